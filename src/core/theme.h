@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QApplication;
+
+// The one palette of the whole program. Screens use these names, never literal colour values.
+namespace Theme {
+
+inline const QColor kBackground{0xFF0D0D0F};
+inline const QColor kSurface{0xFF17181B};
+inline const QColor kSurfaceHover{0xFF1D1E22};
+inline const QColor kAccent{0xFFD32027};
+inline const QColor kError{0xFFCF6679};
+inline const QColor kSuccess{0xFF4ADE80};
+inline const QColor kText{0xFFE8E9EC};
+inline const QColor kTextSecondary{0xFF8A8D94};
+inline const QColor kBorder{0xFF34363B};
+
+inline constexpr auto kBodyFamily = "Roboto";
+inline constexpr auto kCaptionFamily = "Oswald";
+
+// Loads the bundled faces, sets the dark palette, Roboto and the base style sheet.
+void apply(QApplication &app);
+
+// Oswald for upper-case captions; falls back to Roboto where Oswald is not installed.
+QFont captionFont(qreal pixelSize, QFont::Weight weight = QFont::Bold);
+QFont bodyFont(qreal pixelSize, QFont::Weight weight = QFont::Normal);
+
+// "#rrggbb" or "rgba(...)" for style sheets built from the palette.
+QString css(const QColor &color);
+
+} // namespace Theme

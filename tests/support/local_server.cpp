@@ -1,0 +1,253 @@
+#include "support/local_server.h"
+
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QJsonArray>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QWebSocket>
+
+struct LocalServer::Pending
+{
+    QPointer<QTcpSocket> socket;
+    std::optional<QHttpServerResponder> responder;
+};
+
+class LocalServer::Server : public QAbstractHttpServer
+{
+public:
+    explicit Server(LocalServer *owner) : m_owner(owner) {}
+
+    using QAbstractHttpServer::makeResponder;
+
+protected:
+    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override
+    {
+        Request r;
+        r.method = methodName(request.method());
+        r.path = request.url().path(QUrl::FullyDecoded);
+        for (const auto &[key, value] : request.query().queryItems(QUrl::FullyDecoded))
+            r.query.append({key, value});
+        for (const auto &[name, value] : request.headers())
+            r.headers.insert(name.toLower(), value);
+        r.body = request.body();
+        m_owner->handle(r, socket, request);
+        return true;
+    }
+
+    void missingHandler(const QHttpServerRequest &, QTcpSocket *) override {}
+
+private:
+    static QByteArray methodName(QHttpServerRequest::Method method)
+    {
+        switch (method) {
+        case QHttpServerRequest::Method::Get:
+            return "GET";
+        case QHttpServerRequest::Method::Post:
+            return "POST";
+        case QHttpServerRequest::Method::Put:
+            return "PUT";
+        case QHttpServerRequest::Method::Delete:
+            return "DELETE";
+        case QHttpServerRequest::Method::Head:
+            return "HEAD";
+        default:
+            return "OTHER";
+        }
+    }
+
+    LocalServer *m_owner;
+};
+
+QString LocalServer::Request::queryValue(const QString &key) const
+{
+    for (const auto &[k, v] : query) {
+        if (k == key)
+            return v;
+    }
+    return {};
+}
+
+LocalServer::Answer LocalServer::Answer::json(const QJsonObject &object, int status)
+{
+    return raw(QJsonDocument(object).toJson(QJsonDocument::Compact), "application/json", status);
+}
+
+LocalServer::Answer LocalServer::Answer::json(const QJsonArray &array, int status)
+{
+    return raw(QJsonDocument(array).toJson(QJsonDocument::Compact), "application/json", status);
+}
+
+LocalServer::Answer LocalServer::Answer::raw(const QByteArray &body, const QByteArray &contentType, int status)
+{
+    Answer answer;
+    answer.status = status;
+    answer.body = body;
+    answer.contentType = contentType;
+    return answer;
+}
+
+LocalServer::Answer LocalServer::Answer::none()
+{
+    Answer answer;
+    answer.silent = true;
+    return answer;
+}
+
+LocalServer::Answer LocalServer::Answer::after(std::chrono::milliseconds wait) const
+{
+    Answer answer = *this;
+    answer.delay = wait;
+    return answer;
+}
+
+LocalServer::LocalServer(QObject *parent) : QObject(parent), m_server(std::make_unique<Server>(this))
+{
+    connect(m_server.get(), &QAbstractHttpServer::newWebSocketConnection, this, &LocalServer::acceptSockets);
+}
+
+LocalServer::~LocalServer()
+{
+    // Responders must go before the sockets they write to.
+    m_pending.clear();
+    for (const auto &socket : std::as_const(m_sockets)) {
+        if (socket)
+            socket->abort();
+    }
+}
+
+quint16 LocalServer::listen(quint16 port)
+{
+    m_port = m_server->listen(QHostAddress::LocalHost, port);
+    return m_port;
+}
+
+QString LocalServer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+
+void LocalServer::on(const QByteArray &method, const QString &path, Handler handler)
+{
+    m_routes.insert({method, path}, std::move(handler));
+}
+
+void LocalServer::on(const QByteArray &method, const QString &path, const Answer &fixed)
+{
+    on(method, path, [fixed](const Request &) { return fixed; });
+}
+
+void LocalServer::onPrefix(const QByteArray &method, const QString &prefix, Handler handler)
+{
+    m_prefixRoutes.append({method, prefix, std::move(handler)});
+}
+
+QList<LocalServer::Request> LocalServer::requestsTo(const QString &path) const
+{
+    QList<Request> list;
+    for (const Request &r : m_requests) {
+        if (r.path == path)
+            list << r;
+    }
+    return list;
+}
+
+std::optional<LocalServer::Request> LocalServer::lastRequest(const QString &path) const
+{
+    for (auto it = m_requests.crbegin(); it != m_requests.crend(); ++it) {
+        if (it->path == path)
+            return *it;
+    }
+    return std::nullopt;
+}
+
+void LocalServer::handle(const Request &request, QTcpSocket *socket, const QHttpServerRequest &raw)
+{
+    m_requests.append(request);
+
+    Handler handler = m_routes.value({request.method, request.path});
+    if (!handler) {
+        qsizetype best = -1;
+        for (const auto &[method, prefix, h] : std::as_const(m_prefixRoutes)) {
+            if (method == request.method && request.path.startsWith(prefix) && prefix.size() > best) {
+                best = prefix.size();
+                handler = h;
+            }
+        }
+    }
+    const Answer answer = handler ? handler(request)
+                                  : Answer::json(QJsonObject{{QStringLiteral("ok"), false},
+                                                             {QStringLiteral("error"), QStringLiteral("not_found")}},
+                                                 404);
+
+    auto pending = std::make_shared<Pending>();
+    pending->socket = socket;
+    pending->responder.emplace(Server::makeResponder(raw, socket));
+    m_pending.append(pending);
+    Q_EMIT requestReceived(request.path);
+    if (answer.silent)
+        return;
+
+    auto respond = [this, pending, answer] {
+        if (pending->socket && pending->responder) {
+            pending->responder->write(answer.body, answer.contentType,
+                                      static_cast<QHttpServerResponder::StatusCode>(answer.status));
+        }
+        m_pending.removeOne(pending);
+    };
+    if (answer.delay.count() > 0)
+        QTimer::singleShot(answer.delay, this, respond);
+    else
+        respond();
+}
+
+void LocalServer::acceptSockets()
+{
+    while (m_server->hasPendingWebSocketConnections()) {
+        std::unique_ptr<QWebSocket> owned = m_server->nextPendingWebSocketConnection();
+        QWebSocket *socket = owned.release();
+        socket->setParent(this);
+        if (m_refuseSockets || socket->requestUrl().path() != QLatin1String("/ws")) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        m_sockets.append(socket);
+        connect(socket, &QWebSocket::disconnected, this, [this, socket] {
+            m_sockets.removeAll(socket);
+            socket->deleteLater();
+            Q_EMIT socketDisconnected();
+        });
+        Q_EMIT socketConnected();
+    }
+}
+
+int LocalServer::socketCount() const
+{
+    int n = 0;
+    for (const auto &socket : m_sockets) {
+        if (socket && socket->state() == QAbstractSocket::ConnectedState)
+            ++n;
+    }
+    return n;
+}
+
+void LocalServer::push(const QString &text)
+{
+    for (const auto &socket : std::as_const(m_sockets)) {
+        if (socket)
+            socket->sendTextMessage(text);
+    }
+}
+
+void LocalServer::pushEvent(const QString &type)
+{
+    push(QString::fromUtf8(
+        QJsonDocument(QJsonObject{{QStringLiteral("type"), type}}).toJson(QJsonDocument::Compact)));
+}
+
+void LocalServer::dropSockets()
+{
+    const auto sockets = m_sockets;
+    for (const auto &socket : sockets) {
+        if (socket)
+            socket->abort();
+    }
+}

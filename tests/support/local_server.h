@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QAbstractHttpServer>
+#include <QByteArray>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrlQuery>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QTcpSocket;
+class QWebSocket;
+
+// A real HTTP server on 127.0.0.1 (port 0) that tests and the development server point the client at.
+// Routes by method and path answer fixtures or a handler's answer; every request is logged; WebSocket clients
+// of /ws on the same port receive pushed text frames.
+class LocalServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Request
+    {
+        QByteArray method;
+        QString path;                       // decoded path, no query
+        QList<std::pair<QString, QString>> query; // fully decoded, in order
+        QHash<QByteArray, QByteArray> headers;   // names in lower case
+        QByteArray body;
+
+        QString queryValue(const QString &key) const;
+        QJsonObject json() const { return QJsonDocument::fromJson(body).object(); }
+    };
+
+    struct Answer
+    {
+        int status = 200;
+        QByteArray body;
+        QByteArray contentType = "application/json";
+        std::chrono::milliseconds delay{0};
+        bool silent = false; // never answer: the client's time-out must end the request
+
+        static Answer json(const QJsonObject &object, int status = 200);
+        static Answer json(const QJsonArray &array, int status = 200);
+        static Answer raw(const QByteArray &body, const QByteArray &contentType, int status = 200);
+        static Answer none();
+        Answer after(std::chrono::milliseconds wait) const;
+    };
+
+    using Handler = std::function<Answer(const Request &)>;
+
+    explicit LocalServer(QObject *parent = nullptr);
+    ~LocalServer() override;
+
+    // Listens on 127.0.0.1 at the given port (0: any free port); returns the port or 0.
+    quint16 listen(quint16 port = 0);
+    quint16 port() const { return m_port; }
+    QString baseUrl() const;
+
+    // A route answers every request of that method and path (the path without its query).
+    void on(const QByteArray &method, const QString &path, Handler handler);
+    void on(const QByteArray &method, const QString &path, const Answer &fixed);
+    // A route for every path that begins with prefix (for ids inside paths); exact routes win.
+    void onPrefix(const QByteArray &method, const QString &prefix, Handler handler);
+
+    const QList<Request> &requests() const { return m_requests; }
+    QList<Request> requestsTo(const QString &path) const;
+    std::optional<Request> lastRequest(const QString &path) const;
+    void clearRequests() { m_requests.clear(); }
+
+    // WebSocket side of /ws.
+    int socketCount() const;
+    void push(const QString &text);
+    void pushEvent(const QString &type);
+    void dropSockets();
+    // Refuse new /ws connections (a down realtime service) until allowed again.
+    void setSocketsRefused(bool refused) { m_refuseSockets = refused; }
+
+Q_SIGNALS:
+    void requestReceived(const QString &path);
+    void socketConnected();
+    void socketDisconnected();
+
+private:
+    class Server;
+    void handle(const Request &request, QTcpSocket *socket, const QHttpServerRequest &raw);
+    void acceptSockets();
+
+    std::unique_ptr<Server> m_server;
+    quint16 m_port = 0;
+    QMap<std::pair<QByteArray, QString>, Handler> m_routes;
+    QList<std::tuple<QByteArray, QString, Handler>> m_prefixRoutes;
+    QList<Request> m_requests;
+    QList<QPointer<QWebSocket>> m_sockets;
+    bool m_refuseSockets = false;
+    struct Pending;
+    QList<std::shared_ptr<Pending>> m_pending;
+};

@@ -1,0 +1,20 @@
+#include "support/test_env.h"
+
+#include "core/api_base.h"
+#include "core/preferences.h"
+#include "core/server_config.h"
+
+TestEnv::TestEnv(std::chrono::milliseconds timeoutCap)
+{
+    server.listen();
+    ServerConfig::overrideBaseUrl(server.baseUrl());
+    Preferences::useScratchFile(dir.filePath(QStringLiteral("preferences.ini")));
+    Api::setTimeoutCap(timeoutCap);
+}
+
+TestEnv::~TestEnv()
+{
+    Api::setTimeoutCap(Api::Timeout{0});
+    Preferences::useScratchFile(QString());
+    ServerConfig::overrideBaseUrl(QString());
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+class LocalServer;
+
+// Each area of the demo adds its routes and data here; main() installs them all.
+namespace Demo {
+
+void installControl(LocalServer &server);
+
+inline void installAll(LocalServer &server)
+{
+    installControl(server);
+}
+
+} // namespace Demo

@@ -1,0 +1,24 @@
+#include "demo.h"
+
+#include "support/local_server.h"
+
+#include <QJsonObject>
+
+// Hand controls for manual checks: GET /dev/push?type=chats-updated sends that event to every /ws client,
+// GET /dev/drop drops them (the client must reconnect).
+void Demo::installControl(LocalServer &server)
+{
+    server.on("GET", QStringLiteral("/dev/push"), [&server](const LocalServer::Request &request) {
+        const QString raw = request.queryValue(QStringLiteral("raw"));
+        if (!raw.isEmpty())
+            server.push(raw);
+        else
+            server.pushEvent(request.queryValue(QStringLiteral("type")));
+        return LocalServer::Answer::json(QJsonObject{{QStringLiteral("ok"), true},
+                                                     {QStringLiteral("sockets"), server.socketCount()}});
+    });
+    server.on("GET", QStringLiteral("/dev/drop"), [&server](const LocalServer::Request &) {
+        server.dropSockets();
+        return LocalServer::Answer::json(QJsonObject{{QStringLiteral("ok"), true}});
+    });
+}
