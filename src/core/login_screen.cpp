@@ -1,0 +1,3 @@
+#include "core/login_screen.h"
+
+LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent) {}
