@@ -6,10 +6,12 @@ class LocalServer;
 namespace Demo {
 
 void installControl(LocalServer &server);
+void installTasks(LocalServer &server);
 
 inline void installAll(LocalServer &server)
 {
     installControl(server);
+    installTasks(server);
 }
 
 } // namespace Demo

@@ -1,0 +1,829 @@
+#include "demo.h"
+#include "demo_dicts.h"
+
+#include "support/local_server.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMap>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using Answer = LocalServer::Answer;
+
+namespace {
+
+constexpr qint64 kDay = 24LL * 60 * 60 * 1000;
+constexpr qint64 kChatFileLimit = 26'214'400;
+
+struct DemoShare
+{
+    const char16_t *proekt;
+    double percent;
+};
+
+struct DemoTaskSeed
+{
+    const char16_t *status;
+    const char16_t *title;
+    const char16_t *zakazchik;
+    const char16_t *prioritet;
+    const char16_t *author;   // e-mail
+    const char16_t *assignee; // e-mail, "" when nobody took it
+    const char16_t *supplier;
+    const char16_t *payer;
+    const char16_t *currency;
+    double summaScheta;
+    double paid;
+    DemoShare shares[2];
+    int deliveryPercent;
+    int docsPercent;
+    const char16_t *nomerScheta;
+    const char16_t *logiState;
+    int ageDays;      // created that many days ago
+    int deadlineDays; // due that many days after today (negative: overdue)
+    const char16_t *text;
+};
+
+// One task in each of the twelve statuses.
+const DemoTaskSeed kSeeds[] = {
+    {u"new",
+     u"Лист 09Г2С 10 мм",
+     u"Производство",
+     u"Срочно",
+     u"master@quilmo.local",
+     u"",
+     u"",
+     u"",
+     u"RUB",
+     0,
+     0,
+     {{u"24-101", 100}, {nullptr, 0}},
+     0,
+     0,
+     u"",
+     u"",
+     1,
+     5,
+     u"Лист 09Г2С 10 мм, 1500×6000 — 4 шт. для рамы линии покраски."},
+    {u"in_work",
+     u"Подшипники 6205-2RS",
+     u"Производство",
+     u"Высокий",
+     u"master@quilmo.local",
+     u"buyer@quilmo.local",
+     u"ООО «Крепёж-Центр»",
+     u"",
+     u"RUB",
+     0,
+     0,
+     {{u"24-115", 100}, {nullptr, 0}},
+     0,
+     0,
+     u"",
+     u"",
+     3,
+     7,
+     u"Подшипник 6205-2RS — 40 шт. для барабанов конвейера."},
+    {u"rework",
+     u"Гидроцилиндр ЦГ-63",
+     u"Конструкторский отдел",
+     u"Обычный",
+     u"engineer@quilmo.local",
+     u"buyer@quilmo.local",
+     u"ООО «Гидравлика Сибири»",
+     u"",
+     u"RUB",
+     0,
+     0,
+     {{u"24-102", 100}, {nullptr, 0}},
+     0,
+     0,
+     u"",
+     u"",
+     6,
+     10,
+     u"Гидроцилиндр ЦГ-63.40×250 — 2 шт. Уточнить ход штока у конструктора."},
+    {u"in_plan",
+     u"Круг 40Х ф60",
+     u"Производство",
+     u"Обычный",
+     u"master@quilmo.local",
+     u"buyer@quilmo.local",
+     u"АО «Сибирская сталь»",
+     u"ООО «КВИЛМО»",
+     u"RUB",
+     86'400,
+     0,
+     {{u"24-101", 60}, {u"24-115", 40}},
+     0,
+     0,
+     u"СС-1182",
+     u"",
+     8,
+     4,
+     u"Круг 40Х ф60 — 1,2 т, порезка в размер по заявке."},
+    {u"na_soglasovanii",
+     u"Сварочная проволока Св-08Г2С",
+     u"Производство",
+     u"Высокий",
+     u"master@quilmo.local",
+     u"buyer@quilmo.local",
+     u"ООО «Металлснаб»",
+     u"ООО «КВИЛМО»",
+     u"RUB",
+     48'250.5,
+     0,
+     {{u"24-102", 100}, {nullptr, 0}},
+     0,
+     0,
+     u"МС-00931",
+     u"",
+     9,
+     2,
+     u"Проволока Св-08Г2С 1,2 мм — 20 катушек."},
+    {u"v_oplate",
+     u"Редуктор 1Ц2У-200",
+     u"Сервисный отдел",
+     u"Срочно",
+     u"admin@quilmo.local",
+     u"buyer@quilmo.local",
+     u"Shanghai Steel Trading Co.",
+     u"ООО «КВИЛМО-Сервис»",
+     u"CNY",
+     31'800,
+     0,
+     {{u"Агрохолдинг «Колос»", 100}, {nullptr, 0}},
+     0,
+     0,
+     u"SST-2024-118",
+     u"",
+     12,
+     -1,
+     u"Редуктор 1Ц2У-200 — 1 шт. для ремонта у клиента."},
+    {u"paid_partial",
+     u"Метизы для монтажа",
+     u"Производство",
+     u"Обычный",
+     u"master@quilmo.local",
+     u"buyer@quilmo.local",
+     u"ООО «Крепёж-Центр»",
+     u"ООО «КВИЛМО»",
+     u"RUB",
+     24'000,
+     12'000,
+     {{u"24-115", 100}, {nullptr, 0}},
+     30,
+     0,
+     u"КЦ-5521",
+     u"",
+     14,
+     3,
+     u"Болты, гайки, шайбы по спецификации."},
+    {u"paid",
+     u"Лист AISI 304 2 мм",
+     u"Конструкторский отдел",
+     u"Высокий",
+     u"engineer@quilmo.local",
+     u"buyer@quilmo.local",
+     u"ООО «Металлснаб»",
+     u"ООО «КВИЛМО»",
+     u"RUB",
+     132'600,
+     132'600,
+     {{u"Стенд испытательный", 100}, {nullptr, 0}},
+     50,
+     40,
+     u"МС-00912",
+     u"planned",
+     18,
+     1,
+     u"Лист AISI 304 2 мм, 1250×2500 — 6 шт."},
+    {u"need_extra_pay",
+     u"Двигатель АИР100L4",
+     u"Производство",
+     u"Срочно",
+     u"master@quilmo.local",
+     u"buyer@quilmo.local",
+     u"ИП Ёлкин  А. В.",
+     u"ООО «КВИЛМО»",
+     u"RUB",
+     41'300,
+     38'000,
+     {{u"24-102", 100}, {nullptr, 0}},
+     0,
+     0,
+     u"15",
+     u"",
+     16,
+     0,
+     u"Двигатель АИР100L4 4 кВт — 1 шт."},
+    {u"supply_done",
+     u"Профильная труба 60×40×3",
+     u"Производство",
+     u"Обычный",
+     u"master@quilmo.local",
+     u"buyer@quilmo.local",
+     u"АО «Сибирская сталь»",
+     u"ООО «КВИЛМО»",
+     u"RUB",
+     57'900,
+     57'900,
+     {{u"24-101", 50}, {u"24-101.1", 50}},
+     100,
+     100,
+     u"СС-1140",
+     u"delivered",
+     30,
+     -12,
+     u"Труба профильная 60×40×3 — 180 м."},
+    {u"cancelled",
+     u"Краска порошковая RAL 7035",
+     u"Производство",
+     u"Низкий",
+     u"master@quilmo.local",
+     u"buyer@quilmo.local",
+     u"",
+     u"",
+     u"RUB",
+     0,
+     0,
+     {{u"24-101", 100}, {nullptr, 0}},
+     0,
+     0,
+     u"",
+     u"",
+     20,
+     -5,
+     u"Краска порошковая RAL 7035 — 100 кг. Заменена на остатки со склада."},
+    {u"done",
+     u"Пневмоинструмент",
+     u"Администрация",
+     u"Обычный",
+     u"admin@quilmo.local",
+     u"buyer@quilmo.local",
+     u"ООО «Инструмент плюс»",
+     u"ООО «КВИЛМО»",
+     u"EUR",
+     1'950,
+     1'950,
+     {{u"Расходники", 100}, {nullptr, 0}},
+     100,
+     100,
+     u"IP-77",
+     u"",
+     45,
+     -30,
+     u"Пневмогайковёрт 1/2\" — 2 шт., пневмодрель — 1 шт."},
+};
+
+struct DemoTask
+{
+    QJsonObject task;
+    QJsonArray participants;
+    QJsonArray history;
+    QJsonArray chat;
+    QJsonArray writeoffs;
+    QJsonArray docs;
+    double paidTotal = 0;
+    QString statusBeforeCancel;
+    QMap<qint64, QByteArray> files; // chat files by id
+};
+
+struct DemoDesk
+{
+    QMap<qint64, DemoTask> tasks;
+    qint64 nextTaskId = 1;
+    qint64 nextQuilmoNum = 1201;
+    qint64 nextMessageId = 1;
+    qint64 nextFileId = 1;
+};
+
+qint64 now()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+QString nameOf(const QString &email)
+{
+    const QString name = Demo::employeeName(email);
+    return name.isEmpty() ? email : name;
+}
+
+QJsonObject ok(QJsonObject fields = {})
+{
+    fields.insert(u"ok"_s, true);
+    return fields;
+}
+
+Answer refuse(const QString &code, int status = 200)
+{
+    return Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, code}}, status);
+}
+
+QJsonObject historyLine(const QString &actorEmail, const QString &action, const QString &details)
+{
+    return QJsonObject{{u"action"_s, action},
+                       {u"details"_s, details},
+                       {u"actorName"_s, nameOf(actorEmail)},
+                       {u"createdAt"_s, now()}};
+}
+
+QJsonObject message(DemoDesk &desk, const QString &authorEmail, const QString &text, qint64 at)
+{
+    return QJsonObject{{u"id"_s, desk.nextMessageId++},
+                       {u"authorEmail"_s, authorEmail},
+                       {u"authorName"_s, nameOf(authorEmail)},
+                       {u"text"_s, text},
+                       {u"createdAt"_s, at}};
+}
+
+QJsonArray sharesOf(const DemoShare (&shares)[2])
+{
+    QJsonArray list;
+    for (const DemoShare &share : shares) {
+        if (share.proekt)
+            list << QJsonObject{{u"proekt"_s, QString::fromUtf16(share.proekt)},
+                                {u"percent"_s, share.percent},
+                                {u"label"_s, QString::fromUtf16(share.proekt)}};
+    }
+    return list;
+}
+
+void seed(DemoDesk &desk)
+{
+    const qint64 today = now();
+    for (const DemoTaskSeed &s : kSeeds) {
+        const qint64 id = desk.nextTaskId++;
+        const qint64 createdAt = today - s.ageDays * kDay;
+        const QString author = QString::fromUtf16(s.author);
+        const QString assignee = QString::fromUtf16(s.assignee);
+        const QString status = QString::fromUtf16(s.status);
+        const QJsonArray shares = sharesOf(s.shares);
+        const bool archived = status == u"supply_done" || status == u"done";
+        const int docsCount = s.docsPercent > 0 ? 1 : 0;
+
+        DemoTask task;
+        task.task = QJsonObject{
+            {u"id"_s, id},
+            {u"quilmoNum"_s, desk.nextQuilmoNum++},
+            {u"title"_s, QString::fromUtf16(s.title)},
+            {u"zakazchik"_s, QString::fromUtf16(s.zakazchik)},
+            {u"prioritet"_s, QString::fromUtf16(s.prioritet)},
+            {u"status"_s, status},
+            {u"docsPercent"_s, s.docsPercent},
+            {u"docsCount"_s, docsCount},
+            {u"docsSum"_s, s.summaScheta * s.docsPercent / 100},
+            {u"docsDateMin"_s, docsCount ? createdAt + 2 * kDay : 0},
+            {u"docsDateMax"_s, docsCount ? createdAt + 2 * kDay : 0},
+            {u"docsNums"_s, docsCount ? u"УПД-%1"_s.arg(id * 17) : QString()},
+            {u"fromBalance"_s, false},
+            {u"authorName"_s, nameOf(author)},
+            {u"authorEmail"_s, author},
+            {u"assigneeName"_s, assignee.isEmpty() ? QString() : nameOf(assignee)},
+            {u"assigneeEmail"_s, assignee},
+            {u"deadline"_s, today + s.deadlineDays * kDay},
+            {u"createdAt"_s, createdAt},
+            {u"summaScheta"_s, s.summaScheta},
+            {u"summaKOplate"_s, s.summaScheta},
+            {u"paid"_s, s.paid},
+            {u"closedAt"_s, archived ? today - 2 * kDay : 0},
+            {u"proekt"_s, shares.first().toObject().value(u"proekt")},
+            {u"deliveryDate"_s,
+             s.summaScheta > 0 ? QDateTime::fromMSecsSinceEpoch(today + 3 * kDay).toString(u"yyyy-MM-dd"_s)
+                               : QString()},
+            {u"proekty"_s, shares},
+            {u"nomerScheta"_s, QString::fromUtf16(s.nomerScheta)},
+            {u"deliveryPercent"_s, s.deliveryPercent},
+            {u"isBalance"_s, false},
+            {u"payer"_s, QString::fromUtf16(s.payer)},
+            {u"taskText"_s, QString::fromUtf16(s.text)},
+            {u"supplier"_s, QString::fromUtf16(s.supplier)},
+            {u"currency"_s, QString::fromUtf16(s.currency)},
+            {u"logiState"_s, QString::fromUtf16(s.logiState)},
+            {u"otk"_s, u"Не требует ОТК"_s},
+        };
+        task.paidTotal = s.paid;
+        task.statusBeforeCancel = u"in_work"_s;
+        task.participants << QJsonObject{
+            {u"email"_s, author}, {u"name"_s, nameOf(author)}, {u"role"_s, u"Автор"_s}};
+        if (!assignee.isEmpty())
+            task.participants << QJsonObject{
+                {u"email"_s, assignee}, {u"name"_s, nameOf(assignee)}, {u"role"_s, u"Исполнитель"_s}};
+        task.history << QJsonObject{{u"action"_s, u"Создана"_s},
+                                    {u"details"_s, QString::fromUtf16(s.title)},
+                                    {u"actorName"_s, nameOf(author)},
+                                    {u"createdAt"_s, createdAt}};
+        task.chat << message(desk, author, u"Прошу закупить по списку в задаче."_s, createdAt + 60'000);
+        if (!assignee.isEmpty())
+            task.chat << message(desk, assignee, u"Принято, запросил счёт у поставщика."_s, createdAt + kDay);
+        if (docsCount) {
+            task.docs << QJsonObject{{u"id"_s, id * 10},
+                                     {u"kind"_s, u"upd"_s},
+                                     {u"kindLabel"_s, u"УПД"_s},
+                                     {u"number"_s, u"УПД-%1"_s.arg(id * 17)},
+                                     {u"docDate"_s, createdAt + 2 * kDay},
+                                     {u"summa"_s, s.summaScheta * s.docsPercent / 100},
+                                     {u"createdAt"_s, createdAt + 2 * kDay}};
+        }
+        if (status == u"need_extra_pay") {
+            task.writeoffs << QJsonObject{{u"id"_s, 1},
+                                          {u"taskId"_s, id},
+                                          {u"summa"_s, 3'000},
+                                          {u"opisanie"_s, u"Списание с аванса поставщику"_s},
+                                          {u"createdAt"_s, createdAt + 2 * kDay}};
+        }
+        desk.tasks.insert(id, task);
+    }
+}
+
+QJsonObject detailOf(const DemoTask &task)
+{
+    return ok({{u"task"_s, task.task},
+               {u"participants"_s, task.participants},
+               {u"history"_s, task.history},
+               {u"chat"_s, task.chat},
+               {u"writeoffs"_s, task.writeoffs},
+               {u"docs"_s, task.docs},
+               {u"paidTotal"_s, task.paidTotal}});
+}
+
+// "/desk/task/12/chat/5/edit" gives {"12", "chat", "5", "edit"}.
+QStringList segmentsOf(const QString &path)
+{
+    return path.mid(u"/desk/task/"_s.size()).split(u'/');
+}
+
+QString text(const QJsonObject &body, const QString &key)
+{
+    return body.value(key).toVariant().toString();
+}
+
+// The demo's own reading of an amount text as the to-plan dialog sends it ("12 500,50").
+double amountOf(const QString &text)
+{
+    QString digits = text;
+    digits.remove(u' ').remove(QChar(0x00A0)).replace(u',', u'.');
+    return digits.toDouble();
+}
+
+class DeskRoutes
+{
+public:
+    explicit DeskRoutes(LocalServer &server) : m_server(server) { seed(m_desk); }
+
+    Answer get(const LocalServer::Request &request)
+    {
+        const QStringList parts = segmentsOf(request.path);
+        DemoTask *task = find(parts.value(0));
+        if (!task)
+            return refuse(u"bad_id"_s, 404);
+        if (parts.size() == 1)
+            return Answer::json(detailOf(*task));
+        if (parts.size() == 2 && parts[1] == u"cancel-check")
+            return Answer::json(ok({{u"block"_s, cancelBlock(*task)}}));
+        if (parts.size() == 3 && parts[1] == u"chat-file") {
+            const QByteArray file = task->files.value(parts[2].toLongLong());
+            return file.isNull() ? refuse(u"not_found"_s, 404)
+                                 : Answer::raw(file, "application/octet-stream");
+        }
+        return refuse(u"not_found"_s, 404);
+    }
+
+    Answer post(const LocalServer::Request &request)
+    {
+        const QStringList parts = segmentsOf(request.path);
+        const qint64 id = parts.value(0).toLongLong();
+        DemoTask *task = find(parts.value(0));
+        if (!task)
+            return refuse(u"bad_id"_s);
+        const QJsonObject body = request.json();
+        const QString actor = text(body, u"actorEmail"_s);
+        const QString action = parts.mid(1).join(u'/');
+        Answer answer = refuse(u"not_found"_s, 404);
+        if (action == u"take")
+            answer = take(*task, actor);
+        else if (action == u"delete")
+            answer = remove(id);
+        else if (action == u"chat")
+            answer = chat(id, *task, actor, body);
+        else if (parts.size() == 4 && parts[1] == u"chat")
+            answer = chatMessage(id, *task, parts[2].toLongLong(), parts[3], actor, body);
+        else if (action == u"cancel")
+            answer = cancel(*task, actor, text(body, u"reason"_s));
+        else if (action == u"uncancel")
+            answer = uncancel(*task, actor);
+        else if (action == u"to-plan")
+            answer = toPlan(*task, actor, body);
+        else if (action == u"edit")
+            answer = edit(*task, actor, body);
+        else if (action == u"chat-file")
+            answer = chatFile(id, *task, actor, body);
+        if (answer.status == 200 && QJsonDocument::fromJson(answer.body).object().value(u"ok"_s).toBool())
+            m_server.pushEvent(u"desk-updated"_s);
+        return answer;
+    }
+
+    Answer create(const LocalServer::Request &request)
+    {
+        const QJsonObject body = request.json();
+        const QString actor = text(body, u"actorEmail"_s);
+        QJsonArray missing;
+        for (const QString &key :
+             {u"title"_s, u"zakazchik"_s, u"prioritet"_s, u"deadline"_s, u"taskText"_s}) {
+            if (text(body, key).trimmed().isEmpty() || (key == u"deadline" && text(body, key) == u"0"))
+                missing << key;
+        }
+        if (!missing.isEmpty())
+            return Answer::json(
+                QJsonObject{{u"ok"_s, false}, {u"error"_s, u"missing_fields"_s}, {u"fields"_s, missing}});
+        const qint64 id = m_desk.nextTaskId++;
+        const qint64 quilmoNum = m_desk.nextQuilmoNum++;
+        const QString assigneeEmail = assigneeEmailOf(text(body, u"assigneeId"_s));
+        DemoTask task;
+        task.task = QJsonObject{
+            {u"id"_s, id},
+            {u"quilmoNum"_s, quilmoNum},
+            {u"title"_s, text(body, u"title"_s)},
+            {u"zakazchik"_s, text(body, u"zakazchik"_s)},
+            {u"prioritet"_s, text(body, u"prioritet"_s)},
+            {u"status"_s, u"new"_s},
+            {u"authorName"_s, nameOf(actor)},
+            {u"authorEmail"_s, actor},
+            {u"assigneeName"_s, text(body, u"assigneeName"_s)},
+            {u"assigneeEmail"_s, assigneeEmail},
+            {u"deadline"_s, text(body, u"deadline"_s).toLongLong()},
+            {u"createdAt"_s, now()},
+            {u"proekt"_s, text(body, u"proekt"_s)},
+            {u"proekty"_s, body.value(u"proekty")},
+            {u"taskText"_s, text(body, u"taskText"_s)},
+            {u"currency"_s, u"RUB"_s},
+        };
+        task.statusBeforeCancel = u"new"_s;
+        task.participants << QJsonObject{
+            {u"email"_s, actor}, {u"name"_s, nameOf(actor)}, {u"role"_s, u"Автор"_s}};
+        task.history << historyLine(actor, u"Создана"_s, text(body, u"title"_s));
+        m_desk.tasks.insert(id, task);
+        m_server.pushEvent(u"desk-updated"_s);
+        return Answer::json(
+            ok({{u"yougileId"_s, u"yg-demo-%1"_s.arg(id)}, {u"savedId"_s, id}, {u"quilmoNum"_s, quilmoNum}}));
+    }
+
+    Answer attach(const LocalServer::Request &request)
+    {
+        const QJsonObject body = request.json();
+        DemoTask *task = find(text(body, u"savedId"_s));
+        if (!task)
+            return refuse(u"bad_id"_s);
+        const auto decoded = QByteArray::fromBase64Encoding(text(body, u"base64"_s).toLatin1(),
+                                                            QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded)
+            return refuse(u"bad_base64"_s);
+        if (decoded.decoded.isEmpty())
+            return refuse(u"empty_file"_s);
+        task->task.insert(u"hasFile"_s, true);
+        task->history << historyLine(text(body, u"actorEmail"_s), u"Файл"_s, text(body, u"fileName"_s));
+        return Answer::json(ok());
+    }
+
+private:
+    DemoTask *find(const QString &idText)
+    {
+        const auto it = m_desk.tasks.find(idText.toLongLong());
+        return it == m_desk.tasks.end() ? nullptr : &it.value();
+    }
+
+    static QString status(const DemoTask &task) { return task.task.value(u"status").toString(); }
+
+    static void setStatus(DemoTask &task, const QString &status) { task.task.insert(u"status"_s, status); }
+
+    static QString cancelBlock(const DemoTask &task)
+    {
+        if (task.paidTotal > 0)
+            return u"По задаче уже есть оплаты — отменить её нельзя."_s;
+        if (status(task) == u"cancelled")
+            return u"Задача уже отменена."_s;
+        return {};
+    }
+
+    static QString assigneeEmailOf(const QString &employeeId)
+    {
+        static const QHash<QString, QString> emails{{u"1"_s, u"admin@quilmo.local"_s},
+                                                    {u"2"_s, u"buyer@quilmo.local"_s},
+                                                    {u"3"_s, u"master@quilmo.local"_s},
+                                                    {u"4"_s, u"engineer@quilmo.local"_s},
+                                                    {u"5"_s, u"logist@quilmo.local"_s}};
+        return emails.value(employeeId);
+    }
+
+    Answer take(DemoTask &task, const QString &actor)
+    {
+        if (status(task) != u"new")
+            return refuse(u"already_taken"_s);
+        setStatus(task, u"in_work"_s);
+        task.task.insert(u"assigneeEmail"_s, actor);
+        task.task.insert(u"assigneeName"_s, nameOf(actor));
+        task.history << historyLine(actor, u"Взята в работу"_s, QString());
+        return Answer::json(ok());
+    }
+
+    Answer remove(qint64 id)
+    {
+        m_desk.tasks.remove(id);
+        return Answer::json(ok());
+    }
+
+    Answer chat(qint64 id, DemoTask &task, const QString &actor, const QJsonObject &body)
+    {
+        const QString messageText = text(body, u"text"_s);
+        if (messageText.trimmed().isEmpty())
+            return refuse(u"empty"_s);
+        QJsonObject msg = message(m_desk, actor, messageText, now());
+        const qint64 replyTo = text(body, u"replyTo"_s).toLongLong();
+        for (const QJsonValue quoted : std::as_const(task.chat)) {
+            if (replyTo > 0 && quoted[u"id"].toInteger() == replyTo) {
+                msg.insert(u"replyTo"_s, replyTo);
+                msg.insert(u"replyName"_s, quoted[u"authorName"]);
+                msg.insert(u"replyText"_s, quoted[u"text"]);
+            }
+        }
+        task.chat << msg;
+        m_server.pushEvent(u"chat-updated:%1"_s.arg(id));
+        return Answer::json(ok());
+    }
+
+    Answer chatMessage(qint64 id, DemoTask &task, qint64 messageId, const QString &verb, const QString &actor,
+                       const QJsonObject &body)
+    {
+        for (qsizetype i = 0; i < task.chat.size(); ++i) {
+            QJsonObject msg = task.chat[i].toObject();
+            if (msg.value(u"id").toInteger() != messageId)
+                continue;
+            if (verb == u"delete") {
+                task.chat.removeAt(i);
+            } else if (verb == u"edit") {
+                const QString newText = text(body, u"text"_s);
+                if (msg.value(u"authorEmail").toString().compare(actor, Qt::CaseInsensitive) != 0)
+                    return refuse(u"not_mine"_s);
+                if (newText.trimmed().isEmpty())
+                    return refuse(u"empty"_s);
+                msg.insert(u"text"_s, newText);
+                msg.insert(u"editedAt"_s, now());
+                task.chat[i] = msg;
+            } else {
+                return refuse(u"not_found"_s, 404);
+            }
+            m_server.pushEvent(u"chat-updated:%1"_s.arg(id));
+            return Answer::json(ok());
+        }
+        return refuse(u"not_found"_s);
+    }
+
+    Answer cancel(DemoTask &task, const QString &actor, const QString &reason)
+    {
+        if (const QString block = cancelBlock(task); !block.isEmpty())
+            return refuse(status(task) == u"cancelled" ? u"already_cancelled"_s : u"has_payments"_s);
+        if (reason.trimmed().isEmpty())
+            return refuse(u"no_reason"_s);
+        task.statusBeforeCancel = status(task);
+        setStatus(task, u"cancelled"_s);
+        task.history << historyLine(actor, u"Отменена"_s, reason);
+        return Answer::json(ok());
+    }
+
+    Answer uncancel(DemoTask &task, const QString &actor)
+    {
+        if (status(task) != u"cancelled")
+            return refuse(u"not_cancelled"_s);
+        setStatus(task, task.statusBeforeCancel);
+        task.history << historyLine(actor, u"Отмена снята"_s, QString());
+        return Answer::json(ok());
+    }
+
+    Answer toPlan(DemoTask &task, const QString &actor, const QJsonObject &body)
+    {
+        const bool isBalance = body.value(u"isBalance").toBool();
+        const bool fromBalance = body.value(u"fromBalance").toBool();
+        if (text(body, u"supplier"_s).isEmpty())
+            return refuse(u"no_supplier"_s);
+        if (text(body, u"payer"_s).isEmpty())
+            return refuse(u"no_payer"_s);
+        const QString deliveryDate = text(body, u"deliveryDate"_s);
+        if (deliveryDate.isEmpty() && !isBalance)
+            return refuse(u"no_delivery_date"_s);
+        if (!deliveryDate.isEmpty() && deliveryDate < QDate::currentDate().toString(u"yyyy-MM-dd"_s))
+            return refuse(u"delivery_date_past"_s);
+        if (text(body, u"nomerScheta"_s).isEmpty())
+            return refuse(u"no_nomer_scheta"_s);
+        const double summaScheta = amountOf(text(body, u"summaScheta"_s));
+        const double summaKOplate = amountOf(text(body, u"summaKOplate"_s));
+        if (summaScheta <= 0 || summaKOplate <= 0)
+            return refuse(u"bad_sum"_s);
+        if (fromBalance && text(body, u"potKey"_s).isEmpty())
+            return refuse(u"no_pot"_s);
+        const QString email = actor.toLower();
+        if (email != task.task.value(u"authorEmail").toString().toLower() &&
+            email != task.task.value(u"assigneeEmail").toString().toLower())
+            return refuse(u"not_author_or_assignee"_s);
+        for (const QString &key :
+             {u"supplier"_s, u"payer"_s, u"deliveryDate"_s, u"nomerScheta"_s, u"otk"_s, u"currency"_s})
+            task.task.insert(key, text(body, key));
+        task.task.insert(u"summaScheta"_s, summaScheta);
+        task.task.insert(u"summaKOplate"_s, summaKOplate);
+        task.task.insert(u"isBalance"_s, isBalance);
+        task.task.insert(u"fromBalance"_s, fromBalance);
+        setStatus(task, u"in_plan"_s);
+        task.history << historyLine(actor, u"Отправлена в план оплат"_s, text(body, u"nomerScheta"_s));
+        return Answer::json(ok());
+    }
+
+    Answer edit(DemoTask &task, const QString &actor, const QJsonObject &body)
+    {
+        if (status(task) == u"cancelled")
+            return refuse(u"task_cancelled"_s);
+        if (body.contains(u"taskText") && text(body, u"taskText"_s).trimmed().isEmpty())
+            return refuse(u"no_text"_s);
+        if (body.contains(u"prioritet") && text(body, u"prioritet"_s).isEmpty())
+            return refuse(u"no_prioritet"_s);
+        if (body.contains(u"proekty")) {
+            const QJsonArray shares = body.value(u"proekty").toArray();
+            if (shares.isEmpty())
+                return refuse(u"no_proekt"_s);
+            double total = 0;
+            QStringList seen;
+            for (const QJsonValue share : shares) {
+                const QString proekt = share[u"proekt"].toString();
+                if (seen.contains(proekt))
+                    return refuse(u"proekt_duplicate"_s);
+                seen << proekt;
+                total += share[u"percent"].toDouble();
+            }
+            if (qAbs(total - 100) > 0.001)
+                return refuse(u"proekt_percent"_s);
+        }
+        QStringList changed;
+        for (auto it = body.begin(); it != body.end(); ++it) {
+            if (it.key() == u"actorEmail")
+                continue;
+            if (it.key() == u"paidTotal") {
+                task.paidTotal = amountOf(it.value().toString());
+            } else if (it.key() == u"summaScheta" || it.key() == u"summaKOplate") {
+                task.task.insert(it.key(), amountOf(it.value().toString()));
+            } else {
+                task.task.insert(it.key(), it.value());
+            }
+            if (it.key() == u"proekty")
+                task.task.insert(u"proekt"_s, it.value().toArray().first()[u"proekt"]);
+            changed << it.key();
+        }
+        const QString details = changed.isEmpty() ? QString() : u"Изменено: "_s + changed.join(u", "_s);
+        if (!details.isEmpty())
+            task.history << historyLine(actor, u"Правка"_s, details);
+        return Answer::json(ok({{u"details"_s, details}}));
+    }
+
+    Answer chatFile(qint64 id, DemoTask &task, const QString &actor, const QJsonObject &body)
+    {
+        const QByteArray bytes = QByteArray::fromBase64(text(body, u"base64"_s).toLatin1());
+        const QString fileName = text(body, u"fileName"_s);
+        if (fileName.isEmpty())
+            return refuse(u"missing_fields"_s);
+        if (bytes.isEmpty())
+            return refuse(u"empty_file"_s);
+        if (bytes.size() > kChatFileLimit)
+            return refuse(u"too_large"_s);
+        const qint64 fileId = m_desk.nextFileId++;
+        task.files.insert(fileId, bytes);
+        QJsonObject msg = message(m_desk, actor, text(body, u"text"_s), now());
+        msg.insert(u"fileId"_s, fileId);
+        msg.insert(u"fileName"_s, fileName);
+        msg.insert(u"fileExt"_s, fileName.section(u'.', -1).toLower());
+        msg.insert(u"fileSize"_s, bytes.size());
+        task.chat << msg;
+        m_server.pushEvent(u"chat-updated:%1"_s.arg(id));
+        return Answer::json(ok());
+    }
+
+    LocalServer &m_server;
+    DemoDesk m_desk;
+};
+
+} // namespace
+
+// Supply tasks: a dozen tasks over the twelve statuses, with chats, history, documents and write-offs, that
+// the task card can read, take, edit, cancel, chat about and send to the payment plan; and task creation.
+void Demo::installTasks(LocalServer &server)
+{
+    installDicts(server);
+    auto routes = std::make_shared<DeskRoutes>(server);
+    server.onPrefix("GET", u"/desk/task/"_s,
+                    [routes](const LocalServer::Request &r) { return routes->get(r); });
+    server.onPrefix("POST", u"/desk/task/"_s,
+                    [routes](const LocalServer::Request &r) { return routes->post(r); });
+    server.on("POST", u"/supply/create-task"_s,
+              [routes](const LocalServer::Request &r) { return routes->create(r); });
+    server.on("POST", u"/supply/attach-file"_s,
+              [routes](const LocalServer::Request &r) { return routes->attach(r); });
+}
