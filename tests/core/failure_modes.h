@@ -25,7 +25,7 @@ inline const char *failureName(Failure failure)
     return "";
 }
 
-// Makes method + path (or every path under it) fail; a refused connection points the client at a port nobody
+// Makes method + path fail; a refused connection points the client at a port nobody
 // listens on until the guard goes.
 class FailingServer
 {
@@ -54,7 +54,6 @@ public:
             answer = Answer::json(QJsonArray{QJsonObject{{QStringLiteral("ok"), true}}});
             break;
         }
-        server.onPrefix(method, path, [answer](const LocalServer::Request &) { return answer; });
         server.on(method, path, answer);
     }
     ~FailingServer() { ServerConfig::overrideBaseUrl(m_server.baseUrl()); }
