@@ -14,6 +14,7 @@ constexpr auto kToPlanTimeout = std::chrono::seconds(30);
 constexpr auto kEditTimeout = std::chrono::seconds(30);
 constexpr auto kChatFileTimeout = std::chrono::seconds(60);
 
+const auto kTaskPrefix = u"/desk/task/"_s;
 const auto kCancelNet = u"net"_s;
 const auto kCancelError = u"error"_s;
 
@@ -21,8 +22,6 @@ QString noConnection()
 {
     return QString::fromUtf8(Api::kNoConnection);
 }
-
-const auto kTaskPrefix = u"/desk/task/"_s;
 
 // "<taskId>" followed by rest: the part of a task path after the prefix.
 QString idPath(qint64 taskId, const QString &rest = {})
@@ -46,7 +45,7 @@ QCoro::Task<bool> taskAction(QString path, Api::JsonBody body)
 {
     const Api::Reply reply = co_await Api::post(kTaskPrefix + path, body, kTaskActionTimeout);
     const auto answer = reply.object();
-    co_return answer &&isOk(*answer);
+    co_return answer.has_value() && isOk(*answer);
 }
 
 QCoro::Task<QString> cancelPost(QString path, Api::JsonBody body)
@@ -119,12 +118,8 @@ Api::JsonBody editBody(const QString &actorEmail, const TaskEdit &changes)
         body.add(u"deadline"_s, *changes.deadline);
     text(u"taskText"_s, changes.taskText);
     text(u"otk"_s, changes.otk);
-    if (changes.proekty) {
-        QList<Api::JsonBody> shares;
-        for (const ProektShare &share : *changes.proekty)
-            shares << share.toJson();
-        body.add(u"proekty"_s, shares);
-    }
+    if (changes.proekty)
+        body.add(u"proekty"_s, ProektShare::toJson(*changes.proekty));
     text(u"deliveryDate"_s, changes.deliveryDate);
     text(u"paidTotal"_s, changes.paidTotal);
     text(u"supplier"_s, changes.supplier);

@@ -52,14 +52,13 @@ QString missingFieldsText(const QJsonObject &answer)
 
 QCoro::Task<CreateTaskResult> createSupplyTask(QString actorEmail, NewSupplyTask task)
 {
-    QList<Api::JsonBody> shares;
-    for (const ProektShare &share : task.proekty)
-        shares << share.toJson();
-    Api::JsonBody body{
-        {u"actorEmail"_s, actorEmail}, {u"title"_s, task.title},   {u"zakazchik"_s, task.zakazchik},
-        {u"payer"_s, u""_s},           {u"proekt"_s, task.proekt},
-    };
-    body.add(u"proekty"_s, shares)
+    Api::JsonBody body;
+    body.add(u"actorEmail"_s, actorEmail)
+        .add(u"title"_s, task.title)
+        .add(u"zakazchik"_s, task.zakazchik)
+        .add(u"payer"_s, u""_s)
+        .add(u"proekt"_s, task.proekt)
+        .add(u"proekty"_s, ProektShare::toJson(task.proekty))
         .add(u"prioritet"_s, task.prioritet)
         .add(u"deadline"_s, QString::number(task.deadline))
         .add(u"assigneeId"_s, task.assigneeId)

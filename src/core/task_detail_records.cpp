@@ -60,6 +60,14 @@ Api::JsonBody ProektShare::toJson() const
     return Api::JsonBody{{u"proekt"_s, proekt}, {u"percent"_s, percent}};
 }
 
+QList<Api::JsonBody> ProektShare::toJson(const QList<ProektShare> &shares)
+{
+    QList<Api::JsonBody> list;
+    for (const ProektShare &share : shares)
+        list << share.toJson();
+    return list;
+}
+
 QString ProektShare::pctText() const
 {
     if (std::isfinite(percent) && std::trunc(percent) == percent && std::abs(percent) < 1e15)

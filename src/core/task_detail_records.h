@@ -3,6 +3,7 @@
 #include "core/api_json.h"
 
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 
 // The records that the answer of one supply task carries besides the task itself.
@@ -57,6 +58,7 @@ struct ProektShare
 
     // {"proekt", "percent"} in this order, the percent as a JSON number.
     Api::JsonBody toJson() const;
+    static QList<Api::JsonBody> toJson(const QList<ProektShare> &shares);
     // "50%", "33.5%": the shortest text that reads back as the same percent.
     QString pctText() const;
 

@@ -14,8 +14,8 @@ void Demo::installControl(LocalServer &server)
             server.push(raw);
         else
             server.pushEvent(request.queryValue(QStringLiteral("type")));
-        return LocalServer::Answer::json(QJsonObject{{QStringLiteral("ok"), true},
-                                                     {QStringLiteral("sockets"), server.socketCount()}});
+        return LocalServer::Answer::json(
+            QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("sockets"), server.socketCount()}});
     });
     server.on("GET", QStringLiteral("/dev/drop"), [&server](const LocalServer::Request &) {
         server.dropSockets();

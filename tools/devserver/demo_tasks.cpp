@@ -207,7 +207,7 @@ const DemoTaskSeed kSeeds[] = {
      u"Срочно",
      u"master@quilmo.local",
      u"buyer@quilmo.local",
-     u"ИП Ёлкин  А. В.",
+     u"ИП Ёлкин А. В.",
      u"ООО «КВИЛМО»",
      u"RUB",
      41'300,
