@@ -6,10 +6,11 @@
 
 #include <QDialog>
 #include <QFile>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <QCoro/QCoroSignal>
@@ -77,36 +78,48 @@ QPixmap entryIcon(bool printer)
     return pixmap;
 }
 
-QPushButton *entry(QWidget *parent, bool printer, const QString &title, const QString &hint)
+// One answer of the question: icon, name and hint, chosen by a click anywhere on it.
+class ExportEntry : public QFrame
 {
-    auto *button = new QPushButton(parent);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setAutoDefault(false);
-    button->setStyleSheet(
-        u"QPushButton { background: transparent; border: none; border-radius: 8px; "
-        u"text-align: left; } QPushButton:hover { background: %1; }"_s.arg(Theme::css(Theme::kSurfaceHover)));
-    auto *row = new QHBoxLayout(button);
-    row->setContentsMargins(12, 10, 12, 10);
-    row->setSpacing(14);
-    auto *icon = new QLabel(button);
-    icon->setPixmap(entryIcon(printer));
-    row->addWidget(icon, 0, Qt::AlignTop);
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    auto *name = new QLabel(title, button);
-    name->setFont(Theme::bodyFont(15, QFont::Medium));
-    auto *sub = new QLabel(hint, button);
-    sub->setWordWrap(true);
-    sub->setFont(Theme::bodyFont(12));
-    sub->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
-    texts->addWidget(name);
-    texts->addWidget(sub);
-    row->addLayout(texts, 1);
-    for (auto *label : {icon, name, sub})
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    button->setMinimumHeight(row->sizeHint().height());
-    return button;
-}
+public:
+    ExportEntry(QWidget *parent, bool printer, const QString &title, const QString &hint,
+                std::function<void()> chosen)
+        : QFrame(parent), chosen_(std::move(chosen))
+    {
+        setObjectName(printer ? u"printEntry"_s : u"excelEntry"_s);
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_Hover);
+        setStyleSheet(u"QFrame#%1 { border-radius: 8px; } QFrame#%1:hover { background: %2; }"_s.arg(
+            objectName(), Theme::css(Theme::kSurfaceHover)));
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(12, 10, 12, 10);
+        row->setSpacing(14);
+        auto *icon = new QLabel(this);
+        icon->setPixmap(entryIcon(printer));
+        row->addWidget(icon, 0, Qt::AlignTop);
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        auto *name = new QLabel(title, this);
+        name->setFont(Theme::bodyFont(15, QFont::Medium));
+        auto *sub = new QLabel(hint, this);
+        sub->setWordWrap(true);
+        sub->setFont(Theme::bodyFont(12));
+        sub->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+        texts->addWidget(name);
+        texts->addWidget(sub);
+        row->addLayout(texts, 1);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            chosen_();
+    }
+
+private:
+    std::function<void()> chosen_;
+};
 
 } // namespace
 
@@ -231,12 +244,10 @@ QCoro::Task<std::optional<QString>> askExportFormat(QWidget *context, const QStr
 
     std::optional<QString> answer;
     const auto add = [&](bool printer, const QString &name, const QString &hint, const QString &result) {
-        auto *button = entry(dialog, printer, name, hint);
-        QObject::connect(button, &QPushButton::clicked, dialog, [&answer, dialog, result] {
+        column->addWidget(new ExportEntry(dialog, printer, name, hint, [&answer, dialog, result] {
             answer = result;
             dialog->accept();
-        });
-        column->addWidget(button);
+        }));
     };
     add(false, kExcelEntry, kExcelHint, QString::fromLatin1(kExportExcel));
     add(true, kPrintEntry, kPrintHint, QString::fromLatin1(kExportPrint));

@@ -330,6 +330,7 @@ void TestDatePicker::pickDateDoubleClickResults_data()
     QTest::newRow("choose") << u"choose"_s << QDate(2025, 3, 5);
     QTest::newRow("cancel") << u"cancel"_s << QDate();
     QTest::newRow("escape") << u"escape"_s << QDate();
+    QTest::newRow("click outside") << u"outside"_s << QDate();
 }
 
 void TestDatePicker::pickDateDoubleClickResults()
@@ -348,6 +349,8 @@ void TestDatePicker::pickDateDoubleClickResults()
         QTest::mouseDClick(dialog->findChild<QWidget *>(u"day_21"_s), Qt::LeftButton);
     else if (action == u"escape"_s)
         QTest::keyClick(dialog, Qt::Key_Escape);
+    else if (action == u"outside"_s)
+        QTest::mouseClick(screen.windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
     else
         QTest::mouseClick(dialog->findChild<QPushButton *>(action), Qt::LeftButton);
     const auto picked = QCoro::waitFor(task);

@@ -3,7 +3,7 @@
 #include "shared/xlsx_writer.h"
 
 #include <QCoro/QCoroTask>
-#include <QPushButton>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -245,6 +245,7 @@ void TestExportBrand::askExportFormatAnswers_data()
     QTest::newRow("excel") << 0 << std::optional<QString>(u"excel"_s);
     QTest::newRow("print") << 1 << std::optional<QString>(u"print"_s);
     QTest::newRow("escape gives nothing") << -1 << std::optional<QString>();
+    QTest::newRow("click outside gives nothing") << -2 << std::optional<QString>();
 }
 
 void TestExportBrand::askExportFormatAnswers()
@@ -257,13 +258,16 @@ void TestExportBrand::askExportFormatAnswers()
     auto task = askExportFormat(&screen, u"Выгрузка реестра"_s);
     QTRY_VERIFY(openDialog());
     auto *dialog = openDialog();
-    const auto buttons = dialog->findChildren<QPushButton *>();
-    QCOMPARE(buttons.size(), 2);
-    QVERIFY(buttons.at(1)->findChild<QLabel *>() != nullptr);
-    if (entry < 0)
+    auto *excel = dialog->findChild<QWidget *>(u"excelEntry"_s);
+    auto *print = dialog->findChild<QWidget *>(u"printEntry"_s);
+    QVERIFY(excel && print);
+    QCOMPARE(excel->findChildren<QLabel *>().at(1)->text(), u"Excel (.xlsx)"_s);
+    if (entry == -1)
         QTest::keyClick(dialog, Qt::Key_Escape);
+    else if (entry == -2)
+        QTest::mouseClick(screen.windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
     else
-        QTest::mouseClick(buttons.at(entry), Qt::LeftButton);
+        QTest::mouseClick(entry == 0 ? excel : print, Qt::LeftButton);
     const auto answer = QCoro::waitFor(task);
     QCOMPARE(answer, expected);
 }
