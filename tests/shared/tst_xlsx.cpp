@@ -39,7 +39,9 @@ QByteArray zipOf(const QList<std::pair<QString, QByteArray>> &entries)
         auto *copy = static_cast<char *>(malloc(size_t(std::max<qsizetype>(data.size(), 1))));
         memcpy(copy, data.constData(), size_t(data.size()));
         auto *source = zip_source_buffer(archive, copy, zip_uint64_t(data.size()), 1);
-        zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
+        const auto index = zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
+        if (data.isEmpty())
+            zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0);
     }
     zip_close(archive);
     zip_source_open(out);
@@ -52,6 +54,28 @@ QByteArray zipOf(const QList<std::pair<QString, QByteArray>> &entries)
     zip_source_free(out);
     zip_error_fini(&error);
     return bytes;
+}
+
+// One entry of a zip archive held in memory; empty when it is missing.
+QByteArray entryOf(const QByteArray &archiveBytes, const char *name)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    auto *source =
+        zip_source_buffer_create(archiveBytes.constData(), zip_uint64_t(archiveBytes.size()), 0, &error);
+    auto *archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+    QByteArray data;
+    zip_stat_t stat;
+    if (archive && zip_stat(archive, name, 0, &stat) == 0) {
+        data.resize(qsizetype(stat.size));
+        auto *file = zip_fopen_index(archive, stat.index, 0);
+        zip_fread(file, data.data(), stat.size);
+        zip_fclose(file);
+    }
+    if (archive)
+        zip_discard(archive);
+    zip_error_fini(&error);
+    return data;
 }
 
 const QByteArray kWorkbook = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -156,6 +180,17 @@ void TestXlsx::roundTrip()
     QCOMPARE(a.cell(2, 2).fill, QColor(0xE8F5E9));
     QCOMPARE(a.rowCount, 3);
     QCOMPARE(a.columnCount, 4);
+    // What the reader does not return is checked in the parts themselves: font size and colour, border
+    // colour, alignment, wrapping, number format and column widths.
+    const auto styles = entryOf(*bytes, "xl/styles.xml");
+    QVERIFY(styles.contains(R"(<sz val="14"/><color rgb="FF17181B"/>)"));
+    QVERIFY(styles.contains(R"(<left style="thin"><color rgb="FF34363B"/></left>)"));
+    QVERIFY(styles.contains(R"(horizontal="center" vertical="center" wrapText="1")"));
+    QVERIFY(styles.contains(R"(formatCode="#,##0.00")"));
+    const auto sheetXml = entryOf(*bytes, "xl/worksheets/sheet1.xml");
+    QVERIFY(sheetXml.contains(R"(<col min="1" max="1" width="40.7109375" customWidth="1"/>)"));
+    QVERIFY(sheetXml.contains(R"(<col min="2" max="2" width="15.28515625" customWidth="1"/>)"));
+
     const auto &b = read.sheets.at(1);
     QCOMPARE(b.name, u"Лист 2"_s);
     QCOMPARE(b.cell(u"B6"_s).number, 42.0);
