@@ -16,7 +16,7 @@ namespace LoginParts {
 namespace {
 
 constexpr auto kTick = std::chrono::seconds(1);
-constexpr auto kDigitSize = 40;
+constexpr auto kDigitSize = 36;
 constexpr auto kCardRadius = 14.0;
 
 constexpr std::array<const char *, 7> kWeekdays{"понедельник", "вторник", "среда",      "четверг",
@@ -27,7 +27,7 @@ constexpr std::array<const char *, 12> kMonthsGenitive{"января",   "фев
 
 QString twoDigits(int value)
 {
-    return u"%1"_s.arg(value, 2, 10, u'0');
+    return u"%1"_s.arg(value, 2, 10, QChar(u'0'));
 }
 
 // One group of two digits, light and of equal width.
@@ -55,7 +55,7 @@ QString clockDateText(const QDate &date)
     return u"%1, %2 %3 %4"_s.arg(QString::fromUtf8(kWeekdays.at(date.dayOfWeek() - 1)))
         .arg(date.day())
         .arg(QString::fromUtf8(kMonthsGenitive.at(date.month() - 1)))
-        .arg(date.year(), 4, 10, u'0');
+        .arg(date.year(), 4, 10, QChar(u'0'));
 }
 
 ClockTexts clockTexts(const QDateTime &moment)

@@ -6,10 +6,12 @@ class LocalServer;
 namespace Demo {
 
 void installControl(LocalServer &server);
+void installLogin(LocalServer &server);
 
 inline void installAll(LocalServer &server)
 {
     installControl(server);
+    installLogin(server);
 }
 
 } // namespace Demo
