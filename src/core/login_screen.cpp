@@ -167,7 +167,7 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent), d(std::make_unique<
         " QCheckBox:disabled { color: %5; }"_s.arg(Theme::css(Theme::kText), Theme::css(Theme::kBorder),
                                                    Theme::css(Theme::kSurface), Theme::css(Theme::kAccent),
                                                    Theme::css(Theme::kTextSecondary)));
-    form->addWidget(d->remember);
+    form->addWidget(d->remember, 0, Qt::AlignLeft);
     form->addSpacing(22);
 
     d->submit = new SubmitButton(column);

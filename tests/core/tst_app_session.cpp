@@ -56,12 +56,13 @@ void TestAppSession::loadDisplayName_data()
     QTest::newRow("ok") << Answer::json(QJsonObject{{u"ok"_s, true}, {u"displayName"_s, u"Иван Петров"_s}})
                         << u"Иван Петров"_s;
     QTest::newRow("ok, name missing") << Answer::json(QJsonObject{{u"ok"_s, true}}) << u""_s;
-    QTest::newRow("ok, name null") << Answer::json(QJsonObject{{u"ok"_s, true}, {u"displayName"_s, QJsonValue::Null}})
+    QTest::newRow("ok, name null") << Answer::json(
+                                          QJsonObject{{u"ok"_s, true}, {u"displayName"_s, QJsonValue::Null}})
                                    << u""_s;
-    QTest::newRow("ok false keeps old") << Answer::json(QJsonObject{{u"ok"_s, false}, {u"displayName"_s, u"X"_s}})
-                                        << u"старое"_s;
-    QTest::newRow("ok as 1 keeps old") << Answer::json(QJsonObject{{u"ok"_s, 1}, {u"displayName"_s, u"X"_s}})
-                                       << u"старое"_s;
+    QTest::newRow("ok false keeps old")
+        << Answer::json(QJsonObject{{u"ok"_s, false}, {u"displayName"_s, u"X"_s}}) << u"старое"_s;
+    QTest::newRow("ok as 1 keeps old")
+        << Answer::json(QJsonObject{{u"ok"_s, 1}, {u"displayName"_s, u"X"_s}}) << u"старое"_s;
     QTest::newRow("HTML keeps old") << Answer::raw("<html></html>", "text/html", 502) << u"старое"_s;
     QTest::newRow("no answer keeps old") << Answer::none() << u"старое"_s;
 }

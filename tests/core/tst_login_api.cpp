@@ -66,10 +66,12 @@ void TestLoginApi::answers_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("userId");
 
-    QTest::newRow("ok without flags") << Answer::json(QJsonObject{{u"ok"_s, true}}) << true << QString() << u""_s;
-    QTest::newRow("userId as number") << Answer::json(QJsonObject{{u"ok"_s, true}, {u"userId"_s, 17}}) << true
-                                      << QString() << u"17"_s;
-    QTest::newRow("userId null") << Answer::json(QJsonObject{{u"ok"_s, true}, {u"userId"_s, QJsonValue::Null}})
+    QTest::newRow("ok without flags")
+        << Answer::json(QJsonObject{{u"ok"_s, true}}) << true << QString() << u""_s;
+    QTest::newRow("userId as number")
+        << Answer::json(QJsonObject{{u"ok"_s, true}, {u"userId"_s, 17}}) << true << QString() << u"17"_s;
+    QTest::newRow("userId null") << Answer::json(
+                                        QJsonObject{{u"ok"_s, true}, {u"userId"_s, QJsonValue::Null}})
                                  << true << QString() << u""_s;
     QTest::newRow("ok with status 201") << Answer::json(QJsonObject{{u"ok"_s, true}}, 201) << false
                                         << u"Ошибка входа (код 201)."_s << QString();
@@ -81,22 +83,23 @@ void TestLoginApi::answers_data()
     QTest::newRow("not_allowed") << Answer::json(QJsonObject{{u"error"_s, u"not_allowed"_s}}, 403) << false
                                  << u"Вход не разрешён. Обратитесь к администратору для получения доступа."_s
                                  << QString();
-    QTest::newRow("server_not_ready") << Answer::json(QJsonObject{{u"error"_s, u"server_not_ready"_s}}, 503)
-                                      << false << u"Сервер ещё запускается. Попробуйте через минуту."_s
-                                      << QString();
+    QTest::newRow("server_not_ready")
+        << Answer::json(QJsonObject{{u"error"_s, u"server_not_ready"_s}}, 503) << false
+        << u"Сервер ещё запускается. Попробуйте через минуту."_s << QString();
     QTest::newRow("empty") << Answer::json(QJsonObject{{u"error"_s, u"empty"_s}}, 400) << false
                            << u"Введите логин и пароль."_s << QString();
     QTest::newRow("unknown code") << Answer::json(QJsonObject{{u"error"_s, u"locked"_s}}, 423) << false
                                   << u"Ошибка входа (код 423)."_s << QString();
-    QTest::newRow("HTML page 500") << Answer::raw("<html><body>Internal error</body></html>", "text/html", 500)
+    QTest::newRow("HTML page 500") << Answer::raw("<html><body>Internal error</body></html>", "text/html",
+                                                  500)
                                    << false << u"Ошибка входа (код 500)."_s << QString();
     QTest::newRow("HTML page 502") << Answer::raw("<html>Bad gateway</html>", "text/html", 502) << false
                                    << u"Ошибка входа (код 502)."_s << QString();
     QTest::newRow("JSON array") << Answer::json(QJsonArray{true}) << false << u"Ошибка входа (код 200)."_s
                                 << QString();
     QTest::newRow("code in a windows-1251 body")
-        << Answer::raw("{\"ok\":false,\"error\":\"invalid_credentials\"}", "application/json; charset=windows-1251",
-                       401)
+        << Answer::raw("{\"ok\":false,\"error\":\"invalid_credentials\"}",
+                       "application/json; charset=windows-1251", 401)
         << false << u"Неверный логин или пароль."_s << QString();
     QTest::newRow("no answer in time") << Answer::none() << false << kCannotConnect << QString();
 }
@@ -152,11 +155,16 @@ void TestLoginApi::everyFlagReadFromItsKey()
 {
     // Each key in snake case, one at a time: exactly the matching field turns true.
     const QList<std::pair<QString, bool LoginRights::*>> probes{
-        {u"can_view_supply"_s, &LoginRights::canViewSupply},   {u"can_manage_speed"_s, &LoginRights::canManageSpeed},
-        {u"can_prod_asup"_s, &LoginRights::canProdAsup},       {u"can_hr_official"_s, &LoginRights::canHrOfficial},
-        {u"can_hr_skud"_s, &LoginRights::canHrSkud},           {u"can_hr_tab_review"_s, &LoginRights::canHrTabReview},
-        {u"can_hr_vac_all"_s, &LoginRights::canHrVacAll},      {u"can_logistics_view"_s, &LoginRights::canLogisticsView},
-        {u"can_logistics"_s, &LoginRights::canLogistics},      {u"superAdmin"_s, &LoginRights::superAdmin},
+        {u"can_view_supply"_s, &LoginRights::canViewSupply},
+        {u"can_manage_speed"_s, &LoginRights::canManageSpeed},
+        {u"can_prod_asup"_s, &LoginRights::canProdAsup},
+        {u"can_hr_official"_s, &LoginRights::canHrOfficial},
+        {u"can_hr_skud"_s, &LoginRights::canHrSkud},
+        {u"can_hr_tab_review"_s, &LoginRights::canHrTabReview},
+        {u"can_hr_vac_all"_s, &LoginRights::canHrVacAll},
+        {u"can_logistics_view"_s, &LoginRights::canLogisticsView},
+        {u"can_logistics"_s, &LoginRights::canLogistics},
+        {u"superAdmin"_s, &LoginRights::superAdmin},
     };
     for (const auto &[key, field] : probes) {
         const LoginResult result = login(Answer::json(QJsonObject{{u"ok"_s, true}, {key, true}}));

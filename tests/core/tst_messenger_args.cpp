@@ -30,8 +30,8 @@ void TestMessengerArgs::parse_data()
                                              u"--groups=1"_s}
                               << true << u"a@b.ru"_s << true << true;
     QTest::newRow("e-mail as the next argument")
-        << QStringList{u"quilmo"_s, u"--messenger"_s, u"--email="_s, u"a@b.ru"_s} << false << QString() << false
-        << false;
+        << QStringList{u"quilmo"_s, u"--messenger"_s, u"--email="_s, u"a@b.ru"_s} << false << QString()
+        << false << false;
     QTest::newRow("spaces trimmed, any order, flags absent")
         << QStringList{u"quilmo"_s, u"--email=  a@b.ru  "_s, u"--messenger"_s} << true << u"a@b.ru"_s << false
         << false;
@@ -44,13 +44,13 @@ void TestMessengerArgs::parse_data()
         << QStringList{u"--messenger"_s, u"--email=first@b.ru"_s, u"--email=second@b.ru"_s} << true
         << u"first@b.ru"_s << false << false;
     QTest::newRow("first --del= wins")
-        << QStringList{u"--messenger"_s, u"--email=a@b.ru"_s, u"--del=1"_s, u"--del=0"_s, u"--groups=1"_s} << true
-        << u"a@b.ru"_s << true << true;
+        << QStringList{u"--messenger"_s, u"--email=a@b.ru"_s, u"--del=1"_s, u"--del=0"_s, u"--groups=1"_s}
+        << true << u"a@b.ru"_s << true << true;
     QTest::newRow("--messenger must match exactly")
         << QStringList{u"--messenger=1"_s, u"--email=a@b.ru"_s} << false << QString() << false << false;
     QTest::newRow("other arguments ignored")
-        << QStringList{u"-platform"_s, u"xcb"_s, u"--messenger"_s, u"--email=a@b.ru"_s, u"--groups=1"_s} << true
-        << u"a@b.ru"_s << false << true;
+        << QStringList{u"-platform"_s, u"xcb"_s, u"--messenger"_s, u"--email=a@b.ru"_s, u"--groups=1"_s}
+        << true << u"a@b.ru"_s << false << true;
 }
 
 void TestMessengerArgs::parse()

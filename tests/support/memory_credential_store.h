@@ -14,7 +14,10 @@ public:
     int writes = 0;
     int deletes = 0;
 
-    QCoro::Task<QString> readPassword() override { co_return available ? password.value_or(QString()) : QString(); }
+    QCoro::Task<QString> readPassword() override
+    {
+        co_return available ? password.value_or(QString()) : QString();
+    }
     QCoro::Task<bool> writePassword(QString value) override
     {
         ++writes;

@@ -18,7 +18,7 @@ public:
     ~TestEnv();
 
     LocalServer server;
-    QTemporaryDir dir;                // scratch folder for preferences and files
+    QTemporaryDir dir;                 // scratch folder for preferences and files
     MemoryCredentialStore credentials; // stands in for the user's keyring
 };
 

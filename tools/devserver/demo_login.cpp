@@ -25,33 +25,40 @@ struct DemoUser
 
 QStringList allRights()
 {
-    return {u"can_view_supply"_s,     u"can_manage_supply"_s,   u"can_create_task"_s,    u"can_manage_dicts"_s,
-            u"can_manage_access"_s,   u"can_view_finance"_s,    u"can_manage_finance"_s, u"can_manage_speed"_s,
-            u"can_view_settings"_s,   u"can_delete_messages"_s, u"can_manage_groups"_s,  u"can_manage_payments"_s,
-            u"can_delete_tasks"_s,    u"can_manage_delivery"_s, u"can_view_buh"_s,       u"can_view_prod"_s,
-            u"can_manage_prod"_s,     u"can_prod_report"_s,     u"can_prod_cut"_s,       u"can_prod_mech"_s,
-            u"can_prod_weld"_s,       u"can_prod_asm"_s,        u"can_prod_asup"_s,      u"can_prod_edit"_s,
-            u"can_manage_storage"_s,  u"can_view_logs"_s,       u"can_view_pot"_s,       u"can_view_reports"_s,
-            u"can_edit_any"_s,        u"can_view_cost"_s,       u"can_manage_prices"_s,  u"can_view_hr"_s,
-            u"can_view_hr_pay"_s,     u"can_hr_hire"_s,         u"can_hr_approve"_s,     u"can_hr_official"_s,
-            u"can_hr_skud"_s,         u"can_hr_exec"_s,         u"can_hr_gen"_s,         u"can_hr_memo"_s,
-            u"can_cash_view"_s,       u"can_cash_manage"_s,     u"can_hr_tab"_s,         u"can_hr_tab_check"_s,
-            u"can_hr_tab_prod"_s,     u"can_hr_tab_dir"_s,      u"can_hr_tab_review"_s,  u"can_hr_vac_all"_s,
-            u"can_view_service"_s,    u"can_logistics_view"_s,  u"can_logistics"_s};
+    return {
+        u"can_view_supply"_s,    u"can_manage_supply"_s,   u"can_create_task"_s,    u"can_manage_dicts"_s,
+        u"can_manage_access"_s,  u"can_view_finance"_s,    u"can_manage_finance"_s, u"can_manage_speed"_s,
+        u"can_view_settings"_s,  u"can_delete_messages"_s, u"can_manage_groups"_s,  u"can_manage_payments"_s,
+        u"can_delete_tasks"_s,   u"can_manage_delivery"_s, u"can_view_buh"_s,       u"can_view_prod"_s,
+        u"can_manage_prod"_s,    u"can_prod_report"_s,     u"can_prod_cut"_s,       u"can_prod_mech"_s,
+        u"can_prod_weld"_s,      u"can_prod_asm"_s,        u"can_prod_asup"_s,      u"can_prod_edit"_s,
+        u"can_manage_storage"_s, u"can_view_logs"_s,       u"can_view_pot"_s,       u"can_view_reports"_s,
+        u"can_edit_any"_s,       u"can_view_cost"_s,       u"can_manage_prices"_s,  u"can_view_hr"_s,
+        u"can_view_hr_pay"_s,    u"can_hr_hire"_s,         u"can_hr_approve"_s,     u"can_hr_official"_s,
+        u"can_hr_skud"_s,        u"can_hr_exec"_s,         u"can_hr_gen"_s,         u"can_hr_memo"_s,
+        u"can_cash_view"_s,      u"can_cash_manage"_s,     u"can_hr_tab"_s,         u"can_hr_tab_check"_s,
+        u"can_hr_tab_prod"_s,    u"can_hr_tab_dir"_s,      u"can_hr_tab_review"_s,  u"can_hr_vac_all"_s,
+        u"can_view_service"_s,   u"can_logistics_view"_s,  u"can_logistics"_s};
 }
 
 const std::array<DemoUser, 3> &demoUsers()
 {
     static const std::array<DemoUser, 3> users{{
         {"admin@quilmo.local", "admin-demo", "1", "Анна Админова", allRights(), true},
-        {"buyer@quilmo.local", "buyer-demo", "2", "Борис Закупов",
+        {"buyer@quilmo.local",
+         "buyer-demo",
+         "2",
+         "Борис Закупов",
          {u"can_view_supply"_s, u"can_manage_supply"_s, u"can_create_task"_s, u"can_manage_delivery"_s,
           u"can_view_pot"_s, u"can_view_reports"_s, u"can_delete_messages"_s, u"can_logistics_view"_s},
          false},
-        {"master@quilmo.local", "master-demo", "3", "Михаил Цехов",
-         {u"can_view_prod"_s, u"can_manage_prod"_s, u"can_prod_report"_s, u"can_prod_cut"_s, u"can_prod_mech"_s,
-          u"can_prod_weld"_s, u"can_prod_asm"_s, u"can_prod_asup"_s, u"can_create_task"_s, u"can_hr_tab"_s,
-          u"can_hr_tab_prod"_s},
+        {"master@quilmo.local",
+         "master-demo",
+         "3",
+         "Михаил Цехов",
+         {u"can_view_prod"_s, u"can_manage_prod"_s, u"can_prod_report"_s, u"can_prod_cut"_s,
+          u"can_prod_mech"_s, u"can_prod_weld"_s, u"can_prod_asm"_s, u"can_prod_asup"_s, u"can_create_task"_s,
+          u"can_hr_tab"_s, u"can_hr_tab_prod"_s},
          false},
     }};
     return users;
@@ -81,7 +88,8 @@ LocalServer::Answer login(const LocalServer::Request &request)
     const DemoUser *user = findUser(login);
     if (!user || password != QString::fromUtf8(user->password))
         return fail(u"invalid_credentials"_s, 401);
-    QJsonObject answer{{u"ok"_s, true}, {u"userId"_s, QString::fromLatin1(user->userId)},
+    QJsonObject answer{{u"ok"_s, true},
+                       {u"userId"_s, QString::fromLatin1(user->userId)},
                        {u"superAdmin"_s, user->superAdmin}};
     for (const QString &right : allRights())
         answer.insert(right, user->rights.contains(right));
