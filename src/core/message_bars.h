@@ -42,6 +42,8 @@ public:
 
     MessageBar *current() const { return m_current; }
     int queuedCount() const { return int(m_queue.size()); }
+    // How long the bar showing is shown in all, in milliseconds (-1 when none shows).
+    int durationMs() const { return m_current ? m_timer.interval() : -1; }
     // How long the bar showing has left, in milliseconds (-1 when none shows).
     int remainingMs() const { return m_current ? m_timer.remainingTime() : -1; }
 

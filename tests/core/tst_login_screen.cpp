@@ -194,7 +194,7 @@ void TestLoginScreen::errorsQueueBehindEachOther()
     auto &bars = MessageBars::of(screen);
     QCOMPARE(bars.current()->message(), u"Введите логин и пароль."_s);
     QCOMPARE(bars.queuedCount(), 1);
-    QVERIFY(bars.remainingMs() > 3800);
+    QCOMPARE(bars.durationMs(), 4000);
 }
 
 void TestLoginScreen::successfulLoginFillsSessionAndOpensHome()

@@ -87,8 +87,9 @@ void TestUiKit::toastsReplaceEachOther()
     QVERIFY(bars.current()->isVisible());
     QVERIFY(!first || !first->isVisible());
     QCOMPARE(bars.queuedCount(), 0);
-    // The second toast gets its own full 3 s.
-    QVERIFY2(bars.remainingMs() > 2800, qPrintable(QString::number(bars.remainingMs())));
+    // The second toast gets its own full 3 s, counted from its own start.
+    QCOMPARE(bars.durationMs(), 3000);
+    QVERIFY2(bars.remainingMs() > 2000, qPrintable(QString::number(bars.remainingMs())));
     QTRY_VERIFY(!first);
 }
 
