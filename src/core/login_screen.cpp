@@ -39,13 +39,40 @@ constexpr auto kLoginFailed = "Ошибка входа.";
 HomeRights homeRightsOf(const LoginRights &r)
 {
     return {
-        r.canViewSupply,  r.canManageSupply,  r.canCreateTask,     r.canManageDicts,    r.canManageAccess,
-        r.canViewFinance, r.canManageFinance, r.canManagePayments, r.canManageDelivery, r.canViewBuh,
-        r.canViewProd,    r.canManageProd,    r.canProdReport,     r.canProdCut,        r.canProdMech,
-        r.canProdWeld,    r.canProdAsm,       r.canProdAsup,       r.canProdEdit,       r.canManageStorage,
-        r.canViewLogs,    r.canViewPot,       r.canViewReports,    r.canViewCost,       r.canManagePrices,
-        r.canManageSpeed, r.canViewSettings,  r.canDeleteMessages, r.canManageGroups,   r.canDeleteTasks,
-        r.canViewHr,      r.canViewHrPay,     r.superAdmin};
+        .canViewSupply = r.canViewSupply,
+        .canManageSupply = r.canManageSupply,
+        .canCreateTask = r.canCreateTask,
+        .canManageDicts = r.canManageDicts,
+        .canManageAccess = r.canManageAccess,
+        .canViewFinance = r.canViewFinance,
+        .canManageFinance = r.canManageFinance,
+        .canManagePayments = r.canManagePayments,
+        .canManageDelivery = r.canManageDelivery,
+        .canViewBuh = r.canViewBuh,
+        .canViewProd = r.canViewProd,
+        .canManageProd = r.canManageProd,
+        .canProdReport = r.canProdReport,
+        .canProdCut = r.canProdCut,
+        .canProdMech = r.canProdMech,
+        .canProdWeld = r.canProdWeld,
+        .canProdAsm = r.canProdAsm,
+        .canProdAsup = r.canProdAsup,
+        .canProdEdit = r.canProdEdit,
+        .canManageStorage = r.canManageStorage,
+        .canViewLogs = r.canViewLogs,
+        .canViewPot = r.canViewPot,
+        .canViewReports = r.canViewReports,
+        .canViewCost = r.canViewCost,
+        .canManagePrices = r.canManagePrices,
+        .canManageSpeed = r.canManageSpeed,
+        .canViewSettings = r.canViewSettings,
+        .canDeleteMessages = r.canDeleteMessages,
+        .canManageGroups = r.canManageGroups,
+        .canDeleteTasks = r.canDeleteTasks,
+        .canViewHr = r.canViewHr,
+        .canViewHrPay = r.canViewHrPay,
+        .superAdmin = r.superAdmin,
+    };
 }
 
 QLabel *textLabel(const QString &text, const QFont &font, const QColor &color, QWidget *parent)
