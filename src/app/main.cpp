@@ -1,17 +1,27 @@
-#include "core/theme.h"
-#include "core/navigator.h"
+#include "core/messenger_args.h"
+#include "core/messenger_window.h"
+#include "core/quilmo_app.h"
+#include "core/win_alerts.h"
 
 #include <QApplication>
-#include <QLabel>
+
+#include <QCoro/QCoroTask>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    Theme::apply(app);
-    Navigator navigator;
-    navigator.setWindowTitle(QStringLiteral("КВИЛМО-2"));
-    navigator.push(new QLabel(QStringLiteral("КВИЛМО-2")));
-    navigator.resize(1280, 800);
-    navigator.show();
-    return app.exec();
+    QApplication::setApplicationName(QStringLiteral("QUILMO-2"));
+    QApplication::setApplicationVersion(QStringLiteral(QUILMO_VERSION));
+    QuilmoApp::prepareApplication();
+
+    const auto messengerArgs = parseMessengerArgs(QApplication::arguments());
+    if (messengerArgs) {
+        QCoro::waitFor(runMessengerWindow(*messengerArgs));
+        return QApplication::exec();
+    }
+    // A failing set-up of notifications only leaves them off; there is no automatic login.
+    QCoro::waitFor(WinAlerts::init());
+    QuilmoApp window;
+    window.show();
+    return QApplication::exec();
 }

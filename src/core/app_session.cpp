@@ -1,5 +1,6 @@
 #include "core/app_session.h"
 
+#include "core/api_client.h"
 #include "core/api_json.h"
 #include "core/name_api.h"
 
@@ -20,6 +21,36 @@ QCoro::Task<> AppSession::loadDisplayName()
         co_return;
     if (Api::asFlag(answer.value(u"ok")))
         displayName = Api::asText(answer.value(u"displayName"));
+}
+
+void AppSession::fillForLogin(const QString &loginEmail, const LoginRights &rights)
+{
+    email = loginEmail;
+    canManageSupply = rights.canManageSupply;
+    canManageFinance = rights.canManageFinance;
+    canManagePayments = rights.canManagePayments;
+    canDeleteMessages = rights.canDeleteMessages;
+    canDeleteTasks = rights.canDeleteTasks;
+    canEditAny = rights.canEditAny;
+    canViewHrPay = rights.canViewHrPay;
+    canHrHire = rights.canHrHire;
+    canHrApprove = rights.canHrApprove;
+    canHrExec = rights.canHrExec;
+    canHrGen = rights.canHrGen;
+    canHrMemo = rights.canHrMemo;
+    canCashView = rights.canCashView;
+    canCashManage = rights.canCashManage;
+    canHrTab = rights.canHrTab;
+    canHrTabCheck = rights.canHrTabCheck;
+    canHrTabProd = rights.canHrTabProd;
+    canHrTabDir = rights.canHrTabDir;
+    canHrTabReview = rights.canHrTabReview;
+    canHrVacAll = rights.canHrVacAll;
+    canViewService = rights.canViewService;
+    canLogisticsView = rights.canLogisticsView;
+    canLogistics = rights.canLogistics;
+    superAdmin = rights.superAdmin;
+    displayName.clear();
 }
 
 void AppSession::reset()

@@ -4,6 +4,8 @@
 
 #include <QCoro/QCoroTask>
 
+struct LoginRights;
+
 // Who is logged in, process-wide. The login screen (or the messenger window) fills it; logout leaves it as it
 // is until the next login fills it anew. Nothing here is ever written to disk.
 struct AppSession
@@ -39,6 +41,9 @@ struct AppSession
     static QString shownName();
     // Asks the server for the user's display name; failures leave it as it is.
     static QCoro::Task<> loadDisplayName();
+    // Fills the session for a login: the trimmed login as the e-mail, the rights the session keeps, and an
+    // empty display name for loadDisplayName to fill.
+    static void fillForLogin(const QString &email, const LoginRights &rights);
     // Every field back to its start value (used by tests and before a login fills the session).
     static void reset();
 };

@@ -2,11 +2,37 @@
 
 #include <QWidget>
 
-// The first screen of the normal application.
+#include <QCoro/QCoroTask>
+
+#include <memory>
+
+// The first screen of the normal application and the one logout returns to: login and password, the
+// remembered login, and on a wide window the brand panel.
 class LoginScreen : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit LoginScreen(QWidget *parent = nullptr);
+    ~LoginScreen() override;
+
+    bool isBusy() const;
+    bool isWideLayout() const;
+
+    // The width from which the brand panel shows beside the form.
+    static constexpr int kWideLayoutWidth = 860;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QCoro::Task<> loadRememberedLogin();
+    QCoro::Task<> submit();
+    void updateLayout();
+    void setBusy(bool busy);
+    void showError(const QString &message);
+
+    struct State;
+    std::unique_ptr<State> d;
 };

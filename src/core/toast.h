@@ -4,10 +4,14 @@
 
 class QWidget;
 
-// The two short floating messages of the whole program.
+// The two short floating messages of the whole program: green for a success, red for a failure, shown for 3
+// s. A new toast removes every message bar still showing or waiting, so toasts never queue.
 class QToast
 {
 public:
     static void ok(QWidget *screen, const QString &message);
     static void err(QWidget *screen, const QString &message);
+
+private:
+    static void show(QWidget *screen, const QString &message, bool success);
 };

@@ -10,10 +10,12 @@ TestEnv::TestEnv(std::chrono::milliseconds timeoutCap)
     ServerConfig::overrideBaseUrl(server.baseUrl());
     Preferences::useScratchFile(dir.filePath(QStringLiteral("preferences.ini")));
     Api::setTimeoutCap(timeoutCap);
+    CredentialStore::install(&credentials);
 }
 
 TestEnv::~TestEnv()
 {
+    CredentialStore::install(nullptr);
     Api::setTimeoutCap(Api::Timeout{0});
     Preferences::useScratchFile(QString());
     ServerConfig::overrideBaseUrl(QString());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/local_server.h"
+#include "support/memory_credential_store.h"
 
 #include <QTemporaryDir>
 
@@ -8,8 +9,8 @@
 
 #include <chrono>
 
-// Points the client at a fresh local server and a scratch preferences file for one test class, and shrinks
-// every request time-out so time-out paths run in milliseconds.
+// Points the client at a fresh local server, a scratch preferences file and an in-memory credential store for
+// one test class, and shrinks every request time-out so time-out paths run in milliseconds.
 class TestEnv
 {
 public:
@@ -17,7 +18,8 @@ public:
     ~TestEnv();
 
     LocalServer server;
-    QTemporaryDir dir; // scratch folder for preferences and files
+    QTemporaryDir dir;                 // scratch folder for preferences and files
+    MemoryCredentialStore credentials; // stands in for the user's keyring
 };
 
 // Runs a coroutine to its end on a nested event loop.

@@ -6,11 +6,13 @@ class LocalServer;
 namespace Demo {
 
 void installControl(LocalServer &server);
+void installLogin(LocalServer &server);
 void installTasks(LocalServer &server);
 
 inline void installAll(LocalServer &server)
 {
     installControl(server);
+    installLogin(server);
     installTasks(server);
 }
 

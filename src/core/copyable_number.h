@@ -1,0 +1,7 @@
+#pragma once
+
+class QWidget;
+
+// Wraps the view that shows a task number so that a click copies the number. With enabled false or a number
+// below 1 the view comes back unchanged.
+QWidget *copyableTaskNumber(QWidget *screen, int number, QWidget *view, bool enabled);

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QFrame>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <chrono>
+#include <deque>
+
+// One message bar: an optional round icon and the message, wrapping onto more lines when long.
+class MessageBar : public QFrame
+{
+    Q_OBJECT
+
+public:
+    enum class Icon { None, Check, Error };
+    enum class Placement { Floating, Attached }; // above the bottom edge with rounded corners, or along it
+
+    MessageBar(const QString &message, Icon icon, Placement placement, QWidget *parent = nullptr);
+
+    QString message() const { return m_message; }
+    Placement placement() const { return m_placement; }
+
+private:
+    QString m_message;
+    Placement m_placement;
+};
+
+// The bars at the bottom of one window. A toast removes every bar shown or queued at once; other bars wait
+// behind the one showing.
+class MessageBars : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The bars of the window that widget is shown in (created on first use, owned by that window).
+    static MessageBars &of(QWidget *widget);
+
+    void replaceAll(MessageBar *bar, std::chrono::milliseconds duration);
+    void enqueue(MessageBar *bar, std::chrono::milliseconds duration);
+
+    MessageBar *current() const { return m_current; }
+    int queuedCount() const { return int(m_queue.size()); }
+    // How long the bar showing is shown in all, in milliseconds (-1 when none shows).
+    int durationMs() const { return m_current ? m_timer.interval() : -1; }
+    // How long the bar showing has left, in milliseconds (-1 when none shows).
+    int remainingMs() const { return m_current ? m_timer.remainingTime() : -1; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    explicit MessageBars(QWidget *window);
+    void showNext();
+    void place();
+
+    QWidget *m_window;
+    QPointer<MessageBar> m_current;
+    std::deque<std::pair<QPointer<MessageBar>, std::chrono::milliseconds>> m_queue;
+    QTimer m_timer;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/credential_store.h"
+
+#include <optional>
+
+// The protected credential store of the tests: a value in memory, never the user's keyring. Unavailable, it
+// behaves like a machine without a secret service: nothing is read and nothing is written.
+class MemoryCredentialStore : public CredentialStore
+{
+public:
+    std::optional<QString> password;
+    bool available = true;
+    int writes = 0;
+    int deletes = 0;
+
+    QCoro::Task<QString> readPassword() override
+    {
+        co_return available ? password.value_or(QString()) : QString();
+    }
+    QCoro::Task<bool> writePassword(QString value) override
+    {
+        ++writes;
+        if (available)
+            password = value;
+        co_return available;
+    }
+    QCoro::Task<> deletePassword() override
+    {
+        ++deletes;
+        if (available)
+            password.reset();
+        co_return;
+    }
+};

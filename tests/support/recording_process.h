@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/detached_process.h"
+
+#include <QList>
+
+// Records the detached starts instead of starting anything; refuses them when told to.
+class RecordingProcess : public DetachedProcess
+{
+public:
+    struct Start
+    {
+        QString program;
+        QStringList arguments;
+    };
+
+    QList<Start> starts;
+    bool refuse = false;
+
+    RecordingProcess() { DetachedProcess::install(this); }
+    ~RecordingProcess() override { DetachedProcess::install(nullptr); }
+
+    bool start(const QString &program, const QStringList &arguments) override
+    {
+        starts.append({program, arguments});
+        return !refuse;
+    }
+};
