@@ -219,12 +219,15 @@ void TestLoginScreen::successfulLoginFillsSessionAndOpensHome()
     QVERIFY(!AppSession::superAdmin && !AppSession::canCashView);
     QCOMPARE(AppSession::displayName, u"Иван Петров"_s);
 
-    // The name is asked for after the login, for the trimmed login.
-    const auto &requests = env.server.requests();
-    QCOMPARE(requests.size(), 2);
-    QCOMPARE(requests.at(0).path, u"/login"_s);
-    QCOMPARE(requests.at(1).path, u"/me/name"_s);
-    QCOMPARE(requests.at(1).queryValue(u"actor"_s), u"Ivan@Plant.ru"_s);
+    // The name is asked for after the login, for the trimmed login, and the supplier index after the name.
+    const QStringList ordered{u"/login"_s, u"/me/name"_s, u"/dict/supplier"_s};
+    QStringList paths;
+    for (const auto &request : env.server.requests()) {
+        if (ordered.contains(request.path))
+            paths << request.path;
+    }
+    QCOMPARE(paths, ordered);
+    QCOMPARE(env.server.lastRequest(u"/me/name"_s)->queryValue(u"actor"_s), u"Ivan@Plant.ru"_s);
 
     QCOMPARE(Preferences::value(u"remember_me"_s).toBool(), true);
     QCOMPARE(Preferences::value(u"saved_login"_s).toString(), u"Ivan@Plant.ru"_s);
