@@ -130,6 +130,9 @@ struct LoginScreen::State
     QCheckBox *remember = nullptr;
     SubmitButton *submit = nullptr;
     bool busy = false;
+    // Set from a successful answer until the home panel takes over: the button looks ready again, but a second
+    // press must not start the per-user services a second time.
+    bool finishing = false;
     bool rememberedLoaded = false;
 };
 
@@ -269,7 +272,7 @@ void LoginScreen::showError(const QString &message)
 
 QCoro::Task<> LoginScreen::submit()
 {
-    if (d->busy)
+    if (d->busy || d->finishing)
         co_return;
     const QString login = d->login->edit()->text().trimmed();
     const QString password = d->password->edit()->text();
@@ -288,6 +291,7 @@ QCoro::Task<> LoginScreen::submit()
         showError(message.isEmpty() ? QString::fromUtf8(kLoginFailed) : message);
         co_return;
     }
+    d->finishing = true;
 
     if (d->remember->isChecked())
         co_await RememberedLogin::remember(login, password);

@@ -43,6 +43,7 @@ private Q_SLOTS:
     void emptyFieldsRefused();
     void sendsTrimmedLoginAndPasswordAsTyped();
     void busyIgnoresSecondSubmit();
+    void submitWhileFinishingIsIgnored();
     void errorMessages_data();
     void errorMessages();
     void errorsQueueBehindEachOther();
@@ -152,6 +153,23 @@ void TestLoginScreen::busyIgnoresSecondSubmit()
     QVERIFY(!edit(u"login"_s)->isReadOnly() && edit(u"login"_s)->isEnabled());
     QTest::keyClick(edit(u"login"_s), Qt::Key_Return);
     QTest::keyClick(edit(u"password"_s), Qt::Key_Enter);
+    QTRY_VERIFY(qobject_cast<HomeScreen *>(navigator->top()));
+    QCOMPARE(env.server.requestsTo(u"/login"_s).size(), 1);
+}
+
+// After a successful answer the button looks ready again while the name and the supplier index load; a second
+// press then must not log in (and start the per-user services) once more.
+void TestLoginScreen::submitWhileFinishingIsIgnored()
+{
+    env.server.on("GET", u"/me/name"_s,
+                  Answer::json(QJsonObject{{u"ok"_s, true}, {u"displayName"_s, u"Иван"_s}}).after(200ms));
+    open();
+    fill(u"ivan@plant.ru"_s, u"secret"_s);
+    QTest::mouseClick(submitButton(), Qt::LeftButton);
+    QTRY_VERIFY(!screen->isBusy());
+    QVERIFY(qobject_cast<HomeScreen *>(navigator->top()) == nullptr);
+    QTest::mouseClick(submitButton(), Qt::LeftButton);
+    QTest::keyClick(edit(u"password"_s), Qt::Key_Return);
     QTRY_VERIFY(qobject_cast<HomeScreen *>(navigator->top()));
     QCOMPARE(env.server.requestsTo(u"/login"_s).size(), 1);
 }
