@@ -32,7 +32,10 @@ qint64 versionOf(const QString &email)
 
 } // namespace
 
-QString emailKey(const QString &email) { return email.toLower().trimmed(); }
+QString emailKey(const QString &email)
+{
+    return email.toLower().trimmed();
+}
 
 QCoro::Task<> fetchAvatars()
 {
@@ -63,6 +66,9 @@ QString avatarUrl(const QString &email)
                         QString::number(version));
 }
 
-bool hasAvatar(const QString &email) { return versionOf(email) > 0; }
+bool hasAvatar(const QString &email)
+{
+    return versionOf(email) > 0;
+}
 
 } // namespace ApiClient

@@ -7,8 +7,8 @@
 
 namespace ApiClient {
 
-// Which users have a picture: e-mail (lower case, trimmed) to a positive version. Loaded at login, reloaded when
-// the server announces a change; never cleared at logout.
+// Which users have a picture: e-mail (lower case, trimmed) to a positive version. Loaded at login, reloaded
+// when the server announces a change; never cleared at logout.
 inline QHash<QString, qint64> avatarVersions;
 
 // The form every e-mail takes as a key of the avatar and presence tables: lower case, trimmed.

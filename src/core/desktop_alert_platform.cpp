@@ -25,7 +25,10 @@ constexpr int kIconSize = 64;
 constexpr qreal kBadgeShare = 0.55; // of the icon's side
 constexpr auto kSignIcon = ":/tarsu_znak.svg";
 
-QDBusMessage call(const char *method) { return QDBusMessage::createMethodCall(kService, kPath, kInterface, method); }
+QDBusMessage call(const char *method)
+{
+    return QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
+}
 
 QCoro::Task<QDBusMessage> await(const QDBusMessage &message)
 {
@@ -90,7 +93,8 @@ QCoro::Task<QString> DesktopAlertPlatform::show(QString id, QString title, QStri
 {
     QDBusMessage notify = call("Notify");
     notify << m_appName << uint(0) << QString() << title << body
-           << QStringList{QString::fromLatin1(kDefaultAction), u"Открыть"_s} << QVariantMap() << kServerDefaultExpiry;
+           << QStringList{QString::fromLatin1(kDefaultAction), u"Открыть"_s} << QVariantMap()
+           << kServerDefaultExpiry;
     const QDBusMessage answer = co_await await(notify);
     if (answer.type() == QDBusMessage::ErrorMessage)
         co_return answer.errorMessage();

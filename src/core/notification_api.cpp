@@ -26,8 +26,9 @@ AppNotification AppNotification::fromJson(const QJsonObject &json)
 
 QCoro::Task<NotificationsResult> ApiClient::fetchNotifications(QString email, int limit)
 {
-    const Api::Reply reply = co_await Api::get(
-        u"/notifications?email="_s + Api::uriComponent(email) + u"&limit="_s + QString::number(limit), kListTimeout);
+    const Api::Reply reply = co_await Api::get(u"/notifications?email="_s + Api::uriComponent(email) +
+                                                   u"&limit="_s + QString::number(limit),
+                                               kListTimeout);
     const auto answer = reply.object();
     if (!reply.ok200() || !answer || !Api::asFlag(answer->value(u"ok")))
         co_return NotificationsResult{};

@@ -57,7 +57,10 @@ struct Bus : QObject
 Bus &bus();
 
 // Still the same logged-in run as when the awaited work began.
-bool sameSession(quint64 session) { return bus().running && bus().session == session; }
+bool sameSession(quint64 session)
+{
+    return bus().running && bus().session == session;
+}
 
 void closeSocket()
 {
@@ -87,15 +90,14 @@ void scheduleCounts()
 
 void wakeAll()
 {
-    for (ObservableInt *counter : {&Realtime::chatsRev, &Realtime::deskRev, &Realtime::supplyRev, &Realtime::prodRev,
-                                   &Realtime::notifRev, &Realtime::hrRev, &Realtime::cashRev, &Realtime::serviceRev,
-                                   &Realtime::logiRev})
+    for (ObservableInt *counter : {&Realtime::chatsRev, &Realtime::deskRev, &Realtime::supplyRev,
+                                   &Realtime::prodRev, &Realtime::notifRev, &Realtime::hrRev,
+                                   &Realtime::cashRev, &Realtime::serviceRev, &Realtime::logiRev})
         counter->bump();
     scheduleCounts();
 }
 
-template <typename List>
-void applyOnline(const List &items)
+template <typename List> void applyOnline(const List &items)
 {
     QSet<QString> fresh;
     for (const auto &item : items) {
@@ -129,10 +131,10 @@ QCoro::Task<> reloadAvatars()
 ObservableInt *areaCounter(const QString &type)
 {
     static const QHash<QString, ObservableInt *> areas{
-        {u"desk-updated"_s, &Realtime::deskRev},         {u"supply-updated"_s, &Realtime::supplyRev},
-        {u"prod-updated"_s, &Realtime::prodRev},         {u"chats-updated"_s, &Realtime::chatsRev},
+        {u"desk-updated"_s, &Realtime::deskRev},           {u"supply-updated"_s, &Realtime::supplyRev},
+        {u"prod-updated"_s, &Realtime::prodRev},           {u"chats-updated"_s, &Realtime::chatsRev},
         {u"notifications-updated"_s, &Realtime::notifRev}, {u"hr-updated"_s, &Realtime::hrRev},
-        {u"service-updated"_s, &Realtime::serviceRev},   {u"logistics-updated"_s, &Realtime::logiRev},
+        {u"service-updated"_s, &Realtime::serviceRev},     {u"logistics-updated"_s, &Realtime::logiRev},
     };
     return areas.value(type, nullptr);
 }
@@ -245,10 +247,10 @@ QCoro::Task<> notifyMessage(QString email, quint64 session)
         co_await WinAlerts::toast(QString::fromUtf8(kNewMessage), QString::fromUtf8(kNewMessage), route);
         co_return;
     }
-    const Candidate &newest = candidates.constFirst();
-    co_await WinAlerts::toast(newest.title,
-                              newest.lastText.isEmpty() ? QString::fromUtf8(kNewMessage) : newest.lastText, route,
-                              0, static_cast<int>(newest.chatId));
+    const Candidate newest = candidates.constFirst();
+    // Named first: a conditional expression inside a co_await call is miscompiled by GCC 12.
+    const QString body = newest.lastText.isEmpty() ? QString::fromUtf8(kNewMessage) : newest.lastText;
+    co_await WinAlerts::toast(newest.title, body, route, 0, static_cast<int>(newest.chatId));
 }
 
 QCoro::Task<> refreshCounts()
@@ -306,7 +308,10 @@ Bus &bus()
 
 } // namespace
 
-void Realtime::setIntervals(const Intervals &intervals) { bus().intervals = intervals; }
+void Realtime::setIntervals(const Intervals &intervals)
+{
+    bus().intervals = intervals;
+}
 
 void Realtime::start(const QString &email)
 {
@@ -355,4 +360,7 @@ bool Realtime::isOnline(const QString &email)
     return bus().online.contains(key);
 }
 
-void Realtime::refreshCountsNow() { scheduleCounts(); }
+void Realtime::refreshCountsNow()
+{
+    scheduleCounts();
+}

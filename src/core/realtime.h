@@ -9,9 +9,9 @@
 #include <chrono>
 #include <optional>
 
-// The process-wide push layer: one WebSocket to /ws while a user is logged in, a revision counter per area that
-// the open screens of that area listen to, the set of users online, and the unread counts behind the desktop
-// notifications and the taskbar badge. Everything runs on the user-interface thread.
+// The process-wide push layer: one WebSocket to /ws while a user is logged in, a revision counter per area
+// that the open screens of that area listen to, the set of users online, and the unread counts behind the
+// desktop notifications and the taskbar badge. Everything runs on the user-interface thread.
 class Realtime
 {
 public:

@@ -25,7 +25,7 @@ struct State
 {
     QPointer<AlertPlatform> platform;
     bool enabled = false;
-    QList<Shown> shown;        // clearShown's list, oldest first, at most kRemembered
+    QList<Shown> shown;         // clearShown's list, oldest first, at most kRemembered
     QHash<QString, Shown> live; // every notification of the session still on screen, for its click
     int shownBadge = -1;
 };
@@ -36,7 +36,10 @@ State &state()
     return s;
 }
 
-void report(const QString &line) { QTextStream(stdout) << line << Qt::endl; }
+void report(const QString &line)
+{
+    QTextStream(stdout) << line << Qt::endl;
+}
 
 void dropShown(const QString &id)
 {

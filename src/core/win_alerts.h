@@ -8,8 +8,8 @@
 
 class AlertPlatform;
 
-// Desktop notifications and the taskbar badge. The realtime bus is the only caller for both; start-up sets the
-// notifications up once in the main window.
+// Desktop notifications and the taskbar badge. The realtime bus is the only caller for both; start-up sets
+// the notifications up once in the main window.
 class WinAlerts
 {
 public:

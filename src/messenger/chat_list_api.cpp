@@ -13,8 +13,7 @@ namespace {
 constexpr auto kChatsTimeout = std::chrono::seconds(20);
 
 // Every element must be an object, or the whole answer is unreadable.
-template <typename T>
-std::optional<QList<T>> readList(const QJsonValue &value)
+template <typename T> std::optional<QList<T>> readList(const QJsonValue &value)
 {
     QList<T> items;
     for (const QJsonValue &item : value.toArray()) {
@@ -52,8 +51,7 @@ MsgrContact MsgrContact::fromJson(const QJsonObject &json)
 
 QCoro::Task<ChatList> ApiClient::fetchChats(QString email)
 {
-    const Api::Reply reply =
-        co_await Api::get(u"/chats?email="_s + Api::uriComponent(email), kChatsTimeout);
+    const Api::Reply reply = co_await Api::get(u"/chats?email="_s + Api::uriComponent(email), kChatsTimeout);
     const auto answer = reply.object();
     if (!reply.ok200() || !answer)
         co_return ChatList{};
