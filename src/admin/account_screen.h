@@ -10,6 +10,5 @@ class AccountScreen : public PlaceholderScreen
 public:
     explicit AccountScreen(const QString & /*email*/, QWidget *parent = nullptr)
         : PlaceholderScreen(QStringLiteral("Мой аккаунт"), parent)
-    {
-    }
+    {}
 };

@@ -8,10 +8,9 @@ class SettingsScreen : public PlaceholderScreen
     Q_OBJECT
 
 public:
-    SettingsScreen(const QString & /*email*/, bool /*superAdmin*/, bool /*canManageAccess*/, bool /*canManageDicts*/,
-                   bool /*canManageStorage*/, bool /*canViewLogs*/, bool /*canManagePrices*/,
-                   QWidget *parent = nullptr)
+    SettingsScreen(const QString & /*email*/, bool /*superAdmin*/, bool /*canManageAccess*/,
+                   bool /*canManageDicts*/, bool /*canManageStorage*/, bool /*canViewLogs*/,
+                   bool /*canManagePrices*/, QWidget *parent = nullptr)
         : PlaceholderScreen(QStringLiteral("Настройки"), parent)
-    {
-    }
+    {}
 };

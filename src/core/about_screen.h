@@ -8,5 +8,6 @@ class AboutScreen : public PlaceholderScreen
     Q_OBJECT
 
 public:
-    explicit AboutScreen(QWidget *parent = nullptr) : PlaceholderScreen(QStringLiteral("О программе"), parent) {}
+    explicit AboutScreen(QWidget *parent = nullptr) : PlaceholderScreen(QStringLiteral("О программе"), parent)
+    {}
 };

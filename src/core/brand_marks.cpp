@@ -40,7 +40,10 @@ CompassMark::CompassMark(qreal size, QWidget *parent) : QWidget(parent)
     setFixedSize(qCeil(size), qCeil(size));
 }
 
-void CompassMark::paintEvent(QPaintEvent *) { paintAsset(this, kSignAsset); }
+void CompassMark::paintEvent(QPaintEvent *)
+{
+    paintAsset(this, kSignAsset);
+}
 
 TarsuWordmark::TarsuWordmark(qreal size, QWidget *parent) : QWidget(parent)
 {
@@ -50,7 +53,10 @@ TarsuWordmark::TarsuWordmark(qreal size, QWidget *parent) : QWidget(parent)
     setFixedSize(qCeil(width), qCeil(height));
 }
 
-void TarsuWordmark::paintEvent(QPaintEvent *) { paintAsset(this, kWordmarkAsset); }
+void TarsuWordmark::paintEvent(QPaintEvent *)
+{
+    paintAsset(this, kWordmarkAsset);
+}
 
 QuilmoWordmark::QuilmoWordmark(qreal size, qreal letterSpacing, QWidget *parent)
     : QWidget(parent), m_font(Theme::captionFont(size, QFont::Bold))

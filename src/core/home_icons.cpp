@@ -25,7 +25,8 @@ void gear(QPainter &p, QPointF centre, qreal radius)
 void person(QPainter &p, QPointF head, qreal scale)
 {
     p.drawEllipse(head, 0.13 * scale, 0.13 * scale);
-    p.drawArc(QRectF(head.x() - 0.24 * scale, head.y() + 0.2 * scale, 0.48 * scale, 0.5 * scale), 0, 180 * 16);
+    p.drawArc(QRectF(head.x() - 0.24 * scale, head.y() + 0.2 * scale, 0.48 * scale, 0.5 * scale), 0,
+              180 * 16);
 }
 
 } // namespace

@@ -39,13 +39,14 @@ void paintArrow(QPainter &p, const QRectF &box, bool chevron, const QColor &colo
     const qreal arm = box.width() * 0.32;
     if (!chevron)
         p.drawLine(QPointF(box.left() + 3, tip.y()), tip);
-    p.drawPolyline(QPolygonF{QPointF(tip.x() - arm, tip.y() - arm), tip, QPointF(tip.x() - arm, tip.y() + arm)});
+    p.drawPolyline(
+        QPolygonF{QPointF(tip.x() - arm, tip.y() - arm), tip, QPointF(tip.x() - arm, tip.y() + arm)});
 }
 
 } // namespace
 
-HomePanel::HomePanel(HomeIcon icon, const QString &title, const QString &subtitle, std::function<void()> action,
-                     QWidget *parent)
+HomePanel::HomePanel(HomeIcon icon, const QString &title, const QString &subtitle,
+                     std::function<void()> action, QWidget *parent)
     : QWidget(parent), m_icon(icon), m_title(title), m_subtitle(subtitle), m_action(std::move(action)),
       m_titlePixelSize(kTitlePixels), m_animation(new QVariantAnimation(this))
 {
@@ -72,8 +73,14 @@ void HomePanel::setHovered(bool hovered)
     m_animation->start();
 }
 
-void HomePanel::enterEvent(QEnterEvent *) { setHovered(true); }
-void HomePanel::leaveEvent(QEvent *) { setHovered(false); }
+void HomePanel::enterEvent(QEnterEvent *)
+{
+    setHovered(true);
+}
+void HomePanel::leaveEvent(QEvent *)
+{
+    setHovered(false);
+}
 
 void HomePanel::mouseReleaseEvent(QMouseEvent *event)
 {
@@ -123,8 +130,8 @@ void HomePanel::paintEvent(QPaintEvent *)
     const QString pill = pillText();
     if (!pill.isEmpty()) {
         QFont pillFont = Theme::bodyFont(11, QFont::Bold);
-        const qreal pillWidth = qMax<qreal>(kPillHeight, QFontMetricsF(pillFont).horizontalAdvance(pill) +
-                                                             2 * kPillPadding);
+        const qreal pillWidth =
+            qMax<qreal>(kPillHeight, QFontMetricsF(pillFont).horizontalAdvance(pill) + 2 * kPillPadding);
         const QRectF pillBox(textLeft + titleMetrics.horizontalAdvance(title) + 10,
                              titleTop + (titleMetrics.height() - kPillHeight) / 2, pillWidth, kPillHeight);
         p.setPen(Qt::NoPen);

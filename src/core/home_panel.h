@@ -8,8 +8,8 @@
 
 class QVariantAnimation;
 
-// One large tile of the control panel: a card with a red strip, an icon, a title over a subtitle and an arrow.
-// It lights up while the pointer is over it and runs its action on a single click anywhere on it.
+// One large tile of the control panel: a card with a red strip, an icon, a title over a subtitle and an
+// arrow. It lights up while the pointer is over it and runs its action on a single click anywhere on it.
 class HomePanel : public QWidget
 {
     Q_OBJECT

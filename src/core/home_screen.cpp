@@ -91,7 +91,8 @@ QIcon logoutIcon()
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Theme::kTextSecondary, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     const qreal s = kLogoutIconSize;
-    p.drawPolyline(QPolygonF{{s * 0.45, s * 0.15}, {s * 0.15, s * 0.15}, {s * 0.15, s * 0.85}, {s * 0.45, s * 0.85}});
+    p.drawPolyline(
+        QPolygonF{{s * 0.45, s * 0.15}, {s * 0.15, s * 0.15}, {s * 0.15, s * 0.85}, {s * 0.45, s * 0.85}});
     p.drawLine(QPointF(s * 0.4, s * 0.5), QPointF(s * 0.88, s * 0.5));
     p.drawPolyline(QPolygonF{{s * 0.7, s * 0.32}, {s * 0.88, s * 0.5}, {s * 0.7, s * 0.68}});
     return QIcon(pixmap);
@@ -225,18 +226,19 @@ void HomeScreen::addTiles()
         m_tiles.append(new HomePanel(icon, title, subtitle, [this, makeScreen] { open(makeScreen()); }));
     };
 
-    m_tiles.append(new MessengerPanel(email, r.canDeleteMessages || r.superAdmin, r.canManageGroups || r.superAdmin));
+    m_tiles.append(
+        new MessengerPanel(email, r.canDeleteMessages || r.superAdmin, r.canManageGroups || r.superAdmin));
     if (r.canViewSupply || r.superAdmin)
         tile(HomeIcon::Lorry, u"СНАБЖЕНИЕ ЗАВОДА"_s, u"Планирование и очерёдность оплат"_s, [r, email] {
-            return new SupplyHubScreen(email, r.canManageSupply, r.canCreateTask, r.canManageDelivery, r.canViewPot,
-                                       r.canViewReports, r.canDeleteMessages || r.superAdmin,
+            return new SupplyHubScreen(email, r.canManageSupply, r.canCreateTask, r.canManageDelivery,
+                                       r.canViewPot, r.canViewReports, r.canDeleteMessages || r.superAdmin,
                                        r.canDeleteTasks || r.superAdmin, r.superAdmin);
         });
     if (r.canViewProd || r.superAdmin)
         tile(HomeIcon::Factory, u"ПРОИЗВОДСТВО"_s, u"Запуск проектов и участки завода"_s, [r, email] {
-            return new ProductionHubScreen(email, r.canManageProd, r.canProdReport, r.canProdCut, r.canProdMech,
-                                           r.canProdWeld, r.canProdAsm, r.canProdAsup, r.canProdEdit,
-                                           r.superAdmin);
+            return new ProductionHubScreen(email, r.canManageProd, r.canProdReport, r.canProdCut,
+                                           r.canProdMech, r.canProdWeld, r.canProdAsm, r.canProdAsup,
+                                           r.canProdEdit, r.superAdmin);
         });
     if (r.canViewHr || r.superAdmin)
         tile(HomeIcon::People, u"КАДРЫ"_s, u"Сотрудники, должности, оплата труда"_s,
@@ -256,10 +258,11 @@ void HomeScreen::addTiles()
         });
     if (r.canViewSettings || r.superAdmin)
         tile(HomeIcon::Gear, u"НАСТРОЙКИ"_s, u"Доступы, права и параметры системы"_s, [r, email] {
-            return new SettingsScreen(email, r.superAdmin, r.canManageAccess, r.canManageDicts, r.canManageStorage,
-                                      r.canViewLogs, r.canManagePrices);
+            return new SettingsScreen(email, r.superAdmin, r.canManageAccess, r.canManageDicts,
+                                      r.canManageStorage, r.canViewLogs, r.canManagePrices);
         });
-    tile(HomeIcon::AccountGear, u"МОЙ АККАУНТ"_s, u"Смена пароля"_s, [email] { return new AccountScreen(email); });
+    tile(HomeIcon::AccountGear, u"МОЙ АККАУНТ"_s, u"Смена пароля"_s,
+         [email] { return new AccountScreen(email); });
     tile(HomeIcon::Info, u"О ПРОГРАММЕ"_s, u"Версия и сведения"_s, [] { return new AboutScreen(); });
 }
 

@@ -46,9 +46,9 @@ struct HomeRights
 
 class HomePanel;
 
-// The control panel a user reaches after logging in: the brand header with the bell's place, the shown name and
-// logout, and one large tile per section that the user's rights open. It stays at the bottom of the navigation
-// stack for the whole session.
+// The control panel a user reaches after logging in: the brand header with the bell's place, the shown name
+// and logout, and one large tile per section that the user's rights open. It stays at the bottom of the
+// navigation stack for the whole session.
 class HomeScreen : public QWidget
 {
     Q_OBJECT

@@ -13,8 +13,7 @@ public:
                     bool /*mayDeleteMessages*/, bool /*mayDeleteTasks*/, bool /*superAdmin*/,
                     QWidget *parent = nullptr)
         : PlaceholderScreen(QStringLiteral("Снабжение завода"), parent)
-    {
-    }
+    {}
 };
 
 class FinanceHubScreen : public PlaceholderScreen
@@ -23,11 +22,11 @@ class FinanceHubScreen : public PlaceholderScreen
 
 public:
     FinanceHubScreen(const QString & /*email*/, bool /*canManageSupply*/, bool /*canManageFinance*/,
-                     bool /*canManagePayments*/, bool /*canViewBuh*/, bool /*canViewCost*/, bool /*canCashView*/,
-                     bool /*canCashManage*/, bool /*superAdmin*/, QWidget *parent = nullptr)
+                     bool /*canManagePayments*/, bool /*canViewBuh*/, bool /*canViewCost*/,
+                     bool /*canCashView*/, bool /*canCashManage*/, bool /*superAdmin*/,
+                     QWidget *parent = nullptr)
         : PlaceholderScreen(QStringLiteral("Финансы"), parent)
-    {
-    }
+    {}
 };
 
 class ServiceHubScreen : public PlaceholderScreen
@@ -37,6 +36,5 @@ class ServiceHubScreen : public PlaceholderScreen
 public:
     explicit ServiceHubScreen(const QString & /*email*/, QWidget *parent = nullptr)
         : PlaceholderScreen(QStringLiteral("Сервисный отдел"), parent)
-    {
-    }
+    {}
 };

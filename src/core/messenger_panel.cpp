@@ -13,9 +13,11 @@ constexpr int kTitlePixels = 17;
 constexpr int kPillLimit = 99;
 } // namespace
 
-MessengerPanel::MessengerPanel(const QString &email, bool mayDeleteMessages, bool mayManageGroups, QWidget *parent)
-    : HomePanel(HomeIcon::Chat, u"МЕССЕНДЖЕР"_s, u"Переписка сотрудников и рабочие группы"_s, [this] { open(); },
-                parent),
+MessengerPanel::MessengerPanel(const QString &email, bool mayDeleteMessages, bool mayManageGroups,
+                               QWidget *parent)
+    : HomePanel(
+          HomeIcon::Chat, u"МЕССЕНДЖЕР"_s, u"Переписка сотрудников и рабочие группы"_s, [this] { open(); },
+          parent),
       m_email(email), m_mayDeleteMessages(mayDeleteMessages), m_mayManageGroups(mayManageGroups)
 {
     setTitlePixelSize(kTitlePixels);
@@ -29,7 +31,10 @@ QString MessengerPanel::pillFor(int unread)
     return unread > kPillLimit ? u"99+"_s : QString::number(unread);
 }
 
-QString MessengerPanel::pillText() const { return pillFor(Realtime::msgUnread.value()); }
+QString MessengerPanel::pillText() const
+{
+    return pillFor(Realtime::msgUnread.value());
+}
 
 void MessengerPanel::showEvent(QShowEvent *event)
 {

@@ -10,7 +10,8 @@ class MessengerPanel : public HomePanel
     Q_OBJECT
 
 public:
-    MessengerPanel(const QString &email, bool mayDeleteMessages, bool mayManageGroups, QWidget *parent = nullptr);
+    MessengerPanel(const QString &email, bool mayDeleteMessages, bool mayManageGroups,
+                   QWidget *parent = nullptr);
 
     // The pill's text for an unread total: none below 1, the number up to 99, "99+" above.
     static QString pillFor(int unread);

@@ -8,8 +8,8 @@ class HrHubScreen : public PlaceholderScreen
     Q_OBJECT
 
 public:
-    HrHubScreen(const QString & /*email*/, bool /*canViewHrPay*/, bool /*superAdmin*/, QWidget *parent = nullptr)
+    HrHubScreen(const QString & /*email*/, bool /*canViewHrPay*/, bool /*superAdmin*/,
+                QWidget *parent = nullptr)
         : PlaceholderScreen(QStringLiteral("Кадры"), parent)
-    {
-    }
+    {}
 };

@@ -10,6 +10,5 @@ class LogisticsScreen : public PlaceholderScreen
 public:
     explicit LogisticsScreen(const QString & /*email*/, QWidget *parent = nullptr)
         : PlaceholderScreen(QStringLiteral("Логистика"), parent)
-    {
-    }
+    {}
 };

@@ -13,8 +13,7 @@ public:
         : PlaceholderScreen(QStringLiteral("Мессенджер"), parent), email(email),
           canDeleteMessages(canDeleteMessages), canManageGroups(canManageGroups), openChatId(openChatId),
           standalone(standalone)
-    {
-    }
+    {}
 
     const QString email;
     const bool canDeleteMessages;

@@ -10,8 +10,8 @@ class ProductionHubScreen : public PlaceholderScreen
 public:
     ProductionHubScreen(const QString & /*email*/, bool /*canManageProd*/, bool /*canProdReport*/,
                         bool /*canProdCut*/, bool /*canProdMech*/, bool /*canProdWeld*/, bool /*canProdAsm*/,
-                        bool /*canProdAsup*/, bool /*canProdEdit*/, bool /*superAdmin*/, QWidget *parent = nullptr)
+                        bool /*canProdAsup*/, bool /*canProdEdit*/, bool /*superAdmin*/,
+                        QWidget *parent = nullptr)
         : PlaceholderScreen(QStringLiteral("Производство"), parent)
-    {
-    }
+    {}
 };
