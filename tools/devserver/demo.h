@@ -6,10 +6,12 @@ class LocalServer;
 namespace Demo {
 
 void installControl(LocalServer &server);
+void installHome(LocalServer &server);
 
 inline void installAll(LocalServer &server)
 {
     installControl(server);
+    installHome(server);
 }
 
 } // namespace Demo
