@@ -259,6 +259,10 @@ void TestHomeScreen::grabAt1280x800()
     navigator.resize(1280, 800);
     navigator.show();
     QVERIFY(QTest::qWaitForWindowExposed(&navigator));
+    HomePanel *supply = home->tiles().at(1);
+    QTest::mouseMove(supply, supply->rect().center());
+    QTRY_VERIFY(supply->hovered());
+    QVERIFY(!home->tiles().at(2)->hovered());
     const QString path = qEnvironmentVariable("QUILMO_GRAB");
     if (!path.isEmpty())
         navigator.grab().save(path);

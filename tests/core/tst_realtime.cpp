@@ -293,7 +293,7 @@ void TestRealtime::reconnectionWakesEveryAreaOnce()
     // A server that stays away is tried again and again; each return wakes the areas once more.
     env.server.setSocketsRefused(true);
     env.server.dropSockets();
-    QTRY_VERIFY(env.server.requests().size() >= 0 && env.server.socketCount() == 0);
+    QTRY_COMPARE(env.server.socketCount(), 0);
     env.server.setSocketsRefused(false);
     QVERIFY(connected.wait());
     QTRY_COMPARE(Realtime::logiRev.value(), before.value(u"logiRev"_s) + 2);
