@@ -1,27 +1,23 @@
 #pragma once
 
-#include <QString>
-#include <QWidget>
+#include "core/placeholder_screen.h"
 
-// The messenger. For now only its frame: the title; the chats arrive with the messenger itself.
-class MessengerScreen : public QWidget
+// The messenger (placeholder until the messenger is built).
+class MessengerScreen : public PlaceholderScreen
 {
     Q_OBJECT
 
 public:
-    MessengerScreen(const QString &email, bool mayDelete, bool mayManageGroups, qint64 chatId,
-                    bool standalone, QWidget *parent = nullptr);
+    MessengerScreen(const QString &email, bool canDeleteMessages, bool canManageGroups, qint64 openChatId,
+                    bool standalone, QWidget *parent = nullptr)
+        : PlaceholderScreen(QStringLiteral("Мессенджер"), parent), email(email),
+          canDeleteMessages(canDeleteMessages), canManageGroups(canManageGroups), openChatId(openChatId),
+          standalone(standalone)
+    {}
 
-    const QString &email() const { return m_email; }
-    bool mayDelete() const { return m_mayDelete; }
-    bool mayManageGroups() const { return m_mayManageGroups; }
-    qint64 chatId() const { return m_chatId; }
-    bool standalone() const { return m_standalone; }
-
-private:
-    QString m_email;
-    bool m_mayDelete;
-    bool m_mayManageGroups;
-    qint64 m_chatId;
-    bool m_standalone;
+    const QString email;
+    const bool canDeleteMessages;
+    const bool canManageGroups;
+    const qint64 openChatId;
+    const bool standalone;
 };

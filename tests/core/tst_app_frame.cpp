@@ -110,11 +110,11 @@ void TestAppFrame::messengerWindowSession()
     QCOMPARE(frame->windowTitle(), u"КВИЛМО-2"_s);
     auto *messenger = qobject_cast<MessengerScreen *>(frame->navigator()->top());
     QVERIFY(messenger);
-    QCOMPARE(messenger->email(), u"ira@plant.ru"_s);
-    QCOMPARE(messenger->mayDelete(), mayDelete);
-    QCOMPARE(messenger->mayManageGroups(), mayManageGroups);
-    QCOMPARE(messenger->chatId(), 0);
-    QVERIFY(messenger->standalone());
+    QCOMPARE(messenger->email, u"ira@plant.ru"_s);
+    QCOMPARE(messenger->canDeleteMessages, mayDelete);
+    QCOMPARE(messenger->canManageGroups, mayManageGroups);
+    QCOMPARE(messenger->openChatId, 0);
+    QVERIFY(messenger->standalone);
 }
 
 void TestAppFrame::messengerWindowOpensWhenServerFails()

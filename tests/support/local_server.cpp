@@ -23,6 +23,10 @@ public:
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override
     {
+        // A WebSocket handshake is upgraded by the base class once it is reported handled; answering it here
+        // as well would put an HTTP answer on the wire before the handshake and the client would give up.
+        if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
+            return true;
         Request r;
         r.method = methodName(request.method());
         r.path = request.url().path(QUrl::FullyDecoded);

@@ -7,12 +7,14 @@ namespace Demo {
 
 void installControl(LocalServer &server);
 void installLogin(LocalServer &server);
+void installHome(LocalServer &server);
 void installTasks(LocalServer &server);
 
 inline void installAll(LocalServer &server)
 {
     installControl(server);
     installLogin(server);
+    installHome(server);
     installTasks(server);
 }
 

@@ -2,7 +2,6 @@
 
 #include "support/local_server.h"
 
-#include <QJsonArray>
 #include <QJsonObject>
 #include <QStringList>
 
@@ -110,14 +109,9 @@ LocalServer::Answer ownName(const LocalServer::Request &request)
 
 } // namespace
 
-// The login and what the login sequence reads right after it.
+// The login and the own name; avatars and presence are the home panel's demo.
 void Demo::installLogin(LocalServer &server)
 {
     server.on("POST", u"/login"_s, login);
     server.on("GET", u"/me/name"_s, ownName);
-    server.on("GET", u"/user/avatars"_s,
-              LocalServer::Answer::json(QJsonObject{{u"ok"_s, true}, {u"versions"_s, QJsonObject{}}}));
-    server.on("POST", u"/presence/ping"_s,
-              LocalServer::Answer::json(QJsonObject{{u"ok"_s, true}, {u"online"_s, QJsonArray{}}}));
-    server.on("POST", u"/presence/offline"_s, LocalServer::Answer::json(QJsonObject{{u"ok"_s, true}}));
 }

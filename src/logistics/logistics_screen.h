@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/placeholder_screen.h"
+
+// The logistics screen (placeholder until logistics is built).
+class LogisticsScreen : public PlaceholderScreen
+{
+    Q_OBJECT
+
+public:
+    explicit LogisticsScreen(const QString & /*email*/, QWidget *parent = nullptr)
+        : PlaceholderScreen(QStringLiteral("Логистика"), parent)
+    {}
+};
