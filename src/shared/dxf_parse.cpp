@@ -372,8 +372,8 @@ std::vector<Entity> Reader::expandOldPolylines(const std::vector<Entity> &entiti
 template <typename F> void Reader::eachTag(const Entity &entity, F &&visit) const
 {
     if (entity.joined >= 0) {
-        for (const auto &[code, number] : m_joined[entity.joined])
-            visit(code, [number] { return number; });
+        for (const auto &tag : m_joined[entity.joined])
+            visit(tag.first, [number = tag.second] { return number; });
         return;
     }
     for (quint32 i = entity.begin; i < entity.end; ++i) {
