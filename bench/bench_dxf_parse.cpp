@@ -130,7 +130,7 @@ QByteArray drawing(int parts)
 
 int main(int argc, char **argv)
 {
-    const int parts = argc > 1 ? QByteArray(argv[1]).toInt() : 40'000;
+    const int parts = argc > 1 ? QByteArray(argv[1]).toInt() : 25'000;
     const QByteArray bytes = drawing(parts);
     QTextStream out(stdout);
     double best = 0;

@@ -3,6 +3,7 @@
 #include "shared/dxf_parse.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -19,6 +20,7 @@ constexpr double kTinyChord = 1e-9;
 constexpr double kTinyKnotSpan = 1e-12;
 constexpr int kSplineSamplesPerPoint = 12;
 constexpr int kMinSplineSamples = 40;
+constexpr int kMaxDegree = 5;
 
 // A sweep of more than one turn draws nothing new; cutting it keeps a wild angle from asking for millions of
 // segments (or an infinite count).
@@ -27,6 +29,7 @@ double oneTurnAtMost(double sweep)
     return std::clamp(sweep, -kTurn, kTurn);
 }
 
+// Called only with a finite sweep of at most one turn.
 int segmentsFor(double sweep, int minimum)
 {
     return std::max(static_cast<int>(std::ceil(std::abs(sweep) / kFiveDegrees)), minimum);
@@ -42,7 +45,7 @@ QPointF deBoor(int p, const QList<QPointF> &control, const QList<double> &k, dou
             break;
         }
     }
-    QList<QPointF> d(p + 1);
+    std::array<QPointF, kMaxDegree + 1> d;
     for (int j = 0; j <= p; ++j)
         d[j] = control[std::clamp(j + s - p, 0, n - 1)];
     for (int r = 1; r <= p; ++r) {
@@ -89,9 +92,10 @@ Xform Xform::combine(const Xform &outer, const Xform &inner)
 
 QList<QPointF> arcPts(QPointF centre, double r, double a0, double a1)
 {
-    if (!(r > 0))
-        return {};
     const double sweep = oneTurnAtMost(a1 - a0);
+    // Coordinates near the limits of double overflow on the way to a centre or an angle: no arc then.
+    if (!(r > 0) || !std::isfinite(r) || !std::isfinite(sweep) || !std::isfinite(a0))
+        return {};
     const int n = segmentsFor(sweep, kMinArcSegments);
     QList<QPointF> points;
     points.reserve(n + 1);
@@ -158,6 +162,8 @@ QList<QPointF> ellipsePts(QPointF centre, QPointF majorAxis, double ratio, doubl
     if (end < start)
         end += kTurn;
     const double sweep = oneTurnAtMost(end - start);
+    if (!std::isfinite(sweep) || !std::isfinite(length))
+        return {};
     const int n = segmentsFor(sweep, kMinEllipseSegments);
     const double cosPhi = std::cos(phi);
     const double sinPhi = std::sin(phi);
@@ -181,7 +187,7 @@ QList<QPointF> splinePts(const QList<QPointF> &control, const QList<QPointF> &fi
     const auto n = static_cast<int>(control.size());
     if (n < 2)
         return {};
-    const int p = std::clamp(degree, 1, 5);
+    const int p = std::clamp(degree, 1, kMaxDegree);
     // A degree above the number of control points would read knots before the start of the list: such a
     // spline is drawn as its control polygon, like one whose knots do not fit.
     if (knots.size() != n + p + 1 || p > n)

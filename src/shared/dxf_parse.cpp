@@ -201,7 +201,7 @@ private:
 
     // Flattening
     void flatten(const Entity &entity, const Xform &xform, int depth);
-    void addPoly(const QList<QPointF> &points, bool closed, const Xform &xform);
+    void addPoly(QList<QPointF> points, bool closed, const Xform &xform);
     void flattenInsert(const Entity &entity, const Xform &xform, int depth);
     QList<QPointF> lwPolyline(const Entity &entity, bool closed) const;
     QList<QPointF> spline(const Entity &entity) const;
@@ -227,6 +227,7 @@ void Reader::splitGroups()
         const quint32 end = feed ? static_cast<quint32>(static_cast<const char *>(feed) - data) : size;
         return end;
     };
+    m_tags.reserve(size / 8);
     quint32 start = 0;
     quint32 end = lineAt(start);
     while (end < size) { // a line follows the cursor line
@@ -454,25 +455,24 @@ QList<QPointF> Reader::spline(const Entity &entity) const
                                   static_cast<int>(degree), m_points);
 }
 
-void Reader::addPoly(const QList<QPointF> &points, bool closed, const Xform &xform)
+void Reader::addPoly(QList<QPointF> points, bool closed, const Xform &xform)
 {
     if (points.size() < 2)
         return;
     DxfGeometry::ensureRoom(m_points, points.size());
-    DxfPoly poly;
-    poly.closed = closed;
-    poly.points.reserve(points.size());
+    // Placed in place; finite values can still overflow on the way (a huge radius, a huge scale): such
+    // points are left out.
+    qsizetype kept = 0;
     for (const QPointF &point : points) {
         const QPointF placed = xform.apply(point);
-        // Finite values can still overflow on the way (a huge radius, a huge scale): such points are left
-        // out.
         if (std::isfinite(placed.x()) && std::isfinite(placed.y()))
-            poly.points.append(placed);
+            points[kept++] = placed;
     }
-    if (poly.points.size() < 2)
+    if (kept < 2)
         return;
-    m_points += poly.points.size();
-    m_drawing.polys.append(std::move(poly));
+    points.resize(kept);
+    m_points += kept;
+    m_drawing.polys.append(DxfPoly{std::move(points), closed});
 }
 
 void Reader::flatten(const Entity &entity, const Xform &xform, int depth)

@@ -63,6 +63,8 @@ private Q_SLOTS:
     void mendedFaults();
     void limitsEndWithAnError_data();
     void limitsEndWithAnError();
+    void fuzzFindings_data();
+    void fuzzFindings();
     void readsOnAWorker();
 };
 
@@ -366,6 +368,26 @@ void TestDxfParse::limitsEndWithAnError()
     QVERIFY(!reading.drawing);
     QVERIFY(!reading.binary);
     QCOMPARE(reading.error, message);
+}
+
+// Inputs the fuzzer found; each once broke the reader.
+void TestDxfParse::fuzzFindings_data()
+{
+    QTest::addColumn<QString>("file");
+    // A bulge between points near 1e308 overflowed to a not-a-number sweep and an undefined segment count.
+    QTest::newRow("overflowing bulge") << u"fuzz_overflowing_bulge.dxf"_s;
+}
+
+void TestDxfParse::fuzzFindings()
+{
+    QFETCH(QString, file);
+    const DxfReading reading = DxfReading::of(fixture(file));
+    QVERIFY(reading.drawing);
+    for (const DxfPoly &poly : reading.drawing->polys) {
+        QVERIFY(poly.points.size() >= 2);
+        for (const QPointF p : poly.points)
+            QVERIFY(std::isfinite(p.x()) && std::isfinite(p.y()));
+    }
 }
 
 void TestDxfParse::readsOnAWorker()
