@@ -5,6 +5,7 @@
 #include "shared/dxf_canvas.h"
 #include "shared/dxf_reading.h"
 #include "shared/print_platform.h"
+#include "shared/viewer_icons.h"
 #include "shared/viewer_print.h"
 
 #include <QFrame>
@@ -62,14 +63,14 @@ private:
     QString m_full;
 };
 
-QToolButton *toolButton(const QString &glyph, const QString &tip, const QString &name, QWidget *parent)
+QToolButton *toolButton(ViewerIcon icon, const QString &tip, const QString &name, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
-    button->setText(glyph);
+    button->setIcon(viewerIcon(icon, Theme::kText));
+    button->setIconSize({20, 20});
     button->setToolTip(tip);
     button->setObjectName(name);
     button->setAutoRaise(true);
-    button->setFont(Theme::bodyFont(18));
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
@@ -109,7 +110,7 @@ DxfViewerDialog::DxfViewerDialog(const QString &url, const QString &fileName, co
     d->subtitle = subtitle;
     setModal(true);
     setWindowTitle(fileName);
-    setStyleSheet(u"DxfViewerDialog { background: %1; } QToolButton { color: %2; }"_s.arg(
+    setStyleSheet(u"DxfViewerDialog { background: %1; } QLabel { background: transparent; color: %2; }"_s.arg(
         Theme::css(Theme::kSurface), Theme::css(Theme::kText)));
     if (QWidget *window = parent ? parent->window() : nullptr)
         resize(window->width() * kWidthShare, window->height() * kHeightShare);
@@ -118,7 +119,9 @@ DxfViewerDialog::DxfViewerDialog(const QString &url, const QString &fileName, co
 
     auto *layout = new QVBoxLayout(this);
     auto *header = new QHBoxLayout;
-    header->addWidget(label(u"📐"_s, Theme::bodyFont(26), Theme::kAccent, this));
+    auto *drawingIcon = new QLabel(this);
+    drawingIcon->setPixmap(viewerPixmap(ViewerIcon::drawing, Theme::kAccent, 28));
+    header->addWidget(drawingIcon);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(0);
     titles->addWidget(label(u"ЧЕРТЁЖ DXF"_s, Theme::captionFont(11), Theme::kAccent, this));
@@ -144,17 +147,17 @@ DxfViewerDialog::DxfViewerDialog(const QString &url, const QString &fileName, co
         u"color: %1; border: 1px solid %2; border-radius: 10px; padding: 2px 10px;"_s.arg(
             Theme::css(Theme::kText), Theme::css(Theme::kBorder)));
     header->addWidget(d->sizeChip);
-    auto *zoomIn = toolButton(u"＋"_s, u"Увеличить"_s, u"zoomIn"_s, this);
-    auto *zoomOut = toolButton(u"－"_s, u"Уменьшить"_s, u"zoomOut"_s, this);
-    auto *fitButton = toolButton(u"⤢"_s, u"По размеру окна"_s, u"fit"_s, this);
-    auto *printButton = toolButton(u"🖨"_s, u"Печать"_s, u"print"_s, this);
-    d->info = toolButton(u"ⓘ"_s, QString(), u"info"_s, this);
+    auto *zoomIn = toolButton(ViewerIcon::zoomIn, u"Увеличить"_s, u"zoomIn"_s, this);
+    auto *zoomOut = toolButton(ViewerIcon::zoomOut, u"Уменьшить"_s, u"zoomOut"_s, this);
+    auto *fitButton = toolButton(ViewerIcon::fit, u"По размеру окна"_s, u"fit"_s, this);
+    auto *printButton = toolButton(ViewerIcon::print, u"Печать"_s, u"print"_s, this);
+    d->info = toolButton(ViewerIcon::info, QString(), u"info"_s, this);
     d->drawingControls = {d->sizeChip, zoomIn, zoomOut, fitButton, printButton};
     for (QWidget *control : std::as_const(d->drawingControls))
         header->addWidget(control);
     header->addWidget(d->info);
-    auto *externalButton = toolButton(u"↗"_s, kOpenExternal, u"external"_s, this);
-    auto *closeButton = toolButton(u"✕"_s, u"Закрыть"_s, u"close"_s, this);
+    auto *externalButton = toolButton(ViewerIcon::external, kOpenExternal, u"external"_s, this);
+    auto *closeButton = toolButton(ViewerIcon::close, u"Закрыть"_s, u"close"_s, this);
     header->addWidget(externalButton);
     header->addWidget(closeButton);
     layout->addLayout(header);
@@ -179,7 +182,7 @@ DxfViewerDialog::DxfViewerDialog(const QString &url, const QString &fileName, co
     d->errorPage = new QWidget(this);
     auto *errorLayout = new QVBoxLayout(d->errorPage);
     errorLayout->addStretch();
-    d->errorIcon = label(QString(), Theme::bodyFont(40), Theme::kAccent, d->errorPage);
+    d->errorIcon = new QLabel(d->errorPage);
     d->errorIcon->setObjectName(u"errorIcon"_s);
     errorLayout->addWidget(d->errorIcon, 0, Qt::AlignCenter);
     d->errorText = label(QString(), Theme::bodyFont(14), Theme::kText, d->errorPage);
@@ -196,8 +199,9 @@ DxfViewerDialog::DxfViewerDialog(const QString &url, const QString &fileName, co
     d->emptyPage = new QWidget(this);
     auto *emptyLayout = new QVBoxLayout(d->emptyPage);
     emptyLayout->addStretch();
-    emptyLayout->addWidget(label(u"▭"_s, Theme::bodyFont(40), Theme::kTextSecondary, d->emptyPage), 0,
-                           Qt::AlignCenter);
+    auto *emptyIcon = new QLabel(d->emptyPage);
+    emptyIcon->setPixmap(viewerPixmap(ViewerIcon::drawing, Theme::kTextSecondary, 44));
+    emptyLayout->addWidget(emptyIcon, 0, Qt::AlignCenter);
     auto *emptyText = label(u"В файле нет линий, которые мы умеем рисовать."_s, Theme::bodyFont(15),
                             Theme::kText, d->emptyPage);
     emptyText->setObjectName(u"emptyText"_s);
@@ -272,7 +276,9 @@ void DxfViewerDialog::refresh()
         return;
     }
     if (!d->error.isEmpty() || !d->drawing) {
-        d->errorIcon->setText(d->binary ? u"🔒"_s : u"⚠"_s);
+        d->errorIcon->setPixmap(
+            viewerPixmap(d->binary ? ViewerIcon::lock : ViewerIcon::error, Theme::kAccent, 44));
+        d->errorIcon->setObjectName(d->binary ? u"lockIcon"_s : u"errorIcon"_s);
         d->errorText->setText(d->error);
         d->content->setCurrentWidget(d->errorPage);
         return;

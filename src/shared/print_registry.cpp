@@ -5,6 +5,7 @@
 #include "production/prod_api.h"
 #include "shared/dxf_reading.h"
 #include "shared/print_platform.h"
+#include "shared/viewer_icons.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -82,9 +83,8 @@ PrintRegistryDialog::PrintRegistryDialog(QList<RegistryLine> lines, QString acto
                                                                              Theme::css(Theme::kText)));
     auto *layout = new QVBoxLayout(this);
     auto *head = new QHBoxLayout;
-    auto *icon = new QLabel(u"🖨"_s, this);
-    icon->setFont(Theme::bodyFont(22));
-    icon->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kAccent)));
+    auto *icon = new QLabel(this);
+    icon->setPixmap(viewerPixmap(ViewerIcon::print, Theme::kAccent, 26));
     auto *heading = new QLabel(u"ГОТОВЛЮ РЕЕСТР"_s, this);
     heading->setFont(Theme::captionFont(18));
     head->addWidget(icon);

@@ -5,6 +5,7 @@
 #include "shared/print_commands.h"
 #include "shared/print_kind.h"
 #include "shared/print_platform.h"
+#include "shared/viewer_icons.h"
 
 #include <QDir>
 #include <QFile>
@@ -127,7 +128,6 @@ ViewerPrintDialog::ViewerPrintDialog(const QString &name, const QString &ext, st
     auto *layout = new QVBoxLayout(this);
     auto *titleRow = new QHBoxLayout;
     d->icon = new QLabel(this);
-    d->icon->setFont(Theme::bodyFont(22));
     d->title = new QLabel(this);
     d->title->setObjectName(u"printTitle"_s);
     d->title->setFont(Theme::captionFont(18));
@@ -320,7 +320,7 @@ QCoro::Task<ViewerPrintDialog::Stage> ViewerPrintDialog::printText(QString path,
 void ViewerPrintDialog::refresh()
 {
     const auto recent = PrintMemory::recentSend(PrintMemory::key(d->name, d->ext));
-    QString icon = u"🖨"_s;
+    ViewerIcon icon = ViewerIcon::print;
     QColor iconColor = Theme::kAccent;
     QString title;
     QString body;
@@ -337,27 +337,26 @@ void ViewerPrintDialog::refresh()
         body = d->status.toHtmlEscaped();
         break;
     case Stage::sent:
-        icon = u"✔"_s;
+        icon = ViewerIcon::tick;
         iconColor = Theme::kSuccess;
         title = u"Отправлено на принтер"_s;
         body = line(u"Файл"_s, d->name) + line(u"Принтер"_s, printerText()) +
                line(u"Отправлено"_s, hm(d->sentTime));
         break;
     case Stage::opened:
-        icon = u"↗"_s;
+        icon = ViewerIcon::external;
         title = u"Нажмите «Печать» в открывшейся программе"_s;
         body = line(u"Файл"_s, d->name) +
                note(kOpenedNote).replace(Theme::css(kNoteRed), Theme::css(Theme::kText));
         break;
     case Stage::failed:
-        icon = u"⨯"_s;
+        icon = ViewerIcon::error;
         iconColor = kNoteRed;
         title = u"Не напечаталось"_s;
         body = note(d->error);
         break;
     }
-    d->icon->setText(icon);
-    d->icon->setStyleSheet(u"color: %1;"_s.arg(Theme::css(iconColor)));
+    d->icon->setPixmap(viewerPixmap(icon, iconColor, 26));
     d->title->setText(title);
     d->body->setText(body);
     d->busy->setVisible(d->stage == Stage::working);

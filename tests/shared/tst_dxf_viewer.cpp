@@ -139,12 +139,12 @@ void TestDxfViewer::failures_data()
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<QString>("icon");
     QTest::addColumn<QString>("text");
-    QTest::newRow("404") << Answer::raw("no", "text/plain", 404) << u"⚠"_s
+    QTest::newRow("404") << Answer::raw("no", "text/plain", 404) << u"errorIcon"_s
                          << u"Сервер не отдал файл (код 404)."_s;
     QTest::newRow("binary") << Answer::raw(QByteArray("AutoCAD Binary DXF\r\n\x1a\0\0\0", 24),
                                            "application/dxf")
-                            << u"🔒"_s << u"Это двоичный DXF — такие КВИЛМО пока не читает."_s;
-    QTest::newRow("time-out") << Answer::none() << u"⚠"_s
+                            << u"lockIcon"_s << u"Это двоичный DXF — такие КВИЛМО пока не читает."_s;
+    QTest::newRow("time-out") << Answer::none() << u"errorIcon"_s
                               << u"Не удалось разобрать чертёж.\nПревышено время ожидания ответа сервера."_s;
 }
 
@@ -159,7 +159,7 @@ void TestDxfViewer::failures()
     dialog.show();
     QVERIFY(loaded.wait(5000));
     QCOMPARE(dialog.findChild<QLabel *>(u"errorText"_s)->text(), text);
-    QCOMPARE(dialog.findChild<QLabel *>(u"errorIcon"_s)->text(), icon);
+    QVERIFY(dialog.findChild<QLabel *>(icon)->isVisible());
     QVERIFY(dialog.findChild<QPushButton *>(u"errorExternal"_s)->isVisible());
     QVERIFY(!dialog.findChild<QLabel *>(u"sizeChip"_s)->isVisible());
     QVERIFY(!tool(dialog, u"print"_s)->isVisible());

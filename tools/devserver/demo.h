@@ -6,10 +6,12 @@ class LocalServer;
 namespace Demo {
 
 void installControl(LocalServer &server);
+void installDxf(LocalServer &server);
 
 inline void installAll(LocalServer &server)
 {
     installControl(server);
+    installDxf(server);
 }
 
 } // namespace Demo
