@@ -25,7 +25,7 @@ constexpr std::string_view kBinaryMagic = "AutoCAD Binary DXF";
 constexpr int kMaxInsertDepth = 7;
 // Entities drawn in all, inserts counted: a block that inserts itself many times multiplies to billions of
 // entities within the seven levels, so the expansion stops with an error long before.
-constexpr qsizetype kMaxExpanded = 5'000'000;
+constexpr qsizetype kMaxExpanded = 1'000'000;
 // Group codes outside int range never match a code the reader looks at.
 constexpr int kForeignCode = std::numeric_limits<int>::min();
 constexpr double kDegree = std::numbers::pi / 180;
@@ -168,7 +168,7 @@ using NumericTags = std::vector<std::pair<int, double>>;
 class Reader
 {
 public:
-    explicit Reader(QByteArray bytes) : m_bytes(std::move(bytes)) { m_bytes.detach(); }
+    explicit Reader(QByteArray bytes) : m_bytes(std::move(bytes)) {}
 
     DxfDrawing read();
 
@@ -219,7 +219,8 @@ private:
 
 void Reader::splitGroups()
 {
-    char *const data = m_bytes.data();
+    // The input is shared with the caller; it is copied only when a value holds a carriage return to drop.
+    const char *data = m_bytes.constData();
     const auto size = static_cast<quint32>(m_bytes.size());
     // Lines are cut at line feeds only; carriage returns are dropped from values wherever they stand.
     auto lineAt = [&](quint32 start) {
@@ -240,13 +241,18 @@ void Reader::splitGroups()
             continue;
         }
         quint32 valueSize = valueEnd - valueStart;
+        // A line ending in CR LF only needs its last byte left out; any other carriage return is cut out.
+        if (valueSize > 0 && data[valueEnd - 1] == '\r')
+            --valueSize;
         if (valueSize > 0 && std::memchr(data + valueStart, '\r', valueSize)) {
-            char *out = data + valueStart;
-            for (quint32 i = valueStart; i < valueEnd; ++i) {
-                if (data[i] != '\r')
-                    *out++ = data[i];
+            char *writable = m_bytes.data();
+            data = writable;
+            char *out = writable + valueStart;
+            for (quint32 i = valueStart; i < valueStart + valueSize; ++i) {
+                if (writable[i] != '\r')
+                    *out++ = writable[i];
             }
-            valueSize = static_cast<quint32>(out - (data + valueStart));
+            valueSize = static_cast<quint32>(out - (writable + valueStart));
         }
         m_tags.push_back({valueStart, valueSize, *code});
         if (valueEnd >= size)
@@ -590,6 +596,7 @@ DxfDrawing Reader::read()
     }
     // Blocks are known only now, so inserts also find blocks defined after the entities.
     const Xform identity;
+    m_drawing.polys.reserve(static_cast<qsizetype>(m_topLevel.size()));
     for (const Entity &entity : m_topLevel)
         flatten(entity, identity, 0);
     computeBox();

@@ -355,7 +355,7 @@ void TestDxfParse::limitsEndWithAnError_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("message");
     QTest::newRow("block inserting itself twelve times")
-        << u"exploding_block.dxf"_s << u"Чертёж слишком велик: блоки вставлены больше 5000000 раз."_s;
+        << u"exploding_block.dxf"_s << u"Чертёж слишком велик: блоки вставлены больше 1000000 раз."_s;
     QTest::newRow("circles multiplied past the point limit")
         << u"too_many_points.dxf"_s << u"Чертёж слишком велик: в нём больше 10000000 точек."_s;
 }
@@ -374,15 +374,22 @@ void TestDxfParse::limitsEndWithAnError()
 void TestDxfParse::fuzzFindings_data()
 {
     QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("drawn");
     // A bulge between points near 1e308 overflowed to a not-a-number sweep and an undefined segment count.
-    QTest::newRow("overflowing bulge") << u"fuzz_overflowing_bulge.dxf"_s;
+    QTest::newRow("overflowing bulge") << u"fuzz_overflowing_bulge.dxf"_s << true;
+    // A block inserting itself again and again took 17 s under the sanitizers before the expansion limit
+    // fell.
+    QTest::newRow("slow self-insertion") << u"fuzz_slow_self_insert.dxf"_s << false;
 }
 
 void TestDxfParse::fuzzFindings()
 {
     QFETCH(QString, file);
+    QFETCH(bool, drawn);
     const DxfReading reading = DxfReading::of(fixture(file));
-    QVERIFY(reading.drawing);
+    QCOMPARE(bool(reading.drawing), drawn);
+    if (!drawn)
+        return;
     for (const DxfPoly &poly : reading.drawing->polys) {
         QVERIFY(poly.points.size() >= 2);
         for (const QPointF p : poly.points)
