@@ -198,7 +198,7 @@ QCoro::Task<> PrintRegistryDialog::run()
         QList<std::optional<DxfDrawing>> results;
         for (auto &task : fetches)
             results.append(co_await task);
-        if (!self)
+        if (!self || !isVisible())
             co_return;
         for (int i = 0; i < batch.size(); ++i) {
             if (!results[i])
