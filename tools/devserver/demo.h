@@ -9,6 +9,7 @@ void installControl(LocalServer &server);
 void installLogin(LocalServer &server);
 void installHome(LocalServer &server);
 void installTasks(LocalServer &server);
+void installDxf(LocalServer &server);
 
 inline void installAll(LocalServer &server)
 {
@@ -16,6 +17,7 @@ inline void installAll(LocalServer &server)
     installLogin(server);
     installHome(server);
     installTasks(server);
+    installDxf(server);
 }
 
 } // namespace Demo

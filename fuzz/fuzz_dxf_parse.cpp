@@ -1,0 +1,29 @@
+#include "shared/dxf_parse.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+
+// Whatever the bytes, the reader ends with a drawing or one of its own exceptions; the drawing's box holds
+// every point.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    try {
+        const DxfDrawing drawing = parseDxf(bytes);
+        for (const DxfPoly &poly : drawing.polys) {
+            if (poly.points.size() < 2)
+                std::abort();
+            for (const QPointF &p : poly.points) {
+                if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || p.x() < drawing.minX ||
+                    p.x() > drawing.maxX || p.y() < drawing.minY || p.y() > drawing.maxY)
+                    std::abort();
+            }
+        }
+    } catch (const DxfBinaryException &) {
+    } catch (const DxfReadError &) {
+    }
+    return 0;
+}

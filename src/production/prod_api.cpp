@@ -1,0 +1,10 @@
+#include "production/prod_api.h"
+
+#include "core/api_base.h"
+
+using namespace Qt::StringLiterals;
+
+QString ApiClient::prodFileUrl(qint64 id)
+{
+    return Api::urlText(u"/prod/file/"_s + QString::number(id));
+}

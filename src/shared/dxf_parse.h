@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QPointF>
+#include <QString>
+
+#include <exception>
+#include <stdexcept>
+
+// One polyline to stroke, in drawing units and the drawing's own frame (Y up), after all insertions.
+struct DxfPoly
+{
+    QList<QPointF> points;
+    bool closed = false;
+};
+
+// What the viewer's DXF reader makes of a file: the outline as polylines, their box, and what was left out.
+struct DxfDrawing
+{
+    QList<DxfPoly> polys;
+    double minX = 0;
+    double minY = 0;
+    double maxX = 1;
+    double maxY = 1;
+    // Russian label of an entity kind that is not drawn → how many there were, in the order first met.
+    QList<QPair<QString, int>> skipped;
+
+    bool isEmpty() const { return polys.isEmpty(); }
+};
+
+// A binary DXF: the reader reads text DXF only.
+class DxfBinaryException : public std::exception
+{
+public:
+    const char *what() const noexcept override;
+};
+
+// A file the reader gives up on (too large, blocks that multiply without end); what() is UTF-8 Russian text.
+class DxfReadError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+    QString text() const { return QString::fromUtf8(what()); }
+};
+
+// Reads a text DXF. Pure: keeps nothing between calls and may run on any thread. Ends with a drawing or one
+// of the two exceptions above, whatever the bytes.
+DxfDrawing parseDxf(const QByteArray &bytes);

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// How a viewed file can be printed, by its extension.
+enum class PrintKind { pdf, image, text, office, none };
+
+// Trimmed, lower case, every "." removed: " .PDF " gives "pdf".
+QString normalizedPrintExt(const QString &ext);
+PrintKind printKindOf(const QString &ext);
+// Screens ask this before they offer a print button.
+inline bool canPrintExt(const QString &ext)
+{
+    return printKindOf(ext) != PrintKind::none;
+}
