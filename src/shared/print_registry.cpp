@@ -1,5 +1,7 @@
 #include "shared/print_registry.h"
 
+#include "shared/export_brand.h"
+
 #include "core/api_base.h"
 #include "core/theme.h"
 #include "production/prod_api.h"
@@ -217,7 +219,7 @@ QCoro::Task<> PrintRegistryDialog::run()
         co_return;
     }
     const QString path =
-        QDir(folder).filePath(u"reestr_"_s + registrySafeName(d->title) + u'_' +
+        QDir(folder).filePath(u"reestr_"_s + exportSafeName(d->title) + u'_' +
                               QString::number(QDateTime::currentMSecsSinceEpoch()) + u".html"_s);
     QSaveFile file(path);
     const QByteArray html =

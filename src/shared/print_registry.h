@@ -43,8 +43,6 @@ QString registryThumbSvg(const DxfDrawing &drawing);
 QString registryQty(double x);
 // The distinct drawing ids above 0 in the order first met, in batches of at most six.
 QList<QList<qint64>> registryBatches(const QList<RegistryLine> &lines);
-// The title as a file name part: \ / : * ? " < > | become "_", then trimmed.
-QString registrySafeName(const QString &title);
 
 // The small modal dialog that fetches the drawings, builds the registry and opens it in the browser.
 class PrintRegistryDialog : public QDialog

@@ -1,5 +1,7 @@
 #include "shared/print_registry.h"
 
+#include "shared/export_brand.h"
+
 #include "production/prod_item.h"
 
 #include <QLocale>
@@ -15,17 +17,6 @@ namespace {
 constexpr int kBatchSize = 6;
 constexpr double kThumbMargin = 0.04;
 constexpr double kThumbStroke = 0.012;
-
-// HTML escaping as the export frame does it (&, <, >, double quote; the single quote stays).
-QString esc(const QString &text)
-{
-    QString out = text;
-    out.replace(u'&', u"&amp;"_s)
-        .replace(u'<', u"&lt;"_s)
-        .replace(u'>', u"&gt;"_s)
-        .replace(u'"', u"&quot;"_s);
-    return out;
-}
 
 QString f2(double x)
 {
@@ -72,17 +63,17 @@ QString row(int index, const RegistryLine &line, const RegistryDrawings &drawing
     QString html =
         u"<tr><td class=\"n\">%1</td><td class=\"pp\">%2</td><td class=\"nm\"><div class=\"t\">%3</div>"_s
             .arg(index)
-            .arg(esc(line.pp), esc(line.name));
+            .arg(exportEsc(line.pp), exportEsc(line.name));
     if (!line.designation.trimmed().isEmpty())
-        html += u"<div class=\"d\">"_s + esc(line.designation) + u"</div>"_s;
+        html += u"<div class=\"d\">"_s + exportEsc(line.designation) + u"</div>"_s;
     QStringList spec;
     if (!line.thickness.trimmed().isEmpty())
-        spec << u"s "_s + esc(line.thickness);
+        spec << u"s "_s + exportEsc(line.thickness);
     if (!line.material.trimmed().isEmpty())
-        spec << esc(line.material);
+        spec << exportEsc(line.material);
     if (!spec.isEmpty())
         html += u"<div class=\"s\">"_s + spec.join(u" · "_s) + u"</div>"_s;
-    html += u"</td><td class=\"q\">"_s + registryQty(line.qty) + u"<span class=\"u\"> "_s + esc(line.unit) +
+    html += u"</td><td class=\"q\">"_s + registryQty(line.qty) + u"<span class=\"u\"> "_s + exportEsc(line.unit) +
             u"</span></td><td class=\"img\">"_s;
     const auto drawing = drawings.constFind(line.fileId);
     const QString sketch =
@@ -105,14 +96,6 @@ QString registryQty(double x)
     if (std::isfinite(x) && x == std::trunc(x) && std::abs(x) < 9e15)
         return QString::number(static_cast<qint64>(x));
     return QString::number(x, 'g', QLocale::FloatingPointShortest);
-}
-
-QString registrySafeName(const QString &title)
-{
-    QString name = title;
-    for (const QChar c : u"\\/:*?\"<>|"_s)
-        name.replace(c, u'_');
-    return name.trimmed();
 }
 
 QList<QList<qint64>> registryBatches(const QList<RegistryLine> &lines)
@@ -171,15 +154,15 @@ QString buildRegistryHtml(const QList<RegistryLine> &lines, const QString &actor
     for (const RegistryLine &line : lines)
         total += line.qty;
     QString html = u"<!DOCTYPE html>\n<html lang=\"ru\"><head><meta charset=\"utf-8\"><title>"_s +
-                   esc(title) + u"</title>\n"_s + kStyle + u"\n</head><body>\n"_s;
+                   exportEsc(title) + u"</title>\n"_s + kStyle + u"\n</head><body>\n"_s;
     html += u"<div class=\"bar\"><span>Реестр готов к печати</span><button "
             u"onclick=\"window.print()\">ПЕЧАТЬ</button>"
             "</div><div class=\"spacer\"></div>\n"_s;
-    html += u"<div class=\"head\"><h1>"_s + esc(title) + u"</h1><div class=\"sub\">"_s + esc(subtitle) +
+    html += u"<div class=\"head\"><h1>"_s + exportEsc(title) + u"</h1><div class=\"sub\">"_s + exportEsc(subtitle) +
             u"</div><div class=\"meta\">Позиций: "_s + QString::number(lines.size()) +
             u" &nbsp;·&nbsp; всего штук: "_s + registryQty(total) + u" &nbsp;·&nbsp; напечатано: "_s + stamp;
     if (!actorEmail.isEmpty())
-        html += u" &nbsp;·&nbsp; "_s + esc(actorEmail);
+        html += u" &nbsp;·&nbsp; "_s + exportEsc(actorEmail);
     html += u"</div></div>\n<table><thead><tr><th class=\"n\">№</th><th class=\"pp\">П/П</th>"
             "<th class=\"nm\">Наименование детали</th><th class=\"q\">Кол-во</th><th class=\"img\">Эскиз</th>"
             "<th class=\"mark\"></th></tr></thead>\n<tbody>\n"_s;

@@ -1,6 +1,7 @@
 #include "print_double.h"
 #include "production/prod_item.h"
 #include "shared/dxf_text.h"
+#include "shared/export_brand.h"
 #include "shared/print_registry.h"
 #include "support/test_env.h"
 
@@ -119,7 +120,7 @@ void TestPrintRegistry::safeName()
 {
     QFETCH(QString, title);
     QFETCH(QString, name);
-    QCOMPARE(registrySafeName(title), name);
+    QCOMPARE(exportSafeName(title), name);
 }
 
 void TestPrintRegistry::thumbSvg_data()
