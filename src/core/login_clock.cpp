@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 #include <array>
@@ -111,12 +110,7 @@ void LiveClock::showMoment(const QDateTime &moment)
 void LiveClock::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath card;
-    card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCardRadius, kCardRadius);
-    p.fillPath(card, Theme::kSurface);
-    p.setPen(QPen(Theme::kBorder, 1));
-    p.drawPath(card);
+    Theme::paintCard(p, rect(), kCardRadius);
 }
 
 } // namespace LoginParts

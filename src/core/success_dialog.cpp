@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -95,12 +94,7 @@ QSuccessDialog::QSuccessDialog(QWidget *parent, std::optional<int> number, const
 void QSuccessDialog::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius, kCornerRadius);
-    p.fillPath(path, Theme::kSurface);
-    p.setPen(QPen(Theme::kBorder, 1));
-    p.drawPath(path);
+    Theme::paintCard(p, rect(), kCornerRadius);
 }
 
 void QSuccessDialog::keyPressEvent(QKeyEvent *event)

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPalette>
 #include <QStyleFactory>
 
@@ -44,6 +46,23 @@ QString css(const QColor &color)
         .arg(color.green())
         .arg(color.blue())
         .arg(color.alpha());
+}
+
+void paintCard(QPainter &painter, const QRectF &rect, qreal radius, const QColor &border)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool framed = border.alpha() > 0;
+    // Half a pixel in, so the 1 px border lies on whole pixels.
+    const QRectF box = framed ? rect.adjusted(0.5, 0.5, -0.5, -0.5) : rect;
+    QPainterPath path;
+    path.addRoundedRect(box, radius, radius);
+    painter.fillPath(path, kSurface);
+    if (framed) {
+        painter.setPen(QPen(border, 1));
+        painter.drawPath(path);
+    }
+    painter.restore();
 }
 
 QFont bodyFont(qreal pixelSize, QFont::Weight weight)

@@ -5,6 +5,8 @@
 #include <QString>
 
 class QApplication;
+class QPainter;
+class QRectF;
 
 // The one palette of the whole program. Screens use these names, never literal colour values.
 namespace Theme {
@@ -28,6 +30,9 @@ void apply(QApplication &app);
 // Oswald for upper-case captions; falls back to Roboto where Oswald is not installed.
 QFont captionFont(qreal pixelSize, QFont::Weight weight = QFont::Bold);
 QFont bodyFont(qreal pixelSize, QFont::Weight weight = QFont::Normal);
+
+// A rounded card on the surface colour, with a 1 px border unless border is transparent; rect is the widget's.
+void paintCard(QPainter &painter, const QRectF &rect, qreal radius, const QColor &border = kBorder);
 
 // "#rrggbb" or "rgba(...)" for style sheets built from the palette.
 QString css(const QColor &color);

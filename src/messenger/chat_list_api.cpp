@@ -1,28 +1,16 @@
 #include "messenger/chat_list_api.h"
 
 #include "core/api_base.h"
+#include "core/record_list.h"
 
 #include <QJsonArray>
 
-#include <optional>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr auto kChatsTimeout = std::chrono::seconds(20);
-
-// Every element must be an object, or the whole answer is unreadable.
-template <typename T> std::optional<QList<T>> readList(const QJsonValue &value)
-{
-    QList<T> items;
-    for (const QJsonValue &item : value.toArray()) {
-        if (!item.isObject())
-            return std::nullopt;
-        items.append(T::fromJson(item.toObject()));
-    }
-    return items;
-}
 
 } // namespace
 
@@ -55,8 +43,8 @@ QCoro::Task<ChatList> ApiClient::fetchChats(QString email)
     const auto answer = reply.object();
     if (!reply.ok200() || !answer)
         co_return ChatList{};
-    const auto groups = readList<ChatSummary>(answer->value(u"chats"));
-    const auto contacts = readList<MsgrContact>(answer->value(u"contacts"));
+    const auto groups = readRecords<ChatSummary>(answer->value(u"chats"));
+    const auto contacts = readRecords<MsgrContact>(answer->value(u"contacts"));
     if (!groups || !contacts)
         co_return ChatList{};
     co_return ChatList{*contacts, *groups, static_cast<int>(Api::asInt(answer->value(u"totalUnread")))};
