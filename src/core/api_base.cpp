@@ -6,10 +6,10 @@
 #include <QCoreApplication>
 #include <QIODevice>
 #include <QJsonDocument>
-#include <QPointer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QTimer>
 
 #include <QCoro/QCoroNetworkReply>
@@ -52,8 +52,8 @@ Reply collect(QNetworkReply *reply, bool timedOut, bool withBody)
     result.completed = !timedOut && result.status > 0 && !transportFailed(reply->error());
     if (!result.completed) {
         result.status = 0;
-        result.transportError = timedOut ? QStringLiteral("Превышено время ожидания ответа сервера.")
-                                         : reply->errorString();
+        result.transportError =
+            timedOut ? QStringLiteral("Превышено время ожидания ответа сервера.") : reply->errorString();
         return result;
     }
     if (withBody)
@@ -114,9 +114,15 @@ QString withQuery(const QString &path, const QueryItems &items)
     return items.isEmpty() ? path : path + u'?' + formQuery(items);
 }
 
-QString urlText(const QString &path) { return ServerConfig::baseUrl() + path; }
+QString urlText(const QString &path)
+{
+    return ServerConfig::baseUrl() + path;
+}
 
-QUrl url(const QString &path) { return QUrl::fromEncoded(urlText(path).toUtf8(), QUrl::StrictMode); }
+QUrl url(const QString &path)
+{
+    return QUrl::fromEncoded(urlText(path).toUtf8(), QUrl::StrictMode);
+}
 
 QString Reply::text() const
 {
@@ -145,7 +151,10 @@ std::optional<QJsonObject> Reply::object() const
     return doc.object();
 }
 
-QCoro::Task<Reply> get(QString path, Timeout timeout) { return getUrl(url(path), timeout); }
+QCoro::Task<Reply> get(QString path, Timeout timeout)
+{
+    return getUrl(url(path), timeout);
+}
 
 QCoro::Task<Reply> getUrl(QUrl target, Timeout timeout)
 {
@@ -197,7 +206,10 @@ QCoro::Task<Reply> download(QUrl target, QIODevice *sink, Timeout startTimeout, 
     co_return collect(reply.get(), timedOut, false);
 }
 
-void setTimeoutCap(Timeout cap) { timeoutCap() = cap; }
+void setTimeoutCap(Timeout cap)
+{
+    timeoutCap() = cap;
+}
 
 QNetworkAccessManager &network()
 {

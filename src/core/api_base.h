@@ -51,7 +51,8 @@ struct Reply
     QByteArray contentType;
     QString transportError; // the transport's own description when not completed
 
-    // The body as text in the declared character set (JSON without a charset is UTF-8, anything else Latin-1).
+    // The body as text in the declared character set (JSON without a charset is UTF-8, anything else
+    // Latin-1).
     QString text() const;
     // The body parsed strictly as UTF-8 JSON, present only when it is a JSON object.
     std::optional<QJsonObject> object() const;

@@ -104,7 +104,10 @@ QJsonObject tryDecode(const QByteArray &utf8)
     return doc.object();
 }
 
-QJsonObject tryDecode(const QString &text) { return tryDecode(text.toUtf8()); }
+QJsonObject tryDecode(const QString &text)
+{
+    return tryDecode(text.toUtf8());
+}
 
 QByteArray compactJson(const QJsonValue &value)
 {

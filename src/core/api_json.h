@@ -11,14 +11,18 @@
 // so one odd value in an answer never fails a whole screen.
 namespace Api {
 
-// Integer field: null/missing 0, numbers truncated toward zero, true 1, text read as a whole decimal (or 0x hex).
+// Integer field: null/missing 0, numbers truncated toward zero, true 1, text read as a whole decimal (or 0x
+// hex).
 qint64 asInt(const QJsonValue &value);
 // Real field: null/missing 0, text with a decimal comma accepted; unreadable text and flags give 0.
 double asDouble(const QJsonValue &value);
 // Text field: the value's text form; missing or null gives the fallback, a number its decimal text.
 QString asText(const QJsonValue &value, const QString &fallback = QString());
 // Flag field: only the JSON literal true counts.
-inline bool asFlag(const QJsonValue &value) { return value.isBool() && value.toBool(); }
+inline bool asFlag(const QJsonValue &value)
+{
+    return value.isBool() && value.toBool();
+}
 // The parsed text when it is a JSON object, otherwise an empty object.
 QJsonObject tryDecode(const QString &text);
 QJsonObject tryDecode(const QByteArray &utf8);

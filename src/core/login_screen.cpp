@@ -130,8 +130,8 @@ struct LoginScreen::State
     QCheckBox *remember = nullptr;
     SubmitButton *submit = nullptr;
     bool busy = false;
-    // Set from a successful answer until the home panel takes over: the button looks ready again, but a second
-    // press must not start the per-user services a second time.
+    // Set from a successful answer until the home panel takes over: the button looks ready again, but a
+    // second press must not start the per-user services a second time.
     bool finishing = false;
     bool rememberedLoaded = false;
 };

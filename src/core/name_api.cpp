@@ -11,7 +11,8 @@ constexpr auto kNameTimeout = std::chrono::seconds(20);
 
 QCoro::Task<QJsonObject> mine(QString email)
 {
-    const Api::Reply reply = co_await Api::get(u"/me/name?actor="_s + Api::formComponent(email), kNameTimeout);
+    const Api::Reply reply =
+        co_await Api::get(u"/me/name?actor="_s + Api::formComponent(email), kNameTimeout);
     if (!reply.completed)
         co_return QJsonObject{{u"ok"_s, false}, {u"error"_s, reply.transportError}};
     if (const auto object = reply.object())

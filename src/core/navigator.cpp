@@ -61,7 +61,10 @@ void Navigator::resetTo(QWidget *screen)
         discard(w, QVariant());
 }
 
-QWidget *Navigator::top() const { return count() ? widget(count() - 1) : nullptr; }
+QWidget *Navigator::top() const
+{
+    return count() ? widget(count() - 1) : nullptr;
+}
 
 void Navigator::discard(QWidget *screen, const QVariant &result)
 {

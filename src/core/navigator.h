@@ -24,7 +24,8 @@ public:
     QCoro::Task<QVariant> pushForResult(QWidget *screen);
     // Removes the top screen; the one below shows again. The root screen is never popped.
     void pop(const QVariant &result = QVariant());
-    // Puts screen in place of the top one (the login screen giving way to the home panel, logout the reverse).
+    // Puts screen in place of the top one (the login screen giving way to the home panel, logout the
+    // reverse).
     void replace(QWidget *screen);
     // Drops every screen and shows screen alone.
     void resetTo(QWidget *screen);

@@ -22,14 +22,29 @@ std::unique_ptr<QSettings> open()
 
 } // namespace
 
-QVariant value(const QString &key, const QVariant &fallback) { return open()->value(key, fallback); }
+QVariant value(const QString &key, const QVariant &fallback)
+{
+    return open()->value(key, fallback);
+}
 
-void setValue(const QString &key, const QVariant &value) { open()->setValue(key, value); }
+void setValue(const QString &key, const QVariant &value)
+{
+    open()->setValue(key, value);
+}
 
-void remove(const QString &key) { open()->remove(key); }
+void remove(const QString &key)
+{
+    open()->remove(key);
+}
 
-bool contains(const QString &key) { return open()->contains(key); }
+bool contains(const QString &key)
+{
+    return open()->contains(key);
+}
 
-void useScratchFile(const QString &path) { scratchPath() = path; }
+void useScratchFile(const QString &path)
+{
+    scratchPath() = path;
+}
 
 } // namespace Preferences

@@ -34,9 +34,15 @@ QString baseUrl()
     return stored.isEmpty() ? QString::fromLatin1(kDefaultBaseUrl) : stored;
 }
 
-void setBaseUrl(const QString &url) { Preferences::setValue(QString::fromLatin1(kBaseUrlKey), normalized(url)); }
+void setBaseUrl(const QString &url)
+{
+    Preferences::setValue(QString::fromLatin1(kBaseUrlKey), normalized(url));
+}
 
-void overrideBaseUrl(const QString &url) { processOverride() = normalized(url); }
+void overrideBaseUrl(const QString &url)
+{
+    processOverride() = normalized(url);
+}
 
 bool isLoopbackHost(const QString &host)
 {

@@ -31,7 +31,8 @@ void apply(QApplication &app);
 QFont captionFont(qreal pixelSize, QFont::Weight weight = QFont::Bold);
 QFont bodyFont(qreal pixelSize, QFont::Weight weight = QFont::Normal);
 
-// A rounded card on the surface colour, with a 1 px border unless border is transparent; rect is the widget's.
+// A rounded card on the surface colour, with a 1 px border unless border is transparent; rect is the
+// widget's.
 void paintCard(QPainter &painter, const QRectF &rect, qreal radius, const QColor &border = kBorder);
 
 // "#rrggbb" or "rgba(...)" for style sheets built from the palette.

@@ -73,8 +73,8 @@ QString row(int index, const RegistryLine &line, const RegistryDrawings &drawing
         spec << exportEsc(line.material);
     if (!spec.isEmpty())
         html += u"<div class=\"s\">"_s + spec.join(u" · "_s) + u"</div>"_s;
-    html += u"</td><td class=\"q\">"_s + registryQty(line.qty) + u"<span class=\"u\"> "_s + exportEsc(line.unit) +
-            u"</span></td><td class=\"img\">"_s;
+    html += u"</td><td class=\"q\">"_s + registryQty(line.qty) + u"<span class=\"u\"> "_s +
+            exportEsc(line.unit) + u"</span></td><td class=\"img\">"_s;
     const auto drawing = drawings.constFind(line.fileId);
     const QString sketch =
         drawing != drawings.constEnd() && drawing->has_value() ? registryThumbSvg(**drawing) : QString();
@@ -158,8 +158,8 @@ QString buildRegistryHtml(const QList<RegistryLine> &lines, const QString &actor
     html += u"<div class=\"bar\"><span>Реестр готов к печати</span><button "
             u"onclick=\"window.print()\">ПЕЧАТЬ</button>"
             "</div><div class=\"spacer\"></div>\n"_s;
-    html += u"<div class=\"head\"><h1>"_s + exportEsc(title) + u"</h1><div class=\"sub\">"_s + exportEsc(subtitle) +
-            u"</div><div class=\"meta\">Позиций: "_s + QString::number(lines.size()) +
+    html += u"<div class=\"head\"><h1>"_s + exportEsc(title) + u"</h1><div class=\"sub\">"_s +
+            exportEsc(subtitle) + u"</div><div class=\"meta\">Позиций: "_s + QString::number(lines.size()) +
             u" &nbsp;·&nbsp; всего штук: "_s + registryQty(total) + u" &nbsp;·&nbsp; напечатано: "_s + stamp;
     if (!actorEmail.isEmpty())
         html += u" &nbsp;·&nbsp; "_s + exportEsc(actorEmail);

@@ -157,8 +157,10 @@ void TestApiBase::bodyKeepsKeyOrder()
     body.add(u"nested"_s, Api::JsonBody{{u"b"_s, 2.5}, {u"a"_s, QJsonValue::Null}});
     body.add(u"list"_s, QList<Api::JsonBody>{{{u"y"_s, 1}}, {{u"x"_s, 2}}});
     body.addIf(false, u"skipped"_s, 1);
-    QCOMPARE(body.toJson(),
-             QByteArray(R"({"zeta":1,"alpha":"т","flag":true,"nested":{"b":2.5,"a":null},"list":[{"y":1},{"x":2}]})"));
+    QCOMPARE(
+        body.toJson(),
+        QByteArray(
+            R"({"zeta":1,"alpha":"т","flag":true,"nested":{"b":2.5,"a":null},"list":[{"y":1},{"x":2}]})"));
     QCOMPARE(Api::JsonBody().toJson(), QByteArray("{}"));
     QCOMPARE(Api::withQuery(u"/p"_s, {}), u"/p"_s);
     QCOMPARE(Api::withQuery(u"/p"_s, {{u"a"_s, u"1 2"_s}, {u"b"_s, u"+"_s}}), u"/p?a=1+2&b=%2B"_s);
@@ -267,12 +269,12 @@ void TestApiBase::declaredCharset_data()
     QTest::addColumn<QByteArray>("contentType");
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("text");
-    QTest::newRow("json without charset is utf-8") << QByteArray("application/json") << QByteArray("{\"n\":\"Ж\"}")
-                                                   << u"{\"n\":\"Ж\"}"_s;
+    QTest::newRow("json without charset is utf-8")
+        << QByteArray("application/json") << QByteArray("{\"n\":\"Ж\"}") << u"{\"n\":\"Ж\"}"_s;
     QTest::newRow("windows-1251 declared") << QByteArray("application/json; charset=windows-1251")
                                            << QByteArray("{\"n\":\"\xC6\"}") << u"{\"n\":\"Ж\"}"_s;
-    QTest::newRow("text without charset is latin-1") << QByteArray("text/plain") << QByteArray("\xC6")
-                                                     << u"\u00C6"_s;
+    QTest::newRow("text without charset is latin-1")
+        << QByteArray("text/plain") << QByteArray("\xC6") << u"\u00C6"_s;
 }
 
 void TestApiBase::declaredCharset()

@@ -237,7 +237,8 @@ void TestLoginScreen::successfulLoginFillsSessionAndOpensHome()
     QVERIFY(!AppSession::superAdmin && !AppSession::canCashView);
     QCOMPARE(AppSession::displayName, u"Иван Петров"_s);
 
-    // Avatar versions follow the login; the name is asked for the trimmed login; the supplier index comes last.
+    // Avatar versions follow the login; the name is asked for the trimmed login; the supplier index comes
+    // last.
     const QStringList ordered{u"/login"_s, u"/user/avatars"_s, u"/me/name"_s, u"/dict/supplier"_s};
     QStringList paths;
     for (const auto &request : env.server.requests()) {

@@ -82,7 +82,8 @@ LocalServer::Answer LocalServer::Answer::json(const QJsonArray &array, int statu
     return raw(QJsonDocument(array).toJson(QJsonDocument::Compact), "application/json", status);
 }
 
-LocalServer::Answer LocalServer::Answer::raw(const QByteArray &body, const QByteArray &contentType, int status)
+LocalServer::Answer LocalServer::Answer::raw(const QByteArray &body, const QByteArray &contentType,
+                                             int status)
 {
     Answer answer;
     answer.status = status;
@@ -126,7 +127,10 @@ quint16 LocalServer::listen(quint16 port)
     return m_port;
 }
 
-QString LocalServer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+QString LocalServer::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+}
 
 void LocalServer::on(const QByteArray &method, const QString &path, Handler handler)
 {
@@ -176,10 +180,11 @@ void LocalServer::handle(const Request &request, QTcpSocket *socket, const QHttp
             }
         }
     }
-    const Answer answer = handler ? handler(request)
-                                  : Answer::json(QJsonObject{{QStringLiteral("ok"), false},
-                                                             {QStringLiteral("error"), QStringLiteral("not_found")}},
-                                                 404);
+    const Answer answer =
+        handler ? handler(request)
+                : Answer::json(QJsonObject{{QStringLiteral("ok"), false},
+                                           {QStringLiteral("error"), QStringLiteral("not_found")}},
+                               404);
 
     auto pending = std::make_shared<Pending>();
     pending->socket = socket;

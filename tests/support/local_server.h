@@ -31,9 +31,9 @@ public:
     struct Request
     {
         QByteArray method;
-        QString path;                       // decoded path, no query
+        QString path;                             // decoded path, no query
         QList<std::pair<QString, QString>> query; // fully decoded, in order
-        QHash<QByteArray, QByteArray> headers;   // names in lower case
+        QHash<QByteArray, QByteArray> headers;    // names in lower case
         QByteArray body;
 
         QString queryValue(const QString &key) const;

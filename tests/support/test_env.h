@@ -23,9 +23,11 @@ public:
 };
 
 // Runs a coroutine to its end on a nested event loop.
-template <typename T>
-T await(QCoro::Task<T> &&task)
+template <typename T> T await(QCoro::Task<T> &&task)
 {
     return QCoro::waitFor(std::move(task));
 }
-inline void await(QCoro::Task<> &&task) { QCoro::waitFor(std::move(task)); }
+inline void await(QCoro::Task<> &&task)
+{
+    QCoro::waitFor(std::move(task));
+}
