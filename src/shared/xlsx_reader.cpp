@@ -1,5 +1,6 @@
 #include "shared/xlsx_reader.h"
 
+#include <QLocale>
 #include <QXmlStreamReader>
 
 #include <zip.h>

@@ -3,6 +3,7 @@
 #include "shared/xlsx_writer.h"
 
 #include <QCoro/QCoroTask>
+#include <QDialog>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
