@@ -33,6 +33,9 @@ constexpr int kThreeColumnsAbove = 1100;
 constexpr int kHeaderHeight = 64;
 constexpr int kMargin = 32;
 constexpr int kTileSpacing = 18;
+// Tiles share the height of the grid but stop growing here: a short tile set stays a row of cards at the top
+// rather than a few towering ones.
+constexpr int kTileMaxHeight = 150;
 constexpr int kBellSlotSize = 40;
 constexpr int kLogoutIconSize = 22;
 constexpr auto kVersionLine = "КВИЛМО-2 · v0.17.4";
@@ -46,11 +49,14 @@ public:
     {
         m_layout->setContentsMargins(0, 0, 0, 0);
         m_layout->setSpacing(kTileSpacing);
+        m_layout->setAlignment(Qt::AlignTop);
     }
 
     void setTiles(const QList<HomePanel *> &tiles)
     {
         m_tiles = tiles;
+        for (QWidget *tile : tiles)
+            tile->setMaximumHeight(kTileMaxHeight);
         relayout();
     }
 
