@@ -66,13 +66,13 @@ QString row(int index, const RegistryLine &line, const RegistryDrawings &drawing
             .arg(exportEsc(line.pp), exportEsc(line.name));
     if (!line.designation.trimmed().isEmpty())
         html += u"<div class=\"d\">"_s + exportEsc(line.designation) + u"</div>"_s;
-    QStringList spec;
+    QStringList specLine;
     if (!line.thickness.trimmed().isEmpty())
-        spec << u"s "_s + exportEsc(line.thickness);
+        specLine << u"s "_s + exportEsc(line.thickness);
     if (!line.material.trimmed().isEmpty())
-        spec << exportEsc(line.material);
-    if (!spec.isEmpty())
-        html += u"<div class=\"s\">"_s + spec.join(u" · "_s) + u"</div>"_s;
+        specLine << exportEsc(line.material);
+    if (!specLine.isEmpty())
+        html += u"<div class=\"s\">"_s + specLine.join(u" · "_s) + u"</div>"_s;
     html += u"</td><td class=\"q\">"_s + registryQty(line.qty) + u"<span class=\"u\"> "_s +
             exportEsc(line.unit) + u"</span></td><td class=\"img\">"_s;
     const auto drawing = drawings.constFind(line.fileId);
