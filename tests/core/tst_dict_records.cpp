@@ -127,7 +127,7 @@ void TestDictRecords::normSupplier()
 void TestDictRecords::proektIsSpecName_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("spec");
+    QTest::addColumn<bool>("specProject");
     QTest::newRow("empty") << QString() << false;
     QTest::newRow("blank") << u"   "_s << false;
     QTest::newRow("digits") << u"24101"_s << false;
@@ -143,8 +143,8 @@ void TestDictRecords::proektIsSpecName_data()
 void TestDictRecords::proektIsSpecName()
 {
     QFETCH(QString, name);
-    QFETCH(bool, spec);
-    QCOMPARE(::proektIsSpecName(name), spec);
+    QFETCH(bool, specProject);
+    QCOMPARE(::proektIsSpecName(name), specProject);
 }
 
 void TestDictRecords::dictItemReader()
@@ -173,7 +173,7 @@ void TestDictRecords::proektItemReader_data()
 {
     QTest::addColumn<QJsonObject>("json");
     QTest::addColumn<bool>("client");
-    QTest::addColumn<bool>("spec");
+    QTest::addColumn<bool>("specProject");
     QTest::addColumn<bool>("parentLost");
     QTest::newRow("main") << QJsonObject{{u"subtype"_s, u"osnova"_s}} << false << false << false;
     QTest::newRow("client") << QJsonObject{{u"subtype"_s, u"client"_s}} << true << false << false;
@@ -189,7 +189,7 @@ void TestDictRecords::proektItemReader()
 {
     QFETCH(QJsonObject, json);
     QFETCH(bool, client);
-    QFETCH(bool, spec);
+    QFETCH(bool, specProject);
     QFETCH(bool, parentLost);
     json.insert(u"id"_s, u"4"_s);
     json.insert(u"num"_s, u"24-101.1"_s);
@@ -202,7 +202,7 @@ void TestDictRecords::proektItemReader()
     QCOMPARE(item.parentNum, u"24-101"_s);
     QCOMPARE(item.typeLabel, QString());
     QCOMPARE(item.isClient(), client);
-    QCOMPARE(item.isSpec(), spec);
+    QCOMPARE(item.isSpec(), specProject);
     QCOMPARE(item.parentLost, parentLost);
 }
 
