@@ -135,7 +135,7 @@ QString Reply::text() const
         charset = charset.trimmed();
         if (charset.startsWith('"') && charset.endsWith('"') && charset.size() >= 2)
             charset = charset.mid(1, charset.size() - 2);
-        return TextCodec::decode(body, charset); // an unknown set falls back to UTF-8
+        return TextCodec::decode(body, charset);
     }
     if (type.contains("json"))
         return QString::fromUtf8(body);
@@ -144,11 +144,7 @@ QString Reply::text() const
 
 std::optional<QJsonObject> Reply::object() const
 {
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
-        return std::nullopt;
-    return doc.object();
+    return parseObject(body);
 }
 
 QCoro::Task<Reply> get(QString path, Timeout timeout)

@@ -25,7 +25,6 @@ using namespace std::chrono_literals;
 using Timeout = std::chrono::milliseconds;
 
 inline constexpr auto kNoConnection = "Нет связи с сервером.";
-inline constexpr auto kCannotReach = "Не удалось связаться с сервером.";
 
 // URI component: letters, digits and - _ . ! ~ * ' ( ) stay, every other UTF-8 byte is %XX.
 QString uriComponent(const QString &text);

@@ -95,13 +95,18 @@ QString asText(const QJsonValue &value, const QString &fallback)
     return fallback;
 }
 
-QJsonObject tryDecode(const QByteArray &utf8)
+std::optional<QJsonObject> parseObject(const QByteArray &utf8)
 {
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(utf8, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
-        return {};
+        return std::nullopt;
     return doc.object();
+}
+
+QJsonObject tryDecode(const QByteArray &utf8)
+{
+    return parseObject(utf8).value_or(QJsonObject());
 }
 
 QJsonObject tryDecode(const QString &text)

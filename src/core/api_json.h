@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // Lenient readers of server answers and the ordered JSON body writer. Every record reader goes through these,
 // so one odd value in an answer never fails a whole screen.
 namespace Api {
@@ -23,6 +25,8 @@ inline bool asFlag(const QJsonValue &value)
 {
     return value.isBool() && value.toBool();
 }
+// The parsed UTF-8 text when it is a JSON object, otherwise nothing.
+std::optional<QJsonObject> parseObject(const QByteArray &utf8);
 // The parsed text when it is a JSON object, otherwise an empty object.
 QJsonObject tryDecode(const QString &text);
 QJsonObject tryDecode(const QByteArray &utf8);

@@ -55,10 +55,5 @@ void AppSession::fillForLogin(const QString &loginEmail, const LoginRights &righ
 
 void AppSession::reset()
 {
-    email.clear();
-    canManageSupply = canManageFinance = canManagePayments = canDeleteMessages = canDeleteTasks = false;
-    canEditAny = canViewHrPay = canHrHire = canHrApprove = canHrExec = canHrGen = canHrMemo = false;
-    canCashView = canCashManage = canHrTab = canHrTabCheck = canHrTabProd = canHrTabDir = false;
-    canHrTabReview = canHrVacAll = canViewService = canLogisticsView = canLogistics = superAdmin = false;
-    displayName.clear();
+    fillForLogin(QString(), LoginRights{});
 }

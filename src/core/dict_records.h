@@ -32,7 +32,7 @@ struct ProektItem
 {
     qint64 id = 0;
     QString num;
-    QString subtype;   // "osnova", "dorabotka", "spec" or "client"
+    QString subtype;   // the server's codes: "osnova", "dorabotka", "spec" (special project) or "client"
     QString typeLabel; // the server's Russian name of the subtype
     QString label;     // how pickers show the project
     qint64 parentId = 0;

@@ -25,13 +25,6 @@ constexpr int kPillHeight = 20;
 constexpr int kPillPadding = 7;
 constexpr int kMinimumHeight = 110;
 
-QColor mix(const QColor &from, const QColor &to, qreal t)
-{
-    return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * t,
-                            from.greenF() + (to.greenF() - from.greenF()) * t,
-                            from.blueF() + (to.blueF() - from.blueF()) * t);
-}
-
 void paintArrow(QPainter &p, const QRectF &box, bool chevron, const QColor &color)
 {
     p.setPen(QPen(color, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -95,23 +88,23 @@ void HomePanel::paintEvent(QPaintEvent *)
     const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
     shape.addRoundedRect(card, kRadius, kRadius);
-    p.fillPath(shape, mix(Theme::kSurface, Theme::kSurfaceHover, m_glow));
+    p.fillPath(shape, Theme::mix(Theme::kSurface, Theme::kSurfaceHover, m_glow));
 
     p.save();
     p.setClipPath(shape);
     const qreal strip = kStripRest + (kStripHovered - kStripRest) * m_glow;
     p.fillRect(QRectF(card.left(), card.top(), strip, card.height()), Theme::kAccent);
     p.restore();
-    p.setPen(QPen(mix(Theme::kBorder, Theme::kAccent, m_glow), 1));
+    p.setPen(QPen(Theme::mix(Theme::kBorder, Theme::kAccent, m_glow), 1));
     p.drawPath(shape);
 
     const qreal middle = card.center().y();
     const QRectF iconBox(kPadding + kStripHovered, middle - kIconSize / 2.0, kIconSize, kIconSize);
-    paintHomeIcon(p, m_icon, iconBox, mix(Theme::kText, Theme::kAccent, m_glow));
+    paintHomeIcon(p, m_icon, iconBox, Theme::mix(Theme::kText, Theme::kAccent, m_glow));
 
     const qreal arrowLeft = card.right() - kPadding - kArrowSize + kArrowSize * kArrowSlide * m_glow;
     paintArrow(p, QRectF(arrowLeft, middle - kArrowSize / 2.0, kArrowSize, kArrowSize), m_chevron,
-               mix(Theme::kTextSecondary, Theme::kAccent, m_glow));
+               Theme::mix(Theme::kTextSecondary, Theme::kAccent, m_glow));
 
     const qreal textLeft = iconBox.right() + 18;
     const qreal textWidth = card.right() - kPadding - kArrowSize - 12 - textLeft;

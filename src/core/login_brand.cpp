@@ -42,13 +42,6 @@ constexpr std::array<Acronym, 6> kAcronym{{
     {"О", "Оплата"},
 }};
 
-QColor mixed(const QColor &from, const QColor &to, qreal t)
-{
-    return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * t,
-                            from.greenF() + (to.greenF() - from.greenF()) * t,
-                            from.blueF() + (to.blueF() - from.blueF()) * t);
-}
-
 QColor withOpacity(QColor color, qreal opacity)
 {
     color.setAlphaF(opacity);
@@ -117,11 +110,11 @@ void AcronymRow::paintEvent(QPaintEvent *)
     p.drawText(QRectF(0, 0, 28, height()), Qt::AlignVCenter | Qt::AlignLeft, m_letter);
 
     const qreal barLength = kBarRest + (kBarHover - kBarRest) * t;
-    p.setPen(QPen(mixed(Theme::kBorder, Theme::kTextSecondary, t), 2, Qt::SolidLine, Qt::FlatCap));
+    p.setPen(QPen(Theme::mix(Theme::kBorder, Theme::kTextSecondary, t), 2, Qt::SolidLine, Qt::FlatCap));
     p.drawLine(QPointF(36, middle), QPointF(36 + barLength, middle));
 
     p.setFont(Theme::bodyFont(15));
-    p.setPen(mixed(Theme::kTextSecondary, Theme::kText, t));
+    p.setPen(Theme::mix(Theme::kTextSecondary, Theme::kText, t));
     p.drawText(QRectF(36 + kBarHover + 14, 0, width(), height()), Qt::AlignVCenter | Qt::AlignLeft, m_word);
 }
 

@@ -35,46 +35,6 @@ constexpr auto kErrorDuration = std::chrono::seconds(4);
 constexpr auto kEmptyFields = "Введите логин и пароль.";
 constexpr auto kLoginFailed = "Ошибка входа.";
 
-// The rights the control panel decides its tiles by, in the order it takes them.
-HomeRights homeRightsOf(const LoginRights &r)
-{
-    return {
-        .canViewSupply = r.canViewSupply,
-        .canManageSupply = r.canManageSupply,
-        .canCreateTask = r.canCreateTask,
-        .canManageDicts = r.canManageDicts,
-        .canManageAccess = r.canManageAccess,
-        .canViewFinance = r.canViewFinance,
-        .canManageFinance = r.canManageFinance,
-        .canManagePayments = r.canManagePayments,
-        .canManageDelivery = r.canManageDelivery,
-        .canViewBuh = r.canViewBuh,
-        .canViewProd = r.canViewProd,
-        .canManageProd = r.canManageProd,
-        .canProdReport = r.canProdReport,
-        .canProdCut = r.canProdCut,
-        .canProdMech = r.canProdMech,
-        .canProdWeld = r.canProdWeld,
-        .canProdAsm = r.canProdAsm,
-        .canProdAsup = r.canProdAsup,
-        .canProdEdit = r.canProdEdit,
-        .canManageStorage = r.canManageStorage,
-        .canViewLogs = r.canViewLogs,
-        .canViewPot = r.canViewPot,
-        .canViewReports = r.canViewReports,
-        .canViewCost = r.canViewCost,
-        .canManagePrices = r.canManagePrices,
-        .canManageSpeed = r.canManageSpeed,
-        .canViewSettings = r.canViewSettings,
-        .canDeleteMessages = r.canDeleteMessages,
-        .canManageGroups = r.canManageGroups,
-        .canDeleteTasks = r.canDeleteTasks,
-        .canViewHr = r.canViewHr,
-        .canViewHrPay = r.canViewHrPay,
-        .superAdmin = r.superAdmin,
-    };
-}
-
 QLabel *textLabel(const QString &text, const QFont &font, const QColor &color, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -129,7 +89,6 @@ struct LoginScreen::State
     Field *password = nullptr;
     QCheckBox *remember = nullptr;
     SubmitButton *submit = nullptr;
-    bool busy = false;
     // Set from a successful answer until the home panel takes over: the button looks ready again, but a
     // second press must not start the per-user services a second time.
     bool finishing = false;
@@ -216,7 +175,7 @@ LoginScreen::~LoginScreen() = default;
 
 bool LoginScreen::isBusy() const
 {
-    return d->busy;
+    return d->submit->isBusy();
 }
 
 bool LoginScreen::isWideLayout() const
@@ -259,7 +218,6 @@ QCoro::Task<> LoginScreen::loadRememberedLogin()
 
 void LoginScreen::setBusy(bool busy)
 {
-    d->busy = busy;
     d->submit->setBusy(busy);
     d->remember->setEnabled(!busy);
 }
@@ -272,7 +230,7 @@ void LoginScreen::showError(const QString &message)
 
 QCoro::Task<> LoginScreen::submit()
 {
-    if (d->busy || d->finishing)
+    if (d->submit->isBusy() || d->finishing)
         co_return;
     const QString login = d->login->edit()->text().trimmed();
     const QString password = d->password->edit()->text();
@@ -307,5 +265,5 @@ QCoro::Task<> LoginScreen::submit()
     if (!self)
         co_return;
     if (auto *navigator = Navigator::of(this))
-        navigator->replace(new HomeScreen(login, homeRightsOf(result)));
+        navigator->replace(new HomeScreen(login, result));
 }

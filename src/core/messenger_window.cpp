@@ -9,7 +9,6 @@
 #include "messenger/messenger_screen.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
@@ -35,9 +34,8 @@ QCoro::Task<> runMessengerWindow(MessengerArgs args)
 
 void openMessengerWindow(QWidget *screen, bool mayDelete, bool mayManageGroups, const QString &email)
 {
-    const QPointer<QWidget> guard(screen);
     const bool started = DetachedProcess::current().start(
         QCoreApplication::applicationFilePath(), messengerArguments({email, mayDelete, mayManageGroups}));
-    if (!started && guard)
-        QToast::err(guard, u"Не удалось открыть отдельное окно."_s);
+    if (!started)
+        QToast::err(screen, u"Не удалось открыть отдельное окно."_s);
 }

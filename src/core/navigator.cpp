@@ -48,19 +48,6 @@ void Navigator::replace(QWidget *screen)
         discard(old, QVariant());
 }
 
-void Navigator::resetTo(QWidget *screen)
-{
-    const QList<QWidget *> old = [this] {
-        QList<QWidget *> list;
-        for (int i = 0; i < count(); ++i)
-            list << widget(i);
-        return list;
-    }();
-    push(screen);
-    for (QWidget *w : old)
-        discard(w, QVariant());
-}
-
 QWidget *Navigator::top() const
 {
     return count() ? widget(count() - 1) : nullptr;

@@ -27,8 +27,6 @@ public:
     // Puts screen in place of the top one (the login screen giving way to the home panel, logout the
     // reverse).
     void replace(QWidget *screen);
-    // Drops every screen and shows screen alone.
-    void resetTo(QWidget *screen);
 
     QWidget *top() const;
     int depth() const { return count(); }

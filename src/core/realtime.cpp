@@ -9,7 +9,6 @@
 
 #include <QHash>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
@@ -44,7 +43,6 @@ struct Bus : QObject
     QTimer countTimer;
     bool everConnected = false;
     QSet<QString> online;
-    int lastMsgUnread = 0;
     int lastNotifUnread = 0;
     bool countsPrimed = false;
     // Which start the work in flight belongs to, and which count refresh is the latest: an answer for an
@@ -135,16 +133,14 @@ ObservableInt *areaCounter(const QString &type)
         {u"prod-updated"_s, &Realtime::prodRev},           {u"chats-updated"_s, &Realtime::chatsRev},
         {u"notifications-updated"_s, &Realtime::notifRev}, {u"hr-updated"_s, &Realtime::hrRev},
         {u"service-updated"_s, &Realtime::serviceRev},     {u"logistics-updated"_s, &Realtime::logiRev},
+        {u"cash-updated"_s, &Realtime::cashRev},
     };
     return areas.value(type, nullptr);
 }
 
 void handleEvent(const QString &text)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
-    if (!document.isObject())
-        return;
-    const QJsonObject event = document.object();
+    const QJsonObject event = Api::tryDecode(text);
     const QString type = Api::asText(event.value(u"type"));
 
     if (type == u"presence-updated") {
@@ -155,8 +151,6 @@ void handleEvent(const QString &text)
     } else if (type == u"chats-updated" || type == u"notifications-updated" || type == u"desk-updated" ||
                type == u"supply-updated") {
         scheduleCounts();
-    } else if (type == u"cash-updated") {
-        Realtime::cashRev.bump();
     } else if (type == u"chats-seen") {
         // Only the user's own reading changes the own counts.
         const QString reader = ApiClient::emailKey(Api::asText(event.value(u"email")));
@@ -270,9 +264,8 @@ QCoro::Task<> refreshCounts()
     if (!messages || !notifications)
         co_return;
 
-    const bool messagesRose = b.lastMsgUnread < *messages;
+    const bool messagesRose = Realtime::msgUnread.value() < *messages;
     const bool notificationsRose = b.lastNotifUnread < *notifications;
-    b.lastMsgUnread = *messages;
     b.lastNotifUnread = *notifications;
     Realtime::msgUnread.set(*messages);
 
@@ -287,7 +280,7 @@ QCoro::Task<> refreshCounts()
             co_await notifyMessage(email, session);
         if (!sameSession(session))
             co_return;
-        if (b.lastMsgUnread == 0 && b.lastNotifUnread == 0)
+        if (Realtime::msgUnread.value() == 0 && b.lastNotifUnread == 0)
             co_await WinAlerts::clearShown();
     }
     co_await WinAlerts::setBadge(*messages + *notifications);
@@ -337,7 +330,6 @@ QCoro::Task<> Realtime::stop()
     b.pingTimer.stop();
     b.countTimer.stop();
     closeSocket();
-    b.lastMsgUnread = 0;
     b.lastNotifUnread = 0;
     msgUnread.set(0);
     b.countsPrimed = false;

@@ -27,16 +27,15 @@ QString baseUrl()
 {
     if (!processOverride().isEmpty())
         return processOverride();
-    const QString env = normalized(qEnvironmentVariable(kBaseUrlEnv));
-    if (!env.isEmpty())
-        return env;
-    const QString stored = normalized(Preferences::value(QString::fromLatin1(kBaseUrlKey)).toString());
-    return stored.isEmpty() ? QString::fromLatin1(kDefaultBaseUrl) : stored;
-}
-
-void setBaseUrl(const QString &url)
-{
-    Preferences::setValue(QString::fromLatin1(kBaseUrlKey), normalized(url));
+    // Every request asks for the address: read the environment and the preferences file once.
+    static const QString configured = [] {
+        const QString env = normalized(qEnvironmentVariable(kBaseUrlEnv));
+        if (!env.isEmpty())
+            return env;
+        const QString stored = normalized(Preferences::value(QString::fromLatin1(kBaseUrlKey)).toString());
+        return stored.isEmpty() ? QString::fromLatin1(kDefaultBaseUrl) : stored;
+    }();
+    return configured;
 }
 
 void overrideBaseUrl(const QString &url)

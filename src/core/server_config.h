@@ -13,7 +13,6 @@ inline constexpr auto kBaseUrlEnv = "QUILMO_SERVER_URL";
 
 // Scheme, host and optional port, never with a trailing "/".
 QString baseUrl();
-void setBaseUrl(const QString &url);
 // Sets the address for this process only (tests and the messenger window's child process inherit the env).
 void overrideBaseUrl(const QString &url);
 

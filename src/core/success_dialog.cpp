@@ -58,7 +58,6 @@ QSuccessDialog::QSuccessDialog(QWidget *parent, std::optional<int> number, const
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setModal(true);
-    setMaximumWidth(kMaxWidth);
     setFixedWidth(kMaxWidth);
 
     auto *layout = new QVBoxLayout(this);

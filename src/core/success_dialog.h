@@ -6,6 +6,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include "core/theme.h"
+
 #include <optional>
 
 // The optional parts of the success dialog.
@@ -13,7 +15,7 @@ struct SuccessOptions
 {
     QString bigNumberLabel = QStringLiteral("Задача №");
     QString extraLine;
-    QColor extraLineColor = QColor::fromRgba(0xFF4ADE80);
+    QColor extraLineColor = Theme::kSuccess;
 };
 
 // The success dialog with a big number (a new task number, for example).

@@ -33,18 +33,14 @@ QString fromWindows1251(const QByteArray &bytes)
     return out;
 }
 
-QString decode(const QByteArray &bytes, const QByteArray &charset, bool *ok)
+QString decode(const QByteArray &bytes, const QByteArray &charset)
 {
     const QByteArray name = charset.trimmed().toLower();
-    if (ok)
-        *ok = true;
     if (name == "windows-1251" || name == "cp1251" || name == "x-cp1251")
         return fromWindows1251(bytes);
     QStringDecoder decoder(name.constData());
     if (decoder.isValid())
         return decoder.decode(bytes);
-    if (ok)
-        *ok = false;
     return QString::fromUtf8(bytes);
 }
 

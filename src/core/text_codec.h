@@ -8,7 +8,7 @@
 namespace TextCodec {
 
 QString fromWindows1251(const QByteArray &bytes);
-// Decodes by a charset name as a Content-Type names it; false in ok for a set it does not know.
-QString decode(const QByteArray &bytes, const QByteArray &charset, bool *ok = nullptr);
+// Decodes by a charset name as a Content-Type names it; a set it does not know is read as UTF-8.
+QString decode(const QByteArray &bytes, const QByteArray &charset);
 
 } // namespace TextCodec

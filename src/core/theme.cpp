@@ -65,6 +65,13 @@ void paintCard(QPainter &painter, const QRectF &rect, qreal radius, const QColor
     painter.restore();
 }
 
+QColor mix(const QColor &from, const QColor &to, qreal t)
+{
+    return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * t,
+                            from.greenF() + (to.greenF() - from.greenF()) * t,
+                            from.blueF() + (to.blueF() - from.blueF()) * t);
+}
+
 QFont bodyFont(qreal pixelSize, QFont::Weight weight)
 {
     QFont font(QString::fromLatin1(kBodyFamily));

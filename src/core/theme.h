@@ -35,6 +35,9 @@ QFont bodyFont(qreal pixelSize, QFont::Weight weight = QFont::Normal);
 // widget's.
 void paintCard(QPainter &painter, const QRectF &rect, qreal radius, const QColor &border = kBorder);
 
+// The colour a fraction t of the way from one colour to another (hover and glow animations).
+QColor mix(const QColor &from, const QColor &to, qreal t);
+
 // "#rrggbb" or "rgba(...)" for style sheets built from the palette.
 QString css(const QColor &color);
 

@@ -177,7 +177,7 @@ void TestDictRecords::proektItemReader_data()
     QTest::addColumn<bool>("parentLost");
     QTest::newRow("main") << QJsonObject{{u"subtype"_s, u"osnova"_s}} << false << false << false;
     QTest::newRow("client") << QJsonObject{{u"subtype"_s, u"client"_s}} << true << false << false;
-    QTest::newRow("spec, parent lost")
+    QTest::newRow("special project, parent lost")
         << QJsonObject{{u"subtype"_s, u"spec"_s}, {u"parentLost"_s, true}} << false << true << true;
     QTest::newRow("parentLost 1 is not a flag")
         << QJsonObject{{u"parentLost"_s, 1}} << false << false << false;

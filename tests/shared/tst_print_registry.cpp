@@ -182,7 +182,8 @@ void TestPrintRegistry::everyTextIsEscaped()
     const QList<RegistryLine> lines{{evil, evil, evil, 1, evil, evil, evil, 0}};
     const QString html = buildRegistryHtml(lines, evil, evil, {}, evil, kNow);
     QVERIFY(!html.contains(evil));
-    QCOMPARE(html.count(escaped), 10); // title, h1, subtitle, e-mail, pp, name, designation, spec (2), unit
+    QCOMPARE(html.count(escaped),
+             10); // title, h1, subtitle, e-mail, pp, name, designation, material line (2), unit
 }
 
 void TestPrintRegistry::emptyRegistry()
