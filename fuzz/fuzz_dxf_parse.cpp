@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <new>
 
 // Whatever the bytes, the reader ends with a drawing or one of its own exceptions; the drawing's box holds
 // every point.

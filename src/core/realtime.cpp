@@ -256,6 +256,9 @@ QCoro::Task<> refreshCounts()
     const quint64 session = b.session;
     const quint64 ticket = ++b.latestRefresh;
     const std::optional<int> messages = co_await ApiClient::fetchUnreadCount(email);
+    // After a logout the second count is not asked for: it would go out for a user who has left.
+    if (!sameSession(session))
+        co_return;
     const std::optional<int> notifications = co_await ApiClient::fetchNotifUnreadCount(email);
     if (!sameSession(session) || ticket != b.latestRefresh)
         co_return;

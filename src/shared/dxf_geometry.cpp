@@ -11,7 +11,6 @@
 namespace DxfGeometry {
 namespace {
 
-constexpr double kTurn = 2 * std::numbers::pi;
 constexpr double kFiveDegrees = std::numbers::pi / 36;
 constexpr int kMinArcSegments = 8;
 constexpr int kMinEllipseSegments = 24;

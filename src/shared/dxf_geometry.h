@@ -3,8 +3,12 @@
 #include <QList>
 #include <QPointF>
 
+#include <numbers>
+
 // Point generators of the DXF reader: how arcs, bulges, ellipses and splines become polylines.
 namespace DxfGeometry {
+
+inline constexpr double kTurn = 2 * std::numbers::pi;
 
 // The most points one drawing may hold (160 MB of coordinates): beyond it the reading fails with an error
 // instead of exhausting memory on blocks that multiply or on a file of millions of bulged vertices.

@@ -16,6 +16,7 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using DxfGeometry::kTurn;
 using DxfGeometry::Xform;
 
 namespace {
@@ -29,7 +30,6 @@ constexpr qsizetype kMaxExpanded = 1'000'000;
 // Group codes outside int range never match a code the reader looks at.
 constexpr int kForeignCode = std::numeric_limits<int>::min();
 constexpr double kDegree = std::numbers::pi / 180;
-constexpr double kTurn = 2 * std::numbers::pi;
 constexpr double kPointMark = 0.5;
 
 // Dart-like trimming of a Latin-1 line: ASCII white space, NEL and no-break space.

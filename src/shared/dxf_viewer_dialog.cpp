@@ -248,7 +248,7 @@ QCoro::Task<> DxfViewerDialog::load()
     } else if (reply.status != 200) {
         d->error = u"Сервер не отдал файл (код %1)."_s.arg(reply.status);
     } else {
-        const DxfReading reading = co_await readDxfInBackground(reply.body);
+        DxfReading reading = co_await readDxfInBackground(reply.body);
         if (!self)
             co_return;
         if (reading.binary) {
@@ -257,7 +257,7 @@ QCoro::Task<> DxfViewerDialog::load()
         } else if (!reading.drawing) {
             d->error = u"Не удалось разобрать чертёж.\n"_s + reading.error;
         } else {
-            d->drawing = std::make_shared<const DxfDrawing>(*reading.drawing);
+            d->drawing = std::make_shared<const DxfDrawing>(std::move(*reading.drawing));
         }
     }
     d->loading = false;

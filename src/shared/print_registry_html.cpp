@@ -149,7 +149,7 @@ QString buildRegistryHtml(const QList<RegistryLine> &lines, const QString &actor
                           const QString &subtitle, const RegistryDrawings &drawings, const QString &title,
                           const QDateTime &now)
 {
-    const QString stamp = now.toString(u"dd.MM.yyyy HH:mm"_s);
+    const QString stamp = exportStampTime(now);
     double total = 0;
     for (const RegistryLine &line : lines)
         total += line.qty;

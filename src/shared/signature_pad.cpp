@@ -1,6 +1,7 @@
 #include "shared/signature_pad.h"
 
 #include "core/theme.h"
+#include "shared/export_brand.h"
 
 #include <QBuffer>
 #include <QDialog>
@@ -30,7 +31,6 @@ const auto kHint = u"Передайте перо сотруднику: пуст�
 const auto kClear = u"Очистить"_s;
 const auto kCancel = u"Отмена"_s;
 const auto kSigned = u"Подпись поставлена"_s;
-const auto kSaving = u"Сохраняю…"_s;
 const auto kDatePrefix = u"Дата: "_s;
 
 constexpr auto kMargin = 16;
@@ -70,11 +70,6 @@ void paintStrokes(QPainter &p, const QList<Stroke> &strokes, qreal dy)
         p.drawPath(path);
     }
     p.restore();
-}
-
-QString nowText(const QDateTime &now)
-{
-    return now.toString(u"dd.MM.yyyy HH:mm"_s);
 }
 
 QIcon painted(bool check)
@@ -216,24 +211,24 @@ public:
         column->addWidget(field_, 1);
 
         auto *row = new QHBoxLayout;
-        clear_ = button(this, u"clear"_s, kClear);
-        clear_->setIcon(painted(false));
-        cancel_ = button(this, u"cancel"_s, kCancel);
+        auto *clear = button(this, u"clear"_s, kClear);
+        clear->setIcon(painted(false));
+        auto *cancel = button(this, u"cancel"_s, kCancel);
         sign_ = button(this, u"sign"_s, kSigned);
         sign_->setIcon(painted(true));
         sign_->setStyleSheet(
             u"QPushButton { background: %1; color: white; border-radius: 6px; padding: 0 18px; }"
             u"QPushButton:disabled { background: %2; color: %3; }"_s.arg(
                 Theme::css(Theme::kAccent), Theme::css(Theme::kBorder), Theme::css(Theme::kTextSecondary)));
-        row->addWidget(clear_);
+        row->addWidget(clear);
         row->addStretch(1);
-        row->addWidget(cancel_);
+        row->addWidget(cancel);
         row->addWidget(sign_);
         column->addLayout(row);
 
         connect(field_, &WritingField::changed, this, &SignatureDialog::refresh);
-        connect(clear_, &QPushButton::clicked, field_, &WritingField::clear);
-        connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+        connect(clear, &QPushButton::clicked, field_, &WritingField::clear);
+        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
         connect(sign_, &QPushButton::clicked, this, &SignatureDialog::sign);
         refresh();
 
@@ -261,18 +256,11 @@ private:
             setGeometry(screen()->availableGeometry());
     }
 
-    void refresh()
-    {
-        clear_->setEnabled(!saving_);
-        cancel_->setEnabled(!saving_);
-        sign_->setText(saving_ ? kSaving : kSigned);
-        sign_->setEnabled(!saving_ && !field_->empty());
-    }
+    void refresh() { sign_->setEnabled(!field_->empty()); }
 
+    // The sheet is drawn at once, so there is no saving state to show.
     void sign()
     {
-        saving_ = true;
-        refresh();
         image_ = Signature::renderSheet(title_, lines_, field_->strokes(), field_->fieldSize());
         accept();
     }
@@ -281,10 +269,7 @@ private:
     QStringList lines_;
     QPointer<QWidget> window_;
     WritingField *field_ = nullptr;
-    QPushButton *clear_ = nullptr;
-    QPushButton *cancel_ = nullptr;
     QPushButton *sign_ = nullptr;
-    bool saving_ = false;
     std::optional<QByteArray> image_;
 };
 
@@ -334,7 +319,7 @@ std::optional<QByteArray> renderSheet(const QString &title, const QStringList &l
     QList<Piece> head{{title, Theme::bodyFont(kTitleSize, QFont::Bold), {}}};
     for (const auto &line : lines)
         head.append({line, Theme::bodyFont(kLineSize), {}});
-    head.append({kDatePrefix + nowText(now), Theme::bodyFont(kLineSize), {}});
+    head.append({kDatePrefix + exportStampTime(now), Theme::bodyFont(kLineSize), {}});
 
     // Measured first: the image grows with the head, so a long title never pushes the field off the sheet.
     auto y = kSheetTop;

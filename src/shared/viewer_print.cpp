@@ -57,9 +57,9 @@ QString line(const QString &label, const QString &value)
         Theme::css(Theme::kTextSecondary), label.toHtmlEscaped(), value.toHtmlEscaped());
 }
 
-QString note(const QString &text)
+QString note(const QString &text, const QColor &color = kNoteRed)
 {
-    return u"<div style=\"color:%1\">%2</div>"_s.arg(Theme::css(kNoteRed), text.toHtmlEscaped());
+    return u"<div style=\"color:%1\">%2</div>"_s.arg(Theme::css(color), text.toHtmlEscaped());
 }
 
 } // namespace
@@ -346,8 +346,7 @@ void ViewerPrintDialog::refresh()
     case Stage::opened:
         icon = ViewerIcon::external;
         title = u"Нажмите «Печать» в открывшейся программе"_s;
-        body = line(u"Файл"_s, d->name) +
-               note(kOpenedNote).replace(Theme::css(kNoteRed), Theme::css(Theme::kText));
+        body = line(u"Файл"_s, d->name) + note(kOpenedNote, Theme::kText);
         break;
     case Stage::failed:
         icon = ViewerIcon::error;
@@ -364,7 +363,6 @@ void ViewerPrintDialog::refresh()
     d->print->setVisible(d->stage == Stage::ask);
     d->print->setText(recent ? u"Печатать ещё раз"_s : u"Печатать"_s);
     d->done->setVisible(d->stage != Stage::ask && d->stage != Stage::working);
-    Q_EMIT stageChanged();
 }
 
 void ViewerPrintDialog::keyPressEvent(QKeyEvent *event)

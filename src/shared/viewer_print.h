@@ -41,9 +41,6 @@ public:
     QString errorText() const;
     QString statusText() const;
 
-Q_SIGNALS:
-    void stageChanged();
-
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
