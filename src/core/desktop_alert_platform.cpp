@@ -122,10 +122,8 @@ QString DesktopAlertPlatform::setBadge(const QString &asset, const QString &tool
     if (m_plainIcon.isNull())
         m_plainIcon = QApplication::windowIcon().isNull() ? signIcon() : QApplication::windowIcon();
     QApplication::setWindowIcon(asset.isEmpty() ? m_plainIcon : withBadge(m_plainIcon, badgeLabel(asset)));
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->isWindow())
-            window->setWindowIconText(tooltip);
-    }
+    for (QWidget *window : QApplication::topLevelWidgets())
+        window->setWindowIconText(tooltip);
     return QString();
 }
 

@@ -19,7 +19,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr auto kPictureTimeout = std::chrono::seconds(20);
-constexpr QRgb kEmptyEmailColor = 0xFF5B9BD5;
 constexpr std::array<QRgb, 6> kColors{0xFF5B9BD5, 0xFFB98CD8, 0xFF4ADE80, 0xFFEF9F27, 0xFF3B82F6, 0xFF14B8A6};
 constexpr qreal kInitialsShare = 0.38;
 constexpr qreal kDotShare = 0.28;
@@ -90,7 +89,7 @@ QColor QAvatar::backgroundColor(const QString &email)
 {
     const QString key = ApiClient::emailKey(email);
     if (key.isEmpty())
-        return QColor::fromRgba(kEmptyEmailColor);
+        return QColor::fromRgba(kColors.front()); // no e-mail: the first colour
     quint32 h = 0;
     for (const QChar c : key)
         h = (h * 31 + c.unicode()) & 0x7FFFFFFF;

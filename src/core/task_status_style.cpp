@@ -1,5 +1,6 @@
 #include "core/task_status_style.h"
 
+#include "core/desk_task.h"
 #include "core/theme.h"
 
 #include <array>
@@ -11,23 +12,22 @@ namespace {
 struct StatusStyle
 {
     QStringView code;
-    QStringView label;
     QRgb color;
 };
 
 constexpr std::array<StatusStyle, 12> kStatuses{{
-    {u"new", u"НОВАЯ", 0xFF5B9BD5},
-    {u"in_work", u"В РАБОТЕ", 0xFFD32027},
-    {u"rework", u"ДОРАБОТКА", 0xFFEF9F27},
-    {u"in_plan", u"В ПЛАНЕ ОПЛАТ", 0xFFB98CD8},
-    {u"na_soglasovanii", u"НА СОГЛАСОВАНИИ", 0xFF3B82F6},
-    {u"v_oplate", u"В ОПЛАТЕ", 0xFF14B8A6},
-    {u"paid_partial", u"ОПЛАЧЕНО ЧАСТИЧНО", 0xFFE0B000},
-    {u"paid", u"ОПЛАЧЕНО", 0xFF4ADE80},
-    {u"need_extra_pay", u"ТРЕБУЕТСЯ ДОПЛАТА", 0xFFD32027},
-    {u"supply_done", u"ПОСТАВКА ЗАВЕРШЕНА", 0xFF5E6AD2},
-    {u"cancelled", u"ОТМЕНЕНО", 0xFFB07A74},
-    {u"done", u"ЗАКРЫТО", 0xFF8A8D94},
+    {u"new", 0xFF5B9BD5},
+    {u"in_work", 0xFFD32027},
+    {u"rework", 0xFFEF9F27},
+    {u"in_plan", 0xFFB98CD8},
+    {u"na_soglasovanii", 0xFF3B82F6},
+    {u"v_oplate", 0xFF14B8A6},
+    {u"paid_partial", 0xFFE0B000},
+    {u"paid", 0xFF4ADE80},
+    {u"need_extra_pay", 0xFFD32027},
+    {u"supply_done", 0xFF5E6AD2},
+    {u"cancelled", 0xFFB07A74},
+    {u"done", 0xFF8A8D94},
 }};
 
 const StatusStyle *find(const QString &code)
@@ -41,10 +41,10 @@ const StatusStyle *find(const QString &code)
 
 } // namespace
 
+// The ordinary label in capitals; an unknown code is its own label.
 QString taskStatusLabelUpper(const QString &code)
 {
-    const StatusStyle *style = find(code);
-    return style ? style->label.toString() : code.toUpper();
+    return deskStatusLabel(code).toUpper();
 }
 
 QColor taskStatusColor(const QString &code)

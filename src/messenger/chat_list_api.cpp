@@ -3,8 +3,6 @@
 #include "core/api_base.h"
 #include "core/record_list.h"
 
-#include <QJsonArray>
-
 using namespace Qt::StringLiterals;
 
 namespace {

@@ -246,10 +246,14 @@ void LocalServer::push(const QString &text)
     }
 }
 
+void LocalServer::push(const QJsonObject &event)
+{
+    push(QString::fromUtf8(QJsonDocument(event).toJson(QJsonDocument::Compact)));
+}
+
 void LocalServer::pushEvent(const QString &type)
 {
-    push(QString::fromUtf8(
-        QJsonDocument(QJsonObject{{QStringLiteral("type"), type}}).toJson(QJsonDocument::Compact)));
+    push(QJsonObject{{QStringLiteral("type"), type}});
 }
 
 void LocalServer::dropSockets()

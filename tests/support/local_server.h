@@ -79,6 +79,7 @@ public:
     // WebSocket side of /ws.
     int socketCount() const;
     void push(const QString &text);
+    void push(const QJsonObject &event);
     void pushEvent(const QString &type);
     void dropSockets();
     // Refuse new /ws connections (a down realtime service) until allowed again.

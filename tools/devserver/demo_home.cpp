@@ -2,6 +2,8 @@
 
 #include "support/local_server.h"
 
+#include "core/avatar_api.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QJsonArray>
@@ -18,11 +20,6 @@ using Request = LocalServer::Request;
 //   GET /dev/notify?to=<e-mail>&title=...&body=...&route=...&taskId=...   a notification, then its event
 //   GET /dev/read?email=<e-mail>   everything read, then "chats-seen" for that user
 namespace {
-
-QString key(const QString &email)
-{
-    return email.trimmed().toLower();
-}
 
 struct Contact
 {
@@ -98,11 +95,6 @@ QJsonObject onlineEvent(const HomeState &state)
                        {u"online"_s, QJsonArray::fromStringList(state.online.values())}};
 }
 
-void pushObject(LocalServer &server, const QJsonObject &event)
-{
-    server.push(QString::fromUtf8(QJsonDocument(event).toJson(QJsonDocument::Compact)));
-}
-
 } // namespace
 
 void Demo::installHome(LocalServer &server)
@@ -116,36 +108,37 @@ void Demo::installHome(LocalServer &server)
               Answer::json(QJsonObject{{u"ok"_s, true}, {u"versions"_s, QJsonObject{}}}));
 
     server.on("POST", u"/presence/ping"_s, [state, &server](const Request &request) {
-        const QString email = key(request.json().value(u"actorEmail").toString());
+        const QString email = ApiClient::emailKey(request.json().value(u"actorEmail").toString());
         if (!email.isEmpty() && !state->online.contains(email)) {
             state->online.insert(email);
-            pushObject(server, onlineEvent(*state));
+            server.push(onlineEvent(*state));
         }
         return Answer::json(
             QJsonObject{{u"ok"_s, true}, {u"online"_s, QJsonArray::fromStringList(state->online.values())}});
     });
     server.on("POST", u"/presence/offline"_s, [state, &server](const Request &request) {
-        if (state->online.remove(key(request.json().value(u"actorEmail").toString())))
-            pushObject(server, onlineEvent(*state));
+        if (state->online.remove(ApiClient::emailKey(request.json().value(u"actorEmail").toString())))
+            server.push(onlineEvent(*state));
         return Answer::json(QJsonObject{{u"ok"_s, true}});
     });
 
     server.on("GET", u"/chats/unread"_s, [state](const Request &request) {
-        return Answer::json(
-            QJsonObject{{u"totalUnread"_s, unreadMessages(*state, key(request.queryValue(u"email"_s)))}});
+        return Answer::json(QJsonObject{
+            {u"totalUnread"_s, unreadMessages(*state, ApiClient::emailKey(request.queryValue(u"email"_s)))}});
     });
     server.on("GET", u"/chats"_s, [state](const Request &request) {
-        return Answer::json(chatList(*state, key(request.queryValue(u"email"_s))));
+        return Answer::json(chatList(*state, ApiClient::emailKey(request.queryValue(u"email"_s))));
     });
 
     server.on("GET", u"/notifications/count"_s, [state](const Request &request) {
         int unread = 0;
-        for (const Notice &notice : state->notices.value(key(request.queryValue(u"email"_s))))
+        for (const Notice &notice : state->notices.value(ApiClient::emailKey(request.queryValue(u"email"_s))))
             unread += notice.read ? 0 : 1;
         return Answer::json(QJsonObject{{u"unread"_s, unread}});
     });
     server.on("GET", u"/notifications"_s, [state](const Request &request) {
-        const QList<Notice> notices = state->notices.value(key(request.queryValue(u"email"_s)));
+        const QList<Notice> notices =
+            state->notices.value(ApiClient::emailKey(request.queryValue(u"email"_s)));
         const int limit = request.queryValue(u"limit"_s).toInt();
         QJsonArray items;
         int unread = 0;
@@ -164,9 +157,10 @@ void Demo::installHome(LocalServer &server)
     });
 
     server.on("GET", u"/dev/message"_s, [state, &server](const Request &request) {
-        const QString to = key(request.queryValue(u"to"_s));
-        const QString from = key(request.queryValue(u"from"_s).isEmpty() ? u"buyer@quilmo.local"_s
-                                                                         : request.queryValue(u"from"_s));
+        const QString to = ApiClient::emailKey(request.queryValue(u"to"_s));
+        const QString from =
+            ApiClient::emailKey(request.queryValue(u"from"_s).isEmpty() ? u"buyer@quilmo.local"_s
+                                                                        : request.queryValue(u"from"_s));
         Message &message = state->inbox[to][from];
         message.text = request.queryValue(u"text"_s).isEmpty() ? u"Привет! Есть минута?"_s
                                                                : request.queryValue(u"text"_s);
@@ -176,7 +170,7 @@ void Demo::installHome(LocalServer &server)
         return Answer::json(QJsonObject{{u"ok"_s, true}, {u"unread"_s, unreadMessages(*state, to)}});
     });
     server.on("GET", u"/dev/notify"_s, [state, &server](const Request &request) {
-        const QString to = key(request.queryValue(u"to"_s));
+        const QString to = ApiClient::emailKey(request.queryValue(u"to"_s));
         state->notices[to].append({state->nextNotice++, request.queryValue(u"title"_s),
                                    request.queryValue(u"body"_s), request.queryValue(u"route"_s),
                                    request.queryValue(u"taskId"_s).toLongLong(), false,
@@ -185,12 +179,12 @@ void Demo::installHome(LocalServer &server)
         return Answer::json(QJsonObject{{u"ok"_s, true}});
     });
     server.on("GET", u"/dev/read"_s, [state, &server](const Request &request) {
-        const QString email = key(request.queryValue(u"email"_s));
+        const QString email = ApiClient::emailKey(request.queryValue(u"email"_s));
         for (Message &message : state->inbox[email])
             message.unread = 0;
         for (Notice &notice : state->notices[email])
             notice.read = true;
-        pushObject(server, QJsonObject{{u"type"_s, u"chats-seen"_s}, {u"email"_s, email}});
+        server.push(QJsonObject{{u"type"_s, u"chats-seen"_s}, {u"email"_s, email}});
         server.pushEvent(u"notifications-updated"_s);
         return Answer::json(QJsonObject{{u"ok"_s, true}});
     });
