@@ -104,6 +104,14 @@ std::optional<QJsonObject> parseObject(const QByteArray &utf8)
     return doc.object();
 }
 
+QStringList asTexts(const QJsonValue &value)
+{
+    QStringList texts;
+    for (const QJsonValue item : value.toArray())
+        texts << asText(item);
+    return texts;
+}
+
 QJsonObject tryDecode(const QByteArray &utf8)
 {
     return parseObject(utf8).value_or(QJsonObject());

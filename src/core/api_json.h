@@ -6,6 +6,7 @@
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -20,6 +21,8 @@ qint64 asInt(const QJsonValue &value);
 double asDouble(const QJsonValue &value);
 // Text field: the value's text form; missing or null gives the fallback, a number its decimal text.
 QString asText(const QJsonValue &value, const QString &fallback = QString());
+// A list of texts: each element's text form; anything but an array gives an empty list.
+QStringList asTexts(const QJsonValue &value);
 // Flag field: only the JSON literal true counts.
 inline bool asFlag(const QJsonValue &value)
 {

@@ -20,14 +20,6 @@ double firstPresent(const QJsonObject &json, const QString &key, const QString &
     return Api::asDouble(value.isNull() || value.isUndefined() ? json.value(fallbackKey) : value);
 }
 
-QStringList textsOf(const QJsonValue &value)
-{
-    QStringList texts;
-    for (const QJsonValue item : value.toArray())
-        texts << Api::asText(item);
-    return texts;
-}
-
 } // namespace
 
 QString deskStatusLabel(const QString &status)
@@ -95,7 +87,7 @@ DeskTask DeskTask::fromJson(const QJsonObject &json)
     task.summaScheta = real(u"summaScheta");
     task.summaKOplate = real(u"summaKOplate");
     task.paid = real(u"paid");
-    task.matchedNums = textsOf(json.value(u"matchedNums"));
+    task.matchedNums = Api::asTexts(json.value(u"matchedNums"));
     task.share = share.isNull() || share.isUndefined() ? 100 : Api::asDouble(share);
     task.paidShare = firstPresent(json, u"paidShare"_s, u"paid"_s);
     task.summaSchetaShare = firstPresent(json, u"summaSchetaShare"_s, u"summaScheta"_s);

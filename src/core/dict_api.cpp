@@ -17,14 +17,6 @@ namespace {
 
 constexpr auto kDictTimeout = std::chrono::seconds(20);
 
-// The answer object of a read that needs status 200.
-std::optional<QJsonObject> answerOf(const Api::Reply &reply)
-{
-    if (!reply.ok200())
-        return std::nullopt;
-    return reply.object();
-}
-
 // An option list: every item as text, blank ones dropped, the rest kept as they are and in order.
 std::optional<QStringList> pick(const QJsonObject &answer, const QString &key)
 {
@@ -66,7 +58,7 @@ QString emailQuery(const QString &path)
 QCoro::Task<QList<DictItem>> dictList(QString kind)
 {
     const Api::Reply reply = co_await Api::get(u"/dict/"_s + kind, kDictTimeout);
-    const auto answer = answerOf(reply);
+    const auto answer = reply.object200();
     if (!answer)
         co_return {};
     co_return readRecords<DictItem>(answer->value(u"items")).value_or(QList<DictItem>{});
@@ -75,7 +67,7 @@ QCoro::Task<QList<DictItem>> dictList(QString kind)
 QCoro::Task<QList<Employee>> fetchEmployees()
 {
     const Api::Reply reply = co_await Api::get(u"/supply/users"_s, kDictTimeout);
-    const auto answer = answerOf(reply);
+    const auto answer = reply.object200();
     if (!answer)
         co_return {};
     QList<Employee> employees = readRecords<Employee>(answer->value(u"users")).value_or(QList<Employee>{});
@@ -86,7 +78,7 @@ QCoro::Task<QList<Employee>> fetchEmployees()
 QCoro::Task<SearchDicts> fetchDicts()
 {
     const Api::Reply reply = co_await Api::get(emailQuery(u"/supply/dicts"_s), kDictTimeout);
-    const auto answer = answerOf(reply);
+    const auto answer = reply.object200();
     if (!answer)
         co_return {};
     const auto zakazchiki = pick(*answer, u"zakazchiki"_s);
@@ -122,7 +114,7 @@ QCoro::Task<SearchDicts> fetchSearchDicts()
 QCoro::Task<QList<ProektItem>> proektList()
 {
     const Api::Reply reply = co_await Api::get(emailQuery(u"/proekt/list"_s), kDictTimeout);
-    const auto answer = answerOf(reply);
+    const auto answer = reply.object200();
     if (!answer)
         co_return {};
     co_return readRecords<ProektItem>(answer->value(u"items")).value_or(QList<ProektItem>{});

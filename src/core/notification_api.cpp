@@ -29,8 +29,8 @@ QCoro::Task<NotificationsResult> ApiClient::fetchNotifications(QString email, in
     const Api::Reply reply = co_await Api::get(u"/notifications?email="_s + Api::uriComponent(email) +
                                                    u"&limit="_s + QString::number(limit),
                                                kListTimeout);
-    const auto answer = reply.object();
-    if (!reply.ok200() || !answer || !Api::asFlag(answer->value(u"ok")))
+    const auto answer = reply.object200();
+    if (!answer || !Api::asFlag(answer->value(u"ok")))
         co_return NotificationsResult{};
     NotificationsResult result;
     for (const QJsonValue &item : answer->value(u"items").toArray())
@@ -43,8 +43,8 @@ QCoro::Task<std::optional<int>> ApiClient::fetchNotifUnreadCount(QString email)
 {
     const Api::Reply reply =
         co_await Api::get(u"/notifications/count?email="_s + Api::uriComponent(email), kCountTimeout);
-    const auto answer = reply.object();
-    if (!reply.ok200() || !answer)
+    const auto answer = reply.object200();
+    if (!answer)
         co_return std::nullopt;
     co_return static_cast<int>(Api::asInt(answer->value(u"unread")));
 }

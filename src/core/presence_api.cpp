@@ -28,10 +28,7 @@ QCoro::Task<std::optional<QStringList>> presencePing(QString email)
     const QJsonValue online = answer.value(u"online");
     if (!reply.completed || !Api::asFlag(answer.value(u"ok")) || !online.isArray())
         co_return std::nullopt;
-    QStringList emails;
-    for (const QJsonValue &item : online.toArray())
-        emails.append(Api::asText(item));
-    co_return emails;
+    co_return Api::asTexts(online);
 }
 
 QCoro::Task<> presenceOffline(QString email)
@@ -43,8 +40,8 @@ QCoro::Task<std::optional<int>> fetchUnreadCount(QString email)
 {
     const Api::Reply reply =
         co_await Api::get(u"/chats/unread?email="_s + Api::uriComponent(email), kUnreadTimeout);
-    const auto answer = reply.object();
-    if (!reply.ok200() || !answer)
+    const auto answer = reply.object200();
+    if (!answer)
         co_return std::nullopt;
     co_return static_cast<int>(Api::asInt(answer->value(u"totalUnread")));
 }

@@ -142,9 +142,7 @@ Api::JsonBody editBody(const QString &actorEmail, const TaskEdit &changes)
 QCoro::Task<std::optional<TaskDetail>> fetchTask(qint64 taskId)
 {
     const Api::Reply reply = co_await Api::get(kTaskPrefix + idPath(taskId), kTaskReadTimeout);
-    if (!reply.ok200())
-        co_return std::nullopt;
-    const auto answer = reply.object();
+    const auto answer = reply.object200();
     if (!answer || !isOk(*answer))
         co_return std::nullopt;
     co_return TaskDetail::fromJson(*answer);

@@ -42,10 +42,7 @@ const ErrorMessages &attachErrors()
 // "Заполните поля: " and the names the server listed.
 QString missingFieldsText(const QJsonObject &answer)
 {
-    QStringList fields;
-    for (const QJsonValue field : answer.value(u"fields").toArray())
-        fields << Api::asText(field);
-    return u"Заполните поля: "_s + fields.join(u", "_s);
+    return u"Заполните поля: "_s + Api::asTexts(answer.value(u"fields")).join(u", "_s);
 }
 
 } // namespace

@@ -37,8 +37,8 @@ MsgrContact MsgrContact::fromJson(const QJsonObject &json)
 QCoro::Task<ChatList> ApiClient::fetchChats(QString email)
 {
     const Api::Reply reply = co_await Api::get(u"/chats?email="_s + Api::uriComponent(email), kChatsTimeout);
-    const auto answer = reply.object();
-    if (!reply.ok200() || !answer)
+    const auto answer = reply.object200();
+    if (!answer)
         co_return ChatList{};
     const auto groups = readRecords<ChatSummary>(answer->value(u"chats"));
     const auto contacts = readRecords<MsgrContact>(answer->value(u"contacts"));
