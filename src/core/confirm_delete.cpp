@@ -1,5 +1,7 @@
 #include "core/confirm_delete.h"
 
+#include "core/dialog_wait.h"
+
 #include "core/theme.h"
 
 #include <QDialog>
@@ -9,8 +11,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <QCoro/QCoroSignal>
 
 using namespace Qt::StringLiterals;
 
@@ -104,6 +104,6 @@ QCoro::Task<bool> confirmDelete(QWidget *screen, QString title, QString text, Co
         new ConfirmDeleteDialog(screen ? screen->window() : nullptr, title, confirmDeleteBody(text, options));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    const int result = co_await DialogClosed(dialog);
     co_return result == QDialog::Accepted;
 }

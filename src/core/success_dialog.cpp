@@ -1,5 +1,7 @@
 #include "core/success_dialog.h"
 
+#include "core/dialog_wait.h"
+
 #include "core/theme.h"
 
 #include <QKeyEvent>
@@ -8,8 +10,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <QCoro/QCoroSignal>
 
 using namespace Qt::StringLiterals;
 
@@ -113,5 +113,5 @@ QCoro::Task<> QSuccessDialog::success(QWidget *screen, std::optional<int> number
         new QSuccessDialog(screen ? screen->window() : nullptr, number, text, title, options);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
-    co_await qCoro(dialog.data(), &QDialog::finished);
+    co_await DialogClosed(dialog);
 }

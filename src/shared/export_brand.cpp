@@ -1,5 +1,7 @@
 #include "shared/export_brand.h"
 
+#include "core/dialog_wait.h"
+
 #include "core/theme.h"
 #include "shared/popup_dialog.h"
 #include "shared/xlsx_writer.h"
@@ -12,8 +14,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
-
-#include <QCoro/QCoroSignal>
 
 using namespace Qt::StringLiterals;
 
@@ -253,6 +253,6 @@ QCoro::Task<std::optional<QString>> askExportFormat(QWidget *context, const QStr
     add(true, kPrintEntry, kPrintHint, QString::fromLatin1(kExportPrint));
 
     openAsPopup(dialog, context);
-    co_await qCoro(dialog, &QDialog::finished);
+    co_await DialogClosed(dialog);
     co_return answer;
 }

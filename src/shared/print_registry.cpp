@@ -1,5 +1,7 @@
 #include "shared/print_registry.h"
 
+#include "core/dialog_wait.h"
+
 #include "shared/export_brand.h"
 
 #include "core/api_base.h"
@@ -20,8 +22,6 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QVBoxLayout>
-
-#include <QCoro/QCoroSignal>
 
 #include <vector>
 
@@ -249,5 +249,5 @@ QCoro::Task<> printRegistry(QWidget *context, QList<RegistryLine> lines, QString
                                            std::move(title), context);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
-    co_await qCoro(dialog, &QDialog::finished);
+    co_await DialogClosed(dialog);
 }

@@ -1,5 +1,7 @@
 #include "shared/q_date_picker.h"
 
+#include "core/dialog_wait.h"
+
 #include "core/theme.h"
 #include "shared/popup_dialog.h"
 
@@ -13,8 +15,6 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <QCoro/QCoroSignal>
 
 using namespace Qt::StringLiterals;
 
@@ -464,7 +464,7 @@ QCoro::Task<std::optional<QDateTime>> pickDateDoubleClick(QWidget *context, cons
     QPointer dialog = new QDatePickerDialog(first.date(), initial.date(), last.date(), title, context);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     openAsPopup(dialog, context);
-    co_await qCoro(dialog.data(), &QDialog::finished);
+    co_await DialogClosed(dialog);
     if (!dialog)
         co_return std::nullopt;
     const auto day = dialog->chosenDay();

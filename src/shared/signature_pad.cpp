@@ -1,5 +1,7 @@
 #include "shared/signature_pad.h"
 
+#include "core/dialog_wait.h"
+
 #include "core/theme.h"
 #include "shared/export_brand.h"
 
@@ -15,8 +17,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
-
-#include <QCoro/QCoroSignal>
 
 #include <algorithm>
 #include <cmath>
@@ -371,7 +371,7 @@ QCoro::Task<std::optional<QByteArray>> askSignature(QWidget *context, const QStr
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->open();
-    co_await qCoro(dialog.data(), &QDialog::finished);
+    co_await DialogClosed(dialog);
     co_return dialog ? dialog->image() : std::nullopt;
 }
 

@@ -1,5 +1,7 @@
 #include "shared/viewer_print.h"
 
+#include "core/dialog_wait.h"
+
 #include "core/theme.h"
 #include "shared/image_to_pdf.h"
 #include "shared/print_commands.h"
@@ -18,8 +20,6 @@
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
-
-#include <QCoro/QCoroSignal>
 
 using namespace Qt::StringLiterals;
 
@@ -381,5 +381,5 @@ QCoro::Task<> printViewerFile(QWidget *context, QString ext, QString name, std::
     auto *dialog = new ViewerPrintDialog(name, ext, std::move(bytes), std::move(load), context);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
-    co_await qCoro(dialog, &QDialog::finished);
+    co_await DialogClosed(dialog);
 }

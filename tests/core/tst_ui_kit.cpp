@@ -147,6 +147,8 @@ void TestUiKit::confirmDeleteAnswers_data()
     QTest::newRow("Удалить") << u"Удалить"_s << true;
     QTest::newRow("Отмена") << u"Отмена"_s << false;
     QTest::newRow("Escape") << u"escape"_s << false;
+    // The window goes away under the open question (a logout, a closed window): the call still ends.
+    QTest::newRow("window closed") << u"close window"_s << false;
 }
 
 void TestUiKit::confirmDeleteAnswers()
@@ -158,6 +160,8 @@ void TestUiKit::confirmDeleteAnswers()
     QTRY_VERIFY((dialog = openDialog<QDialog>()));
     if (action == u"escape") {
         QTest::keyClick(dialog, Qt::Key_Escape);
+    } else if (action == u"close window") {
+        window.reset();
     } else {
         auto *button = buttonNamed(dialog, action);
         QVERIFY(button);
