@@ -1,4 +1,5 @@
 #include "demo.h"
+#include "demo_dicts.h"
 
 #include "support/local_server.h"
 
@@ -30,9 +31,10 @@ struct Contact
 
 const QList<Contact> &contacts()
 {
-    static const QList<Contact> list{{u"admin@quilmo.local"_s, u"Администратор"_s, 101},
-                                     {u"buyer@quilmo.local"_s, u"Ирина Закупова"_s, 102},
-                                     {u"master@quilmo.local"_s, u"Пётр Мастеров"_s, 103}};
+    static const QList<Contact> list{
+        {u"admin@quilmo.local"_s, Demo::employeeName(u"admin@quilmo.local"_s), 101},
+        {u"buyer@quilmo.local"_s, Demo::employeeName(u"buyer@quilmo.local"_s), 102},
+        {u"master@quilmo.local"_s, Demo::employeeName(u"master@quilmo.local"_s), 103}};
     return list;
 }
 

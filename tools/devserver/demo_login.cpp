@@ -1,4 +1,5 @@
 #include "demo.h"
+#include "demo_dicts.h"
 
 #include "support/local_server.h"
 
@@ -17,7 +18,6 @@ struct DemoUser
     const char *login;
     const char *password;
     const char *userId;
-    const char *displayName;
     QStringList rights; // keys of the login answer that are true
     bool superAdmin;
 };
@@ -43,18 +43,16 @@ QStringList allRights()
 const std::array<DemoUser, 3> &demoUsers()
 {
     static const std::array<DemoUser, 3> users{{
-        {"admin@quilmo.local", "admin-demo", "1", "Анна Админова", allRights(), true},
+        {"admin@quilmo.local", "admin-demo", "1", allRights(), true},
         {"buyer@quilmo.local",
          "buyer-demo",
          "2",
-         "Борис Закупов",
          {u"can_view_supply"_s, u"can_manage_supply"_s, u"can_create_task"_s, u"can_manage_delivery"_s,
           u"can_view_pot"_s, u"can_view_reports"_s, u"can_delete_messages"_s, u"can_logistics_view"_s},
          false},
         {"master@quilmo.local",
          "master-demo",
          "3",
-         "Михаил Цехов",
          {u"can_view_prod"_s, u"can_manage_prod"_s, u"can_prod_report"_s, u"can_prod_cut"_s,
           u"can_prod_mech"_s, u"can_prod_weld"_s, u"can_prod_asm"_s, u"can_prod_asup"_s, u"can_create_task"_s,
           u"can_hr_tab"_s, u"can_hr_tab_prod"_s},
@@ -100,7 +98,8 @@ LocalServer::Answer ownName(const LocalServer::Request &request)
     const DemoUser *user = findUser(request.queryValue(u"actor"_s));
     if (!user)
         return fail(u"not_found"_s, 404);
-    const QString name = QString::fromUtf8(user->displayName);
+    // One name per person across the demo: the employee list's.
+    const QString name = Demo::employeeName(QString::fromUtf8(user->login));
     return LocalServer::Answer::json(QJsonObject{{u"ok"_s, true},
                                                  {u"displayName"_s, name},
                                                  {u"first"_s, name.section(u' ', 0, 0)},
