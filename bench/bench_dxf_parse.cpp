@@ -1,4 +1,4 @@
-#include "shared/dxf_parse.h"
+#include "shared/dxf/dxf_parse.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/placeholder_screen.h"
+#include "core/ui/placeholder_screen.h"
 
 // The own account: name, picture, password (placeholder until administration is built).
 class AccountScreen : public PlaceholderScreen

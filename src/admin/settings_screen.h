@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/placeholder_screen.h"
+#include "core/ui/placeholder_screen.h"
 
 // The settings hub (placeholder until administration is built).
 class SettingsScreen : public PlaceholderScreen

@@ -1,7 +1,7 @@
-#include "core/messenger_args.h"
-#include "core/messenger_window.h"
-#include "core/quilmo_app.h"
-#include "core/win_alerts.h"
+#include "core/realtime/win_alerts.h"
+#include "shell/messenger_args.h"
+#include "shell/messenger_window.h"
+#include "shell/quilmo_app.h"
 
 #include <QApplication>
 

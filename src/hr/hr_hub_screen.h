@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/placeholder_screen.h"
+#include "core/ui/placeholder_screen.h"
 
 // The HR hub "Кадры" (placeholder until the HR section is built).
 class HrHubScreen : public PlaceholderScreen

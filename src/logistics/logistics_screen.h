@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/placeholder_screen.h"
+#include "core/ui/placeholder_screen.h"
 
 // The logistics screen (placeholder until logistics is built).
 class LogisticsScreen : public PlaceholderScreen

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/placeholder_screen.h"
+#include "core/ui/placeholder_screen.h"
 
 // The messenger (placeholder until the messenger is built).
 class MessengerScreen : public PlaceholderScreen

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/placeholder_screen.h"
+#include "core/ui/placeholder_screen.h"
 
 // The production hub (placeholder until the production floor is built).
 class ProductionHubScreen : public PlaceholderScreen

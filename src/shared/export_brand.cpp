@@ -1,10 +1,9 @@
 #include "shared/export_brand.h"
 
-#include "core/dialog_wait.h"
-
-#include "core/theme.h"
+#include "core/ui/dialog_wait.h"
+#include "core/ui/theme.h"
 #include "shared/popup_dialog.h"
-#include "shared/xlsx_writer.h"
+#include "shared/xlsx/xlsx_writer.h"
 
 #include <QDialog>
 #include <QFile>

@@ -1,8 +1,7 @@
 #include "shared/q_date_picker.h"
 
-#include "core/dialog_wait.h"
-
-#include "core/theme.h"
+#include "core/ui/dialog_wait.h"
+#include "core/ui/theme.h"
 #include "shared/popup_dialog.h"
 
 #include <QGridLayout>

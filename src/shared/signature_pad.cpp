@@ -1,8 +1,7 @@
 #include "shared/signature_pad.h"
 
-#include "core/dialog_wait.h"
-
-#include "core/theme.h"
+#include "core/ui/dialog_wait.h"
+#include "core/ui/theme.h"
 #include "shared/export_brand.h"
 
 #include <QBuffer>

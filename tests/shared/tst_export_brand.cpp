@@ -1,6 +1,6 @@
 #include "shared/export_brand.h"
-#include "shared/xlsx_reader.h"
-#include "shared/xlsx_writer.h"
+#include "shared/xlsx/xlsx_reader.h"
+#include "shared/xlsx/xlsx_writer.h"
 
 #include <QCoro/QCoroTask>
 #include <QDialog>

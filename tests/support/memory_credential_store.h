@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/credential_store.h"
+#include "core/platform/credential_store.h"
 
 #include <optional>
 

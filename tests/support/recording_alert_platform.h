@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/alert_platform.h"
+#include "core/platform/alert_platform.h"
 
 #include <QList>
 #include <QStringList>

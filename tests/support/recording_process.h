@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/detached_process.h"
+#include "core/platform/detached_process.h"
 
 #include <QList>
 

@@ -1,8 +1,8 @@
 #include "support/test_env.h"
 
-#include "core/api_base.h"
-#include "core/preferences.h"
-#include "core/server_config.h"
+#include "core/net/api_base.h"
+#include "core/net/server_config.h"
+#include "core/platform/preferences.h"
 
 TestEnv::TestEnv(std::chrono::milliseconds timeoutCap)
 {

@@ -3,7 +3,7 @@
 
 #include "support/local_server.h"
 
-#include "core/avatar_api.h"
+#include "core/session/avatar_api.h"
 
 #include <QDateTime>
 #include <QHash>

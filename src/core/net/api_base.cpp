@@ -1,0 +1,219 @@
+#include "core/net/api_base.h"
+
+#include "core/net/server_config.h"
+#include "core/net/text_codec.h"
+
+#include <QCoreApplication>
+#include <QIODevice>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+
+#include <QCoro/QCoroNetworkReply>
+
+#include <memory>
+
+namespace Api {
+namespace {
+
+Timeout &timeoutCap()
+{
+    static Timeout cap{0};
+    return cap;
+}
+
+Timeout effective(Timeout timeout)
+{
+    const Timeout cap = timeoutCap();
+    return cap.count() > 0 && cap < timeout ? cap : timeout;
+}
+
+struct DeleteLater
+{
+    void operator()(QObject *object) const { object->deleteLater(); }
+};
+using ReplyPtr = std::unique_ptr<QNetworkReply, DeleteLater>;
+
+// Errors below 200 are the network and proxy layers: nothing usable came back, whatever the status says.
+bool transportFailed(QNetworkReply::NetworkError error)
+{
+    return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
+}
+
+Reply collect(QNetworkReply *reply, bool timedOut, bool withBody)
+{
+    Reply result;
+    result.timedOut = timedOut;
+    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    result.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+    result.completed = !timedOut && result.status > 0 && !transportFailed(reply->error());
+    if (!result.completed) {
+        result.status = 0;
+        result.transportError =
+            timedOut ? QStringLiteral("Превышено время ожидания ответа сервера.") : reply->errorString();
+        return result;
+    }
+    if (withBody)
+        result.body = reply->readAll();
+    return result;
+}
+
+// Waits for the whole answer, aborting when the time-out passes first.
+QCoro::Task<Reply> finish(QNetworkReply *raw, Timeout timeout)
+{
+    ReplyPtr reply(raw);
+    bool timedOut = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, reply.get(), [&timedOut, &reply] {
+        timedOut = true;
+        reply->abort();
+    });
+    timer.start(effective(timeout));
+    if (!reply->isFinished())
+        co_await reply.get();
+    timer.stop();
+    co_return collect(reply.get(), timedOut, true);
+}
+
+QNetworkRequest requestFor(const QUrl &target)
+{
+    QNetworkRequest request(target);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    return request;
+}
+
+} // namespace
+
+QString uriComponent(const QString &text)
+{
+    return QString::fromLatin1(text.toUtf8().toPercentEncoding("!~*'()"));
+}
+
+QString formComponent(const QString &text)
+{
+    QByteArray encoded = text.toUtf8().toPercentEncoding(" ");
+    encoded.replace(' ', '+');
+    return QString::fromLatin1(encoded);
+}
+
+QString formQuery(const QueryItems &items)
+{
+    QStringList pairs;
+    pairs.reserve(items.size());
+    for (const auto &[key, value] : items)
+        pairs << formComponent(key) + u'=' + formComponent(value);
+    return pairs.join(u'&');
+}
+
+QString withQuery(const QString &path, const QueryItems &items)
+{
+    return items.isEmpty() ? path : path + u'?' + formQuery(items);
+}
+
+QString urlText(const QString &path)
+{
+    return ServerConfig::baseUrl() + path;
+}
+
+QUrl url(const QString &path)
+{
+    return QUrl::fromEncoded(urlText(path).toUtf8(), QUrl::StrictMode);
+}
+
+QString Reply::text() const
+{
+    const QByteArray type = contentType.toLower();
+    const qsizetype at = type.indexOf("charset=");
+    if (at >= 0) {
+        QByteArray charset = type.mid(at + 8);
+        if (const qsizetype end = charset.indexOf(';'); end >= 0)
+            charset.truncate(end);
+        charset = charset.trimmed();
+        if (charset.startsWith('"') && charset.endsWith('"') && charset.size() >= 2)
+            charset = charset.mid(1, charset.size() - 2);
+        return TextCodec::decode(body, charset);
+    }
+    if (type.contains("json"))
+        return QString::fromUtf8(body);
+    return QString::fromLatin1(body);
+}
+
+std::optional<QJsonObject> Reply::object() const
+{
+    return parseObject(body);
+}
+
+QCoro::Task<Reply> get(QString path, Timeout timeout)
+{
+    return getUrl(url(path), timeout);
+}
+
+QCoro::Task<Reply> getUrl(QUrl target, Timeout timeout)
+{
+    co_return co_await finish(network().get(requestFor(target)), timeout);
+}
+
+QCoro::Task<Reply> post(QString path, JsonBody body, Timeout timeout)
+{
+    QNetworkRequest request = requestFor(url(path));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    co_return co_await finish(network().post(request, body.toJson()), timeout);
+}
+
+QCoro::Task<Reply> postRaw(QString path, QByteArray bytes, QByteArray contentType,
+                           QList<std::pair<QByteArray, QByteArray>> headers, Timeout timeout)
+{
+    QNetworkRequest request = requestFor(url(path));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+    for (const auto &[name, value] : headers)
+        request.setRawHeader(name, value);
+    co_return co_await finish(network().post(request, bytes), timeout);
+}
+
+QCoro::Task<Reply> download(QUrl target, QIODevice *sink, Timeout startTimeout, Progress progress)
+{
+    ReplyPtr reply(network().get(requestFor(target)));
+    bool timedOut = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, reply.get(), [&timedOut, &reply] {
+        timedOut = true;
+        reply->abort();
+    });
+    // Once the answer has begun the body may take as long as it needs.
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &timer, &QTimer::stop);
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [&reply, &timer, sink] {
+        timer.stop();
+        if (sink)
+            sink->write(reply->readAll());
+    });
+    if (progress)
+        QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(), progress);
+    timer.start(effective(startTimeout));
+    if (!reply->isFinished())
+        co_await reply.get();
+    timer.stop();
+    if (sink && !timedOut)
+        sink->write(reply->readAll());
+    co_return collect(reply.get(), timedOut, false);
+}
+
+void setTimeoutCap(Timeout cap)
+{
+    timeoutCap() = cap;
+}
+
+QNetworkAccessManager &network()
+{
+    // Everything network runs on the user-interface thread; the manager goes with the application object.
+    static QPointer<QNetworkAccessManager> manager;
+    if (!manager)
+        manager = new QNetworkAccessManager(QCoreApplication::instance());
+    return *manager;
+}
+
+} // namespace Api

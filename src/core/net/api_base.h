@@ -1,0 +1,86 @@
+#pragma once
+
+#include "core/net/api_json.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <QCoro/QCoroTask>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class QIODevice;
+class QNetworkAccessManager;
+
+// The one place where requests to the application server are built and sent. Operations of every area call
+// these and never build a URL or read a body by hand.
+namespace Api {
+
+using namespace std::chrono_literals;
+using Timeout = std::chrono::milliseconds;
+
+inline constexpr auto kNoConnection = "Нет связи с сервером.";
+
+// URI component: letters, digits and - _ . ! ~ * ' ( ) stay, every other UTF-8 byte is %XX.
+QString uriComponent(const QString &text);
+// Form-style query component: letters, digits and - . _ ~ stay, a space is "+", every other byte %XX.
+QString formComponent(const QString &text);
+// key=value pairs, form-style, joined by "&" in the given order; "" for no pairs (and then no "?").
+using QueryItems = QList<std::pair<QString, QString>>;
+QString formQuery(const QueryItems &items);
+// Path plus "?" and the form-style query, or the bare path when there are no items.
+QString withQuery(const QString &path, const QueryItems &items);
+
+// Base URL followed directly by a path that begins with "/" (it may already carry a query string).
+QString urlText(const QString &path);
+QUrl url(const QString &path);
+
+// What came back from one request.
+struct Reply
+{
+    bool completed = false; // an HTTP answer arrived (any status); false for no connection or time-out
+    bool timedOut = false;
+    int status = 0;
+    QByteArray body;
+    QByteArray contentType;
+    QString transportError; // the transport's own description when not completed
+
+    // The body as text in the declared character set (JSON without a charset is UTF-8, anything else
+    // Latin-1).
+    QString text() const;
+    // The body parsed strictly as UTF-8 JSON, present only when it is a JSON object.
+    std::optional<QJsonObject> object() const;
+    // The same for a read that needs status 200: nothing for any other status.
+    std::optional<QJsonObject> object200() const { return ok200() ? object() : std::nullopt; }
+    // The body in the declared character set, read leniently: anything but a JSON object is {}.
+    QJsonObject decoded() const { return tryDecode(text()); }
+    bool ok200() const { return completed && status == 200; }
+};
+
+// The read form: GET, no headers.
+QCoro::Task<Reply> get(QString path, Timeout timeout);
+// A GET of a full URL (links the server handed out, files named relative to the server).
+QCoro::Task<Reply> getUrl(QUrl url, Timeout timeout);
+// The action form: POST with "Content-Type: application/json" and a compact UTF-8 body.
+QCoro::Task<Reply> post(QString path, JsonBody body, Timeout timeout);
+// The raw upload form: the bytes as the body with the given content type and extra headers.
+QCoro::Task<Reply> postRaw(QString path, QByteArray bytes, QByteArray contentType,
+                           QList<std::pair<QByteArray, QByteArray>> headers, Timeout timeout);
+
+// The streamed download: the time-out covers only the wait for the answer to begin; the body is then written
+// to sink chunk by chunk with progress(received, total) (total -1 when the server does not say).
+// The returned reply carries no body; completed and status tell the outcome.
+using Progress = std::function<void(qint64 received, qint64 total)>;
+QCoro::Task<Reply> download(QUrl url, QIODevice *sink, Timeout startTimeout, Progress progress = {});
+
+// Tests shrink every time-out through this seam instead of waiting the real length (0: no cap).
+void setTimeoutCap(Timeout cap);
+
+QNetworkAccessManager &network();
+
+} // namespace Api

@@ -1,0 +1,361 @@
+#include "core/realtime/realtime.h"
+
+#include "core/net/api_base.h"
+#include "core/realtime/notification_api.h"
+#include "core/realtime/win_alerts.h"
+#include "core/records/chat_list_api.h"
+#include "core/session/avatar_api.h"
+#include "core/session/presence_api.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+#include <QWebSocket>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr auto kChatUpdatedPrefix = "chat-updated:";
+constexpr int kLatestNotifications = 5;
+constexpr auto kBrandTitle = "КВИЛМО-2";
+constexpr auto kNewNotification = "Новое уведомление";
+constexpr auto kNewMessage = "Новое сообщение";
+constexpr auto kChatRoute = "chat";
+
+struct Bus : QObject
+{
+    Bus()
+    {
+        retryTimer.setSingleShot(true);
+        countTimer.setSingleShot(true);
+    }
+
+    bool running = false;
+    QString email;
+    QPointer<QWebSocket> channel;
+    QTimer retryTimer;
+    QTimer pingTimer;
+    QTimer countTimer;
+    bool everConnected = false;
+    QSet<QString> online;
+    int lastNotifUnread = 0;
+    bool countsPrimed = false;
+    // Which start the work in flight belongs to, and which count refresh is the latest: an answer for an
+    // older session or an older refresh says nothing about now.
+    quint64 session = 0;
+    quint64 latestRefresh = 0;
+    Realtime::Intervals intervals;
+};
+
+Bus &bus();
+
+// Still the same logged-in run as when the awaited work began.
+bool sameSession(quint64 session)
+{
+    return bus().running && bus().session == session;
+}
+
+void closeSocket()
+{
+    Bus &b = bus();
+    if (!b.channel)
+        return;
+    QWebSocket *socket = b.channel;
+    b.channel = nullptr;
+    socket->disconnect(&b);
+    socket->abort();
+    socket->deleteLater();
+}
+
+void scheduleRetry()
+{
+    Bus &b = bus();
+    if (b.running && !b.retryTimer.isActive())
+        b.retryTimer.start(b.intervals.retry);
+}
+
+void scheduleCounts()
+{
+    Bus &b = bus();
+    if (b.running && !b.countTimer.isActive())
+        b.countTimer.start(b.intervals.countDelay);
+}
+
+void wakeAll()
+{
+    for (ObservableInt *counter : {&Realtime::chatsRev, &Realtime::deskRev, &Realtime::supplyRev,
+                                   &Realtime::prodRev, &Realtime::notifRev, &Realtime::hrRev,
+                                   &Realtime::cashRev, &Realtime::serviceRev, &Realtime::logiRev})
+        counter->bump();
+    scheduleCounts();
+}
+
+template <typename List> void applyOnline(const List &items)
+{
+    QSet<QString> fresh;
+    for (const auto &item : items) {
+        const QString key = ApiClient::emailKey(Api::asText(QJsonValue(item)));
+        if (!key.isEmpty())
+            fresh.insert(key);
+    }
+    if (fresh == bus().online)
+        return;
+    bus().online = fresh;
+    Realtime::presenceRev.bump();
+}
+
+QCoro::Task<> pingOnce()
+{
+    Bus &b = bus();
+    if (!b.running || b.email.isEmpty())
+        co_return;
+    const quint64 session = b.session;
+    const auto online = co_await ApiClient::presencePing(b.email);
+    if (online && sameSession(session))
+        applyOnline(*online);
+}
+
+QCoro::Task<> reloadAvatars()
+{
+    co_await ApiClient::fetchAvatars();
+    Realtime::avatarRev.bump();
+}
+
+ObservableInt *areaCounter(const QString &type)
+{
+    static const QHash<QString, ObservableInt *> areas{
+        {u"desk-updated"_s, &Realtime::deskRev},           {u"supply-updated"_s, &Realtime::supplyRev},
+        {u"prod-updated"_s, &Realtime::prodRev},           {u"chats-updated"_s, &Realtime::chatsRev},
+        {u"notifications-updated"_s, &Realtime::notifRev}, {u"hr-updated"_s, &Realtime::hrRev},
+        {u"service-updated"_s, &Realtime::serviceRev},     {u"logistics-updated"_s, &Realtime::logiRev},
+        {u"cash-updated"_s, &Realtime::cashRev},
+    };
+    return areas.value(type, nullptr);
+}
+
+void handleEvent(const QString &text)
+{
+    const QJsonObject event = Api::tryDecode(text);
+    const QString type = Api::asText(event.value(u"type"));
+
+    if (type == u"presence-updated") {
+        if (event.value(u"online").isArray())
+            applyOnline(event.value(u"online").toArray());
+    } else if (type == u"avatars-updated") {
+        reloadAvatars();
+    } else if (type == u"chats-updated" || type == u"notifications-updated" || type == u"desk-updated" ||
+               type == u"supply-updated") {
+        scheduleCounts();
+    } else if (type == u"chats-seen") {
+        // Only the user's own reading changes the own counts.
+        const QString reader = ApiClient::emailKey(Api::asText(event.value(u"email")));
+        if (!reader.isEmpty() && reader == ApiClient::emailKey(bus().email))
+            scheduleCounts();
+    }
+
+    if (type.startsWith(QLatin1String(kChatUpdatedPrefix))) {
+        Realtime::chatTaskId = type.mid(QLatin1String(kChatUpdatedPrefix).size());
+        Realtime::chatTaskRev.bump();
+    }
+
+    if (ObservableInt *counter = areaCounter(type))
+        counter->bump();
+}
+
+void connectSocket()
+{
+    Bus &b = bus();
+    if (!b.running)
+        return;
+    closeSocket();
+    QString url = Api::urlText(u"/ws"_s);
+    if (url.startsWith(u"https://"))
+        url.replace(0, 8, u"wss://"_s);
+    else if (url.startsWith(u"http://"))
+        url.replace(0, 7, u"ws://"_s);
+
+    auto *socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, &b);
+    const bool wasConnected = b.everConnected;
+    QObject::connect(socket, &QWebSocket::connected, &b, [wasConnected] {
+        bus().everConnected = true;
+        if (wasConnected && bus().running)
+            wakeAll();
+    });
+    QObject::connect(socket, &QWebSocket::textMessageReceived, &b, &handleEvent);
+    // The subscription ends at the first error or at the end of the stream; the retry timer takes over.
+    const auto lost = [socket] {
+        socket->disconnect(&bus());
+        scheduleRetry();
+    };
+    QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), &b, lost);
+    QObject::connect(socket, &QWebSocket::disconnected, &b, lost);
+    b.channel = socket;
+    socket->open(QUrl(url));
+}
+
+QCoro::Task<> notifyNotification(QString email, quint64 session)
+{
+    const NotificationsResult latest = co_await ApiClient::fetchNotifications(email, kLatestNotifications);
+    if (!sameSession(session))
+        co_return;
+    const auto unread = std::find_if(latest.items.cbegin(), latest.items.cend(),
+                                     [](const AppNotification &item) { return !item.isRead; });
+    if (unread == latest.items.cend()) {
+        co_await WinAlerts::toast(QString::fromUtf8(kBrandTitle), QString::fromUtf8(kNewNotification));
+        co_return;
+    }
+    const QString title = unread->title.isEmpty() ? QString::fromUtf8(kBrandTitle) : unread->title;
+    co_await WinAlerts::toast(title, unread->body, unread->route, static_cast<int>(unread->taskId));
+}
+
+struct Candidate
+{
+    qint64 chatId = 0;
+    qint64 lastAt = 0;
+    QString lastText;
+    int unread = 0;
+    QString title;
+};
+
+QCoro::Task<> notifyMessage(QString email, quint64 session)
+{
+    const ChatList chats = co_await ApiClient::fetchChats(email);
+    if (!sameSession(session))
+        co_return;
+    QList<Candidate> candidates;
+    for (const ChatSummary &group : chats.groups)
+        candidates.append({group.id, group.lastAt, group.lastText, group.unread, group.title});
+    for (const MsgrContact &contact : chats.contacts)
+        candidates.append({contact.chatId, contact.lastAt, contact.lastText, contact.unread,
+                           contact.name.isEmpty() ? contact.email : contact.name});
+    candidates.removeIf([](const Candidate &candidate) { return candidate.unread < 1; });
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate &a, const Candidate &b) { return a.lastAt > b.lastAt; });
+    const QString route = QString::fromLatin1(kChatRoute);
+    if (candidates.isEmpty()) {
+        co_await WinAlerts::toast(QString::fromUtf8(kNewMessage), QString::fromUtf8(kNewMessage), route);
+        co_return;
+    }
+    const Candidate newest = candidates.constFirst();
+    // Named first: a conditional expression inside a co_await call is miscompiled by GCC 12.
+    const QString body = newest.lastText.isEmpty() ? QString::fromUtf8(kNewMessage) : newest.lastText;
+    co_await WinAlerts::toast(newest.title, body, route, 0, static_cast<int>(newest.chatId));
+}
+
+QCoro::Task<> refreshCounts()
+{
+    Bus &b = bus();
+    if (!b.running || b.email.isEmpty())
+        co_return;
+    const QString email = b.email;
+    const quint64 session = b.session;
+    const quint64 ticket = ++b.latestRefresh;
+    const std::optional<int> messages = co_await ApiClient::fetchUnreadCount(email);
+    // After a logout the second count is not asked for: it would go out for a user who has left.
+    if (!sameSession(session))
+        co_return;
+    const std::optional<int> notifications = co_await ApiClient::fetchNotifUnreadCount(email);
+    if (!sameSession(session) || ticket != b.latestRefresh)
+        co_return;
+    // A count that could not be read is not a zero: taking it as one would make the next good answer look
+    // like new messages. The previous counts stand until both are read again.
+    if (!messages || !notifications)
+        co_return;
+
+    const bool messagesRose = Realtime::msgUnread.value() < *messages;
+    const bool notificationsRose = b.lastNotifUnread < *notifications;
+    b.lastNotifUnread = *notifications;
+    Realtime::msgUnread.set(*messages);
+
+    if (Realtime::secondaryWindow)
+        co_return;
+    if (!b.countsPrimed) {
+        b.countsPrimed = true; // what already waited at login raises no notification
+    } else {
+        if (notificationsRose)
+            co_await notifyNotification(email, session);
+        if (messagesRose && sameSession(session))
+            co_await notifyMessage(email, session);
+        if (!sameSession(session))
+            co_return;
+        if (Realtime::msgUnread.value() == 0 && b.lastNotifUnread == 0)
+            co_await WinAlerts::clearShown();
+    }
+    co_await WinAlerts::setBadge(*messages + *notifications);
+}
+
+Bus &bus()
+{
+    // Lives for the process; made on first use, when the application object exists.
+    static Bus *b = [] {
+        auto *made = new Bus();
+        QObject::connect(&made->retryTimer, &QTimer::timeout, made, &connectSocket);
+        QObject::connect(&made->pingTimer, &QTimer::timeout, made, [] { pingOnce(); });
+        QObject::connect(&made->countTimer, &QTimer::timeout, made, [] { refreshCounts(); });
+        return made;
+    }();
+    return *b;
+}
+
+} // namespace
+
+void Realtime::setIntervals(const Intervals &intervals)
+{
+    bus().intervals = intervals;
+}
+
+void Realtime::start(const QString &email)
+{
+    Bus &b = bus();
+    b.email = email;
+    b.running = true;
+    b.countsPrimed = false;
+    ++b.session;
+    connectSocket();
+    refreshCounts();
+    b.pingTimer.stop();
+    pingOnce();
+    b.pingTimer.start(b.intervals.ping);
+}
+
+QCoro::Task<> Realtime::stop()
+{
+    Bus &b = bus();
+    b.running = false;
+    b.everConnected = false;
+    ++b.session;
+    b.retryTimer.stop();
+    b.pingTimer.stop();
+    b.countTimer.stop();
+    closeSocket();
+    b.lastNotifUnread = 0;
+    msgUnread.set(0);
+    b.countsPrimed = false;
+    WinAlerts::endSession();
+    co_await WinAlerts::clear();
+    b.online.clear();
+    presenceRev.bump();
+    const QString email = std::exchange(b.email, QString());
+    if (!email.isEmpty())
+        co_await ApiClient::presenceOffline(email);
+}
+
+bool Realtime::isOnline(const QString &email)
+{
+    const QString key = ApiClient::emailKey(email);
+    if (key.isEmpty())
+        return false;
+    if (key == ApiClient::emailKey(bus().email))
+        return true;
+    return bus().online.contains(key);
+}
+
+void Realtime::refreshCountsNow()
+{
+    scheduleCounts();
+}

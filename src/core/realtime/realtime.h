@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/realtime/observable_int.h"
+
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <chrono>
+#include <optional>
+
+// The process-wide push layer: one WebSocket to /ws while a user is logged in, a revision counter per area
+// that the open screens of that area listen to, the set of users online, and the unread counts behind the
+// desktop notifications and the taskbar badge. Everything runs on the user-interface thread.
+class Realtime
+{
+public:
+    static inline ObservableInt chatsRev;
+    static inline ObservableInt deskRev;
+    static inline ObservableInt supplyRev;
+    static inline ObservableInt prodRev;
+    static inline ObservableInt hrRev;
+    static inline ObservableInt cashRev;
+    static inline ObservableInt serviceRev;
+    static inline ObservableInt logiRev;
+    static inline ObservableInt notifRev;
+    static inline ObservableInt avatarRev;
+    static inline ObservableInt presenceRev;
+    static inline ObservableInt chatTaskRev;
+    // Not a revision: the messenger unread total of the latest count refresh.
+    static inline ObservableInt msgUnread;
+
+    // The task id of the latest "chat-updated:" event; null before the first.
+    static inline QString chatTaskId;
+    // Set once in the separate messenger window: no desktop notifications and no badge there.
+    static inline bool secondaryWindow = false;
+
+    static void start(const QString &email);
+    static QCoro::Task<> stop();
+    static bool isOnline(const QString &email);
+    // A count refresh, coalesced with any other asked for within the count delay.
+    static void refreshCountsNow();
+
+    // The bus's waiting times; tests shorten them instead of sleeping.
+    struct Intervals
+    {
+        std::chrono::milliseconds retry{3000};
+        std::chrono::milliseconds ping{40000};
+        std::chrono::milliseconds countDelay{500};
+    };
+    static void setIntervals(const Intervals &intervals);
+};

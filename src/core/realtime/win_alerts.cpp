@@ -1,0 +1,177 @@
+#include "core/realtime/win_alerts.h"
+
+#include "core/platform/alert_platform.h"
+#include "core/platform/desktop_alert_platform.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QTextStream>
+#include <QUuid>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Shown
+{
+    QString id;
+    QString route;
+    int taskId = 0;
+    int chatId = 0;
+};
+
+struct State
+{
+    QPointer<AlertPlatform> platform;
+    bool enabled = false;
+    QList<Shown> shown;         // clearShown's list, oldest first, at most kRemembered
+    QHash<QString, Shown> live; // every notification of the session still on screen, for its click
+    int shownBadge = -1;
+};
+
+State &state()
+{
+    static State s;
+    return s;
+}
+
+void report(const QString &line)
+{
+    QTextStream(stdout) << line << Qt::endl;
+}
+
+void dropShown(const QString &id)
+{
+    state().live.remove(id);
+    state().shown.removeIf([&id](const Shown &item) { return item.id == id; });
+}
+
+void handleClick(const QString &id)
+{
+    const auto it = state().live.constFind(id);
+    if (it == state().live.cend())
+        return;
+    const Shown item = *it;
+    dropShown(id);
+    state().platform->close(id);
+    if (WinAlerts::onClick)
+        WinAlerts::onClick(item.route, item.taskId, item.chatId);
+}
+
+AlertPlatform &platform()
+{
+    State &s = state();
+    if (!s.platform)
+        WinAlerts::usePlatform(new DesktopAlertPlatform());
+    return *s.platform;
+}
+
+} // namespace
+
+void WinAlerts::usePlatform(AlertPlatform *newPlatform)
+{
+    State &s = state();
+    if (s.platform && s.platform != newPlatform)
+        s.platform->disconnect();
+    s.platform = newPlatform;
+    QObject::connect(newPlatform, &AlertPlatform::clicked, newPlatform, &handleClick);
+    QObject::connect(newPlatform, &AlertPlatform::closed, newPlatform, &dropShown);
+}
+
+void WinAlerts::reset()
+{
+    State &s = state();
+    s.enabled = false;
+    s.shown.clear();
+    s.live.clear();
+    s.shownBadge = -1;
+    onClick = nullptr;
+}
+
+QCoro::Task<> WinAlerts::init()
+{
+    const QString error = co_await platform().setUp(QString::fromLatin1(kAppName));
+    if (!error.isEmpty()) {
+        report(u"WinAlerts: уведомления недоступны: "_s + error);
+        co_return;
+    }
+    state().enabled = true;
+}
+
+QCoro::Task<> WinAlerts::toast(QString title, QString body, QString route, int taskId, int chatId)
+{
+    if (!state().enabled)
+        co_return;
+    const Shown item{QUuid::createUuid().toString(QUuid::WithoutBraces), route, taskId, chatId};
+    state().live.insert(item.id, item);
+    const QString error = co_await platform().show(item.id, title, body);
+    if (!error.isEmpty()) {
+        state().live.remove(item.id);
+        report(u"WinAlerts: не удалось показать уведомление: "_s + error);
+        co_return;
+    }
+    if (!state().live.contains(item.id))
+        co_return; // clicked, closed or ended with the session while it was being shown
+    state().shown.append(item);
+    while (state().shown.size() > kRemembered)
+        state().shown.removeFirst();
+}
+
+QCoro::Task<> WinAlerts::clearShown()
+{
+    const QList<Shown> items = std::exchange(state().shown, {});
+    for (const Shown &item : items) {
+        state().live.remove(item.id);
+        platform().close(item.id);
+    }
+    co_return;
+}
+
+void WinAlerts::endSession()
+{
+    const QHash<QString, Shown> items = std::exchange(state().live, {});
+    state().shown.clear();
+    for (const QString &id : items.keys())
+        platform().close(id);
+}
+
+QCoro::Task<> WinAlerts::setBadge(int count)
+{
+    count = std::max(count, 0);
+    if (count == state().shownBadge)
+        co_return;
+    state().shownBadge = count;
+    const QString error = platform().setBadge(badgeAsset(count), count > 0 ? tooltip(count) : QString());
+    if (!error.isEmpty())
+        report(u"WinAlerts: не удалось поставить значок: "_s + error);
+}
+
+QCoro::Task<> WinAlerts::clear()
+{
+    state().shownBadge = -1;
+    platform().setBadge(QString(), QString());
+    co_return;
+}
+
+QString WinAlerts::badgeAsset(int count)
+{
+    if (count <= 0)
+        return QString();
+    const QString name = count < 10 ? QString::number(count) : u"more"_s;
+    return u"assets/badges/badge_"_s + name + u".ico"_s;
+}
+
+QString WinAlerts::tooltip(int count)
+{
+    const int lastTwo = count % 100;
+    const int last = count % 10;
+    QString word = u"событий"_s;
+    if (lastTwo < 11 || lastTwo > 14) {
+        if (last == 1)
+            word = u"событие"_s;
+        else if (last >= 2 && last <= 4)
+            word = u"события"_s;
+    }
+    return QString::number(count) + u' ' + word;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/records/dict_records.h"
+
+#include <QList>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+// Reads of the general reference data. Each asks the server anew and gives an empty result on any failure;
+// nothing is reported to the user.
+namespace ApiClient {
+
+// GET /dict/<kind>: the entries of one dictionary ("supplier", "payer", "dolzhnost", ...).
+QCoro::Task<QList<DictItem>> dictList(QString kind);
+
+// GET /supply/users: the users a task can be assigned to.
+QCoro::Task<QList<Employee>> fetchEmployees();
+
+// GET /supply/dicts: the procurement option lists; employee names and currencies stay empty.
+QCoro::Task<SearchDicts> fetchDicts();
+
+// The procurement option lists together with the employee names and the currencies.
+QCoro::Task<SearchDicts> fetchSearchDicts();
+
+// GET /proekt/list: the project numbers.
+QCoro::Task<QList<ProektItem>> proektList();
+
+} // namespace ApiClient

@@ -1,0 +1,73 @@
+#include "core/records/supplier_index.h"
+
+#include "core/records/dict_api.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace ApiClient {
+namespace {
+
+const auto kOptionSeparator = u" · "_s;
+
+struct SupplierIndex
+{
+    QHash<QString, QString> innByName;
+    QStringList options;
+};
+
+SupplierIndex &index()
+{
+    static SupplierIndex instance;
+    return instance;
+}
+
+QString namePart(const QString &option)
+{
+    const qsizetype at = option.indexOf(kOptionSeparator);
+    return at < 0 ? option : option.mid(at + kOptionSeparator.size());
+}
+
+} // namespace
+
+QCoro::Task<> reloadSupplierInn()
+{
+    const QList<DictItem> suppliers = co_await dictList(u"supplier"_s);
+    SupplierIndex fresh;
+    for (const DictItem &supplier : suppliers) {
+        if (supplier.inn.isEmpty())
+            continue;
+        fresh.innByName.insert(normSupplier(supplier.name), supplier.inn);
+        fresh.options << supplier.inn + kOptionSeparator + supplier.name;
+    }
+    std::stable_sort(fresh.options.begin(), fresh.options.end(), [](const QString &a, const QString &b) {
+        return namePart(a).toLower() < namePart(b).toLower();
+    });
+    index() = std::move(fresh);
+}
+
+QString supplierInn(const QString &name)
+{
+    return index().innByName.value(normSupplier(name));
+}
+
+QStringList supplierInnOptions()
+{
+    return index().options;
+}
+
+QString normSupplier(const QString &name)
+{
+    QString text = name.toLower();
+    text.replace(u'ё', u'е');
+    text.remove(u'«');
+    text.remove(u'»');
+    text.remove(u'"');
+    text.remove(u'\'');
+    return text.simplified();
+}
+
+} // namespace ApiClient

@@ -1,0 +1,252 @@
+#include "core/records/task_api.h"
+
+#include "core/net/api_base.h"
+#include "core/records/chat_edit_api.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ApiClient {
+namespace {
+
+constexpr auto kTaskReadTimeout = std::chrono::seconds(20);
+constexpr auto kTaskActionTimeout = std::chrono::seconds(20);
+constexpr auto kToPlanTimeout = std::chrono::seconds(30);
+constexpr auto kEditTimeout = std::chrono::seconds(30);
+constexpr auto kChatFileTimeout = std::chrono::seconds(60);
+
+const auto kTaskPrefix = u"/desk/task/"_s;
+const auto kCancelNet = u"net"_s;
+const auto kCancelError = u"error"_s;
+
+QString noConnection()
+{
+    return QString::fromUtf8(Api::kNoConnection);
+}
+
+// "<taskId>" followed by rest: the part of a task path after the prefix.
+QString idPath(qint64 taskId, const QString &rest = {})
+{
+    return QString::number(taskId) + rest;
+}
+
+bool isOk(const QJsonObject &answer)
+{
+    return Api::asFlag(answer.value(u"ok"));
+}
+
+// The server's code, or "error" when it gave none.
+QString codeOf(const QJsonObject &answer)
+{
+    const QString code = Api::asText(answer.value(u"error"));
+    return code.isEmpty() ? kCancelError : code;
+}
+
+QCoro::Task<bool> taskAction(QString path, Api::JsonBody body)
+{
+    const Api::Reply reply = co_await Api::post(kTaskPrefix + path, body, kTaskActionTimeout);
+    const auto answer = reply.object();
+    co_return answer.has_value() && isOk(*answer);
+}
+
+QCoro::Task<QString> cancelPost(QString path, Api::JsonBody body)
+{
+    const Api::Reply reply = co_await Api::post(kTaskPrefix + path, body, kTaskActionTimeout);
+    const auto answer = reply.object();
+    if (!answer)
+        co_return kCancelNet;
+    co_return isOk(*answer) ? QString() : codeOf(*answer);
+}
+
+const ErrorMessages &toPlanErrors()
+{
+    static const ErrorMessages messages{
+        {u"no_supplier"_s, u"Выберите поставщика."_s},
+        {u"no_payer"_s, u"Выберите плательщика."_s},
+        {u"no_delivery_date"_s, u"Укажите дату предполагаемой доставки."_s},
+        {u"delivery_date_past"_s, u"Дата доставки не может быть в прошлом."_s},
+        {u"no_nomer_scheta"_s, u"Введите номер счёта."_s},
+        {u"bad_sum"_s, u"Введите суммы счёта и к оплате."_s},
+        {u"no_permission"_s, u"Нет прав на это действие."_s},
+        {u"no_pot"_s, u"Выберите баланс поставщика, с которого списать."_s},
+        {u"unknown_pot"_s, u"У этого поставщика нет пополненного баланса."_s},
+        {u"not_author_or_assignee"_s,
+         u"Отправить в план оплат может только автор задачи или её исполнитель."_s},
+    };
+    return messages;
+}
+
+const ErrorMessages &editErrors()
+{
+    static const ErrorMessages messages{
+        {u"no_permission"_s, u"Нет права на правку задачи."_s},
+        {u"bad_id"_s, u"Задача не найдена."_s},
+        {u"bad_delivery_date"_s, u"Дата доставки введена неверно."_s},
+        {u"bad_sum"_s, u"Сумма «оплачено всего» не может быть меньше нуля."_s},
+        {u"no_proekt"_s, u"Укажите хотя бы один проект."_s},
+        {u"proekt_duplicate"_s, u"Один и тот же проект указан дважды."_s},
+        {u"proekt_percent"_s, u"Доли проектов в сумме должны давать ровно 100 %."_s},
+        {u"client_no_access"_s,
+         u"Клиента сервиса проектом может указать только тот, у кого есть доступ к Сервисному отделу."_s},
+        {u"bad_deadline"_s, u"Дедлайн указан неверно."_s},
+        {u"no_text"_s, u"Текст задачи не может быть пустым."_s},
+        {u"no_prioritet"_s, u"Выберите приоритет."_s},
+        {u"task_cancelled"_s, u"Задача отменена — сначала снимите отмену."_s},
+    };
+    return messages;
+}
+
+const ErrorMessages &chatFileErrors()
+{
+    static const ErrorMessages messages{
+        {u"too_large"_s, u"Файл слишком большой (максимум 25 МБ)."_s},
+        {u"no_permission"_s, u"Нет прав на это действие."_s},
+        {u"empty_file"_s, u"Файл пустой."_s},
+        {u"missing_fields"_s, u"Не удалось прочитать файл."_s},
+    };
+    return messages;
+}
+
+Api::JsonBody editBody(const QString &actorEmail, const TaskEdit &changes)
+{
+    Api::JsonBody body{{u"actorEmail"_s, actorEmail}};
+    const auto text = [&body](const QString &key, const std::optional<QString> &value) {
+        if (value)
+            body.add(key, *value);
+    };
+    text(u"prioritet"_s, changes.prioritet);
+    if (changes.deadline)
+        body.add(u"deadline"_s, *changes.deadline);
+    text(u"taskText"_s, changes.taskText);
+    text(u"otk"_s, changes.otk);
+    if (changes.proekty)
+        body.add(u"proekty"_s, ProektShare::toJson(*changes.proekty));
+    text(u"deliveryDate"_s, changes.deliveryDate);
+    text(u"paidTotal"_s, changes.paidTotal);
+    text(u"supplier"_s, changes.supplier);
+    text(u"nomerScheta"_s, changes.nomerScheta);
+    text(u"summaScheta"_s, changes.summaScheta);
+    text(u"summaKOplate"_s, changes.summaKOplate);
+    text(u"currency"_s, changes.currency);
+    text(u"title"_s, changes.title);
+    text(u"zakazchik"_s, changes.zakazchik);
+    text(u"authorEmail"_s, changes.authorEmail);
+    text(u"assigneeEmail"_s, changes.assigneeEmail);
+    text(u"payer"_s, changes.payer);
+    if (changes.deliveryPercent)
+        body.add(u"deliveryPercent"_s, *changes.deliveryPercent);
+    return body;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<TaskDetail>> fetchTask(qint64 taskId)
+{
+    const Api::Reply reply = co_await Api::get(kTaskPrefix + idPath(taskId), kTaskReadTimeout);
+    const auto answer = reply.object200();
+    if (!answer || !isOk(*answer))
+        co_return std::nullopt;
+    co_return TaskDetail::fromJson(*answer);
+}
+
+QCoro::Task<bool> taskTake(qint64 taskId, QString actorEmail)
+{
+    return taskAction(idPath(taskId, u"/take"_s), {{u"actorEmail"_s, actorEmail}});
+}
+
+QCoro::Task<bool> deleteTask(qint64 taskId, QString actorEmail)
+{
+    return taskAction(idPath(taskId, u"/delete"_s), {{u"actorEmail"_s, actorEmail}});
+}
+
+QCoro::Task<bool> taskChatReply(qint64 taskId, QString actorEmail, QString text, qint64 replyTo)
+{
+    return taskAction(
+        idPath(taskId, u"/chat"_s),
+        {{u"actorEmail"_s, actorEmail}, {u"text"_s, text}, {u"replyTo"_s, QString::number(replyTo)}});
+}
+
+QCoro::Task<bool> deleteTaskMessage(qint64 taskId, qint64 messageId, QString actorEmail)
+{
+    return taskAction(idPath(taskId, u"/chat/%1/delete"_s.arg(messageId)), {{u"actorEmail"_s, actorEmail}});
+}
+
+QCoro::Task<QString> cancelTask(qint64 taskId, QString actorEmail, QString reason)
+{
+    return cancelPost(idPath(taskId, u"/cancel"_s), {{u"actorEmail"_s, actorEmail}, {u"reason"_s, reason}});
+}
+
+QCoro::Task<QString> uncancelTask(qint64 taskId, QString actorEmail)
+{
+    return cancelPost(idPath(taskId, u"/uncancel"_s), {{u"actorEmail"_s, actorEmail}});
+}
+
+QCoro::Task<QString> cancelTaskCheck(qint64 taskId, QString actorEmail)
+{
+    const Api::Reply reply = co_await Api::get(
+        kTaskPrefix + idPath(taskId, u"/cancel-check?actor="_s + Api::uriComponent(actorEmail)),
+        kTaskActionTimeout);
+    const auto answer = reply.object();
+    if (!answer)
+        co_return kCancelNet;
+    co_return isOk(*answer) ? Api::asText(answer->value(u"block")) : codeOf(*answer);
+}
+
+QCoro::Task<ActionResult> taskToPlan(qint64 taskId, QString actorEmail, TaskToPlan plan)
+{
+    const Api::JsonBody body{
+        {u"actorEmail"_s, actorEmail},
+        {u"supplier"_s, plan.supplier},
+        {u"payer"_s, plan.payer},
+        {u"deliveryDate"_s, plan.deliveryDate},
+        {u"summaScheta"_s, plan.summaScheta},
+        {u"summaKOplate"_s, plan.summaKOplate},
+        {u"otk"_s, plan.otk},
+        {u"withoutFile"_s, plan.withoutFile},
+        {u"nomerScheta"_s, plan.nomerScheta},
+        {u"isBalance"_s, plan.isBalance},
+        {u"fromBalance"_s, plan.fromBalance},
+        {u"potKey"_s, plan.potKey},
+        {u"currency"_s, plan.currency},
+    };
+    const Api::Reply reply =
+        co_await Api::post(kTaskPrefix + idPath(taskId, u"/to-plan"_s), body, kToPlanTimeout);
+    co_return ActionResult::from(reply, toPlanErrors(), u"Не удалось отправить в план оплат."_s,
+                                 noConnection());
+}
+
+QCoro::Task<EditResult> editTask(qint64 taskId, QString actorEmail, TaskEdit changes)
+{
+    const Api::Reply reply = co_await Api::post(kTaskPrefix + idPath(taskId, u"/edit"_s),
+                                                editBody(actorEmail, changes), kEditTimeout);
+    const ActionResult result =
+        ActionResult::from(reply, editErrors(), u"Не удалось сохранить правку."_s, noConnection());
+    if (!result.ok)
+        co_return EditResult{.error = result.error};
+    co_return EditResult{.details = Api::asText(reply.object()->value(u"details")), .ok = true};
+}
+
+QCoro::Task<ActionResult> taskChatFile(qint64 taskId, QString actorEmail, QString fileName, QByteArray bytes,
+                                       QString text)
+{
+    const Api::JsonBody body{
+        {u"actorEmail"_s, actorEmail},
+        {u"fileName"_s, fileName},
+        {u"text"_s, text},
+        {u"base64"_s, QString::fromLatin1(bytes.toBase64())},
+    };
+    const Api::Reply reply =
+        co_await Api::post(kTaskPrefix + idPath(taskId, u"/chat-file"_s), body, kChatFileTimeout);
+    co_return ActionResult::from(reply, chatFileErrors(), u"Не удалось загрузить файл."_s, noConnection());
+}
+
+QString chatFileUrl(qint64 taskId, qint64 fileId)
+{
+    return Api::urlText(kTaskPrefix + idPath(taskId, u"/chat-file/%1"_s.arg(fileId)));
+}
+
+QCoro::Task<QString> editTaskChatMessage(qint64 taskId, qint64 messageId, QString actorEmail, QString text)
+{
+    return editMessage(kTaskPrefix + idPath(taskId, u"/chat/%1/edit"_s.arg(messageId)), actorEmail, text);
+}
+
+} // namespace ApiClient

@@ -1,0 +1,101 @@
+#include "core/records/task_create_api.h"
+
+#include "core/net/api_base.h"
+
+#include <QJsonArray>
+
+using namespace Qt::StringLiterals;
+
+namespace ApiClient {
+namespace {
+
+constexpr auto kCreateTaskTimeout = std::chrono::seconds(40);
+constexpr auto kAttachFileTimeout = std::chrono::seconds(120);
+
+const auto kMissingFields = u"missing_fields"_s;
+
+const ErrorMessages &createErrors()
+{
+    static const ErrorMessages messages{
+        {u"no_permission"_s, u"Нет прав на создание задачи."_s},
+        {u"client_no_access"_s,
+         u"Клиента сервиса проектом может указать только тот, у кого есть доступ к Сервисному отделу."_s},
+        {u"bad_zakazchik"_s, u"Неизвестный заказчик. Обновите список и попробуйте снова."_s},
+        {u"bad_prioritet"_s, u"Неизвестный приоритет."_s},
+        {u"yougile_failed"_s, u"Не удалось создать задачу. Обратитесь к администратору."_s},
+        {u"db_failed"_s, u"Не удалось сохранить задачу. Обратитесь к администратору."_s},
+    };
+    return messages;
+}
+
+const ErrorMessages &attachErrors()
+{
+    static const ErrorMessages messages{
+        {u"no_permission"_s, u"Нет прав на прикрепление файла."_s},
+        {u"disk_write_failed"_s, u"Не удалось сохранить файл на сервере."_s},
+        {u"bad_base64"_s, u"Файл повреждён или пустой."_s},
+        {u"empty_file"_s, u"Файл повреждён или пустой."_s},
+    };
+    return messages;
+}
+
+// "Заполните поля: " and the names the server listed.
+QString missingFieldsText(const QJsonObject &answer)
+{
+    return u"Заполните поля: "_s + Api::asTexts(answer.value(u"fields")).join(u", "_s);
+}
+
+} // namespace
+
+QCoro::Task<CreateTaskResult> createSupplyTask(QString actorEmail, NewSupplyTask task)
+{
+    Api::JsonBody body;
+    body.add(u"actorEmail"_s, actorEmail)
+        .add(u"title"_s, task.title)
+        .add(u"zakazchik"_s, task.zakazchik)
+        .add(u"payer"_s, u""_s)
+        .add(u"proekt"_s, task.proekt)
+        .add(u"proekty"_s, ProektShare::toJson(task.proekty))
+        .add(u"prioritet"_s, task.prioritet)
+        .add(u"deadline"_s, QString::number(task.deadline))
+        .add(u"assigneeId"_s, task.assigneeId)
+        .add(u"assigneeName"_s, task.assigneeName)
+        .add(u"taskText"_s, task.taskText);
+
+    const Api::Reply reply = co_await Api::post(u"/supply/create-task"_s, body, kCreateTaskTimeout);
+    const auto answer = reply.object();
+    if (!answer)
+        co_return CreateTaskResult{.error = u"Нет связи с сервером. Проверьте интернет."_s};
+    if (Api::asFlag(answer->value(u"ok"))) {
+        co_return CreateTaskResult{
+            .ok = true,
+            .yougileId = Api::asText(answer->value(u"yougileId")),
+            .savedId = Api::asInt(answer->value(u"savedId")),
+            .quilmoNum = Api::asInt(answer->value(u"quilmoNum")),
+        };
+    }
+    const QString code = Api::asText(answer->value(u"error"));
+    co_return CreateTaskResult{
+        .error =
+            code == kMissingFields
+                ? missingFieldsText(*answer)
+                : createErrors().value(code, u"Не удалось создать задачу. Обратитесь к администратору."_s),
+    };
+}
+
+QCoro::Task<ActionResult> attachFile(QString actorEmail, QByteArray bytes, QString fileName, qint64 savedId,
+                                     QString yougileId)
+{
+    const Api::JsonBody body{
+        {u"actorEmail"_s, actorEmail},
+        {u"savedId"_s, QString::number(savedId)},
+        {u"yougileId"_s, yougileId},
+        {u"fileName"_s, fileName},
+        {u"base64"_s, QString::fromLatin1(bytes.toBase64())},
+    };
+    const Api::Reply reply = co_await Api::post(u"/supply/attach-file"_s, body, kAttachFileTimeout);
+    co_return ActionResult::from(reply, attachErrors(), u"Не удалось прикрепить файл."_s,
+                                 u"Файл слишком большой или нет связи."_s);
+}
+
+} // namespace ApiClient

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/net/action_result.h"
+#include "core/records/task_detail_records.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+// What the new-task form sends to create a supply task.
+struct NewSupplyTask
+{
+    QString assigneeId; // the chosen Employee
+    QString assigneeName;
+    qint64 deadline = 0; // epoch milliseconds
+    QString prioritet;
+    QString proekt; // the main project number
+    QList<ProektShare> proekty;
+    QString taskText;
+    QString title;
+    QString zakazchik;
+};
+
+struct CreateTaskResult
+{
+    bool ok = false;
+    QString yougileId; // the task's id in the outside task tracker, "" when none
+    qint64 savedId = 0;
+    qint64 quilmoNum = 0; // the new task number
+    QString error;        // the Russian message when not ok
+};
+
+namespace ApiClient {
+
+// POST /supply/create-task.
+QCoro::Task<CreateTaskResult> createSupplyTask(QString actorEmail, NewSupplyTask task);
+
+// POST /supply/attach-file: one file of a task that was just created (savedId and yougileId of its result).
+QCoro::Task<ActionResult> attachFile(QString actorEmail, QByteArray bytes, QString fileName, qint64 savedId,
+                                     QString yougileId);
+
+} // namespace ApiClient

@@ -1,0 +1,71 @@
+#include "core/ui/copyable_number.h"
+
+#include "core/ui/message_bars.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr auto kTooltipDelay = std::chrono::milliseconds(400);
+constexpr auto kCopiedBarDuration = std::chrono::seconds(2);
+constexpr auto kHint = "Нажмите, чтобы скопировать номер";
+
+class CopyableNumber : public QWidget
+{
+public:
+    CopyableNumber(QWidget *screen, int number, QWidget *view) : m_screen(screen), m_number(number)
+    {
+        setObjectName(u"copyableTaskNumber"_s);
+        setCursor(Qt::PointingHandCursor);
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(view);
+        m_hintTimer.setSingleShot(true);
+        m_hintTimer.setInterval(kTooltipDelay);
+        connect(&m_hintTimer, &QTimer::timeout, this,
+                [this] { QToolTip::showText(QCursor::pos(), QString::fromUtf8(kHint), this); });
+    }
+
+protected:
+    void enterEvent(QEnterEvent *) override { m_hintTimer.start(); }
+    void leaveEvent(QEvent *) override
+    {
+        m_hintTimer.stop();
+        QToolTip::hideText();
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
+            return;
+        const QString text = QString::number(m_number);
+        QApplication::clipboard()->setText(text);
+        QWidget *host = m_screen ? m_screen.data() : this;
+        MessageBars::of(host).enqueue(new MessageBar(u"Номер %1 скопирован"_s.arg(text),
+                                                     MessageBar::Icon::None, MessageBar::Placement::Attached),
+                                      kCopiedBarDuration);
+    }
+
+private:
+    QPointer<QWidget> m_screen;
+    int m_number;
+    QTimer m_hintTimer;
+};
+
+} // namespace
+
+QWidget *copyableTaskNumber(QWidget *screen, int number, QWidget *view, bool enabled)
+{
+    if (!enabled || number < 1)
+        return view;
+    return new CopyableNumber(screen, number, view);
+}

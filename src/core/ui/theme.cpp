@@ -1,0 +1,127 @@
+#include "core/ui/theme.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFontDatabase>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPalette>
+#include <QStyleFactory>
+
+namespace Theme {
+namespace {
+
+bool &oswaldLoaded()
+{
+    static bool loaded = false;
+    return loaded;
+}
+
+void loadFonts()
+{
+    // Roboto comes from the system (fonts-roboto); Oswald is fetched at set-up next to the sources, or
+    // installed beside the executable.
+    const QStringList dirs{QStringLiteral(QUILMO_FONTS_DIR),
+                           QCoreApplication::applicationDirPath() + QStringLiteral("/fonts")};
+    for (const QString &dirPath : dirs) {
+        const QDir dir(dirPath);
+        for (const QString &file : dir.entryList({QStringLiteral("*.ttf")}, QDir::Files)) {
+            const int id = QFontDatabase::addApplicationFont(dir.filePath(file));
+            if (id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(QLatin1String(kCaptionFamily)))
+                oswaldLoaded() = true;
+        }
+    }
+    if (!oswaldLoaded())
+        oswaldLoaded() = QFontDatabase::families().contains(QLatin1String(kCaptionFamily));
+}
+
+} // namespace
+
+QString css(const QColor &color)
+{
+    if (color.alpha() == 255)
+        return color.name(QColor::HexRgb);
+    return QStringLiteral("rgba(%1,%2,%3,%4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(color.alpha());
+}
+
+void paintCard(QPainter &painter, const QRectF &rect, qreal radius, const QColor &border)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool framed = border.alpha() > 0;
+    // Half a pixel in, so the 1 px border lies on whole pixels.
+    const QRectF box = framed ? rect.adjusted(0.5, 0.5, -0.5, -0.5) : rect;
+    QPainterPath path;
+    path.addRoundedRect(box, radius, radius);
+    painter.fillPath(path, kSurface);
+    if (framed) {
+        painter.setPen(QPen(border, 1));
+        painter.drawPath(path);
+    }
+    painter.restore();
+}
+
+QColor mix(const QColor &from, const QColor &to, qreal t)
+{
+    return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * t,
+                            from.greenF() + (to.greenF() - from.greenF()) * t,
+                            from.blueF() + (to.blueF() - from.blueF()) * t);
+}
+
+QFont bodyFont(qreal pixelSize, QFont::Weight weight)
+{
+    QFont font(QString::fromLatin1(kBodyFamily));
+    font.setPixelSize(qRound(pixelSize));
+    font.setWeight(weight);
+    return font;
+}
+
+QFont captionFont(qreal pixelSize, QFont::Weight weight)
+{
+    QFont font = bodyFont(pixelSize, weight);
+    if (oswaldLoaded())
+        font.setFamily(QString::fromLatin1(kCaptionFamily));
+    return font;
+}
+
+void apply(QApplication &app)
+{
+    loadFonts();
+    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+
+    QPalette palette;
+    palette.setColor(QPalette::Window, kBackground);
+    palette.setColor(QPalette::WindowText, kText);
+    palette.setColor(QPalette::Base, kSurface);
+    palette.setColor(QPalette::AlternateBase, kSurfaceHover);
+    palette.setColor(QPalette::ToolTipBase, kSurface);
+    palette.setColor(QPalette::ToolTipText, kText);
+    palette.setColor(QPalette::PlaceholderText, kTextSecondary);
+    palette.setColor(QPalette::Text, kText);
+    palette.setColor(QPalette::Button, kSurface);
+    palette.setColor(QPalette::ButtonText, kText);
+    palette.setColor(QPalette::BrightText, kError);
+    palette.setColor(QPalette::Highlight, kAccent);
+    palette.setColor(QPalette::HighlightedText, kText);
+    palette.setColor(QPalette::Link, kAccent);
+    palette.setColor(QPalette::Mid, kBorder);
+    palette.setColor(QPalette::Dark, kBackground);
+    palette.setColor(QPalette::Disabled, QPalette::Text, kTextSecondary);
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, kTextSecondary);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, kTextSecondary);
+    app.setPalette(palette);
+    app.setFont(bodyFont(14));
+
+    app.setStyleSheet(QStringLiteral("QToolTip { color: %1; background: %2; border: 1px solid %3; }"
+                                     "QScrollBar:vertical { background: transparent; width: 10px; }"
+                                     "QScrollBar::handle:vertical { background: %3; border-radius: 4px;"
+                                     " min-height: 24px; }"
+                                     "QScrollBar::add-line, QScrollBar::sub-line { height: 0; width: 0; }")
+                          .arg(css(kText), css(kSurface), css(kBorder)));
+}
+
+} // namespace Theme

@@ -1,0 +1,447 @@
+#include "shared/xlsx/xlsx_reader.h"
+
+#include <QLocale>
+#include <QXmlStreamReader>
+
+#include <zip.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace Xlsx {
+
+namespace {
+
+const auto kDamaged = u"Файл повреждён или не является книгой Excel (.xlsx)."_s;
+const auto kOldFormat =
+    u"Файл сохранён в старом формате Excel (.xls) или защищён паролем. Сохраните его в Excel "
+    u"как книгу .xlsx без пароля и выберите снова."_s;
+const auto kTooLarge = u"Файл слишком велик для книги Excel: он не будет прочитан."_s;
+
+// Both old binary .xls files and password-protected .xlsx files are OLE compound documents.
+constexpr auto kOleSignature = std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+
+const auto kWorkbookPart = u"xl/workbook.xml"_s;
+const auto kWorkbookRels = u"xl/_rels/workbook.xml.rels"_s;
+const auto kPartFolder = u"xl/"_s;
+
+// The archive, opened over the caller's bytes (not copied: they outlive every read).
+class Archive
+{
+public:
+    enum class Open { Ok, Damaged, TooLarge };
+
+    Open open(const QByteArray &bytes, const ReadLimits &limits)
+    {
+        zip_error_t error;
+        zip_error_init(&error);
+        auto *source = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
+        if (!source)
+            return Open::Damaged;
+        zip_.reset(zip_open_from_source(source, ZIP_RDONLY, &error));
+        zip_error_fini(&error);
+        if (!zip_) {
+            zip_source_free(source);
+            return Open::Damaged;
+        }
+        const auto entries = zip_get_num_entries(zip_.get(), 0);
+        if (entries < 0)
+            return Open::Damaged;
+        if (entries > limits.maxEntries)
+            return Open::TooLarge;
+        qint64 total = 0;
+        for (zip_int64_t i = 0; i < entries; ++i) {
+            zip_stat_t stat;
+            if (zip_stat_index(zip_.get(), zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+                return Open::Damaged;
+            total += qint64(stat.size);
+            if (total > limits.maxUncompressedBytes)
+                return Open::TooLarge;
+        }
+        return Open::Ok;
+    }
+
+    bool has(const QString &name) const
+    {
+        return zip_name_locate(zip_.get(), name.toUtf8().constData(), 0) >= 0;
+    }
+
+    // The entry's bytes; nothing when it is missing or does not unpack to the size its header declares.
+    std::optional<QByteArray> read(const QString &name) const
+    {
+        zip_stat_t stat;
+        if (zip_stat(zip_.get(), name.toUtf8().constData(), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+            return std::nullopt;
+        std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen_index(zip_.get(), stat.index, 0),
+                                                                &zip_fclose);
+        if (!file)
+            return std::nullopt;
+        // One byte more than declared shows an entry that lies about its size.
+        QByteArray data(qsizetype(stat.size) + 1, Qt::Uninitialized);
+        qsizetype got = 0;
+        while (got < data.size()) {
+            const auto n = zip_fread(file.get(), data.data() + got, zip_uint64_t(data.size() - got));
+            if (n < 0)
+                return std::nullopt;
+            if (n == 0)
+                break;
+            got += n;
+        }
+        if (got != qsizetype(stat.size))
+            return std::nullopt;
+        data.truncate(got);
+        return data;
+    }
+
+private:
+    std::unique_ptr<zip_t, decltype(&zip_discard)> zip_{nullptr, &zip_discard};
+};
+
+// "worksheets/sheet1.xml" beside the workbook part, or an absolute "/xl/worksheets/sheet1.xml".
+QString partPath(const QString &target)
+{
+    return target.startsWith(u'/') ? target.mid(1) : kPartFolder + target;
+}
+
+bool isTag(const QXmlStreamReader &xml, QStringView name)
+{
+    return xml.isStartElement() && xml.name() == name;
+}
+
+bool isEnd(const QXmlStreamReader &xml, QStringView name)
+{
+    return xml.isEndElement() && xml.name() == name;
+}
+
+struct Relations
+{
+    QHash<QString, QString> targetById;
+    QString sharedStrings = u"xl/sharedStrings.xml"_s;
+    QString styles = u"xl/styles.xml"_s;
+};
+
+Relations readRelations(const QByteArray &data)
+{
+    Relations rels;
+    QXmlStreamReader xml(data);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!isTag(xml, u"Relationship"))
+            continue;
+        const auto attrs = xml.attributes();
+        const auto type = attrs.value(u"Type"_s);
+        const auto target = partPath(attrs.value(u"Target"_s).toString());
+        rels.targetById.insert(attrs.value(u"Id"_s).toString(), target);
+        if (type.endsWith(u"/sharedStrings"))
+            rels.sharedStrings = target;
+        else if (type.endsWith(u"/styles"))
+            rels.styles = target;
+    }
+    return rels;
+}
+
+struct SheetEntry
+{
+    QString name;
+    QString relationId;
+};
+
+std::optional<QList<SheetEntry>> readSheetList(const QByteArray &data)
+{
+    QList<SheetEntry> sheets;
+    QXmlStreamReader xml(data);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!isTag(xml, u"sheet"))
+            continue;
+        const auto attrs = xml.attributes();
+        // The relation id is namespaced ("r:id"); its prefix varies between producers.
+        QString id;
+        for (const auto &attr : attrs) {
+            if (attr.name() == u"id")
+                id = attr.value().toString();
+        }
+        sheets.append(SheetEntry{attrs.value(u"name"_s).toString(), id});
+    }
+    if (xml.hasError())
+        return std::nullopt;
+    return sheets;
+}
+
+// The text of the element the reader stands on, rich runs joined; phonetic hints are left out.
+QString joinedText(QXmlStreamReader &xml)
+{
+    const auto element = xml.name().toString();
+    QString text;
+    int phonetic = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (isEnd(xml, element))
+            break;
+        if (isTag(xml, u"rPh"))
+            ++phonetic;
+        else if (isEnd(xml, u"rPh"))
+            --phonetic;
+        else if (isTag(xml, u"t") && phonetic == 0)
+            text += xml.readElementText();
+    }
+    return text;
+}
+
+std::optional<QStringList> readSharedStrings(const QByteArray &data)
+{
+    QStringList strings;
+    QXmlStreamReader xml(data);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (isTag(xml, u"si"))
+            strings.append(joinedText(xml));
+    }
+    if (xml.hasError())
+        return std::nullopt;
+    return strings;
+}
+
+struct Look
+{
+    bool bold = false;
+    QColor fill;
+};
+
+QColor argbColor(QStringView rgb)
+{
+    bool ok = false;
+    const auto value = rgb.toUInt(&ok, 16);
+    return ok ? QColor::fromRgb(value & 0xFFFFFF) : QColor();
+}
+
+bool flagOn(const QXmlStreamReader &xml)
+{
+    const auto val = xml.attributes().value(u"val"_s);
+    return val.isEmpty() || (val != u"0" && val != u"false");
+}
+
+// The look of each cell format (the "s" index of a cell): its font's boldness and its solid fill colour.
+std::optional<QList<Look>> readStyles(const QByteArray &data)
+{
+    QList<bool> boldFonts;
+    QList<QColor> fills;
+    QList<Look> looks;
+    QXmlStreamReader xml(data);
+    // The parts of the styles that matter here; other lists (cellStyleXfs, dxfs) hold fonts and formats too.
+    QString section;
+    bool solid = false;
+    const auto isSection = [](QStringView name) {
+        return name == u"fonts" || name == u"fills" || name == u"cellXfs";
+    };
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && isSection(xml.name()))
+            section = xml.name().toString();
+        else if (xml.isEndElement() && isSection(xml.name()))
+            section.clear();
+        else if (section == u"fonts" && isTag(xml, u"font"))
+            boldFonts.append(false);
+        else if (section == u"fonts" && isTag(xml, u"b") && !boldFonts.isEmpty())
+            boldFonts.last() = flagOn(xml);
+        else if (section == u"fills" && isTag(xml, u"fill"))
+            fills.append(QColor());
+        else if (section == u"fills" && isTag(xml, u"patternFill"))
+            solid = xml.attributes().value(u"patternType"_s) == u"solid";
+        else if (section == u"fills" && isTag(xml, u"fgColor") && solid && !fills.isEmpty())
+            fills.last() = argbColor(xml.attributes().value(u"rgb"_s));
+        else if (section == u"cellXfs" && isTag(xml, u"xf")) {
+            const auto attrs = xml.attributes();
+            const auto font = attrs.value(u"fontId"_s).toInt();
+            const auto fill = attrs.value(u"fillId"_s).toInt();
+            looks.append(Look{boldFonts.value(font), fills.value(fill)});
+        }
+    }
+    if (xml.hasError())
+        return std::nullopt;
+    return looks;
+}
+
+// Producers store doubles with up to 17 digits ("1.2345600000000001E3"); Excel shows at most 15 significant
+// digits, so the text is the shortest form of the value at that precision: "1234.56".
+constexpr auto kShownDigits = 15;
+
+QString shortestNumber(double value)
+{
+    const auto shown = QString::number(value, 'g', kShownDigits).toDouble();
+    return QString::number(shown, 'f', QLocale::FloatingPointShortest);
+}
+
+std::optional<CellRange> rangeOf(QStringView ref)
+{
+    const auto colon = ref.indexOf(u':');
+    const auto first = cellPosition(colon < 0 ? ref : ref.left(colon));
+    const auto last = cellPosition(colon < 0 ? ref : ref.mid(colon + 1));
+    if (!first || !last)
+        return std::nullopt;
+    return CellRange{first->first, first->second, last->first, last->second};
+}
+
+void readCellValue(QXmlStreamReader &xml, ReadCell &cell, const QStringList &strings, QStringView type)
+{
+    QString value;
+    bool hasValue = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (isEnd(xml, u"c"))
+            break;
+        if (isTag(xml, u"v")) {
+            value = xml.readElementText();
+            hasValue = true;
+        } else if (isTag(xml, u"is")) {
+            value = joinedText(xml);
+            hasValue = true;
+        }
+    }
+    if (!hasValue)
+        return;
+    if (type == u"s") {
+        cell.kind = ReadCell::Kind::Text;
+        cell.text = strings.value(value.trimmed().toInt());
+    } else if (type == u"inlineStr" || type == u"str" || type == u"d") {
+        cell.kind = ReadCell::Kind::Text;
+        cell.text = value;
+    } else if (type == u"b") {
+        cell.kind = ReadCell::Kind::Boolean;
+        cell.number = value.trimmed() == u"1" ? 1 : 0;
+        cell.text = cell.number != 0 ? u"TRUE"_s : u"FALSE"_s;
+    } else if (type == u"e") {
+        cell.kind = ReadCell::Kind::Error;
+        cell.text = value;
+    } else {
+        bool ok = false;
+        const auto number = value.trimmed().toDouble(&ok);
+        if (ok) {
+            cell.kind = ReadCell::Kind::Number;
+            cell.number = number;
+            cell.text = shortestNumber(number);
+        } else {
+            cell.kind = ReadCell::Kind::Text;
+            cell.text = value;
+        }
+    }
+}
+
+std::optional<ReadSheet> readSheet(const QByteArray &data, const QStringList &strings,
+                                   const QList<Look> &looks)
+{
+    ReadSheet sheet;
+    QXmlStreamReader xml(data);
+    int row = -1;
+    int column = -1;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (isTag(xml, u"row")) {
+            const auto r = xml.attributes().value(u"r"_s);
+            row = r.isEmpty() ? row + 1 : r.toInt() - 1;
+            column = -1;
+        } else if (isTag(xml, u"c")) {
+            const auto attrs = xml.attributes();
+            const auto position = cellPosition(attrs.value(u"r"_s));
+            row = position ? position->first : std::max(row, 0);
+            column = position ? position->second : column + 1;
+            if (row < 0 || column < 0)
+                return std::nullopt;
+            ReadCell cell;
+            const auto look = looks.value(attrs.value(u"s"_s).toInt());
+            cell.bold = look.bold;
+            cell.fill = look.fill;
+            const auto type = attrs.value(u"t"_s).toString();
+            readCellValue(xml, cell, strings, type);
+            sheet.cells.insert({row, column}, cell);
+            sheet.rowCount = std::max(sheet.rowCount, row + 1);
+            sheet.columnCount = std::max(sheet.columnCount, column + 1);
+        } else if (isTag(xml, u"mergeCell")) {
+            if (const auto range = rangeOf(xml.attributes().value(u"ref"_s)))
+                sheet.merges.append(*range);
+        }
+    }
+    if (xml.hasError())
+        return std::nullopt;
+    return sheet;
+}
+
+} // namespace
+
+std::optional<std::pair<int, int>> cellPosition(QStringView reference)
+{
+    int column = 0;
+    qsizetype i = 0;
+    for (; i < reference.size() && reference[i].isLetter(); ++i) {
+        const auto letter = reference[i].toUpper().unicode();
+        if (letter < u'A' || letter > u'Z' || column > (1 << 20))
+            return std::nullopt;
+        column = column * 26 + (letter - u'A' + 1);
+    }
+    bool ok = false;
+    const auto row = reference.mid(i).toInt(&ok);
+    if (i == 0 || !ok || row < 1 || reference.mid(i).startsWith(u'+') || reference.mid(i).startsWith(u'-'))
+        return std::nullopt;
+    return std::pair{row - 1, column - 1};
+}
+
+ReadCell ReadSheet::cell(const QString &reference) const
+{
+    const auto position = cellPosition(reference);
+    return position ? cells.value(*position) : ReadCell{};
+}
+
+ReadResult readWorkbook(const QByteArray &bytes, const ReadLimits &limits)
+{
+    if (bytes.startsWith(QByteArrayView(kOleSignature.data(), qsizetype(kOleSignature.size()))))
+        return {{}, kOldFormat};
+    Archive archive;
+    switch (archive.open(bytes, limits)) {
+    case Archive::Open::Damaged:
+        return {{}, kDamaged};
+    case Archive::Open::TooLarge:
+        return {{}, kTooLarge};
+    case Archive::Open::Ok:
+        break;
+    }
+
+    const auto workbook = archive.read(kWorkbookPart);
+    const auto relsData = archive.read(kWorkbookRels);
+    if (!workbook || !relsData)
+        return {{}, kDamaged};
+    const auto rels = readRelations(*relsData);
+    const auto entries = readSheetList(*workbook);
+    if (!entries)
+        return {{}, kDamaged};
+
+    QStringList strings;
+    if (archive.has(rels.sharedStrings)) {
+        const auto data = archive.read(rels.sharedStrings);
+        const auto parsed = data ? readSharedStrings(*data) : std::nullopt;
+        if (!parsed)
+            return {{}, kDamaged};
+        strings = *parsed;
+    }
+    QList<Look> looks;
+    if (archive.has(rels.styles)) {
+        const auto data = archive.read(rels.styles);
+        const auto parsed = data ? readStyles(*data) : std::nullopt;
+        if (!parsed)
+            return {{}, kDamaged};
+        looks = *parsed;
+    }
+
+    ReadResult result;
+    for (const auto &entry : *entries) {
+        const auto data = archive.read(rels.targetById.value(entry.relationId));
+        auto sheet = data ? readSheet(*data, strings, looks) : std::nullopt;
+        if (!sheet)
+            return {{}, kDamaged};
+        sheet->name = entry.name;
+        result.sheets.append(*sheet);
+    }
+    return result;
+}
+
+} // namespace Xlsx

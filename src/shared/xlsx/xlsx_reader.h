@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include "shared/xlsx/xlsx_writer.h"
+
+// Reading .xlsx workbooks from their bytes: sheets in workbook order, cell values with their bold and fill.
+// Rows and columns count from 0, as in the writer.
+namespace Xlsx {
+
+struct ReadCell
+{
+    enum class Kind { Empty, Text, Number, Boolean, Error };
+
+    Kind kind = Kind::Empty;
+    // What the cell shows: the text, a number in its shortest form ("1234.5"), "TRUE"/"FALSE", or the error
+    // code such as "#DIV/0!". A formula cell holds its cached value.
+    QString text;
+    double number = 0; // for numbers; 1 or 0 for booleans
+    bool bold = false;
+    QColor fill; // invalid when the cell has no solid fill
+};
+
+struct ReadSheet
+{
+    QString name;
+    QHash<std::pair<int, int>, ReadCell> cells;
+    QList<CellRange> merges;
+    int rowCount = 0;    // one past the last row holding a cell
+    int columnCount = 0; // one past the last column holding a cell
+
+    ReadCell cell(int row, int column) const { return cells.value({row, column}); }
+    // By reference, such as "B12"; an empty cell for a malformed reference.
+    ReadCell cell(const QString &reference) const;
+    QString text(int row, int column) const { return cell(row, column).text; }
+};
+
+// Guards against archives that would unpack to far more than any real workbook.
+struct ReadLimits
+{
+    int maxEntries = 10'000;
+    qint64 maxUncompressedBytes = 512LL * 1024 * 1024;
+};
+
+struct ReadResult
+{
+    QList<ReadSheet> sheets;
+    QString error; // a Russian sentence for the user; empty on success
+
+    bool ok() const { return error.isEmpty(); }
+};
+
+ReadResult readWorkbook(const QByteArray &bytes, const ReadLimits &limits = {});
+
+// "B12" → row 11, column 1; nothing for a malformed reference.
+std::optional<std::pair<int, int>> cellPosition(QStringView reference);
+
+} // namespace Xlsx

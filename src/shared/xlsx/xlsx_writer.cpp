@@ -1,0 +1,186 @@
+#include "shared/xlsx/xlsx_writer.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace Xlsx {
+
+namespace {
+
+const auto kWriteFailed = u"Не удалось записать файл Excel"_s;
+const auto kBadSheetName = u"Недопустимое имя листа Excel: «%1»"_s;
+
+lxw_color_t rgbOf(const QColor &color)
+{
+    return color.rgb() & 0xFFFFFF;
+}
+
+uint8_t horizontalOf(Qt::Alignment alignment)
+{
+    if (alignment & Qt::AlignLeft)
+        return LXW_ALIGN_LEFT;
+    if (alignment & Qt::AlignHCenter)
+        return LXW_ALIGN_CENTER;
+    if (alignment & Qt::AlignRight)
+        return LXW_ALIGN_RIGHT;
+    return LXW_ALIGN_NONE;
+}
+
+uint8_t verticalOf(Qt::Alignment alignment)
+{
+    if (alignment & Qt::AlignTop)
+        return LXW_ALIGN_VERTICAL_TOP;
+    if (alignment & Qt::AlignVCenter)
+        return LXW_ALIGN_VERTICAL_CENTER;
+    if (alignment & Qt::AlignBottom)
+        return LXW_ALIGN_VERTICAL_BOTTOM;
+    return LXW_ALIGN_NONE;
+}
+
+// One libxlsxwriter format per distinct style: the workbook's styles part stays as small as the styles used.
+class Formats
+{
+public:
+    explicit Formats(lxw_workbook *book) : book_(book) {}
+
+    lxw_format *of(const CellStyle &style)
+    {
+        if (style == CellStyle{})
+            return nullptr;
+        const auto known =
+            std::find_if(made_.begin(), made_.end(), [&](const auto &entry) { return entry.first == style; });
+        if (known != made_.end())
+            return known->second;
+        auto *format = workbook_add_format(book_);
+        if (style.bold)
+            format_set_bold(format);
+        if (style.fontSize > 0)
+            format_set_font_size(format, style.fontSize);
+        if (style.fontColor.isValid())
+            format_set_font_color(format, rgbOf(style.fontColor));
+        if (style.fill.isValid()) {
+            format_set_pattern(format, LXW_PATTERN_SOLID);
+            format_set_bg_color(format, rgbOf(style.fill));
+        }
+        if (style.border) {
+            format_set_border(format, LXW_BORDER_THIN);
+            if (style.borderColor.isValid())
+                format_set_border_color(format, rgbOf(style.borderColor));
+        }
+        if (const auto h = horizontalOf(style.alignment); h != LXW_ALIGN_NONE)
+            format_set_align(format, h);
+        if (const auto v = verticalOf(style.alignment); v != LXW_ALIGN_NONE)
+            format_set_align(format, v);
+        if (style.wrap)
+            format_set_text_wrap(format);
+        if (!style.numberFormat.isEmpty())
+            format_set_num_format(format, style.numberFormat.toUtf8().constData());
+        made_.emplace_back(style, format);
+        return format;
+    }
+
+private:
+    lxw_workbook *book_;
+    std::vector<std::pair<CellStyle, lxw_format *>> made_;
+};
+
+} // namespace
+
+void Sheet::setText(int row, int column, const QString &text, const CellStyle &style)
+{
+    cells_[{row, column}] = Cell{text, style};
+}
+
+void Sheet::setNumber(int row, int column, double value, const CellStyle &style)
+{
+    cells_[{row, column}] = Cell{value, style};
+}
+
+void Sheet::setStyle(int row, int column, const CellStyle &style)
+{
+    cells_[{row, column}].style = style;
+}
+
+CellStyle Sheet::style(int row, int column) const
+{
+    const auto it = cells_.find({row, column});
+    return it == cells_.end() ? CellStyle{} : it->second.style;
+}
+
+int Sheet::rowCount() const
+{
+    return cells_.empty() ? 0 : cells_.rbegin()->first.first + 1;
+}
+
+void Sheet::merge(const CellRange &range)
+{
+    merges_.push_back(range);
+}
+
+void Sheet::setColumnWidth(int column, double width)
+{
+    widths_[column] = width;
+}
+
+Sheet &Workbook::addSheet(const QString &name)
+{
+    return sheets_.emplace_back(name);
+}
+
+std::optional<QByteArray> Workbook::toBytes(QString *error) const
+{
+    const auto fail = [error](const QString &text) {
+        if (error)
+            *error = text;
+        return std::nullopt;
+    };
+    // libxlsxwriter writes only to a named file: a private folder keeps it out of other users' reach.
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return fail(kWriteFailed);
+    const auto path = dir.filePath(u"book.xlsx"_s).toLocal8Bit();
+    auto *book = workbook_new(path.constData());
+    if (!book)
+        return fail(kWriteFailed);
+
+    Formats formats(book);
+    for (const auto &sheet : sheets_) {
+        auto *ws = workbook_add_worksheet(book, sheet.name().toUtf8().constData());
+        if (!ws) {
+            lxw_workbook_free(book);
+            return fail(kBadSheetName.arg(sheet.name()));
+        }
+        for (const auto &[column, width] : sheet.widths_)
+            worksheet_set_column(ws, column, column, width, nullptr);
+        // Merging writes blanks over the range; the cells below then put the first cell's value back.
+        for (const auto &m : sheet.merges_) {
+            worksheet_merge_range(ws, m.firstRow, m.firstColumn, m.lastRow, m.lastColumn, "",
+                                  formats.of(sheet.style(m.firstRow, m.firstColumn)));
+        }
+        for (const auto &[at, cell] : sheet.cells_) {
+            const auto [row, column] = at;
+            auto *format = formats.of(cell.style);
+            if (const auto *text = std::get_if<QString>(&cell.value); text && !text->isEmpty())
+                worksheet_write_string(ws, row, column, text->toUtf8().constData(), format);
+            else if (const auto *number = std::get_if<double>(&cell.value))
+                worksheet_write_number(ws, row, column, *number, format);
+            else if (format)
+                worksheet_write_blank(ws, row, column, format);
+        }
+    }
+    if (const auto closed = workbook_close(book); closed != LXW_NO_ERROR)
+        return fail(kWriteFailed + u": "_s + QString::fromUtf8(lxw_strerror(closed)));
+
+    QFile file(QString::fromLocal8Bit(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(kWriteFailed);
+    return file.readAll();
+}
+
+} // namespace Xlsx

@@ -1,0 +1,142 @@
+#include "shell/home_panel.h"
+
+#include "core/ui/theme.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVariantAnimation>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kRadius = 14;
+constexpr qreal kStripRest = 4;
+constexpr qreal kStripHovered = 6;
+constexpr int kIconSize = 30;
+constexpr int kTitlePixels = 20;
+constexpr int kSubtitlePixels = 13;
+constexpr int kPadding = 24;
+constexpr int kArrowSize = 22;
+constexpr qreal kArrowSlide = 0.15; // of the arrow's width
+constexpr int kHoverMillis = 180;
+constexpr int kPillHeight = 20;
+constexpr int kPillPadding = 7;
+constexpr int kMinimumHeight = 110;
+
+void paintArrow(QPainter &p, const QRectF &box, bool chevron, const QColor &color)
+{
+    p.setPen(QPen(color, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const QPointF tip(box.right() - 3, box.center().y());
+    const qreal arm = box.width() * 0.32;
+    if (!chevron)
+        p.drawLine(QPointF(box.left() + 3, tip.y()), tip);
+    p.drawPolyline(
+        QPolygonF{QPointF(tip.x() - arm, tip.y() - arm), tip, QPointF(tip.x() - arm, tip.y() + arm)});
+}
+
+} // namespace
+
+HomePanel::HomePanel(HomeIcon icon, const QString &title, const QString &subtitle,
+                     std::function<void()> action, QWidget *parent)
+    : QWidget(parent), m_icon(icon), m_title(title), m_subtitle(subtitle), m_action(std::move(action)),
+      m_titlePixelSize(kTitlePixels), m_animation(new QVariantAnimation(this))
+{
+    setCursor(Qt::PointingHandCursor);
+    setMinimumHeight(kMinimumHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setAttribute(Qt::WA_Hover);
+    m_animation->setDuration(kHoverMillis);
+    m_animation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_glow = value.toReal();
+        update();
+    });
+}
+
+void HomePanel::setHovered(bool hovered)
+{
+    if (hovered == m_hovered)
+        return;
+    m_hovered = hovered;
+    m_animation->stop();
+    m_animation->setStartValue(m_glow);
+    m_animation->setEndValue(hovered ? 1.0 : 0.0);
+    m_animation->start();
+}
+
+void HomePanel::enterEvent(QEnterEvent *)
+{
+    setHovered(true);
+}
+void HomePanel::leaveEvent(QEvent *)
+{
+    setHovered(false);
+}
+
+void HomePanel::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_action)
+        m_action();
+}
+
+void HomePanel::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath shape;
+    shape.addRoundedRect(card, kRadius, kRadius);
+    p.fillPath(shape, Theme::mix(Theme::kSurface, Theme::kSurfaceHover, m_glow));
+
+    p.save();
+    p.setClipPath(shape);
+    const qreal strip = kStripRest + (kStripHovered - kStripRest) * m_glow;
+    p.fillRect(QRectF(card.left(), card.top(), strip, card.height()), Theme::kAccent);
+    p.restore();
+    p.setPen(QPen(Theme::mix(Theme::kBorder, Theme::kAccent, m_glow), 1));
+    p.drawPath(shape);
+
+    const qreal middle = card.center().y();
+    const QRectF iconBox(kPadding + kStripHovered, middle - kIconSize / 2.0, kIconSize, kIconSize);
+    paintHomeIcon(p, m_icon, iconBox, Theme::mix(Theme::kText, Theme::kAccent, m_glow));
+
+    const qreal arrowLeft = card.right() - kPadding - kArrowSize + kArrowSize * kArrowSlide * m_glow;
+    paintArrow(p, QRectF(arrowLeft, middle - kArrowSize / 2.0, kArrowSize, kArrowSize), m_chevron,
+               Theme::mix(Theme::kTextSecondary, Theme::kAccent, m_glow));
+
+    const qreal textLeft = iconBox.right() + 18;
+    const qreal textWidth = card.right() - kPadding - kArrowSize - 12 - textLeft;
+    const QFont titleFont = Theme::captionFont(m_titlePixelSize, QFont::DemiBold);
+    const QFont subtitleFont = Theme::bodyFont(kSubtitlePixels);
+    const QFontMetricsF titleMetrics(titleFont);
+    const QFontMetricsF subtitleMetrics(subtitleFont);
+    const qreal blockHeight = titleMetrics.height() + 4 + subtitleMetrics.height();
+    const qreal titleTop = middle - blockHeight / 2;
+
+    p.setFont(titleFont);
+    p.setPen(Theme::kText);
+    const QString title = titleMetrics.elidedText(m_title, Qt::ElideRight, textWidth);
+    p.drawText(QPointF(textLeft, titleTop + titleMetrics.ascent()), title);
+
+    const QString pill = pillText();
+    if (!pill.isEmpty()) {
+        QFont pillFont = Theme::bodyFont(11, QFont::Bold);
+        const qreal pillWidth =
+            qMax<qreal>(kPillHeight, QFontMetricsF(pillFont).horizontalAdvance(pill) + 2 * kPillPadding);
+        const QRectF pillBox(textLeft + titleMetrics.horizontalAdvance(title) + 10,
+                             titleTop + (titleMetrics.height() - kPillHeight) / 2, pillWidth, kPillHeight);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Theme::kAccent);
+        p.drawRoundedRect(pillBox, kPillHeight / 2.0, kPillHeight / 2.0);
+        p.setFont(pillFont);
+        p.setPen(Qt::white);
+        p.drawText(pillBox, Qt::AlignCenter, pill);
+    }
+
+    p.setFont(subtitleFont);
+    p.setPen(Theme::kTextSecondary);
+    p.drawText(QPointF(textLeft, titleTop + titleMetrics.height() + 4 + subtitleMetrics.ascent()),
+               subtitleMetrics.elidedText(m_subtitle, Qt::ElideRight, textWidth));
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "shell/home_panel.h"
+
+#include <QCoro/QCoroTask>
+
+// The messenger tile: the look of a section tile, with the unread total in a red pill beside the title.
+class MessengerPanel : public HomePanel
+{
+    Q_OBJECT
+
+public:
+    MessengerPanel(const QString &email, bool mayDeleteMessages, bool mayManageGroups,
+                   QWidget *parent = nullptr);
+
+    // The pill's text for an unread total: none below 1, the number up to 99, "99+" above.
+    static QString pillFor(int unread);
+
+protected:
+    QString pillText() const override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QCoro::Task<> open();
+
+    QString m_email;
+    bool m_mayDeleteMessages;
+    bool m_mayManageGroups;
+    bool m_listening = false;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "shell/messenger_args.h"
+
+#include <QCoro/QCoroTask>
+
+class QWidget;
+
+// Sets this process up as the separate messenger window and shows it once the avatar versions and the display
+// name have loaded (or failed to).
+QCoro::Task<> runMessengerWindow(MessengerArgs args);
+
+// Starts the separate messenger window as a detached second process of this executable.
+void openMessengerWindow(QWidget *screen, bool mayDelete, bool mayManageGroups, const QString &email);

@@ -1,0 +1,43 @@
+#include "shell/quilmo_app.h"
+
+#include "core/ui/navigator.h"
+#include "core/ui/theme.h"
+#include "shell/login_screen.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr auto kWindowTitle = "КВИЛМО-2";
+constexpr auto kInitialSize = QSize(1280, 800);
+constexpr auto kMinimumSize = QSize(640, 560);
+} // namespace
+
+void QuilmoApp::prepareApplication()
+{
+    static bool prepared = false;
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    if (prepared || !app)
+        return;
+    prepared = true;
+    Theme::apply(*app);
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    auto *translator = new QTranslator(app);
+    if (translator->load(u"qtbase_ru"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+}
+
+QuilmoApp::QuilmoApp(QWidget *firstScreen, QWidget *parent)
+    : QMainWindow(parent), m_navigator(new Navigator(this))
+{
+    prepareApplication();
+    setWindowTitle(QString::fromUtf8(kWindowTitle));
+    setMinimumSize(kMinimumSize);
+    resize(kInitialSize);
+    setCentralWidget(m_navigator);
+    m_navigator->push(firstScreen ? firstScreen : new LoginScreen);
+}

@@ -1,0 +1,45 @@
+#include "shell/remembered_login.h"
+
+#include "core/platform/credential_store.h"
+#include "core/platform/preferences.h"
+
+namespace RememberedLogin {
+namespace {
+QString key(const char *name)
+{
+    return QString::fromLatin1(name);
+}
+} // namespace
+
+QCoro::Task<std::optional<Saved>> load()
+{
+    if (!Preferences::value(key(kRememberKey)).toBool())
+        co_return std::nullopt;
+    Saved saved{Preferences::value(key(kLoginKey)).toString(),
+                co_await CredentialStore::current().readPassword()};
+    if (Preferences::contains(key(kLegacyPasswordKey))) {
+        if (saved.password.isEmpty()) {
+            saved.password = Preferences::value(key(kLegacyPasswordKey)).toString();
+            co_await CredentialStore::current().writePassword(saved.password);
+        }
+        Preferences::remove(key(kLegacyPasswordKey));
+    }
+    co_return saved;
+}
+
+QCoro::Task<> remember(QString login, QString password)
+{
+    Preferences::setValue(key(kRememberKey), true);
+    Preferences::setValue(key(kLoginKey), login);
+    co_await CredentialStore::current().writePassword(password);
+}
+
+QCoro::Task<> forget()
+{
+    Preferences::remove(key(kRememberKey));
+    Preferences::remove(key(kLoginKey));
+    Preferences::remove(key(kLegacyPasswordKey));
+    co_await CredentialStore::current().deletePassword();
+}
+
+} // namespace RememberedLogin

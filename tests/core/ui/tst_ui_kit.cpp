@@ -1,0 +1,257 @@
+#include "core/ui/confirm_delete.h"
+#include "core/ui/copyable_number.h"
+#include "core/ui/message_bars.h"
+#include "core/ui/success_dialog.h"
+#include "core/ui/task_status_style.h"
+#include "core/ui/toast.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+template <typename Dialog> Dialog *openDialog()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<Dialog *>(widget); dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+QPushButton *buttonNamed(QWidget *parent, const QString &text)
+{
+    for (auto *button : parent->findChildren<QPushButton *>()) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+QStringList labelTexts(QWidget *parent)
+{
+    QStringList texts;
+    for (auto *label : parent->findChildren<QLabel *>())
+        texts << label->text();
+    return texts;
+}
+
+} // namespace
+
+class TestUiKit : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup() { window.reset(); }
+    void toastsReplaceEachOther();
+    void toastClearsQueuedBars();
+    void confirmDeleteBody_data();
+    void confirmDeleteBody();
+    void confirmDeleteAnswers_data();
+    void confirmDeleteAnswers();
+    void successDialogNumberBox_data();
+    void successDialogNumberBox();
+    void copyableNumber();
+    void copyableNumberLeavesZeroAlone();
+    void statusStyle_data();
+    void statusStyle();
+
+private:
+    std::unique_ptr<QWidget> window;
+};
+
+void TestUiKit::init()
+{
+    window = std::make_unique<QWidget>();
+    window->resize(800, 600);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+void TestUiKit::toastsReplaceEachOther()
+{
+    auto &bars = MessageBars::of(window.get());
+    QToast::err(window.get(), u"Первая ошибка"_s);
+    QPointer<MessageBar> first = bars.current();
+    QVERIFY(first);
+    QToast::err(window.get(), u"Вторая ошибка"_s);
+    QVERIFY(bars.current());
+    QCOMPARE(bars.current()->message(), u"Вторая ошибка"_s);
+    QVERIFY(bars.current()->isVisible());
+    QVERIFY(!first || !first->isVisible());
+    QCOMPARE(bars.queuedCount(), 0);
+    // The second toast gets its own full 3 s, counted from its own start.
+    QCOMPARE(bars.durationMs(), 3000);
+    QVERIFY2(bars.remainingMs() > 2000, qPrintable(QString::number(bars.remainingMs())));
+    QTRY_VERIFY(!first);
+}
+
+void TestUiKit::toastClearsQueuedBars()
+{
+    auto &bars = MessageBars::of(window.get());
+    bars.enqueue(new MessageBar(u"a"_s, MessageBar::Icon::Error, MessageBar::Placement::Attached),
+                 std::chrono::seconds(4));
+    bars.enqueue(new MessageBar(u"b"_s, MessageBar::Icon::Error, MessageBar::Placement::Attached),
+                 std::chrono::seconds(4));
+    QCOMPARE(bars.current()->message(), u"a"_s);
+    QCOMPARE(bars.queuedCount(), 1);
+    QToast::ok(window.get(), u"Сохранено"_s);
+    QCOMPARE(bars.current()->message(), u"Сохранено"_s);
+    QCOMPARE(bars.queuedCount(), 0);
+}
+
+void TestUiKit::confirmDeleteBody_data()
+{
+    QTest::addColumn<QString>("extra");
+    QTest::addColumn<bool>("permanent");
+    QTest::addColumn<QString>("body");
+    const QString permanentText = u"Удаление безвозвратно — восстановить данные будет невозможно."_s;
+    QTest::newRow("text only") << QString() << false << u"Удалить задачу?"_s;
+    QTest::newRow("default permanent") << QString() << true << u"Удалить задачу?\n\n"_s + permanentText;
+    QTest::newRow("extra and permanent")
+        << u"Вложения тоже удалятся."_s << true
+        << u"Удалить задачу?\n\nВложения тоже удалятся.\n\n"_s + permanentText;
+    QTest::newRow("extra only") << u"Вложения тоже удалятся."_s << false
+                                << u"Удалить задачу?\n\nВложения тоже удалятся."_s;
+}
+
+void TestUiKit::confirmDeleteBody()
+{
+    QFETCH(QString, extra);
+    QFETCH(bool, permanent);
+    QFETCH(QString, body);
+    QCOMPARE(::confirmDeleteBody(u"Удалить задачу?"_s, {extra, permanent}), body);
+
+    // The dialog shows exactly that body.
+    auto task = confirmDelete(window.get(), u"Удаление"_s, u"Удалить задачу?"_s, {extra, permanent});
+    QDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = openDialog<QDialog>()));
+    auto *bodyLabel = dialog->findChild<QLabel *>(u"body"_s);
+    QVERIFY(bodyLabel);
+    QCOMPARE(bodyLabel->property("plainText").toString(), body);
+    dialog->reject();
+    QCOMPARE(QCoro::waitFor(std::move(task)), false);
+}
+
+void TestUiKit::confirmDeleteAnswers_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("Удалить") << u"Удалить"_s << true;
+    QTest::newRow("Отмена") << u"Отмена"_s << false;
+    QTest::newRow("Escape") << u"escape"_s << false;
+    // The window goes away under the open question (a logout, a closed window): the call still ends.
+    QTest::newRow("window closed") << u"close window"_s << false;
+}
+
+void TestUiKit::confirmDeleteAnswers()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, expected);
+    auto task = confirmDelete(window.get(), u"Удаление"_s, u"Удалить?"_s);
+    QDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = openDialog<QDialog>()));
+    if (action == u"escape") {
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    } else if (action == u"close window") {
+        window.reset();
+    } else {
+        auto *button = buttonNamed(dialog, action);
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QCOMPARE(QCoro::waitFor(std::move(task)), expected);
+}
+
+void TestUiKit::successDialogNumberBox_data()
+{
+    QTest::addColumn<std::optional<int>>("number");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("1542") << std::optional<int>(1542) << u"Задача № 1542"_s;
+    QTest::newRow("0") << std::optional<int>(0) << QString();
+    QTest::newRow("none") << std::optional<int>() << QString();
+}
+
+void TestUiKit::successDialogNumberBox()
+{
+    QFETCH(std::optional<int>, number);
+    QFETCH(QString, box);
+    auto task = QSuccessDialog::success(window.get(), number, u"Задача создана."_s, u"Готово!"_s);
+    QSuccessDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = openDialog<QSuccessDialog>()));
+    auto *numberBox = dialog->findChild<QLabel *>(u"numberBox"_s);
+    QCOMPARE(numberBox ? numberBox->text() : QString(), box);
+    QVERIFY(labelTexts(dialog).contains(u"Задача создана."_s));
+    QVERIFY(labelTexts(dialog).contains(u"Готово!"_s));
+
+    // Escape does not close it; "Готово" does, and only then the call finishes.
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QVERIFY(dialog->isVisible());
+    QVERIFY(!task.isReady());
+    QTest::mouseClick(buttonNamed(dialog, u"Готово"_s), Qt::LeftButton);
+    QCoro::waitFor(std::move(task));
+}
+
+void TestUiKit::copyableNumber()
+{
+    auto *view = new QLabel(u"№ 1542"_s);
+    QWidget *wrapped = copyableTaskNumber(window.get(), 1542, view, true);
+    QVERIFY(wrapped != view);
+    wrapped->setParent(window.get());
+    wrapped->show();
+    QCOMPARE(wrapped->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(wrapped, Qt::LeftButton);
+    QCOMPARE(QApplication::clipboard()->text(), u"1542"_s);
+    auto &bars = MessageBars::of(window.get());
+    QVERIFY(bars.current());
+    QCOMPARE(bars.current()->message(), u"Номер 1542 скопирован"_s);
+}
+
+void TestUiKit::copyableNumberLeavesZeroAlone()
+{
+    QLabel view(u"—"_s);
+    QCOMPARE(copyableTaskNumber(window.get(), 0, &view, true), &view);
+    QCOMPARE(copyableTaskNumber(window.get(), 7, &view, false), &view);
+    QVERIFY(view.toolTip().isEmpty());
+}
+
+void TestUiKit::statusStyle_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QRgb>("color");
+    QTest::newRow("new") << u"new"_s << u"НОВАЯ"_s << QRgb(0xFF5B9BD5);
+    QTest::newRow("in_work") << u"in_work"_s << u"В РАБОТЕ"_s << QRgb(0xFFD32027);
+    QTest::newRow("rework") << u"rework"_s << u"ДОРАБОТКА"_s << QRgb(0xFFEF9F27);
+    QTest::newRow("in_plan") << u"in_plan"_s << u"В ПЛАНЕ ОПЛАТ"_s << QRgb(0xFFB98CD8);
+    QTest::newRow("na_soglasovanii") << u"na_soglasovanii"_s << u"НА СОГЛАСОВАНИИ"_s << QRgb(0xFF3B82F6);
+    QTest::newRow("v_oplate") << u"v_oplate"_s << u"В ОПЛАТЕ"_s << QRgb(0xFF14B8A6);
+    QTest::newRow("paid_partial") << u"paid_partial"_s << u"ОПЛАЧЕНО ЧАСТИЧНО"_s << QRgb(0xFFE0B000);
+    QTest::newRow("paid") << u"paid"_s << u"ОПЛАЧЕНО"_s << QRgb(0xFF4ADE80);
+    QTest::newRow("need_extra_pay") << u"need_extra_pay"_s << u"ТРЕБУЕТСЯ ДОПЛАТА"_s << QRgb(0xFFD32027);
+    QTest::newRow("supply_done") << u"supply_done"_s << u"ПОСТАВКА ЗАВЕРШЕНА"_s << QRgb(0xFF5E6AD2);
+    QTest::newRow("cancelled") << u"cancelled"_s << u"ОТМЕНЕНО"_s << QRgb(0xFFB07A74);
+    QTest::newRow("done") << u"done"_s << u"ЗАКРЫТО"_s << QRgb(0xFF8A8D94);
+    QTest::newRow("capital New is unknown") << u"New"_s << u"NEW"_s << QRgb(0xFF8A8D94);
+    QTest::newRow("padded code is unknown") << u" paid"_s << u" PAID"_s << QRgb(0xFF8A8D94);
+    QTest::newRow("unknown") << u"archived"_s << u"ARCHIVED"_s << QRgb(0xFF8A8D94);
+}
+
+void TestUiKit::statusStyle()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, label);
+    QFETCH(QRgb, color);
+    QCOMPARE(taskStatusLabelUpper(code), label);
+    QCOMPARE(taskStatusColor(code).rgba(), color);
+}
+
+QTEST_MAIN(TestUiKit)
+#include "tst_ui_kit.moc"

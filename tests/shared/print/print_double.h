@@ -1,0 +1,63 @@
+#pragma once
+
+#include "shared/print/print_platform.h"
+
+#include <QFile>
+#include <QList>
+#include <QUrl>
+
+// Stands in for the operating system's printing: records what it was asked to do, with the file's bytes as
+// they were at that moment, and answers as the test sets it up.
+class RecordingPrintPlatform final : public PrintPlatform
+{
+public:
+    struct Job
+    {
+        QString kind; // "file" or "text"
+        QString path;
+        QByteArray bytes;
+    };
+
+    QString printer;
+    bool printAccepted = true;
+    bool openSucceeds = true;
+    QList<Job> jobs;
+    QList<QUrl> opened;
+
+    QCoro::Task<QString> defaultPrinter() override { co_return printer; }
+    QCoro::Task<bool> printFile(QString path) override
+    {
+        jobs.append({QStringLiteral("file"), path, contents(path)});
+        co_return printAccepted;
+    }
+    QCoro::Task<bool> printText(QString path) override
+    {
+        jobs.append({QStringLiteral("text"), path, contents(path)});
+        co_return printAccepted;
+    }
+    bool openExternally(const QUrl &url) override
+    {
+        opened.append(url);
+        return openSucceeds;
+    }
+
+private:
+    static QByteArray contents(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+// Installs a fresh double for one test and restores the real layer afterwards.
+struct PrintDoubleScope
+{
+    RecordingPrintPlatform *platform;
+    PrintDoubleScope()
+    {
+        auto owned = std::make_unique<RecordingPrintPlatform>();
+        platform = owned.get();
+        PrintPlatform::install(std::move(owned));
+    }
+    ~PrintDoubleScope() { PrintPlatform::install(nullptr); }
+};
