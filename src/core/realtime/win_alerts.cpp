@@ -2,6 +2,7 @@
 
 #include "core/platform/alert_platform.h"
 #include "core/platform/desktop_alert_platform.h"
+#include "core/ui/plural.h"
 
 #include <QHash>
 #include <QList>
@@ -164,14 +165,5 @@ QString WinAlerts::badgeAsset(int count)
 
 QString WinAlerts::tooltip(int count)
 {
-    const int lastTwo = count % 100;
-    const int last = count % 10;
-    QString word = u"событий"_s;
-    if (lastTwo < 11 || lastTwo > 14) {
-        if (last == 1)
-            word = u"событие"_s;
-        else if (last >= 2 && last <= 4)
-            word = u"события"_s;
-    }
-    return QString::number(count) + u' ' + word;
+    return QString::number(count) + u' ' + ruPlural(count, u"событие"_s, u"события"_s, u"событий"_s);
 }

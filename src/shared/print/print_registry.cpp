@@ -1,6 +1,7 @@
 #include "shared/print/print_registry.h"
 
 #include "core/net/api_base.h"
+#include "core/platform/private_temp_folder.h"
 #include "core/records/prod_api.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/theme.h"
@@ -17,7 +18,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QTemporaryDir>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -30,18 +30,6 @@ namespace {
 
 constexpr auto kFetchTimeout = 25s;
 constexpr int kDialogWidth = 420;
-
-// A folder only this user can read, kept for the life of the process and left behind afterwards (the browser
-// reads the document after the program may have ended).
-QString privateFolder()
-{
-    static QTemporaryDir *folder = [] {
-        auto *dir = new QTemporaryDir(QDir(QDir::tempPath()).filePath(u"quilmo-XXXXXX"_s));
-        dir->setAutoRemove(false);
-        return dir;
-    }();
-    return folder->isValid() ? folder->path() : QString();
-}
 
 } // namespace
 
@@ -211,7 +199,7 @@ QCoro::Task<> PrintRegistryDialog::run()
         Q_EMIT progressed(d->read, d->total);
     }
 
-    const QString folder = privateFolder();
+    const QString folder = privateTempFolder();
     if (folder.isEmpty()) {
         fail(u"Нет доступа к временной папке."_s);
         co_return;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+
+class ObservableInt;
+
+// The short delayed reload after a realtime counter moves. A change of a watched counter starts a one-shot
+// timer only when none is pending, so a burst of events costs one reload; the timer reloads only while its
+// owner exists. Owned by the screen (a QObject child): when the screen goes, the connections and the pending
+// timer go with it.
+class DelayedReload : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kDelayMs = 350;
+
+    DelayedReload(QObject *owner, std::function<void()> reload, int delayMs = kDelayMs);
+
+    // Reloads a moment after each change of `counter` (several counters may be watched).
+    void watch(ObservableInt &counter);
+    // Starts the delay as a change would (for events the screen hears some other way).
+    void trigger();
+    // Drops a pending reload.
+    void cancel();
+    bool isPending() const { return m_timer.isActive(); }
+
+private:
+    std::function<void()> m_reload;
+    QTimer m_timer;
+};
