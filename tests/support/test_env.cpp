@@ -4,6 +4,10 @@
 #include "core/net/server_config.h"
 #include "core/platform/preferences.h"
 
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
 TestEnv::TestEnv(std::chrono::milliseconds timeoutCap)
 {
     server.listen();
@@ -15,6 +19,18 @@ TestEnv::TestEnv(std::chrono::milliseconds timeoutCap)
 
 TestEnv::~TestEnv()
 {
+    // A request still under way when the test ends (a realtime count refresh, say) would keep its awaiting
+    // coroutine suspended for good once the server goes. Aborting it resumes the coroutine on its failure
+    // path so it can end; a coroutine that asks again at once is caught by the next round.
+    for (int round = 0; round < 10; ++round) {
+        const auto replies = Api::network().findChildren<QNetworkReply *>();
+        if (replies.isEmpty())
+            break;
+        for (QNetworkReply *reply : replies)
+            reply->abort();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
     CredentialStore::install(nullptr);
     Api::setTimeoutCap(Api::Timeout{0});
     Preferences::useScratchFile(QString());

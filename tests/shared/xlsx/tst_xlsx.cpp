@@ -36,8 +36,12 @@ QByteArray zipOf(const QList<std::pair<QString, QByteArray>> &entries)
     zip_source_keep(out);
     auto *archive = zip_open_from_source(out, ZIP_TRUNCATE, &error);
     for (const auto &[name, data] : entries) {
-        auto *copy = static_cast<char *>(malloc(size_t(std::max<qsizetype>(data.size(), 1))));
-        memcpy(copy, data.constData(), size_t(data.size()));
+        // libzip takes ownership of a non-empty buffer only; an empty entry gets no buffer at all.
+        char *copy = nullptr;
+        if (!data.isEmpty()) {
+            copy = static_cast<char *>(malloc(size_t(data.size())));
+            memcpy(copy, data.constData(), size_t(data.size()));
+        }
         auto *source = zip_source_buffer(archive, copy, zip_uint64_t(data.size()), 1);
         const auto index = zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
         if (data.isEmpty())
