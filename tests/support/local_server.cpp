@@ -99,6 +99,13 @@ LocalServer::Answer LocalServer::Answer::none()
     return answer;
 }
 
+LocalServer::Answer LocalServer::Answer::redirect(const QString &target, int status)
+{
+    Answer answer = raw(QByteArray(), "text/plain", status);
+    answer.location = target.toUtf8();
+    return answer;
+}
+
 LocalServer::Answer LocalServer::Answer::after(std::chrono::milliseconds wait) const
 {
     Answer answer = *this;
@@ -196,8 +203,13 @@ void LocalServer::handle(const Request &request, QTcpSocket *socket, const QHttp
 
     auto respond = [this, pending, answer] {
         if (pending->socket && pending->responder) {
-            pending->responder->write(answer.body, answer.contentType,
-                                      static_cast<QHttpServerResponder::StatusCode>(answer.status));
+            const auto status = static_cast<QHttpServerResponder::StatusCode>(answer.status);
+            if (answer.location.isEmpty())
+                pending->responder->write(answer.body, answer.contentType, status);
+            else
+                pending->responder->write(answer.body,
+                                          {{"Content-Type", answer.contentType}, {"Location", answer.location}},
+                                          status);
         }
         m_pending.removeOne(pending);
     };

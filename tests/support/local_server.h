@@ -47,11 +47,13 @@ public:
         QByteArray contentType = "application/json";
         std::chrono::milliseconds delay{0};
         bool silent = false; // never answer: the client's time-out must end the request
+        QByteArray location; // sent as the Location header (redirects)
 
         static Answer json(const QJsonObject &object, int status = 200);
         static Answer json(const QJsonArray &array, int status = 200);
         static Answer raw(const QByteArray &body, const QByteArray &contentType, int status = 200);
         static Answer none();
+        static Answer redirect(const QString &target, int status = 307);
         Answer after(std::chrono::milliseconds wait) const;
     };
 
