@@ -1,6 +1,7 @@
 #include "shared/export_brand.h"
 
 #include "core/ui/dialog_wait.h"
+#include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "shared/popup_dialog.h"
 #include "shared/xlsx/xlsx_writer.h"
@@ -98,9 +99,9 @@ public:
         row->addWidget(icon, 0, Qt::AlignTop);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        auto *name = new QLabel(title, this);
+        auto *name = plainLabel(title, this);
         name->setFont(Theme::bodyFont(15, QFont::Medium));
-        auto *sub = new QLabel(hint, this);
+        auto *sub = plainLabel(hint, this);
         sub->setWordWrap(true);
         sub->setFont(Theme::bodyFont(12));
         sub->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
@@ -235,7 +236,7 @@ QCoro::Task<std::optional<QString>> askExportFormat(QWidget *context, const QStr
         Theme::css(Theme::kSurface), Theme::css(Theme::kBorder)));
     auto *column = new QVBoxLayout(dialog);
     column->setContentsMargins(12, 16, 12, 12);
-    auto *heading = new QLabel(title, dialog);
+    auto *heading = plainLabel(title, dialog);
     heading->setWordWrap(true);
     heading->setFont(Theme::captionFont(18));
     heading->setContentsMargins(12, 0, 12, 8);
@@ -252,6 +253,6 @@ QCoro::Task<std::optional<QString>> askExportFormat(QWidget *context, const QStr
     add(true, kPrintEntry, kPrintHint, QString::fromLatin1(kExportPrint));
 
     openAsPopup(dialog, context);
-    co_await DialogClosed(dialog);
-    co_return answer;
+    const int result = co_await DialogClosed(dialog);
+    co_return result == QDialog::Accepted ? answer : std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include "core/realtime/realtime.h"
 #include "core/session/app_session.h"
 #include "core/ui/navigator.h"
+#include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "hr/hr_hub_screen.h"
 #include "logistics/logistics_screen.h"
@@ -106,7 +107,7 @@ QIcon logoutIcon()
 
 QLabel *label(const QString &text, const QFont &font, const QColor &color, QWidget *parent)
 {
-    auto *result = new QLabel(text, parent);
+    auto *result = plainLabel(text, parent);
     result->setFont(font);
     result->setStyleSheet(u"color:%1;background:transparent;"_s.arg(Theme::css(color)));
     return result;
