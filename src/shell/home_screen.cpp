@@ -201,10 +201,7 @@ QWidget *HomeScreen::buildHeader()
     logoutButton->setToolTip(u"Выйти"_s);
     logoutButton->setAutoRaise(true);
     logoutButton->setCursor(Qt::PointingHandCursor);
-    connect(logoutButton, &QToolButton::clicked, this, [this, logoutButton] {
-        logoutButton->setEnabled(false);
-        logout();
-    });
+    connect(logoutButton, &QToolButton::clicked, this, [this] { logout(); });
     row->addWidget(logoutButton);
     return header;
 }
@@ -283,10 +280,13 @@ void HomeScreen::open(QWidget *screen)
 
 QCoro::Task<> HomeScreen::logout()
 {
+    // Stopping waits for the server to hear the user leave; the old session's tiles must not open anything
+    // meanwhile, and whatever was opened above the panel goes with it.
+    setEnabled(false);
     QPointer<HomeScreen> self(this);
     co_await Realtime::stop();
     if (!self)
         co_return;
     if (Navigator *navigator = Navigator::of(this))
-        navigator->replace(new LoginScreen());
+        navigator->resetTo(new LoginScreen());
 }
