@@ -200,14 +200,11 @@ QCoro::Task<> PrintRegistryDialog::run()
         Q_EMIT progressed(d->read, d->total);
     }
 
-    const QString folder = privateTempFolder();
-    if (folder.isEmpty()) {
+    const QString path = privateTempPath(u"reestr_"_s + exportSafeName(d->title), u"html"_s);
+    if (path.isEmpty()) {
         fail(u"Нет доступа к временной папке."_s);
         co_return;
     }
-    const QString path =
-        QDir(folder).filePath(u"reestr_"_s + exportSafeName(d->title) + u'_' +
-                              QString::number(QDateTime::currentMSecsSinceEpoch()) + u".html"_s);
     QSaveFile file(path);
     const QByteArray html =
         buildRegistryHtml(d->lines, d->actorEmail, d->subtitle, drawings, d->title).toUtf8();

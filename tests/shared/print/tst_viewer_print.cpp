@@ -1,3 +1,4 @@
+#include "core/platform/private_temp_folder.h"
 #include "shared/print/image_to_pdf.h"
 #include "shared/print/print_commands.h"
 #include "shared/print/print_double.h"
@@ -228,6 +229,11 @@ void TestViewerPrint::pdfIsSentAndRemembered()
     QCOMPARE(job.bytes, QByteArray("%PDF-1.4 body"));
     QVERIFY(QFileInfo(job.path).fileName().startsWith(u"quilmo_print_"_s));
     QVERIFY(job.path.endsWith(u".pdf"_s));
+    // The copy is the user's alone, in the private folder, and gone once the print system took it.
+    QCOMPARE(QFileInfo(job.path).absolutePath(), privateTempFolder());
+    QCOMPARE(job.permissions & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+             QFile::Permissions());
+    QVERIFY(!QFile::exists(job.path));
     QVERIFY(body(dialog).contains(u"Отправлено"_s));
     QVERIFY(button(dialog, u"printDone"_s)->isVisible());
     QVERIFY(PrintMemory::recentSend(PrintMemory::key(u"Смета.pdf"_s, u"pdf"_s)));
