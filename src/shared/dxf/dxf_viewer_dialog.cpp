@@ -89,6 +89,7 @@ struct DxfViewerDialog::State
     QString error;
     bool binary = false;
     bool started = false;
+    DxfStop stop = std::make_shared<std::atomic<bool>>(false);
 
     QLabel *sizeChip = nullptr;
     QList<QWidget *> drawingControls;
@@ -227,7 +228,10 @@ DxfViewerDialog::DxfViewerDialog(const QString &url, const QString &fileName, co
     refresh();
 }
 
-DxfViewerDialog::~DxfViewerDialog() = default;
+DxfViewerDialog::~DxfViewerDialog()
+{
+    *d->stop = true; // a read still running is of no use to anyone now
+}
 
 void DxfViewerDialog::showEvent(QShowEvent *event)
 {
@@ -249,7 +253,7 @@ QCoro::Task<> DxfViewerDialog::load()
     } else if (reply.status != 200) {
         d->error = u"Сервер не отдал файл (код %1)."_s.arg(reply.status);
     } else {
-        DxfReading reading = co_await readDxfInBackground(reply.body);
+        DxfReading reading = co_await readDxfInBackground(reply.body, d->stop);
         if (!self)
             co_return;
         if (reading.binary) {
