@@ -189,10 +189,27 @@ QString exportSubtitle(const QStringList &parts)
 
 QString exportSafeName(const QString &name)
 {
-    auto safe = name;
-    for (const auto ch : u"\\/:*?\"<>|"_s)
-        safe.replace(ch, u'_');
-    return safe.trimmed();
+    // A file name may take 255 bytes; this leaves room for what callers put around the name (a prefix, a
+    // stamp, the extension).
+    constexpr qsizetype kMaxBytes = 200;
+    static const QString forbidden = u"\\/:*?\"<>|"_s;
+    QString safe = name.trimmed();
+    for (QChar &ch : safe) {
+        if (forbidden.contains(ch) || ch.category() == QChar::Other_Control)
+            ch = u'_';
+    }
+    qsizetype bytes = 0;
+    qsizetype kept = 0;
+    while (kept < safe.size()) {
+        const bool pair = safe.at(kept).isHighSurrogate() && kept + 1 < safe.size();
+        const char16_t unit = safe.at(kept).unicode();
+        const qsizetype size = pair ? 4 : unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
+        if (bytes + size > kMaxBytes)
+            break;
+        bytes += size;
+        kept += pair ? 2 : 1;
+    }
+    return safe.left(kept).trimmed();
 }
 
 QString exportEsc(const QString &text)

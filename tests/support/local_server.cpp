@@ -176,6 +176,8 @@ std::optional<LocalServer::Request> LocalServer::lastRequest(const QString &path
 void LocalServer::handle(const Request &request, QTcpSocket *socket, const QHttpServerRequest &raw)
 {
     m_requests.append(request);
+    if (m_requests.size() > m_logLimit)
+        m_requests.remove(0, m_requests.size() - m_logLimit);
 
     Handler handler = m_routes.value({request.method, request.path});
     if (!handler) {

@@ -73,7 +73,9 @@ public:
     // A route for every path that begins with prefix (for ids inside paths); exact routes win.
     void onPrefix(const QByteArray &method, const QString &prefix, Handler handler);
 
+    // The newest requests, at most logLimit of them: a development server runs for days.
     const QList<Request> &requests() const { return m_requests; }
+    void setLogLimit(qsizetype limit) { m_logLimit = limit; }
     QList<Request> requestsTo(const QString &path) const;
     std::optional<Request> lastRequest(const QString &path) const;
     void clearRequests() { m_requests.clear(); }
@@ -102,6 +104,7 @@ private:
     QMap<std::pair<QByteArray, QString>, Handler> m_routes;
     QList<std::tuple<QByteArray, QString, Handler>> m_prefixRoutes;
     QList<Request> m_requests;
+    qsizetype m_logLimit = 10'000;
     QList<QPointer<QWebSocket>> m_sockets;
     bool m_refuseSockets = false;
     struct Pending;

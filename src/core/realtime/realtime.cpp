@@ -34,6 +34,7 @@ struct Bus : QObject
     {
         retryTimer.setSingleShot(true);
         countTimer.setSingleShot(true);
+        avatarTimer.setSingleShot(true);
     }
 
     bool running = false;
@@ -42,6 +43,7 @@ struct Bus : QObject
     QTimer retryTimer;
     QTimer pingTimer;
     QTimer countTimer;
+    QTimer avatarTimer; // a burst of avatar changes gives one reload, like the counts
     bool everConnected = false;
     QSet<QString> online;
     int lastNotifUnread = 0;
@@ -148,7 +150,8 @@ void handleEvent(const QString &text)
         if (event.value(u"online").isArray())
             applyOnline(event.value(u"online").toArray());
     } else if (type == u"avatars-updated") {
-        reloadAvatars();
+        if (!bus().avatarTimer.isActive())
+            bus().avatarTimer.start(bus().intervals.countDelay);
     } else if (type == u"chats-updated" || type == u"notifications-updated" || type == u"desk-updated" ||
                type == u"supply-updated") {
         scheduleCounts();
@@ -298,6 +301,7 @@ Bus &bus()
         QObject::connect(&made->retryTimer, &QTimer::timeout, made, &connectSocket);
         QObject::connect(&made->pingTimer, &QTimer::timeout, made, [] { pingOnce(); });
         QObject::connect(&made->countTimer, &QTimer::timeout, made, [] { refreshCounts(); });
+        QObject::connect(&made->avatarTimer, &QTimer::timeout, made, [] { reloadAvatars(); });
         return made;
     }();
     return *b;
@@ -333,6 +337,7 @@ QCoro::Task<> Realtime::stop()
     b.retryTimer.stop();
     b.pingTimer.stop();
     b.countTimer.stop();
+    b.avatarTimer.stop();
     closeSocket();
     b.lastNotifUnread = 0;
     msgUnread.set(0);

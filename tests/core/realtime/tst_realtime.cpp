@@ -456,11 +456,17 @@ void TestRealtime::genericTextsWhenListsFail()
 
 void TestRealtime::avatarsEventRefetchesThenBumps()
 {
+    // A burst of avatar changes gives one reload, then one bump.
+    Realtime::setIntervals({50ms, 40s, kBurstCountDelay});
     startAndWaitConnected();
     const int before = Realtime::avatarRev.value();
-    env.server.pushEvent(u"avatars-updated"_s);
+    for (int i = 0; i < 5; ++i)
+        env.server.pushEvent(u"avatars-updated"_s);
     QTRY_COMPARE(Realtime::avatarRev.value(), before + 1);
     QCOMPARE(env.server.requestsTo(u"/user/avatars"_s).size(), 1);
+    QSignalSpy requests(&env.server, &LocalServer::requestReceived);
+    QVERIFY(!requests.wait(int(kBurstCountDelay.count()) * 2));
+    QCOMPARE(Realtime::avatarRev.value(), before + 1);
 }
 
 void TestRealtime::stopClearsAndSaysGoodbye()

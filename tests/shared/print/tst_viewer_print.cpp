@@ -114,6 +114,9 @@ void TestViewerPrint::windowsCommands()
                      u"Start-Process -FilePath 'C:\\Users\\O''Neil\\Temp\\quilmo_print_1.pdf' "
                      "-Verb Print -ErrorAction Stop"_s}));
     QCOMPARE(PrintCommands::powerShellQuoted(u"a''b; $(x)"_s), u"'a''''b; $(x)'"_s);
+    // Typographic single quotes end a PowerShell string too: "‘; calc; ’" must not break out.
+    QCOMPARE(PrintCommands::powerShellQuoted(u"\u2018; calc; \u2019\u201A\u201B"_s),
+             u"'\u2018\u2018; calc; \u2019\u2019\u201A\u201A\u201B\u201B'"_s);
     QCOMPARE(PrintCommands::windowsNotepadPrint(u"C:\\T\\a b.txt"_s),
              (PrintCommands::Call{u"notepad.exe"_s, {u"/p"_s, u"C:\\T\\a b.txt"_s}}));
     QCOMPARE(PrintCommands::cupsPrint(u"-x.pdf"_s), (PrintCommands::Call{u"lp"_s, {u"--"_s, u"-x.pdf"_s}}));
