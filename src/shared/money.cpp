@@ -41,7 +41,8 @@ QString formatted(double amount, bool alwaysKopecks)
         return QString::number(amount);
     QString out = amount < 0 ? u"-"_s : QString();
     if (std::abs(amount) >= kLargestCounted)
-        return out + groups(QString::number(std::abs(amount), 'f', 0)) + (alwaysKopecks ? u",00"_s : QString());
+        return out + groups(QString::number(std::abs(amount), 'f', 0)) +
+               (alwaysKopecks ? u",00"_s : QString());
     const auto k = kopecks(amount);
     out += groups(QString::number(k / 100));
     if (alwaysKopecks || k % 100 > 0)

@@ -293,8 +293,7 @@ void TestLoginScreen::legacyPasswordMovesToProtectedStore_data()
     QTest::addColumn<std::optional<QString>>("stored");
     QTest::addColumn<QString>("shown");
     QTest::newRow("store empty: the old value moves") << true << std::optional<QString>() << u"old-pass"_s;
-    QTest::newRow("store has one: it wins")
-        << true << std::optional<QString>(u"new-pass"_s) << u"new-pass"_s;
+    QTest::newRow("store has one: it wins") << true << std::optional<QString>(u"new-pass"_s) << u"new-pass"_s;
     QTest::newRow("not remembered: removed, not moved") << false << std::optional<QString>() << QString();
 }
 

@@ -209,9 +209,9 @@ void LocalServer::handle(const Request &request, QTcpSocket *socket, const QHttp
             if (answer.location.isEmpty())
                 pending->responder->write(answer.body, answer.contentType, status);
             else
-                pending->responder->write(answer.body,
-                                          {{"Content-Type", answer.contentType}, {"Location", answer.location}},
-                                          status);
+                pending->responder->write(
+                    answer.body, {{"Content-Type", answer.contentType}, {"Location", answer.location}},
+                    status);
         }
         m_pending.removeOne(pending);
     };

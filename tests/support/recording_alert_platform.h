@@ -25,7 +25,7 @@ public:
         QString tooltip;
     };
 
-    QString setUpError; // what setUp answers ("" = notifications work)
+    QString setUpError;     // what setUp answers ("" = notifications work)
     bool holdShows = false; // show() answers only after releaseShows(), like a slow notification service
     QList<Toast> shown;
     QStringList closedIds;

@@ -32,8 +32,8 @@ public:
         const auto destroyed = [this, waiting, disconnectAll] {
             disconnectAll();
             m_result = QDialog::Rejected;
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [waiting] { waiting.resume(); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [waiting] { waiting.resume(); }, Qt::QueuedConnection);
         };
         m_connections = {QObject::connect(m_dialog, &QDialog::finished, finished),
                          QObject::connect(m_dialog, &QObject::destroyed, destroyed)};

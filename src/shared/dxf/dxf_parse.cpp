@@ -178,7 +178,8 @@ using NumericTags = std::vector<std::pair<int, double>>;
 class Reader
 {
 public:
-    Reader(QByteArray bytes, const DxfAbandoned &abandoned) : m_bytes(std::move(bytes)), m_abandoned(abandoned)
+    Reader(QByteArray bytes, const DxfAbandoned &abandoned)
+        : m_bytes(std::move(bytes)), m_abandoned(abandoned)
     {}
 
     DxfDrawing read();

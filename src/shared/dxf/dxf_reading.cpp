@@ -44,8 +44,8 @@ QCoro::Task<DxfReading> readDxfInBackground(QByteArray bytes, DxfStop stop)
 {
     const DxfAbandoned abandoned = [stop, quit = quitting()] { return *quit || (stop && *stop); };
     // Named steps: g++ 12 destroys temporaries of `co_return co_await` twice.
-    QFuture<DxfReading> future = QtConcurrent::run(
-        [input = std::move(bytes), abandoned] { return DxfReading::of(input, abandoned); });
+    QFuture<DxfReading> future =
+        QtConcurrent::run([input = std::move(bytes), abandoned] { return DxfReading::of(input, abandoned); });
     DxfReading reading = co_await future;
     co_return reading;
 }

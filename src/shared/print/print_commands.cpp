@@ -25,7 +25,9 @@ Call windowsDefaultPrinter()
 QString powerShellQuoted(const QString &text)
 {
     // PowerShell ends a single-quoted string at the typographic single quotes as well as at "'".
-    const auto isQuote = [](QChar c) { return c == u'\'' || (c.unicode() >= 0x2018 && c.unicode() <= 0x201B); };
+    const auto isQuote = [](QChar c) {
+        return c == u'\'' || (c.unicode() >= 0x2018 && c.unicode() <= 0x201B);
+    };
     QString quoted(u'\'');
     quoted.reserve(text.size() + 2);
     for (const QChar c : text) {

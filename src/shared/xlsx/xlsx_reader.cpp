@@ -402,8 +402,8 @@ std::optional<std::pair<int, int>> cellPosition(QStringView reference)
     }
     bool ok = false;
     const auto row = reference.mid(i).toLongLong(&ok);
-    if (i == 0 || !ok || row < 1 || row > kMaxRows || column > kMaxColumns || reference.mid(i).startsWith(u'+') ||
-        reference.mid(i).startsWith(u'-'))
+    if (i == 0 || !ok || row < 1 || row > kMaxRows || column > kMaxColumns ||
+        reference.mid(i).startsWith(u'+') || reference.mid(i).startsWith(u'-'))
         return std::nullopt;
     return std::pair{int(row - 1), column - 1};
 }

@@ -124,7 +124,8 @@ void TestDesktopAlerts::bodyIsEscaped()
     // Notification services read the body as markup: a message text must not become a link or an image.
     const QString text = u"<img src=\"/dev/zero\"> <b>5 & 6</b>"_s;
     await(WinAlerts::toast(u"Анна"_s, text));
-    QCOMPARE(service.shown.last().body, u"&lt;img src=&quot;/dev/zero&quot;&gt; &lt;b&gt;5 &amp; 6&lt;/b&gt;"_s);
+    QCOMPARE(service.shown.last().body,
+             u"&lt;img src=&quot;/dev/zero&quot;&gt; &lt;b&gt;5 &amp; 6&lt;/b&gt;"_s);
 }
 
 void TestDesktopAlerts::badgeIsPaintedOnTheWindowIcon()

@@ -1,6 +1,6 @@
+#include "shared/dxf/dxf_heavy_shapes.h"
 #include "shared/dxf/dxf_parse.h"
 #include "shared/dxf/dxf_reading.h"
-#include "shared/dxf/dxf_heavy_shapes.h"
 #include "shared/dxf/dxf_text.h"
 #include "support/test_env.h"
 

@@ -258,8 +258,9 @@ void TestDxfViewer::opensExternally()
 void TestDxfViewer::textsFromTheFileStayText()
 {
     // Entity kinds come from the file and the name from the server: markup in either shows as written.
-    env.server.on("GET", u"/prod/file/77"_s,
-                  Answer::raw(DxfText::entities(u"0 LINE 10 0 20 0 11 5 21 5 0 <b>X</b>"_s), "application/dxf"));
+    env.server.on(
+        "GET", u"/prod/file/77"_s,
+        Answer::raw(DxfText::entities(u"0 LINE 10 0 20 0 11 5 21 5 0 <b>X</b>"_s), "application/dxf"));
     const QString name = markupText();
     DxfViewerDialog dialog(ApiClient::prodFileUrl(77), name, QString());
     QSignalSpy loaded(&dialog, &DxfViewerDialog::loaded);

@@ -283,7 +283,8 @@ void TestXlsx::refused_data()
            u"Сохраните его в Excel как книгу .xlsx без пароля и выберите снова."_s;
     QTest::newRow("too many entries") << book << Xlsx::ReadLimits{4, 1 << 20} << tooLarge;
     QTest::newRow("unpacks too large") << book << Xlsx::ReadLimits{100, 1000} << tooLarge;
-    const QByteArray twice = R"(<workbook xmlns:r="r"><sheets><sheet name="a" r:id="rId1"/><sheet name="b" r:id="rId1"/>
+    const QByteArray twice =
+        R"(<workbook xmlns:r="r"><sheets><sheet name="a" r:id="rId1"/><sheet name="b" r:id="rId1"/>
 </sheets></workbook>)";
     QTest::newRow("one sheet listed twice") << zipOf({{u"xl/workbook.xml"_s, twice},
                                                       {u"xl/_rels/workbook.xml.rels"_s, kRels},
