@@ -357,7 +357,7 @@ void TestDatePicker::pickDateDoubleClickResults()
         QTest::mouseClick(screen->windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
     } else if (action == u"delete screen"_s) {
         QTest::mouseClick(dialog->findChild<QWidget *>(u"day_21"_s), Qt::LeftButton);
-        QVERIFY(dialog->chosenDay());
+        QCOMPARE(dialog->selectedDay(), std::optional<QDate>(QDate(2025, 3, 21)));
         screen.reset();
     } else {
         QTest::mouseClick(dialog->findChild<QPushButton *>(action), Qt::LeftButton);

@@ -123,9 +123,9 @@ void TestWinAlerts::clickClosesAndRoutes()
     QCOMPARE(route, u"hr_hire"_s);
     QCOMPARE(taskId, 4294967297LL);
     QCOMPARE(chatId, 0);
+    QCOMPARE(platform->closedIds, QStringList{platform->shown.at(0).id});
     platform->click(1);
     QCOMPARE(chatId, 4294967298LL);
-    QCOMPARE(platform->closedIds, QStringList{platform->shown.at(0).id});
     await(WinAlerts::clearShown()); // the clicked ones are no longer remembered
     QCOMPARE(platform->closedIds, (QStringList{platform->shown.at(0).id, platform->shown.at(1).id}));
 }
@@ -159,7 +159,10 @@ void TestWinAlerts::shownAfterTheSessionEndedIsClosed()
     WinAlerts::endSession();
     platform->releaseShows();
     await(std::move(task));
-    QCOMPARE(platform->closedIds, QStringList{platform->shown.at(0).id});
+    // Closing it at logout could not work yet (the service had not named it); it is closed once it has.
+    QVERIFY(!platform->closedIds.isEmpty());
+    QCOMPARE(platform->closedIds.last(), platform->shown.at(0).id);
+    QCOMPARE(platform->closedIds.size(), 2);
 }
 
 void TestWinAlerts::failedSetUpSkipsToastsButNotTheBadge()
