@@ -443,7 +443,8 @@ void TestDxfParse::workGrowsWithTheFile()
 
 void TestDxfParse::abandonedReadStops()
 {
-    const QByteArray bytes = DxfHeavyShapes::longSpline(20'000);
+    // The read asks from its first line on, so a small drawing shows it.
+    const QByteArray bytes = DxfHeavyShapes::longSpline(100);
     const auto stop = std::make_shared<std::atomic<bool>>(true);
     const DxfReading reading = await(readDxfInBackground(bytes, stop));
     QVERIFY(!reading.drawing);
