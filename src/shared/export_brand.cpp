@@ -1,6 +1,7 @@
 #include "shared/export_brand.h"
 
 #include "core/ui/dialog_wait.h"
+#include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "shared/popup_dialog.h"
 #include "shared/xlsx/xlsx_writer.h"
@@ -98,9 +99,9 @@ public:
         row->addWidget(icon, 0, Qt::AlignTop);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        auto *name = new QLabel(title, this);
+        auto *name = plainLabel(title, this);
         name->setFont(Theme::bodyFont(15, QFont::Medium));
-        auto *sub = new QLabel(hint, this);
+        auto *sub = plainLabel(hint, this);
         sub->setWordWrap(true);
         sub->setFont(Theme::bodyFont(12));
         sub->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
@@ -188,10 +189,27 @@ QString exportSubtitle(const QStringList &parts)
 
 QString exportSafeName(const QString &name)
 {
-    auto safe = name;
-    for (const auto ch : u"\\/:*?\"<>|"_s)
-        safe.replace(ch, u'_');
-    return safe.trimmed();
+    // A file name may take 255 bytes; this leaves room for what callers put around the name (a prefix, a
+    // stamp, the extension).
+    constexpr qsizetype kMaxBytes = 200;
+    static const QString forbidden = u"\\/:*?\"<>|"_s;
+    QString safe = name.trimmed();
+    for (QChar &ch : safe) {
+        if (forbidden.contains(ch) || ch.category() == QChar::Other_Control)
+            ch = u'_';
+    }
+    qsizetype bytes = 0;
+    qsizetype kept = 0;
+    while (kept < safe.size()) {
+        const bool pair = safe.at(kept).isHighSurrogate() && kept + 1 < safe.size();
+        const char16_t unit = safe.at(kept).unicode();
+        const qsizetype size = pair ? 4 : unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
+        if (bytes + size > kMaxBytes)
+            break;
+        bytes += size;
+        kept += pair ? 2 : 1;
+    }
+    return safe.left(kept).trimmed();
 }
 
 QString exportEsc(const QString &text)
@@ -235,7 +253,7 @@ QCoro::Task<std::optional<QString>> askExportFormat(QWidget *context, const QStr
         Theme::css(Theme::kSurface), Theme::css(Theme::kBorder)));
     auto *column = new QVBoxLayout(dialog);
     column->setContentsMargins(12, 16, 12, 12);
-    auto *heading = new QLabel(title, dialog);
+    auto *heading = plainLabel(title, dialog);
     heading->setWordWrap(true);
     heading->setFont(Theme::captionFont(18));
     heading->setContentsMargins(12, 0, 12, 8);
@@ -252,6 +270,6 @@ QCoro::Task<std::optional<QString>> askExportFormat(QWidget *context, const QStr
     add(true, kPrintEntry, kPrintHint, QString::fromLatin1(kExportPrint));
 
     openAsPopup(dialog, context);
-    co_await DialogClosed(dialog);
-    co_return answer;
+    const int result = co_await DialogClosed(dialog);
+    co_return result == QDialog::Accepted ? answer : std::nullopt;
 }

@@ -42,7 +42,9 @@ QString exportStamp(const QDateTime &at = QDateTime::currentDateTime());
 QString exportStampTime(const QDateTime &at = QDateTime::currentDateTime());
 // The trimmed non-empty parts joined by " · ".
 QString exportSubtitle(const QStringList &parts);
-// The name with the characters Windows refuses in file names replaced by "_", trimmed.
+// The name with the characters Windows refuses in file names and control characters replaced by "_",
+// trimmed, and cut to 200 UTF-8 bytes (whole characters) so that a file name made from it fits the file
+// system.
 QString exportSafeName(const QString &name);
 // & < > and the double quote as HTML entities; the single quote is left as it is.
 QString exportEsc(const QString &text);

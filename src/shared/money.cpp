@@ -12,10 +12,12 @@ namespace {
 constexpr auto kRoubleSign = u'\u20BD';
 constexpr auto kGroupSize = 3;
 
-// Digits grouped by three from the right with plain spaces: 1234567 → "1 234 567".
-QString groups(qint64 n)
+// Beyond this many roubles the kopecks no longer fit a 64-bit count (nor does a double hold them).
+constexpr double kLargestCounted = 9e16;
+
+// Digits grouped by three from the right with plain spaces: "1234567" → "1 234 567".
+QString groups(const QString &digits)
 {
-    const auto digits = QString::number(n);
     QString out;
     for (qsizetype i = 0; i < digits.size(); ++i) {
         if (i > 0 && (digits.size() - i) % kGroupSize == 0)
@@ -34,9 +36,15 @@ qint64 kopecks(double amount)
 
 QString formatted(double amount, bool alwaysKopecks)
 {
-    const auto k = kopecks(amount);
+    // No sum of the plant comes near these; a damaged one is shown as it is rather than wrapped around.
+    if (!std::isfinite(amount))
+        return QString::number(amount);
     QString out = amount < 0 ? u"-"_s : QString();
-    out += groups(k / 100);
+    if (std::abs(amount) >= kLargestCounted)
+        return out + groups(QString::number(std::abs(amount), 'f', 0)) +
+               (alwaysKopecks ? u",00"_s : QString());
+    const auto k = kopecks(amount);
+    out += groups(QString::number(k / 100));
     if (alwaysKopecks || k % 100 > 0)
         out += u',' + QString::number(k % 100).rightJustified(2, u'0');
     return out;

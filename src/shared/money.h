@@ -5,7 +5,8 @@
 // Amounts of money are roubles as doubles, kopecks as hundredths. Shown with groups of three digits split by
 // a plain space and a decimal comma; sent to the server with a point and exactly two decimals.
 
-// 1234567.891 → "1 234 567,89"; the sign follows the unrounded amount, so -0.001 → "-0,00".
+// 1234567.891 → "1 234 567,89"; the sign follows the unrounded amount, so -0.001 → "-0,00". Amounts past
+// 9·10^16 show their whole roubles with ",00"; infinities and not-a-number show as "inf" and "nan".
 QString moneyFull(double amount);
 // As moneyFull, without ",00" when the kopecks are zero: 1500 → "1 500".
 QString moneyShort(double amount);

@@ -1,6 +1,7 @@
 #include "shared/q_date_picker.h"
 
 #include "core/ui/dialog_wait.h"
+#include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "shared/popup_dialog.h"
 
@@ -246,7 +247,7 @@ QDatePickerDialog::QDatePickerDialog(const QDate &first, const QDate &initial, c
     column->setContentsMargins(20, 18, 20, 16);
     column->setSpacing(10);
 
-    auto *heading = new QLabel(title, this);
+    auto *heading = plainLabel(title, this);
     heading->setFont(Theme::bodyFont(17, QFont::Bold));
     column->addWidget(heading);
 
@@ -258,7 +259,7 @@ QDatePickerDialog::QDatePickerDialog(const QDate &first, const QDate &initial, c
     d->field->setText(fmtDate(initial));
     d->field->selectAll();
     column->addWidget(d->field);
-    d->hint = new QLabel(this);
+    d->hint = plainLabel(QString(), this);
     d->hint->setObjectName(u"dateHint"_s);
     d->hint->setFont(Theme::bodyFont(12));
     column->addWidget(d->hint);
@@ -317,7 +318,7 @@ QDatePickerDialog::QDatePickerDialog(const QDate &first, const QDate &initial, c
     column->addWidget(d->grid);
 
     auto *bottom = new QHBoxLayout;
-    d->selectedLabel = new QLabel(this);
+    d->selectedLabel = plainLabel(QString(), this);
     d->selectedLabel->setObjectName(u"selectedLabel"_s);
     auto *cancel = new QPushButton(u"Отмена"_s, this);
     cancel->setObjectName(u"cancel"_s);
@@ -463,8 +464,8 @@ QCoro::Task<std::optional<QDateTime>> pickDateDoubleClick(QWidget *context, cons
     QPointer dialog = new QDatePickerDialog(first.date(), initial.date(), last.date(), title, context);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     openAsPopup(dialog, context);
-    co_await DialogClosed(dialog);
-    if (!dialog)
+    const int result = co_await DialogClosed(dialog);
+    if (result != QDialog::Accepted || !dialog)
         co_return std::nullopt;
     const auto day = dialog->chosenDay();
     if (!day)

@@ -1,6 +1,7 @@
 #include "shared/signature_pad.h"
 
 #include "core/ui/dialog_wait.h"
+#include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "shared/export_brand.h"
 
@@ -191,12 +192,12 @@ public:
         column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
         column->setSpacing(8);
 
-        auto *heading = new QLabel(title, this);
+        auto *heading = plainLabel(title, this);
         heading->setFont(Theme::bodyFont(18, QFont::Bold));
         heading->setWordWrap(true);
         column->addWidget(heading);
         for (const auto &line : lines) {
-            auto *label = new QLabel(line, this);
+            auto *label = plainLabel(line, this);
             label->setWordWrap(true);
             label->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
             column->addWidget(label);
@@ -370,8 +371,10 @@ QCoro::Task<std::optional<QByteArray>> askSignature(QWidget *context, const QStr
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->open();
-    co_await DialogClosed(dialog);
-    co_return dialog ? dialog->image() : std::nullopt;
+    const int result = co_await DialogClosed(dialog);
+    if (result != QDialog::Accepted || !dialog)
+        co_return std::nullopt;
+    co_return dialog->image();
 }
 
 #include "signature_pad.moc"

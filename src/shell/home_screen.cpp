@@ -5,6 +5,7 @@
 #include "core/realtime/realtime.h"
 #include "core/session/app_session.h"
 #include "core/ui/navigator.h"
+#include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "hr/hr_hub_screen.h"
 #include "logistics/logistics_screen.h"
@@ -106,7 +107,7 @@ QIcon logoutIcon()
 
 QLabel *label(const QString &text, const QFont &font, const QColor &color, QWidget *parent)
 {
-    auto *result = new QLabel(text, parent);
+    auto *result = plainLabel(text, parent);
     result->setFont(font);
     result->setStyleSheet(u"color:%1;background:transparent;"_s.arg(Theme::css(color)));
     return result;
@@ -200,10 +201,7 @@ QWidget *HomeScreen::buildHeader()
     logoutButton->setToolTip(u"Выйти"_s);
     logoutButton->setAutoRaise(true);
     logoutButton->setCursor(Qt::PointingHandCursor);
-    connect(logoutButton, &QToolButton::clicked, this, [this, logoutButton] {
-        logoutButton->setEnabled(false);
-        logout();
-    });
+    connect(logoutButton, &QToolButton::clicked, this, [this] { logout(); });
     row->addWidget(logoutButton);
     return header;
 }
@@ -282,10 +280,13 @@ void HomeScreen::open(QWidget *screen)
 
 QCoro::Task<> HomeScreen::logout()
 {
+    // Stopping waits for the server to hear the user leave; the old session's tiles must not open anything
+    // meanwhile, and whatever was opened above the panel goes with it.
+    setEnabled(false);
     QPointer<HomeScreen> self(this);
     co_await Realtime::stop();
     if (!self)
         co_return;
     if (Navigator *navigator = Navigator::of(this))
-        navigator->replace(new LoginScreen());
+        navigator->resetTo(new LoginScreen());
 }

@@ -211,6 +211,10 @@ QCoro::Task<> LoginScreen::loadRememberedLogin()
     const auto saved = co_await RememberedLogin::load();
     if (!self || !saved)
         co_return;
+    // A slow keychain may answer after the user began on their own: what they typed or sent stands.
+    if (d->submit->isBusy() || d->finishing || !d->login->edit()->text().isEmpty() ||
+        !d->password->edit()->text().isEmpty())
+        co_return;
     d->remember->setChecked(true);
     d->login->edit()->setText(saved->login);
     d->password->edit()->setText(saved->password);

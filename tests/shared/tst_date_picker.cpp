@@ -1,4 +1,5 @@
 #include "shared/q_date_picker.h"
+#include "support/plain_text_check.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -331,28 +332,36 @@ void TestDatePicker::pickDateDoubleClickResults_data()
     QTest::newRow("cancel") << u"cancel"_s << QDate();
     QTest::newRow("escape") << u"escape"_s << QDate();
     QTest::newRow("click outside") << u"outside"_s << QDate();
+    // A day was selected, then the screen went away under the open picker (a logout, a closed window).
+    QTest::newRow("screen deleted") << u"delete screen"_s << QDate();
 }
 
 void TestDatePicker::pickDateDoubleClickResults()
 {
     QFETCH(QString, action);
     QFETCH(QDate, expected);
-    QWidget screen;
-    screen.resize(900, 700);
-    screen.show();
-    auto task = pickDateDoubleClick(&screen, QDateTime(QDate(2025, 1, 1), QTime(18, 30)),
+    auto screen = std::make_unique<QWidget>();
+    screen->resize(900, 700);
+    screen->show();
+    auto task = pickDateDoubleClick(screen.get(), QDateTime(QDate(2025, 1, 1), QTime(18, 30)),
                                     QDateTime(QDate(2025, 3, 5), QTime(13, 45)),
-                                    QDateTime(QDate(2025, 12, 31), QTime(0, 0)), u"Дата документа"_s);
+                                    QDateTime(QDate(2025, 12, 31), QTime(0, 0)), markupText());
     QTRY_VERIFY(openPicker());
     auto *dialog = openPicker();
-    if (action == u"dclick"_s)
+    QVERIFY(showsLiterally(dialog, markupText()));
+    if (action == u"dclick"_s) {
         QTest::mouseDClick(dialog->findChild<QWidget *>(u"day_21"_s), Qt::LeftButton);
-    else if (action == u"escape"_s)
+    } else if (action == u"escape"_s) {
         QTest::keyClick(dialog, Qt::Key_Escape);
-    else if (action == u"outside"_s)
-        QTest::mouseClick(screen.windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
-    else
+    } else if (action == u"outside"_s) {
+        QTest::mouseClick(screen->windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
+    } else if (action == u"delete screen"_s) {
+        QTest::mouseClick(dialog->findChild<QWidget *>(u"day_21"_s), Qt::LeftButton);
+        QCOMPARE(dialog->selectedDay(), std::optional<QDate>(QDate(2025, 3, 21)));
+        screen.reset();
+    } else {
         QTest::mouseClick(dialog->findChild<QPushButton *>(action), Qt::LeftButton);
+    }
     const auto picked = QCoro::waitFor(task);
     if (!expected.isValid()) {
         QVERIFY(!picked);

@@ -134,6 +134,10 @@ void TestExportBrand::safeName_data()
     QTest::newRow("backslash") << u"Отчёт\\март"_s << u"Отчёт_март"_s;
     QTest::newRow("trimmed after replacing") << u"  Реестр: март  "_s << u"Реестр_ март"_s;
     QTest::newRow("kept as it is") << u"Табель 03.2025 (цех)"_s << u"Табель 03.2025 (цех)"_s;
+    QTest::newRow("control characters") << u"a\u0001b\tc\nd\u007F"_s << u"a_b_c_d_"_s;
+    QTest::newRow("cut to 200 bytes") << QString(300, u'я') << QString(100, u'я');
+    QTest::newRow("no half of a pair") << u"a"_s + QString(50, u'я') + u"😀"_s.repeated(30)
+                                       << u"a"_s + QString(50, u'я') + u"😀"_s.repeated(24);
 }
 
 void TestExportBrand::safeName()

@@ -35,6 +35,12 @@ void TestMoney::formats_data()
     QTest::newRow("three digits no group") << 999.0 << u"999,00"_s << u"999"_s;
     QTest::newRow("group boundary") << 100000.0 << u"100 000,00"_s << u"100 000"_s;
     QTest::newRow("negative millions") << -1000000.25 << u"-1 000 000,25"_s << u"-1 000 000,25"_s;
+    // Beyond what a 64-bit kopeck count holds: shown whole, never wrapped around to a negative sum.
+    QTest::newRow("1e17") << 1e17 << u"100 000 000 000 000 000,00"_s << u"100 000 000 000 000 000"_s;
+    QTest::newRow("-1e20") << -1e20 << u"-100 000 000 000 000 000 000,00"_s
+                           << u"-100 000 000 000 000 000 000"_s;
+    QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << u"inf"_s << u"inf"_s;
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << u"nan"_s << u"nan"_s;
 }
 
 void TestMoney::formats()

@@ -1,4 +1,5 @@
 #include "shared/signature_pad.h"
+#include "support/plain_text_check.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -87,6 +88,7 @@ private Q_SLOTS:
     void singlePointsAndGuideAreNotInTheImage();
     void dialogTakesStrokes();
     void cancelRestoresTheWindow();
+    void windowGoneWhileOpenGivesNothing();
 };
 
 void TestSignaturePad::shortTitleKeepsTheUsualSheet()
@@ -193,6 +195,24 @@ void TestSignaturePad::cancelRestoresTheWindow()
     QTRY_VERIFY(openSignature());
     QTest::keyClick(openSignature(), Qt::Key_Escape);
     QVERIFY(!QCoro::waitFor(alone));
+}
+
+void TestSignaturePad::windowGoneWhileOpenGivesNothing()
+{
+    // Strokes are on the sheet when the window goes away under the dialog: no signature comes back. The
+    // texts, which may come from the server, show as they stand.
+    auto window = std::make_unique<QWidget>();
+    window->resize(800, 600);
+    window->show();
+    auto task = askSignature(window.get(), {markupText()}, markupText());
+    QTRY_VERIFY(openSignature());
+    auto *dialog = openSignature();
+    QVERIFY(showsLiterally(dialog, markupText()));
+    auto *field = dialog->findChild<QWidget *>(u"writingField"_s);
+    drag(field, {{50, 60}, {field->width() - 50, 60}});
+    QVERIFY(dialog->findChild<QPushButton *>(u"sign"_s)->isEnabled());
+    window.reset();
+    QVERIFY(!QCoro::waitFor(task));
 }
 
 QTEST_MAIN(TestSignaturePad)

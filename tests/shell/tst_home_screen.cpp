@@ -7,6 +7,7 @@
 #include "shell/home_screen.h"
 #include "shell/login_screen.h"
 #include "shell/messenger_panel.h"
+#include "support/plain_text_check.h"
 #include "support/test_env.h"
 
 #include <QApplication>
@@ -93,6 +94,8 @@ private Q_SLOTS:
     void messengerTileOpensWithRightsAndRefreshesOnReturn();
     void tileClickPushesItsScreen();
     void logoutStopsTheBusAndShowsLogin();
+    void logoutTakesTheWholeStack();
+    void shownNameIsPlainText();
     void grabAt1280x800();
 
 private:
@@ -246,6 +249,38 @@ void TestHomeScreen::logoutStopsTheBusAndShowsLogin()
     QCOMPARE(navigator.depth(), 1);
     QVERIFY(env.server.lastRequest(u"/presence/offline"_s));
     QCOMPARE(Realtime::msgUnread.value(), 0);
+}
+
+void TestHomeScreen::logoutTakesTheWholeStack()
+{
+    // While the server is told the user left, the tiles take no click, and a screen that still got on the
+    // stack (a notification's route) goes with the panel.
+    env.server.on("POST", u"/presence/offline"_s, Answer::json(QJsonObject{{u"ok"_s, true}}).after(200ms));
+    setSession({u"canLogistics"_s});
+    Realtime::start(AppSession::email);
+    Navigator navigator;
+    auto *home = new HomeScreen(AppSession::email, homeRights({}));
+    navigator.push(home);
+    navigator.resize(1280, 800);
+    navigator.show();
+    home->findChild<QToolButton *>(u"logout"_s)->click();
+    QTest::mouseClick(home->tiles().at(1), Qt::LeftButton);
+    QCOMPARE(navigator.depth(), 1);
+    QPointer<QWidget> opened = new QWidget;
+    navigator.push(opened);
+    QTRY_VERIFY(qobject_cast<LoginScreen *>(navigator.top()));
+    QCOMPARE(navigator.depth(), 1);
+    QTRY_VERIFY(!opened);
+    env.server.on("POST", u"/presence/offline"_s, Answer::json(QJsonObject{{u"ok"_s, true}}));
+}
+
+void TestHomeScreen::shownNameIsPlainText()
+{
+    setSession({});
+    AppSession::displayName = markupText();
+    HomeScreen home(AppSession::email, homeRights({}));
+    QVERIFY(showsLiterally(&home, AppSession::shownName()));
+    AppSession::displayName.clear();
 }
 
 void TestHomeScreen::grabAt1280x800()

@@ -53,6 +53,7 @@ private Q_SLOTS:
     void legacyPasswordMovesToProtectedStore_data();
     void legacyPasswordMovesToProtectedStore();
     void noSecretServiceNeverStoresPasswordInClear();
+    void slowKeychainLeavesTypedFieldsAlone();
     void narrowWindowShowsCompactHeader();
     void eyeTogglesPassword();
     void clockTexts_data();
@@ -288,24 +289,27 @@ void TestLoginScreen::rememberedLoginFillsForm()
 
 void TestLoginScreen::legacyPasswordMovesToProtectedStore_data()
 {
+    QTest::addColumn<bool>("remembered");
     QTest::addColumn<std::optional<QString>>("stored");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("store empty: the old value moves") << std::optional<QString>() << u"old-pass"_s;
-    QTest::newRow("store has one: it wins") << std::optional<QString>(u"new-pass"_s) << u"new-pass"_s;
+    QTest::newRow("store empty: the old value moves") << true << std::optional<QString>() << u"old-pass"_s;
+    QTest::newRow("store has one: it wins") << true << std::optional<QString>(u"new-pass"_s) << u"new-pass"_s;
+    QTest::newRow("not remembered: removed, not moved") << false << std::optional<QString>() << QString();
 }
 
 void TestLoginScreen::legacyPasswordMovesToProtectedStore()
 {
+    QFETCH(bool, remembered);
     QFETCH(std::optional<QString>, stored);
     QFETCH(QString, shown);
-    Preferences::setValue(u"remember_me"_s, true);
+    Preferences::setValue(u"remember_me"_s, remembered);
     Preferences::setValue(u"saved_login"_s, u"ivan@plant.ru"_s);
     Preferences::setValue(u"saved_pass"_s, u"old-pass"_s);
     env.credentials.password = stored;
     open();
+    QTRY_VERIFY(!Preferences::contains(u"saved_pass"_s));
     QTRY_COMPARE(edit(u"password"_s)->text(), shown);
-    QVERIFY(!Preferences::contains(u"saved_pass"_s));
-    QCOMPARE(env.credentials.password, std::optional<QString>(shown));
+    QCOMPARE(env.credentials.password, remembered ? std::optional<QString>(shown) : stored);
 }
 
 void TestLoginScreen::noSecretServiceNeverStoresPasswordInClear()
@@ -321,6 +325,21 @@ void TestLoginScreen::noSecretServiceNeverStoresPasswordInClear()
     QFile file(env.dir.filePath(u"preferences.ini"_s));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(!file.readAll().contains("very-secret-42"));
+}
+
+void TestLoginScreen::slowKeychainLeavesTypedFieldsAlone()
+{
+    Preferences::setValue(u"remember_me"_s, true);
+    Preferences::setValue(u"saved_login"_s, u"other@plant.ru"_s);
+    env.credentials.password = u"other-secret"_s;
+    env.credentials.readGate = std::make_unique<QObject>();
+    open();
+    fill(u"ivan@plant.ru"_s, u"secret"_s);
+    env.credentials.readGate.reset();
+    QCoreApplication::processEvents();
+    QCOMPARE(edit(u"login"_s)->text(), u"ivan@plant.ru"_s);
+    QCOMPARE(edit(u"password"_s)->text(), u"secret"_s);
+    QVERIFY(!rememberBox()->isChecked());
 }
 
 void TestLoginScreen::narrowWindowShowsCompactHeader()

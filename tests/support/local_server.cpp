@@ -99,6 +99,13 @@ LocalServer::Answer LocalServer::Answer::none()
     return answer;
 }
 
+LocalServer::Answer LocalServer::Answer::redirect(const QString &target, int status)
+{
+    Answer answer = raw(QByteArray(), "text/plain", status);
+    answer.location = target.toUtf8();
+    return answer;
+}
+
 LocalServer::Answer LocalServer::Answer::after(std::chrono::milliseconds wait) const
 {
     Answer answer = *this;
@@ -169,6 +176,8 @@ std::optional<LocalServer::Request> LocalServer::lastRequest(const QString &path
 void LocalServer::handle(const Request &request, QTcpSocket *socket, const QHttpServerRequest &raw)
 {
     m_requests.append(request);
+    if (m_requests.size() > m_logLimit)
+        m_requests.remove(0, m_requests.size() - m_logLimit);
 
     Handler handler = m_routes.value({request.method, request.path});
     if (!handler) {
@@ -196,8 +205,13 @@ void LocalServer::handle(const Request &request, QTcpSocket *socket, const QHttp
 
     auto respond = [this, pending, answer] {
         if (pending->socket && pending->responder) {
-            pending->responder->write(answer.body, answer.contentType,
-                                      static_cast<QHttpServerResponder::StatusCode>(answer.status));
+            const auto status = static_cast<QHttpServerResponder::StatusCode>(answer.status);
+            if (answer.location.isEmpty())
+                pending->responder->write(answer.body, answer.contentType, status);
+            else
+                pending->responder->write(
+                    answer.body, {{"Content-Type", answer.contentType}, {"Location", answer.location}},
+                    status);
         }
         m_pending.removeOne(pending);
     };

@@ -47,11 +47,13 @@ public:
         QByteArray contentType = "application/json";
         std::chrono::milliseconds delay{0};
         bool silent = false; // never answer: the client's time-out must end the request
+        QByteArray location; // sent as the Location header (redirects)
 
         static Answer json(const QJsonObject &object, int status = 200);
         static Answer json(const QJsonArray &array, int status = 200);
         static Answer raw(const QByteArray &body, const QByteArray &contentType, int status = 200);
         static Answer none();
+        static Answer redirect(const QString &target, int status = 307);
         Answer after(std::chrono::milliseconds wait) const;
     };
 
@@ -71,7 +73,9 @@ public:
     // A route for every path that begins with prefix (for ids inside paths); exact routes win.
     void onPrefix(const QByteArray &method, const QString &prefix, Handler handler);
 
+    // The newest requests, at most logLimit of them: a development server runs for days.
     const QList<Request> &requests() const { return m_requests; }
+    void setLogLimit(qsizetype limit) { m_logLimit = limit; }
     QList<Request> requestsTo(const QString &path) const;
     std::optional<Request> lastRequest(const QString &path) const;
     void clearRequests() { m_requests.clear(); }
@@ -100,6 +104,7 @@ private:
     QMap<std::pair<QByteArray, QString>, Handler> m_routes;
     QList<std::tuple<QByteArray, QString, Handler>> m_prefixRoutes;
     QList<Request> m_requests;
+    qsizetype m_logLimit = 10'000;
     QList<QPointer<QWebSocket>> m_sockets;
     bool m_refuseSockets = false;
     struct Pending;

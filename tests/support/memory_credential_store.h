@@ -2,6 +2,11 @@
 
 #include "core/platform/credential_store.h"
 
+#include <QObject>
+
+#include <QCoro/QCoroSignal>
+
+#include <memory>
 #include <optional>
 
 // The protected credential store of the tests: a value in memory, never the user's keyring. Unavailable, it
@@ -13,9 +18,13 @@ public:
     bool available = true;
     int writes = 0;
     int deletes = 0;
+    // While set, a read answers only once the gate is destroyed (a slow keychain).
+    std::unique_ptr<QObject> readGate;
 
     QCoro::Task<QString> readPassword() override
     {
+        if (readGate)
+            co_await qCoro(readGate.get(), &QObject::destroyed);
         co_return available ? password.value_or(QString()) : QString();
     }
     QCoro::Task<bool> writePassword(QString value) override

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <QCoro/QCoroSignal>
+
 // Records what WinAlerts asked the desktop for; a test plays the user's click with click().
 class RecordingAlertPlatform : public AlertPlatform
 {
@@ -23,7 +25,8 @@ public:
         QString tooltip;
     };
 
-    QString setUpError; // what setUp answers ("" = notifications work)
+    QString setUpError;     // what setUp answers ("" = notifications work)
+    bool holdShows = false; // show() answers only after releaseShows(), like a slow notification service
     QList<Toast> shown;
     QStringList closedIds;
     QList<Badge> badges;
@@ -32,6 +35,8 @@ public:
     QCoro::Task<QString> show(QString id, QString title, QString body) override
     {
         shown.append({id, title, body});
+        if (holdShows)
+            co_await qCoro(this, &RecordingAlertPlatform::showsReleased);
         co_return QString();
     }
     void close(const QString &id) override { closedIds.append(id); }
@@ -42,4 +47,8 @@ public:
     }
 
     void click(int index) { Q_EMIT clicked(shown.at(index).id); }
+    void releaseShows() { Q_EMIT showsReleased(); }
+
+Q_SIGNALS:
+    void showsReleased();
 };

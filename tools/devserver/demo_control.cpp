@@ -4,11 +4,11 @@
 
 #include <QJsonObject>
 
-// Hand controls for manual checks: GET /dev/push?type=chats-updated sends that event to every /ws client,
-// GET /dev/drop drops them (the client must reconnect).
+// Hand controls for manual checks: POST /dev/push?type=chats-updated sends that event to every /ws client,
+// POST /dev/drop drops them (the client must reconnect).
 void Demo::installControl(LocalServer &server)
 {
-    server.on("GET", QStringLiteral("/dev/push"), [&server](const LocalServer::Request &request) {
+    server.on("POST", QStringLiteral("/dev/push"), [&server](const LocalServer::Request &request) {
         const QString raw = request.queryValue(QStringLiteral("raw"));
         if (!raw.isEmpty())
             server.push(raw);
@@ -17,7 +17,7 @@ void Demo::installControl(LocalServer &server)
         return LocalServer::Answer::json(
             QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("sockets"), server.socketCount()}});
     });
-    server.on("GET", QStringLiteral("/dev/drop"), [&server](const LocalServer::Request &) {
+    server.on("POST", QStringLiteral("/dev/drop"), [&server](const LocalServer::Request &) {
         server.dropSockets();
         return LocalServer::Answer::json(QJsonObject{{QStringLiteral("ok"), true}});
     });

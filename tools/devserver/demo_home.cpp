@@ -17,9 +17,9 @@ using Request = LocalServer::Request;
 
 // What the control panel and the realtime bus read: presence, unread counts, the chat list that words a new
 // message, the notifications list. Hand controls for manual checks:
-//   GET /dev/message?to=<e-mail>&from=<e-mail>&text=...   one more unread message, then "chats-updated"
-//   GET /dev/notify?to=<e-mail>&title=...&body=...&route=...&taskId=...   a notification, then its event
-//   GET /dev/read?email=<e-mail>   everything read, then "chats-seen" for that user
+//   POST /dev/message?to=<e-mail>&from=<e-mail>&text=...   one more unread message, then "chats-updated"
+//   POST /dev/notify?to=<e-mail>&title=...&body=...&route=...&taskId=...   a notification, then its event
+//   POST /dev/read?email=<e-mail>   everything read, then "chats-seen" for that user
 namespace {
 
 struct Contact
@@ -158,7 +158,7 @@ void Demo::installHome(LocalServer &server)
         return Answer::json(QJsonObject{{u"ok"_s, true}, {u"items"_s, items}, {u"unread"_s, unread}});
     });
 
-    server.on("GET", u"/dev/message"_s, [state, &server](const Request &request) {
+    server.on("POST", u"/dev/message"_s, [state, &server](const Request &request) {
         const QString to = ApiClient::emailKey(request.queryValue(u"to"_s));
         const QString from =
             ApiClient::emailKey(request.queryValue(u"from"_s).isEmpty() ? u"buyer@quilmo.local"_s
@@ -171,7 +171,7 @@ void Demo::installHome(LocalServer &server)
         server.pushEvent(u"chats-updated"_s);
         return Answer::json(QJsonObject{{u"ok"_s, true}, {u"unread"_s, unreadMessages(*state, to)}});
     });
-    server.on("GET", u"/dev/notify"_s, [state, &server](const Request &request) {
+    server.on("POST", u"/dev/notify"_s, [state, &server](const Request &request) {
         const QString to = ApiClient::emailKey(request.queryValue(u"to"_s));
         state->notices[to].append({state->nextNotice++, request.queryValue(u"title"_s),
                                    request.queryValue(u"body"_s), request.queryValue(u"route"_s),
@@ -180,7 +180,7 @@ void Demo::installHome(LocalServer &server)
         server.pushEvent(u"notifications-updated"_s);
         return Answer::json(QJsonObject{{u"ok"_s, true}});
     });
-    server.on("GET", u"/dev/read"_s, [state, &server](const Request &request) {
+    server.on("POST", u"/dev/read"_s, [state, &server](const Request &request) {
         const QString email = ApiClient::emailKey(request.queryValue(u"email"_s));
         for (Message &message : state->inbox[email])
             message.unread = 0;

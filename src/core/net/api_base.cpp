@@ -211,8 +211,12 @@ QNetworkAccessManager &network()
 {
     // Everything network runs on the user-interface thread; the manager goes with the application object.
     static QPointer<QNetworkAccessManager> manager;
-    if (!manager)
+    if (!manager) {
         manager = new QNetworkAccessManager(QCoreApplication::instance());
+        // No operation needs a redirect, and following one would carry a login's body to wherever the
+        // answer points, past the check of the configured address: a redirect is an answer like any other.
+        manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    }
     return *manager;
 }
 

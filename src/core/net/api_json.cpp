@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -45,6 +46,29 @@ qint64 asInt(const QJsonValue &value)
         return 0;
     }
     return 0;
+}
+
+int asInt32(const QJsonValue &value)
+{
+    return static_cast<int>(
+        std::clamp<qint64>(asInt(value), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+std::optional<qint64> asWhole(const QJsonValue &value)
+{
+    // 2^63 is exactly representable; every double below it in magnitude converts without overflow.
+    constexpr double kLimit = 9223372036854775808.0;
+    if (value.isDouble()) {
+        const double d = value.toDouble();
+        if (std::isfinite(d) && std::trunc(d) == d && d > -kLimit && d < kLimit)
+            return static_cast<qint64>(d);
+        return std::nullopt;
+    }
+    if (!value.isString())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 n = value.toString().toLongLong(&ok, 10);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
 }
 
 double asDouble(const QJsonValue &value)

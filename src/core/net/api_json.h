@@ -17,6 +17,11 @@ namespace Api {
 // Integer field: null/missing 0, numbers truncated toward zero, true 1, text read as a whole decimal (or 0x
 // hex).
 qint64 asInt(const QJsonValue &value);
+// Integer field for a 32-bit value (counts): as asInt, held to the int range instead of being cut.
+int asInt32(const QJsonValue &value);
+// A whole number exactly as sent: a JSON number without a fraction inside the 64-bit range, or the text of
+// a whole decimal; nothing for anything else (so no value is cut or wrapped on its way in).
+std::optional<qint64> asWhole(const QJsonValue &value);
 // Real field: null/missing 0, text with a decimal comma accepted; unreadable text and flags give 0.
 double asDouble(const QJsonValue &value);
 // Text field: the value's text form; missing or null gives the fallback, a number its decimal text.

@@ -46,6 +46,12 @@ QString badgeLabel(const QString &asset)
     return suffix == u"more"_s ? u"9+"_s : suffix;
 }
 
+// Notification services may read the body as markup (links, images by path); ours is always plain text.
+QString plainBody(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
 QIcon signIcon()
 {
     QPixmap pixmap(kIconSize, kIconSize);
@@ -92,7 +98,7 @@ QCoro::Task<QString> DesktopAlertPlatform::setUp(QString appName)
 QCoro::Task<QString> DesktopAlertPlatform::show(QString id, QString title, QString body)
 {
     QDBusMessage notify = call("Notify");
-    notify << m_appName << uint(0) << QString() << title << body
+    notify << m_appName << uint(0) << QString() << title << plainBody(body)
            << QStringList{QString::fromLatin1(kDefaultAction), u"Открыть"_s} << QVariantMap()
            << kServerDefaultExpiry;
     const QDBusMessage answer = co_await await(notify);

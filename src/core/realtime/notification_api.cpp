@@ -35,7 +35,7 @@ QCoro::Task<NotificationsResult> ApiClient::fetchNotifications(QString email, in
     NotificationsResult result;
     for (const QJsonValue &item : answer->value(u"items").toArray())
         result.items.append(AppNotification::fromJson(item.toObject()));
-    result.unread = static_cast<int>(Api::asInt(answer->value(u"unread")));
+    result.unread = Api::asInt32(answer->value(u"unread"));
     co_return result;
 }
 
@@ -46,5 +46,5 @@ QCoro::Task<std::optional<int>> ApiClient::fetchNotifUnreadCount(QString email)
     const auto answer = reply.object200();
     if (!answer)
         co_return std::nullopt;
-    co_return static_cast<int>(Api::asInt(answer->value(u"unread")));
+    co_return Api::asInt32(answer->value(u"unread"));
 }

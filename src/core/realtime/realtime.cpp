@@ -15,6 +15,7 @@
 #include <QWebSocket>
 
 #include <algorithm>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -33,6 +34,7 @@ struct Bus : QObject
     {
         retryTimer.setSingleShot(true);
         countTimer.setSingleShot(true);
+        avatarTimer.setSingleShot(true);
     }
 
     bool running = false;
@@ -41,6 +43,7 @@ struct Bus : QObject
     QTimer retryTimer;
     QTimer pingTimer;
     QTimer countTimer;
+    QTimer avatarTimer; // a burst of avatar changes gives one reload, like the counts
     bool everConnected = false;
     QSet<QString> online;
     int lastNotifUnread = 0;
@@ -147,7 +150,8 @@ void handleEvent(const QString &text)
         if (event.value(u"online").isArray())
             applyOnline(event.value(u"online").toArray());
     } else if (type == u"avatars-updated") {
-        reloadAvatars();
+        if (!bus().avatarTimer.isActive())
+            bus().avatarTimer.start(bus().intervals.countDelay);
     } else if (type == u"chats-updated" || type == u"notifications-updated" || type == u"desk-updated" ||
                type == u"supply-updated") {
         scheduleCounts();
@@ -173,11 +177,9 @@ void connectSocket()
     if (!b.running)
         return;
     closeSocket();
-    QString url = Api::urlText(u"/ws"_s);
-    if (url.startsWith(u"https://"))
-        url.replace(0, 8, u"wss://"_s);
-    else if (url.startsWith(u"http://"))
-        url.replace(0, 7, u"ws://"_s);
+    // The scheme is read from the parsed address: "HTTP://" is as valid as "http://".
+    QUrl url = Api::url(u"/ws"_s);
+    url.setScheme(url.scheme().compare(u"https"_s, Qt::CaseInsensitive) == 0 ? u"wss"_s : u"ws"_s);
 
     auto *socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, &b);
     const bool wasConnected = b.everConnected;
@@ -195,7 +197,7 @@ void connectSocket()
     QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), &b, lost);
     QObject::connect(socket, &QWebSocket::disconnected, &b, lost);
     b.channel = socket;
-    socket->open(QUrl(url));
+    socket->open(url);
 }
 
 QCoro::Task<> notifyNotification(QString email, quint64 session)
@@ -210,7 +212,7 @@ QCoro::Task<> notifyNotification(QString email, quint64 session)
         co_return;
     }
     const QString title = unread->title.isEmpty() ? QString::fromUtf8(kBrandTitle) : unread->title;
-    co_await WinAlerts::toast(title, unread->body, unread->route, static_cast<int>(unread->taskId));
+    co_await WinAlerts::toast(title, unread->body, unread->route, unread->taskId);
 }
 
 struct Candidate
@@ -244,7 +246,7 @@ QCoro::Task<> notifyMessage(QString email, quint64 session)
     const Candidate newest = candidates.constFirst();
     // Named first: a conditional expression inside a co_await call is miscompiled by GCC 12.
     const QString body = newest.lastText.isEmpty() ? QString::fromUtf8(kNewMessage) : newest.lastText;
-    co_await WinAlerts::toast(newest.title, body, route, 0, static_cast<int>(newest.chatId));
+    co_await WinAlerts::toast(newest.title, body, route, 0, newest.chatId);
 }
 
 QCoro::Task<> refreshCounts()
@@ -286,7 +288,9 @@ QCoro::Task<> refreshCounts()
         if (Realtime::msgUnread.value() == 0 && b.lastNotifUnread == 0)
             co_await WinAlerts::clearShown();
     }
-    co_await WinAlerts::setBadge(*messages + *notifications);
+    // Two counts from the server may add up past an int.
+    const qint64 total = qint64(*messages) + *notifications;
+    co_await WinAlerts::setBadge(int(std::clamp<qint64>(total, 0, std::numeric_limits<int>::max())));
 }
 
 Bus &bus()
@@ -297,6 +301,7 @@ Bus &bus()
         QObject::connect(&made->retryTimer, &QTimer::timeout, made, &connectSocket);
         QObject::connect(&made->pingTimer, &QTimer::timeout, made, [] { pingOnce(); });
         QObject::connect(&made->countTimer, &QTimer::timeout, made, [] { refreshCounts(); });
+        QObject::connect(&made->avatarTimer, &QTimer::timeout, made, [] { reloadAvatars(); });
         return made;
     }();
     return *b;
@@ -332,6 +337,7 @@ QCoro::Task<> Realtime::stop()
     b.retryTimer.stop();
     b.pingTimer.stop();
     b.countTimer.stop();
+    b.avatarTimer.stop();
     closeSocket();
     b.lastNotifUnread = 0;
     msgUnread.set(0);

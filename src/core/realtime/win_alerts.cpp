@@ -18,8 +18,8 @@ struct Shown
 {
     QString id;
     QString route;
-    int taskId = 0;
-    int chatId = 0;
+    qint64 taskId = 0;
+    qint64 chatId = 0;
 };
 
 struct State
@@ -29,6 +29,7 @@ struct State
     QList<Shown> shown;         // clearShown's list, oldest first, at most kRemembered
     QHash<QString, Shown> live; // every notification of the session still on screen, for its click
     int shownBadge = -1;
+    quint64 session = 0; // counts ended sessions: a notification shown across an end belongs to none
 };
 
 State &state()
@@ -100,10 +101,11 @@ QCoro::Task<> WinAlerts::init()
     state().enabled = true;
 }
 
-QCoro::Task<> WinAlerts::toast(QString title, QString body, QString route, int taskId, int chatId)
+QCoro::Task<> WinAlerts::toast(QString title, QString body, QString route, qint64 taskId, qint64 chatId)
 {
     if (!state().enabled)
         co_return;
+    const quint64 session = state().session;
     const Shown item{QUuid::createUuid().toString(QUuid::WithoutBraces), route, taskId, chatId};
     state().live.insert(item.id, item);
     const QString error = co_await platform().show(item.id, title, body);
@@ -112,8 +114,12 @@ QCoro::Task<> WinAlerts::toast(QString title, QString body, QString route, int t
         report(u"WinAlerts: не удалось показать уведомление: "_s + error);
         co_return;
     }
+    if (state().session != session) {
+        platform().close(item.id); // the session ended while the service was still putting it up
+        co_return;
+    }
     if (!state().live.contains(item.id))
-        co_return; // clicked, closed or ended with the session while it was being shown
+        co_return; // clicked or closed while it was being shown
     state().shown.append(item);
     while (state().shown.size() > kRemembered)
         state().shown.removeFirst();
@@ -133,6 +139,7 @@ void WinAlerts::endSession()
 {
     const QHash<QString, Shown> items = std::exchange(state().live, {});
     state().shown.clear();
+    ++state().session;
     for (const QString &id : items.keys())
         platform().close(id);
 }

@@ -17,11 +17,11 @@ public:
     static constexpr int kRemembered = 20;
 
     // Called when the user clicks a notification: its route, task id and chat id.
-    static inline std::function<void(const QString &route, int taskId, int chatId)> onClick;
+    static inline std::function<void(const QString &route, qint64 taskId, qint64 chatId)> onClick;
 
     static QCoro::Task<> init();
-    static QCoro::Task<> toast(QString title, QString body, QString route = QString(), int taskId = 0,
-                               int chatId = 0);
+    static QCoro::Task<> toast(QString title, QString body, QString route = QString(), qint64 taskId = 0,
+                               qint64 chatId = 0);
     // Closes the remembered notifications (those dropped by the limit stay on screen).
     static QCoro::Task<> clearShown();
     static QCoro::Task<> setBadge(int count);

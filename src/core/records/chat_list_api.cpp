@@ -18,7 +18,7 @@ ChatSummary ChatSummary::fromJson(const QJsonObject &json)
     chat.title = Api::asText(json.value(u"title"));
     chat.lastText = Api::asText(json.value(u"lastText"));
     chat.lastAt = Api::asInt(json.value(u"lastAt"));
-    chat.unread = static_cast<int>(Api::asInt(json.value(u"unread")));
+    chat.unread = Api::asInt32(json.value(u"unread"));
     return chat;
 }
 
@@ -30,7 +30,7 @@ MsgrContact MsgrContact::fromJson(const QJsonObject &json)
     contact.chatId = Api::asInt(json.value(u"chatId"));
     contact.lastText = Api::asText(json.value(u"lastText"));
     contact.lastAt = Api::asInt(json.value(u"lastAt"));
-    contact.unread = static_cast<int>(Api::asInt(json.value(u"unread")));
+    contact.unread = Api::asInt32(json.value(u"unread"));
     return contact;
 }
 
@@ -44,5 +44,5 @@ QCoro::Task<ChatList> ApiClient::fetchChats(QString email)
     const auto contacts = readRecords<MsgrContact>(answer->value(u"contacts"));
     if (!groups || !contacts)
         co_return ChatList{};
-    co_return ChatList{*contacts, *groups, static_cast<int>(Api::asInt(answer->value(u"totalUnread")))};
+    co_return ChatList{*contacts, *groups, Api::asInt32(answer->value(u"totalUnread"))};
 }

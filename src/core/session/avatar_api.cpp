@@ -11,17 +11,10 @@ namespace {
 
 constexpr auto kAvatarsTimeout = std::chrono::seconds(15);
 
-// An integer version is taken as it is; anything else only when its text is a whole decimal number.
+// A version is a whole number as sent; anything else (a fraction, out of range, not a number) is none.
 qint64 readVersion(const QJsonValue &value)
 {
-    if (value.isDouble()) {
-        const double number = value.toDouble();
-        if (number == static_cast<double>(static_cast<qint64>(number)))
-            return static_cast<qint64>(number);
-    }
-    bool ok = false;
-    const qint64 version = Api::asText(value).toLongLong(&ok, 10);
-    return ok ? version : 0;
+    return Api::asWhole(value).value_or(0);
 }
 
 qint64 versionOf(const QString &email)

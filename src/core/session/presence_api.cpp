@@ -43,7 +43,7 @@ QCoro::Task<std::optional<int>> fetchUnreadCount(QString email)
     const auto answer = reply.object200();
     if (!answer)
         co_return std::nullopt;
-    co_return static_cast<int>(Api::asInt(answer->value(u"totalUnread")));
+    co_return Api::asInt32(answer->value(u"totalUnread"));
 }
 
 } // namespace ApiClient

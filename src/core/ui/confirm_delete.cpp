@@ -1,6 +1,7 @@
 #include "core/ui/confirm_delete.h"
 
 #include "core/ui/dialog_wait.h"
+#include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 
 #include <QDialog>
@@ -33,7 +34,7 @@ public:
         layout->setContentsMargins(24, 22, 16, 12);
         layout->setSpacing(12);
 
-        auto *titleLabel = new QLabel(title, this);
+        auto *titleLabel = plainLabel(title, this);
         titleLabel->setFont(Theme::bodyFont(17, QFont::Bold));
         titleLabel->setWordWrap(true);
         titleLabel->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kText)));

@@ -1,5 +1,6 @@
 #include "core/ui/message_bars.h"
 
+#include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 
 #include <QEvent>
@@ -65,7 +66,7 @@ MessageBar::MessageBar(const QString &message, Icon icon, Placement placement, Q
     layout->setSpacing(12);
     if (icon != Icon::None)
         layout->addWidget(new BarIcon(icon, this), 0, Qt::AlignTop);
-    auto *label = new QLabel(message, this);
+    auto *label = plainLabel(message, this);
     label->setWordWrap(true);
     label->setFont(Theme::bodyFont(14, QFont::Medium));
     label->setStyleSheet(

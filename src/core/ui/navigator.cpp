@@ -48,6 +48,13 @@ void Navigator::replace(QWidget *screen)
         discard(old, QVariant());
 }
 
+void Navigator::resetTo(QWidget *screen)
+{
+    push(screen);
+    while (count() > 1)
+        discard(widget(0), QVariant());
+}
+
 QWidget *Navigator::top() const
 {
     return count() ? widget(count() - 1) : nullptr;

@@ -24,9 +24,10 @@ public:
     QCoro::Task<QVariant> pushForResult(QWidget *screen);
     // Removes the top screen; the one below shows again. The root screen is never popped.
     void pop(const QVariant &result = QVariant());
-    // Puts screen in place of the top one (the login screen giving way to the home panel, logout the
-    // reverse).
+    // Puts screen in place of the top one (the login screen giving way to the home panel).
     void replace(QWidget *screen);
+    // Puts screen in place of the whole stack: nothing of the previous session stays below it (logout).
+    void resetTo(QWidget *screen);
 
     QWidget *top() const;
     int depth() const { return count(); }

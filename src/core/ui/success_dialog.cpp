@@ -1,6 +1,7 @@
 #include "core/ui/success_dialog.h"
 
 #include "core/ui/dialog_wait.h"
+#include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 
 #include <QKeyEvent>
@@ -41,7 +42,7 @@ protected:
 
 QLabel *centredLabel(const QString &text, const QFont &font, const QColor &color, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = plainLabel(text, parent);
     label->setFont(font);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);

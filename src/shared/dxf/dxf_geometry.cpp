@@ -37,13 +37,12 @@ int segmentsFor(double sweep, int minimum)
 QPointF deBoor(int p, const QList<QPointF> &control, const QList<double> &k, double x)
 {
     const auto n = static_cast<int>(control.size());
-    int s = n - 1;
-    for (int i = p; i <= n - 1; ++i) {
-        if (k[i] <= x && x < k[i + 1]) {
-            s = i;
-            break;
-        }
-    }
+    // The span k[s] <= x < k[s + 1] among k[p..n], found by halving (the knots never decrease here); the
+    // last span when x sits on the final knot.
+    const auto first = k.cbegin() + p;
+    const auto last = k.cbegin() + n + 1;
+    const auto above = std::upper_bound(first, last, x);
+    const int s = above != first && above != last ? static_cast<int>(above - k.cbegin()) - 1 : n - 1;
     std::array<QPointF, kMaxDegree + 1> d;
     for (int j = 0; j <= p; ++j)
         d[j] = control[std::clamp(j + s - p, 0, n - 1)];
@@ -188,8 +187,8 @@ QList<QPointF> splinePts(const QList<QPointF> &control, const QList<QPointF> &fi
         return {};
     const int p = std::clamp(degree, 1, kMaxDegree);
     // A degree above the number of control points would read knots before the start of the list: such a
-    // spline is drawn as its control polygon, like one whose knots do not fit.
-    if (knots.size() != n + p + 1 || p > n)
+    // spline is drawn as its control polygon, like one whose knots do not fit or go backwards.
+    if (knots.size() != n + p + 1 || p > n || !std::is_sorted(knots.cbegin(), knots.cend()))
         return control;
     const qsizetype samples = std::max<qsizetype>(qsizetype{kSplineSamplesPerPoint} * n, kMinSplineSamples);
     ensureRoom(used, samples + 1);

@@ -2,6 +2,8 @@
 
 #include "shared/dxf/dxf_geometry.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -27,6 +29,14 @@ constexpr int kMaxInsertDepth = 7;
 // Entities drawn in all, inserts counted: a block that inserts itself many times multiplies to billions of
 // entities within the seven levels, so the expansion stops with an error long before.
 constexpr qsizetype kMaxExpanded = 1'000'000;
+// Groups visited while drawing, all entities and insertions together. A drawing reads each group a few times;
+// a block whose entities carry thousands of groups, inserted a million times, would read billions.
+constexpr qint64 kBaseVisits = 50'000'000;
+constexpr qint64 kVisitsPerGroup = 32;
+// How often, in groups, a long read asks whether it is still wanted.
+constexpr qint64 kAskEvery = 1 << 16;
+// Distinct kinds of left-out entities the drawing lists; a file may invent any number of them.
+constexpr qsizetype kMaxSkippedKinds = 50;
 // Group codes outside int range never match a code the reader looks at.
 constexpr int kForeignCode = std::numeric_limits<int>::min();
 constexpr double kDegree = std::numbers::pi / 180;
@@ -168,7 +178,9 @@ using NumericTags = std::vector<std::pair<int, double>>;
 class Reader
 {
 public:
-    explicit Reader(QByteArray bytes) : m_bytes(std::move(bytes)) {}
+    Reader(QByteArray bytes, const DxfAbandoned &abandoned)
+        : m_bytes(std::move(bytes)), m_abandoned(abandoned)
+    {}
 
     DxfDrawing read();
 
@@ -192,6 +204,9 @@ private:
     void readBlocks(quint32 from, quint32 to);
     std::vector<Entity> expandOldPolylines(const std::vector<Entity> &entities);
     void countSkipped(std::string_view type);
+    // Charges visits of n groups to the read's budget, asking now and then whether the read is still wanted.
+    void charge(qsizetype n) const;
+    void askAbandoned() const;
 
     // Groups of one entity
     template <typename F> void eachTag(const Entity &entity, F &&visit) const;
@@ -215,6 +230,11 @@ private:
     qsizetype m_expanded = 0;
     qsizetype m_points = 0;
     DxfDrawing m_drawing;
+    QHash<QString, qsizetype> m_skippedAt; // label → its place in m_drawing.skipped
+    const DxfAbandoned &m_abandoned;
+    qint64 m_visitBudget = kBaseVisits;
+    mutable qint64 m_visits = 0;
+    mutable qint64 m_nextAsk = kAskEvery;
 };
 
 void Reader::splitGroups()
@@ -232,6 +252,8 @@ void Reader::splitGroups()
     quint32 start = 0;
     quint32 end = lineAt(start);
     while (end < size) { // a line follows the cursor line
+        if (m_tags.size() % kAskEvery == 0)
+            askAbandoned();
         const quint32 valueStart = end + 1;
         const quint32 valueEnd = lineAt(valueStart);
         const auto code = readCode({data + start, end - start});
@@ -282,13 +304,31 @@ quint32 Reader::findEndSec(quint32 start) const
 void Reader::countSkipped(std::string_view type)
 {
     const QString label = skipName(type);
-    for (auto &entry : m_drawing.skipped) {
-        if (entry.first == label) {
-            ++entry.second;
-            return;
-        }
+    if (const auto at = m_skippedAt.constFind(label); at != m_skippedAt.cend()) {
+        ++m_drawing.skipped[*at].second;
+        return;
     }
+    if (m_drawing.skipped.size() >= kMaxSkippedKinds)
+        return;
+    m_skippedAt.insert(label, m_drawing.skipped.size());
     m_drawing.skipped.append({label, 1});
+}
+
+void Reader::askAbandoned() const
+{
+    if (m_abandoned && m_abandoned())
+        throw DxfReadError("Чтение чертежа прервано.");
+}
+
+void Reader::charge(qsizetype n) const
+{
+    m_visits += n;
+    if (m_visits > m_visitBudget)
+        throw DxfReadError("Чертёж слишком велик: он не будет прочитан.");
+    if (m_visits >= m_nextAsk) {
+        m_nextAsk = m_visits + kAskEvery;
+        askAbandoned();
+    }
 }
 
 void Reader::readEntities(quint32 from, quint32 to)
@@ -379,10 +419,12 @@ std::vector<Entity> Reader::expandOldPolylines(const std::vector<Entity> &entiti
 template <typename F> void Reader::eachTag(const Entity &entity, F &&visit) const
 {
     if (entity.joined >= 0) {
+        charge(static_cast<qsizetype>(m_joined[entity.joined].size()));
         for (const auto &tag : m_joined[entity.joined])
             visit(tag.first, [number = tag.second] { return number; });
         return;
     }
+    charge(entity.end - entity.begin);
     for (quint32 i = entity.begin; i < entity.end; ++i) {
         const Tag &tag = m_tags[i];
         visit(tag.code, [this, &tag] { return readNumber(value(tag)).value_or(0.0); });
@@ -392,12 +434,14 @@ template <typename F> void Reader::eachTag(const Entity &entity, F &&visit) cons
 double Reader::first(const Entity &entity, int code, double fallback) const
 {
     if (entity.joined >= 0) {
+        charge(static_cast<qsizetype>(m_joined[entity.joined].size()));
         for (const auto &[tagCode, number] : m_joined[entity.joined]) {
             if (tagCode == code)
                 return number;
         }
         return fallback;
     }
+    charge(entity.end - entity.begin);
     for (quint32 i = entity.begin; i < entity.end; ++i) {
         if (m_tags[i].code == code)
             return readNumber(value(m_tags[i])).value_or(0.0);
@@ -409,6 +453,7 @@ std::string_view Reader::firstS(const Entity &entity) const
 {
     if (entity.joined >= 0)
         return {};
+    charge(entity.end - entity.begin);
     for (quint32 i = entity.begin; i < entity.end; ++i) {
         if (m_tags[i].code == 2)
             return trimmedValue(i);
@@ -578,6 +623,7 @@ DxfDrawing Reader::read()
         throw DxfReadError("Файл чертежа больше 4 ГБ.");
     splitGroups();
     const auto count = static_cast<quint32>(m_tags.size());
+    m_visitBudget = kBaseVisits + kVisitsPerGroup * qint64(count);
     quint32 i = 0;
     while (i < count) {
         if (!isZero(i, "SECTION")) {
@@ -610,10 +656,10 @@ const char *DxfBinaryException::what() const noexcept
     return "binary DXF";
 }
 
-DxfDrawing parseDxf(const QByteArray &bytes)
+DxfDrawing parseDxf(const QByteArray &bytes, const DxfAbandoned &abandoned)
 {
     if (bytes.size() > kBinaryProbe &&
         std::string_view(bytes.constData(), kBinaryProbe).starts_with(kBinaryMagic))
         throw DxfBinaryException();
-    return Reader(bytes).read();
+    return Reader(bytes, abandoned).read();
 }

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 #include <stdexcept>
 
 // One polyline to stroke, in drawing units and the drawing's own frame (Y up), after all insertions.
@@ -45,6 +46,10 @@ public:
     QString text() const { return QString::fromUtf8(what()); }
 };
 
+// Asked now and then during a read; true ends the read with a DxfReadError (the viewer closed, the program
+// quits). Called on the reading thread.
+using DxfAbandoned = std::function<bool()>;
+
 // Reads a text DXF. Pure: keeps nothing between calls and may run on any thread. Ends with a drawing or one
-// of the two exceptions above, whatever the bytes.
-DxfDrawing parseDxf(const QByteArray &bytes);
+// of the two exceptions above, whatever the bytes, in time linear in their size.
+DxfDrawing parseDxf(const QByteArray &bytes, const DxfAbandoned &abandoned = {});

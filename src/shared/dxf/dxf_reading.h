@@ -7,6 +7,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include <atomic>
+#include <memory>
 #include <optional>
 
 // The outcome of reading a downloaded DXF, with every failure caught: the viewer and the registry print show
@@ -17,8 +19,12 @@ struct DxfReading
     bool binary = false;
     QString error; // the failure's own text when there is no drawing and the file is not binary
 
-    static DxfReading of(const QByteArray &bytes);
+    static DxfReading of(const QByteArray &bytes, const DxfAbandoned &abandoned = {});
 };
 
-// Reads on a worker thread and resumes the caller on its own thread with the whole result.
-QCoro::Task<DxfReading> readDxfInBackground(QByteArray bytes);
+// Set by the caller that no longer wants a read in progress (a viewer that closed).
+using DxfStop = std::shared_ptr<std::atomic<bool>>;
+
+// Reads on a worker thread and resumes the caller on its own thread with the whole result. The read gives up
+// soon after stop is set or the application begins to quit, so closing never waits for a long read.
+QCoro::Task<DxfReading> readDxfInBackground(QByteArray bytes, DxfStop stop = {});

@@ -1,6 +1,7 @@
 #include "shared/dxf/dxf_viewer_dialog.h"
 
 #include "core/net/api_base.h"
+#include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "shared/dxf/dxf_canvas.h"
 #include "shared/dxf/dxf_reading.h"
@@ -32,7 +33,7 @@ const QString kOpenExternal = u"Открыть внешней программо
 
 QLabel *label(const QString &text, const QFont &font, const QColor &color, QWidget *parent)
 {
-    auto *result = new QLabel(text, parent);
+    auto *result = plainLabel(text, parent);
     result->setFont(font);
     result->setStyleSheet(u"color: %1;"_s.arg(Theme::css(color)));
     return result;
@@ -42,11 +43,11 @@ QLabel *label(const QString &text, const QFont &font, const QColor &color, QWidg
 class ElidedLabel : public QLabel
 {
 public:
-    using QLabel::QLabel;
+    explicit ElidedLabel(QWidget *parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
     void setFullText(const QString &text)
     {
         m_full = text;
-        setToolTip(text);
+        setToolTip(plainToolTip(text));
         updateText();
     }
 
@@ -88,6 +89,7 @@ struct DxfViewerDialog::State
     QString error;
     bool binary = false;
     bool started = false;
+    DxfStop stop = std::make_shared<std::atomic<bool>>(false);
 
     QLabel *sizeChip = nullptr;
     QList<QWidget *> drawingControls;
@@ -226,7 +228,10 @@ DxfViewerDialog::DxfViewerDialog(const QString &url, const QString &fileName, co
     refresh();
 }
 
-DxfViewerDialog::~DxfViewerDialog() = default;
+DxfViewerDialog::~DxfViewerDialog()
+{
+    *d->stop = true; // a read still running is of no use to anyone now
+}
 
 void DxfViewerDialog::showEvent(QShowEvent *event)
 {
@@ -248,7 +253,7 @@ QCoro::Task<> DxfViewerDialog::load()
     } else if (reply.status != 200) {
         d->error = u"Сервер не отдал файл (код %1)."_s.arg(reply.status);
     } else {
-        DxfReading reading = co_await readDxfInBackground(reply.body);
+        DxfReading reading = co_await readDxfInBackground(reply.body, d->stop);
         if (!self)
             co_return;
         if (reading.binary) {
@@ -293,7 +298,7 @@ void DxfViewerDialog::refresh()
     QStringList entries;
     for (const auto &[kind, count] : drawing.skipped)
         entries << kind + u' ' + QString::number(count);
-    d->info->setToolTip(u"Показан только контур. Не отрисованы: "_s + entries.join(u", "_s));
+    d->info->setToolTip(plainToolTip(u"Показан только контур. Не отрисованы: "_s + entries.join(u", "_s)));
     if (!d->canvas) {
         d->canvas = new DxfCanvas(d->drawing, this);
         d->canvas->setObjectName(u"canvas"_s);

@@ -24,7 +24,18 @@ Call windowsDefaultPrinter()
 
 QString powerShellQuoted(const QString &text)
 {
-    return u'\'' + QString(text).replace(u"'"_s, u"''"_s) + u'\'';
+    // PowerShell ends a single-quoted string at the typographic single quotes as well as at "'".
+    const auto isQuote = [](QChar c) {
+        return c == u'\'' || (c.unicode() >= 0x2018 && c.unicode() <= 0x201B);
+    };
+    QString quoted(u'\'');
+    quoted.reserve(text.size() + 2);
+    for (const QChar c : text) {
+        if (isQuote(c))
+            quoted += c;
+        quoted += c;
+    }
+    return quoted + u'\'';
 }
 
 Call windowsPrintVerb(const QString &path)

@@ -21,7 +21,8 @@ Call windowsDefaultPrinter();
 Call windowsPrintVerb(const QString &path);
 // Windows: Notepad prints a text file by its /p switch.
 Call windowsNotepadPrint(const QString &path);
-// A single-quoted PowerShell string literal: every "'" doubled.
+// A single-quoted PowerShell string literal: every "'" and every typographic single quote (U+2018-U+201B)
+// doubled.
 QString powerShellQuoted(const QString &text);
 // The answer of the Windows query: the output trimmed, its first line, trimmed again.
 QString printerFromPowerShell(const QByteArray &output);

@@ -4,6 +4,7 @@
 #include "core/platform/private_temp_folder.h"
 #include "core/records/prod_api.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "shared/dxf/dxf_reading.h"
 #include "shared/export_brand.h"
@@ -83,10 +84,10 @@ PrintRegistryDialog::PrintRegistryDialog(QList<RegistryLine> lines, QString acto
     d->bar->setTextVisible(false);
     d->bar->setMaximumHeight(6);
     layout->addWidget(d->bar);
-    d->status = new QLabel(this);
+    d->status = plainLabel(QString(), this);
     d->status->setObjectName(u"status"_s);
     layout->addWidget(d->status);
-    d->failures = new QLabel(this);
+    d->failures = plainLabel(QString(), this);
     d->failures->setObjectName(u"failures"_s);
     d->failures->setWordWrap(true);
     d->failures->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kAccent)));
@@ -95,7 +96,7 @@ PrintRegistryDialog::PrintRegistryDialog(QList<RegistryLine> lines, QString acto
     d->note->setWordWrap(true);
     d->note->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
     layout->addWidget(d->note);
-    d->errorLabel = new QLabel(this);
+    d->errorLabel = plainLabel(QString(), this);
     d->errorLabel->setObjectName(u"error"_s);
     d->errorLabel->setWordWrap(true);
     layout->addWidget(d->errorLabel);
@@ -199,14 +200,11 @@ QCoro::Task<> PrintRegistryDialog::run()
         Q_EMIT progressed(d->read, d->total);
     }
 
-    const QString folder = privateTempFolder();
-    if (folder.isEmpty()) {
+    const QString path = privateTempPath(u"reestr_"_s + exportSafeName(d->title), u"html"_s);
+    if (path.isEmpty()) {
         fail(u"Нет доступа к временной папке."_s);
         co_return;
     }
-    const QString path =
-        QDir(folder).filePath(u"reestr_"_s + exportSafeName(d->title) + u'_' +
-                              QString::number(QDateTime::currentMSecsSinceEpoch()) + u".html"_s);
     QSaveFile file(path);
     const QByteArray html =
         buildRegistryHtml(d->lines, d->actorEmail, d->subtitle, drawings, d->title).toUtf8();

@@ -1,5 +1,6 @@
 #include "shared/print/viewer_print.h"
 
+#include "core/platform/private_temp_folder.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/theme.h"
 #include "shared/print/image_to_pdf.h"
@@ -206,23 +207,39 @@ void ViewerPrintDialog::setStatus(const QString &status)
 
 QString ViewerPrintDialog::tempPath(const QString &ext) const
 {
-    const QString file =
-        u"quilmo_print_"_s + QString::number(QDateTime::currentMSecsSinceEpoch()) + u'.' + ext;
-    return QDir::toNativeSeparators(QDir(QDir::tempPath()).filePath(file));
+    return QDir::toNativeSeparators(privateTempPath(u"quilmo_print"_s, ext));
 }
 
 namespace {
 
-// A new file only: an existing file (or a planted link) under the predictable name is never written through.
+// A new file only, readable by its owner alone, and gone at exit at the latest: the copy holds a document of
+// the plant, and another program may still read it after the print was handed over.
 bool writeNew(const QString &path, const QByteArray &bytes, QString *error)
 {
+    if (path.isEmpty()) {
+        *error = u"нет доступа к временной папке"_s;
+        return false;
+    }
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(bytes) != bytes.size() ||
-        !file.flush()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        file.write(bytes) != bytes.size() || !file.flush()) {
         *error = file.errorString();
         return false;
     }
+    removeAtExit(path);
     return true;
+}
+
+// The print system took the copy. lp has sent the bytes to the spooler by the time it returns, so the copy
+// goes at once; the Windows verbs only start a program that reads the file later, and the exit removes it.
+void handedOver(const QString &path)
+{
+#ifndef Q_OS_WIN
+    QFile::remove(path);
+#else
+    Q_UNUSED(path);
+#endif
 }
 
 } // namespace
@@ -294,8 +311,10 @@ QCoro::Task<ViewerPrintDialog::Stage> ViewerPrintDialog::printByVerb(QString pat
         co_return Stage::failed;
     }
     const bool printed = co_await PrintPlatform::instance().printFile(path);
-    if (printed)
+    if (printed) {
+        handedOver(path);
         co_return Stage::sent;
+    }
     if (PrintPlatform::instance().openExternally(QUrl::fromLocalFile(path)))
         co_return Stage::opened;
     if (self)
@@ -313,7 +332,10 @@ QCoro::Task<ViewerPrintDialog::Stage> ViewerPrintDialog::printText(QString path,
         co_return Stage::failed;
     }
     const bool started = co_await PrintPlatform::instance().printText(path);
-    co_return started ? Stage::sent : Stage::failed;
+    if (!started)
+        co_return Stage::failed;
+    handedOver(path);
+    co_return Stage::sent;
 }
 
 void ViewerPrintDialog::refresh()

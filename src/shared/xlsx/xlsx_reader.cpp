@@ -1,6 +1,7 @@
 #include "shared/xlsx/xlsx_reader.h"
 
 #include <QLocale>
+#include <QSet>
 #include <QXmlStreamReader>
 
 #include <zip.h>
@@ -26,6 +27,10 @@ const auto kWorkbookPart = u"xl/workbook.xml"_s;
 const auto kWorkbookRels = u"xl/_rels/workbook.xml.rels"_s;
 const auto kPartFolder = u"xl/"_s;
 
+// The size of an Excel sheet: no row or column lies beyond these.
+constexpr qint64 kMaxRows = 1'048'576;
+constexpr int kMaxColumns = 16'384;
+
 // The archive, opened over the caller's bytes (not copied: they outlive every read).
 class Archive
 {
@@ -34,6 +39,7 @@ public:
 
     Open open(const QByteArray &bytes, const ReadLimits &limits)
     {
+        budget_ = limits.maxUncompressedBytes;
         zip_error_t error;
         zip_error_init(&error);
         auto *source = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
@@ -67,12 +73,18 @@ public:
         return zip_name_locate(zip_.get(), name.toUtf8().constData(), 0) >= 0;
     }
 
-    // The entry's bytes; nothing when it is missing or does not unpack to the size its header declares.
-    std::optional<QByteArray> read(const QString &name) const
+    // The entry's bytes; nothing when it is missing, does not unpack to the size its header declares, or
+    // would take the bytes read so far past the unpacked-size limit (then tooLarge() tells).
+    std::optional<QByteArray> read(const QString &name)
     {
         zip_stat_t stat;
         if (zip_stat(zip_.get(), name.toUtf8().constData(), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
             return std::nullopt;
+        if (qint64(stat.size) > budget_) {
+            tooLarge_ = true;
+            return std::nullopt;
+        }
+        budget_ -= qint64(stat.size);
         std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen_index(zip_.get(), stat.index, 0),
                                                                 &zip_fclose);
         if (!file)
@@ -94,8 +106,12 @@ public:
         return data;
     }
 
+    bool tooLarge() const { return tooLarge_; }
+
 private:
     std::unique_ptr<zip_t, decltype(&zip_discard)> zip_{nullptr, &zip_discard};
+    qint64 budget_ = 0; // bytes every read together may still unpack
+    bool tooLarge_ = false;
 };
 
 // "worksheets/sheet1.xml" beside the workbook part, or an absolute "/xl/worksheets/sheet1.xml".
@@ -339,14 +355,19 @@ std::optional<ReadSheet> readSheet(const QByteArray &data, const QStringList &st
         xml.readNext();
         if (isTag(xml, u"row")) {
             const auto r = xml.attributes().value(u"r"_s);
-            row = r.isEmpty() ? row + 1 : r.toInt() - 1;
+            // Row numbers count from 1; one without a number follows the previous row.
+            bool ok = true;
+            const qint64 number = r.isEmpty() ? qint64(row) + 2 : r.toLongLong(&ok);
+            if (!ok || number < 1 || number > kMaxRows)
+                return std::nullopt;
+            row = int(number - 1);
             column = -1;
         } else if (isTag(xml, u"c")) {
             const auto attrs = xml.attributes();
             const auto position = cellPosition(attrs.value(u"r"_s));
             row = position ? position->first : std::max(row, 0);
             column = position ? position->second : column + 1;
-            if (row < 0 || column < 0)
+            if (column >= kMaxColumns)
                 return std::nullopt;
             ReadCell cell;
             const auto look = looks.value(attrs.value(u"s"_s).toInt());
@@ -380,10 +401,11 @@ std::optional<std::pair<int, int>> cellPosition(QStringView reference)
         column = column * 26 + (letter - u'A' + 1);
     }
     bool ok = false;
-    const auto row = reference.mid(i).toInt(&ok);
-    if (i == 0 || !ok || row < 1 || reference.mid(i).startsWith(u'+') || reference.mid(i).startsWith(u'-'))
+    const auto row = reference.mid(i).toLongLong(&ok);
+    if (i == 0 || !ok || row < 1 || row > kMaxRows || column > kMaxColumns ||
+        reference.mid(i).startsWith(u'+') || reference.mid(i).startsWith(u'-'))
         return std::nullopt;
-    return std::pair{row - 1, column - 1};
+    return std::pair{int(row - 1), column - 1};
 }
 
 ReadCell ReadSheet::cell(const QString &reference) const
@@ -408,6 +430,8 @@ ReadResult readWorkbook(const QByteArray &bytes, const ReadLimits &limits)
 
     const auto workbook = archive.read(kWorkbookPart);
     const auto relsData = archive.read(kWorkbookRels);
+    if (archive.tooLarge())
+        return {{}, kTooLarge};
     if (!workbook || !relsData)
         return {{}, kDamaged};
     const auto rels = readRelations(*relsData);
@@ -420,7 +444,7 @@ ReadResult readWorkbook(const QByteArray &bytes, const ReadLimits &limits)
         const auto data = archive.read(rels.sharedStrings);
         const auto parsed = data ? readSharedStrings(*data) : std::nullopt;
         if (!parsed)
-            return {{}, kDamaged};
+            return {{}, archive.tooLarge() ? kTooLarge : kDamaged};
         strings = *parsed;
     }
     QList<Look> looks;
@@ -428,16 +452,22 @@ ReadResult readWorkbook(const QByteArray &bytes, const ReadLimits &limits)
         const auto data = archive.read(rels.styles);
         const auto parsed = data ? readStyles(*data) : std::nullopt;
         if (!parsed)
-            return {{}, kDamaged};
+            return {{}, archive.tooLarge() ? kTooLarge : kDamaged};
         looks = *parsed;
     }
 
     ReadResult result;
+    // A part listed as two sheets would be read, and held, twice: a real workbook never does that.
+    QSet<QString> sheetParts;
     for (const auto &entry : *entries) {
-        const auto data = archive.read(rels.targetById.value(entry.relationId));
+        const QString part = rels.targetById.value(entry.relationId);
+        if (sheetParts.contains(part))
+            return {{}, kDamaged};
+        sheetParts.insert(part);
+        const auto data = archive.read(part);
         auto sheet = data ? readSheet(*data, strings, looks) : std::nullopt;
         if (!sheet)
-            return {{}, kDamaged};
+            return {{}, archive.tooLarge() ? kTooLarge : kDamaged};
         sheet->name = entry.name;
         result.sheets.append(*sheet);
     }

@@ -18,6 +18,8 @@ class TestApiBase : public QObject
 private Q_SLOTS:
     void asInt_data();
     void asInt();
+    void asWhole_data();
+    void asWhole();
     void asDouble_data();
     void asDouble();
     void textAndFlagFields();
@@ -72,6 +74,32 @@ void TestApiBase::asInt()
     QFETCH(QJsonValue, value);
     QFETCH(qint64, expected);
     QCOMPARE(Api::asInt(value), expected);
+}
+
+void TestApiBase::asWhole_data()
+{
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<std::optional<qint64>>("expected");
+    using Whole = std::optional<qint64>;
+    QTest::newRow("int") << QJsonValue(5) << Whole(5);
+    QTest::newRow("negative") << QJsonValue(-3) << Whole(-3);
+    QTest::newRow("fraction") << QJsonValue(2.5) << Whole();
+    QTest::newRow("just below 2^63") << QJsonValue(9223372036854774784.0) << Whole(9223372036854774784LL);
+    QTest::newRow("2^63") << QJsonValue(9223372036854775808.0) << Whole();
+    QTest::newRow("1e300") << QJsonValue(1e300) << Whole();
+    QTest::newRow("-1e300") << QJsonValue(-1e300) << Whole();
+    QTest::newRow("text") << QJsonValue(u"7"_s) << Whole(7);
+    QTest::newRow("text beyond 64 bits") << QJsonValue(u"9223372036854775808"_s) << Whole();
+    QTest::newRow("text fraction") << QJsonValue(u"7.5"_s) << Whole();
+    QTest::newRow("true") << QJsonValue(true) << Whole();
+    QTest::newRow("null") << QJsonValue(QJsonValue::Null) << Whole();
+}
+
+void TestApiBase::asWhole()
+{
+    QFETCH(QJsonValue, value);
+    QFETCH(std::optional<qint64>, expected);
+    QCOMPARE(Api::asWhole(value), expected);
 }
 
 void TestApiBase::asDouble_data()

@@ -36,6 +36,8 @@ private Q_SLOTS:
     void noConnection();
     void plainHttpToRemoteHostRefused_data();
     void plainHttpToRemoteHostRefused();
+    void redirectNotFollowed_data();
+    void redirectNotFollowed();
 
 private:
     LoginResult login(const Answer &answer)
@@ -207,6 +209,27 @@ void TestLoginApi::plainHttpToRemoteHostRefused()
     QVERIFY(result.errorMessage);
     QVERIFY2(result.errorMessage->contains(u"https://"_s), qPrintable(*result.errorMessage));
     QVERIFY(env.server.requests().isEmpty());
+}
+
+void TestLoginApi::redirectNotFollowed_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::newRow("307") << 307;
+    QTest::newRow("308") << 308;
+    QTest::newRow("302") << 302;
+}
+
+void TestLoginApi::redirectNotFollowed()
+{
+    // The password must never travel on to another address, and that address's "ok" is no login.
+    QFETCH(int, status);
+    LocalServer elsewhere;
+    QVERIFY(elsewhere.listen());
+    elsewhere.on("POST", u"/login"_s, Answer::json(QJsonObject{{u"ok"_s, true}}));
+    const LoginResult result = login(Answer::redirect(elsewhere.baseUrl() + u"/login"_s, status));
+    QVERIFY(!result.ok);
+    QCOMPARE(result.errorMessage.value_or(QString()), u"Ошибка входа (код %1)."_s.arg(status));
+    QVERIFY(elsewhere.requests().isEmpty());
 }
 
 QTEST_MAIN(TestLoginApi)

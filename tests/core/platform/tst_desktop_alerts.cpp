@@ -61,6 +61,7 @@ private Q_SLOTS:
     void cleanupTestCase();
     void notificationsGoOverTheBusAndClicksComeBack();
     void badgeIsPaintedOnTheWindowIcon();
+    void bodyIsEscaped();
 
 private:
     QProcess daemon;
@@ -116,6 +117,15 @@ void TestDesktopAlerts::notificationsGoOverTheBusAndClicksComeBack()
     QTRY_COMPARE(route, u"chat"_s);
     QCOMPARE(chatId, 12);
     QTRY_COMPARE(service.closed, QList<uint>{1});
+}
+
+void TestDesktopAlerts::bodyIsEscaped()
+{
+    // Notification services read the body as markup: a message text must not become a link or an image.
+    const QString text = u"<img src=\"/dev/zero\"> <b>5 & 6</b>"_s;
+    await(WinAlerts::toast(u"Анна"_s, text));
+    QCOMPARE(service.shown.last().body,
+             u"&lt;img src=&quot;/dev/zero&quot;&gt; &lt;b&gt;5 &amp; 6&lt;/b&gt;"_s);
 }
 
 void TestDesktopAlerts::badgeIsPaintedOnTheWindowIcon()

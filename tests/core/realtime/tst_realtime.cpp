@@ -1,3 +1,4 @@
+#include "core/net/server_config.h"
 #include "core/realtime/realtime.h"
 #include "core/realtime/win_alerts.h"
 #include "support/recording_alert_platform.h"
@@ -96,6 +97,8 @@ private Q_SLOTS:
     void avatarsEventRefetchesThenBumps();
     void stopClearsAndSaysGoodbye();
     void secondaryWindowShowsNothing();
+    void countsBeyondIntHoldTheBadge();
+    void upperCaseSchemeConnects();
 
 private:
     void startAndWaitConnected();
@@ -453,11 +456,17 @@ void TestRealtime::genericTextsWhenListsFail()
 
 void TestRealtime::avatarsEventRefetchesThenBumps()
 {
+    // A burst of avatar changes gives one reload, then one bump.
+    Realtime::setIntervals({50ms, 40s, kBurstCountDelay});
     startAndWaitConnected();
     const int before = Realtime::avatarRev.value();
-    env.server.pushEvent(u"avatars-updated"_s);
+    for (int i = 0; i < 5; ++i)
+        env.server.pushEvent(u"avatars-updated"_s);
     QTRY_COMPARE(Realtime::avatarRev.value(), before + 1);
     QCOMPARE(env.server.requestsTo(u"/user/avatars"_s).size(), 1);
+    QSignalSpy requests(&env.server, &LocalServer::requestReceived);
+    QVERIFY(!requests.wait(int(kBurstCountDelay.count()) * 2));
+    QCOMPARE(Realtime::avatarRev.value(), before + 1);
 }
 
 void TestRealtime::stopClearsAndSaysGoodbye()
@@ -502,6 +511,25 @@ void TestRealtime::secondaryWindowShowsNothing()
     QTRY_COMPARE(Realtime::msgUnread.value(), 5);
     QVERIFY(alerts->shown.isEmpty());
     QVERIFY(alerts->badges.isEmpty());
+}
+
+void TestRealtime::countsBeyondIntHoldTheBadge()
+{
+    // Each count fits an int, their sum does not: the badge shows "more", never nothing.
+    msgCount = std::numeric_limits<int>::max();
+    notifCount = 1;
+    startAndWaitConnected();
+    QTRY_COMPARE(alerts->badges.size(), 1);
+    QCOMPARE(alerts->badges.last().asset, u"assets/badges/badge_more.ico"_s);
+    QCOMPARE(alerts->badges.last().tooltip, u"2147483647 событий"_s);
+}
+
+void TestRealtime::upperCaseSchemeConnects()
+{
+    ServerConfig::overrideBaseUrl(env.server.baseUrl().replace(u"http://"_s, u"HTTP://"_s));
+    startAndWaitConnected();
+    QCOMPARE(env.server.socketCount(), 1);
+    ServerConfig::overrideBaseUrl(env.server.baseUrl());
 }
 
 QTEST_MAIN(TestRealtime)

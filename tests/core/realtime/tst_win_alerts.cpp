@@ -21,6 +21,7 @@ private Q_SLOTS:
     void clickClosesAndRoutes();
     void clickWithoutHandlerOnlyCloses();
     void endOfSessionClosesEverythingAndIgnoresClicks();
+    void shownAfterTheSessionEndedIsClosed();
     void failedSetUpSkipsToastsButNotTheBadge();
 
 private:
@@ -108,21 +109,24 @@ void TestWinAlerts::clearShownClosesTheNewestTwenty()
 void TestWinAlerts::clickClosesAndRoutes()
 {
     QString route;
-    int taskId = -1;
-    int chatId = -1;
-    WinAlerts::onClick = [&](const QString &r, int t, int c) {
+    qint64 taskId = -1;
+    qint64 chatId = -1;
+    WinAlerts::onClick = [&](const QString &r, qint64 t, qint64 c) {
         route = r;
         taskId = t;
         chatId = c;
     };
-    await(WinAlerts::toast(u"Заявка"_s, u"Текст"_s, u"hr_hire"_s, 57));
-    await(WinAlerts::toast(u"Анна"_s, u"Привет"_s, u"chat"_s, 0, 12));
+    // Ids beyond 32 bits reach the handler whole (cut, 4294967297 would open item 1).
+    await(WinAlerts::toast(u"Заявка"_s, u"Текст"_s, u"hr_hire"_s, 4294967297LL));
+    await(WinAlerts::toast(u"Анна"_s, u"Привет"_s, u"chat"_s, 0, 4294967298LL));
     platform->click(0);
     QCOMPARE(route, u"hr_hire"_s);
-    QCOMPARE(taskId, 57);
+    QCOMPARE(taskId, 4294967297LL);
     QCOMPARE(chatId, 0);
     QCOMPARE(platform->closedIds, QStringList{platform->shown.at(0).id});
-    await(WinAlerts::clearShown()); // the clicked one is no longer remembered
+    platform->click(1);
+    QCOMPARE(chatId, 4294967298LL);
+    await(WinAlerts::clearShown()); // the clicked ones are no longer remembered
     QCOMPARE(platform->closedIds, (QStringList{platform->shown.at(0).id, platform->shown.at(1).id}));
 }
 
@@ -144,6 +148,21 @@ void TestWinAlerts::endOfSessionClosesEverythingAndIgnoresClicks()
     platform->click(0);
     platform->click(21);
     QCOMPARE(clicks, 0);
+}
+
+void TestWinAlerts::shownAfterTheSessionEndedIsClosed()
+{
+    // The service is still putting the notification up when the user logs out: it must not stay behind.
+    platform->holdShows = true;
+    auto task = WinAlerts::toast(u"T"_s, u"B"_s);
+    QCOMPARE(platform->shown.size(), 1);
+    WinAlerts::endSession();
+    platform->releaseShows();
+    await(std::move(task));
+    // Closing it at logout could not work yet (the service had not named it); it is closed once it has.
+    QVERIFY(!platform->closedIds.isEmpty());
+    QCOMPARE(platform->closedIds.last(), platform->shown.at(0).id);
+    QCOMPARE(platform->closedIds.size(), 2);
 }
 
 void TestWinAlerts::failedSetUpSkipsToastsButNotTheBadge()

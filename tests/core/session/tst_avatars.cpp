@@ -41,6 +41,9 @@ void TestAvatars::versionsAreRead()
                                                                        {u"zero@quilmo.local"_s, 0},
                                                                        {u"minus@quilmo.local"_s, -1},
                                                                        {u"word@quilmo.local"_s, u"x"_s},
+                                                                       {u"half@quilmo.local"_s, 2.5},
+                                                                       {u"huge@quilmo.local"_s, 1e19},
+                                                                       {u"vast@quilmo.local"_s, 1e300},
                                                                        {u"  "_s, 4}}}}));
     await(ApiClient::fetchAvatars());
     const QHash<QString, qint64> expected{{u"anna@quilmo.local"_s, 5}, {u"text@quilmo.local"_s, 7}};

@@ -4,6 +4,7 @@
 #include "core/ui/success_dialog.h"
 #include "core/ui/task_status_style.h"
 #include "core/ui/toast.h"
+#include "support/plain_text_check.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -62,6 +63,8 @@ private Q_SLOTS:
     void copyableNumberLeavesZeroAlone();
     void statusStyle_data();
     void statusStyle();
+    void serverTextShownLiterally_data();
+    void serverTextShownLiterally();
 
 private:
     std::unique_ptr<QWidget> window;
@@ -251,6 +254,39 @@ void TestUiKit::statusStyle()
     QFETCH(QRgb, color);
     QCOMPARE(taskStatusLabelUpper(code), label);
     QCOMPARE(taskStatusColor(code).rgba(), color);
+}
+
+void TestUiKit::serverTextShownLiterally_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::newRow("toast") << u"toast"_s;
+    QTest::newRow("success dialog") << u"success"_s;
+    QTest::newRow("delete question's title") << u"delete"_s;
+}
+
+void TestUiKit::serverTextShownLiterally()
+{
+    QFETCH(QString, where);
+    const QString text = markupText();
+    if (where == u"toast") {
+        QToast::err(window.get(), text);
+        QVERIFY(showsLiterally(window.get(), text));
+        return;
+    }
+    QDialog *dialog = nullptr;
+    if (where == u"success") {
+        auto task = QSuccessDialog::success(window.get(), std::nullopt, text, text);
+        QTRY_VERIFY((dialog = openDialog<QSuccessDialog>()));
+        QVERIFY(showsLiterally(dialog, text));
+        QTest::mouseClick(buttonNamed(dialog, u"Готово"_s), Qt::LeftButton);
+        QCoro::waitFor(std::move(task));
+    } else {
+        auto task = confirmDelete(window.get(), text, u"Удалить?"_s);
+        QTRY_VERIFY((dialog = openDialog<QDialog>()));
+        QVERIFY(showsLiterally(dialog, text));
+        dialog->reject();
+        QCOMPARE(QCoro::waitFor(std::move(task)), false);
+    }
 }
 
 QTEST_MAIN(TestUiKit)

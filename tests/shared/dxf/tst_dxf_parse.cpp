@@ -1,3 +1,4 @@
+#include "shared/dxf/dxf_heavy_shapes.h"
 #include "shared/dxf/dxf_parse.h"
 #include "shared/dxf/dxf_reading.h"
 #include "shared/dxf/dxf_text.h"
@@ -66,6 +67,9 @@ private Q_SLOTS:
     void fuzzFindings_data();
     void fuzzFindings();
     void readsOnAWorker();
+    void workGrowsWithTheFile_data();
+    void workGrowsWithTheFile();
+    void abandonedReadStops();
 };
 
 void TestDxfParse::geometry_data()
@@ -407,6 +411,46 @@ void TestDxfParse::readsOnAWorker()
     const DxfReading binary = await(readDxfInBackground(QByteArray("AutoCAD Binary DXF\r\n\x1a\0\0\0", 24)));
     QVERIFY(binary.binary);
     QVERIFY(!binary.drawing);
+}
+
+void TestDxfParse::workGrowsWithTheFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("skippedKinds");
+    QTest::newRow("40000 invented kinds") << DxfHeavyShapes::manyKinds(40'000) << QString() << 50;
+    QTest::newRow("spline of 20000 control points") << DxfHeavyShapes::longSpline(20'000) << QString() << 0;
+    QTest::newRow("fat line inserted 262144 times")
+        << DxfHeavyShapes::nestedFatLine(5'000) << u"Чертёж слишком велик: он не будет прочитан."_s << 0;
+}
+
+void TestDxfParse::workGrowsWithTheFile()
+{
+    // Each of these took from 14 s to a minute; read in linear time they take a small fraction of a second
+    // even in a debug build. The bound only tells a linear read from the old ones.
+    constexpr qint64 kGenerousMs = 5'000;
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, error);
+    QFETCH(int, skippedKinds);
+    QElapsedTimer timer;
+    timer.start();
+    const DxfReading reading = DxfReading::of(bytes);
+    QVERIFY2(timer.elapsed() < kGenerousMs, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(reading.error, error);
+    if (error.isEmpty())
+        QCOMPARE(reading.drawing->skipped.size(), skippedKinds);
+}
+
+void TestDxfParse::abandonedReadStops()
+{
+    // The read asks from its first line on, so a small drawing shows it.
+    const QByteArray bytes = DxfHeavyShapes::longSpline(100);
+    const auto stop = std::make_shared<std::atomic<bool>>(true);
+    const DxfReading reading = await(readDxfInBackground(bytes, stop));
+    QVERIFY(!reading.drawing);
+    QCOMPARE(reading.error, u"Чтение чертежа прервано."_s);
+    // Not stopped, the same bytes make a drawing.
+    QVERIFY(await(readDxfInBackground(bytes)).drawing);
 }
 
 QTEST_MAIN(TestDxfParse)

@@ -5,6 +5,7 @@
 #include "shared/dxf/dxf_viewer_dialog.h"
 #include "shared/print/print_double.h"
 #include "shared/print/viewer_print.h"
+#include "support/plain_text_check.h"
 #include "support/test_env.h"
 
 #include <QImage>
@@ -48,6 +49,7 @@ private Q_SLOTS:
     void printRendersTheDrawing();
     void printImage();
     void opensExternally();
+    void textsFromTheFileStayText();
 
 private:
     TestEnv env;
@@ -128,7 +130,7 @@ void TestDxfViewer::showsTheDrawing()
     QCOMPARE(dialog.findChild<QLabel *>(u"sizeChip"_s)->text(), u"250 × 100.0 мм"_s);
     QVERIFY(dialog.findChild<DxfCanvas *>(u"canvas"_s)->isVisible());
     QVERIFY(tool(dialog, u"info"_s)->isVisible());
-    QCOMPARE(tool(dialog, u"info"_s)->toolTip(),
+    QCOMPARE(shownToolTip(tool(dialog, u"info"_s)->toolTip()),
              u"Показан только контур. Не отрисованы: надписи 2, размеры 1"_s);
     QCOMPARE(dialog.printCaption(),
              u"Кронштейн.dxf   ·   Кронштейн   ·   s 3   ·   габарит 250 × 100.0 мм   ·   КВИЛМО-2"_s);
@@ -251,6 +253,29 @@ void TestDxfViewer::opensExternally()
     QVERIFY(loaded.wait());
     QTest::mouseClick(dialog.findChild<QPushButton *>(u"errorExternal"_s), Qt::LeftButton);
     QCOMPARE(scope.platform->opened, QList<QUrl>{QUrl(ApiClient::prodFileUrl(9))});
+}
+
+void TestDxfViewer::textsFromTheFileStayText()
+{
+    // Entity kinds come from the file and the name from the server: markup in either shows as written.
+    env.server.on(
+        "GET", u"/prod/file/77"_s,
+        Answer::raw(DxfText::entities(u"0 LINE 10 0 20 0 11 5 21 5 0 <b>X</b>"_s), "application/dxf"));
+    const QString name = markupText();
+    DxfViewerDialog dialog(ApiClient::prodFileUrl(77), name, QString());
+    QSignalSpy loaded(&dialog, &DxfViewerDialog::loaded);
+    dialog.show();
+    QVERIFY(loaded.wait());
+    QCOMPARE(shownToolTip(tool(dialog, u"info"_s)->toolTip()),
+             u"Показан только контур. Не отрисованы: <b>x</b> 1"_s);
+    bool nameShown = false;
+    for (const QLabel *label : dialog.findChildren<QLabel *>()) {
+        if (shownToolTip(label->toolTip()) == name) {
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+            nameShown = true;
+        }
+    }
+    QVERIFY(nameShown);
 }
 
 QTEST_MAIN(TestDxfViewer)

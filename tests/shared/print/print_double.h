@@ -16,6 +16,7 @@ public:
         QString kind; // "file" or "text"
         QString path;
         QByteArray bytes;
+        QFile::Permissions permissions;
     };
 
     QString printer;
@@ -27,12 +28,12 @@ public:
     QCoro::Task<QString> defaultPrinter() override { co_return printer; }
     QCoro::Task<bool> printFile(QString path) override
     {
-        jobs.append({QStringLiteral("file"), path, contents(path)});
+        jobs.append({QStringLiteral("file"), path, contents(path), QFile::permissions(path)});
         co_return printAccepted;
     }
     QCoro::Task<bool> printText(QString path) override
     {
-        jobs.append({QStringLiteral("text"), path, contents(path)});
+        jobs.append({QStringLiteral("text"), path, contents(path), QFile::permissions(path)});
         co_return printAccepted;
     }
     bool openExternally(const QUrl &url) override

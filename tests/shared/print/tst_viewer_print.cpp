@@ -1,3 +1,4 @@
+#include "core/platform/private_temp_folder.h"
 #include "shared/print/image_to_pdf.h"
 #include "shared/print/print_commands.h"
 #include "shared/print/print_double.h"
@@ -113,6 +114,9 @@ void TestViewerPrint::windowsCommands()
                      u"Start-Process -FilePath 'C:\\Users\\O''Neil\\Temp\\quilmo_print_1.pdf' "
                      "-Verb Print -ErrorAction Stop"_s}));
     QCOMPARE(PrintCommands::powerShellQuoted(u"a''b; $(x)"_s), u"'a''''b; $(x)'"_s);
+    // Typographic single quotes end a PowerShell string too: "‘; calc; ’" must not break out.
+    QCOMPARE(PrintCommands::powerShellQuoted(u"\u2018; calc; \u2019\u201A\u201B"_s),
+             u"'\u2018\u2018; calc; \u2019\u2019\u201A\u201A\u201B\u201B'"_s);
     QCOMPARE(PrintCommands::windowsNotepadPrint(u"C:\\T\\a b.txt"_s),
              (PrintCommands::Call{u"notepad.exe"_s, {u"/p"_s, u"C:\\T\\a b.txt"_s}}));
     QCOMPARE(PrintCommands::cupsPrint(u"-x.pdf"_s), (PrintCommands::Call{u"lp"_s, {u"--"_s, u"-x.pdf"_s}}));
@@ -228,6 +232,11 @@ void TestViewerPrint::pdfIsSentAndRemembered()
     QCOMPARE(job.bytes, QByteArray("%PDF-1.4 body"));
     QVERIFY(QFileInfo(job.path).fileName().startsWith(u"quilmo_print_"_s));
     QVERIFY(job.path.endsWith(u".pdf"_s));
+    // The copy is the user's alone, in the private folder, and gone once the print system took it.
+    QCOMPARE(QFileInfo(job.path).absolutePath(), privateTempFolder());
+    QCOMPARE(job.permissions & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+             QFile::Permissions());
+    QVERIFY(!QFile::exists(job.path));
     QVERIFY(body(dialog).contains(u"Отправлено"_s));
     QVERIFY(button(dialog, u"printDone"_s)->isVisible());
     QVERIFY(PrintMemory::recentSend(PrintMemory::key(u"Смета.pdf"_s, u"pdf"_s)));

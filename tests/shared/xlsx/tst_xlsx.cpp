@@ -287,6 +287,23 @@ void TestXlsx::refused_data()
            u"Сохраните его в Excel как книгу .xlsx без пароля и выберите снова."_s;
     QTest::newRow("too many entries") << book << Xlsx::ReadLimits{4, 1 << 20} << tooLarge;
     QTest::newRow("unpacks too large") << book << Xlsx::ReadLimits{100, 1000} << tooLarge;
+    const QByteArray twice =
+        R"(<workbook xmlns:r="r"><sheets><sheet name="a" r:id="rId1"/><sheet name="b" r:id="rId1"/>
+</sheets></workbook>)";
+    QTest::newRow("one sheet listed twice") << zipOf({{u"xl/workbook.xml"_s, twice},
+                                                      {u"xl/_rels/workbook.xml.rels"_s, kRels},
+                                                      {u"xl/worksheets/a.xml"_s, kSheetB}})
+                                            << Xlsx::ReadLimits{} << damaged;
+    for (const char *number : {"1048577", "2147483648", "-2147483648", "0"}) {
+        const QByteArray sheet = R"(<worksheet><sheetData><row r=")" + QByteArray(number) +
+                                 R"("><c><v>1</v></c></row></sheetData></worksheet>)";
+        QTest::newRow(qPrintable(u"row number "_s + QString::fromLatin1(number)))
+            << zipOf({{u"xl/workbook.xml"_s, kWorkbook},
+                      {u"xl/_rels/workbook.xml.rels"_s, kRels},
+                      {u"xl/worksheets/a.xml"_s, sheet},
+                      {u"xl/worksheets/b.xml"_s, kSheetB}})
+            << Xlsx::ReadLimits{} << damaged;
+    }
     QList<std::pair<QString, QByteArray>> many;
     for (int i = 0; i < 10'001; ++i)
         many.append({u"e%1"_s.arg(i), QByteArray()});
@@ -325,6 +342,9 @@ void TestXlsx::cellPositions_data()
     QTest::newRow("no row") << u"AB"_s << -1 << -1;
     QTest::newRow("no column") << u"12"_s << -1 << -1;
     QTest::newRow("row zero") << u"A0"_s << -1 << -1;
+    QTest::newRow("beyond the last row") << u"A1048577"_s << -1 << -1;
+    QTest::newRow("beyond the last column") << u"XFE1"_s << -1 << -1;
+    QTest::newRow("row beyond 32 bits") << u"A4294967297"_s << -1 << -1;
     QTest::newRow("signed row") << u"A+1"_s << -1 << -1;
     QTest::newRow("cyrillic letter") << u"Б2"_s << -1 << -1;
 }
