@@ -8,7 +8,9 @@
 #include <QJsonObject>
 #include <QMap>
 
+#include <cmath>
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using Answer = LocalServer::Answer;
@@ -299,6 +301,7 @@ struct DemoDesk
     qint64 nextQuilmoNum = 1201;
     qint64 nextMessageId = 1;
     qint64 nextFileId = 1;
+    qint64 nextDocId = 1000;
 };
 
 qint64 now()
@@ -350,6 +353,70 @@ QJsonArray sharesOf(const DemoShare (&shares)[2])
                                 {u"label"_s, QString::fromUtf16(share.proekt)}};
     }
     return list;
+}
+
+QJsonObject demoDoc(qint64 id, const QString &kind, const QString &number, qint64 date, double summa)
+{
+    return QJsonObject{{u"id"_s, id},          {u"kind"_s, kind},      {u"kindLabel"_s, QString()},
+                       {u"number"_s, number},  {u"docDate"_s, date},   {u"summa"_s, summa},
+                       {u"createdAt"_s, date}};
+}
+
+// The documents figures of a task follow its documents list, as the server keeps them.
+void recountDocs(QJsonObject &task, const QJsonArray &docs)
+{
+    double sum = 0;
+    qint64 first = 0;
+    qint64 last = 0;
+    QStringList numbers;
+    for (const QJsonValue doc : docs) {
+        sum += doc[u"summa"].toDouble();
+        const qint64 date = doc[u"docDate"].toInteger();
+        first = first == 0 ? date : std::min(first, date);
+        last = std::max(last, date);
+        numbers << doc[u"number"].toString();
+    }
+    const double schet = task.value(u"summaScheta").toDouble();
+    const bool full = task.value(u"docsFull").toBool();
+    const int percent = full ? 100 : schet > 0 ? int(std::min(100.0, std::floor(sum / schet * 100 + 1e-9))) : 0;
+    task.insert(u"docsSum"_s, sum);
+    task.insert(u"docsPercent"_s, percent);
+    task.insert(u"docsCount"_s, docs.size());
+    task.insert(u"docsDateMin"_s, first);
+    task.insert(u"docsDateMax"_s, last);
+    task.insert(u"docsNums"_s, numbers.join(u", "_s));
+}
+
+QString statusOf(const DemoTask &task)
+{
+    return task.task.value(u"status").toString();
+}
+
+// A task whose documents cover 97.5 % of its invoice (the offer to close at 100 % shows after the next
+// small document), a balance top-up with its write-offs and a task paid from a supplier's balance.
+void seedBalancesAndDocs(DemoDesk &desk)
+{
+    for (DemoTask &task : desk.tasks) {
+        const QString status = statusOf(task);
+        const qint64 created = task.task.value(u"createdAt").toInteger();
+        if (status == u"paid") {
+            const double schet = task.task.value(u"summaScheta").toDouble();
+            task.docs = QJsonArray{demoDoc(desk.nextDocId++, u"upd"_s, u"УПД-501"_s, created + 2 * kDay, 100'000),
+                                   demoDoc(desk.nextDocId++, u"schf"_s, u"СФ-77"_s, created + 3 * kDay,
+                                           schet * 0.975 - 100'000)};
+            recountDocs(task.task, task.docs);
+        } else if (status == u"v_oplate") {
+            task.task.insert(u"isBalance"_s, true);
+            task.writeoffs = QJsonArray{
+                QJsonObject{{u"id"_s, 11}, {u"summa"_s, 12'400}, {u"opisanie"_s, u"Лист 09Г2С 8 мм — 2 т"_s},
+                            {u"createdAt"_s, created + kDay}},
+                QJsonObject{{u"id"_s, 12}, {u"summa"_s, 6'150.5}, {u"opisanie"_s, u"Доставка до цеха"_s},
+                            {u"createdAt"_s, created + 2 * kDay}},
+            };
+        } else if (status == u"need_extra_pay") {
+            task.task.insert(u"fromBalance"_s, true);
+        }
+    }
 }
 
 void seed(DemoDesk &desk)
@@ -437,6 +504,7 @@ void seed(DemoDesk &desk)
         }
         desk.tasks.insert(id, task);
     }
+    seedBalancesAndDocs(desk);
 }
 
 QJsonObject detailOf(const DemoTask &task)
@@ -583,12 +651,167 @@ public:
             return refuse(u"bad_base64"_s);
         if (decoded.decoded.isEmpty())
             return refuse(u"empty_file"_s);
+        const QString actor = text(body, u"actorEmail"_s);
+        const QString fileName = text(body, u"fileName"_s);
+        const qint64 fileId = m_desk.nextFileId++;
+        task->files.insert(fileId, decoded.decoded);
+        QJsonObject msg = message(m_desk, actor, QString(), now());
+        msg.insert(u"fileId"_s, fileId);
+        msg.insert(u"fileName"_s, fileName);
+        msg.insert(u"fileExt"_s, fileName.section(u'.', -1).toLower());
+        msg.insert(u"fileSize"_s, decoded.decoded.size());
+        task->chat << msg;
         task->task.insert(u"hasFile"_s, true);
-        task->history << historyLine(text(body, u"actorEmail"_s), u"Файл"_s, text(body, u"fileName"_s));
+        task->history << historyLine(actor, u"Файл"_s, fileName);
         return Answer::json(ok());
     }
 
+    // The closing documents of a task: GET /supply/task/<id>/docs, POST .../doc and .../docs-full.
+    Answer taskDocs(const LocalServer::Request &request)
+    {
+        const QStringList parts = request.path.mid(u"/supply/task/"_s.size()).split(u'/');
+        DemoTask *task = find(parts.value(0));
+        if (!task)
+            return refuse(u"bad_task"_s);
+        const QString action = parts.value(1);
+        const QJsonObject body = request.json();
+        Answer answer = refuse(u"not_found"_s, 404);
+        if (request.method == "GET" && action == u"docs")
+            return Answer::json(docsStateOf(*task));
+        if (request.method == "POST" && action == u"doc")
+            answer = addDoc(*task, body);
+        else if (request.method == "POST" && action == u"docs-full")
+            answer = docsFull(*task, body);
+        notifyIfOk(answer);
+        return answer;
+    }
+
+    // POST /supply/doc/<docId>/edit and /delete.
+    Answer doc(const LocalServer::Request &request)
+    {
+        const QStringList parts = request.path.mid(u"/supply/doc/"_s.size()).split(u'/');
+        const qint64 docId = parts.value(0).toLongLong();
+        for (DemoTask &task : m_desk.tasks) {
+            for (qsizetype i = 0; i < task.docs.size(); ++i) {
+                if (task.docs[i][u"id"].toInteger() != docId)
+                    continue;
+                Answer answer = refuse(u"not_found"_s, 404);
+                if (parts.value(1) == u"edit")
+                    answer = editDoc(task, i, request.json());
+                else if (parts.value(1) == u"delete")
+                    answer = deleteDoc(task, i, request.json());
+                notifyIfOk(answer);
+                return answer;
+            }
+        }
+        return refuse(u"bad_task"_s);
+    }
+
 private:
+    static QJsonObject docsStateOf(const DemoTask &task)
+    {
+        return ok({{u"docs"_s, task.docs},
+                   {u"summaScheta"_s, task.task.value(u"summaScheta")},
+                   {u"docsSum"_s, task.task.value(u"docsSum")},
+                   {u"docsPercent"_s, task.task.value(u"docsPercent")},
+                   {u"docsFull"_s, task.task.value(u"docsFull").toBool()}});
+    }
+
+    void notifyIfOk(const Answer &answer)
+    {
+        if (QJsonDocument::fromJson(answer.body).object().value(u"ok"_s).toBool())
+            m_server.pushEvent(u"supply-updated"_s);
+    }
+
+    static std::optional<Answer> docRefusal(const QJsonObject &body)
+    {
+        if (text(body, u"number"_s).trimmed().isEmpty())
+            return refuse(u"no_number"_s);
+        if (body.value(u"docDate").toInteger() <= 0)
+            return refuse(u"no_date"_s);
+        if (amountOf(text(body, u"summa"_s)) <= 0)
+            return refuse(u"no_summa"_s);
+        return std::nullopt;
+    }
+
+    // The question the server asks when the documents would pass the invoice, unless it was confirmed.
+    static std::optional<Answer> overSchet(const DemoTask &task, double already, double adding, bool confirmed)
+    {
+        const double schet = task.task.value(u"summaScheta").toDouble();
+        const double willBe = already + adding;
+        if (confirmed || schet <= 0 || willBe <= schet + 0.005)
+            return std::nullopt;
+        return Answer::json(QJsonObject{{u"ok"_s, false},
+                                        {u"error"_s, u"over_schet"_s},
+                                        {u"schet"_s, schet},
+                                        {u"already"_s, already},
+                                        {u"adding"_s, adding},
+                                        {u"willBe"_s, willBe},
+                                        {u"over"_s, willBe - schet}});
+    }
+
+    Answer docChanged(DemoTask &task, const QString &actor, const QString &what, bool overConfirmed)
+    {
+        recountDocs(task.task, task.docs);
+        if (overConfirmed)
+            setStatus(task, u"need_extra_pay"_s);
+        task.history << historyLine(actor, u"Документы"_s, what);
+        return Answer::json(docsStateOf(task));
+    }
+
+    Answer addDoc(DemoTask &task, const QJsonObject &body)
+    {
+        if (const auto refusal = docRefusal(body))
+            return *refusal;
+        const double summa = amountOf(text(body, u"summa"_s));
+        const bool confirmed = body.value(u"confirmOverSchet").toBool();
+        if (const auto question = overSchet(task, task.task.value(u"docsSum").toDouble(), summa, confirmed))
+            return *question;
+        const QString kind = text(body, u"kind"_s);
+        task.docs << QJsonObject{{u"id"_s, m_desk.nextDocId++},
+                                 {u"kind"_s, kind},
+                                 {u"kindLabel"_s, QString()},
+                                 {u"number"_s, text(body, u"number"_s).trimmed()},
+                                 {u"docDate"_s, body.value(u"docDate").toInteger()},
+                                 {u"summa"_s, summa},
+                                 {u"createdAt"_s, now()}};
+        return docChanged(task, text(body, u"actorEmail"_s), u"Внесён № "_s + text(body, u"number"_s), confirmed);
+    }
+
+    Answer editDoc(DemoTask &task, qsizetype index, const QJsonObject &body)
+    {
+        if (const auto refusal = docRefusal(body))
+            return *refusal;
+        QJsonObject doc = task.docs[index].toObject();
+        const double summa = amountOf(text(body, u"summa"_s));
+        const double others = task.task.value(u"docsSum").toDouble() - doc.value(u"summa").toDouble();
+        const bool confirmed = body.value(u"confirmOverSchet").toBool();
+        if (const auto question = overSchet(task, others, summa, confirmed))
+            return *question;
+        doc.insert(u"kind"_s, text(body, u"kind"_s));
+        doc.insert(u"kindLabel"_s, QString());
+        doc.insert(u"number"_s, text(body, u"number"_s).trimmed());
+        doc.insert(u"docDate"_s, body.value(u"docDate").toInteger());
+        doc.insert(u"summa"_s, summa);
+        task.docs[index] = doc;
+        return docChanged(task, text(body, u"actorEmail"_s), u"Исправлен № "_s + text(body, u"number"_s), confirmed);
+    }
+
+    Answer deleteDoc(DemoTask &task, qsizetype index, const QJsonObject &body)
+    {
+        const QString number = task.docs[index][u"number"].toString();
+        task.docs.removeAt(index);
+        return docChanged(task, text(body, u"actorEmail"_s), u"Убран № "_s + number, false);
+    }
+
+    Answer docsFull(DemoTask &task, const QJsonObject &body)
+    {
+        const bool value = body.value(u"value").toBool();
+        task.task.insert(u"docsFull"_s, value);
+        return docChanged(task, text(body, u"actorEmail"_s),
+                          value ? u"Закрыты на 100%"_s : u"Закрытие снято"_s, false);
+    }
+
     DemoTask *find(const QString &idText)
     {
         const auto it = m_desk.tasks.find(idText.toLongLong());
@@ -826,4 +1049,8 @@ void Demo::installTasks(LocalServer &server)
               [routes](const LocalServer::Request &r) { return routes->create(r); });
     server.on("POST", u"/supply/attach-file"_s,
               [routes](const LocalServer::Request &r) { return routes->attach(r); });
+    for (const QByteArray method : {QByteArray("GET"), QByteArray("POST")})
+        server.onPrefix(method, u"/supply/task/"_s,
+                        [routes](const LocalServer::Request &r) { return routes->taskDocs(r); });
+    server.onPrefix("POST", u"/supply/doc/"_s, [routes](const LocalServer::Request &r) { return routes->doc(r); });
 }

@@ -1,0 +1,184 @@
+#include "tasks/task_docs_api.h"
+
+#include "core/net/api_base.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr auto kDocsTimeout = std::chrono::seconds(30);
+const auto kOverSchet = u"over_schet"_s;
+
+struct DocKind
+{
+    QString code;
+    QString label;
+};
+
+const QList<DocKind> &docKinds()
+{
+    static const QList<DocKind> kinds{
+        {u"upd"_s, u"УПД"_s},
+        {u"tn"_s, u"ТН"_s},
+        {u"akt"_s, u"Акт"_s},
+        {u"schf"_s, u"Счёт-фактура"_s},
+    };
+    return kinds;
+}
+
+// Only the add and edit operations may answer with the over-invoice question.
+enum class MayAsk { No, Yes };
+
+DocsState readDocsAnswer(const Api::Reply &reply, MayAsk mayAsk)
+{
+    const auto answer = reply.object();
+    if (!answer)
+        return DocsState::failed(QString::fromUtf8(Api::kNoConnection));
+    if (Api::asFlag(answer->value(u"ok"))) {
+        const auto state = DocsState::fromJson(*answer);
+        return state ? *state : DocsState::failed(QString::fromUtf8(Api::kNoConnection));
+    }
+    const QString code = Api::asText(answer->value(u"error"));
+    if (mayAsk == MayAsk::Yes && code == kOverSchet) {
+        DocsState question;
+        question.overSchet = OverSchet::fromJson(*answer);
+        return question;
+    }
+    return DocsState::failed(ApiClient::docsError(code));
+}
+
+Api::JsonBody docBody(const QString &actorEmail, const QString &kind, const QString &number, qint64 docDate,
+                      const QString &summa)
+{
+    return Api::JsonBody{{u"actorEmail"_s, actorEmail},
+                         {u"kind"_s, kind},
+                         {u"number"_s, number.trimmed()},
+                         {u"docDate"_s, docDate},
+                         {u"summa"_s, summa}};
+}
+
+} // namespace
+
+OverSchet OverSchet::fromJson(const QJsonObject &json)
+{
+    return {
+        .schet = Api::asDouble(json.value(u"schet")),
+        .already = Api::asDouble(json.value(u"already")),
+        .adding = Api::asDouble(json.value(u"adding")),
+        .willBe = Api::asDouble(json.value(u"willBe")),
+        .over = Api::asDouble(json.value(u"over")),
+    };
+}
+
+std::optional<DocsState> DocsState::fromJson(const QJsonObject &json)
+{
+    DocsState state{
+        .ok = Api::asFlag(json.value(u"ok")),
+        .error = Api::asText(json.value(u"error")),
+        .summaScheta = Api::asDouble(json.value(u"summaScheta")),
+        .docsSum = Api::asDouble(json.value(u"docsSum")),
+        .docsPercent = int(Api::asInt(json.value(u"docsPercent"))),
+        .docsFull = Api::asFlag(json.value(u"docsFull")),
+    };
+    const QJsonValue docs = json.value(u"docs");
+    if (docs.isUndefined() || docs.isNull())
+        return state;
+    if (!docs.isArray())
+        return std::nullopt;
+    const QJsonArray list = docs.toArray();
+    state.docs.reserve(list.size());
+    for (const QJsonValue &doc : list) {
+        if (!doc.isObject())
+            return std::nullopt;
+        state.docs << SupplyDoc::fromJson(doc.toObject());
+    }
+    return state;
+}
+
+DocsState DocsState::failed(const QString &error)
+{
+    DocsState state;
+    state.error = error;
+    return state;
+}
+
+QString docKindLabel(const QString &code)
+{
+    for (const DocKind &kind : docKinds()) {
+        if (kind.code == code)
+            return kind.label;
+    }
+    return code;
+}
+
+QStringList docKindCodes()
+{
+    QStringList codes;
+    for (const DocKind &kind : docKinds())
+        codes << kind.code;
+    return codes;
+}
+
+QString docDate(qint64 ms)
+{
+    if (ms < 1)
+        return u"—"_s;
+    return QDateTime::fromMSecsSinceEpoch(ms).date().toString(u"dd.MM.yyyy"_s);
+}
+
+namespace ApiClient {
+
+QString docsError(const QString &code)
+{
+    static const QHash<QString, QString> texts{
+        {u"no_permission"_s, u"Отмечать документы может автор задачи, исполнитель или отдел поставки."_s},
+        {u"no_number"_s, u"Без номера документа сохранить нельзя."_s},
+        {u"no_date"_s, u"Укажите дату документа."_s},
+        {u"no_summa"_s, u"Укажите сумму документа."_s},
+        {u"bad_task"_s, u"Задача не найдена."_s},
+    };
+    return texts.value(code, u"Не удалось сохранить."_s);
+}
+
+QCoro::Task<DocsState> taskDocs(qint64 taskId)
+{
+    const Api::Reply reply = co_await Api::get(u"/supply/task/%1/docs"_s.arg(taskId), kDocsTimeout);
+    co_return readDocsAnswer(reply, MayAsk::No);
+}
+
+QCoro::Task<DocsState> addTaskDoc(qint64 taskId, QString actorEmail, qint64 dateMs, QString kind, QString number,
+                                  QString summa, bool confirmOverSchet)
+{
+    Api::JsonBody body = docBody(actorEmail, kind, number, dateMs, summa);
+    body.add(u"confirmOverSchet"_s, confirmOverSchet);
+    const Api::Reply reply = co_await Api::post(u"/supply/task/%1/doc"_s.arg(taskId), body, kDocsTimeout);
+    co_return readDocsAnswer(reply, MayAsk::Yes);
+}
+
+QCoro::Task<DocsState> editTaskDoc(qint64 docId, QString actorEmail, qint64 dateMs, QString kind, QString number,
+                                   QString summa, bool confirmOverSchet)
+{
+    Api::JsonBody body = docBody(actorEmail, kind, number, dateMs, summa);
+    body.addIf(confirmOverSchet, u"confirmOverSchet"_s, true);
+    const Api::Reply reply = co_await Api::post(u"/supply/doc/%1/edit"_s.arg(docId), body, kDocsTimeout);
+    co_return readDocsAnswer(reply, MayAsk::Yes);
+}
+
+QCoro::Task<DocsState> deleteTaskDoc(qint64 docId, qint64 taskId, QString actorEmail)
+{
+    const Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"taskId"_s, taskId}};
+    const Api::Reply reply = co_await Api::post(u"/supply/doc/%1/delete"_s.arg(docId), body, kDocsTimeout);
+    co_return readDocsAnswer(reply, MayAsk::No);
+}
+
+QCoro::Task<DocsState> setDocsFull(qint64 taskId, bool value, QString actorEmail)
+{
+    const Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"value"_s, value}};
+    const Api::Reply reply = co_await Api::post(u"/supply/task/%1/docs-full"_s.arg(taskId), body, kDocsTimeout);
+    co_return readDocsAnswer(reply, MayAsk::No);
+}
+
+} // namespace ApiClient

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/records/task_detail_records.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+// The figures of the question the server asks when documents would exceed the invoice.
+struct OverSchet
+{
+    double schet = 0;
+    double already = 0;
+    double adding = 0;
+    double willBe = 0;
+    double over = 0;
+
+    static OverSchet fromJson(const QJsonObject &json);
+};
+
+// The closing documents of one task as every documents operation answers them.
+struct DocsState
+{
+    bool ok = false;
+    QString error;
+    QList<SupplyDoc> docs;
+    double summaScheta = 0;
+    double docsSum = 0;
+    int docsPercent = 0;
+    bool docsFull = false;
+    std::optional<OverSchet> overSchet;
+
+    // Nothing when `docs` is not a list of objects: such an answer is unreadable as a whole.
+    static std::optional<DocsState> fromJson(const QJsonObject &json);
+    static DocsState failed(const QString &error);
+};
+
+// The Russian label of a document kind code; an unknown code stands for itself.
+QString docKindLabel(const QString &code);
+// dd.mm.yyyy of the local day, "—" for a time below 1.
+QString docDate(qint64 ms);
+// The kind codes in the order every kind choice lists them.
+QStringList docKindCodes();
+
+namespace ApiClient {
+
+QCoro::Task<DocsState> taskDocs(qint64 taskId);
+// `summa` in the wire form ("2536.50"); `docDate` the day's local midnight in milliseconds.
+QCoro::Task<DocsState> addTaskDoc(qint64 taskId, QString actorEmail, qint64 docDate, QString kind, QString number,
+                                  QString summa, bool confirmOverSchet = false);
+QCoro::Task<DocsState> editTaskDoc(qint64 docId, QString actorEmail, qint64 docDate, QString kind, QString number,
+                                   QString summa, bool confirmOverSchet = false);
+QCoro::Task<DocsState> deleteTaskDoc(qint64 docId, qint64 taskId, QString actorEmail);
+QCoro::Task<DocsState> setDocsFull(qint64 taskId, bool value, QString actorEmail);
+
+// The Russian text of a documents error code.
+QString docsError(const QString &code);
+
+} // namespace ApiClient

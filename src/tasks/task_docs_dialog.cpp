@@ -1,0 +1,834 @@
+#include "tasks/task_docs_dialog.h"
+
+#include "core/ui/dialog_wait.h"
+#include "core/ui/elided_label.h"
+#include "core/ui/theme.h"
+#include "core/ui/toast.h"
+#include "shared/money.h"
+#include "shared/outside_click.h"
+#include "shared/popup_dialog.h"
+#include "shared/q_date_picker.h"
+#include "tasks/task_icons.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kContentWidth = 620;
+constexpr int kEditWidth = 460;
+constexpr double kExactGap = 0.005;
+constexpr double kTolerancePercent = 3;
+const QColor kAmber{0xFFE0B000};
+const QColor kGreen{0xFF2E9E5B};
+
+const auto kUnclearSum = u"Сумма документа набрана непонятно. Можно с пробелами и с копейками: 2 536,50"_s;
+
+void setTextColor(QWidget *widget, const QColor &color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::ButtonText, color);
+    widget->setPalette(palette);
+}
+
+QLabel *plainLabel(const QString &text, const QColor &color, int px, bool bold, QWidget *parent,
+                   const QString &name = {})
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(Theme::bodyFont(px, bold ? QFont::Bold : QFont::Normal));
+    label->setObjectName(name);
+    setTextColor(label, color);
+    return label;
+}
+
+// The look both text inputs share: a dense filled field with its label, red border while focused.
+void decorate(QLineEdit *input, const QString &label)
+{
+    input->setPlaceholderText(label);
+    input->setStyleSheet(u"QLineEdit { background: %1; border: 1px solid %2; border-radius: 8px; padding: 6px 8px; }"
+                         u"QLineEdit:focus { border-color: %3; }"_s.arg(Theme::css(Theme::kSurfaceHover),
+                                                                        Theme::css(Theme::kBorder),
+                                                                        Theme::css(Theme::kAccent)));
+}
+
+QComboBox *kindChoice(const QString &kind, QWidget *parent)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(u"kind"_s);
+    for (const QString &code : docKindCodes())
+        combo->addItem(docKindLabel(code), code);
+    if (combo->findData(kind) < 0)
+        combo->addItem(kind, kind); // a kind the table lacks stays as it is until another is chosen
+    combo->setCurrentIndex(combo->findData(kind));
+    return combo;
+}
+
+QString chosenKind(const QComboBox *combo)
+{
+    const QString code = combo->currentData().toString();
+    return code.isEmpty() ? u"upd"_s : code;
+}
+
+QPushButton *dateBox(QWidget *parent)
+{
+    auto *box = new QPushButton(parent);
+    box->setObjectName(u"date"_s);
+    box->setCursor(Qt::PointingHandCursor);
+    box->setMinimumWidth(110);
+    return box;
+}
+
+void showDate(QPushButton *box, const std::optional<QDate> &date)
+{
+    box->setText(date ? date->toString(u"dd.MM.yyyy"_s) : u"Дата"_s);
+    setTextColor(box, date ? Theme::kText : Theme::kTextSecondary);
+}
+
+QCoro::Task<std::optional<QDate>> pickDocDate(QWidget *context, std::optional<QDate> current)
+{
+    const QDate today = QDate::currentDate();
+    const QDateTime first(QDate(today.year() - 3, 1, 1), QTime(0, 0));
+    const QDateTime last(QDate(today.year() + 1, 12, 31), QTime(0, 0));
+    const QDateTime initial(current.value_or(today), QTime(0, 0));
+    const auto picked = co_await pickDateDoubleClick(context, first, initial, last, u"Дата документа"_s);
+    if (!picked)
+        co_return std::nullopt;
+    co_return picked->date();
+}
+
+qint64 midnightMs(const QDate &date)
+{
+    return QDateTime(date, QTime(0, 0)).toMSecsSinceEpoch();
+}
+
+QPushButton *textButton(const QString &text, const QColor &color, QWidget *parent, const QString &name)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFlat(true);
+    button->setFont(Theme::bodyFont(13, QFont::Bold));
+    setTextColor(button, color);
+    return button;
+}
+
+QPushButton *filledButton(const QString &text, const QColor &ground, QWidget *parent, const QString &name)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(Theme::bodyFont(13, QFont::Bold));
+    button->setStyleSheet(u"QPushButton { background: %1; color: %2; border: none; border-radius: 8px; padding: 8px "
+                          u"16px; } QPushButton:disabled { background: %3; }"_s.arg(
+                              Theme::css(ground), Theme::css(Theme::kText), Theme::css(Theme::kBorder)));
+    return button;
+}
+
+// A dark dialog frame shared by the documents windows.
+QDialog *styled(QDialog *dialog, const QString &name)
+{
+    dialog->setObjectName(name);
+    dialog->setStyleSheet(u"#%1 { background: %2; border: 1px solid %3; border-radius: 14px; }"_s.arg(
+        name, Theme::css(Theme::kSurface), Theme::css(Theme::kBorder)));
+    return dialog;
+}
+
+// A yes/no question over the documents dialog; yes is the accepted result.
+QDialog *question(QWidget *parent, const QString &title, QWidget *body, const QString &noText,
+                  const QString &yesText, const QColor &yesColor, bool warning = false)
+{
+    auto *dialog = styled(new QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), u"docsQuestion"_s);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setMaximumWidth(kEditWidth);
+    auto *layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(20, 18, 20, 16);
+    layout->setSpacing(12);
+    auto *headRow = new QHBoxLayout;
+    if (warning) {
+        auto *sign = new QLabel(dialog);
+        sign->setPixmap(taskPixmap(TaskIcon::warning, Theme::kAccent, 22));
+        headRow->addWidget(sign);
+    }
+    auto *head = plainLabel(title, Theme::kText, 16, true, dialog, u"questionTitle"_s);
+    head->setWordWrap(true);
+    headRow->addWidget(head, 1);
+    layout->addLayout(headRow);
+    body->setParent(dialog);
+    layout->addWidget(body);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto *no = textButton(noText, Theme::kTextSecondary, dialog, u"no"_s);
+    auto *yes = filledButton(yesText, yesColor, dialog, u"yes"_s);
+    QObject::connect(no, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(yes, &QPushButton::clicked, dialog, &QDialog::accept);
+    buttons->addWidget(no);
+    buttons->addWidget(yes);
+    layout->addLayout(buttons);
+    return dialog;
+}
+
+QWidget *overRows(const OverSchet &over)
+{
+    auto *body = new QWidget;
+    auto *grid = new QGridLayout(body);
+    grid->setContentsMargins(0, 0, 0, 0);
+    int row = 0;
+    const auto add = [&](const QString &caption, double figure, const QColor &color, bool bold) {
+        grid->addWidget(plainLabel(caption, color, 13, bold, body), row, 0);
+        auto *value = plainLabel(rubFull(figure), color, 13, bold, body, u"over_%1"_s.arg(row));
+        value->setAlignment(Qt::AlignRight);
+        grid->addWidget(value, row++, 1);
+    };
+    add(u"Счёт"_s, over.schet, Theme::kText, false);
+    add(u"Уже в документах"_s, over.already, Theme::kTextSecondary, false);
+    add(u"Добавляем"_s, over.adding, Theme::kTextSecondary, false);
+    auto *line = new QFrame(body);
+    line->setFrameShape(QFrame::HLine);
+    grid->addWidget(line, row++, 0, 1, 2);
+    add(u"Станет"_s, over.willBe, Theme::kText, true);
+    add(u"Превышение"_s, over.over, Theme::kAccent, true);
+    auto *note = plainLabel(u"Проверьте сумму документа.\nЕсли всё верно — задача получит статус «Требуется доплата» и "
+                            u"вернётся в работу к исполнителю. Автору и исполнителю придёт уведомление."_s,
+                            Theme::kTextSecondary, 12, false, body);
+    note->setWordWrap(true);
+    grid->addWidget(note, row, 0, 1, 2);
+    return body;
+}
+
+// The over-invoice question; a click beside it does not close it.
+QCoro::Task<bool> confirmOverSchet(QWidget *parent, OverSchet over)
+{
+    QPointer<QDialog> dialog = question(parent, u"Документы превышают счёт"_s, overRows(over),
+                                        u"Отмена, исправлю"_s, u"Да, указано верно"_s, Theme::kAccent, true);
+    dialog->open();
+    const int result = co_await DialogClosed(dialog);
+    co_return result == QDialog::Accepted;
+}
+
+} // namespace
+
+QString docInputError(const QString &number, const std::optional<QDate> &date, const QString &sum)
+{
+    if (number.trimmed().isEmpty())
+        return u"Впишите номер документа."_s;
+    if (!date)
+        return u"Укажите дату документа."_s;
+    if (!(parseMoney(sum) > 0))
+        return kUnclearSum;
+    return {};
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+struct TaskDocsDialog::State
+{
+    qint64 taskId = 0;
+    QString title;
+    QString actorEmail;
+    qint64 number = 0;
+    bool canEdit = true;
+
+    DocsState docs;
+    bool loading = true;
+    bool busy = false;
+    QString error;
+    std::optional<QDate> date;
+    bool offerMade = false;
+    bool changed = false;
+
+    QProgressBar *progress = nullptr;
+    QScrollArea *scroll = nullptr;
+    QFrame *head = nullptr;
+    QWidget *headNotes = nullptr;
+    QComboBox *kind = nullptr;
+    QLineEdit *numberInput = nullptr;
+    QPushButton *dateButton = nullptr;
+    QLineEdit *sumInput = nullptr;
+    QPushButton *addButton = nullptr;
+    QLabel *errorLabel = nullptr;
+    QWidget *list = nullptr;
+    QPushButton *fullButton = nullptr;
+    QPushButton *unfullButton = nullptr;
+};
+
+TaskDocsDialog::TaskDocsDialog(qint64 taskId, const QString &title, const QString &actorEmail, qint64 number,
+                               bool canEdit, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), d(std::make_unique<State>())
+{
+    d->taskId = taskId;
+    d->title = title;
+    d->actorEmail = actorEmail;
+    d->number = number;
+    d->canEdit = canEdit;
+    styled(this, u"taskDocs"_s);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 16, 20, 16);
+    layout->setSpacing(12);
+    auto *titleRow = new QHBoxLayout;
+    auto *icon = new QLabel(this);
+    icon->setPixmap(taskPixmap(TaskIcon::document, Theme::kAccent, 20));
+    titleRow->addWidget(icon);
+    titleRow->addWidget(plainLabel(number >= 1 ? u"Документы по задаче № "_s + QString::number(number)
+                                               : u"Документы по задаче"_s,
+                                   Theme::kText, 17, true, this, u"dialogTitle"_s),
+                        1);
+    layout->addLayout(titleRow);
+
+    d->progress = new QProgressBar(this);
+    d->progress->setRange(0, 0);
+    d->progress->setTextVisible(false);
+    d->progress->setFixedHeight(4);
+    layout->addWidget(d->progress);
+
+    d->scroll = new QScrollArea(this);
+    d->scroll->setWidgetResizable(true);
+    d->scroll->setFrameShape(QFrame::NoFrame);
+    auto *content = new QWidget(d->scroll);
+    content->setFixedWidth(kContentWidth);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    auto *taskTitle = plainLabel(title, Theme::kTextSecondary, 13, false, content, u"taskTitle"_s);
+    taskTitle->setWordWrap(true);
+    taskTitle->setMaximumHeight(taskTitle->fontMetrics().lineSpacing() * 2 + 2);
+    column->addWidget(taskTitle);
+    d->head = new QFrame(content);
+    d->head->setObjectName(u"head"_s);
+    column->addWidget(d->head);
+    if (canEdit)
+        buildForm(content);
+    d->errorLabel = plainLabel({}, Theme::kAccent, 13, false, content, u"error"_s);
+    d->errorLabel->setWordWrap(true);
+    column->addWidget(d->errorLabel);
+    d->list = new QWidget(content);
+    d->list->setObjectName(u"list"_s);
+    new QVBoxLayout(d->list);
+    d->list->layout()->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(d->list);
+    column->addStretch(1);
+    d->scroll->setWidget(content);
+    d->scroll->setMinimumSize(kContentWidth + 16, 420);
+    layout->addWidget(d->scroll, 1);
+
+    auto *buttons = new QHBoxLayout;
+    d->fullButton = textButton(u"Закрыть на 100%"_s, kGreen, this, u"full"_s);
+    d->unfullButton = textButton(u"Снять закрытие"_s, Theme::kAccent, this, u"unfull"_s);
+    auto *close = textButton(u"ЗАКРЫТЬ"_s, Theme::kText, this, u"close"_s);
+    connect(d->fullButton, &QPushButton::clicked, this, [this] {
+        if (!d->busy)
+            setFull(true);
+    });
+    connect(d->unfullButton, &QPushButton::clicked, this, [this] {
+        if (!d->busy)
+            setFull(false);
+    });
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(d->fullButton);
+    buttons->addWidget(d->unfullButton);
+    buttons->addStretch(1);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+
+    refresh();
+    load();
+}
+
+TaskDocsDialog::~TaskDocsDialog() = default;
+
+bool TaskDocsDialog::changedSomething() const
+{
+    return d->changed || d->busy;
+}
+
+const DocsState &TaskDocsDialog::state() const
+{
+    return d->docs;
+}
+
+bool TaskDocsDialog::withinTolerance(double summaScheta, double docsSum)
+{
+    if (!(summaScheta > 0))
+        return false;
+    const double gap = std::abs(summaScheta - docsSum);
+    return gap >= kExactGap && gap <= summaScheta * kTolerancePercent / 100;
+}
+
+void TaskDocsDialog::buildForm(QWidget *parent)
+{
+    auto *form = new QWidget(parent);
+    form->setObjectName(u"form"_s);
+    auto *layout = new QVBoxLayout(form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(plainLabel(u"НОВЫЙ ДОКУМЕНТ"_s, Theme::kTextSecondary, 11, true, form));
+    auto *row = new QHBoxLayout;
+    d->kind = kindChoice(u"upd"_s, form);
+    d->numberInput = new QLineEdit(form);
+    d->numberInput->setObjectName(u"number"_s);
+    decorate(d->numberInput, u"Номер"_s);
+    d->dateButton = dateBox(form);
+    showDate(d->dateButton, d->date);
+    connect(d->dateButton, &QPushButton::clicked, this, [this] {
+        if (!d->busy)
+            pickDate();
+    });
+    d->sumInput = new QLineEdit(form);
+    d->sumInput->setObjectName(u"sum"_s);
+    d->sumInput->setFixedWidth(130);
+    d->sumInput->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    decorate(d->sumInput, u"Сумма, ₽"_s);
+    connect(d->sumInput, &QLineEdit::returnPressed, this, [this] {
+        if (!d->busy)
+            add();
+    });
+    d->addButton = filledButton(u"ВНЕСТИ"_s, Theme::kAccent, form, u"add"_s);
+    connect(d->addButton, &QPushButton::clicked, this, [this] {
+        if (!d->busy)
+            add();
+    });
+    row->addWidget(d->kind);
+    row->addWidget(d->numberInput, 1);
+    row->addWidget(d->dateButton);
+    row->addWidget(d->sumInput);
+    row->addWidget(d->addButton);
+    layout->addLayout(row);
+    auto *hint = plainLabel(u"Номер, дата и сумма обязательны — по ним потом ищется задача."_s,
+                            Theme::kTextSecondary, 11, false, form);
+    layout->addWidget(hint);
+    parent->layout()->addWidget(form);
+}
+
+void TaskDocsDialog::refresh()
+{
+    d->progress->setVisible(d->loading);
+    d->scroll->setVisible(!d->loading);
+    d->errorLabel->setText(d->error);
+    d->errorLabel->setVisible(!d->error.isEmpty());
+    d->fullButton->setVisible(d->canEdit && !d->loading && d->docs.docsPercent < 100);
+    d->unfullButton->setVisible(d->canEdit && !d->loading && d->docs.docsFull);
+    d->fullButton->setEnabled(!d->busy);
+    d->unfullButton->setEnabled(!d->busy);
+    if (d->canEdit) {
+        d->kind->setEnabled(!d->busy);
+        d->dateButton->setEnabled(!d->busy);
+        d->addButton->setEnabled(!d->busy);
+        showDate(d->dateButton, d->date);
+    }
+    refreshHead();
+    refreshList();
+}
+
+void TaskDocsDialog::refreshHead()
+{
+    delete d->head->layout();
+    qDeleteAll(d->head->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+    const DocsState &s = d->docs;
+    const bool hasSum = s.summaScheta > 0;
+    const double difference = s.summaScheta - s.docsSum;
+    const bool over = difference < 0;
+    const bool closed = s.docsPercent >= 100;
+    d->head->setStyleSheet(u"#head { border: 1px solid %1; border-radius: 10px; }"_s.arg(
+        Theme::css(closed ? kGreen : Theme::kBorder)));
+
+    auto *layout = new QVBoxLayout(d->head);
+    layout->setContentsMargins(14, 10, 14, 10);
+    auto *row = new QHBoxLayout;
+    const auto stat = [&](const QString &caption, const QString &figure, const QColor &color, const QString &name) {
+        auto *column = new QVBoxLayout;
+        column->addWidget(plainLabel(caption, Theme::kTextSecondary, 11, false, d->head, name + u"Caption"_s));
+        column->addWidget(plainLabel(figure, color, 15, true, d->head, name));
+        row->addLayout(column, 1);
+    };
+    stat(u"Счёт"_s, hasSum ? moneyFull(s.summaScheta) : u"—"_s, Theme::kText, u"schet"_s);
+    stat(u"Документов"_s, moneyFull(s.docsSum), Theme::kAccent, u"docsSum"_s);
+    stat(hasSum && over ? u"ПЕРЕБОР"_s : u"Остаток"_s, hasSum ? moneyFull(std::abs(difference)) : u"—"_s,
+         over ? Theme::kAccent : closed ? kGreen : Theme::kText, u"rest"_s);
+    stat(u"Закрыто"_s, QString::number(s.docsPercent) + u'%', closed ? kGreen : kAmber, u"percent"_s);
+    layout->addLayout(row);
+    if (s.docsFull) {
+        auto *note = plainLabel(u"✓ Закрыто вручную: остаток признан расхождением. Суммы в реестре — как есть."_s,
+                                kGreen, 12, false, d->head, u"fullNote"_s);
+        note->setWordWrap(true);
+        layout->addWidget(note);
+    }
+    if (!hasSum) {
+        auto *note = plainLabel(u"Сумма счёта у задачи не заполнена — процент считать не от чего. Документы вносить "
+                                u"можно, закрыть — только вручную."_s,
+                                Theme::kTextSecondary, 12, false, d->head, u"noSumNote"_s);
+        note->setWordWrap(true);
+        layout->addWidget(note);
+    }
+}
+
+void TaskDocsDialog::refreshList()
+{
+    auto *layout = static_cast<QVBoxLayout *>(d->list->layout());
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    const QList<SupplyDoc> &docs = d->docs.docs;
+    if (docs.isEmpty()) {
+        layout->addWidget(plainLabel(u"Документов пока нет."_s, Theme::kTextSecondary, 13, false, d->list,
+                                     u"noDocs"_s));
+        return;
+    }
+    layout->addWidget(plainLabel(u"ВНЕСЕНО (%1)"_s.arg(docs.size()), Theme::kTextSecondary, 11, true, d->list,
+                                 u"listCaption"_s));
+    for (const SupplyDoc &doc : docs) {
+        auto *line = new QWidget(d->list);
+        line->setObjectName(u"docRow"_s);
+        auto *row = new QHBoxLayout(line);
+        row->setContentsMargins(0, 2, 0, 2);
+        auto *chip = plainLabel(doc.kindLabel.isEmpty() ? docKindLabel(doc.kind) : doc.kindLabel, Theme::kText, 11,
+                                true, line, u"kindChip"_s);
+        chip->setStyleSheet(u"background: %1; border-radius: 5px; padding: 2px 6px;"_s.arg(
+            Theme::css(Theme::kSurfaceHover)));
+        row->addWidget(chip);
+        auto *number = new ElidedLabel(u"№ "_s + doc.number, line);
+        number->setObjectName(u"docNumber"_s);
+        row->addWidget(number, 1);
+        row->addWidget(plainLabel(docDate(doc.docDate), Theme::kTextSecondary, 12, false, line, u"docDate"_s));
+        auto *sum = plainLabel(moneyFull(doc.summa), Theme::kAccent, 13, true, line, u"docSum"_s);
+        sum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        sum->setMinimumWidth(110);
+        row->addWidget(sum);
+        if (d->canEdit) {
+            auto *editButton = new QToolButton(line);
+            editButton->setObjectName(u"editDoc"_s);
+            editButton->setAutoRaise(true);
+            editButton->setIcon(taskIcon(TaskIcon::edit, Theme::kTextSecondary, 16));
+            editButton->setToolTip(u"Изменить документ"_s);
+            editButton->setEnabled(!d->busy);
+            connect(editButton, &QToolButton::clicked, this, [this, doc] {
+                if (!d->busy)
+                    edit(doc);
+            });
+            auto *removeButton = new QToolButton(line);
+            removeButton->setObjectName(u"removeDoc"_s);
+            removeButton->setAutoRaise(true);
+            removeButton->setIcon(taskIcon(TaskIcon::close, Theme::kTextSecondary, 16));
+            removeButton->setToolTip(u"Убрать документ"_s);
+            removeButton->setEnabled(!d->busy);
+            connect(removeButton, &QToolButton::clicked, this, [this, doc] {
+                if (!d->busy)
+                    remove(doc);
+            });
+            row->addWidget(editButton);
+            row->addWidget(removeButton);
+        }
+        layout->addWidget(line);
+    }
+}
+
+void TaskDocsDialog::setBusy(bool busy)
+{
+    d->busy = busy;
+    refresh();
+}
+
+void TaskDocsDialog::setError(const QString &error)
+{
+    d->error = error;
+    refresh();
+}
+
+void TaskDocsDialog::apply(const DocsState &state)
+{
+    d->docs = state;
+    d->changed = true;
+}
+
+QCoro::Task<> TaskDocsDialog::load()
+{
+    QPointer self(this);
+    const DocsState answer = co_await ApiClient::taskDocs(d->taskId);
+    if (!self || !isVisible())
+        co_return;
+    d->loading = false;
+    if (answer.ok) {
+        d->docs = answer;
+        d->error.clear();
+    } else {
+        d->error = answer.error;
+    }
+    refresh();
+}
+
+QCoro::Task<> TaskDocsDialog::pickDate()
+{
+    QPointer self(this);
+    const auto picked = co_await pickDocDate(this, d->date);
+    if (!self || !picked)
+        co_return;
+    d->date = picked;
+    refresh();
+}
+
+QCoro::Task<> TaskDocsDialog::add()
+{
+    QPointer self(this);
+    if (const QString problem = docInputError(d->numberInput->text(), d->date, d->sumInput->text());
+        !problem.isEmpty()) {
+        setError(problem);
+        co_return;
+    }
+    const qint64 dateMs = midnightMs(*d->date);
+    const QString kind = chosenKind(d->kind);
+    const QString number = d->numberInput->text().trimmed();
+    const QString summa = moneyToWire(d->sumInput->text());
+    d->error.clear();
+    setBusy(true);
+    DocsState answer = co_await ApiClient::addTaskDoc(d->taskId, d->actorEmail, dateMs, kind, number, summa);
+    if (!self || !isVisible())
+        co_return;
+    if (!answer.ok && answer.overSchet) {
+        setBusy(false);
+        const bool confirmed = co_await confirmOverSchet(this, *answer.overSchet);
+        if (!self || !isVisible() || !confirmed)
+            co_return;
+        d->error.clear();
+        setBusy(true);
+        answer = co_await ApiClient::addTaskDoc(d->taskId, d->actorEmail, dateMs, kind, number, summa, true);
+        if (!self || !isVisible())
+            co_return;
+    }
+    d->busy = false;
+    if (answer.ok) {
+        apply(answer);
+        d->numberInput->clear();
+        d->sumInput->clear();
+        d->date.reset();
+    } else {
+        d->error = answer.error;
+    }
+    refresh();
+    if (answer.ok)
+        co_await maybeOfferFull();
+}
+
+QCoro::Task<> TaskDocsDialog::maybeOfferFull()
+{
+    QPointer self(this);
+    const DocsState &s = d->docs;
+    if (d->offerMade || s.docsFull || s.docsPercent >= 100 || !withinTolerance(s.summaScheta, s.docsSum))
+        co_return;
+    d->offerMade = true;
+    const QString gap = s.docsSum > s.summaScheta ? u" — больше на "_s + moneyFull(s.docsSum - s.summaScheta)
+                                                  : u" — не хватает "_s + moneyFull(s.summaScheta - s.docsSum);
+    auto *body = plainLabel(u"Документов на "_s + moneyFull(s.docsSum) + u" при счёте "_s + moneyFull(s.summaScheta) +
+                                gap + u".\nРасхождение мелкое — обычно это округление. Закрыть получение документов "
+                                      u"на 100%?"_s,
+                            Theme::kText, 13, false, nullptr, u"offerText"_s);
+    body->setWordWrap(true);
+    QPointer<QDialog> dialog = question(this, u"Кажется, документы получены все"_s, body, u"Нет, ещё ждём"_s,
+                                        u"Да, закрыть на 100%"_s, kGreen);
+    openAsPopup(dialog, this);
+    const int result = co_await DialogClosed(dialog);
+    if (!self || !isVisible() || result != QDialog::Accepted)
+        co_return;
+    co_await setFull(true);
+}
+
+QCoro::Task<> TaskDocsDialog::setFull(bool value)
+{
+    QPointer self(this);
+    d->error.clear();
+    setBusy(true);
+    const DocsState answer = co_await ApiClient::setDocsFull(d->taskId, value, d->actorEmail);
+    if (!self || !isVisible())
+        co_return;
+    d->busy = false;
+    if (answer.ok)
+        apply(answer);
+    else
+        d->error = answer.error;
+    refresh();
+    if (answer.ok)
+        QToast::ok(this, value ? u"Документы закрыты на 100%."_s : u"Закрытие снято."_s);
+}
+
+QCoro::Task<> TaskDocsDialog::remove(SupplyDoc doc)
+{
+    QPointer self(this);
+    d->error.clear();
+    setBusy(true);
+    const DocsState answer = co_await ApiClient::deleteTaskDoc(doc.id, d->taskId, d->actorEmail);
+    if (!self || !isVisible())
+        co_return;
+    d->busy = false;
+    if (answer.ok) {
+        apply(answer);
+        d->offerMade = false;
+    } else {
+        d->error = answer.error;
+    }
+    refresh();
+}
+
+QCoro::Task<> TaskDocsDialog::edit(SupplyDoc doc)
+{
+    QPointer self(this);
+    QPointer editor = new DocEditDialog(doc, this);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    openAsPopup(editor, this);
+    co_await DialogClosed(editor);
+    if (!self || !editor || !isVisible())
+        co_return;
+    const std::optional<DocEdit> change = editor->result();
+    if (!change)
+        co_return;
+    d->error.clear();
+    setBusy(true);
+    DocsState answer = co_await ApiClient::editTaskDoc(doc.id, d->actorEmail, change->docDate, change->kind,
+                                                       change->number, change->summa);
+    if (!self || !isVisible())
+        co_return;
+    if (!answer.ok && answer.overSchet) {
+        setBusy(false);
+        const bool confirmed = co_await confirmOverSchet(this, *answer.overSchet);
+        if (!self || !isVisible() || !confirmed)
+            co_return;
+        d->error.clear();
+        setBusy(true);
+        answer = co_await ApiClient::editTaskDoc(doc.id, d->actorEmail, change->docDate, change->kind,
+                                                 change->number, change->summa, true);
+        if (!self || !isVisible())
+            co_return;
+    }
+    d->busy = false;
+    if (answer.ok)
+        apply(answer);
+    else
+        d->error = answer.error;
+    refresh();
+}
+
+QCoro::Task<bool> openTaskDocs(QWidget *context, qint64 taskId, QString title, QString actorEmail, qint64 number,
+                               bool canEdit)
+{
+    QPointer dialog =
+        new TaskDocsDialog(taskId, title, actorEmail, number, canEdit, context ? context->window() : nullptr);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    openClosingOnOutsideClick(dialog, context);
+    co_await DialogClosed(dialog);
+    co_return dialog && dialog->changedSomething();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+struct DocEditDialog::State
+{
+    QComboBox *kind = nullptr;
+    QLineEdit *number = nullptr;
+    QPushButton *dateButton = nullptr;
+    QLineEdit *sum = nullptr;
+    QLabel *error = nullptr;
+    std::optional<QDate> date;
+    std::optional<DocEdit> result;
+};
+
+DocEditDialog::DocEditDialog(const SupplyDoc &doc, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), d(std::make_unique<State>())
+{
+    styled(this, u"docEdit"_s);
+    setFixedWidth(kEditWidth);
+    if (doc.docDate >= 1)
+        d->date = QDateTime::fromMSecsSinceEpoch(doc.docDate).date();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 16, 20, 16);
+    layout->setSpacing(10);
+    auto *titleRow = new QHBoxLayout;
+    auto *icon = new QLabel(this);
+    icon->setPixmap(taskPixmap(TaskIcon::edit, Theme::kAccent, 18));
+    titleRow->addWidget(icon);
+    titleRow->addWidget(plainLabel(u"Изменить документ"_s, Theme::kText, 16, true, this), 1);
+    layout->addLayout(titleRow);
+    auto *note = plainLabel(u"Правка попадёт в историю задачи: кто, когда, было и стало. Процент по документам "
+                            u"пересчитается сам."_s,
+                            Theme::kTextSecondary, 12, false, this);
+    note->setWordWrap(true);
+    layout->addWidget(note);
+
+    d->kind = kindChoice(doc.kind.isEmpty() ? u"upd"_s : doc.kind, this);
+    d->number = new QLineEdit(doc.number, this);
+    d->number->setObjectName(u"number"_s);
+    decorate(d->number, u"Номер"_s);
+    d->dateButton = dateBox(this);
+    showDate(d->dateButton, d->date);
+    connect(d->dateButton, &QPushButton::clicked, this, [this] { pickDate(); });
+    d->sum = new QLineEdit(moneyFull(doc.summa), this);
+    d->sum->setObjectName(u"sum"_s);
+    decorate(d->sum, u"Сумма, ₽"_s);
+    connect(d->sum, &QLineEdit::returnPressed, this, &DocEditDialog::submit);
+    layout->addWidget(d->kind);
+    layout->addWidget(d->number);
+    layout->addWidget(d->dateButton);
+    layout->addWidget(d->sum);
+    d->error = plainLabel({}, Theme::kError, 12, false, this, u"error"_s);
+    d->error->setWordWrap(true);
+    d->error->hide();
+    layout->addWidget(d->error);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto *cancel = textButton(u"Отмена"_s, Theme::kTextSecondary, this, u"cancel"_s);
+    auto *save = filledButton(u"Сохранить"_s, Theme::kAccent, this, u"save"_s);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(save, &QPushButton::clicked, this, &DocEditDialog::submit);
+    buttons->addWidget(cancel);
+    buttons->addWidget(save);
+    layout->addLayout(buttons);
+}
+
+DocEditDialog::~DocEditDialog() = default;
+
+std::optional<DocEdit> DocEditDialog::result() const
+{
+    return d->result;
+}
+
+void DocEditDialog::submit()
+{
+    const QString problem = docInputError(d->number->text(), d->date, d->sum->text());
+    d->error->setText(problem);
+    d->error->setVisible(!problem.isEmpty());
+    if (!problem.isEmpty())
+        return;
+    d->result = DocEdit{.kind = chosenKind(d->kind),
+                        .number = d->number->text().trimmed(),
+                        .docDate = midnightMs(*d->date),
+                        .summa = moneyToWire(d->sum->text())};
+    accept();
+}
+
+QCoro::Task<> DocEditDialog::pickDate()
+{
+    QPointer self(this);
+    const auto picked = co_await pickDocDate(this, d->date);
+    if (!self || !picked)
+        co_return;
+    d->date = picked;
+    showDate(d->dateButton, d->date);
+}

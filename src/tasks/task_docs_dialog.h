@@ -1,0 +1,84 @@
+#pragma once
+
+#include "tasks/task_docs_api.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
+
+// Shows the closing documents of one task modally (a click beside it closes it) and yields, once it has
+// closed, whether a documents change succeeded while it was open, or one was still under way at the close.
+QCoro::Task<bool> openTaskDocs(QWidget *context, qint64 taskId, QString title, QString actorEmail, qint64 number,
+                               bool canEdit = true);
+
+// The dialog itself; openTaskDocs is the way to show it.
+class TaskDocsDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    TaskDocsDialog(qint64 taskId, const QString &title, const QString &actorEmail, qint64 number, bool canEdit,
+                   QWidget *parent);
+    ~TaskDocsDialog() override;
+
+    // Something changed on the server, or may have: an operation was still running at the close.
+    bool changedSomething() const;
+    const DocsState &state() const;
+
+    // Whether the gap between invoice and documents is small enough to offer closing at 100 %.
+    static bool withinTolerance(double summaScheta, double docsSum);
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+
+    void buildForm(QWidget *parent);
+    void refresh();
+    void refreshHead();
+    void refreshList();
+    void setBusy(bool busy);
+    void setError(const QString &error);
+    void apply(const DocsState &state);
+
+    QCoro::Task<> load();
+    QCoro::Task<> add();
+    QCoro::Task<> edit(SupplyDoc doc);
+    QCoro::Task<> remove(SupplyDoc doc);
+    QCoro::Task<> setFull(bool value);
+    QCoro::Task<> pickDate();
+    QCoro::Task<> maybeOfferFull();
+};
+
+// The form of one document being corrected.
+struct DocEdit
+{
+    QString kind;
+    QString number; // trimmed
+    qint64 docDate = 0;
+    QString summa; // wire form
+};
+
+class DocEditDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    DocEditDialog(const SupplyDoc &doc, QWidget *parent);
+    ~DocEditDialog() override;
+
+    std::optional<DocEdit> result() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+
+    void submit();
+    QCoro::Task<> pickDate();
+};
+
+// The three checks of a new or corrected document, in order; "" when it may be sent.
+QString docInputError(const QString &number, const std::optional<QDate> &date, const QString &sum);

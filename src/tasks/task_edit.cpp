@@ -1,0 +1,708 @@
+#include "tasks/task_edit.h"
+
+#include "core/records/currency.h"
+#include "core/records/dict_api.h"
+#include "core/records/task_api.h"
+#include "core/ui/dialog_wait.h"
+#include "core/ui/message_bars.h"
+#include "core/ui/theme.h"
+#include "shared/money.h"
+#include "shared/outside_click.h"
+#include "shared/q_date_picker.h"
+#include "tasks/proekt_shares.h"
+#include "tasks/task_icons.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kMaxWidth = 600;
+constexpr int kMaxHeight = 760;
+constexpr int kDeadlineHour = 18;
+constexpr int kPickerYears = 3;
+constexpr int kTextMaxLines = 6;
+constexpr auto kRecordedBarDuration = std::chrono::seconds(6);
+const QColor kWarningGround{0x33D32027};
+
+const auto kMoneyHint = u"Например, 2 536,50"_s;
+
+void setTextColor(QWidget *widget, const QColor &color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::ButtonText, color);
+    widget->setPalette(palette);
+}
+
+QLabel *note(const QString &text, const QColor &color, QWidget *parent, const QString &name = {})
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(Theme::bodyFont(12));
+    label->setObjectName(name);
+    setTextColor(label, color);
+    return label;
+}
+
+qint64 kopecks(double amount)
+{
+    return std::llround(amount * 100);
+}
+
+// The whole number 0..100 a delivery percent reads as, or -1.
+int wholePercent(const QString &text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok && value >= 0 && value <= 100 ? value : -1;
+}
+
+QString deliveryPercentText(const QString &typed)
+{
+    QString text = typed.trimmed();
+    text.remove(u'%');
+    return text.trimmed();
+}
+
+QString dmy(qint64 ms)
+{
+    return QDateTime::fromMSecsSinceEpoch(ms).toString(u"dd.MM.yyyy"_s);
+}
+
+// "2026-03-05" as 05.03.2026; a text of another shape as it is.
+QString ymdShown(const QString &ymd)
+{
+    const QStringList parts = ymd.split(u'-');
+    return parts.size() == 3 ? parts[2] + u'.' + parts[1] + u'.' + parts[0] : ymd;
+}
+
+// Fills a drop-down without firing its change signal; `current` selected when present, else the hint shown.
+void fill(QComboBox *combo, const QList<std::pair<QString, QString>> &entries, const QString &current,
+          const QString &hint)
+{
+    const QSignalBlocker block(combo);
+    combo->clear();
+    for (const auto &[text, value] : entries)
+        combo->addItem(text, value);
+    combo->setPlaceholderText(hint);
+    int index = -1;
+    for (int i = 0; i < combo->count(); ++i) {
+        if (combo->itemData(i).toString() == current) {
+            index = i;
+            break;
+        }
+    }
+    combo->setCurrentIndex(index);
+}
+
+QList<std::pair<QString, QString>> plainEntries(const QStringList &texts)
+{
+    QList<std::pair<QString, QString>> entries;
+    entries.reserve(texts.size());
+    for (const QString &text : texts)
+        entries.append({text, text});
+    return entries;
+}
+
+QDateTime pickerFirst()
+{
+    return QDateTime(QDate(QDate::currentDate().year() - kPickerYears, 1, 1), QTime(0, 0));
+}
+
+QDateTime pickerLast()
+{
+    return QDateTime(QDate(QDate::currentDate().year() + kPickerYears, 12, 31), QTime(0, 0));
+}
+
+} // namespace
+
+QString sharesSignature(const QList<ProektShare> &payload)
+{
+    QStringList parts;
+    for (const ProektShare &share : payload)
+        parts << share.proekt + u'=' + QString::number(share.percent, 'f', 2);
+    return parts.join(u'|');
+}
+
+struct TaskEditDialog::State
+{
+    TaskEditFields given;
+
+    QString supplier;
+    QString payer;
+    QString currency = u"RUB"_s;
+    QString authorEmail;
+    QString assigneeEmail;
+    QString prioritet;
+    qint64 deadline = 0;
+    QString deliveryDate;
+
+    QStringList suppliers;
+    QStringList payers;
+    QStringList prioritety;
+    QList<Employee> employees;
+    QList<ProektItem> directory;
+    QList<ProektShareRow> rows;
+
+    bool saving = false;
+    bool proektyLoaded = false;
+    QString initialSignature;
+    bool recorded = false;
+
+    QLineEdit *title = nullptr;
+    QLineEdit *zakazchik = nullptr;
+    QLineEdit *nomerScheta = nullptr;
+    QLineEdit *summaScheta = nullptr;
+    QLineEdit *summaKOplate = nullptr;
+    QLineEdit *deliveryPercent = nullptr;
+    QLineEdit *paidTotal = nullptr;
+    QPlainTextEdit *taskText = nullptr;
+    QLineEdit *otk = nullptr;
+
+    QVBoxLayout *proektPlace = nullptr;
+    QLabel *proektLoading = nullptr;
+    ProektSharesField *shares = nullptr;
+    QComboBox *prioritetBox = nullptr;
+    QPushButton *deadlineButton = nullptr;
+    QComboBox *supplierBox = nullptr;
+    QPushButton *deliveryButton = nullptr;
+    QToolButton *deliveryClear = nullptr;
+    QComboBox *payerBox = nullptr;
+    QComboBox *currencyBox = nullptr;
+    QComboBox *authorBox = nullptr;
+    QComboBox *assigneeBox = nullptr;
+    QLabel *error = nullptr;
+    QPushButton *cancel = nullptr;
+    QPushButton *saveButton = nullptr;
+};
+
+TaskEditDialog::TaskEditDialog(TaskEditFields fields, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), d(std::make_unique<State>())
+{
+    d->given = std::move(fields);
+    const TaskEditFields &g = d->given;
+    d->supplier = g.supplier;
+    d->payer = g.payer;
+    d->currency = g.currency.isEmpty() ? u"RUB"_s : g.currency;
+    d->authorEmail = g.authorEmail;
+    d->assigneeEmail = g.assigneeEmail;
+    d->prioritet = g.prioritet;
+    d->deadline = g.deadline;
+    d->deliveryDate = g.deliveryDate;
+
+    setObjectName(u"taskEdit"_s);
+    setStyleSheet(u"#taskEdit { background: %1; border: 1px solid %2; border-radius: 14px; }"_s.arg(
+        Theme::css(Theme::kSurface), Theme::css(Theme::kBorder)));
+    setMaximumSize(kMaxWidth, kMaxHeight);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(20, 16, 20, 16);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *content = new QWidget(scroll);
+    auto *form = new QVBoxLayout(content);
+    form->setContentsMargins(0, 0, 8, 0);
+    form->setSpacing(6);
+
+    const auto caption = [&](const QString &text) {
+        auto *label = note(text, Theme::kTextSecondary, content);
+        form->addSpacing(4);
+        form->addWidget(label);
+    };
+    const auto field = [&](const QString &label, const QString &text, const QString &name,
+                           const QString &hint = {}) {
+        caption(label);
+        auto *input = new QLineEdit(text, content);
+        input->setObjectName(name);
+        input->setPlaceholderText(hint);
+        form->addWidget(input);
+        return input;
+    };
+    const auto combo = [&](const QString &label, const QString &name) {
+        caption(label);
+        auto *box = new QComboBox(content);
+        box->setObjectName(name);
+        box->setMaxVisibleItems(16);
+        form->addWidget(box);
+        return box;
+    };
+    const auto moneyText = [](double amount) { return amount > 0 ? moneyFull(amount) : QString(); };
+
+    auto *titleRow = new QHBoxLayout;
+    auto *icon = new QLabel(content);
+    icon->setPixmap(taskPixmap(TaskIcon::edit, Theme::kAccent, 20));
+    auto *heading = new QLabel(u"Редактировать задачу"_s, content);
+    heading->setFont(Theme::bodyFont(18, QFont::Bold));
+    titleRow->addWidget(icon);
+    titleRow->addWidget(heading, 1);
+    form->addLayout(titleRow);
+    form->addWidget(note(u"Правка идёт в обход маршрута. Каждое изменение попадает в историю задачи: кто, когда, "
+                         u"было и стало."_s,
+                         Theme::kTextSecondary, content));
+
+    d->title = field(u"Название задачи"_s, g.title, u"title"_s);
+
+    caption(u"Проект"_s);
+    d->proektPlace = new QVBoxLayout;
+    d->proektLoading = note(u"Загружаю справочник проектов…"_s, Theme::kTextSecondary, content, u"proektLoading"_s);
+    d->proektPlace->addWidget(d->proektLoading);
+    form->addLayout(d->proektPlace);
+
+    d->prioritetBox = combo(u"Приоритет"_s, u"prioritet"_s);
+    connect(d->prioritetBox, &QComboBox::activated, this,
+            [this](int index) { d->prioritet = d->prioritetBox->itemData(index).toString(); });
+
+    caption(u"Дедлайн"_s);
+    d->deadlineButton = new QPushButton(content);
+    d->deadlineButton->setObjectName(u"deadline"_s);
+    connect(d->deadlineButton, &QPushButton::clicked, this, [this] { pickDeadline(); });
+    form->addWidget(d->deadlineButton);
+
+    caption(u"Текст задачи"_s);
+    d->taskText = new QPlainTextEdit(g.taskText, content);
+    d->taskText->setObjectName(u"taskText"_s);
+    const int line = d->taskText->fontMetrics().lineSpacing();
+    d->taskText->setMinimumHeight(line + 14);
+    d->taskText->setMaximumHeight(line * kTextMaxLines + 14);
+    form->addWidget(d->taskText);
+
+    d->zakazchik = field(u"Заказчик"_s, g.zakazchik, u"zakazchik"_s);
+    d->supplierBox = combo(u"Поставщик"_s, u"supplier"_s);
+    connect(d->supplierBox, &QComboBox::activated, this,
+            [this](int index) { d->supplier = d->supplierBox->itemData(index).toString(); });
+    d->nomerScheta = field(u"Номер счёта"_s, g.nomerScheta, u"nomerScheta"_s);
+    d->summaScheta = field(u"Сумма счёта"_s, moneyText(g.summaScheta), u"summaScheta"_s, kMoneyHint);
+    d->summaKOplate = field(u"Сумма к оплате"_s, moneyText(g.summaKOplate), u"summaKOplate"_s, kMoneyHint);
+    if (g.hasPayments)
+        d->paidTotal = field(u"Оплачено всего"_s, moneyText(g.paidTotal), u"paidTotal"_s,
+                             u"Сколько реально ушло денег"_s);
+
+    caption(u"Дата предполагаемой доставки"_s);
+    auto *deliveryRow = new QHBoxLayout;
+    d->deliveryButton = new QPushButton(content);
+    d->deliveryButton->setObjectName(u"deliveryDate"_s);
+    connect(d->deliveryButton, &QPushButton::clicked, this, [this] { pickDeliveryDate(); });
+    d->deliveryClear = new QToolButton(content);
+    d->deliveryClear->setObjectName(u"clearDeliveryDate"_s);
+    d->deliveryClear->setAutoRaise(true);
+    d->deliveryClear->setIcon(taskIcon(TaskIcon::close, Theme::kTextSecondary, 14));
+    d->deliveryClear->setToolTip(u"Очистить дату"_s);
+    connect(d->deliveryClear, &QToolButton::clicked, this, [this] {
+        d->deliveryDate.clear();
+        refresh();
+    });
+    deliveryRow->addWidget(d->deliveryButton, 1);
+    deliveryRow->addWidget(d->deliveryClear);
+    form->addLayout(deliveryRow);
+
+    d->payerBox = combo(u"Плательщик"_s, u"payer"_s);
+    connect(d->payerBox, &QComboBox::activated, this,
+            [this](int index) { d->payer = d->payerBox->itemData(index).toString(); });
+    d->otk = field(u"ОТК"_s, g.otk, u"otk"_s);
+
+    d->currencyBox = combo(u"Валюта"_s, u"currency"_s);
+    QList<std::pair<QString, QString>> currencies;
+    for (const Currency &currency : Currency::all())
+        currencies.append({currency.name + u"  "_s + currency.sign, currency.code});
+    if (!Currency::codes().contains(d->currency))
+        currencies.append({d->currency, d->currency});
+    fill(d->currencyBox, currencies, d->currency, {});
+    connect(d->currencyBox, &QComboBox::activated, this,
+            [this](int index) { d->currency = d->currencyBox->itemData(index).toString(); });
+
+    if (!g.isBalance) {
+        d->deliveryPercent = field(u"Приход товара, %"_s, QString::number(g.deliveryPercent), u"deliveryPercent"_s,
+                                   u"Целое число от 0 до 100"_s);
+        form->addWidget(note(u"Сотня закрывает работы участка по этой задаче — ставьте её только по факту полного "
+                             u"прихода."_s,
+                             Theme::kTextSecondary, content));
+    }
+    form->addSpacing(6);
+    form->addWidget(note(u"Номера, даты и суммы документов правятся в окне «Документы» на карточке задачи. Процент "
+                         u"по документам там же пересчитается сам."_s,
+                         Theme::kTextSecondary, content));
+    auto *warning = note(u"Смена автора или исполнителя уберёт задачу из списка прежнего сотрудника и покажет её "
+                         u"новому. Доступ к обсуждению у прежнего останется."_s,
+                         Theme::kText, content, u"personWarning"_s);
+    warning->setStyleSheet(u"#personWarning { background: %1; border-radius: 8px; padding: 8px; }"_s.arg(
+        Theme::css(kWarningGround)));
+    form->addWidget(warning);
+
+    d->authorBox = combo(u"Автор задачи"_s, u"author"_s);
+    connect(d->authorBox, &QComboBox::activated, this,
+            [this](int index) { d->authorEmail = d->authorBox->itemData(index).toString(); });
+    d->assigneeBox = combo(u"Исполнитель"_s, u"assignee"_s);
+    connect(d->assigneeBox, &QComboBox::activated, this,
+            [this](int index) { d->assigneeEmail = d->assigneeBox->itemData(index).toString(); });
+    form->addStretch(1);
+    scroll->setWidget(content);
+    outer->addWidget(scroll, 1);
+
+    d->error = note({}, Theme::kAccent, this, u"error"_s);
+    d->error->hide();
+    outer->addWidget(d->error);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    d->cancel = new QPushButton(u"Отмена"_s, this);
+    d->cancel->setObjectName(u"cancel"_s);
+    d->cancel->setFlat(true);
+    d->saveButton = new QPushButton(u"Сохранить"_s, this);
+    d->saveButton->setObjectName(u"save"_s);
+    d->saveButton->setStyleSheet(u"QPushButton { background: %1; color: %2; border: none; border-radius: 8px; "
+                                 u"padding: 8px 18px; font-weight: bold; } QPushButton:disabled { background: %3; }"_s
+                                     .arg(Theme::css(Theme::kAccent), Theme::css(Theme::kText),
+                                          Theme::css(Theme::kBorder)));
+    connect(d->cancel, &QPushButton::clicked, this, [this] { QDialog::reject(); });
+    connect(d->saveButton, &QPushButton::clicked, this, [this] { save(); });
+    buttons->addWidget(d->cancel);
+    buttons->addWidget(d->saveButton);
+    outer->addLayout(buttons);
+    resize(kMaxWidth, kMaxHeight);
+
+    fillSuppliers();
+    fillPayers();
+    fillPersons();
+    fillPrioritety();
+    refresh();
+
+    loadSuppliers();
+    loadPayers();
+    loadEmployees();
+    loadPrioritety();
+    loadProekty();
+}
+
+TaskEditDialog::~TaskEditDialog() = default;
+
+bool TaskEditDialog::recorded() const
+{
+    return d->recorded;
+}
+
+void TaskEditDialog::reject()
+{
+    if (d->saving)
+        return;
+    QDialog::reject();
+}
+
+QString TaskEditDialog::labelOf(const QString &num) const
+{
+    for (const ProektItem &item : d->directory) {
+        if (item.num == num)
+            return item.label;
+    }
+    return num;
+}
+
+void TaskEditDialog::fillSuppliers()
+{
+    QStringList names = d->suppliers;
+    if (!d->supplier.isEmpty() && !names.contains(d->supplier))
+        names.prepend(d->supplier);
+    fill(d->supplierBox, plainEntries(names), d->supplier, u"Не выбран"_s);
+}
+
+void TaskEditDialog::fillPayers()
+{
+    QList<std::pair<QString, QString>> entries{{u"— не указан —"_s, QString()}};
+    if (!d->payer.isEmpty() && !d->payers.contains(d->payer))
+        entries.append({d->payer, d->payer});
+    entries += plainEntries(d->payers);
+    fill(d->payerBox, entries, d->payer, {});
+}
+
+void TaskEditDialog::fillPersons()
+{
+    const auto persons = [this](const QString &current) {
+        QList<std::pair<QString, QString>> entries;
+        bool exact = false;
+        for (const Employee &employee : std::as_const(d->employees)) {
+            entries.append({employee.name.isEmpty() ? employee.email : employee.name, employee.email});
+            exact = exact || employee.email == current;
+        }
+        if (!current.isEmpty() && !exact)
+            entries.prepend({current, current});
+        return entries;
+    };
+    fill(d->authorBox, persons(d->authorEmail), d->authorEmail, u"Не выбран"_s);
+    fill(d->assigneeBox, persons(d->assigneeEmail), d->assigneeEmail, u"Не выбран"_s);
+}
+
+void TaskEditDialog::fillPrioritety()
+{
+    fill(d->prioritetBox, plainEntries(d->prioritety), d->prioritet,
+         d->prioritet.isEmpty() ? u"Не выбран"_s : d->prioritet);
+}
+
+void TaskEditDialog::refresh()
+{
+    const bool editable = !d->saving;
+    d->deadlineButton->setText(d->deadline >= 1 ? dmy(d->deadline) : u"Не указан — выбрать"_s);
+    setTextColor(d->deadlineButton, d->deadline >= 1 ? Theme::kText : Theme::kTextSecondary);
+    d->deliveryButton->setText(d->deliveryDate.isEmpty() ? u"Не указана — выбрать"_s : ymdShown(d->deliveryDate));
+    setTextColor(d->deliveryButton, d->deliveryDate.isEmpty() ? Theme::kTextSecondary : Theme::kText);
+    d->deliveryClear->setVisible(!d->deliveryDate.isEmpty());
+    for (QWidget *control : {static_cast<QWidget *>(d->prioritetBox), static_cast<QWidget *>(d->deadlineButton),
+                             static_cast<QWidget *>(d->supplierBox), static_cast<QWidget *>(d->deliveryButton),
+                             static_cast<QWidget *>(d->deliveryClear), static_cast<QWidget *>(d->payerBox),
+                             static_cast<QWidget *>(d->currencyBox), static_cast<QWidget *>(d->authorBox),
+                             static_cast<QWidget *>(d->assigneeBox), static_cast<QWidget *>(d->cancel),
+                             static_cast<QWidget *>(d->saveButton)})
+        control->setEnabled(editable);
+    if (d->shares)
+        d->shares->setEditingEnabled(editable);
+    d->saveButton->setText(d->saving ? u"Сохранение…"_s : u"Сохранить"_s);
+}
+
+QCoro::Task<> TaskEditDialog::loadSuppliers()
+{
+    QPointer self(this);
+    const QList<DictItem> items = co_await ApiClient::dictList(u"supplier"_s);
+    if (!self)
+        co_return;
+    d->suppliers.clear();
+    for (const DictItem &item : items) {
+        if (!item.name.isEmpty())
+            d->suppliers << item.name;
+    }
+    fillSuppliers();
+}
+
+QCoro::Task<> TaskEditDialog::loadPayers()
+{
+    QPointer self(this);
+    const QList<DictItem> items = co_await ApiClient::dictList(u"payer"_s);
+    if (!self)
+        co_return;
+    d->payers.clear();
+    for (const DictItem &item : items) {
+        if (!item.name.isEmpty())
+            d->payers << item.name;
+    }
+    fillPayers();
+}
+
+QCoro::Task<> TaskEditDialog::loadEmployees()
+{
+    QPointer self(this);
+    const QList<Employee> all = co_await ApiClient::fetchEmployees();
+    if (!self)
+        co_return;
+    d->employees.clear();
+    for (const Employee &employee : all) {
+        if (!employee.email.isEmpty())
+            d->employees << employee;
+    }
+    for (const QString &email : {d->given.authorEmail, d->given.assigneeEmail}) {
+        if (email.isEmpty())
+            continue;
+        const bool known = std::any_of(d->employees.cbegin(), d->employees.cend(), [&](const Employee &employee) {
+            return employee.email.toLower() == email.toLower();
+        });
+        if (!known)
+            d->employees.prepend(Employee{.id = {}, .name = email, .email = email});
+    }
+    fillPersons();
+}
+
+QCoro::Task<> TaskEditDialog::loadPrioritety()
+{
+    QPointer self(this);
+    const SearchDicts dicts = co_await ApiClient::fetchDicts();
+    if (!self)
+        co_return;
+    d->prioritety.clear();
+    for (const QString &entry : dicts.prioritety) {
+        if (!entry.isEmpty())
+            d->prioritety << entry;
+    }
+    if (!d->given.prioritet.isEmpty() && !d->prioritety.contains(d->given.prioritet))
+        d->prioritety.prepend(d->given.prioritet);
+    fillPrioritety();
+}
+
+QCoro::Task<> TaskEditDialog::loadProekty()
+{
+    QPointer self(this);
+    const QList<ProektItem> directory = co_await ApiClient::proektList();
+    if (!self)
+        co_return;
+    d->directory = directory;
+    d->rows.clear();
+    const QList<ProektShare> &shares = d->given.proekty;
+    if (!shares.isEmpty()) {
+        for (const ProektShare &share : shares)
+            d->rows << ProektShareRow{labelOf(share.proekt), shares.size() == 1 ? 100 : share.percent};
+    } else if (!d->given.proekt.isEmpty()) {
+        d->rows << ProektShareRow{labelOf(d->given.proekt), 100};
+    } else {
+        d->rows << ProektShareRow{};
+    }
+    d->initialSignature = sharesSignature(ProektSharesField::payload(d->rows, d->directory));
+    d->proektyLoaded = true;
+    d->proektLoading->hide();
+    d->shares = new ProektSharesField(d->directory, d->rows, {}, !d->saving, d->proektLoading->parentWidget());
+    d->proektPlace->addWidget(d->shares);
+}
+
+QCoro::Task<> TaskEditDialog::pickDeadline()
+{
+    QPointer self(this);
+    const QDateTime start = d->deadline >= 1 ? QDateTime::fromMSecsSinceEpoch(d->deadline)
+                                             : QDateTime(QDate::currentDate(), QTime(0, 0));
+    const auto picked = co_await pickDateDoubleClick(this, pickerFirst(), start, pickerLast(), u"Дедлайн задачи"_s);
+    if (!self || !picked || d->saving)
+        co_return;
+    d->deadline = QDateTime(picked->date(), QTime(kDeadlineHour, 0)).toMSecsSinceEpoch();
+    refresh();
+}
+
+QCoro::Task<> TaskEditDialog::pickDeliveryDate()
+{
+    QPointer self(this);
+    const QDate current = QDate::fromString(d->deliveryDate, u"yyyy-MM-dd"_s);
+    const QDateTime start(current.isValid() ? current : QDate::currentDate(), QTime(0, 0));
+    const auto picked =
+        co_await pickDateDoubleClick(this, pickerFirst(), start, pickerLast(), u"Дата предполагаемой доставки"_s);
+    if (!self || !picked || d->saving)
+        co_return;
+    d->deliveryDate = picked->date().toString(u"yyyy-MM-dd"_s);
+    refresh();
+}
+
+QCoro::Task<> TaskEditDialog::save()
+{
+    if (d->saving)
+        co_return;
+    QPointer self(this);
+    const TaskEditFields &g = d->given;
+    const auto fail = [this](const QString &message) {
+        d->error->setText(message);
+        d->error->show();
+    };
+
+    const QString summaScheta = d->summaScheta->text();
+    const QString summaKOplate = d->summaKOplate->text();
+    if (!summaScheta.trimmed().isEmpty() && !looksLikeMoney(summaScheta)) {
+        fail(u"Сумма счёта набрана непонятно. Можно с пробелами и с копейками: 2 536,50"_s);
+        co_return;
+    }
+    if (!summaKOplate.trimmed().isEmpty() && !looksLikeMoney(summaKOplate)) {
+        fail(u"Сумма к оплате набрана непонятно. Можно с пробелами и с копейками: 2 536,50"_s);
+        co_return;
+    }
+    std::optional<int> deliveryPercent;
+    if (!g.isBalance) {
+        const QString text = deliveryPercentText(d->deliveryPercent->text());
+        if (text != QString::number(g.deliveryPercent)) {
+            const int value = wholePercent(text);
+            if (value < 0) {
+                fail(u"Приход товара — целое число от 0 до 100."_s);
+                co_return;
+            }
+            deliveryPercent = value;
+        }
+    }
+    std::optional<QList<ProektShare>> proekty;
+    if (d->proektyLoaded) {
+        if (!ProektSharesField::valid(d->rows)) {
+            fail(d->rows.size() < 2 ? u"Выберите проект."_s
+                                    : u"Проекты: выберите каждый, без повторов, доли — ровно 100 %."_s);
+            co_return;
+        }
+        const QList<ProektShare> payload = ProektSharesField::payload(d->rows, d->directory);
+        if (sharesSignature(payload) != d->initialSignature)
+            proekty = payload;
+    }
+    if (d->taskText->toPlainText().trimmed().isEmpty()) {
+        fail(u"Текст задачи не может быть пустым."_s);
+        co_return;
+    }
+
+    TaskEdit changes;
+    const auto text = [](const QLineEdit *input, const QString &given) -> std::optional<QString> {
+        const QString typed = input->text().trimmed();
+        return typed != given.trimmed() ? std::optional(typed) : std::nullopt;
+    };
+    const auto money = [](const QString &typed, double given) -> std::optional<QString> {
+        return kopecks(parseMoney(typed)) != kopecks(given) ? std::optional(moneyToWire(typed)) : std::nullopt;
+    };
+    changes.title = text(d->title, g.title);
+    changes.zakazchik = text(d->zakazchik, g.zakazchik);
+    changes.nomerScheta = text(d->nomerScheta, g.nomerScheta);
+    if (const QString typed = d->taskText->toPlainText().trimmed(); typed != g.taskText.trimmed())
+        changes.taskText = typed;
+    changes.otk = text(d->otk, g.otk);
+    changes.summaScheta = money(summaScheta, g.summaScheta);
+    changes.summaKOplate = money(summaKOplate, g.summaKOplate);
+    if (g.hasPayments)
+        changes.paidTotal = money(d->paidTotal->text(), g.paidTotal);
+    if (d->supplier != g.supplier)
+        changes.supplier = d->supplier;
+    if (d->payer != g.payer)
+        changes.payer = d->payer;
+    if (d->currency != (g.currency.isEmpty() ? u"RUB"_s : g.currency))
+        changes.currency = d->currency;
+    if (d->authorEmail.toLower() != g.authorEmail.toLower())
+        changes.authorEmail = d->authorEmail;
+    if (d->assigneeEmail.toLower() != g.assigneeEmail.toLower())
+        changes.assigneeEmail = d->assigneeEmail;
+    if (d->deliveryDate != g.deliveryDate)
+        changes.deliveryDate = d->deliveryDate;
+    if (d->prioritet != g.prioritet && !d->prioritet.isEmpty())
+        changes.prioritet = d->prioritet;
+    if (d->deadline >= 1 && d->deadline != g.deadline)
+        changes.deadline = d->deadline;
+    changes.proekty = proekty;
+    changes.deliveryPercent = deliveryPercent;
+
+    d->saving = true;
+    d->error->clear();
+    d->error->hide();
+    refresh();
+    const EditResult result = co_await ApiClient::editTask(g.taskId, g.actorEmail, changes);
+    if (!self || !isVisible())
+        co_return;
+    d->saving = false;
+    if (!result.ok) {
+        refresh();
+        fail(result.error);
+        co_return;
+    }
+    if (result.details.isEmpty()) {
+        QDialog::reject();
+        co_return;
+    }
+    d->recorded = true;
+    QWidget *below = parentWidget() ? parentWidget() : this;
+    MessageBars::of(below).enqueue(new MessageBar(u"Записано в историю задачи. "_s + result.details,
+                                                  MessageBar::Icon::None, MessageBar::Placement::Floating),
+                                   kRecordedBarDuration);
+    accept();
+}
+
+QCoro::Task<bool> showTaskEditDialog(QWidget *context, TaskEditFields fields)
+{
+    QPointer dialog = new TaskEditDialog(std::move(fields), context ? context->window() : nullptr);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    openClosingOnOutsideClick(dialog, context);
+    co_await DialogClosed(dialog);
+    co_return dialog && dialog->recorded();
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/records/task_detail_records.h"
+
+#include <QColor>
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+// The small pieces that show a supply task's progress wherever the task is shown. Each builder takes plain
+// values and gives a new widget for the caller to place, or nullptr when it has nothing to show.
+namespace TaskColors {
+inline const QColor kDone{0xFF2E9E5B};
+inline const QColor kPartly{0xFFE0B000};
+inline const QColor kEmpty{0xFF2A3140};
+inline const QColor kOverdue{0xFFD32027};
+inline const QColor kDocsComplete{0xFF4ADE80};
+inline const QColor kArrivedUnpaid{0xFFD9A441};
+inline const QColor kBalance{0xFF4F8FD6};
+inline const QColor kPayer{0xFF6FA8DC};
+} // namespace TaskColors
+
+// The bar under a caption row, filled from the left; its figures stay readable for tests and callers.
+class TaskScaleBar : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TaskScaleBar(double fraction, const QColor &fill, QWidget *parent = nullptr);
+
+    double fraction() const { return m_fraction; }
+    QColor fill() const { return m_fill; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    double m_fraction;
+    QColor m_fill;
+};
+
+using OpenAction = std::function<void()>;
+
+QWidget *paymentScaleBar(double summaScheta, double paid);
+QWidget *balancePaidBar();
+QWidget *deliveryScaleBar(int percent);
+QWidget *docsScaleBar(int percent, int count, OpenAction open = {});
+
+QWidget *docsBlock(const QList<SupplyDoc> &docs, OpenAction open = {});
+QWidget *receiptsBlock(const QList<WriteOff> &entries, bool isBalance);
+
+QWidget *docsBadge(int percent, int size = 17);
+QWidget *deliveredBadge(int size = 17);
+QWidget *balanceSpendBadge(int size = 17);
+QWidget *balanceTopUpBadge(int size = 17);
+
+QWidget *supplierLine(const QString &supplier);
+QWidget *payerChip(const QString &payer);
+// Overdue (red, bold) when the date is before `today` and less than everything arrived.
+QWidget *deliveryDateChip(const QString &deliveryDate, int deliveryPercent, QDate today = QDate::currentDate());

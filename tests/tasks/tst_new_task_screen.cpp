@@ -1,0 +1,420 @@
+#include "core/ui/message_bars.h"
+#include "core/ui/navigator.h"
+#include "core/ui/success_dialog.h"
+#include "core/ui/theme.h"
+#include "support/date_picker_driver.h"
+#include "support/recording_file_dialogs.h"
+#include "support/test_env.h"
+#include "tasks/inline_search_panel.h"
+#include "tasks/new_task_screen.h"
+#include "tasks/proekt_shares.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using Answer = LocalServer::Answer;
+
+namespace {
+
+const auto kActor = u"master@quilmo.local"_s;
+
+template <typename T> T *shown()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *found = qobject_cast<T *>(widget); found && found->isVisible())
+            return found;
+    }
+    return nullptr;
+}
+
+QWidget *shownNamed(const QString &name)
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == name && widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
+
+QJsonObject created(qint64 number, qint64 savedId = 41, const QString &yougileId = u"yg-41"_s)
+{
+    return QJsonObject{{u"ok"_s, true}, {u"quilmoNum"_s, number}, {u"savedId"_s, savedId},
+                       {u"yougileId"_s, yougileId}};
+}
+
+} // namespace
+
+class TestNewTaskScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void humanSize_data();
+    void humanSize();
+    void attachmentsLine_data();
+    void attachmentsLine();
+    void canSend_data();
+    void canSend();
+    void inlinePickers();
+    void createsThenAttachesInOrder();
+    void refusedCreationKeepsTheForm();
+    void leavingDuringCreationStillAttaches();
+    void pickingFiles();
+
+private:
+    NewTaskScreen *openScreen();
+    void pick(const QString &key, const QString &option);
+    void fill(const QString &assignee = QStringLiteral("Олег Петров"));
+    void addFiles(const QStringList &names);
+
+    TestEnv env{3s};
+    Navigator *navigator = nullptr;
+    RecordingFileDialogs dialogs;
+    std::optional<QVariant> result;
+};
+
+void TestNewTaskScreen::initTestCase()
+{
+    Theme::apply(*qApp);
+    navigator = new Navigator;
+    navigator->addWidget(new QWidget);
+    navigator->resize(900, 1000);
+    navigator->show();
+    const QJsonArray users{
+        QJsonObject{{u"id"_s, u"2"_s}, {u"name"_s, u"Олег Петров"_s}, {u"email"_s, u"buyer@quilmo.local"_s}},
+        QJsonObject{{u"id"_s, u"7"_s}, {u"name"_s, u"Семёнов"_s}, {u"email"_s, u"s1@quilmo.local"_s}},
+        QJsonObject{{u"id"_s, u"8"_s}, {u"name"_s, u"Семёнов"_s}, {u"email"_s, u"s2@quilmo.local"_s}},
+    };
+    env.server.on("GET", u"/supply/users"_s, Answer::json(QJsonObject{{u"users"_s, users}}));
+    env.server.on("GET", u"/supply/dicts"_s,
+                  Answer::json(QJsonObject{{u"zakazchiki"_s, QJsonArray{u"Производство"_s, u"Сервис"_s}},
+                                           {u"prioritety"_s, QJsonArray{u"Срочно"_s, u"Срочный"_s, u"Обычный"_s}}}));
+    env.server.on("GET", u"/proekt/list"_s,
+                  Answer::json(QJsonObject{{u"items"_s, QJsonArray{
+                                                            QJsonObject{{u"num"_s, u"24-101"_s}, {u"label"_s, u"24-101 Рама"_s}},
+                                                            QJsonObject{{u"num"_s, u"24-115"_s}, {u"label"_s, u"24-115 Стенд"_s}},
+                                                        }}}));
+}
+
+void TestNewTaskScreen::init()
+{
+    env.server.on("POST", u"/supply/create-task"_s, Answer::json(created(1207)));
+    env.server.on("POST", u"/supply/attach-file"_s, [](const LocalServer::Request &request) {
+        const bool broken = request.json().value(u"fileName").toString().startsWith(u"broken"_s);
+        return Answer::json(QJsonObject{{u"ok"_s, !broken}, {u"error"_s, broken ? u"bad_base64"_s : u""_s}});
+    });
+    env.server.clearRequests();
+    result.reset();
+}
+
+void TestNewTaskScreen::cleanup()
+{
+    while (navigator->depth() > 1)
+        navigator->pop();
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<QDialog *>(widget); dialog && dialog->isVisible())
+            dialog->done(QDialog::Accepted);
+    }
+}
+
+NewTaskScreen *TestNewTaskScreen::openScreen()
+{
+    auto *screen = new NewTaskScreen(kActor);
+    [](TestNewTaskScreen *self, NewTaskScreen *pushed) -> QCoro::Task<> {
+        self->result = co_await self->navigator->pushForResult(pushed);
+    }(this, screen);
+    (void)QTest::qWaitFor([&] { return screen->findChild<QLineEdit *>(u"title"_s) != nullptr; });
+    return screen;
+}
+
+void TestNewTaskScreen::pick(const QString &key, const QString &option)
+{
+    auto *screen = qobject_cast<NewTaskScreen *>(navigator->top());
+    QTest::mouseClick(screen->findChild<QWidget *>(key), Qt::LeftButton);
+    InlineSearchPanel *panel = nullptr;
+    QTRY_VERIFY((panel = screen->findChild<InlineSearchPanel *>()));
+    auto *list = panel->findChild<QListView *>(u"options"_s);
+    const int row = int(panel->filtered().indexOf(option));
+    QVERIFY2(row >= 0, qPrintable(option));
+    emit list->clicked(list->model()->index(row, 0));
+}
+
+void TestNewTaskScreen::fill(const QString &assignee)
+{
+    auto *screen = qobject_cast<NewTaskScreen *>(navigator->top());
+    QTest::keyClicks(screen->findChild<QLineEdit *>(u"title"_s), u" Труба 40×40 "_s);
+    pick(u"zakazchik"_s, u"Сервис"_s);
+    pick(u"prioritet"_s, u"Срочно"_s);
+    pick(u"assignee"_s, assignee);
+    QTest::mouseClick(screen->findChild<QWidget *>(u"deadline"_s), Qt::LeftButton);
+    QVERIFY(answerDatePicker(QDate::currentDate().addDays(3)));
+    QTest::mouseClick(screen->findChild<QPushButton *>(u"picker"_s), Qt::LeftButton);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    menu->actions().at(1)->trigger();
+    menu->close();
+    QTest::keyClicks(screen->findChild<QPlainTextEdit *>(u"description"_s), u"6 м, 10 шт. "_s);
+}
+
+void TestNewTaskScreen::addFiles(const QStringList &names)
+{
+    QStringList paths;
+    for (const QString &name : names) {
+        const QString path = env.dir.filePath(name);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(name.toUtf8().repeated(3));
+        paths << path;
+    }
+    dialogs.answer(paths);
+    QTest::mouseClick(navigator->top()->findChild<QPushButton *>(u"attach"_s), Qt::LeftButton);
+}
+
+void TestNewTaskScreen::humanSize_data()
+{
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("0") << 0LL << u"0 Б"_s;
+    QTest::newRow("1023") << 1023LL << u"1023 Б"_s;
+    QTest::newRow("1024") << 1024LL << u"1 КБ"_s;
+    QTest::newRow("1048575") << 1048575LL << u"1024 КБ"_s;
+    QTest::newRow("1048576") << 1048576LL << u"1.0 МБ"_s;
+    QTest::newRow("1.5 MiB") << 1572864LL << u"1.5 МБ"_s;
+}
+
+void TestNewTaskScreen::humanSize()
+{
+    QFETCH(qint64, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(NewTaskScreen::humanSize(bytes), text);
+}
+
+void TestNewTaskScreen::attachmentsLine_data()
+{
+    QTest::addColumn<int>("failed");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("red");
+    QTest::newRow("no files") << 0 << 0 << QString() << false;
+    QTest::newRow("one") << 0 << 1 << u"Файл прикреплён"_s << false;
+    QTest::newRow("three") << 0 << 3 << u"Файлы прикреплены (3)"_s << false;
+    QTest::newRow("one of three failed") << 1 << 3 << u"Прикреплено 2 из 3 (часть не удалось)"_s << true;
+}
+
+void TestNewTaskScreen::attachmentsLine()
+{
+    QFETCH(int, failed);
+    QFETCH(int, total);
+    QFETCH(QString, line);
+    QFETCH(bool, red);
+    const auto [text, color] = NewTaskScreen::attachmentsLine(failed, total);
+    QCOMPARE(text, line);
+    QCOMPARE(color == Theme::kSuccess, !red);
+}
+
+void TestNewTaskScreen::canSend_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("ready");
+    QTest::newRow("everything filled") << QString() << true;
+    QTest::newRow("description of spaces") << u"blankText"_s << false;
+    QTest::newRow("blank title") << u"blankTitle"_s << false;
+    QTest::newRow("shares 60 and 30") << u"shares60_30"_s << false;
+    QTest::newRow("shares 60 and 40") << u"shares60_40"_s << true;
+}
+
+void TestNewTaskScreen::canSend()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, ready);
+    NewTaskScreen *screen = openScreen();
+    auto *send = screen->findChild<QPushButton *>(u"send"_s);
+    QVERIFY(!send->isEnabled());
+    fill();
+    if (change == u"blankText") {
+        screen->findChild<QPlainTextEdit *>(u"description"_s)->setPlainText(u"   "_s);
+        QVERIFY(!send->isEnabled());
+        QTest::keyClicks(screen->findChild<QPlainTextEdit *>(u"description"_s), u"x"_s);
+        QVERIFY(send->isEnabled());
+        screen->findChild<QPlainTextEdit *>(u"description"_s)->setPlainText(u"   "_s);
+    } else if (change == u"blankTitle") {
+        screen->findChild<QLineEdit *>(u"title"_s)->setText(u"  "_s);
+    } else if (change.startsWith(u"shares")) {
+        QTest::mouseClick(screen->findChild<ProektSharesField *>()->findChild<QPushButton *>(u"add"_s),
+                          Qt::LeftButton);
+        QTRY_COMPARE(screen->findChildren<QPushButton *>(u"picker"_s).size(), 2);
+        QTest::mouseClick(screen->findChildren<QPushButton *>(u"picker"_s).at(1), Qt::LeftButton);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        menu->actions().first()->trigger();
+        menu->close();
+        const auto percents = screen->findChildren<QLineEdit *>(u"percent"_s);
+        for (const auto &[edit, text] : {std::pair{percents[0], u"60"_s},
+                                         std::pair{percents[1], change.endsWith(u"30") ? u"30"_s : u"40"_s}}) {
+            edit->selectAll();
+            QTest::keyClicks(edit, text);
+        }
+    }
+    QCOMPARE(send->isEnabled(), ready);
+    QCOMPARE(screen->canSend(), ready);
+}
+
+void TestNewTaskScreen::inlinePickers()
+{
+    NewTaskScreen *screen = openScreen();
+    QTest::mouseClick(screen->findChild<QWidget *>(u"zakazchik"_s), Qt::LeftButton);
+    QTRY_VERIFY(screen->findChild<InlineSearchPanel *>());
+    // Opening another closes the first; tapping the open one closes it.
+    QTest::mouseClick(screen->findChild<QWidget *>(u"assignee"_s), Qt::LeftButton);
+    QTRY_COMPARE(screen->findChildren<InlineSearchPanel *>().size(), 1);
+    InlineSearchPanel *panel = screen->findChild<InlineSearchPanel *>();
+    QCOMPARE(panel->filtered(), (QStringList{u"Олег Петров"_s, u"Семёнов"_s, u"Семёнов"_s}));
+    panel->filter(u"семен"_s);
+    QCOMPARE(panel->filtered().size(), 2);
+    panel->filter(u"  СЕМЁН "_s);
+    QCOMPARE(panel->filtered().size(), 2);
+    panel->filter(u"zz"_s);
+    QVERIFY(panel->findChild<QLabel *>(u"nothingFound"_s)->isVisibleTo(panel));
+    QTest::mouseClick(screen->findChild<QWidget *>(u"assignee"_s), Qt::LeftButton);
+    QTRY_VERIFY(screen->findChildren<InlineSearchPanel *>().isEmpty());
+
+    // Urgent priorities are red, "Срочный" is not; of two namesakes the first is assigned.
+    pick(u"prioritet"_s, u"Срочный"_s);
+    auto *priority = screen->findChild<QWidget *>(u"prioritet"_s)->findChild<QLabel *>(u"value"_s);
+    QCOMPARE(priority->palette().color(QPalette::WindowText), Theme::kText);
+    pick(u"prioritet"_s, u"Срочно"_s);
+    QCOMPARE(priority->palette().color(QPalette::WindowText), QColor(0xFFD32027));
+    fill(u"Семёнов"_s);
+    QTest::mouseClick(screen->findChild<QPushButton *>(u"send"_s), Qt::LeftButton);
+    QTRY_COMPARE(env.server.requestsTo(u"/supply/create-task"_s).size(), 1);
+    QCOMPARE(env.server.requestsTo(u"/supply/create-task"_s).first().json().value(u"assigneeId").toString(), u"7"_s);
+}
+
+void TestNewTaskScreen::createsThenAttachesInOrder()
+{
+    NewTaskScreen *screen = openScreen();
+    fill();
+    addFiles({u"a.pdf"_s, u"broken.dxf"_s, u"c.png"_s});
+    QCOMPARE(screen->findChildren<QLabel *>(u"fileSize"_s).size(), 3);
+    QTest::mouseClick(screen->findChild<QPushButton *>(u"send"_s), Qt::LeftButton);
+    QVERIFY(!screen->findChild<QPushButton *>(u"send"_s)->isEnabled());
+
+    QSuccessDialog *success = nullptr;
+    QTRY_VERIFY((success = shown<QSuccessDialog>()));
+    const QDate day = QDate::currentDate().addDays(3);
+    const QByteArray expected =
+        u"{\"actorEmail\":\"master@quilmo.local\",\"title\":\"Труба 40×40\",\"zakazchik\":\"Сервис\",\"payer\":\"\","
+        u"\"proekt\":\"24-115\",\"proekty\":[{\"proekt\":\"24-115\",\"percent\":100}],\"prioritet\":\"Срочно\","
+        u"\"deadline\":\"%1\",\"assigneeId\":\"2\",\"assigneeName\":\"Олег Петров\",\"taskText\":\"6 м, 10 шт.\"}"_s
+            .arg(QDateTime(day, QTime(18, 0)).toMSecsSinceEpoch())
+            .toUtf8();
+    QCOMPARE(env.server.requestsTo(u"/supply/create-task"_s).first().body, expected);
+    const auto attached = env.server.requestsTo(u"/supply/attach-file"_s);
+    QCOMPARE(attached.size(), 3);
+    QStringList names;
+    for (const auto &request : attached) {
+        names << request.json().value(u"fileName").toString();
+        QCOMPARE(request.json().value(u"savedId").toString(), u"41"_s);
+        QCOMPARE(request.json().value(u"yougileId").toString(), u"yg-41"_s);
+    }
+    QCOMPARE(names, (QStringList{u"a.pdf"_s, u"broken.dxf"_s, u"c.png"_s}));
+    QCOMPARE(attached.first().json().value(u"base64").toString(), QString::fromLatin1(QByteArray("a.pdfa.pdfa.pdf").toBase64()));
+
+    QStringList lines;
+    for (const QLabel *label : success->findChildren<QLabel *>())
+        lines << label->text();
+    QVERIFY(lines.contains(u"Задача № 1207"_s));
+    QVERIFY(lines.contains(u"Прикреплено 2 из 3 (часть не удалось)"_s));
+    QVERIFY(!result.has_value());
+    success->findChild<QPushButton *>()->click();
+    QTRY_VERIFY(result.has_value());
+    QCOMPARE(*result, QVariant(true));
+}
+
+void TestNewTaskScreen::refusedCreationKeepsTheForm()
+{
+    env.server.on("POST", u"/supply/create-task"_s,
+                  Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"bad_zakazchik"_s}}));
+    NewTaskScreen *screen = openScreen();
+    fill();
+    addFiles({u"a.pdf"_s});
+    QTest::mouseClick(screen->findChild<QPushButton *>(u"send"_s), Qt::LeftButton);
+    QWidget *error = nullptr;
+    QTRY_VERIFY((error = shownNamed(u"createError"_s)));
+    QCOMPARE(error->findChild<QLabel *>(u"errorText"_s)->text(),
+             u"Неизвестный заказчик. Обновите список и попробуйте снова."_s);
+    QVERIFY(env.server.requestsTo(u"/supply/attach-file"_s).isEmpty());
+    QCOMPARE(screen->findChild<QLineEdit *>(u"title"_s)->text(), u" Труба 40×40 "_s);
+    QCOMPARE(screen->findChildren<QLabel *>(u"fileSize"_s).size(), 1);
+    QTRY_VERIFY(screen->findChild<QPushButton *>(u"send"_s)->isEnabled());
+    QCOMPARE(navigator->top(), screen);
+}
+
+void TestNewTaskScreen::leavingDuringCreationStillAttaches()
+{
+    env.server.on("POST", u"/supply/create-task"_s, Answer::json(created(1300)).after(300ms));
+    NewTaskScreen *screen = openScreen();
+    fill();
+    addFiles({u"a.pdf"_s, u"b.pdf"_s});
+    QTest::mouseClick(screen->findChild<QPushButton *>(u"send"_s), Qt::LeftButton);
+    QTest::mouseClick(screen->findChild<QToolButton *>(u"back"_s), Qt::LeftButton);
+    QTRY_VERIFY(result.has_value());
+    QVERIFY(!result->isValid());
+    QSuccessDialog *success = nullptr;
+    QTRY_VERIFY((success = shown<QSuccessDialog>()));
+    QCOMPARE(env.server.requestsTo(u"/supply/attach-file"_s).size(), 2);
+    QStringList lines;
+    for (const QLabel *label : success->findChildren<QLabel *>())
+        lines << label->text();
+    QVERIFY(lines.contains(u"Файлы прикреплены (2)"_s));
+    success->findChild<QPushButton *>()->click();
+    QTRY_VERIFY(!shown<QSuccessDialog>());
+}
+
+void TestNewTaskScreen::pickingFiles()
+{
+    NewTaskScreen *screen = openScreen();
+    const QString big = env.dir.filePath(u"big.bin"_s);
+    {
+        QFile file(big);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(26'214'401));
+    }
+    const QString exact = env.dir.filePath(u"exact.bin"_s);
+    {
+        QFile file(exact);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(26'214'400));
+    }
+    QDir(env.dir.path()).mkdir(u"other"_s);
+    const QString twin = env.dir.filePath(u"other/exact.bin"_s);
+    QFile(exact).copy(twin);
+    dialogs.answer(QStringList{big, exact, twin, env.dir.filePath(u"missing.txt"_s)});
+    QTest::mouseClick(screen->findChild<QPushButton *>(u"attach"_s), Qt::LeftButton);
+    QCOMPARE(dialogs.calls.constLast().kind, u"openMany"_s);
+    QTRY_COMPARE(screen->findChildren<QLabel *>(u"fileSize"_s).size(), 1);
+    QCOMPARE(screen->findChild<QLabel *>(u"fileSize"_s)->text(), u"25.0 МБ"_s);
+    QCOMPARE(MessageBars::of(screen).current()->message(), u"Файл больше 25 МБ — не поместится"_s);
+
+    dialogs.cancel();
+    QTest::mouseClick(screen->findChild<QPushButton *>(u"attach"_s), Qt::LeftButton);
+    QCOMPARE(screen->findChildren<QLabel *>(u"fileSize"_s).size(), 1);
+    QTest::mouseClick(screen->findChild<QToolButton *>(u"removeFile"_s), Qt::LeftButton);
+    QTRY_VERIFY(screen->findChildren<QLabel *>(u"fileSize"_s).isEmpty());
+}
+
+QTEST_MAIN(TestNewTaskScreen)
+#include "tst_new_task_screen.moc"
