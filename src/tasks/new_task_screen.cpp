@@ -710,6 +710,7 @@ QCoro::Task<> Submission::run(QPointer<NewTaskScreen> screen, Submission submiss
                                      u"Задача создана"_s, options);
     if (!screen)
         co_return;
-    if (Navigator *navigator = Navigator::of(screen))
+    // A screen already taken off the stack must not pop the one that took its place.
+    if (Navigator *navigator = Navigator::of(screen); navigator && navigator->top() == screen)
         navigator->pop(true);
 }

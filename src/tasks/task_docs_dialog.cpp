@@ -141,6 +141,13 @@ QPushButton *filledButton(const QString &text, const QColor &ground, QWidget *pa
     return button;
 }
 
+// Enter in an input belongs to that input: no button of the dialog may take it as its default.
+void noDefaultButtons(QDialog *dialog)
+{
+    for (QPushButton *button : dialog->findChildren<QPushButton *>())
+        button->setAutoDefault(false);
+}
+
 // A dark dialog frame shared by the documents windows.
 QDialog *styled(QDialog *dialog, const QString &name)
 {
@@ -181,6 +188,7 @@ QDialog *question(QWidget *parent, const QString &title, QWidget *body, const QS
     buttons->addWidget(no);
     buttons->addWidget(yes);
     layout->addLayout(buttons);
+    noDefaultButtons(dialog);
     return dialog;
 }
 
@@ -346,6 +354,7 @@ TaskDocsDialog::TaskDocsDialog(qint64 taskId, const QString &title, const QStrin
     buttons->addStretch(1);
     buttons->addWidget(close);
     layout->addLayout(buttons);
+    noDefaultButtons(this);
 
     refresh();
     load();
@@ -800,6 +809,7 @@ DocEditDialog::DocEditDialog(const SupplyDoc &doc, QWidget *parent)
     buttons->addWidget(cancel);
     buttons->addWidget(save);
     layout->addLayout(buttons);
+    noDefaultButtons(this);
 }
 
 DocEditDialog::~DocEditDialog() = default;

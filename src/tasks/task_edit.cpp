@@ -374,6 +374,9 @@ TaskEditDialog::TaskEditDialog(TaskEditFields fields, QWidget *parent)
     buttons->addWidget(d->saveButton);
     outer->addLayout(buttons);
     resize(kMaxWidth, kMaxHeight);
+    // Enter in a field must neither save nor cancel: no button takes it as the default.
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAutoDefault(false);
 
     fillSuppliers();
     fillPayers();

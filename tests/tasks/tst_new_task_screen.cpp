@@ -2,6 +2,7 @@
 #include "core/ui/navigator.h"
 #include "core/ui/success_dialog.h"
 #include "core/ui/theme.h"
+#include "support/typing.h"
 #include "support/date_picker_driver.h"
 #include "support/recording_file_dialogs.h"
 #include "support/test_env.h"
@@ -46,6 +47,17 @@ QWidget *shownNamed(const QString &name)
     return nullptr;
 }
 
+// The widgets of a kind that are still on screen (replaced ones go away a moment later).
+template <typename T> QList<T *> visible(QWidget *root, const QString &name = {})
+{
+    QList<T *> list;
+    for (T *widget : root->findChildren<T *>(name)) {
+        if (widget->isVisibleTo(root))
+            list << widget;
+    }
+    return list;
+}
+
 QJsonObject created(qint64 number, qint64 savedId = 41, const QString &yougileId = u"yg-41"_s)
 {
     return QJsonObject{{u"ok"_s, true}, {u"quilmoNum"_s, number}, {u"savedId"_s, savedId},
@@ -83,7 +95,8 @@ private:
     TestEnv env{3s};
     Navigator *navigator = nullptr;
     RecordingFileDialogs dialogs;
-    std::optional<QVariant> result;
+    // What the screen of the running case was popped with; each opening gets its own.
+    std::shared_ptr<std::optional<QVariant>> outcome = std::make_shared<std::optional<QVariant>>();
 };
 
 void TestNewTaskScreen::initTestCase()
@@ -117,7 +130,6 @@ void TestNewTaskScreen::init()
         return Answer::json(QJsonObject{{u"ok"_s, !broken}, {u"error"_s, broken ? u"bad_base64"_s : u""_s}});
     });
     env.server.clearRequests();
-    result.reset();
 }
 
 void TestNewTaskScreen::cleanup()
@@ -133,9 +145,10 @@ void TestNewTaskScreen::cleanup()
 NewTaskScreen *TestNewTaskScreen::openScreen()
 {
     auto *screen = new NewTaskScreen(kActor);
-    [](TestNewTaskScreen *self, NewTaskScreen *pushed) -> QCoro::Task<> {
-        self->result = co_await self->navigator->pushForResult(pushed);
-    }(this, screen);
+    outcome = std::make_shared<std::optional<QVariant>>();
+    [](Navigator *host, NewTaskScreen *pushed, std::shared_ptr<std::optional<QVariant>> into) -> QCoro::Task<> {
+        *into = co_await host->pushForResult(pushed);
+    }(navigator, screen, outcome);
     (void)QTest::qWaitFor([&] { return screen->findChild<QLineEdit *>(u"title"_s) != nullptr; });
     return screen;
 }
@@ -145,7 +158,7 @@ void TestNewTaskScreen::pick(const QString &key, const QString &option)
     auto *screen = qobject_cast<NewTaskScreen *>(navigator->top());
     QTest::mouseClick(screen->findChild<QWidget *>(key), Qt::LeftButton);
     InlineSearchPanel *panel = nullptr;
-    QTRY_VERIFY((panel = screen->findChild<InlineSearchPanel *>()));
+    QTRY_VERIFY((panel = visible<InlineSearchPanel>(screen).value(0)));
     auto *list = panel->findChild<QListView *>(u"options"_s);
     const int row = int(panel->filtered().indexOf(option));
     QVERIFY2(row >= 0, qPrintable(option));
@@ -155,7 +168,7 @@ void TestNewTaskScreen::pick(const QString &key, const QString &option)
 void TestNewTaskScreen::fill(const QString &assignee)
 {
     auto *screen = qobject_cast<NewTaskScreen *>(navigator->top());
-    QTest::keyClicks(screen->findChild<QLineEdit *>(u"title"_s), u" Труба 40×40 "_s);
+    typeText(screen->findChild<QLineEdit *>(u"title"_s), u" Труба 40×40 "_s);
     pick(u"zakazchik"_s, u"Сервис"_s);
     pick(u"prioritet"_s, u"Срочно"_s);
     pick(u"assignee"_s, assignee);
@@ -166,7 +179,7 @@ void TestNewTaskScreen::fill(const QString &assignee)
     QVERIFY(menu);
     menu->actions().at(1)->trigger();
     menu->close();
-    QTest::keyClicks(screen->findChild<QPlainTextEdit *>(u"description"_s), u"6 м, 10 шт. "_s);
+    typeText(screen->findChild<QPlainTextEdit *>(u"description"_s), u"6 м, 10 шт. "_s);
 }
 
 void TestNewTaskScreen::addFiles(const QStringList &names)
@@ -247,7 +260,7 @@ void TestNewTaskScreen::canSend()
     if (change == u"blankText") {
         screen->findChild<QPlainTextEdit *>(u"description"_s)->setPlainText(u"   "_s);
         QVERIFY(!send->isEnabled());
-        QTest::keyClicks(screen->findChild<QPlainTextEdit *>(u"description"_s), u"x"_s);
+        typeText(screen->findChild<QPlainTextEdit *>(u"description"_s), u"x"_s);
         QVERIFY(send->isEnabled());
         screen->findChild<QPlainTextEdit *>(u"description"_s)->setPlainText(u"   "_s);
     } else if (change == u"blankTitle") {
@@ -265,7 +278,7 @@ void TestNewTaskScreen::canSend()
         for (const auto &[edit, text] : {std::pair{percents[0], u"60"_s},
                                          std::pair{percents[1], change.endsWith(u"30") ? u"30"_s : u"40"_s}}) {
             edit->selectAll();
-            QTest::keyClicks(edit, text);
+            typeText(edit, text);
         }
     }
     QCOMPARE(send->isEnabled(), ready);
@@ -276,11 +289,12 @@ void TestNewTaskScreen::inlinePickers()
 {
     NewTaskScreen *screen = openScreen();
     QTest::mouseClick(screen->findChild<QWidget *>(u"zakazchik"_s), Qt::LeftButton);
-    QTRY_VERIFY(screen->findChild<InlineSearchPanel *>());
+    QTRY_VERIFY(!visible<InlineSearchPanel>(screen).isEmpty());
     // Opening another closes the first; tapping the open one closes it.
     QTest::mouseClick(screen->findChild<QWidget *>(u"assignee"_s), Qt::LeftButton);
     QTRY_COMPARE(screen->findChildren<InlineSearchPanel *>().size(), 1);
-    InlineSearchPanel *panel = screen->findChild<InlineSearchPanel *>();
+    InlineSearchPanel *panel = visible<InlineSearchPanel>(screen).value(0);
+    QVERIFY(panel);
     QCOMPARE(panel->filtered(), (QStringList{u"Олег Петров"_s, u"Семёнов"_s, u"Семёнов"_s}));
     panel->filter(u"семен"_s);
     QCOMPARE(panel->filtered().size(), 2);
@@ -301,6 +315,10 @@ void TestNewTaskScreen::inlinePickers()
     QTest::mouseClick(screen->findChild<QPushButton *>(u"send"_s), Qt::LeftButton);
     QTRY_COMPARE(env.server.requestsTo(u"/supply/create-task"_s).size(), 1);
     QCOMPARE(env.server.requestsTo(u"/supply/create-task"_s).first().json().value(u"assigneeId").toString(), u"7"_s);
+    QSuccessDialog *success = nullptr;
+    QTRY_VERIFY((success = shown<QSuccessDialog>()));
+    success->findChild<QPushButton *>()->click();
+    QTRY_VERIFY(outcome->has_value());
 }
 
 void TestNewTaskScreen::createsThenAttachesInOrder()
@@ -308,7 +326,7 @@ void TestNewTaskScreen::createsThenAttachesInOrder()
     NewTaskScreen *screen = openScreen();
     fill();
     addFiles({u"a.pdf"_s, u"broken.dxf"_s, u"c.png"_s});
-    QCOMPARE(screen->findChildren<QLabel *>(u"fileSize"_s).size(), 3);
+    QTRY_COMPARE(visible<QLabel>(screen, u"fileSize"_s).size(), 3);
     QTest::mouseClick(screen->findChild<QPushButton *>(u"send"_s), Qt::LeftButton);
     QVERIFY(!screen->findChild<QPushButton *>(u"send"_s)->isEnabled());
 
@@ -338,10 +356,10 @@ void TestNewTaskScreen::createsThenAttachesInOrder()
         lines << label->text();
     QVERIFY(lines.contains(u"Задача № 1207"_s));
     QVERIFY(lines.contains(u"Прикреплено 2 из 3 (часть не удалось)"_s));
-    QVERIFY(!result.has_value());
+    QVERIFY(!outcome->has_value());
     success->findChild<QPushButton *>()->click();
-    QTRY_VERIFY(result.has_value());
-    QCOMPARE(*result, QVariant(true));
+    QTRY_VERIFY(outcome->has_value());
+    QCOMPARE(**outcome, QVariant(true));
 }
 
 void TestNewTaskScreen::refusedCreationKeepsTheForm()
@@ -358,7 +376,7 @@ void TestNewTaskScreen::refusedCreationKeepsTheForm()
              u"Неизвестный заказчик. Обновите список и попробуйте снова."_s);
     QVERIFY(env.server.requestsTo(u"/supply/attach-file"_s).isEmpty());
     QCOMPARE(screen->findChild<QLineEdit *>(u"title"_s)->text(), u" Труба 40×40 "_s);
-    QCOMPARE(screen->findChildren<QLabel *>(u"fileSize"_s).size(), 1);
+    QTRY_COMPARE(visible<QLabel>(screen, u"fileSize"_s).size(), 1);
     QTRY_VERIFY(screen->findChild<QPushButton *>(u"send"_s)->isEnabled());
     QCOMPARE(navigator->top(), screen);
 }
@@ -371,8 +389,8 @@ void TestNewTaskScreen::leavingDuringCreationStillAttaches()
     addFiles({u"a.pdf"_s, u"b.pdf"_s});
     QTest::mouseClick(screen->findChild<QPushButton *>(u"send"_s), Qt::LeftButton);
     QTest::mouseClick(screen->findChild<QToolButton *>(u"back"_s), Qt::LeftButton);
-    QTRY_VERIFY(result.has_value());
-    QVERIFY(!result->isValid());
+    QTRY_VERIFY(outcome->has_value());
+    QVERIFY(!(*outcome)->isValid());
     QSuccessDialog *success = nullptr;
     QTRY_VERIFY((success = shown<QSuccessDialog>()));
     QCOMPARE(env.server.requestsTo(u"/supply/attach-file"_s).size(), 2);
@@ -405,15 +423,15 @@ void TestNewTaskScreen::pickingFiles()
     dialogs.answer(QStringList{big, exact, twin, env.dir.filePath(u"missing.txt"_s)});
     QTest::mouseClick(screen->findChild<QPushButton *>(u"attach"_s), Qt::LeftButton);
     QCOMPARE(dialogs.calls.constLast().kind, u"openMany"_s);
-    QTRY_COMPARE(screen->findChildren<QLabel *>(u"fileSize"_s).size(), 1);
-    QCOMPARE(screen->findChild<QLabel *>(u"fileSize"_s)->text(), u"25.0 МБ"_s);
+    QTRY_COMPARE(visible<QLabel>(screen, u"fileSize"_s).size(), 1);
+    QCOMPARE(visible<QLabel>(screen, u"fileSize"_s).first()->text(), u"25.0 МБ"_s);
     QCOMPARE(MessageBars::of(screen).current()->message(), u"Файл больше 25 МБ — не поместится"_s);
 
     dialogs.cancel();
     QTest::mouseClick(screen->findChild<QPushButton *>(u"attach"_s), Qt::LeftButton);
-    QCOMPARE(screen->findChildren<QLabel *>(u"fileSize"_s).size(), 1);
-    QTest::mouseClick(screen->findChild<QToolButton *>(u"removeFile"_s), Qt::LeftButton);
-    QTRY_VERIFY(screen->findChildren<QLabel *>(u"fileSize"_s).isEmpty());
+    QTRY_COMPARE(visible<QLabel>(screen, u"fileSize"_s).size(), 1);
+    QTest::mouseClick(visible<QToolButton>(screen, u"removeFile"_s).first(), Qt::LeftButton);
+    QTRY_VERIFY(visible<QLabel>(screen, u"fileSize"_s).isEmpty());
 }
 
 QTEST_MAIN(TestNewTaskScreen)

@@ -1,5 +1,6 @@
 #include "core/ui/elided_label.h"
 #include "core/ui/theme.h"
+#include "support/typing.h"
 #include "tasks/proekt_shares.h"
 
 #include <QApplication>
@@ -220,7 +221,7 @@ void TestProektShares::percentTyping()
     field.show();
     QLineEdit *first = field.findChildren<QLineEdit *>(u"percent"_s).first();
     first->selectAll();
-    QTest::keyClicks(first, typed);
+    typeText(first, typed);
     QCOMPARE(rows[0].percent, stored);
     QCOMPARE(field.findChild<QLabel *>(u"deviation"_s)->text(), deviation);
     // Typing never remakes the field under the cursor.
@@ -265,15 +266,15 @@ void TestProektShares::searchDialog()
     dialog.show();
     auto *search = dialog.findChild<QLineEdit *>(u"search"_s);
     auto *list = dialog.findChild<QListView *>(u"list"_s);
-    QTest::keyClicks(search, u"  РАМА "_s);
+    typeText(search, u"  РАМА "_s);
     QCOMPARE(list->model()->rowCount(), 2);
     QTest::keyClick(search, Qt::Key_Return); // two matches: nothing
     QVERIFY(dialog.isVisible());
     search->clear();
-    QTest::keyClicks(search, u"zz"_s);
+    typeText(search, u"zz"_s);
     QVERIFY(!list->isVisible());
     search->clear();
-    QTest::keyClicks(search, u"расход"_s);
+    typeText(search, u"расход"_s);
     QTest::keyClick(search, Qt::Key_Return);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.chosen(), std::optional(u"Расходники"_s));

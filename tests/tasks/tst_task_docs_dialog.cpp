@@ -1,4 +1,5 @@
 #include "core/ui/theme.h"
+#include "support/typing.h"
 #include "support/date_picker_driver.h"
 #include "support/test_env.h"
 #include "tasks/task_docs_dialog.h"
@@ -52,7 +53,8 @@ QDialog *shownQuestion()
 
 QString figure(QWidget *dialog, const QString &name)
 {
-    return dialog->findChild<QLabel *>(name)->text();
+    const QLabel *label = dialog ? dialog->findChild<QLabel *>(name) : nullptr;
+    return label ? label->text() : u"<none>"_s;
 }
 
 } // namespace
@@ -122,12 +124,12 @@ void TestTaskDocsDialog::typeDocument(TaskDocsDialog *dialog, const QString &num
 {
     auto *numberInput = dialog->findChild<QLineEdit *>(u"number"_s);
     numberInput->clear();
-    QTest::keyClicks(numberInput, number);
+    typeText(numberInput, number);
     QTest::mouseClick(dialog->findChild<QPushButton *>(u"date"_s), Qt::LeftButton);
     QVERIFY(answerDatePicker(QDate(2025, 3, 7)));
     auto *sumInput = dialog->findChild<QLineEdit *>(u"sum"_s);
     sumInput->clear();
-    QTest::keyClicks(sumInput, sum);
+    typeText(sumInput, sum);
 }
 
 void TestTaskDocsDialog::summary_data()
@@ -202,7 +204,7 @@ void TestTaskDocsDialog::addChecksThenSends()
 
     QTest::mouseClick(add, Qt::LeftButton);
     QCOMPARE(error->text(), u"Впишите номер документа."_s);
-    QTest::keyClicks(dialog->findChild<QLineEdit *>(u"number"_s), u" ТН-5 "_s);
+    typeText(dialog->findChild<QLineEdit *>(u"number"_s), u" ТН-5 "_s);
     QTest::mouseClick(add, Qt::LeftButton);
     QCOMPARE(error->text(), u"Укажите дату документа."_s);
     QTest::mouseClick(dialog->findChild<QPushButton *>(u"date"_s), Qt::LeftButton);
@@ -350,7 +352,7 @@ void TestTaskDocsDialog::editSendsOnlyAfterConfirmation()
     editor->findChild<QLineEdit *>(u"number"_s)->clear();
     QTest::mouseClick(editor->findChild<QPushButton *>(u"save"_s), Qt::LeftButton);
     QCOMPARE(editor->findChild<QLabel *>(u"error"_s)->text(), u"Впишите номер документа."_s);
-    QTest::keyClicks(editor->findChild<QLineEdit *>(u"number"_s), u"Н-1"_s);
+    typeText(editor->findChild<QLineEdit *>(u"number"_s), u"Н-1"_s);
     sum->setText(u"1500"_s);
     QTest::keyClick(sum, Qt::Key_Return);
     QDialog *question = nullptr;

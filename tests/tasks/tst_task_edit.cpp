@@ -1,5 +1,6 @@
 #include "core/ui/message_bars.h"
 #include "core/ui/theme.h"
+#include "support/typing.h"
 #include "support/date_picker_driver.h"
 #include "support/test_env.h"
 #include "tasks/proekt_shares.h"
@@ -89,15 +90,13 @@ private:
     QJsonObject saveAndTakeBody(TaskEditDialog *dialog);
 
     TestEnv env{2s};
-    QWidget window;
+    std::unique_ptr<QWidget> host;
     std::optional<bool> result;
 };
 
 void TestTaskEdit::initTestCase()
 {
     Theme::apply(*qApp);
-    window.resize(1000, 800);
-    window.show();
     const QJsonArray users{
         QJsonObject{{u"id"_s, u"2"_s}, {u"name"_s, u"Олег Петров"_s}, {u"email"_s, u"buyer@quilmo.local"_s}},
         QJsonObject{{u"id"_s, u"3"_s}, {u"name"_s, u"Иван Мастер"_s}, {u"email"_s, u"master@quilmo.local"_s}},
@@ -119,6 +118,10 @@ void TestTaskEdit::initTestCase()
 
 void TestTaskEdit::init()
 {
+    // A window of its own per case: message bars of one case never show in the next.
+    host = std::make_unique<QWidget>();
+    host->resize(1000, 800);
+    host->show();
     env.server.on("POST", kEditPath, Answer::json(QJsonObject{{u"ok"_s, true}, {u"details"_s, u"Изменено"_s}}));
     env.server.clearRequests();
     result.reset();
@@ -129,12 +132,13 @@ void TestTaskEdit::cleanup()
     if (auto *dialog = shown<TaskEditDialog>())
         dialog->findChild<QPushButton *>(u"cancel"_s)->click();
     QTRY_VERIFY(!shown<TaskEditDialog>());
+    host.reset();
 }
 
 TaskEditDialog *TestTaskEdit::open(TaskEditFields fields)
 {
     [](TestTaskEdit *self, TaskEditFields given) -> QCoro::Task<> {
-        self->result = co_await showTaskEditDialog(&self->window, given);
+        self->result = co_await showTaskEditDialog(self->host.get(), given);
     }(this, std::move(fields));
     TaskEditDialog *dialog = shown<TaskEditDialog>();
     // All five loads have answered once the shares editor stands and the employees are in.
@@ -312,10 +316,10 @@ void TestTaskEdit::answers()
     if (closed) {
         QTRY_VERIFY(result.has_value());
         QCOMPARE(*result, recorded);
-        MessageBar *bar = MessageBars::of(&window).current();
+        MessageBar *bar = MessageBars::of(host.get()).current();
         QCOMPARE(bar ? bar->message() : QString(), shown);
         if (bar)
-            QCOMPARE(MessageBars::of(&window).durationMs(), 6000);
+            QCOMPARE(MessageBars::of(host.get()).durationMs(), 6000);
     } else {
         QTRY_COMPARE(dialog->findChild<QLabel *>(u"error"_s)->text(), shown);
         QCOMPARE(dialog->findChild<QLineEdit *>(u"title"_s)->text(), u"Новое"_s);
@@ -335,7 +339,7 @@ void TestTaskEdit::savingIgnoresClicksBeside()
     QMetaObject::invokeMethod(save, "clicked"); // a second quick press
     QCOMPARE(save->text(), u"Сохранение…"_s);
     QVERIFY(!save->isEnabled());
-    QTest::mouseClick(window.findChild<QWidget *>(u"outsideClickScrim"_s), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(host->findChild<QWidget *>(u"outsideClickScrim"_s), Qt::LeftButton, {}, QPoint(5, 5));
     QTest::keyClick(dialog, Qt::Key_Escape);
     QVERIFY(dialog->isVisible());
     QTRY_VERIFY(result.has_value());
