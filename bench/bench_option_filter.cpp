@@ -17,8 +17,8 @@ int main(int argc, char **argv)
     OptionFilterModel model;
     model.setOptions(options);
 
-    const QStringList keystrokes{u"с"_s, u"се"_s, u"сем"_s, u"семе"_s, u"семен"_s, u"семено"_s, u"семенов"_s,
-                                 u"семеновс"_s, u"4"_s, u"42"_s, u"429"_s, u""_s};
+    const QStringList keystrokes{u"с"_s,       u"се"_s,       u"сем"_s, u"семе"_s, u"семен"_s, u"семено"_s,
+                                 u"семенов"_s, u"семеновс"_s, u"4"_s,   u"42"_s,   u"429"_s,   u""_s};
     QElapsedTimer timer;
     qint64 worst = 0;
     for (int round = 0; round < 20; ++round) {

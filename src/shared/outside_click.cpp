@@ -35,10 +35,7 @@ protected:
         if (m_dialog)
             m_dialog->reject();
     }
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter(this).fillRect(rect(), QColor(0, 0, 0, kScrimAlpha));
-    }
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), QColor(0, 0, 0, kScrimAlpha)); }
 
 private:
     QPointer<QDialog> m_dialog;

@@ -22,7 +22,8 @@ InlineSearchPanel::InlineSearchPanel(const QStringList &items, std::function<voi
 {
     setObjectName(u"inlinePanel"_s);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(u"#inlinePanel { border: 1px solid %1; border-radius: 10px; }"_s.arg(Theme::css(Theme::kBorder)));
+    setStyleSheet(
+        u"#inlinePanel { border: 1px solid %1; border-radius: 10px; }"_s.arg(Theme::css(Theme::kBorder)));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     m_query = new QLineEdit(this);

@@ -29,8 +29,8 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <optional>
 
@@ -53,8 +53,8 @@ const auto kAssignee = u"assignee"_s;
 
 const QStringList &monthsGenitive()
 {
-    static const QStringList months{u"января"_s, u"февраля"_s, u"марта"_s,    u"апреля"_s,
-                                    u"мая"_s,    u"июня"_s,    u"июля"_s,     u"августа"_s,
+    static const QStringList months{u"января"_s,   u"февраля"_s, u"марта"_s,  u"апреля"_s,
+                                    u"мая"_s,      u"июня"_s,    u"июля"_s,   u"августа"_s,
                                     u"сентября"_s, u"октября"_s, u"ноября"_s, u"декабря"_s};
     return months;
 }
@@ -142,7 +142,8 @@ public:
 
     std::function<void()> onTap;
 
-    void setValue(const std::optional<QString> &value, const QString &hint, const QColor &color = Theme::kText)
+    void setValue(const std::optional<QString> &value, const QString &hint,
+                  const QColor &color = Theme::kText)
     {
         m_value->setFullText(value ? *value : hint);
         m_value->setFont(Theme::bodyFont(14, value ? QFont::Medium : QFont::Light));
@@ -192,8 +193,9 @@ void showError(QWidget *context, const QString &text)
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setObjectName(u"createError"_s);
     dialog->setFixedWidth(kErrorWidth);
-    dialog->setStyleSheet(u"#createError { background: %1; border: 1px solid %2; border-radius: 18px; }"_s.arg(
-        Theme::css(Theme::kSurface), Theme::css(Theme::kBorder)));
+    dialog->setStyleSheet(
+        u"#createError { background: %1; border: 1px solid %2; border-radius: 18px; }"_s.arg(
+            Theme::css(Theme::kSurface), Theme::css(Theme::kBorder)));
     auto *layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(28, 24, 28, 20);
     layout->setSpacing(12);
@@ -215,8 +217,9 @@ void showError(QWidget *context, const QString &text)
     auto *understood = new QPushButton(u"Понятно"_s, dialog);
     understood->setObjectName(u"understood"_s);
     understood->setFixedHeight(44);
-    understood->setStyleSheet(u"QPushButton { border: 1px solid %1; border-radius: 10px; background: transparent; }"_s
-                                  .arg(Theme::css(Theme::kBorder)));
+    understood->setStyleSheet(
+        u"QPushButton { border: 1px solid %1; border-radius: 10px; background: transparent; }"_s.arg(
+            Theme::css(Theme::kBorder)));
     QObject::connect(understood, &QPushButton::clicked, dialog, &QDialog::accept);
     layout->addWidget(understood);
     openAsPopup(dialog, context);
@@ -394,7 +397,8 @@ void NewTaskScreen::buildForm()
         card->layout()->addWidget(line);
     };
     const auto inlinePicker = [this](QWidget *card, const QString &key, TaskIcon icon, const QString &label,
-                                     const QStringList &options, std::function<void(const QString &)> choose) {
+                                     const QStringList &options,
+                                     std::function<void(const QString &)> choose) {
         InlinePicker picker;
         picker.row = new PickerRow(icon, label, card);
         picker.row->setObjectName(key);
@@ -448,7 +452,7 @@ void NewTaskScreen::buildForm()
     QStringList names;
     for (const Employee &employee : std::as_const(d->employees))
         names << employee.name;
-    inlinePicker(params, kAssignee, TaskIcon::edit, u"Исполнитель"_s, names, [this](const QString &option) {
+    inlinePicker(params, kAssignee, TaskIcon::pencil, u"Исполнитель"_s, names, [this](const QString &option) {
         const auto it = std::find_if(d->employees.cbegin(), d->employees.cend(),
                                      [&](const Employee &employee) { return employee.name == option; });
         if (it != d->employees.cend())
@@ -477,8 +481,8 @@ void NewTaskScreen::buildForm()
     d->send->setFont(Theme::captionFont(16));
     d->send->setStyleSheet(u"QPushButton { background: %1; color: %2; border: none; border-radius: 12px; }"
                            u"QPushButton:disabled { background: %3; color: %4; }"_s.arg(
-                               Theme::css(Theme::kAccent), Theme::css(Theme::kText), Theme::css(Theme::kBorder),
-                               Theme::css(Theme::kTextSecondary)));
+                               Theme::css(Theme::kAccent), Theme::css(Theme::kText),
+                               Theme::css(Theme::kBorder), Theme::css(Theme::kTextSecondary)));
     connect(d->send, &QPushButton::clicked, this, &NewTaskScreen::submit);
     auto *sendLayout = new QHBoxLayout(d->send);
     d->sendRing = new QProgressBar(d->send);
@@ -521,7 +525,8 @@ void NewTaskScreen::refresh()
     }
     d->pickers[kZakazchik].row->setValue(d->zakazchik, u"выберите участок"_s);
     const bool urgent = d->prioritet && d->prioritet->toLower().contains(u"срочно"_s);
-    d->pickers[kPrioritet].row->setValue(d->prioritet, u"выберите приоритет"_s, urgent ? kUrgent : Theme::kText);
+    d->pickers[kPrioritet].row->setValue(d->prioritet, u"выберите приоритет"_s,
+                                         urgent ? kUrgent : Theme::kText);
     d->pickers[kAssignee].row->setValue(d->assignee ? std::optional(d->assignee->name) : std::nullopt,
                                         u"выберите сотрудника"_s);
     std::optional<QString> deadline;
@@ -585,7 +590,8 @@ QCoro::Task<> NewTaskScreen::pickDeadline()
     QPointer self(this);
     const QDateTime now = QDateTime::currentDateTime();
     const QDateTime initial = d->deadline ? QDateTime(*d->deadline, QTime(0, 0)) : now.addMSecs(kDayMs);
-    const auto picked = co_await pickDateDoubleClick(this, now, initial, now.addDays(kLatestDays), u"Срок выполнения"_s);
+    const auto picked =
+        co_await pickDateDoubleClick(this, now, initial, now.addDays(kLatestDays), u"Срок выполнения"_s);
     if (!self || !picked)
         co_return;
     d->deadline = picked->date();
@@ -650,15 +656,16 @@ void NewTaskScreen::submit()
     }
     Submission submission{
         .actorEmail = d->actorEmail,
-        .task = NewSupplyTask{.assigneeId = d->assignee->id,
-                              .assigneeName = d->assignee->name,
-                              .deadline = QDateTime(*d->deadline, QTime(kDeadlineHour, 0)).toMSecsSinceEpoch(),
-                              .prioritet = *d->prioritet,
-                              .proekt = proekt,
-                              .proekty = ProektSharesField::payload(d->shares, d->proekty),
-                              .taskText = d->text->toPlainText().trimmed(),
-                              .title = d->title->text().trimmed(),
-                              .zakazchik = *d->zakazchik},
+        .task =
+            NewSupplyTask{.assigneeId = d->assignee->id,
+                          .assigneeName = d->assignee->name,
+                          .deadline = QDateTime(*d->deadline, QTime(kDeadlineHour, 0)).toMSecsSinceEpoch(),
+                          .prioritet = *d->prioritet,
+                          .proekt = proekt,
+                          .proekty = ProektSharesField::payload(d->shares, d->proekty),
+                          .taskText = d->text->toPlainText().trimmed(),
+                          .title = d->title->text().trimmed(),
+                          .zakazchik = *d->zakazchik},
         .files = d->files,
     };
     Submission::run(QPointer(this), std::move(submission));

@@ -225,7 +225,8 @@ double ProektSharesField::total(const QList<ProektShareRow> &rows)
     return sum;
 }
 
-QList<ProektShare> ProektSharesField::payload(const QList<ProektShareRow> &rows, const QList<ProektItem> &items)
+QList<ProektShare> ProektSharesField::payload(const QList<ProektShareRow> &rows,
+                                              const QList<ProektItem> &items)
 {
     if (rows.size() == 1 && rows.first().proekt)
         return {ProektShare{.proekt = numOf(*rows.first().proekt, items), .percent = 100}};
@@ -381,8 +382,9 @@ void ProektSharesField::refresh()
         const QStringList free = freeItems(i);
         row.pickerText->setFullText(proekt ? *proekt : u"Выберите проект"_s);
         setTextColor(row.pickerText, proekt ? Theme::kText : Theme::kTextSecondary);
-        row.pickerIcon->setPixmap(taskPixmap(free.size() >= kSearchFrom ? TaskIcon::search : TaskIcon::chevronDown,
-                                             Theme::kTextSecondary, 16));
+        row.pickerIcon->setPixmap(
+            taskPixmap(free.size() >= kSearchFrom ? TaskIcon::search : TaskIcon::chevronDown,
+                       Theme::kTextSecondary, 16));
         row.picker->setEnabled(d->enabled && !free.isEmpty());
         row.percent->setVisible(multi);
         row.percent->setEnabled(d->enabled);
@@ -511,7 +513,8 @@ void ProektSearchDialog::choose(const QString &label)
 QCoro::Task<std::optional<QString>> ProektSearchDialog::choose(QWidget *context, QStringList items,
                                                                std::optional<QString> current)
 {
-    QPointer<ProektSearchDialog> dialog = new ProektSearchDialog(items, current, context ? context->window() : nullptr);
+    QPointer<ProektSearchDialog> dialog =
+        new ProektSearchDialog(items, current, context ? context->window() : nullptr);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     const int result = co_await DialogClosed(dialog);

@@ -75,7 +75,8 @@ class ProektSearchDialog : public QDialog
     Q_OBJECT
 
 public:
-    ProektSearchDialog(const QStringList &items, const std::optional<QString> &current, QWidget *parent = nullptr);
+    ProektSearchDialog(const QStringList &items, const std::optional<QString> &current,
+                       QWidget *parent = nullptr);
 
     // The chosen label, or nothing when the dialog was closed otherwise.
     static QCoro::Task<std::optional<QString>> choose(QWidget *context, QStringList items,

@@ -149,8 +149,8 @@ QCoro::Task<DocsState> taskDocs(qint64 taskId)
     co_return readDocsAnswer(reply, MayAsk::No);
 }
 
-QCoro::Task<DocsState> addTaskDoc(qint64 taskId, QString actorEmail, qint64 dateMs, QString kind, QString number,
-                                  QString summa, bool confirmOverSchet)
+QCoro::Task<DocsState> addTaskDoc(qint64 taskId, QString actorEmail, qint64 dateMs, QString kind,
+                                  QString number, QString summa, bool confirmOverSchet)
 {
     Api::JsonBody body = docBody(actorEmail, kind, number, dateMs, summa);
     body.add(u"confirmOverSchet"_s, confirmOverSchet);
@@ -158,8 +158,8 @@ QCoro::Task<DocsState> addTaskDoc(qint64 taskId, QString actorEmail, qint64 date
     co_return readDocsAnswer(reply, MayAsk::Yes);
 }
 
-QCoro::Task<DocsState> editTaskDoc(qint64 docId, QString actorEmail, qint64 dateMs, QString kind, QString number,
-                                   QString summa, bool confirmOverSchet)
+QCoro::Task<DocsState> editTaskDoc(qint64 docId, QString actorEmail, qint64 dateMs, QString kind,
+                                   QString number, QString summa, bool confirmOverSchet)
 {
     Api::JsonBody body = docBody(actorEmail, kind, number, dateMs, summa);
     body.addIf(confirmOverSchet, u"confirmOverSchet"_s, true);
@@ -177,7 +177,8 @@ QCoro::Task<DocsState> deleteTaskDoc(qint64 docId, qint64 taskId, QString actorE
 QCoro::Task<DocsState> setDocsFull(qint64 taskId, bool value, QString actorEmail)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"value"_s, value}};
-    const Api::Reply reply = co_await Api::post(u"/supply/task/%1/docs-full"_s.arg(taskId), body, kDocsTimeout);
+    const Api::Reply reply =
+        co_await Api::post(u"/supply/task/%1/docs-full"_s.arg(taskId), body, kDocsTimeout);
     co_return readDocsAnswer(reply, MayAsk::No);
 }
 

@@ -50,10 +50,10 @@ namespace ApiClient {
 
 QCoro::Task<DocsState> taskDocs(qint64 taskId);
 // `summa` in the wire form ("2536.50"); `docDate` the day's local midnight in milliseconds.
-QCoro::Task<DocsState> addTaskDoc(qint64 taskId, QString actorEmail, qint64 docDate, QString kind, QString number,
-                                  QString summa, bool confirmOverSchet = false);
-QCoro::Task<DocsState> editTaskDoc(qint64 docId, QString actorEmail, qint64 docDate, QString kind, QString number,
-                                   QString summa, bool confirmOverSchet = false);
+QCoro::Task<DocsState> addTaskDoc(qint64 taskId, QString actorEmail, qint64 docDate, QString kind,
+                                  QString number, QString summa, bool confirmOverSchet = false);
+QCoro::Task<DocsState> editTaskDoc(qint64 docId, QString actorEmail, qint64 docDate, QString kind,
+                                   QString number, QString summa, bool confirmOverSchet = false);
 QCoro::Task<DocsState> deleteTaskDoc(qint64 docId, qint64 taskId, QString actorEmail);
 QCoro::Task<DocsState> setDocsFull(qint64 taskId, bool value, QString actorEmail);
 

@@ -62,10 +62,10 @@ QLabel *plainLabel(const QString &text, const QColor &color, int px, bool bold, 
 void decorate(QLineEdit *input, const QString &label)
 {
     input->setPlaceholderText(label);
-    input->setStyleSheet(u"QLineEdit { background: %1; border: 1px solid %2; border-radius: 8px; padding: 6px 8px; }"
-                         u"QLineEdit:focus { border-color: %3; }"_s.arg(Theme::css(Theme::kSurfaceHover),
-                                                                        Theme::css(Theme::kBorder),
-                                                                        Theme::css(Theme::kAccent)));
+    input->setStyleSheet(
+        u"QLineEdit { background: %1; border: 1px solid %2; border-radius: 8px; padding: 6px 8px; }"
+        u"QLineEdit:focus { border-color: %3; }"_s.arg(
+            Theme::css(Theme::kSurfaceHover), Theme::css(Theme::kBorder), Theme::css(Theme::kAccent)));
 }
 
 QComboBox *kindChoice(const QString &kind, QWidget *parent)
@@ -135,9 +135,10 @@ QPushButton *filledButton(const QString &text, const QColor &ground, QWidget *pa
     button->setObjectName(name);
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(Theme::bodyFont(13, QFont::Bold));
-    button->setStyleSheet(u"QPushButton { background: %1; color: %2; border: none; border-radius: 8px; padding: 8px "
-                          u"16px; } QPushButton:disabled { background: %3; }"_s.arg(
-                              Theme::css(ground), Theme::css(Theme::kText), Theme::css(Theme::kBorder)));
+    button->setStyleSheet(
+        u"QPushButton { background: %1; color: %2; border: none; border-radius: 8px; padding: 8px "
+        u"16px; } QPushButton:disabled { background: %3; }"_s.arg(
+            Theme::css(ground), Theme::css(Theme::kText), Theme::css(Theme::kBorder)));
     return button;
 }
 
@@ -212,9 +213,10 @@ QWidget *overRows(const OverSchet &over)
     grid->addWidget(line, row++, 0, 1, 2);
     add(u"Станет"_s, over.willBe, Theme::kText, true);
     add(u"Превышение"_s, over.over, Theme::kAccent, true);
-    auto *note = plainLabel(u"Проверьте сумму документа.\nЕсли всё верно — задача получит статус «Требуется доплата» и "
-                            u"вернётся в работу к исполнителю. Автору и исполнителю придёт уведомление."_s,
-                            Theme::kTextSecondary, 12, false, body);
+    auto *note = plainLabel(
+        u"Проверьте сумму документа.\nЕсли всё верно — задача получит статус «Требуется доплата» и "
+        u"вернётся в работу к исполнителю. Автору и исполнителю придёт уведомление."_s,
+        Theme::kTextSecondary, 12, false, body);
     note->setWordWrap(true);
     grid->addWidget(note, row, 0, 1, 2);
     return body;
@@ -459,28 +461,35 @@ void TaskDocsDialog::refreshHead()
     auto *layout = new QVBoxLayout(d->head);
     layout->setContentsMargins(14, 10, 14, 10);
     auto *row = new QHBoxLayout;
-    const auto stat = [&](const QString &caption, const QString &figure, const QColor &color, const QString &name) {
+    const auto stat = [&](const QString &caption, const QString &figure, const QColor &color,
+                          const QString &name) {
         auto *column = new QVBoxLayout;
-        column->addWidget(plainLabel(caption, Theme::kTextSecondary, 11, false, d->head, name + u"Caption"_s));
+        column->addWidget(
+            plainLabel(caption, Theme::kTextSecondary, 11, false, d->head, name + u"Caption"_s));
         column->addWidget(plainLabel(figure, color, 15, true, d->head, name));
         row->addLayout(column, 1);
     };
     stat(u"Счёт"_s, hasSum ? moneyFull(s.summaScheta) : u"—"_s, Theme::kText, u"schet"_s);
     stat(u"Документов"_s, moneyFull(s.docsSum), Theme::kAccent, u"docsSum"_s);
     stat(hasSum && over ? u"ПЕРЕБОР"_s : u"Остаток"_s, hasSum ? moneyFull(std::abs(difference)) : u"—"_s,
-         over ? Theme::kAccent : closed ? kGreen : Theme::kText, u"rest"_s);
+         over     ? Theme::kAccent
+         : closed ? kGreen
+                  : Theme::kText,
+         u"rest"_s);
     stat(u"Закрыто"_s, QString::number(s.docsPercent) + u'%', closed ? kGreen : kAmber, u"percent"_s);
     layout->addLayout(row);
     if (s.docsFull) {
-        auto *note = plainLabel(u"✓ Закрыто вручную: остаток признан расхождением. Суммы в реестре — как есть."_s,
-                                kGreen, 12, false, d->head, u"fullNote"_s);
+        auto *note =
+            plainLabel(u"✓ Закрыто вручную: остаток признан расхождением. Суммы в реестре — как есть."_s,
+                       kGreen, 12, false, d->head, u"fullNote"_s);
         note->setWordWrap(true);
         layout->addWidget(note);
     }
     if (!hasSum) {
-        auto *note = plainLabel(u"Сумма счёта у задачи не заполнена — процент считать не от чего. Документы вносить "
-                                u"можно, закрыть — только вручную."_s,
-                                Theme::kTextSecondary, 12, false, d->head, u"noSumNote"_s);
+        auto *note =
+            plainLabel(u"Сумма счёта у задачи не заполнена — процент считать не от чего. Документы вносить "
+                       u"можно, закрыть — только вручную."_s,
+                       Theme::kTextSecondary, 12, false, d->head, u"noSumNote"_s);
         note->setWordWrap(true);
         layout->addWidget(note);
     }
@@ -498,8 +507,8 @@ void TaskDocsDialog::refreshList()
     }
     const QList<SupplyDoc> &docs = d->docs.docs;
     if (docs.isEmpty()) {
-        layout->addWidget(plainLabel(u"Документов пока нет."_s, Theme::kTextSecondary, 13, false, d->list,
-                                     u"noDocs"_s));
+        layout->addWidget(
+            plainLabel(u"Документов пока нет."_s, Theme::kTextSecondary, 13, false, d->list, u"noDocs"_s));
         return;
     }
     layout->addWidget(plainLabel(u"ВНЕСЕНО (%1)"_s.arg(docs.size()), Theme::kTextSecondary, 11, true, d->list,
@@ -509,15 +518,16 @@ void TaskDocsDialog::refreshList()
         line->setObjectName(u"docRow"_s);
         auto *row = new QHBoxLayout(line);
         row->setContentsMargins(0, 2, 0, 2);
-        auto *chip = plainLabel(doc.kindLabel.isEmpty() ? docKindLabel(doc.kind) : doc.kindLabel, Theme::kText, 11,
-                                true, line, u"kindChip"_s);
-        chip->setStyleSheet(u"background: %1; border-radius: 5px; padding: 2px 6px;"_s.arg(
-            Theme::css(Theme::kSurfaceHover)));
+        auto *chip = plainLabel(doc.kindLabel.isEmpty() ? docKindLabel(doc.kind) : doc.kindLabel,
+                                Theme::kText, 11, true, line, u"kindChip"_s);
+        chip->setStyleSheet(
+            u"background: %1; border-radius: 5px; padding: 2px 6px;"_s.arg(Theme::css(Theme::kSurfaceHover)));
         row->addWidget(chip);
         auto *number = new ElidedLabel(u"№ "_s + doc.number, line);
         number->setObjectName(u"docNumber"_s);
         row->addWidget(number, 1);
-        row->addWidget(plainLabel(docDate(doc.docDate), Theme::kTextSecondary, 12, false, line, u"docDate"_s));
+        row->addWidget(
+            plainLabel(docDate(doc.docDate), Theme::kTextSecondary, 12, false, line, u"docDate"_s));
         auto *sum = plainLabel(moneyFull(doc.summa), Theme::kAccent, 13, true, line, u"docSum"_s);
         sum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         sum->setMinimumWidth(110);
@@ -526,7 +536,7 @@ void TaskDocsDialog::refreshList()
             auto *editButton = new QToolButton(line);
             editButton->setObjectName(u"editDoc"_s);
             editButton->setAutoRaise(true);
-            editButton->setIcon(taskIcon(TaskIcon::edit, Theme::kTextSecondary, 16));
+            editButton->setIcon(taskIcon(TaskIcon::pencil, Theme::kTextSecondary, 16));
             editButton->setToolTip(u"Изменить документ"_s);
             editButton->setEnabled(!d->busy);
             connect(editButton, &QToolButton::clicked, this, [this, doc] {
@@ -643,12 +653,14 @@ QCoro::Task<> TaskDocsDialog::maybeOfferFull()
     if (d->offerMade || s.docsFull || s.docsPercent >= 100 || !withinTolerance(s.summaScheta, s.docsSum))
         co_return;
     d->offerMade = true;
-    const QString gap = s.docsSum > s.summaScheta ? u" — больше на "_s + moneyFull(s.docsSum - s.summaScheta)
-                                                  : u" — не хватает "_s + moneyFull(s.summaScheta - s.docsSum);
-    auto *body = plainLabel(u"Документов на "_s + moneyFull(s.docsSum) + u" при счёте "_s + moneyFull(s.summaScheta) +
-                                gap + u".\nРасхождение мелкое — обычно это округление. Закрыть получение документов "
-                                      u"на 100%?"_s,
-                            Theme::kText, 13, false, nullptr, u"offerText"_s);
+    const QString gap = s.docsSum > s.summaScheta
+                            ? u" — больше на "_s + moneyFull(s.docsSum - s.summaScheta)
+                            : u" — не хватает "_s + moneyFull(s.summaScheta - s.docsSum);
+    auto *body = plainLabel(
+        u"Документов на "_s + moneyFull(s.docsSum) + u" при счёте "_s + moneyFull(s.summaScheta) + gap +
+            u".\nРасхождение мелкое — обычно это округление. Закрыть получение документов "
+            u"на 100%?"_s,
+        Theme::kText, 13, false, nullptr, u"offerText"_s);
     body->setWordWrap(true);
     QPointer<QDialog> dialog = question(this, u"Кажется, документы получены все"_s, body, u"Нет, ещё ждём"_s,
                                         u"Да, закрыть на 100%"_s, kGreen);
@@ -733,8 +745,8 @@ QCoro::Task<> TaskDocsDialog::edit(SupplyDoc doc)
     refresh();
 }
 
-QCoro::Task<bool> openTaskDocs(QWidget *context, qint64 taskId, QString title, QString actorEmail, qint64 number,
-                               bool canEdit)
+QCoro::Task<bool> openTaskDocs(QWidget *context, qint64 taskId, QString title, QString actorEmail,
+                               qint64 number, bool canEdit)
 {
     QPointer dialog =
         new TaskDocsDialog(taskId, title, actorEmail, number, canEdit, context ? context->window() : nullptr);
@@ -770,13 +782,14 @@ DocEditDialog::DocEditDialog(const SupplyDoc &doc, QWidget *parent)
     layout->setSpacing(10);
     auto *titleRow = new QHBoxLayout;
     auto *icon = new QLabel(this);
-    icon->setPixmap(taskPixmap(TaskIcon::edit, Theme::kAccent, 18));
+    icon->setPixmap(taskPixmap(TaskIcon::pencil, Theme::kAccent, 18));
     titleRow->addWidget(icon);
     titleRow->addWidget(plainLabel(u"Изменить документ"_s, Theme::kText, 16, true, this), 1);
     layout->addLayout(titleRow);
-    auto *note = plainLabel(u"Правка попадёт в историю задачи: кто, когда, было и стало. Процент по документам "
-                            u"пересчитается сам."_s,
-                            Theme::kTextSecondary, 12, false, this);
+    auto *note =
+        plainLabel(u"Правка попадёт в историю задачи: кто, когда, было и стало. Процент по документам "
+                   u"пересчитается сам."_s,
+                   Theme::kTextSecondary, 12, false, this);
     note->setWordWrap(true);
     layout->addWidget(note);
 

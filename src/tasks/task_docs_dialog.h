@@ -12,8 +12,8 @@
 
 // Shows the closing documents of one task modally (a click beside it closes it) and yields, once it has
 // closed, whether a documents change succeeded while it was open, or one was still under way at the close.
-QCoro::Task<bool> openTaskDocs(QWidget *context, qint64 taskId, QString title, QString actorEmail, qint64 number,
-                               bool canEdit = true);
+QCoro::Task<bool> openTaskDocs(QWidget *context, qint64 taskId, QString title, QString actorEmail,
+                               qint64 number, bool canEdit = true);
 
 // The dialog itself; openTaskDocs is the way to show it.
 class TaskDocsDialog : public QDialog
@@ -21,8 +21,8 @@ class TaskDocsDialog : public QDialog
     Q_OBJECT
 
 public:
-    TaskDocsDialog(qint64 taskId, const QString &title, const QString &actorEmail, qint64 number, bool canEdit,
-                   QWidget *parent);
+    TaskDocsDialog(qint64 taskId, const QString &title, const QString &actorEmail, qint64 number,
+                   bool canEdit, QWidget *parent);
     ~TaskDocsDialog() override;
 
     // Something changed on the server, or may have: an operation was still running at the close.

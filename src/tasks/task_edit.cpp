@@ -31,6 +31,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kMaxWidth = 600;
+constexpr int kMinWidth = 560;
+constexpr int kMinHeight = 680;
 constexpr int kMaxHeight = 760;
 constexpr int kDeadlineHour = 18;
 constexpr int kPickerYears = 3;
@@ -209,12 +211,14 @@ TaskEditDialog::TaskEditDialog(TaskEditFields fields, QWidget *parent)
     setStyleSheet(u"#taskEdit { background: %1; border: 1px solid %2; border-radius: 14px; }"_s.arg(
         Theme::css(Theme::kSurface), Theme::css(Theme::kBorder)));
     setMaximumSize(kMaxWidth, kMaxHeight);
+    setMinimumSize(kMinWidth, kMinHeight);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(20, 16, 20, 16);
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *content = new QWidget(scroll);
     auto *form = new QVBoxLayout(content);
     form->setContentsMargins(0, 0, 8, 0);
@@ -246,21 +250,23 @@ TaskEditDialog::TaskEditDialog(TaskEditFields fields, QWidget *parent)
 
     auto *titleRow = new QHBoxLayout;
     auto *icon = new QLabel(content);
-    icon->setPixmap(taskPixmap(TaskIcon::edit, Theme::kAccent, 20));
+    icon->setPixmap(taskPixmap(TaskIcon::pencil, Theme::kAccent, 20));
     auto *heading = new QLabel(u"Редактировать задачу"_s, content);
     heading->setFont(Theme::bodyFont(18, QFont::Bold));
     titleRow->addWidget(icon);
     titleRow->addWidget(heading, 1);
     form->addLayout(titleRow);
-    form->addWidget(note(u"Правка идёт в обход маршрута. Каждое изменение попадает в историю задачи: кто, когда, "
-                         u"было и стало."_s,
-                         Theme::kTextSecondary, content));
+    form->addWidget(
+        note(u"Правка идёт в обход маршрута. Каждое изменение попадает в историю задачи: кто, когда, "
+             u"было и стало."_s,
+             Theme::kTextSecondary, content));
 
     d->title = field(u"Название задачи"_s, g.title, u"title"_s);
 
     caption(u"Проект"_s);
     d->proektPlace = new QVBoxLayout;
-    d->proektLoading = note(u"Загружаю справочник проектов…"_s, Theme::kTextSecondary, content, u"proektLoading"_s);
+    d->proektLoading =
+        note(u"Загружаю справочник проектов…"_s, Theme::kTextSecondary, content, u"proektLoading"_s);
     d->proektPlace->addWidget(d->proektLoading);
     form->addLayout(d->proektPlace);
 
@@ -327,19 +333,22 @@ TaskEditDialog::TaskEditDialog(TaskEditFields fields, QWidget *parent)
             [this](int index) { d->currency = d->currencyBox->itemData(index).toString(); });
 
     if (!g.isBalance) {
-        d->deliveryPercent = field(u"Приход товара, %"_s, QString::number(g.deliveryPercent), u"deliveryPercent"_s,
-                                   u"Целое число от 0 до 100"_s);
-        form->addWidget(note(u"Сотня закрывает работы участка по этой задаче — ставьте её только по факту полного "
-                             u"прихода."_s,
-                             Theme::kTextSecondary, content));
+        d->deliveryPercent = field(u"Приход товара, %"_s, QString::number(g.deliveryPercent),
+                                   u"deliveryPercent"_s, u"Целое число от 0 до 100"_s);
+        form->addWidget(
+            note(u"Сотня закрывает работы участка по этой задаче — ставьте её только по факту полного "
+                 u"прихода."_s,
+                 Theme::kTextSecondary, content));
     }
     form->addSpacing(6);
-    form->addWidget(note(u"Номера, даты и суммы документов правятся в окне «Документы» на карточке задачи. Процент "
-                         u"по документам там же пересчитается сам."_s,
-                         Theme::kTextSecondary, content));
-    auto *warning = note(u"Смена автора или исполнителя уберёт задачу из списка прежнего сотрудника и покажет её "
-                         u"новому. Доступ к обсуждению у прежнего останется."_s,
-                         Theme::kText, content, u"personWarning"_s);
+    form->addWidget(
+        note(u"Номера, даты и суммы документов правятся в окне «Документы» на карточке задачи. Процент "
+             u"по документам там же пересчитается сам."_s,
+             Theme::kTextSecondary, content));
+    auto *warning =
+        note(u"Смена автора или исполнителя уберёт задачу из списка прежнего сотрудника и покажет её "
+             u"новому. Доступ к обсуждению у прежнего останется."_s,
+             Theme::kText, content, u"personWarning"_s);
     warning->setStyleSheet(u"#personWarning { background: %1; border-radius: 8px; padding: 8px; }"_s.arg(
         Theme::css(kWarningGround)));
     form->addWidget(warning);
@@ -364,10 +373,10 @@ TaskEditDialog::TaskEditDialog(TaskEditFields fields, QWidget *parent)
     d->cancel->setFlat(true);
     d->saveButton = new QPushButton(u"Сохранить"_s, this);
     d->saveButton->setObjectName(u"save"_s);
-    d->saveButton->setStyleSheet(u"QPushButton { background: %1; color: %2; border: none; border-radius: 8px; "
-                                 u"padding: 8px 18px; font-weight: bold; } QPushButton:disabled { background: %3; }"_s
-                                     .arg(Theme::css(Theme::kAccent), Theme::css(Theme::kText),
-                                          Theme::css(Theme::kBorder)));
+    d->saveButton->setStyleSheet(
+        u"QPushButton { background: %1; color: %2; border: none; border-radius: 8px; "
+        u"padding: 8px 18px; font-weight: bold; } QPushButton:disabled { background: %3; }"_s.arg(
+            Theme::css(Theme::kAccent), Theme::css(Theme::kText), Theme::css(Theme::kBorder)));
     connect(d->cancel, &QPushButton::clicked, this, [this] { QDialog::reject(); });
     connect(d->saveButton, &QPushButton::clicked, this, [this] { save(); });
     buttons->addWidget(d->cancel);
@@ -459,15 +468,17 @@ void TaskEditDialog::refresh()
     const bool editable = !d->saving;
     d->deadlineButton->setText(d->deadline >= 1 ? dmy(d->deadline) : u"Не указан — выбрать"_s);
     setTextColor(d->deadlineButton, d->deadline >= 1 ? Theme::kText : Theme::kTextSecondary);
-    d->deliveryButton->setText(d->deliveryDate.isEmpty() ? u"Не указана — выбрать"_s : ymdShown(d->deliveryDate));
+    d->deliveryButton->setText(d->deliveryDate.isEmpty() ? u"Не указана — выбрать"_s
+                                                         : ymdShown(d->deliveryDate));
     setTextColor(d->deliveryButton, d->deliveryDate.isEmpty() ? Theme::kTextSecondary : Theme::kText);
     d->deliveryClear->setVisible(!d->deliveryDate.isEmpty());
-    for (QWidget *control : {static_cast<QWidget *>(d->prioritetBox), static_cast<QWidget *>(d->deadlineButton),
-                             static_cast<QWidget *>(d->supplierBox), static_cast<QWidget *>(d->deliveryButton),
-                             static_cast<QWidget *>(d->deliveryClear), static_cast<QWidget *>(d->payerBox),
-                             static_cast<QWidget *>(d->currencyBox), static_cast<QWidget *>(d->authorBox),
-                             static_cast<QWidget *>(d->assigneeBox), static_cast<QWidget *>(d->cancel),
-                             static_cast<QWidget *>(d->saveButton)})
+    for (QWidget *control :
+         {static_cast<QWidget *>(d->prioritetBox), static_cast<QWidget *>(d->deadlineButton),
+          static_cast<QWidget *>(d->supplierBox), static_cast<QWidget *>(d->deliveryButton),
+          static_cast<QWidget *>(d->deliveryClear), static_cast<QWidget *>(d->payerBox),
+          static_cast<QWidget *>(d->currencyBox), static_cast<QWidget *>(d->authorBox),
+          static_cast<QWidget *>(d->assigneeBox), static_cast<QWidget *>(d->cancel),
+          static_cast<QWidget *>(d->saveButton)})
         control->setEnabled(editable);
     if (d->shares)
         d->shares->setEditingEnabled(editable);
@@ -516,9 +527,10 @@ QCoro::Task<> TaskEditDialog::loadEmployees()
     for (const QString &email : {d->given.authorEmail, d->given.assigneeEmail}) {
         if (email.isEmpty())
             continue;
-        const bool known = std::any_of(d->employees.cbegin(), d->employees.cend(), [&](const Employee &employee) {
-            return employee.email.toLower() == email.toLower();
-        });
+        const bool known =
+            std::any_of(d->employees.cbegin(), d->employees.cend(), [&](const Employee &employee) {
+                return employee.email.toLower() == email.toLower();
+            });
         if (!known)
             d->employees.prepend(Employee{.id = {}, .name = email, .email = email});
     }
@@ -561,7 +573,8 @@ QCoro::Task<> TaskEditDialog::loadProekty()
     d->initialSignature = sharesSignature(ProektSharesField::payload(d->rows, d->directory));
     d->proektyLoaded = true;
     d->proektLoading->hide();
-    d->shares = new ProektSharesField(d->directory, d->rows, {}, !d->saving, d->proektLoading->parentWidget());
+    d->shares =
+        new ProektSharesField(d->directory, d->rows, {}, !d->saving, d->proektLoading->parentWidget());
     d->proektPlace->addWidget(d->shares);
 }
 
@@ -570,7 +583,8 @@ QCoro::Task<> TaskEditDialog::pickDeadline()
     QPointer self(this);
     const QDateTime start = d->deadline >= 1 ? QDateTime::fromMSecsSinceEpoch(d->deadline)
                                              : QDateTime(QDate::currentDate(), QTime(0, 0));
-    const auto picked = co_await pickDateDoubleClick(this, pickerFirst(), start, pickerLast(), u"Дедлайн задачи"_s);
+    const auto picked =
+        co_await pickDateDoubleClick(this, pickerFirst(), start, pickerLast(), u"Дедлайн задачи"_s);
     if (!self || !picked || d->saving)
         co_return;
     d->deadline = QDateTime(picked->date(), QTime(kDeadlineHour, 0)).toMSecsSinceEpoch();
@@ -582,8 +596,8 @@ QCoro::Task<> TaskEditDialog::pickDeliveryDate()
     QPointer self(this);
     const QDate current = QDate::fromString(d->deliveryDate, u"yyyy-MM-dd"_s);
     const QDateTime start(current.isValid() ? current : QDate::currentDate(), QTime(0, 0));
-    const auto picked =
-        co_await pickDateDoubleClick(this, pickerFirst(), start, pickerLast(), u"Дата предполагаемой доставки"_s);
+    const auto picked = co_await pickDateDoubleClick(this, pickerFirst(), start, pickerLast(),
+                                                     u"Дата предполагаемой доставки"_s);
     if (!self || !picked || d->saving)
         co_return;
     d->deliveryDate = picked->date().toString(u"yyyy-MM-dd"_s);
@@ -645,7 +659,8 @@ QCoro::Task<> TaskEditDialog::save()
         return typed != given.trimmed() ? std::optional(typed) : std::nullopt;
     };
     const auto money = [](const QString &typed, double given) -> std::optional<QString> {
-        return kopecks(parseMoney(typed)) != kopecks(given) ? std::optional(moneyToWire(typed)) : std::nullopt;
+        return kopecks(parseMoney(typed)) != kopecks(given) ? std::optional(moneyToWire(typed))
+                                                            : std::nullopt;
     };
     changes.title = text(d->title, g.title);
     changes.zakazchik = text(d->zakazchik, g.zakazchik);

@@ -51,7 +51,6 @@ QPixmap taskPixmap(TaskIcon icon, const QColor &color, int size)
         sheet(p);
         break;
     case TaskIcon::pencil:
-    case TaskIcon::edit:
         pencil(p);
         break;
     case TaskIcon::truck:
@@ -77,7 +76,8 @@ QPixmap taskPixmap(TaskIcon icon, const QColor &color, int size)
         p.drawLine(QPointF(19, 11), QPointF(21, 10));
         break;
     case TaskIcon::factory:
-        p.drawPolyline(QPolygonF{{2, 21}, {2, 11}, {8, 14}, {8, 11}, {14, 14}, {14, 4}, {18, 4}, {18, 21}, {2, 21}});
+        p.drawPolyline(
+            QPolygonF{{2, 21}, {2, 11}, {8, 14}, {8, 11}, {14, 14}, {14, 4}, {18, 4}, {18, 21}, {2, 21}});
         break;
     case TaskIcon::bank:
         p.drawPolygon(QPolygonF{{12, 3}, {21, 8}, {3, 8}});

@@ -23,7 +23,6 @@ enum class TaskIcon {
     paperClip,
     file,
     calendar,
-    edit,
 };
 
 QPixmap taskPixmap(TaskIcon icon, const QColor &color, int size);

@@ -103,22 +103,22 @@ struct RegRow
     QString amount;
 };
 
-QWidget *registryBlock(int count, TaskIcon icon, OpenAction open, const QList<RegRow> &rows, const QString &title,
-                       double total)
+QWidget *registryBlock(int count, TaskIcon icon, OpenAction open, const QList<RegRow> &rows,
+                       const QString &title, double total)
 {
     const bool clickable = bool(open);
     auto *box = new Clickable(std::move(open));
     box->setObjectName(u"registryBlock"_s);
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(u"#registryBlock { border: 1px solid %1; border-radius: 10px; }"_s.arg(
-        Theme::css(Theme::kBorder)));
+    box->setStyleSheet(
+        u"#registryBlock { border: 1px solid %1; border-radius: 10px; }"_s.arg(Theme::css(Theme::kBorder)));
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(12, 10, 12, 10);
     layout->setSpacing(6);
     auto *head = new QHBoxLayout;
     head->addWidget(iconLabel(icon, Theme::kTextSecondary, 16, box));
-    head->addWidget(textLabel(title + u"  ("_s + QString::number(count) + u')', Theme::kText, 12, true, box,
-                              u"title"_s));
+    head->addWidget(
+        textLabel(title + u"  ("_s + QString::number(count) + u')', Theme::kText, 12, true, box, u"title"_s));
     head->addStretch(1);
     head->addWidget(textLabel(moneyFull(total), Theme::kAccent, 13, true, box, u"total"_s));
     if (clickable)
@@ -190,8 +190,9 @@ QWidget *deliveryScaleBar(int percent)
 {
     const int shown = std::clamp(percent, 0, 100);
     const bool full = shown == 100;
-    return scaleBar(u"Поставка"_s, QString::number(shown) + u"% пришло"_s, full ? TaskColors::kDone : Theme::kText,
-                    shown / 100.0, full ? TaskColors::kDone : TaskColors::kPartly);
+    return scaleBar(u"Поставка"_s, QString::number(shown) + u"% пришло"_s,
+                    full ? TaskColors::kDone : Theme::kText, shown / 100.0,
+                    full ? TaskColors::kDone : TaskColors::kPartly);
 }
 
 QWidget *docsScaleBar(int percent, int count, OpenAction open)
@@ -245,14 +246,15 @@ QWidget *docsBadge(int percent, int size)
     if (shown == 0)
         return nullptr;
     if (shown == 100)
-        return badge(TaskIcon::documentFilled, TaskColors::kDocsComplete, size, u"Документы закрыты полностью"_s);
+        return badge(TaskIcon::documentFilled, TaskColors::kDocsComplete, size,
+                     u"Документы закрыты полностью"_s);
     auto *piece = new QWidget;
     auto *layout = new QHBoxLayout(piece);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     layout->addWidget(iconLabel(TaskIcon::document, TaskColors::kPartly, size, piece));
-    layout->addWidget(textLabel(QString::number(shown) + u'%', TaskColors::kPartly, std::max(size - 6, 6), true,
-                                piece, u"percent"_s));
+    layout->addWidget(textLabel(QString::number(shown) + u'%', TaskColors::kPartly, std::max(size - 6, 6),
+                                true, piece, u"percent"_s));
     piece->setToolTip(u"Документы закрыты на %1%"_s.arg(shown));
     return piece;
 }
@@ -265,15 +267,17 @@ QWidget *deliveredBadge(int size)
 
 QWidget *balanceSpendBadge(int size)
 {
-    return badge(TaskIcon::wallet, TaskColors::kBalance, size,
-                 u"Работа в счёт баланса поставщика: деньги за неё ушли раньше, пополнением — отдельной оплаты у "
-                 u"задачи нет"_s);
+    return badge(
+        TaskIcon::wallet, TaskColors::kBalance, size,
+        u"Работа в счёт баланса поставщика: деньги за неё ушли раньше, пополнением — отдельной оплаты у "
+        u"задачи нет"_s);
 }
 
 QWidget *balanceTopUpBadge(int size)
 {
-    return badge(TaskIcon::piggyBank, TaskColors::kBalance, size,
-                 u"Пополнение баланса поставщика: этой задачей деньги кладутся в общий котёл, товар по ней не едет"_s);
+    return badge(
+        TaskIcon::piggyBank, TaskColors::kBalance, size,
+        u"Пополнение баланса поставщика: этой задачей деньги кладутся в общий котёл, товар по ней не едет"_s);
 }
 
 QWidget *supplierLine(const QString &supplier)
@@ -322,7 +326,8 @@ QWidget *payerChip(const QString &payer)
 QWidget *deliveryDateChip(const QString &deliveryDate, int deliveryPercent, QDate today)
 {
     QDate date = QDate::fromString(deliveryDate.left(10), Qt::ISODate);
-    if (!date.isValid() || (deliveryDate.size() > 10 && !QDateTime::fromString(deliveryDate, Qt::ISODate).isValid()))
+    if (!date.isValid() ||
+        (deliveryDate.size() > 10 && !QDateTime::fromString(deliveryDate, Qt::ISODate).isValid()))
         return nullptr;
     const bool overdue = date < today && deliveryPercent < 100;
     const QColor color = overdue ? TaskColors::kOverdue : Theme::kText;

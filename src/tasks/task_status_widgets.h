@@ -60,4 +60,5 @@ QWidget *balanceTopUpBadge(int size = 17);
 QWidget *supplierLine(const QString &supplier);
 QWidget *payerChip(const QString &payer);
 // Overdue (red, bold) when the date is before `today` and less than everything arrived.
-QWidget *deliveryDateChip(const QString &deliveryDate, int deliveryPercent, QDate today = QDate::currentDate());
+QWidget *deliveryDateChip(const QString &deliveryDate, int deliveryPercent,
+                          QDate today = QDate::currentDate());

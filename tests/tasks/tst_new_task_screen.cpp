@@ -2,10 +2,10 @@
 #include "core/ui/navigator.h"
 #include "core/ui/success_dialog.h"
 #include "core/ui/theme.h"
-#include "support/typing.h"
 #include "support/date_picker_driver.h"
 #include "support/recording_file_dialogs.h"
 #include "support/test_env.h"
+#include "support/typing.h"
 #include "tasks/inline_search_panel.h"
 #include "tasks/new_task_screen.h"
 #include "tasks/proekt_shares.h"
@@ -60,8 +60,8 @@ template <typename T> QList<T *> visible(QWidget *root, const QString &name = {}
 
 QJsonObject created(qint64 number, qint64 savedId = 41, const QString &yougileId = u"yg-41"_s)
 {
-    return QJsonObject{{u"ok"_s, true}, {u"quilmoNum"_s, number}, {u"savedId"_s, savedId},
-                       {u"yougileId"_s, yougileId}};
+    return QJsonObject{
+        {u"ok"_s, true}, {u"quilmoNum"_s, number}, {u"savedId"_s, savedId}, {u"yougileId"_s, yougileId}};
 }
 
 } // namespace
@@ -112,14 +112,16 @@ void TestNewTaskScreen::initTestCase()
         QJsonObject{{u"id"_s, u"8"_s}, {u"name"_s, u"Семёнов"_s}, {u"email"_s, u"s2@quilmo.local"_s}},
     };
     env.server.on("GET", u"/supply/users"_s, Answer::json(QJsonObject{{u"users"_s, users}}));
-    env.server.on("GET", u"/supply/dicts"_s,
-                  Answer::json(QJsonObject{{u"zakazchiki"_s, QJsonArray{u"Производство"_s, u"Сервис"_s}},
-                                           {u"prioritety"_s, QJsonArray{u"Срочно"_s, u"Срочный"_s, u"Обычный"_s}}}));
+    env.server.on(
+        "GET", u"/supply/dicts"_s,
+        Answer::json(QJsonObject{{u"zakazchiki"_s, QJsonArray{u"Производство"_s, u"Сервис"_s}},
+                                 {u"prioritety"_s, QJsonArray{u"Срочно"_s, u"Срочный"_s, u"Обычный"_s}}}));
     env.server.on("GET", u"/proekt/list"_s,
-                  Answer::json(QJsonObject{{u"items"_s, QJsonArray{
-                                                            QJsonObject{{u"num"_s, u"24-101"_s}, {u"label"_s, u"24-101 Рама"_s}},
-                                                            QJsonObject{{u"num"_s, u"24-115"_s}, {u"label"_s, u"24-115 Стенд"_s}},
-                                                        }}}));
+                  Answer::json(QJsonObject{
+                      {u"items"_s, QJsonArray{
+                                       QJsonObject{{u"num"_s, u"24-101"_s}, {u"label"_s, u"24-101 Рама"_s}},
+                                       QJsonObject{{u"num"_s, u"24-115"_s}, {u"label"_s, u"24-115 Стенд"_s}},
+                                   }}}));
 }
 
 void TestNewTaskScreen::init()
@@ -146,7 +148,8 @@ NewTaskScreen *TestNewTaskScreen::openScreen()
 {
     auto *screen = new NewTaskScreen(kActor);
     outcome = std::make_shared<std::optional<QVariant>>();
-    [](Navigator *host, NewTaskScreen *pushed, std::shared_ptr<std::optional<QVariant>> into) -> QCoro::Task<> {
+    [](Navigator *host, NewTaskScreen *pushed,
+       std::shared_ptr<std::optional<QVariant>> into) -> QCoro::Task<> {
         *into = co_await host->pushForResult(pushed);
     }(navigator, screen, outcome);
     (void)QTest::qWaitFor([&] { return screen->findChild<QLineEdit *>(u"title"_s) != nullptr; });
@@ -275,8 +278,9 @@ void TestNewTaskScreen::canSend()
         menu->actions().first()->trigger();
         menu->close();
         const auto percents = screen->findChildren<QLineEdit *>(u"percent"_s);
-        for (const auto &[edit, text] : {std::pair{percents[0], u"60"_s},
-                                         std::pair{percents[1], change.endsWith(u"30") ? u"30"_s : u"40"_s}}) {
+        for (const auto &[edit, text] :
+             {std::pair{percents[0], u"60"_s},
+              std::pair{percents[1], change.endsWith(u"30") ? u"30"_s : u"40"_s}}) {
             edit->selectAll();
             typeText(edit, text);
         }
@@ -314,7 +318,8 @@ void TestNewTaskScreen::inlinePickers()
     fill(u"Семёнов"_s);
     QTest::mouseClick(screen->findChild<QPushButton *>(u"send"_s), Qt::LeftButton);
     QTRY_COMPARE(env.server.requestsTo(u"/supply/create-task"_s).size(), 1);
-    QCOMPARE(env.server.requestsTo(u"/supply/create-task"_s).first().json().value(u"assigneeId").toString(), u"7"_s);
+    QCOMPARE(env.server.requestsTo(u"/supply/create-task"_s).first().json().value(u"assigneeId").toString(),
+             u"7"_s);
     QSuccessDialog *success = nullptr;
     QTRY_VERIFY((success = shown<QSuccessDialog>()));
     success->findChild<QPushButton *>()->click();
@@ -334,8 +339,10 @@ void TestNewTaskScreen::createsThenAttachesInOrder()
     QTRY_VERIFY((success = shown<QSuccessDialog>()));
     const QDate day = QDate::currentDate().addDays(3);
     const QByteArray expected =
-        u"{\"actorEmail\":\"master@quilmo.local\",\"title\":\"Труба 40×40\",\"zakazchik\":\"Сервис\",\"payer\":\"\","
-        u"\"proekt\":\"24-115\",\"proekty\":[{\"proekt\":\"24-115\",\"percent\":100}],\"prioritet\":\"Срочно\","
+        u"{\"actorEmail\":\"master@quilmo.local\",\"title\":\"Труба "
+        u"40×40\",\"zakazchik\":\"Сервис\",\"payer\":\"\","
+        u"\"proekt\":\"24-115\",\"proekty\":[{\"proekt\":\"24-115\",\"percent\":100}],\"prioritet\":"
+        u"\"Срочно\","
         u"\"deadline\":\"%1\",\"assigneeId\":\"2\",\"assigneeName\":\"Олег Петров\",\"taskText\":\"6 м, 10 шт.\"}"_s
             .arg(QDateTime(day, QTime(18, 0)).toMSecsSinceEpoch())
             .toUtf8();
@@ -349,7 +356,8 @@ void TestNewTaskScreen::createsThenAttachesInOrder()
         QCOMPARE(request.json().value(u"yougileId").toString(), u"yg-41"_s);
     }
     QCOMPARE(names, (QStringList{u"a.pdf"_s, u"broken.dxf"_s, u"c.png"_s}));
-    QCOMPARE(attached.first().json().value(u"base64").toString(), QString::fromLatin1(QByteArray("a.pdfa.pdfa.pdf").toBase64()));
+    QCOMPARE(attached.first().json().value(u"base64").toString(),
+             QString::fromLatin1(QByteArray("a.pdfa.pdfa.pdf").toBase64()));
 
     QStringList lines;
     for (const QLabel *label : success->findChildren<QLabel *>())

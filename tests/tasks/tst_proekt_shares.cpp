@@ -164,7 +164,8 @@ void TestProektShares::editorFollowsRows()
 {
     Rows rows{row(u"24-101 Рама", 100)};
     int changes = 0;
-    ProektSharesField field(directory(3), rows, [&] { ++changes; }, true);
+    ProektSharesField field(
+        directory(3), rows, [&] { ++changes; }, true);
     field.show();
     auto *title = field.findChild<QLabel *>(u"title"_s);
     QCOMPARE(title->text(), u"ПРОЕКТ"_s);

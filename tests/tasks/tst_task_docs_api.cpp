@@ -42,6 +42,7 @@ private Q_SLOTS:
     void overSchetOnlyFromAddAndEdit();
     void kindLabelAndDate_data();
     void kindLabelAndDate();
+    void docDates();
 
 private:
     TestEnv env;
@@ -57,13 +58,14 @@ void TestTaskDocsApi::readsAnswers_data()
     QTest::addColumn<bool>("full");
     QTest::newRow("only ok") << Answer::json(okWith()) << true << QString() << 0.0 << 0 << false;
     QTest::newRow("figures, comma sum, text percent")
-        << Answer::json(okWith({{u"summaScheta"_s, u"2536,5"_s}, {u"docsPercent"_s, u"40"_s}, {u"docsFull"_s, true}}))
+        << Answer::json(
+               okWith({{u"summaScheta"_s, u"2536,5"_s}, {u"docsPercent"_s, u"40"_s}, {u"docsFull"_s, true}}))
         << true << QString() << 2536.5 << 40 << true;
     QTest::newRow("unreadable sum reads 0, docsFull as text is false")
-        << Answer::json(okWith({{u"summaScheta"_s, u"много"_s}, {u"docsFull"_s, u"true"_s}})) << true << QString()
-        << 0.0 << 0 << false;
-    QTest::newRow("ok as text") << Answer::json(QJsonObject{{u"ok"_s, u"true"_s}}) << false << kCouldNotSave << 0.0
-                                << 0 << false;
+        << Answer::json(okWith({{u"summaScheta"_s, u"много"_s}, {u"docsFull"_s, u"true"_s}})) << true
+        << QString() << 0.0 << 0 << false;
+    QTest::newRow("ok as text") << Answer::json(QJsonObject{{u"ok"_s, u"true"_s}}) << false << kCouldNotSave
+                                << 0.0 << 0 << false;
     QTest::newRow("ok as 1") << Answer::json(QJsonObject{{u"ok"_s, 1}}) << false << kCouldNotSave << 0.0 << 0
                              << false;
     QTest::newRow("permission refused with status 403")
@@ -72,10 +74,10 @@ void TestTaskDocsApi::readsAnswers_data()
     QTest::newRow("docs of the wrong kind")
         << Answer::json(okWith({{u"docs"_s, u"нет"_s}})) << false << kNoConnection << 0.0 << 0 << false;
     QTest::newRow("a document that is not an object")
-        << Answer::json(okWith({{u"docs"_s, QJsonArray{QJsonObject{}, 5}}})) << false << kNoConnection << 0.0 << 0
-        << false;
-    QTest::newRow("html page") << Answer::raw("<html>500</html>", "text/html", 500) << false << kNoConnection << 0.0
-                               << 0 << false;
+        << Answer::json(okWith({{u"docs"_s, QJsonArray{QJsonObject{}, 5}}})) << false << kNoConnection << 0.0
+        << 0 << false;
+    QTest::newRow("html page") << Answer::raw("<html>500</html>", "text/html", 500) << false << kNoConnection
+                               << 0.0 << 0 << false;
 }
 
 void TestTaskDocsApi::readsAnswers()
@@ -104,7 +106,8 @@ void TestTaskDocsApi::readsDocuments()
         QJsonObject{{u"id"_s, 3}, {u"number"_s, 15}, {u"summa"_s, u"2536,5"_s}, {u"docDate"_s, 1000}},
         QJsonObject{{u"id"_s, u"4"_s}, {u"kind"_s, u""_s}, {u"kindLabel"_s, u"Акт"_s}, {u"summa"_s, u"x"_s}},
     };
-    env.server.on("GET", u"/supply/task/8/docs"_s, Answer::json(okWith({{u"docs"_s, docs}, {u"docsSum"_s, 2536.5}})));
+    env.server.on("GET", u"/supply/task/8/docs"_s,
+                  Answer::json(okWith({{u"docs"_s, docs}, {u"docsSum"_s, 2536.5}})));
     const DocsState state = await(ApiClient::taskDocs(8));
     QVERIFY(state.ok);
     QCOMPARE(state.docs.size(), 2);
@@ -162,7 +165,8 @@ void TestTaskDocsApi::requests()
     env.server.on("POST", u"/supply/task/4/docs-full"_s, Answer::json(okWith()));
     env.server.clearRequests();
 
-    QVERIFY(await(ApiClient::addTaskDoc(4, kActor, 1'741'294'800'000, u"tn"_s, u" ТН-5 "_s, u"2536.50"_s)).ok);
+    QVERIFY(
+        await(ApiClient::addTaskDoc(4, kActor, 1'741'294'800'000, u"tn"_s, u" ТН-5 "_s, u"2536.50"_s)).ok);
     QVERIFY(await(ApiClient::addTaskDoc(4, kActor, 1, u"upd"_s, u"1"_s, u"1.00"_s, true)).ok);
     QVERIFY(await(ApiClient::editTaskDoc(12, kActor, 2, u"akt"_s, u"А-1"_s, u"10.00"_s)).ok);
     QVERIFY(await(ApiClient::editTaskDoc(12, kActor, 2, u"akt"_s, u"А-1"_s, u"10.00"_s, true)).ok);
@@ -171,8 +175,9 @@ void TestTaskDocsApi::requests()
 
     const auto &sent = env.server.requests();
     QCOMPARE(sent.size(), 6);
-    QCOMPARE(sent[0].body, QByteArray(R"({"actorEmail":"buyer@quilmo.local","kind":"tn","number":"ТН-5",)"
-                                      R"("docDate":1741294800000,"summa":"2536.50","confirmOverSchet":false})"));
+    QCOMPARE(sent[0].body,
+             QByteArray(R"({"actorEmail":"buyer@quilmo.local","kind":"tn","number":"ТН-5",)"
+                        R"("docDate":1741294800000,"summa":"2536.50","confirmOverSchet":false})"));
     QCOMPARE(sent[1].json().value(u"confirmOverSchet"), QJsonValue(true));
     QVERIFY(!sent[2].json().contains(u"confirmOverSchet"));
     QCOMPARE(sent[3].json().value(u"confirmOverSchet"), QJsonValue(true));
@@ -183,15 +188,16 @@ void TestTaskDocsApi::requests()
 
 void TestTaskDocsApi::overSchetOnlyFromAddAndEdit()
 {
-    const QJsonObject question{{u"ok"_s, false}, {u"error"_s, u"over_schet"_s}, {u"schet"_s, 100},
-                               {u"already"_s, u"90,5"_s}, {u"adding"_s, 20},  {u"willBe"_s, 110.5},
-                               {u"over"_s, 10.5}};
+    const QJsonObject question{
+        {u"ok"_s, false},  {u"error"_s, u"over_schet"_s}, {u"schet"_s, 100}, {u"already"_s, u"90,5"_s},
+        {u"adding"_s, 20}, {u"willBe"_s, 110.5},          {u"over"_s, 10.5}};
     env.server.on("POST", u"/supply/task/4/doc"_s, Answer::json(question));
     env.server.on("POST", u"/supply/doc/1/edit"_s, Answer::json(question));
     env.server.on("POST", u"/supply/task/4/docs-full"_s, Answer::json(question));
 
-    for (const DocsState &state : {await(ApiClient::addTaskDoc(4, kActor, 1, u"upd"_s, u"1"_s, u"20.00"_s)),
-                                   await(ApiClient::editTaskDoc(1, kActor, 1, u"upd"_s, u"1"_s, u"20.00"_s))}) {
+    for (const DocsState &state :
+         {await(ApiClient::addTaskDoc(4, kActor, 1, u"upd"_s, u"1"_s, u"20.00"_s)),
+          await(ApiClient::editTaskDoc(1, kActor, 1, u"upd"_s, u"1"_s, u"20.00"_s))}) {
         QVERIFY(!state.ok);
         QVERIFY(state.error.isEmpty());
         QVERIFY(state.overSchet);
@@ -219,6 +225,10 @@ void TestTaskDocsApi::kindLabelAndDate()
     QFETCH(QString, code);
     QFETCH(QString, label);
     QCOMPARE(docKindLabel(code), label);
+}
+
+void TestTaskDocsApi::docDates()
+{
     QCOMPARE(docDate(0), u"—"_s);
     QCOMPARE(docDate(-5), u"—"_s);
     QCOMPARE(docDate(1), QDateTime::fromMSecsSinceEpoch(1).toString(u"dd.MM.yyyy"_s));

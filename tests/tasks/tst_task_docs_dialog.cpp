@@ -1,7 +1,7 @@
 #include "core/ui/theme.h"
-#include "support/typing.h"
 #include "support/date_picker_driver.h"
 #include "support/test_env.h"
+#include "support/typing.h"
 #include "tasks/task_docs_dialog.h"
 
 #include <QComboBox>
@@ -26,10 +26,13 @@ QJsonObject state(double schet, double sum, int percent, bool full = false, int 
 {
     QJsonArray list;
     for (int i = 1; i <= docs; ++i)
-        list << QJsonObject{{u"id"_s, i}, {u"kind"_s, u"upd"_s}, {u"number"_s, u"N%1"_s.arg(i)},
-                            {u"summa"_s, sum / docs}, {u"docDate"_s, qint64(1'741'294'800'000)}};
-    return QJsonObject{{u"ok"_s, true},         {u"docs"_s, list},          {u"summaScheta"_s, schet},
-                       {u"docsSum"_s, sum},     {u"docsPercent"_s, percent}, {u"docsFull"_s, full}};
+        list << QJsonObject{{u"id"_s, i},
+                            {u"kind"_s, u"upd"_s},
+                            {u"number"_s, u"N%1"_s.arg(i)},
+                            {u"summa"_s, sum / docs},
+                            {u"docDate"_s, qint64(1'741'294'800'000)}};
+    return QJsonObject{{u"ok"_s, true},     {u"docs"_s, list},           {u"summaScheta"_s, schet},
+                       {u"docsSum"_s, sum}, {u"docsPercent"_s, percent}, {u"docsFull"_s, full}};
 }
 
 template <typename T> T *shown()
@@ -139,14 +142,14 @@ void TestTaskDocsDialog::summary_data()
     QTest::addColumn<bool>("restRed");
     QTest::addColumn<bool>("noSumNote");
     QTest::newRow("no invoice sum") << state(0, 1000, 0, false, 1)
-                                    << QStringList{u"—"_s, u"1 000,00"_s, u"Остаток"_s, u"—"_s, u"0%"_s} << true
-                                    << true;
-    QTest::newRow("over the invoice") << state(1000, 1200, 100, false, 2)
-                                      << QStringList{u"1 000,00"_s, u"1 200,00"_s, u"ПЕРЕБОР"_s, u"200,00"_s,
-                                                     u"100%"_s}
-                                      << true << false;
+                                    << QStringList{u"—"_s, u"1 000,00"_s, u"Остаток"_s, u"—"_s, u"0%"_s}
+                                    << true << true;
+    QTest::newRow("over the invoice")
+        << state(1000, 1200, 100, false, 2)
+        << QStringList{u"1 000,00"_s, u"1 200,00"_s, u"ПЕРЕБОР"_s, u"200,00"_s, u"100%"_s} << true << false;
     QTest::newRow("partly closed") << state(1000, 400, 40, false, 1)
-                                   << QStringList{u"1 000,00"_s, u"400,00"_s, u"Остаток"_s, u"600,00"_s, u"40%"_s}
+                                   << QStringList{u"1 000,00"_s, u"400,00"_s, u"Остаток"_s, u"600,00"_s,
+                                                  u"40%"_s}
                                    << false << false;
     QTest::newRow("failed read leaves the empty state")
         << QJsonObject{{u"ok"_s, false}, {u"error"_s, u"bad_task"_s}}
@@ -212,7 +215,8 @@ void TestTaskDocsDialog::addChecksThenSends()
     for (const QString &unclear : {u""_s, u"0"_s, u"сто"_s}) {
         dialog->findChild<QLineEdit *>(u"sum"_s)->setText(unclear);
         QTest::mouseClick(add, Qt::LeftButton);
-        QCOMPARE(error->text(), u"Сумма документа набрана непонятно. Можно с пробелами и с копейками: 2 536,50"_s);
+        QCOMPARE(error->text(),
+                 u"Сумма документа набрана непонятно. Можно с пробелами и с копейками: 2 536,50"_s);
     }
     QVERIFY(env.server.requestsTo(u"/supply/task/7/doc"_s).isEmpty());
 
@@ -241,8 +245,12 @@ void TestTaskDocsDialog::overInvoiceConfirmedRepeatsWithFlag()
     env.server.on("POST", u"/supply/task/7/doc"_s, [](const LocalServer::Request &request) {
         if (request.json().value(u"confirmOverSchet").toBool())
             return Answer::json(state(1000, 1200, 100, false, 2));
-        return Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"over_schet"_s}, {u"schet"_s, 1000},
-                                        {u"already"_s, 900}, {u"adding"_s, 300}, {u"willBe"_s, 1200},
+        return Answer::json(QJsonObject{{u"ok"_s, false},
+                                        {u"error"_s, u"over_schet"_s},
+                                        {u"schet"_s, 1000},
+                                        {u"already"_s, 900},
+                                        {u"adding"_s, 300},
+                                        {u"willBe"_s, 1200},
                                         {u"over"_s, 200}});
     });
     TaskDocsDialog *dialog = open();
@@ -369,7 +377,8 @@ void TestTaskDocsDialog::editSendsOnlyAfterConfirmation()
 void TestTaskDocsDialog::closingDuringAnOperationCountsAsChange()
 {
     env.server.on("GET", u"/supply/task/7/docs"_s, Answer::json(state(1000, 0, 0)));
-    env.server.on("POST", u"/supply/task/7/docs-full"_s, Answer::json(state(1000, 0, 100, true)).after(300ms));
+    env.server.on("POST", u"/supply/task/7/docs-full"_s,
+                  Answer::json(state(1000, 0, 100, true)).after(300ms));
     TaskDocsDialog *dialog = open();
     QTRY_VERIFY(dialog->findChild<QPushButton *>(u"full"_s)->isVisible());
     QTest::mouseClick(dialog->findChild<QPushButton *>(u"full"_s), Qt::LeftButton);

@@ -1,8 +1,8 @@
 #include "core/ui/message_bars.h"
 #include "core/ui/theme.h"
-#include "support/typing.h"
 #include "support/date_picker_driver.h"
 #include "support/test_env.h"
+#include "support/typing.h"
 #include "tasks/proekt_shares.h"
 #include "tasks/task_edit.h"
 
@@ -103,17 +103,20 @@ void TestTaskEdit::initTestCase()
         QJsonObject{{u"id"_s, u"4"_s}, {u"name"_s, u"Без почты"_s}, {u"email"_s, u""_s}},
     };
     env.server.on("GET", u"/supply/users"_s, Answer::json(QJsonObject{{u"ok"_s, true}, {u"users"_s, users}}));
-    env.server.on("GET", u"/dict/supplier"_s,
-                  Answer::json(QJsonObject{{u"items"_s, QJsonArray{QJsonObject{{u"name"_s, u"ООО «Металл»"_s}}}}}));
-    env.server.on("GET", u"/dict/payer"_s,
-                  Answer::json(QJsonObject{{u"items"_s, QJsonArray{QJsonObject{{u"name"_s, u"ИП Иванов"_s}}}}}));
+    env.server.on(
+        "GET", u"/dict/supplier"_s,
+        Answer::json(QJsonObject{{u"items"_s, QJsonArray{QJsonObject{{u"name"_s, u"ООО «Металл»"_s}}}}}));
+    env.server.on(
+        "GET", u"/dict/payer"_s,
+        Answer::json(QJsonObject{{u"items"_s, QJsonArray{QJsonObject{{u"name"_s, u"ИП Иванов"_s}}}}}));
     env.server.on("GET", u"/supply/dicts"_s,
                   Answer::json(QJsonObject{{u"prioritety"_s, QJsonArray{u"Высокий"_s, u"Обычный"_s}}}));
     env.server.on("GET", u"/proekt/list"_s,
-                  Answer::json(QJsonObject{{u"items"_s, QJsonArray{
-                                                            QJsonObject{{u"num"_s, u"24-101"_s}, {u"label"_s, u"24-101 Рама"_s}},
-                                                            QJsonObject{{u"num"_s, u"24-115"_s}, {u"label"_s, u"24-115 Стенд"_s}},
-                                                        }}}));
+                  Answer::json(QJsonObject{
+                      {u"items"_s, QJsonArray{
+                                       QJsonObject{{u"num"_s, u"24-101"_s}, {u"label"_s, u"24-101 Рама"_s}},
+                                       QJsonObject{{u"num"_s, u"24-115"_s}, {u"label"_s, u"24-115 Стенд"_s}},
+                                   }}}));
 }
 
 void TestTaskEdit::init()
@@ -122,7 +125,8 @@ void TestTaskEdit::init()
     host = std::make_unique<QWidget>();
     host->resize(1000, 800);
     host->show();
-    env.server.on("POST", kEditPath, Answer::json(QJsonObject{{u"ok"_s, true}, {u"details"_s, u"Изменено"_s}}));
+    env.server.on("POST", kEditPath,
+                  Answer::json(QJsonObject{{u"ok"_s, true}, {u"details"_s, u"Изменено"_s}}));
     env.server.clearRequests();
     result.reset();
 }
@@ -169,17 +173,18 @@ void TestTaskEdit::sendsOnlyChanges_data()
     QTest::newRow("delivery '100 %'") << u"percent100"_s << QJsonObject{{u"deliveryPercent"_s, 100}};
     QTest::newRow("delivery given again with %") << u"percentSame"_s << QJsonObject{};
     QTest::newRow("author differing only in case") << u"authorCase"_s << QJsonObject{};
-    QTest::newRow("another assignee") << u"assignee"_s
-                                      << QJsonObject{{u"assigneeEmail"_s, u"master@quilmo.local"_s}};
+    QTest::newRow("another assignee")
+        << u"assignee"_s << QJsonObject{{u"assigneeEmail"_s, u"master@quilmo.local"_s}};
     QTest::newRow("payer cleared") << u"payerNone"_s << QJsonObject{{u"payer"_s, u""_s}};
     QTest::newRow("delivery date cleared") << u"dateCleared"_s << QJsonObject{{u"deliveryDate"_s, u""_s}};
     QTest::newRow("invoice cleared") << u"invoiceCleared"_s << QJsonObject{{u"summaScheta"_s, u"0.00"_s}};
     QTest::newRow("sum to pay same kopecks") << u"sumSame"_s << QJsonObject{};
-    QTest::newRow("currency and priority") << u"currency"_s
-                                           << QJsonObject{{u"currency"_s, u"USD"_s}, {u"prioritet"_s, u"Высокий"_s}};
+    QTest::newRow("currency and priority")
+        << u"currency"_s << QJsonObject{{u"currency"_s, u"USD"_s}, {u"prioritet"_s, u"Высокий"_s}};
     QTest::newRow("deadline's own day at 18:00")
         << u"deadline"_s
-        << QJsonObject{{u"deadline"_s, double(QDateTime(QDate(2026, 3, 1), QTime(18, 0)).toMSecsSinceEpoch())}};
+        << QJsonObject{
+               {u"deadline"_s, double(QDateTime(QDate(2026, 3, 1), QTime(18, 0)).toMSecsSinceEpoch())}};
 }
 
 void TestTaskEdit::sendsOnlyChanges()
@@ -229,7 +234,8 @@ void TestTaskEdit::sharesChangedAndLoaded()
     TaskEditDialog *dialog = open();
     // One stored share at 37 shows at 100 and counts as unchanged.
     QCOMPARE(dialog->findChild<QPushButton *>(u"picker"_s)->findChild<QLabel *>()->text(), u"24-101 Рама"_s);
-    QTest::mouseClick(dialog->findChild<ProektSharesField *>()->findChild<QPushButton *>(u"add"_s), Qt::LeftButton);
+    QTest::mouseClick(dialog->findChild<ProektSharesField *>()->findChild<QPushButton *>(u"add"_s),
+                      Qt::LeftButton);
     QTRY_COMPARE(dialog->findChildren<QPushButton *>(u"picker"_s).size(), 2);
     QTest::mouseClick(dialog->findChildren<QPushButton *>(u"picker"_s).at(1), Qt::LeftButton);
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
@@ -256,7 +262,8 @@ void TestTaskEdit::checksInOrder_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("error");
     const QString textError = u"Текст задачи не может быть пустым."_s;
-    const QString invoiceError = u"Сумма счёта набрана непонятно. Можно с пробелами и с копейками: 2 536,50"_s;
+    const QString invoiceError =
+        u"Сумма счёта набрана непонятно. Можно с пробелами и с копейками: 2 536,50"_s;
     const QString percentError = u"Приход товара — целое число от 0 до 100."_s;
     QTest::newRow("bad invoice before empty text") << u"abc"_s << u"40"_s << false << u"  "_s << invoiceError;
     QTest::newRow("invoice 0,00 passes") << u"0,00"_s << u"40"_s << false << u" "_s << textError;
@@ -295,10 +302,10 @@ void TestTaskEdit::answers_data()
     QTest::addColumn<bool>("closed");
     QTest::addColumn<bool>("recorded");
     QTest::addColumn<QString>("shown"); // error line or message bar
-    QTest::newRow("recorded") << Answer::json(QJsonObject{{u"ok"_s, true}, {u"details"_s, u"Название"_s}}) << true
-                              << true << u"Записано в историю задачи. Название"_s;
-    QTest::newRow("nothing to record") << Answer::json(QJsonObject{{u"ok"_s, true}, {u"details"_s, u""_s}}) << true
-                                       << false << QString();
+    QTest::newRow("recorded") << Answer::json(QJsonObject{{u"ok"_s, true}, {u"details"_s, u"Название"_s}})
+                              << true << true << u"Записано в историю задачи. Название"_s;
+    QTest::newRow("nothing to record")
+        << Answer::json(QJsonObject{{u"ok"_s, true}, {u"details"_s, u""_s}}) << true << false << QString();
     QTest::newRow("refused keeps the input")
         << Answer::raw("<html/>", "text/html", 502) << false << false << u"Нет связи с сервером."_s;
 }

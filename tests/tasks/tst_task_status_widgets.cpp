@@ -65,9 +65,10 @@ void TestTaskStatusWidgets::paymentBar_data()
     QTest::newRow("0.9985 shows 100 but is not full")
         << 1000.0 << 998.5 << u"100%  ·  998,50 из 1 000,00"_s << 0.9985 << false;
     QTest::newRow("0.999 is full") << 1000.0 << 999.0 << u"100%  ·  999,00 из 1 000,00"_s << 0.999 << true;
-    QTest::newRow("overpaid keeps both sums") << 1000.0 << 1500.0 << u"100%  ·  1 500,00 из 1 000,00"_s << 1.0
-                                              << true;
-    QTest::newRow("half rounds away from zero") << 200.0 << 1.0 << u"1%  ·  1,00 из 200,00"_s << 0.005 << false;
+    QTest::newRow("overpaid keeps both sums")
+        << 1000.0 << 1500.0 << u"100%  ·  1 500,00 из 1 000,00"_s << 1.0 << true;
+    QTest::newRow("half rounds away from zero")
+        << 200.0 << 1.0 << u"1%  ·  1,00 из 200,00"_s << 0.005 << false;
     QTest::newRow("NaN paid never reaches the bar") << 100.0 << qQNaN() << QString() << 0.0 << false;
 }
 
@@ -240,10 +241,10 @@ void TestTaskStatusWidgets::deliveryDate_data()
     QTest::addColumn<bool>("overdue");
     QTest::newRow("on the day") << u"2025-03-07"_s << 50 << QDate(2025, 3, 7) << u"07.03.2025"_s << false;
     QTest::newRow("a day late") << u"2025-03-07"_s << 50 << QDate(2025, 3, 8) << u"07.03.2025"_s << true;
-    QTest::newRow("delivered is never late") << u"2025-03-07"_s << 100 << QDate(2026, 1, 1) << u"07.03.2025"_s
-                                             << false;
-    QTest::newRow("with a time part") << u"2025-03-07T10:00:00"_s << 0 << QDate(2025, 3, 9) << u"07.03.2025"_s
-                                      << true;
+    QTest::newRow("delivered is never late")
+        << u"2025-03-07"_s << 100 << QDate(2026, 1, 1) << u"07.03.2025"_s << false;
+    QTest::newRow("with a time part")
+        << u"2025-03-07T10:00:00"_s << 0 << QDate(2025, 3, 9) << u"07.03.2025"_s << true;
     QTest::newRow("not ISO") << u"07.03.2025"_s << 0 << QDate(2025, 3, 9) << QString() << false;
     QTest::newRow("empty") << QString() << 0 << QDate(2025, 3, 9) << QString() << false;
 }

@@ -357,8 +357,8 @@ QJsonArray sharesOf(const DemoShare (&shares)[2])
 
 QJsonObject demoDoc(qint64 id, const QString &kind, const QString &number, qint64 date, double summa)
 {
-    return QJsonObject{{u"id"_s, id},          {u"kind"_s, kind},      {u"kindLabel"_s, QString()},
-                       {u"number"_s, number},  {u"docDate"_s, date},   {u"summa"_s, summa},
+    return QJsonObject{{u"id"_s, id},         {u"kind"_s, kind},    {u"kindLabel"_s, QString()},
+                       {u"number"_s, number}, {u"docDate"_s, date}, {u"summa"_s, summa},
                        {u"createdAt"_s, date}};
 }
 
@@ -378,7 +378,9 @@ void recountDocs(QJsonObject &task, const QJsonArray &docs)
     }
     const double schet = task.value(u"summaScheta").toDouble();
     const bool full = task.value(u"docsFull").toBool();
-    const int percent = full ? 100 : schet > 0 ? int(std::min(100.0, std::floor(sum / schet * 100 + 1e-9))) : 0;
+    const int percent = full        ? 100
+                        : schet > 0 ? int(std::min(100.0, std::floor(sum / schet * 100 + 1e-9)))
+                                    : 0;
     task.insert(u"docsSum"_s, sum);
     task.insert(u"docsPercent"_s, percent);
     task.insert(u"docsCount"_s, docs.size());
@@ -401,16 +403,21 @@ void seedBalancesAndDocs(DemoDesk &desk)
         const qint64 created = task.task.value(u"createdAt").toInteger();
         if (status == u"paid") {
             const double schet = task.task.value(u"summaScheta").toDouble();
-            task.docs = QJsonArray{demoDoc(desk.nextDocId++, u"upd"_s, u"УПД-501"_s, created + 2 * kDay, 100'000),
-                                   demoDoc(desk.nextDocId++, u"schf"_s, u"СФ-77"_s, created + 3 * kDay,
-                                           schet * 0.975 - 100'000)};
+            task.docs =
+                QJsonArray{demoDoc(desk.nextDocId++, u"upd"_s, u"УПД-501"_s, created + 2 * kDay, 100'000),
+                           demoDoc(desk.nextDocId++, u"schf"_s, u"СФ-77"_s, created + 3 * kDay,
+                                   schet * 0.975 - 100'000)};
             recountDocs(task.task, task.docs);
         } else if (status == u"v_oplate") {
             task.task.insert(u"isBalance"_s, true);
             task.writeoffs = QJsonArray{
-                QJsonObject{{u"id"_s, 11}, {u"summa"_s, 12'400}, {u"opisanie"_s, u"Лист 09Г2С 8 мм — 2 т"_s},
+                QJsonObject{{u"id"_s, 11},
+                            {u"summa"_s, 12'400},
+                            {u"opisanie"_s, u"Лист 09Г2С 8 мм — 2 т"_s},
                             {u"createdAt"_s, created + kDay}},
-                QJsonObject{{u"id"_s, 12}, {u"summa"_s, 6'150.5}, {u"opisanie"_s, u"Доставка до цеха"_s},
+                QJsonObject{{u"id"_s, 12},
+                            {u"summa"_s, 6'150.5},
+                            {u"opisanie"_s, u"Доставка до цеха"_s},
                             {u"createdAt"_s, created + 2 * kDay}},
             };
         } else if (status == u"need_extra_pay") {
@@ -735,7 +742,8 @@ private:
     }
 
     // The question the server asks when the documents would pass the invoice, unless it was confirmed.
-    static std::optional<Answer> overSchet(const DemoTask &task, double already, double adding, bool confirmed)
+    static std::optional<Answer> overSchet(const DemoTask &task, double already, double adding,
+                                           bool confirmed)
     {
         const double schet = task.task.value(u"summaScheta").toDouble();
         const double willBe = already + adding;
@@ -775,7 +783,8 @@ private:
                                  {u"docDate"_s, body.value(u"docDate").toInteger()},
                                  {u"summa"_s, summa},
                                  {u"createdAt"_s, now()}};
-        return docChanged(task, text(body, u"actorEmail"_s), u"Внесён № "_s + text(body, u"number"_s), confirmed);
+        return docChanged(task, text(body, u"actorEmail"_s), u"Внесён № "_s + text(body, u"number"_s),
+                          confirmed);
     }
 
     Answer editDoc(DemoTask &task, qsizetype index, const QJsonObject &body)
@@ -794,7 +803,8 @@ private:
         doc.insert(u"docDate"_s, body.value(u"docDate").toInteger());
         doc.insert(u"summa"_s, summa);
         task.docs[index] = doc;
-        return docChanged(task, text(body, u"actorEmail"_s), u"Исправлен № "_s + text(body, u"number"_s), confirmed);
+        return docChanged(task, text(body, u"actorEmail"_s), u"Исправлен № "_s + text(body, u"number"_s),
+                          confirmed);
     }
 
     Answer deleteDoc(DemoTask &task, qsizetype index, const QJsonObject &body)
@@ -1052,5 +1062,6 @@ void Demo::installTasks(LocalServer &server)
     for (const QByteArray method : {QByteArray("GET"), QByteArray("POST")})
         server.onPrefix(method, u"/supply/task/"_s,
                         [routes](const LocalServer::Request &r) { return routes->taskDocs(r); });
-    server.onPrefix("POST", u"/supply/doc/"_s, [routes](const LocalServer::Request &r) { return routes->doc(r); });
+    server.onPrefix("POST", u"/supply/doc/"_s,
+                    [routes](const LocalServer::Request &r) { return routes->doc(r); });
 }
