@@ -6,6 +6,7 @@
 #include "core/ui/app_bell.h"
 #include "core/ui/elided_label.h"
 #include "core/ui/navigator.h"
+#include "core/ui/plain_text.h"
 #include "core/ui/success_dialog.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
@@ -66,10 +67,9 @@ void setTextColor(QWidget *widget, const QColor &color)
     widget->setPalette(palette);
 }
 
-QLabel *plainLabel(const QString &text, QWidget *parent, const QString &name = {})
+QLabel *namedLabel(const QString &text, QWidget *parent, const QString &name)
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
+    QLabel *label = plainLabel(text, parent);
     label->setObjectName(name);
     return label;
 }
@@ -205,11 +205,11 @@ void showError(QWidget *context, const QString &text)
     cross->setPixmap(taskPixmap(TaskIcon::close, Theme::kAccent, 30));
     cross->setStyleSheet(u"background: %1; border-radius: 32px;"_s.arg(Theme::css(QColor(0xFF3A1E1E))));
     layout->addWidget(cross, 0, Qt::AlignHCenter);
-    auto *title = plainLabel(u"Не удалось создать"_s, dialog, u"errorTitle"_s);
+    auto *title = namedLabel(u"Не удалось создать"_s, dialog, u"errorTitle"_s);
     title->setFont(Theme::bodyFont(19, QFont::Bold));
     title->setAlignment(Qt::AlignCenter);
     layout->addWidget(title);
-    auto *body = plainLabel(text, dialog, u"errorText"_s);
+    auto *body = namedLabel(text, dialog, u"errorText"_s);
     body->setWordWrap(true);
     body->setAlignment(Qt::AlignCenter);
     setTextColor(body, Theme::kTextSecondary);
@@ -560,7 +560,7 @@ void NewTaskScreen::refreshFiles()
         icon->setPixmap(taskPixmap(TaskIcon::file, Theme::kTextSecondary, 16));
         auto *name = new ElidedLabel(d->files[i].name, line);
         name->setObjectName(u"fileName"_s);
-        auto *size = plainLabel(humanSize(d->files[i].bytes.size()), line, u"fileSize"_s);
+        auto *size = namedLabel(humanSize(d->files[i].bytes.size()), line, u"fileSize"_s);
         setTextColor(size, Theme::kTextSecondary);
         auto *remove = new QToolButton(line);
         remove->setObjectName(u"removeFile"_s);

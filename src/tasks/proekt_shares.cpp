@@ -2,6 +2,7 @@
 
 #include "core/ui/dialog_wait.h"
 #include "core/ui/elided_label.h"
+#include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "shared/money.h"
 #include "shared/option_filter.h"
@@ -40,13 +41,6 @@ void setTextColor(QWidget *widget, const QColor &color)
     palette.setColor(QPalette::WindowText, color);
     palette.setColor(QPalette::Text, color);
     widget->setPalette(palette);
-}
-
-QLabel *plainLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
 }
 
 QString numOf(const QString &label, const QList<ProektItem> &items)

@@ -2,6 +2,7 @@
 
 #include "core/ui/dialog_wait.h"
 #include "core/ui/elided_label.h"
+#include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
 #include "shared/money.h"
@@ -47,11 +48,10 @@ void setTextColor(QWidget *widget, const QColor &color)
     widget->setPalette(palette);
 }
 
-QLabel *plainLabel(const QString &text, const QColor &color, int px, bool bold, QWidget *parent,
-                   const QString &name = {})
+QLabel *styledLabel(const QString &text, const QColor &color, int px, bool bold, QWidget *parent,
+                    const QString &name = {})
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
+    QLabel *label = plainLabel(text, parent);
     label->setFont(Theme::bodyFont(px, bold ? QFont::Bold : QFont::Normal));
     label->setObjectName(name);
     setTextColor(label, color);
@@ -174,7 +174,7 @@ QDialog *question(QWidget *parent, const QString &title, QWidget *body, const QS
         sign->setPixmap(taskPixmap(TaskIcon::warning, Theme::kAccent, 22));
         headRow->addWidget(sign);
     }
-    auto *head = plainLabel(title, Theme::kText, 16, true, dialog, u"questionTitle"_s);
+    auto *head = styledLabel(title, Theme::kText, 16, true, dialog, u"questionTitle"_s);
     head->setWordWrap(true);
     headRow->addWidget(head, 1);
     layout->addLayout(headRow);
@@ -200,8 +200,8 @@ QWidget *overRows(const OverSchet &over)
     grid->setContentsMargins(0, 0, 0, 0);
     int row = 0;
     const auto add = [&](const QString &caption, double figure, const QColor &color, bool bold) {
-        grid->addWidget(plainLabel(caption, color, 13, bold, body), row, 0);
-        auto *value = plainLabel(rubFull(figure), color, 13, bold, body, u"over_%1"_s.arg(row));
+        grid->addWidget(styledLabel(caption, color, 13, bold, body), row, 0);
+        auto *value = styledLabel(rubFull(figure), color, 13, bold, body, u"over_%1"_s.arg(row));
         value->setAlignment(Qt::AlignRight);
         grid->addWidget(value, row++, 1);
     };
@@ -213,7 +213,7 @@ QWidget *overRows(const OverSchet &over)
     grid->addWidget(line, row++, 0, 1, 2);
     add(u"Станет"_s, over.willBe, Theme::kText, true);
     add(u"Превышение"_s, over.over, Theme::kAccent, true);
-    auto *note = plainLabel(
+    auto *note = styledLabel(
         u"Проверьте сумму документа.\nЕсли всё верно — задача получит статус «Требуется доплата» и "
         u"вернётся в работу к исполнителю. Автору и исполнителю придёт уведомление."_s,
         Theme::kTextSecondary, 12, false, body);
@@ -296,9 +296,9 @@ TaskDocsDialog::TaskDocsDialog(qint64 taskId, const QString &title, const QStrin
     auto *icon = new QLabel(this);
     icon->setPixmap(taskPixmap(TaskIcon::document, Theme::kAccent, 20));
     titleRow->addWidget(icon);
-    titleRow->addWidget(plainLabel(number >= 1 ? u"Документы по задаче № "_s + QString::number(number)
-                                               : u"Документы по задаче"_s,
-                                   Theme::kText, 17, true, this, u"dialogTitle"_s),
+    titleRow->addWidget(styledLabel(number >= 1 ? u"Документы по задаче № "_s + QString::number(number)
+                                                : u"Документы по задаче"_s,
+                                    Theme::kText, 17, true, this, u"dialogTitle"_s),
                         1);
     layout->addLayout(titleRow);
 
@@ -316,7 +316,7 @@ TaskDocsDialog::TaskDocsDialog(qint64 taskId, const QString &title, const QStrin
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    auto *taskTitle = plainLabel(title, Theme::kTextSecondary, 13, false, content, u"taskTitle"_s);
+    auto *taskTitle = styledLabel(title, Theme::kTextSecondary, 13, false, content, u"taskTitle"_s);
     taskTitle->setWordWrap(true);
     taskTitle->setMaximumHeight(taskTitle->fontMetrics().lineSpacing() * 2 + 2);
     column->addWidget(taskTitle);
@@ -325,7 +325,7 @@ TaskDocsDialog::TaskDocsDialog(qint64 taskId, const QString &title, const QStrin
     column->addWidget(d->head);
     if (canEdit)
         buildForm(content);
-    d->errorLabel = plainLabel({}, Theme::kAccent, 13, false, content, u"error"_s);
+    d->errorLabel = styledLabel({}, Theme::kAccent, 13, false, content, u"error"_s);
     d->errorLabel->setWordWrap(true);
     column->addWidget(d->errorLabel);
     d->list = new QWidget(content);
@@ -388,7 +388,7 @@ void TaskDocsDialog::buildForm(QWidget *parent)
     form->setObjectName(u"form"_s);
     auto *layout = new QVBoxLayout(form);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(plainLabel(u"НОВЫЙ ДОКУМЕНТ"_s, Theme::kTextSecondary, 11, true, form));
+    layout->addWidget(styledLabel(u"НОВЫЙ ДОКУМЕНТ"_s, Theme::kTextSecondary, 11, true, form));
     auto *row = new QHBoxLayout;
     d->kind = kindChoice(u"upd"_s, form);
     d->numberInput = new QLineEdit(form);
@@ -420,8 +420,8 @@ void TaskDocsDialog::buildForm(QWidget *parent)
     row->addWidget(d->sumInput);
     row->addWidget(d->addButton);
     layout->addLayout(row);
-    auto *hint = plainLabel(u"Номер, дата и сумма обязательны — по ним потом ищется задача."_s,
-                            Theme::kTextSecondary, 11, false, form);
+    auto *hint = styledLabel(u"Номер, дата и сумма обязательны — по ним потом ищется задача."_s,
+                             Theme::kTextSecondary, 11, false, form);
     layout->addWidget(hint);
     parent->layout()->addWidget(form);
 }
@@ -465,8 +465,8 @@ void TaskDocsDialog::refreshHead()
                           const QString &name) {
         auto *column = new QVBoxLayout;
         column->addWidget(
-            plainLabel(caption, Theme::kTextSecondary, 11, false, d->head, name + u"Caption"_s));
-        column->addWidget(plainLabel(figure, color, 15, true, d->head, name));
+            styledLabel(caption, Theme::kTextSecondary, 11, false, d->head, name + u"Caption"_s));
+        column->addWidget(styledLabel(figure, color, 15, true, d->head, name));
         row->addLayout(column, 1);
     };
     stat(u"Счёт"_s, hasSum ? moneyFull(s.summaScheta) : u"—"_s, Theme::kText, u"schet"_s);
@@ -480,16 +480,16 @@ void TaskDocsDialog::refreshHead()
     layout->addLayout(row);
     if (s.docsFull) {
         auto *note =
-            plainLabel(u"✓ Закрыто вручную: остаток признан расхождением. Суммы в реестре — как есть."_s,
-                       kGreen, 12, false, d->head, u"fullNote"_s);
+            styledLabel(u"✓ Закрыто вручную: остаток признан расхождением. Суммы в реестре — как есть."_s,
+                        kGreen, 12, false, d->head, u"fullNote"_s);
         note->setWordWrap(true);
         layout->addWidget(note);
     }
     if (!hasSum) {
         auto *note =
-            plainLabel(u"Сумма счёта у задачи не заполнена — процент считать не от чего. Документы вносить "
-                       u"можно, закрыть — только вручную."_s,
-                       Theme::kTextSecondary, 12, false, d->head, u"noSumNote"_s);
+            styledLabel(u"Сумма счёта у задачи не заполнена — процент считать не от чего. Документы вносить "
+                        u"можно, закрыть — только вручную."_s,
+                        Theme::kTextSecondary, 12, false, d->head, u"noSumNote"_s);
         note->setWordWrap(true);
         layout->addWidget(note);
     }
@@ -508,18 +508,18 @@ void TaskDocsDialog::refreshList()
     const QList<SupplyDoc> &docs = d->docs.docs;
     if (docs.isEmpty()) {
         layout->addWidget(
-            plainLabel(u"Документов пока нет."_s, Theme::kTextSecondary, 13, false, d->list, u"noDocs"_s));
+            styledLabel(u"Документов пока нет."_s, Theme::kTextSecondary, 13, false, d->list, u"noDocs"_s));
         return;
     }
-    layout->addWidget(plainLabel(u"ВНЕСЕНО (%1)"_s.arg(docs.size()), Theme::kTextSecondary, 11, true, d->list,
-                                 u"listCaption"_s));
+    layout->addWidget(styledLabel(u"ВНЕСЕНО (%1)"_s.arg(docs.size()), Theme::kTextSecondary, 11, true,
+                                  d->list, u"listCaption"_s));
     for (const SupplyDoc &doc : docs) {
         auto *line = new QWidget(d->list);
         line->setObjectName(u"docRow"_s);
         auto *row = new QHBoxLayout(line);
         row->setContentsMargins(0, 2, 0, 2);
-        auto *chip = plainLabel(doc.kindLabel.isEmpty() ? docKindLabel(doc.kind) : doc.kindLabel,
-                                Theme::kText, 11, true, line, u"kindChip"_s);
+        auto *chip = styledLabel(doc.kindLabel.isEmpty() ? docKindLabel(doc.kind) : doc.kindLabel,
+                                 Theme::kText, 11, true, line, u"kindChip"_s);
         chip->setStyleSheet(
             u"background: %1; border-radius: 5px; padding: 2px 6px;"_s.arg(Theme::css(Theme::kSurfaceHover)));
         row->addWidget(chip);
@@ -527,8 +527,8 @@ void TaskDocsDialog::refreshList()
         number->setObjectName(u"docNumber"_s);
         row->addWidget(number, 1);
         row->addWidget(
-            plainLabel(docDate(doc.docDate), Theme::kTextSecondary, 12, false, line, u"docDate"_s));
-        auto *sum = plainLabel(moneyFull(doc.summa), Theme::kAccent, 13, true, line, u"docSum"_s);
+            styledLabel(docDate(doc.docDate), Theme::kTextSecondary, 12, false, line, u"docDate"_s));
+        auto *sum = styledLabel(moneyFull(doc.summa), Theme::kAccent, 13, true, line, u"docSum"_s);
         sum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         sum->setMinimumWidth(110);
         row->addWidget(sum);
@@ -656,7 +656,7 @@ QCoro::Task<> TaskDocsDialog::maybeOfferFull()
     const QString gap = s.docsSum > s.summaScheta
                             ? u" — больше на "_s + moneyFull(s.docsSum - s.summaScheta)
                             : u" — не хватает "_s + moneyFull(s.summaScheta - s.docsSum);
-    auto *body = plainLabel(
+    auto *body = styledLabel(
         u"Документов на "_s + moneyFull(s.docsSum) + u" при счёте "_s + moneyFull(s.summaScheta) + gap +
             u".\nРасхождение мелкое — обычно это округление. Закрыть получение документов "
             u"на 100%?"_s,
@@ -784,12 +784,12 @@ DocEditDialog::DocEditDialog(const SupplyDoc &doc, QWidget *parent)
     auto *icon = new QLabel(this);
     icon->setPixmap(taskPixmap(TaskIcon::pencil, Theme::kAccent, 18));
     titleRow->addWidget(icon);
-    titleRow->addWidget(plainLabel(u"Изменить документ"_s, Theme::kText, 16, true, this), 1);
+    titleRow->addWidget(styledLabel(u"Изменить документ"_s, Theme::kText, 16, true, this), 1);
     layout->addLayout(titleRow);
     auto *note =
-        plainLabel(u"Правка попадёт в историю задачи: кто, когда, было и стало. Процент по документам "
-                   u"пересчитается сам."_s,
-                   Theme::kTextSecondary, 12, false, this);
+        styledLabel(u"Правка попадёт в историю задачи: кто, когда, было и стало. Процент по документам "
+                    u"пересчитается сам."_s,
+                    Theme::kTextSecondary, 12, false, this);
     note->setWordWrap(true);
     layout->addWidget(note);
 
@@ -808,7 +808,7 @@ DocEditDialog::DocEditDialog(const SupplyDoc &doc, QWidget *parent)
     layout->addWidget(d->number);
     layout->addWidget(d->dateButton);
     layout->addWidget(d->sum);
-    d->error = plainLabel({}, Theme::kError, 12, false, this, u"error"_s);
+    d->error = styledLabel({}, Theme::kError, 12, false, this, u"error"_s);
     d->error->setWordWrap(true);
     d->error->hide();
     layout->addWidget(d->error);

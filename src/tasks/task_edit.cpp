@@ -5,6 +5,7 @@
 #include "core/records/task_api.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/message_bars.h"
+#include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "shared/money.h"
 #include "shared/outside_click.h"
@@ -52,8 +53,7 @@ void setTextColor(QWidget *widget, const QColor &color)
 
 QLabel *note(const QString &text, const QColor &color, QWidget *parent, const QString &name = {})
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
+    QLabel *label = plainLabel(text, parent);
     label->setWordWrap(true);
     label->setFont(Theme::bodyFont(12));
     label->setObjectName(name);

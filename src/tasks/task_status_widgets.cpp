@@ -1,6 +1,7 @@
 #include "tasks/task_status_widgets.h"
 
 #include "core/ui/elided_label.h"
+#include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "shared/money.h"
 #include "tasks/task_docs_api.h"
@@ -55,8 +56,7 @@ void setTextColor(QLabel *label, const QColor &color)
 QLabel *textLabel(const QString &text, const QColor &color, int px, bool bold, QWidget *parent,
                   const QString &name = {})
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
+    QLabel *label = plainLabel(text, parent);
     label->setFont(Theme::bodyFont(px, bold ? QFont::Bold : QFont::Normal));
     label->setObjectName(name);
     setTextColor(label, color);
@@ -142,7 +142,7 @@ QWidget *registryBlock(int count, TaskIcon icon, OpenAction open, const QList<Re
 QWidget *badge(TaskIcon icon, const QColor &color, int size, const QString &tooltip)
 {
     auto *label = iconLabel(icon, color, size, nullptr);
-    label->setToolTip(tooltip.toHtmlEscaped());
+    label->setToolTip(plainToolTip(tooltip));
     return label;
 }
 
@@ -255,7 +255,7 @@ QWidget *docsBadge(int percent, int size)
     layout->addWidget(iconLabel(TaskIcon::document, TaskColors::kPartly, size, piece));
     layout->addWidget(textLabel(QString::number(shown) + u'%', TaskColors::kPartly, std::max(size - 6, 6),
                                 true, piece, u"percent"_s));
-    piece->setToolTip(u"Документы закрыты на %1%"_s.arg(shown));
+    piece->setToolTip(plainToolTip(u"Документы закрыты на %1%"_s.arg(shown)));
     return piece;
 }
 
@@ -295,7 +295,7 @@ QWidget *supplierLine(const QString &supplier)
     label->setObjectName(u"name"_s);
     label->setFont(Theme::bodyFont(11, QFont::Bold));
     layout->addWidget(label, 1);
-    line->setToolTip((u"Поставщик: "_s + name).toHtmlEscaped());
+    line->setToolTip(plainToolTip(u"Поставщик: "_s + name));
     return line;
 }
 
@@ -319,7 +319,7 @@ QWidget *payerChip(const QString &payer)
     setTextColor(label, TaskColors::kPayer);
     label->setMinimumWidth(std::min(label->fontMetrics().horizontalAdvance(payer), 160));
     layout->addWidget(label, 1);
-    chip->setToolTip((u"Плательщик: "_s + payer).toHtmlEscaped());
+    chip->setToolTip(plainToolTip(u"Плательщик: "_s + payer));
     return chip;
 }
 

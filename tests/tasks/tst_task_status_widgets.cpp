@@ -1,4 +1,5 @@
 #include "core/ui/elided_label.h"
+#include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "tasks/task_status_widgets.h"
 
@@ -184,7 +185,7 @@ void TestTaskStatusWidgets::docsBadge()
         QVERIFY(!badge);
         return;
     }
-    QCOMPARE(badge->toolTip(), tooltip);
+    QCOMPARE(badge->toolTip(), plainToolTip(tooltip));
     if (text.isEmpty()) {
         QVERIFY(!part(badge, u"percent"_s));
     } else {
@@ -222,14 +223,14 @@ void TestTaskStatusWidgets::chips()
     QVERIFY(!Piece(payerChip(u"  "_s)));
     const Piece supplier(supplierLine(u"  ООО «Сталь» "_s));
     QCOMPARE(supplier->findChild<ElidedLabel *>(u"name"_s)->fullText(), u"ООО «Сталь»"_s);
-    QCOMPARE(supplier->toolTip(), u"Поставщик: ООО «Сталь»"_s.toHtmlEscaped());
+    QCOMPARE(supplier->toolTip(), plainToolTip(u"Поставщик: ООО «Сталь»"_s));
     const Piece payer(payerChip(u" ИП <Иванов> "_s));
     QCOMPARE(payer->findChild<ElidedLabel *>(u"name"_s)->fullText(), u" ИП <Иванов> "_s);
-    QCOMPARE(payer->toolTip(), u"Плательщик:  ИП &lt;Иванов&gt; "_s);
+    QCOMPARE(payer->toolTip(), u"<qt>Плательщик:  ИП &lt;Иванов&gt; </qt>"_s);
 
-    QVERIFY(Piece(deliveredBadge())->toolTip().startsWith(u"Материалы/услуги"_s));
-    QVERIFY(Piece(balanceSpendBadge(19))->toolTip().startsWith(u"Работа в счёт баланса"_s));
-    QVERIFY(Piece(balanceTopUpBadge(16))->toolTip().startsWith(u"Пополнение баланса"_s));
+    QVERIFY(Piece(deliveredBadge())->toolTip().startsWith(u"<qt>Материалы/услуги"_s));
+    QVERIFY(Piece(balanceSpendBadge(19))->toolTip().startsWith(u"<qt>Работа в счёт баланса"_s));
+    QVERIFY(Piece(balanceTopUpBadge(16))->toolTip().startsWith(u"<qt>Пополнение баланса"_s));
 }
 
 void TestTaskStatusWidgets::deliveryDate_data()
