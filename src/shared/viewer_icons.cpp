@@ -1,12 +1,11 @@
 #include "shared/viewer_icons.h"
 
-#include <QGuiApplication>
+#include "shared/line_icon.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
 namespace {
-
-constexpr double kUnit = 24; // icons are drawn on a 24 × 24 grid and scaled
 
 void magnifier(QPainter &p)
 {
@@ -18,72 +17,64 @@ void magnifier(QPainter &p)
 
 QPixmap viewerPixmap(ViewerIcon icon, const QColor &color, int size)
 {
-    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
-    QPixmap pixmap(QSize(size, size) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / kUnit, size / kUnit);
-    p.setPen(QPen(color, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    switch (icon) {
-    case ViewerIcon::drawing:
-        p.drawRect(QRectF(3, 3, 18, 18));
-        p.drawLine(QPointF(3, 15), QPointF(11, 7));
-        p.drawEllipse(QPointF(15, 15), 3, 3);
-        break;
-    case ViewerIcon::zoomIn:
-        magnifier(p);
-        p.drawLine(QPointF(7, 10), QPointF(13, 10));
-        p.drawLine(QPointF(10, 7), QPointF(10, 13));
-        break;
-    case ViewerIcon::zoomOut:
-        magnifier(p);
-        p.drawLine(QPointF(7, 10), QPointF(13, 10));
-        break;
-    case ViewerIcon::fit:
-        for (const auto &[x, y, dx, dy] :
-             {std::tuple{3, 3, 1, 1}, {21, 3, -1, 1}, {3, 21, 1, -1}, {21, 21, -1, -1}}) {
-            p.drawLine(QPointF(x, y), QPointF(x + 6 * dx, y));
-            p.drawLine(QPointF(x, y), QPointF(x, y + 6 * dy));
+    return linePixmap(color, size, [&](QPainter &p) {
+        switch (icon) {
+        case ViewerIcon::drawing:
+            p.drawRect(QRectF(3, 3, 18, 18));
+            p.drawLine(QPointF(3, 15), QPointF(11, 7));
+            p.drawEllipse(QPointF(15, 15), 3, 3);
+            break;
+        case ViewerIcon::zoomIn:
+            magnifier(p);
+            p.drawLine(QPointF(7, 10), QPointF(13, 10));
+            p.drawLine(QPointF(10, 7), QPointF(10, 13));
+            break;
+        case ViewerIcon::zoomOut:
+            magnifier(p);
+            p.drawLine(QPointF(7, 10), QPointF(13, 10));
+            break;
+        case ViewerIcon::fit:
+            for (const auto &[x, y, dx, dy] :
+                 {std::tuple{3, 3, 1, 1}, {21, 3, -1, 1}, {3, 21, 1, -1}, {21, 21, -1, -1}}) {
+                p.drawLine(QPointF(x, y), QPointF(x + 6 * dx, y));
+                p.drawLine(QPointF(x, y), QPointF(x, y + 6 * dy));
+            }
+            break;
+        case ViewerIcon::print:
+            p.drawRect(QRectF(7, 3, 10, 6));
+            p.drawRoundedRect(QRectF(3, 9, 18, 8), 2, 2);
+            p.drawRect(QRectF(7, 14, 10, 7));
+            break;
+        case ViewerIcon::info:
+            p.drawEllipse(QPointF(12, 12), 9, 9);
+            p.drawLine(QPointF(12, 11), QPointF(12, 17));
+            p.drawPoint(QPointF(12, 7.5));
+            break;
+        case ViewerIcon::external:
+            p.drawPolyline(
+                QPolygonF{QPointF(10, 5), QPointF(5, 5), QPointF(5, 19), QPointF(19, 19), QPointF(19, 14)});
+            p.drawLine(QPointF(12, 12), QPointF(20, 4));
+            p.drawPolyline(QPolygonF{QPointF(14, 4), QPointF(20, 4), QPointF(20, 10)});
+            break;
+        case ViewerIcon::close:
+            p.drawLine(QPointF(6, 6), QPointF(18, 18));
+            p.drawLine(QPointF(18, 6), QPointF(6, 18));
+            break;
+        case ViewerIcon::lock:
+            p.drawRoundedRect(QRectF(5, 11, 14, 10), 2, 2);
+            p.drawArc(QRectF(8, 4, 8, 12), 0, 180 * 16);
+            p.drawLine(QPointF(8, 10), QPointF(8, 11));
+            p.drawLine(QPointF(16, 10), QPointF(16, 11));
+            break;
+        case ViewerIcon::error:
+            p.drawEllipse(QPointF(12, 12), 9, 9);
+            p.drawLine(QPointF(12, 7), QPointF(12, 13));
+            p.drawPoint(QPointF(12, 16.5));
+            break;
+        case ViewerIcon::tick:
+            p.drawEllipse(QPointF(12, 12), 9, 9);
+            p.drawPolyline(QPolygonF{QPointF(8, 12.5), QPointF(11, 15.5), QPointF(16.5, 9)});
+            break;
         }
-        break;
-    case ViewerIcon::print:
-        p.drawRect(QRectF(7, 3, 10, 6));
-        p.drawRoundedRect(QRectF(3, 9, 18, 8), 2, 2);
-        p.drawRect(QRectF(7, 14, 10, 7));
-        break;
-    case ViewerIcon::info:
-        p.drawEllipse(QPointF(12, 12), 9, 9);
-        p.drawLine(QPointF(12, 11), QPointF(12, 17));
-        p.drawPoint(QPointF(12, 7.5));
-        break;
-    case ViewerIcon::external:
-        p.drawPolyline(
-            QPolygonF{QPointF(10, 5), QPointF(5, 5), QPointF(5, 19), QPointF(19, 19), QPointF(19, 14)});
-        p.drawLine(QPointF(12, 12), QPointF(20, 4));
-        p.drawPolyline(QPolygonF{QPointF(14, 4), QPointF(20, 4), QPointF(20, 10)});
-        break;
-    case ViewerIcon::close:
-        p.drawLine(QPointF(6, 6), QPointF(18, 18));
-        p.drawLine(QPointF(18, 6), QPointF(6, 18));
-        break;
-    case ViewerIcon::lock:
-        p.drawRoundedRect(QRectF(5, 11, 14, 10), 2, 2);
-        p.drawArc(QRectF(8, 4, 8, 12), 0, 180 * 16);
-        p.drawLine(QPointF(8, 10), QPointF(8, 11));
-        p.drawLine(QPointF(16, 10), QPointF(16, 11));
-        break;
-    case ViewerIcon::error:
-        p.drawEllipse(QPointF(12, 12), 9, 9);
-        p.drawLine(QPointF(12, 7), QPointF(12, 13));
-        p.drawPoint(QPointF(12, 16.5));
-        break;
-    case ViewerIcon::tick:
-        p.drawEllipse(QPointF(12, 12), 9, 9);
-        p.drawPolyline(QPolygonF{QPointF(8, 12.5), QPointF(11, 15.5), QPointF(16.5, 9)});
-        break;
-    }
-    return pixmap;
+    });
 }

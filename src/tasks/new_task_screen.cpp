@@ -5,6 +5,7 @@
 #include "core/records/task_create_api.h"
 #include "core/ui/app_bell.h"
 #include "core/ui/elided_label.h"
+#include "core/ui/label_style.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/success_dialog.h"
@@ -58,13 +59,6 @@ const QStringList &monthsGenitive()
                                     u"мая"_s,      u"июня"_s,    u"июля"_s,   u"августа"_s,
                                     u"сентября"_s, u"октября"_s, u"ноября"_s, u"декабря"_s};
     return months;
-}
-
-void setTextColor(QWidget *widget, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    widget->setPalette(palette);
 }
 
 QLabel *namedLabel(const QString &text, QWidget *parent, const QString &name)

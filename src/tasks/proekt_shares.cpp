@@ -2,6 +2,7 @@
 
 #include "core/ui/dialog_wait.h"
 #include "core/ui/elided_label.h"
+#include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "shared/money.h"
@@ -34,14 +35,6 @@ constexpr int kMenuMaxHeight = 340;
 constexpr int kSearchWidth = 420;
 constexpr int kSearchMaxHeight = 500;
 constexpr int kPickerHeight = 38;
-
-void setTextColor(QWidget *widget, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    widget->setPalette(palette);
-}
 
 QString numOf(const QString &label, const QList<ProektItem> &items)
 {

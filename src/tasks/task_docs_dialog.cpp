@@ -2,6 +2,7 @@
 
 #include "core/ui/dialog_wait.h"
 #include "core/ui/elided_label.h"
+#include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
@@ -39,24 +40,6 @@ const QColor kAmber{0xFFE0B000};
 const QColor kGreen{0xFF2E9E5B};
 
 const auto kUnclearSum = u"Сумма документа набрана непонятно. Можно с пробелами и с копейками: 2 536,50"_s;
-
-void setTextColor(QWidget *widget, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::ButtonText, color);
-    widget->setPalette(palette);
-}
-
-QLabel *styledLabel(const QString &text, const QColor &color, int px, bool bold, QWidget *parent,
-                    const QString &name = {})
-{
-    QLabel *label = plainLabel(text, parent);
-    label->setFont(Theme::bodyFont(px, bold ? QFont::Bold : QFont::Normal));
-    label->setObjectName(name);
-    setTextColor(label, color);
-    return label;
-}
 
 // The look both text inputs share: a dense filled field with its label, red border while focused.
 void decorate(QLineEdit *input, const QString &label)
@@ -604,6 +587,29 @@ QCoro::Task<> TaskDocsDialog::pickDate()
     refresh();
 }
 
+QCoro::Task<std::optional<DocsState>> TaskDocsDialog::sendConfirming(DocSend send)
+{
+    QPointer self(this);
+    d->error.clear();
+    setBusy(true);
+    DocsState answer = co_await send(false);
+    if (!self || !isVisible())
+        co_return std::nullopt;
+    if (!answer.ok && answer.overSchet) {
+        setBusy(false);
+        const bool confirmed = co_await confirmOverSchet(this, *answer.overSchet);
+        if (!self || !isVisible() || !confirmed)
+            co_return std::nullopt;
+        d->error.clear();
+        setBusy(true);
+        answer = co_await send(true);
+        if (!self || !isVisible())
+            co_return std::nullopt;
+    }
+    d->busy = false;
+    co_return answer;
+}
+
 QCoro::Task<> TaskDocsDialog::add()
 {
     QPointer self(this);
@@ -612,37 +618,24 @@ QCoro::Task<> TaskDocsDialog::add()
         setError(problem);
         co_return;
     }
-    const qint64 dateMs = midnightMs(*d->date);
-    const QString kind = chosenKind(d->kind);
-    const QString number = d->numberInput->text().trimmed();
-    const QString summa = moneyToWire(d->sumInput->text());
-    d->error.clear();
-    setBusy(true);
-    DocsState answer = co_await ApiClient::addTaskDoc(d->taskId, d->actorEmail, dateMs, kind, number, summa);
-    if (!self || !isVisible())
+    const DocSend send = [taskId = d->taskId, actor = d->actorEmail, dateMs = midnightMs(*d->date),
+                          kind = chosenKind(d->kind), number = d->numberInput->text().trimmed(),
+                          summa = moneyToWire(d->sumInput->text())](bool confirm) {
+        return ApiClient::addTaskDoc(taskId, actor, dateMs, kind, number, summa, confirm);
+    };
+    const std::optional<DocsState> answer = co_await sendConfirming(send);
+    if (!self || !answer)
         co_return;
-    if (!answer.ok && answer.overSchet) {
-        setBusy(false);
-        const bool confirmed = co_await confirmOverSchet(this, *answer.overSchet);
-        if (!self || !isVisible() || !confirmed)
-            co_return;
-        d->error.clear();
-        setBusy(true);
-        answer = co_await ApiClient::addTaskDoc(d->taskId, d->actorEmail, dateMs, kind, number, summa, true);
-        if (!self || !isVisible())
-            co_return;
-    }
-    d->busy = false;
-    if (answer.ok) {
-        apply(answer);
+    if (answer->ok) {
+        apply(*answer);
         d->numberInput->clear();
         d->sumInput->clear();
         d->date.reset();
     } else {
-        d->error = answer.error;
+        d->error = answer->error;
     }
     refresh();
-    if (answer.ok)
+    if (answer->ok)
         co_await maybeOfferFull();
 }
 
@@ -719,29 +712,17 @@ QCoro::Task<> TaskDocsDialog::edit(SupplyDoc doc)
     const std::optional<DocEdit> change = editor->result();
     if (!change)
         co_return;
-    d->error.clear();
-    setBusy(true);
-    DocsState answer = co_await ApiClient::editTaskDoc(doc.id, d->actorEmail, change->docDate, change->kind,
-                                                       change->number, change->summa);
-    if (!self || !isVisible())
+    const DocSend send = [docId = doc.id, actor = d->actorEmail, change = *change](bool confirm) {
+        return ApiClient::editTaskDoc(docId, actor, change.docDate, change.kind, change.number, change.summa,
+                                      confirm);
+    };
+    const std::optional<DocsState> answer = co_await sendConfirming(send);
+    if (!self || !answer)
         co_return;
-    if (!answer.ok && answer.overSchet) {
-        setBusy(false);
-        const bool confirmed = co_await confirmOverSchet(this, *answer.overSchet);
-        if (!self || !isVisible() || !confirmed)
-            co_return;
-        d->error.clear();
-        setBusy(true);
-        answer = co_await ApiClient::editTaskDoc(doc.id, d->actorEmail, change->docDate, change->kind,
-                                                 change->number, change->summa, true);
-        if (!self || !isVisible())
-            co_return;
-    }
-    d->busy = false;
-    if (answer.ok)
-        apply(answer);
+    if (answer->ok)
+        apply(*answer);
     else
-        d->error = answer.error;
+        d->error = answer->error;
     refresh();
 }
 

@@ -7,6 +7,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -43,6 +44,11 @@ private:
     void setBusy(bool busy);
     void setError(const QString &error);
     void apply(const DocsState &state);
+
+    // One add or edit request, sent again with the over-invoice confirmation when the user agrees. Nothing
+    // when the user declined or the dialog closed meanwhile.
+    using DocSend = std::function<QCoro::Task<DocsState>(bool confirmOverSchet)>;
+    QCoro::Task<std::optional<DocsState>> sendConfirming(DocSend send);
 
     QCoro::Task<> load();
     QCoro::Task<> add();

@@ -4,6 +4,7 @@
 #include "core/records/dict_api.h"
 #include "core/records/task_api.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/label_style.h"
 #include "core/ui/message_bars.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
@@ -42,14 +43,6 @@ constexpr auto kRecordedBarDuration = std::chrono::seconds(6);
 const QColor kWarningGround{0x33D32027};
 
 const auto kMoneyHint = u"Например, 2 536,50"_s;
-
-void setTextColor(QWidget *widget, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::ButtonText, color);
-    widget->setPalette(palette);
-}
 
 QLabel *note(const QString &text, const QColor &color, QWidget *parent, const QString &name = {})
 {

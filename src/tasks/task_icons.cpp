@@ -1,12 +1,11 @@
 #include "tasks/task_icons.h"
 
-#include <QGuiApplication>
+#include "shared/line_icon.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
 namespace {
-
-constexpr double kUnit = 24; // icons are drawn on a 24 × 24 grid and scaled
 
 void sheet(QPainter &p)
 {
@@ -31,94 +30,87 @@ void pencil(QPainter &p)
 
 QPixmap taskPixmap(TaskIcon icon, const QColor &color, int size)
 {
-    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
-    QPixmap pixmap(QSize(size, size) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / kUnit, size / kUnit);
-    p.setPen(QPen(color, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    switch (icon) {
-    case TaskIcon::document:
-        sheet(p);
-        p.drawLine(QPointF(9, 12), QPointF(16, 12));
-        p.drawLine(QPointF(9, 16), QPointF(16, 16));
-        break;
-    case TaskIcon::documentFilled:
-        p.setBrush(color);
-        sheet(p);
-        break;
-    case TaskIcon::pencil:
-        pencil(p);
-        break;
-    case TaskIcon::truck:
-        p.drawRect(QRectF(2, 6, 12, 10));
-        p.drawPolyline(QPolygonF{{14, 9}, {19, 9}, {22, 13}, {22, 16}, {14, 16}});
-        p.drawEllipse(QPointF(6, 18), 2, 2);
-        p.drawEllipse(QPointF(18, 18), 2, 2);
-        break;
-    case TaskIcon::warning:
-        p.drawPolygon(QPolygonF{{12, 3}, {22, 20}, {2, 20}});
-        p.drawLine(QPointF(12, 9), QPointF(12, 14));
-        p.drawPoint(QPointF(12, 17));
-        break;
-    case TaskIcon::wallet:
-        p.drawRoundedRect(QRectF(3, 6, 18, 14), 2, 2);
-        p.drawRect(QRectF(14, 11, 7, 4));
-        break;
-    case TaskIcon::piggyBank:
-        p.drawEllipse(QRectF(4, 7, 15, 11));
-        p.drawLine(QPointF(8, 18), QPointF(8, 21));
-        p.drawLine(QPointF(15, 18), QPointF(15, 21));
-        p.drawLine(QPointF(10, 7), QPointF(13, 7));
-        p.drawLine(QPointF(19, 11), QPointF(21, 10));
-        break;
-    case TaskIcon::factory:
-        p.drawPolyline(
-            QPolygonF{{2, 21}, {2, 11}, {8, 14}, {8, 11}, {14, 14}, {14, 4}, {18, 4}, {18, 21}, {2, 21}});
-        break;
-    case TaskIcon::bank:
-        p.drawPolygon(QPolygonF{{12, 3}, {21, 8}, {3, 8}});
-        for (const double x : {6.0, 10.0, 14.0, 18.0})
-            p.drawLine(QPointF(x, 10), QPointF(x, 18));
-        p.drawLine(QPointF(3, 21), QPointF(21, 21));
-        break;
-    case TaskIcon::search:
-        p.drawEllipse(QPointF(10, 10), 6, 6);
-        p.drawLine(QPointF(14.5, 14.5), QPointF(20, 20));
-        break;
-    case TaskIcon::chevronDown:
-        p.drawPolyline(QPolygonF{{6, 9}, {12, 15}, {18, 9}});
-        break;
-    case TaskIcon::close:
-        p.drawLine(QPointF(6, 6), QPointF(18, 18));
-        p.drawLine(QPointF(18, 6), QPointF(6, 18));
-        break;
-    case TaskIcon::plus:
-        p.drawLine(QPointF(12, 5), QPointF(12, 19));
-        p.drawLine(QPointF(5, 12), QPointF(19, 12));
-        break;
-    case TaskIcon::balance:
-        p.drawLine(QPointF(12, 4), QPointF(12, 20));
-        p.drawLine(QPointF(4, 7), QPointF(20, 7));
-        p.drawLine(QPointF(8, 20), QPointF(16, 20));
-        p.drawArc(QRectF(2, 8, 6, 6), 180 * 16, 180 * 16);
-        p.drawArc(QRectF(16, 8, 6, 6), 180 * 16, 180 * 16);
-        break;
-    case TaskIcon::paperClip:
-        p.drawPolyline(QPolygonF{{16, 7}, {16, 17}, {13, 20}, {10, 17}, {10, 5}, {12, 3}, {14, 5}, {14, 15}});
-        break;
-    case TaskIcon::file:
-        sheet(p);
-        break;
-    case TaskIcon::calendar:
-        p.drawRoundedRect(QRectF(3, 5, 18, 16), 2, 2);
-        p.drawLine(QPointF(3, 10), QPointF(21, 10));
-        p.drawLine(QPointF(8, 3), QPointF(8, 7));
-        p.drawLine(QPointF(16, 3), QPointF(16, 7));
-        break;
-    }
-    return pixmap;
+    return linePixmap(color, size, [&](QPainter &p) {
+        switch (icon) {
+        case TaskIcon::document:
+            sheet(p);
+            p.drawLine(QPointF(9, 12), QPointF(16, 12));
+            p.drawLine(QPointF(9, 16), QPointF(16, 16));
+            break;
+        case TaskIcon::documentFilled:
+            p.setBrush(color);
+            sheet(p);
+            break;
+        case TaskIcon::pencil:
+            pencil(p);
+            break;
+        case TaskIcon::truck:
+            p.drawRect(QRectF(2, 6, 12, 10));
+            p.drawPolyline(QPolygonF{{14, 9}, {19, 9}, {22, 13}, {22, 16}, {14, 16}});
+            p.drawEllipse(QPointF(6, 18), 2, 2);
+            p.drawEllipse(QPointF(18, 18), 2, 2);
+            break;
+        case TaskIcon::warning:
+            p.drawPolygon(QPolygonF{{12, 3}, {22, 20}, {2, 20}});
+            p.drawLine(QPointF(12, 9), QPointF(12, 14));
+            p.drawPoint(QPointF(12, 17));
+            break;
+        case TaskIcon::wallet:
+            p.drawRoundedRect(QRectF(3, 6, 18, 14), 2, 2);
+            p.drawRect(QRectF(14, 11, 7, 4));
+            break;
+        case TaskIcon::piggyBank:
+            p.drawEllipse(QRectF(4, 7, 15, 11));
+            p.drawLine(QPointF(8, 18), QPointF(8, 21));
+            p.drawLine(QPointF(15, 18), QPointF(15, 21));
+            p.drawLine(QPointF(10, 7), QPointF(13, 7));
+            p.drawLine(QPointF(19, 11), QPointF(21, 10));
+            break;
+        case TaskIcon::factory:
+            p.drawPolyline(
+                QPolygonF{{2, 21}, {2, 11}, {8, 14}, {8, 11}, {14, 14}, {14, 4}, {18, 4}, {18, 21}, {2, 21}});
+            break;
+        case TaskIcon::bank:
+            p.drawPolygon(QPolygonF{{12, 3}, {21, 8}, {3, 8}});
+            for (const double x : {6.0, 10.0, 14.0, 18.0})
+                p.drawLine(QPointF(x, 10), QPointF(x, 18));
+            p.drawLine(QPointF(3, 21), QPointF(21, 21));
+            break;
+        case TaskIcon::search:
+            p.drawEllipse(QPointF(10, 10), 6, 6);
+            p.drawLine(QPointF(14.5, 14.5), QPointF(20, 20));
+            break;
+        case TaskIcon::chevronDown:
+            p.drawPolyline(QPolygonF{{6, 9}, {12, 15}, {18, 9}});
+            break;
+        case TaskIcon::close:
+            p.drawLine(QPointF(6, 6), QPointF(18, 18));
+            p.drawLine(QPointF(18, 6), QPointF(6, 18));
+            break;
+        case TaskIcon::plus:
+            p.drawLine(QPointF(12, 5), QPointF(12, 19));
+            p.drawLine(QPointF(5, 12), QPointF(19, 12));
+            break;
+        case TaskIcon::balance:
+            p.drawLine(QPointF(12, 4), QPointF(12, 20));
+            p.drawLine(QPointF(4, 7), QPointF(20, 7));
+            p.drawLine(QPointF(8, 20), QPointF(16, 20));
+            p.drawArc(QRectF(2, 8, 6, 6), 180 * 16, 180 * 16);
+            p.drawArc(QRectF(16, 8, 6, 6), 180 * 16, 180 * 16);
+            break;
+        case TaskIcon::paperClip:
+            p.drawPolyline(
+                QPolygonF{{16, 7}, {16, 17}, {13, 20}, {10, 17}, {10, 5}, {12, 3}, {14, 5}, {14, 15}});
+            break;
+        case TaskIcon::file:
+            sheet(p);
+            break;
+        case TaskIcon::calendar:
+            p.drawRoundedRect(QRectF(3, 5, 18, 16), 2, 2);
+            p.drawLine(QPointF(3, 10), QPointF(21, 10));
+            p.drawLine(QPointF(8, 3), QPointF(8, 7));
+            p.drawLine(QPointF(16, 3), QPointF(16, 7));
+            break;
+        }
+    });
 }

@@ -1,6 +1,7 @@
 #include "tasks/task_status_widgets.h"
 
 #include "core/ui/elided_label.h"
+#include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "shared/money.h"
@@ -46,23 +47,6 @@ private:
     OpenAction m_open;
 };
 
-void setTextColor(QLabel *label, const QColor &color)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-}
-
-QLabel *textLabel(const QString &text, const QColor &color, int px, bool bold, QWidget *parent,
-                  const QString &name = {})
-{
-    QLabel *label = plainLabel(text, parent);
-    label->setFont(Theme::bodyFont(px, bold ? QFont::Bold : QFont::Normal));
-    label->setObjectName(name);
-    setTextColor(label, color);
-    return label;
-}
-
 QLabel *iconLabel(TaskIcon icon, const QColor &color, int size, QWidget *parent)
 {
     auto *label = new QLabel(parent);
@@ -86,11 +70,11 @@ QWidget *scaleBar(const QString &caption, const QString &status, const QColor &s
     layout->setSpacing(4);
     auto *row = new QHBoxLayout;
     row->setSpacing(6);
-    row->addWidget(textLabel(caption, Theme::kTextSecondary, kStatusPx, false, piece, u"caption"_s));
+    row->addWidget(styledLabel(caption, Theme::kTextSecondary, kStatusPx, false, piece, u"caption"_s));
     if (clickable)
         row->addWidget(iconLabel(TaskIcon::pencil, Theme::kTextSecondary, 12, piece));
     row->addStretch(1);
-    row->addWidget(textLabel(status, statusColor, kStatusPx, true, piece, u"status"_s));
+    row->addWidget(styledLabel(status, statusColor, kStatusPx, true, piece, u"status"_s));
     layout->addLayout(row);
     layout->addWidget(new TaskScaleBar(fraction, fill, piece));
     return piece;
@@ -117,23 +101,23 @@ QWidget *registryBlock(int count, TaskIcon icon, OpenAction open, const QList<Re
     layout->setSpacing(6);
     auto *head = new QHBoxLayout;
     head->addWidget(iconLabel(icon, Theme::kTextSecondary, 16, box));
-    head->addWidget(
-        textLabel(title + u"  ("_s + QString::number(count) + u')', Theme::kText, 12, true, box, u"title"_s));
+    head->addWidget(styledLabel(title + u"  ("_s + QString::number(count) + u')', Theme::kText, 12, true, box,
+                                u"title"_s));
     head->addStretch(1);
-    head->addWidget(textLabel(moneyFull(total), Theme::kAccent, 13, true, box, u"total"_s));
+    head->addWidget(styledLabel(moneyFull(total), Theme::kAccent, 13, true, box, u"total"_s));
     if (clickable)
         head->addWidget(iconLabel(TaskIcon::pencil, Theme::kTextSecondary, 12, box));
     layout->addLayout(head);
     for (const RegRow &row : rows) {
         auto *line = new QHBoxLayout;
-        auto *date = textLabel(row.date, Theme::kTextSecondary, 12, false, box, u"date"_s);
+        auto *date = styledLabel(row.date, Theme::kTextSecondary, 12, false, box, u"date"_s);
         date->setFixedWidth(kDateColumn);
-        auto *description = textLabel(row.description, Theme::kText, 12, false, box, u"description"_s);
+        auto *description = styledLabel(row.description, Theme::kText, 12, false, box, u"description"_s);
         description->setWordWrap(true);
         description->setMaximumHeight(description->fontMetrics().lineSpacing() * 2);
         line->addWidget(date, 0, Qt::AlignTop);
         line->addWidget(description, 1);
-        line->addWidget(textLabel(row.amount, Theme::kText, 12, true, box, u"amount"_s), 0, Qt::AlignTop);
+        line->addWidget(styledLabel(row.amount, Theme::kText, 12, true, box, u"amount"_s), 0, Qt::AlignTop);
         layout->addLayout(line);
     }
     return box;
@@ -253,8 +237,8 @@ QWidget *docsBadge(int percent, int size)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     layout->addWidget(iconLabel(TaskIcon::document, TaskColors::kPartly, size, piece));
-    layout->addWidget(textLabel(QString::number(shown) + u'%', TaskColors::kPartly, std::max(size - 6, 6),
-                                true, piece, u"percent"_s));
+    layout->addWidget(styledLabel(QString::number(shown) + u'%', TaskColors::kPartly, std::max(size - 6, 6),
+                                  true, piece, u"percent"_s));
     piece->setToolTip(plainToolTip(u"Документы закрыты на %1%"_s.arg(shown)));
     return piece;
 }
@@ -290,7 +274,7 @@ QWidget *supplierLine(const QString &supplier)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     layout->addWidget(iconLabel(TaskIcon::factory, Theme::kTextSecondary, 13, line));
-    layout->addWidget(textLabel(u"поставщик "_s, Theme::kTextSecondary, 11, false, line));
+    layout->addWidget(styledLabel(u"поставщик "_s, Theme::kTextSecondary, 11, false, line));
     auto *label = new ElidedLabel(name, line);
     label->setObjectName(u"name"_s);
     label->setFont(Theme::bodyFont(11, QFont::Bold));
@@ -336,6 +320,6 @@ QWidget *deliveryDateChip(const QString &deliveryDate, int deliveryPercent, QDat
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     layout->addWidget(iconLabel(TaskIcon::truck, color, 13, chip));
-    layout->addWidget(textLabel(date.toString(u"dd.MM.yyyy"_s), color, 11, overdue, chip, u"date"_s));
+    layout->addWidget(styledLabel(date.toString(u"dd.MM.yyyy"_s), color, 11, overdue, chip, u"date"_s));
     return chip;
 }
