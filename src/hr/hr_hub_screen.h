@@ -1,15 +1,28 @@
 #pragma once
 
-#include "core/ui/placeholder_screen.h"
+#include <QList>
+#include <QWidget>
 
-// The HR hub "Кадры" (placeholder until the HR section is built).
-class HrHubScreen : public PlaceholderScreen
+class HrTile;
+
+// The HR section "Кадры": one tile per HR screen the session's rights allow.
+class HrHubScreen : public QWidget
 {
     Q_OBJECT
 
 public:
-    HrHubScreen(const QString & /*email*/, bool /*canViewHrPay*/, bool /*superAdmin*/,
-                QWidget *parent = nullptr)
-        : PlaceholderScreen(QStringLiteral("Кадры"), parent)
-    {}
+    // The pay right and the super-admin mark are the home panel's; the hub reads every right from the
+    // session afresh whenever it is shown.
+    HrHubScreen(const QString &email, bool canViewHrPay, bool superAdmin, QWidget *parent = nullptr);
+
+    QList<HrTile *> tiles() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void rebuild();
+
+    QString m_email;
+    QWidget *m_wrap = nullptr;
 };

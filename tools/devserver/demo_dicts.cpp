@@ -19,9 +19,10 @@ struct DemoEmployee
 
 // The first three log in (their accounts come with the login demo).
 constexpr DemoEmployee kEmployees[] = {
-    {u"1", u"Ирина Смирнова", u"admin@quilmo.local"},  {u"2", u"Олег Петров", u"buyer@quilmo.local"},
-    {u"3", u"Сергей Ковалёв", u"master@quilmo.local"}, {u"4", u"Алёна Фёдорова", u"engineer@quilmo.local"},
-    {u"5", u"Дмитрий Ёлкин", u"logist@quilmo.local"},
+    {u"1", u"Ирина Смирнова", u"admin@quilmo.local"},    {u"2", u"Олег Петров", u"buyer@quilmo.local"},
+    {u"3", u"Сергей Ковалёв", u"master@quilmo.local"},   {u"4", u"Алёна Фёдорова", u"engineer@quilmo.local"},
+    {u"5", u"Дмитрий Ёлкин", u"logist@quilmo.local"},    {u"6", u"Марина Белова", u"hr@quilmo.local"},
+    {u"7", u"Виктор Андреев", u"director@quilmo.local"},
 };
 
 struct DemoEntry
@@ -46,12 +47,26 @@ constexpr DemoEntry kPayers[] = {
     {u"ООО «КВИЛМО-Сервис»", u"5405000002", u"Общество с ограниченной ответственностью «КВИЛМО-Сервис»"},
 };
 
-constexpr const char16_t *kZakazchiki[] = {u"Производство", u"Конструкторский отдел", u"Сервисный отдел",
-                                           u"Логистика", u"Администрация"};
+constexpr const char16_t *kZakazchiki[] = {
+    u"Производство",      u"Конструкторский отдел", u"Сервисный отдел",
+    u"Логистика",         u"Администрация",         u"Заготовительный цех",
+    u"Сварочный участок", u"Сборочный участок",     u"Малярный участок"};
 constexpr const char16_t *kPrioritety[] = {u"Срочно", u"Высокий", u"Обычный", u"Низкий"};
-constexpr const char16_t *kPositions[] = {u"Инженер-конструктор", u"Специалист по снабжению",
-                                          u"Мастер участка",      u"Бухгалтер",
-                                          u"Электросварщик",      u"Оператор лазерной резки"};
+constexpr const char16_t *kPositions[] = {u"Инженер-конструктор",
+                                          u"Специалист по снабжению",
+                                          u"Мастер участка",
+                                          u"Бухгалтер",
+                                          u"Электросварщик",
+                                          u"Оператор лазерной резки",
+                                          u"Генеральный директор",
+                                          u"Исполнительный директор",
+                                          u"Начальник производства",
+                                          u"Главный инженер",
+                                          u"Инспектор по кадрам",
+                                          u"Слесарь-сборщик",
+                                          u"Маляр",
+                                          u"Кладовщик",
+                                          u"Водитель погрузчика"};
 
 struct DemoProekt
 {

@@ -40,9 +40,9 @@ QStringList allRights()
         u"can_view_service"_s,   u"can_logistics_view"_s,  u"can_logistics"_s};
 }
 
-const std::array<DemoUser, 3> &demoUsers()
+const std::array<DemoUser, 5> &demoUsers()
 {
-    static const std::array<DemoUser, 3> users{{
+    static const std::array<DemoUser, 5> users{{
         {"admin@quilmo.local", "admin-demo", "1", allRights(), true},
         {"buyer@quilmo.local",
          "buyer-demo",
@@ -56,6 +56,17 @@ const std::array<DemoUser, 3> &demoUsers()
          {u"can_view_prod"_s, u"can_manage_prod"_s, u"can_prod_report"_s, u"can_prod_cut"_s,
           u"can_prod_mech"_s, u"can_prod_weld"_s, u"can_prod_asm"_s, u"can_prod_asup"_s, u"can_create_task"_s,
           u"can_hr_tab"_s, u"can_hr_tab_prod"_s},
+         false},
+        {"hr@quilmo.local",
+         "hr-demo",
+         "6",
+         {u"can_view_hr"_s, u"can_view_hr_pay"_s, u"can_hr_hire"_s, u"can_hr_official"_s, u"can_hr_skud"_s,
+          u"can_hr_memo"_s},
+         false},
+        {"director@quilmo.local",
+         "director-demo",
+         "7",
+         {u"can_view_hr"_s, u"can_hr_approve"_s, u"can_hr_exec"_s, u"can_hr_gen"_s, u"can_hr_tab_dir"_s},
          false},
     }};
     return users;
@@ -107,6 +118,18 @@ LocalServer::Answer ownName(const LocalServer::Request &request)
 }
 
 } // namespace
+
+bool Demo::hasRight(const QString &email, const QString &right)
+{
+    const DemoUser *user = findUser(email.trimmed());
+    return user && user->rights.contains(right);
+}
+
+bool Demo::isSuperAdmin(const QString &email)
+{
+    const DemoUser *user = findUser(email.trimmed());
+    return user && user->superAdmin;
+}
 
 // The login and the own name; avatars and presence are the home panel's demo.
 void Demo::installLogin(LocalServer &server)

@@ -1,0 +1,537 @@
+#include "hr/hr_employee_dialog.h"
+
+#include "core/records/dict_api.h"
+#include "core/ui/dialog_wait.h"
+#include "core/ui/theme.h"
+#include "hr/hr_api.h"
+#include "hr/hr_form_fields.h"
+#include "hr/hr_icons.h"
+#include "shared/money.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const auto kCasual = u"Приходящий"_s;
+constexpr int kWidth = 640;
+
+QLineEdit *input(const QString &hint, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setPlaceholderText(hint);
+    return edit;
+}
+
+QString moneyInput(double amount)
+{
+    return amount > 0 ? moneyToWire(moneyFull(amount)) : QString();
+}
+
+QStringList namesOf(const QList<HrDept> &depts)
+{
+    QStringList names;
+    for (const HrDept &dept : depts)
+        names << dept.name;
+    return names;
+}
+
+} // namespace
+
+HrEmployeeDialog::HrEmployeeDialog(const QString &actorEmail, std::optional<HrEmployee> employee,
+                                   bool canSeePay, QWidget *parent)
+    : QDialog(parent), m_actorEmail(actorEmail), m_employee(std::move(employee)), m_canSeePay(canSeePay)
+{
+    setModal(true);
+    setWindowTitle(m_employee ? u"Карточка сотрудника"_s : u"Новый сотрудник"_s);
+    setMinimumWidth(kWidth);
+    buildForm();
+
+    const HrEmployee e = m_employee.value_or(HrEmployee{});
+    m_fio->setText(e.fio);
+    m_phone->setText(e.phone);
+    m_userEmail->setText(e.userEmail);
+    m_note->setPlainText(e.note);
+    m_razryad->setText(e.razryad);
+    m_vacationStart->setText(e.vacationStart > 0 ? HrEmployee::showDays(e.vacationStart) : QString());
+    m_debtStart->setText(e.debtStart != 0 ? moneyFull(e.debtStart) : QString());
+    m_position->setChoices({}, e.position);
+    m_dept->setChoices({}, e.dept);
+    m_birth->setValue(e.birthDate);
+    m_hire->setValue(e.hireDate);
+    m_officialDate->setValue(e.officialDate);
+    m_official->setChecked(e.official);
+    m_schedule = e.schedule;
+    m_scheduleChips->setValue(e.schedule.trimmed());
+    if (m_canSeePay) {
+        m_rate->setText(moneyInput(e.rate));
+        m_officialSalary->setText(moneyInput(e.officialSalary));
+        m_payMode->setValue(e.payMode);
+    }
+    refreshChief();
+    refresh();
+}
+
+void HrEmployeeDialog::buildForm()
+{
+    auto *outer = new QVBoxLayout(this);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *form = new QWidget(scroll);
+    auto *column = new QVBoxLayout(form);
+    column->setSpacing(10);
+    const bool creating = !m_employee;
+
+    m_fio = input(u"Иванов Иван Иванович"_s, form);
+    m_fio->setObjectName(u"fio"_s);
+    column->addWidget(hrCaptioned(u"Фамилия, имя, отчество *"_s, m_fio, form));
+
+    // The personnel number is the server's: shown, never edited or sent.
+    auto *tabBox = new QFrame(form);
+    tabBox->setObjectName(u"tabBox"_s);
+    tabBox->setStyleSheet(
+        u"#tabBox { border: 1px solid %1; border-radius: 6px; }"_s.arg(Theme::css(Theme::kBorder)));
+    auto *tabRow = new QHBoxLayout(tabBox);
+    tabRow->setContentsMargins(10, 6, 10, 6);
+    auto *tabText = new QLabel(tabBox);
+    tabText->setTextFormat(Qt::PlainText);
+    tabText->setObjectName(u"tabNum"_s);
+    QString tabNote;
+    const QString tabNum = m_employee ? m_employee->tabNum.trimmed() : QString();
+    if (creating) {
+        tabText->setText(u"✦ Присвоится автоматически"_s);
+        tabText->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+        tabNote = u"Номер выдаётся системой, сквозной нумерацией. Вручную его не задают."_s;
+    } else if (!tabNum.isEmpty()) {
+        auto *tag = new QLabel(tabBox);
+        tag->setPixmap(hrIcon(HrIcon::Badge, Theme::kTextSecondary).pixmap(16, 16));
+        tabRow->addWidget(tag);
+        tabText->setText(tabNum);
+        tabText->setFont(Theme::bodyFont(14, QFont::Bold));
+        tabNote = u"Номер выдан системой и не меняется."_s;
+    } else {
+        tabText->setText(u"Не присвоен"_s);
+        tabText->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+        tabNote = u"Сотрудник заведён до перехода на автоматическую нумерацию — номера у него нет."_s;
+    }
+    tabRow->addWidget(tabText, 1);
+    auto *tabColumn = new QWidget(form);
+    auto *tabLayout = new QVBoxLayout(tabColumn);
+    tabLayout->setContentsMargins(0, 0, 0, 0);
+    tabLayout->addWidget(hrCaptioned(u"Табельный номер"_s, tabBox, tabColumn));
+    tabLayout->addWidget(hrNote(tabNote, tabColumn));
+    const QDate today = QDate::currentDate();
+    m_birth = new HrDateField(u"Дата рождения"_s, QDate(1940, 1, 1), today, form);
+    m_birth->setObjectName(u"birthDate"_s);
+    auto *row2 = new QHBoxLayout;
+    row2->addWidget(tabColumn, 1);
+    row2->addWidget(hrCaptioned(u"Дата рождения"_s, m_birth, form), 1, Qt::AlignTop);
+    column->addLayout(row2);
+
+    m_position = new HrDictCombo({.hint = u"Выберите должность"_s,
+                                  .emptyHint = u"Справочник должностей пуст — заполните в Настройках"_s},
+                                 form);
+    m_position->setObjectName(u"position"_s);
+    connect(m_position, &HrDictCombo::valueChosen, this, [this] { refreshChief(); });
+    m_razryad = input(u"например, 4"_s, form);
+    m_razryad->setObjectName(u"razryad"_s);
+    auto *row3 = new QHBoxLayout;
+    row3->addWidget(hrCaptioned(u"Должность"_s, m_position, form), 3);
+    row3->addWidget(hrCaptioned(u"Разряд"_s, m_razryad, form), 2);
+    column->addLayout(row3);
+    column->addWidget(hrNote(u"Разряд заполняется не всем: у рабочих специальностей он есть, у инженеров и "
+                             u"руководителей его не бывает. Оставьте пустым, если разряда нет."_s,
+                             form));
+
+    m_dept = new HrDictCombo({.hint = u"Выберите участок"_s,
+                              .emptyHint = u"Справочник «Заказчики» пуст — заведите участки в Настройках"_s,
+                              .redWhenEmpty = true},
+                             form);
+    m_dept->setObjectName(u"dept"_s);
+    column->addWidget(hrCaptioned(u"Участок (обязательно)"_s, m_dept, form));
+    column->addWidget(hrNote(u"Это справочник «Заказчики» — тот же, что в снабжении: АСУП, УТО, УМО, СВАРу и "
+                             u"прочие. Второй справочник заводить не нужно. Без участка человек не попадёт в "
+                             u"табель."_s,
+                             form));
+
+    m_scheduleChips = new HrScheduleChips(form);
+    m_scheduleChips->setObjectName(u"schedule"_s);
+    connect(m_scheduleChips, &HrScheduleChips::chosen, this, [this](const QString &schedule) {
+        m_schedule = schedule;
+        if (schedule == kCasual && m_payMode->value() == u"calendar")
+            m_payMode->setValue(u"hour"_s);
+        refresh();
+    });
+    column->addWidget(hrCaptioned(u"График работы *"_s, m_scheduleChips, form));
+    m_scheduleNote = hrNote({}, form);
+    column->addWidget(m_scheduleNote);
+
+    m_vacationStart = input(u"например, 14 или 12,5"_s, form);
+    m_vacationStart->setObjectName(u"vacationStart"_s);
+    column->addWidget(hrCaptioned(u"Неотгулянный отпуск на дату приёма, дней"_s, m_vacationStart, form));
+    column->addWidget(hrNote(
+        creating ? u"Только для людей, перенесённых из прежней программы. Новому сотруднику оставьте пусто — "
+                   u"отпуск начнёт копиться сам, по 2,33 дня за каждый отработанный месяц."_s
+                 : u"Дни, накопленные ДО перехода на КВИЛМО. Текущий остаток считается сам и показан в "
+                   u"карточке — это поле его не заменяет, а только задаёт начало отсчёта."_s,
+        form));
+
+    m_debtStart = input(u"например, 300 или 1 250,50; долг сотрудника — со знаком -"_s, form);
+    m_debtStart->setObjectName(u"debtStart"_s);
+    column->addWidget(hrCaptioned(u"Долг предприятия перед сотрудником, ₽"_s,
+                                  m_debtStart, form));
+    column->addWidget(
+        hrNote(u"Сколько предприятие должно человеку на его первый рабочий день — хвост из "
+               u"прежней программы. Учтётся ОДИН раз, в расчёте за месяц приёма: сумма по табелю "
+               u"плюс этот долг. Новому сотруднику оставьте пусто."_s,
+               form));
+
+    m_hire = new HrDateField(u"Дата приёма"_s, QDate(1990, 1, 1), today.addDays(365), form);
+    m_hire->setObjectName(u"hireDate"_s);
+    m_phone = input(u"+7 ..."_s, form);
+    m_phone->setObjectName(u"phone"_s);
+    auto *row8 = new QHBoxLayout;
+    row8->addWidget(hrCaptioned(u"Дата приёма"_s, m_hire, form), 1);
+    row8->addWidget(hrCaptioned(u"Телефон"_s, m_phone, form), 1);
+    column->addLayout(row8);
+
+    m_userEmail = input(u"ivanov@quilmo.ru"_s, form);
+    m_userEmail->setObjectName(u"userEmail"_s);
+    column->addWidget(hrCaptioned(u"Учётная запись КВИЛМО (если есть)"_s, m_userEmail, form));
+    column->addWidget(
+        hrNote(u"Необязательно. Заполняется только тем, кто заходит в приложение: подтянутся фото "
+               u"и отметка «в сети». Рабочие завода учётных записей не имеют — поле для них "
+               u"остаётся пустым."_s,
+               form));
+
+    m_chief = new HrDictCombo({.hint = u"Не указан"_s,
+                               .emptyHint = u"Справочник должностей пуст"_s,
+                               .missingMarker = u"  ·  нет в справочнике"_s,
+                               .noneItem = u"Не указан"_s},
+                              form);
+    m_chief->setObjectName(u"chief"_s);
+    connect(m_chief, &HrDictCombo::valueChosen, this, [this] { refresh(); });
+    column->addWidget(hrCaptioned(u"Должность непосредственного руководителя"_s, m_chief, form));
+    m_chiefHint = hrNote({}, form);
+    m_chiefHint->setObjectName(u"chiefHint"_s);
+    column->addWidget(m_chiefHint);
+
+    m_official = new QCheckBox(u"Требуется официальное трудоустройство"_s, form);
+    m_official->setObjectName(u"official"_s);
+    m_official->setStyleSheet(u"QCheckBox { border: 1px solid %1; border-radius: 6px; padding: 8px; }"_s.arg(
+        Theme::css(Theme::kBorder)));
+    connect(m_official, &QCheckBox::toggled, this, [this] { refresh(); });
+    column->addWidget(m_official);
+    m_officialDate =
+        new HrDateField(u"Дата официального приёма *"_s, QDate(1990, 1, 1), today.addDays(365), form);
+    m_officialDate->setObjectName(u"officialDate"_s);
+    m_officialDateBox = new QWidget(form);
+    auto *officialLayout = new QVBoxLayout(m_officialDateBox);
+    officialLayout->setContentsMargins(0, 0, 0, 0);
+    officialLayout->addWidget(
+        hrCaptioned(u"Дата официального приёма *"_s, m_officialDate, m_officialDateBox));
+    officialLayout->addWidget(
+        hrNote(u"Это НЕ дата приёма на работу. Дата приёма — когда человек вышел работать, "
+               u"эта — когда его провели в 1С. Числа обычно разные."_s,
+               m_officialDateBox));
+    column->addWidget(m_officialDateBox);
+
+    column->addWidget(buildPayBlock(form));
+
+    m_note = new QPlainTextEdit(form);
+    m_note->setObjectName(u"note"_s);
+    m_note->setFixedHeight(m_note->fontMetrics().lineSpacing() * 2 + 16);
+    column->addWidget(hrCaptioned(u"Примечание"_s, m_note, form));
+
+    m_errorLabel = new QLabel(form);
+    m_errorLabel->setObjectName(u"error"_s);
+    m_errorLabel->setTextFormat(Qt::PlainText);
+    m_errorLabel->setWordWrap(true);
+    m_errorLabel->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kAccent)));
+    column->addWidget(m_errorLabel);
+    column->addStretch(1);
+    scroll->setWidget(form);
+    outer->addWidget(scroll, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    m_cancel = new QPushButton(u"Отмена"_s, this);
+    m_cancel->setObjectName(u"cancel"_s);
+    m_cancel->setAutoDefault(false);
+    m_saveButton = new QPushButton(u"Сохранить"_s, this);
+    m_saveButton->setObjectName(u"save"_s);
+    m_saveButton->setAutoDefault(false);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_saveButton, &QPushButton::clicked, this, [this] { save(); });
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_saveButton);
+    outer->addLayout(buttons);
+    resize(kWidth, 720);
+}
+
+QWidget *HrEmployeeDialog::buildPayBlock(QWidget *parent)
+{
+    auto *block = new QWidget(parent);
+    block->setObjectName(u"payBlock"_s);
+    auto *column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_payMode = new HrPayModeButtons(block);
+    m_payMode->setObjectName(u"payMode"_s);
+    connect(m_payMode, &HrPayModeButtons::changed, this, [this] { refresh(); });
+    column->addWidget(hrCaptioned(u"Порядок начисления заработной платы"_s, m_payMode, block));
+    m_casualPayNote =
+        hrNote(u"У графика «Приходящий» оплата только почасовая: оклад считается от нормы месяца, "
+               u"а нормы у него нет."_s,
+               block);
+    column->addWidget(m_casualPayNote);
+
+    m_rateBox = new QWidget(block);
+    auto *rateLayout = new QVBoxLayout(m_rateBox);
+    rateLayout->setContentsMargins(0, 0, 0, 0);
+    m_rateCaption = new QLabel(m_rateBox);
+    m_rateCaption->setObjectName(u"rateCaption"_s);
+    m_rateCaption->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    m_rate = input({}, m_rateBox);
+    m_rate->setObjectName(u"rate"_s);
+    rateLayout->addWidget(m_rateCaption);
+    rateLayout->addWidget(m_rate);
+    column->addWidget(m_rateBox);
+
+    m_officialSalaryBox = new QWidget(block);
+    auto *salaryLayout = new QVBoxLayout(m_officialSalaryBox);
+    salaryLayout->setContentsMargins(0, 0, 0, 0);
+    m_officialSalary = input(u"40000"_s, m_officialSalaryBox);
+    m_officialSalary->setObjectName(u"officialSalary"_s);
+    salaryLayout->addWidget(hrCaptioned(u"Официальная заработная плата, ₽"_s,
+                                        m_officialSalary, m_officialSalaryBox));
+    salaryLayout->addWidget(hrNote(u"Та, что уходит в бухгалтерию. При приёме через заявку её заполняет "
+                                   u"согласующий; здесь можно поправить."_s,
+                                   m_officialSalaryBox));
+    column->addWidget(m_officialSalaryBox);
+    column->addWidget(hrNote(u"Здесь задаются только условия оплаты. Отработанные часы и расчёт к выплате "
+                             u"появятся в отдельном блоке расчёта зарплаты."_s,
+                             block));
+    block->setVisible(m_canSeePay);
+    return block;
+}
+
+void HrEmployeeDialog::refresh()
+{
+    const bool casual = m_schedule.trimmed() == kCasual;
+    m_scheduleNote->setText(
+        casual
+            ? u"Приходящий получает только за отработанные часы. Нормы месяца у него нет, производственный "
+              u"календарь и план выходов ему не нужны, отпуск не начисляется, а из надбавок остаётся одна "
+              u"командировка ×1,5. Оплата только почасовая."_s
+            : u"По графику берётся норма часов: у пятидневки — из производственного календаря, у сменного "
+              u"3/3 — из плана выходов."_s);
+    const bool official = m_official->isChecked();
+    m_officialDateBox->setVisible(official);
+    m_payMode->setCasual(casual);
+    m_casualPayNote->setVisible(casual);
+    const QString mode = m_payMode->value();
+    m_rateBox->setVisible(!mode.isEmpty());
+    const bool hourly = mode == u"hour";
+    m_rateCaption->setText(hourly ? u"Ставка за час, ₽"_s
+                                  : u"Оклад за месяц, ₽"_s);
+    m_rate->setPlaceholderText(hourly ? u"300"_s : u"40000"_s);
+    m_officialSalaryBox->setVisible(official);
+
+    const QString chief = m_chief->value().trimmed();
+    if (chief.isEmpty()) {
+        m_chiefHint->setText(u"Привязка идёт к должности, а не к человеку: сменится начальник — подчинённых "
+                             u"переделывать не придётся."_s);
+    } else if (m_employee && m_employee->chiefPosition.trimmed() == chief &&
+               !m_employee->chiefName.trimmed().isEmpty()) {
+        m_chiefHint->setText(u"Сейчас эту должность занимает: "_s + m_employee->chiefName.trimmed());
+    } else {
+        m_chiefHint->setText(
+            u"Сейчас на карточке будет показана только должность. ФИО появится само, как только "
+            u"человека на неё оформят."_s);
+    }
+
+    m_errorLabel->setText(m_error);
+    m_errorLabel->setVisible(!m_error.isEmpty());
+    m_saveButton->setText(m_saving ? u"Сохраняю…"_s : u"Сохранить"_s);
+    m_saveButton->setEnabled(!m_saving);
+    m_cancel->setEnabled(!m_saving);
+}
+
+void HrEmployeeDialog::refreshChief()
+{
+    // A chief's position is never the person's own.
+    const QString own = m_position->value().trimmed();
+    QStringList choices;
+    for (const QString &position : m_positions) {
+        if (position.trimmed() != own)
+            choices << position;
+    }
+    const QString current =
+        m_chief->count() > 0 ? m_chief->value() : (m_employee ? m_employee->chiefPosition : QString());
+    m_chief->setChoices(choices, current);
+    refresh();
+}
+
+void HrEmployeeDialog::setError(const QString &error)
+{
+    m_error = error;
+    refresh();
+}
+
+void HrEmployeeDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    loadPositions();
+    loadDepts();
+}
+
+QCoro::Task<> HrEmployeeDialog::loadPositions()
+{
+    QPointer self(this);
+    const QString kind = u"dolzhnost"_s;
+    const QList<DictItem> items = co_await ApiClient::dictList(kind);
+    if (!self || !isVisible())
+        co_return;
+    m_positions.clear();
+    for (const DictItem &item : items)
+        m_positions << item.name;
+    m_position->setChoices(m_positions, m_position->value());
+    refreshChief();
+}
+
+QCoro::Task<> HrEmployeeDialog::loadDepts()
+{
+    QPointer self(this);
+    const QList<HrDept> depts = co_await HrApi::depts(m_actorEmail);
+    if (!self || !isVisible())
+        co_return;
+    m_dept->setChoices(namesOf(depts), m_dept->value());
+}
+
+Api::JsonBody HrEmployeeDialog::body() const
+{
+    const bool official = m_official->isChecked();
+    const QString mode = m_payMode->value();
+    Api::JsonBody body;
+    body.add(u"fio"_s, m_fio->text().trimmed())
+        .add(u"birthDate"_s, m_birth->value())
+        .add(u"position"_s, m_position->value())
+        .add(u"razryad"_s, m_razryad->text().trimmed())
+        .add(u"phone"_s, m_phone->text().trimmed())
+        .add(u"hireDate"_s, m_hire->value())
+        .add(u"userEmail"_s, m_userEmail->text().trimmed())
+        .add(u"note"_s, m_note->toPlainText().trimmed());
+    // Without the pay right the pay keys stay out: the server keeps what it has.
+    if (m_canSeePay) {
+        body.add(u"payMode"_s, mode)
+            .add(u"rate"_s, mode.isEmpty() ? QJsonValue(0) : QJsonValue(moneyToWire(m_rate->text())))
+            .add(u"officialSalary"_s,
+                 official ? QJsonValue(moneyToWire(m_officialSalary->text())) : QJsonValue(0));
+    }
+    body.add(u"chiefPosition"_s, m_chief->value())
+        .add(u"schedule"_s, m_schedule)
+        .add(u"vacationStart"_s, moneyToWire(m_vacationStart->text()))
+        .add(u"debtStart"_s, moneyToWire(m_debtStart->text()))
+        .add(u"officialDate"_s, official ? m_officialDate->value() : QString())
+        .add(u"official"_s, official)
+        .add(u"dept"_s, m_dept->value());
+    return body;
+}
+
+QCoro::Task<> HrEmployeeDialog::save()
+{
+    if (m_saving)
+        co_return;
+    const QString schedule = m_schedule;
+    if (schedule != u"5/2" && schedule != u"3/3" && schedule != kCasual) {
+        setError(HrApi::errorText(u"bad_schedule"_s));
+        co_return;
+    }
+    if (m_official->isChecked() && m_officialDate->value().trimmed().isEmpty()) {
+        setError(HrApi::errorText(u"bad_official_date"_s));
+        co_return;
+    }
+    m_saving = true;
+    setError({});
+    QPointer self(this);
+    const Api::JsonBody fields = body();
+    QJsonObject answer;
+    if (m_employee) {
+        answer = co_await HrApi::update(m_actorEmail, m_employee->id, fields);
+    } else {
+        answer = co_await HrApi::add(m_actorEmail, fields);
+        if (!self || !isVisible())
+            co_return;
+        if (!HrApi::isOk(answer) && Api::asText(answer.value(u"error")) == u"duplicate_fio") {
+            const QJsonObject existing = answer.value(u"existing").toObject();
+            const bool again = co_await askDuplicate(existing);
+            if (!self || !isVisible())
+                co_return;
+            if (!again) {
+                m_saving = false;
+                refresh();
+                co_return;
+            }
+            answer = co_await HrApi::add(m_actorEmail, fields, true);
+        }
+    }
+    if (!self || !isVisible())
+        co_return;
+    if (HrApi::isOk(answer)) {
+        m_saving = false;
+        accept();
+        co_return;
+    }
+    m_saving = false;
+    setError(HrApi::errorText(Api::asText(answer.value(u"error"))));
+}
+
+QCoro::Task<bool> HrEmployeeDialog::askDuplicate(const QJsonObject &existing)
+{
+    const HrEmployee other = HrEmployee::fromJson(existing);
+    QString text = u"В списке уже числится "_s + other.fio;
+    if (!other.position.isEmpty())
+        text += u", "_s + other.position;
+    if (!other.birthDate.isEmpty())
+        text += u", "_s + HrEmployee::showDate(other.birthDate);
+    text += u".\n\nЭто другой человек — полный тёзка?"_s;
+    auto *box = new QMessageBox(this);
+    box->setObjectName(u"duplicateQuestion"_s);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowTitle(u"Такой сотрудник уже есть"_s);
+    box->setText(text);
+    box->setTextFormat(Qt::PlainText);
+    box->addButton(u"Отмена"_s, QMessageBox::RejectRole);
+    auto *yes = box->addButton(u"Да, это другой человек"_s, QMessageBox::AcceptRole);
+    yes->setObjectName(u"yes"_s);
+    QPointer<QAbstractButton> yesButton(yes);
+    bool answeredYes = false;
+    connect(box, &QMessageBox::buttonClicked, this,
+            [&answeredYes, yesButton](QAbstractButton *button) { answeredYes = button == yesButton; });
+    box->open();
+    co_await DialogClosed(box);
+    co_return answeredYes;
+}
+
+void HrEmployeeDialog::reject()
+{
+    // Escape and "Отмена" wait while a save is on its way.
+    if (m_saving)
+        return;
+    QDialog::reject();
+}

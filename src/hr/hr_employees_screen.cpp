@@ -1,0 +1,348 @@
+#include "hr/hr_employees_screen.h"
+
+#include "core/realtime/delayed_reload.h"
+#include "core/realtime/realtime.h"
+#include "core/ui/dialog_wait.h"
+#include "core/ui/navigator.h"
+#include "core/ui/theme.h"
+#include "hr/hr_api.h"
+#include "hr/hr_employee_dialog.h"
+#include "hr/hr_employee_screen.h"
+#include "hr/hr_employees_table.h"
+#include "hr/hr_export.h"
+#include "hr/hr_icons.h"
+#include "hr/hr_snack.h"
+#include "hr/hr_title_bar.h"
+#include "shared/export_brand.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSet>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kSearchWidth = 320;
+constexpr int kMargin = 20;
+
+QLabel *centredNote(const QString &text, const QColor &color, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setStyleSheet(u"color: %1;"_s.arg(Theme::css(color)));
+    return label;
+}
+
+// The departments named by the loaded records, trimmed, once each, by their lower-case texts.
+QStringList deptsOf(const QList<HrEmployee> &records)
+{
+    QSet<QString> seen;
+    QStringList depts;
+    for (const HrEmployee &e : records) {
+        const QString dept = e.dept.trimmed();
+        if (!dept.isEmpty() && !seen.contains(dept)) {
+            seen.insert(dept);
+            depts << dept;
+        }
+    }
+    std::sort(depts.begin(), depts.end(),
+              [](const QString &a, const QString &b) { return a.toLower() < b.toLower(); });
+    return depts;
+}
+
+} // namespace
+
+HrEmployeesScreen::HrEmployeesScreen(const QString &actorEmail, QWidget *parent)
+    : QWidget(parent), m_email(actorEmail)
+{
+    setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(hrTitleBar(this, u"Сотрудники"_s));
+
+    auto *page = new QWidget(this);
+    auto *pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(kMargin, 12, kMargin, 0);
+    pageLayout->addWidget(buildToolbar());
+    auto *rule = new QFrame(page);
+    rule->setFrameShape(QFrame::HLine);
+    rule->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kBorder)));
+    pageLayout->addWidget(rule);
+
+    m_body = new QStackedWidget(page);
+    m_errorLabel = centredNote({}, Theme::kAccent, m_body);
+    m_errorLabel->setObjectName(u"error"_s);
+    m_emptyLabel = centredNote({}, Theme::kTextSecondary, m_body);
+    m_emptyLabel->setObjectName(u"empty"_s);
+    auto *progress = new QProgressBar(m_body);
+    progress->setRange(0, 0);
+    progress->setTextVisible(false);
+    progress->setMaximumSize(240, 4);
+    m_progress = new QWidget(m_body);
+    auto *progressLayout = new QVBoxLayout(m_progress);
+    progressLayout->addWidget(progress, 0, Qt::AlignCenter);
+
+    m_tablePage = new QWidget(m_body);
+    auto *tableLayout = new QVBoxLayout(m_tablePage);
+    tableLayout->setContentsMargins(0, 0, 0, 0);
+    tableLayout->setSpacing(4);
+    m_list = new QListView(m_tablePage);
+    m_list->setObjectName(u"table"_s);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setUniformItemSizes(true);
+    m_list->setMouseTracking(true);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setStyleSheet(u"QListView { background: transparent; }"_s);
+    m_list->viewport()->setAutoFillBackground(false);
+    m_list->setCursor(Qt::PointingHandCursor);
+    m_model = new HrEmployeesModel(m_list);
+    m_list->setModel(m_model);
+    m_list->setItemDelegate(new HrEmployeeDelegate(m_list));
+    m_header = new HrEmployeesHeader(m_list, m_tablePage);
+    tableLayout->addWidget(m_header);
+    tableLayout->addWidget(m_list, 1);
+    connect(m_list, &QListView::clicked, this,
+            [this](const QModelIndex &index) { openCard(m_model->at(index.row()).id); });
+
+    for (QWidget *w : {static_cast<QWidget *>(m_errorLabel), static_cast<QWidget *>(m_emptyLabel), m_progress,
+                       m_tablePage})
+        m_body->addWidget(w);
+    pageLayout->addWidget(m_body, 1);
+    layout->addWidget(page, 1);
+
+    m_reload = new DelayedReload(this, [this] { load(); });
+    refreshToolbar();
+    refreshBody();
+}
+
+QWidget *HrEmployeesScreen::buildToolbar()
+{
+    auto *bar = new QWidget(this);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 8);
+    row->setSpacing(10);
+
+    m_search = new QLineEdit(bar);
+    m_search->setObjectName(u"search"_s);
+    m_search->setFixedWidth(kSearchWidth);
+    m_search->setPlaceholderText(u"Поиск: ФИО, должность, табельный, телефон"_s);
+    m_search->setClearButtonEnabled(true);
+    m_search->addAction(hrIcon(HrIcon::Search, Theme::kTextSecondary), QLineEdit::LeadingPosition);
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_filter.search = text;
+        refilter();
+    });
+    row->addWidget(m_search);
+
+    m_deptPicker = new QComboBox(bar);
+    m_deptPicker->setObjectName(u"dept"_s);
+    connect(m_deptPicker, &QComboBox::activated, this, [this](int index) {
+        m_filter.dept = m_deptPicker->itemData(index).toString();
+        refilter();
+    });
+    row->addWidget(m_deptPicker);
+
+    m_sortPicker = new QComboBox(bar);
+    m_sortPicker->setObjectName(u"sort"_s);
+    for (const auto &[text, key] : {std::pair{u"По фамилии, А-Я"_s, u"fio"_s},
+                                    {u"По участку"_s, u"dept"_s},
+                                    {u"По табельному номеру"_s, u"tab"_s},
+                                    {u"По подчинённости"_s, u"level"_s}})
+        m_sortPicker->addItem(text, key);
+    m_sortPicker->setCurrentIndex(m_sortPicker->findData(m_filter.sortKey));
+    connect(m_sortPicker, &QComboBox::activated, this, [this](int index) {
+        m_filter.sortKey = m_sortPicker->itemData(index).toString();
+        refilter();
+    });
+    row->addWidget(m_sortPicker);
+
+    m_counter = new QLabel(bar);
+    m_counter->setObjectName(u"counter"_s);
+    m_counter->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    row->addWidget(m_counter);
+
+    m_firedBox = new QCheckBox(u"Показывать уволенных"_s, bar);
+    m_firedBox->setObjectName(u"withFired"_s);
+    connect(m_firedBox, &QCheckBox::toggled, this, [this](bool on) {
+        m_showFired = on;
+        m_loading = true;
+        refreshBody();
+        load();
+    });
+    row->addWidget(m_firedBox);
+
+    m_noDeptBox = new QCheckBox(bar);
+    m_noDeptBox->setObjectName(u"withoutDept"_s);
+    m_noDeptBox->setStyleSheet(u"QCheckBox { color: %1; }"_s.arg(Theme::css(Theme::kAccent)));
+    connect(m_noDeptBox, &QCheckBox::toggled, this, [this](bool on) {
+        m_filter.withoutDept = on;
+        refilter();
+    });
+    row->addWidget(m_noDeptBox);
+    row->addStretch(1);
+
+    m_exportButton = new QPushButton(bar);
+    m_exportButton->setObjectName(u"export"_s);
+    connect(m_exportButton, &QPushButton::clicked, this, [this] { exportList(); });
+    row->addWidget(m_exportButton);
+
+    m_addButton = new QPushButton(hrIcon(HrIcon::PersonAdd, Theme::kText), u"Добавить сотрудника"_s, bar);
+    m_addButton->setObjectName(u"add"_s);
+    connect(m_addButton, &QPushButton::clicked, this, [this] { addEmployee(); });
+    row->addWidget(m_addButton);
+    m_addNote = new QLabel(u"Заводит сотрудников супер-админ. Остальные — обходным листом."_s, bar);
+    m_addNote->setObjectName(u"addNote"_s);
+    m_addNote->setStyleSheet(
+        u"QLabel { color: %1; border: 1px solid %2; border-radius: 6px; padding: 4px 8px; }"_s.arg(
+            Theme::css(Theme::kTextSecondary), Theme::css(Theme::kBorder)));
+    row->addWidget(m_addNote);
+    return bar;
+}
+
+const QList<HrEmployee> &HrEmployeesScreen::visible() const
+{
+    return m_model->records();
+}
+
+void HrEmployeesScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    m_reload->watch(Realtime::hrRev);
+    load();
+}
+
+QCoro::Task<> HrEmployeesScreen::load()
+{
+    QPointer self(this);
+    const auto ticket = m_loads.take();
+    const HrListResult result = co_await HrApi::employees(m_email, m_showFired);
+    if (!self || !m_loads.isLatest(ticket))
+        co_return;
+    m_loading = false;
+    m_records = result.items;
+    m_canSeePay = result.canSeePay;
+    m_canEdit = result.canEdit;
+    m_error = result.ok ? QString() : HrApi::errorText(result.error);
+    refreshToolbar();
+    refilter();
+}
+
+void HrEmployeesScreen::refilter()
+{
+    // A reload or a keystroke keeps the reader where he was in the list.
+    const int scroll = m_list->verticalScrollBar()->value();
+    m_model->setRecords(hrVisible(m_records, m_filter), m_canSeePay, QDate::currentDate());
+    m_header->setWithPay(m_canSeePay);
+    m_list->verticalScrollBar()->setValue(scroll);
+    m_counter->setText(u"Показано: "_s + QString::number(m_model->rowCount()));
+    refreshBody();
+}
+
+void HrEmployeesScreen::refreshToolbar()
+{
+    // The department picker and the "without department" box stay while their filter is set, even when the
+    // loaded records no longer call for them: a filter in force always has a control that lifts it.
+    QStringList depts = deptsOf(m_records);
+    if (!m_filter.dept.isEmpty() && !depts.contains(m_filter.dept))
+        depts.prepend(m_filter.dept);
+    m_deptPicker->clear();
+    m_deptPicker->addItem(u"Все участки"_s, QString());
+    for (const QString &dept : depts)
+        m_deptPicker->addItem(dept, dept);
+    m_deptPicker->setCurrentIndex(std::max(0, m_deptPicker->findData(m_filter.dept)));
+    m_deptPicker->setVisible(deptsOf(m_records).size() >= 2 || !m_filter.dept.isEmpty());
+
+    const auto withoutDept = std::count_if(m_records.cbegin(), m_records.cend(),
+                                           [](const HrEmployee &e) { return !e.hasDept() && !e.isFired(); });
+    m_noDeptBox->setText(u"Только без участка ("_s + QString::number(withoutDept) + u")"_s);
+    m_noDeptBox->setVisible(withoutDept > 0 || m_filter.withoutDept);
+
+    m_exportButton->setEnabled(!m_exporting);
+    m_exportButton->setText(m_exporting ? u"Готовлю…"_s : u"Выгрузить"_s);
+    m_exportButton->setIcon(hrIcon(m_exporting ? HrIcon::Hourglass : HrIcon::Download, Theme::kText));
+    m_addButton->setVisible(m_canEdit);
+    m_addNote->setVisible(!m_canEdit);
+}
+
+void HrEmployeesScreen::refreshBody()
+{
+    if (!m_error.isEmpty()) {
+        m_errorLabel->setText(m_error);
+        m_body->setCurrentWidget(m_errorLabel);
+    } else if (m_loading) {
+        m_body->setCurrentWidget(m_progress);
+    } else if (m_model->rowCount() == 0) {
+        m_emptyLabel->setText(m_filter.search.trimmed().isEmpty() ? u"Сотрудников пока нет."_s
+                                                                  : u"Никого не найдено."_s);
+        m_body->setCurrentWidget(m_emptyLabel);
+    } else {
+        m_body->setCurrentWidget(m_tablePage);
+    }
+}
+
+QCoro::Task<> HrEmployeesScreen::openCard(qint64 id)
+{
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        co_return;
+    QPointer self(this);
+    auto *card = new HrEmployeeScreen(m_email, id);
+    co_await navigator->pushForResult(card);
+    if (self)
+        load();
+}
+
+QCoro::Task<> HrEmployeesScreen::addEmployee()
+{
+    QPointer self(this);
+    auto *dialog = new HrEmployeeDialog(m_email, std::nullopt, m_canSeePay, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    const int result = co_await DialogClosed(dialog);
+    if (self && result == QDialog::Accepted)
+        load();
+}
+
+QCoro::Task<> HrEmployeesScreen::exportList()
+{
+    if (m_model->rowCount() == 0) {
+        hrSnack(this, u"На экране пусто — выгружать нечего."_s);
+        co_return;
+    }
+    QPointer self(this);
+    const QString question = u"Как выгрузить список?"_s;
+    const auto format = co_await askExportFormat(this, question);
+    if (!self || !format)
+        co_return;
+    m_exporting = true;
+    refreshToolbar();
+    const QList<HrEmployee> records = m_model->records();
+    const HrExportScope scope{m_filter.dept, m_canSeePay};
+    const auto message = *format == QLatin1StringView(kExportExcel)
+                             ? saveHrExcel(this, records, m_email, scope)
+                             : printHrRegistry(records, m_email, scope);
+    m_exporting = false;
+    refreshToolbar();
+    if (message)
+        hrSnack(this, *message);
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/net/load_generation.h"
+#include "hr/hr_employee.h"
+#include "hr/hr_visible.h"
+
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+class DelayedReload;
+class HrEmployeesHeader;
+class HrEmployeesModel;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPushButton;
+class QStackedWidget;
+
+// "Сотрудники": the staff register with search, filters, four orders, dismissed people on request, pay where
+// the server allows it, the cards, adding a person and the export.
+class HrEmployeesScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit HrEmployeesScreen(const QString &actorEmail, QWidget *parent = nullptr);
+
+    // What the list shows now, in its order (the export takes the same).
+    const QList<HrEmployee> &visible() const;
+    QString errorText() const { return m_error; }
+    bool isLoading() const { return m_loading; }
+    bool canSeePay() const { return m_canSeePay; }
+    bool canEdit() const { return m_canEdit; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QCoro::Task<> load();
+    QCoro::Task<> openCard(qint64 id);
+    QCoro::Task<> addEmployee();
+    QCoro::Task<> exportList();
+    void refilter();
+    void refreshToolbar();
+    void refreshBody();
+    QWidget *buildToolbar();
+
+    const QString m_email;
+    QList<HrEmployee> m_records;
+    HrRegisterFilter m_filter;
+    bool m_loading = true;
+    bool m_showFired = false;
+    bool m_canSeePay = false;
+    bool m_canEdit = false;
+    bool m_exporting = false;
+    bool m_started = false;
+    QString m_error;
+    LoadGeneration m_loads;
+    DelayedReload *m_reload = nullptr;
+
+    QLineEdit *m_search = nullptr;
+    QComboBox *m_deptPicker = nullptr;
+    QComboBox *m_sortPicker = nullptr;
+    QLabel *m_counter = nullptr;
+    QCheckBox *m_firedBox = nullptr;
+    QCheckBox *m_noDeptBox = nullptr;
+    QPushButton *m_exportButton = nullptr;
+    QPushButton *m_addButton = nullptr;
+    QLabel *m_addNote = nullptr;
+    QStackedWidget *m_body = nullptr;
+    QLabel *m_errorLabel = nullptr;
+    QLabel *m_emptyLabel = nullptr;
+    QWidget *m_progress = nullptr;
+    QWidget *m_tablePage = nullptr;
+    HrEmployeesHeader *m_header = nullptr;
+    QListView *m_list = nullptr;
+    HrEmployeesModel *m_model = nullptr;
+};

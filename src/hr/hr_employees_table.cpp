@@ -1,0 +1,240 @@
+#include "hr/hr_employees_table.h"
+
+#include "core/ui/theme.h"
+#include "hr/hr_icons.h"
+#include "shared/money.h"
+
+#include <QListView>
+#include <QPainter>
+#include <QScrollBar>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qreal kTabWidth = 54;
+constexpr qreal kCellPad = 12;
+constexpr qreal kIconSize = 16;
+constexpr int kShares[] = {32, 24, 18, 16, 26};
+
+QColor levelColor(int level)
+{
+    switch (level) {
+    case 5:
+        return Theme::kAccent;
+    case 4:
+        return Theme::kAmber;
+    case 3:
+        return Theme::kBlue;
+    default:
+        return Theme::kTextSecondary;
+    }
+}
+
+QFont font(qreal size, QFont::Weight weight = QFont::Normal)
+{
+    return Theme::bodyFont(size, weight);
+}
+
+// Draws text left-aligned and vertically centred in [x, x + width), cut with an ellipsis; gives its width.
+qreal drawText(QPainter &p, const QRectF &row, qreal x, qreal width, const QString &text, const QFont &f,
+               const QColor &color)
+{
+    if (width <= 0)
+        return 0;
+    p.setFont(f);
+    p.setPen(color);
+    const QFontMetricsF metrics(f);
+    const QString shown = metrics.elidedText(text, Qt::ElideRight, width);
+    p.drawText(QRectF(x, row.top(), width, row.height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
+    return metrics.horizontalAdvance(shown);
+}
+
+// A small capital label framed in its colour; gives its width.
+qreal chip(QPainter &p, const QRectF &row, qreal x, const QString &label, const QColor &color)
+{
+    const QFont f = font(10, QFont::Bold);
+    const QFontMetricsF metrics(f);
+    const QString text = label.toUpper();
+    const QRectF box(x, row.center().y() - 9, metrics.horizontalAdvance(text) + 12, 18);
+    p.setPen(QPen(color, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    p.setFont(f);
+    p.drawText(box, Qt::AlignCenter, text);
+    return box.width();
+}
+
+void payCell(QPainter &p, const QRectF &row, qreal x, qreal width, const HrEmployee &e)
+{
+    if (e.payMode.isEmpty()) {
+        QFont f = font(13);
+        f.setItalic(true);
+        drawText(p, row, x, width, u"ставка не задана"_s, f, Theme::kOrange);
+        return;
+    }
+    const bool hourly = e.payMode == u"hour";
+    paintHrIcon(p, hourly ? HrIcon::Clock : HrIcon::Calendar,
+                QRectF(x, row.center().y() - kIconSize / 2, kIconSize, kIconSize), Theme::kTextSecondary);
+    const qreal textX = x + kIconSize + 6;
+    drawText(p, row, textX, width - (textX - x),
+             moneyShort(e.rate) + (hourly ? u" ₽/час"_s : u" ₽/мес"_s), font(13), Theme::kText);
+}
+
+} // namespace
+
+QList<std::pair<qreal, qreal>> hrEmployeeColumns(qreal width, bool withPay)
+{
+    const int count = withPay ? 5 : 4;
+    int total = 0;
+    for (int i = 0; i < count; ++i)
+        total += kShares[i];
+    QList<std::pair<qreal, qreal>> spans{{0, kTabWidth}};
+    const qreal rest = std::max<qreal>(0, width - kTabWidth);
+    qreal x = kTabWidth;
+    for (int i = 0; i < count; ++i) {
+        const qreal w = rest * kShares[i] / total;
+        spans.append({x, w});
+        x += w;
+    }
+    return spans;
+}
+
+void HrEmployeesModel::setRecords(QList<HrEmployee> records, bool withPay, const QDate &today)
+{
+    beginResetModel();
+    m_records = std::move(records);
+    m_withPay = withPay;
+    m_today = today;
+    endResetModel();
+}
+
+int HrEmployeesModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_records.size());
+}
+
+QVariant HrEmployeesModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_records.size())
+        return {};
+    const HrEmployee &e = m_records.at(index.row());
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+        return e.fio;
+    if (role == Qt::UserRole)
+        return e.id;
+    return {};
+}
+
+QSize HrEmployeeDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+{
+    return {option.rect.width(), kRowHeight + kRowGap};
+}
+
+void HrEmployeeDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                               const QModelIndex &index) const
+{
+    const auto *model = qobject_cast<const HrEmployeesModel *>(index.model());
+    if (!model)
+        return;
+    const HrEmployee &e = model->at(index.row());
+    QPainter &p = *painter;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF card = QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -kRowGap - 0.5);
+    const bool hovered = option.state & QStyle::State_MouseOver;
+    Theme::paintCard(p, card, 8, hovered ? Theme::kTextSecondary : Theme::kBorder);
+
+    const auto spans = hrEmployeeColumns(card.width(), model->withPay());
+    const auto cell = [&](int i) {
+        return std::pair{card.left() + spans[i].first + kCellPad, spans[i].second - 2 * kCellPad};
+    };
+
+    auto [x, w] = cell(0);
+    drawText(p, card, x, w, e.tabNum.isEmpty() ? u"—"_s : e.tabNum, font(13), Theme::kTextSecondary);
+
+    // Name, then the marks that follow it; the name gives way to the marks when the column is narrow.
+    std::tie(x, w) = cell(1);
+    const bool cake = e.birthdayToday(model->today());
+    qreal marks = (cake ? kIconSize + 6 : 0);
+    const QFontMetricsF chipMetrics(font(10, QFont::Bold));
+    if (e.isFired())
+        marks += chipMetrics.horizontalAdvance(u"УВОЛЕН"_s) + 18;
+    if (e.isDraft())
+        marks += chipMetrics.horizontalAdvance(u"ЧЕРНОВИК"_s) + 18;
+    QFont nameFont = font(14, QFont::DemiBold);
+    nameFont.setStrikeOut(e.isFired());
+    qreal after = x + drawText(p, card, x, std::max<qreal>(0, w - marks), e.fio, nameFont,
+                               e.isFired() ? Theme::kTextSecondary : Theme::kText);
+    if (cake) {
+        paintHrIcon(p, HrIcon::Cake,
+                    QRectF(after + 6, card.center().y() - kIconSize / 2, kIconSize, kIconSize),
+                    Theme::kOrange);
+        after += kIconSize + 6;
+    }
+    if (e.isFired())
+        after += 6 + chip(p, card, after + 6, u"Уволен"_s, Theme::kTextSecondary);
+    if (e.isDraft())
+        chip(p, card, after + 6, u"Черновик"_s, Theme::kOrange);
+
+    std::tie(x, w) = cell(2);
+    if (e.positionLevel > 1) {
+        p.fillRect(QRectF(x, card.center().y() - 8, 3, 16), levelColor(e.positionLevel));
+        x += 9;
+        w -= 9;
+    }
+    drawText(p, card, x, w, e.position.isEmpty() ? u"—"_s : e.position,
+             font(13, e.positionLevel >= 2 ? QFont::Bold : QFont::Normal), Theme::kText);
+
+    std::tie(x, w) = cell(3);
+    if (e.hasDept())
+        drawText(p, card, x, w, e.dept, font(13), Theme::kText);
+    else
+        drawText(p, card, x, w, u"не задан"_s, font(13, QFont::DemiBold), Theme::kAccent);
+
+    std::tie(x, w) = cell(4);
+    const int age = e.age(model->today());
+    drawText(p, card, x, w,
+             age < 0 ? u"—"_s : HrEmployee::showDate(e.birthDate) + u"  ·  "_s + QString::number(age),
+             font(13), Theme::kTextSecondary);
+
+    if (model->withPay()) {
+        std::tie(x, w) = cell(5);
+        payCell(p, card, x, w, e);
+    }
+    p.restore();
+}
+
+HrEmployeesHeader::HrEmployeesHeader(QListView *view, QWidget *parent) : QWidget(parent), m_view(view)
+{
+    setFixedHeight(28);
+}
+
+void HrEmployeesHeader::setWithPay(bool withPay)
+{
+    m_withPay = withPay;
+    update();
+}
+
+QStringList HrEmployeesHeader::captions() const
+{
+    QStringList list{u"ТАБ. №"_s, u"ФАМИЛИЯ, ИМЯ, ОТЧЕСТВО"_s, u"ДОЛЖНОСТЬ"_s, u"УЧАСТОК"_s,
+                     u"ДАТА РОЖДЕНИЯ"_s};
+    if (m_withPay)
+        list << u"ОПЛАТА ТРУДА"_s;
+    return list;
+}
+
+void HrEmployeesHeader::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    // The rows are as wide as the view's viewport; the header follows it so the columns line up.
+    const qreal width = m_view->viewport()->width();
+    const qreal left = mapFromGlobal(m_view->viewport()->mapToGlobal(QPoint(0, 0))).x();
+    const auto spans = hrEmployeeColumns(width, m_withPay);
+    const QStringList texts = captions();
+    const QRectF row(left, 0, width, height());
+    for (int i = 0; i < texts.size(); ++i)
+        drawText(p, row, left + spans[i].first + kCellPad, spans[i].second - 2 * kCellPad, texts[i],
+                 Theme::captionFont(12, QFont::Medium), Theme::kTextSecondary);
+}

@@ -1,0 +1,252 @@
+#include "hr/hr_form_fields.h"
+
+#include "core/ui/theme.h"
+#include "hr/hr_employee.h"
+#include "hr/hr_icons.h"
+#include "shared/q_date_picker.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const auto kCasual = u"Приходящий"_s;
+
+QString chipStyle(bool chosen)
+{
+    return u"QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 14px; "
+           u"padding: 5px 14px; font-weight: %4; } QPushButton:disabled { color: %5; }"_s.arg(
+               Theme::css(Theme::kText), Theme::css(chosen ? Theme::kSurfaceHover : Theme::kSurface),
+               Theme::css(chosen ? Theme::kAccent : Theme::kBorder), chosen ? u"bold"_s : u"normal"_s,
+               Theme::css(Theme::kBorder));
+}
+
+} // namespace
+
+HrDictCombo::HrDictCombo(Options options, QWidget *parent) : QComboBox(parent), m_options(std::move(options))
+{
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        restyle();
+        Q_EMIT valueChosen(itemData(index).toString());
+    });
+    setChoices({}, {});
+}
+
+void HrDictCombo::setChoices(const QStringList &values, const QString &current)
+{
+    m_values = values;
+    clear();
+    if (!m_options.noneItem.isEmpty())
+        addItem(m_options.noneItem, QString());
+    if (!current.isEmpty() && !values.contains(current)) {
+        addItem(current + m_options.missingMarker, current);
+        setItemData(count() - 1, Theme::kAmber, Qt::ForegroundRole);
+    }
+    for (const QString &value : values)
+        addItem(value, value);
+    setPlaceholderText(values.isEmpty() && !m_options.emptyHint.isEmpty() ? m_options.emptyHint
+                                                                          : m_options.hint);
+    setCurrentIndex(current.isEmpty() && m_options.noneItem.isEmpty() ? -1 : findData(current));
+    restyle();
+}
+
+QString HrDictCombo::value() const
+{
+    return currentIndex() < 0 ? QString() : currentData().toString();
+}
+
+QStringList HrDictCombo::shownItems() const
+{
+    QStringList items;
+    for (int i = 0; i < count(); ++i)
+        items << itemText(i);
+    return items;
+}
+
+void HrDictCombo::restyle()
+{
+    const bool amber = currentIndex() >= 0 && itemData(currentIndex(), Qt::ForegroundRole).isValid();
+    const bool red = m_options.redWhenEmpty && value().isEmpty();
+    QString style;
+    if (amber)
+        style += u"QComboBox { color: %1; }"_s.arg(Theme::css(Theme::kAmber));
+    if (red)
+        style += u"QComboBox { border: 1px solid %1; border-radius: 4px; }"_s.arg(Theme::css(Theme::kAccent));
+    setStyleSheet(style);
+}
+
+HrDateField::HrDateField(const QString &caption, const QDate &first, const QDate &last, QWidget *parent)
+    : QFrame(parent), m_caption(caption), m_first(first), m_last(last)
+{
+    setObjectName(u"dateField"_s);
+    setCursor(Qt::PointingHandCursor);
+    setStyleSheet(
+        u"#dateField { border: 1px solid %1; border-radius: 6px; }"_s.arg(Theme::css(Theme::kBorder)));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 6, 6, 6);
+    auto *icon = new QLabel(this);
+    icon->setPixmap(hrIcon(HrIcon::Calendar, Theme::kTextSecondary).pixmap(18, 18));
+    m_text = new QLabel(this);
+    m_clear = new QToolButton(this);
+    m_clear->setText(u"✕"_s);
+    m_clear->setAutoRaise(true);
+    m_clear->setToolTip(u"Очистить"_s);
+    connect(m_clear, &QToolButton::clicked, this, [this] {
+        setValue({});
+        Q_EMIT changed(m_value);
+    });
+    row->addWidget(icon);
+    row->addWidget(m_text, 1);
+    row->addWidget(m_clear);
+    refresh();
+}
+
+void HrDateField::setValue(const QString &iso)
+{
+    m_value = iso;
+    refresh();
+}
+
+QString HrDateField::shownText() const
+{
+    return m_text->text();
+}
+
+QDate HrDateField::initialDate() const
+{
+    if (const auto date = HrEmployee::parseDate(m_value))
+        return *date;
+    return m_caption.contains(u"рождения") ? QDate(1990, 1, 1) : QDate::currentDate();
+}
+
+void HrDateField::refresh()
+{
+    const bool empty = m_value.isEmpty();
+    m_text->setText(empty ? u"не указана"_s : HrEmployee::showDate(m_value));
+    m_text->setStyleSheet(u"color: %1;"_s.arg(Theme::css(empty ? Theme::kTextSecondary : Theme::kText)));
+    m_clear->setVisible(!empty);
+}
+
+void HrDateField::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    pick();
+}
+
+QCoro::Task<> HrDateField::pick()
+{
+    QPointer self(this);
+    const QDateTime first(m_first, QTime(0, 0));
+    const QDateTime last(m_last, QTime(0, 0));
+    const QDateTime initial(initialDate(), QTime(0, 0));
+    const QString title = m_caption;
+    const auto picked = co_await pickDateDoubleClick(this, first, initial, last, title);
+    if (!self || !picked)
+        co_return;
+    setValue(HrEmployee::toIso(picked->date()));
+    Q_EMIT changed(m_value);
+}
+
+HrScheduleChips::HrScheduleChips(QWidget *parent) : QWidget(parent)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    for (const QString &schedule : {u"5/2"_s, u"3/3"_s, kCasual}) {
+        auto *chip = new QPushButton(HrApi::scheduleTitle(schedule), this);
+        chip->setProperty("schedule", schedule);
+        chip->setCursor(Qt::PointingHandCursor);
+        connect(chip, &QPushButton::clicked, this, [this, schedule] {
+            setValue(schedule);
+            Q_EMIT chosen(schedule);
+        });
+        m_chips << chip;
+        row->addWidget(chip);
+    }
+    row->addStretch(1);
+    refresh();
+}
+
+void HrScheduleChips::setValue(const QString &schedule)
+{
+    m_value = schedule;
+    refresh();
+}
+
+void HrScheduleChips::refresh()
+{
+    for (QPushButton *chip : m_chips)
+        chip->setStyleSheet(chipStyle(chip->property("schedule").toString() == m_value));
+}
+
+HrPayModeButtons::HrPayModeButtons(QWidget *parent) : QWidget(parent)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_calendar = new QPushButton(hrIcon(HrIcon::Calendar, Theme::kText), u"Оклад"_s, this);
+    m_hour = new QPushButton(hrIcon(HrIcon::Clock, Theme::kText), u"Почасово"_s, this);
+    connect(m_calendar, &QPushButton::clicked, this, [this] { tap(u"calendar"_s); });
+    connect(m_hour, &QPushButton::clicked, this, [this] { tap(u"hour"_s); });
+    row->addWidget(m_calendar, 1);
+    row->addWidget(m_hour, 1);
+    refresh();
+}
+
+void HrPayModeButtons::setValue(const QString &mode)
+{
+    m_value = mode;
+    refresh();
+}
+
+void HrPayModeButtons::setCasual(bool casual)
+{
+    m_casual = casual;
+    refresh();
+}
+
+void HrPayModeButtons::tap(const QString &mode)
+{
+    if (m_casual && mode == u"calendar")
+        return;
+    setValue(m_value == mode ? QString() : mode);
+    Q_EMIT changed(m_value);
+}
+
+void HrPayModeButtons::refresh()
+{
+    m_calendar->setStyleSheet(chipStyle(m_value == u"calendar"));
+    m_hour->setStyleSheet(chipStyle(m_value == u"hour"));
+    m_calendar->setEnabled(!m_casual);
+}
+
+QWidget *hrCaptioned(const QString &caption, QWidget *control, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto *label = new QLabel(caption, box);
+    label->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    column->addWidget(label);
+    control->setParent(box);
+    column->addWidget(control);
+    return box;
+}
+
+QLabel *hrNote(const QString &text, QWidget *parent)
+{
+    auto *note = new QLabel(text, parent);
+    note->setTextFormat(Qt::PlainText);
+    note->setWordWrap(true);
+    note->setFont(Theme::bodyFont(12));
+    note->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    return note;
+}

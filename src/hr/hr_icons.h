@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QRectF>
+
+class QPainter;
+
+// Line icons of the HR screens, painted in code on a 24 × 24 grid so they need no emoji font.
+enum class HrIcon {
+    Badge,
+    ClipboardTick,
+    CalendarPage,
+    Document,
+    Umbrella,
+    ListTick,
+    Search,
+    Download,
+    Hourglass,
+    PersonAdd,
+    Cake,
+    Clock,
+    Calendar
+};
+
+void paintHrIcon(QPainter &painter, HrIcon icon, const QRectF &box, const QColor &color);
+QIcon hrIcon(HrIcon icon, const QColor &color, int size = 18);
