@@ -73,6 +73,7 @@ HrEmployeeDialog::HrEmployeeDialog(const QString &actorEmail, std::optional<HrEm
     m_officialDate->setValue(e.officialDate);
     m_official->setChecked(e.official);
     m_schedule = e.schedule;
+    m_chiefPosition = e.chiefPosition;
     m_scheduleChips->setValue(e.schedule.trimmed());
     if (m_canSeePay) {
         m_rate->setText(moneyInput(e.rate));
@@ -222,7 +223,10 @@ void HrEmployeeDialog::buildForm()
                                .noneItem = u"Не указан"_s},
                               form);
     m_chief->setObjectName(u"chief"_s);
-    connect(m_chief, &HrDictCombo::valueChosen, this, [this] { refresh(); });
+    connect(m_chief, &HrDictCombo::valueChosen, this, [this](const QString &chief) {
+        m_chiefPosition = chief;
+        refresh();
+    });
     column->addWidget(hrCaptioned(u"Должность непосредственного руководителя"_s, m_chief, form));
     m_chiefHint = hrNote({}, form);
     m_chiefHint->setObjectName(u"chiefHint"_s);
@@ -349,7 +353,7 @@ void HrEmployeeDialog::refresh()
     m_rate->setPlaceholderText(hourly ? u"300"_s : u"40000"_s);
     m_officialSalaryBox->setVisible(official);
 
-    const QString chief = m_chief->value().trimmed();
+    const QString chief = m_chiefPosition.trimmed();
     if (chief.isEmpty()) {
         m_chiefHint->setText(u"Привязка идёт к должности, а не к человеку: сменится начальник — подчинённых "
                              u"переделывать не придётся."_s);
@@ -378,9 +382,7 @@ void HrEmployeeDialog::refreshChief()
         if (position.trimmed() != own)
             choices << position;
     }
-    const QString current =
-        m_chief->count() > 0 ? m_chief->value() : (m_employee ? m_employee->chiefPosition : QString());
-    m_chief->setChoices(choices, current);
+    m_chief->setChoices(choices, m_chiefPosition);
     refresh();
 }
 
@@ -443,7 +445,7 @@ Api::JsonBody HrEmployeeDialog::body() const
             .add(u"officialSalary"_s,
                  official ? QJsonValue(moneyToWire(m_officialSalary->text())) : QJsonValue(0));
     }
-    body.add(u"chiefPosition"_s, m_chief->value())
+    body.add(u"chiefPosition"_s, m_chiefPosition)
         .add(u"schedule"_s, m_schedule)
         .add(u"vacationStart"_s, moneyToWire(m_vacationStart->text()))
         .add(u"debtStart"_s, moneyToWire(m_debtStart->text()))

@@ -56,6 +56,7 @@ private:
     const bool m_canSeePay;
     QStringList m_positions;
     QString m_schedule;
+    QString m_chiefPosition;
     bool m_saving = false;
     bool m_started = false;
     QString m_error;

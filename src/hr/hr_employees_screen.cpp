@@ -155,6 +155,7 @@ QWidget *HrEmployeesScreen::buildToolbar()
     m_deptPicker->setObjectName(u"dept"_s);
     connect(m_deptPicker, &QComboBox::activated, this, [this](int index) {
         m_filter.dept = m_deptPicker->itemData(index).toString();
+        refreshToolbar();
         refilter();
     });
     row->addWidget(m_deptPicker);
@@ -193,6 +194,7 @@ QWidget *HrEmployeesScreen::buildToolbar()
     m_noDeptBox->setStyleSheet(u"QCheckBox { color: %1; }"_s.arg(Theme::css(Theme::kAccent)));
     connect(m_noDeptBox, &QCheckBox::toggled, this, [this](bool on) {
         m_filter.withoutDept = on;
+        refreshToolbar();
         refilter();
     });
     row->addWidget(m_noDeptBox);
@@ -253,6 +255,7 @@ void HrEmployeesScreen::refilter()
     const int scroll = m_list->verticalScrollBar()->value();
     m_model->setRecords(hrVisible(m_records, m_filter), m_canSeePay, QDate::currentDate());
     m_header->setWithPay(m_canSeePay);
+    m_list->doItemsLayout(); // the scroll range follows the new rows now, not at the next paint
     m_list->verticalScrollBar()->setValue(scroll);
     m_counter->setText(u"Показано: "_s + QString::number(m_model->rowCount()));
     refreshBody();

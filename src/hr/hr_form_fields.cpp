@@ -54,7 +54,9 @@ void HrDictCombo::setChoices(const QStringList &values, const QString &current)
         addItem(value, value);
     setPlaceholderText(values.isEmpty() && !m_options.emptyHint.isEmpty() ? m_options.emptyHint
                                                                           : m_options.hint);
-    setCurrentIndex(current.isEmpty() && m_options.noneItem.isEmpty() ? -1 : findData(current));
+    // Nothing chosen shows the hint; so does an empty dictionary, even where "none" could be chosen.
+    const bool hint = current.isEmpty() && (m_options.noneItem.isEmpty() || values.isEmpty());
+    setCurrentIndex(hint ? -1 : findData(current));
     restyle();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -221,15 +222,17 @@ void TestHrEmployeeDialog::duplicateQuestion()
     dialog->findChild<QLineEdit *>(u"fio"_s)->setText(u"Сидоров С."_s);
     chooseSchedule(*dialog, u"5/2"_s);
 
-    const auto answer = [&](bool yes) {
+    QMessageBox *box = nullptr;
+    // Saves and waits for the question; a box answered before may still wait for its deletion, hidden.
+    const auto ask = [&] {
         dialog->findChild<QPushButton *>(u"save"_s)->click();
-        QMessageBox *box = nullptr;
-        QTRY_VERIFY((box = dialog->findChild<QMessageBox *>(u"duplicateQuestion"_s)));
+        QTRY_VERIFY((box = dialog->findChild<QMessageBox *>(u"duplicateQuestion"_s)) && box->isVisible());
         QVERIFY(dialog->isSaving());
         QCOMPARE(box->windowTitle(), u"Такой сотрудник уже есть"_s);
-        return box;
     };
-    QMessageBox *box = answer(false);
+    ask();
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(box->text(),
              u"В списке уже числится Сидоров С., Маляр, 06.05.1990.\n\nЭто другой человек — полный тёзка?"_s);
     buttonWithText(box, u"Отмена"_s)->click();
@@ -238,7 +241,9 @@ void TestHrEmployeeDialog::duplicateQuestion()
     QVERIFY(dialog->isVisible());
     QCOMPARE(env.server.requestsTo(u"/hr/employee/add"_s).size(), 1);
 
-    box = answer(true);
+    ask();
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(box->text(), u"В списке уже числится Сидоров С..\n\nЭто другой человек — полный тёзка?"_s);
     QSignalSpy done(dialog.get(), &QDialog::accepted);
     buttonWithText(box, u"Да, это другой человек"_s)->click();

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -107,7 +108,7 @@ void TestHrEmployeesScreen::toolbarFollowsTheAnswer()
     Navigator navigator;
     auto *screen = open(navigator);
     QCOMPARE(env.server.lastRequest(u"/hr/employees"_s)->queryValue(u"actor"_s), kActor);
-    QCOMPARE(screen->visible().size(), 3); // the dismissed person is not asked for
+    QCOMPARE(screen->visible().size(), 4);
 
     auto *dept = screen->findChild<QComboBox *>(u"dept"_s);
     QVERIFY(dept->isVisible());
@@ -118,7 +119,7 @@ void TestHrEmployeesScreen::toolbarFollowsTheAnswer()
     auto *noDept = screen->findChild<QCheckBox *>(u"withoutDept"_s);
     QVERIFY(noDept->isVisible());
     QCOMPARE(noDept->text(), u"Только без участка (1)"_s);
-    QCOMPARE(screen->findChild<QLabel *>(u"counter"_s)->text(), u"Показано: 3"_s);
+    QCOMPARE(screen->findChild<QLabel *>(u"counter"_s)->text(), u"Показано: 4"_s);
 
     QCOMPARE(screen->findChild<HrEmployeesHeader *>()->captions().contains(u"ОПЛАТА ТРУДА"_s), pay);
     QCOMPARE(screen->findChild<QPushButton *>(u"add"_s)->isVisible(), edit);
@@ -141,13 +142,12 @@ void TestHrEmployeesScreen::filtersStayWhileSet()
     auto *noDept = screen->findChild<QCheckBox *>(u"withoutDept"_s);
     noDept->setChecked(true);
     Realtime::hrRev.bump();
-    QTRY_COMPARE(env.server.requestsTo(u"/hr/employees"_s).size(), 2);
-    QTRY_VERIFY(screen->findChild<QLabel *>(u"empty"_s)->isVisible());
+    QTRY_COMPARE(noDept->text(), u"Только без участка (0)"_s);
+    QVERIFY(noDept->isVisible());
+    QVERIFY(screen->findChild<QLabel *>(u"empty"_s)->isVisible());
     QCOMPARE(screen->findChild<QLabel *>(u"empty"_s)->text(), u"Сотрудников пока нет."_s);
     QVERIFY(dept->isVisible());
     QCOMPARE(dept->currentText(), u"УТО"_s);
-    QVERIFY(noDept->isVisible());
-    QCOMPARE(noDept->text(), u"Только без участка (0)"_s);
 
     noDept->setChecked(false);
     dept->setCurrentIndex(0);

@@ -109,7 +109,7 @@ void TestHrHubScreen::tilesWrap()
 {
     setRights({u"superAdmin"_s});
     HrHubScreen hub(u"a@q"_s, false, false);
-    hub.resize(2 * HrTile::kWidth + 16 + 60, 600);
+    hub.resize(2 * HrTile::kWidth + 16 + 120, 600); // room for two a row, not three
     hub.show();
     QVERIFY(QTest::qWaitForWindowExposed(&hub));
     const auto tiles = hub.tiles();
