@@ -59,9 +59,11 @@ int main(int argc, char **argv)
     const QJsonArray items = QJsonDocument::fromJson(bytes).object().value(u"items").toArray();
     for (const QJsonValue item : items)
         records << HrEmployee::fromJson(item.toObject());
+    report("decode", clock.elapsed());
+    clock.restart();
     const QList<HrEmployee> visible =
         hrVisible(records, HrRegisterFilter{u"сотрудник1"_qs, false, {}, u"level"_qs});
-    report("decode + visible by level with a query", clock.elapsed());
+    report("visible by level with a query", clock.elapsed());
 
     // A keystroke on the register: the visible records anew, the model reset, the list repainted.
     QListView view;

@@ -211,6 +211,8 @@ QWidget *HrEmployeesScreen::buildToolbar()
     row->addWidget(m_addButton);
     m_addNote = new QLabel(u"Заводит сотрудников супер-админ. Остальные — обходным листом."_s, bar);
     m_addNote->setObjectName(u"addNote"_s);
+    m_addNote->setWordWrap(true); // two short lines rather than a note cut off at the window's edge
+    m_addNote->setMaximumWidth(280);
     m_addNote->setStyleSheet(
         u"QLabel { color: %1; border: 1px solid %2; border-radius: 6px; padding: 4px 8px; }"_s.arg(
             Theme::css(Theme::kTextSecondary), Theme::css(Theme::kBorder)));

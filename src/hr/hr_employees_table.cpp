@@ -13,7 +13,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr qreal kTabWidth = 54;
-constexpr qreal kCellPad = 12;
+// Room on either side of a cell's text; the narrow first column keeps less on its right.
+constexpr qreal kCellPad = 10;
+constexpr qreal kFirstCellRightPad = 2;
 constexpr qreal kIconSize = 16;
 constexpr int kShares[] = {32, 24, 18, 16, 26};
 
@@ -81,6 +83,13 @@ void payCell(QPainter &p, const QRectF &row, qreal x, qreal width, const HrEmplo
              moneyShort(e.rate) + (hourly ? u" ₽/час"_s : u" ₽/мес"_s), font(13), Theme::kText);
 }
 
+// Where a cell's text goes: its column's span inside the padding.
+std::pair<qreal, qreal> hrCellSpan(qreal left, const QList<std::pair<qreal, qreal>> &spans, int i)
+{
+    const qreal right = i == 0 ? kFirstCellRightPad : kCellPad;
+    return {left + spans[i].first + kCellPad, spans[i].second - kCellPad - right};
+}
+
 } // namespace
 
 QList<std::pair<qreal, qreal>> hrEmployeeColumns(qreal width, bool withPay)
@@ -146,9 +155,7 @@ void HrEmployeeDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     Theme::paintCard(p, card, 8, hovered ? Theme::kTextSecondary : Theme::kBorder);
 
     const auto spans = hrEmployeeColumns(card.width(), model->withPay());
-    const auto cell = [&](int i) {
-        return std::pair{card.left() + spans[i].first + kCellPad, spans[i].second - 2 * kCellPad};
-    };
+    const auto cell = [&](int i) { return hrCellSpan(card.left(), spans, i); };
 
     auto [x, w] = cell(0);
     drawText(p, card, x, w, e.tabNum.isEmpty() ? u"—"_s : e.tabNum, font(13), Theme::kTextSecondary);
@@ -234,7 +241,8 @@ void HrEmployeesHeader::paintEvent(QPaintEvent *)
     const auto spans = hrEmployeeColumns(width, m_withPay);
     const QStringList texts = captions();
     const QRectF row(left, 0, width, height());
-    for (int i = 0; i < texts.size(); ++i)
-        drawText(p, row, left + spans[i].first + kCellPad, spans[i].second - 2 * kCellPad, texts[i],
-                 Theme::captionFont(12, QFont::Medium), Theme::kTextSecondary);
+    for (int i = 0; i < texts.size(); ++i) {
+        const auto [x, w] = hrCellSpan(left, spans, int(i));
+        drawText(p, row, x, w, texts[i], Theme::captionFont(12, QFont::Medium), Theme::kTextSecondary);
+    }
 }
