@@ -76,7 +76,7 @@ public:
         m_server.on("POST", u"/hr/employee/add"_s, [this](const LocalServer::Request &r) { return add(r); });
         m_server.on("POST", u"/hr/employee/update"_s,
                     [this](const LocalServer::Request &r) { return update(r); });
-        m_server.on("GET", u"/dev/hr-big"_s, [this](const LocalServer::Request &) { return big(); });
+        m_server.on("POST", u"/dev/hr-big"_s, [this](const LocalServer::Request &) { return big(); });
     }
 
 private:
