@@ -5,6 +5,7 @@
 #include "core/ui/dialog_wait.h"
 #include "core/ui/navigator.h"
 #include "core/ui/theme.h"
+#include "core/ui/title_bar.h"
 #include "hr/hr_api.h"
 #include "hr/hr_employee_dialog.h"
 #include "hr/hr_employee_screen.h"
@@ -12,7 +13,6 @@
 #include "hr/hr_export.h"
 #include "hr/hr_icons.h"
 #include "hr/hr_snack.h"
-#include "hr/hr_title_bar.h"
 #include "shared/export_brand.h"
 
 #include <QCheckBox>
@@ -74,7 +74,7 @@ HrEmployeesScreen::HrEmployeesScreen(const QString &actorEmail, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(hrTitleBar(this, u"Сотрудники"_s));
+    layout->addWidget(screenTitleBar(this, u"Сотрудники"_s));
 
     auto *page = new QWidget(this);
     auto *pageLayout = new QVBoxLayout(page);

@@ -5,6 +5,7 @@
 #include "hr/hr_employee_screen.h"
 #include "hr/hr_employees_screen.h"
 #include "hr/hr_employees_table.h"
+#include "support/plain_text_check.h"
 #include "support/test_env.h"
 
 #include <QCheckBox>
@@ -216,6 +217,8 @@ void TestHrEmployeesScreen::failedLoadShowsRedText_data()
     QTest::newRow("refusal") << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"no_permission"_s}},
                                              403)
                              << u"Нет права на раздел «Кадры»."_s;
+    QTest::newRow("unknown code with markup, shown as written")
+        << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, markupText()}}) << markupText();
     QTest::newRow("html with 500") << Answer::raw("<html>500</html>", "text/html", 500)
                                    << u"Сервер прислал ответ, который не удалось прочитать."_s;
 }
@@ -230,6 +233,7 @@ void TestHrEmployeesScreen::failedLoadShowsRedText()
     auto *error = screen->findChild<QLabel *>(u"error"_s);
     QVERIFY(error->isVisible());
     QCOMPARE(error->text(), text);
+    QVERIFY(showsLiterally(screen, text));
     QVERIFY(!screen->findChild<QListView *>(u"table"_s)->isVisible());
     QVERIFY(screen->findChild<QLineEdit *>(u"search"_s)->isEnabled());
 

@@ -29,6 +29,7 @@ void TestDemoControl::statePathsAnswerPostOnly_data()
     QTest::newRow("read") << u"/dev/read?email=admin@quilmo.local"_s;
     QTest::newRow("push") << u"/dev/push?type=chats-updated"_s;
     QTest::newRow("drop") << u"/dev/drop"_s;
+    QTest::newRow("large staff list") << u"/dev/hr-big"_s;
 }
 
 void TestDemoControl::statePathsAnswerPostOnly()

@@ -1,4 +1,4 @@
-#include "hr/hr_title_bar.h"
+#include "core/ui/title_bar.h"
 
 #include "core/ui/app_bell.h"
 #include "core/ui/navigator.h"
@@ -14,7 +14,7 @@ namespace {
 constexpr int kBarHeight = 56;
 } // namespace
 
-QWidget *hrTitleBar(QWidget *screen, const QString &title)
+QWidget *screenTitleBar(QWidget *screen, const QString &title)
 {
     auto *bar = new QWidget(screen);
     bar->setObjectName(u"titleBar"_s);
