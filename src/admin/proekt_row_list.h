@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/records/dict_records.h"
+
+#include <QAbstractListModel>
+#include <QStyledItemDelegate>
+
+// The visible project numbers, in the server's order.
+class ProektRowModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void setRows(const QList<ProektItem> &entries, const QList<int> &rows);
+    const ProektItem &entry(int row) const { return m_entries.at(m_rows.at(row)); }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+private:
+    QList<ProektItem> m_entries;
+    QList<int> m_rows;
+};
+
+// Where the parts of one row sit. A revision without a live base gets the link chip, a linked one the line
+// naming its base; the bin only where the entry may be deleted here.
+struct ProektRowLayout
+{
+    QRect num;
+    QRect badge;
+    QRect chip;   // the link chip; empty when none
+    QRect parent; // the "основа …" line; empty when none
+    QRect bin;    // empty when the entry may not be deleted here
+
+    static ProektRowLayout of(const QRect &row, const ProektItem &entry, bool superAdmin);
+    static bool needsLink(const ProektItem &entry);
+    static QString chipText(const ProektItem &entry);
+    static bool deletable(const ProektItem &entry, bool superAdmin);
+};
+
+// Paints a row (the number, the type badge, the link chip or the base line, the bin) and hit-tests the chip
+// and the bin. While busy the chip looks disabled and does nothing; the bin stays active.
+class ProektRowDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void setBusy(bool busy) { m_busy = busy; }
+    void setSuperAdmin(bool superAdmin) { m_superAdmin = superAdmin; }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override;
+
+Q_SIGNALS:
+    void linkRequested(const ProektItem &entry);
+    void deleteRequested(const ProektItem &entry);
+
+private:
+    bool m_busy = false;
+    bool m_superAdmin = false;
+};
