@@ -3,6 +3,7 @@
 #include "admin/admin_icons.h"
 #include "core/ui/theme.h"
 
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -67,4 +68,10 @@ QProgressBar *adminProgress(QWidget *parent)
     progress->setTextVisible(false);
     progress->setFixedSize(kProgressWidth, 4);
     return progress;
+}
+
+int listRowWidth(const QStyleOptionViewItem &option)
+{
+    const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+    return view ? view->viewport()->width() : option.rect.width();
 }

@@ -5,6 +5,7 @@
 class QLabel;
 class QLineEdit;
 class QProgressBar;
+class QStyleOptionViewItem;
 class QPushButton;
 class QWidget;
 
@@ -20,3 +21,5 @@ QPushButton *adminAddButton(QWidget *parent);
 QLabel *adminNote(const QString &text, QWidget *parent);
 // The progress indicator of a list being read.
 QProgressBar *adminProgress(QWidget *parent);
+// The width of a list row: the list's viewport, whether a scroll bar shows or not.
+int listRowWidth(const QStyleOptionViewItem &option);

@@ -1,5 +1,6 @@
 #include "admin/dict_entry_list.h"
 
+#include "admin/admin_controls.h"
 #include "admin/admin_icons.h"
 #include "core/ui/theme.h"
 
@@ -66,7 +67,7 @@ QSize DictEntryDelegate::sizeHint(const QStyleOptionViewItem &option, const QMod
 {
     const auto *model = static_cast<const DictEntryModel *>(index.model());
     const bool twoLines = !secondLine(model->entry(index.row())).isEmpty();
-    return QSize(option.rect.width(), (twoLines ? kTwoLineHeight : kOneLineHeight) + kGap);
+    return QSize(listRowWidth(option), (twoLines ? kTwoLineHeight : kOneLineHeight) + kGap);
 }
 
 void DictEntryDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const

@@ -1,5 +1,6 @@
 #include "admin/proekt_row_list.h"
 
+#include "admin/admin_controls.h"
 #include "admin/admin_icons.h"
 #include "core/ui/theme.h"
 
@@ -119,7 +120,7 @@ ProektRowLayout ProektRowLayout::of(const QRect &row, const ProektItem &entry, b
 
 QSize ProektRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
 {
-    return QSize(option.rect.width(), kRowHeight);
+    return QSize(listRowWidth(option), kRowHeight);
 }
 
 void ProektRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const
