@@ -23,28 +23,6 @@ const auto kNoInn = u"ИНН не указан — поиск по ИНН его
 
 } // namespace
 
-void DictEntryModel::setRows(const QList<DictItem> &entries, const QList<int> &rows)
-{
-    beginResetModel();
-    m_entries = entries;
-    m_rows = rows;
-    endResetModel();
-}
-
-int DictEntryModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-QVariant DictEntryModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= m_rows.size())
-        return {};
-    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-        return entry(index.row()).name;
-    return {};
-}
-
 DictEntryDelegate::DictEntryDelegate(const QString &kind, QObject *parent)
     : QStyledItemDelegate(parent), m_supplier(kind == u"supplier"), m_payer(kind == u"payer")
 {}

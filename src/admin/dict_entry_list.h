@@ -1,29 +1,12 @@
 #pragma once
 
+#include "admin/record_rows_model.h"
 #include "core/records/dict_records.h"
 
-#include <QAbstractListModel>
 #include <QStyledItemDelegate>
 
-// The visible entries of a dictionary, in the server's order.
-class DictEntryModel : public QAbstractListModel
-{
-    Q_OBJECT
-
-public:
-    using QAbstractListModel::QAbstractListModel;
-
-    // entries: the whole dictionary; rows: the positions in it to show.
-    void setRows(const QList<DictItem> &entries, const QList<int> &rows);
-    const DictItem &entry(int row) const { return m_entries.at(m_rows.at(row)); }
-
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-
-private:
-    QList<DictItem> m_entries;
-    QList<int> m_rows;
-};
+// The visible entries, in the server's order.
+using DictEntryModel = RecordRowsModel<DictItem, &DictItem::name>;
 
 // Paints an entry as a card: the name, for suppliers the INN line (or an amber note without one), for payers
 // the full name when there is one; the pencil and the bin at the right, which the delegate hit-tests.

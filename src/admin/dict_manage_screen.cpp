@@ -1,6 +1,7 @@
 #include "admin/dict_manage_screen.h"
 
 #include "admin/admin_controls.h"
+#include "admin/admin_list_area.h"
 #include "admin/dict_edit_dialog.h"
 #include "admin/dict_entry_list.h"
 #include "admin/dict_search.h"
@@ -33,8 +34,6 @@ constexpr int kInnWidth = 190;
 const auto kBadInn = u"ИНН должен состоять из 10 цифр (организация) или 12 (предприниматель)."_s;
 const auto kFirstLoadFailed = u"Не удалось загрузить список.\nПроверьте связь с сервером."_s;
 const auto kReloadFailed = u"Не удалось обновить список. Нет связи с сервером."_s;
-
-enum Page { ProgressPage, MessagePage, ListPage };
 
 } // namespace
 
@@ -94,27 +93,9 @@ DictManageScreen::DictManageScreen(const QString &email, const QString &kind, co
     m_count->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
     content->addWidget(m_count);
 
-    m_body = new QStackedWidget(this);
-    auto *progressPage = new QWidget(m_body);
-    auto *progressLayout = new QVBoxLayout(progressPage);
-    progressLayout->addWidget(adminProgress(progressPage), 0, Qt::AlignCenter);
-    m_message = new QLabel(m_body);
-    m_message->setObjectName(u"message"_s);
-    m_message->setTextFormat(Qt::PlainText);
-    m_message->setAlignment(Qt::AlignCenter);
-    m_message->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
-    m_list = new QListView(m_body);
-    m_list->setObjectName(u"entries"_s);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setMouseTracking(true);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setResizeMode(QListView::Adjust);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setFocusPolicy(Qt::NoFocus);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_body = new AdminListArea(u"entries"_s, this);
+    m_list = m_body->list();
     m_list->setUniformItemSizes(kind != u"payer");
-    m_list->viewport()->setAutoFillBackground(false);
-    m_list->setStyleSheet(u"QListView{background:transparent;}"_s);
     m_model = new DictEntryModel(m_list);
     m_delegate = new DictEntryDelegate(kind, m_list);
     m_list->setModel(m_model);
@@ -123,9 +104,6 @@ DictManageScreen::DictManageScreen(const QString &email, const QString &kind, co
             [this](const DictItem &entry) { edit(entry); });
     connect(m_delegate, &DictEntryDelegate::deleteRequested, this,
             [this](const DictItem &entry) { remove(entry); });
-    m_body->insertWidget(ProgressPage, progressPage);
-    m_body->insertWidget(MessagePage, m_message);
-    m_body->insertWidget(ListPage, m_list);
     content->addWidget(m_body, 1);
 
     refresh();
@@ -160,13 +138,12 @@ void DictManageScreen::refresh()
     m_delegate->setBusy(m_state.busy);
     if (m_state.loading) {
         m_count->setText(u"Загрузка…"_s);
-        m_body->setCurrentIndex(ProgressPage);
+        m_body->showProgress();
         return;
     }
     if (!m_state.loaded) {
         m_count->clear();
-        m_message->setText(kFirstLoadFailed);
-        m_body->setCurrentIndex(MessagePage);
+        m_body->showMessage(kFirstLoadFailed);
         return;
     }
     const QList<int> rows = m_index.visible(m_state.search);
@@ -176,12 +153,10 @@ void DictManageScreen::refresh()
     m_count->setText(count);
     m_model->setRows(m_state.entries, rows);
     if (rows.isEmpty()) {
-        m_message->setText(m_state.entries.isEmpty() ? u"Пока пусто. Добавьте первую запись."_s
-                                                     : u"Ничего не найдено."_s);
-        m_body->setCurrentIndex(MessagePage);
+        m_body->showMessage(m_state.entries.isEmpty() ? u"Пока пусто. Добавьте первую запись."_s
+                                                      : u"Ничего не найдено."_s);
     } else {
-        m_body->setCurrentIndex(ListPage);
-        m_list->viewport()->update();
+        m_body->showList();
     }
 }
 

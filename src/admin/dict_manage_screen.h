@@ -1,5 +1,6 @@
 #pragma once
 
+#include "admin/dict_entry_list.h"
 #include "admin/dict_search.h"
 #include "core/net/load_generation.h"
 #include "core/records/dict_records.h"
@@ -9,12 +10,11 @@
 #include <QCoro/QCoroTask>
 
 class DictEntryDelegate;
-class DictEntryModel;
+class AdminListArea;
 class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
-class QStackedWidget;
 
 // Lists, searches, adds, renames and deletes the entries of one simple server dictionary (suppliers, payers,
 // customers, priorities or positions, told apart by the kind key). The screen checks no rights: the server
@@ -57,8 +57,7 @@ private:
     QLineEdit *m_search = nullptr;
     QPushButton *m_add = nullptr;
     QLabel *m_count = nullptr;
-    QStackedWidget *m_body = nullptr;
-    QLabel *m_message = nullptr;
+    AdminListArea *m_body = nullptr;
     QListView *m_list = nullptr;
     DictEntryModel *m_model = nullptr;
     DictEntryDelegate *m_delegate = nullptr;

@@ -1,6 +1,7 @@
 #include "admin/proekt_manage_screen.h"
 
 #include "admin/admin_controls.h"
+#include "admin/admin_list_area.h"
 #include "admin/proekt_row_list.h"
 #include "core/realtime/realtime.h"
 #include "core/records/dict_api.h"
@@ -38,8 +39,6 @@ const auto kReloadFailed = u"Не удалось обновить список. 
 const auto kClientsNote = u"Клиенты сервиса заводятся, переименовываются и удаляются только в Сервисном "
                           u"отделе → Клиенты (удаляет — "
                           u"только супер-админ). Здесь их нельзя добавить или удалить."_s;
-
-enum Page { ProgressPage, MessagePage, ListPage };
 
 QString chipStyle(bool chosen)
 {
@@ -132,26 +131,9 @@ ProektManageScreen::ProektManageScreen(const QString &email, QWidget *parent) : 
     });
     content->addWidget(m_search);
 
-    m_body = new QStackedWidget(this);
-    auto *progressPage = new QWidget(m_body);
-    auto *progressLayout = new QVBoxLayout(progressPage);
-    progressLayout->addWidget(adminProgress(progressPage), 0, Qt::AlignCenter);
-    m_message = new QLabel(m_body);
-    m_message->setObjectName(u"message"_s);
-    m_message->setTextFormat(Qt::PlainText);
-    m_message->setAlignment(Qt::AlignCenter);
-    m_message->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
-    m_list = new QListView(m_body);
-    m_list->setObjectName(u"rows"_s);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setMouseTracking(true);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setResizeMode(QListView::Adjust);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setFocusPolicy(Qt::NoFocus);
+    m_body = new AdminListArea(u"rows"_s, this);
+    m_list = m_body->list();
     m_list->setUniformItemSizes(true);
-    m_list->viewport()->setAutoFillBackground(false);
-    m_list->setStyleSheet(u"QListView{background:transparent;}"_s);
     m_model = new ProektRowModel(m_list);
     m_delegate = new ProektRowDelegate(m_list);
     m_list->setModel(m_model);
@@ -160,9 +142,6 @@ ProektManageScreen::ProektManageScreen(const QString &email, QWidget *parent) : 
             [this](const ProektItem &entry) { link(entry); });
     connect(m_delegate, &ProektRowDelegate::deleteRequested, this,
             [this](const ProektItem &entry) { remove(entry); });
-    m_body->insertWidget(ProgressPage, progressPage);
-    m_body->insertWidget(MessagePage, m_message);
-    m_body->insertWidget(ListPage, m_list);
     content->addWidget(m_body, 1);
 
     connect(&Realtime::serviceRev, &ObservableInt::changed, this, [this] { load(true); });
@@ -266,23 +245,41 @@ void ProektManageScreen::refresh()
     m_delegate->setBusy(m_state.busy);
     m_delegate->setSuperAdmin(superAdmin);
     if (m_state.loading) {
-        m_body->setCurrentIndex(ProgressPage);
+        m_body->showProgress();
         return;
     }
     if (!m_state.loaded) {
-        m_message->setText(kFirstLoadFailed);
-        m_body->setCurrentIndex(MessagePage);
+        m_body->showMessage(kFirstLoadFailed);
         return;
     }
     const QList<int> rows = m_index.visible(m_state.clientsTab, m_state.search);
     m_model->setRows(m_state.entries, rows);
     if (rows.isEmpty()) {
-        m_message->setText(u"Пока нет номеров проектов."_s);
-        m_body->setCurrentIndex(MessagePage);
+        m_body->showMessage(u"Пока нет номеров проектов."_s);
     } else {
-        m_body->setCurrentIndex(ListPage);
-        m_list->viewport()->update();
+        m_body->showList();
     }
+}
+
+void ProektManageScreen::setBusy(bool busy)
+{
+    m_state.busy = busy;
+    refresh();
+}
+
+QCoro::Task<> ProektManageScreen::settle(bool ok, QString error, QString success)
+{
+    setBusy(false);
+    if (!ok) {
+        // A repeated request that asks again ends without a word.
+        if (!error.isEmpty())
+            QToast::err(this, error);
+        co_return;
+    }
+    QPointer self(this);
+    const bool reloaded = co_await load();
+    if (self && reloaded)
+        QToast::ok(this, success);
 }
 
 QCoro::Task<bool> ProektManageScreen::ask(QString title, QString text, QString confirmLabel)
@@ -298,8 +295,7 @@ QCoro::Task<> ProektManageScreen::add()
     if (number.isEmpty() || m_state.busy)
         co_return;
     QPointer self(this);
-    m_state.busy = true;
-    refresh();
+    setBusy(true);
     const QString type = m_state.type;
     ProektAddResult result = co_await ApiClient::proektAdd(number, type, email);
     if (!self)
@@ -307,8 +303,7 @@ QCoro::Task<> ProektManageScreen::add()
     if (result.baseFound || result.baseMissing) {
         const QString base = result.base;
         const bool found = result.baseFound;
-        m_state.busy = false;
-        refresh();
+        setBusy(false);
         // Named first: a temporary inside a co_await expression is a trap of this compiler.
         const QString title =
             found ? u"Привязать к основе "_s + base + u"?"_s : u"Основа "_s + base + u" не заведена"_s;
@@ -321,24 +316,16 @@ QCoro::Task<> ProektManageScreen::add()
         const bool confirmed = co_await ask(title, text, confirmLabel);
         if (!self || !confirmed)
             co_return;
-        m_state.busy = true;
-        refresh();
+        setBusy(true);
         const ProektAddOptions options{.confirmBase = found, .createBase = !found};
         result = co_await ApiClient::proektAdd(number, type, email, options);
         if (!self)
             co_return;
     }
-    m_state.busy = false;
-    refresh();
-    if (!result.ok) {
-        if (!result.error.isEmpty())
-            QToast::err(this, result.error);
-        co_return;
-    }
-    m_number->clear();
-    const bool reloaded = co_await load();
-    if (self && reloaded)
-        QToast::ok(this, u"Добавлено"_s);
+    if (result.ok)
+        m_number->clear();
+    const QString done = u"Добавлено"_s;
+    co_await settle(result.ok, result.error, done);
 }
 
 QCoro::Task<> ProektManageScreen::link(ProektItem entry)
@@ -346,15 +333,13 @@ QCoro::Task<> ProektManageScreen::link(ProektItem entry)
     if (m_state.busy)
         co_return;
     QPointer self(this);
-    m_state.busy = true;
-    refresh();
+    setBusy(true);
     ProektLinkResult result = co_await ApiClient::proektLink(entry.id, email);
     if (!self)
         co_return;
     if (result.baseMissing) {
         const QString base = result.base;
-        m_state.busy = false;
-        refresh();
+        setBusy(false);
         const QString title = u"Основа "_s + base + u" не заведена"_s;
         const QString text = u"Доработка «"_s + entry.num + u"» относится к основе «"_s + base +
                              u"», но такой основы в справочнике нет.\n\nЗавести её и привязать?"_s;
@@ -362,23 +347,13 @@ QCoro::Task<> ProektManageScreen::link(ProektItem entry)
         const bool confirmed = co_await ask(title, text, confirmLabel);
         if (!self || !confirmed)
             co_return;
-        m_state.busy = true;
-        refresh();
+        setBusy(true);
         result = co_await ApiClient::proektLink(entry.id, email, true);
         if (!self)
             co_return;
     }
-    m_state.busy = false;
-    refresh();
-    if (!result.ok) {
-        if (!result.error.isEmpty())
-            QToast::err(this, result.error);
-        co_return;
-    }
-    const QString base = result.base;
-    const bool reloaded = co_await load();
-    if (self && reloaded)
-        QToast::ok(this, u"Привязано к основе "_s + base);
+    const QString done = u"Привязано к основе "_s + result.base;
+    co_await settle(result.ok, result.error, done);
 }
 
 QCoro::Task<> ProektManageScreen::remove(ProektItem entry)
@@ -392,14 +367,12 @@ QCoro::Task<> ProektManageScreen::remove(ProektItem entry)
     const bool confirmed = co_await confirmDelete(this, title, text, options);
     if (!self || !confirmed || m_state.busy)
         co_return;
-    m_state.busy = true;
-    refresh();
+    setBusy(true);
     ProektDeleteResult result = co_await ApiClient::proektDelete(entry.id, email);
     if (!self)
         co_return;
     if (!result.ok && result.inUse) {
-        m_state.busy = false;
-        refresh();
+        setBusy(false);
         const QString question =
             u"Номер проекта используется в системе.\nВы уверены, что хотите удалить?\n\nЗаписей, где он стоит: "_s +
             QString::number(result.total) + u". В них вместо номера будет написано «Проект удалён»."_s;
@@ -409,20 +382,11 @@ QCoro::Task<> ProektManageScreen::remove(ProektItem entry)
         const bool again = co_await askQuestion(this, inUseTitle, question, yes, no);
         if (!self || !again)
             co_return;
-        m_state.busy = true;
-        refresh();
+        setBusy(true);
         result = co_await ApiClient::proektDelete(entry.id, email, true);
         if (!self)
             co_return;
     }
-    m_state.busy = false;
-    refresh();
-    if (!result.ok) {
-        if (!result.error.isEmpty())
-            QToast::err(this, result.error);
-        co_return;
-    }
-    const bool reloaded = co_await load();
-    if (self && reloaded)
-        QToast::ok(this, u"Удалено"_s);
+    const QString done = u"Удалено"_s;
+    co_await settle(result.ok, result.error, done);
 }

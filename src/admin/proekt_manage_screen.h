@@ -1,6 +1,7 @@
 #pragma once
 
 #include "admin/dict_search.h"
+#include "admin/proekt_row_list.h"
 #include "core/net/load_generation.h"
 #include "core/records/dict_records.h"
 
@@ -9,12 +10,11 @@
 #include <QCoro/QCoroTask>
 
 class ProektRowDelegate;
-class ProektRowModel;
+class AdminListArea;
 class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
-class QStackedWidget;
 
 // The project numbers: bases, revisions linked to their base, special projects (a super administrator's) and
 // the service department's clients, which are only shown here. The server asks before it links a revision or
@@ -33,6 +33,9 @@ private:
     QCoro::Task<bool> load(bool silent = false);
     void refresh();
     int clientCount() const;
+    void setBusy(bool busy);
+    // The end of an action: busy cleared, a refusal as a red toast, a success reloads and says so.
+    QCoro::Task<> settle(bool ok, QString error, QString success);
     QCoro::Task<bool> ask(QString title, QString text, QString confirmLabel);
     QCoro::Task<> add();
     QCoro::Task<> link(ProektItem entry);
@@ -63,8 +66,7 @@ private:
     QPushButton *m_add = nullptr;
     QLabel *m_note = nullptr;
     QLineEdit *m_search = nullptr;
-    QStackedWidget *m_body = nullptr;
-    QLabel *m_message = nullptr;
+    AdminListArea *m_body = nullptr;
     QListView *m_list = nullptr;
     ProektRowModel *m_model = nullptr;
     ProektRowDelegate *m_delegate = nullptr;

@@ -50,28 +50,6 @@ QRect centredIn(const QRect &row, int left, int width, int height)
 
 } // namespace
 
-void ProektRowModel::setRows(const QList<ProektItem> &entries, const QList<int> &rows)
-{
-    beginResetModel();
-    m_entries = entries;
-    m_rows = rows;
-    endResetModel();
-}
-
-int ProektRowModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-QVariant ProektRowModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= m_rows.size())
-        return {};
-    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-        return entry(index.row()).num;
-    return {};
-}
-
 bool ProektRowLayout::needsLink(const ProektItem &entry)
 {
     return entry.subtype == u"dorabotka" && (entry.parentId <= 0 || entry.parentLost);

@@ -1,28 +1,12 @@
 #pragma once
 
+#include "admin/record_rows_model.h"
 #include "core/records/dict_records.h"
 
-#include <QAbstractListModel>
 #include <QStyledItemDelegate>
 
-// The visible project numbers, in the server's order.
-class ProektRowModel : public QAbstractListModel
-{
-    Q_OBJECT
-
-public:
-    using QAbstractListModel::QAbstractListModel;
-
-    void setRows(const QList<ProektItem> &entries, const QList<int> &rows);
-    const ProektItem &entry(int row) const { return m_entries.at(m_rows.at(row)); }
-
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-
-private:
-    QList<ProektItem> m_entries;
-    QList<int> m_rows;
-};
+// The visible entries, in the server's order.
+using ProektRowModel = RecordRowsModel<ProektItem, &ProektItem::num>;
 
 // Where the parts of one row sit. A revision without a live base gets the link chip, a linked one the line
 // naming its base; the bin only where the entry may be deleted here.
