@@ -1,12 +1,12 @@
 #include "core/ui/hub_tile.h"
 
+#include "core/ui/hover_glow.h"
 #include "core/ui/theme.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
-#include <QVariantAnimation>
 
 namespace {
 
@@ -58,16 +58,11 @@ QStringList elidedLines(const QString &text, const QFont &font, int width, int m
 HubTile::HubTile(const Look &look, IconPainter icon, const QString &title, const QString &subtitle,
                  std::function<void()> onTap, QWidget *parent)
     : QWidget(parent), m_look(look), m_icon(std::move(icon)), m_title(title), m_subtitle(subtitle),
-      m_onTap(std::move(onTap)), m_animation(new QVariantAnimation(this))
+      m_onTap(std::move(onTap)), m_glow(new HoverGlow(this, kHoverMillis))
 {
     setFixedSize(look.size);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(title);
-    m_animation->setDuration(kHoverMillis);
-    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        m_glow = value.toReal();
-        update();
-    });
 }
 
 int HubTile::textWidth() const
@@ -85,25 +80,19 @@ QStringList HubTile::shownSubtitle() const
     return elidedLines(m_subtitle, subtitleFont(), textWidth(), m_look.subtitleLines);
 }
 
-void HubTile::setHovered(bool hovered)
+bool HubTile::hovered() const
 {
-    if (hovered == m_hovered)
-        return;
-    m_hovered = hovered;
-    m_animation->stop();
-    m_animation->setStartValue(m_glow);
-    m_animation->setEndValue(hovered ? 1.0 : 0.0);
-    m_animation->start();
+    return m_glow->hovered();
 }
 
 void HubTile::enterEvent(QEnterEvent *)
 {
-    setHovered(true);
+    m_glow->setHovered(true);
 }
 
 void HubTile::leaveEvent(QEvent *)
 {
-    setHovered(false);
+    m_glow->setHovered(false);
 }
 
 void HubTile::mouseReleaseEvent(QMouseEvent *event)
@@ -116,7 +105,7 @@ void HubTile::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    Theme::paintCard(p, rect(), kRadius, Theme::mix(Theme::kBorder, Theme::kAccent, m_glow));
+    Theme::paintCard(p, rect(), kRadius, Theme::mix(Theme::kBorder, Theme::kAccent, m_glow->value()));
 
     const int left = m_look.padding;
     qreal y = m_look.padding;

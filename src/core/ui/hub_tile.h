@@ -4,7 +4,7 @@
 
 #include <functional>
 
-class QVariantAnimation;
+class HoverGlow;
 
 // A clickable tile of the hubs: an icon over a title over a subtitle on a rounded card whose border turns the
 // accent red while the pointer is over it. A click anywhere on it runs its action. It has no pressed, focus
@@ -32,7 +32,7 @@ public:
 
     QString title() const { return m_title; }
     QString subtitle() const { return m_subtitle; }
-    bool hovered() const { return m_hovered; }
+    bool hovered() const;
     // The lines as the tile shows them at its size.
     QStringList shownTitle() const;
     QStringList shownSubtitle() const;
@@ -46,7 +46,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    void setHovered(bool hovered);
     int textWidth() const;
 
     Look m_look;
@@ -54,9 +53,7 @@ private:
     QString m_title;
     QString m_subtitle;
     std::function<void()> m_onTap;
-    bool m_hovered = false;
-    qreal m_glow = 0; // 0 at rest, 1 with the pointer over it, animated between
-    QVariantAnimation *m_animation;
+    HoverGlow *m_glow;
 };
 
 // Lays the text out in lines of at most width pixels, at most maxLines of them, the last one cut with an
