@@ -238,7 +238,7 @@ void Demo::installDicts(LocalServer &server, TaskRename tasks)
     server.on("GET", u"/proekt/list"_s, [store](const LocalServer::Request &) {
         return Answer::json(QJsonObject{{u"ok"_s, true}, {u"items"_s, store->proekty}});
     });
-    server.on("GET", u"/dev/dicts-big"_s, [store](const LocalServer::Request &) {
+    server.on("POST", u"/dev/dicts-big"_s, [store](const LocalServer::Request &) {
         makeBig(*store);
         return Answer::json(QJsonObject{{u"ok"_s, true}});
     });
