@@ -189,6 +189,8 @@ void LocalServer::handle(const Request &request, QTcpSocket *socket, const QHttp
             }
         }
     }
+    if (m_failNext.remove(request.path))
+        handler = [](const Request &) { return Answer::raw("Internal Server Error", "text/plain", 500); };
     const Answer answer =
         handler ? handler(request)
                 : Answer::json(QJsonObject{{QStringLiteral("ok"), false},

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "demo_dict_store.h"
+
 #include <QString>
 
 class LocalServer;
@@ -7,8 +9,11 @@ class LocalServer;
 namespace Demo {
 
 // Dictionaries, the employees that tasks can be assigned to, the procurement option lists and the project
-// numbers.
-void installDicts(LocalServer &server);
+// numbers, with their editing routes; tasks reaches the demo tasks that name suppliers and projects.
+void installDicts(LocalServer &server, TaskRename tasks);
+
+// The server's Russian name of a project subtype.
+QString typeLabelOf(const QString &subtype);
 
 // The demo display name of a login e-mail ("" for a stranger).
 QString employeeName(const QString &email);

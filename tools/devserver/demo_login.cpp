@@ -1,5 +1,6 @@
 #include "demo.h"
 #include "demo_dicts.h"
+#include "demo_users.h"
 
 #include "support/local_server.h"
 
@@ -40,9 +41,9 @@ QStringList allRights()
         u"can_view_service"_s,   u"can_logistics_view"_s,  u"can_logistics"_s};
 }
 
-const std::array<DemoUser, 3> &demoUsers()
+const std::array<DemoUser, 4> &demoUsers()
 {
-    static const std::array<DemoUser, 3> users{{
+    static const std::array<DemoUser, 4> users{{
         {"admin@quilmo.local", "admin-demo", "1", allRights(), true},
         {"buyer@quilmo.local",
          "buyer-demo",
@@ -56,6 +57,11 @@ const std::array<DemoUser, 3> &demoUsers()
          {u"can_view_prod"_s, u"can_manage_prod"_s, u"can_prod_report"_s, u"can_prod_cut"_s,
           u"can_prod_mech"_s, u"can_prod_weld"_s, u"can_prod_asm"_s, u"can_prod_asup"_s, u"can_create_task"_s,
           u"can_hr_tab"_s, u"can_hr_tab_prod"_s},
+         false},
+        {"office@quilmo.local",
+         "office-demo",
+         "6",
+         {u"can_view_settings"_s, u"can_manage_access"_s, u"can_manage_dicts"_s, u"can_view_logs"_s},
          false},
     }};
     return users;
@@ -107,6 +113,18 @@ LocalServer::Answer ownName(const LocalServer::Request &request)
 }
 
 } // namespace
+
+bool Demo::isSuperAdmin(const QString &email)
+{
+    const DemoUser *user = findUser(email.trimmed());
+    return user && user->superAdmin;
+}
+
+bool Demo::hasRight(const QString &email, const QString &right)
+{
+    const DemoUser *user = findUser(email.trimmed());
+    return user && (user->superAdmin || user->rights.contains(right));
+}
 
 // The login and the own name; avatars and presence are the home panel's demo.
 void Demo::installLogin(LocalServer &server)

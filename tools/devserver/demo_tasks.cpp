@@ -549,6 +549,37 @@ class DeskRoutes
 public:
     explicit DeskRoutes(LocalServer &server) : m_server(server) { seed(m_desk); }
 
+    // How many tasks name `from` as their supplier or among their projects; with `to` they name that instead.
+    int rename(const QString &field, const QString &from, const std::optional<QString> &to)
+    {
+        int count = 0;
+        for (DemoTask &task : m_desk.tasks) {
+            bool named = false;
+            if (field == u"supplier" && task.task.value(u"supplier").toString() == from) {
+                named = true;
+                if (to)
+                    task.task.insert(u"supplier"_s, *to);
+            }
+            if (field == u"proekt") {
+                QJsonArray shares = task.task.value(u"proekty").toArray();
+                for (auto it = shares.begin(); it != shares.end(); ++it) {
+                    QJsonObject share = it->toObject();
+                    if (share.value(u"proekt").toString() != from)
+                        continue;
+                    named = true;
+                    share.insert(u"proekt"_s, to.value_or(from));
+                    share.insert(u"label"_s, to.value_or(from));
+                    *it = share;
+                }
+                task.task.insert(u"proekty"_s, shares);
+                if (to && task.task.value(u"proekt").toString() == from)
+                    task.task.insert(u"proekt"_s, *to);
+            }
+            count += named ? 1 : 0;
+        }
+        return count;
+    }
+
     Answer get(const LocalServer::Request &request)
     {
         const QStringList parts = segmentsOf(request.path);
@@ -1049,8 +1080,11 @@ private:
 // the task card can read, take, edit, cancel, chat about and send to the payment plan; and task creation.
 void Demo::installTasks(LocalServer &server)
 {
-    installDicts(server);
     auto routes = std::make_shared<DeskRoutes>(server);
+    installDicts(server,
+                 [routes](const QString &field, const QString &from, const std::optional<QString> &to) {
+                     return routes->rename(field, from, to);
+                 });
     server.onPrefix("GET", u"/desk/task/"_s,
                     [routes](const LocalServer::Request &r) { return routes->get(r); });
     server.onPrefix("POST", u"/desk/task/"_s,

@@ -20,6 +20,7 @@ inline const QColor kSuccess{0xFF4ADE80};
 inline const QColor kText{0xFFE8E9EC};
 inline const QColor kTextSecondary{0xFF8A8D94};
 inline const QColor kBorder{0xFF34363B};
+inline const QColor kAmber{0xFFFFC02E}; // warnings that are not failures
 
 inline constexpr auto kBodyFamily = "Roboto";
 inline constexpr auto kCaptionFamily = "Oswald";
