@@ -2,10 +2,8 @@
 
 #include "core/ui/theme.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVariantAnimation>
 
 using namespace Qt::StringLiterals;
 
@@ -40,45 +38,11 @@ void paintArrow(QPainter &p, const QRectF &box, bool chevron, const QColor &colo
 
 HomePanel::HomePanel(HomeIcon icon, const QString &title, const QString &subtitle,
                      std::function<void()> action, QWidget *parent)
-    : QWidget(parent), m_icon(icon), m_title(title), m_subtitle(subtitle), m_action(std::move(action)),
-      m_titlePixelSize(kTitlePixels), m_animation(new QVariantAnimation(this))
+    : HoverCard(std::move(action), kHoverMillis, parent), m_icon(icon), m_title(title), m_subtitle(subtitle),
+      m_titlePixelSize(kTitlePixels)
 {
-    setCursor(Qt::PointingHandCursor);
     setMinimumHeight(kMinimumHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    setAttribute(Qt::WA_Hover);
-    m_animation->setDuration(kHoverMillis);
-    m_animation->setEasingCurve(QEasingCurve::OutCubic);
-    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        m_glow = value.toReal();
-        update();
-    });
-}
-
-void HomePanel::setHovered(bool hovered)
-{
-    if (hovered == m_hovered)
-        return;
-    m_hovered = hovered;
-    m_animation->stop();
-    m_animation->setStartValue(m_glow);
-    m_animation->setEndValue(hovered ? 1.0 : 0.0);
-    m_animation->start();
-}
-
-void HomePanel::enterEvent(QEnterEvent *)
-{
-    setHovered(true);
-}
-void HomePanel::leaveEvent(QEvent *)
-{
-    setHovered(false);
-}
-
-void HomePanel::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_action)
-        m_action();
 }
 
 void HomePanel::paintEvent(QPaintEvent *)
@@ -88,23 +52,23 @@ void HomePanel::paintEvent(QPaintEvent *)
     const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
     shape.addRoundedRect(card, kRadius, kRadius);
-    p.fillPath(shape, Theme::mix(Theme::kSurface, Theme::kSurfaceHover, m_glow));
+    p.fillPath(shape, Theme::mix(Theme::kSurface, Theme::kSurfaceHover, glow()));
 
     p.save();
     p.setClipPath(shape);
-    const qreal strip = kStripRest + (kStripHovered - kStripRest) * m_glow;
+    const qreal strip = kStripRest + (kStripHovered - kStripRest) * glow();
     p.fillRect(QRectF(card.left(), card.top(), strip, card.height()), Theme::kAccent);
     p.restore();
-    p.setPen(QPen(Theme::mix(Theme::kBorder, Theme::kAccent, m_glow), 1));
+    p.setPen(QPen(Theme::mix(Theme::kBorder, Theme::kAccent, glow()), 1));
     p.drawPath(shape);
 
     const qreal middle = card.center().y();
     const QRectF iconBox(kPadding + kStripHovered, middle - kIconSize / 2.0, kIconSize, kIconSize);
-    paintHomeIcon(p, m_icon, iconBox, Theme::mix(Theme::kText, Theme::kAccent, m_glow));
+    paintHomeIcon(p, m_icon, iconBox, Theme::mix(Theme::kText, Theme::kAccent, glow()));
 
-    const qreal arrowLeft = card.right() - kPadding - kArrowSize + kArrowSize * kArrowSlide * m_glow;
+    const qreal arrowLeft = card.right() - kPadding - kArrowSize + kArrowSize * kArrowSlide * glow();
     paintArrow(p, QRectF(arrowLeft, middle - kArrowSize / 2.0, kArrowSize, kArrowSize), m_chevron,
-               Theme::mix(Theme::kTextSecondary, Theme::kAccent, m_glow));
+               Theme::mix(Theme::kTextSecondary, Theme::kAccent, glow()));
 
     const qreal textLeft = iconBox.right() + 18;
     const qreal textWidth = card.right() - kPadding - kArrowSize - 12 - textLeft;

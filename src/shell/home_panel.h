@@ -1,16 +1,13 @@
 #pragma once
 
 #include "shell/home_icons.h"
-
-#include <QWidget>
+#include "shell/hover_card.h"
 
 #include <functional>
 
-class QVariantAnimation;
-
 // One large tile of the control panel: a card with a red strip, an icon, a title over a subtitle and an
 // arrow. It lights up while the pointer is over it and runs its action on a single click anywhere on it.
-class HomePanel : public QWidget
+class HomePanel : public HoverCard
 {
     Q_OBJECT
 
@@ -19,7 +16,6 @@ public:
               QWidget *parent = nullptr);
 
     QString title() const { return m_title; }
-    bool hovered() const { return m_hovered; }
 
 protected:
     // What the messenger tile changes: the title's size, a count pill beside it, a chevron for the arrow.
@@ -28,20 +24,11 @@ protected:
     virtual QString pillText() const { return QString(); }
 
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    void setHovered(bool hovered);
-
     HomeIcon m_icon;
     QString m_title;
     QString m_subtitle;
-    std::function<void()> m_action;
     int m_titlePixelSize;
     bool m_chevron = false;
-    bool m_hovered = false;
-    qreal m_glow = 0; // 0 at rest, 1 fully hovered, animated between
-    QVariantAnimation *m_animation;
 };

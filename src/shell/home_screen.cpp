@@ -8,6 +8,7 @@
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
+#include "core/ui/vertical_scroll.h"
 #include "hr/hr_hub_screen.h"
 #include "logistics/logistics_screen.h"
 #include "production/production_hub_screen.h"
@@ -216,12 +217,7 @@ QWidget *HomeScreen::buildHeader()
 
 QWidget *HomeScreen::buildGrid()
 {
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(u"QScrollArea{background:transparent;}"_s);
-    scroll->viewport()->setAutoFillBackground(false);
+    QScrollArea *scroll = verticalScroll(this);
     auto *grid = new TileGrid(scroll);
     grid->setAutoFillBackground(false);
     addTiles();

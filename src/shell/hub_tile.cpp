@@ -4,12 +4,10 @@
 #include "core/ui/theme.h"
 
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 using namespace Qt::StringLiterals;
 
@@ -45,49 +43,14 @@ void drawLines(QPainter &p, const QStringList &lines, const QFont &font, qreal l
 
 HubTile::HubTile(HomeIcon icon, const QString &title, const QString &subtitle, std::function<void()> action,
                  QWidget *parent)
-    : QWidget(parent), m_icon(icon), m_title(title), m_subtitle(subtitle), m_action(std::move(action)),
-      m_animation(new QVariantAnimation(this))
+    : HoverCard(std::move(action), kHoverMillis, parent), m_icon(icon), m_title(title), m_subtitle(subtitle)
 {
     setFixedSize(kSize);
-    setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_Hover);
-    m_animation->setDuration(kHoverMillis);
-    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        m_glow = value.toReal();
-        update();
-    });
 }
 
 QStringList HubTile::titleLines() const
 {
     return elidedLines(m_title, titleFont(), width() - 2 * kPadding, kMaxLines);
-}
-
-void HubTile::setHovered(bool hovered)
-{
-    if (hovered == m_hovered)
-        return;
-    m_hovered = hovered;
-    m_animation->stop();
-    m_animation->setStartValue(m_glow);
-    m_animation->setEndValue(hovered ? 1.0 : 0.0);
-    m_animation->start();
-}
-
-void HubTile::enterEvent(QEnterEvent *)
-{
-    setHovered(true);
-}
-
-void HubTile::leaveEvent(QEvent *)
-{
-    setHovered(false);
-}
-
-void HubTile::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_action)
-        m_action();
 }
 
 void HubTile::paintEvent(QPaintEvent *)
@@ -97,8 +60,8 @@ void HubTile::paintEvent(QPaintEvent *)
     const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
     shape.addRoundedRect(card, kRadius, kRadius);
-    p.fillPath(shape, Theme::mix(Theme::kSurface, Theme::kSurfaceHover, m_glow));
-    p.setPen(QPen(Theme::mix(Theme::kBorder, Theme::kAccent, m_glow), 1));
+    p.fillPath(shape, Theme::mix(Theme::kSurface, Theme::kSurfaceHover, glow()));
+    p.setPen(QPen(Theme::mix(Theme::kBorder, Theme::kAccent, glow()), 1));
     p.drawPath(shape);
 
     paintHomeIcon(p, m_icon, QRectF(kPadding, kPadding, kIconSize, kIconSize), Theme::kAccent);

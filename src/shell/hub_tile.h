@@ -1,16 +1,13 @@
 #pragma once
 
 #include "shell/home_icons.h"
-
-#include <QWidget>
+#include "shell/hover_card.h"
 
 #include <functional>
 
-class QVariantAnimation;
-
 // One sub-section of a hub: a fixed-size card with a red icon, a title and a grey subtitle, each in at most
 // two lines. Its border turns red while the pointer is over it; a click anywhere on it runs its action.
-class HubTile : public QWidget
+class HubTile : public HoverCard
 {
     Q_OBJECT
 
@@ -21,26 +18,16 @@ public:
             QWidget *parent = nullptr);
 
     QString title() const { return m_title; }
-    bool hovered() const { return m_hovered; }
     // The title as drawn: at most two lines, the last cut with "…" when it does not fit.
     QStringList titleLines() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    void setHovered(bool hovered);
-
     HomeIcon m_icon;
     QString m_title;
     QString m_subtitle;
-    std::function<void()> m_action;
-    bool m_hovered = false;
-    qreal m_glow = 0;
-    QVariantAnimation *m_animation;
 };
 
 // What a hub shows when the user may open none of its sub-sections.

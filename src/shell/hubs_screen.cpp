@@ -5,6 +5,7 @@
 #include "core/ui/navigator.h"
 #include "core/ui/theme.h"
 #include "core/ui/title_bar.h"
+#include "core/ui/vertical_scroll.h"
 #include "finance/cash_screen.h"
 #include "finance/cost_screen.h"
 #include "procurement/accounting_screen.h"
@@ -54,12 +55,7 @@ void HubScreen::finish()
         m_layout->addWidget(new EmptyHub(this), 1);
         return;
     }
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(u"QScrollArea{background:transparent;}"_s);
-    scroll->viewport()->setAutoFillBackground(false);
+    QScrollArea *scroll = verticalScroll(this);
     auto *body = new QWidget(scroll);
     body->setAutoFillBackground(false);
     auto *flow = new FlowLayout(body, kSpacing);

@@ -3,6 +3,7 @@
 #include "core/notifications/notif_tile.h"
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
+#include "core/ui/vertical_scroll.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -22,7 +23,7 @@ constexpr int kPullDistance = 60; // pixels of a drag down from the top that ask
 
 NotifList::NotifList(int spinnerSize, QWidget *parent)
     : QWidget(parent), m_pages(new QStackedLayout(this)), m_spinnerPage(new QWidget(this)),
-      m_emptyPage(new QLabel(QString::fromUtf8(kEmpty), this)), m_scroll(new QScrollArea(this))
+      m_emptyPage(new QLabel(QString::fromUtf8(kEmpty), this)), m_scroll(verticalScroll(this))
 {
     auto *spinnerBox = new QVBoxLayout(m_spinnerPage);
     spinnerBox->addWidget(new Spinner(spinnerSize, m_spinnerPage), 0, Qt::AlignCenter);
@@ -31,11 +32,6 @@ NotifList::NotifList(int spinnerSize, QWidget *parent)
     m_emptyPage->setFont(Theme::bodyFont(kEmptyPixels));
     m_emptyPage->setStyleSheet(u"color:%1;background:transparent;"_s.arg(Theme::css(Theme::kTextSecondary)));
 
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(u"QScrollArea{background:transparent;}"_s);
-    m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->viewport()->installEventFilter(this);
     auto *content = new QWidget(m_scroll);
     content->setAutoFillBackground(false);
