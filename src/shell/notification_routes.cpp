@@ -75,7 +75,7 @@ void openNotificationRoute(QWidget *context, const QString &route, qint64 taskId
 void bindToastClicks(QWidget *context)
 {
     const QPointer<QWidget> guarded(context);
-    WinAlerts::onClick = [guarded](const QString &route, int taskId, int chatId) {
+    WinAlerts::onClick = [guarded](const QString &route, qint64 taskId, qint64 chatId) {
         // The screen the handler was bound on may be gone (logout): then the click opens nothing.
         if (!guarded)
             return;

@@ -1,6 +1,7 @@
 #include "core/ui/title_bar.h"
 
 #include "core/ui/navigator.h"
+#include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 
 #include <QHBoxLayout>
@@ -33,9 +34,8 @@ TitleBar::TitleBar(const QString &title, QWidget *parent) : QWidget(parent), m_r
         if (Navigator *navigator = Navigator::of(this))
             navigator->pop();
     });
-    auto *caption = new QLabel(title, this);
+    QLabel *caption = plainLabel(title, this);
     caption->setObjectName(u"title"_s);
-    caption->setTextFormat(Qt::PlainText);
     caption->setFont(Theme::captionFont(kTitlePixels));
     m_row->addWidget(back);
     m_row->addWidget(caption, 1);
