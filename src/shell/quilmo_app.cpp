@@ -3,6 +3,7 @@
 #include "core/ui/navigator.h"
 #include "core/ui/theme.h"
 #include "shell/login_screen.h"
+#include "shell/notification_routes.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -35,6 +36,7 @@ QuilmoApp::QuilmoApp(QWidget *firstScreen, QWidget *parent)
     : QMainWindow(parent), m_navigator(new Navigator(this))
 {
     prepareApplication();
+    installNotificationRoutes();
     setWindowTitle(QString::fromUtf8(kWindowTitle));
     setMinimumSize(kMinimumSize);
     resize(kInitialSize);

@@ -7,6 +7,7 @@
 #include "shell/login_screen.h"
 #include "support/test_env.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,6 +51,7 @@ private Q_SLOTS:
     void successfulLoginFillsSessionAndOpensHome();
     void clearedBoxForgetsAnotherUser();
     void rememberedLoginFillsForm();
+    void keysGoToTheLoginFieldAtOnce();
     void legacyPasswordMovesToProtectedStore_data();
     void legacyPasswordMovesToProtectedStore();
     void noSecretServiceNeverStoresPasswordInClear();
@@ -285,6 +287,18 @@ void TestLoginScreen::rememberedLoginFillsForm()
     QCOMPARE(edit(u"login"_s)->text(), u"ivan@plant.ru"_s);
     QVERIFY(rememberBox()->isChecked());
     QVERIFY(env.server.requests().isEmpty()); // no automatic login
+    // The login is there: the cursor waits for the password.
+    QCOMPARE(navigator->focusWidget(), edit(u"password"_s));
+}
+
+void TestLoginScreen::keysGoToTheLoginFieldAtOnce()
+{
+    open();
+    navigator->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(navigator.get()));
+    QCOMPARE(QApplication::focusWidget(), edit(u"login"_s));
+    QTest::keyClicks(QApplication::focusWidget(), u"ivan@plant.ru"_s);
+    QCOMPARE(edit(u"login"_s)->text(), u"ivan@plant.ru"_s);
 }
 
 void TestLoginScreen::legacyPasswordMovesToProtectedStore_data()

@@ -1,6 +1,7 @@
 #pragma once
 
 class LocalServer;
+class QString;
 
 // Each area of the demo adds its routes and data here; main() installs them all.
 namespace Demo {
@@ -8,6 +9,9 @@ namespace Demo {
 void installControl(LocalServer &server);
 void installLogin(LocalServer &server);
 void installHome(LocalServer &server);
+void installNotifications(LocalServer &server);
+// Everything of the user read (the home demo's /dev/read).
+void markNoticesRead(const QString &email);
 void installTasks(LocalServer &server);
 void installDxf(LocalServer &server);
 
@@ -16,6 +20,7 @@ inline void installAll(LocalServer &server)
     installControl(server);
     installLogin(server);
     installHome(server);
+    installNotifications(server);
     installTasks(server);
     installDxf(server);
 }

@@ -16,9 +16,8 @@ using Answer = LocalServer::Answer;
 using Request = LocalServer::Request;
 
 // What the control panel and the realtime bus read: presence, unread counts, the chat list that words a new
-// message, the notifications list. Hand controls for manual checks:
+// message. Hand controls for manual checks:
 //   POST /dev/message?to=<e-mail>&from=<e-mail>&text=...   one more unread message, then "chats-updated"
-//   POST /dev/notify?to=<e-mail>&title=...&body=...&route=...&taskId=...   a notification, then its event
 //   POST /dev/read?email=<e-mail>   everything read, then "chats-seen" for that user
 namespace {
 
@@ -45,24 +44,11 @@ struct Message
     int unread = 0;
 };
 
-struct Notice
-{
-    qint64 id;
-    QString title;
-    QString body;
-    QString route;
-    qint64 taskId;
-    bool read = false;
-    qint64 at;
-};
-
 struct HomeState
 {
     QSet<QString> online;
     // Per reader, per sender: the last message and how many of them the reader has not seen.
     QHash<QString, QHash<QString, Message>> inbox;
-    QHash<QString, QList<Notice>> notices;
-    qint64 nextNotice = 1;
 };
 
 int unreadMessages(const HomeState &state, const QString &reader)
@@ -132,32 +118,6 @@ void Demo::installHome(LocalServer &server)
         return Answer::json(chatList(*state, ApiClient::emailKey(request.queryValue(u"email"_s))));
     });
 
-    server.on("GET", u"/notifications/count"_s, [state](const Request &request) {
-        int unread = 0;
-        for (const Notice &notice : state->notices.value(ApiClient::emailKey(request.queryValue(u"email"_s))))
-            unread += notice.read ? 0 : 1;
-        return Answer::json(QJsonObject{{u"unread"_s, unread}});
-    });
-    server.on("GET", u"/notifications"_s, [state](const Request &request) {
-        const QList<Notice> notices =
-            state->notices.value(ApiClient::emailKey(request.queryValue(u"email"_s)));
-        const int limit = request.queryValue(u"limit"_s).toInt();
-        QJsonArray items;
-        int unread = 0;
-        for (auto it = notices.crbegin(); it != notices.crend(); ++it) {
-            unread += it->read ? 0 : 1;
-            if (items.size() < limit)
-                items.append(QJsonObject{{u"id"_s, it->id},
-                                         {u"taskId"_s, it->taskId},
-                                         {u"title"_s, it->title},
-                                         {u"body"_s, it->body},
-                                         {u"route"_s, it->route},
-                                         {u"isRead"_s, it->read},
-                                         {u"createdAt"_s, it->at}});
-        }
-        return Answer::json(QJsonObject{{u"ok"_s, true}, {u"items"_s, items}, {u"unread"_s, unread}});
-    });
-
     server.on("POST", u"/dev/message"_s, [state, &server](const Request &request) {
         const QString to = ApiClient::emailKey(request.queryValue(u"to"_s));
         const QString from =
@@ -171,21 +131,11 @@ void Demo::installHome(LocalServer &server)
         server.pushEvent(u"chats-updated"_s);
         return Answer::json(QJsonObject{{u"ok"_s, true}, {u"unread"_s, unreadMessages(*state, to)}});
     });
-    server.on("POST", u"/dev/notify"_s, [state, &server](const Request &request) {
-        const QString to = ApiClient::emailKey(request.queryValue(u"to"_s));
-        state->notices[to].append({state->nextNotice++, request.queryValue(u"title"_s),
-                                   request.queryValue(u"body"_s), request.queryValue(u"route"_s),
-                                   request.queryValue(u"taskId"_s).toLongLong(), false,
-                                   QDateTime::currentMSecsSinceEpoch()});
-        server.pushEvent(u"notifications-updated"_s);
-        return Answer::json(QJsonObject{{u"ok"_s, true}});
-    });
     server.on("POST", u"/dev/read"_s, [state, &server](const Request &request) {
         const QString email = ApiClient::emailKey(request.queryValue(u"email"_s));
         for (Message &message : state->inbox[email])
             message.unread = 0;
-        for (Notice &notice : state->notices[email])
-            notice.read = true;
+        Demo::markNoticesRead(email);
         server.push(QJsonObject{{u"type"_s, u"chats-seen"_s}, {u"email"_s, email}});
         server.pushEvent(u"notifications-updated"_s);
         return Answer::json(QJsonObject{{u"ok"_s, true}});

@@ -1,12 +1,12 @@
 #include "core/ui/hub_tile.h"
 
+#include "core/ui/elided_lines.h"
 #include "core/ui/hover_glow.h"
 #include "core/ui/theme.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextLayout>
 
 namespace {
 
@@ -28,32 +28,6 @@ QFont subtitleFont()
 }
 
 } // namespace
-
-QStringList elidedLines(const QString &text, const QFont &font, int width, int maxLines)
-{
-    QStringList lines;
-    if (text.isEmpty() || maxLines <= 0)
-        return lines;
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    while (lines.size() < maxLines) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        if (lines.size() == maxLines - 1) {
-            const QString rest = text.mid(line.textStart()).simplified();
-            lines << QFontMetrics(font).elidedText(rest, Qt::ElideRight, width);
-            break;
-        }
-        lines << text.mid(line.textStart(), line.textLength()).trimmed();
-    }
-    layout.endLayout();
-    return lines;
-}
 
 HubTile::HubTile(const Look &look, IconPainter icon, const QString &title, const QString &subtitle,
                  std::function<void()> onTap, QWidget *parent)

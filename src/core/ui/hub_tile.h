@@ -55,7 +55,3 @@ private:
     std::function<void()> m_onTap;
     HoverGlow *m_glow;
 };
-
-// Lays the text out in lines of at most width pixels, at most maxLines of them, the last one cut with an
-// ellipsis when the text goes on.
-QStringList elidedLines(const QString &text, const QFont &font, int width, int maxLines);

@@ -15,14 +15,15 @@ constexpr int kBarHeight = 56;
 constexpr int kTitlePixels = 18;
 } // namespace
 
-ScreenTitleBar::ScreenTitleBar(const QString &title, QWidget *parent) : QWidget(parent)
+ScreenTitleBar::ScreenTitleBar(const QString &title, QWidget *parent, bool withBell)
+    : QWidget(parent), m_row(new QHBoxLayout(this))
 {
     setObjectName(u"screenTitleBar"_s);
     setFixedHeight(kBarHeight);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(u"#screenTitleBar{background:%1;border-bottom:1px solid %2;}"_s.arg(
         Theme::css(Theme::kSurface), Theme::css(Theme::kBorder)));
-    auto *row = new QHBoxLayout(this);
+    QHBoxLayout *row = m_row;
     row->setContentsMargins(8, 0, 12, 0);
     row->setSpacing(8);
 
@@ -42,5 +43,13 @@ ScreenTitleBar::ScreenTitleBar(const QString &title, QWidget *parent) : QWidget(
     caption->setFont(Theme::captionFont(kTitlePixels));
     row->addWidget(back);
     row->addWidget(caption, 1);
-    row->addWidget(appBell(this));
+    if (withBell)
+        row->addWidget(appBell(this));
+}
+
+void ScreenTitleBar::addControl(QWidget *control)
+{
+    control->setParent(this);
+    // After the back arrow, the title and the controls added before.
+    m_row->insertWidget(2 + m_controls++, control, 0, Qt::AlignVCenter);
 }

@@ -2,12 +2,22 @@
 
 #include <QWidget>
 
-// The title bar of a full-window screen: the back arrow of the navigation stack, the title and, at the right
-// end, the notification bell.
+class QHBoxLayout;
+
+// The title bar of a full-window screen: the back arrow of the navigation stack, the title, the screen's own
+// controls and, at the right end, the notification bell (left out by the screens that are the bell's own
+// list).
 class ScreenTitleBar : public QWidget
 {
     Q_OBJECT
 
 public:
-    ScreenTitleBar(const QString &title, QWidget *parent);
+    ScreenTitleBar(const QString &title, QWidget *parent, bool withBell = true);
+
+    // Adds a control at the right end, after those added before and before the bell.
+    void addControl(QWidget *control);
+
+private:
+    QHBoxLayout *m_row;
+    int m_controls = 0;
 };
