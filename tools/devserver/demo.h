@@ -1,6 +1,7 @@
 #pragma once
 
 class LocalServer;
+class QString;
 
 // Each area of the demo adds its routes and data here; main() installs them all.
 namespace Demo {
@@ -10,6 +11,9 @@ void installLogin(LocalServer &server);
 void installHome(LocalServer &server);
 void installTasks(LocalServer &server);
 void installDxf(LocalServer &server);
+
+// Whether the demo login is a super administrator (unknown logins are not).
+bool isSuperAdmin(const QString &login);
 
 inline void installAll(LocalServer &server)
 {

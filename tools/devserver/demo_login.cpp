@@ -108,6 +108,12 @@ LocalServer::Answer ownName(const LocalServer::Request &request)
 
 } // namespace
 
+bool Demo::isSuperAdmin(const QString &login)
+{
+    const DemoUser *user = findUser(login.trimmed());
+    return user && user->superAdmin;
+}
+
 // The login and the own name; avatars and presence are the home panel's demo.
 void Demo::installLogin(LocalServer &server)
 {
