@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -55,6 +56,13 @@ QAbstractItemView *shownPopup()
             return view;
     }
     return nullptr;
+}
+
+// QTest::keyClicks takes Latin-1 only.
+void type(QWidget *widget, const QString &text)
+{
+    for (const QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
 }
 
 QJsonArray texts(const QStringList &list)
@@ -187,7 +195,7 @@ void TestTaskSearch::matches_data()
     QTest::newRow("счёт-фактура") << invoiced << QStringList{u"docNum=счёт-фактура"_s} << true;
     QTest::newRow("счет-фактура") << invoiced << QStringList{u"docNum=Счет-Фактура"_s} << true;
     QTest::newRow("УПД") << invoiced << QStringList{u"docNum=упд 7"_s} << true;
-    QTest::newRow("Акт absent") << invoiced << QStringList{u"docNum=акт"_s} << false;
+    QTest::newRow("ТН absent") << invoiced << QStringList{u"docNum=тн"_s} << false;
 
     const DeskTask supplied = task([](DeskTask &t) { t.supplier = u"ООО \"Металлснаб\""_s; });
     QTest::newRow("INN digits with a blank") << supplied << QStringList{u"supplierInn=ИНН 7701 234"_s} << true;
@@ -203,9 +211,9 @@ void TestTaskSearch::matches_data()
     QTest::newRow("currency by name") << blank << QStringList{u"currency=руб"_s} << true;
     QTest::newRow("other currency") << task([](DeskTask &t) { t.currency = u"USD"_s; })
                                     << QStringList{u"currency=руб"_s} << false;
-    const DeskTask special = task([](DeskTask &t) { t.proekty = {u"24-101"_s, u"Клиент Альфа"_s}; });
+    const DeskTask special = task([](DeskTask &t) { t.proekty = {u"24.101"_s, u"Клиент Альфа"_s}; });
     QTest::newRow("special project") << special << QStringList{u"specProekt=альфа"_s} << true;
-    QTest::newRow("project number is no special project") << special << QStringList{u"specProekt=24-101"_s}
+    QTest::newRow("project number is no special project") << special << QStringList{u"specProekt=24.101"_s}
                                                           << false;
     QTest::newRow("assignee by e-mail") << task([](DeskTask &t) { t.assigneeEmail = u"buyer@quilmo.local"_s; })
                                         << QStringList{u"assignee=BUYER@"_s} << true;
@@ -302,7 +310,7 @@ void TestTaskSearch::panelTakesListsKeepingText()
     QVERIFY(!panel.isListInput(u"supplier"_s));
     QLineEdit *supplier = panel.input(u"supplier"_s);
     supplier->setFocus();
-    QTest::keyClicks(supplier, u"Ста"_s);
+    type(supplier, u"Ста"_s);
     QCOMPARE(state.get(u"supplier"_s), u"Ста"_s);
     QCOMPARE(changes, 3);
     QTRY_VERIFY(panel.dictsLoaded());
@@ -333,7 +341,7 @@ void TestTaskSearch::listPopsUpFiltered()
     QTRY_VERIFY((popup = shownPopup()));
     QCOMPARE(popup->model()->rowCount(), 3);
     QVERIFY(popup->width() <= 320 && popup->height() <= 260);
-    QTest::keyClicks(popup, u"цех"_s);
+    type(popup, u"цех"_s);
     QCOMPARE(zakazchik->text(), u"цех"_s);
     QCOMPARE(popup->model()->rowCount(), 2);
     popup->setCurrentIndex(popup->model()->index(1, 0));
@@ -351,8 +359,8 @@ void TestTaskSearch::resetEmptiesEveryInput()
     TaskSearchPanel panel(state, [&changes] { ++changes; }, {}, 5, u"Поиск"_s);
     panel.show();
     QCOMPARE(panel.input(u"supplier"_s)->text(), u"Ста"_s);
-    QTest::keyClicks(panel.input(u"paid_to"_s), u"100"_s);
-    QTest::keyClicks(panel.input(u"title"_s), u"лист"_s);
+    type(panel.input(u"paid_to"_s), u"100"_s);
+    type(panel.input(u"title"_s), u"лист"_s);
     auto *reset = panel.findChild<QPushButton *>(u"reset"_s);
     QVERIFY(reset->isVisible());
     changes = 0;
