@@ -171,11 +171,9 @@ std::optional<QString> printTasksRegistry(const QList<DeskTask> &tasks, const QS
     return std::nullopt;
 }
 
-std::optional<QString> saveTasksExcel(QWidget *context, const QList<DeskTask> &tasks, const QString &actorEmail,
-                                      const QString &selection)
+std::optional<QByteArray> tasksWorkbook(const QList<DeskTask> &tasks, const QString &actorEmail,
+                                        const QString &selection)
 {
-    if (tasks.isEmpty())
-        return u"Список пуст — выгружать нечего."_s;
     Xlsx::Workbook workbook;
     Xlsx::Sheet &sheet = workbook.addSheet(u"Задачи"_s);
     exportExcelHead(sheet, kTitle, taskExportSubtitle(int(tasks.size()), actorEmail, selection));
@@ -188,8 +186,17 @@ std::optional<QString> saveTasksExcel(QWidget *context, const QList<DeskTask> &t
         for (int column = 0; column < kColumns; ++column)
             sheet.setText(headRow + 1 + int(i), column, cells[column]);
     }
-    const std::optional<QByteArray> bytes = workbook.toBytes();
-    if (!bytes || bytes->isEmpty())
+    std::optional<QByteArray> bytes = workbook.toBytes();
+    return bytes && !bytes->isEmpty() ? bytes : std::nullopt;
+}
+
+std::optional<QString> saveTasksExcel(QWidget *context, const QList<DeskTask> &tasks, const QString &actorEmail,
+                                      const QString &selection)
+{
+    if (tasks.isEmpty())
+        return u"Список пуст — выгружать нечего."_s;
+    const std::optional<QByteArray> bytes = tasksWorkbook(tasks, actorEmail, selection);
+    if (!bytes)
         return u"Не удалось собрать файл."_s;
 
     const QString path = FileDialogs::current().saveFile(context, u"Сохранить реестр задач"_s,

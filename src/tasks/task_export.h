@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,10 @@ QString buildTasksRegistryHtml(const ExportBrand &brand, const QList<DeskTask> &
                                const QString &selection);
 // The name the save dialog suggests for the workbook.
 QString tasksExcelName(const QString &selection);
+
+// The encoded workbook of the registry; nothing when it could not be encoded.
+std::optional<QByteArray> tasksWorkbook(const QList<DeskTask> &tasks, const QString &actorEmail,
+                                        const QString &selection);
 
 std::optional<QString> printTasksRegistry(const QList<DeskTask> &tasks, const QString &actorEmail,
                                           const QString &selection);
