@@ -77,8 +77,10 @@ int main(int argc, char **argv)
     const QJsonArray array = QJsonDocument::fromJson(body).object().value(u"tasks"_s).toArray();
     QList<DeskTask> tasks;
     tasks.reserve(array.size());
+    const qint64 parsed = timer.elapsed();
     for (const QJsonValue value : array)
         tasks.append(DeskTask::fromJson(value.toObject()));
+    const qint64 decoded = timer.elapsed();
     DeskTaskListModel model;
     model.setTasks(tasks);
     TaskSearchState state;
@@ -91,9 +93,11 @@ int main(int argc, char **argv)
     view.show();
     app.processEvents();
     report("decode 10,000 tasks, model, filter and table shown", timer.elapsed(), 150);
+    std::printf("    JSON parsed %lld ms, tasks read %lld ms, model and view %lld ms\n", static_cast<long long>(parsed),
+                static_cast<long long>(decoded - parsed), static_cast<long long>(timer.elapsed() - decoded));
 
     state.set(u"supplier"_s, u"металл"_s);
-    state.set(u"zakazchik"_s, u"цех 1"_s);
+    state.set(u"zakazchik"_s, u"цех"_s);
     filter.refilter();
     state.set(u"summaScheta_from"_s, u"1 000"_s);
     timer.restart();

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QCompleter>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
@@ -88,8 +89,14 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_edit && event->type() == QEvent::FocusIn)
+        if (watched != m_edit)
+            return false;
+        if (event->type() == QEvent::FocusIn)
             show();
+        // The list itself opening moves the focus away with the popup reason; anything else closes it.
+        else if (event->type() == QEvent::FocusOut &&
+                 static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+            m_completer->popup()->hide();
         return false;
     }
 
