@@ -61,8 +61,8 @@ QByteArray listJson()
 
 void report(const char *what, qint64 ms, qint64 limit)
 {
-    std::printf("%-58s %6lld ms (limit %lld ms)%s\n", what, static_cast<long long>(ms), static_cast<long long>(limit),
-                ms > limit ? "  OVER" : "");
+    std::printf("%-58s %6lld ms (limit %lld ms)%s\n", what, static_cast<long long>(ms),
+                static_cast<long long>(limit), ms > limit ? "  OVER" : "");
 }
 
 } // namespace
@@ -93,8 +93,9 @@ int main(int argc, char **argv)
     view.show();
     app.processEvents();
     report("decode 10,000 tasks, model, filter and table shown", timer.elapsed(), 150);
-    std::printf("    JSON parsed %lld ms, tasks read %lld ms, model and view %lld ms\n", static_cast<long long>(parsed),
-                static_cast<long long>(decoded - parsed), static_cast<long long>(timer.elapsed() - decoded));
+    std::printf("    JSON parsed %lld ms, tasks read %lld ms, model and view %lld ms\n",
+                static_cast<long long>(parsed), static_cast<long long>(decoded - parsed),
+                static_cast<long long>(timer.elapsed() - decoded));
 
     state.set(u"supplier"_s, u"металл"_s);
     state.set(u"zakazchik"_s, u"цех"_s);

@@ -11,8 +11,8 @@
 #include "shared/viewer_icons.h"
 
 #include <QDialog>
-#include <QHash>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -54,7 +54,8 @@ public:
             icon->setPixmap(viewerPixmap(ViewerIcon::error, Theme::kError, 26));
             head->addWidget(icon, 0, Qt::AlignTop);
         }
-        auto *headingLabel = plainLabel(heading, u"heading"_s, Theme::bodyFont(17, QFont::Bold), Theme::kText);
+        auto *headingLabel =
+            plainLabel(heading, u"heading"_s, Theme::bodyFont(17, QFont::Bold), Theme::kText);
         head->addWidget(headingLabel, 1);
         m_layout->addLayout(head);
         m_layout->addWidget(plainLabel(text, u"text"_s, Theme::bodyFont(14), Theme::kTextSecondary));
@@ -71,7 +72,8 @@ public:
         m_reason->setPlaceholderText(hint);
         m_reason->setTabChangesFocus(true);
         const int lineHeight = m_reason->fontMetrics().lineSpacing();
-        m_reason->setFixedHeight(lineHeight * kReasonLines + 2 * int(m_reason->document()->documentMargin()) + 6);
+        m_reason->setFixedHeight(lineHeight * kReasonLines + 2 * int(m_reason->document()->documentMargin()) +
+                                 6);
         m_layout->addWidget(m_reason);
         m_error = plainLabel(QString(), u"reasonError"_s, Theme::bodyFont(12), Theme::kError);
         m_error->hide();
@@ -86,9 +88,10 @@ public:
         button->setAutoDefault(false);
         button->setCursor(Qt::PointingHandCursor);
         button->setFont(Theme::bodyFont(14, weight));
-        button->setStyleSheet(u"QPushButton { color: %1; background: transparent; border: none; padding: 8px 14px;"
-                              " border-radius: 8px; } QPushButton:hover { background: %2; }"_s.arg(
-                                  Theme::css(color), Theme::css(Theme::kSurfaceHover)));
+        button->setStyleSheet(
+            u"QPushButton { color: %1; background: transparent; border: none; padding: 8px 14px;"
+            " border-radius: 8px; } QPushButton:hover { background: %2; }"_s.arg(
+                Theme::css(color), Theme::css(Theme::kSurfaceHover)));
         m_buttons->addWidget(button);
         return button;
     }
@@ -179,7 +182,8 @@ QCoro::Task<bool> _confirmUncancel(QWidget *context, QString number)
     QPointer<TaskFlowDialog> dialog = new TaskFlowDialog(
         windowOf(context), u"Вернуть задачу"_s + number + u" из отмены?"_s,
         u"Задача вернётся в тот статус, в котором была до отмены, и снова появится в работе. В журнале "
-        "останутся обе записи — и отмена, и её снятие.\n\nЕсли заявку подавал участок производства, его детали "
+        "останутся обе записи — и отмена, и её снятие.\n\nЕсли заявку подавал участок производства, его "
+        "детали "
         "при отмене были освобождены и к задаче сами не вернутся."_s,
         false);
     dialog->setAttribute(Qt::WA_DeleteOnClose);

@@ -28,16 +28,18 @@ constexpr int kColumns = 19;
 const QStringList &headings()
 {
     static const QStringList list{
-        u"№"_s,          u"№ задачи"_s,    u"Создана"_s,      u"Задача"_s,        u"Заказчик"_s,
-        u"Проект"_s,     u"Поставщик"_s,   u"Плательщик"_s,   u"Автор"_s,         u"Исполнитель"_s,
-        u"Статус"_s,     u"Сумма счёта"_s, u"К оплате"_s,     u"Оплачено"_s,      u"Валюта"_s,
-        u"Приход, %"_s,  u"Документы, %"_s, u"Дата доставки"_s, u"Дедлайн"_s};
+        u"№"_s,         u"№ задачи"_s,     u"Создана"_s,       u"Задача"_s,   u"Заказчик"_s,
+        u"Проект"_s,    u"Поставщик"_s,    u"Плательщик"_s,    u"Автор"_s,    u"Исполнитель"_s,
+        u"Статус"_s,    u"Сумма счёта"_s,  u"К оплате"_s,      u"Оплачено"_s, u"Валюта"_s,
+        u"Приход, %"_s, u"Документы, %"_s, u"Дата доставки"_s, u"Дедлайн"_s};
     return list;
 }
 
-// Right-aligned, unwrapped cells: the running number, the task number, the three amounts, the two percentages.
-constexpr std::array<bool, kColumns> kNumeric{true,  true,  false, false, false, false, false, false, false, false,
-                                              false, true,  true,  true,  false, true,  true,  false, false};
+// Right-aligned, unwrapped cells: the running number, the task number, the three amounts, the two
+// percentages.
+constexpr std::array<bool, kColumns> kNumeric{true,  true,  false, false, false, false, false,
+                                              false, false, false, false, true,  true,  true,
+                                              false, true,  true,  false, false};
 
 const char *const kCss[] = {
     "@page{size:A4 landscape;margin:8mm;}",
@@ -121,8 +123,8 @@ QString taskExportSubtitle(int count, const QString &actorEmail, const QString &
                            u"Сформировано "_s + exportStampTime(), actorEmail});
 }
 
-QString buildTasksRegistryHtml(const ExportBrand &brand, const QList<DeskTask> &tasks, const QString &actorEmail,
-                               const QString &selection)
+QString buildTasksRegistryHtml(const ExportBrand &brand, const QList<DeskTask> &tasks,
+                               const QString &actorEmail, const QString &selection)
 {
     QString html;
     html.reserve(2048 + tasks.size() * 1024);
@@ -160,7 +162,8 @@ std::optional<QString> printTasksRegistry(const QList<DeskTask> &tasks, const QS
     const QString folder = privateTempFolder();
     if (folder.isEmpty())
         return printFailure(u"Нет доступа к временной папке."_s);
-    const QByteArray html = buildTasksRegistryHtml(ExportBrand::load(), tasks, actorEmail, selection).toUtf8();
+    const QByteArray html =
+        buildTasksRegistryHtml(ExportBrand::load(), tasks, actorEmail, selection).toUtf8();
     const QString path =
         QDir(folder).filePath(u"quilmo_reestr_zadach_"_s + QString::number(uniqueStamp()) + u".html"_s);
     QSaveFile file(path);
@@ -190,8 +193,8 @@ std::optional<QByteArray> tasksWorkbook(const QList<DeskTask> &tasks, const QStr
     return bytes && !bytes->isEmpty() ? bytes : std::nullopt;
 }
 
-std::optional<QString> saveTasksExcel(QWidget *context, const QList<DeskTask> &tasks, const QString &actorEmail,
-                                      const QString &selection)
+std::optional<QString> saveTasksExcel(QWidget *context, const QList<DeskTask> &tasks,
+                                      const QString &actorEmail, const QString &selection)
 {
     if (tasks.isEmpty())
         return u"Список пуст — выгружать нечего."_s;

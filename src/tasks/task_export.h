@@ -19,8 +19,8 @@ struct ExportBrand;
 QStringList taskExportRow(const DeskTask &task, int index);
 // The selection (when not blank), the count, the stamp and the e-mail, joined by " · ".
 QString taskExportSubtitle(int count, const QString &actorEmail, const QString &selection);
-QString buildTasksRegistryHtml(const ExportBrand &brand, const QList<DeskTask> &tasks, const QString &actorEmail,
-                               const QString &selection);
+QString buildTasksRegistryHtml(const ExportBrand &brand, const QList<DeskTask> &tasks,
+                               const QString &actorEmail, const QString &selection);
 // The name the save dialog suggests for the workbook.
 QString tasksExcelName(const QString &selection);
 
@@ -31,8 +31,8 @@ std::optional<QByteArray> tasksWorkbook(const QList<DeskTask> &tasks, const QStr
 std::optional<QString> printTasksRegistry(const QList<DeskTask> &tasks, const QString &actorEmail,
                                           const QString &selection);
 // `context` parents the save dialog.
-std::optional<QString> saveTasksExcel(QWidget *context, const QList<DeskTask> &tasks, const QString &actorEmail,
-                                      const QString &selection);
+std::optional<QString> saveTasksExcel(QWidget *context, const QList<DeskTask> &tasks,
+                                      const QString &actorEmail, const QString &selection);
 
 namespace TaskExport {
 

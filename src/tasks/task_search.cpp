@@ -164,74 +164,108 @@ int TaskSearchState::activeCount() const
 
 bool TaskSearchState::matches(const DeskTask &task) const
 {
-    if (values.isEmpty())
-        return true;
-    const QList<SearchField> &fields = searchFields();
+    return values.isEmpty() || TaskSearchMatcher(*this).matches(task);
+}
+
+TaskSearchMatcher::TaskSearchMatcher(const TaskSearchState &state)
+{
+    if (state.values.isEmpty())
+        return;
     const QList<BoundKeys> &bounds = boundKeys();
+    const QList<SearchField> &fields = searchFields();
     for (qsizetype i = 0; i < fields.size(); ++i) {
-        const SearchField &field = fields[i];
-        bool passes = true;
-        if (field.kind == FieldKind::text)
-            passes = field.key == u"supplierInn" ? innPasses(task) : textPasses(field.key, task);
-        else if (field.kind == FieldKind::number)
-            passes = numberPasses(field.key, bounds[i].from, bounds[i].to, task);
-        else
-            passes = datePasses(field.key, bounds[i].from, bounds[i].to, task);
-        if (!passes)
+        Criterion criterion;
+        criterion.field = &fields[i];
+        switch (fields[i].kind) {
+        case FieldKind::text: {
+            const QString typed = state.get(fields[i].key);
+            if (!filled(typed))
+                continue;
+            criterion.query = fields[i].key == u"supplierInn" ? innDigits(typed) : _norm(typed);
+            break;
+        }
+        case FieldKind::number:
+            criterion.from = numberBound(state.get(bounds[i].from));
+            criterion.to = numberBound(state.get(bounds[i].to));
+            if (!criterion.from && !criterion.to)
+                continue;
+            break;
+        case FieldKind::date:
+            criterion.dayFrom = _date(state.get(bounds[i].from));
+            criterion.dayTo = _date(state.get(bounds[i].to));
+            if (!criterion.dayFrom && !criterion.dayTo)
+                continue;
+            break;
+        }
+        m_criteria.append(criterion);
+    }
+}
+
+bool TaskSearchMatcher::matches(const DeskTask &task) const
+{
+    for (const Criterion &criterion : m_criteria) {
+        if (!passes(criterion, task))
             return false;
     }
     return true;
 }
 
-bool TaskSearchState::textPasses(const QString &key, const DeskTask &task) const
+QString TaskSearchMatcher::innOf(const QString &supplier) const
 {
-    const auto stored = values.constFind(key);
-    if (stored == values.cend())
-        return true;
-    const QString query = _norm(*stored);
-    return query.isEmpty() || _norm(_textOf(key, task)).contains(query);
+    auto found = m_inns.constFind(supplier);
+    if (found == m_inns.cend())
+        found = m_inns.insert(supplier, ApiClient::supplierInn(supplier));
+    return *found;
 }
 
-bool TaskSearchState::innPasses(const DeskTask &task) const
+namespace {
+
+// Whether the normalised query is in the text as _norm would have it. Most texts hold no "ё", and for them a
+// case-insensitive search gives the same answer without building the normalised copy.
+bool containsNorm(const QString &text, const QString &query)
 {
-    const QString typed = get(u"supplierInn"_s);
-    if (!filled(typed))
-        return true;
-    const QString digits = innDigits(typed);
-    return !digits.isEmpty() && ApiClient::supplierInn(task.supplier).contains(digits);
+    if (!text.contains(u'ё') && !text.contains(u'Ё'))
+        return text.contains(query, Qt::CaseInsensitive);
+    return _norm(text).contains(query);
 }
 
-bool TaskSearchState::numberPasses(const QString &key, const QString &fromKey, const QString &toKey,
-                                   const DeskTask &task) const
-{
-    const auto from = numberBound(get(fromKey));
-    const auto to = numberBound(get(toKey));
-    if (!from && !to)
-        return true;
-    const double value = _numberOf(key, task);
-    return !(from && value < *from) && !(to && value > *to);
-}
+} // namespace
 
-bool TaskSearchState::datePasses(const QString &key, const QString &fromKey, const QString &toKey,
-                                 const DeskTask &task) const
+bool TaskSearchMatcher::passes(const Criterion &criterion, const DeskTask &task) const
 {
-    const auto from = _date(get(fromKey));
-    const auto to = _date(get(toKey));
-    if (!from && !to)
-        return true;
-    // A document date matches when the span of the task's document dates touches the searched span.
-    if (key == u"docDate") {
-        if (task.docsDateMin < 1)
-            return false;
-        const QDate first = localDay(task.docsDateMin);
-        const QDate last = localDay(qMax(task.docsDateMax, task.docsDateMin));
-        return !(from && last < *from) && !(to && first > *to);
+    const QString &key = criterion.field->key;
+    switch (criterion.field->kind) {
+    case FieldKind::text:
+        if (key == u"supplierInn")
+            return !criterion.query.isEmpty() && innOf(task.supplier).contains(criterion.query);
+        if (key == u"supplier") {
+            const QString inn = innOf(task.supplier);
+            return containsNorm(inn.isEmpty() ? task.supplier : task.supplier + u' ' + inn, criterion.query);
+        }
+        return containsNorm(TaskSearchState::_textOf(key, task), criterion.query);
+    case FieldKind::number: {
+        const double value = TaskSearchState::_numberOf(key, task);
+        return !(criterion.from && value < *criterion.from) && !(criterion.to && value > *criterion.to);
     }
-    const qint64 ms = _dateOf(key, task);
-    if (ms < 1)
-        return false;
-    const QDate day = localDay(ms);
-    return !(from && day < *from) && !(to && day > *to);
+    case FieldKind::date: {
+        const auto &from = criterion.dayFrom;
+        const auto &to = criterion.dayTo;
+        // A document date matches when the span of the task's document dates touches the searched span.
+        if (key == u"docDate") {
+            if (task.docsDateMin < 1)
+                return false;
+            const QDate first = localDay(task.docsDateMin);
+            const QDate last = localDay(qMax(task.docsDateMax, task.docsDateMin));
+            return !(from && last < *from) && !(to && first > *to);
+        }
+        const qint64 ms = TaskSearchState::_dateOf(key, task);
+        if (ms < 1)
+            return false;
+        const QDate day = localDay(ms);
+        return !(from && day < *from) && !(to && day > *to);
+    }
+    }
+    return true;
 }
 
 QString TaskSearchState::_textOf(const QString &key, const DeskTask &task)

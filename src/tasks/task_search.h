@@ -51,14 +51,35 @@ public:
     static double _numberOf(const QString &key, const DeskTask &task);
     // Epoch milliseconds; 0 when the task has no such date.
     static qint64 _dateOf(const QString &key, const DeskTask &task);
+};
+
+// The filled criteria of a state read once (queries normalised, bounds and dates parsed), to test a whole
+// list against them on each keystroke. Answers exactly what TaskSearchState::matches answers for the state
+// as it was when made.
+class TaskSearchMatcher
+{
+public:
+    explicit TaskSearchMatcher(const TaskSearchState &state);
+
+    bool matches(const DeskTask &task) const;
 
 private:
-    bool textPasses(const QString &key, const DeskTask &task) const;
-    bool innPasses(const DeskTask &task) const;
-    bool numberPasses(const QString &key, const QString &fromKey, const QString &toKey,
-                      const DeskTask &task) const;
-    bool datePasses(const QString &key, const QString &fromKey, const QString &toKey,
-                    const DeskTask &task) const;
+    struct Criterion
+    {
+        const SearchField *field = nullptr;
+        QString query; // text criteria: normalised; supplierInn: the digits
+        std::optional<double> from;
+        std::optional<double> to;
+        std::optional<QDate> dayFrom;
+        std::optional<QDate> dayTo;
+    };
+
+    bool passes(const Criterion &criterion, const DeskTask &task) const;
+    QString innOf(const QString &supplier) const;
+
+    QList<Criterion> m_criteria;
+    // The INN of each supplier name met, looked up once per matcher rather than once per task.
+    mutable QHash<QString, QString> m_inns;
 };
 
 namespace TaskSearch {

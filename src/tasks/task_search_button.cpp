@@ -66,9 +66,9 @@ void TaskSearchButton::restyle()
     setIconSize(QSize(kIconSize, kIconSize));
     const int badgeRoom = m_count > 0 ? fontMetrics().horizontalAdvance(badgeText()) + 22 : 12;
     setStyleSheet(u"QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 8px;"
-                  " padding: 0 %4px 0 10px; }"_s.arg(Theme::css(colour),
-                                                     on ? Theme::css(background) : u"transparent"_s,
-                                                     Theme::css(on ? Theme::kAccent : Theme::kBorder))
+                  " padding: 0 %4px 0 10px; }"_s
+                      .arg(Theme::css(colour), on ? Theme::css(background) : u"transparent"_s,
+                           Theme::css(on ? Theme::kAccent : Theme::kBorder))
                       .arg(badgeRoom));
     update();
 }

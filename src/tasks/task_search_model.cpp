@@ -1,7 +1,5 @@
 #include "tasks/task_search_model.h"
 
-#include "tasks/task_search.h"
-
 DeskTaskListModel::DeskTaskListModel(QObject *parent) : QAbstractListModel(parent) {}
 
 void DeskTaskListModel::setTasks(QList<DeskTask> tasks)
@@ -29,9 +27,8 @@ QVariant DeskTaskListModel::data(const QModelIndex &index, int role) const
 }
 
 TaskSearchFilter::TaskSearchFilter(const TaskSearchState &state, QObject *parent)
-    : QSortFilterProxyModel(parent), m_state(state)
-{
-}
+    : QSortFilterProxyModel(parent), m_state(state), m_matcher(state)
+{}
 
 void TaskSearchFilter::setSourceModel(QAbstractItemModel *model)
 {
@@ -43,13 +40,14 @@ void TaskSearchFilter::setSourceModel(QAbstractItemModel *model)
 
 void TaskSearchFilter::refilter()
 {
+    m_matcher = TaskSearchMatcher(m_state);
     invalidateFilter();
 }
 
 bool TaskSearchFilter::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
 {
     if (m_tasks)
-        return m_state.matches(m_tasks->taskAt(sourceRow));
+        return m_matcher.matches(m_tasks->taskAt(sourceRow));
     const QVariant task = sourceModel()->index(sourceRow, 0, sourceParent).data(DeskTaskListModel::TaskRole);
-    return !task.isValid() || m_state.matches(task.value<DeskTask>());
+    return !task.isValid() || m_matcher.matches(task.value<DeskTask>());
 }

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "core/records/desk_task.h"
+#include "tasks/task_search.h"
 
 #include <QAbstractListModel>
 #include <QList>
 #include <QSortFilterProxyModel>
-
-class TaskSearchState;
 
 // A list of supply tasks for one view: thousands of tasks go through one model, never a widget per task.
 class DeskTaskListModel : public QAbstractListModel
@@ -30,7 +29,8 @@ private:
     QList<DeskTask> m_tasks;
 };
 
-// Passes exactly the tasks the search state matches. The host calls refilter() from the panel's onChanged.
+// Passes exactly the tasks the search state matches. The host calls refilter() from the panel's onChanged;
+// the criteria are read then, once for the whole list.
 class TaskSearchFilter : public QSortFilterProxyModel
 {
     Q_OBJECT
@@ -46,5 +46,6 @@ protected:
 
 private:
     const TaskSearchState &m_state;
+    TaskSearchMatcher m_matcher;
     const DeskTaskListModel *m_tasks = nullptr;
 };

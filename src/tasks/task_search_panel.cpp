@@ -42,7 +42,8 @@ QPixmap arrowPixmap(const QColor &color, int size)
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(color, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPolyline(QPolygonF{{size * 0.28, size * 0.4}, {size * 0.5, size * 0.62}, {size * 0.72, size * 0.4}});
+    p.drawPolyline(
+        QPolygonF{{size * 0.28, size * 0.4}, {size * 0.5, size * 0.62}, {size * 0.72, size * 0.4}});
     return pixmap;
 }
 
@@ -111,11 +112,10 @@ private:
 
 struct TaskSearchPanel::_TaskSearchPanelState
 {
-    _TaskSearchPanelState(TaskSearchState &state, std::function<void()> onChanged, std::function<void()> onClose,
-                          int found)
+    _TaskSearchPanelState(TaskSearchState &state, std::function<void()> onChanged,
+                          std::function<void()> onClose, int found)
         : state(state), onChanged(std::move(onChanged)), onClose(std::move(onClose)), found(found)
-    {
-    }
+    {}
 
     TaskSearchState &state;
     std::function<void()> onChanged;
@@ -131,8 +131,10 @@ struct TaskSearchPanel::_TaskSearchPanelState
 };
 
 TaskSearchPanel::TaskSearchPanel(TaskSearchState &state, std::function<void()> onChanged,
-                                 std::function<void()> onClose, int found, const QString &title, QWidget *parent)
-    : QFrame(parent), d(std::make_unique<_TaskSearchPanelState>(state, std::move(onChanged), std::move(onClose), found))
+                                 std::function<void()> onClose, int found, const QString &title,
+                                 QWidget *parent)
+    : QFrame(parent),
+      d(std::make_unique<_TaskSearchPanelState>(state, std::move(onChanged), std::move(onClose), found))
 {
     setObjectName(u"taskSearchPanel"_s);
     setStyleSheet(u"#taskSearchPanel { background: %1; border: 1px solid %2; border-radius: 12px; }"
@@ -212,8 +214,8 @@ TaskSearchPanel::TaskSearchPanel(TaskSearchState &state, std::function<void()> o
     d->resetButton->setFlat(true);
     d->resetButton->setCursor(Qt::PointingHandCursor);
     d->resetButton->setIcon(viewerIcon(ViewerIcon::close, Theme::kAccent, 14));
-    d->resetButton->setStyleSheet(u"QPushButton { color: %1; border: none; padding: 4px 6px; }"_s.arg(
-        Theme::css(Theme::kAccent)));
+    d->resetButton->setStyleSheet(
+        u"QPushButton { color: %1; border: none; padding: 4px 6px; }"_s.arg(Theme::css(Theme::kAccent)));
     connect(d->resetButton, &QPushButton::clicked, this, &TaskSearchPanel::reset);
     footer->addWidget(d->foundLabel, 1);
     footer->addWidget(d->resetButton);

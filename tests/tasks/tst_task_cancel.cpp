@@ -149,8 +149,8 @@ void TestTaskCancel::cancelRules_data()
     QTest::newRow("someone else") << u"in_work"_s << false << kActor << u"master@quilmo.local"_s << false;
     QTest::newRow("blank login, nobody assigned") << u"new"_s << false << u"  "_s << QString() << false;
     QTest::newRow("super administrator") << u"new"_s << true << QString() << u"master@quilmo.local"_s << true;
-    QTest::newRow("delivered, even for a super administrator") << u"supply_done"_s << true << kActor << kActor
-                                                               << false;
+    QTest::newRow("delivered, even for a super administrator")
+        << u"supply_done"_s << true << kActor << kActor << false;
     QTest::newRow("already cancelled") << u"cancelled"_s << false << kActor << kActor << false;
 }
 
@@ -216,8 +216,8 @@ void TestTaskCancel::cancelFlow_data()
     const auto heading = u"Отменить задачу №12 нельзя"_s;
     QTest::newRow("cancelled") << qint64(12) << QString() << QString() << QString()
                                << u"Задача №12 отменена и ушла в архив"_s << true;
-    QTest::newRow("cancelled, no number") << qint64(0) << QString() << QString() << QString()
-                                          << u"Задача отменена и ушла в архив"_s << true;
+    QTest::newRow("cancelled, no number")
+        << qint64(0) << QString() << QString() << QString() << u"Задача отменена и ушла в архив"_s << true;
     QTest::newRow("check: paid") << qint64(12) << u"paid"_s << QString()
                                  << heading + u"|По этой задаче прошла оплата."_s << QString() << false;
     QTest::newRow("check: unknown code, no number")
@@ -228,8 +228,9 @@ void TestTaskCancel::cancelFlow_data()
     QTest::newRow("cancel: arrived meanwhile")
         << qint64(12) << QString() << u"arrived"_s
         << heading + u"|По этой задаче были поставлены материалы/комплектующие."_s << QString() << false;
-    QTest::newRow("cancel: paid meanwhile") << qint64(12) << QString() << u"paid"_s
-                                            << heading + u"|По этой задаче прошла оплата."_s << QString() << false;
+    QTest::newRow("cancel: paid meanwhile")
+        << qint64(12) << QString() << u"paid"_s << heading + u"|По этой задаче прошла оплата."_s << QString()
+        << false;
     QTest::newRow("cancel: no permission")
         << qint64(12) << QString() << u"no_permission"_s << QString() << u"Недостаточно прав."_s << false;
 }
@@ -264,7 +265,8 @@ void TestTaskCancel::cancelFlow()
         click(dialog, u"Отменить задачу"_s);
     }
     if (!refusal.isEmpty()) {
-        QTRY_VERIFY((dialog = openDialog()) && labelText(dialog, u"heading"_s) == refusal.section(u'|', 0, 0));
+        QTRY_VERIFY((dialog = openDialog()) &&
+                    labelText(dialog, u"heading"_s) == refusal.section(u'|', 0, 0));
         QCOMPARE(labelText(dialog, u"text"_s), refusal.section(u'|', 1));
         click(dialog, u"Понятно"_s);
     }
@@ -374,8 +376,9 @@ void TestTaskCancel::deleteFlow()
     }();
     const QString title = u"Удалить задачу"_s + (number > 0 ? u" №12"_s : QString()) + u'?';
     QVERIFY2(texts.contains(title), qPrintable(texts.join(u" / "_s)));
-    QVERIFY(texts.join(u' ').contains(u"Задача «Лист \"3\" & <мм>» и всё обсуждение будут удалены.\n\nВместе с ней "
-                                      "уйдут платежи, поступления и документы.\n\nУдаление безвозвратно"_s));
+    QVERIFY(texts.join(u' ').contains(
+        u"Задача «Лист \"3\" & <мм>» и всё обсуждение будут удалены.\n\nВместе с ней "
+        "уйдут платежи, поступления и документы.\n\nУдаление безвозвратно"_s));
     click(dialog, choice);
     const bool confirmed = choice == u"Удалить";
     QCOMPARE(QCoro::waitFor(std::move(flow)), confirmed && serverOk);

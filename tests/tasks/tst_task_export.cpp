@@ -132,7 +132,8 @@ void TestTaskExport::row()
 void TestTaskExport::subtitle()
 {
     const QString full = taskExportSubtitle(4, kActor, u"  Отбор: в работе "_s);
-    QVERIFY2(full.startsWith(u"Отбор: в работе · Задач: 4 · Сформировано "_s) && full.endsWith(u" · "_s + kActor),
+    QVERIFY2(full.startsWith(u"Отбор: в работе · Задач: 4 · Сформировано "_s) &&
+                 full.endsWith(u" · "_s + kActor),
              qPrintable(full));
     QVERIFY(taskExportSubtitle(1, kActor, u"  "_s).startsWith(u"Задач: 1 · Сформировано "_s));
 }
@@ -193,7 +194,8 @@ void TestTaskExport::printOpensNewFiles()
     const QString first = print.platform->opened[0].toLocalFile();
     const QString second = print.platform->opened[1].toLocalFile();
     QVERIFY(first != second);
-    QVERIFY(QFileInfo(first).fileName().contains(QRegularExpression(u"^quilmo_reestr_zadach_\\d+\\.html$"_s)));
+    QVERIFY(
+        QFileInfo(first).fileName().contains(QRegularExpression(u"^quilmo_reestr_zadach_\\d+\\.html$"_s)));
     QCOMPARE(QFileInfo(first).absolutePath(), QDir(privateTempFolder()).absolutePath());
     const QString html = QString::fromUtf8(readAll(second));
     QVERIFY(html.contains(u"РЕЕСТР ЗАДАЧ СНАБЖЕНИЯ"_s));
@@ -289,7 +291,8 @@ void TestTaskExport::excelOutcomes()
     dialogs.answer(notFolder + u"/реестр.xlsx"_s);
     const auto answer = saveTasksExcel(nullptr, {fullTask()}, kActor, QString());
     QVERIFY(answer);
-    QVERIFY2(answer->startsWith(u"Не удалось сохранить файл.\n"_s) && answer->size() > 27, qPrintable(*answer));
+    QVERIFY2(answer->startsWith(u"Не удалось сохранить файл.\n"_s) && answer->size() > 27,
+             qPrintable(*answer));
 }
 
 QTEST_MAIN(TestTaskExport)

@@ -101,16 +101,18 @@ private:
 
 void TestTaskSearch::initTestCase()
 {
-    env.server.on("GET", u"/dict/supplier"_s,
-                  Answer::json(QJsonObject{
-                      {u"ok"_s, true},
-                      {u"items"_s,
-                       QJsonArray{QJsonObject{{u"name"_s, u"ООО «Металлснаб»"_s}, {u"inn"_s, u"7701234567"_s}},
-                                  QJsonObject{{u"name"_s, u"Сталь-Трейд"_s}, {u"inn"_s, u"5009876543"_s}}}}}));
-    env.server.on("GET", u"/supply/users"_s,
-                  Answer::json(QJsonObject{
-                      {u"ok"_s, true},
-                      {u"users"_s, QJsonArray{QJsonObject{{u"id"_s, u"2"_s}, {u"name"_s, u"Ирина Закупова"_s}}}}}));
+    env.server.on(
+        "GET", u"/dict/supplier"_s,
+        Answer::json(QJsonObject{
+            {u"ok"_s, true},
+            {u"items"_s,
+             QJsonArray{QJsonObject{{u"name"_s, u"ООО «Металлснаб»"_s}, {u"inn"_s, u"7701234567"_s}},
+                        QJsonObject{{u"name"_s, u"Сталь-Трейд"_s}, {u"inn"_s, u"5009876543"_s}}}}}));
+    env.server.on(
+        "GET", u"/supply/users"_s,
+        Answer::json(QJsonObject{
+            {u"ok"_s, true},
+            {u"users"_s, QJsonArray{QJsonObject{{u"id"_s, u"2"_s}, {u"name"_s, u"Ирина Закупова"_s}}}}}));
     serveDicts();
     await(ApiClient::reloadSupplierInn());
     QCOMPARE(ApiClient::supplierInn(u"ооо металлснаб"_s), u"7701234567"_s);
@@ -118,15 +120,16 @@ void TestTaskSearch::initTestCase()
 
 void TestTaskSearch::serveDicts(std::chrono::milliseconds delay)
 {
-    env.server.on("GET", u"/supply/dicts"_s,
-                  Answer::json(QJsonObject{{u"ok"_s, true},
-                                           {u"zakazchiki"_s, texts({u"Цех 1"_s, u"Цех 12"_s, u"Отдел снабжения"_s})},
-                                           {u"postavshchiki"_s, texts({u"ООО «Металлснаб»"_s, u"Сталь-Трейд"_s})},
-                                           {u"prioritety"_s, texts({u"Срочно"_s, u"Обычный"_s})},
-                                           {u"proekty"_s, texts({u"24-101"_s})},
-                                           {u"specProekty"_s, texts({u"Клиент Альфа"_s})},
-                                           {u"payers"_s, texts({u"ООО «КВИЛМО»"_s})}})
-                      .after(delay));
+    env.server.on(
+        "GET", u"/supply/dicts"_s,
+        Answer::json(QJsonObject{{u"ok"_s, true},
+                                 {u"zakazchiki"_s, texts({u"Цех 1"_s, u"Цех 12"_s, u"Отдел снабжения"_s})},
+                                 {u"postavshchiki"_s, texts({u"ООО «Металлснаб»"_s, u"Сталь-Трейд"_s})},
+                                 {u"prioritety"_s, texts({u"Срочно"_s, u"Обычный"_s})},
+                                 {u"proekty"_s, texts({u"24-101"_s})},
+                                 {u"specProekty"_s, texts({u"Клиент Альфа"_s})},
+                                 {u"payers"_s, texts({u"ООО «КВИЛМО»"_s})}})
+            .after(delay));
 }
 
 void TestTaskSearch::fieldsTable()
@@ -152,12 +155,13 @@ void TestTaskSearch::matches_data()
     QTest::newRow("blanks only") << blank << QStringList{u"title=   "_s, u"supplierInn= "_s} << true;
 
     const QStringList sum{u"summaScheta_from=1 000,5"_s, u"summaScheta_to=2000"_s};
-    QTest::newRow("sum at the lower bound") << task([](DeskTask &t) { t.summaScheta = 1000.5; }) << sum << true;
+    QTest::newRow("sum at the lower bound")
+        << task([](DeskTask &t) { t.summaScheta = 1000.5; }) << sum << true;
     QTest::newRow("sum at the upper bound") << task([](DeskTask &t) { t.summaScheta = 2000; }) << sum << true;
     QTest::newRow("sum above") << task([](DeskTask &t) { t.summaScheta = 2000.01; }) << sum << false;
     QTest::newRow("unreadable bound") << blank << QStringList{u"paid_from=abc"_s} << true;
-    QTest::newRow("percent bound, no-break space")
-        << task([](DeskTask &t) { t.deliveryPercent = 40; }) << QStringList{u"delivery_from=5\u00A00"_s} << false;
+    QTest::newRow("percent bound, no-break space") << task([](DeskTask &t) { t.deliveryPercent = 40; })
+                                                   << QStringList{u"delivery_from=5\u00A00"_s} << false;
 
     const QStringList deadline{u"deadline_from=5.3"_s};
     QTest::newRow("deadline late on the first day")
@@ -198,9 +202,10 @@ void TestTaskSearch::matches_data()
     QTest::newRow("ТН absent") << invoiced << QStringList{u"docNum=тн"_s} << false;
 
     const DeskTask supplied = task([](DeskTask &t) { t.supplier = u"ООО \"Металлснаб\""_s; });
-    QTest::newRow("INN digits with a blank") << supplied << QStringList{u"supplierInn=ИНН 7701 234"_s} << true;
-    QTest::newRow("INN option chosen") << supplied << QStringList{u"supplierInn=7701234567 · ООО «Металлснаб»"_s}
-                                       << true;
+    QTest::newRow("INN digits with a blank")
+        << supplied << QStringList{u"supplierInn=ИНН 7701 234"_s} << true;
+    QTest::newRow("INN option chosen")
+        << supplied << QStringList{u"supplierInn=7701234567 · ООО «Металлснаб»"_s} << true;
     QTest::newRow("INN without digits") << supplied << QStringList{u"supplierInn=Металл"_s} << false;
     QTest::newRow("supplier without INN") << task([](DeskTask &t) { t.supplier = u"Неизвестный"_s; })
                                           << QStringList{u"supplierInn=77"_s} << false;
@@ -213,26 +218,26 @@ void TestTaskSearch::matches_data()
                                     << QStringList{u"currency=руб"_s} << false;
     const DeskTask special = task([](DeskTask &t) { t.proekty = {u"24.101"_s, u"Клиент Альфа"_s}; });
     QTest::newRow("special project") << special << QStringList{u"specProekt=альфа"_s} << true;
-    QTest::newRow("project number is no special project") << special << QStringList{u"specProekt=24.101"_s}
-                                                          << false;
-    QTest::newRow("assignee by e-mail") << task([](DeskTask &t) { t.assigneeEmail = u"buyer@quilmo.local"_s; })
-                                        << QStringList{u"assignee=BUYER@"_s} << true;
+    QTest::newRow("project number is no special project")
+        << special << QStringList{u"specProekt=24.101"_s} << false;
+    QTest::newRow("assignee by e-mail")
+        << task([](DeskTask &t) { t.assigneeEmail = u"buyer@quilmo.local"_s; })
+        << QStringList{u"assignee=BUYER@"_s} << true;
 
     const QStringList delivery{u"deliveryDate_from=1.4.26"_s};
-    QTest::newRow("delivery date on the day") << task([](DeskTask &t) { t.deliveryDate = u"2026-04-01"_s; })
-                                              << delivery << true;
+    QTest::newRow("delivery date on the day")
+        << task([](DeskTask &t) { t.deliveryDate = u"2026-04-01"_s; }) << delivery << true;
     QTest::newRow("delivery date as date-time")
         << task([](DeskTask &t) { t.deliveryDate = u"2026-04-02T00:30:00Z"_s; }) << delivery << true;
-    QTest::newRow("delivery date before") << task([](DeskTask &t) { t.deliveryDate = u"2026-03-31"_s; })
-                                          << delivery << false;
-    QTest::newRow("unreadable delivery date") << task([](DeskTask &t) { t.deliveryDate = u"скоро"_s; })
-                                              << delivery << false;
-    QTest::newRow("one criterion of two fails")
-        << task([](DeskTask &t) {
-               t.title = u"Лист"_s;
-               t.payer = u"ООО «КВИЛМО»"_s;
-           })
-        << QStringList{u"title=лист"_s, u"payer=ромашка"_s} << false;
+    QTest::newRow("delivery date before")
+        << task([](DeskTask &t) { t.deliveryDate = u"2026-03-31"_s; }) << delivery << false;
+    QTest::newRow("unreadable delivery date")
+        << task([](DeskTask &t) { t.deliveryDate = u"скоро"_s; }) << delivery << false;
+    QTest::newRow("one criterion of two fails") << task([](DeskTask &t) {
+        t.title = u"Лист"_s;
+        t.payer = u"ООО «КВИЛМО»"_s;
+    }) << QStringList{u"title=лист"_s, u"payer=ромашка"_s}
+                                                << false;
 }
 
 void TestTaskSearch::matches()
@@ -303,7 +308,8 @@ void TestTaskSearch::panelTakesListsKeepingText()
     serveDicts(200ms);
     TaskSearchState state;
     int changes = 0;
-    TaskSearchPanel panel(state, [&changes] { ++changes; }, {}, 0, u"Поиск по задачам"_s);
+    TaskSearchPanel panel(
+        state, [&changes] { ++changes; }, {}, 0, u"Поиск по задачам"_s);
     panel.resize(300, 700);
     panel.show();
     QVERIFY(panel.isListInput(u"currency"_s));
@@ -329,7 +335,8 @@ void TestTaskSearch::listPopsUpFiltered()
 {
     TaskSearchState state;
     QStringList seen;
-    TaskSearchPanel panel(state, [&] { seen << state.get(u"zakazchik"_s); }, {}, 0, u"Поиск"_s);
+    TaskSearchPanel panel(
+        state, [&] { seen << state.get(u"zakazchik"_s); }, {}, 0, u"Поиск"_s);
     panel.resize(300, 700);
     panel.show();
     panel.activateWindow();
@@ -356,7 +363,8 @@ void TestTaskSearch::resetEmptiesEveryInput()
     TaskSearchState state;
     state.set(u"supplier"_s, u"Ста"_s); // typed before the panel was last closed
     int changes = 0;
-    TaskSearchPanel panel(state, [&changes] { ++changes; }, {}, 5, u"Поиск"_s);
+    TaskSearchPanel panel(
+        state, [&changes] { ++changes; }, {}, 5, u"Поиск"_s);
     panel.show();
     QCOMPARE(panel.input(u"supplier"_s)->text(), u"Ста"_s);
     type(panel.input(u"paid_to"_s), u"100"_s);
@@ -376,7 +384,8 @@ void TestTaskSearch::closeAndFound()
 {
     TaskSearchState state;
     bool closed = false;
-    TaskSearchPanel panel(state, {}, [&closed] { closed = true; }, 12, u"Поиск по всем задачам"_s);
+    TaskSearchPanel panel(
+        state, {}, [&closed] { closed = true; }, 12, u"Поиск по всем задачам"_s);
     panel.show();
     auto *found = panel.findChild<QLabel *>(u"found"_s);
     QCOMPARE(found->text(), u"Найдено: 12"_s);
@@ -431,7 +440,8 @@ void TestTaskSearch::filterModel()
     state.set(u"supplier"_s, u"сталь"_s);
     filter.refilter();
     QCOMPARE(filter.rowCount(), 1);
-    QCOMPARE(filter.index(0, 0).data(DeskTaskListModel::TaskRole).value<DeskTask>().supplier, u"Сталь-Трейд"_s);
+    QCOMPARE(filter.index(0, 0).data(DeskTaskListModel::TaskRole).value<DeskTask>().supplier,
+             u"Сталь-Трейд"_s);
     state.clear();
     filter.refilter();
     QCOMPARE(filter.rowCount(), 3);
