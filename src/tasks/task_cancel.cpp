@@ -4,7 +4,9 @@
 #include "core/records/task_api.h"
 #include "core/session/app_session.h"
 #include "core/ui/confirm_delete.h"
+#include "core/ui/dialog_text_button.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
 #include "shared/popup_dialog.h"
@@ -55,10 +57,10 @@ public:
             head->addWidget(icon, 0, Qt::AlignTop);
         }
         auto *headingLabel =
-            plainLabel(heading, u"heading"_s, Theme::bodyFont(17, QFont::Bold), Theme::kText);
+            styledLabel(heading, u"heading"_s, Theme::bodyFont(17, QFont::Bold), Theme::kText);
         head->addWidget(headingLabel, 1);
         m_layout->addLayout(head);
-        m_layout->addWidget(plainLabel(text, u"text"_s, Theme::bodyFont(14), Theme::kTextSecondary));
+        m_layout->addWidget(styledLabel(text, u"text"_s, Theme::bodyFont(14), Theme::kTextSecondary));
         m_buttons = new QHBoxLayout;
         m_buttons->addStretch();
     }
@@ -66,7 +68,7 @@ public:
     // The reason field with its caption, focused when the dialog opens.
     void addReasonField(const QString &caption, const QString &hint)
     {
-        m_layout->addWidget(plainLabel(caption, u"caption"_s, Theme::bodyFont(13), Theme::kTextSecondary));
+        m_layout->addWidget(styledLabel(caption, u"caption"_s, Theme::bodyFont(13), Theme::kTextSecondary));
         m_reason = new QPlainTextEdit(this);
         m_reason->setObjectName(u"reason"_s);
         m_reason->setPlaceholderText(hint);
@@ -75,7 +77,7 @@ public:
         m_reason->setFixedHeight(lineHeight * kReasonLines + 2 * int(m_reason->document()->documentMargin()) +
                                  6);
         m_layout->addWidget(m_reason);
-        m_error = plainLabel(QString(), u"reasonError"_s, Theme::bodyFont(12), Theme::kError);
+        m_error = styledLabel(QString(), u"reasonError"_s, Theme::bodyFont(12), Theme::kError);
         m_error->hide();
         m_layout->addWidget(m_error);
         m_reason->setFocus();
@@ -83,15 +85,7 @@ public:
 
     QPushButton *addButton(const QString &text, const QColor &color, QFont::Weight weight)
     {
-        auto *button = new QPushButton(text, this);
-        button->setFlat(true);
-        button->setAutoDefault(false);
-        button->setCursor(Qt::PointingHandCursor);
-        button->setFont(Theme::bodyFont(14, weight));
-        button->setStyleSheet(
-            u"QPushButton { color: %1; background: transparent; border: none; padding: 8px 14px;"
-            " border-radius: 8px; } QPushButton:hover { background: %2; }"_s.arg(
-                Theme::css(color), Theme::css(Theme::kSurfaceHover)));
+        auto *button = dialogTextButton(this, text, color, weight);
         m_buttons->addWidget(button);
         return button;
     }
@@ -113,11 +107,10 @@ protected:
     }
 
 private:
-    QLabel *plainLabel(const QString &text, const QString &name, const QFont &font, const QColor &color)
+    QLabel *styledLabel(const QString &text, const QString &name, const QFont &font, const QColor &color)
     {
-        auto *label = new QLabel(text, this);
+        auto *label = plainLabel(text, this);
         label->setObjectName(name);
-        label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         label->setFont(font);
         label->setStyleSheet(u"color: %1;"_s.arg(Theme::css(color)));

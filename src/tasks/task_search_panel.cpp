@@ -3,6 +3,7 @@
 #include "core/records/dict_api.h"
 #include "core/records/dict_records.h"
 #include "core/records/supplier_index.h"
+#include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "shared/viewer_icons.h"
 #include "tasks/task_search.h"
@@ -148,8 +149,7 @@ TaskSearchPanel::TaskSearchPanel(TaskSearchState &state, std::function<void()> o
     auto *header = new QHBoxLayout;
     auto *icon = new QLabel(this);
     icon->setPixmap(taskSearchPixmap(Theme::kAccent, 18));
-    auto *titleLabel = new QLabel(title, this);
-    titleLabel->setTextFormat(Qt::PlainText);
+    auto *titleLabel = plainLabel(title, this);
     titleLabel->setFont(Theme::bodyFont(15, QFont::Bold));
     titleLabel->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kText)));
     auto *close = new QToolButton(this);

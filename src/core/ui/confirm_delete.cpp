@@ -1,5 +1,6 @@
 #include "core/ui/confirm_delete.h"
 
+#include "core/ui/dialog_text_button.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
@@ -54,8 +55,8 @@ public:
 
         auto *buttons = new QHBoxLayout;
         buttons->addStretch();
-        auto *cancel = textButton(u"Отмена"_s, Theme::kTextSecondary, QFont::Normal);
-        auto *remove = textButton(u"Удалить"_s, kDeleteColor, QFont::Bold);
+        auto *cancel = dialogTextButton(this, u"Отмена"_s, Theme::kTextSecondary, QFont::Normal);
+        auto *remove = dialogTextButton(this, u"Удалить"_s, kDeleteColor, QFont::Bold);
         connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
         connect(remove, &QPushButton::clicked, this, &QDialog::accept);
         buttons->addWidget(cancel);
@@ -68,21 +69,6 @@ protected:
     {
         QPainter p(this);
         Theme::paintCard(p, rect(), kCornerRadius, Qt::transparent);
-    }
-
-private:
-    QPushButton *textButton(const QString &text, const QColor &color, QFont::Weight weight)
-    {
-        auto *button = new QPushButton(text, this);
-        button->setFlat(true);
-        button->setAutoDefault(false);
-        button->setCursor(Qt::PointingHandCursor);
-        button->setFont(Theme::bodyFont(14, weight));
-        button->setStyleSheet(
-            u"QPushButton { color: %1; background: transparent; border: none; padding: 8px 14px;"
-            " border-radius: 8px; } QPushButton:hover { background: %2; }"_s.arg(
-                Theme::css(color), Theme::css(Theme::kSurfaceHover)));
-        return button;
     }
 };
 
