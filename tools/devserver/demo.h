@@ -15,6 +15,9 @@ void markNoticesRead(const QString &email);
 void installTasks(LocalServer &server);
 void installDxf(LocalServer &server);
 
+// Whether the demo login is a super administrator (unknown logins are not).
+bool isSuperAdmin(const QString &login);
+
 inline void installAll(LocalServer &server)
 {
     installControl(server);

@@ -585,7 +585,7 @@ public:
         const QStringList parts = segmentsOf(request.path);
         DemoTask *task = find(parts.value(0));
         if (!task)
-            return refuse(u"bad_id"_s, 404);
+            return refuse(parts.value(1) == u"cancel-check" ? u"not_found"_s : u"bad_id"_s, 404);
         if (parts.size() == 1)
             return Answer::json(detailOf(*task));
         if (parts.size() == 2 && parts[1] == u"cancel-check")
@@ -603,11 +603,11 @@ public:
         const QStringList parts = segmentsOf(request.path);
         const qint64 id = parts.value(0).toLongLong();
         DemoTask *task = find(parts.value(0));
+        const QString action = parts.mid(1).join(u'/');
         if (!task)
-            return refuse(u"bad_id"_s);
+            return refuse(action == u"cancel" || action == u"uncancel" ? u"not_found"_s : u"bad_id"_s);
         const QJsonObject body = request.json();
         const QString actor = text(body, u"actorEmail"_s);
-        const QString action = parts.mid(1).join(u'/');
         Answer answer = refuse(u"not_found"_s, 404);
         if (action == u"take")
             answer = take(*task, actor);
@@ -863,12 +863,15 @@ private:
 
     static void setStatus(DemoTask &task, const QString &status) { task.task.insert(u"status"_s, status); }
 
+    // Codes the client words: a paid task or one whose goods came can no longer be cancelled.
     static QString cancelBlock(const DemoTask &task)
     {
-        if (task.paidTotal > 0)
-            return u"По задаче уже есть оплаты — отменить её нельзя."_s;
         if (status(task) == u"cancelled")
-            return u"Задача уже отменена."_s;
+            return u"already"_s;
+        if (task.paidTotal > 0)
+            return u"paid"_s;
+        if (task.task.value(u"deliveryPercent").toInt() > 0)
+            return u"arrived"_s;
         return {};
     }
 
@@ -948,7 +951,10 @@ private:
     Answer cancel(DemoTask &task, const QString &actor, const QString &reason)
     {
         if (const QString block = cancelBlock(task); !block.isEmpty())
-            return refuse(status(task) == u"cancelled" ? u"already_cancelled"_s : u"has_payments"_s);
+            return refuse(block);
+        const QString assignee = task.task.value(u"assigneeEmail").toString().trimmed();
+        if (!Demo::isSuperAdmin(actor) && assignee.compare(actor.trimmed(), Qt::CaseInsensitive) != 0)
+            return refuse(u"not_assignee"_s);
         if (reason.trimmed().isEmpty())
             return refuse(u"no_reason"_s);
         task.statusBeforeCancel = status(task);
@@ -959,6 +965,8 @@ private:
 
     Answer uncancel(DemoTask &task, const QString &actor)
     {
+        if (!Demo::isSuperAdmin(actor))
+            return refuse(u"no_permission"_s);
         if (status(task) != u"cancelled")
             return refuse(u"not_cancelled"_s);
         setStatus(task, task.statusBeforeCancel);
