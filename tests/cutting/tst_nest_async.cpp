@@ -1,0 +1,80 @@
+#include "cutting/nest_async.h"
+#include "reference/nest_samples.h"
+#include "support/test_env.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+NestingInput oneRectangle(int quantity)
+{
+    NestingInput input;
+    input.parts = {
+        NestSamples::job(u"планка"_s, {NestSamples::rectangle(100, 50)}, 2, quantity, MaterialInfo::st3())};
+    return input;
+}
+
+} // namespace
+
+class TestNestAsync : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void resultComesBackWhole();
+    void currentRunIsStored();
+    void runOlderThanAnEditIsDropped();
+    void onlyTheLatestOfTwoRunsIsStored();
+    void slotGoneBeforeTheRunEnds();
+};
+
+void TestNestAsync::resultComesBackWhole()
+{
+    const auto result = await(Nesting::_nestAsync(oneRectangle(3)));
+    QCOMPARE(result.placedTotal, 3);
+    QCOMPARE(result.layouts.size(), 1);
+}
+
+void TestNestAsync::currentRunIsStored()
+{
+    NestingResultSlot slot;
+    QVERIFY(await(slot.run(oneRectangle(2))));
+    QVERIFY(slot.result());
+    QCOMPARE(slot.result()->placedTotal, 2);
+    slot.invalidate();
+    QVERIFY(!slot.result());
+}
+
+void TestNestAsync::runOlderThanAnEditIsDropped()
+{
+    NestingResultSlot slot;
+    QVERIFY(await(slot.run(oneRectangle(1))));
+    // The run's answer can only arrive through the event loop, so the edit lands while it is under way.
+    auto running = slot.run(oneRectangle(4));
+    slot.invalidate();
+    QVERIFY(!await(std::move(running)));
+    QVERIFY(!slot.result());
+}
+
+void TestNestAsync::onlyTheLatestOfTwoRunsIsStored()
+{
+    NestingResultSlot slot;
+    auto older = slot.run(oneRectangle(5));
+    auto newer = slot.run(oneRectangle(6));
+    QVERIFY(await(std::move(newer)));
+    QVERIFY(!await(std::move(older)));
+    QCOMPARE(slot.result()->placedTotal, 6);
+}
+
+void TestNestAsync::slotGoneBeforeTheRunEnds()
+{
+    auto slot = std::make_unique<NestingResultSlot>();
+    auto running = slot->run(oneRectangle(1));
+    slot.reset();
+    QVERIFY(!await(std::move(running)));
+}
+
+QTEST_GUILESS_MAIN(TestNestAsync)
+#include "tst_nest_async.moc"
