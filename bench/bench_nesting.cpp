@@ -20,6 +20,49 @@
 using namespace Qt::StringLiterals;
 using namespace NestSamples;
 
+// The results cross from the engines' processes in files, every double to the last bit.
+static QDataStream &operator<<(QDataStream &out, const SheetFormat &f)
+{
+    return out << f.width << f.length;
+}
+
+static QDataStream &operator>>(QDataStream &in, SheetFormat &f)
+{
+    return in >> f.width >> f.length;
+}
+
+static QDataStream &operator<<(QDataStream &out, const PlacedPart &p)
+{
+    return out << p.key << p.name << p.rotation << p.dx << p.dy << p.width << p.height << p.x << p.y;
+}
+
+static QDataStream &operator>>(QDataStream &in, PlacedPart &p)
+{
+    return in >> p.key >> p.name >> p.rotation >> p.dx >> p.dy >> p.width >> p.height >> p.x >> p.y;
+}
+
+static QDataStream &operator<<(QDataStream &out, const SheetLayout &l)
+{
+    return out << l.thickness << l.format << l.placed << l.usedArea << l.metalLabel << l.isSheet;
+}
+
+static QDataStream &operator>>(QDataStream &in, SheetLayout &l)
+{
+    return in >> l.thickness >> l.format >> l.placed >> l.usedArea >> l.metalLabel >> l.isSheet;
+}
+
+static QDataStream &operator<<(QDataStream &out, const ThicknessSummary &s)
+{
+    return out << s.thickness << s.format << s.sheetCount << s.partCount << s.usedArea << s.metalLabel
+               << s.metalKnown << s.cutLength << s.pierces;
+}
+
+static QDataStream &operator>>(QDataStream &in, ThicknessSummary &s)
+{
+    return in >> s.thickness >> s.format >> s.sheetCount >> s.partCount >> s.usedArea >> s.metalLabel >>
+           s.metalKnown >> s.cutLength >> s.pierces;
+}
+
 // Nests a realistic order with both engines, each in a process of its own so that its peak memory is its own,
 // compares the results to the last bit and prints time, ratio, sheets and memory. Exits with 1 when the
 // engines disagree.
@@ -102,48 +145,6 @@ NestingInput manySmallPieces()
     NestingInput input;
     input.parts = {job(u"шайба"_s, {rectangle(20, 20)}, 2, kManyPieces, MaterialInfo::st3())};
     return input;
-}
-
-QDataStream &operator<<(QDataStream &out, const SheetFormat &f)
-{
-    return out << f.width << f.length;
-}
-
-QDataStream &operator>>(QDataStream &in, SheetFormat &f)
-{
-    return in >> f.width >> f.length;
-}
-
-QDataStream &operator<<(QDataStream &out, const PlacedPart &p)
-{
-    return out << p.key << p.name << p.rotation << p.dx << p.dy << p.width << p.height << p.x << p.y;
-}
-
-QDataStream &operator>>(QDataStream &in, PlacedPart &p)
-{
-    return in >> p.key >> p.name >> p.rotation >> p.dx >> p.dy >> p.width >> p.height >> p.x >> p.y;
-}
-
-QDataStream &operator<<(QDataStream &out, const SheetLayout &l)
-{
-    return out << l.thickness << l.format << l.placed << l.usedArea << l.metalLabel << l.isSheet;
-}
-
-QDataStream &operator>>(QDataStream &in, SheetLayout &l)
-{
-    return in >> l.thickness >> l.format >> l.placed >> l.usedArea >> l.metalLabel >> l.isSheet;
-}
-
-QDataStream &operator<<(QDataStream &out, const ThicknessSummary &s)
-{
-    return out << s.thickness << s.format << s.sheetCount << s.partCount << s.usedArea << s.metalLabel
-               << s.metalKnown << s.cutLength << s.pierces;
-}
-
-QDataStream &operator>>(QDataStream &in, ThicknessSummary &s)
-{
-    return in >> s.thickness >> s.format >> s.sheetCount >> s.partCount >> s.usedArea >> s.metalLabel >>
-           s.metalKnown >> s.cutLength >> s.pierces;
 }
 
 long peakKilobytes()
