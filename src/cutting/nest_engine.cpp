@@ -5,7 +5,6 @@
 #include "cutting/nest_raster.h"
 
 #include <QHash>
-#include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 

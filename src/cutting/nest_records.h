@@ -69,8 +69,6 @@ struct NameInfo
 {
     std::optional<double> thickness;
     std::optional<int> quantity;
-
-    bool isEmpty() const { return !thickness && !quantity; }
 };
 
 // The metal of a part; only the known metals have standard sheets.
@@ -177,8 +175,6 @@ struct PlacedPart
     double height = 0;
     double x = 0;
     double y = 0;
-
-    friend bool operator==(const PlacedPart &, const PlacedPart &) = default;
 };
 
 // One full sheet, or one piece cut off a strip.
@@ -195,8 +191,6 @@ struct SheetLayout
     double utilization() const;
     // Part name → pieces of that name, in order of first placement.
     QList<std::pair<QString, int>> partCounts() const;
-
-    friend bool operator==(const SheetLayout &, const SheetLayout &) = default;
 };
 
 // The totals of one metal-and-thickness group.
@@ -211,8 +205,6 @@ struct ThicknessSummary
     bool metalKnown = false;
     double cutLength = 0;
     qint64 pierces = 0;
-
-    friend bool operator==(const ThicknessSummary &, const ThicknessSummary &) = default;
 };
 
 struct NestingResult
@@ -221,8 +213,6 @@ struct NestingResult
     QList<ThicknessSummary> summaries;
     QStringList warnings;
     int placedTotal = 0;
-
-    friend bool operator==(const NestingResult &, const NestingResult &) = default;
 };
 
 // "4", "2,5": the thickness as the screen and the PDFs write it.

@@ -241,7 +241,6 @@ void TestNestRecords::constants()
     QVERIFY(!MaterialInfo::unknown().known);
     QVERIFY(DxfGeometry::empty().isEmpty());
     QVERIFY(DxfGeometry::empty().closed.isEmpty());
-    QVERIFY(NameInfo().isEmpty());
 }
 
 void TestNestRecords::parseExceptionText()
