@@ -2,6 +2,9 @@
 #include "reference/nest_samples.h"
 #include "support/test_env.h"
 
+#include <QSemaphore>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -15,6 +18,32 @@ NestingInput oneRectangle(int quantity)
         NestSamples::job(u"планка"_s, {NestSamples::rectangle(100, 50)}, 2, quantity, MaterialInfo::st3())};
     return input;
 }
+
+// Holds the application's worker threads, so that a run cannot finish before the test has made its edit.
+class HeldWorkers
+{
+public:
+    HeldWorkers() : m_threads(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        QThreadPool::globalInstance()->setMaxThreadCount(1);
+        m_blocker = QtConcurrent::run([this] { m_gate.acquire(); });
+    }
+    ~HeldWorkers() { release(); }
+
+    void release()
+    {
+        if (m_blocker.isFinished())
+            return;
+        m_gate.release();
+        m_blocker.waitForFinished();
+        QThreadPool::globalInstance()->setMaxThreadCount(m_threads);
+    }
+
+private:
+    int m_threads;
+    QSemaphore m_gate;
+    QFuture<void> m_blocker;
+};
 
 } // namespace
 
@@ -51,9 +80,10 @@ void TestNestAsync::runOlderThanAnEditIsDropped()
 {
     NestingResultSlot slot;
     QVERIFY(await(slot.run(oneRectangle(1))));
-    // The run's answer can only arrive through the event loop, so the edit lands while it is under way.
+    HeldWorkers held;
     auto running = slot.run(oneRectangle(4));
     slot.invalidate();
+    held.release();
     QVERIFY(!await(std::move(running)));
     QVERIFY(!slot.result());
 }
@@ -61,8 +91,10 @@ void TestNestAsync::runOlderThanAnEditIsDropped()
 void TestNestAsync::onlyTheLatestOfTwoRunsIsStored()
 {
     NestingResultSlot slot;
+    HeldWorkers held;
     auto older = slot.run(oneRectangle(5));
     auto newer = slot.run(oneRectangle(6));
+    held.release();
     QVERIFY(await(std::move(newer)));
     QVERIFY(!await(std::move(older)));
     QCOMPARE(slot.result()->placedTotal, 6);
@@ -71,8 +103,10 @@ void TestNestAsync::onlyTheLatestOfTwoRunsIsStored()
 void TestNestAsync::slotGoneBeforeTheRunEnds()
 {
     auto slot = std::make_unique<NestingResultSlot>();
+    HeldWorkers held;
     auto running = slot->run(oneRectangle(1));
     slot.reset();
+    held.release();
     QVERIFY(!await(std::move(running)));
 }
 
