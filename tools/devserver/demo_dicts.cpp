@@ -162,6 +162,14 @@ QString Demo::employeeName(const QString &email)
     return {};
 }
 
+QStringList Demo::employeeEmails()
+{
+    QStringList emails;
+    for (const DemoEmployee &employee : kEmployees)
+        emails << QString::fromUtf16(employee.email);
+    return emails;
+}
+
 void Demo::installDicts(LocalServer &server)
 {
     const QJsonArray suppliers = entriesOf(kSuppliers, 101);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class LocalServer;
 
@@ -12,5 +13,7 @@ void installDicts(LocalServer &server);
 
 // The demo display name of a login e-mail ("" for a stranger).
 QString employeeName(const QString &email);
+// Every demo employee's e-mail, in the list's order.
+QStringList employeeEmails();
 
 } // namespace Demo

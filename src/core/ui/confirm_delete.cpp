@@ -24,7 +24,8 @@ const QColor kDeleteColor = QColor::fromRgba(0xFFEF6B6B);
 class ConfirmDeleteDialog : public QDialog
 {
 public:
-    ConfirmDeleteDialog(QWidget *parent, const QString &title, const QString &body)
+    ConfirmDeleteDialog(QWidget *parent, const QString &title, const QString &body,
+                        const QString &confirmText)
         : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
     {
         setAttribute(Qt::WA_TranslucentBackground);
@@ -55,7 +56,7 @@ public:
         auto *buttons = new QHBoxLayout;
         buttons->addStretch();
         auto *cancel = textButton(u"Отмена"_s, Theme::kTextSecondary, QFont::Normal);
-        auto *remove = textButton(u"Удалить"_s, kDeleteColor, QFont::Bold);
+        auto *remove = textButton(confirmText, kDeleteColor, QFont::Bold);
         connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
         connect(remove, &QPushButton::clicked, this, &QDialog::accept);
         buttons->addWidget(cancel);
@@ -100,8 +101,8 @@ QString confirmDeleteBody(const QString &text, const ConfirmDeleteOptions &optio
 
 QCoro::Task<bool> confirmDelete(QWidget *screen, QString title, QString text, ConfirmDeleteOptions options)
 {
-    QPointer<QDialog> dialog =
-        new ConfirmDeleteDialog(screen ? screen->window() : nullptr, title, confirmDeleteBody(text, options));
+    QPointer<QDialog> dialog = new ConfirmDeleteDialog(screen ? screen->window() : nullptr, title,
+                                                       confirmDeleteBody(text, options), options.confirmText);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     const int result = co_await DialogClosed(dialog);
