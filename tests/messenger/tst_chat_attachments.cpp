@@ -9,7 +9,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QtTest>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -194,7 +197,7 @@ void TestChatAttachments::emojiSet()
 
     QString picked;
     EmojiButton button([&picked](const QString &e) { picked = e; }, 20);
-    QToolButton *cell = button.popupContent()->findChildren<QToolButton *>().at(51);
+    QToolButton *cell = button.popupContent()->findChildren<QToolButton *>().at(50);
     cell->click();
     QCOMPARE(picked, u"❤️"_s);
 }
@@ -202,10 +205,16 @@ void TestChatAttachments::emojiSet()
 void TestChatAttachments::emojiInsertion()
 {
     QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *focused = new QLineEdit(&window); // takes the window's first focus, so the two below never had it
     auto *line = new QLineEdit(u"привет мир"_s, &window);
     auto *text = new QPlainTextEdit(u"привет мир"_s, &window);
+    for (QWidget *field : std::initializer_list<QWidget *>{focused, line, text})
+        layout->addWidget(field);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    focused->setFocus();
+    QTRY_VERIFY(focused->hasFocus());
 
     // Never focused: appended at the end.
     line->setCursorPosition(0);
@@ -291,6 +300,7 @@ void TestChatAttachments::downloadFailures_data()
     QTest::newRow("status 404") << u"404"_s << u"Не удалось скачать файл"_s;
     QTest::newRow("no answer") << u"silent"_s << u"Ошибка скачивания"_s;
     QTest::newRow("read-only folder") << u"read-only"_s << u"Ошибка скачивания"_s;
+    QTest::newRow("folder gone") << u"gone"_s << u"Ошибка скачивания"_s;
     QTest::newRow("cancelled") << u"cancel"_s << QString();
 }
 
@@ -298,6 +308,8 @@ void TestChatAttachments::downloadFailures()
 {
     QFETCH(QString, failure);
     QFETCH(QString, toast);
+    if (failure == u"read-only" && geteuid() == 0)
+        QSKIP("permissions do not bind the superuser");
     env.server.on("GET", u"/file/2"_s,
                   failure == u"404"      ? Answer::raw("gone", "text/plain", 404)
                   : failure == u"silent" ? Answer::none()
@@ -314,7 +326,7 @@ void TestChatAttachments::downloadFailures()
     if (failure == u"cancel")
         dialogs.cancel();
     else
-        dialogs.answer(target);
+        dialogs.answer(failure == u"gone" ? dir.filePath(u"gone/old.pdf"_s) : target);
     QWidget screen;
     screen.resize(400, 300);
     screen.show();

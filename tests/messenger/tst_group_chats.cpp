@@ -364,7 +364,8 @@ void TestGroupChats::leavingClosesWithDeleted()
     auto result = navigator->pushForResult(screen);
     QTRY_VERIFY(screen->info());
     auto leaving = screen->_removeMember(screen->info()->members.first());
-    QTRY_VERIFY(clickInDialog(u"Выйти"_s));
+    QTRY_VERIFY(openDialog<QDialog>());
+    QVERIFY(clickInDialog(u"Выйти"_s));
     QCOMPARE(await(std::move(result)), QVariant(u"deleted"_s));
     QCOMPARE(
         env.server.lastRequest(u"/chats/5/members"_s)->body,
@@ -379,7 +380,8 @@ void TestGroupChats::removingOtherReloads()
     QTRY_VERIFY(screen->info());
     const auto loadsBefore = env.server.requestsTo(u"/chats/5/info"_s).size();
     auto removing = screen->_removeMember(screen->info()->members.at(1));
-    QTRY_VERIFY(clickInDialog(u"Убрать"_s));
+    QTRY_VERIFY(openDialog<QDialog>());
+    QVERIFY(clickInDialog(u"Убрать"_s));
     await(std::move(removing));
     QCOMPARE(env.server.requestsTo(u"/chats/5/info"_s).size(), loadsBefore + 1);
     QCOMPARE(navigator->top(), screen);

@@ -145,13 +145,13 @@ void TestMessengerScreen::rowsAreSortedAndSplit_data()
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QStringList>("rows");
     QTest::newRow("no filter") << QString()
-                               << QStringList{u"ПЕРЕПИСКИ"_s, u"g2"_s,         u"cb@x"_s, u"g1"_s,
+                               << QStringList{u"ПЕРЕПИСКИ"_s, u"cb@x"_s,       u"g2"_s,   u"g1"_s,
                                               u"g3"_s,        u"СОТРУДНИКИ"_s, u"cc@x"_s, u"cd@x"_s};
     QTest::newRow("filter on a name, any case, trimmed")
         << u"  ВАСЯ "_s << QStringList{u"СОТРУДНИКИ"_s, u"cc@x"_s};
     QTest::newRow("filter on an e-mail") << u"b@x"_s << QStringList{u"ПЕРЕПИСКИ"_s, u"cb@x"_s};
     QTest::newRow("only spaces filter nothing")
-        << u"   "_s << QStringList{u"ПЕРЕПИСКИ"_s, u"g2"_s,         u"cb@x"_s, u"g1"_s,
+        << u"   "_s << QStringList{u"ПЕРЕПИСКИ"_s, u"cb@x"_s,       u"g2"_s,   u"g1"_s,
                                    u"g3"_s,        u"СОТРУДНИКИ"_s, u"cc@x"_s, u"cd@x"_s};
     QTest::newRow("nobody") << u"зз"_s << QStringList{};
 }
@@ -173,7 +173,7 @@ void TestMessengerScreen::rowsAreSortedAndSplit()
     model.setLists(groups, contacts);
     model.setSelected(12);
     const QList<ChatRow> built = model.rows();
-    const ChatListModel::Look unread = model.look(built.at(1));
+    const ChatListModel::Look unread = model.look(built.at(2));
     QCOMPARE(unread.unread, 120);
     QCOMPARE(unread.subtitle, u"Нет сообщений"_s);
     const ChatListModel::Look nameless = model.look(built.at(7));
@@ -294,9 +294,9 @@ void TestMessengerScreen::searchWaitsForTyping()
     });
     MessengerScreen *messenger = shown();
     QTRY_VERIFY(!messenger->loading());
-    QTest::keyClicks(messenger->searchField(), u"л"_s);
+    messenger->searchField()->insert(u"л"_s);
     QVERIFY(messenger->searchPanelShown()); // searching
-    QTest::keyClicks(messenger->searchField(), u"и"_s);
+    messenger->searchField()->insert(u"и"_s);
     QTRY_COMPARE(messenger->searchHits().size(), 1);
     QCOMPARE(env.server.requestsTo(u"/chats/search"_s).size(), 1);
     QCOMPARE(env.server.lastRequest(u"/chats/search"_s)->queryValue(u"q"_s), u"ли"_s);

@@ -1,3 +1,4 @@
+#include "core/net/api_base.h"
 #include "messenger/msgr_api.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
@@ -88,6 +89,7 @@ void TestMsgrApi::fetchReadsConversation()
     QCOMPARE(empty->kind, u"direct"_s);
     QCOMPARE(empty->title, QString());
     QVERIFY(empty->messages.isEmpty() && empty->members.isEmpty());
+    QCOMPARE(ApiClient::msgrFileUrl(4, 9), env.server.baseUrl() + u"/chats/4/file/9"_s);
 }
 
 void TestMsgrApi::fetchFails_data()
@@ -168,6 +170,9 @@ void TestMsgrApi::fileLimit()
     QFETCH(qint64, size);
     QFETCH(bool, sent);
     env.server.on("POST", u"/chats/4/send-file"_s, Answer::json(QJsonObject{{u"ok"_s, true}}));
+    // Some 35 MB of body take longer than the shortened time-outs of the other cases.
+    Api::setTimeoutCap(0ms);
+    const auto restore = qScopeGuard([] { Api::setTimeoutCap(400ms); });
     const QString result = await(ApiClient::sendMsgrFile(4, kMe, u"big.bin"_s, QByteArray(size, 'x'), 0));
     QCOMPARE(result, sent ? QString() : u"Файл больше 25 МБ — сервер его не примет."_s);
     QCOMPARE(env.server.requestsTo(u"/chats/4/send-file"_s).size(), sent ? 1 : 0);
@@ -250,7 +255,6 @@ void TestMsgrApi::flagResults()
     const bool done = remove ? await(ApiClient::deleteMessengerMessage(9, kMe))
                              : await(ApiClient::sendMsgrMessage(4, kMe, u"x"_s, 0));
     QCOMPARE(done, result);
-    QCOMPARE(ApiClient::msgrFileUrl(4, 9), env.server.baseUrl() + u"/chats/4/file/9"_s);
 }
 
 QTEST_GUILESS_MAIN(TestMsgrApi)
