@@ -179,9 +179,11 @@ QCoro::Task<> downloadFileWithDialog(QWidget *context, QString ext, QString name
 const QStringList &chatEmoji()
 {
     static const QStringList emoji =
-        u"😀 😃 😄 😁 😆 😅 😂 🙂 🙃 😉 😊 😇 😍 😘 😋 😎 🤓 🧐 🤔 🤨 😐 😏 😒 🙄 😬 😮 😯 "
+        u"😀 😃 😄 😁 😆 😅 😂 🙂 🙃 😉 😊 😇 😍 😘 😋 😎 🤓 🧐 🤔 🤨 😐 😏 😒 🙄 😬 😮 "
+        u"😯 "
         u"😲 "
-        u"😳 🥺 😢 😭 😤 😠 😡 🤬 😱 😨 😰 😥 👍 👎 👌 ✌️ 🤝 👏 🙌 🙏 💪 ✍️ ❤️ 🔥 "
+        u"😳 🥺 😢 😭 😤 😠 😡 🤬 😱 😨 😰 😥 👍 👎 👌 ✌️ 🤝 👏 🙌 🙏 💪 ✍️ ❤️ "
+        u"🔥 "
         u"⭐ "
         u"✅ ❌ ⚠️ ❗ ❓ 💡 📌 📎 📄 📊 📅 ⏰ 🚚 🏭 🔧 ⚙️ 💰"_s.split(u' ');
     return emoji;

@@ -329,6 +329,7 @@ QWidget *GroupInfoScreen::_body()
         auto *texts = new QVBoxLayout;
         texts->setSpacing(0);
         auto *nameRow = new QHBoxLayout;
+        nameRow->setSpacing(6);
         nameRow->addWidget(plainLabel(member.name.isEmpty() ? member.email : member.name, content));
         if (self)
             nameRow->addWidget(plainLabel(u"(вы)"_s, content));

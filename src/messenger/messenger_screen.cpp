@@ -91,7 +91,14 @@ public:
         m_body->setFont(Theme::bodyFont(12));
         m_body->setWordWrap(true);
         m_body->setMinimumWidth(1);
+        m_body->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         layout->addWidget(m_body);
+        // Room for the title and two lines of text, so the panel knows its height before the rows are laid
+        // out.
+        const int bodyHeight = QFontMetrics(m_body->font()).lineSpacing() * 2;
+        m_body->setFixedHeight(bodyHeight);
+        setFixedHeight(layout->contentsMargins().top() + layout->contentsMargins().bottom() +
+                       layout->spacing() + QFontMetrics(title->font()).lineSpacing() + bodyHeight);
     }
 
 protected:
@@ -249,7 +256,6 @@ QWidget *MessengerScreen::leftColumn()
     m_searchPanel = new QFrame(column);
     m_searchPanel->setObjectName(u"searchPanel"_s);
     m_searchPanel->setStyleSheet(u"#searchPanel{border-top:1px solid %1;}"_s.arg(Theme::css(Theme::kBorder)));
-    m_searchPanel->setMaximumHeight(kSearchPanelMax);
     auto *panel = new QVBoxLayout(m_searchPanel);
     panel->setContentsMargins(0, 8, 0, 4);
     auto *heading = sectionTitle(u"НАЙДЕНО В СООБЩЕНИЯХ"_s, m_searchPanel);
@@ -457,6 +463,7 @@ void MessengerScreen::_searchResults()
         return;
     if (m_searching) {
         m_hitsLayout->addWidget(busyIndicator(m_searchPanel));
+        fitSearchPanel();
         return;
     }
     for (const ChatSearchHit &hit : std::as_const(m_hits)) {
@@ -474,6 +481,20 @@ void MessengerScreen::_searchResults()
             m_searchPanel));
     }
     m_hitsLayout->addStretch();
+    fitSearchPanel();
+}
+
+// As tall as the hits need, at most kSearchPanelMax; the list keeps the rest.
+void MessengerScreen::fitSearchPanel()
+{
+    auto *panel = static_cast<QVBoxLayout *>(m_searchPanel->layout());
+    int rows = 0;
+    for (int i = 0; i < m_hitsLayout->count(); ++i)
+        if (const QWidget *row = m_hitsLayout->itemAt(i)->widget())
+            rows += row->sizeHint().height();
+    const int wanted = panel->contentsMargins().top() + panel->contentsMargins().bottom() + panel->spacing() +
+                       panel->itemAt(0)->sizeHint().height() + rows;
+    m_searchPanel->setFixedHeight(std::min(kSearchPanelMax, wanted));
 }
 
 QCoro::Task<> MessengerScreen::_newGroup()

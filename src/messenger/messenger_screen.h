@@ -70,6 +70,7 @@ private:
     void showRight();
     void showList();
     void _searchResults();
+    void fitSearchPanel();
     QCoro::Task<> runSearch(QString text);
 
     ChatListModel *m_model = nullptr;
