@@ -24,9 +24,9 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Theme::kBackground);
-        p.drawRoundedRect(rect(), 8, 8);
+        p.setPen(QPen(Theme::kBorder, 1));
+        p.setBrush(Theme::kSurfaceHover);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
         p.setPen(Theme::kTextSecondary);
         p.setFont(Theme::bodyFont(13, QFont::Bold));
         p.drawText(rect(), Qt::AlignCenter, QStringLiteral("PDF"));
