@@ -6,6 +6,7 @@
 #include "core/ui/toast.h"
 #include "messenger/chat_icons.h"
 #include "messenger/chat_image_preview.h"
+#include "messenger/chat_widgets.h"
 #include "messenger/file_viewer_dialog.h"
 #include "messenger/pdf_thumb.h"
 #include "shared/dxf/dxf_viewer_dialog.h"
@@ -43,13 +44,6 @@ constexpr int kCaptionNameWidth = 190;
 constexpr int kRowIcon = 22;
 constexpr int kEmojiColumns = 8;
 constexpr int kEmojiPx = 21;
-
-QLabel *plainLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
 
 QString elided(const QString &text, const QFont &font, int width)
 {
@@ -179,10 +173,12 @@ QCoro::Task<> downloadFileWithDialog(QWidget *context, QString ext, QString name
 const QStringList &chatEmoji()
 {
     static const QStringList emoji =
-        u"😀 😃 😄 😁 😆 😅 😂 🙂 🙃 😉 😊 😇 😍 😘 😋 😎 🤓 🧐 🤔 🤨 😐 😏 😒 🙄 😬 😮 "
+        u"😀 😃 😄 😁 😆 😅 😂 🙂 🙃 😉 😊 😇 😍 😘 😋 😎 🤓 🧐 🤔 🤨 😐 😏 😒 🙄 😬 "
+        u"😮 "
         u"😯 "
         u"😲 "
-        u"😳 🥺 😢 😭 😤 😠 😡 🤬 😱 😨 😰 😥 👍 👎 👌 ✌️ 🤝 👏 🙌 🙏 💪 ✍️ ❤️ "
+        u"😳 🥺 😢 😭 😤 😠 😡 🤬 😱 😨 😰 😥 👍 👎 👌 ✌️ 🤝 👏 🙌 🙏 💪 ✍️ "
+        u"❤️ "
         u"🔥 "
         u"⭐ "
         u"✅ ❌ ⚠️ ❗ ❓ 💡 📌 📎 📄 📊 📅 ⏰ 🚚 🏭 🔧 ⚙️ 💰"_s.split(u' ');
@@ -346,20 +342,14 @@ ChatDaySeparator::ChatDaySeparator(qint64 atMs, QWidget *parent) : QWidget(paren
     }
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 8, 0, 8);
-    const auto divider = [this] {
-        auto *line = new QFrame(this);
-        line->setFixedHeight(1);
-        line->setStyleSheet(u"background:%1;"_s.arg(Theme::css(Theme::kBorder)));
-        return line;
-    };
     auto *label = plainLabel(text, this);
     QFont font = Theme::bodyFont(11, QFont::DemiBold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
     label->setFont(font);
     label->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
-    layout->addWidget(divider(), 1);
+    layout->addWidget(hairline(this), 1);
     layout->addWidget(label);
-    layout->addWidget(divider(), 1);
+    layout->addWidget(hairline(this), 1);
 }
 
 EmojiButton::EmojiButton(std::function<void(const QString &)> onPick, int iconSize, QWidget *parent)

@@ -12,6 +12,7 @@
 #include "core/ui/toast.h"
 #include "messenger/add_members_dialog.h"
 #include "messenger/chat_icons.h"
+#include "messenger/chat_widgets.h"
 #include "messenger/member_count.h"
 
 #include <QDialog>
@@ -38,31 +39,6 @@ namespace {
 
 constexpr int kBarHeight = 56;
 constexpr int kPicture = 84;
-
-QLabel *plainLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-QFrame *divider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setStyleSheet(u"background:%1;"_s.arg(Theme::css(Theme::kBorder)));
-    return line;
-}
-
-QPushButton *textButton(const QString &text, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(
-        u"QPushButton{color:%1;border:none;padding:4px 8px;}"_s.arg(Theme::css(Theme::kAccent)));
-    return button;
-}
 
 // The group's picture in a circle; the placeholder icon while it loads, when it fails or without a link.
 class GroupPicture : public QToolButton
@@ -168,16 +144,10 @@ GroupInfoScreen::GroupInfoScreen(qint64 chatId, const QString &email, QWidget *p
     row->addWidget(title, 1);
     row->addWidget(appBell(bar));
     layout->addWidget(bar);
-    layout->addWidget(divider(this));
+    layout->addWidget(hairline(this));
 
     m_stack = new QStackedWidget(this);
-    auto *busy = new QWidget(m_stack);
-    auto *busyLayout = new QVBoxLayout(busy);
-    auto *progress = new QProgressBar(busy);
-    progress->setRange(0, 0);
-    progress->setTextVisible(false);
-    progress->setFixedSize(120, 4);
-    busyLayout->addWidget(progress, 0, Qt::AlignCenter);
+    QWidget *busy = busyIndicator(m_stack);
     auto *failed = plainLabel(u"Не удалось загрузить данные группы"_s, m_stack);
     failed->setAlignment(Qt::AlignCenter);
     failed->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
@@ -281,7 +251,7 @@ QWidget *GroupInfoScreen::_body()
     members->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
     titles->addWidget(members);
     if (info.canEdit && !url.isEmpty()) {
-        auto *removePicture = textButton(u"Убрать картинку"_s, content);
+        auto *removePicture = accentTextButton(u"Убрать картинку"_s, content);
         removePicture->setObjectName(u"removePicture"_s);
         connect(removePicture, &QPushButton::clicked, this, [this] { _removeAvatar(); });
         titles->addWidget(removePicture, 0, Qt::AlignLeft);
@@ -289,14 +259,14 @@ QWidget *GroupInfoScreen::_body()
     head->addLayout(titles, 1);
     column->addLayout(head);
 
-    column->addWidget(divider(content));
+    column->addWidget(hairline(content));
     auto *descrRow = new QHBoxLayout;
     auto *descrTitle = new QLabel(u"Описание"_s, content);
     descrTitle->setFont(Theme::bodyFont(14, QFont::Bold));
     descrRow->addWidget(descrTitle);
     descrRow->addStretch();
     if (info.canEdit) {
-        auto *editDescr = textButton(info.descr.isEmpty() ? u"Добавить"_s : u"Изменить"_s, content);
+        auto *editDescr = accentTextButton(info.descr.isEmpty() ? u"Добавить"_s : u"Изменить"_s, content);
         editDescr->setObjectName(u"editDescr"_s);
         connect(editDescr, &QPushButton::clicked, this, [this] { _editText(false); });
         descrRow->addWidget(editDescr);
@@ -308,11 +278,11 @@ QWidget *GroupInfoScreen::_body()
         descr->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
     column->addWidget(descr);
 
-    column->addWidget(divider(content));
+    column->addWidget(hairline(content));
     auto *membersRow = new QHBoxLayout;
     auto *membersTitle = new QLabel(u"Участники"_s, content);
     membersTitle->setFont(Theme::bodyFont(14, QFont::Bold));
-    auto *add = textButton(u"Добавить"_s, content);
+    auto *add = accentTextButton(u"Добавить"_s, content);
     add->setObjectName(u"addMembers"_s);
     add->setIcon(chatIcon(ChatIcon::personAdd, Theme::kAccent, 18));
     connect(add, &QPushButton::clicked, this, [this] { _addMembers(); });
@@ -357,7 +327,7 @@ QWidget *GroupInfoScreen::_body()
     }
 
     if (info.canEdit) {
-        column->addWidget(divider(content));
+        column->addWidget(hairline(content));
         auto *remove = new QPushButton(u"Удалить группу"_s, content);
         remove->setObjectName(u"deleteGroup"_s);
         remove->setIcon(chatIcon(ChatIcon::remove, Theme::kAccent, 18));
@@ -388,27 +358,36 @@ QCoro::Task<> GroupInfoScreen::_editText(bool title)
         QToast::err(this, u"Название не может быть пустым."_s);
         co_return;
     }
-    setBusy(true);
     const std::optional<QString> newTitle = title ? text : std::nullopt;
     const std::optional<QString> newDescr = title ? std::nullopt : text;
-    const GroupActionResult result = co_await ApiClient::updateGroup(chatId, email, newDescr, newTitle);
+    // Named before the co_await: GCC 12 mishandles temporaries inside the awaited expression.
+    auto update = change(ApiClient::updateGroup(chatId, email, newDescr, newTitle));
+    if (co_await std::move(update))
+        co_await _load();
+}
+
+template <typename Result> QCoro::Task<bool> GroupInfoScreen::change(QCoro::Task<Result> action)
+{
+    QPointer self(this);
+    setBusy(true);
+    const Result result = co_await std::move(action);
     if (!self)
-        co_return;
+        co_return false;
     setBusy(false);
     if (!result.ok) {
         QToast::err(this, result.error);
-        co_return;
+        co_return false;
     }
     m_changed = true;
-    co_await _load();
+    co_return true;
 }
 
 QCoro::Task<> GroupInfoScreen::_pickAvatar()
 {
     if (m_busy)
         co_return;
-    const QString path = FileDialogs::current().openFile(this, u"Картинка группы"_s,
-                                                         u"Картинки (*.jpg *.jpeg *.png *.webp *.gif)"_s);
+    const QString path =
+        FileDialogs::current().openFile(this, u"Картинка группы"_s, QString::fromUtf8(kGroupPictureFilter));
     if (path.isEmpty())
         co_return;
     QFile file(path);
@@ -417,18 +396,9 @@ QCoro::Task<> GroupInfoScreen::_pickAvatar()
         co_return;
     }
     const QByteArray bytes = file.readAll();
-    QPointer self(this);
-    setBusy(true);
-    const GroupAvatarResult result =
-        co_await ApiClient::uploadGroupAvatar(chatId, email, QFileInfo(path).fileName(), bytes);
-    if (!self)
+    auto upload = change(ApiClient::uploadGroupAvatar(chatId, email, QFileInfo(path).fileName(), bytes));
+    if (!co_await std::move(upload))
         co_return;
-    setBusy(false);
-    if (!result.ok) {
-        QToast::err(this, result.error);
-        co_return;
-    }
-    m_changed = true;
     QToast::ok(this, u"Картинка обновлена"_s);
     co_await _load();
 }
@@ -465,17 +435,9 @@ QCoro::Task<> GroupInfoScreen::_removeMember(ChatMember member)
                                              options);
     if (!self || !sure || m_busy)
         co_return;
-    setBusy(true);
-    const GroupActionResult result =
-        co_await ApiClient::changeGroupMember(chatId, email, member.email, u"remove"_s);
-    if (!self)
+    auto removal = change(ApiClient::changeGroupMember(chatId, email, member.email, u"remove"_s));
+    if (!co_await std::move(removal))
         co_return;
-    setBusy(false);
-    if (!result.ok) {
-        QToast::err(this, result.error);
-        co_return;
-    }
-    m_changed = true;
     if (leaving)
         finish(u"deleted"_s);
     else
@@ -543,15 +505,9 @@ QCoro::Task<> GroupInfoScreen::_deleteGroup()
         options);
     if (!self || !sure || m_busy)
         co_return;
-    setBusy(true);
-    const GroupActionResult result = co_await ApiClient::deleteGroup(chatId, email);
-    if (!self)
+    auto removal = change(ApiClient::deleteGroup(chatId, email));
+    if (!co_await std::move(removal))
         co_return;
-    setBusy(false);
-    if (!result.ok) {
-        QToast::err(this, result.error);
-        co_return;
-    }
     QToast::ok(this, u"Группа удалена"_s);
     finish(u"deleted"_s);
 }

@@ -45,6 +45,9 @@ protected:
 private:
     void finish(const QVariant &result);
     void setBusy(bool busy);
+    // One change at a time: busy while it runs, its refusal as a red toast. True when it went through and the
+    // screen is still shown.
+    template <typename Result> QCoro::Task<bool> change(QCoro::Task<Result> action);
     void showInfo();
     QWidget *_body();
 

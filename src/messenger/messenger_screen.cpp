@@ -10,6 +10,7 @@
 #include "messenger/chat_icons.h"
 #include "messenger/chat_list_view.h"
 #include "messenger/chat_pane.h"
+#include "messenger/chat_widgets.h"
 #include "messenger/new_group_dialog.h"
 
 #include <QFrame>
@@ -31,27 +32,6 @@ namespace {
 constexpr int kBarHeight = 56;
 constexpr int kColumnWidth = 330;
 constexpr int kSearchPanelMax = 240;
-
-QLabel *plainLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-QWidget *busyIndicator(QWidget *parent)
-{
-    auto *box = new QWidget(parent);
-    auto *layout = new QVBoxLayout(box);
-    auto *bar = new QProgressBar(box);
-    bar->setRange(0, 0);
-    bar->setTextVisible(false);
-    bar->setFixedSize(120, 4);
-    layout->addStretch();
-    layout->addWidget(bar, 0, Qt::AlignHCenter);
-    layout->addStretch();
-    return box;
-}
 
 QLabel *sectionTitle(const QString &text, QWidget *parent)
 {

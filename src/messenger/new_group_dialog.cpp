@@ -3,6 +3,7 @@
 #include "core/platform/file_dialogs.h"
 #include "core/ui/theme.h"
 #include "messenger/chat_icons.h"
+#include "messenger/chat_widgets.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -44,16 +45,6 @@ QPixmap roundPicture(const QByteArray &bytes, int size)
         source.scaled(size, size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
     p.drawPixmap((size - scaled.width()) / 2, (size - scaled.height()) / 2, scaled);
     return round;
-}
-
-QPushButton *textButton(const QString &text, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(
-        u"QPushButton{color:%1;border:none;padding:4px 8px;}"_s.arg(Theme::css(Theme::kAccent)));
-    return button;
 }
 
 } // namespace
@@ -98,7 +89,7 @@ NewGroupDialog::NewGroupDialog(const QList<Employee> &employees, QWidget *parent
     members->setFont(Theme::bodyFont(14, QFont::Bold));
     m_count = new QLabel(this);
     m_count->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kAccent)));
-    m_all = textButton(QString(), this);
+    m_all = accentTextButton(QString(), this);
     connect(m_all, &QPushButton::clicked, this, &NewGroupDialog::toggleAll);
     membersRow->addWidget(members);
     membersRow->addWidget(m_count);
@@ -192,8 +183,8 @@ void NewGroupDialog::refresh()
 
 void NewGroupDialog::_pickImage()
 {
-    const QString path = FileDialogs::current().openFile(this, u"Картинка группы"_s,
-                                                         u"Картинки (*.jpg *.jpeg *.png *.webp *.gif)"_s);
+    const QString path =
+        FileDialogs::current().openFile(this, u"Картинка группы"_s, QString::fromUtf8(kGroupPictureFilter));
     if (path.isEmpty())
         return;
     const auto fail = [this](const QString &text) {

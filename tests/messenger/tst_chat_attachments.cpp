@@ -1,6 +1,6 @@
-#include "core/ui/message_bars.h"
 #include "messenger/chat_attachments.h"
 #include "support/recording_file_dialogs.h"
+#include "support/shown_toast.h"
 #include "support/test_env.h"
 
 #include <QApplication>
@@ -29,12 +29,6 @@ QByteArray contents(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-QString toastText(QWidget *screen)
-{
-    const MessageBar *bar = MessageBars::of(screen).current();
-    return bar ? bar->message() : QString();
 }
 
 } // namespace
@@ -290,7 +284,7 @@ void TestChatAttachments::download()
     QCOMPARE(contents(dir.filePath(saved)), bytes);
     if (typed != saved)
         QVERIFY(!QFile::exists(typedPath)); // the empty file of the typed name went
-    QCOMPARE(toastText(&screen), u"Файл сохранён"_s);
+    QCOMPARE(shownToast(&screen), u"Файл сохранён"_s);
 }
 
 void TestChatAttachments::downloadFailures_data()
@@ -333,7 +327,7 @@ void TestChatAttachments::downloadFailures()
     await(downloadFileWithDialog(&screen, u"pdf"_s, u"old.pdf"_s, env.server.baseUrl() + u"/file/2"_s));
     QFile::setPermissions(dir.path(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QCOMPARE(toastText(&screen), toast);
+    QCOMPARE(shownToast(&screen), toast);
     QCOMPARE(contents(target), QByteArray("OLD CONTENT"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1); // nothing half-written beside it
 }

@@ -1,10 +1,10 @@
-#include "core/ui/message_bars.h"
 #include "core/ui/navigator.h"
 #include "messenger/add_members_dialog.h"
 #include "messenger/group_info_screen.h"
 #include "messenger/member_count.h"
 #include "messenger/new_group_dialog.h"
 #include "support/recording_file_dialogs.h"
+#include "support/shown_toast.h"
 #include "support/test_env.h"
 
 #include <QApplication>
@@ -32,12 +32,6 @@ QList<Employee> employees(int count)
     for (int i = 1; i <= count; ++i)
         list.append({QString::number(i), u"Сотрудник %1"_s.arg(i), u"e%1@x"_s.arg(i)});
     return list;
-}
-
-QString toastText(QWidget *screen)
-{
-    const MessageBar *bar = MessageBars::of(screen).current();
-    return bar ? bar->message() : QString();
 }
 
 template <typename T> T *openDialog()
@@ -302,7 +296,7 @@ void TestGroupChats::emptyTitleSendsNothing()
     dialog->findChild<QPlainTextEdit *>(u"field"_s)->setPlainText(u"   "_s);
     QVERIFY(clickInDialog(u"Сохранить"_s));
     await(std::move(edit));
-    QCOMPARE(toastText(screen), u"Название не может быть пустым."_s);
+    QCOMPARE(shownToast(screen), u"Название не может быть пустым."_s);
     QVERIFY(env.server.requestsTo(u"/chats/5/update"_s).isEmpty());
     QVERIFY(!screen->changed());
 }
@@ -339,7 +333,7 @@ void TestGroupChats::additionsWithOneRefusal()
     await(std::move(adding));
     QCOMPARE(added, (QStringList{u"n3@x"_s, u"n2@x"_s, u"n1@x"_s}));
     QCOMPARE(env.server.requestsTo(u"/chats/5/info"_s).size(), loadsBefore + 1);
-    QCOMPARE(toastText(screen), u"Не удалось добавить: 1"_s);
+    QCOMPARE(shownToast(screen), u"Не удалось добавить: 1"_s);
     QVERIFY(screen->changed());
     QVERIFY(!screen->busy());
 }
@@ -353,7 +347,7 @@ void TestGroupChats::everyoneIsMember()
     navigator->push(screen);
     QTRY_VERIFY(screen->info());
     await(screen->_addMembers());
-    QCOMPARE(toastText(screen), u"Все сотрудники уже в группе."_s);
+    QCOMPARE(shownToast(screen), u"Все сотрудники уже в группе."_s);
     QVERIFY(!openDialog<AddMembersDialog>());
 }
 

@@ -1,10 +1,10 @@
 #include "core/net/api_base.h"
 #include "core/realtime/realtime.h"
-#include "core/ui/message_bars.h"
 #include "messenger/chat_list_view.h"
 #include "messenger/chat_pane.h"
 #include "messenger/chat_rows.h"
 #include "messenger/messenger_screen.h"
+#include "support/shown_toast.h"
 #include "support/test_env.h"
 
 #include <QJsonArray>
@@ -78,12 +78,6 @@ QJsonObject groupJson(qint64 id, const QString &title, int unread = 0)
 QJsonObject contactJson(const QString &email, qint64 chatId)
 {
     return QJsonObject{{u"email"_s, email}, {u"name"_s, email.section(u'@', 0, 0)}, {u"chatId"_s, chatId}};
-}
-
-QString toastText(QWidget *screen)
-{
-    const MessageBar *bar = MessageBars::of(screen).current();
-    return bar ? bar->message() : QString();
 }
 
 } // namespace
@@ -390,7 +384,7 @@ void TestMessengerScreen::refusedDirectChat()
     QTRY_VERIFY(!messenger->loading());
     messenger->_openChat(7);
     await(messenger->_openContact(messenger->listModel()->contacts().at(1)));
-    QCOMPARE(toastText(messenger), u"Не удалось открыть переписку"_s);
+    QCOMPARE(shownToast(messenger), u"Не удалось открыть переписку"_s);
     QCOMPARE(messenger->selectedChat(), 7);
 }
 

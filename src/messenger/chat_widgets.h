@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+// Small widgets the messenger's screens and dialogs build alike.
+
+// A label that shows its text as plain text (server and file texts never render as markup).
+QLabel *plainLabel(const QString &text, QWidget *parent);
+// A flat button with accent red text ("Добавить", "Выбрать всех").
+QPushButton *accentTextButton(const QString &text, QWidget *parent);
+// A 1 px horizontal line.
+QFrame *hairline(QWidget *parent);
+// A thin running bar, centred, for a load in progress.
+QWidget *busyIndicator(QWidget *parent);
+
+// The open-file filter for a group picture.
+inline constexpr auto kGroupPictureFilter = "Картинки (*.jpg *.jpeg *.png *.webp *.gif)";
