@@ -60,19 +60,22 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     qint64 worstReload = 0;
     qint64 worstKey = 0;
-    for (int round = 0; round < kRounds; ++round) {
+    // Round 0 warms the glyph and font caches and is not counted.
+    for (int round = 0; round <= kRounds; ++round) {
         const Lists lists = makeLists(round);
         QElapsedTimer timer;
         timer.start();
         model.setLists(lists.groups, lists.contacts);
         view.render(&canvas);
-        worstReload = std::max(worstReload, timer.nsecsElapsed());
+        if (round > 0)
+            worstReload = std::max(worstReload, timer.nsecsElapsed());
 
         const QString typed = round % 2 == 0 ? QStringLiteral("сотрудник 1") : QStringLiteral("сотрудник 12");
         timer.restart();
         model.setFilter(typed);
         view.render(&canvas);
-        worstKey = std::max(worstKey, timer.nsecsElapsed());
+        if (round > 0)
+            worstKey = std::max(worstKey, timer.nsecsElapsed());
         model.setFilter(QString());
     }
     out << "chat list of " << kContacts << " colleagues and " << kGroups << " groups, worst of " << kRounds
