@@ -172,16 +172,12 @@ QCoro::Task<> downloadFileWithDialog(QWidget *context, QString ext, QString name
 
 const QStringList &chatEmoji()
 {
-    static const QStringList emoji =
-        u"😀 😃 😄 😁 😆 😅 😂 🙂 🙃 😉 😊 😇 😍 😘 😋 😎 🤓 🧐 🤔 🤨 😐 😏 😒 🙄 😬 "
-        u"😮 "
-        u"😯 "
-        u"😲 "
-        u"😳 🥺 😢 😭 😤 😠 😡 🤬 😱 😨 😰 😥 👍 👎 👌 ✌️ 🤝 👏 🙌 🙏 💪 ✍️ "
-        u"❤️ "
-        u"🔥 "
-        u"⭐ "
-        u"✅ ❌ ⚠️ ❗ ❓ 💡 📌 📎 📄 📊 📅 ⏰ 🚚 🏭 🔧 ⚙️ 💰"_s.split(u' ');
+    // clang-format off
+    static const QStringList emoji = u"😀 😃 😄 😁 😆 😅 😂 🙂 🙃 😉 😊 😇 😍 😘 😋 😎 🤓 🧐 🤔 🤨 "
+                                     u"😐 😏 😒 🙄 😬 😮 😯 😲 😳 🥺 😢 😭 😤 😠 😡 🤬 😱 😨 😰 😥 "
+                                     u"👍 👎 👌 ✌️ 🤝 👏 🙌 🙏 💪 ✍️ ❤️ 🔥 ⭐ ✅ ❌ ⚠️ ❗ ❓ 💡 📌 "
+                                     u"📎 📄 📊 📅 ⏰ 🚚 🏭 🔧 ⚙️ 💰"_s.split(u' ');
+    // clang-format on
     return emoji;
 }
 
