@@ -2,6 +2,7 @@
 
 #include "core/net/api_base.h"
 #include "core/platform/file_dialogs.h"
+#include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
 #include "messenger/chat_icons.h"
@@ -279,7 +280,7 @@ QWidget *ChatAttachment::fileRow()
     texts->setSpacing(1);
     auto *name = plainLabel(elided(m_fileName, Theme::bodyFont(13), kCaptionNameWidth - 20), row);
     name->setFont(Theme::bodyFont(13));
-    name->setToolTip(m_fileName.toHtmlEscaped());
+    name->setToolTip(plainToolTip(m_fileName));
     auto *meta = plainLabel(metaText(m_fileExt, m_fileSize), row);
     meta->setFont(Theme::bodyFont(11));
     meta->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));

@@ -3,19 +3,11 @@
 #include "core/ui/theme.h"
 
 #include <QFrame>
-#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-
-QLabel *plainLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
 
 QPushButton *accentTextButton(const QString &text, QWidget *parent)
 {

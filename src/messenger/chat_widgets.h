@@ -3,14 +3,11 @@
 #include <QString>
 
 class QFrame;
-class QLabel;
 class QPushButton;
 class QWidget;
 
 // Small widgets the messenger's screens and dialogs build alike.
 
-// A label that shows its text as plain text (server and file texts never render as markup).
-QLabel *plainLabel(const QString &text, QWidget *parent);
 // A flat button with accent red text ("Добавить", "Выбрать всех").
 QPushButton *accentTextButton(const QString &text, QWidget *parent);
 // A 1 px horizontal line.

@@ -7,6 +7,7 @@
 #include "core/ui/confirm_delete.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/navigator.h"
+#include "core/ui/plain_text.h"
 #include "core/ui/q_avatar.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"

@@ -5,6 +5,7 @@
 #include "core/ui/app_bell.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/navigator.h"
+#include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
 #include "messenger/chat_icons.h"

@@ -22,8 +22,8 @@ using Request = LocalServer::Request;
 // The messenger: direct chats and groups with their messages and files, kept in memory. Every demo user has
 // groups (with and without a picture, unread, without messages) and colleagues (one with a chat but no
 // message yet). Hand controls for manual checks:
-//   POST /dev/message?to=<e-mail>&from=<e-mail>&text=...   a message into their direct chat, then
-//   "chats-updated" GET /dev/fail?path=/chats   the next answer of that messenger path is a 500
+//   POST /dev/message?to=<e-mail>&from=<e-mail>&text=...   a message into their direct chat, "chats-updated"
+//   POST /dev/fail?path=/chats   the next answer of that messenger path is a 500
 namespace {
 
 constexpr qint64 kPictureLimit = 8 * 1024 * 1024;
