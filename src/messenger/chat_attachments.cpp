@@ -137,7 +137,8 @@ QString chat::_withExt(const QString &name, const QString &ext)
 QCoro::Task<> downloadFileWithDialog(QWidget *context, QString ext, QString name, QString url)
 {
     QPointer screen(context);
-    const Api::Reply reply = co_await Api::getUrl(QUrl(url), kDownloadTimeout);
+    const QUrl target = QUrl(url);
+    const Api::Reply reply = co_await Api::getUrl(target, kDownloadTimeout);
     if (!screen)
         co_return;
     if (!reply.completed) {

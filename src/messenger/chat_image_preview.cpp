@@ -70,7 +70,8 @@ QCoro::Task<> ChatImagePreview::load()
             co_return;
         }
     }
-    const Api::Reply reply = co_await Api::getUrl(QUrl(m_url), kTimeout);
+    const QUrl target = QUrl(m_url);
+    const Api::Reply reply = co_await Api::getUrl(target, kTimeout);
     if (!self)
         co_return;
     const QImage image = reply.ok200() ? decode(reply.body, kDecodeWidth) : QImage();

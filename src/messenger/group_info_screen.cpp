@@ -352,7 +352,8 @@ QCoro::Task<> GroupInfoScreen::_editText(bool title)
     if (!m_info || m_busy)
         co_return;
     QPointer self(this);
-    const std::optional<QString> text = co_await askText(this, title, title ? m_info->title : m_info->descr);
+    auto asking = askText(this, title, title ? m_info->title : m_info->descr);
+    const std::optional<QString> text = co_await std::move(asking);
     if (!self || !text || m_busy)
         co_return;
     if (title && text->trimmed().isEmpty()) {
@@ -430,10 +431,11 @@ QCoro::Task<> GroupInfoScreen::_removeMember(ChatMember member)
     QPointer self(this);
     const QString who = member.name.isEmpty() ? member.email : member.name;
     const ConfirmDeleteOptions options{{}, false, leaving ? u"Выйти"_s : u"Убрать"_s};
-    const bool sure = co_await confirmDelete(this, leaving ? u"Выйти из группы?"_s : u"Убрать участника?"_s,
-                                             leaving ? u"Вы перестанете получать сообщения этой группы."_s
-                                                     : who + u" потеряет доступ к переписке."_s,
-                                             options);
+    const QString question = leaving ? u"Выйти из группы?"_s : u"Убрать участника?"_s;
+    const QString text = leaving ? u"Вы перестанете получать сообщения этой группы."_s
+                                 : who + u" потеряет доступ к переписке."_s;
+    auto asking = confirmDelete(this, question, text, options);
+    const bool sure = co_await std::move(asking);
     if (!self || !sure || m_busy)
         co_return;
     auto removal = change(ApiClient::changeGroupMember(chatId, email, member.email, u"remove"_s));
@@ -476,8 +478,8 @@ QCoro::Task<> GroupInfoScreen::_addMembers()
     setBusy(true);
     int failures = 0;
     for (const QString &member : chosen) {
-        const GroupActionResult result =
-            co_await ApiClient::changeGroupMember(chatId, email, member, u"add"_s);
+        auto adding = ApiClient::changeGroupMember(chatId, email, member, u"add"_s);
+        const GroupActionResult result = co_await std::move(adding);
         if (!self)
             co_return;
         failures += result.ok ? 0 : 1;
@@ -499,11 +501,11 @@ QCoro::Task<> GroupInfoScreen::_deleteGroup()
         co_return;
     QPointer self(this);
     const ConfirmDeleteOptions options{{}, false, u"Удалить группу"_s};
-    const bool sure = co_await confirmDelete(
-        this, u"Удалить группу?"_s,
+    const QString text =
         u"Группа «"_s + m_info->title +
-            u"» исчезнет у всех участников вместе со всей перепиской и файлами. Отменить это будет нельзя."_s,
-        options);
+        u"» исчезнет у всех участников вместе со всей перепиской и файлами. Отменить это будет нельзя."_s;
+    auto asking = confirmDelete(this, u"Удалить группу?"_s, text, options);
+    const bool sure = co_await std::move(asking);
     if (!self || !sure || m_busy)
         co_return;
     auto removal = change(ApiClient::deleteGroup(chatId, email));

@@ -59,8 +59,9 @@ std::optional<ChatContent> ChatContent::fromJson(const QJsonObject &json)
 
 QCoro::Task<std::optional<ChatContent>> ApiClient::fetchChatContent(qint64 chatId, QString email)
 {
-    const Api::Reply reply =
-        co_await Api::get(u"/chats/%1/messages?email="_s.arg(chatId) + Api::uriComponent(email), kTimeout);
+    // Paths are named before the co_await: GCC 12 mishandles temporaries inside the awaited expression.
+    const QString path = u"/chats/%1/messages?email="_s.arg(chatId) + Api::uriComponent(email);
+    const Api::Reply reply = co_await Api::get(path, kTimeout);
     const auto answer = reply.object200();
     if (!answer)
         co_return std::nullopt;
@@ -71,7 +72,8 @@ QCoro::Task<bool> ApiClient::sendMsgrMessage(qint64 chatId, QString actorEmail, 
 {
     Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"text"_s, text}};
     body.addIf(replyTo > 0, u"replyTo"_s, replyTo);
-    const Api::Reply reply = co_await Api::post(u"/chats/%1/send"_s.arg(chatId), body, kTimeout);
+    const QString path = u"/chats/%1/send"_s.arg(chatId);
+    const Api::Reply reply = co_await Api::post(path, body, kTimeout);
     co_return answeredOk(reply);
 }
 
@@ -91,7 +93,8 @@ QCoro::Task<QString> ApiClient::sendMsgrFile(qint64 chatId, QString actorEmail, 
                        {u"base64"_s, QString::fromLatin1(bytes.toBase64())}};
     body.addIf(replyTo > 0, u"replyTo"_s, replyTo);
     body.addIf(voiceMs > 0, u"voiceMs"_s, voiceMs);
-    const Api::Reply reply = co_await Api::post(u"/chats/%1/send-file"_s.arg(chatId), body, kFileTimeout);
+    const QString path = u"/chats/%1/send-file"_s.arg(chatId);
+    const Api::Reply reply = co_await Api::post(path, body, kFileTimeout);
     co_return ActionResult::from(reply, messages, u"Не удалось отправить файл."_s,
                                  QString::fromUtf8(Api::kNoConnection))
         .error;
@@ -105,7 +108,8 @@ QCoro::Task<QString> ApiClient::editMessengerMessage(qint64 messageId, QString a
 QCoro::Task<bool> ApiClient::deleteMessengerMessage(qint64 messageId, QString actorEmail)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}};
-    const Api::Reply reply = co_await Api::post(u"/chats/message/%1/delete"_s.arg(messageId), body, kTimeout);
+    const QString path = u"/chats/message/%1/delete"_s.arg(messageId);
+    const Api::Reply reply = co_await Api::post(path, body, kTimeout);
     co_return answeredOk(reply);
 }
 

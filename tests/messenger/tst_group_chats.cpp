@@ -99,9 +99,9 @@ private Q_SLOTS:
 private:
     GroupInfoScreen *shownInfo();
 
+    QJsonObject info; // before the server, whose handlers read it until it goes
     TestEnv env{800ms};
     std::unique_ptr<Navigator> navigator;
-    QJsonObject info;
 };
 
 void TestGroupChats::init()

@@ -107,8 +107,8 @@ private Q_SLOTS:
 private:
     MessengerScreen *shown(qint64 openChatId = 0, bool standalone = false);
 
+    QJsonObject list; // before the server, whose handlers read it until it goes
     TestEnv env{800ms};
-    QJsonObject list;
     std::unique_ptr<MessengerScreen> screen;
 };
 

@@ -113,7 +113,9 @@ std::optional<GroupInfo> GroupInfo::fromJson(const QJsonObject &json)
 
 QCoro::Task<ChatList> ApiClient::fetchChats(QString email)
 {
-    const Api::Reply reply = co_await Api::get(u"/chats?email="_s + Api::uriComponent(email), kReadTimeout);
+    // Paths are named before the co_await: GCC 12 mishandles temporaries inside the awaited expression.
+    const QString path = u"/chats?email="_s + Api::uriComponent(email);
+    const Api::Reply reply = co_await Api::get(path, kReadTimeout);
     const auto answer = reply.object200();
     if (!answer)
         co_return ChatList{};
@@ -138,13 +140,14 @@ QCoro::Task<QList<ChatSearchHit>> ApiClient::searchChats(QString email, QString 
 QCoro::Task<> ApiClient::markChatSeen(qint64 chatId, QString email)
 {
     const Api::JsonBody body = actorBody(email);
-    co_await Api::post(chatPath(chatId, u"seen"_s), body, kSeenTimeout);
+    const QString path = chatPath(chatId, u"seen"_s);
+    co_await Api::post(path, body, kSeenTimeout);
 }
 
 QCoro::Task<std::optional<GroupInfo>> ApiClient::fetchGroupInfo(qint64 chatId, QString email)
 {
-    const Api::Reply reply =
-        co_await Api::get(chatPath(chatId, u"info?email="_s + Api::uriComponent(email)), kReadTimeout);
+    const QString path = chatPath(chatId, u"info?email="_s + Api::uriComponent(email));
+    const Api::Reply reply = co_await Api::get(path, kReadTimeout);
     const auto answer = reply.object();
     if (!answer || !Api::asFlag(answer->value(u"ok")))
         co_return std::nullopt;
@@ -193,7 +196,8 @@ QCoro::Task<GroupAvatarResult> ApiClient::uploadGroupAvatar(qint64 chatId, QStri
     const Api::JsonBody body{{u"actorEmail"_s, email},
                              {u"fileName"_s, fileName},
                              {u"base64"_s, QString::fromLatin1(bytes.toBase64())}};
-    const Api::Reply reply = co_await Api::post(chatPath(chatId, u"avatar"_s), body, kAvatarTimeout);
+    const QString path = chatPath(chatId, u"avatar"_s);
+    const Api::Reply reply = co_await Api::post(path, body, kAvatarTimeout);
     const ActionResult result =
         ActionResult::from(reply, messages, u"Не удалось загрузить картинку."_s, noConnection());
     if (!result.ok)
@@ -204,7 +208,8 @@ QCoro::Task<GroupAvatarResult> ApiClient::uploadGroupAvatar(qint64 chatId, QStri
 QCoro::Task<bool> ApiClient::deleteGroupAvatar(qint64 chatId, QString email)
 {
     const Api::JsonBody body = actorBody(email);
-    const Api::Reply reply = co_await Api::post(chatPath(chatId, u"avatar/delete"_s), body, kReadTimeout);
+    const QString path = chatPath(chatId, u"avatar/delete"_s);
+    const Api::Reply reply = co_await Api::post(path, body, kReadTimeout);
     const auto answer = reply.object();
     co_return answer &&Api::asFlag(answer->value(u"ok"));
 }
@@ -221,7 +226,8 @@ QCoro::Task<GroupActionResult> ApiClient::updateGroup(qint64 chatId, QString act
     Api::JsonBody body = actorBody(actorEmail);
     body.addIf(title.has_value(), u"title"_s, title.value_or(QString()));
     body.addIf(descr.has_value(), u"descr"_s, descr.value_or(QString()));
-    const Api::Reply reply = co_await Api::post(chatPath(chatId, u"update"_s), body, kReadTimeout);
+    const QString path = chatPath(chatId, u"update"_s);
+    const Api::Reply reply = co_await Api::post(path, body, kReadTimeout);
     co_return groupAction(reply, messages, u"Не удалось сохранить изменения."_s);
 }
 
@@ -235,7 +241,8 @@ QCoro::Task<GroupActionResult> ApiClient::changeGroupMember(qint64 chatId, QStri
         {u"not_group"_s, u"Это не групповой чат."_s},
     };
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"email"_s, email}, {u"action"_s, action}};
-    const Api::Reply reply = co_await Api::post(chatPath(chatId, u"members"_s), body, kReadTimeout);
+    const QString path = chatPath(chatId, u"members"_s);
+    const Api::Reply reply = co_await Api::post(path, body, kReadTimeout);
     co_return groupAction(reply, messages, u"Не удалось изменить состав участников."_s);
 }
 
@@ -247,7 +254,8 @@ QCoro::Task<GroupActionResult> ApiClient::deleteGroup(qint64 chatId, QString ema
         {u"no_chat"_s, u"Группа не найдена."_s},
     };
     const Api::JsonBody body = actorBody(email);
-    const Api::Reply reply = co_await Api::post(chatPath(chatId, u"delete"_s), body, kDeleteTimeout);
+    const QString path = chatPath(chatId, u"delete"_s);
+    const Api::Reply reply = co_await Api::post(path, body, kDeleteTimeout);
     co_return groupAction(reply, messages, u"Не удалось удалить группу."_s);
 }
 
