@@ -2,7 +2,9 @@
 
 #include "core/ui/navigator.h"
 #include "core/ui/theme.h"
+#include "messenger/messenger_screen.h"
 #include "shell/login_screen.h"
+#include "shell/messenger_window.h"
 #include "shell/notification_routes.h"
 
 #include <QApplication>
@@ -25,6 +27,7 @@ void QuilmoApp::prepareApplication()
     if (prepared || !app)
         return;
     prepared = true;
+    MessengerScreen::openWindow = openMessengerWindow;
     Theme::apply(*app);
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     auto *translator = new QTranslator(app);

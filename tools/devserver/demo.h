@@ -14,6 +14,9 @@ void installNotifications(LocalServer &server);
 void markNoticesRead(const QString &email);
 void installTasks(LocalServer &server);
 void installDxf(LocalServer &server);
+void installMessenger(LocalServer &server);
+// Marks every chat of that user as seen (the hand control /dev/read).
+void readAllChats(const QString &email);
 
 // Whether the demo login is a super administrator (unknown logins are not).
 bool isSuperAdmin(const QString &login);
@@ -26,6 +29,7 @@ inline void installAll(LocalServer &server)
     installNotifications(server);
     installTasks(server);
     installDxf(server);
+    installMessenger(server);
 }
 
 } // namespace Demo

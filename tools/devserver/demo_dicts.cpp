@@ -169,6 +169,14 @@ QString Demo::employeeName(const QString &email)
     return {};
 }
 
+QStringList Demo::employeeEmails()
+{
+    QStringList emails;
+    for (const DemoEmployee &employee : kEmployees)
+        emails << QString::fromUtf16(employee.email);
+    return emails;
+}
+
 namespace {
 
 // Big dictionaries for trying the editors at scale: 5,000 suppliers and 3,000 project numbers more.

@@ -3,6 +3,7 @@
 #include "demo_dict_store.h"
 
 #include <QString>
+#include <QStringList>
 
 class LocalServer;
 
@@ -17,5 +18,7 @@ QString typeLabelOf(const QString &subtype);
 
 // The demo display name of a login e-mail ("" for a stranger).
 QString employeeName(const QString &email);
+// Every demo employee's e-mail, in the list's order.
+QStringList employeeEmails();
 
 } // namespace Demo
