@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QJsonObject>
+#include <QList>
+
 class LocalServer;
 
 // Each area of the demo adds its routes and data here; main() installs them all.
@@ -10,6 +13,10 @@ void installLogin(LocalServer &server);
 void installHome(LocalServer &server);
 void installTasks(LocalServer &server);
 void installDxf(LocalServer &server);
+void installSupply(LocalServer &server);
+
+// The desk's supply tasks as they stand now (empty before installTasks).
+QList<QJsonObject> deskTasks();
 
 inline void installAll(LocalServer &server)
 {
@@ -18,6 +25,7 @@ inline void installAll(LocalServer &server)
     installHome(server);
     installTasks(server);
     installDxf(server);
+    installSupply(server);
 }
 
 } // namespace Demo
