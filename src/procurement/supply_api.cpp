@@ -37,21 +37,30 @@ std::optional<int> strictCount(const QJsonValue &value)
     return static_cast<int>(number);
 }
 
+// The answer object of a list read that needs status 200, or the failure.
+Fetched<QJsonObject> listAnswer(const Api::Reply &reply, const QString &statusText)
+{
+    if (reply.completed && reply.status != 200)
+        return Fetched<QJsonObject>::failed(statusText);
+    const auto answer = reply.object();
+    if (!answer)
+        return Fetched<QJsonObject>::failed(transportText(reply));
+    return {*answer, {}};
+}
+
 QCoro::Task<Fetched<SupplyData>> fetchList(QString path, Api::Timeout timeout, QString key, CountRule rule,
                                            QString statusText)
 {
     const Api::Reply reply = co_await Api::get(path, timeout);
-    if (reply.completed && reply.status != 200)
-        co_return Fetched<SupplyData>::failed(statusText);
-    const auto answer = reply.object();
-    if (!answer)
-        co_return Fetched<SupplyData>::failed(transportText(reply));
-    auto rows = readRecords<SupplyRow>(answer->value(u"rows"));
+    const auto answer = listAnswer(reply, statusText);
+    if (!answer.ok())
+        co_return Fetched<SupplyData>::failed(answer.error);
+    auto rows = readRecords<SupplyRow>(answer.value->value(u"rows"));
     if (!rows)
         co_return Fetched<SupplyData>::failed(statusText);
     SupplyData data;
     data.rows = std::move(*rows);
-    const QJsonValue count = answer->value(key);
+    const QJsonValue count = answer.value->value(key);
     if (rule == CountRule::Lenient) {
         data.taskCount = Api::asInt32(count);
     } else if (count.isUndefined()) {
@@ -114,14 +123,12 @@ QCoro::Task<Fetched<SupplyData>> fetchReportList(QString block)
     // The block key is a path segment: one that held "/" or "?" would reach another address.
     const Api::Reply reply =
         co_await Api::get(u"/supply/report-list/"_s + Api::uriComponent(block), kLongTimeout);
-    if (reply.completed && reply.status != 200)
-        co_return Fetched<SupplyData>::failed(statusText);
-    const auto answer = reply.object();
-    if (!answer)
-        co_return Fetched<SupplyData>::failed(transportText(reply));
-    if (!Api::asFlag(answer->value(u"ok")))
-        co_return Fetched<SupplyData>::failed(refusalOf(*answer));
-    auto rows = readRecords<SupplyRow>(answer->value(u"rows"));
+    const auto answer = listAnswer(reply, statusText);
+    if (!answer.ok())
+        co_return Fetched<SupplyData>::failed(answer.error);
+    if (!Api::asFlag(answer.value->value(u"ok")))
+        co_return Fetched<SupplyData>::failed(refusalOf(*answer.value));
+    auto rows = readRecords<SupplyRow>(answer.value->value(u"rows"));
     if (!rows)
         co_return Fetched<SupplyData>::failed(statusText);
     SupplyData data;
