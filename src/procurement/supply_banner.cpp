@@ -40,14 +40,12 @@ ArrivedBanner::ArrivedBanner(QWidget *parent) : QWidget(parent)
     setCursor(Qt::PointingHandCursor);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 8, 16, 8);
-    auto *icon = new QLabel(u"🚚"_s, this);
     m_text = new QLabel(this);
     m_text->setObjectName(u"bannerText"_s);
     m_text->setStyleSheet(u"color:%1;font-weight:bold;"_s.arg(Theme::css(kAmber)));
     m_link = new QLabel(this);
     m_link->setObjectName(u"bannerLink"_s);
     m_link->setStyleSheet(u"color:%1;"_s.arg(Theme::css(kAmber)));
-    row->addWidget(icon);
     row->addWidget(m_text, 1);
     row->addWidget(m_link);
     setVisible(false);

@@ -152,12 +152,12 @@ SupplyScreen::SupplyScreen(const QString &email, bool canManage, bool approvalMo
     barRow->addWidget(back);
     barRow->addWidget(caption, 1);
     barRow->addWidget(appBell(this));
-    m_reportButton = new QPushButton(u"📊 Отчёт"_s, bar);
+    m_reportButton = new QPushButton(u"Отчёт"_s, bar);
     m_reportButton->setObjectName(u"reportButton"_s);
     m_reportButton->setFlat(true);
     m_reportButton->setVisible(!listView && !paymentsMode);
     connect(m_reportButton, &QPushButton::clicked, this, &SupplyScreen::toggleReport);
-    m_searchButton = new QPushButton(u"🔍 Поиск"_s, bar);
+    m_searchButton = new QPushButton(u"Поиск"_s, bar);
     m_searchButton->setObjectName(u"searchButton"_s);
     m_searchButton->setFlat(true);
     connect(m_searchButton, &QPushButton::clicked, this, &SupplyScreen::toggleSearch);
@@ -211,6 +211,8 @@ SupplyScreen::SupplyScreen(const QString &email, bool canManage, bool approvalMo
     m_view->sortByColumn(-1, Qt::AscendingOrder);
     m_view->setWordWrap(false);
     m_view->setShowGrid(false);
+    // The row colours are the delegate's: the style's own selection fill would cover them.
+    m_view->setStyleSheet(u"QTableView{selection-background-color:transparent;}"_s);
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     m_view->verticalHeader()->hide();
     m_view->verticalHeader()->setDefaultSectionSize(kRowHeight);

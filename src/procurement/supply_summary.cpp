@@ -95,6 +95,9 @@ void SupplySummaryBar::present(const SummaryFigures &figures)
         }
     }
     row->addStretch(1);
+    // Children added to a shown bar wait for the next layout pass to appear otherwise.
+    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        child->show();
 }
 
 void SupplySummaryBar::paintEvent(QPaintEvent *)
