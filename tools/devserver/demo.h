@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QJsonObject>
+#include <QList>
+
 class LocalServer;
 class QString;
 
@@ -20,6 +23,10 @@ void readAllChats(const QString &email);
 
 // Whether the demo login is a super administrator (unknown logins are not).
 bool isSuperAdmin(const QString &login);
+void installSupply(LocalServer &server);
+
+// The desk's supply tasks as they stand now (empty before installTasks).
+QList<QJsonObject> deskTasks();
 
 inline void installAll(LocalServer &server)
 {
@@ -30,6 +37,7 @@ inline void installAll(LocalServer &server)
     installTasks(server);
     installDxf(server);
     installMessenger(server);
+    installSupply(server);
 }
 
 } // namespace Demo

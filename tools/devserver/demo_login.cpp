@@ -41,9 +41,9 @@ QStringList allRights()
         u"can_view_service"_s,   u"can_logistics_view"_s,  u"can_logistics"_s};
 }
 
-const std::array<DemoUser, 4> &demoUsers()
+const std::array<DemoUser, 5> &demoUsers()
 {
-    static const std::array<DemoUser, 4> users{{
+    static const std::array<DemoUser, 5> users{{
         {"admin@quilmo.local", "admin-demo", "1", allRights(), true},
         {"buyer@quilmo.local",
          "buyer-demo",
@@ -62,6 +62,11 @@ const std::array<DemoUser, 4> &demoUsers()
          "office-demo",
          "6",
          {u"can_view_settings"_s, u"can_manage_access"_s, u"can_manage_dicts"_s, u"can_view_logs"_s},
+         false},
+        {"finance@quilmo.local",
+         "finance-demo",
+         "7",
+         {u"can_view_finance"_s, u"can_manage_finance"_s, u"can_manage_payments"_s, u"can_view_buh"_s},
          false},
     }};
     return users;

@@ -580,6 +580,14 @@ public:
         return count;
     }
 
+    QList<QJsonObject> tasks() const
+    {
+        QList<QJsonObject> all;
+        for (const DemoTask &task : m_desk.tasks)
+            all << task.task;
+        return all;
+    }
+
     Answer get(const LocalServer::Request &request)
     {
         const QStringList parts = segmentsOf(request.path);
@@ -1084,6 +1092,16 @@ private:
 
 } // namespace
 
+namespace {
+std::weak_ptr<DeskRoutes> g_desk; // for the other areas' lists over the same tasks
+} // namespace
+
+QList<QJsonObject> Demo::deskTasks()
+{
+    const auto routes = g_desk.lock();
+    return routes ? routes->tasks() : QList<QJsonObject>{};
+}
+
 // Supply tasks: a dozen tasks over the twelve statuses, with chats, history, documents and write-offs, that
 // the task card can read, take, edit, cancel, chat about and send to the payment plan; and task creation.
 void Demo::installTasks(LocalServer &server)
@@ -1093,6 +1111,7 @@ void Demo::installTasks(LocalServer &server)
                  [routes](const QString &field, const QString &from, const std::optional<QString> &to) {
                      return routes->rename(field, from, to);
                  });
+    g_desk = routes;
     server.onPrefix("GET", u"/desk/task/"_s,
                     [routes](const LocalServer::Request &r) { return routes->get(r); });
     server.onPrefix("POST", u"/desk/task/"_s,
