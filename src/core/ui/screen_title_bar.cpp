@@ -1,6 +1,7 @@
 #include "core/ui/screen_title_bar.h"
 
 #include "core/ui/app_bell.h"
+#include "core/ui/elided_label.h"
 #include "core/ui/navigator.h"
 #include "core/ui/theme.h"
 
@@ -15,7 +16,7 @@ constexpr int kBarHeight = 56;
 constexpr int kTitlePixels = 18;
 } // namespace
 
-ScreenTitleBar::ScreenTitleBar(const QString &title, QWidget *parent) : QWidget(parent)
+ScreenTitleBar::ScreenTitleBar(const QString &title, QWidget *parent, Options options) : QWidget(parent)
 {
     setObjectName(u"screenTitleBar"_s);
     setFixedHeight(kBarHeight);
@@ -36,11 +37,12 @@ ScreenTitleBar::ScreenTitleBar(const QString &title, QWidget *parent) : QWidget(
         if (Navigator *navigator = Navigator::of(this))
             navigator->pop();
     });
-    auto *caption = new QLabel(title, this);
+    QLabel *caption = options.elide ? new ElidedLabel(title, this) : new QLabel(title, this);
     caption->setObjectName(u"title"_s);
     caption->setTextFormat(Qt::PlainText);
     caption->setFont(Theme::captionFont(kTitlePixels));
     row->addWidget(back);
     row->addWidget(caption, 1);
-    row->addWidget(appBell(this));
+    if (options.bell)
+        row->addWidget(appBell(this));
 }

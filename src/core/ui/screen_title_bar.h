@@ -9,5 +9,12 @@ class ScreenTitleBar : public QWidget
     Q_OBJECT
 
 public:
-    ScreenTitleBar(const QString &title, QWidget *parent);
+    struct Options
+    {
+        bool bell = true;
+        bool elide = false; // one line cut with an ellipsis, for titles that come from the server
+    };
+
+    ScreenTitleBar(const QString &title, QWidget *parent) : ScreenTitleBar(title, parent, Options{}) {}
+    ScreenTitleBar(const QString &title, QWidget *parent, Options options);
 };
