@@ -10,6 +10,7 @@ void installLogin(LocalServer &server);
 void installHome(LocalServer &server);
 void installTasks(LocalServer &server);
 void installDxf(LocalServer &server);
+void installService(LocalServer &server);
 
 inline void installAll(LocalServer &server)
 {
@@ -18,6 +19,7 @@ inline void installAll(LocalServer &server)
     installHome(server);
     installTasks(server);
     installDxf(server);
+    installService(server);
 }
 
 } // namespace Demo
