@@ -79,7 +79,10 @@ ServiceClientEditScreen::ServiceClientEditScreen(const QString &email, std::opti
     auto *pageLayout = new QHBoxLayout(page);
     auto *column = new QWidget(page);
     column->setMaximumWidth(kColumnWidth);
-    pageLayout->addWidget(column, 1, Qt::AlignTop | Qt::AlignHCenter);
+    // The column takes the width up to its maximum; what is left goes to both sides equally.
+    pageLayout->addStretch(1);
+    pageLayout->addWidget(column, 1000);
+    pageLayout->addStretch(1);
     auto *form = new QVBoxLayout(column);
     form->setContentsMargins(20, 8, 20, 24);
     form->setSpacing(10);

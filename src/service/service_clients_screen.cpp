@@ -137,6 +137,7 @@ ServiceClientsScreen::ServiceClientsScreen(const QString &email, QWidget *parent
     m_list->setMouseTracking(true);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // rows are painted to the view's width
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->viewport()->setCursor(Qt::PointingHandCursor);
     const auto openRow = [this](const QModelIndex &index) {

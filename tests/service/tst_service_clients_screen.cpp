@@ -326,7 +326,7 @@ void TestServiceClientsScreen::saveChecks()
     card->findChild<QLineEdit *>(u"name"_s)->setText(name);
     auto *add = card->findChild<QPushButton *>(u"addRow"_s);
     for (int i = 0; i < months.size(); ++i) {
-        QTest::mouseClick(add, Qt::LeftButton);
+        add->click();
         card->findChildren<QLineEdit *>(u"eqMonth"_s).at(i)->setText(months[i]);
     }
     QTest::mouseClick(card->findChild<QPushButton *>(u"save"_s), Qt::LeftButton);
