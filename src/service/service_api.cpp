@@ -1,10 +1,9 @@
 #include "service/service_api.h"
 
 #include "core/net/api_base.h"
+#include "core/records/record_list.h"
 
 #include <QJsonArray>
-
-#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -15,22 +14,6 @@ constexpr auto kTimeout = std::chrono::seconds(25);
 QString textOf(const QJsonObject &json, const QString &key)
 {
     return Api::asText(json.value(key));
-}
-
-// Objects of an array in order, other elements skipped; absent or null is an empty list and any other value
-// makes the answer unreadable.
-template <typename Record> std::optional<QList<Record>> objectsOf(const QJsonValue &value)
-{
-    if (value.isNull() || value.isUndefined())
-        return QList<Record>{};
-    if (!value.isArray())
-        return std::nullopt;
-    QList<Record> records;
-    for (const QJsonValue item : value.toArray()) {
-        if (item.isObject())
-            records << Record::fromJson(item.toObject());
-    }
-    return records;
 }
 
 bool isOk(const QJsonObject &answer)
@@ -68,7 +51,7 @@ ServiceClient ServiceClient::fromJson(const QJsonObject &json)
     client.lpr = textOf(json, u"lpr"_s);
     client.city = textOf(json, u"city"_s);
     client.equipment =
-        objectsOf<ServiceEquipment>(json.value(u"equipment")).value_or(QList<ServiceEquipment>{});
+        readObjectRecords<ServiceEquipment>(json.value(u"equipment")).value_or(QList<ServiceEquipment>{});
     return client;
 }
 
@@ -110,7 +93,7 @@ QCoro::Task<ServiceListResult> list(QString email)
     co_return result;
 }
 
-QCoro::Task<ServiceSaveResult> save(QString email, ServiceClientDraft draft)
+QCoro::Task<ServiceSaveResult> save(QString email, ServiceClient draft)
 {
     QList<Api::JsonBody> machines;
     for (const ServiceEquipment &machine : draft.equipment)

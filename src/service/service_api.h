@@ -19,7 +19,7 @@ struct ServiceEquipment
     Api::JsonBody toJson() const; // keys in the order the server documents
 };
 
-// One client's dossier as the register lists it.
+// One client's dossier as the register lists it, and as the card sends it back.
 struct ServiceClient
 {
     qint64 id = 0;
@@ -59,25 +59,12 @@ struct ServiceDeleteResult
     int total = 0;
 };
 
-// The fields of one dossier as the card sends them.
-struct ServiceClientDraft
-{
-    qint64 id = 0; // 0 creates a new client
-    QString name;
-    QString legalName;
-    QString inn;
-    QString phone;
-    QString email;
-    QString lpr;
-    QString city;
-    QList<ServiceEquipment> equipment;
-};
-
 // The service department's operations. None throws; each answers its result record with a ready Russian text.
 namespace ServiceApi {
 
 QCoro::Task<ServiceListResult> list(QString email);
-QCoro::Task<ServiceSaveResult> save(QString email, ServiceClientDraft draft);
+// draft.id 0 creates a new client; the texts are sent exactly as given.
+QCoro::Task<ServiceSaveResult> save(QString email, ServiceClient draft);
 // `delete` is a keyword.
 QCoro::Task<ServiceDeleteResult> deleteClient(QString email, qint64 id, bool confirm = false);
 QString errorText(const QString &code);

@@ -296,15 +296,15 @@ QCoro::Task<> ServiceClientEditScreen::save()
         if (!self || !yes)
             co_return;
     }
-    ServiceClientDraft draft{m_client ? m_client->id : 0,
-                             name,
-                             m_legalName->text().trimmed(),
-                             m_inn->text().trimmed(),
-                             m_phone->text().trimmed(),
-                             m_clientEmail->text().trimmed(),
-                             m_lpr->text().trimmed(),
-                             m_city->text().trimmed(),
-                             machines};
+    ServiceClient draft{m_client ? m_client->id : 0,
+                        name,
+                        m_legalName->text().trimmed(),
+                        m_inn->text().trimmed(),
+                        m_phone->text().trimmed(),
+                        m_clientEmail->text().trimmed(),
+                        m_lpr->text().trimmed(),
+                        m_city->text().trimmed(),
+                        machines};
     setBusy(true);
     const ServiceSaveResult result = co_await ServiceApi::save(m_email, draft);
     if (!self)

@@ -121,7 +121,7 @@ void TestServiceApi::saveSendsBodyInOrder()
 {
     env.server.on("POST", u"/service/client/save"_s,
                   Answer::json(QJsonObject{{u"ok"_s, true}, {u"id"_s, 5}}));
-    ServiceClientDraft draft;
+    ServiceClient draft;
     draft.name = u"Альфа"_s;
     draft.inn = u"12"_s;
     draft.city = u" Омск "_s;

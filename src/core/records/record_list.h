@@ -24,3 +24,19 @@ template <typename Record> std::optional<QList<Record>> readRecords(const QJsonV
     }
     return records;
 }
+
+// The lenient form for answers whose odd elements are to be passed over: an element that is not an object is
+// skipped; a value that is neither a list nor null still makes the answer unreadable.
+template <typename Record> std::optional<QList<Record>> readObjectRecords(const QJsonValue &value)
+{
+    if (value.isNull() || value.isUndefined())
+        return QList<Record>{};
+    if (!value.isArray())
+        return std::nullopt;
+    QList<Record> records;
+    for (const QJsonValue item : value.toArray()) {
+        if (item.isObject())
+            records << Record::fromJson(item.toObject());
+    }
+    return records;
+}
