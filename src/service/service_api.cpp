@@ -50,8 +50,8 @@ ServiceClient ServiceClient::fromJson(const QJsonObject &json)
     client.email = textOf(json, u"email"_s);
     client.lpr = textOf(json, u"lpr"_s);
     client.city = textOf(json, u"city"_s);
-    client.equipment =
-        readObjectRecords<ServiceEquipment>(json.value(u"equipment")).value_or(QList<ServiceEquipment>{});
+    client.equipment = readRecords<ServiceEquipment>(json.value(u"equipment"), OddElements::Skip)
+                           .value_or(QList<ServiceEquipment>{});
     return client;
 }
 

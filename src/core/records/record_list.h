@@ -10,24 +10,12 @@
 // A list of records in an answer: missing or null reads as an empty list; a value of another kind, or an
 // element that is not an object, makes the answer unreadable (nullopt) so that a malformed answer is never
 // shown as a short list.
-template <typename Record> std::optional<QList<Record>> readRecords(const QJsonValue &value)
-{
-    if (value.isNull() || value.isUndefined())
-        return QList<Record>{};
-    if (!value.isArray())
-        return std::nullopt;
-    QList<Record> records;
-    for (const QJsonValue item : value.toArray()) {
-        if (!item.isObject())
-            return std::nullopt;
-        records << Record::fromJson(item.toObject());
-    }
-    return records;
-}
+// Some answers have their odd elements passed over instead: Skip leaves out an element that is not an object
+// (a value that is neither a list nor null still makes the answer unreadable).
+enum class OddElements { Fail, Skip };
 
-// The lenient form for answers whose odd elements are to be passed over: an element that is not an object is
-// skipped; a value that is neither a list nor null still makes the answer unreadable.
-template <typename Record> std::optional<QList<Record>> readObjectRecords(const QJsonValue &value)
+template <typename Record>
+std::optional<QList<Record>> readRecords(const QJsonValue &value, OddElements odd = OddElements::Fail)
 {
     if (value.isNull() || value.isUndefined())
         return QList<Record>{};
@@ -37,6 +25,8 @@ template <typename Record> std::optional<QList<Record>> readObjectRecords(const 
     for (const QJsonValue item : value.toArray()) {
         if (item.isObject())
             records << Record::fromJson(item.toObject());
+        else if (odd == OddElements::Fail)
+            return std::nullopt;
     }
     return records;
 }
