@@ -27,6 +27,7 @@ void installSupply(LocalServer &server);
 
 // The desk's supply tasks as they stand now (empty before installTasks).
 QList<QJsonObject> deskTasks();
+void installService(LocalServer &server);
 
 inline void installAll(LocalServer &server)
 {
@@ -38,6 +39,7 @@ inline void installAll(LocalServer &server)
     installDxf(server);
     installMessenger(server);
     installSupply(server);
+    installService(server);
 }
 
 } // namespace Demo

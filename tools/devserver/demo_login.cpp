@@ -56,7 +56,7 @@ const std::array<DemoUser, 5> &demoUsers()
          "3",
          {u"can_view_prod"_s, u"can_manage_prod"_s, u"can_prod_report"_s, u"can_prod_cut"_s,
           u"can_prod_mech"_s, u"can_prod_weld"_s, u"can_prod_asm"_s, u"can_prod_asup"_s, u"can_create_task"_s,
-          u"can_hr_tab"_s, u"can_hr_tab_prod"_s},
+          u"can_hr_tab"_s, u"can_hr_tab_prod"_s, u"can_view_service"_s},
          false},
         {"office@quilmo.local",
          "office-demo",

@@ -38,7 +38,7 @@ NotificationsScreen::NotificationsScreen(const QString &email, NotificationHandl
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto *bar = new ScreenTitleBar(u"Уведомления"_s, this, false);
+    auto *bar = new ScreenTitleBar(u"Уведомления"_s, this, {.bell = false});
     auto *readAllButton = new QPushButton(u"Прочитать все"_s);
     readAllButton->setObjectName(u"readAll"_s);
     readAllButton->setFlat(true);

@@ -1,6 +1,7 @@
 #include "core/ui/screen_title_bar.h"
 
 #include "core/ui/app_bell.h"
+#include "core/ui/elided_label.h"
 #include "core/ui/navigator.h"
 #include "core/ui/theme.h"
 
@@ -15,7 +16,7 @@ constexpr int kBarHeight = 56;
 constexpr int kTitlePixels = 18;
 } // namespace
 
-ScreenTitleBar::ScreenTitleBar(const QString &title, QWidget *parent, bool withBell)
+ScreenTitleBar::ScreenTitleBar(const QString &title, QWidget *parent, Options options)
     : QWidget(parent), m_row(new QHBoxLayout(this))
 {
     setObjectName(u"screenTitleBar"_s);
@@ -37,13 +38,13 @@ ScreenTitleBar::ScreenTitleBar(const QString &title, QWidget *parent, bool withB
         if (Navigator *navigator = Navigator::of(this))
             navigator->pop();
     });
-    auto *caption = new QLabel(title, this);
+    QLabel *caption = options.elide ? new ElidedLabel(title, this) : new QLabel(title, this);
     caption->setObjectName(u"title"_s);
     caption->setTextFormat(Qt::PlainText);
     caption->setFont(Theme::captionFont(kTitlePixels));
     row->addWidget(back);
     row->addWidget(caption, 1);
-    if (withBell)
+    if (options.bell)
         row->addWidget(appBell(this));
 }
 

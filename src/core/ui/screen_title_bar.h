@@ -12,7 +12,14 @@ class ScreenTitleBar : public QWidget
     Q_OBJECT
 
 public:
-    ScreenTitleBar(const QString &title, QWidget *parent, bool withBell = true);
+    struct Options
+    {
+        bool bell = true;
+        bool elide = false; // one line cut with an ellipsis, for titles that come from the server
+    };
+
+    ScreenTitleBar(const QString &title, QWidget *parent) : ScreenTitleBar(title, parent, Options{}) {}
+    ScreenTitleBar(const QString &title, QWidget *parent, Options options);
 
     // Adds a control at the right end, after those added before and before the bell.
     void addControl(QWidget *control);
