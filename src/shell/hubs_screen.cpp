@@ -146,9 +146,8 @@ FinanceHubScreen::FinanceHubScreen(const QString &email, bool canManageSupply, b
     : HubScreen(u"Финансы"_s, parent)
 {
     if (canManageSupply || superAdmin)
-        addTile(HomeIcon::CalendarNote, u"План оплат"_s, u"Формирование плана оплат"_s, [=] {
-            return new SupplyScreen(email, canManageSupply || superAdmin, false, false, false, false);
-        });
+        addTile(HomeIcon::CalendarNote, u"План оплат"_s, u"Формирование плана оплат"_s,
+                [=] { return new SupplyScreen(email, canManageSupply || superAdmin, false, false, false); });
     if (canViewBuh || superAdmin)
         addTile(HomeIcon::Receipt, u"Бухгалтерия"_s, u"Все задачи — только просмотр"_s,
                 [=] { return new AccountingScreen(email); });
@@ -156,13 +155,11 @@ FinanceHubScreen::FinanceHubScreen(const QString &email, bool canManageSupply, b
         addTile(HomeIcon::CashRegister, u"Касса"_s, u"Приход, расход и остаток наличных"_s,
                 [=] { return new CashScreen(email); });
     if (canManageFinance || superAdmin)
-        addTile(HomeIcon::Checklist, u"Согласование оплат"_s, u"Согласование счетов"_s, [=] {
-            return new SupplyScreen(email, canManageFinance || superAdmin, false, true, false, false);
-        });
+        addTile(HomeIcon::Checklist, u"Согласование оплат"_s, u"Согласование счетов"_s,
+                [=] { return new SupplyScreen(email, canManageFinance || superAdmin, true, false, false); });
     if (canManagePayments || superAdmin)
-        addTile(HomeIcon::Banknotes, u"Оплаты"_s, u"Согласованные счета"_s, [=] {
-            return new SupplyScreen(email, canManagePayments || superAdmin, false, false, true, false);
-        });
+        addTile(HomeIcon::Banknotes, u"Оплаты"_s, u"Согласованные счета"_s,
+                [=] { return new SupplyScreen(email, canManagePayments || superAdmin, false, true, false); });
     if (canViewCost || superAdmin)
         addTile(HomeIcon::Calculator, u"Себестоимость"_s, u"План и факт по проектам"_s,
                 [=] { return new CostScreen(email, canViewCost || superAdmin); });

@@ -34,11 +34,11 @@ QWidget *routeScreen(const QString &route, qint64 taskId, const QString &email, 
     if (route == u"logistics")
         return new LogisticsScreen(email);
     if (route == u"plan_oplat" && (canManageSupply || superAdmin))
-        return new SupplyScreen(email, true, false, false, false, false);
+        return new SupplyScreen(email, true, false, false, false);
     if (route == u"approval" && (canManageFinance || superAdmin))
-        return new SupplyScreen(email, false, false, true, false, false);
+        return new SupplyScreen(email, false, true, false, false);
     if (route == u"payments" && (canManagePayments || superAdmin))
-        return new SupplyScreen(email, false, false, false, true, false);
+        return new SupplyScreen(email, false, false, true, false);
     const bool mayDeleteMessages = canDeleteMessages || superAdmin;
     const bool paymentRoute = route == u"plan_oplat" || route == u"approval" || route == u"payments";
     if (!paymentRoute && taskId > 0)

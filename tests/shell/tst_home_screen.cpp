@@ -320,7 +320,7 @@ void TestHomeScreen::bellOpensRoutesWithThePanelsRights()
     auto *grid = qobject_cast<SupplyScreen *>(navigator.top());
     QVERIFY(grid);
     QVERIFY(grid->approvalMode);
-    QVERIFY(!grid->manage);
+    QVERIFY(!grid->canManage);
     WinAlerts::onClick = nullptr;
 }
 

@@ -41,8 +41,8 @@ QString describeScreen(const QWidget *screen)
         return u"HrMemoScreen(%1)"_s.arg(s->email);
     if (const auto *s = qobject_cast<const SupplyScreen *>(screen))
         return u"SupplyScreen(%1, %2, %3, %4)"_s.arg(
-            s->email, flags({s->manage, s->secondFlag, s->approvalMode, s->paymentsMode, s->listMode}),
-            s->title, s->listKind);
+            s->email, flags({s->canManage, s->approvalMode, s->paymentsMode, s->listView}), s->listTitle,
+            s->listKey);
     if (const auto *s = qobject_cast<const SupplyDeptScreen *>(screen))
         return u"SupplyDeptScreen(%1, %2)"_s.arg(
             s->email, flags({s->mayDeleteMessages, s->mayDeleteTasks, s->canManageSupply, s->optionA,
