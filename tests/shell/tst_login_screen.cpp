@@ -7,8 +7,6 @@
 #include "shell/login_screen.h"
 #include "support/test_env.h"
 
-#include <algorithm>
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
