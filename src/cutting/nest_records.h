@@ -116,7 +116,7 @@ struct PartJob
     QString metalLabel;
     bool metalKnown = false;
 
-    // Only for usable parts: the spec must have a geometry.
+    // Only for usable parts: a PartSpec must have a geometry.
     static PartJob fromPart(const PartSpec &spec);
 };
 
