@@ -7,6 +7,7 @@
 #include "core/ui/message_bars.h"
 #include "core/ui/navigator.h"
 #include "core/ui/theme.h"
+#include "support/failure_modes.h"
 #include "support/shown_dialogs.h"
 #include "support/test_env.h"
 
@@ -55,13 +56,6 @@ QString toastText(QWidget *screen)
 {
     const MessageBar *bar = MessageBars::of(screen).current();
     return bar ? bar->message() : QString();
-}
-
-Answer refusal(const QString &code, QJsonObject fields = {})
-{
-    fields.insert(u"ok"_s, false);
-    fields.insert(u"error"_s, code);
-    return Answer::json(fields);
 }
 
 } // namespace

@@ -18,11 +18,6 @@ const auto kMe = u"buyer@quilmo.local"_s;
 const auto kNoConnection = u"Нет связи с сервером."_s;
 const QList<Failure> kFailures{Failure::Refused, Failure::Silent, Failure::HtmlPage, Failure::JsonArray};
 
-Answer refusal(const QString &code)
-{
-    return Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, code}});
-}
-
 } // namespace
 
 class TestMsgrApi : public QObject

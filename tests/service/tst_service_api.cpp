@@ -13,14 +13,6 @@ Q_DECLARE_METATYPE(LocalServer::Answer)
 
 namespace {
 
-Answer refusal(const QString &code, const QJsonObject &extra = {})
-{
-    QJsonObject answer = extra;
-    answer.insert(u"ok"_s, false);
-    answer.insert(u"error"_s, code);
-    return Answer::json(answer);
-}
-
 } // namespace
 
 class TestServiceApi : public QObject

@@ -23,17 +23,6 @@ const auto kCheckPath = u"/desk/task/7/cancel-check"_s;
 const auto kCancelPath = u"/desk/task/7/cancel"_s;
 const auto kNet = u"net"_s; // stands for a server nobody listens on
 
-Answer okAnswer(QJsonObject fields = {})
-{
-    fields.insert(u"ok"_s, true);
-    return Answer::json(fields);
-}
-
-Answer refusal(const QString &code)
-{
-    return Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, code}});
-}
-
 QDialog *openDialog()
 {
     for (QWidget *widget : QApplication::topLevelWidgets()) {

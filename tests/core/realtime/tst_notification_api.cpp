@@ -15,12 +15,6 @@ namespace {
 
 const auto kMe = u"me+1@quilmo.local"_s;
 
-Answer okAnswer(QJsonObject fields = {})
-{
-    fields.insert(u"ok"_s, true);
-    return Answer::json(fields);
-}
-
 AppNotification notice(qint64 id, qint64 taskId)
 {
     AppNotification item;

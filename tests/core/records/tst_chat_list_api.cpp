@@ -16,17 +16,6 @@ namespace {
 const auto kMe = u"Ира+1@plant.ru"_s;
 const auto kNoConnection = u"Нет связи с сервером."_s;
 
-Answer okAnswer(QJsonObject fields = {})
-{
-    fields.insert(u"ok"_s, true);
-    return Answer::json(fields);
-}
-
-Answer refusal(const QString &code)
-{
-    return Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, code}});
-}
-
 const QList<Failure> kFailures{Failure::Refused, Failure::Silent, Failure::HtmlPage, Failure::JsonArray};
 
 } // namespace

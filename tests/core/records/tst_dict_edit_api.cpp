@@ -17,13 +17,6 @@ const auto kActor = u"admin@quilmo.local"_s;
 const auto kNoConnection = u"Нет связи с сервером."_s;
 const auto kNoRight = u"Нет прав на управление справочниками."_s;
 
-Answer refusal(const QString &code, QJsonObject fields = {})
-{
-    fields.insert(u"ok"_s, false);
-    fields.insert(u"error"_s, code);
-    return Answer::json(fields);
-}
-
 // Runs one operation with fixed arguments and gives its error text ("" on success).
 QString runError(const QString &op)
 {
