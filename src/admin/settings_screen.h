@@ -1,16 +1,14 @@
 #pragma once
 
-#include "core/ui/placeholder_screen.h"
+#include "core/ui/hub_page.h"
 
-// The settings hub (placeholder until administration is built).
-class SettingsScreen : public PlaceholderScreen
+// The entry to the administration screens: one tile per screen that the login's rights open. The rights are
+// fixed for the life of the screen; the hub sends no request.
+class SettingsScreen : public HubPage
 {
     Q_OBJECT
 
 public:
-    SettingsScreen(const QString & /*email*/, bool /*superAdmin*/, bool /*canManageAccess*/,
-                   bool /*canManageDicts*/, bool /*canManageStorage*/, bool /*canViewLogs*/,
-                   bool /*canManagePrices*/, QWidget *parent = nullptr)
-        : PlaceholderScreen(QStringLiteral("Настройки"), parent)
-    {}
+    SettingsScreen(const QString &email, bool isSuper, bool canManageAccess, bool canManageDicts,
+                   bool canManageStorage, bool canViewLogs, bool canManagePrices, QWidget *parent = nullptr);
 };

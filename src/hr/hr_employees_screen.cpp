@@ -4,8 +4,8 @@
 #include "core/realtime/realtime.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/navigator.h"
+#include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
-#include "core/ui/title_bar.h"
 #include "hr/hr_api.h"
 #include "hr/hr_employee_dialog.h"
 #include "hr/hr_employee_screen.h"
@@ -74,7 +74,7 @@ HrEmployeesScreen::HrEmployeesScreen(const QString &actorEmail, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(screenTitleBar(this, u"Сотрудники"_s));
+    layout->addWidget(new ScreenTitleBar(u"Сотрудники"_s, this));
 
     auto *page = new QWidget(this);
     auto *pageLayout = new QVBoxLayout(page);

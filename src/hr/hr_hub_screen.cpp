@@ -2,7 +2,7 @@
 
 #include "core/session/app_session.h"
 #include "core/ui/navigator.h"
-#include "core/ui/title_bar.h"
+#include "core/ui/screen_title_bar.h"
 #include "hr/hr_employees_screen.h"
 #include "hr/hr_hire_list_screen.h"
 #include "hr/hr_memo_screen.h"
@@ -69,7 +69,7 @@ HrHubScreen::HrHubScreen(const QString &email, bool, bool, QWidget *parent) : QW
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(screenTitleBar(this, u"Кадры"_s));
+    layout->addWidget(new ScreenTitleBar(u"Кадры"_s, this));
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);

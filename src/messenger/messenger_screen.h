@@ -1,23 +1,94 @@
 #pragma once
 
-#include "core/ui/placeholder_screen.h"
+#include "core/net/load_generation.h"
+#include "core/records/chat_list_api.h"
 
-// The messenger (placeholder until the messenger is built).
-class MessengerScreen : public PlaceholderScreen
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <optional>
+
+class ChatListModel;
+class ChatListView;
+class ChatPane;
+class QLabel;
+class QLineEdit;
+class QStackedWidget;
+class QVBoxLayout;
+
+// The messenger: the user's conversations and colleagues on the left, the open conversation on the right.
+class MessengerScreen : public QWidget
 {
     Q_OBJECT
 
 public:
     MessengerScreen(const QString &email, bool canDeleteMessages, bool canManageGroups, qint64 openChatId,
-                    bool standalone, QWidget *parent = nullptr)
-        : PlaceholderScreen(QStringLiteral("Мессенджер"), parent), email(email),
-          canDeleteMessages(canDeleteMessages), canManageGroups(canManageGroups), openChatId(openChatId),
-          standalone(standalone)
-    {}
+                    bool standalone, QWidget *parent = nullptr);
+    ~MessengerScreen() override;
 
     const QString email;
     const bool canDeleteMessages;
     const bool canManageGroups;
     const qint64 openChatId;
     const bool standalone;
+
+    // Starts the separate messenger window; the shell installs it (this area cannot reach the shell).
+    static inline std::function<void(QWidget *screen, bool mayDelete, bool mayManageGroups,
+                                     const QString &email)>
+        openWindow;
+
+    static constexpr int kSearchDelayMs = 400;
+    // Tests shorten the wait before a message search.
+    void setSearchDelay(int ms);
+
+    // The state as the tests read it.
+    ChatListModel *listModel() const { return m_model; }
+    std::optional<qint64> selectedChat() const { return m_selected; }
+    ChatPane *pane() const;
+    const QList<ChatSearchHit> &searchHits() const { return m_hits; }
+    bool searchPanelShown() const;
+    bool loading() const { return m_loading; }
+    QLineEdit *searchField() const { return m_search; }
+
+    QCoro::Task<> _load();
+    void _openChat(qint64 chatId);
+    QCoro::Task<> _openContact(MsgrContact contact);
+    void _onSearchChanged(const QString &text);
+    QCoro::Task<> _newGroup();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QWidget *titleBar();
+    QWidget *leftColumn();
+    QWidget *_emptyRight();
+    void showRight();
+    void showList();
+    void _searchResults();
+    void fitSearchPanel();
+    QCoro::Task<> runSearch(QString text);
+
+    ChatListModel *m_model = nullptr;
+    ChatListView *m_list = nullptr;
+    QStackedWidget *m_listStack = nullptr;
+    QLineEdit *m_search = nullptr;
+    QWidget *m_searchPanel = nullptr;
+    QVBoxLayout *m_hitsLayout = nullptr;
+    QVBoxLayout *m_rightLayout = nullptr;
+    QPointer<QWidget> m_right;
+    QPointer<ChatPane> m_pane;
+
+    bool m_started = false;
+    bool m_loading = true;
+    std::optional<qint64> m_selected;
+    QString m_searchText;
+    QList<ChatSearchHit> m_hits;
+    bool m_searching = false;
+    QTimer m_searchTimer;
+    LoadGeneration m_loads;
 };

@@ -1,28 +1,132 @@
 #pragma once
 
-#include "core/ui/placeholder_screen.h"
+#include "core/net/load_generation.h"
+#include "core/records/dict_records.h"
+#include "procurement/supply_records.h"
+#include "procurement/supply_search.h"
 
-// The payment grid in one of its modes (the plan when approval, payments and list mode are all off)
-// (placeholder until the screen is built).
-class SupplyScreen : public PlaceholderScreen
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+#include <vector>
+
+class ArrivedBanner;
+class DelayedReload;
+class QLabel;
+class QModelIndex;
+class QPushButton;
+class QStackedWidget;
+class QTableView;
+class SupplyGridModel;
+class SupplyGridProxy;
+class SupplySearchPanel;
+class SupplySummaryBar;
+namespace SupplyGrid {
+struct Row;
+}
+
+// The invoice grid of the finance side of procurement: the payment plan, the approval of payments, the
+// payments, and the read-only lists opened from a block of the plan report. One table view over a model of
+// the loaded rows, a summary bar above it, and one side panel at a time beside it.
+class SupplyScreen : public QWidget
 {
     Q_OBJECT
 
 public:
-    SupplyScreen(const QString &email, bool manage, bool secondFlag, bool approvalMode, bool paymentsMode,
-                 bool listMode, const QString &title = QStringLiteral("Счета на согласовании"),
-                 const QString &listKind = QStringLiteral("finance"), QWidget *parent = nullptr)
-        : PlaceholderScreen(title, parent), email(email), manage(manage), secondFlag(secondFlag),
-          approvalMode(approvalMode), paymentsMode(paymentsMode), listMode(listMode), title(title),
-          listKind(listKind)
-    {}
+    static constexpr int kPanelMin = 320;
+    static constexpr int kPanelMax = 900;
+
+    SupplyScreen(const QString &email, bool canManage, bool approvalMode, bool paymentsMode, bool listView,
+                 const QString &listTitle = QStringLiteral("Счета на согласовании"),
+                 const QString &listKey = QStringLiteral("finance"), QWidget *parent = nullptr);
+    ~SupplyScreen() override;
 
     const QString email;
-    const bool manage;
-    const bool secondFlag;
+    const bool canManage;
     const bool approvalMode;
     const bool paymentsMode;
-    const bool listMode;
-    const QString title;
-    const QString listKind;
+    const bool listView;
+    const QString listTitle;
+    const QString listKey;
+
+    // The mode the flags select, tested in this order: report list, paid, sent today, rework, payments,
+    // approval (also the finance list), payment plan.
+    bool isReportView() const;
+    bool isPlanOplat() const;
+    QString reportBlock() const;
+    QString title() const;
+    // The rows carry invoices: false only in the report list of the requests taken into work.
+    bool hasDocs() const;
+    bool filesByTaskId() const;
+    // The user may move the invoices of this list along the payment road.
+    bool canManageRows() const;
+
+    // The rows the search lets through, in the server's order.
+    QList<SupplyRow> visibleRows() const;
+    // The selected rows in their order, then the current row when it is not among them.
+    QList<SupplyGrid::Row> effectiveSelectedRows() const;
+    QStringList selectedNums() const;
+    QStringList selectedTaskIds() const;
+
+    // The side panels; opening one closes the others.
+    void openDoc(const QString &num, const QString &taskId);
+    void closeDoc();
+    void toggleSearch();
+    void toggleReport();
+    void toggleArrived();
+    // Moves the side panel's edge by dx (to the left widens it), held within its limits.
+    void dragPanelBy(int dx);
+    int panelWidth() const;
+
+    QCoro::Task<> load();
+    QCoro::Task<> loadReport();
+    QCoro::Task<> loadArrived();
+
+Q_SIGNALS:
+    // A right click on a row that has a number: the workflow menu's entry point.
+    void rowMenuRequested(const QPoint &globalPos, const QString &num);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QCoro::Task<> loadDicts();
+    void onRealtime();
+    void applyFilters();
+    void showData();
+    void recalcSelection();
+    void rebuildSidePanel();
+    void refreshChrome();
+    void refreshSummary();
+    void refreshBanner();
+    void openReportList(const QString &title, const QString &block);
+    void reindex();
+    std::optional<SupplyGrid::Row> rowAt(const QModelIndex &proxyIndex) const;
+    void activateRow(const QModelIndex &proxyIndex);
+
+    struct State;
+    std::unique_ptr<State> s;
+    DelayedReload *m_reload = nullptr;
+    LoadGeneration m_listLoads;
+    LoadGeneration m_reportLoads;
+    LoadGeneration m_arrivedLoads;
+    bool m_started = false;
+
+    QStackedWidget *m_body = nullptr;
+    QLabel *m_error = nullptr;
+    ArrivedBanner *m_banner = nullptr;
+    SupplySummaryBar *m_summary = nullptr;
+    QStackedWidget *m_gridStack = nullptr;
+    QTableView *m_view = nullptr;
+    SupplyGridModel *m_model = nullptr;
+    SupplyGridProxy *m_proxy = nullptr;
+    QWidget *m_handle = nullptr;
+    QWidget *m_side = nullptr;
+    QWidget *m_sideContent = nullptr;
+    SupplySearchPanel *m_search = nullptr;
+    QPushButton *m_reportButton = nullptr;
+    QPushButton *m_searchButton = nullptr;
 };

@@ -1,16 +1,48 @@
 #pragma once
 
-#include "core/ui/placeholder_screen.h"
+#include "core/net/load_generation.h"
+#include "service/service_api.h"
 
-// The service clients register (placeholder until the screen is built).
-class ServiceClientsScreen : public PlaceholderScreen
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+class DelayedReload;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QStackedWidget;
+class ServiceClientsModel;
+
+// The service department's register: every client with its equipment, searched on the spot.
+class ServiceClientsScreen : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit ServiceClientsScreen(const QString &email, QWidget *parent = nullptr)
-        : PlaceholderScreen(QStringLiteral("Клиенты"), parent), email(email)
-    {}
+    explicit ServiceClientsScreen(const QString &email, QWidget *parent = nullptr);
 
     const QString email;
+
+private:
+    // A silent load keeps the list on show and tells nothing of a failure while the list is not empty.
+    QCoro::Task<> load(bool silent = false);
+    QCoro::Task<> open(std::optional<ServiceClient> client);
+    void onQuery(const QString &raw);
+    void rebuild();
+
+    ServiceClientsModel *m_model = nullptr;
+    QLineEdit *m_search = nullptr;
+    QLabel *m_counter = nullptr;
+    QStackedWidget *m_body = nullptr;
+    QListView *m_list = nullptr;
+    QLabel *m_errorText = nullptr;
+    QLabel *m_emptyText = nullptr;
+    DelayedReload *m_realtime = nullptr;
+    LoadGeneration m_loads;
+    bool m_loading = true;
+    QString m_error;
+    QString m_query; // normalised
 };

@@ -102,6 +102,73 @@ void paintHomeIcon(QPainter &p, HomeIcon icon, const QRectF &box, const QColor &
         p.drawLine(pt(0.5, 0.45), pt(0.5, 0.72));
         p.drawPoint(pt(0.5, 0.3));
         break;
+    case HomeIcon::ArchiveBox:
+        p.drawRect(rect(0.08, 0.14, 0.84, 0.2));
+        p.drawPolyline(QPolygonF{pt(0.14, 0.34), pt(0.14, 0.86), pt(0.86, 0.86), pt(0.86, 0.34)});
+        p.drawLine(pt(0.4, 0.5), pt(0.6, 0.5));
+        break;
+    case HomeIcon::Wallet:
+        p.drawRoundedRect(rect(0.08, 0.22, 0.84, 0.62), 0.08 * s, 0.08 * s);
+        p.drawRoundedRect(rect(0.6, 0.42, 0.32, 0.22), 0.05 * s, 0.05 * s);
+        p.drawLine(pt(0.18, 0.22), pt(0.7, 0.1));
+        break;
+    case HomeIcon::BarChart:
+        p.drawLine(pt(0.1, 0.9), pt(0.9, 0.9));
+        p.drawRect(rect(0.16, 0.55, 0.16, 0.35));
+        p.drawRect(rect(0.42, 0.3, 0.16, 0.6));
+        p.drawRect(rect(0.68, 0.12, 0.16, 0.78));
+        break;
+    case HomeIcon::CalendarNote:
+        p.drawRoundedRect(rect(0.1, 0.16, 0.8, 0.74), 0.08 * s, 0.08 * s);
+        p.drawLine(pt(0.1, 0.36), pt(0.9, 0.36));
+        p.drawLine(pt(0.3, 0.08), pt(0.3, 0.22));
+        p.drawLine(pt(0.7, 0.08), pt(0.7, 0.22));
+        p.drawLine(pt(0.26, 0.54), pt(0.74, 0.54));
+        p.drawLine(pt(0.26, 0.72), pt(0.56, 0.72));
+        break;
+    case HomeIcon::Receipt:
+        p.drawPolygon(QPolygonF{pt(0.2, 0.06), pt(0.8, 0.06), pt(0.8, 0.94), pt(0.7, 0.87), pt(0.6, 0.94),
+                                pt(0.5, 0.87), pt(0.4, 0.94), pt(0.3, 0.87), pt(0.2, 0.94)});
+        for (const qreal y : {0.26, 0.42, 0.58})
+            p.drawLine(pt(0.32, y), pt(0.68, y));
+        break;
+    case HomeIcon::CashRegister:
+        p.drawRect(rect(0.08, 0.5, 0.84, 0.38));
+        p.drawRect(rect(0.2, 0.12, 0.6, 0.24));
+        p.drawLine(pt(0.5, 0.36), pt(0.5, 0.5));
+        p.drawLine(pt(0.3, 0.69), pt(0.7, 0.69));
+        break;
+    case HomeIcon::Checklist:
+        for (const qreal y : {0.22, 0.5, 0.78}) {
+            p.drawPolyline(QPolygonF{pt(0.08, y), pt(0.15, y + 0.07), pt(0.28, y - 0.08)});
+            p.drawLine(pt(0.4, y), pt(0.92, y));
+        }
+        break;
+    case HomeIcon::Banknotes:
+        p.drawRect(rect(0.06, 0.3, 0.74, 0.46));
+        p.drawPolyline(QPolygonF{pt(0.2, 0.2), pt(0.94, 0.2), pt(0.94, 0.64)});
+        p.drawEllipse(pt(0.43, 0.53), 0.1 * s, 0.1 * s);
+        break;
+    case HomeIcon::Calculator:
+        p.drawRoundedRect(rect(0.18, 0.06, 0.64, 0.88), 0.08 * s, 0.08 * s);
+        p.drawRect(rect(0.3, 0.16, 0.4, 0.18));
+        for (const qreal y : {0.5, 0.64, 0.78})
+            for (const qreal x : {0.34, 0.5, 0.66})
+                p.drawPoint(pt(x, y));
+        break;
+    case HomeIcon::Office:
+        p.drawRect(rect(0.18, 0.08, 0.64, 0.84));
+        for (const qreal y : {0.22, 0.38, 0.54})
+            for (const qreal x : {0.34, 0.66})
+                p.drawPoint(pt(x, y));
+        p.drawRect(rect(0.42, 0.72, 0.16, 0.2));
+        break;
+    case HomeIcon::Padlock:
+        p.drawRoundedRect(rect(0.16, 0.44, 0.68, 0.48), 0.08 * s, 0.08 * s);
+        p.drawArc(rect(0.3, 0.1, 0.4, 0.68), 0, 180 * 16);
+        p.drawLine(pt(0.3, 0.44), pt(0.3, 0.34));
+        p.drawLine(pt(0.7, 0.44), pt(0.7, 0.34));
+        break;
     }
     p.restore();
 }

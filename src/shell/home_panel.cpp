@@ -1,11 +1,11 @@
 #include "shell/home_panel.h"
 
+#include "core/ui/hover_glow.h"
 #include "core/ui/theme.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVariantAnimation>
 
 using namespace Qt::StringLiterals;
 
@@ -41,38 +41,26 @@ void paintArrow(QPainter &p, const QRectF &box, bool chevron, const QColor &colo
 HomePanel::HomePanel(HomeIcon icon, const QString &title, const QString &subtitle,
                      std::function<void()> action, QWidget *parent)
     : QWidget(parent), m_icon(icon), m_title(title), m_subtitle(subtitle), m_action(std::move(action)),
-      m_titlePixelSize(kTitlePixels), m_animation(new QVariantAnimation(this))
+      m_titlePixelSize(kTitlePixels), m_glow(new HoverGlow(this, kHoverMillis, QEasingCurve::OutCubic))
 {
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(kMinimumHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setAttribute(Qt::WA_Hover);
-    m_animation->setDuration(kHoverMillis);
-    m_animation->setEasingCurve(QEasingCurve::OutCubic);
-    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        m_glow = value.toReal();
-        update();
-    });
 }
 
-void HomePanel::setHovered(bool hovered)
+bool HomePanel::hovered() const
 {
-    if (hovered == m_hovered)
-        return;
-    m_hovered = hovered;
-    m_animation->stop();
-    m_animation->setStartValue(m_glow);
-    m_animation->setEndValue(hovered ? 1.0 : 0.0);
-    m_animation->start();
+    return m_glow->hovered();
 }
 
 void HomePanel::enterEvent(QEnterEvent *)
 {
-    setHovered(true);
+    m_glow->setHovered(true);
 }
 void HomePanel::leaveEvent(QEvent *)
 {
-    setHovered(false);
+    m_glow->setHovered(false);
 }
 
 void HomePanel::mouseReleaseEvent(QMouseEvent *event)
@@ -84,27 +72,28 @@ void HomePanel::mouseReleaseEvent(QMouseEvent *event)
 void HomePanel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
+    const qreal glow = m_glow->value(); // 0 at rest, 1 fully hovered
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
     shape.addRoundedRect(card, kRadius, kRadius);
-    p.fillPath(shape, Theme::mix(Theme::kSurface, Theme::kSurfaceHover, m_glow));
+    p.fillPath(shape, Theme::mix(Theme::kSurface, Theme::kSurfaceHover, glow));
 
     p.save();
     p.setClipPath(shape);
-    const qreal strip = kStripRest + (kStripHovered - kStripRest) * m_glow;
+    const qreal strip = kStripRest + (kStripHovered - kStripRest) * glow;
     p.fillRect(QRectF(card.left(), card.top(), strip, card.height()), Theme::kAccent);
     p.restore();
-    p.setPen(QPen(Theme::mix(Theme::kBorder, Theme::kAccent, m_glow), 1));
+    p.setPen(QPen(Theme::mix(Theme::kBorder, Theme::kAccent, glow), 1));
     p.drawPath(shape);
 
     const qreal middle = card.center().y();
     const QRectF iconBox(kPadding + kStripHovered, middle - kIconSize / 2.0, kIconSize, kIconSize);
-    paintHomeIcon(p, m_icon, iconBox, Theme::mix(Theme::kText, Theme::kAccent, m_glow));
+    paintHomeIcon(p, m_icon, iconBox, Theme::mix(Theme::kText, Theme::kAccent, glow));
 
-    const qreal arrowLeft = card.right() - kPadding - kArrowSize + kArrowSize * kArrowSlide * m_glow;
+    const qreal arrowLeft = card.right() - kPadding - kArrowSize + kArrowSize * kArrowSlide * glow;
     paintArrow(p, QRectF(arrowLeft, middle - kArrowSize / 2.0, kArrowSize, kArrowSize), m_chevron,
-               Theme::mix(Theme::kTextSecondary, Theme::kAccent, m_glow));
+               Theme::mix(Theme::kTextSecondary, Theme::kAccent, glow));
 
     const qreal textLeft = iconBox.right() + 18;
     const qreal textWidth = card.right() - kPadding - kArrowSize - 12 - textLeft;

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-class QVariantAnimation;
+class HoverGlow;
 
 // One large tile of the control panel: a card with a red strip, an icon, a title over a subtitle and an
 // arrow. It lights up while the pointer is over it and runs its action on a single click anywhere on it.
@@ -19,7 +19,7 @@ public:
               QWidget *parent = nullptr);
 
     QString title() const { return m_title; }
-    bool hovered() const { return m_hovered; }
+    bool hovered() const;
 
 protected:
     // What the messenger tile changes: the title's size, a count pill beside it, a chevron for the arrow.
@@ -33,15 +33,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    void setHovered(bool hovered);
-
     HomeIcon m_icon;
     QString m_title;
     QString m_subtitle;
     std::function<void()> m_action;
     int m_titlePixelSize;
     bool m_chevron = false;
-    bool m_hovered = false;
-    qreal m_glow = 0; // 0 at rest, 1 fully hovered, animated between
-    QVariantAnimation *m_animation;
+    HoverGlow *m_glow;
 };

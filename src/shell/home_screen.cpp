@@ -2,11 +2,13 @@
 
 #include "admin/account_screen.h"
 #include "admin/settings_screen.h"
+#include "core/notifications/notification_bell.h"
 #include "core/realtime/realtime.h"
 #include "core/session/app_session.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
+#include "core/ui/vertical_scroll.h"
 #include "hr/hr_hub_screen.h"
 #include "logistics/logistics_screen.h"
 #include "production/production_hub_screen.h"
@@ -16,12 +18,14 @@
 #include "shell/hubs_screen.h"
 #include "shell/login_screen.h"
 #include "shell/messenger_panel.h"
+#include "shell/notification_routes.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -37,7 +41,6 @@ constexpr int kTileSpacing = 18;
 // Tiles share the height of the grid but stop growing here: a short tile set stays a row of cards at the top
 // rather than a few towering ones.
 constexpr int kTileMaxHeight = 150;
-constexpr int kBellSlotSize = 40;
 constexpr int kLogoutIconSize = 22;
 constexpr auto kVersionLine = "КВИЛМО-2 · v0.17.4";
 constexpr qreal kFooterOpacity = 0.7;
@@ -184,10 +187,16 @@ QWidget *HomeScreen::buildHeader()
     row->addWidget(new QuilmoWordmark(20, 4, header));
     row->addStretch(1);
 
-    // The notification bell takes this place once it is built.
-    auto *bellSlot = new QWidget(header);
+    // The panel's bell opens routes with the panel's own rights rather than the session's.
+    const HomeRights &r = m_rights;
+    auto *bellSlot = new NotificationBell(
+        m_email,
+        [this, r](const QString &route, qint64 taskId) {
+            openNotificationRoute(this, route, taskId, m_email, r.canManageSupply, r.canManageFinance,
+                                  r.canManagePayments, r.canDeleteTasks, r.canDeleteMessages, r.superAdmin);
+        },
+        header);
     bellSlot->setObjectName(u"bellSlot"_s);
-    bellSlot->setFixedSize(kBellSlotSize, kBellSlotSize);
     row->addWidget(bellSlot);
 
     auto *name = label(AppSession::shownName(), Theme::bodyFont(13), Theme::kTextSecondary, header);
@@ -208,12 +217,7 @@ QWidget *HomeScreen::buildHeader()
 
 QWidget *HomeScreen::buildGrid()
 {
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(u"QScrollArea{background:transparent;}"_s);
-    scroll->viewport()->setAutoFillBackground(false);
+    QScrollArea *scroll = verticalScroll(this);
     auto *grid = new TileGrid(scroll);
     grid->setAutoFillBackground(false);
     addTiles();
@@ -268,6 +272,16 @@ void HomeScreen::addTiles()
     tile(HomeIcon::AccountGear, u"МОЙ АККАУНТ"_s, u"Смена пароля"_s,
          [email] { return new AccountScreen(email); });
     tile(HomeIcon::Info, u"О ПРОГРАММЕ"_s, u"Версия и сведения"_s, [] { return new AboutScreen(); });
+}
+
+void HomeScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_toastClicksBound)
+        return;
+    m_toastClicksBound = true;
+    // Desktop notification clicks open their screens over this panel from its first frame on.
+    QTimer::singleShot(0, this, [this] { bindToastClicks(this); });
 }
 
 void HomeScreen::open(QWidget *screen)

@@ -1,40 +1,87 @@
 #pragma once
 
-#include "core/ui/placeholder_screen.h"
+#include "shell/home_icons.h"
 
-// The section hubs of the control panel (placeholders until the hubs are built).
-class SupplyHubScreen : public PlaceholderScreen
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+
+#include "core/ui/hub_tile.h"
+
+class QVBoxLayout;
+
+// A hub's tile: 248 × 158, the icon red, the title in a 42 px box of at most two lines, the subtitle below.
+constexpr QSize kHubTileSize{248, 158};
+HubTile *newHubTile(HomeIcon icon, const QString &title, const QString &subtitle,
+                    std::function<void()> action, QWidget *parent = nullptr);
+
+// What a hub shows when the user may open none of its sub-sections.
+class EmptyHub : public QWidget
 {
     Q_OBJECT
 
 public:
-    SupplyHubScreen(const QString & /*email*/, bool /*canManageSupply*/, bool /*canCreateTask*/,
-                    bool /*canManageDelivery*/, bool /*canViewPot*/, bool /*canViewReports*/,
-                    bool /*mayDeleteMessages*/, bool /*mayDeleteTasks*/, bool /*superAdmin*/,
-                    QWidget *parent = nullptr)
-        : PlaceholderScreen(QStringLiteral("Снабжение завода"), parent)
-    {}
+    explicit EmptyHub(QWidget *parent = nullptr);
 };
 
-class FinanceHubScreen : public PlaceholderScreen
+// A section hub: a title bar with the way back and the bell, and a row of tiles, one per sub-section the
+// user's rights open, wrapped onto further rows; "Здесь пока пусто" when none is open.
+class HubScreen : public QWidget
 {
     Q_OBJECT
 
 public:
-    FinanceHubScreen(const QString & /*email*/, bool /*canManageSupply*/, bool /*canManageFinance*/,
-                     bool /*canManagePayments*/, bool /*canViewBuh*/, bool /*canViewCost*/,
-                     bool /*canCashView*/, bool /*canCashManage*/, bool /*superAdmin*/,
-                     QWidget *parent = nullptr)
-        : PlaceholderScreen(QStringLiteral("Финансы"), parent)
-    {}
+    // The visible tiles in order.
+    const QList<HubTile *> &tiles() const { return m_tiles; }
+
+protected:
+    HubScreen(const QString &title, QWidget *parent);
+
+    void addTile(HomeIcon icon, const QString &title, const QString &subtitle,
+                 std::function<QWidget *()> makeScreen);
+    // Lays the tiles out, or the empty placeholder when no tile was added.
+    void finish();
+
+private:
+    QVBoxLayout *m_layout;
+    QList<HubTile *> m_tiles;
 };
 
-class ServiceHubScreen : public PlaceholderScreen
+// "Снабжение завода": the procurement screens.
+class SupplyHubScreen : public HubScreen
 {
     Q_OBJECT
 
 public:
-    explicit ServiceHubScreen(const QString & /*email*/, QWidget *parent = nullptr)
-        : PlaceholderScreen(QStringLiteral("Сервисный отдел"), parent)
-    {}
+    SupplyHubScreen(const QString &email, bool canManageSupply, bool canCreateTask, bool canManageDelivery,
+                    bool canViewPot, bool canViewReports, bool mayDeleteMessages, bool mayDeleteTasks,
+                    bool superAdmin, QWidget *parent = nullptr);
+
+    // Whether any tile is open to the user. Managing supply alone opens none: it is only handed on to the
+    // supply department's screen.
+    bool anyAccess() const { return m_anyAccess; }
+
+private:
+    bool m_anyAccess;
+};
+
+// "Финансы": payments, accounting, the cash desk and costing.
+class FinanceHubScreen : public HubScreen
+{
+    Q_OBJECT
+
+public:
+    FinanceHubScreen(const QString &email, bool canManageSupply, bool canManageFinance,
+                     bool canManagePayments, bool canViewBuh, bool canViewCost, bool canCashView,
+                     bool canCashManage, bool superAdmin, QWidget *parent = nullptr);
+};
+
+// "Сервисный отдел": the service department's client register.
+class ServiceHubScreen : public HubScreen
+{
+    Q_OBJECT
+
+public:
+    explicit ServiceHubScreen(const QString &email, QWidget *parent = nullptr);
 };

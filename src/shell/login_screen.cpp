@@ -202,6 +202,9 @@ void LoginScreen::showEvent(QShowEvent *event)
     if (d->rememberedLoaded)
         return;
     d->rememberedLoaded = true;
+    // The user can type at once: the cursor waits in the login field (in the password field once a
+    // remembered login fills the form).
+    d->login->edit()->setFocus();
     loadRememberedLogin();
 }
 
@@ -218,6 +221,7 @@ QCoro::Task<> LoginScreen::loadRememberedLogin()
     d->remember->setChecked(true);
     d->login->edit()->setText(saved->login);
     d->password->edit()->setText(saved->password);
+    d->password->edit()->setFocus();
 }
 
 void LoginScreen::setBusy(bool busy)

@@ -2,7 +2,10 @@
 
 #include "core/ui/navigator.h"
 #include "core/ui/theme.h"
+#include "messenger/messenger_screen.h"
 #include "shell/login_screen.h"
+#include "shell/messenger_window.h"
+#include "shell/notification_routes.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -24,6 +27,7 @@ void QuilmoApp::prepareApplication()
     if (prepared || !app)
         return;
     prepared = true;
+    MessengerScreen::openWindow = openMessengerWindow;
     Theme::apply(*app);
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     auto *translator = new QTranslator(app);
@@ -35,6 +39,7 @@ QuilmoApp::QuilmoApp(QWidget *firstScreen, QWidget *parent)
     : QMainWindow(parent), m_navigator(new Navigator(this))
 {
     prepareApplication();
+    installNotificationRoutes();
     setWindowTitle(QString::fromUtf8(kWindowTitle));
     setMinimumSize(kMinimumSize);
     resize(kInitialSize);

@@ -17,12 +17,6 @@ namespace {
 
 const auto kActor = u"hr+1@quilmo.local"_s;
 
-Answer okAnswer(QJsonObject fields = {})
-{
-    fields.insert(u"ok"_s, true);
-    return Answer::json(fields);
-}
-
 } // namespace
 
 class TestHrApi : public QObject

@@ -1,8 +1,13 @@
+#include "core/notifications/notif_list.h"
+#include "core/notifications/notif_tile.h"
+#include "core/notifications/notification_bell.h"
 #include "core/realtime/realtime.h"
+#include "core/realtime/win_alerts.h"
 #include "core/session/app_session.h"
 #include "core/ui/navigator.h"
 #include "core/ui/theme.h"
 #include "messenger/messenger_screen.h"
+#include "procurement/supply_screen.h"
 #include "shell/home_panel.h"
 #include "shell/home_screen.h"
 #include "shell/login_screen.h"
@@ -11,6 +16,7 @@
 #include "support/test_env.h"
 
 #include <QApplication>
+#include <QJsonArray>
 #include <QToolButton>
 #include <QtTest>
 
@@ -51,6 +57,7 @@ HomeRights homeRights(const QStringList &names)
         {u"canDeleteMessages"_s, &rights.canDeleteMessages},
         {u"canManageGroups"_s, &rights.canManageGroups},
         {u"canManageSupply"_s, &rights.canManageSupply},
+        {u"canManageFinance"_s, &rights.canManageFinance},
     };
     for (const QString &name : names)
         *flags.value(name) = true;
@@ -96,6 +103,7 @@ private Q_SLOTS:
     void logoutStopsTheBusAndShowsLogin();
     void logoutTakesTheWholeStack();
     void shownNameIsPlainText();
+    void bellOpensRoutesWithThePanelsRights();
     void grabAt1280x800();
 
 private:
@@ -196,14 +204,15 @@ void TestHomeScreen::messengerTileOpensWithRightsAndRefreshesOnReturn()
 {
     setSession({});
     Realtime::start(AppSession::email);
-    QTRY_COMPARE(env.server.requestsTo(u"/notifications/count"_s).size(), 1);
+    QTRY_COMPARE(env.server.requestsTo(u"/chats/unread"_s).size(), 1);
     Navigator navigator;
     auto *home = new HomeScreen(AppSession::email, homeRights({u"superAdmin"_s}));
     navigator.push(home);
     navigator.resize(1280, 800);
     navigator.show();
-    // Shown: the tile asks for fresh counts.
-    QTRY_COMPARE(env.server.requestsTo(u"/notifications/count"_s).size(), 2);
+    // Shown: the tile asks for fresh counts (counted by the messages' count: the panel's bell asks for the
+    // notifications' count on its own).
+    QTRY_COMPARE(env.server.requestsTo(u"/chats/unread"_s).size(), 2);
 
     QTest::mouseClick(home->tiles().first(), Qt::LeftButton);
     auto *messenger = qobject_cast<MessengerScreen *>(navigator.top());
@@ -215,7 +224,7 @@ void TestHomeScreen::messengerTileOpensWithRightsAndRefreshesOnReturn()
     QVERIFY(!messenger->standalone);
 
     navigator.pop();
-    QTRY_COMPARE(env.server.requestsTo(u"/notifications/count"_s).size(), 3);
+    QTRY_COMPARE(env.server.requestsTo(u"/chats/unread"_s).size(), 3);
     await(Realtime::stop());
     env.server.clearRequests();
 }
@@ -281,6 +290,38 @@ void TestHomeScreen::shownNameIsPlainText()
     HomeScreen home(AppSession::email, homeRights({}));
     QVERIFY(showsLiterally(&home, AppSession::shownName()));
     AppSession::displayName.clear();
+}
+
+void TestHomeScreen::bellOpensRoutesWithThePanelsRights()
+{
+    // The session may not approve payments; the panel's own rights say it may.
+    setSession({});
+    env.server.on("GET", u"/notifications"_s,
+                  Answer::json(QJsonObject{
+                      {u"ok"_s, true},
+                      {u"items"_s, QJsonArray{QJsonObject{
+                                       {u"id"_s, 1}, {u"taskId"_s, 40}, {u"route"_s, u"approval"_s}}}}}));
+    env.server.on("POST", u"/notifications/read"_s, Answer::json(QJsonObject{{u"ok"_s, true}}));
+    WinAlerts::onClick = nullptr;
+    Navigator navigator;
+    navigator.push(new HomeScreen(AppSession::email, homeRights({u"canManageFinance"_s})));
+    navigator.resize(1280, 800);
+    navigator.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&navigator));
+    // From the panel's first frame a desktop notification's click opens its screen.
+    QTRY_VERIFY(WinAlerts::onClick);
+
+    auto *bell = navigator.top()->findChild<NotificationBell *>();
+    QVERIFY(bell);
+    QTest::mouseClick(bell, Qt::LeftButton);
+    QTRY_COMPARE(bell->dropdownList()->tiles().size(), 1);
+    QTest::mouseClick(bell->dropdownList()->tiles().first(), Qt::LeftButton);
+    QTRY_COMPARE(navigator.depth(), 2);
+    auto *grid = qobject_cast<SupplyScreen *>(navigator.top());
+    QVERIFY(grid);
+    QVERIFY(grid->approvalMode);
+    QVERIFY(!grid->canManage);
+    WinAlerts::onClick = nullptr;
 }
 
 void TestHomeScreen::grabAt1280x800()

@@ -7,10 +7,13 @@
 #include "shell/login_screen.h"
 #include "support/test_env.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -50,6 +53,7 @@ private Q_SLOTS:
     void successfulLoginFillsSessionAndOpensHome();
     void clearedBoxForgetsAnotherUser();
     void rememberedLoginFillsForm();
+    void keysGoToTheLoginFieldAtOnce();
     void legacyPasswordMovesToProtectedStore_data();
     void legacyPasswordMovesToProtectedStore();
     void noSecretServiceNeverStoresPasswordInClear();
@@ -284,7 +288,22 @@ void TestLoginScreen::rememberedLoginFillsForm()
     QTRY_COMPARE(edit(u"password"_s)->text(), u"secret"_s);
     QCOMPARE(edit(u"login"_s)->text(), u"ivan@plant.ru"_s);
     QVERIFY(rememberBox()->isChecked());
-    QVERIFY(env.server.requests().isEmpty()); // no automatic login
+    // No automatic login. (The realtime side of an earlier test's session may still be asking its counts.)
+    const auto requests = env.server.requests();
+    QVERIFY(std::none_of(requests.cbegin(), requests.cend(),
+                         [](const LocalServer::Request &request) { return request.path == u"/login"_s; }));
+    // The login is there: the cursor waits for the password.
+    QCOMPARE(navigator->focusWidget(), edit(u"password"_s));
+}
+
+void TestLoginScreen::keysGoToTheLoginFieldAtOnce()
+{
+    open();
+    navigator->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(navigator.get()));
+    QCOMPARE(QApplication::focusWidget(), edit(u"login"_s));
+    QTest::keyClicks(QApplication::focusWidget(), u"ivan@plant.ru"_s);
+    QCOMPARE(edit(u"login"_s)->text(), u"ivan@plant.ru"_s);
 }
 
 void TestLoginScreen::legacyPasswordMovesToProtectedStore_data()

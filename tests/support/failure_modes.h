@@ -4,8 +4,24 @@
 #include "support/local_server.h"
 
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QString>
 #include <QTcpServer>
+
+// An answer {"ok": true} with the given fields.
+inline LocalServer::Answer okAnswer(QJsonObject fields = {})
+{
+    fields.insert(QStringLiteral("ok"), true);
+    return LocalServer::Answer::json(fields);
+}
+
+// A refusal {"ok": false, "error": code}, with any further fields.
+inline LocalServer::Answer refusal(const QString &code, QJsonObject fields = {})
+{
+    fields.insert(QStringLiteral("ok"), false);
+    fields.insert(QStringLiteral("error"), code);
+    return LocalServer::Answer::json(fields);
+}
 
 // The ways a server can fail an operation, for driving each operation's failure style.
 enum class Failure { Refused, Silent, HtmlPage, JsonArray };

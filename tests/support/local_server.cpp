@@ -126,6 +126,9 @@ LocalServer::~LocalServer()
         if (socket)
             socket->abort();
     }
+    // The server goes while the socket list still exists: a socket it closes on the way out reports its end to
+    // this object, which must not find its members already destroyed.
+    m_server.reset();
 }
 
 quint16 LocalServer::listen(quint16 port)
@@ -189,6 +192,8 @@ void LocalServer::handle(const Request &request, QTcpSocket *socket, const QHttp
             }
         }
     }
+    if (m_failNext.remove(request.path))
+        handler = [](const Request &) { return Answer::raw("Internal Server Error", "text/plain", 500); };
     const Answer answer =
         handler ? handler(request)
                 : Answer::json(QJsonObject{{QStringLiteral("ok"), false},

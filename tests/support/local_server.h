@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QUrlQuery>
 
@@ -88,6 +89,8 @@ public:
     void dropSockets();
     // Refuse new /ws connections (a down realtime service) until allowed again.
     void setSocketsRefused(bool refused) { m_refuseSockets = refused; }
+    // The next request to path (any method) is answered with a bare 500 instead of its route's answer.
+    void failNext(const QString &path) { m_failNext.insert(path); }
 
 Q_SIGNALS:
     void requestReceived(const QString &path);
@@ -107,6 +110,7 @@ private:
     qsizetype m_logLimit = 10'000;
     QList<QPointer<QWebSocket>> m_sockets;
     bool m_refuseSockets = false;
+    QSet<QString> m_failNext;
     struct Pending;
     QList<std::shared_ptr<Pending>> m_pending;
 };

@@ -1,8 +1,10 @@
 #pragma once
 
-#include <QString>
+#include <QJsonObject>
+#include <QList>
 
 class LocalServer;
+class QString;
 
 // Each area of the demo adds its routes and data here; main() installs them all.
 namespace Demo {
@@ -10,21 +12,35 @@ namespace Demo {
 void installControl(LocalServer &server);
 void installLogin(LocalServer &server);
 void installHome(LocalServer &server);
+void installNotifications(LocalServer &server);
+// Everything of the user read (the home demo's /dev/read).
+void markNoticesRead(const QString &email);
 void installTasks(LocalServer &server);
 void installDxf(LocalServer &server);
-void installHr(LocalServer &server);
+void installMessenger(LocalServer &server);
+// Marks every chat of that user as seen (the hand control /dev/read).
+void readAllChats(const QString &email);
 
-// What the demo login of that e-mail may do (false for a stranger).
-bool hasRight(const QString &email, const QString &right);
-bool isSuperAdmin(const QString &email);
+// Whether the demo login is a super administrator (unknown logins are not).
+bool isSuperAdmin(const QString &login);
+void installSupply(LocalServer &server);
+
+// The desk's supply tasks as they stand now (empty before installTasks).
+QList<QJsonObject> deskTasks();
+void installService(LocalServer &server);
+void installHr(LocalServer &server);
 
 inline void installAll(LocalServer &server)
 {
     installControl(server);
     installLogin(server);
     installHome(server);
+    installNotifications(server);
     installTasks(server);
     installDxf(server);
+    installMessenger(server);
+    installSupply(server);
+    installService(server);
     installHr(server);
 }
 

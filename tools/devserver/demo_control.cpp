@@ -17,6 +17,11 @@ void Demo::installControl(LocalServer &server)
         return LocalServer::Answer::json(
             QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("sockets"), server.socketCount()}});
     });
+    // POST /dev/fail?path=/proekt/list: the next answer of that path is a 500.
+    server.on("POST", QStringLiteral("/dev/fail"), [&server](const LocalServer::Request &request) {
+        server.failNext(request.queryValue(QStringLiteral("path")));
+        return LocalServer::Answer::json(QJsonObject{{QStringLiteral("ok"), true}});
+    });
     server.on("POST", QStringLiteral("/dev/drop"), [&server](const LocalServer::Request &) {
         server.dropSockets();
         return LocalServer::Answer::json(QJsonObject{{QStringLiteral("ok"), true}});

@@ -19,10 +19,10 @@ struct DemoEmployee
 
 // The first three log in (their accounts come with the login demo).
 constexpr DemoEmployee kEmployees[] = {
-    {u"1", u"Ирина Смирнова", u"admin@quilmo.local"},    {u"2", u"Олег Петров", u"buyer@quilmo.local"},
-    {u"3", u"Сергей Ковалёв", u"master@quilmo.local"},   {u"4", u"Алёна Фёдорова", u"engineer@quilmo.local"},
-    {u"5", u"Дмитрий Ёлкин", u"logist@quilmo.local"},    {u"6", u"Марина Белова", u"hr@quilmo.local"},
-    {u"7", u"Виктор Андреев", u"director@quilmo.local"},
+    {u"1", u"Ирина Смирнова", u"admin@quilmo.local"},  {u"2", u"Олег Петров", u"buyer@quilmo.local"},
+    {u"3", u"Сергей Ковалёв", u"master@quilmo.local"}, {u"4", u"Алёна Фёдорова", u"engineer@quilmo.local"},
+    {u"5", u"Дмитрий Ёлкин", u"logist@quilmo.local"},  {u"6", u"Наталья Орлова", u"office@quilmo.local"},
+    {u"8", u"Марина Белова", u"hr@quilmo.local"},      {u"9", u"Виктор Андреев", u"director@quilmo.local"},
 };
 
 struct DemoEntry
@@ -87,9 +87,14 @@ constexpr DemoProekt kProekty[] = {
     {5, u"23-087.2", u"dorabotka", u"23-087.2 Доработка рамы", 0, u"23-087", true},
     {6, u"Стенд испытательный", u"spec", u"Стенд испытательный", 0, u"", false},
     {7, u"Агрохолдинг «Колос»", u"client", u"Агрохолдинг «Колос» (сервис)", 0, u"", false},
+    {8, u"458", u"osnova", u"458 Рама сварная", 0, u"", false},
+    {9, u"458.1", u"dorabotka", u"458.1 Доработка рамы", 8, u"458", false},
+    {10, u"Ремонт кровли цеха", u"spec", u"Ремонт кровли цеха", 0, u"", false},
 };
 
-QString typeLabelOf(const QString &subtype)
+} // namespace
+
+QString Demo::typeLabelOf(const QString &subtype)
 {
     if (subtype == u"osnova")
         return u"Основной"_s;
@@ -99,6 +104,8 @@ QString typeLabelOf(const QString &subtype)
         return u"Спецпроект"_s;
     return u"Клиент сервиса"_s;
 }
+
+namespace {
 
 template <std::size_t N> QJsonArray textsOf(const char16_t *const (&texts)[N])
 {
@@ -139,13 +146,13 @@ QJsonArray namesOf(const QJsonArray &entries)
 }
 
 // Project numbers, or (special) the names of special and client projects.
-QJsonArray projectNumbers(bool special)
+QJsonArray projectNumbers(const QJsonArray &proekty, bool special)
 {
     QJsonArray nums;
-    for (const DemoProekt &proekt : kProekty) {
-        const QStringView subtype(proekt.subtype);
+    for (const QJsonValue proekt : proekty) {
+        const QString subtype = proekt[u"subtype"].toString();
         if (special == (subtype == u"spec" || subtype == u"client"))
-            nums << QString::fromUtf16(proekt.num);
+            nums << proekt[u"num"];
     }
     return nums;
 }
@@ -157,7 +164,7 @@ QJsonArray proektItems()
         items << QJsonObject{{u"id"_s, proekt.id},
                              {u"num"_s, QString::fromUtf16(proekt.num)},
                              {u"subtype"_s, QString::fromUtf16(proekt.subtype)},
-                             {u"typeLabel"_s, typeLabelOf(QString::fromUtf16(proekt.subtype))},
+                             {u"typeLabel"_s, Demo::typeLabelOf(QString::fromUtf16(proekt.subtype))},
                              {u"label"_s, QString::fromUtf16(proekt.label)},
                              {u"parentId"_s, proekt.parentId},
                              {u"parentNum"_s, QString::fromUtf16(proekt.parentNum)},
@@ -177,20 +184,59 @@ QString Demo::employeeName(const QString &email)
     return {};
 }
 
-void Demo::installDicts(LocalServer &server)
+QStringList Demo::employeeEmails()
 {
-    const QJsonArray suppliers = entriesOf(kSuppliers, 101);
-    const QJsonArray payers = entriesOf(kPayers, 201);
-    const QHash<QString, QJsonArray> dictionaries{
-        {u"supplier"_s, suppliers},
-        {u"payer"_s, payers},
+    QStringList emails;
+    for (const DemoEmployee &employee : kEmployees)
+        emails << QString::fromUtf16(employee.email);
+    return emails;
+}
+
+namespace {
+
+// Big dictionaries for trying the editors at scale: 5,000 suppliers and 3,000 project numbers more.
+void makeBig(Demo::DictStore &store)
+{
+    QJsonArray &suppliers = store.dictionaries[u"supplier"_s];
+    for (int i = 0; i < 5'000; ++i) {
+        suppliers << QJsonObject{
+            {u"id"_s, store.nextId++},
+            {u"name"_s, u"ООО «Поставщик %1»"_s.arg(i + 1)},
+            {u"inn"_s, QString::number(7'700'000'000LL + i * 37)},
+            {u"fullName"_s, u"Общество с ограниченной ответственностью «Поставщик %1»"_s.arg(i + 1)}};
+    }
+    for (int i = 0; i < 3'000; ++i) {
+        const QString num = QString::number(600 + i / 3) + (i % 3 ? u".%1"_s.arg(i % 3) : QString());
+        const bool revision = i % 3 != 0;
+        store.proekty << QJsonObject{
+            {u"id"_s, store.nextId++},
+            {u"num"_s, num},
+            {u"subtype"_s, revision ? u"dorabotka"_s : u"osnova"_s},
+            {u"typeLabel"_s, Demo::typeLabelOf(revision ? u"dorabotka"_s : u"osnova"_s)},
+            {u"label"_s, num + u" Изделие "_s + QString::number(i)},
+            {u"parentId"_s, 0},
+            {u"parentNum"_s, revision ? QString::number(600 + i / 3) : QString()},
+            {u"parentLost"_s, false}};
+    }
+}
+
+} // namespace
+
+void Demo::installDicts(LocalServer &server, TaskRename tasks)
+{
+    auto store = std::make_shared<DictStore>();
+    store->tasks = std::move(tasks);
+    store->dictionaries = {
+        {u"supplier"_s, entriesOf(kSuppliers, 101)},
+        {u"payer"_s, entriesOf(kPayers, 201)},
         {u"zakazchik"_s, plainEntries(textsOf(kZakazchiki), 301)},
         {u"prioritet"_s, plainEntries(textsOf(kPrioritety), 401)},
         {u"dolzhnost"_s, plainEntries(textsOf(kPositions), 501)},
     };
-    server.onPrefix("GET", u"/dict/"_s, [dictionaries](const LocalServer::Request &request) {
+    store->proekty = proektItems();
+    server.onPrefix("GET", u"/dict/"_s, [store](const LocalServer::Request &request) {
         const QString kind = request.path.mid(u"/dict/"_s.size());
-        return Answer::json(QJsonObject{{u"ok"_s, true}, {u"items"_s, dictionaries.value(kind)}});
+        return Answer::json(QJsonObject{{u"ok"_s, true}, {u"items"_s, store->dictionaries.value(kind)}});
     });
 
     QJsonArray users;
@@ -201,15 +247,24 @@ void Demo::installDicts(LocalServer &server)
     }
     server.on("GET", u"/supply/users"_s, Answer::json(QJsonObject{{u"ok"_s, true}, {u"users"_s, users}}));
 
-    server.on("GET", u"/supply/dicts"_s,
-              Answer::json(QJsonObject{{u"ok"_s, true},
-                                       {u"zakazchiki"_s, textsOf(kZakazchiki)},
-                                       {u"postavshchiki"_s, namesOf(suppliers)},
-                                       {u"prioritety"_s, textsOf(kPrioritety)},
-                                       {u"proekty"_s, projectNumbers(false)},
-                                       {u"specProekty"_s, projectNumbers(true)},
-                                       {u"payers"_s, namesOf(payers)}}));
+    server.on("GET", u"/supply/dicts"_s, [store](const LocalServer::Request &) {
+        const auto &d = store->dictionaries;
+        return Answer::json(QJsonObject{{u"ok"_s, true},
+                                        {u"zakazchiki"_s, namesOf(d.value(u"zakazchik"_s))},
+                                        {u"postavshchiki"_s, namesOf(d.value(u"supplier"_s))},
+                                        {u"prioritety"_s, namesOf(d.value(u"prioritet"_s))},
+                                        {u"proekty"_s, projectNumbers(store->proekty, false)},
+                                        {u"specProekty"_s, projectNumbers(store->proekty, true)},
+                                        {u"payers"_s, namesOf(d.value(u"payer"_s))}});
+    });
 
-    server.on("GET", u"/proekt/list"_s,
-              Answer::json(QJsonObject{{u"ok"_s, true}, {u"items"_s, proektItems()}}));
+    server.on("GET", u"/proekt/list"_s, [store](const LocalServer::Request &) {
+        return Answer::json(QJsonObject{{u"ok"_s, true}, {u"items"_s, store->proekty}});
+    });
+    server.on("POST", u"/dev/dicts-big"_s, [store](const LocalServer::Request &) {
+        makeBig(*store);
+        return Answer::json(QJsonObject{{u"ok"_s, true}});
+    });
+    installDictEdit(server, store);
+    installProektEdit(server, store);
 }

@@ -1,16 +1,24 @@
 #pragma once
 
+#include "demo_dict_store.h"
+
 #include <QString>
+#include <QStringList>
 
 class LocalServer;
 
 namespace Demo {
 
 // Dictionaries, the employees that tasks can be assigned to, the procurement option lists and the project
-// numbers.
-void installDicts(LocalServer &server);
+// numbers, with their editing routes; tasks reaches the demo tasks that name suppliers and projects.
+void installDicts(LocalServer &server, TaskRename tasks);
+
+// The server's Russian name of a project subtype.
+QString typeLabelOf(const QString &subtype);
 
 // The demo display name of a login e-mail ("" for a stranger).
 QString employeeName(const QString &email);
+// Every demo employee's e-mail, in the list's order.
+QStringList employeeEmails();
 
 } // namespace Demo

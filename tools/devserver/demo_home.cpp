@@ -15,81 +15,15 @@ using namespace Qt::StringLiterals;
 using Answer = LocalServer::Answer;
 using Request = LocalServer::Request;
 
-// What the control panel and the realtime bus read: presence, unread counts, the chat list that words a new
-// message, the notifications list. Hand controls for manual checks:
-//   POST /dev/message?to=<e-mail>&from=<e-mail>&text=...   one more unread message, then "chats-updated"
-//   POST /dev/notify?to=<e-mail>&title=...&body=...&route=...&taskId=...   a notification, then its event
-//   POST /dev/read?email=<e-mail>   everything read, then "chats-seen" for that user
+// What the control panel and the realtime bus read besides the chats and the notifications, which have demos of
+// their own: presence. Hand control for manual checks:
+//   POST /dev/read?email=<e-mail>   every chat and notification read, then "chats-seen" for that user
 namespace {
-
-struct Contact
-{
-    QString email;
-    QString name;
-    qint64 chatId;
-};
-
-const QList<Contact> &contacts()
-{
-    static const QList<Contact> list{
-        {u"admin@quilmo.local"_s, Demo::employeeName(u"admin@quilmo.local"_s), 101},
-        {u"buyer@quilmo.local"_s, Demo::employeeName(u"buyer@quilmo.local"_s), 102},
-        {u"master@quilmo.local"_s, Demo::employeeName(u"master@quilmo.local"_s), 103}};
-    return list;
-}
-
-struct Message
-{
-    QString text;
-    qint64 at = 0;
-    int unread = 0;
-};
-
-struct Notice
-{
-    qint64 id;
-    QString title;
-    QString body;
-    QString route;
-    qint64 taskId;
-    bool read = false;
-    qint64 at;
-};
 
 struct HomeState
 {
     QSet<QString> online;
-    // Per reader, per sender: the last message and how many of them the reader has not seen.
-    QHash<QString, QHash<QString, Message>> inbox;
-    QHash<QString, QList<Notice>> notices;
-    qint64 nextNotice = 1;
 };
-
-int unreadMessages(const HomeState &state, const QString &reader)
-{
-    int total = 0;
-    for (const Message &message : state.inbox.value(reader))
-        total += message.unread;
-    return total;
-}
-
-QJsonObject chatList(const HomeState &state, const QString &reader)
-{
-    QJsonArray list;
-    for (const Contact &contact : contacts()) {
-        if (contact.email == reader)
-            continue;
-        const Message message = state.inbox.value(reader).value(contact.email);
-        list.append(QJsonObject{{u"email"_s, contact.email},
-                                {u"name"_s, contact.name},
-                                {u"chatId"_s, contact.chatId},
-                                {u"lastText"_s, message.text},
-                                {u"lastAt"_s, message.at},
-                                {u"unread"_s, message.unread}});
-    }
-    return QJsonObject{
-        {u"chats"_s, QJsonArray{}}, {u"contacts"_s, list}, {u"totalUnread"_s, unreadMessages(state, reader)}};
-}
 
 QJsonObject onlineEvent(const HomeState &state)
 {
@@ -102,9 +36,6 @@ QJsonObject onlineEvent(const HomeState &state)
 void Demo::installHome(LocalServer &server)
 {
     auto state = std::make_shared<HomeState>();
-    // Waiting at the administrator's first login: it primes the counts and shows on the badge, with no alert.
-    state->inbox[u"admin@quilmo.local"_s][u"buyer@quilmo.local"_s] = {u"Счёт на металл согласован?"_s,
-                                                                      QDateTime::currentMSecsSinceEpoch(), 1};
 
     server.on("GET", u"/user/avatars"_s,
               Answer::json(QJsonObject{{u"ok"_s, true}, {u"versions"_s, QJsonObject{}}}));
@@ -124,68 +55,10 @@ void Demo::installHome(LocalServer &server)
         return Answer::json(QJsonObject{{u"ok"_s, true}});
     });
 
-    server.on("GET", u"/chats/unread"_s, [state](const Request &request) {
-        return Answer::json(QJsonObject{
-            {u"totalUnread"_s, unreadMessages(*state, ApiClient::emailKey(request.queryValue(u"email"_s)))}});
-    });
-    server.on("GET", u"/chats"_s, [state](const Request &request) {
-        return Answer::json(chatList(*state, ApiClient::emailKey(request.queryValue(u"email"_s))));
-    });
-
-    server.on("GET", u"/notifications/count"_s, [state](const Request &request) {
-        int unread = 0;
-        for (const Notice &notice : state->notices.value(ApiClient::emailKey(request.queryValue(u"email"_s))))
-            unread += notice.read ? 0 : 1;
-        return Answer::json(QJsonObject{{u"unread"_s, unread}});
-    });
-    server.on("GET", u"/notifications"_s, [state](const Request &request) {
-        const QList<Notice> notices =
-            state->notices.value(ApiClient::emailKey(request.queryValue(u"email"_s)));
-        const int limit = request.queryValue(u"limit"_s).toInt();
-        QJsonArray items;
-        int unread = 0;
-        for (auto it = notices.crbegin(); it != notices.crend(); ++it) {
-            unread += it->read ? 0 : 1;
-            if (items.size() < limit)
-                items.append(QJsonObject{{u"id"_s, it->id},
-                                         {u"taskId"_s, it->taskId},
-                                         {u"title"_s, it->title},
-                                         {u"body"_s, it->body},
-                                         {u"route"_s, it->route},
-                                         {u"isRead"_s, it->read},
-                                         {u"createdAt"_s, it->at}});
-        }
-        return Answer::json(QJsonObject{{u"ok"_s, true}, {u"items"_s, items}, {u"unread"_s, unread}});
-    });
-
-    server.on("POST", u"/dev/message"_s, [state, &server](const Request &request) {
-        const QString to = ApiClient::emailKey(request.queryValue(u"to"_s));
-        const QString from =
-            ApiClient::emailKey(request.queryValue(u"from"_s).isEmpty() ? u"buyer@quilmo.local"_s
-                                                                        : request.queryValue(u"from"_s));
-        Message &message = state->inbox[to][from];
-        message.text = request.queryValue(u"text"_s).isEmpty() ? u"Привет! Есть минута?"_s
-                                                               : request.queryValue(u"text"_s);
-        message.at = QDateTime::currentMSecsSinceEpoch();
-        ++message.unread;
-        server.pushEvent(u"chats-updated"_s);
-        return Answer::json(QJsonObject{{u"ok"_s, true}, {u"unread"_s, unreadMessages(*state, to)}});
-    });
-    server.on("POST", u"/dev/notify"_s, [state, &server](const Request &request) {
-        const QString to = ApiClient::emailKey(request.queryValue(u"to"_s));
-        state->notices[to].append({state->nextNotice++, request.queryValue(u"title"_s),
-                                   request.queryValue(u"body"_s), request.queryValue(u"route"_s),
-                                   request.queryValue(u"taskId"_s).toLongLong(), false,
-                                   QDateTime::currentMSecsSinceEpoch()});
-        server.pushEvent(u"notifications-updated"_s);
-        return Answer::json(QJsonObject{{u"ok"_s, true}});
-    });
-    server.on("POST", u"/dev/read"_s, [state, &server](const Request &request) {
+    server.on("POST", u"/dev/read"_s, [&server](const Request &request) {
         const QString email = ApiClient::emailKey(request.queryValue(u"email"_s));
-        for (Message &message : state->inbox[email])
-            message.unread = 0;
-        for (Notice &notice : state->notices[email])
-            notice.read = true;
+        Demo::readAllChats(email);
+        Demo::markNoticesRead(email);
         server.push(QJsonObject{{u"type"_s, u"chats-seen"_s}, {u"email"_s, email}});
         server.pushEvent(u"notifications-updated"_s);
         return Answer::json(QJsonObject{{u"ok"_s, true}});

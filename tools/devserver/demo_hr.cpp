@@ -1,5 +1,6 @@
 #include "demo.h"
 #include "demo_dicts.h"
+#include "demo_users.h"
 
 #include "support/local_server.h"
 

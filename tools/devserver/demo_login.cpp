@@ -1,5 +1,6 @@
 #include "demo.h"
 #include "demo_dicts.h"
+#include "demo_users.h"
 
 #include "support/local_server.h"
 
@@ -40,9 +41,9 @@ QStringList allRights()
         u"can_view_service"_s,   u"can_logistics_view"_s,  u"can_logistics"_s};
 }
 
-const std::array<DemoUser, 5> &demoUsers()
+const std::array<DemoUser, 7> &demoUsers()
 {
-    static const std::array<DemoUser, 5> users{{
+    static const std::array<DemoUser, 7> users{{
         {"admin@quilmo.local", "admin-demo", "1", allRights(), true},
         {"buyer@quilmo.local",
          "buyer-demo",
@@ -55,17 +56,27 @@ const std::array<DemoUser, 5> &demoUsers()
          "3",
          {u"can_view_prod"_s, u"can_manage_prod"_s, u"can_prod_report"_s, u"can_prod_cut"_s,
           u"can_prod_mech"_s, u"can_prod_weld"_s, u"can_prod_asm"_s, u"can_prod_asup"_s, u"can_create_task"_s,
-          u"can_hr_tab"_s, u"can_hr_tab_prod"_s},
+          u"can_hr_tab"_s, u"can_hr_tab_prod"_s, u"can_view_service"_s},
+         false},
+        {"office@quilmo.local",
+         "office-demo",
+         "6",
+         {u"can_view_settings"_s, u"can_manage_access"_s, u"can_manage_dicts"_s, u"can_view_logs"_s},
+         false},
+        {"finance@quilmo.local",
+         "finance-demo",
+         "7",
+         {u"can_view_finance"_s, u"can_manage_finance"_s, u"can_manage_payments"_s, u"can_view_buh"_s},
          false},
         {"hr@quilmo.local",
          "hr-demo",
-         "6",
+         "8",
          {u"can_view_hr"_s, u"can_view_hr_pay"_s, u"can_hr_hire"_s, u"can_hr_official"_s, u"can_hr_skud"_s,
           u"can_hr_memo"_s},
          false},
         {"director@quilmo.local",
          "director-demo",
-         "7",
+         "9",
          {u"can_view_hr"_s, u"can_hr_approve"_s, u"can_hr_exec"_s, u"can_hr_gen"_s, u"can_hr_tab_dir"_s},
          false},
     }};
@@ -119,16 +130,16 @@ LocalServer::Answer ownName(const LocalServer::Request &request)
 
 } // namespace
 
-bool Demo::hasRight(const QString &email, const QString &right)
-{
-    const DemoUser *user = findUser(email.trimmed());
-    return user && user->rights.contains(right);
-}
-
 bool Demo::isSuperAdmin(const QString &email)
 {
     const DemoUser *user = findUser(email.trimmed());
     return user && user->superAdmin;
+}
+
+bool Demo::hasRight(const QString &email, const QString &right)
+{
+    const DemoUser *user = findUser(email.trimmed());
+    return user && (user->superAdmin || user->rights.contains(right));
 }
 
 // The login and the own name; avatars and presence are the home panel's demo.

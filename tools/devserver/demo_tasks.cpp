@@ -549,12 +549,51 @@ class DeskRoutes
 public:
     explicit DeskRoutes(LocalServer &server) : m_server(server) { seed(m_desk); }
 
+    // How many tasks name `from` as their supplier or among their projects; with `to` they name that instead.
+    int rename(const QString &field, const QString &from, const std::optional<QString> &to)
+    {
+        int count = 0;
+        for (DemoTask &task : m_desk.tasks) {
+            bool named = false;
+            if (field == u"supplier" && task.task.value(u"supplier").toString() == from) {
+                named = true;
+                if (to)
+                    task.task.insert(u"supplier"_s, *to);
+            }
+            if (field == u"proekt") {
+                QJsonArray shares = task.task.value(u"proekty").toArray();
+                for (auto it = shares.begin(); it != shares.end(); ++it) {
+                    QJsonObject share = it->toObject();
+                    if (share.value(u"proekt").toString() != from)
+                        continue;
+                    named = true;
+                    share.insert(u"proekt"_s, to.value_or(from));
+                    share.insert(u"label"_s, to.value_or(from));
+                    *it = share;
+                }
+                task.task.insert(u"proekty"_s, shares);
+                if (to && task.task.value(u"proekt").toString() == from)
+                    task.task.insert(u"proekt"_s, *to);
+            }
+            count += named ? 1 : 0;
+        }
+        return count;
+    }
+
+    QList<QJsonObject> tasks() const
+    {
+        QList<QJsonObject> all;
+        for (const DemoTask &task : m_desk.tasks)
+            all << task.task;
+        return all;
+    }
+
     Answer get(const LocalServer::Request &request)
     {
         const QStringList parts = segmentsOf(request.path);
         DemoTask *task = find(parts.value(0));
         if (!task)
-            return refuse(u"bad_id"_s, 404);
+            return refuse(parts.value(1) == u"cancel-check" ? u"not_found"_s : u"bad_id"_s, 404);
         if (parts.size() == 1)
             return Answer::json(detailOf(*task));
         if (parts.size() == 2 && parts[1] == u"cancel-check")
@@ -572,11 +611,11 @@ public:
         const QStringList parts = segmentsOf(request.path);
         const qint64 id = parts.value(0).toLongLong();
         DemoTask *task = find(parts.value(0));
+        const QString action = parts.mid(1).join(u'/');
         if (!task)
-            return refuse(u"bad_id"_s);
+            return refuse(action == u"cancel" || action == u"uncancel" ? u"not_found"_s : u"bad_id"_s);
         const QJsonObject body = request.json();
         const QString actor = text(body, u"actorEmail"_s);
-        const QString action = parts.mid(1).join(u'/');
         Answer answer = refuse(u"not_found"_s, 404);
         if (action == u"take")
             answer = take(*task, actor);
@@ -832,12 +871,15 @@ private:
 
     static void setStatus(DemoTask &task, const QString &status) { task.task.insert(u"status"_s, status); }
 
+    // Codes the client words: a paid task or one whose goods came can no longer be cancelled.
     static QString cancelBlock(const DemoTask &task)
     {
-        if (task.paidTotal > 0)
-            return u"По задаче уже есть оплаты — отменить её нельзя."_s;
         if (status(task) == u"cancelled")
-            return u"Задача уже отменена."_s;
+            return u"already"_s;
+        if (task.paidTotal > 0)
+            return u"paid"_s;
+        if (task.task.value(u"deliveryPercent").toInt() > 0)
+            return u"arrived"_s;
         return {};
     }
 
@@ -917,7 +959,10 @@ private:
     Answer cancel(DemoTask &task, const QString &actor, const QString &reason)
     {
         if (const QString block = cancelBlock(task); !block.isEmpty())
-            return refuse(status(task) == u"cancelled" ? u"already_cancelled"_s : u"has_payments"_s);
+            return refuse(block);
+        const QString assignee = task.task.value(u"assigneeEmail").toString().trimmed();
+        if (!Demo::isSuperAdmin(actor) && assignee.compare(actor.trimmed(), Qt::CaseInsensitive) != 0)
+            return refuse(u"not_assignee"_s);
         if (reason.trimmed().isEmpty())
             return refuse(u"no_reason"_s);
         task.statusBeforeCancel = status(task);
@@ -928,6 +973,8 @@ private:
 
     Answer uncancel(DemoTask &task, const QString &actor)
     {
+        if (!Demo::isSuperAdmin(actor))
+            return refuse(u"no_permission"_s);
         if (status(task) != u"cancelled")
             return refuse(u"not_cancelled"_s);
         setStatus(task, task.statusBeforeCancel);
@@ -1045,12 +1092,26 @@ private:
 
 } // namespace
 
+namespace {
+std::weak_ptr<DeskRoutes> g_desk; // for the other areas' lists over the same tasks
+} // namespace
+
+QList<QJsonObject> Demo::deskTasks()
+{
+    const auto routes = g_desk.lock();
+    return routes ? routes->tasks() : QList<QJsonObject>{};
+}
+
 // Supply tasks: a dozen tasks over the twelve statuses, with chats, history, documents and write-offs, that
 // the task card can read, take, edit, cancel, chat about and send to the payment plan; and task creation.
 void Demo::installTasks(LocalServer &server)
 {
-    installDicts(server);
     auto routes = std::make_shared<DeskRoutes>(server);
+    installDicts(server,
+                 [routes](const QString &field, const QString &from, const std::optional<QString> &to) {
+                     return routes->rename(field, from, to);
+                 });
+    g_desk = routes;
     server.onPrefix("GET", u"/desk/task/"_s,
                     [routes](const LocalServer::Request &r) { return routes->get(r); });
     server.onPrefix("POST", u"/desk/task/"_s,

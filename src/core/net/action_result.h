@@ -21,3 +21,11 @@ struct ActionResult
     static ActionResult from(const Api::Reply &reply, const ErrorMessages &messages, const QString &otherwise,
                              const QString &failure);
 };
+
+// The outcome of an edit whose success carries the server's own summary of what changed.
+struct EditResult
+{
+    QString details; // the server's summary; "" when it names no change
+    QString error;   // "" when ok
+    bool ok = false;
+};

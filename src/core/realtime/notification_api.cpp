@@ -1,6 +1,7 @@
 #include "core/realtime/notification_api.h"
 
 #include "core/net/api_base.h"
+#include "core/records/record_list.h"
 
 #include <QJsonArray>
 
@@ -9,6 +10,7 @@ using namespace Qt::StringLiterals;
 namespace {
 constexpr auto kListTimeout = std::chrono::seconds(20);
 constexpr auto kCountTimeout = std::chrono::seconds(15);
+constexpr auto kMarkTimeout = std::chrono::seconds(15);
 } // namespace
 
 AppNotification AppNotification::fromJson(const QJsonObject &json)
@@ -32,9 +34,12 @@ QCoro::Task<NotificationsResult> ApiClient::fetchNotifications(QString email, in
     const auto answer = reply.object200();
     if (!answer || !Api::asFlag(answer->value(u"ok")))
         co_return NotificationsResult{};
+    // A malformed list fails the answer whole: a half-read list would show blank tiles.
+    auto items = readRecords<AppNotification>(answer->value(u"items"));
+    if (!items)
+        co_return NotificationsResult{};
     NotificationsResult result;
-    for (const QJsonValue &item : answer->value(u"items").toArray())
-        result.items.append(AppNotification::fromJson(item.toObject()));
+    result.items = std::move(*items);
     result.unread = Api::asInt32(answer->value(u"unread"));
     co_return result;
 }
@@ -47,4 +52,32 @@ QCoro::Task<std::optional<int>> ApiClient::fetchNotifUnreadCount(QString email)
     if (!answer)
         co_return std::nullopt;
     co_return Api::asInt32(answer->value(u"unread"));
+}
+
+QCoro::Task<std::optional<int>> ApiClient::markNotificationRead(QString email, qint64 id, qint64 taskId)
+{
+    Api::JsonBody body{{u"actorEmail"_s, email}};
+    body.addIf(id > 0, u"id"_s, id).addIf(taskId > 0, u"taskId"_s, taskId);
+    const Api::Reply reply = co_await Api::post(u"/notifications/read"_s, body, kMarkTimeout);
+    const auto answer = reply.object200();
+    if (!answer || !Api::asFlag(answer->value(u"ok")))
+        co_return std::nullopt;
+    co_return Api::asInt32(answer->value(u"unread"));
+}
+
+QCoro::Task<bool> ApiClient::markAllNotificationsRead(QString email)
+{
+    const Api::JsonBody body{{u"actorEmail"_s, email}};
+    const Api::Reply reply = co_await Api::post(u"/notifications/read-all"_s, body, kMarkTimeout);
+    const auto answer = reply.object200();
+    co_return answer.has_value() && Api::asFlag(answer->value(u"ok"));
+}
+
+QCoro::Task<std::optional<int>> ApiClient::markChosenRead(QString email, AppNotification item)
+{
+    const bool byTask = item.taskId >= 1;
+    const qint64 id = byTask ? 0 : item.id;
+    const qint64 taskId = byTask ? item.taskId : 0;
+    const std::optional<int> unread = co_await markNotificationRead(email, id, taskId);
+    co_return unread;
 }

@@ -177,10 +177,7 @@ void connectSocket()
     if (!b.running)
         return;
     closeSocket();
-    // The scheme is read from the parsed address: "HTTP://" is as valid as "http://".
-    QUrl url = Api::url(u"/ws"_s);
-    url.setScheme(url.scheme().compare(u"https"_s, Qt::CaseInsensitive) == 0 ? u"wss"_s : u"ws"_s);
-
+    const QUrl url = Realtime::socketUrl();
     auto *socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, &b);
     const bool wasConnected = b.everConnected;
     QObject::connect(socket, &QWebSocket::connected, &b, [wasConnected] {
@@ -359,6 +356,14 @@ bool Realtime::isOnline(const QString &email)
     if (key == ApiClient::emailKey(bus().email))
         return true;
     return bus().online.contains(key);
+}
+
+QUrl Realtime::socketUrl()
+{
+    // The scheme is read from the parsed address: "HTTP://" is as valid as "http://".
+    QUrl url = Api::url(u"/ws"_s);
+    url.setScheme(url.scheme().compare(u"https"_s, Qt::CaseInsensitive) == 0 ? u"wss"_s : u"ws"_s);
+    return url;
 }
 
 void Realtime::refreshCountsNow()

@@ -3,6 +3,7 @@
 #include "core/realtime/observable_int.h"
 
 #include <QString>
+#include <QUrl>
 
 #include <QCoro/QCoroTask>
 
@@ -40,6 +41,9 @@ public:
     static bool isOnline(const QString &email);
     // A count refresh, coalesced with any other asked for within the count delay.
     static void refreshCountsNow();
+    // The push channel's address: the server base URL with "https" made "wss" (anything else "ws"), plus
+    // "/ws". The notification bells open their own sockets there too.
+    static QUrl socketUrl();
 
     // The bus's waiting times; tests shorten them instead of sleeping.
     struct Intervals

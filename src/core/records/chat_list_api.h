@@ -1,19 +1,28 @@
 #pragma once
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <QCoro/QCoroTask>
+
+#include <optional>
 
 // One group conversation of the chat list.
 struct ChatSummary
 {
     qint64 id = 0;
+    QString kind = QStringLiteral("direct");
     QString title;
+    qint64 updatedAt = 0;
     QString lastText;
+    QString lastAuthor;
     qint64 lastAt = 0;
     int unread = 0;
+    qint64 avatarVer = 0; // 0: no picture
+    QString peerEmail;
 
     static ChatSummary fromJson(const QJsonObject &json);
 };
@@ -23,12 +32,47 @@ struct MsgrContact
 {
     QString email;
     QString name;
-    qint64 chatId = 0;
+    qint64 chatId = 0; // 0: no direct chat yet
     QString lastText;
     qint64 lastAt = 0;
     int unread = 0;
 
     static MsgrContact fromJson(const QJsonObject &json);
+};
+
+// One message the search found.
+struct ChatSearchHit
+{
+    qint64 chatId = 0;
+    qint64 createdAt = 0;
+    QString chatTitle;
+    QString authorName;
+    QString text;
+
+    static ChatSearchHit fromJson(const QJsonObject &json);
+};
+
+// One member of a conversation.
+struct ChatMember
+{
+    QString email;
+    QString name;
+
+    static ChatMember fromJson(const QJsonObject &json);
+};
+
+// The details of one group chat.
+struct GroupInfo
+{
+    QString title;
+    QString descr;
+    qint64 avatarVer = 0;
+    QString creatorEmail;
+    bool canEdit = false;
+    QList<ChatMember> members;
+
+    // Nothing when an element of "members" is not an object.
+    static std::optional<GroupInfo> fromJson(const QJsonObject &json);
 };
 
 // The answer of the chat list: its two lists and the user's unread total.
@@ -37,11 +81,55 @@ struct ChatList
     QList<MsgrContact> contacts;
     QList<ChatSummary> groups;
     int totalUnread = 0;
+    bool loaded = false; // false: the empty lists stand for a failed request
 };
 
+struct CreateChatResult
+{
+    qint64 chatId = 0;
+    QString error; // "" when ok
+    bool ok = false;
+};
+
+struct GroupAvatarResult
+{
+    QString error; // "" when ok
+    bool ok = false;
+    qint64 ver = 0;
+};
+
+struct GroupActionResult
+{
+    QString error; // "" when ok
+    bool ok = false;
+};
+
+// The chat list and the operations on whole chats. Nothing throws: every failure gives the neutral result or
+// a ready Russian sentence.
 namespace ApiClient {
 
 // GET /chats; any failure (status, not JSON, an element that is not an object) gives the empty list.
 QCoro::Task<ChatList> fetchChats(QString email);
+// GET /chats/search; the hits in the server's order, empty on any failure.
+QCoro::Task<QList<ChatSearchHit>> searchChats(QString email, QString query);
+// POST /chats/<id>/seen; the answer is not read and failures are swallowed.
+QCoro::Task<> markChatSeen(qint64 chatId, QString email);
+QCoro::Task<std::optional<GroupInfo>> fetchGroupInfo(qint64 chatId, QString email);
+// The direct chat's id, 0 when it could not be opened.
+QCoro::Task<qint64> openDirectChat(QString email, QString peerEmail);
+QCoro::Task<CreateChatResult> createChat(QString actorEmail, QString descr, QStringList members,
+                                         QString title);
+QCoro::Task<GroupAvatarResult> uploadGroupAvatar(qint64 chatId, QString email, QString fileName,
+                                                 QByteArray bytes);
+QCoro::Task<bool> deleteGroupAvatar(qint64 chatId, QString email);
+// Only the values given are sent.
+QCoro::Task<GroupActionResult> updateGroup(qint64 chatId, QString actorEmail, std::optional<QString> descr,
+                                           std::optional<QString> title);
+// action: "add" or "remove".
+QCoro::Task<GroupActionResult> changeGroupMember(qint64 chatId, QString actorEmail, QString email,
+                                                 QString action);
+QCoro::Task<GroupActionResult> deleteGroup(qint64 chatId, QString email);
+// The picture's link; "" for no chat or no picture.
+QString groupAvatarUrl(qint64 chatId, qint64 ver);
 
 } // namespace ApiClient

@@ -57,11 +57,17 @@ QString emailQuery(const QString &path)
 
 QCoro::Task<QList<DictItem>> dictList(QString kind)
 {
+    const auto items = co_await readDictList(std::move(kind));
+    co_return items.value_or(QList<DictItem>{});
+}
+
+QCoro::Task<std::optional<QList<DictItem>>> readDictList(QString kind)
+{
     const Api::Reply reply = co_await Api::get(u"/dict/"_s + kind, kDictTimeout);
     const auto answer = reply.object200();
     if (!answer)
-        co_return {};
-    co_return readRecords<DictItem>(answer->value(u"items")).value_or(QList<DictItem>{});
+        co_return std::nullopt;
+    co_return readRecords<DictItem>(answer->value(u"items"));
 }
 
 QCoro::Task<QList<Employee>> fetchEmployees()
@@ -113,11 +119,17 @@ QCoro::Task<SearchDicts> fetchSearchDicts()
 
 QCoro::Task<QList<ProektItem>> proektList()
 {
+    const auto items = co_await readProektList();
+    co_return items.value_or(QList<ProektItem>{});
+}
+
+QCoro::Task<std::optional<QList<ProektItem>>> readProektList()
+{
     const Api::Reply reply = co_await Api::get(emailQuery(u"/proekt/list"_s), kDictTimeout);
     const auto answer = reply.object200();
     if (!answer)
-        co_return {};
-    co_return readRecords<ProektItem>(answer->value(u"items")).value_or(QList<ProektItem>{});
+        co_return std::nullopt;
+    co_return readRecords<ProektItem>(answer->value(u"items"));
 }
 
 } // namespace ApiClient

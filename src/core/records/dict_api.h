@@ -7,12 +7,16 @@
 
 #include <QCoro/QCoroTask>
 
+#include <optional>
+
 // Reads of the general reference data. Each asks the server anew and gives an empty result on any failure;
 // nothing is reported to the user.
 namespace ApiClient {
 
 // GET /dict/<kind>: the entries of one dictionary ("supplier", "payer", "dolzhnost", ...).
 QCoro::Task<QList<DictItem>> dictList(QString kind);
+// The same read for an editor, which must tell an empty dictionary from a failed read: nothing on failure.
+QCoro::Task<std::optional<QList<DictItem>>> readDictList(QString kind);
 
 // GET /supply/users: the users a task can be assigned to.
 QCoro::Task<QList<Employee>> fetchEmployees();
@@ -25,5 +29,7 @@ QCoro::Task<SearchDicts> fetchSearchDicts();
 
 // GET /proekt/list: the project numbers.
 QCoro::Task<QList<ProektItem>> proektList();
+// The same read for the project-number editor: nothing on failure.
+QCoro::Task<std::optional<QList<ProektItem>>> readProektList();
 
 } // namespace ApiClient

@@ -51,13 +51,6 @@ struct TaskEdit
     std::optional<int> deliveryPercent; // 0 to 100
 };
 
-struct EditResult
-{
-    QString details; // the summary the server wrote to the task history
-    QString error;   // "" when ok
-    bool ok = false;
-};
-
 // Reading one supply task and acting on it. Nothing here throws: each operation gives its neutral result, a
 // flag, a code for the caller to word, or a ready Russian text.
 namespace ApiClient {

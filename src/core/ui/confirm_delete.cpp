@@ -1,91 +1,11 @@
 #include "core/ui/confirm_delete.h"
 
-#include "core/ui/dialog_wait.h"
-#include "core/ui/plain_text.h"
-#include "core/ui/theme.h"
-
-#include <QDialog>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPainter>
-#include <QPointer>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include "core/ui/ask_question.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
 constexpr auto kPermanentText = "Удаление безвозвратно — восстановить данные будет невозможно.";
-constexpr auto kCornerRadius = 14.0;
-constexpr auto kWidth = 420;
-const QColor kDeleteColor = QColor::fromRgba(0xFFEF6B6B);
-
-class ConfirmDeleteDialog : public QDialog
-{
-public:
-    ConfirmDeleteDialog(QWidget *parent, const QString &title, const QString &body)
-        : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
-    {
-        setAttribute(Qt::WA_TranslucentBackground);
-        setModal(true);
-        setFixedWidth(kWidth);
-        auto *layout = new QVBoxLayout(this);
-        layout->setContentsMargins(24, 22, 16, 12);
-        layout->setSpacing(12);
-
-        auto *titleLabel = plainLabel(title, this);
-        titleLabel->setFont(Theme::bodyFont(17, QFont::Bold));
-        titleLabel->setWordWrap(true);
-        titleLabel->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kText)));
-        layout->addWidget(titleLabel);
-
-        // Rich text only for the line height; the body itself is escaped and its line breaks kept.
-        auto *bodyLabel = new QLabel(this);
-        bodyLabel->setObjectName(u"body"_s);
-        bodyLabel->setTextFormat(Qt::RichText);
-        bodyLabel->setText(u"<div style=\"line-height: 145%;\">%1</div>"_s.arg(
-            body.toHtmlEscaped().replace(u'\n', u"<br>"_s)));
-        bodyLabel->setWordWrap(true);
-        bodyLabel->setFont(Theme::bodyFont(14));
-        bodyLabel->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
-        bodyLabel->setProperty("plainText", body);
-        layout->addWidget(bodyLabel);
-
-        auto *buttons = new QHBoxLayout;
-        buttons->addStretch();
-        auto *cancel = textButton(u"Отмена"_s, Theme::kTextSecondary, QFont::Normal);
-        auto *remove = textButton(u"Удалить"_s, kDeleteColor, QFont::Bold);
-        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-        connect(remove, &QPushButton::clicked, this, &QDialog::accept);
-        buttons->addWidget(cancel);
-        buttons->addWidget(remove);
-        layout->addLayout(buttons);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        Theme::paintCard(p, rect(), kCornerRadius, Qt::transparent);
-    }
-
-private:
-    QPushButton *textButton(const QString &text, const QColor &color, QFont::Weight weight)
-    {
-        auto *button = new QPushButton(text, this);
-        button->setFlat(true);
-        button->setAutoDefault(false);
-        button->setCursor(Qt::PointingHandCursor);
-        button->setFont(Theme::bodyFont(14, weight));
-        button->setStyleSheet(
-            u"QPushButton { color: %1; background: transparent; border: none; padding: 8px 14px;"
-            " border-radius: 8px; } QPushButton:hover { background: %2; }"_s.arg(
-                Theme::css(color), Theme::css(Theme::kSurfaceHover)));
-        return button;
-    }
-};
-
 } // namespace
 
 QString confirmDeleteBody(const QString &text, const ConfirmDeleteOptions &options)
@@ -100,10 +20,6 @@ QString confirmDeleteBody(const QString &text, const ConfirmDeleteOptions &optio
 
 QCoro::Task<bool> confirmDelete(QWidget *screen, QString title, QString text, ConfirmDeleteOptions options)
 {
-    QPointer<QDialog> dialog =
-        new ConfirmDeleteDialog(screen ? screen->window() : nullptr, title, confirmDeleteBody(text, options));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
-    const int result = co_await DialogClosed(dialog);
-    co_return result == QDialog::Accepted;
+    const QString body = confirmDeleteBody(text, options);
+    co_return co_await askQuestion(screen, title, body, options.confirmText);
 }

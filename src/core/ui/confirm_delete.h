@@ -10,6 +10,7 @@ struct ConfirmDeleteOptions
 {
     QString extra;
     bool permanent = true;
+    QString confirmText = QStringLiteral("Удалить"); // the confirming button
 };
 
 // The body of the deletion question: the text, then extra and the permanence sentence, each after a blank

@@ -1,7 +1,7 @@
 #include "core/ui/placeholder_screen.h"
 
+#include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
-#include "core/ui/title_bar.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -17,8 +17,7 @@ PlaceholderScreen::PlaceholderScreen(const QString &title, QWidget *parent) : QW
     setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-
-    layout->addWidget(screenTitleBar(this, title));
+    layout->addWidget(new ScreenTitleBar(title, this));
 
     auto *note = new QLabel(QString::fromUtf8(kNote), this);
     note->setAlignment(Qt::AlignCenter);

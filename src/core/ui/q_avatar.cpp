@@ -101,12 +101,30 @@ qreal QAvatar::dotDiameter(qreal size)
     return qMax(kDotShare * size, kDotMinimum);
 }
 
+QPixmap QAvatar::picture(const QString &url)
+{
+    return pictureFor(url);
+}
+
+ObservableInt &QAvatar::picturesArrived()
+{
+    return cache().arrived;
+}
+
 void QAvatar::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
+    paint(p, QPointF(0, 0), m_email, m_name, m_size, m_showOnline);
+}
+
+void QAvatar::paint(QPainter &p, const QPointF &topLeft, const QString &email, const QString &name,
+                    qreal size, bool showOnline)
+{
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF circle(0, 0, m_size, m_size);
-    const QString url = ApiClient::avatarUrl(m_email);
+    p.translate(topLeft);
+    const QRectF circle(0, 0, size, size);
+    const QString url = ApiClient::avatarUrl(email);
     const QPixmap picture = url.isEmpty() ? QPixmap() : pictureFor(url);
     if (!picture.isNull()) {
         QPainterPath clip;
@@ -118,17 +136,18 @@ void QAvatar::paintEvent(QPaintEvent *)
         p.setClipping(false);
     } else {
         p.setPen(Qt::NoPen);
-        p.setBrush(backgroundColor(m_email));
+        p.setBrush(backgroundColor(email));
         p.drawEllipse(circle);
         p.setPen(Qt::white);
-        p.setFont(Theme::bodyFont(kInitialsShare * m_size, QFont::Bold));
-        p.drawText(circle, Qt::AlignCenter, initials(m_name, m_email));
+        p.setFont(Theme::bodyFont(kInitialsShare * size, QFont::Bold));
+        p.drawText(circle, Qt::AlignCenter, initials(name, email));
     }
-    if (!m_showOnline || m_email.trimmed().isEmpty())
-        return;
-    const qreal dot = dotDiameter(m_size);
-    const QRectF dotBox(m_size + kDotOverhang - dot, m_size + kDotOverhang - dot, dot, dot);
-    p.setPen(QPen(Theme::kBackground, kDotRing));
-    p.setBrush(Realtime::isOnline(m_email) ? Theme::kSuccess : Theme::kAccent);
-    p.drawEllipse(dotBox.adjusted(kDotRing / 2, kDotRing / 2, -kDotRing / 2, -kDotRing / 2));
+    if (showOnline && !email.trimmed().isEmpty()) {
+        const qreal dot = dotDiameter(size);
+        const QRectF dotBox(size + kDotOverhang - dot, size + kDotOverhang - dot, dot, dot);
+        p.setPen(QPen(Theme::kBackground, kDotRing));
+        p.setBrush(Realtime::isOnline(email) ? Theme::kSuccess : Theme::kAccent);
+        p.drawEllipse(dotBox.adjusted(kDotRing / 2, kDotRing / 2, -kDotRing / 2, -kDotRing / 2));
+    }
+    p.restore();
 }

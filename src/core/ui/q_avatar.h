@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QColor>
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
+
+class ObservableInt;
+class QPainter;
 
 // A user's round picture: the uploaded one when the server has it, else the initials on a colour that always
 // comes out the same for the same e-mail; optionally a dot telling whether the user is online.
@@ -17,6 +21,13 @@ public:
     static QString initials(const QString &name, const QString &email);
     static QColor backgroundColor(const QString &email);
     static qreal dotDiameter(qreal size);
+    // The same picture painted with its top left at topLeft (list delegates that keep no widget per row).
+    static void paint(QPainter &painter, const QPointF &topLeft, const QString &email, const QString &name,
+                      qreal size, bool showOnline);
+    // A picture by link from the process-wide cache: null while it loads (asked for once) or when it failed.
+    static QPixmap picture(const QString &url);
+    // Moves each time a picture arrives in that cache.
+    static ObservableInt &picturesArrived();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

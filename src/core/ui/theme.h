@@ -20,8 +20,7 @@ inline const QColor kSuccess{0xFF4ADE80};
 inline const QColor kText{0xFFE8E9EC};
 inline const QColor kTextSecondary{0xFF8A8D94};
 inline const QColor kBorder{0xFF34363B};
-// Marks that are neither failures nor successes: a value kept outside its dictionary, a draft, a level.
-inline const QColor kAmber{0xFFF2B53A};
+inline const QColor kAmber{0xFFFFC02E}; // warnings that are not failures
 inline const QColor kOrange{0xFFF08C2E};
 inline const QColor kBlue{0xFF4C9AFF};
 

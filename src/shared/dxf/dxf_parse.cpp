@@ -1,6 +1,6 @@
 #include "shared/dxf/dxf_parse.h"
 
-#include "shared/dxf/dxf_geometry.h"
+#include "shared/dxf/dxf_points.h"
 
 #include <QHash>
 
@@ -18,8 +18,8 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
-using DxfGeometry::kTurn;
-using DxfGeometry::Xform;
+using DxfPoints::kTurn;
+using DxfPoints::Xform;
 
 namespace {
 
@@ -479,7 +479,7 @@ QList<QPointF> Reader::pairs(const Entity &entity, int xCode, int yCode) const
 
 QList<QPointF> Reader::lwPolyline(const Entity &entity, bool closed) const
 {
-    QList<DxfGeometry::BulgeVertex> vertices;
+    QList<DxfPoints::BulgeVertex> vertices;
     std::optional<double> pendingX;
     eachTag(entity, [&](int code, auto number) {
         if (code == 10) {
@@ -491,7 +491,7 @@ QList<QPointF> Reader::lwPolyline(const Entity &entity, bool closed) const
             vertices.last().bulge = number();
         }
     });
-    return DxfGeometry::polyWithBulge(vertices, closed, m_points);
+    return DxfPoints::polyWithBulge(vertices, closed, m_points);
 }
 
 QList<QPointF> Reader::spline(const Entity &entity) const
@@ -502,15 +502,15 @@ QList<QPointF> Reader::spline(const Entity &entity) const
             knots.append(number());
     });
     const double degree = std::clamp(std::trunc(first(entity, 71, 3)), 1.0, 5.0);
-    return DxfGeometry::splinePts(pairs(entity, 10, 20), pairs(entity, 11, 21), knots,
-                                  static_cast<int>(degree), m_points);
+    return DxfPoints::splinePts(pairs(entity, 10, 20), pairs(entity, 11, 21), knots, static_cast<int>(degree),
+                                m_points);
 }
 
 void Reader::addPoly(QList<QPointF> points, bool closed, const Xform &xform)
 {
     if (points.size() < 2)
         return;
-    DxfGeometry::ensureRoom(m_points, points.size());
+    DxfPoints::ensureRoom(m_points, points.size());
     // Placed in place; finite values can still overflow on the way (a huge radius, a huge scale): such
     // points are left out.
     qsizetype kept = 0;
@@ -537,14 +537,14 @@ void Reader::flatten(const Entity &entity, const Xform &xform, int depth)
         addPoly({at(10, 20), at(11, 21)}, false, xform);
         break;
     case Kind::Circle:
-        addPoly(DxfGeometry::arcPts(at(10, 20), first(entity, 40), 0, kTurn), true, xform);
+        addPoly(DxfPoints::arcPts(at(10, 20), first(entity, 40), 0, kTurn), true, xform);
         break;
     case Kind::Arc: {
         const double start = first(entity, 50) * kDegree;
         double end = first(entity, 51) * kDegree;
         if (end <= start)
             end += kTurn;
-        addPoly(DxfGeometry::arcPts(at(10, 20), first(entity, 40), start, end), false, xform);
+        addPoly(DxfPoints::arcPts(at(10, 20), first(entity, 40), start, end), false, xform);
         break;
     }
     case Kind::Point: {
@@ -563,8 +563,8 @@ void Reader::flatten(const Entity &entity, const Xform &xform, int depth)
         addPoly({at(10, 20), at(11, 21), at(13, 23), at(12, 22)}, true, xform);
         break;
     case Kind::Ellipse:
-        addPoly(DxfGeometry::ellipsePts(at(10, 20), at(11, 21), first(entity, 40, 1), first(entity, 41),
-                                        first(entity, 42, kTurn)),
+        addPoly(DxfPoints::ellipsePts(at(10, 20), at(11, 21), first(entity, 40, 1), first(entity, 41),
+                                      first(entity, 42, kTurn)),
                 false, xform);
         break;
     case Kind::Spline:

@@ -6,7 +6,7 @@ using namespace Qt::StringLiterals;
 
 QString normalizedPrintExt(const QString &ext)
 {
-    return ext.trimmed().toLower().remove(u'.');
+    return ext.toLower().remove(u'.').trimmed();
 }
 
 PrintKind printKindOf(const QString &ext)

@@ -5,7 +5,7 @@
 // How a viewed file can be printed, by its extension.
 enum class PrintKind { pdf, image, text, office, none };
 
-// Trimmed, lower case, every "." removed: " .PDF " gives "pdf".
+// Lower case, every "." removed, then trimmed: " .PDF " and ". pdf" give "pdf". The chats' normExt too.
 QString normalizedPrintExt(const QString &ext);
 PrintKind printKindOf(const QString &ext);
 // Screens ask this before they offer a print button.

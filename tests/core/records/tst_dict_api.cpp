@@ -78,6 +78,9 @@ void TestDictApi::dictListReadsItems()
 
     env.server.on("GET", u"/dict/payer"_s, Answer::json(QJsonObject{{u"ok"_s, true}}));
     QVERIFY(await(ApiClient::dictList(u"payer"_s)).isEmpty());
+    // An empty dictionary is an answer, not a failure.
+    const auto checked = await(ApiClient::readDictList(u"payer"_s));
+    QVERIFY(checked && checked->isEmpty());
 }
 
 // Every read here answers empty on any failure: status other than 200, no answer, a body that is not an
@@ -127,6 +130,7 @@ void TestDictApi::readsFail()
     switch (read) {
     case 0:
         QVERIFY(await(ApiClient::dictList(u"supplier"_s)).isEmpty());
+        QVERIFY(!await(ApiClient::readDictList(u"supplier"_s)));
         break;
     case 1:
         QVERIFY(await(ApiClient::fetchEmployees()).isEmpty());
@@ -138,6 +142,7 @@ void TestDictApi::readsFail()
     }
     default:
         QVERIFY(await(ApiClient::proektList()).isEmpty());
+        QVERIFY(!await(ApiClient::readProektList()));
     }
 }
 

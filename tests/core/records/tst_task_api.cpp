@@ -18,17 +18,6 @@ namespace {
 const auto kActor = u"buyer+1@quilmo.local"_s;
 const auto kNoConnection = u"Нет связи с сервером."_s;
 
-Answer okAnswer(QJsonObject fields = {})
-{
-    fields.insert(u"ok"_s, true);
-    return Answer::json(fields);
-}
-
-Answer refusal(const QString &code)
-{
-    return Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, code}});
-}
-
 TaskToPlan samplePlan()
 {
     return TaskToPlan{.supplier = u"ООО «Металлснаб»"_s,

@@ -6,7 +6,7 @@
 #include <numbers>
 
 // Point generators of the DXF reader: how arcs, bulges, ellipses and splines become polylines.
-namespace DxfGeometry {
+namespace DxfPoints {
 
 inline constexpr double kTurn = 2 * std::numbers::pi;
 
@@ -55,4 +55,4 @@ QList<QPointF> ellipsePts(QPointF centre, QPointF majorAxis, double ratio, doubl
 QList<QPointF> splinePts(const QList<QPointF> &control, const QList<QPointF> &fit, const QList<double> &knots,
                          int degree, qsizetype used);
 
-} // namespace DxfGeometry
+} // namespace DxfPoints

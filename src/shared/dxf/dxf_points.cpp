@@ -1,4 +1,4 @@
-#include "shared/dxf/dxf_geometry.h"
+#include "shared/dxf/dxf_points.h"
 
 #include "shared/dxf/dxf_parse.h"
 
@@ -8,7 +8,7 @@
 #include <numbers>
 #include <string>
 
-namespace DxfGeometry {
+namespace DxfPoints {
 namespace {
 
 constexpr double kFiveDegrees = std::numbers::pi / 36;
@@ -201,4 +201,4 @@ QList<QPointF> splinePts(const QList<QPointF> &control, const QList<QPointF> &fi
     return points;
 }
 
-} // namespace DxfGeometry
+} // namespace DxfPoints

@@ -1,0 +1,97 @@
+#include "core/net/server_config.h"
+#include "core/ui/navigator.h"
+#include "procurement/supply_screen.h"
+#include "procurement/supply_search_panel.h"
+#include "support/local_server.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QTableView>
+
+#include <QCoro/QCoroTask>
+
+#include <cstdio>
+
+// Ten thousand invoices: decoded from JSON, modelled, shown and sorted by "Сумма к оплате"; then keystrokes
+// in "Поставщик" with the supplier INNs loaded, each refiltering the rows and the summary.
+namespace {
+
+constexpr int kRows = 10'000;
+constexpr int kToPayColumn = 15;
+
+QJsonArray invoices()
+{
+    const QStringList suppliers{u"ООО «Металлснаб»"_qs, u"ООО «Крепёж-Центр»"_qs, u"ИП Ёлкин"_qs,
+                                u"АО Сталь"_qs};
+    QJsonArray rows;
+    for (int i = 0; i < kRows; ++i)
+        rows << QJsonObject{{u"taskId"_qs, u"ext-%1"_qs.arg(i)},
+                            {u"idTaskCommon"_qs, QString::number(5000 + i)},
+                            {u"title"_qs, u"Лист 09Г2С %1 мм"_qs.arg(i % 40)},
+                            {u"postavshchik"_qs, suppliers[i % suppliers.size()]},
+                            {u"summaScheta"_qs, (i * 7919) % 1'000'000 + 0.5},
+                            {u"summaKOplate"_qs, (i * 7919) % 1'000'000 + 0.5},
+                            {u"deadlineMs"_qs, 1'700'000'000'000LL + i * 60'000LL},
+                            {u"deliveryDate"_qs, u"2026-03-05"_qs},
+                            {u"currency"_qs, i % 10 ? u"RUB"_qs : u"USD"_qs}};
+    return rows;
+}
+
+double ms(const QElapsedTimer &timer)
+{
+    return timer.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    LocalServer server;
+    server.listen();
+    ServerConfig::overrideBaseUrl(server.baseUrl());
+    server.on("GET", u"/supply/finance"_qs, LocalServer::Answer::json(QJsonObject{{u"rows"_qs, invoices()}}));
+    server.on("GET", u"/supply/dicts"_qs, LocalServer::Answer::json(QJsonObject{}));
+    server.on("GET", u"/dict/supplier"_qs,
+              LocalServer::Answer::json(QJsonObject{
+                  {u"items"_qs,
+                   QJsonArray{QJsonObject{{u"name"_qs, u"АО Сталь"_qs}, {u"inn"_qs, u"7701234567"_qs}}}}}));
+
+    Navigator navigator;
+    navigator.resize(1600, 900);
+    auto *screen = new SupplyScreen(u"bench@quilmo.local"_qs, true, true, false, false);
+    navigator.push(screen);
+    navigator.show();
+    auto *view = screen->findChild<QTableView *>(u"supplyGrid"_qs);
+    auto *panel = screen->findChild<SupplySearchPanel *>();
+    while (view->model()->rowCount() < kRows ||
+           panel->input(u"postavshchik"_qs)->placeholderText() != u"выберите или впишите…"_qs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+
+    QElapsedTimer timer;
+    timer.start();
+    QCoro::waitFor(screen->load()); // the local answer, decoding, modelling and the summary
+    const double loaded = ms(timer);
+    timer.restart();
+    view->sortByColumn(kToPayColumn, Qt::DescendingOrder);
+    view->viewport()->repaint();
+    const double sorted = ms(timer);
+    std::printf("%d invoices: load and show %.1f ms, sort by the sum to pay %.1f ms, together %.1f ms\n",
+                kRows, loaded, sorted, loaded + sorted);
+
+    screen->toggleSearch();
+    QLineEdit *supplier = panel->input(u"postavshchik"_qs);
+    double worst = 0;
+    for (const QString &key : {u"с"_qs, u"т"_qs, u"а"_qs, u"л"_qs, u"7"_qs}) {
+        timer.restart();
+        supplier->insert(key);
+        view->viewport()->repaint();
+        worst = std::max(worst, ms(timer));
+    }
+    std::printf("keystroke in \"Поставщик\" (worst of 5): %.1f ms, %d rows left\n", worst,
+                view->model()->rowCount());
+    return 0;
+}

@@ -1,0 +1,77 @@
+#include "admin/admin_controls.h"
+
+#include "admin/admin_icons.h"
+#include "core/ui/theme.h"
+
+#include <QAbstractItemView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr int kInputHeight = 38;
+constexpr int kProgressWidth = 160;
+} // namespace
+
+QLineEdit *adminInput(const QString &hint, int width, QWidget *parent)
+{
+    auto *input = new QLineEdit(parent);
+    input->setPlaceholderText(hint);
+    input->setFixedHeight(kInputHeight);
+    if (width > 0)
+        input->setFixedWidth(width);
+    input->setStyleSheet(u"QLineEdit{background:%1;border:1px solid %2;border-radius:8px;padding:0 10px;"
+                         "color:%3;} QLineEdit:focus{border-color:%4;}"_s.arg(
+                             Theme::css(Theme::kSurface), Theme::css(Theme::kBorder),
+                             Theme::css(Theme::kText), Theme::css(Theme::kAccent)));
+    return input;
+}
+
+QLineEdit *adminSearchInput(const QString &hint, int width, QWidget *parent)
+{
+    QLineEdit *input = adminInput(hint, width, parent);
+    input->addAction(adminIcon(AdminIcon::Search, Theme::kTextSecondary), QLineEdit::LeadingPosition);
+    return input;
+}
+
+QPushButton *adminAddButton(QWidget *parent)
+{
+    auto *button = new QPushButton(adminIcon(AdminIcon::Plus, Qt::white), u"Добавить"_s, parent);
+    button->setFixedHeight(kInputHeight);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setAutoDefault(false);
+    button->setStyleSheet(
+        u"QPushButton{background:%1;color:white;border:none;border-radius:8px;padding:0 "
+        u"16px;font-weight:bold;}"
+        " QPushButton:disabled{background:%2;color:%3;}"_s.arg(
+            Theme::css(Theme::kAccent), Theme::css(Theme::kBorder), Theme::css(Theme::kTextSecondary)));
+    return button;
+}
+
+QLabel *adminNote(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(Theme::bodyFont(12));
+    label->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    return label;
+}
+
+QProgressBar *adminProgress(QWidget *parent)
+{
+    auto *progress = new QProgressBar(parent);
+    progress->setRange(0, 0);
+    progress->setTextVisible(false);
+    progress->setFixedSize(kProgressWidth, 4);
+    return progress;
+}
+
+int listRowWidth(const QStyleOptionViewItem &option)
+{
+    const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+    return view ? view->viewport()->width() : option.rect.width();
+}

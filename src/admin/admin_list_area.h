@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QStackedWidget>
+
+class QLabel;
+class QListView;
+
+// The list part of the dictionary editors: a progress indicator while a read runs, a centred message (an
+// empty list, nothing found, a failed read) or the list itself, of which the delegate paints every row.
+class AdminListArea : public QStackedWidget
+{
+    Q_OBJECT
+
+public:
+    AdminListArea(const QString &listName, QWidget *parent);
+
+    QListView *list() const { return m_list; }
+    void showProgress();
+    void showMessage(const QString &text);
+    void showList();
+
+private:
+    QLabel *m_message;
+    QListView *m_list;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/records/dict_records.h"
+
+#include <QDialog>
+
+#include <QCoro/QCoroTask>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// Edits one dictionary entry: its name, and a supplier's INN or a payer's full name. "Сохранить" checks the
+// fields, sends the edit and closes as accepted once the server took it; a refusal stays in the dialog.
+class DictEditDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    DictEditDialog(const QString &actorEmail, const QString &kind, const QString &noun, const DictItem &entry,
+                   QWidget *parent);
+
+    // The server's summary of the saved edit ("" when it named no change).
+    QString details() const { return m_details; }
+    QString error() const;
+
+private:
+    QLineEdit *field(const QString &label, const QString &value);
+    QCoro::Task<> save();
+    void setSaving(bool saving);
+    void showError(const QString &text);
+
+    QString m_actorEmail;
+    QString m_kind;
+    DictItem m_entry;
+    bool m_supplier;
+    bool m_payer;
+    QLineEdit *m_name = nullptr;
+    QLineEdit *m_inn = nullptr;
+    QLineEdit *m_fullName = nullptr;
+    QLabel *m_error = nullptr;
+    QPushButton *m_cancel = nullptr;
+    QPushButton *m_save = nullptr;
+    QString m_details;
+    bool m_saving = false;
+};
+
+// Only the digits 0-9 of a text, in order.
+QString digitsOf(const QString &text);
+// 10 digits for an organisation, 12 for a sole trader.
+bool isInnLength(const QString &digits);

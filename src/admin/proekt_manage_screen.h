@@ -1,0 +1,73 @@
+#pragma once
+
+#include "admin/dict_search.h"
+#include "admin/proekt_row_list.h"
+#include "core/net/load_generation.h"
+#include "core/records/dict_records.h"
+
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+class ProektRowDelegate;
+class AdminListArea;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPushButton;
+
+// The project numbers: bases, revisions linked to their base, special projects (a super administrator's) and
+// the service department's clients, which are only shown here. The server asks before it links a revision or
+// creates its base and before it deletes a number still in use; the screen puts the question and repeats the
+// request. It reloads by itself when the service department's data change.
+class ProektManageScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ProektManageScreen(const QString &email, QWidget *parent = nullptr);
+
+    const QString email;
+
+private:
+    QCoro::Task<bool> load(bool silent = false);
+    void refresh();
+    int clientCount() const;
+    void setBusy(bool busy);
+    // The end of an action: busy cleared, a refusal as a red toast, a success reloads and says so.
+    QCoro::Task<> settle(bool ok, QString error, QString success);
+    QCoro::Task<bool> ask(QString title, QString text, QString confirmLabel);
+    QCoro::Task<> add();
+    QCoro::Task<> link(ProektItem entry);
+    QCoro::Task<> remove(ProektItem entry);
+    QPushButton *typeChip(const QString &type, const QString &label);
+    QPushButton *tabChip(bool clients);
+
+    struct State
+    {
+        QList<ProektItem> entries;
+        bool loading = true;
+        bool busy = false;
+        bool loaded = false; // a read has succeeded once
+        QString search;
+        QString type = QStringLiteral("osnova");
+        bool clientsTab = false;
+    } m_state;
+    ProektSearch m_index{QList<ProektItem>{}};
+    LoadGeneration m_loads;
+
+    QWidget *m_tabs = nullptr;
+    QPushButton *m_numbersTab = nullptr;
+    QPushButton *m_clientsTab = nullptr;
+    QLabel *m_clientsNote = nullptr;
+    QWidget *m_addRow = nullptr;
+    QLineEdit *m_number = nullptr;
+    QList<QPushButton *> m_typeChips;
+    QPushButton *m_add = nullptr;
+    QLabel *m_note = nullptr;
+    QLineEdit *m_search = nullptr;
+    AdminListArea *m_body = nullptr;
+    QListView *m_list = nullptr;
+    ProektRowModel *m_model = nullptr;
+    ProektRowDelegate *m_delegate = nullptr;
+};

@@ -1,0 +1,193 @@
+#include "admin/proekt_row_list.h"
+
+#include "admin/admin_controls.h"
+#include "admin/admin_icons.h"
+#include "core/ui/theme.h"
+
+#include <QAbstractItemView>
+#include <QMouseEvent>
+#include <QPainter>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kRowHeight = 52;
+constexpr int kPadding = 16;
+constexpr int kSpacing = 12;
+constexpr int kBadgeHeight = 22;
+constexpr int kChipHeight = 26;
+constexpr int kButton = 32;
+constexpr int kIcon = 16;
+constexpr qreal kNumShare = 0.45; // of the row's width, at most, for the number
+
+QFont numFont()
+{
+    return Theme::bodyFont(15, QFont::Bold);
+}
+
+QFont smallFont()
+{
+    return Theme::bodyFont(12, QFont::DemiBold);
+}
+
+QFont lineFont()
+{
+    return Theme::bodyFont(12);
+}
+
+QColor badgeColour(const ProektItem &entry)
+{
+    if (entry.isSpec())
+        return Theme::kAmber;
+    return entry.subtype == u"dorabotka" ? Theme::kAccent : Theme::kTextSecondary;
+}
+
+QRect centredIn(const QRect &row, int left, int width, int height)
+{
+    return QRect(left, row.top() + (row.height() - height) / 2, width, height);
+}
+
+} // namespace
+
+bool ProektRowLayout::needsLink(const ProektItem &entry)
+{
+    return entry.subtype == u"dorabotka" && (entry.parentId <= 0 || entry.parentLost);
+}
+
+QString ProektRowLayout::chipText(const ProektItem &entry)
+{
+    return entry.parentLost ? u"основа удалена — привязать"_s : u"без основы — привязать"_s;
+}
+
+bool ProektRowLayout::deletable(const ProektItem &entry, bool superAdmin)
+{
+    if (entry.isClient())
+        return false;
+    return !entry.isSpec() || superAdmin;
+}
+
+ProektRowLayout ProektRowLayout::of(const QRect &row, const ProektItem &entry, bool superAdmin)
+{
+    ProektRowLayout layout;
+    const int right = row.right() - 8;
+    if (deletable(entry, superAdmin))
+        layout.bin = centredIn(row, right - kButton + 1, kButton, kButton);
+    const int limit = (layout.bin.isNull() ? right : layout.bin.left()) - kSpacing;
+    int x = row.left() + kPadding;
+
+    const int numWidth = qMin(QFontMetrics(numFont()).horizontalAdvance(entry.num) + 1,
+                              int((row.width() - 2 * kPadding) * kNumShare));
+    layout.num = QRect(x, row.top(), numWidth, row.height());
+    x += numWidth + kSpacing;
+
+    const int badgeWidth = QFontMetrics(smallFont()).horizontalAdvance(entry.typeLabel) + 16;
+    layout.badge = centredIn(row, x, qMin(badgeWidth, qMax(0, limit - x)), kBadgeHeight);
+    x = layout.badge.right() + 1 + kSpacing;
+
+    if (entry.subtype != u"dorabotka")
+        return layout;
+    if (needsLink(entry)) {
+        const int chipWidth = QFontMetrics(smallFont()).horizontalAdvance(chipText(entry)) + kIcon + 26;
+        layout.chip = centredIn(row, x, qMin(chipWidth, qMax(0, limit - x)), kChipHeight);
+    } else {
+        layout.parent = QRect(x, row.top(), qMax(0, limit - x), row.height());
+    }
+    return layout;
+}
+
+QSize ProektRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+{
+    return QSize(listRowWidth(option), kRowHeight);
+}
+
+void ProektRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const auto *model = static_cast<const ProektRowModel *>(index.model());
+    const ProektItem &entry = model->entry(index.row());
+    const QRect row = option.rect;
+    const ProektRowLayout layout = ProektRowLayout::of(row, entry, m_superAdmin);
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+
+    p->setFont(numFont());
+    p->setPen(Theme::kText);
+    p->drawText(layout.num, Qt::AlignVCenter | Qt::AlignLeft,
+                QFontMetrics(numFont()).elidedText(entry.num, Qt::ElideRight, layout.num.width()));
+
+    const QColor badge = badgeColour(entry);
+    QColor fill = badge;
+    fill.setAlpha(40);
+    p->setPen(QPen(badge, 1));
+    p->setBrush(fill);
+    p->drawRoundedRect(QRectF(layout.badge).adjusted(0.5, 0.5, -0.5, -0.5), kBadgeHeight / 2.0,
+                       kBadgeHeight / 2.0);
+    p->setFont(smallFont());
+    p->drawText(
+        layout.badge, Qt::AlignCenter,
+        QFontMetrics(smallFont()).elidedText(entry.typeLabel, Qt::ElideRight, layout.badge.width() - 8));
+
+    if (!layout.chip.isNull()) {
+        const QColor colour = m_busy ? Theme::kBorder : Theme::kAccent;
+        p->setPen(QPen(colour, 1));
+        p->setBrush(Qt::NoBrush);
+        p->drawRoundedRect(QRectF(layout.chip).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        const QRectF icon(layout.chip.left() + 8, layout.chip.center().y() - kIcon / 2.0 + 0.5, kIcon, kIcon);
+        paintAdminIcon(*p, AdminIcon::BrokenLink, icon, colour);
+        p->setPen(colour);
+        const QRect text = layout.chip.adjusted(kIcon + 14, 0, -8, 0);
+        p->drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
+                    QFontMetrics(smallFont())
+                        .elidedText(ProektRowLayout::chipText(entry), Qt::ElideRight, text.width()));
+    }
+    if (!layout.parent.isNull()) {
+        const QRectF icon(layout.parent.left(), layout.parent.center().y() - kIcon / 2.0 + 0.5, kIcon, kIcon);
+        paintAdminIcon(*p, AdminIcon::ArrowRight, icon, Theme::kTextSecondary);
+        p->setFont(lineFont());
+        p->setPen(Theme::kTextSecondary);
+        const QRect text = layout.parent.adjusted(kIcon + 6, 0, 0, 0);
+        p->drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
+                    QFontMetrics(lineFont())
+                        .elidedText(u"основа "_s + entry.parentNum, Qt::ElideRight, text.width()));
+    }
+    if (!layout.bin.isNull()) {
+        const QPoint pointer = option.widget ? option.widget->mapFromGlobal(QCursor::pos()) : QPoint(-1, -1);
+        if (layout.bin.contains(pointer)) {
+            p->setPen(Qt::NoPen);
+            p->setBrush(Theme::kSurfaceHover);
+            p->drawRoundedRect(layout.bin, 8, 8);
+        }
+        const QRectF icon(layout.bin.center().x() - 9 + 0.5, layout.bin.center().y() - 9 + 0.5, 18, 18);
+        paintAdminIcon(*p, AdminIcon::Bin, icon, Theme::kAccent);
+    }
+    p->setPen(QPen(Theme::kBorder, 1));
+    p->drawLine(row.bottomLeft(), row.bottomRight());
+    p->restore();
+}
+
+bool ProektRowDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
+                                    const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    if (event->type() == QEvent::MouseMove) {
+        if (auto *view = qobject_cast<QAbstractItemView *>(parent()))
+            view->viewport()->update();
+        return false;
+    }
+    if (event->type() != QEvent::MouseButtonRelease)
+        return false;
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    if (mouse->button() != Qt::LeftButton)
+        return false;
+    const ProektItem entry = static_cast<ProektRowModel *>(model)->entry(index.row());
+    const ProektRowLayout layout = ProektRowLayout::of(option.rect, entry, m_superAdmin);
+    const QPoint at = mouse->position().toPoint();
+    if (!m_busy && layout.chip.contains(at)) {
+        Q_EMIT linkRequested(entry);
+        return true;
+    }
+    if (layout.bin.contains(at)) {
+        Q_EMIT deleteRequested(entry);
+        return true;
+    }
+    return false;
+}

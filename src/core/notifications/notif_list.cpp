@@ -1,0 +1,124 @@
+#include "core/notifications/notif_list.h"
+
+#include "core/notifications/notif_tile.h"
+#include "core/ui/spinner.h"
+#include "core/ui/theme.h"
+#include "core/ui/vertical_scroll.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr auto kEmpty = "Пока нет уведомлений";
+constexpr int kEmptyPixels = 13;
+constexpr int kPullDistance = 60; // pixels of a drag down from the top that ask for a reload
+} // namespace
+
+NotifList::NotifList(int spinnerSize, QWidget *parent)
+    : QWidget(parent), m_pages(new QStackedLayout(this)), m_spinnerPage(new QWidget(this)),
+      m_emptyPage(new QLabel(QString::fromUtf8(kEmpty), this)), m_scroll(verticalScroll(this))
+{
+    auto *spinnerBox = new QVBoxLayout(m_spinnerPage);
+    spinnerBox->addWidget(new Spinner(spinnerSize, m_spinnerPage), 0, Qt::AlignCenter);
+
+    m_emptyPage->setAlignment(Qt::AlignCenter);
+    m_emptyPage->setFont(Theme::bodyFont(kEmptyPixels));
+    m_emptyPage->setStyleSheet(u"color:%1;background:transparent;"_s.arg(Theme::css(Theme::kTextSecondary)));
+
+    m_scroll->viewport()->installEventFilter(this);
+    auto *content = new QWidget(m_scroll);
+    content->setAutoFillBackground(false);
+    m_rows = new QVBoxLayout(content);
+    m_rows->setContentsMargins(0, 0, 0, 0);
+    m_rows->setSpacing(0);
+    m_rows->addStretch(1);
+    m_scroll->setWidget(content);
+
+    m_pages->addWidget(m_spinnerPage);
+    m_pages->addWidget(m_emptyPage);
+    m_pages->addWidget(m_scroll);
+    // The empty page also takes wheel turns and drags, so an empty list can be pulled as well.
+    m_emptyPage->installEventFilter(this);
+}
+
+void NotifList::showItems(bool loading, const QList<AppNotification> &items)
+{
+    while (m_rows->count() > 1) {
+        QLayoutItem *row = m_rows->takeAt(0);
+        delete row->widget();
+        delete row;
+    }
+    if (items.isEmpty()) {
+        m_pages->setCurrentWidget(loading ? m_spinnerPage : m_emptyPage);
+        return;
+    }
+    int at = 0;
+    for (const AppNotification &item : items) {
+        if (at > 0) {
+            auto *divider = new QWidget(m_rows->parentWidget());
+            divider->setFixedHeight(1);
+            divider->setStyleSheet(u"background:%1;"_s.arg(Theme::css(Theme::kBorder)));
+            m_rows->insertWidget(at++, divider);
+        }
+        auto *tile = new NotifTile(item, m_rows->parentWidget());
+        connect(tile, &NotifTile::chosen, this, [this, item] { Q_EMIT chosen(item); });
+        m_rows->insertWidget(at++, tile);
+    }
+    m_pages->setCurrentWidget(m_scroll);
+}
+
+bool NotifList::showsSpinner() const
+{
+    return m_pages->currentWidget() == m_spinnerPage;
+}
+
+bool NotifList::showsEmpty() const
+{
+    return m_pages->currentWidget() == m_emptyPage;
+}
+
+QList<NotifTile *> NotifList::tiles() const
+{
+    return m_rows->parentWidget()->findChildren<NotifTile *>();
+}
+
+bool NotifList::atTop() const
+{
+    return m_pages->currentWidget() != m_scroll ||
+           m_scroll->verticalScrollBar()->value() == m_scroll->verticalScrollBar()->minimum();
+}
+
+bool NotifList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_pull)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Wheel:
+        if (static_cast<QWheelEvent *>(event)->angleDelta().y() > 0 && atTop())
+            Q_EMIT pulled();
+        break;
+    case QEvent::MouseButtonPress:
+        m_dragFrom = atTop() ? static_cast<QMouseEvent *>(event)->position().toPoint().y() : -1;
+        break;
+    case QEvent::MouseMove:
+        if (m_dragFrom >= 0 &&
+            static_cast<QMouseEvent *>(event)->position().toPoint().y() - m_dragFrom > kPullDistance) {
+            m_dragFrom = -1;
+            Q_EMIT pulled();
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        m_dragFrom = -1;
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}

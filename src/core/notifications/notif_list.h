@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/realtime/notification_api.h"
+
+#include <QWidget>
+
+class NotifTile;
+class QLabel;
+class QScrollArea;
+class QStackedLayout;
+class QVBoxLayout;
+
+// The content of the bell's dropdown and of the list screen: a spinner while loading with nothing to show
+// yet, "Пока нет уведомлений" for an empty list, otherwise the tiles with 1 px dividers, scrolling.
+class NotifList : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit NotifList(int spinnerSize, QWidget *parent = nullptr);
+
+    void showItems(bool loading, const QList<AppNotification> &items);
+    // A wheel turn or a drag down past the top of the list asks for a reload (the list screen).
+    void setPullToRefresh(bool enabled) { m_pull = enabled; }
+
+    bool showsSpinner() const;
+    bool showsEmpty() const;
+    QList<NotifTile *> tiles() const;
+
+Q_SIGNALS:
+    void chosen(const AppNotification &item);
+    void pulled();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool atTop() const;
+
+    QStackedLayout *m_pages;
+    QWidget *m_spinnerPage;
+    QLabel *m_emptyPage;
+    QScrollArea *m_scroll;
+    QVBoxLayout *m_rows;
+    bool m_pull = false;
+    int m_dragFrom = -1;
+};

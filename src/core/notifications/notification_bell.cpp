@@ -1,0 +1,343 @@
+#include "core/notifications/notification_bell.h"
+
+#include "core/net/api_json.h"
+#include "core/net/load_generation.h"
+#include "core/notifications/notif_dropdown.h"
+#include "core/notifications/notifications_screen.h"
+#include "core/realtime/notification_api.h"
+#include "core/realtime/realtime.h"
+#include "core/ui/navigator.h"
+#include "core/ui/theme.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QTimer>
+#include <QWebSocket>
+
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kSize = 40;
+constexpr int kIconSize = 24;
+constexpr int kBadgeMin = 16;
+constexpr int kBadgeOutside = 4; // the badge reaches this far beyond the icon's top right corner
+constexpr int kBadgePixels = 10;
+constexpr int kBadgeLimit = 100; // from here the badge reads "99+"
+constexpr int kDropdownLimit = 6;
+
+NotificationBell::Intervals &intervals()
+{
+    static NotificationBell::Intervals value;
+    return value;
+}
+
+bool refreshesBell(const QString &type)
+{
+    return type == u"notifications-updated" || type == u"desk-updated" || type == u"supply-updated";
+}
+
+void paintBellIcon(QPainter &p, const QRectF &box, const QColor &color)
+{
+    const qreal s = box.width();
+    const auto pt = [&box, s](qreal x, qreal y) { return QPointF(box.left() + x * s, box.top() + y * s); };
+    p.setPen(QPen(color, s * 0.08, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath bell(pt(0.2, 0.72));
+    bell.lineTo(pt(0.25, 0.62));
+    bell.lineTo(pt(0.25, 0.42));
+    bell.cubicTo(pt(0.25, 0.25), pt(0.36, 0.16), pt(0.5, 0.16));
+    bell.cubicTo(pt(0.64, 0.16), pt(0.75, 0.25), pt(0.75, 0.42));
+    bell.lineTo(pt(0.75, 0.62));
+    bell.lineTo(pt(0.8, 0.72));
+    bell.closeSubpath();
+    p.drawPath(bell);
+    p.drawLine(pt(0.5, 0.08), pt(0.5, 0.16));
+    p.drawArc(QRectF(pt(0.4, 0.72), pt(0.6, 0.9)), 180 * 16, 180 * 16);
+}
+
+} // namespace
+
+struct NotificationBell::State
+{
+    QString email;
+    NotificationHandler handler;
+    int unread = 0;
+    bool closed = false;
+    bool started = false;
+    bool pressed = false;
+    QPointer<QWebSocket> socket;
+    QTimer reconnect;
+    QTimer poll;
+    QPointer<NotifDropdown> dropdown;
+    QList<AppNotification> items;
+    bool loading = true;
+    // An older answer of the same kind says nothing about now: a count asked just before "Прочитать все"
+    // must not bring the old badge back.
+    LoadGeneration counts;
+    LoadGeneration overlays;
+};
+
+void NotificationBell::setIntervals(const Intervals &value)
+{
+    intervals() = value;
+}
+
+QString NotificationBell::badgeText(int count)
+{
+    if (count <= 0)
+        return QString();
+    return count >= kBadgeLimit ? u"99+"_s : QString::number(count);
+}
+
+NotificationBell::NotificationBell(const QString &email, NotificationHandler handler, QWidget *parent)
+    : QWidget(parent), d(std::make_unique<State>())
+{
+    d->email = email;
+    d->handler = std::move(handler);
+    setObjectName(u"notificationBell"_s);
+    setFixedSize(kSize, kSize);
+    setToolTip(u"Уведомления"_s);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    d->reconnect.setSingleShot(true);
+    connect(&d->reconnect, &QTimer::timeout, this, [this] {
+        connectWs();
+        refreshCount();
+    });
+    connect(&d->poll, &QTimer::timeout, this, [this] { refreshCount(); });
+}
+
+NotificationBell::~NotificationBell()
+{
+    d->closed = true;
+    closeOverlay();
+    d->reconnect.stop();
+    d->poll.stop();
+    closeSocket();
+}
+
+int NotificationBell::unreadCount() const
+{
+    return d->unread;
+}
+
+bool NotificationBell::isDropdownOpen() const
+{
+    return d->dropdown && d->dropdown->isVisible();
+}
+
+NotifList *NotificationBell::dropdownList() const
+{
+    return isDropdownOpen() ? d->dropdown->list() : nullptr;
+}
+
+QSize NotificationBell::sizeHint() const
+{
+    return QSize(kSize, kSize);
+}
+
+void NotificationBell::setUnread(int count)
+{
+    if (count == d->unread)
+        return;
+    d->unread = count;
+    update();
+    Q_EMIT unreadChanged(count);
+}
+
+void NotificationBell::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (d->started)
+        return;
+    d->started = true;
+    refreshCount();
+    connectWs();
+    d->poll.start(intervals().poll);
+}
+
+QCoro::Task<> NotificationBell::refreshCount()
+{
+    const QString email = d->email.trimmed();
+    if (email.isEmpty())
+        co_return;
+    QPointer<NotificationBell> self(this);
+    const auto ticket = d->counts.take();
+    const std::optional<int> count = co_await ApiClient::fetchNotifUnreadCount(email);
+    if (!self || !d->counts.isLatest(ticket))
+        co_return;
+    setUnread(count.value_or(0));
+}
+
+void NotificationBell::closeSocket()
+{
+    if (!d->socket)
+        return;
+    QWebSocket *socket = d->socket;
+    d->socket = nullptr;
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+}
+
+void NotificationBell::connectWs()
+{
+    if (d->closed)
+        return;
+    closeSocket();
+    auto *socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    connect(socket, &QWebSocket::textMessageReceived, this, &NotificationBell::handleFrame);
+    connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+            &NotificationBell::scheduleReconnect);
+    connect(socket, &QWebSocket::disconnected, this, &NotificationBell::scheduleReconnect);
+    d->socket = socket;
+    socket->open(Realtime::socketUrl());
+}
+
+void NotificationBell::scheduleReconnect()
+{
+    if (d->closed)
+        return;
+    closeSocket();
+    // Restarting the one timer: a later error postpones the pending reconnection instead of adding another.
+    d->reconnect.start(intervals().retry);
+}
+
+void NotificationBell::handleFrame(const QString &text)
+{
+    const QString type = Api::asText(Api::tryDecode(text).value(u"type"));
+    if (!refreshesBell(type))
+        return;
+    refreshCount();
+    if (isDropdownOpen())
+        reloadOverlay();
+}
+
+void NotificationBell::mousePressEvent(QMouseEvent *event)
+{
+    d->pressed = event->button() == Qt::LeftButton;
+}
+
+void NotificationBell::mouseReleaseEvent(QMouseEvent *event)
+{
+    // A press that closed the open dropdown never reaches the bell; its release must not open it again.
+    const bool pressed = std::exchange(d->pressed, false);
+    if (!pressed || event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
+        return;
+    if (isDropdownOpen())
+        closeOverlay();
+    else
+        showOverlay();
+}
+
+void NotificationBell::showOverlay()
+{
+    d->loading = true;
+    d->items.clear();
+    // One panel per bell, shown and hidden: each opening starts it afresh.
+    if (!d->dropdown) {
+        d->dropdown = new NotifDropdown(this);
+        connect(d->dropdown, &NotifDropdown::chosen, this,
+                [this](const AppNotification &item) { handleTapItem(item); });
+        connect(d->dropdown, &NotifDropdown::showAll, this, [this] { handleShowAll(); });
+        connect(d->dropdown, &NotifDropdown::readAll, this, [this] { handleReadAll(); });
+    }
+    renderOverlay();
+    d->dropdown->show();
+    d->dropdown->raise();
+    reloadOverlay();
+}
+
+void NotificationBell::closeOverlay()
+{
+    if (d->dropdown)
+        d->dropdown->hide();
+}
+
+void NotificationBell::renderOverlay()
+{
+    if (d->dropdown)
+        d->dropdown->showItems(d->loading, d->items);
+}
+
+QCoro::Task<> NotificationBell::reloadOverlay()
+{
+    QPointer<NotificationBell> self(this);
+    d->loading = true;
+    renderOverlay();
+    const auto ticket = d->overlays.take();
+    const NotificationsResult result = co_await ApiClient::fetchNotifications(d->email, kDropdownLimit);
+    if (!self || !d->overlays.isLatest(ticket))
+        co_return;
+    d->items = result.items;
+    d->loading = false;
+    setUnread(result.unread);
+    renderOverlay();
+}
+
+QCoro::Task<> NotificationBell::handleTapItem(AppNotification item)
+{
+    QPointer<NotificationBell> self(this);
+    closeOverlay();
+    const std::optional<int> unread = co_await ApiClient::markChosenRead(d->email, item);
+    if (!self)
+        co_return;
+    if (unread) {
+        d->counts.invalidate();
+        setUnread(*unread);
+    }
+    if (d->handler)
+        d->handler(item.route, item.taskId);
+}
+
+QCoro::Task<> NotificationBell::handleShowAll()
+{
+    closeOverlay();
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        co_return;
+    QPointer<NotificationBell> self(this);
+    auto *list = new NotificationsScreen(d->email, d->handler);
+    co_await navigator->pushForResult(list);
+    if (self)
+        refreshCount();
+}
+
+QCoro::Task<> NotificationBell::handleReadAll()
+{
+    QPointer<NotificationBell> self(this);
+    const bool done = co_await ApiClient::markAllNotificationsRead(d->email);
+    if (!self || !done)
+        co_return;
+    d->counts.invalidate();
+    setUnread(0);
+    if (isDropdownOpen())
+        reloadOverlay();
+}
+
+void NotificationBell::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF icon((width() - kIconSize) / 2.0, (height() - kIconSize) / 2.0, kIconSize, kIconSize);
+    paintBellIcon(p, icon, underMouse() ? Theme::kText : Theme::kTextSecondary);
+
+    const QString badge = badgeText(d->unread);
+    if (badge.isEmpty())
+        return;
+    const QFont font = Theme::bodyFont(kBadgePixels, QFont::Bold);
+    p.setFont(font);
+    const qreal badgeWidth = qMax<qreal>(kBadgeMin, QFontMetricsF(font).horizontalAdvance(badge) + 8);
+    const QRectF box(icon.right() + kBadgeOutside - badgeWidth, icon.top() - kBadgeOutside, badgeWidth,
+                     kBadgeMin);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Theme::kAccent);
+    p.drawRoundedRect(box, kBadgeMin / 2.0, kBadgeMin / 2.0);
+    p.setPen(Qt::white);
+    p.drawText(box, Qt::AlignCenter, badge);
+}

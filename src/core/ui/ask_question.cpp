@@ -1,0 +1,101 @@
+#include "core/ui/ask_question.h"
+
+#include "core/ui/dialog_wait.h"
+#include "core/ui/plain_text.h"
+#include "core/ui/theme.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr auto kCornerRadius = 14.0;
+constexpr auto kWidth = 420;
+const QColor kConfirmColor = QColor::fromRgba(0xFFEF6B6B);
+
+class QuestionDialog : public QDialog
+{
+public:
+    QuestionDialog(QWidget *parent, const QString &title, const QString &body, const QString &confirmLabel,
+                   const QString &cancelLabel)
+        : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    {
+        setAttribute(Qt::WA_TranslucentBackground);
+        setModal(true);
+        setFixedWidth(kWidth);
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(24, 22, 16, 12);
+        layout->setSpacing(12);
+
+        auto *titleLabel = plainLabel(title, this);
+        titleLabel->setObjectName(u"title"_s);
+        titleLabel->setFont(Theme::bodyFont(17, QFont::Bold));
+        titleLabel->setWordWrap(true);
+        titleLabel->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kText)));
+        layout->addWidget(titleLabel);
+
+        // Rich text only for the line height; the body itself is escaped and its line breaks kept.
+        auto *bodyLabel = new QLabel(this);
+        bodyLabel->setObjectName(u"body"_s);
+        bodyLabel->setTextFormat(Qt::RichText);
+        bodyLabel->setText(u"<div style=\"line-height: 145%;\">%1</div>"_s.arg(
+            body.toHtmlEscaped().replace(u'\n', u"<br>"_s)));
+        bodyLabel->setWordWrap(true);
+        bodyLabel->setFont(Theme::bodyFont(14));
+        bodyLabel->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+        bodyLabel->setProperty("plainText", body);
+        layout->addWidget(bodyLabel);
+
+        auto *buttons = new QHBoxLayout;
+        buttons->addStretch();
+        auto *cancel = textButton(cancelLabel, Theme::kTextSecondary, QFont::Normal);
+        auto *confirm = textButton(confirmLabel, kConfirmColor, QFont::Bold);
+        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+        connect(confirm, &QPushButton::clicked, this, &QDialog::accept);
+        buttons->addWidget(cancel);
+        buttons->addWidget(confirm);
+        layout->addLayout(buttons);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        Theme::paintCard(p, rect(), kCornerRadius, Qt::transparent);
+    }
+
+private:
+    QPushButton *textButton(const QString &text, const QColor &color, QFont::Weight weight)
+    {
+        auto *button = new QPushButton(text, this);
+        button->setFlat(true);
+        button->setAutoDefault(false);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setFont(Theme::bodyFont(14, weight));
+        button->setStyleSheet(
+            u"QPushButton { color: %1; background: transparent; border: none; padding: 8px 14px;"
+            " border-radius: 8px; } QPushButton:hover { background: %2; }"_s.arg(
+                Theme::css(color), Theme::css(Theme::kSurfaceHover)));
+        return button;
+    }
+};
+
+} // namespace
+
+QCoro::Task<bool> askQuestion(QWidget *screen, QString title, QString text, QString confirmLabel,
+                              QString cancelLabel)
+{
+    QPointer<QDialog> dialog =
+        new QuestionDialog(screen ? screen->window() : nullptr, title, text, confirmLabel, cancelLabel);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    const int result = co_await DialogClosed(dialog);
+    co_return result == QDialog::Accepted;
+}

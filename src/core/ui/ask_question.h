@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+class QWidget;
+
+// A modal question over the window of `screen`: the title in bold, the text in grey (its line breaks kept),
+// the declining button and the confirming one in red. True only when the confirming button was pressed;
+// the other button, Escape or closing the dialog give false.
+QCoro::Task<bool> askQuestion(QWidget *screen, QString title, QString text, QString confirmLabel,
+                              QString cancelLabel = QStringLiteral("Отмена"));

@@ -1,0 +1,21 @@
+#include "core/ui/dialog_text_button.h"
+
+#include "core/ui/theme.h"
+
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+QPushButton *dialogTextButton(QWidget *parent, const QString &text, const QColor &color, QFont::Weight weight)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setFlat(true);
+    button->setAutoDefault(false);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(Theme::bodyFont(14, weight));
+    button->setStyleSheet(
+        u"QPushButton { color: %1; background: transparent; border: none; padding: 8px 14px;"
+        " border-radius: 8px; } QPushButton:hover { background: %2; }"_s.arg(
+            Theme::css(color), Theme::css(Theme::kSurfaceHover)));
+    return button;
+}

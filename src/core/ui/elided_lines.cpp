@@ -1,0 +1,39 @@
+#include "core/ui/elided_lines.h"
+
+#include <QFontMetricsF>
+#include <QTextLayout>
+
+namespace {
+// Far more than a few short lines can show: a huge text from the server costs no more than this to lay out.
+constexpr qsizetype kMaxChars = 2000;
+} // namespace
+
+QStringList elidedLines(const QString &text, const QFont &font, qreal width, int maxLines)
+{
+    QStringList lines;
+    if (text.isEmpty() || maxLines < 1 || width <= 0)
+        return lines;
+    // Line breaks of the text count as spaces: the tiles have no room for paragraphs.
+    QString flat = text.left(kMaxChars);
+    flat.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    QTextLayout layout(flat, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    while (lines.size() < maxLines) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        if (lines.size() == maxLines - 1) {
+            // The last line takes the rest of the text, cut with an ellipsis when it does not fit.
+            lines << QFontMetricsF(font).elidedText(flat.mid(line.textStart()).trimmed(), Qt::ElideRight,
+                                                    width);
+            break;
+        }
+        lines << flat.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}

@@ -1,0 +1,56 @@
+#include "core/ui/hub_page.h"
+
+#include "core/ui/flow_layout.h"
+#include "core/ui/hub_tile.h"
+#include "core/ui/navigator.h"
+#include "core/ui/screen_title_bar.h"
+#include "core/ui/theme.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr int kMargin = 28;
+constexpr int kSpacing = 16;
+} // namespace
+
+HubPage::HubPage(const QString &title, QWidget *parent) : QWidget(parent)
+{
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Theme::kBackground);
+    setPalette(palette);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new ScreenTitleBar(title, this));
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto *body = new QWidget(scroll);
+    body->setAutoFillBackground(false);
+    m_flow = new FlowLayout(body, kSpacing);
+    m_flow->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    scroll->setWidget(body);
+    layout->addWidget(scroll, 1);
+}
+
+void HubPage::addTile(HubTile *tile)
+{
+    m_flow->addWidget(tile);
+    m_tiles.append(tile);
+}
+
+void HubPage::open(QWidget *screen)
+{
+    if (Navigator *navigator = Navigator::of(this))
+        navigator->push(screen);
+    else
+        delete screen;
+}

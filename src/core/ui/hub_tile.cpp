@@ -1,0 +1,109 @@
+#include "core/ui/hub_tile.h"
+
+#include "core/ui/elided_lines.h"
+#include "core/ui/hover_glow.h"
+#include "core/ui/theme.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+constexpr qreal kRadius = 16;
+constexpr int kIconSize = 30;
+constexpr int kTitlePixels = 16;
+constexpr int kSubtitlePixels = 13;
+constexpr int kSubtitleGap = 4;
+constexpr int kHoverMillis = 160;
+
+QFont titleFont()
+{
+    return Theme::bodyFont(kTitlePixels, QFont::Bold);
+}
+
+QFont subtitleFont()
+{
+    return Theme::bodyFont(kSubtitlePixels);
+}
+
+} // namespace
+
+HubTile::HubTile(const Look &look, IconPainter icon, const QString &title, const QString &subtitle,
+                 std::function<void()> onTap, QWidget *parent)
+    : QWidget(parent), m_look(look), m_icon(std::move(icon)), m_title(title), m_subtitle(subtitle),
+      m_onTap(std::move(onTap)), m_glow(new HoverGlow(this, kHoverMillis))
+{
+    setFixedSize(look.size);
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(title);
+}
+
+int HubTile::textWidth() const
+{
+    return width() - 2 * m_look.padding;
+}
+
+QStringList HubTile::shownTitle() const
+{
+    return elidedLines(m_title, titleFont(), textWidth(), m_look.titleLines);
+}
+
+QStringList HubTile::shownSubtitle() const
+{
+    return elidedLines(m_subtitle, subtitleFont(), textWidth(), m_look.subtitleLines);
+}
+
+bool HubTile::hovered() const
+{
+    return m_glow->hovered();
+}
+
+void HubTile::enterEvent(QEnterEvent *)
+{
+    m_glow->setHovered(true);
+}
+
+void HubTile::leaveEvent(QEvent *)
+{
+    m_glow->setHovered(false);
+}
+
+void HubTile::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
+        m_onTap();
+}
+
+void HubTile::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    Theme::paintCard(p, rect(), kRadius, Theme::mix(Theme::kBorder, Theme::kAccent, m_glow->value()));
+
+    const int left = m_look.padding;
+    qreal y = m_look.padding;
+    if (m_icon)
+        m_icon(p, QRectF(left, y, kIconSize, kIconSize), Theme::kAccent);
+    y += kIconSize + m_look.iconGap;
+
+    const QFont title = titleFont();
+    const QFontMetricsF titleMetrics(title);
+    p.setFont(title);
+    p.setPen(Theme::kText);
+    const QStringList titleLines = shownTitle();
+    for (int i = 0; i < titleLines.size(); ++i)
+        p.drawText(QPointF(left, y + i * titleMetrics.lineSpacing() + titleMetrics.ascent()), titleLines[i]);
+    y += m_look.titleBoxHeight > 0 ? m_look.titleBoxHeight : titleLines.size() * titleMetrics.lineSpacing();
+    y += kSubtitleGap;
+
+    const QFont subtitle = subtitleFont();
+    const QFontMetricsF subtitleMetrics(subtitle);
+    p.setFont(subtitle);
+    p.setPen(Theme::kTextSecondary);
+    const QStringList subtitleLines = shownSubtitle();
+    for (int i = 0; i < subtitleLines.size(); ++i) {
+        p.drawText(QPointF(left, y + i * subtitleMetrics.lineSpacing() + subtitleMetrics.ascent()),
+                   subtitleLines[i]);
+    }
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class HoverGlow;
+
+// A clickable tile of the hubs: an icon over a title over a subtitle on a rounded card whose border turns the
+// accent red while the pointer is over it. A click anywhere on it runs its action. It has no pressed, focus
+// or keyboard look. The hubs differ in their tiles' size and text lines only, given as a Look.
+class HubTile : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Paints the tile's icon into the box in the colour given.
+    using IconPainter = std::function<void(QPainter &, const QRectF &, const QColor &)>;
+
+    struct Look
+    {
+        QSize size;
+        int padding = 22;
+        int iconGap = 16;       // between the icon and the title
+        int titleLines = 1;     // at most, the last one cut with an ellipsis
+        int titleBoxHeight = 0; // the title's fixed height; 0 for as many lines as it takes
+        int subtitleLines = 2;
+    };
+
+    HubTile(const Look &look, IconPainter icon, const QString &title, const QString &subtitle,
+            std::function<void()> onTap, QWidget *parent = nullptr);
+
+    QString title() const { return m_title; }
+    QString subtitle() const { return m_subtitle; }
+    bool hovered() const;
+    // The lines as the tile shows them at its size.
+    QStringList shownTitle() const;
+    QStringList shownSubtitle() const;
+
+    QSize sizeHint() const override { return m_look.size; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    int textWidth() const;
+
+    Look m_look;
+    IconPainter m_icon;
+    QString m_title;
+    QString m_subtitle;
+    std::function<void()> m_onTap;
+    HoverGlow *m_glow;
+};

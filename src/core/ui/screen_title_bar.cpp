@@ -1,0 +1,56 @@
+#include "core/ui/screen_title_bar.h"
+
+#include "core/ui/app_bell.h"
+#include "core/ui/elided_label.h"
+#include "core/ui/navigator.h"
+#include "core/ui/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr int kBarHeight = 56;
+constexpr int kTitlePixels = 18;
+} // namespace
+
+ScreenTitleBar::ScreenTitleBar(const QString &title, QWidget *parent, Options options)
+    : QWidget(parent), m_row(new QHBoxLayout(this))
+{
+    setObjectName(u"screenTitleBar"_s);
+    setFixedHeight(kBarHeight);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(u"#screenTitleBar{background:%1;border-bottom:1px solid %2;}"_s.arg(
+        Theme::css(Theme::kSurface), Theme::css(Theme::kBorder)));
+    QHBoxLayout *row = m_row;
+    row->setContentsMargins(8, 0, 12, 0);
+    row->setSpacing(8);
+
+    auto *back = new QToolButton(this);
+    back->setObjectName(u"back"_s);
+    back->setText(u"←"_s);
+    back->setToolTip(u"Назад"_s);
+    back->setAutoRaise(true);
+    back->setCursor(Qt::PointingHandCursor);
+    connect(back, &QToolButton::clicked, this, [this] {
+        if (Navigator *navigator = Navigator::of(this))
+            navigator->pop();
+    });
+    QLabel *caption = options.elide ? new ElidedLabel(title, this) : new QLabel(title, this);
+    caption->setObjectName(u"title"_s);
+    caption->setTextFormat(Qt::PlainText);
+    caption->setFont(Theme::captionFont(kTitlePixels));
+    row->addWidget(back);
+    row->addWidget(caption, 1);
+    if (options.bell)
+        row->addWidget(appBell(this));
+}
+
+void ScreenTitleBar::addControl(QWidget *control)
+{
+    control->setParent(this);
+    // After the back arrow, the title and the controls added before.
+    m_row->insertWidget(2 + m_controls++, control, 0, Qt::AlignVCenter);
+}

@@ -1,0 +1,42 @@
+#include "messenger/chat_widgets.h"
+
+#include "core/ui/theme.h"
+
+#include <QFrame>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+QPushButton *accentTextButton(const QString &text, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(
+        u"QPushButton{color:%1;border:none;padding:4px 8px;}"_s.arg(Theme::css(Theme::kAccent)));
+    return button;
+}
+
+QFrame *hairline(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFixedHeight(1);
+    line->setStyleSheet(u"background:%1;"_s.arg(Theme::css(Theme::kBorder)));
+    return line;
+}
+
+QWidget *busyIndicator(QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *layout = new QVBoxLayout(box);
+    auto *bar = new QProgressBar(box);
+    bar->setRange(0, 0);
+    bar->setTextVisible(false);
+    bar->setFixedSize(120, 4);
+    layout->addStretch();
+    layout->addWidget(bar, 0, Qt::AlignHCenter);
+    layout->addStretch();
+    return box;
+}

@@ -1,0 +1,516 @@
+#include "messenger/group_info_screen.h"
+
+#include "core/platform/file_dialogs.h"
+#include "core/realtime/observable_int.h"
+#include "core/records/dict_api.h"
+#include "core/ui/app_bell.h"
+#include "core/ui/confirm_delete.h"
+#include "core/ui/dialog_wait.h"
+#include "core/ui/navigator.h"
+#include "core/ui/plain_text.h"
+#include "core/ui/q_avatar.h"
+#include "core/ui/theme.h"
+#include "core/ui/toast.h"
+#include "messenger/add_members_dialog.h"
+#include "messenger/chat_icons.h"
+#include "messenger/chat_widgets.h"
+#include "messenger/member_count.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSet>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kBarHeight = 56;
+constexpr int kPicture = 84;
+
+// The group's picture in a circle; the placeholder icon while it loads, when it fails or without a link.
+class GroupPicture : public QToolButton
+{
+public:
+    GroupPicture(const QString &url, ChatIcon placeholder, QWidget *parent)
+        : QToolButton(parent), m_url(url), m_placeholder(placeholder)
+    {
+        setFixedSize(kPicture, kPicture);
+        connect(&QAvatar::picturesArrived(), &ObservableInt::changed, this, qOverload<>(&QWidget::update));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF circle(0.5, 0.5, kPicture - 1, kPicture - 1);
+        const QPixmap picture = m_url.isEmpty() ? QPixmap() : QAvatar::picture(m_url);
+        if (!picture.isNull()) {
+            QPainterPath clip;
+            clip.addEllipse(circle);
+            p.setClipPath(clip);
+            const QSizeF scaled =
+                QSizeF(picture.size()).scaled(circle.size(), Qt::KeepAspectRatioByExpanding);
+            p.drawPixmap(QRectF(circle.center() - QPointF(scaled.width() / 2, scaled.height() / 2), scaled),
+                         picture, QRectF(picture.rect()));
+            return;
+        }
+        p.setPen(QPen(Theme::kBorder, 1));
+        p.setBrush(Theme::kBackground);
+        p.drawEllipse(circle);
+        p.drawPixmap(kPicture / 2 - 16, kPicture / 2 - 16,
+                     chatPixmap(m_placeholder, Theme::kTextSecondary, 32));
+    }
+
+private:
+    QString m_url;
+    ChatIcon m_placeholder;
+};
+
+// The rename and description question: one field, prefilled; accepted with its text as typed.
+QCoro::Task<std::optional<QString>> askText(QWidget *screen, bool title, QString current)
+{
+    QPointer<QDialog> dialog = new QDialog(screen->window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(title ? u"Название группы"_s : u"Описание группы"_s);
+    dialog->setMinimumWidth(420);
+    auto *layout = new QVBoxLayout(dialog);
+    auto *heading = new QLabel(dialog->windowTitle(), dialog);
+    heading->setFont(Theme::bodyFont(17, QFont::Bold));
+    layout->addWidget(heading);
+    auto *field = new QPlainTextEdit(current, dialog);
+    field->setObjectName(u"field"_s);
+    field->setPlaceholderText(title ? u"Название"_s : u"О чём эта группа"_s);
+    const int lines = title ? 2 : 8;
+    field->setFixedHeight(QFontMetrics(field->font()).lineSpacing() * lines + 16);
+    layout->addWidget(field);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto *cancel = new QPushButton(u"Отмена"_s, dialog);
+    cancel->setFlat(true);
+    auto *save = new QPushButton(u"Сохранить"_s, dialog);
+    save->setStyleSheet(u"QPushButton{background:%1;color:white;border-radius:6px;padding:8px 16px;}"_s.arg(
+        Theme::css(Theme::kAccent)));
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(save, &QPushButton::clicked, dialog, &QDialog::accept);
+    buttons->addWidget(cancel);
+    buttons->addWidget(save);
+    layout->addLayout(buttons);
+    dialog->open();
+    field->setFocus();
+    field->moveCursor(QTextCursor::End);
+    const int result = co_await DialogClosed(dialog);
+    if (result != QDialog::Accepted || !dialog)
+        co_return std::nullopt;
+    co_return field->toPlainText();
+}
+
+} // namespace
+
+GroupInfoScreen::GroupInfoScreen(qint64 chatId, const QString &email, QWidget *parent)
+    : QWidget(parent), chatId(chatId), email(email)
+{
+    setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto *bar = new QWidget(this);
+    bar->setFixedHeight(kBarHeight);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(12, 0, 12, 0);
+    auto *back = new QToolButton(bar);
+    back->setAutoRaise(true);
+    back->setIcon(chatIcon(ChatIcon::back, Theme::kText));
+    back->setToolTip(u"Назад"_s);
+    connect(back, &QToolButton::clicked, this,
+            [this] { finish(m_changed ? QVariant(u"changed"_s) : QVariant()); });
+    auto *title = new QLabel(u"О группе"_s, bar);
+    title->setFont(Theme::bodyFont(18, QFont::Bold));
+    row->addWidget(back);
+    row->addWidget(title, 1);
+    row->addWidget(appBell(bar));
+    layout->addWidget(bar);
+    layout->addWidget(hairline(this));
+
+    m_stack = new QStackedWidget(this);
+    QWidget *busy = busyIndicator(m_stack);
+    auto *failed = plainLabel(u"Не удалось загрузить данные группы"_s, m_stack);
+    failed->setAlignment(Qt::AlignCenter);
+    failed->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    m_stack->addWidget(busy);
+    m_stack->addWidget(failed);
+    layout->addWidget(m_stack, 1);
+}
+
+void GroupInfoScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    _load();
+}
+
+void GroupInfoScreen::finish(const QVariant &result)
+{
+    if (Navigator *navigator = Navigator::of(this))
+        navigator->pop(result);
+}
+
+void GroupInfoScreen::setBusy(bool busy)
+{
+    m_busy = busy;
+    if (m_body)
+        m_body->setEnabled(!busy);
+}
+
+QCoro::Task<> GroupInfoScreen::_load()
+{
+    QPointer self(this);
+    const std::optional<GroupInfo> info = co_await ApiClient::fetchGroupInfo(chatId, email);
+    if (!self)
+        co_return;
+    m_info = info;
+    m_loading = false;
+    showInfo();
+    Q_EMIT loaded();
+}
+
+void GroupInfoScreen::showInfo()
+{
+    if (m_body) {
+        m_stack->removeWidget(m_body);
+        m_body->deleteLater();
+        m_body = nullptr;
+    }
+    if (!m_info) {
+        m_stack->setCurrentIndex(m_loading ? 0 : 1);
+        return;
+    }
+    m_body = _body();
+    m_body->setEnabled(!m_busy);
+    m_stack->addWidget(m_body);
+    m_stack->setCurrentWidget(m_body);
+}
+
+QWidget *GroupInfoScreen::_body()
+{
+    const GroupInfo &info = *m_info;
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *content = new QWidget(scroll);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 20, 24, 20);
+    column->setSpacing(12);
+
+    const QString url = ApiClient::groupAvatarUrl(chatId, info.avatarVer);
+    auto *head = new QHBoxLayout;
+    auto *picture =
+        new GroupPicture(url, url.isEmpty() && info.canEdit ? ChatIcon::addPhoto : ChatIcon::group, content);
+    picture->setObjectName(u"picture"_s);
+    if (info.canEdit) {
+        picture->setCursor(Qt::PointingHandCursor);
+        connect(picture, &QToolButton::clicked, this, [this] { _pickAvatar(); });
+    }
+    head->addWidget(picture);
+    auto *titles = new QVBoxLayout;
+    auto *titleRow = new QHBoxLayout;
+    auto *title = plainLabel(info.title, content);
+    title->setObjectName(u"title"_s);
+    title->setFont(Theme::bodyFont(20, QFont::Bold));
+    title->setWordWrap(true);
+    titleRow->addWidget(title, 1);
+    if (info.canEdit) {
+        auto *rename = new QToolButton(content);
+        rename->setAutoRaise(true);
+        rename->setObjectName(u"rename"_s);
+        rename->setIcon(chatIcon(ChatIcon::edit, Theme::kTextSecondary, 18));
+        rename->setToolTip(u"Переименовать"_s);
+        connect(rename, &QToolButton::clicked, this, [this] { _editText(true); });
+        titleRow->addWidget(rename);
+    }
+    titles->addLayout(titleRow);
+    const qint64 count = info.members.size();
+    auto *members = plainLabel(u"%1 %2"_s.arg(count).arg(memberWord(count)), content);
+    members->setObjectName(u"memberCount"_s);
+    members->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    titles->addWidget(members);
+    if (info.canEdit && !url.isEmpty()) {
+        auto *removePicture = accentTextButton(u"Убрать картинку"_s, content);
+        removePicture->setObjectName(u"removePicture"_s);
+        connect(removePicture, &QPushButton::clicked, this, [this] { _removeAvatar(); });
+        titles->addWidget(removePicture, 0, Qt::AlignLeft);
+    }
+    head->addLayout(titles, 1);
+    column->addLayout(head);
+
+    column->addWidget(hairline(content));
+    auto *descrRow = new QHBoxLayout;
+    auto *descrTitle = new QLabel(u"Описание"_s, content);
+    descrTitle->setFont(Theme::bodyFont(14, QFont::Bold));
+    descrRow->addWidget(descrTitle);
+    descrRow->addStretch();
+    if (info.canEdit) {
+        auto *editDescr = accentTextButton(info.descr.isEmpty() ? u"Добавить"_s : u"Изменить"_s, content);
+        editDescr->setObjectName(u"editDescr"_s);
+        connect(editDescr, &QPushButton::clicked, this, [this] { _editText(false); });
+        descrRow->addWidget(editDescr);
+    }
+    column->addLayout(descrRow);
+    auto *descr = plainLabel(info.descr.isEmpty() ? u"Описание не заполнено"_s : info.descr, content);
+    descr->setWordWrap(true);
+    if (info.descr.isEmpty())
+        descr->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    column->addWidget(descr);
+
+    column->addWidget(hairline(content));
+    auto *membersRow = new QHBoxLayout;
+    auto *membersTitle = new QLabel(u"Участники"_s, content);
+    membersTitle->setFont(Theme::bodyFont(14, QFont::Bold));
+    auto *add = accentTextButton(u"Добавить"_s, content);
+    add->setObjectName(u"addMembers"_s);
+    add->setIcon(chatIcon(ChatIcon::personAdd, Theme::kAccent, 18));
+    connect(add, &QPushButton::clicked, this, [this] { _addMembers(); });
+    membersRow->addWidget(membersTitle);
+    membersRow->addStretch();
+    membersRow->addWidget(add);
+    column->addLayout(membersRow);
+
+    for (const ChatMember &member : info.members) {
+        const bool self = member.email.compare(email, Qt::CaseInsensitive) == 0;
+        const bool creator = member.email.compare(info.creatorEmail, Qt::CaseInsensitive) == 0;
+        auto *row = new QHBoxLayout;
+        row->addWidget(new QAvatar(member.email, member.name, 34, true, content));
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(0);
+        auto *nameRow = new QHBoxLayout;
+        nameRow->setSpacing(6);
+        nameRow->addWidget(plainLabel(member.name.isEmpty() ? member.email : member.name, content));
+        if (self)
+            nameRow->addWidget(plainLabel(u"(вы)"_s, content));
+        if (creator) {
+            auto *mark = plainLabel(u"создатель"_s, content);
+            mark->setFont(Theme::bodyFont(11));
+            mark->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kAccent)));
+            nameRow->addWidget(mark);
+        }
+        nameRow->addStretch();
+        texts->addLayout(nameRow);
+        auto *mail = plainLabel(member.email, content);
+        mail->setFont(Theme::bodyFont(11));
+        mail->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+        texts->addWidget(mail);
+        row->addLayout(texts, 1);
+        auto *remove = new QToolButton(content);
+        remove->setAutoRaise(true);
+        remove->setObjectName(u"remove:"_s + member.email);
+        remove->setIcon(chatIcon(self ? ChatIcon::leave : ChatIcon::clear, Theme::kTextSecondary, 18));
+        remove->setToolTip(self ? u"Выйти из группы"_s : u"Убрать из группы"_s);
+        connect(remove, &QToolButton::clicked, this, [this, member] { _removeMember(member); });
+        row->addWidget(remove);
+        column->addLayout(row);
+    }
+
+    if (info.canEdit) {
+        column->addWidget(hairline(content));
+        auto *remove = new QPushButton(u"Удалить группу"_s, content);
+        remove->setObjectName(u"deleteGroup"_s);
+        remove->setIcon(chatIcon(ChatIcon::remove, Theme::kAccent, 18));
+        remove->setStyleSheet(
+            u"QPushButton{color:%1;border:1px solid %1;border-radius:6px;padding:8px 14px;}"_s.arg(
+                Theme::css(Theme::kAccent)));
+        connect(remove, &QPushButton::clicked, this, [this] { _deleteGroup(); });
+        column->addWidget(remove, 0, Qt::AlignLeft);
+        auto *note = plainLabel(u"Переписка и файлы будут удалены у всех участников"_s, content);
+        note->setFont(Theme::bodyFont(11));
+        note->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+        column->addWidget(note);
+    }
+    column->addStretch();
+    scroll->setWidget(content);
+    return scroll;
+}
+
+QCoro::Task<> GroupInfoScreen::_editText(bool title)
+{
+    if (!m_info || m_busy)
+        co_return;
+    QPointer self(this);
+    auto asking = askText(this, title, title ? m_info->title : m_info->descr);
+    const std::optional<QString> text = co_await std::move(asking);
+    if (!self || !text || m_busy)
+        co_return;
+    if (title && text->trimmed().isEmpty()) {
+        QToast::err(this, u"Название не может быть пустым."_s);
+        co_return;
+    }
+    const std::optional<QString> newTitle = title ? text : std::nullopt;
+    const std::optional<QString> newDescr = title ? std::nullopt : text;
+    // Named before the co_await: GCC 12 mishandles temporaries inside the awaited expression.
+    auto update = change(ApiClient::updateGroup(chatId, email, newDescr, newTitle));
+    if (co_await std::move(update))
+        co_await _load();
+}
+
+template <typename Result> QCoro::Task<bool> GroupInfoScreen::change(QCoro::Task<Result> action)
+{
+    QPointer self(this);
+    setBusy(true);
+    const Result result = co_await std::move(action);
+    if (!self)
+        co_return false;
+    setBusy(false);
+    if (!result.ok) {
+        QToast::err(this, result.error);
+        co_return false;
+    }
+    m_changed = true;
+    co_return true;
+}
+
+QCoro::Task<> GroupInfoScreen::_pickAvatar()
+{
+    if (m_busy)
+        co_return;
+    const QString path =
+        FileDialogs::current().openFile(this, u"Картинка группы"_s, QString::fromUtf8(kGroupPictureFilter));
+    if (path.isEmpty())
+        co_return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        QToast::err(this, u"Не удалось прочитать файл."_s);
+        co_return;
+    }
+    const QByteArray bytes = file.readAll();
+    auto upload = change(ApiClient::uploadGroupAvatar(chatId, email, QFileInfo(path).fileName(), bytes));
+    if (!co_await std::move(upload))
+        co_return;
+    QToast::ok(this, u"Картинка обновлена"_s);
+    co_await _load();
+}
+
+QCoro::Task<> GroupInfoScreen::_removeAvatar()
+{
+    if (m_busy)
+        co_return;
+    QPointer self(this);
+    setBusy(true);
+    const bool removed = co_await ApiClient::deleteGroupAvatar(chatId, email);
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (!removed) {
+        QToast::err(this, u"Не удалось убрать картинку."_s);
+        co_return;
+    }
+    m_changed = true;
+    co_await _load();
+}
+
+QCoro::Task<> GroupInfoScreen::_removeMember(ChatMember member)
+{
+    if (m_busy)
+        co_return;
+    const bool leaving = member.email.compare(email, Qt::CaseInsensitive) == 0;
+    QPointer self(this);
+    const QString who = member.name.isEmpty() ? member.email : member.name;
+    const ConfirmDeleteOptions options{{}, false, leaving ? u"Выйти"_s : u"Убрать"_s};
+    const QString question = leaving ? u"Выйти из группы?"_s : u"Убрать участника?"_s;
+    const QString text = leaving ? u"Вы перестанете получать сообщения этой группы."_s
+                                 : who + u" потеряет доступ к переписке."_s;
+    auto asking = confirmDelete(this, question, text, options);
+    const bool sure = co_await std::move(asking);
+    if (!self || !sure || m_busy)
+        co_return;
+    auto removal = change(ApiClient::changeGroupMember(chatId, email, member.email, u"remove"_s));
+    if (!co_await std::move(removal))
+        co_return;
+    if (leaving)
+        finish(u"deleted"_s);
+    else
+        co_await _load();
+}
+
+QCoro::Task<> GroupInfoScreen::_addMembers()
+{
+    if (!m_info || m_busy)
+        co_return;
+    QPointer self(this);
+    const QList<Employee> employees = co_await ApiClient::fetchEmployees();
+    if (!self || !m_info)
+        co_return;
+    QSet<QString> members;
+    for (const ChatMember &member : std::as_const(m_info->members))
+        members.insert(member.email.toLower());
+    QList<Employee> candidates;
+    for (const Employee &employee : employees)
+        if (!members.contains(employee.email.toLower()))
+            candidates.append(employee);
+    if (candidates.isEmpty()) {
+        QToast::ok(this, u"Все сотрудники уже в группе."_s);
+        co_return;
+    }
+    QPointer<AddMembersDialog> dialog = new AddMembersDialog(candidates, window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    const int answer = co_await DialogClosed(dialog);
+    if (!self || answer != QDialog::Accepted || !dialog || m_busy)
+        co_return;
+    const QStringList chosen = dialog->chosen();
+    if (chosen.isEmpty())
+        co_return;
+    setBusy(true);
+    int failures = 0;
+    for (const QString &member : chosen) {
+        auto adding = ApiClient::changeGroupMember(chatId, email, member, u"add"_s);
+        const GroupActionResult result = co_await std::move(adding);
+        if (!self)
+            co_return;
+        failures += result.ok ? 0 : 1;
+    }
+    setBusy(false);
+    m_changed = true;
+    co_await _load();
+    if (!self)
+        co_return;
+    if (failures > 0)
+        QToast::err(this, u"Не удалось добавить: %1"_s.arg(failures));
+    else
+        QToast::ok(this, chosen.size() == 1 ? u"Участник добавлен"_s : u"Участники добавлены"_s);
+}
+
+QCoro::Task<> GroupInfoScreen::_deleteGroup()
+{
+    if (!m_info || m_busy)
+        co_return;
+    QPointer self(this);
+    const ConfirmDeleteOptions options{{}, false, u"Удалить группу"_s};
+    const QString text =
+        u"Группа «"_s + m_info->title +
+        u"» исчезнет у всех участников вместе со всей перепиской и файлами. Отменить это будет нельзя."_s;
+    auto asking = confirmDelete(this, u"Удалить группу?"_s, text, options);
+    const bool sure = co_await std::move(asking);
+    if (!self || !sure || m_busy)
+        co_return;
+    auto removal = change(ApiClient::deleteGroup(chatId, email));
+    if (!co_await std::move(removal))
+        co_return;
+    QToast::ok(this, u"Группа удалена"_s);
+    finish(u"deleted"_s);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/records/chat_list_api.h"
+
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+class QStackedWidget;
+class QVBoxLayout;
+
+// A group's picture, title, description and members, with the changes the user may make. Closes (through the
+// navigator) with "changed" after any change, with "deleted" once the group is gone or the user left it.
+class GroupInfoScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    GroupInfoScreen(qint64 chatId, const QString &email, QWidget *parent = nullptr);
+
+    const qint64 chatId;
+    const QString email;
+
+    const std::optional<GroupInfo> &info() const { return m_info; }
+    bool busy() const { return m_busy; }
+    bool changed() const { return m_changed; }
+
+    QCoro::Task<> _load();
+    QCoro::Task<> _editText(bool title);
+    QCoro::Task<> _pickAvatar();
+    QCoro::Task<> _removeAvatar();
+    QCoro::Task<> _removeMember(ChatMember member);
+    QCoro::Task<> _addMembers();
+    QCoro::Task<> _deleteGroup();
+
+Q_SIGNALS:
+    // Every load that has finished (tests wait on it).
+    void loaded();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void finish(const QVariant &result);
+    void setBusy(bool busy);
+    // One change at a time: busy while it runs, its refusal as a red toast. True when it went through and the
+    // screen is still shown.
+    template <typename Result> QCoro::Task<bool> change(QCoro::Task<Result> action);
+    void showInfo();
+    QWidget *_body();
+
+    std::optional<GroupInfo> m_info;
+    bool m_loading = true;
+    bool m_busy = false;
+    bool m_changed = false;
+    bool m_started = false;
+    QStackedWidget *m_stack = nullptr;
+    QWidget *m_body = nullptr;
+};

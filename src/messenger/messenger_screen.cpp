@@ -1,0 +1,517 @@
+#include "messenger/messenger_screen.h"
+
+#include "core/realtime/realtime.h"
+#include "core/records/dict_api.h"
+#include "core/ui/app_bell.h"
+#include "core/ui/dialog_wait.h"
+#include "core/ui/navigator.h"
+#include "core/ui/plain_text.h"
+#include "core/ui/theme.h"
+#include "core/ui/toast.h"
+#include "messenger/chat_icons.h"
+#include "messenger/chat_list_view.h"
+#include "messenger/chat_pane.h"
+#include "messenger/chat_widgets.h"
+#include "messenger/new_group_dialog.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTextLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kBarHeight = 56;
+constexpr int kColumnWidth = 330;
+constexpr int kSearchPanelMax = 240;
+
+QLabel *sectionTitle(const QString &text, QWidget *parent)
+{
+    auto *label = plainLabel(text, parent);
+    QFont font = Theme::bodyFont(11, QFont::Bold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    label->setFont(font);
+    label->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    return label;
+}
+
+// One found message: the chat's title and time over the author and text; a click reports the hit.
+class SearchHitRow : public QFrame
+{
+public:
+    SearchHitRow(const ChatSearchHit &hit, std::function<void()> onClick, QWidget *parent)
+        : QFrame(parent), m_onClick(std::move(onClick))
+    {
+        setCursor(Qt::PointingHandCursor);
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(14, 6, 14, 6);
+        layout->setSpacing(2);
+        auto *top = new QHBoxLayout;
+        auto *title = plainLabel(hit.chatTitle, this);
+        title->setObjectName(u"hitTitle"_s);
+        title->setFont(Theme::bodyFont(12, QFont::Bold));
+        title->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kAccent)));
+        title->setMinimumWidth(1);
+        auto *time = plainLabel(chat::_shortTime(hit.createdAt), this);
+        time->setFont(Theme::bodyFont(11));
+        time->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+        top->addWidget(title, 1);
+        top->addWidget(time);
+        layout->addLayout(top);
+        m_text = hit.authorName + u": "_s + hit.text;
+        m_body = plainLabel(QString(), this);
+        m_body->setFont(Theme::bodyFont(12));
+        m_body->setWordWrap(true);
+        m_body->setMinimumWidth(1);
+        m_body->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        layout->addWidget(m_body);
+        // Room for the title and two lines of text, so the panel knows its height before the rows are laid
+        // out.
+        const int bodyHeight = QFontMetrics(m_body->font()).lineSpacing() * 2;
+        m_body->setFixedHeight(bodyHeight);
+        setFixedHeight(layout->contentsMargins().top() + layout->contentsMargins().bottom() +
+                       layout->spacing() + QFontMetrics(title->font()).lineSpacing() + bodyHeight);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QFrame::resizeEvent(event);
+        // Two lines at most, the second cut with an ellipsis.
+        const QFontMetrics metrics(m_body->font());
+        const int width = std::max(1, m_body->width());
+        const QString flat = QString(m_text).replace(u'\n', u' ');
+        QTextLayout probe(flat, m_body->font());
+        probe.beginLayout();
+        QTextLine first = probe.createLine();
+        first.setLineWidth(width);
+        probe.endLayout();
+        const int cut = first.isValid() ? first.textLength() : int(flat.size());
+        const QString rest = flat.mid(cut);
+        m_body->setText(
+            rest.isEmpty() ? flat : flat.left(cut) + u'\n' + metrics.elidedText(rest, Qt::ElideRight, width));
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_onClick();
+    }
+
+private:
+    std::function<void()> m_onClick;
+    QString m_text;
+    QLabel *m_body;
+};
+
+} // namespace
+
+MessengerScreen::MessengerScreen(const QString &email, bool canDeleteMessages, bool canManageGroups,
+                                 qint64 openChatId, bool standalone, QWidget *parent)
+    : QWidget(parent), email(email), canDeleteMessages(canDeleteMessages), canManageGroups(canManageGroups),
+      openChatId(openChatId), standalone(standalone)
+{
+    setAutoFillBackground(true);
+    m_searchTimer.setSingleShot(true);
+    m_searchTimer.setInterval(kSearchDelayMs);
+    connect(&m_searchTimer, &QTimer::timeout, this, [this] { runSearch(m_searchText.trimmed()); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(titleBar());
+    auto *body = new QHBoxLayout;
+    body->setSpacing(0);
+    body->addWidget(leftColumn());
+    auto *divider = new QFrame(this);
+    divider->setFixedWidth(1);
+    divider->setStyleSheet(u"background:%1;"_s.arg(Theme::css(Theme::kBorder)));
+    body->addWidget(divider);
+    auto *right = new QWidget(this);
+    m_rightLayout = new QVBoxLayout(right);
+    m_rightLayout->setContentsMargins(0, 0, 0, 0);
+    body->addWidget(right, 1);
+    layout->addLayout(body, 1);
+    showRight();
+    showList();
+}
+
+MessengerScreen::~MessengerScreen() = default;
+
+void MessengerScreen::setSearchDelay(int ms)
+{
+    m_searchTimer.setInterval(ms);
+}
+
+QWidget *MessengerScreen::titleBar()
+{
+    auto *bar = new QWidget(this);
+    bar->setFixedHeight(kBarHeight);
+    bar->setAutoFillBackground(true);
+    bar->setStyleSheet(u"background:%1;"_s.arg(Theme::css(Theme::kSurface)));
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(12, 0, 12, 0);
+    if (!standalone) {
+        auto *back = new QToolButton(bar);
+        back->setAutoRaise(true);
+        back->setIcon(chatIcon(ChatIcon::back, Theme::kText));
+        back->setToolTip(u"Назад"_s);
+        connect(back, &QToolButton::clicked, this, [this] {
+            if (Navigator *navigator = Navigator::of(this))
+                navigator->pop();
+        });
+        row->addWidget(back);
+    }
+    auto *title = new QLabel(u"МЕССЕНДЖЕР"_s, bar);
+    QFont font = Theme::captionFont(20);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
+    title->setFont(font);
+    row->addWidget(title, 1);
+    if (!standalone) {
+        auto *window = new QToolButton(bar);
+        window->setAutoRaise(true);
+        window->setIcon(chatIcon(ChatIcon::openWindow, Theme::kText));
+        window->setToolTip(u"Отдельным окном"_s);
+        window->setObjectName(u"openWindow"_s);
+        connect(window, &QToolButton::clicked, this, [this] {
+            if (openWindow)
+                openWindow(this, canDeleteMessages, canManageGroups, email);
+        });
+        row->addWidget(window);
+    }
+    row->addWidget(appBell(bar));
+    if (canManageGroups) {
+        auto *create = new QToolButton(bar);
+        create->setIcon(chatIcon(ChatIcon::groupAdd, Qt::white));
+        create->setToolTip(u"Создать группу"_s);
+        create->setObjectName(u"newGroup"_s);
+        create->setStyleSheet(
+            u"QToolButton{background:%1;border-radius:6px;padding:6px;}"_s.arg(Theme::css(Theme::kAccent)));
+        connect(create, &QToolButton::clicked, this, [this] { _newGroup(); });
+        row->addWidget(create);
+    }
+    return bar;
+}
+
+QWidget *MessengerScreen::leftColumn()
+{
+    auto *column = new QWidget(this);
+    column->setFixedWidth(kColumnWidth);
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 10, 0, 0);
+    layout->setSpacing(6);
+
+    m_search = new QLineEdit(column);
+    m_search->setPlaceholderText(u"Поиск по переписке"_s);
+    m_search->addAction(chatIcon(ChatIcon::search, Theme::kTextSecondary, 16), QLineEdit::LeadingPosition);
+    m_search->setClearButtonEnabled(true);
+    connect(m_search, &QLineEdit::textChanged, this, &MessengerScreen::_onSearchChanged);
+    auto *searchRow = new QHBoxLayout;
+    searchRow->setContentsMargins(12, 0, 12, 0);
+    searchRow->addWidget(m_search);
+    layout->addLayout(searchRow);
+
+    m_model = new ChatListModel(this);
+    m_list = new ChatListView(m_model, column);
+    connect(m_list, &ChatListView::groupClicked, this, &MessengerScreen::_openChat);
+    connect(m_list, &ChatListView::contactClicked, this,
+            [this](const MsgrContact &contact) { _openContact(contact); });
+    auto *nobody = plainLabel(u"Никого не найдено"_s, column);
+    nobody->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    nobody->setContentsMargins(0, 24, 0, 0);
+    nobody->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    m_listStack = new QStackedWidget(column);
+    m_listStack->addWidget(busyIndicator(column));
+    m_listStack->addWidget(m_list);
+    m_listStack->addWidget(nobody);
+    layout->addWidget(m_listStack, 1);
+
+    m_searchPanel = new QFrame(column);
+    m_searchPanel->setObjectName(u"searchPanel"_s);
+    m_searchPanel->setStyleSheet(u"#searchPanel{border-top:1px solid %1;}"_s.arg(Theme::css(Theme::kBorder)));
+    auto *panel = new QVBoxLayout(m_searchPanel);
+    panel->setContentsMargins(0, 8, 0, 4);
+    auto *heading = sectionTitle(u"НАЙДЕНО В СООБЩЕНИЯХ"_s, m_searchPanel);
+    heading->setContentsMargins(14, 0, 14, 0);
+    panel->addWidget(heading);
+    auto *scroll = new QScrollArea(m_searchPanel);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *hits = new QWidget(scroll);
+    m_hitsLayout = new QVBoxLayout(hits);
+    m_hitsLayout->setContentsMargins(0, 0, 0, 0);
+    m_hitsLayout->setSpacing(0);
+    scroll->setWidget(hits);
+    panel->addWidget(scroll);
+    m_searchPanel->hide();
+    layout->addWidget(m_searchPanel);
+    return column;
+}
+
+QWidget *MessengerScreen::_emptyRight()
+{
+    auto *box = new QWidget;
+    auto *layout = new QVBoxLayout(box);
+    layout->addStretch();
+    auto *icon = new QLabel(box);
+    icon->setPixmap(chatPixmap(ChatIcon::chatBubble, Theme::kTextSecondary, 56));
+    icon->setAlignment(Qt::AlignCenter);
+    auto *first = new QLabel(u"Выберите переписку"_s, box);
+    first->setFont(Theme::bodyFont(16, QFont::Medium));
+    first->setAlignment(Qt::AlignCenter);
+    auto *second = new QLabel(u"или начните новую — кнопки в правом верхнем углу"_s, box);
+    second->setFont(Theme::bodyFont(12));
+    second->setAlignment(Qt::AlignCenter);
+    second->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    layout->addWidget(icon);
+    layout->addWidget(first);
+    layout->addWidget(second);
+    layout->addStretch();
+    return box;
+}
+
+// The pane follows the selected chat: a new one for another chat, the hint for none.
+void MessengerScreen::showRight()
+{
+    if (m_selected && m_pane && m_pane->chatId == *m_selected)
+        return;
+    if (!m_selected && m_right && !m_pane)
+        return;
+    delete m_right;
+    if (m_selected) {
+        qint64 avatarVer = 0;
+        for (const ChatSummary &group : m_model->groups())
+            if (group.id == *m_selected)
+                avatarVer = group.avatarVer;
+        QPointer self(this);
+        m_pane = new ChatPane(
+            *m_selected, email,
+            [self] {
+                if (self)
+                    self->_load();
+            },
+            canDeleteMessages, avatarVer);
+        m_right = m_pane.data();
+    } else {
+        m_right = _emptyRight();
+    }
+    m_rightLayout->addWidget(m_right);
+}
+
+void MessengerScreen::showList()
+{
+    if (m_loading)
+        m_listStack->setCurrentIndex(0);
+    else
+        m_listStack->setCurrentIndex(m_model->rows().isEmpty() ? 2 : 1);
+}
+
+ChatPane *MessengerScreen::pane() const
+{
+    return m_pane;
+}
+
+bool MessengerScreen::searchPanelShown() const
+{
+    return !m_searchPanel->isHidden();
+}
+
+void MessengerScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    if (openChatId > 0)
+        m_selected = openChatId;
+    _load();
+    const auto reloadWhenShown = [this] {
+        if (isVisible())
+            _load();
+    };
+    connect(&Realtime::chatsRev, &ObservableInt::changed, this, reloadWhenShown);
+    connect(&Realtime::avatarRev, &ObservableInt::changed, this, [this] {
+        if (isVisible())
+            m_list->viewport()->update();
+    });
+    if (openChatId > 0)
+        _openChat(openChatId);
+}
+
+QCoro::Task<> MessengerScreen::_load()
+{
+    QPointer self(this);
+    const auto ticket = m_loads.take();
+    const ChatList answer = co_await ApiClient::fetchChats(email);
+    if (!self || !m_loads.isLatest(ticket))
+        co_return;
+    const bool first = m_loading;
+    m_loading = false;
+    // A failed reload keeps what the user sees; only the first load shows the empty list.
+    if (answer.loaded || first)
+        m_model->setLists(answer.groups, answer.contacts);
+    if (answer.loaded && m_selected) {
+        const qint64 id = *m_selected;
+        const bool listed = std::any_of(answer.groups.cbegin(), answer.groups.cend(),
+                                        [id](const ChatSummary &g) { return g.id == id; }) ||
+                            std::any_of(answer.contacts.cbegin(), answer.contacts.cend(),
+                                        [id](const MsgrContact &c) { return c.chatId == id; });
+        if (!listed) {
+            m_selected.reset();
+            m_model->setSelected(m_selected);
+            showRight();
+        }
+    }
+    showList();
+}
+
+void MessengerScreen::_openChat(qint64 chatId)
+{
+    m_selected = chatId;
+    m_model->setSelected(m_selected);
+    m_model->clearUnread(chatId);
+    showList();
+    showRight();
+    ApiClient::markChatSeen(chatId, email);
+    Realtime::refreshCountsNow();
+}
+
+QCoro::Task<> MessengerScreen::_openContact(MsgrContact contact)
+{
+    if (contact.chatId >= 1) {
+        _openChat(contact.chatId);
+        co_return;
+    }
+    QPointer self(this);
+    const qint64 chatId = co_await ApiClient::openDirectChat(email, contact.email);
+    if (!self)
+        co_return;
+    if (chatId < 1) {
+        QToast::err(this, u"Не удалось открыть переписку"_s);
+        co_return;
+    }
+    co_await _load();
+    if (self)
+        _openChat(chatId);
+}
+
+void MessengerScreen::_onSearchChanged(const QString &text)
+{
+    m_searchText = text;
+    m_model->setFilter(text);
+    showList();
+    m_searchTimer.stop();
+    if (!text.trimmed().isEmpty()) {
+        m_searching = true;
+        m_searchTimer.start();
+    } else {
+        m_hits.clear();
+        m_searching = false;
+    }
+    _searchResults();
+}
+
+QCoro::Task<> MessengerScreen::runSearch(QString text)
+{
+    QPointer self(this);
+    const QList<ChatSearchHit> hits = co_await ApiClient::searchChats(email, text);
+    // Only the answer for what the field holds now: a slow answer for an earlier text must not replace it.
+    if (!self || m_searchText.trimmed() != text)
+        co_return;
+    m_hits = hits;
+    m_searching = m_searchTimer.isActive();
+    _searchResults();
+}
+
+void MessengerScreen::_searchResults()
+{
+    while (QLayoutItem *item = m_hitsLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const bool shown = !m_searchText.trimmed().isEmpty() && (m_searching || !m_hits.isEmpty());
+    m_searchPanel->setVisible(shown);
+    if (!shown)
+        return;
+    if (m_searching) {
+        m_hitsLayout->addWidget(busyIndicator(m_searchPanel));
+        fitSearchPanel();
+        return;
+    }
+    for (const ChatSearchHit &hit : std::as_const(m_hits)) {
+        const qint64 chatId = hit.chatId;
+        m_hitsLayout->addWidget(new SearchHitRow(
+            hit,
+            [this, chatId] {
+                // Deferred: the row goes with the hits it belongs to.
+                QTimer::singleShot(0, this, [this, chatId] {
+                    m_search->clear();
+                    _onSearchChanged(QString());
+                    _openChat(chatId);
+                });
+            },
+            m_searchPanel));
+    }
+    m_hitsLayout->addStretch();
+    fitSearchPanel();
+}
+
+// As tall as the hits need, at most kSearchPanelMax; the list keeps the rest.
+void MessengerScreen::fitSearchPanel()
+{
+    auto *panel = static_cast<QVBoxLayout *>(m_searchPanel->layout());
+    int rows = 0;
+    for (int i = 0; i < m_hitsLayout->count(); ++i)
+        if (const QWidget *row = m_hitsLayout->itemAt(i)->widget())
+            rows += row->sizeHint().height();
+    const int wanted = panel->contentsMargins().top() + panel->contentsMargins().bottom() + panel->spacing() +
+                       panel->itemAt(0)->sizeHint().height() + rows;
+    m_searchPanel->setFixedHeight(std::min(kSearchPanelMax, wanted));
+}
+
+QCoro::Task<> MessengerScreen::_newGroup()
+{
+    QPointer self(this);
+    const QList<Employee> employees = co_await ApiClient::fetchEmployees();
+    if (!self)
+        co_return;
+    QList<Employee> offered;
+    for (const Employee &employee : employees)
+        if (employee.email.toLower() != email.toLower())
+            offered.append(employee);
+    QPointer<NewGroupDialog> dialog = new NewGroupDialog(offered, window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    const int answer = co_await DialogClosed(dialog);
+    if (!self || answer != QDialog::Accepted || !dialog || !dialog->result())
+        co_return;
+    const NewGroup group = *dialog->result();
+    const CreateChatResult created =
+        co_await ApiClient::createChat(email, group.descr, group.emails, group.title);
+    if (!self)
+        co_return;
+    if (!created.ok) {
+        QToast::err(this, created.error);
+        co_return;
+    }
+    if (group.imgBytes && created.chatId > 0) {
+        const GroupAvatarResult picture =
+            co_await ApiClient::uploadGroupAvatar(created.chatId, email, group.imgName, *group.imgBytes);
+        if (!self)
+            co_return;
+        if (!picture.ok)
+            QToast::err(this, picture.error);
+    }
+    co_await _load();
+    if (self)
+        _openChat(created.chatId);
+}

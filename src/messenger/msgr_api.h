@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/records/chat_list_api.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+// One message of a conversation.
+struct MsgrMessage
+{
+    qint64 id = 0; // negative while the pane has not seen it confirmed
+    QString authorEmail;
+    QString authorName;
+    QString text;
+    qint64 createdAt = 0;
+    qint64 fileId = 0; // above 0 when a file is attached
+    QString fileName;
+    QString fileExt;
+    qint64 fileSize = 0;
+    qint64 replyTo = 0;
+    QString replyAuthor;
+    QString replyText;
+    bool replyLost = false;
+    bool readByAll = false;
+    qint64 editedAt = 0;
+    qint64 voiceMs = 0; // above 0 for a voice note
+
+    static MsgrMessage fromJson(const QJsonObject &json);
+};
+
+// One open conversation: the chat's kind and title, its members and its messages, oldest first.
+struct ChatContent
+{
+    QString kind = QStringLiteral("direct");
+    QString title;
+    QList<ChatMember> members;
+    QList<MsgrMessage> messages;
+
+    // Nothing when a member or message is not an object.
+    static std::optional<ChatContent> fromJson(const QJsonObject &json);
+};
+
+// The largest file the server takes in a message.
+inline constexpr qint64 kMsgrFileLimit = 25 * 1024 * 1024;
+
+namespace ApiClient {
+
+QCoro::Task<std::optional<ChatContent>> fetchChatContent(qint64 chatId, QString email);
+// replyTo: the quoted message, 0 for none.
+QCoro::Task<bool> sendMsgrMessage(qint64 chatId, QString actorEmail, QString text, qint64 replyTo);
+// "" when sent, else a ready Russian text; a file over the limit is refused before any request.
+QCoro::Task<QString> sendMsgrFile(qint64 chatId, QString actorEmail, QString fileName, QByteArray bytes,
+                                  qint64 replyTo, QString text = {}, qint64 voiceMs = 0);
+// "" when saved, else a ready Russian text.
+QCoro::Task<QString> editMessengerMessage(qint64 messageId, QString actorEmail, QString text);
+QCoro::Task<bool> deleteMessengerMessage(qint64 messageId, QString actorEmail);
+// The download link of a message's file.
+QString msgrFileUrl(qint64 chatId, qint64 fileId);
+
+} // namespace ApiClient

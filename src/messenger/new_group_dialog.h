@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/records/dict_records.h"
+
+#include <QByteArray>
+#include <QDialog>
+#include <QList>
+#include <QStringList>
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+
+// What the new group dialog hands back.
+struct NewGroup
+{
+    QString title;
+    QString descr;
+    QStringList emails; // in the order chosen
+    std::optional<QByteArray> imgBytes;
+    QString imgName;
+};
+
+// Asks for a new group's name, description, picture and members.
+class NewGroupDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    static constexpr qint64 kPictureLimit = 8 * 1024 * 1024;
+
+    explicit NewGroupDialog(const QList<Employee> &employees, QWidget *parent = nullptr);
+
+    // Set once the dialog is accepted.
+    const std::optional<NewGroup> &result() const { return m_result; }
+
+    // The parts tests drive.
+    QLineEdit *nameField() const { return m_name; }
+    QPlainTextEdit *descrField() const { return m_descr; }
+    QLineEdit *searchField() const { return m_search; }
+    QListWidget *list() const { return m_list; }
+    QPushButton *allButton() const { return m_all; }
+    QString errorText() const;
+    QStringList chosen() const { return m_chosen; }
+    QString countText() const;
+
+    void _pickImage();
+    void _submit();
+    void toggle(const QString &email);
+    void toggleAll();
+
+private:
+    void refresh();
+
+    QList<Employee> m_employees;
+    QStringList m_chosen;
+    std::optional<QByteArray> m_imgBytes;
+    QString m_imgName;
+    std::optional<NewGroup> m_result;
+
+    QToolButton *m_picture = nullptr;
+    QLineEdit *m_name = nullptr;
+    QPlainTextEdit *m_descr = nullptr;
+    QLabel *m_count = nullptr;
+    QPushButton *m_all = nullptr;
+    QLineEdit *m_search = nullptr;
+    QListWidget *m_list = nullptr;
+    QLabel *m_error = nullptr;
+};

@@ -1,0 +1,164 @@
+#include "procurement/supply_api.h"
+
+#include "core/net/api_base.h"
+#include "core/records/record_list.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ApiClient {
+namespace {
+
+constexpr auto kShortTimeout = std::chrono::seconds(20);
+constexpr auto kLongTimeout = std::chrono::seconds(60);
+
+const auto kRefused = u"сервер вернул отказ"_s;
+
+// How an answer says how many tasks the list holds.
+enum class CountRule {
+    Lenient,     // the key read leniently, 0 when missing
+    StrictOrRows // the key as a JSON integer when present (anything else fails the load), else the row count
+};
+
+// The failure of a request that brought back nothing usable.
+QString transportText(const Api::Reply &reply)
+{
+    if (!reply.completed)
+        return reply.transportError.isEmpty() ? QString::fromUtf8(Api::kNoConnection) : reply.transportError;
+    return u"Некорректный ответ сервера."_s;
+}
+
+std::optional<int> strictCount(const QJsonValue &value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const double number = value.toDouble();
+    if (number != std::trunc(number) || number < 0 || number > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(number);
+}
+
+// The answer object of a list read that needs status 200, or the failure.
+Fetched<QJsonObject> listAnswer(const Api::Reply &reply, const QString &statusText)
+{
+    if (reply.completed && reply.status != 200)
+        return Fetched<QJsonObject>::failed(statusText);
+    const auto answer = reply.object();
+    if (!answer)
+        return Fetched<QJsonObject>::failed(transportText(reply));
+    return {*answer, {}};
+}
+
+QCoro::Task<Fetched<SupplyData>> fetchList(QString path, Api::Timeout timeout, QString key, CountRule rule,
+                                           QString statusText)
+{
+    const Api::Reply reply = co_await Api::get(path, timeout);
+    const auto answer = listAnswer(reply, statusText);
+    if (!answer.ok())
+        co_return Fetched<SupplyData>::failed(answer.error);
+    auto rows = readRecords<SupplyRow>(answer.value->value(u"rows"));
+    if (!rows)
+        co_return Fetched<SupplyData>::failed(statusText);
+    SupplyData data;
+    data.rows = std::move(*rows);
+    const QJsonValue count = answer.value->value(key);
+    if (rule == CountRule::Lenient) {
+        data.taskCount = Api::asInt32(count);
+    } else if (count.isUndefined()) {
+        data.taskCount = int(data.rows.size());
+    } else if (const auto strict = strictCount(count)) {
+        data.taskCount = *strict;
+    } else {
+        co_return Fetched<SupplyData>::failed(statusText);
+    }
+    co_return Fetched<SupplyData>{std::move(data), {}};
+}
+
+QString refusalOf(const QJsonObject &answer)
+{
+    const QString error = Api::asText(answer.value(u"error"));
+    return error.isEmpty() ? kRefused : error;
+}
+
+} // namespace
+
+QCoro::Task<Fetched<SupplyData>> fetchPlanOplat()
+{
+    return fetchList(u"/supply/plan-oplat"_s, kShortTimeout, u"taskCount"_s, CountRule::Lenient,
+                     u"Ошибка загрузки данных снабжения."_s);
+}
+
+QCoro::Task<Fetched<SupplyData>> fetchFinance()
+{
+    return fetchList(u"/supply/finance"_s, kLongTimeout, u"count"_s, CountRule::StrictOrRows,
+                     u"Ошибка загрузки финансов."_s);
+}
+
+QCoro::Task<Fetched<SupplyData>> fetchPayments()
+{
+    return fetchList(u"/supply/payments"_s, kLongTimeout, u"taskCount"_s, CountRule::StrictOrRows,
+                     u"Ошибка загрузки раздела «Оплаты»."_s);
+}
+
+QCoro::Task<Fetched<SupplyData>> fetchRework()
+{
+    return fetchList(u"/supply/rework"_s, kLongTimeout, u"count"_s, CountRule::StrictOrRows,
+                     u"Ошибка загрузки заказов в работе."_s);
+}
+
+QCoro::Task<Fetched<SupplyData>> fetchSentToday()
+{
+    return fetchList(u"/supply/sent-today"_s, kLongTimeout, u"count"_s, CountRule::StrictOrRows,
+                     u"Ошибка загрузки отправленных на оплату."_s);
+}
+
+QCoro::Task<Fetched<SupplyData>> fetchPaid()
+{
+    return fetchList(u"/supply/paid"_s, kLongTimeout, u"count"_s, CountRule::StrictOrRows,
+                     u"Ошибка загрузки оплаченных счетов."_s);
+}
+
+QCoro::Task<Fetched<SupplyData>> fetchReportList(QString block)
+{
+    const auto statusText = u"Ошибка загрузки списка задач отчёта."_s;
+    // The block key is a path segment: one that held "/" or "?" would reach another address.
+    const Api::Reply reply =
+        co_await Api::get(u"/supply/report-list/"_s + Api::uriComponent(block), kLongTimeout);
+    const auto answer = listAnswer(reply, statusText);
+    if (!answer.ok())
+        co_return Fetched<SupplyData>::failed(answer.error);
+    if (!Api::asFlag(answer.value->value(u"ok")))
+        co_return Fetched<SupplyData>::failed(refusalOf(*answer.value));
+    auto rows = readRecords<SupplyRow>(answer.value->value(u"rows"));
+    if (!rows)
+        co_return Fetched<SupplyData>::failed(statusText);
+    SupplyData data;
+    data.rows = std::move(*rows);
+    data.taskCount = int(data.rows.size());
+    co_return Fetched<SupplyData>{std::move(data), {}};
+}
+
+QCoro::Task<Fetched<PlanReport>> fetchPlanReport()
+{
+    const Api::Reply reply = co_await Api::get(u"/supply/plan-report"_s, kShortTimeout);
+    const auto answer = reply.object();
+    if (!answer)
+        co_return Fetched<PlanReport>::failed(transportText(reply));
+    co_return Fetched<PlanReport>{PlanReport::fromJson(*answer), {}};
+}
+
+QCoro::Task<Fetched<QList<ArrivedUnpaidRow>>> fetchArrivedUnpaid()
+{
+    using Result = Fetched<QList<ArrivedUnpaidRow>>;
+    const Api::Reply reply = co_await Api::get(u"/supply/arrived-unpaid"_s, kShortTimeout);
+    const auto answer = reply.object();
+    if (!answer)
+        co_return Result::failed(transportText(reply));
+    if (!Api::asFlag(answer->value(u"ok")))
+        co_return Result::failed(refusalOf(*answer));
+    auto rows = readRecords<ArrivedUnpaidRow>(answer->value(u"rows"));
+    if (!rows)
+        co_return Result::failed(u"Некорректный ответ сервера."_s);
+    co_return Result{std::move(*rows), {}};
+}
+
+} // namespace ApiClient

@@ -1,0 +1,88 @@
+#include "procurement/supply_banner.h"
+
+#include "core/records/currency.h"
+#include "core/ui/plural.h"
+#include "core/ui/theme.h"
+#include "procurement/supply_grid_rows.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QColor kAmber{0xFFE0B000};
+
+} // namespace
+
+QString arrivedBannerText(const QList<ArrivedUnpaidRow> &rows, const QString &error)
+{
+    if (!error.isEmpty())
+        return u"Не удалось проверить поступления без оплаты"_s;
+    const auto count = rows.size();
+    QString text = u"Товар пришёл, а оплаты не было — "_s + QString::number(count) + u' ' +
+                   ruPlural(count, u"задача"_s, u"задачи"_s, u"задач"_s);
+    bool mixed = false;
+    double total = 0;
+    for (const ArrivedUnpaidRow &row : rows) {
+        mixed = mixed || Currency::isForeign(row.currency);
+        total += row.summaScheta;
+    }
+    return mixed ? text + u" (разные валюты)"_s : text + u" на "_s + SupplyGrid::money(total);
+}
+
+ArrivedBanner::ArrivedBanner(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(u"arrivedBanner"_s);
+    setCursor(Qt::PointingHandCursor);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 8, 16, 8);
+    m_text = new QLabel(this);
+    m_text->setObjectName(u"bannerText"_s);
+    m_text->setStyleSheet(u"color:%1;font-weight:bold;"_s.arg(Theme::css(kAmber)));
+    m_link = new QLabel(this);
+    m_link->setObjectName(u"bannerLink"_s);
+    m_link->setStyleSheet(u"color:%1;"_s.arg(Theme::css(kAmber)));
+    row->addWidget(m_text, 1);
+    row->addWidget(m_link);
+    setVisible(false);
+}
+
+void ArrivedBanner::present(const QList<ArrivedUnpaidRow> &rows, const QString &error, bool panelOpen)
+{
+    m_text->setText(arrivedBannerText(rows, error));
+    if (!error.isEmpty())
+        m_link->setText(u"⟳ Повторить"_s);
+    else
+        m_link->setText(panelOpen ? u"‹ Скрыть список"_s : u"Показать список ›"_s);
+}
+
+QString ArrivedBanner::text() const
+{
+    return m_text->text();
+}
+
+QString ArrivedBanner::linkText() const
+{
+    return m_link->text();
+}
+
+void ArrivedBanner::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        Q_EMIT clicked();
+}
+
+void ArrivedBanner::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QColor fill = kAmber;
+    fill.setAlphaF(0.14);
+    painter.fillRect(rect(), Theme::kBackground);
+    painter.fillRect(rect(), fill);
+    painter.setPen(kAmber);
+    painter.drawLine(rect().bottomLeft(), rect().bottomRight());
+}

@@ -1,0 +1,177 @@
+#include "procurement/supply_grid_model.h"
+
+#include "core/records/currency.h"
+#include "procurement/supply_search.h"
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double kSumTolerance = 0.01;
+
+// The whole part of a queue or date value as text; 0 shows as "—".
+QString wholeOrDash(double value)
+{
+    const double whole = std::trunc(value);
+    if (whole == 0 || !std::isfinite(whole))
+        return u"—"_s;
+    return QString::number(whole, 'f', 0);
+}
+
+QVariant cellValue(const SupplyGrid::Row &row, const QString &key)
+{
+    if (key == u"ochorodnost")
+        return row.ochorodnost;
+    if (key == u"num")
+        return row.num;
+    if (key == u"deadline")
+        return row.deadline;
+    if (key == u"deliveryDate")
+        return row.deliveryDate;
+    if (key == u"createdAt")
+        return row.createdAt;
+    if (key == u"author")
+        return row.author;
+    if (key == u"assignee")
+        return row.assignee;
+    if (key == u"prioritet")
+        return row.prioritet;
+    if (key == u"zakazchik")
+        return row.zakazchik;
+    if (key == u"title")
+        return row.title;
+    if (key == u"nomerProekta")
+        return row.nomerProekta;
+    if (key == u"postavshchik")
+        return row.postavshchik;
+    if (key == u"payer")
+        return row.payer;
+    if (key == u"nomerScheta")
+        return row.nomerScheta;
+    if (key == u"summaScheta")
+        return row.summaScheta;
+    if (key == u"summaKOplate")
+        return row.summaKOplate;
+    if (key == u"currency")
+        return row.currency;
+    return {};
+}
+
+QString displayText(const SupplyGrid::Row &row, const QString &key)
+{
+    if (key == u"ochorodnost")
+        return wholeOrDash(row.ochorodnost);
+    if (key == u"num")
+        return SupplyGrid::numOfRow(row);
+    if (key == u"deadline" || key == u"deliveryDate" || key == u"createdAt") {
+        const qint64 ms = cellValue(row, key).toLongLong();
+        return ms == 0 ? u"—"_s : SupplySearch::date(ms);
+    }
+    if (key == u"summaScheta" || key == u"summaKOplate")
+        return SupplyGrid::money(cellValue(row, key).toDouble(), row.currency);
+    if (key == u"currency") {
+        const QString code = row.currency.trimmed();
+        return code.isEmpty() ? u"—"_s : Currency::signOf(code) + u' ' + code;
+    }
+    if (key == u"prioritet" && row.prioritet.isEmpty())
+        return u"—"_s;
+    return cellValue(row, key).toString();
+}
+
+} // namespace
+
+SupplyGridModel::SupplyGridModel(bool hasDocs, QObject *parent)
+    : QAbstractTableModel(parent), m_columns(SupplyGrid::columns(hasDocs))
+{}
+
+void SupplyGridModel::setRows(QList<SupplyGrid::Row> rows, bool sameRows)
+{
+    if (sameRows && rows.size() == m_rows.size()) {
+        m_rows = std::move(rows);
+        if (!m_rows.isEmpty())
+            Q_EMIT dataChanged(index(0, 0), index(int(m_rows.size()) - 1, columnCount() - 1));
+        return;
+    }
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+int SupplyGridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int SupplyGridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant SupplyGridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const SupplyGrid::Row &row = m_rows.at(index.row());
+    const SupplyGrid::Column &column = m_columns.at(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        return displayText(row, column.key);
+    case SortRole:
+        return cellValue(row, column.key);
+    case KeyRole:
+        return column.key;
+    case CurrencyRole:
+        return row.currency;
+    case SumsDifferRole:
+        return std::abs(row.summaScheta - row.summaKOplate) > kSumTolerance;
+    case Qt::TextAlignmentRole:
+        return column.key.startsWith(u"summa") ? int(Qt::AlignRight | Qt::AlignVCenter)
+                                               : int(Qt::AlignLeft | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+QVariant SupplyGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
+        return {};
+    if (role == Qt::DisplayRole)
+        return m_columns.at(section).title;
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    return {};
+}
+
+Qt::ItemFlags SupplyGridModel::flags(const QModelIndex &index) const
+{
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+SupplyGridProxy::SupplyGridProxy(QObject *parent) : QSortFilterProxyModel(parent)
+{
+    setSortRole(SupplyGridModel::SortRole);
+    setDynamicSortFilter(true);
+}
+
+void SupplyGridProxy::setVisible(std::vector<bool> visible)
+{
+    m_visible = std::move(visible);
+    invalidateFilter();
+}
+
+bool SupplyGridProxy::filterAcceptsRow(int sourceRow, const QModelIndex &) const
+{
+    return size_t(sourceRow) >= m_visible.size() || m_visible[size_t(sourceRow)];
+}
+
+bool SupplyGridProxy::lessThan(const QModelIndex &left, const QModelIndex &right) const
+{
+    const QVariant a = left.data(SupplyGridModel::SortRole);
+    const QVariant b = right.data(SupplyGridModel::SortRole);
+    if (a.typeId() == QMetaType::QString)
+        return a.toString().compare(b.toString(), Qt::CaseInsensitive) < 0;
+    return a.toDouble() < b.toDouble();
+}

@@ -1,0 +1,744 @@
+#include "procurement/supply_screen.h"
+
+#include "core/realtime/delayed_reload.h"
+#include "core/realtime/realtime.h"
+#include "core/records/currency.h"
+#include "core/records/dict_api.h"
+#include "core/records/supplier_index.h"
+#include "core/ui/app_bell.h"
+#include "core/ui/navigator.h"
+#include "core/ui/plain_text.h"
+#include "core/ui/theme.h"
+#include "procurement/supply_api.h"
+#include "procurement/supply_banner.h"
+#include "procurement/supply_doc_panel.h"
+#include "procurement/supply_grid_delegate.h"
+#include "procurement/supply_grid_model.h"
+#include "procurement/supply_grid_rows.h"
+#include "procurement/supply_panels.h"
+#include "procurement/supply_search_panel.h"
+#include "procurement/supply_summary.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSet>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kBarHeight = 56;
+constexpr int kHandleWidth = 6;
+constexpr int kPanelStartWidth = 460;
+constexpr int kRowHeight = 30;
+
+const auto kLoadFailed = u"Не удалось загрузить данные."_s;
+const auto kReportPrefix = u"rep:"_s;
+const auto kDash = u"—"_s;
+
+enum BodyPage { Spinner, Error, Split };
+
+// The 6 px strip between the grid and the side panel; dragging it moves the panel's edge.
+class PanelHandle : public QWidget
+{
+public:
+    PanelHandle(std::function<void(int)> dragged, QWidget *parent)
+        : QWidget(parent), m_dragged(std::move(dragged))
+    {
+        setObjectName(u"panelHandle"_s);
+        setFixedWidth(kHandleWidth);
+        setCursor(Qt::SplitHCursor);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override { m_last = event->globalPosition().toPoint().x(); }
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        if (!(event->buttons() & Qt::LeftButton))
+            return;
+        const int x = event->globalPosition().toPoint().x();
+        m_dragged(x - m_last);
+        m_last = x;
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Theme::kBorder);
+    }
+
+private:
+    std::function<void(int)> m_dragged;
+    int m_last = 0;
+};
+
+bool openable(const QString &num)
+{
+    return !num.isEmpty() && num != kDash;
+}
+
+} // namespace
+
+struct SupplyScreen::State
+{
+    std::optional<SupplyData> data;
+    std::optional<QString> error;
+    bool loading = true;
+    int selCount = 0;
+    double selSum = 0;
+    QString rowsSig;
+    std::optional<QString> docNum;
+    QString docTaskId;
+    int panelWidth = kPanelStartWidth;
+    bool showSearch = false;
+    bool showReport = false;
+    bool showArrived = false;
+    std::optional<PlanReport> report;
+    QString reportError;
+    QList<ArrivedUnpaidRow> arrived;
+    bool arrivedLoading = false;
+    QString arrivedError;
+    SearchDicts dicts;
+
+    // Per load: each row's compared texts, and what the search lets through with its sums.
+    std::vector<SupplySearch::RowIndex> index;
+    std::vector<bool> visible;
+    int visibleCount = 0;
+    double visibleToPay = 0;
+    double visibleTotal = 0;
+    bool mixed = false;
+};
+
+SupplyScreen::SupplyScreen(const QString &email, bool canManage, bool approvalMode, bool paymentsMode,
+                           bool listView, const QString &listTitle, const QString &listKey, QWidget *parent)
+    : QWidget(parent), email(email), canManage(canManage), approvalMode(approvalMode),
+      paymentsMode(paymentsMode), listView(listView), listTitle(listTitle), listKey(listKey),
+      s(std::make_unique<State>())
+{
+    setAutoFillBackground(true);
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+
+    // Title bar: back, title, bell, "Отчёт", "Поиск".
+    auto *bar = new QWidget(this);
+    bar->setFixedHeight(kBarHeight);
+    bar->setStyleSheet(u"background:%1;"_s.arg(Theme::css(Theme::kSurface)));
+    auto *barRow = new QHBoxLayout(bar);
+    auto *back = new QToolButton(bar);
+    back->setText(u"←"_s);
+    back->setToolTip(u"Назад"_s);
+    back->setAutoRaise(true);
+    connect(back, &QToolButton::clicked, this, [this] {
+        if (Navigator *navigator = Navigator::of(this))
+            navigator->pop();
+    });
+    auto *caption = plainLabel(title(), bar);
+    caption->setObjectName(u"screenTitle"_s);
+    caption->setFont(Theme::captionFont(18));
+    barRow->addWidget(back);
+    barRow->addWidget(caption, 1);
+    barRow->addWidget(appBell(this));
+    m_reportButton = new QPushButton(u"Отчёт"_s, bar);
+    m_reportButton->setObjectName(u"reportButton"_s);
+    m_reportButton->setFlat(true);
+    m_reportButton->setVisible(!listView && !paymentsMode);
+    connect(m_reportButton, &QPushButton::clicked, this, &SupplyScreen::toggleReport);
+    m_searchButton = new QPushButton(u"Поиск"_s, bar);
+    m_searchButton->setObjectName(u"searchButton"_s);
+    m_searchButton->setFlat(true);
+    connect(m_searchButton, &QPushButton::clicked, this, &SupplyScreen::toggleSearch);
+    barRow->addWidget(m_reportButton);
+    barRow->addWidget(m_searchButton);
+    root->addWidget(bar);
+
+    m_body = new QStackedWidget(this);
+    auto *spinnerPage = new QWidget(m_body);
+    auto *spinnerColumn = new QVBoxLayout(spinnerPage);
+    auto *progress = new QProgressBar(spinnerPage);
+    progress->setRange(0, 0);
+    progress->setTextVisible(false);
+    progress->setFixedSize(160, 4);
+    spinnerColumn->addWidget(progress, 0, Qt::AlignCenter);
+    m_error = new QLabel(kLoadFailed, m_body);
+    m_error->setObjectName(u"loadError"_s);
+    m_error->setAlignment(Qt::AlignCenter);
+    m_error->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+
+    auto *split = new QWidget(m_body);
+    auto *splitRow = new QHBoxLayout(split);
+    splitRow->setContentsMargins(0, 0, 0, 0);
+    splitRow->setSpacing(0);
+    auto *left = new QWidget(split);
+    auto *leftColumn = new QVBoxLayout(left);
+    leftColumn->setContentsMargins(0, 0, 0, 0);
+    leftColumn->setSpacing(0);
+    m_banner = new ArrivedBanner(this);
+    connect(m_banner, &ArrivedBanner::clicked, this, [this] {
+        if (!s->arrivedError.isEmpty())
+            loadArrived();
+        else
+            toggleArrived();
+    });
+    m_summary = new SupplySummaryBar(left);
+    m_summary->setObjectName(u"summaryBar"_s);
+    m_gridStack = new QStackedWidget(left);
+
+    m_model = new SupplyGridModel(hasDocs(), this);
+    m_proxy = new SupplyGridProxy(this);
+    m_proxy->setSourceModel(m_model);
+    m_view = new QTableView(m_gridStack);
+    m_view->setObjectName(u"supplyGrid"_s);
+    m_view->setModel(m_proxy);
+    m_view->setItemDelegate(new SupplyGridDelegate(m_view));
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setSortingEnabled(true);
+    m_view->sortByColumn(-1, Qt::AscendingOrder);
+    m_view->setWordWrap(false);
+    m_view->setShowGrid(false);
+    // The row colours are the delegate's: the style's own selection fill would cover them.
+    m_view->setStyleSheet(u"QTableView{selection-background-color:transparent;}"_s);
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_view->verticalHeader()->hide();
+    m_view->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_view->horizontalHeader()->setSectionsMovable(true);
+    m_view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_view->horizontalHeader()->setHighlightSections(false);
+    for (int column = 0; column < m_model->columnCount(); ++column)
+        m_view->setColumnWidth(column, m_model->column(column).width);
+    m_view->installEventFilter(this);
+    connect(m_view, &QTableView::doubleClicked, this, &SupplyScreen::activateRow);
+    connect(m_view, &QTableView::customContextMenuRequested, this, [this](const QPoint &pos) {
+        const auto row = rowAt(m_view->indexAt(pos));
+        if (row && openable(SupplyGrid::numOfRow(*row)))
+            Q_EMIT rowMenuRequested(m_view->viewport()->mapToGlobal(pos), SupplyGrid::numOfRow(*row));
+    });
+    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &SupplyScreen::recalcSelection);
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &SupplyScreen::recalcSelection);
+    auto *empty =
+        new QLabel(hasDocs() ? u"В колонке пока нет счетов."_s : u"Заказов в работе нет."_s, m_gridStack);
+    empty->setObjectName(u"emptyText"_s);
+    empty->setAlignment(Qt::AlignCenter);
+    empty->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    m_gridStack->addWidget(m_view);
+    m_gridStack->addWidget(empty);
+    leftColumn->addWidget(m_banner);
+    leftColumn->addWidget(m_summary);
+    leftColumn->addWidget(m_gridStack, 1);
+
+    m_handle = new PanelHandle([this](int dx) { dragPanelBy(dx); }, split);
+    m_side = new QWidget(split);
+    m_side->setObjectName(u"sidePanel"_s);
+    m_side->setStyleSheet(u"QWidget#sidePanel{background:%1;}"_s.arg(Theme::css(Theme::kSurface)));
+    auto *sideColumn = new QVBoxLayout(m_side);
+    sideColumn->setContentsMargins(0, 0, 0, 0);
+    m_search = new SupplySearchPanel(m_side);
+    sideColumn->addWidget(m_search);
+    connect(m_search, &SupplySearchPanel::changed, this, &SupplyScreen::applyFilters);
+    connect(m_search, &SupplySearchPanel::closeRequested, this, &SupplyScreen::toggleSearch);
+    splitRow->addWidget(left, 1);
+    splitRow->addWidget(m_handle);
+    splitRow->addWidget(m_side);
+
+    m_body->insertWidget(Spinner, spinnerPage);
+    m_body->insertWidget(Error, m_error);
+    m_body->insertWidget(Split, split);
+    root->addWidget(m_body, 1);
+
+    m_reload = new DelayedReload(this, [this] { onRealtime(); });
+    refreshChrome();
+    rebuildSidePanel();
+}
+
+SupplyScreen::~SupplyScreen() = default;
+
+bool SupplyScreen::isReportView() const
+{
+    return listView && listKey.startsWith(kReportPrefix);
+}
+
+bool SupplyScreen::isPlanOplat() const
+{
+    return !approvalMode && !paymentsMode && !listView;
+}
+
+QString SupplyScreen::reportBlock() const
+{
+    return isReportView() ? listKey.mid(kReportPrefix.size()) : QString();
+}
+
+QString SupplyScreen::title() const
+{
+    if (listView)
+        return listTitle;
+    if (paymentsMode)
+        return u"Оплаты"_s;
+    if (approvalMode)
+        return u"Согласование оплат"_s;
+    return u"План оплат"_s;
+}
+
+bool SupplyScreen::hasDocs() const
+{
+    return !(isReportView() && reportBlock() == u"vRabote");
+}
+
+bool SupplyScreen::filesByTaskId() const
+{
+    return approvalMode || paymentsMode || isReportView();
+}
+
+bool SupplyScreen::canManageRows() const
+{
+    return canManage && !listView;
+}
+
+int SupplyScreen::panelWidth() const
+{
+    return s->panelWidth;
+}
+
+void SupplyScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    load();
+    m_reload->watch(Realtime::supplyRev);
+    m_reload->watch(Realtime::deskRev);
+    loadDicts();
+    if (isPlanOplat())
+        loadArrived();
+}
+
+void SupplyScreen::onRealtime()
+{
+    load();
+    if (s->showReport)
+        loadReport();
+    if (isPlanOplat())
+        loadArrived();
+}
+
+QCoro::Task<> SupplyScreen::load()
+{
+    QPointer self(this);
+    const auto ticket = m_listLoads.take();
+    Fetched<SupplyData> result;
+    if (isReportView())
+        result = co_await ApiClient::fetchReportList(reportBlock());
+    else if (listView && listKey == u"paid")
+        result = co_await ApiClient::fetchPaid();
+    else if (listView && listKey == u"sent")
+        result = co_await ApiClient::fetchSentToday();
+    else if (listView && listKey == u"rework")
+        result = co_await ApiClient::fetchRework();
+    else if (paymentsMode)
+        result = co_await ApiClient::fetchPayments();
+    else if (approvalMode || (listView && listKey == u"finance"))
+        result = co_await ApiClient::fetchFinance();
+    else
+        result = co_await ApiClient::fetchPlanOplat();
+    // An older answer that arrives after a newer one must not put an outdated list back on screen.
+    if (!self || !m_listLoads.isLatest(ticket))
+        co_return;
+    s->loading = false;
+    if (result.ok()) {
+        s->data = std::move(*result.value);
+        s->error.reset();
+        showData();
+    } else {
+        s->error = kLoadFailed;
+    }
+    refreshChrome();
+}
+
+QCoro::Task<> SupplyScreen::loadReport()
+{
+    QPointer self(this);
+    const auto ticket = m_reportLoads.take();
+    const auto result = co_await ApiClient::fetchPlanReport();
+    if (!self || !m_reportLoads.isLatest(ticket))
+        co_return;
+    if (result.ok()) {
+        s->report = *result.value;
+        s->reportError.clear();
+    } else {
+        s->reportError = u"Не удалось получить отчёт: "_s + result.error;
+    }
+    rebuildSidePanel();
+}
+
+QCoro::Task<> SupplyScreen::loadArrived()
+{
+    QPointer self(this);
+    const auto ticket = m_arrivedLoads.take();
+    s->arrivedLoading = true;
+    const auto result = co_await ApiClient::fetchArrivedUnpaid();
+    if (!self || !m_arrivedLoads.isLatest(ticket))
+        co_return;
+    s->arrivedLoading = false;
+    if (result.ok()) {
+        s->arrived = *result.value;
+        s->arrivedError.clear();
+    } else {
+        s->arrivedError = result.error;
+    }
+    refreshBanner();
+    if (s->showArrived)
+        rebuildSidePanel();
+}
+
+QCoro::Task<> SupplyScreen::loadDicts()
+{
+    QPointer self(this);
+    const SearchDicts dicts = co_await ApiClient::fetchDicts();
+    if (!self)
+        co_return;
+    co_await ApiClient::reloadSupplierInn();
+    if (!self)
+        co_return;
+    s->dicts = dicts;
+    m_search->setDicts(dicts);
+    // The supplier INNs are known now: the supplier and INN filters compare against them.
+    reindex();
+    applyFilters();
+}
+
+void SupplyScreen::reindex()
+{
+    s->index.clear();
+    if (!s->data)
+        return;
+    s->index.reserve(size_t(s->data->rows.size()));
+    QHash<QString, QString> innBySupplier; // one lookup per distinct supplier
+    for (const SupplyRow &row : s->data->rows) {
+        auto it = innBySupplier.find(row.postavshchik);
+        if (it == innBySupplier.end())
+            it = innBySupplier.insert(row.postavshchik, ApiClient::supplierInn(row.postavshchik));
+        s->index.push_back(SupplySearch::indexRow(row, *it));
+    }
+}
+
+void SupplyScreen::showData()
+{
+    const QList<SupplyRow> &rows = s->data->rows;
+    const QString sig = SupplyGrid::computeRowsSig(rows);
+    const bool sameRows = !s->rowsSig.isEmpty() && sig == s->rowsSig;
+    s->rowsSig = sig;
+    reindex();
+
+    // A reload with other rows resets the model: keep the selection, the current row and the scroll by task.
+    QSet<QString> selectedIds;
+    QString currentId;
+    const int scroll = m_view->verticalScrollBar()->value();
+    if (!sameRows) {
+        for (const SupplyGrid::Row &row : effectiveSelectedRows())
+            if (m_view->selectionModel()->hasSelection())
+                selectedIds.insert(row.taskId);
+        if (const auto current = rowAt(m_view->currentIndex()))
+            currentId = current->taskId;
+    }
+    m_model->setRows(SupplyGrid::buildRows2(rows), sameRows);
+    applyFilters();
+    m_gridStack->setCurrentIndex(rows.isEmpty() ? 1 : 0);
+    if (sameRows || (selectedIds.isEmpty() && currentId.isEmpty()))
+        return;
+    QItemSelection selection;
+    QModelIndex current;
+    const int lastColumn = m_proxy->columnCount() - 1;
+    for (int r = 0; r < m_proxy->rowCount(); ++r) {
+        const QString &id = m_model->rows().at(m_proxy->mapToSource(m_proxy->index(r, 0)).row()).taskId;
+        if (selectedIds.contains(id))
+            selection.select(m_proxy->index(r, 0), m_proxy->index(r, lastColumn));
+        if (!current.isValid() && !currentId.isEmpty() && id == currentId)
+            current = m_proxy->index(r, 0);
+    }
+    if (current.isValid())
+        m_view->selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+    m_view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    m_view->verticalScrollBar()->setValue(scroll);
+}
+
+void SupplyScreen::applyFilters()
+{
+    const QList<SupplyRow> rows = s->data ? s->data->rows : QList<SupplyRow>{};
+    const SupplySearch::Matcher matcher(m_search->filters());
+    s->visible.assign(size_t(rows.size()), true);
+    s->visibleCount = 0;
+    s->visibleToPay = 0;
+    s->visibleTotal = 0;
+    s->mixed = false;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const SupplyRow &row = rows[i];
+        const bool shown =
+            matcher.isEmpty() || (size_t(i) < s->index.size() && matcher.matches(row, s->index[size_t(i)]));
+        s->visible[size_t(i)] = shown;
+        if (!shown)
+            continue;
+        ++s->visibleCount;
+        s->visibleToPay += row.summaKOplate;
+        s->visibleTotal += row.summaScheta;
+        s->mixed = s->mixed || Currency::isForeign(row.currency);
+    }
+    m_proxy->setVisible(s->visible);
+    m_search->setFound(s->visibleCount);
+    recalcSelection();
+    refreshSummary();
+}
+
+QList<SupplyRow> SupplyScreen::visibleRows() const
+{
+    QList<SupplyRow> shown;
+    if (!s->data)
+        return shown;
+    for (qsizetype i = 0; i < s->data->rows.size(); ++i)
+        if (size_t(i) >= s->visible.size() || s->visible[size_t(i)])
+            shown << s->data->rows[i];
+    return shown;
+}
+
+std::optional<SupplyGrid::Row> SupplyScreen::rowAt(const QModelIndex &proxyIndex) const
+{
+    if (!proxyIndex.isValid())
+        return std::nullopt;
+    const int source = m_proxy->mapToSource(proxyIndex).row();
+    if (source < 0 || source >= m_model->rows().size())
+        return std::nullopt;
+    return m_model->rows().at(source);
+}
+
+QList<SupplyGrid::Row> SupplyScreen::effectiveSelectedRows() const
+{
+    QList<SupplyGrid::Row> rows;
+    QModelIndexList selected = m_view->selectionModel()->selectedRows();
+    std::sort(selected.begin(), selected.end(),
+              [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+    for (const QModelIndex &index : selected)
+        if (const auto row = rowAt(index))
+            rows << *row;
+    const QModelIndex current = m_view->currentIndex();
+    if (current.isValid() && !m_view->selectionModel()->isRowSelected(current.row(), {}))
+        if (const auto row = rowAt(current))
+            rows << *row;
+    return rows;
+}
+
+QStringList SupplyScreen::selectedNums() const
+{
+    QStringList nums;
+    for (const SupplyGrid::Row &row : effectiveSelectedRows())
+        if (const QString num = SupplyGrid::numOfRow(row); openable(num))
+            nums << num;
+    return nums;
+}
+
+QStringList SupplyScreen::selectedTaskIds() const
+{
+    QStringList ids;
+    for (const SupplyGrid::Row &row : effectiveSelectedRows())
+        if (!row.taskId.isEmpty())
+            ids << row.taskId;
+    return ids;
+}
+
+void SupplyScreen::recalcSelection()
+{
+    m_view->viewport()->update();
+    if (m_view->selectionModel()->hasSelection()) {
+        const QList<SupplyGrid::Row> rows = effectiveSelectedRows();
+        double sum = 0;
+        for (const SupplyGrid::Row &row : rows)
+            if (!std::isnan(row.summaKOplate))
+                sum += row.summaKOplate;
+        if (int(rows.size()) == s->selCount && sum == s->selSum)
+            return;
+        s->selCount = int(rows.size());
+        s->selSum = sum;
+    } else if (s->selCount != 0) {
+        s->selCount = 0;
+        s->selSum = 0;
+    } else {
+        return;
+    }
+    refreshSummary();
+}
+
+void SupplyScreen::activateRow(const QModelIndex &proxyIndex)
+{
+    if (!hasDocs())
+        return;
+    if (const auto row = rowAt(proxyIndex); row && openable(SupplyGrid::numOfRow(*row)))
+        openDoc(SupplyGrid::numOfRow(*row), row->taskId);
+}
+
+bool SupplyScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && hasDocs()) {
+            const auto row = rowAt(m_view->currentIndex());
+            if (row && openable(SupplyGrid::numOfRow(*row))) {
+                openDoc(SupplyGrid::numOfRow(*row), row->taskId);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SupplyScreen::openDoc(const QString &num, const QString &taskId)
+{
+    s->docNum = num;
+    s->docTaskId = taskId;
+    s->showSearch = s->showReport = s->showArrived = false;
+    rebuildSidePanel();
+}
+
+void SupplyScreen::closeDoc()
+{
+    s->docNum.reset();
+    s->docTaskId.clear();
+    rebuildSidePanel();
+}
+
+void SupplyScreen::toggleSearch()
+{
+    s->showSearch = !s->showSearch;
+    if (s->showSearch) {
+        s->docNum.reset();
+        s->showReport = s->showArrived = false;
+    }
+    rebuildSidePanel();
+}
+
+void SupplyScreen::toggleReport()
+{
+    s->showReport = !s->showReport;
+    if (s->showReport) {
+        s->docNum.reset();
+        s->showSearch = s->showArrived = false;
+    }
+    rebuildSidePanel();
+    if (s->showReport)
+        loadReport();
+}
+
+void SupplyScreen::toggleArrived()
+{
+    s->showArrived = !s->showArrived;
+    if (s->showArrived) {
+        s->docNum.reset();
+        s->showSearch = s->showReport = false;
+    }
+    rebuildSidePanel();
+    refreshBanner();
+    if (s->showArrived)
+        loadArrived();
+}
+
+void SupplyScreen::dragPanelBy(int dx)
+{
+    s->panelWidth = std::clamp(s->panelWidth - dx, kPanelMin, kPanelMax);
+    m_side->setFixedWidth(s->panelWidth);
+}
+
+void SupplyScreen::openReportList(const QString &title, const QString &block)
+{
+    if (Navigator *navigator = Navigator::of(this))
+        navigator->push(new SupplyScreen(email, canManage, false, false, true, title, kReportPrefix + block));
+}
+
+void SupplyScreen::rebuildSidePanel()
+{
+    const bool open = s->docNum || s->showSearch || s->showReport || s->showArrived;
+    m_handle->setVisible(open);
+    m_side->setVisible(open);
+    m_side->setFixedWidth(s->panelWidth);
+    delete m_sideContent;
+    m_sideContent = nullptr;
+    m_search->setVisible(false);
+    if (s->showArrived) {
+        m_sideContent = buildArrivedPanel(s->arrived, s->arrivedLoading, s->arrivedError,
+                                          {[this] { loadArrived(); },
+                                           [this] {
+                                               s->showArrived = false;
+                                               rebuildSidePanel();
+                                               refreshBanner();
+                                           }},
+                                          m_side);
+    } else if (s->showReport) {
+        m_sideContent = buildReportPanel(
+            s->report, s->reportError,
+            {[this] { loadReport(); },
+             [this] {
+                 s->showReport = false;
+                 rebuildSidePanel();
+             },
+             [this](const QString &title, const QString &block) { openReportList(title, block); }},
+            m_side);
+    } else if (s->showSearch) {
+        m_search->setVisible(true);
+    } else if (s->docNum) {
+        const bool byId = filesByTaskId() || s->docTaskId.startsWith(u"quilmo_");
+        m_sideContent = new SupplyDocPanel(
+            *s->docNum, byId ? s->docTaskId : QString(), [this] { closeDoc(); }, m_side);
+    }
+    if (m_sideContent)
+        m_side->layout()->addWidget(m_sideContent);
+    refreshChrome();
+}
+
+void SupplyScreen::refreshChrome()
+{
+    m_body->setCurrentIndex(s->loading ? Spinner : s->error ? Error : Split);
+    const auto tint = [](QPushButton *button, bool open) {
+        button->setStyleSheet(open ? u"color:%1;font-weight:bold;"_s.arg(Theme::css(Theme::kAccent))
+                                   : QString());
+    };
+    tint(m_reportButton, s->showReport);
+    tint(m_searchButton, s->showSearch);
+    refreshBanner();
+}
+
+void SupplyScreen::refreshSummary()
+{
+    SummaryFigures figures;
+    figures.hasDocs = hasDocs();
+    figures.visible = s->visibleCount;
+    figures.loaded = s->data ? int(s->data->rows.size()) : 0;
+    figures.taskCount = s->data ? s->data->taskCount : 0;
+    figures.toPay = s->visibleToPay;
+    figures.total = s->visibleTotal;
+    figures.mixed = s->mixed;
+    figures.selCount = s->selCount;
+    figures.selSum = s->selSum;
+    m_summary->present(figures);
+}
+
+void SupplyScreen::refreshBanner()
+{
+    const bool shown = isPlanOplat() && (!s->arrived.isEmpty() || !s->arrivedError.isEmpty());
+    m_banner->setVisible(shown);
+    if (shown)
+        m_banner->present(s->arrived, s->arrivedError, s->showArrived);
+}

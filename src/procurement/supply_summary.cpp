@@ -1,0 +1,109 @@
+#include "procurement/supply_summary.h"
+
+#include "core/ui/theme.h"
+#include "procurement/supply_grid_rows.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QColor kAmber{0xFFE0B000};
+
+QString amount(double value, bool mixed)
+{
+    return mixed ? SupplyGrid::moneyNoSign(value) : SupplyGrid::money(value);
+}
+
+} // namespace
+
+QList<SummaryItem> summaryItems(const SummaryFigures &f)
+{
+    QList<SummaryItem> items;
+    const bool filtered = f.visible != f.loaded;
+    const QString caption = filtered ? (f.hasDocs ? u"Найдено счетов"_s : u"Найдено заказов"_s)
+                                     : (f.hasDocs ? u"Счетов"_s : u"Заказов"_s);
+    items << SummaryItem{caption, filtered
+                                      ? QString::number(f.visible) + u" из "_s + QString::number(f.loaded)
+                                      : QString::number(f.taskCount)};
+    if (f.hasDocs) {
+        items << SummaryItem{u"Сумма к оплате"_s, amount(f.toPay, f.mixed)};
+        items << SummaryItem{u"Сумма счетов"_s, amount(f.total, f.mixed)};
+    }
+    if (f.selCount > 0) {
+        items << SummaryItem{f.hasDocs ? u"Выделено счетов"_s : u"Выделено заказов"_s,
+                             QString::number(f.selCount), true};
+        if (f.hasDocs)
+            items << SummaryItem{u"Сумма выделенных счетов"_s, amount(f.selSum, f.mixed), true};
+    }
+    return items;
+}
+
+SupplySummaryBar::SupplySummaryBar(QWidget *parent) : QWidget(parent)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 8, 16, 8);
+    row->setSpacing(14);
+}
+
+void SupplySummaryBar::present(const SummaryFigures &figures)
+{
+    auto *row = static_cast<QHBoxLayout *>(layout());
+    while (QLayoutItem *item = row->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const QList<SummaryItem> items = summaryItems(figures);
+    for (int i = 0; i < items.size(); ++i) {
+        const SummaryItem &item = items[i];
+        if (i > 0) {
+            auto *divider = new QFrame(this);
+            divider->setFrameShape(QFrame::VLine);
+            divider->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kBorder)));
+            row->addWidget(divider);
+        }
+        auto *box = new QFrame(this);
+        box->setObjectName(u"summaryItem"_s);
+        if (item.highlighted)
+            box->setStyleSheet(
+                u"QFrame#summaryItem{border:1px solid %1;border-radius:6px;background:%2;}"_s.arg(
+                    Theme::css(Theme::kAccent), u"rgba(211,32,39,0.10)"_s));
+        auto *column = new QVBoxLayout(box);
+        column->setContentsMargins(item.highlighted ? 8 : 0, 2, item.highlighted ? 8 : 0, 2);
+        column->setSpacing(0);
+        auto *caption = new QLabel(item.caption, box);
+        caption->setStyleSheet(u"color:%1;font-size:11px;"_s.arg(Theme::css(Theme::kTextSecondary)));
+        auto *value = new QLabel(item.value, box);
+        value->setObjectName(u"summaryValue"_s);
+        value->setAccessibleName(item.caption);
+        value->setStyleSheet(u"color:%1;font-weight:bold;font-size:14px;"_s.arg(Theme::css(Theme::kText)));
+        column->addWidget(caption);
+        column->addWidget(value);
+        row->addWidget(box);
+        if (figures.mixed && item.caption == u"Сумма счетов") {
+            auto *badge = new QLabel(u"⚠ РАЗНЫЕ ВАЛЮТЫ"_s, this);
+            badge->setObjectName(u"mixedBadge"_s);
+            badge->setStyleSheet(
+                u"color:%1;border:1px solid %1;border-radius:4px;padding:2px 6px;font-weight:bold;font-size:11px;"_s
+                    .arg(Theme::css(kAmber)));
+            row->addWidget(badge);
+        }
+    }
+    row->addStretch(1);
+    // Children added to a shown bar wait for the next layout pass to appear otherwise.
+    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        child->show();
+}
+
+void SupplySummaryBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Theme::kBackground);
+    painter.setPen(Theme::kBorder);
+    painter.drawLine(rect().bottomLeft(), rect().bottomRight());
+}

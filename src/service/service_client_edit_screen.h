@@ -1,0 +1,68 @@
+#pragma once
+
+#include "service/service_api.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+class BusySpinner;
+
+// The card of one service client: creates a new one or edits a dossier; a super-administrator may delete it.
+// Pops with true after a save or deletion, false on "Отмена".
+class ServiceClientEditScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ServiceClientEditScreen(const QString &email, std::optional<ServiceClient> client,
+                            QWidget *parent = nullptr);
+
+    // A typed month as the server stores it: "" for none, nothing when the text is no month.
+    static std::optional<QString> ymOf(const QString &typed);
+
+private:
+    // One editable machine; its widgets live and go with its line, so removing a row never moves text.
+    struct EqRow
+    {
+        QWidget *line = nullptr;
+        QLineEdit *name = nullptr;
+        QLineEdit *serial = nullptr;
+        QLineEdit *month = nullptr;
+        QToolButton *remove = nullptr;
+    };
+
+    QLineEdit *field(QVBoxLayout *into, const QString &label, int maxLength, const QString &hint = {});
+    void addRow(const ServiceEquipment &machine);
+    void removeRow(QWidget *line);
+    void setBusy(bool busy);
+    QCoro::Task<> save();
+    QCoro::Task<> deleteClient();
+
+    const QString m_email;
+    const std::optional<ServiceClient> m_client;
+    QLineEdit *m_name = nullptr;
+    QLineEdit *m_legalName = nullptr;
+    QLineEdit *m_city = nullptr;
+    QLineEdit *m_inn = nullptr;
+    QLineEdit *m_phone = nullptr;
+    QLineEdit *m_clientEmail = nullptr;
+    QLineEdit *m_lpr = nullptr;
+    QList<EqRow> m_rows;
+    QVBoxLayout *m_rowsLayout = nullptr;
+    QLabel *m_noRows = nullptr;
+    QPushButton *m_addRow = nullptr;
+    QPushButton *m_main = nullptr;
+    BusySpinner *m_spinner = nullptr;
+    QPushButton *m_cancel = nullptr;
+    QPushButton *m_delete = nullptr;
+    bool m_busy = false;
+};

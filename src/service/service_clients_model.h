@@ -1,0 +1,60 @@
+#pragma once
+
+#include "service/service_search.h"
+
+#include <QAbstractListModel>
+#include <QStyledItemDelegate>
+
+// The register's clients, loaded once, and the ones the query lets through with their matching machines.
+class ServiceClientsModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    struct Shown
+    {
+        qsizetype entry = 0; // index into the loaded clients
+        QList<ServiceEquipment> eq;
+    };
+
+    using QAbstractListModel::QAbstractListModel;
+
+    void setClients(const QList<ServiceClient> &clients);
+    // q: the normalised query.
+    void setQuery(const QString &q);
+
+    qsizetype loadedCount() const { return m_entries.size(); }
+    const ServiceClient &clientAt(int row) const { return m_entries[m_shown[row].entry].client; }
+    const QList<ServiceEquipment> &machinesAt(int row) const { return m_shown[row].eq; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+private:
+    void refilter();
+
+    QList<ServiceSearch::Entry> m_entries;
+    QList<Shown> m_shown;
+    QString m_query;
+};
+
+// Paints one register row: name, subtitle and matched machines on the left; city, machine count and a chevron
+// on the right.
+class ServiceClientDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+};
+
+namespace ServiceSearch {
+// The grey line under a client's name: legal name, INN, ЛПР and phone, the empty ones left out.
+QString subtitleOf(const ServiceClient &client);
+// One matched machine's line: designation, serial number and month of manufacture.
+QString machineLine(const ServiceEquipment &machine);
+} // namespace ServiceSearch

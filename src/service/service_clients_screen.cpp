@@ -1,0 +1,225 @@
+#include "service/service_clients_screen.h"
+
+#include "core/realtime/delayed_reload.h"
+#include "core/realtime/realtime.h"
+#include "core/ui/busy_spinner.h"
+#include "core/ui/navigator.h"
+#include "core/ui/plain_text.h"
+#include "core/ui/screen_title_bar.h"
+#include "core/ui/theme.h"
+#include "service/service_client_edit_screen.h"
+#include "service/service_clients_model.h"
+#include "shared/line_icon.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum Page { Loading, Failed, List, Empty };
+
+QIcon lineIcon(const QColor &color, const std::function<void(QPainter &)> &draw)
+{
+    return QIcon(linePixmap(color, 18, draw));
+}
+
+QIcon plusIcon()
+{
+    return lineIcon(Theme::kText, [](QPainter &p) {
+        p.drawLine(QPointF(12, 5), QPointF(12, 19));
+        p.drawLine(QPointF(5, 12), QPointF(19, 12));
+    });
+}
+
+QLabel *centred(QLabel *label)
+{
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    return label;
+}
+
+} // namespace
+
+ServiceClientsScreen::ServiceClientsScreen(const QString &email, QWidget *parent)
+    : QWidget(parent), email(email), m_model(new ServiceClientsModel(this))
+{
+    setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new ScreenTitleBar(u"Клиенты"_s, this));
+
+    auto *top = new QHBoxLayout;
+    top->setContentsMargins(20, 16, 20, 4);
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(u"search"_s);
+    m_search->setPlaceholderText(u"Поиск: название, город, ИНН, оборудование, заводской номер…"_s);
+    m_search->addAction(lineIcon(Theme::kTextSecondary,
+                                 [](QPainter &p) {
+                                     p.drawEllipse(QPointF(10.5, 10.5), 6, 6);
+                                     p.drawLine(QPointF(15, 15), QPointF(20, 20));
+                                 }),
+                        QLineEdit::LeadingPosition);
+    QAction *clear = m_search->addAction(lineIcon(Theme::kTextSecondary,
+                                                  [](QPainter &p) {
+                                                      p.drawLine(QPointF(7, 7), QPointF(17, 17));
+                                                      p.drawLine(QPointF(17, 7), QPointF(7, 17));
+                                                  }),
+                                         QLineEdit::TrailingPosition);
+    clear->setObjectName(u"clear"_s);
+    clear->setToolTip(u"Очистить"_s);
+    clear->setVisible(false);
+    connect(clear, &QAction::triggered, m_search, &QLineEdit::clear);
+    connect(m_search, &QLineEdit::textChanged, this, [this, clear](const QString &raw) {
+        clear->setVisible(!raw.isEmpty());
+        onQuery(raw);
+    });
+    auto *create = new QPushButton(plusIcon(), u"Новый клиент"_s, this);
+    create->setObjectName(u"newClient"_s);
+    connect(create, &QPushButton::clicked, this, [this] { open(std::nullopt); });
+    top->addWidget(m_search, 1);
+    top->addWidget(create);
+    layout->addLayout(top);
+
+    m_counter = new QLabel(this);
+    m_counter->setObjectName(u"counter"_s);
+    m_counter->setContentsMargins(22, 4, 20, 8);
+    m_counter->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    layout->addWidget(m_counter);
+
+    m_body = new QStackedWidget(this);
+    auto *loading = new QWidget(m_body);
+    auto *loadingLayout = new QVBoxLayout(loading);
+    loadingLayout->addWidget(new BusySpinner(32, Theme::kAccent, loading), 0, Qt::AlignCenter);
+    m_body->addWidget(loading);
+
+    auto *failed = new QWidget(m_body);
+    auto *failedLayout = new QVBoxLayout(failed);
+    failedLayout->addStretch();
+    auto *errorIcon = new QLabel(failed);
+    errorIcon->setPixmap(linePixmap(Theme::kError, 40, [](QPainter &p) {
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        p.drawLine(QPointF(12, 7.5), QPointF(12, 13));
+        p.drawPoint(QPointF(12, 16.5));
+    }));
+    failedLayout->addWidget(errorIcon, 0, Qt::AlignCenter);
+    m_errorText = centred(plainLabel(QString(), failed));
+    m_errorText->setObjectName(u"errorText"_s);
+    failedLayout->addWidget(m_errorText);
+    auto *retry = new QPushButton(
+        lineIcon(Theme::kText,
+                 [](QPainter &p) {
+                     p.drawArc(QRectF(5, 5, 14, 14), 60 * 16, 280 * 16);
+                     p.drawPolyline(QPolygonF{QPointF(15, 3), QPointF(16, 7), QPointF(12, 8)});
+                 }),
+        u"Повторить"_s, failed);
+    retry->setObjectName(u"retry"_s);
+    connect(retry, &QPushButton::clicked, this, [this] { load(); });
+    failedLayout->addWidget(retry, 0, Qt::AlignCenter);
+    failedLayout->addStretch();
+    m_body->addWidget(failed);
+
+    m_list = new QListView(m_body);
+    m_list->setObjectName(u"clients"_s);
+    m_list->setModel(m_model);
+    m_list->setItemDelegate(new ServiceClientDelegate(m_list));
+    m_list->setMouseTracking(true);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // rows are painted to the view's width
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->viewport()->setCursor(Qt::PointingHandCursor);
+    const auto openRow = [this](const QModelIndex &index) {
+        if (index.isValid())
+            open(m_model->clientAt(index.row()));
+    };
+    connect(m_list, &QListView::clicked, this, openRow);
+    connect(m_list, &QListView::activated, this, openRow);
+    m_body->addWidget(m_list);
+
+    m_emptyText = centred(new QLabel(m_body));
+    m_emptyText->setObjectName(u"emptyText"_s);
+    m_body->addWidget(m_emptyText);
+    layout->addWidget(m_body, 1);
+
+    m_realtime = new DelayedReload(this, [this] { load(true); });
+    m_realtime->watch(Realtime::serviceRev);
+    load();
+}
+
+void ServiceClientsScreen::onQuery(const QString &raw)
+{
+    const QString q = ServiceSearch::norm(raw);
+    if (q == m_query)
+        return;
+    m_query = q;
+    m_model->setQuery(q);
+    rebuild();
+}
+
+void ServiceClientsScreen::rebuild()
+{
+    if (m_loading)
+        m_counter->setText(u"Загрузка…"_s);
+    else if (!m_query.isEmpty())
+        m_counter->setText(u"Найдено: %1 из %2"_s.arg(m_model->rowCount()).arg(m_model->loadedCount()));
+    else
+        m_counter->setText(u"Клиентов: %1"_s.arg(m_model->loadedCount()));
+
+    if (m_loading) {
+        m_body->setCurrentIndex(Loading);
+    } else if (!m_error.isEmpty()) {
+        m_errorText->setText(m_error);
+        m_body->setCurrentIndex(Failed);
+    } else if (m_model->rowCount() > 0) {
+        m_body->setCurrentIndex(List);
+    } else {
+        m_emptyText->setText(m_query.isEmpty() ? u"Клиентов пока нет."_s : u"Ничего не найдено."_s);
+        m_body->setCurrentIndex(Empty);
+    }
+}
+
+QCoro::Task<> ServiceClientsScreen::load(bool silent)
+{
+    if (!silent) {
+        m_loading = true;
+        rebuild();
+    }
+    // Overlapping loads (a realtime event after a save) must not let an older answer undo a newer one.
+    const auto ticket = m_loads.take();
+    QPointer self(this);
+    const ServiceListResult result = co_await ServiceApi::list(email);
+    if (!self || !m_loads.isLatest(ticket))
+        co_return;
+    m_loading = false;
+    if (result.ok) {
+        m_error.clear();
+        m_model->setClients(result.items);
+    } else if (!silent || m_model->loadedCount() == 0) {
+        m_error = result.error;
+    }
+    rebuild();
+}
+
+QCoro::Task<> ServiceClientsScreen::open(std::optional<ServiceClient> client)
+{
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        co_return;
+    QPointer self(this);
+    auto *card = new ServiceClientEditScreen(email, client);
+    const QVariant result = co_await navigator->pushForResult(card);
+    if (self && result == QVariant(true))
+        load(true);
+}

@@ -1,0 +1,95 @@
+#include "shell/notification_routes.h"
+
+#include "core/realtime/win_alerts.h"
+#include "core/session/app_session.h"
+#include "core/ui/app_bell.h"
+#include "core/ui/navigator.h"
+#include "hr/hr_hire_card_screen.h"
+#include "hr/hr_memo_screen.h"
+#include "hr/hr_tab_screen.h"
+#include "logistics/logistics_screen.h"
+#include "messenger/messenger_screen.h"
+#include "procurement/supply_dept_screen.h"
+#include "procurement/supply_screen.h"
+#include "tasks/task_screen.h"
+
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr auto kChatRoute = "chat";
+
+QWidget *routeScreen(const QString &route, qint64 taskId, const QString &email, bool canManageSupply,
+                     bool canManageFinance, bool canManagePayments, bool canDeleteTasks,
+                     bool canDeleteMessages, bool superAdmin)
+{
+    if (route == u"hr_hire")
+        return new HrHireCardScreen(email, taskId);
+    if (route == u"hr_tab")
+        return new HrTabScreen(email, taskId);
+    if (route == u"hr_memo")
+        return new HrMemoScreen(email);
+    if (route == u"logistics")
+        return new LogisticsScreen(email);
+    if (route == u"plan_oplat" && (canManageSupply || superAdmin))
+        return new SupplyScreen(email, true, false, false, false);
+    if (route == u"approval" && (canManageFinance || superAdmin))
+        return new SupplyScreen(email, false, true, false, false);
+    if (route == u"payments" && (canManagePayments || superAdmin))
+        return new SupplyScreen(email, false, false, true, false);
+    const bool mayDeleteMessages = canDeleteMessages || superAdmin;
+    const bool paymentRoute = route == u"plan_oplat" || route == u"approval" || route == u"payments";
+    if (!paymentRoute && taskId > 0)
+        return new TaskScreen(taskId, email, mayDeleteMessages, false, true, false, false, false);
+    return new SupplyDeptScreen(email, mayDeleteMessages, canDeleteTasks || superAdmin, false, false, false,
+                                false);
+}
+
+void push(QWidget *context, QWidget *screen)
+{
+    if (Navigator *navigator = Navigator::of(context))
+        navigator->push(screen);
+    else
+        delete screen;
+}
+
+void openWithSession(QWidget *context, const QString &route, qint64 taskId)
+{
+    openNotificationRoute(context, route, taskId, AppSession::email, AppSession::canManageSupply,
+                          AppSession::canManageFinance, AppSession::canManagePayments,
+                          AppSession::canDeleteTasks, AppSession::canDeleteMessages, AppSession::superAdmin);
+}
+
+} // namespace
+
+void openNotificationRoute(QWidget *context, const QString &route, qint64 taskId, const QString &email,
+                           bool canManageSupply, bool canManageFinance, bool canManagePayments,
+                           bool canDeleteTasks, bool canDeleteMessages, bool superAdmin)
+{
+    push(context, routeScreen(route, taskId, email, canManageSupply, canManageFinance, canManagePayments,
+                              canDeleteTasks, canDeleteMessages, superAdmin));
+}
+
+void bindToastClicks(QWidget *context)
+{
+    const QPointer<QWidget> guarded(context);
+    WinAlerts::onClick = [guarded](const QString &route, qint64 taskId, qint64 chatId) {
+        // The screen the handler was bound on may be gone (logout): then the click opens nothing.
+        if (!guarded)
+            return;
+        if (route == QLatin1String(kChatRoute)) {
+            if (chatId > 0)
+                push(guarded, new MessengerScreen(AppSession::email, AppSession::canDeleteMessages,
+                                                  AppSession::superAdmin, chatId, false));
+            return;
+        }
+        openWithSession(guarded, route, taskId);
+    };
+}
+
+void installNotificationRoutes()
+{
+    setRouteOpener(&openWithSession);
+}

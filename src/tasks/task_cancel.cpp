@@ -1,0 +1,300 @@
+#include "tasks/task_cancel.h"
+
+#include "core/records/desk_task.h"
+#include "core/records/task_api.h"
+#include "core/session/app_session.h"
+#include "core/ui/confirm_delete.h"
+#include "core/ui/dialog_text_button.h"
+#include "core/ui/dialog_wait.h"
+#include "core/ui/plain_text.h"
+#include "core/ui/theme.h"
+#include "core/ui/toast.h"
+#include "shared/popup_dialog.h"
+#include "shared/viewer_icons.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kDialogWidth = 460;
+constexpr int kReasonLines = 3;
+
+QString numberText(qint64 number)
+{
+    return number >= 1 ? u" №"_s + QString::number(number) : QString();
+}
+
+// The frame shared by the three questions of these flows: a heading (with the error sign for a refusal), a
+// text, an optional reason field and a row of text buttons. It closes with no answer on a click outside.
+class TaskFlowDialog : public QDialog
+{
+public:
+    TaskFlowDialog(QWidget *parent, const QString &heading, const QString &text, bool refusal)
+        : QDialog(parent)
+    {
+        setFixedWidth(kDialogWidth);
+        setAttribute(Qt::WA_TranslucentBackground);
+        m_layout = new QVBoxLayout(this);
+        m_layout->setContentsMargins(24, 22, 16, 12);
+        m_layout->setSpacing(12);
+
+        auto *head = new QHBoxLayout;
+        if (refusal) {
+            auto *icon = new QLabel(this);
+            icon->setPixmap(viewerPixmap(ViewerIcon::error, Theme::kError, 26));
+            head->addWidget(icon, 0, Qt::AlignTop);
+        }
+        auto *headingLabel =
+            styledLabel(heading, u"heading"_s, Theme::bodyFont(17, QFont::Bold), Theme::kText);
+        head->addWidget(headingLabel, 1);
+        m_layout->addLayout(head);
+        m_layout->addWidget(styledLabel(text, u"text"_s, Theme::bodyFont(14), Theme::kTextSecondary));
+        m_buttons = new QHBoxLayout;
+        m_buttons->addStretch();
+    }
+
+    // The reason field with its caption, focused when the dialog opens.
+    void addReasonField(const QString &caption, const QString &hint)
+    {
+        m_layout->addWidget(styledLabel(caption, u"caption"_s, Theme::bodyFont(13), Theme::kTextSecondary));
+        m_reason = new QPlainTextEdit(this);
+        m_reason->setObjectName(u"reason"_s);
+        m_reason->setPlaceholderText(hint);
+        m_reason->setTabChangesFocus(true);
+        const int lineHeight = m_reason->fontMetrics().lineSpacing();
+        m_reason->setFixedHeight(lineHeight * kReasonLines + 2 * int(m_reason->document()->documentMargin()) +
+                                 6);
+        m_layout->addWidget(m_reason);
+        m_error = styledLabel(QString(), u"reasonError"_s, Theme::bodyFont(12), Theme::kError);
+        m_error->hide();
+        m_layout->addWidget(m_error);
+        m_reason->setFocus();
+    }
+
+    QPushButton *addButton(const QString &text, const QColor &color, QFont::Weight weight)
+    {
+        auto *button = dialogTextButton(this, text, color, weight);
+        m_buttons->addWidget(button);
+        return button;
+    }
+
+    void finishLayout() { m_layout->addLayout(m_buttons); }
+
+    QString reason() const { return m_reason ? m_reason->toPlainText().trimmed() : QString(); }
+    void showReasonError(const QString &text)
+    {
+        m_error->setText(text);
+        m_error->show();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        Theme::paintCard(p, rect(), 14.0, Qt::transparent);
+    }
+
+private:
+    QLabel *styledLabel(const QString &text, const QString &name, const QFont &font, const QColor &color)
+    {
+        auto *label = plainLabel(text, this);
+        label->setObjectName(name);
+        label->setWordWrap(true);
+        label->setFont(font);
+        label->setStyleSheet(u"color: %1;"_s.arg(Theme::css(color)));
+        return label;
+    }
+
+    QVBoxLayout *m_layout = nullptr;
+    QHBoxLayout *m_buttons = nullptr;
+    QPlainTextEdit *m_reason = nullptr;
+    QLabel *m_error = nullptr;
+};
+
+QWidget *windowOf(QWidget *context)
+{
+    return context ? context->window() : nullptr;
+}
+
+// The reason typed, trimmed; nothing when the user backed out.
+QCoro::Task<std::optional<QString>> _askCancelReason(QWidget *context, QString number, QString title)
+{
+    QPointer<TaskFlowDialog> dialog = new TaskFlowDialog(
+        windowOf(context), u"Отменить задачу"_s + number + u'?',
+        u"«"_s + title +
+            u"» уйдёт в архив со статусом «Отменено», где бы она сейчас ни была: в работе, в плане оплат, на "
+            "согласовании или в оплате."_s,
+        false);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->addReasonField(u"Причина отмены. Она попадёт в журнал и в обсуждение задачи:"_s,
+                           u"Например: позиция больше не нужна"_s);
+    auto *back = dialog->addButton(u"Назад"_s, Theme::kTextSecondary, QFont::Normal);
+    auto *confirm = dialog->addButton(u"Отменить задачу"_s, Theme::kAccent, QFont::Bold);
+    dialog->finishLayout();
+    QObject::connect(back, &QPushButton::clicked, dialog, &QDialog::reject);
+    std::optional<QString> answer;
+    QObject::connect(confirm, &QPushButton::clicked, dialog, [d = dialog.data(), &answer] {
+        const QString reason = d->reason();
+        if (reason.isEmpty()) {
+            d->showReasonError(u"Без причины задачу не отменить"_s);
+            return;
+        }
+        answer = reason;
+        d->accept();
+    });
+    openAsPopup(dialog, context);
+    const int result = co_await DialogClosed(dialog);
+    co_return result == QDialog::Accepted ? answer : std::nullopt;
+}
+
+QCoro::Task<> _cancelRefusal(QWidget *context, QString heading, QString text)
+{
+    QPointer<TaskFlowDialog> dialog = new TaskFlowDialog(windowOf(context), heading, text, true);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto *understood = dialog->addButton(u"Понятно"_s, Theme::kAccent, QFont::Bold);
+    dialog->finishLayout();
+    QObject::connect(understood, &QPushButton::clicked, dialog, &QDialog::accept);
+    openAsPopup(dialog, context);
+    co_await DialogClosed(dialog);
+}
+
+QCoro::Task<bool> _confirmUncancel(QWidget *context, QString number)
+{
+    QPointer<TaskFlowDialog> dialog = new TaskFlowDialog(
+        windowOf(context), u"Вернуть задачу"_s + number + u" из отмены?"_s,
+        u"Задача вернётся в тот статус, в котором была до отмены, и снова появится в работе. В журнале "
+        "останутся обе записи — и отмена, и её снятие.\n\nЕсли заявку подавал участок производства, его "
+        "детали "
+        "при отмене были освобождены и к задаче сами не вернутся."_s,
+        false);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto *back = dialog->addButton(u"Назад"_s, Theme::kTextSecondary, QFont::Normal);
+    auto *restore = dialog->addButton(u"Вернуть"_s, Theme::kAccent, QFont::Bold);
+    dialog->finishLayout();
+    QObject::connect(back, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(restore, &QPushButton::clicked, dialog, &QDialog::accept);
+    openAsPopup(dialog, context);
+    co_return co_await DialogClosed(dialog) == QDialog::Accepted;
+}
+
+QString normEmail(const QString &email)
+{
+    return email.trimmed().toLower();
+}
+
+} // namespace
+
+bool canCancelTaskNow(const DeskTask &task)
+{
+    if (task.isArchived())
+        return false;
+    if (AppSession::superAdmin)
+        return true;
+    const QString me = normEmail(AppSession::email);
+    return !me.isEmpty() && me == normEmail(task.assigneeEmail);
+}
+
+bool canUncancelTaskNow(const DeskTask &task)
+{
+    return task.isCancelled() && AppSession::superAdmin;
+}
+
+QString cancelErrorText(const QString &code)
+{
+    static const QHash<QString, QString> texts{
+        {u"paid"_s, u"По этой задаче прошла оплата."_s},
+        {u"arrived"_s, u"По этой задаче были поставлены материалы/комплектующие."_s},
+        {u"already"_s, u"Задача уже отменена."_s},
+        {u"not_assignee"_s, u"Отменить задачу может только её исполнитель."_s},
+        {u"no_permission"_s, u"Недостаточно прав."_s},
+        {u"not_found"_s, u"Задача не найдена — возможно, её удалили."_s},
+        {u"no_reason"_s, u"Укажите причину отмены."_s},
+        {u"not_cancelled"_s, u"Задача не отменена — снимать нечего."_s},
+        {u"net"_s, u"Нет связи с сервером."_s},
+    };
+    return texts.value(code, u"Не удалось выполнить действие."_s);
+}
+
+QCoro::Task<bool> cancelTaskWithConfirm(QWidget *context, QString actorEmail, qint64 taskId, QString title,
+                                        qint64 number)
+{
+    QPointer<QWidget> screen(context);
+    const QString num = numberText(number);
+    const QString check = co_await ApiClient::cancelTaskCheck(taskId, actorEmail);
+    if (!screen)
+        co_return false;
+    if (check == u"net") {
+        QToast::err(screen, cancelErrorText(check));
+        co_return false;
+    }
+    const QString refusalHeading = u"Отменить задачу"_s + num + u" нельзя"_s;
+    if (!check.isEmpty()) {
+        co_await _cancelRefusal(screen, refusalHeading, cancelErrorText(check));
+        co_return false;
+    }
+    const std::optional<QString> reason = co_await _askCancelReason(screen, num, title);
+    if (!reason || !screen)
+        co_return false;
+    const QString result = co_await ApiClient::cancelTask(taskId, actorEmail, *reason);
+    if (!screen)
+        co_return result.isEmpty();
+    if (result.isEmpty()) {
+        QToast::ok(screen, u"Задача"_s + num + u" отменена и ушла в архив"_s);
+        co_return true;
+    }
+    if (result == u"paid" || result == u"arrived")
+        co_await _cancelRefusal(screen, refusalHeading, cancelErrorText(result));
+    else
+        QToast::err(screen, cancelErrorText(result));
+    co_return false;
+}
+
+QCoro::Task<bool> uncancelTaskWithConfirm(QWidget *context, QString actorEmail, qint64 taskId, qint64 number)
+{
+    QPointer<QWidget> screen(context);
+    const QString num = numberText(number);
+    const bool confirmed = co_await _confirmUncancel(screen, num);
+    if (!confirmed || !screen)
+        co_return false;
+    const QString result = co_await ApiClient::uncancelTask(taskId, actorEmail);
+    if (!screen)
+        co_return result.isEmpty();
+    if (result.isEmpty())
+        QToast::ok(screen, u"Отмена снята, задача"_s + num + u" снова в работе"_s);
+    else
+        QToast::err(screen, cancelErrorText(result));
+    co_return result.isEmpty();
+}
+
+QCoro::Task<bool> deleteTaskWithConfirm(QWidget *context, QString actorEmail, qint64 taskId, QString title,
+                                        qint64 number)
+{
+    QPointer<QWidget> screen(context);
+    const QString num = numberText(number);
+    const ConfirmDeleteOptions options{u"Вместе с ней уйдут платежи, поступления и документы."_s, true};
+    const QString heading = u"Удалить задачу"_s + num + u'?';
+    const QString text = u"Задача «"_s + title + u"» и всё обсуждение будут удалены."_s;
+    const bool confirmed = co_await confirmDelete(screen, heading, text, options);
+    if (!confirmed || !screen)
+        co_return false;
+    const bool ok = co_await ApiClient::deleteTask(taskId, actorEmail);
+    if (screen) {
+        if (ok)
+            QToast::ok(screen, u"Задача удалена"_s);
+        else
+            QToast::err(screen, u"Не удалось удалить задачу"_s);
+    }
+    co_return ok;
+}

@@ -1,0 +1,213 @@
+#include "tasks/task_export.h"
+
+#include "core/platform/file_dialogs.h"
+#include "core/platform/private_temp_folder.h"
+#include "core/records/desk_task.h"
+#include "shared/export_brand.h"
+#include "shared/money.h"
+#include "shared/print/print_platform.h"
+#include "shared/xlsx/xlsx_writer.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QSaveFile>
+#include <QUrl>
+
+#include <array>
+
+using namespace Qt::StringLiterals;
+using TaskExport::_dmyMs;
+using TaskExport::_dmyYmd;
+using TaskExport::_money;
+
+namespace {
+
+const auto kTitle = u"РЕЕСТР ЗАДАЧ СНАБЖЕНИЯ"_s;
+constexpr int kColumns = 19;
+
+const QStringList &headings()
+{
+    static const QStringList list{
+        u"№"_s,         u"№ задачи"_s,     u"Создана"_s,       u"Задача"_s,   u"Заказчик"_s,
+        u"Проект"_s,    u"Поставщик"_s,    u"Плательщик"_s,    u"Автор"_s,    u"Исполнитель"_s,
+        u"Статус"_s,    u"Сумма счёта"_s,  u"К оплате"_s,      u"Оплачено"_s, u"Валюта"_s,
+        u"Приход, %"_s, u"Документы, %"_s, u"Дата доставки"_s, u"Дедлайн"_s};
+    return list;
+}
+
+// Right-aligned, unwrapped cells: the running number, the task number, the three amounts, the two
+// percentages.
+constexpr std::array<bool, kColumns> kNumeric{true,  true,  false, false, false, false, false,
+                                              false, false, false, false, true,  true,  true,
+                                              false, true,  true,  false, false};
+
+const char *const kCss[] = {
+    "@page{size:A4 landscape;margin:8mm;}",
+    "body{font-family:Arial,sans-serif;font-size:8pt;color:#000;}",
+    nullptr, // the brand frame's own rules
+    "table.reg{border-collapse:collapse;width:100%;}",
+    "table.reg th,table.reg td{border:1px solid #888;padding:2px 3px;text-align:left;vertical-align:top;}",
+    "table.reg th{background:#eee;font-size:7.5pt;}",
+    "table.reg td.num{text-align:right;white-space:nowrap;}",
+    "thead{display:table-header-group;}",
+    "tr{page-break-inside:avoid;}",
+};
+
+QString registryCss()
+{
+    QString css;
+    for (const char *rule : kCss)
+        css += rule ? QString::fromLatin1(rule) : exportBrandCss();
+    return css;
+}
+
+// Two prints within one millisecond still get two files.
+qint64 uniqueStamp()
+{
+    static qint64 last = 0;
+    last = qMax(QDateTime::currentMSecsSinceEpoch(), last + 1);
+    return last;
+}
+
+QString printFailure(const QString &reason)
+{
+    return u"Не удалось подготовить список к печати.\n"_s + reason;
+}
+
+} // namespace
+
+QString TaskExport::_dmyMs(qint64 ms)
+{
+    return ms < 1 ? QString() : QDateTime::fromMSecsSinceEpoch(ms).date().toString(u"dd.MM.yyyy"_s);
+}
+
+QString TaskExport::_money(double amount)
+{
+    return amount == 0 ? QString() : moneyFull(amount);
+}
+
+QString TaskExport::_dmyYmd(const QString &text)
+{
+    const QStringList parts = text.trimmed().split(u'-');
+    if (parts.size() != 3)
+        return text;
+    return parts[2] + u'.' + parts[1] + u'.' + parts[0];
+}
+
+QStringList taskExportRow(const DeskTask &task, int index)
+{
+    return {QString::number(index),
+            task.quilmoNum >= 1 ? QString::number(task.quilmoNum) : QString(),
+            _dmyMs(task.createdAt),
+            task.title,
+            task.zakazchik,
+            task.proekt,
+            task.supplier,
+            task.payer,
+            task.authorName,
+            task.assigneeName,
+            task.statusLabel(),
+            _money(task.summaScheta),
+            _money(task.summaKOplate),
+            _money(task.paid),
+            task.currency,
+            QString::number(task.deliveryPercent),
+            QString::number(task.docsPercent),
+            _dmyYmd(task.deliveryDate),
+            _dmyMs(task.deadline)};
+}
+
+QString taskExportSubtitle(int count, const QString &actorEmail, const QString &selection)
+{
+    return exportSubtitle({selection.trimmed(), u"Задач: "_s + QString::number(count),
+                           u"Сформировано "_s + exportStampTime(), actorEmail});
+}
+
+QString buildTasksRegistryHtml(const ExportBrand &brand, const QList<DeskTask> &tasks,
+                               const QString &actorEmail, const QString &selection)
+{
+    QString html;
+    html.reserve(2048 + tasks.size() * 1024);
+    html += u"<!DOCTYPE html><html lang=\"ru\"><head><meta charset=\"utf-8\"><title>"_s +
+            exportHtmlTitle(kTitle) + u"</title><style>"_s + registryCss() + u"</style></head><body>"_s;
+    html += exportBrandHtml(brand, kTitle, taskExportSubtitle(int(tasks.size()), actorEmail, selection));
+    html += u"<table class=\"reg\"><thead><tr>"_s;
+    for (const QString &heading : headings())
+        html += u"<th>"_s + exportEsc(heading) + u"</th>"_s;
+    html += u"</tr></thead><tbody>"_s;
+    for (qsizetype i = 0; i < tasks.size(); ++i) {
+        const QStringList cells = taskExportRow(tasks[i], int(i) + 1);
+        html += u"<tr>"_s;
+        for (int column = 0; column < kColumns; ++column) {
+            html += kNumeric[column] ? u"<td class=\"num\">"_s : u"<td>"_s;
+            html += exportEsc(cells[column]) + u"</td>"_s;
+        }
+        html += u"</tr>"_s;
+    }
+    html += u"</tbody></table></body></html>"_s;
+    return html;
+}
+
+QString tasksExcelName(const QString &selection)
+{
+    const QString chosen = selection.isEmpty() ? QString() : selection + u'_';
+    return exportSafeName(u"КВИЛМО-2_Реестр_задач_"_s + chosen + exportStamp() + u".xlsx"_s);
+}
+
+std::optional<QString> printTasksRegistry(const QList<DeskTask> &tasks, const QString &actorEmail,
+                                          const QString &selection)
+{
+    if (tasks.isEmpty())
+        return u"Список пуст — печатать нечего."_s;
+    const QString folder = privateTempFolder();
+    if (folder.isEmpty())
+        return printFailure(u"Нет доступа к временной папке."_s);
+    const QByteArray html =
+        buildTasksRegistryHtml(ExportBrand::load(), tasks, actorEmail, selection).toUtf8();
+    const QString path =
+        QDir(folder).filePath(u"quilmo_reestr_zadach_"_s + QString::number(uniqueStamp()) + u".html"_s);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(html) != html.size() || !file.commit())
+        return printFailure(file.errorString());
+    if (!PrintPlatform::instance().openExternally(QUrl::fromLocalFile(path)))
+        return printFailure(u"Система не открыла файл "_s + QDir::toNativeSeparators(path));
+    return std::nullopt;
+}
+
+std::optional<QByteArray> tasksWorkbook(const QList<DeskTask> &tasks, const QString &actorEmail,
+                                        const QString &selection)
+{
+    Xlsx::Workbook workbook;
+    Xlsx::Sheet &sheet = workbook.addSheet(u"Задачи"_s);
+    exportExcelHead(sheet, kTitle, taskExportSubtitle(int(tasks.size()), actorEmail, selection));
+    const int headRow = 4; // below the four rows of the brand head
+    for (int column = 0; column < kColumns; ++column)
+        sheet.setText(headRow, column, headings()[column]);
+    exportExcelBold(sheet, headRow, kColumns);
+    for (qsizetype i = 0; i < tasks.size(); ++i) {
+        const QStringList cells = taskExportRow(tasks[i], int(i) + 1);
+        for (int column = 0; column < kColumns; ++column)
+            sheet.setText(headRow + 1 + int(i), column, cells[column]);
+    }
+    std::optional<QByteArray> bytes = workbook.toBytes();
+    return bytes && !bytes->isEmpty() ? bytes : std::nullopt;
+}
+
+std::optional<QString> saveTasksExcel(QWidget *context, const QList<DeskTask> &tasks,
+                                      const QString &actorEmail, const QString &selection)
+{
+    if (tasks.isEmpty())
+        return u"Список пуст — выгружать нечего."_s;
+    const std::optional<QByteArray> bytes = tasksWorkbook(tasks, actorEmail, selection);
+    if (!bytes)
+        return u"Не удалось собрать файл."_s;
+
+    const QString path = FileDialogs::current().saveFile(context, u"Сохранить реестр задач"_s,
+                                                         tasksExcelName(selection), u"Excel (*.xlsx)"_s);
+    if (path.isEmpty())
+        return std::nullopt;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit())
+        return u"Не удалось сохранить файл.\n"_s + file.errorString();
+    return u"Выгружено задач: "_s + QString::number(tasks.size()) + u'.';
+}

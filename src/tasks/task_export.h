@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QWidget;
+struct DeskTask;
+struct ExportBrand;
+
+// The task registry "РЕЕСТР ЗАДАЧ СНАБЖЕНИЯ" of a list of supply tasks: a printable HTML document opened in
+// the browser, or an XLSX workbook saved where the user chooses. Both answer the text the caller shows, or
+// nothing.
+
+// The 19 cell texts of one task; `index` is its running number from 1.
+QStringList taskExportRow(const DeskTask &task, int index);
+// The selection (when not blank), the count, the stamp and the e-mail, joined by " · ".
+QString taskExportSubtitle(int count, const QString &actorEmail, const QString &selection);
+QString buildTasksRegistryHtml(const ExportBrand &brand, const QList<DeskTask> &tasks,
+                               const QString &actorEmail, const QString &selection);
+// The name the save dialog suggests for the workbook.
+QString tasksExcelName(const QString &selection);
+
+// The encoded workbook of the registry; nothing when it could not be encoded.
+std::optional<QByteArray> tasksWorkbook(const QList<DeskTask> &tasks, const QString &actorEmail,
+                                        const QString &selection);
+
+std::optional<QString> printTasksRegistry(const QList<DeskTask> &tasks, const QString &actorEmail,
+                                          const QString &selection);
+// `context` parents the save dialog.
+std::optional<QString> saveTasksExcel(QWidget *context, const QList<DeskTask> &tasks,
+                                      const QString &actorEmail, const QString &selection);
+
+namespace TaskExport {
+
+// dd.mm.yyyy of the local day; empty below 1.
+QString _dmyMs(qint64 ms);
+// Empty for exactly 0, otherwise the full amount with its sign.
+QString _money(double amount);
+// "yyyy-mm-dd" as "dd.mm.yyyy"; any other text unchanged.
+QString _dmyYmd(const QString &text);
+
+} // namespace TaskExport

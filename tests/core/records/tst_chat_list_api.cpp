@@ -1,0 +1,393 @@
+#include "core/records/chat_list_api.h"
+#include "support/failure_modes.h"
+#include "support/test_env.h"
+
+#include <QJsonArray>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using Answer = LocalServer::Answer;
+
+Q_DECLARE_METATYPE(LocalServer::Answer)
+
+namespace {
+
+const auto kMe = u"Ира+1@plant.ru"_s;
+const auto kNoConnection = u"Нет связи с сервером."_s;
+
+const QList<Failure> kFailures{Failure::Refused, Failure::Silent, Failure::HtmlPage, Failure::JsonArray};
+
+} // namespace
+
+class TestChatListApi : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { env.server.clearRequests(); }
+    void fetchChatsReadsRecords();
+    void fetchChatsFails_data();
+    void fetchChatsFails();
+    void searchAndInfo();
+    void neutralResults_data();
+    void neutralResults();
+    void postBodies_data();
+    void postBodies();
+    void wordedErrors_data();
+    void wordedErrors();
+    void avatarVersion_data();
+    void avatarVersion();
+    void groupAvatarUrl();
+
+private:
+    TestEnv env{400ms};
+};
+
+void TestChatListApi::fetchChatsReadsRecords()
+{
+    env.server.on(
+        "GET", u"/chats"_s,
+        Answer::json(QJsonObject{
+            {u"chats"_s,
+             QJsonArray{QJsonObject{{u"id"_s, 7},
+                                    {u"title"_s, u"<b>Цех</b>"_s},
+                                    {u"updatedAt"_s, 5},
+                                    {u"lastText"_s, u"план"_s},
+                                    {u"lastAuthor"_s, u"Олег"_s},
+                                    {u"lastAt"_s, 6},
+                                    {u"unread"_s, u"3"_s},
+                                    {u"avatarVer"_s, 2},
+                                    {u"peerEmail"_s, QJsonValue::Null}},
+                        QJsonObject{{u"id"_s, 8}, {u"kind"_s, u"group"_s}, {u"unread"_s, u"много"_s}}}},
+            {u"contacts"_s,
+             QJsonArray{QJsonObject{{u"email"_s, u"a@x"_s}, {u"chatId"_s, 4}, {u"unread"_s, u"3"_s}}}},
+            {u"totalUnread"_s, 9}}));
+    const ChatList list = await(ApiClient::fetchChats(kMe));
+    QVERIFY(list.loaded);
+    QCOMPARE(env.server.lastRequest(u"/chats"_s)->queryValue(u"email"_s), kMe);
+    QCOMPARE(list.groups.size(), 2);
+    const ChatSummary &first = list.groups.first();
+    QCOMPARE(first.kind, u"direct"_s);
+    QCOMPARE(first.title, u"<b>Цех</b>"_s);
+    QCOMPARE(first.updatedAt, 5);
+    QCOMPARE(first.lastAuthor, u"Олег"_s);
+    QCOMPARE(first.unread, 3);
+    QCOMPARE(first.avatarVer, 2);
+    QCOMPARE(first.peerEmail, QString());
+    QCOMPARE(list.groups.at(1).kind, u"group"_s);
+    QCOMPARE(list.groups.at(1).unread, 0);
+    QCOMPARE(list.contacts.size(), 1);
+    QCOMPARE(list.contacts.first().chatId, 4);
+    QCOMPARE(list.contacts.first().unread, 3);
+    QCOMPARE(list.totalUnread, 9);
+
+    // No "chats": no groups, the contacts kept.
+    env.server.on(
+        "GET", u"/chats"_s,
+        Answer::json(QJsonObject{{u"contacts"_s, QJsonArray{QJsonObject{{u"email"_s, u"a@x"_s}}}}}));
+    const ChatList partial = await(ApiClient::fetchChats(kMe));
+    QVERIFY(partial.loaded);
+    QVERIFY(partial.groups.isEmpty());
+    QCOMPARE(partial.contacts.size(), 1);
+}
+
+void TestChatListApi::fetchChatsFails_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<int>("failure");
+    QTest::newRow("status 500 with a valid body")
+        << Answer::json(QJsonObject{{u"contacts"_s, QJsonArray{QJsonObject{}}}, {u"totalUnread"_s, 2}}, 500)
+        << -1;
+    QTest::newRow("a contact that is no object")
+        << Answer::json(QJsonObject{{u"contacts"_s, QJsonArray{QJsonObject{}, 5}}}) << -1;
+    QTest::newRow("chats not a list") << Answer::json(QJsonObject{{u"chats"_s, u"x"_s}}) << -1;
+    for (const Failure failure : kFailures)
+        QTest::newRow(failureName(failure)) << Answer() << int(failure);
+}
+
+void TestChatListApi::fetchChatsFails()
+{
+    QFETCH(Answer, answer);
+    QFETCH(int, failure);
+    std::optional<FailingServer> failing;
+    if (failure >= 0)
+        failing.emplace(env.server, "GET", u"/chats"_s, Failure(failure));
+    else
+        env.server.on("GET", u"/chats"_s, answer);
+    const ChatList list = await(ApiClient::fetchChats(kMe));
+    QVERIFY(!list.loaded);
+    QVERIFY(list.groups.isEmpty() && list.contacts.isEmpty());
+    QCOMPARE(list.totalUnread, 0);
+}
+
+void TestChatListApi::searchAndInfo()
+{
+    env.server.on(
+        "GET", u"/chats/search"_s,
+        Answer::json(QJsonObject{{u"results"_s, QJsonArray{QJsonObject{{u"chatId"_s, 3},
+                                                                       {u"messageId"_s, 99},
+                                                                       {u"createdAt"_s, 10},
+                                                                       {u"chatTitle"_s, u"Цех"_s},
+                                                                       {u"authorName"_s, u"Олег"_s},
+                                                                       {u"text"_s, u"лист 10 мм"_s}}}}}));
+    const auto hits = await(ApiClient::searchChats(kMe, u"лист & 10"_s));
+    QCOMPARE(hits.size(), 1);
+    QCOMPARE(hits.first().chatId, 3);
+    QCOMPARE(hits.first().chatTitle, u"Цех"_s);
+    QCOMPARE(hits.first().text, u"лист 10 мм"_s);
+    const auto request = env.server.lastRequest(u"/chats/search"_s);
+    QCOMPARE(request->queryValue(u"q"_s), u"лист & 10"_s);
+    QCOMPARE(request->queryValue(u"email"_s), kMe);
+
+    env.server.on(
+        "GET", u"/chats/3/info"_s,
+        okAnswer({{u"id"_s, 3},
+                  {u"title"_s, u"Цех"_s},
+                  {u"descr"_s, u"о цехе"_s},
+                  {u"avatarVer"_s, u"4"_s},
+                  {u"creatorEmail"_s, u"a@x"_s},
+                  {u"canEdit"_s, u"true"_s},
+                  {u"members"_s, QJsonArray{QJsonObject{{u"email"_s, u"a@x"_s}, {u"name"_s, u"А"_s}},
+                                            QJsonObject{{u"email"_s, u"b@x"_s}}}}}));
+    const auto info = await(ApiClient::fetchGroupInfo(3, kMe));
+    QVERIFY(info);
+    QCOMPARE(info->title, u"Цех"_s);
+    QCOMPARE(info->avatarVer, 4);
+    QVERIFY(!info->canEdit); // the text "true" is no flag
+    QCOMPARE(info->members.size(), 2);
+    QCOMPARE(info->members.at(1).name, QString());
+    QCOMPARE(env.server.lastRequest(u"/chats/3/info"_s)->queryValue(u"email"_s), kMe);
+}
+
+// The reads and actions that give a neutral value on failure.
+void TestChatListApi::neutralResults_data()
+{
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<int>("failure");
+    for (const QString &op : {u"search"_s, u"info"_s, u"direct"_s, u"avatar-delete"_s}) {
+        const QByteArray name = op.toUtf8();
+        QTest::addRow("%s: status 500", name.constData())
+            << op << Answer::json(QJsonObject{{u"results"_s, QJsonArray{QJsonObject{}}}}, 500) << -1;
+        QTest::addRow("%s: ok false", name.constData()) << op << refusal(u"not_member"_s) << -1;
+        for (const Failure failure : kFailures)
+            QTest::addRow("%s: %s", name.constData(), failureName(failure)) << op << Answer() << int(failure);
+    }
+    QTest::newRow("search: an element that is no object")
+        << u"search"_s << Answer::json(QJsonObject{{u"results"_s, QJsonArray{QJsonObject{}, 1}}}) << -1;
+    QTest::newRow("info: a member that is no object")
+        << u"info"_s << okAnswer({{u"members"_s, QJsonArray{u"a@x"_s}}}) << -1;
+}
+
+void TestChatListApi::neutralResults()
+{
+    QFETCH(QString, op);
+    QFETCH(Answer, answer);
+    QFETCH(int, failure);
+    static const QHash<QString, std::pair<QByteArray, QString>> routes{
+        {u"search"_s, {"GET", u"/chats/search"_s}},
+        {u"info"_s, {"GET", u"/chats/5/info"_s}},
+        {u"direct"_s, {"POST", u"/chats/open-direct"_s}},
+        {u"avatar-delete"_s, {"POST", u"/chats/5/avatar/delete"_s}}};
+    const auto [method, path] = routes.value(op);
+    std::optional<FailingServer> failing;
+    if (failure >= 0)
+        failing.emplace(env.server, method, path, Failure(failure));
+    else
+        env.server.on(method, path, answer);
+    if (op == u"search")
+        QVERIFY(await(ApiClient::searchChats(kMe, u"x"_s)).isEmpty());
+    else if (op == u"info")
+        QVERIFY(!await(ApiClient::fetchGroupInfo(5, kMe)));
+    else if (op == u"direct")
+        QCOMPARE(await(ApiClient::openDirectChat(kMe, u"b@x"_s)), 0);
+    else
+        QVERIFY(!await(ApiClient::deleteGroupAvatar(5, kMe)));
+}
+
+// The exact bytes of every action: keys in order, optional keys left out.
+void TestChatListApi::postBodies_data()
+{
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("body");
+    const QByteArray actor = R"({"actorEmail":"Ира+1@plant.ru")";
+    QTest::newRow("seen") << u"seen"_s << u"/chats/5/seen"_s << actor + "}";
+    QTest::newRow("open direct") << u"direct"_s << u"/chats/open-direct"_s << actor + R"(,"email":"b@x"})";
+    QTest::newRow("create") << u"create"_s << u"/chats/create"_s
+                            << actor + R"(,"kind":"group","title":"Цех","descr":"","members":["a@x","b@x"]})";
+    QTest::newRow("avatar") << u"avatar"_s << u"/chats/5/avatar"_s
+                            << actor + R"(,"fileName":"a.png","base64":"UE5H"})";
+    QTest::newRow("avatar delete") << u"avatar-delete"_s << u"/chats/5/avatar/delete"_s << actor + "}";
+    QTest::newRow("update: only the description")
+        << u"update-descr"_s << u"/chats/5/update"_s << actor + R"(,"descr":" о цехе "})";
+    QTest::newRow("update: only the title")
+        << u"update-title"_s << u"/chats/5/update"_s << actor + R"(,"title":"Т"})";
+    QTest::newRow("member") << u"member"_s << u"/chats/5/members"_s
+                            << actor + R"(,"email":"b@x","action":"remove"})";
+    QTest::newRow("delete") << u"delete"_s << u"/chats/5/delete"_s << actor + "}";
+}
+
+void TestChatListApi::postBodies()
+{
+    QFETCH(QString, op);
+    QFETCH(QString, path);
+    QFETCH(QByteArray, body);
+    env.server.on("POST", path, okAnswer({{u"chatId"_s, 12}}));
+    if (op == u"seen")
+        await(ApiClient::markChatSeen(5, kMe));
+    else if (op == u"direct")
+        QCOMPARE(await(ApiClient::openDirectChat(kMe, u"b@x"_s)), 12);
+    else if (op == u"create") {
+        const CreateChatResult result =
+            await(ApiClient::createChat(kMe, u""_s, {u"a@x"_s, u"b@x"_s}, u"Цех"_s));
+        QVERIFY(result.ok);
+        QCOMPARE(result.chatId, 12);
+        QCOMPARE(result.error, QString());
+    } else if (op == u"avatar")
+        QVERIFY(await(ApiClient::uploadGroupAvatar(5, kMe, u"a.png"_s, "PNG")).ok);
+    else if (op == u"avatar-delete")
+        QVERIFY(await(ApiClient::deleteGroupAvatar(5, kMe)));
+    else if (op == u"update-descr")
+        QVERIFY(await(ApiClient::updateGroup(5, kMe, u" о цехе "_s, std::nullopt)).ok);
+    else if (op == u"update-title")
+        QVERIFY(await(ApiClient::updateGroup(5, kMe, std::nullopt, u"Т"_s)).ok);
+    else if (op == u"member")
+        QVERIFY(await(ApiClient::changeGroupMember(5, kMe, u"b@x"_s, u"remove"_s)).ok);
+    else
+        QVERIFY(await(ApiClient::deleteGroup(5, kMe)).ok);
+    const auto request = env.server.lastRequest(path);
+    QVERIFY(request);
+    QCOMPARE(request->headers.value("content-type"), QByteArray("application/json"));
+    QCOMPARE(request->body, body);
+}
+
+void TestChatListApi::wordedErrors_data()
+{
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<int>("failure");
+    QTest::addColumn<QString>("error");
+    const QList<std::tuple<QString, QString, QString>> codes{
+        {u"create"_s, u"no_title"_s, u"Укажите название группы."_s},
+        {u"create"_s, u"no_members"_s, u"Выберите хотя бы одного участника."_s},
+        {u"create"_s, u"self_chat"_s, u"Нельзя создать чат с самим собой."_s},
+        {u"create"_s, u"other"_s, u"Не удалось создать чат."_s},
+        {u"avatar"_s, u"bad_format"_s, u"Подойдёт только картинка: JPG, PNG, WEBP или GIF."_s},
+        {u"avatar"_s, u"too_large"_s, u"Файл больше 8 МБ. Возьмите картинку полегче."_s},
+        {u"avatar"_s, u"no_permission"_s, u"Нет права менять эту группу."_s},
+        {u"avatar"_s, u""_s, u"Не удалось загрузить картинку."_s},
+        {u"update"_s, u"no_permission"_s, u"Нет права менять эту группу."_s},
+        {u"update"_s, u"empty_title"_s, u"Название не может быть пустым."_s},
+        {u"update"_s, u"not_group"_s, u"Это не групповой чат."_s},
+        {u"update"_s, u"NOT_GROUP"_s, u"Не удалось сохранить изменения."_s},
+        {u"member"_s, u"last_member"_s, u"Нельзя убрать последнего участника группы."_s},
+        {u"member"_s, u"not_member"_s, u"Вы не состоите в этой группе."_s},
+        {u"member"_s, u"no_permission"_s, u"Нет права менять состав этой группы."_s},
+        {u"member"_s, u"not_group"_s, u"Это не групповой чат."_s},
+        {u"member"_s, u"x"_s, u"Не удалось изменить состав участников."_s},
+        {u"delete"_s, u"no_permission"_s, u"Нет права удалять группы."_s},
+        {u"delete"_s, u"not_group"_s, u"Личную переписку удалить нельзя."_s},
+        {u"delete"_s, u"no_chat"_s, u"Группа не найдена."_s},
+        {u"delete"_s, u"x"_s, u"Не удалось удалить группу."_s},
+    };
+    for (const auto &[op, code, error] : codes)
+        QTest::addRow("%s: %s", qPrintable(op), qPrintable(code)) << op << refusal(code) << -1 << error;
+    for (const QString &op : {u"create"_s, u"avatar"_s, u"update"_s, u"member"_s, u"delete"_s}) {
+        QTest::addRow("%s: ok with status 500", qPrintable(op))
+            << op << Answer::json(QJsonObject{{u"ok"_s, true}}, 500) << -1 << QString();
+        QTest::addRow("%s: ok as text", qPrintable(op))
+            << op << Answer::json(QJsonObject{{u"ok"_s, u"true"_s}}) << -1 << u"?"_s;
+        for (const Failure failure : kFailures)
+            QTest::addRow("%s: %s", qPrintable(op), failureName(failure))
+                << op << Answer() << int(failure) << kNoConnection;
+    }
+}
+
+void TestChatListApi::wordedErrors()
+{
+    QFETCH(QString, op);
+    QFETCH(Answer, answer);
+    QFETCH(int, failure);
+    QFETCH(QString, error);
+    static const QHash<QString, QString> paths{{u"create"_s, u"/chats/create"_s},
+                                               {u"avatar"_s, u"/chats/5/avatar"_s},
+                                               {u"update"_s, u"/chats/5/update"_s},
+                                               {u"member"_s, u"/chats/5/members"_s},
+                                               {u"delete"_s, u"/chats/5/delete"_s}};
+    std::optional<FailingServer> failing;
+    if (failure >= 0)
+        failing.emplace(env.server, "POST", paths.value(op), Failure(failure));
+    else
+        env.server.on("POST", paths.value(op), answer);
+    bool ok = false;
+    QString text;
+    if (op == u"create") {
+        const auto result = await(ApiClient::createChat(kMe, {}, {u"a@x"_s}, u"Т"_s));
+        std::tie(ok, text) = std::pair(result.ok, result.error);
+        if (!ok)
+            QCOMPARE(result.chatId, 0);
+    } else if (op == u"avatar") {
+        const auto result = await(ApiClient::uploadGroupAvatar(5, kMe, u"a.png"_s, "x"));
+        std::tie(ok, text) = std::pair(result.ok, result.error);
+        if (!ok)
+            QCOMPARE(result.ver, 0);
+    } else {
+        GroupActionResult result;
+        if (op == u"update")
+            result = await(ApiClient::updateGroup(5, kMe, std::nullopt, u"Т"_s));
+        else if (op == u"member")
+            result = await(ApiClient::changeGroupMember(5, kMe, u"b@x"_s, u"add"_s));
+        else
+            result = await(ApiClient::deleteGroup(5, kMe));
+        std::tie(ok, text) = std::pair(result.ok, result.error);
+    }
+    // "?": the operation's general sentence for an ok that is no flag.
+    if (error == u"?")
+        QVERIFY(!ok && !text.isEmpty() && text != kNoConnection);
+    else
+        QCOMPARE(text, error);
+    QCOMPARE(ok, error.isEmpty());
+}
+
+void TestChatListApi::avatarVersion_data()
+{
+    QTest::addColumn<QJsonValue>("ver");
+    QTest::addColumn<qint64>("expected");
+    QTest::newRow("number 7") << QJsonValue(7) << qint64(7);
+    QTest::newRow("text 7") << QJsonValue(u"7"_s) << qint64(7);
+    QTest::newRow("text that is no number") << QJsonValue(u"sieben"_s) << qint64(0);
+    QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << qint64(0);
+}
+
+void TestChatListApi::avatarVersion()
+{
+    QFETCH(QJsonValue, ver);
+    QFETCH(qint64, expected);
+    QJsonObject answer{{u"ok"_s, true}};
+    if (!ver.isUndefined())
+        answer.insert(u"ver"_s, ver);
+    env.server.on("POST", u"/chats/5/avatar"_s, Answer::json(answer));
+    const GroupAvatarResult result = await(ApiClient::uploadGroupAvatar(5, kMe, u"a.png"_s, "x"));
+    QVERIFY(result.ok);
+    QCOMPARE(result.ver, expected);
+
+    // A fraction is no version, and still a success.
+    env.server.on("POST", u"/chats/5/avatar"_s, Answer::raw(R"({"ok":true,"ver":7.5})", "application/json"));
+    const GroupAvatarResult fraction = await(ApiClient::uploadGroupAvatar(5, kMe, u"a.png"_s, "x"));
+    QVERIFY(fraction.ok);
+    QCOMPARE(fraction.ver, 0);
+}
+
+void TestChatListApi::groupAvatarUrl()
+{
+    QCOMPARE(ApiClient::groupAvatarUrl(3, 0), QString());
+    QCOMPARE(ApiClient::groupAvatarUrl(0, 4), QString());
+    QCOMPARE(ApiClient::groupAvatarUrl(3, 4), env.server.baseUrl() + u"/chats/3/avatar?v=4"_s);
+    QCOMPARE(ApiClient::groupAvatarUrl(3, -1), env.server.baseUrl() + u"/chats/3/avatar?v=-1"_s);
+    QVERIFY(env.server.requests().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestChatListApi)
+#include "tst_chat_list_api.moc"

@@ -1,0 +1,390 @@
+#include "core/ui/navigator.h"
+#include "messenger/add_members_dialog.h"
+#include "messenger/group_info_screen.h"
+#include "messenger/member_count.h"
+#include "messenger/new_group_dialog.h"
+#include "support/recording_file_dialogs.h"
+#include "support/shown_toast.h"
+#include "support/test_env.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using Answer = LocalServer::Answer;
+using Request = LocalServer::Request;
+
+namespace {
+
+const auto kMe = u"Admin@quilmo.local"_s;
+
+QList<Employee> employees(int count)
+{
+    QList<Employee> list;
+    for (int i = 1; i <= count; ++i)
+        list.append({QString::number(i), u"Сотрудник %1"_s.arg(i), u"e%1@x"_s.arg(i)});
+    return list;
+}
+
+template <typename T> T *openDialog()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *dialog = qobject_cast<T *>(widget); dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
+// Clicks the button with that text in the visible dialog.
+bool clickInDialog(const QString &text)
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *dialog = qobject_cast<QDialog *>(widget);
+        if (!dialog || !dialog->isVisible())
+            continue;
+        for (QPushButton *button : dialog->findChildren<QPushButton *>())
+            if (button->text() == text) {
+                button->click();
+                return true;
+            }
+    }
+    return false;
+}
+
+QJsonObject infoJson(bool canEdit, int members)
+{
+    QJsonArray list{QJsonObject{{u"email"_s, u"admin@quilmo.local"_s}, {u"name"_s, u"Ирина"_s}}};
+    for (int i = 1; i < members; ++i)
+        list.append(
+            QJsonObject{{u"email"_s, u"e%1@x"_s.arg(i)}, {u"name"_s, u"<b>Сотрудник %1</b>"_s.arg(i)}});
+    return QJsonObject{{u"ok"_s, true},
+                       {u"title"_s, u"Цех"_s},
+                       {u"descr"_s, QString()},
+                       {u"avatarVer"_s, 0},
+                       {u"creatorEmail"_s, u"ADMIN@quilmo.local"_s},
+                       {u"canEdit"_s, canEdit},
+                       {u"members"_s, list}};
+}
+
+} // namespace
+
+class TestGroupChats : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void memberWords_data();
+    void memberWords();
+    void pictureLimit_data();
+    void pictureLimit();
+    void newGroupChecks();
+    void chooseAllUnderSearch();
+    void addMembersDialogFilters();
+    void infoScreenShowsGroup();
+    void failedLoad();
+    void emptyTitleSendsNothing();
+    void additionsWithOneRefusal();
+    void everyoneIsMember();
+    void leavingClosesWithDeleted();
+    void removingOtherReloads();
+
+private:
+    GroupInfoScreen *shownInfo();
+
+    QJsonObject info; // before the server, whose handlers read it until it goes
+    TestEnv env{800ms};
+    std::unique_ptr<Navigator> navigator;
+};
+
+void TestGroupChats::init()
+{
+    navigator.reset();
+    env.server.clearRequests();
+    info = infoJson(true, 3);
+    env.server.on("GET", u"/chats/5/info"_s, [this](const Request &) { return Answer::json(info); });
+    env.server.on("GET", u"/supply/users"_s, Answer::json(QJsonObject{{u"users"_s, QJsonArray{}}}));
+}
+
+GroupInfoScreen *TestGroupChats::shownInfo()
+{
+    navigator = std::make_unique<Navigator>();
+    navigator->push(new QLabel(u"pane"_s));
+    auto *screen = new GroupInfoScreen(5, kMe);
+    navigator->resize(900, 700);
+    navigator->show();
+    return screen;
+}
+
+void TestGroupChats::memberWords_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("word");
+    const QList<std::pair<int, QString>> table{
+        {1, u"участник"_s},    {2, u"участника"_s}, {5, u"участников"_s}, {11, u"участников"_s},
+        {12, u"участников"_s}, {21, u"участник"_s}, {22, u"участника"_s}, {111, u"участников"_s}};
+    for (const auto &[count, word] : table)
+        QTest::addRow("%d", count) << count << word;
+}
+
+void TestGroupChats::memberWords()
+{
+    QFETCH(int, count);
+    QFETCH(QString, word);
+    QCOMPARE(memberWord(count), word);
+}
+
+void TestGroupChats::pictureLimit_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("exactly 8 MiB") << qint64(8'388'608) << QString();
+    QTest::newRow("one byte more") << qint64(8'388'609) << u"Картинка больше 8 МБ"_s;
+}
+
+void TestGroupChats::pictureLimit()
+{
+    QFETCH(qint64, size);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    QFile small(dir.filePath(u"small.png"_s));
+    QVERIFY(small.open(QIODevice::WriteOnly));
+    small.write("PNG");
+    small.close();
+    QFile big(dir.filePath(u"big.png"_s));
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    QVERIFY(big.resize(size));
+    big.close();
+    RecordingFileDialogs dialogs;
+    dialogs.answer(small.fileName());
+    dialogs.answer(big.fileName());
+    NewGroupDialog dialog(employees(1));
+    dialog._pickImage();
+    dialog._pickImage();
+    QCOMPARE(dialog.errorText(), error);
+    dialog.nameField()->setText(u"  Цех  "_s);
+    dialog.toggle(u"e1@x"_s);
+    dialog._submit();
+    QVERIFY(dialog.result());
+    QCOMPARE(dialog.result()->title, u"Цех"_s);
+    // A refused picture keeps the one chosen before.
+    QCOMPARE(dialog.result()->imgBytes->size(), error.isEmpty() ? size : 3);
+    QCOMPARE(dialog.result()->imgName, error.isEmpty() ? u"big.png"_s : u"small.png"_s);
+}
+
+void TestGroupChats::newGroupChecks()
+{
+    NewGroupDialog nobody({});
+    QCOMPARE(nobody.allButton()->text(), u"Снять всех"_s);
+    nobody.nameField()->setText(u"   "_s);
+    nobody._submit();
+    QCOMPARE(nobody.errorText(), u"Укажите название группы"_s);
+    nobody.nameField()->setText(u"Цех"_s);
+    nobody._submit();
+    QCOMPARE(nobody.errorText(), u"Выберите хотя бы одного участника"_s);
+    QVERIFY(!nobody.result());
+
+    NewGroupDialog dialog(employees(3));
+    dialog.nameField()->setText(u"   "_s);
+    dialog.toggle(u"e2@x"_s);
+    dialog._submit();
+    QCOMPARE(dialog.errorText(), u"Укажите название группы"_s);
+    dialog.nameField()->setText(u"Цех"_s);
+    dialog.descrField()->setPlainText(u" о цехе \n"_s);
+    dialog.toggle(u"e3@x"_s);
+    dialog.toggle(u"e1@x"_s);
+    dialog._submit();
+    QVERIFY(dialog.result());
+    QCOMPARE(dialog.result()->emails, (QStringList{u"e2@x"_s, u"e3@x"_s, u"e1@x"_s}));
+    QCOMPARE(dialog.result()->descr, u"о цехе"_s);
+    QVERIFY(!dialog.result()->imgBytes);
+    QCOMPARE(dialog.result()->imgName, QString());
+}
+
+void TestGroupChats::chooseAllUnderSearch()
+{
+    NewGroupDialog dialog(employees(12));
+    dialog.searchField()->setText(u"СОТРУДНИК 1"_s);
+    int visible = 0;
+    for (int i = 0; i < dialog.list()->count(); ++i)
+        visible += dialog.list()->item(i)->isHidden() ? 0 : 1;
+    QCOMPARE(visible, 4); // 1, 10, 11, 12
+    QCOMPARE(dialog.allButton()->text(), u"Выбрать всех"_s);
+    dialog.allButton()->click();
+    QCOMPARE(dialog.chosen().size(), 12);
+    QCOMPARE(dialog.countText(), u"выбрано: 12"_s);
+    QCOMPARE(dialog.allButton()->text(), u"Снять всех"_s);
+    dialog.allButton()->click();
+    QVERIFY(dialog.chosen().isEmpty());
+}
+
+void TestGroupChats::addMembersDialogFilters()
+{
+    AddMembersDialog dialog(employees(3));
+    QVERIFY(!dialog.addButton()->isEnabled());
+    dialog.toggle(u"e3@x"_s);
+    dialog.toggle(u"e1@x"_s);
+    QVERIFY(dialog.addButton()->isEnabled());
+    dialog.searchField()->setText(u"E2@"_s);
+    QVERIFY(dialog.list()->item(0)->isHidden());
+    QVERIFY(!dialog.list()->item(1)->isHidden());
+    QCOMPARE(dialog.chosen(), (QStringList{u"e3@x"_s, u"e1@x"_s}));
+}
+
+void TestGroupChats::infoScreenShowsGroup()
+{
+    info = infoJson(true, 2);
+    GroupInfoScreen *screen = shownInfo();
+    navigator->push(screen);
+    QTRY_VERIFY(screen->info());
+    QTRY_VERIFY(screen->findChild<QLabel *>(u"memberCount"_s));
+    QCOMPARE(screen->findChild<QLabel *>(u"memberCount"_s)->text(), u"2 участника"_s);
+    QVERIFY(screen->findChild<QToolButton *>(u"rename"_s));
+    QVERIFY(screen->findChild<QPushButton *>(u"deleteGroup"_s));
+    QVERIFY(!screen->findChild<QPushButton *>(u"removePicture"_s)); // no picture to remove
+    // Server text is plain text; the own row and the creator's are marked ignoring case.
+    bool sawMarkup = false;
+    QStringList texts;
+    for (QLabel *label : screen->findChildren<QLabel *>()) {
+        texts << label->text();
+        if (label->text().contains(u"<b>"_s))
+            sawMarkup = label->textFormat() == Qt::PlainText;
+    }
+    QVERIFY(sawMarkup);
+    QVERIFY(texts.contains(u"(вы)"_s));
+    QVERIFY(texts.contains(u"создатель"_s));
+    QVERIFY(texts.contains(u"Описание не заполнено"_s));
+
+    // Without canEdit: no rename, description, picture or delete controls, but members can be added.
+    info = infoJson(false, 2);
+    await(screen->_load());
+    QTRY_VERIFY(!screen->findChild<QToolButton *>(u"rename"_s));
+    QVERIFY(!screen->findChild<QPushButton *>(u"deleteGroup"_s));
+    QVERIFY(!screen->findChild<QPushButton *>(u"editDescr"_s));
+    QVERIFY(screen->findChild<QPushButton *>(u"addMembers"_s));
+}
+
+void TestGroupChats::failedLoad()
+{
+    env.server.on("GET", u"/chats/5/info"_s, Answer::json(QJsonObject{{u"ok"_s, false}}));
+    GroupInfoScreen *screen = shownInfo();
+    navigator->push(screen);
+    QSignalSpy loaded(screen, &GroupInfoScreen::loaded);
+    QTRY_COMPARE(loaded.size(), 1);
+    QVERIFY(!screen->info());
+    bool shown = false;
+    for (QLabel *label : screen->findChildren<QLabel *>())
+        shown = shown || (label->isVisible() && label->text() == u"Не удалось загрузить данные группы");
+    QVERIFY(shown);
+}
+
+void TestGroupChats::emptyTitleSendsNothing()
+{
+    GroupInfoScreen *screen = shownInfo();
+    navigator->push(screen);
+    QTRY_VERIFY(screen->info());
+    auto edit = screen->_editText(true);
+    QDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = openDialog<QDialog>()));
+    dialog->findChild<QPlainTextEdit *>(u"field"_s)->setPlainText(u"   "_s);
+    QVERIFY(clickInDialog(u"Сохранить"_s));
+    await(std::move(edit));
+    QCOMPARE(shownToast(screen), u"Название не может быть пустым."_s);
+    QVERIFY(env.server.requestsTo(u"/chats/5/update"_s).isEmpty());
+    QVERIFY(!screen->changed());
+}
+
+void TestGroupChats::additionsWithOneRefusal()
+{
+    env.server.on("GET", u"/supply/users"_s,
+                  Answer::json(QJsonObject{
+                      {u"users"_s, QJsonArray{QJsonObject{{u"id"_s, u"1"_s},
+                                                          {u"name"_s, u"Ира"_s},
+                                                          {u"email"_s, u"ADMIN@quilmo.local"_s}},
+                                              QJsonObject{{u"id"_s, u"2"_s}, {u"email"_s, u"n1@x"_s}},
+                                              QJsonObject{{u"id"_s, u"3"_s}, {u"email"_s, u"n2@x"_s}},
+                                              QJsonObject{{u"id"_s, u"4"_s}, {u"email"_s, u"n3@x"_s}}}}}));
+    QStringList added;
+    env.server.on("POST", u"/chats/5/members"_s, [&added](const Request &request) {
+        const QString email = request.json().value(u"email").toString();
+        added << email;
+        if (email == u"n2@x")
+            return Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"no_permission"_s}});
+        return Answer::json(QJsonObject{{u"ok"_s, true}});
+    });
+    GroupInfoScreen *screen = shownInfo();
+    navigator->push(screen);
+    QTRY_VERIFY(screen->info());
+    auto adding = screen->_addMembers();
+    AddMembersDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = openDialog<AddMembersDialog>()));
+    QCOMPARE(dialog->list()->count(), 3); // the admin is a member already, whatever the case
+    for (const QString &email : {u"n3@x"_s, u"n2@x"_s, u"n1@x"_s})
+        dialog->toggle(email);
+    const auto loadsBefore = env.server.requestsTo(u"/chats/5/info"_s).size();
+    dialog->addButton()->click();
+    await(std::move(adding));
+    QCOMPARE(added, (QStringList{u"n3@x"_s, u"n2@x"_s, u"n1@x"_s}));
+    QCOMPARE(env.server.requestsTo(u"/chats/5/info"_s).size(), loadsBefore + 1);
+    QCOMPARE(shownToast(screen), u"Не удалось добавить: 1"_s);
+    QVERIFY(screen->changed());
+    QVERIFY(!screen->busy());
+}
+
+void TestGroupChats::everyoneIsMember()
+{
+    env.server.on("GET", u"/supply/users"_s,
+                  Answer::json(QJsonObject{
+                      {u"users"_s, QJsonArray{QJsonObject{{u"id"_s, u"1"_s}, {u"email"_s, u"e1@x"_s}}}}}));
+    GroupInfoScreen *screen = shownInfo();
+    navigator->push(screen);
+    QTRY_VERIFY(screen->info());
+    await(screen->_addMembers());
+    QCOMPARE(shownToast(screen), u"Все сотрудники уже в группе."_s);
+    QVERIFY(!openDialog<AddMembersDialog>());
+}
+
+void TestGroupChats::leavingClosesWithDeleted()
+{
+    env.server.on("POST", u"/chats/5/members"_s, Answer::json(QJsonObject{{u"ok"_s, true}}));
+    GroupInfoScreen *screen = shownInfo();
+    auto result = navigator->pushForResult(screen);
+    QTRY_VERIFY(screen->info());
+    auto leaving = screen->_removeMember(screen->info()->members.first());
+    QTRY_VERIFY(openDialog<QDialog>());
+    QVERIFY(clickInDialog(u"Выйти"_s));
+    QCOMPARE(await(std::move(result)), QVariant(u"deleted"_s));
+    QCOMPARE(
+        env.server.lastRequest(u"/chats/5/members"_s)->body,
+        QByteArray(R"({"actorEmail":"Admin@quilmo.local","email":"admin@quilmo.local","action":"remove"})"));
+}
+
+void TestGroupChats::removingOtherReloads()
+{
+    env.server.on("POST", u"/chats/5/members"_s, Answer::json(QJsonObject{{u"ok"_s, true}}));
+    GroupInfoScreen *screen = shownInfo();
+    auto result = navigator->pushForResult(screen);
+    QTRY_VERIFY(screen->info());
+    const auto loadsBefore = env.server.requestsTo(u"/chats/5/info"_s).size();
+    auto removing = screen->_removeMember(screen->info()->members.at(1));
+    QTRY_VERIFY(openDialog<QDialog>());
+    QVERIFY(clickInDialog(u"Убрать"_s));
+    await(std::move(removing));
+    QCOMPARE(env.server.requestsTo(u"/chats/5/info"_s).size(), loadsBefore + 1);
+    QCOMPARE(navigator->top(), screen);
+    // The back arrow hands "changed" over.
+    for (QToolButton *button : screen->findChildren<QToolButton *>())
+        if (button->toolTip() == u"Назад")
+            button->click();
+    QCOMPARE(await(std::move(result)), QVariant(u"changed"_s));
+}
+
+QTEST_MAIN(TestGroupChats)
+#include "tst_group_chats.moc"

@@ -1,0 +1,421 @@
+#include "core/net/api_base.h"
+#include "core/realtime/realtime.h"
+#include "messenger/chat_list_view.h"
+#include "messenger/chat_pane.h"
+#include "messenger/chat_rows.h"
+#include "messenger/messenger_screen.h"
+#include "support/shown_toast.h"
+#include "support/test_env.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using Answer = LocalServer::Answer;
+using Request = LocalServer::Request;
+
+namespace {
+
+const auto kMe = u"admin@quilmo.local"_s;
+
+qint64 hoursAgo(int hours)
+{
+    return QDateTime::currentMSecsSinceEpoch() - qint64(hours) * 3'600'000;
+}
+
+ChatSummary group(qint64 id, const QString &title, qint64 lastAt, int unread)
+{
+    return ChatSummary::fromJson(QJsonObject{{u"id"_s, id},
+                                             {u"kind"_s, u"group"_s},
+                                             {u"title"_s, title},
+                                             {u"lastAt"_s, lastAt},
+                                             {u"unread"_s, unread}});
+}
+
+MsgrContact contact(const QString &email, const QString &name, qint64 chatId, qint64 lastAt, int unread)
+{
+    return MsgrContact::fromJson(QJsonObject{{u"email"_s, email},
+                                             {u"name"_s, name},
+                                             {u"chatId"_s, chatId},
+                                             {u"lastText"_s, lastAt > 0 ? u"текст"_s : QString()},
+                                             {u"lastAt"_s, lastAt},
+                                             {u"unread"_s, unread}});
+}
+
+// What the rows show, one word each: a section's title, "g<id>" for a group, "c<e-mail>" for a contact.
+QStringList describe(const QList<ChatRow> &rows, const QList<ChatSummary> &groups,
+                     const QList<MsgrContact> &contacts)
+{
+    QStringList out;
+    for (const ChatRow &row : rows) {
+        if (row.type == ChatRow::Type::section)
+            out << row.section;
+        else if (row.type == ChatRow::Type::group)
+            out << u"g%1"_s.arg(groups.at(row.index).id);
+        else if (row.type == ChatRow::Type::contact)
+            out << u"c"_s + contacts.at(row.index).email;
+    }
+    return out;
+}
+
+QJsonObject listJson(const QJsonArray &groups, const QJsonArray &contacts)
+{
+    return QJsonObject{{u"chats"_s, groups}, {u"contacts"_s, contacts}};
+}
+
+QJsonObject groupJson(qint64 id, const QString &title, int unread = 0)
+{
+    return QJsonObject{
+        {u"id"_s, id},           {u"kind"_s, u"group"_s}, {u"title"_s, title}, {u"lastAt"_s, hoursAgo(1)},
+        {u"lastText"_s, u"x"_s}, {u"unread"_s, unread},   {u"avatarVer"_s, 3}};
+}
+
+QJsonObject contactJson(const QString &email, qint64 chatId)
+{
+    return QJsonObject{{u"email"_s, email}, {u"name"_s, email.section(u'@', 0, 0)}, {u"chatId"_s, chatId}};
+}
+
+} // namespace
+
+class TestMessengerScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void rowsAreSortedAndSplit_data();
+    void rowsAreSortedAndSplit();
+    void shortTime();
+    void opensChatNotInList();
+    void openingClearsUnreadAndMarksSeen();
+    void failedReloadKeepsEverything();
+    void successfulReloadDropsMissingChat();
+    void olderLoadIsDropped();
+    void searchWaitsForTyping();
+    void staleSearchAnswerIsIgnored();
+    void searchHitOpensChat();
+    void contactWithoutChat();
+    void refusedDirectChat();
+    void reloadsOnChatsRevision();
+    void standaloneHasNoWayOut();
+
+private:
+    MessengerScreen *shown(qint64 openChatId = 0, bool standalone = false);
+
+    QJsonObject list; // before the server, whose handlers read it until it goes
+    TestEnv env{800ms};
+    std::unique_ptr<MessengerScreen> screen;
+};
+
+void TestMessengerScreen::init()
+{
+    screen.reset();
+    env.server.clearRequests();
+    list = listJson(
+        QJsonArray{groupJson(7, u"Цех"_s, 2), groupJson(8, u"Склад"_s)},
+        QJsonArray{contactJson(u"buyer@quilmo.local"_s, 101), contactJson(u"master@quilmo.local"_s, 0)});
+    env.server.on("GET", u"/chats"_s, [this](const Request &) { return Answer::json(list); });
+    env.server.onPrefix("POST", u"/chats/"_s, [](const Request &) {
+        return Answer::json(QJsonObject{{u"ok"_s, true}});
+    });
+}
+
+MessengerScreen *TestMessengerScreen::shown(qint64 openChatId, bool standalone)
+{
+    screen = std::make_unique<MessengerScreen>(kMe, true, true, openChatId, standalone);
+    screen->setSearchDelay(60);
+    screen->resize(1100, 700);
+    screen->show();
+    return screen.get();
+}
+
+void TestMessengerScreen::rowsAreSortedAndSplit_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("no filter") << QString()
+                               << QStringList{u"ПЕРЕПИСКИ"_s, u"cb@x"_s,       u"g2"_s,   u"g1"_s,
+                                              u"g3"_s,        u"СОТРУДНИКИ"_s, u"cc@x"_s, u"cd@x"_s};
+    QTest::newRow("filter on a name, any case, trimmed")
+        << u"  ВАСЯ "_s << QStringList{u"СОТРУДНИКИ"_s, u"cc@x"_s};
+    QTest::newRow("filter on an e-mail") << u"b@x"_s << QStringList{u"ПЕРЕПИСКИ"_s, u"cb@x"_s};
+    QTest::newRow("only spaces filter nothing")
+        << u"   "_s << QStringList{u"ПЕРЕПИСКИ"_s, u"cb@x"_s,       u"g2"_s,   u"g1"_s,
+                                   u"g3"_s,        u"СОТРУДНИКИ"_s, u"cc@x"_s, u"cd@x"_s};
+    QTest::newRow("nobody") << u"зз"_s << QStringList{};
+}
+
+// Unread rows first however old, then the newest; a direct chat without a message stays among the colleagues.
+void TestMessengerScreen::rowsAreSortedAndSplit()
+{
+    QFETCH(QString, filter);
+    QFETCH(QStringList, rows);
+    const QList<ChatSummary> groups{group(1, u"Цех"_s, hoursAgo(2), 0),
+                                    group(2, u"Склад"_s, hoursAgo(500), 120), group(3, u"Идеи"_s, 0, 0)};
+    const QList<MsgrContact> contacts{contact(u"b@x"_s, u"Олег"_s, 11, hoursAgo(1), 1),
+                                      contact(u"c@x"_s, u"Вася"_s, 12, 0, 0),
+                                      contact(u"d@x"_s, QString(), 0, 0, 0)};
+    QCOMPARE(describe(buildChatRows(groups, contacts, filter), groups, contacts), rows);
+
+    // What the rows show.
+    ChatListModel model;
+    model.setLists(groups, contacts);
+    model.setSelected(12);
+    const QList<ChatRow> built = model.rows();
+    const ChatListModel::Look unread = model.look(built.at(2));
+    QCOMPARE(unread.unread, 120);
+    QCOMPARE(unread.subtitle, u"Нет сообщений"_s);
+    const ChatListModel::Look nameless = model.look(built.at(7));
+    QCOMPARE(nameless.title, u"d@x"_s);
+    QCOMPARE(nameless.subtitle, u"Написать сообщение"_s);
+    QVERIFY(nameless.subtitleHint && nameless.time.isEmpty() && !nameless.selected);
+    QVERIFY(model.look(built.at(6)).selected);
+}
+
+void TestMessengerScreen::shortTime()
+{
+    const QDate today(2026, 3, 14);
+    QCOMPARE(chat::_shortTime(0, today), QString());
+    QCOMPARE(chat::_shortTime(QDateTime(today, QTime(9, 5)).toMSecsSinceEpoch(), today), u"09:05"_s);
+    QCOMPARE(chat::_shortTime(QDateTime(QDate(2026, 3, 13), QTime(23, 55)).toMSecsSinceEpoch(), today),
+             u"13.03"_s);
+    QCOMPARE(chat::_shortTime(QDateTime(QDate(2024, 11, 3), QTime(12, 0)).toMSecsSinceEpoch(), today),
+             u"03.11"_s);
+}
+
+void TestMessengerScreen::opensChatNotInList()
+{
+    MessengerScreen *messenger = shown(55);
+    QCOMPARE(messenger->selectedChat(), 55);
+    QVERIFY(messenger->pane());
+    QCOMPARE(messenger->pane()->chatId, 55);
+    QTRY_VERIFY(env.server.lastRequest(u"/chats/55/seen"_s));
+    QTRY_VERIFY(!messenger->loading());
+    QCOMPARE(messenger->selectedChat(), std::nullopt);
+    QTRY_VERIFY(!messenger->pane());
+}
+
+void TestMessengerScreen::openingClearsUnreadAndMarksSeen()
+{
+    MessengerScreen *messenger = shown();
+    QTRY_VERIFY(!messenger->loading());
+    QCOMPARE(messenger->listModel()->groups().first().unread, 2);
+    messenger->_openChat(7);
+    QCOMPARE(messenger->listModel()->groups().first().unread, 0);
+    QCOMPARE(messenger->pane()->chatId, 7);
+    QCOMPARE(messenger->pane()->avatarVer, 3);
+    QCOMPARE(messenger->pane()->email, kMe);
+    QVERIFY(messenger->pane()->canDeleteMessages);
+    QTRY_VERIFY(env.server.lastRequest(u"/chats/7/seen"_s));
+    QCOMPARE(env.server.lastRequest(u"/chats/7/seen"_s)->body,
+             QByteArray(R"({"actorEmail":"admin@quilmo.local"})"));
+
+    // The pane's onChanged reloads the list; the pane itself stays.
+    const QPointer<ChatPane> pane = messenger->pane();
+    const auto loads = env.server.requestsTo(u"/chats"_s).size();
+    pane->onChanged();
+    QTRY_COMPARE(env.server.requestsTo(u"/chats"_s).size(), loads + 1);
+    QCOMPARE(messenger->pane(), pane.data());
+
+    // Another chat gets a new pane.
+    messenger->_openChat(101);
+    QVERIFY(!pane);
+    QCOMPARE(messenger->pane()->chatId, 101);
+    QCOMPARE(messenger->pane()->avatarVer, 0);
+}
+
+void TestMessengerScreen::failedReloadKeepsEverything()
+{
+    MessengerScreen *messenger = shown();
+    QTRY_VERIFY(!messenger->loading());
+    messenger->_openChat(8);
+    const QPointer<ChatPane> pane = messenger->pane();
+    env.server.on("GET", u"/chats"_s, Answer::raw("<html>500</html>", "text/html", 500));
+    await(messenger->_load());
+    QCOMPARE(messenger->listModel()->groups().size(), 2);
+    QCOMPARE(messenger->listModel()->contacts().size(), 2);
+    QCOMPARE(messenger->selectedChat(), 8);
+    QCOMPARE(messenger->pane(), pane.data());
+}
+
+void TestMessengerScreen::successfulReloadDropsMissingChat()
+{
+    MessengerScreen *messenger = shown();
+    QTRY_VERIFY(!messenger->loading());
+    messenger->_openChat(101);
+    // The direct chat is still listed through its contact.
+    list = listJson(QJsonArray{}, QJsonArray{contactJson(u"buyer@quilmo.local"_s, 101)});
+    await(messenger->_load());
+    QCOMPARE(messenger->selectedChat(), 101);
+    list = listJson(QJsonArray{groupJson(8, u"Склад"_s)}, QJsonArray{});
+    await(messenger->_load());
+    QCOMPARE(messenger->selectedChat(), std::nullopt);
+    QVERIFY(!messenger->pane());
+}
+
+void TestMessengerScreen::olderLoadIsDropped()
+{
+    MessengerScreen *messenger = shown();
+    QTRY_VERIFY(!messenger->loading());
+    // The first answer is slow and old; the second one, sent later, arrives first.
+    env.server.on("GET", u"/chats"_s,
+                  Answer::json(listJson(QJsonArray{groupJson(1, u"Старая"_s)}, {})).after(300ms));
+    auto slow = messenger->_load();
+    list = listJson(QJsonArray{groupJson(2, u"Новая"_s)}, {});
+    env.server.on("GET", u"/chats"_s, [this](const Request &) { return Answer::json(list); });
+    await(messenger->_load());
+    await(std::move(slow));
+    QCOMPARE(messenger->listModel()->groups().size(), 1);
+    QCOMPARE(messenger->listModel()->groups().first().title, u"Новая"_s);
+}
+
+void TestMessengerScreen::searchWaitsForTyping()
+{
+    env.server.on("GET", u"/chats/search"_s, [](const Request &request) {
+        QJsonArray results;
+        if (request.queryValue(u"q"_s) == u"ли"_s)
+            results.append(QJsonObject{{u"chatId"_s, 7},
+                                       {u"chatTitle"_s, u"Цех"_s},
+                                       {u"authorName"_s, u"Олег"_s},
+                                       {u"text"_s, u"лист"_s},
+                                       {u"createdAt"_s, hoursAgo(1)}});
+        return Answer::json(QJsonObject{{u"results"_s, results}});
+    });
+    MessengerScreen *messenger = shown();
+    QTRY_VERIFY(!messenger->loading());
+    messenger->searchField()->insert(u"л"_s);
+    QVERIFY(messenger->searchPanelShown()); // searching
+    messenger->searchField()->insert(u"и"_s);
+    QTRY_COMPARE(messenger->searchHits().size(), 1);
+    QCOMPARE(env.server.requestsTo(u"/chats/search"_s).size(), 1);
+    QCOMPARE(env.server.lastRequest(u"/chats/search"_s)->queryValue(u"q"_s), u"ли"_s);
+    QVERIFY(messenger->searchPanelShown());
+    // The list follows each keystroke at once.
+    QVERIFY(messenger->listModel()->rows().isEmpty());
+
+    // Spaces only: no search, no hits, no filter.
+    messenger->searchField()->setText(u"   "_s);
+    QVERIFY(messenger->searchHits().isEmpty());
+    QVERIFY(!messenger->searchPanelShown());
+    QVERIFY(!messenger->listModel()->rows().isEmpty());
+
+    // Nothing found: no panel at all.
+    messenger->searchField()->setText(u"зз"_s);
+    QTRY_COMPARE(env.server.requestsTo(u"/chats/search"_s).size(), 2);
+    QTRY_VERIFY(!messenger->searchPanelShown());
+}
+
+// A slow answer for an earlier text must not replace the hits of the current one, nor show after a clear.
+void TestMessengerScreen::staleSearchAnswerIsIgnored()
+{
+    env.server.on("GET", u"/chats/search"_s, [](const Request &request) {
+        const QString q = request.queryValue(u"q"_s);
+        const Answer answer = Answer::json(QJsonObject{
+            {u"results"_s, QJsonArray{QJsonObject{{u"chatId"_s, 7}, {u"text"_s, q}, {u"chatTitle"_s, q}}}}});
+        return q == u"ив"_s ? answer.after(400ms) : answer;
+    });
+    MessengerScreen *messenger = shown();
+    QTRY_VERIFY(!messenger->loading());
+    QSignalSpy answers(&Api::network(), &QNetworkAccessManager::finished);
+    answers.clear();
+    messenger->searchField()->setText(u"ив"_s);
+    QTRY_COMPARE(env.server.requestsTo(u"/chats/search"_s).size(), 1);
+    messenger->searchField()->setText(u"иванов"_s);
+    QTRY_COMPARE(messenger->searchHits().size(), 1);
+    QCOMPARE(messenger->searchHits().first().text, u"иванов"_s);
+    QTRY_COMPARE(answers.size(), 2); // the late answer for "ив" is in
+    QCOMPARE(messenger->searchHits().first().text, u"иванов"_s);
+
+    messenger->searchField()->setText(u"ив"_s);
+    QTRY_COMPARE(env.server.requestsTo(u"/chats/search"_s).size(), 3);
+    messenger->searchField()->clear();
+    QTRY_COMPARE(answers.size(), 3);
+    QVERIFY(messenger->searchHits().isEmpty());
+    QVERIFY(!messenger->searchPanelShown());
+}
+
+void TestMessengerScreen::searchHitOpensChat()
+{
+    env.server.on(
+        "GET", u"/chats/search"_s,
+        Answer::json(QJsonObject{{u"results"_s, QJsonArray{QJsonObject{{u"chatId"_s, 8},
+                                                                       {u"chatTitle"_s, u"<b>Склад</b>"_s},
+                                                                       {u"authorName"_s, u"Олег"_s},
+                                                                       {u"text"_s, u"лист"_s}}}}}));
+    MessengerScreen *messenger = shown();
+    QTRY_VERIFY(!messenger->loading());
+    messenger->searchField()->setText(u"лист"_s);
+    QTRY_COMPARE(messenger->searchHits().size(), 1);
+    QLabel *title = nullptr;
+    QTRY_VERIFY((title = messenger->findChild<QLabel *>(u"hitTitle"_s)));
+    QCOMPARE(title->textFormat(), Qt::PlainText);
+    QTest::mouseClick(title->parentWidget(), Qt::LeftButton);
+    QTRY_COMPARE(messenger->selectedChat(), 8);
+    QCOMPARE(messenger->searchField()->text(), QString());
+    QVERIFY(!messenger->searchPanelShown());
+}
+
+void TestMessengerScreen::contactWithoutChat()
+{
+    env.server.on("POST", u"/chats/open-direct"_s, [this](const Request &) {
+        list = listJson(QJsonArray{}, QJsonArray{contactJson(u"master@quilmo.local"_s, 130)});
+        return Answer::json(QJsonObject{{u"ok"_s, true}, {u"chatId"_s, 130}});
+    });
+    MessengerScreen *messenger = shown();
+    QTRY_VERIFY(!messenger->loading());
+    const MsgrContact master = messenger->listModel()->contacts().at(1);
+    QCOMPARE(master.chatId, 0);
+    await(messenger->_openContact(master));
+    QCOMPARE(env.server.lastRequest(u"/chats/open-direct"_s)->body,
+             QByteArray(R"({"actorEmail":"admin@quilmo.local","email":"master@quilmo.local"})"));
+    QCOMPARE(messenger->selectedChat(), 130);
+    QCOMPARE(messenger->pane()->chatId, 130);
+}
+
+void TestMessengerScreen::refusedDirectChat()
+{
+    env.server.on("POST", u"/chats/open-direct"_s, Answer::json(QJsonObject{{u"ok"_s, false}}));
+    MessengerScreen *messenger = shown();
+    QTRY_VERIFY(!messenger->loading());
+    messenger->_openChat(7);
+    await(messenger->_openContact(messenger->listModel()->contacts().at(1)));
+    QCOMPARE(shownToast(messenger), u"Не удалось открыть переписку"_s);
+    QCOMPARE(messenger->selectedChat(), 7);
+}
+
+void TestMessengerScreen::reloadsOnChatsRevision()
+{
+    MessengerScreen *messenger = shown();
+    QTRY_VERIFY(!messenger->loading());
+    const auto loads = env.server.requestsTo(u"/chats"_s).size();
+    list = listJson(QJsonArray{groupJson(9, u"Новая группа"_s, 1)}, QJsonArray{});
+    Realtime::chatsRev.bump();
+    QTRY_COMPARE(env.server.requestsTo(u"/chats"_s).size(), loads + 1);
+    QTRY_COMPARE(messenger->listModel()->groups().first().id, 9);
+}
+
+void TestMessengerScreen::standaloneHasNoWayOut()
+{
+    MessengerScreen *messenger = shown(0, true);
+    QVERIFY(!messenger->findChild<QToolButton *>(u"openWindow"_s));
+    QVERIFY(messenger->findChild<QToolButton *>(u"newGroup"_s));
+    for (QToolButton *button : messenger->findChildren<QToolButton *>())
+        QVERIFY(button->toolTip() != u"Назад"_s);
+
+    QString opened;
+    MessengerScreen::openWindow = [&opened](QWidget *, bool mayDelete, bool mayManage, const QString &email) {
+        opened = u"%1 %2 %3"_s.arg(mayDelete).arg(mayManage).arg(email);
+    };
+    MessengerScreen *inWindow = shown(0, false);
+    inWindow->findChild<QToolButton *>(u"openWindow"_s)->click();
+    QCOMPARE(opened, u"1 1 admin@quilmo.local"_s);
+    MessengerScreen::openWindow = nullptr;
+}
+
+QTEST_MAIN(TestMessengerScreen)
+#include "tst_messenger_screen.moc"

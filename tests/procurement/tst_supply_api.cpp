@@ -1,0 +1,303 @@
+#include "procurement/supply_api.h"
+#include "support/failure_modes.h"
+#include "support/test_env.h"
+
+#include <QJsonArray>
+#include <QtTest>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using Answer = LocalServer::Answer;
+
+Q_DECLARE_METATYPE(LocalServer::Answer)
+Q_DECLARE_METATYPE(Failure)
+
+namespace {
+
+QJsonObject sampleRow()
+{
+    return QJsonObject{{u"taskId"_s, u"quilmo_1201"_s},
+                       {u"title"_s, u"Лист"_s},
+                       {u"ochorodnost"_s, 3},
+                       {u"idTaskCommon"_s, u"5001"_s},
+                       {u"quilmoNum"_s, 1201},
+                       {u"deadlineMs"_s, QJsonValue::Null},
+                       {u"createdAtMs"_s, u"1700000000000"_s},
+                       {u"nomerProekta"_s, u"  12 "_s},
+                       {u"summaScheta"_s, u"1000,50"_s},
+                       {u"summaKOplate"_s, 1e308},
+                       {u"paidTotal"_s, u"nan"_s},
+                       {u"fromApproval"_s, u"true"_s},
+                       {u"isBalance"_s, true},
+                       {u"deliveryPercent"_s, 100}};
+}
+
+Answer rowsAnswer(const QJsonArray &rows, QJsonObject extra = {})
+{
+    extra.insert(u"rows"_s, rows);
+    return Answer::json(extra);
+}
+
+// Runs a list operation by its path.
+Fetched<SupplyData> fetchByPath(const QString &path)
+{
+    if (path == u"/supply/plan-oplat")
+        return await(ApiClient::fetchPlanOplat());
+    if (path == u"/supply/finance")
+        return await(ApiClient::fetchFinance());
+    if (path == u"/supply/payments")
+        return await(ApiClient::fetchPayments());
+    if (path == u"/supply/rework")
+        return await(ApiClient::fetchRework());
+    if (path == u"/supply/sent-today")
+        return await(ApiClient::fetchSentToday());
+    if (path == u"/supply/paid")
+        return await(ApiClient::fetchPaid());
+    return await(ApiClient::fetchReportList(path.mid(QStringLiteral("/supply/report-list/").size())));
+}
+
+} // namespace
+
+class TestSupplyApi : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { env.server.clearRequests(); }
+    void rowReadsLeniently();
+    void counts_data();
+    void counts();
+    void malformedListsFail_data();
+    void malformedListsFail();
+    void transportFailures_data();
+    void transportFailures();
+    void reportListRefusals_data();
+    void reportListRefusals();
+    void reportListBlockIsOneSegment();
+    void planReportBlocks();
+    void arrivedUnpaid_data();
+    void arrivedUnpaid();
+
+private:
+    TestEnv env{400ms};
+};
+
+void TestSupplyApi::rowReadsLeniently()
+{
+    env.server.on("GET", u"/supply/plan-oplat"_s,
+                  rowsAnswer({sampleRow(), QJsonObject{}}, {{u"taskCount"_s, 7}}));
+    const auto result = await(ApiClient::fetchPlanOplat());
+    QVERIFY(result.ok());
+    QCOMPARE(result.value->taskCount, 7);
+    const SupplyRow &row = result.value->rows.at(0);
+    QCOMPARE(row.ochorodnost, u"3"_s);
+    QCOMPARE(row.quilmoNum, u"1201"_s);
+    QVERIFY(!row.deadlineMs.has_value());
+    QCOMPARE(row.createdAtMs, std::optional<qint64>(1'700'000'000'000));
+    QCOMPARE(row.proektyAll, QStringList{u"12"_s});
+    QCOMPARE(row.summaScheta, 1000.5);
+    QVERIFY(std::isfinite(row.summaKOplate));
+    QCOMPARE(row.paidTotal, 0.0);
+    QVERIFY(!row.fromApproval);
+    QVERIFY(row.isBalance);
+    QCOMPARE(row.currency, u"RUB"_s);
+    const SupplyRow &blank = result.value->rows.at(1);
+    QVERIFY(blank.proektyAll.isEmpty());
+    QVERIFY(!blank.createdAtMs);
+    QCOMPARE(blank.currency, u"RUB"_s);
+    const auto request = env.server.lastRequest(u"/supply/plan-oplat"_s);
+    QCOMPARE(request->method, QByteArray("GET"));
+    QVERIFY(request->query.isEmpty());
+}
+
+void TestSupplyApi::counts_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QJsonObject>("extra");
+    QTest::addColumn<int>("expected");
+    const QJsonObject none;
+    QTest::newRow("plan: taskCount lenient text")
+        << u"/supply/plan-oplat"_s << QJsonObject{{u"taskCount"_s, u"12"_s}} << 12;
+    QTest::newRow("plan: missing is 0") << u"/supply/plan-oplat"_s << none << 0;
+    QTest::newRow("finance: count") << u"/supply/finance"_s << QJsonObject{{u"count"_s, 40}} << 40;
+    QTest::newRow("finance: no count, rows") << u"/supply/finance"_s << none << 2;
+    QTest::newRow("finance ignores taskCount")
+        << u"/supply/finance"_s << QJsonObject{{u"taskCount"_s, 9}} << 2;
+    QTest::newRow("payments: taskCount") << u"/supply/payments"_s << QJsonObject{{u"taskCount"_s, 9}} << 9;
+    QTest::newRow("payments ignores count") << u"/supply/payments"_s << QJsonObject{{u"count"_s, 9}} << 2;
+    QTest::newRow("rework") << u"/supply/rework"_s << QJsonObject{{u"count"_s, 5}} << 5;
+    QTest::newRow("sent today") << u"/supply/sent-today"_s << none << 2;
+    QTest::newRow("paid") << u"/supply/paid"_s << QJsonObject{{u"count"_s, 0}} << 0;
+    QTest::newRow("report list: rows")
+        << u"/supply/report-list/vOplate"_s << QJsonObject{{u"ok"_s, true}, {u"count"_s, 50}} << 2;
+}
+
+void TestSupplyApi::counts()
+{
+    QFETCH(QString, path);
+    QFETCH(QJsonObject, extra);
+    QFETCH(int, expected);
+    env.server.on("GET", path, rowsAnswer({sampleRow(), sampleRow()}, extra));
+    const auto result = fetchByPath(path);
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(result.value->taskCount, expected);
+    QCOMPARE(result.value->rows.size(), 2);
+}
+
+void TestSupplyApi::malformedListsFail_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QString>("error");
+    const QJsonArray two{sampleRow(), sampleRow()};
+    QTest::newRow("plan status 500") << u"/supply/plan-oplat"_s
+                                     << Answer::json(QJsonObject{{u"rows"_s, two}}, 500)
+                                     << u"Ошибка загрузки данных снабжения."_s;
+    QTest::newRow("finance status 404")
+        << u"/supply/finance"_s << Answer::json(QJsonObject{}, 404) << u"Ошибка загрузки финансов."_s;
+    QTest::newRow("payments html 502")
+        << u"/supply/payments"_s << Answer::raw("<html>bad gateway</html>", "text/html", 502)
+        << u"Ошибка загрузки раздела «Оплаты»."_s;
+    QTest::newRow("finance: strict count text")
+        << u"/supply/finance"_s << rowsAnswer(two, {{u"count"_s, u"12"_s}}) << u"Ошибка загрузки финансов."_s;
+    QTest::newRow("paid: count a fraction") << u"/supply/paid"_s << rowsAnswer(two, {{u"count"_s, 1.5}})
+                                            << u"Ошибка загрузки оплаченных счетов."_s;
+    QTest::newRow("rework: rows an object")
+        << u"/supply/rework"_s << Answer::json(QJsonObject{{u"rows"_s, sampleRow()}})
+        << u"Ошибка загрузки заказов в работе."_s;
+    QTest::newRow("sent: a row not an object")
+        << u"/supply/sent-today"_s << rowsAnswer(QJsonArray{sampleRow(), 5})
+        << u"Ошибка загрузки отправленных на оплату."_s;
+    QTest::newRow("report list status 500")
+        << u"/supply/report-list/vPlane"_s << Answer::json(QJsonObject{{u"ok"_s, true}}, 500)
+        << u"Ошибка загрузки списка задач отчёта."_s;
+}
+
+void TestSupplyApi::malformedListsFail()
+{
+    QFETCH(QString, path);
+    QFETCH(Answer, answer);
+    QFETCH(QString, error);
+    env.server.on("GET", path, answer);
+    const auto result = fetchByPath(path);
+    QVERIFY(!result.ok());
+    QCOMPARE(result.error, error);
+}
+
+void TestSupplyApi::transportFailures_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<Failure>("failure");
+    for (const QString &path :
+         {u"/supply/plan-oplat"_s, u"/supply/finance"_s, u"/supply/report-list/vRabote"_s,
+          u"/supply/plan-report"_s, u"/supply/arrived-unpaid"_s})
+        for (const Failure failure : {Failure::Refused, Failure::Silent, Failure::JsonArray})
+            QTest::addRow("%s %s", qPrintable(path), failureName(failure)) << path << failure;
+}
+
+void TestSupplyApi::transportFailures()
+{
+    QFETCH(QString, path);
+    QFETCH(Failure, failure);
+    FailingServer failing(env.server, "GET", path, failure);
+    QString error;
+    if (path == u"/supply/plan-report")
+        error = await(ApiClient::fetchPlanReport()).error;
+    else if (path == u"/supply/arrived-unpaid")
+        error = await(ApiClient::fetchArrivedUnpaid()).error;
+    else
+        error = fetchByPath(path).error;
+    QVERIFY(!error.isEmpty());
+}
+
+void TestSupplyApi::reportListRefusals_data()
+{
+    QTest::addColumn<QJsonObject>("answer");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("ok false, no error") << QJsonObject{{u"ok"_s, false}} << u"сервер вернул отказ"_s;
+    QTest::newRow("ok missing") << QJsonObject{{u"rows"_s, QJsonArray{}}} << u"сервер вернул отказ"_s;
+    QTest::newRow("ok false with error")
+        << QJsonObject{{u"ok"_s, false}, {u"error"_s, u"bad_block"_s}} << u"bad_block"_s;
+}
+
+void TestSupplyApi::reportListRefusals()
+{
+    QFETCH(QJsonObject, answer);
+    QFETCH(QString, error);
+    env.server.on("GET", u"/supply/report-list/vOplate"_s, Answer::json(answer));
+    env.server.on("GET", u"/supply/arrived-unpaid"_s, Answer::json(answer));
+    QCOMPARE(await(ApiClient::fetchReportList(u"vOplate"_s)).error, error);
+    QCOMPARE(await(ApiClient::fetchArrivedUnpaid()).error, error);
+}
+
+void TestSupplyApi::reportListBlockIsOneSegment()
+{
+    env.server.onPrefix("GET", u"/supply/report-list/"_s, [](const LocalServer::Request &) {
+        return Answer::json(QJsonObject{{u"ok"_s, true}, {u"rows"_s, QJsonArray{}}});
+    });
+    QVERIFY(await(ApiClient::fetchReportList(QString())).ok());
+    QCOMPARE(env.server.requests().last().path, u"/supply/report-list/"_s);
+    QVERIFY(await(ApiClient::fetchReportList(u"a/b?c"_s)).ok());
+    QCOMPARE(env.server.requests().last().path, u"/supply/report-list/a/b?c"_s);
+    QVERIFY(env.server.requests().last().query.isEmpty());
+}
+
+void TestSupplyApi::planReportBlocks()
+{
+    const QJsonObject answer{
+        {u"vPlane"_s,
+         QJsonObject{{u"count"_s, 5},
+                     {u"byCurrency"_s,
+                      QJsonArray{QJsonObject{{u"count"_s, 4}, {u"totalScheta"_s, 100}},
+                                 QJsonObject{{u"currency"_s, u"USD"_s}, {u"totalKOplate"_s, 7.5}}}}}},
+        {u"paidNoArrival"_s, QJsonObject{{u"count"_s, u"2"_s}}}};
+    // Any status: the body is the report.
+    env.server.on("GET", u"/supply/plan-report"_s, Answer::json(answer, 500));
+    const auto result = await(ApiClient::fetchPlanReport());
+    QVERIFY(result.ok());
+    QCOMPARE(result.value->vRabote.count, 0);
+    QVERIFY(result.value->vRabote.byCurrency.isEmpty());
+    QCOMPARE(result.value->vPlane.count, 5);
+    QCOMPARE(result.value->vPlane.byCurrency.size(), 2);
+    QCOMPARE(result.value->vPlane.byCurrency[0].currency, u"RUB"_s);
+    QCOMPARE(result.value->vPlane.byCurrency[0].totalScheta, 100.0);
+    QCOMPARE(result.value->vPlane.byCurrency[1].currency, u"USD"_s);
+    QCOMPARE(result.value->vPlane.byCurrency[1].totalKOplate, 7.5);
+    QCOMPARE(result.value->paidNoArrival.count, 2);
+}
+
+void TestSupplyApi::arrivedUnpaid_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<int>("rows"); // -1: fails
+    const QJsonObject row{
+        {u"quilmoNum"_s, 1204}, {u"deliveryPercent"_s, 150}, {u"taskId"_s, u"quilmo_1204"_s}};
+    QTest::newRow("ok with rows") << Answer::json(QJsonObject{{u"ok"_s, true}, {u"rows"_s, QJsonArray{row}}})
+                                  << 1;
+    QTest::newRow("ok, rows missing") << Answer::json(QJsonObject{{u"ok"_s, true}}) << 0;
+    QTest::newRow("ok on status 500")
+        << Answer::json(QJsonObject{{u"ok"_s, true}, {u"rows"_s, QJsonArray{row}}}, 500) << 1;
+    QTest::newRow("rows an object") << Answer::json(QJsonObject{{u"ok"_s, true}, {u"rows"_s, row}}) << -1;
+}
+
+void TestSupplyApi::arrivedUnpaid()
+{
+    QFETCH(Answer, answer);
+    QFETCH(int, rows);
+    env.server.on("GET", u"/supply/arrived-unpaid"_s, answer);
+    const auto result = await(ApiClient::fetchArrivedUnpaid());
+    QCOMPARE(result.ok(), rows >= 0);
+    if (rows < 0)
+        return;
+    QCOMPARE(result.value->size(), rows);
+    if (rows > 0) {
+        QCOMPARE(result.value->at(0).quilmoNum, u"1204"_s);
+        QCOMPARE(result.value->at(0).deliveryPercent, 150);
+        QCOMPARE(result.value->at(0).currency, u"RUB"_s);
+    }
+}
+
+QTEST_MAIN(TestSupplyApi)
+#include "tst_supply_api.moc"
