@@ -1,0 +1,31 @@
+#include "procurement/supplier_pot.h"
+
+#include "core/net/api_base.h"
+#include "core/records/record_list.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr auto kPotsTimeout = std::chrono::seconds(30);
+} // namespace
+
+SupplierPot SupplierPot::fromJson(const QJsonObject &json)
+{
+    SupplierPot pot;
+    pot.key = Api::asText(json.value(u"key"));
+    pot.supplier = Api::asText(json.value(u"supplier"));
+    pot.toppedUp = Api::asDouble(json.value(u"toppedUp"));
+    pot.spent = Api::asDouble(json.value(u"spent"));
+    pot.inWork = Api::asInt(json.value(u"inWork"));
+    pot.balance = Api::asDouble(json.value(u"balance"));
+    return pot;
+}
+
+QCoro::Task<QList<SupplierPot>> ApiClient::supplierPots()
+{
+    const Api::Reply reply = co_await Api::get(u"/supply/pots"_s, kPotsTimeout);
+    const auto answer = reply.object();
+    if (!answer || !Api::asFlag(answer->value(u"ok")))
+        co_return {};
+    co_return readRecords<SupplierPot>(answer->value(u"pots")).value_or(QList<SupplierPot>{});
+}

@@ -1,0 +1,66 @@
+#include "procurement/supplier_pot.h"
+#include "support/failure_modes.h"
+#include "support/test_env.h"
+
+#include <QJsonArray>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using Answer = LocalServer::Answer;
+
+Q_DECLARE_METATYPE(LocalServer::Answer)
+
+class TestSupplierPot : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readsPots();
+    void emptyOnFailure_data();
+    void emptyOnFailure();
+
+private:
+    TestEnv env;
+};
+
+void TestSupplierPot::readsPots()
+{
+    const QJsonArray pots{QJsonObject{{u"key"_s, u"p1"_s},
+                                      {u"supplier"_s, u"ООО «Металл»"_s},
+                                      {u"toppedUp"_s, u"1000,5"_s},
+                                      {u"spent"_s, 2500},
+                                      {u"inWork"_s, u"3"_s},
+                                      {u"balance"_s, -1500}},
+                          QJsonObject{}};
+    env.server.on("GET", u"/supply/pots"_s, okAnswer({{u"pots"_s, pots}}));
+    const QList<SupplierPot> read = await(ApiClient::supplierPots());
+    QCOMPARE(read.size(), 2);
+    QCOMPARE(read[0].key, u"p1"_s);
+    QCOMPARE(read[0].supplier, u"ООО «Металл»"_s);
+    QCOMPARE(read[0].toppedUp, 1000.5);
+    QCOMPARE(read[0].spent, 2500.0);
+    QCOMPARE(read[0].inWork, 3);
+    QCOMPARE(read[0].balance, -1500.0);
+    QCOMPARE(read[1].key, QString());
+    QCOMPARE(read[1].balance, 0.0);
+}
+
+void TestSupplierPot::emptyOnFailure_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::newRow("ok false") << refusal(u"no_permission"_s, {{u"pots"_s, QJsonArray{QJsonObject{}}}});
+    QTest::newRow("ok missing") << Answer::json(QJsonObject{{u"pots"_s, QJsonArray{QJsonObject{}}}});
+    QTest::newRow("no list") << okAnswer();
+    QTest::newRow("html page") << Answer::raw("<html/>", "text/html", 502);
+    QTest::newRow("never answers") << Answer::none();
+}
+
+void TestSupplierPot::emptyOnFailure()
+{
+    QFETCH(Answer, answer);
+    env.server.on("GET", u"/supply/pots"_s, answer);
+    QVERIFY(await(ApiClient::supplierPots()).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestSupplierPot)
+#include "tst_supplier_pot.moc"
