@@ -7,6 +7,7 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
+#include <optional>
 
 class QKeyEvent;
 
@@ -21,3 +22,13 @@ QCoro::Task<bool> handleClipboardPaste(PastedImageHandler onImage);
 
 // "Скриншот yyyy-mm-dd HH-MM-SS.png" for the given local time.
 QString screenshotName(const QDateTime &localTime);
+// The screenshot name of this moment.
+QString clipboardShotName();
+
+// The clipboard's picture as PNG bytes; nothing when it holds none, an empty one, or cannot be read.
+QCoro::Task<std::optional<QByteArray>> clipboardImage();
+
+// The mouse's way to paste a screenshot: the picture goes to onImage(name, png), or, when there is none, the
+// hint of how to make one goes to onError.
+QCoro::Task<> pasteScreenshotFromMenu(std::function<void(const QString &)> onError,
+                                      PastedImageHandler onImage);

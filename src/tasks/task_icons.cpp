@@ -111,6 +111,55 @@ QPixmap taskPixmap(TaskIcon icon, const QColor &color, int size)
             p.drawLine(QPointF(8, 3), QPointF(8, 7));
             p.drawLine(QPointF(16, 3), QPointF(16, 7));
             break;
+        case TaskIcon::send:
+            p.drawPolygon(QPolygonF{{3, 4}, {21, 12}, {3, 20}, {6, 12}});
+            p.drawLine(QPointF(6, 12), QPointF(13, 12));
+            break;
+        case TaskIcon::bin:
+            p.drawLine(QPointF(4, 6), QPointF(20, 6));
+            p.drawPolyline(QPolygonF{{6, 6}, {7, 21}, {17, 21}, {18, 6}});
+            p.drawPolyline(QPolygonF{{9, 6}, {9, 3}, {15, 3}, {15, 6}});
+            break;
+        case TaskIcon::chat:
+            p.drawPolygon(QPolygonF{{3, 4}, {21, 4}, {21, 16}, {10, 16}, {5, 20}, {6, 16}, {3, 16}});
+            break;
+        case TaskIcon::history:
+            p.drawEllipse(QPointF(12, 12), 8, 8);
+            p.drawPolyline(QPolygonF{{12, 7}, {12, 12}, {16, 14}});
+            break;
+        case TaskIcon::eye:
+            p.drawEllipse(QRectF(2, 7, 20, 10));
+            p.drawEllipse(QPointF(12, 12), 2.5, 2.5);
+            break;
+        case TaskIcon::play:
+            p.drawPolygon(QPolygonF{{7, 4}, {19, 12}, {7, 20}});
+            break;
+        case TaskIcon::print:
+            p.drawRect(QRectF(7, 3, 10, 6));
+            p.drawRoundedRect(QRectF(3, 9, 18, 8), 2, 2);
+            p.drawRect(QRectF(7, 14, 10, 7));
+            break;
+        case TaskIcon::expand:
+            p.drawPolyline(QPolygonF{{14, 4}, {20, 4}, {20, 10}});
+            p.drawLine(QPointF(20, 4), QPointF(12, 12));
+            p.drawPolyline(QPolygonF{{10, 4}, {4, 4}, {4, 20}, {20, 20}, {20, 14}});
+            break;
+        case TaskIcon::check:
+            p.drawPolyline(QPolygonF{{5, 12}, {10, 17}, {19, 7}});
+            break;
+        case TaskIcon::reply:
+            p.drawPolyline(QPolygonF{{9, 5}, {3, 11}, {9, 17}});
+            p.drawPolyline(QPolygonF{{3, 11}, {15, 11}, {20, 16}, {20, 20}});
+            break;
+        case TaskIcon::copy:
+            p.drawRoundedRect(QRectF(8, 8, 12, 13), 2, 2);
+            p.drawPolyline(QPolygonF{{5, 16}, {4, 16}, {4, 3}, {16, 3}, {16, 5}});
+            break;
+        case TaskIcon::image:
+            p.drawRoundedRect(QRectF(3, 4, 18, 16), 2, 2);
+            p.drawEllipse(QPointF(9, 10), 2, 2);
+            p.drawPolyline(QPolygonF{{3, 18}, {10, 13}, {14, 16}, {21, 11}});
+            break;
         }
     });
 }

@@ -23,6 +23,18 @@ enum class TaskIcon {
     paperClip,
     file,
     calendar,
+    send,
+    bin,
+    chat,
+    history,
+    eye,
+    play,
+    print,
+    expand,
+    check,
+    reply,
+    copy,
+    image,
 };
 
 QPixmap taskPixmap(TaskIcon icon, const QColor &color, int size);

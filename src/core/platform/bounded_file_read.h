@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// A file read whole only when it fits: its size is measured before anything is read, so a far larger file
+// costs no memory.
+struct BoundedFile
+{
+    enum class Status { ok, notAFile, unreadable, tooLarge };
+
+    Status status = Status::notAFile;
+    QByteArray bytes; // the content when ok
+};
+
+// A folder or a path that is gone is notAFile; a file of exactly `limit` bytes is read.
+BoundedFile readFileWithin(const QString &path, qint64 limit);

@@ -1,0 +1,876 @@
+#include "tasks/task_chat.h"
+
+#include "core/platform/bounded_file_read.h"
+#include "core/records/task_api.h"
+#include "core/ui/elided_label.h"
+#include "core/ui/label_style.h"
+#include "core/ui/q_avatar.h"
+#include "core/ui/theme.h"
+#include "core/ui/toast.h"
+#include "messenger/chat_attachments.h"
+#include "tasks/clipboard_paste.h"
+#include "tasks/task_chat_bars.h"
+#include "tasks/task_chat_files.h"
+#include "tasks/task_icons.h"
+#include "tasks/task_rules.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kCardAvatar = 30;
+constexpr int kPanelAvatar = 28;
+constexpr int kCardEmoji = 20;
+constexpr int kPanelEmoji = 18;
+constexpr int kMaxInputLines = 4;
+constexpr int kLongPressMs = 500;
+constexpr int kTextPx = 13;
+
+// A message as the list shows it: a bubble is rebuilt only when one of these changes.
+struct BubbleKey
+{
+    qint64 id = 0;
+    qint64 editedAt = 0;
+    bool operator==(const BubbleKey &) const = default;
+};
+
+size_t qHash(const BubbleKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.id, key.editedAt);
+}
+
+// One message: avatar, header, quote, text and attachment; reacts to the mouse only with an id above 0.
+class ChatBubble : public QWidget
+{
+public:
+    std::function<void(const ChatMsg &, std::optional<QPoint>)> onMenu;
+    std::function<void(qint64)> onToggle;
+    std::function<bool()> selecting;
+
+    ChatBubble(const ChatMsg &message, const TaskChatHost &host, QWidget *parent)
+        : QWidget(parent), m_message(message)
+    {
+        setObjectName(u"bubble"_s);
+        setAttribute(Qt::WA_StyledBackground);
+        const int avatar = host.panel ? kPanelAvatar : kCardAvatar;
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(6, 4, 6, 4);
+        row->setSpacing(8);
+        row->addWidget(new QAvatar(message.authorEmail, message.authorName, avatar, true, this), 0,
+                       Qt::AlignTop);
+
+        auto *column = new QVBoxLayout;
+        column->setSpacing(3);
+        auto *header = new QHBoxLayout;
+        header->setSpacing(6);
+        auto *name = new ElidedLabel(message.authorName, this);
+        name->setObjectName(u"author"_s);
+        name->setFont(Theme::bodyFont(kTextPx, QFont::Bold));
+        setTextColor(name, isOwnMessage(message, host.actorEmail) ? Theme::kAccent : Theme::kText);
+        header->addWidget(name, 1);
+        header->addWidget(
+            styledLabel(fmtDateTime(message.createdAt), Theme::kTextSecondary, 11, false, this, u"time"_s));
+        if (message.editedAt > 0) {
+            auto *edited = styledLabel(u"изменено"_s, Theme::kTextSecondary, 11, false, this, u"edited"_s);
+            QFont italic = edited->font();
+            italic.setItalic(true);
+            edited->setFont(italic);
+            header->addWidget(edited);
+        }
+        column->addLayout(header);
+        if (message.replyTo > 0) {
+            if (QWidget *quote = chatQuoteInBubble(message.replyName, message.replyText))
+                column->addWidget(quote);
+        }
+        if (!message.text.isEmpty()) {
+            auto *text = styledLabel(message.text, Theme::kText, kTextPx, false, this, u"text"_s);
+            text->setWordWrap(true);
+            column->addWidget(text);
+        }
+        if (message.fileId > 0)
+            column->addWidget(new ChatAttachment(ApiClient::chatFileUrl(host.taskId, message.fileId),
+                                                 message.fileName, message.fileExt, message.fileSize, this),
+                              0, Qt::AlignLeft);
+        row->addLayout(column, 1);
+
+        m_press.setSingleShot(true);
+        m_press.setInterval(kLongPressMs);
+        QObject::connect(&m_press, &QTimer::timeout, this, [this] {
+            m_longPressed = true;
+            if (onMenu)
+                onMenu(m_message, std::nullopt);
+        });
+    }
+
+    const ChatMsg &message() const { return m_message; }
+
+    void setSelectionLook(bool selecting, bool selected)
+    {
+        const bool marked = selecting && selected;
+        if (marked == m_marked)
+            return;
+        m_marked = marked;
+        QColor ground = Theme::kAccent;
+        ground.setAlphaF(0.10);
+        setStyleSheet(marked ? u"#bubble { background: %1; border-radius: 8px; }"_s.arg(Theme::css(ground))
+                             : QString());
+    }
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override
+    {
+        if (m_message.id > 0 && onMenu)
+            onMenu(m_message, event->globalPos());
+    }
+
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        m_longPressed = false;
+        if (m_message.id > 0 && event->button() == Qt::LeftButton)
+            m_press.start();
+        QWidget::mousePressEvent(event);
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        m_press.stop();
+        if (m_message.id > 0 && event->button() == Qt::LeftButton && !m_longPressed && selecting &&
+            selecting() && onToggle)
+            onToggle(m_message.id);
+        QWidget::mouseReleaseEvent(event);
+    }
+
+private:
+    ChatMsg m_message;
+    QTimer m_press;
+    bool m_longPressed = false;
+    bool m_marked = false;
+};
+
+// The message input: Enter sends, Shift+Enter breaks the line, Ctrl+V may carry a screenshot; grows from one
+// to four lines.
+class ChatInput : public QPlainTextEdit
+{
+public:
+    std::function<void()> onSend;
+    std::function<void()> onPasteShortcut;
+
+    explicit ChatInput(QWidget *parent) : QPlainTextEdit(parent)
+    {
+        setObjectName(u"chatInput"_s);
+        setTabChangesFocus(true);
+        setFrameShape(QFrame::NoFrame);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        connect(this, &QPlainTextEdit::textChanged, this, &ChatInput::fitHeight);
+        connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+                &ChatInput::fitHeight);
+        fitHeight();
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (isPasteShortcut(*event) && onPasteShortcut)
+            onPasteShortcut();
+        if (event->key() == Qt::Key_Return && !(event->modifiers() & Qt::ShiftModifier)) {
+            if (onSend)
+                onSend();
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(event);
+    }
+
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QPlainTextEdit::resizeEvent(event);
+        fitHeight();
+    }
+
+private:
+    void fitHeight()
+    {
+        int lines = 0;
+        for (QTextBlock block = document()->begin(); block.isValid() && lines < kMaxInputLines;
+             block = block.next())
+            lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
+        lines = std::clamp(lines, 1, kMaxInputLines);
+        const int margins =
+            int(document()->documentMargin() * 2) + contentsMargins().top() + contentsMargins().bottom();
+        setFixedHeight(lines * fontMetrics().lineSpacing() + margins);
+    }
+};
+
+// Hands the local files dropped on its area over, in the order given; no highlight while dragging.
+class FileDropFilter : public QObject
+{
+public:
+    FileDropFilter(QObject *area, std::function<void(const QStringList &)> onDrop)
+        : QObject(area), m_onDrop(std::move(onDrop))
+    {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+            auto *drag = static_cast<QDropEvent *>(event);
+            if (drag->mimeData()->hasUrls()) {
+                drag->acceptProposedAction();
+                return true;
+            }
+        } else if (event->type() == QEvent::Drop) {
+            auto *drop = static_cast<QDropEvent *>(event);
+            QStringList paths;
+            for (const QUrl &url : drop->mimeData()->urls()) {
+                if (url.isLocalFile())
+                    paths << url.toLocalFile();
+            }
+            drop->acceptProposedAction();
+            if (!paths.isEmpty())
+                m_onDrop(paths);
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(const QStringList &)> m_onDrop;
+};
+
+QToolButton *iconButton(const QString &name, TaskIcon icon, const QColor &color, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setIcon(taskIcon(icon, color, 18));
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+} // namespace
+
+QList<ChatMenuEntry> chatMenuEntries(const ChatMsg &message, const QString &actorEmail, bool canDelete)
+{
+    const bool hasText = !message.text.isEmpty();
+    QList<ChatMenuEntry> entries;
+    if (hasText)
+        entries << ChatMenuEntry{u"copy"_s, u"Копировать"_s};
+    entries << ChatMenuEntry{u"select"_s, u"Выделить"_s};
+    if (hasText)
+        entries << ChatMenuEntry{u"reply"_s, u"Ответить"_s};
+    if (hasText && isOwnMessage(message, actorEmail))
+        entries << ChatMenuEntry{u"edit"_s, u"Изменить"_s};
+    entries << ChatMenuEntry{u"paste"_s, u"Вставить"_s};
+    if (canDelete)
+        entries << ChatMenuEntry{u"delete"_s, u"Удалить сообщение"_s};
+    return entries;
+}
+
+bool isOwnMessage(const ChatMsg &message, const QString &actorEmail)
+{
+    return message.authorEmail.toLower() == actorEmail.toLower();
+}
+
+QString copiedMessagesText(const QList<ChatMsg> &messages, const QSet<qint64> &ids, int *count)
+{
+    QList<ChatMsg> kept;
+    for (const ChatMsg &message : messages) {
+        if (ids.contains(message.id))
+            kept << message;
+    }
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const ChatMsg &a, const ChatMsg &b) { return a.createdAt < b.createdAt; });
+    QString text;
+    for (const ChatMsg &message : kept) {
+        const QString author = message.authorName.isEmpty() ? message.authorEmail : message.authorName;
+        const QString body = message.text.isEmpty() ? message.fileName : message.text;
+        text += author + u": "_s + body + u'\n';
+    }
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    if (count)
+        *count = int(kept.size());
+    return text;
+}
+
+struct TaskChat::State
+{
+    TaskChatHost host;
+    bool fill = false;
+    bool readOnly = false;
+    QList<ChatMsg> chat;
+    QList<std::pair<BubbleKey, qint64>> shown; // key and time of each message in list order
+    bool everShown = false;
+    int built = 0;
+
+    QVBoxLayout *root = nullptr;
+    QScrollArea *scroll = nullptr;
+    QWidget *list = nullptr;
+    QVBoxLayout *listLayout = nullptr;
+    QLabel *empty = nullptr;
+    QMultiHash<BubbleKey, ChatBubble *> bubbles; // a message listed twice has a bubble for each
+    QWidget *bars = nullptr;
+    QVBoxLayout *barsLayout = nullptr;
+    QWidget *inputRow = nullptr;
+    ChatInput *input = nullptr;
+    QToolButton *attach = nullptr;
+    QToolButton *send = nullptr;
+
+    std::optional<ChatMsg> replyTo;
+    std::optional<ChatMsg> editMsg;
+    QString editDraft;
+    bool selectMode = false;
+    QSet<qint64> selectedIds;
+
+    bool busy() const { return host.busy && host.busy(); }
+    void setBusy(bool value) const
+    {
+        if (host.setBusy)
+            host.setBusy(value);
+    }
+};
+
+TaskChat::TaskChat(TaskChatHost host, QWidget *parent) : QWidget(parent), d(std::make_unique<State>())
+{
+    d->host = std::move(host);
+    setObjectName(u"taskChat"_s);
+    d->root = new QVBoxLayout(this);
+    d->root->setContentsMargins(0, 0, 0, 0);
+    d->root->setSpacing(8);
+
+    auto *title = new QHBoxLayout;
+    title->setSpacing(8);
+    auto *mark = new QLabel(this);
+    mark->setPixmap(taskPixmap(TaskIcon::chat, Theme::kAccent, 18));
+    title->addWidget(mark);
+    title->addWidget(styledLabel(u"Обсуждение"_s, Theme::kText, 15, true, this, u"chatTitle"_s), 1);
+    d->root->addLayout(title);
+
+    d->list = new QWidget(this);
+    d->list->setObjectName(u"messages"_s);
+    d->listLayout = new QVBoxLayout(d->list);
+    d->listLayout->setContentsMargins(0, 0, 0, 0);
+    d->listLayout->setSpacing(2);
+    d->empty =
+        styledLabel(u"Сообщений пока нет"_s, Theme::kTextSecondary, kTextPx, false, d->list, u"empty"_s);
+    d->listLayout->addWidget(d->empty);
+    d->scroll = new QScrollArea(this);
+    d->scroll->setWidgetResizable(true);
+    d->scroll->setFrameShape(QFrame::NoFrame);
+    d->scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    d->scroll->hide();
+    d->root->addWidget(d->list);
+    d->root->addWidget(d->scroll, 0);
+
+    d->bars = new QWidget(this);
+    d->barsLayout = new QVBoxLayout(d->bars);
+    d->barsLayout->setContentsMargins(0, 0, 0, 0);
+    d->barsLayout->setSpacing(6);
+    d->root->addWidget(d->bars);
+    buildInputRow();
+    refreshBars();
+}
+
+TaskChat::~TaskChat() = default;
+
+void TaskChat::buildInputRow()
+{
+    d->inputRow = new QWidget(this);
+    d->inputRow->setObjectName(u"inputRow"_s);
+    auto *row = new QHBoxLayout(d->inputRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+
+    d->attach = iconButton(u"attach"_s, TaskIcon::paperClip, Theme::kTextSecondary, d->inputRow);
+    d->attach->setToolTip(u"Прикрепить файл. Правая кнопка — вставить скриншот из буфера"_s);
+    d->attach->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(d->attach, &QToolButton::clicked, this, [this] { attachFile(); });
+    connect(d->attach, &QToolButton::customContextMenuRequested, this, [this] {
+        if (d->attach->isEnabled())
+            pasteShotFromMenu();
+    });
+    row->addWidget(d->attach, 0, Qt::AlignBottom);
+
+    auto *field = new QWidget(d->inputRow);
+    field->setObjectName(u"inputField"_s);
+    field->setAttribute(Qt::WA_StyledBackground);
+    field->setStyleSheet(
+        u"#inputField { border: 1px solid %1; border-radius: 8px; }"_s.arg(Theme::css(Theme::kBorder)));
+    auto *fieldRow = new QHBoxLayout(field);
+    fieldRow->setContentsMargins(6, 2, 4, 2);
+    d->input = new ChatInput(field);
+    d->input->setPlaceholderText(
+        d->host.panel ? u"Написать сообщение…   (Enter — отправить)"_s
+                      : u"Написать сообщение…   (Enter — отправить, Shift+Enter — новая строка)"_s);
+    d->input->onSend = [this] { sendChat(); };
+    d->input->onPasteShortcut = [this] { pasteShot(); };
+    fieldRow->addWidget(d->input, 1);
+    fieldRow->addWidget(new EmojiButton([this](const QString &emoji) { insertEmoji(emoji); },
+                                        d->host.panel ? kPanelEmoji : kCardEmoji, field),
+                        0, Qt::AlignBottom);
+    row->addWidget(field, 1);
+
+    d->send = new QToolButton(d->inputRow);
+    d->send->setObjectName(u"send"_s);
+    d->send->setIcon(taskIcon(TaskIcon::send, Qt::white, 18));
+    d->send->setFixedSize(36, 36);
+    d->send->setCursor(Qt::PointingHandCursor);
+    d->send->setStyleSheet(u"QToolButton#send { background: %1; border-radius: 8px; }"
+                           u"QToolButton#send:disabled { background: %2; }"_s.arg(
+                               Theme::css(Theme::kAccent), Theme::css(Theme::kBorder)));
+    connect(d->send, &QToolButton::clicked, this, [this] { sendChat(); });
+    row->addWidget(d->send, 0, Qt::AlignBottom);
+    d->root->addWidget(d->inputRow);
+}
+
+void TaskChat::setTaskId(qint64 taskId)
+{
+    d->host.taskId = taskId;
+    showMessages({}, d->readOnly);
+}
+
+void TaskChat::setFill(bool fill)
+{
+    if (fill == d->fill)
+        return;
+    d->fill = fill;
+    if (fill) {
+        d->root->removeWidget(d->list);
+        d->scroll->setWidget(d->list);
+        d->scroll->show();
+        d->root->setStretchFactor(d->scroll, 1);
+    } else {
+        d->scroll->takeWidget();
+        d->scroll->hide();
+        d->root->insertWidget(d->root->indexOf(d->scroll), d->list);
+        d->list->show();
+    }
+}
+
+void TaskChat::showMessages(const QList<ChatMsg> &chat, bool readOnly)
+{
+    QList<std::pair<BubbleKey, qint64>> shown;
+    shown.reserve(chat.size());
+    for (const ChatMsg &message : chat)
+        shown.append({BubbleKey{message.id, message.editedAt}, message.createdAt});
+    d->chat = chat;
+    if (!d->everShown || shown != d->shown) {
+        d->shown = std::move(shown);
+        d->everShown = true;
+        rebuildList(chat);
+    }
+    if (readOnly != d->readOnly) {
+        d->readOnly = readOnly;
+        refreshBars();
+    }
+}
+
+void TaskChat::rebuildList(const QList<ChatMsg> &chat)
+{
+    const bool updates = updatesEnabled();
+    setUpdatesEnabled(false);
+    // Separators are rebuilt (a handful per day), bubbles are kept by message and edit.
+    while (QLayoutItem *item = d->listLayout->takeAt(0)) {
+        if (QWidget *widget = item->widget();
+            widget && widget != d->empty && !dynamic_cast<ChatBubble *>(widget)) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    QMultiHash<BubbleKey, ChatBubble *> kept;
+    qint64 previous = 0;
+    bool first = true;
+    for (const ChatMsg &message : chat) {
+        if (first || !sameChatDay(previous, message.createdAt))
+            d->listLayout->addWidget(new ChatDaySeparator(message.createdAt, d->list));
+        first = false;
+        previous = message.createdAt;
+        const BubbleKey key{message.id, message.editedAt};
+        ChatBubble *bubble = nullptr;
+        if (const auto old = d->bubbles.find(key); old != d->bubbles.end()) {
+            bubble = old.value();
+            d->bubbles.erase(old);
+        }
+        if (!bubble) {
+            bubble = new ChatBubble(message, d->host, d->list);
+            ++d->built;
+            bubble->onMenu = [this](const ChatMsg &m, std::optional<QPoint> at) { msgMenu(m, at); };
+            bubble->onToggle = [this](qint64 id) { toggleSelected(id); };
+            bubble->selecting = [this] { return d->selectMode; };
+        }
+        bubble->setSelectionLook(d->selectMode, d->selectedIds.contains(message.id));
+        kept.insert(key, bubble);
+        d->listLayout->addWidget(bubble);
+    }
+    qDeleteAll(d->bubbles);
+    d->bubbles = std::move(kept);
+    d->empty->setVisible(chat.isEmpty());
+    d->listLayout->addWidget(d->empty);
+    d->listLayout->addStretch(1);
+    setUpdatesEnabled(updates);
+}
+
+void TaskChat::refreshBars()
+{
+    while (QLayoutItem *item = d->barsLayout->takeAt(0)) {
+        if (QWidget *widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+    const bool editable = !d->readOnly;
+    if (editable && d->selectMode)
+        d->barsLayout->addWidget(chatSelectBar(
+            int(d->selectedIds.size()), [this] { copySelectedMsgs(d->chat); },
+            [this] {
+                d->selectMode = false;
+                d->selectedIds.clear();
+                refreshBars();
+                refreshSelection();
+            }));
+    if (editable && d->editMsg)
+        d->barsLayout->addWidget(chatEditBar(d->editMsg->text, [this] { cancelEditMsg(); }));
+    if (editable && d->replyTo)
+        d->barsLayout->addWidget(chatReplyBar(d->replyTo->authorName, d->replyTo->text, [this] {
+            d->replyTo.reset();
+            refreshBars();
+        }));
+    d->bars->setVisible(d->barsLayout->count() > 0);
+    d->inputRow->setVisible(editable);
+    refreshBusy();
+}
+
+void TaskChat::refreshBusy()
+{
+    const bool busy = d->busy();
+    d->attach->setEnabled(!busy);
+    d->send->setEnabled(!busy);
+}
+
+void TaskChat::refreshSelection()
+{
+    for (ChatBubble *bubble : std::as_const(d->bubbles))
+        bubble->setSelectionLook(d->selectMode, d->selectedIds.contains(bubble->message().id));
+}
+
+void TaskChat::toggleSelected(qint64 id)
+{
+    if (!d->selectedIds.remove(id))
+        d->selectedIds.insert(id);
+    refreshBars();
+    refreshSelection();
+}
+
+void TaskChat::acceptDropsOn(QWidget *area)
+{
+    area->setAcceptDrops(true);
+    // The filter belongs to the area, not to the chat: the chat moves between areas as the layout changes,
+    // and either may go first.
+    area->installEventFilter(
+        new FileDropFilter(area, [chat = QPointer<TaskChat>(this)](const QStringList &paths) {
+            if (chat)
+                chat->dropToChat(paths);
+        }));
+}
+
+QCoro::Task<> TaskChat::sendChat()
+{
+    const QString text = d->input->toPlainText().trimmed();
+    if (d->busy())
+        co_return;
+    QPointer<TaskChat> self(this);
+    if (d->editMsg) {
+        if (text.isEmpty()) {
+            QToast::err(this, u"Пустое сообщение сохранить нельзя. Его можно только удалить."_s);
+            co_return;
+        }
+        if (text == d->editMsg->text.trimmed()) {
+            cancelEditMsg();
+            co_return;
+        }
+        d->setBusy(true);
+        const QString error =
+            co_await ApiClient::editTaskChatMessage(d->host.taskId, d->editMsg->id, d->host.actorEmail, text);
+        if (!self)
+            co_return;
+        d->setBusy(false);
+        if (!error.isEmpty()) {
+            QToast::err(this, error);
+            co_return;
+        }
+        d->editMsg.reset();
+        d->editDraft.clear();
+        d->input->clear();
+        refreshBars();
+        co_await d->host.reload();
+        co_return;
+    }
+    if (text.isEmpty())
+        co_return;
+    d->setBusy(true);
+    const qint64 replyTo = d->replyTo ? d->replyTo->id : 0;
+    const bool sent = co_await ApiClient::taskChatReply(d->host.taskId, d->host.actorEmail, text, replyTo);
+    if (!self)
+        co_return;
+    d->setBusy(false);
+    if (!sent) {
+        QToast::err(this, u"Сообщение не отправлено"_s);
+        co_return;
+    }
+    d->input->clear();
+    d->replyTo.reset();
+    refreshBars();
+    co_await d->host.reload();
+}
+
+void TaskChat::startEditMsg(const ChatMsg &message)
+{
+    d->editMsg = message;
+    d->replyTo.reset();
+    d->editDraft = d->input->toPlainText();
+    d->input->setPlainText(message.text);
+    d->input->moveCursor(QTextCursor::End);
+    refreshBars();
+}
+
+void TaskChat::cancelEditMsg()
+{
+    d->editMsg.reset();
+    d->input->setPlainText(d->editDraft);
+    d->input->moveCursor(QTextCursor::End);
+    d->editDraft.clear();
+    refreshBars();
+}
+
+void TaskChat::insertEmoji(const QString &emoji)
+{
+    ::insertEmoji(static_cast<QPlainTextEdit *>(d->input), emoji);
+}
+
+void TaskChat::copySelectedMsgs(const QList<ChatMsg> &messages)
+{
+    int count = 0;
+    const QString text = copiedMessagesText(messages, d->selectedIds, &count);
+    if (count == 0)
+        return;
+    QApplication::clipboard()->setText(text);
+    QToast::ok(this, u"Скопировано сообщений: "_s + QString::number(count));
+    d->selectMode = false;
+    d->selectedIds.clear();
+    refreshBars();
+    refreshSelection();
+}
+
+void TaskChat::msgMenu(const ChatMsg &message, std::optional<QPoint> globalPos)
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName(u"messageMenu"_s);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setStyleSheet(u"QMenu::item { min-height: 48px; padding: 0 18px 0 8px; }"_s);
+    for (const ChatMenuEntry &entry :
+         chatMenuEntries(message, d->host.actorEmail, d->host.canDeleteMessages)) {
+        const bool remove = entry.value == u"delete";
+        const TaskIcon icon = remove                     ? TaskIcon::bin
+                              : entry.value == u"copy"   ? TaskIcon::copy
+                              : entry.value == u"select" ? TaskIcon::check
+                              : entry.value == u"reply"  ? TaskIcon::reply
+                              : entry.value == u"edit"   ? TaskIcon::pencil
+                                                         : TaskIcon::paperClip;
+        QAction *action =
+            menu->addAction(taskIcon(icon, remove ? Theme::kAccent : Theme::kText, 18), entry.label);
+        action->setData(entry.value);
+        connect(action, &QAction::triggered, this,
+                [this, value = entry.value, message] { choose(value, message); });
+    }
+    const QPoint at = globalPos.value_or(window()->mapToGlobal(window()->rect().center()));
+    menu->popup(at);
+}
+
+QCoro::Task<> TaskChat::choose(QString value, ChatMsg message)
+{
+    QPointer<TaskChat> self(this);
+    if (value == u"copy") {
+        QApplication::clipboard()->setText(message.text);
+        QToast::ok(this, u"Скопировано"_s);
+    } else if (value == u"select") {
+        d->selectMode = true;
+        d->selectedIds.insert(message.id);
+        refreshBars();
+        refreshSelection();
+    } else if (value == u"reply") {
+        d->replyTo = message;
+        refreshBars();
+    } else if (value == u"edit") {
+        startEditMsg(message);
+    } else if (value == u"paste") {
+        const auto image = co_await clipboardImage();
+        if (!self)
+            co_return;
+        if (!image) {
+            const QString text = QApplication::clipboard()->text();
+            if (text.isEmpty()) {
+                QToast::err(this, u"Буфер обмена пуст"_s);
+                co_return;
+            }
+            QTextCursor cursor = d->input->textCursor();
+            cursor.insertText(text);
+            d->input->setTextCursor(cursor);
+            co_return;
+        }
+        const QByteArray png = *image;
+        const QString name = clipboardShotName();
+        const bool sent =
+            co_await pasteScreenshotToTaskChat(this, d->host.taskId, d->host.actorEmail, png, name);
+        if (sent && self)
+            d->host.reload();
+    } else if (value == u"delete") {
+        const bool deleted =
+            co_await ApiClient::deleteTaskMessage(d->host.taskId, message.id, d->host.actorEmail);
+        if (!self)
+            co_return;
+        if (!deleted) {
+            QToast::err(this, u"Не удалось удалить сообщение"_s);
+            co_return;
+        }
+        co_await d->host.reload();
+        if (self && d->host.changed)
+            d->host.changed();
+    }
+}
+
+QCoro::Task<> TaskChat::attachFile()
+{
+    if (d->busy())
+        co_return;
+    QPointer<TaskChat> self(this);
+    d->setBusy(true);
+    const bool sent = co_await pickAndUploadChatFile(this, d->host.taskId, d->host.actorEmail);
+    if (!self)
+        co_return;
+    d->setBusy(false);
+    if (!sent)
+        co_return;
+    co_await d->host.reload();
+    if (self && d->host.changed)
+        d->host.changed();
+}
+
+QCoro::Task<> TaskChat::screenshotStep(QString fileName, QByteArray image)
+{
+    QPointer<TaskChat> self(this);
+    const bool sent =
+        co_await pasteScreenshotToTaskChat(this, d->host.taskId, d->host.actorEmail, image, fileName);
+    if (sent && self)
+        d->host.reload();
+}
+
+QCoro::Task<> TaskChat::pasteShot()
+{
+    QPointer<TaskChat> self(this);
+    // Named, not built inside the co_await: GCC 12 destroys such temporaries twice.
+    const PastedImageHandler onImage = [self](const QString &name, const QByteArray &png) {
+        if (self)
+            self->screenshotStep(name, png);
+    };
+    co_await handleClipboardPaste(onImage);
+}
+
+QCoro::Task<> TaskChat::pasteShotFromMenu()
+{
+    QPointer<TaskChat> self(this);
+    const std::function<void(const QString &)> onError = [self](const QString &error) {
+        if (self)
+            QToast::err(self, error);
+    };
+    const PastedImageHandler onImage = [self](const QString &name, const QByteArray &png) {
+        if (self)
+            self->screenshotStep(name, png);
+    };
+    co_await pasteScreenshotFromMenu(onError, onImage);
+}
+
+QCoro::Task<> TaskChat::dropToChat(QStringList paths)
+{
+    if (d->busy())
+        co_return;
+    QPointer<TaskChat> self(this);
+    bool anySent = false;
+    for (const QString &path : paths) {
+        const BoundedFile file = readFileWithin(path, kTaskChatFileLimit);
+        if (file.status == BoundedFile::Status::notAFile) {
+            QToast::err(this, u"Папки прикреплять нельзя — только файлы"_s);
+            continue;
+        }
+        if (file.status == BoundedFile::Status::unreadable) {
+            QToast::err(this, u"Не удалось прочитать файл"_s);
+            continue;
+        }
+        if (file.status == BoundedFile::Status::tooLarge) {
+            QToast::err(this, u"Файл больше 25 МБ — не поместится"_s);
+            continue;
+        }
+        const ActionResult result = co_await ApiClient::taskChatFile(d->host.taskId, d->host.actorEmail,
+                                                                     droppedFileName(path), file.bytes);
+        if (!self)
+            co_return;
+        if (result.ok)
+            anySent = true;
+        else
+            QToast::err(this, result.error);
+    }
+    if (anySent)
+        QToast::ok(this, u"Файл отправлен"_s);
+    d->host.reload();
+}
+
+QPlainTextEdit *TaskChat::input() const
+{
+    return d->input;
+}
+
+std::optional<ChatMsg> TaskChat::replyTo() const
+{
+    return d->replyTo;
+}
+
+std::optional<ChatMsg> TaskChat::editMsg() const
+{
+    return d->editMsg;
+}
+
+bool TaskChat::selectMode() const
+{
+    return d->selectMode;
+}
+
+QSet<qint64> TaskChat::selectedIds() const
+{
+    return d->selectedIds;
+}
+
+int TaskChat::bubblesBuilt() const
+{
+    return d->built;
+}

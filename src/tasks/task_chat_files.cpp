@@ -1,0 +1,138 @@
+#include "tasks/task_chat_files.h"
+
+#include "core/platform/bounded_file_read.h"
+#include "core/platform/file_dialogs.h"
+#include "core/records/task_api.h"
+#include "core/ui/dialog_wait.h"
+#include "core/ui/label_style.h"
+#include "core/ui/theme.h"
+#include "core/ui/toast.h"
+#include "messenger/chat_attachments.h"
+#include "shared/outside_click.h"
+#include "tasks/task_icons.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kDialogWidth = 620;
+constexpr int kDialogHeight = 640;
+constexpr int kImageBoxHeight = 460;
+
+} // namespace
+
+QString droppedFileName(const QString &path)
+{
+    QString unified = path;
+    unified.replace(u'\\', u'/');
+    return unified.section(u'/', -1);
+}
+
+QCoro::Task<bool> pickAndUploadChatFile(QWidget *context, qint64 taskId, QString actorEmail)
+{
+    QPointer<QWidget> guard(context);
+    const QString path = FileDialogs::current().openFile(context, u"Прикрепить файл"_s, QString());
+    if (path.isEmpty() || !guard)
+        co_return false;
+    const BoundedFile file = readFileWithin(path, kTaskChatFileLimit);
+    if (file.status == BoundedFile::Status::tooLarge) {
+        QToast::err(context, u"Файл слишком большой (максимум 25 МБ)."_s);
+        co_return false;
+    }
+    if (file.status != BoundedFile::Status::ok) {
+        QToast::err(context, u"Не удалось прочитать файл."_s);
+        co_return false;
+    }
+    const QString name = QFileInfo(path).fileName();
+    const ActionResult result = co_await ApiClient::taskChatFile(taskId, actorEmail, name, file.bytes);
+    if (!guard)
+        co_return result.ok;
+    if (result.ok)
+        QToast::ok(context, u"Файл загружен"_s);
+    else
+        QToast::err(context, result.error);
+    co_return result.ok;
+}
+
+QCoro::Task<bool> pasteScreenshotToTaskChat(QWidget *context, qint64 taskId, QString actorEmail,
+                                            QByteArray image, QString fileName)
+{
+    QPointer<QWidget> guard(context);
+    if (image.size() > kTaskChatFileLimit) {
+        QToast::err(context, u"Скриншот больше 25 МБ — не поместится."_s);
+        co_return false;
+    }
+    auto *dialog = new ScreenshotDialog(image, fileName, context ? context->window() : nullptr);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    openClosingOnOutsideClick(dialog, context);
+    const int answer = co_await DialogClosed(dialog);
+    if (answer != QDialog::Accepted || !guard)
+        co_return false;
+    const ActionResult result = co_await ApiClient::taskChatFile(taskId, actorEmail, fileName, image);
+    if (!guard)
+        co_return result.ok;
+    if (result.ok)
+        QToast::ok(context, u"Скриншот отправлен"_s);
+    else
+        QToast::err(context, result.error);
+    co_return result.ok;
+}
+
+ScreenshotDialog::ScreenshotDialog(const QByteArray &image, const QString &fileName, QWidget *parent)
+    : QDialog(parent)
+{
+    setWindowTitle(u"Скриншот"_s);
+    setModal(true);
+    setMaximumSize(kDialogWidth, kDialogHeight);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 18, 20, 16);
+    column->setSpacing(12);
+
+    auto *head = new QHBoxLayout;
+    auto *icon = new QLabel(this);
+    icon->setPixmap(taskPixmap(TaskIcon::image, Theme::kAccent, 20));
+    head->addWidget(icon);
+    head->addWidget(
+        styledLabel(u"Отправить скриншот в обсуждение?"_s, Theme::kText, 16, true, this, u"title"_s), 1);
+    column->addLayout(head);
+
+    auto *box = new QLabel(this);
+    box->setObjectName(u"image"_s);
+    box->setAlignment(Qt::AlignCenter);
+    box->setStyleSheet(
+        u"QLabel#image { border: 1px solid %1; border-radius: 8px; }"_s.arg(Theme::css(Theme::kBorder)));
+    box->setMinimumHeight(120);
+    QPixmap picture;
+    picture.loadFromData(image);
+    const QSize fit(kDialogWidth - 60, kImageBoxHeight);
+    if (!picture.isNull())
+        box->setPixmap(picture.size().boundedTo(fit) == picture.size()
+                           ? picture
+                           : picture.scaled(fit, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    column->addWidget(box, 1);
+
+    column->addWidget(styledLabel(fileName + u"  ·  "_s + fmtFileSize(image.size()), Theme::kTextSecondary,
+                                  12, false, this, u"meta"_s));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto *cancel = new QPushButton(u"Отмена"_s, this);
+    auto *send = new QPushButton(u"Отправить"_s, this);
+    send->setObjectName(u"send"_s);
+    send->setStyleSheet(
+        u"QPushButton#send { background: %1; color: white; border-radius: 6px; padding: 6px 14px; }"_s.arg(
+            Theme::css(Theme::kAccent)));
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(send, &QPushButton::clicked, this, &QDialog::accept);
+    buttons->addWidget(cancel);
+    buttons->addWidget(send);
+    column->addLayout(buttons);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDialog>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+// The most one file, dropped file or screenshot may weigh in the task chat ("25 МБ").
+inline constexpr qint64 kTaskChatFileLimit = 26'214'400;
+
+// Picks one file and posts it into the task chat; true when it went up. Every message is a toast on
+// context.
+QCoro::Task<bool> pickAndUploadChatFile(QWidget *context, qint64 taskId, QString actorEmail);
+
+// Asks whether to post the screenshot, then posts it; true when it went up.
+QCoro::Task<bool> pasteScreenshotToTaskChat(QWidget *context, qint64 taskId, QString actorEmail,
+                                            QByteArray image, QString fileName);
+
+// The name a dropped file goes up under: the last part of its path, a backslash counting as a slash.
+QString droppedFileName(const QString &path);
+
+// "Отправить скриншот в обсуждение?" with the picture, its name and size; accepted by "Отправить".
+class ScreenshotDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    ScreenshotDialog(const QByteArray &image, const QString &fileName, QWidget *parent);
+};

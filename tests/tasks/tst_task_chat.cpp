@@ -1,0 +1,343 @@
+#include "core/session/app_session.h"
+#include "core/ui/theme.h"
+#include "support/shown_toast.h"
+#include "support/test_env.h"
+#include "support/typing.h"
+#include "task_detail_fixture.h"
+#include "tasks/task_chat.h"
+#include "tasks/task_screen.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using Answer = LocalServer::Answer;
+
+namespace {
+
+constexpr qint64 kId = 7;
+const auto kTaskPath = u"/desk/task/7"_s;
+
+ChatMsg msg(qint64 id, const QString &email, const QString &text, qint64 fileId = 0)
+{
+    ChatMsg message;
+    message.id = id;
+    message.authorEmail = email;
+    message.text = text;
+    message.fileId = fileId;
+    return message;
+}
+
+QStringList values(const QList<ChatMenuEntry> &entries)
+{
+    QStringList list;
+    for (const ChatMenuEntry &entry : entries)
+        list << entry.value;
+    return list;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(ChatMsg)
+
+class TestTaskChat : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void menuEntries_data();
+    void menuEntries();
+    void copiedText();
+    void sendsOnEnter();
+    void shiftEnterBreaksTheLine();
+    void sendFailureKeepsInputAndReply();
+    void replySendsTheQuotedId();
+    void editSavedOrRefused();
+    void editUnchangedRestoresTheDraft();
+    void deleteAsksNothing();
+    void copySelection();
+    void emojiAtTheCursor();
+    void pasteFromMenu();
+    void reloadReusesBubbles();
+
+private:
+    TaskChat *open(QJsonObject answer = TaskFixture::detail(kId));
+
+    TestEnv env{2s};
+    std::unique_ptr<TaskScreen> screen;
+};
+
+void TestTaskChat::initTestCase()
+{
+    Theme::apply(*qApp);
+    env.server.on("POST", u"/notifications/read"_s, Answer::json(QJsonObject{{u"ok"_s, true}}));
+    env.server.on("GET", u"/prod/supply-task/7/items"_s, Answer::json(QJsonObject{{u"ok"_s, true}}));
+}
+
+void TestTaskChat::init()
+{
+    AppSession::reset();
+    AppSession::email = TaskFixture::kBuyer;
+    env.server.clearRequests();
+    env.server.on("POST", kTaskPath + u"/chat"_s, Answer::json(QJsonObject{{u"ok"_s, true}}));
+}
+
+void TestTaskChat::cleanup()
+{
+    screen.reset();
+}
+
+TaskChat *TestTaskChat::open(QJsonObject answer)
+{
+    env.server.on("GET", kTaskPath, Answer::json(answer));
+    screen = std::make_unique<TaskScreen>(kId, TaskFixture::kBuyer, true, false, true, false, false, false);
+    screen->resize(1200, 800);
+    screen->show();
+    if (!QTest::qWaitFor([&] { return !screen->isLoading(); }))
+        return nullptr;
+    env.server.clearRequests();
+    return screen->chat();
+}
+
+void TestTaskChat::menuEntries_data()
+{
+    QTest::addColumn<ChatMsg>("message");
+    QTest::addColumn<bool>("canDelete");
+    QTest::addColumn<QStringList>("entries");
+    const auto me = u"buyer@quilmo.local"_s;
+    QTest::newRow("someone's text") << msg(1, u"master@quilmo.local"_s, u"Привет"_s) << false
+                                    << QStringList{u"copy"_s, u"select"_s, u"reply"_s, u"paste"_s};
+    QTest::newRow("own text, e-mail in another case")
+        << msg(1, u"Buyer@Quilmo.local"_s, u"Привет"_s) << true
+        << QStringList{u"copy"_s, u"select"_s, u"reply"_s, u"edit"_s, u"paste"_s, u"delete"_s};
+    QTest::newRow("own file without text")
+        << msg(1, me, u""_s, 5) << true << QStringList{u"select"_s, u"paste"_s, u"delete"_s};
+    QTest::newRow("own e-mail with a blank is not own")
+        << msg(1, u" buyer@quilmo.local"_s, u"x"_s) << false
+        << QStringList{u"copy"_s, u"select"_s, u"reply"_s, u"paste"_s};
+}
+
+void TestTaskChat::menuEntries()
+{
+    QFETCH(ChatMsg, message);
+    QFETCH(bool, canDelete);
+    QFETCH(QStringList, entries);
+    QCOMPARE(values(chatMenuEntries(message, u"buyer@quilmo.local"_s, canDelete)), entries);
+}
+
+void TestTaskChat::copiedText()
+{
+    ChatMsg late = msg(1, u"a@x"_s, u"второе"_s);
+    late.createdAt = 200;
+    late.authorName = u"Анна"_s;
+    ChatMsg early = msg(2, u"b@x"_s, u""_s, 9);
+    early.createdAt = 100;
+    early.fileName = u"счёт.pdf"_s;
+    ChatMsg skipped = msg(3, u"c@x"_s, u"нет"_s);
+    int count = 0;
+    QCOMPARE(copiedMessagesText({late, early, skipped}, {1, 2, 99}, &count),
+             u"b@x: счёт.pdf\nАнна: второе"_s);
+    QCOMPARE(count, 2);
+    QCOMPARE(copiedMessagesText({late}, {42}, &count), QString());
+    QCOMPARE(count, 0);
+}
+
+void TestTaskChat::sendsOnEnter()
+{
+    TaskChat *chat = open();
+    QVERIFY(chat);
+    chat->input()->setFocus();
+    typeText(chat->input(), u"  Счёт запрошен  "_s);
+    QTest::keyClick(chat->input(), Qt::Key_Return);
+    QTRY_COMPARE(env.server.requestsTo(kTaskPath + u"/chat"_s).size(), 1);
+    QCOMPARE(env.server.lastRequest(kTaskPath + u"/chat"_s)->json(),
+             (QJsonObject{{u"actorEmail"_s, TaskFixture::kBuyer},
+                          {u"text"_s, u"Счёт запрошен"_s},
+                          {u"replyTo"_s, u"0"_s}}));
+    QTRY_COMPARE(env.server.requestsTo(kTaskPath).size(), 1); // the reload
+    QCOMPARE(chat->input()->toPlainText(), QString());
+    QVERIFY(!screen->isBusy());
+}
+
+void TestTaskChat::shiftEnterBreaksTheLine()
+{
+    TaskChat *chat = open();
+    typeText(chat->input(), u"раз"_s);
+    QTest::keyClick(chat->input(), Qt::Key_Return, Qt::ShiftModifier);
+    typeText(chat->input(), u"два"_s);
+    QCOMPARE(chat->input()->toPlainText(), u"раз\nдва"_s);
+    QVERIFY(env.server.requestsTo(kTaskPath + u"/chat"_s).isEmpty());
+    // An empty text sends nothing.
+    chat->input()->clear();
+    QTest::keyClick(chat->input(), Qt::Key_Return);
+    QVERIFY(env.server.requestsTo(kTaskPath + u"/chat"_s).isEmpty());
+}
+
+void TestTaskChat::sendFailureKeepsInputAndReply()
+{
+    TaskChat *chat = open();
+    env.server.on("POST", kTaskPath + u"/chat"_s, Answer::json(QJsonObject{{u"ok"_s, false}}));
+    const ChatMsg target = screen->detail()->chat.first();
+    await(chat->choose(u"reply"_s, target));
+    chat->input()->setPlainText(u"ответ"_s);
+    await(chat->sendChat());
+    QCOMPARE(shownToast(screen.get()), u"Сообщение не отправлено"_s);
+    QCOMPARE(chat->input()->toPlainText(), u"ответ"_s);
+    QCOMPARE(chat->replyTo()->id, target.id);
+    QVERIFY(env.server.requestsTo(kTaskPath).isEmpty());
+}
+
+void TestTaskChat::replySendsTheQuotedId()
+{
+    QJsonObject answer = TaskFixture::detail(kId);
+    QJsonArray messages = answer.value(u"chat"_s).toArray();
+    messages.append(TaskFixture::message(3, u"x@quilmo.local"_s, u""_s, u"без имени"_s, 5));
+    answer.insert(u"chat"_s, messages);
+    TaskChat *chat = open(answer);
+    await(chat->choose(u"reply"_s, screen->detail()->chat.at(2)));
+    const auto *caption = chat->findChild<QWidget *>(u"chatReplyBar"_s)->findChild<QLabel *>(u"caption"_s);
+    QCOMPARE(caption->text(), u"Ответ: сообщение"_s);
+    chat->input()->setPlainText(u"да"_s);
+    await(chat->sendChat());
+    QCOMPARE(env.server.lastRequest(kTaskPath + u"/chat"_s)->json().value(u"replyTo"_s), QJsonValue(u"3"_s));
+    QVERIFY(!chat->replyTo());
+}
+
+void TestTaskChat::editSavedOrRefused()
+{
+    TaskChat *chat = open();
+    const ChatMsg own = screen->detail()->chat.at(1);
+    chat->input()->setPlainText(u"черновик"_s);
+    await(chat->choose(u"reply"_s, screen->detail()->chat.at(0)));
+    await(chat->choose(u"edit"_s, own));
+    QVERIFY(!chat->replyTo()); // editing clears the reply target
+    QCOMPARE(chat->input()->toPlainText(), u"Принято"_s);
+    QVERIFY(chat->findChild<QWidget *>(u"chatEditBar"_s));
+
+    const auto editPath = kTaskPath + u"/chat/2/edit"_s;
+    env.server.on("POST", editPath, Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"not_mine"_s}}));
+    chat->input()->setPlainText(u"Принято, жду счёт"_s);
+    await(chat->sendChat());
+    QCOMPARE(shownToast(screen.get()), u"Править можно только свои сообщения."_s);
+    QCOMPARE(chat->input()->toPlainText(), u"Принято, жду счёт"_s);
+    QVERIFY(chat->editMsg());
+
+    chat->input()->setPlainText(u"   "_s);
+    await(chat->sendChat());
+    QCOMPARE(shownToast(screen.get()), u"Пустое сообщение сохранить нельзя. Его можно только удалить."_s);
+    QCOMPARE(env.server.requestsTo(editPath).size(), 1);
+
+    env.server.on("POST", editPath, Answer::json(QJsonObject{{u"ok"_s, true}}));
+    chat->input()->setPlainText(u"Принято, жду счёт"_s);
+    await(chat->sendChat());
+    QCOMPARE(env.server.lastRequest(editPath)->json(),
+             (QJsonObject{{u"actorEmail"_s, TaskFixture::kBuyer}, {u"text"_s, u"Принято, жду счёт"_s}}));
+    QVERIFY(!chat->editMsg());
+    QCOMPARE(chat->input()->toPlainText(), QString()); // the draft is not restored after a save
+    QCOMPARE(env.server.requestsTo(kTaskPath).size(), 1);
+}
+
+void TestTaskChat::editUnchangedRestoresTheDraft()
+{
+    TaskChat *chat = open();
+    chat->input()->setPlainText(u"черновик"_s);
+    await(chat->choose(u"edit"_s, screen->detail()->chat.at(1)));
+    chat->input()->setPlainText(u"  Принято "_s);
+    await(chat->sendChat());
+    QVERIFY(!chat->editMsg());
+    QCOMPARE(chat->input()->toPlainText(), u"черновик"_s);
+    QVERIFY(env.server.requestsTo(kTaskPath + u"/chat/2/edit"_s).isEmpty());
+}
+
+void TestTaskChat::deleteAsksNothing()
+{
+    TaskChat *chat = open();
+    const auto deletePath = kTaskPath + u"/chat/1/delete"_s;
+    env.server.on("POST", deletePath, Answer::json(QJsonObject{{u"ok"_s, false}}));
+    await(chat->choose(u"delete"_s, screen->detail()->chat.at(0)));
+    QCOMPARE(shownToast(screen.get()), u"Не удалось удалить сообщение"_s);
+    env.server.on("POST", deletePath, Answer::json(QJsonObject{{u"ok"_s, true}}));
+    await(chat->choose(u"delete"_s, screen->detail()->chat.at(0)));
+    QCOMPARE(env.server.requestsTo(deletePath).size(), 2);
+    QCOMPARE(env.server.lastRequest(deletePath)->json(),
+             (QJsonObject{{u"actorEmail"_s, TaskFixture::kBuyer}}));
+    QCOMPARE(env.server.requestsTo(kTaskPath).size(), 1);
+}
+
+void TestTaskChat::copySelection()
+{
+    TaskChat *chat = open();
+    const QList<ChatMsg> messages = screen->detail()->chat;
+    await(chat->choose(u"select"_s, messages.at(1)));
+    QVERIFY(chat->selectMode());
+    auto *bar = chat->findChild<QWidget *>(u"chatSelectBar"_s);
+    QCOMPARE(bar->findChild<QLabel *>(u"caption"_s)->text(), u"Выбрано сообщений: 1"_s);
+    // A click on the other bubble adds it.
+    QList<QWidget *> bubbles = chat->findChildren<QWidget *>(u"bubble"_s);
+    QCOMPARE(bubbles.size(), 2);
+    QTest::mouseClick(bubbles.at(0), Qt::LeftButton, {}, QPoint(2, 2));
+    QCOMPARE(chat->selectedIds(), (QSet<qint64>{1, 2}));
+    chat->copySelectedMsgs(messages);
+    QCOMPARE(QApplication::clipboard()->text(), u"Пётр Мастеров: Прошу закупить\nИрина Закупова: Принято"_s);
+    QCOMPARE(shownToast(screen.get()), u"Скопировано сообщений: 2"_s);
+    QVERIFY(!chat->selectMode());
+    QVERIFY(chat->selectedIds().isEmpty());
+}
+
+void TestTaskChat::emojiAtTheCursor()
+{
+    TaskChat *chat = open();
+    chat->input()->setFocus();
+    QTest::keyClicks(chat->input(), u"ab"_s);
+    QTextCursor cursor = chat->input()->textCursor();
+    cursor.setPosition(1);
+    chat->input()->setTextCursor(cursor);
+    chat->insertEmoji(u"😀"_s);
+    QCOMPARE(chat->input()->toPlainText(), u"a😀b"_s);
+    QCOMPARE(chat->input()->textCursor().position(), 3); // after both UTF-16 units of the emoji
+}
+
+void TestTaskChat::pasteFromMenu()
+{
+    TaskChat *chat = open();
+    QApplication::clipboard()->clear();
+    await(chat->choose(u"paste"_s, screen->detail()->chat.at(0)));
+    QCOMPARE(shownToast(screen.get()), u"Буфер обмена пуст"_s);
+    QApplication::clipboard()->setText(u"из буфера"_s);
+    chat->input()->setPlainText(u"X"_s);
+    chat->input()->moveCursor(QTextCursor::End);
+    await(chat->choose(u"paste"_s, screen->detail()->chat.at(0)));
+    QCOMPARE(chat->input()->toPlainText(), u"Xиз буфера"_s);
+}
+
+void TestTaskChat::reloadReusesBubbles()
+{
+    TaskChat *chat = open();
+    QCOMPARE(chat->bubblesBuilt(), 2);
+    await(screen->load());
+    QCOMPARE(chat->bubblesBuilt(), 2);
+    QJsonObject answer = TaskFixture::detail(kId);
+    QJsonArray messages = answer.value(u"chat"_s).toArray();
+    QJsonObject edited = messages.at(1).toObject();
+    edited.insert(u"text"_s, u"Принято!"_s);
+    edited.insert(u"editedAt"_s, 99);
+    messages.replace(1, edited);
+    answer.insert(u"chat"_s, messages);
+    env.server.on("GET", kTaskPath, Answer::json(answer));
+    await(screen->load());
+    QCOMPARE(chat->bubblesBuilt(), 3);
+    QCOMPARE(chat->findChildren<QWidget *>(u"bubble"_s).size(), 2);
+}
+
+QTEST_MAIN(TestTaskChat)
+#include "tst_task_chat.moc"
