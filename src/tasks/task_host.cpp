@@ -1,0 +1,217 @@
+#include "tasks/task_host.h"
+
+#include "core/realtime/notification_api.h"
+#include "core/records/task_api.h"
+#include "core/ui/success_dialog.h"
+#include "core/ui/toast.h"
+#include "tasks/task_chat.h"
+#include "tasks/task_docs_dialog.h"
+#include "tasks/task_edit.h"
+#include "tasks/to_plan_dialog.h"
+
+#include <QPointer>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::optional<int> numberOf(const std::optional<TaskDetail> &detail)
+{
+    if (!detail || detail->task.quilmoNum < 1)
+        return std::nullopt;
+    return int(detail->task.quilmoNum);
+}
+
+} // namespace
+
+TaskHost::TaskHost(qint64 taskId, TaskAccess access, bool canDeleteMessages, bool panel, QWidget *parent)
+    : QWidget(parent), m_taskId(taskId), m_access(TaskAccess::withSessionRights(std::move(access)))
+{
+    TaskChatHost host;
+    host.taskId = taskId;
+    host.actorEmail = m_access.actorEmail;
+    host.canDeleteMessages = canDeleteMessages;
+    host.panel = panel;
+    host.busy = [this] { return m_busy; };
+    host.setBusy = [this](bool busy) { setBusy(busy); };
+    host.reload = [this]() -> QCoro::Task<> { return load(); };
+    host.changed = [this] { changed(); };
+    m_chat = new TaskChat(std::move(host), this);
+    m_chat->hide();
+}
+
+QCoro::Task<> TaskHost::load(bool silent)
+{
+    QPointer<TaskHost> self(this);
+    if (!silent && !m_detail && !m_loading) {
+        m_loading = true;
+        refresh();
+    }
+    const auto ticket = m_loads.take();
+    const qint64 taskId = m_taskId;
+    auto answer = co_await ApiClient::fetchTask(taskId);
+    if (!self)
+        co_return;
+    answered();
+    // Loads overlap (an action's reload, a chat reload, a realtime one): an answer older than the one shown
+    // would put back what a newer answer already replaced.
+    if (ticket < m_shownTicket)
+        co_return;
+    if (answer) {
+        m_shownTicket = ticket;
+        m_detail = std::move(answer);
+        m_loading = false;
+        refresh();
+        co_return;
+    }
+    // Nothing came: a task on screen stays (a blip must not read as a deleted task); a first load that is
+    // still the latest ends on "not found".
+    if (m_loading && m_loads.isLatest(ticket)) {
+        m_loading = false;
+        refresh();
+    }
+}
+
+void TaskHost::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_chat->refreshBusy();
+    // Only the buttons change: rebuilding the view would take the focus from the chat's input.
+    for (QPushButton *button : findChildren<QPushButton *>()) {
+        if (button->objectName() == u"routeButton" || button->objectName() == u"editButton")
+            button->setEnabled(!busy);
+    }
+}
+
+void TaskHost::switchTask(qint64 taskId)
+{
+    m_taskId = taskId;
+    m_shownTicket = m_loads.take(); // every answer asked for before the switch is the old task's
+    m_detail.reset();
+    m_loading = true;
+    m_chat->setTaskId(taskId);
+    refresh();
+}
+
+void TaskHost::markTaskNotificationsRead() const
+{
+    ApiClient::markNotificationRead(m_access.actorEmail, 0, m_taskId);
+}
+
+bool TaskHost::takeOffered() const
+{
+    return m_detail && TaskRules::takeOffered(m_access, m_detail->task);
+}
+
+bool TaskHost::canSendToPlan() const
+{
+    return m_detail && TaskRules::canSendToPlan(m_detail->task, m_access.actorEmail, m_access.allowToPlan,
+                                                m_access.superAdmin);
+}
+
+bool TaskHost::canEditNow() const
+{
+    return m_detail && TaskRules::canEditNow(m_access, m_detail->task);
+}
+
+bool TaskHost::readOnlyNow() const
+{
+    return !m_detail || TaskRules::readOnlyNow(m_access, m_detail->task);
+}
+
+bool TaskHost::canDocs() const
+{
+    return m_detail && TaskRules::canDocs(m_access, m_detail->task);
+}
+
+QCoro::Task<> TaskHost::take()
+{
+    if (m_busy)
+        co_return;
+    QPointer<TaskHost> self(this);
+    const bool returned = TaskRules::isReturnedToAssignee(m_detail ? m_detail->task.status : QString());
+    setBusy(true);
+    const bool taken = co_await ApiClient::taskTake(m_taskId, m_access.actorEmail);
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (!taken) {
+        QToast::err(this, u"Не удалось. Проверьте права."_s);
+        co_return;
+    }
+    co_await load();
+    if (!self)
+        co_return;
+    changed();
+    const auto number = numberOf(m_detail);
+    const QString title = returned ? u"Задача вновь взята в работу"_s : u"Задача взята в работу"_s;
+    co_await QSuccessDialog::success(this, number, u"Теперь она у вас в работе"_s, title);
+}
+
+QCoro::Task<> TaskHost::openToPlan()
+{
+    QPointer<TaskHost> self(this);
+    const bool sent = co_await showToPlanDialog(this, m_taskId, m_access.actorEmail);
+    if (!self || !sent)
+        co_return;
+    co_await load();
+    if (!self)
+        co_return;
+    changed();
+    const auto number = numberOf(m_detail);
+    co_await QSuccessDialog::success(this, number, u"Задача передана на оплату"_s,
+                                     u"Отправлено в план оплат"_s);
+}
+
+QCoro::Task<> TaskHost::openEdit()
+{
+    if (!m_detail)
+        co_return;
+    QPointer<TaskHost> self(this);
+    const TaskDetail &shown = *m_detail;
+    const DeskTask &task = shown.task;
+    TaskEditFields fields;
+    fields.taskId = m_taskId;
+    fields.actorEmail = m_access.actorEmail;
+    fields.assigneeEmail = task.assigneeEmail;
+    fields.authorEmail = task.authorEmail;
+    fields.currency = task.currency;
+    fields.deadline = task.deadline;
+    fields.paidTotal = shown.paidTotal;
+    fields.summaKOplate = shown.summaKOplate;
+    fields.summaScheta = shown.summaScheta;
+    fields.zakazchik = task.zakazchik;
+    fields.title = task.title;
+    fields.taskText = shown.taskText;
+    fields.supplier = shown.supplier;
+    fields.hasPayments = shown.paidTotal > 0 || task.status == u"paid" || task.status == u"paid_partial";
+    fields.proekty = shown.proekty;
+    fields.proekt = task.proekt;
+    fields.prioritet = task.prioritet;
+    fields.payer = task.payer;
+    fields.otk = shown.otk;
+    fields.nomerScheta = task.nomerScheta;
+    fields.isBalance = task.isBalance;
+    fields.deliveryPercent = int(task.deliveryPercent);
+    fields.deliveryDate = task.deliveryDate;
+    const bool saved = co_await showTaskEditDialog(this, fields);
+    if (!self || !saved)
+        co_return;
+    load();
+    changed();
+}
+
+QCoro::Task<> TaskHost::openDocs()
+{
+    if (!m_detail)
+        co_return;
+    QPointer<TaskHost> self(this);
+    const DeskTask &task = m_detail->task;
+    const bool edited =
+        co_await openTaskDocs(this, m_taskId, task.title, m_access.actorEmail, task.quilmoNum, canDocs());
+    if (!self || !edited)
+        co_return;
+    load();
+    changed();
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/net/load_generation.h"
+#include "core/records/task_detail.h"
+#include "tasks/task_rules.h"
+
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+class TaskChat;
+
+// What the task card and the side panel share: the loaded task, its loading and busy flags, the chat, the
+// route actions and the dialogs they open. An answer older than the one on screen is dropped, and a load
+// that gets nothing never removes a task already shown.
+class TaskHost : public QWidget
+{
+    Q_OBJECT
+
+public:
+    const std::optional<TaskDetail> &detail() const { return m_detail; }
+    bool isLoading() const { return m_loading; }
+    bool isBusy() const { return m_busy; }
+    TaskChat *chat() const { return m_chat; }
+    const TaskAccess &access() const { return m_access; }
+    qint64 currentTaskId() const { return m_taskId; }
+
+    // Fetches the task; waits for the answer, also when a newer load makes it stale.
+    QCoro::Task<> load(bool silent = false);
+    QCoro::Task<> take();
+    QCoro::Task<> openToPlan();
+    QCoro::Task<> openEdit();
+    QCoro::Task<> openDocs();
+
+protected:
+    TaskHost(qint64 taskId, TaskAccess access, bool canDeleteMessages, bool panel, QWidget *parent);
+
+    // Shows the state anew (after a load or a change of the busy flag).
+    virtual void refresh() = 0;
+    // A load's answer came, whatever it held and whether it was still the latest.
+    virtual void answered() {}
+    // A change was made from here (the panel tells its list).
+    virtual void changed() {}
+
+    void setBusy(bool busy);
+    // Starts over with another task: nothing shown, the progress indicator on.
+    void switchTask(qint64 taskId);
+    void markTaskNotificationsRead() const;
+
+    bool takeOffered() const;
+    bool canSendToPlan() const;
+    bool canEditNow() const;
+    bool readOnlyNow() const;
+    bool canDocs() const;
+
+    qint64 m_taskId;
+    TaskAccess m_access;
+    std::optional<TaskDetail> m_detail;
+    bool m_loading = true;
+    bool m_busy = false;
+    TaskChat *m_chat = nullptr;
+
+private:
+    LoadGeneration m_loads;
+    LoadGeneration::Ticket m_shownTicket = 0;
+};
