@@ -1,0 +1,221 @@
+#include "core/realtime/realtime.h"
+#include "core/session/app_session.h"
+#include "core/ui/success_dialog.h"
+#include "core/ui/theme.h"
+#include "support/shown_dialogs.h"
+#include "support/shown_toast.h"
+#include "support/test_env.h"
+#include "task_detail_fixture.h"
+#include "tasks/quick_panel.h"
+#include "tasks/task_chat.h"
+#include "tasks/to_plan_dialog.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using Answer = LocalServer::Answer;
+
+namespace {
+
+const auto kTask7 = u"/desk/task/7"_s;
+const auto kTask8 = u"/desk/task/8"_s;
+
+QStringList routeTexts(const QWidget *root)
+{
+    QStringList texts;
+    for (const QPushButton *button : root->findChildren<QPushButton *>(u"routeButton"_s))
+        texts << button->text();
+    return texts;
+}
+
+} // namespace
+
+class TestQuickPanel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void rowsInOneColumn();
+    void pushedEventReloadsSilently();
+    void failedSilentReloadKeepsTheTask();
+    void switchDropsTheOldAnswer();
+    void headerButtonsWhileLoading();
+    void onChanged_data();
+    void onChanged();
+
+private:
+    QuickPanel *open(QJsonObject answer = TaskFixture::detail(7));
+
+    TestEnv env{2s};
+    std::unique_ptr<QuickPanel> panel;
+    int changes = 0;
+    int closes = 0;
+    int opens = 0;
+};
+
+void TestQuickPanel::initTestCase()
+{
+    Theme::apply(*qApp);
+    env.server.on("POST", u"/notifications/read"_s, Answer::json(QJsonObject{{u"ok"_s, true}}));
+}
+
+void TestQuickPanel::init()
+{
+    AppSession::reset();
+    AppSession::email = TaskFixture::kBuyer;
+    changes = closes = opens = 0;
+    env.server.on("GET", kTask8, Answer::json(TaskFixture::detail(8, {{u"title"_s, u"Восьмая"_s}})));
+}
+
+void TestQuickPanel::cleanup()
+{
+    panel.reset();
+}
+
+QuickPanel *TestQuickPanel::open(QJsonObject answer)
+{
+    env.server.on("GET", kTask7, Answer::json(answer));
+    panel = std::make_unique<QuickPanel>(
+        7, TaskFixture::kBuyer, [this] { ++closes; }, [this] { ++opens; }, [this] { ++changes; }, true, true,
+        false, false, true);
+    panel->resize(420, 900);
+    panel->show();
+    if (!QTest::qWaitFor([&] { return !panel->isLoading(); }))
+        return nullptr;
+    env.server.clearRequests();
+    return panel.get();
+}
+
+void TestQuickPanel::rowsInOneColumn()
+{
+    QVERIFY(open(TaskFixture::detail(7, {{u"logiState"_s, u"pool"_s}, {u"status"_s, u"need_extra_pay"_s}})));
+    QStringList labels;
+    for (const QWidget *row : panel->findChildren<QWidget *>(u"row"_s))
+        labels << row->property("label").toString();
+    QCOMPARE(labels.first(), u"Статус"_s);
+    QVERIFY(!panel->findChild<QWidget *>(u"participants"_s));
+    QVERIFY(!panel->findChild<QWidget *>(u"history"_s));
+    QCOMPARE(routeTexts(panel.get()), (QStringList{u"Вновь взять в работу"_s, u"Отправить в план оплат"_s}));
+    QVERIFY(panel->chat()->isVisibleTo(panel.get()));
+    QCOMPARE(panel->chat()->input()->placeholderText(), u"Написать сообщение…   (Enter — отправить)"_s);
+    QCOMPARE(panel->findChild<QLabel *>(u"numberChip"_s)->text(), u"№1007"_s);
+}
+
+void TestQuickPanel::pushedEventReloadsSilently()
+{
+    QVERIFY(open());
+    Realtime::start(TaskFixture::kBuyer);
+    QTRY_VERIFY(env.server.socketCount() > 0);
+    env.server.on("GET", kTask7, Answer::json(TaskFixture::detail(7, {{u"title"_s, u"Обновлена"_s}})));
+    env.server.clearRequests();
+    env.server.pushEvent(u"desk-updated"_s);
+    QTRY_COMPARE(env.server.requestsTo(kTask7).size(), 1);
+    QVERIFY(!panel->isLoading()); // no progress indicator on a silent reload
+    QTRY_COMPARE(panel->detail()->task.title, u"Обновлена"_s);
+    QCOMPARE(changes, 0);
+    await(Realtime::stop());
+}
+
+void TestQuickPanel::failedSilentReloadKeepsTheTask()
+{
+    QVERIFY(open());
+    env.server.on("GET", kTask7, Answer::raw("down", "text/plain", 503));
+    Realtime::supplyRev.bump();
+    QTRY_COMPARE(env.server.requestsTo(kTask7).size(), 1);
+    await(panel->load(true));
+    QCOMPARE(panel->detail()->task.title, u"Подшипники 6205"_s);
+    QVERIFY(!panel->findChild<QLabel *>(u"notFound"_s));
+    // A plain reload that fails keeps it too.
+    await(panel->load());
+    QVERIFY(panel->detail().has_value());
+}
+
+void TestQuickPanel::switchDropsTheOldAnswer()
+{
+    QVERIFY(open());
+    env.server.on("GET", kTask7,
+                  Answer::json(TaskFixture::detail(7, {{u"title"_s, u"старая"_s}})).after(300ms));
+    auto stale = panel->load();
+    panel->setTaskId(8);
+    QVERIFY(panel->isLoading()); // the indicator at once, not the previous task
+    QVERIFY(!panel->detail());
+    QTRY_COMPARE(panel->detail() ? panel->detail()->task.title : QString(), u"Восьмая"_s);
+    await(std::move(stale));
+    QCOMPARE(panel->detail()->task.title, u"Восьмая"_s);
+    QCOMPARE(env.server.lastRequest(u"/notifications/read"_s)->json().value(u"taskId"_s).toInteger(), 8);
+}
+
+void TestQuickPanel::headerButtonsWhileLoading()
+{
+    env.server.on("GET", kTask7, Answer::json(QJsonObject{{u"ok"_s, false}}).after(200ms));
+    panel = std::make_unique<QuickPanel>(
+        7, TaskFixture::kBuyer, [this] { ++closes; }, [this] { ++opens; }, [this] { ++changes; }, false,
+        false, false, false, false);
+    panel->show();
+    QVERIFY(panel->isLoading());
+    panel->findChild<QToolButton *>(u"openFull"_s)->click();
+    QTRY_VERIFY(!panel->isLoading());
+    QVERIFY(panel->findChild<QLabel *>(u"notFound"_s));
+    panel->findChild<QToolButton *>(u"close"_s)->click();
+    QCOMPARE(opens, 1);
+    QCOMPARE(closes, 1);
+}
+
+void TestQuickPanel::onChanged_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("take") << u"take"_s << 1;
+    QTest::newRow("take refused") << u"takeRefused"_s << 0;
+    QTest::newRow("message deleted") << u"delete"_s << 1;
+    QTest::newRow("delete refused") << u"deleteRefused"_s << 0;
+    QTest::newRow("message sent") << u"send"_s << 0;
+    QTest::newRow("plan dialog cancelled") << u"planCancelled"_s << 0;
+}
+
+void TestQuickPanel::onChanged()
+{
+    QFETCH(QString, action);
+    QFETCH(int, expected);
+    QVERIFY(open(TaskFixture::detail(7, {{u"status"_s, u"need_extra_pay"_s}})));
+    env.server.on("POST", kTask7 + u"/take"_s, Answer::json(QJsonObject{{u"ok"_s, action == u"take"}}));
+    env.server.on("POST", kTask7 + u"/chat/1/delete"_s,
+                  Answer::json(QJsonObject{{u"ok"_s, action == u"delete"}}));
+    env.server.on("POST", kTask7 + u"/chat"_s, Answer::json(QJsonObject{{u"ok"_s, true}}));
+    if (action.startsWith(u"take")) {
+        panel->findChildren<QPushButton *>(u"routeButton"_s).first()->click();
+        if (expected) {
+            QSuccessDialog *success = nullptr;
+            QTRY_VERIFY((success = shownDialog<QSuccessDialog>()));
+            QCOMPARE(changes, 1); // told before the success dialog
+            pressDialogButton(success, u"Готово"_s);
+            QTRY_VERIFY(!shownDialog<QSuccessDialog>());
+        } else {
+            QTRY_COMPARE(shownToast(panel.get()), u"Не удалось. Проверьте права."_s);
+        }
+    } else if (action.startsWith(u"delete")) {
+        await(panel->chat()->choose(u"delete"_s, panel->detail()->chat.first()));
+    } else if (action == u"send") {
+        panel->chat()->input()->setPlainText(u"привет"_s);
+        await(panel->chat()->sendChat());
+    } else {
+        panel->findChildren<QPushButton *>(u"routeButton"_s).last()->click();
+        ToPlanDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = shownDialog<ToPlanDialog>()));
+        dialog->reject();
+        QTRY_VERIFY(!shownDialog<ToPlanDialog>());
+    }
+    QCOMPARE(changes, expected);
+}
+
+QTEST_MAIN(TestQuickPanel)
+#include "tst_quick_panel.moc"
