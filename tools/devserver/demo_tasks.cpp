@@ -123,7 +123,7 @@ const DemoTaskSeed kSeeds[] = {
      0,
      0,
      u"СС-1182",
-     u"",
+     u"pool",
      8,
      4,
      u"Круг 40Х ф60 — 1,2 т, порезка в размер по заявке."},
@@ -199,7 +199,7 @@ const DemoTaskSeed kSeeds[] = {
      50,
      40,
      u"МС-00912",
-     u"planned",
+     u"route",
      18,
      1,
      u"Лист AISI 304 2 мм, 1250×2500 — 6 шт."},
@@ -237,7 +237,7 @@ const DemoTaskSeed kSeeds[] = {
      100,
      100,
      u"СС-1140",
-     u"delivered",
+     u"done",
      30,
      -12,
      u"Труба профильная 60×40×3 — 180 м."},
@@ -279,7 +279,29 @@ const DemoTaskSeed kSeeds[] = {
      45,
      -30,
      u"Пневмогайковёрт 1/2\" — 2 шт., пневмодрель — 1 шт."},
+    {u"new",
+     u"Фрезы концевые ф12",
+     u"Производство",
+     u"Плановый",
+     u"master@quilmo.local",
+     u"buyer@quilmo.local",
+     u"",
+     u"",
+     u"RUB",
+     0,
+     0,
+     {{u"24-115", 100}, {nullptr, 0}},
+     0,
+     0,
+     u"",
+     u"",
+     1,
+     14,
+     u"Фреза концевая твердосплавная ф12 — 10 шт. Назначена закупщику сразу."},
 };
+
+// The discussion of the closed task runs long: a few hundred messages over many days.
+constexpr int kLongChat = 400;
 
 struct DemoTask
 {
@@ -482,10 +504,10 @@ void seed(DemoDesk &desk)
         task.paidTotal = s.paid;
         task.statusBeforeCancel = u"in_work"_s;
         task.participants << QJsonObject{
-            {u"email"_s, author}, {u"name"_s, nameOf(author)}, {u"role"_s, u"Автор"_s}};
+            {u"email"_s, author}, {u"name"_s, nameOf(author)}, {u"role"_s, u"author"_s}};
         if (!assignee.isEmpty())
             task.participants << QJsonObject{
-                {u"email"_s, assignee}, {u"name"_s, nameOf(assignee)}, {u"role"_s, u"Исполнитель"_s}};
+                {u"email"_s, assignee}, {u"name"_s, nameOf(assignee)}, {u"role"_s, u"assignee"_s}};
         task.history << QJsonObject{{u"action"_s, u"Создана"_s},
                                     {u"details"_s, QString::fromUtf16(s.title)},
                                     {u"actorName"_s, nameOf(author)},
@@ -501,6 +523,13 @@ void seed(DemoDesk &desk)
                                      {u"docDate"_s, createdAt + 2 * kDay},
                                      {u"summa"_s, s.summaScheta * s.docsPercent / 100},
                                      {u"createdAt"_s, createdAt + 2 * kDay}};
+        }
+        if (status == u"done") {
+            for (int n = 0; n < kLongChat; ++n) {
+                const qint64 at = createdAt + n * (kDay / 10);
+                task.chat << message(desk, n % 3 ? author : assignee,
+                                     u"Сообщение %1: уточнение по поставке"_s.arg(n + 1), at);
+            }
         }
         if (status == u"need_extra_pay") {
             task.writeoffs << QJsonObject{{u"id"_s, 1},
@@ -677,7 +706,7 @@ public:
         };
         task.statusBeforeCancel = u"new"_s;
         task.participants << QJsonObject{
-            {u"email"_s, actor}, {u"name"_s, nameOf(actor)}, {u"role"_s, u"Автор"_s}};
+            {u"email"_s, actor}, {u"name"_s, nameOf(actor)}, {u"role"_s, u"author"_s}};
         task.history << historyLine(actor, u"Создана"_s, text(body, u"title"_s));
         m_desk.tasks.insert(id, task);
         m_server.pushEvent(u"desk-updated"_s);
@@ -895,7 +924,8 @@ private:
 
     Answer take(DemoTask &task, const QString &actor)
     {
-        if (status(task) != u"new")
+        const QString now = status(task);
+        if (now != u"new" && now != u"rework" && now != u"need_extra_pay")
             return refuse(u"already_taken"_s);
         setStatus(task, u"in_work"_s);
         task.task.insert(u"assigneeEmail"_s, actor);
@@ -995,11 +1025,12 @@ private:
             return refuse(u"no_delivery_date"_s);
         if (!deliveryDate.isEmpty() && deliveryDate < QDate::currentDate().toString(u"yyyy-MM-dd"_s))
             return refuse(u"delivery_date_past"_s);
-        if (text(body, u"nomerScheta"_s).isEmpty())
+        // Work against a balance has no invoice of its own: no number and no sums.
+        if (!fromBalance && text(body, u"nomerScheta"_s).isEmpty())
             return refuse(u"no_nomer_scheta"_s);
         const double summaScheta = amountOf(text(body, u"summaScheta"_s));
         const double summaKOplate = amountOf(text(body, u"summaKOplate"_s));
-        if (summaScheta <= 0 || summaKOplate <= 0)
+        if (!fromBalance && (summaScheta <= 0 || summaKOplate <= 0))
             return refuse(u"bad_sum"_s);
         if (fromBalance && text(body, u"potKey"_s).isEmpty())
             return refuse(u"no_pot"_s);
