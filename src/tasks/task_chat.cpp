@@ -489,8 +489,11 @@ void TaskChat::showMessages(const QList<ChatMsg> &chat, bool readOnly)
 
 void TaskChat::rebuildList(const QList<ChatMsg> &chat)
 {
+    // Off only when on: a host that already holds its updates off turns them back on for the whole page,
+    // and an explicit "off" here would outlive it.
     const bool updates = updatesEnabled();
-    setUpdatesEnabled(false);
+    if (updates)
+        setUpdatesEnabled(false);
     // Separators are rebuilt (a handful per day), bubbles are kept by message and edit.
     while (QLayoutItem *item = d->listLayout->takeAt(0)) {
         if (QWidget *widget = item->widget();
@@ -530,7 +533,8 @@ void TaskChat::rebuildList(const QList<ChatMsg> &chat)
     d->empty->setVisible(chat.isEmpty());
     d->listLayout->addWidget(d->empty);
     d->listLayout->addStretch(1);
-    setUpdatesEnabled(updates);
+    if (updates)
+        setUpdatesEnabled(true);
 }
 
 void TaskChat::refreshBars()

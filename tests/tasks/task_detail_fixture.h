@@ -1,9 +1,15 @@
 #pragma once
 
+#include "support/local_server.h"
+#include "tasks/task_screen.h"
+
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <QTest>
+
+#include <memory>
 
 // The answer of GET /desk/task/<id> for the card, panel and chat tests: a task in work, assigned to the
 // buyer, with two messages, one history line and two participants. Tests change fields of the copy.
@@ -61,6 +67,39 @@ inline QJsonObject detail(qint64 id, QJsonObject taskFields = {})
         {u"chat"_s, QJsonArray{message(1, kMaster, u"Пётр Мастеров"_s, u"Прошу закупить"_s, day),
                                message(2, kBuyer, u"Ирина Закупова"_s, u"Принято"_s, day + 60'000)}},
         {u"paidTotal"_s, 0}};
+}
+
+// The reads a card makes besides the task: the notifications marked read, no production items.
+inline void serveCardSides(LocalServer &server, qint64 id)
+{
+    using namespace Qt::StringLiterals;
+    server.on("POST", u"/notifications/read"_s, LocalServer::Answer::json(QJsonObject{{u"ok"_s, true}}));
+    server.on("GET", u"/prod/supply-task/%1/items"_s.arg(id),
+              LocalServer::Answer::json(QJsonObject{{u"ok"_s, true}}));
+}
+
+struct CardFlags
+{
+    bool canDeleteMessages = false;
+    bool readOnly = false;
+    bool observer = false;
+};
+
+// The buyer's card of the task over the given answer, wide, once its first load has answered (nullptr when
+// it never did); the requests made so far are cleared.
+inline std::unique_ptr<TaskScreen> openCard(LocalServer &server, qint64 id, const QJsonObject &answer,
+                                            CardFlags flags = {})
+{
+    using namespace Qt::StringLiterals;
+    server.on("GET", u"/desk/task/%1"_s.arg(id), LocalServer::Answer::json(answer));
+    auto screen = std::make_unique<TaskScreen>(id, kBuyer, flags.canDeleteMessages, flags.readOnly, true,
+                                               flags.observer, false, false);
+    screen->resize(1200, 800);
+    screen->show();
+    if (!QTest::qWaitFor([&] { return !screen->isLoading(); }))
+        return nullptr;
+    server.clearRequests();
+    return screen;
 }
 
 } // namespace TaskFixture

@@ -80,8 +80,7 @@ private:
 void TestTaskChat::initTestCase()
 {
     Theme::apply(*qApp);
-    env.server.on("POST", u"/notifications/read"_s, Answer::json(QJsonObject{{u"ok"_s, true}}));
-    env.server.on("GET", u"/prod/supply-task/7/items"_s, Answer::json(QJsonObject{{u"ok"_s, true}}));
+    TaskFixture::serveCardSides(env.server, kId);
 }
 
 void TestTaskChat::init()
@@ -99,14 +98,8 @@ void TestTaskChat::cleanup()
 
 TaskChat *TestTaskChat::open(QJsonObject answer)
 {
-    env.server.on("GET", kTaskPath, Answer::json(answer));
-    screen = std::make_unique<TaskScreen>(kId, TaskFixture::kBuyer, true, false, true, false, false, false);
-    screen->resize(1200, 800);
-    screen->show();
-    if (!QTest::qWaitFor([&] { return !screen->isLoading(); }))
-        return nullptr;
-    env.server.clearRequests();
-    return screen->chat();
+    screen = TaskFixture::openCard(env.server, kId, answer, {.canDeleteMessages = true});
+    return screen ? screen->chat() : nullptr;
 }
 
 void TestTaskChat::menuEntries_data()

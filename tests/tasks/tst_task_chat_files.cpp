@@ -64,9 +64,7 @@ private:
 void TestTaskChatFiles::initTestCase()
 {
     Theme::apply(*qApp);
-    env.server.on("POST", u"/notifications/read"_s, Answer::json(QJsonObject{{u"ok"_s, true}}));
-    env.server.on("GET", u"/prod/supply-task/7/items"_s, Answer::json(QJsonObject{{u"ok"_s, true}}));
-    env.server.on("GET", kTaskPath, Answer::json(TaskFixture::detail(kId)));
+    TaskFixture::serveCardSides(env.server, kId);
 }
 
 void TestTaskChatFiles::init()
@@ -83,13 +81,8 @@ void TestTaskChatFiles::cleanup()
 
 TaskChat *TestTaskChatFiles::open()
 {
-    screen = std::make_unique<TaskScreen>(kId, TaskFixture::kBuyer, false, false, true, false, false, false);
-    screen->resize(1200, 800);
-    screen->show();
-    if (!QTest::qWaitFor([&] { return !screen->isLoading(); }))
-        return nullptr;
-    env.server.clearRequests();
-    return screen->chat();
+    screen = TaskFixture::openCard(env.server, kId, TaskFixture::detail(kId));
+    return screen ? screen->chat() : nullptr;
 }
 
 QString TestTaskChatFiles::makeFile(const QString &name, qint64 size)

@@ -85,8 +85,7 @@ private:
 void TestTaskScreen::initTestCase()
 {
     Theme::apply(*qApp);
-    env.server.on("POST", u"/notifications/read"_s, Answer::json(QJsonObject{{u"ok"_s, true}}));
-    env.server.on("GET", u"/prod/supply-task/7/items"_s, Answer::json(QJsonObject{{u"ok"_s, true}}));
+    TaskFixture::serveCardSides(env.server, kId);
 }
 
 void TestTaskScreen::init()
@@ -256,11 +255,12 @@ void TestTaskScreen::takeRefused()
 {
     QVERIFY(open(TaskFixture::detail(kId, {{u"status"_s, u"new"_s}})));
     env.server.on("POST", kTaskPath + u"/take"_s, Answer::json(QJsonObject{{u"ok"_s, false}}));
+    const auto loadsBefore = env.server.requestsTo(kTaskPath).size();
     QTest::mouseClick(screen->findChild<QPushButton *>(u"routeButton"_s), Qt::LeftButton);
     QTRY_COMPARE(shownToast(screen.get()), u"Не удалось. Проверьте права."_s);
     QVERIFY(!screen->isBusy());
     QVERIFY(screen->findChild<QPushButton *>(u"routeButton"_s)->isEnabled());
-    QCOMPARE(env.server.requestsTo(kTaskPath).size(), 1);
+    QCOMPARE(env.server.requestsTo(kTaskPath).size(), loadsBefore); // no reload after a refusal
 }
 
 void TestTaskScreen::olderAnswerIsDropped()
@@ -318,9 +318,10 @@ void TestTaskScreen::printAfterItemsArrive()
     QCOMPARE(print->toolTip(), u"Распечатать реестр деталей заявки"_s);
     QCOMPARE(screen->items().size(), 1);
     // A later empty list keeps the items.
+    env.server.clearRequests();
     env.server.on("GET", u"/prod/supply-task/7/items"_s, Answer::json(QJsonObject{{u"ok"_s, false}}));
     await(screen->load());
-    QTRY_COMPARE(env.server.requestsTo(u"/prod/supply-task/7/items"_s).size(), 2);
+    QTRY_COMPARE(env.server.requestsTo(u"/prod/supply-task/7/items"_s).size(), 1);
     QVERIFY(!print->isHidden());
     env.server.on("GET", u"/prod/supply-task/7/items"_s, Answer::json(QJsonObject{{u"ok"_s, true}}));
 }

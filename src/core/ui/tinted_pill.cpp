@@ -22,7 +22,8 @@ QWidget *tintedPill(const QString &text, const QColor &color, int px, const QPix
     ground.setAlphaF(kGroundAlpha);
     QColor border = color;
     border.setAlphaF(kBorderAlpha);
-    pill->setStyleSheet(u"#tintedPill { background: %1; border: 1px solid %2; border-radius: 7px; }"_s.arg(
+    // By class, not by name: callers rename the pill for look-ups, and the labels inside must stay bare.
+    pill->setStyleSheet(u".QWidget { background: %1; border: 1px solid %2; border-radius: 7px; }"_s.arg(
         Theme::css(ground), Theme::css(border)));
     auto *row = new QHBoxLayout(pill);
     row->setContentsMargins(7, 2, 7, 2);
