@@ -78,6 +78,7 @@ private slots:
     void swapsStartsAndRemovesTheOldFolder();
     void restoresWhenTheStartIsRefused();
     void givesUpWhileTheOldProcessRuns();
+    void failedSwapStartsTheOldProgram();
     void exchangeWithoutTheAtomicStep();
     void runningAndEndedProcesses();
 };
@@ -150,6 +151,18 @@ void TestFinishingRole::givesUpWhileTheOldProcessRuns()
     QCOMPARE(readFile(installation.program + u"/quilmo"_s), QByteArray("old"));
     QCOMPARE(readFile(installation.staging + u"/quilmo"_s), QByteArray("new"));
     QVERIFY(process.starts.isEmpty());
+}
+
+void TestFinishingRole::failedSwapStartsTheOldProgram()
+{
+    Installation installation;
+    RecordingProcess process;
+    QVERIFY(QDir(installation.staging).removeRecursively());
+    const FinishingRole::Args args{endedProcessId(), installation.staging, installation.program};
+    QCOMPARE(FinishingRole::run(args, u"quilmo"_s, {1ms, 30}), 1);
+    QCOMPARE(readFile(installation.program + u"/quilmo"_s), QByteArray("old"));
+    QCOMPARE(process.starts.size(), 1);
+    QCOMPARE(process.starts.first().program, installation.program + u"/quilmo"_s);
 }
 
 void TestFinishingRole::exchangeWithoutTheAtomicStep()
