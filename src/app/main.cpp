@@ -1,14 +1,25 @@
 #include "core/realtime/win_alerts.h"
+#include "core/update/finishing_role.h"
 #include "shell/messenger_args.h"
 #include "shell/messenger_window.h"
 #include "shell/quilmo_app.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 #include <QCoro/QCoroTask>
 
 int main(int argc, char *argv[])
 {
+    // The finishing role of an update swaps folders with no window; it must not need a display.
+    QStringList commandLine;
+    for (int i = 0; i < argc; ++i)
+        commandLine << QString::fromLocal8Bit(argv[i]);
+    if (const auto finishing = FinishingRole::parse(commandLine)) {
+        QCoreApplication role(argc, argv);
+        return FinishingRole::run(*finishing, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QUILMO-2"));
     QApplication::setApplicationVersion(QStringLiteral(QUILMO_VERSION));

@@ -41,12 +41,21 @@ void paintArrow(QPainter &p, const QRectF &box, bool chevron, const QColor &colo
 HomePanel::HomePanel(HomeIcon icon, const QString &title, const QString &subtitle,
                      std::function<void()> action, QWidget *parent)
     : QWidget(parent), m_icon(icon), m_title(title), m_subtitle(subtitle), m_action(std::move(action)),
-      m_titlePixelSize(kTitlePixels), m_glow(new HoverGlow(this, kHoverMillis, QEasingCurve::OutCubic))
+      m_subtitleColor(Theme::kTextSecondary), m_titlePixelSize(kTitlePixels),
+      m_glow(new HoverGlow(this, kHoverMillis, QEasingCurve::OutCubic))
 {
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(kMinimumHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setAttribute(Qt::WA_Hover);
+}
+
+void HomePanel::setSubtitle(const QString &subtitle, const QColor &color, bool semiBold)
+{
+    m_subtitle = subtitle;
+    m_subtitleColor = color;
+    m_subtitleSemiBold = semiBold;
+    update();
 }
 
 bool HomePanel::hovered() const
@@ -92,13 +101,17 @@ void HomePanel::paintEvent(QPaintEvent *)
     paintHomeIcon(p, m_icon, iconBox, Theme::mix(Theme::kText, Theme::kAccent, glow));
 
     const qreal arrowLeft = card.right() - kPadding - kArrowSize + kArrowSize * kArrowSlide * glow;
-    paintArrow(p, QRectF(arrowLeft, middle - kArrowSize / 2.0, kArrowSize, kArrowSize), m_chevron,
-               Theme::mix(Theme::kTextSecondary, Theme::kAccent, glow));
+    const QRectF endBox(card.right() - kPadding - kArrowSize, middle - kArrowSize / 2.0, kArrowSize,
+                        kArrowSize);
+    if (!paintEndMark(p, endBox))
+        paintArrow(p, QRectF(arrowLeft, middle - kArrowSize / 2.0, kArrowSize, kArrowSize), m_chevron,
+                   Theme::mix(Theme::kTextSecondary, Theme::kAccent, glow));
 
     const qreal textLeft = iconBox.right() + 18;
     const qreal textWidth = card.right() - kPadding - kArrowSize - 12 - textLeft;
     const QFont titleFont = Theme::captionFont(m_titlePixelSize, QFont::DemiBold);
-    const QFont subtitleFont = Theme::bodyFont(kSubtitlePixels);
+    const QFont subtitleFont =
+        Theme::bodyFont(kSubtitlePixels, m_subtitleSemiBold ? QFont::DemiBold : QFont::Normal);
     const QFontMetricsF titleMetrics(titleFont);
     const QFontMetricsF subtitleMetrics(subtitleFont);
     const qreal blockHeight = titleMetrics.height() + 4 + subtitleMetrics.height();
@@ -125,7 +138,7 @@ void HomePanel::paintEvent(QPaintEvent *)
     }
 
     p.setFont(subtitleFont);
-    p.setPen(Theme::kTextSecondary);
+    p.setPen(m_subtitleColor);
     p.drawText(QPointF(textLeft, titleTop + titleMetrics.height() + 4 + subtitleMetrics.ascent()),
                subtitleMetrics.elidedText(m_subtitle, Qt::ElideRight, textWidth));
 }

@@ -2,6 +2,7 @@
 
 #include "admin/account_screen.h"
 #include "admin/settings_screen.h"
+#include "core/net/installed_version.h"
 #include "core/notifications/notification_bell.h"
 #include "core/realtime/realtime.h"
 #include "core/session/app_session.h"
@@ -12,7 +13,7 @@
 #include "hr/hr_hub_screen.h"
 #include "logistics/logistics_screen.h"
 #include "production/production_hub_screen.h"
-#include "shell/about_screen.h"
+#include "shell/about_panel.h"
 #include "shell/brand_marks.h"
 #include "shell/home_panel.h"
 #include "shell/hubs_screen.h"
@@ -25,7 +26,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -42,7 +42,6 @@ constexpr int kTileSpacing = 18;
 // rather than a few towering ones.
 constexpr int kTileMaxHeight = 150;
 constexpr int kLogoutIconSize = 22;
-constexpr auto kVersionLine = "КВИЛМО-2 · v0.17.4";
 constexpr qreal kFooterOpacity = 0.7;
 
 // Lays its tiles out in as many columns as its width allows, all tiles the same size.
@@ -161,7 +160,8 @@ HomeScreen::HomeScreen(const QString &email, const HomeRights &rights, QWidget *
     footerFont.setLetterSpacing(QFont::AbsoluteSpacing, 1);
     QColor footerColor = Theme::kTextSecondary;
     footerColor.setAlphaF(kFooterOpacity);
-    auto *footer = label(QString::fromUtf8(kVersionLine), footerFont, footerColor, this);
+    auto *footer =
+        label(u"КВИЛМО-2 · v"_s + QString::fromLatin1(kInstalledVersion), footerFont, footerColor, this);
     footer->setAlignment(Qt::AlignCenter);
     body->addWidget(footer);
     layout->addLayout(body, 1);
@@ -271,17 +271,7 @@ void HomeScreen::addTiles()
         });
     tile(HomeIcon::AccountGear, u"МОЙ АККАУНТ"_s, u"Смена пароля"_s,
          [email] { return new AccountScreen(email); });
-    tile(HomeIcon::Info, u"О ПРОГРАММЕ"_s, u"Версия и сведения"_s, [] { return new AboutScreen(); });
-}
-
-void HomeScreen::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_toastClicksBound)
-        return;
-    m_toastClicksBound = true;
-    // Desktop notification clicks open their screens over this panel from its first frame on.
-    QTimer::singleShot(0, this, [this] { bindToastClicks(this); });
+    m_tiles.append(new AboutPanel());
 }
 
 void HomeScreen::open(QWidget *screen)

@@ -31,9 +31,6 @@ public:
     // Columns of the grid for the width it has.
     static int columnsFor(int width);
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     QWidget *buildHeader();
     QWidget *buildGrid();
@@ -44,5 +41,4 @@ private:
     QString m_email;
     HomeRights m_rights;
     QList<HomePanel *> m_tiles;
-    bool m_toastClicksBound = false;
 };

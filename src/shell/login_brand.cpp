@@ -1,5 +1,6 @@
 #include "shell/login_brand.h"
 
+#include "core/net/installed_version.h"
 #include "core/ui/theme.h"
 #include "shell/brand_marks.h"
 
@@ -25,7 +26,6 @@ constexpr auto kHoverShift = 10.0;
 constexpr auto kBarRest = 12.0;
 constexpr auto kBarHover = 22.0;
 constexpr auto kRowHeight = 40;
-constexpr auto kProductVersion = QUILMO_VERSION;
 
 struct Acronym
 {
@@ -144,7 +144,7 @@ BrandPanel::BrandPanel(QWidget *parent) : QWidget(parent)
         layout->addWidget(new AcronymRow(QString::fromUtf8(letter), QString::fromUtf8(word), this));
     layout->addStretch(3);
 
-    auto *version = new QLabel(u"КВИЛМО-2 · v"_s + QString::fromLatin1(kProductVersion), this);
+    auto *version = new QLabel(u"КВИЛМО-2 · v"_s + QString::fromLatin1(kInstalledVersion), this);
     version->setFont(Theme::bodyFont(12));
     version->setStyleSheet(u"color: %1; background: transparent;"_s.arg(Theme::css(Theme::kTextSecondary)));
     layout->addWidget(version);

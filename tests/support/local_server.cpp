@@ -106,6 +106,14 @@ LocalServer::Answer LocalServer::Answer::redirect(const QString &target, int sta
     return answer;
 }
 
+LocalServer::Answer LocalServer::Answer::cutShort(const QByteArray &wire)
+{
+    Answer answer;
+    answer.wire = wire;
+    answer.wireOnly = true;
+    return answer;
+}
+
 LocalServer::Answer LocalServer::Answer::after(std::chrono::milliseconds wait) const
 {
     Answer answer = *this;
@@ -126,8 +134,8 @@ LocalServer::~LocalServer()
         if (socket)
             socket->abort();
     }
-    // The server goes while the socket list still exists: a socket it closes on the way out reports its end to
-    // this object, which must not find its members already destroyed.
+    // The server goes while the socket list still exists: a socket it closes on the way out reports its end
+    // to this object, which must not find its members already destroyed.
     m_server.reset();
 }
 
@@ -209,7 +217,10 @@ void LocalServer::handle(const Request &request, QTcpSocket *socket, const QHttp
         return;
 
     auto respond = [this, pending, answer] {
-        if (pending->socket && pending->responder) {
+        if (pending->socket && answer.wireOnly) {
+            pending->socket->write(answer.wire);
+            pending->socket->disconnectFromHost();
+        } else if (pending->socket && pending->responder) {
             const auto status = static_cast<QHttpServerResponder::StatusCode>(answer.status);
             if (answer.location.isEmpty())
                 pending->responder->write(answer.body, answer.contentType, status);

@@ -49,12 +49,17 @@ public:
         std::chrono::milliseconds delay{0};
         bool silent = false; // never answer: the client's time-out must end the request
         QByteArray location; // sent as the Location header (redirects)
+        QByteArray wire;     // with wireOnly: the exact bytes the connection gets before it closes
+        bool wireOnly = false;
 
         static Answer json(const QJsonObject &object, int status = 200);
         static Answer json(const QJsonArray &array, int status = 200);
         static Answer raw(const QByteArray &body, const QByteArray &contentType, int status = 200);
         static Answer none();
         static Answer redirect(const QString &target, int status = 307);
+        // These bytes as they stand, then the connection closes: an answer cut short, or (empty) a dropped
+        // one.
+        static Answer cutShort(const QByteArray &wire);
         Answer after(std::chrono::milliseconds wait) const;
     };
 

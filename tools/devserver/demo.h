@@ -30,6 +30,7 @@ QList<QJsonObject> deskTasks();
 void installService(LocalServer &server);
 void installHr(LocalServer &server);
 void installTaskCard(LocalServer &server);
+void installRelease(LocalServer &server);
 
 inline void installAll(LocalServer &server)
 {
@@ -44,6 +45,7 @@ inline void installAll(LocalServer &server)
     installService(server);
     installHr(server);
     installTaskCard(server);
+    installRelease(server);
 }
 
 } // namespace Demo

@@ -191,8 +191,14 @@ QCoro::Task<Reply> download(QUrl target, QIODevice *sink, Timeout startTimeout, 
         if (sink)
             sink->write(reply->readAll());
     });
+    // The total is what the server announced: Qt reports the received size as the total on the last call
+    // when the answer named none.
     if (progress)
-        QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(), progress);
+        QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),
+                         [&reply, progress](qint64 received, qint64) {
+                             const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+                             progress(received, length.isValid() ? length.toLongLong() : -1);
+                         });
     timer.start(effective(startTimeout));
     if (!reply->isFinished())
         co_await reply.get();

@@ -66,12 +66,11 @@ MessageBar::MessageBar(const QString &message, Icon icon, Placement placement, Q
     layout->setSpacing(12);
     if (icon != Icon::None)
         layout->addWidget(new BarIcon(icon, this), 0, Qt::AlignTop);
-    auto *label = plainLabel(message, this);
-    label->setWordWrap(true);
-    label->setFont(Theme::bodyFont(14, QFont::Medium));
-    label->setStyleSheet(
-        u"color: %1; background: transparent; border: none;"_s.arg(Theme::css(Theme::kText)));
-    layout->addWidget(label, 1);
+    m_label = plainLabel(message, this);
+    m_label->setWordWrap(true);
+    m_label->setFont(Theme::bodyFont(14, QFont::Medium));
+    setTextColor(Theme::kText);
+    layout->addWidget(m_label, 1);
     if (placement == Placement::Floating) {
         auto *shadow = new QGraphicsDropShadowEffect(this);
         shadow->setBlurRadius(18);
@@ -79,6 +78,11 @@ MessageBar::MessageBar(const QString &message, Icon icon, Placement placement, Q
         shadow->setColor(QColor(0, 0, 0, 150));
         setGraphicsEffect(shadow);
     }
+}
+
+void MessageBar::setTextColor(const QColor &color)
+{
+    m_label->setStyleSheet(u"color: %1; background: transparent; border: none;"_s.arg(Theme::css(color)));
 }
 
 MessageBars::MessageBars(QWidget *window) : QObject(window), m_window(window)

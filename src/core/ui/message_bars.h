@@ -8,6 +8,8 @@
 #include <chrono>
 #include <deque>
 
+class QLabel;
+
 // One message bar: an optional round icon and the message, wrapping onto more lines when long.
 class MessageBar : public QFrame
 {
@@ -21,8 +23,11 @@ public:
 
     QString message() const { return m_message; }
     Placement placement() const { return m_placement; }
+    // The message in another colour (a failure told in red text without an icon).
+    void setTextColor(const QColor &color);
 
 private:
+    QLabel *m_label;
     QString m_message;
     Placement m_placement;
 };

@@ -1,0 +1,112 @@
+#include "shell/about_panel.h"
+
+#include "core/net/api_json.h"
+#include "core/net/version_api.h"
+#include "core/realtime/realtime.h"
+#include "core/ui/navigator.h"
+#include "core/ui/theme.h"
+#include "shell/about_screen.h"
+#include "shell/notification_routes.h"
+
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
+#include <QWebSocket>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qreal kMarkSize = 30;
+
+std::chrono::milliseconds &checkInterval()
+{
+    static std::chrono::milliseconds interval = std::chrono::seconds(300);
+    return interval;
+}
+
+} // namespace
+
+AboutPanel::AboutPanel(QWidget *parent)
+    : HomePanel(
+          HomeIcon::Info, u"О ПРОГРАММЕ"_s, u"Версия и сведения"_s, [this] { open(); }, parent),
+      m_timer(new QTimer(this))
+{
+    connect(m_timer, &QTimer::timeout, this, [this] { checkUpdate(); });
+}
+
+void AboutPanel::setCheckInterval(std::chrono::milliseconds interval)
+{
+    checkInterval() = interval;
+}
+
+void AboutPanel::showEvent(QShowEvent *event)
+{
+    HomePanel::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    checkUpdate();
+    connectWs();
+    // Desktop notification clicks open their screens over this panel from its first frame on.
+    QTimer::singleShot(0, this, [this] { bindToastClicks(this); });
+    m_timer->start(checkInterval());
+}
+
+QCoro::Task<> AboutPanel::checkUpdate()
+{
+    QPointer<AboutPanel> self(this);
+    const VersionInfo latest = co_await ApiClient::latestVersion();
+    if (!self)
+        co_return;
+    apply(latest);
+}
+
+void AboutPanel::apply(const VersionInfo &latest)
+{
+    m_latest = latest;
+    m_hasUpdate = latest.isKnown() && latest.isNewerThan();
+    if (m_hasUpdate)
+        setSubtitle(u"Доступно обновление"_s, Theme::kAccent, true);
+    else
+        setSubtitle(u"Версия и сведения"_s, Theme::kTextSecondary, false);
+}
+
+void AboutPanel::connectWs()
+{
+    // One socket for the tile's life: errors and its end are left alone, the periodic check still runs.
+    m_socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    connect(m_socket, &QWebSocket::textMessageReceived, this, &AboutPanel::handleFrame);
+    m_socket->open(Realtime::socketUrl());
+}
+
+void AboutPanel::handleFrame(const QString &text)
+{
+    if (Api::asText(Api::tryDecode(text).value(u"type")) == u"release-updated")
+        checkUpdate();
+}
+
+QCoro::Task<> AboutPanel::open()
+{
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        co_return;
+    QPointer<AboutPanel> self(this);
+    co_await navigator->pushForResult(new AboutScreen(m_latest, m_hasUpdate));
+    if (self)
+        checkUpdate();
+}
+
+bool AboutPanel::paintEndMark(QPainter &p, const QRectF &box) const
+{
+    if (!m_hasUpdate)
+        return false;
+    const QRectF circle(box.right() - kMarkSize, box.center().y() - kMarkSize / 2, kMarkSize, kMarkSize);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Theme::kAccent);
+    p.drawEllipse(circle);
+    p.setFont(Theme::bodyFont(16, QFont::Bold));
+    p.setPen(Qt::white);
+    p.drawText(circle, Qt::AlignCenter, u"!"_s);
+    return true;
+}

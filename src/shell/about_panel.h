@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/net/version_info.h"
+#include "shell/home_panel.h"
+
+#include <QCoro/QCoroTask>
+
+#include <chrono>
+
+class QTimer;
+class QWebSocket;
+
+// The About tile of the control panel: keeps the comparison with the server's latest release current (when
+// first shown, periodically, on "release-updated" from a socket of its own and after the About screen
+// closes) and says in red when a newer release exists. It also makes desktop notification clicks open their
+// screens over the panel.
+class AboutPanel : public HomePanel
+{
+    Q_OBJECT
+
+public:
+    explicit AboutPanel(QWidget *parent = nullptr);
+
+    const VersionInfo &latest() const { return m_latest; }
+    bool hasUpdate() const { return m_hasUpdate; }
+
+    // The period of the check; tests shrink it.
+    static void setCheckInterval(std::chrono::milliseconds interval);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool paintEndMark(QPainter &p, const QRectF &box) const override;
+
+private:
+    QCoro::Task<> checkUpdate();
+    QCoro::Task<> open();
+    void connectWs();
+    void handleFrame(const QString &text);
+    void apply(const VersionInfo &latest);
+
+    VersionInfo m_latest;
+    bool m_hasUpdate = false;
+    bool m_started = false;
+    QWebSocket *m_socket = nullptr;
+    QTimer *m_timer;
+};
