@@ -176,7 +176,10 @@ QWidget *CashSalaryScreen::card(const CashSalaryRow &row)
     line->addLayout(who, 1);
     const auto cell = [upper](const QString &caption, double amount, const QColor &color,
                               const QString &name) {
-        return figure(upper, caption, styledLabel(rub(amount), color, 15, true, nullptr, name));
+        // One width for every card's figures, so the columns line up down the list.
+        QWidget *box = figure(upper, caption, styledLabel(rub(amount), color, 15, true, nullptr, name));
+        box->setFixedWidth(140);
+        return box;
     };
     line->addWidget(cell(u"Начислено"_s, row.toPay, Theme::kText, u"toPay"_s));
     line->addWidget(cell(u"Выдано"_s, row.paid, Theme::kTextSecondary, u"paid"_s));
