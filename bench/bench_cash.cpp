@@ -59,10 +59,15 @@ int main(int argc, char **argv)
     QElapsedTimer clock;
 
     clock.start();
-    const CashState state = CashState::fromJson(*Api::parseObject(bytes));
+    const QJsonObject parsed = *Api::parseObject(bytes);
+    report("desk: parse the answer", clock.elapsed());
+    clock.restart();
+    const CashState state = CashState::fromJson(parsed);
+    report("desk: read 20,060 records", clock.elapsed());
+    clock.restart();
     CashFeedModel model;
     model.setState(state);
-    report("desk: decode and order 20,060 entries", clock.elapsed());
+    report("desk: order the feed", clock.elapsed());
 
     QListView view;
     view.setModel(&model);
