@@ -15,6 +15,7 @@
 #include "finance/cash_card.h"
 #include "finance/cash_icons.h"
 #include "finance/cash_salary_dialogs.h"
+#include "finance/cash_screen_frame.h"
 #include "finance/cash_text.h"
 #include "finance/salary_detail.h"
 #include "finance/salary_detail_dialog.h"
@@ -71,23 +72,11 @@ QPushButton *actionButton(const QString &text, const QPixmap &icon, const QColor
 CashSalaryScreen::CashSalaryScreen(const QString &actor, qint64 sheetId, QWidget *parent)
     : QWidget(parent), m_actor(actor), m_sheetId(sheetId)
 {
-    setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_titleBar = new ScreenTitleBar(title(), this);
-    layout->addWidget(m_titleBar);
-
-    m_body = new QStackedWidget(this);
-    auto *spinnerPage = new QWidget(m_body);
-    auto *spinnerLayout = new QVBoxLayout(spinnerPage);
-    spinnerLayout->addWidget(new BusySpinner(32, Theme::kAccent, spinnerPage), 0, Qt::AlignCenter);
-    m_body->addWidget(spinnerPage);
-
-    auto *page = new QWidget(m_body);
-    auto *pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(20, 12, 20, 12);
-    pageLayout->setSpacing(10);
+    const CashScreenFrame frame = buildCashScreenFrame(this, title());
+    m_titleBar = frame.titleBar;
+    m_body = frame.body;
+    QWidget *page = frame.page;
+    QVBoxLayout *pageLayout = frame.pageLayout;
     auto *header = new QHBoxLayout;
     header->setSpacing(28);
     m_toPay = styledLabel(QString(), Theme::kText, 20, true, nullptr, u"sumToPay"_s);
@@ -116,15 +105,7 @@ CashSalaryScreen::CashSalaryScreen(const QString &actor, qint64 sheetId, QWidget
     m_errorLabel->setWordWrap(true);
     pageLayout->addWidget(m_errorLabel);
 
-    QScrollArea *scroll = verticalScroll(page);
-    auto *list = new QWidget;
-    m_cards = new QVBoxLayout(list);
-    m_cards->setContentsMargins(0, 0, 0, 0);
-    m_cards->setSpacing(8);
-    scroll->setWidget(list);
-    pageLayout->addWidget(scroll, 1);
-    m_body->addWidget(page);
-    layout->addWidget(m_body, 1);
+    m_cards = addCashCardList(frame);
 
     connect(&Realtime::cashRev, &ObservableInt::changed, this, [this] { load(); });
     render();

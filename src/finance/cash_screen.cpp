@@ -13,6 +13,7 @@
 #include "finance/cash_month_dialog.h"
 #include "finance/cash_period.h"
 #include "finance/cash_salary.h"
+#include "finance/cash_screen_frame.h"
 #include "finance/cash_sheet_screen.h"
 #include "finance/cash_sign_viewer.h"
 #include "finance/cash_text.h"
@@ -61,22 +62,10 @@ QDateTime dayStart(const QDate &day)
 CashScreen::CashScreen(const QString &email, QWidget *parent)
     : QWidget(parent), email(email), m_model(new CashFeedModel(this))
 {
-    setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(new ScreenTitleBar(u"Касса"_s, this));
-
-    m_body = new QStackedWidget(this);
-    auto *spinnerPage = new QWidget(m_body);
-    auto *spinnerLayout = new QVBoxLayout(spinnerPage);
-    spinnerLayout->addWidget(new BusySpinner(32, Theme::kAccent, spinnerPage), 0, Qt::AlignCenter);
-    m_body->addWidget(spinnerPage);
-
-    auto *page = new QWidget(m_body);
-    auto *pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(20, 12, 20, 12);
-    pageLayout->setSpacing(10);
+    const CashScreenFrame frame = buildCashScreenFrame(this, u"Касса"_s);
+    m_body = frame.body;
+    QWidget *page = frame.page;
+    QVBoxLayout *pageLayout = frame.pageLayout;
     pageLayout->addWidget(balanceBar());
     m_loadLine = styledLabel(QString(), Theme::kOrange, 13, false, page, u"loadError"_s);
     m_loadLine->setWordWrap(true);
@@ -124,8 +113,6 @@ CashScreen::CashScreen(const QString &email, QWidget *parent)
     feedLayout->addWidget(m_feedPages);
     work->addWidget(feedHolder, 1);
     pageLayout->addLayout(work, 1);
-    m_body->addWidget(page);
-    layout->addWidget(m_body, 1);
 
     connect(&Realtime::cashRev, &ObservableInt::changed, this, [this] { load(); });
     render();

@@ -12,6 +12,7 @@
 #include "finance/cash_card.h"
 #include "finance/cash_employee_field.h"
 #include "finance/cash_pay_dialog.h"
+#include "finance/cash_screen_frame.h"
 #include "finance/cash_sign_viewer.h"
 #include "finance/cash_text.h"
 #include "hr/hr_api.h"
@@ -31,23 +32,11 @@ using namespace Qt::StringLiterals;
 CashSheetScreen::CashSheetScreen(const QString &actor, qint64 sheetId, QWidget *parent)
     : QWidget(parent), m_actor(actor), m_sheetId(sheetId)
 {
-    setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_titleBar = new ScreenTitleBar(title(), this);
-    layout->addWidget(m_titleBar);
-
-    m_body = new QStackedWidget(this);
-    auto *spinnerPage = new QWidget(m_body);
-    auto *spinnerLayout = new QVBoxLayout(spinnerPage);
-    spinnerLayout->addWidget(new BusySpinner(32, Theme::kAccent, spinnerPage), 0, Qt::AlignCenter);
-    m_body->addWidget(spinnerPage);
-
-    auto *page = new QWidget(m_body);
-    auto *pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(20, 12, 20, 12);
-    pageLayout->setSpacing(10);
+    const CashScreenFrame frame = buildCashScreenFrame(this, title());
+    m_titleBar = frame.titleBar;
+    m_body = frame.body;
+    QWidget *page = frame.page;
+    QVBoxLayout *pageLayout = frame.pageLayout;
     auto *header = new QHBoxLayout;
     auto *sum = new QVBoxLayout;
     sum->setSpacing(0);
@@ -70,16 +59,7 @@ CashSheetScreen::CashSheetScreen(const QString &actor, qint64 sheetId, QWidget *
     m_messageLabel->setWordWrap(true);
     pageLayout->addWidget(m_messageLabel);
 
-    QScrollArea *scroll = verticalScroll(page);
-    auto *list = new QWidget;
-    list->setAutoFillBackground(false);
-    m_cards = new QVBoxLayout(list);
-    m_cards->setContentsMargins(0, 0, 0, 0);
-    m_cards->setSpacing(8);
-    scroll->setWidget(list);
-    pageLayout->addWidget(scroll, 1);
-    m_body->addWidget(page);
-    layout->addWidget(m_body, 1);
+    m_cards = addCashCardList(frame);
 
     connect(&Realtime::cashRev, &ObservableInt::changed, this, [this] { load(); });
     render();

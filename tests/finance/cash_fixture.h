@@ -7,6 +7,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
 #include <QListWidget>
 #include <QtTest>
 
@@ -48,6 +49,17 @@ inline QString toast(QWidget *any)
 {
     const MessageBar *bar = MessageBars::of(any).current();
     return bar ? bar->message() : QString();
+}
+
+// The texts of the labels of that name that are shown on the screen, joined by "|".
+inline QString visibleTexts(QWidget *screen, const QString &name)
+{
+    QStringList texts;
+    for (const QLabel *found : screen->findChildren<QLabel *>(name)) {
+        if (found->isVisibleTo(screen))
+            texts << found->text();
+    }
+    return texts.join(u'|');
 }
 
 // The employee picker while it is open.

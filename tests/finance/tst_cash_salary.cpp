@@ -104,12 +104,7 @@ CashSalaryScreen *TestCashSalary::open(const QJsonObject &answer)
 
 QString TestCashSalary::label(const QString &name) const
 {
-    QStringList texts;
-    for (const QLabel *found : screen->findChildren<QLabel *>(name)) {
-        if (found->isVisibleTo(screen))
-            texts << found->text();
-    }
-    return texts.join(u'|');
+    return visibleTexts(screen, name);
 }
 
 QPushButton *TestCashSalary::button(const QString &name, int card) const
@@ -138,7 +133,8 @@ void TestCashSalary::texts_data()
         << QString();
     QTest::newRow("no closer, carried on")
         << row(line(1, u"А"_s, 1000, 800, true, {{u"carryOut"_s, 200}}))
-        << u"Выдано 800,00 ₽ из 1 000,00 ₽. Остаток 200,00 ₽ перейдёт человеку на следующий месяц и "
+        << u"Выдано 800,00 ₽ из 1 000,00 ₽. Остаток 200,00 ₽ перейдёт человеку на следующий месяц "
+           u"и "
            u"будет показан "
            u"там как долг предприятия."_s
         << u"Выплачено · перенесено на следующий месяц 200,00 ₽"_s

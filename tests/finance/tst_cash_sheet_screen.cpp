@@ -87,12 +87,7 @@ CashSheetScreen *TestCashSheetScreen::open(const QJsonObject &answer)
 
 QString TestCashSheetScreen::label(const QString &name) const
 {
-    QStringList texts;
-    for (const QLabel *found : screen->findChildren<QLabel *>(name)) {
-        if (found->isVisibleTo(screen))
-            texts << found->text();
-    }
-    return texts.join(u'|');
+    return visibleTexts(screen, name);
 }
 
 QDialog *TestCashSheetScreen::openPayDialog()
