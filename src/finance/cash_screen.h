@@ -1,16 +1,74 @@
 #pragma once
 
-#include "core/ui/placeholder_screen.h"
+#include "core/net/load_generation.h"
+#include "finance/cash_records.h"
+#include "hr/hr_employee.h"
 
-// The cash desk (placeholder until the screen is built).
-class CashScreen : public PlaceholderScreen
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+class CashFeedModel;
+class CashForm;
+class QLabel;
+class QListView;
+class QPushButton;
+class QStackedWidget;
+
+// The cash desk: cash in hand, a period's income and expense, the feed of operations and month sheets and,
+// for a user the server lets manage the desk, the posting form and the advance sheets.
+class CashScreen : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit CashScreen(const QString &email, QWidget *parent = nullptr)
-        : PlaceholderScreen(QStringLiteral("Касса"), parent), email(email)
-    {}
+    explicit CashScreen(const QString &email, QWidget *parent = nullptr);
 
     const QString email;
+
+    QCoro::Task<> load();
+
+private:
+    QWidget *balanceBar();
+    QWidget *filterBar();
+    QWidget *chip(const QString &name, QLabel **caption, QLabel **value);
+    void render();
+    void setPeriod(const QString &from, const QString &to);
+    bool periodOn() const;
+    QCoro::Task<> pickBound(bool from);
+    QCoro::Task<> add();
+    QCoro::Task<> openSheet();
+    QCoro::Task<> goSheet(qint64 sheetId, bool salary);
+    QCoro::Task<> showSign(CashOp op);
+    void setBusy(bool busy);
+
+    CashState m_state;
+    QList<HrEmployee> m_employees;
+    bool m_loading = true;
+    bool m_busy = false;
+    QString m_loadError;
+    QString m_from;
+    QString m_to;
+    LoadGeneration m_loads;
+
+    QStackedWidget *m_body;
+    QLabel *m_balance;
+    QLabel *m_inCaption;
+    QLabel *m_in;
+    QLabel *m_outCaption;
+    QLabel *m_out;
+    QLabel *m_resultCaption;
+    QLabel *m_result;
+    QPushButton *m_advances;
+    QLabel *m_readOnly;
+    QLabel *m_loadLine;
+    QList<QPushButton *> m_quick;
+    QPushButton *m_fromBox;
+    QPushButton *m_toBox;
+    QLabel *m_shown;
+    QWidget *m_formColumn;
+    CashForm *m_form;
+    QStackedWidget *m_feedPages;
+    QListView *m_feed;
+    CashFeedModel *m_model;
 };

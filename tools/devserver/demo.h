@@ -31,6 +31,9 @@ void installService(LocalServer &server);
 void installHr(LocalServer &server);
 void installTaskCard(LocalServer &server);
 void installRelease(LocalServer &server);
+// The staff register as it stands now (empty before installHr).
+QList<QJsonObject> staff();
+void installCash(LocalServer &server);
 
 inline void installAll(LocalServer &server)
 {
@@ -46,6 +49,7 @@ inline void installAll(LocalServer &server)
     installHr(server);
     installTaskCard(server);
     installRelease(server);
+    installCash(server);
 }
 
 } // namespace Demo

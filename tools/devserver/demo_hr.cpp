@@ -80,6 +80,8 @@ public:
         m_server.on("POST", u"/dev/hr-big"_s, [this](const LocalServer::Request &) { return big(); });
     }
 
+    const QList<QJsonObject> &people() const { return m_people; }
+
 private:
     static Answer refuse(const QString &code, int status = 400)
     {
@@ -88,7 +90,9 @@ private:
 
     static bool mayView(const QString &actor)
     {
-        return Demo::isSuperAdmin(actor) || Demo::hasRight(actor, u"can_view_hr"_s);
+        // The cash desk picks the people it pays from this list too.
+        return Demo::isSuperAdmin(actor) || Demo::hasRight(actor, u"can_view_hr"_s) ||
+               Demo::hasRight(actor, u"can_cash_view"_s) || Demo::hasRight(actor, u"can_cash_manage"_s);
     }
 
     QJsonObject shown(QJsonObject e, bool pay) const
@@ -360,9 +364,17 @@ private:
 
 } // namespace
 
+namespace {
+std::unique_ptr<HrDemo> hrDemo;
+}
+
 void Demo::installHr(LocalServer &server)
 {
-    static std::unique_ptr<HrDemo> demo;
-    demo = std::make_unique<HrDemo>(server);
-    demo->install();
+    hrDemo = std::make_unique<HrDemo>(server);
+    hrDemo->install();
+}
+
+QList<QJsonObject> Demo::staff()
+{
+    return hrDemo ? hrDemo->people() : QList<QJsonObject>{};
 }

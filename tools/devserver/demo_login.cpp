@@ -66,7 +66,8 @@ const std::array<DemoUser, 7> &demoUsers()
         {"finance@quilmo.local",
          "finance-demo",
          "7",
-         {u"can_view_finance"_s, u"can_manage_finance"_s, u"can_manage_payments"_s, u"can_view_buh"_s},
+         {u"can_view_finance"_s, u"can_manage_finance"_s, u"can_manage_payments"_s, u"can_view_buh"_s,
+          u"can_cash_view"_s, u"can_cash_manage"_s},
          false},
         {"hr@quilmo.local",
          "hr-demo",
@@ -77,7 +78,8 @@ const std::array<DemoUser, 7> &demoUsers()
         {"director@quilmo.local",
          "director-demo",
          "9",
-         {u"can_view_hr"_s, u"can_hr_approve"_s, u"can_hr_exec"_s, u"can_hr_gen"_s, u"can_hr_tab_dir"_s},
+         {u"can_view_hr"_s, u"can_hr_approve"_s, u"can_hr_exec"_s, u"can_hr_gen"_s, u"can_hr_tab_dir"_s,
+          u"can_view_finance"_s, u"can_cash_view"_s},
          false},
     }};
     return users;

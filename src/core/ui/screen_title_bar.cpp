@@ -39,6 +39,7 @@ ScreenTitleBar::ScreenTitleBar(const QString &title, QWidget *parent, Options op
             navigator->pop();
     });
     QLabel *caption = options.elide ? new ElidedLabel(title, this) : new QLabel(title, this);
+    m_caption = caption;
     caption->setObjectName(u"title"_s);
     caption->setTextFormat(Qt::PlainText);
     caption->setFont(Theme::captionFont(kTitlePixels));
@@ -53,4 +54,12 @@ void ScreenTitleBar::addControl(QWidget *control)
     control->setParent(this);
     // After the back arrow, the title and the controls added before.
     m_row->insertWidget(2 + m_controls++, control, 0, Qt::AlignVCenter);
+}
+
+void ScreenTitleBar::setTitle(const QString &title)
+{
+    if (auto *elided = qobject_cast<ElidedLabel *>(m_caption))
+        elided->setFullText(title);
+    else
+        m_caption->setText(title);
 }

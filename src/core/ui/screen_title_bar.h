@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QHBoxLayout;
+class QLabel;
 
 // The title bar of a full-window screen: the back arrow of the navigation stack, the title, the screen's own
 // controls and, at the right end, the notification bell (left out by the screens that are the bell's own
@@ -23,8 +24,11 @@ public:
 
     // Adds a control at the right end, after those added before and before the bell.
     void addControl(QWidget *control);
+    // For screens whose title names what their first answer brings.
+    void setTitle(const QString &title);
 
 private:
     QHBoxLayout *m_row;
+    QLabel *m_caption;
     int m_controls = 0;
 };

@@ -30,6 +30,8 @@ void TestDemoControl::statePathsAnswerPostOnly_data()
     QTest::newRow("push") << u"/dev/push?type=chats-updated"_s;
     QTest::newRow("drop") << u"/dev/drop"_s;
     QTest::newRow("large staff list") << u"/dev/hr-big"_s;
+    QTest::newRow("lost cash signature") << u"/dev/cash-signfail"_s;
+    QTest::newRow("large cash desk") << u"/dev/cash-big"_s;
 }
 
 void TestDemoControl::statePathsAnswerPostOnly()

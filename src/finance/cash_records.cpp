@@ -1,0 +1,106 @@
+#include "finance/cash_records.h"
+
+#include "core/net/api_json.h"
+#include "core/records/record_list.h"
+
+using namespace Qt::StringLiterals;
+
+CashOp CashOp::fromJson(const QJsonObject &json)
+{
+    CashOp op;
+    op.id = Api::asInt(json.value(u"id"));
+    op.kind = Api::asText(json.value(u"kind"), u"in"_s);
+    op.empFio = Api::asText(json.value(u"empFio"));
+    op.reason = Api::asText(json.value(u"reason"));
+    op.amount = Api::asDouble(json.value(u"amount"));
+    op.createdAt = Api::asInt(json.value(u"createdAt"));
+    op.createdBy = Api::asText(json.value(u"createdBy"));
+    op.hasSign = Api::asFlag(json.value(u"hasSign"));
+    return op;
+}
+
+CashSheet CashSheet::fromJson(const QJsonObject &json)
+{
+    CashSheet sheet;
+    sheet.id = Api::asInt(json.value(u"id"));
+    sheet.year = Api::asInt(json.value(u"year"));
+    sheet.month = Api::asInt(json.value(u"month"));
+    sheet.total = Api::asDouble(json.value(u"total"));
+    sheet.count = Api::asInt(json.value(u"count"));
+    sheet.lastAt = Api::asInt(json.value(u"lastAt"));
+    sheet.createdAt = Api::asInt(json.value(u"createdAt"));
+    sheet.kind = Api::asText(json.value(u"kind"), u"advance"_s);
+    return sheet;
+}
+
+QHash<QString, QString> cashNames(const QJsonObject &json)
+{
+    QHash<QString, QString> names;
+    for (auto it = json.begin(); it != json.end(); ++it)
+        names.insert(it.key(), Api::asText(it.value()));
+    return names;
+}
+
+CashState CashState::failed(const QString &error, bool requestFailed)
+{
+    CashState state;
+    state.error = error;
+    state.requestFailed = requestFailed;
+    return state;
+}
+
+CashState CashState::fromJson(const QJsonObject &json)
+{
+    const bool ok = Api::asFlag(json.value(u"ok"));
+    const QJsonValue error = json.value(u"error");
+    const QString code = error.isUndefined() || error.isNull() ? u"error"_s : Api::asText(error);
+    if (!ok)
+        return failed(code, false);
+    const auto ops = readRecords<CashOp>(json.value(u"ops"));
+    const auto sheets = readRecords<CashSheet>(json.value(u"sheets"));
+    const QJsonValue names = json.value(u"names");
+    const bool namesOk = names.isObject() || names.isNull() || names.isUndefined();
+    if (!ops || !sheets || !namesOk)
+        return failed(code, false);
+    CashState state;
+    state.ok = true;
+    state.ops = *ops;
+    state.sheets = *sheets;
+    state.balance = Api::asDouble(json.value(u"balance"));
+    state.totalIn = Api::asDouble(json.value(u"totalIn"));
+    state.totalOut = Api::asDouble(json.value(u"totalOut"));
+    state.canManage = Api::asFlag(json.value(u"canManage"));
+    state.names = cashNames(names.toObject());
+    return state;
+}
+
+QString cashNameOf(const QHash<QString, QString> &names, const QString &login)
+{
+    const QString trimmed = login.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    const QString stored = names.value(trimmed.toLower());
+    return stored.trimmed().isEmpty() ? trimmed : stored;
+}
+
+QString CashState::nameOf(const QString &login) const
+{
+    return cashNameOf(names, login);
+}
+
+CashSalaryRow CashSalaryRow::fromJson(const QJsonObject &json)
+{
+    CashSalaryRow row;
+    row.empId = Api::asInt(json.value(u"empId"));
+    row.fio = Api::asText(json.value(u"fio"));
+    row.dept = Api::asText(json.value(u"dept"));
+    row.carryIn = Api::asDouble(json.value(u"carryIn"));
+    row.toPay = Api::asDouble(json.value(u"toPay"));
+    row.paid = Api::asDouble(json.value(u"paid"));
+    row.left = Api::asDouble(json.value(u"left"));
+    row.note = Api::asText(json.value(u"note"));
+    row.closed = Api::asFlag(json.value(u"closed"));
+    row.closedBy = Api::asText(json.value(u"closedBy"));
+    row.carryOut = Api::asDouble(json.value(u"carryOut"));
+    return row;
+}

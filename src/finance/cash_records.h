@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+// One cash operation: money handed in ("in") or paid out ("out"), signed by hand.
+struct CashOp
+{
+    qint64 id = 0; // also the id of its signature picture
+    QString kind = QStringLiteral("in");
+    QString empFio;
+    QString reason;
+    double amount = 0;
+    qint64 createdAt = 0; // ms since the epoch
+    QString createdBy;    // login e-mail
+    bool hasSign = false;
+
+    static CashOp fromJson(const QJsonObject &json);
+    // Every kind but "out" is shown as income.
+    bool isOut() const { return kind == QStringLiteral("out"); }
+};
+
+// A month's advance or salary sheet as the desk lists it.
+struct CashSheet
+{
+    qint64 id = 0;
+    qint64 year = 0;
+    qint64 month = 0; // 1 to 12
+    double total = 0;
+    qint64 count = 0;
+    qint64 lastAt = 0; // latest payout, 0 when there is none
+    qint64 createdAt = 0;
+    QString kind = QStringLiteral("advance");
+
+    static CashSheet fromJson(const QJsonObject &json);
+    bool isSalary() const { return kind == QStringLiteral("salary"); }
+};
+
+// The desk's answer for a period. A malformed answer never shows half a list: it reads as the empty failed
+// state.
+struct CashState
+{
+    bool ok = false;
+    QString error;
+    QList<CashOp> ops;
+    QList<CashSheet> sheets;
+    double balance = 0;
+    double totalIn = 0;
+    double totalOut = 0;
+    bool canManage = false;
+    QHash<QString, QString> names; // lower-case login → display name
+    // The request itself failed (no answer, time-out, no JSON object), as opposed to a refusal.
+    bool requestFailed = false;
+
+    static CashState fromJson(const QJsonObject &json);
+    static CashState failed(const QString &error, bool requestFailed);
+
+    QString nameOf(const QString &login) const;
+};
+
+// The name shown for a login through a names map: the stored name when not blank, else the trimmed login.
+QString cashNameOf(const QHash<QString, QString> &names, const QString &login);
+// Every key and value of a JSON object in text form.
+QHash<QString, QString> cashNames(const QJsonObject &json);
+
+// One employee's line of a salary sheet.
+struct CashSalaryRow
+{
+    qint64 empId = 0;
+    QString fio;
+    QString dept;
+    double carryIn = 0;
+    double toPay = 0;
+    double paid = 0;
+    double left = 0;
+    QString note;
+    bool closed = false;
+    QString closedBy;
+    double carryOut = 0;
+
+    static CashSalaryRow fromJson(const QJsonObject &json);
+};

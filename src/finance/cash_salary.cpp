@@ -1,0 +1,385 @@
+#include "finance/cash_salary.h"
+
+#include "core/net/api_json.h"
+#include "core/realtime/realtime.h"
+#include "core/records/record_list.h"
+#include "core/ui/ask_question.h"
+#include "core/ui/busy_spinner.h"
+#include "core/ui/label_style.h"
+#include "core/ui/navigator.h"
+#include "core/ui/screen_title_bar.h"
+#include "core/ui/theme.h"
+#include "core/ui/toast.h"
+#include "core/ui/vertical_scroll.h"
+#include "finance/cash_api.h"
+#include "finance/cash_card.h"
+#include "finance/cash_icons.h"
+#include "finance/cash_salary_dialogs.h"
+#include "finance/cash_screen_frame.h"
+#include "finance/cash_text.h"
+#include "finance/salary_detail.h"
+#include "finance/salary_detail_dialog.h"
+#include "shared/money.h"
+#include "shared/signature_pad.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString rub(double amount)
+{
+    return moneyFull(amount) + u" ₽"_s;
+}
+
+// A small caption over an amount.
+QWidget *figure(QWidget *parent, const QString &caption, QLabel *value)
+{
+    auto *box = new QWidget(parent);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(1);
+    layout->addWidget(styledLabel(caption, Theme::kTextSecondary, 11, true, box));
+    value->setParent(box);
+    layout->addWidget(value);
+    return box;
+}
+
+QPushButton *actionButton(const QString &text, const QPixmap &icon, const QColor &color, QWidget *parent,
+                          const QString &name)
+{
+    auto *button = new QPushButton(QIcon(icon), text, parent);
+    button->setObjectName(name);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(
+        u"QPushButton { color: %1; border: 1px solid %1; border-radius: 8px; padding: 6px 12px; }"
+        " QPushButton:disabled { color: %2; border-color: %2; }"_s.arg(Theme::css(color),
+                                                                       Theme::css(Theme::kBorder)));
+    return button;
+}
+
+} // namespace
+
+CashSalaryScreen::CashSalaryScreen(const QString &actor, qint64 sheetId, QWidget *parent)
+    : QWidget(parent), m_actor(actor), m_sheetId(sheetId)
+{
+    const CashScreenFrame frame = buildCashScreenFrame(this, title());
+    m_titleBar = frame.titleBar;
+    m_body = frame.body;
+    QWidget *page = frame.page;
+    QVBoxLayout *pageLayout = frame.pageLayout;
+    auto *header = new QHBoxLayout;
+    header->setSpacing(28);
+    m_toPay = styledLabel(QString(), Theme::kText, 20, true, nullptr, u"sumToPay"_s);
+    m_paid = styledLabel(QString(), Theme::kText, 20, true, nullptr, u"sumPaid"_s);
+    m_left = styledLabel(QString(), Theme::kAccent, 20, true, nullptr, u"sumLeft"_s);
+    header->addWidget(figure(page, u"К ВЫПЛАТЕ"_s, m_toPay));
+    header->addWidget(figure(page, u"ВЫДАНО"_s, m_paid));
+    header->addWidget(figure(page, u"ОСТАЛОСЬ"_s, m_left));
+    m_reject = actionButton(u"Вернуть табели на доработку"_s, CashIcons::undo(Theme::kOrange, 18),
+                            Theme::kOrange, page, u"reject"_s);
+    m_reject->setStyleSheet(
+        u"QPushButton { color: %1; border: none; background: transparent; }"
+        " QPushButton:disabled { color: %2; }"_s.arg(Theme::css(Theme::kOrange), Theme::css(Theme::kBorder)));
+    connect(m_reject, &QPushButton::clicked, this, [this] { rejectAll(); });
+    header->addWidget(m_reject);
+    header->addStretch();
+    auto *counts = new QVBoxLayout;
+    m_closed = styledLabel(QString(), Theme::kTextSecondary, 13, false, page, u"closedCount"_s);
+    m_done = styledLabel(u"Зарплата за месяц выплачена полностью"_s, Theme::kSuccess, 13, true, page,
+                         u"allClosed"_s);
+    counts->addWidget(m_closed, 0, Qt::AlignRight);
+    counts->addWidget(m_done, 0, Qt::AlignRight);
+    header->addLayout(counts);
+    pageLayout->addLayout(header);
+    m_errorLabel = styledLabel(QString(), Theme::kOrange, 13, false, page, u"error"_s);
+    m_errorLabel->setWordWrap(true);
+    pageLayout->addWidget(m_errorLabel);
+
+    m_cards = addCashCardList(frame);
+
+    connect(&Realtime::cashRev, &ObservableInt::changed, this, [this] { load(); });
+    render();
+    load();
+}
+
+QString CashSalaryScreen::monthYear() const
+{
+    return CashText::monthName(std::clamp<qint64>(m_sheet.month, 0, 12)) + u' ' +
+           QString::number(m_sheet.year);
+}
+
+QString CashSalaryScreen::title() const
+{
+    return u"Зарплата · "_s + monthYear();
+}
+
+void CashSalaryScreen::begin()
+{
+    ++m_running;
+    render();
+}
+
+void CashSalaryScreen::end()
+{
+    m_running = std::max(0, m_running - 1);
+    render();
+}
+
+QWidget *CashSalaryScreen::card(const CashSalaryRow &row)
+{
+    auto *card = new CashCard(nullptr, row.closed ? Theme::kSuccess : Theme::kBorder);
+    card->setObjectName(u"salaryRow"_s);
+    auto *layout = new QVBoxLayout(card);
+    layout->setContentsMargins(16, 12, 16, 12);
+    layout->setSpacing(6);
+
+    auto *upper = new CashClickArea([this, row] { openDetail(row); }, card);
+    upper->setObjectName(u"detail"_s);
+    auto *line = new QHBoxLayout(upper);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(24);
+    auto *who = new QVBoxLayout;
+    who->setSpacing(2);
+    who->addWidget(
+        styledLabel(row.fio, row.closed ? Theme::kTextSecondary : Theme::kText, 15, true, upper, u"fio"_s));
+    if (!row.dept.isEmpty())
+        who->addWidget(styledLabel(row.dept, Theme::kTextSecondary, 12, false, upper, u"dept"_s));
+    line->addLayout(who, 1);
+    const auto cell = [upper](const QString &caption, double amount, const QColor &color,
+                              const QString &name) {
+        // One width for every card's figures, so the columns line up down the list.
+        QWidget *box = figure(upper, caption, styledLabel(rub(amount), color, 15, true, nullptr, name));
+        box->setFixedWidth(140);
+        return box;
+    };
+    line->addWidget(cell(u"Начислено"_s, row.toPay, Theme::kText, u"toPay"_s));
+    line->addWidget(cell(u"Выдано"_s, row.paid, Theme::kTextSecondary, u"paid"_s));
+    line->addWidget(cell(u"Остаток"_s, row.left,
+                         std::abs(row.left) >= 0.005 ? Theme::kAccent : Theme::kTextSecondary, u"left"_s));
+    auto *chevron = new QLabel(upper);
+    chevron->setPixmap(CashIcons::chevron(Theme::kTextSecondary, 18));
+    line->addWidget(chevron);
+    layout->addWidget(upper);
+
+    if (row.carryIn > 0)
+        layout->addWidget(styledLabel(u"Перенос с прошлого месяца: +"_s + rub(row.carryIn), Theme::kSuccess,
+                                      13, false, card, u"carryIn"_s));
+    else if (row.carryIn < 0)
+        layout->addWidget(styledLabel(u"Удержан долг сотрудника: "_s + rub(-row.carryIn), Theme::kOrange, 13,
+                                      false, card, u"carryIn"_s));
+    if (!row.note.isEmpty())
+        layout->addWidget(styledLabel(row.note, Theme::kTextSecondary, 12, false, card, u"note"_s));
+    if (row.closed)
+        layout->addWidget(
+            styledLabel(salaryClosedText(row), Theme::kSuccess, 13, false, card, u"closedLine"_s));
+
+    auto *buttons = new QHBoxLayout;
+    if (!row.closed) {
+        auto *pay = actionButton(u"Выдать"_s, CashIcons::banknote(Theme::kAccent, 18), Theme::kAccent, card,
+                                 u"pay"_s);
+        connect(pay, &QPushButton::clicked, this, [this, row] { this->pay(row); });
+        buttons->addWidget(pay);
+        m_actions << pay;
+    }
+    auto *mark = row.closed
+                     ? actionButton(u"Снять отметку"_s, CashIcons::undo(Theme::kTextSecondary, 18),
+                                    Theme::kTextSecondary, card, u"mark"_s)
+                     : actionButton(u"Зарплата выплачена"_s, CashIcons::doubleTick(Theme::kSuccess, 18),
+                                    Theme::kSuccess, card, u"mark"_s);
+    connect(mark, &QPushButton::clicked, this, [this, row] { close(row); });
+    buttons->addWidget(mark);
+    m_actions << mark;
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    return card;
+}
+
+void CashSalaryScreen::render()
+{
+    m_titleBar->setTitle(title());
+    m_body->setCurrentIndex(m_loading ? 0 : 1);
+    CashText::KopeckSum toPay;
+    CashText::KopeckSum paid;
+    int closed = 0;
+    for (const auto &row : std::as_const(m_rows)) {
+        toPay.add(row.toPay);
+        paid.add(row.paid);
+        closed += row.closed ? 1 : 0;
+    }
+    m_toPay->setText(rub(toPay.value()));
+    m_paid->setText(rub(paid.value()));
+    m_left->setText(rub(CashText::kopeckDiff(toPay.value(), paid.value())));
+    m_reject->setEnabled(!busy());
+    m_closed->setText(u"Закрыто: "_s + QString::number(closed) + u" из "_s + QString::number(m_rows.size()));
+    m_done->setVisible(m_allClosed);
+    m_errorLabel->setText(m_error);
+    m_errorLabel->setVisible(!m_error.isEmpty());
+    for (auto *button : std::as_const(m_actions))
+        button->setEnabled(!busy());
+}
+
+QCoro::Task<> CashSalaryScreen::load()
+{
+    QPointer self(this);
+    const auto ticket = m_loads.take();
+    const CashReply reply = co_await CashApi::salary(m_actor, m_sheetId);
+    if (!self || !m_loads.isLatest(ticket))
+        co_return;
+    m_loading = false;
+    const auto rows = readRecords<CashSalaryRow>(reply.map.value(u"rows"));
+    const QJsonValue sheet = reply.map.value(u"sheet");
+    if (!reply.ok() || !rows) {
+        m_error = CashApi::loadErrorText(reply.ok() ? QString() : reply.error(), reply.requestFailed);
+        render();
+        co_return;
+    }
+    m_sheet = CashSheet::fromJson(sheet.toObject());
+    m_rows = *rows;
+    m_allClosed = Api::asFlag(reply.map.value(u"allClosed"));
+    m_error.clear();
+    // The cards are rebuilt as a whole: each answer replaces every line.
+    m_actions.clear();
+    while (QLayoutItem *item = m_cards->takeAt(0)) {
+        if (QWidget *widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+    for (const auto &row : std::as_const(m_rows))
+        m_cards->addWidget(card(row));
+    m_cards->addStretch();
+    render();
+}
+
+QCoro::Task<> CashSalaryScreen::pay(CashSalaryRow row)
+{
+    QPointer self(this);
+    const auto typed = co_await askSalaryPay(this, row);
+    if (!self || !typed)
+        co_return;
+    const double amount = parseMoney(*typed);
+    if (!(amount > 0) || !std::isfinite(amount)) {
+        QToast::err(this, u"Введите сумму больше нуля"_s);
+        co_return;
+    }
+    const QStringList lines{u"Получает: "_s + row.fio, u"Сумма: "_s + rub(amount)};
+    const auto png = co_await askSignature(this, lines, u"Зарплата за "_s + monthYear());
+    if (!self || !png)
+        co_return;
+    begin();
+    const CashReply reply = co_await CashApi::add(m_actor, *typed, row.empId, u"out"_s,
+                                                  u"Зарплата за "_s + monthYear(), *png, m_sheetId);
+    if (!self)
+        co_return;
+    end();
+    if (!reply.ok()) {
+        QToast::err(this, CashApi::errorText(reply.error()));
+        co_return;
+    }
+    // A payout whose signature was not stored is still a payout, but the cashier must know the paper is
+    // missing.
+    if (Api::asFlag(reply.map.value(u"signFailed")))
+        QToast::err(
+            this,
+            u"Выдано "_s + moneyFull(amount) +
+                u" ₽, но ПОДПИСЬ НЕ СОХРАНИЛАСЬ. Сообщите об этом."_s);
+    else
+        QToast::ok(this, u"Выдано "_s + rub(amount));
+    load();
+}
+
+QCoro::Task<> CashSalaryScreen::close(CashSalaryRow row)
+{
+    QPointer self(this);
+    const bool reopen = row.closed;
+    const bool yes =
+        reopen ? co_await askQuestion(this, u"Снять отметку о выплате?"_s,
+                                      u"Строка снова станет открытой, перенос на следующий месяц "
+                                      u"обнулится. Уже выданные деньги останутся в кассе как есть."_s,
+                                      u"Да"_s, u"Назад"_s)
+               : co_await askQuestion(this, u"Зарплата выплачена: "_s + row.fio + u"?"_s,
+                                      salaryCloseText(row), u"Да"_s, u"Назад"_s);
+    if (!self || !yes)
+        co_return;
+    begin();
+    const CashReply reply = co_await CashApi::salaryClose(m_actor, m_sheetId, row.empId, reopen);
+    if (!self)
+        co_return;
+    end();
+    if (!reply.ok()) {
+        QToast::err(this, CashApi::errorText(reply.error()));
+        co_return;
+    }
+    if (!reopen && Api::asFlag(reply.map.value(u"allClosed")))
+        QToast::ok(this, u"Все выплачены — зарплата за месяц закрыта"_s);
+    load();
+}
+
+QCoro::Task<> CashSalaryScreen::rejectAll()
+{
+    QPointer self(this);
+    const auto reason = co_await askSalaryReturnReason(this);
+    if (!self || !reason)
+        co_return;
+    const int year = int(m_sheet.year);
+    const int month = int(m_sheet.month);
+    begin();
+    CashReply reply = co_await CashApi::salaryReject(m_actor, year, month, *reason);
+    if (!self)
+        co_return;
+    if (!reply.ok() && reply.error() == u"confirm_wipe") {
+        end();
+        const QJsonValue rows = reply.map.value(u"rows");
+        QJsonArray objects;
+        for (const QJsonValue row : rows.toArray()) {
+            if (row.isObject())
+                objects.append(row);
+        }
+        const bool wipe = co_await askSalaryWipe(this, objects, Api::asDouble(reply.map.value(u"paid")));
+        if (!self || !wipe)
+            co_return;
+        begin();
+        reply = co_await CashApi::salaryReject(m_actor, year, month, *reason, true);
+        if (!self)
+            co_return;
+    }
+    end();
+    if (!reply.ok()) {
+        QToast::err(this, CashApi::errorText(reply.error()));
+        load();
+        co_return;
+    }
+    QString text = u"Возвращено участков: "_s + Api::asText(reply.map.value(u"count"), u"0"_s);
+    const double wiped = Api::asDouble(reply.map.value(u"wiped"));
+    if (wiped > 0.005)
+        text += u", стёрто выдач на "_s + rub(wiped);
+    QToast::ok(this, text);
+    if (auto *navigator = Navigator::of(this); navigator && navigator->top() == this)
+        navigator->pop();
+}
+
+QCoro::Task<> CashSalaryScreen::openDetail(CashSalaryRow row)
+{
+    QPointer self(this);
+    begin();
+    const CashReply reply = co_await CashApi::salaryDetail(m_actor, m_sheetId, row.empId);
+    if (!self)
+        co_return;
+    end();
+    if (!reply.ok()) {
+        QToast::err(this, CashApi::errorText(reply.error()));
+        co_return;
+    }
+    const SalaryDetail detail = SalaryDetail::fromJson(reply.map.value(u"detail").toObject());
+    const QString month = CashText::monthName(std::clamp<qint64>(m_sheet.month, 0, 12));
+    co_await showSalaryDetail(this, detail, row, month, int(m_sheet.year));
+}

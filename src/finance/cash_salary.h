@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/net/load_generation.h"
+#include "finance/cash_records.h"
+
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QVBoxLayout;
+class ScreenTitleBar;
+
+// A month's salary payout: one card per employee with what is to pay, paid and left; the cashier pays
+// against a hand signature, closes and reopens lines, opens each line's breakdown and may return the
+// month's time sheets.
+class CashSalaryScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    CashSalaryScreen(const QString &actor, qint64 sheetId, QWidget *parent = nullptr);
+
+    QCoro::Task<> load();
+
+private:
+    void render();
+    QWidget *card(const CashSalaryRow &row);
+    QString monthYear() const;
+    QString title() const;
+    bool busy() const { return m_running > 0; }
+    // Requests of actions run one at a time, but the breakdown may run beside them: busy counts them.
+    void begin();
+    void end();
+    QCoro::Task<> pay(CashSalaryRow row);
+    QCoro::Task<> close(CashSalaryRow row);
+    QCoro::Task<> rejectAll();
+    QCoro::Task<> openDetail(CashSalaryRow row);
+
+    const QString m_actor;
+    const qint64 m_sheetId;
+    CashSheet m_sheet;
+    QList<CashSalaryRow> m_rows;
+    bool m_allClosed = false;
+    bool m_loading = true;
+    int m_running = 0;
+    QString m_error;
+    LoadGeneration m_loads;
+
+    ScreenTitleBar *m_titleBar;
+    QStackedWidget *m_body;
+    QLabel *m_toPay;
+    QLabel *m_paid;
+    QLabel *m_left;
+    QPushButton *m_reject;
+    QLabel *m_closed;
+    QLabel *m_done;
+    QLabel *m_errorLabel;
+    QVBoxLayout *m_cards;
+    QList<QPushButton *> m_actions;
+};

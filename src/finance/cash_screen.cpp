@@ -1,0 +1,389 @@
+#include "finance/cash_screen.h"
+
+#include "core/realtime/realtime.h"
+#include "core/ui/busy_spinner.h"
+#include "core/ui/label_style.h"
+#include "core/ui/navigator.h"
+#include "core/ui/screen_title_bar.h"
+#include "core/ui/theme.h"
+#include "core/ui/toast.h"
+#include "finance/cash_api.h"
+#include "finance/cash_feed.h"
+#include "finance/cash_form.h"
+#include "finance/cash_month_dialog.h"
+#include "finance/cash_period.h"
+#include "finance/cash_salary.h"
+#include "finance/cash_screen_frame.h"
+#include "finance/cash_sheet_screen.h"
+#include "finance/cash_sign_viewer.h"
+#include "finance/cash_text.h"
+#include "hr/hr_api.h"
+#include "shared/money.h"
+#include "shared/q_date_picker.h"
+#include "shared/signature_pad.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kFormWidth = 480;
+
+QString figure(bool known, double amount)
+{
+    return known ? moneyFull(amount) + u" ₽"_s : u"—"_s;
+}
+
+QPushButton *smallButton(const QString &text, QWidget *parent, const QString &name)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+QDateTime dayStart(const QDate &day)
+{
+    return QDateTime(day, QTime(0, 0));
+}
+
+} // namespace
+
+CashScreen::CashScreen(const QString &email, QWidget *parent)
+    : QWidget(parent), email(email), m_model(new CashFeedModel(this))
+{
+    const CashScreenFrame frame = buildCashScreenFrame(this, u"Касса"_s);
+    m_body = frame.body;
+    QWidget *page = frame.page;
+    QVBoxLayout *pageLayout = frame.pageLayout;
+    pageLayout->addWidget(balanceBar());
+    m_loadLine = styledLabel(QString(), Theme::kOrange, 13, false, page, u"loadError"_s);
+    m_loadLine->setWordWrap(true);
+    pageLayout->addWidget(m_loadLine);
+    pageLayout->addWidget(filterBar());
+
+    auto *work = new QHBoxLayout;
+    work->setSpacing(0);
+    m_formColumn = new QWidget(page);
+    m_formColumn->setFixedWidth(kFormWidth);
+    auto *formLayout = new QHBoxLayout(m_formColumn);
+    formLayout->setContentsMargins(0, 0, 12, 0);
+    m_form = new CashForm(m_formColumn);
+    formLayout->addWidget(m_form);
+    auto *divider = new QWidget(m_formColumn);
+    divider->setFixedWidth(1);
+    divider->setStyleSheet(u"background: %1;"_s.arg(Theme::css(Theme::kBorder)));
+    formLayout->addWidget(divider);
+    work->addWidget(m_formColumn);
+    connect(m_form, &CashForm::submitted, this, [this] { add(); });
+
+    m_feedPages = new QStackedWidget(page);
+    m_feed = new QListView(m_feedPages);
+    m_feed->setObjectName(u"feed"_s);
+    m_feed->setModel(m_model);
+    auto *delegate = new CashFeedDelegate(m_model, m_feed);
+    m_feed->setItemDelegate(delegate);
+    m_feed->setFrameShape(QFrame::NoFrame);
+    m_feed->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_feed->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_feed->setSelectionMode(QAbstractItemView::NoSelection);
+    m_feed->setStyleSheet(u"QListView { background: transparent; }"_s);
+    m_feed->viewport()->setAutoFillBackground(false);
+    connect(delegate, &CashFeedDelegate::signClicked, this, [this](const CashOp &op) { showSign(op); });
+    connect(delegate, &CashFeedDelegate::sheetClicked, this,
+            [this](const CashSheet &sheet) { goSheet(sheet.id, sheet.isSalary()); });
+    m_feedPages->addWidget(m_feed);
+    auto *empty =
+        styledLabel(u"Операций пока не было."_s, Theme::kTextSecondary, 14, false, m_feedPages, u"empty"_s);
+    empty->setAlignment(Qt::AlignCenter);
+    m_feedPages->addWidget(empty);
+    auto *feedHolder = new QWidget(page);
+    auto *feedLayout = new QVBoxLayout(feedHolder);
+    feedLayout->setContentsMargins(12, 0, 0, 0);
+    feedLayout->addWidget(m_feedPages);
+    work->addWidget(feedHolder, 1);
+    pageLayout->addLayout(work, 1);
+
+    connect(&Realtime::cashRev, &ObservableInt::changed, this, [this] { load(); });
+    render();
+    load();
+}
+
+QWidget *CashScreen::chip(const QString &name, QLabel **caption, QLabel **value)
+{
+    auto *box = new QWidget(this);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(16, 6, 16, 6);
+    layout->setSpacing(2);
+    *caption = styledLabel(QString(), Theme::kTextSecondary, 12, false, box, name + u"Caption"_s);
+    *value = styledLabel(QString(), Theme::kText, 17, true, box, name);
+    layout->addWidget(*caption);
+    layout->addWidget(*value);
+    return box;
+}
+
+QWidget *CashScreen::balanceBar()
+{
+    auto *bar = new QWidget(this);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *main = new QVBoxLayout;
+    main->setSpacing(0);
+    main->addWidget(styledLabel(u"В КАССЕ СЕЙЧАС"_s, Theme::kTextSecondary, 12, true, bar));
+    m_balance = styledLabel(QString(), Theme::kText, 30, true, bar, u"balance"_s);
+    main->addWidget(m_balance);
+    row->addLayout(main);
+    row->addSpacing(16);
+    row->addWidget(chip(u"totalIn"_s, &m_inCaption, &m_in));
+    row->addWidget(chip(u"totalOut"_s, &m_outCaption, &m_out));
+    row->addWidget(chip(u"result"_s, &m_resultCaption, &m_result));
+    row->addStretch();
+    m_advances = smallButton(u"Выдача авансов"_s, bar, u"advances"_s);
+    m_advances->setMinimumHeight(40);
+    connect(m_advances, &QPushButton::clicked, this, [this] { openSheet(); });
+    row->addWidget(m_advances);
+    m_readOnly = styledLabel(u"Только просмотр"_s, Theme::kTextSecondary, 13, false, bar, u"readOnly"_s);
+    row->addWidget(m_readOnly);
+    return bar;
+}
+
+QWidget *CashScreen::filterBar()
+{
+    auto *bar = new QWidget(this);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(styledLabel(u"Период:"_s, Theme::kTextSecondary, 13, false, bar));
+    for (const CashQuick quick : kCashQuicks) {
+        auto *button = smallButton(cashQuickTitle(quick), bar, u"quick"_s);
+        connect(button, &QPushButton::clicked, this, [this, quick] {
+            const CashPeriod period = cashQuickPeriod(quick, QDate::currentDate());
+            setPeriod(period.from, period.to);
+        });
+        m_quick << button;
+        row->addWidget(button);
+    }
+    row->addSpacing(12);
+    m_fromBox = smallButton(QString(), bar, u"fromBox"_s);
+    m_toBox = smallButton(QString(), bar, u"toBox"_s);
+    connect(m_fromBox, &QPushButton::clicked, this, [this] { pickBound(true); });
+    connect(m_toBox, &QPushButton::clicked, this, [this] { pickBound(false); });
+    row->addWidget(m_fromBox);
+    row->addWidget(m_toBox);
+    row->addSpacing(12);
+    m_shown = styledLabel(QString(), Theme::kTextSecondary, 13, false, bar, u"shownCount"_s);
+    row->addWidget(m_shown);
+    row->addStretch();
+    return bar;
+}
+
+bool CashScreen::periodOn() const
+{
+    return !m_from.isEmpty() || !m_to.isEmpty();
+}
+
+void CashScreen::render()
+{
+    m_body->setCurrentIndex(m_loading ? 0 : 1);
+    const bool known = m_state.ok;
+    const bool period = periodOn();
+    m_balance->setText(figure(known, m_state.balance));
+    m_inCaption->setText(period ? u"Приход за период"_s : u"Приход всего"_s);
+    m_outCaption->setText(period ? u"Расход за период"_s : u"Расход всего"_s);
+    m_resultCaption->setText(period ? u"Итого за период"_s : u"Итого"_s);
+    m_in->setText(figure(known, m_state.totalIn));
+    setTextColor(m_in, Theme::kSuccess);
+    m_out->setText(figure(known, m_state.totalOut));
+    setTextColor(m_out, Theme::kAccent);
+    const double result = CashText::kopeckDiff(m_state.totalIn, m_state.totalOut);
+    m_result->setText(figure(known, result));
+    setTextColor(m_result, result < 0 ? Theme::kAccent : Theme::kText);
+    m_advances->setVisible(m_state.canManage);
+    m_advances->setEnabled(!m_busy);
+    m_readOnly->setVisible(!m_state.canManage);
+    m_loadLine->setText(m_loadError);
+    m_loadLine->setVisible(!m_loadError.isEmpty());
+    for (auto *button : m_quick)
+        button->setEnabled(!m_busy);
+    const auto box = [this](QPushButton *button, const QString &prefix, const QString &bound) {
+        button->setText(prefix + u' ' + (bound.isEmpty() ? u"—"_s : CashText::human(bound)));
+        button->setEnabled(!m_busy);
+        button->setStyleSheet(
+            bound.isEmpty() ? QString()
+                            : u"QPushButton { border: 1px solid %1; }"_s.arg(Theme::css(Theme::kAccent)));
+    };
+    box(m_fromBox, u"с"_s, m_from);
+    box(m_toBox, u"по"_s, m_to);
+    m_shown->setVisible(period);
+    m_shown->setText(u"Показано операций: "_s + QString::number(m_state.ops.size() + m_state.sheets.size()));
+    m_formColumn->setVisible(m_state.canManage);
+    m_form->setBusy(m_busy);
+    m_feedPages->setCurrentIndex(m_model->rowCount() > 0 ? 0 : 1);
+}
+
+void CashScreen::setBusy(bool busy)
+{
+    m_busy = busy;
+    render();
+}
+
+QCoro::Task<> CashScreen::load()
+{
+    QPointer self(this);
+    const auto ticket = m_loads.take();
+    const CashState state = co_await CashApi::state(email, m_from, m_to);
+    if (!self || !m_loads.isLatest(ticket))
+        co_return;
+    const HrListResult staff = co_await HrApi::employees(email);
+    if (!self || !m_loads.isLatest(ticket))
+        co_return;
+    m_loading = false;
+    m_employees = staff.ok ? staff.items : QList<HrEmployee>{};
+    m_form->setEmployees(m_employees);
+    if (state.ok) {
+        m_loadError.clear();
+        m_form->setMessage(QString());
+    } else {
+        m_loadError = CashApi::loadErrorText(state.error, state.requestFailed);
+    }
+    // A request that reached no server keeps the last good figures on screen; a refusal empties the desk.
+    if (state.ok || !state.requestFailed) {
+        const int scroll = m_feed->verticalScrollBar()->value();
+        m_state = state;
+        m_model->setState(state);
+        m_feed->verticalScrollBar()->setValue(scroll);
+    }
+    render();
+}
+
+void CashScreen::setPeriod(const QString &from, const QString &to)
+{
+    m_from = from;
+    m_to = to;
+    render();
+    load();
+}
+
+QCoro::Task<> CashScreen::pickBound(bool from)
+{
+    QPointer self(this);
+    const QDate today = QDate::currentDate();
+    const QString bound = from ? m_from : m_to;
+    QDate initial = QDate::fromString(bound, u"yyyy-MM-dd"_s);
+    if (!initial.isValid())
+        initial = today;
+    const QDateTime first = dayStart(QDate(today.year() - 3, 1, 1));
+    const QDateTime last = dayStart(QDate(today.year() + 1, 12, 31));
+    const QDateTime start = dayStart(initial);
+    const QString title = from ? u"Начало периода"_s : u"Конец периода"_s;
+    const auto chosen = co_await pickDateDoubleClick(this, first, start, last, title);
+    if (!self || !chosen)
+        co_return;
+    const QString day = CashText::ymd(chosen->date());
+    if (from)
+        setPeriod(day, m_to);
+    else
+        setPeriod(m_from, day);
+}
+
+QCoro::Task<> CashScreen::add()
+{
+    QPointer self(this);
+    if (m_form->empId() <= 0) {
+        m_form->setMessage(u"Выберите сотрудника."_s);
+        co_return;
+    }
+    const QString reason = m_form->reason().trimmed();
+    if (reason.size() < 3) {
+        m_form->setMessage(u"Напишите, за что."_s);
+        co_return;
+    }
+    const QString amount = m_form->amountText();
+    const double value = parseMoney(amount);
+    if (!std::isfinite(value) || value <= 0) {
+        m_form->setMessage(u"Сумма набрана непонятно. Можно с пробелами и копейками: 1 500 или 1500,50"_s);
+        co_return;
+    }
+    const QString kind = m_form->kind();
+    const bool out = kind == u"out";
+    const qint64 empId = m_form->empId();
+    QStringList lines;
+    if (const QString fio = m_form->employeeFio(); !fio.isEmpty())
+        lines << u"Сотрудник: "_s + fio;
+    lines << u"За что: "_s + reason << u"Сумма: "_s + moneyFull(value) + u" ₽"_s;
+    const QString title =
+        out ? u"Расход из кассы — подпись получателя"_s : u"Приход в кассу — подпись сдающего"_s;
+    const auto png = co_await askSignature(this, lines, title);
+    if (!self || !png)
+        co_return;
+    setBusy(true);
+    m_form->setMessage(QString());
+    const CashReply reply = co_await CashApi::add(email, amount, empId, kind, reason, *png);
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (!reply.ok()) {
+        QString message = CashApi::errorText(reply.error());
+        if (reply.error() == u"no_money")
+            message +=
+                u"  В кассе сейчас "_s + moneyFull(CashText::asD(reply.map.value(u"balance"))) + u" ₽."_s;
+        m_form->setMessage(message);
+        co_return;
+    }
+    m_form->clearEntry();
+    if (Api::asFlag(reply.map.value(u"signFailed")))
+        QToast::err(
+            this,
+            u"Операция проведена, но ПОДПИСЬ НЕ СОХРАНИЛАСЬ. Сообщите об этом — в журнале сервера есть запись."_s);
+    else
+        QToast::ok(this, out ? u"Расход проведён"_s : u"Приход проведён"_s);
+    load();
+}
+
+QCoro::Task<> CashScreen::openSheet()
+{
+    QPointer self(this);
+    const QDate today = QDate::currentDate();
+    const auto month = co_await askAdvanceMonth(this, today.year(), today.month());
+    if (!self || !month)
+        co_return;
+    setBusy(true);
+    const CashReply reply = co_await CashApi::sheetOpen(email, month->year, month->month);
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (!reply.ok()) {
+        QToast::err(this, CashApi::errorText(reply.error()));
+        co_return;
+    }
+    goSheet(Api::asInt(reply.map.value(u"id")), false);
+}
+
+QCoro::Task<> CashScreen::goSheet(qint64 sheetId, bool salary)
+{
+    QPointer self(this);
+    auto *navigator = Navigator::of(this);
+    if (!navigator)
+        co_return;
+    QWidget *screen = salary ? static_cast<QWidget *>(new CashSalaryScreen(email, sheetId))
+                             : new CashSheetScreen(email, sheetId);
+    co_await navigator->pushForResult(screen);
+    if (self)
+        load();
+}
+
+QCoro::Task<> CashScreen::showSign(CashOp op)
+{
+    const QString title = (op.isOut() ? u"Расход"_s : u"Приход"_s) + u" · "_s + op.empFio + u" · "_s +
+                          moneyFull(op.amount) + u" ₽"_s;
+    co_await showCashSignature(this, title, email, op.id);
+}

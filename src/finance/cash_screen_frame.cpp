@@ -1,0 +1,47 @@
+#include "finance/cash_screen_frame.h"
+
+#include "core/ui/busy_spinner.h"
+#include "core/ui/screen_title_bar.h"
+#include "core/ui/theme.h"
+#include "core/ui/vertical_scroll.h"
+
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+CashScreenFrame buildCashScreenFrame(QWidget *screen, const QString &title)
+{
+    CashScreenFrame frame;
+    screen->setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(screen);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    frame.titleBar = new ScreenTitleBar(title, screen);
+    layout->addWidget(frame.titleBar);
+
+    frame.body = new QStackedWidget(screen);
+    auto *spinnerPage = new QWidget(frame.body);
+    auto *spinnerLayout = new QVBoxLayout(spinnerPage);
+    spinnerLayout->addWidget(new BusySpinner(32, Theme::kAccent, spinnerPage), 0, Qt::AlignCenter);
+    frame.body->addWidget(spinnerPage);
+
+    frame.page = new QWidget(frame.body);
+    frame.pageLayout = new QVBoxLayout(frame.page);
+    frame.pageLayout->setContentsMargins(20, 12, 20, 12);
+    frame.pageLayout->setSpacing(10);
+    frame.body->addWidget(frame.page);
+    layout->addWidget(frame.body, 1);
+    return frame;
+}
+
+QVBoxLayout *addCashCardList(const CashScreenFrame &frame)
+{
+    QScrollArea *scroll = verticalScroll(frame.page);
+    auto *list = new QWidget;
+    auto *cards = new QVBoxLayout(list);
+    cards->setContentsMargins(0, 0, 0, 0);
+    cards->setSpacing(8);
+    scroll->setWidget(list);
+    frame.pageLayout->addWidget(scroll, 1);
+    return cards;
+}

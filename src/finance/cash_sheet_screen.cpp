@@ -1,0 +1,218 @@
+#include "finance/cash_sheet_screen.h"
+
+#include "core/net/api_json.h"
+#include "core/realtime/realtime.h"
+#include "core/ui/busy_spinner.h"
+#include "core/ui/label_style.h"
+#include "core/ui/screen_title_bar.h"
+#include "core/ui/theme.h"
+#include "core/ui/toast.h"
+#include "core/ui/vertical_scroll.h"
+#include "finance/cash_api.h"
+#include "finance/cash_card.h"
+#include "finance/cash_employee_field.h"
+#include "finance/cash_pay_dialog.h"
+#include "finance/cash_screen_frame.h"
+#include "finance/cash_sign_viewer.h"
+#include "finance/cash_text.h"
+#include "hr/hr_api.h"
+#include "shared/money.h"
+#include "shared/signature_pad.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+CashSheetScreen::CashSheetScreen(const QString &actor, qint64 sheetId, QWidget *parent)
+    : QWidget(parent), m_actor(actor), m_sheetId(sheetId)
+{
+    const CashScreenFrame frame = buildCashScreenFrame(this, title());
+    m_titleBar = frame.titleBar;
+    m_body = frame.body;
+    QWidget *page = frame.page;
+    QVBoxLayout *pageLayout = frame.pageLayout;
+    auto *header = new QHBoxLayout;
+    auto *sum = new QVBoxLayout;
+    sum->setSpacing(0);
+    sum->addWidget(styledLabel(u"ВЫДАНО ПО ВЕДОМОСТИ"_s, Theme::kTextSecondary, 12, true, page));
+    m_totalLabel = styledLabel(QString(), Theme::kText, 30, true, page, u"total"_s);
+    sum->addWidget(m_totalLabel);
+    header->addLayout(sum);
+    header->addSpacing(24);
+    m_count = styledLabel(QString(), Theme::kTextSecondary, 14, false, page, u"count"_s);
+    header->addWidget(m_count, 0, Qt::AlignBottom);
+    header->addStretch();
+    m_pay = new QPushButton(u"Выдать аванс"_s, page);
+    m_pay->setObjectName(u"pay"_s);
+    m_pay->setMinimumHeight(40);
+    m_pay->setCursor(Qt::PointingHandCursor);
+    connect(m_pay, &QPushButton::clicked, this, [this] { pay(); });
+    header->addWidget(m_pay);
+    pageLayout->addLayout(header);
+    m_messageLabel = styledLabel(QString(), Theme::kOrange, 13, false, page, u"message"_s);
+    m_messageLabel->setWordWrap(true);
+    pageLayout->addWidget(m_messageLabel);
+
+    m_cards = addCashCardList(frame);
+
+    connect(&Realtime::cashRev, &ObservableInt::changed, this, [this] { load(); });
+    render();
+    load();
+}
+
+QString CashSheetScreen::title() const
+{
+    if (m_sheet.isEmpty())
+        return u"Ведомость авансов"_s;
+    return u"Ведомость авансов · "_s + CashText::monthName(m_sheet.value(u"month")) + u' ' +
+           Api::asText(m_sheet.value(u"year"));
+}
+
+QWidget *CashSheetScreen::rowCard(const QJsonObject &row)
+{
+    auto *card = new CashCard;
+    card->setObjectName(u"payout"_s);
+    auto *line = new QHBoxLayout(card);
+    line->setContentsMargins(16, 12, 16, 12);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(3);
+    texts->addWidget(
+        styledLabel(Api::asText(row.value(u"empFio")), Theme::kText, 15, true, card, u"empFio"_s));
+    const QString receiver = Api::asText(row.value(u"receiverFio"));
+    if (!receiver.isEmpty())
+        texts->addWidget(
+            styledLabel(u"получил за него: "_s + receiver, Theme::kOrange, 13, false, card, u"receiver"_s));
+    texts->addWidget(styledLabel(CashText::when(Api::asInt(row.value(u"createdAt"))) + u"   ·   выдал: "_s +
+                                     cashNameOf(m_names, Api::asText(row.value(u"createdBy"))),
+                                 Theme::kTextSecondary, 12, false, card, u"when"_s));
+    line->addLayout(texts, 1);
+    auto *right = new QVBoxLayout;
+    const double amount = Api::asDouble(row.value(u"amount"));
+    right->addWidget(
+        styledLabel(u"− "_s + moneyFull(amount) + u" ₽"_s, Theme::kAccent, 17, true, card, u"amount"_s), 0,
+        Qt::AlignRight);
+    if (Api::asFlag(row.value(u"hasSign"))) {
+        auto *sign = new QPushButton(u"Подпись"_s, card);
+        sign->setObjectName(u"sign"_s);
+        sign->setCursor(Qt::PointingHandCursor);
+        const qint64 id = Api::asInt(row.value(u"id"));
+        const QString signTitle =
+            u"Аванс · "_s + Api::asText(row.value(u"empFio")) + u" · "_s + moneyFull(amount) + u" ₽"_s;
+        connect(sign, &QPushButton::clicked, this,
+                [this, id, signTitle] { showCashSignature(this, signTitle, m_actor, id); });
+        right->addWidget(sign, 0, Qt::AlignRight);
+    } else {
+        right->addWidget(styledLabel(u"без подписи"_s, Theme::kOrange, 12, false, card, u"noSign"_s), 0,
+                         Qt::AlignRight);
+    }
+    line->addLayout(right);
+    return card;
+}
+
+void CashSheetScreen::render()
+{
+    m_titleBar->setTitle(title());
+    m_body->setCurrentIndex(m_loading ? 0 : 1);
+    m_totalLabel->setText(moneyFull(m_total) + u" ₽"_s);
+    m_count->setText(u"Выдач: "_s + QString::number(m_rows.size()));
+    m_pay->setVisible(m_canManage);
+    m_pay->setEnabled(!m_busy);
+    m_messageLabel->setText(m_message);
+    m_messageLabel->setVisible(!m_message.isEmpty());
+    while (QLayoutItem *item = m_cards->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const QJsonValue row : std::as_const(m_rows))
+        m_cards->addWidget(rowCard(row.toObject()));
+    if (m_rows.isEmpty()) {
+        auto *empty = styledLabel(u"По этой ведомости пока никому не выдавали."_s, Theme::kTextSecondary, 14,
+                                  false, nullptr, u"empty"_s);
+        empty->setAlignment(Qt::AlignCenter);
+        m_cards->addWidget(empty);
+    }
+    m_cards->addStretch();
+}
+
+QCoro::Task<> CashSheetScreen::load()
+{
+    QPointer self(this);
+    const auto ticket = m_loads.take();
+    const CashReply reply = co_await CashApi::sheet(m_actor, m_sheetId);
+    if (!self || !m_loads.isLatest(ticket))
+        co_return;
+    const HrListResult staff = co_await HrApi::employees(m_actor);
+    if (!self || !m_loads.isLatest(ticket))
+        co_return;
+    m_loading = false;
+    m_employees = staff.ok ? staff.items : QList<HrEmployee>{};
+    const QJsonValue rows = reply.map.value(u"rows");
+    const QJsonValue names = reply.map.value(u"names");
+    const bool rowsOk = rows.isUndefined() || rows.isNull() ||
+                        (rows.isArray() && std::all_of(rows.toArray().begin(), rows.toArray().end(),
+                                                       [](const QJsonValue &v) { return v.isObject(); }));
+    const bool namesOk = names.isUndefined() || names.isNull() || names.isObject();
+    if (!reply.ok() || !rowsOk || !namesOk) {
+        m_message = CashApi::loadErrorText(reply.ok() ? QString() : reply.error(), reply.requestFailed);
+    } else {
+        m_sheet = reply.map.value(u"sheet").toObject();
+        m_rows = rows.toArray();
+        m_names = cashNames(names.toObject());
+        m_total = Api::asDouble(reply.map.value(u"total"));
+        m_canManage = Api::asFlag(reply.map.value(u"canManage"));
+        m_message.clear();
+    }
+    render();
+}
+
+QCoro::Task<> CashSheetScreen::pay()
+{
+    QPointer self(this);
+    const auto result = co_await askAdvancePay(this, m_employees);
+    if (!self || !result)
+        co_return;
+    const QString fio = CashEmployeeField::fioOf(m_employees, result->empId);
+    const QString taker = result->receiverId >= 1 && result->receiverId != result->empId
+                              ? CashEmployeeField::fioOf(m_employees, result->receiverId)
+                              : QString();
+    const QString month =
+        CashText::monthName(m_sheet.value(u"month")) + u' ' + Api::asText(m_sheet.value(u"year"));
+    QStringList lines{u"Аванс за: "_s + fio};
+    if (!taker.isEmpty())
+        lines << u"Получает за него: "_s + taker;
+    lines << u"Сумма: "_s + moneyFull(parseMoney(result->amount)) + u" ₽"_s;
+    const auto png = co_await askSignature(this, lines, u"Аванс за "_s + month);
+    if (!self || !png)
+        co_return;
+    m_busy = true;
+    m_message.clear();
+    render();
+    QString reason = u"Аванс за "_s + month;
+    if (!taker.isEmpty())
+        reason += u", получил "_s + taker;
+    const CashReply reply = co_await CashApi::add(m_actor, result->amount, result->empId, u"out"_s, reason,
+                                                  *png, m_sheetId, result->receiverId);
+    if (!self)
+        co_return;
+    m_busy = false;
+    if (!reply.ok()) {
+        m_message = CashApi::errorText(reply.error());
+        if (reply.error() == u"no_money")
+            m_message +=
+                u"  В кассе сейчас "_s + moneyFull(CashText::asD(reply.map.value(u"balance"))) + u" ₽."_s;
+        render();
+        co_return;
+    }
+    render();
+    if (Api::asFlag(reply.map.value(u"signFailed")))
+        QToast::err(this, u"Аванс выдан, но ПОДПИСЬ НЕ СОХРАНИЛАСЬ. Сообщите об этом."_s);
+    else
+        QToast::ok(this, u"Аванс выдан"_s);
+    load();
+}

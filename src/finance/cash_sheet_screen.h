@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/net/load_generation.h"
+#include "hr/hr_employee.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QVBoxLayout;
+class ScreenTitleBar;
+
+// One month's advance sheet: what was paid out under it, to whom, who took the money and signed; a user the
+// server lets manage it pays further advances from here.
+class CashSheetScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    CashSheetScreen(const QString &actor, qint64 sheetId, QWidget *parent = nullptr);
+
+    QCoro::Task<> load();
+
+private:
+    void render();
+    QWidget *rowCard(const QJsonObject &row);
+    QString title() const;
+    QCoro::Task<> pay();
+
+    const QString m_actor;
+    const qint64 m_sheetId;
+    QJsonObject m_sheet;
+    QJsonArray m_rows;
+    QHash<QString, QString> m_names;
+    double m_total = 0;
+    bool m_canManage = false;
+    bool m_loading = true;
+    bool m_busy = false;
+    QString m_message;
+    QList<HrEmployee> m_employees;
+    LoadGeneration m_loads;
+
+    ScreenTitleBar *m_titleBar;
+    QStackedWidget *m_body;
+    QLabel *m_totalLabel;
+    QLabel *m_count;
+    QPushButton *m_pay;
+    QLabel *m_messageLabel;
+    QVBoxLayout *m_cards;
+};

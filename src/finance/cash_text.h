@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDate>
+#include <QJsonValue>
+#include <QString>
+
+// The texts and small readings the cash screens share.
+namespace CashText {
+
+// "январь" … "декабрь" for 1 to 12; an integer or a text of digits, anything else counts as 0; "" outside.
+QString monthName(const QJsonValue &value);
+QString monthName(qint64 month);
+// "dd.MM.yyyy  HH:mm" in local time; "" below 1 ms.
+QString when(qint64 ms);
+// "yyyy-MM-dd".
+QString ymd(const QDate &day);
+// "dd.MM.yyyy" of a day text; a text that is no day is returned unchanged.
+QString human(const QString &text);
+// An answer's value as a real: a number as it is, anything else read from its text with a point; 0 when
+// unreadable.
+double asD(const QJsonValue &value);
+// "−" for expense, "+" for income, then a blank, the amount and " ₽".
+QString signedRub(double amount, bool out);
+
+// a − b to the kopeck: sums the screens add up themselves are shown without float residue ("-0,00").
+double kopeckDiff(double a, double b);
+// The sum of amounts, added in whole kopecks.
+class KopeckSum
+{
+public:
+    void add(double amount);
+    double value() const;
+
+private:
+    qint64 m_kopecks = 0;
+    double m_outside = 0; // amounts past what kopecks can hold, added as they are
+};
+
+} // namespace CashText

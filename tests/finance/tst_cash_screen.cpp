@@ -1,0 +1,421 @@
+#include "cash_fixture.h"
+#include "core/net/api_base.h"
+#include "core/realtime/realtime.h"
+#include "finance/cash_feed.h"
+#include "finance/cash_salary.h"
+#include "finance/cash_screen.h"
+#include "finance/cash_sheet_screen.h"
+#include "support/failure_modes.h"
+#include "support/signature_driver.h"
+#include "support/test_env.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using namespace CashFixture;
+using Answer = LocalServer::Answer;
+
+Q_DECLARE_METATYPE(LocalServer::Answer)
+
+namespace {
+
+const qint64 kMarch5 = QDateTime(QDate(2026, 3, 5), QTime(14, 7)).toMSecsSinceEpoch();
+
+QJsonObject op(int id, const QString &kind, const QString &fio, double amount, qint64 at, bool sign)
+{
+    return QJsonObject{{u"id"_s, id},
+                       {u"kind"_s, kind},
+                       {u"empFio"_s, fio},
+                       {u"reason"_s, u"Расходники"_s},
+                       {u"amount"_s, amount},
+                       {u"createdAt"_s, at},
+                       {u"createdBy"_s, u"Cashier@quilmo.local"_s},
+                       {u"hasSign"_s, sign}};
+}
+
+QJsonObject desk(bool canManage, double balance = 12500.5)
+{
+    const QJsonArray ops{op(1, u"in"_s, u"Иванов Иван"_s, 500, kMarch5 - 3600'000, true),
+                         op(2, u"out"_s, QString(), 1500.5, kMarch5, false)};
+    const QJsonArray sheets{
+        QJsonObject{{u"id"_s, 7}, {u"year"_s, 2026}, {u"month"_s, 3}, {u"kind"_s, u"advance"_s}},
+        QJsonObject{{u"id"_s, 8},
+                    {u"year"_s, 2026},
+                    {u"month"_s, 2},
+                    {u"kind"_s, u"salary"_s},
+                    {u"count"_s, 2},
+                    {u"lastAt"_s, kMarch5 + 60'000},
+                    {u"total"_s, 90000}}};
+    return QJsonObject{{u"ok"_s, true},
+                       {u"ops"_s, ops},
+                       {u"sheets"_s, sheets},
+                       {u"balance"_s, balance},
+                       {u"totalIn"_s, 0.3},
+                       {u"totalOut"_s, 0.1 + 0.2},
+                       {u"canManage"_s, canManage},
+                       {u"names"_s, QJsonObject{{u"cashier@quilmo.local"_s, u"Кассир"_s}}}};
+}
+
+} // namespace
+
+class TestCashScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void showsTheDesk();
+    void readOnlyDesk();
+    void quickPeriods_data();
+    void quickPeriods();
+    void checksNeverOpenThePad_data();
+    void checksNeverOpenThePad();
+    void postsWhatWasSigned();
+    void postingRefused_data();
+    void postingRefused();
+    void lostSignatureIsTold();
+    void olderAnswerIsDropped();
+    void failedLoads();
+    void pushedEventReloadsOnce();
+    void sheetCardsOpenTheirScreens();
+
+private:
+    CashScreen *open(const QJsonObject &state);
+    QString text(const QString &name) const;
+    QStringList feed() const;
+    void fillForm(const QString &fio, const QString &reason, const QString &amount);
+
+    TestEnv env{1500ms};
+    std::unique_ptr<Navigator> navigator;
+    CashScreen *screen = nullptr;
+};
+
+void TestCashScreen::init()
+{
+    env.server.clearRequests();
+    serveStaff(env.server);
+    navigator = window();
+    QVERIFY(QTest::qWaitForWindowExposed(navigator.get()));
+}
+
+void TestCashScreen::cleanup()
+{
+    navigator.reset();
+}
+
+CashScreen *TestCashScreen::open(const QJsonObject &state)
+{
+    env.server.on("GET", u"/cash/state"_s, Answer::json(state));
+    screen = new CashScreen(kActor);
+    navigator->push(screen);
+    const auto loaded = [this] { return screen->findChild<QLabel *>(u"balance"_s)->isVisibleTo(screen); };
+    [&] { QTRY_VERIFY(loaded()); }();
+    return screen;
+}
+
+QString TestCashScreen::text(const QString &name) const
+{
+    const auto *label = screen->findChild<QLabel *>(name);
+    return label && label->isVisibleTo(screen) ? label->text() : QString();
+}
+
+QStringList TestCashScreen::feed() const
+{
+    auto *view = screen->findChild<QListView *>(u"feed"_s);
+    QStringList rows;
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        rows << view->model()->index(row, 0).data().toString();
+    return rows;
+}
+
+void TestCashScreen::fillForm(const QString &fio, const QString &reason, const QString &amount)
+{
+    if (!fio.isEmpty()) {
+        screen->findChild<QPushButton *>(u"employee"_s)->click();
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = picker()));
+        QVERIFY(pick(dialog, fio));
+        QTRY_VERIFY(!picker());
+    }
+    screen->findChild<QPlainTextEdit *>(u"reason"_s)->setPlainText(reason);
+    screen->findChild<QLineEdit *>(u"amount"_s)->setText(amount);
+}
+
+void TestCashScreen::showsTheDesk()
+{
+    open(desk(true));
+    QCOMPARE(text(u"balance"_s), u"12 500,50 ₽"_s);
+    QCOMPARE(text(u"totalInCaption"_s), u"Приход всего"_s);
+    QCOMPARE(text(u"resultCaption"_s), u"Итого"_s);
+    // 0.3 − (0.1 + 0.2) is float residue, not a loss: the sum reads zero, in the ordinary colour.
+    QCOMPARE(text(u"result"_s), u"0,00 ₽"_s);
+    QVERIFY(screen->findChild<QPushButton *>(u"advances"_s)->isVisibleTo(screen));
+    QVERIFY(!screen->findChild<QLabel *>(u"readOnly"_s)->isVisibleTo(screen));
+    QVERIFY(screen->findChild<QWidget *>(u"cashForm"_s)->isVisibleTo(screen));
+    QVERIFY(text(u"shownCount"_s).isEmpty());
+    const QStringList rows = feed();
+    QCOMPARE(rows.size(), 4);
+    QVERIFY(rows.at(0).startsWith(u"Зарплата · февраль 2026\nвыдач: 2   ·   последняя 05.03.2026  14:08"_s));
+    QCOMPARE(
+        rows.at(1),
+        u"—\nРасходники\n05.03.2026  14:07   ·   внёс: Кассир\n− 1 500,50 ₽\nбез подписи"_s);
+    QVERIFY(rows.at(2).startsWith(u"Иванов Иван\n"_s));
+    QVERIFY(rows.at(2).endsWith(u"+ 500,00 ₽\nПодпись"_s));
+    QVERIFY(rows.at(3).startsWith(u"Ведомость авансов · март 2026\nвыдач ещё не было\n"_s));
+}
+
+void TestCashScreen::readOnlyDesk()
+{
+    open(desk(false));
+    QVERIFY(!screen->findChild<QPushButton *>(u"advances"_s)->isVisibleTo(screen));
+    QCOMPARE(text(u"readOnly"_s), u"Только просмотр"_s);
+    QVERIFY(!screen->findChild<QWidget *>(u"cashForm"_s)->isVisibleTo(screen));
+    // The signature viewer is open to every reader.
+    auto *view = screen->findChild<QListView *>(u"feed"_s);
+    const QRect row = view->visualRect(view->model()->index(2, 0));
+    env.server.on("GET", u"/cash/sign/1"_s, Answer::raw("no picture", "image/png"));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, CashFeedDelegate::signButtonRect(row).center());
+    QDialog *viewer = nullptr;
+    QTRY_VERIFY((viewer = shownDialog()));
+    QCOMPARE(viewer->findChild<QLabel *>(u"title"_s)->text(),
+             u"Приход · Иванов Иван · 500,00 ₽"_s);
+    QTRY_COMPARE(viewer->findChild<QLabel *>(u"signature"_s)->text(), u"Подпись не загрузилась."_s);
+    QCOMPARE(env.server.lastRequest(u"/cash/sign/1"_s)->queryValue(u"actor"_s), kActor);
+    viewer->reject();
+}
+
+void TestCashScreen::quickPeriods_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("fromDaysBack");
+    QTest::addColumn<int>("toDaysBack");
+    QTest::newRow("today") << u"Сегодня"_s << 0 << 0;
+    QTest::newRow("seven days") << u"7 дней"_s << 6 << 0;
+    QTest::newRow("all time") << u"Всё время"_s << -1 << -1;
+}
+
+void TestCashScreen::quickPeriods()
+{
+    QFETCH(QString, button);
+    QFETCH(int, fromDaysBack);
+    QFETCH(int, toDaysBack);
+    open(desk(true));
+    for (auto *quick : screen->findChildren<QPushButton *>(u"quick"_s)) {
+        if (quick->text() == button)
+            quick->click();
+    }
+    QTRY_COMPARE(env.server.requestsTo(u"/cash/state"_s).size(), 2);
+    const auto request = env.server.requestsTo(u"/cash/state"_s).last();
+    const QDate today = QDate::currentDate();
+    const auto day = [&](int back) {
+        return back < 0 ? QString() : today.addDays(-back).toString(u"yyyy-MM-dd"_s);
+    };
+    QCOMPARE(request.queryValue(u"from"_s), day(fromDaysBack));
+    QCOMPARE(request.queryValue(u"to"_s), day(toDaysBack));
+    QCOMPARE(request.query.size(), fromDaysBack < 0 ? 1 : 3);
+    QTRY_COMPARE(text(u"totalInCaption"_s), fromDaysBack < 0 ? u"Приход всего"_s : u"Приход за период"_s);
+    QCOMPARE(text(u"shownCount"_s), fromDaysBack < 0 ? QString() : u"Показано операций: 4"_s);
+}
+
+void TestCashScreen::checksNeverOpenThePad_data()
+{
+    QTest::addColumn<QString>("fio");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("message");
+    const auto badAmount = u"Сумма набрана непонятно. Можно с пробелами и копейками: 1 500 или 1500,50"_s;
+    QTest::newRow("no employee") << QString() << u"Расходники"_s << u"100"_s << u"Выберите сотрудника."_s;
+    QTest::newRow("short reason") << u"Иванов Иван"_s << u"  аб  "_s << u"100"_s << u"Напишите, за что."_s;
+    for (const auto *amount : {"", "0", "-5", "abc", "1e999"})
+        QTest::newRow(amount) << u"Иванов Иван"_s << u"Расходники"_s << QString::fromLatin1(amount)
+                              << badAmount;
+}
+
+void TestCashScreen::checksNeverOpenThePad()
+{
+    QFETCH(QString, fio);
+    QFETCH(QString, reason);
+    QFETCH(QString, amount);
+    QFETCH(QString, message);
+    open(desk(true));
+    fillForm(fio, reason, amount);
+    screen->findChild<QPushButton *>(u"submit"_s)->click();
+    QCOMPARE(text(u"message"_s), message);
+    QVERIFY(!SignatureDriver::openPad());
+    QVERIFY(env.server.requestsTo(u"/cash/add"_s).isEmpty());
+}
+
+void TestCashScreen::postsWhatWasSigned()
+{
+    open(desk(true));
+    screen->findChild<QPushButton *>(u"kindOut"_s)->click();
+    fillForm(u"Иванов Иван"_s, u"  На закупку  "_s, u"1 500,50"_s);
+    env.server.on("POST", u"/cash/add"_s, okAnswer());
+    screen->findChild<QPushButton *>(u"submit"_s)->click();
+    QWidget *pad = nullptr;
+    QTRY_VERIFY((pad = SignatureDriver::openPad()));
+    QCOMPARE(SignatureDriver::texts(pad),
+             (QStringList{u"Расход из кассы — подпись получателя"_s, u"Сотрудник: Иванов Иван"_s,
+                          u"За что: На закупку"_s, u"Сумма: 1 500,50 ₽"_s}));
+    SignatureDriver::sign(pad);
+    QTRY_COMPARE(toast(screen), u"Расход проведён"_s);
+    const QJsonObject body = env.server.lastRequest(u"/cash/add"_s)->json();
+    QCOMPARE(body.value(u"amount"_s).toString(), u"1500.50"_s);
+    QCOMPARE(body.value(u"empId"_s).toInt(), 12);
+    QCOMPARE(body.value(u"kind"_s).toString(), u"out"_s);
+    QCOMPARE(body.value(u"reason"_s).toString(), u"На закупку"_s);
+    QVERIFY(QByteArray::fromBase64(body.value(u"signPng"_s).toString().toLatin1()).startsWith("\x89PNG"));
+    // The form is emptied but keeps the kind; the desk loads again.
+    QCOMPARE(screen->findChild<QPushButton *>(u"employee"_s)->text(), u"Выбрать сотрудника"_s);
+    QVERIFY(screen->findChild<QPlainTextEdit *>(u"reason"_s)->toPlainText().isEmpty());
+    QVERIFY(screen->findChild<QLineEdit *>(u"amount"_s)->text().isEmpty());
+    QCOMPARE(screen->findChild<QPushButton *>(u"submit"_s)->text(), u"Провести расход"_s);
+    QTRY_COMPARE(env.server.requestsTo(u"/cash/state"_s).size(), 2);
+}
+
+void TestCashScreen::postingRefused_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no money, balance as text") << refusal(u"no_money"_s, {{u"balance"_s, u"12500.5"_s}})
+                                               << u"В кассе столько нет. Проверьте остаток: расход больше "
+                                                  u"того, что в кассе, провести нельзя.  В кассе "
+                                                  u"сейчас 12 500,50 ₽."_s;
+    QTest::newRow("need sign") << refusal(u"need_sign"_s)
+                               << u"Нужна подпись сотрудника: без неё операция не проводится."_s;
+    QTest::newRow("server down") << Answer::raw("<html>", "text/html", 502)
+                                 << u"Не удалось внести операцию."_s;
+}
+
+void TestCashScreen::postingRefused()
+{
+    QFETCH(Answer, answer);
+    QFETCH(QString, message);
+    open(desk(true));
+    fillForm(u"Иванов Иван"_s, u"Расходники"_s, u"100"_s);
+    env.server.on("POST", u"/cash/add"_s, answer);
+    screen->findChild<QPushButton *>(u"submit"_s)->click();
+    QWidget *pad = nullptr;
+    QTRY_VERIFY((pad = SignatureDriver::openPad()));
+    SignatureDriver::sign(pad);
+    QTRY_COMPARE(text(u"message"_s), message);
+    QVERIFY(toast(screen).isEmpty());
+    QCOMPARE(screen->findChild<QLineEdit *>(u"amount"_s)->text(), u"100"_s);
+    QCOMPARE(screen->findChild<QPushButton *>(u"employee"_s)->text(), u"Иванов Иван"_s);
+    QVERIFY(screen->findChild<QPushButton *>(u"submit"_s)->isEnabled());
+}
+
+void TestCashScreen::lostSignatureIsTold()
+{
+    open(desk(true));
+    fillForm(u"Петров Пётр"_s, u"Возврат аванса"_s, u"300"_s);
+    env.server.on("POST", u"/cash/add"_s, okAnswer({{u"signFailed"_s, true}}));
+    screen->findChild<QPushButton *>(u"submit"_s)->click();
+    QWidget *pad = nullptr;
+    QTRY_VERIFY((pad = SignatureDriver::openPad()));
+    QCOMPARE(SignatureDriver::texts(pad).first(), u"Приход в кассу — подпись сдающего"_s);
+    SignatureDriver::sign(pad);
+    QTRY_COMPARE(
+        toast(screen),
+        u"Операция проведена, но ПОДПИСЬ НЕ СОХРАНИЛАСЬ. Сообщите об этом — в журнале сервера есть запись."_s);
+}
+
+void TestCashScreen::olderAnswerIsDropped()
+{
+    int calls = 0;
+    env.server.on("GET", u"/cash/state"_s, [&calls](const LocalServer::Request &) {
+        ++calls;
+        // The first (all-time) answer arrives after the second (a period's) one.
+        return calls == 1 ? Answer::json(desk(true, 1)).after(300ms) : Answer::json(desk(true, 2));
+    });
+    screen = new CashScreen(kActor);
+    navigator->push(screen);
+    QTRY_COMPARE(calls, 1);
+    screen->findChildren<QPushButton *>(u"quick"_s).at(1)->click();
+    QTRY_COMPARE(text(u"balance"_s), u"2,00 ₽"_s);
+    // Once the late answer has come and gone, the newer figures still stand.
+    QTRY_VERIFY(Api::network().findChildren<QNetworkReply *>().isEmpty());
+    QCoreApplication::processEvents();
+    QCOMPARE(text(u"balance"_s), u"2,00 ₽"_s);
+}
+
+void TestCashScreen::failedLoads()
+{
+    {
+        FailingServer down(env.server, "GET", u"/cash/state"_s, Failure::Refused);
+        screen = new CashScreen(kActor);
+        navigator->push(screen);
+        QTRY_COMPARE(text(u"loadError"_s), u"Нет связи с сервером."_s);
+    }
+    QCOMPARE(text(u"balance"_s), u"—"_s);
+    QCOMPARE(text(u"result"_s), u"—"_s);
+    QCOMPARE(text(u"readOnly"_s), u"Только просмотр"_s);
+    QCOMPARE(text(u"empty"_s), u"Операций пока не было."_s);
+
+    env.server.on("GET", u"/cash/state"_s, Answer::json(desk(true)));
+    Realtime::cashRev.bump();
+    QTRY_COMPARE(text(u"balance"_s), u"12 500,50 ₽"_s);
+    QVERIFY(text(u"loadError"_s).isEmpty());
+
+    // A request that reaches no server keeps the figures; a refusal empties the desk.
+    env.server.on("GET", u"/cash/state"_s, Answer::raw("<html>", "text/html", 500));
+    Realtime::cashRev.bump();
+    QTRY_COMPARE(text(u"loadError"_s), u"Нет связи с сервером."_s);
+    QCOMPARE(text(u"balance"_s), u"12 500,50 ₽"_s);
+    QCOMPARE(feed().size(), 4);
+    env.server.on("GET", u"/cash/state"_s, refusal(u"no_permission"_s));
+    Realtime::cashRev.bump();
+    QTRY_COMPARE(text(u"loadError"_s), u"Нет права вести кассу."_s);
+    QCOMPARE(text(u"balance"_s), u"—"_s);
+    QVERIFY(feed().isEmpty());
+}
+
+void TestCashScreen::pushedEventReloadsOnce()
+{
+    QSignalSpy connected(&env.server, &LocalServer::socketConnected);
+    Realtime::start(kActor);
+    QVERIFY(connected.wait());
+    open(desk(true));
+    env.server.on("GET", u"/cash/sheet/7"_s,
+                  okAnswer({{u"sheet"_s, QJsonObject{{u"month"_s, 3}, {u"year"_s, 2026}}}}));
+    env.server.on("GET", u"/cash/salary/8"_s, okAnswer());
+    navigator->push(new CashSheetScreen(kActor, 7));
+    navigator->push(new CashSalaryScreen(kActor, 8));
+    QTRY_COMPARE(env.server.requestsTo(u"/hr/employees"_s).size(), 2);
+    QTRY_COMPARE(env.server.requestsTo(u"/cash/salary/8"_s).size(), 1);
+    env.server.pushEvent(u"cash-updated"_s);
+    QTRY_COMPARE(env.server.requestsTo(u"/hr/employees"_s).size(), 4);
+    QTRY_COMPARE(env.server.requestsTo(u"/cash/salary/8"_s).size(), 2);
+    QCOMPARE(env.server.requestsTo(u"/cash/state"_s).size(), 2);
+    QCOMPARE(env.server.requestsTo(u"/cash/sheet/7"_s).size(), 2);
+    await(Realtime::stop());
+}
+
+void TestCashScreen::sheetCardsOpenTheirScreens()
+{
+    open(desk(false));
+    auto *view = screen->findChild<QListView *>(u"feed"_s);
+    env.server.on("GET", u"/cash/salary/8"_s, refusal(u"no_sheet"_s));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(view->model()->index(0, 0)).center());
+    QTRY_VERIFY(qobject_cast<CashSalaryScreen *>(navigator->top()));
+    navigator->pop();
+    QTRY_COMPARE(env.server.requestsTo(u"/cash/state"_s).size(), 2);
+    env.server.on("GET", u"/cash/sheet/7"_s, refusal(u"no_sheet"_s));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(view->model()->index(3, 0)).center());
+    QTRY_VERIFY(qobject_cast<CashSheetScreen *>(navigator->top()));
+}
+
+QTEST_MAIN(TestCashScreen)
+#include "tst_cash_screen.moc"

@@ -1,0 +1,248 @@
+#include "cash_fixture.h"
+#include "finance/cash_sheet_screen.h"
+#include "support/failure_modes.h"
+#include "support/signature_driver.h"
+#include "support/test_env.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using namespace CashFixture;
+using Answer = LocalServer::Answer;
+
+Q_DECLARE_METATYPE(LocalServer::Answer)
+
+namespace {
+
+QJsonObject sheetAnswer(const QJsonValue &month, bool canManage)
+{
+    const QJsonArray rows{
+        QJsonObject{{u"id"_s, 31},
+                    {u"empFio"_s, u"Иванов Иван"_s},
+                    {u"receiverFio"_s, u"Петров Пётр"_s},
+                    {u"amount"_s, 15000},
+                    {u"createdAt"_s, QDateTime(QDate(2026, 3, 16), QTime(10, 5)).toMSecsSinceEpoch()},
+                    {u"createdBy"_s, u"CASHIER@quilmo.local"_s},
+                    {u"hasSign"_s, true}},
+        QJsonObject{{u"id"_s, 32}, {u"empFio"_s, u"Петров Пётр"_s}, {u"amount"_s, u"abc"_s}}};
+    return QJsonObject{
+        {u"ok"_s, true},     {u"sheet"_s, QJsonObject{{u"month"_s, month}, {u"year"_s, 2026}}},
+        {u"rows"_s, rows},   {u"names"_s, QJsonObject{{u"cashier@quilmo.local"_s, u"Кассир"_s}}},
+        {u"total"_s, 15000}, {u"canManage"_s, canManage}};
+}
+
+} // namespace
+
+class TestCashSheetScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void showsThePayouts_data();
+    void showsThePayouts();
+    void failedFirstLoad();
+    void payDialogChecks();
+    void takers_data();
+    void takers();
+    void noMoney();
+
+private:
+    CashSheetScreen *open(const QJsonObject &answer);
+    QString label(const QString &name) const;
+    QDialog *openPayDialog();
+
+    TestEnv env{1500ms};
+    std::unique_ptr<Navigator> navigator;
+    CashSheetScreen *screen = nullptr;
+};
+
+void TestCashSheetScreen::init()
+{
+    env.server.clearRequests();
+    serveStaff(env.server);
+    navigator = window();
+    QVERIFY(QTest::qWaitForWindowExposed(navigator.get()));
+}
+
+void TestCashSheetScreen::cleanup()
+{
+    navigator.reset();
+}
+
+CashSheetScreen *TestCashSheetScreen::open(const QJsonObject &answer)
+{
+    env.server.on("GET", u"/cash/sheet/7"_s, Answer::json(answer));
+    screen = new CashSheetScreen(kActor, 7);
+    navigator->push(screen);
+    [&] { QTRY_VERIFY(screen->findChild<QLabel *>(u"total"_s)->isVisibleTo(screen)); }();
+    return screen;
+}
+
+QString TestCashSheetScreen::label(const QString &name) const
+{
+    return visibleTexts(screen, name);
+}
+
+QDialog *TestCashSheetScreen::openPayDialog()
+{
+    screen->findChild<QPushButton *>(u"pay"_s)->click();
+    QDialog *dialog = nullptr;
+    [&] { QTRY_VERIFY((dialog = shownDialog())); }();
+    return dialog;
+}
+
+void TestCashSheetScreen::showsThePayouts_data()
+{
+    QTest::addColumn<QJsonValue>("month");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("digits") << QJsonValue(u"3"_s) << u"Ведомость авансов · март 2026"_s;
+    QTest::newRow("thirteen") << QJsonValue(13) << u"Ведомость авансов ·  2026"_s;
+}
+
+void TestCashSheetScreen::showsThePayouts()
+{
+    QFETCH(QJsonValue, month);
+    QFETCH(QString, title);
+    open(sheetAnswer(month, false));
+    QCOMPARE(screen->findChild<QLabel *>(u"title"_s)->text(), title);
+    QCOMPARE(label(u"total"_s), u"15 000,00 ₽"_s);
+    QCOMPARE(label(u"count"_s), u"Выдач: 2"_s);
+    QVERIFY(!screen->findChild<QPushButton *>(u"pay"_s)->isVisibleTo(screen));
+    QCOMPARE(label(u"empFio"_s), u"Иванов Иван|Петров Пётр"_s);
+    QCOMPARE(label(u"receiver"_s), u"получил за него: Петров Пётр"_s);
+    QCOMPARE(label(u"when"_s), u"16.03.2026  10:05   ·   выдал: Кассир|   ·   выдал: "_s);
+    QCOMPARE(label(u"amount"_s), u"− 15 000,00 ₽|− 0,00 ₽"_s);
+    QCOMPARE(label(u"noSign"_s), u"без подписи"_s);
+}
+
+void TestCashSheetScreen::failedFirstLoad()
+{
+    open(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"no_sheet"_s}});
+    QCOMPARE(screen->findChild<QLabel *>(u"title"_s)->text(), u"Ведомость авансов"_s);
+    QCOMPARE(label(u"message"_s), u"Ведомость не найдена — возможно, её удалили."_s);
+    QCOMPARE(label(u"total"_s), u"0,00 ₽"_s);
+    QCOMPARE(label(u"empty"_s), u"По этой ведомости пока никому не выдавали."_s);
+    // A list that is not a list of payouts is no half-shown sheet.
+    env.server.on("GET", u"/cash/sheet/7"_s, okAnswer({{u"rows"_s, QJsonObject{}}}));
+    QMetaObject::invokeMethod(screen, [this] { screen->load(); });
+    QTRY_COMPARE(env.server.requestsTo(u"/cash/sheet/7"_s).size(), 2);
+    QTRY_COMPARE(label(u"message"_s), u"Не удалось внести операцию."_s);
+}
+
+void TestCashSheetScreen::payDialogChecks()
+{
+    open(sheetAnswer(3, true));
+    QDialog *dialog = openPayDialog();
+    auto *next = dialog->findChild<QPushButton *>(u"next"_s);
+    auto *message = dialog->findChild<QLabel *>(u"message"_s);
+    next->click();
+    QCOMPARE(message->text(), u"Выберите, кому начислен аванс."_s);
+    dialog->findChild<QPushButton *>(u"employee"_s)->click();
+    QDialog *pickDialog = nullptr;
+    QTRY_VERIFY((pickDialog = picker()));
+    QVERIFY(pick(pickDialog, u"Иванов Иван"_s));
+    dialog->findChild<QCheckBox *>(u"otherTaker"_s)->setChecked(true);
+    next->click();
+    QCOMPARE(message->text(), u"Выберите, кто получает деньги."_s);
+    dialog->findChild<QCheckBox *>(u"otherTaker"_s)->setChecked(false);
+    dialog->findChild<QLineEdit *>(u"amount"_s)->setText(u"1e999"_s);
+    next->click();
+    QCOMPARE(message->text(),
+             u"Сумма набрана непонятно. Можно с пробелами и копейками: 20 000 или 20000,50"_s);
+    QVERIFY(dialog->isVisible());
+    QVERIFY(!SignatureDriver::openPad());
+    dialog->reject();
+}
+
+void TestCashSheetScreen::takers_data()
+{
+    QTest::addColumn<QString>("taker");
+    QTest::addColumn<bool>("keepTicked");
+    QTest::addColumn<int>("receiverId");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QStringList>("pad");
+    const auto title = u"Аванс за март 2026"_s;
+    QTest::newRow("himself") << QString() << false << 0 << u"Аванс за март 2026"_s
+                             << QStringList{title, u"Аванс за: Иванов Иван"_s,
+                                            u"Сумма: 20 000,00 ₽"_s};
+    QTest::newRow("another") << u"Петров Пётр"_s << true << 13 << u"Аванс за март 2026, получил Петров Пётр"_s
+                             << QStringList{title, u"Аванс за: Иванов Иван"_s,
+                                            u"Получает за него: Петров Пётр"_s,
+                                            u"Сумма: 20 000,00 ₽"_s};
+    QTest::newRow("another, then the box cleared")
+        << u"Петров Пётр"_s << false << 0 << u"Аванс за март 2026"_s
+        << QStringList{title, u"Аванс за: Иванов Иван"_s, u"Сумма: 20 000,00 ₽"_s};
+    QTest::newRow("himself as his own taker")
+        << u"Иванов Иван"_s << true << 12 << u"Аванс за март 2026"_s
+        << QStringList{title, u"Аванс за: Иванов Иван"_s, u"Сумма: 20 000,00 ₽"_s};
+}
+
+void TestCashSheetScreen::takers()
+{
+    QFETCH(QString, taker);
+    QFETCH(bool, keepTicked);
+    QFETCH(int, receiverId);
+    QFETCH(QString, reason);
+    QFETCH(QStringList, pad);
+    open(sheetAnswer(3, true));
+    env.server.on("POST", u"/cash/add"_s, okAnswer());
+    QDialog *dialog = openPayDialog();
+    dialog->findChild<QPushButton *>(u"employee"_s)->click();
+    QDialog *pickDialog = nullptr;
+    QTRY_VERIFY((pickDialog = picker()));
+    QVERIFY(pick(pickDialog, u"Иванов Иван"_s));
+    QTRY_VERIFY(!picker());
+    if (!taker.isEmpty()) {
+        dialog->findChild<QCheckBox *>(u"otherTaker"_s)->setChecked(true);
+        dialog->findChild<QPushButton *>(u"taker"_s)->click();
+        QTRY_VERIFY((pickDialog = picker()));
+        QVERIFY(pick(pickDialog, taker));
+        QTRY_VERIFY(!picker());
+        dialog->findChild<QCheckBox *>(u"otherTaker"_s)->setChecked(keepTicked);
+    }
+    dialog->findChild<QLineEdit *>(u"amount"_s)->setText(u"20 000"_s);
+    dialog->findChild<QPushButton *>(u"next"_s)->click();
+    QWidget *padWidget = nullptr;
+    QTRY_VERIFY((padWidget = SignatureDriver::openPad()));
+    QCOMPARE(SignatureDriver::texts(padWidget), pad);
+    SignatureDriver::sign(padWidget);
+    QTRY_COMPARE(toast(screen), u"Аванс выдан"_s);
+    const QJsonObject body = env.server.lastRequest(u"/cash/add"_s)->json();
+    QCOMPARE(body.value(u"empId"_s).toInt(), 12);
+    QCOMPARE(body.value(u"receiverId"_s).toInt(), receiverId);
+    QCOMPARE(body.value(u"sheetId"_s).toInt(), 7);
+    QCOMPARE(body.value(u"reason"_s).toString(), reason);
+    QCOMPARE(body.value(u"amount"_s).toString(), u"20000.00"_s);
+    QTRY_COMPARE(env.server.requestsTo(u"/cash/sheet/7"_s).size(), 2);
+}
+
+void TestCashSheetScreen::noMoney()
+{
+    open(sheetAnswer(3, true));
+    env.server.on("POST", u"/cash/add"_s, refusal(u"no_money"_s, {{u"balance"_s, 700}}));
+    QDialog *dialog = openPayDialog();
+    dialog->findChild<QPushButton *>(u"employee"_s)->click();
+    QDialog *pickDialog = nullptr;
+    QTRY_VERIFY((pickDialog = picker()));
+    QVERIFY(pick(pickDialog, u"Петров Пётр"_s));
+    dialog->findChild<QLineEdit *>(u"amount"_s)->setText(u"900"_s);
+    dialog->findChild<QPushButton *>(u"next"_s)->click();
+    QWidget *pad = nullptr;
+    QTRY_VERIFY((pad = SignatureDriver::openPad()));
+    SignatureDriver::sign(pad);
+    QTRY_COMPARE(
+        label(u"message"_s),
+        u"В кассе столько нет. Проверьте остаток: расход больше того, что в кассе, провести нельзя.  В кассе "
+        u"сейчас 700,00 ₽."_s);
+    QVERIFY(toast(screen).isEmpty());
+}
+
+QTEST_MAIN(TestCashSheetScreen)
+#include "tst_cash_sheet_screen.moc"
