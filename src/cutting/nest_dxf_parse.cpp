@@ -23,7 +23,7 @@ namespace {
 // Block references nest at most eight levels below the drawing.
 constexpr int kMaxDepth = 9;
 // Reading work allowed: a drawing reads each group a few times; blocks inserted many times read theirs again.
-constexpr qint64 kBaseWork = 50'000'000;
+constexpr qint64 kBaseWork = 100'000'000;
 constexpr qint64 kWorkPerPair = 32;
 
 // A plane affine map: (x, y) → (a·x + c·y + e, b·x + d·y + f).
@@ -353,11 +353,11 @@ void Reader::_add(QList<Vec2> pts, bool closed, const _Xf &xf)
 {
     if (pts.size() < 2)
         return;
-    ensureRoom(pts.size() + 1);
     for (Vec2 &p : pts)
         p = xf.apply(p);
     if (closed && (pts.last().x != pts.first().x || pts.last().y != pts.first().y))
         pts.append(pts.first());
+    ensureRoom(pts.size());
     m_points += pts.size();
     m_contours.append(std::move(pts));
     m_closed.append(closed);

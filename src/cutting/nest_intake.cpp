@@ -76,7 +76,10 @@ QCoro::Task<> NestIntake::_pickArchive()
     std::shared_ptr<_ZipDxf> zip;
     std::optional<ZipFailure::Kind> failure;
     try {
-        zip = std::make_shared<_ZipDxf>(co_await _extractZipAsync(path));
+        // Named steps: g++ 12 destroys temporaries of a `co_await` expression twice.
+        QCoro::Task<_ZipDxf> unpacking = _extractZipAsync(path);
+        _ZipDxf unpacked = co_await std::move(unpacking);
+        zip = std::make_shared<_ZipDxf>(std::move(unpacked));
     } catch (const ZipFailure &error) {
         failure = error.kind;
     } catch (...) {
@@ -97,10 +100,12 @@ QCoro::Task<> NestIntake::_pickArchive()
     if (zip->nested > 0)
         QToast::ok(m_screen, u"Вскрыто вложенных архивов: "_s + QString::number(zip->nested));
     const auto total = static_cast<int>(zip->names.size());
-    co_await _ingest(total, [zip](int from, int to) {
+    Batch batch = [zip](int from, int to) {
         return _parseBytesAsync(zip->names.mid(from, to - from), zip->bytes.mid(from, to - from),
                                 zip->tooLarge.mid(from, to - from));
-    });
+    };
+    QCoro::Task<> ingesting = _ingest(total, std::move(batch));
+    co_await std::move(ingesting);
 }
 
 QCoro::Task<> NestIntake::_pickFolder()
@@ -115,7 +120,9 @@ QCoro::Task<> NestIntake::_pickFolder()
         co_return;
     }
     const auto total = static_cast<int>(paths.size());
-    co_await _ingest(total, [paths](int from, int to) { return _parseAsync(paths.mid(from, to - from)); });
+    Batch batch = [paths](int from, int to) { return _parseAsync(paths.mid(from, to - from)); };
+    QCoro::Task<> ingesting = _ingest(total, std::move(batch));
+    co_await std::move(ingesting);
 }
 
 QCoro::Task<> NestIntake::_ingest(int total, Batch batch)
@@ -131,7 +138,8 @@ QCoro::Task<> NestIntake::_ingest(int total, Batch batch)
         QList<ParsedFile> parsed;
         std::exception_ptr failure;
         try {
-            parsed = co_await batch(from, to);
+            QCoro::Task<QList<ParsedFile>> reading = batch(from, to);
+            parsed = co_await std::move(reading);
         } catch (...) {
             failure = std::current_exception();
         }

@@ -54,7 +54,7 @@ template <typename T> struct Caught
 
 template <typename T, typename F> QCoro::Task<T> runOnWorker(F work)
 {
-    // Named steps: g++ 12 destroys temporaries of `co_return co_await` twice.
+    // Named steps: g++ 12 destroys temporaries of a `co_await` expression twice.
     QFuture<Caught<T>> future = QtConcurrent::run([work = std::move(work)]() -> Caught<T> {
         try {
             return {work(), nullptr};
@@ -151,21 +151,25 @@ QList<ParsedFile> parseDxfEntries(const QStringList &names, const QList<QByteArr
 
 QCoro::Task<_ZipDxf> _extractZipAsync(QString path)
 {
-    _ZipDxf zip = co_await runOnWorker<_ZipDxf>([path] { return _extractZip(path); });
+    // Named steps: g++ 12 destroys temporaries of a `co_await` expression twice.
+    QCoro::Task<_ZipDxf> unpacking = runOnWorker<_ZipDxf>([path] { return _extractZip(path); });
+    _ZipDxf zip = co_await std::move(unpacking);
     co_return zip;
 }
 
 QCoro::Task<QList<ParsedFile>> _parseAsync(QStringList paths)
 {
-    QList<ParsedFile> files =
-        co_await runOnWorker<QList<ParsedFile>>([paths] { return parseDxfBatch(paths, readDrawingFile); });
+    QCoro::Task<QList<ParsedFile>> reading =
+        runOnWorker<QList<ParsedFile>>([paths] { return parseDxfBatch(paths, readDrawingFile); });
+    QList<ParsedFile> files = co_await std::move(reading);
     co_return files;
 }
 
 QCoro::Task<QList<ParsedFile>> _parseBytesAsync(QStringList names, QList<QByteArray> bytes,
                                                 QList<bool> tooLarge)
 {
-    QList<ParsedFile> files = co_await runOnWorker<QList<ParsedFile>>(
+    QCoro::Task<QList<ParsedFile>> reading = runOnWorker<QList<ParsedFile>>(
         [names, bytes, tooLarge] { return parseDxfEntries(names, bytes, tooLarge); });
+    QList<ParsedFile> files = co_await std::move(reading);
     co_return files;
 }

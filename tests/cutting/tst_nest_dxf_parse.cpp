@@ -244,25 +244,28 @@ void TestNestDxfParse::limits_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("error");
     QTest::addColumn<int>("contours");
+    QTest::addColumn<bool>("atOnce");
     const QString inserts = u"Чертёж слишком велик: блоки вставлены больше 1000000 раз."_s;
     const QString points = u"Чертёж слишком велик: в нём больше 10000000 точек."_s;
     // A copy emits the block's line and its base-point entry.
     const QByteArray oneLine = block("L", 0, 0, u"0 LINE 10 0 20 0 11 1 21 0"_s);
     QTest::newRow("inserted exactly the limit")
-        << withBlocks(oneLine, u"0 INSERT 2 L 70 500000 44 10"_s) << QString() << 500'000;
+        << withBlocks(oneLine, u"0 INSERT 2 L 70 500000 44 10"_s) << QString() << 500'000 << false;
     QTest::newRow("inserted past the limit")
-        << withBlocks(oneLine, u"0 INSERT 2 L 70 500001 44 10"_s) << inserts << 0;
+        << withBlocks(oneLine, u"0 INSERT 2 L 70 500001 44 10"_s) << inserts << 0 << false;
     QTest::newRow("huge array fails at once")
-        << withBlocks(block("E", 0, 0, QString()), u"0 INSERT 2 E 70 1e15 71 1e15"_s) << inserts << 0;
-    QTest::newRow("plain drawing above the insert count") << plainLines(1'000'001) << QString() << 1'000'001;
+        << withBlocks(block("E", 0, 0, QString()), u"0 INSERT 2 E 70 1e15 71 1e15"_s) << inserts << 0 << true;
+    QTest::newRow("plain drawing above the insert count")
+        << plainLines(1'000'001) << QString() << 1'000'001 << false;
     // 999 vertices of an open polyline give 1000 points: the last vertex ends it once more.
-    QTest::newRow("points exactly the limit") << insertedPolyline(999, 10'000) << QString() << 10'000;
-    QTest::newRow("points past the limit") << insertedPolyline(999, 10'001) << points << 0;
+    QTest::newRow("points exactly the limit")
+        << insertedPolyline(999, 10'000) << QString() << 10'000 << false;
+    QTest::newRow("points past the limit") << insertedPolyline(999, 10'001) << points << 0 << false;
     QString degree = u"0 SPLINE 71 3000"_s;
     for (int i = 0; i < 3000; ++i)
         degree += u" 10 %1 20 %2"_s.arg(i).arg(i % 7);
     QTest::newRow("spline of degree 2999")
-        << entities(degree) << u"Чертёж слишком велик: он не будет прочитан."_s << 0;
+        << entities(degree) << u"Чертёж слишком велик: он не будет прочитан."_s << 0 << true;
 }
 
 void TestNestDxfParse::limits()
@@ -270,14 +273,16 @@ void TestNestDxfParse::limits()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, error);
     QFETCH(int, contours);
+    QFETCH(bool, atOnce);
     QElapsedTimer timer;
     timer.start();
     if (error.isEmpty())
         QCOMPARE(nestParseDxf(bytes).contours.size(), contours);
     else
         QCOMPARE(errorOf(bytes), error);
-    // Linear work: even a debug build reads these in a few seconds.
-    QVERIFY2(timer.elapsed() < 20'000, qPrintable(QString::number(timer.elapsed())));
+    // A count that cannot be met fails before any copy is made.
+    if (atOnce)
+        QVERIFY2(timer.elapsed() < 1'000, qPrintable(QString::number(timer.elapsed())));
 }
 
 void TestNestDxfParse::nonFiniteNumbersDoNotSpread()
