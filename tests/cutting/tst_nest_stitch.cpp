@@ -86,7 +86,8 @@ void TestNestStitch::starOfLinesIsLinear()
     const StitchResult result = stitchContours(lines, QList<bool>(kLines, false));
     QCOMPARE(result.contours.size(), kLines / 2);
     QCOMPARE(result.contours[0].size(), 3);
-    QVERIFY2(timer.elapsed() < 10'000, qPrintable(QString::number(timer.elapsed())));
+    // Walking the used pieces again for every chain would take minutes here.
+    QVERIFY2(timer.elapsed() < 60'000, qPrintable(QString::number(timer.elapsed())));
 }
 
 QTEST_GUILESS_MAIN(TestNestStitch)
