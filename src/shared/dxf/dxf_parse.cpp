@@ -1,5 +1,6 @@
 #include "shared/dxf/dxf_parse.h"
 
+#include "shared/dxf/dxf_limits.h"
 #include "shared/dxf/dxf_points.h"
 
 #include <QHash>
@@ -26,9 +27,6 @@ namespace {
 constexpr qsizetype kBinaryProbe = 22;
 constexpr std::string_view kBinaryMagic = "AutoCAD Binary DXF";
 constexpr int kMaxInsertDepth = 7;
-// Entities drawn in all, inserts counted: a block that inserts itself many times multiplies to billions of
-// entities within the seven levels, so the expansion stops with an error long before.
-constexpr qsizetype kMaxExpanded = 1'000'000;
 // Groups visited while drawing, all entities and insertions together. A drawing reads each group a few times;
 // a block whose entities carry thousands of groups, inserted a million times, would read billions.
 constexpr qint64 kBaseVisits = 50'000'000;
@@ -37,8 +35,6 @@ constexpr qint64 kVisitsPerGroup = 32;
 constexpr qint64 kAskEvery = 1 << 16;
 // Distinct kinds of left-out entities the drawing lists; a file may invent any number of them.
 constexpr qsizetype kMaxSkippedKinds = 50;
-// Group codes outside int range never match a code the reader looks at.
-constexpr int kForeignCode = std::numeric_limits<int>::min();
 constexpr double kDegree = std::numbers::pi / 180;
 constexpr double kPointMark = 0.5;
 
@@ -57,49 +53,14 @@ std::string_view trimmed(std::string_view s)
     return s;
 }
 
-// A decimal number, whole text; infinities and not-a-number are unreadable like any other garbage.
 std::optional<double> readNumber(std::string_view s)
 {
-    s = trimmed(s);
-    if (!s.empty() && s.front() == '+') {
-        s.remove_prefix(1);
-        if (!s.empty() && (s.front() == '+' || s.front() == '-'))
-            return std::nullopt;
-    }
-    if (s.empty())
-        return std::nullopt;
-    double value = 0;
-    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (end != s.data() + s.size())
-        return std::nullopt;
-    if (error == std::errc::result_out_of_range) {
-        // from_chars leaves the value alone on overflow and underflow alike: strtod tells them apart.
-        value = std::strtod(std::string(s).c_str(), nullptr);
-    } else if (error != std::errc()) {
-        return std::nullopt;
-    }
-    if (!std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return DxfLimits::readFiniteNumber(trimmed(s));
 }
 
 std::optional<int> readCode(std::string_view s)
 {
-    s = trimmed(s);
-    if (!s.empty() && s.front() == '+') {
-        s.remove_prefix(1);
-        if (!s.empty() && s.front() == '-')
-            return std::nullopt;
-    }
-    if (s.empty())
-        return std::nullopt;
-    long long value = 0;
-    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (end != s.data() + s.size() || error != std::errc())
-        return std::nullopt;
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        return kForeignCode;
-    return static_cast<int>(value);
+    return DxfLimits::readGroupCode(trimmed(s));
 }
 
 qint64 truncatedInt(double value)
@@ -227,7 +188,7 @@ private:
     std::vector<NumericTags> m_joined;
     std::vector<Entity> m_topLevel;
     std::unordered_map<std::string, std::vector<Entity>> m_blocks;
-    qsizetype m_expanded = 0;
+    qsizetype m_expanded = 0; // entities emitted by block insertion
     qsizetype m_points = 0;
     DxfDrawing m_drawing;
     QHash<QString, qsizetype> m_skippedAt; // label → its place in m_drawing.skipped
@@ -324,7 +285,7 @@ void Reader::charge(qsizetype n) const
 {
     m_visits += n;
     if (m_visits > m_visitBudget)
-        throw DxfReadError("Чертёж слишком велик: он не будет прочитан.");
+        throw DxfReadError(DxfLimits::kTooMuchWork);
     if (m_visits >= m_nextAsk) {
         m_nextAsk = m_visits + kAskEvery;
         askAbandoned();
@@ -528,9 +489,8 @@ void Reader::addPoly(QList<QPointF> points, bool closed, const Xform &xform)
 
 void Reader::flatten(const Entity &entity, const Xform &xform, int depth)
 {
-    if (++m_expanded > kMaxExpanded)
-        throw DxfReadError("Чертёж слишком велик: блоки вставлены больше " + std::to_string(kMaxExpanded) +
-                           " раз.");
+    if (depth > 0 && ++m_expanded > DxfLimits::kMaxInserted)
+        throw DxfReadError(DxfLimits::tooManyInserts());
     const auto at = [&](int x, int y) { return QPointF(first(entity, x), first(entity, y)); };
     switch (entity.kind) {
     case Kind::Line:

@@ -1,5 +1,6 @@
 #include "shared/dxf/dxf_points.h"
 
+#include "shared/dxf/dxf_limits.h"
 #include "shared/dxf/dxf_parse.h"
 
 #include <algorithm>
@@ -60,12 +61,12 @@ QPointF deBoor(int p, const QList<QPointF> &control, const QList<double> &k, dou
 
 void tooManyPoints()
 {
-    throw DxfReadError("Чертёж слишком велик: в нём больше " + std::to_string(kMaxPoints) + " точек.");
+    throw DxfReadError(DxfLimits::tooManyPoints());
 }
 
 void ensureRoom(qsizetype used, qsizetype more)
 {
-    if (more > kMaxPoints - used)
+    if (more > DxfLimits::kMaxPoints - used)
         tooManyPoints();
 }
 

@@ -10,9 +10,6 @@ namespace DxfPoints {
 
 inline constexpr double kTurn = 2 * std::numbers::pi;
 
-// The most points one drawing may hold (160 MB of coordinates): beyond it the reading fails with an error
-// instead of exhausting memory on blocks that multiply or on a file of millions of bulged vertices.
-inline constexpr qsizetype kMaxPoints = 10'000'000;
 // Throws DxfReadError when `more` points would not fit after `used`.
 void ensureRoom(qsizetype used, qsizetype more);
 [[noreturn]] void tooManyPoints();

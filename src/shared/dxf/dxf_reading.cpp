@@ -1,13 +1,13 @@
 #include "shared/dxf/dxf_reading.h"
 
+#include "shared/dxf/dxf_limits.h"
+
 #include <QCoreApplication>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoro/QCoroFuture>
 
 #include <new>
-
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -35,7 +35,7 @@ DxfReading DxfReading::of(const QByteArray &bytes, const DxfAbandoned &abandoned
     } catch (const DxfReadError &error) {
         reading.error = error.text();
     } catch (const std::bad_alloc &) {
-        reading.error = u"Не хватило памяти, чтобы прочитать чертёж."_s;
+        reading.error = QString::fromUtf8(DxfLimits::kOutOfMemory);
     }
     return reading;
 }

@@ -64,6 +64,8 @@ private Q_SLOTS:
     void mendedFaults();
     void limitsEndWithAnError_data();
     void limitsEndWithAnError();
+    void eachSideOfTheLimits_data();
+    void eachSideOfTheLimits();
     void fuzzFindings_data();
     void fuzzFindings();
     void readsOnAWorker();
@@ -372,6 +374,73 @@ void TestDxfParse::limitsEndWithAnError()
     QVERIFY(!reading.drawing);
     QVERIFY(!reading.binary);
     QCOMPARE(reading.error, message);
+}
+
+namespace {
+
+// Block X holds `perX` inserts of block L (one LINE); the drawing inserts X `xs` times. Each X copy emits its
+// inserts and their lines: 2·perX entities by block insertion.
+QByteArray insertsOfInserts(int perX, int xs)
+{
+    QByteArray text =
+        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nL\n0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0\n0\nENDBLK\n"
+        "0\nBLOCK\n2\nX\n";
+    for (int i = 0; i < perX; ++i)
+        text += "0\nINSERT\n2\nL\n20\n" + QByteArray::number(i) + '\n';
+    text += "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+    for (int i = 0; i < xs; ++i)
+        text += "0\nINSERT\n2\nX\n10\n" + QByteArray::number(i * 10) + '\n';
+    return text + "0\nENDSEC\n0\nEOF\n";
+}
+
+// `copies` inserts of a block holding one open polyline of 1000 vertices.
+QByteArray insertedPolylines(int copies)
+{
+    QByteArray text = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nP\n0\nLWPOLYLINE\n70\n0\n";
+    for (int v = 0; v < 1000; ++v)
+        text += "10\n" + QByteArray::number(v) + "\n20\n" + QByteArray::number(v % 2) + '\n';
+    text += "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+    for (int i = 0; i < copies; ++i)
+        text += "0\nINSERT\n2\nP\n20\n" + QByteArray::number(i * 3) + '\n';
+    return text + "0\nENDSEC\n0\nEOF\n";
+}
+
+QByteArray plainLines(int count)
+{
+    QByteArray text = "0\nSECTION\n2\nENTITIES\n";
+    text.reserve(count * 40);
+    for (int i = 0; i < count; ++i)
+        text +=
+            "0\nLINE\n10\n" + QByteArray::number(i) + "\n20\n0\n11\n" + QByteArray::number(i) + "\n21\n1\n";
+    return text + "0\nENDSEC\n0\nEOF\n";
+}
+
+} // namespace
+
+// The block count holds only what insertion emits: a plain drawing of more entities reads, bounded by its
+// points alone.
+void TestDxfParse::eachSideOfTheLimits_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("polys");
+    const QString inserts = u"Чертёж слишком велик: блоки вставлены больше 1000000 раз."_s;
+    const QString points = u"Чертёж слишком велик: в нём больше 10000000 точек."_s;
+    QTest::newRow("1000001 plain lines") << plainLines(1'000'001) << QString() << 1'000'001;
+    QTest::newRow("block entities exactly the limit") << insertsOfInserts(1000, 500) << QString() << 500'000;
+    QTest::newRow("block entities past the limit") << insertsOfInserts(1000, 501) << inserts << 0;
+    QTest::newRow("points exactly the limit") << insertedPolylines(10'000) << QString() << 10'000;
+    QTest::newRow("points past the limit") << insertedPolylines(10'001) << points << 0;
+}
+
+void TestDxfParse::eachSideOfTheLimits()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, error);
+    QFETCH(int, polys);
+    const DxfReading reading = DxfReading::of(bytes);
+    QCOMPARE(reading.error, error);
+    QCOMPARE(reading.drawing ? reading.drawing->polys.size() : 0, polys);
 }
 
 // Inputs the fuzzer found; each once broke the reader.

@@ -1,0 +1,67 @@
+#include "cutting/nest_dxf_parse.h"
+#include "cutting/nest_stitch.h"
+#include "dxf_bench_drawing.h"
+
+#include <QElapsedTimer>
+#include <QTextStream>
+
+#include <algorithm>
+
+// The nesting reader's throughput on one core over a generated drawing of some tens of megabytes (every
+// entity kind, blocks inserted singly and as arrays) and over its Windows-1251 twin, then the time to stitch
+// 200,000 loose lines into chains.
+namespace {
+
+constexpr int kRounds = 5;
+constexpr int kLooseLines = 200'000;
+
+double bestMegabytesPerSecond(const QByteArray &bytes, QTextStream &out, const char *label)
+{
+    double best = 0;
+    qsizetype contours = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        contours = nestParseDxf(bytes).contours.size();
+        best = std::max(best, bytes.size() / 1e6 / (timer.nsecsElapsed() / 1e9));
+    }
+    out << label << ": " << bytes.size() / 1e6 << " MB, " << contours << " contours, best of " << kRounds
+        << ": " << best << " MB/s\n";
+    return best;
+}
+
+void stitching(QTextStream &out)
+{
+    // Squares of four loose sides each, sides drawn in alternating directions, laid out on a grid.
+    QList<QList<Vec2>> lines;
+    lines.reserve(kLooseLines);
+    for (int i = 0; lines.size() < kLooseLines; ++i) {
+        const double x = (i % 500) * 20.0;
+        const double y = (i / 500) * 20.0;
+        lines.append({{x, y}, {x + 10, y}});
+        lines.append({{x + 10, y + 10}, {x + 10, y}});
+        lines.append({{x + 10, y + 10}, {x, y + 10}});
+        lines.append({{x, y}, {x, y + 10}});
+    }
+    QElapsedTimer timer;
+    timer.start();
+    const StitchResult result = stitchContours(lines, QList<bool>(lines.size(), false));
+    out << "stitching " << lines.size() << " loose lines into " << result.contours.size()
+        << " contours: " << timer.nsecsElapsed() / 1e6 << " ms\n";
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const int parts = argc > 1 ? QByteArray(argv[1]).toInt() : 25'000;
+    QTextStream out(stdout);
+    const QByteArray utf8 = DxfBenchDrawing::drawing(parts, "B", true);
+    // Cyrillic block names and text in Windows-1251: not UTF-8, so the reader takes the other decoding.
+    const QByteArray cp1251 = DxfBenchDrawing::drawing(parts, "\xC4\xE5\xF2\xE0\xEB\xFC", true)
+                                  .replace("Деталь", "\xC4\xE5\xF2\xE0\xEB\xFC");
+    bestMegabytesPerSecond(utf8, out, "UTF-8");
+    bestMegabytesPerSecond(cp1251, out, "Windows-1251");
+    stitching(out);
+    return 0;
+}

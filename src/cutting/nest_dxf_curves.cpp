@@ -1,0 +1,145 @@
+#include "cutting/nest_dxf_curves.h"
+
+#include "shared/dxf/dxf_limits.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace NestDxf {
+namespace {
+
+constexpr double kTiny = 1e-9;
+constexpr double kKnotGap = 1e-12;
+constexpr int kSplineSamples = 80;
+// Turns added one by one, as an ordinary angle needs; beyond that they are counted at once.
+constexpr int kTurnsAddedSingly = 64;
+
+} // namespace
+
+void ReadBudget::charge(qint64 work)
+{
+    left -= work;
+    if (left < 0)
+        throw DxfParseException(QString::fromUtf8(DxfLimits::kTooMuchWork));
+}
+
+int clampedCount(double value, int lo, int hi)
+{
+    if (std::isnan(value))
+        return lo;
+    return static_cast<int>(std::clamp(value, double(lo), double(hi)));
+}
+
+std::optional<double> endBeyondStart(double start, double end)
+{
+    if (!std::isfinite(start) || !std::isfinite(end))
+        return std::nullopt;
+    for (int i = 0; i < kTurnsAddedSingly && end <= start; ++i)
+        end += kTurn;
+    if (end <= start) {
+        end += (std::floor((start - end) / kTurn) + 1) * kTurn;
+        if (!std::isfinite(end) || end <= start || end + kTurn == end)
+            return std::nullopt;
+    }
+    return end;
+}
+
+QList<Vec2> _arcPoints(double cx, double cy, double radius, double a0, double a1, double density)
+{
+    const int n = clampedCount(std::ceil(density * std::abs(a1 - a0)), 8, 180);
+    QList<Vec2> points;
+    points.reserve(n + 2); // room for the point that closes a circle
+    const double step = (a1 - a0) / n;
+    for (int i = 0; i <= n; ++i) {
+        const double a = a0 + i * step;
+        points.append({cx + radius * std::cos(a), cy + radius * std::sin(a)});
+    }
+    return points;
+}
+
+QList<Vec2> _bulgeSegment(Vec2 p, Vec2 q, double bulge)
+{
+    const double c = std::hypot(q.x - p.x, q.y - p.y);
+    if (std::abs(bulge) < kTiny || c < kTiny)
+        return {p, q};
+    const double theta = 4 * std::atan(bulge);
+    const double r = c / (2 * std::sin(std::abs(theta) / 2));
+    const double square = r * r - c * c / 4;
+    double h = square < 0 ? 0 : std::sqrt(square);
+    if (std::abs(theta) > std::numbers::pi)
+        h = -h;
+    const Vec2 u{(q.x - p.x) / c, (q.y - p.y) / c};
+    const double s = theta > 0 ? 1 : -1;
+    const double cx = (p.x + q.x) / 2 + h * s * -u.y;
+    const double cy = (p.y + q.y) / 2 + h * s * u.x;
+    const double a0 = std::atan2(p.y - cy, p.x - cx);
+    return _arcPoints(cx, cy, r, a0, a0 + theta, r);
+}
+
+QList<double> _clampedKnots(int n, int degree)
+{
+    QList<double> knots;
+    knots.reserve(n + degree + 1);
+    for (int i = 0; i < n + degree + 1; ++i) {
+        if (i <= degree)
+            knots.append(0);
+        else if (i <= n - 1)
+            knots.append(double(i - degree) / (n - degree));
+        else
+            knots.append(1);
+    }
+    return knots;
+}
+
+Vec2 _deBoor(const QList<Vec2> &control, const QList<double> &knots, int k, double u)
+{
+    const auto n = static_cast<int>(control.size());
+    const auto m = static_cast<int>(knots.size());
+    int s = n - 1;
+    for (int i = k; i <= n - 1; ++i) {
+        if (knots[i] <= u && u < knots[i + 1]) {
+            s = i;
+            break;
+        }
+    }
+    QList<Vec2> d(k + 1);
+    for (int j = 0; j <= k; ++j)
+        d[j] = control[std::clamp(s - k + j, 0, n - 1)];
+    for (int r = 1; r <= k; ++r) {
+        for (int j = k; j >= r; --j) {
+            const int i1 = std::clamp(s + j - k, 0, m - 1);
+            const int i2 = std::clamp(j + s - r + 1, 0, m - 1);
+            const double den = knots[i2] - knots[i1];
+            const double alpha = std::abs(den) >= kKnotGap ? (u - knots[i1]) / den : 0;
+            d[j] = {(1 - alpha) * d[j - 1].x + alpha * d[j].x, (1 - alpha) * d[j - 1].y + alpha * d[j].y};
+        }
+    }
+    return d[k];
+}
+
+QList<Vec2> _splinePoints(const QList<Vec2> &control, const QList<double> &knots, int degree,
+                          ReadBudget &budget)
+{
+    const auto n = static_cast<int>(control.size());
+    if (degree < 1)
+        degree = 3;
+    if (degree > n - 1)
+        degree = n - 1;
+    const QList<double> used = knots.size() == n + degree + 1 ? knots : _clampedKnots(n, degree);
+    const double u0 = used[degree];
+    const double u1 = used[n];
+    if (!(u0 < u1))
+        return control;
+    // The span search and the triangle of blends, for each sample.
+    budget.charge(qint64(kSplineSamples + 1) * (n + qint64(degree) * degree));
+    QList<Vec2> points;
+    points.reserve(kSplineSamples + 1);
+    for (int i = 0; i <= kSplineSamples; ++i) {
+        const double u = u0 + i * (u1 - u0) / kSplineSamples;
+        // Upper bound first: a range narrower than the gap keeps u0 instead of inverting the bounds.
+        points.append(_deBoor(control, used, degree, std::max(u0, std::min(u, u1 - kKnotGap))));
+    }
+    return points;
+}
+
+} // namespace NestDxf

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "cutting/nest_records.h"
+
+#include <QList>
+
+#include <numbers>
+#include <optional>
+
+// How the nesting reader samples curves into short straight segments, in the drawing's own units. Sampling
+// is bounded per curve, so a drawing's point count grows with its entity count.
+namespace NestDxf {
+
+inline constexpr double kTurn = 2 * std::numbers::pi;
+
+inline double _rad(double degrees)
+{
+    return degrees * std::numbers::pi / 180;
+}
+
+// A count from a real number kept within lo..hi before it becomes an integer; not-a-number gives lo.
+int clampedCount(double value, int lo, int hi);
+
+// Adds whole turns to `end` until it lies beyond `start`. Nothing when a turn no longer moves the angle (or
+// the angles are not finite): such an arc has no sweep to draw.
+std::optional<double> endBeyondStart(double start, double end);
+
+// n = ⌈density·|a1 − a0|⌉ within 8..180 segments, from a0 to a1 about the centre.
+QList<Vec2> _arcPoints(double cx, double cy, double radius, double a0, double a1, double density);
+// The arc from p to q whose included angle is 4·atan(bulge); a straight [p, q] for a flat or tiny segment.
+QList<Vec2> _bulgeSegment(Vec2 p, Vec2 q, double bulge);
+
+// Reading work a drawing may still do, in visited groups and blend steps: blocks inserted many times re-read
+// their entities, and a spline of thousands of control points and as high a degree costs the square of its
+// degree per sample; past the budget the read ends with an error instead of running for hours.
+struct ReadBudget
+{
+    qint64 left = 0;
+    // Throws DxfParseException once the work is spent.
+    void charge(qint64 work);
+};
+QList<double> _clampedKnots(int n, int degree);
+QList<Vec2> _splinePoints(const QList<Vec2> &control, const QList<double> &knots, int degree,
+                          ReadBudget &budget);
+Vec2 _deBoor(const QList<Vec2> &control, const QList<double> &knots, int k, double u);
+
+} // namespace NestDxf

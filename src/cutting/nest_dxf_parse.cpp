@@ -1,0 +1,586 @@
+#include "cutting/nest_dxf_parse.h"
+
+#include "cutting/nest_dxf_curves.h"
+#include "cutting/nest_dxf_text.h"
+#include "cutting/nest_stitch.h"
+#include "shared/dxf/dxf_limits.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using namespace NestDxf;
+
+namespace {
+
+// Block references nest at most eight levels below the drawing.
+constexpr int kMaxDepth = 9;
+// Reading work allowed: a drawing reads each group a few times; blocks inserted many times read theirs again.
+constexpr qint64 kBaseWork = 100'000'000;
+constexpr qint64 kWorkPerPair = 32;
+
+// A plane affine map: (x, y) → (a·x + c·y + e, b·x + d·y + f).
+struct _Xf
+{
+    double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+
+    Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + e, b * p.x + d * p.y + f}; }
+    // This map after `inner`.
+    _Xf after(const _Xf &in) const
+    {
+        return {a * in.a + c * in.b, b * in.a + d * in.b,     a * in.c + c * in.d,
+                b * in.c + d * in.d, a * in.e + c * in.f + e, b * in.e + d * in.f + f};
+    }
+};
+
+struct _Pair
+{
+    quint32 offset;
+    quint32 size;
+    int code;
+};
+
+enum class Kind : quint8 { Line, Circle, Arc, Ellipse, LwPolyline, Polyline, Vertex, Spline, Insert, Other };
+
+Kind kindOf(const std::string &type)
+{
+    static const std::unordered_map<std::string, Kind> kinds{
+        {"LINE", Kind::Line},       {"CIRCLE", Kind::Circle},         {"ARC", Kind::Arc},
+        {"ELLIPSE", Kind::Ellipse}, {"LWPOLYLINE", Kind::LwPolyline}, {"POLYLINE", Kind::Polyline},
+        {"VERTEX", Kind::Vertex},   {"SPLINE", Kind::Spline},         {"INSERT", Kind::Insert}};
+    const auto found = kinds.find(type);
+    return found == kinds.end() ? Kind::Other : found->second;
+}
+
+// An entity is the run of pairs after its code-0 pair, up to the next one.
+struct _Entity
+{
+    Kind kind;
+    quint32 begin;
+    quint32 end;
+};
+
+struct Block
+{
+    Vec2 base;
+    std::vector<_Entity> entities;
+};
+
+double _unitScale(int code)
+{
+    switch (code) {
+    case 1:
+        return 25.4;
+    case 2:
+        return 304.8;
+    case 5:
+        return 10;
+    case 6:
+        return 1000;
+    default:
+        return 1;
+    }
+}
+
+class Reader
+{
+public:
+    explicit Reader(const QByteArray &bytes) : m_bytes(bytes), m_text(bytes) {}
+
+    DxfGeometry read();
+
+private:
+    void _readPairs();
+    quint32 _findEndSec(quint32 from) const;
+    void _readEntities(quint32 from, quint32 to, std::vector<_Entity> &into) const;
+    void _readBlocks(quint32 from, quint32 to);
+    void readHeader(quint32 from, quint32 to);
+    void _emit(const std::vector<_Entity> &entities, const _Xf &xf, int depth);
+    void emitInsert(const _Entity &entity, const _Xf &xf, int depth);
+    void emitPolyline(const std::vector<_Entity> &entities, std::size_t &i, const _Xf &xf);
+    void _add(QList<Vec2> points, bool closed, const _Xf &xf);
+    QList<Vec2> polyline(const QList<Vec2> &vertices, const QList<double> &bulges, bool closed);
+    void ensureRoom(qsizetype more) const;
+
+    std::string_view raw(quint32 pair) const
+    {
+        return {m_bytes.constData() + m_pairs[pair].offset, m_pairs[pair].size};
+    }
+    std::string_view trimmedValue(quint32 pair) const { return m_text.trimmed(raw(pair)); }
+    bool isZero(quint32 pair, std::string_view word) const
+    {
+        return m_pairs[pair].code == 0 && trimmedValue(pair) == word;
+    }
+    std::optional<double> number(quint32 pair) const;
+
+    // The accessors of one entity, over its pairs in file order.
+    std::optional<double> num(const _Entity &e, int code) const;
+    double numOr(const _Entity &e, int code, double fallback) const
+    {
+        return num(e, code).value_or(fallback);
+    }
+    qint64 intOr(const _Entity &e, int code, qint64 fallback) const;
+    std::string_view str(const _Entity &e, int code) const;
+    QList<double> all(const _Entity &e, int code) const;
+    QList<double> bulgesAligned(const _Entity &e, qsizetype count) const;
+    QList<Vec2> points(const _Entity &e, int xCode, int yCode) const;
+
+    const QByteArray &m_bytes;
+    NestDxfText m_text;
+    std::vector<_Pair> m_pairs;
+    std::vector<_Entity> m_entities;
+    std::unordered_map<std::string_view, Block> m_blocks;
+    double m_scale = 1;
+    QList<QList<Vec2>> m_contours;
+    QList<bool> m_closed;
+    qsizetype m_points = 0;
+    qsizetype m_inserted = 0;
+    // Charged with the pairs every accessor walks, so blocks inserted many times pay for what they re-read.
+    mutable ReadBudget m_budget;
+};
+
+void Reader::_readPairs()
+{
+    // Lines end at "\r\n", a lone "\r" or "\n"; the text after the last break is a line too, empty or not.
+    const char *data = m_bytes.constData();
+    const auto size = static_cast<quint32>(m_bytes.size());
+    const bool hasReturns = std::memchr(data, '\r', size) != nullptr;
+    struct Line
+    {
+        quint32 start;
+        quint32 end;  // exclusive, before the break
+        quint32 next; // start of the next line, or past the end when this is the last
+    };
+    const auto lineAt = [&](quint32 start) -> Line {
+        quint32 end = start;
+        if (!hasReturns) {
+            const void *feed = std::memchr(data + start, '\n', size - start);
+            end = feed ? static_cast<quint32>(static_cast<const char *>(feed) - data) : size;
+        } else {
+            while (end < size && data[end] != '\n' && data[end] != '\r')
+                ++end;
+        }
+        if (end >= size)
+            return {start, size, size + 1};
+        const quint32 next = data[end] == '\r' && end + 1 < size && data[end + 1] == '\n' ? end + 2 : end + 1;
+        return {start, end, next};
+    };
+    m_pairs.reserve(size / 8);
+    Line line = lineAt(0);
+    while (line.next <= size) { // a line follows
+        const Line value = lineAt(line.next);
+        if (const auto code =
+                DxfLimits::readGroupCode(m_text.trimmed({data + line.start, line.end - line.start}))) {
+            m_pairs.push_back({value.start, value.end - value.start, *code});
+            if (value.next > size)
+                break;
+            line = lineAt(value.next);
+        } else {
+            line = value;
+        }
+    }
+}
+
+quint32 Reader::_findEndSec(quint32 from) const
+{
+    const auto count = static_cast<quint32>(m_pairs.size());
+    for (quint32 i = from; i < count; ++i) {
+        if (isZero(i, "ENDSEC"))
+            return i;
+    }
+    return count - 1;
+}
+
+void Reader::_readEntities(quint32 from, quint32 to, std::vector<_Entity> &into) const
+{
+    quint32 i = from;
+    while (i < to && m_pairs[i].code != 0)
+        ++i;
+    while (i < to) {
+        const Kind kind = kindOf(m_text.upper(trimmedValue(i)));
+        quint32 end = i + 1;
+        while (end < to && m_pairs[end].code != 0)
+            ++end;
+        into.push_back({kind, i + 1, end});
+        i = end;
+    }
+}
+
+void Reader::_readBlocks(quint32 from, quint32 to)
+{
+    quint32 i = from;
+    while (i < to) {
+        if (!isZero(i, "BLOCK")) {
+            ++i;
+            continue;
+        }
+        quint32 headerEnd = i + 1;
+        while (headerEnd < to && m_pairs[headerEnd].code != 0)
+            ++headerEnd;
+        std::string_view name;
+        std::optional<quint32> lastX;
+        std::optional<quint32> lastY;
+        for (quint32 k = i + 1; k < headerEnd; ++k) {
+            if (m_pairs[k].code == 2 && name.empty())
+                name = trimmedValue(k);
+            else if (m_pairs[k].code == 10)
+                lastX = k;
+            else if (m_pairs[k].code == 20)
+                lastY = k;
+        }
+        quint32 endBlk = headerEnd;
+        while (endBlk < to && !isZero(endBlk, "ENDBLK"))
+            ++endBlk;
+        if (!name.empty()) {
+            // The base point is read with a decimal point only.
+            const auto coordinate = [&](std::optional<quint32> pair) {
+                return pair ? DxfLimits::readFiniteNumber(trimmedValue(*pair)).value_or(0) : 0.0;
+            };
+            Block block{{coordinate(lastX), coordinate(lastY)}, {}};
+            _readEntities(headerEnd, endBlk, block.entities);
+            m_blocks.insert_or_assign(name, std::move(block));
+        }
+        i = endBlk + 1;
+    }
+}
+
+void Reader::readHeader(quint32 from, quint32 to)
+{
+    for (quint32 i = from; i < to; ++i) {
+        if (m_pairs[i].code != 9 || trimmedValue(i) != "$INSUNITS")
+            continue;
+        std::optional<int> code;
+        if (i + 1 < m_pairs.size())
+            code = DxfLimits::readGroupCode(trimmedValue(i + 1));
+        m_scale = _unitScale(code.value_or(4));
+        return;
+    }
+}
+
+std::optional<double> Reader::number(quint32 pair) const
+{
+    const std::string_view text = trimmedValue(pair);
+    if (text.find(',') == std::string_view::npos)
+        return DxfLimits::readFiniteNumber(text);
+    std::string pointed(text);
+    std::replace(pointed.begin(), pointed.end(), ',', '.');
+    return DxfLimits::readFiniteNumber(pointed);
+}
+
+std::optional<double> Reader::num(const _Entity &e, int code) const
+{
+    m_budget.charge(e.end - e.begin);
+    for (quint32 i = e.begin; i < e.end; ++i) {
+        if (m_pairs[i].code == code)
+            return number(i);
+    }
+    return std::nullopt;
+}
+
+qint64 Reader::intOr(const _Entity &e, int code, qint64 fallback) const
+{
+    const auto value = num(e, code);
+    if (!value)
+        return fallback;
+    constexpr double kLimit = 9.2e18;
+    return static_cast<qint64>(std::clamp(std::round(*value), -kLimit, kLimit));
+}
+
+std::string_view Reader::str(const _Entity &e, int code) const
+{
+    m_budget.charge(e.end - e.begin);
+    for (quint32 i = e.begin; i < e.end; ++i) {
+        if (m_pairs[i].code == code)
+            return trimmedValue(i);
+    }
+    return {};
+}
+
+QList<double> Reader::all(const _Entity &e, int code) const
+{
+    m_budget.charge(e.end - e.begin);
+    QList<double> values;
+    for (quint32 i = e.begin; i < e.end; ++i) {
+        if (m_pairs[i].code != code)
+            continue;
+        if (const auto value = number(i))
+            values.append(*value);
+    }
+    return values;
+}
+
+QList<double> Reader::bulgesAligned(const _Entity &e, qsizetype count) const
+{
+    m_budget.charge(e.end - e.begin);
+    QList<double> bulges(count, 0.0);
+    qsizetype vertex = -1;
+    for (quint32 i = e.begin; i < e.end; ++i) {
+        if (m_pairs[i].code == 10)
+            ++vertex;
+        else if (m_pairs[i].code == 42 && vertex >= 0 && vertex < count)
+            bulges[vertex] = number(i).value_or(0);
+    }
+    return bulges;
+}
+
+QList<Vec2> Reader::points(const _Entity &e, int xCode, int yCode) const
+{
+    const QList<double> xs = all(e, xCode);
+    const QList<double> ys = all(e, yCode);
+    QList<Vec2> pts;
+    if (xs.size() < 2 || xs.size() != ys.size())
+        return pts;
+    pts.reserve(xs.size());
+    for (qsizetype i = 0; i < xs.size(); ++i)
+        pts.append({xs[i], ys[i]});
+    return pts;
+}
+
+void Reader::ensureRoom(qsizetype more) const
+{
+    if (more > DxfLimits::kMaxPoints - m_points)
+        throw DxfParseException(QString::fromStdString(DxfLimits::tooManyPoints()));
+}
+
+void Reader::_add(QList<Vec2> pts, bool closed, const _Xf &xf)
+{
+    if (pts.size() < 2)
+        return;
+    for (Vec2 &p : pts)
+        p = xf.apply(p);
+    if (closed && (pts.last().x != pts.first().x || pts.last().y != pts.first().y))
+        pts.append(pts.first());
+    ensureRoom(pts.size());
+    m_points += pts.size();
+    m_contours.append(std::move(pts));
+    m_closed.append(closed);
+}
+
+QList<Vec2> Reader::polyline(const QList<Vec2> &vertices, const QList<double> &bulges, bool closed)
+{
+    QList<Vec2> out;
+    const qsizetype n = vertices.size();
+    for (qsizetype j = 0; j < n; ++j) {
+        if (j == n - 1 && !closed) {
+            out.append(vertices[j]);
+            break;
+        }
+        const QList<Vec2> segment = _bulgeSegment(vertices[j], vertices[(j + 1) % n], bulges[j]);
+        ensureRoom(out.size() + segment.size());
+        out.append(j == 0 ? segment : segment.mid(1));
+    }
+    return out;
+}
+
+void Reader::emitPolyline(const std::vector<_Entity> &entities, std::size_t &i, const _Xf &xf)
+{
+    const _Entity &head = entities[i];
+    QList<Vec2> vertices;
+    QList<double> bulges;
+    while (i + 1 < entities.size() && entities[i + 1].kind == Kind::Vertex) {
+        const _Entity &vertex = entities[++i];
+        vertices.append({numOr(vertex, 10, 0), numOr(vertex, 20, 0)});
+        bulges.append(numOr(vertex, 42, 0));
+    }
+    if (vertices.size() < 2)
+        return;
+    const bool closed = (intOr(head, 70, 0) & 1) != 0;
+    _add(polyline(vertices, bulges, closed), closed, xf);
+}
+
+void Reader::emitInsert(const _Entity &e, const _Xf &xf, int depth)
+{
+    if (depth + 1 >= kMaxDepth)
+        return;
+    const auto found = m_blocks.find(str(e, 2));
+    if (found == m_blocks.end())
+        return;
+    const Block &block = found->second;
+    const double columns = std::max<double>(1, static_cast<double>(intOr(e, 70, 1)));
+    const double rows = std::max<double>(1, static_cast<double>(intOr(e, 71, 1)));
+    // Every copy emits the block's entities and its base-point entry; a huge array fails here, at once.
+    const double emitted = columns * rows * static_cast<double>(block.entities.size() + 1);
+    if (emitted > double(DxfLimits::kMaxInserted - m_inserted))
+        throw DxfParseException(QString::fromStdString(DxfLimits::tooManyInserts()));
+    m_inserted += static_cast<qsizetype>(emitted);
+    const double x = numOr(e, 10, 0);
+    const double y = numOr(e, 20, 0);
+    const double sx = numOr(e, 41, 1);
+    const double sy = numOr(e, 42, 1);
+    const double rotation = _rad(numOr(e, 50, 0));
+    const double columnSpacing = numOr(e, 44, 0);
+    const double rowSpacing = numOr(e, 45, 0);
+    const double cs = std::cos(rotation);
+    const double sn = std::sin(rotation);
+    // rotate ∘ scale ∘ translate(−base), the same for every copy.
+    const _Xf placed = _Xf{cs, sn, -sn, cs, 0, 0}
+                           .after(_Xf{sx, 0, 0, sy, 0, 0})
+                           .after(_Xf{1, 0, 0, 1, -block.base.x, -block.base.y});
+    for (qint64 j = 0; j < static_cast<qint64>(rows); ++j) {
+        for (qint64 k = 0; k < static_cast<qint64>(columns); ++k) {
+            const _Xf shift{1, 0, 0, 1, x + k * columnSpacing, y + j * rowSpacing};
+            _emit(block.entities, xf.after(shift).after(placed), depth + 1);
+        }
+    }
+}
+
+void Reader::_emit(const std::vector<_Entity> &entities, const _Xf &xf, int depth)
+{
+    if (depth >= kMaxDepth)
+        return;
+    for (std::size_t i = 0; i < entities.size(); ++i) {
+        const _Entity &e = entities[i];
+        if (e.kind == Kind::Other || e.kind == Kind::Vertex)
+            continue;
+        m_budget.charge(1);
+        const auto at = [&](int xCode, int yCode) { return Vec2{numOr(e, xCode, 0), numOr(e, yCode, 0)}; };
+        switch (e.kind) {
+        case Kind::Line:
+            _add({at(10, 20), at(11, 21)}, false, xf);
+            break;
+        case Kind::Circle: {
+            const Vec2 c = at(10, 20);
+            const double r = numOr(e, 40, 0);
+            if (r > 0)
+                _add(_arcPoints(c.x, c.y, r, 0, kTurn, r), true, xf);
+            break;
+        }
+        case Kind::Arc: {
+            const Vec2 c = at(10, 20);
+            const double r = numOr(e, 40, 0);
+            const double start = _rad(numOr(e, 50, 0));
+            const auto end = endBeyondStart(start, _rad(numOr(e, 51, 0)));
+            if (r > 0 && end)
+                _add(_arcPoints(c.x, c.y, r, start, *end, r), false, xf);
+            break;
+        }
+        case Kind::Ellipse: {
+            const Vec2 c = at(10, 20);
+            const Vec2 major = at(11, 21);
+            const double ratio = numOr(e, 40, 1);
+            const double start = numOr(e, 41, 0);
+            const auto end = endBeyondStart(start, numOr(e, 42, kTurn));
+            const double length = std::hypot(major.x, major.y);
+            if (length == 0 || !end)
+                break;
+            const double phi = std::atan2(major.y, major.x);
+            const int n = clampedCount(std::round(length / 2), 16, 180);
+            QList<Vec2> pts;
+            pts.reserve(n + 1);
+            for (int j = 0; j <= n; ++j) {
+                const double u = start + j * (*end - start) / n;
+                const double cu = length * std::cos(u);
+                const double su = ratio * length * std::sin(u);
+                pts.append({c.x + cu * std::cos(phi) - su * std::sin(phi),
+                            c.y + cu * std::sin(phi) + su * std::cos(phi)});
+            }
+            _add(std::move(pts), *end - start >= kTurn - 1e-9, xf);
+            break;
+        }
+        case Kind::LwPolyline: {
+            const QList<double> xs = all(e, 10);
+            const QList<double> ys = all(e, 20);
+            const qsizetype count = std::min(xs.size(), ys.size());
+            if (count < 2)
+                break;
+            QList<Vec2> vertices;
+            vertices.reserve(count);
+            for (qsizetype k = 0; k < count; ++k)
+                vertices.append({xs[k], ys[k]});
+            const bool closed = (intOr(e, 70, 0) & 1) != 0;
+            _add(polyline(vertices, bulgesAligned(e, count), closed), closed, xf);
+            break;
+        }
+        case Kind::Polyline:
+            emitPolyline(entities, i, xf);
+            break;
+        case Kind::Spline: {
+            const bool closed = (intOr(e, 70, 0) & 1) != 0;
+            QList<Vec2> fit = points(e, 11, 21);
+            if (!fit.isEmpty()) {
+                _add(std::move(fit), closed, xf);
+                break;
+            }
+            const QList<Vec2> control = points(e, 10, 20);
+            if (control.isEmpty())
+                break;
+            const qint64 degree = intOr(e, 71, 3);
+            const int clamped = static_cast<int>(std::clamp<qint64>(degree, -1, control.size()));
+            _add(_splinePoints(control, all(e, 40), clamped, m_budget), closed, xf);
+            break;
+        }
+        case Kind::Insert:
+            emitInsert(e, xf, depth);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+DxfGeometry Reader::read()
+{
+    if (m_bytes.size() >= std::numeric_limits<quint32>::max())
+        throw DxfParseException(u"Файл чертежа больше 4 ГБ."_s);
+    _readPairs();
+    if (m_pairs.empty())
+        throw DxfParseException(u"Файл не похож на DXF"_s);
+    m_budget.left = kBaseWork + kWorkPerPair * static_cast<qint64>(m_pairs.size());
+    const auto count = static_cast<quint32>(m_pairs.size());
+    quint32 i = 0;
+    while (i < count) {
+        if (!isZero(i, "SECTION")) {
+            ++i;
+            continue;
+        }
+        const bool named = i + 1 < count && m_pairs[i + 1].code == 2;
+        const std::string_view name = named ? trimmedValue(i + 1) : std::string_view{};
+        const quint32 start = i + 1 + (named ? 1 : 0);
+        const quint32 end = start < count ? _findEndSec(start) : count - 1;
+        const quint32 bodyEnd = std::max(start, end);
+        if (name == "ENTITIES")
+            _readEntities(start, bodyEnd, m_entities);
+        else if (name == "BLOCKS")
+            _readBlocks(start, bodyEnd);
+        else if (name == "HEADER")
+            readHeader(start, bodyEnd);
+        i = std::max(end, i) + 1;
+    }
+    _emit(m_entities, _Xf{}, 0);
+
+    // Millimetres; a point that overflowed on the way (a huge scale, a huge radius) drops its contour.
+    QList<QList<Vec2>> contours;
+    QList<bool> closed;
+    contours.reserve(m_contours.size());
+    for (qsizetype k = 0; k < m_contours.size(); ++k) {
+        QList<Vec2> &pts = m_contours[k];
+        bool finite = true;
+        for (Vec2 &p : pts) {
+            if (m_scale != 1)
+                p = {p.x * m_scale, p.y * m_scale};
+            finite = finite && std::isfinite(p.x) && std::isfinite(p.y);
+        }
+        if (!finite)
+            continue;
+        contours.append(std::move(pts));
+        closed.append(m_closed[k]);
+    }
+    StitchResult stitched = stitchContours(contours, closed);
+    if (stitched.contours.isEmpty())
+        return {};
+    return {std::move(stitched.contours), std::move(stitched.closed)};
+}
+
+} // namespace
+
+DxfGeometry nestParseDxf(const QByteArray &bytes)
+{
+    return Reader(bytes).read();
+}

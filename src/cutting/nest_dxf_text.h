@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <string_view>
+
+// The bytes of a DXF as the nesting reader sees its text: strict UTF-8 when the bytes are that, else
+// Windows-1251, one character per byte. The reader works on the bytes themselves: both decodings map distinct
+// byte strings to distinct texts, so comparing bytes compares the texts, and only trimming and upper-casing
+// need to know which decoding applies.
+class NestDxfText
+{
+public:
+    explicit NestDxfText(const QByteArray &bytes);
+
+    bool isUtf8() const { return m_utf8; }
+    // Without the Unicode white space (and the byte-order mark U+FEFF) at both ends.
+    std::string_view trimmed(std::string_view s) const;
+    // The text upper-cased as far as it can spell one of the reader's entity types; other characters stay.
+    std::string upper(std::string_view s) const;
+
+    static bool isStrictUtf8(const QByteArray &bytes);
+
+private:
+    std::size_t spaceAtStart(std::string_view s) const;
+    std::size_t spaceAtEnd(std::string_view s) const;
+
+    bool m_utf8 = true;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "cutting/nest_records.h"
+#include "cutting/nest_zip.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+
+// Reading an order's drawings: finding them in a folder, and turning paths or archive entries into
+// ParsedFile records on background workers, one worker per call with its input copied in whole.
+
+// The DXF files under folder, subfolders included, symbolic links not followed and unreadable subfolders
+// passed over; sorted by code unit. None when the folder does not exist.
+QStringList _findDxf(const QString &folder);
+
+// Reads a file whole; throws DxfParseException when it is above NestZip::kMaxDrawingBytes or unreadable.
+QByteArray readDrawingFile(const QString &path);
+
+// One record per path, in order: thickness and quantity from the file's own name, contours from its drawing.
+QList<ParsedFile> parseDxfBatch(const QStringList &paths,
+                                const std::function<QByteArray(const QString &)> &read);
+// The same for archive entries: the key is the entry's path, the name its last component. An entry flagged
+// too large is not read.
+QList<ParsedFile> parseDxfEntries(const QStringList &names, const QList<QByteArray> &bytes,
+                                  const QList<bool> &tooLarge = {});
+
+// Awaitable on the user-interface thread; a failure of the worker as a whole is rethrown there.
+QCoro::Task<_ZipDxf> _extractZipAsync(QString path);
+QCoro::Task<QList<ParsedFile>> _parseAsync(QStringList paths);
+QCoro::Task<QList<ParsedFile>> _parseBytesAsync(QStringList names, QList<QByteArray> bytes,
+                                                QList<bool> tooLarge = {});
+
+// The text a failure shows in a part's row.
+QString failureText(const std::exception_ptr &failure);

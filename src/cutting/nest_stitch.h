@@ -1,0 +1,17 @@
+#pragma once
+
+#include "cutting/nest_records.h"
+
+#include <QList>
+
+// Loose lines and arcs whose ends meet become chains, and chains whose ends meet become closed contours, so
+// that the engine can fill outlines and the statistics count one pierce per contour.
+struct StitchResult
+{
+    QList<QList<Vec2>> contours;
+    QList<bool> closed;
+};
+
+// First the contours closed from the start, in input order, then the chains in the order they were started.
+// Never fails; contours of fewer than two points are dropped.
+StitchResult stitchContours(const QList<QList<Vec2>> &contours, const QList<bool> &closed);
