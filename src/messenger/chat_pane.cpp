@@ -16,6 +16,8 @@
 #include "messenger/group_info_screen.h"
 #include "messenger/member_count.h"
 #include "messenger/message_list_view.h"
+#include "messenger/voice_recorder.h"
+#include "messenger/voice_recording_strip.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -56,13 +58,6 @@ QLabel *smallLabel(const QString &text, const QColor &color, int px, QWidget *pa
     return label;
 }
 
-// "1:02" for 61,500 ms: whole seconds rounded up.
-QString voiceLength(qint64 ms)
-{
-    const qint64 seconds = ms > 0 ? (ms + 999) / 1000 : 0;
-    return u"%1:%2"_s.arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
-}
-
 } // namespace
 
 QString _PendingFile::sizeText() const
@@ -73,7 +68,8 @@ QString _PendingFile::sizeText() const
 ChatPane::ChatPane(qint64 chatId, const QString &email, std::function<void()> onChanged,
                    bool canDeleteMessages, qint64 avatarVer, QWidget *parent)
     : QWidget(parent), chatId(chatId), email(email), onChanged(std::move(onChanged)),
-      canDeleteMessages(canDeleteMessages), avatarVer(avatarVer), m_groupAvatarVer(avatarVer)
+      canDeleteMessages(canDeleteMessages), avatarVer(avatarVer), m_groupAvatarVer(avatarVer),
+      m_recorder(std::make_unique<VoiceRecorder>())
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -400,7 +396,7 @@ QWidget *ChatPane::_bubble(int index)
     }
     if (message.fileId > 0 && message.voiceMs > 0) {
         // The voice player takes this place; until it is there the note shows its length.
-        inside->addWidget(smallLabel(u"🎤 "_s + voiceLength(message.voiceMs), Theme::kText, 13, bubble));
+        inside->addWidget(smallLabel(u"🎤 "_s + voiceTimeText(message.voiceMs), Theme::kText, 13, bubble));
     }
     if (message.fileId > 0 && !message.text.isEmpty())
         inside->addSpacing(8);
@@ -627,7 +623,7 @@ QString ChatPane::selectionLines(const QList<MsgrMessage> &messages, const QSet<
         if (!m.text.isEmpty())
             lines.append(author + u": "_s + m.text);
         else if (m.voiceMs > 0)
-            lines.append(author + u": [голосовое "_s + voiceLength(m.voiceMs) + u"]"_s);
+            lines.append(author + u": [голосовое "_s + voiceTimeText(m.voiceMs) + u"]"_s);
         else if (m.fileId > 0 && !m.fileName.isEmpty())
             lines.append(author + u": [файл] "_s + m.fileName);
     }

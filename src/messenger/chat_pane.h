@@ -14,9 +14,12 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class ChatBubble;
+class VoiceRecorder;
+class VoiceRecordingStrip;
 class MessageListView;
 class QKeyEvent;
 class QLabel;
@@ -71,6 +74,10 @@ public:
     const QList<_PendingFile> &pending() const { return m_pending; }
     qint64 highlighted() const { return m_highlight; }
     QPlainTextEdit *input() const { return m_input; }
+    bool recording() const { return m_recording; }
+    qint64 recordedMs() const { return m_recordMs; }
+    VoiceRecorder &recorder() const { return *m_recorder; }
+    VoiceRecordingStrip *recordingStrip() const { return m_strip; }
     MessageListView *list() const { return m_list; }
     QWidget *messageArea() const { return m_area; }
     // The text standing in place of the messages ("" while the list or the spinner shows).
@@ -111,6 +118,9 @@ public:
     void _attachFile();
     void _dropFiles(const QStringList &paths);
     QCoro::Task<> _sendPending(QString caption);
+    void _startVoice();
+    void _cancelVoice();
+    QCoro::Task<> _sendVoice();
 
 Q_SIGNALS:
     // Every load that has finished, applied or not (tests wait on it).
@@ -156,6 +166,9 @@ private:
     qint64 m_groupAvatarVer = 0;
     qint64 m_lastProvisional = 0;
     LoadGeneration m_loads;
+    std::unique_ptr<VoiceRecorder> m_recorder;
+    bool m_recording = false;
+    qint64 m_recordMs = 0;
 
     QWidget *m_headerBox = nullptr;
     QWidget *m_area = nullptr;
@@ -170,4 +183,7 @@ private:
     QPlainTextEdit *m_input = nullptr;
     QToolButton *m_attachButton = nullptr;
     QToolButton *m_sendButton = nullptr;
+    QToolButton *m_micButton = nullptr;
+    QStackedWidget *m_bottom = nullptr;
+    VoiceRecordingStrip *m_strip = nullptr;
 };

@@ -7,6 +7,8 @@
 #include "messenger/chat_icons.h"
 #include "messenger/chat_pane.h"
 #include "messenger/chat_widgets.h"
+#include "messenger/voice_recorder.h"
+#include "messenger/voice_recording_strip.h"
 #include "shared/limited_file_read.h"
 #include "tasks/clipboard_paste.h"
 
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTextBlock>
 #include <QToolButton>
 
@@ -68,7 +71,8 @@ QWidget *ChatPane::_composer()
     layout->addWidget(m_banners);
     layout->addWidget(hairline(box));
 
-    auto *bottom = new QWidget(box);
+    m_bottom = new QStackedWidget(box);
+    auto *bottom = new QWidget(m_bottom);
     auto *row = new QHBoxLayout(bottom);
     row->setContentsMargins(10, 8, 10, 8);
     row->setSpacing(6);
@@ -90,6 +94,10 @@ QWidget *ChatPane::_composer()
     connect(m_input, &QPlainTextEdit::textChanged, this, &ChatPane::growInput);
     row->addWidget(m_input, 1);
 
+    m_micButton = iconButton(ChatIcon::mic, Theme::kTextSecondary, u"Записать голосовое"_s, bottom);
+    connect(m_micButton, &QToolButton::clicked, this, &ChatPane::_startVoice);
+    row->addWidget(m_micButton, 0, Qt::AlignBottom);
+
     m_sendButton = iconButton(ChatIcon::send, Theme::kText, u"Отправить"_s, bottom);
     m_sendButton->setStyleSheet(
         u"QToolButton{background:%1;border-radius:20px;}"_s.arg(Theme::css(Theme::kAccent)));
@@ -98,7 +106,12 @@ QWidget *ChatPane::_composer()
             _send();
     });
     row->addWidget(m_sendButton, 0, Qt::AlignBottom);
-    layout->addWidget(bottom);
+    m_bottom->addWidget(bottom);
+    m_strip = new VoiceRecordingStrip(
+        0, [this] { _cancelVoice(); }, [this] { _sendVoice(); }, m_bottom);
+    m_bottom->addWidget(m_strip);
+    m_bottom->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    layout->addWidget(m_bottom);
     growInput();
     return box;
 }
@@ -180,6 +193,9 @@ void ChatPane::refreshComposer()
                             : u"Подпись к файлу…   (Enter — отправить)"_s);
     const QColor dim = m_sending ? Theme::kBorder : Theme::kTextSecondary;
     m_attachButton->setIcon(chatIcon(ChatIcon::attach, dim, 22));
+    m_micButton->setIcon(chatIcon(ChatIcon::mic, dim, 22));
+    m_bottom->setCurrentWidget(m_recording ? static_cast<QWidget *>(m_strip) : m_bottom->widget(0));
+    m_strip->setElapsedMs(m_recordMs);
 }
 
 QWidget *ChatPane::_pendingChip(int index)
@@ -455,6 +471,81 @@ QCoro::Task<> ChatPane::_sendPending(QString caption)
     else
         m_input->clear();
     refreshComposer();
+    co_await _load();
+    if (self && onChanged)
+        onChanged();
+}
+
+void ChatPane::_startVoice()
+{
+    if (m_sending || m_recording)
+        return;
+    if (m_editing) {
+        QToast::err(this, u"Сначала закончите правку сообщения"_s);
+        return;
+    }
+    QPointer self(this);
+    const QString refusal = m_recorder->start(
+        [self] {
+            if (self)
+                self->_sendVoice();
+        },
+        [self] {
+            if (!self)
+                return;
+            self->m_recordMs = self->m_recorder->elapsedMs();
+            self->m_strip->setElapsedMs(self->m_recordMs);
+        });
+    if (!refusal.isEmpty()) {
+        QToast::err(this, refusal);
+        return;
+    }
+    m_recording = true;
+    m_recordMs = 0;
+    refreshComposer();
+}
+
+void ChatPane::_cancelVoice()
+{
+    m_recorder->cancel();
+    m_recording = false;
+    m_recordMs = 0;
+    refreshComposer();
+}
+
+QCoro::Task<> ChatPane::_sendVoice()
+{
+    // The limit and the send button both land here; the first clears the flag before anything waits.
+    if (!m_recording || m_sending)
+        co_return;
+    m_recording = false;
+    m_sending = true;
+    const std::optional<VoiceTake> take = m_recorder->stop();
+    refreshComposer();
+    if (!take || take->durationMs < 1000) {
+        m_sending = false;
+        m_recordMs = 0;
+        refreshComposer();
+        QToast::err(this, !take ? u"Запись не получилась. Проверьте микрофон."_s
+                                : u"Голосовое короче секунды — не отправлено"_s);
+        co_return;
+    }
+    QPointer self(this);
+    const qint64 replyId = m_reply ? m_reply->id : 0;
+    const QString name = voiceFileName();
+    const QString refusal = co_await ApiClient::sendMsgrFile(chatId, email, name, take->bytes, replyId,
+                                                             QString(), take->durationMs);
+    if (!self)
+        co_return;
+    m_sending = false;
+    m_recordMs = 0;
+    if (refusal.isEmpty())
+        m_reply.reset();
+    refreshComposer();
+    if (!refusal.isEmpty()) {
+        QToast::err(this, u"Голосовое не отправлено: "_s + refusal);
+        co_return;
+    }
     co_await _load();
     if (self && onChanged)
         onChanged();
