@@ -86,6 +86,8 @@ void MessageRow::contextMenuEvent(QContextMenuEvent *event)
 {
     if (m_actions.menu)
         m_actions.menu(event->globalPos());
+    else
+        event->ignore(); // a quote inside a bubble leaves the menu to its message
 }
 
 void MessageRow::mousePressEvent(QMouseEvent *event)

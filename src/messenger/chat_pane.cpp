@@ -86,6 +86,7 @@ ChatPane::ChatPane(qint64 chatId, const QString &email, std::function<void()> on
     m_area = new QWidget(this);
     m_area->setObjectName(u"messageArea"_s);
     m_area->setAcceptDrops(true);
+    m_area->setAttribute(Qt::WA_StyledBackground);
     m_area->installEventFilter(this);
     auto *areaLayout = new QVBoxLayout(m_area);
     areaLayout->setContentsMargins(2, 2, 2, 2);
@@ -97,6 +98,10 @@ ChatPane::ChatPane(qint64 chatId, const QString &email, std::function<void()> on
     auto *noteBox = new QWidget(m_stack);
     auto *noteLayout = new QVBoxLayout(noteBox);
     noteLayout->addStretch();
+    m_dropIcon = new QLabel(noteBox);
+    m_dropIcon->setPixmap(chatPixmap(ChatIcon::download, Theme::kAccent, 40));
+    m_dropIcon->setAlignment(Qt::AlignCenter);
+    noteLayout->addWidget(m_dropIcon);
     m_areaNote = plainLabel(QString(), noteBox);
     m_areaNote->setAlignment(Qt::AlignCenter);
     m_areaNote->setWordWrap(true);
@@ -169,10 +174,10 @@ QCoro::Task<> ChatPane::_load(bool silent)
     Q_EMIT loaded();
 }
 
+// Also while another screen covers the messenger: it must be current when the user comes back.
 void ChatPane::_onChats()
 {
-    if (isVisible())
-        _load(true);
+    _load(true);
 }
 
 void ChatPane::_scrollToBottom()
@@ -227,10 +232,9 @@ QString ChatPane::headerSubtitle() const
 void ChatPane::refreshHeader()
 {
     auto *row = static_cast<QHBoxLayout *>(m_headerBox->layout());
-    while (QLayoutItem *item = row->takeAt(0)) {
-        delete item->widget();
+    while (QLayoutItem *item = row->takeAt(0))
         delete item;
-    }
+    qDeleteAll(m_headerBox->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(12);
     const bool group = m_content && m_content->kind == u"group";
@@ -274,8 +278,9 @@ void ChatPane::showContent()
                               ? u"#messageArea{border:2px solid %1;background:%2;}"_s.arg(
                                     Theme::css(Theme::kAccent), Theme::css(QColor(0xD3, 0x20, 0x27, 0x1A)))
                               : QString());
+    m_dropIcon->setVisible(m_dragOver);
     if (m_dragOver) {
-        m_areaNote->setText(u"⤓\nОтпустите — файл прикрепится к сообщению"_s);
+        m_areaNote->setText(u"Отпустите — файл прикрепится к сообщению"_s);
         m_stack->setCurrentIndex(pageNote);
         return;
     }
@@ -361,9 +366,7 @@ QWidget *ChatPane::_bubble(int index)
                                  : chatPixmap(ChatIcon::circleUnchecked, Theme::kTextSecondary, 22));
         line->addWidget(mark, 0, Qt::AlignVCenter);
     }
-    if (own)
-        line->addStretch(1);
-    else
+    if (!own)
         line->addWidget(new QAvatar(message.authorEmail, message.authorName, 32, false, row), 0,
                         Qt::AlignTop);
 
@@ -404,10 +407,18 @@ QWidget *ChatPane::_bubble(int index)
         auto *text = plainLabel(message.text, bubble);
         text->setWordWrap(true);
         text->setFont(Theme::bodyFont(14));
-        text->setStyleSheet(u"color:%1;line-height:140%;"_s.arg(Theme::css(Theme::kText)));
+        text->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kText)));
         inside->addWidget(text);
     }
-    stack->addWidget(bubble, 0, own ? Qt::AlignRight : Qt::AlignLeft);
+    // A stretch beside the bubble, not an alignment: an aligned item would be measured at the full width
+    // and its wrapped text cut off at the narrower width it gets.
+    auto *bubbleLine = new QHBoxLayout;
+    if (own)
+        bubbleLine->addStretch(1);
+    bubbleLine->addWidget(bubble);
+    if (!own)
+        bubbleLine->addStretch(1);
+    stack->addLayout(bubbleLine);
     m_bubbles.insert(message.id, bubble);
 
     auto *meta = new QHBoxLayout;
@@ -449,6 +460,7 @@ QWidget *ChatPane::_quoteBlock(const MsgrMessage &message)
         };
     auto *block = new MessageRow(actions);
     block->setObjectName(u"quote"_s);
+    block->setAttribute(Qt::WA_TransparentForMouseEvents, m_selecting);
     block->setCursor(lost ? Qt::ArrowCursor : Qt::PointingHandCursor);
     block->setAttribute(Qt::WA_StyledBackground);
     block->setStyleSheet(u"#quote{border-left:3px solid %1;}"_s.arg(
@@ -753,6 +765,8 @@ bool ChatPane::eventFilter(QObject *watched, QEvent *event)
             break;
         }
     }
+    if (watched == m_input && event->type() == QEvent::Resize)
+        growInput();
     if (watched == m_input && event->type() == QEvent::KeyPress)
         return composerKey(static_cast<QKeyEvent *>(event));
     return QWidget::eventFilter(watched, event);

@@ -174,6 +174,7 @@ private:
     QWidget *m_area = nullptr;
     QStackedWidget *m_stack = nullptr;
     QLabel *m_areaNote = nullptr;
+    QLabel *m_dropIcon = nullptr;
     MessageListView *m_list = nullptr;
     QWidget *m_selectionBar = nullptr;
     QLabel *m_selectionCount = nullptr;

@@ -1,9 +1,15 @@
 #pragma once
 
+#include "messenger/chat_pane.h"
+
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QString>
+#include <QTest>
+
+#include <memory>
 
 // Conversations as the server sends them, for the pane's and the composer's tests.
 namespace chatfix {
@@ -51,6 +57,18 @@ inline QJsonArray many(int n, qint64 firstId = 1)
         list.append(message(firstId + i, i % 2 ? kMe : QStringLiteral("ivan@x"),
                             QStringLiteral("Сообщение %1").arg(i), at(3) + i * 60'000));
     return list;
+}
+
+// Chat 5 of the user, shown at 700 × 500 after its first load.
+inline std::unique_ptr<ChatPane> shownPane(std::function<void()> onChanged, bool canDelete = false)
+{
+    auto pane = std::make_unique<ChatPane>(5, kMe, std::move(onChanged), canDelete, 0);
+    pane->resize(700, 500);
+    QSignalSpy loaded(pane.get(), &ChatPane::loaded);
+    pane->show();
+    if (!loaded.wait())
+        QTest::qFail("the first load did not finish", __FILE__, __LINE__);
+    return pane;
 }
 
 } // namespace chatfix

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QtTest>
 
@@ -38,6 +39,7 @@ private Q_SLOTS:
     void emptyEditRefused();
     void sizeEdge();
     void dropFolderAndMissing();
+    void dropOnMessageArea();
     void attachPicked();
     void pasteShortcut();
     void sendingBlocks();
@@ -63,12 +65,7 @@ void TestChatComposer::init()
 
 ChatPane *TestChatComposer::shown()
 {
-    pane = std::make_unique<ChatPane>(
-        5, kMe, [this] { ++changes; }, false, 0);
-    pane->resize(700, 500);
-    QSignalSpy loaded(pane.get(), &ChatPane::loaded);
-    pane->show();
-    [&] { QVERIFY(loaded.wait()); }();
+    pane = shownPane([this] { ++changes; });
     return pane.get();
 }
 
@@ -299,6 +296,28 @@ void TestChatComposer::dropFolderAndMissing()
     p->_dropFiles({locked});
     QCOMPARE(shownToast(p), u"Не удалось прочитать файл"_s);
     QVERIFY(p->pending().isEmpty());
+}
+
+void TestChatComposer::dropOnMessageArea()
+{
+    ChatPane *p = shown();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file(u"чертёж.dxf"_s, 5))});
+    QWidget *area = p->messageArea();
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(area, &enter);
+    QVERIFY(enter.isAccepted());
+    QCOMPARE(p->areaText(), u"Отпустите — файл прикрепится к сообщению"_s);
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(area, &leave);
+    QCOMPARE(p->areaText(), QString());
+
+    QCoreApplication::sendEvent(area, &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(area, &drop);
+    QCOMPARE(p->areaText(), QString());
+    QCOMPARE(p->pending().size(), 1);
+    QCOMPARE(p->pending().first().name, u"чертёж.dxf"_s);
 }
 
 void TestChatComposer::attachPicked()

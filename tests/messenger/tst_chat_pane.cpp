@@ -72,12 +72,7 @@ void TestChatPane::serve(const QJsonObject &content)
 
 ChatPane *TestChatPane::shown(bool canDelete)
 {
-    pane = std::make_unique<ChatPane>(
-        5, kMe, [this] { ++changes; }, canDelete, 0);
-    pane->resize(700, 500);
-    QSignalSpy loaded(pane.get(), &ChatPane::loaded);
-    pane->show();
-    [&] { QVERIFY(loaded.wait()); }();
+    pane = shownPane([this] { ++changes; }, canDelete);
     return pane.get();
 }
 

@@ -60,13 +60,8 @@ void TestVoiceMessages::init()
 
 ChatPane *TestVoiceMessages::shown()
 {
-    pane = std::make_unique<ChatPane>(
-        5, kMe, [] {}, false, 0);
+    pane = shownPane([] {});
     pane->recorder().setClock([this] { return now; });
-    pane->resize(700, 500);
-    QSignalSpy loaded(pane.get(), &ChatPane::loaded);
-    pane->show();
-    [&] { QVERIFY(loaded.wait()); }();
     return pane.get();
 }
 
