@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 
 namespace {
 
@@ -184,6 +185,76 @@ QPixmap chatPixmap(ChatIcon icon, const QColor &color, int size)
         p.drawLine(QPointF(20, 12), QPointF(4, 12));
         p.drawLine(QPointF(10, 6), QPointF(4, 12));
         p.drawLine(QPointF(10, 18), QPointF(4, 12));
+        break;
+    case ChatIcon::copy:
+        p.drawRoundedRect(QRectF(8, 8, 12, 13), 2, 2);
+        p.drawPolyline(
+            QPolygonF({QPointF(16, 8), QPointF(16, 4), QPointF(4, 4), QPointF(4, 17), QPointF(8, 17)}));
+        break;
+    case ChatIcon::select:
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        p.drawPolyline(QPolygonF({QPointF(8, 12), QPointF(11, 15), QPointF(16, 9)}));
+        break;
+    case ChatIcon::reply:
+        p.drawPolyline(QPolygonF({QPointF(10, 5), QPointF(3, 11), QPointF(10, 17)}));
+        p.drawArc(QRectF(3, 11, 18, 16), 90 * 16, -90 * 16);
+        break;
+    case ChatIcon::paste:
+        p.drawRoundedRect(QRectF(5, 5, 14, 17), 2, 2);
+        p.drawRect(QRectF(9, 3, 6, 4));
+        p.drawLine(QPointF(9, 12), QPointF(15, 12));
+        p.drawLine(QPointF(9, 16), QPointF(15, 16));
+        break;
+    case ChatIcon::attach: {
+        QPainterPath clip;
+        clip.moveTo(16, 7);
+        clip.lineTo(8.5, 14.5);
+        clip.cubicTo(6.5, 16.5, 9.5, 19.5, 11.5, 17.5);
+        clip.lineTo(19, 10);
+        clip.cubicTo(23, 6, 17, 0, 13, 4);
+        clip.lineTo(5, 12);
+        clip.cubicTo(-0.5, 17.5, 7, 25, 12.5, 19.5);
+        clip.lineTo(18, 14);
+        p.drawPath(clip);
+        break;
+    }
+    case ChatIcon::mic:
+        p.drawRoundedRect(QRectF(9, 3, 6, 11), 3, 3);
+        p.drawArc(QRectF(5, 5, 14, 13), 180 * 16, 180 * 16);
+        p.drawLine(QPointF(12, 18), QPointF(12, 21));
+        p.drawLine(QPointF(9, 21), QPointF(15, 21));
+        break;
+    case ChatIcon::send:
+        p.drawPolygon(QPolygonF({QPointF(3, 4), QPointF(21, 12), QPointF(3, 20), QPointF(6, 12)}));
+        p.drawLine(QPointF(6, 12), QPointF(13, 12));
+        break;
+    case ChatIcon::chevron:
+        p.drawPolyline(QPolygonF({QPointF(9, 5), QPointF(16, 12), QPointF(9, 19)}));
+        break;
+    case ChatIcon::check:
+        p.drawPolyline(QPolygonF({QPointF(5, 12), QPointF(10, 17), QPointF(19, 7)}));
+        break;
+    case ChatIcon::doubleCheck:
+        p.drawPolyline(QPolygonF({QPointF(2, 12), QPointF(7, 17), QPointF(16, 7)}));
+        p.drawPolyline(QPolygonF({QPointF(11, 16), QPointF(12, 17), QPointF(21, 7)}));
+        break;
+    case ChatIcon::circleChecked:
+        p.setBrush(color);
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(8, 12), QPointF(11, 15), QPointF(16, 9)}));
+        break;
+    case ChatIcon::circleUnchecked:
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        break;
+    case ChatIcon::play:
+        p.setBrush(color);
+        p.drawPolygon(QPolygonF({QPointF(8, 5), QPointF(19, 12), QPointF(8, 19)}));
+        break;
+    case ChatIcon::pause:
+        p.setBrush(color);
+        p.drawRect(QRectF(7, 5, 3, 14));
+        p.drawRect(QRectF(14, 5, 3, 14));
         break;
     }
     return pixmap;

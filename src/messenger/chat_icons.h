@@ -30,6 +30,20 @@ enum class ChatIcon {
     checked,
     unchecked,
     back,
+    copy,
+    select,
+    reply,
+    paste,
+    attach,
+    mic,
+    send,
+    chevron,
+    check,
+    doubleCheck,
+    circleChecked,
+    circleUnchecked,
+    play,
+    pause,
 };
 
 QPixmap chatPixmap(ChatIcon icon, const QColor &color, int size);

@@ -5,6 +5,7 @@
 #include "core/ui/q_avatar.h"
 #include "core/ui/theme.h"
 #include "messenger/chat_icons.h"
+#include "messenger/group_avatar.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -20,28 +21,6 @@ constexpr int kAvatar = 36;
 constexpr int kPad = 14;
 constexpr int kBar = 3;
 constexpr int kRowRole = Qt::UserRole + 1;
-
-void paintGroupAvatar(QPainter &p, const QRectF &circle, const QString &url)
-{
-    const QPixmap picture = url.isEmpty() ? QPixmap() : QAvatar::picture(url);
-    if (!picture.isNull()) {
-        QPainterPath clip;
-        clip.addEllipse(circle);
-        p.save();
-        p.setClipPath(clip);
-        const QSizeF scaled = QSizeF(picture.size()).scaled(circle.size(), Qt::KeepAspectRatioByExpanding);
-        p.drawPixmap(QRectF(circle.center() - QPointF(scaled.width() / 2, scaled.height() / 2), scaled),
-                     picture, QRectF(picture.rect()));
-        p.restore();
-        return;
-    }
-    p.setPen(QPen(Theme::kBorder, 1));
-    p.setBrush(Theme::kBackground);
-    p.drawEllipse(circle.adjusted(0.5, 0.5, -0.5, -0.5));
-    const int icon = 20;
-    p.drawPixmap(circle.center() - QPointF(icon / 2.0, icon / 2.0),
-                 chatPixmap(ChatIcon::group, Theme::kTextSecondary, icon));
-}
 
 } // namespace
 

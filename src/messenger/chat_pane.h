@@ -1,35 +1,190 @@
 #pragma once
 
-#include "core/ui/theme.h"
+#include "core/net/load_generation.h"
+#include "messenger/msgr_api.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QString>
 #include <QWidget>
 
-#include <functional>
+#include <QCoro/QCoroTask>
 
-// One open conversation (a placeholder until the conversation pane is built): made afresh for each chat.
+#include <functional>
+#include <memory>
+#include <optional>
+
+class ChatBubble;
+class VoiceRecorder;
+class VoiceRecordingStrip;
+class MessageListView;
+class QKeyEvent;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
+
+// An attachment chosen but not sent yet.
+struct _PendingFile
+{
+    QString name;
+    QByteArray bytes;
+
+    // "1.5 МБ", "12 КБ", "512 Б".
+    QString sizeText() const;
+};
+
+// One open conversation: its header, its messages and the composer below them. The messenger makes a new pane
+// for every chat, so every answer, send and batch belongs to the chat it started in and is dropped once that
+// pane is gone.
 class ChatPane : public QWidget
 {
     Q_OBJECT
 
 public:
     ChatPane(qint64 chatId, const QString &email, std::function<void()> onChanged, bool canDeleteMessages,
-             qint64 avatarVer, QWidget *parent = nullptr)
-        : QWidget(parent), chatId(chatId), email(email), onChanged(std::move(onChanged)),
-          canDeleteMessages(canDeleteMessages), avatarVer(avatarVer)
-    {
-        auto *layout = new QVBoxLayout(this);
-        auto *note =
-            new QLabel(QStringLiteral("Переписка откроется здесь в одной из следующих версий."), this);
-        note->setAlignment(Qt::AlignCenter);
-        note->setStyleSheet(QStringLiteral("color:%1;").arg(Theme::css(Theme::kTextSecondary)));
-        layout->addWidget(note);
-    }
+             qint64 avatarVer, QWidget *parent = nullptr);
+    ~ChatPane() override;
 
     const qint64 chatId;
     const QString email;
     const std::function<void()> onChanged;
     const bool canDeleteMessages;
     const qint64 avatarVer;
+
+    struct MenuItem
+    {
+        QString value; // "copy", "select", "reply", "edit", "paste", "delete"
+        QString label;
+    };
+
+    // What the pane shows and holds (tests read it).
+    const std::optional<ChatContent> &content() const { return m_content; }
+    bool loading() const { return m_loading; }
+    bool sending() const { return m_sending; }
+    bool selecting() const { return m_selecting; }
+    const QSet<qint64> &selected() const { return m_selected; }
+    const std::optional<MsgrMessage> &replyTarget() const { return m_reply; }
+    const std::optional<MsgrMessage> &editing() const { return m_editing; }
+    const QList<_PendingFile> &pending() const { return m_pending; }
+    qint64 highlighted() const { return m_highlight; }
+    QPlainTextEdit *input() const { return m_input; }
+    bool recording() const { return m_recording; }
+    qint64 recordedMs() const { return m_recordMs; }
+    VoiceRecorder &recorder() const { return *m_recorder; }
+    VoiceRecordingStrip *recordingStrip() const { return m_strip; }
+    MessageListView *list() const { return m_list; }
+    QWidget *messageArea() const { return m_area; }
+    // The text standing in place of the messages ("" while the list or the spinner shows).
+    QString areaText() const;
+    QString headerTitle() const;
+    QString headerSubtitle() const;
+    QString selectionText() const;
+    QString inputHint() const;
+
+    // "14.03 09:05"; "" below 1.
+    static QString _fmtTime(qint64 ms);
+    // "5 участников · нажмите, чтобы открыть".
+    static QString groupSubtitle(qint64 members);
+    // The selected messages as the clipboard gets them, one line each.
+    static QString selectionLines(const QList<MsgrMessage> &messages, const QSet<qint64> &ids);
+
+    QCoro::Task<> _load(bool silent = false);
+    void _onChats();
+    void _scrollToBottom();
+    QCoro::Task<> _jumpTo(qint64 id);
+    QList<MenuItem> _menuItems(const MsgrMessage &message) const;
+    void _msgMenu(const MsgrMessage &message, const QPoint &globalPos);
+    QCoro::Task<> _menuChoice(MsgrMessage message, QString value);
+    void _toggleSelected(qint64 id);
+    void _copySelected();
+    void _cancelSelection();
+    QCoro::Task<> _openGroupInfo();
+
+    // The composer.
+    void _startEdit(const MsgrMessage &message);
+    QCoro::Task<> _saveEdit(QString text);
+    void _cancelEdit();
+    void _clearReply();
+    QCoro::Task<> _send();
+    void _insertEmoji(const QString &emoji);
+    void _addPending(const QString &name, const QByteArray &bytes);
+    void _removePending(int index);
+    void _attachFile();
+    void _dropFiles(const QStringList &paths);
+    QCoro::Task<> _sendPending(QString caption);
+    void _startVoice();
+    void _cancelVoice();
+    QCoro::Task<> _sendVoice();
+
+Q_SIGNALS:
+    // Every load that has finished, applied or not (tests wait on it).
+    void loaded();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *_header();
+    QWidget *_bubble(int index);
+    QWidget *_quoteBlock(const MsgrMessage &message);
+    QWidget *_selectionBar();
+    QWidget *_composer();
+    QWidget *_pendingChip(int index);
+    QString rowKey(int index) const;
+    void showContent();
+    void refreshComposer();
+    void refreshHeader();
+    void setDragOver(bool over);
+    void setHighlight(qint64 id);
+    void scrollStep(int step, int previousEnd);
+    void growInput();
+    bool composerKey(QKeyEvent *event);
+    QCoro::Task<> _refreshGroupAvatarVer();
+    QCoro::Task<> pasteFromClipboard();
+    qint64 nextProvisionalId();
+
+    std::optional<ChatContent> m_content;
+    bool m_loading = true;
+    bool m_sending = false;
+    bool m_started = false;
+    bool m_selecting = false;
+    QSet<qint64> m_selected;
+    std::optional<MsgrMessage> m_reply;
+    std::optional<MsgrMessage> m_editing;
+    QString m_savedInput;
+    QList<_PendingFile> m_pending;
+    QHash<qint64, QPointer<ChatBubble>> m_bubbles;
+    qint64 m_highlight = 0;
+    bool m_dragOver = false;
+    qint64 m_groupAvatarVer = 0;
+    qint64 m_lastProvisional = 0;
+    LoadGeneration m_loads;
+    std::unique_ptr<VoiceRecorder> m_recorder;
+    bool m_recording = false;
+    qint64 m_recordMs = 0;
+
+    QWidget *m_headerBox = nullptr;
+    QWidget *m_area = nullptr;
+    QStackedWidget *m_stack = nullptr;
+    QLabel *m_areaNote = nullptr;
+    QLabel *m_dropIcon = nullptr;
+    MessageListView *m_list = nullptr;
+    QWidget *m_selectionBar = nullptr;
+    QLabel *m_selectionCount = nullptr;
+    QPushButton *m_copyButton = nullptr;
+    QWidget *m_banners = nullptr;
+    QVBoxLayout *m_bannerLayout = nullptr;
+    QPlainTextEdit *m_input = nullptr;
+    QToolButton *m_attachButton = nullptr;
+    QToolButton *m_sendButton = nullptr;
+    QToolButton *m_micButton = nullptr;
+    QStackedWidget *m_bottom = nullptr;
+    VoiceRecordingStrip *m_strip = nullptr;
 };

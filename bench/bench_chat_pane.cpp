@@ -1,0 +1,82 @@
+#include "core/net/server_config.h"
+#include "messenger/chat_pane.h"
+#include "messenger/message_list_view.h"
+#include "support/local_server.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTextStream>
+
+#include <QCoro/QCoroTask>
+
+// A conversation of 10,000 messages: prints the time to decode the answer (the whole load, its end shown,
+// should stay under 150 ms with the request) and to apply a quiet reload of the unchanged chat, which must
+// keep the bubbles it has. Run with QT_QPA_PLATFORM=offscreen.
+namespace {
+
+constexpr int kMessages = 10'000;
+
+QJsonObject conversation()
+{
+    const qint64 start = QDateTime::currentMSecsSinceEpoch() - qint64(kMessages) * 600'000;
+    QJsonArray messages;
+    for (int i = 0; i < kMessages; ++i)
+        messages.append(QJsonObject{
+            {"id", i + 1},
+            {"authorEmail", i % 3 ? "me@plant.ru" : "oleg@plant.ru"},
+            {"authorName", i % 3 ? "Я" : "Олег"},
+            {"text", QStringLiteral("Сообщение номер %1 о заказе и сроках поставки металла").arg(i)},
+            {"createdAt", start + qint64(i) * 600'000},
+            {"replyTo", i % 10 == 0 && i > 0 ? i : 0},
+            {"replyAuthor", "Олег"},
+            {"replyText", "Предыдущее"},
+            {"readByAll", true}});
+    return QJsonObject{{"chat", QJsonObject{{"kind", "group"}, {"title", "Цех"}}},
+                       {"members", QJsonArray{QJsonObject{{"email", "me@plant.ru"}}}},
+                       {"messages", messages}};
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    const QJsonObject answer = conversation();
+    const QByteArray body = QJsonDocument(answer).toJson(QJsonDocument::Compact);
+
+    QElapsedTimer clock;
+    clock.start();
+    const auto decoded = ChatContent::fromJson(QJsonDocument::fromJson(body).object());
+    out << "decode " << kMessages << " messages: " << clock.elapsed() << " ms (" << decoded->messages.size()
+        << ")\n";
+
+    LocalServer server;
+    server.listen();
+    ServerConfig::overrideBaseUrl(server.baseUrl());
+    server.on("GET", QStringLiteral("/chats/1/messages"), LocalServer::Answer::raw(body, "application/json"));
+
+    ChatPane pane(
+        1, QStringLiteral("me@plant.ru"), [] {}, false, 0);
+    pane.resize(800, 700);
+    QSignalSpy loaded(&pane, &ChatPane::loaded);
+    clock.restart();
+    pane.show();
+    loaded.wait(5000);
+    QApplication::processEvents();
+    out << "first load, end shown: " << clock.elapsed() << " ms, built rows " << pane.list()->builtCount()
+        << ", at end " << (pane.list()->position() == pane.list()->endPosition() ? "yes" : "no") << "\n";
+
+    const QPointer<QWidget> last = pane.list()->rowWidget(kMessages - 1);
+    clock.restart();
+    QCoro::waitFor(pane._load(true));
+    out << "quiet reload, unchanged: " << clock.elapsed() << " ms, last bubble kept "
+        << (last && pane.list()->rowWidget(kMessages - 1) == last.data() ? "yes" : "no") << "\n";
+    return 0;
+}

@@ -1,0 +1,773 @@
+#include "messenger/chat_pane.h"
+
+#include "core/realtime/observable_int.h"
+#include "core/realtime/realtime.h"
+#include "core/ui/navigator.h"
+#include "core/ui/plain_text.h"
+#include "core/ui/q_avatar.h"
+#include "core/ui/spinner.h"
+#include "core/ui/theme.h"
+#include "core/ui/toast.h"
+#include "messenger/chat_attachments.h"
+#include "messenger/chat_bubble.h"
+#include "messenger/chat_icons.h"
+#include "messenger/chat_widgets.h"
+#include "messenger/group_avatar.h"
+#include "messenger/group_info_screen.h"
+#include "messenger/member_count.h"
+#include "messenger/message_list_view.h"
+#include "messenger/voice_recorder.h"
+#include "messenger/voice_recording_strip.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
+#include <QDragEnterEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+
+#include <QCoro/QCoroTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kBubbleMaxWidth = 520;
+constexpr int kHighlightMs = 1800;
+constexpr int kJumpScrollMs = 260;
+constexpr int kBottomRepeats = 12;
+
+enum AreaPage { pageLoading, pageNote, pageList };
+
+bool sameEmail(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QLabel *smallLabel(const QString &text, const QColor &color, int px, QWidget *parent)
+{
+    auto *label = plainLabel(text, parent);
+    label->setFont(Theme::bodyFont(px));
+    label->setStyleSheet(u"color:%1;"_s.arg(Theme::css(color)));
+    return label;
+}
+
+} // namespace
+
+QString _PendingFile::sizeText() const
+{
+    return bytes.isEmpty() ? u"0 Б"_s : fmtFileSize(bytes.size());
+}
+
+ChatPane::ChatPane(qint64 chatId, const QString &email, std::function<void()> onChanged,
+                   bool canDeleteMessages, qint64 avatarVer, QWidget *parent)
+    : QWidget(parent), chatId(chatId), email(email), onChanged(std::move(onChanged)),
+      canDeleteMessages(canDeleteMessages), avatarVer(avatarVer), m_groupAvatarVer(avatarVer),
+      m_recorder(std::make_unique<VoiceRecorder>())
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_headerBox = new QWidget(this);
+    m_headerBox->setFixedHeight(60);
+    m_headerBox->setCursor(Qt::ArrowCursor);
+    m_headerBox->installEventFilter(this);
+    new QHBoxLayout(m_headerBox);
+    layout->addWidget(m_headerBox);
+    layout->addWidget(hairline(this));
+
+    m_area = new QWidget(this);
+    m_area->setObjectName(u"messageArea"_s);
+    m_area->setAcceptDrops(true);
+    m_area->setAttribute(Qt::WA_StyledBackground);
+    m_area->installEventFilter(this);
+    auto *areaLayout = new QVBoxLayout(m_area);
+    areaLayout->setContentsMargins(2, 2, 2, 2);
+    m_stack = new QStackedWidget(m_area);
+    auto *spinnerBox = new QWidget(m_stack);
+    auto *spinnerLayout = new QVBoxLayout(spinnerBox);
+    spinnerLayout->addWidget(new Spinner(28, spinnerBox), 0, Qt::AlignCenter);
+    m_stack->addWidget(spinnerBox);
+    auto *noteBox = new QWidget(m_stack);
+    auto *noteLayout = new QVBoxLayout(noteBox);
+    noteLayout->addStretch();
+    m_dropIcon = new QLabel(noteBox);
+    m_dropIcon->setPixmap(chatPixmap(ChatIcon::download, Theme::kAccent, 40));
+    m_dropIcon->setAlignment(Qt::AlignCenter);
+    noteLayout->addWidget(m_dropIcon);
+    m_areaNote = plainLabel(QString(), noteBox);
+    m_areaNote->setAlignment(Qt::AlignCenter);
+    m_areaNote->setWordWrap(true);
+    m_areaNote->setFont(Theme::bodyFont(14));
+    m_areaNote->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    m_areaNote->setObjectName(u"areaNote"_s);
+    noteLayout->addWidget(m_areaNote);
+    noteLayout->addStretch();
+    m_stack->addWidget(noteBox);
+    m_list = new MessageListView([this](int row) { return _bubble(row); }, m_stack);
+    m_stack->addWidget(m_list);
+    areaLayout->addWidget(m_stack);
+    layout->addWidget(m_area, 1);
+
+    m_selectionBar = _selectionBar();
+    layout->addWidget(m_selectionBar);
+    layout->addWidget(_composer());
+
+    refreshHeader();
+    showContent();
+    refreshComposer();
+}
+
+ChatPane::~ChatPane() = default;
+
+void ChatPane::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    connect(&Realtime::chatsRev, &ObservableInt::changed, this, &ChatPane::_onChats);
+    _load();
+}
+
+QString ChatPane::_fmtTime(qint64 ms)
+{
+    if (ms < 1)
+        return {};
+    return QDateTime::fromMSecsSinceEpoch(ms).toLocalTime().toString(u"dd.MM HH:mm"_s);
+}
+
+QString ChatPane::groupSubtitle(qint64 members)
+{
+    return u"%1 %2 · нажмите, чтобы открыть"_s.arg(members).arg(memberWord(members));
+}
+
+QCoro::Task<> ChatPane::_load(bool silent)
+{
+    QPointer self(this);
+    const auto ticket = m_loads.take();
+    const std::optional<ChatContent> answer = co_await ApiClient::fetchChatContent(chatId, email);
+    if (!self)
+        co_return;
+    if (!m_loads.isLatest(ticket)) {
+        Q_EMIT loaded();
+        co_return;
+    }
+    m_loading = false;
+    if (answer) {
+        const qsizetype before = m_content ? m_content->messages.size() : 0;
+        m_content = answer;
+        showContent();
+        if (!silent || m_content->messages.size() > before)
+            _scrollToBottom();
+    } else {
+        showContent();
+    }
+    refreshHeader();
+    Q_EMIT loaded();
+}
+
+// Also while another screen covers the messenger: it must be current when the user comes back.
+void ChatPane::_onChats()
+{
+    _load(true);
+}
+
+void ChatPane::_scrollToBottom()
+{
+    QPointer self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self)
+            self->scrollStep(0, -1);
+    });
+}
+
+// One jump to the end per frame while the end keeps moving down (previews that grow as they load), at most
+// twelve times, and only while the list still stands where the previous step left it.
+void ChatPane::scrollStep(int step, int previousEnd)
+{
+    if (m_stack->currentWidget() != m_list)
+        return;
+    // The reader has moved away from the end (a jump to a quote): follow him, not the end.
+    if (step > 0 && m_list->position() != previousEnd)
+        return;
+    m_list->jumpToEnd();
+    const int end = m_list->endPosition();
+    if (end > previousEnd && step + 1 < kBottomRepeats) {
+        QPointer self(this);
+        QTimer::singleShot(16, this, [self, step, end] {
+            if (self)
+                self->scrollStep(step + 1, end);
+        });
+    }
+}
+
+QString ChatPane::headerTitle() const
+{
+    if (!m_content)
+        return u"Переписка"_s;
+    if (m_content->kind == u"group")
+        return m_content->title.isEmpty() ? u"Переписка"_s : m_content->title;
+    for (const ChatMember &member : m_content->members)
+        if (!sameEmail(member.email, email))
+            return member.name.isEmpty() ? (member.email.isEmpty() ? u"Переписка"_s : member.email)
+                                         : member.name;
+    return u"Переписка"_s;
+}
+
+QString ChatPane::headerSubtitle() const
+{
+    if (!m_content || m_content->kind != u"group")
+        return {};
+    return groupSubtitle(m_content->members.size());
+}
+
+void ChatPane::refreshHeader()
+{
+    auto *row = static_cast<QHBoxLayout *>(m_headerBox->layout());
+    while (QLayoutItem *item = row->takeAt(0))
+        delete item;
+    qDeleteAll(m_headerBox->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+    row->setContentsMargins(16, 8, 16, 8);
+    row->setSpacing(12);
+    const bool group = m_content && m_content->kind == u"group";
+    m_headerBox->setCursor(group ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    if (group) {
+        row->addWidget(new GroupAvatar(ApiClient::groupAvatarUrl(chatId, m_groupAvatarVer), 34, m_headerBox));
+    } else {
+        QString otherEmail;
+        if (m_content)
+            for (const ChatMember &member : m_content->members)
+                if (!sameEmail(member.email, email)) {
+                    otherEmail = member.email;
+                    break;
+                }
+        row->addWidget(new QAvatar(otherEmail, headerTitle(), 34, true, m_headerBox));
+    }
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto *title = plainLabel(headerTitle(), m_headerBox);
+    title->setFont(Theme::bodyFont(15, QFont::DemiBold));
+    title->setObjectName(u"headerTitle"_s);
+    texts->addWidget(title);
+    if (group)
+        texts->addWidget(smallLabel(headerSubtitle(), Theme::kTextSecondary, 12, m_headerBox));
+    row->addLayout(texts, 1);
+    if (group) {
+        auto *chevron = new QLabel(m_headerBox);
+        chevron->setPixmap(chatPixmap(ChatIcon::chevron, Theme::kTextSecondary, 20));
+        row->addWidget(chevron);
+    }
+}
+
+QString ChatPane::areaText() const
+{
+    return m_stack->currentIndex() == pageNote ? m_areaNote->text() : QString();
+}
+
+void ChatPane::showContent()
+{
+    m_area->setStyleSheet(m_dragOver
+                              ? u"#messageArea{border:2px solid %1;background:%2;}"_s.arg(
+                                    Theme::css(Theme::kAccent), Theme::css(QColor(0xD3, 0x20, 0x27, 0x1A)))
+                              : QString());
+    m_dropIcon->setVisible(m_dragOver);
+    if (m_dragOver) {
+        m_areaNote->setText(u"Отпустите — файл прикрепится к сообщению"_s);
+        m_stack->setCurrentIndex(pageNote);
+        return;
+    }
+    if (!m_content) {
+        m_areaNote->setText(u"Не удалось загрузить переписку"_s);
+        m_stack->setCurrentIndex(m_loading ? pageLoading : pageNote);
+        return;
+    }
+    if (m_content->messages.isEmpty()) {
+        m_areaNote->setText(u"Сообщений пока нет. Напишите первым."_s);
+        m_stack->setCurrentIndex(pageNote);
+        return;
+    }
+    QStringList keys;
+    keys.reserve(m_content->messages.size());
+    for (int i = 0; i < m_content->messages.size(); ++i)
+        keys.append(rowKey(i));
+    m_stack->setCurrentIndex(pageList);
+    m_list->setRows(keys);
+}
+
+// Everything a row shows, so a reload keeps the widgets of rows that did not change.
+QString ChatPane::rowKey(int index) const
+{
+    const QList<MsgrMessage> &messages = m_content->messages;
+    const MsgrMessage &m = messages.at(index);
+    const bool separator = index == 0 || !sameChatDay(messages.at(index - 1).createdAt, m.createdAt);
+    const size_t contentHash =
+        qHashMulti(0, m.authorEmail, m.authorName, m.text, m.fileName, m.fileExt, m.replyAuthor, m.replyText);
+    const int selection = !m_selecting ? 0 : (m_selected.contains(m.id) ? 2 : 1);
+    return u"%1|%2|%3|%4|%5|%6|%7|%8|%9"_s.arg(m.id)
+        .arg(m.createdAt)
+        .arg(m.editedAt)
+        .arg(m.fileId)
+        .arg(m.voiceMs)
+        .arg(m.replyTo)
+        .arg(int(m.readByAll) + 2 * int(m.replyLost) + 4 * int(separator))
+        .arg(selection)
+        .arg(contentHash);
+}
+
+QWidget *ChatPane::_bubble(int index)
+{
+    const QList<MsgrMessage> &messages = m_content->messages;
+    const MsgrMessage message = messages.at(index);
+    const bool own = sameEmail(message.authorEmail, email);
+    const bool group = m_content->kind == u"group";
+    const bool confirmed = message.id >= 1;
+    const bool selected = m_selected.contains(message.id);
+
+    MessageRow::Actions actions;
+    QPointer self(this);
+    if (confirmed && m_selecting) {
+        actions.tap = [self, id = message.id] {
+            if (self)
+                self->_toggleSelected(id);
+        };
+    } else if (confirmed) {
+        actions.menu = [self, message](const QPoint &at) {
+            if (self)
+                self->_msgMenu(message, at);
+        };
+        actions.longPress = [self, message] {
+            if (self)
+                self->_msgMenu(message, self->window()->mapToGlobal(self->window()->rect().center()));
+        };
+    }
+    auto *row = new MessageRow(actions);
+    auto *column = new QVBoxLayout(row);
+    column->setContentsMargins(12, 2, 12, 2);
+    column->setSpacing(0);
+    if (index == 0 || !sameChatDay(messages.at(index - 1).createdAt, message.createdAt))
+        column->addWidget(new ChatDaySeparator(message.createdAt, row));
+    if (m_selecting && selected)
+        row->setStyleSheet(u"MessageRow{background:%1;}"_s.arg(Theme::css(QColor(0xD3, 0x20, 0x27, 0x1A))));
+    row->setAttribute(Qt::WA_StyledBackground, m_selecting && selected);
+
+    auto *line = new QHBoxLayout;
+    line->setSpacing(8);
+    if (m_selecting && confirmed) {
+        auto *mark = new QLabel(row);
+        mark->setPixmap(selected ? chatPixmap(ChatIcon::circleChecked, Theme::kAccent, 22)
+                                 : chatPixmap(ChatIcon::circleUnchecked, Theme::kTextSecondary, 22));
+        line->addWidget(mark, 0, Qt::AlignVCenter);
+    }
+    if (!own)
+        line->addWidget(new QAvatar(message.authorEmail, message.authorName, 32, false, row), 0,
+                        Qt::AlignTop);
+
+    auto *stack = new QVBoxLayout;
+    stack->setSpacing(3);
+    if (group && !own) {
+        auto *author =
+            plainLabel(message.authorName.isEmpty() ? message.authorEmail : message.authorName, row);
+        author->setFont(Theme::bodyFont(11, QFont::Bold));
+        author->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kAccent)));
+        stack->addWidget(author, 0, own ? Qt::AlignRight : Qt::AlignLeft);
+    }
+    const ChatBubble::Look look = message.id == m_highlight ? ChatBubble::Look::highlighted
+                                  : own                     ? ChatBubble::Look::own
+                                                            : ChatBubble::Look::other;
+    auto *bubble = new ChatBubble(look, row);
+    bubble->setMaximumWidth(kBubbleMaxWidth);
+    auto *inside = new QVBoxLayout(bubble);
+    inside->setContentsMargins(12, 9, 12, 9);
+    inside->setSpacing(0);
+    if (message.replyTo > 0) {
+        inside->addWidget(_quoteBlock(message));
+        inside->addSpacing(7);
+    }
+    if (message.fileId > 0 && message.voiceMs <= 0) {
+        auto *attachment = new ChatAttachment(ApiClient::msgrFileUrl(chatId, message.fileId),
+                                              message.fileName, message.fileExt, message.fileSize, bubble);
+        attachment->setAttribute(Qt::WA_TransparentForMouseEvents, m_selecting);
+        inside->addWidget(attachment);
+    }
+    if (message.fileId > 0 && message.voiceMs > 0) {
+        // The voice player takes this place; until it is there the note shows its length.
+        inside->addWidget(smallLabel(u"🎤 "_s + voiceTimeText(message.voiceMs), Theme::kText, 13, bubble));
+    }
+    if (message.fileId > 0 && !message.text.isEmpty())
+        inside->addSpacing(8);
+    if (!message.text.isEmpty()) {
+        auto *text = plainLabel(message.text, bubble);
+        text->setWordWrap(true);
+        text->setFont(Theme::bodyFont(14));
+        text->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kText)));
+        inside->addWidget(text);
+    }
+    // A stretch beside the bubble, not an alignment: an aligned item would be measured at the full width
+    // and its wrapped text cut off at the narrower width it gets.
+    auto *bubbleLine = new QHBoxLayout;
+    if (own)
+        bubbleLine->addStretch(1);
+    bubbleLine->addWidget(bubble);
+    if (!own)
+        bubbleLine->addStretch(1);
+    stack->addLayout(bubbleLine);
+    m_bubbles.insert(message.id, bubble);
+
+    auto *meta = new QHBoxLayout;
+    meta->setSpacing(6);
+    if (own)
+        meta->addStretch(1);
+    meta->addWidget(smallLabel(_fmtTime(message.createdAt), Theme::kTextSecondary, 11, row));
+    if (message.editedAt > 0) {
+        auto *edited = smallLabel(u"изменено"_s, Theme::kTextSecondary, 11, row);
+        QFont font = edited->font();
+        font.setItalic(true);
+        edited->setFont(font);
+        meta->addWidget(edited);
+    }
+    if (own) {
+        auto *mark = new QLabel(row);
+        mark->setPixmap(message.readByAll ? chatPixmap(ChatIcon::doubleCheck, Theme::kAccent, 14)
+                                          : chatPixmap(ChatIcon::check, Theme::kTextSecondary, 14));
+        mark->setToolTip(message.readByAll ? u"Прочитано"_s : u"Доставлено"_s);
+        meta->addWidget(mark);
+    } else {
+        meta->addStretch(1);
+    }
+    stack->addLayout(meta);
+    line->addLayout(stack, 1);
+    column->addLayout(line);
+    return row;
+}
+
+QWidget *ChatPane::_quoteBlock(const MsgrMessage &message)
+{
+    const bool lost = message.replyLost || message.replyText.isEmpty();
+    QPointer self(this);
+    MessageRow::Actions actions;
+    if (!lost)
+        actions.tap = [self, id = message.replyTo] {
+            if (self)
+                self->_jumpTo(id);
+        };
+    auto *block = new MessageRow(actions);
+    block->setObjectName(u"quote"_s);
+    block->setAttribute(Qt::WA_TransparentForMouseEvents, m_selecting);
+    block->setCursor(lost ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    block->setAttribute(Qt::WA_StyledBackground);
+    block->setStyleSheet(u"#quote{border-left:3px solid %1;}"_s.arg(
+        Theme::css(lost ? Theme::kTextSecondary : Theme::kAccent)));
+    auto *layout = new QVBoxLayout(block);
+    layout->setContentsMargins(9, 2, 4, 2);
+    layout->setSpacing(1);
+    if (lost) {
+        layout->addWidget(smallLabel(u"Сообщение удалено"_s, Theme::kTextSecondary, 12, block));
+        return block;
+    }
+    auto *author = smallLabel(message.replyAuthor, Theme::mix(Theme::kAccent, Theme::kText, 0.45), 12, block);
+    author->setFont(Theme::bodyFont(12, QFont::Bold));
+    layout->addWidget(author);
+    auto *text = smallLabel(message.replyText, Theme::kTextSecondary, 12, block);
+    text->setWordWrap(true);
+    text->setMaximumHeight(text->fontMetrics().lineSpacing() * 2 + 2);
+    text->setText(text->fontMetrics().elidedText(message.replyText.simplified(), Qt::ElideRight,
+                                                 kBubbleMaxWidth * 2 - 60));
+    layout->addWidget(text);
+    return block;
+}
+
+void ChatPane::setHighlight(qint64 id)
+{
+    const qint64 previous = m_highlight;
+    m_highlight = id;
+    for (qint64 changed : {previous, id}) {
+        ChatBubble *bubble = m_bubbles.value(changed);
+        if (!bubble || !m_content)
+            continue;
+        bool own = false;
+        for (const MsgrMessage &m : m_content->messages)
+            if (m.id == changed)
+                own = sameEmail(m.authorEmail, email);
+        bubble->setLook(changed == m_highlight ? ChatBubble::Look::highlighted
+                        : own                  ? ChatBubble::Look::own
+                                               : ChatBubble::Look::other);
+    }
+}
+
+QCoro::Task<> ChatPane::_jumpTo(qint64 id)
+{
+    if (!m_content)
+        co_return;
+    int index = -1;
+    for (int i = 0; i < m_content->messages.size(); ++i)
+        if (m_content->messages.at(i).id == id)
+            index = i;
+    if (index < 0)
+        co_return;
+    setHighlight(id);
+    QPointer self(this);
+    if (!m_list->rowWidget(index) && m_stack->currentWidget() == m_list) {
+        const qsizetype count = m_content->messages.size();
+        m_list->jumpTo(count > 1 ? int(qint64(m_list->endPosition()) * index / (count - 1)) : 0);
+        QTimer frame;
+        frame.setSingleShot(true);
+        frame.start(0);
+        co_await frame;
+        if (!self)
+            co_return;
+    }
+    if (m_list->rowWidget(index))
+        m_list->animateToRow(index, 0.4, kJumpScrollMs);
+    QTimer wait;
+    wait.setSingleShot(true);
+    wait.start(kHighlightMs);
+    co_await wait;
+    if (self && m_highlight == id)
+        setHighlight(0);
+}
+
+QList<ChatPane::MenuItem> ChatPane::_menuItems(const MsgrMessage &message) const
+{
+    const bool hasText = !message.text.isEmpty();
+    QList<MenuItem> items;
+    if (hasText)
+        items.append({u"copy"_s, u"Копировать"_s});
+    items.append({u"select"_s, u"Выделить"_s});
+    if (hasText || message.voiceMs > 0)
+        items.append({u"reply"_s, u"Ответить"_s});
+    if (hasText && sameEmail(message.authorEmail, email))
+        items.append({u"edit"_s, u"Изменить"_s});
+    items.append({u"paste"_s, u"Вставить"_s});
+    if (canDeleteMessages)
+        items.append({u"delete"_s, u"Удалить сообщение"_s});
+    return items;
+}
+
+void ChatPane::_msgMenu(const MsgrMessage &message, const QPoint &globalPos)
+{
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setStyleSheet(u"QMenu{background:%1;border:1px solid %2;border-radius:8px;padding:4px;}"
+                        "QMenu::item{padding:6px 14px 6px 8px;color:%3;border-radius:4px;}"
+                        "QMenu::item:selected{background:%4;}"_s.arg(
+                            Theme::css(Theme::kSurface), Theme::css(Theme::kAccent), Theme::css(Theme::kText),
+                            Theme::css(Theme::kSurfaceHover)));
+    static const QHash<QString, ChatIcon> icons{
+        {u"copy"_s, ChatIcon::copy}, {u"select"_s, ChatIcon::select}, {u"reply"_s, ChatIcon::reply},
+        {u"edit"_s, ChatIcon::edit}, {u"paste"_s, ChatIcon::paste},   {u"delete"_s, ChatIcon::remove},
+    };
+    QPointer self(this);
+    for (const MenuItem &item : _menuItems(message)) {
+        const QColor color = item.value == u"delete" ? Theme::kAccent : Theme::kTextSecondary;
+        QAction *action = menu->addAction(chatIcon(icons.value(item.value), color, 18), item.label);
+        connect(action, &QAction::triggered, this, [self, message, value = item.value] {
+            if (self)
+                self->_menuChoice(message, value);
+        });
+    }
+    menu->popup(globalPos);
+}
+
+QCoro::Task<> ChatPane::_menuChoice(MsgrMessage message, QString value)
+{
+    if (value == u"copy") {
+        QGuiApplication::clipboard()->setText(message.text);
+        QToast::ok(this, u"Скопировано"_s);
+    } else if (value == u"select") {
+        m_selecting = true;
+        m_selected = {message.id};
+        showContent();
+        refreshComposer();
+    } else if (value == u"reply") {
+        m_reply = message;
+        refreshComposer();
+    } else if (value == u"edit") {
+        _startEdit(message);
+    } else if (value == u"paste") {
+        const QString text = QGuiApplication::clipboard()->text();
+        if (text.isEmpty()) {
+            QToast::err(this, u"Буфер обмена пуст"_s);
+            co_return;
+        }
+        insertEmoji(m_input, text);
+    } else if (value == u"delete") {
+        QPointer self(this);
+        const bool deleted = co_await ApiClient::deleteMessengerMessage(message.id, email);
+        if (!self)
+            co_return;
+        if (!deleted) {
+            QToast::err(this, u"Не удалось удалить сообщение"_s);
+            co_return;
+        }
+        co_await _load();
+        if (self && onChanged)
+            onChanged();
+    }
+}
+
+void ChatPane::_toggleSelected(qint64 id)
+{
+    if (m_selected.contains(id))
+        m_selected.remove(id);
+    else
+        m_selected.insert(id);
+    if (m_selected.isEmpty())
+        m_selecting = false;
+    showContent();
+    refreshComposer();
+}
+
+QString ChatPane::selectionLines(const QList<MsgrMessage> &messages, const QSet<qint64> &ids)
+{
+    QStringList lines;
+    for (const MsgrMessage &m : messages) {
+        if (!ids.contains(m.id))
+            continue;
+        const QString author = m.authorName.isEmpty() ? m.authorEmail : m.authorName;
+        if (!m.text.isEmpty())
+            lines.append(author + u": "_s + m.text);
+        else if (m.voiceMs > 0)
+            lines.append(author + u": [голосовое "_s + voiceTimeText(m.voiceMs) + u"]"_s);
+        else if (m.fileId > 0 && !m.fileName.isEmpty())
+            lines.append(author + u": [файл] "_s + m.fileName);
+    }
+    QString text = lines.join(u'\n');
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    return text;
+}
+
+void ChatPane::_copySelected()
+{
+    if (!m_content || m_selected.isEmpty())
+        return;
+    QGuiApplication::clipboard()->setText(selectionLines(m_content->messages, m_selected));
+    const qsizetype count = m_selected.size();
+    _cancelSelection();
+    QToast::ok(this, u"Скопировано сообщений: %1"_s.arg(count));
+}
+
+void ChatPane::_cancelSelection()
+{
+    m_selecting = false;
+    m_selected.clear();
+    showContent();
+    refreshComposer();
+}
+
+QString ChatPane::selectionText() const
+{
+    return u"Отмечено: %1"_s.arg(m_selected.size());
+}
+
+QWidget *ChatPane::_selectionBar()
+{
+    auto *bar = new QWidget(this);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 6, 16, 6);
+    m_selectionCount = new QLabel(bar);
+    m_selectionCount->setFont(Theme::bodyFont(13, QFont::DemiBold));
+    row->addWidget(m_selectionCount, 1);
+    m_copyButton = accentTextButton(u"Копировать"_s, bar);
+    connect(m_copyButton, &QPushButton::clicked, this, &ChatPane::_copySelected);
+    row->addWidget(m_copyButton);
+    auto *cancel = new QPushButton(u"Отмена"_s, bar);
+    cancel->setFlat(true);
+    connect(cancel, &QPushButton::clicked, this, &ChatPane::_cancelSelection);
+    row->addWidget(cancel);
+    return bar;
+}
+
+QCoro::Task<> ChatPane::_openGroupInfo()
+{
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        co_return;
+    QPointer self(this);
+    auto *screen = new GroupInfoScreen(chatId, email);
+    const QVariant result = co_await navigator->pushForResult(screen);
+    if (!self)
+        co_return;
+    if (result.toString() == u"deleted") {
+        if (onChanged)
+            onChanged();
+    } else if (result.toString() == u"changed") {
+        co_await _load();
+        if (!self)
+            co_return;
+        co_await _refreshGroupAvatarVer();
+        if (self && onChanged)
+            onChanged();
+    }
+}
+
+QCoro::Task<> ChatPane::_refreshGroupAvatarVer()
+{
+    QPointer self(this);
+    const std::optional<GroupInfo> info = co_await ApiClient::fetchGroupInfo(chatId, email);
+    if (!self || !info)
+        co_return;
+    m_groupAvatarVer = info->avatarVer;
+    refreshHeader();
+}
+
+void ChatPane::setDragOver(bool over)
+{
+    if (over == m_dragOver)
+        return;
+    m_dragOver = over;
+    showContent();
+}
+
+bool ChatPane::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_headerBox && event->type() == QEvent::MouseButtonRelease) {
+        if (m_content && m_content->kind == u"group")
+            _openGroupInfo();
+        return true;
+    }
+    if (watched == m_area) {
+        switch (event->type()) {
+        case QEvent::DragEnter: {
+            auto *drag = static_cast<QDragEnterEvent *>(event);
+            if (drag->mimeData()->hasUrls()) {
+                drag->acceptProposedAction();
+                setDragOver(true);
+            }
+            return true;
+        }
+        case QEvent::DragMove:
+            static_cast<QDragMoveEvent *>(event)->acceptProposedAction();
+            return true;
+        case QEvent::DragLeave:
+            setDragOver(false);
+            return true;
+        case QEvent::Drop: {
+            auto *drop = static_cast<QDropEvent *>(event);
+            setDragOver(false);
+            QStringList paths;
+            for (const QUrl &url : drop->mimeData()->urls())
+                if (url.isLocalFile())
+                    paths.append(url.toLocalFile());
+            drop->acceptProposedAction();
+            _dropFiles(paths);
+            return true;
+        }
+        default:
+            break;
+        }
+    }
+    if (watched == m_input && event->type() == QEvent::Resize)
+        growInput();
+    if (watched == m_input && event->type() == QEvent::KeyPress)
+        return composerKey(static_cast<QKeyEvent *>(event));
+    return QWidget::eventFilter(watched, event);
+}

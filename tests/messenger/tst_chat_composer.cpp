@@ -1,0 +1,374 @@
+#include "chat_fixtures.h"
+#include "messenger/chat_pane.h"
+#include "support/failure_modes.h"
+#include "support/recording_file_dialogs.h"
+#include "support/shown_toast.h"
+#include "support/test_env.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using namespace chatfix;
+using Answer = LocalServer::Answer;
+using Request = LocalServer::Request;
+
+class TestChatComposer : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void sizeText_data();
+    void sizeText();
+    void blankTextSendsNothing();
+    void provisionalMessage();
+    void failedSendRestoresText();
+    void provisionalIdsDiffer();
+    void enterKeys_data();
+    void enterKeys();
+    void pendingBatchWithFirstFailing();
+    void editUnchangedCancels();
+    void editSavedAndRefused();
+    void emptyEditRefused();
+    void sizeEdge();
+    void dropFolderAndMissing();
+    void dropOnMessageArea();
+    void attachPicked();
+    void pasteShortcut();
+    void sendingBlocks();
+
+private:
+    ChatPane *shown();
+    QString file(const QString &name, qint64 size);
+
+    TestEnv env{800ms};
+    std::unique_ptr<ChatPane> pane;
+    int changes = 0;
+};
+
+void TestChatComposer::init()
+{
+    pane.reset();
+    changes = 0;
+    env.server.clearRequests();
+    env.server.on("GET", u"/chats/5/messages"_s, Answer::json(content(many(2))));
+    env.server.on("POST", u"/chats/5/send"_s, okAnswer());
+    env.server.on("POST", u"/chats/5/send-file"_s, okAnswer());
+}
+
+ChatPane *TestChatComposer::shown()
+{
+    pane = shownPane([this] { ++changes; });
+    return pane.get();
+}
+
+// A file of that size in the scratch folder (sparse, so the 25 MB edge costs no disk).
+QString TestChatComposer::file(const QString &name, qint64 size)
+{
+    const QString path = env.dir.filePath(name);
+    QFile out(path);
+    [&] {
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(out.resize(size));
+    }();
+    return path;
+}
+
+void TestChatComposer::sizeText_data()
+{
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("bytes") << qint64(512) << u"512 Б"_s;
+    QTest::newRow("kilobytes rounded") << qint64(1536) << u"2 КБ"_s;
+    QTest::newRow("megabytes, a point") << qint64(1'572'864) << u"1.5 МБ"_s;
+}
+
+void TestChatComposer::sizeText()
+{
+    QFETCH(qint64, bytes);
+    QFETCH(QString, text);
+    QCOMPARE((_PendingFile{u"a"_s, QByteArray(bytes, 'x')}.sizeText()), text);
+}
+
+void TestChatComposer::blankTextSendsNothing()
+{
+    ChatPane *p = shown();
+    p->input()->setPlainText(u"  \n \n"_s);
+    await(p->_send());
+    QVERIFY(env.server.requestsTo(u"/chats/5/send"_s).isEmpty());
+    QCOMPARE(p->input()->toPlainText(), u"  \n \n"_s);
+}
+
+void TestChatComposer::provisionalMessage()
+{
+    ChatPane *p = shown();
+    const MsgrMessage target = p->content()->messages.first();
+    await(p->_menuChoice(target, u"reply"_s));
+    QCOMPARE(p->replyTarget()->id, target.id);
+    env.server.on("POST", u"/chats/5/send"_s, okAnswer().after(100ms));
+    p->input()->setPlainText(u"  привет \n"_s);
+    auto sending = p->_send();
+    // Shown at once, before the server answers, and without a quote.
+    QCOMPARE(p->content()->messages.size(), 3);
+    const MsgrMessage provisional = p->content()->messages.last();
+    QVERIFY(provisional.id < 0);
+    QCOMPARE(provisional.text, u"привет"_s);
+    QCOMPARE(provisional.replyTo, 0);
+    QVERIFY(p->input()->toPlainText().isEmpty());
+    QVERIFY(!p->replyTarget());
+    await(std::move(sending));
+    const QJsonObject body = env.server.requestsTo(u"/chats/5/send"_s).last().json();
+    QCOMPARE(body.value(u"text"_s).toString(), u"привет"_s);
+    QCOMPARE(body.value(u"replyTo"_s).toInteger(), target.id);
+    QCOMPARE(changes, 1);
+    QCOMPARE(p->content()->messages.size(), 3);
+}
+
+void TestChatComposer::failedSendRestoresText()
+{
+    ChatPane *p = shown();
+    env.server.on("POST", u"/chats/5/send"_s, refusal(u"not_member"_s));
+    p->input()->setPlainText(u"текст"_s);
+    await(p->_send());
+    QCOMPARE(p->content()->messages.size(), 2);
+    QCOMPARE(p->input()->toPlainText(), u"текст"_s);
+    QCOMPARE(p->input()->textCursor().position(), 5);
+    QCOMPARE(shownToast(p), u"Сообщение не отправлено"_s);
+    QCOMPARE(changes, 0);
+}
+
+void TestChatComposer::provisionalIdsDiffer()
+{
+    ChatPane *p = shown();
+    // The first fails late, the second succeeds: only the first one's message goes.
+    int asked = 0;
+    env.server.on("POST", u"/chats/5/send"_s, [&asked](const Request &) {
+        return ++asked == 1 ? refusal(u"x"_s).after(150ms) : okAnswer();
+    });
+    p->input()->setPlainText(u"первое"_s);
+    auto first = p->_send();
+    p->input()->setPlainText(u"второе"_s);
+    auto second = p->_send();
+    await(std::move(second));
+    await(std::move(first));
+    QCOMPARE(p->content()->messages.size(), 3);
+    QCOMPARE(p->content()->messages.last().text, u"второе"_s);
+}
+
+void TestChatComposer::enterKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("sends");
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false;
+    QTest::newRow("Shift+Return") << int(Qt::Key_Return) << int(Qt::ShiftModifier) << false;
+}
+
+void TestChatComposer::enterKeys()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, sends);
+    ChatPane *p = shown();
+    p->input()->setFocus();
+    p->input()->setPlainText(u"ab"_s);
+    p->input()->moveCursor(QTextCursor::End);
+    QTest::keyClick(p->input(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    if (sends) {
+        QTRY_COMPARE(env.server.requestsTo(u"/chats/5/send"_s).size(), 1);
+        QCOMPARE(p->input()->toPlainText(), QString());
+    } else {
+        QCOMPARE(p->input()->toPlainText(), u"ab\n"_s);
+        QVERIFY(env.server.requestsTo(u"/chats/5/send"_s).isEmpty());
+    }
+}
+
+void TestChatComposer::pendingBatchWithFirstFailing()
+{
+    ChatPane *p = shown();
+    env.server.on("POST", u"/chats/5/send-file"_s, [](const Request &request) {
+        return request.json().value(u"fileName"_s).toString() == u"a.txt"_s ? refusal(u"empty_file"_s)
+                                                                            : okAnswer();
+    });
+    await(p->_menuChoice(p->content()->messages.first(), u"reply"_s));
+    p->_addPending(u"a.txt"_s, "aaa");
+    p->_addPending(u"b.txt"_s, "bbb");
+    QCOMPARE(p->inputHint(), u"Подпись к файлу…   (Enter — отправить)"_s);
+    p->input()->setPlainText(u" подпись "_s);
+    await(p->_send());
+    const QList<Request> sent = env.server.requestsTo(u"/chats/5/send-file"_s);
+    QCOMPARE(sent.size(), 2);
+    for (const Request &request : sent) {
+        QCOMPARE(request.json().value(u"text"_s).toString(), u"подпись"_s);
+        QCOMPARE(request.json().value(u"replyTo"_s).toInteger(), 1);
+    }
+    QCOMPARE(p->pending().size(), 1);
+    QCOMPARE(p->pending().first().name, u"a.txt"_s);
+    QCOMPARE(shownToast(p), u"Не отправлен: a.txt"_s);
+    QCOMPARE(p->input()->toPlainText(), u" подпись "_s);
+    QVERIFY(p->replyTarget());
+    QVERIFY(!p->sending());
+    QCOMPARE(changes, 1);
+
+    // Now it goes through, without the caption (the input is empty) and without the reply.
+    p->input()->clear();
+    env.server.on("POST", u"/chats/5/send-file"_s, okAnswer());
+    await(p->_send());
+    QCOMPARE(env.server.requestsTo(u"/chats/5/send-file"_s).last().json().value(u"replyTo"_s).toInteger(), 0);
+    QVERIFY(p->pending().isEmpty());
+    QCOMPARE(p->inputHint(), u"Написать сообщение…   (Enter — отправить, Shift+Enter — новая строка)"_s);
+}
+
+void TestChatComposer::editUnchangedCancels()
+{
+    ChatPane *p = shown();
+    const MsgrMessage own = p->content()->messages.at(1);
+    QCOMPARE(own.authorEmail, kMe);
+    p->input()->setPlainText(u"черновик"_s);
+    await(p->_menuChoice(own, u"edit"_s));
+    QCOMPARE(p->input()->toPlainText(), own.text);
+    p->input()->setPlainText(u"  "_s + own.text + u"\n"_s);
+    await(p->_send());
+    QVERIFY(!p->editing());
+    QCOMPARE(p->input()->toPlainText(), u"черновик"_s);
+    QVERIFY(env.server.requestsTo(u"/chats/message/2/edit"_s).isEmpty());
+}
+
+void TestChatComposer::editSavedAndRefused()
+{
+    ChatPane *p = shown();
+    const MsgrMessage own = p->content()->messages.at(1);
+    p->input()->setPlainText(u"черновик"_s);
+    p->_startEdit(own);
+    env.server.on("POST", u"/chats/message/2/edit"_s, refusal(u"too_old"_s));
+    p->input()->setPlainText(u"новое"_s);
+    await(p->_send());
+    QVERIFY(p->editing());
+    QVERIFY(!shownToast(p).isEmpty());
+    QCOMPARE(changes, 0);
+
+    env.server.on("POST", u"/chats/message/2/edit"_s, okAnswer());
+    await(p->_send());
+    QCOMPARE(env.server.requestsTo(u"/chats/message/2/edit"_s).last().json().value(u"text"_s).toString(),
+             u"новое"_s);
+    QVERIFY(!p->editing());
+    QCOMPARE(p->input()->toPlainText(), QString()); // the saved draft is not brought back
+    QCOMPARE(changes, 1);
+}
+
+void TestChatComposer::emptyEditRefused()
+{
+    ChatPane *p = shown();
+    p->_startEdit(p->content()->messages.at(1));
+    p->input()->setPlainText(u" \n"_s);
+    await(p->_send());
+    QCOMPARE(shownToast(p), u"Пустое сообщение сохранить нельзя. Его можно только удалить."_s);
+    QVERIFY(p->editing());
+}
+
+void TestChatComposer::sizeEdge()
+{
+    ChatPane *p = shown();
+    p->_dropFiles({file(u"edge.bin"_s, 26'214'400), file(u"over.bin"_s, 26'214'401)});
+    QCOMPARE(p->pending().size(), 1);
+    QCOMPARE(p->pending().first().name, u"edge.bin"_s);
+    QCOMPARE(p->pending().first().bytes.size(), 26'214'400);
+    QCOMPARE(shownToast(p), u"Файл «over.bin» больше 25 МБ — не поместится"_s);
+}
+
+void TestChatComposer::dropFolderAndMissing()
+{
+    ChatPane *p = shown();
+    p->_dropFiles({env.dir.path()});
+    QCOMPARE(shownToast(p), u"Папки прикреплять нельзя — только файлы"_s);
+    const QString locked = file(u"locked.txt"_s, 3);
+    QFile::setPermissions(locked, QFileDevice::Permissions());
+    if (QFile(locked).open(QIODevice::ReadOnly))
+        QSKIP("running as a user who reads any file");
+    p->_dropFiles({locked});
+    QCOMPARE(shownToast(p), u"Не удалось прочитать файл"_s);
+    QVERIFY(p->pending().isEmpty());
+}
+
+void TestChatComposer::dropOnMessageArea()
+{
+    ChatPane *p = shown();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file(u"чертёж.dxf"_s, 5))});
+    QWidget *area = p->messageArea();
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(area, &enter);
+    QVERIFY(enter.isAccepted());
+    QCOMPARE(p->areaText(), u"Отпустите — файл прикрепится к сообщению"_s);
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(area, &leave);
+    QCOMPARE(p->areaText(), QString());
+
+    QCoreApplication::sendEvent(area, &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(area, &drop);
+    QCOMPARE(p->areaText(), QString());
+    QCOMPARE(p->pending().size(), 1);
+    QCOMPARE(p->pending().first().name, u"чертёж.dxf"_s);
+}
+
+void TestChatComposer::attachPicked()
+{
+    ChatPane *p = shown();
+    RecordingFileDialogs dialogs;
+    dialogs.answer(QStringList{file(u"смета.xlsx"_s, 10), file(u"big.zip"_s, 26'214'401)});
+    p->_attachFile();
+    QCOMPARE(dialogs.calls.size(), 1);
+    QCOMPARE(dialogs.calls.first().kind, u"openMany"_s);
+    QCOMPARE(p->pending().size(), 1);
+    QCOMPARE(p->pending().first().name, u"смета.xlsx"_s);
+    QCOMPARE(shownToast(p), u"Файл «big.zip» больше 25 МБ — не поместится"_s);
+}
+
+void TestChatComposer::pasteShortcut()
+{
+    ChatPane *p = shown();
+    p->input()->setFocus();
+    QGuiApplication::clipboard()->setText(u"текст"_s);
+    QTest::keyClick(p->input(), Qt::Key_V, Qt::ControlModifier);
+    QTRY_COMPARE(p->input()->toPlainText(), u"текст"_s);
+    QVERIFY(p->pending().isEmpty());
+
+    QImage picture(4, 3, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QGuiApplication::clipboard()->setImage(picture);
+    QTest::keyClick(p->input(), Qt::Key_V, Qt::ControlModifier);
+    QTRY_COMPARE(p->pending().size(), 1);
+    QVERIFY(p->pending().first().name.startsWith(u"Скриншот "_s));
+    QVERIFY(p->pending().first().bytes.startsWith("\x89PNG"));
+}
+
+void TestChatComposer::sendingBlocks()
+{
+    ChatPane *p = shown();
+    env.server.on("POST", u"/chats/5/send-file"_s, okAnswer().after(200ms));
+    p->_addPending(u"a.txt"_s, "a");
+    auto batch = p->_send();
+    QVERIFY(p->sending());
+    p->input()->setPlainText(u"x"_s);
+    p->input()->setFocus();
+    QTest::keyClick(p->input(), Qt::Key_Return);
+    p->_dropFiles({file(u"b.txt"_s, 1)});
+    p->_removePending(0);
+    QCOMPARE(p->pending().size(), 1);
+    QCOMPARE(p->input()->toPlainText(), u"x"_s);
+    await(std::move(batch));
+    QVERIFY(env.server.requestsTo(u"/chats/5/send"_s).isEmpty());
+    QCOMPARE(env.server.requestsTo(u"/chats/5/send-file"_s).size(), 1);
+}
+
+QTEST_MAIN(TestChatComposer)
+#include "tst_chat_composer.moc"

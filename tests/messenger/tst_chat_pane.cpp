@@ -1,0 +1,361 @@
+#include "chat_fixtures.h"
+#include "core/realtime/realtime.h"
+#include "messenger/chat_attachments.h"
+#include "messenger/chat_pane.h"
+#include "messenger/message_list_view.h"
+#include "support/failure_modes.h"
+#include "support/shown_toast.h"
+#include "support/test_env.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using namespace chatfix;
+using Answer = LocalServer::Answer;
+using Request = LocalServer::Request;
+
+class TestChatPane : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void fmtTime();
+    void failedFirstLoad_data();
+    void failedFirstLoad();
+    void quietFailureKeepsConversation();
+    void scrollRule();
+    void olderLoadIsDropped();
+    void closedPaneDropsItsAnswer();
+    void daySeparators();
+    void lostQuote();
+    void headerPlural_data();
+    void headerPlural();
+    void directHeaderWithoutOther();
+    void menuItems_data();
+    void menuItems();
+    void deleteMessage();
+    void pasteItem();
+    void copySelection();
+    void deselectingLastEndsSelection();
+    void jumpHighlightsAndFades();
+    void longListBuildsOnlyWhatIsSeen();
+
+private:
+    ChatPane *shown(bool canDelete = false);
+    void serve(const QJsonObject &content);
+
+    QJsonObject chat; // before the server, whose handlers read it until it goes
+    TestEnv env{800ms};
+    std::unique_ptr<ChatPane> pane;
+    int changes = 0;
+};
+
+void TestChatPane::init()
+{
+    pane.reset();
+    changes = 0;
+    env.server.clearRequests();
+    serve(content(many(3)));
+}
+
+void TestChatPane::serve(const QJsonObject &content)
+{
+    chat = content;
+    env.server.on("GET", u"/chats/5/messages"_s, [this](const Request &) { return Answer::json(chat); });
+}
+
+ChatPane *TestChatPane::shown(bool canDelete)
+{
+    pane = shownPane([this] { ++changes; }, canDelete);
+    return pane.get();
+}
+
+void TestChatPane::fmtTime()
+{
+    QCOMPARE(ChatPane::_fmtTime(0), QString());
+    QCOMPARE(ChatPane::_fmtTime(QDateTime(QDate(2026, 3, 14), QTime(9, 5)).toMSecsSinceEpoch()),
+             u"14.03 09:05"_s);
+}
+
+void TestChatPane::failedFirstLoad_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("html page") << QByteArray("<html>502</html>");
+    QTest::newRow("message not an object")
+        << QJsonDocument(content(QJsonArray{message(1, kMe, u"a"_s, at(3)), 7})).toJson();
+}
+
+void TestChatPane::failedFirstLoad()
+{
+    QFETCH(QByteArray, body);
+    env.server.on("GET", u"/chats/5/messages"_s, Answer::raw(body, "application/json"));
+    ChatPane *p = shown();
+    QVERIFY(!p->content());
+    QCOMPARE(p->areaText(), u"Не удалось загрузить переписку"_s);
+    QCOMPARE(p->list()->rowCount(), 0);
+}
+
+void TestChatPane::quietFailureKeepsConversation()
+{
+    ChatPane *p = shown();
+    QCOMPARE(p->content()->messages.size(), 3);
+    FailingServer failing(env.server, "GET", u"/chats/5/messages"_s, Failure::HtmlPage);
+    QSignalSpy loaded(p, &ChatPane::loaded);
+    Realtime::chatsRev.bump();
+    QVERIFY(loaded.wait());
+    QCOMPARE(p->content()->messages.size(), 3);
+    QCOMPARE(p->areaText(), QString());
+    QCOMPARE(p->list()->rowCount(), 3);
+}
+
+void TestChatPane::scrollRule()
+{
+    serve(content(many(60)));
+    ChatPane *p = shown();
+    MessageListView *list = p->list();
+    QTRY_VERIFY(list->endPosition() > 0 && list->position() == list->endPosition());
+
+    // As many messages as before (a confirmed one in place of the provisional): the reader stays where he is.
+    list->jumpTo(0);
+    QSignalSpy loaded(p, &ChatPane::loaded);
+    Realtime::chatsRev.bump();
+    QVERIFY(loaded.wait());
+    QCoreApplication::processEvents();
+    QCOMPARE(list->position(), 0);
+
+    // One more: the end comes into view.
+    serve(content(many(61)));
+    Realtime::chatsRev.bump();
+    QVERIFY(loaded.wait());
+    QTRY_COMPARE(list->position(), list->endPosition());
+    QVERIFY(list->position() > 0);
+}
+
+void TestChatPane::olderLoadIsDropped()
+{
+    ChatPane *p = shown();
+    // The first of two overlapping reloads answers last, with an older conversation.
+    int asked = 0;
+    env.server.on("GET", u"/chats/5/messages"_s, [&asked](const Request &) {
+        ++asked;
+        return asked == 1 ? Answer::json(content(many(1))).after(300ms) : Answer::json(content(many(4)));
+    });
+    QSignalSpy loaded(p, &ChatPane::loaded);
+    p->_load(true);
+    p->_load(true);
+    QTRY_COMPARE(loaded.size(), 2);
+    QCOMPARE(p->content()->messages.size(), 4);
+}
+
+void TestChatPane::closedPaneDropsItsAnswer()
+{
+    ChatPane *p = shown();
+    env.server.on("GET", u"/chats/5/messages"_s, Answer::json(content(many(9))).after(100ms));
+    env.server.on("GET", u"/chats/6/messages"_s, Answer::json(content(many(2, 100))).after(300ms));
+    p->_load();
+    pane.reset();
+    // The next chat's pane answers after the previous chat's late answer, which goes nowhere.
+    pane = std::make_unique<ChatPane>(
+        6, kMe, [] {}, false, 0);
+    pane->show();
+    QTRY_VERIFY(pane->content());
+    QCOMPARE(pane->content()->messages.size(), 2);
+    QCOMPARE(pane->content()->messages.first().id, 100);
+}
+
+void TestChatPane::daySeparators()
+{
+    serve(content(QJsonArray{message(1, kMe, u"a"_s, at(3, 9)), message(2, kMe, u"b"_s, at(3, 18)),
+                             message(3, kMe, u"c"_s, at(4, 9)), message(4, kMe, u"d"_s, 0)}));
+    ChatPane *p = shown();
+    QList<bool> separated;
+    for (int row = 0; row < 4; ++row) {
+        QVERIFY(p->list()->rowWidget(row));
+        separated << bool(p->list()->rowWidget(row)->findChild<ChatDaySeparator *>());
+    }
+    QCOMPARE(separated, (QList<bool>{true, false, true, true}));
+}
+
+void TestChatPane::lostQuote()
+{
+    const QJsonObject quoteEmpty{{u"replyTo"_s, 1}, {u"replyAuthor"_s, u"Иван"_s}, {u"replyText"_s, ""}};
+    const QJsonObject quoteMissing{
+        {u"replyTo"_s, 99}, {u"replyAuthor"_s, u"Иван"_s}, {u"replyText"_s, u"где"_s}};
+    serve(content(QJsonArray{message(1, kMe, u"a"_s, at(3)), message(2, kMe, u"b"_s, at(3), quoteEmpty),
+                             message(3, kMe, u"c"_s, at(3), quoteMissing)}));
+    ChatPane *p = shown();
+    const auto texts = [p](int row) {
+        QStringList out;
+        for (QLabel *label : p->list()->rowWidget(row)->findChildren<QLabel *>())
+            out << label->text();
+        return out;
+    };
+    QVERIFY(texts(1).contains(u"Сообщение удалено"_s));
+    QVERIFY(texts(2).contains(u"где"_s));
+    // A quote of a message outside the conversation leads nowhere.
+    p->_jumpTo(99);
+    QCOMPARE(p->highlighted(), 0);
+}
+
+void TestChatPane::headerPlural_data()
+{
+    QTest::addColumn<int>("members");
+    QTest::addColumn<QString>("subtitle");
+    QTest::newRow("1") << 1 << u"1 участник · нажмите, чтобы открыть"_s;
+    QTest::newRow("2") << 2 << u"2 участника · нажмите, чтобы открыть"_s;
+    QTest::newRow("5") << 5 << u"5 участников · нажмите, чтобы открыть"_s;
+}
+
+void TestChatPane::headerPlural()
+{
+    QFETCH(int, members);
+    QFETCH(QString, subtitle);
+    QJsonArray list;
+    for (int i = 0; i < members; ++i)
+        list.append(member(u"m%1@x"_s.arg(i)));
+    serve(content(many(1), u"group"_s, list, u"Цех <b>1</b>"_s));
+    ChatPane *p = shown();
+    QCOMPARE(p->headerTitle(), u"Цех <b>1</b>"_s);
+    QCOMPARE(p->headerSubtitle(), subtitle);
+}
+
+void TestChatPane::directHeaderWithoutOther()
+{
+    serve(content(many(1), u"direct"_s, QJsonArray{member(kMe, u"Я"_s), member(kMe.toUpper(), u"Тоже я"_s)}));
+    QCOMPARE(shown()->headerTitle(), u"Переписка"_s);
+    QCOMPARE(pane->headerSubtitle(), QString());
+}
+
+void TestChatPane::menuItems_data()
+{
+    QTest::addColumn<bool>("canDelete");
+    QTest::addColumn<QJsonObject>("message");
+    QTest::addColumn<QStringList>("items");
+    const QJsonObject voice{{u"fileId"_s, 4}, {u"voiceMs"_s, 3000}};
+    const QJsonObject file{{u"fileId"_s, 4}, {u"fileName"_s, u"a.pdf"_s}};
+    QTest::newRow("own text") << false << message(1, kMe.toUpper(), u"a"_s, at(3))
+                              << QStringList{u"copy"_s, u"select"_s, u"reply"_s, u"edit"_s, u"paste"_s};
+    QTest::newRow("own text, may delete")
+        << true << message(1, kMe, u"a"_s, at(3))
+        << QStringList{u"copy"_s, u"select"_s, u"reply"_s, u"edit"_s, u"paste"_s, u"delete"_s};
+    QTest::newRow("other's text, may delete")
+        << true << message(1, u"ivan@x"_s, u"a"_s, at(3))
+        << QStringList{u"copy"_s, u"select"_s, u"reply"_s, u"paste"_s, u"delete"_s};
+    QTest::newRow("voice") << false << message(1, kMe, QString(), at(3), voice)
+                           << QStringList{u"select"_s, u"reply"_s, u"paste"_s};
+    QTest::newRow("file") << false << message(1, kMe, QString(), at(3), file)
+                          << QStringList{u"select"_s, u"paste"_s};
+}
+
+void TestChatPane::menuItems()
+{
+    QFETCH(bool, canDelete);
+    QFETCH(QJsonObject, message);
+    QFETCH(QStringList, items);
+    ChatPane p(
+        5, kMe, [] {}, canDelete, 0);
+    QStringList values;
+    for (const ChatPane::MenuItem &item : p._menuItems(MsgrMessage::fromJson(message)))
+        values << item.value;
+    QCOMPARE(values, items);
+}
+
+void TestChatPane::deleteMessage()
+{
+    ChatPane *p = shown(true);
+    const MsgrMessage target = p->content()->messages.at(1);
+    env.server.on("POST", u"/chats/message/2/delete"_s, refusal(u"denied"_s));
+    await(p->_menuChoice(target, u"delete"_s));
+    QCOMPARE(shownToast(p), u"Не удалось удалить сообщение"_s);
+    QCOMPARE(changes, 0);
+
+    env.server.on("POST", u"/chats/message/2/delete"_s, okAnswer());
+    serve(content(many(2)));
+    await(p->_menuChoice(target, u"delete"_s));
+    QCOMPARE(env.server.requestsTo(u"/chats/message/2/delete"_s).last().json().value(u"actorEmail"_s), kMe);
+    QCOMPARE(p->content()->messages.size(), 2);
+    QCOMPARE(changes, 1);
+}
+
+void TestChatPane::pasteItem()
+{
+    ChatPane *p = shown();
+    const MsgrMessage target = p->content()->messages.at(0);
+    QGuiApplication::clipboard()->clear();
+    await(p->_menuChoice(target, u"paste"_s));
+    QCOMPARE(shownToast(p), u"Буфер обмена пуст"_s);
+    p->input()->setPlainText(u"ab"_s);
+    QGuiApplication::clipboard()->setText(u"XY"_s);
+    await(p->_menuChoice(target, u"paste"_s));
+    QCOMPARE(p->input()->toPlainText(), u"abXY"_s);
+    QCOMPARE(p->input()->textCursor().position(), 4);
+}
+
+void TestChatPane::copySelection()
+{
+    const QJsonObject voice{{u"fileId"_s, 4}, {u"voiceMs"_s, 61'500}};
+    const QJsonObject nameless{{u"fileId"_s, 5}};
+    serve(content(
+        QJsonArray{message(1, u"ivan@x"_s, u"Привет"_s, at(3)), message(2, kMe, QString(), at(3), voice),
+                   message(3, kMe, QString(), at(3), nameless), message(4, kMe, u"мимо"_s, at(3))}));
+    ChatPane *p = shown();
+    await(p->_menuChoice(p->content()->messages.at(2), u"select"_s));
+    QVERIFY(p->selecting());
+    QCOMPARE(p->selectionText(), u"Отмечено: 1"_s);
+    p->_toggleSelected(2);
+    p->_toggleSelected(1);
+    QCOMPARE(p->selectionText(), u"Отмечено: 3"_s);
+    p->_copySelected();
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"ivan: Привет\nadmin: [голосовое 1:02]"_s);
+    QCOMPARE(shownToast(p), u"Скопировано сообщений: 3"_s);
+    QVERIFY(!p->selecting());
+    QVERIFY(p->selected().isEmpty());
+}
+
+void TestChatPane::deselectingLastEndsSelection()
+{
+    ChatPane *p = shown();
+    await(p->_menuChoice(p->content()->messages.at(0), u"select"_s));
+    QVERIFY(p->selecting());
+    p->_toggleSelected(p->content()->messages.at(0).id);
+    QVERIFY(!p->selecting());
+}
+
+void TestChatPane::jumpHighlightsAndFades()
+{
+    ChatPane *p = shown();
+    p->_jumpTo(1);
+    QCOMPARE(p->highlighted(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(p->highlighted(), 0, 4000);
+}
+
+void TestChatPane::longListBuildsOnlyWhatIsSeen()
+{
+    serve(content(many(10'000)));
+    ChatPane *p = shown();
+    QTRY_COMPARE(p->list()->position(), p->list()->endPosition());
+    QVERIFY(p->list()->builtCount() < 60);
+    QVERIFY(p->list()->rowWidget(9'999));
+
+    // A quote far above: a jump to the estimated place, then to the message itself.
+    p->_jumpTo(5);
+    QTRY_VERIFY(p->list()->rowWidget(4));
+    QVERIFY(p->list()->builtCount() < 60);
+
+    // An unchanged reload keeps the widgets it has.
+    QPointer<QWidget> kept = p->list()->rowWidget(4);
+    QSignalSpy loaded(p, &ChatPane::loaded);
+    Realtime::chatsRev.bump();
+    QVERIFY(loaded.wait());
+    QVERIFY(kept);
+    QCOMPARE(p->list()->rowWidget(4), kept.data());
+}
+
+QTEST_MAIN(TestChatPane)
+#include "tst_chat_pane.moc"
