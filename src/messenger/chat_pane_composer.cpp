@@ -1,3 +1,4 @@
+#include "core/platform/bounded_file_read.h"
 #include "core/platform/file_dialogs.h"
 #include "core/ui/flow_layout.h"
 #include "core/ui/plain_text.h"
@@ -9,7 +10,6 @@
 #include "messenger/chat_widgets.h"
 #include "messenger/voice_recorder.h"
 #include "messenger/voice_recording_strip.h"
-#include "shared/limited_file_read.h"
 #include "tasks/clipboard_paste.h"
 
 #include <QDateTime>
@@ -402,10 +402,10 @@ void ChatPane::_attachFile()
     const QStringList paths = FileDialogs::current().openFiles(this, u"Прикрепить файлы"_s, QString());
     for (const QString &path : paths) {
         const QString name = QFileInfo(path).fileName();
-        const LimitedFile file = LimitedFile::read(path, kMsgrFileLimit);
-        if (file.status == LimitedFile::Status::tooLarge)
+        const BoundedFile file = readFileWithin(path, kMsgrFileLimit);
+        if (file.status == BoundedFile::Status::tooLarge)
             QToast::err(this, tooLargeText(name));
-        else if (file.status != LimitedFile::Status::ok)
+        else if (file.status != BoundedFile::Status::ok)
             QToast::err(this, u"Не удалось прочитать «"_s + name + u"»"_s);
         else
             _addPending(name, file.bytes);
@@ -419,18 +419,18 @@ void ChatPane::_dropFiles(const QStringList &paths)
         return;
     for (const QString &path : paths) {
         const QString name = path.mid(std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1);
-        const LimitedFile file = LimitedFile::read(path, kMsgrFileLimit);
+        const BoundedFile file = readFileWithin(path, kMsgrFileLimit);
         switch (file.status) {
-        case LimitedFile::Status::notAFile:
+        case BoundedFile::Status::notAFile:
             QToast::err(this, u"Папки прикреплять нельзя — только файлы"_s);
             break;
-        case LimitedFile::Status::unreadable:
+        case BoundedFile::Status::unreadable:
             QToast::err(this, u"Не удалось прочитать файл"_s);
             break;
-        case LimitedFile::Status::tooLarge:
+        case BoundedFile::Status::tooLarge:
             QToast::err(this, tooLargeText(name));
             break;
-        case LimitedFile::Status::ok:
+        case BoundedFile::Status::ok:
             _addPending(name, file.bytes);
             break;
         }
