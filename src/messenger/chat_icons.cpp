@@ -185,6 +185,25 @@ QPixmap chatPixmap(ChatIcon icon, const QColor &color, int size)
         p.drawLine(QPointF(10, 6), QPointF(4, 12));
         p.drawLine(QPointF(10, 18), QPointF(4, 12));
         break;
+    case ChatIcon::reload:
+        p.drawArc(QRectF(4, 4, 16, 16), 60 * 16, 280 * 16);
+        p.drawLine(QPointF(16, 3), QPointF(16.5, 7.5));
+        p.drawLine(QPointF(16.5, 7.5), QPointF(12, 8));
+        break;
+    case ChatIcon::paperClip: {
+        QPainterPath clip;
+        clip.moveTo(15, 7);
+        clip.lineTo(15, 17);
+        clip.arcTo(QRectF(9, 14, 6, 6), 0, -180);
+        clip.lineTo(9, 5);
+        clip.arcTo(QRectF(9, 2, 8, 6), 180, -180);
+        clip.lineTo(17, 17);
+        p.drawPath(clip);
+        break;
+    }
+    case ChatIcon::sendArrow:
+        p.drawPolygon(QPolygonF{QPointF(3, 4), QPointF(21, 12), QPointF(3, 20), QPointF(6, 12)});
+        break;
     }
     return pixmap;
 }

@@ -30,6 +30,9 @@ enum class ChatIcon {
     checked,
     unchecked,
     back,
+    reload,
+    paperClip,
+    sendArrow,
 };
 
 QPixmap chatPixmap(ChatIcon icon, const QColor &color, int size);

@@ -29,6 +29,7 @@ void installSupply(LocalServer &server);
 QList<QJsonObject> deskTasks();
 void installService(LocalServer &server);
 void installHr(LocalServer &server);
+void installProdChat(LocalServer &server);
 
 inline void installAll(LocalServer &server)
 {
@@ -42,6 +43,7 @@ inline void installAll(LocalServer &server)
     installSupply(server);
     installService(server);
     installHr(server);
+    installProdChat(server);
 }
 
 } // namespace Demo
