@@ -44,8 +44,9 @@ constexpr double kWindowShare = 0.9;
 
 const QString kEmptyBody = u"Сервер вернул пустой файл. Возможно, он не сохранился при загрузке — попробуйте "
                            u"приложить его заново."_s;
-const QString kTimedOut = u"Сервер не ответил за 30 секунд. Проверьте связь и попробуйте ещё раз — файл при этом "
-                          u"цел, его можно скачать."_s;
+const QString kTimedOut =
+    u"Сервер не ответил за 30 секунд. Проверьте связь и попробуйте ещё раз — файл при этом "
+    u"цел, его можно скачать."_s;
 const QString kOtherError = u"Не удалось загрузить файл: "_s;
 
 QString documentError(QPdfDocument::Error error)
@@ -118,8 +119,9 @@ FileViewerDialog::FileViewerDialog(const QString &url, const QString &fileName, 
     d->isImage = isImage;
     setModal(true);
     setWindowTitle(fileName);
-    setStyleSheet(u"FileViewerDialog { background: %1; } QLabel { background: transparent; color: %2; }"_s.arg(
-        Theme::css(Theme::kSurface), Theme::css(Theme::kText)));
+    setStyleSheet(
+        u"FileViewerDialog { background: %1; } QLabel { background: transparent; color: %2; }"_s.arg(
+            Theme::css(Theme::kSurface), Theme::css(Theme::kText)));
     if (QWidget *window = parent ? parent->window() : nullptr)
         resize(window->width() * kWindowShare, window->height() * kWindowShare);
     else
@@ -176,11 +178,13 @@ void FileViewerDialog::buildHeader()
         d->zoomLabel->setMinimumWidth(44);
         d->zoomLabel->setAlignment(Qt::AlignCenter);
         header->addWidget(d->zoomLabel);
-        add(ViewerIcon::zoomIn, u"Крупнее"_s, u"zoomIn"_s, [this] { _setZoom(d->zoom + PdfPageView::kZoomStep); });
+        add(ViewerIcon::zoomIn, u"Крупнее"_s, u"zoomIn"_s,
+            [this] { _setZoom(d->zoom + PdfPageView::kZoomStep); });
         add(ViewerIcon::fit, u"Вписать страницу целиком"_s, u"fit"_s, [this] { _setZoom(1.0); });
         add(ViewerIcon::pageStrip, QString(), u"layout"_s, [this] {
             d->singlePage = !d->singlePage;
-            d->view->setPageMode(d->singlePage ? QPdfView::PageMode::SinglePage : QPdfView::PageMode::MultiPage);
+            d->view->setPageMode(d->singlePage ? QPdfView::PageMode::SinglePage
+                                               : QPdfView::PageMode::MultiPage);
             refresh();
         });
         auto *first = separator(this);
@@ -191,8 +195,8 @@ void FileViewerDialog::buildHeader()
         d->pageLabel->setObjectName(u"pageText"_s);
         d->pageLabel->setFont(Theme::bodyFont(13));
         header->addWidget(d->pageLabel);
-        auto *next =
-            add(ViewerIcon::next, u"Следующая страница"_s, u"nextPage"_s, [this] { d->view->goToPage(d->page); });
+        auto *next = add(ViewerIcon::next, u"Следующая страница"_s, u"nextPage"_s,
+                         [this] { d->view->goToPage(d->page); });
         d->pageControls = {first, previous, d->pageLabel, next};
         header->addWidget(separator(this));
     }
@@ -405,7 +409,7 @@ QCoro::Task<> FileViewerDialog::print()
 {
     using fileviewer::_printExt;
     const QString pictureExt = _printExt(d->fileExt, d->fileName);
-    const QString ext = !d->isImage ? u"pdf"_s
+    const QString ext = !d->isImage                                   ? u"pdf"_s
                         : printKindOf(pictureExt) == PrintKind::image ? pictureExt
                                                                       : u"png"_s;
     // Printed as the server has it: the flattened copy is only for the eyes.

@@ -96,7 +96,8 @@ QRect PdfPageView::pageRect(int page) const
         y += pagePixels(p, zoomFactor()).toSize().height() + pageSpacing();
     const QSize size = pagePixels(page, zoomFactor()).toSize();
     const int x = (std::max(total, viewport()->width()) - size.width()) / 2;
-    return QRect(QPoint(x, y), size).translated(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+    return QRect(QPoint(x, y), size)
+        .translated(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
 }
 
 std::pair<int, QPointF> PdfPageView::pageAt(const QPoint &at) const

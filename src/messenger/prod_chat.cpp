@@ -27,7 +27,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -119,9 +118,10 @@ ProdChatDialog::ProdChatDialog(qint64 taskId, qint64 taskNum, const QString &tit
     auto *emptyTitle = plainLabel(u"Сообщений пока нет"_s, d->emptyPage);
     emptyTitle->setFont(Theme::bodyFont(15, QFont::Bold));
     empty->addWidget(emptyTitle, 0, Qt::AlignCenter);
-    auto *emptyHint = plainLabel(u"Здесь обсуждают блок целиком: сроки, замены металла, брак. Файлы прикрепляются "
-                                 u"скрепкой — чертежи, фото, таблицы."_s,
-                                 d->emptyPage);
+    auto *emptyHint =
+        plainLabel(u"Здесь обсуждают блок целиком: сроки, замены металла, брак. Файлы прикрепляются "
+                   u"скрепкой — чертежи, фото, таблицы."_s,
+                   d->emptyPage);
     emptyHint->setWordWrap(true);
     emptyHint->setAlignment(Qt::AlignCenter);
     emptyHint->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
@@ -255,8 +255,8 @@ void ProdChatDialog::showMessages()
         const ProdChatMsg &message = d->messages.at(i);
         if (i == 0 || !sameChatDay(d->messages.at(i - 1).createdAt, message.createdAt))
             rows->addWidget(new ChatDaySeparator(message.createdAt, column));
-        auto *bubble =
-            new ProdChatBubble(message, d->taskId, prodchat::isOwn(message.authorEmail, d->actorEmail), column);
+        auto *bubble = new ProdChatBubble(message, d->taskId,
+                                          prodchat::isOwn(message.authorEmail, d->actorEmail), column);
         connect(bubble, &ProdChatBubble::deleteRequested, this, [this](qint64 id) { _delete(id); });
         rows->addWidget(bubble);
     }
@@ -328,7 +328,8 @@ QCoro::Task<> ProdChatDialog::_attach()
     setSending(true);
     const QString text = d->input->text().trimmed();
     const QString name = QFileInfo(path).fileName();
-    const ProdChatResult result = co_await ApiClient::prodTaskChatFile(d->taskId, d->actorEmail, name, bytes, text);
+    const ProdChatResult result =
+        co_await ApiClient::prodTaskChatFile(d->taskId, d->actorEmail, name, bytes, text);
     if (!self || d->closed)
         co_return;
     setSending(false);

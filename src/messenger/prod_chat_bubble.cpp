@@ -45,7 +45,8 @@ ProdChatBubble::ProdChatBubble(const ProdChatMsg &message, qint64 taskId, bool o
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(14, 6, 14, 6);
     row->setSpacing(10);
-    row->addWidget(new QAvatar(message.authorEmail, message.authorName, kAvatar, true, this), 0, Qt::AlignTop);
+    row->addWidget(new QAvatar(message.authorEmail, message.authorName, kAvatar, true, this), 0,
+                   Qt::AlignTop);
 
     auto *column = new QVBoxLayout;
     column->setSpacing(3);
@@ -60,7 +61,8 @@ ProdChatBubble::ProdChatBubble(const ProdChatMsg &message, qint64 taskId, bool o
     auto *time = plainLabel(prodchat::_dt(message.createdAt), this);
     time->setObjectName(u"time"_s);
     time->setFont(Theme::bodyFont(11));
-    time->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::mix(Theme::kTextSecondary, Theme::kSurface, 0.3))));
+    time->setStyleSheet(
+        u"color: %1;"_s.arg(Theme::css(Theme::mix(Theme::kTextSecondary, Theme::kSurface, 0.3))));
     head->addWidget(time);
     column->addLayout(head);
 
@@ -76,8 +78,8 @@ ProdChatBubble::ProdChatBubble(const ProdChatMsg &message, qint64 taskId, bool o
     }
     if (message.fileId > 0) {
         const QString url = ApiClient::prodChatFileUrl(taskId, message.fileId);
-        column->addWidget(new ChatAttachment(url, message.fileName, message.fileExt, message.fileSize, this), 0,
-                          Qt::AlignLeft);
+        column->addWidget(new ChatAttachment(url, message.fileName, message.fileExt, message.fileSize, this),
+                          0, Qt::AlignLeft);
     }
     row->addLayout(column, 1);
 

@@ -27,8 +27,8 @@ ProdChatField::ProdChatField(QWidget *parent) : QTextEdit(parent)
     setPlaceholderText(u"Написать по блоку…   (Enter — отправить, Shift+Enter — новая строка)"_s);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setStyleSheet(u"QTextEdit { background: %1; color: %2; border: 1px solid %3; border-radius: 8px; "
-                  u"padding: 4px 30px 4px 6px; }"_s.arg(Theme::css(Theme::kBackground), Theme::css(Theme::kText),
-                                                     Theme::css(Theme::kBorder)));
+                  u"padding: 4px 30px 4px 6px; }"_s.arg(
+                      Theme::css(Theme::kBackground), Theme::css(Theme::kText), Theme::css(Theme::kBorder)));
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             &ProdChatField::fitHeight);
     fitHeight();
@@ -86,7 +86,8 @@ ProdChatInput::ProdChatInput(QWidget *parent) : QWidget(parent)
     m_field = new ProdChatField(fieldBox);
     m_field->setObjectName(u"input"_s);
     stack->addWidget(m_field, 0, 0);
-    auto *emoji = new EmojiButton([this](const QString &picked) { insertEmoji(m_field, picked); }, 20, fieldBox);
+    auto *emoji =
+        new EmojiButton([this](const QString &picked) { insertEmoji(m_field, picked); }, 20, fieldBox);
     stack->addWidget(emoji, 0, 0, Qt::AlignRight | Qt::AlignBottom);
     stack->setAlignment(emoji, Qt::AlignRight | Qt::AlignBottom);
     row->addWidget(fieldBox, 1);
@@ -101,8 +102,8 @@ ProdChatInput::ProdChatInput(QWidget *parent) : QWidget(parent)
     m_send->setIconSize({18, 18});
     m_send->setCursor(Qt::PointingHandCursor);
     m_send->setStyleSheet(u"QToolButton { background: %1; border: none; border-radius: %3px; } "
-                          u"QToolButton:disabled { background: %2; }"_s.arg(Theme::css(Theme::kAccent),
-                                                                           Theme::css(Theme::kBorder))
+                          u"QToolButton:disabled { background: %2; }"_s
+                              .arg(Theme::css(Theme::kAccent), Theme::css(Theme::kBorder))
                               .arg(kSendSize / 2));
     connect(m_send, &QToolButton::clicked, this, &ProdChatInput::sendRequested);
     m_spinner = new BusySpinner(16, Theme::kText, sendBox);

@@ -112,18 +112,21 @@ private Q_SLOTS:
     {
         QTest::addColumn<Answer>("answer");
         QTest::addColumn<QString>("text");
-        QTest::newRow("404") << Answer::raw("{}", "application/json", 404)
-                             << u"Файл не найден на сервере (404). Скорее всего, он был удалён при очистке памяти "
-                                u"сервера — приложите его заново."_s;
+        QTest::newRow("404")
+            << Answer::raw("{}", "application/json", 404)
+            << u"Файл не найден на сервере (404). Скорее всего, он был удалён при очистке памяти "
+               u"сервера — приложите его заново."_s;
         QTest::newRow("500") << Answer::raw("oops", "text/plain", 500)
                              << u"Сервер не смог отдать файл (500). Сообщите разработчику."_s;
         QTest::newRow("403") << Answer::raw("", "text/plain", 403) << u"Сервер ответил кодом 403."_s;
-        QTest::newRow("empty body") << Answer::raw("", "application/pdf")
-                                    << u"Сервер вернул пустой файл. Возможно, он не сохранился при загрузке — "
-                                       u"попробуйте приложить его заново."_s;
-        QTest::newRow("time-out") << Answer::none()
-                                  << u"Сервер не ответил за 30 секунд. Проверьте связь и попробуйте ещё раз — файл "
-                                     u"при этом цел, его можно скачать."_s;
+        QTest::newRow("empty body")
+            << Answer::raw("", "application/pdf")
+            << u"Сервер вернул пустой файл. Возможно, он не сохранился при загрузке — "
+               u"попробуйте приложить его заново."_s;
+        QTest::newRow("time-out")
+            << Answer::none()
+            << u"Сервер не ответил за 30 секунд. Проверьте связь и попробуйте ещё раз — файл "
+               u"при этом цел, его можно скачать."_s;
         QTest::newRow("html page") << Answer::raw("<html><body>Вход</body></html>", "text/html")
                                    << u"Не удалось загрузить файл: это не документ PDF или он повреждён"_s;
     }
@@ -215,22 +218,22 @@ private Q_SLOTS:
         QTest::addColumn<bool>("previous");
         QTest::addColumn<bool>("next");
         QTest::newRow("opened") << QStringList{} << u"100%"_s << true << true << u"1 / 3"_s << false << true;
-        QTest::newRow("down to the least") << QStringList{u"zoomOut"_s, u"zoomOut"_s} << u"50%"_s << false << true
-                                           << u"1 / 3"_s << false << true;
-        QTest::newRow("4.9 then larger") << QStringList{u"set 4.9"_s, u"zoomIn"_s} << u"500%"_s << true << false
-                                         << u"1 / 3"_s << false << true;
-        QTest::newRow("fit after zooming") << QStringList{u"zoomIn"_s, u"zoomIn"_s, u"fit"_s} << u"100%"_s << true
+        QTest::newRow("down to the least") << QStringList{u"zoomOut"_s, u"zoomOut"_s} << u"50%"_s << false
                                            << true << u"1 / 3"_s << false << true;
-        QTest::newRow("below the least") << QStringList{u"set 0.1"_s} << u"50%"_s << false << true << u"1 / 3"_s
-                                         << false << true;
-        QTest::newRow("double click") << QStringList{u"double click"_s} << u"125%"_s << true << true << u"1 / 3"_s
-                                      << false << true;
-        QTest::newRow("next page") << QStringList{u"nextPage"_s} << u"100%"_s << true << true << u"2 / 3"_s << true
-                                   << true;
+        QTest::newRow("4.9 then larger") << QStringList{u"set 4.9"_s, u"zoomIn"_s} << u"500%"_s << true
+                                         << false << u"1 / 3"_s << false << true;
+        QTest::newRow("fit after zooming") << QStringList{u"zoomIn"_s, u"zoomIn"_s, u"fit"_s} << u"100%"_s
+                                           << true << true << u"1 / 3"_s << false << true;
+        QTest::newRow("below the least")
+            << QStringList{u"set 0.1"_s} << u"50%"_s << false << true << u"1 / 3"_s << false << true;
+        QTest::newRow("double click")
+            << QStringList{u"double click"_s} << u"125%"_s << true << true << u"1 / 3"_s << false << true;
+        QTest::newRow("next page") << QStringList{u"nextPage"_s} << u"100%"_s << true << true << u"2 / 3"_s
+                                   << true << true;
         QTest::newRow("last page") << QStringList{u"nextPage"_s, u"nextPage"_s} << u"100%"_s << true << true
                                    << u"3 / 3"_s << true << false;
-        QTest::newRow("back to the first") << QStringList{u"nextPage"_s, u"previousPage"_s} << u"100%"_s << true
-                                           << true << u"1 / 3"_s << false << true;
+        QTest::newRow("back to the first") << QStringList{u"nextPage"_s, u"previousPage"_s} << u"100%"_s
+                                           << true << true << u"1 / 3"_s << false << true;
         QTest::newRow("strip layout") << QStringList{u"layout"_s, u"nextPage"_s} << u"100%"_s << true << true
                                       << u"2 / 3"_s << true << true;
     }
@@ -333,7 +336,8 @@ private Q_SLOTS:
         buffer.open(QIODevice::WriteOnly);
         picture.save(&buffer, "PNG");
         const QByteArray pdf = TestPdf::annotated(1);
-        env->server.on("GET", kPath, Answer::raw(isImage ? png : pdf, isImage ? "image/png" : "application/pdf"));
+        env->server.on("GET", kPath,
+                       Answer::raw(isImage ? png : pdf, isImage ? "image/png" : "application/pdf"));
         FileViewerDialog dialog(url(), fileName, fileExt, isImage);
         dialog.show();
         QTRY_COMPARE(dialog.stage(), Stage::shown);

@@ -71,7 +71,8 @@ private Q_SLOTS:
         buffer.open(QIODevice::ReadOnly);
         QPdfDocument document;
         document.load(&buffer);
-        QVERIFY2(document.getAllText(0).text().contains(u"24-101 OK"_s), qPrintable(document.getAllText(0).text()));
+        QVERIFY2(document.getAllText(0).text().contains(u"24-101 OK"_s),
+                 qPrintable(document.getAllText(0).text()));
     }
 
     void nothingWhenThereIsNothingToDo_data()

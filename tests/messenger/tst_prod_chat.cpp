@@ -28,9 +28,8 @@ const auto kUpload = u"/prod/task/5/chat-file"_s;
 
 QJsonObject message(qint64 id, const QString &author, const QString &text, qint64 at = 1'765'000'000'000LL)
 {
-    return {{u"id"_s, id},           {u"taskId"_s, 5},       {u"authorEmail"_s, author},
-            {u"authorName"_s, u""_s}, {u"text"_s, text},      {u"fileId"_s, 0},
-            {u"createdAt"_s, at}};
+    return {{u"id"_s, id},     {u"taskId"_s, 5}, {u"authorEmail"_s, author}, {u"authorName"_s, u""_s},
+            {u"text"_s, text}, {u"fileId"_s, 0}, {u"createdAt"_s, at}};
 }
 
 Answer chat(const QJsonArray &messages)
@@ -111,7 +110,8 @@ private Q_SLOTS:
         // The empty discussion.
         QVERIFY(panel->findChild<QWidget *>(u"empty"_s)->isVisible());
         // A click on the dimmed screen changes nothing.
-        QTest::mouseClick(window->findChild<QWidget *>(u"prodChatBarrier"_s), Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::mouseClick(window->findChild<QWidget *>(u"prodChatBarrier"_s), Qt::LeftButton, {},
+                          QPoint(20, 20));
         QVERIFY(openProdChatPanel(window.get()));
         QVERIFY(!finished);
         if (const QString dir = qEnvironmentVariable("QUILMO_GRAB_DIR"); !dir.isEmpty())
@@ -123,10 +123,10 @@ private Q_SLOTS:
 
     void ownMessagesAndDeletion()
     {
-        env->server.on("GET", kChat,
-                       chat({message(1, u"  Master@Quilmo.LOCAL "_s, u"Моё"_s),
-                             message(0, kActor, u"Моё без номера"_s),
-                             message(3, u"welder@quilmo.local"_s, u"Чужое"_s, 0)}));
+        env->server.on(
+            "GET", kChat,
+            chat({message(1, u"  Master@Quilmo.LOCAL "_s, u"Моё"_s), message(0, kActor, u"Моё без номера"_s),
+                  message(3, u"welder@quilmo.local"_s, u"Чужое"_s, 0)}));
         ProdChatDialog *panel = open();
         const auto list = bubbles(panel);
         QCOMPARE(list.size(), 3);
@@ -146,7 +146,8 @@ private Q_SLOTS:
         QCoreApplication::sendEvent(list[0], &cancelled);
         QDialog *question = nullptr;
         QTRY_VERIFY((question = shownDialog()));
-        QVERIFY(questionText(question).startsWith(u"Удалить сообщение?\nСообщение исчезнет у всех участников."_s));
+        QVERIFY(questionText(question).startsWith(
+            u"Удалить сообщение?\nСообщение исчезнет у всех участников."_s));
         QVERIFY(pressDialogButton(question, u"Отмена"_s));
         QTRY_VERIFY(!shownDialog());
         QCOMPARE(env->server.requestsTo(u"/prod/task/5/chat/1/delete"_s).size(), 0);
@@ -216,7 +217,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<Answer>("answer");
         QTest::addColumn<QString>("toast");
-        QTest::newRow("no_permission") << refusal(u"no_permission"_s) << u"Нет доступа к разделу «Производство»."_s;
+        QTest::newRow("no_permission")
+            << refusal(u"no_permission"_s) << u"Нет доступа к разделу «Производство»."_s;
         QTest::newRow("empty_text") << refusal(u"empty_text"_s) << u"Сообщение пустое."_s;
         QTest::newRow("other") << refusal(u"boom"_s) << u"Не удалось отправить сообщение."_s;
         QTest::newRow("html") << Answer::raw("<html/>", "text/html", 502) << u"Нет связи с сервером."_s;

@@ -33,15 +33,15 @@ QPDFObjectHandle squareAnnotation(QPDF &pdf)
     const QRectF r = kMarkRect;
     const std::string box = "[" + std::to_string(int(r.left())) + " " + std::to_string(int(r.top())) + " " +
                             std::to_string(int(r.right())) + " " + std::to_string(int(r.bottom())) + "]";
-    QPDFObjectHandle appearance =
-        pdf.newStream("0.862 0 0 rg 0 0 " + std::to_string(int(r.width())) + " " + std::to_string(int(r.height())) +
-                      " re f");
+    QPDFObjectHandle appearance = pdf.newStream("0.862 0 0 rg 0 0 " + std::to_string(int(r.width())) + " " +
+                                                std::to_string(int(r.height())) + " re f");
     appearance.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
     appearance.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
-    appearance.getDict().replaceKey("/BBox", QPDFObjectHandle::parse("[0 0 " + std::to_string(int(r.width())) +
-                                                                       " " + std::to_string(int(r.height())) + "]"));
-    QPDFObjectHandle annotation = QPDFObjectHandle::parse("<< /Type /Annot /Subtype /Square /F 4 /C [1 0 0] /Rect " +
-                                                          box + " >>");
+    appearance.getDict().replaceKey("/BBox",
+                                    QPDFObjectHandle::parse("[0 0 " + std::to_string(int(r.width())) + " " +
+                                                            std::to_string(int(r.height())) + "]"));
+    QPDFObjectHandle annotation =
+        QPDFObjectHandle::parse("<< /Type /Annot /Subtype /Square /F 4 /C [1 0 0] /Rect " + box + " >>");
     annotation.replaceKey("/AP", QPDFObjectHandle::newDictionary({{"/N", appearance}}));
     return pdf.makeIndirectObject(annotation);
 }
@@ -53,8 +53,8 @@ void addFormField(QPDF &pdf, QPDFObjectHandle page)
         "/Rect [220 60 460 90] >>"));
     field.replaceKey("/P", page);
     page.getKey("/Annots").appendItem(field);
-    QPDFObjectHandle font = pdf.makeIndirectObject(
-        QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"));
+    QPDFObjectHandle font = pdf.makeIndirectObject(QPDFObjectHandle::parse(
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"));
     QPDFObjectHandle form = QPDFObjectHandle::newDictionary();
     form.replaceKey("/Fields", QPDFObjectHandle::newArray({field}));
     form.replaceKey("/NeedAppearances", QPDFObjectHandle::newBool(true));

@@ -139,8 +139,8 @@ LocalServer::~LocalServer()
         if (socket)
             socket->abort();
     }
-    // The server goes while the socket list still exists: a socket it closes on the way out reports its end to
-    // this object, which must not find its members already destroyed.
+    // The server goes while the socket list still exists: a socket it closes on the way out reports its end
+    // to this object, which must not find its members already destroyed.
     m_server.reset();
 }
 
@@ -246,8 +246,8 @@ void LocalServer::handle(const Request &request, QTcpSocket *socket, const QHttp
 
 void LocalServer::stream(const Request &request, QTcpSocket *socket, const Answer &answer)
 {
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + " Status\r\nContent-Type: " +
-                      answer.contentType + "\r\nConnection: close\r\n";
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) +
+                      " Status\r\nContent-Type: " + answer.contentType + "\r\nConnection: close\r\n";
     if (answer.announceLength) {
         qint64 total = 0;
         for (const QByteArray &chunk : answer.chunks)
@@ -264,15 +264,16 @@ void LocalServer::stream(const Request &request, QTcpSocket *socket, const Answe
         if (!*done)
             Q_EMIT streamAbandoned(path);
     });
-    connect(timer, &QTimer::timeout, socket, [timer, done, socket, chunks = answer.chunks, next = 0]() mutable {
-        if (next < chunks.size())
-            socket->write(chunks.at(next++));
-        if (next >= chunks.size()) {
-            *done = true;
-            timer->stop();
-            socket->disconnectFromHost();
-        }
-    });
+    connect(timer, &QTimer::timeout, socket,
+            [timer, done, socket, chunks = answer.chunks, next = 0]() mutable {
+                if (next < chunks.size())
+                    socket->write(chunks.at(next++));
+                if (next >= chunks.size()) {
+                    *done = true;
+                    timer->stop();
+                    socket->disconnectFromHost();
+                }
+            });
     timer->start();
 }
 

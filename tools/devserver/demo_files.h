@@ -17,7 +17,8 @@ inline LocalServer::Answer fileAnswer(const QByteArray &bytes)
     QList<QByteArray> pieces;
     for (qsizetype at = 0; at < bytes.size(); at += kPiece)
         pieces << bytes.mid(at, kPiece);
-    return LocalServer::Answer::stream(pieces, std::chrono::milliseconds(40), true, "application/octet-stream");
+    return LocalServer::Answer::stream(pieces, std::chrono::milliseconds(40), true,
+                                       "application/octet-stream");
 }
 
 } // namespace Demo

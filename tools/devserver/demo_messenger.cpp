@@ -396,7 +396,8 @@ Answer chatGet(const Request &request)
     const auto [chatId, tail] = chatOfPath(request.path);
     if (tail.startsWith(u"file/")) {
         const File file = store().files.value(tail.mid(5).toLongLong());
-        return file.bytes.isEmpty() ? Answer::raw("no file", "text/plain", 404) : Demo::fileAnswer(file.bytes);
+        return file.bytes.isEmpty() ? Answer::raw("no file", "text/plain", 404)
+                                    : Demo::fileAnswer(file.bytes);
     }
     const auto it = store().chats.constFind(chatId);
     if (tail == u"avatar")

@@ -114,7 +114,8 @@ void seed()
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     post(kSeededTask, u"admin@quilmo.local"_s, u"Блок Б: срок сборки сдвигаем на пятницу."_s,
          now - 2 * 24 * 60 * kMinute);
-    Message &picture = post(kSeededTask, u"engineer@quilmo.local"_s, u"Фото рамы после сварки"_s, now - 90 * kMinute);
+    Message &picture =
+        post(kSeededTask, u"engineer@quilmo.local"_s, u"Фото рамы после сварки"_s, now - 90 * kMinute);
     attach(picture, u"рама-после-сварки.jpg"_s, photo());
     Message &act = post(kSeededTask, u"master@quilmo.local"_s, u"Акт ОТК с пометками"_s, now - 60 * kMinute);
     attach(act, u"Акт ОТК.pdf"_s, TestPdf::annotated(2, 0, true));
@@ -124,9 +125,12 @@ void seed()
 
 QJsonObject toJson(qint64 task, const Message &message)
 {
-    QJsonObject json{{u"id"_s, message.id},           {u"taskId"_s, task},
-                     {u"authorEmail"_s, message.author}, {u"authorName"_s, nameOf(message.author)},
-                     {u"text"_s, message.text},        {u"fileId"_s, message.fileId},
+    QJsonObject json{{u"id"_s, message.id},
+                     {u"taskId"_s, task},
+                     {u"authorEmail"_s, message.author},
+                     {u"authorName"_s, nameOf(message.author)},
+                     {u"text"_s, message.text},
+                     {u"fileId"_s, message.fileId},
                      {u"createdAt"_s, message.at}};
     if (message.fileId > 0) {
         const File file = store().files.value(message.fileId);
@@ -172,7 +176,8 @@ Answer get(const Request &request)
     }
     if (tail.size() == 2 && tail.at(0) == u"chat-file") {
         const File file = store().files.value(tail.at(1).toLongLong());
-        return file.bytes.isEmpty() ? Answer::raw("no file", "text/plain", 404) : Demo::fileAnswer(file.bytes);
+        return file.bytes.isEmpty() ? Answer::raw("no file", "text/plain", 404)
+                                    : Demo::fileAnswer(file.bytes);
     }
     return Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"not_found"_s}}, 404);
 }
@@ -197,7 +202,8 @@ Answer postTo(const Request &request)
         const QString base64 = body.value(u"base64").toString();
         if (name.isEmpty() || !body.contains(u"base64"))
             return refuse(u"missing_fields"_s);
-        const auto decoded = QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        const auto decoded =
+            QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded)
             return refuse(u"bad_base64"_s);
         if (decoded.decoded.isEmpty())

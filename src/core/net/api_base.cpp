@@ -175,7 +175,7 @@ QCoro::Task<Reply> postRaw(QString path, QByteArray bytes, QByteArray contentTyp
 }
 
 QCoro::Task<Reply> download(QUrl target, QIODevice *sink, Timeout startTimeout, Progress progress,
-                           Stopped stopped)
+                            Stopped stopped)
 {
     ReplyPtr reply(network().get(requestFor(target)));
     bool timedOut = false;

@@ -80,7 +80,7 @@ QCoro::Task<Reply> postRaw(QString path, QByteArray bytes, QByteArray contentTyp
 using Progress = std::function<void(qint64 received, qint64 total)>;
 using Stopped = std::function<bool()>;
 QCoro::Task<Reply> download(QUrl url, QIODevice *sink, Timeout startTimeout, Progress progress = {},
-                           Stopped stopped = {});
+                            Stopped stopped = {});
 
 // Tests shrink every time-out through this seam instead of waiting the real length (0: no cap).
 void setTimeoutCap(Timeout cap);

@@ -93,5 +93,5 @@ QCoro::Task<bool> ApiClient::prodTaskChatDelete(qint64 taskId, qint64 messageId,
     const QString path = u"/prod/task/%1/chat/%2/delete"_s.arg(taskId).arg(messageId);
     const Api::Reply reply = co_await Api::post(path, body, kTimeout);
     const auto answer = reply.object();
-    co_return answer && Api::asFlag(answer->value(u"ok"));
+    co_return answer &&Api::asFlag(answer->value(u"ok"));
 }

@@ -30,18 +30,18 @@ private Q_SLOTS:
 
     void readsMessagesLeniently()
     {
-        env->server.on("GET", u"/prod/task/42/chat"_s,
-                       okAnswer({{u"messages"_s,
-                                  QJsonArray{QJsonObject{{u"id"_s, u"7"_s},
-                                                         {u"taskId"_s, 42},
-                                                         {u"authorEmail"_s, u"a@q"_s},
-                                                         {u"text"_s, u"Привет"_s},
-                                                         {u"fileId"_s, 3.0},
-                                                         {u"fileName"_s, u"лист.pdf"_s},
-                                                         {u"fileExt"_s, u"pdf"_s},
-                                                         {u"fileSize"_s, 2048},
-                                                         {u"createdAt"_s, 1'700'000'000'000LL}},
-                                             QJsonObject{{u"id"_s, QJsonValue::Null}}}}}));
+        env->server.on(
+            "GET", u"/prod/task/42/chat"_s,
+            okAnswer({{u"messages"_s, QJsonArray{QJsonObject{{u"id"_s, u"7"_s},
+                                                             {u"taskId"_s, 42},
+                                                             {u"authorEmail"_s, u"a@q"_s},
+                                                             {u"text"_s, u"Привет"_s},
+                                                             {u"fileId"_s, 3.0},
+                                                             {u"fileName"_s, u"лист.pdf"_s},
+                                                             {u"fileExt"_s, u"pdf"_s},
+                                                             {u"fileSize"_s, 2048},
+                                                             {u"createdAt"_s, 1'700'000'000'000LL}},
+                                                 QJsonObject{{u"id"_s, QJsonValue::Null}}}}}));
         const QList<ProdChatMsg> messages = await(ApiClient::prodTaskChat(42));
         QCOMPARE(messages.size(), 2);
         QCOMPARE(messages[0].id, 7);
@@ -83,8 +83,8 @@ private Q_SLOTS:
         QCOMPARE(env->server.lastRequest(u"/prod/task/5/chat"_s)->headers.value("content-type"),
                  "application/json");
 
-        const ProdChatResult uploaded =
-            await(ApiClient::prodTaskChatFile(5, kActor, u"фото.jpg"_s, QByteArray("\xff\xd8jpeg", 6), u"  см. фото "_s));
+        const ProdChatResult uploaded = await(ApiClient::prodTaskChatFile(
+            5, kActor, u"фото.jpg"_s, QByteArray("\xff\xd8jpeg", 6), u"  см. фото "_s));
         QVERIFY(uploaded.ok);
         const QJsonObject upload = env->server.lastRequest(u"/prod/task/5/chat-file"_s)->json();
         QCOMPARE(upload.value(u"fileName"_s).toString(), u"фото.jpg"_s);
@@ -104,20 +104,23 @@ private Q_SLOTS:
         const QString noAccess = u"Нет доступа к разделу «Производство»."_s;
         QTest::newRow("send no_permission") << send << refusal(u"no_permission"_s) << noAccess;
         QTest::newRow("send empty_text") << send << refusal(u"empty_text"_s) << u"Сообщение пустое."_s;
-        QTest::newRow("send other") << send << refusal(u"too_large"_s) << u"Не удалось отправить сообщение."_s;
+        QTest::newRow("send other") << send << refusal(u"too_large"_s)
+                                    << u"Не удалось отправить сообщение."_s;
         // The answer is read whatever its status.
         QTest::newRow("send refusal under 403")
             << send << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"no_permission"_s}}, 403)
             << noAccess;
         QTest::newRow("send html") << send << Answer::raw("<html/>", "text/html", 502) << kNoConnection;
         QTest::newRow("file no_permission") << file << refusal(u"no_permission"_s) << noAccess;
-        QTest::newRow("file too_large") << file << refusal(u"too_large"_s)
-                                        << u"Файл слишком большой (максимум 25 МБ)."_s;
+        QTest::newRow("file too_large")
+            << file << refusal(u"too_large"_s) << u"Файл слишком большой (максимум 25 МБ)."_s;
         QTest::newRow("file empty_file") << file << refusal(u"empty_file"_s) << u"Файл пустой."_s;
-        QTest::newRow("file missing_fields") << file << refusal(u"missing_fields"_s)
-                                             << u"Не удалось прочитать файл."_s;
-        QTest::newRow("file bad_base64") << file << refusal(u"bad_base64"_s) << u"Не удалось прочитать файл."_s;
-        QTest::newRow("file empty_text") << file << refusal(u"empty_text"_s) << u"Не удалось загрузить файл."_s;
+        QTest::newRow("file missing_fields")
+            << file << refusal(u"missing_fields"_s) << u"Не удалось прочитать файл."_s;
+        QTest::newRow("file bad_base64")
+            << file << refusal(u"bad_base64"_s) << u"Не удалось прочитать файл."_s;
+        QTest::newRow("file empty_text")
+            << file << refusal(u"empty_text"_s) << u"Не удалось загрузить файл."_s;
         QTest::newRow("file json array") << file << Answer::json(QJsonArray{}) << kNoConnection;
     }
     void errorTexts()
