@@ -291,12 +291,21 @@ void ProdChatDialog::setSending(bool sending)
 
 QCoro::Task<> ProdChatDialog::_send()
 {
-    QPointer self(this);
     const QString text = d->input->text().trimmed();
     if (text.isEmpty() || d->sending)
         co_return;
+    const Request request = [taskId = d->taskId, actor = d->actorEmail, text] {
+        return ApiClient::prodTaskChatSend(taskId, actor, text);
+    };
+    co_await deliver(request);
+}
+
+QCoro::Task<> ProdChatDialog::deliver(Request request)
+{
+    QPointer self(this);
     setSending(true);
-    const ProdChatResult result = co_await ApiClient::prodTaskChatSend(d->taskId, d->actorEmail, text);
+    QCoro::Task<ProdChatResult> pending = request();
+    const ProdChatResult result = co_await std::move(pending);
     if (!self || d->closed)
         co_return;
     setSending(false);
@@ -325,20 +334,11 @@ QCoro::Task<> ProdChatDialog::_attach()
     // A send may have started while the dialog was open.
     if (d->sending)
         co_return;
-    setSending(true);
     const QString text = d->input->text().trimmed();
-    const QString name = QFileInfo(path).fileName();
-    const ProdChatResult result =
-        co_await ApiClient::prodTaskChatFile(d->taskId, d->actorEmail, name, bytes, text);
-    if (!self || d->closed)
-        co_return;
-    setSending(false);
-    if (!result.ok) {
-        QToast::err(this, result.error);
-        co_return;
-    }
-    d->input->clear();
-    _load(true);
+    const Request request = [taskId = d->taskId, actor = d->actorEmail, name = QFileInfo(path).fileName(),
+                             bytes,
+                             text] { return ApiClient::prodTaskChatFile(taskId, actor, name, bytes, text); };
+    co_await deliver(request);
 }
 
 QCoro::Task<> ProdChatDialog::_delete(qint64 messageId)

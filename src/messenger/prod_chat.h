@@ -6,6 +6,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <memory>
 
 class ProdChatInput;
@@ -44,6 +45,10 @@ Q_SIGNALS:
     void loadSettled(bool applied);
 
 private:
+    using Request = std::function<QCoro::Task<ProdChatResult>()>;
+    // Sends or uploads one message: one at a time; on success the input is cleared and the list reloaded to
+    // its end, otherwise the failure is shown and the input kept.
+    QCoro::Task<> deliver(Request request);
     void buildHeader();
     void showMessages();
     void setSending(bool sending);
