@@ -297,10 +297,10 @@ private Q_SLOTS:
         // into the first word.
         const qreal scale = page.width() / 595.0;
         const QPoint first = page.topLeft() + (QPointF(64, 112) * scale).toPoint();
-        const QPoint inside = page.topLeft() + (QPointF(110, 112) * scale).toPoint();
+        const QPoint inside = page.topLeft() + (QPointF(95, 112) * scale).toPoint();
         view->selectBetween(first, inside);
         const QString selected = view->selectedText();
-        QVERIFY2(selected.size() >= 2 && u"Страница"_s.startsWith(selected), qPrintable(selected));
+        QVERIFY2(selected.size() >= 2 && u"Page"_s.startsWith(selected), qPrintable(selected));
         // Passing over blank paper keeps what was selected.
         view->selectBetween(first, page.bottomRight());
         QCOMPARE(view->selectedText(), selected);

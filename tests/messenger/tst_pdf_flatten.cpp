@@ -56,7 +56,7 @@ private Q_SLOTS:
         QPdfDocument document;
         document.load(&buffer);
         QCOMPARE(document.pageCount(), 3);
-        QVERIFY(document.getAllText(1).text().contains(u"Страница 2 из 3"_s));
+        QVERIFY(document.getAllText(1).text().contains(u"Page 2 of 3"_s));
     }
 
     void filledFormFieldsAreKept()

@@ -6,10 +6,6 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
-#include <QBuffer>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QRandomGenerator>
 
 #include <string>
@@ -68,22 +64,22 @@ void addFormField(QPDF &pdf, QPDFObjectHandle page)
 
 QByteArray plain(int pages)
 {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setResolution(72);
-    QPainter painter(&writer);
-    QFont font = painter.font();
-    font.setPointSize(24);
-    painter.setFont(font);
+    // Built with qpdf rather than a painter: the development server makes these without a display.
+    QPDF pdf;
+    pdf.emptyPDF();
+    QPDFObjectHandle font = pdf.makeIndirectObject(QPDFObjectHandle::parse(
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"));
+    QPDFPageDocumentHelper document(pdf);
     for (int page = 1; page <= pages; ++page) {
-        if (page > 1)
-            writer.newPage();
-        painter.drawText(QPointF(60, 120), QStringLiteral("Страница %1 из %2").arg(page).arg(pages));
+        const std::string line = "Page " + std::to_string(page) + " of " + std::to_string(pages);
+        QPDFObjectHandle object =
+            pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 595 842] >>"));
+        object.replaceKey("/Contents", pdf.newStream("BT /F1 24 Tf 60 722 Td (" + line + ") Tj ET"));
+        object.replaceKey("/Resources", QPDFObjectHandle::newDictionary(
+                                            {{"/Font", QPDFObjectHandle::newDictionary({{"/F1", font}})}}));
+        document.addPage(QPDFPageObjectHelper(object), false);
     }
-    painter.end();
-    return buffer.data();
+    return write(pdf);
 }
 
 QByteArray annotated(int pages, qint64 exactSize, bool withFormField)

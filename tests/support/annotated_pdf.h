@@ -11,7 +11,8 @@ namespace TestPdf {
 inline const QRectF kMarkRect{60, 60, 120, 120};
 inline const QColor kMarkColor{220, 0, 0};
 
-// Pages of A4 with the line "Страница N из M" written by Qt's PDF writer (no annotations).
+// Pages of A4 with the line "Page N of M" in Helvetica 24 pt, its baseline 60 pt from the left and 120 pt
+// from the top (no annotations).
 QByteArray plain(int pages = 1);
 // The same with a red square annotation (with its appearance) on every page and, when asked, a filled text
 // form field whose appearance the reader must generate. exactSize > 0 pads the file to exactly that size.
