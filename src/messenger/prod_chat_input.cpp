@@ -38,8 +38,10 @@ void ProdChatField::fitHeight()
 {
     // Counted in laid-out lines (wrapped ones included); a block not laid out yet counts as one line.
     int lines = 0;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
-        lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
+    if (!document()->isEmpty()) {
+        for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+            lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
+    }
     const int shown = std::clamp(lines, 1, kMaxLines);
     const int frame = 2 * (frameWidth() + int(document()->documentMargin())) + 8;
     setFixedHeight(shown * fontMetrics().lineSpacing() + frame);

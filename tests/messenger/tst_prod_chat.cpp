@@ -182,6 +182,7 @@ private Q_SLOTS:
         env->server.on("POST", kChat, okAnswer().after(150ms));
         ProdChatDialog *panel = open();
         ProdChatField *field = panel->input()->field();
+        const int oneLine = field->height();
         // Blank input: nothing goes out.
         type(panel, u"   "_s);
         QTest::keyClick(field, Qt::Key_Return);
@@ -199,7 +200,7 @@ private Q_SLOTS:
         field->setPlainText(u"1\n2\n3\n4\n5\n6\n7\n8"_s);
         QCOMPARE(field->height(), fourLines);
         field->setPlainText(u"Лист"_s);
-        QVERIFY(field->height() < threeLines);
+        QCOMPARE(field->height(), oneLine);
         field->moveCursor(QTextCursor::End);
         QCOMPARE(env->server.requestsTo(kChat).size(), 1);
         QTest::keyClick(field, Qt::Key_Return);
