@@ -43,7 +43,8 @@ void ProdChatField::fitHeight()
             lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
     }
     const int shown = std::clamp(lines, 1, kMaxLines);
-    const int frame = 2 * (frameWidth() + int(document()->documentMargin())) + 8;
+    // The border and padding around the text as they stand (a style sheet counts its padding in the frame).
+    const int frame = height() - viewport()->height() + 2 * int(document()->documentMargin());
     setFixedHeight(shown * fontMetrics().lineSpacing() + frame);
 }
 
