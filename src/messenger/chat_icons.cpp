@@ -256,6 +256,11 @@ QPixmap chatPixmap(ChatIcon icon, const QColor &color, int size)
         p.drawRect(QRectF(7, 5, 3, 14));
         p.drawRect(QRectF(14, 5, 3, 14));
         break;
+    case ChatIcon::reload:
+        p.drawArc(QRectF(4, 4, 16, 16), 60 * 16, 280 * 16);
+        p.drawLine(QPointF(16, 3), QPointF(16.5, 7.5));
+        p.drawLine(QPointF(16.5, 7.5), QPointF(12, 8));
+        break;
     }
     return pixmap;
 }

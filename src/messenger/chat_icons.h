@@ -44,6 +44,7 @@ enum class ChatIcon {
     circleUnchecked,
     play,
     pause,
+    reload,
 };
 
 QPixmap chatPixmap(ChatIcon icon, const QColor &color, int size);

@@ -27,8 +27,9 @@ constexpr int kDiskWidth = 1600;
 constexpr int kFadeMs = 120;
 constexpr qreal kRadius = 10;
 
-// Reads at most `width` pixels wide; nothing when the bytes are no picture.
-QImage decode(const QByteArray &bytes, int width)
+} // namespace
+
+QImage ChatImagePreview::decode(const QByteArray &bytes, int width)
 {
     QBuffer buffer;
     buffer.setData(bytes);
@@ -40,8 +41,6 @@ QImage decode(const QByteArray &bytes, int width)
             size.scaled(width, size.height() * width / size.width() + 1, Qt::KeepAspectRatio));
     return reader.read();
 }
-
-} // namespace
 
 ChatImagePreview::ChatImagePreview(const QString &url, QWidget *parent) : QWidget(parent), m_url(url)
 {

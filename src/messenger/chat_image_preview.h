@@ -24,6 +24,8 @@ public:
     State state() const { return m_state; }
     // The cache file of a link.
     static QString cachePath(const QString &url);
+    // Reads a picture at most `width` pixels wide; null when the bytes are no picture.
+    static QImage decode(const QByteArray &bytes, int width);
 
 Q_SIGNALS:
     void settled();

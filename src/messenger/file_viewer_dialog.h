@@ -1,32 +1,70 @@
 #pragma once
 
-#include "core/ui/theme.h"
-
+#include <QByteArray>
 #include <QDialog>
-#include <QLabel>
-#include <QVBoxLayout>
 
-// The in-app viewer of a chat file (a placeholder until the viewer is built): it names the file.
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
+
+class QToolButton;
+
+// An attached picture or PDF inside the program, in a large modal dialog: pictures straight from their link
+// with zoom and pan; documents downloaded with a progress line, flattened on a worker when small enough, and
+// shown page by page or as a strip with zoom; printing and saving in every state.
 class FileViewerDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    FileViewerDialog(const QString &url, const QString &fileName, const QString &fileExt, bool isImage,
-                     QWidget *parent = nullptr)
-        : QDialog(parent), url(url), fileName(fileName), fileExt(fileExt), isImage(isImage)
-    {
-        setWindowTitle(fileName);
-        auto *layout = new QVBoxLayout(this);
-        auto *note = new QLabel(fileName, this);
-        note->setTextFormat(Qt::PlainText);
-        note->setAlignment(Qt::AlignCenter);
-        layout->addWidget(note);
-        resize(480, 320);
-    }
+    enum class Stage { loading, shown, failed };
 
-    const QString url;
-    const QString fileName;
-    const QString fileExt;
-    const bool isImage;
+    FileViewerDialog(const QString &url, const QString &fileName, const QString &fileExt, bool isImage,
+                     QWidget *parent = nullptr);
+    ~FileViewerDialog() override;
+
+    Stage stage() const;
+    // The line under the spinner while the document downloads.
+    QString progressText() const;
+    QString errorText() const;
+    // What the view shows: the flattened copy when there is one, else the bytes as downloaded.
+    std::optional<QByteArray> downloadedBytes() const;
+    bool showsFlattened() const;
+    // Whether a flattening runs on its worker now.
+    bool flattening() const;
+    qreal zoom() const;
+    int currentPage() const; // 1-based
+    int pageCount() const;
+    bool singlePage() const;
+    QToolButton *button(const QString &objectName) const;
+    // The zoom as "100%" and the page position as "1 / 3".
+    QString zoomText() const;
+    QString pageText() const;
+
+    void _setZoom(qreal zoom);
+    QCoro::Task<> print();
+    void save();
+
+Q_SIGNALS:
+    // The progress line, the error or the document changed.
+    void stateChanged();
+    // The worker's flattening ended (with or without a new copy) while the dialog was open.
+    void flattenSettled();
+
+protected:
+    void done(int result) override;
+
+private:
+    QCoro::Task<> _prepare();
+    QCoro::Task<> flatten(QByteArray bytes);
+    QCoro::Task<> loadPicture();
+    void buildHeader();
+    void buildBody();
+    void showDocument(const QByteArray &bytes);
+    void fail(const QString &text);
+    void refresh();
+
+    struct State;
+    std::unique_ptr<State> d;
 };

@@ -1,34 +1,45 @@
 #pragma once
 
-#include "core/ui/theme.h"
-
-#include <QPainter>
+#include <QImage>
+#include <QString>
+#include <QTimer>
 #include <QWidget>
 
-// The first page of a PDF in a chat bubble (a placeholder until the viewer is built): it shows the look of a
-// thumbnail that could not be made.
+#include <QCoro/QCoroTask>
+
+class Spinner;
+
+// The first page of a PDF attachment in a chat bubble: a white box with the page, a "PDF" badge, a dark
+// cover with a spinner until it is ready, and a framed PDF sign when it cannot be made (or takes over 20 s).
+// The document is fetched when the thumbnail is first drawn; the rendered page is kept per link for the
+// process, so a bubble built again shows it at once. Clicks go to the attachment around it.
 class PdfThumb : public QWidget
 {
     Q_OBJECT
 
 public:
-    PdfThumb(const QString &url, int width, int height, QWidget *parent = nullptr) : QWidget(parent), url(url)
-    {
-        setFixedSize(width, height);
-    }
+    enum class State { loading, loaded, failed };
 
-    const QString url;
+    PdfThumb(const QString &url, int width, int height, QWidget *parent = nullptr);
+
+    State state() const { return m_state; }
+    // Forgets every rendered page (tests start from nothing).
+    static void clearCache();
+
+Q_SIGNALS:
+    void settled();
 
 protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Theme::kBorder, 1));
-        p.setBrush(Theme::kSurfaceHover);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-        p.setPen(Theme::kTextSecondary);
-        p.setFont(Theme::bodyFont(13, QFont::Bold));
-        p.drawText(rect(), Qt::AlignCenter, QStringLiteral("PDF"));
-    }
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QCoro::Task<> load();
+    void settle(State state);
+
+    QString m_url;
+    QImage m_page;
+    State m_state = State::loading;
+    bool m_started = false;
+    QTimer m_giveUp;
+    Spinner *m_spinner = nullptr;
 };

@@ -75,6 +75,26 @@ QPixmap viewerPixmap(ViewerIcon icon, const QColor &color, int size)
             p.drawEllipse(QPointF(12, 12), 9, 9);
             p.drawPolyline(QPolygonF{QPointF(8, 12.5), QPointF(11, 15.5), QPointF(16.5, 9)});
             break;
+        case ViewerIcon::pageStrip:
+            p.drawRect(QRectF(6, 2, 12, 9));
+            p.drawRect(QRectF(6, 13, 12, 9));
+            break;
+        case ViewerIcon::singlePage:
+            p.drawRect(QRectF(5, 3, 14, 18));
+            p.drawLine(QPointF(8, 8), QPointF(16, 8));
+            p.drawLine(QPointF(8, 12), QPointF(16, 12));
+            break;
+        case ViewerIcon::previous:
+            p.drawPolyline(QPolygonF{QPointF(15, 5), QPointF(8, 12), QPointF(15, 19)});
+            break;
+        case ViewerIcon::next:
+            p.drawPolyline(QPolygonF{QPointF(9, 5), QPointF(16, 12), QPointF(9, 19)});
+            break;
+        case ViewerIcon::download:
+            p.drawLine(QPointF(12, 3), QPointF(12, 15));
+            p.drawPolyline(QPolygonF{QPointF(7, 10), QPointF(12, 15), QPointF(17, 10)});
+            p.drawLine(QPointF(4, 20), QPointF(20, 20));
+            break;
         }
     });
 }

@@ -114,6 +114,19 @@ LocalServer::Answer LocalServer::Answer::cutShort(const QByteArray &wire)
     return answer;
 }
 
+LocalServer::Answer LocalServer::Answer::stream(const QList<QByteArray> &chunks,
+                                                std::chrono::milliseconds interval, bool announceLength,
+                                                const QByteArray &contentType)
+{
+    Answer answer;
+    answer.streamed = true;
+    answer.chunks = chunks;
+    answer.interval = interval;
+    answer.announceLength = announceLength;
+    answer.contentType = contentType;
+    return answer;
+}
+
 LocalServer::Answer LocalServer::Answer::after(std::chrono::milliseconds wait) const
 {
     Answer answer = *this;
@@ -208,6 +221,11 @@ void LocalServer::handle(const Request &request, QTcpSocket *socket, const QHttp
                                            {QStringLiteral("error"), QStringLiteral("not_found")}},
                                404);
 
+    if (answer.streamed) {
+        Q_EMIT requestReceived(request.path);
+        stream(request, socket, answer);
+        return;
+    }
     auto pending = std::make_shared<Pending>();
     pending->socket = socket;
     pending->responder.emplace(Server::makeResponder(raw, socket));
@@ -235,6 +253,39 @@ void LocalServer::handle(const Request &request, QTcpSocket *socket, const QHttp
         QTimer::singleShot(answer.delay, this, respond);
     else
         respond();
+}
+
+void LocalServer::stream(const Request &request, QTcpSocket *socket, const Answer &answer)
+{
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) +
+                      " Status\r\nContent-Type: " + answer.contentType + "\r\nConnection: close\r\n";
+    if (answer.announceLength) {
+        qint64 total = 0;
+        for (const QByteArray &chunk : answer.chunks)
+            total += chunk.size();
+        head += "Content-Length: " + QByteArray::number(total) + "\r\n";
+    }
+    socket->write(head + "\r\n");
+    auto *timer = new QTimer(this);
+    timer->setInterval(answer.interval);
+    auto done = std::make_shared<bool>(false);
+    const QString path = request.path;
+    connect(socket, &QTcpSocket::disconnected, timer, [this, timer, done, path] {
+        timer->deleteLater();
+        if (!*done)
+            Q_EMIT streamAbandoned(path);
+    });
+    connect(timer, &QTimer::timeout, socket,
+            [timer, done, socket, chunks = answer.chunks, next = 0]() mutable {
+                if (next < chunks.size())
+                    socket->write(chunks.at(next++));
+                if (next >= chunks.size()) {
+                    *done = true;
+                    timer->stop();
+                    socket->disconnectFromHost();
+                }
+            });
+    timer->start();
 }
 
 void LocalServer::acceptSockets()

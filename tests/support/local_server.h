@@ -51,6 +51,12 @@ public:
         QByteArray location; // sent as the Location header (redirects)
         QByteArray wire;     // with wireOnly: the exact bytes the connection gets before it closes
         bool wireOnly = false;
+        // Streamed: the head, then each chunk `interval` apart, then the connection closes; the length is
+        // announced only when asked (without it the body ends with the connection).
+        bool streamed = false;
+        QList<QByteArray> chunks;
+        std::chrono::milliseconds interval{0};
+        bool announceLength = true;
 
         static Answer json(const QJsonObject &object, int status = 200);
         static Answer json(const QJsonArray &array, int status = 200);
@@ -60,6 +66,8 @@ public:
         // These bytes as they stand, then the connection closes: an answer cut short, or (empty) a dropped
         // one.
         static Answer cutShort(const QByteArray &wire);
+        static Answer stream(const QList<QByteArray> &chunks, std::chrono::milliseconds interval,
+                             bool announceLength, const QByteArray &contentType = "application/pdf");
         Answer after(std::chrono::milliseconds wait) const;
     };
 
@@ -101,11 +109,14 @@ Q_SIGNALS:
     void requestReceived(const QString &path);
     void socketConnected();
     void socketDisconnected();
+    // The client closed a streamed answer's connection before its last chunk.
+    void streamAbandoned(const QString &path);
 
 private:
     class Server;
     void handle(const Request &request, QTcpSocket *socket, const QHttpServerRequest &raw);
     void acceptSockets();
+    void stream(const Request &request, QTcpSocket *socket, const Answer &answer);
 
     std::unique_ptr<Server> m_server;
     quint16 m_port = 0;

@@ -34,6 +34,7 @@ void installRelease(LocalServer &server);
 // The staff register as it stands now (empty before installHr).
 QList<QJsonObject> staff();
 void installCash(LocalServer &server);
+void installProdChat(LocalServer &server);
 
 inline void installAll(LocalServer &server)
 {
@@ -50,6 +51,7 @@ inline void installAll(LocalServer &server)
     installTaskCard(server);
     installRelease(server);
     installCash(server);
+    installProdChat(server);
 }
 
 } // namespace Demo

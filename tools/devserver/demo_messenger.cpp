@@ -1,6 +1,8 @@
 #include "demo.h"
 #include "demo_dicts.h"
+#include "demo_files.h"
 
+#include "support/annotated_pdf.h"
 #include "support/local_server.h"
 
 #include "core/session/avatar_api.h"
@@ -354,6 +356,10 @@ void seed()
     attach(photo, u"рама.png"_s, pngPicture(QColor(0x2A, 0x6F, 0xDB), QColor(0x10, 0x30, 0x20)));
     Message &drawing = post(production.id, engineer, QString(), now - 40 * kMinute);
     attach(drawing, u"Кронштейн.dxf"_s, dxfDrawing());
+    Message &marked = post(production.id, engineer, u"Акт ОТК с пометками"_s, now - 35 * kMinute);
+    attach(marked, u"Акт ОТК рамы.pdf"_s, TestPdf::annotated(3, 0, true));
+    Message &album = post(production.id, engineer, u"Альбом чертежей целиком"_s, now - 30 * kMinute);
+    attach(album, u"Альбом чертежей.pdf"_s, TestPdf::annotated(6, 9 * 1024 * 1024));
     post(production.id, master, u"Раму забираем завтра в 9:00"_s, now - 20 * kMinute);
 
     Chat supply{
@@ -391,7 +397,7 @@ Answer chatGet(const Request &request)
     if (tail.startsWith(u"file/")) {
         const File file = store().files.value(tail.mid(5).toLongLong());
         return file.bytes.isEmpty() ? Answer::raw("no file", "text/plain", 404)
-                                    : Answer::raw(file.bytes, "application/octet-stream");
+                                    : Demo::fileAnswer(file.bytes);
     }
     const auto it = store().chats.constFind(chatId);
     if (tail == u"avatar")

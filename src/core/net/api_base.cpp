@@ -174,20 +174,36 @@ QCoro::Task<Reply> postRaw(QString path, QByteArray bytes, QByteArray contentTyp
     co_return co_await finish(network().post(request, bytes), timeout);
 }
 
-QCoro::Task<Reply> download(QUrl target, QIODevice *sink, Timeout startTimeout, Progress progress)
+QCoro::Task<Reply> download(QUrl target, QIODevice *sink, Timeout startTimeout, Progress progress,
+                            Stopped stopped)
 {
     ReplyPtr reply(network().get(requestFor(target)));
     bool timedOut = false;
+    bool cancelled = false;
     QTimer timer;
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, reply.get(), [&timedOut, &reply] {
         timedOut = true;
         reply->abort();
     });
+    // The owner may have gone away while the transfer ran: ask before anything is handed on. The abort is
+    // queued because it ends the transfer, and with it this frame, inside the signal being handled.
+    auto stopNow = [&cancelled, &stopped, &reply] {
+        if (!cancelled && stopped && stopped()) {
+            cancelled = true;
+            QMetaObject::invokeMethod(reply.get(), &QNetworkReply::abort, Qt::QueuedConnection);
+        }
+        return cancelled;
+    };
     // Once the answer has begun the body may take as long as it needs.
-    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &timer, &QTimer::stop);
-    QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [&reply, &timer, sink] {
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &timer, [&timer, &stopNow] {
         timer.stop();
+        stopNow();
+    });
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [&reply, &timer, &stopNow, sink] {
+        timer.stop();
+        if (stopNow())
+            return;
         if (sink)
             sink->write(reply->readAll());
     });
@@ -195,7 +211,9 @@ QCoro::Task<Reply> download(QUrl target, QIODevice *sink, Timeout startTimeout, 
     // when the answer named none.
     if (progress)
         QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),
-                         [&reply, progress](qint64 received, qint64) {
+                         [&reply, &stopNow, &progress](qint64 received, qint64) {
+                             if (stopNow())
+                                 return;
                              const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
                              progress(received, length.isValid() ? length.toLongLong() : -1);
                          });
@@ -203,7 +221,7 @@ QCoro::Task<Reply> download(QUrl target, QIODevice *sink, Timeout startTimeout, 
     if (!reply->isFinished())
         co_await reply.get();
     timer.stop();
-    if (sink && !timedOut)
+    if (sink && !timedOut && !stopNow())
         sink->write(reply->readAll());
     co_return collect(reply.get(), timedOut, false);
 }
@@ -211,6 +229,11 @@ QCoro::Task<Reply> download(QUrl target, QIODevice *sink, Timeout startTimeout, 
 void setTimeoutCap(Timeout cap)
 {
     timeoutCap() = cap;
+}
+
+Timeout capped(Timeout timeout)
+{
+    return effective(timeout);
 }
 
 QNetworkAccessManager &network()

@@ -74,12 +74,18 @@ QCoro::Task<Reply> postRaw(QString path, QByteArray bytes, QByteArray contentTyp
 
 // The streamed download: the time-out covers only the wait for the answer to begin; the body is then written
 // to sink chunk by chunk with progress(received, total) (total -1 when the server does not say).
-// The returned reply carries no body; completed and status tell the outcome.
+// The returned reply carries no body; completed and status tell the outcome. stopped is asked when the answer
+// begins and after each chunk: once it says yes the reading is cancelled, the connection released and nothing
+// more reaches sink or progress (the reply is then not completed).
 using Progress = std::function<void(qint64 received, qint64 total)>;
-QCoro::Task<Reply> download(QUrl url, QIODevice *sink, Timeout startTimeout, Progress progress = {});
+using Stopped = std::function<bool()>;
+QCoro::Task<Reply> download(QUrl url, QIODevice *sink, Timeout startTimeout, Progress progress = {},
+                            Stopped stopped = {});
 
 // Tests shrink every time-out through this seam instead of waiting the real length (0: no cap).
 void setTimeoutCap(Timeout cap);
+// A waiting time of the program's own (a give-up timer) under the same cap.
+Timeout capped(Timeout timeout);
 
 QNetworkAccessManager &network();
 

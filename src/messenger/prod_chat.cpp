@@ -1,0 +1,385 @@
+#include "messenger/prod_chat.h"
+
+#include "core/platform/file_dialogs.h"
+#include "core/ui/busy_spinner.h"
+#include "core/ui/confirm_delete.h"
+#include "core/ui/elided_label.h"
+#include "core/ui/plain_text.h"
+#include "core/ui/theme.h"
+#include "core/ui/toast.h"
+#include "messenger/chat_attachments.h"
+#include "messenger/chat_icons.h"
+#include "messenger/prod_chat_bubble.h"
+#include "messenger/prod_chat_input.h"
+#include "shared/viewer_icons.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double kWidthShare = 0.34;
+constexpr int kMinWidth = 420;
+constexpr int kMaxWidth = 640;
+constexpr int kMaxJumps = 13;
+
+QFrame *divider(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFixedHeight(1);
+    line->setStyleSheet(u"background: %1;"_s.arg(Theme::css(Theme::kBorder)));
+    return line;
+}
+
+QToolButton *headerButton(ChatIcon icon, const QString &tip, const QString &name, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setToolTip(tip);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setIcon(chatIcon(icon, Theme::kTextSecondary, 20));
+    button->setIconSize({20, 20});
+    return button;
+}
+
+} // namespace
+
+struct ProdChatDialog::State
+{
+    qint64 taskId = 0;
+    qint64 taskNum = 0;
+    QString title;
+    QString subtitle;
+    QString actorEmail;
+
+    QList<ProdChatMsg> messages;
+    bool loading = true;
+    bool sending = false;
+    bool closed = false;
+    // Loads are not serialised; an answer to an older request than the one last applied is stale.
+    quint64 loadsStarted = 0;
+    quint64 lastApplied = 0;
+
+    QStackedWidget *area = nullptr;
+    QWidget *spinnerPage = nullptr;
+    QWidget *emptyPage = nullptr;
+    QScrollArea *scroll = nullptr;
+    ProdChatInput *input = nullptr;
+};
+
+ProdChatDialog::ProdChatDialog(qint64 taskId, qint64 taskNum, const QString &title, const QString &subtitle,
+                               const QString &actorEmail, QWidget *parent)
+    : QWidget(parent), d(std::make_unique<State>())
+{
+    d->taskId = taskId;
+    d->taskNum = taskNum;
+    d->title = title;
+    d->subtitle = subtitle;
+    d->actorEmail = actorEmail;
+    setObjectName(u"prodChat"_s);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(u"#prodChat { background: %1; border-left: 1px solid %2; } QLabel { color: %3; }"_s.arg(
+        Theme::css(Theme::kSurface), Theme::css(Theme::kBorder), Theme::css(Theme::kText)));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 0, 0, 0);
+    layout->setSpacing(0);
+    buildHeader();
+    layout->addWidget(divider(this));
+
+    d->area = new QStackedWidget(this);
+    d->spinnerPage = new QWidget(d->area);
+    auto *spinning = new QVBoxLayout(d->spinnerPage);
+    spinning->addWidget(new BusySpinner(28, Theme::kAccent, d->spinnerPage), 0, Qt::AlignCenter);
+    d->area->addWidget(d->spinnerPage);
+
+    d->emptyPage = new QWidget(d->area);
+    d->emptyPage->setObjectName(u"empty"_s);
+    auto *empty = new QVBoxLayout(d->emptyPage);
+    empty->setContentsMargins(32, 0, 32, 0);
+    empty->addStretch();
+    auto *emptyIcon = new QLabel(d->emptyPage);
+    emptyIcon->setPixmap(chatPixmap(ChatIcon::chatBubble, Theme::kTextSecondary, 44));
+    empty->addWidget(emptyIcon, 0, Qt::AlignCenter);
+    auto *emptyTitle = plainLabel(u"Сообщений пока нет"_s, d->emptyPage);
+    emptyTitle->setFont(Theme::bodyFont(15, QFont::Bold));
+    empty->addWidget(emptyTitle, 0, Qt::AlignCenter);
+    auto *emptyHint =
+        plainLabel(u"Здесь обсуждают блок целиком: сроки, замены металла, брак. Файлы прикрепляются "
+                   u"скрепкой — чертежи, фото, таблицы."_s,
+                   d->emptyPage);
+    emptyHint->setWordWrap(true);
+    emptyHint->setAlignment(Qt::AlignCenter);
+    emptyHint->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    empty->addWidget(emptyHint);
+    empty->addStretch();
+    d->area->addWidget(d->emptyPage);
+
+    d->scroll = new QScrollArea(d->area);
+    d->scroll->setObjectName(u"messages"_s);
+    d->scroll->setWidgetResizable(true);
+    d->scroll->setFrameShape(QFrame::NoFrame);
+    d->scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    d->scroll->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_s);
+    d->area->addWidget(d->scroll);
+    layout->addWidget(d->area, 1);
+
+    layout->addWidget(divider(this));
+    d->input = new ProdChatInput(this);
+    layout->addWidget(d->input);
+    connect(d->input, &ProdChatInput::sendRequested, this, [this] { _send(); });
+    connect(d->input, &ProdChatInput::attachRequested, this, [this] { _attach(); });
+
+    _load();
+}
+
+ProdChatDialog::~ProdChatDialog()
+{
+    d->closed = true;
+}
+
+int ProdChatDialog::panelWidth(int windowWidth)
+{
+    const int share = int(std::lround(windowWidth * kWidthShare));
+    return std::min(std::clamp(share, kMinWidth, kMaxWidth), windowWidth);
+}
+
+void ProdChatDialog::buildHeader()
+{
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(14, 12, 8, 12);
+    header->setSpacing(10);
+    auto *icon = new QLabel(this);
+    icon->setPixmap(chatPixmap(ChatIcon::chatBubble, Theme::kAccent, 26));
+    header->addWidget(icon, 0, Qt::AlignTop);
+
+    auto *lines = new QVBoxLayout;
+    lines->setSpacing(2);
+    auto *captionRow = new QHBoxLayout;
+    captionRow->setSpacing(8);
+    auto *caption = plainLabel(u"ОБСУЖДЕНИЕ БЛОКА"_s, this);
+    QFont captionFont = Theme::captionFont(11);
+    captionFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.6);
+    caption->setFont(captionFont);
+    caption->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kAccent)));
+    captionRow->addWidget(caption);
+    if (d->taskNum > 0) {
+        auto *badge = plainLabel(u"№ "_s + QString::number(d->taskNum), this);
+        badge->setObjectName(u"taskNum"_s);
+        badge->setFont(Theme::bodyFont(11, QFont::Bold));
+        badge->setStyleSheet(u"color: %1; border: 1px solid %1; border-radius: 4px; padding: 0 5px;"_s.arg(
+            Theme::css(Theme::kAccent)));
+        captionRow->addWidget(badge);
+    }
+    captionRow->addStretch();
+    lines->addLayout(captionRow);
+    auto *title = new ElidedLabel(d->title, this);
+    title->setObjectName(u"title"_s);
+    title->setFont(Theme::bodyFont(15, QFont::Bold));
+    lines->addWidget(title);
+    if (!d->subtitle.isEmpty()) {
+        auto *subtitle = new ElidedLabel(d->subtitle, this);
+        subtitle->setObjectName(u"subtitle"_s);
+        subtitle->setFont(Theme::bodyFont(12));
+        subtitle->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+        lines->addWidget(subtitle);
+    }
+    header->addLayout(lines, 1);
+
+    auto *reload = headerButton(ChatIcon::reload, u"Обновить"_s, u"reload"_s, this);
+    connect(reload, &QToolButton::clicked, this, [this] { _load(); });
+    header->addWidget(reload, 0, Qt::AlignTop);
+    auto *close = new QToolButton(this);
+    close->setObjectName(u"close"_s);
+    close->setToolTip(u"Закрыть"_s);
+    close->setAutoRaise(true);
+    close->setCursor(Qt::PointingHandCursor);
+    close->setIcon(viewerIcon(ViewerIcon::close, Theme::kTextSecondary));
+    close->setIconSize({20, 20});
+    connect(close, &QToolButton::clicked, this, [this] {
+        d->closed = true;
+        Q_EMIT closeRequested();
+    });
+    header->addWidget(close, 0, Qt::AlignTop);
+    static_cast<QVBoxLayout *>(layout())->addLayout(header);
+}
+
+QCoro::Task<> ProdChatDialog::_load(bool toEnd)
+{
+    QPointer self(this);
+    const quint64 ticket = ++d->loadsStarted;
+    const QList<ProdChatMsg> messages = co_await ApiClient::prodTaskChat(d->taskId);
+    if (!self || d->closed)
+        co_return;
+    // A slower answer to an earlier request would put back a list without what a later one showed.
+    if (ticket < d->lastApplied) {
+        Q_EMIT loadSettled(false);
+        co_return;
+    }
+    d->lastApplied = ticket;
+    d->messages = messages;
+    d->loading = false;
+    showMessages();
+    if (toEnd)
+        _toBottom();
+    Q_EMIT loadSettled(true);
+}
+
+void ProdChatDialog::showMessages()
+{
+    if (d->messages.isEmpty()) {
+        d->area->setCurrentWidget(d->emptyPage);
+        return;
+    }
+    // The list keeps its place across a reload.
+    const int position = d->scroll->verticalScrollBar()->value();
+    auto *column = new QWidget;
+    auto *rows = new QVBoxLayout(column);
+    rows->setContentsMargins(0, 8, 0, 8);
+    rows->setSpacing(2);
+    for (qsizetype i = 0; i < d->messages.size(); ++i) {
+        const ProdChatMsg &message = d->messages.at(i);
+        if (i == 0 || !sameChatDay(d->messages.at(i - 1).createdAt, message.createdAt))
+            rows->addWidget(new ChatDaySeparator(message.createdAt, column));
+        auto *bubble = new ProdChatBubble(message, d->taskId,
+                                          prodchat::isOwn(message.authorEmail, d->actorEmail), column);
+        connect(bubble, &ProdChatBubble::deleteRequested, this, [this](qint64 id) { _delete(id); });
+        rows->addWidget(bubble);
+    }
+    rows->addStretch();
+    d->scroll->setWidget(column);
+    d->area->setCurrentWidget(d->scroll);
+    d->scroll->verticalScrollBar()->setValue(position);
+}
+
+void ProdChatDialog::_toBottom()
+{
+    jumpToEnd(0, -1);
+}
+
+void ProdChatDialog::jumpToEnd(int jumps, int lastMaximum)
+{
+    // Pictures and thumbnails learn their height only as they are laid out: follow the end while it grows.
+    QTimer::singleShot(0, this, [this, jumps, lastMaximum] {
+        QScrollBar *bar = d->scroll->verticalScrollBar();
+        const int maximum = bar->maximum();
+        bar->setValue(maximum);
+        if (maximum > lastMaximum && jumps + 1 < kMaxJumps)
+            jumpToEnd(jumps + 1, maximum);
+    });
+}
+
+void ProdChatDialog::setSending(bool sending)
+{
+    d->sending = sending;
+    d->input->setSending(sending);
+}
+
+QCoro::Task<> ProdChatDialog::_send()
+{
+    const QString text = d->input->text().trimmed();
+    if (text.isEmpty() || d->sending)
+        co_return;
+    const Request request = [taskId = d->taskId, actor = d->actorEmail, text] {
+        return ApiClient::prodTaskChatSend(taskId, actor, text);
+    };
+    co_await deliver(request);
+}
+
+QCoro::Task<> ProdChatDialog::deliver(Request request)
+{
+    QPointer self(this);
+    setSending(true);
+    QCoro::Task<ProdChatResult> pending = request();
+    const ProdChatResult result = co_await std::move(pending);
+    if (!self || d->closed)
+        co_return;
+    setSending(false);
+    if (!result.ok) {
+        QToast::err(this, result.error);
+        co_return;
+    }
+    d->input->clear();
+    _load(true);
+}
+
+QCoro::Task<> ProdChatDialog::_attach()
+{
+    QPointer self(this);
+    if (d->sending)
+        co_return;
+    const QString path = FileDialogs::current().openFile(this, QString(), QString());
+    if (!self || d->closed || path.isEmpty())
+        co_return;
+    QFile file(path);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (bytes.isEmpty()) {
+        QToast::err(this, u"Файл пустой или не читается."_s);
+        co_return;
+    }
+    // A send may have started while the dialog was open.
+    if (d->sending)
+        co_return;
+    const QString text = d->input->text().trimmed();
+    const Request request = [taskId = d->taskId, actor = d->actorEmail, name = QFileInfo(path).fileName(),
+                             bytes,
+                             text] { return ApiClient::prodTaskChatFile(taskId, actor, name, bytes, text); };
+    co_await deliver(request);
+}
+
+QCoro::Task<> ProdChatDialog::_delete(qint64 messageId)
+{
+    QPointer self(this);
+    ConfirmDeleteOptions options;
+    options.permanent = false;
+    const bool confirmed = co_await confirmDelete(this, u"Удалить сообщение?"_s,
+                                                  u"Сообщение исчезнет у всех участников."_s, options);
+    if (!self || d->closed || !confirmed)
+        co_return;
+    const bool deleted = co_await ApiClient::prodTaskChatDelete(d->taskId, messageId, d->actorEmail);
+    if (!self || d->closed)
+        co_return;
+    if (deleted)
+        _load();
+    else
+        QToast::err(this, u"Не удалось удалить сообщение."_s);
+}
+
+const QList<ProdChatMsg> &ProdChatDialog::messages() const
+{
+    return d->messages;
+}
+
+bool ProdChatDialog::loading() const
+{
+    return d->loading;
+}
+
+bool ProdChatDialog::sending() const
+{
+    return d->sending;
+}
+
+ProdChatInput *ProdChatDialog::input() const
+{
+    return d->input;
+}
+
+QScrollArea *ProdChatDialog::list() const
+{
+    return d->scroll;
+}

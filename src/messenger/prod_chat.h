@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/records/prod_chat_api.h"
+
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+
+class ProdChatInput;
+class QScrollArea;
+
+// The discussion of one production task: a panel at the window's right edge over a dimmed screen, with the
+// messages, their files and an input. It reloads only when opened, after the user's own changes and on
+// "Обновить"; it does not follow the realtime bus.
+class ProdChatDialog : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ProdChatDialog(qint64 taskId, qint64 taskNum, const QString &title, const QString &subtitle,
+                   const QString &actorEmail, QWidget *parent = nullptr);
+    ~ProdChatDialog() override;
+
+    // 34 % of the window, held to 420 … 640 px and never wider than the window.
+    static int panelWidth(int windowWidth);
+
+    const QList<ProdChatMsg> &messages() const;
+    bool loading() const;
+    bool sending() const;
+    ProdChatInput *input() const;
+    QScrollArea *list() const;
+
+    QCoro::Task<> _load(bool toEnd = false);
+    QCoro::Task<> _send();
+    QCoro::Task<> _attach();
+    QCoro::Task<> _delete(qint64 messageId);
+    void _toBottom();
+
+Q_SIGNALS:
+    void closeRequested();
+    // A load's answer was applied (or dropped as stale: then `applied` is false).
+    void loadSettled(bool applied);
+
+private:
+    using Request = std::function<QCoro::Task<ProdChatResult>()>;
+    // Sends or uploads one message: one at a time; on success the input is cleared and the list reloaded to
+    // its end, otherwise the failure is shown and the input kept.
+    QCoro::Task<> deliver(Request request);
+    void buildHeader();
+    void showMessages();
+    void setSending(bool sending);
+    void jumpToEnd(int jumps, int lastMaximum);
+
+    struct State;
+    std::unique_ptr<State> d;
+};
+
+// Shows the panel over the window of context and completes when it is closed (or the window goes).
+QCoro::Task<> showProdChatPanel(QWidget *context, QString subtitle, qint64 taskId, QString title,
+                                QString actorEmail, qint64 taskNum);
+// The panel open over a window, for callers that need to reach it (tests); nullptr when none is.
+ProdChatDialog *openProdChatPanel(QWidget *window);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/records/prod_chat_api.h"
+
+#include <QTimer>
+#include <QWidget>
+
+// One message of the discussion, at the left whoever wrote it: avatar, name and time, the text and the
+// attachment. An own message that the server can delete asks for it on a right click or a long press.
+class ProdChatBubble : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ProdChatBubble(const ProdChatMsg &message, qint64 taskId, bool own, QWidget *parent = nullptr);
+
+    bool deletable() const { return m_deletable; }
+
+Q_SIGNALS:
+    void deleteRequested(qint64 messageId);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    qint64 m_id;
+    bool m_deletable;
+    QTimer m_longPress;
+};
+
+namespace prodchat {
+
+// "05.03.2026   09:07" in local time; "" for no time.
+QString _dt(qint64 ms);
+// Whether a message is the user's own: e-mails compared trimmed and in lower case.
+bool isOwn(const QString &authorEmail, const QString &actorEmail);
+
+} // namespace prodchat

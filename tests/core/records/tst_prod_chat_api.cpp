@@ -1,0 +1,171 @@
+#include "core/records/prod_chat_api.h"
+#include "support/failure_modes.h"
+#include "support/test_env.h"
+
+#include <QJsonArray>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using Answer = LocalServer::Answer;
+
+Q_DECLARE_METATYPE(LocalServer::Answer)
+Q_DECLARE_METATYPE(Failure)
+
+namespace {
+
+const auto kActor = u"master@quilmo.local"_s;
+const auto kNoConnection = u"Нет связи с сервером."_s;
+
+} // namespace
+
+class TestProdChatApi : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestEnv> env;
+
+private Q_SLOTS:
+    void init() { env = std::make_unique<TestEnv>(); }
+    void cleanup() { env.reset(); }
+
+    void readsMessagesLeniently()
+    {
+        env->server.on(
+            "GET", u"/prod/task/42/chat"_s,
+            okAnswer({{u"messages"_s, QJsonArray{QJsonObject{{u"id"_s, u"7"_s},
+                                                             {u"taskId"_s, 42},
+                                                             {u"authorEmail"_s, u"a@q"_s},
+                                                             {u"text"_s, u"Привет"_s},
+                                                             {u"fileId"_s, 3.0},
+                                                             {u"fileName"_s, u"лист.pdf"_s},
+                                                             {u"fileExt"_s, u"pdf"_s},
+                                                             {u"fileSize"_s, 2048},
+                                                             {u"createdAt"_s, 1'700'000'000'000LL}},
+                                                 QJsonObject{{u"id"_s, QJsonValue::Null}}}}}));
+        const QList<ProdChatMsg> messages = await(ApiClient::prodTaskChat(42));
+        QCOMPARE(messages.size(), 2);
+        QCOMPARE(messages[0].id, 7);
+        QCOMPARE(messages[0].authorName, QString());
+        QCOMPARE(messages[0].text, u"Привет"_s);
+        QCOMPARE(messages[0].fileId, 3);
+        QCOMPARE(messages[0].fileSize, 2048);
+        QCOMPARE(messages[0].createdAt, 1'700'000'000'000LL);
+        QCOMPARE(messages[1].id, 0);
+        QCOMPARE(messages[1].text, QString());
+        QVERIFY(env->server.lastRequest(u"/prod/task/42/chat"_s)->query.isEmpty());
+    }
+
+    void unreadableDiscussionIsEmpty_data()
+    {
+        QTest::addColumn<Answer>("answer");
+        QTest::newRow("not ok") << refusal(u"no_permission"_s);
+        QTest::newRow("status 500") << Answer::json(QJsonObject{{u"ok"_s, true}}, 500);
+        QTest::newRow("non-object message") << okAnswer({{u"messages"_s, QJsonArray{QJsonObject{}, 5}}});
+        QTest::newRow("messages absent") << okAnswer();
+        QTest::newRow("html") << Answer::raw("<html></html>", "text/html");
+    }
+    void unreadableDiscussionIsEmpty()
+    {
+        QFETCH(Answer, answer);
+        env->server.on("GET", u"/prod/task/1/chat"_s, answer);
+        QVERIFY(await(ApiClient::prodTaskChat(1)).isEmpty());
+    }
+
+    void sendsTextAndFile()
+    {
+        env->server.on("POST", u"/prod/task/5/chat"_s, okAnswer());
+        env->server.on("POST", u"/prod/task/5/chat-file"_s, okAnswer());
+        const ProdChatResult sent = await(ApiClient::prodTaskChatSend(5, kActor, u"Лист 10 мм"_s));
+        QVERIFY(sent.ok);
+        QCOMPARE(sent.error, QString());
+        const QJsonObject body = env->server.lastRequest(u"/prod/task/5/chat"_s)->json();
+        QCOMPARE(body, (QJsonObject{{u"actorEmail"_s, kActor}, {u"text"_s, u"Лист 10 мм"_s}}));
+        QCOMPARE(env->server.lastRequest(u"/prod/task/5/chat"_s)->headers.value("content-type"),
+                 "application/json");
+
+        const ProdChatResult uploaded = await(ApiClient::prodTaskChatFile(
+            5, kActor, u"фото.jpg"_s, QByteArray("\xff\xd8jpeg", 6), u"  см. фото "_s));
+        QVERIFY(uploaded.ok);
+        const QJsonObject upload = env->server.lastRequest(u"/prod/task/5/chat-file"_s)->json();
+        QCOMPARE(upload.value(u"fileName"_s).toString(), u"фото.jpg"_s);
+        QCOMPARE(upload.value(u"text"_s).toString(), u"см. фото"_s);
+        QCOMPARE(upload.value(u"actorEmail"_s).toString(), kActor);
+        QCOMPARE(QByteArray::fromBase64(upload.value(u"base64"_s).toString().toLatin1()),
+                 QByteArray("\xff\xd8jpeg", 6));
+    }
+
+    void errorTexts_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<QString>("text");
+        const QString send = u"/prod/task/5/chat"_s;
+        const QString file = u"/prod/task/5/chat-file"_s;
+        const QString noAccess = u"Нет доступа к разделу «Производство»."_s;
+        QTest::newRow("send no_permission") << send << refusal(u"no_permission"_s) << noAccess;
+        QTest::newRow("send empty_text") << send << refusal(u"empty_text"_s) << u"Сообщение пустое."_s;
+        QTest::newRow("send other") << send << refusal(u"too_large"_s)
+                                    << u"Не удалось отправить сообщение."_s;
+        // The answer is read whatever its status.
+        QTest::newRow("send refusal under 403")
+            << send << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"no_permission"_s}}, 403)
+            << noAccess;
+        QTest::newRow("send html") << send << Answer::raw("<html/>", "text/html", 502) << kNoConnection;
+        QTest::newRow("file no_permission") << file << refusal(u"no_permission"_s) << noAccess;
+        QTest::newRow("file too_large")
+            << file << refusal(u"too_large"_s) << u"Файл слишком большой (максимум 25 МБ)."_s;
+        QTest::newRow("file empty_file") << file << refusal(u"empty_file"_s) << u"Файл пустой."_s;
+        QTest::newRow("file missing_fields")
+            << file << refusal(u"missing_fields"_s) << u"Не удалось прочитать файл."_s;
+        QTest::newRow("file bad_base64")
+            << file << refusal(u"bad_base64"_s) << u"Не удалось прочитать файл."_s;
+        QTest::newRow("file empty_text")
+            << file << refusal(u"empty_text"_s) << u"Не удалось загрузить файл."_s;
+        QTest::newRow("file json array") << file << Answer::json(QJsonArray{}) << kNoConnection;
+    }
+    void errorTexts()
+    {
+        QFETCH(QString, path);
+        QFETCH(Answer, answer);
+        QFETCH(QString, text);
+        env->server.on("POST", path, answer);
+        const ProdChatResult result = path.endsWith(u"file")
+                                          ? await(ApiClient::prodTaskChatFile(5, kActor, u"a.txt"_s, "x", {}))
+                                          : await(ApiClient::prodTaskChatSend(5, kActor, u"x"_s));
+        QVERIFY(!result.ok);
+        QCOMPARE(result.error, text);
+    }
+
+    void failuresOfEveryOperation_data()
+    {
+        QTest::addColumn<Failure>("failure");
+        for (Failure failure : {Failure::Refused, Failure::Silent, Failure::HtmlPage})
+            QTest::newRow(failureName(failure)) << failure;
+    }
+    void failuresOfEveryOperation()
+    {
+        QFETCH(Failure, failure);
+        FailingServer chat(env->server, "GET", u"/prod/task/9/chat"_s, failure);
+        FailingServer send(env->server, "POST", u"/prod/task/9/chat"_s, failure);
+        FailingServer file(env->server, "POST", u"/prod/task/9/chat-file"_s, failure);
+        FailingServer drop(env->server, "POST", u"/prod/task/9/chat/4/delete"_s, failure);
+        QVERIFY(await(ApiClient::prodTaskChat(9)).isEmpty());
+        QCOMPARE(await(ApiClient::prodTaskChatSend(9, kActor, u"x"_s)).error, kNoConnection);
+        QCOMPARE(await(ApiClient::prodTaskChatFile(9, kActor, u"a"_s, "x", {})).error, kNoConnection);
+        QVERIFY(!await(ApiClient::prodTaskChatDelete(9, 4, kActor)));
+    }
+
+    void deletesAndBuildsFileUrl()
+    {
+        env->server.on("POST", u"/prod/task/9/chat/4/delete"_s, okAnswer());
+        env->server.on("POST", u"/prod/task/9/chat/5/delete"_s, refusal(u"not_author"_s));
+        QVERIFY(await(ApiClient::prodTaskChatDelete(9, 4, kActor)));
+        QCOMPARE(env->server.lastRequest(u"/prod/task/9/chat/4/delete"_s)->json(),
+                 (QJsonObject{{u"actorEmail"_s, kActor}}));
+        QVERIFY(!await(ApiClient::prodTaskChatDelete(9, 5, kActor)));
+        QCOMPARE(ApiClient::prodChatFileUrl(9, 12), env->server.baseUrl() + u"/prod/task/9/chat-file/12"_s);
+    }
+};
+
+QTEST_MAIN(TestProdChatApi)
+#include "tst_prod_chat_api.moc"
