@@ -29,6 +29,9 @@ void installSupply(LocalServer &server);
 QList<QJsonObject> deskTasks();
 void installService(LocalServer &server);
 void installHr(LocalServer &server);
+// The HR demo's staff as it stands now (empty before installHr).
+QList<QJsonObject> hrPeople();
+void installHrTab(LocalServer &server);
 
 inline void installAll(LocalServer &server)
 {
@@ -42,6 +45,7 @@ inline void installAll(LocalServer &server)
     installSupply(server);
     installService(server);
     installHr(server);
+    installHrTab(server);
 }
 
 } // namespace Demo

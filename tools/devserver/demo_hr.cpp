@@ -68,6 +68,8 @@ class HrDemo
 public:
     explicit HrDemo(LocalServer &server) : m_server(server) { seed(); }
 
+    const QList<QJsonObject> &people() const { return m_people; }
+
     void install()
     {
         m_server.on("GET", u"/hr/employees"_s, [this](const LocalServer::Request &r) { return list(r); });
@@ -360,9 +362,17 @@ private:
 
 } // namespace
 
+namespace {
+std::unique_ptr<HrDemo> g_hrDemo;
+} // namespace
+
 void Demo::installHr(LocalServer &server)
 {
-    static std::unique_ptr<HrDemo> demo;
-    demo = std::make_unique<HrDemo>(server);
-    demo->install();
+    g_hrDemo = std::make_unique<HrDemo>(server);
+    g_hrDemo->install();
+}
+
+QList<QJsonObject> Demo::hrPeople()
+{
+    return g_hrDemo ? g_hrDemo->people() : QList<QJsonObject>{};
 }
