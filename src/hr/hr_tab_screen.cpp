@@ -382,36 +382,34 @@ QCoro::Task<> HrTabScreen::sign()
 
 QCoro::Task<> HrTabScreen::reject()
 {
-    QPointer self(this);
     const QString hint = u"Что исправить"_s;
     const QString text =
         u"Табель вернётся начальнику участка, а все подписи, которые уже стояли, будут сброшены — "
         u"они относились к другим цифрам."_s;
     const QString title = u"Отклонить табель"_s;
-    const auto reason = co_await askTabReason(this, hint, text, title);
-    if (!self || !reason)
-        co_return;
-    const qint64 id = m_data.sheet.id;
-    const QString why = *reason;
-    const Request request = [this, id, why] { return TabApi::reject(email, id, why); };
-    const Report report = [](const QJsonObject &) {};
-    co_await runAction(request, report);
+    co_await sendBack(hint, text, title, &TabApi::reject);
 }
 
 QCoro::Task<> HrTabScreen::reopen()
 {
-    QPointer self(this);
     const QString hint = u"Причина, по которой табель открывают снова"_s;
     const QString text =
         u"Закрытый месяц — это уже посчитанные деньги. Действие останется в журнале, а все три "
         u"подписи придётся собрать заново."_s;
     const QString title = u"Открыть табель снова"_s;
+    co_await sendBack(hint, text, title, &TabApi::reopen);
+}
+
+QCoro::Task<> HrTabScreen::sendBack(QString hint, QString text, QString title, ReasonedAction action)
+{
+    QPointer self(this);
     const auto reason = co_await askTabReason(this, hint, text, title);
     if (!self || !reason)
         co_return;
     const qint64 id = m_data.sheet.id;
     const QString why = *reason;
-    const Request request = [this, id, why] { return TabApi::reopen(email, id, why); };
+    // No message on success: the reload shows the new stage (and a rejection's banner).
+    const Request request = [this, id, why, action] { return action(email, id, why); };
     const Report report = [](const QJsonObject &) {};
     co_await runAction(request, report);
 }

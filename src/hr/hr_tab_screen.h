@@ -65,6 +65,9 @@ private:
     QCoro::Task<> sign();
     QCoro::Task<> reject();
     QCoro::Task<> reopen();
+    // Asks the reason, then sends the sheet back with it (a rejection or a reopening).
+    using ReasonedAction = QCoro::Task<QJsonObject> (*)(QString, qint64, QString);
+    QCoro::Task<> sendBack(QString hint, QString text, QString title, ReasonedAction action);
     QCoro::Task<> fillFromPlan();
 
     // The day view's edits; every write goes through the one queue.

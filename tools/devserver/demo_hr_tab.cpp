@@ -239,15 +239,30 @@ private:
                    {u"month"_s, QString::number(s->month)}});
     }
 
+    // The sheet of a day write or a plan change, or why there is none.
+    Sheet *sheetOfDay(const QJsonObject &b, QString &refusal)
+    {
+        const QDate when = QDate::fromString(b.value(u"ymd").toString(), Qt::ISODate);
+        if (!when.isValid()) {
+            refusal = u"bad_date"_s;
+            return nullptr;
+        }
+        Sheet &s = sheet(b.value(u"dept").toString(), when.year(), when.month());
+        if (!keeps(b.value(u"actorEmail").toString(), s.dept)) {
+            refusal = u"no_permission"_s;
+            return nullptr;
+        }
+        return &s;
+    }
+
     Answer day(const QJsonObject &b)
     {
+        QString refusal;
+        Sheet *found = sheetOfDay(b, refusal);
+        if (!found)
+            return refuse(refusal);
+        Sheet &s = *found;
         const QString date = b.value(u"ymd").toString();
-        const QDate when = QDate::fromString(date, Qt::ISODate);
-        if (!when.isValid())
-            return refuse(u"bad_date"_s);
-        Sheet &s = sheet(b.value(u"dept").toString(), when.year(), when.month());
-        if (!keeps(b.value(u"actorEmail").toString(), s.dept))
-            return refuse(u"no_permission"_s);
         if (s.status != u"draft")
             return refuse(u"tab_locked"_s);
         const QString mark = b.value(u"mark").toString();
@@ -344,13 +359,12 @@ private:
 
     Answer planSet(const QJsonObject &b)
     {
+        QString refusal;
+        Sheet *found = sheetOfDay(b, refusal);
+        if (!found)
+            return refuse(refusal);
+        Sheet &s = *found;
         const QString date = b.value(u"ymd").toString();
-        const QDate when = QDate::fromString(date, Qt::ISODate);
-        if (!when.isValid())
-            return refuse(u"bad_date"_s);
-        Sheet &s = sheet(b.value(u"dept").toString(), when.year(), when.month());
-        if (!keeps(b.value(u"actorEmail").toString(), s.dept))
-            return refuse(u"no_permission"_s);
         const qint64 emp = b.value(u"empId").toInteger();
         const double hours = b.value(u"hours").toDouble();
         const bool off = b.value(u"dayOff").toBool();
