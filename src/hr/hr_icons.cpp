@@ -99,6 +99,12 @@ void draw(QPainter &p, HrIcon icon)
     case HrIcon::Calendar:
         calendar(p);
         break;
+    case HrIcon::Lock:
+        p.drawRoundedRect(QRectF(5, 11, 14, 10), 1.5, 1.5);
+        p.drawArc(QRectF(8, 4, 8, 12), 0, 180 * 16);
+        p.drawLine(QPointF(8, 10), QPointF(8, 11));
+        p.drawLine(QPointF(16, 10), QPointF(16, 11));
+        break;
     }
 }
 

@@ -20,7 +20,8 @@ enum class HrIcon {
     PersonAdd,
     Cake,
     Clock,
-    Calendar
+    Calendar,
+    Lock
 };
 
 void paintHrIcon(QPainter &painter, HrIcon icon, const QRectF &box, const QColor &color);

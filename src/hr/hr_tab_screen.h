@@ -1,18 +1,124 @@
 #pragma once
 
-#include "core/ui/placeholder_screen.h"
+#include "core/net/load_generation.h"
+#include "hr/hr_employee.h"
+#include "hr/hr_tab_records.h"
 
-// A department's monthly time sheet (sheet id 0: the user picks department and month) (placeholder until the
-// screen is built).
-class HrTabScreen : public PlaceholderScreen
+#include <QJsonObject>
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <optional>
+
+class DelayedReload;
+class HrTabDayView;
+class HrTabWriteQueue;
+struct HrTabDayEdit;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+
+// "Табель": one department's time sheet for one month, with its approval route. Opened with no sheet (id 0)
+// the screen picks the user's own department and the current month; opened with a sheet id it shows exactly
+// that sheet, or says why it could not.
+class HrTabScreen : public QWidget
 {
     Q_OBJECT
 
 public:
-    HrTabScreen(const QString &email, qint64 sheetId, QWidget *parent = nullptr)
-        : PlaceholderScreen(QStringLiteral("Табель"), parent), email(email), sheetId(sheetId)
-    {}
+    HrTabScreen(const QString &email, qint64 sheetId, QWidget *parent = nullptr);
+    ~HrTabScreen() override;
 
     const QString email;
     const qint64 sheetId;
+
+    const QString &dept() const { return m_dept; }
+    int year() const { return m_year; }
+    int month() const { return m_month; }
+    int day() const { return m_day; }
+    const HrTabMonth &data() const { return m_data; }
+    bool isBusy() const { return m_busy; }
+    bool isLoading() const { return m_loading; }
+    HrTabDayView *dayView() const { return m_dayView; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QCoro::Task<> boot();
+    QCoro::Task<> load(bool silent = false);
+    void err(const QString &code);
+    void okMsg(const QString &text);
+    void shiftMonth(int step);
+    void chooseDept(const QString &dept);
+    void setBusy(bool busy);
+
+    // A route action: busy while the request runs, then the report and a full reload whatever the answer.
+    using Request = std::function<QCoro::Task<QJsonObject>()>;
+    using Report = std::function<void(const QJsonObject &)>;
+    QCoro::Task<> runAction(Request request, Report onSuccess);
+    QCoro::Task<> ready();
+    QCoro::Task<> sign();
+    QCoro::Task<> reject();
+    QCoro::Task<> reopen();
+    // Asks the reason, then sends the sheet back with it (a rejection or a reopening).
+    using ReasonedAction = QCoro::Task<QJsonObject> (*)(QString, qint64, QString);
+    QCoro::Task<> sendBack(QString hint, QString text, QString title, ReasonedAction action);
+    QCoro::Task<> fillFromPlan();
+
+    // The day view's edits; every write goes through the one queue.
+    QCoro::Task<> editCell(int row, QString ymd);
+    QCoro::Task<std::optional<QString>> askLeave(HrEmployee employee, QString ymd, QString mark, double hours,
+                                                 double night);
+    QCoro::Task<> setDay(HrTabDayEdit edit);
+    QCoro::Task<> fillDay(QString ymd);
+    void markChip(int row, const QString &mark);
+    void compChip(int row);
+    QCoro::Task<> pickDay();
+    void setDayNumber(int day);
+
+    QWidget *buildToolbar();
+    void refresh();
+    void refreshDepts();
+    void refreshChip();
+    void refreshNorms();
+    void refreshBody();
+
+    QList<HrDept> m_depts;
+    QStringList m_myDepts;
+    QString m_dept;
+    int m_year = 0;
+    int m_month = 0;
+    HrTabMonth m_data;
+    bool m_loading = true;
+    bool m_busy = false;
+    int m_day = 1;
+    bool m_booted = false;
+    bool m_started = false;
+    int m_writes = 0; // day writes made and not answered yet
+    HrTabWriteQueue *m_queue = nullptr;
+    QString m_openError; // why the asked-for sheet did not open
+    LoadGeneration m_loads;
+    DelayedReload *m_reload = nullptr;
+
+    QComboBox *m_deptPicker = nullptr;
+    QToolButton *m_prevMonth = nullptr;
+    QToolButton *m_nextMonth = nullptr;
+    QLabel *m_monthLabel = nullptr;
+    QToolButton *m_chip = nullptr;
+    QLabel *m_norms = nullptr;
+    QPushButton *m_fillPlanButton = nullptr;
+    QPushButton *m_readyButton = nullptr;
+    QPushButton *m_rejectButton = nullptr;
+    QPushButton *m_signButton = nullptr;
+    QPushButton *m_reopenButton = nullptr;
+    QLabel *m_banner = nullptr;
+    QStackedWidget *m_body = nullptr;
+    QWidget *m_progress = nullptr;
+    QLabel *m_message = nullptr;
+    HrTabDayView *m_dayView = nullptr;
 };

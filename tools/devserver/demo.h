@@ -35,6 +35,7 @@ void installRelease(LocalServer &server);
 QList<QJsonObject> staff();
 void installCash(LocalServer &server);
 void installProdChat(LocalServer &server);
+void installHrTab(LocalServer &server);
 
 inline void installAll(LocalServer &server)
 {
@@ -52,6 +53,7 @@ inline void installAll(LocalServer &server)
     installRelease(server);
     installCash(server);
     installProdChat(server);
+    installHrTab(server);
 }
 
 } // namespace Demo

@@ -68,6 +68,8 @@ class HrDemo
 public:
     explicit HrDemo(LocalServer &server) : m_server(server) { seed(); }
 
+    const QList<QJsonObject> &people() const { return m_people; }
+
     void install()
     {
         m_server.on("GET", u"/hr/employees"_s, [this](const LocalServer::Request &r) { return list(r); });
@@ -79,8 +81,6 @@ public:
                     [this](const LocalServer::Request &r) { return update(r); });
         m_server.on("POST", u"/dev/hr-big"_s, [this](const LocalServer::Request &) { return big(); });
     }
-
-    const QList<QJsonObject> &people() const { return m_people; }
 
 private:
     static Answer refuse(const QString &code, int status = 400)

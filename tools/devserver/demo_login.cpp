@@ -73,7 +73,7 @@ const std::array<DemoUser, 7> &demoUsers()
          "hr-demo",
          "8",
          {u"can_view_hr"_s, u"can_view_hr_pay"_s, u"can_hr_hire"_s, u"can_hr_official"_s, u"can_hr_skud"_s,
-          u"can_hr_memo"_s},
+          u"can_hr_memo"_s, u"can_hr_tab_check"_s, u"can_hr_tab_review"_s, u"can_hr_vac_all"_s},
          false},
         {"director@quilmo.local",
          "director-demo",

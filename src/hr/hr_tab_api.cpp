@@ -1,0 +1,118 @@
+#include "hr/hr_tab_api.h"
+
+#include "hr/hr_api.h"
+
+#include <QJsonArray>
+
+using namespace Qt::StringLiterals;
+
+namespace TabApi {
+
+QCoro::Task<QJsonObject> _post(QString path, Api::JsonBody body)
+{
+    co_return co_await HrApi::_post(path, body);
+}
+
+QCoro::Task<HrTabMonth> month(QString actorEmail, QString dept, int year, int month)
+{
+    const Api::QueryItems query{{u"actor"_s, actorEmail},
+                                {u"dept"_s, dept},
+                                {u"year"_s, QString::number(year)},
+                                {u"month"_s, QString::number(month)}};
+    const QString path = u"/hr/tab/month"_s;
+    const QJsonObject answer = co_await HrApi::_get(path, query);
+    if (!HrApi::isOk(answer))
+        co_return HrTabMonth::failed(HrApi::errorCode(answer));
+    auto read = HrTabMonth::fromAnswer(answer);
+    co_return read ? *read : HrTabMonth::failed(QString::fromUtf8(HrApi::kUnreadable));
+}
+
+QCoro::Task<QJsonObject> byId(QString actorEmail, qint64 id)
+{
+    const Api::QueryItems query{{u"actor"_s, actorEmail}, {u"id"_s, QString::number(id)}};
+    const QString path = u"/hr/tab/by-id"_s;
+    co_return co_await HrApi::_get(path, query);
+}
+
+QCoro::Task<QJsonObject> setDay(QString actorEmail, QString dept, HrTabDayEdit edit)
+{
+    const Api::JsonBody body{{u"actorEmail"_s, actorEmail},   {u"dept"_s, dept},
+                             {u"empId"_s, edit.empId},        {u"ymd"_s, edit.ymd},
+                             {u"hours"_s, edit.hours},        {u"nightHours"_s, edit.nightHours},
+                             {u"mark"_s, edit.mark},          {u"leaveAction"_s, edit.leaveAction},
+                             {u"compLeave"_s, edit.compLeave}};
+    const QString path = u"/hr/tab/day"_s;
+    co_return co_await _post(path, body);
+}
+
+QCoro::Task<QJsonObject> ready(QString actorEmail, qint64 id)
+{
+    const Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"id"_s, id}};
+    const QString path = u"/hr/tab/ready"_s;
+    co_return co_await _post(path, body);
+}
+
+QCoro::Task<QJsonObject> sign(QString actorEmail, qint64 id)
+{
+    const Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"id"_s, id}};
+    const QString path = u"/hr/tab/sign"_s;
+    co_return co_await _post(path, body);
+}
+
+QCoro::Task<QJsonObject> reject(QString actorEmail, qint64 id, QString reason)
+{
+    const Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"id"_s, id}, {u"reason"_s, reason}};
+    const QString path = u"/hr/tab/reject"_s;
+    co_return co_await _post(path, body);
+}
+
+QCoro::Task<QJsonObject> reopen(QString actorEmail, qint64 id, QString reason)
+{
+    const Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"id"_s, id}, {u"reason"_s, reason}};
+    const QString path = u"/hr/tab/reopen"_s;
+    co_return co_await _post(path, body);
+}
+
+QCoro::Task<QJsonObject> planFill(QString actorEmail, QString dept, int year, int month)
+{
+    const Api::JsonBody body{
+        {u"actorEmail"_s, actorEmail}, {u"dept"_s, dept}, {u"year"_s, year}, {u"month"_s, month}};
+    const QString path = u"/hr/tab/plan/fill"_s;
+    co_return co_await _post(path, body);
+}
+
+QCoro::Task<QJsonObject> planSet(QString actorEmail, QString dept, qint64 empId, QString ymd, double hours,
+                                 bool dayOff)
+{
+    const Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"dept"_s, dept},
+                             {u"empId"_s, empId},           {u"ymd"_s, ymd},
+                             {u"hours"_s, hours},           {u"dayOff"_s, dayOff}};
+    const QString path = u"/hr/tab/plan/set"_s;
+    co_return co_await _post(path, body);
+}
+
+} // namespace TabApi
+
+namespace HrApi {
+
+QCoro::Task<QStringList> tabRights(QString actorEmail, QString email)
+{
+    Api::QueryItems query{{u"actor"_s, actorEmail}};
+    if (!email.isEmpty())
+        query.append({u"email"_s, email});
+    const QString path = u"/hr/tab/rights"_s;
+    const QJsonObject answer = co_await _get(path, query);
+    if (!isOk(answer))
+        co_return QStringList{};
+    co_return Api::asTexts(answer.value(u"depts"));
+}
+
+QCoro::Task<QJsonObject> tabRightsSet(QString actorEmail, QString email, QStringList depts)
+{
+    const Api::JsonBody body{
+        {u"actorEmail"_s, actorEmail}, {u"email"_s, email}, {u"depts"_s, QJsonArray::fromStringList(depts)}};
+    const QString path = u"/hr/tab/rights/set"_s;
+    co_return co_await _post(path, body);
+}
+
+} // namespace HrApi

@@ -1,0 +1,60 @@
+#include "hr/hr_tab_plan_missing.h"
+
+#include "core/ui/dialog_text_button.h"
+#include "core/ui/dialog_wait.h"
+#include "core/ui/plain_text.h"
+#include "core/ui/theme.h"
+#include "hr/hr_tab_colors.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+QCoro::Task<> showPlanMissing(QWidget *screen, QStringList missing)
+{
+    auto *dialog = new QDialog(screen);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setObjectName(u"planMissingDialog"_s);
+    dialog->setWindowTitle(u"Сначала запланируйте выходы"_s);
+    dialog->setModal(true);
+    dialog->setFixedWidth(460);
+    auto *layout = new QVBoxLayout(dialog);
+    auto *title = plainLabel(u"Сначала запланируйте выходы"_s, dialog);
+    title->setFont(Theme::bodyFont(17, QFont::Bold));
+    layout->addWidget(title);
+    auto *text = plainLabel(
+        u"На этом участке табель без заполненных запланированных выходов не принимается!"_s, dialog);
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    layout->addWidget(plainLabel(u"Выходы не проставлены:"_s, dialog));
+
+    auto *list = new QWidget;
+    auto *lines = new QVBoxLayout(list);
+    lines->setContentsMargins(0, 0, 0, 0);
+    for (const QString &name : missing) {
+        auto *line = plainLabel(u"·  "_s + name, list);
+        line->setStyleSheet(u"color: %1;"_s.arg(Theme::css(HrTabColors::kAttention)));
+        lines->addWidget(line);
+    }
+    auto *scroll = new QScrollArea(dialog);
+    scroll->setObjectName(u"missing"_s);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(list);
+    scroll->setMaximumHeight(220);
+    layout->addWidget(scroll);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto *close = dialogTextButton(dialog, u"Закрыть"_s, Theme::kTextSecondary, QFont::Normal);
+    QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    dialog->open();
+    co_await DialogClosed(dialog);
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <QCoro/QCoroTask>
+
+class QWidget;
+
+// The refusal of a hand-in without a shift plan: who has none. Completes when the dialog is closed.
+QCoro::Task<> showPlanMissing(QWidget *screen, QStringList missing);

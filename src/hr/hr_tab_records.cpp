@@ -1,0 +1,386 @@
+#include "hr/hr_tab_records.h"
+
+#include "core/net/api_json.h"
+#include "core/records/record_list.h"
+
+#include <QDate>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString text(const QJsonObject &json, QStringView key)
+{
+    return Api::asText(json.value(key));
+}
+
+double number(const QJsonObject &json, QStringView key)
+{
+    return Api::asDouble(json.value(key));
+}
+
+bool flag(const QJsonObject &json, QStringView key)
+{
+    return Api::asFlag(json.value(key));
+}
+
+// Keys that are employee ids written as text; anything unreadable files under 0.
+qint64 idKey(const QString &key)
+{
+    bool ok = false;
+    const qint64 id = key.trimmed().toLongLong(&ok);
+    return ok ? id : 0;
+}
+
+bool isAbsent(const QJsonValue &value)
+{
+    return value.isNull() || value.isUndefined();
+}
+
+std::optional<QHash<qint64, HrTabDays>> daysByEmp(const QJsonValue &value)
+{
+    const auto days = readRecords<HrTabDay>(value);
+    if (!days)
+        return std::nullopt;
+    QHash<qint64, HrTabDays> filed;
+    for (const HrTabDay &day : *days)
+        filed[day.empId].insert(day.ymd, day);
+    return filed;
+}
+
+std::optional<QHash<qint64, HrSkudDays>> skudByEmp(const QJsonValue &value)
+{
+    QHash<qint64, HrSkudDays> filed;
+    if (isAbsent(value))
+        return filed;
+    if (!value.isObject())
+        return std::nullopt;
+    const QJsonObject outer = value.toObject();
+    for (auto emp = outer.begin(); emp != outer.end(); ++emp) {
+        HrSkudDays &days = filed[idKey(emp.key())];
+        const QJsonValue inner = emp.value();
+        if (isAbsent(inner))
+            continue;
+        if (!inner.isObject())
+            return std::nullopt;
+        const QJsonObject byDate = inner.toObject();
+        for (auto day = byDate.begin(); day != byDate.end(); ++day) {
+            const QJsonValue item = day.value();
+            if (!isAbsent(item) && !item.isObject())
+                return std::nullopt;
+            days.insert(day.key(), HrSkudDay::fromJson(item.toObject()));
+        }
+    }
+    return filed;
+}
+
+std::optional<QHash<qint64, HrLeaveOpen>> leavesByEmp(const QJsonValue &value)
+{
+    QHash<qint64, HrLeaveOpen> filed;
+    if (isAbsent(value))
+        return filed;
+    if (!value.isArray())
+        return std::nullopt;
+    for (const QJsonValue item : value.toArray()) {
+        if (!item.isObject())
+            return std::nullopt;
+        const QJsonObject json = item.toObject();
+        filed.insert(Api::asInt(json.value(u"empId")), HrLeaveOpen::fromJson(json));
+    }
+    return filed;
+}
+
+template <typename Key>
+std::optional<QHash<Key, double>> numbersByKey(const QJsonValue &value, Key (*keyOf)(const QString &))
+{
+    QHash<Key, double> filed;
+    if (isAbsent(value))
+        return filed;
+    if (!value.isObject())
+        return std::nullopt;
+    const QJsonObject json = value.toObject();
+    for (auto it = json.begin(); it != json.end(); ++it)
+        filed.insert(keyOf(it.key()), Api::asDouble(it.value()));
+    return filed;
+}
+
+QString sameKey(const QString &key)
+{
+    return key;
+}
+
+std::optional<QStringList> textList(const QJsonValue &value)
+{
+    if (isAbsent(value))
+        return QStringList{};
+    if (!value.isArray())
+        return std::nullopt;
+    return Api::asTexts(value);
+}
+
+} // namespace
+
+HrTabSheet HrTabSheet::fromJson(const QJsonObject &json)
+{
+    HrTabSheet sheet;
+    sheet.id = Api::asInt(json.value(u"id"));
+    sheet.dept = text(json, u"dept");
+    sheet.year = Api::asInt32(json.value(u"year"));
+    sheet.month = Api::asInt32(json.value(u"month"));
+    sheet.status = Api::asText(json.value(u"status"), u"draft"_s);
+    sheet.readyBy = text(json, u"readyBy");
+    sheet.rejectReason = text(json, u"rejectReason");
+    sheet.rejectBy = text(json, u"rejectBy");
+    return sheet;
+}
+
+QString HrTabSheet::stageName() const
+{
+    if (status == u"draft")
+        return u"Заполняется"_s;
+    if (status == u"check")
+        return u"Техническая проверка"_s;
+    if (status == u"prod")
+        return u"Утверждение начальником производства"_s;
+    if (status == u"dir")
+        return u"Утверждение исполнительным директором"_s;
+    if (status == u"closed")
+        return u"Закрыт"_s;
+    return status;
+}
+
+int HrTabSheet::step() const
+{
+    if (status == u"check")
+        return 1;
+    if (status == u"prod")
+        return 2;
+    if (status == u"dir")
+        return 3;
+    return 0;
+}
+
+HrTabDay HrTabDay::fromJson(const QJsonObject &json)
+{
+    HrTabDay day;
+    day.empId = Api::asInt(json.value(u"empId"));
+    day.ymd = text(json, u"ymd");
+    day.hours = number(json, u"hours");
+    day.nightHours = number(json, u"nightHours");
+    day.mark = text(json, u"mark");
+    day.inLeave = flag(json, u"inLeave");
+    day.compLeave = flag(json, u"compLeave");
+    return day;
+}
+
+QString HrTabDay::showHours(double hours)
+{
+    if (!(hours > 0))
+        return {};
+    // Formatted as text, never cast to an integer: a huge value from a bad answer must not overflow.
+    if (std::isfinite(hours) && hours == std::floor(hours))
+        return QString::number(hours, 'f', 0);
+    return QString::number(hours, 'f', 1).replace(u'.', u',');
+}
+
+QString HrTabDay::cell() const
+{
+    return mark.isEmpty() ? showHours(hours) : mark;
+}
+
+QString HrTabDay::nightCell() const
+{
+    return mark.isEmpty() ? showHours(nightHours) : QString();
+}
+
+HrTabPlanDay HrTabPlanDay::fromJson(const QJsonObject &json)
+{
+    return HrTabPlanDay{Api::asInt(json.value(u"empId")), text(json, u"ymd"), number(json, u"hours"),
+                        flag(json, u"dayOff")};
+}
+
+HrLeaveOpen HrLeaveOpen::fromJson(const QJsonObject &json)
+{
+    return HrLeaveOpen{text(json, u"kind"), text(json, u"startYmd")};
+}
+
+QString HrLeaveOpen::word() const
+{
+    return kind == u"Б" ? u"больничный"_s : u"отпуск"_s;
+}
+
+HrSkudDay HrSkudDay::fromJson(const QJsonObject &json)
+{
+    return HrSkudDay{text(json, u"in"), text(json, u"out"), number(json, u"day"), number(json, u"night"),
+                     text(json, u"warn")};
+}
+
+HrTabLogEntry HrTabLogEntry::fromJson(const QJsonObject &json)
+{
+    return HrTabLogEntry{Api::asInt(json.value(u"at")), text(json, u"actor"), text(json, u"action"),
+                         text(json, u"details")};
+}
+
+std::optional<HrTabMonth> HrTabMonth::fromAnswer(const QJsonObject &answer)
+{
+    HrTabMonth month;
+    month.ok = true;
+    auto days = daysByEmp(answer.value(u"days"));
+    const QJsonValue sheet = answer.value(u"sheet");
+    if (!days || (!isAbsent(sheet) && !sheet.isObject()))
+        return std::nullopt;
+    month.days = std::move(*days);
+    month.sheet = HrTabSheet::fromJson(sheet.toObject());
+    auto employees = readRecords<HrEmployee>(answer.value(u"employees"));
+    auto log = readRecords<HrTabLogEntry>(answer.value(u"log"));
+    auto skud = skudByEmp(answer.value(u"skud"));
+    auto normByKind = numbersByKey<QString>(answer.value(u"normByKind"), sameKey);
+    auto leaves = leavesByEmp(answer.value(u"leaveOpen"));
+    auto plan = planByEmp(answer.value(u"plan"));
+    auto planNorm = numbersByKey<qint64>(answer.value(u"planNorm"), idKey);
+    auto planMissing = textList(answer.value(u"planMissing"));
+    if (!employees || !log || !skud || !normByKind || !leaves || !plan || !planNorm || !planMissing)
+        return std::nullopt;
+    month.employees = std::move(*employees);
+    month.log = std::move(*log);
+    month.skud = std::move(*skud);
+    month.normHours = Api::asDouble(answer.value(u"normHours"));
+    month.normByKind = std::move(*normByKind);
+    month.leaveOpen = std::move(*leaves);
+    month.plan = std::move(*plan);
+    month.planNorm = std::move(*planNorm);
+    month.canPlan = flag(answer, u"canPlan");
+    month.planRequired = flag(answer, u"planRequired");
+    month.planMissing = std::move(*planMissing);
+    month.canEdit = flag(answer, u"canEdit");
+    month.canReady = flag(answer, u"canReady");
+    month.canSign = flag(answer, u"canSign");
+    month.canReject = flag(answer, u"canReject");
+    month.canReopen = flag(answer, u"canReopen");
+    return month;
+}
+
+HrTabMonth HrTabMonth::failed(const QString &error)
+{
+    HrTabMonth month;
+    month.error = error;
+    return month;
+}
+
+bool HrTabMonth::byPlan(const HrEmployee &employee) const
+{
+    return planRequired && employee.payMode == u"hour" && employee.scheduleKind() == u"3/3";
+}
+
+double HrTabMonth::normOf(const HrEmployee &employee) const
+{
+    if (employee.isCasual())
+        return 0;
+    if (byPlan(employee))
+        return planNorm.value(employee.id, 0);
+    return normHours;
+}
+
+double HrTabMonth::hoursOf(qint64 empId) const
+{
+    double sum = 0;
+    for (const HrTabDay &day : days.value(empId))
+        if (day.mark.isEmpty())
+            sum += day.hours;
+    return sum;
+}
+
+double HrTabMonth::nightHoursOf(qint64 empId) const
+{
+    double sum = 0;
+    for (const HrTabDay &day : days.value(empId))
+        if (day.mark.isEmpty())
+            sum += day.nightHours;
+    return sum;
+}
+
+const HrTabDay *HrTabMonth::dayAt(qint64 empId, const QString &ymd) const
+{
+    const auto person = days.constFind(empId);
+    if (person == days.cend())
+        return nullptr;
+    const auto day = person->constFind(ymd);
+    return day == person->cend() ? nullptr : &*day;
+}
+
+const HrTabPlanDay *HrTabMonth::planAt(qint64 empId, const QString &ymd) const
+{
+    const auto person = plan.constFind(empId);
+    if (person == plan.cend())
+        return nullptr;
+    const auto day = person->constFind(ymd);
+    return day == person->cend() ? nullptr : &*day;
+}
+
+const HrLeaveOpen *HrTabMonth::openLeave(qint64 empId) const
+{
+    const auto open = leaveOpen.constFind(empId);
+    return open == leaveOpen.cend() ? nullptr : &*open;
+}
+
+QStringList HrTabMonth::missingNorms() const
+{
+    if (!ok || normHours > 0)
+        return {};
+    for (const HrEmployee &employee : employees)
+        if (!byPlan(employee) && !employee.isCasual())
+            return {u"5/2"_s};
+    return {};
+}
+
+QList<HrEmployee> HrTabMonth::missingPlan() const
+{
+    QList<HrEmployee> missing;
+    for (const HrEmployee &employee : employees)
+        if (byPlan(employee) && !(planNorm.value(employee.id, 0) > 0))
+            missing << employee;
+    return missing;
+}
+
+std::optional<HrTabPlan> planByEmp(const QJsonValue &list)
+{
+    const auto days = readRecords<HrTabPlanDay>(list);
+    if (!days)
+        return std::nullopt;
+    HrTabPlan plan;
+    for (const HrTabPlanDay &day : *days)
+        plan[day.empId].insert(day.ymd, day);
+    return plan;
+}
+
+int daysInMonth(int year, int month)
+{
+    return QDate(year, month, 1).daysInMonth();
+}
+
+QString ymdOf(int year, int month, int day)
+{
+    return u"%1-%2-%3"_s.arg(year, 4, 10, QChar(u'0'))
+        .arg(month, 2, 10, QChar(u'0'))
+        .arg(day, 2, 10, QChar(u'0'));
+}
+
+std::optional<HrTabPlace> tabPlaceOf(const QJsonObject &answer)
+{
+    if (!Api::asFlag(answer.value(u"ok")))
+        return std::nullopt;
+    HrTabPlace place{Api::asText(answer.value(u"dept")).trimmed(), 0, 0};
+    bool yearRead = false;
+    bool monthRead = false;
+    const int year = Api::asText(answer.value(u"year")).trimmed().toInt(&yearRead);
+    const int month = Api::asText(answer.value(u"month")).trimmed().toInt(&monthRead);
+    // A sheet without a department or with a month outside the year names no sheet at all: showing another
+    // department's month in its place could have an approver sign the wrong one.
+    if (place.dept.isEmpty() || (monthRead && (month < 1 || month > 12)))
+        return std::nullopt;
+    place.year = yearRead && year > 0 ? year : 0;
+    place.month = monthRead ? month : 0;
+    return place;
+}

@@ -1,0 +1,722 @@
+#include "hr/hr_tab_screen.h"
+
+#include "core/realtime/delayed_reload.h"
+#include "core/realtime/realtime.h"
+#include "core/ui/ask_question.h"
+#include "core/ui/busy_spinner.h"
+#include "core/ui/dialog_wait.h"
+#include "core/ui/screen_title_bar.h"
+#include "core/ui/theme.h"
+#include "hr/hr_api.h"
+#include "hr/hr_icons.h"
+#include "hr/hr_snack.h"
+#include "hr/hr_tab_api.h"
+#include "hr/hr_tab_cell_dialog.h"
+#include "hr/hr_tab_colors.h"
+#include "hr/hr_tab_day_view.h"
+#include "hr/hr_tab_leave.h"
+#include "hr/hr_tab_marks.h"
+#include "hr/hr_tab_plan_missing.h"
+#include "hr/hr_tab_reason_dialog.h"
+#include "hr/hr_tab_write_queue.h"
+#include "shared/q_date_picker.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kMargin = 20;
+
+QIcon redDot()
+{
+    QPixmap pixmap(10, 10);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Theme::kAccent);
+    p.drawEllipse(QRectF(1, 1, 8, 8));
+    return QIcon(pixmap);
+}
+
+QPushButton *actionButton(const QString &name, const QString &text, bool filled, const QColor &textColor,
+                          QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(
+        filled
+            ? u"QPushButton { background: %1; color: %2; border: none; border-radius: 6px; padding: 6px "
+              u"14px; "
+              u"font-weight: bold; } QPushButton:disabled { background: %3; }"_s.arg(
+                  Theme::css(Theme::kAccent), Theme::css(Theme::kText), Theme::css(Theme::kBorder))
+            : u"QPushButton { background: transparent; color: %1; border: 1px solid %2; border-radius: 6px; "
+              u"padding: 6px 14px; } QPushButton:disabled { color: %3; }"_s.arg(
+                  Theme::css(textColor), Theme::css(Theme::kBorder), Theme::css(Theme::kTextSecondary)));
+    return button;
+}
+
+QString colored(const QString &text, const QColor &color, bool bold = false)
+{
+    return u"<span style=\"color:%1;%2\">%3</span>"_s.arg(
+        Theme::css(color), bold ? u"font-weight:bold;"_s : QString(), text.toHtmlEscaped());
+}
+
+} // namespace
+
+HrTabScreen::HrTabScreen(const QString &email, qint64 sheetId, QWidget *parent)
+    : QWidget(parent), email(email), sheetId(sheetId)
+{
+    const QDate today = QDate::currentDate();
+    m_year = today.year();
+    m_month = today.month();
+    m_day = today.day();
+
+    setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new ScreenTitleBar(u"Табель"_s, this));
+
+    auto *page = new QWidget(this);
+    auto *pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(kMargin, 12, kMargin, 0);
+    pageLayout->addWidget(buildToolbar());
+
+    m_banner = new QLabel(page);
+    m_banner->setObjectName(u"banner"_s);
+    m_banner->setTextFormat(Qt::PlainText);
+    m_banner->setWordWrap(true);
+    QColor faint = HrTabColors::kAttention;
+    faint.setAlphaF(0.12);
+    m_banner->setStyleSheet(
+        u"QLabel { color: %1; background: %2; border-radius: 6px; padding: 8px 12px; }"_s.arg(
+            Theme::css(HrTabColors::kAttention), faint.name(QColor::HexArgb)));
+    pageLayout->addWidget(m_banner);
+
+    m_body = new QStackedWidget(page);
+    m_progress = new QWidget(m_body);
+    auto *progressLayout = new QVBoxLayout(m_progress);
+    progressLayout->addWidget(new BusySpinner(28, Theme::kAccent, m_progress), 0, Qt::AlignCenter);
+    m_message = new QLabel(m_body);
+    m_message->setObjectName(u"bodyText"_s);
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setWordWrap(true);
+    m_dayView = new HrTabDayView(m_body);
+    connect(m_dayView, &HrTabDayView::dayChosen, this, &HrTabScreen::setDayNumber);
+    connect(m_dayView, &HrTabDayView::datePickAsked, this, [this] { pickDay(); });
+    connect(m_dayView, &HrTabDayView::fillAsked, this, [this] { fillDay(ymdOf(m_year, m_month, m_day)); });
+    connect(m_dayView->delegate(), &HrTabDayDelegate::hoursClicked, this,
+            [this](int row) { editCell(row, ymdOf(m_year, m_month, m_day)); });
+    connect(m_dayView->delegate(), &HrTabDayDelegate::markClicked, this, &HrTabScreen::markChip);
+    connect(m_dayView->delegate(), &HrTabDayDelegate::compClicked, this, &HrTabScreen::compChip);
+    m_body->addWidget(m_progress);
+    m_body->addWidget(m_message);
+    m_body->addWidget(m_dayView);
+    m_queue = new HrTabWriteQueue(email);
+    pageLayout->addWidget(m_body, 1);
+    layout->addWidget(page, 1);
+
+    m_reload = new DelayedReload(this, [this] {
+        // Held back during an action: the action reloads itself when its answer is in.
+        if (!m_busy)
+            load();
+    });
+    refresh();
+}
+
+HrTabScreen::~HrTabScreen()
+{
+    // Writes already made still reach the server; the queue goes once they are answered.
+    m_queue->release();
+}
+
+QWidget *HrTabScreen::buildToolbar()
+{
+    auto *bar = new QWidget(this);
+    auto *rows = new QVBoxLayout(bar);
+    rows->setContentsMargins(0, 0, 0, 8);
+    auto *first = new QHBoxLayout;
+    first->setSpacing(10);
+
+    m_deptPicker = new QComboBox(bar);
+    m_deptPicker->setObjectName(u"dept"_s);
+    m_deptPicker->setPlaceholderText(u"Участок"_s);
+    m_deptPicker->setMinimumWidth(220);
+    connect(m_deptPicker, &QComboBox::activated, this,
+            [this](int index) { chooseDept(m_deptPicker->itemData(index).toString()); });
+    first->addWidget(m_deptPicker);
+
+    m_prevMonth = new QToolButton(bar);
+    m_prevMonth->setObjectName(u"prevMonth"_s);
+    m_prevMonth->setArrowType(Qt::LeftArrow);
+    connect(m_prevMonth, &QToolButton::clicked, this, [this] { shiftMonth(-1); });
+    m_monthLabel = new QLabel(bar);
+    m_monthLabel->setObjectName(u"monthLabel"_s);
+    m_monthLabel->setMinimumWidth(130);
+    m_monthLabel->setAlignment(Qt::AlignCenter);
+    m_monthLabel->setFont(Theme::bodyFont(15, QFont::Bold));
+    m_nextMonth = new QToolButton(bar);
+    m_nextMonth->setObjectName(u"nextMonth"_s);
+    m_nextMonth->setArrowType(Qt::RightArrow);
+    connect(m_nextMonth, &QToolButton::clicked, this, [this] { shiftMonth(1); });
+    first->addWidget(m_prevMonth);
+    first->addWidget(m_monthLabel);
+    first->addWidget(m_nextMonth);
+
+    m_chip = new QToolButton(bar);
+    m_chip->setObjectName(u"chip"_s);
+    m_chip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_chip->setFocusPolicy(Qt::NoFocus);
+    m_chip->setAttribute(Qt::WA_TransparentForMouseEvents);
+    first->addWidget(m_chip);
+    first->addStretch(1);
+    rows->addLayout(first);
+
+    auto *second = new QHBoxLayout;
+    second->setSpacing(8);
+    m_norms = new QLabel(bar);
+    m_norms->setObjectName(u"norms"_s);
+    m_norms->setTextFormat(Qt::RichText);
+    m_norms->setWordWrap(true);
+    m_norms->setFont(Theme::bodyFont(12));
+    second->addWidget(m_norms, 1);
+
+    m_readyButton = actionButton(u"ready"_s, u"Табель готов"_s, true, Theme::kText, bar);
+    connect(m_readyButton, &QPushButton::clicked, this, [this] { ready(); });
+    m_rejectButton = actionButton(u"reject"_s, u"Отклонить"_s, false, HrTabColors::kAttention, bar);
+    connect(m_rejectButton, &QPushButton::clicked, this, [this] { reject(); });
+    m_signButton = actionButton(u"sign"_s, u"Подписать"_s, true, Theme::kText, bar);
+    connect(m_signButton, &QPushButton::clicked, this, [this] { sign(); });
+    m_reopenButton = actionButton(u"reopen"_s, u"Открыть снова"_s, false, HrTabColors::kAttention, bar);
+    connect(m_reopenButton, &QPushButton::clicked, this, [this] { reopen(); });
+    m_fillPlanButton = actionButton(u"fillFromPlan"_s, u"Заполнить по плану"_s, false, Theme::kText, bar);
+    connect(m_fillPlanButton, &QPushButton::clicked, this, [this] { fillFromPlan(); });
+    for (QPushButton *button :
+         {m_fillPlanButton, m_readyButton, m_rejectButton, m_signButton, m_reopenButton})
+        second->addWidget(button);
+    rows->addLayout(second);
+    return bar;
+}
+
+void HrTabScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    m_reload->watch(Realtime::hrRev);
+    boot();
+}
+
+QCoro::Task<> HrTabScreen::boot()
+{
+    QPointer self(this);
+    const QList<HrDept> depts = co_await HrApi::depts(email, true);
+    if (!self)
+        co_return;
+    const QStringList mine = co_await HrApi::tabRights(email);
+    if (!self)
+        co_return;
+    QString dept;
+    int year = m_year;
+    int month = m_month;
+    if (sheetId > 0) {
+        const QJsonObject answer = co_await TabApi::byId(email, sheetId);
+        if (!self)
+            co_return;
+        if (const auto place = tabPlaceOf(answer)) {
+            dept = place->dept;
+            year = place->year > 0 ? place->year : year;
+            month = place->month > 0 ? place->month : month;
+        } else {
+            // Never another department in its place: an approver opened from a notification would sign the
+            // wrong sheet.
+            m_openError = HrApi::errorText(HrApi::isOk(answer) ? QString::fromUtf8(HrApi::kUnreadable)
+                                                               : HrApi::errorCode(answer));
+        }
+    } else if (!mine.isEmpty()) {
+        dept = mine.first();
+    } else if (!depts.isEmpty()) {
+        dept = depts.first().name;
+    }
+    m_depts = depts;
+    m_myDepts = mine;
+    m_dept = dept;
+    m_year = year;
+    m_month = month;
+    m_day = std::clamp(m_day, 1, daysInMonth(m_year, m_month));
+    m_booted = true;
+    co_await load();
+}
+
+QCoro::Task<> HrTabScreen::load(bool silent)
+{
+    if (m_dept.isEmpty()) {
+        m_loads.invalidate();
+        m_loading = false;
+        refresh();
+        co_return;
+    }
+    QPointer self(this);
+    const auto ticket = m_loads.take();
+    if (!silent) {
+        m_loading = true;
+        refresh();
+    }
+    const HrTabMonth month = co_await TabApi::month(email, m_dept, m_year, m_month);
+    if (!self || !m_loads.isLatest(ticket))
+        co_return;
+    m_data = month;
+    m_loading = false;
+    refresh();
+}
+
+void HrTabScreen::err(const QString &code)
+{
+    hrSnack(this, HrApi::errorText(code), 5s);
+}
+
+void HrTabScreen::okMsg(const QString &text)
+{
+    hrSnack(this, text, 4s);
+}
+
+void HrTabScreen::chooseDept(const QString &dept)
+{
+    m_dept = dept;
+    m_openError.clear();
+    load();
+}
+
+void HrTabScreen::shiftMonth(int step)
+{
+    int month = m_month + step;
+    int year = m_year;
+    if (month < 1) {
+        month = 12;
+        --year;
+    } else if (month > 12) {
+        month = 1;
+        ++year;
+    }
+    m_year = year;
+    m_month = month;
+    m_day = std::clamp(m_day, 1, daysInMonth(m_year, m_month));
+    load();
+}
+
+void HrTabScreen::setBusy(bool busy)
+{
+    m_busy = busy;
+    refresh();
+}
+
+QCoro::Task<> HrTabScreen::runAction(Request request, Report onSuccess)
+{
+    QPointer self(this);
+    setBusy(true);
+    const QJsonObject answer = co_await request();
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (HrApi::isOk(answer)) {
+        onSuccess(answer);
+    } else if (HrApi::errorCode(answer) == u"plan_missing") {
+        const QStringList missing = Api::asTexts(answer.value(u"missing"));
+        co_await showPlanMissing(this, missing);
+        if (!self)
+            co_return;
+    } else {
+        err(HrApi::errorCode(answer));
+    }
+    co_await load();
+}
+
+QCoro::Task<> HrTabScreen::ready()
+{
+    QPointer self(this);
+    const QString title = u"Сдать табель на проверку?"_s;
+    const QString text =
+        u"После сдачи месяц закроется для правок и уйдёт на техническую проверку. Вернуть его "
+        u"сможет только проверяющий."_s;
+    const QString yes = u"Сдать табель"_s;
+    const bool sure = co_await askQuestion(this, title, text, yes);
+    if (!self || !sure)
+        co_return;
+    const qint64 id = m_data.sheet.id;
+    const Request request = [this, id] { return TabApi::ready(email, id); };
+    const Report report = [this](const QJsonObject &) {
+        okMsg(u"Табель сдан. Уведомление ушло на техническую проверку."_s);
+    };
+    co_await runAction(request, report);
+}
+
+QCoro::Task<> HrTabScreen::sign()
+{
+    const qint64 id = m_data.sheet.id;
+    const Request request = [this, id] { return TabApi::sign(email, id); };
+    const Report report = [this](const QJsonObject &answer) {
+        okMsg(Api::asText(answer.value(u"status")) == u"closed"
+                  ? u"Табель закрыт."_s
+                  : u"Подписано. Табель ушёл дальше по маршруту."_s);
+    };
+    co_await runAction(request, report);
+}
+
+QCoro::Task<> HrTabScreen::reject()
+{
+    const QString hint = u"Что исправить"_s;
+    const QString text =
+        u"Табель вернётся начальнику участка, а все подписи, которые уже стояли, будут сброшены — "
+        u"они относились к другим цифрам."_s;
+    const QString title = u"Отклонить табель"_s;
+    co_await sendBack(hint, text, title, &TabApi::reject);
+}
+
+QCoro::Task<> HrTabScreen::reopen()
+{
+    const QString hint = u"Причина, по которой табель открывают снова"_s;
+    const QString text =
+        u"Закрытый месяц — это уже посчитанные деньги. Действие останется в журнале, а все три "
+        u"подписи придётся собрать заново."_s;
+    const QString title = u"Открыть табель снова"_s;
+    co_await sendBack(hint, text, title, &TabApi::reopen);
+}
+
+QCoro::Task<> HrTabScreen::sendBack(QString hint, QString text, QString title, ReasonedAction action)
+{
+    QPointer self(this);
+    const auto reason = co_await askTabReason(this, hint, text, title);
+    if (!self || !reason)
+        co_return;
+    const qint64 id = m_data.sheet.id;
+    const QString why = *reason;
+    // No message on success: the reload shows the new stage (and a rejection's banner).
+    const Request request = [this, id, why, action] { return action(email, id, why); };
+    const Report report = [](const QJsonObject &) {};
+    co_await runAction(request, report);
+}
+
+QCoro::Task<> HrTabScreen::fillFromPlan()
+{
+    QPointer self(this);
+    const QString title = u"Заполнить факт по плану?"_s;
+    const QString text =
+        u"В пустые дни встанут запланированные часы. Уже проставленные часы, буквы и выходы из "
+        u"больничного НЕ изменятся — кнопка заполняет только пустое.\n\nЗапланированные выходные "
+        u"останутся пустыми клетками."_s;
+    const QString yes = u"Заполнить"_s;
+    const bool sure = co_await askQuestion(this, title, text, yes);
+    if (!self || !sure)
+        co_return;
+    const QString dept = m_dept;
+    const int year = m_year;
+    const int month = m_month;
+    const Request request = [this, dept, year, month] { return TabApi::planFill(email, dept, year, month); };
+    const Report report = [this](const QJsonObject &answer) {
+        const qint64 filled = Api::asInt(answer.value(u"filled"));
+        okMsg(filled == 0 ? u"Пустых дней с планом не нашлось — менять было нечего."_s
+                          : u"Заполнено дней: "_s + QString::number(filled) + u"."_s);
+    };
+    co_await runAction(request, report);
+}
+
+void HrTabScreen::refresh()
+{
+    refreshDepts();
+    m_monthLabel->setText(hrMonthName(m_month) + u" "_s + QString::number(m_year));
+    m_prevMonth->setEnabled(!m_busy);
+    m_nextMonth->setEnabled(!m_busy);
+    refreshChip();
+    refreshNorms();
+    const bool planned =
+        m_data.canPlan && std::any_of(m_data.plan.cbegin(), m_data.plan.cend(),
+                                      [](const HrTabPlanDays &days) { return !days.isEmpty(); });
+    m_fillPlanButton->setVisible(planned);
+    m_readyButton->setVisible(m_data.canReady);
+    m_rejectButton->setVisible(m_data.canReject);
+    m_signButton->setVisible(m_data.canSign);
+    m_reopenButton->setVisible(m_data.canReopen);
+    for (QPushButton *button :
+         {m_fillPlanButton, m_readyButton, m_rejectButton, m_signButton, m_reopenButton})
+        button->setEnabled(!m_busy);
+    const HrTabSheet &sheet = m_data.sheet;
+    m_banner->setVisible(sheet.wasRejected());
+    m_banner->setText(u"↶  Табель возвращён на исправление: "_s + sheet.rejectReason +
+                      (sheet.rejectBy.isEmpty() ? QString() : u"   ·   "_s + sheet.rejectBy));
+    refreshBody();
+}
+
+void HrTabScreen::refreshDepts()
+{
+    m_deptPicker->clear();
+    const QIcon dot = redDot();
+    bool listed = false;
+    for (const HrDept &dept : m_depts) {
+        m_deptPicker->addItem(m_myDepts.contains(dept.name) ? dot : QIcon(), dept.name, dept.name);
+        listed = listed || dept.name == m_dept;
+    }
+    // A sheet opened by id may belong to a department that has no people now: it is still the one shown.
+    if (!listed && !m_dept.isEmpty())
+        m_deptPicker->addItem(m_myDepts.contains(m_dept) ? dot : QIcon(), m_dept, m_dept);
+    m_deptPicker->setCurrentIndex(m_deptPicker->findData(m_dept));
+    m_deptPicker->setEnabled(!m_busy);
+}
+
+void HrTabScreen::refreshChip()
+{
+    const HrTabSheet &sheet = m_data.sheet;
+    QColor color = Theme::kAccent;
+    QString text;
+    if (sheet.isClosed()) {
+        color = Theme::kTextSecondary;
+        text = u"Закрыт"_s;
+    } else if (sheet.isDraft()) {
+        color = HrTabColors::kAttention;
+        text = u"Заполняется"_s;
+    } else {
+        text = sheet.stageName() + u"  ·  шаг "_s + QString::number(sheet.step()) + u" из 3"_s;
+    }
+    m_chip->setText(text);
+    m_chip->setIcon(hrIcon(sheet.isClosed() ? HrIcon::Lock : HrIcon::Clock, color, 16));
+    m_chip->setStyleSheet(
+        u"QToolButton { color: %1; border: 1px solid %1; border-radius: 12px; padding: 3px 10px; }"_s.arg(
+            Theme::css(color)));
+}
+
+void HrTabScreen::refreshNorms()
+{
+    m_norms->setVisible(m_data.ok);
+    if (!m_data.ok)
+        return;
+    QString html =
+        colored(u"Норма часов месяца (оклад): "_s +
+                    (m_data.normHours > 0 ? HrTabDay::showHours(m_data.normHours) : u"не задана"_s),
+                Theme::kTextSecondary);
+    if (!m_data.missingNorms().isEmpty())
+        html += u" "_s + colored(u"· календарь не заполнен — Справочники → Производственный календарь"_s,
+                                 HrTabColors::kAttention);
+    const int missingPlan = int(m_data.missingPlan().size());
+    if (m_data.planRequired && !m_data.planMissing.isEmpty())
+        html += u" "_s + colored(u"· БЕЗ ПЛАНА ТАБЕЛЬ НЕ ПРИМУТ: не запланированы "_s +
+                                     QString::number(m_data.planMissing.size()) + u" чел."_s,
+                                 HrTabColors::kAttention, true);
+    else if (missingPlan > 0)
+        html += u" "_s + colored(u"· выходы не запланированы: "_s + QString::number(missingPlan) + u" чел."_s,
+                                 HrTabColors::kAttention);
+    m_norms->setText(html);
+    m_norms->setProperty("plainText", m_norms->text());
+}
+
+void HrTabScreen::refreshBody()
+{
+    if (m_loading) {
+        m_body->setCurrentWidget(m_progress);
+        return;
+    }
+    QString text;
+    QColor color = Theme::kTextSecondary;
+    if (!m_dept.isEmpty() && m_data.ok) {
+        if (!m_data.employees.isEmpty()) {
+            m_dayView->showMonth(m_data, m_year, m_month, m_day, m_busy);
+            m_body->setCurrentWidget(m_dayView);
+            return;
+        }
+        text = u"За этим участком не числится ни одного сотрудника.\n\nУчасток проставляется в карточке "
+               u"человека: "
+               u"Кадры → Сотрудники."_s;
+    } else if (!m_dept.isEmpty()) {
+        text = m_data.error.isEmpty() ? u"Табель не загрузился."_s : HrApi::errorText(m_data.error);
+        color = Theme::kAccent;
+    } else if (!m_openError.isEmpty()) {
+        text =
+            u"Табель не открылся: "_s + m_openError + u"\n\nУчасток не выбран. Выберите его вверху слева."_s;
+        color = Theme::kAccent;
+    } else if (m_depts.isEmpty() && m_booted) {
+        text =
+            u"Табель вести не на кого.\n\nНи за одним участком не числится ни одного работающего сотрудника. "
+            u"Заведите людей: Кадры → Сотрудники, либо через «Приём и увольнение сотрудников».\n\n"
+            u"Производственный календарь при этом трогать не нужно — норма часов подтянется сама, как только "
+            u"появятся люди."_s;
+    } else {
+        text = u"Участок не выбран. Выберите его вверху слева."_s;
+    }
+    m_message->setText(text);
+    m_message->setStyleSheet(u"color: %1;"_s.arg(Theme::css(color)));
+    m_body->setCurrentWidget(m_message);
+}
+
+void HrTabScreen::setDayNumber(int day)
+{
+    m_day = std::clamp(day, 1, daysInMonth(m_year, m_month));
+    refreshBody();
+}
+
+QCoro::Task<> HrTabScreen::pickDay()
+{
+    QPointer self(this);
+    const QDateTime first(QDate(m_year, m_month, 1), QTime());
+    const QDateTime initial(QDate(m_year, m_month, m_day), QTime());
+    const QDateTime last(QDate(m_year, m_month, daysInMonth(m_year, m_month)), QTime());
+    const QString title = u"День табеля"_s;
+    const auto chosen = co_await pickDateDoubleClick(this, first, initial, last, title);
+    if (self && chosen && chosen->date().year() == m_year && chosen->date().month() == m_month)
+        setDayNumber(chosen->date().day());
+}
+
+QCoro::Task<> HrTabScreen::editCell(int row, QString ymd)
+{
+    if (row < 0 || row >= m_data.employees.size())
+        co_return;
+    QPointer self(this);
+    const HrEmployee employee = m_data.employees.at(row);
+    const HrTabDay *record = m_data.dayAt(employee.id, ymd);
+    auto *dialog = new HrTabCellDialog(employee.fio, ymd, record, employee.isCasual(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    QPointer<HrTabCellDialog> watched(dialog);
+    co_await DialogClosed(dialog);
+    if (!self || !watched || !watched->result())
+        co_return;
+    const HrTabCellResult result = *watched->result();
+    const auto action = co_await askLeave(employee, ymd, result.mark, result.hours, result.night);
+    if (!self || !action)
+        co_return;
+    const HrTabDayEdit edit{employee.id, ymd, result.hours, result.night, result.mark, *action, result.comp};
+    co_await setDay(edit);
+}
+
+QCoro::Task<std::optional<QString>> HrTabScreen::askLeave(HrEmployee employee, QString ymd, QString mark,
+                                                          double hours, double night)
+{
+    using Kind = HrLeaveQuestion::Kind;
+    QPointer self(this);
+    const HrLeaveQuestion q =
+        hrLeaveQuestion(m_data.openLeave(employee.id), employee.fio, ymd, mark, hours, night);
+    if (q.kind == Kind::None)
+        co_return q.action;
+    const bool yes = co_await askQuestion(this, q.title, q.text, q.yes, q.no);
+    if (!self)
+        co_return std::nullopt;
+    if (yes)
+        co_return q.kind == Kind::YesNo ? u"open"_s : u"close"_s;
+    if (q.kind == Kind::YesNo)
+        co_return std::nullopt;
+    if (q.kind == Kind::Erase)
+        co_return QString();
+    const QString title = u"День пойдёт по повышенной ставке"_s;
+    const QString understood = u"Понятно"_s;
+    const QString none;
+    co_await askQuestion(this, title, q.notice, understood, none);
+    if (!self)
+        co_return std::nullopt;
+    co_return u"keep"_s;
+}
+
+QCoro::Task<> HrTabScreen::setDay(HrTabDayEdit edit)
+{
+    QPointer self(this);
+    ++m_writes;
+    setBusy(true);
+    const QJsonObject answer = co_await m_queue->write(m_dept, edit);
+    if (!self)
+        co_return;
+    --m_writes;
+    setBusy(m_writes > 0);
+    if (!HrApi::isOk(answer))
+        err(HrApi::errorCode(answer));
+    co_await load(true);
+}
+
+void HrTabScreen::markChip(int row, const QString &mark)
+{
+    const HrEmployee &employee = m_data.employees.at(row);
+    const QString ymd = ymdOf(m_year, m_month, m_day);
+    const HrTabDay *record = m_data.dayAt(employee.id, ymd);
+    const bool chosen = record && record->mark == mark;
+    const bool kept = record && record->compLeave && mark != u"О";
+    setDay(HrTabDayEdit{employee.id, ymd, 0, 0, chosen ? QString() : mark, QString(), kept});
+}
+
+void HrTabScreen::compChip(int row)
+{
+    const HrEmployee &employee = m_data.employees.at(row);
+    const QString ymd = ymdOf(m_year, m_month, m_day);
+    const HrTabDay *record = m_data.dayAt(employee.id, ymd);
+    setDay(record ? HrTabDayEdit{employee.id, ymd, record->hours, record->nightHours, record->mark, QString(),
+                                 !record->compLeave}
+                  : HrTabDayEdit{employee.id, ymd, 0, 0, QString(), QString(), true});
+}
+
+QCoro::Task<> HrTabScreen::fillDay(QString ymd)
+{
+    QPointer self(this);
+    // Taken now: the fill goes on to the end even when the screen closes meanwhile.
+    const HrTabMonth month = m_data;
+    QPointer<HrTabWriteQueue> queue = m_queue;
+    const QString dept = m_dept;
+    const auto fireDay = [](const HrEmployee &e) { return HrEmployee::parseDate(e.fireDate); };
+    const QDate day = HrEmployee::parseDate(ymd).value_or(QDate());
+    int filled = 0;
+    int skipped = 0;
+    ++m_writes;
+    setBusy(true);
+    for (const HrEmployee &employee : month.employees) {
+        const HrTabDay *record = month.dayAt(employee.id, ymd);
+        if (record && !(record->isBlank() && record->compLeave))
+            continue;
+        // No pay for days after a dismissal.
+        if (employee.isFired()) {
+            const auto fired = fireDay(employee);
+            if (!fired || day > *fired)
+                continue;
+        }
+        const HrLeaveOpen *open = month.openLeave(employee.id);
+        if (open && !(open->startYmd.size() == ymd.size() && ymd < open->startYmd)) {
+            ++skipped;
+            continue;
+        }
+        const HrTabDayEdit edit{employee.id, ymd, 8, 0, QString(), QString(), record != nullptr};
+        if (!queue)
+            co_return;
+        const QJsonObject answer = co_await queue->write(dept, edit);
+        if (!HrApi::isOk(answer)) {
+            if (!self)
+                co_return;
+            --m_writes;
+            setBusy(m_writes > 0);
+            err(HrApi::errorCode(answer));
+            co_await load();
+            co_return;
+        }
+        ++filled;
+    }
+    if (!self)
+        co_return;
+    --m_writes;
+    setBusy(m_writes > 0);
+    QString text = filled > 0 ? u"Проставлено восемь часов: "_s + QString::number(filled) + u" чел."_s
+                              : u"Все дни уже заполнены — ничего не изменилось."_s;
+    if (skipped > 0)
+        text += u" Пропущено на больничном или в отпуске: "_s + QString::number(skipped) +
+                u" чел. — им проставьте руками, программа спросит про закрытие."_s;
+    okMsg(text);
+    co_await load();
+}

@@ -1,0 +1,101 @@
+#include "hr/hr_tab_cell_dialog.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+class TestHrTabCellDialog : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void problems_data();
+    void problems();
+    void markEmptiesHours();
+    void startsFromTheRecord();
+    void casualHasNoVacation();
+};
+
+void TestHrTabCellDialog::problems_data()
+{
+    QTest::addColumn<QString>("day");
+    QTest::addColumn<QString>("night");
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<double>("hours");
+    const QString tooMany = u"В сутках не бывает больше 24 часов."_s;
+    const QString number = u"Часы вводятся числом."_s;
+    QTest::newRow("25 day hours") << u"25"_s << QString() << tooMany << 0.0;
+    QTest::newRow("12 and 12") << u"12"_s << u"12"_s << QString() << 12.0;
+    QTest::newRow("12 and 12,5") << u"12"_s << u"12,5"_s
+                                 << u"Дневные и ночные вместе — 24,5 ч. В сутки это не помещается."_s << 0.0;
+    QTest::newRow("a word") << u"восемь"_s << QString() << number << 0.0;
+    QTest::newRow("negative night") << u"8"_s << u"-1"_s << number << 0.0;
+    QTest::newRow("decimal comma") << u" 7,5 "_s << QString() << QString() << 7.5;
+    QTest::newRow("decimal point") << u"7.5"_s << QString() << QString() << 7.5;
+    QTest::newRow("empty reads 0") << QString() << QString() << QString() << 0.0;
+}
+
+void TestHrTabCellDialog::problems()
+{
+    QFETCH(QString, day);
+    QFETCH(QString, night);
+    QFETCH(QString, problem);
+    QFETCH(double, hours);
+    HrTabCellDialog dialog(u"Иванов"_s, u"2026-03-10"_s, nullptr, false);
+    dialog.findChild<QLineEdit *>(u"day"_s)->setText(day);
+    dialog.findChild<QLineEdit *>(u"night"_s)->setText(night);
+    QCOMPARE(dialog.problem(), problem);
+    auto *save = dialog.findChild<QPushButton *>(u"save"_s);
+    QCOMPARE(save->isEnabled(), problem.isEmpty());
+    if (!problem.isEmpty())
+        return;
+    save->click();
+    QCOMPARE(dialog.result()->hours, hours);
+}
+
+void TestHrTabCellDialog::markEmptiesHours()
+{
+    const HrTabDay record{1, u"2026-03-10"_s, 8, 2, {}, false, true};
+    HrTabCellDialog dialog(u"Иванов"_s, u"2026-03-10"_s, &record, false);
+    auto *day = dialog.findChild<QLineEdit *>(u"day"_s);
+    QCOMPARE(day->text(), u"8"_s);
+    dialog.findChild<QPushButton *>(u"mark:К9"_s)->click();
+    QVERIFY(day->text().isEmpty());
+    QVERIFY(!day->isEnabled());
+    dialog.findChild<QPushButton *>(u"mark:К9"_s)->click();
+    QVERIFY(day->text().isEmpty());
+    QVERIFY(day->isEnabled());
+    // Vacation clears the compensation, which cannot go with it.
+    dialog.findChild<QPushButton *>(u"mark:О"_s)->click();
+    QVERIFY(!dialog.findChild<QPushButton *>(u"comp"_s)->isEnabled());
+    dialog.findChild<QPushButton *>(u"save"_s)->click();
+    QCOMPARE(dialog.result()->mark, u"О"_s);
+    QVERIFY(!dialog.result()->comp);
+    QCOMPARE(dialog.result()->hours, 0.0);
+}
+
+void TestHrTabCellDialog::startsFromTheRecord()
+{
+    const HrTabDay record{1, u"2026-03-10"_s, 8, 0, u"Б"_s, false, false};
+    HrTabCellDialog dialog(u"Иванов"_s, u"2026-03-10"_s, &record, false);
+    QVERIFY(dialog.findChild<QLineEdit *>(u"day"_s)->text().isEmpty());
+    QVERIFY(dialog.findChild<QPushButton *>(u"mark:Б"_s)->isChecked());
+    for (auto *button : dialog.findChildren<QPushButton *>())
+        if (button->text() == u"Очистить")
+            button->click();
+    QCOMPARE(dialog.result()->mark, QString());
+    QCOMPARE(dialog.result()->hours, 0.0);
+}
+
+void TestHrTabCellDialog::casualHasNoVacation()
+{
+    HrTabCellDialog dialog(u"Иванов"_s, u"2026-03-10"_s, nullptr, true);
+    QVERIFY(!dialog.findChild<QPushButton *>(u"mark:О"_s));
+    QVERIFY(dialog.findChild<QPushButton *>(u"mark:П"_s));
+    QVERIFY(!dialog.findChild<QPushButton *>(u"comp"_s)->isEnabled());
+}
+
+QTEST_MAIN(TestHrTabCellDialog)
+#include "tst_hr_tab_cell_dialog.moc"

@@ -1,0 +1,362 @@
+#include "core/net/api_base.h"
+#include "core/realtime/delayed_reload.h"
+#include "core/realtime/realtime.h"
+#include "core/ui/message_bars.h"
+#include "core/ui/navigator.h"
+#include "hr/hr_api.h"
+#include "hr/hr_tab_screen.h"
+#include "support/failure_modes.h"
+#include "support/shown_dialogs.h"
+#include "support/test_env.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QJsonArray>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTextDocumentFragment>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using Answer = LocalServer::Answer;
+
+Q_DECLARE_METATYPE(LocalServer::Answer)
+
+namespace {
+
+const auto kActor = u"master@quilmo.local"_s;
+
+Answer depts(const QStringList &names)
+{
+    QJsonArray list;
+    for (const QString &name : names)
+        list.append(QJsonObject{{u"name"_s, name}, {u"people"_s, 2}});
+    return okAnswer({{u"depts"_s, list}});
+}
+
+QJsonObject monthOf(qint64 sheetId, const QString &status, QJsonObject extra = {})
+{
+    extra.insert(u"sheet"_s, QJsonObject{{u"id"_s, sheetId}, {u"status"_s, status}});
+    if (!extra.contains(u"employees"))
+        extra.insert(u"employees"_s, QJsonArray{QJsonObject{{u"id"_s, 1}, {u"fio"_s, u"Иванов И. И."_s}}});
+    extra.insert(u"ok"_s, true);
+    return extra;
+}
+
+QString bodyText(HrTabScreen *screen)
+{
+    return screen->findChild<QLabel *>(u"bodyText"_s)->text();
+}
+
+QString snack(HrTabScreen *screen)
+{
+    MessageBar *bar = MessageBars::of(screen).current();
+    return bar ? bar->message() : QString();
+}
+
+} // namespace
+
+class TestHrTabScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void boot_data();
+    void boot();
+    void monthArrowsCrossTheYear();
+    void signMessages_data();
+    void signMessages();
+    void rejectNeedsAReason();
+    void planMissingListsPeople();
+    void pushDuringSignWaits();
+    void olderAnswerDropped();
+    void chipBannerNorms();
+
+private:
+    HrTabScreen *open(Navigator &navigator, qint64 sheetId = 0)
+    {
+        auto *screen = new HrTabScreen(kActor, sheetId);
+        navigator.push(screen);
+        navigator.resize(1200, 700);
+        navigator.show();
+        [&] { QTRY_VERIFY(!screen->isLoading()); }();
+        return screen;
+    }
+    int monthRequests() const
+    {
+        return int(std::count_if(env.server.requests().cbegin(), env.server.requests().cend(),
+                                 [](const auto &r) { return r.path == u"/hr/tab/month"; }));
+    }
+
+    TestEnv env;
+};
+
+void TestHrTabScreen::init()
+{
+    env.server.clearRequests();
+    env.server.on("GET", u"/hr/depts"_s, depts({u"Сварка"_s, u"Сборка"_s}));
+    env.server.on("GET", u"/hr/tab/rights"_s, okAnswer({{u"depts"_s, QJsonArray{u"Сборка"_s}}}));
+    env.server.on("GET", u"/hr/tab/month"_s, Answer::json(monthOf(5, u"draft"_s)));
+    env.server.on("GET", u"/hr/tab/by-id"_s,
+                  okAnswer({{u"dept"_s, u"Покраска"_s}, {u"year"_s, u"2025"_s}, {u"month"_s, u"3"_s}}));
+}
+
+void TestHrTabScreen::boot_data()
+{
+    QTest::addColumn<QStringList>("depts");
+    QTest::addColumn<QStringList>("mine");
+    QTest::addColumn<qint64>("sheetId");
+    QTest::addColumn<Answer>("byId");
+    QTest::addColumn<QString>("dept");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<QString>("body");
+    const QDate today = QDate::currentDate();
+    const Answer byId = okAnswer({{u"dept"_s, u"Покраска"_s}, {u"year"_s, u"2025"_s}, {u"month"_s, u"3"_s}});
+    QTest::newRow("nobody to keep")
+        << QStringList{} << QStringList{} << qint64(0) << byId << QString() << today.year() << today.month()
+        << u"Табель вести не на кого.\n\nНи за одним участком не числится ни одного работающего сотрудника. "
+           u"Заведите людей: Кадры → Сотрудники, либо через «Приём и увольнение "
+           u"сотрудников».\n\nПроизводственный "
+           u"календарь при этом трогать не нужно — норма часов подтянется сама, как только появятся люди."_s;
+    QTest::newRow("own department first")
+        << QStringList{u"Сварка"_s, u"Сборка"_s} << QStringList{u"Сборка"_s} << qint64(0) << byId
+        << u"Сборка"_s << today.year() << today.month() << QString();
+    QTest::newRow("first with people") << QStringList{u"Сварка"_s, u"Сборка"_s} << QStringList{} << qint64(0)
+                                       << byId << u"Сварка"_s << today.year() << today.month() << QString();
+    QTest::newRow("another's sheet by id") << QStringList{u"Сварка"_s} << QStringList{u"Сварка"_s}
+                                           << qint64(77) << byId << u"Покраска"_s << 2025 << 3 << QString();
+    QTest::newRow("refused by id: nothing substituted")
+        << QStringList{u"Сварка"_s} << QStringList{u"Сварка"_s} << qint64(77) << refusal(u"not_found"_s)
+        << QString() << today.year() << today.month()
+        << u"Табель не открылся: Запись не найдена — возможно, её удалили только что.\n\nУчасток не выбран. "
+           u"Выберите его вверху слева."_s;
+    QTest::newRow("month 13 by id") << QStringList{u"Сварка"_s} << QStringList{u"Сварка"_s} << qint64(77)
+                                    << okAnswer({{u"dept"_s, u"Покраска"_s}, {u"month"_s, u"13"_s}})
+                                    << QString() << today.year() << today.month()
+                                    << u"Табель не открылся: "_s + QString::fromUtf8(HrApi::kUnreadable) +
+                                           u"\n\nУчасток не выбран. Выберите его вверху слева."_s;
+}
+
+void TestHrTabScreen::boot()
+{
+    QFETCH(QStringList, depts);
+    QFETCH(QStringList, mine);
+    QFETCH(qint64, sheetId);
+    QFETCH(Answer, byId);
+    QFETCH(QString, dept);
+    QFETCH(int, year);
+    QFETCH(int, month);
+    QFETCH(QString, body);
+    env.server.on("GET", u"/hr/depts"_s, ::depts(depts));
+    env.server.on("GET", u"/hr/tab/rights"_s, okAnswer({{u"depts"_s, QJsonArray::fromStringList(mine)}}));
+    env.server.on("GET", u"/hr/tab/by-id"_s, byId);
+    Navigator navigator;
+    auto *screen = open(navigator, sheetId);
+    QCOMPARE(screen->dept(), dept);
+    QCOMPARE(screen->year(), year);
+    QCOMPARE(screen->month(), month);
+    QCOMPARE(env.server.lastRequest(u"/hr/depts"_s)->queryValue(u"actor"_s), kActor);
+    QCOMPARE(env.server.lastRequest(u"/hr/tab/rights"_s)->query.size(), 1);
+    const auto monthRequest = env.server.lastRequest(u"/hr/tab/month"_s);
+    QCOMPARE(monthRequest.has_value(), !dept.isEmpty());
+    if (monthRequest) {
+        QCOMPARE(monthRequest->queryValue(u"dept"_s), dept);
+        QCOMPARE(monthRequest->queryValue(u"year"_s), QString::number(year));
+        QCOMPARE(monthRequest->queryValue(u"month"_s), QString::number(month));
+        QCOMPARE(screen->findChild<QComboBox *>(u"dept"_s)->currentText(), dept);
+    } else {
+        QCOMPARE(bodyText(screen), body);
+        QCOMPARE(screen->findChild<QComboBox *>(u"dept"_s)->currentIndex(), -1);
+        QCOMPARE(screen->findChild<QToolButton *>(u"chip"_s)->text(), u"Заполняется"_s);
+    }
+}
+
+void TestHrTabScreen::monthArrowsCrossTheYear()
+{
+    env.server.on("GET", u"/hr/tab/by-id"_s,
+                  okAnswer({{u"dept"_s, u"Сварка"_s}, {u"year"_s, 2025}, {u"month"_s, 1}}));
+    Navigator navigator;
+    auto *screen = open(navigator, 9);
+    QCOMPARE(screen->findChild<QLabel *>(u"monthLabel"_s)->text(), u"Январь 2025"_s);
+    screen->findChild<QToolButton *>(u"prevMonth"_s)->click();
+    QCOMPARE(screen->year(), 2024);
+    QCOMPARE(screen->month(), 12);
+    QTRY_COMPARE(env.server.lastRequest(u"/hr/tab/month"_s)->queryValue(u"month"_s), u"12"_s);
+    QCOMPARE(screen->findChild<QLabel *>(u"monthLabel"_s)->text(), u"Декабрь 2024"_s);
+    screen->findChild<QToolButton *>(u"nextMonth"_s)->click();
+    screen->findChild<QToolButton *>(u"nextMonth"_s)->click();
+    QCOMPARE(screen->year(), 2025);
+    QCOMPARE(screen->month(), 2);
+    QVERIFY(screen->day() >= 1 && screen->day() <= 28);
+}
+
+void TestHrTabScreen::signMessages_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("closed") << okAnswer({{u"status"_s, u"closed"_s}}) << u"Табель закрыт."_s;
+    QTest::newRow("dir") << okAnswer({{u"status"_s, u"dir"_s}})
+                         << u"Подписано. Табель ушёл дальше по маршруту."_s;
+    QTest::newRow("wrong stage")
+        << refusal(u"wrong_stage"_s)
+        << u"Табель сейчас на другом этапе — возможно, его уже подписали. Обновите экран."_s;
+    QTest::newRow("failure text") << Answer::raw("<html/>", "text/html", 502)
+                                  << QString::fromUtf8(HrApi::kUnreadable);
+}
+
+void TestHrTabScreen::signMessages()
+{
+    QFETCH(Answer, answer);
+    QFETCH(QString, message);
+    env.server.on("GET", u"/hr/tab/month"_s, Answer::json(monthOf(41, u"prod"_s, {{u"canSign"_s, true}})));
+    env.server.on("POST", u"/hr/tab/sign"_s, answer);
+    Navigator navigator;
+    auto *screen = open(navigator);
+    const int loads = monthRequests();
+    auto *sign = screen->findChild<QPushButton *>(u"sign"_s);
+    QVERIFY(sign->isVisible());
+    QVERIFY(!screen->findChild<QPushButton *>(u"ready"_s)->isVisible());
+    sign->click();
+    QVERIFY(screen->isBusy());
+    QVERIFY(!sign->isEnabled());
+    QTRY_COMPARE(snack(screen), message);
+    QCOMPARE(MessageBars::of(screen).durationMs(),
+             message.startsWith(u"Под") || message.startsWith(u"Табель з") ? 4000 : 5000);
+    QVERIFY(!screen->isBusy());
+    QCOMPARE(env.server.lastRequest(u"/hr/tab/sign"_s)->body,
+             QByteArray(R"({"actorEmail":"master@quilmo.local","id":41})"));
+    // The month is reloaded whatever the answer.
+    QTRY_COMPARE(monthRequests(), loads + 1);
+}
+
+void TestHrTabScreen::rejectNeedsAReason()
+{
+    env.server.on("GET", u"/hr/tab/month"_s, Answer::json(monthOf(41, u"check"_s, {{u"canReject"_s, true}})));
+    env.server.on("POST", u"/hr/tab/reject"_s, okAnswer());
+    Navigator navigator;
+    auto *screen = open(navigator);
+    screen->findChild<QPushButton *>(u"reject"_s)->click();
+    QDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = shownDialog()));
+    QCOMPARE(dialog->windowTitle(), u"Отклонить табель"_s);
+    auto *field = dialog->findChild<QPlainTextEdit *>(u"reason"_s);
+    QCOMPARE(field->placeholderText(), u"Что исправить"_s);
+    field->setPlainText(u"  аб   "_s);
+    pressDialogButton(dialog, u"Подтвердить"_s);
+    QVERIFY(dialog->isVisible());
+    field->setPlainText(u"  абв "_s);
+    pressDialogButton(dialog, u"Подтвердить"_s);
+    QTRY_VERIFY(env.server.lastRequest(u"/hr/tab/reject"_s));
+    QCOMPARE(env.server.lastRequest(u"/hr/tab/reject"_s)->body,
+             QByteArray(R"({"actorEmail":"master@quilmo.local","id":41,"reason":"абв"})"));
+    QTRY_VERIFY(!screen->isBusy());
+    QVERIFY(snack(screen).isEmpty());
+}
+
+void TestHrTabScreen::planMissingListsPeople()
+{
+    env.server.on("GET", u"/hr/tab/month"_s, Answer::json(monthOf(41, u"draft"_s, {{u"canReady"_s, true}})));
+    env.server.on("POST", u"/hr/tab/ready"_s,
+                  refusal(u"plan_missing"_s, {{u"missing"_s, QJsonArray{u"Петров П."_s, u"Сидоров С."_s}}}));
+    Navigator navigator;
+    auto *screen = open(navigator);
+    const int loads = monthRequests();
+    screen->findChild<QPushButton *>(u"ready"_s)->click();
+    QDialog *question = nullptr;
+    QTRY_VERIFY((question = shownDialog()));
+    QCOMPARE(
+        questionText(question),
+        u"Сдать табель на проверку?\nПосле сдачи месяц закроется для правок и уйдёт на техническую проверку. "
+        u"Вернуть его сможет только проверяющий."_s);
+    pressDialogButton(question, u"Сдать табель"_s);
+    QDialog *missing = nullptr;
+    QTRY_VERIFY((missing = screen->window()->findChild<QDialog *>(u"planMissingDialog"_s)) &&
+                missing->isVisible());
+    QStringList lines;
+    for (auto *label : missing->findChildren<QLabel *>())
+        lines << label->text();
+    QVERIFY(lines.contains(u"·  Петров П."_s));
+    QVERIFY(lines.contains(u"·  Сидоров С."_s));
+    QVERIFY(snack(screen).isEmpty());
+    // The reload waits for the dialog.
+    QCOMPARE(monthRequests(), loads);
+    pressDialogButton(missing, u"Закрыть"_s);
+    QTRY_COMPARE(monthRequests(), loads + 1);
+}
+
+void TestHrTabScreen::pushDuringSignWaits()
+{
+    env.server.on("GET", u"/hr/tab/month"_s, Answer::json(monthOf(41, u"dir"_s, {{u"canSign"_s, true}})));
+    env.server.on("POST", u"/hr/tab/sign"_s, okAnswer({{u"status"_s, u"closed"_s}}).after(900ms));
+    Navigator navigator;
+    auto *screen = open(navigator);
+    const int loads = monthRequests();
+    screen->findChild<QPushButton *>(u"sign"_s)->click();
+    Realtime::hrRev.bump();
+    QTRY_COMPARE(snack(screen), u"Табель закрыт."_s);
+    QTRY_COMPARE(monthRequests(), loads + 1);
+    // The push came and went while the sign ran: nothing further is waiting to reload.
+    QVERIFY(!screen->findChild<DelayedReload *>()->isPending());
+    QCOMPARE(monthRequests(), loads + 1);
+}
+
+void TestHrTabScreen::olderAnswerDropped()
+{
+    env.server.on("GET", u"/hr/tab/month"_s, [](const LocalServer::Request &request) {
+        const QString dept = request.queryValue(u"dept"_s);
+        const Answer answer = Answer::json(monthOf(dept == u"Сборка" ? 1 : 2, u"draft"_s));
+        return dept == u"Сборка" ? answer.after(500ms) : answer;
+    });
+    Navigator navigator;
+    auto *screen = new HrTabScreen(kActor, 0);
+    navigator.push(screen);
+    navigator.show();
+    QTRY_VERIFY(env.server.lastRequest(u"/hr/tab/month"_s));
+    QSignalSpy answered(&Api::network(), &QNetworkAccessManager::finished);
+    auto *picker = screen->findChild<QComboBox *>(u"dept"_s);
+    const int index = picker->findText(u"Сварка"_s);
+    picker->setCurrentIndex(index);
+    emit picker->activated(index);
+    QTRY_COMPARE(screen->data().sheet.id, 2);
+    // Both answers are in, the newer one first.
+    QTRY_COMPARE(answered.size(), 2);
+    QCoreApplication::processEvents();
+    QCOMPARE(screen->data().sheet.id, 2);
+    QCOMPARE(screen->dept(), u"Сварка"_s);
+}
+
+void TestHrTabScreen::chipBannerNorms()
+{
+    QJsonObject month =
+        monthOf(41, u"check"_s,
+                {{u"normHours"_s, 0},
+                 {u"planRequired"_s, true},
+                 {u"planMissing"_s, QJsonArray{u"Петров"_s}},
+                 {u"employees"_s, QJsonArray{QJsonObject{{u"id"_s, 1}, {u"schedule"_s, u"5/2"_s}}}}});
+    month.insert(u"sheet"_s, QJsonObject{{u"id"_s, 41},
+                                         {u"status"_s, u"check"_s},
+                                         {u"rejectReason"_s, u"Нет ночных"_s},
+                                         {u"rejectBy"_s, u"<b>hr@</b>"_s}});
+    env.server.on("GET", u"/hr/tab/month"_s, Answer::json(month));
+    Navigator navigator;
+    auto *screen = open(navigator);
+    QCOMPARE(screen->findChild<QToolButton *>(u"chip"_s)->text(), u"Техническая проверка  ·  шаг 1 из 3"_s);
+    auto *banner = screen->findChild<QLabel *>(u"banner"_s);
+    QVERIFY(banner->isVisible());
+    QVERIFY(banner->text().endsWith(u"Табель возвращён на исправление: Нет ночных   ·   <b>hr@</b>"_s));
+    QCOMPARE(banner->textFormat(), Qt::PlainText);
+    auto *norms = screen->findChild<QLabel *>(u"norms"_s);
+    const QString shown = QTextDocumentFragment::fromHtml(norms->text()).toPlainText();
+    QCOMPARE(shown, u"Норма часов месяца (оклад): не задана · календарь не заполнен — Справочники → "
+                    u"Производственный календарь · БЕЗ ПЛАНА ТАБЕЛЬ НЕ ПРИМУТ: не запланированы 1 чел."_s);
+}
+
+QTEST_MAIN(TestHrTabScreen)
+#include "tst_hr_tab_screen.moc"
