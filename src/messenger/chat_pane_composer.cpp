@@ -253,10 +253,12 @@ bool ChatPane::composerKey(QKeyEvent *event)
 QCoro::Task<> ChatPane::pasteFromClipboard()
 {
     QPointer self(this);
-    co_await handleClipboardPaste([self](const QString &name, const QByteArray &png) {
+    // Named, not a temporary inside the co_await: GCC 12 destroys such a temporary twice.
+    PastedImageHandler onImage = [self](const QString &name, const QByteArray &png) {
         if (self)
             self->_addPending(name, png);
-    });
+    };
+    co_await handleClipboardPaste(std::move(onImage));
 }
 
 void ChatPane::_startEdit(const MsgrMessage &message)
