@@ -1,5 +1,8 @@
+#include "support/test_data.h"
+
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -77,8 +80,8 @@ class LayeringTest : public QObject
 private slots:
     void sourceTreeKeepsTheDirection()
     {
-        const QString src = QFINDTESTDATA("../../src");
-        QVERIFY2(!src.isEmpty(), "src/ not found beside the tests");
+        const QString src = testDataPath(u"../src"_s);
+        QVERIFY2(QFileInfo::exists(src + u"/core/ui/theme.h"_s), "src/ not found beside the tests");
         const QStringList found = layeringViolations(src);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
     }

@@ -2,6 +2,7 @@
 #include "shared/dxf/dxf_parse.h"
 #include "shared/dxf/dxf_reading.h"
 #include "shared/dxf/dxf_text.h"
+#include "support/test_data.h"
 #include "support/test_env.h"
 
 #include <QFile>
@@ -17,7 +18,7 @@ constexpr double kEps = 1e-6;
 
 QByteArray fixture(const QString &name)
 {
-    QFile file(QFINDTESTDATA(u"fixtures/dxf/"_s + name));
+    QFile file(testDataPath(u"shared/dxf/fixtures/dxf/"_s + name));
     if (!file.open(QIODevice::ReadOnly))
         qFatal("missing fixture %s", qPrintable(name));
     return file.readAll();

@@ -3,6 +3,7 @@
 #include "shared/export_brand.h"
 #include "shared/print/print_double.h"
 #include "shared/print/print_registry.h"
+#include "support/test_data.h"
 #include "support/test_env.h"
 
 #include <QFile>
@@ -170,7 +171,7 @@ void TestPrintRegistry::goldenDocument()
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(html.toUtf8());
     }
-    QFile golden(QFINDTESTDATA("fixtures/registry/golden.html"));
+    QFile golden(testDataPath(u"shared/print/fixtures/registry/golden.html"_s));
     QVERIFY(golden.open(QIODevice::ReadOnly));
     QCOMPARE(html, QString::fromUtf8(golden.readAll()));
 }
