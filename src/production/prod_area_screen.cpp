@@ -327,8 +327,10 @@ void ProdAreaScreen::rebuild()
     const int scrollTop = scrollBar->value();
     m_list->setUpdatesEnabled(false);
     while (QLayoutItem *item = m_listLayout->takeAt(0)) {
+        // Out of the list at once (a card may be the one whose header was tapped): freed once its event ends.
         if (QWidget *widget = item->widget()) {
             widget->hide();
+            widget->setParent(nullptr);
             widget->deleteLater();
         }
         delete item;

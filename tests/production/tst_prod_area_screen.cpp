@@ -69,6 +69,7 @@ class TestProdAreaScreen : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void firstLoadCollapsesTwoOrMore();
     void realtimeBurstLoadsOnce();
@@ -94,12 +95,14 @@ private:
     int finished = 0;
 };
 
+void TestProdAreaScreen::initTestCase()
+{
+    connect(&Api::network(), &QNetworkAccessManager::finished, this, [this] { ++finished; });
+}
+
 void TestProdAreaScreen::init()
 {
     env.server.clearRequests();
-    connect(
-        &Api::network(), &QNetworkAccessManager::finished, this, [this] { ++finished; },
-        Qt::UniqueConnection);
 }
 
 void TestProdAreaScreen::serve(const QJsonArray &tasks, const QJsonArray &list)
@@ -374,7 +377,8 @@ void TestProdAreaScreen::cardHeader()
 {
     QJsonObject done = taskJson(10, 5, 7, u"done"_s);
     done.insert(u"projectNum"_s, u"451.2"_s);
-    serve({done}, {itemJson(1, 7, {{u"areaStage"_s, u"done"_s}}), itemJson(2, 7)});
+    serve({done},
+          {itemJson(1, 7, {{u"areaStage"_s, u"done"_s}}), itemJson(2, 7, {{u"areaStage"_s, u"tech"_s}})});
     auto screen = loadedCutting();
     screen->setTab(3);
     ProdTaskCard *card = screen->cards().value(0);

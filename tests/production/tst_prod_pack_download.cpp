@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -88,10 +89,12 @@ void TestProdPackDownload::workersInFlight()
     QFETCH(int, count);
     QFETCH(int, inFlight);
     int received = 0;
-    connect(&env.server, &LocalServer::requestReceived, this, [&received](const QString &path) {
-        if (path.startsWith(u"/prod/file/"_s))
-            ++received;
-    });
+    const QMetaObject::Connection counting =
+        connect(&env.server, &LocalServer::requestReceived, this, [&received](const QString &path) {
+            if (path.startsWith(u"/prod/file/"_s))
+                ++received;
+        });
+    const auto stopCounting = qScopeGuard([&counting] { disconnect(counting); });
     QList<ProdFileRef> files;
     for (int i = 1; i <= count; ++i) {
         env.server.on("GET", u"/prod/file/%1"_s.arg(i),
