@@ -2,16 +2,13 @@
 #include "demo_files.h"
 #include "demo_users.h"
 
+#include "support/annotated_pdf.h"
 #include "support/local_server.h"
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 
 using namespace Qt::StringLiterals;
 using Answer = LocalServer::Answer;
@@ -62,21 +59,10 @@ QStringList routeOf(const QJsonObject &item)
     return route;
 }
 
-QByteArray pdfDrawing(const QString &title)
+// A drawing sheet: a plain generated PDF (the server runs without a GUI, so no painter is used here).
+QByteArray pdfDrawing(int pages)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setResolution(72);
-    QPainter painter(&writer);
-    painter.setFont(QFont(u"Roboto"_s, 18));
-    painter.drawRect(30, 30, 535, 780);
-    painter.drawText(QRect(40, 40, 515, 60), Qt::AlignLeft, title);
-    painter.drawEllipse(200, 300, 180, 180);
-    painter.end();
-    return bytes;
+    return TestPdf::plain(pages);
 }
 
 QJsonObject project(qint64 id, const QString &num, const QString &name, const QString &customer)
@@ -246,10 +232,10 @@ void seed()
     addFile(101, roller, u"Опора.dxf"_s, u"dxf"_s);
     addFile(904, roller, u""_s, u"pdf"_s);
     addFile(999, roller, u".."_s, u"dxf"_s); // no such file on the server: a 404 in the pack
-    s.pdfs.insert(901, pdfDrawing(u"ПГ-200.01.002 Фланец"_s));
-    s.pdfs.insert(902, pdfDrawing(u"ПГ-200.02.001 Вал приводной"_s));
-    s.pdfs.insert(903, pdfDrawing(u"РС-3.001 Балка продольная"_s));
-    s.pdfs.insert(904, pdfDrawing(u"Ролик"_s));
+    s.pdfs.insert(901, pdfDrawing(1));
+    s.pdfs.insert(902, pdfDrawing(2));
+    s.pdfs.insert(903, pdfDrawing(1));
+    s.pdfs.insert(904, pdfDrawing(3));
 
     s.tasks << task(301, 12, press, u"cut"_s, u"main"_s, u"tech"_s)
             << task(302, 123, press, u"cut"_s, u"hydro"_s, u"start"_s)
