@@ -10,7 +10,8 @@
 #include <cstdio>
 
 // A cutting queue of 300 tasks and 6,000 parts: indexing the items, building the blocks for a search
-// keystroke, and laying out and painting every card expanded. Prints milliseconds per step.
+// keystroke, and laying out and painting every card expanded (the cards past the first screenful get their
+// rows as they scroll into view, as on the screen). Prints milliseconds per step.
 namespace {
 
 void report(const char *step, qint64 ms)
@@ -66,7 +67,7 @@ int main(int argc, char **argv)
         in.onMove = [](int) {};
         in.onPrint = [] {};
         in.onPick = [](const ProdItem &, bool) {};
-        column->addWidget(new ProdTaskCard(block, in, &list));
+        column->addWidget(new ProdTaskCard(block, in, column->count() >= 12, &list));
     }
     report("build 300 expanded cards", timer.restart());
     list.resize(1400, 900);

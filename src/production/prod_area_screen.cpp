@@ -48,6 +48,8 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString kJoin = u"   ·   "_s;
+// The first cards of the list are built whole; open cards further down get their rows as they come into view.
+constexpr int kEagerCards = 12;
 
 QToolButton *titleButton(ProdIcon icon, const QString &tip, QWidget *parent)
 {
@@ -122,6 +124,8 @@ ProdAreaScreen::ProdAreaScreen(const QString &title, ProdIcon icon, const QStrin
     m_listLayout->setContentsMargins(0, 0, 0, 16);
     m_listLayout->setSpacing(10);
     m_scroll->setWidget(m_list);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &ProdAreaScreen::materializeVisible);
     content->addWidget(m_scroll, 1);
     m_body->addWidget(m_contentPage);
     column->addWidget(bodyHost, 1);
@@ -344,7 +348,7 @@ void ProdAreaScreen::rebuild()
         m_listLayout->addStretch(2);
     } else {
         for (const ProdTaskBlock &block : list)
-            m_listLayout->addWidget(buildCard(block));
+            m_listLayout->addWidget(buildCard(block, m_listLayout->count() >= kEagerCards));
         m_listLayout->addStretch(1);
     }
     m_list->setUpdatesEnabled(true);
@@ -353,16 +357,29 @@ void ProdAreaScreen::rebuild()
     // The list keeps its place: a mark or a realtime reload must not throw the reader back to the top.
     QCoreApplication::sendPostedEvents(m_list, QEvent::LayoutRequest);
     scrollBar->setValue(scrollTop);
-    QTimer::singleShot(0, scrollBar, [scrollBar, scrollTop] { scrollBar->setValue(scrollTop); });
+    QTimer::singleShot(0, this, [this, scrollBar, scrollTop] {
+        scrollBar->setValue(scrollTop);
+        materializeVisible();
+    });
+}
+
+void ProdAreaScreen::materializeVisible()
+{
+    const QRect view(QPoint(0, m_scroll->verticalScrollBar()->value()), m_scroll->viewport()->size());
+    const QRect reach = view.adjusted(0, -view.height(), 0, view.height());
+    for (ProdTaskCard *card : cards())
+        if (card->bodyPending() && card->geometry().intersects(reach))
+            card->ensureBody();
 }
 
 void ProdAreaScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_overlay->setGeometry(m_bodyHost->rect());
+    materializeVisible();
 }
 
-QWidget *ProdAreaScreen::buildCard(const ProdTaskBlock &block)
+QWidget *ProdAreaScreen::buildCard(const ProdTaskBlock &block, bool deferBody)
 {
     ProdCardInputs in;
     const qint64 taskId = block.task.id;
@@ -402,7 +419,7 @@ QWidget *ProdAreaScreen::buildCard(const ProdTaskBlock &block)
     };
     in.onDownloadDxf = [download](const ProdGroup *group) { download(group, false); };
     in.onDownloadPdf = [download](const ProdGroup *group) { download(group, true); };
-    return new ProdTaskCard(block, std::move(in), m_list);
+    return new ProdTaskCard(block, std::move(in), deferBody, m_list);
 }
 
 QString ProdAreaScreen::downloadTitle(const ProdTaskBlock &block, const ProdGroup *group, bool pdf) const

@@ -83,7 +83,9 @@ protected:
 private:
     void rebuild();
     void refreshSelection();
-    QWidget *buildCard(const ProdTaskBlock &block);
+    // Builds the bodies of the open cards that are in or near the view.
+    void materializeVisible();
+    QWidget *buildCard(const ProdTaskBlock &block, bool deferBody);
     QWidget *emptyHint() const;
     void setBusy(bool busy, const QString &text = {}, std::optional<double> progress = std::nullopt);
     QList<qint64> pickedOf(const ProdTaskBlock &block) const;

@@ -103,7 +103,7 @@ int prodBlockStageIx(const ProdTaskBlock &block, const QList<ProdStage> &flow)
     return -1;
 }
 
-ProdTaskCard::ProdTaskCard(ProdTaskBlock block, ProdCardInputs inputs, QWidget *parent)
+ProdTaskCard::ProdTaskCard(ProdTaskBlock block, ProdCardInputs inputs, bool deferBody, QWidget *parent)
     : QFrame(parent), m_block(std::move(block)), m_in(std::move(inputs))
 {
     setObjectName(u"taskCard"_s);
@@ -119,9 +119,18 @@ ProdTaskCard::ProdTaskCard(ProdTaskBlock block, ProdCardInputs inputs, QWidget *
     column->addWidget(header);
     if (m_block.mixedSteel() && !m_in.isMech)
         column->addWidget(prodSteelWarn(m_block.materials(), false, this));
-    if (m_in.expanded)
-        for (const ProdGroup &group : std::as_const(m_block.groups))
-            column->addWidget(buildGroup(group));
+    m_bodyPending = m_in.expanded;
+    if (!deferBody)
+        ensureBody();
+}
+
+void ProdTaskCard::ensureBody()
+{
+    if (!m_bodyPending)
+        return;
+    m_bodyPending = false;
+    for (const ProdGroup &group : std::as_const(m_block.groups))
+        layout()->addWidget(buildGroup(group));
 }
 
 QList<ProdPartTable *> ProdTaskCard::tables() const

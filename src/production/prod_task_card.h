@@ -58,10 +58,15 @@ class ProdTaskCard : public QFrame
     Q_OBJECT
 
 public:
-    ProdTaskCard(ProdTaskBlock block, ProdCardInputs inputs, QWidget *parent = nullptr);
+    // deferBody: an expanded card far down a long list builds its group cards only when ensureBody() is
+    // called (as it scrolls into view), so a keystroke over hundreds of open blocks stays quick.
+    ProdTaskCard(ProdTaskBlock block, ProdCardInputs inputs, bool deferBody = false,
+                 QWidget *parent = nullptr);
 
     const ProdTaskBlock &block() const { return m_block; }
     QList<ProdPartTable *> tables() const;
+    bool bodyPending() const { return m_bodyPending; }
+    void ensureBody();
     // Repaints the rows after the selection changed (no rebuild).
     void refreshSelection();
 
@@ -75,4 +80,5 @@ private:
 
     ProdTaskBlock m_block;
     ProdCardInputs m_in;
+    bool m_bodyPending = false;
 };

@@ -86,6 +86,7 @@ private Q_SLOTS:
     void closingMidDownload();
     void cardHeader();
     void selectAllLeavesSupplyAlone();
+    void farCardsFillInAsTheyScroll();
 
 private:
     void serve(const QJsonArray &tasks, const QJsonArray &list);
@@ -417,6 +418,30 @@ void TestProdAreaScreen::selectAllLeavesSupplyAlone()
     QCOMPARE(screen->selected(), (QSet<qint64>{1, 2}));
     table->toggleAll();
     QVERIFY(screen->selected().isEmpty());
+}
+
+void TestProdAreaScreen::farCardsFillInAsTheyScroll()
+{
+    QJsonArray tasks;
+    QJsonArray list;
+    for (int t = 1; t <= 30; ++t) {
+        tasks << taskJson(t, 100 + t, t, u"start"_s);
+        list << itemJson(t, t);
+    }
+    serve(tasks, list);
+    auto screen = loadedCutting();
+    screen->show();
+    screen->expandAll();
+    QTRY_VERIFY(!screen->cards().value(0)->bodyPending());
+    QCOMPARE(screen->cards().value(0)->tables().size(), 1);
+    ProdTaskCard *last = screen->cards().value(29);
+    QVERIFY(last->bodyPending());
+    QVERIFY(last->tables().isEmpty());
+    QScrollBar *bar = screen->scroll()->verticalScrollBar();
+    while (last->bodyPending() && bar->value() < bar->maximum())
+        bar->setValue(bar->value() + bar->pageStep());
+    QVERIFY(!last->bodyPending());
+    QCOMPARE(last->tables().size(), 1);
 }
 
 QTEST_MAIN(TestProdAreaScreen)
