@@ -122,10 +122,10 @@ void TaskScreen::answered()
 QCoro::Task<> TaskScreen::loadItems()
 {
     QPointer<TaskScreen> self(this);
-    auto items = co_await ApiClient::prodSupplyTaskItems(m_taskId);
-    if (!self || items.isEmpty())
+    auto read = co_await ApiClient::prodSupplyTaskItems(m_taskId);
+    if (!self || read.items.isEmpty())
         co_return;
-    d->items = std::move(items);
+    d->items = std::move(read.items);
     d->print->show();
 }
 

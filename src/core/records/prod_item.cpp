@@ -4,16 +4,144 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+QString textOf(const QJsonObject &json, QLatin1StringView key, const QString &fallback = {})
+{
+    return Api::asText(json.value(key), fallback);
+}
+
+qint64 whole(const QJsonObject &json, QLatin1StringView key)
+{
+    return Api::asInt(json.value(key));
+}
+
+} // namespace
+
+QStringList ProdItem::stageList() const
+{
+    QStringList list;
+    for (const QString &piece : stages.split(u';'))
+        if (!piece.trimmed().isEmpty())
+            list << piece;
+    return list;
+}
+
 ProdItem ProdItem::fromJson(const QJsonObject &json)
 {
     ProdItem item;
-    item.pp = Api::asText(json.value(u"pp"_s));
-    item.name = Api::asText(json.value(u"name"_s));
-    item.designation = Api::asText(json.value(u"designation"_s));
-    item.qty = Api::asDouble(json.value(u"qty"_s));
-    item.unit = Api::asText(json.value(u"unit"_s));
-    item.material = Api::asText(json.value(u"material"_s));
-    item.thickness = Api::asText(json.value(u"thickness"_s));
-    item.dxfId = Api::asInt(json.value(u"dxfId"_s));
+    item.id = whole(json, "id"_L1);
+    item.projectId = whole(json, "projectId"_L1);
+    item.parentId = whole(json, "parentId"_L1);
+    item.pp = textOf(json, "pp"_L1);
+    item.kind = textOf(json, "kind"_L1, u"part"_s);
+    item.name = textOf(json, "name"_L1);
+    item.designation = textOf(json, "designation"_L1);
+    item.qty = Api::asDouble(json.value("qty"_L1));
+    item.unit = textOf(json, "unit"_L1);
+    item.material = textOf(json, "material"_L1);
+    item.thickness = textOf(json, "thickness"_L1);
+    item.stages = textOf(json, "stages"_L1);
+    item.stageIx = whole(json, "stageIx"_L1);
+    item.state = textOf(json, "state"_L1, u"wait"_s);
+    item.dxfId = whole(json, "dxfId"_L1);
+    item.pdfId = whole(json, "pdfId"_L1);
+    item.projectNum = textOf(json, "projectNum"_L1);
+    item.partCount = whole(json, "partCount"_L1);
+    item.doneCount = whole(json, "doneCount"_L1);
+    item.subCount = whole(json, "subCount"_L1);
+    item.subDone = whole(json, "subDone"_L1);
+    item.loadId = whole(json, "loadId"_L1);
+    item.delivery = textOf(json, "delivery"_L1);
+    item.doneAreas = textOf(json, "doneAreas"_L1);
+    item.supplyTaskId = whole(json, "supplyTaskId"_L1);
+    item.supplyState = textOf(json, "supplyState"_L1);
+    item.areaStage = textOf(json, "areaStage"_L1);
+    item.supplyNum = whole(json, "supplyNum"_L1);
+    item.blankArea = textOf(json, "blankArea"_L1);
+    item.nodeNum = textOf(json, "nodeNum"_L1);
+    item.status = textOf(json, "status"_L1);
+    item.statusLabel = textOf(json, "statusLabel"_L1);
+    item.dueDate = whole(json, "dueDate"_L1);
     return item;
+}
+
+ProdProject ProdProject::fromJson(const QJsonObject &json)
+{
+    ProdProject project;
+    project.id = whole(json, "id"_L1);
+    project.num = textOf(json, "num"_L1);
+    project.typeLabel = textOf(json, "typeLabel"_L1, u"Основа"_s);
+    project.name = textOf(json, "name"_L1);
+    project.zayavka = textOf(json, "zayavka"_L1);
+    project.customer = textOf(json, "customer"_L1);
+    project.numLabel = textOf(json, "numLabel"_L1, project.num);
+    project.parentProjectId = whole(json, "parentProjectId"_L1);
+    project.nodeItemId = whole(json, "nodeItemId"_L1);
+    project.machine = textOf(json, "machine"_L1);
+    project.city = textOf(json, "city"_L1);
+    project.shipDate = whole(json, "shipDate"_L1);
+    project.source = textOf(json, "source"_L1, u"folder"_s);
+    project.nodeCount = whole(json, "nodeCount"_L1);
+    project.partCount = whole(json, "partCount"_L1);
+    project.cutCount = whole(json, "cutCount"_L1);
+    project.dxfCount = whole(json, "dxfCount"_L1);
+    project.createdAt = whole(json, "createdAt"_L1);
+    return project;
+}
+
+QString ProdTask::displayTitle() const
+{
+    if (!title.isEmpty())
+        return title;
+    QString word;
+    if (subarea == "hydro"_L1)
+        word = u"ГИДРА"_s;
+    else if (subarea == "mech"_L1)
+        word = u"МЕХ"_s;
+    else if (subarea == "obshiy"_L1)
+        word = u"ОБЩИЙ"_s;
+    return word.isEmpty() ? projectName : projectName + u' ' + word;
+}
+
+ProdTask ProdTask::fromJson(const QJsonObject &json)
+{
+    ProdTask task;
+    task.id = whole(json, "id"_L1);
+    task.quilmoNum = whole(json, "quilmoNum"_L1);
+    task.projectId = whole(json, "projectId"_L1);
+    task.area = textOf(json, "area"_L1, u"cut"_s);
+    task.subarea = textOf(json, "subarea"_L1, u"main"_s);
+    task.title = textOf(json, "title"_L1);
+    task.stage = textOf(json, "stage"_L1, u"tech"_s);
+    task.createdAt = whole(json, "createdAt"_L1);
+    task.projectName = textOf(json, "projectName"_L1);
+    task.projectNum = textOf(json, "projectNum"_L1);
+    task.projectCustomer = textOf(json, "projectCustomer"_L1);
+    task.partCount = whole(json, "partCount"_L1);
+    task.komplState = textOf(json, "komplState"_L1);
+    task.chatCount = whole(json, "chatCount"_L1);
+    return task;
+}
+
+ProdFileRef ProdFileRef::fromJson(const QJsonObject &json)
+{
+    ProdFileRef file;
+    file.id = whole(json, "id"_L1);
+    file.fileName = textOf(json, "fileName"_L1);
+    file.fileExt = textOf(json, "fileExt"_L1);
+    file.itemId = whole(json, "itemId"_L1);
+    return file;
+}
+
+ProdLogEntry ProdLogEntry::fromJson(const QJsonObject &json)
+{
+    ProdLogEntry entry;
+    entry.kind = textOf(json, "kind"_L1);
+    entry.text = textOf(json, "text"_L1);
+    entry.actorEmail = textOf(json, "actorEmail"_L1);
+    entry.actorName = textOf(json, "actorName"_L1);
+    entry.at = whole(json, "at"_L1);
+    entry.block = Api::asFlag(json.value("block"_L1));
+    return entry;
 }

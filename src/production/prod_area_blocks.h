@@ -1,0 +1,94 @@
+#pragma once
+
+#include "core/records/prod_item.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One stage of an area's flow: the code stored in a task's `stage` and an item's `areaStage`, the name shown
+// to users and the caption of the button that moves a block onto it.
+struct ProdStage
+{
+    QString key;
+    QString label;
+    QString action;
+};
+
+// The cutting area's flow, in order.
+const QList<ProdStage> &prodCutFlow();
+
+// The stage words that make an area a machining or welding one (those screens also load nodes).
+bool prodIsMech(const QStringList &stages);
+
+// The supply stage's key: where items waiting for supply are shown (second-to-last of three or more stages,
+// else the first); "" without a flow.
+QString prodSupplyStageKey(const QList<ProdStage> &flow);
+
+// A section of a block: everything ("all"), or a cutting block split into "common" and "mech".
+struct ProdGroup
+{
+    QString key;
+    QString title;
+    QList<ProdItem> items;
+
+    QStringList materials() const;
+    bool mixedSteel() const { return materials().size() >= 2; }
+    int withDxf() const;
+    int withPdf() const;
+};
+
+// One card of an area screen's list.
+struct ProdTaskBlock
+{
+    ProdTask task;
+    QList<ProdItem> items; // the shown items
+    QList<ProdGroup> groups;
+    bool partial = false;
+    int total = 0;
+    QString stageKey;
+    bool allSupply = false;
+    bool closed = false;
+
+    QStringList materials() const;
+    bool mixedSteel() const { return materials().size() >= 2; }
+    int withDxf() const;
+    int withPdf() const;
+};
+
+// The view an area screen asks of its loaded lists.
+struct ProdBlockQuery
+{
+    QString area;
+    QList<ProdStage> flow;
+    int tab = 0;
+    QString query;
+
+    bool hasFlow() const { return !flow.isEmpty() && !area.isEmpty(); }
+};
+
+// Loaded items indexed by project once per load, so building the blocks on each keystroke does not scan every
+// item for every task.
+class ProdAreaIndex
+{
+public:
+    ProdAreaIndex() = default;
+    explicit ProdAreaIndex(const QList<ProdItem> &items);
+
+    // The task's area items in load order: its project's items, a cutting sub-task's narrowed to its
+    // sub-area.
+    QList<ProdItem> itemsOf(const ProdTask &task) const;
+    const QList<ProdItem> &items() const { return m_items; }
+
+private:
+    QList<ProdItem> m_items;
+    QHash<qint64, QList<qsizetype>> m_byProject;
+};
+
+// "__supply__" for an item in supply, else the item's own stage, else the task's.
+QString prodStageOf(const ProdItem &item, const ProdTask &task);
+// Whether a task passes the search text (over its area items on every stage).
+bool prodMatches(const ProdTask &task, const QList<ProdItem> &items, const QString &query);
+// The blocks in the server's task order.
+QList<ProdTaskBlock> prodBlocks(const QList<ProdTask> &tasks, const ProdAreaIndex &index,
+                                const ProdBlockQuery &query);

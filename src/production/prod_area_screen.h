@@ -1,0 +1,134 @@
+#pragma once
+
+#include "core/net/load_generation.h"
+#include "production/prod_area_blocks.h"
+#include "production/prod_icons.h"
+
+#include <QSet>
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+class DelayedReload;
+class ProdTaskCard;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QScrollArea;
+class QStackedLayout;
+class QVBoxLayout;
+class ProdFlowTabs;
+
+// The work screen of one shop area (cutting, machining or welding): the area's tasks as blocks of part rows,
+// narrowed by a stage tab and a search text, with the actions of the floor on them.
+class ProdAreaScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ProdAreaScreen(const QString &title, ProdIcon icon, const QStringList &stages, bool showDxf, bool showPdf,
+                   const QString &area, const QList<ProdStage> &flow, const QString &email, bool canEdit,
+                   QWidget *parent = nullptr);
+    ~ProdAreaScreen() override;
+
+    // The three areas as the production hub opens them.
+    static ProdAreaScreen *cutting(const QString &email, bool canEdit);
+    static ProdAreaScreen *machining(const QString &email, bool canEdit);
+    static ProdAreaScreen *welding(const QString &email, bool canEdit);
+
+    QCoro::Task<> load();
+    QList<ProdTaskBlock> blocks() const;
+    bool isMech() const;
+    bool hasFlow() const;
+    bool canRequest() const { return m_area == QLatin1String("cut"); }
+
+    bool isLoading() const { return m_loading; }
+    bool isBusy() const { return m_busy; }
+    QString busyText() const;
+    int tab() const { return m_tab; }
+    void setTab(int tab);
+    void setQuery(const QString &query);
+    const QSet<qint64> &selected() const { return m_selected; }
+    const QSet<qint64> &collapsed() const { return m_collapsed; }
+    void expandAll();
+    void collapseAll();
+    QList<ProdTaskCard *> cards() const;
+    QScrollArea *scroll() const { return m_scroll; }
+
+    // The actions (public for the cards' handlers and for tests).
+    QCoro::Task<> move(ProdTaskBlock block, int delta);
+    QCoro::Task<> moveSelected(QString stageKey);
+    QCoro::Task<> sendToKomplBlock(ProdTaskBlock block);
+    QCoro::Task<> markDone(ProdItem item, bool done);
+    void pick(const ProdItem &item, bool picked);
+    QCoro::Task<> downloadPack(QString title, QList<qint64> itemIds, qint64 projectId,
+                               QString ext = QStringLiteral("dxf"));
+    QCoro::Task<> printBlock(ProdTaskBlock block);
+    QCoro::Task<> deleteProject(ProdTask task);
+    QCoro::Task<> openChat(ProdTask task);
+    void openDxf(const ProdItem &item);
+    void openPdf(const ProdItem &item);
+    QCoro::Task<> openSupplyTask(qint64 id);
+    void clearSelection();
+
+    // The screen's message bar (rounded, 6 s) and the plain one for part marks and kitting refusals.
+    void snack(const QString &text);
+    void plainBar(const QString &text);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void rebuild();
+    void refreshSelection();
+    // Builds the bodies of the open cards that are in or near the view.
+    void materializeVisible();
+    QWidget *buildCard(const ProdTaskBlock &block, bool deferBody);
+    QWidget *emptyHint() const;
+    void setBusy(bool busy, const QString &text = {}, std::optional<double> progress = std::nullopt);
+    QList<qint64> pickedOf(const ProdTaskBlock &block) const;
+    QString stageLabels(const QString &key) const;
+    QString downloadTitle(const ProdTaskBlock &block, const ProdGroup *group, bool pdf) const;
+
+    const QString m_title;
+    const ProdIcon m_icon;
+    const QStringList m_stages;
+    const bool m_showDxf;
+    const bool m_showPdf;
+    const QString m_area;
+    const QList<ProdStage> m_flow;
+    const QString m_email;
+    const bool m_canEdit;
+
+    ProdAreaIndex m_items;
+    QList<ProdTask> m_tasks;
+    bool m_loading = true;
+    bool m_loaded = false;     // a load has succeeded: a failed reload keeps what it brought
+    bool m_loadFailed = false; // the first load failed: the outage hint shows
+    QString m_query;
+    int m_tab = 0;
+    bool m_busy = false;
+    QSet<qint64> m_collapsed;
+    bool m_firstLoad = true;
+    QSet<qint64> m_selected;
+    LoadGeneration m_loads;
+    DelayedReload *m_reload = nullptr;
+
+    QStackedLayout *m_body = nullptr;
+    QWidget *m_bodyHost = nullptr;
+    QWidget *m_spinnerPage = nullptr;
+    QWidget *m_contentPage = nullptr;
+    ProdFlowTabs *m_tabs = nullptr;
+    QLineEdit *m_search = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_list = nullptr;
+    QVBoxLayout *m_listLayout = nullptr;
+    QWidget *m_selectionBar = nullptr;
+    QLabel *m_selectionCount = nullptr;
+    QWidget *m_moveMenuButton = nullptr;
+    QWidget *m_overlay = nullptr;
+    QProgressBar *m_progress = nullptr;
+    QLabel *m_busyLabel = nullptr;
+};

@@ -1,0 +1,206 @@
+#include "production/prod_widgets.h"
+
+#include "core/ui/label_style.h"
+#include "core/ui/plain_text.h"
+#include "core/ui/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString rgba(const QColor &color, qreal alpha)
+{
+    QColor c = color;
+    c.setAlphaF(alpha);
+    return Theme::css(c);
+}
+
+QLabel *iconLabel(ProdIcon icon, const QColor &color, int size, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setPixmap(prodIcon(icon, color, size));
+    label->setFixedSize(size, size);
+    return label;
+}
+
+} // namespace
+
+ProdEmptyHint::ProdEmptyHint(ProdIcon icon, const QString &title, const QString &text, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setAlignment(Qt::AlignCenter);
+    column->setSpacing(10);
+    auto *picture = iconLabel(icon, Theme::kBorder, 40, this);
+    column->addWidget(picture, 0, Qt::AlignHCenter);
+    m_title = styledLabel(title, Theme::kText, 15, true, this, u"title"_s);
+    m_title->setAlignment(Qt::AlignCenter);
+    column->addWidget(m_title, 0, Qt::AlignHCenter);
+    m_text = styledLabel(text, Theme::kTextSecondary, 13, false, this, u"text"_s);
+    m_text->setAlignment(Qt::AlignCenter);
+    m_text->setWordWrap(true);
+    m_text->setMaximumWidth(460);
+    column->addWidget(m_text, 0, Qt::AlignHCenter);
+}
+
+QString ProdEmptyHint::title() const
+{
+    return m_title->text();
+}
+
+QString ProdEmptyHint::text() const
+{
+    return m_text->text();
+}
+
+ProdActionBtn::ProdActionBtn(ProdIcon icon, const QString &label, bool filled, QWidget *parent)
+    : QPushButton(label, parent)
+{
+    const QColor ink = filled ? QColor(Qt::white) : Theme::kAccent;
+    setIcon(prodIcon(icon, ink, 14));
+    setIconSize(QSize(14, 14));
+    setCursor(Qt::PointingHandCursor);
+    QFont font = Theme::bodyFont(11, QFont::Bold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
+    setFont(font);
+    setStyleSheet(
+        u"QPushButton{color:%1;background:%2;border:1px solid %3;border-radius:8px;padding:5px 10px;}"
+        u"QPushButton:hover{border-color:%4;}QPushButton:disabled{color:%5;}"_s.arg(
+            Theme::css(ink), filled ? Theme::css(Theme::kAccent) : u"transparent"_s,
+            Theme::css(filled ? Theme::kAccent : Theme::kBorder), Theme::css(Theme::kAccent),
+            Theme::css(Theme::kTextSecondary)));
+}
+
+QWidget *prodMechFlag(ProdIcon icon, const QString &text, const QString &tooltip, const QColor &color,
+                      QWidget *parent)
+{
+    auto *chip = new QFrame(parent);
+    chip->setObjectName(u"flag"_s);
+    chip->setStyleSheet(u"#flag{background:%1;border:1px solid %2;border-radius:5px;}"_s.arg(
+        rgba(color, 0.12), Theme::css(color)));
+    auto *row = new QHBoxLayout(chip);
+    row->setContentsMargins(6, 2, 6, 2);
+    row->setSpacing(4);
+    row->addWidget(iconLabel(icon, color, 12, chip));
+    auto *label = plainLabel(text, chip);
+    label->setObjectName(u"text"_s);
+    QFont font = Theme::bodyFont(9.5, QFont::Bold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.3);
+    label->setFont(font);
+    setTextColor(label, color);
+    row->addWidget(label);
+    if (!tooltip.isEmpty())
+        chip->setToolTip(plainToolTip(tooltip));
+    return chip;
+}
+
+QWidget *prodSteelWarn(const QStringList &materials, bool compact, QWidget *parent)
+{
+    if (materials.size() < 2)
+        return nullptr;
+    auto *box = new QFrame(parent);
+    box->setObjectName(u"steelWarn"_s);
+    box->setStyleSheet(u"#steelWarn{background:%1;border:1.4px solid %2;border-radius:%3px;}"_s.arg(
+        rgba(Theme::kAmber, 0.16), Theme::css(Theme::kAmber), QString::number(compact ? 6 : 8)));
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(compact ? 10 : 14, compact ? 6 : 9, compact ? 10 : 14, compact ? 6 : 9);
+    row->setSpacing(compact ? 7 : 10);
+    row->addWidget(iconLabel(ProdIcon::Warning, Theme::kAmber, compact ? 15 : 19, box));
+    auto *title = plainLabel(u"ВНИМАНИЕ! РАЗНЫЕ МАРКИ СТАЛЕЙ"_s, box);
+    QFont titleFont = Theme::bodyFont(compact ? 11 : 12.5, QFont::Bold);
+    titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.7);
+    title->setFont(titleFont);
+    setTextColor(title, Theme::kAmber);
+    row->addWidget(title);
+    auto *list = plainLabel(u"   "_s + materials.join(u" · "_s), box);
+    list->setObjectName(u"materials"_s);
+    list->setFont(Theme::bodyFont(compact ? 10.5 : 12, QFont::DemiBold));
+    QColor dim = Theme::kAmber;
+    dim.setAlphaF(0.85);
+    setTextColor(list, dim);
+    row->addWidget(list, 1);
+    return box;
+}
+
+QWidget *prodMiniStat(const QString &value, const QString &label, QWidget *parent)
+{
+    auto *tile = new QFrame(parent);
+    tile->setObjectName(u"miniStat"_s);
+    tile->setStyleSheet(u"#miniStat{background:%1;border:1px solid %2;border-radius:8px;}"_s.arg(
+        Theme::css(Theme::kBackground), Theme::css(Theme::kBorder)));
+    auto *column = new QVBoxLayout(tile);
+    column->setContentsMargins(10, 6, 10, 6);
+    column->setSpacing(1);
+    column->addWidget(styledLabel(value, Theme::kText, 13, true, tile, u"value"_s));
+    column->addWidget(styledLabel(label, Theme::kTextSecondary, 11, false, tile, u"label"_s));
+    return tile;
+}
+
+ProdFlowTabs::ProdFlowTabs(const QStringList &labels, int selected, std::function<void(int)> onTap,
+                           QWidget *parent)
+    : QWidget(parent), m_labels(labels), m_selected(selected), m_onTap(std::move(onTap))
+{
+    setFixedHeight(40);
+    setCursor(Qt::PointingHandCursor);
+}
+
+QRectF ProdFlowTabs::tabRect(int index) const
+{
+    constexpr qreal kChevron = 22;
+    const int n = count();
+    const qreal tab = (width() - kChevron * (n - 1)) / qMax(1, n);
+    return QRectF(index * (tab + kChevron), 2, tab, height() - 4);
+}
+
+int ProdFlowTabs::tabAt(const QPoint &point) const
+{
+    for (int i = 0; i < count(); ++i)
+        if (tabRect(i).contains(point))
+            return i;
+    return -1;
+}
+
+void ProdFlowTabs::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QFont font = Theme::captionFont(13, QFont::DemiBold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
+    painter.setFont(font);
+    for (int i = 0; i < count(); ++i) {
+        const QRectF rect = tabRect(i).adjusted(0.5, 0.5, -0.5, -0.5);
+        const bool on = i == m_selected;
+        const QColor line = on ? Theme::kAccent : Theme::kBorder;
+        painter.setPen(QPen(line, 1));
+        painter.setBrush(on ? Theme::kSurface : QColor(Qt::transparent));
+        painter.drawRoundedRect(rect, 8, 8);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(line);
+        painter.drawEllipse(QPointF(rect.left() + 14, rect.center().y()), 4, 4);
+        painter.setPen(on ? Theme::kText : Theme::kTextSecondary);
+        const QRectF textRect = rect.adjusted(26, 0, -8, 0);
+        painter.drawText(
+            textRect, Qt::AlignVCenter | Qt::AlignLeft,
+            painter.fontMetrics().elidedText(m_labels[i].toUpper(), Qt::ElideRight, int(textRect.width())));
+        if (i + 1 < count()) {
+            const QRectF next = tabRect(i + 1);
+            paintProdIcon(
+                painter, ProdIcon::ChevronRight,
+                QRectF(rect.right() + (next.left() - rect.right() - 14) / 2, rect.center().y() - 7, 14, 14),
+                Theme::kBorder);
+        }
+    }
+}
+
+void ProdFlowTabs::mouseReleaseEvent(QMouseEvent *event)
+{
+    const int index = tabAt(event->position().toPoint());
+    if (index >= 0 && m_onTap)
+        m_onTap(index);
+}

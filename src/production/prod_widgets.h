@@ -1,0 +1,77 @@
+#pragma once
+
+#include "production/prod_icons.h"
+
+#include <QPushButton>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+
+// The small display pieces the production screens share.
+
+// The empty-state hint: an icon, a title and a line of advice, centred, as tall as it needs.
+class ProdEmptyHint : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ProdEmptyHint(ProdIcon icon, const QString &title, const QString &text, QWidget *parent = nullptr);
+    QString title() const;
+    QString text() const;
+
+private:
+    QLabel *m_title;
+    QLabel *m_text;
+};
+
+// An action button: icon and caps label in a rounded box; filled red or outlined.
+class ProdActionBtn : public QPushButton
+{
+    Q_OBJECT
+
+public:
+    ProdActionBtn(ProdIcon icon, const QString &label, bool filled, QWidget *parent = nullptr);
+};
+
+// A status chip: the icon and text in `color` on that colour at 12 %, bordered.
+QWidget *prodMechFlag(ProdIcon icon, const QString &text, const QString &tooltip, const QColor &color,
+                      QWidget *parent = nullptr);
+
+// The mixed-steel warning; nothing (nullptr) for fewer than two materials.
+QWidget *prodSteelWarn(const QStringList &materials, bool compact, QWidget *parent = nullptr);
+
+// A small tile with a value above its label.
+QWidget *prodMiniStat(const QString &value, const QString &label, QWidget *parent = nullptr);
+
+// The row of equal stage tabs with chevrons between them.
+class ProdFlowTabs : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ProdFlowTabs(const QStringList &labels, int selected, std::function<void(int)> onTap,
+                 QWidget *parent = nullptr);
+    int selected() const { return m_selected; }
+    void setSelected(int index)
+    {
+        m_selected = index;
+        update();
+    }
+    int count() const { return int(m_labels.size()); }
+    // The tab under a point (for taps), -1 for none.
+    int tabAt(const QPoint &point) const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QRectF tabRect(int index) const;
+
+    QStringList m_labels;
+    int m_selected;
+    std::function<void(int)> m_onTap;
+};

@@ -1,0 +1,230 @@
+#include "production/prod_area_blocks.h"
+#include "production/prod_task_card.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+ProdTask task(qint64 id, qint64 num, qint64 projectId, const QString &stage = u"start"_s,
+              const QString &subarea = u"main"_s)
+{
+    return ProdTask::fromJson(QJsonObject{{u"id"_s, id},
+                                          {u"quilmoNum"_s, num},
+                                          {u"projectId"_s, projectId},
+                                          {u"area"_s, u"cut"_s},
+                                          {u"subarea"_s, subarea},
+                                          {u"stage"_s, stage},
+                                          {u"projectName"_s, u"Пресс"_s},
+                                          {u"projectNum"_s, u"451.2"_s}});
+}
+
+ProdItem item(qint64 id, qint64 projectId, const QString &stages, QJsonObject extra = {})
+{
+    extra.insert(u"id"_s, id);
+    extra.insert(u"projectId"_s, projectId);
+    extra.insert(u"stages"_s, stages);
+    return ProdItem::fromJson(extra);
+}
+
+ProdBlockQuery cut(int tab, const QString &query = {})
+{
+    return ProdBlockQuery{u"cut"_s, prodCutFlow(), tab, query};
+}
+
+QList<qint64> ids(const QList<ProdItem> &items)
+{
+    QList<qint64> out;
+    for (const ProdItem &i : items)
+        out << i.id;
+    return out;
+}
+
+} // namespace
+
+class TestProdAreaBlocks : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void noAreaItemsNoCard();
+    void splitOverStages();
+    void supplyOnSupplyTab();
+    void search_data();
+    void search();
+    void subareas();
+    void closedOnlyWhenAccepted();
+    void withoutFlowEverythingShows();
+    void supplyRefs();
+    void stageIx();
+    void bigQueueIsFast();
+};
+
+void TestProdAreaBlocks::noAreaItemsNoCard()
+{
+    const ProdAreaIndex index({item(1, 7, u"ЛАЗЕР"_s)});
+    const QList<ProdTask> tasks{task(10, 5, 7), task(11, 6, 8)};
+    const auto blocks = prodBlocks(tasks, index, cut(0, u"Пресс"_s));
+    QCOMPARE(blocks.size(), 1);
+    QCOMPARE(blocks[0].task.id, 10);
+    QCOMPARE(blocks[0].groups.size(), 1);
+    QCOMPARE(blocks[0].groups[0].title, u"ОБЩИЙ"_s);
+}
+
+void TestProdAreaBlocks::splitOverStages()
+{
+    const ProdAreaIndex index({item(1, 7, u"ЛАЗЕР"_s),
+                               item(2, 7, u"ЛАЗЕР"_s, {{u"areaStage"_s, u"cutbend"_s}}),
+                               item(3, 7, u"ЛАЗЕР;МЕХОБР"_s)});
+    const QList<ProdTask> tasks{task(10, 5, 7, u"start"_s)};
+    const auto first = prodBlocks(tasks, index, cut(0));
+    QCOMPARE(first.size(), 1);
+    QVERIFY(first[0].partial);
+    QCOMPARE(first[0].total, 3);
+    QCOMPARE(ids(first[0].items), (QList<qint64>{1, 3}));
+    QCOMPARE(first[0].groups.size(), 2);
+    QCOMPARE(first[0].groups[1].title, u"МЕХ"_s);
+    const auto third = prodBlocks(tasks, index, cut(2));
+    QCOMPARE(ids(third[0].items), (QList<qint64>{2}));
+    QVERIFY(third[0].partial);
+    QVERIFY(prodBlocks(tasks, index, cut(1)).isEmpty());
+    // A search through an item on another stage still finds the task; the tab shows its own items only.
+    const auto found = prodBlocks(tasks,
+                                  ProdAreaIndex({item(1, 7, u"ЛАЗЕР"_s, {{u"name"_s, u"Вал"_s}}),
+                                                 item(2, 7, u"ЛАЗЕР"_s, {{u"areaStage"_s, u"done"_s}})}),
+                                  cut(3, u"вал"_s));
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(ids(found[0].items), (QList<qint64>{2}));
+}
+
+void TestProdAreaBlocks::supplyOnSupplyTab()
+{
+    const QJsonObject sent{{u"supplyState"_s, u"sent"_s}, {u"supplyTaskId"_s, 40}, {u"supplyNum"_s, 9}};
+    const ProdAreaIndex index({item(1, 7, u"ЛАЗЕР"_s, sent), item(2, 7, u"ЛАЗЕР"_s)});
+    const QList<ProdTask> tasks{task(10, 5, 7, u"done"_s)};
+    const auto work = prodBlocks(tasks, index, cut(2));
+    QCOMPARE(ids(work[0].items), (QList<qint64>{1}));
+    QVERIFY(work[0].allSupply);
+    const auto done = prodBlocks(tasks, index, cut(3));
+    QVERIFY(!done[0].allSupply);
+    QVERIFY(!done[0].closed); // an item of the task is still in supply
+}
+
+void TestProdAreaBlocks::search_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QList<qint64>>("found");
+    QTest::newRow("empty") << u"  "_s << QList<qint64>{12, 123};
+    QTest::newRow("number exactly") << u"12"_s << QList<qint64>{12};
+    QTest::newRow("title") << u"пРЕСС"_s << QList<qint64>{12, 123};
+    QTest::newRow("project number") << u"451.2"_s << QList<qint64>{12, 123};
+    QTest::newRow("material") << u"09г2с"_s << QList<qint64>{123};
+    QTest::newRow("designation part") << u"пг-200"_s << QList<qint64>{123};
+    QTest::newRow("position whole") << u"7б"_s << QList<qint64>{123};
+    QTest::newRow("position part") << u"7"_s << QList<qint64>{};
+    QTest::newRow("nothing") << u"рама"_s << QList<qint64>{};
+}
+
+void TestProdAreaBlocks::search()
+{
+    QFETCH(QString, query);
+    QFETCH(QList<qint64>, found);
+    const ProdAreaIndex index(
+        {item(1, 7, u"ЛАЗЕР"_s),
+         item(2, 8, u"ЛАЗЕР"_s,
+              {{u"material"_s, u"09Г2С"_s}, {u"designation"_s, u"ПГ-200.01"_s}, {u"pp"_s, u"7б"_s}})});
+    const QList<ProdTask> tasks{task(10, 12, 7), task(11, 123, 8)};
+    QList<qint64> nums;
+    for (const ProdTaskBlock &block : prodBlocks(tasks, index, cut(0, query)))
+        nums << block.task.quilmoNum;
+    QCOMPARE(nums, found);
+}
+
+void TestProdAreaBlocks::subareas()
+{
+    const ProdAreaIndex index(
+        {item(1, 7, u"ГДРБРЗВ;МЕХОБР"_s), item(2, 7, u"ЛАЗЕР;МЕХОБР"_s), item(3, 7, u"ЛАЗЕР"_s)});
+    const auto hydro = prodBlocks({task(10, 5, 7, u"start"_s, u"hydro"_s)}, index, cut(0));
+    QCOMPARE(ids(hydro[0].items), (QList<qint64>{1}));
+    QCOMPARE(hydro[0].groups.size(), 1);
+    QCOMPARE(hydro[0].groups[0].key, u"all"_s);
+    QVERIFY(hydro[0].groups[0].title.isEmpty());
+    const ProdAreaIndex onlyMech({item(2, 7, u"ЛАЗЕР;МЕХОБР"_s)});
+    const auto main = prodBlocks({task(10, 5, 7)}, onlyMech, cut(0));
+    QCOMPARE(main[0].groups.size(), 1);
+    QCOMPARE(main[0].groups[0].title, u"МЕХ"_s);
+}
+
+void TestProdAreaBlocks::closedOnlyWhenAccepted()
+{
+    const ProdAreaIndex index({item(1, 7, u"ЛАЗЕР"_s)});
+    ProdTask accepted = task(10, 5, 7, u"done"_s);
+    accepted.komplState = u"accepted"_s;
+    QVERIFY(prodBlocks({accepted}, index, cut(3))[0].closed);
+    accepted.komplState = u"sent"_s;
+    QVERIFY(!prodBlocks({accepted}, index, cut(3))[0].closed);
+}
+
+void TestProdAreaBlocks::withoutFlowEverythingShows()
+{
+    const ProdAreaIndex index({item(1, 7, u"СВАРКА"_s, {{u"areaStage"_s, u"x"_s}}), item(2, 7, u"ПИЛА"_s)});
+    ProdTask weld = task(10, 5, 7);
+    weld.area = u"weld"_s;
+    const auto blocks = prodBlocks({weld}, index, ProdBlockQuery{u"weld"_s, {}, 0, {}});
+    QCOMPARE(blocks[0].items.size(), 2);
+    QVERIFY(!blocks[0].partial);
+    QVERIFY(blocks[0].stageKey.isEmpty());
+    QVERIFY(!prodIsMech({u"ЛАЗЕР"_s}));
+    QVERIFY(prodIsMech({u" пила "_s}));
+}
+
+void TestProdAreaBlocks::supplyRefs()
+{
+    ProdTaskBlock block;
+    const QJsonObject a{{u"supplyState"_s, u"sent"_s}, {u"supplyTaskId"_s, 40}, {u"supplyNum"_s, 9}};
+    const QJsonObject b{{u"supplyState"_s, u"sent"_s}, {u"supplyTaskId"_s, 41}, {u"supplyNum"_s, 10}};
+    const QJsonObject noTask{{u"supplyState"_s, u"sent"_s}};
+    const QJsonObject closed{{u"supplyState"_s, u"closed"_s}, {u"supplyTaskId"_s, 42}};
+    block.items = {item(1, 7, {}, b), item(2, 7, {}, a), item(3, 7, {}, b), item(4, 7, {}, noTask),
+                   item(5, 7, {}, closed)};
+    QCOMPARE(prodSupplyRefs(block), (QList<ProdSupplyRef>{{41, 10}, {40, 9}}));
+}
+
+void TestProdAreaBlocks::stageIx()
+{
+    ProdTaskBlock block;
+    block.task = task(10, 5, 7, u"tech"_s);
+    QCOMPARE(prodBlockStageIx(block, prodCutFlow()), 1);
+    block.stageKey = u"done"_s;
+    QCOMPARE(prodBlockStageIx(block, prodCutFlow()), 3);
+    QCOMPARE(prodBlockStageIx(block, {}), -1);
+    block.stageKey = u"__supply__"_s;
+    QCOMPARE(prodBlockStageIx(block, prodCutFlow()), -1);
+}
+
+void TestProdAreaBlocks::bigQueueIsFast()
+{
+    // A cutting queue of 300 tasks and 6,000 parts: one search over it stays well inside a keystroke.
+    QList<ProdTask> tasks;
+    QList<ProdItem> items;
+    for (int t = 0; t < 300; ++t) {
+        tasks << task(t + 1, 1000 + t, t + 1, u"start"_s);
+        for (int p = 0; p < 20; ++p)
+            items << item(t * 20 + p, t + 1, p % 2 ? u"ЛАЗЕР;ГИБКА"_s : u"ЛАЗЕР;МЕХОБР"_s,
+                          {{u"name"_s, u"Деталь %1"_s.arg(p)}, {u"material"_s, u"Ст3"_s}});
+    }
+    const ProdAreaIndex index(items);
+    QElapsedTimer timer;
+    timer.start();
+    const auto blocks = prodBlocks(tasks, index, cut(0, u"деталь 1"_s));
+    const qint64 elapsed = timer.elapsed();
+    QCOMPARE(blocks.size(), 300);
+    qInfo() << "blocks over 6000 parts:" << elapsed << "ms";
+    // A generous bound: the machine running the tests may be busy; the bench measures the real figure.
+    QVERIFY2(elapsed < 500, "building the blocks took too long");
+}
+
+QTEST_GUILESS_MAIN(TestProdAreaBlocks)
+#include "tst_prod_area_blocks.moc"

@@ -1,0 +1,448 @@
+#include "core/net/api_base.h"
+#include "core/realtime/realtime.h"
+#include "core/ui/message_bars.h"
+#include "production/prod_area_screen.h"
+#include "production/prod_part_table.h"
+#include "production/prod_task_card.h"
+#include "production/prod_widgets.h"
+#include "support/failure_modes.h"
+#include "support/recording_file_dialogs.h"
+#include "support/test_env.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using Answer = LocalServer::Answer;
+
+namespace {
+
+const auto kActor = u"master@quilmo.local"_s;
+
+QJsonObject taskJson(qint64 id, qint64 num, qint64 projectId, const QString &stage)
+{
+    return {{u"id"_s, id},
+            {u"quilmoNum"_s, num},
+            {u"projectId"_s, projectId},
+            {u"area"_s, u"cut"_s},
+            {u"subarea"_s, u"main"_s},
+            {u"stage"_s, stage},
+            {u"projectName"_s, u"Пресс"_s},
+            {u"projectNum"_s, u"451"_s},
+            {u"chatCount"_s, 3}};
+}
+
+QJsonObject itemJson(qint64 id, qint64 projectId, QJsonObject extra = {})
+{
+    extra.insert(u"id"_s, id);
+    extra.insert(u"projectId"_s, projectId);
+    if (!extra.contains(u"stages"_s))
+        extra.insert(u"stages"_s, u"ЛАЗЕР;ГИБКА"_s);
+    extra.insert(u"name"_s, u"Деталь %1"_s.arg(id));
+    extra.insert(u"dxfId"_s, 100 + id);
+    return extra;
+}
+
+Answer items(const QJsonArray &list)
+{
+    return Answer::json(QJsonObject{{u"items"_s, list}});
+}
+
+QString lastMessage(QWidget *screen)
+{
+    MessageBar *bar = MessageBars::of(screen).current();
+    return bar ? bar->message() : QString();
+}
+
+} // namespace
+
+class TestProdAreaScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void firstLoadCollapsesTwoOrMore();
+    void realtimeBurstLoadsOnce();
+    void olderAnswerDropped();
+    void failedReloadKeepsBlocks();
+    void failedFirstLoadSaysSo();
+    void stateSurvivesReload();
+    void emptyStates();
+    void moveWholeTaskAndPickedItems();
+    void moveSelectedOnlySupply();
+    void markDoneFailureShown();
+    void downloadPack();
+    void downloadPackFolderFails();
+    void closingMidDownload();
+    void cardHeader();
+    void selectAllLeavesSupplyAlone();
+    void farCardsFillInAsTheyScroll();
+
+private:
+    void serve(const QJsonArray &tasks, const QJsonArray &list);
+    std::unique_ptr<ProdAreaScreen> loadedCutting();
+
+    TestEnv env;
+    int finished = 0;
+};
+
+void TestProdAreaScreen::initTestCase()
+{
+    connect(&Api::network(), &QNetworkAccessManager::finished, this, [this] { ++finished; });
+}
+
+void TestProdAreaScreen::init()
+{
+    env.server.clearRequests();
+}
+
+void TestProdAreaScreen::serve(const QJsonArray &tasks, const QJsonArray &list)
+{
+    env.server.on("GET", u"/prod/tasks"_s, items(tasks));
+    env.server.on("GET", u"/prod/area"_s, items(list));
+}
+
+std::unique_ptr<ProdAreaScreen> TestProdAreaScreen::loadedCutting()
+{
+    auto screen = std::unique_ptr<ProdAreaScreen>(ProdAreaScreen::cutting(kActor, true));
+    screen->resize(1300, 800);
+    if (!QTest::qWaitFor([&screen] { return !screen->isLoading(); }, 5000))
+        qWarning("the area screen did not load");
+    return screen;
+}
+
+void TestProdAreaScreen::firstLoadCollapsesTwoOrMore()
+{
+    serve({taskJson(10, 5, 7, u"start"_s)}, {itemJson(1, 7)});
+    auto one = loadedCutting();
+    QCOMPARE(one->cards().size(), 1);
+    QVERIFY(one->collapsed().isEmpty());
+    QCOMPARE(one->cards()[0]->tables().size(), 1);
+    QCOMPARE(env.server.lastRequest(u"/prod/tasks"_s)->queryValue(u"stages"_s),
+             u"ЛАЗЕР,ПЛАЗМА,ГДРБРЗВ,ГИБКА"_s);
+    QVERIFY(env.server.lastRequest(u"/prod/tasks"_s)->queryValue(u"nodes"_s).isEmpty());
+
+    serve({taskJson(10, 5, 7, u"start"_s), taskJson(11, 6, 8, u"start"_s)}, {itemJson(1, 7), itemJson(2, 8)});
+    auto two = loadedCutting();
+    QCOMPARE(two->collapsed(), (QSet<qint64>{10, 11}));
+    QVERIFY(two->cards()[0]->tables().isEmpty());
+    // A later load collapses nothing new.
+    serve({taskJson(10, 5, 7, u"start"_s), taskJson(11, 6, 8, u"start"_s), taskJson(12, 9, 9, u"start"_s)},
+          {itemJson(1, 7), itemJson(2, 8), itemJson(3, 9)});
+    two->expandAll();
+    await(two->load());
+    QVERIFY(two->collapsed().isEmpty());
+    // A search opens every card; clearing it brings the folds back.
+    two->collapseAll();
+    two->setQuery(u"деталь"_s);
+    QCOMPARE(two->cards()[0]->tables().size(), 1);
+    two->setQuery(QString());
+    QVERIFY(two->cards()[0]->tables().isEmpty());
+}
+
+void TestProdAreaScreen::realtimeBurstLoadsOnce()
+{
+    serve({taskJson(10, 5, 7, u"start"_s)}, {itemJson(1, 7)});
+    auto screen = loadedCutting();
+    const auto before = env.server.requestsTo(u"/prod/area"_s).size();
+    Realtime::prodRev.bump();
+    Realtime::prodRev.bump();
+    Realtime::prodRev.bump();
+    QTRY_COMPARE(env.server.requestsTo(u"/prod/area"_s).size(), before + 1);
+    QTRY_VERIFY(!screen->isLoading());
+    QTRY_COMPARE(env.server.requestsTo(u"/prod/tasks"_s).size(), before + 1);
+    QCOMPARE(env.server.requestsTo(u"/prod/area"_s).size(), before + 1);
+    // Gone screens reload nothing.
+    screen.reset();
+    Realtime::prodRev.bump();
+    const int seen = finished;
+    env.server.on("GET", u"/prod/ping"_s, okAnswer());
+    await(Api::get(u"/prod/ping"_s, 5s));
+    QTRY_COMPARE(finished, seen + 1);
+    QCOMPARE(env.server.requestsTo(u"/prod/area"_s).size(), before + 1);
+}
+
+void TestProdAreaScreen::olderAnswerDropped()
+{
+    serve({taskJson(10, 5, 7, u"start"_s), taskJson(11, 6, 8, u"start"_s)}, {itemJson(1, 7), itemJson(2, 8)});
+    auto screen = loadedCutting();
+    int calls = 0;
+    env.server.on("GET", u"/prod/area"_s, [&calls](const LocalServer::Request &) {
+        ++calls;
+        // The first reload's answer comes late and holds the old picture.
+        return calls == 1 ? items({itemJson(1, 7), itemJson(2, 8)}).after(300ms) : items({itemJson(2, 8)});
+    });
+    const int seen = finished;
+    screen->load();
+    screen->load();
+    // Both area answers and the newer load's task list: three replies.
+    QTRY_COMPARE(finished, seen + 3);
+    QCOMPARE(screen->cards().size(), 1);
+    QCOMPARE(screen->cards()[0]->block().task.id, 11);
+}
+
+void TestProdAreaScreen::failedReloadKeepsBlocks()
+{
+    serve({taskJson(10, 5, 7, u"start"_s)}, {itemJson(1, 7)});
+    auto screen = loadedCutting();
+    screen->scroll()->verticalScrollBar()->setValue(0);
+    env.server.on("GET", u"/prod/area"_s, Answer::raw("<html>502</html>", "text/html", 502));
+    await(screen->load());
+    QCOMPARE(screen->cards().size(), 1);
+    QCOMPARE(lastMessage(screen.get()), u"Не удалось обновить: нет связи с сервером."_s);
+}
+
+void TestProdAreaScreen::failedFirstLoadSaysSo()
+{
+    env.server.on("GET", u"/prod/area"_s, Answer::json(QJsonObject{{u"items"_s, QJsonObject{}}}));
+    env.server.on("GET", u"/prod/tasks"_s, items({taskJson(10, 5, 7, u"start"_s)}));
+    auto screen = loadedCutting();
+    const auto hints = screen->findChildren<ProdEmptyHint *>();
+    QCOMPARE(hints.size(), 1);
+    QCOMPARE(hints[0]->title(), u"Нет связи с сервером"_s);
+    QCOMPARE(hints[0]->text(), u"Данные не загрузились. Нажмите «Обновить», чтобы попробовать снова."_s);
+}
+
+void TestProdAreaScreen::stateSurvivesReload()
+{
+    serve({taskJson(10, 5, 7, u"tech"_s), taskJson(11, 6, 8, u"tech"_s)}, {itemJson(1, 7), itemJson(2, 8)});
+    auto screen = loadedCutting();
+    screen->setTab(1);
+    screen->setQuery(u"Деталь 2"_s);
+    screen->pick(ProdItem::fromJson(itemJson(2, 8)), true);
+    await(screen->load());
+    QCOMPARE(screen->tab(), 1);
+    QCOMPARE(screen->cards().size(), 1);
+    QCOMPARE(screen->selected(), QSet<qint64>{2});
+    QCOMPARE(screen->collapsed(), (QSet<qint64>{10, 11}));
+    QVERIFY(screen->findChild<QWidget *>(u"selectionBar"_s)->isVisibleTo(screen.get()));
+}
+
+void TestProdAreaScreen::emptyStates()
+{
+    serve({taskJson(10, 5, 7, u"start"_s)}, {itemJson(1, 7)});
+    auto screen = loadedCutting();
+    screen->setTab(2);
+    QCOMPARE(screen->findChildren<ProdEmptyHint *>().value(0)->title(), u"На этапе «В работе» пусто"_s);
+    screen->setQuery(u"нет такого"_s);
+    QCOMPARE(screen->findChildren<ProdEmptyHint *>().value(0)->title(), u"Ничего не найдено"_s);
+    env.server.on("GET", u"/prod/tasks"_s, items({}));
+    std::unique_ptr<ProdAreaScreen> weld(ProdAreaScreen::welding(kActor, false));
+    QTRY_VERIFY(!weld->isLoading());
+    QCOMPARE(weld->findChildren<ProdEmptyHint *>().value(0)->title(), u"На участке пусто"_s);
+    QCOMPARE(env.server.lastRequest(u"/prod/area"_s)->queryValue(u"nodes"_s), u"1"_s);
+}
+
+void TestProdAreaScreen::moveWholeTaskAndPickedItems()
+{
+    serve({taskJson(10, 5, 7, u"tech"_s)}, {itemJson(1, 7), itemJson(2, 7)});
+    env.server.on("POST", u"/prod/task/10/stage"_s, okAnswer());
+    env.server.on("POST", u"/prod/items/stage"_s, okAnswer());
+    auto screen = loadedCutting();
+    screen->setTab(1);
+    await(screen->move(screen->blocks()[0], +1));
+    QCOMPARE(env.server.lastRequest(u"/prod/task/10/stage"_s)->body,
+             QByteArray(R"({"stage":"cutbend","actorEmail":"master@quilmo.local"})"));
+    QCOMPARE(lastMessage(screen.get()), u"Задача № 5 → «В работе»"_s);
+
+    screen->pick(ProdItem::fromJson(itemJson(2, 7)), true);
+    await(screen->move(screen->blocks()[0], -1));
+    QCOMPARE(env.server.lastRequest(u"/prod/items/stage"_s)->body,
+             QByteArray(R"({"itemIds":[2],"stage":"start","actorEmail":"master@quilmo.local"})"));
+    QVERIFY(screen->selected().isEmpty());
+
+    env.server.on("POST", u"/prod/task/10/stage"_s, refusal(u"supply_pending"_s, {{u"pending"_s, 2}}));
+    await(screen->move(screen->blocks()[0], +1));
+    QCOMPARE(
+        lastMessage(screen.get()),
+        u"Нельзя перевести в «Готовность»: 2 позиций блока ещё в снабжении. Этап откроется, когда поставка "
+        u"будет закрыта на 100%."_s);
+}
+
+void TestProdAreaScreen::moveSelectedOnlySupply()
+{
+    serve({taskJson(10, 5, 7, u"cutbend"_s)}, {itemJson(1, 7, {{u"supplyState"_s, u"sent"_s}})});
+    auto screen = loadedCutting();
+    screen->pick(ProdItem::fromJson(itemJson(1, 7)), true);
+    await(screen->moveSelected(u"done"_s));
+    QCOMPARE(lastMessage(screen.get()), u"Нечего переносить: выделенные позиции в снабжении."_s);
+    QVERIFY(env.server.requestsTo(u"/prod/items/stage"_s).isEmpty());
+}
+
+void TestProdAreaScreen::markDoneFailureShown()
+{
+    env.server.on("GET", u"/prod/tasks"_s,
+                  items({QJsonObject{
+                      {u"id"_s, 20}, {u"area"_s, u"mech"_s}, {u"projectId"_s, 7}, {u"quilmoNum"_s, 3}}}));
+    env.server.on("GET", u"/prod/area"_s, items({itemJson(1, 7, {{u"stages"_s, u"ЛАЗЕР;МЕХОБР"_s}})}));
+    env.server.on("POST", u"/prod/item/state"_s, refusal(u"blank_not_ready"_s));
+    std::unique_ptr<ProdAreaScreen> screen(ProdAreaScreen::machining(kActor, false));
+    screen->resize(1300, 800);
+    QTRY_VERIFY(!screen->isLoading());
+    ProdPartTable *table = screen->cards().value(0)->tables().value(0);
+    QVERIFY(table && table->hasDone() && !table->hasPick());
+    table->resize(1200, table->heightForWidth(1200));
+    QVERIFY(table->tapAt(table->cellPoint(0, ProdPartTable::Cell::Done)));
+    QTRY_VERIFY(!lastMessage(screen.get()).isEmpty());
+    QVERIFY(lastMessage(screen.get()).startsWith(u"Заготовка ещё не готова."_s));
+    QCOMPARE(env.server.lastRequest(u"/prod/item/state"_s)->body,
+             QByteArray(R"({"id":1,"state":"done","area":"mech","actorEmail":"master@quilmo.local"})"));
+}
+
+void TestProdAreaScreen::downloadPack()
+{
+    serve({taskJson(10, 5, 7, u"start"_s)}, {itemJson(1, 7), itemJson(2, 7)});
+    env.server.on(
+        "GET", u"/prod/project/7/files"_s,
+        items(
+            {QJsonObject{{u"id"_s, 31},
+                         {u"fileName"_s, u"a/Опора.dxf"_s},
+                         {u"fileExt"_s, u"dxf"_s},
+                         {u"itemId"_s, 1}},
+             QJsonObject{
+                 {u"id"_s, 32}, {u"fileName"_s, u"Опора.dxf"_s}, {u"fileExt"_s, u""_s}, {u"itemId"_s, 2}},
+             QJsonObject{
+                 {u"id"_s, 33}, {u"fileName"_s, u"Опора.pdf"_s}, {u"fileExt"_s, u" PDF"_s}, {u"itemId"_s, 2}},
+             QJsonObject{
+                 {u"id"_s, 34}, {u"fileName"_s, u"x.dxf"_s}, {u"fileExt"_s, u"dxf"_s}, {u"itemId"_s, 99}}}));
+    env.server.on("GET", u"/prod/file/31"_s, Answer::raw("one", "application/dxf"));
+    env.server.on("GET", u"/prod/file/32"_s, Answer::raw("two", "application/dxf"));
+    auto screen = loadedCutting();
+    QTemporaryDir folder;
+    RecordingFileDialogs dialogs;
+    dialogs.answer(folder.path());
+    const QList<qint64> ids{1, 2};
+    await(screen->downloadPack(u"№5 Пресс 1/2"_s, ids, 7));
+    QCOMPARE(dialogs.calls.value(0).caption, u"Куда сложить чертежи"_s);
+    QCOMPARE(lastMessage(screen.get()), u"Готово: 2 чертежей в папке «№5 Пресс 1_2»."_s);
+    const QDir target(QDir(folder.path()).filePath(u"№5 Пресс 1_2"_s));
+    QCOMPARE(target.entryList(QDir::Files), (QStringList{u"Опора (2).dxf"_s, u"Опора.dxf"_s}));
+    QVERIFY(!screen->isBusy());
+
+    dialogs.answer(folder.path());
+    await(screen->downloadPack(u"PDF №5"_s, {2}, 7, u"pdf"_s));
+    QCOMPARE(lastMessage(screen.get()), u"Сохранено 0, не удалось 1. Папка «PDF №5»."_s);
+    dialogs.cancel();
+    const int requests = int(env.server.requests().size());
+    await(screen->downloadPack(u"PDF №5"_s, {2}, 7, u"pdf"_s));
+    QCOMPARE(env.server.requests().size(), requests);
+}
+
+void TestProdAreaScreen::downloadPackFolderFails()
+{
+    serve({taskJson(10, 5, 7, u"start"_s)}, {itemJson(1, 7)});
+    env.server.on("GET", u"/prod/project/7/files"_s,
+                  items({QJsonObject{{u"id"_s, 31}, {u"fileName"_s, u"a.dxf"_s}, {u"itemId"_s, 1}}}));
+    auto screen = loadedCutting();
+    QTemporaryDir folder;
+    QFile blocker(QDir(folder.path()).filePath(u"№5"_s)); // a file where the folder should go
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    RecordingFileDialogs dialogs;
+    dialogs.answer(folder.path());
+    await(screen->downloadPack(u"№5"_s, {1}, 7));
+    QVERIFY(lastMessage(screen.get()).startsWith(u"Не удалось создать папку: "_s));
+    QVERIFY(!screen->isBusy());
+}
+
+void TestProdAreaScreen::closingMidDownload()
+{
+    serve({taskJson(10, 5, 7, u"start"_s)}, {itemJson(1, 7)});
+    env.server.on("GET", u"/prod/project/7/files"_s,
+                  items({QJsonObject{{u"id"_s, 41}, {u"fileName"_s, u"late.dxf"_s}, {u"itemId"_s, 1}}}));
+    env.server.on("GET", u"/prod/file/41"_s, Answer::raw("late", "application/dxf").after(200ms));
+    auto screen = loadedCutting();
+    QTemporaryDir folder;
+    RecordingFileDialogs dialogs;
+    dialogs.answer(folder.path());
+    const int seen = finished;
+    screen->downloadPack(u"№5"_s, {1}, 7);
+    QTRY_COMPARE(env.server.requestsTo(u"/prod/file/41"_s).size(), 1);
+    QVERIFY(screen->isBusy());
+    screen.reset();
+    QTRY_COMPARE(finished, seen + 2);
+    QTRY_VERIFY(QFile::exists(QDir(folder.path()).filePath(u"№5/late.dxf"_s)));
+}
+
+void TestProdAreaScreen::cardHeader()
+{
+    QJsonObject done = taskJson(10, 5, 7, u"done"_s);
+    done.insert(u"projectNum"_s, u"451.2"_s);
+    serve({done},
+          {itemJson(1, 7, {{u"areaStage"_s, u"done"_s}}), itemJson(2, 7, {{u"areaStage"_s, u"tech"_s}})});
+    auto screen = loadedCutting();
+    screen->setTab(3);
+    ProdTaskCard *card = screen->cards().value(0);
+    QVERIFY(card);
+    QVERIFY(card->block().partial);
+    const auto labels = card->findChildren<QLabel *>();
+    QStringList texts;
+    for (const QLabel *label : labels)
+        texts << label->text();
+    QVERIFY(texts.contains(u"№ 5"_s));
+    QVERIFY(texts.contains(u"СТАНОК 451   ·   УЗЕЛ 451.2"_s));
+    QVERIFY(texts.contains(u"ЖДЁМ ОСТАЛЬНЫЕ · 1"_s));
+    QStringList buttons;
+    for (const QPushButton *button : card->findChildren<QPushButton *>())
+        buttons << button->text();
+    QVERIFY(buttons.contains(u"ОБСУЖДЕНИЕ · 3"_s));
+    QVERIFY(buttons.contains(u"ВСЕ DXF"_s));
+    QVERIFY(!buttons.contains(u"НА КОМПЛЕКТАЦИЮ"_s));
+}
+
+void TestProdAreaScreen::selectAllLeavesSupplyAlone()
+{
+    serve({taskJson(10, 5, 7, u"start"_s)},
+          {itemJson(1, 7), itemJson(2, 7),
+           itemJson(3, 7, {{u"supplyState"_s, u"sent"_s}, {u"areaStage"_s, u"x"_s}})});
+    auto screen = loadedCutting();
+    screen->setTab(2); // the supply stage shows the item in supply beside nothing else
+    QCOMPARE(screen->cards().size(), 1);
+    ProdPartTable *supplyOnly = screen->cards()[0]->tables().value(0);
+    QVERIFY(supplyOnly->freeItems().isEmpty());
+    QVERIFY(!supplyOnly->allPicked());
+    screen->setTab(0);
+    ProdPartTable *table = screen->cards()[0]->tables().value(0);
+    screen->pick(table->items()[0], true);
+    table->toggleAll();
+    QCOMPARE(screen->selected(), (QSet<qint64>{1, 2}));
+    table->toggleAll();
+    QVERIFY(screen->selected().isEmpty());
+}
+
+void TestProdAreaScreen::farCardsFillInAsTheyScroll()
+{
+    QJsonArray tasks;
+    QJsonArray list;
+    for (int t = 1; t <= 30; ++t) {
+        tasks << taskJson(t, 100 + t, t, u"start"_s);
+        list << itemJson(t, t);
+    }
+    serve(tasks, list);
+    auto screen = loadedCutting();
+    screen->show();
+    screen->expandAll();
+    QTRY_VERIFY(!screen->cards().value(0)->bodyPending());
+    QCOMPARE(screen->cards().value(0)->tables().size(), 1);
+    ProdTaskCard *last = screen->cards().value(29);
+    QVERIFY(last->bodyPending());
+    QVERIFY(last->tables().isEmpty());
+    QScrollBar *bar = screen->scroll()->verticalScrollBar();
+    while (last->bodyPending() && bar->value() < bar->maximum())
+        bar->setValue(bar->value() + bar->pageStep());
+    QVERIFY(!last->bodyPending());
+    QCOMPARE(last->tables().size(), 1);
+}
+
+QTEST_MAIN(TestProdAreaScreen)
+#include "tst_prod_area_screen.moc"
