@@ -36,6 +36,7 @@ QList<QJsonObject> staff();
 void installCash(LocalServer &server);
 void installProdChat(LocalServer &server);
 void installHrTab(LocalServer &server);
+void installProcurement(LocalServer &server);
 
 inline void installAll(LocalServer &server)
 {
@@ -54,6 +55,7 @@ inline void installAll(LocalServer &server)
     installCash(server);
     installProdChat(server);
     installHrTab(server);
+    installProcurement(server);
 }
 
 } // namespace Demo
