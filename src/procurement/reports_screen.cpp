@@ -176,6 +176,7 @@ ReportsScreen::ReportsScreen(const QString &email, QWidget *parent)
     d->pages->addWidget(allPage());
     content->addWidget(d->pages, 1);
     column->addLayout(content, 1);
+    refreshTabs(false);
     refreshProject();
     refreshAll();
 }
@@ -215,6 +216,13 @@ QWidget *ReportsScreen::_tabs()
 
 void ReportsScreen::showAllTab(bool all)
 {
+    refreshTabs(all);
+    if (all)
+        _loadAll();
+}
+
+void ReportsScreen::refreshTabs(bool all)
+{
     d->allTab = all;
     d->pages->setCurrentIndex(all ? 1 : 0);
     d->tabProject->setStyleSheet(tabStyle(!all));
@@ -222,8 +230,6 @@ void ReportsScreen::showAllTab(bool all)
     d->tabProject->setIcon(
         QIcon(listPixmap(ListIcon::folder, all ? Theme::kTextSecondary : Theme::kAccent, 16)));
     d->tabAll->setIcon(QIcon(listPixmap(ListIcon::list, all ? Theme::kAccent : Theme::kTextSecondary, 16)));
-    if (all)
-        _loadAll();
 }
 
 QWidget *ReportsScreen::_searchBox()
@@ -237,8 +243,7 @@ QWidget *ReportsScreen::_searchBox()
     d->box = new QLineEdit;
     d->box->setObjectName(u"numberBox"_s);
     d->box->setPlaceholderText(u"Номер проекта или узла — например 490 или 490.2"_s);
-    d->box->addAction(QIcon(listPixmap(ListIcon::searchOff, Theme::kTextSecondary, 16)),
-                      QLineEdit::LeadingPosition);
+    d->box->addAction(QIcon(taskSearchPixmap(Theme::kTextSecondary, 16)), QLineEdit::LeadingPosition);
     d->box->installEventFilter(this);
     connect(d->box, &QLineEdit::textEdited, this, &ReportsScreen::_onTyped);
     connect(d->box, &QLineEdit::returnPressed, this, [this] { _run(d->box->text()); });

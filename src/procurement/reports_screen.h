@@ -61,6 +61,7 @@ private:
     std::unique_ptr<State> d;
 
     QWidget *_tabs();
+    void refreshTabs(bool all);
     QWidget *_searchBox();
     QWidget *projectPage();
     QWidget *allPage();

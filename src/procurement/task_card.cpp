@@ -320,7 +320,7 @@ void TaskCard::paintEvent(QPaintEvent *)
     painter.setBrush(underMouse() ? Theme::kSurfaceHover : Theme::kSurface);
     painter.drawRoundedRect(rect, 10, 10);
     if (isTinted()) {
-        painter.setBrush(QColor(0x33E0B000));
+        painter.setBrush(QColor::fromRgba(0x33E0B000));
         painter.drawRoundedRect(rect, 10, 10);
     }
     painter.setPen(QPen(m_selected ? kRed : kFrame, width));
