@@ -151,8 +151,9 @@ void Demo::installProcurement(LocalServer &server)
     });
     server.on("GET", u"/supply/accounting"_s,
               [](const LocalServer::Request &) { return taskList(allTasks(kAccountingExtra + g_bigExtra)); });
-    server.on("GET", u"/dev/supply-big"_s, [](const LocalServer::Request &) {
+    server.on("POST", u"/dev/tasks-big"_s, [&server](const LocalServer::Request &) {
         g_bigExtra = kBigExtra;
+        server.pushEvent(u"supply-updated"_s);
         return Answer::json(QJsonObject{{u"ok"_s, true}, {u"extra"_s, g_bigExtra}});
     });
     server.on("GET", u"/report/suggest"_s, [](const LocalServer::Request &request) {
