@@ -104,17 +104,20 @@ AccountingScreen::AccountingScreen(const QString &email, QWidget *parent)
     d->body->addWidget(page);
     column->addWidget(d->body, 1);
     d->panels = std::make_unique<TaskSidePanels>(
-        row, TaskSidePanels::Search{&d->search, u"Поиск по задачам"_s,
-                                    [this] {
-                                        d->list->refilter();
-                                        d->searchButton->setCount(d->search.activeCount());
-                                        d->panels->refreshFound();
-                                    },
-                                    [this] {
-                                        d->searchOpen = false;
-                                        refreshSidePanels();
-                                    },
-                                    [this] { return d->list->shownCount(); }});
+        row,
+        TaskSidePanels::Search{email, &d->search, u"Поиск по задачам"_s,
+                               [this] {
+                                   d->list->refilter();
+                                   d->searchButton->setCount(d->search.activeCount());
+                                   d->panels->refreshFound();
+                               },
+                               [this] {
+                                   d->searchOpen = false;
+                                   refreshSidePanels();
+                               },
+                               [this] { return d->list->shownCount(); }},
+        TaskSidePanels::TaskHooks{[this] { select(0); }, [this](qint64 taskId) { _openFull(taskId); },
+                                  [this] { _load(); }});
 
     auto *reload = new DelayedReload(this, [this] { _load(); });
     reload->watch(Realtime::deskRev);
@@ -159,25 +162,8 @@ void AccountingScreen::refreshSidePanels()
 {
     d->searchButton->setOpen(d->searchOpen);
     d->panels->setSearchOpen(d->searchOpen);
-    const QPointer<AccountingScreen> self(this);
     // Accounting only looks: the panel never edits, deletes messages or sends to the payment plan.
-    d->panels->showTask(d->selectedId, [&](qint64 taskId) {
-        return new QuickPanel(
-            taskId, email,
-            [self] {
-                if (self)
-                    self->select(0);
-            },
-            [self, taskId] {
-                if (self)
-                    self->_openFull(taskId);
-            },
-            [self] {
-                if (self)
-                    self->_load();
-            },
-            false, false, true, false, false);
-    });
+    d->panels->showTask(d->selectedId, {false, false, true, false, false});
 }
 
 TaskCard *AccountingScreen::cardFor(const DeskTask &task)

@@ -97,12 +97,15 @@ SupplyDeptScreen::SupplyDeptScreen(const QString &email, bool mayDeleteMessages,
     d->row->addWidget(_column(u"archive"_s), 1);
     d->body->addWidget(d->columnsPage);
     d->panels = std::make_unique<TaskSidePanels>(
-        d->row, TaskSidePanels::Search{&d->search, u"Поиск по задачам"_s, [this] { searchChanged(); },
-                                       [this] {
-                                           d->searchOpen = false;
-                                           refreshSidePanels();
-                                       },
-                                       [this] { return foundCount(); }});
+        d->row,
+        TaskSidePanels::Search{email, &d->search, u"Поиск по задачам"_s, [this] { searchChanged(); },
+                               [this] {
+                                   d->searchOpen = false;
+                                   refreshSidePanels();
+                               },
+                               [this] { return foundCount(); }},
+        TaskSidePanels::TaskHooks{[this] { select(0); }, [this](qint64 taskId) { _openFull(taskId); },
+                                  [this] { _load(); }});
     column->addWidget(d->body, 1);
 
     d->reload = new DelayedReload(this, [this] { _load(); });
@@ -311,27 +314,10 @@ void SupplyDeptScreen::refreshSidePanels()
 {
     d->searchButton->setOpen(d->searchOpen);
     d->panels->setSearchOpen(d->searchOpen);
-    const QPointer<SupplyDeptScreen> self(this);
     // An archived request is closed: without the right to edit the archive its panel only shows it, as its
     // full card does.
     const bool readOnly = d->archiveMode && !_canEditArchive();
-    d->panels->showTask(d->selectedId, [&](qint64 taskId) {
-        return new QuickPanel(
-            taskId, email,
-            [self] {
-                if (self)
-                    self->select(0);
-            },
-            [self, taskId] {
-                if (self)
-                    self->_openFull(taskId);
-            },
-            [self] {
-                if (self)
-                    self->_load();
-            },
-            mayDeleteMessages && !readOnly, true, readOnly, false, true);
-    });
+    d->panels->showTask(d->selectedId, {mayDeleteMessages && !readOnly, true, readOnly, false, true});
 }
 
 void SupplyDeptScreen::searchChanged()

@@ -18,7 +18,8 @@ void drop(QWidget *panel)
 
 } // namespace
 
-TaskSidePanels::TaskSidePanels(QBoxLayout *row, Search search) : m_row(row), m_searchSpec(std::move(search))
+TaskSidePanels::TaskSidePanels(QBoxLayout *row, Search search, TaskHooks hooks)
+    : m_row(row), m_searchSpec(std::move(search)), m_hooks(std::move(hooks))
 {}
 
 void TaskSidePanels::setSearchOpen(bool open)
@@ -43,7 +44,7 @@ void TaskSidePanels::refreshFound()
         m_search->setFound(m_searchSpec.found());
 }
 
-void TaskSidePanels::showTask(qint64 taskId, const std::function<QuickPanel *(qint64)> &make)
+void TaskSidePanels::showTask(qint64 taskId, const TaskFlags &flags)
 {
     if (shownTaskId() == taskId && (taskId <= 0 || m_quick))
         return;
@@ -53,7 +54,11 @@ void TaskSidePanels::showTask(qint64 taskId, const std::function<QuickPanel *(qi
     }
     if (taskId <= 0)
         return;
-    m_quick = make(taskId);
+    const TaskHooks hooks = m_hooks;
+    m_quick = new QuickPanel(
+        taskId, m_searchSpec.actorEmail, hooks.onClose, [hooks, taskId] { hooks.onOpenFull(taskId); },
+        hooks.onChanged, flags.canDeleteMessages, flags.allowToPlan, flags.readOnly, flags.canEditDocs,
+        flags.numberCopyable);
     m_quickId = taskId;
     m_quick->setFixedWidth(kQuickWidth);
     m_row->addWidget(m_quick);

@@ -19,6 +19,7 @@ class TaskSidePanels
 public:
     struct Search
     {
+        QString actorEmail;
         TaskSearchState *state = nullptr;
         QString title;
         std::function<void()> onChanged;
@@ -26,21 +27,39 @@ public:
         std::function<int()> found;
     };
 
-    TaskSidePanels(QBoxLayout *row, Search search);
+    // What the task's panel reports to the list.
+    struct TaskHooks
+    {
+        std::function<void()> onClose;
+        std::function<void(qint64 taskId)> onOpenFull;
+        std::function<void()> onChanged;
+    };
+
+    struct TaskFlags
+    {
+        bool canDeleteMessages = false;
+        bool allowToPlan = false;
+        bool readOnly = true;
+        bool canEditDocs = false;
+        bool numberCopyable = false;
+    };
+
+    TaskSidePanels(QBoxLayout *row, Search search, TaskHooks hooks);
 
     void setSearchOpen(bool open);
     TaskSearchPanel *searchPanel() const { return m_search; }
     // Updates the open search panel's found count.
     void refreshFound();
 
-    // Shows the panel of the task, built by make, unless that task's panel already shows; 0 closes it.
-    void showTask(qint64 taskId, const std::function<QuickPanel *(qint64)> &make);
+    // Shows the panel of the task unless that task's panel already shows; 0 closes it.
+    void showTask(qint64 taskId, const TaskFlags &flags);
     QuickPanel *quickPanel() const { return m_quick; }
     qint64 shownTaskId() const { return m_quick ? m_quickId : 0; }
 
 private:
     QBoxLayout *m_row;
     Search m_searchSpec;
+    TaskHooks m_hooks;
     QPointer<TaskSearchPanel> m_search;
     QPointer<QuickPanel> m_quick;
     qint64 m_quickId = 0;
