@@ -667,7 +667,9 @@ QCoro::Task<> ReportsScreen::_export(QList<DeskTask> tasks, QString title)
 
 QCoro::Task<> ReportsScreen::_open(DeskTask task)
 {
-    if (Navigator *navigator = Navigator::of(this))
+    // A click and a double click both open the task: the second of a double click finds it open already.
+    Navigator *navigator = Navigator::of(this);
+    if (navigator && navigator->top() == this)
         navigator->push(new TaskScreen(task.id, email, false, true, false, false, false, false));
     co_return;
 }

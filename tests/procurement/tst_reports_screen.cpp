@@ -87,6 +87,7 @@ private Q_SLOTS:
     void allTasksTab();
     void exportLists();
     void deletionRerunsBoth();
+    void doubleClickOpensOnce();
 
 private:
     ReportsScreen *open();
@@ -358,6 +359,19 @@ void TestReportsScreen::deletionRerunsBoth()
             QTest::mouseClick(button, Qt::LeftButton);
     QTRY_COMPARE(m_env->server.requestsTo(u"/report/all-tasks"_s).size(), 1);
     QCOMPARE(m_env->server.requestsTo(u"/report/tasks"_s).size(), 1);
+}
+
+void TestReportsScreen::doubleClickOpensOnce()
+{
+    m_env->server.on("GET", u"/report/tasks"_s, tasks({taskJson(1, u"paid"_s, 10, 10)}));
+    ReportsScreen *screen = open();
+    await(screen->_run(u"490"_s));
+    TaskCardList *list = screen->list(u"report"_s);
+    QTRY_COMPARE(list->cards().size(), 1);
+    TaskCard *card = list->cards().first();
+    QTest::mouseDClick(card, Qt::LeftButton, {}, QPoint(card->width() - 20, 20));
+    QCOMPARE(m_nav->depth(), 2);
+    QVERIFY(m_nav->top() != screen);
 }
 
 QTEST_MAIN(TestReportsScreen)
