@@ -596,6 +596,7 @@ void ReportsScreen::refreshAll()
             d->search,
             [this] {
                 d->allShown->refilter();
+                d->allList->sync();
                 refreshAll();
             },
             [this] {

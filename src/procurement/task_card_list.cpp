@@ -14,21 +14,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A guess from the rows the card will have; replaced by the real height once the card is built.
-int estimatedHeight(const DeskTask &task)
-{
-    int height = 20 + 24 + 7 + 20 + 7 + 20;
-    if (!task.supplier.trimmed().isEmpty())
-        height += 7 + 20;
-    if (TaskCard::_hasMoneyBlock(task)) {
-        height += 7 + 48;
-        if (!task.nomerScheta.trimmed().isEmpty())
-            height += 22;
-        if (task.summaScheta > 0 || task.summaKOplate > 0)
-            height += 22;
-    }
-    return height;
-}
+// The height of a row never built yet: most cards carry the money block. Reading each task to guess better
+// would cost a pass over the whole list on every keystroke of the search.
+constexpr int kEstimatedHeight = 190;
 
 } // namespace
 
@@ -48,12 +36,17 @@ TaskCardList::TaskCardList(TaskListFilter *filter, Factory factory, QWidget *par
     m_empty->setFont(Theme::bodyFont(13));
     m_empty->setStyleSheet(u"color:%1;background:transparent;"_s.arg(Theme::css(Theme::kTextSecondary)));
     m_empty->hide();
-    const auto changed = [this] { reset(); };
-    connect(filter, &QAbstractItemModel::modelReset, this, changed);
-    connect(filter, &QAbstractItemModel::layoutChanged, this, changed);
-    connect(filter, &QAbstractItemModel::rowsInserted, this, changed);
-    connect(filter, &QAbstractItemModel::rowsRemoved, this, changed);
-    connect(filter, &QAbstractItemModel::dataChanged, this, changed);
+    connect(filter, &QAbstractItemModel::modelReset, this, &TaskCardList::reset);
+    connect(filter, &QAbstractItemModel::layoutChanged, this, &TaskCardList::reset);
+    // A refilter removes and inserts rows range by range: the list is laid out once for the whole burst.
+    const auto later = [this] {
+        if (std::exchange(m_pending, true))
+            return;
+        QMetaObject::invokeMethod(this, &TaskCardList::sync, Qt::QueuedConnection);
+    };
+    connect(filter, &QAbstractItemModel::rowsInserted, this, later);
+    connect(filter, &QAbstractItemModel::rowsRemoved, this, later);
+    connect(filter, &QAbstractItemModel::dataChanged, this, later);
     reset();
 }
 
@@ -92,15 +85,20 @@ void TaskCardList::rebuild()
     relayout();
 }
 
+void TaskCardList::sync()
+{
+    if (m_pending)
+        reset();
+}
+
 void TaskCardList::reset()
 {
+    m_pending = false;
     qDeleteAll(m_cards);
     m_cards.clear();
     const int rows = count();
-    m_heights.resize(rows);
+    m_heights.fill(kEstimatedHeight, rows);
     m_measured.fill(false, rows);
-    for (int row = 0; row < rows; ++row)
-        m_heights[row] = estimatedHeight(m_filter->taskAt(row));
     recomputeOffsets();
     relayout();
 }

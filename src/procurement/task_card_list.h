@@ -28,6 +28,8 @@ public:
     // The text shown centred when no row passes.
     void setEmptyText(const QString &text);
     QString emptyText() const;
+    // Lays out rows added or removed since, now rather than on the next turn of the event loop.
+    void sync();
     // Builds the cards in view anew (the selection or the rights changed).
     void rebuild();
     // The cards alive now, top to bottom.
@@ -55,4 +57,5 @@ private:
     QHash<int, QWidget *> m_cards; // by row
     int m_width = -1;
     bool m_inLayout = false;
+    bool m_pending = false; // rows changed and the list has not been laid out since
 };

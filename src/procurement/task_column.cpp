@@ -110,6 +110,7 @@ void TaskColumn::setFilter(SupplyDeptFilter filter)
 void TaskColumn::refilter()
 {
     m_filterModel.refilter();
+    m_list->sync();
     refreshHead();
 }
 
