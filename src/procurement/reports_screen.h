@@ -1,16 +1,79 @@
 #pragma once
 
-#include "core/ui/placeholder_screen.h"
+#include "core/records/desk_task.h"
+#include "procurement/task_lists_api.h"
 
-// Task reports by project or node (placeholder until the screen is built).
-class ReportsScreen : public PlaceholderScreen
+#include <QList>
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class TaskCardList;
+
+// "Отчёты": the supply tasks of one project or node number with their totals, and the list of all tasks
+// narrowed by the task search; either list exported or printed, a task opened read-only or deleted.
+class ReportsScreen : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit ReportsScreen(const QString &email, QWidget *parent = nullptr)
-        : PlaceholderScreen(QStringLiteral("Отчёты"), parent), email(email)
-    {}
+    static constexpr int kSuggestDelayMs = 250;
+
+    explicit ReportsScreen(const QString &email, QWidget *parent = nullptr);
+    ~ReportsScreen() override;
 
     const QString email;
+
+    QCoro::Task<> _fetchSuggest(QString q);
+    QCoro::Task<> _run(QString text);
+    QCoro::Task<> _loadAll(bool force = false);
+    QCoro::Task<> _export(QList<DeskTask> tasks, QString title);
+    QList<DeskTask> _allFiltered() const;
+
+    // The tab "Все задачи" is shown.
+    bool isAllTab() const;
+    void showAllTab(bool all);
+    const QList<ReportSuggest> &suggestions() const;
+    const QList<DeskTask> &reportTasks() const;
+    const QList<DeskTask> &allTasks() const;
+    QString query() const;
+    bool isRunning() const;
+    bool isExporting() const;
+    QString allError() const;
+    QLineEdit *numberBox() const;
+    QListWidget *suggestionList() const;
+    // "report" or "all".
+    TaskCardList *list(const QString &key) const;
+    // The caption and value texts of the total chips, in order.
+    QList<std::pair<QString, QString>> totals() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+
+    QWidget *_tabs();
+    void refreshTabs(bool all);
+    QWidget *_searchBox();
+    QWidget *projectPage();
+    QWidget *allPage();
+    void _onTyped(const QString &text);
+    void refreshSuggestions();
+    void refreshProject();
+    void _totals();
+    void refreshAll();
+    void refreshExportButtons();
+    QPushButton *_exportBtn(std::function<QList<DeskTask>()> tasks, std::function<QString()> title);
+    QWidget *reportEntry(const DeskTask &task);
+    class TaskCard *cardFor(const DeskTask &task, bool dimmed);
+    QCoro::Task<> _open(DeskTask task);
+    QCoro::Task<> _deleteTask(DeskTask task);
 };

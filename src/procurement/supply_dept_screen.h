@@ -1,25 +1,77 @@
 #pragma once
 
-#include "core/ui/placeholder_screen.h"
+#include "core/records/desk_task.h"
+#include "procurement/supply_dept_filter.h"
 
-// The supply department's task board (placeholder until the screen is built).
-class SupplyDeptScreen : public PlaceholderScreen
+#include <QList>
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+
+class TaskColumn;
+
+// The procurement department's board "ОТДЕЛ СНАБЖЕНИЯ": the requests the user carries out and those the user
+// filed, in two columns of task cards, an archive of closed requests, the task search, a side panel of the
+// selected task and the filing of a new request.
+class SupplyDeptScreen : public QWidget
 {
     Q_OBJECT
 
 public:
+    using _Filter = SupplyDeptFilter;
+
     SupplyDeptScreen(const QString &email, bool mayDeleteMessages, bool mayDeleteTasks, bool canManageSupply,
-                     bool optionA, bool optionB, bool superAdmin, QWidget *parent = nullptr)
-        : PlaceholderScreen(QStringLiteral("Отдел снабжения"), parent), email(email),
-          mayDeleteMessages(mayDeleteMessages), mayDeleteTasks(mayDeleteTasks),
-          canManageSupply(canManageSupply), optionA(optionA), optionB(optionB), superAdmin(superAdmin)
-    {}
+                     bool superAdmin, QWidget *parent = nullptr);
+    ~SupplyDeptScreen() override;
 
     const QString email;
     const bool mayDeleteMessages;
     const bool mayDeleteTasks;
     const bool canManageSupply;
-    const bool optionA;
-    const bool optionB;
     const bool superAdmin;
+
+    static bool _filterMatch(_Filter filter, const DeskTask &task) { return filterMatch(filter, task); }
+    // Closed requests stay out of the columns until a search field is filled.
+    bool _archiveVisible(const DeskTask &task) const;
+    // Both lists' closed requests that pass the search, each once, the most recently closed first.
+    QList<DeskTask> _archivedTasks() const;
+    bool _canEditArchive() const { return superAdmin; }
+
+    QCoro::Task<> _load();
+
+    bool isLoading() const;
+    bool isArchiveMode() const;
+    qint64 selectedId() const;
+    const QList<DeskTask> &assigneeTasks() const;
+    const QList<DeskTask> &authorTasks() const;
+    // "assignee", "author" or "archive".
+    TaskColumn *column(const QString &key) const;
+    int foundCount() const;
+
+    void setArchiveMode(bool on);
+    void select(qint64 taskId);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+
+    void _header();
+    QWidget *_column(const QString &key);
+    void refreshBody();
+    void refreshColumns();
+    void refreshSidePanels();
+    void searchChanged();
+    class TaskCard *cardFor(const DeskTask &task);
+
+    QCoro::Task<> _openForm();
+    QCoro::Task<> _openFull(qint64 taskId);
+    QCoro::Task<> _openDocs(DeskTask task);
+    QCoro::Task<> _cancelTask(DeskTask task);
+    QCoro::Task<> _uncancelTask(DeskTask task);
+    QCoro::Task<> _confirmDeleteTask(DeskTask task);
 };

@@ -1,6 +1,7 @@
 #include "procurement/supply_summary.h"
 
 #include "core/ui/theme.h"
+#include "procurement/mixed_currency_badge.h"
 #include "procurement/supply_grid_rows.h"
 
 #include <QFrame>
@@ -12,8 +13,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QColor kAmber{0xFFE0B000};
 
 QString amount(double value, bool mixed)
 {
@@ -86,12 +85,7 @@ void SupplySummaryBar::present(const SummaryFigures &figures)
         column->addWidget(value);
         row->addWidget(box);
         if (figures.mixed && item.caption == u"Сумма счетов") {
-            auto *badge = new QLabel(u"⚠ РАЗНЫЕ ВАЛЮТЫ"_s, this);
-            badge->setObjectName(u"mixedBadge"_s);
-            badge->setStyleSheet(
-                u"color:%1;border:1px solid %1;border-radius:4px;padding:2px 6px;font-weight:bold;font-size:11px;"_s
-                    .arg(Theme::css(kAmber)));
-            row->addWidget(badge);
+            row->addWidget(mixedCurrencyBadge(this));
         }
     }
     row->addStretch(1);

@@ -122,8 +122,8 @@ SupplyHubScreen::SupplyHubScreen(const QString &email, bool canManageSupply, boo
     if (m_anyAccess) {
         if (canCreateTask || superAdmin)
             addTile(HomeIcon::ArchiveBox, u"Отдел снабжения"_s, u"Подача заявок и мои задачи"_s, [=] {
-                return new SupplyDeptScreen(email, mayDeleteMessages, mayDeleteTasks, canManageSupply, false,
-                                            false, superAdmin);
+                return new SupplyDeptScreen(email, mayDeleteMessages, mayDeleteTasks, canManageSupply,
+                                            superAdmin);
             });
         if (canManageDelivery || superAdmin)
             addTile(HomeIcon::Lorry, u"Поставки"_s, u"Контроль прихода товара"_s, [=] {

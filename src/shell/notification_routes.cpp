@@ -43,8 +43,7 @@ QWidget *routeScreen(const QString &route, qint64 taskId, const QString &email, 
     const bool paymentRoute = route == u"plan_oplat" || route == u"approval" || route == u"payments";
     if (!paymentRoute && taskId > 0)
         return new TaskScreen(taskId, email, mayDeleteMessages, false, true, false, false, false);
-    return new SupplyDeptScreen(email, mayDeleteMessages, canDeleteTasks || superAdmin, false, false, false,
-                                false);
+    return new SupplyDeptScreen(email, mayDeleteMessages, canDeleteTasks || superAdmin, false, false);
 }
 
 void push(QWidget *context, QWidget *screen)

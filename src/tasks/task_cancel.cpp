@@ -279,11 +279,12 @@ QCoro::Task<bool> uncancelTaskWithConfirm(QWidget *context, QString actorEmail, 
 }
 
 QCoro::Task<bool> deleteTaskWithConfirm(QWidget *context, QString actorEmail, qint64 taskId, QString title,
-                                        qint64 number)
+                                        qint64 number, bool mentionPayments)
 {
     QPointer<QWidget> screen(context);
     const QString num = numberText(number);
-    const ConfirmDeleteOptions options{u"Вместе с ней уйдут платежи, поступления и документы."_s, true};
+    const ConfirmDeleteOptions options{
+        mentionPayments ? u"Вместе с ней уйдут платежи, поступления и документы."_s : QString(), true};
     const QString heading = u"Удалить задачу"_s + num + u'?';
     const QString text = u"Задача «"_s + title + u"» и всё обсуждение будут удалены."_s;
     const bool confirmed = co_await confirmDelete(screen, heading, text, options);

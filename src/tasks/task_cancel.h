@@ -23,5 +23,6 @@ QString cancelErrorText(const QString &code);
 QCoro::Task<bool> cancelTaskWithConfirm(QWidget *context, QString actorEmail, qint64 taskId, QString title,
                                         qint64 number);
 QCoro::Task<bool> uncancelTaskWithConfirm(QWidget *context, QString actorEmail, qint64 taskId, qint64 number);
+// mentionPayments: the question adds that payments, receipts and documents go with the task.
 QCoro::Task<bool> deleteTaskWithConfirm(QWidget *context, QString actorEmail, qint64 taskId, QString title,
-                                        qint64 number);
+                                        qint64 number, bool mentionPayments = true);

@@ -141,9 +141,9 @@ void TestHubsScreen::tileOpensItsScreen_data()
     };
     row("department: the hub's flags as given", "supply",
         {u"canCreateTask"_s, u"canManageSupply"_s, u"mayDeleteTasks"_s}, kDept,
-        u"SupplyDeptScreen(me@quilmo.local, 0 1 1 0 0 0)"_s);
+        u"SupplyDeptScreen(me@quilmo.local, 0 1 1 0)"_s);
     row("department as super-administrator", "supply", admin, kDept,
-        u"SupplyDeptScreen(me@quilmo.local, 0 0 0 0 0 1)"_s);
+        u"SupplyDeptScreen(me@quilmo.local, 0 0 0 1)"_s);
     row("deliveries as super-administrator may delete", "supply", admin, kDeliveries,
         u"DeliveriesScreen(me@quilmo.local, 1 1 0 1)"_s);
     row("deliveries manager", "supply", {u"canManageDelivery"_s, u"mayDeleteMessages"_s}, kDeliveries,

@@ -57,7 +57,7 @@ void setSession(const QStringList &names)
     AppSession::superAdmin = r.superAdmin;
 }
 
-const QString kDept = u"SupplyDeptScreen(me@quilmo.local, 0 0 0 0 0 0)"_s;
+const QString kDept = u"SupplyDeptScreen(me@quilmo.local, 0 0 0 0)"_s;
 const QString kPlan = u"SupplyScreen(me@quilmo.local, 1 0 0 0, Счета на согласовании, finance)"_s;
 const QString kApproval = u"SupplyScreen(me@quilmo.local, 0 1 0 0, Счета на согласовании, finance)"_s;
 const QString kPayments = u"SupplyScreen(me@quilmo.local, 0 0 1 0, Счета на согласовании, finance)"_s;
@@ -159,7 +159,7 @@ void TestNotificationRoutes::routeTable_data()
         kDept);
     row("payments: manage off even with the right", u"payments"_s, 3, {u"canManagePayments"_s}, kPayments);
     row("payments without the right keeps the delete rights", u"payments"_s, 3,
-        {u"canDeleteTasks"_s, u"canDeleteMessages"_s}, u"SupplyDeptScreen(me@quilmo.local, 1 1 0 0 0 0)"_s);
+        {u"canDeleteTasks"_s, u"canDeleteMessages"_s}, u"SupplyDeptScreen(me@quilmo.local, 1 1 0 0)"_s);
     row("capitals: the task card", u"APPROVAL"_s, 15, {u"canManageFinance"_s}, taskCard(15));
     row("empty route with a task", QString(), 15, none, taskCard(15));
     row("empty route without a task", QString(), 0, none, kDept);
@@ -170,7 +170,7 @@ void TestNotificationRoutes::routeTable_data()
     row("task card: super-administrator may delete messages", u"desk"_s, 21, {u"superAdmin"_s},
         taskCard(21, true));
     row("department list: super-administrator's delete rights only", u"desk"_s, 0, {u"superAdmin"_s},
-        u"SupplyDeptScreen(me@quilmo.local, 1 1 0 0 0 0)"_s);
+        u"SupplyDeptScreen(me@quilmo.local, 1 1 0 0)"_s);
 }
 
 void TestNotificationRoutes::routeTable()
@@ -204,7 +204,7 @@ void TestNotificationRoutes::toastClicks_data()
         << QStringList{u"canManageFinance"_s} << u"approval"_s << 9 << 0 << kApproval;
     QTest::newRow("a route the session may not use")
         << QStringList{u"canDeleteTasks"_s} << u"payments"_s << 9 << 0
-        << u"SupplyDeptScreen(me@quilmo.local, 0 1 0 0 0 0)"_s;
+        << u"SupplyDeptScreen(me@quilmo.local, 0 1 0 0)"_s;
 }
 
 void TestNotificationRoutes::toastClicks()

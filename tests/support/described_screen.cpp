@@ -45,8 +45,7 @@ QString describeScreen(const QWidget *screen)
             s->listKey);
     if (const auto *s = qobject_cast<const SupplyDeptScreen *>(screen))
         return u"SupplyDeptScreen(%1, %2)"_s.arg(
-            s->email, flags({s->mayDeleteMessages, s->mayDeleteTasks, s->canManageSupply, s->optionA,
-                             s->optionB, s->superAdmin}));
+            s->email, flags({s->mayDeleteMessages, s->mayDeleteTasks, s->canManageSupply, s->superAdmin}));
     if (const auto *s = qobject_cast<const TaskScreen *>(screen))
         return u"TaskScreen(%1, %2, %3)"_s.arg(QString::number(s->taskId), s->actorEmail,
                                                flags({s->canDeleteMessages, s->readOnly, s->allowToPlan,

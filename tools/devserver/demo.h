@@ -37,6 +37,7 @@ void installCash(LocalServer &server);
 void installProdChat(LocalServer &server);
 void installHrTab(LocalServer &server);
 void installProd(LocalServer &server);
+void installProcurement(LocalServer &server);
 
 inline void installAll(LocalServer &server)
 {
@@ -56,6 +57,7 @@ inline void installAll(LocalServer &server)
     installProdChat(server);
     installHrTab(server);
     installProd(server);
+    installProcurement(server);
 }
 
 } // namespace Demo

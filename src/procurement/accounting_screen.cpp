@@ -1,0 +1,257 @@
+#include "procurement/accounting_screen.h"
+
+#include "core/net/load_generation.h"
+#include "core/realtime/delayed_reload.h"
+#include "core/realtime/realtime.h"
+#include "core/session/app_session.h"
+#include "core/ui/navigator.h"
+#include "core/ui/screen_title_bar.h"
+#include "core/ui/spinner.h"
+#include "core/ui/theme.h"
+#include "procurement/task_card.h"
+#include "procurement/task_column.h"
+#include "procurement/task_list_icons.h"
+#include "procurement/task_lists_api.h"
+#include "procurement/task_side_panels.h"
+#include "tasks/quick_panel.h"
+#include "tasks/task_cancel.h"
+#include "tasks/task_docs_dialog.h"
+#include "tasks/task_icons.h"
+#include "tasks/task_screen.h"
+#include "tasks/task_search.h"
+#include "tasks/task_search_button.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+struct AccountingScreen::State
+{
+    bool loading = true;
+    bool failed = false;
+    bool started = false;
+    qint64 selectedId = 0;
+    TaskSearchState search;
+    bool searchOpen = false;
+    LoadGeneration loads;
+
+    TaskSearchButton *searchButton = nullptr;
+    QStackedWidget *body = nullptr;
+    TaskColumn *list = nullptr;
+    std::unique_ptr<TaskSidePanels> panels;
+};
+
+AccountingScreen::AccountingScreen(const QString &email, QWidget *parent)
+    : QWidget(parent), email(email), d(std::make_unique<State>())
+{
+    setObjectName(u"accountingScreen"_s);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *bar = new ScreenTitleBar(u"БУХГАЛТЕРИЯ"_s, this);
+    column->addWidget(bar);
+
+    auto *viewOnly = new QWidget;
+    viewOnly->setObjectName(u"viewOnly"_s);
+    viewOnly->setAttribute(Qt::WA_StyledBackground);
+    viewOnly->setStyleSheet(
+        u"#viewOnly{border:1px solid %1;border-radius:5px;}"_s.arg(Theme::css(Theme::kBorder)));
+    auto *viewRow = new QHBoxLayout(viewOnly);
+    viewRow->setContentsMargins(6, 2, 8, 2);
+    viewRow->setSpacing(4);
+    auto *eye = new QLabel;
+    eye->setPixmap(taskPixmap(TaskIcon::eye, Theme::kTextSecondary, 14));
+    viewRow->addWidget(eye);
+    auto *viewText = new QLabel(u"только просмотр"_s);
+    viewText->setFont(Theme::bodyFont(11));
+    viewText->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    viewRow->addWidget(viewText);
+    bar->addControl(viewOnly);
+
+    d->searchButton = new TaskSearchButton(false, 0, [this] {
+        d->searchOpen = !d->searchOpen;
+        refreshSidePanels();
+    });
+    bar->addControl(d->searchButton);
+    auto *refreshButton = new QToolButton;
+    refreshButton->setObjectName(u"refresh"_s);
+    refreshButton->setToolTip(u"Обновить"_s);
+    refreshButton->setAutoRaise(true);
+    refreshButton->setIcon(QIcon(listPixmap(ListIcon::refresh, Theme::kText, 18)));
+    connect(refreshButton, &QToolButton::clicked, this, [this] { _load(); });
+    bar->addControl(refreshButton);
+
+    d->body = new QStackedWidget;
+    auto *spinnerPage = new QWidget;
+    (new QVBoxLayout(spinnerPage))->addWidget(new Spinner(32), 0, Qt::AlignCenter);
+    d->body->addWidget(spinnerPage);
+    auto *page = new QWidget;
+    auto *row = new QHBoxLayout(page);
+    row->setContentsMargins(16, 12, 16, 12);
+    row->setSpacing(16);
+    d->list = new TaskColumn({u"ВСЕ ЗАДАЧИ"_s, taskPixmap(TaskIcon::bank, Theme::kAccent, 18), false,
+                              [](int held) {
+                                  return held == 0 ? u"Задач пока нет"_s
+                                                   : u"По условиям поиска ничего не найдено"_s;
+                              }},
+                             d->search, {}, [this](const DeskTask &task) { return cardFor(task); });
+    row->addWidget(d->list, 1);
+    d->body->addWidget(page);
+    column->addWidget(d->body, 1);
+    d->panels = std::make_unique<TaskSidePanels>(
+        row,
+        TaskSidePanels::Search{email, &d->search, u"Поиск по задачам"_s,
+                               [this] {
+                                   d->list->refilter();
+                                   d->searchButton->setCount(d->search.activeCount());
+                                   d->panels->refreshFound();
+                               },
+                               [this] {
+                                   d->searchOpen = false;
+                                   refreshSidePanels();
+                               },
+                               [this] { return d->list->shownCount(); }},
+        TaskSidePanels::TaskHooks{[this] { select(0); }, [this](qint64 taskId) { _openFull(taskId); },
+                                  [this] { _load(); }});
+
+    auto *reload = new DelayedReload(this, [this] { _load(); });
+    reload->watch(Realtime::deskRev);
+    reload->watch(Realtime::supplyRev);
+    refresh();
+}
+
+AccountingScreen::~AccountingScreen() = default;
+
+void AccountingScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (std::exchange(d->started, true))
+        return;
+    _load();
+}
+
+QCoro::Task<> AccountingScreen::_load()
+{
+    const QPointer<AccountingScreen> self(this);
+    const auto ticket = d->loads.take();
+    auto tasks = co_await ApiClient::fetchAccountingTasks();
+    if (!self || !d->loads.isLatest(ticket))
+        co_return;
+    d->failed = !tasks;
+    if (tasks)
+        d->list->setTasks(std::move(*tasks));
+    d->list->setFailed(d->failed);
+    d->loading = false;
+    refresh();
+}
+
+void AccountingScreen::refresh()
+{
+    d->body->setCurrentIndex(d->loading ? 0 : 1);
+    d->searchButton->setCount(d->search.activeCount());
+    d->panels->refreshFound();
+    refreshSidePanels();
+}
+
+void AccountingScreen::refreshSidePanels()
+{
+    d->searchButton->setOpen(d->searchOpen);
+    d->panels->setSearchOpen(d->searchOpen);
+    // Accounting only looks: the panel never edits, deletes messages or sends to the payment plan.
+    d->panels->showTask(d->selectedId, {false, false, true, false, false});
+}
+
+TaskCard *AccountingScreen::cardFor(const DeskTask &task)
+{
+    const QPointer<AccountingScreen> self(this);
+    const qint64 id = task.id;
+    TaskCardActions actions;
+    actions.onTap = [self, id] {
+        if (self)
+            self->select(id);
+    };
+    actions.onDoubleTap = [self, id] {
+        if (self)
+            self->_openFull(id);
+    };
+    actions.onDocs = [self, task] {
+        if (self)
+            self->_openDocs(task);
+    };
+    if (AppSession::superAdmin || AppSession::canDeleteTasks)
+        actions.onDelete = [self, task] {
+            if (self)
+                self->_confirmDeleteTask(task);
+        };
+    return new TaskCard(task, id == d->selectedId, std::move(actions), task.isArchived());
+}
+
+QList<DeskTask> AccountingScreen::_shown() const
+{
+    return d->list->shown().shownTasks();
+}
+
+bool AccountingScreen::isLoading() const
+{
+    return d->loading;
+}
+
+bool AccountingScreen::isFailed() const
+{
+    return d->failed;
+}
+
+const QList<DeskTask> &AccountingScreen::tasks() const
+{
+    return d->list->tasks();
+}
+
+qint64 AccountingScreen::selectedId() const
+{
+    return d->selectedId;
+}
+
+TaskColumn *AccountingScreen::column() const
+{
+    return d->list;
+}
+
+void AccountingScreen::select(qint64 taskId)
+{
+    d->selectedId = taskId;
+    d->list->list()->rebuild();
+    refreshSidePanels();
+}
+
+QCoro::Task<> AccountingScreen::_openFull(qint64 taskId)
+{
+    const QPointer<AccountingScreen> self(this);
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator || taskId <= 0)
+        co_return;
+    auto *card = new TaskScreen(taskId, email, false, true, false, false, false, false);
+    co_await navigator->pushForResult(card);
+    if (self)
+        _load();
+}
+
+QCoro::Task<> AccountingScreen::_openDocs(DeskTask task)
+{
+    co_await openTaskDocs(this, task.id, task.title, email, task.quilmoNum, false);
+}
+
+QCoro::Task<> AccountingScreen::_confirmDeleteTask(DeskTask task)
+{
+    const QPointer<AccountingScreen> self(this);
+    const bool deleted = co_await deleteTaskWithConfirm(this, email, task.id, task.title, task.quilmoNum);
+    if (!deleted || !self)
+        co_return;
+    if (d->selectedId == task.id)
+        select(0);
+    _load();
+}

@@ -1,0 +1,442 @@
+#include "procurement/supply_dept_screen.h"
+
+#include "core/net/load_generation.h"
+#include "core/realtime/delayed_reload.h"
+#include "core/realtime/realtime.h"
+#include "core/session/app_session.h"
+#include "core/ui/navigator.h"
+#include "core/ui/screen_title_bar.h"
+#include "core/ui/spinner.h"
+#include "core/ui/theme.h"
+#include "procurement/task_card.h"
+#include "procurement/task_column.h"
+#include "procurement/task_lists_api.h"
+#include "procurement/task_side_panels.h"
+#include "tasks/new_task_screen.h"
+#include "tasks/quick_panel.h"
+#include "tasks/task_cancel.h"
+#include "tasks/task_docs_dialog.h"
+#include "tasks/task_icons.h"
+#include "tasks/task_screen.h"
+#include "tasks/task_search.h"
+#include "tasks/task_search_button.h"
+#include "tasks/task_search_panel.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QSet>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const auto kNothingFound = u"По условиям поиска ничего не найдено"_s;
+} // namespace
+
+struct SupplyDeptScreen::State
+{
+    QList<DeskTask> assigneeTasks;
+    QList<DeskTask> authorTasks;
+    bool loading = true;
+    bool started = false;
+    TaskSearchState search;
+    bool searchOpen = false;
+    qint64 selectedId = 0;
+    bool archiveMode = false;
+    LoadGeneration loads;
+    DelayedReload *reload = nullptr;
+
+    ScreenTitleBar *bar = nullptr;
+    QToolButton *back = nullptr;
+    QPushButton *archiveSwitch = nullptr;
+    TaskSearchButton *searchButton = nullptr;
+    QStackedWidget *body = nullptr;
+    QWidget *columnsPage = nullptr;
+    QWidget *normalColumns = nullptr;
+    TaskColumn *assignee = nullptr;
+    TaskColumn *author = nullptr;
+    TaskColumn *archive = nullptr;
+    QHBoxLayout *row = nullptr;
+    std::unique_ptr<TaskSidePanels> panels;
+};
+
+SupplyDeptScreen::SupplyDeptScreen(const QString &email, bool mayDeleteMessages, bool mayDeleteTasks,
+                                   bool canManageSupply, bool superAdmin, QWidget *parent)
+    : QWidget(parent), email(email), mayDeleteMessages(mayDeleteMessages), mayDeleteTasks(mayDeleteTasks),
+      canManageSupply(canManageSupply), superAdmin(superAdmin), d(std::make_unique<State>())
+{
+    setObjectName(u"supplyDeptScreen"_s);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    _header();
+    column->addWidget(d->bar);
+
+    d->body = new QStackedWidget;
+    auto *spinnerPage = new QWidget;
+    auto *spinnerBox = new QVBoxLayout(spinnerPage);
+    spinnerBox->addWidget(new Spinner(32), 0, Qt::AlignCenter);
+    d->body->addWidget(spinnerPage);
+
+    d->columnsPage = new QWidget;
+    d->row = new QHBoxLayout(d->columnsPage);
+    d->row->setContentsMargins(16, 12, 16, 12);
+    d->row->setSpacing(16);
+    d->normalColumns = new QWidget;
+    auto *normal = new QHBoxLayout(d->normalColumns);
+    normal->setContentsMargins(0, 0, 0, 0);
+    normal->setSpacing(16);
+    normal->addWidget(_column(u"assignee"_s), 1);
+    normal->addWidget(_column(u"author"_s), 1);
+    d->row->addWidget(d->normalColumns, 1);
+    d->row->addWidget(_column(u"archive"_s), 1);
+    d->body->addWidget(d->columnsPage);
+    d->panels = std::make_unique<TaskSidePanels>(
+        d->row,
+        TaskSidePanels::Search{email, &d->search, u"Поиск по задачам"_s, [this] { searchChanged(); },
+                               [this] {
+                                   d->searchOpen = false;
+                                   refreshSidePanels();
+                               },
+                               [this] { return foundCount(); }},
+        TaskSidePanels::TaskHooks{[this] { select(0); }, [this](qint64 taskId) { _openFull(taskId); },
+                                  [this] { _load(); }});
+    column->addWidget(d->body, 1);
+
+    d->reload = new DelayedReload(this, [this] { _load(); });
+    d->reload->watch(Realtime::deskRev);
+    d->reload->watch(Realtime::supplyRev);
+    refreshBody();
+}
+
+SupplyDeptScreen::~SupplyDeptScreen() = default;
+
+void SupplyDeptScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (std::exchange(d->started, true))
+        return;
+    _load();
+}
+
+void SupplyDeptScreen::_header()
+{
+    d->bar = new ScreenTitleBar(u"ОТДЕЛ СНАБЖЕНИЯ"_s, this);
+    d->back = d->bar->findChild<QToolButton *>(u"back"_s);
+    // In the archive the way back leaves the archive instead of the board.
+    disconnect(d->back, &QToolButton::clicked, nullptr, nullptr);
+    connect(d->back, &QToolButton::clicked, this, [this] {
+        if (d->archiveMode) {
+            setArchiveMode(false);
+        } else if (Navigator *navigator = Navigator::of(this)) {
+            navigator->pop();
+        }
+    });
+
+    d->archiveSwitch = new QPushButton(u"АРХИВ"_s);
+    d->archiveSwitch->setObjectName(u"archiveSwitch"_s);
+    d->archiveSwitch->setCursor(Qt::PointingHandCursor);
+    connect(d->archiveSwitch, &QPushButton::clicked, this, [this] { setArchiveMode(!d->archiveMode); });
+    d->bar->addControl(d->archiveSwitch);
+
+    d->searchButton = new TaskSearchButton(false, 0, [this] {
+        d->searchOpen = !d->searchOpen;
+        refreshSidePanels();
+    });
+    d->bar->addControl(d->searchButton);
+
+    auto *refresh = new QToolButton;
+    refresh->setObjectName(u"refresh"_s);
+    refresh->setToolTip(u"Обновить"_s);
+    refresh->setAutoRaise(true);
+    refresh->setIcon(QIcon(listPixmap(ListIcon::refresh, Theme::kText, 18)));
+    connect(refresh, &QToolButton::clicked, this, [this] { _load(); });
+    d->bar->addControl(refresh);
+
+    auto *file = new QPushButton(u"Подать заявку"_s);
+    file->setObjectName(u"newRequest"_s);
+    file->setCursor(Qt::PointingHandCursor);
+    file->setIcon(taskIcon(TaskIcon::plus, Qt::white, 16));
+    file->setStyleSheet(
+        u"QPushButton{background:%1;color:white;font-weight:600;border:none;border-radius:6px;"
+        "padding:6px 14px;}"_s.arg(Theme::css(Theme::kAccent)));
+    connect(file, &QPushButton::clicked, this, [this] { _openForm(); });
+    d->bar->addControl(file);
+}
+
+QWidget *SupplyDeptScreen::_column(const QString &key)
+{
+    const auto factory = [this](const DeskTask &task) { return cardFor(task); };
+    TaskColumn::Options options;
+    TaskListFilter::Rule rule = [this](const DeskTask &task) { return _archiveVisible(task); };
+    if (key == u"assignee"_s) {
+        options = {u"МОИ ЗАДАЧИ"_s, listPixmap(ListIcon::assignment, Theme::kAccent, 18), true,
+                   [](int held) { return held == 0 ? u"На вас пока нет задач"_s : kNothingFound; }};
+    } else if (key == u"author"_s) {
+        options = {u"МОИ ПОРУЧЕНИЯ"_s, taskPixmap(TaskIcon::send, Theme::kAccent, 18), true,
+                   [](int held) { return held == 0 ? u"Вы пока не подавали заявок"_s : kNothingFound; }};
+    } else {
+        options = {u"АРХИВ ЗАЯВОК"_s, listPixmap(ListIcon::box, Theme::kAccent, 18), false, [this](int) {
+                       return d->search.isEmpty() ? u"Закрытых заявок пока нет"_s
+                                                  : u"В архиве по условиям поиска ничего не найдено"_s;
+                   }};
+        rule = {};
+    }
+    auto *column = new TaskColumn(options, d->search, rule, factory);
+    column->setObjectName(key);
+    (key == u"assignee"_s ? d->assignee : key == u"author"_s ? d->author : d->archive) = column;
+    return column;
+}
+
+TaskCard *SupplyDeptScreen::cardFor(const DeskTask &task)
+{
+    const QPointer<SupplyDeptScreen> self(this);
+    const qint64 id = task.id;
+    TaskCardActions actions;
+    actions.onTap = [self, id] {
+        if (self)
+            self->select(id);
+    };
+    actions.onDoubleTap = [self, id] {
+        if (self)
+            self->_openFull(id);
+    };
+    const bool archive = d->archiveMode;
+    const auto bind = [self, task](QCoro::Task<> (SupplyDeptScreen::*action)(DeskTask)) {
+        return [self, task, action] {
+            if (self)
+                (self.data()->*action)(task);
+        };
+    };
+    if (!archive || superAdmin)
+        actions.onDocs = bind(&SupplyDeptScreen::_openDocs);
+    if (!archive && canCancelTaskNow(task))
+        actions.onCancel = bind(&SupplyDeptScreen::_cancelTask);
+    if (canUncancelTaskNow(task))
+        actions.onUncancel = bind(&SupplyDeptScreen::_uncancelTask);
+    if (archive ? superAdmin : (AppSession::superAdmin || AppSession::canDeleteTasks))
+        actions.onDelete = bind(&SupplyDeptScreen::_confirmDeleteTask);
+    return new TaskCard(task, task.id == d->selectedId, std::move(actions), archive);
+}
+
+bool SupplyDeptScreen::_archiveVisible(const DeskTask &task) const
+{
+    return !task.isArchived() || d->search.isNotEmpty();
+}
+
+QList<DeskTask> SupplyDeptScreen::_archivedTasks() const
+{
+    QList<DeskTask> archived;
+    QSet<qint64> seen;
+    const TaskSearchMatcher matcher(d->search);
+    for (const QList<DeskTask> *list : {&d->assigneeTasks, &d->authorTasks}) {
+        for (const DeskTask &task : *list) {
+            if (!task.isArchived() || !matcher.matches(task) || seen.contains(task.id))
+                continue;
+            seen.insert(task.id);
+            archived.append(task);
+        }
+    }
+    // Equal closing times keep the order of the lists.
+    std::stable_sort(archived.begin(), archived.end(),
+                     [](const DeskTask &a, const DeskTask &b) { return a.closedAt > b.closedAt; });
+    return archived;
+}
+
+QCoro::Task<> SupplyDeptScreen::_load()
+{
+    const QPointer<SupplyDeptScreen> self(this);
+    const auto ticket = d->loads.take();
+    const QString actor = email;
+    auto assignee = co_await ApiClient::fetchSupplyDept(actor, u"assignee"_s);
+    if (!self)
+        co_return;
+    auto author = co_await ApiClient::fetchSupplyDept(actor, u"author"_s);
+    // A load overtaken by a newer one leaves the lists to it.
+    if (!self || !d->loads.isLatest(ticket))
+        co_return;
+    if (assignee)
+        d->assigneeTasks = std::move(*assignee);
+    if (author)
+        d->authorTasks = std::move(*author);
+    d->assignee->setFailed(!assignee);
+    d->author->setFailed(!author);
+    d->archive->setFailed(!assignee || !author);
+    d->loading = false;
+    refreshColumns();
+    refreshBody();
+}
+
+void SupplyDeptScreen::refreshColumns()
+{
+    d->assignee->setTasks(d->assigneeTasks);
+    d->author->setTasks(d->authorTasks);
+    d->archive->setTasks(_archivedTasks());
+    d->panels->refreshFound();
+}
+
+int SupplyDeptScreen::foundCount() const
+{
+    const TaskSearchMatcher matcher(d->search);
+    const auto passing = [&](const QList<DeskTask> &tasks) {
+        return std::count_if(tasks.begin(), tasks.end(),
+                             [&](const DeskTask &t) { return matcher.matches(t); });
+    };
+    return int(passing(d->assigneeTasks) + passing(d->authorTasks));
+}
+
+void SupplyDeptScreen::refreshBody()
+{
+    d->body->setCurrentIndex(d->loading ? 0 : 1);
+    d->bar->setTitle(d->archiveMode ? u"АРХИВ ЗАЯВОК"_s : u"ОТДЕЛ СНАБЖЕНИЯ"_s);
+    d->back->setToolTip(d->archiveMode ? u"Выйти из архива"_s : u"Назад"_s);
+    d->archiveSwitch->setStyleSheet(
+        d->archiveMode
+            ? u"QPushButton{color:%1;border:1px solid %1;border-radius:6px;padding:5px 10px;font-weight:600;}"_s
+                  .arg(Theme::css(Theme::kAccent))
+            : u"QPushButton{color:%1;border:1px solid %2;border-radius:6px;padding:5px 10px;font-weight:600;}"_s
+                  .arg(Theme::css(Theme::kText), Theme::css(Theme::kBorder)));
+    d->archiveSwitch->setIcon(
+        QIcon(listPixmap(ListIcon::box, d->archiveMode ? Theme::kAccent : Theme::kText, 16)));
+    d->normalColumns->setVisible(!d->archiveMode);
+    d->archive->setVisible(d->archiveMode);
+    d->searchButton->setOpen(d->searchOpen);
+    d->searchButton->setCount(d->search.activeCount());
+    refreshSidePanels();
+}
+
+void SupplyDeptScreen::refreshSidePanels()
+{
+    d->searchButton->setOpen(d->searchOpen);
+    d->panels->setSearchOpen(d->searchOpen);
+    // An archived request is closed: without the right to edit the archive its panel only shows it, as its
+    // full card does.
+    const bool readOnly = d->archiveMode && !_canEditArchive();
+    d->panels->showTask(d->selectedId, {mayDeleteMessages && !readOnly, true, readOnly, false, true});
+}
+
+void SupplyDeptScreen::searchChanged()
+{
+    d->assignee->refilter();
+    d->author->refilter();
+    d->archive->setTasks(_archivedTasks());
+    d->searchButton->setCount(d->search.activeCount());
+    d->panels->refreshFound();
+}
+
+void SupplyDeptScreen::setArchiveMode(bool on)
+{
+    d->archiveMode = on;
+    d->selectedId = 0;
+    for (TaskColumn *column : {d->assignee, d->author, d->archive})
+        column->list()->rebuild();
+    refreshBody();
+}
+
+void SupplyDeptScreen::select(qint64 taskId)
+{
+    d->selectedId = taskId;
+    for (TaskColumn *column : {d->assignee, d->author, d->archive})
+        column->list()->rebuild();
+    refreshSidePanels();
+}
+
+bool SupplyDeptScreen::isLoading() const
+{
+    return d->loading;
+}
+
+bool SupplyDeptScreen::isArchiveMode() const
+{
+    return d->archiveMode;
+}
+
+qint64 SupplyDeptScreen::selectedId() const
+{
+    return d->selectedId;
+}
+
+const QList<DeskTask> &SupplyDeptScreen::assigneeTasks() const
+{
+    return d->assigneeTasks;
+}
+
+const QList<DeskTask> &SupplyDeptScreen::authorTasks() const
+{
+    return d->authorTasks;
+}
+
+TaskColumn *SupplyDeptScreen::column(const QString &key) const
+{
+    return key == u"assignee"_s ? d->assignee : key == u"author"_s ? d->author : d->archive;
+}
+
+QCoro::Task<> SupplyDeptScreen::_openForm()
+{
+    const QPointer<SupplyDeptScreen> self(this);
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        co_return;
+    auto *form = new NewTaskScreen(email);
+    co_await navigator->pushForResult(form);
+    if (self)
+        _load();
+}
+
+QCoro::Task<> SupplyDeptScreen::_openFull(qint64 taskId)
+{
+    const QPointer<SupplyDeptScreen> self(this);
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator || taskId <= 0)
+        co_return;
+    const bool readOnly = d->archiveMode && !_canEditArchive();
+    auto *card =
+        new TaskScreen(taskId, email, mayDeleteMessages && !readOnly, readOnly, true, false, false, true);
+    co_await navigator->pushForResult(card);
+    if (self)
+        _load();
+}
+
+QCoro::Task<> SupplyDeptScreen::_openDocs(DeskTask task)
+{
+    const QPointer<SupplyDeptScreen> self(this);
+    const bool changed = co_await openTaskDocs(this, task.id, task.title, email, task.quilmoNum, true);
+    if (changed && self)
+        _load();
+}
+
+QCoro::Task<> SupplyDeptScreen::_cancelTask(DeskTask task)
+{
+    const QPointer<SupplyDeptScreen> self(this);
+    const bool cancelled = co_await cancelTaskWithConfirm(this, email, task.id, task.title, task.quilmoNum);
+    if (!cancelled || !self)
+        co_return;
+    if (d->selectedId == task.id)
+        select(0);
+    _load();
+}
+
+QCoro::Task<> SupplyDeptScreen::_uncancelTask(DeskTask task)
+{
+    const QPointer<SupplyDeptScreen> self(this);
+    const bool restored = co_await uncancelTaskWithConfirm(this, email, task.id, task.quilmoNum);
+    if (restored && self)
+        _load();
+}
+
+QCoro::Task<> SupplyDeptScreen::_confirmDeleteTask(DeskTask task)
+{
+    const QPointer<SupplyDeptScreen> self(this);
+    const bool deleted =
+        co_await deleteTaskWithConfirm(this, email, task.id, task.title, task.quilmoNum, false);
+    if (!deleted || !self)
+        co_return;
+    if (d->selectedId == task.id)
+        select(0);
+    _load();
+}

@@ -1,0 +1,422 @@
+#include "procurement/task_card.h"
+
+#include "core/records/currency.h"
+#include "core/ui/copyable_number.h"
+#include "core/ui/elided_label.h"
+#include "core/ui/flow_layout.h"
+#include "core/ui/q_avatar.h"
+#include "core/ui/theme.h"
+#include "logistics/logi_chip.h"
+#include "procurement/mini_bar.h"
+#include "shared/money.h"
+#include "tasks/task_icons.h"
+#include "tasks/task_status_widgets.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QColor kRed{0xFFD32027};
+const QColor kOverdueRed{0xFFE84A50};
+const QColor kGrey{0xFF8A8D94};
+const QColor kLight{0xFFE8E9EC};
+const QColor kAmber{0xFFE0B000};
+const QColor kFrame{0xFF34363B};
+const QColor kDocsDone{0xFF4ADE80};
+constexpr int kPx = 12;
+constexpr int kIcon = 14;
+
+QLabel *text(const QString &value, const QColor &color, int px = kPx, QFont::Weight weight = QFont::Normal)
+{
+    auto *label = new QLabel(value);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(Theme::bodyFont(px, weight));
+    label->setStyleSheet(u"color:%1;background:transparent;"_s.arg(Theme::css(color)));
+    return label;
+}
+
+ElidedLabel *elided(const QString &value, const QColor &color, int px = kPx,
+                    QFont::Weight weight = QFont::Normal)
+{
+    auto *label = new ElidedLabel(value);
+    label->setFont(Theme::bodyFont(px, weight));
+    label->setStyleSheet(u"color:%1;background:transparent;"_s.arg(Theme::css(color)));
+    return label;
+}
+
+QLabel *icon(const QPixmap &pixmap)
+{
+    auto *label = new QLabel;
+    label->setPixmap(pixmap);
+    label->setStyleSheet(u"background:transparent;"_s);
+    return label;
+}
+
+QLabel *listIcon(ListIcon shape, const QColor &color)
+{
+    return icon(listPixmap(shape, color, kIcon));
+}
+
+QHBoxLayout *row(QWidget *owner, int spacing = 6)
+{
+    auto *layout = new QHBoxLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+// The label in its colour on that colour faint, with a frame of it half strong.
+QLabel *statusChip(const QString &label, const QColor &color)
+{
+    auto *chip = text(label, color, 10, QFont::Black);
+    QFont font = chip->font();
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
+    chip->setFont(font);
+    QColor ground = color;
+    ground.setAlphaF(0.18);
+    QColor frame = color;
+    frame.setAlphaF(0.5);
+    chip->setStyleSheet(
+        u"color:%1;background:%2;border:1px solid %3;border-radius:4px;padding:1px 6px;"_s.arg(
+            Theme::css(color), Theme::css(ground), Theme::css(frame)));
+    return chip;
+}
+
+QLabel *currencyChip(const QString &code)
+{
+    auto *chip = text(Currency::signOf(code) + u' ' + code, kAmber, 11, QFont::Bold);
+    chip->setObjectName(u"currencyChip"_s);
+    QColor ground = kAmber;
+    ground.setAlphaF(0.2);
+    chip->setStyleSheet(u"color:%1;background:%2;border:1px solid %1;border-radius:4px;padding:0 5px;"_s.arg(
+        Theme::css(kAmber), Theme::css(ground)));
+    return chip;
+}
+
+void addIfAny(QHBoxLayout *layout, QWidget *widget)
+{
+    if (widget)
+        layout->addWidget(widget);
+}
+
+} // namespace
+
+TaskCard::TaskCard(const DeskTask &task, bool selected, TaskCardActions actions, bool dimmed,
+                   const QDateTime &now, QWidget *parent)
+    : QFrame(parent), m_task(task), m_selected(selected), m_actions(std::move(actions)), m_dimmed(dimmed)
+{
+    setObjectName(u"taskCard"_s);
+    setAttribute(Qt::WA_Hover);
+    setCursor(Qt::PointingHandCursor);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 10, 12, 10);
+    column->setSpacing(7);
+    column->addWidget(headerRow());
+    if (QWidget *facts = factsRow(now))
+        column->addWidget(facts);
+    column->addWidget(peopleRow());
+    if (QWidget *supplier = supplierLine(m_task.supplier.trimmed()))
+        column->addWidget(supplier);
+    if (_hasMoneyBlock(m_task))
+        column->addWidget(moneyBlock());
+    if (m_dimmed) {
+        auto *fade = new QGraphicsOpacityEffect(this);
+        fade->setOpacity(0.45);
+        setGraphicsEffect(fade);
+    }
+    m_longPress.setSingleShot(true);
+    m_longPress.setInterval(kLongPressMs);
+    connect(&m_longPress, &QTimer::timeout, this, &TaskCard::longPressed);
+}
+
+bool TaskCard::isTinted() const
+{
+    return !m_dimmed && m_task.summaScheta > 0 && m_task.summaKOplate > 0 &&
+           std::abs(m_task.summaScheta - m_task.summaKOplate) > 0.01;
+}
+
+QWidget *TaskCard::headerRow()
+{
+    auto *box = new QWidget;
+    box->setObjectName(u"headerRow"_s);
+    QHBoxLayout *layout = row(box);
+    const QColor statusColor = _statusColor(m_task);
+    auto *status = statusChip(_statusLabel(m_task), statusColor);
+    status->setObjectName(u"statusChip"_s);
+    layout->addWidget(status);
+    if (m_task.status == u"need_extra_pay"_s && m_task.docsSum - m_task.paid > 0.01) {
+        auto *extra = text(rubFull(m_task.docsSum - m_task.paid), statusColor, kPx, QFont::Bold);
+        extra->setObjectName(u"extraPay"_s);
+        layout->addWidget(extra);
+    }
+    if (!m_task.logiState.isEmpty())
+        layout->addWidget(logiChip(m_task.logiState));
+    if (m_task.quilmoNum > 0) {
+        auto *number = text(u"№%1"_s.arg(m_task.quilmoNum), kRed, kPx + 1, QFont::Bold);
+        number->setObjectName(u"taskNumber"_s);
+        layout->addWidget(copyableTaskNumber(this, int(m_task.quilmoNum), number, true));
+        layout->addWidget(text(u" · "_s, kGrey));
+    }
+    auto *title = elided(m_task.title, kLight, kPx + 1, QFont::DemiBold);
+    title->setObjectName(u"title"_s);
+    layout->addWidget(title, 1);
+    if (m_task.docsPercent > 0)
+        addIfAny(layout, docsBadge(int(std::min<qint64>(m_task.docsPercent, 1000))));
+    if (m_task.deliveryPercent >= 100 && !m_task.fromBalance && m_task.summaScheta > 0 &&
+        m_task.summaScheta > m_task.paid + 0.01)
+        addIfAny(layout, deliveredBadge());
+    if (m_task.isBalance)
+        addIfAny(layout, balanceTopUpBadge());
+    if (m_task.fromBalance)
+        addIfAny(layout, balanceSpendBadge());
+    return box;
+}
+
+QWidget *TaskCard::factsRow(const QDateTime &now)
+{
+    auto *box = new QWidget;
+    box->setObjectName(u"factsRow"_s);
+    QHBoxLayout *layout = row(box, 8);
+    if (!m_task.zakazchik.isEmpty()) {
+        layout->addWidget(listIcon(_zakazchikIcon(m_task.zakazchik), kGrey));
+        auto *zakazchik = text(m_task.zakazchik, kGrey);
+        zakazchik->setObjectName(u"zakazchik"_s);
+        layout->addWidget(zakazchik);
+    }
+    if (QWidget *payer = payerChip(m_task.payer)) {
+        payer->setMinimumWidth(0);
+        payer->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        layout->addWidget(payer, 0);
+    }
+    if (!m_task.prioritet.isEmpty()) {
+        auto *prioritet = text(m_task.prioritet, _prioritetColor(m_task.prioritet), kPx, QFont::DemiBold);
+        prioritet->setObjectName(u"prioritet"_s);
+        layout->addWidget(prioritet);
+    }
+    if (m_task.deadline > 0) {
+        const bool overdue = _overdue(m_task.deadline, now);
+        layout->addWidget(listIcon(ListIcon::clock, overdue ? kOverdueRed : kGrey));
+        auto *deadline = text(_deadlineText(m_task.deadline, now), overdue ? kOverdueRed : kLight);
+        deadline->setObjectName(u"deadline"_s);
+        layout->addWidget(deadline);
+    }
+    if (QWidget *delivery = deliveryDateChip(m_task.deliveryDate, int(m_task.deliveryPercent), now.date()))
+        layout->addWidget(delivery);
+    if (layout->count() == 0) {
+        delete box;
+        return nullptr;
+    }
+    layout->addStretch(1);
+    return box;
+}
+
+QWidget *TaskCard::peopleRow()
+{
+    auto *box = new QWidget;
+    box->setObjectName(u"peopleRow"_s);
+    QHBoxLayout *layout = row(box);
+    if (!m_task.assigneeEmail.isEmpty())
+        layout->addWidget(new QAvatar(m_task.assigneeEmail, m_task.assigneeName, 16, false));
+    else
+        layout->addWidget(listIcon(ListIcon::person, kGrey));
+    auto *assignee =
+        elided(m_task.assigneeName.isEmpty() ? u"без исполнителя"_s : m_task.assigneeName, kLight);
+    assignee->setObjectName(u"assignee"_s);
+    layout->addWidget(assignee, 1);
+    if (!m_task.proekt.isEmpty()) {
+        layout->addWidget(listIcon(ListIcon::folder, kGrey));
+        auto *proekt = elided(m_task.proekt, kGrey);
+        proekt->setObjectName(u"proekt"_s);
+        layout->addWidget(proekt, 1);
+    }
+    if (m_task.createdAt > 0) {
+        auto *created = text(u"от "_s + _dateFull(m_task.createdAt), kGrey, 11);
+        created->setObjectName(u"createdAt"_s);
+        layout->addWidget(created);
+    }
+    return box;
+}
+
+QWidget *TaskCard::moneyBlock()
+{
+    auto *box = new QWidget;
+    box->setObjectName(u"moneyBlock"_s);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    auto *line = new QFrame;
+    line->setFixedHeight(1);
+    line->setStyleSheet(u"background:%1;"_s.arg(Theme::css(kFrame)));
+    column->addWidget(line);
+
+    const QString invoice = m_task.nomerScheta.trimmed();
+    if (!invoice.isEmpty()) {
+        auto *invoiceRow = new QWidget;
+        QHBoxLayout *layout = row(invoiceRow);
+        layout->addWidget(listIcon(ListIcon::tag, kGrey), 0, Qt::AlignTop);
+        auto *number = new QLabel;
+        number->setObjectName(u"invoiceNumber"_s);
+        number->setTextFormat(Qt::RichText);
+        number->setWordWrap(true);
+        number->setFont(Theme::bodyFont(kPx));
+        number->setStyleSheet(u"color:%1;background:transparent;"_s.arg(Theme::css(kGrey)));
+        number->setText(
+            u"номер счёта <b style=\"color:%1\">%2</b>"_s.arg(Theme::css(kLight), invoice.toHtmlEscaped()));
+        number->setAccessibleName(u"номер счёта "_s + invoice);
+        layout->addWidget(number, 1);
+        column->addWidget(invoiceRow);
+    }
+    if (m_task.summaScheta > 0 || m_task.summaKOplate > 0) {
+        auto *sums = new QWidget;
+        sums->setObjectName(u"sumsRow"_s);
+        auto *flow = new FlowLayout(sums, 8);
+        if (m_task.summaScheta > 0) {
+            flow->addWidget(listIcon(ListIcon::receipt, kGrey));
+            auto *summa = text(u"сумма счёта "_s + moneyShort(m_task.summaScheta), kLight);
+            summa->setObjectName(u"summaScheta"_s);
+            flow->addWidget(summa);
+        }
+        if (Currency::isForeign(m_task.currency))
+            flow->addWidget(currencyChip(m_task.currency));
+        if (m_task.summaKOplate > 0) {
+            flow->addWidget(listIcon(ListIcon::payments, kGrey));
+            auto *toPay = text(u"к оплате "_s + moneyShort(m_task.summaKOplate), kLight);
+            toPay->setObjectName(u"summaKOplate"_s);
+            flow->addWidget(toPay);
+        }
+        column->addWidget(sums);
+    }
+    auto *bars = new QWidget;
+    QHBoxLayout *layout = row(bars, 12);
+    layout->addWidget(
+        new MiniBar(u"Оплата"_s, _paidPercent(m_task), m_task.paid > 0 ? moneyShort(m_task.paid) : QString()),
+        1);
+    layout->addWidget(new MiniBar(u"Приход"_s, int(std::clamp<qint64>(m_task.deliveryPercent, 0, 100)), {}),
+                      1);
+    layout->addWidget(new MiniBar(u"Доки"_s, int(std::clamp<qint64>(m_task.docsPercent, 0, 100)),
+                                  m_task.docsCount >= 1 ? u"%1 шт"_s.arg(m_task.docsCount) : QString()),
+                      1);
+    column->addWidget(bars);
+    return box;
+}
+
+void TaskCard::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal width = m_selected ? 1.4 : 0.5;
+    const QRectF rect = QRectF(this->rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(underMouse() ? Theme::kSurfaceHover : Theme::kSurface);
+    painter.drawRoundedRect(rect, 10, 10);
+    if (isTinted()) {
+        painter.setBrush(QColor::fromRgba(0x33E0B000));
+        painter.drawRoundedRect(rect, 10, 10);
+    }
+    painter.setPen(QPen(m_selected ? kRed : kFrame, width));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(rect, 10, 10);
+}
+
+void TaskCard::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_pressPos = event->position().toPoint();
+        m_longPressFired = false;
+        if (_hasMenu())
+            m_longPress.start();
+    }
+    event->accept();
+}
+
+void TaskCard::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_longPress.isActive() &&
+        (event->position().toPoint() - m_pressPos).manhattanLength() > QApplication::startDragDistance())
+        m_longPress.stop();
+}
+
+void TaskCard::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_longPress.stop();
+    // A release after the long press opened the menu is not also a click.
+    if (std::exchange(m_longPressFired, false))
+        return;
+    if (rect().contains(event->position().toPoint()) && m_actions.onTap) {
+        const auto tap = m_actions.onTap;
+        tap();
+    }
+}
+
+void TaskCard::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && m_actions.onDoubleTap) {
+        const auto doubleTap = m_actions.onDoubleTap;
+        doubleTap();
+    }
+}
+
+void TaskCard::contextMenuEvent(QContextMenuEvent *event)
+{
+    event->accept();
+    if (_hasMenu())
+        _showMenu(event->globalPos());
+}
+
+void TaskCard::longPressed()
+{
+    m_longPressFired = true;
+    QWidget *top = window();
+    _showMenu(top->mapToGlobal(top->rect().center()));
+}
+
+void TaskCard::_showMenu(const QPoint &globalPos)
+{
+    const QList<MenuEntry> entries = menuEntries();
+    if (entries.isEmpty())
+        return;
+    // Owned by the window: the owner may rebuild its list, and so delete this card, from inside an action.
+    auto *menu = new QMenu(window());
+    menu->setObjectName(u"taskCardMenu"_s);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (i > 0)
+            menu->addSeparator();
+        const MenuEntry &entry = entries.at(i);
+        QIcon glyph;
+        std::function<void()> action;
+        if (entry.value == u"delivery"_s) {
+            glyph = taskIcon(TaskIcon::truck, kLight, 16);
+            action = m_actions.onDelivery;
+        } else if (entry.value == u"docs"_s) {
+            glyph = m_task.docsPercent < 100 ? taskIcon(TaskIcon::document, kAmber, 16)
+                                             : taskIcon(TaskIcon::documentFilled, kDocsDone, 16);
+            action = m_actions.onDocs;
+        } else if (entry.value == u"cancel"_s) {
+            glyph = QIcon(listPixmap(ListIcon::block, kLight, 16));
+            action = m_actions.onCancel;
+        } else if (entry.value == u"uncancel"_s) {
+            glyph = QIcon(listPixmap(ListIcon::undo, kLight, 16));
+            action = m_actions.onUncancel;
+        } else {
+            glyph = taskIcon(TaskIcon::bin, kRed, 16);
+            action = m_actions.onDelete;
+        }
+        QAction *item = menu->addAction(glyph, entry.text);
+        item->setData(entry.value);
+        connect(item, &QAction::triggered, menu, [action] { action(); });
+    }
+    menu->popup(globalPos);
+}

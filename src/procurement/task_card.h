@@ -1,0 +1,91 @@
+#pragma once
+
+#include "core/records/desk_task.h"
+#include "procurement/task_list_icons.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QFrame>
+#include <QList>
+#include <QTimer>
+
+#include <functional>
+
+// What the list that owns a card lets the user do with its task. A menu entry exists only for an action
+// given.
+struct TaskCardActions
+{
+    std::function<void()> onTap;
+    std::function<void()> onDoubleTap;
+    std::function<void()> onDelete;
+    std::function<void()> onDelivery;
+    std::function<void()> onDocs;
+    std::function<void()> onCancel;
+    std::function<void()> onUncancel;
+};
+
+// The tile of one supply task in the procurement lists. It keeps no state and calls no server: it reports
+// gestures to its owner, which decided by the actions it passed what the task's menu offers.
+class TaskCard : public QFrame
+{
+    Q_OBJECT
+
+public:
+    // How long a press is held before it opens the menu.
+    static constexpr int kLongPressMs = 550;
+
+    struct MenuEntry
+    {
+        QString value; // "delivery", "docs", "cancel", "uncancel", "delete"
+        QString text;
+    };
+
+    TaskCard(const DeskTask &task, bool selected, TaskCardActions actions, bool dimmed,
+             const QDateTime &now = QDateTime::currentDateTime(), QWidget *parent = nullptr);
+
+    const DeskTask &task() const { return m_task; }
+    bool isSelected() const { return m_selected; }
+    bool isDimmed() const { return m_dimmed; }
+    // Invoice sum and sum to pay disagree on a card that is not dimmed.
+    bool isTinted() const;
+
+    bool _hasMenu() const;
+    QList<MenuEntry> menuEntries() const;
+    // Opens the menu at a global position; nothing opens without entries.
+    void _showMenu(const QPoint &globalPos);
+
+    static QString _statusLabel(const DeskTask &task);
+    static QColor _statusColor(const DeskTask &task);
+    static int _paidPercent(const DeskTask &task);
+    static bool _hasMoneyBlock(const DeskTask &task);
+    static QString _dateFull(qint64 ms);
+    static bool _overdue(qint64 ms, const QDateTime &now);
+    static QString _deadlineText(qint64 ms, const QDateTime &now);
+    static QColor _prioritetColor(const QString &prioritet);
+    static ListIcon _zakazchikIcon(const QString &zakazchik);
+    // The docs entry's text for the document count and percent.
+    static QString docsEntryText(qint64 docsCount, qint64 docsPercent);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    QWidget *headerRow();
+    QWidget *factsRow(const QDateTime &now);
+    QWidget *peopleRow();
+    QWidget *moneyBlock();
+    void longPressed();
+
+    DeskTask m_task;
+    bool m_selected;
+    TaskCardActions m_actions;
+    bool m_dimmed;
+    QTimer m_longPress;
+    QPoint m_pressPos;
+    bool m_longPressFired = false;
+};

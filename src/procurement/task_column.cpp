@@ -1,0 +1,132 @@
+#include "procurement/task_column.h"
+
+#include "core/ui/flow_layout.h"
+#include "core/ui/theme.h"
+#include "procurement/task_list_icons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+QString failedListText()
+{
+    return u"Не удалось загрузить список.\nПроверьте связь с сервером."_s;
+}
+
+TaskColumn::TaskColumn(Options options, const TaskSearchState &search, TaskListFilter::Rule rule,
+                       TaskCardList::Factory factory, QWidget *parent)
+    : QFrame(parent), m_options(std::move(options)),
+      m_filterModel(search, [this, rule = std::move(rule)](const DeskTask &task) {
+          return (!m_options.chips || filterMatch(m_filter, task)) && (!rule || rule(task));
+      })
+{
+    setObjectName(u"taskColumn"_s);
+    setAccessibleName(m_options.title);
+    m_filterModel.setSourceModel(&m_model);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+
+    auto *head = new QHBoxLayout;
+    head->setSpacing(8);
+    auto *icon = new QLabel;
+    icon->setPixmap(m_options.icon);
+    head->addWidget(icon);
+    auto *title = new QLabel(m_options.title);
+    title->setTextFormat(Qt::PlainText);
+    title->setFont(Theme::captionFont(13));
+    head->addWidget(title);
+    m_count = new QLabel;
+    m_count->setObjectName(u"count"_s);
+    m_count->setFont(Theme::bodyFont(11, QFont::Bold));
+    m_count->setStyleSheet(u"color:%1;border:1px solid %2;border-radius:4px;padding:0 6px;"_s.arg(
+        Theme::css(Theme::kText), Theme::css(Theme::kBorder)));
+    head->addWidget(m_count);
+    head->addStretch(1);
+    m_offline = new QWidget;
+    m_offline->setObjectName(u"offline"_s);
+    auto *offline = new QHBoxLayout(m_offline);
+    offline->setContentsMargins(0, 0, 0, 0);
+    offline->setSpacing(4);
+    auto *cloud = new QLabel;
+    cloud->setPixmap(listPixmap(ListIcon::cloudOff, Theme::kTextSecondary, 14));
+    offline->addWidget(cloud);
+    auto *offlineText = new QLabel(u"нет связи с сервером"_s);
+    offlineText->setFont(Theme::bodyFont(11));
+    offlineText->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    offline->addWidget(offlineText);
+    m_offline->hide();
+    head->addWidget(m_offline);
+    column->addLayout(head);
+
+    if (m_options.chips) {
+        auto *chips = new QWidget;
+        auto *flow = new FlowLayout(chips, 6);
+        for (SupplyDeptFilter filter : supplyDeptFilters()) {
+            auto *chip = new QPushButton(filterChipText(filter));
+            chip->setObjectName(u"filterChip"_s);
+            chip->setCursor(Qt::PointingHandCursor);
+            connect(chip, &QPushButton::clicked, this, [this, filter] { setFilter(filter); });
+            flow->addWidget(chip);
+            m_chips.append(chip);
+        }
+        column->addWidget(chips);
+    }
+    auto *line = new QFrame;
+    line->setFixedHeight(1);
+    line->setStyleSheet(u"background:%1;"_s.arg(Theme::css(Theme::kBorder)));
+    column->addWidget(line);
+
+    m_list = new TaskCardList(&m_filterModel, std::move(factory), this);
+    column->addWidget(m_list, 1);
+    connect(&m_filterModel, &QAbstractItemModel::modelReset, this, &TaskColumn::refreshHead);
+    connect(&m_filterModel, &QAbstractItemModel::layoutChanged, this, &TaskColumn::refreshHead);
+    connect(&m_filterModel, &QAbstractItemModel::rowsInserted, this, &TaskColumn::refreshHead);
+    connect(&m_filterModel, &QAbstractItemModel::rowsRemoved, this, &TaskColumn::refreshHead);
+    refreshHead();
+}
+
+void TaskColumn::setTasks(QList<DeskTask> tasks)
+{
+    m_model.setTasks(std::move(tasks));
+    refreshHead();
+}
+
+void TaskColumn::setFailed(bool failed)
+{
+    m_failed = failed;
+    refreshHead();
+}
+
+void TaskColumn::setFilter(SupplyDeptFilter filter)
+{
+    m_filter = filter;
+    refilter();
+}
+
+void TaskColumn::refilter()
+{
+    m_filterModel.refilter();
+    m_list->sync();
+    refreshHead();
+}
+
+void TaskColumn::refreshHead()
+{
+    m_count->setText(QString::number(shownCount()));
+    m_offline->setVisible(m_failed);
+    const int held = int(m_model.tasks().size());
+    m_list->setEmptyText(m_failed && held == 0 ? failedListText() : m_options.emptyText(held));
+    for (qsizetype i = 0; i < m_chips.size(); ++i) {
+        const bool on = supplyDeptFilters().at(i) == m_filter;
+        m_chips.at(i)->setProperty("selected", on);
+        m_chips.at(i)->setStyleSheet(
+            on ? u"QPushButton{background:%1;color:white;font-weight:600;border:1px solid %1;border-radius:12px;padding:3px 10px;}"_s
+                     .arg(Theme::css(Theme::kAccent))
+               : u"QPushButton{background:transparent;color:%1;border:1px solid %2;border-radius:12px;padding:3px 10px;}"_s
+                     .arg(Theme::css(Theme::kTextSecondary), Theme::css(Theme::kBorder)));
+    }
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "procurement/supply_dept_filter.h"
+#include "procurement/task_card_list.h"
+#include "procurement/task_list_filter.h"
+
+#include <QFrame>
+#include <QPixmap>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+// One column of task cards under a head (icon, title, the number shown, the failure marker) with optional
+// status chips. The host gives the tasks, the search, its own rule and the card builder.
+class TaskColumn : public QFrame
+{
+    Q_OBJECT
+
+public:
+    struct Options
+    {
+        QString title;
+        QPixmap icon;
+        bool chips = true;
+        // The centred text when nothing is shown, given how many tasks the column holds before filtering.
+        std::function<QString(int held)> emptyText;
+    };
+
+    TaskColumn(Options options, const TaskSearchState &search, TaskListFilter::Rule rule,
+               TaskCardList::Factory factory, QWidget *parent = nullptr);
+
+    void setTasks(QList<DeskTask> tasks);
+    const QList<DeskTask> &tasks() const { return m_model.tasks(); }
+    // The last load of the column failed: the head says so, and an empty column says why.
+    void setFailed(bool failed);
+    bool isFailed() const { return m_failed; }
+    SupplyDeptFilter filter() const { return m_filter; }
+    void setFilter(SupplyDeptFilter filter);
+    // Applies a changed search or rule.
+    void refilter();
+    int shownCount() const { return m_filterModel.rowCount(); }
+    TaskListFilter &shown() { return m_filterModel; }
+    TaskCardList *list() const { return m_list; }
+
+private:
+    void refreshHead();
+
+    Options m_options;
+    DeskTaskListModel m_model;
+    TaskListFilter m_filterModel;
+    TaskCardList *m_list;
+    QLabel *m_count;
+    QWidget *m_offline;
+    QList<QPushButton *> m_chips;
+    SupplyDeptFilter m_filter = SupplyDeptFilter::all;
+    bool m_failed = false;
+};
+
+// The text of a list whose last load failed while it holds nothing.
+QString failedListText();

@@ -1,0 +1,87 @@
+#include "procurement/task_lists_api.h"
+
+#include "core/net/api_base.h"
+#include "core/records/record_list.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr auto kDeptTimeout = std::chrono::seconds(20);
+constexpr auto kAccountingTimeout = std::chrono::seconds(30);
+constexpr auto kSuggestTimeout = std::chrono::seconds(15);
+constexpr auto kReportTimeout = std::chrono::seconds(60);
+
+const auto kNoReportRight = u"Нет права на отчёты. Обратитесь к администратору."_s;
+
+// The tasks of a 200 answer with ok true; nothing for anything else.
+std::optional<QList<DeskTask>> taskList(const Api::Reply &reply)
+{
+    const auto answer = reply.object200();
+    if (!answer || !Api::asFlag(answer->value(u"ok")))
+        return std::nullopt;
+    return readRecords<DeskTask>(answer->value(u"tasks"));
+}
+
+QCoro::Task<ReportResult> report(QString path, QString refusedText)
+{
+    const Api::Reply reply = co_await Api::get(path, kReportTimeout);
+    const auto answer = reply.object();
+    if (!answer)
+        co_return ReportResult{false, QString::fromUtf8(Api::kNoConnection), {}};
+    if (!Api::asFlag(answer->value(u"ok"))) {
+        const bool noRight = Api::asText(answer->value(u"error")) == u"no_permission"_s;
+        co_return ReportResult{false, noRight ? kNoReportRight : refusedText, {}};
+    }
+    auto tasks = readRecords<DeskTask>(answer->value(u"tasks"));
+    if (!tasks)
+        co_return ReportResult{false, refusedText, {}};
+    co_return ReportResult{true, {}, std::move(*tasks)};
+}
+
+} // namespace
+
+ReportSuggest ReportSuggest::fromJson(const QJsonObject &json)
+{
+    return {Api::asText(json.value(u"num")), Api::asText(json.value(u"label"))};
+}
+
+namespace ApiClient {
+
+QCoro::Task<std::optional<QList<DeskTask>>> fetchSupplyDept(QString email, QString role)
+{
+    const QString path =
+        u"/supply-dept/tasks?email="_s + Api::uriComponent(email) + u"&role="_s + Api::uriComponent(role);
+    const Api::Reply reply = co_await Api::get(path, kDeptTimeout);
+    co_return taskList(reply);
+}
+
+QCoro::Task<std::optional<QList<DeskTask>>> fetchAccountingTasks()
+{
+    const Api::Reply reply = co_await Api::get(u"/supply/accounting"_s, kAccountingTimeout);
+    co_return taskList(reply);
+}
+
+QCoro::Task<QList<ReportSuggest>> reportSuggest(QString q)
+{
+    const Api::Reply reply =
+        co_await Api::get(u"/report/suggest?q="_s + Api::uriComponent(q), kSuggestTimeout);
+    const auto answer = reply.object200();
+    if (!answer)
+        co_return {};
+    co_return readRecords<ReportSuggest>(answer->value(u"items")).value_or(QList<ReportSuggest>{});
+}
+
+QCoro::Task<ReportResult> reportTasks(QString num, QString email)
+{
+    return report(u"/report/tasks?num="_s + Api::uriComponent(num) + u"&email="_s + Api::uriComponent(email),
+                  u"Не удалось собрать отчёт."_s);
+}
+
+QCoro::Task<ReportResult> reportAllTasks(QString email)
+{
+    return report(u"/report/all-tasks?email="_s + Api::uriComponent(email),
+                  u"Не удалось загрузить задачи."_s);
+}
+
+} // namespace ApiClient

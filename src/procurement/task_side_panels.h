@@ -1,0 +1,66 @@
+#pragma once
+
+#include "tasks/quick_panel.h"
+#include "tasks/task_search_panel.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QBoxLayout;
+class QWidget;
+class TaskSearchState;
+
+// The two panels at the right of a procurement task list: the task search (300 px) and the side panel of the
+// selected task (420 px, built anew for every task). Each is made when it is to show and dropped when not.
+class TaskSidePanels
+{
+public:
+    struct Search
+    {
+        QString actorEmail;
+        TaskSearchState *state = nullptr;
+        QString title;
+        std::function<void()> onChanged;
+        std::function<void()> onClose;
+        std::function<int()> found;
+    };
+
+    // What the task's panel reports to the list.
+    struct TaskHooks
+    {
+        std::function<void()> onClose;
+        std::function<void(qint64 taskId)> onOpenFull;
+        std::function<void()> onChanged;
+    };
+
+    struct TaskFlags
+    {
+        bool canDeleteMessages = false;
+        bool allowToPlan = false;
+        bool readOnly = true;
+        bool canEditDocs = false;
+        bool numberCopyable = false;
+    };
+
+    TaskSidePanels(QBoxLayout *row, Search search, TaskHooks hooks);
+
+    void setSearchOpen(bool open);
+    TaskSearchPanel *searchPanel() const { return m_search; }
+    // Updates the open search panel's found count.
+    void refreshFound();
+
+    // Shows the panel of the task unless that task's panel already shows; 0 closes it.
+    void showTask(qint64 taskId, const TaskFlags &flags);
+    QuickPanel *quickPanel() const { return m_quick; }
+    qint64 shownTaskId() const { return m_quick ? m_quickId : 0; }
+
+private:
+    QBoxLayout *m_row;
+    Search m_searchSpec;
+    TaskHooks m_hooks;
+    QPointer<TaskSearchPanel> m_search;
+    QPointer<QuickPanel> m_quick;
+    qint64 m_quickId = 0;
+};

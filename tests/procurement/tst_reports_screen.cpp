@@ -1,0 +1,378 @@
+#include "core/session/app_session.h"
+#include "core/ui/message_bars.h"
+#include "core/ui/navigator.h"
+#include "procurement/report_figures.h"
+#include "procurement/reports_screen.h"
+#include "procurement/task_card.h"
+#include "procurement/task_card_list.h"
+#include "support/failure_modes.h"
+#include "support/recording_file_dialogs.h"
+#include "support/test_env.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using Answer = LocalServer::Answer;
+
+namespace {
+
+const auto kMe = u"buyer@quilmo.local"_s;
+
+QJsonObject taskJson(qint64 id, const QString &status, double schet, double paid, double share = 100,
+                     const QString &currency = u"RUB"_s)
+{
+    return QJsonObject{{u"id"_s, id},
+                       {u"quilmoNum"_s, 1000 + id},
+                       {u"title"_s, u"Задача %1"_s.arg(id)},
+                       {u"status"_s, status},
+                       {u"summaScheta"_s, schet},
+                       {u"paid"_s, paid},
+                       {u"share"_s, share},
+                       {u"summaSchetaShare"_s, schet * share / 100},
+                       {u"paidShare"_s, paid * share / 100},
+                       {u"matchedNums"_s, QJsonArray{u"490.1"_s}},
+                       {u"currency"_s, currency}};
+}
+
+Answer tasks(const QJsonArray &list)
+{
+    return okAnswer(QJsonObject{{u"tasks"_s, list}});
+}
+
+QDialog *openDialog()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *dialog = qobject_cast<QDialog *>(widget); dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
+QString totalOf(const ReportsScreen *screen, const QString &caption)
+{
+    for (const auto &[name, value] : screen->totals())
+        if (name == caption)
+            return value;
+    return u"(none)"_s;
+}
+
+} // namespace
+
+class TestReportsScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { m_env = std::make_unique<TestEnv>(); }
+    void cleanupTestCase() { m_env.reset(); }
+    void init();
+    void cleanup();
+    void money_data();
+    void money();
+    void pct_data();
+    void pct();
+    void isDone_data();
+    void isDone();
+    void suggestionsAfterTyping();
+    void staleAnswersDropped();
+    void runTrimsAndShowsTotals();
+    void totalsCurrencies();
+    void allTasksTab();
+    void exportLists();
+    void deletionRerunsBoth();
+    void doubleClickOpensOnce();
+
+private:
+    ReportsScreen *open();
+    QString toast() const;
+
+    std::unique_ptr<TestEnv> m_env;
+    std::unique_ptr<Navigator> m_nav;
+};
+
+void TestReportsScreen::init()
+{
+    AppSession::reset();
+    AppSession::email = kMe;
+    m_nav = std::make_unique<Navigator>();
+    m_nav->resize(1300, 800);
+    m_env->server.clearRequests();
+    m_env->server.on(
+        "GET", u"/report/suggest"_s,
+        okAnswer(QJsonObject{
+            {u"items"_s, QJsonArray{QJsonObject{{u"num"_s, u"490"_s}, {u"label"_s, u"490 — Рама"_s}}}}}));
+    m_env->server.on("GET", u"/report/tasks"_s, tasks({}));
+    m_env->server.on("GET", u"/report/all-tasks"_s, tasks({}));
+}
+
+void TestReportsScreen::cleanup()
+{
+    m_nav.reset();
+    AppSession::reset();
+}
+
+ReportsScreen *TestReportsScreen::open()
+{
+    auto *screen = new ReportsScreen(kMe);
+    m_nav->push(screen);
+    m_nav->show();
+    return screen;
+}
+
+QString TestReportsScreen::toast() const
+{
+    MessageBar *bar = MessageBars::of(m_nav.get()).current();
+    return bar ? bar->message() : QString();
+}
+
+void TestReportsScreen::money_data()
+{
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("grouped") << 1234567.4 << u"1 234 567 ₽"_s;
+    QTest::newRow("rounded up") << 999.5 << u"1 000 ₽"_s;
+    QTest::newRow("negative") << -2500.0 << u"−2 500 ₽"_s;
+    QTest::newRow("sign by the unrounded amount") << -0.4 << u"−0 ₽"_s;
+    QTest::newRow("zero") << 0.0 << u"0 ₽"_s;
+    QTest::newRow("not a number") << qQNaN() << u"0 ₽"_s;
+}
+
+void TestReportsScreen::money()
+{
+    QFETCH(double, amount);
+    QFETCH(QString, text);
+    QCOMPARE(ReportFigures::_money(amount), text);
+}
+
+void TestReportsScreen::pct_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("one decimal") << 33.333 << u"33.3%"_s;
+    QTest::newRow("rounds to whole") << 12.96 << u"13%"_s;
+    QTest::newRow("whole") << 50.0 << u"50%"_s;
+    QTest::newRow("half away from zero") << 0.05 << u"0.1%"_s;
+}
+
+void TestReportsScreen::pct()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(ReportFigures::_pct(value), text);
+}
+
+void TestReportsScreen::isDone_data()
+{
+    QTest::addColumn<double>("paid");
+    QTest::addColumn<int>("docs");
+    QTest::addColumn<int>("arrived");
+    QTest::addColumn<bool>("done");
+    QTest::newRow("paid within a kopeck") << 999.995 << 100 << 100 << true;
+    QTest::newRow("two kopecks short") << 999.98 << 100 << 100 << false;
+    QTest::newRow("documents missing") << 1000.0 << 99 << 100 << false;
+    QTest::newRow("not arrived") << 1000.0 << 100 << 99 << false;
+    QTest::newRow("archived") << 0.0 << 0 << 0 << true;
+}
+
+void TestReportsScreen::isDone()
+{
+    DeskTask task;
+    task.status = QTest::currentDataTag() == QByteArray("archived") ? u"cancelled"_s : u"paid"_s;
+    task.summaScheta = 1000;
+    QFETCH(double, paid);
+    QFETCH(int, docs);
+    QFETCH(int, arrived);
+    QFETCH(bool, done);
+    task.paid = paid;
+    task.docsPercent = docs;
+    task.deliveryPercent = arrived;
+    QCOMPARE(ReportFigures::_isDone(task), done);
+}
+
+void TestReportsScreen::suggestionsAfterTyping()
+{
+    ReportsScreen *screen = open();
+    // At first show: the suggestions of the empty text.
+    QTRY_COMPARE(m_env->server.requestsTo(u"/report/suggest"_s).size(), 1);
+    QCOMPARE(m_env->server.lastRequest(u"/report/suggest"_s)->queryValue(u"q"_s), QString());
+    QTRY_COMPARE(screen->suggestions().size(), 1);
+
+    QLineEdit *box = screen->numberBox();
+    QTest::keyClicks(box, u"49 0&"_s);
+    // One request for the whole burst of typing, 250 ms after its end.
+    QTRY_COMPARE(m_env->server.requestsTo(u"/report/suggest"_s).size(), 2);
+    QCOMPARE(m_env->server.lastRequest(u"/report/suggest"_s)->queryValue(u"q"_s), u"49 0&"_s);
+    QTRY_VERIFY(screen->suggestionList()->isVisibleTo(screen));
+    QCOMPARE(screen->suggestionList()->item(0)->text(), u"490 — Рама"_s);
+    QVERIFY(screen->suggestionList()->maximumHeight() <= 260);
+
+    // A suggestion runs its number.
+    QListWidgetItem *item = screen->suggestionList()->item(0);
+    Q_EMIT screen->suggestionList()->itemClicked(item);
+    QTRY_VERIFY(!screen->isRunning());
+    QCOMPARE(m_env->server.lastRequest(u"/report/tasks"_s)->queryValue(u"num"_s), u"490"_s);
+    QVERIFY(!screen->suggestionList()->isVisibleTo(screen));
+}
+
+void TestReportsScreen::staleAnswersDropped()
+{
+    ReportsScreen *screen = open();
+    QTRY_COMPARE(screen->suggestions().size(), 1);
+    m_env->server.on("GET", u"/report/suggest"_s,
+                     okAnswer(QJsonObject{{u"items"_s, QJsonArray{QJsonObject{{u"num"_s, u"old"_s}}}}})
+                         .after(std::chrono::milliseconds(300)));
+    QCoro::Task<> slowSuggest = screen->_fetchSuggest(u"4"_s);
+    m_env->server.on("GET", u"/report/suggest"_s, okAnswer(QJsonObject{{u"items"_s, QJsonArray{}}}));
+    await(screen->_fetchSuggest(u"49"_s));
+    await(std::move(slowSuggest));
+    QVERIFY(screen->suggestions().isEmpty());
+
+    m_env->server.on("GET", u"/report/tasks"_s,
+                     tasks({taskJson(1, u"paid"_s, 10, 10)}).after(std::chrono::milliseconds(300)));
+    QCoro::Task<> slowRun = screen->_run(u"490"_s);
+    m_env->server.on("GET", u"/report/tasks"_s,
+                     tasks({taskJson(2, u"paid"_s, 10, 10), taskJson(3, u"new"_s, 1, 0)}));
+    await(screen->_run(u"512"_s));
+    await(std::move(slowRun));
+    QCOMPARE(screen->query(), u"512"_s);
+    QCOMPARE(screen->reportTasks().size(), 2);
+}
+
+void TestReportsScreen::runTrimsAndShowsTotals()
+{
+    m_env->server.on("GET", u"/report/tasks"_s,
+                     tasks({taskJson(1, u"paid"_s, 1000, 400), taskJson(2, u"cancelled"_s, 500, 100),
+                            taskJson(3, u"supply_done"_s, 2000, 2000, 50)}));
+    ReportsScreen *screen = open();
+    await(screen->_run(u"   "_s));
+    QVERIFY(m_env->server.requestsTo(u"/report/tasks"_s).isEmpty());
+    await(screen->_run(u"  490  "_s));
+    QCOMPARE(screen->numberBox()->text(), u"490"_s);
+    QCOMPARE(totalOf(screen, u"Проект"_s), u"490"_s);
+    QCOMPARE(totalOf(screen, u"Задач"_s), u"3"_s);
+    QCOMPARE(totalOf(screen, u"Закрыто"_s), u"1"_s);
+    QCOMPARE(totalOf(screen, u"Отменено"_s), u"1"_s);
+    // Shares switch both captions; the cancelled task adds only its paid share.
+    QCOMPARE(totalOf(screen, u"Сумма счетов (доля)"_s), u"2 000 ₽"_s);
+    QCOMPARE(totalOf(screen, u"Оплачено (доля)"_s), u"1 500 ₽"_s);
+    TaskCardList *list = screen->list(u"report"_s);
+    QTRY_COMPARE(list->cards().size(), 3);
+    auto *share = list->findChild<QLabel *>(u"shareLabel"_s);
+    QVERIFY(share);
+    QCOMPARE(share->text(), u"доля 50% · оплачено по проекту 1 000 ₽"_s);
+
+    m_env->server.on("GET", u"/report/tasks"_s, refusal(u"no_permission"_s));
+    await(screen->_run(u"490"_s));
+    QCOMPARE(toast(), u"Нет права на отчёты. Обратитесь к администратору."_s);
+    QCOMPARE(totalOf(screen, u"Задач"_s), u"0"_s);
+    QCOMPARE(totalOf(screen, u"Сумма счетов"_s), u"0 ₽"_s);
+    QCOMPARE(totalOf(screen, u"Отменено"_s), u"(none)"_s);
+}
+
+void TestReportsScreen::totalsCurrencies()
+{
+    m_env->server.on(
+        "GET", u"/report/tasks"_s,
+        tasks({taskJson(1, u"paid"_s, 1000, 400), taskJson(2, u"paid"_s, 300, 300, 100, u"USD"_s)}));
+    ReportsScreen *screen = open();
+    await(screen->_run(u"490"_s));
+    // Dollars are not added up as roubles: no rouble sign, and the mark of mixed currencies.
+    QCOMPARE(totalOf(screen, u"Сумма счетов"_s), u"1 300"_s);
+    QCOMPARE(totalOf(screen, u"Оплачено"_s), u"700"_s);
+    QVERIFY(screen->findChild<QWidget *>(u"mixedBadge"_s));
+}
+
+void TestReportsScreen::allTasksTab()
+{
+    m_env->server.on("GET", u"/report/all-tasks"_s, refusal(u"boom"_s));
+    ReportsScreen *screen = open();
+    screen->showAllTab(true);
+    QTRY_COMPARE(screen->allError(), u"Не удалось загрузить задачи."_s);
+    QJsonObject done = taskJson(1, u"paid"_s, 1000, 999.995);
+    done.insert(u"docsPercent"_s, 100);
+    done.insert(u"deliveryPercent"_s, 100);
+    m_env->server.on("GET", u"/report/all-tasks"_s, tasks({done, taskJson(2, u"new"_s, 10, 0)}));
+    screen->showAllTab(true);
+    QTRY_COMPARE(screen->allTasks().size(), 2);
+    QCOMPARE(screen->allError(), QString());
+    const QList<TaskCard *> cards = screen->list(u"all"_s)->cards();
+    QCOMPARE(cards.size(), 2);
+    QVERIFY(cards.at(0)->isDimmed());
+    QVERIFY(!cards.at(1)->isDimmed());
+    QCOMPARE(screen->findChild<QLabel *>(u"allCount"_s)->text(), u"Всего задач: 2"_s);
+    // Loaded once: the tab button does not fetch again.
+    const auto fetched = m_env->server.requestsTo(u"/report/all-tasks"_s).size();
+    screen->showAllTab(true);
+    QCOMPARE(m_env->server.requestsTo(u"/report/all-tasks"_s).size(), fetched);
+}
+
+void TestReportsScreen::exportLists()
+{
+    ReportsScreen *screen = open();
+    await(screen->_export({}, u"Все задачи"_s));
+    QCOMPARE(toast(), u"На экране пусто — выгружать нечего."_s);
+    QVERIFY(!openDialog());
+
+    RecordingFileDialogs dialogs;
+    QTemporaryDir dir;
+    dialogs.answer(dir.filePath(u"tasks.xlsx"_s));
+    DeskTask task;
+    task.id = 1;
+    task.title = u"Лист"_s;
+    QCoro::Task<> exporting = screen->_export({task, task}, u"Проект 490"_s);
+    QTRY_VERIFY(openDialog());
+    QTest::mouseClick(openDialog()->findChild<QWidget *>(u"excelEntry"_s), Qt::LeftButton);
+    await(std::move(exporting));
+    QCOMPARE(toast(), u"Выгружено задач: 2."_s);
+    QVERIFY(QFile::exists(dir.filePath(u"tasks.xlsx"_s)));
+    QVERIFY(!screen->isExporting());
+}
+
+void TestReportsScreen::deletionRerunsBoth()
+{
+    AppSession::canDeleteTasks = true;
+    m_env->server.on("GET", u"/report/tasks"_s, tasks({taskJson(1, u"paid"_s, 10, 10)}));
+    m_env->server.on("POST", u"/desk/task/1/delete"_s, okAnswer());
+    ReportsScreen *screen = open();
+    await(screen->_run(u"490"_s));
+    TaskCardList *list = screen->list(u"report"_s);
+    QTRY_COMPARE(list->cards().size(), 1);
+    TaskCard *card = list->cards().first();
+    QCOMPARE(card->menuEntries().size(), 1);
+    m_env->server.clearRequests();
+    card->_showMenu(card->mapToGlobal(QPoint(5, 5)));
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    menu->actions().first()->trigger();
+    menu->close();
+    QDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = openDialog()));
+    for (QPushButton *button : dialog->findChildren<QPushButton *>())
+        if (button->text() == u"Удалить"_s)
+            QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_COMPARE(m_env->server.requestsTo(u"/report/all-tasks"_s).size(), 1);
+    QCOMPARE(m_env->server.requestsTo(u"/report/tasks"_s).size(), 1);
+}
+
+void TestReportsScreen::doubleClickOpensOnce()
+{
+    m_env->server.on("GET", u"/report/tasks"_s, tasks({taskJson(1, u"paid"_s, 10, 10)}));
+    ReportsScreen *screen = open();
+    await(screen->_run(u"490"_s));
+    TaskCardList *list = screen->list(u"report"_s);
+    QTRY_COMPARE(list->cards().size(), 1);
+    TaskCard *card = list->cards().first();
+    QTest::mouseDClick(card, Qt::LeftButton, {}, QPoint(card->width() - 20, 20));
+    QCOMPARE(m_nav->depth(), 2);
+    QVERIFY(m_nav->top() != screen);
+}
+
+QTEST_MAIN(TestReportsScreen)
+#include "tst_reports_screen.moc"

@@ -1,0 +1,68 @@
+#include "demo.h"
+#include "procurement/task_lists_api.h"
+#include "support/test_env.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+class TestDemoProcurement : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        Demo::installTasks(env.server);
+        Demo::installProcurement(env.server);
+    }
+    void boardAndAccounting();
+    void reports();
+
+private:
+    TestEnv env;
+};
+
+void TestDemoProcurement::boardAndAccounting()
+{
+    const auto mine = await(ApiClient::fetchSupplyDept(u"buyer@quilmo.local"_s, u"assignee"_s));
+    QVERIFY(mine && !mine->isEmpty());
+    QSet<QString> statuses;
+    for (const DeskTask &task : *mine) {
+        QCOMPARE(task.assigneeEmail, u"buyer@quilmo.local"_s);
+        statuses.insert(task.status);
+        if (task.isArchived())
+            QVERIFY(task.closedAt > 0);
+    }
+    QVERIFY(statuses.contains(u"cancelled"_s) && statuses.contains(u"supply_done"_s) &&
+            statuses.contains(u"new"_s));
+    const auto authored = await(ApiClient::fetchSupplyDept(u"buyer@quilmo.local"_s, u"author"_s));
+    QVERIFY(authored && !authored->isEmpty());
+    const auto all = await(ApiClient::fetchAccountingTasks());
+    QVERIFY(all && all->size() >= 300);
+}
+
+void TestDemoProcurement::reports()
+{
+    const auto suggestions = await(ApiClient::reportSuggest(u"49"_s));
+    QVERIFY(!suggestions.isEmpty());
+    QVERIFY(suggestions.first().num.startsWith(u"49"_s));
+
+    const ReportResult report = await(ApiClient::reportTasks(u"490"_s, u"buyer@quilmo.local"_s));
+    QVERIFY(report.ok);
+    bool split = false;
+    bool dollars = false;
+    for (const DeskTask &task : report.tasks) {
+        QVERIFY(!task.matchedNums.isEmpty());
+        split = split || task.share < 99.995;
+        dollars = dollars || task.currency == u"USD"_s;
+    }
+    QVERIFY(split && dollars);
+
+    const ReportResult refused = await(ApiClient::reportAllTasks(u"finance@quilmo.local"_s));
+    QVERIFY(!refused.ok);
+    QCOMPARE(refused.error, u"Нет права на отчёты. Обратитесь к администратору."_s);
+}
+
+QTEST_MAIN(TestDemoProcurement)
+#include "tst_demo_procurement.moc"
