@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/ui/placeholder_screen.h"
+#include "core/ui/hub_page.h"
 
-// The production hub (placeholder until the production floor is built).
-class ProductionHubScreen : public PlaceholderScreen
+// The production hub. Until the production floor is built it holds the cutting hub's one page, "Расчёты".
+class ProductionHubScreen : public HubPage
 {
     Q_OBJECT
 
@@ -11,7 +11,5 @@ public:
     ProductionHubScreen(const QString & /*email*/, bool /*canManageProd*/, bool /*canProdReport*/,
                         bool /*canProdCut*/, bool /*canProdMech*/, bool /*canProdWeld*/, bool /*canProdAsm*/,
                         bool /*canProdAsup*/, bool /*canProdEdit*/, bool /*superAdmin*/,
-                        QWidget *parent = nullptr)
-        : PlaceholderScreen(QStringLiteral("Производство"), parent)
-    {}
+                        QWidget *parent = nullptr);
 };
