@@ -9,9 +9,9 @@
 
 using namespace Qt::StringLiterals;
 
-QPushButton *cardAction(const QString &text, QWidget *parent)
+QPushButton *cardAction(CutIcon icon, const QString &text, QWidget *parent)
 {
-    auto *button = new QPushButton(text, parent);
+    auto *button = new QPushButton(cutIcon(icon, Theme::kAccent), text, parent);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(Theme::bodyFont(12, QFont::DemiBold));
@@ -24,7 +24,7 @@ QPushButton *cardAction(const QString &text, QWidget *parent)
 CutCalcCard::CutCalcCard(const QString &title, QWidget *parent) : QFrame(parent)
 {
     setObjectName(u"cutCard"_s);
-    setStyleSheet(u"QFrame#cutCard{background:%1;border:1px solid %2;border-radius:10px;}"_s.arg(
+    setStyleSheet(u"CutCalcCard{background:%1;border:1px solid %2;border-radius:10px;}"_s.arg(
         Theme::css(Theme::kSurface), Theme::css(Theme::kBorder)));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 12, 16, 14);
@@ -42,9 +42,9 @@ CutCalcCard::CutCalcCard(const QString &title, QWidget *parent) : QFrame(parent)
     column->addLayout(m_content);
 }
 
-QPushButton *CutCalcCard::_action(const QString &text)
+QPushButton *CutCalcCard::_action(CutIcon icon, const QString &text)
 {
-    QPushButton *button = cardAction(text, this);
+    QPushButton *button = cardAction(icon, text, this);
     m_heading->addWidget(button);
     m_actions.append(button);
     return button;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cutting/cut_calc_icons.h"
+
 #include <QFrame>
 #include <QList>
 
@@ -16,7 +18,7 @@ public:
     CutCalcCard(const QString &title, QWidget *parent = nullptr);
 
     // A red text button after the title and the actions added before.
-    QPushButton *_action(const QString &text);
+    QPushButton *_action(CutIcon icon, const QString &text);
     // Anything else on the title's line (the layouts card's progress indicator).
     void addToHeading(QWidget *widget);
     QVBoxLayout *content() const { return m_content; }
@@ -29,4 +31,4 @@ private:
 };
 
 // A red text button as the cards use it.
-QPushButton *cardAction(const QString &text, QWidget *parent);
+QPushButton *cardAction(CutIcon icon, const QString &text, QWidget *parent);

@@ -62,7 +62,6 @@ double _num(const QString &text, double fallback)
 CutCalcPartsCard::CutCalcPartsCard(NestIntake *intake, QWidget *parent)
     : CutCalcCard(u"Детали: "_s + QString::number(intake->_parts.size()), parent), m_intake(intake)
 {
-    setObjectName(u"cutCard"_s);
     QStringList order;
     QHash<QString, int> counts;
     for (const PartSpec &part : std::as_const(intake->_parts)) {

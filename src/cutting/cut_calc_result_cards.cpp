@@ -82,11 +82,11 @@ CutCalcCard *metalCard(const NestingResult &result, const CutCalcActions &action
 {
     auto *card = new CutCalcCard(u"Необходимый металл"_s, parent);
     card->setObjectName(u"metalCard"_s);
-    QObject::connect(card->_action(u"Копировать"_s), &QPushButton::clicked, card,
+    QObject::connect(card->_action(CutIcon::copy, u"Копировать"_s), &QPushButton::clicked, card,
                      [actions] { actions.copy(actions.metalText(), u"Список металла"_s); });
-    QObject::connect(card->_action(u"Печать"_s), &QPushButton::clicked, card,
+    QObject::connect(card->_action(CutIcon::print, u"Печать"_s), &QPushButton::clicked, card,
                      [actions] { actions.report(false); });
-    QObject::connect(card->_action(u"PDF"_s), &QPushButton::clicked, card,
+    QObject::connect(card->_action(CutIcon::pdf, u"PDF"_s), &QPushButton::clicked, card,
                      [actions] { actions.report(true); });
     for (const ThicknessSummary &s : result.summaries) {
         auto *row = new QWidget(card);
@@ -117,9 +117,9 @@ CutCalcCard *timeCard(const NestingResult &result, const CutCalcActions &actions
 {
     auto *card = new CutCalcCard(u"Машинное время резки"_s, parent);
     card->setObjectName(u"timeCard"_s);
-    QObject::connect(card->_action(u"Копировать"_s), &QPushButton::clicked, card,
+    QObject::connect(card->_action(CutIcon::copy, u"Копировать"_s), &QPushButton::clicked, card,
                      [actions] { actions.copy(actions.timeText(), u"Расчёт времени"_s); });
-    QObject::connect(card->_action(u"Печать"_s), &QPushButton::clicked, card,
+    QObject::connect(card->_action(CutIcon::print, u"Печать"_s), &QPushButton::clicked, card,
                      [actions] { actions.report(false); });
     for (const ThicknessSummary &s : result.summaries) {
         QLabel *text = line(_timeLine(s), machineSeconds(s) ? Theme::kText : Theme::kAccent, card);
@@ -162,9 +162,9 @@ CutCalcCard *layoutsCard(const NestingResult &result, const QHash<QString, DxfGe
     card->setObjectName(u"layoutsCard"_s);
     QList<int> all(result.layouts.size());
     std::iota(all.begin(), all.end(), 0);
-    QObject::connect(card->_action(u"Печать всех"_s), &QPushButton::clicked, card,
+    QObject::connect(card->_action(CutIcon::print, u"Печать всех"_s), &QPushButton::clicked, card,
                      [actions, all] { actions.layouts(all, u"все"_s, false); });
-    QObject::connect(card->_action(u"PDF всех"_s), &QPushButton::clicked, card,
+    QObject::connect(card->_action(CutIcon::pdf, u"PDF всех"_s), &QPushButton::clicked, card,
                      [actions, all] { actions.layouts(all, u"все"_s, true); });
     out.actions += card->actions();
     out.pdfProgress = new BusySpinner(16, Theme::kAccent, card);
@@ -194,8 +194,8 @@ CutCalcCard *layoutsCard(const NestingResult &result, const QHash<QString, DxfGe
         title->setObjectName(u"groupHeading"_s);
         row->addWidget(title);
         const QString name = _groupName(first);
-        QPushButton *print = cardAction(u"Печать"_s, heading);
-        QPushButton *pdf = cardAction(u"PDF"_s, heading);
+        QPushButton *print = cardAction(CutIcon::print, u"Печать"_s, heading);
+        QPushButton *pdf = cardAction(CutIcon::pdf, u"PDF"_s, heading);
         QObject::connect(print, &QPushButton::clicked, card,
                          [actions, indexes, name] { actions.layouts(indexes, name, false); });
         QObject::connect(pdf, &QPushButton::clicked, card,

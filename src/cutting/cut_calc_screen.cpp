@@ -9,6 +9,7 @@
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
 #include "core/ui/vertical_scroll.h"
+#include "cutting/cut_calc_icons.h"
 #include "cutting/cut_calc_parts_card.h"
 #include "cutting/cut_calc_result_cards.h"
 #include "cutting/cut_calc_texts.h"
@@ -108,14 +109,14 @@ CutCalcScreen::CutCalcScreen(QWidget *parent) : QWidget(parent), d(std::make_uni
     toolbar->setObjectName(u"_toolbar"_s);
     auto *flow = new FlowLayout(toolbar, 12);
     flow->setContentsMargins(24, 12, 24, 12);
-    d->archive = new QPushButton(u"Архив заказа (ZIP)"_s, toolbar);
-    d->folder = new QPushButton(u"или папка"_s, toolbar);
+    d->archive = new QPushButton(cutIcon(CutIcon::archive, Theme::kText), u"Архив заказа (ZIP)"_s, toolbar);
+    d->folder = new QPushButton(cutIcon(CutIcon::folder, Theme::kText), u"или папка"_s, toolbar);
     d->folder->setFlat(true);
     d->gap = cutNumberField(u"5"_s, 150, toolbar);
     d->gap->setObjectName(u"gap"_s);
     d->margin = cutNumberField(u"10"_s, 150, toolbar);
     d->margin->setObjectName(u"margin"_s);
-    d->calc = new QPushButton(u"Рассчитать"_s, toolbar);
+    d->calc = new QPushButton(cutIcon(CutIcon::calculator, Qt::white), u"Рассчитать"_s, toolbar);
     d->calc->setFont(Theme::bodyFont(13, QFont::Bold));
     d->calc->setStyleSheet(
         u"QPushButton{background:%1;color:white;border-radius:6px;padding:6px 14px;}"

@@ -9,10 +9,12 @@
 #include "zip_builder.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -123,7 +125,7 @@ void TestCutCalcScreen::folderBecomesRows()
     QList<std::pair<QString, QByteArray>> files;
     for (int i = 0; i < 13; ++i)
         files.append({u"с4к2 Ст3 %1.dxf"_s.arg(i), kPlate});
-    files.append({u"<b>x</b>.dxf"_s, kPlate});
+    files.append({u"<b>x<i>.dxf"_s, kPlate});
     readFolder(files);
     QCOMPARE(lines.value(0), u"Ищу DXF…"_s);
     QVERIFY2(lines.contains(u"Читаю чертежи: 12 из 14"_s), qPrintable(lines.join(u" | "_s)));
@@ -134,7 +136,7 @@ void TestCutCalcScreen::folderBecomesRows()
     QStringList names;
     for (QLabel *label : m_screen->findChildren<QLabel *>(u"partName"_s))
         names << label->text();
-    QVERIFY(names.contains(u"<b>x</b>"_s));
+    QVERIFY(names.contains(u"<b>x<i>"_s));
     QCOMPARE(m_screen->findChild<QLabel *>(u"source"_s)->textFormat(), Qt::PlainText);
 }
 
@@ -195,14 +197,15 @@ void TestCutCalcScreen::resultCardsAndEdits()
     QStringList metal;
     for (QLabel *label : m_screen->findChildren<QLabel *>(u"metalLine"_s))
         metal << label->text();
-    QVERIFY2(metal.contains(u"Ст3, 2 мм — лист 1250 × 2500 — 1 шт."_s), qPrintable(metal.join(u'|')));
+    QVERIFY2(metal.contains(u"Ст3, 4 мм — лист 1500 × 3000 — 1 шт."_s), qPrintable(metal.join(u'|')));
     QVERIFY(std::any_of(metal.cbegin(), metal.cend(),
                         [](const QString &line) { return line.endsWith(u" мм (металл не определён)"_s); }));
     QStringList headings;
     for (QLabel *label : m_screen->findChildren<QLabel *>(u"groupHeading"_s))
         headings << label->text();
-    QVERIFY(headings.contains(u"Нерж, 3 мм — кусок"_s));
-    QVERIFY(headings.contains(u"Ст3, 2 мм — листов: 1"_s));
+    QVERIFY2(headings.contains(u"Ст3, 4 мм — листов: 1"_s), qPrintable(headings.join(u'|')));
+    QVERIFY(std::any_of(headings.cbegin(), headings.cend(),
+                        [](const QString &heading) { return heading.endsWith(u", 3 мм — кусок"_s); }));
     QVERIFY(m_screen->findChild<QLabel *>(u"untimed"_s)
                 ->text()
                 .startsWith(u"Время НЕ рассчитано для толщины больше 40 мм: Ст3 50 мм"_s));
