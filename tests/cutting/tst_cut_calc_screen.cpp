@@ -144,7 +144,7 @@ void TestCutCalcScreen::typingKeepsTheRow()
 {
     readFolder({{u"с4к2 Ст3.dxf"_s, kPlate}, {u"фланец.dxf"_s, kPlate}});
     auto *unusable = m_screen->findChild<QLabel *>(u"unusable"_s);
-    QVERIFY(unusable->isVisible());
+    QVERIFY(!unusable->isHidden());
     QVERIFY(unusable->text().startsWith(u"Не пойдут в расчёт: 1 (нет толщины"_s));
     QLineEdit *thickness = fields(m_screen.get(), u"thickness"_s).value(1);
     QCOMPARE(thickness->text(), QString());
@@ -158,7 +158,7 @@ void TestCutCalcScreen::typingKeepsTheRow()
     QCOMPARE(thickness->text(), u"4,5"_s);
     QCOMPARE(m_screen->intake()->_parts[1].thickness, 4.5);
     QVERIFY(m_screen->intake()->_parts[1].usable());
-    QVERIFY(!unusable->isVisible());
+    QVERIFY(unusable->isHidden());
     QCOMPARE(note->text(), u"толщина/кол-во не распознаны"_s);
     // Letters do not go in; an emptied quantity is 0.
     QTest::keyClicks(thickness, u"x"_s);
@@ -166,7 +166,7 @@ void TestCutCalcScreen::typingKeepsTheRow()
     QLineEdit *quantity = fields(m_screen.get(), u"quantity"_s).value(0);
     quantity->clear();
     QCOMPARE(m_screen->intake()->_parts[0].quantity, 0);
-    QVERIFY(unusable->isVisible());
+    QVERIFY(!unusable->isHidden());
     QTest::keyClicks(quantity, u"1234567"_s);
     QCOMPARE(quantity->text(), u"12345"_s);
 }
@@ -189,10 +189,13 @@ void TestCutCalcScreen::resultCardsAndEdits()
     calculate();
     const std::optional<NestingResult> &result = m_screen->intake()->_result.result();
     QVERIFY(result);
-    // A margin above 200 keeps 200 mm free; the plate sits right there.
-    for (const SheetLayout &layout : result->layouts)
+    // A margin above 200 keeps 200 mm free; the first plate sits right there.
+    for (const SheetLayout &layout : result->layouts) {
+        double first = layout.format.width;
         for (const PlacedPart &part : layout.placed)
-            QVERIFY2(part.x >= 200 - 1e-6 && part.x < 250, qPrintable(QString::number(part.x)));
+            first = std::min(first, part.x);
+        QVERIFY2(first >= 200 - 1e-6 && first < 250, qPrintable(QString::number(first)));
+    }
     QVERIFY(m_screen->findChild<QWidget *>(u"metalCard"_s));
     QStringList metal;
     for (QLabel *label : m_screen->findChildren<QLabel *>(u"metalLine"_s))

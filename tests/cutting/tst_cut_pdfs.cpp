@@ -57,7 +57,9 @@ void TestCutPdfs::pieceAndLongList()
     const QByteArray pdf = await(buildLayoutsPdf({}, {u"Кусок"_s}, QString(), layouts, QString()));
     const QStringList pages = pdfPageTexts(pdf);
     QCOMPARE(pages.size(), 2);
-    QVERIFY2(pages[0].contains(u"Кусок  ·  металл не определён — нужен кусок"_s), qPrintable(pages[0]));
+    // The extracted text keeps one blank of the two around the dot.
+    QVERIFY2(pages[0].simplified().contains(u"Кусок · металл не определён — нужен кусок"_s),
+             qPrintable(pages[0]));
     QVERIFY(!pages[0].contains(u"Использование листа"_s));
     QVERIFY(pages[0].contains(u"1500 × 432.5 мм"_s));
     // A layout without a number text has an empty subtitle; the list ends where the page does.
