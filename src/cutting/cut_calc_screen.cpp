@@ -125,7 +125,6 @@ CutCalcScreen::CutCalcScreen(QWidget *parent) : QWidget(parent), d(std::make_uni
     d->source = new ElidedLabel(QString(), toolbar);
     d->source->setObjectName(u"source"_s);
     d->source->setTextFormat(Qt::PlainText);
-    d->source->setMaximumWidth(520);
     d->source->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
     flow->addWidget(d->archive);
     flow->addWidget(d->folder);
@@ -204,6 +203,8 @@ void CutCalcScreen::rebuild()
     d->folder->setEnabled(idle);
     d->calc->setEnabled(idle && !in._parts.isEmpty());
     d->source->setFullText(in._sourcePath);
+    // The flowing toolbar gives a widget its hint: the whole path, up to 520 px, and the rest cut.
+    d->source->setFixedWidth(std::min(520, d->source->fontMetrics().horizontalAdvance(in._sourcePath) + 8));
     d->source->setVisible(!in._sourcePath.isEmpty());
 
     d->readingText->setText(in._readTotal != 0

@@ -16,7 +16,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtTest>
 
 #include <memory>
@@ -99,8 +101,8 @@ void TestCutCalcScreen::readFolder(const QList<std::pair<QString, QByteArray>> &
 void TestCutCalcScreen::calculate()
 {
     buttonNamed(m_screen.get(), u"Рассчитать"_s)->click();
-    QVERIFY(m_screen->nesting());
     QTRY_VERIFY_WITH_TIMEOUT(!m_screen->nesting(), 30000);
+    QVERIFY(m_screen->intake()->_result.result());
 }
 
 void TestCutCalcScreen::emptyScreen()
@@ -152,9 +154,9 @@ void TestCutCalcScreen::typingKeepsTheRow()
     QCOMPARE(note->text(), u"толщина/кол-во не распознаны"_s);
     thickness->setFocus();
     QTest::keyClicks(thickness, u"4,5"_s);
-    // The same field, still focused, took every key.
+    // The same field took every key, its cursor after the last one.
     QCOMPARE(fields(m_screen.get(), u"thickness"_s).value(1), thickness);
-    QVERIFY(thickness->hasFocus());
+    QCOMPARE(thickness->cursorPosition(), 3);
     QCOMPARE(thickness->text(), u"4,5"_s);
     QCOMPARE(m_screen->intake()->_parts[1].thickness, 4.5);
     QVERIFY(m_screen->intake()->_parts[1].usable());
@@ -187,6 +189,8 @@ void TestCutCalcScreen::resultCardsAndEdits()
     m_screen->findChild<QLineEdit *>(u"gap"_s)->setText(u"1.2.3"_s);
     m_screen->findChild<QLineEdit *>(u"margin"_s)->setText(u"250"_s);
     calculate();
+    if (QTest::currentTestFailed())
+        return;
     const std::optional<NestingResult> &result = m_screen->intake()->_result.result();
     QVERIFY(result);
     // A margin above 200 keeps 200 mm free; the first plate sits right there.
@@ -223,11 +227,19 @@ void TestCutCalcScreen::resultCardsAndEdits()
 void TestCutCalcScreen::editDuringRunDropsItsResult()
 {
     readFolder({{u"с4к2 Ст3.dxf"_s, kPlate}});
+    // The run waits behind a task that holds the only worker until the edit is made.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    QSemaphore edited;
+    pool->start([&edited] { edited.acquire(); });
     buttonNamed(m_screen.get(), u"Рассчитать"_s)->click();
     QVERIFY(m_screen->nesting());
     QVERIFY(!buttonNamed(m_screen.get(), u"Рассчитать"_s)->isEnabled());
     fields(m_screen.get(), u"quantity"_s).value(0)->setText(u"5"_s);
+    edited.release();
     QTRY_VERIFY_WITH_TIMEOUT(!m_screen->nesting(), 30000);
+    pool->setMaxThreadCount(threads);
     QVERIFY(!m_screen->intake()->_result.result());
     QVERIFY(!m_screen->findChild<QWidget *>(u"metalCard"_s));
 }
@@ -236,6 +248,8 @@ void TestCutCalcScreen::copiedSummary()
 {
     readFolder({{u"с4к2 Ст3.dxf"_s, kPlate}});
     calculate();
+    if (QTest::currentTestFailed())
+        return;
     buttonNamed(m_screen->findChild<QWidget *>(u"metalCard"_s), u"Копировать"_s)->click();
     const QStringList lines = QGuiApplication::clipboard()->text().split(u'\n');
     QVERIFY(lines.value(0).startsWith(u"Расчёт металла — КВИЛМО-2, "_s));
@@ -264,6 +278,8 @@ void TestCutCalcScreen::savingAPdf()
     QFETCH(QString, toast);
     readFolder({{u"с4к2 Ст3.dxf"_s, kPlate}});
     calculate();
+    if (QTest::currentTestFailed())
+        return;
     if (typed.isEmpty())
         m_dialogs->cancel();
     else
@@ -295,6 +311,8 @@ void TestCutCalcScreen::printingReachesThePrinter()
     scope.platform->printer = u"HP"_s;
     readFolder({{u"с4к2 Ст3.dxf"_s, kPlate}});
     calculate();
+    if (QTest::currentTestFailed())
+        return;
     buttonNamed(m_screen->findChild<QWidget *>(u"metalCard"_s), u"Печать"_s)->click();
     ViewerPrintDialog *dialog = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT(
