@@ -130,6 +130,8 @@ QWidget *CutCalcPartsCard::_partRow(int index)
     metal->setObjectName(u"partMetal"_s);
     metal->setTextFormat(Qt::PlainText);
     metal->setFixedWidth(150);
+    // An elided label ignores its hint; the row must still keep the column's width for it.
+    metal->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     metal->setStyleSheet(colorCss(part.metalKnown ? Theme::kTextSecondary : Theme::kAccent));
     layout->addWidget(metal);
 

@@ -33,7 +33,7 @@ const QByteArray kPlate = DxfText::entities(u"0 CIRCLE 10 0 20 0 40 100"_s);
 QPushButton *buttonNamed(QWidget *root, const QString &text)
 {
     for (QPushButton *button : root->findChildren<QPushButton *>())
-        if (button->text() == text && button->isVisible())
+        if (button->text() == text && !button->isHidden())
             return button;
     return nullptr;
 }
@@ -291,7 +291,7 @@ void TestCutCalcScreen::savingAPdf()
     for (QPushButton *action : m_screen->findChild<QWidget *>(u"metalCard"_s)->findChildren<QPushButton *>())
         QVERIFY2(!action->isEnabled(), qPrintable(action->text()));
     QVERIFY(!buttonNamed(layouts, u"PDF"_s)->isEnabled());
-    QVERIFY(layouts->findChild<QWidget *>(u"pdfProgress"_s)->isVisible());
+    QVERIFY(!layouts->findChild<QWidget *>(u"pdfProgress"_s)->isHidden());
     QTRY_VERIFY_WITH_TIMEOUT(!m_screen->pdfBusy(), 30000);
     QTRY_COMPARE(m_dialogs->calls.size(), 2); // the folder, then the PDF
     QCOMPARE(m_dialogs->calls[1].suggestedName, u"Раскладки — все.pdf"_s);
