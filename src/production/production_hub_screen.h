@@ -1,9 +1,10 @@
 #pragma once
 
-#include "core/ui/placeholder_screen.h"
+#include "core/ui/hub_page.h"
 
-// The production hub (a placeholder with a way into the three work areas until the hub is built).
-class ProductionHubScreen : public PlaceholderScreen
+// The production hub. Until the hub itself is built it holds the cutting calculation and a way into each of
+// the three work areas.
+class ProductionHubScreen : public HubPage
 {
     Q_OBJECT
 

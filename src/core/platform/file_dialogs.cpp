@@ -1,6 +1,9 @@
 #include "core/platform/file_dialogs.h"
 
 #include <QFileDialog>
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -18,7 +21,15 @@ public:
     QString saveFile(QWidget *parent, const QString &caption, const QString &suggestedName,
                      const QString &filter) override
     {
-        return QFileDialog::getSaveFileName(parent, caption, suggestedName, filter);
+        QFileDialog dialog(parent, caption, suggestedName, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        // With the filter's one extension as the default suffix, the answer already carries it, so the
+        // overwrite question is asked about the file that will really be written.
+        const QRegularExpressionMatch single =
+            QRegularExpression(u"^[^(]*\\(\\*\\.(\\w+)\\)$"_s).match(filter);
+        if (single.hasMatch())
+            dialog.setDefaultSuffix(single.captured(1));
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     }
     QString chooseFolder(QWidget *parent, const QString &caption) override
     {

@@ -1,0 +1,232 @@
+#include "cutting/cut_calc_result_cards.h"
+
+#include "core/ui/busy_spinner.h"
+#include "core/ui/flow_layout.h"
+#include "core/ui/plain_text.h"
+#include "core/ui/theme.h"
+#include "cutting/cut_calc_card.h"
+#include "cutting/cut_calc_texts.h"
+#include "cutting/machine_time.h"
+#include "cutting/sheet_painter.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <numeric>
+
+using namespace Qt::StringLiterals;
+using namespace CutCalcTexts;
+
+namespace {
+
+QString colorCss(const QColor &color)
+{
+    return u"color:%1;"_s.arg(Theme::css(color));
+}
+
+QLabel *line(const QString &text, const QColor &color, QWidget *parent, QFont::Weight weight = QFont::Light)
+{
+    auto *label = plainLabel(text, parent);
+    label->setWordWrap(true);
+    label->setFont(Theme::bodyFont(13, weight));
+    label->setStyleSheet(colorCss(color));
+    return label;
+}
+
+// A layout's tile: the drawing at 300 px wide and its caption; a click opens the sheet view.
+class Thumb : public QFrame
+{
+public:
+    Thumb(const SheetLayout &layout, const QString &number, const QHash<QString, DxfGeometry> &geoms,
+          std::function<void()> open, QWidget *parent)
+        : QFrame(parent), m_open(std::move(open))
+    {
+        setObjectName(u"thumb"_s);
+        setFixedWidth(312);
+        setCursor(Qt::PointingHandCursor);
+        setStyleSheet(
+            u"QFrame#thumb{border:1px solid %1;border-radius:6px;}"_s.arg(Theme::css(Theme::kBorder)));
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(6, 6, 6, 6);
+        auto *canvas = new SheetCanvas(layout, geoms, this);
+        const double ratio = layout.format.length > 0 ? layout.format.width / layout.format.length : 1;
+        canvas->setFixedSize(300, std::clamp(int(300 * ratio), 40, 300));
+        column->addWidget(canvas);
+        QString caption = number + u" · "_s + fmtSize(layout.format);
+        if (layout.isSheet)
+            caption += u" · "_s + QString::number(std::lround(layout.utilization() * 100)) + u" %"_s;
+        caption += u" · деталей "_s + QString::number(layout.placed.size());
+        auto *label = plainLabel(caption, this);
+        label->setObjectName(u"thumbCaption"_s);
+        label->setStyleSheet(colorCss(Theme::kTextSecondary));
+        column->addWidget(label);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_open();
+    }
+
+private:
+    std::function<void()> m_open;
+};
+
+CutCalcCard *metalCard(const NestingResult &result, const CutCalcActions &actions, CutCalcResultCards &out,
+                       QWidget *parent)
+{
+    auto *card = new CutCalcCard(u"Необходимый металл"_s, parent);
+    card->setObjectName(u"metalCard"_s);
+    QObject::connect(card->_action(CutIcon::copy, u"Копировать"_s), &QPushButton::clicked, card,
+                     [actions] { actions.copy(actions.metalText(), u"Список металла"_s); });
+    QObject::connect(card->_action(CutIcon::print, u"Печать"_s), &QPushButton::clicked, card,
+                     [actions] { actions.report(false); });
+    QObject::connect(card->_action(CutIcon::pdf, u"PDF"_s), &QPushButton::clicked, card,
+                     [actions] { actions.report(true); });
+    for (const ThicknessSummary &s : result.summaries) {
+        auto *row = new QWidget(card);
+        auto *layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *mark = new QLabel(s.metalKnown ? u"▭"_s : u"⚠"_s, row);
+        mark->setStyleSheet(colorCss(s.metalKnown ? Theme::kTextSecondary : Theme::kAccent));
+        layout->addWidget(mark);
+        QLabel *text = line(_metalLine(s), s.metalKnown ? Theme::kText : Theme::kAccent, row);
+        text->setObjectName(u"metalLine"_s);
+        layout->addWidget(text, 1);
+        if (s.metalKnown) {
+            auto *use = line(u"использование "_s + QString::number(usePercent(s)) + u" %"_s,
+                             Theme::kTextSecondary, row, QFont::Normal);
+            use->setObjectName(u"metalUse"_s);
+            layout->addWidget(use);
+        }
+        card->content()->addWidget(row);
+    }
+    card->content()->addWidget(line(u"Деталей разложено: "_s + QString::number(result.placedTotal),
+                                    Theme::kTextSecondary, card, QFont::Normal));
+    out.actions += card->actions();
+    return card;
+}
+
+CutCalcCard *timeCard(const NestingResult &result, const CutCalcActions &actions, CutCalcResultCards &out,
+                      QWidget *parent)
+{
+    auto *card = new CutCalcCard(u"Машинное время резки"_s, parent);
+    card->setObjectName(u"timeCard"_s);
+    QObject::connect(card->_action(CutIcon::copy, u"Копировать"_s), &QPushButton::clicked, card,
+                     [actions] { actions.copy(actions.timeText(), u"Расчёт времени"_s); });
+    QObject::connect(card->_action(CutIcon::print, u"Печать"_s), &QPushButton::clicked, card,
+                     [actions] { actions.report(false); });
+    for (const ThicknessSummary &s : result.summaries) {
+        QLabel *text = line(_timeLine(s), machineSeconds(s) ? Theme::kText : Theme::kAccent, card);
+        text->setObjectName(u"timeLine"_s);
+        card->content()->addWidget(text);
+    }
+    const TimeTotal total = _timeTotal(result);
+    QLabel *sum = line(u"Итого: "_s + fmtDuration(total.seconds), Theme::kText, card, QFont::Bold);
+    sum->setObjectName(u"timeTotal"_s);
+    card->content()->addWidget(sum);
+    if (!total.untimed.isEmpty()) {
+        QLabel *missing = line(u"Время НЕ рассчитано для толщины больше 40 мм: "_s +
+                                   total.untimed.join(u", "_s) + u". В итог не вошло."_s,
+                               Theme::kAccent, card, QFont::Normal);
+        missing->setObjectName(u"untimed"_s);
+        card->content()->addWidget(missing);
+    }
+    QLabel *note =
+        line(u"Прожиги × время прожига + длина реза ÷ скорость. Холостые перемещения головы не учтены."_s,
+             Theme::kTextSecondary, card, QFont::Normal);
+    note->setFont(Theme::bodyFont(11));
+    card->content()->addWidget(note);
+    out.actions += card->actions();
+    return card;
+}
+
+CutCalcCard *warnCard(const NestingResult &result, QWidget *parent)
+{
+    auto *card = new CutCalcCard(u"Требует внимания"_s, parent);
+    card->setObjectName(u"warnCard"_s);
+    for (const QString &warning : result.warnings)
+        card->content()->addWidget(line(u"• "_s + warning, Theme::kAccent, card, QFont::Normal));
+    return card;
+}
+
+CutCalcCard *layoutsCard(const NestingResult &result, const QHash<QString, DxfGeometry> &geoms,
+                         const CutCalcActions &actions, CutCalcResultCards &out, QWidget *parent)
+{
+    auto *card = new CutCalcCard(u"Раскладки"_s, parent);
+    card->setObjectName(u"layoutsCard"_s);
+    QList<int> all(result.layouts.size());
+    std::iota(all.begin(), all.end(), 0);
+    QObject::connect(card->_action(CutIcon::print, u"Печать всех"_s), &QPushButton::clicked, card,
+                     [actions, all] { actions.layouts(all, u"все"_s, false); });
+    QObject::connect(card->_action(CutIcon::pdf, u"PDF всех"_s), &QPushButton::clicked, card,
+                     [actions, all] { actions.layouts(all, u"все"_s, true); });
+    out.actions += card->actions();
+    out.pdfProgress = new BusySpinner(16, Theme::kAccent, card);
+    out.pdfProgress->setObjectName(u"pdfProgress"_s);
+    out.pdfProgress->hide();
+    card->addToHeading(out.pdfProgress);
+
+    QStringList order;
+    QHash<QString, QList<int>> groups;
+    for (int i = 0; i < result.layouts.size(); ++i) {
+        const QString key = _groupKey(result.layouts[i]);
+        if (!groups.contains(key))
+            order.append(key);
+        groups[key].append(i);
+    }
+    const QStringList numbers = _numbers(result);
+    for (const QString &key : std::as_const(order)) {
+        const QList<int> indexes = groups.value(key);
+        const SheetLayout &first = result.layouts[indexes.first()];
+        auto *heading = new QWidget(card);
+        auto *row = new QHBoxLayout(heading);
+        row->setContentsMargins(0, 8, 0, 0);
+        QLabel *title =
+            line(first.metalLabel + u", "_s + fmtThickness(first.thickness) + u" мм — "_s +
+                     (first.isSheet ? u"листов: "_s + QString::number(indexes.size()) : u"кусок"_s),
+                 Theme::kText, heading, QFont::DemiBold);
+        title->setObjectName(u"groupHeading"_s);
+        row->addWidget(title);
+        const QString name = _groupName(first);
+        QPushButton *print = cardAction(CutIcon::print, u"Печать"_s, heading);
+        QPushButton *pdf = cardAction(CutIcon::pdf, u"PDF"_s, heading);
+        QObject::connect(print, &QPushButton::clicked, card,
+                         [actions, indexes, name] { actions.layouts(indexes, name, false); });
+        QObject::connect(pdf, &QPushButton::clicked, card,
+                         [actions, indexes, name] { actions.layouts(indexes, name, true); });
+        row->addWidget(print);
+        row->addWidget(pdf);
+        row->addStretch(1);
+        out.actions << print << pdf;
+        card->content()->addWidget(heading);
+        auto *tiles = new QWidget(card);
+        auto *flow = new FlowLayout(tiles, 10);
+        flow->setContentsMargins(0, 0, 0, 0);
+        for (int index : indexes)
+            flow->addWidget(new Thumb(
+                result.layouts[index], numbers.value(index), geoms,
+                [actions, index] { actions.openSheet(index); }, tiles));
+        card->content()->addWidget(tiles);
+    }
+    return card;
+}
+
+} // namespace
+
+CutCalcResultCards buildResultCards(const NestingResult &result, const QHash<QString, DxfGeometry> &geoms,
+                                    const CutCalcActions &actions, QWidget *parent)
+{
+    CutCalcResultCards out;
+    out.cards.append(metalCard(result, actions, out, parent));
+    out.cards.append(timeCard(result, actions, out, parent));
+    if (!result.warnings.isEmpty())
+        out.cards.append(warnCard(result, parent));
+    out.cards.append(layoutsCard(result, geoms, actions, out, parent));
+    return out;
+}
