@@ -3,6 +3,7 @@
 #include "core/ui/theme.h"
 #include "hr/hr_tab_colors.h"
 #include "hr/hr_tab_grid_model.h"
+#include "hr/hr_tab_widgets.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -61,23 +62,8 @@ HrTabGridView::HrTabGridView(QWidget *parent) : QWidget(parent)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_table = new QTableView(this);
-    m_table->setObjectName(u"grid"_s);
-    m_table->setFrameShape(QFrame::NoFrame);
-    m_table->setShowGrid(false);
-    m_table->setMouseTracking(true);
-    m_table->setSelectionMode(QAbstractItemView::NoSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setFocusPolicy(Qt::NoFocus);
-    m_table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     // The header is the model's first row: it scrolls with the grid.
-    m_table->horizontalHeader()->hide();
-    m_table->verticalHeader()->hide();
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_table->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    m_table->setStyleSheet(u"QTableView { background: transparent; }"_s);
+    m_table = hrTabTable(u"grid"_s, kRowHeight, this);
     m_model = new HrTabGridModel(m_table);
     m_table->setModel(m_model);
     m_table->setItemDelegate(new HrTabGridDelegate(m_model, m_table));

@@ -9,6 +9,7 @@
 #include "hr/hr_tab_colors.h"
 #include "hr/hr_tab_marks.h"
 #include "hr/hr_tab_plan_model.h"
+#include "hr/hr_tab_widgets.h"
 #include "shared/q_date_picker.h"
 
 #include <QFrame>
@@ -28,14 +29,6 @@ namespace {
 constexpr double kDefaultShift = 11;
 constexpr int kHeaderHeight = 46;
 constexpr int kRowHeight = 40;
-
-QLabel *note(const QString &text, QWidget *parent)
-{
-    auto *label = plainLabel(text, parent);
-    label->setWordWrap(true);
-    label->setStyleSheet(u"color: %1;"_s.arg(Theme::css(HrTabColors::kMuted)));
-    return label;
-}
 
 } // namespace
 
@@ -68,9 +61,9 @@ HrTabPlanDialog::HrTabPlanDialog(const QString &actorEmail, const QString &dept,
     titleRow->addWidget(close);
     layout->addLayout(titleRow);
 
-    layout->addWidget(
-        note(u"Зелёная точка на клетке — рабочий день. Красная точка на клетке — выходной день."_s, this));
-    layout->addWidget(note(
+    layout->addWidget(hrTabNote(
+        u"Зелёная точка на клетке — рабочий день. Красная точка на клетке — выходной день."_s, this));
+    layout->addWidget(hrTabNote(
         u"Клик правой кнопкой мыши по клетке ставит выходной, клик левой кнопкой мыши по клетке проставляет "
         u"количество часов из окна ниже. Для сварочного, сборочного и участка комплектации проставлять часы "
         u"строго в соответствии с графиком работы сотрудника."_s,
@@ -88,7 +81,8 @@ HrTabPlanDialog::HrTabPlanDialog(const QString &actorEmail, const QString &dept,
     m_errorLabel = plainLabel(QString(), this);
     m_errorLabel->setObjectName(u"error"_s);
     m_errorLabel->setStyleSheet(u"color: %1;"_s.arg(Theme::css(HrTabColors::kAttention)));
-    hoursRow->addWidget(m_errorLabel, 1);
+    hoursRow->addWidget(m_errorLabel);
+    hoursRow->addStretch(1);
     layout->addLayout(hoursRow);
 
     auto *rule = new QFrame(this);
@@ -96,23 +90,8 @@ HrTabPlanDialog::HrTabPlanDialog(const QString &actorEmail, const QString &dept,
     rule->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kBorder)));
     layout->addWidget(rule);
 
-    m_table = new QTableView(this);
-    m_table->setObjectName(u"planGrid"_s);
-    m_table->setFrameShape(QFrame::NoFrame);
-    m_table->setShowGrid(false);
-    m_table->setMouseTracking(true);
-    m_table->setSelectionMode(QAbstractItemView::NoSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setFocusPolicy(Qt::NoFocus);
+    m_table = hrTabTable(u"planGrid"_s, kRowHeight, this);
     m_table->setContextMenuPolicy(Qt::PreventContextMenu);
-    m_table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_table->horizontalHeader()->hide();
-    m_table->verticalHeader()->hide();
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_table->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    m_table->setStyleSheet(u"QTableView { background: transparent; }"_s);
     m_model = new HrTabPlanModel(year, month, employees, m_table);
     // A copy of its own: the screen's month stays as it was.
     m_model->setPlan(plan);

@@ -4,6 +4,7 @@
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "hr/hr_tab_colors.h"
+#include "hr/hr_tab_widgets.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -41,11 +42,8 @@ QDialog *openSkudDayInfo(QWidget *parent, const QString &fio, const HrSkudDay &d
         warn->setStyleSheet(u"color: %1;"_s.arg(Theme::css(HrTabColors::kSignal)));
         layout->addWidget(warn);
     }
-    auto *note = plainLabel(
-        u"Это данные терминала. В расчёт зарплаты они не идут: часы в табеле ставит табельщик."_s, dialog);
-    note->setWordWrap(true);
-    note->setStyleSheet(u"color: %1;"_s.arg(Theme::css(HrTabColors::kMuted)));
-    layout->addWidget(note);
+    layout->addWidget(hrTabNote(
+        u"Это данные терминала. В расчёт зарплаты они не идут: часы в табеле ставит табельщик."_s, dialog));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     auto *close = dialogTextButton(dialog, u"Закрыть"_s, Theme::kTextSecondary, QFont::Normal);
