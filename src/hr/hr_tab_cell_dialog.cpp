@@ -6,6 +6,7 @@
 #include "core/ui/theme.h"
 #include "hr/hr_tab_colors.h"
 #include "hr/hr_tab_marks.h"
+#include "hr/hr_tab_widgets.h"
 
 #include <QDate>
 #include <QFrame>
@@ -29,14 +30,6 @@ QString noteText(bool casual)
                     u"компенсацию. Один значок — один день, он же списывается из остатка отпуска."_s;
 }
 
-QLabel *note(const QString &text, QWidget *parent)
-{
-    auto *label = plainLabel(text, parent);
-    label->setWordWrap(true);
-    label->setStyleSheet(u"color: %1;"_s.arg(Theme::css(HrTabColors::kMuted)));
-    return label;
-}
-
 } // namespace
 
 HrTabCellDialog::HrTabCellDialog(const QString &fio, const QString &ymd, const HrTabDay *record, bool casual,
@@ -57,15 +50,15 @@ HrTabCellDialog::HrTabCellDialog(const QString &fio, const QString &ymd, const H
     layout->addWidget(title);
     const auto date = HrEmployee::parseDate(ymd);
     if (date)
-        layout->addWidget(note(QString::number(date->day()) + u" "_s + hrMonthName(date->month()).toLower() +
-                                   u" "_s + QString::number(date->year()) + u", "_s +
-                                   hrWeekdayShort(date->dayOfWeek()),
-                               this));
+        layout->addWidget(
+            hrTabNote(QString::number(date->day()) + u" "_s + hrMonthName(date->month()).toLower() + u" "_s +
+                          QString::number(date->year()) + u", "_s + hrWeekdayShort(date->dayOfWeek()),
+                      this));
 
     const auto box = [this](const QString &name, const QString &label, const QString &hint,
                             const QColor &color) {
         auto *column = new QVBoxLayout;
-        column->addWidget(note(label, this));
+        column->addWidget(hrTabNote(label, this));
         auto *field = new QLineEdit(this);
         field->setObjectName(name);
         field->setPlaceholderText(hint);
@@ -85,8 +78,8 @@ HrTabCellDialog::HrTabCellDialog(const QString &fio, const QString &ymd, const H
         m_day->setText(HrTabDay::showHours(record->hours));
         m_night->setText(HrTabDay::showHours(record->nightHours));
     }
-    layout->addWidget(note(u"Ночные часы в норму месяца НЕ входят и считаются отдельно."_s, this));
-    layout->addWidget(note(u"Или отметка вместо часов:"_s, this));
+    layout->addWidget(hrTabNote(u"Ночные часы в норму месяца НЕ входят и считаются отдельно."_s, this));
+    layout->addWidget(hrTabNote(u"Или отметка вместо часов:"_s, this));
 
     auto *chipBox = new QWidget(this);
     auto *chips = new FlowLayout(chipBox, 6);
@@ -117,8 +110,8 @@ HrTabCellDialog::HrTabCellDialog(const QString &fio, const QString &ymd, const H
         refresh();
     });
     layout->addWidget(m_compRow);
-    layout->addWidget(note(noteText(casual), this));
-    layout->addWidget(note(
+    layout->addWidget(hrTabNote(noteText(casual), this));
+    layout->addWidget(hrTabNote(
         u"Пустая клетка — выходной либо человек не работал. Отдельной буквы для выходного нет."_s, this));
     m_problem = plainLabel({}, this);
     m_problem->setObjectName(u"problem"_s);

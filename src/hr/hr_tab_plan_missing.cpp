@@ -15,7 +15,7 @@
 
 using namespace Qt::StringLiterals;
 
-QCoro::Task<> showPlanMissing(QWidget *screen, QStringList missing)
+QCoro::Task<bool> showPlanMissing(QWidget *screen, QStringList missing)
 {
     auto *dialog = new QDialog(screen);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -54,7 +54,12 @@ QCoro::Task<> showPlanMissing(QWidget *screen, QStringList missing)
     auto *close = dialogTextButton(dialog, u"Закрыть"_s, Theme::kTextSecondary, QFont::Normal);
     QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
     buttons->addWidget(close);
+    auto *plan = dialogTextButton(dialog, u"Запланировать выходы"_s, Theme::kAccent, QFont::Bold);
+    plan->setObjectName(u"openPlan"_s);
+    QObject::connect(plan, &QPushButton::clicked, dialog, &QDialog::accept);
+    buttons->addWidget(plan);
     layout->addLayout(buttons);
     dialog->open();
-    co_await DialogClosed(dialog);
+    const int result = co_await DialogClosed(dialog);
+    co_return result == QDialog::Accepted;
 }

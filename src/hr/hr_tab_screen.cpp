@@ -14,10 +14,14 @@
 #include "hr/hr_tab_cell_dialog.h"
 #include "hr/hr_tab_colors.h"
 #include "hr/hr_tab_day_view.h"
+#include "hr/hr_tab_grid_model.h"
+#include "hr/hr_tab_grid_view.h"
 #include "hr/hr_tab_leave.h"
 #include "hr/hr_tab_marks.h"
+#include "hr/hr_tab_plan_dialog.h"
 #include "hr/hr_tab_plan_missing.h"
 #include "hr/hr_tab_reason_dialog.h"
+#include "hr/hr_tab_skud_dialog.h"
 #include "hr/hr_tab_write_queue.h"
 #include "shared/q_date_picker.h"
 
@@ -129,6 +133,11 @@ HrTabScreen::HrTabScreen(const QString &email, qint64 sheetId, QWidget *parent)
     m_body->addWidget(m_progress);
     m_body->addWidget(m_message);
     m_body->addWidget(m_dayView);
+    m_gridView = new HrTabGridView(m_body);
+    connect(m_gridView, &HrTabGridView::cellClicked, this,
+            [this](int employee, const QString &ymd) { editCell(employee, ymd); });
+    connect(m_gridView, &HrTabGridView::terminalClicked, this, &HrTabScreen::skudDayInfo);
+    m_body->addWidget(m_gridView);
     m_queue = new HrTabWriteQueue(email);
     pageLayout->addWidget(m_body, 1);
     layout->addWidget(page, 1);
@@ -187,6 +196,17 @@ QWidget *HrTabScreen::buildToolbar()
     m_chip->setAttribute(Qt::WA_TransparentForMouseEvents);
     first->addWidget(m_chip);
     first->addStretch(1);
+    // The view switch stays usable while busy: it only changes what is shown.
+    m_dayTab = new QPushButton(u"День"_s, bar);
+    m_dayTab->setObjectName(u"dayTab"_s);
+    m_monthTab = new QPushButton(u"Месяц"_s, bar);
+    m_monthTab->setObjectName(u"monthTab"_s);
+    for (QPushButton *tab : {m_dayTab, m_monthTab}) {
+        tab->setCursor(Qt::PointingHandCursor);
+        first->addWidget(tab);
+    }
+    connect(m_dayTab, &QPushButton::clicked, this, [this] { setGrid(false); });
+    connect(m_monthTab, &QPushButton::clicked, this, [this] { setGrid(true); });
     rows->addLayout(first);
 
     auto *second = new QHBoxLayout;
@@ -206,10 +226,13 @@ QWidget *HrTabScreen::buildToolbar()
     connect(m_signButton, &QPushButton::clicked, this, [this] { sign(); });
     m_reopenButton = actionButton(u"reopen"_s, u"Открыть снова"_s, false, HrTabColors::kAttention, bar);
     connect(m_reopenButton, &QPushButton::clicked, this, [this] { reopen(); });
+    m_planButton = actionButton(u"openPlan"_s, u"Запланировать выходы"_s, false, Theme::kText, bar);
+    m_planButton->setIcon(hrIcon(HrIcon::Calendar, Theme::kText, 16));
+    connect(m_planButton, &QPushButton::clicked, this, [this] { openPlan(); });
     m_fillPlanButton = actionButton(u"fillFromPlan"_s, u"Заполнить по плану"_s, false, Theme::kText, bar);
     connect(m_fillPlanButton, &QPushButton::clicked, this, [this] { fillFromPlan(); });
     for (QPushButton *button :
-         {m_fillPlanButton, m_readyButton, m_rejectButton, m_signButton, m_reopenButton})
+         {m_planButton, m_fillPlanButton, m_readyButton, m_rejectButton, m_signButton, m_reopenButton})
         second->addWidget(button);
     rows->addLayout(second);
     return bar;
@@ -340,9 +363,14 @@ QCoro::Task<> HrTabScreen::runAction(Request request, Report onSuccess)
         onSuccess(answer);
     } else if (HrApi::errorCode(answer) == u"plan_missing") {
         const QStringList missing = Api::asTexts(answer.value(u"missing"));
-        co_await showPlanMissing(this, missing);
+        const bool plan = co_await showPlanMissing(this, missing);
         if (!self)
             co_return;
+        if (plan) {
+            co_await planDialog();
+            if (!self)
+                co_return;
+        }
     } else {
         err(HrApi::errorCode(answer));
     }
@@ -449,14 +477,16 @@ void HrTabScreen::refresh()
     const bool planned =
         m_data.canPlan && std::any_of(m_data.plan.cbegin(), m_data.plan.cend(),
                                       [](const HrTabPlanDays &days) { return !days.isEmpty(); });
+    m_planButton->setVisible(m_data.canPlan);
     m_fillPlanButton->setVisible(planned);
     m_readyButton->setVisible(m_data.canReady);
     m_rejectButton->setVisible(m_data.canReject);
     m_signButton->setVisible(m_data.canSign);
     m_reopenButton->setVisible(m_data.canReopen);
     for (QPushButton *button :
-         {m_fillPlanButton, m_readyButton, m_rejectButton, m_signButton, m_reopenButton})
+         {m_planButton, m_fillPlanButton, m_readyButton, m_rejectButton, m_signButton, m_reopenButton})
         button->setEnabled(!m_busy);
+    refreshSwitch();
     const HrTabSheet &sheet = m_data.sheet;
     m_banner->setVisible(sheet.wasRejected());
     m_banner->setText(u"↶  Табель возвращён на исправление: "_s + sheet.rejectReason +
@@ -535,8 +565,13 @@ void HrTabScreen::refreshBody()
     QColor color = Theme::kTextSecondary;
     if (!m_dept.isEmpty() && m_data.ok) {
         if (!m_data.employees.isEmpty()) {
-            m_dayView->showMonth(m_data, m_year, m_month, m_day, m_busy);
-            m_body->setCurrentWidget(m_dayView);
+            if (m_grid) {
+                m_gridView->showMonth(m_data, m_year, m_month);
+                m_body->setCurrentWidget(m_gridView);
+            } else {
+                m_dayView->showMonth(m_data, m_year, m_month, m_day, m_busy);
+                m_body->setCurrentWidget(m_dayView);
+            }
             return;
         }
         text = u"За этим участком не числится ни одного сотрудника.\n\nУчасток проставляется в карточке "
@@ -719,4 +754,50 @@ QCoro::Task<> HrTabScreen::fillDay(QString ymd)
                 u" чел. — им проставьте руками, программа спросит про закрытие."_s;
     okMsg(text);
     co_await load();
+}
+
+void HrTabScreen::setGrid(bool grid)
+{
+    m_grid = grid;
+    refreshSwitch();
+    refreshBody();
+}
+
+void HrTabScreen::refreshSwitch()
+{
+    for (QPushButton *tab : {m_dayTab, m_monthTab}) {
+        const bool chosen = (tab == m_monthTab) == m_grid;
+        tab->setStyleSheet(
+            chosen
+                ? u"QPushButton { background: %1; color: %2; border: none; border-radius: 6px; padding: 6px "
+                  u"14px; font-weight: bold; }"_s.arg(Theme::css(Theme::kAccent), Theme::css(Theme::kText))
+                : u"QPushButton { background: transparent; color: %1; border: 1px solid %2; border-radius: "
+                  u"6px; padding: 6px 14px; }"_s.arg(Theme::css(Theme::kTextSecondary),
+                                                     Theme::css(Theme::kBorder)));
+    }
+}
+
+void HrTabScreen::skudDayInfo(int employee, const QString &ymd)
+{
+    if (employee < 0 || employee >= m_data.employees.size())
+        return;
+    const HrEmployee &person = m_data.employees.at(employee);
+    if (const HrSkudDay *day = m_gridView->model()->skudDay(person, ymd))
+        openSkudDayInfo(this, person.fio, *day);
+}
+
+QCoro::Task<> HrTabScreen::openPlan()
+{
+    QPointer self(this);
+    co_await planDialog();
+    if (self)
+        co_await load();
+}
+
+QCoro::Task<> HrTabScreen::planDialog()
+{
+    auto *dialog = new HrTabPlanDialog(email, m_dept, m_year, m_month, m_data.employees, m_data.plan, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    co_await DialogClosed(dialog);
 }

@@ -14,6 +14,7 @@
 
 class DelayedReload;
 class HrTabDayView;
+class HrTabGridView;
 class HrTabWriteQueue;
 struct HrTabDayEdit;
 class QComboBox;
@@ -44,6 +45,8 @@ public:
     bool isBusy() const { return m_busy; }
     bool isLoading() const { return m_loading; }
     HrTabDayView *dayView() const { return m_dayView; }
+    HrTabGridView *gridView() const { return m_gridView; }
+    bool isGrid() const { return m_grid; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -69,6 +72,11 @@ private:
     using ReasonedAction = QCoro::Task<QJsonObject> (*)(QString, qint64, QString);
     QCoro::Task<> sendBack(QString hint, QString text, QString title, ReasonedAction action);
     QCoro::Task<> fillFromPlan();
+    // The shift plan dialog, then the month again with its loading indicator.
+    QCoro::Task<> openPlan();
+    QCoro::Task<> planDialog();
+    void setGrid(bool grid);
+    void skudDayInfo(int employee, const QString &ymd);
 
     // The day view's edits; every write goes through the one queue.
     QCoro::Task<> editCell(int row, QString ymd);
@@ -87,6 +95,7 @@ private:
     void refreshChip();
     void refreshNorms();
     void refreshBody();
+    void refreshSwitch();
 
     QList<HrDept> m_depts;
     QStringList m_myDepts;
@@ -97,6 +106,7 @@ private:
     bool m_loading = true;
     bool m_busy = false;
     int m_day = 1;
+    bool m_grid = false; // the month grid instead of the day view
     bool m_booted = false;
     bool m_started = false;
     int m_writes = 0; // day writes made and not answered yet
@@ -111,6 +121,9 @@ private:
     QLabel *m_monthLabel = nullptr;
     QToolButton *m_chip = nullptr;
     QLabel *m_norms = nullptr;
+    QPushButton *m_dayTab = nullptr;
+    QPushButton *m_monthTab = nullptr;
+    QPushButton *m_planButton = nullptr;
     QPushButton *m_fillPlanButton = nullptr;
     QPushButton *m_readyButton = nullptr;
     QPushButton *m_rejectButton = nullptr;
@@ -121,4 +134,5 @@ private:
     QWidget *m_progress = nullptr;
     QLabel *m_message = nullptr;
     HrTabDayView *m_dayView = nullptr;
+    HrTabGridView *m_gridView = nullptr;
 };

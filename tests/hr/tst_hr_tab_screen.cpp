@@ -4,6 +4,12 @@
 #include "core/ui/message_bars.h"
 #include "core/ui/navigator.h"
 #include "hr/hr_api.h"
+#include "hr/hr_tab_cell_dialog.h"
+#include "hr/hr_tab_day_view.h"
+#include "hr/hr_tab_grid_model.h"
+#include "hr/hr_tab_grid_view.h"
+#include "hr/hr_tab_plan_dialog.h"
+#include "hr/hr_tab_plan_model.h"
 #include "hr/hr_tab_screen.h"
 #include "support/failure_modes.h"
 #include "support/shown_dialogs.h"
@@ -77,6 +83,10 @@ private Q_SLOTS:
     void pushDuringSignWaits();
     void olderAnswerDropped();
     void chipBannerNorms();
+    void viewSwitch();
+    void gridCellsOpenTheirDialogs();
+    void planButtonThenReload();
+    void planMissingOpensThePlan();
 
 private:
     HrTabScreen *open(Navigator &navigator, qint64 sheetId = 0)
@@ -356,6 +366,106 @@ void TestHrTabScreen::chipBannerNorms()
     const QString shown = QTextDocumentFragment::fromHtml(norms->text()).toPlainText();
     QCOMPARE(shown, u"Норма часов месяца (оклад): не задана · календарь не заполнен — Справочники → "
                     u"Производственный календарь · БЕЗ ПЛАНА ТАБЕЛЬ НЕ ПРИМУТ: не запланированы 1 чел."_s);
+}
+
+void TestHrTabScreen::viewSwitch()
+{
+    Navigator navigator;
+    auto *screen = open(navigator);
+    QVERIFY(screen->dayView()->isVisible());
+    QVERIFY(!screen->isGrid());
+    screen->findChild<QPushButton *>(u"monthTab"_s)->click();
+    QVERIFY(screen->isGrid());
+    QVERIFY(screen->gridView()->isVisible());
+    QCOMPARE(screen->gridView()->model()->cell(1, 0).main, u"Иванов И. И."_s);
+    // A reload keeps the chosen view.
+    const int loads = monthRequests();
+    Realtime::hrRev.bump();
+    QTRY_COMPARE(monthRequests(), loads + 1);
+    QTRY_VERIFY(!screen->isLoading());
+    QVERIFY(screen->gridView()->isVisible());
+    screen->findChild<QPushButton *>(u"dayTab"_s)->click();
+    QVERIFY(screen->dayView()->isVisible());
+}
+
+void TestHrTabScreen::gridCellsOpenTheirDialogs()
+{
+    const QDate today = QDate::currentDate();
+    const QString ymd = ymdOf(today.year(), today.month(), 2);
+    const QJsonObject skud{{u"1"_s, QJsonObject{{ymd, QJsonObject{{u"in"_s, u"07:58"_s},
+                                                                  {u"day"_s, 8},
+                                                                  {u"night"_s, 1.5},
+                                                                  {u"warn"_s, u"нет отметки ухода"_s}}}}}};
+    env.server.on("GET", u"/hr/tab/month"_s,
+                  Answer::json(monthOf(5, u"draft"_s, {{u"canEdit"_s, true}, {u"skud"_s, skud}})));
+    Navigator navigator;
+    auto *screen = open(navigator);
+    screen->findChild<QPushButton *>(u"monthTab"_s)->click();
+    screen->gridView()->clickCell(1, 2);
+    HrTabCellDialog *cell = nullptr;
+    QTRY_VERIFY((cell = shownDialog<HrTabCellDialog>()));
+    cell->reject();
+    QTRY_VERIFY(!shownDialog<HrTabCellDialog>());
+    screen->gridView()->clickCell(2, 2);
+    QDialog *terminal = nullptr;
+    QTRY_VERIFY((terminal = shownDialog()) && terminal->objectName() == u"skudDayDialog");
+    QStringList lines;
+    for (auto *label : terminal->findChildren<QLabel *>())
+        lines << label->text();
+    QCOMPARE(lines, (QStringList{u"Отметки: Иванов И. И."_s, u"Приход: 07:58"_s, u"Уход: не отмечен"_s,
+                                 u"Дневных: 8,  ночных: 1,5"_s,
+                                 u"Нет отметки ухода — часы за этот день не посчитаны."_s,
+                                 u"Это данные терминала. В расчёт зарплаты они не идут: часы в табеле ставит "
+                                 u"табельщик."_s}));
+    QVERIFY(pressDialogButton(terminal, u"Закрыть"_s));
+    QTRY_VERIFY(!shownDialog());
+}
+
+void TestHrTabScreen::planButtonThenReload()
+{
+    env.server.on("GET", u"/hr/tab/month"_s, Answer::json(monthOf(5, u"draft"_s)));
+    Navigator navigator;
+    auto *screen = open(navigator);
+    QVERIFY(!screen->findChild<QPushButton *>(u"openPlan"_s)->isVisible());
+    env.server.on("GET", u"/hr/tab/month"_s, Answer::json(monthOf(5, u"draft"_s, {{u"canPlan"_s, true}})));
+    Realtime::hrRev.bump();
+    auto *button = screen->findChild<QPushButton *>(u"openPlan"_s);
+    QTRY_VERIFY(button->isVisible());
+    const int loads = monthRequests();
+    button->click();
+    HrTabPlanDialog *plan = nullptr;
+    QTRY_VERIFY((plan = shownDialog<HrTabPlanDialog>()));
+    QCOMPARE(plan->model()->employees().size(), 1);
+    QVERIFY(!screen->isBusy());
+    QCOMPARE(monthRequests(), loads);
+    plan->reject();
+    QTRY_COMPARE(monthRequests(), loads + 1);
+}
+
+void TestHrTabScreen::planMissingOpensThePlan()
+{
+    env.server.on("GET", u"/hr/tab/month"_s, Answer::json(monthOf(41, u"draft"_s, {{u"canReady"_s, true}})));
+    env.server.on("POST", u"/hr/tab/ready"_s,
+                  refusal(u"plan_missing"_s, {{u"missing"_s, QJsonArray{u"Петров П."_s}}}));
+    Navigator navigator;
+    auto *screen = open(navigator);
+    const int loads = monthRequests();
+    screen->findChild<QPushButton *>(u"ready"_s)->click();
+    QDialog *question = nullptr;
+    QTRY_VERIFY((question = shownDialog()));
+    pressDialogButton(question, u"Сдать табель"_s);
+    QDialog *missing = nullptr;
+    QTRY_VERIFY((missing = screen->window()->findChild<QDialog *>(u"planMissingDialog"_s)) &&
+                missing->isVisible());
+    QVERIFY(pressDialogButton(missing, u"Запланировать выходы"_s));
+    HrTabPlanDialog *plan = nullptr;
+    QTRY_VERIFY((plan = shownDialog<HrTabPlanDialog>()));
+    QCOMPARE(monthRequests(), loads);
+    plan->reject();
+    QTRY_COMPARE(monthRequests(), loads + 1);
+    QTRY_VERIFY(!screen->isLoading());
+    QCoreApplication::processEvents();
+    QCOMPARE(monthRequests(), loads + 1);
 }
 
 QTEST_MAIN(TestHrTabScreen)

@@ -15,6 +15,9 @@ void installHome(LocalServer &server);
 void installNotifications(LocalServer &server);
 // Everything of the user read (the home demo's /dev/read).
 void markNoticesRead(const QString &email);
+// A new unread notification for the user, then its realtime event.
+void notify(LocalServer &server, const QString &email, const QString &title, const QString &body,
+            const QString &route, qint64 id);
 void installTasks(LocalServer &server);
 void installDxf(LocalServer &server);
 void installMessenger(LocalServer &server);

@@ -3,6 +3,8 @@
 
 #include "support/local_server.h"
 
+#include "hr/hr_tab_marks.h"
+
 #include <QDate>
 #include <QHash>
 #include <QJsonArray>
@@ -315,6 +317,10 @@ private:
             return refuse(u"plan_missing"_s, {{u"missing"_s, QJsonArray::fromStringList(missing)}});
         s->status = u"check"_s;
         m_server.pushEvent(u"hr-updated"_s);
+        // The checker hears of it at once; the bell opens this very sheet.
+        Demo::notify(m_server, u"hr@quilmo.local"_s, u"Табель на проверку"_s,
+                     s->dept + u", "_s + hrMonthName(s->month).toLower() + u" "_s + QString::number(s->year),
+                     u"hr_tab"_s, s->id);
         return ok();
     }
 

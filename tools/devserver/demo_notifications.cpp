@@ -110,6 +110,13 @@ void Demo::markNoticesRead(const QString &email)
         notice.read = true;
 }
 
+void Demo::notify(LocalServer &server, const QString &email, const QString &title, const QString &body,
+                  const QString &route, qint64 id)
+{
+    notices().add(ApiClient::emailKey(email), title, body, route, id, false, 0);
+    server.pushEvent(u"notifications-updated"_s);
+}
+
 void Demo::installNotifications(LocalServer &server)
 {
     seed(notices());

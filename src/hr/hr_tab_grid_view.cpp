@@ -1,0 +1,114 @@
+#include "hr/hr_tab_grid_view.h"
+
+#include "core/ui/theme.h"
+#include "hr/hr_tab_colors.h"
+#include "hr/hr_tab_grid_model.h"
+#include "hr/hr_tab_widgets.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kHeaderHeight = 46; // the header's two lines and the small gap under them
+constexpr int kRowHeight = 34;
+
+QPixmap leaveSquare()
+{
+    QPixmap pixmap(14, 14);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor fill = HrTabColors::kAttention;
+    fill.setAlphaF(0.16);
+    p.setBrush(fill);
+    p.setPen(QPen(HrTabColors::kAttention, 1.2));
+    p.drawRoundedRect(QRectF(0.6, 0.6, 12.8, 12.8), 3, 3);
+    return pixmap;
+}
+
+QLabel *legendText(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(Theme::bodyFont(12));
+    label->setStyleSheet(u"color: %1;"_s.arg(Theme::css(HrTabColors::kMuted)));
+    return label;
+}
+
+} // namespace
+
+HrTabGridDelegate::HrTabGridDelegate(HrTabGridModel *model, QObject *parent)
+    : QStyledItemDelegate(parent), m_model(model)
+{}
+
+void HrTabGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const
+{
+    QRect rect = option.rect;
+    if (m_model->kind(index.row()) == HrTabGridModel::RowKind::Header)
+        rect.setHeight(rect.height() - 6);
+    const int lead = index.column() == 0 ? HrTabGridModel::kTabWidth : 0;
+    paintHrTabGridCell(*painter, rect, m_model->cell(index.row(), index.column()), lead);
+}
+
+HrTabGridView::HrTabGridView(QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // The header is the model's first row: it scrolls with the grid.
+    m_table = hrTabTable(u"grid"_s, kRowHeight, this);
+    m_model = new HrTabGridModel(m_table);
+    m_table->setModel(m_model);
+    m_table->setItemDelegate(new HrTabGridDelegate(m_model, m_table));
+    connect(m_model, &HrTabGridModel::modelReset, this, &HrTabGridView::applySizes);
+    connect(m_table, &QTableView::clicked, this,
+            [this](const QModelIndex &index) { clickCell(index.row(), index.column()); });
+    layout->addWidget(m_table, 1);
+
+    auto *legend = new QHBoxLayout;
+    legend->setContentsMargins(0, 8, 0, 4);
+    auto *square = new QLabel(this);
+    square->setPixmap(leaveSquare());
+    legend->addWidget(square);
+    legend->addWidget(legendText(u"Работа во время больничного или отпуска"_s, this));
+    legend->addSpacing(24);
+    legend->addWidget(legendText(
+        u"Колонка ПЛАН — запланированные часы за месяц. Ниже: \u2212N осталось добрать, +N уже сверх плана"_s,
+        this));
+    legend->addStretch(1);
+    layout->addLayout(legend);
+}
+
+void HrTabGridView::showMonth(const HrTabMonth &month, int year, int monthNumber)
+{
+    m_model->setMonth(month, year, monthNumber);
+}
+
+void HrTabGridView::applySizes()
+{
+    for (int column = 0; column < m_model->columnCount(); ++column)
+        m_table->horizontalHeader()->resizeSection(column, m_model->columnWidth(column));
+    if (m_model->rowCount() > 0)
+        m_table->verticalHeader()->resizeSection(0, kHeaderHeight);
+}
+
+void HrTabGridView::clickCell(int row, int column)
+{
+    if (row <= 0 || row >= m_model->rowCount() || !m_model->dayOf(column))
+        return;
+    const int employee = m_model->employeeIndex(row);
+    const QString ymd = m_model->ymdAt(column);
+    if (m_model->kind(row) == HrTabGridModel::RowKind::Person) {
+        if (m_model->month().canEdit)
+            emit cellClicked(employee, ymd);
+    } else if (m_model->skudDay(m_model->month().employees.at(employee), ymd)) {
+        emit terminalClicked(employee, ymd);
+    }
+}

@@ -1,0 +1,40 @@
+#include "hr/hr_tab_widgets.h"
+
+#include "core/ui/plain_text.h"
+#include "core/ui/theme.h"
+#include "hr/hr_tab_colors.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableView>
+
+using namespace Qt::StringLiterals;
+
+QLabel *hrTabNote(const QString &text, QWidget *parent)
+{
+    auto *label = plainLabel(text, parent);
+    label->setWordWrap(true);
+    label->setStyleSheet(u"color: %1;"_s.arg(Theme::css(HrTabColors::kMuted)));
+    return label;
+}
+
+QTableView *hrTabTable(const QString &name, int rowHeight, QWidget *parent)
+{
+    auto *table = new QTableView(parent);
+    table->setObjectName(name);
+    table->setFrameShape(QFrame::NoFrame);
+    table->setShowGrid(false);
+    table->setMouseTracking(true);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setFocusPolicy(Qt::NoFocus);
+    table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    table->horizontalHeader()->hide();
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setDefaultSectionSize(rowHeight);
+    table->setStyleSheet(u"QTableView { background: transparent; }"_s);
+    return table;
+}
