@@ -17,6 +17,8 @@ void installNotifications(LocalServer &server);
 void markNoticesRead(const QString &email);
 void installTasks(LocalServer &server);
 void installDxf(LocalServer &server);
+// Writes the demo order of part drawings into folder (its ZIP and the same as a folder); gives both paths.
+QString writeOrder(const QString &folder);
 void installMessenger(LocalServer &server);
 // Marks every chat of that user as seen (the hand control /dev/read).
 void readAllChats(const QString &email);
