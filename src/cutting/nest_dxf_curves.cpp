@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace NestDxf {
 namespace {
@@ -44,24 +45,39 @@ std::optional<double> endBeyondStart(double start, double end)
     return end;
 }
 
-QList<Vec2> _arcPoints(double cx, double cy, double radius, double a0, double a1, double density)
+namespace {
+
+// The arc's points appended to `out`; its first one left out when it only repeats the end of what is there.
+void appendArc(QList<Vec2> &out, double cx, double cy, double radius, double a0, double a1, double density,
+               bool skipFirst)
 {
     const int n = clampedCount(std::ceil(density * std::abs(a1 - a0)), 8, 180);
-    QList<Vec2> points;
-    points.reserve(n + 2); // room for the point that closes a circle
+    out.reserve(out.size() + n + 2); // room for the point that closes a circle
     const double step = (a1 - a0) / n;
-    for (int i = 0; i <= n; ++i) {
+    for (int i = skipFirst ? 1 : 0; i <= n; ++i) {
         const double a = a0 + i * step;
-        points.append({cx + radius * std::cos(a), cy + radius * std::sin(a)});
+        out.append({cx + radius * std::cos(a), cy + radius * std::sin(a)});
     }
+}
+
+} // namespace
+
+QList<Vec2> _arcPoints(double cx, double cy, double radius, double a0, double a1, double density)
+{
+    QList<Vec2> points;
+    appendArc(points, cx, cy, radius, a0, a1, density, false);
     return points;
 }
 
-QList<Vec2> _bulgeSegment(Vec2 p, Vec2 q, double bulge)
+void _bulgeSegment(QList<Vec2> &out, Vec2 p, Vec2 q, double bulge, bool skipFirst)
 {
     const double c = std::hypot(q.x - p.x, q.y - p.y);
-    if (std::abs(bulge) < kTiny || c < kTiny)
-        return {p, q};
+    if (std::abs(bulge) < kTiny || c < kTiny) {
+        if (!skipFirst)
+            out.append(p);
+        out.append(q);
+        return;
+    }
     const double theta = 4 * std::atan(bulge);
     const double r = c / (2 * std::sin(std::abs(theta) / 2));
     const double square = r * r - c * c / 4;
@@ -73,7 +89,7 @@ QList<Vec2> _bulgeSegment(Vec2 p, Vec2 q, double bulge)
     const double cx = (p.x + q.x) / 2 + h * s * -u.y;
     const double cy = (p.y + q.y) / 2 + h * s * u.x;
     const double a0 = std::atan2(p.y - cy, p.x - cx);
-    return _arcPoints(cx, cy, r, a0, a0 + theta, r);
+    appendArc(out, cx, cy, r, a0, a0 + theta, r, skipFirst);
 }
 
 QList<double> _clampedKnots(int n, int degree)
@@ -91,18 +107,49 @@ QList<double> _clampedKnots(int n, int degree)
     return knots;
 }
 
-Vec2 _deBoor(const QList<Vec2> &control, const QList<double> &knots, int k, double u)
+int _knotSpan(const QList<double> &knots, int n, int k, double u, bool sorted)
+{
+    if (!sorted) {
+        for (int i = k; i <= n - 1; ++i) {
+            if (knots[i] <= u && u < knots[i + 1])
+                return i;
+        }
+        return n - 1;
+    }
+    // In non-decreasing knots only the last knot not above u can start the span holding u.
+    const auto above = std::upper_bound(knots.begin(), knots.end(), u);
+    const auto i = static_cast<int>(above - knots.begin()) - 1;
+    return i >= k && i <= n - 1 ? i : n - 1;
+}
+
+Vec2 _deBoor(const QList<Vec2> &control, const QList<double> &knots, int k, double u, int s)
 {
     const auto n = static_cast<int>(control.size());
     const auto m = static_cast<int>(knots.size());
-    int s = n - 1;
-    for (int i = k; i <= n - 1; ++i) {
-        if (knots[i] <= u && u < knots[i + 1]) {
-            s = i;
-            break;
-        }
+    // The triangle of blends lives on the stack for the degrees drawings use.
+    Vec2 small[16];
+    std::vector<Vec2> large;
+    Vec2 *d = small;
+    if (k + 1 > 16) {
+        large.resize(static_cast<std::size_t>(k) + 1);
+        d = large.data();
     }
-    QList<Vec2> d(k + 1);
+    // A span from k to n − 1 over n + k + 1 knots keeps every index in range; others are clamped.
+    if (s >= k && s <= n - 1 && m == n + k + 1) {
+        const Vec2 *c = control.constData() + (s - k);
+        const double *t = knots.constData();
+        for (int j = 0; j <= k; ++j)
+            d[j] = c[j];
+        for (int r = 1; r <= k; ++r) {
+            for (int j = k; j >= r; --j) {
+                const double lo = t[s + j - k];
+                const double den = t[j + s - r + 1] - lo;
+                const double alpha = std::abs(den) >= kKnotGap ? (u - lo) / den : 0;
+                d[j] = {(1 - alpha) * d[j - 1].x + alpha * d[j].x, (1 - alpha) * d[j - 1].y + alpha * d[j].y};
+            }
+        }
+        return d[k];
+    }
     for (int j = 0; j <= k; ++j)
         d[j] = control[std::clamp(s - k + j, 0, n - 1)];
     for (int r = 1; r <= k; ++r) {
@@ -132,12 +179,14 @@ QList<Vec2> _splinePoints(const QList<Vec2> &control, const QList<double> &knots
         return control;
     // The span search and the triangle of blends, for each sample.
     budget.charge(qint64(kSplineSamples + 1) * (n + qint64(degree) * degree));
+    const bool sorted = std::is_sorted(used.begin(), used.end());
     QList<Vec2> points;
     points.reserve(kSplineSamples + 1);
     for (int i = 0; i <= kSplineSamples; ++i) {
         const double u = u0 + i * (u1 - u0) / kSplineSamples;
         // Upper bound first: a range narrower than the gap keeps u0 instead of inverting the bounds.
-        points.append(_deBoor(control, used, degree, std::max(u0, std::min(u, u1 - kKnotGap))));
+        const double at = std::max(u0, std::min(u, u1 - kKnotGap));
+        points.append(_deBoor(control, used, degree, at, _knotSpan(used, n, degree, at, sorted)));
     }
     return points;
 }

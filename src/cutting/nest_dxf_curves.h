@@ -27,8 +27,9 @@ std::optional<double> endBeyondStart(double start, double end);
 
 // n = ⌈density·|a1 − a0|⌉ within 8..180 segments, from a0 to a1 about the centre.
 QList<Vec2> _arcPoints(double cx, double cy, double radius, double a0, double a1, double density);
-// The arc from p to q whose included angle is 4·atan(bulge); a straight [p, q] for a flat or tiny segment.
-QList<Vec2> _bulgeSegment(Vec2 p, Vec2 q, double bulge);
+// Appends the arc from p to q whose included angle is 4·atan(bulge), a straight [p, q] for a flat or tiny
+// segment; without its first point when that only repeats the end of the previous segment.
+void _bulgeSegment(QList<Vec2> &out, Vec2 p, Vec2 q, double bulge, bool skipFirst);
 
 // Reading work a drawing may still do, in visited groups and blend steps: blocks inserted many times re-read
 // their entities, and a spline of thousands of control points and as high a degree costs the square of its
@@ -42,6 +43,9 @@ struct ReadBudget
 QList<double> _clampedKnots(int n, int degree);
 QList<Vec2> _splinePoints(const QList<Vec2> &control, const QList<double> &knots, int degree,
                           ReadBudget &budget);
-Vec2 _deBoor(const QList<Vec2> &control, const QList<double> &knots, int k, double u);
+// The span s (k ≤ s ≤ n − 1) whose knots hold u: the first from k on, else n − 1. Sorted knots are searched
+// by halving, with the same answer.
+int _knotSpan(const QList<double> &knots, int n, int k, double u, bool sorted);
+Vec2 _deBoor(const QList<Vec2> &control, const QList<double> &knots, int k, double u, int s);
 
 } // namespace NestDxf

@@ -6,6 +6,7 @@
 #include "shared/dxf/dxf_limits.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -22,7 +23,8 @@ namespace {
 
 // Block references nest at most eight levels below the drawing.
 constexpr int kMaxDepth = 9;
-// Reading work allowed: a drawing reads each group a few times; blocks inserted many times read theirs again.
+// Reading work allowed: each copy of an entity walks its groups a few times; blocks inserted many times walk
+// theirs again. The base lets a small file whose blocks multiply up to the point limit be read.
 constexpr qint64 kBaseWork = 100'000'000;
 constexpr qint64 kWorkPerPair = 32;
 
@@ -89,6 +91,28 @@ double _unitScale(int code)
     }
 }
 
+// The single-valued codes the reader asks an entity for, each with a slot of the entity's index.
+constexpr int kSlots = 14;
+constexpr quint32 kNone = std::numeric_limits<quint32>::max();
+constexpr std::array<int, kSlots> kIndexedCodes{2, 10, 11, 20, 21, 40, 41, 42, 44, 45, 50, 51, 70, 71};
+
+constexpr std::array<qint8, 72> slotTable()
+{
+    std::array<qint8, 72> table{};
+    for (qint8 &slot : table)
+        slot = -1;
+    for (int k = 0; k < kSlots; ++k)
+        table[static_cast<std::size_t>(kIndexedCodes[static_cast<std::size_t>(k)])] = static_cast<qint8>(k);
+    return table;
+}
+constexpr std::array<qint8, 72> kSlotOf = slotTable();
+
+int slotOf(int code)
+{
+    return code >= 0 && code < static_cast<int>(kSlotOf.size()) ? kSlotOf[static_cast<std::size_t>(code)]
+                                                                : -1;
+}
+
 class Reader
 {
 public:
@@ -119,6 +143,8 @@ private:
         return m_pairs[pair].code == 0 && trimmedValue(pair) == word;
     }
     std::optional<double> number(quint32 pair) const;
+    // The first pair of a code an entity is asked for, found in one walk over the entity's pairs.
+    std::optional<quint32> firstPair(const _Entity &e, int code) const;
 
     // The accessors of one entity, over its pairs in file order.
     std::optional<double> num(const _Entity &e, int code) const;
@@ -144,6 +170,9 @@ private:
     qsizetype m_inserted = 0;
     // Charged with the pairs every accessor walks, so blocks inserted many times pay for what they re-read.
     mutable ReadBudget m_budget;
+    // Where the single-valued codes of the entity last asked about first occur (kNone: nowhere).
+    mutable const _Entity *m_indexed = nullptr;
+    mutable std::array<quint32, kSlots> m_first{};
 };
 
 void Reader::_readPairs()
@@ -274,14 +303,35 @@ std::optional<double> Reader::number(quint32 pair) const
     return DxfLimits::readFiniteNumber(pointed);
 }
 
+std::optional<quint32> Reader::firstPair(const _Entity &e, int code) const
+{
+    const int slot = slotOf(code);
+    if (slot < 0) {
+        m_budget.charge(e.end - e.begin);
+        for (quint32 i = e.begin; i < e.end; ++i) {
+            if (m_pairs[i].code == code)
+                return i;
+        }
+        return std::nullopt;
+    }
+    // Entities are asked for several codes in a row: one walk answers them all.
+    if (m_indexed != &e) {
+        m_budget.charge(e.end - e.begin);
+        m_first.fill(kNone);
+        for (quint32 i = e.end; i-- > e.begin;) {
+            if (const int at = slotOf(m_pairs[i].code); at >= 0)
+                m_first[static_cast<std::size_t>(at)] = i;
+        }
+        m_indexed = &e;
+    }
+    const quint32 pair = m_first[static_cast<std::size_t>(slot)];
+    return pair == kNone ? std::nullopt : std::optional<quint32>(pair);
+}
+
 std::optional<double> Reader::num(const _Entity &e, int code) const
 {
-    m_budget.charge(e.end - e.begin);
-    for (quint32 i = e.begin; i < e.end; ++i) {
-        if (m_pairs[i].code == code)
-            return number(i);
-    }
-    return std::nullopt;
+    const auto pair = firstPair(e, code);
+    return pair ? number(*pair) : std::nullopt;
 }
 
 qint64 Reader::intOr(const _Entity &e, int code, qint64 fallback) const
@@ -295,12 +345,8 @@ qint64 Reader::intOr(const _Entity &e, int code, qint64 fallback) const
 
 std::string_view Reader::str(const _Entity &e, int code) const
 {
-    m_budget.charge(e.end - e.begin);
-    for (quint32 i = e.begin; i < e.end; ++i) {
-        if (m_pairs[i].code == code)
-            return trimmedValue(i);
-    }
-    return {};
+    const auto pair = firstPair(e, code);
+    return pair ? trimmedValue(*pair) : std::string_view{};
 }
 
 QList<double> Reader::all(const _Entity &e, int code) const
@@ -372,9 +418,8 @@ QList<Vec2> Reader::polyline(const QList<Vec2> &vertices, const QList<double> &b
             out.append(vertices[j]);
             break;
         }
-        const QList<Vec2> segment = _bulgeSegment(vertices[j], vertices[(j + 1) % n], bulges[j]);
-        ensureRoom(out.size() + segment.size());
-        out.append(j == 0 ? segment : segment.mid(1));
+        _bulgeSegment(out, vertices[j], vertices[(j + 1) % n], bulges[j], j > 0);
+        ensureRoom(out.size());
     }
     return out;
 }

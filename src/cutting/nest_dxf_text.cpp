@@ -117,6 +117,13 @@ std::size_t NestDxfText::spaceAtEnd(std::string_view s) const
 
 std::string_view NestDxfText::trimmed(std::string_view s) const
 {
+    // Most values begin and end on a printable ASCII byte, which is no space in either decoding.
+    const auto printable = [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b > 0x20 && b < 0x80;
+    };
+    if (!s.empty() && printable(s.front()) && printable(s.back()))
+        return s;
     while (const std::size_t n = spaceAtStart(s))
         s.remove_prefix(n);
     while (const std::size_t n = spaceAtEnd(s))

@@ -191,8 +191,10 @@ struct Chain
     {
         QList<Vec2> all;
         all.reserve(static_cast<qsizetype>(front.size() + back.size()));
-        all.append(QList<Vec2>(front.rbegin(), front.rend()));
-        all.append(QList<Vec2>(back.begin(), back.end()));
+        for (auto p = front.rbegin(); p != front.rend(); ++p)
+            all.append(*p);
+        for (const Vec2 &p : back)
+            all.append(p);
         return all;
     }
 };
@@ -226,12 +228,15 @@ StitchResult stitchContours(const QList<QList<Vec2>> &contours, const QList<bool
     }
     std::vector<bool> used(loose.size(), false);
     const auto isUsed = [&](int piece) { return bool(used[piece]); };
+    // One chain's storage serves every chain in turn.
+    Chain chain;
     for (qsizetype start = 0; start < loose.size(); ++start) {
         if (used[start])
             continue;
         used[start] = true;
-        Chain chain;
+        chain.front.clear();
         chain.back.assign(loose[start].begin(), loose[start].end());
+        bool grew = false;
         for (;;) {
             bool joined = false;
             const auto tryAt = [&](bool atTail) {
@@ -248,8 +253,10 @@ StitchResult stitchContours(const QList<QList<Vec2>> &contours, const QList<bool
                 grid.near(chain.head(), isUsed, tryAt(false));
             if (!joined)
                 break;
+            grew = true;
         }
-        QList<Vec2> points = chain.points();
+        // A piece that met no other is its own chain: shared, not copied.
+        QList<Vec2> points = grew ? chain.points() : loose[start];
         const bool loop = points.size() >= 3 && _dist(points.first(), points.last()) <= kMeet;
         if (loop)
             points.last() = points.first();

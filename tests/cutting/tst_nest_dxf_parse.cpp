@@ -1,3 +1,4 @@
+#include "cutting/nest_dxf_curves.h"
 #include "cutting/nest_dxf_parse.h"
 #include "shared/dxf/dxf_text.h"
 
@@ -87,6 +88,8 @@ private Q_SLOTS:
     void limits_data();
     void limits();
     void nonFiniteNumbersDoNotSpread();
+    void knotSpanByHalvingMatchesTheScan_data();
+    void knotSpanByHalvingMatchesTheScan();
 };
 
 void TestNestDxfParse::contourShapes_data()
@@ -299,6 +302,33 @@ void TestNestDxfParse::nonFiniteNumbersDoNotSpread()
                                 u"0 INSERT 2 H 41 1e300 0 LINE 10 0 20 0 11 1 21 1"_s));
     QCOMPARE(scaled.contours.size(), 1);
     QVERIFY(near(scaled.contours[0][1], 1, 1));
+}
+
+void TestNestDxfParse::knotSpanByHalvingMatchesTheScan_data()
+{
+    QTest::addColumn<QList<double>>("knots");
+    QTest::addColumn<int>("degree");
+    QTest::newRow("clamped cubic") << NestDxf::_clampedKnots(7, 3) << 3;
+    QTest::newRow("repeated inner knots") << QList<double>{0, 0, 0, 1, 1, 2, 3, 3, 3} << 2;
+    QTest::newRow("all equal") << QList<double>{5, 5, 5, 5, 5, 5} << 2;
+    QTest::newRow("degree 1") << QList<double>{0, 0, 0.25, 0.5, 0.75, 1, 1} << 1;
+}
+
+void TestNestDxfParse::knotSpanByHalvingMatchesTheScan()
+{
+    QFETCH(QList<double>, knots);
+    QFETCH(int, degree);
+    const int n = static_cast<int>(knots.size()) - degree - 1;
+    // Every knot, the points between them and beyond both ends.
+    QList<double> at{knots.first() - 1, knots.last() + 1};
+    for (qsizetype i = 0; i < knots.size(); ++i) {
+        at.append(knots[i]);
+        if (i + 1 < knots.size())
+            at.append((knots[i] + knots[i + 1]) / 2);
+    }
+    for (const double u : at)
+        QCOMPARE(NestDxf::_knotSpan(knots, n, degree, u, true),
+                 NestDxf::_knotSpan(knots, n, degree, u, false));
 }
 
 QTEST_GUILESS_MAIN(TestNestDxfParse)

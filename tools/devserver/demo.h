@@ -20,6 +20,8 @@ void notify(LocalServer &server, const QString &email, const QString &title, con
             const QString &route, qint64 id);
 void installTasks(LocalServer &server);
 void installDxf(LocalServer &server);
+// Writes the demo order of part drawings into folder (its ZIP and the same as a folder); gives both paths.
+QString writeOrder(const QString &folder);
 void installMessenger(LocalServer &server);
 // Marks every chat of that user as seen (the hand control /dev/read).
 void readAllChats(const QString &email);

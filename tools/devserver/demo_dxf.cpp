@@ -1,4 +1,5 @@
 #include "demo.h"
+#include "dxf_writer.h"
 
 #include "support/local_server.h"
 
@@ -12,37 +13,6 @@
 // /prod/file/102 (a bracket with a block array, a spline and dimensions the viewer leaves out);
 // /prod/file/103 answers a binary DXF and every other id 404.
 namespace {
-
-class DxfWriter
-{
-public:
-    void group(int code, const QByteArray &value)
-    {
-        m_text += QByteArray::number(code) + "\r\n" + value + "\r\n";
-    }
-    void group(int code, double value) { group(code, QByteArray::number(value, 'g', 10)); }
-    void entity(const QByteArray &type, std::initializer_list<std::pair<int, double>> groups)
-    {
-        group(0, type);
-        group(8, "0");
-        for (const auto &[code, value] : groups)
-            group(code, value);
-    }
-    void begin(const QByteArray &section)
-    {
-        group(0, "SECTION");
-        group(2, section);
-    }
-    void end() { group(0, "ENDSEC"); }
-    QByteArray finish()
-    {
-        group(0, "EOF");
-        return m_text;
-    }
-
-private:
-    QByteArray m_text;
-};
 
 QByteArray flange()
 {

@@ -16,7 +16,15 @@ int main(int argc, char *argv[])
     const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on."),
                                         QStringLiteral("port"), QStringLiteral("8765"));
     parser.addOption(portOption);
+    const QCommandLineOption orderOption(QStringLiteral("write-order"),
+                                         QStringLiteral("Write the demo order of part drawings and exit."),
+                                         QStringLiteral("folder"));
+    parser.addOption(orderOption);
     parser.process(app);
+    if (parser.isSet(orderOption)) {
+        QTextStream(stdout) << Demo::writeOrder(parser.value(orderOption)) << Qt::endl;
+        return 0;
+    }
 
     LocalServer server;
     Demo::installAll(server);
