@@ -1,0 +1,56 @@
+#include "finance/cost_api.h"
+
+#include "core/net/api_base.h"
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace ApiClient {
+
+QCoro::Task<CostProjectsResult> costProjects()
+{
+    const QString path = u"/cost/projects"_s;
+    const Api::Reply reply = co_await Api::get(path, 120s);
+    const auto answer = reply.object200();
+    if (!answer)
+        co_return CostProjectsResult{{}, true};
+    const auto projects = CostLists::projects(answer->value(u"projects"));
+    if (!projects)
+        co_return CostProjectsResult{{}, true};
+    co_return CostProjectsResult{*projects, false};
+}
+
+QCoro::Task<std::optional<CostDetails>> costProjectDetails(qint64 projectId)
+{
+    const QString path = u"/cost/project/"_s + QString::number(projectId);
+    const Api::Reply reply = co_await Api::get(path, 60s);
+    const auto answer = reply.object200();
+    if (!answer || !Api::asFlag(answer->value(u"ok")))
+        co_return std::nullopt;
+    const auto plans = CostLists::plans(answer->value(u"plans"));
+    if (!plans)
+        co_return std::nullopt;
+    const QJsonValue factValue = answer->value(u"fact");
+    CostFact fact = CostFact::empty();
+    if (!factValue.isNull() && !factValue.isUndefined()) {
+        if (!factValue.isObject())
+            co_return std::nullopt;
+        const auto read = CostFact::read(factValue.toObject());
+        if (!read)
+            co_return std::nullopt;
+        fact = *read;
+    }
+    co_return CostDetails{*plans, fact};
+}
+
+QCoro::Task<bool> costSetMass(qint64 itemId, QString actorEmail, double kg)
+{
+    const Api::JsonBody body{{u"kg"_s, kg}, {u"actorEmail"_s, actorEmail}};
+    const QString path = u"/cost/item/"_s + QString::number(itemId) + u"/mass"_s;
+    const Api::Reply reply = co_await Api::post(path, body, 20s);
+    // The status is not looked at: a body saying ok counts as saved.
+    const auto answer = reply.completed ? Api::parseObject(reply.body) : std::nullopt;
+    co_return answer &&Api::asFlag(answer->value(u"ok"));
+}
+
+} // namespace ApiClient

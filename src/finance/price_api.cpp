@@ -1,0 +1,103 @@
+#include "finance/price_api.h"
+
+#include "core/net/api_base.h"
+#include "core/records/record_list.h"
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The answer of a change: decoded whatever its status; nothing when there was none or it is not JSON.
+std::optional<QJsonObject> changeAnswer(const Api::Reply &reply)
+{
+    return reply.completed ? Api::parseObject(reply.body) : std::nullopt;
+}
+
+template <typename Item> PriceRead<Item> listOf(const Api::Reply &reply, const QString &key)
+{
+    const auto answer = reply.object200();
+    const auto items = answer ? readRecords<Item>(answer->value(key)) : std::nullopt;
+    if (!items)
+        return {{}, true};
+    return {*items, false};
+}
+
+} // namespace
+
+namespace ApiClient {
+
+QCoro::Task<PriceRead<PriceItem>> priceList(QString section)
+{
+    const QString path = Api::withQuery(u"/cost/prices"_s, {{u"section"_s, section}});
+    const Api::Reply reply = co_await Api::get(path, 20s);
+    co_return listOf<PriceItem>(reply, u"prices"_s);
+}
+
+QCoro::Task<QString> priceSave(QString material, QString thickness, QString actorEmail, QString section,
+                               double price)
+{
+    const Api::JsonBody body{{u"section"_s, section},
+                             {u"material"_s, material},
+                             {u"thickness"_s, thickness},
+                             {u"price"_s, price},
+                             {u"actorEmail"_s, actorEmail}};
+    const QString path = u"/cost/price"_s;
+    const Api::Reply reply = co_await Api::post(path, body, 20s);
+    const auto answer = changeAnswer(reply);
+    if (!answer)
+        co_return u"error"_s;
+    if (Api::asFlag(answer->value(u"ok")))
+        co_return QString();
+    const QString error = Api::asText(answer->value(u"error"));
+    co_return error.isEmpty() ? u"error"_s : error;
+}
+
+QCoro::Task<bool> priceDelete(qint64 id, QString actorEmail)
+{
+    const Api::JsonBody body{{u"id"_s, id}, {u"actorEmail"_s, actorEmail}};
+    const QString path = u"/cost/price/delete"_s;
+    const Api::Reply reply = co_await Api::post(path, body, 20s);
+    const auto answer = changeAnswer(reply);
+    co_return answer &&Api::asFlag(answer->value(u"ok"));
+}
+
+QCoro::Task<PriceRead<PriceHistoryItem>> priceHistory(qint64 id)
+{
+    const QString path = u"/cost/price/"_s + QString::number(id) + u"/history"_s;
+    const Api::Reply reply = co_await Api::get(path, 20s);
+    co_return listOf<PriceHistoryItem>(reply, u"history"_s);
+}
+
+QCoro::Task<PriceSyncResult> priceSync(QString actorEmail)
+{
+    const Api::JsonBody body{{u"actorEmail"_s, actorEmail}};
+    const QString path = u"/cost/prices/sync"_s;
+    const Api::Reply reply = co_await Api::post(path, body, 120s);
+    const auto answer = changeAnswer(reply);
+    if (!answer || !Api::asFlag(answer->value(u"ok")))
+        co_return PriceSyncResult{-1, !reply.completed};
+    co_return PriceSyncResult{Api::asInt32(answer->value(u"added")), false};
+}
+
+QCoro::Task<PriceImportResult> priceImport(QList<PriceImportItem> items, QString actorEmail, QString section)
+{
+    QList<Api::JsonBody> rows;
+    rows.reserve(items.size());
+    for (const PriceImportItem &item : items) {
+        rows.append(Api::JsonBody{
+            {u"material"_s, item.material}, {u"thickness"_s, item.thickness}, {u"price"_s, item.price}});
+    }
+    Api::JsonBody body{{u"section"_s, section}, {u"actorEmail"_s, actorEmail}};
+    body.add(u"items"_s, rows);
+    const QString path = u"/cost/prices/import"_s;
+    const Api::Reply reply = co_await Api::post(path, body, 120s);
+    const auto answer = changeAnswer(reply);
+    if (!answer || !Api::asFlag(answer->value(u"ok")))
+        co_return PriceImportResult{std::nullopt, !reply.completed};
+    const auto count = [&](const char16_t *key) { return Api::asInt32(answer->value(QStringView(key))); };
+    co_return PriceImportResult{
+        PriceImportCounts{count(u"updated"), count(u"added"), count(u"same"), count(u"skipped")}, false};
+}
+
+} // namespace ApiClient
