@@ -26,13 +26,18 @@ MediaAudioPlayer::MediaAudioPlayer()
 void MediaAudioPlayer::play(const QString &path)
 {
     m_player.setSource(QUrl::fromLocalFile(path));
-    // A new source may come with the backend's own rate; the chosen one is set again.
-    m_player.setPlaybackRate(m_rate);
+    // The FFmpeg backend starts every new source at normal speed while it still reports the rate set before,
+    // and skips a request for the rate it reports: the wanted rate is reached through normal speed.
+    if (m_rate != 1) {
+        m_player.setPlaybackRate(1);
+        m_player.setPlaybackRate(m_rate);
+    }
     m_player.play();
 }
 
 void MediaAudioPlayer::setSpeed(double rate)
 {
     m_rate = rate;
-    m_player.setPlaybackRate(rate);
+    if (!m_player.source().isEmpty())
+        m_player.setPlaybackRate(rate);
 }
