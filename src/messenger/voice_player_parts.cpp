@@ -47,9 +47,10 @@ void PlayButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
+    // A faint white rim keeps the red button apart from the user's own bubble, which is red too.
+    painter.setPen(QPen(QColor(255, 255, 255, 150), 1.5));
     painter.setBrush(Theme::kAccent);
-    painter.drawEllipse(rect());
+    painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
     if (m_look == Look::loading) {
         painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
         painter.setBrush(Qt::NoBrush);
