@@ -20,6 +20,10 @@ int main(int argc, char *argv[])
         return FinishingRole::run(*finishing, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     }
 
+    // Voice notes are AAC in M4A: the FFmpeg media backend plays them with no further package, which the
+    // GStreamer one does not promise. A backend named in the environment still wins.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QUILMO-2"));
     QApplication::setApplicationVersion(QStringLiteral(QUILMO_VERSION));

@@ -16,6 +16,7 @@
 #include "messenger/group_info_screen.h"
 #include "messenger/member_count.h"
 #include "messenger/message_list_view.h"
+#include "messenger/voice_message_player.h"
 #include "messenger/voice_recorder.h"
 #include "messenger/voice_recording_strip.h"
 
@@ -398,8 +399,12 @@ QWidget *ChatPane::_bubble(int index)
         inside->addWidget(attachment);
     }
     if (message.fileId > 0 && message.voiceMs > 0) {
-        // The voice player takes this place; until it is there the note shows its length.
-        inside->addWidget(smallLabel(u"🎤 "_s + voiceTimeText(message.voiceMs), Theme::kText, 13, bubble));
+        auto *player =
+            new VoiceMessagePlayer(ApiClient::msgrFileUrl(chatId, message.fileId),
+                                   u"c%1_f%2"_s.arg(chatId).arg(message.fileId), message.voiceMs, bubble);
+        player->setObjectName(u"voice_%1"_s.arg(message.id));
+        player->setAttribute(Qt::WA_TransparentForMouseEvents, m_selecting);
+        inside->addWidget(player);
     }
     if (message.fileId > 0 && !message.text.isEmpty())
         inside->addSpacing(8);

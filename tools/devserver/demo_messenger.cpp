@@ -5,6 +5,7 @@
 #include "support/annotated_pdf.h"
 #include "support/local_server.h"
 
+#include "core/platform/voice_encoder.h"
 #include "core/session/avatar_api.h"
 #include "shared/xlsx/xlsx_writer.h"
 
@@ -16,6 +17,9 @@
 #include <QMap>
 #include <QPainter>
 #include <QSet>
+
+#include <cmath>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using Answer = LocalServer::Answer;
@@ -317,6 +321,26 @@ QByteArray xlsxTable()
     return book.toBytes().value_or(QByteArray());
 }
 
+// A short voice note made by the client's own encoder: two alternating tones with a syllable-like swell,
+// so that playing it is audible and its length is known.
+QByteArray voiceNote(qint64 ms)
+{
+    const qint64 count = ms * VoiceEncoder::kSampleRate / 1000;
+    std::vector<qint16> samples(static_cast<size_t>(count));
+    for (qint64 i = 0; i < count; ++i) {
+        const double t = double(i) / VoiceEncoder::kSampleRate;
+        const double pitch = int(t * 2) % 2 ? 330.0 : 262.0;
+        const double swell = 0.5 - 0.5 * std::cos(2 * M_PI * 2 * t);
+        samples[static_cast<size_t>(i)] = static_cast<qint16>(9000 * swell * std::sin(2 * M_PI * pitch * t));
+    }
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    auto encoder = VoiceEncoder::open(&buffer);
+    if (!encoder || !encoder->write(samples.data(), count) || !encoder->finish())
+        return {};
+    return buffer.data();
+}
+
 void seed()
 {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
@@ -360,6 +384,10 @@ void seed()
     attach(marked, u"Акт ОТК рамы.pdf"_s, TestPdf::annotated(3, 0, true));
     Message &album = post(production.id, engineer, u"Альбом чертежей целиком"_s, now - 30 * kMinute);
     attach(album, u"Альбом чертежей.pdf"_s, TestPdf::annotated(6, 9 * 1024 * 1024));
+    constexpr qint64 kVoiceMs = 4200;
+    Message &voice = post(production.id, master, QString(), now - 25 * kMinute);
+    attach(voice, u"voice_demo.m4a"_s, voiceNote(kVoiceMs));
+    voice.voiceMs = kVoiceMs;
     post(production.id, master, u"Раму забираем завтра в 9:00"_s, now - 20 * kMinute);
 
     Chat supply{

@@ -1,5 +1,7 @@
 #include "core/platform/audio_recorder_platform.h"
 
+#include "core/platform/microphone_recorder.h"
+
 namespace {
 
 AudioRecorderPlatform::Factory &installed()
@@ -8,25 +10,13 @@ AudioRecorderPlatform::Factory &installed()
     return factory;
 }
 
-// No encoder is wired to the sound system yet: the microphone reports that it cannot start, which the pane
-// shows as its message.
-class NoMicrophone : public AudioRecorderPlatform
-{
-public:
-    bool permitted() override { return true; }
-    bool start(const QString &) override { return false; }
-    QString stop() override { return {}; }
-    void cancel() override {}
-    void release() override {}
-};
-
 } // namespace
 
 std::unique_ptr<AudioRecorderPlatform> AudioRecorderPlatform::create()
 {
     if (installed())
         return installed()();
-    return std::make_unique<NoMicrophone>();
+    return std::make_unique<MicrophoneRecorder>();
 }
 
 void AudioRecorderPlatform::install(Factory factory)

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/platform/audio_player_platform.h"
+
+#include <QAudioOutput>
+#include <QMediaPlayer>
+
+// The system's player: QMediaPlayer on the default output.
+class MediaAudioPlayer : public AudioPlayerPlatform
+{
+public:
+    MediaAudioPlayer();
+
+    void play(const QString &path) override;
+    void pause() override { m_player.pause(); }
+    void resume() override { m_player.play(); }
+    void seek(qint64 ms) override { m_player.setPosition(ms); }
+    void setSpeed(double rate) override;
+
+private:
+    QAudioOutput m_output;
+    QMediaPlayer m_player;
+    double m_rate = 1;
+};

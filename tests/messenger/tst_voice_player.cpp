@@ -1,0 +1,257 @@
+#include "chat_fixtures.h"
+#include "messenger/msgr_api.h"
+#include "messenger/voice_message_player.h"
+#include "support/recording_audio_player.h"
+#include "support/shown_toast.h"
+#include "support/test_env.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+Q_DECLARE_METATYPE(LocalServer::Answer)
+
+using Answer = LocalServer::Answer;
+
+namespace {
+
+const QByteArray kVoiceBytes = "voice-file-bytes";
+
+QString rateChip(VoiceMessagePlayer *player)
+{
+    return player->findChild<QToolButton *>()->text();
+}
+
+// Taps the round button as a user would.
+void tap(VoiceMessagePlayer *player)
+{
+    QTest::mouseClick(player->findChild<QAbstractButton *>(), Qt::LeftButton);
+}
+
+} // namespace
+
+class TestVoicePlayer : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void secondPausesFirst();
+    void oneDownloadPerKey();
+    void rateIsShared();
+    void seekOnlyOnceStarted();
+    void unplayableFile_data();
+    void unplayableFile();
+    void silentLengthUntilReported();
+    void paneShowsPlayerForVoiceNotes();
+
+private:
+    VoiceMessagePlayer *player(qint64 fileId, qint64 voiceMs = 10'000);
+    void waitPlaying(VoiceMessagePlayer *player);
+
+    TestEnv env{400ms};
+    RecordingAudioPlayer speaker;
+    std::unique_ptr<QWidget> host;
+};
+
+void TestVoicePlayer::init()
+{
+    VoiceMessagePlayer::_voiceCache().clear();
+    while (VoiceMessagePlayer::rate() != 1)
+        VoiceMessagePlayer(QString(), QString(), 0)._nextRate();
+    speaker.restart();
+    env.server.clearRequests();
+    for (int file = 1; file <= 3; ++file)
+        env.server.on("GET", u"/chats/5/file/%1"_s.arg(file), Answer::raw(kVoiceBytes, "audio/mp4"));
+    host = std::make_unique<QWidget>();
+    new QVBoxLayout(host.get());
+    host->resize(400, 300);
+    host->show();
+}
+
+void TestVoicePlayer::cleanup()
+{
+    host.reset();
+}
+
+VoiceMessagePlayer *TestVoicePlayer::player(qint64 fileId, qint64 voiceMs)
+{
+    auto *made = new VoiceMessagePlayer(ApiClient::msgrFileUrl(5, fileId), u"c5_f%1"_s.arg(fileId), voiceMs,
+                                        host.get());
+    host->layout()->addWidget(made);
+    made->show();
+    return made;
+}
+
+void TestVoicePlayer::waitPlaying(VoiceMessagePlayer *player)
+{
+    QTRY_VERIFY(player->playing());
+}
+
+void TestVoicePlayer::secondPausesFirst()
+{
+    VoiceMessagePlayer *first = player(1);
+    VoiceMessagePlayer *second = player(2);
+    tap(first);
+    QVERIFY(first->loading());
+    tap(first); // ignored while loading
+    waitPlaying(first);
+    const QString firstPath = VoiceMessagePlayer::_voiceCache().value(u"c5_f1"_s);
+    QFile copy(firstPath);
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), kVoiceBytes);
+    QCOMPARE(speaker.calls, QStringList({u"0 speed 1"_s, u"0 play "_s + firstPath}));
+    speaker.alive().at(0)->reports.position(4'000);
+    QCOMPARE(first->timeText(), u"0:04 / 0:10"_s);
+
+    tap(second);
+    waitPlaying(second);
+    QVERIFY(!first->playing());
+    QVERIFY(first->started());
+    QCOMPARE(VoiceMessagePlayer::activePlayer(), second);
+    QCOMPARE(speaker.calls.at(2), u"0 pause"_s);
+
+    speaker.calls.clear();
+    tap(first);
+    QVERIFY(first->playing());
+    QCOMPARE(speaker.calls, QStringList({u"1 pause"_s, u"0 resume"_s}));
+    QCOMPARE(first->timeText(), u"0:04 / 0:10"_s);
+    tap(first);
+    QVERIFY(!first->playing());
+    QCOMPARE(speaker.calls.last(), u"0 pause"_s);
+
+    delete first;
+    QCOMPARE(speaker.alive().size(), 1);
+}
+
+void TestVoicePlayer::oneDownloadPerKey()
+{
+    VoiceMessagePlayer *first = player(1);
+    tap(first);
+    waitPlaying(first);
+    speaker.alive().at(0)->reports.duration(9'500);
+    speaker.alive().at(0)->reports.completed();
+    QVERIFY(!first->playing());
+    QVERIFY(!first->started());
+    QCOMPARE(first->timeText(), u"0:10"_s);
+
+    tap(first);
+    QTRY_VERIFY(first->playing());
+    QCOMPARE(speaker.calls.last(), u"0 play "_s + VoiceMessagePlayer::_voiceCache().value(u"c5_f1"_s));
+    // The same note in a bubble built anew reads the same copy.
+    VoiceMessagePlayer *again = player(1);
+    tap(again);
+    QTRY_VERIFY(again->playing());
+    QCOMPARE(env.server.requestsTo(u"/chats/5/file/1"_s).size(), 1);
+}
+
+void TestVoicePlayer::rateIsShared()
+{
+    VoiceMessagePlayer *first = player(1);
+    VoiceMessagePlayer *second = player(2);
+    QCOMPARE(rateChip(first), u"1×"_s);
+    tap(first);
+    waitPlaying(first);
+    first->_nextRate();
+    QCOMPARE(rateChip(first), u"1,5×"_s);
+    QCOMPARE(rateChip(second), u"1,5×"_s);
+    QCOMPARE(speaker.calls.last(), u"0 speed 1.5"_s);
+    tap(second);
+    waitPlaying(second);
+    QVERIFY(speaker.calls.contains(u"1 speed 1.5"_s));
+    second->_nextRate();
+    QCOMPARE(rateChip(first), u"2×"_s);
+    QCOMPARE(speaker.calls.last(), u"1 speed 2"_s);
+    // The paused first note keeps the speed it played at until it starts from the beginning again.
+    QVERIFY(!speaker.calls.contains(u"0 speed 2"_s));
+    QTest::mouseClick(second->findChild<QToolButton *>(), Qt::LeftButton);
+    QCOMPARE(rateChip(first), u"1×"_s);
+    QCOMPARE(VoiceMessagePlayer::rateText(), u"1×"_s);
+}
+
+void TestVoicePlayer::seekOnlyOnceStarted()
+{
+    VoiceMessagePlayer *voice = player(1);
+    voice->_seekTo(0.5);
+    QVERIFY(speaker.calls.isEmpty());
+    QCOMPARE(voice->position(), 0);
+    tap(voice);
+    waitPlaying(voice);
+    speaker.alive().at(0)->reports.duration(8'000);
+    voice->_seekTo(0.5);
+    QCOMPARE(speaker.calls.last(), u"0 seek 4000"_s);
+    QCOMPARE(voice->timeText(), u"0:04 / 0:08"_s);
+    voice->_seekTo(1.7);
+    QCOMPARE(speaker.calls.last(), u"0 seek 8000"_s);
+}
+
+void TestVoicePlayer::unplayableFile_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<bool>("reachesPlayer");
+    QTest::newRow("not found") << Answer::raw("no file", "text/plain", 404) << false;
+    QTest::newRow("empty") << Answer::raw(QByteArray(), "audio/mp4") << false;
+    QTest::newRow("no answer") << Answer::none() << false;
+    QTest::newRow("dropped") << Answer::cutShort(QByteArray()) << false;
+    QTest::newRow("an error page") << Answer::raw("<html>oops</html>", "text/html") << true;
+}
+
+void TestVoicePlayer::unplayableFile()
+{
+    QFETCH(Answer, answer);
+    QFETCH(bool, reachesPlayer);
+    env.server.on("GET", u"/chats/5/file/3"_s, answer);
+    VoiceMessagePlayer *voice = player(3);
+    tap(voice);
+    if (reachesPlayer) {
+        waitPlaying(voice);
+        speaker.alive().at(0)->reports.failed();
+    }
+    QTRY_COMPARE(shownToast(host.get()), u"Не удалось воспроизвести голосовое"_s);
+    QVERIFY(!voice->loading());
+    QVERIFY(!voice->playing());
+    QVERIFY(!voice->started());
+    QCOMPARE(voice->timeText(), u"0:10"_s);
+    QVERIFY(!VoiceMessagePlayer::_voiceCache().contains(u"c5_f3"_s));
+    if (!reachesPlayer)
+        QVERIFY(!speaker.calls.join(u' ').contains(u"play"_s));
+}
+
+void TestVoicePlayer::silentLengthUntilReported()
+{
+    VoiceMessagePlayer *voice = player(1, 0);
+    QCOMPARE(voice->timeText(), u"0:00"_s);
+    tap(voice);
+    waitPlaying(voice);
+    voice->_seekTo(0.5); // no length known yet: nothing to seek in
+    QVERIFY(!speaker.calls.last().contains(u"seek"_s));
+    speaker.alive().at(0)->reports.duration(0);
+    QCOMPARE(voice->timeText(), u"0:00 / 0:00"_s);
+    speaker.alive().at(0)->reports.duration(3'000);
+    QCOMPARE(voice->timeText(), u"0:00 / 0:03"_s);
+}
+
+void TestVoicePlayer::paneShowsPlayerForVoiceNotes()
+{
+    QJsonArray messages = chatfix::many(2);
+    messages.append(chatfix::message(
+        7, u"ivan@x"_s, QString(), chatfix::at(3, 12),
+        QJsonObject{{u"fileId"_s, 2}, {u"fileName"_s, u"voice.m4a"_s}, {u"voiceMs"_s, 61'000}}));
+    env.server.on("GET", u"/chats/5/messages"_s, Answer::json(chatfix::content(messages)));
+    const auto pane = chatfix::shownPane([] {});
+    QTRY_VERIFY(pane->findChild<VoiceMessagePlayer *>(u"voice_7"_s));
+    auto *voice = pane->findChild<VoiceMessagePlayer *>(u"voice_7"_s);
+    QCOMPARE(voice->cacheKey, u"c5_f2"_s);
+    QCOMPARE(voice->timeText(), u"1:01"_s);
+    tap(voice);
+    waitPlaying(voice);
+    QCOMPARE(env.server.requestsTo(u"/chats/5/file/2"_s).size(), 1);
+}
+
+QTEST_MAIN(TestVoicePlayer)
+#include "tst_voice_player.moc"
