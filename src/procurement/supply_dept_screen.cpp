@@ -4,6 +4,7 @@
 #include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
 #include "core/session/app_session.h"
+#include "core/ui/app_bell.h"
 #include "core/ui/navigator.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/spinner.h"
@@ -126,7 +127,8 @@ void SupplyDeptScreen::showEvent(QShowEvent *event)
 
 void SupplyDeptScreen::_header()
 {
-    d->bar = new ScreenTitleBar(u"ОТДЕЛ СНАБЖЕНИЯ"_s, this);
+    // The bell comes before "Подать заявку" and hands the board's own rights on: its bell is placed here.
+    d->bar = new ScreenTitleBar(u"ОТДЕЛ СНАБЖЕНИЯ"_s, this, ScreenTitleBar::Options{.bell = false});
     d->back = d->bar->findChild<QToolButton *>(u"back"_s);
     // In the archive the way back leaves the archive instead of the board.
     disconnect(d->back, &QToolButton::clicked, nullptr, nullptr);
@@ -157,6 +159,17 @@ void SupplyDeptScreen::_header()
     refresh->setIcon(QIcon(listPixmap(ListIcon::refresh, Theme::kText, 18)));
     connect(refresh, &QToolButton::clicked, this, [this] { _load(); });
     d->bar->addControl(refresh);
+
+    // What the bell opens gets the board's rights, and no approval or payment rights.
+    RouteRights rights;
+    rights.email = email;
+    rights.canManageSupply = canManageSupply;
+    rights.canDeleteTasks = mayDeleteTasks;
+    rights.canDeleteMessages = mayDeleteMessages;
+    rights.superAdmin = superAdmin;
+    QWidget *bell = appBell(this, rights);
+    bell->setObjectName(u"bell"_s);
+    d->bar->addControl(bell);
 
     auto *file = new QPushButton(u"Подать заявку"_s);
     file->setObjectName(u"newRequest"_s);

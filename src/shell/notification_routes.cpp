@@ -54,11 +54,11 @@ void push(QWidget *context, QWidget *screen)
         delete screen;
 }
 
-void openWithSession(QWidget *context, const QString &route, qint64 taskId)
+void openWithRights(QWidget *context, const QString &route, qint64 taskId, const RouteRights &rights)
 {
-    openNotificationRoute(context, route, taskId, AppSession::email, AppSession::canManageSupply,
-                          AppSession::canManageFinance, AppSession::canManagePayments,
-                          AppSession::canDeleteTasks, AppSession::canDeleteMessages, AppSession::superAdmin);
+    openNotificationRoute(context, route, taskId, rights.email, rights.canManageSupply,
+                          rights.canManageFinance, rights.canManagePayments, rights.canDeleteTasks,
+                          rights.canDeleteMessages, rights.superAdmin);
 }
 
 } // namespace
@@ -84,11 +84,11 @@ void bindToastClicks(QWidget *context)
                                                   AppSession::superAdmin, chatId, false));
             return;
         }
-        openWithSession(guarded, route, taskId);
+        openWithRights(guarded, route, taskId, RouteRights::ofSession());
     };
 }
 
 void installNotificationRoutes()
 {
-    setRouteOpener(&openWithSession);
+    setRouteOpener(&openWithRights);
 }

@@ -16,5 +16,6 @@ void openNotificationRoute(QWidget *context, const QString &route, qint64 taskId
 // after context has gone opens nothing.
 void bindToastClicks(QWidget *context);
 
-// At start-up: every title bar's bell opens routes through openNotificationRoute with the session's rights.
+// At start-up: every title bar's bell opens routes through openNotificationRoute with the rights it hands on
+// (the session's, unless its screen passes its own).
 void installNotificationRoutes();

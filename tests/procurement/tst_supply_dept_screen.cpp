@@ -1,3 +1,4 @@
+#include "core/notifications/notification_bell.h"
 #include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
 #include "core/session/app_session.h"
@@ -78,6 +79,7 @@ private Q_SLOTS:
     void failedLoads();
     void burstReloadsOnce();
     void staleLoadDropped();
+    void bellBeforeTheRequestButton();
 
 private:
     SupplyDeptScreen *open(bool superAdmin = false);
@@ -326,6 +328,18 @@ void TestSupplyDeptScreen::staleLoadDropped()
     QCOMPARE(idsOf(screen->assigneeTasks()), QList<qint64>{1});
     await(std::move(first));
     QCOMPARE(idsOf(screen->assigneeTasks()), QList<qint64>{1});
+}
+
+void TestSupplyDeptScreen::bellBeforeTheRequestButton()
+{
+    SupplyDeptScreen *screen = open();
+    auto *bell = screen->findChild<NotificationBell *>(u"bell"_s);
+    auto *request = screen->findChild<QPushButton *>(u"newRequest"_s);
+    QVERIFY(bell);
+    QVERIFY(request);
+    QTRY_VERIFY(bell->isVisible() && request->isVisible());
+    QVERIFY(bell->mapTo(screen, QPoint()).x() < request->mapTo(screen, QPoint()).x());
+    QCOMPARE(screen->findChildren<NotificationBell *>().size(), 1);
 }
 
 QTEST_MAIN(TestSupplyDeptScreen)

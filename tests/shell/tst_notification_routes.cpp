@@ -83,7 +83,8 @@ private Q_SLOTS:
     void toastClicks();
     void toastClickAfterItsScreenWentOpensNothing();
     void appBellIsNothingWithoutALogin();
-    void appBellOpensWithTheSessionsRights();
+    void appBellOpensWithItsRights_data();
+    void appBellOpensWithItsRights();
 
 private:
     QWidget *openHost();
@@ -202,9 +203,8 @@ void TestNotificationRoutes::toastClicks_data()
     QTest::newRow("chat never reaches the table") << admin << u"chat"_s << 5 << -1 << u"nothing"_s;
     QTest::newRow("a route with the session's rights")
         << QStringList{u"canManageFinance"_s} << u"approval"_s << 9 << 0 << kApproval;
-    QTest::newRow("a route the session may not use")
-        << QStringList{u"canDeleteTasks"_s} << u"payments"_s << 9 << 0
-        << u"SupplyDeptScreen(me@quilmo.local, 0 1 0 0)"_s;
+    QTest::newRow("a route the session may not use") << QStringList{u"canDeleteTasks"_s} << u"payments"_s << 9
+                                                     << 0 << u"SupplyDeptScreen(me@quilmo.local, 0 1 0 0)"_s;
 }
 
 void TestNotificationRoutes::toastClicks()
@@ -247,12 +247,27 @@ void TestNotificationRoutes::appBellIsNothingWithoutALogin()
     QCOMPARE(bell->maximumSize(), QSize(0, 0));
 }
 
-void TestNotificationRoutes::appBellOpensWithTheSessionsRights()
+void TestNotificationRoutes::appBellOpensWithItsRights_data()
 {
+    QTest::addColumn<bool>("screensOwn");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("the session's") << false << kApproval;
+    // The procurement board's bell: its delete flags, no approval right although the session has it.
+    QTest::newRow("the screen's own") << true << u"SupplyDeptScreen(me@quilmo.local, 1 1 0 0)"_s;
+}
+
+void TestNotificationRoutes::appBellOpensWithItsRights()
+{
+    QFETCH(bool, screensOwn);
+    QFETCH(QString, opened);
     setSession({u"canManageFinance"_s});
     openHost();
     auto *row = new QHBoxLayout(host);
-    auto *bell = qobject_cast<NotificationBell *>(appBell(host));
+    RouteRights own;
+    own.email = kEmail;
+    own.canDeleteTasks = true;
+    own.canDeleteMessages = true;
+    auto *bell = qobject_cast<NotificationBell *>(screensOwn ? appBell(host, own) : appBell(host));
     QVERIFY(bell);
     row->addWidget(bell, 0, Qt::AlignTop | Qt::AlignRight);
     navigator->resize(800, 600);
@@ -265,7 +280,7 @@ void TestNotificationRoutes::appBellOpensWithTheSessionsRights()
     QTRY_COMPARE(bell->dropdownList()->tiles().size(), 1);
     QTest::mouseClick(bell->dropdownList()->tiles().first(), Qt::LeftButton);
     QTRY_COMPARE(navigator->depth(), 2);
-    QCOMPARE(describeScreen(navigator->top()), kApproval);
+    QCOMPARE(describeScreen(navigator->top()), opened);
 }
 
 QTEST_MAIN(TestNotificationRoutes)

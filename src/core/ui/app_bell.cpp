@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+
 namespace {
 
 RouteOpener &routeOpener()
@@ -14,14 +16,8 @@ RouteOpener &routeOpener()
     return opener;
 }
 
-} // namespace
-
-void setRouteOpener(RouteOpener opener)
-{
-    routeOpener() = std::move(opener);
-}
-
-QWidget *appBell(QWidget *context)
+// Without fixed rights the session's are read when a notification is opened, not when the bell is made.
+QWidget *bell(QWidget *context, std::optional<RouteRights> rights)
 {
     if (AppSession::email.isEmpty()) {
         auto *nothing = new QWidget(context);
@@ -31,9 +27,37 @@ QWidget *appBell(QWidget *context)
     const QPointer<QWidget> guarded(context);
     return new NotificationBell(
         AppSession::email,
-        [guarded](const QString &route, qint64 taskId) {
+        [guarded, rights](const QString &route, qint64 taskId) {
             if (guarded && routeOpener())
-                routeOpener()(guarded, route, taskId);
+                routeOpener()(guarded, route, taskId, rights.value_or(RouteRights::ofSession()));
         },
         context);
+}
+
+} // namespace
+
+RouteRights RouteRights::ofSession()
+{
+    return {AppSession::email,
+            AppSession::canManageSupply,
+            AppSession::canManageFinance,
+            AppSession::canManagePayments,
+            AppSession::canDeleteTasks,
+            AppSession::canDeleteMessages,
+            AppSession::superAdmin};
+}
+
+void setRouteOpener(RouteOpener opener)
+{
+    routeOpener() = std::move(opener);
+}
+
+QWidget *appBell(QWidget *context)
+{
+    return bell(context, std::nullopt);
+}
+
+QWidget *appBell(QWidget *context, const RouteRights &rights)
+{
+    return bell(context, rights);
 }
