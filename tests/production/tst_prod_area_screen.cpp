@@ -10,6 +10,7 @@
 #include "support/date_picker_driver.h"
 #include "support/failure_modes.h"
 #include "support/recording_file_dialogs.h"
+#include "support/shown_dialogs.h"
 #include "support/test_env.h"
 
 #include <QDir>
@@ -59,15 +60,6 @@ QJsonObject itemJson(qint64 id, qint64 projectId, QJsonObject extra = {})
 Answer items(const QJsonArray &list)
 {
     return Answer::json(QJsonObject{{u"items"_s, list}});
-}
-
-template <typename T> T *shown()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *found = qobject_cast<T *>(widget); found && found->isVisible())
-            return found;
-    }
-    return nullptr;
 }
 
 QString lastMessage(QWidget *screen)
@@ -327,7 +319,7 @@ void TestProdAreaScreen::supplyRequestFromSelection()
     const auto loads = env.server.requestsTo(u"/prod/area"_s).size();
     button->click();
     ProdSupplyRequestDialog *dialog = nullptr;
-    QTRY_VERIFY((dialog = shown<ProdSupplyRequestDialog>()));
+    QTRY_VERIFY((dialog = shownDialog<ProdSupplyRequestDialog>()));
     // The lines follow the loaded order and leave the part in supply out; the project is the task's.
     auto *text = dialog->findChild<QPlainTextEdit *>(u"text"_s);
     QVERIFY(
@@ -349,7 +341,7 @@ void TestProdAreaScreen::supplyRequestFromSelection()
     QVERIFY(dialog->canSend());
     dialog->findChild<QPushButton *>(u"send"_s)->click();
     QSuccessDialog *success = nullptr;
-    QTRY_VERIFY((success = shown<QSuccessDialog>()));
+    QTRY_VERIFY((success = shownDialog<QSuccessDialog>()));
     success->findChild<QPushButton *>()->click();
 
     QTRY_COMPARE(env.server.requestsTo(u"/prod/area"_s).size(), loads + 1);

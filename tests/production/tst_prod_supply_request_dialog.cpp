@@ -2,6 +2,7 @@
 #include "core/ui/theme.h"
 #include "production/prod_supply_request_dialog.h"
 #include "support/date_picker_driver.h"
+#include "support/shown_dialogs.h"
 #include "support/test_env.h"
 #include "tasks/proekt_shares.h"
 
@@ -21,15 +22,6 @@ using Answer = LocalServer::Answer;
 namespace {
 
 const auto kActor = u"master@quilmo.local"_s;
-
-template <typename T> T *shown()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *found = qobject_cast<T *>(widget); found && found->isVisible())
-            return found;
-    }
-    return nullptr;
-}
 
 QJsonArray priorities(int count)
 {
@@ -58,11 +50,11 @@ void choose(QWidget *dialog, const QString &name, const QString &text)
         return;
     }
     ProektSearchDialog *search = nullptr;
-    QTRY_VERIFY((search = shown<ProektSearchDialog>()));
+    QTRY_VERIFY((search = shownDialog<ProektSearchDialog>()));
     auto *field = search->findChild<QLineEdit *>(u"search"_s);
     field->setText(text);
     QTest::keyClick(field, Qt::Key_Return);
-    QTRY_VERIFY(!shown<ProektSearchDialog>());
+    QTRY_VERIFY(!shownDialog<ProektSearchDialog>());
 }
 
 } // namespace
@@ -122,7 +114,7 @@ ProdSupplyRequestDialog *TestProdSupplyRequestDialog::open(std::optional<bool> *
         *out = co_await ProdSupplyRequestDialog::request(nullptr, kLines, num, u"Рама"_s, kActor);
     }(outcome, projectNum);
     ProdSupplyRequestDialog *dialog = nullptr;
-    if (!QTest::qWaitFor([&dialog] { return (dialog = shown<ProdSupplyRequestDialog>()) != nullptr; }))
+    if (!QTest::qWaitFor([&dialog] { return (dialog = shownDialog<ProdSupplyRequestDialog>()) != nullptr; }))
         qWarning("the request dialog did not open");
     return dialog;
 }
@@ -138,7 +130,7 @@ void TestProdSupplyRequestDialog::fill(ProdSupplyRequestDialog *dialog, const QS
 void TestProdSupplyRequestDialog::finishSuccess()
 {
     QSuccessDialog *success = nullptr;
-    QTRY_VERIFY((success = shown<QSuccessDialog>()));
+    QTRY_VERIFY((success = shownDialog<QSuccessDialog>()));
     success->findChild<QPushButton *>()->click();
 }
 
@@ -224,7 +216,7 @@ void TestProdSupplyRequestDialog::failedLinkStillSucceeds()
     fill(dialog);
     dialog->findChild<QPushButton *>(u"send"_s)->click();
     QSuccessDialog *success = nullptr;
-    QTRY_VERIFY((success = shown<QSuccessDialog>()));
+    QTRY_VERIFY((success = shownDialog<QSuccessDialog>()));
     bool linkError = false;
     for (QLabel *label : success->findChildren<QLabel *>())
         linkError |= label->text() == u"Нет доступа к разделу «Производство»."_s;
@@ -243,7 +235,7 @@ void TestProdSupplyRequestDialog::longListsOpenTheSearch()
     QTRY_VERIFY(box->isEnabled());
     box->click();
     ProektSearchDialog *search = nullptr;
-    QTRY_VERIFY((search = shown<ProektSearchDialog>()));
+    QTRY_VERIFY((search = shownDialog<ProektSearchDialog>()));
     auto *field = search->findChild<QLineEdit *>(u"search"_s);
     auto *found = search->findChild<QLabel *>(u"found"_s);
     QCOMPARE(found->text(), u"найдено 9 из 9"_s);
@@ -253,7 +245,7 @@ void TestProdSupplyRequestDialog::longListsOpenTheSearch()
     QVERIFY(search->isVisible());
     field->setText(u"тет 7"_s);
     QTest::keyClick(field, Qt::Key_Return);
-    QTRY_VERIFY(!shown<ProektSearchDialog>());
+    QTRY_VERIFY(!shownDialog<ProektSearchDialog>());
     QCOMPARE(box->text(), u"Приоритет 7"_s);
 
     dialog->findChild<QPushButton *>(u"deadline"_s)->click();
