@@ -18,6 +18,7 @@
 #include "messenger/prod_chat.h"
 #include "production/prod_pack_download.h"
 #include "production/prod_stages.h"
+#include "production/prod_supply_request_dialog.h"
 #include "production/prod_task_card.h"
 #include "production/prod_widgets.h"
 #include "shared/dxf/dxf_viewer_dialog.h"
@@ -162,6 +163,10 @@ ProdAreaScreen::ProdAreaScreen(const QString &title, ProdIcon icon, const QStrin
     moveButton->setMenu(menu);
     m_moveMenuButton = moveButton;
     bar->addWidget(moveButton);
+    auto *requestButton = new ProdActionBtn(ProdIcon::Cart, u"ЗАЯВКА В СНАБЖЕНИЕ"_s, true, m_selectionBar);
+    requestButton->setObjectName(u"supplyRequest"_s);
+    connect(requestButton, &QPushButton::clicked, this, [this] { supplyRequest(); });
+    bar->addWidget(requestButton);
     m_selectionBar->hide();
     column->addWidget(m_selectionBar);
 
@@ -568,6 +573,43 @@ QCoro::Task<> ProdAreaScreen::moveSelected(QString stageKey)
     if (self)
         snack(u"Позиций перенесено: "_s + QString::number(ids.size()) + u" → «"_s + stageLabels(key) +
               u"»"_s);
+}
+
+QCoro::Task<> ProdAreaScreen::supplyRequest()
+{
+    QPointer<ProdAreaScreen> self(this);
+    QList<ProdItem> picked;
+    for (const ProdItem &item : m_items.items())
+        if (m_selected.contains(item.id) && !item.inSupply())
+            picked << item;
+    if (picked.isEmpty()) {
+        snack(u"Не выбрано ни одной позиции."_s);
+        co_return;
+    }
+    // The request belongs to the last block showing the first picked part.
+    std::optional<ProdTask> task;
+    for (const ProdTaskBlock &block : blocks())
+        if (std::any_of(block.items.cbegin(), block.items.cend(),
+                        [id = picked.first().id](const ProdItem &item) { return item.id == id; }))
+            task = block.task;
+    QList<ProdSupplyLine> lines;
+    for (const ProdItem &item : picked)
+        lines << ProdSupplyLine{.itemId = item.id,
+                                .name = item.name,
+                                .designation = item.designation,
+                                .qty = item.qty,
+                                .unit = item.unit,
+                                .material = item.material,
+                                .thickness = item.thickness,
+                                .hasDxf = item.dxfId > 0};
+    const std::optional<QString> projectNum = task ? task->projectNum : picked.first().projectNum;
+    const QString title = task ? task->displayTitle() : QString();
+    const QString email = m_email;
+    const bool created = co_await ProdSupplyRequestDialog::request(this, lines, projectNum, title, email);
+    if (!self || !created)
+        co_return;
+    m_selected.clear();
+    co_await load();
 }
 
 QCoro::Task<> ProdAreaScreen::sendToKomplBlock(ProdTaskBlock block)

@@ -60,6 +60,7 @@ public:
     // The actions (public for the cards' handlers and for tests).
     QCoro::Task<> move(ProdTaskBlock block, int delta);
     QCoro::Task<> moveSelected(QString stageKey);
+    QCoro::Task<> supplyRequest();
     QCoro::Task<> sendToKomplBlock(ProdTaskBlock block);
     QCoro::Task<> markDone(ProdItem item, bool done);
     void pick(const ProdItem &item, bool picked);

@@ -32,8 +32,6 @@ constexpr int kPercentWidth = 92;
 constexpr int kRowSpacing = 8;
 constexpr int kMenuMinWidth = 240;
 constexpr int kMenuMaxHeight = 340;
-constexpr int kSearchWidth = 420;
-constexpr int kSearchMaxHeight = 500;
 constexpr int kPickerHeight = 38;
 
 QString numOf(const QString &label, const QList<ProektItem> &items)
@@ -428,12 +426,12 @@ void ProektSharesField::picked(int index, const QString &label)
 }
 
 ProektSearchDialog::ProektSearchDialog(const QStringList &items, const std::optional<QString> &current,
-                                       QWidget *parent)
+                                       QWidget *parent, const SearchPickLook &look)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_model(new OptionFilterModel(this))
 {
     setModal(true);
-    setFixedWidth(kSearchWidth);
-    setMaximumHeight(kSearchMaxHeight);
+    setFixedWidth(look.width);
+    setMaximumHeight(look.maxHeight);
     setObjectName(u"proektSearch"_s);
     setStyleSheet(u"#proektSearch { background: %1; border: 1px solid %2; border-radius: 12px; }"_s.arg(
         Theme::css(Theme::kSurface), Theme::css(Theme::kBorder)));
@@ -441,12 +439,13 @@ ProektSearchDialog::ProektSearchDialog(const QStringList &items, const std::opti
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 12, 16, 16);
     auto *header = new QHBoxLayout;
-    auto *title = plainLabel(u"ПРОЕКТ"_s, this);
+    auto *title = plainLabel(look.title, this);
     title->setFont(Theme::captionFont(15));
     auto *close = new QToolButton(this);
     close->setObjectName(u"close"_s);
     close->setAutoRaise(true);
     close->setIcon(taskIcon(TaskIcon::close, Theme::kTextSecondary, 16));
+    close->setToolTip(u"Закрыть"_s);
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     header->addWidget(title, 1);
     header->addWidget(close);
@@ -454,7 +453,7 @@ ProektSearchDialog::ProektSearchDialog(const QStringList &items, const std::opti
 
     auto *search = new QLineEdit(this);
     search->setObjectName(u"search"_s);
-    search->setPlaceholderText(u"Номер проекта или «расходники»"_s);
+    search->setPlaceholderText(look.hint);
     search->addAction(taskIcon(TaskIcon::search, Theme::kTextSecondary, 16), QLineEdit::LeadingPosition);
     layout->addWidget(search);
 
@@ -472,10 +471,20 @@ ProektSearchDialog::ProektSearchDialog(const QStringList &items, const std::opti
     setTextColor(m_empty, Theme::kTextSecondary);
     layout->addWidget(m_empty, 1);
 
-    const auto showList = [this, list] {
+    QLabel *footer = nullptr;
+    if (look.countFooter) {
+        footer = plainLabel(QString(), this);
+        footer->setObjectName(u"found"_s);
+        setTextColor(footer, Theme::kTextSecondary);
+        layout->addWidget(footer);
+    }
+    const auto showList = [this, list, footer, total = items.size()] {
         const bool empty = m_model->rowCount() == 0;
         list->setVisible(!empty);
         m_empty->setVisible(empty);
+        if (footer)
+            footer->setText(u"найдено "_s + QString::number(m_model->rowCount()) + u" из "_s +
+                            QString::number(total));
     };
     showList();
     connect(search, &QLineEdit::textChanged, this, [this, showList](const QString &query) {
@@ -498,10 +507,11 @@ void ProektSearchDialog::choose(const QString &label)
 }
 
 QCoro::Task<std::optional<QString>> ProektSearchDialog::choose(QWidget *context, QStringList items,
-                                                               std::optional<QString> current)
+                                                               std::optional<QString> current,
+                                                               SearchPickLook look)
 {
     QPointer<ProektSearchDialog> dialog =
-        new ProektSearchDialog(items, current, context ? context->window() : nullptr);
+        new ProektSearchDialog(items, current, context ? context->window() : nullptr, look);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     const int result = co_await DialogClosed(dialog);

@@ -69,18 +69,29 @@ private:
     QCoro::Task<> searchFor(int index);
 };
 
-// The searchable project list a row's chooser opens when nine or more projects are free.
+// What a search list shows around its options; the defaults are the project chooser's.
+struct SearchPickLook
+{
+    QString title = QStringLiteral("ПРОЕКТ");
+    QString hint = QStringLiteral("Номер проекта или «расходники»");
+    int width = 420;
+    int maxHeight = 500;
+    bool countFooter = false; // "найдено k из n" under the list
+};
+
+// The searchable project list a row's chooser opens when nine or more projects are free; other long choosers
+// open it with their own look.
 class ProektSearchDialog : public QDialog
 {
     Q_OBJECT
 
 public:
     ProektSearchDialog(const QStringList &items, const std::optional<QString> &current,
-                       QWidget *parent = nullptr);
+                       QWidget *parent = nullptr, const SearchPickLook &look = {});
 
     // The chosen label, or nothing when the dialog was closed otherwise.
-    static QCoro::Task<std::optional<QString>> choose(QWidget *context, QStringList items,
-                                                      std::optional<QString> current);
+    static QCoro::Task<std::optional<QString>>
+    choose(QWidget *context, QStringList items, std::optional<QString> current, SearchPickLook look = {});
 
     std::optional<QString> chosen() const { return m_chosen; }
 

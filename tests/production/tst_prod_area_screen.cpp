@@ -1,19 +1,25 @@
 #include "core/net/api_base.h"
 #include "core/realtime/realtime.h"
 #include "core/ui/message_bars.h"
+#include "core/ui/success_dialog.h"
 #include "production/prod_area_screen.h"
 #include "production/prod_part_table.h"
+#include "production/prod_supply_request_dialog.h"
 #include "production/prod_task_card.h"
 #include "production/prod_widgets.h"
+#include "support/date_picker_driver.h"
 #include "support/failure_modes.h"
 #include "support/recording_file_dialogs.h"
+#include "support/shown_dialogs.h"
 #include "support/test_env.h"
 
 #include <QDir>
 #include <QJsonArray>
 #include <QLabel>
+#include <QMenu>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -80,6 +86,7 @@ private Q_SLOTS:
     void emptyStates();
     void moveWholeTaskAndPickedItems();
     void moveSelectedOnlySupply();
+    void supplyRequestFromSelection();
     void markDoneFailureShown();
     void downloadPack();
     void downloadPackFolderFails();
@@ -277,6 +284,72 @@ void TestProdAreaScreen::moveSelectedOnlySupply()
     await(screen->moveSelected(u"done"_s));
     QCOMPARE(lastMessage(screen.get()), u"Нечего переносить: выделенные позиции в снабжении."_s);
     QVERIFY(env.server.requestsTo(u"/prod/items/stage"_s).isEmpty());
+}
+
+void TestProdAreaScreen::supplyRequestFromSelection()
+{
+    serve({taskJson(10, 5, 7, u"start"_s)},
+          {itemJson(1, 7, {{u"supplyState"_s, u"sent"_s}}),
+           itemJson(2, 7, {{u"qty"_s, 3}, {u"unit"_s, u"шт"_s}}), itemJson(3, 7)});
+    env.server.on("GET", u"/supply/dicts"_s,
+                  Answer::json(QJsonObject{{u"prioritety"_s, QJsonArray{u"Срочно"_s}}}));
+    env.server.on(
+        "GET", u"/supply/users"_s,
+        Answer::json(QJsonObject{
+            {u"users"_s, QJsonArray{QJsonObject{{u"id"_s, u"2"_s}, {u"name"_s, u"Олег Петров"_s}}}}}));
+    env.server.on(
+        "GET", u"/proekt/list"_s,
+        Answer::json(QJsonObject{
+            {u"items"_s, QJsonArray{QJsonObject{{u"num"_s, u"451"_s}, {u"label"_s, u"451 Пресс"_s}}}}}));
+    env.server.on("POST", u"/supply/create-task"_s,
+                  Answer::json(QJsonObject{{u"ok"_s, true}, {u"quilmoNum"_s, 77}, {u"savedId"_s, 41}}));
+    env.server.on("POST", u"/prod/supply-link"_s,
+                  Answer::json(QJsonObject{{u"ok"_s, true}, {u"files"_s, 2}}));
+    auto screen = loadedCutting();
+
+    // Only parts in supply picked: nothing to request.
+    screen->pick(ProdItem::fromJson(itemJson(1, 7)), true);
+    auto *button = screen->findChild<QPushButton *>(u"supplyRequest"_s);
+    QVERIFY(button);
+    button->click();
+    QTRY_COMPARE(lastMessage(screen.get()), u"Не выбрано ни одной позиции."_s);
+
+    screen->pick(ProdItem::fromJson(itemJson(3, 7)), true);
+    screen->pick(ProdItem::fromJson(itemJson(2, 7)), true);
+    const auto loads = env.server.requestsTo(u"/prod/area"_s).size();
+    button->click();
+    ProdSupplyRequestDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = shownDialog<ProdSupplyRequestDialog>()));
+    // The lines follow the loaded order and leave the part in supply out; the project is the task's.
+    auto *text = dialog->findChild<QPlainTextEdit *>(u"text"_s);
+    QVERIFY(
+        text->toPlainText().contains(u"Проект: 451\n\n1. Деталь 2   ·   3 шт\n2. Деталь 3   ·   0 шт\n"_s));
+    QVERIFY(text->toPlainText().endsWith(u"Чертежи DXF приложены в обсуждении задачи — 2 шт.\n"_s));
+
+    auto *prioritet = dialog->findChild<QPushButton *>(u"prioritet"_s);
+    QTRY_VERIFY(prioritet->isEnabled());
+    QVERIFY(!dialog->canSend());
+    for (const QString &name : {u"prioritet"_s, u"assignee"_s}) {
+        dialog->findChild<QPushButton *>(name)->click();
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        menu->actions().first()->trigger();
+        menu->close();
+    }
+    dialog->findChild<QPushButton *>(u"deadline"_s)->click();
+    QVERIFY(answerDatePicker(QDate::currentDate().addDays(2)));
+    QVERIFY(dialog->canSend());
+    dialog->findChild<QPushButton *>(u"send"_s)->click();
+    QSuccessDialog *success = nullptr;
+    QTRY_VERIFY((success = shownDialog<QSuccessDialog>()));
+    success->findChild<QPushButton *>()->click();
+
+    QTRY_COMPARE(env.server.requestsTo(u"/prod/area"_s).size(), loads + 1);
+    QCOMPARE(env.server.lastRequest(u"/prod/supply-link"_s)->json().value(u"itemIds"_s).toArray(),
+             (QJsonArray{2, 3}));
+    QCOMPARE(env.server.lastRequest(u"/supply/create-task"_s)->json().value(u"proekt"_s).toString(),
+             u"451"_s);
+    QTRY_VERIFY(screen->selected().isEmpty());
 }
 
 void TestProdAreaScreen::markDoneFailureShown()

@@ -1,0 +1,507 @@
+#include "production/prod_supply_request_dialog.h"
+
+#include "core/records/dict_api.h"
+#include "core/records/prod_api.h"
+#include "core/records/task_create_api.h"
+#include "core/ui/busy_spinner.h"
+#include "core/ui/dialog_wait.h"
+#include "core/ui/label_style.h"
+#include "core/ui/plain_text.h"
+#include "core/ui/spinner.h"
+#include "core/ui/success_dialog.h"
+#include "core/ui/theme.h"
+#include "production/prod_icons.h"
+#include "shared/q_date_picker.h"
+#include "tasks/proekt_shares.h"
+#include "tasks/task_icons.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int kMenuLimit = 8; // longer lists open the search dialog
+const auto kZakazchik = u"УТО"_s;
+
+QLabel *caps(const QString &text, QWidget *parent)
+{
+    return styledLabel(text, Theme::kTextSecondary, 11, true, parent);
+}
+
+// A caps label with an optional grey hint beside it, and the control below.
+QWidget *field(const QString &label, QWidget *control, QWidget *parent, const QString &hint = {})
+{
+    auto *host = new QWidget(parent);
+    auto *column = new QVBoxLayout(host);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    auto *top = new QHBoxLayout;
+    top->addWidget(caps(label, host));
+    if (!hint.isEmpty())
+        top->addWidget(styledLabel(hint, Theme::kTextSecondary, 11, false, host));
+    top->addStretch(1);
+    column->addLayout(top);
+    column->addWidget(control);
+    return host;
+}
+
+QPushButton *box(const QString &name, const QIcon &icon, QWidget *parent)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setLayoutDirection(Qt::RightToLeft); // the icon at the right edge
+    button->setIcon(icon);
+    button->setMinimumHeight(40);
+    return button;
+}
+
+void showValue(QPushButton *button, const std::optional<QString> &value, const QString &placeholder)
+{
+    button->setText(value.value_or(placeholder));
+    button->setStyleSheet(
+        u"QPushButton{text-align:left;padding:0 12px;border:1px solid %1;border-radius:8px;"
+        "background:%2;color:%3;}"_s.arg(Theme::css(Theme::kBorder), Theme::css(Theme::kBackground),
+                                         Theme::css(value ? Theme::kText : Theme::kTextSecondary)));
+}
+
+} // namespace
+
+struct ProdSupplyRequestDialog::State
+{
+    QList<ProdSupplyLine> lines;
+    std::optional<QString> projectNum;
+    QString taskTitle;
+    QString email;
+
+    SearchDicts dicts;
+    QList<Employee> employees;
+    QStringList employeeOptions;
+    QList<ProektItem> proekty;
+    QList<ProektShareRow> rows{ProektShareRow{}};
+    std::optional<QString> prioritet;
+    std::optional<int> assignee; // index into employees: namesakes stay apart
+    std::optional<QDate> deadline;
+    bool loading = true;
+    bool sending = false;
+    QString error;
+
+    QStackedWidget *body = nullptr;
+    QLineEdit *title = nullptr;
+    QPlainTextEdit *text = nullptr;
+    QWidget *sharesHost = nullptr;
+    ProektSharesField *shares = nullptr;
+    QPushButton *prioritetBox = nullptr;
+    QPushButton *deadlineBox = nullptr;
+    QPushButton *assigneeBox = nullptr;
+    QLabel *errorText = nullptr;
+    QLabel *footer = nullptr;
+    QToolButton *close = nullptr;
+    QPushButton *cancel = nullptr;
+    QPushButton *send = nullptr;
+    BusySpinner *sendSpinner = nullptr;
+};
+
+ProdSupplyRequestDialog::ProdSupplyRequestDialog(QList<ProdSupplyLine> lines,
+                                                 std::optional<QString> projectNum, QString taskTitle,
+                                                 QString actorEmail, QWidget *parent)
+    : QDialog(parent), d(std::make_unique<State>())
+{
+    d->lines = std::move(lines);
+    d->projectNum = std::move(projectNum);
+    d->taskTitle = std::move(taskTitle);
+    d->email = std::move(actorEmail);
+    setModal(true);
+    setWindowTitle(u"Заявка в снабжение"_s);
+    setFixedWidth(720);
+    if (parent)
+        setMaximumHeight(int(parent->window()->height() * 0.88));
+    setObjectName(u"supplyRequest"_s);
+    setStyleSheet(u"#supplyRequest{background:%1;}"_s.arg(Theme::css(Theme::kSurface)));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 16, 20, 16);
+    layout->setSpacing(12);
+
+    // Header.
+    auto *header = new QHBoxLayout;
+    auto *cart = new QLabel(this);
+    cart->setPixmap(prodIcon(ProdIcon::Cart, Theme::kAccent, 24));
+    header->addWidget(cart);
+    auto *heading = new QVBoxLayout;
+    heading->addWidget(styledLabel(u"ЗАЯВКА В ОТДЕЛ СНАБЖЕНИЯ"_s, Theme::kText, 15, true, this));
+    QString picked = u"Выделено позиций: "_s + QString::number(d->lines.size());
+    if (!d->taskTitle.isEmpty())
+        picked += u"   ·   "_s + d->taskTitle;
+    heading->addWidget(styledLabel(picked, Theme::kTextSecondary, 12, false, this, u"picked"_s));
+    header->addLayout(heading, 1);
+    d->close = new QToolButton(this);
+    d->close->setObjectName(u"close"_s);
+    d->close->setAutoRaise(true);
+    d->close->setIcon(taskIcon(TaskIcon::close, Theme::kTextSecondary, 16));
+    d->close->setToolTip(u"Закрыть"_s);
+    connect(d->close, &QToolButton::clicked, this, &ProdSupplyRequestDialog::reject);
+    header->addWidget(d->close, 0, Qt::AlignTop);
+    layout->addLayout(header);
+
+    d->body = new QStackedWidget(this);
+    auto *loadingPage = new QWidget(d->body);
+    auto *loadingBox = new QVBoxLayout(loadingPage);
+    loadingBox->addWidget(new Spinner(32, loadingPage), 0, Qt::AlignCenter);
+    d->body->addWidget(loadingPage);
+    layout->addWidget(d->body, 1);
+    buildForm();
+
+    // Footer.
+    auto *footer = new QHBoxLayout;
+    d->footer = styledLabel(QString(), Theme::kTextSecondary, 12, false, this, u"footer"_s);
+    footer->addWidget(d->footer, 1);
+    d->cancel = new QPushButton(u"Отмена"_s, this);
+    d->cancel->setObjectName(u"cancel"_s);
+    d->cancel->setFlat(true);
+    connect(d->cancel, &QPushButton::clicked, this, &ProdSupplyRequestDialog::reject);
+    footer->addWidget(d->cancel);
+    d->sendSpinner = new BusySpinner(14, Qt::white, this);
+    d->sendSpinner->hide();
+    footer->addWidget(d->sendSpinner);
+    d->send = new QPushButton(this);
+    d->send->setObjectName(u"send"_s);
+    d->send->setMinimumHeight(36);
+    d->send->setIcon(taskIcon(TaskIcon::send, Qt::white, 16));
+    connect(d->send, &QPushButton::clicked, this, [this] { submit(); });
+    footer->addWidget(d->send);
+    layout->addLayout(footer);
+
+    d->title->setText(ProdSupplyText::defaultTitle(d->lines, d->taskTitle));
+    d->text->setPlainText(ProdSupplyText::defaultText(d->lines, d->projectNum));
+    refresh();
+    loadDicts();
+}
+
+ProdSupplyRequestDialog::~ProdSupplyRequestDialog() = default;
+
+void ProdSupplyRequestDialog::buildForm()
+{
+    auto *scroll = new QScrollArea(d->body);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *form = new QWidget;
+    auto *column = new QVBoxLayout(form);
+    column->setContentsMargins(0, 0, 8, 0);
+    column->setSpacing(14);
+
+    // What goes into the request.
+    auto *linesBox = new QFrame(form);
+    linesBox->setObjectName(u"linesBox"_s);
+    linesBox->setStyleSheet(
+        u"#linesBox{border:1px solid %1;border-radius:8px;}"_s.arg(Theme::css(Theme::kBorder)));
+    auto *linesColumn = new QVBoxLayout(linesBox);
+    auto *linesTop = new QHBoxLayout;
+    linesTop->addWidget(caps(u"ЧТО УХОДИТ В ЗАЯВКУ"_s, linesBox));
+    linesTop->addStretch(1);
+    const int dxf = ProdSupplyText::dxfCount(d->lines);
+    linesTop->addWidget(
+        dxf == 0 ? styledLabel(u"чертежей DXF по этим позициям нет"_s, Theme::kTextSecondary, 11, false,
+                               linesBox, u"dxfNote"_s)
+                 : styledLabel(u"чертежей DXF: "_s + QString::number(dxf) + u" — приложатся сами"_s,
+                               Theme::kSuccess, 11, false, linesBox, u"dxfNote"_s));
+    linesColumn->addLayout(linesTop);
+    auto *model = new QStandardItemModel(linesBox);
+    int number = 0;
+    for (const ProdSupplyLine &line : d->lines) {
+        const QString text = QString::number(++number) + u".  "_s + line.name + u"   "_s + line.designation +
+                             u"   "_s + (ProdSupplyText::qty(line.qty) + u' ' + line.unit).trimmed();
+        auto *item =
+            new QStandardItem(line.hasDxf ? taskIcon(TaskIcon::paperClip, Theme::kSuccess, 14) : QIcon(),
+                              line.hasDxf ? text : text + u"   —"_s);
+        item->setEditable(false);
+        model->appendRow(item);
+    }
+    auto *list = new QListView(linesBox);
+    list->setObjectName(u"lines"_s);
+    list->setModel(model);
+    list->setUniformItemSizes(true);
+    list->setMaximumHeight(168);
+    list->setSelectionMode(QAbstractItemView::NoSelection);
+    linesColumn->addWidget(list);
+    column->addWidget(linesBox);
+
+    d->title = new QLineEdit(form);
+    d->title->setObjectName(u"title"_s);
+    d->title->setPlaceholderText(u"Коротко, о чём заявка"_s);
+    connect(d->title, &QLineEdit::textChanged, this, &ProdSupplyRequestDialog::refresh);
+    column->addWidget(field(u"НАЗВАНИЕ ЗАЯВКИ"_s, d->title, form));
+
+    auto *rowOne = new QHBoxLayout;
+    auto *zakazchik = box(u"zakazchik"_s, prodIcon(ProdIcon::Check, Theme::kTextSecondary, 16), form);
+    zakazchik->setText(kZakazchik);
+    zakazchik->setEnabled(false);
+    zakazchik->setStyleSheet(
+        u"QPushButton{text-align:left;padding:0 12px;font-weight:bold;border:1px solid %1;"
+        "border-radius:8px;color:%2;}"_s.arg(Theme::css(Theme::kBorder), Theme::css(Theme::kText)));
+    rowOne->addWidget(field(u"ЗАКАЗЧИК"_s, zakazchik, form, u"заявка с участка"_s), 1);
+    d->sharesHost = new QWidget(form);
+    new QVBoxLayout(d->sharesHost);
+    d->sharesHost->layout()->setContentsMargins(0, 0, 0, 0);
+    rowOne->addWidget(d->sharesHost, 1);
+    column->addLayout(rowOne);
+
+    auto *rowTwo = new QHBoxLayout;
+    d->prioritetBox = box(u"prioritet"_s, QIcon(), form);
+    connect(d->prioritetBox, &QPushButton::clicked, this, [this] {
+        pick(d->prioritetBox, d->dicts.prioritety, d->prioritet, u"Выберите значение"_s, [this](int index) {
+            d->prioritet = d->dicts.prioritety.value(index);
+            refresh();
+        });
+    });
+    rowTwo->addWidget(field(u"ПРИОРИТЕТ"_s, d->prioritetBox, form), 1);
+    d->deadlineBox = box(u"deadline"_s, taskIcon(TaskIcon::calendar, Theme::kTextSecondary, 16), form);
+    connect(d->deadlineBox, &QPushButton::clicked, this, [this] { pickDeadline(); });
+    rowTwo->addWidget(field(u"СРОК"_s, d->deadlineBox, form), 1);
+    column->addLayout(rowTwo);
+
+    d->assigneeBox = box(u"assignee"_s, QIcon(), form);
+    connect(d->assigneeBox, &QPushButton::clicked, this, [this] {
+        const std::optional<QString> current =
+            d->assignee ? std::optional(d->employeeOptions.value(*d->assignee)) : std::nullopt;
+        pick(d->assigneeBox, d->employeeOptions, current, u"ИСПОЛНИТЕЛЬ В СНАБЖЕНИИ"_s, [this](int index) {
+            d->assignee = index;
+            refresh();
+        });
+    });
+    column->addWidget(field(u"ИСПОЛНИТЕЛЬ"_s, d->assigneeBox, form));
+
+    d->text = new QPlainTextEdit(form);
+    d->text->setObjectName(u"text"_s);
+    const int line = d->text->fontMetrics().lineSpacing();
+    d->text->setMinimumHeight(line * 8 + 12);
+    d->text->setMaximumHeight(line * 14 + 12);
+    connect(d->text, &QPlainTextEdit::textChanged, this, &ProdSupplyRequestDialog::refresh);
+    column->addWidget(
+        field(u"ТЕКСТ ЗАЯВКИ"_s, d->text, form, u"Собран из выделенных строк — правьте, если нужно"_s));
+
+    d->errorText = styledLabel(QString(), Theme::kAccent, 13, false, form, u"error"_s);
+    d->errorText->setWordWrap(true);
+    d->errorText->setStyleSheet(
+        d->errorText->styleSheet() +
+        u"border:1px solid %1;border-radius:8px;padding:10px;"_s.arg(Theme::css(Theme::kAccent)));
+    column->addWidget(d->errorText);
+    column->addStretch(1);
+    scroll->setWidget(form);
+    d->body->addWidget(scroll);
+}
+
+bool ProdSupplyRequestDialog::canSend() const
+{
+    return !d->sending && !d->loading && !d->title->text().trimmed().isEmpty() &&
+           ProektSharesField::valid(d->rows) && d->prioritet && d->deadline && d->assignee &&
+           !d->text->toPlainText().trimmed().isEmpty();
+}
+
+void ProdSupplyRequestDialog::refresh()
+{
+    const bool idle = !d->sending;
+    d->body->setCurrentIndex(d->loading ? 0 : 1);
+    d->close->setEnabled(idle);
+    d->cancel->setEnabled(idle);
+    d->title->setEnabled(idle);
+    d->text->setReadOnly(!idle);
+    if (d->shares)
+        d->shares->setEditingEnabled(idle);
+    const auto picker = [idle](QPushButton *button, const QStringList &options,
+                               const std::optional<QString> &value, const QString &hint) {
+        button->setEnabled(idle && !options.isEmpty());
+        showValue(button, value, options.isEmpty() ? u"Справочник пуст"_s : hint);
+        button->setIcon(prodIcon(options.size() > kMenuLimit ? ProdIcon::Search : ProdIcon::ChevronDown,
+                                 Theme::kTextSecondary, 16));
+    };
+    picker(d->prioritetBox, d->dicts.prioritety, d->prioritet, u"Выберите приоритет"_s);
+    picker(d->assigneeBox, d->employeeOptions,
+           d->assignee ? std::optional(d->employeeOptions.value(*d->assignee)) : std::nullopt,
+           u"Кому в снабжении"_s);
+    d->deadlineBox->setEnabled(idle);
+    showValue(d->deadlineBox,
+              d->deadline ? std::optional(d->deadline->toString(u"dd.MM.yyyy"_s)) : std::nullopt,
+              u"Выберите дату"_s);
+    d->errorText->setText(d->error);
+    d->errorText->setVisible(!d->error.isEmpty());
+
+    const bool ready = canSend();
+    d->footer->setText(ready ? u"Заказчик заявки — УТО, проставлен автоматически."_s
+                             : u"Заполните все поля."_s);
+    d->send->setEnabled(ready);
+    d->send->setText(d->sending ? u"ОТПРАВЛЯЕМ…"_s : u"ПОДАТЬ ЗАЯВКУ"_s);
+    d->send->setStyleSheet(
+        u"QPushButton{background:%1;color:white;font-weight:bold;border:none;border-radius:8px;"
+        "padding:0 18px;}"_s.arg(Theme::css(ready ? Theme::kAccent : Theme::kBorder)));
+    d->sendSpinner->setVisible(d->sending);
+}
+
+void ProdSupplyRequestDialog::reject()
+{
+    if (d->sending)
+        return;
+    QDialog::reject();
+}
+
+void ProdSupplyRequestDialog::closeEvent(QCloseEvent *event)
+{
+    if (d->sending) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+QCoro::Task<> ProdSupplyRequestDialog::loadDicts()
+{
+    QPointer self(this);
+    SearchDicts dicts = co_await ApiClient::fetchDicts();
+    if (!self)
+        co_return;
+    QList<Employee> employees = co_await ApiClient::fetchEmployees();
+    if (!self)
+        co_return;
+    QList<ProektItem> proekty = co_await ApiClient::proektList();
+    if (!self)
+        co_return;
+    d->dicts = std::move(dicts);
+    d->employees = std::move(employees);
+    d->employeeOptions = ProdSupplyText::employeeOptions(d->employees);
+    d->proekty = std::move(proekty);
+    d->rows.first().proekt = ProdSupplyText::guessProekt(d->proekty, d->projectNum);
+    d->shares = new ProektSharesField(
+        d->proekty, d->rows, [this] { refresh(); }, !d->sending, d->sharesHost);
+    d->sharesHost->layout()->addWidget(d->shares);
+    d->loading = false;
+    refresh();
+}
+
+QCoro::Task<> ProdSupplyRequestDialog::pick(QPushButton *box, QStringList options,
+                                            std::optional<QString> current, QString searchTitle,
+                                            std::function<void(int)> chosen)
+{
+    if (options.size() <= kMenuLimit) {
+        auto *menu = new QMenu(box);
+        menu->setObjectName(u"pickerMenu"_s);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->setMinimumWidth(std::max(240, box->width()));
+        menu->setMaximumHeight(340);
+        for (int i = 0; i < options.size(); ++i)
+            menu->addAction(options.at(i), this, [chosen, i] { chosen(i); });
+        menu->popup(box->mapToGlobal(QPoint(0, box->height())));
+        co_return;
+    }
+    QPointer self(this);
+    SearchPickLook look{.title = searchTitle,
+                        .hint = u"Поиск по первым буквам"_s,
+                        .width = 440,
+                        .maxHeight = 520,
+                        .countFooter = true};
+    const std::optional<QString> label = co_await ProektSearchDialog::choose(this, options, current, look);
+    if (!self || !label || d->sending)
+        co_return;
+    const int index = int(options.indexOf(*label));
+    if (index >= 0)
+        chosen(index);
+}
+
+QCoro::Task<> ProdSupplyRequestDialog::pickDeadline()
+{
+    QPointer self(this);
+    const QDateTime today(QDate::currentDate(), QTime(0, 0));
+    const QDateTime initial = d->deadline ? QDateTime(*d->deadline, QTime(0, 0)) : today.addDays(3);
+    const std::optional<QDateTime> day =
+        co_await pickDateDoubleClick(this, today, initial, today.addDays(730), u"Срок поставки"_s);
+    if (!self || !day || d->sending)
+        co_return;
+    d->deadline = day->date();
+    refresh();
+}
+
+QCoro::Task<> ProdSupplyRequestDialog::submit()
+{
+    if (!canSend())
+        co_return;
+    d->sending = true;
+    d->error.clear();
+    refresh();
+    QPointer self(this);
+    const Employee assignee = d->employees.at(*d->assignee);
+    NewSupplyTask task{.assigneeId = assignee.id,
+                       .assigneeName = assignee.name,
+                       .deadline = ProdSupplyText::deadlineMillis(*d->deadline),
+                       .prioritet = *d->prioritet,
+                       .proekt =
+                           ProdSupplyText::numOf(d->proekty, d->rows.first().proekt.value_or(QString())),
+                       .proekty = ProektSharesField::payload(d->rows, d->proekty),
+                       .taskText = d->text->toPlainText().trimmed(),
+                       .title = d->title->text().trimmed(),
+                       .zakazchik = kZakazchik};
+    const QString email = d->email;
+    const CreateTaskResult created = co_await ApiClient::createSupplyTask(email, task);
+    if (!self)
+        co_return;
+    if (!created.ok || created.savedId <= 0) {
+        d->sending = false;
+        d->error = created.error.isEmpty() ? u"Не удалось создать заявку."_s : created.error;
+        refresh();
+        co_return;
+    }
+    QList<qint64> ids;
+    for (const ProdSupplyLine &line : d->lines)
+        ids << line.itemId;
+    const ProdLinkResult link = co_await ApiClient::prodSupplyLink(created.savedId, ids, email);
+    if (!self)
+        co_return;
+    d->sending = false;
+    refresh();
+
+    SuccessOptions options;
+    options.bigNumberLabel = u"Заявка №"_s;
+    if (!link.ok) {
+        options.extraLine = link.error;
+        options.extraLineColor = Theme::kAccent;
+    } else if (link.files >= 1) {
+        options.extraLine = u"Чертежей приложено к заявке: "_s + QString::number(link.files);
+        options.extraLineColor = Theme::kSuccess;
+    }
+    const std::optional<int> number =
+        created.quilmoNum >= 1 ? std::optional<int>(int(created.quilmoNum)) : std::nullopt;
+    const QString text =
+        u"Позиций "_s + QString::number(d->lines.size()) +
+        u". Детали получили статус «В РАБОТЕ · СНАБЖЕНИЕ» — они станут готовыми, когда снабжение "
+        "закроет поставку на 100%."_s;
+    co_await QSuccessDialog::success(this, number, text, u"Заявка подана в снабжение"_s, options);
+    if (!self)
+        co_return;
+    accept();
+}
+
+QCoro::Task<bool> ProdSupplyRequestDialog::request(QWidget *context, QList<ProdSupplyLine> lines,
+                                                   std::optional<QString> projectNum, QString taskTitle,
+                                                   QString actorEmail)
+{
+    QPointer<ProdSupplyRequestDialog> dialog =
+        new ProdSupplyRequestDialog(std::move(lines), std::move(projectNum), std::move(taskTitle),
+                                    std::move(actorEmail), context ? context->window() : nullptr);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    const int result = co_await DialogClosed(dialog);
+    co_return result == QDialog::Accepted;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "production/prod_supply_lines.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QPushButton;
+
+// Turns the parts picked on the cutting area into a supply task for the procurement department and ties the
+// parts to it. Nothing closes it while it sends, so a created task is never left without its parts.
+class ProdSupplyRequestDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    ProdSupplyRequestDialog(QList<ProdSupplyLine> lines, std::optional<QString> projectNum, QString taskTitle,
+                            QString actorEmail, QWidget *parent = nullptr);
+    ~ProdSupplyRequestDialog() override;
+
+    // Shows the dialog modally over the context's window; true once a task was created.
+    static QCoro::Task<bool> request(QWidget *context, QList<ProdSupplyLine> lines,
+                                     std::optional<QString> projectNum, QString taskTitle,
+                                     QString actorEmail);
+
+    bool canSend() const;
+
+public Q_SLOTS:
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+
+    void buildForm();
+    void refresh();
+    QCoro::Task<> loadDicts();
+    QCoro::Task<> submit();
+    QCoro::Task<> pickDeadline();
+    QCoro::Task<> pick(QPushButton *box, QStringList options, std::optional<QString> current,
+                       QString searchTitle, std::function<void(int)> chosen);
+};
