@@ -261,6 +261,8 @@ void TestCashSalary::lostSignatureIsTold()
     QTRY_COMPARE(
         toast(screen),
         u"Выдано 1 500,00 ₽, но ПОДПИСЬ НЕ СОХРАНИЛАСЬ. Сообщите об этом."_s);
+    // The reload after the payout must reach the server here, not among the next test's requests.
+    QTRY_COMPARE(env.server.requestsTo(u"/cash/salary/8"_s).size(), 2);
 }
 
 void TestCashSalary::closeAndReopen()

@@ -60,8 +60,8 @@ class TestProdChat : public QObject
             self->finished = true;
         }(this);
         ProdChatDialog *panel = openProdChatPanel(window.get());
-        if (panel)
-            QTest::qWaitFor([panel] { return !panel->loading(); }, 5000);
+        if (panel && !QTest::qWaitFor([panel] { return !panel->loading(); }, 5000))
+            QTest::qFail("the discussion did not load", __FILE__, __LINE__);
         return panel;
     }
 
@@ -142,7 +142,7 @@ private Q_SLOTS:
 
         env->server.on("POST", u"/prod/task/5/chat/1/delete"_s, okAnswer());
         // Cancelled: nothing is sent.
-        QContextMenuEvent cancelled(QContextMenuEvent::Mouse, QPoint(10, 10));
+        QContextMenuEvent cancelled(QContextMenuEvent::Mouse, QPoint(10, 10), QPoint(10, 10));
         QCoreApplication::sendEvent(list[0], &cancelled);
         QDialog *question = nullptr;
         QTRY_VERIFY((question = shownDialog()));
@@ -153,7 +153,7 @@ private Q_SLOTS:
         QCOMPARE(env->server.requestsTo(u"/prod/task/5/chat/1/delete"_s).size(), 0);
         // Confirmed: deleted and reloaded.
         const qsizetype loads = env->server.requestsTo(kChat).size();
-        QContextMenuEvent confirmed(QContextMenuEvent::Mouse, QPoint(10, 10));
+        QContextMenuEvent confirmed(QContextMenuEvent::Mouse, QPoint(10, 10), QPoint(10, 10));
         QCoreApplication::sendEvent(list[0], &confirmed);
         QTRY_VERIFY((question = shownDialog()));
         QVERIFY(pressDialogButton(question, u"Удалить"_s));
@@ -167,7 +167,7 @@ private Q_SLOTS:
         env->server.on("POST", u"/prod/task/5/chat/1/delete"_s, refusal(u"not_author"_s));
         ProdChatDialog *panel = open();
         const qsizetype loads = env->server.requestsTo(kChat).size();
-        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(10, 10));
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(10, 10), QPoint(10, 10));
         QCoreApplication::sendEvent(bubbles(panel).first(), &click);
         QDialog *question = nullptr;
         QTRY_VERIFY((question = shownDialog()));
