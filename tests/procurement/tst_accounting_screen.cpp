@@ -109,7 +109,8 @@ AccountingScreen *TestAccountingScreen::open()
     auto *screen = new AccountingScreen(kMe);
     m_nav->push(screen);
     m_nav->show();
-    QTest::qWaitFor([screen] { return !screen->isLoading(); });
+    if (!QTest::qWaitFor([screen] { return !screen->isLoading(); }))
+        QTest::qFail("the first load did not finish", __FILE__, __LINE__);
     return screen;
 }
 

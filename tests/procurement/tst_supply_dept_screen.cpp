@@ -122,7 +122,8 @@ SupplyDeptScreen *TestSupplyDeptScreen::open(bool superAdmin)
     auto *screen = new SupplyDeptScreen(kMe, true, false, false, superAdmin);
     m_nav->push(screen);
     m_nav->show();
-    QTest::qWaitFor([screen] { return !screen->isLoading(); });
+    if (!QTest::qWaitFor([screen] { return !screen->isLoading(); }))
+        QTest::qFail("the first load did not finish", __FILE__, __LINE__);
     return screen;
 }
 
