@@ -168,26 +168,13 @@ void AccountingScreen::refreshSidePanels()
 
 TaskCard *AccountingScreen::cardFor(const DeskTask &task)
 {
-    const QPointer<AccountingScreen> self(this);
     const qint64 id = task.id;
     TaskCardActions actions;
-    actions.onTap = [self, id] {
-        if (self)
-            self->select(id);
-    };
-    actions.onDoubleTap = [self, id] {
-        if (self)
-            self->_openFull(id);
-    };
-    actions.onDocs = [self, task] {
-        if (self)
-            self->_openDocs(task);
-    };
+    actions.onTap = screenAction(this, &AccountingScreen::select, id);
+    actions.onDoubleTap = screenAction(this, &AccountingScreen::_openFull, id);
+    actions.onDocs = screenAction(this, &AccountingScreen::_openDocs, task);
     if (AppSession::superAdmin || AppSession::canDeleteTasks)
-        actions.onDelete = [self, task] {
-            if (self)
-                self->_confirmDeleteTask(task);
-        };
+        actions.onDelete = screenAction(this, &AccountingScreen::_confirmDeleteTask, task);
     return new TaskCard(task, id == d->selectedId, std::move(actions), task.isArchived());
 }
 

@@ -208,32 +208,18 @@ QWidget *SupplyDeptScreen::_column(const QString &key)
 
 TaskCard *SupplyDeptScreen::cardFor(const DeskTask &task)
 {
-    const QPointer<SupplyDeptScreen> self(this);
-    const qint64 id = task.id;
     TaskCardActions actions;
-    actions.onTap = [self, id] {
-        if (self)
-            self->select(id);
-    };
-    actions.onDoubleTap = [self, id] {
-        if (self)
-            self->_openFull(id);
-    };
+    actions.onTap = screenAction(this, &SupplyDeptScreen::select, task.id);
+    actions.onDoubleTap = screenAction(this, &SupplyDeptScreen::_openFull, task.id);
     const bool archive = d->archiveMode;
-    const auto bind = [self, task](QCoro::Task<> (SupplyDeptScreen::*action)(DeskTask)) {
-        return [self, task, action] {
-            if (self)
-                (self.data()->*action)(task);
-        };
-    };
     if (!archive || superAdmin)
-        actions.onDocs = bind(&SupplyDeptScreen::_openDocs);
+        actions.onDocs = screenAction(this, &SupplyDeptScreen::_openDocs, task);
     if (!archive && canCancelTaskNow(task))
-        actions.onCancel = bind(&SupplyDeptScreen::_cancelTask);
+        actions.onCancel = screenAction(this, &SupplyDeptScreen::_cancelTask, task);
     if (canUncancelTaskNow(task))
-        actions.onUncancel = bind(&SupplyDeptScreen::_uncancelTask);
+        actions.onUncancel = screenAction(this, &SupplyDeptScreen::_uncancelTask, task);
     if (archive ? superAdmin : (AppSession::superAdmin || AppSession::canDeleteTasks))
-        actions.onDelete = bind(&SupplyDeptScreen::_confirmDeleteTask);
+        actions.onDelete = screenAction(this, &SupplyDeptScreen::_confirmDeleteTask, task);
     return new TaskCard(task, task.id == d->selectedId, std::move(actions), archive);
 }
 

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QFrame>
 #include <QList>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
@@ -23,6 +24,16 @@ struct TaskCardActions
     std::function<void()> onCancel;
     std::function<void()> onUncancel;
 };
+
+// A card gesture bound to a member of the screen that owns the card; it does nothing once the screen is gone.
+template <typename Screen, typename Method, typename... Args>
+std::function<void()> screenAction(Screen *screen, Method method, Args... args)
+{
+    return [self = QPointer<Screen>(screen), method, args...] {
+        if (self)
+            (self.data()->*method)(args...);
+    };
+}
 
 // The tile of one supply task in the procurement lists. It keeps no state and calls no server: it reports
 // gestures to its owner, which decided by the actions it passed what the task's menu offers.
