@@ -16,6 +16,7 @@
 #include "core/ui/vertical_scroll.h"
 #include "messenger/file_viewer_dialog.h"
 #include "messenger/prod_chat.h"
+#include "production/prod_hub_rules.h"
 #include "production/prod_pack_download.h"
 #include "production/prod_stages.h"
 #include "production/prod_supply_request_dialog.h"
@@ -52,17 +53,6 @@ const QString kJoin = u"   ·   "_s;
 // The first cards of the list are built whole; open cards further down get their rows as they come into view.
 constexpr int kEagerCards = 12;
 
-QToolButton *titleButton(ProdIcon icon, const QString &tip, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setIcon(prodIcon(icon, Theme::kTextSecondary, 20));
-    button->setIconSize(QSize(20, 20));
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setToolTip(plainToolTip(tip));
-    return button;
-}
-
 } // namespace
 
 ProdAreaScreen::ProdAreaScreen(const QString &title, ProdIcon icon, const QStringList &stages, bool showDxf,
@@ -75,7 +65,7 @@ ProdAreaScreen::ProdAreaScreen(const QString &title, ProdIcon icon, const QStrin
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto *titleBar = new ScreenTitleBar(title, this);
-    QToolButton *refresh = titleButton(ProdIcon::Refresh, u"Обновить"_s, titleBar);
+    QToolButton *refresh = prodToolButton(ProdIcon::Refresh, u"Обновить"_s, titleBar);
     refresh->setObjectName(u"refresh"_s);
     connect(refresh, &QToolButton::clicked, this, [this] { load(); });
     titleBar->addControl(refresh);
@@ -110,10 +100,10 @@ ProdAreaScreen::ProdAreaScreen(const QString &title, ProdIcon icon, const QStrin
     m_search->setClearButtonEnabled(true);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) { setQuery(text); });
     searchRow->addWidget(m_search, 1);
-    QToolButton *expand = titleButton(ProdIcon::ExpandAll, u"Развернуть всё"_s, m_contentPage);
+    QToolButton *expand = prodToolButton(ProdIcon::ExpandAll, u"Развернуть всё"_s, m_contentPage);
     expand->setObjectName(u"expandAll"_s);
     connect(expand, &QToolButton::clicked, this, &ProdAreaScreen::expandAll);
-    QToolButton *collapse = titleButton(ProdIcon::CollapseAll, u"Свернуть всё"_s, m_contentPage);
+    QToolButton *collapse = prodToolButton(ProdIcon::CollapseAll, u"Свернуть всё"_s, m_contentPage);
     collapse->setObjectName(u"collapseAll"_s);
     connect(collapse, &QToolButton::clicked, this, &ProdAreaScreen::collapseAll);
     searchRow->addWidget(expand);
@@ -196,23 +186,26 @@ ProdAreaScreen::ProdAreaScreen(const QString &title, ProdIcon icon, const QStrin
 
 ProdAreaScreen::~ProdAreaScreen() = default;
 
+ProdAreaScreen *ProdAreaScreen::ofArea(const ProdAreaDef &def, const QString &title, const QString &email,
+                                       bool canEdit)
+{
+    return new ProdAreaScreen(title.isEmpty() ? def.title : title, def.icon, def.stages, def.showDxf,
+                              def.showPdf, def.area, def.flow, email, canEdit);
+}
+
 ProdAreaScreen *ProdAreaScreen::cutting(const QString &email, bool canEdit)
 {
-    return new ProdAreaScreen(u"Задания на резку"_s, ProdIcon::Flame,
-                              {u"ЛАЗЕР"_s, u"ПЛАЗМА"_s, u"ГДРБРЗВ"_s, u"ГИБКА"_s}, true, false, u"cut"_s,
-                              prodCutFlow(), email, canEdit);
+    return ofArea(prodAreaDefs({}).at(0), u"Задания на резку"_s, email, canEdit);
 }
 
 ProdAreaScreen *ProdAreaScreen::machining(const QString &email, bool canEdit)
 {
-    return new ProdAreaScreen(u"Участок мехобработки"_s, ProdIcon::Box, {u"МЕХОБР"_s, u"ЗАКАЛКА"_s}, false,
-                              true, u"mech"_s, {}, email, canEdit);
+    return ofArea(prodAreaDefs({}).at(1), {}, email, canEdit);
 }
 
 ProdAreaScreen *ProdAreaScreen::welding(const QString &email, bool canEdit)
 {
-    return new ProdAreaScreen(u"Сварочный участок"_s, ProdIcon::Flame, {u"СВАРКА"_s, u"ПИЛА"_s, u"СЛЕСОБР"_s},
-                              false, true, u"weld"_s, {}, email, canEdit);
+    return ofArea(prodAreaDefs({}).at(2), {}, email, canEdit);
 }
 
 bool ProdAreaScreen::isMech() const

@@ -12,6 +12,7 @@
 #include <optional>
 
 class DelayedReload;
+struct ProdAreaDef;
 class ProdTaskCard;
 class QLabel;
 class QLineEdit;
@@ -33,6 +34,9 @@ public:
                    QWidget *parent = nullptr);
     ~ProdAreaScreen() override;
 
+    // The screen of an area as the hub describes it, under the given title (the area's own when empty).
+    static ProdAreaScreen *ofArea(const ProdAreaDef &def, const QString &title, const QString &email,
+                                  bool canEdit);
     // The three areas as the production hub opens them.
     static ProdAreaScreen *cutting(const QString &email, bool canEdit);
     static ProdAreaScreen *machining(const QString &email, bool canEdit);

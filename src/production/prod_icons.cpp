@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 namespace {
 
 void draw(QPainter &p, ProdIcon icon, const QColor &color)
@@ -124,6 +126,77 @@ void draw(QPainter &p, ProdIcon icon, const QColor &color)
         p.drawPolyline(QPolygonF{{3, 15}, {5, 17}, {8, 13}});
         p.drawLine(QPointF(11, 6), QPointF(21, 6));
         p.drawLine(QPointF(11, 15), QPointF(21, 15));
+        break;
+    case ProdIcon::Highlight:
+        p.drawPolygon(QPolygonF{{9, 3}, {15, 3}, {15, 11}, {12, 14}, {9, 11}});
+        p.drawLine(QPointF(12, 14), QPointF(12, 18));
+        p.drawLine(QPointF(5, 21), QPointF(19, 21));
+        p.drawLine(QPointF(7, 17), QPointF(9, 19));
+        p.drawLine(QPointF(17, 17), QPointF(15, 19));
+        break;
+    case ProdIcon::Gear:
+        p.drawEllipse(QPointF(12, 12), 3, 3);
+        for (int i = 0; i < 8; ++i) {
+            const qreal a = i * M_PI / 4;
+            p.drawLine(QPointF(12 + 6 * std::cos(a), 12 + 6 * std::sin(a)),
+                       QPointF(12 + 9.5 * std::cos(a), 12 + 9.5 * std::sin(a)));
+        }
+        p.drawEllipse(QPointF(12, 12), 6, 6);
+        break;
+    case ProdIcon::Rocket: {
+        QPainterPath body(QPointF(12, 2));
+        body.cubicTo(QPointF(17, 6), QPointF(17, 12), QPointF(15, 17));
+        body.lineTo(QPointF(9, 17));
+        body.cubicTo(QPointF(7, 12), QPointF(7, 6), QPointF(12, 2));
+        p.drawPath(body);
+        p.drawEllipse(QPointF(12, 9), 1.6, 1.6);
+        p.drawPolyline(QPolygonF{{8, 13}, {5, 16}, {5, 19}, {9, 17}});
+        p.drawPolyline(QPolygonF{{16, 13}, {19, 16}, {19, 19}, {15, 17}});
+        p.drawLine(QPointF(12, 19), QPointF(12, 22));
+        break;
+    }
+    case ProdIcon::Wrench:
+        p.drawPolyline(QPolygonF{{14, 3}, {11, 6}, {12, 10}, {3, 19}, {5, 21}, {14, 12}, {18, 13}, {21, 10}});
+        p.drawPolyline(QPolygonF{{14, 3}, {16, 7}, {17, 8}, {21, 10}});
+        break;
+    case ProdIcon::Bolt:
+        p.drawPolygon(QPolygonF{{13, 2}, {5, 14}, {11, 14}, {10, 22}, {19, 9}, {13, 9}});
+        break;
+    case ProdIcon::Calculator:
+        p.drawRoundedRect(QRectF(5, 2, 14, 20), 2, 2);
+        p.drawRect(QRectF(8, 5, 8, 4));
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col)
+                p.drawPoint(QPointF(8.5 + col * 3.5, 12.5 + row * 3));
+        break;
+    case ProdIcon::Construction:
+        p.drawRect(QRectF(2, 8, 20, 7));
+        p.drawLine(QPointF(6, 8), QPointF(10, 15));
+        p.drawLine(QPointF(12, 8), QPointF(16, 15));
+        p.drawLine(QPointF(5, 15), QPointF(5, 21));
+        p.drawLine(QPointF(19, 15), QPointF(19, 21));
+        p.drawLine(QPointF(5, 8), QPointF(5, 4));
+        p.drawLine(QPointF(19, 8), QPointF(19, 4));
+        break;
+    case ProdIcon::Tree:
+        p.drawRect(QRectF(3, 3, 7, 5));
+        p.drawRect(QRectF(14, 10, 7, 5));
+        p.drawRect(QRectF(14, 17, 7, 5));
+        p.drawPolyline(QPolygonF{{6.5, 8}, {6.5, 19.5}, {14, 19.5}});
+        p.drawLine(QPointF(6.5, 12.5), QPointF(14, 12.5));
+        break;
+    case ProdIcon::Document:
+        p.drawPolygon(QPolygonF{{5, 2}, {14, 2}, {19, 7}, {19, 22}, {5, 22}});
+        p.drawPolyline(QPolygonF{{14, 2}, {14, 7}, {19, 7}});
+        break;
+    case ProdIcon::Info:
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        p.drawLine(QPointF(12, 11), QPointF(12, 17));
+        p.drawPoint(QPointF(12, 7.5));
+        break;
+    case ProdIcon::Close:
+        p.drawLine(QPointF(6, 6), QPointF(18, 18));
+        p.drawLine(QPointF(18, 6), QPointF(6, 18));
         break;
     }
 }

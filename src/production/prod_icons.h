@@ -33,6 +33,17 @@ enum class ProdIcon {
     ExpandAll,
     CollapseAll,
     Checklist,
+    Highlight,
+    Gear,
+    Rocket,
+    Wrench,
+    Bolt,
+    Calculator,
+    Construction,
+    Tree,
+    Document,
+    Info,
+    Close,
 };
 
 // The icon as a pixmap `size` pixels square at the screen's pixel ratio.

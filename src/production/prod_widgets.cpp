@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -126,6 +127,40 @@ QWidget *prodSteelWarn(const QStringList &materials, bool compact, QWidget *pare
     setTextColor(list, dim);
     row->addWidget(list, 1);
     return box;
+}
+
+ProdDoneBtn::ProdDoneBtn(bool done, bool enabled, const QString &label, const QString &tooltip,
+                         std::function<void()> onTap, QWidget *parent)
+    : QPushButton(label, parent), m_done(done)
+{
+    setObjectName(u"doneButton"_s);
+    setEnabled(enabled);
+    setCursor(enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    if (!tooltip.isEmpty())
+        setToolTip(plainToolTip(tooltip));
+    const QColor color = done ? Theme::kSuccess : Theme::kTextSecondary;
+    setIcon(prodIcon(done ? ProdIcon::CheckCircle : ProdIcon::Circle, enabled ? color : Theme::kBorder, 14));
+    QColor fill = Theme::kSuccess;
+    fill.setAlpha(done ? 31 : 0);
+    setStyleSheet(u"QPushButton{background:%1;border:1px solid %2;border-radius:6px;padding:3px 8px;color:%3;"
+                  u"font-size:11px;font-weight:bold;}QPushButton:disabled{color:%4;border-color:%4;}"_s.arg(
+                      Theme::css(fill), Theme::css(done ? Theme::kSuccess : Theme::kBorder),
+                      Theme::css(color), Theme::css(Theme::kBorder)));
+    connect(this, &QPushButton::clicked, this, [onTap = std::move(onTap)] {
+        if (onTap)
+            onTap();
+    });
+}
+
+QToolButton *prodToolButton(ProdIcon icon, const QString &tip, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setIcon(prodIcon(icon, Theme::kTextSecondary, 20));
+    button->setIconSize(QSize(20, 20));
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setToolTip(plainToolTip(tip));
+    return button;
 }
 
 QWidget *prodMiniStat(const QString &value, const QString &label, QWidget *parent)

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QLabel;
+class QToolButton;
 
 // The small display pieces the production screens share.
 
@@ -36,12 +37,29 @@ public:
     ProdActionBtn(ProdIcon icon, const QString &label, bool filled, QWidget *parent = nullptr);
 };
 
+// The done toggle of a row: a check and the label, green once done, outlined while not.
+class ProdDoneBtn : public QPushButton
+{
+    Q_OBJECT
+
+public:
+    ProdDoneBtn(bool done, bool enabled, const QString &label, const QString &tooltip,
+                std::function<void()> onTap, QWidget *parent = nullptr);
+    bool isDone() const { return m_done; }
+
+private:
+    bool m_done;
+};
+
 // A status chip: the icon and text in `color` on that colour at 12 %, bordered.
 QWidget *prodMechFlag(ProdIcon icon, const QString &text, const QString &tooltip, const QColor &color,
                       QWidget *parent = nullptr);
 
 // The mixed-steel warning; nothing (nullptr) for fewer than two materials.
 QWidget *prodSteelWarn(const QStringList &materials, bool compact, QWidget *parent = nullptr);
+
+// A small icon button of the production title bars and tool lines, with its tooltip.
+QToolButton *prodToolButton(ProdIcon icon, const QString &tip, QWidget *parent);
 
 // A small tile with a value above its label.
 QWidget *prodMiniStat(const QString &value, const QString &label, QWidget *parent = nullptr);

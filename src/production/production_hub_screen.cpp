@@ -1,71 +1,153 @@
 #include "production/production_hub_screen.h"
 
-#include "core/ui/hub_tile.h"
+#include "core/realtime/delayed_reload.h"
+#include "core/realtime/realtime.h"
+#include "core/records/prod_api.h"
+#include "core/ui/label_style.h"
+#include "core/ui/navigator.h"
+#include "core/ui/theme.h"
 #include "cutting/cut_calc_screen.h"
+#include "production/assembly_area_screen.h"
 #include "production/prod_area_screen.h"
+#include "production/prod_cut_hub_screen.h"
+#include "production/prod_hub_tile_look.h"
+#include "production/prod_report_screen.h"
+#include "production/prod_soon_screen.h"
+#include "production/project_launch_screen.h"
 
-#include <QPainter>
+#include <QLabel>
+#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A calculator: the body, its display and two rows of keys.
-void paintCalculator(QPainter &p, const QRectF &box, const QColor &color)
-{
-    p.save();
-    p.setPen(QPen(color, box.width() / 14, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    const QRectF body =
-        box.adjusted(box.width() * 0.18, box.height() * 0.06, -box.width() * 0.18, -box.height() * 0.06);
-    p.drawRoundedRect(body, box.width() / 10, box.width() / 10);
-    const qreal inset = body.width() * 0.18;
-    p.drawRect(
-        QRectF(body.left() + inset, body.top() + inset, body.width() - 2 * inset, body.height() * 0.2));
-    for (int row = 0; row < 2; ++row)
-        for (int col = 0; col < 3; ++col)
-            p.drawPoint(QPointF(body.left() + inset + col * (body.width() - 2 * inset) / 2,
-                                body.top() + body.height() * (0.58 + row * 0.2)));
-    p.restore();
-}
-
-// A work area's queue: three stacked blocks.
-void paintQueue(QPainter &p, const QRectF &box, const QColor &color)
-{
-    p.save();
-    p.setPen(QPen(color, box.width() / 14, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    const qreal h = box.height() * 0.22;
-    for (int i = 0; i < 3; ++i)
-        p.drawRoundedRect(QRectF(box.left() + box.width() * 0.12,
-                                 box.top() + box.height() * 0.1 + i * h * 1.3, box.width() * 0.76, h),
-                          h / 4, h / 4);
-    p.restore();
-}
-
+const auto kWaitingCaption = u"деталей ждёт"_s;
 } // namespace
 
-ProductionHubScreen::ProductionHubScreen(const QString &email, bool /*canManageProd*/, bool /*canProdReport*/,
-                                         bool /*canProdCut*/, bool /*canProdMech*/, bool /*canProdWeld*/,
-                                         bool /*canProdAsm*/, bool /*canProdAsup*/, bool canProdEdit,
-                                         bool superAdmin, QWidget *parent)
-    : HubPage(u"Производство"_s, parent)
+ProductionHubScreen::ProductionHubScreen(const QString &email, bool canManageProd, bool canProdReport,
+                                         bool canProdCut, bool canProdMech, bool canProdWeld, bool canProdAsm,
+                                         bool canProdAsup, bool canProdEdit, bool superAdmin, QWidget *parent)
+    : HubPage(u"Производство"_s, parent), m_email(email),
+      m_rights(ProdHubRights::derive(canManageProd, canProdReport, canProdCut, canProdMech, canProdWeld,
+                                     canProdAsm, canProdAsup, canProdEdit, superAdmin))
 {
-    static const HubTile::Look kLook{
-        .size = QSize(240, 152), .padding = 22, .iconGap = 16, .titleLines = 1, .subtitleLines = 2};
-    addTile(new HubTile(
-        kLook, paintCalculator, u"Расчёты"_s, u"Металл на заказ, раскладки, машинное время"_s,
-        [this] { open(new CutCalcScreen); }, this));
-    const bool canEdit = canProdEdit || superAdmin;
-    const auto addArea = [&](const QString &title, const QString &name,
-                             ProdAreaScreen *(*make)(const QString &, bool)) {
-        auto *tile = new HubTile(
-            kLook, paintQueue, title, QString(), [this, email, canEdit, make] { open(make(email, canEdit)); },
-            this);
+    m_projectsLine = styledLabel(QString(), Theme::kTextSecondary, 14, false, this, u"projectsLine"_s);
+    m_projectsLine->hide();
+    addLead(m_projectsLine);
+    for (ProdHubTile kind : prodHubTiles(m_rights))
+        addTileOf(kind);
+    showCounts();
+
+    m_reload = new DelayedReload(this, [this] { load(); });
+    m_reload->watch(Realtime::prodRev);
+    load();
+}
+
+ProdAreaDef ProductionHubScreen::areaDef(const QString &area) const
+{
+    for (const ProdAreaDef &def : prodAreaDefs(m_rights))
+        if (def.area == area)
+            return def;
+    return {};
+}
+
+void ProductionHubScreen::addTileOf(ProdHubTile kind)
+{
+    const auto add = [this, kind](ProdIcon icon, const QString &title, const QString &subtitle,
+                                  const QString &name, std::function<void()> onTap) {
+        auto *tile = new HubTile(kProdTileLook, prodTileIcon(icon), title, subtitle, std::move(onTap), this);
         tile->setObjectName(name);
+        m_tiles.insert(kind, tile);
         addTile(tile);
+        return tile;
     };
-    addArea(u"Задания на резку"_s, u"openCut"_s, &ProdAreaScreen::cutting);
-    addArea(u"Участок мехобработки"_s, u"openMech"_s, &ProdAreaScreen::machining);
-    addArea(u"Сварочный участок"_s, u"openWeld"_s, &ProdAreaScreen::welding);
+    const auto addArea = [&](const QString &area, const QString &name, std::function<void()> onTap) {
+        const ProdAreaDef def = areaDef(area);
+        add(def.icon, def.title, def.subtitle, name, std::move(onTap));
+    };
+    switch (kind) {
+    case ProdHubTile::Launch:
+        add(ProdIcon::Rocket, u"Запуск проекта"_s, u"Загрузка папки проекта в производство"_s, u"launch"_s,
+            [this] { openAndReload(new ProjectLaunchScreen(m_email, m_rights.launch, m_rights.edit)); })
+            ->setAccented(true);
+        break;
+    case ProdHubTile::Report:
+        add(ProdIcon::Checklist, u"Отчёт производства"_s, u"Проекты в работе и их узлы"_s, u"report"_s,
+            [this] { openAndReload(new ProdReportScreen); });
+        break;
+    case ProdHubTile::Cut:
+        addArea(u"cut"_s, u"cut"_s, [this] { openCutHub(); });
+        break;
+    case ProdHubTile::Mech:
+        addArea(u"mech"_s, u"mech"_s, [this] {
+            openAndReload(ProdAreaScreen::ofArea(areaDef(u"mech"_s), {}, m_email, m_rights.edit));
+        });
+        break;
+    case ProdHubTile::Weld:
+        addArea(u"weld"_s, u"weld"_s, [this] {
+            openAndReload(ProdAreaScreen::ofArea(areaDef(u"weld"_s), {}, m_email, m_rights.edit));
+        });
+        break;
+    case ProdHubTile::Assembly:
+        add(ProdIcon::Wrench, u"Сборочный участок"_s, u"Узлы и слесарная обработка"_s, u"asm"_s,
+            [this] { openAndReload(new AssemblyAreaScreen(m_email)); });
+        break;
+    case ProdHubTile::Asup:
+        add(ProdIcon::Bolt, u"АСУП"_s, u"Электромонтажные работы"_s, u"asup"_s,
+            [this] { openAndReload(new ProdSoonScreen(u"АСУП"_s)); });
+        break;
+    }
+}
+
+void ProductionHubScreen::openCutHub()
+{
+    const ProdAreaDef def = areaDef(u"cut"_s);
+    const QString email = m_email;
+    const bool edit = m_rights.edit;
+    openAndReload(new ProdCutHubScreen(
+        [def, email, edit] { return ProdAreaScreen::ofArea(def, u"Задания на резку"_s, email, edit); },
+        [] { return new CutCalcScreen; }, prodHubCount(m_waiting, def.stages)));
+}
+
+QCoro::Task<> ProductionHubScreen::openAndReload(QWidget *screen)
+{
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator) {
+        delete screen;
+        co_return;
+    }
+    QPointer self(this);
+    co_await navigator->pushForResult(screen);
+    if (!self)
+        co_return;
+    co_await load();
+}
+
+QCoro::Task<> ProductionHubScreen::load()
+{
+    QPointer self(this);
+    const auto ticket = m_loads.take();
+    const ProdSummary summary = co_await ApiClient::prodSummary();
+    if (!self || !m_loads.isLatest(ticket))
+        co_return;
+    // A failed summary keeps what the last good one said: coming back from an area during a short outage
+    // would otherwise read "пусто" on every tile. Before any success the counts stand at zero.
+    if (summary.failed)
+        co_return;
+    m_waiting = summary.stages;
+    m_projects = summary.projects;
+    showCounts();
+}
+
+void ProductionHubScreen::showCounts()
+{
+    m_projectsLine->setText(u"В работе проектов: "_s + QString::number(m_projects));
+    m_projectsLine->setVisible(m_projects > 0);
+    for (const ProdAreaDef &def : prodAreaDefs(m_rights)) {
+        const ProdHubTile kind = def.area == u"cut"    ? ProdHubTile::Cut
+                                 : def.area == u"mech" ? ProdHubTile::Mech
+                                                       : ProdHubTile::Weld;
+        if (HubTile *tile = m_tiles.value(kind))
+            tile->setCounter(int(prodHubCount(m_waiting, def.stages)), kWaitingCaption);
+    }
 }

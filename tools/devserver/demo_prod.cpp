@@ -1,5 +1,6 @@
 #include "demo.h"
 #include "demo_files.h"
+#include "demo_prod_store.h"
 #include "demo_users.h"
 
 #include "support/annotated_pdf.h"
@@ -17,38 +18,9 @@ using Request = LocalServer::Request;
 // The production floor's model, kept in memory: four projects with parts on every stage word, the cutting,
 // machining and welding tasks over them, drawings, kitting and supply states. Every change pushes
 // "prod-updated" like the real server. POST /dev/prod-big adds 300 cutting tasks with 6,000 parts.
+using namespace DemoProd;
+
 namespace {
-
-constexpr qint64 kDay = 24 * 60 * 60 * 1000LL;
-
-struct File
-{
-    qint64 id = 0;
-    qint64 itemId = 0;
-    QString name;
-    QString ext;
-};
-
-struct Store
-{
-    QList<QJsonObject> projects;
-    QList<QJsonObject> tasks;
-    QList<QJsonObject> items;
-    QList<File> files;
-    QHash<qint64, QByteArray> pdfs; // generated drawings by file id
-    qint64 nextId = 5000;
-};
-
-Store &store()
-{
-    static Store s;
-    return s;
-}
-
-qint64 idOf(const QJsonObject &o)
-{
-    return o.value(u"id").toInteger();
-}
 
 QStringList routeOf(const QJsonObject &item)
 {
@@ -342,8 +314,14 @@ Answer setItemState(const QJsonObject &body)
     const bool done = body.value(u"state").toString() == u"done";
     if (item->value(u"supplyState").toString() == u"sent")
         return refuse(u"supply_pending"_s);
+    const QString actor = body.value(u"actorEmail").toString();
     if (area.isEmpty()) {
+        if (done && item->value(u"kind").toString() == u"node" &&
+            item->value(u"doneCount").toInteger() < item->value(u"partCount").toInteger())
+            return refuse(u"children_not_ready"_s);
         (*item)[u"state"_s] = done ? u"done"_s : u"wait"_s;
+        journal(idOf(*item), done ? u"done"_s : u"undone"_s,
+                done ? u"Отмечено готовым"_s : u"Отметка о готовности снята"_s, actor);
         return ok();
     }
     const QStringList route = routeOf(*item);
@@ -355,6 +333,8 @@ Answer setItemState(const QJsonObject &body)
     if (done)
         areas << area;
     (*item)[u"doneAreas"_s] = areas.join(u';');
+    journal(idOf(*item), done ? u"area_done"_s : u"area_undone"_s,
+            (done ? u"Участок отработал: "_s : u"Участок снял отметку: "_s) + area, actor);
     return ok();
 }
 
@@ -384,8 +364,11 @@ Answer moveTask(qint64 taskId, const QJsonObject &body)
     if (stage == u"done" && pending > 0)
         return refuse(u"supply_pending"_s, {{u"pending"_s, qint64(pending)}});
     (*task)[u"stage"_s] = stage;
-    for (QJsonObject *item : items)
+    for (QJsonObject *item : items) {
         item->remove(u"areaStage"_s);
+        journal(idOf(*item), u"stage"_s, u"Блок переведён на этап «%1»"_s.arg(stage),
+                body.value(u"actorEmail").toString(), true);
+    }
     return ok();
 }
 
@@ -555,6 +538,8 @@ void addBig(LocalServer &server)
 void Demo::installProd(LocalServer &server)
 {
     seed();
+    seedAssembly();
+    installJournal(server);
     for (const QJsonObject &t : std::as_const(store().tasks))
         routeTask(server, idOf(t));
     for (const QJsonObject &p : std::as_const(store().projects))

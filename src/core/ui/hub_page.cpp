@@ -35,8 +35,14 @@ HubPage::HubPage(const QString &title, QWidget *parent) : QWidget(parent)
     scroll->viewport()->setAutoFillBackground(false);
     auto *body = new QWidget(scroll);
     body->setAutoFillBackground(false);
-    m_flow = new FlowLayout(body, kSpacing);
-    m_flow->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    m_column = new QVBoxLayout(body);
+    m_column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    m_column->setSpacing(kSpacing);
+    auto *tiles = new QWidget(body);
+    m_flow = new FlowLayout(tiles, kSpacing);
+    m_flow->setContentsMargins(0, 0, 0, 0);
+    m_column->addWidget(tiles);
+    m_column->addStretch(1);
     scroll->setWidget(body);
     layout->addWidget(scroll, 1);
 }
@@ -45,6 +51,11 @@ void HubPage::addTile(HubTile *tile)
 {
     m_flow->addWidget(tile);
     m_tiles.append(tile);
+}
+
+void HubPage::addLead(QWidget *widget)
+{
+    m_column->insertWidget(m_leads++, widget);
 }
 
 void HubPage::open(QWidget *screen)

@@ -5,6 +5,7 @@
 
 class FlowLayout;
 class HubTile;
+class QVBoxLayout;
 
 // A hub: the title bar, and under it the hub's tiles flowing from the top left in rows that wrap at the
 // window's edge. With no tile the page stays empty.
@@ -19,10 +20,14 @@ public:
 
 protected:
     void addTile(HubTile *tile);
+    // Puts a widget above the tiles, under those put there before (a note the hub shows over its tiles).
+    void addLead(QWidget *widget);
     // Pushes a screen over the hub (deletes it when the hub is in no navigator).
     void open(QWidget *screen);
 
 private:
+    QVBoxLayout *m_column;
     FlowLayout *m_flow;
+    int m_leads = 0;
     QList<HubTile *> m_tiles;
 };

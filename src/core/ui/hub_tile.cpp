@@ -16,6 +16,9 @@ constexpr int kTitlePixels = 16;
 constexpr int kSubtitlePixels = 13;
 constexpr int kSubtitleGap = 4;
 constexpr int kHoverMillis = 160;
+constexpr int kCaptionPixels = 12;
+constexpr int kBadgePixels = 13;
+constexpr qreal kAccentBorder = 1.6;
 
 QFont titleFont()
 {
@@ -54,6 +57,26 @@ QStringList HubTile::shownSubtitle() const
     return elidedLines(m_subtitle, subtitleFont(), textWidth(), m_look.subtitleLines);
 }
 
+void HubTile::setCounter(int count, const QString &caption)
+{
+    m_count = count;
+    m_caption = caption;
+    update();
+}
+
+QString HubTile::shownCaption() const
+{
+    if (m_count < 0)
+        return {};
+    return m_count == 0 ? QStringLiteral("пусто") : m_caption;
+}
+
+void HubTile::setAccented(bool accented)
+{
+    m_accented = accented;
+    update();
+}
+
 bool HubTile::hovered() const
 {
     return m_glow->hovered();
@@ -79,12 +102,22 @@ void HubTile::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    Theme::paintCard(p, rect(), kRadius, Theme::mix(Theme::kBorder, Theme::kAccent, m_glow->value()));
+    if (m_accented) {
+        Theme::paintCard(p, rect(), kRadius, Qt::transparent);
+        const qreal half = kAccentBorder / 2;
+        p.setPen(QPen(Theme::kAccent, kAccentBorder));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), kRadius, kRadius);
+    } else {
+        Theme::paintCard(p, rect(), kRadius, Theme::mix(Theme::kBorder, Theme::kAccent, m_glow->value()));
+    }
 
     const int left = m_look.padding;
     qreal y = m_look.padding;
     if (m_icon)
         m_icon(p, QRectF(left, y, kIconSize, kIconSize), Theme::kAccent);
+    if (m_count >= 0)
+        paintBadge(p, QRectF(left, y, textWidth(), kIconSize));
     y += kIconSize + m_look.iconGap;
 
     const QFont title = titleFont();
@@ -106,4 +139,36 @@ void HubTile::paintEvent(QPaintEvent *)
         p.drawText(QPointF(left, y + i * subtitleMetrics.lineSpacing() + subtitleMetrics.ascent()),
                    subtitleLines[i]);
     }
+
+    const QString caption = shownCaption();
+    if (!caption.isEmpty()) {
+        const QFont font = Theme::bodyFont(kCaptionPixels);
+        p.setFont(font);
+        p.setPen(Theme::kTextSecondary);
+        const QFontMetricsF metrics(font);
+        p.drawText(QPointF(left, height() - m_look.padding - metrics.descent()),
+                   metrics.elidedText(caption, Qt::ElideRight, textWidth()));
+    }
+}
+
+// The count at the right end of the icon row: grey on a grey outline while nothing waits, red on a faint red
+// fill once something does.
+void HubTile::paintBadge(QPainter &p, const QRectF &row)
+{
+    const QFont font = Theme::captionFont(kBadgePixels);
+    const QFontMetricsF metrics(font);
+    const QString text = QString::number(m_count);
+    const qreal width = std::max<qreal>(row.height(), metrics.horizontalAdvance(text) + 20);
+    const QRectF badge(row.right() - width, row.top() + 2, width, row.height() - 4);
+    const bool waiting = m_count > 0;
+    QColor fill = Theme::kAccent;
+    fill.setAlphaF(0.16);
+    p.save();
+    p.setPen(QPen(waiting ? Theme::kAccent : Theme::kBorder, 1));
+    p.setBrush(waiting ? QBrush(fill) : QBrush(Qt::NoBrush));
+    p.drawRoundedRect(badge.adjusted(0.5, 0.5, -0.5, -0.5), badge.height() / 2, badge.height() / 2);
+    p.setFont(font);
+    p.setPen(waiting ? Theme::kAccent : Theme::kTextSecondary);
+    p.drawText(badge, Qt::AlignCenter, text);
+    p.restore();
 }

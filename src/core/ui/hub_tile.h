@@ -8,7 +8,8 @@ class HoverGlow;
 
 // A clickable tile of the hubs: an icon over a title over a subtitle on a rounded card whose border turns the
 // accent red while the pointer is over it. A click anywhere on it runs its action. It has no pressed, focus
-// or keyboard look. The hubs differ in their tiles' size and text lines only, given as a Look.
+// or keyboard look. The hubs differ in their tiles' size and text lines only, given as a Look. A tile may
+// count something: a badge beside the icon and a caption line at the bottom.
 class HubTile : public QWidget
 {
     Q_OBJECT
@@ -30,6 +31,15 @@ public:
     HubTile(const Look &look, IconPainter icon, const QString &title, const QString &subtitle,
             std::function<void()> onTap, QWidget *parent = nullptr);
 
+    // Shows a count (-1 for none) with the caption under a count above 0; a count of 0 reads "пусто".
+    void setCounter(int count, const QString &caption);
+    int count() const { return m_count; }
+    // The caption line as shown: "" without a counter, "пусто" for 0, else the caption.
+    QString shownCaption() const;
+    // An accented tile keeps the red border, a little wider, whether or not the pointer is over it.
+    void setAccented(bool accented);
+    bool accented() const { return m_accented; }
+
     QString title() const { return m_title; }
     QString subtitle() const { return m_subtitle; }
     bool hovered() const;
@@ -47,6 +57,7 @@ protected:
 
 private:
     int textWidth() const;
+    void paintBadge(QPainter &p, const QRectF &row);
 
     Look m_look;
     IconPainter m_icon;
@@ -54,4 +65,7 @@ private:
     QString m_subtitle;
     std::function<void()> m_onTap;
     HoverGlow *m_glow;
+    int m_count = -1;
+    QString m_caption;
+    bool m_accented = false;
 };

@@ -1,0 +1,301 @@
+#include "production/assembly_area_screen.h"
+
+#include "core/realtime/delayed_reload.h"
+#include "core/realtime/realtime.h"
+#include "core/records/prod_api.h"
+#include "core/ui/message_bars.h"
+#include "core/ui/screen_title_bar.h"
+#include "core/ui/spinner.h"
+#include "core/ui/theme.h"
+#include "messenger/file_viewer_dialog.h"
+#include "production/prod_card_list.h"
+#include "production/prod_overview_bar.h"
+#include "production/prod_overview_filter.h"
+#include "production/prod_widgets.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QStackedLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+AssemblyAreaScreen::AssemblyAreaScreen(const QString &actorEmail, QWidget *parent)
+    : QWidget(parent), m_email(actorEmail)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *titleBar = new ScreenTitleBar(u"Сборочный участок"_s, this);
+    QToolButton *refresh = prodToolButton(ProdIcon::Refresh, u"Обновить"_s, titleBar);
+    refresh->setObjectName(u"refresh"_s);
+    connect(refresh, &QToolButton::clicked, this, [this] { load(); });
+    titleBar->addControl(refresh);
+    column->addWidget(titleBar);
+
+    auto *host = new QWidget(this);
+    m_pages = new QStackedLayout(host);
+    m_spinnerPage = new QWidget(host);
+    auto *spinnerBox = new QVBoxLayout(m_spinnerPage);
+    spinnerBox->addWidget(new Spinner(36, m_spinnerPage), 0, Qt::AlignCenter);
+    m_pages->addWidget(m_spinnerPage);
+    m_contentPage = new QWidget(host);
+    auto *content = new QVBoxLayout(m_contentPage);
+    content->setContentsMargins(16, 12, 16, 0);
+    content->setSpacing(10);
+    m_bar = new ProdOverviewBar(
+        u"Станок, узел, заказчик, номер задачи"_s, [this](const QString &text) { setQuery(text); },
+        [this] { expandAll(); }, [this] { collapseAll(); }, m_contentPage);
+    content->addWidget(m_bar);
+    m_list = new ProdCardList(m_contentPage);
+    content->addWidget(m_list, 1);
+    m_pages->addWidget(m_contentPage);
+    column->addWidget(host, 1);
+
+    m_context.trees = &m_trees;
+    m_context.loadingIds = &m_loadingIds;
+    m_context.failedIds = &m_failedTables;
+    m_context.openNodes = &m_openNodes;
+    m_context.openSubs = &m_openSubs;
+    m_context.fetchTree = [this](qint64 id) { fetchTree(id); };
+    m_context.mark = [this](const ProdItem &item, bool done) { mark(item, done); };
+    m_context.openPdf = [this](const ProdItem &item) { openPdf(item); };
+    m_context.changed = [this](qint64 machineId) {
+        if (AssemblyProjectCard *c = card(machineId))
+            c->refreshBody();
+    };
+
+    m_reload = new DelayedReload(this, [this] { load(); });
+    m_reload->watch(Realtime::prodRev);
+    load();
+}
+
+QCoro::Task<> AssemblyAreaScreen::load()
+{
+    QPointer self(this);
+    const auto ticket = m_loads.take();
+    m_loading = true;
+    m_pages->setCurrentWidget(m_spinnerPage);
+    const ProdList<ProdItem> nodes = co_await ApiClient::prodAllNodes();
+    if (!self || !m_loads.isLatest(ticket))
+        co_return;
+    const ProdList<ProdProject> projects = co_await ApiClient::prodProjects();
+    if (!self || !m_loads.isLatest(ticket))
+        co_return;
+    const QString area = u"asm"_s;
+    const QStringList noStages;
+    const ProdList<ProdTask> tasks = co_await ApiClient::prodTasks(area, noStages);
+    if (!self || !m_loads.isLatest(ticket))
+        co_return;
+    m_loading = false;
+    if (nodes.failed || projects.failed || tasks.failed) {
+        // An outage must not read as a plant without machines: what was shown stays.
+        if (m_loaded)
+            snack(u"Не удалось обновить: нет связи с сервером."_s);
+        else
+            m_loadFailed = true;
+        rebuild();
+        co_return;
+    }
+    m_nodes = nodes.items;
+    m_projects = projects.items;
+    m_tasks.clear();
+    for (const ProdTask &task : tasks.items)
+        m_tasks.insert(task.projectId, task);
+    m_loaded = true;
+    m_loadFailed = false;
+    if (m_first) {
+        m_first = false;
+        QList<qint64> machines;
+        for (const ProdProject &project : std::as_const(m_projects))
+            if (project.parentProjectId < 1)
+                machines << project.id;
+        if (machines.size() >= 2)
+            for (qint64 id : machines)
+                m_collapsed.insert(id);
+    }
+    rebuild();
+    // The tables read so far are read again, one after another, so open nodes show fresh rows.
+    const QList<qint64> cached = m_treeOrder;
+    for (qint64 id : cached) {
+        co_await fetchTree(id, true);
+        if (!self || !m_loads.isLatest(ticket))
+            co_return;
+    }
+}
+
+QCoro::Task<> AssemblyAreaScreen::fetchTree(qint64 projectId, bool force)
+{
+    if (projectId <= 0)
+        co_return;
+    if (!force && (m_trees.contains(projectId) || m_loadingIds.contains(projectId)))
+        co_return;
+    m_loadingIds.insert(projectId);
+    const quint64 read = ++m_reads;
+    m_treeReads.insert(projectId, read);
+    // A forced read keeps the table shown while it is refreshed.
+    if (!force)
+        refreshCards();
+    QPointer self(this);
+    const ProdTree tree = co_await ApiClient::prodProject(projectId);
+    if (!self || m_treeReads.value(projectId) != read)
+        co_return;
+    m_loadingIds.remove(projectId);
+    if (tree.failed) {
+        // A failed read stores nothing: a table shown before stays; without one the node says the read
+        // failed and the next opening reads again.
+        if (!m_trees.contains(projectId))
+            m_failedTables.insert(projectId);
+    } else {
+        if (!m_trees.contains(projectId))
+            m_treeOrder << projectId;
+        m_trees.insert(projectId, tree.items);
+        m_failedTables.remove(projectId);
+    }
+    refreshCards();
+}
+
+QCoro::Task<> AssemblyAreaScreen::mark(ProdItem item, bool done)
+{
+    QPointer self(this);
+    const QString state = done ? u"done"_s : u"wait"_s;
+    const QString email = m_email;
+    const ActionResult result = co_await ApiClient::prodSetItemState(item.id, state, email);
+    if (!self || result.ok)
+        co_return;
+    snack(result.error);
+}
+
+void AssemblyAreaScreen::openPdf(const ProdItem &item)
+{
+    if (item.pdfId <= 0)
+        return;
+    auto *dialog =
+        new FileViewerDialog(ApiClient::prodFileUrl(item.pdfId),
+                             item.designation + u" — "_s + item.name + u".pdf"_s, QString(), false, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
+void AssemblyAreaScreen::snack(const QString &text)
+{
+    MessageBars::of(this).replaceAll(
+        new MessageBar(text, MessageBar::Icon::None, MessageBar::Placement::Floating), 4s);
+}
+
+QList<ProdProject> AssemblyAreaScreen::visibleMachines() const
+{
+    QHash<qint64, QList<ProdItem>> numbered;
+    for (const ProdItem &node : m_nodes)
+        if (!node.nodeNum.isEmpty())
+            numbered[node.projectId] << node;
+    const QString query = prodQueryOf(m_query);
+    QList<ProdProject> shown;
+    for (const ProdProject &project : m_projects) {
+        if (project.parentProjectId > 0)
+            continue;
+        const auto task = m_tasks.constFind(project.id);
+        const ProdTask *taskPtr = task == m_tasks.constEnd() ? nullptr : &*task;
+        if (query.isEmpty() ? (numbered.contains(project.id) || taskPtr)
+                            : prodAsmSearchText(project, taskPtr, numbered.value(project.id)).contains(query))
+            shown << project;
+    }
+    return shown;
+}
+
+int AssemblyAreaScreen::nodeCount() const
+{
+    int count = 0;
+    for (const ProdItem &node : m_nodes)
+        count += node.nodeNum.isEmpty() ? 0 : 1;
+    return count;
+}
+
+AssemblyProjectCard *AssemblyAreaScreen::card(qint64 projectId) const
+{
+    for (ProdLazyCard *c : m_list->cards())
+        if (auto *machine = qobject_cast<AssemblyProjectCard *>(c);
+            machine && machine->project().id == projectId)
+            return machine;
+    return nullptr;
+}
+
+void AssemblyAreaScreen::refreshCards()
+{
+    if (m_loading && !m_loaded)
+        return;
+    for (ProdLazyCard *c : m_list->cards())
+        if (auto *machine = qobject_cast<AssemblyProjectCard *>(c))
+            machine->refreshBody();
+}
+
+void AssemblyAreaScreen::rebuild()
+{
+    if (m_loading)
+        return;
+    QHash<qint64, QList<ProdItem>> numbered;
+    m_context.subNodesByProject.clear();
+    for (const ProdItem &node : std::as_const(m_nodes))
+        (node.nodeNum.isEmpty() ? m_context.subNodesByProject : numbered)[node.projectId] << node;
+    m_context.tableByNode.clear();
+    for (const ProdProject &project : std::as_const(m_projects))
+        if (project.nodeItemId > 0)
+            m_context.tableByNode.insert(project.nodeItemId, project.id);
+
+    const QList<ProdProject> shown = visibleMachines();
+    const bool searching = !prodQueryOf(m_query).isEmpty();
+    m_bar->setCounts(u"станков %1   ·   узлов %2"_s.arg(shown.size()).arg(nodeCount()));
+    QList<ProdLazyCard *> cards;
+    for (const ProdProject &project : shown) {
+        const qint64 id = project.id;
+        const auto task = m_tasks.constFind(id);
+        cards << new AssemblyProjectCard(
+            project, numbered.value(id),
+            task == m_tasks.constEnd() ? std::nullopt : std::optional<ProdTask>(*task), &m_context,
+            searching || !m_collapsed.contains(id), [this, id] { toggleMachine(id); });
+    }
+    QWidget *hint = nullptr;
+    if (cards.isEmpty())
+        hint =
+            m_loadFailed
+                ? new ProdEmptyHint(ProdIcon::Wrench, u"Нет связи с сервером"_s,
+                                    u"Данные не загрузились. Нажмите «Обновить», чтобы попробовать снова."_s)
+            : searching
+                ? new ProdEmptyHint(ProdIcon::Wrench, u"Ничего не найдено"_s, u"Попробуйте другой запрос."_s)
+                : new ProdEmptyHint(ProdIcon::Wrench, u"Проектов пока нет"_s,
+                                    u"Запустите проект в разделе «Запуск проекта» — узлы появятся здесь."_s);
+    m_pages->setCurrentWidget(m_contentPage);
+    m_list->setCards(cards, hint);
+}
+
+void AssemblyAreaScreen::setQuery(const QString &query)
+{
+    if (m_bar->search()->text() != query)
+        m_bar->search()->setText(query); // comes back here through textChanged
+    if (m_query == query)
+        return;
+    m_query = query;
+    rebuild();
+}
+
+void AssemblyAreaScreen::expandAll()
+{
+    m_collapsed.clear();
+    rebuild();
+}
+
+void AssemblyAreaScreen::collapseAll()
+{
+    for (const ProdProject &project : std::as_const(m_projects))
+        m_collapsed.insert(project.id);
+    rebuild();
+}
+
+void AssemblyAreaScreen::toggleMachine(qint64 projectId)
+{
+    if (!m_collapsed.remove(projectId))
+        m_collapsed.insert(projectId);
+    rebuild();
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "core/net/load_generation.h"
+#include "core/records/prod_item.h"
+#include "production/assembly_project_card.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+class DelayedReload;
+class ProdCardList;
+class ProdOverviewBar;
+class QStackedLayout;
+
+// The assembly area's work screen: each machine with its numbered nodes, each node's table read when it is
+// opened, and the marks of the area's own parts and sub-nodes. Everything comes from the server and is
+// reloaded on every production change.
+class AssemblyAreaScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit AssemblyAreaScreen(const QString &actorEmail, QWidget *parent = nullptr);
+
+    QCoro::Task<> load();
+    // Reads a project's table into the cache; without force, nothing when it is cached or being read.
+    QCoro::Task<> fetchTree(qint64 projectId, bool force = false);
+    QCoro::Task<> mark(ProdItem item, bool done);
+    void openPdf(const ProdItem &item);
+
+    bool isLoading() const { return m_loading; }
+    void setQuery(const QString &query);
+    void expandAll();
+    void collapseAll();
+    void toggleMachine(qint64 projectId);
+
+    // The machines shown, in the server's order, and the numbered nodes of every project.
+    QList<ProdProject> visibleMachines() const;
+    int nodeCount() const;
+    const QSet<qint64> &collapsed() const { return m_collapsed; }
+    const QHash<qint64, QList<ProdItem>> &trees() const { return m_trees; }
+    const QSet<qint64> &loadingIds() const { return m_loadingIds; }
+    const QSet<qint64> &failedTables() const { return m_failedTables; }
+    ProdCardList *list() const { return m_list; }
+    ProdOverviewBar *toolBar() const { return m_bar; }
+    AssemblyProjectCard *card(qint64 projectId) const;
+
+private:
+    void rebuild();
+    void refreshCards();
+    void snack(const QString &text);
+
+    const QString m_email;
+    QList<ProdItem> m_nodes;
+    QList<ProdProject> m_projects;
+    QHash<qint64, ProdTask> m_tasks;
+    QHash<qint64, QList<ProdItem>> m_trees;
+    QList<qint64> m_treeOrder; // the order the cache entries were made
+    QSet<qint64> m_loadingIds;
+    QSet<qint64> m_failedTables;
+    QHash<qint64, quint64> m_treeReads; // the latest read of each table; an older answer is dropped
+    quint64 m_reads = 0;
+    bool m_loading = true;
+    bool m_loaded = false;
+    bool m_loadFailed = false;
+    bool m_first = true;
+    QString m_query;
+    QSet<qint64> m_collapsed;
+    QHash<qint64, QSet<qint64>> m_openNodes;
+    QHash<qint64, QSet<qint64>> m_openSubs;
+    AssemblyCardContext m_context;
+    LoadGeneration m_loads;
+    DelayedReload *m_reload = nullptr;
+
+    QStackedLayout *m_pages = nullptr;
+    QWidget *m_spinnerPage = nullptr;
+    QWidget *m_contentPage = nullptr;
+    ProdOverviewBar *m_bar = nullptr;
+    ProdCardList *m_list = nullptr;
+};

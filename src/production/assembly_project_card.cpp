@@ -1,0 +1,479 @@
+#include "production/assembly_project_card.h"
+
+#include "core/ui/label_style.h"
+#include "core/ui/plain_text.h"
+#include "core/ui/spinner.h"
+#include "core/ui/theme.h"
+#include "production/prod_asm.h"
+#include "production/prod_icons.h"
+#include "production/prod_stages.h"
+#include "production/prod_tap_frame.h"
+#include "production/prod_widgets.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qreal kForeignOpacity = 0.45;
+
+QLabel *icon(ProdIcon which, const QColor &color, int size, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setPixmap(prodIcon(which, color, size));
+    label->setFixedSize(size, size);
+    return label;
+}
+
+QLabel *sized(QLabel *label, int width)
+{
+    label->setFixedWidth(width);
+    return label;
+}
+
+QLabel *stretchy(QLabel *label)
+{
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return label;
+}
+
+QWidget *readyChip(const ProdAsmReady &ready, QWidget *parent)
+{
+    return prodMechFlag(ready.color == Theme::kSuccess ? ProdIcon::CheckCircle : ProdIcon::Hourglass,
+                        ready.label, ready.tooltip, ready.color, parent);
+}
+
+ProdIcon stateIcon(const QString &code)
+{
+    return code == u"done" ? ProdIcon::CheckCircle : code == u"kompl" ? ProdIcon::Truck : ProdIcon::Hourglass;
+}
+
+// The green bar at the left edge of the area's own rows; a same-sized gap for the others.
+QWidget *ownBar(bool own, int height, QWidget *parent)
+{
+    auto *bar = new QFrame(parent);
+    bar->setObjectName(u"ownBar"_s);
+    bar->setFixedSize(3, height);
+    bar->setProperty("own", own);
+    if (own)
+        bar->setStyleSheet(u"#ownBar{background:%1;border-radius:1px;}"_s.arg(Theme::css(Theme::kSuccess)));
+    return bar;
+}
+
+// Items another area finishes are drawn faint: the assembly area's eye goes to its own work first.
+void dimUnlessOwn(QWidget *widget, bool own)
+{
+    widget->setProperty("dimmed", !own);
+    if (own)
+        return;
+    auto *effect = new QGraphicsOpacityEffect(widget);
+    effect->setOpacity(kForeignOpacity);
+    widget->setGraphicsEffect(effect);
+}
+
+QWidget *pdfButton(const ProdItem &item, const std::function<void(const ProdItem &)> &openPdf,
+                   QWidget *parent)
+{
+    auto *button = new ProdActionBtn(ProdIcon::Pdf, u"ЧЕРТЁЖ"_s, false, parent);
+    button->setObjectName(u"pdfButton"_s);
+    button->setFixedWidth(104);
+    QObject::connect(button, &QPushButton::clicked, button, [item, openPdf] { openPdf(item); });
+    return button;
+}
+
+QLabel *greyDash(QWidget *parent, int width, const QString &tip = {})
+{
+    QLabel *label = styledLabel(u"—"_s, Theme::kBorder, 12, false, parent, u"dash"_s);
+    label->setFixedWidth(width);
+    if (!tip.isEmpty())
+        label->setToolTip(plainToolTip(tip));
+    return label;
+}
+
+} // namespace
+
+AssemblyProjectCard::AssemblyProjectCard(const ProdProject &project, const QList<ProdItem> &nodes,
+                                         std::optional<ProdTask> task, const AssemblyCardContext *context,
+                                         bool expanded, std::function<void()> onToggle, QWidget *parent)
+    : ProdLazyCard(parent), m_project(project), m_nodes(nodes), m_task(std::move(task)), m_context(context),
+      m_expanded(expanded)
+{
+    setObjectName(u"asmCard"_s);
+    setStyleSheet(u"#asmCard{background:%1;border:1px solid %2;border-radius:12px;}"_s.arg(
+        Theme::css(Theme::kSurface), Theme::css(expanded ? Theme::kAccent : Theme::kBorder)));
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    m_column->addWidget(heading(std::move(onToggle)));
+}
+
+QWidget *AssemblyProjectCard::heading(std::function<void()> onToggle)
+{
+    auto *head = new ProdTapFrame(std::move(onToggle), this);
+    head->setObjectName(u"cardHead"_s);
+    auto *row = new QHBoxLayout(head);
+    row->setContentsMargins(14, 12, 14, 12);
+    row->setSpacing(12);
+    row->addWidget(
+        icon(m_expanded ? ProdIcon::ChevronDown : ProdIcon::ChevronRight, Theme::kAccent, 18, head), 0,
+        Qt::AlignTop);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(3);
+    auto *captionRow = new QHBoxLayout;
+    captionRow->setSpacing(8);
+    auto *caption = new QLabel(m_task ? u"ЗАДАЧА НА СБОРКУ"_s : u"СТАНОК"_s, head);
+    caption->setObjectName(u"caption"_s);
+    QFont captionFont = Theme::captionFont(11);
+    captionFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.6);
+    caption->setFont(captionFont);
+    setTextColor(caption, Theme::kAccent);
+    captionRow->addWidget(caption);
+    if (m_task && m_task->quilmoNum > 0) {
+        QLabel *num = styledLabel(u"№ "_s + QString::number(m_task->quilmoNum), Theme::kAccent, 11, true,
+                                  head, u"taskNum"_s);
+        num->setStyleSheet(u"#taskNum{border:1px solid %1;border-radius:5px;padding:0 6px;}"_s.arg(
+            Theme::css(Theme::kAccent)));
+        captionRow->addWidget(num);
+    }
+    qint64 ready = 0;
+    for (const ProdItem &node : m_nodes)
+        ready += node.status == u"ready" ? 1 : 0;
+    const qint64 total = m_nodes.size();
+    QWidget *chip = readyChip(
+        prodAsmReady(ready, total > 0 && ready == total, u"СТАНОК СОБРАН"_s, total, u"УЗЛЫ"_s), head);
+    chip->setObjectName(u"machineReady"_s);
+    captionRow->addWidget(chip);
+    captionRow->addStretch(1);
+    texts->addLayout(captionRow);
+    QLabel *title = stretchy(styledLabel(m_task ? m_task->displayTitle() : m_project.name, Theme::kText, 17,
+                                         true, head, u"cardTitle"_s));
+    texts->addWidget(title);
+    QStringList details{u"номер "_s + (m_project.numLabel.isEmpty() ? m_project.num : m_project.numLabel)};
+    if (!m_project.customer.isEmpty())
+        details << m_project.customer;
+    if (!m_project.city.isEmpty())
+        details << m_project.city;
+    if (m_project.shipDate > 0)
+        details << u"отгрузка "_s + prodDmyMs(m_project.shipDate);
+    texts->addWidget(stretchy(
+        styledLabel(details.join(u"   ·   "_s), Theme::kTextSecondary, 12, false, head, u"details"_s)));
+    row->addLayout(texts, 1);
+    row->addWidget(prodMiniStat(QString::number(total), u"узлов"_s, head));
+    row->addWidget(prodMiniStat(QString::number(ready), u"собрано"_s, head));
+    return head;
+}
+
+void AssemblyProjectCard::ensureBody()
+{
+    if (!bodyPending())
+        return;
+    m_body = new QWidget(this);
+    m_body->setObjectName(u"cardBody"_s);
+    auto *column = new QVBoxLayout(m_body);
+    column->setContentsMargins(14, 0, 14, 14);
+    column->setSpacing(6);
+    auto *line = new QFrame(m_body);
+    line->setFixedHeight(1);
+    line->setStyleSheet(u"background:%1;"_s.arg(Theme::css(Theme::kBorder)));
+    column->addWidget(line);
+    if (m_nodes.isEmpty())
+        column->addWidget(styledLabel(u"Узлы по этому станку ещё не заведены."_s, Theme::kTextSecondary, 12,
+                                      false, m_body, u"noNodes"_s));
+    for (const ProdItem &node : m_nodes)
+        column->addWidget(nodeBlock(node, m_body));
+    m_column->addWidget(m_body);
+}
+
+void AssemblyProjectCard::refreshBody()
+{
+    if (!m_body)
+        return;
+    m_body->hide();
+    m_body->deleteLater();
+    m_body = nullptr;
+    ensureBody();
+}
+
+void AssemblyProjectCard::toggleNode(qint64 nodeId)
+{
+    QSet<qint64> &open = (*m_context->openNodes)[m_project.id];
+    for (const ProdItem &node : m_nodes) {
+        if (node.id != nodeId)
+            continue;
+        const qint64 table = prodAsmLoadId(node, m_context->tableByNode);
+        if (table <= 0)
+            return;
+        const bool nowOpen = !open.remove(nodeId);
+        if (nowOpen)
+            open.insert(nodeId);
+        m_context->changed(m_project.id);
+        if (nowOpen)
+            m_context->fetchTree(table);
+        return;
+    }
+}
+
+void AssemblyProjectCard::toggleSub(qint64 subId)
+{
+    QSet<qint64> &open = (*m_context->openSubs)[m_project.id];
+    if (!open.remove(subId))
+        open.insert(subId);
+    m_context->changed(m_project.id);
+}
+
+QWidget *AssemblyProjectCard::nodeBlock(const ProdItem &node, QWidget *parent)
+{
+    const qint64 table = prodAsmLoadId(node, m_context->tableByNode);
+    const bool hasTable = table > 0;
+    const bool open = hasTable && m_context->openNodes->value(m_project.id).contains(node.id);
+    const auto cached = m_context->trees->constFind(table);
+    const bool isCached = hasTable && cached != m_context->trees->constEnd();
+    const bool loading = m_context->loadingIds->contains(table);
+
+    auto *block = new QFrame(parent);
+    block->setObjectName(u"nodeBlock"_s);
+    block->setProperty("nodeId", node.id);
+    block->setProperty("open", open);
+    block->setStyleSheet(u"#nodeBlock{border:1px solid %1;border-radius:8px;}"_s.arg(
+        Theme::css(open ? Theme::kAccent : Theme::kBorder)));
+    auto *column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const qint64 nodeId = node.id;
+    auto *head = new ProdTapFrame(hasTable ? std::function<void()>([this, nodeId] { toggleNode(nodeId); })
+                                           : std::function<void()>(),
+                                  block);
+    head->setObjectName(u"nodeLine"_s);
+    auto *row = new QHBoxLayout(head);
+    row->setContentsMargins(10, 7, 10, 7);
+    row->setSpacing(10);
+    if (hasTable)
+        row->addWidget(icon(open ? ProdIcon::ChevronDown : ProdIcon::ChevronRight, Theme::kAccent, 16, head));
+    else
+        row->addWidget(greyDash(head, 16));
+    row->addWidget(sized(styledLabel(node.designation.isEmpty() ? node.nodeNum : node.designation,
+                                     Theme::kText, 14, true, head, u"nodeCode"_s),
+                         92));
+    const bool blankName = node.name.trimmed().isEmpty();
+    QLabel *title =
+        stretchy(styledLabel(prodNodeTitle(node), blankName ? Theme::kTextSecondary : Theme::kText, 13, false,
+                             head, u"nodeTitle"_s));
+    if (blankName) {
+        QFont font = title->font();
+        font.setItalic(true);
+        title->setFont(font);
+    }
+    row->addWidget(title, 1);
+    if (!node.statusLabel.isEmpty())
+        row->addWidget(prodMechFlag(ProdIcon::Circle, node.statusLabel, QString(),
+                                    prodNodeStatusColor(node.status), head));
+    if (hasTable) {
+        QWidget *chip = readyChip(prodAsmReady(node.subDone, node.status == u"ready", u"УЗЕЛ СОБРАН"_s,
+                                               node.subCount, u"ПОЗИЦИИ"_s),
+                                  head);
+        chip->setObjectName(u"nodeReady"_s);
+        chip->setFixedWidth(158);
+        row->addWidget(chip);
+    }
+    QLabel *positions =
+        styledLabel(hasTable ? u"позиций "_s + QString::number(node.subCount) : u"таблица не залита"_s,
+                    Theme::kTextSecondary, 12, false, head, u"positions"_s);
+    positions->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(sized(positions, 116));
+    QLabel *due = styledLabel(node.dueDate > 0 ? u"готовность "_s + prodDmyMs(node.dueDate) : QString(),
+                              Theme::kTextSecondary, 12, false, head, u"due"_s);
+    due->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(sized(due, 128));
+    column->addWidget(head);
+    if (!open)
+        return block;
+
+    auto *body = new QWidget(block);
+    body->setObjectName(u"nodeContent"_s);
+    auto *inner = new QVBoxLayout(body);
+    inner->setContentsMargins(24, 6, 10, 10);
+    inner->setSpacing(4);
+    const auto note = [&](const QString &text) {
+        inner->addWidget(styledLabel(text, Theme::kTextSecondary, 12, false, body, u"note"_s));
+    };
+    if (isCached) {
+        const QList<ProdItem> &rows = *cached;
+        bool any = false;
+        for (const ProdItem &item : rows) {
+            if (item.parentId != 0)
+                continue;
+            any = true;
+            inner->addWidget(item.isNode() ? subBlock(item, &rows, body) : partRow(item, body));
+        }
+        if (!any)
+            note(u"В таблице этого узла строк нет."_s);
+    } else if (loading) {
+        auto *line = new QHBoxLayout;
+        line->addWidget(new Spinner(14, body));
+        line->addWidget(
+            styledLabel(u"Читаем таблицу узла…"_s, Theme::kTextSecondary, 12, false, body, u"note"_s));
+        line->addStretch(1);
+        inner->addLayout(line);
+    } else if (m_context->failedIds->contains(table)) {
+        note(u"Не удалось прочитать таблицу узла."_s);
+    } else {
+        const QList<ProdItem> subs = m_context->subNodesByProject.value(table);
+        for (const ProdItem &subNode : subs)
+            inner->addWidget(subBlock(subNode, nullptr, body));
+        if (subs.isEmpty())
+            note(u"В таблице этого узла строк нет."_s);
+    }
+    column->addWidget(body);
+    return block;
+}
+
+QWidget *AssemblyProjectCard::subBlock(const ProdItem &subNode, const QList<ProdItem> *table, QWidget *parent)
+{
+    QList<ProdItem> contents;
+    if (table)
+        for (const ProdItem &item : *table)
+            if (item.parentId == subNode.id && item.id != subNode.id)
+                contents << item;
+    const bool open = m_context->openSubs->value(m_project.id).contains(subNode.id);
+    const ProdAsmSubWho who = prodAsmSubWho(subNode);
+    const ProdAsmState state = prodAsmState(subNode);
+    const bool done = subNode.isDone();
+    const ProdAsmReady ready = prodAsmReady(subNode.doneCount, done, who.own ? u"СОБРАН"_s : u"ГОТОВ"_s,
+                                            subNode.partCount, u"ДЕТАЛИ"_s);
+    const bool allPartsDone = subNode.partCount == 0 || subNode.doneCount >= subNode.partCount;
+
+    auto *block = new QFrame(parent);
+    block->setObjectName(u"subBlock"_s);
+    block->setProperty("subId", subNode.id);
+    QColor border = done || who.own ? Theme::kSuccess : Theme::kBorder;
+    if (!(done || who.own))
+        border.setAlphaF(0.6);
+    block->setStyleSheet(u"#subBlock{border:%1px solid %2;border-radius:7px;}"_s.arg(done ? u"1.4"_s : u"1"_s,
+                                                                                     Theme::css(border)));
+    auto *column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const bool tappable = !contents.isEmpty() || subNode.partCount != 0;
+    const qint64 subId = subNode.id;
+    auto *head = new ProdTapFrame(tappable ? std::function<void()>([this, subId] { toggleSub(subId); })
+                                           : std::function<void()>(),
+                                  block);
+    head->setObjectName(u"subLine"_s);
+    auto *row = new QHBoxLayout(head);
+    row->setContentsMargins(0, 5, 8, 5);
+    row->setSpacing(8);
+    row->addWidget(ownBar(who.own, 22, head));
+    auto *line = new QWidget(head);
+    auto *lineRow = new QHBoxLayout(line);
+    lineRow->setContentsMargins(0, 0, 0, 0);
+    lineRow->setSpacing(8);
+    if (subNode.partCount != 0)
+        lineRow->addWidget(
+            icon(open ? ProdIcon::ChevronDown : ProdIcon::ChevronRight, Theme::kTextSecondary, 14, line));
+    else
+        lineRow->addWidget(greyDash(line, 14));
+    lineRow->addWidget(
+        stretchy(styledLabel(subNode.name.isEmpty() ? subNode.designation : subNode.name,
+                             done ? Theme::kSuccess : Theme::kAmber, 12, who.own, line, u"subName"_s)),
+        2);
+    lineRow->addWidget(stretchy(styledLabel(subNode.designation, Theme::kTextSecondary, 11, false, line)), 2);
+    const QString stateTip = who.own ? state.tooltip : who.tooltip + u"\n\n"_s + state.tooltip;
+    QWidget *stateChip = prodMechFlag(stateIcon(state.code), state.label, stateTip, state.color, line);
+    stateChip->setObjectName(u"subState"_s);
+    stateChip->setFixedWidth(176);
+    lineRow->addWidget(stateChip);
+    if (!ready.label.isEmpty()) {
+        QWidget *chip = readyChip(ready, line);
+        chip->setObjectName(u"subReady"_s);
+        chip->setFixedWidth(168);
+        lineRow->addWidget(chip);
+    }
+    if (subNode.pdfId > 0)
+        lineRow->addWidget(pdfButton(subNode, m_context->openPdf, line));
+    dimUnlessOwn(line, who.own);
+    row->addWidget(line, 1);
+    if (who.own) {
+        const ProdItem item = subNode;
+        auto *toggle = new ProdDoneBtn(
+            done, done || allPartsDone, done ? u"СОБРАН"_s : u"СОБРАЛИ"_s,
+            done           ? u"Снять отметку о сборке"_s
+            : allPartsDone ? u"Отметить подузел собранным"_s
+                           : u"Сначала должны быть готовы все детали"_s,
+            [this, item, done] { m_context->mark(item, !done); }, head);
+        row->addWidget(toggle);
+    }
+    column->addWidget(head);
+    if (open) {
+        auto *body = new QWidget(block);
+        auto *inner = new QVBoxLayout(body);
+        inner->setContentsMargins(22, 2, 8, 6);
+        inner->setSpacing(2);
+        if (contents.isEmpty())
+            inner->addWidget(
+                styledLabel(u"Содержимое читается…"_s, Theme::kTextSecondary, 12, false, body, u"note"_s));
+        for (const ProdItem &item : contents)
+            inner->addWidget(partRow(item, body));
+        column->addWidget(body);
+    }
+    return block;
+}
+
+QWidget *AssemblyProjectCard::partRow(const ProdItem &item, QWidget *parent)
+{
+    const bool mine = prodAsmMine(item);
+    const ProdAsmState state = prodAsmState(item);
+    auto *rowWidget = new QWidget(parent);
+    rowWidget->setObjectName(u"partRow"_s);
+    rowWidget->setProperty("itemId", item.id);
+    auto *row = new QHBoxLayout(rowWidget);
+    row->setContentsMargins(0, 2, 0, 2);
+    row->setSpacing(8);
+    row->addWidget(ownBar(mine, 16, rowWidget));
+    auto *cells = new QWidget(rowWidget);
+    auto *cellRow = new QHBoxLayout(cells);
+    cellRow->setContentsMargins(0, 0, 0, 0);
+    cellRow->setSpacing(8);
+    cellRow->addWidget(sized(styledLabel(item.pp, Theme::kTextSecondary, 11, false, cells), 40));
+    QLabel *name = stretchy(styledLabel(item.name, item.isDone() ? Theme::kSuccess : Theme::kAmber, 12, false,
+                                        cells, u"partName"_s));
+    if (mine)
+        name->setFont(Theme::bodyFont(12, QFont::DemiBold));
+    cellRow->addWidget(name, 3);
+    cellRow->addWidget(stretchy(styledLabel(item.designation, Theme::kTextSecondary, 11, false, cells)), 3);
+    cellRow->addWidget(sized(
+        styledLabel((prodQty(item.qty) + u' ' + item.unit).trimmed(), Theme::kText, 11, false, cells), 62));
+    QLabel *route = sized(styledLabel(item.stages.isEmpty() ? u"—"_s : item.stages, Theme::kTextSecondary, 10,
+                                      false, cells, u"route"_s),
+                          116);
+    route->setFont(Theme::bodyFont(10.5));
+    cellRow->addWidget(route);
+    cellRow->addWidget(sized(styledLabel(item.dueDate > 0 ? prodDmyMs(item.dueDate) : QString(),
+                                         Theme::kTextSecondary, 11, false, cells),
+                             78));
+    QWidget *chip = prodMechFlag(stateIcon(state.code), state.label, state.tooltip, state.color, cells);
+    chip->setObjectName(u"partState"_s);
+    chip->setFixedWidth(196);
+    cellRow->addWidget(chip);
+    if (item.pdfId > 0)
+        cellRow->addWidget(pdfButton(item, m_context->openPdf, cells));
+    else
+        cellRow->addWidget(greyDash(cells, 104));
+    dimUnlessOwn(cells, mine);
+    row->addWidget(cells, 1);
+    if (mine) {
+        const bool done = item.isDone();
+        auto *toggle = new ProdDoneBtn(
+            done, true, u"ГОТОВО"_s, done ? u"Снять отметку"_s : u"Отметить деталь готовой"_s,
+            [this, item, done] { m_context->mark(item, !done); }, rowWidget);
+        toggle->setFixedWidth(116);
+        row->addWidget(toggle);
+    } else {
+        row->addWidget(
+            greyDash(rowWidget, 116, u"Отметку ставит участок: "_s + prodAreaWork(prodCurrentArea(item))));
+    }
+    return rowWidget;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/records/prod_item.h"
+#include "production/prod_card_list.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+
+#include <functional>
+#include <optional>
+
+class QVBoxLayout;
+
+// What the assembly screen lends its project cards: the shared tables and caches, which nodes and sub-nodes
+// are open (kept per machine by the screen, so they outlive the cards that a rebuild replaces) and the
+// screen's actions.
+struct AssemblyCardContext
+{
+    QHash<qint64, qint64> tableByNode;                // node item id -> the project holding its table
+    QHash<qint64, QList<ProdItem>> subNodesByProject; // node items without a node number
+    const QHash<qint64, QList<ProdItem>> *trees = nullptr;
+    const QSet<qint64> *loadingIds = nullptr;
+    const QSet<qint64> *failedIds = nullptr;          // tables whose last read failed with nothing cached
+    QHash<qint64, QSet<qint64>> *openNodes = nullptr; // by machine
+    QHash<qint64, QSet<qint64>> *openSubs = nullptr;  // by machine
+    std::function<void(qint64 projectId)> fetchTree;
+    std::function<void(const ProdItem &, bool done)> mark;
+    std::function<void(const ProdItem &)> openPdf;
+    std::function<void(qint64 machineId)> changed; // a node or sub-node of the machine was opened or closed
+};
+
+// One machine of the assembly area: its heading with readiness and two figures, opening into one block per
+// numbered node, each opening into the node's table of sub-nodes and parts.
+class AssemblyProjectCard : public ProdLazyCard
+{
+    Q_OBJECT
+
+public:
+    AssemblyProjectCard(const ProdProject &project, const QList<ProdItem> &nodes,
+                        std::optional<ProdTask> task, const AssemblyCardContext *context, bool expanded,
+                        std::function<void()> onToggle, QWidget *parent = nullptr);
+
+    const ProdProject &project() const { return m_project; }
+    bool expanded() const { return m_expanded; }
+    bool bodyPending() const override { return m_expanded && !m_body; }
+    void ensureBody() override;
+    // Rebuilds the body (when built) from the context as it stands now.
+    void refreshBody();
+
+    // The actions the card's controls run (public for tests).
+    void toggleNode(qint64 nodeId);
+    void toggleSub(qint64 subId);
+
+private:
+    QWidget *heading(std::function<void()> onToggle);
+    QWidget *nodeBlock(const ProdItem &node, QWidget *parent);
+    QWidget *subBlock(const ProdItem &subNode, const QList<ProdItem> *table, QWidget *parent);
+    QWidget *partRow(const ProdItem &item, QWidget *parent);
+
+    const ProdProject m_project;
+    const QList<ProdItem> m_nodes;
+    const std::optional<ProdTask> m_task;
+    const AssemblyCardContext *m_context;
+    const bool m_expanded;
+    QVBoxLayout *m_column;
+    QWidget *m_body = nullptr;
+};

@@ -1,0 +1,92 @@
+#include "production/prod_card_list.h"
+
+#include "core/ui/vertical_scroll.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+ProdCardList::ProdCardList(QWidget *parent) : QWidget(parent)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_scroll = verticalScroll(this);
+    m_list = new QWidget;
+    m_layout = new QVBoxLayout(m_list);
+    m_layout->setContentsMargins(0, 0, 0, 16);
+    m_layout->setSpacing(10);
+    m_scroll->setWidget(m_list);
+    column->addWidget(m_scroll);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &ProdCardList::materializeVisible);
+}
+
+void ProdCardList::setCards(const QList<ProdLazyCard *> &cards, QWidget *emptyHint)
+{
+    QScrollBar *scrollBar = m_scroll->verticalScrollBar();
+    const int scrollTop = scrollBar->value();
+    m_list->setUpdatesEnabled(false);
+    while (QLayoutItem *item = m_layout->takeAt(0)) {
+        // Out of the list at once (the tapped heading may be among them): freed once its event ends.
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->setParent(nullptr);
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    m_cards = cards;
+    if (cards.isEmpty()) {
+        m_layout->addStretch(1);
+        if (emptyHint)
+            m_layout->addWidget(emptyHint, 0, Qt::AlignCenter);
+        m_layout->addStretch(2);
+    } else {
+        delete emptyHint;
+        for (ProdLazyCard *card : cards)
+            m_layout->addWidget(card);
+        m_layout->addStretch(1);
+    }
+    m_list->setUpdatesEnabled(true);
+    materializeVisible();
+    // The list keeps its place: a reload or a mark must not throw the reader back to the top.
+    QCoreApplication::sendPostedEvents(m_list, QEvent::LayoutRequest);
+    scrollBar->setValue(scrollTop);
+    QTimer::singleShot(0, this, [self = QPointer(this), scrollTop] {
+        if (!self)
+            return;
+        self->m_scroll->verticalScrollBar()->setValue(scrollTop);
+        self->materializeVisible();
+    });
+}
+
+void ProdCardList::materializeVisible()
+{
+    // Cards without a body are short, so building one can pull more of them into reach: repeat until none
+    // within reach is left unbuilt.
+    for (int round = 0; round < 8; ++round) {
+        m_layout->activate();
+        const int top = m_scroll->verticalScrollBar()->value();
+        const int height = std::max(m_scroll->viewport()->height(), 600);
+        const int from = top - height;
+        const int to = top + 2 * height;
+        bool built = false;
+        for (ProdLazyCard *card : std::as_const(m_cards)) {
+            if (card->bodyPending() && card->y() < to && card->y() + card->height() >= from) {
+                card->ensureBody();
+                built = true;
+            }
+        }
+        if (!built)
+            return;
+    }
+}
+
+void ProdCardList::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    materializeVisible();
+}

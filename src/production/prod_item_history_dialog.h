@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/records/prod_item.h"
+
+#include <QDialog>
+#include <QList>
+
+#include <QCoro/QCoroTask>
+
+class QLabel;
+class QVBoxLayout;
+
+// The item passport: where a part, node or bought item is now, its facts, its route through the shop areas
+// and its movement journal. It only reads: the journal is asked for once, when the dialog opens.
+class ProdItemHistoryDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    ProdItemHistoryDialog(const ProdItem &item, const QString &pathLine, QWidget *parent = nullptr);
+
+    // Opens the passport as a popup over the context's window.
+    static ProdItemHistoryDialog *show(const ProdItem &item, const QString &pathLine, QWidget *context);
+
+    bool isLoading() const { return m_loading; }
+    bool journalFailed() const { return m_failed; }
+    const QList<ProdLogEntry> &journal() const { return m_journal; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QCoro::Task<> load();
+    void fillWhereNow();
+    void fillJournal();
+    QWidget *header();
+    QWidget *facts();
+    QWidget *route();
+    QWidget *eventCard(const ProdLogEntry &entry, qint64 now);
+
+    const ProdItem m_item;
+    const QString m_pathLine;
+    QList<ProdLogEntry> m_journal;
+    bool m_loading = true;
+    bool m_failed = false;
+    QWidget *m_whereNow = nullptr;
+    QLabel *m_journalCount = nullptr;
+    QVBoxLayout *m_journalBox = nullptr;
+};

@@ -1,0 +1,46 @@
+#include "production/prod_overview_filter.h"
+
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+QHash<qint64, QList<ProdItem>> prodGroupByProject(const QList<ProdItem> &items)
+{
+    QHash<qint64, QList<ProdItem>> groups;
+    for (const ProdItem &item : items)
+        groups[item.projectId] << item;
+    return groups;
+}
+
+bool prodReportMatches(const ProdProject &project, const QList<ProdItem> &nodes, const QString &query)
+{
+    if (query.isEmpty())
+        return true;
+    for (const QString *field :
+         {&project.num, &project.name, &project.machine, &project.customer, &project.city})
+        if (field->toLower().contains(query))
+            return true;
+    for (const ProdItem &node : nodes)
+        for (const QString *field : {&node.name, &node.nodeNum, &node.designation})
+            if (field->toLower().contains(query))
+                return true;
+    return false;
+}
+
+QString prodAsmSearchText(const ProdProject &project, const ProdTask *task, const QList<ProdItem> &nodes)
+{
+    QStringList parts{project.num,     project.numLabel, project.name,
+                      project.machine, project.customer, project.city};
+    if (task) {
+        parts << task->displayTitle();
+        parts << QString::number(task->quilmoNum);
+    }
+    for (const ProdItem &node : nodes)
+        parts << node.designation + u' ' + node.name;
+    return parts.join(u' ').toLower();
+}
+
+QString prodQueryOf(const QString &typed)
+{
+    return typed.trimmed().toLower();
+}

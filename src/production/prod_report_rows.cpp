@@ -1,0 +1,311 @@
+#include "production/prod_report_rows.h"
+
+#include "core/ui/label_style.h"
+#include "core/ui/plain_text.h"
+#include "core/ui/spinner.h"
+#include "core/ui/theme.h"
+#include "production/prod_asm.h"
+#include "production/prod_icons.h"
+#include "production/prod_item_history_dialog.h"
+#include "production/prod_stages.h"
+#include "production/prod_tap_frame.h"
+#include "production/prod_widgets.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const auto kPathJoin = u" › "_s;
+
+QLabel *icon(ProdIcon which, const QColor &color, int size, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setPixmap(prodIcon(which, color, size));
+    label->setFixedSize(size, size);
+    return label;
+}
+
+QLabel *dash(QWidget *parent)
+{
+    QLabel *label = styledLabel(u"—"_s, Theme::kBorder, 13, false, parent, u"dash"_s);
+    label->setFixedWidth(16);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+QString titleOf(const ProdItem &item)
+{
+    return item.name.isEmpty() ? item.designation : item.name;
+}
+
+ProdIcon stateIcon(const QString &code)
+{
+    return code == u"done" ? ProdIcon::CheckCircle : code == u"kompl" ? ProdIcon::Truck : ProdIcon::Hourglass;
+}
+
+void framed(QFrame *frame, const QString &name, const QColor &border)
+{
+    frame->setObjectName(name);
+    frame->setStyleSheet(u"#%1{border:1px solid %2;border-radius:8px;}"_s.arg(name, Theme::css(border)));
+}
+
+} // namespace
+
+ProdReportInfoBtn::ProdReportInfoBtn(const ProdItem &item, const QString &pathLine, QWidget *parent)
+    : QPushButton(u"ПАСПОРТ"_s, parent), m_item(item), m_pathLine(pathLine)
+{
+    setObjectName(u"passportButton"_s);
+    setIcon(prodIcon(ProdIcon::Info, Theme::kTextSecondary, 14));
+    setCursor(Qt::PointingHandCursor);
+    setToolTip(u"Полная информация: где сейчас, весь путь, кто и когда ставил отметки"_s);
+    setStyleSheet(
+        u"QPushButton{border:1px solid %1;border-radius:6px;padding:2px 8px;color:%2;font-size:11px;}"
+        u"QPushButton:hover{border-color:%3;}"_s.arg(
+            Theme::css(Theme::kBorder), Theme::css(Theme::kTextSecondary), Theme::css(Theme::kAccent)));
+    connect(this, &QPushButton::clicked, this,
+            [this] { ProdItemHistoryDialog::show(m_item, m_pathLine, this); });
+}
+
+ProdReportNodeRow::ProdReportNodeRow(const QString &code, const ProdItem &node, bool last,
+                                     const QString &projectNum, const ProdReportRowState &state,
+                                     Actions actions, QWidget *parent)
+    : QFrame(parent), m_code(code), m_node(node), m_projectNum(projectNum), m_actions(std::move(actions))
+{
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, last ? 0 : 6);
+    m_column->setSpacing(0);
+    refresh(state);
+}
+
+QString ProdReportNodeRow::nodeName() const
+{
+    return titleOf(m_node);
+}
+
+void ProdReportNodeRow::refresh(const ProdReportRowState &state)
+{
+    while (QLayoutItem *item = m_column->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    auto *box = new QFrame(this);
+    framed(box, u"nodeBox"_s, state.open ? Theme::kAccent : Theme::kBorder);
+    box->setProperty("open", state.open);
+    auto *inner = new QVBoxLayout(box);
+    inner->setContentsMargins(0, 0, 0, 0);
+    inner->setSpacing(0);
+    const qint64 nodeId = m_node.id;
+    auto *head =
+        new ProdTapFrame(loadId() > 0 ? std::function<void()>([this, nodeId] { m_actions.toggle(nodeId); })
+                                      : std::function<void()>(),
+                         box);
+    head->setObjectName(u"nodeLine"_s);
+    auto *row = new QHBoxLayout(head);
+    row->setContentsMargins(12, 8, 12, 8);
+    row->setSpacing(10);
+    if (loadId() > 0)
+        row->addWidget(
+            icon(state.open ? ProdIcon::ChevronDown : ProdIcon::ChevronRight, Theme::kAccent, 16, head));
+    else
+        row->addWidget(dash(head));
+    row->addWidget(styledLabel(m_code, Theme::kText, 13, true, head, u"code"_s));
+    QLabel *name = styledLabel(nodeName(), Theme::kText, 13, false, head, u"name"_s);
+    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(name, 1);
+    const QString statusLabel = m_node.statusLabel.trimmed();
+    if (!statusLabel.isEmpty()) {
+        row->addWidget(
+            prodMechFlag(ProdIcon::Circle, statusLabel, QString(), prodNodeStatusColor(m_node.status), head));
+    } else {
+        const QStringList stages = m_node.stageList();
+        row->addWidget(styledLabel(stages.isEmpty() ? u"—"_s : stages.join(u" · "_s), Theme::kTextSecondary,
+                                   12, false, head, u"route"_s));
+    }
+    QLabel *due = styledLabel(m_node.dueDate >= 1 ? u"готовность "_s + prodDmyMs(m_node.dueDate) : QString(),
+                              Theme::kTextSecondary, 12, false, head, u"due"_s);
+    due->setMinimumWidth(130);
+    due->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(due);
+    inner->addWidget(head);
+    if (state.open)
+        inner->addWidget(content(state));
+    m_column->addWidget(box);
+}
+
+QWidget *ProdReportNodeRow::content(const ProdReportRowState &state)
+{
+    auto *body = new QWidget;
+    body->setObjectName(u"nodeContent"_s);
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(36, 4, 12, 10);
+    column->setSpacing(4);
+    const auto note = [&](const QString &text) {
+        column->addWidget(styledLabel(text, Theme::kTextSecondary, 12, false, body, u"note"_s));
+    };
+    if (!state.items) {
+        if (state.loading) {
+            auto *row = new QHBoxLayout;
+            row->addWidget(new Spinner(14, body));
+            row->addWidget(
+                styledLabel(u"Читаем таблицу узла…"_s, Theme::kTextSecondary, 12, false, body, u"note"_s));
+            row->addStretch(1);
+            column->addLayout(row);
+        } else if (state.failed) {
+            note(u"Не удалось прочитать таблицу узла."_s);
+        }
+        return body;
+    }
+    const QList<ProdItem> &table = *state.items;
+    const QString path = m_projectNum + kPathJoin + nodeName();
+    bool any = false;
+    for (const ProdItem &item : table) {
+        if (item.parentId != 0)
+            continue;
+        any = true;
+        column->addWidget(item.isNode() ? sub(item, table, state) : part(item, path, body));
+    }
+    if (!any)
+        note(u"В таблице этого узла строк нет."_s);
+    return body;
+}
+
+QWidget *ProdReportNodeRow::sub(const ProdItem &subNode, const QList<ProdItem> &table,
+                                const ProdReportRowState &state)
+{
+    QList<ProdItem> children;
+    for (const ProdItem &item : table)
+        if (item.parentId == subNode.id && item.id != subNode.id)
+            children << item;
+    const bool open = state.openSubs.contains(subNode.id);
+    const QString path = m_projectNum + kPathJoin + nodeName() + kPathJoin + titleOf(subNode);
+    auto *block = new QWidget;
+    block->setObjectName(u"subBlock"_s);
+    block->setProperty("subId", subNode.id);
+    auto *column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    const qint64 nodeId = m_node.id;
+    const qint64 subId = subNode.id;
+    auto *head = new ProdTapFrame(!children.isEmpty() ? std::function<void()>([this, nodeId, subId] {
+        m_actions.toggleSub(nodeId, subId);
+    })
+                                                      : std::function<void()>(),
+                                  block);
+    head->setObjectName(u"subLine"_s);
+    auto *row = new QHBoxLayout(head);
+    row->setContentsMargins(0, 4, 0, 4);
+    row->setSpacing(8);
+    if (!children.isEmpty())
+        row->addWidget(
+            icon(open ? ProdIcon::ChevronDown : ProdIcon::ChevronRight, Theme::kTextSecondary, 14, head));
+    else
+        row->addWidget(dash(head));
+    row->addWidget(styledLabel(titleOf(subNode), subNode.isDone() ? Theme::kSuccess : Theme::kAmber, 12, true,
+                               head, u"subName"_s));
+    row->addWidget(styledLabel(subNode.designation, Theme::kTextSecondary, 11, false, head));
+    row->addWidget(styledLabel(u"деталей %1, готово %2"_s.arg(subNode.partCount).arg(subNode.doneCount),
+                               Theme::kTextSecondary, 11, false, head, u"subCounts"_s));
+    row->addStretch(1);
+    row->addWidget(new ProdReportInfoBtn(subNode, path, head));
+    column->addWidget(head);
+    if (open)
+        for (const ProdItem &child : children)
+            column->addWidget(part(child, path, block));
+    return block;
+}
+
+QWidget *ProdReportNodeRow::part(const ProdItem &item, const QString &pathLine, QWidget *parent)
+{
+    auto *line = new QWidget(parent);
+    line->setObjectName(u"partRow"_s);
+    line->setProperty("itemId", item.id);
+    auto *row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 2, 0, 2);
+    row->setSpacing(8);
+    QLabel *pp = styledLabel(item.pp, Theme::kTextSecondary, 11, false, line);
+    pp->setFixedWidth(36);
+    row->addWidget(pp);
+    QLabel *name = styledLabel(item.name, item.isDone() ? Theme::kSuccess : Theme::kAmber, 12, false, line,
+                               u"partName"_s);
+    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(name, 3);
+    QLabel *designation = styledLabel(item.designation, Theme::kTextSecondary, 11, false, line);
+    designation->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(designation, 2);
+    const ProdAsmState state = prodAsmState(item);
+    QWidget *flag = prodMechFlag(stateIcon(state.code), state.label, state.tooltip, state.color, line);
+    flag->setObjectName(u"stateFlag"_s);
+    row->addWidget(flag);
+    row->addWidget(new ProdReportInfoBtn(item, pathLine, line));
+    return line;
+}
+
+ProdReportCard::ProdReportCard(const ProdProject &project, int nodeCount, bool expanded,
+                               std::function<void()> onToggle, RowFactory rows, QWidget *parent)
+    : ProdLazyCard(parent), m_project(project), m_expanded(expanded),
+      m_rows(expanded ? std::move(rows) : RowFactory())
+{
+    setObjectName(u"reportCard"_s);
+    setStyleSheet(u"#reportCard{background:%1;border:1px solid %2;border-radius:12px;}"_s.arg(
+        Theme::css(Theme::kSurface), Theme::css(expanded ? Theme::kAccent : Theme::kBorder)));
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    auto *head = new ProdTapFrame(std::move(onToggle), this);
+    head->setObjectName(u"cardHead"_s);
+    auto *row = new QHBoxLayout(head);
+    row->setContentsMargins(14, 12, 14, 12);
+    row->setSpacing(12);
+    row->addWidget(icon(expanded ? ProdIcon::ChevronDown : ProdIcon::ChevronRight, Theme::kAccent, 18, head));
+    QLabel *badge = styledLabel(project.num.isEmpty() ? u"—"_s : project.num, Theme::kAccent, 13, true, head,
+                                u"numBadge"_s);
+    badge->setStyleSheet(u"#numBadge{border:1px solid %1;border-radius:6px;padding:2px 8px;}"_s.arg(
+        Theme::css(Theme::kAccent)));
+    row->addWidget(badge);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    const QString machine = project.machine.trimmed();
+    QLabel *title =
+        styledLabel(machine.isEmpty() ? project.name : machine, Theme::kText, 16, true, head, u"cardTitle"_s);
+    title->setFont(Theme::captionFont(16, QFont::DemiBold));
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    texts->addWidget(title);
+    QStringList pieces;
+    if (!project.customer.isEmpty())
+        pieces << project.customer;
+    if (!project.city.isEmpty())
+        pieces << project.city;
+    if (project.shipDate > 0)
+        pieces << u"отгрузка "_s + prodDmyMs(project.shipDate);
+    if (!project.zayavka.isEmpty())
+        pieces << u"заявка "_s + project.zayavka;
+    if (!pieces.isEmpty()) {
+        QLabel *details =
+            styledLabel(pieces.join(u"   ·   "_s), Theme::kTextSecondary, 12, false, head, u"details"_s);
+        details->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        texts->addWidget(details);
+    }
+    row->addLayout(texts, 1);
+    row->addWidget(prodMiniStat(QString::number(nodeCount), u"узлов"_s, head));
+    m_column->addWidget(head);
+}
+
+void ProdReportCard::ensureBody()
+{
+    if (!m_rows)
+        return;
+    auto *body = new QWidget(this);
+    body->setObjectName(u"cardBody"_s);
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(14, 0, 14, 14);
+    column->addWidget(m_rows(body));
+    m_column->addWidget(body);
+    m_rows = {};
+}

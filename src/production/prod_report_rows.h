@@ -1,0 +1,100 @@
+#pragma once
+
+#include "core/records/prod_item.h"
+#include "production/prod_card_list.h"
+
+#include <QList>
+#include <QPushButton>
+#include <QSet>
+
+#include <functional>
+#include <optional>
+
+class QVBoxLayout;
+
+// What a node row of the production report holds while it is shown: open or not, its table once read, and
+// which sub-nodes of that table are unfolded.
+struct ProdReportRowState
+{
+    bool open = false;
+    bool loading = false;
+    bool failed = false; // the last read failed and no table was had: shown as such and read again on opening
+    std::optional<QList<ProdItem>> items;
+    QSet<qint64> openSubs;
+    quint64 read = 0; // the latest read of this row; an older answer is dropped
+};
+
+// The passport chip of a node, sub-node or part row.
+class ProdReportInfoBtn : public QPushButton
+{
+    Q_OBJECT
+
+public:
+    ProdReportInfoBtn(const ProdItem &item, const QString &pathLine, QWidget *parent = nullptr);
+    const ProdItem &item() const { return m_item; }
+    const QString &pathLine() const { return m_pathLine; }
+
+private:
+    ProdItem m_item;
+    QString m_pathLine;
+};
+
+// One node of a project: its line, and under it, when open, its table with sub-nodes and parts.
+class ProdReportNodeRow : public QFrame
+{
+    Q_OBJECT
+
+public:
+    struct Actions
+    {
+        std::function<void(qint64 nodeId)> toggle;
+        std::function<void(qint64 nodeId, qint64 subId)> toggleSub;
+    };
+
+    ProdReportNodeRow(const QString &code, const ProdItem &node, bool last, const QString &projectNum,
+                      const ProdReportRowState &state, Actions actions, QWidget *parent = nullptr);
+
+    const ProdItem &node() const { return m_node; }
+    qint64 loadId() const { return m_node.loadId > 0 ? m_node.loadId : 0; }
+    // Redraws the row from the state the screen holds for it.
+    void refresh(const ProdReportRowState &state);
+
+private:
+    QWidget *line();
+    QWidget *content(const ProdReportRowState &state);
+    QWidget *sub(const ProdItem &subNode, const QList<ProdItem> &table, const ProdReportRowState &state);
+    QWidget *part(const ProdItem &item, const QString &pathLine, QWidget *parent);
+    QString nodeName() const;
+
+    const QString m_code;
+    const ProdItem m_node;
+    const QString m_projectNum;
+    Actions m_actions;
+    QVBoxLayout *m_column;
+    QWidget *m_body = nullptr;
+    QWidget *m_chevron = nullptr;
+};
+
+// One project of the report: its heading, and when expanded, its node rows (built when the card comes near
+// the view).
+class ProdReportCard : public ProdLazyCard
+{
+    Q_OBJECT
+
+public:
+    using RowFactory = std::function<QWidget *(QWidget *parent)>;
+
+    ProdReportCard(const ProdProject &project, int nodeCount, bool expanded, std::function<void()> onToggle,
+                   RowFactory rows, QWidget *parent = nullptr);
+
+    const ProdProject &project() const { return m_project; }
+    bool expanded() const { return m_expanded; }
+    bool bodyPending() const override { return bool(m_rows); }
+    void ensureBody() override;
+
+private:
+    const ProdProject m_project;
+    const bool m_expanded;
+    RowFactory m_rows;
+    QVBoxLayout *m_column;
+};

@@ -1,0 +1,271 @@
+#include "production/prod_report_screen.h"
+
+#include "core/realtime/delayed_reload.h"
+#include "core/realtime/realtime.h"
+#include "core/records/prod_api.h"
+#include "core/ui/label_style.h"
+#include "core/ui/message_bars.h"
+#include "core/ui/screen_title_bar.h"
+#include "core/ui/spinner.h"
+#include "core/ui/theme.h"
+#include "production/prod_card_list.h"
+#include "production/prod_overview_bar.h"
+#include "production/prod_overview_filter.h"
+#include "production/prod_stages.h"
+#include "production/prod_widgets.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+ProdReportScreen::ProdReportScreen(QWidget *parent) : QWidget(parent)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *titleBar = new ScreenTitleBar(u"Отчёт производства"_s, this);
+    QToolButton *refresh = prodToolButton(ProdIcon::Refresh, u"Обновить"_s, titleBar);
+    refresh->setObjectName(u"refresh"_s);
+    connect(refresh, &QToolButton::clicked, this, [this] { load(); });
+    titleBar->addControl(refresh);
+    column->addWidget(titleBar);
+
+    auto *host = new QWidget(this);
+    m_pages = new QStackedLayout(host);
+    m_spinnerPage = new QWidget(host);
+    auto *spinnerBox = new QVBoxLayout(m_spinnerPage);
+    spinnerBox->addWidget(new Spinner(36, m_spinnerPage), 0, Qt::AlignCenter);
+    m_pages->addWidget(m_spinnerPage);
+    m_contentPage = new QWidget(host);
+    auto *content = new QVBoxLayout(m_contentPage);
+    content->setContentsMargins(16, 12, 16, 0);
+    content->setSpacing(10);
+    m_bar = new ProdOverviewBar(
+        u"Проект, станок, заказчик, узел"_s, [this](const QString &text) { setQuery(text); },
+        [this] { expandAll(); }, [this] { collapseAll(); }, m_contentPage);
+    content->addWidget(m_bar);
+    m_list = new ProdCardList(m_contentPage);
+    content->addWidget(m_list, 1);
+    m_pages->addWidget(m_contentPage);
+    column->addWidget(host, 1);
+
+    m_reload = new DelayedReload(this, [this] { load(); });
+    m_reload->watch(Realtime::prodRev);
+    load();
+}
+
+bool ProdReportScreen::searching() const
+{
+    return !prodQueryOf(m_query).isEmpty();
+}
+
+QCoro::Task<> ProdReportScreen::load()
+{
+    QPointer self(this);
+    const auto ticket = m_loads.take();
+    m_loading = true;
+    // The progress indicator takes the body: the node rows go with it, and so do their states.
+    m_rows.clear();
+    m_rowWidgets.clear();
+    m_pages->setCurrentWidget(m_spinnerPage);
+    const ProdList<ProdProject> projects = co_await ApiClient::prodProjects();
+    if (!self || !m_loads.isLatest(ticket))
+        co_return;
+    const ProdList<ProdItem> nodes = co_await ApiClient::prodAllNodes();
+    if (!self || !m_loads.isLatest(ticket))
+        co_return;
+    m_loading = false;
+    if (projects.failed || nodes.failed) {
+        // An outage must not read as a plant with nothing in work: what was shown stays.
+        if (m_loaded)
+            MessageBars::of(this).replaceAll(new MessageBar(u"Не удалось обновить: нет связи с сервером."_s,
+                                                            MessageBar::Icon::None,
+                                                            MessageBar::Placement::Floating),
+                                             6s);
+        else
+            m_loadFailed = true;
+        rebuild();
+        co_return;
+    }
+    m_projects = projects.items;
+    m_nodes = nodes.items;
+    m_nodesByProject = prodGroupByProject(m_nodes);
+    m_loaded = true;
+    m_loadFailed = false;
+    rebuild();
+}
+
+QList<ProdProject> ProdReportScreen::shownProjects() const
+{
+    const QString query = prodQueryOf(m_query);
+    QList<ProdProject> shown;
+    for (const ProdProject &project : m_projects)
+        if (project.parentProjectId <= 0 &&
+            prodReportMatches(project, m_nodesByProject.value(project.id), query))
+            shown << project;
+    return shown;
+}
+
+int ProdReportScreen::nodeTotal() const
+{
+    int total = 0;
+    for (const ProdProject &project : shownProjects())
+        total += int(m_nodesByProject.value(project.id).size());
+    return total;
+}
+
+const ProdReportRowState *ProdReportScreen::rowState(qint64 nodeId) const
+{
+    const auto it = m_rows.constFind(nodeId);
+    return it == m_rows.constEnd() ? nullptr : &*it;
+}
+
+void ProdReportScreen::rebuild()
+{
+    if (m_loading)
+        return;
+    const QList<ProdProject> shown = shownProjects();
+    const bool search = searching();
+    // A node row's state lives while the row is shown: rows of folded or filtered-out projects drop theirs.
+    QSet<qint64> visibleNodes;
+    for (const ProdProject &project : shown)
+        if (search || !m_collapsed.contains(project.id))
+            for (const ProdItem &node : m_nodesByProject.value(project.id))
+                visibleNodes.insert(node.id);
+    for (auto it = m_rows.begin(); it != m_rows.end();)
+        it = visibleNodes.contains(it.key()) ? std::next(it) : m_rows.erase(it);
+    m_rowWidgets.clear();
+
+    m_bar->setCounts(u"проектов %1   ·   узлов %2"_s.arg(shown.size()).arg(nodeTotal()));
+    QList<ProdLazyCard *> cards;
+    for (const ProdProject &project : shown) {
+        const QList<ProdItem> nodes = m_nodesByProject.value(project.id);
+        const qint64 id = project.id;
+        cards << new ProdReportCard(
+            project, int(nodes.size()), search || !m_collapsed.contains(id),
+            [this, id] { toggleProject(id); },
+            [this, project, nodes](QWidget *parent) { return nodeRows(project, nodes, parent); });
+    }
+    QWidget *hint = nullptr;
+    if (cards.isEmpty())
+        hint =
+            m_loadFailed
+                ? new ProdEmptyHint(ProdIcon::Checklist, u"Нет связи с сервером"_s,
+                                    u"Данные не загрузились. Нажмите «Обновить», чтобы попробовать снова."_s)
+            : search
+                ? new ProdEmptyHint(ProdIcon::Checklist, u"Ничего не найдено"_s,
+                                    u"Попробуйте другой запрос."_s)
+                : new ProdEmptyHint(
+                      ProdIcon::Checklist, u"Проектов в работе нет"_s,
+                      u"Загрузите папку проекта или заведите проект вручную в разделе «Запуск проекта»."_s);
+    m_pages->setCurrentWidget(m_contentPage);
+    m_list->setCards(cards, hint);
+}
+
+QWidget *ProdReportScreen::nodeRows(const ProdProject &project, const QList<ProdItem> &nodes, QWidget *parent)
+{
+    auto *host = new QWidget(parent);
+    auto *column = new QVBoxLayout(host);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    if (nodes.isEmpty()) {
+        column->addWidget(styledLabel(u"Узлы по этому проекту ещё не заведены."_s, Theme::kTextSecondary, 12,
+                                      false, host, u"noNodes"_s));
+        return host;
+    }
+    const ProdReportNodeRow::Actions actions{
+        [this](qint64 nodeId) { toggleNode(nodeId); },
+        [this](qint64 nodeId, qint64 subId) { toggleSub(nodeId, subId); }};
+    for (qsizetype i = 0; i < nodes.size(); ++i) {
+        const ProdItem &node = nodes[i];
+        auto *row = new ProdReportNodeRow(prodNodeCode(project, node, int(i)), node, i == nodes.size() - 1,
+                                          project.num, m_rows.value(node.id), actions, host);
+        m_rowWidgets.insert(node.id, row);
+        column->addWidget(row);
+    }
+    return host;
+}
+
+void ProdReportScreen::refreshRow(qint64 nodeId)
+{
+    if (ProdReportNodeRow *row = m_rowWidgets.value(nodeId))
+        row->refresh(m_rows.value(nodeId));
+}
+
+void ProdReportScreen::setQuery(const QString &query)
+{
+    if (m_bar->search()->text() != query)
+        m_bar->search()->setText(query); // comes back here through textChanged
+    if (m_query == query)
+        return;
+    m_query = query;
+    rebuild();
+}
+
+void ProdReportScreen::expandAll()
+{
+    m_collapsed.clear();
+    rebuild();
+}
+
+void ProdReportScreen::collapseAll()
+{
+    for (const ProdProject &project : std::as_const(m_projects))
+        m_collapsed.insert(project.id);
+    rebuild();
+}
+
+void ProdReportScreen::toggleProject(qint64 projectId)
+{
+    if (!m_collapsed.remove(projectId))
+        m_collapsed.insert(projectId);
+    rebuild();
+}
+
+void ProdReportScreen::toggleSub(qint64 nodeId, qint64 subId)
+{
+    auto it = m_rows.find(nodeId);
+    if (it == m_rows.end())
+        return;
+    if (!it->openSubs.remove(subId))
+        it->openSubs.insert(subId);
+    refreshRow(nodeId);
+}
+
+QCoro::Task<> ProdReportScreen::toggleNode(qint64 nodeId)
+{
+    ProdReportNodeRow *row = m_rowWidgets.value(nodeId);
+    if (!row || row->loadId() <= 0)
+        co_return;
+    const qint64 loadId = row->loadId();
+    ProdReportRowState &state = m_rows[nodeId];
+    state.open = !state.open;
+    const bool read = state.open && !state.items && !state.loading;
+    if (read) {
+        state.loading = true;
+        state.read = ++m_reads;
+    }
+    refreshRow(nodeId);
+    if (!read)
+        co_return;
+    const quint64 ticket = state.read;
+    QPointer self(this);
+    const ProdTree tree = co_await ApiClient::prodProject(loadId);
+    if (!self)
+        co_return;
+    // The row may have gone (folded, filtered out, reloaded) or started a newer read meanwhile.
+    auto it = m_rows.find(nodeId);
+    if (it == m_rows.end() || it->read != ticket)
+        co_return;
+    it->loading = false;
+    // A failed read stores nothing: the row says so and reads again when next opened.
+    it->failed = tree.failed;
+    if (!tree.failed)
+        it->items = tree.items;
+    refreshRow(nodeId);
+}

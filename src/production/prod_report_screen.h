@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/net/load_generation.h"
+#include "core/records/prod_item.h"
+#include "production/prod_report_rows.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+class DelayedReload;
+class ProdCardList;
+class ProdOverviewBar;
+class QStackedLayout;
+
+// The production report: every project in work with its nodes, each node's table read when it is first
+// opened, and the passport of any node or part. It only reads, and reloads on every production change.
+class ProdReportScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ProdReportScreen(QWidget *parent = nullptr);
+
+    QCoro::Task<> load();
+    bool isLoading() const { return m_loading; }
+    void setQuery(const QString &query);
+    void expandAll();
+    void collapseAll();
+    void toggleProject(qint64 projectId);
+    // Opens or closes a node's table, reading it on the first opening.
+    QCoro::Task<> toggleNode(qint64 nodeId);
+    void toggleSub(qint64 nodeId, qint64 subId);
+
+    // The projects shown, in the server's order, and their nodes in all.
+    QList<ProdProject> shownProjects() const;
+    int nodeTotal() const;
+    const QSet<qint64> &collapsed() const { return m_collapsed; }
+    // The state of a node row while it is shown; nullptr for a row not shown or never touched.
+    const ProdReportRowState *rowState(qint64 nodeId) const;
+    ProdCardList *list() const { return m_list; }
+    ProdOverviewBar *toolBar() const { return m_bar; }
+    ProdReportNodeRow *nodeRow(qint64 nodeId) const { return m_rowWidgets.value(nodeId); }
+
+private:
+    void rebuild();
+    QWidget *nodeRows(const ProdProject &project, const QList<ProdItem> &nodes, QWidget *parent);
+    void refreshRow(qint64 nodeId);
+    bool searching() const;
+
+    QList<ProdProject> m_projects;
+    QList<ProdItem> m_nodes;
+    QHash<qint64, QList<ProdItem>> m_nodesByProject;
+    bool m_loading = true;
+    bool m_loaded = false;
+    bool m_loadFailed = false;
+    QString m_query;
+    QSet<qint64> m_collapsed;
+    QHash<qint64, ProdReportRowState> m_rows;
+    QHash<qint64, QPointer<ProdReportNodeRow>> m_rowWidgets;
+    quint64 m_reads = 0;
+    LoadGeneration m_loads;
+    DelayedReload *m_reload = nullptr;
+
+    QStackedLayout *m_pages = nullptr;
+    QWidget *m_spinnerPage = nullptr;
+    QWidget *m_contentPage = nullptr;
+    ProdOverviewBar *m_bar = nullptr;
+    ProdCardList *m_list = nullptr;
+};

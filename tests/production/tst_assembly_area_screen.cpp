@@ -1,0 +1,295 @@
+#include "core/net/api_base.h"
+#include "core/realtime/realtime.h"
+#include "core/ui/message_bars.h"
+#include "core/ui/plain_text.h"
+#include "production/assembly_area_screen.h"
+#include "production/assembly_project_card.h"
+#include "production/prod_card_list.h"
+#include "production/prod_overview_bar.h"
+#include "production/prod_widgets.h"
+#include "support/failure_modes.h"
+#include "support/prod_overview_fixture.h"
+#include "support/test_env.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using Answer = LocalServer::Answer;
+
+Q_DECLARE_METATYPE(LocalServer::Answer)
+
+namespace {
+
+const auto kActor = u"master@quilmo.local"_s;
+
+QStringList labelTexts(const QWidget *root, const QString &name)
+{
+    // Rows rebuilt a moment ago are shown by the event loop; rows replaced were hidden explicitly.
+    const auto shown = [root](const QWidget *w) {
+        for (; w && w != root; w = w->parentWidget())
+            if (w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                return false;
+        return true;
+    };
+    QStringList result;
+    for (const QLabel *label : root->findChildren<QLabel *>(name))
+        if (shown(label))
+            result << label->text();
+    return result;
+}
+
+QString lastMessage(QWidget *screen)
+{
+    MessageBar *bar = MessageBars::of(screen).current();
+    return bar ? bar->message() : QString();
+}
+
+ProdItem itemWithId(qint64 id)
+{
+    ProdItem item;
+    item.id = id;
+    return item;
+}
+
+} // namespace
+
+class TestAssemblyAreaScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void foldingWithOneAndTwoMachines();
+    void searchAndCounts();
+    void cachedTableNotReadAgain();
+    void tablesReReadAfterReloadInOrder();
+    void markSendsTheItemsOwnState();
+    void markRefusalShown_data();
+    void markRefusalShown();
+    void staleReloadDropped();
+    void failedTableKeepsWhatWasShown();
+    void cardJudgements();
+
+private:
+    std::unique_ptr<AssemblyAreaScreen> loaded();
+
+    TestEnv env;
+    int finished = 0;
+};
+
+void TestAssemblyAreaScreen::initTestCase()
+{
+    connect(&Api::network(), &QNetworkAccessManager::finished, this, [this] { ++finished; });
+}
+
+void TestAssemblyAreaScreen::init()
+{
+    env.server.clearRequests();
+    OverviewFixture::serve(env.server);
+}
+
+std::unique_ptr<AssemblyAreaScreen> TestAssemblyAreaScreen::loaded()
+{
+    auto screen = std::make_unique<AssemblyAreaScreen>(kActor);
+    screen->resize(1400, 900);
+    screen->show();
+    if (!QTest::qWaitFor([&screen] { return !screen->isLoading(); }, 5000))
+        qWarning("the assembly area did not load");
+    return screen;
+}
+
+void TestAssemblyAreaScreen::foldingWithOneAndTwoMachines()
+{
+    auto two = loaded();
+    QCOMPARE(two->collapsed(), (QSet<qint64>{1, 2}));
+    QCOMPARE(env.server.lastRequest(u"/prod/tasks"_s)->queryValue(u"area"_s), u"asm"_s);
+    QVERIFY(env.server.lastRequest(u"/prod/tasks"_s)->queryValue(u"stages"_s).isEmpty());
+    two->expandAll();
+    await(two->load());
+    QVERIFY(two->collapsed().isEmpty()); // later reloads fold nothing
+
+    QJsonArray one = OverviewFixture::projects();
+    one.removeAt(1);
+    env.server.on("GET", u"/prod/projects"_s, OverviewFixture::items(one));
+    auto single = loaded();
+    QVERIFY(single->collapsed().isEmpty());
+    QVERIFY(single->card(1)->expanded());
+}
+
+void TestAssemblyAreaScreen::searchAndCounts()
+{
+    auto screen = loaded();
+    QCOMPARE(screen->visibleMachines().size(), 2);
+    QCOMPARE(screen->toolBar()->counts(), u"станков 2   ·   узлов 3"_s);
+    screen->setQuery(u"Агромаш"_s);
+    QCOMPARE(screen->visibleMachines().size(), 1);
+    QVERIFY(screen->card(1)->expanded());
+    QCOMPARE(screen->toolBar()->counts(), u"станков 1   ·   узлов 3"_s); // nodes of every project
+    screen->setQuery(QString());
+    QVERIFY(!screen->card(1)->expanded());
+    screen->setQuery(u"ничего"_s);
+    auto *hint = screen->findChild<ProdEmptyHint *>();
+    QVERIFY(hint);
+    QCOMPARE(hint->title(), u"Ничего не найдено"_s);
+    QCOMPARE(hint->text(), u"Попробуйте другой запрос."_s);
+    // A machine without nodes or task shows only when the search names it, with a note inside.
+    QJsonArray projects = OverviewFixture::projects();
+    projects.append(OverviewFixture::project(9, u"499"_s, u"Кантователь"_s, {{u"customer"_s, u"Ромашка"_s}}));
+    env.server.on("GET", u"/prod/projects"_s, OverviewFixture::items(projects));
+    await(screen->load());
+    QCOMPARE(screen->visibleMachines().size(), 0);
+    screen->setQuery(u"ромашка"_s);
+    QCOMPARE(screen->visibleMachines().size(), 1);
+    QCOMPARE(labelTexts(screen->card(9), u"noNodes"_s),
+             QStringList{u"Узлы по этому станку ещё не заведены."_s});
+}
+
+void TestAssemblyAreaScreen::cachedTableNotReadAgain()
+{
+    auto screen = loaded();
+    screen->expandAll();
+    screen->card(1)->toggleNode(11);
+    QTRY_VERIFY(screen->trees().contains(3));
+    QCOMPARE(labelTexts(screen->card(1), u"partName"_s), (QStringList{u"Косынка"_s, u"Подшипник"_s}));
+    screen->card(1)->toggleNode(11);
+    screen->card(1)->toggleNode(11);
+    QCOMPARE(labelTexts(screen->card(1), u"partName"_s), (QStringList{u"Косынка"_s, u"Подшипник"_s}));
+    QCOMPARE(env.server.requestsTo(u"/prod/project/3"_s).size(), 1);
+    // A node without a table does not open.
+    screen->card(1)->toggleNode(12);
+    QCOMPARE(labelTexts(screen->card(1), u"positions"_s).value(1), u"таблица не залита"_s);
+    QCOMPARE(env.server.requestsTo(u"/prod/project/0"_s).size(), 0);
+}
+
+void TestAssemblyAreaScreen::tablesReReadAfterReloadInOrder()
+{
+    auto screen = loaded();
+    screen->expandAll();
+    screen->card(2)->toggleNode(21);
+    QTRY_VERIFY(screen->trees().contains(4));
+    screen->card(1)->toggleNode(11);
+    QTRY_VERIFY(screen->trees().contains(3));
+    env.server.clearRequests();
+    Realtime::prodRev.bump();
+    QTRY_COMPARE(env.server.requestsTo(u"/prod/project/3"_s).size(), 1);
+    QStringList order;
+    for (const LocalServer::Request &request : env.server.requests())
+        order << request.path;
+    QCOMPARE(order, (QStringList{u"/prod/nodes"_s, u"/prod/projects"_s, u"/prod/tasks"_s,
+                                 u"/prod/project/4"_s, u"/prod/project/3"_s}));
+    // Open nodes stay open across the reload and show the refreshed table.
+    QTRY_VERIFY(screen->loadingIds().isEmpty());
+    QCOMPARE(labelTexts(screen->card(1), u"partName"_s), (QStringList{u"Косынка"_s, u"Подшипник"_s}));
+}
+
+void TestAssemblyAreaScreen::markSendsTheItemsOwnState()
+{
+    env.server.on("POST", u"/prod/item/state"_s, okAnswer());
+    auto screen = loaded();
+    await(screen->mark(itemWithId(33), true));
+    QJsonObject body = env.server.lastRequest(u"/prod/item/state"_s)->json();
+    QCOMPARE(body.value(u"id"_s).toInteger(), 33);
+    QCOMPARE(body.value(u"state"_s).toString(), u"done"_s);
+    QCOMPARE(body.value(u"area"_s).toString(), QString());
+    QCOMPARE(body.value(u"actorEmail"_s).toString(), kActor);
+    await(screen->mark(itemWithId(33), false));
+    body = env.server.lastRequest(u"/prod/item/state"_s)->json();
+    QCOMPARE(body.value(u"state"_s).toString(), u"wait"_s);
+    QCOMPARE(lastMessage(screen.get()), QString());
+}
+
+void TestAssemblyAreaScreen::markRefusalShown_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("parts not ready") << refusal(u"children_not_ready"_s, {})
+                                     << u"Ещё не все детали готовы — собирать нечем."_s;
+    QTest::newRow("unknown code") << refusal(u"weird"_s, {}) << u"Не удалось сохранить отметку."_s;
+    QTest::newRow("HTML") << Answer::raw("<html>502</html>", "text/html", 502) << u"Нет связи с сервером."_s;
+}
+
+void TestAssemblyAreaScreen::markRefusalShown()
+{
+    QFETCH(Answer, answer);
+    QFETCH(QString, message);
+    env.server.on("POST", u"/prod/item/state"_s, answer);
+    auto screen = loaded();
+    await(screen->mark(itemWithId(31), true));
+    QCOMPARE(lastMessage(screen.get()), message);
+}
+
+void TestAssemblyAreaScreen::staleReloadDropped()
+{
+    auto screen = loaded();
+    int calls = 0;
+    env.server.on("GET", u"/prod/nodes"_s, [&calls](const LocalServer::Request &) {
+        ++calls;
+        QJsonArray nodes = OverviewFixture::nodes();
+        if (calls == 1)
+            return OverviewFixture::items(nodes).after(300ms);
+        nodes.removeAt(0);
+        return OverviewFixture::items(nodes);
+    });
+    const int seen = finished;
+    screen->load();
+    await(screen->load());
+    QTRY_COMPARE(finished, seen + 4);
+    QCOMPARE(screen->toolBar()->counts(), u"станков 2   ·   узлов 2"_s);
+}
+
+void TestAssemblyAreaScreen::failedTableKeepsWhatWasShown()
+{
+    auto screen = loaded();
+    screen->expandAll();
+    env.server.on("GET", u"/prod/project/3"_s, Answer::raw("<html>502</html>", "text/html", 502));
+    screen->card(1)->toggleNode(11);
+    QTRY_VERIFY(screen->failedTables().contains(3));
+    QVERIFY(!screen->trees().contains(3));
+    QCOMPARE(labelTexts(screen->card(1), u"note"_s), QStringList{u"Не удалось прочитать таблицу узла."_s});
+    // The next opening reads again.
+    OverviewFixture::serve(env.server);
+    screen->card(1)->toggleNode(11);
+    screen->card(1)->toggleNode(11);
+    QTRY_VERIFY(screen->trees().contains(3));
+    QCOMPARE(env.server.requestsTo(u"/prod/project/3"_s).size(), 2);
+    // A failed re-read after a reload keeps the table shown before.
+    env.server.on("GET", u"/prod/project/3"_s, Answer::raw("<html>502</html>", "text/html", 502));
+    await(screen->load());
+    QTRY_VERIFY(screen->loadingIds().isEmpty());
+    QCOMPARE(screen->trees().value(3).size(), 4);
+    QCOMPARE(labelTexts(screen->card(1), u"partName"_s), (QStringList{u"Косынка"_s, u"Подшипник"_s}));
+}
+
+void TestAssemblyAreaScreen::cardJudgements()
+{
+    auto screen = loaded();
+    screen->expandAll();
+    screen->card(1)->toggleNode(11);
+    QTRY_VERIFY(screen->trees().contains(3));
+    AssemblyProjectCard *card = screen->card(1);
+    QCOMPARE(labelTexts(card, u"caption"_s), QStringList{u"СТАНОК"_s});
+    // The welded sub-node is another area's: dimmed, no done toggle.
+    QWidget *sub = nullptr;
+    for (QWidget *w : card->findChildren<QWidget *>(u"subBlock"_s))
+        if (w->property("subId").toLongLong() == 31)
+            sub = w;
+    QVERIFY(sub);
+    QVERIFY(!sub->findChild<ProdDoneBtn *>());
+    QVERIFY(sub->findChild<QWidget *>(u"ownBar"_s)->property("own").toBool() == false);
+    // The part with assembly in its route is ours and can be marked; the bought one is not.
+    QList<ProdDoneBtn *> toggles;
+    for (QWidget *row : card->findChildren<QWidget *>(u"partRow"_s))
+        if (auto *toggle = row->findChild<ProdDoneBtn *>())
+            toggles << toggle;
+    QCOMPARE(toggles.size(), 1);
+    QCOMPARE(toggles[0]->text(), u"ГОТОВО"_s);
+    QCOMPARE(toggles[0]->toolTip(), plainToolTip(u"Отметить деталь готовой"_s));
+}
+
+QTEST_MAIN(TestAssemblyAreaScreen)
+#include "tst_assembly_area_screen.moc"

@@ -1,0 +1,252 @@
+#include "core/net/api_base.h"
+#include "core/realtime/realtime.h"
+#include "production/prod_card_list.h"
+#include "production/prod_item_history_dialog.h"
+#include "production/prod_overview_bar.h"
+#include "production/prod_report_rows.h"
+#include "production/prod_report_screen.h"
+#include "production/prod_widgets.h"
+#include "support/prod_overview_fixture.h"
+#include "support/test_env.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using Answer = LocalServer::Answer;
+
+namespace {
+
+QStringList labelTexts(const QWidget *root, const QString &name)
+{
+    // Rows rebuilt a moment ago are shown by the event loop; rows replaced were hidden explicitly.
+    const auto shown = [root](const QWidget *w) {
+        for (; w && w != root; w = w->parentWidget())
+            if (w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                return false;
+        return true;
+    };
+    QStringList result;
+    for (const QLabel *label : root->findChildren<QLabel *>(name))
+        if (shown(label))
+            result << label->text();
+    return result;
+}
+
+} // namespace
+
+class TestProdReportScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cardsAndCounts();
+    void openCloseOpenAsksOnce();
+    void foldsSurviveReload();
+    void searchUnfolds();
+    void rowStateDroppedByReloadFoldAndFilter();
+    void failedTableRetriedOnNextOpen();
+    void staleTableAnswerDropped();
+    void failedReloadKeepsProjects();
+    void passportOpensWithPath();
+
+private:
+    std::unique_ptr<ProdReportScreen> loaded();
+
+    TestEnv env;
+    int finished = 0;
+};
+
+void TestProdReportScreen::initTestCase()
+{
+    connect(&Api::network(), &QNetworkAccessManager::finished, this, [this] { ++finished; });
+}
+
+void TestProdReportScreen::init()
+{
+    env.server.clearRequests();
+    OverviewFixture::serve(env.server);
+}
+
+std::unique_ptr<ProdReportScreen> TestProdReportScreen::loaded()
+{
+    auto screen = std::make_unique<ProdReportScreen>();
+    screen->resize(1300, 900);
+    screen->show();
+    if (!QTest::qWaitFor([&screen] { return !screen->isLoading(); }, 5000))
+        qWarning("the report did not load");
+    return screen;
+}
+
+void TestProdReportScreen::cardsAndCounts()
+{
+    auto screen = loaded();
+    QCOMPARE(screen->shownProjects().size(), 2); // the table projects are never cards
+    QCOMPARE(screen->nodeTotal(), 3);
+    QCOMPARE(screen->toolBar()->counts(), u"проектов 2   ·   узлов 3"_s);
+    QCOMPARE(labelTexts(screen.get(), u"numBadge"_s), (QStringList{u"451"_s, u"—"_s}));
+    QCOMPARE(labelTexts(screen.get(), u"cardTitle"_s), (QStringList{u"ЛГС-3200"_s, u"Стол"_s}));
+    QCOMPARE(labelTexts(screen.get(), u"code"_s), (QStringList{u"451.1"_s, u"451.2"_s, u"5"_s}));
+    QCOMPARE(labelTexts(screen.get(), u"route"_s), (QStringList{u"—"_s, u"—"_s, u"—"_s}));
+    // A node without a table ignores taps.
+    await(screen->toggleNode(12));
+    QVERIFY(!screen->rowState(12));
+    // The table project under a machine stays hidden even when the search names it.
+    screen->setQuery(u"451"_s);
+    QCOMPARE(screen->shownProjects().size(), 1);
+    QCOMPARE(screen->shownProjects()[0].id, 1);
+}
+
+void TestProdReportScreen::openCloseOpenAsksOnce()
+{
+    auto screen = loaded();
+    await(screen->toggleNode(11));
+    QVERIFY(screen->rowState(11)->open);
+    QCOMPARE(screen->rowState(11)->items->size(), 4);
+    ProdReportNodeRow *row = screen->nodeRow(11);
+    QCOMPARE(labelTexts(row, u"subName"_s), QStringList{u"Рама"_s});
+    QCOMPARE(labelTexts(row, u"subCounts"_s), QStringList{u"деталей 1, готово 0"_s});
+    QCOMPARE(labelTexts(row, u"partName"_s), (QStringList{u"Косынка"_s, u"Подшипник"_s}));
+    screen->toggleSub(11, 31);
+    QCOMPARE(labelTexts(screen->nodeRow(11), u"partName"_s),
+             (QStringList{u"Лонжерон"_s, u"Косынка"_s, u"Подшипник"_s}));
+    await(screen->toggleNode(11));
+    QVERIFY(!screen->rowState(11)->open);
+    await(screen->toggleNode(11));
+    QVERIFY(screen->rowState(11)->open);
+    QCOMPARE(env.server.requestsTo(u"/prod/project/3"_s).size(), 1);
+    // An empty table says so.
+    await(screen->toggleNode(21));
+    QCOMPARE(labelTexts(screen->nodeRow(21), u"note"_s), QStringList{u"В таблице этого узла строк нет."_s});
+}
+
+void TestProdReportScreen::foldsSurviveReload()
+{
+    auto screen = loaded();
+    screen->toggleProject(1);
+    QCOMPARE(screen->collapsed(), QSet<qint64>{1});
+    await(screen->load());
+    QCOMPARE(screen->collapsed(), QSet<qint64>{1});
+    QVERIFY(!screen->nodeRow(11));
+    QVERIFY(screen->nodeRow(21));
+    screen->collapseAll();
+    await(screen->load());
+    QVERIFY(!screen->nodeRow(21));
+    screen->expandAll();
+    QVERIFY(screen->nodeRow(11) && screen->nodeRow(21));
+}
+
+void TestProdReportScreen::searchUnfolds()
+{
+    auto screen = loaded();
+    screen->collapseAll();
+    screen->toolBar()->search()->setText(u"  гидрав "_s);
+    QCOMPARE(screen->shownProjects().size(), 1);
+    QVERIFY(screen->nodeRow(11) && screen->nodeRow(12)); // all its nodes, not only the match
+    screen->setQuery(QString());
+    QVERIFY(!screen->nodeRow(11));
+    screen->setQuery(u"нет такого"_s);
+    QCOMPARE(screen->toolBar()->counts(), u"проектов 0   ·   узлов 0"_s);
+    auto *hint = screen->findChild<ProdEmptyHint *>();
+    QVERIFY(hint);
+    QCOMPARE(hint->title(), u"Ничего не найдено"_s);
+    // A realtime reload keeps the search in effect and in the field.
+    Realtime::prodRev.bump();
+    QTRY_VERIFY(screen->isLoading());
+    QTRY_VERIFY(!screen->isLoading());
+    QCOMPARE(screen->toolBar()->search()->text(), u"нет такого"_s);
+    QCOMPARE(screen->shownProjects().size(), 0);
+}
+
+void TestProdReportScreen::rowStateDroppedByReloadFoldAndFilter()
+{
+    auto screen = loaded();
+    await(screen->toggleNode(11));
+    await(screen->load());
+    QVERIFY(!screen->rowState(11));
+    await(screen->toggleNode(11));
+    screen->toggleProject(1);
+    QVERIFY(!screen->rowState(11));
+    screen->toggleProject(1);
+    await(screen->toggleNode(11));
+    screen->setQuery(u"стол"_s);
+    QVERIFY(!screen->rowState(11));
+    screen->setQuery(QString());
+    await(screen->toggleNode(11));
+    QCOMPARE(env.server.requestsTo(u"/prod/project/3"_s).size(), 4);
+}
+
+void TestProdReportScreen::failedTableRetriedOnNextOpen()
+{
+    auto screen = loaded();
+    env.server.on("GET", u"/prod/project/3"_s, Answer::raw("<html>502</html>", "text/html", 502));
+    await(screen->toggleNode(11));
+    QVERIFY(screen->rowState(11)->failed);
+    QVERIFY(!screen->rowState(11)->items);
+    QCOMPARE(labelTexts(screen->nodeRow(11), u"note"_s),
+             QStringList{u"Не удалось прочитать таблицу узла."_s});
+    OverviewFixture::serve(env.server);
+    await(screen->toggleNode(11)); // closes
+    await(screen->toggleNode(11)); // opens and reads again
+    QCOMPARE(env.server.requestsTo(u"/prod/project/3"_s).size(), 2);
+    QCOMPARE(screen->rowState(11)->items->size(), 4);
+    QVERIFY(!screen->rowState(11)->failed);
+}
+
+void TestProdReportScreen::staleTableAnswerDropped()
+{
+    auto screen = loaded();
+    env.server.on("GET", u"/prod/project/3"_s,
+                  OverviewFixture::items(OverviewFixture::table(), true).after(300ms));
+    const int seen = finished;
+    screen->toggleNode(11);
+    QVERIFY(screen->rowState(11)->loading);
+    QCOMPARE(labelTexts(screen->nodeRow(11), u"note"_s), QStringList{u"Читаем таблицу узла…"_s});
+    await(screen->load()); // the row goes with the reload
+    QTRY_COMPARE(finished, seen + 3);
+    QVERIFY(!screen->rowState(11));
+}
+
+void TestProdReportScreen::failedReloadKeepsProjects()
+{
+    auto screen = loaded();
+    env.server.on("GET", u"/prod/nodes"_s, Answer::raw("<html>502</html>", "text/html", 502));
+    await(screen->load());
+    QCOMPARE(screen->shownProjects().size(), 2);
+
+    auto fresh = loaded();
+    QVERIFY(fresh->shownProjects().isEmpty());
+    auto *hint = fresh->findChild<ProdEmptyHint *>();
+    QVERIFY(hint);
+    QCOMPARE(hint->title(), u"Нет связи с сервером"_s);
+}
+
+void TestProdReportScreen::passportOpensWithPath()
+{
+    env.server.on("GET", u"/prod/item/33/log"_s,
+                  Answer::json(QJsonObject{{u"ok"_s, true}, {u"log"_s, QJsonArray{}}}));
+    auto screen = loaded();
+    await(screen->toggleNode(11));
+    QList<ProdReportInfoBtn *> buttons = screen->nodeRow(11)->findChildren<ProdReportInfoBtn *>();
+    ProdReportInfoBtn *gusset = nullptr;
+    for (ProdReportInfoBtn *b : buttons)
+        if (b->item().id == 33)
+            gusset = b;
+    QVERIFY(gusset);
+    QCOMPARE(gusset->pathLine(), u"451 › Станина"_s);
+    QCOMPARE(gusset->text(), u"ПАСПОРТ"_s);
+    gusset->click();
+    ProdItemHistoryDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = screen->window()->findChild<ProdItemHistoryDialog *>()));
+    QTRY_VERIFY(!dialog->isLoading());
+    dialog->close();
+}
+
+QTEST_MAIN(TestProdReportScreen)
+#include "tst_prod_report_screen.moc"

@@ -1,0 +1,84 @@
+#include "core/records/prod_api.h"
+#include "demo.h"
+#include "support/test_env.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+// The development server's production model answers every read of the hub, the assembly area, the report
+// and the passport, and its journal grows with every change.
+class TestDemoProdAssembly : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        Demo::installTasks(env.server);
+        Demo::installProd(env.server);
+    }
+    void summaryCountsTheModel();
+    void machinesNodesAndTables();
+    void journalGrowsWithChanges();
+
+private:
+    TestEnv env;
+};
+
+void TestDemoProdAssembly::summaryCountsTheModel()
+{
+    const ProdSummary summary = await(ApiClient::prodSummary());
+    QVERIFY(!summary.failed);
+    QVERIFY(summary.projects >= 5);
+    QVERIFY(summary.stages.value(u"ЛАЗЕР"_s) > 0);
+    for (auto it = summary.stages.cbegin(); it != summary.stages.cend(); ++it)
+        QCOMPARE(it.key(), it.key().toUpper());
+}
+
+void TestDemoProdAssembly::machinesNodesAndTables()
+{
+    const auto nodes = await(ApiClient::prodAllNodes());
+    const auto projects = await(ApiClient::prodProjects());
+    const auto tasks = await(ApiClient::prodTasks(u"asm"_s, {}));
+    QVERIFY(!nodes.failed && !projects.failed && !tasks.failed);
+    QVERIFY(!tasks.items.isEmpty());
+    QSet<QString> statuses;
+    int withoutTable = 0;
+    int tables = 0;
+    for (const ProdItem &node : nodes.items) {
+        if (node.nodeNum.isEmpty())
+            continue;
+        statuses.insert(node.status);
+        if (node.loadId <= 0) {
+            ++withoutTable;
+            continue;
+        }
+        const ProdTree tree = await(ApiClient::prodProject(node.loadId));
+        QVERIFY(!tree.failed && !tree.items.isEmpty());
+        ++tables;
+    }
+    QVERIFY(statuses.contains(u"ready"_s) && statuses.contains(u"work"_s));
+    QVERIFY(withoutTable >= 1 && tables >= 2);
+    int children = 0;
+    for (const ProdProject &project : projects.items)
+        children += project.parentProjectId > 0 && project.nodeItemId > 0 ? 1 : 0;
+    QCOMPARE(children, tables);
+}
+
+void TestDemoProdAssembly::journalGrowsWithChanges()
+{
+    const auto nodes = await(ApiClient::prodAllNodes());
+    const ProdItem node = nodes.items.first();
+    const auto before = await(ApiClient::prodItemLog(node.id));
+    QVERIFY(!before.failed && !before.items.isEmpty());
+    const ActionResult result =
+        await(ApiClient::prodSetItemState(node.id, u"wait"_s, u"master@quilmo.local"_s));
+    QVERIFY(result.ok);
+    const auto after = await(ApiClient::prodItemLog(node.id));
+    QCOMPARE(after.items.size(), before.items.size() + 1);
+    QCOMPARE(after.items.last().actorEmail, u"master@quilmo.local"_s);
+}
+
+QTEST_MAIN(TestDemoProdAssembly)
+#include "tst_demo_prod_assembly.moc"
