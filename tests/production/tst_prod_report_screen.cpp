@@ -157,8 +157,9 @@ void TestProdReportScreen::searchUnfolds()
     QVERIFY(hint);
     QCOMPARE(hint->title(), u"Ничего не найдено"_s);
     // A realtime reload keeps the search in effect and in the field.
+    const auto reads = env.server.requestsTo(u"/prod/nodes"_s).size();
     Realtime::prodRev.bump();
-    QTRY_VERIFY(screen->isLoading());
+    QTRY_COMPARE(env.server.requestsTo(u"/prod/nodes"_s).size(), reads + 1);
     QTRY_VERIFY(!screen->isLoading());
     QCOMPARE(screen->toolBar()->search()->text(), u"нет такого"_s);
     QCOMPARE(screen->shownProjects().size(), 0);
