@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -89,7 +90,8 @@ ProdItemHistoryDialog::ProdItemHistoryDialog(const ProdItem &item, const QString
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(header());
+    m_header = header();
+    column->addWidget(m_header);
     auto *divider = new QFrame(this);
     divider->setFixedHeight(1);
     divider->setStyleSheet(u"background:%1;"_s.arg(Theme::css(Theme::kBorder)));
@@ -97,6 +99,7 @@ ProdItemHistoryDialog::ProdItemHistoryDialog(const ProdItem &item, const QString
 
     QScrollArea *scroll = verticalScroll(this);
     auto *body = new QWidget;
+    m_body = body;
     auto *bodyColumn = new QVBoxLayout(body);
     bodyColumn->setContentsMargins(22, 18, 22, 22);
     bodyColumn->setSpacing(18);
@@ -138,13 +141,24 @@ ProdItemHistoryDialog *ProdItemHistoryDialog::show(const ProdItem &item, const Q
 
 void ProdItemHistoryDialog::showEvent(QShowEvent *event)
 {
-    // As tall as the content needs, but never more than most of the window: the body scrolls instead.
+    fitHeight();
+    QDialog::showEvent(event);
+}
+
+// As tall as the content needs, but never more than most of the window: the body scrolls instead.
+void ProdItemHistoryDialog::fitHeight()
+{
     const QWidget *window = parentWidget() ? parentWidget()->window() : nullptr;
     const int room = window && window->isVisible() ? window->height()
                      : screen()                    ? screen()->availableGeometry().height()
                                                    : 900;
-    setMaximumHeight(int(room * kMaxHeightShare));
-    QDialog::showEvent(event);
+    const int most = int(room * kMaxHeightShare);
+    setMaximumHeight(most);
+    const int wanted = m_header->sizeHint().height() + 1 + m_body->sizeHint().height();
+    const QPoint centre = geometry().center();
+    resize(kWidth, std::min(most, wanted));
+    if (isVisible())
+        move(centre - QPoint(width() / 2, height() / 2));
 }
 
 QWidget *ProdItemHistoryDialog::header()
@@ -297,6 +311,11 @@ QCoro::Task<> ProdItemHistoryDialog::load()
     m_loading = false;
     fillWhereNow();
     fillJournal();
+    // The new rows are shown by the event loop; measure once they are.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            fitHeight();
+    });
 }
 
 void ProdItemHistoryDialog::fillJournal()

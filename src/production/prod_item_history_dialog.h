@@ -31,6 +31,7 @@ protected:
 
 private:
     QCoro::Task<> load();
+    void fitHeight();
     void fillWhereNow();
     void fillJournal();
     QWidget *header();
@@ -43,6 +44,8 @@ private:
     QList<ProdLogEntry> m_journal;
     bool m_loading = true;
     bool m_failed = false;
+    QWidget *m_header = nullptr;
+    QWidget *m_body = nullptr;
     QWidget *m_whereNow = nullptr;
     QLabel *m_journalCount = nullptr;
     QVBoxLayout *m_journalBox = nullptr;

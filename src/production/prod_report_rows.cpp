@@ -268,7 +268,7 @@ ProdReportCard::ProdReportCard(const ProdProject &project, int nodeCount, bool e
                                 u"numBadge"_s);
     badge->setStyleSheet(u"#numBadge{border:1px solid %1;border-radius:6px;padding:2px 8px;}"_s.arg(
         Theme::css(Theme::kAccent)));
-    row->addWidget(badge);
+    row->addWidget(badge, 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     const QString machine = project.machine.trimmed();

@@ -305,6 +305,24 @@ QList<qint64> idsIn(const QJsonObject &body)
     return ids;
 }
 
+// A sub-node's counts follow the marks of its parts.
+void recountParent(const QJsonObject &item)
+{
+    const qint64 parentId = item.value(u"parentId").toInteger();
+    QJsonObject *parent = parentId > 0 ? findIn(store().items, parentId) : nullptr;
+    if (!parent)
+        return;
+    qint64 parts = 0;
+    qint64 done = 0;
+    for (const QJsonObject &other : std::as_const(store().items))
+        if (other.value(u"parentId").toInteger() == parentId) {
+            ++parts;
+            done += other.value(u"state").toString() == u"done" ? 1 : 0;
+        }
+    (*parent)[u"partCount"_s] = parts;
+    (*parent)[u"doneCount"_s] = done;
+}
+
 Answer setItemState(const QJsonObject &body)
 {
     QJsonObject *item = findIn(store().items, body.value(u"id").toInteger());
@@ -320,6 +338,7 @@ Answer setItemState(const QJsonObject &body)
             item->value(u"doneCount").toInteger() < item->value(u"partCount").toInteger())
             return refuse(u"children_not_ready"_s);
         (*item)[u"state"_s] = done ? u"done"_s : u"wait"_s;
+        recountParent(*item);
         journal(idOf(*item), done ? u"done"_s : u"undone"_s,
                 done ? u"Отмечено готовым"_s : u"Отметка о готовности снята"_s, actor);
         return ok();
