@@ -4,19 +4,15 @@
 #include "core/realtime/realtime.h"
 #include "core/records/prod_api.h"
 #include "core/ui/message_bars.h"
-#include "core/ui/screen_title_bar.h"
-#include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "messenger/file_viewer_dialog.h"
 #include "production/prod_card_list.h"
 #include "production/prod_overview_bar.h"
 #include "production/prod_overview_filter.h"
+#include "production/prod_overview_page.h"
 #include "production/prod_widgets.h"
 
-#include <QLineEdit>
 #include <QPointer>
-#include <QStackedLayout>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -27,32 +23,20 @@ AssemblyAreaScreen::AssemblyAreaScreen(const QString &actorEmail, QWidget *paren
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto *titleBar = new ScreenTitleBar(u"Сборочный участок"_s, this);
-    QToolButton *refresh = prodToolButton(ProdIcon::Refresh, u"Обновить"_s, titleBar);
-    refresh->setObjectName(u"refresh"_s);
-    connect(refresh, &QToolButton::clicked, this, [this] { load(); });
-    titleBar->addControl(refresh);
-    column->addWidget(titleBar);
-
-    auto *host = new QWidget(this);
-    m_pages = new QStackedLayout(host);
-    m_spinnerPage = new QWidget(host);
-    auto *spinnerBox = new QVBoxLayout(m_spinnerPage);
-    spinnerBox->addWidget(new Spinner(36, m_spinnerPage), 0, Qt::AlignCenter);
-    m_pages->addWidget(m_spinnerPage);
-    m_contentPage = new QWidget(host);
-    auto *content = new QVBoxLayout(m_contentPage);
-    content->setContentsMargins(16, 12, 16, 0);
-    content->setSpacing(10);
-    m_bar = new ProdOverviewBar(
-        u"Станок, узел, заказчик, номер задачи"_s, [this](const QString &text) { setQuery(text); },
-        [this] { expandAll(); }, [this] { collapseAll(); }, m_contentPage);
-    content->addWidget(m_bar);
-    m_list = new ProdCardList(m_contentPage);
-    content->addWidget(m_list, 1);
-    m_pages->addWidget(m_contentPage);
-    column->addWidget(host, 1);
+    m_page = new ProdOverviewPage(u"Сборочный участок"_s, u"Станок, узел, заказчик, номер задачи"_s,
+                                  {.reload = [this] { load(); },
+                                   .changed = [this] { rebuild(); },
+                                   .allProjects =
+                                       [this] {
+                                           QSet<qint64> ids;
+                                           for (const ProdProject &project : std::as_const(m_projects))
+                                               ids.insert(project.id);
+                                           return ids;
+                                       }},
+                                  this);
+    column->addWidget(m_page);
+    m_bar = m_page->bar();
+    m_list = m_page->list();
 
     m_context.trees = &m_trees;
     m_context.loadingIds = &m_loadingIds;
@@ -77,7 +61,7 @@ QCoro::Task<> AssemblyAreaScreen::load()
     QPointer self(this);
     const auto ticket = m_loads.take();
     m_loading = true;
-    m_pages->setCurrentWidget(m_spinnerPage);
+    m_page->showSpinner();
     const ProdList<ProdItem> nodes = co_await ApiClient::prodAllNodes();
     if (!self || !m_loads.isLatest(ticket))
         co_return;
@@ -113,8 +97,7 @@ QCoro::Task<> AssemblyAreaScreen::load()
             if (project.parentProjectId < 1)
                 machines << project.id;
         if (machines.size() >= 2)
-            for (qint64 id : machines)
-                m_collapsed.insert(id);
+            m_page->fold(QSet<qint64>(machines.cbegin(), machines.cend()));
     }
     rebuild();
     // The tables read so far are read again, one after another, so open nodes show fresh rows.
@@ -191,7 +174,7 @@ QList<ProdProject> AssemblyAreaScreen::visibleMachines() const
     for (const ProdItem &node : m_nodes)
         if (!node.nodeNum.isEmpty())
             numbered[node.projectId] << node;
-    const QString query = prodQueryOf(m_query);
+    const QString query = m_page->searchText();
     QList<ProdProject> shown;
     for (const ProdProject &project : m_projects) {
         if (project.parentProjectId > 0)
@@ -245,16 +228,16 @@ void AssemblyAreaScreen::rebuild()
             m_context.tableByNode.insert(project.nodeItemId, project.id);
 
     const QList<ProdProject> shown = visibleMachines();
-    const bool searching = !prodQueryOf(m_query).isEmpty();
+    const bool searching = !m_page->searchText().isEmpty();
     m_bar->setCounts(u"станков %1   ·   узлов %2"_s.arg(shown.size()).arg(nodeCount()));
     QList<ProdLazyCard *> cards;
     for (const ProdProject &project : shown) {
         const qint64 id = project.id;
         const auto task = m_tasks.constFind(id);
-        cards << new AssemblyProjectCard(
-            project, numbered.value(id),
-            task == m_tasks.constEnd() ? std::nullopt : std::optional<ProdTask>(*task), &m_context,
-            searching || !m_collapsed.contains(id), [this, id] { toggleMachine(id); });
+        cards << new AssemblyProjectCard(project, numbered.value(id),
+                                         task == m_tasks.constEnd() ? std::nullopt
+                                                                    : std::optional<ProdTask>(*task),
+                                         &m_context, m_page->isOpen(id), [this, id] { toggleMachine(id); });
     }
     QWidget *hint = nullptr;
     if (cards.isEmpty())
@@ -266,36 +249,31 @@ void AssemblyAreaScreen::rebuild()
                 ? new ProdEmptyHint(ProdIcon::Wrench, u"Ничего не найдено"_s, u"Попробуйте другой запрос."_s)
                 : new ProdEmptyHint(ProdIcon::Wrench, u"Проектов пока нет"_s,
                                     u"Запустите проект в разделе «Запуск проекта» — узлы появятся здесь."_s);
-    m_pages->setCurrentWidget(m_contentPage);
+    m_page->showContent();
     m_list->setCards(cards, hint);
 }
 
 void AssemblyAreaScreen::setQuery(const QString &query)
 {
-    if (m_bar->search()->text() != query)
-        m_bar->search()->setText(query); // comes back here through textChanged
-    if (m_query == query)
-        return;
-    m_query = query;
-    rebuild();
+    m_page->setQuery(query);
 }
 
 void AssemblyAreaScreen::expandAll()
 {
-    m_collapsed.clear();
-    rebuild();
+    m_page->expandAll();
 }
 
 void AssemblyAreaScreen::collapseAll()
 {
-    for (const ProdProject &project : std::as_const(m_projects))
-        m_collapsed.insert(project.id);
-    rebuild();
+    m_page->collapseAll();
 }
 
 void AssemblyAreaScreen::toggleMachine(qint64 projectId)
 {
-    if (!m_collapsed.remove(projectId))
-        m_collapsed.insert(projectId);
-    rebuild();
+    m_page->toggle(projectId);
+}
+
+const QSet<qint64> &AssemblyAreaScreen::collapsed() const
+{
+    return m_page->collapsed();
 }

@@ -14,7 +14,7 @@
 class DelayedReload;
 class ProdCardList;
 class ProdOverviewBar;
-class QStackedLayout;
+class ProdOverviewPage;
 
 // The assembly area's work screen: each machine with its numbered nodes, each node's table read when it is
 // opened, and the marks of the area's own parts and sub-nodes. Everything comes from the server and is
@@ -41,7 +41,7 @@ public:
     // The machines shown, in the server's order, and the numbered nodes of every project.
     QList<ProdProject> visibleMachines() const;
     int nodeCount() const;
-    const QSet<qint64> &collapsed() const { return m_collapsed; }
+    const QSet<qint64> &collapsed() const;
     const QHash<qint64, QList<ProdItem>> &trees() const { return m_trees; }
     const QSet<qint64> &loadingIds() const { return m_loadingIds; }
     const QSet<qint64> &failedTables() const { return m_failedTables; }
@@ -68,17 +68,13 @@ private:
     bool m_loaded = false;
     bool m_loadFailed = false;
     bool m_first = true;
-    QString m_query;
-    QSet<qint64> m_collapsed;
     QHash<qint64, QSet<qint64>> m_openNodes;
     QHash<qint64, QSet<qint64>> m_openSubs;
     AssemblyCardContext m_context;
     LoadGeneration m_loads;
     DelayedReload *m_reload = nullptr;
 
-    QStackedLayout *m_pages = nullptr;
-    QWidget *m_spinnerPage = nullptr;
-    QWidget *m_contentPage = nullptr;
+    ProdOverviewPage *m_page = nullptr;
     ProdOverviewBar *m_bar = nullptr;
     ProdCardList *m_list = nullptr;
 };

@@ -19,12 +19,18 @@ ProdAsmReady prodAsmReady(qint64 done, bool complete, const QString &doneLabel, 
             u"ЖДЁМ %1 %2 ИЗ %3"_s.arg(noun).arg(done).arg(total)};
 }
 
-QString prodCurrentArea(const ProdItem &item)
+QStringList prodDoneAreas(const ProdItem &item)
 {
     QStringList done;
     for (const QString &piece : item.doneAreas.split(u';'))
         if (!piece.trimmed().isEmpty())
             done << piece.trimmed();
+    return done;
+}
+
+QString prodCurrentArea(const ProdItem &item)
+{
+    const QStringList done = prodDoneAreas(item);
     for (const QString &stage : item.stageList()) {
         const QString area = prodStageArea(stage);
         if (!area.isEmpty() && !done.contains(area))

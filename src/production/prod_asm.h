@@ -39,6 +39,9 @@ struct ProdAsmSubWho
 // Who finishes a sub-node, by the area whose stage comes last in its route.
 ProdAsmSubWho prodAsmSubWho(const ProdItem &subNode);
 
+// The areas that marked their part of the work: `doneAreas` split at ";", trimmed, blanks dropped.
+QStringList prodDoneAreas(const ProdItem &item);
+
 // The first area of the route (by the stage vocabulary) that has not marked its part; "buy" for a bought
 // item and "asm" otherwise once none is left.
 QString prodCurrentArea(const ProdItem &item);

@@ -9,6 +9,7 @@
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "core/ui/vertical_scroll.h"
+#include "production/prod_asm.h"
 #include "production/prod_colors.h"
 #include "production/prod_icons.h"
 #include "production/prod_passport.h"
@@ -273,7 +274,7 @@ QWidget *ProdItemHistoryDialog::route()
     auto *flow = new FlowLayout(chips, 6);
     flow->setContentsMargins(0, 0, 0, 0);
     const QStringList areas = passportRouteAreas(m_item);
-    const QStringList done = passportDoneSet(m_item);
+    const QStringList done = prodDoneAreas(m_item);
     if (areas.isEmpty())
         flow->addWidget(styledLabel(u"—"_s, Theme::kTextSecondary, 13, false, chips, u"noRoute"_s));
     for (qsizetype i = 0; i < areas.size(); ++i) {

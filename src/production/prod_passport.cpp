@@ -1,6 +1,7 @@
 #include "production/prod_passport.h"
 
 #include "core/ui/theme.h"
+#include "production/prod_asm.h"
 #include "production/prod_colors.h"
 
 #include <QDateTime>
@@ -44,17 +45,6 @@ QString passportAreaName(const QString &area)
     return u"НЕ ОПРЕДЕЛЁН"_s;
 }
 
-QStringList passportDoneSet(const ProdItem &item)
-{
-    QStringList done;
-    for (const QString &piece : item.doneAreas.split(u';')) {
-        const QString area = piece.trimmed();
-        if (!area.isEmpty())
-            done << area;
-    }
-    return done;
-}
-
 QStringList passportRouteAreas(const ProdItem &item)
 {
     QStringList areas;
@@ -68,7 +58,7 @@ QStringList passportRouteAreas(const ProdItem &item)
 
 QString passportCurrentArea(const ProdItem &item)
 {
-    const QStringList done = passportDoneSet(item);
+    const QStringList done = prodDoneAreas(item);
     for (const QString &area : passportRouteAreas(item))
         if (!done.contains(area))
             return area;

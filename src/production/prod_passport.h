@@ -15,8 +15,6 @@
 QString passportAreaOf(const QString &stage);
 // The area's name in the passport; "НЕ ОПРЕДЕЛЁН" for an unknown key.
 QString passportAreaName(const QString &area);
-// The areas that marked their part of the work.
-QStringList passportDoneSet(const ProdItem &item);
 // The route's areas in order, each at its first occurrence, stages of no area skipped.
 QStringList passportRouteAreas(const ProdItem &item);
 // The first route area not done; "buy" for a bought item and "asm" otherwise once none is left.

@@ -5,19 +5,15 @@
 #include "core/records/prod_api.h"
 #include "core/ui/label_style.h"
 #include "core/ui/message_bars.h"
-#include "core/ui/screen_title_bar.h"
-#include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "production/prod_card_list.h"
 #include "production/prod_overview_bar.h"
 #include "production/prod_overview_filter.h"
+#include "production/prod_overview_page.h"
 #include "production/prod_stages.h"
 #include "production/prod_widgets.h"
 
 #include <QLabel>
-#include <QLineEdit>
-#include <QStackedLayout>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -27,32 +23,20 @@ ProdReportScreen::ProdReportScreen(QWidget *parent) : QWidget(parent)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto *titleBar = new ScreenTitleBar(u"Отчёт производства"_s, this);
-    QToolButton *refresh = prodToolButton(ProdIcon::Refresh, u"Обновить"_s, titleBar);
-    refresh->setObjectName(u"refresh"_s);
-    connect(refresh, &QToolButton::clicked, this, [this] { load(); });
-    titleBar->addControl(refresh);
-    column->addWidget(titleBar);
-
-    auto *host = new QWidget(this);
-    m_pages = new QStackedLayout(host);
-    m_spinnerPage = new QWidget(host);
-    auto *spinnerBox = new QVBoxLayout(m_spinnerPage);
-    spinnerBox->addWidget(new Spinner(36, m_spinnerPage), 0, Qt::AlignCenter);
-    m_pages->addWidget(m_spinnerPage);
-    m_contentPage = new QWidget(host);
-    auto *content = new QVBoxLayout(m_contentPage);
-    content->setContentsMargins(16, 12, 16, 0);
-    content->setSpacing(10);
-    m_bar = new ProdOverviewBar(
-        u"Проект, станок, заказчик, узел"_s, [this](const QString &text) { setQuery(text); },
-        [this] { expandAll(); }, [this] { collapseAll(); }, m_contentPage);
-    content->addWidget(m_bar);
-    m_list = new ProdCardList(m_contentPage);
-    content->addWidget(m_list, 1);
-    m_pages->addWidget(m_contentPage);
-    column->addWidget(host, 1);
+    m_page = new ProdOverviewPage(u"Отчёт производства"_s, u"Проект, станок, заказчик, узел"_s,
+                                  {.reload = [this] { load(); },
+                                   .changed = [this] { rebuild(); },
+                                   .allProjects =
+                                       [this] {
+                                           QSet<qint64> ids;
+                                           for (const ProdProject &project : std::as_const(m_projects))
+                                               ids.insert(project.id);
+                                           return ids;
+                                       }},
+                                  this);
+    column->addWidget(m_page);
+    m_bar = m_page->bar();
+    m_list = m_page->list();
 
     m_reload = new DelayedReload(this, [this] { load(); });
     m_reload->watch(Realtime::prodRev);
@@ -61,7 +45,7 @@ ProdReportScreen::ProdReportScreen(QWidget *parent) : QWidget(parent)
 
 bool ProdReportScreen::searching() const
 {
-    return !prodQueryOf(m_query).isEmpty();
+    return !m_page->searchText().isEmpty();
 }
 
 QCoro::Task<> ProdReportScreen::load()
@@ -72,7 +56,7 @@ QCoro::Task<> ProdReportScreen::load()
     // The progress indicator takes the body: the node rows go with it, and so do their states.
     m_rows.clear();
     m_rowWidgets.clear();
-    m_pages->setCurrentWidget(m_spinnerPage);
+    m_page->showSpinner();
     const ProdList<ProdProject> projects = co_await ApiClient::prodProjects();
     if (!self || !m_loads.isLatest(ticket))
         co_return;
@@ -102,7 +86,7 @@ QCoro::Task<> ProdReportScreen::load()
 
 QList<ProdProject> ProdReportScreen::shownProjects() const
 {
-    const QString query = prodQueryOf(m_query);
+    const QString query = m_page->searchText();
     QList<ProdProject> shown;
     for (const ProdProject &project : m_projects)
         if (project.parentProjectId <= 0 &&
@@ -134,7 +118,7 @@ void ProdReportScreen::rebuild()
     // A node row's state lives while the row is shown: rows of folded or filtered-out projects drop theirs.
     QSet<qint64> visibleNodes;
     for (const ProdProject &project : shown)
-        if (search || !m_collapsed.contains(project.id))
+        if (m_page->isOpen(project.id))
             for (const ProdItem &node : m_nodesByProject.value(project.id))
                 visibleNodes.insert(node.id);
     for (auto it = m_rows.begin(); it != m_rows.end();)
@@ -147,8 +131,7 @@ void ProdReportScreen::rebuild()
         const QList<ProdItem> nodes = m_nodesByProject.value(project.id);
         const qint64 id = project.id;
         cards << new ProdReportCard(
-            project, int(nodes.size()), search || !m_collapsed.contains(id),
-            [this, id] { toggleProject(id); },
+            project, int(nodes.size()), m_page->isOpen(id), [this, id] { toggleProject(id); },
             [this, project, nodes](QWidget *parent) { return nodeRows(project, nodes, parent); });
     }
     QWidget *hint = nullptr;
@@ -163,7 +146,7 @@ void ProdReportScreen::rebuild()
                 : new ProdEmptyHint(
                       ProdIcon::Checklist, u"Проектов в работе нет"_s,
                       u"Загрузите папку проекта или заведите проект вручную в разделе «Запуск проекта»."_s);
-    m_pages->setCurrentWidget(m_contentPage);
+    m_page->showContent();
     m_list->setCards(cards, hint);
 }
 
@@ -199,32 +182,27 @@ void ProdReportScreen::refreshRow(qint64 nodeId)
 
 void ProdReportScreen::setQuery(const QString &query)
 {
-    if (m_bar->search()->text() != query)
-        m_bar->search()->setText(query); // comes back here through textChanged
-    if (m_query == query)
-        return;
-    m_query = query;
-    rebuild();
+    m_page->setQuery(query);
 }
 
 void ProdReportScreen::expandAll()
 {
-    m_collapsed.clear();
-    rebuild();
+    m_page->expandAll();
 }
 
 void ProdReportScreen::collapseAll()
 {
-    for (const ProdProject &project : std::as_const(m_projects))
-        m_collapsed.insert(project.id);
-    rebuild();
+    m_page->collapseAll();
 }
 
 void ProdReportScreen::toggleProject(qint64 projectId)
 {
-    if (!m_collapsed.remove(projectId))
-        m_collapsed.insert(projectId);
-    rebuild();
+    m_page->toggle(projectId);
+}
+
+const QSet<qint64> &ProdReportScreen::collapsed() const
+{
+    return m_page->collapsed();
 }
 
 void ProdReportScreen::toggleSub(qint64 nodeId, qint64 subId)

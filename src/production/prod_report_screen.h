@@ -14,7 +14,7 @@
 class DelayedReload;
 class ProdCardList;
 class ProdOverviewBar;
-class QStackedLayout;
+class ProdOverviewPage;
 
 // The production report: every project in work with its nodes, each node's table read when it is first
 // opened, and the passport of any node or part. It only reads, and reloads on every production change.
@@ -38,7 +38,7 @@ public:
     // The projects shown, in the server's order, and their nodes in all.
     QList<ProdProject> shownProjects() const;
     int nodeTotal() const;
-    const QSet<qint64> &collapsed() const { return m_collapsed; }
+    const QSet<qint64> &collapsed() const;
     // The state of a node row while it is shown; nullptr for a row not shown or never touched.
     const ProdReportRowState *rowState(qint64 nodeId) const;
     ProdCardList *list() const { return m_list; }
@@ -57,17 +57,13 @@ private:
     bool m_loading = true;
     bool m_loaded = false;
     bool m_loadFailed = false;
-    QString m_query;
-    QSet<qint64> m_collapsed;
     QHash<qint64, ProdReportRowState> m_rows;
     QHash<qint64, QPointer<ProdReportNodeRow>> m_rowWidgets;
     quint64 m_reads = 0;
     LoadGeneration m_loads;
     DelayedReload *m_reload = nullptr;
 
-    QStackedLayout *m_pages = nullptr;
-    QWidget *m_spinnerPage = nullptr;
-    QWidget *m_contentPage = nullptr;
+    ProdOverviewPage *m_page = nullptr;
     ProdOverviewBar *m_bar = nullptr;
     ProdCardList *m_list = nullptr;
 };

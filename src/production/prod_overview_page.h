@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QSet>
+#include <QWidget>
+
+#include <functional>
+
+class ProdCardList;
+class ProdOverviewBar;
+class QStackedLayout;
+
+// The frame of the production overviews (the assembly area and the report): the title bar with its refresh
+// button, a progress indicator in place of the body while a reload runs, and the tool line over the card
+// list. It keeps the search text and the folded cards, which live as long as the screen.
+class ProdOverviewPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Actions
+    {
+        std::function<void()> reload;
+        std::function<void()> changed;             // the search or the folds changed: rebuild
+        std::function<QSet<qint64>()> allProjects; // what "Свернуть всё" folds
+    };
+
+    ProdOverviewPage(const QString &title, const QString &searchHint, Actions actions,
+                     QWidget *parent = nullptr);
+
+    void showSpinner();
+    void showContent();
+    ProdOverviewBar *bar() const { return m_bar; }
+    ProdCardList *list() const { return m_list; }
+
+    const QString &query() const { return m_query; }
+    // The query as compared: trimmed and lower-cased; searching while it is not empty.
+    QString searchText() const;
+    const QSet<qint64> &collapsed() const { return m_collapsed; }
+    // A card is open while searching, otherwise unless folded.
+    bool isOpen(qint64 projectId) const;
+    // The first load of the assembly area folds its machines.
+    void fold(const QSet<qint64> &ids);
+
+    void setQuery(const QString &query);
+    void expandAll();
+    void collapseAll();
+    void toggle(qint64 projectId);
+
+private:
+    Actions m_actions;
+    QString m_query;
+    QSet<qint64> m_collapsed;
+    QStackedLayout *m_pages;
+    QWidget *m_spinnerPage;
+    QWidget *m_contentPage;
+    ProdOverviewBar *m_bar;
+    ProdCardList *m_list;
+};
