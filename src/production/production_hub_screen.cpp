@@ -142,6 +142,8 @@ QCoro::Task<> ProductionHubScreen::load()
 void ProductionHubScreen::showCounts()
 {
     m_projectsLine->setText(u"В работе проектов: "_s + QString::number(m_projects));
+    // The line's box goes with it, so the tiles move up when no project is in work.
+    m_projectsLine->parentWidget()->setVisible(m_projects > 0);
     m_projectsLine->setVisible(m_projects > 0);
     for (const ProdAreaDef &def : prodAreaDefs(m_rights)) {
         const ProdHubTile kind = def.area == u"cut"    ? ProdHubTile::Cut

@@ -36,11 +36,11 @@ HubPage::HubPage(const QString &title, QWidget *parent) : QWidget(parent)
     auto *body = new QWidget(scroll);
     body->setAutoFillBackground(false);
     m_column = new QVBoxLayout(body);
-    m_column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
-    m_column->setSpacing(kSpacing);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
     auto *tiles = new QWidget(body);
     m_flow = new FlowLayout(tiles, kSpacing);
-    m_flow->setContentsMargins(0, 0, 0, 0);
+    m_flow->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     m_column->addWidget(tiles);
     m_column->addStretch(1);
     scroll->setWidget(body);
@@ -55,7 +55,12 @@ void HubPage::addTile(HubTile *tile)
 
 void HubPage::addLead(QWidget *widget)
 {
-    m_column->insertWidget(m_leads++, widget);
+    // A lead keeps the page's margins; the tiles under it keep their own.
+    auto *box = new QWidget(widget->parentWidget());
+    auto *row = new QVBoxLayout(box);
+    row->setContentsMargins(kMargin, kMargin, kMargin, 0);
+    row->addWidget(widget);
+    m_column->insertWidget(m_leads++, box);
 }
 
 void HubPage::open(QWidget *screen)
