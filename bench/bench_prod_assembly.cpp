@@ -90,6 +90,10 @@ int main(int argc, char **argv)
     timer.start();
     build(u"з"_qs);
     report("search keystroke, 60 open machines, 1500 nodes", timer.restart());
+    int built = 0;
+    for (ProdLazyCard *card : list.cards())
+        built += card->bodyPending() ? 0 : 1;
+    std::printf("cards with their nodes built: %d of %d\n", built, int(list.cards().size()));
     build(u"заказчик 3"_qs);
     report("search keystroke narrowing to 9 machines", timer.restart());
     build(QString());

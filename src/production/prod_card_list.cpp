@@ -65,23 +65,20 @@ void ProdCardList::setCards(const QList<ProdLazyCard *> &cards, QWidget *emptyHi
 
 void ProdCardList::materializeVisible()
 {
-    // Cards without a body are short, so building one can pull more of them into reach: repeat until none
-    // within reach is left unbuilt.
-    for (int round = 0; round < 8; ++round) {
-        m_layout->activate();
-        const int top = m_scroll->verticalScrollBar()->value();
-        const int height = std::max(m_scroll->viewport()->height(), 600);
-        const int from = top - height;
-        const int to = top + 2 * height;
-        bool built = false;
-        for (ProdLazyCard *card : std::as_const(m_cards)) {
-            if (card->bodyPending() && card->y() < to && card->y() + card->height() >= from) {
-                card->ensureBody();
-                built = true;
-            }
-        }
-        if (!built)
+    // The cards are placed by their size hints rather than their geometry: right after a rebuild the list
+    // has not been laid out at its new height yet, and every card would seem to be in view. Cards without a
+    // body are short, so building one can push the others out of reach: one pass in order settles it.
+    const int top = m_scroll->verticalScrollBar()->value();
+    const int height = std::max(m_scroll->viewport()->height(), 600);
+    const int from = top - height;
+    const int to = top + 2 * height;
+    int y = m_layout->contentsMargins().top();
+    for (ProdLazyCard *card : std::as_const(m_cards)) {
+        if (y > to)
             return;
+        if (card->bodyPending() && y + card->sizeHint().height() >= from)
+            card->ensureBody();
+        y += card->sizeHint().height() + m_layout->spacing();
     }
 }
 
