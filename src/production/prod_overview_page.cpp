@@ -16,8 +16,8 @@
 using namespace Qt::StringLiterals;
 
 ProdOverviewPage::ProdOverviewPage(const QString &title, const QString &searchHint, Actions actions,
-                                   QWidget *parent)
-    : QWidget(parent), m_actions(std::move(actions))
+                                   const QList<ProdProject> *projects, QWidget *parent)
+    : QWidget(parent), m_actions(std::move(actions)), m_projects(projects)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -92,7 +92,8 @@ void ProdOverviewPage::expandAll()
 
 void ProdOverviewPage::collapseAll()
 {
-    m_collapsed.unite(m_actions.allProjects());
+    for (const ProdProject &project : *m_projects)
+        m_collapsed.insert(project.id);
     m_actions.changed();
 }
 

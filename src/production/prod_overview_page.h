@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/records/prod_item.h"
+
+#include <QList>
 #include <QSet>
 #include <QWidget>
 
@@ -20,12 +23,12 @@ public:
     struct Actions
     {
         std::function<void()> reload;
-        std::function<void()> changed;             // the search or the folds changed: rebuild
-        std::function<QSet<qint64>()> allProjects; // what "Свернуть всё" folds
+        std::function<void()> changed; // the search or the folds changed: rebuild
     };
 
+    // `projects` are the screen's loaded projects: what "Свернуть всё" folds.
     ProdOverviewPage(const QString &title, const QString &searchHint, Actions actions,
-                     QWidget *parent = nullptr);
+                     const QList<ProdProject> *projects, QWidget *parent = nullptr);
 
     void showSpinner();
     void showContent();
@@ -48,6 +51,7 @@ public:
 
 private:
     Actions m_actions;
+    const QList<ProdProject> *m_projects;
     QString m_query;
     QSet<qint64> m_collapsed;
     QStackedLayout *m_pages;

@@ -24,16 +24,8 @@ ProdReportScreen::ProdReportScreen(QWidget *parent) : QWidget(parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     m_page = new ProdOverviewPage(u"Отчёт производства"_s, u"Проект, станок, заказчик, узел"_s,
-                                  {.reload = [this] { load(); },
-                                   .changed = [this] { rebuild(); },
-                                   .allProjects =
-                                       [this] {
-                                           QSet<qint64> ids;
-                                           for (const ProdProject &project : std::as_const(m_projects))
-                                               ids.insert(project.id);
-                                           return ids;
-                                       }},
-                                  this);
+                                  {.reload = [this] { load(); }, .changed = [this] { rebuild(); }},
+                                  &m_projects, this);
     column->addWidget(m_page);
     m_bar = m_page->bar();
     m_list = m_page->list();

@@ -26,22 +26,6 @@ namespace {
 
 const auto kActor = u"master@quilmo.local"_s;
 
-QStringList labelTexts(const QWidget *root, const QString &name)
-{
-    // Rows rebuilt a moment ago are shown by the event loop; rows replaced were hidden explicitly.
-    const auto shown = [root](const QWidget *w) {
-        for (; w && w != root; w = w->parentWidget())
-            if (w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide))
-                return false;
-        return true;
-    };
-    QStringList result;
-    for (const QLabel *label : root->findChildren<QLabel *>(name))
-        if (shown(label))
-            result << label->text();
-    return result;
-}
-
 QString lastMessage(QWidget *screen)
 {
     MessageBar *bar = MessageBars::of(screen).current();
@@ -145,7 +129,7 @@ void TestAssemblyAreaScreen::searchAndCounts()
     QCOMPARE(screen->visibleMachines().size(), 0);
     screen->setQuery(u"ромашка"_s);
     QCOMPARE(screen->visibleMachines().size(), 1);
-    QCOMPARE(labelTexts(screen->card(9), u"noNodes"_s),
+    QCOMPARE(OverviewFixture::labelTexts(screen->card(9), u"noNodes"_s),
              QStringList{u"Узлы по этому станку ещё не заведены."_s});
 }
 
@@ -155,14 +139,16 @@ void TestAssemblyAreaScreen::cachedTableNotReadAgain()
     screen->expandAll();
     screen->card(1)->toggleNode(11);
     QTRY_VERIFY(screen->trees().contains(3));
-    QCOMPARE(labelTexts(screen->card(1), u"partName"_s), (QStringList{u"Косынка"_s, u"Подшипник"_s}));
+    QCOMPARE(OverviewFixture::labelTexts(screen->card(1), u"partName"_s),
+             (QStringList{u"Косынка"_s, u"Подшипник"_s}));
     screen->card(1)->toggleNode(11);
     screen->card(1)->toggleNode(11);
-    QCOMPARE(labelTexts(screen->card(1), u"partName"_s), (QStringList{u"Косынка"_s, u"Подшипник"_s}));
+    QCOMPARE(OverviewFixture::labelTexts(screen->card(1), u"partName"_s),
+             (QStringList{u"Косынка"_s, u"Подшипник"_s}));
     QCOMPARE(env.server.requestsTo(u"/prod/project/3"_s).size(), 1);
     // A node without a table does not open.
     screen->card(1)->toggleNode(12);
-    QCOMPARE(labelTexts(screen->card(1), u"positions"_s).value(1), u"таблица не залита"_s);
+    QCOMPARE(OverviewFixture::labelTexts(screen->card(1), u"positions"_s).value(1), u"таблица не залита"_s);
     QCOMPARE(env.server.requestsTo(u"/prod/project/0"_s).size(), 0);
 }
 
@@ -184,7 +170,8 @@ void TestAssemblyAreaScreen::tablesReReadAfterReloadInOrder()
                                  u"/prod/project/4"_s, u"/prod/project/3"_s}));
     // Open nodes stay open across the reload and show the refreshed table.
     QTRY_VERIFY(screen->loadingIds().isEmpty());
-    QCOMPARE(labelTexts(screen->card(1), u"partName"_s), (QStringList{u"Косынка"_s, u"Подшипник"_s}));
+    QCOMPARE(OverviewFixture::labelTexts(screen->card(1), u"partName"_s),
+             (QStringList{u"Косынка"_s, u"Подшипник"_s}));
 }
 
 void TestAssemblyAreaScreen::markSendsTheItemsOwnState()
@@ -250,7 +237,8 @@ void TestAssemblyAreaScreen::failedTableKeepsWhatWasShown()
     screen->card(1)->toggleNode(11);
     QTRY_VERIFY(screen->failedTables().contains(3));
     QVERIFY(!screen->trees().contains(3));
-    QCOMPARE(labelTexts(screen->card(1), u"note"_s), QStringList{u"Не удалось прочитать таблицу узла."_s});
+    QCOMPARE(OverviewFixture::labelTexts(screen->card(1), u"note"_s),
+             QStringList{u"Не удалось прочитать таблицу узла."_s});
     // The next opening reads again.
     OverviewFixture::serve(env.server);
     screen->card(1)->toggleNode(11);
@@ -262,7 +250,8 @@ void TestAssemblyAreaScreen::failedTableKeepsWhatWasShown()
     await(screen->load());
     QTRY_VERIFY(screen->loadingIds().isEmpty());
     QCOMPARE(screen->trees().value(3).size(), 4);
-    QCOMPARE(labelTexts(screen->card(1), u"partName"_s), (QStringList{u"Косынка"_s, u"Подшипник"_s}));
+    QCOMPARE(OverviewFixture::labelTexts(screen->card(1), u"partName"_s),
+             (QStringList{u"Косынка"_s, u"Подшипник"_s}));
 }
 
 void TestAssemblyAreaScreen::cardJudgements()
@@ -272,7 +261,7 @@ void TestAssemblyAreaScreen::cardJudgements()
     screen->card(1)->toggleNode(11);
     QTRY_VERIFY(screen->trees().contains(3));
     AssemblyProjectCard *card = screen->card(1);
-    QCOMPARE(labelTexts(card, u"caption"_s), QStringList{u"СТАНОК"_s});
+    QCOMPARE(OverviewFixture::labelTexts(card, u"caption"_s), QStringList{u"СТАНОК"_s});
     // The welded sub-node is another area's: dimmed, no done toggle.
     QWidget *sub = nullptr;
     for (QWidget *w : card->findChildren<QWidget *>(u"subBlock"_s))

@@ -19,25 +19,7 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
 
-namespace {
-
-QStringList labelTexts(const QWidget *root, const QString &name)
-{
-    // Rows rebuilt a moment ago are shown by the event loop; rows replaced were hidden explicitly.
-    const auto shown = [root](const QWidget *w) {
-        for (; w && w != root; w = w->parentWidget())
-            if (w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide))
-                return false;
-        return true;
-    };
-    QStringList result;
-    for (const QLabel *label : root->findChildren<QLabel *>(name))
-        if (shown(label))
-            result << label->text();
-    return result;
-}
-
-} // namespace
+namespace {} // namespace
 
 class TestProdReportScreen : public QObject
 {
@@ -90,10 +72,12 @@ void TestProdReportScreen::cardsAndCounts()
     QCOMPARE(screen->shownProjects().size(), 2); // the table projects are never cards
     QCOMPARE(screen->nodeTotal(), 3);
     QCOMPARE(screen->toolBar()->counts(), u"проектов 2   ·   узлов 3"_s);
-    QCOMPARE(labelTexts(screen.get(), u"numBadge"_s), (QStringList{u"451"_s, u"—"_s}));
-    QCOMPARE(labelTexts(screen.get(), u"cardTitle"_s), (QStringList{u"ЛГС-3200"_s, u"Стол"_s}));
-    QCOMPARE(labelTexts(screen.get(), u"code"_s), (QStringList{u"451.1"_s, u"451.2"_s, u"5"_s}));
-    QCOMPARE(labelTexts(screen.get(), u"route"_s), (QStringList{u"—"_s, u"—"_s, u"—"_s}));
+    QCOMPARE(OverviewFixture::labelTexts(screen.get(), u"numBadge"_s), (QStringList{u"451"_s, u"—"_s}));
+    QCOMPARE(OverviewFixture::labelTexts(screen.get(), u"cardTitle"_s),
+             (QStringList{u"ЛГС-3200"_s, u"Стол"_s}));
+    QCOMPARE(OverviewFixture::labelTexts(screen.get(), u"code"_s),
+             (QStringList{u"451.1"_s, u"451.2"_s, u"5"_s}));
+    QCOMPARE(OverviewFixture::labelTexts(screen.get(), u"route"_s), (QStringList{u"—"_s, u"—"_s, u"—"_s}));
     // A node without a table ignores taps.
     await(screen->toggleNode(12));
     QVERIFY(!screen->rowState(12));
@@ -110,11 +94,11 @@ void TestProdReportScreen::openCloseOpenAsksOnce()
     QVERIFY(screen->rowState(11)->open);
     QCOMPARE(screen->rowState(11)->items->size(), 4);
     ProdReportNodeRow *row = screen->nodeRow(11);
-    QCOMPARE(labelTexts(row, u"subName"_s), QStringList{u"Рама"_s});
-    QCOMPARE(labelTexts(row, u"subCounts"_s), QStringList{u"деталей 1, готово 0"_s});
-    QCOMPARE(labelTexts(row, u"partName"_s), (QStringList{u"Косынка"_s, u"Подшипник"_s}));
+    QCOMPARE(OverviewFixture::labelTexts(row, u"subName"_s), QStringList{u"Рама"_s});
+    QCOMPARE(OverviewFixture::labelTexts(row, u"subCounts"_s), QStringList{u"деталей 1, готово 0"_s});
+    QCOMPARE(OverviewFixture::labelTexts(row, u"partName"_s), (QStringList{u"Косынка"_s, u"Подшипник"_s}));
     screen->toggleSub(11, 31);
-    QCOMPARE(labelTexts(screen->nodeRow(11), u"partName"_s),
+    QCOMPARE(OverviewFixture::labelTexts(screen->nodeRow(11), u"partName"_s),
              (QStringList{u"Лонжерон"_s, u"Косынка"_s, u"Подшипник"_s}));
     await(screen->toggleNode(11));
     QVERIFY(!screen->rowState(11)->open);
@@ -123,7 +107,8 @@ void TestProdReportScreen::openCloseOpenAsksOnce()
     QCOMPARE(env.server.requestsTo(u"/prod/project/3"_s).size(), 1);
     // An empty table says so.
     await(screen->toggleNode(21));
-    QCOMPARE(labelTexts(screen->nodeRow(21), u"note"_s), QStringList{u"В таблице этого узла строк нет."_s});
+    QCOMPARE(OverviewFixture::labelTexts(screen->nodeRow(21), u"note"_s),
+             QStringList{u"В таблице этого узла строк нет."_s});
 }
 
 void TestProdReportScreen::foldsSurviveReload()
@@ -190,7 +175,7 @@ void TestProdReportScreen::failedTableRetriedOnNextOpen()
     await(screen->toggleNode(11));
     QVERIFY(screen->rowState(11)->failed);
     QVERIFY(!screen->rowState(11)->items);
-    QCOMPARE(labelTexts(screen->nodeRow(11), u"note"_s),
+    QCOMPARE(OverviewFixture::labelTexts(screen->nodeRow(11), u"note"_s),
              QStringList{u"Не удалось прочитать таблицу узла."_s});
     OverviewFixture::serve(env.server);
     await(screen->toggleNode(11)); // closes
@@ -208,7 +193,8 @@ void TestProdReportScreen::staleTableAnswerDropped()
     const int seen = finished;
     screen->toggleNode(11);
     QVERIFY(screen->rowState(11)->loading);
-    QCOMPARE(labelTexts(screen->nodeRow(11), u"note"_s), QStringList{u"Читаем таблицу узла…"_s});
+    QCOMPARE(OverviewFixture::labelTexts(screen->nodeRow(11), u"note"_s),
+             QStringList{u"Читаем таблицу узла…"_s});
     await(screen->load()); // the row goes with the reload
     QTRY_COMPARE(finished, seen + 3);
     QVERIFY(!screen->rowState(11));

@@ -4,6 +4,8 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
+#include <QWidget>
 
 // A small plant for the report and assembly tests: two machines, a node table with a sub-node and parts,
 // a node without a table, a node whose table is empty, and a table project that must never be a card.
@@ -75,6 +77,23 @@ inline QJsonArray table()
             row(32, 31, u"part"_s, u"Лонжерон"_s, u"ЛАЗЕР;СВАРКА"_s),
             row(33, 0, u"part"_s, u"Косынка"_s, u"ЛАЗЕР;СБОРКА"_s, {{u"pp"_s, u"3"_s}}),
             row(34, 0, u"buy"_s, u"Подшипник"_s, u"ПОДШИП"_s)};
+}
+
+// The texts of the named labels under root as the user sees them: rows rebuilt a moment ago are shown by the
+// event loop, rows replaced were hidden explicitly.
+inline QStringList labelTexts(const QWidget *root, const QString &name)
+{
+    const auto shown = [root](const QWidget *w) {
+        for (; w && w != root; w = w->parentWidget())
+            if (w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                return false;
+        return true;
+    };
+    QStringList result;
+    for (const QLabel *label : root->findChildren<QLabel *>(name))
+        if (shown(label))
+            result << label->text();
+    return result;
 }
 
 inline void serve(LocalServer &server)
