@@ -6,6 +6,7 @@
 #include "finance/cost_details.h"
 #include "finance/cost_format.h"
 #include "finance/cost_parts_view.h"
+#include "finance/cost_project_card.h"
 #include "finance/cost_screen.h"
 #include "support/shown_dialogs.h"
 #include "support/test_env.h"
@@ -181,7 +182,12 @@ void TestCostScreen::failedLoads()
     QCOMPARE(valueOf(screen, u"plan"_s), u"300,30 ₽"_s);
     QCOMPARE(valueOf(screen, u"errors"_s), u"2"_s);
     QCOMPARE(colourOf(screen, u"errors"_s), CostFormat::kRed);
-    QCOMPARE(valueOf(header(screen, 1), u"fact"_s, u"amount"_s), u"—"_s);
+    auto *card = screen->findChild<CostProjectCard *>(u"project:1"_s);
+    QCOMPARE(card->title(), u"2401  Каркас"_s);
+    QCOMPARE(card->subtitle(), u"ООО Ромашка  ·  позиций в расчёте: 3"_s);
+    QCOMPARE(card->sums().last().label, u"ФАКТ"_s);
+    QCOMPARE(card->sums().last().amount, u"—"_s); // fact 0 shows a dash
+    QVERIFY(card->sums().last().stub);
 
     // A reload that fails keeps what is shown.
     env.server.on("GET", u"/cost/projects"_s, Answer::json(QJsonObject{}, 500));
