@@ -6,6 +6,7 @@
 #include "finance/prices_screen.h"
 #include "support/recording_file_dialogs.h"
 #include "support/shown_dialogs.h"
+#include "support/test_data.h"
 #include "support/test_env.h"
 
 #include <QJsonDocument>
@@ -99,6 +100,7 @@ private Q_SLOTS:
     void exportFailures();
     void importNotices_data();
     void importNotices();
+    void importsAFilledFixture();
 
 private:
     PricesScreen *open(bool canEdit = true);
@@ -273,7 +275,8 @@ void TestPricesScreen::deleteAsksFirst()
     clickRow(screen, 0, [](const QRect &r) { return button(r, PriceRowDelegate::Button::Delete); });
     QDialog *question = nullptr;
     QTRY_VERIFY((question = shownDialog()));
-    QCOMPARE(questionText(question), u"Удалить цену?\nСт20, 16 мм — 95,50 ₽/кг.\nПлановая себестоимость "
+    QCOMPARE(questionText(question), u"Удалить цену?\nСт20, 16 мм — 95,50 ₽/кг.\nПлановая "
+                                     u"себестоимость "
                                      u"по "
                                      u"этой паре "
                                      u"считаться перестанет."_s);
@@ -492,6 +495,25 @@ void TestPricesScreen::importNotices()
         QCOMPARE(sent->body, R"({"section":"sheet","actorEmail":"buyer@quilmo.local","items":[)"
                              R"({"material":"Ст20","thickness":"16","price":1250.5},)"
                              R"({"material":"Ст3","thickness":"4","price":0}]})"_ba);
+}
+
+// A workbook as a spreadsheet program leaves it: shared strings, a gap row, a second sheet.
+void TestPricesScreen::importsAFilledFixture()
+{
+    env.server.on("POST", u"/cost/prices/import"_s,
+                  Answer::json(QJsonObject{{u"ok"_s, true}, {u"updated"_s, 2}, {u"skipped"_s, 1}}));
+    RecordingFileDialogs dialogs;
+    dialogs.answer(testDataPath(u"finance/fixtures/filled_price_template.xlsx"_s));
+    auto *screen = open();
+    QTRY_COMPARE(shownMaterials(screen).size(), 3);
+    screen->findChild<QPushButton *>(u"import"_s)->click();
+    QTRY_COMPARE(notice(screen), u"изменено цен: 2,  без цены: 1,  нечисловых цен: 2"_s);
+    QCOMPARE(
+        env.server.lastRequest(u"/cost/prices/import"_s)->body,
+        R"({"section":"sheet","actorEmail":"buyer@quilmo.local","items":[)"
+        R"({"material":"Ст3","thickness":"4","price":95.5},{"material":"Ст3","thickness":"6","price":0},)"
+        R"({"material":"Ст20","thickness":"16","price":1250.5},{"material":"Ст20","thickness":"20","price":0},)"
+        R"({"material":"Ст20","thickness":"16","price":-4}]})"_ba);
 }
 
 QTEST_MAIN(TestPricesScreen)
