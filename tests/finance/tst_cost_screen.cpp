@@ -96,7 +96,7 @@ private:
     CostScreen *open(bool canEditMass = true);
     CostDetailsPanel *openDetails(CostScreen *screen, qint64 id);
 
-    TestEnv env{400ms};
+    TestEnv env; // the default time-out cap: a loaded machine must not turn a slow answer into a failure
     std::unique_ptr<Navigator> m_window;
 };
 

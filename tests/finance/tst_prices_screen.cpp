@@ -105,7 +105,7 @@ private Q_SLOTS:
 private:
     PricesScreen *open(bool canEdit = true);
 
-    TestEnv env{400ms};
+    TestEnv env; // the default time-out cap: a loaded machine must not turn a slow answer into a failure
     std::unique_ptr<Navigator> m_window;
 };
 
@@ -275,11 +275,12 @@ void TestPricesScreen::deleteAsksFirst()
     clickRow(screen, 0, [](const QRect &r) { return button(r, PriceRowDelegate::Button::Delete); });
     QDialog *question = nullptr;
     QTRY_VERIFY((question = shownDialog()));
-    QCOMPARE(questionText(question), u"Удалить цену?\nСт20, 16 мм — 95,50 ₽/кг.\nПлановая "
-                                     u"себестоимость "
-                                     u"по "
-                                     u"этой паре "
-                                     u"считаться перестанет."_s);
+    QCOMPARE(questionText(question),
+             u"Удалить цену?\nСт20, 16 мм — 95,50 ₽/кг.\nПлановая "
+             u"себестоимость "
+             u"по "
+             u"этой паре "
+             u"считаться перестанет."_s);
     pressDialogButton(question, u"Удалить"_s);
     QTRY_COMPARE(notice(screen), u"Не удалось удалить."_s);
     QCOMPARE(env.server.lastRequest(u"/cost/price/delete"_s)->body,
