@@ -1,17 +1,68 @@
 #pragma once
 
-#include "core/ui/placeholder_screen.h"
+#include "core/net/load_generation.h"
+#include "finance/cost_parts_view.h"
 
-// Project cost, plan against fact (placeholder until the screen is built).
-class CostScreen : public PlaceholderScreen
+#include <QHash>
+#include <QSet>
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+
+class CostProjectCard;
+class QLabel;
+class QStackedWidget;
+class QVBoxLayout;
+
+// "Себестоимость": every project's plan against its fact, a project's details on a click, and the entry of
+// a missing sum of masses. Listens to no realtime counter: it loads when shown, on "Обновить", on opening a
+// card and after a saved sum.
+class CostScreen : public QWidget
 {
     Q_OBJECT
 
 public:
-    CostScreen(const QString &email, bool mayEdit, QWidget *parent = nullptr)
-        : PlaceholderScreen(QStringLiteral("Себестоимость"), parent), email(email), mayEdit(mayEdit)
-    {}
+    CostScreen(const QString &actorEmail, bool canEditMass, QWidget *parent = nullptr);
 
-    const QString email;
-    const bool mayEdit;
+    const QString actorEmail;
+    const bool canEditMass;
+
+    QCoro::Task<> _load();
+    QCoro::Task<> _toggle(qint64 projectId);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void toggleKey(const QString &key);
+    QCoro::Task<> _askMass(qint64 projectId, CostRow position);
+    QCoro::Task<> fetchDetails(qint64 projectId);
+    // Applies a list answer of the latest load; a failure keeps what is shown.
+    void applyList(const QList<CostProject> &projects, bool failed);
+    void applyDetails(qint64 projectId, std::optional<CostDetails> details);
+    void showList();
+    CostProjectCard *makeCard(const CostProject &project);
+    void replaceCard(qint64 projectId);
+    void fillCard(qint64 projectId);
+
+    QList<CostProject> m_projects;
+    bool m_loading = true;
+    bool m_loaded = false;     // a list answer has been shown once
+    bool m_listFailed = false; // the latest list load failed and nothing was shown before it
+    bool m_started = false;
+    QHash<qint64, std::shared_ptr<const CostHeldDetails>> m_details;
+    QSet<qint64> m_open;
+    QSet<qint64> m_loadingProjects;
+    QSet<QString> m_openKeys;
+    LoadGeneration m_listLoads;
+    QHash<qint64, LoadGeneration> m_detailLoads;
+
+    QStackedWidget *m_body;
+    QWidget *m_strip;
+    QLabel *m_empty;
+    QWidget *m_scroll;
+    QVBoxLayout *m_cards;
+    QHash<qint64, CostProjectCard *> m_cardOf;
 };

@@ -1,17 +1,77 @@
 #pragma once
 
-#include "core/ui/placeholder_screen.h"
+#include "core/net/load_generation.h"
+#include "finance/price_records.h"
 
-// The purchase price list; without the edit flag it is only shown (placeholder until the screen is built).
-class PricesScreen : public PlaceholderScreen
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+class PriceRowDelegate;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPushButton;
+class QStackedWidget;
+template <typename Record, QString Record::*Text> class RecordRowsModel;
+
+// "Закупочные цены": the purchase prices of sheet metal and fasteners, one section at a time. Without the
+// edit flag the list is only shown. Listens to no realtime counter: it loads when shown, when the section
+// changes and after each change it makes itself.
+class PricesScreen : public QWidget
 {
     Q_OBJECT
 
 public:
-    PricesScreen(const QString &email, bool canEdit, QWidget *parent = nullptr)
-        : PlaceholderScreen(QStringLiteral("Закупочные цены"), parent), email(email), canEdit(canEdit)
-    {}
+    PricesScreen(const QString &email, bool canEdit, QWidget *parent = nullptr);
 
     const QString email;
     const bool canEdit;
+
+    QCoro::Task<> _load(bool silent = false);
+    QString section() const { return m_section; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QWidget *_tab(const QString &key, const QString &label);
+    void switchSection(const QString &key);
+    void render();
+    void renderRows();
+    void setBusy(bool busy);
+    void setSyncing(bool syncing);
+    void notice(const QString &text);
+    QCoro::Task<> _edit(PriceItem item);
+    QCoro::Task<> _delete(PriceItem item);
+    QCoro::Task<> _showHistory(PriceItem item);
+    QCoro::Task<> _sync();
+    void _exportTemplate();
+    QCoro::Task<> _importTemplate();
+
+    QString m_section = QStringLiteral("sheet");
+    QList<PriceItem> m_items;
+    bool m_loading = true;
+    bool m_loadFailed = false;
+    bool m_busy = false;
+    bool m_syncing = false;
+    QString m_query;
+    bool m_onlyMissing = false;
+    bool m_started = false;
+    LoadGeneration m_loads;
+
+    QList<QPushButton *> m_tabs;
+    QPushButton *m_export = nullptr;
+    QPushButton *m_import = nullptr;
+    QPushButton *m_sync = nullptr;
+    QLabel *m_hint;
+    QWidget *m_missingLine;
+    QLabel *m_missingText;
+    QPushButton *m_missingButton;
+    QLineEdit *m_search;
+    QStackedWidget *m_content;
+    QLabel *m_empty;
+    QListView *m_list;
+    RecordRowsModel<PriceItem, &PriceItem::material> *m_model;
+    PriceRowDelegate *m_delegate;
 };

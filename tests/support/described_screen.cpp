@@ -66,7 +66,7 @@ QString describeScreen(const QWidget *screen)
     if (const auto *s = qobject_cast<const CashScreen *>(screen))
         return u"CashScreen(%1)"_s.arg(s->email);
     if (const auto *s = qobject_cast<const CostScreen *>(screen))
-        return u"CostScreen(%1, %2)"_s.arg(s->email, flags({s->mayEdit}));
+        return u"CostScreen(%1, %2)"_s.arg(s->actorEmail, flags({s->canEditMass}));
     if (const auto *s = qobject_cast<const ServiceClientsScreen *>(screen))
         return u"ServiceClientsScreen(%1)"_s.arg(s->email);
     return QString::fromLatin1(screen->metaObject()->className());

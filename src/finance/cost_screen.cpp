@@ -1,0 +1,264 @@
+#include "finance/cost_screen.h"
+
+#include "core/ui/busy_spinner.h"
+#include "core/ui/label_style.h"
+#include "core/ui/message_bars.h"
+#include "core/ui/screen_title_bar.h"
+#include "core/ui/theme.h"
+#include "finance/cash_screen_frame.h"
+#include "finance/cost_api.h"
+#include "finance/cost_details.h"
+#include "finance/cost_format.h"
+#include "finance/cost_mass_dialog.h"
+#include "finance/cost_project_card.h"
+#include "finance/cost_top_strip.h"
+#include "procurement/task_list_icons.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using namespace CostFormat;
+
+CostScreen::CostScreen(const QString &actorEmail, bool canEditMass, QWidget *parent)
+    : QWidget(parent), actorEmail(actorEmail), canEditMass(canEditMass)
+{
+    const CashScreenFrame frame = buildCashScreenFrame(this, u"Себестоимость"_s);
+    auto *refresh = new QToolButton;
+    refresh->setObjectName(u"refresh"_s);
+    refresh->setToolTip(u"Обновить"_s);
+    refresh->setAutoRaise(true);
+    refresh->setIcon(QIcon(listPixmap(ListIcon::refresh, Theme::kText, 18)));
+    connect(refresh, &QToolButton::clicked, this, [this] { _load(); });
+    frame.titleBar->addControl(refresh);
+    m_body = frame.body;
+
+    auto *strip = new CostTopStrip(frame.page);
+    m_strip = strip;
+    frame.pageLayout->addWidget(strip);
+    m_empty = styledLabel(QString(), Theme::kTextSecondary, 14, false, frame.page, u"empty"_s);
+    m_empty->setAlignment(Qt::AlignCenter);
+    frame.pageLayout->addWidget(m_empty, 1);
+    m_cards = addCashCardList(frame);
+    m_scroll = frame.pageLayout->itemAt(frame.pageLayout->count() - 1)->widget();
+    m_scroll->setObjectName(u"projectList"_s);
+    showList();
+}
+
+void CostScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_started) {
+        m_started = true;
+        _load();
+    }
+}
+
+QCoro::Task<> CostScreen::_load()
+{
+    const auto ticket = m_listLoads.take();
+    m_loading = true;
+    m_body->setCurrentIndex(0);
+    QPointer self(this);
+    const CostProjectsResult result = co_await ApiClient::costProjects();
+    if (!self || !m_listLoads.isLatest(ticket))
+        co_return;
+    applyList(result.projects, result.failed);
+    showList();
+}
+
+void CostScreen::applyList(const QList<CostProject> &projects, bool failed)
+{
+    m_loading = false;
+    if (failed) {
+        // An outage is not a server without projects: what was shown stays.
+        m_listFailed = !m_loaded;
+        return;
+    }
+    m_projects = projects;
+    m_loaded = true;
+    m_listFailed = false;
+}
+
+void CostScreen::showList()
+{
+    m_body->setCurrentIndex(m_loading ? 0 : 1);
+    qint64 plan = 0;
+    qint64 fact = 0;
+    qint64 errors = 0;
+    for (const CostProject &p : std::as_const(m_projects)) {
+        plan = addKopecks(plan, kopecks(p.planTotal));
+        fact = addKopecks(fact, kopecks(p.factTotal));
+        errors += p.errorCount;
+    }
+    static_cast<CostTopStrip *>(m_strip)->setValues(m_projects.size(), plan, fact, errors);
+
+    auto *list = m_cards->parentWidget();
+    list->setUpdatesEnabled(false);
+    while (QLayoutItem *item = m_cards->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_cardOf.clear();
+    for (const CostProject &p : std::as_const(m_projects)) {
+        const qint64 id = p.id;
+        m_cards->addWidget(makeCard(p));
+        if (m_open.contains(id))
+            fillCard(id);
+    }
+    m_cards->addStretch();
+    list->setUpdatesEnabled(true);
+
+    const bool empty = m_projects.isEmpty();
+    m_empty->setText(m_listFailed ? u"Не удалось загрузить список.\nПроверьте связь с сервером."_s
+                                  : u"Загруженных проектов пока нет."_s);
+    m_empty->setVisible(empty);
+    m_scroll->setVisible(!empty);
+}
+
+CostProjectCard *CostScreen::makeCard(const CostProject &project)
+{
+    const qint64 id = project.id;
+    // The card that was clicked is replaced: the toggle runs after the click has been handled.
+    const auto toggle = [this, id] {
+        QMetaObject::invokeMethod(
+            this, [this, id] { _toggle(id); }, Qt::QueuedConnection);
+    };
+    auto *card = new CostProjectCard(project, m_open.contains(id), toggle, m_cards->parentWidget());
+    m_cardOf.insert(id, card);
+    return card;
+}
+
+void CostScreen::replaceCard(qint64 projectId)
+{
+    CostProjectCard *old = m_cardOf.value(projectId);
+    const auto project = std::find_if(m_projects.cbegin(), m_projects.cend(),
+                                      [projectId](const CostProject &p) { return p.id == projectId; });
+    if (!old || project == m_projects.cend())
+        return;
+    const int at = m_cards->indexOf(old);
+    delete old;
+    m_cards->insertWidget(at, makeCard(*project));
+    fillCard(projectId);
+}
+
+void CostScreen::fillCard(qint64 projectId)
+{
+    CostProjectCard *card = m_cardOf.value(projectId);
+    if (!card)
+        return;
+    if (!m_open.contains(projectId)) {
+        card->setBody(nullptr);
+        return;
+    }
+    if (m_loadingProjects.contains(projectId)) {
+        auto *wait = new QWidget;
+        wait->setObjectName(u"detailsLoading"_s);
+        auto *box = new QVBoxLayout(wait);
+        box->setContentsMargins(16, 6, 16, 12);
+        box->addWidget(new BusySpinner(24, Theme::kAccent, wait), 0, Qt::AlignCenter);
+        card->setBody(wait);
+        return;
+    }
+    const auto held = m_details.value(projectId);
+    if (!held) {
+        auto *failed =
+            styledLabel(u"Не удалось загрузить детализацию."_s, kRed, 13, false, nullptr, u"detailsFailed"_s);
+        failed->setContentsMargins(16, 6, 16, 12);
+        card->setBody(failed);
+        return;
+    }
+    CostDetailsContext context;
+    context.projectId = projectId;
+    context.held = held;
+    context.openKeys = m_openKeys;
+    context.canEditMass = canEditMass;
+    QPointer self(this);
+    context.toggleKey = [self](const QString &key) {
+        if (self)
+            self->toggleKey(key);
+    };
+    context.askMass = [self, projectId](const CostRow &position) {
+        if (self)
+            self->_askMass(projectId, position);
+    };
+    card->setBody(new CostDetailsPanel(context, nullptr));
+}
+
+QCoro::Task<> CostScreen::_toggle(qint64 projectId)
+{
+    if (m_open.remove(projectId)) {
+        replaceCard(projectId);
+        co_return;
+    }
+    m_open.insert(projectId);
+    m_loadingProjects.insert(projectId);
+    replaceCard(projectId);
+    co_await fetchDetails(projectId);
+}
+
+QCoro::Task<> CostScreen::fetchDetails(qint64 projectId)
+{
+    const auto ticket = m_detailLoads[projectId].take();
+    QPointer self(this);
+    std::optional<CostDetails> details = co_await ApiClient::costProjectDetails(projectId);
+    // An answer older than the latest opening would replace newer details: only the latest one counts, and
+    // the loading mark stays until it answers.
+    if (!self || !m_detailLoads[projectId].isLatest(ticket))
+        co_return;
+    applyDetails(projectId, std::move(details));
+    fillCard(projectId);
+}
+
+void CostScreen::applyDetails(qint64 projectId, std::optional<CostDetails> details)
+{
+    m_loadingProjects.remove(projectId);
+    if (details)
+        m_details.insert(projectId, CostHeldDetails::index(std::move(*details)));
+}
+
+void CostScreen::toggleKey(const QString &key)
+{
+    if (!m_openKeys.remove(key))
+        m_openKeys.insert(key);
+    const qint64 projectId = key.section(u'|', 0, 0).toLongLong();
+    // Rebuilt after the click that asked for it has been handled, never from inside it.
+    QMetaObject::invokeMethod(
+        this, [this, projectId] { fillCard(projectId); }, Qt::QueuedConnection);
+}
+
+QCoro::Task<> CostScreen::_askMass(qint64 projectId, CostRow position)
+{
+    QPointer self(this);
+    const std::optional<double> kg = co_await askCostMass(this, position);
+    if (!self || !kg || *kg <= 0)
+        co_return;
+    const bool saved = co_await ApiClient::costSetMass(position.itemId, actorEmail, *kg);
+    if (!self)
+        co_return;
+    if (!saved) {
+        auto *bar = new MessageBar(u"Не удалось сохранить."_s, MessageBar::Icon::None,
+                                   MessageBar::Placement::Attached);
+        bar->setTextColor(kRed);
+        MessageBars::of(this).enqueue(bar, 4s);
+        co_return;
+    }
+    const auto detailTicket = m_detailLoads[projectId].take();
+    std::optional<CostDetails> details = co_await ApiClient::costProjectDetails(projectId);
+    if (!self)
+        co_return;
+    const auto listTicket = m_listLoads.take();
+    const CostProjectsResult list = co_await ApiClient::costProjects();
+    if (!self)
+        co_return;
+    if (m_detailLoads[projectId].isLatest(detailTicket))
+        applyDetails(projectId, std::move(details));
+    if (m_listLoads.isLatest(listTicket))
+        applyList(list.projects, list.failed);
+    showList();
+}

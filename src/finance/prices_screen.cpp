@@ -1,0 +1,422 @@
+#include "finance/prices_screen.h"
+
+#include "admin/admin_controls.h"
+#include "core/ui/busy_spinner.h"
+#include "core/ui/confirm_delete.h"
+#include "core/ui/label_style.h"
+#include "core/ui/message_bars.h"
+#include "core/ui/screen_title_bar.h"
+#include "core/ui/theme.h"
+#include "finance/price_api.h"
+#include "finance/price_dialogs.h"
+#include "finance/price_rows.h"
+#include "finance/price_template_files.h"
+#include "procurement/task_list_icons.h"
+#include "shared/line_icon.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+QString hintOf(const QString &section)
+{
+    if (section == u"sheet")
+        return u"Стадии ЛАЗЕР, ПЛАЗМА, ГДРБРЗВ. Материалы и толщины подтягиваются из тех.карт сами — "
+               u"оператор "
+               u"проставляет только цену ЗА КИЛОГРАММ, отдельно на каждую толщину: Ст20 16 мм и Ст20 20 мм — "
+               u"это "
+               u"две разные строки."_s;
+    return u"Стадия МЕТИЗЫ. Наименования подтягиваются из тех.карт сами — оператор проставляет только цену "
+           u"ЗА "
+           u"ШТУКУ. Марки и толщины у метизов в тех.карте нет, позиция определяется наименованием целиком."_s;
+}
+
+QPixmap uploadPixmap(const QColor &color)
+{
+    return linePixmap(color, 18, [](QPainter &p) {
+        p.drawLine(QPointF(12, 16), QPointF(12, 4));
+        p.drawPolyline(QPolygonF({QPointF(7, 9), QPointF(12, 4), QPointF(17, 9)}));
+        p.drawPolyline(QPolygonF({QPointF(4, 15), QPointF(4, 20), QPointF(20, 20), QPointF(20, 15)}));
+    });
+}
+
+QPushButton *actionButton(const QString &name, const QString &text, const QPixmap &icon, bool filled)
+{
+    auto *b = new QPushButton(QIcon(icon), text);
+    b->setObjectName(name);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setAutoDefault(false);
+    b->setFixedHeight(34);
+    const QString ground = filled ? Theme::css(Theme::kAccent) : u"transparent"_s;
+    const QString border = filled ? Theme::css(Theme::kAccent) : Theme::css(Theme::kBorder);
+    b->setStyleSheet(
+        u"QPushButton{background:%1;color:%2;border:1px solid %3;border-radius:8px;padding:0 14px;"
+        u"font-weight:bold;} QPushButton:disabled{color:%4;}"_s.arg(ground, Theme::css(Theme::kText), border,
+                                                                    Theme::css(Theme::kTextSecondary)));
+    return b;
+}
+
+} // namespace
+
+PricesScreen::PricesScreen(const QString &email, bool canEdit, QWidget *parent)
+    : QWidget(parent), email(email), canEdit(canEdit)
+{
+    setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new ScreenTitleBar(u"Закупочные цены"_s, this));
+
+    auto *page = new QWidget(this);
+    auto *box = new QVBoxLayout(page);
+    box->setContentsMargins(20, 12, 20, 12);
+    box->setSpacing(10);
+    layout->addWidget(page, 1);
+
+    auto *tabs = new QHBoxLayout;
+    tabs->setSpacing(8);
+    tabs->addWidget(_tab(u"sheet"_s, u"Листовой металл"_s));
+    tabs->addWidget(_tab(u"fastener"_s, u"Метизы"_s));
+    tabs->addStretch();
+    if (canEdit) {
+        m_export = actionButton(u"export"_s, u"Выгрузить шаблон"_s,
+                                listPixmap(ListIcon::download, Theme::kText, 18), false);
+        m_import = actionButton(u"import"_s, u"Загрузить цены"_s, uploadPixmap(Theme::kText), false);
+        m_sync = actionButton(u"sync"_s, u"Подтянуть из проектов"_s,
+                              listPixmap(ListIcon::refresh, Theme::kText, 18), true);
+        connect(m_export, &QPushButton::clicked, this, [this] { _exportTemplate(); });
+        connect(m_import, &QPushButton::clicked, this, [this] { _importTemplate(); });
+        connect(m_sync, &QPushButton::clicked, this, [this] { _sync(); });
+        tabs->addWidget(m_export);
+        tabs->addWidget(m_import);
+        tabs->addWidget(m_sync);
+    }
+    box->addLayout(tabs);
+
+    m_hint = styledLabel(QString(), Theme::kTextSecondary, 12, false, page, u"hint"_s);
+    m_hint->setWordWrap(true);
+    box->addWidget(m_hint);
+
+    m_missingLine = new QWidget(page);
+    m_missingLine->setObjectName(u"missingLine"_s);
+    auto *missing = new QHBoxLayout(m_missingLine);
+    missing->setContentsMargins(0, 0, 0, 0);
+    auto *mark = new QLabel(m_missingLine);
+    mark->setPixmap(listPixmap(ListIcon::error, Theme::kAccent, 18));
+    missing->addWidget(mark);
+    m_missingText = styledLabel(QString(), Theme::kAccent, 13, false, m_missingLine, u"missingText"_s);
+    m_missingText->setWordWrap(true);
+    missing->addWidget(m_missingText, 1);
+    m_missingButton = new QPushButton(m_missingLine);
+    m_missingButton->setObjectName(u"onlyMissing"_s);
+    m_missingButton->setFlat(true);
+    m_missingButton->setCursor(Qt::PointingHandCursor);
+    m_missingButton->setStyleSheet(
+        u"QPushButton{color:%1;border:none;font-weight:bold;padding:4px 8px;}"_s.arg(
+            Theme::css(Theme::kAccent)));
+    connect(m_missingButton, &QPushButton::clicked, this, [this] {
+        m_onlyMissing = !m_onlyMissing;
+        render();
+    });
+    missing->addWidget(m_missingButton);
+    box->addWidget(m_missingLine);
+
+    m_search = adminSearchInput(u"Поиск по материалу или толщине"_s, 0, page);
+    m_search->setObjectName(u"search"_s);
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_query = text;
+        renderRows();
+    });
+    box->addWidget(m_search);
+
+    m_content = new QStackedWidget(page);
+    auto *spinnerPage = new QWidget(m_content);
+    (new QVBoxLayout(spinnerPage))
+        ->addWidget(new BusySpinner(32, Theme::kAccent, spinnerPage), 0, Qt::AlignCenter);
+    m_content->addWidget(spinnerPage);
+    m_empty = styledLabel(QString(), Theme::kTextSecondary, 14, false, m_content, u"empty"_s);
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_content->addWidget(m_empty);
+    m_list = new QListView(m_content);
+    m_list->setObjectName(u"rows"_s);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setUniformItemSizes(true);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setMouseTracking(true);
+    m_model = new PriceRowsModel(m_list);
+    m_delegate = new PriceRowDelegate(m_section, canEdit, m_list);
+    m_list->setModel(m_model);
+    m_list->setItemDelegate(m_delegate);
+    connect(m_delegate, &PriceRowDelegate::historyRequested, this,
+            [this](const PriceItem &i) { _showHistory(i); });
+    connect(m_delegate, &PriceRowDelegate::editRequested, this, [this](const PriceItem &i) { _edit(i); });
+    connect(m_delegate, &PriceRowDelegate::deleteRequested, this, [this](const PriceItem &i) { _delete(i); });
+    m_content->addWidget(m_list);
+    box->addWidget(m_content, 1);
+    render();
+}
+
+void PricesScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_started) {
+        m_started = true;
+        _load();
+    }
+}
+
+QWidget *PricesScreen::_tab(const QString &key, const QString &label)
+{
+    auto *tab = new QPushButton(label);
+    tab->setObjectName(u"tab:"_s + key);
+    tab->setProperty("section", key);
+    tab->setCursor(Qt::PointingHandCursor);
+    tab->setAutoDefault(false);
+    tab->setFixedHeight(34);
+    connect(tab, &QPushButton::clicked, this, [this, key] { switchSection(key); });
+    m_tabs.append(tab);
+    return tab;
+}
+
+void PricesScreen::switchSection(const QString &key)
+{
+    if (key == m_section)
+        return;
+    m_section = key;
+    m_delegate->setSection(key);
+    m_query.clear();
+    {
+        const QSignalBlocker quiet(m_search);
+        m_search->clear();
+    }
+    m_onlyMissing = false;
+    m_items.clear();
+    m_loadFailed = false;
+    render();
+    _load();
+}
+
+QCoro::Task<> PricesScreen::_load(bool silent)
+{
+    const QString section = m_section;
+    const auto ticket = m_loads.take();
+    if (!silent) {
+        m_loading = true;
+        render();
+    }
+    QPointer self(this);
+    const PriceRead<PriceItem> read = co_await ApiClient::priceList(section);
+    // An answer for a section no longer open, or older than the latest load, would put one section's rows
+    // under the other's tab.
+    if (!self || section != m_section || !m_loads.isLatest(ticket))
+        co_return;
+    m_loading = false;
+    if (read.failed) {
+        // An outage keeps what is shown; only a section never read says the list could not be loaded.
+        m_loadFailed = m_items.isEmpty();
+    } else {
+        m_items = read.items;
+        m_loadFailed = false;
+    }
+    render();
+}
+
+void PricesScreen::render()
+{
+    for (QPushButton *tab : std::as_const(m_tabs)) {
+        const bool open = tab->property("section").toString() == m_section;
+        tab->setStyleSheet(
+            u"QPushButton{background:%1;color:%2;border:1px solid %3;border-radius:8px;padding:0 16px;"
+            u"font-weight:%4;}"_s.arg(Theme::css(Theme::kSurface), Theme::css(Theme::kText),
+                                      Theme::css(open ? Theme::kAccent : Theme::kBorder),
+                                      open ? u"bold"_s : u"normal"_s));
+        tab->setCursor(open ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    }
+    m_hint->setText(hintOf(m_section));
+    const auto missing =
+        std::count_if(m_items.cbegin(), m_items.cend(), [](const PriceItem &i) { return i.price <= 0; });
+    m_missingLine->setVisible(missing > 0);
+    m_missingText->setText(u"Без цены: "_s + QString::number(missing) + u" из "_s +
+                           QString::number(m_items.size()) +
+                           u". Пока цена не проставлена, себестоимость по этому материалу не считается."_s);
+    m_missingButton->setText(m_onlyMissing ? u"Показать все"_s : u"Только без цены"_s);
+    renderRows();
+}
+
+void PricesScreen::renderRows()
+{
+    if (m_loading) {
+        m_content->setCurrentIndex(0);
+        return;
+    }
+    const QList<int> rows = priceVisible(m_items, m_onlyMissing, m_query);
+    m_model->setRows(m_items, rows);
+    if (!rows.isEmpty()) {
+        m_content->setCurrentWidget(m_list);
+        return;
+    }
+    if (m_loadFailed)
+        m_empty->setText(u"Не удалось загрузить список.\nПроверьте связь с сервером."_s);
+    else if (m_items.isEmpty())
+        m_empty->setText(
+            u"Материалов пока нет.\nОни появятся сами, когда загрузите проект с тех.картой,\nили "
+            u"нажмите «Подтянуть из проектов»."_s);
+    else
+        m_empty->setText(u"Ничего не найдено."_s);
+    m_content->setCurrentWidget(m_empty);
+}
+
+void PricesScreen::setBusy(bool busy)
+{
+    m_busy = busy;
+    if (!m_export)
+        return;
+    m_export->setEnabled(!busy);
+    m_import->setEnabled(!busy);
+    m_import->setText(busy ? u"Обработка…"_s : u"Загрузить цены"_s);
+}
+
+void PricesScreen::setSyncing(bool syncing)
+{
+    m_syncing = syncing;
+    if (!m_sync)
+        return;
+    m_sync->setEnabled(!syncing);
+    m_sync->setText(syncing ? u"Подтягиваю…"_s : u"Подтянуть из проектов"_s);
+}
+
+void PricesScreen::notice(const QString &text)
+{
+    MessageBars::of(this).enqueue(
+        new MessageBar(text, MessageBar::Icon::None, MessageBar::Placement::Attached), 4s);
+}
+
+QCoro::Task<> PricesScreen::_edit(PriceItem item)
+{
+    QPointer self(this);
+    const QString section = m_section;
+    const std::optional<double> price = co_await askPrice(this, item, section);
+    if (!self || !price || *price <= 0)
+        co_return;
+    const QString error =
+        co_await ApiClient::priceSave(item.material, item.thickness, email, section, *price);
+    if (!self)
+        co_return;
+    if (!error.isEmpty()) {
+        notice(u"Не удалось сохранить."_s);
+        co_return;
+    }
+    co_await _load(true);
+}
+
+QCoro::Task<> PricesScreen::_delete(PriceItem item)
+{
+    QPointer self(this);
+    ConfirmDeleteOptions options;
+    options.permanent = false;
+    const bool yes =
+        co_await confirmDelete(this, u"Удалить цену?"_s, priceDeleteText(item, m_section), options);
+    if (!self || !yes)
+        co_return;
+    const bool deleted = co_await ApiClient::priceDelete(item.id, email);
+    if (!self)
+        co_return;
+    if (!deleted) {
+        notice(u"Не удалось удалить."_s);
+        co_return;
+    }
+    co_await _load(true);
+}
+
+QCoro::Task<> PricesScreen::_showHistory(PriceItem item)
+{
+    QPointer self(this);
+    const QString section = m_section;
+    const PriceRead<PriceHistoryItem> read = co_await ApiClient::priceHistory(item.id);
+    if (!self)
+        co_return;
+    std::optional<QList<PriceHistoryItem>> history;
+    if (!read.failed)
+        history = read.items;
+    co_await showPriceHistory(this, item, section, history);
+}
+
+QCoro::Task<> PricesScreen::_sync()
+{
+    if (m_syncing)
+        co_return;
+    setSyncing(true);
+    QPointer self(this);
+    const PriceSyncResult result = co_await ApiClient::priceSync(email);
+    if (!self)
+        co_return;
+    setSyncing(false);
+    if (result.added < 0) {
+        notice(result.noAnswer ? u"Не удалось подтянуть. Нет связи с сервером."_s
+                               : u"Не удалось подтянуть. Нужно право «Закупочные цены»."_s);
+        co_return;
+    }
+    co_await _load(true);
+    if (!self)
+        co_return;
+    notice(result.added > 0 ? u"Добавлено новых пар: "_s + QString::number(result.added) +
+                                  u". Проставьте цену за килограмм."_s
+                            : u"Новых материалов нет — справочник уже полный."_s);
+}
+
+void PricesScreen::_exportTemplate()
+{
+    if (m_busy)
+        return;
+    if (m_items.isEmpty()) {
+        notice(u"Список пуст — выгружать нечего."_s);
+        return;
+    }
+    setBusy(true);
+    const QString text = exportPriceTemplate(this, m_items, m_section);
+    setBusy(false);
+    if (!text.isEmpty())
+        notice(text);
+}
+
+QCoro::Task<> PricesScreen::_importTemplate()
+{
+    if (m_busy)
+        co_return;
+    const QString section = m_section;
+    const PickedTemplate picked = pickPriceTemplate(this, section);
+    if (picked.cancelled)
+        co_return;
+    if (!picked.failure.isEmpty()) {
+        notice(picked.failure);
+        co_return;
+    }
+    setBusy(true);
+    QPointer self(this);
+    const PriceImportResult result = co_await ApiClient::priceImport(picked.rows.items, email, section);
+    if (!self)
+        co_return;
+    if (!result.counts) {
+        setBusy(false);
+        notice(result.noAnswer ? u"Не удалось загрузить. Нет связи с сервером."_s
+                               : u"Не удалось загрузить. Нужно право «Закупочные цены»."_s);
+        co_return;
+    }
+    co_await _load(true);
+    if (!self)
+        co_return;
+    notice(PriceTemplate::resultNotice(*result.counts, picked.rows.nonNumeric));
+    setBusy(false);
+}
