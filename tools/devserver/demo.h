@@ -32,6 +32,8 @@ void installSupply(LocalServer &server);
 
 // The desk's supply tasks as they stand now (empty before installTasks).
 QList<QJsonObject> deskTasks();
+// Sets the cargo-pickup state a desk task shows ("" when it has no request).
+void setLogiState(qint64 taskId, const QString &state);
 void installService(LocalServer &server);
 void installHr(LocalServer &server);
 void installTaskCard(LocalServer &server);
@@ -43,6 +45,7 @@ void installProdChat(LocalServer &server);
 void installHrTab(LocalServer &server);
 void installProd(LocalServer &server);
 void installProcurement(LocalServer &server);
+void installLogistics(LocalServer &server);
 
 inline void installAll(LocalServer &server)
 {
@@ -63,6 +66,7 @@ inline void installAll(LocalServer &server)
     installHrTab(server);
     installProd(server);
     installProcurement(server);
+    installLogistics(server);
 }
 
 } // namespace Demo
