@@ -83,7 +83,9 @@ QList<LogiRequest> listOf(const QJsonValue &value)
     return list;
 }
 
-std::optional<LogiDay> dayOf(const QJsonObject &answer)
+} // namespace
+
+std::optional<LogiDay> readDay(const QJsonObject &answer)
 {
     const QJsonValue base = answer.value(u"base");
     if (!arrayOrAbsent(answer.value(u"pool")) || !arrayOrAbsent(answer.value(u"route")) ||
@@ -108,6 +110,8 @@ std::optional<LogiDay> dayOf(const QJsonObject &answer)
     }
     return day;
 }
+
+namespace {
 
 std::optional<LogiPlan> planOf(const QJsonObject &answer)
 {
@@ -153,7 +157,7 @@ QCoro::Task<LogiDayResult> day(QString actor, QString date)
     auto result = resultOf<LogiDayResult>(answer);
     if (!result.ok)
         co_return result;
-    result.day = dayOf(answer);
+    result.day = readDay(answer);
     co_return result.day ? result : netFailure<LogiDayResult>();
 }
 

@@ -61,6 +61,10 @@ QCoro::Task<GeoSuggestResult> suggest(QString actor, QString q);
 // The address of one map tile for the logged-in user.
 QString tileUrl(int zoom, int column, int row);
 
+// The day of a /logistics/list answer; nothing when its pool or route is not a list or its base not an
+// object.
+std::optional<LogiDay> readDay(const QJsonObject &answer);
+
 // The sentence for a server error code.
 QString errorText(const QString &code);
 

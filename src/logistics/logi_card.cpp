@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -31,7 +33,35 @@ QFont fontOf(int pixelSize, int weight = QFont::Normal)
     QFont font = QApplication::font();
     font.setPixelSize(pixelSize);
     font.setWeight(QFont::Weight(weight));
+    // Every property counts as set, so the painter does not fill any from the view's own font: what was
+    // measured for the layout is what gets drawn.
+    font.setResolveMask(QFont::AllPropertiesResolved);
     return font;
+}
+
+// The whole pixels a text takes: rounding its width down would make the painter elide it.
+int advanceOf(const QFont &font, const QString &text)
+{
+    return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+}
+
+// The card's fonts, made once: a layout runs for every row on every reload.
+struct CardFonts
+{
+    QFont body = fontOf(13);
+    QFont bold = fontOf(14, QFont::Bold);
+    QFont small = fontOf(12);
+    QFont smallBold = fontOf(12, QFont::Bold);
+    QFont tag = fontOf(10, QFont::Bold);
+    QFontMetrics bodyMetrics{body};
+    QFontMetrics smallMetrics{small};
+    QFontMetrics tagMetrics{tag};
+};
+
+const CardFonts &cardFonts()
+{
+    static const CardFonts fonts;
+    return fonts;
 }
 
 struct Fact
@@ -192,8 +222,9 @@ LogiCardLayout layout(QPainter *painter, const QRect &rect, const LogiRow &row,
         paintTitle(painter, QRect(rect.left(), rect.top(), rect.width(), 34), row.text);
         return result;
     }
-    const QFont body = fontOf(13);
-    const QFontMetrics bodyMetrics(body);
+    const CardFonts &fonts = cardFonts();
+    const QFont &body = fonts.body;
+    const QFontMetrics &bodyMetrics = fonts.bodyMetrics;
     if (row.kind == LogiRow::hint) {
         const QRect box(rect.left() + 2, rect.top(), rect.width() - 4, 2000);
         const QRect used = bodyMetrics.boundingRect(box, Qt::TextWordWrap, row.text);
@@ -213,19 +244,24 @@ LogiCardLayout layout(QPainter *painter, const QRect &rect, const LogiRow &row,
     const int width = right - left;
     int y = card.top() + kPad;
     const QColor color = kindColor(r);
-    const QFont bold = fontOf(14, QFont::Bold);
-    const QFont small = fontOf(12);
-    const QFont smallBold = fontOf(12, QFont::Bold);
-    const QFont tag = fontOf(10, QFont::Bold);
-    const QFontMetrics smallMetrics(small);
+    const QFont &bold = fonts.bold;
+    const QFont &small = fonts.small;
+    const QFont &smallBold = fonts.smallBold;
+    const QFont &tag = fonts.tag;
+    const QFontMetrics &smallMetrics = fonts.smallMetrics;
+    // The layout alone (a size or a click) records nothing to paint.
+    QList<std::function<void()>> paints;
+    const auto paint = [&paints, painter](auto &&step) {
+        if (painter)
+            paints.append(std::function<void()>(std::forward<decltype(step)>(step)));
+    };
 
     // Head: number, kind tag, company, done check.
     int x = left;
     const int headHeight = 22;
-    QList<std::function<void()>> paints;
     if (row.inRoute) {
         const QRect circle(x, y, headHeight, headHeight);
-        paints.append([=] {
+        paint([=] {
             painter->setPen(Qt::NoPen);
             painter->setBrush(color);
             painter->drawEllipse(circle);
@@ -236,9 +272,9 @@ LogiCardLayout layout(QPainter *painter, const QRect &rect, const LogiRow &row,
         x += headHeight + 8;
     }
     const QString tagText = r.isDelivery() ? u"ДОСТАВКА"_s : u"ЗАБОР"_s;
-    const int tagWidth = QFontMetrics(tag).horizontalAdvance(tagText) + 12;
+    const int tagWidth = fonts.tagMetrics.horizontalAdvance(tagText) + 12;
     const QRect tagRect(x, y + 2, tagWidth, headHeight - 4);
-    paints.append([=] {
+    paint([=] {
         QColor fill = color;
         fill.setAlphaF(0.15);
         painter->setPen(Qt::NoPen);
@@ -251,7 +287,7 @@ LogiCardLayout layout(QPainter *painter, const QRect &rect, const LogiRow &row,
     x += tagWidth + 8;
     const int checkWidth = r.isDone() ? 20 : 0;
     const QRect companyRect(x, y, right - x - checkWidth, headHeight);
-    paints.append([=] {
+    paint([=] {
         painter->setFont(bold);
         painter->setPen(Theme::kText);
         painter->drawText(companyRect, Qt::AlignLeft | Qt::AlignVCenter,
@@ -263,13 +299,15 @@ LogiCardLayout layout(QPainter *painter, const QRect &rect, const LogiRow &row,
 
     const auto line = [&](const QString &text, const QFont &font, const QColor &pen) {
         const QRect box(left, y, width, QFontMetrics(font).height());
-        paints.append([=] {
+        y += box.height() + 3;
+        if (!painter)
+            return;
+        paint([=] {
             painter->setFont(font);
             painter->setPen(pen);
             painter->drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
                               QFontMetrics(font).elidedText(text, Qt::ElideRight, box.width()));
         });
-        y += box.height() + 3;
     };
     line(r.address, body, Theme::kText);
     line(QStringList{r.contact, r.phone}.join(u" · "_s), small, Theme::kTextSecondary);
@@ -280,7 +318,7 @@ LogiCardLayout layout(QPainter *painter, const QRect &rect, const LogiRow &row,
         const QRect used = smallMetrics.boundingRect(textBox, Qt::TextWordWrap, r.comment);
         const int textHeight = std::min(used.height(), smallMetrics.lineSpacing() * 4);
         const QRect frame(left, y + 2, width, textHeight + 12);
-        paints.append([=] {
+        paint([=] {
             painter->setPen(Theme::kBorder);
             painter->setBrush(Qt::NoBrush);
             painter->drawRoundedRect(frame, 6, 6);
@@ -296,9 +334,9 @@ LogiCardLayout layout(QPainter *painter, const QRect &rect, const LogiRow &row,
     Flow facts{left, right, smallMetrics.height(), left, y + 2, 12};
     for (const Fact &fact : factsOf(r, context)) {
         const QFont font = fact.bold ? smallBold : small;
-        const int w = std::min(QFontMetrics(font).horizontalAdvance(fact.text), width);
+        const int w = std::min(advanceOf(font, fact.text), width);
         const QRect box(facts.place(w), QSize(w, smallMetrics.height()));
-        paints.append([=] {
+        paint([=] {
             painter->setFont(font);
             painter->setPen(fact.color);
             painter->drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
@@ -314,13 +352,13 @@ LogiCardLayout layout(QPainter *painter, const QRect &rect, const LogiRow &row,
         for (const auto &[action, label] : actions) {
             const bool strong = action == LogiAction::mark;
             const QFont font = strong ? smallBold : small;
-            const int textWidth = label.isEmpty() ? 0 : QFontMetrics(font).horizontalAdvance(label) + 4;
+            const int textWidth = label.isEmpty() ? 0 : advanceOf(font, label) + 4;
             const int w = kIcon + textWidth;
             const QRect box(flow.place(w), QSize(w, 20));
             result.links.append({action, box, tipOf(action)});
             const QColor pen =
                 context.busy ? Theme::kBorder : (strong ? Theme::kSuccess : Theme::kTextSecondary);
-            paints.append([=] {
+            paint([=] {
                 painter->drawPixmap(box.left(), box.top() + 3, linkIcon(action, pen));
                 if (!label.isEmpty()) {
                     painter->setFont(font);

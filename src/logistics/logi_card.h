@@ -19,6 +19,8 @@ struct LogiRow
     LogiRequest request;
     bool inRoute = false;
     int num = 0; // route cards: the number shown
+
+    bool operator==(const LogiRow &) const = default;
 };
 
 // What the acting user and the screen's state make of every card.
@@ -30,6 +32,8 @@ struct LogiCardContext
     bool logist = false;
     bool busy = false;
     qint64 pickFor = 0;
+
+    bool operator==(const LogiCardContext &) const = default;
 };
 
 struct LogiLink

@@ -6,6 +6,29 @@
 #include <QScrollBar>
 #include <QToolTip>
 
+QList<LogiRow> dayRows(const QList<LogiRequest> &route, const QList<LogiRequest> &pool, const QString &date,
+                       bool logist)
+{
+    using namespace Qt::StringLiterals;
+    QList<LogiRow> rows;
+    rows.reserve(route.size() + pool.size() + 4);
+    rows.append({LogiRow::title, u"МАРШРУТ НА "_s + _dm(date)});
+    if (route.isEmpty())
+        rows.append(
+            {LogiRow::hint, logist ? u"Добавьте заявки из пула ниже — кнопкой «В маршрут» или щелчком по "
+                                     u"кружку на карте."_s
+                                   : u"Логист ещё не набрал маршрут на этот день."_s});
+    int num = 0;
+    for (const LogiRequest &request : route)
+        rows.append({LogiRow::card, QString(), request, true, ++num});
+    rows.append({LogiRow::title, u"ПУЛ ЗАЯВОК · "_s + QString::number(pool.size())});
+    if (pool.isEmpty())
+        rows.append({LogiRow::hint, u"Пул пуст."_s});
+    for (const LogiRequest &request : pool)
+        rows.append({LogiRow::card, QString(), request, false, 0});
+    return rows;
+}
+
 void LogiDayModel::setRows(QList<LogiRow> rows, LogiCardContext context)
 {
     beginResetModel();
@@ -107,11 +130,17 @@ LogiDayView::LogiDayView(QWidget *parent)
     setFrameShape(QFrame::NoFrame);
     setMouseTracking(true);
     setResizeMode(Adjust);
+    // A big pool is measured in batches after the first screenful is on show.
+    setLayoutMode(Batched);
+    setBatchSize(40);
     setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
 }
 
-void LogiDayView::show(QList<LogiRow> rows, const LogiCardContext &context)
+void LogiDayView::showRows(QList<LogiRow> rows, const LogiCardContext &context)
 {
+    // A reload that brings the same day changes nothing on show: no reset, no new layout.
+    if (rows == m_model->rows() && context == m_model->context())
+        return;
     const int scroll = verticalScrollBar()->value();
     m_model->setRows(std::move(rows), context);
     doItemsLayout();

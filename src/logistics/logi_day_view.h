@@ -6,6 +6,10 @@
 #include <QListView>
 #include <QStyledItemDelegate>
 
+// The column's rows of a day: the route section, numbered from 1, then the pool section.
+QList<LogiRow> dayRows(const QList<LogiRequest> &route, const QList<LogiRequest> &pool, const QString &date,
+                       bool logist);
+
 // The rows of the day's column: the route and pool titles, hints and cards.
 class LogiDayModel : public QAbstractListModel
 {
@@ -62,7 +66,7 @@ public:
 
     LogiDayModel *dayModel() const { return m_model; }
     LogiCardDelegate *cardDelegate() const { return m_delegate; }
-    void show(QList<LogiRow> rows, const LogiCardContext &context);
+    void showRows(QList<LogiRow> rows, const LogiCardContext &context);
 
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;

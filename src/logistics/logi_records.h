@@ -40,6 +40,7 @@ struct LogiRequest
     bool hasPoint() const { return lat != 0 || lon != 0; }
 
     static LogiRequest fromJson(const QJsonObject &json);
+    bool operator==(const LogiRequest &) const = default;
 };
 
 // The plant point, start and finish of every route.

@@ -157,7 +157,6 @@ void _LogiRequestDialog::build()
 
     m_hitList = new QListWidget(form);
     m_hitList->setObjectName(u"hits"_s);
-    m_hitList->setMaximumHeight(180);
     connect(m_hitList, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         const int row = m_hitList->row(item);
         if (row >= 0 && row < _hits.size())
@@ -265,6 +264,10 @@ void _LogiRequestDialog::refresh()
         m_hitList->addItem(item);
     }
     m_hitList->setVisible(!_hits.isEmpty() && _showHits);
+    if (!_hits.isEmpty()) {
+        const int rows = int(std::min<qsizetype>(_hits.size(), 6));
+        m_hitList->setFixedHeight(rows * m_hitList->sizeHintForRow(0) + 2 * m_hitList->frameWidth());
+    }
 
     if (_lat != 0) {
         m_pointNote->setText(u"✓ Точка на карте найдена"_s);

@@ -211,23 +211,9 @@ void LogisticsScreen::rebuild()
 
     LogiCardContext context{actor,     s._day ? s._day->today : QString(), s._date, logist, routeLocked(),
                             s._pickFor};
-    QList<LogiRow> rows;
-    rows.append({LogiRow::title, u"МАРШРУТ НА "_s + _dm(s._date)});
-    if (route.isEmpty())
-        rows.append(
-            {LogiRow::hint, logist ? u"Добавьте заявки из пула ниже — кнопкой «В маршрут» или щелчком по "
-                                     u"кружку на карте."_s
-                                   : u"Логист ещё не набрал маршрут на этот день."_s});
-    int num = 0;
-    for (const LogiRequest &request : route)
-        rows.append({LogiRow::card, QString(), request, true, ++num});
     const QList<LogiRequest> pool = s._day ? s._day->pool : QList<LogiRequest>{};
-    rows.append({LogiRow::title, u"ПУЛ ЗАЯВОК · "_s + QString::number(pool.size())});
-    if (pool.isEmpty())
-        rows.append({LogiRow::hint, u"Пул пуст."_s});
-    for (const LogiRequest &request : pool)
-        rows.append({LogiRow::card, QString(), request, false, 0});
-    m_list->show(std::move(rows), context);
+    QList<LogiRow> rows = dayRows(route, pool, s._date, logist);
+    m_list->showRows(std::move(rows), context);
 }
 
 QCoro::Task<> LogisticsScreen::_load(bool refit, bool silent)

@@ -483,8 +483,6 @@ double metresBetween(const Point &a, const Point &b)
 // Nearest neighbour from the plant (position 0) over the other points; a road-like line of right angles.
 Answer plan(const QJsonObject &body)
 {
-    if (!isLogist(text(body, u"actorEmail"_s)))
-        return refuse(u"no_permission"_s);
     if (!demo().geo.installed)
         return refuse(u"osrm_unavailable"_s);
     QList<Point> points;
@@ -549,7 +547,8 @@ Answer suggest(const LocalServer::Request &r)
         {u"Красный проспект", 55.0415, 82.9177}, {u"улица Ленина", 55.0301, 82.9145},
         {u"улица Кирова", 55.0232, 82.9388},     {u"улица Станционная", 54.9958, 82.8791},
         {u"улица Фрунзе", 55.0395, 82.9363},     {u"Северный проезд", 55.0589, 82.9071}};
-    const QString q = r.queryValue(u"q"_s).trimmed();
+    // The client writes the query form-style: a space travels as "+".
+    const QString q = r.queryValue(u"q"_s).replace(u'+', u' ').trimmed();
     const QString number = q.section(u' ', -1).trimmed().remove(u',');
     const bool hasNumber = !number.isEmpty() && number.at(0).isDigit();
     QJsonArray items;
