@@ -1,26 +1,45 @@
 #pragma once
 
+#include "core/net/load_generation.h"
 #include "core/records/desk_task.h"
+#include "logistics/logi_records.h"
 
 #include <QWidget>
 
-#include <functional>
+#include <QCoro/QCoroTask>
 
-// The cargo pickup of one supply task: its logistics request and the buttons to send or recall it. This
-// stand-in shows nothing until the logistics operations exist; the card and the panel already place it.
+#include <functional>
+#include <optional>
+
+class QVBoxLayout;
+
+// The cargo pickup of one supply task in its card and quick panel: where its logistics request stands, and
+// the buttons to send the cargo to pickup or recall the request, as far as the server allows.
 class LogiTaskBlock : public QWidget
 {
     Q_OBJECT
 
 public:
-    LogiTaskBlock(const DeskTask &task, const QString &actorEmail, std::function<void()> onChanged,
-                  QWidget *parent = nullptr)
-        : QWidget(parent), task(task), actorEmail(actorEmail), onChanged(std::move(onChanged))
-    {
-        hide();
-    }
+    LogiTaskBlock(const DeskTask &task, const QString &actor, std::function<void()> onChanged,
+                  QWidget *parent = nullptr);
 
-    const DeskTask task;
-    const QString actorEmail;
-    const std::function<void()> onChanged;
+    // A host that keeps the block hands it the task again: another task, or a new pickup state, reloads.
+    void setTask(const DeskTask &task);
+
+    const QString actor;
+
+private:
+    QCoro::Task<> _load();
+    QCoro::Task<> _send();
+    QCoro::Task<> _recall(LogiRequest request);
+    void rebuild();
+    QWidget *statusBox(const LogiRequest &request, bool canRecall);
+
+    DeskTask m_task;
+    std::function<void()> m_onChanged;
+    std::optional<LogiTaskInfo> m_info;
+    bool m_busy = false;
+    LoadGeneration m_loads;
+    QVBoxLayout *m_layout = nullptr;
+    QWidget *m_content = nullptr;
 };

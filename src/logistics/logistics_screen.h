@@ -1,14 +1,92 @@
 #pragma once
 
-#include "core/ui/placeholder_screen.h"
+#include "core/net/load_generation.h"
+#include "logistics/logi_records.h"
 
-// The logistics screen (placeholder until logistics is built).
-class LogisticsScreen : public PlaceholderScreen
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+class LogiDayView;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+
+// The screen's state: the shown day, the last day received and the plan of its route.
+struct _LogisticsScreenState
+{
+    QString _date; // yyyy-mm-dd; empty until the first answer
+    std::optional<LogiDay> _day;
+    bool _loading = true;
+    QString _error;
+    bool _busy = false;
+    std::optional<LogiPlan> _plan;
+    QString _planKey;
+    QString _planError;
+    qint64 _pickFor = 0; // 0 none, -1 the plant point, else the request whose point is being placed
+    int _fitKey = 0;
+};
+
+// "Логистика": one day's route and the pool of requests waiting for a run.
+class LogisticsScreen : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit LogisticsScreen(const QString & /*email*/, QWidget *parent = nullptr)
-        : PlaceholderScreen(QStringLiteral("Логистика"), parent)
-    {}
+    explicit LogisticsScreen(const QString &actor, QWidget *parent = nullptr);
+
+    const QString actor;
+
+private:
+    friend class TestLogisticsScreen;
+
+    // Derived from the state.
+    QList<LogiRequest> _route() const;
+    QList<LogiRequest> _active() const;
+    bool _logist() const;
+    // Route actions wait while another day loads: they must save the route of the day the lists show.
+    bool routeLocked() const;
+    QString summaryLine() const;
+
+    QCoro::Task<> _load(bool refit = false, bool silent = false);
+    QCoro::Task<> _replan();
+    QCoro::Task<> _saveRoute(QList<LogiRequest> requests, bool optimize = false);
+    QCoro::Task<> _shiftDate(int days);
+    QCoro::Task<> _pickDate();
+    QCoro::Task<> _goToday();
+    QCoro::Task<> _create();
+    void _onRealtime();
+
+    void _addToRoute(const LogiRequest &request);
+    void _removeFromRoute(const LogiRequest &request);
+    void _move(const LogiRequest &request, int step);
+    QCoro::Task<> _mark(LogiRequest request, bool done);
+    QCoro::Task<> _cancel(LogiRequest request);
+    QCoro::Task<> _edit(LogiRequest request);
+    void onAction(const LogiRequest &request, int action);
+
+    void _openYandex();
+    QCoro::Task<> _print();
+
+    void build();
+    void rebuild();
+
+    _LogisticsScreenState s;
+    LoadGeneration m_loads;
+
+    QStackedWidget *m_body = nullptr;
+    QLabel *m_errorText = nullptr;
+    QLabel *m_dayTitle = nullptr;
+    QPushButton *m_dayButton = nullptr;
+    QPushButton *m_prev = nullptr;
+    QPushButton *m_next = nullptr;
+    QPushButton *m_today = nullptr;
+    QPushButton *m_newRequest = nullptr;
+    QPushButton *m_bestOrder = nullptr;
+    QPushButton *m_sheet = nullptr;
+    QPushButton *m_yandex = nullptr;
+    QLabel *m_summary = nullptr;
+    LogiDayView *m_list = nullptr;
 };

@@ -32,6 +32,8 @@ void installSupply(LocalServer &server);
 
 // The desk's supply tasks as they stand now (empty before installTasks).
 QList<QJsonObject> deskTasks();
+// Sets the cargo-pickup state a desk task shows ("" when it has no request).
+void setLogiState(qint64 taskId, const QString &state);
 void installService(LocalServer &server);
 void installHr(LocalServer &server);
 void installTaskCard(LocalServer &server);
@@ -44,6 +46,7 @@ void installHrTab(LocalServer &server);
 void installProd(LocalServer &server);
 void installProcurement(LocalServer &server);
 void installCost(LocalServer &server);
+void installLogistics(LocalServer &server);
 
 inline void installAll(LocalServer &server)
 {
@@ -65,6 +68,7 @@ inline void installAll(LocalServer &server)
     installProd(server);
     installProcurement(server);
     installCost(server);
+    installLogistics(server);
 }
 
 } // namespace Demo

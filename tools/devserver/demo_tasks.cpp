@@ -609,6 +609,12 @@ public:
         return count;
     }
 
+    void setLogiState(qint64 id, const QString &state)
+    {
+        if (DemoTask *task = find(QString::number(id)))
+            task->task.insert(u"logiState"_s, state);
+    }
+
     QList<QJsonObject> tasks() const
     {
         QList<QJsonObject> all;
@@ -1131,6 +1137,12 @@ QList<QJsonObject> Demo::deskTasks()
 {
     const auto routes = g_desk.lock();
     return routes ? routes->tasks() : QList<QJsonObject>{};
+}
+
+void Demo::setLogiState(qint64 taskId, const QString &state)
+{
+    if (const auto routes = g_desk.lock())
+        routes->setLogiState(taskId, state);
 }
 
 // Supply tasks: a dozen tasks over the twelve statuses, with chats, history, documents and write-offs, that

@@ -1,0 +1,306 @@
+#include "logistics/logi_api.h"
+
+#include "core/net/api_base.h"
+#include "core/session/app_session.h"
+
+#include <QHash>
+#include <QJsonArray>
+
+using namespace Qt::StringLiterals;
+
+namespace LogiApi {
+namespace {
+
+constexpr auto kTimeout = std::chrono::seconds(25);
+const auto kNet = u"net"_s;
+
+QJsonObject failed()
+{
+    return QJsonObject{{u"ok"_s, false}, {u"error"_s, kNet}};
+}
+
+// The answer object, or the "net" failure for no answer or a body that is not a JSON object.
+QJsonObject answerOf(const Api::Reply &reply)
+{
+    if (reply.completed) {
+        if (const auto object = Api::parseObject(reply.body))
+            return *object;
+    }
+    return failed();
+}
+
+QCoro::Task<QJsonObject> get(QString path, Api::QueryItems query)
+{
+    const QString target = Api::withQuery(path, query);
+    const Api::Reply reply = co_await Api::get(target, kTimeout);
+    co_return answerOf(reply);
+}
+
+QCoro::Task<QJsonObject> post(QString path, Api::JsonBody body)
+{
+    const Api::Reply reply = co_await Api::post(path, body, kTimeout);
+    co_return answerOf(reply);
+}
+
+QString errOf(const QJsonObject &answer)
+{
+    const QString code = Api::asText(answer.value(u"error"));
+    return code == kNet ? QString::fromUtf8(Api::kNoConnection) : errorText(code);
+}
+
+// ok, or the error read from the answer.
+template <typename R> R resultOf(const QJsonObject &answer)
+{
+    R result;
+    result.ok = Api::asFlag(answer.value(u"ok"));
+    if (!result.ok)
+        result.error = errOf(answer);
+    return result;
+}
+
+template <typename R> R netFailure()
+{
+    R result;
+    result.error = QString::fromUtf8(Api::kNoConnection);
+    return result;
+}
+
+// A value that must be an array when present: true when it is absent or an array.
+bool arrayOrAbsent(const QJsonValue &value)
+{
+    return value.isUndefined() || value.isArray();
+}
+
+QList<LogiRequest> listOf(const QJsonValue &value)
+{
+    QList<LogiRequest> list;
+    const QJsonArray array = value.toArray();
+    list.reserve(array.size());
+    for (const QJsonValue &entry : array) {
+        if (entry.isObject())
+            list.append(LogiRequest::fromJson(entry.toObject()));
+    }
+    return list;
+}
+
+} // namespace
+
+std::optional<LogiDay> readDay(const QJsonObject &answer)
+{
+    const QJsonValue base = answer.value(u"base");
+    if (!arrayOrAbsent(answer.value(u"pool")) || !arrayOrAbsent(answer.value(u"route")) ||
+        !(base.isUndefined() || base.isObject()))
+        return std::nullopt;
+    LogiDay day;
+    day.today = Api::asText(answer.value(u"today"));
+    day.date = Api::asText(answer.value(u"date"));
+    day.isLogist = Api::asFlag(answer.value(u"isLogist"));
+    if (base.isObject())
+        day.base = LogiBase::fromJson(base.toObject());
+    day.pool = listOf(answer.value(u"pool"));
+    day.route = listOf(answer.value(u"route"));
+    day.hasGeoStatus = answer.contains(u"geoStatus");
+    const QJsonValue geo = answer.value(u"geoStatus");
+    day.geoInstalled = geo.isObject();
+    if (day.geoInstalled) {
+        const QJsonObject status = geo.toObject();
+        day.geoOk = Api::asFlag(status.value(u"ok"));
+        day.geoDate = Api::asText(status.value(u"date"));
+        day.geoLastOk = Api::asText(status.value(u"lastOk"));
+    }
+    return day;
+}
+
+namespace {
+
+std::optional<LogiPlan> planOf(const QJsonObject &answer)
+{
+    const QJsonValue order = answer.value(u"order");
+    const QJsonValue geometry = answer.value(u"geometry");
+    if (!arrayOrAbsent(order) || !arrayOrAbsent(geometry))
+        return std::nullopt;
+    LogiPlan plan;
+    for (const QJsonValue &entry : order.toArray())
+        plan.order.append(Api::asInt(entry));
+    plan.distance = Api::asInt(answer.value(u"distance"));
+    plan.duration = Api::asInt(answer.value(u"duration"));
+    const QJsonArray line = geometry.toArray();
+    plan.geometry.reserve(line.size());
+    for (const QJsonValue &entry : line) {
+        const QJsonArray pair = entry.toArray();
+        if (entry.isArray() && pair.size() >= 2)
+            plan.geometry.append({Api::asDouble(pair.at(0)), Api::asDouble(pair.at(1))});
+    }
+    return plan;
+}
+
+Api::JsonBody bodyOf(const QString &actor, const LogiFields &fields)
+{
+    Api::JsonBody body{{u"actorEmail"_s, actor}};
+    for (const auto &[key, value] : fields)
+        body.add(key, value);
+    return body;
+}
+
+QCoro::Task<LogiResult> plainPost(QString path, Api::JsonBody body)
+{
+    const QJsonObject answer = co_await post(path, body);
+    co_return resultOf<LogiResult>(answer);
+}
+
+} // namespace
+
+QCoro::Task<LogiDayResult> day(QString actor, QString date)
+{
+    const Api::QueryItems query{{u"actor"_s, actor}, {u"date"_s, date}};
+    const QJsonObject answer = co_await get(u"/logistics/list"_s, query);
+    auto result = resultOf<LogiDayResult>(answer);
+    if (!result.ok)
+        co_return result;
+    result.day = readDay(answer);
+    co_return result.day ? result : netFailure<LogiDayResult>();
+}
+
+QCoro::Task<LogiTaskResult> byTask(QString actor, qint64 taskId)
+{
+    const Api::QueryItems query{{u"actor"_s, actor}};
+    const QJsonObject answer = co_await get(u"/logistics/by-task/"_s + QString::number(taskId), query);
+    auto result = resultOf<LogiTaskResult>(answer);
+    if (!result.ok)
+        co_return result;
+    LogiTaskInfo info;
+    const QJsonValue item = answer.value(u"item");
+    if (item.isObject())
+        info.item = LogiRequest::fromJson(item.toObject());
+    info.canSend = Api::asFlag(answer.value(u"canSend"));
+    info.canRecall = Api::asFlag(answer.value(u"canRecall"));
+    result.info = info;
+    co_return result;
+}
+
+QCoro::Task<LogiCreateResult> create(QString actor, LogiFields fields)
+{
+    const QJsonObject answer = co_await post(u"/logistics/create"_s, bodyOf(actor, fields));
+    auto result = resultOf<LogiCreateResult>(answer);
+    if (result.ok)
+        result.id = Api::asInt(answer.value(u"id"));
+    co_return result;
+}
+
+QCoro::Task<LogiResult> update(QString actor, qint64 id, LogiFields fields)
+{
+    fields.prepend({u"id"_s, id});
+    co_return co_await plainPost(u"/logistics/update"_s, bodyOf(actor, fields));
+}
+
+QCoro::Task<LogiResult> cancel(QString actor, qint64 id)
+{
+    Api::JsonBody body{{u"actorEmail"_s, actor}, {u"id"_s, id}};
+    co_return co_await plainPost(u"/logistics/cancel"_s, body);
+}
+
+QCoro::Task<LogiResult> saveRoute(QString actor, QString date, QList<qint64> ids)
+{
+    QJsonArray list;
+    for (const qint64 id : ids)
+        list.append(id);
+    Api::JsonBody body{{u"actorEmail"_s, actor}, {u"date"_s, date}, {u"ids"_s, list}};
+    co_return co_await plainPost(u"/logistics/route"_s, body);
+}
+
+QCoro::Task<LogiResult> done(QString actor, qint64 id, bool done)
+{
+    Api::JsonBody body{{u"actorEmail"_s, actor}, {u"id"_s, id}, {u"done"_s, done}};
+    co_return co_await plainPost(u"/logistics/done"_s, body);
+}
+
+QCoro::Task<LogiResult> setPoint(QString actor, qint64 id, double lat, double lon)
+{
+    Api::JsonBody body{{u"actorEmail"_s, actor}, {u"id"_s, id}, {u"lat"_s, lat}, {u"lon"_s, lon}};
+    co_return co_await plainPost(u"/logistics/point"_s, body);
+}
+
+QCoro::Task<LogiResult> setBase(QString actor, double lat, double lon)
+{
+    Api::JsonBody body{{u"actorEmail"_s, actor}, {u"lat"_s, lat}, {u"lon"_s, lon}, {u"label"_s, u"Завод"_s}};
+    co_return co_await plainPost(u"/logistics/base"_s, body);
+}
+
+QCoro::Task<LogiPlanResult> plan(QString actor, QList<LogiPoint> points, bool optimize)
+{
+    QJsonArray list;
+    for (const auto &[lat, lon] : points)
+        list.append(QJsonArray{lat, lon});
+    Api::JsonBody body{{u"actorEmail"_s, actor}, {u"points"_s, list}, {u"optimize"_s, optimize}};
+    const QJsonObject answer = co_await post(u"/logistics/plan"_s, body);
+    auto result = resultOf<LogiPlanResult>(answer);
+    if (!result.ok)
+        co_return result;
+    result.plan = planOf(answer);
+    co_return result.plan ? result : netFailure<LogiPlanResult>();
+}
+
+QCoro::Task<GeoSuggestResult> suggest(QString actor, QString q)
+{
+    const Api::QueryItems query{{u"actor"_s, actor}, {u"q"_s, q}};
+    const QJsonObject answer = co_await get(u"/geo/suggest"_s, query);
+    auto result = resultOf<GeoSuggestResult>(answer);
+    if (!result.ok)
+        co_return result;
+    const QJsonValue items = answer.value(u"items");
+    if (!arrayOrAbsent(items))
+        co_return netFailure<GeoSuggestResult>();
+    for (const QJsonValue &entry : items.toArray()) {
+        if (entry.isObject())
+            result.items.append(GeoHit::fromJson(entry.toObject()));
+    }
+    co_return result;
+}
+
+QString tileUrl(int zoom, int column, int row)
+{
+    return Api::urlText(u"/geo/tile/%1/%2/%3.png?actor="_s.arg(zoom).arg(column).arg(row) +
+                        Api::uriComponent(AppSession::email));
+}
+
+QString errorText(const QString &code)
+{
+    static const QHash<QString, QString> texts{
+        {u"no_permission"_s, u"Нет доступа."_s},
+        {u"not_assignee"_s, u"Отправить на забор может только исполнитель задачи."_s},
+        {u"already_sent"_s, u"По этой задаче заявка уже у логиста."_s},
+        {u"task_cancelled"_s, u"Задача отменена — забирать нечего."_s},
+        {u"no_task"_s, u"Задача не найдена."_s},
+        {u"no_company"_s, u"Укажите компанию."_s},
+        {u"no_address"_s, u"Укажите адрес."_s},
+        {u"no_contact"_s, u"Укажите контактное лицо."_s},
+        {u"no_phone"_s, u"Укажите телефон."_s},
+        {u"no_order"_s, u"Укажите номер заказа или счёта."_s},
+        {u"bad_deadline"_s, u"Укажите срок."_s},
+        {u"no_dept"_s, u"Выберите отдел-заказчик."_s},
+        {u"company_too_long"_s, u"Слишком длинное значение в одном из полей."_s},
+        {u"address_too_long"_s, u"Слишком длинное значение в одном из полей."_s},
+        {u"contact_too_long"_s, u"Слишком длинное значение в одном из полей."_s},
+        {u"phone_too_long"_s, u"Слишком длинное значение в одном из полей."_s},
+        {u"order_too_long"_s, u"Слишком длинное значение в одном из полей."_s},
+        {u"dept_too_long"_s, u"Слишком длинное значение в одном из полей."_s},
+        {u"bad_kind"_s, u"Непонятный вид заявки."_s},
+        {u"comment_too_long"_s, u"Комментарий длиннее 1000 знаков — сократите."_s},
+        {u"closed"_s, u"Заявка уже выполнена или отозвана."_s},
+        {u"in_route"_s, u"Заявка уже в маршруте — отозвать её может только логист."_s},
+        {u"not_found"_s, u"Заявка не найдена — возможно, её уже отозвали."_s},
+        {u"not_done"_s, u"Отметки на заявке нет."_s},
+        {u"duplicate"_s, u"Заявка стоит в маршруте дважды."_s},
+        {u"bad_date"_s, u"Непонятная дата маршрута."_s},
+        {u"bad_point"_s, u"Точка вне карты."_s},
+        {u"osrm_unavailable"_s, u"Маршрутизатор не отвечает — карта ещё не установлена (install_geo.sh)."_s},
+        {u"no_route"_s, u"Маршрут не построился — проверьте точки на карте."_s},
+        {u"too_many"_s, u"Слишком много точек в одном маршруте (больше 60)."_s},
+        {u"geo_unavailable"_s, u"Реестр адресов ещё не установлен (install_geo.sh)."_s},
+    };
+    if (code.isEmpty())
+        return u"Не получилось."_s;
+    return texts.value(code, u"Ошибка: "_s + code);
+}
+
+} // namespace LogiApi

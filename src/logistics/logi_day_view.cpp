@@ -1,0 +1,157 @@
+#include "logistics/logi_day_view.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QToolTip>
+
+QList<LogiRow> dayRows(const QList<LogiRequest> &route, const QList<LogiRequest> &pool, const QString &date,
+                       bool logist)
+{
+    using namespace Qt::StringLiterals;
+    QList<LogiRow> rows;
+    rows.reserve(route.size() + pool.size() + 4);
+    rows.append({LogiRow::title, u"МАРШРУТ НА "_s + _dm(date)});
+    if (route.isEmpty())
+        rows.append(
+            {LogiRow::hint, logist ? u"Добавьте заявки из пула ниже — кнопкой «В маршрут» или щелчком по "
+                                     u"кружку на карте."_s
+                                   : u"Логист ещё не набрал маршрут на этот день."_s});
+    int num = 0;
+    for (const LogiRequest &request : route)
+        rows.append({LogiRow::card, QString(), request, true, ++num});
+    rows.append({LogiRow::title, u"ПУЛ ЗАЯВОК · "_s + QString::number(pool.size())});
+    if (pool.isEmpty())
+        rows.append({LogiRow::hint, u"Пул пуст."_s});
+    for (const LogiRequest &request : pool)
+        rows.append({LogiRow::card, QString(), request, false, 0});
+    return rows;
+}
+
+void LogiDayModel::setRows(QList<LogiRow> rows, LogiCardContext context)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_context = std::move(context);
+    endResetModel();
+}
+
+int LogiDayModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant LogiDayModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const LogiRow &row = m_rows[index.row()];
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+        return row.kind == LogiRow::card ? row.request.company : row.text;
+    return {};
+}
+
+LogiCardDelegate::LogiCardDelegate(LogiDayModel *model, QObject *parent)
+    : QStyledItemDelegate(parent), m_model(model)
+{}
+
+void LogiCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                             const QModelIndex &index) const
+{
+    if (index.row() >= m_model->rows().size())
+        return;
+    painter->save();
+    LogiCard::layout(painter, option.rect, m_model->rows()[index.row()], m_model->context());
+    painter->restore();
+}
+
+QSize LogiCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (index.row() >= m_model->rows().size())
+        return {};
+    const QRect rect(0, 0, option.rect.width() > 0 ? option.rect.width() : 384, 0);
+    const LogiCardLayout layout =
+        LogiCard::layout(nullptr, rect, m_model->rows()[index.row()], m_model->context());
+    return QSize(rect.width(), layout.height);
+}
+
+std::optional<LogiLink> LogiCardDelegate::linkAt(const QRect &rowRect, int row, QPoint point) const
+{
+    if (row < 0 || row >= m_model->rows().size() || m_model->rows()[row].kind != LogiRow::card)
+        return std::nullopt;
+    const LogiCardLayout layout =
+        LogiCard::layout(nullptr, rowRect, m_model->rows()[row], m_model->context());
+    for (const LogiLink &link : layout.links) {
+        if (link.rect.adjusted(-3, -3, 3, 3).contains(point))
+            return link;
+    }
+    return std::nullopt;
+}
+
+bool LogiCardDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const QStyleOptionViewItem &option,
+                                   const QModelIndex &index)
+{
+    if (event->type() != QEvent::MouseButtonRelease)
+        return false;
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    if (mouse->button() != Qt::LeftButton)
+        return false;
+    const auto link = linkAt(option.rect, index.row(), mouse->position().toPoint());
+    // While a save or a mark is under way every link does nothing.
+    if (!link || m_model->context().busy)
+        return false;
+    Q_EMIT action(m_model->rows()[index.row()].request, link->action);
+    return true;
+}
+
+bool LogiCardDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
+                                 const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    const auto link = linkAt(option.rect, index.row(), event->pos());
+    if (link && !link->tip.isEmpty()) {
+        QToolTip::showText(event->globalPos(), link->tip.toHtmlEscaped(), view);
+        return true;
+    }
+    QToolTip::hideText();
+    event->ignore();
+    return true;
+}
+
+LogiDayView::LogiDayView(QWidget *parent)
+    : QListView(parent), m_model(new LogiDayModel(this)), m_delegate(new LogiCardDelegate(m_model, this))
+{
+    setModel(m_model);
+    setItemDelegate(m_delegate);
+    setSelectionMode(NoSelection);
+    setFocusPolicy(Qt::NoFocus);
+    setVerticalScrollMode(ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameShape(QFrame::NoFrame);
+    setMouseTracking(true);
+    setResizeMode(Adjust);
+    // A big pool is measured in batches after the first screenful is on show.
+    setLayoutMode(Batched);
+    setBatchSize(40);
+    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+}
+
+void LogiDayView::showRows(QList<LogiRow> rows, const LogiCardContext &context)
+{
+    // A reload that brings the same day changes nothing on show: no reset, no new layout.
+    if (rows == m_model->rows() && context == m_model->context())
+        return;
+    const int scroll = verticalScrollBar()->value();
+    m_model->setRows(std::move(rows), context);
+    doItemsLayout();
+    verticalScrollBar()->setValue(scroll);
+}
+
+void LogiDayView::mouseMoveEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    const bool overLink =
+        index.isValid() && m_delegate->linkAt(visualRect(index), index.row(), event->position().toPoint());
+    viewport()->setCursor(overLink && !m_model->context().busy ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    QListView::mouseMoveEvent(event);
+}

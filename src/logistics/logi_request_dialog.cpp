@@ -1,0 +1,410 @@
+#include "logistics/logi_request_dialog.h"
+
+#include "core/records/dict_api.h"
+#include "core/ui/dialog_wait.h"
+#include "core/ui/theme.h"
+#include "core/ui/toast.h"
+#include "hr/hr_employee.h"
+#include "logistics/logi_icons.h"
+#include "shared/q_date_picker.h"
+#include "tasks/task_icons.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kCommentLimit = 1000;
+
+QLabel *caption(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setStyleSheet(u"color: %1; font-size: 12px;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    return label;
+}
+
+QLineEdit *field(const QString &name, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    return edit;
+}
+
+QWidget *captioned(QLabel *label, QWidget *control, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    label->setParent(box);
+    column->addWidget(label);
+    column->addWidget(control);
+    return box;
+}
+
+QString kindStyle(bool chosen)
+{
+    QColor fill = Theme::kAccent;
+    fill.setAlphaF(0.08);
+    return chosen ? u"QPushButton { color: %1; border: 1px solid %1; background: %2; border-radius: 8px;"
+                    " padding: 8px; font-weight: 600; }"_s.arg(Theme::css(Theme::kAccent),
+                                                               fill.name(QColor::HexArgb))
+                  : u"QPushButton { color: %1; border: 1px solid %2; background: transparent; border-radius: "
+                    u"8px;"
+                    " padding: 8px; }"_s.arg(Theme::css(Theme::kTextSecondary), Theme::css(Theme::kBorder));
+}
+
+} // namespace
+
+_LogiRequestDialog::_LogiRequestDialog(const QString &actor, const LogiRequestDialogArgs &args,
+                                       QWidget *parent)
+    : QDialog(parent), m_actor(actor), m_args(args)
+{
+    setModal(true);
+    setMaximumSize(560, 760);
+    resize(560, 700);
+    _debounce.setSingleShot(true);
+    const std::optional<LogiRequest> &e = m_args.existing;
+    _pickup = !e || !e->isDelivery();
+    build();
+    _companyCtl->setText(e ? e->company : m_args.company);
+    _orderNoCtl->setText(e ? e->orderNo : m_args.orderNo);
+    if (e) {
+        _addressCtl->setText(e->address);
+        _contactCtl->setText(e->contact);
+        _phoneCtl->setText(e->phone);
+        _commentCtl->setPlainText(e->comment.left(kCommentLimit));
+        _deadline = e->deadline;
+        _dept = e->dept;
+        _lat = e->lat;
+        _lon = e->lon;
+    }
+    // Filling the address is not typing: only the user's edits look it up and drop the point.
+    connect(_addressCtl, &QLineEdit::textEdited, this, &_LogiRequestDialog::_onAddress);
+    refresh();
+    _loadDepts();
+}
+
+void _LogiRequestDialog::build()
+{
+    auto *outer = new QVBoxLayout(this);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *form = new QWidget(scroll);
+    auto *column = new QVBoxLayout(form);
+    column->setSpacing(10);
+
+    auto *titleRow = new QHBoxLayout;
+    auto *icon = new QLabel(form);
+    icon->setPixmap(taskPixmap(TaskIcon::truck, Theme::kAccent, 20));
+    QString title = _isGate() ? u"Отправить на забор груза · задача №"_s + QString::number(m_args.taskNum)
+                              : (_isEdit() ? u"Заявка логисту"_s : u"Новая заявка логисту"_s);
+    auto *titleLabel = new QLabel(title, form);
+    titleLabel->setObjectName(u"title"_s);
+    titleLabel->setStyleSheet(u"font-size: 16px; font-weight: 700;"_s);
+    setWindowTitle(title);
+    titleRow->addWidget(icon);
+    titleRow->addWidget(titleLabel, 1);
+    column->addLayout(titleRow);
+
+    if (!_isGate()) {
+        auto *kinds = new QHBoxLayout;
+        m_pickupKind = new QPushButton(u"Забор у поставщика"_s, form);
+        m_deliveryKind = new QPushButton(u"Доставка с завода"_s, form);
+        m_pickupKind->setObjectName(u"kindPickup"_s);
+        m_deliveryKind->setObjectName(u"kindDelivery"_s);
+        for (auto [button, pickup] : {std::pair{m_pickupKind, true}, std::pair{m_deliveryKind, false}}) {
+            kinds->addWidget(button, 1);
+            connect(button, &QPushButton::clicked, this, [this, pickup] {
+                // An existing request never changes its kind.
+                if (_isEdit())
+                    return;
+                _pickup = pickup;
+                refresh();
+            });
+        }
+        column->addLayout(kinds);
+    }
+
+    m_deptCtl = new QComboBox(form);
+    m_deptCtl->setObjectName(u"dept"_s);
+    connect(m_deptCtl, &QComboBox::activated, this,
+            [this](int index) { _dept = index < 0 ? QString() : m_deptCtl->itemText(index); });
+    m_deptBox = captioned(caption(u"Отдел-заказчик"_s, form), m_deptCtl, form);
+    column->addWidget(m_deptBox);
+
+    _companyCtl = field(u"company"_s, form);
+    if (_isGate())
+        _companyCtl->setPlaceholderText(u"из поля «Поставщик»"_s);
+    m_companyLabel = caption(QString(), form);
+    column->addWidget(captioned(m_companyLabel, _companyCtl, form));
+
+    _addressCtl = field(u"address"_s, form);
+    _addressCtl->setPlaceholderText(u"улица и дом, например: Красный проспект, 82"_s);
+    m_addressLabel = caption(QString(), form);
+    column->addWidget(captioned(m_addressLabel, _addressCtl, form));
+
+    m_hitList = new QListWidget(form);
+    m_hitList->setObjectName(u"hits"_s);
+    connect(m_hitList, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        const int row = m_hitList->row(item);
+        if (row >= 0 && row < _hits.size())
+            _pickHit(_hits[row]);
+    });
+    column->addWidget(m_hitList);
+
+    m_pointNote = new QLabel(form);
+    m_pointNote->setObjectName(u"pointNote"_s);
+    m_pointNote->setTextFormat(Qt::PlainText);
+    m_pointNote->setWordWrap(true);
+    column->addWidget(m_pointNote);
+
+    auto *contactRow = new QHBoxLayout;
+    _contactCtl = field(u"contact"_s, form);
+    _phoneCtl = field(u"phone"_s, form);
+    contactRow->addWidget(captioned(caption(u"Контактное лицо"_s, form), _contactCtl, form), 1);
+    contactRow->addWidget(captioned(caption(u"Телефон"_s, form), _phoneCtl, form), 1);
+    column->addLayout(contactRow);
+
+    _orderNoCtl = field(u"orderNo"_s, form);
+    if (_isGate())
+        _orderNoCtl->setPlaceholderText(u"из номера счёта задачи"_s);
+    column->addWidget(captioned(caption(u"Номер заказа или счёта"_s, form), _orderNoCtl, form));
+
+    m_deadlineCtl = new QPushButton(form);
+    m_deadlineCtl->setObjectName(u"deadline"_s);
+    m_deadlineCtl->setIcon(QIcon(taskPixmap(TaskIcon::calendar, Theme::kTextSecondary, 16)));
+    m_deadlineCtl->setCursor(Qt::PointingHandCursor);
+    connect(m_deadlineCtl, &QPushButton::clicked, this, [this] { _pickDeadline(); });
+    column->addWidget(
+        captioned(caption(u"Срок — когда груз должен быть на месте"_s, form), m_deadlineCtl, form));
+
+    _commentCtl = new QPlainTextEdit(form);
+    _commentCtl->setObjectName(u"comment"_s);
+    _commentCtl->setPlaceholderText(u"дополнительная информация: пропуск, этаж, время работы склада"_s);
+    const int line = _commentCtl->fontMetrics().lineSpacing();
+    _commentCtl->setMinimumHeight(line * 2 + 14);
+    _commentCtl->setMaximumHeight(line * 4 + 14);
+    m_counter = caption(QString(), form);
+    m_counter->setAlignment(Qt::AlignRight);
+    connect(_commentCtl, &QPlainTextEdit::textChanged, this, [this] {
+        const QString text = _commentCtl->toPlainText();
+        if (text.size() > kCommentLimit) {
+            const QSignalBlocker block(_commentCtl);
+            _commentCtl->setPlainText(text.left(kCommentLimit));
+            _commentCtl->moveCursor(QTextCursor::End);
+        }
+        m_counter->setText(u"%1/%2"_s.arg(_commentCtl->toPlainText().size()).arg(kCommentLimit));
+    });
+    column->addWidget(captioned(caption(u"Комментарий"_s, form), _commentCtl, form));
+    column->addWidget(m_counter);
+
+    m_errorLabel = new QLabel(form);
+    m_errorLabel->setObjectName(u"error"_s);
+    m_errorLabel->setTextFormat(Qt::PlainText);
+    m_errorLabel->setWordWrap(true);
+    m_errorLabel->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kAccent)));
+    column->addWidget(m_errorLabel);
+    column->addStretch(1);
+    scroll->setWidget(form);
+    outer->addWidget(scroll, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    m_cancel = new QPushButton(u"Отмена"_s, this);
+    m_cancel->setObjectName(u"cancel"_s);
+    m_save = new QPushButton(
+        _isEdit() ? u"Сохранить"_s : (_isGate() ? u"Отправить логисту"_s : u"Передать логисту"_s), this);
+    m_save->setObjectName(u"save"_s);
+    m_save->setDefault(true);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_save, &QPushButton::clicked, this, [this] { _save(); });
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_save);
+    outer->addLayout(buttons);
+
+    _debounce.callOnTimeout(this, [this] { _suggest(_addressCtl->text().trimmed()); });
+    m_counter->setText(u"0/%1"_s.arg(kCommentLimit));
+}
+
+void _LogiRequestDialog::refresh()
+{
+    if (m_pickupKind) {
+        m_pickupKind->setStyleSheet(kindStyle(_pickup));
+        m_deliveryKind->setStyleSheet(kindStyle(!_pickup));
+    }
+    m_deptBox->setVisible(!_pickup);
+    {
+        const QSignalBlocker block(m_deptCtl);
+        m_deptCtl->clear();
+        if (!_dept.isEmpty() && !_depts.contains(_dept))
+            m_deptCtl->addItem(_dept);
+        m_deptCtl->addItems(_depts);
+        m_deptCtl->setCurrentIndex(_dept.isEmpty() ? -1 : m_deptCtl->findText(_dept));
+    }
+    m_companyLabel->setText(_pickup ? u"Компания"_s : u"Компания-получатель"_s);
+    m_addressLabel->setText(_pickup ? u"Адрес, откуда забрать"_s : u"Куда везти"_s);
+
+    m_hitList->clear();
+    for (const GeoHit &hit : _hits) {
+        auto *item = new QListWidgetItem(
+            QIcon(logiPixmap(LogiIcon::place, hit.exact ? Theme::kAccent : Theme::kTextSecondary, 16)),
+            hit.label + (hit.streetOnly ? u" — без номера дома"_s : QString()));
+        m_hitList->addItem(item);
+    }
+    m_hitList->setVisible(!_hits.isEmpty() && _showHits);
+    if (!_hits.isEmpty()) {
+        const int rows = int(std::min<qsizetype>(_hits.size(), 6));
+        m_hitList->setFixedHeight(rows * m_hitList->sizeHintForRow(0) + 2 * m_hitList->frameWidth());
+    }
+
+    if (_lat != 0) {
+        m_pointNote->setText(u"✓ Точка на карте найдена"_s);
+        m_pointNote->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kSuccess)));
+    } else {
+        m_pointNote->setText(
+            !_geoNote.isEmpty()
+                ? _geoNote + u" Точку поставит логист на карте."_s
+                : u"Выберите адрес из подсказок — тогда точка встанет на карту сама. Не нашёлся — "
+                  u"точку поставит логист."_s);
+        m_pointNote->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    }
+    m_deadlineCtl->setText(_deadline.isEmpty() ? u"выбрать дату"_s : _dmy(_deadline));
+    m_deadlineCtl->setStyleSheet(u"QPushButton { text-align: left; padding: 6px 10px; color: %1; }"_s.arg(
+        Theme::css(_deadline.isEmpty() ? Theme::kTextSecondary : Theme::kText)));
+    m_errorLabel->setText(_error);
+    m_errorLabel->setVisible(!_error.isEmpty());
+    m_cancel->setEnabled(!_busy);
+    m_save->setEnabled(!_busy);
+}
+
+void _LogiRequestDialog::_onAddress(const QString &)
+{
+    _showHits = true;
+    _lat = 0;
+    _lon = 0;
+    refresh();
+    _debounce.start(debounceMs);
+}
+
+QCoro::Task<> _LogiRequestDialog::_suggest(QString q)
+{
+    QPointer self(this);
+    if (q.size() <= 2) {
+        _hits.clear();
+        refresh();
+        co_return;
+    }
+    const GeoSuggestResult result = co_await LogiApi::suggest(m_actor, q);
+    // An answer for a text the user has typed on from is stale: newer suggestions must not be overwritten.
+    if (!self || _addressCtl->text().trimmed() != q)
+        co_return;
+    _hits = result.items;
+    _geoNote = result.ok ? QString() : result.error;
+    refresh();
+}
+
+void _LogiRequestDialog::_pickHit(const GeoHit &hit)
+{
+    _debounce.stop();
+    _addressCtl->setText(hit.label);
+    _lat = hit.lat;
+    _lon = hit.lon;
+    _hits.clear();
+    _showHits = false;
+    refresh();
+}
+
+QCoro::Task<> _LogiRequestDialog::_pickDeadline()
+{
+    QPointer self(this);
+    const QDate today = QDate::currentDate();
+    const QDate first(today.year() - 1, 1, 1);
+    const QDate last(today.year() + 2, 1, 1);
+    const QDate initial = HrEmployee::parseDate(_deadline).value_or(today);
+    const auto chosen =
+        co_await pickDateDoubleClick(this, QDateTime(first, QTime()), QDateTime(initial, QTime()),
+                                     QDateTime(last, QTime()), u"Срок: когда груз должен быть на месте"_s);
+    if (!self || !chosen)
+        co_return;
+    _deadline = HrEmployee::toIso(chosen->date());
+    refresh();
+}
+
+QCoro::Task<> _LogiRequestDialog::_loadDepts()
+{
+    QPointer self(this);
+    const SearchDicts dicts = co_await ApiClient::fetchDicts();
+    if (!self)
+        co_return;
+    _depts = dicts.zakazchiki;
+    refresh();
+}
+
+LogiFields _LogiRequestDialog::body() const
+{
+    // An edit keeps the request's link to its task: sending 0 would unlink it and put out the task's
+    // pickup mark.
+    const qint64 taskId = _isEdit() ? m_args.existing->taskId : m_args.taskId;
+    return LogiFields{{u"kind"_s, _pickup ? u"pickup"_s : u"delivery"_s},
+                      {u"taskId"_s, taskId},
+                      {u"company"_s, _companyCtl->text().trimmed()},
+                      {u"address"_s, _addressCtl->text().trimmed()},
+                      {u"lat"_s, _lat},
+                      {u"lon"_s, _lon},
+                      {u"contact"_s, _contactCtl->text().trimmed()},
+                      {u"phone"_s, _phoneCtl->text().trimmed()},
+                      {u"orderNo"_s, _orderNoCtl->text().trimmed()},
+                      {u"deadline"_s, _deadline},
+                      {u"dept"_s, _pickup ? QString() : _dept},
+                      {u"comment"_s, _commentCtl->toPlainText().trimmed()}};
+}
+
+QCoro::Task<> _LogiRequestDialog::_save()
+{
+    QPointer self(this);
+    if (_busy)
+        co_return;
+    const LogiFields fields = body();
+    _busy = true;
+    _error.clear();
+    refresh();
+    LogiResult result;
+    if (_isEdit())
+        result = co_await LogiApi::update(m_actor, m_args.existing->id, fields);
+    else
+        result = co_await LogiApi::create(m_actor, fields);
+    if (!self)
+        co_return;
+    if (!result.ok) {
+        _busy = false;
+        _error = result.error;
+        refresh();
+        co_return;
+    }
+    const QString message = _isEdit()   ? u"Заявка сохранена"_s
+                            : _isGate() ? u"Задача отправлена на забор груза"_s
+                                        : u"Заявка передана логисту"_s;
+    QToast::ok(parentWidget() ? parentWidget() : this, message);
+    accept();
+}
+
+QCoro::Task<bool> showLogiRequestDialog(QWidget *context, QString actor, LogiRequestDialogArgs args)
+{
+    auto *dialog = new _LogiRequestDialog(actor, args, context);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    const int result = co_await DialogClosed(dialog);
+    co_return result == QDialog::Accepted;
+}

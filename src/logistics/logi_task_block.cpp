@@ -1,0 +1,209 @@
+#include "logistics/logi_task_block.h"
+
+#include "core/realtime/realtime.h"
+#include "core/ui/confirm_delete.h"
+#include "core/ui/plain_text.h"
+#include "core/ui/theme.h"
+#include "core/ui/toast.h"
+#include "hr/hr_employee.h"
+#include "logistics/logi_api.h"
+#include "logistics/logi_request_dialog.h"
+#include "tasks/task_icons.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString headlineOf(const LogiRequest &request)
+{
+    if (request.isDone()) {
+        QString text = u"Груз забран"_s;
+        if (request.doneAt >= 1)
+            text += u' ' + _dmy(HrEmployee::toIso(QDateTime::fromMSecsSinceEpoch(request.doneAt).date()));
+        if (!request.doneName.isEmpty())
+            text += u" · "_s + request.doneName;
+        return text;
+    }
+    if (request.status == u"route")
+        return u"Забор груза: в маршруте логиста на "_s + _dmy(request.routeDate);
+    return u"Забор груза: ждёт логиста"_s;
+}
+
+QLabel *iconLabel(const QColor &color)
+{
+    auto *icon = new QLabel;
+    icon->setPixmap(taskPixmap(TaskIcon::truck, color, 18));
+    icon->setAlignment(Qt::AlignTop);
+    return icon;
+}
+
+} // namespace
+
+LogiTaskBlock::LogiTaskBlock(const DeskTask &task, const QString &actor, std::function<void()> onChanged,
+                             QWidget *parent)
+    : QWidget(parent), actor(actor), m_task(task), m_onChanged(std::move(onChanged))
+{
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 10, 0, 0);
+    hide();
+    connect(&Realtime::logiRev, &ObservableInt::changed, this, [this] { _load(); });
+    _load();
+}
+
+void LogiTaskBlock::setTask(const DeskTask &task)
+{
+    const bool reload = task.id != m_task.id || task.logiState != m_task.logiState;
+    if (task.id != m_task.id) {
+        m_info.reset();
+        rebuild();
+    }
+    m_task = task;
+    if (reload)
+        _load();
+}
+
+QCoro::Task<> LogiTaskBlock::_load()
+{
+    QPointer self(this);
+    // Only the latest load applies: after a switch to another task a late answer of the previous one would
+    // show its request, and "Отозвать" would recall it.
+    const auto ticket = m_loads.take();
+    const LogiTaskResult result = co_await LogiApi::byTask(actor, m_task.id);
+    if (!self || !m_loads.isLatest(ticket))
+        co_return;
+    m_info = result.ok ? result.info : std::nullopt;
+    rebuild();
+}
+
+void LogiTaskBlock::rebuild()
+{
+    if (m_content) {
+        // Not deleted on the spot: the rebuild may run from a click of one of its buttons.
+        m_content->hide();
+        m_content->setParent(nullptr);
+        m_content->deleteLater();
+        m_content = nullptr;
+    }
+    const bool hasItem = m_info && m_info->item;
+    if (!m_info || (!hasItem && !m_info->canSend)) {
+        hide();
+        return;
+    }
+    m_content = new QWidget(this);
+    auto *column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    if (hasItem)
+        column->addWidget(statusBox(*m_info->item, m_info->canRecall));
+    if (m_info->canSend) {
+        auto *send = new QPushButton(u"Отправить на забор груза"_s);
+        send->setIcon(QIcon(taskPixmap(TaskIcon::truck, Theme::kAccent, 16)));
+        send->setCursor(Qt::PointingHandCursor);
+        send->setEnabled(!m_busy);
+        send->setStyleSheet(u"QPushButton { color: %1; background: transparent; border: 1px solid %1;"
+                            " border-radius: 10px; padding: 7px 14px; font-weight: 600; }"
+                            "QPushButton:disabled { color: %2; border-color: %2; }"_s.arg(
+                                Theme::css(Theme::kAccent), Theme::css(Theme::kTextSecondary)));
+        connect(send, &QPushButton::clicked, this, [this] { _send(); });
+        auto *row = new QHBoxLayout;
+        row->addWidget(send);
+        row->addStretch(1);
+        column->addLayout(row);
+    }
+    m_layout->addWidget(m_content);
+    show();
+}
+
+QWidget *LogiTaskBlock::statusBox(const LogiRequest &request, bool canRecall)
+{
+    const QColor color = request.isDone() ? Theme::kSuccess : Theme::kAccent;
+    auto *box = new QFrame;
+    box->setObjectName(u"logiStatus"_s);
+    QColor fill = color;
+    fill.setAlphaF(0.07);
+    QColor border = color;
+    border.setAlphaF(0.45);
+    box->setStyleSheet(
+        u"QFrame#logiStatus { background: %1; border: 1px solid %2; border-radius: 10px; }"_s.arg(
+            fill.name(QColor::HexArgb), border.name(QColor::HexArgb)));
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->setSpacing(10);
+    row->addWidget(iconLabel(color));
+    auto *lines = new QVBoxLayout;
+    lines->setSpacing(2);
+    QLabel *headline = plainLabel(headlineOf(request), nullptr);
+    headline->setObjectName(u"logiHeadline"_s);
+    headline->setWordWrap(true);
+    headline->setStyleSheet(u"color: %1; font-weight: 700;"_s.arg(Theme::css(color)));
+    QLabel *detail = plainLabel(request.address + u" · "_s + request.contact + u", "_s + request.phone +
+                                    u" · срок "_s + _dmy(request.deadline),
+                                nullptr);
+    detail->setObjectName(u"logiDetail"_s);
+    detail->setWordWrap(true);
+    detail->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    lines->addWidget(headline);
+    lines->addWidget(detail);
+    row->addLayout(lines, 1);
+    if (canRecall) {
+        auto *recall = new QPushButton(u"Отозвать"_s);
+        recall->setFlat(true);
+        recall->setCursor(Qt::PointingHandCursor);
+        recall->setEnabled(!m_busy);
+        recall->setStyleSheet(u"QPushButton { color: %1; border: none; font-weight: 600; }"_s.arg(
+            Theme::css(Theme::kTextSecondary)));
+        connect(recall, &QPushButton::clicked, this, [this, request] { _recall(request); });
+        row->addWidget(recall, 0, Qt::AlignVCenter);
+    }
+    return box;
+}
+
+QCoro::Task<> LogiTaskBlock::_send()
+{
+    QPointer self(this);
+    LogiRequestDialogArgs args;
+    args.company = m_task.supplier;
+    args.orderNo = m_task.nomerScheta;
+    args.taskId = m_task.id;
+    args.taskNum = m_task.quilmoNum;
+    const bool saved = co_await showLogiRequestDialog(this, actor, args);
+    if (!self || !saved)
+        co_return;
+    co_await _load();
+    if (self && m_onChanged)
+        m_onChanged();
+}
+
+QCoro::Task<> LogiTaskBlock::_recall(LogiRequest request)
+{
+    QPointer self(this);
+    ConfirmDeleteOptions options;
+    options.permanent = false;
+    options.confirmText = u"Отозвать"_s;
+    const bool confirmed = co_await confirmDelete(
+        this, u"Отозвать забор груза?"_s,
+        u"Заявка пропадёт из пула логиста, метка «Забор груза» у задачи погаснет."_s, options);
+    if (!self || !confirmed)
+        co_return;
+    m_busy = true;
+    rebuild();
+    const LogiResult result = co_await LogiApi::cancel(actor, request.id);
+    if (!self)
+        co_return;
+    m_busy = false;
+    if (!result.ok) {
+        rebuild();
+        QToast::err(this, result.error);
+        co_return;
+    }
+    QToast::ok(this, u"Забор груза отозван"_s);
+    co_await _load();
+    if (self && m_onChanged)
+        m_onChanged();
+}

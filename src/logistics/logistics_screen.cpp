@@ -1,0 +1,522 @@
+#include "logistics/logistics_screen.h"
+
+#include "core/platform/preferences.h"
+#include "core/realtime/realtime.h"
+#include "core/session/app_session.h"
+#include "core/ui/busy_spinner.h"
+#include "core/ui/confirm_delete.h"
+#include "core/ui/screen_title_bar.h"
+#include "core/ui/theme.h"
+#include "core/ui/toast.h"
+#include "hr/hr_employee.h"
+#include "logistics/logi_api.h"
+#include "logistics/logi_day_view.h"
+#include "logistics/logi_icons.h"
+#include "logistics/logi_request_dialog.h"
+#include "logistics/logi_route.h"
+#include "logistics/route_sheet_pdf.h"
+#include "shared/pdf/pdf_kit.h"
+#include "shared/print/print_platform.h"
+#include "shared/print/viewer_print.h"
+#include "shared/q_date_picker.h"
+#include "tasks/task_icons.h"
+
+#include <QDate>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QPushButton *_headBtn(const QPixmap &icon, const QString &label, QWidget *parent)
+{
+    auto *button = new QPushButton(QIcon(icon), label, parent);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(
+        u"QPushButton { color: %1; border: 1px solid %2; border-radius: 8px; padding: 6px 12px;"
+        " background: transparent; } QPushButton:disabled { color: %3; }"_s.arg(
+            Theme::css(Theme::kText), Theme::css(Theme::kBorder), Theme::css(Theme::kBorder)));
+    return button;
+}
+
+QPushButton *arrowButton(LogiIcon icon, const QString &tip, QWidget *parent)
+{
+    auto *button = new QPushButton(QIcon(logiPixmap(icon, Theme::kText, 18)), QString(), parent);
+    button->setToolTip(tip);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+} // namespace
+
+LogisticsScreen::LogisticsScreen(const QString &actor, QWidget *parent) : QWidget(parent), actor(actor)
+{
+    build();
+    rebuild();
+    _load();
+    connect(&Realtime::logiRev, &ObservableInt::changed, this, [this] { _onRealtime(); });
+}
+
+void LogisticsScreen::build()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new ScreenTitleBar(u"Логистика"_s, this));
+
+    m_body = new QStackedWidget(this);
+    layout->addWidget(m_body, 1);
+
+    auto *loading = new QWidget(m_body);
+    auto *loadingLayout = new QVBoxLayout(loading);
+    loadingLayout->addWidget(new BusySpinner(32, Theme::kAccent, loading), 0, Qt::AlignCenter);
+    m_body->addWidget(loading);
+
+    m_errorText = new QLabel(m_body);
+    m_errorText->setObjectName(u"errorText"_s);
+    m_errorText->setTextFormat(Qt::PlainText);
+    m_errorText->setAlignment(Qt::AlignCenter);
+    m_errorText->setWordWrap(true);
+    m_body->addWidget(m_errorText);
+
+    auto *content = new QWidget(m_body);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->setSpacing(12);
+
+    auto *head = new QHBoxLayout;
+    m_prev = arrowButton(LogiIcon::chevronLeft, u"Предыдущий день"_s, content);
+    m_dayButton = new QPushButton(content);
+    m_dayButton->setObjectName(u"dayTitle"_s);
+    m_dayButton->setFlat(true);
+    m_dayButton->setCursor(Qt::PointingHandCursor);
+    m_dayButton->setStyleSheet(
+        u"QPushButton { font-size: 18px; font-weight: 700; color: %1; border: none; }"_s.arg(
+            Theme::css(Theme::kText)));
+    m_next = arrowButton(LogiIcon::chevronRight, u"Следующий день"_s, content);
+    m_today = new QPushButton(u"Сегодня"_s, content);
+    m_today->setFlat(true);
+    m_today->setCursor(Qt::PointingHandCursor);
+    m_today->setStyleSheet(u"QPushButton { color: %1; border: none; }"_s.arg(Theme::css(Theme::kAccent)));
+    connect(m_prev, &QPushButton::clicked, this, [this] { _shiftDate(-1); });
+    connect(m_next, &QPushButton::clicked, this, [this] { _shiftDate(1); });
+    connect(m_dayButton, &QPushButton::clicked, this, [this] { _pickDate(); });
+    connect(m_today, &QPushButton::clicked, this, [this] { _goToday(); });
+    head->addWidget(m_prev);
+    head->addWidget(m_dayButton);
+    head->addWidget(m_next);
+    head->addWidget(m_today);
+    head->addStretch(1);
+    m_newRequest = _headBtn(taskPixmap(TaskIcon::plus, Theme::kText, 16), u"Новая заявка"_s, content);
+    m_bestOrder = _headBtn(logiPixmap(LogiIcon::route, Theme::kText, 16), u"Лучший порядок"_s, content);
+    m_sheet = _headBtn(taskPixmap(TaskIcon::print, Theme::kText, 16), u"Маршрутный лист"_s, content);
+    m_yandex = _headBtn(logiPixmap(LogiIcon::place, Theme::kText, 16), u"Яндекс.Карты"_s, content);
+    connect(m_newRequest, &QPushButton::clicked, this, [this] { _create(); });
+    connect(m_bestOrder, &QPushButton::clicked, this, [this] { _saveRoute(_active(), true); });
+    connect(m_sheet, &QPushButton::clicked, this, [this] { _print(); });
+    connect(m_yandex, &QPushButton::clicked, this, [this] { _openYandex(); });
+    for (QPushButton *button : {m_newRequest, m_bestOrder, m_sheet, m_yandex})
+        head->addWidget(button);
+    column->addLayout(head);
+
+    auto *columns = new QHBoxLayout;
+    columns->setSpacing(16);
+    m_list = new LogiDayView(content);
+    m_list->setObjectName(u"dayList"_s);
+    m_list->setFixedWidth(400);
+    connect(m_list->cardDelegate(), &LogiCardDelegate::action, this,
+            [this](const LogiRequest &request, LogiAction action) { onAction(request, int(action)); });
+    columns->addWidget(m_list);
+
+    auto *pane = new QVBoxLayout;
+    auto *summaryRow = new QHBoxLayout;
+    auto *routeIcon = new QLabel(content);
+    routeIcon->setPixmap(logiPixmap(LogiIcon::route, Theme::kTextSecondary, 18));
+    m_summary = new QLabel(content);
+    m_summary->setObjectName(u"summary"_s);
+    m_summary->setTextFormat(Qt::PlainText);
+    m_summary->setWordWrap(true);
+    summaryRow->addWidget(routeIcon);
+    summaryRow->addWidget(m_summary, 1);
+    pane->addLayout(summaryRow);
+    // The map takes this place.
+    auto *mapPane = new QFrame(content);
+    mapPane->setObjectName(u"mapPane"_s);
+    mapPane->setStyleSheet(
+        u"QFrame#mapPane { border: 1px solid %1; border-radius: 12px; }"_s.arg(Theme::css(Theme::kBorder)));
+    pane->addWidget(mapPane, 1);
+    columns->addLayout(pane, 1);
+    column->addLayout(columns, 1);
+    m_body->addWidget(content);
+}
+
+QList<LogiRequest> LogisticsScreen::_route() const
+{
+    return s._day ? LogiRoute::sorted(s._day->route) : QList<LogiRequest>{};
+}
+
+QList<LogiRequest> LogisticsScreen::_active() const
+{
+    return LogiRoute::active(_route());
+}
+
+bool LogisticsScreen::_logist() const
+{
+    if (s._day)
+        return s._day->isLogist;
+    return AppSession::canLogistics || AppSession::superAdmin;
+}
+
+bool LogisticsScreen::routeLocked() const
+{
+    return s._busy || !s._day || s._date != s._day->date;
+}
+
+QString LogisticsScreen::summaryLine() const
+{
+    const qsizetype count = _route().size();
+    if (count == 0)
+        return u"Маршрут пуст"_s;
+    const QString points = u"Точек: "_s + QString::number(count);
+    if (!s._plan)
+        return s._planError.isEmpty() ? points : points + u" · "_s + s._planError;
+    return points + u" · ≈ "_s + LogiRoute::_km(s._plan->distance) + u" · ≈ "_s +
+           LogiRoute::_dur(s._plan->duration) + u" в пути"_s;
+}
+
+void LogisticsScreen::rebuild()
+{
+    if (!s._day) {
+        m_body->setCurrentIndex(s._loading ? 0 : (s._error.isEmpty() ? 0 : 1));
+        m_errorText->setText(s._error);
+        if (s._loading || !s._error.isEmpty())
+            return;
+    }
+    m_body->setCurrentIndex(2);
+    const bool isToday = s._day && s._date == s._day->today;
+    m_dayButton->setText(u"Маршрут на "_s + _dmy(s._date) + (isToday ? u" · сегодня"_s : QString()));
+    m_today->setVisible(s._day && !isToday);
+    const bool logist = _logist();
+    const QList<LogiRequest> route = _route();
+    m_bestOrder->setVisible(logist && _active().size() >= 2);
+    for (QPushButton *button : {m_newRequest, m_bestOrder, m_sheet, m_yandex})
+        button->setEnabled(!s._busy);
+    m_summary->setText(summaryLine());
+
+    LogiCardContext context{actor,     s._day ? s._day->today : QString(), s._date, logist, routeLocked(),
+                            s._pickFor};
+    const QList<LogiRequest> pool = s._day ? s._day->pool : QList<LogiRequest>{};
+    QList<LogiRow> rows = dayRows(route, pool, s._date, logist);
+    m_list->showRows(std::move(rows), context);
+}
+
+QCoro::Task<> LogisticsScreen::_load(bool refit, bool silent)
+{
+    QPointer self(this);
+    if (!silent) {
+        s._loading = true;
+        rebuild();
+    }
+    // The latest load wins: a day left earlier never lands over the one asked for since.
+    const auto ticket = m_loads.take();
+    const LogiDayResult result = co_await LogiApi::day(actor, s._date);
+    if (!self || !m_loads.isLatest(ticket))
+        co_return;
+    s._loading = false;
+    if (result.ok && result.day) {
+        const bool first = !s._day;
+        s._day = result.day;
+        s._date = s._day->date;
+        s._error.clear();
+        if (first || refit)
+            ++s._fitKey;
+    } else {
+        if (!silent || !s._day)
+            s._error = result.error;
+        // The lists still show the day received last; the header must name that day, not the one that
+        // failed to load, or an action would save that route under the other day.
+        if (s._day)
+            s._date = s._day->date;
+    }
+    rebuild();
+    _replan();
+}
+
+QCoro::Task<> LogisticsScreen::_replan()
+{
+    QPointer self(this);
+    const QList<LogiPoint> points = LogiRoute::points(s._day ? s._day->base : LogiBase{}, _route());
+    const QString key = LogiRoute::planKey(points);
+    if (key == s._planKey)
+        co_return;
+    s._planKey = key;
+    if (points.size() < 2) {
+        s._plan.reset();
+        s._planError.clear();
+        rebuild();
+        co_return;
+    }
+    const LogiPlanResult result = co_await LogiApi::plan(actor, points, false);
+    if (!self || s._planKey != key)
+        co_return;
+    s._plan = result.ok ? result.plan : std::nullopt;
+    s._planError = result.ok ? QString() : result.error;
+    rebuild();
+}
+
+QCoro::Task<> LogisticsScreen::_saveRoute(QList<LogiRequest> requests, bool optimize)
+{
+    QPointer self(this);
+    // Busy from the start, planning included: two quick saves from one route would drop each other's change.
+    if (routeLocked())
+        co_return;
+    const QString date = s._day->date;
+    const LogiBase base = s._day->base;
+    s._busy = true;
+    rebuild();
+    QList<LogiRequest> ordered = requests;
+    const auto withPoint =
+        std::count_if(requests.begin(), requests.end(), [](const LogiRequest &r) { return r.hasPoint(); });
+    if (optimize && base.set && withPoint >= 2) {
+        QList<LogiPoint> points{{base.lat, base.lon}};
+        for (const LogiRequest &request : requests) {
+            if (request.hasPoint())
+                points.append({request.lat, request.lon});
+        }
+        const LogiPlanResult planned = co_await LogiApi::plan(actor, points, true);
+        if (!self)
+            co_return;
+        if (planned.ok && planned.plan)
+            ordered = LogiRoute::planned(requests, planned.plan->order);
+        else
+            QToast::err(this, planned.error);
+    }
+    QList<qint64> ids;
+    for (const LogiRequest &request : ordered)
+        ids.append(request.id);
+    const LogiResult saved = co_await LogiApi::saveRoute(actor, date, ids);
+    if (!self)
+        co_return;
+    s._busy = false;
+    rebuild();
+    if (!saved.ok)
+        QToast::err(this, saved.error);
+    co_await _load(false, true);
+}
+
+QCoro::Task<> LogisticsScreen::_shiftDate(int days)
+{
+    const QDate from = HrEmployee::parseDate(s._date).value_or(QDate::currentDate());
+    // Calendar days: adding 24-hour steps lands on the wrong day across a daylight-saving change.
+    s._date = HrEmployee::toIso(from.addDays(days));
+    s._planKey.clear();
+    co_await _load(true);
+}
+
+QCoro::Task<> LogisticsScreen::_pickDate()
+{
+    QPointer self(this);
+    const QDate today = QDate::currentDate();
+    const QDate initial = HrEmployee::parseDate(s._date).value_or(today);
+    const auto chosen = co_await pickDateDoubleClick(
+        this, QDateTime(QDate(today.year() - 1, 1, 1), QTime()), QDateTime(initial, QTime()),
+        QDateTime(QDate(today.year() + 1, 1, 1), QTime()), u"Маршрут на день"_s);
+    if (!self || !chosen)
+        co_return;
+    s._date = HrEmployee::toIso(chosen->date());
+    s._planKey.clear();
+    co_await _load(true);
+}
+
+QCoro::Task<> LogisticsScreen::_goToday()
+{
+    if (!s._day)
+        co_return;
+    s._date = s._day->today;
+    s._planKey.clear();
+    co_await _load(true);
+}
+
+QCoro::Task<> LogisticsScreen::_create()
+{
+    QPointer self(this);
+    const bool saved = co_await showLogiRequestDialog(this, actor);
+    if (self && saved)
+        co_await _load(false, true);
+}
+
+void LogisticsScreen::_onRealtime()
+{
+    _load(false, true);
+}
+
+void LogisticsScreen::onAction(const LogiRequest &request, int action)
+{
+    switch (LogiAction(action)) {
+    case LogiAction::addToRoute:
+        return _addToRoute(request);
+    case LogiAction::mark:
+        _mark(request, true);
+        return;
+    case LogiAction::unmark:
+        _mark(request, false);
+        return;
+    case LogiAction::up:
+        return _move(request, -1);
+    case LogiAction::down:
+        return _move(request, 1);
+    case LogiAction::remove:
+        return _removeFromRoute(request);
+    case LogiAction::place:
+        s._pickFor = request.id;
+        rebuild();
+        return;
+    case LogiAction::edit:
+        _edit(request);
+        return;
+    case LogiAction::cancel:
+        _cancel(request);
+        return;
+    }
+}
+
+void LogisticsScreen::_addToRoute(const LogiRequest &request)
+{
+    QList<LogiRequest> list = _active();
+    list.append(request);
+    _saveRoute(list, true);
+}
+
+void LogisticsScreen::_removeFromRoute(const LogiRequest &request)
+{
+    QList<LogiRequest> list = _active();
+    list.removeIf([&](const LogiRequest &r) { return r.id == request.id; });
+    _saveRoute(list);
+}
+
+void LogisticsScreen::_move(const LogiRequest &request, int step)
+{
+    QList<LogiRequest> list = _active();
+    const auto it =
+        std::find_if(list.begin(), list.end(), [&](const LogiRequest &r) { return r.id == request.id; });
+    if (it == list.end())
+        return;
+    const qsizetype at = it - list.begin();
+    const qsizetype to = at + step;
+    if (to < 0 || to >= list.size())
+        return;
+    list.swapItemsAt(at, to);
+    _saveRoute(list);
+}
+
+QCoro::Task<> LogisticsScreen::_mark(LogiRequest request, bool done)
+{
+    QPointer self(this);
+    if (routeLocked())
+        co_return;
+    s._busy = true;
+    rebuild();
+    const LogiResult result = co_await LogiApi::done(actor, request.id, done);
+    if (!self)
+        co_return;
+    s._busy = false;
+    rebuild();
+    if (!result.ok) {
+        QToast::err(this, result.error);
+        co_return;
+    }
+    QToast::ok(this, !done ? u"Отметка снята"_s
+                           : (request.isDelivery() ? u"Отмечено: доставлено"_s : u"Отмечено: груз забран"_s));
+    co_await _load(false, true);
+}
+
+QCoro::Task<> LogisticsScreen::_cancel(LogiRequest request)
+{
+    QPointer self(this);
+    ConfirmDeleteOptions options;
+    options.permanent = false;
+    options.confirmText = u"Отозвать"_s;
+    if (request.taskId >= 1)
+        options.extra =
+            u"У задачи №"_s + QString::number(request.taskNum) + u" погаснет метка «Забор груза»."_s;
+    const bool confirmed = co_await confirmDelete(this, u"Отозвать заявку?"_s,
+                                                  u"«"_s + request.company + u"», "_s + request.address +
+                                                      u" — заявка пропадёт из логистики."_s,
+                                                  options);
+    if (!self || !confirmed)
+        co_return;
+    const LogiResult result = co_await LogiApi::cancel(actor, request.id);
+    if (!self)
+        co_return;
+    if (!result.ok) {
+        QToast::err(this, result.error);
+        co_return;
+    }
+    QToast::ok(this, u"Заявка отозвана"_s);
+    co_await _load(false, true);
+}
+
+QCoro::Task<> LogisticsScreen::_edit(LogiRequest request)
+{
+    QPointer self(this);
+    LogiRequestDialogArgs args;
+    args.existing = request;
+    const bool saved = co_await showLogiRequestDialog(this, actor, args);
+    if (self && saved)
+        co_await _load(false, true);
+}
+
+void LogisticsScreen::_openYandex()
+{
+    const QString host = Preferences::value(u"yandex_maps_url"_s, u"https://yandex.ru"_s).toString();
+    const auto link = LogiRoute::yandexLink(host, s._day ? s._day->base : LogiBase{}, _active());
+    if (!link) {
+        QToast::err(this, u"В маршруте нет точек на карте."_s);
+        return;
+    }
+    PrintPlatform::instance().openExternally(*link);
+}
+
+QCoro::Task<> LogisticsScreen::_print()
+{
+    QPointer self(this);
+    const QList<LogiRequest> route = _route();
+    if (route.isEmpty()) {
+        QToast::err(this, u"Маршрут пуст — печатать нечего."_s);
+        co_return;
+    }
+    QStringList parts{u"Точек: "_s + QString::number(route.size())};
+    if (s._plan) {
+        parts.append(u"≈ "_s + LogiRoute::_km(s._plan->distance));
+        parts.append(u"≈ "_s + LogiRoute::_dur(s._plan->duration) + u" в пути (без стоянок)"_s);
+    }
+    QList<RouteSheetStop> stops;
+    for (const LogiRequest &r : route)
+        stops.append({!r.isDelivery(), r.company, r.address, r.contact, r.phone, r.orderNo, _dmy(r.deadline),
+                      r.dept, r.taskNum, r.isDone(), r.setterName, r.comment});
+    const QString base = s._day ? s._day->base.label : u"Завод"_s;
+    const QString date = _dmy(s._date);
+    QByteArray bytes;
+    try {
+        QCoro::Task<QByteArray> building =
+            buildRouteSheetPdf(base, date, AppSession::shownName(), stops, parts.join(u"  ·  "_s));
+        bytes = co_await std::move(building);
+    } catch (const CutPdfException &failure) {
+        if (self)
+            QToast::err(this, failure.message);
+        co_return;
+    } catch (const std::exception &failure) {
+        if (self)
+            QToast::err(this, QString::fromUtf8(failure.what()));
+        co_return;
+    }
+    if (!self)
+        co_return;
+    co_await printViewerFile(this, u"pdf"_s, u"Маршрутный лист "_s + date + u".pdf"_s, bytes);
+}

@@ -1,0 +1,393 @@
+#include "../shared/print/print_double.h"
+#include "core/realtime/realtime.h"
+#include "core/session/app_session.h"
+#include "logistics/logi_api.h"
+#include "logistics/logi_day_view.h"
+#include "logistics/logistics_screen.h"
+#include "support/failure_modes.h"
+#include "support/shown_toast.h"
+#include "support/test_env.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QtTest>
+
+#include <ctime>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using Answer = LocalServer::Answer;
+
+namespace {
+
+const auto kActor = u"admin@quilmo.local"_s;
+
+QJsonObject request(qint64 id, double lat, const QString &status = u"route"_s, int ord = 0)
+{
+    return {{u"id"_s, id},
+            {u"company"_s, u"Фирма %1"_s.arg(id)},
+            {u"lat"_s, lat},
+            {u"lon"_s, lat == 0 ? 0 : 82.9},
+            {u"status"_s, status},
+            {u"routeOrd"_s, ord},
+            {u"deadline"_s, u"2024-03-05"_s}};
+}
+
+QJsonObject day(const QString &date, QJsonArray route, QJsonArray pool = {}, bool plant = true,
+                bool logist = true)
+{
+    return {{u"ok"_s, true},
+            {u"today"_s, u"2024-03-05"_s},
+            {u"date"_s, date},
+            {u"isLogist"_s, logist},
+            {u"base"_s, QJsonObject{{u"set"_s, plant}, {u"lat"_s, 55.0302}, {u"lon"_s, 82.9204}}},
+            {u"route"_s, route},
+            {u"pool"_s, pool}};
+}
+
+QList<qint64> idsSent(const LocalServer &server)
+{
+    QList<qint64> ids;
+    for (const QJsonValue id : server.lastRequest(u"/logistics/route"_s)->json().value(u"ids"_s).toArray())
+        ids << id.toInteger();
+    return ids;
+}
+
+int count(const LocalServer &server, const QString &path)
+{
+    int n = 0;
+    for (const auto &request : server.requests())
+        n += request.path == path ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+class TestLogisticsScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void logistBeforeAndAfterTheFirstDay();
+    void planning();
+    void saveRoute_data();
+    void saveRoute();
+    void actionDuringPlanningRefused();
+    void dayChange();
+    void shiftDate_data();
+    void shiftDate();
+    void linksByRole_data();
+    void linksByRole();
+    void moveAtTheEndsSendsNothing();
+    void failedLoads();
+    void yandexAndSheet();
+
+private:
+    std::unique_ptr<LogisticsScreen> open(const QJsonObject &answer);
+    TestEnv env{400ms};
+};
+
+void TestLogisticsScreen::initTestCase()
+{
+    qRegisterMetaType<LogiRequest>();
+}
+
+void TestLogisticsScreen::init()
+{
+    env.server.clearRequests();
+    env.server.on("POST", u"/logistics/plan"_s, okAnswer({{u"distance"_s, 5300}, {u"duration"_s, 61}}));
+    env.server.on("POST", u"/logistics/route"_s, okAnswer());
+    AppSession::canLogistics = false;
+    AppSession::superAdmin = false;
+}
+
+std::unique_ptr<LogisticsScreen> TestLogisticsScreen::open(const QJsonObject &answer)
+{
+    env.server.on("GET", u"/logistics/list"_s, Answer::json(answer));
+    auto screen = std::make_unique<LogisticsScreen>(kActor);
+    screen->resize(1200, 800);
+    screen->show();
+    LogisticsScreen *raw = screen.get();
+    QTest::qWaitFor([raw] { return raw->s._day.has_value(); }, 5000);
+    return screen;
+}
+
+void TestLogisticsScreen::logistBeforeAndAfterTheFirstDay()
+{
+    AppSession::canLogistics = true;
+    env.server.on("GET", u"/logistics/list"_s,
+                  Answer::json(day(u"2024-03-05"_s, {}, {}, true, false)).after(100ms));
+    LogisticsScreen screen(kActor);
+    QVERIFY(screen._logist());
+    QTRY_VERIFY(screen.s._day);
+    QVERIFY(!screen._logist());
+    QCOMPARE(env.server.lastRequest(u"/logistics/list"_s)->queryValue(u"date"_s), QString());
+    QVERIFY(!screen.m_bestOrder->isVisibleTo(&screen));
+    QCOMPARE(screen.m_list->dayModel()->rows()[1].text, u"Логист ещё не набрал маршрут на этот день."_s);
+    QCOMPARE(screen.m_dayButton->text(), u"Маршрут на 05.03.2024 · сегодня"_s);
+    QVERIFY(!screen.m_today->isVisibleTo(&screen));
+}
+
+void TestLogisticsScreen::planning()
+{
+    auto screen = open(day(u"2024-03-05"_s, {request(1, 55.1)}));
+    QTRY_COMPARE(screen->m_summary->text(), u"Точек: 1 · ≈ 5.3 км · ≈ 2 мин в пути"_s);
+    const QJsonObject body = env.server.lastRequest(u"/logistics/plan"_s)->json();
+    QCOMPARE(body.value(u"points"_s).toArray().size(), 3);
+    QCOMPARE(body.value(u"optimize"_s).toBool(), false);
+
+    // A change that moves no point keeps the plan.
+    QJsonObject changed = request(1, 55.1);
+    changed.insert(u"comment"_s, u"звонить заранее"_s);
+    env.server.on("GET", u"/logistics/list"_s, Answer::json(day(u"2024-03-05"_s, {changed})));
+    Realtime::logiRev.bump();
+    QTRY_COMPARE(screen->_route().value(0).comment, u"звонить заранее"_s);
+    QCoreApplication::processEvents();
+    QCOMPARE(count(env.server, u"/logistics/plan"_s), 1);
+
+    // Without the plant one point is no route: no planning, no plan.
+    env.server.on("GET", u"/logistics/list"_s,
+                  Answer::json(day(u"2024-03-05"_s, {request(1, 55.1)}, {}, false)));
+    Realtime::logiRev.bump();
+    QTRY_COMPARE(screen->m_summary->text(), u"Точек: 1"_s);
+    QCOMPARE(count(env.server, u"/logistics/plan"_s), 1);
+
+    // A failed plan says why.
+    env.server.on("POST", u"/logistics/plan"_s, refusal(u"osrm_unavailable"_s));
+    env.server.on(
+        "GET", u"/logistics/list"_s,
+        Answer::json(day(u"2024-03-05"_s, {request(1, 55.1), request(2, 55.2, u"route"_s, 1)}, {}, false)));
+    Realtime::logiRev.bump();
+    QTRY_COMPARE(screen->m_summary->text(),
+                 u"Точек: 2 · Маршрутизатор не отвечает — карта ещё не установлена (install_geo.sh)."_s);
+}
+
+void TestLogisticsScreen::saveRoute_data()
+{
+    QTest::addColumn<bool>("plant");
+    QTest::addColumn<QList<int>>("points"); // which of requests 1, 2, 3 have a point
+    QTest::addColumn<QJsonArray>("order");
+    QTest::addColumn<bool>("planned");
+    QTest::addColumn<QList<qint64>>("ids");
+    QTest::newRow("order 0,2,1") << true << QList<int>{1, 3} << QJsonArray{0, 2, 1} << true
+                                 << QList<qint64>{3, 1, 2};
+    QTest::newRow("one left unnamed")
+        << true << QList<int>{1, 2, 3} << QJsonArray{0, 3, 1} << true << QList<qint64>{3, 1, 2};
+    QTest::newRow("plant unset") << false << QList<int>{1, 3} << QJsonArray{0, 2, 1} << false
+                                 << QList<qint64>{1, 2, 3};
+    QTest::newRow("under two points")
+        << true << QList<int>{2} << QJsonArray{0, 1} << false << QList<qint64>{1, 2, 3};
+}
+
+void TestLogisticsScreen::saveRoute()
+{
+    QFETCH(bool, plant);
+    QFETCH(QList<int>, points);
+    QFETCH(QJsonArray, order);
+    QFETCH(bool, planned);
+    QFETCH(QList<qint64>, ids);
+    QJsonArray route;
+    for (int id = 1; id <= 3; ++id)
+        route.append(request(id, points.contains(id) ? 55 + id / 10.0 : 0, u"route"_s, id));
+    auto screen = open(day(u"2024-03-05"_s, route, {}, plant));
+    QTRY_VERIFY(!screen->s._planKey.isEmpty() || !plant);
+    env.server.clearRequests();
+    env.server.on("POST", u"/logistics/plan"_s, okAnswer({{u"order"_s, order}}));
+    screen->_saveRoute(screen->_active(), true);
+    QTRY_VERIFY(env.server.lastRequest(u"/logistics/route"_s));
+    QCOMPARE(idsSent(env.server), ids);
+    QCOMPARE(env.server.lastRequest(u"/logistics/route"_s)->json().value(u"date"_s).toString(),
+             u"2024-03-05"_s);
+    const auto plan = env.server.lastRequest(u"/logistics/plan"_s);
+    QCOMPARE(plan && plan->json().value(u"optimize"_s).toBool(), planned);
+    if (planned)
+        QCOMPARE(plan->json().value(u"points"_s).toArray().size(), points.size() + 1);
+    QTRY_VERIFY(!screen->s._busy);
+}
+
+void TestLogisticsScreen::actionDuringPlanningRefused()
+{
+    auto screen = open(day(u"2024-03-05"_s, {request(1, 55.1, u"route"_s, 1)},
+                           {request(2, 55.2, u"pool"_s), request(3, 55.3, u"pool"_s)}));
+    env.server.on("POST", u"/logistics/plan"_s, okAnswer({{u"order"_s, QJsonArray{0, 1, 2}}}).after(100ms));
+    const LogiRequest second = screen->s._day->pool[0];
+    const LogiRequest third = screen->s._day->pool[1];
+    screen->_addToRoute(second);
+    QVERIFY(screen->s._busy);
+    QVERIFY(!screen->m_newRequest->isEnabled());
+    screen->_addToRoute(third); // refused: the first one's save is under way
+    QTRY_VERIFY(!screen->s._busy);
+    QCOMPARE(count(env.server, u"/logistics/route"_s), 1);
+    QCOMPARE(idsSent(env.server), (QList<qint64>{1, 2}));
+}
+
+void TestLogisticsScreen::dayChange()
+{
+    auto screen =
+        open(day(u"2024-03-05"_s, {request(1, 55.1, u"route"_s, 1), request(2, 55.2, u"route"_s, 2)}));
+    QTRY_VERIFY(!screen->s._planKey.isEmpty());
+    // Loading the next day: the lists still show the 5th, so route actions wait.
+    env.server.on("GET", u"/logistics/list"_s, [](const LocalServer::Request &r) {
+        const QString date = r.queryValue(u"date"_s);
+        if (date == u"2024-03-06")
+            return Answer::json(day(date, {})).after(150ms);
+        if (date == u"2024-03-07")
+            return Answer::json(day(date, {request(7, 0)}));
+        return refusal(u"bad_date"_s);
+    });
+    screen->_shiftDate(1);
+    QCOMPARE(screen->s._date, u"2024-03-06"_s);
+    screen->_removeFromRoute(screen->_active()[0]);
+    QVERIFY(!env.server.lastRequest(u"/logistics/route"_s));
+    // A later day asked meanwhile wins over the late answer of the 6th.
+    screen->_shiftDate(1);
+    QTRY_COMPARE(screen->s._day->date, u"2024-03-07"_s);
+    // By the time this slower answer is in, the late answer of the 6th has come back too.
+    env.server.on("POST", u"/logistics/cancel"_s, okAnswer().after(300ms));
+    QVERIFY(await(LogiApi::cancel(kActor, 0)).ok);
+    QCOMPARE(screen->s._day->date, u"2024-03-07"_s);
+    QCOMPARE(screen->_route().value(0).id, 7);
+    QVERIFY(screen->m_today->isVisibleTo(screen.get()));
+
+    // A failed day change goes back to the day shown.
+    screen->_shiftDate(1);
+    QTRY_VERIFY(!screen->s._loading);
+    QCOMPARE(screen->s._date, u"2024-03-07"_s);
+    QCOMPARE(screen->m_dayButton->text(), u"Маршрут на 07.03.2024"_s);
+    QCOMPARE(screen->m_body->currentIndex(), 2);
+}
+
+void TestLogisticsScreen::shiftDate_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("days");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("leap day") << u"2024-02-28"_s << 1 << u"2024-02-29"_s;
+    QTest::newRow("over the clock change") << u"2024-10-27"_s << 1 << u"2024-10-28"_s;
+    QTest::newRow("back over the clock change") << u"2024-03-31"_s << -1 << u"2024-03-30"_s;
+    QTest::newRow("empty") << QString() << 1 << QDate::currentDate().addDays(1).toString(Qt::ISODate);
+}
+
+void TestLogisticsScreen::shiftDate()
+{
+    QFETCH(QString, from);
+    QFETCH(int, days);
+    QFETCH(QString, to);
+    // Berlin moves its clocks on 2024-03-31 and 2024-10-27: a day of 23 and one of 25 hours.
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    env.server.on("GET", u"/logistics/list"_s, refusal(u"bad_date"_s));
+    LogisticsScreen screen(kActor);
+    QTRY_VERIFY(!screen.s._loading);
+    screen.s._date = from;
+    screen._shiftDate(days);
+    QTRY_COMPARE(env.server.lastRequest(u"/logistics/list"_s)->queryValue(u"date"_s), to);
+    QTRY_VERIFY(!screen.s._loading);
+    qputenv("TZ", zone);
+    tzset();
+}
+
+void TestLogisticsScreen::linksByRole_data()
+{
+    QTest::addColumn<bool>("logist");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("inRoute");
+    QTest::addColumn<QString>("createdBy");
+    QTest::addColumn<QList<int>>("actions");
+    using A = LogiAction;
+    QTest::newRow("logist, pool") << true << u"pool"_s << false << QString()
+                                  << QList<int>{int(A::addToRoute), int(A::place), int(A::edit),
+                                                int(A::cancel)};
+    QTest::newRow("logist, route") << true << u"route"_s << true << QString()
+                                   << QList<int>{int(A::mark),  int(A::up),   int(A::down),  int(A::remove),
+                                                 int(A::place), int(A::edit), int(A::cancel)};
+    QTest::newRow("logist, done") << true << u"done"_s << true << QString() << QList<int>{int(A::unmark)};
+    QTest::newRow("author, pool, other case")
+        << false << u"pool"_s << false << u"ADMIN@quilmo.local"_s << QList<int>{int(A::edit), int(A::cancel)};
+    QTest::newRow("author, route") << false << u"route"_s << true << kActor << QList<int>{};
+    QTest::newRow("stranger, pool") << false << u"pool"_s << false << u"x@quilmo.local"_s << QList<int>{};
+}
+
+void TestLogisticsScreen::linksByRole()
+{
+    QFETCH(bool, logist);
+    QFETCH(QString, status);
+    QFETCH(bool, inRoute);
+    QFETCH(QString, createdBy);
+    QFETCH(QList<int>, actions);
+    LogiRow row;
+    row.request.status = status;
+    row.request.createdBy = createdBy;
+    row.request.lat = 55;
+    row.inRoute = inRoute;
+    const LogiCardContext context{kActor, u"2024-03-05"_s, u"2024-03-06"_s, logist, false, 0};
+    QList<int> got;
+    for (const auto &[action, label] : LogiCard::links(row, context))
+        got << int(action);
+    QCOMPARE(got, actions);
+    if (logist && !inRoute)
+        QCOMPARE(LogiCard::links(row, context)[0].second, u"В маршрут на 06.03"_s);
+    // The painted card puts every link where a click finds it.
+    const LogiCardLayout layout = LogiCard::layout(nullptr, QRect(0, 0, 384, 0), row, context);
+    QCOMPARE(layout.links.size(), actions.size());
+}
+
+void TestLogisticsScreen::moveAtTheEndsSendsNothing()
+{
+    auto screen = open(day(u"2024-03-05"_s, {request(9, 55.0, u"done"_s, 1), request(1, 55.1, u"route"_s, 1),
+                                             request(2, 55.2, u"route"_s, 2)}));
+    const QList<LogiRequest> active = screen->_active();
+    QCOMPARE(screen->_route().first().id, 9); // done first
+    screen->_move(active.first(), -1);
+    screen->_move(active.last(), 1);
+    QCoreApplication::processEvents();
+    QVERIFY(!env.server.lastRequest(u"/logistics/route"_s));
+    screen->_move(active.first(), 1);
+    QTRY_VERIFY(env.server.lastRequest(u"/logistics/route"_s));
+    QCOMPARE(idsSent(env.server), (QList<qint64>{2, 1}));
+}
+
+void TestLogisticsScreen::failedLoads()
+{
+    env.server.on("GET", u"/logistics/list"_s, Answer::raw("<html>502</html>", "text/html", 502));
+    LogisticsScreen screen(kActor);
+    screen.show();
+    QTRY_COMPARE(screen.m_errorText->text(), u"Нет связи с сервером."_s);
+    QCOMPARE(screen.m_body->currentIndex(), 1);
+    env.server.on("GET", u"/logistics/list"_s, Answer::json(day(u"2024-03-05"_s, {request(1, 55.1)})));
+    Realtime::logiRev.bump();
+    QTRY_COMPARE(screen.m_body->currentIndex(), 2);
+    // A failed silent load keeps the day.
+    env.server.on("GET", u"/logistics/list"_s, okAnswer({{u"pool"_s, QJsonObject{}}}));
+    Realtime::logiRev.bump();
+    QTRY_COMPARE(count(env.server, u"/logistics/list"_s), 3);
+    QCoreApplication::processEvents();
+    QCOMPARE(screen._route().size(), 1);
+    QCOMPARE(screen.m_body->currentIndex(), 2);
+}
+
+void TestLogisticsScreen::yandexAndSheet()
+{
+    PrintDoubleScope print;
+    auto screen = open(day(u"2024-03-05"_s, {}, {}, false));
+    screen->_openYandex();
+    QCOMPARE(shownToast(screen.get()), u"В маршруте нет точек на карте."_s);
+    screen->_print();
+    QCOMPARE(shownToast(screen.get()), u"Маршрут пуст — печатать нечего."_s);
+    QVERIFY(print.platform->opened.isEmpty());
+
+    env.server.on("GET", u"/logistics/list"_s, Answer::json(day(u"2024-03-05"_s, {request(1, 55.1)})));
+    Realtime::logiRev.bump();
+    QTRY_COMPARE(screen->_route().size(), 1);
+    screen->_openYandex();
+    QCOMPARE(print.platform->opened.size(), 1);
+    QCOMPARE(print.platform->opened[0].toString(QUrl::FullyEncoded),
+             u"https://yandex.ru/maps/?rtext=55.0302,82.9204~55.1,82.9~55.0302,82.9204&rtt=auto"_s);
+}
+
+QTEST_MAIN(TestLogisticsScreen)
+#include "tst_logistics_screen.moc"
