@@ -4,8 +4,8 @@
 
 #include <QJsonArray>
 #include <QScrollBar>
-#include <QTableView>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
