@@ -4,8 +4,8 @@
 
 #include <QJsonArray>
 #include <QScrollBar>
-#include <QSignalSpy>
 #include <QTableView>
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
