@@ -24,12 +24,20 @@ QGridLayout *gridOf(QFrame *panel)
 
 } // namespace
 
+QFrame *hrFramedBox(const QColor &frame, QWidget *parent)
+{
+    // Styled by a property rather than its name, so that callers may name the box for themselves.
+    auto *box = new QFrame(parent);
+    box->setProperty("hrBox", true);
+    box->setStyleSheet(
+        u"QFrame[hrBox=\"true\"] { background: %1; border: 1px solid %2; border-radius: 10px; }"_s.arg(
+            Theme::css(Theme::kSurface), Theme::css(frame)));
+    return box;
+}
+
 QFrame *hrCardPanel(const QString &title, QWidget *parent)
 {
-    auto *panel = new QFrame(parent);
-    panel->setObjectName(u"hrPanel"_s);
-    panel->setStyleSheet(u"#hrPanel { background: %1; border: 1px solid %2; border-radius: 10px; }"_s.arg(
-        Theme::css(Theme::kSurface), Theme::css(Theme::kBorder)));
+    QFrame *panel = hrFramedBox(Theme::kBorder, parent);
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(8);
@@ -80,10 +88,8 @@ QLabel *hrCardNote(QFrame *panel, const QString &text, const QColor &color)
 
 QFrame *hrPayHidden(const QString &text, QWidget *parent)
 {
-    auto *panel = new QFrame(parent);
+    QFrame *panel = hrFramedBox(Theme::kBorder, parent);
     panel->setObjectName(u"payHidden"_s);
-    panel->setStyleSheet(u"#payHidden { background: %1; border: 1px solid %2; border-radius: 10px; }"_s.arg(
-        Theme::css(Theme::kSurface), Theme::css(Theme::kBorder)));
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(16, 12, 16, 12);
     auto *lock = new QLabel(panel);

@@ -13,6 +13,8 @@ class QWidget;
 
 // The pieces the employee card and the hiring request card are built of.
 
+// A rounded box on the surface colour with a frame of that colour.
+QFrame *hrFramedBox(const QColor &frame, QWidget *parent);
 // A framed block with its title in capitals (none when the title is empty); lines go into its layout.
 QFrame *hrCardPanel(const QString &title, QWidget *parent);
 // One line of a panel: the grey caption in a fixed column and the value beside it; an empty caption makes

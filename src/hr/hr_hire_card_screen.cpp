@@ -36,15 +36,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QFrame *framedBox(const QColor &frame, QWidget *parent)
-{
-    auto *box = new QFrame(parent);
-    box->setObjectName(u"framedBox"_s);
-    box->setStyleSheet(u"#framedBox { background: %1; border: 1px solid %2; border-radius: 10px; }"_s.arg(
-        Theme::css(Theme::kSurface), Theme::css(frame)));
-    return box;
-}
-
 QLabel *coloured(const QString &text, const QColor &color, QWidget *parent, bool bold = false)
 {
     auto *label = plainLabel(text, parent);
@@ -157,7 +148,7 @@ QWidget *HrHireCardScreen::buildCard()
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(20, 16, 20, 20);
     column->setSpacing(12);
-    auto *stagesPanel = framedBox(Theme::kBorder, page);
+    auto *stagesPanel = hrFramedBox(Theme::kBorder, page);
     auto *stagesLayout = new QVBoxLayout(stagesPanel);
     stagesLayout->addWidget(new HireStagesRow(hireStages(*m_card.request), stagesPanel));
     column->addWidget(stagesPanel);
@@ -179,9 +170,8 @@ QWidget *HrHireCardScreen::buildBanners(QWidget *parent)
 {
     const HireRequest &r = *m_card.request;
     if (r.wasRejected() && !r.isDone()) {
-        auto *box = framedBox(Theme::kOrange, parent);
+        auto *box = hrFramedBox(Theme::kOrange, parent);
         box->setObjectName(u"rejectBanner"_s);
-        box->setStyleSheet(box->styleSheet().replace(u"#framedBox"_s, u"#rejectBanner"_s));
         auto *row = new QHBoxLayout(box);
         auto *icon = new QLabel(box);
         icon->setPixmap(hrIcon(HrIcon::Undo, Theme::kOrange).pixmap(18, 18));
@@ -200,7 +190,7 @@ QWidget *HrHireCardScreen::buildBanners(QWidget *parent)
         text = u"Заявка отозвана автором."_s;
     if (text.isEmpty())
         return nullptr;
-    auto *box = framedBox(Theme::kBorder, parent);
+    auto *box = hrFramedBox(Theme::kBorder, parent);
     auto *row = new QHBoxLayout(box);
     auto *label = coloured(text, Theme::kText, box);
     label->setObjectName(r.isDone() ? u"doneBanner"_s : u"cancelledBanner"_s);
@@ -268,9 +258,8 @@ QWidget *HrHireCardScreen::buildActions(QWidget *parent)
     const auto label = hireStepLabel(r);
     if (!m_card.canAct || r.isDone() || r.isCancelled() || !label)
         return nullptr;
-    auto *box = framedBox(Theme::kAccent, parent);
+    auto *box = hrFramedBox(Theme::kAccent, parent);
     box->setObjectName(u"actions"_s);
-    box->setStyleSheet(box->styleSheet().replace(u"#framedBox"_s, u"#actions"_s));
     auto *column = new QVBoxLayout(box);
     auto *caption = coloured(u"ЭТА ЗАЯВКА ЖДЁТ ВАШЕГО СОГЛАСОВАНИЯ"_s, Theme::kAccent, box, true);
     column->addWidget(caption);
