@@ -9,6 +9,7 @@
 #include "core/ui/screen_title_bar.h"
 #include "hr/hire_api.h"
 #include "hr/hr_api.h"
+#include "hr/hr_card_body.h"
 #include "hr/hr_card_parts.h"
 #include "hr/hr_employee_dialog.h"
 #include "hr/hr_oform_dialog.h"
@@ -19,9 +20,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -142,17 +140,8 @@ HrEmployeeScreen::HrEmployeeScreen(const QString &actorEmail, qint64 employeeId,
     m_delete = action(HrIcon::Bin, Theme::kAccent, u"Удалить насовсем"_s, u"delete"_s, [this] { remove(); });
     layout->addWidget(m_title);
 
-    m_pages = new QStackedWidget(this);
-    m_progress = hrProgress(m_pages);
-    m_message = hrCentredNote(Theme::kAccent, m_pages);
-    m_message->setObjectName(u"message"_s);
-    m_scroll = new QScrollArea(m_pages);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_pages->addWidget(m_progress);
-    m_pages->addWidget(m_message);
-    m_pages->addWidget(m_scroll);
-    layout->addWidget(m_pages, 1);
+    m_body = new HrCardBody(this);
+    layout->addWidget(m_body, 1);
     m_reload = new DelayedReload(this, [this] { load(); });
     refresh();
 }
@@ -192,22 +181,14 @@ void HrEmployeeScreen::refresh()
     m_restore->setVisible(actions && fired);
     m_fire->setVisible(actions && !fired);
     m_delete->setVisible(actions);
-    if (m_loading) {
-        m_pages->setCurrentWidget(m_progress);
-        return;
-    }
-    if (!m_error.isEmpty() || !m_employee) {
-        m_message->setText(m_error.isEmpty() ? u"Сотрудник не найден"_s : m_error);
-        m_message->setStyleSheet(
-            u"color: %1;"_s.arg(Theme::css(m_error.isEmpty() ? Theme::kTextSecondary : Theme::kAccent)));
-        m_pages->setCurrentWidget(m_message);
-        return;
-    }
-    const int scroll = m_scroll->verticalScrollBar()->value();
-    delete m_scroll->takeWidget();
-    m_scroll->setWidget(buildBody());
-    m_scroll->verticalScrollBar()->setValue(scroll);
-    m_pages->setCurrentWidget(m_scroll);
+    if (m_loading)
+        m_body->showProgress();
+    else if (!m_error.isEmpty())
+        m_body->showMessage(m_error, Theme::kAccent);
+    else if (!m_employee)
+        m_body->showMessage(u"Сотрудник не найден"_s, Theme::kTextSecondary);
+    else
+        m_body->showContent(buildBody());
 }
 
 QWidget *HrEmployeeScreen::buildBody()

@@ -12,9 +12,7 @@
 #include <optional>
 
 class DelayedReload;
-class QLabel;
-class QScrollArea;
-class QStackedWidget;
+class HrCardBody;
 class QToolButton;
 class ScreenTitleBar;
 
@@ -67,8 +65,5 @@ private:
     QToolButton *m_restore = nullptr;
     QToolButton *m_fire = nullptr;
     QToolButton *m_delete = nullptr;
-    QStackedWidget *m_pages = nullptr;
-    QWidget *m_progress = nullptr;
-    QLabel *m_message = nullptr;
-    QScrollArea *m_scroll = nullptr;
+    HrCardBody *m_body = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "hr/hire_salary_dialog.h"
 #include "hr/hire_stages_row.h"
 #include "hr/hr_api.h"
+#include "hr/hr_card_body.h"
 #include "hr/hr_card_parts.h"
 #include "hr/hr_employee.h"
 #include "hr/hr_hire_dialog.h"
@@ -25,9 +26,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -70,16 +68,7 @@ HrHireCardScreen::HrHireCardScreen(const QString &email, qint64 requestId, QWidg
     m_title->addControl(m_cancel);
     layout->addWidget(m_title);
 
-    m_body = new QStackedWidget(this);
-    m_progress = hrProgress(m_body);
-    m_message = hrCentredNote(Theme::kAccent, m_body);
-    m_message->setObjectName(u"message"_s);
-    m_scroll = new QScrollArea(m_body);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_body->addWidget(m_progress);
-    m_body->addWidget(m_message);
-    m_body->addWidget(m_scroll);
+    m_body = new HrCardBody(this);
     layout->addWidget(m_body, 1);
 
     // While a step is on its way an event is not acted on: the reload after the answer brings the card up to
@@ -123,23 +112,14 @@ void HrHireCardScreen::refresh()
     m_cancel->setVisible(request && m_card.canCancel);
     m_step = nullptr;
     m_reject = nullptr;
-    if (m_loading) {
-        m_body->setCurrentWidget(m_progress);
-        return;
-    }
-    if (!m_error.isEmpty() || !request) {
-        m_message->setText(m_error.isEmpty() ? u"Заявка не найдена"_s : m_error);
-        m_message->setStyleSheet(
-            u"color: %1;"_s.arg(Theme::css(m_error.isEmpty() ? Theme::kTextSecondary : Theme::kAccent)));
-        m_body->setCurrentWidget(m_message);
-        return;
-    }
-    const int scroll = m_scroll->verticalScrollBar()->value();
-    delete m_scroll->takeWidget();
-    m_scroll->setWidget(buildCard());
-    m_scroll->widget()->adjustSize();
-    m_scroll->verticalScrollBar()->setValue(scroll);
-    m_body->setCurrentWidget(m_scroll);
+    if (m_loading)
+        m_body->showProgress();
+    else if (!m_error.isEmpty())
+        m_body->showMessage(m_error, Theme::kAccent);
+    else if (!request)
+        m_body->showMessage(u"Заявка не найдена"_s, Theme::kTextSecondary);
+    else
+        m_body->showContent(buildCard());
 }
 
 QWidget *HrHireCardScreen::buildCard()

@@ -11,10 +11,8 @@
 #include <QCoro/QCoroTask>
 
 class DelayedReload;
-class QLabel;
+class HrCardBody;
 class QPushButton;
-class QScrollArea;
-class QStackedWidget;
 class QToolButton;
 class ScreenTitleBar;
 
@@ -72,10 +70,7 @@ private:
     ScreenTitleBar *m_title = nullptr;
     QToolButton *m_edit = nullptr;
     QToolButton *m_cancel = nullptr;
-    QStackedWidget *m_body = nullptr;
-    QWidget *m_progress = nullptr;
-    QLabel *m_message = nullptr;
-    QScrollArea *m_scroll = nullptr;
+    HrCardBody *m_body = nullptr;
     QPushButton *m_step = nullptr;
     QPushButton *m_reject = nullptr;
 };
