@@ -1,18 +1,69 @@
 #pragma once
 
-#include "core/ui/placeholder_screen.h"
+#include "core/net/load_generation.h"
+#include "hr/hr_employee.h"
 
-// The card of one employee (placeholder until the screen is built).
-class HrEmployeeScreen : public PlaceholderScreen
+#include <QJsonObject>
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <optional>
+
+class DelayedReload;
+class HrCardBody;
+class QToolButton;
+class ScreenTitleBar;
+
+// The card of one employee as the server computes it, with the pay terms only where the server allows;
+// editors correct, fire, reinstate or delete the card and start the official-employment request from here.
+class HrEmployeeScreen : public QWidget
 {
     Q_OBJECT
 
 public:
-    HrEmployeeScreen(const QString &actorEmail, qint64 employeeId, QWidget *parent = nullptr)
-        : PlaceholderScreen(QStringLiteral("Сотрудник"), parent), actorEmail(actorEmail),
-          employeeId(employeeId)
-    {}
+    HrEmployeeScreen(const QString &actorEmail, qint64 employeeId, QWidget *parent = nullptr);
 
     const QString actorEmail;
     const qint64 employeeId;
+
+    bool isLoading() const { return m_loading; }
+    QString errorText() const { return m_error; }
+    const std::optional<HrEmployee> &employee() const { return m_employee; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QCoro::Task<> load();
+    QCoro::Task<> edit();
+    QCoro::Task<> fire();
+    QCoro::Task<> restore();
+    QCoro::Task<> remove();
+    QCoro::Task<> oform();
+    // Sends an action; ok reloads, a refusal shows its sentence.
+    QCoro::Task<> act(std::function<QCoro::Task<QJsonObject>()> action);
+    void refresh();
+    QWidget *buildBody();
+    void snack(const QString &text);
+
+    std::optional<HrEmployee> m_employee;
+    bool m_loading = true;
+    bool m_canSeePay = false;
+    bool m_canEdit = false;
+    bool m_started = false;
+    QString m_error;
+    // A realtime load sent before an action can answer after the reload that follows it; only the latest
+    // load may change the card.
+    LoadGeneration m_loads;
+    DelayedReload *m_reload = nullptr;
+
+    ScreenTitleBar *m_title = nullptr;
+    QToolButton *m_edit = nullptr;
+    QToolButton *m_oform = nullptr;
+    QToolButton *m_restore = nullptr;
+    QToolButton *m_fire = nullptr;
+    QToolButton *m_delete = nullptr;
+    HrCardBody *m_body = nullptr;
 };

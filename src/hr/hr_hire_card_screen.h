@@ -1,18 +1,76 @@
 #pragma once
 
-#include "core/ui/placeholder_screen.h"
+#include "core/net/load_generation.h"
+#include "hr/hire_request.h"
 
-// The card of one hiring, firing or official-employment request (placeholder until the screen is built).
-class HrHireCardScreen : public PlaceholderScreen
+#include <QJsonObject>
+#include <QWidget>
+
+#include <functional>
+
+#include <QCoro/QCoroTask>
+
+class DelayedReload;
+class HrCardBody;
+class QPushButton;
+class QToolButton;
+class ScreenTitleBar;
+
+// One hiring, dismissal or official-employment request: where it stands on its route, why it was returned,
+// the person's data, the pay where the server allows it, the signatures and the log; the step for whoever's
+// turn it is, editing and withdrawal for the author.
+class HrHireCardScreen : public QWidget
 {
     Q_OBJECT
 
 public:
-    HrHireCardScreen(const QString &email, qint64 requestId, QWidget *parent = nullptr)
-        : PlaceholderScreen(QStringLiteral("Заявка на приём/увольнение"), parent), email(email),
-          requestId(requestId)
-    {}
+    HrHireCardScreen(const QString &email, qint64 requestId, QWidget *parent = nullptr);
 
     const QString email;
     const qint64 requestId;
+
+    bool isLoading() const { return m_loading; }
+    bool isBusy() const { return m_busy; }
+    QString errorText() const { return m_error; }
+    const std::optional<HireRequest> &request() const { return m_card.request; }
+    // How many loads the card has started, the first included.
+    int loadsStarted() const { return m_loadsStarted; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QCoro::Task<> load();
+    QCoro::Task<> doStep();
+    QCoro::Task<> approve();
+    QCoro::Task<> reject();
+    QCoro::Task<> cancel();
+    QCoro::Task<> edit();
+    // Sends one step with the busy flag set, then reloads whatever the answer.
+    QCoro::Task<> sendStep(std::function<QCoro::Task<QJsonObject>()> step);
+    void refresh();
+    QWidget *buildCard();
+    QWidget *buildBanners(QWidget *parent);
+    QWidget *buildData(QWidget *parent);
+    QWidget *buildPay(QWidget *parent);
+    QWidget *buildActions(QWidget *parent);
+    QWidget *buildSignatures(QWidget *parent);
+    QWidget *buildLog(QWidget *parent);
+    void snack(const QString &text);
+
+    HireCardResult m_card;
+    bool m_loading = true;
+    bool m_busy = false;
+    bool m_started = false;
+    int m_loadsStarted = 0;
+    QString m_error;
+    LoadGeneration m_loads;
+    DelayedReload *m_reload = nullptr;
+
+    ScreenTitleBar *m_title = nullptr;
+    QToolButton *m_edit = nullptr;
+    QToolButton *m_cancel = nullptr;
+    HrCardBody *m_body = nullptr;
+    QPushButton *m_step = nullptr;
+    QPushButton *m_reject = nullptr;
 };

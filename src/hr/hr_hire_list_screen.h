@@ -1,16 +1,60 @@
 #pragma once
 
-#include "core/ui/placeholder_screen.h"
+#include "core/net/load_generation.h"
+#include "hr/hire_request.h"
 
-// The hiring, firing and official-employment requests (placeholder until the screen is built).
-class HrHireListScreen : public PlaceholderScreen
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+class DelayedReload;
+class HireListModel;
+class QCheckBox;
+class QLabel;
+class QListView;
+class QPushButton;
+class QStackedWidget;
+
+// "Приём и увольнение сотрудников": every request the server gives the user, those waiting for him first,
+// and the two ways to start one.
+class HrHireListScreen : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit HrHireListScreen(const QString &actor, QWidget *parent = nullptr)
-        : PlaceholderScreen(QStringLiteral("Приём/увольнение сотрудников"), parent), actor(actor)
-    {}
+    explicit HrHireListScreen(const QString &actor, QWidget *parent = nullptr);
 
     const QString actor;
+
+    bool isLoading() const { return m_loading; }
+    QString errorText() const { return m_error; }
+    const QList<HireRequest> &shown() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QCoro::Task<> load();
+    QCoro::Task<> open(qint64 id);
+    QCoro::Task<> create();
+    QCoro::Task<> createFire();
+    QCoro::Task<> reloadAfter(QDialog *dialog);
+    void refresh();
+    QWidget *buildToolbar();
+
+    QList<HireRequest> m_requests;
+    bool m_loading = true;
+    bool m_withDone = false;
+    bool m_started = false;
+    QString m_error;
+    LoadGeneration m_loads;
+    DelayedReload *m_reload = nullptr;
+
+    QLabel *m_counter = nullptr;
+    QCheckBox *m_withDoneBox = nullptr;
+    QStackedWidget *m_body = nullptr;
+    QWidget *m_progress = nullptr;
+    QLabel *m_message = nullptr;
+    QListView *m_list = nullptr;
+    HireListModel *m_model = nullptr;
 };

@@ -105,6 +105,42 @@ void draw(QPainter &p, HrIcon icon)
         p.drawLine(QPointF(8, 10), QPointF(8, 11));
         p.drawLine(QPointF(16, 10), QPointF(16, 11));
         break;
+    case HrIcon::Pencil:
+        p.drawPolygon(QPolygonF{QPointF(4, 20), QPointF(5, 15.5), QPointF(16, 4.5), QPointF(19.5, 8),
+                                QPointF(8.5, 19)});
+        p.drawLine(QPointF(13.5, 7), QPointF(17, 10.5));
+        break;
+    case HrIcon::DocumentTick:
+        p.drawPolygon(
+            QPolygonF{QPointF(6, 3), QPointF(14, 3), QPointF(18.5, 7.5), QPointF(18.5, 21), QPointF(6, 21)});
+        p.drawPolyline(QPolygonF{QPointF(14, 3), QPointF(14, 7.5), QPointF(18.5, 7.5)});
+        tick(p, QPointF(9, 14), 6.5);
+        break;
+    case HrIcon::Undo:
+        p.drawPolyline(QPolygonF{QPointF(8, 4.5), QPointF(4, 8.5), QPointF(8, 12.5)});
+        p.drawArc(QRectF(4, 8.5, 16, 11), 90 * 16, -180 * 16);
+        p.drawLine(QPointF(4, 8.5), QPointF(12, 8.5));
+        p.drawLine(QPointF(12, 19.5), QPointF(7, 19.5));
+        break;
+    case HrIcon::PersonRemove:
+        person(p, QPointF(10, 7.5));
+        p.drawLine(QPointF(16, 11), QPointF(22, 11));
+        break;
+    case HrIcon::Bin:
+        p.drawLine(QPointF(4, 6.5), QPointF(20, 6.5));
+        p.drawPolyline(
+            QPolygonF{QPointF(9.5, 6.5), QPointF(9.5, 3.5), QPointF(14.5, 3.5), QPointF(14.5, 6.5)});
+        p.drawPolyline(QPolygonF{QPointF(6, 6.5), QPointF(7, 21), QPointF(17, 21), QPointF(18, 6.5)});
+        p.drawLine(QPointF(10, 10), QPointF(10, 17.5));
+        p.drawLine(QPointF(14, 10), QPointF(14, 17.5));
+        break;
+    case HrIcon::Block:
+        p.drawEllipse(QPointF(12, 12), 8.5, 8.5);
+        p.drawLine(QPointF(6, 6), QPointF(18, 18));
+        break;
+    case HrIcon::Chevron:
+        p.drawPolyline(QPolygonF{QPointF(9, 5), QPointF(16, 12), QPointF(9, 19)});
+        break;
     }
 }
 

@@ -21,7 +21,14 @@ enum class HrIcon {
     Cake,
     Clock,
     Calendar,
-    Lock
+    Lock,
+    Pencil,
+    DocumentTick,
+    Undo,
+    PersonRemove,
+    Bin,
+    Block,
+    Chevron
 };
 
 void paintHrIcon(QPainter &painter, HrIcon icon, const QRectF &box, const QColor &color);

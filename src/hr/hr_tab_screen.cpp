@@ -20,9 +20,9 @@
 #include "hr/hr_tab_marks.h"
 #include "hr/hr_tab_plan_dialog.h"
 #include "hr/hr_tab_plan_missing.h"
-#include "hr/hr_tab_reason_dialog.h"
 #include "hr/hr_tab_skud_dialog.h"
 #include "hr/hr_tab_write_queue.h"
+#include "hr/reason_dialog.h"
 #include "shared/q_date_picker.h"
 
 #include <QComboBox>
@@ -431,7 +431,8 @@ QCoro::Task<> HrTabScreen::reopen()
 QCoro::Task<> HrTabScreen::sendBack(QString hint, QString text, QString title, ReasonedAction action)
 {
     QPointer self(this);
-    const auto reason = co_await askTabReason(this, hint, text, title);
+    ReasonDialog::Options options{.title = title, .text = text, .hint = hint};
+    const auto reason = co_await ReasonDialog::ask(this, std::move(options));
     if (!self || !reason)
         co_return;
     const qint64 id = m_data.sheet.id;

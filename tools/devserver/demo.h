@@ -40,6 +40,10 @@ void installTaskCard(LocalServer &server);
 void installRelease(LocalServer &server);
 // The staff register as it stands now (empty before installHr).
 QList<QJsonObject> staff();
+// The hiring route's effects on the register: a hired person, a dismissal or an official date.
+qint64 staffAdd(const QJsonObject &person);
+void staffSet(qint64 id, const QJsonObject &fields);
+void installHrHire(LocalServer &server);
 void installCash(LocalServer &server);
 void installProdChat(LocalServer &server);
 void installHrTab(LocalServer &server);
@@ -65,6 +69,7 @@ inline void installAll(LocalServer &server)
     installCash(server);
     installProdChat(server);
     installHrTab(server);
+    installHrHire(server);
     installProd(server);
     installProcurement(server);
     installCost(server);

@@ -80,9 +80,66 @@ public:
         m_server.on("POST", u"/hr/employee/update"_s,
                     [this](const LocalServer::Request &r) { return update(r); });
         m_server.on("POST", u"/dev/hr-big"_s, [this](const LocalServer::Request &) { return big(); });
+        for (const auto &[path, change] : {std::pair{u"/hr/employee/fire"_s, Change::Fire},
+                                           {u"/hr/employee/restore"_s, Change::Restore},
+                                           {u"/hr/employee/delete"_s, Change::Delete}})
+            m_server.on("POST", path,
+                        [this, change](const LocalServer::Request &r) { return apply(r, change); });
+    }
+
+    // The hiring route's effects on the register; each announces the change.
+    qint64 addPerson(QJsonObject e)
+    {
+        e.insert(u"id"_s, ++m_lastId);
+        e.insert(u"tabNum"_s, QString::number(++m_lastTab));
+        e.insert(u"status"_s, u"active"_s);
+        m_people << e;
+        m_server.pushEvent(u"hr-updated"_s);
+        return m_lastId;
+    }
+
+    void setFields(qint64 id, const QJsonObject &fields)
+    {
+        for (QJsonObject &e : m_people) {
+            if (e.value(u"id").toInteger() == id) {
+                for (auto it = fields.begin(); it != fields.end(); ++it)
+                    e.insert(it.key(), it.value());
+            }
+        }
+        m_server.pushEvent(u"hr-updated"_s);
     }
 
 private:
+    enum class Change { Fire, Restore, Delete };
+
+    Answer apply(const LocalServer::Request &r, Change change)
+    {
+        const QJsonObject body = r.json();
+        if (!Demo::isSuperAdmin(body.value(u"actorEmail").toString()))
+            return refuse(u"only_superadmin"_s, 403);
+        const qint64 id = body.value(u"id").toInteger();
+        for (qsizetype i = 0; i < m_people.size(); ++i) {
+            QJsonObject &e = m_people[i];
+            if (e.value(u"id").toInteger() != id)
+                continue;
+            const bool fired = e.value(u"status").toString() == u"fired";
+            if (change == Change::Fire) {
+                if (fired)
+                    return refuse(u"already_fired"_s);
+                e.insert(u"status"_s, u"fired"_s);
+                e.insert(u"fireDate"_s, body.value(u"fireDate").toString());
+            } else if (change == Change::Restore) {
+                e.insert(u"status"_s, u"active"_s);
+                e.insert(u"fireDate"_s, QString());
+            } else {
+                m_people.removeAt(i);
+            }
+            m_server.pushEvent(u"hr-updated"_s);
+            return Answer::json(QJsonObject{{u"ok"_s, true}});
+        }
+        return refuse(u"not_found"_s, 404);
+    }
+
     static Answer refuse(const QString &code, int status = 400)
     {
         return Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, code}}, status);
@@ -372,6 +429,17 @@ void Demo::installHr(LocalServer &server)
 {
     hrDemo = std::make_unique<HrDemo>(server);
     hrDemo->install();
+}
+
+qint64 Demo::staffAdd(const QJsonObject &person)
+{
+    return hrDemo ? hrDemo->addPerson(person) : 0;
+}
+
+void Demo::staffSet(qint64 id, const QJsonObject &fields)
+{
+    if (hrDemo)
+        hrDemo->setFields(id, fields);
 }
 
 QList<QJsonObject> Demo::staff()

@@ -1,0 +1,139 @@
+#include "hr/hire_api.h"
+
+#include "core/records/record_list.h"
+#include "hr/hr_api.h"
+
+#include <QHash>
+
+using namespace Qt::StringLiterals;
+
+namespace HireApi {
+
+QCoro::Task<HireListResult> list(QString actor, bool withDone)
+{
+    Api::QueryItems query{{u"actor"_s, actor}};
+    if (withDone)
+        query.append({u"withDone"_s, u"1"_s});
+    const QString path = u"/hr/hire/list"_s;
+    const QJsonObject answer = co_await HrApi::_get(path, query);
+    HireListResult result;
+    if (!HrApi::isOk(answer)) {
+        result.error = HrApi::errorCode(answer);
+        co_return result;
+    }
+    auto items = readRecords<HireRequest>(answer.value(u"items"));
+    if (!items) {
+        result.error = QString::fromUtf8(HrApi::kUnreadable);
+        co_return result;
+    }
+    result.ok = true;
+    result.items = std::move(*items);
+    co_return result;
+}
+
+QCoro::Task<HireCardResult> card(QString actor, qint64 id)
+{
+    const QString path = u"/hr/hire/"_s + QString::number(id);
+    const Api::QueryItems query{{u"actor"_s, actor}};
+    const QJsonObject answer = co_await HrApi::_get(path, query);
+    co_return HireCardResult::fromAnswer(answer);
+}
+
+QCoro::Task<QJsonObject> _post(QString path, Api::JsonBody body)
+{
+    co_return co_await HrApi::_post(path, body);
+}
+
+QCoro::Task<QJsonObject> create(QString actor, Api::JsonBody fields)
+{
+    fields.add(u"actorEmail"_s, actor);
+    const QString path = u"/hr/hire/create"_s;
+    co_return co_await _post(path, fields);
+}
+
+QCoro::Task<QJsonObject> update(QString actor, qint64 id, Api::JsonBody fields)
+{
+    fields.add(u"id"_s, id).add(u"actorEmail"_s, actor);
+    const QString path = u"/hr/hire/update"_s;
+    co_return co_await _post(path, fields);
+}
+
+QCoro::Task<QJsonObject> approve(QString actor, qint64 id, QString stage, double officialSalary)
+{
+    const Api::JsonBody body{
+        {u"id"_s, id}, {u"actorEmail"_s, actor}, {u"officialSalary"_s, officialSalary}, {u"stage"_s, stage}};
+    const QString path = u"/hr/hire/approve"_s;
+    co_return co_await _post(path, body);
+}
+
+QCoro::Task<QJsonObject> reject(QString actor, qint64 id, QString reason)
+{
+    const Api::JsonBody body{{u"id"_s, id}, {u"actorEmail"_s, actor}, {u"reason"_s, reason}};
+    const QString path = u"/hr/hire/reject"_s;
+    co_return co_await _post(path, body);
+}
+
+QCoro::Task<QJsonObject> cancel(QString actor, qint64 id)
+{
+    const Api::JsonBody body{{u"id"_s, id}, {u"actorEmail"_s, actor}};
+    const QString path = u"/hr/hire/cancel"_s;
+    co_return co_await _post(path, body);
+}
+
+QCoro::Task<QJsonObject> officialDone(QString actor, qint64 id, QString officialDate)
+{
+    Api::JsonBody body{{u"id"_s, id}, {u"actorEmail"_s, actor}};
+    body.addIf(!officialDate.isEmpty(), u"officialDate"_s, officialDate);
+    const QString path = u"/hr/hire/official-done"_s;
+    co_return co_await _post(path, body);
+}
+
+QCoro::Task<QJsonObject> skudDone(QString actor, qint64 id)
+{
+    const Api::JsonBody body{{u"id"_s, id}, {u"actorEmail"_s, actor}};
+    const QString path = u"/hr/hire/skud-done"_s;
+    co_return co_await _post(path, body);
+}
+
+QCoro::Task<QJsonObject> createFire(QString actor, qint64 employeeId, QString fireDate, QString note)
+{
+    const Api::JsonBody body{{u"actorEmail"_s, actor},
+                             {u"employeeId"_s, employeeId},
+                             {u"fireDate"_s, fireDate},
+                             {u"note"_s, note}};
+    const QString path = u"/hr/hire/fire-create"_s;
+    co_return co_await _post(path, body);
+}
+
+QCoro::Task<QJsonObject> createOform(QString actor, qint64 employeeId, QString note)
+{
+    const Api::JsonBody body{{u"actorEmail"_s, actor}, {u"employeeId"_s, employeeId}, {u"note"_s, note}};
+    const QString path = u"/hr/hire/oform-create"_s;
+    co_return co_await _post(path, body);
+}
+
+QString errorText(const QString &code)
+{
+    static const QHash<QString, QString> texts{
+        {u"already_approved"_s, u"Согласование уже произвели."_s},
+        {u"oform_pending"_s, u"По этому сотруднику уже идёт заявка на официальное трудоустройство."_s},
+        {u"already_official"_s, u"Сотрудник уже оформлен официально."_s},
+        {u"need_position"_s, u"В карточке не заполнена должность — без неё заявку отправить нельзя."_s},
+        {u"need_fio"_s, u"В карточке не заполнено ФИО."_s},
+        {u"need_official_salary"_s,
+         u"Укажите официальную заработную плату — без неё заявка дальше не пойдёт, так как требуется "
+         u"официальное трудоустройство."_s},
+        {u"need_reason"_s, u"Напишите причину отклонения — по ней автор поймёт, что исправлять."_s},
+        {u"already_done"_s, u"Приём уже завершён, сотрудник заведён в реестр."_s},
+        {u"already_moved"_s,
+         u"Заявку уже согласовали — править её больше нельзя. Если нужны изменения, её должны отклонить с "
+         u"указанием причины."_s},
+        {u"wrong_stage"_s, u"Заявка сейчас на другом этапе — обновите список."_s},
+        {u"not_author"_s, u"Править и отзывать заявку может только тот, кто её создал."_s},
+        {u"no_permission"_s, u"Нет права на это действие."_s},
+    };
+    const auto found = texts.constFind(code);
+    return found != texts.cend() ? *found : HrApi::errorText(code);
+}
+
+} // namespace HireApi

@@ -1,0 +1,427 @@
+#include "hr/hr_hire_card_screen.h"
+
+#include "core/realtime/delayed_reload.h"
+#include "core/realtime/realtime.h"
+#include "core/ui/ask_question.h"
+#include "core/ui/dialog_wait.h"
+#include "core/ui/navigator.h"
+#include "core/ui/plain_text.h"
+#include "core/ui/screen_title_bar.h"
+#include "hr/hire_api.h"
+#include "hr/hire_card_texts.h"
+#include "hr/hire_salary_dialog.h"
+#include "hr/hire_stages_row.h"
+#include "hr/hr_api.h"
+#include "hr/hr_card_body.h"
+#include "hr/hr_card_parts.h"
+#include "hr/hr_employee.h"
+#include "hr/hr_hire_dialog.h"
+#include "hr/hr_snack.h"
+#include "hr/reason_dialog.h"
+#include "shared/money.h"
+#include "shared/q_date_picker.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+QLabel *coloured(const QString &text, const QColor &color, QWidget *parent, bool bold = false)
+{
+    auto *label = plainLabel(text, parent);
+    label->setWordWrap(true);
+    label->setStyleSheet(
+        u"color: %1;%2"_s.arg(Theme::css(color), bold ? u" font-weight: bold;"_s : QString()));
+    return label;
+}
+
+QString money(double amount)
+{
+    return moneyFull(amount) + u" ₽"_s;
+}
+
+} // namespace
+
+HrHireCardScreen::HrHireCardScreen(const QString &email, qint64 requestId, QWidget *parent)
+    : QWidget(parent), email(email), requestId(requestId)
+{
+    setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_title = new ScreenTitleBar(u"Заявка на приём"_s, this, {.bell = true, .elide = true});
+    m_edit = hrTitleAction(HrIcon::Pencil, Theme::kText, u"Править заявку"_s, m_title);
+    m_edit->setObjectName(u"edit"_s);
+    connect(m_edit, &QToolButton::clicked, this, [this] { edit(); });
+    m_cancel = hrTitleAction(HrIcon::Block, Theme::kAccent, u"Отозвать заявку"_s, m_title);
+    m_cancel->setObjectName(u"withdraw"_s);
+    connect(m_cancel, &QToolButton::clicked, this, [this] { cancel(); });
+    m_title->addControl(m_edit);
+    m_title->addControl(m_cancel);
+    layout->addWidget(m_title);
+
+    m_body = new HrCardBody(this);
+    layout->addWidget(m_body, 1);
+
+    // While a step is on its way an event is not acted on: the reload after the answer brings the card up to
+    // date.
+    m_reload = new DelayedReload(this, [this] {
+        if (!m_busy)
+            load();
+    });
+    refresh();
+}
+
+void HrHireCardScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    m_reload->watch(Realtime::hrRev);
+    load();
+}
+
+QCoro::Task<> HrHireCardScreen::load()
+{
+    QPointer self(this);
+    const auto ticket = m_loads.take();
+    ++m_loadsStarted;
+    HireCardResult card = co_await HireApi::card(email, requestId);
+    if (!self || !m_loads.isLatest(ticket))
+        co_return;
+    m_loading = false;
+    m_error = card.ok ? QString() : HireApi::errorText(card.error);
+    m_card = std::move(card);
+    refresh();
+}
+
+void HrHireCardScreen::refresh()
+{
+    const auto &request = m_card.request;
+    m_title->setTitle(request ? request->fio : u"Заявка на приём"_s);
+    m_edit->setVisible(request && m_card.canEdit && !request->isFire());
+    m_cancel->setVisible(request && m_card.canCancel);
+    m_step = nullptr;
+    m_reject = nullptr;
+    if (m_loading)
+        m_body->showProgress();
+    else if (!m_error.isEmpty())
+        m_body->showMessage(m_error, Theme::kAccent);
+    else if (!request)
+        m_body->showMessage(u"Заявка не найдена"_s, Theme::kTextSecondary);
+    else
+        m_body->showContent(buildCard());
+}
+
+QWidget *HrHireCardScreen::buildCard()
+{
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(20, 16, 20, 20);
+    column->setSpacing(12);
+    auto *stagesPanel = hrFramedBox(Theme::kBorder, page);
+    auto *stagesLayout = new QVBoxLayout(stagesPanel);
+    stagesLayout->addWidget(new HireStagesRow(hireStages(*m_card.request), stagesPanel));
+    column->addWidget(stagesPanel);
+    if (QWidget *banners = buildBanners(page))
+        column->addWidget(banners);
+    column->addWidget(buildData(page));
+    column->addWidget(buildPay(page));
+    if (QWidget *actions = buildActions(page))
+        column->addWidget(actions);
+    if (QWidget *signatures = buildSignatures(page))
+        column->addWidget(signatures);
+    if (QWidget *log = buildLog(page))
+        column->addWidget(log);
+    column->addStretch(1);
+    return page;
+}
+
+QWidget *HrHireCardScreen::buildBanners(QWidget *parent)
+{
+    const HireRequest &r = *m_card.request;
+    if (r.wasRejected() && !r.isDone()) {
+        auto *box = hrFramedBox(Theme::kOrange, parent);
+        box->setObjectName(u"rejectBanner"_s);
+        auto *row = new QHBoxLayout(box);
+        auto *icon = new QLabel(box);
+        icon->setPixmap(hrIcon(HrIcon::Undo, Theme::kOrange).pixmap(18, 18));
+        row->addWidget(icon, 0, Qt::AlignTop);
+        auto *texts = new QVBoxLayout;
+        texts->addWidget(
+            coloured(u"Возвращена на предыдущий этап · "_s + r.rejectBy, Theme::kOrange, box, true));
+        texts->addWidget(coloured(r.rejectReason, Theme::kText, box));
+        row->addLayout(texts, 1);
+        return box;
+    }
+    QString text;
+    if (r.isDone())
+        text = u"Приём завершён. Сотрудник добавлен в реестр «Сотрудники»."_s;
+    else if (r.isCancelled())
+        text = u"Заявка отозвана автором."_s;
+    if (text.isEmpty())
+        return nullptr;
+    auto *box = hrFramedBox(Theme::kBorder, parent);
+    auto *row = new QHBoxLayout(box);
+    auto *label = coloured(text, Theme::kText, box);
+    label->setObjectName(r.isDone() ? u"doneBanner"_s : u"cancelledBanner"_s);
+    row->addWidget(label);
+    return box;
+}
+
+QWidget *HrHireCardScreen::buildData(QWidget *parent)
+{
+    const HireRequest &r = *m_card.request;
+    const auto orDash = [](const QString &text) { return text.isEmpty() ? u"—"_s : text; };
+    QFrame *panel = hrCardPanel(u"Данные сотрудника"_s, parent);
+    panel->setObjectName(u"dataPanel"_s);
+    hrCardLine(panel, u"Фамилия, имя, отчество"_s, r.fio);
+    hrCardLine(panel, u"Должность"_s, orDash(r.position));
+    hrCardLine(panel, u"Участок"_s, r.dept.isEmpty() ? u"не задан"_s : r.dept);
+    hrCardLine(panel, u"График работы"_s, r.scheduleShown());
+    if (r.isFire())
+        hrCardLine(panel, u"Дата увольнения"_s,
+                   r.fireDate.isEmpty() ? u"—"_s : HrEmployee::showDate(r.fireDate));
+    if (!r.razryad.isEmpty())
+        hrCardLine(panel, u"Разряд"_s, r.razryad);
+    hrCardLine(panel, u"Дата рождения"_s, HrEmployee::showDate(r.birthDate));
+    hrCardLine(panel, u"Телефон"_s, orDash(r.phone));
+    hrCardLine(panel, r.isOform() ? u"Фактически работает с"_s : u"Дата приёма"_s,
+               HrEmployee::showDate(r.hireDate));
+    hrCardLine(panel, u"Непосредственный руководитель"_s, r.chiefShown());
+    hrCardLine(panel, r.isFire() ? u"Был оформлен официально"_s : u"Официальное трудоустройство"_s,
+               r.official ? u"требуется"_s : u"не требуется"_s);
+    QString officialDate = u"—   не трудоустроен официально"_s;
+    if (r.official)
+        officialDate =
+            r.officialDate.isEmpty() ? u"—   ещё не оформлен в 1С"_s : HrEmployee::showDate(r.officialDate);
+    hrCardLine(panel, u"Дата официального приёма"_s, officialDate);
+    if (!r.note.isEmpty())
+        hrCardLine(panel, u"Примечание"_s, r.note);
+    return panel;
+}
+
+QWidget *HrHireCardScreen::buildPay(QWidget *parent)
+{
+    const HireRequest &r = *m_card.request;
+    if (!m_card.seesPay)
+        return hrPayHidden(u"Оплата труда по этой заявке скрыта. Её видят согласующий и тот, кто оформляет "
+                           u"официальное трудоустройство."_s,
+                           parent);
+    QFrame *panel = hrCardPanel(u"Оплата труда"_s, parent);
+    panel->setObjectName(u"payCard"_s);
+    if (r.payMode.isEmpty()) {
+        hrCardNote(panel, u"Способ оплаты не указан."_s, Theme::kOrange);
+    } else {
+        const bool hourly = r.payMode == u"hour";
+        hrCardLine(panel, u"Способ"_s, hourly ? u"Почасово"_s : u"Оклад"_s);
+        hrCardLine(panel, hourly ? u"Ставка за час"_s : u"Оклад за месяц"_s, money(r.rate));
+    }
+    if (r.official)
+        hrCardLine(panel, u"Официальная заработная плата"_s,
+                   r.officialSalary > 0 ? money(r.officialSalary) : u"—"_s);
+    return panel;
+}
+
+QWidget *HrHireCardScreen::buildActions(QWidget *parent)
+{
+    const HireRequest &r = *m_card.request;
+    const auto label = hireStepLabel(r);
+    if (!m_card.canAct || r.isDone() || r.isCancelled() || !label)
+        return nullptr;
+    auto *box = hrFramedBox(Theme::kAccent, parent);
+    box->setObjectName(u"actions"_s);
+    auto *column = new QVBoxLayout(box);
+    auto *caption = coloured(u"ЭТА ЗАЯВКА ЖДЁТ ВАШЕГО СОГЛАСОВАНИЯ"_s, Theme::kAccent, box, true);
+    column->addWidget(caption);
+    auto *hint = coloured(hireStageHint(r), Theme::kTextSecondary, box);
+    hint->setObjectName(u"stageHint"_s);
+    column->addWidget(hint);
+    auto *row = new QHBoxLayout;
+    m_step = new QPushButton(m_busy ? u"Отправляю…"_s : *label, box);
+    m_step->setObjectName(u"step"_s);
+    m_step->setEnabled(!m_busy);
+    m_step->setStyleSheet(
+        u"QPushButton { background: %1; color: white; border-radius: 6px; padding: 8px 16px; "
+        u"font-weight: bold; } QPushButton:disabled { background: %2; }"_s.arg(Theme::css(Theme::kAccent),
+                                                                               Theme::css(Theme::kBorder)));
+    connect(m_step, &QPushButton::clicked, this, [this] { doStep(); });
+    m_reject = new QPushButton(u"Отклонить"_s, box);
+    m_reject->setObjectName(u"reject"_s);
+    m_reject->setEnabled(!m_busy);
+    m_reject->setStyleSheet(
+        u"QPushButton { color: %1; border: 1px solid %1; border-radius: 6px; "
+        u"padding: 8px 16px; background: transparent; }"_s.arg(Theme::css(Theme::kAccent)));
+    connect(m_reject, &QPushButton::clicked, this, [this] { reject(); });
+    row->addWidget(m_step);
+    row->addWidget(m_reject);
+    row->addStretch(1);
+    column->addLayout(row);
+    return box;
+}
+
+QWidget *HrHireCardScreen::buildSignatures(QWidget *parent)
+{
+    const auto signatures = hireSignatures(*m_card.request);
+    if (signatures.isEmpty())
+        return nullptr;
+    QFrame *panel = hrCardPanel(u"Подписи"_s, parent);
+    panel->setObjectName(u"signatures"_s);
+    for (const auto &[label, mail] : signatures)
+        hrCardLine(panel, label, hireNameOf(m_card.names, mail));
+    return panel;
+}
+
+QWidget *HrHireCardScreen::buildLog(QWidget *parent)
+{
+    if (m_card.log.isEmpty())
+        return nullptr;
+    QFrame *panel = hrCardPanel(u"Ход согласования"_s, parent);
+    panel->setObjectName(u"log"_s);
+    for (const HireLogEntry &entry : m_card.log) {
+        const QString who = hireLogTime(entry.at) + u"  "_s + hireNameOf(m_card.names, entry.actor);
+        auto *line = hrCardLine(panel, who.trimmed(), entry.details);
+        line->setObjectName(u"logLine"_s);
+    }
+    return panel;
+}
+
+void HrHireCardScreen::snack(const QString &text)
+{
+    hrSnack(this, text, 5s);
+}
+
+QCoro::Task<> HrHireCardScreen::doStep()
+{
+    if (m_busy || !m_card.request)
+        co_return;
+    const HireRequest r = *m_card.request;
+    if (r.status == u"approval" || r.status == u"exec" || r.status == u"gen") {
+        co_await approve();
+        co_return;
+    }
+    QString date;
+    if (r.isOform() && r.status == u"official") {
+        QPointer self(this);
+        const QDateTime now = QDateTime::currentDateTime();
+        const QString title = u"Официально работает с"_s;
+        const QDateTime first(QDate(1990, 1, 1), QTime(0, 0));
+        const QDateTime last = now.addDays(365);
+        const auto picked = co_await pickDateDoubleClick(this, first, now, last, title);
+        if (!self || !picked)
+            co_return;
+        date = HrEmployee::toIso(picked->date());
+    }
+    using Step = std::function<QCoro::Task<QJsonObject>()>;
+    if (r.status == u"official") {
+        const Step step = [this, id = r.id, date] { return HireApi::officialDone(email, id, date); };
+        co_await sendStep(step);
+    } else if (r.status == u"skud") {
+        const Step step = [this, id = r.id] { return HireApi::skudDone(email, id); };
+        co_await sendStep(step);
+    }
+}
+
+QCoro::Task<> HrHireCardScreen::approve()
+{
+    const HireRequest r = *m_card.request;
+    double amount = 0;
+    if (r.status == u"approval" && r.official && !r.isFire()) {
+        QPointer self(this);
+        const auto salary = co_await OfficialSalaryDialog::ask(this, r.fio);
+        if (!self || !salary)
+            co_return;
+        amount = *salary;
+    }
+    const std::function<QCoro::Task<QJsonObject>()> step = [this, r, amount] {
+        return HireApi::approve(email, r.id, r.status, amount);
+    };
+    co_await sendStep(step);
+}
+
+QCoro::Task<> HrHireCardScreen::sendStep(std::function<QCoro::Task<QJsonObject>()> step)
+{
+    if (m_busy)
+        co_return;
+    QPointer self(this);
+    m_busy = true;
+    refresh();
+    const QJsonObject answer = co_await step();
+    if (!self)
+        co_return;
+    m_busy = false;
+    if (!HrApi::isOk(answer))
+        snack(HireApi::errorText(Api::asText(answer.value(u"error"))));
+    refresh();
+    load();
+}
+
+QCoro::Task<> HrHireCardScreen::reject()
+{
+    if (m_busy || !m_card.request)
+        co_return;
+    QPointer self(this);
+    ReasonDialog::Options options{.title = u"Отклонить заявку"_s,
+                                  .text = u"Укажите причину отклонения заявки"_s,
+                                  .hint = u"Например: завышена ставка, согласуйте с директором"_s,
+                                  .confirmLabel = u"Отклонить"_s,
+                                  .shortMessage = u"Напишите причину — хотя бы коротко."_s};
+    const auto reason = co_await ReasonDialog::ask(this, std::move(options));
+    if (!self || !reason || m_busy)
+        co_return;
+    m_busy = true;
+    refresh();
+    const QJsonObject answer = co_await HireApi::reject(email, requestId, *reason);
+    if (!self)
+        co_return;
+    m_busy = false;
+    refresh();
+    if (HrApi::isOk(answer))
+        load();
+    else
+        snack(HireApi::errorText(Api::asText(answer.value(u"error"))));
+}
+
+QCoro::Task<> HrHireCardScreen::cancel()
+{
+    QPointer self(this);
+    const QString title = u"Отозвать заявку?"_s;
+    const QString text =
+        u"Заявка будет закрыта, согласование прекратится. Восстановить её нельзя — придётся создавать заново."_s;
+    const QString yesLabel = u"Отозвать"_s;
+    const QString noLabel = u"Нет"_s;
+    const bool yes = co_await askQuestion(this, title, text, yesLabel, noLabel);
+    if (!self || !yes)
+        co_return;
+    const QJsonObject answer = co_await HireApi::cancel(email, requestId);
+    if (!self)
+        co_return;
+    if (!HrApi::isOk(answer)) {
+        snack(HireApi::errorText(Api::asText(answer.value(u"error"))));
+        co_return;
+    }
+    if (Navigator *navigator = Navigator::of(this))
+        navigator->pop();
+}
+
+QCoro::Task<> HrHireCardScreen::edit()
+{
+    if (!m_card.request)
+        co_return;
+    QPointer self(this);
+    auto *dialog = new HrHireDialog(email, *m_card.request, m_card.seesPay, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    const int result = co_await DialogClosed(dialog);
+    if (self && result == QDialog::Accepted)
+        load();
+}

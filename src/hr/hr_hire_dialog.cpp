@@ -1,0 +1,316 @@
+#include "hr/hr_hire_dialog.h"
+
+#include "core/records/dict_api.h"
+#include "core/ui/theme.h"
+#include "hr/hire_api.h"
+#include "hr/hr_api.h"
+#include "hr/hr_employee.h"
+#include "hr/hr_form_fields.h"
+#include "shared/money.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const auto kCasual = u"Приходящий"_s;
+constexpr int kWidth = 600;
+
+QLineEdit *input(const QString &name, const QString &hint, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setPlaceholderText(hint);
+    return edit;
+}
+
+} // namespace
+
+HrHireDialog::HrHireDialog(const QString &actor, std::optional<HireRequest> request, bool seesPay,
+                           QWidget *parent)
+    : QDialog(parent), m_actor(actor), m_request(std::move(request)), m_seesPay(!m_request || seesPay)
+{
+    setModal(true);
+    setWindowTitle(m_request ? u"Правка заявки"_s : u"Принять сотрудника на работу"_s);
+    build();
+    const HireRequest r = m_request.value_or(HireRequest{});
+    m_fio->setText(r.fio);
+    m_razryad->setText(r.razryad);
+    m_phone->setText(r.phone);
+    m_position->setChoices({}, r.position);
+    m_dept->setChoices({}, r.dept);
+    m_birth->setValue(r.birthDate);
+    m_hire->setValue(r.hireDate);
+    m_schedule->setValue(r.schedule);
+    m_chiefPosition = r.chiefPosition;
+    m_official->setChecked(r.official);
+    m_note->setPlainText(r.note);
+    if (m_seesPay) {
+        m_payMode->setValue(r.payMode);
+        if (r.rate > 0)
+            m_rate->setText(moneyToWire(moneyFull(r.rate)));
+    }
+    refreshChief();
+}
+
+void HrHireDialog::build()
+{
+    auto *outer = new QVBoxLayout(this);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *form = new QWidget(scroll);
+    auto *column = new QVBoxLayout(form);
+    column->setSpacing(10);
+
+    m_fio = input(u"fio"_s, u"Иванов Иван Иванович"_s, form);
+    column->addWidget(hrCaptioned(u"Фамилия, имя, отчество *"_s, m_fio, form));
+
+    m_position = new HrDictCombo(
+        {.hint = u"Выберите должность"_s, .emptyHint = u"Справочник должностей пуст"_s}, form);
+    m_position->setObjectName(u"position"_s);
+    connect(m_position, &HrDictCombo::valueChosen, this, [this] { refreshChief(); });
+    m_razryad = input(u"razryad"_s, u"например, 4"_s, form);
+    auto *row2 = new QHBoxLayout;
+    row2->addWidget(hrCaptioned(u"Должность"_s, m_position, form), 3);
+    row2->addWidget(hrCaptioned(u"Разряд"_s, m_razryad, form), 2);
+    column->addLayout(row2);
+
+    m_dept = new HrDictCombo({.hint = u"Выберите участок"_s,
+                              .emptyHint = u"Справочник «Заказчики» пуст — заведите участки в Настройках"_s,
+                              .redWhenEmpty = true},
+                             form);
+    m_dept->setObjectName(u"dept"_s);
+    column->addWidget(hrCaptioned(u"Участок *"_s, m_dept, form));
+
+    m_schedule = new HrScheduleChips(form);
+    m_schedule->setObjectName(u"schedule"_s);
+    connect(m_schedule, &HrScheduleChips::chosen, this, [this](const QString &schedule) {
+        if (schedule == kCasual && m_payMode->value() == u"calendar")
+            m_payMode->setValue(u"hour"_s);
+        refresh();
+    });
+    column->addWidget(hrCaptioned(u"График работы *"_s, m_schedule, form));
+    m_casualNote =
+        hrNote(u"Приходящий получает только за отработанные часы: нормы месяца у него нет, отпуск не "
+               u"начисляется, оплата только почасовая."_s,
+               form);
+    column->addWidget(m_casualNote);
+
+    const QDate today = QDate::currentDate();
+    m_birth = new HrDateField(u"Дата рождения"_s, QDate(1940, 1, 1), today, form);
+    m_birth->setObjectName(u"birthDate"_s);
+    m_phone = input(u"phone"_s, u"+7 ..."_s, form);
+    auto *row5 = new QHBoxLayout;
+    row5->addWidget(hrCaptioned(u"Дата рождения"_s, m_birth, form), 1);
+    row5->addWidget(hrCaptioned(u"Телефон"_s, m_phone, form), 1);
+    column->addLayout(row5);
+
+    m_hire = new HrDateField(u"Дата приёма *"_s, QDate(1990, 1, 1), today.addDays(365), form);
+    m_hire->setObjectName(u"hireDate"_s);
+    column->addWidget(hrCaptioned(u"Дата приёма *"_s, m_hire, form));
+
+    m_chief = new HrDictCombo({.hint = u"Не указан"_s,
+                               .emptyHint = u"Справочник должностей пуст"_s,
+                               .missingMarker = u"  ·  нет в справочнике"_s,
+                               .noneItem = u"Не указан"_s},
+                              form);
+    m_chief->setObjectName(u"chief"_s);
+    connect(m_chief, &HrDictCombo::valueChosen, this,
+            [this](const QString &chief) { m_chiefPosition = chief; });
+    column->addWidget(hrCaptioned(u"Должность непосредственного руководителя"_s, m_chief, form));
+
+    m_official = new QCheckBox(u"Требуется официальное трудоустройство"_s, form);
+    m_official->setObjectName(u"official"_s);
+    connect(m_official, &QCheckBox::toggled, this, [this] { refresh(); });
+    column->addWidget(m_official);
+
+    m_payBlock = new QWidget(form);
+    auto *pay = new QVBoxLayout(m_payBlock);
+    pay->setContentsMargins(0, 0, 0, 0);
+    m_payMode = new HrPayModeButtons(m_payBlock);
+    m_payMode->setObjectName(u"payMode"_s);
+    connect(m_payMode, &HrPayModeButtons::changed, this, [this] { refresh(); });
+    pay->addWidget(hrCaptioned(u"Порядок начисления заработной платы"_s, m_payMode, m_payBlock));
+    m_rateBox = new QWidget(m_payBlock);
+    auto *rateLayout = new QVBoxLayout(m_rateBox);
+    rateLayout->setContentsMargins(0, 0, 0, 0);
+    m_rateCaption = new QLabel(m_rateBox);
+    m_rateCaption->setObjectName(u"rateCaption"_s);
+    m_rateCaption->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    m_rate = input(u"rate"_s, {}, m_rateBox);
+    rateLayout->addWidget(m_rateCaption);
+    rateLayout->addWidget(m_rate);
+    pay->addWidget(m_rateBox);
+    m_payBlock->setVisible(m_seesPay);
+    column->addWidget(m_payBlock);
+
+    m_note = new QPlainTextEdit(form);
+    m_note->setObjectName(u"note"_s);
+    m_note->setFixedHeight(m_note->fontMetrics().lineSpacing() * 4 + 16);
+    column->addWidget(hrCaptioned(u"Примечание"_s, m_note, form));
+
+    m_messageLabel = new QLabel(form);
+    m_messageLabel->setObjectName(u"message"_s);
+    m_messageLabel->setTextFormat(Qt::PlainText);
+    m_messageLabel->setWordWrap(true);
+    m_messageLabel->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kAccent)));
+    column->addWidget(m_messageLabel);
+    column->addStretch(1);
+    scroll->setWidget(form);
+    outer->addWidget(scroll, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    m_cancel = new QPushButton(u"Отмена"_s, this);
+    m_cancel->setObjectName(u"cancel"_s);
+    m_cancel->setAutoDefault(false);
+    m_save = new QPushButton(this);
+    m_save->setObjectName(u"save"_s);
+    m_save->setAutoDefault(false);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_save, &QPushButton::clicked, this, [this] { save(); });
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_save);
+    outer->addLayout(buttons);
+    resize(kWidth, 760);
+    setFixedWidth(kWidth);
+}
+
+void HrHireDialog::refresh()
+{
+    const bool casual = m_schedule->value() == kCasual;
+    m_casualNote->setVisible(casual);
+    m_payMode->setCasual(casual);
+    const QString mode = m_payMode->value();
+    m_rateBox->setVisible(!mode.isEmpty());
+    const bool hourly = mode == u"hour";
+    m_rateCaption->setText(hourly ? u"Ставка за час, ₽"_s
+                                  : u"Оклад за месяц, ₽"_s);
+    m_rate->setPlaceholderText(hourly ? u"300"_s : u"40000"_s);
+    // The accent frame of a ticked box marks the request that goes through 1С.
+    m_official->setStyleSheet(u"QCheckBox { border: 1px solid %1; border-radius: 6px; padding: 8px; }"_s.arg(
+        Theme::css(m_official->isChecked() ? Theme::kAccent : Theme::kBorder)));
+    m_messageLabel->setText(m_message);
+    m_messageLabel->setVisible(!m_message.isEmpty());
+    if (m_request)
+        m_save->setText(m_busy ? u"Отправляю…"_s : u"Сохранить"_s);
+    else
+        m_save->setText(m_busy ? u"Отправляю…"_s : u"Отправить на согласование"_s);
+    m_save->setEnabled(!m_busy);
+    m_cancel->setEnabled(!m_busy);
+}
+
+void HrHireDialog::refreshChief()
+{
+    const QString own = m_position->value().trimmed();
+    QStringList candidates;
+    for (const QString &position : m_positions) {
+        if (position.trimmed() != own)
+            candidates << position;
+    }
+    m_chief->setChoices(candidates, m_chiefPosition);
+    refresh();
+}
+
+void HrHireDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    load();
+}
+
+QCoro::Task<> HrHireDialog::load()
+{
+    QPointer self(this);
+    const QString kind = u"dolzhnost"_s;
+    const QList<DictItem> items = co_await ApiClient::dictList(kind);
+    if (!self)
+        co_return;
+    const QList<HrDept> depts = co_await HrApi::depts(m_actor);
+    if (!self)
+        co_return;
+    m_positions.clear();
+    for (const DictItem &item : items)
+        m_positions << item.name;
+    QStringList deptNames;
+    for (const HrDept &dept : depts)
+        deptNames << dept.name;
+    m_position->setChoices(m_positions, m_position->value());
+    m_dept->setChoices(deptNames, m_dept->value());
+    refreshChief();
+}
+
+Api::JsonBody HrHireDialog::body() const
+{
+    Api::JsonBody body;
+    body.add(u"fio"_s, m_fio->text().trimmed())
+        .add(u"position"_s, m_position->value())
+        .add(u"razryad"_s, m_razryad->text().trimmed())
+        .add(u"phone"_s, m_phone->text().trimmed())
+        .add(u"birthDate"_s, m_birth->value())
+        .add(u"hireDate"_s, m_hire->value());
+    if (m_seesPay) {
+        const QString mode = m_payMode->value();
+        body.add(u"payMode"_s, mode)
+            .add(u"rate"_s, mode.isEmpty() ? QJsonValue(0) : QJsonValue(moneyToWire(m_rate->text())));
+    }
+    body.add(u"official"_s, m_official->isChecked())
+        .add(u"chiefPosition"_s, m_chiefPosition)
+        .add(u"schedule"_s, m_schedule->value())
+        .add(u"dept"_s, m_dept->value())
+        .add(u"note"_s, m_note->toPlainText().trimmed());
+    return body;
+}
+
+QCoro::Task<> HrHireDialog::save()
+{
+    if (m_busy)
+        co_return;
+    const QString schedule = m_schedule->value();
+    if (schedule != u"5/2" && schedule != u"3/3" && schedule != kCasual) {
+        m_message = HireApi::errorText(u"bad_schedule"_s);
+        refresh();
+        co_return;
+    }
+    m_busy = true;
+    m_message.clear();
+    refresh();
+    QPointer self(this);
+    const Api::JsonBody fields = body();
+    QJsonObject answer;
+    if (m_request) {
+        const qint64 id = m_request->id;
+        answer = co_await HireApi::update(m_actor, id, fields);
+    } else {
+        answer = co_await HireApi::create(m_actor, fields);
+    }
+    if (!self)
+        co_return;
+    m_busy = false;
+    if (HrApi::isOk(answer)) {
+        accept();
+        co_return;
+    }
+    m_message = HireApi::errorText(Api::asText(answer.value(u"error")));
+    refresh();
+}
+
+void HrHireDialog::reject()
+{
+    // "Отмена" and Escape wait while a save is on its way.
+    if (m_busy)
+        return;
+    QDialog::reject();
+}

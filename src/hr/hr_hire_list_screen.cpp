@@ -1,0 +1,218 @@
+#include "hr/hr_hire_list_screen.h"
+
+#include "core/realtime/delayed_reload.h"
+#include "core/realtime/realtime.h"
+#include "core/session/app_session.h"
+#include "core/ui/dialog_wait.h"
+#include "core/ui/navigator.h"
+#include "core/ui/plain_text.h"
+#include "core/ui/screen_title_bar.h"
+#include "core/ui/theme.h"
+#include "hr/hire_api.h"
+#include "hr/hire_fire_dialog.h"
+#include "hr/hire_list_model.h"
+#include "hr/hr_card_parts.h"
+#include "hr/hr_hire_card_screen.h"
+#include "hr/hr_hire_dialog.h"
+#include "hr/hr_icons.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+HrHireListScreen::HrHireListScreen(const QString &actor, QWidget *parent) : QWidget(parent), actor(actor)
+{
+    setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new ScreenTitleBar(u"Приём и увольнение сотрудников"_s, this));
+
+    auto *page = new QWidget(this);
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(20, 12, 20, 0);
+    column->addWidget(buildToolbar());
+    auto *rule = new QFrame(page);
+    rule->setFrameShape(QFrame::HLine);
+    rule->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kBorder)));
+    column->addWidget(rule);
+
+    m_body = new QStackedWidget(page);
+    m_progress = hrProgress(m_body);
+    m_message = hrCentredNote(Theme::kTextSecondary, m_body);
+    m_message->setObjectName(u"message"_s);
+    m_list = new QListView(m_body);
+    m_list->setObjectName(u"requests"_s);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setUniformItemSizes(true);
+    m_list->setMouseTracking(true);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setStyleSheet(u"QListView { background: transparent; }"_s);
+    m_list->viewport()->setAutoFillBackground(false);
+    m_list->setCursor(Qt::PointingHandCursor);
+    m_model = new HireListModel(m_list);
+    m_list->setModel(m_model);
+    m_list->setItemDelegate(new HireRowDelegate(m_list));
+    connect(m_list, &QListView::clicked, this,
+            [this](const QModelIndex &index) { open(m_model->at(index.row()).id); });
+    m_body->addWidget(m_progress);
+    m_body->addWidget(m_message);
+    m_body->addWidget(m_list);
+    column->addWidget(m_body, 1);
+    layout->addWidget(page, 1);
+
+    m_reload = new DelayedReload(this, [this] { load(); });
+    refresh();
+}
+
+QWidget *HrHireListScreen::buildToolbar()
+{
+    auto *bar = new QWidget(this);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 8);
+    row->setSpacing(12);
+    m_counter = plainLabel({}, bar);
+    m_counter->setObjectName(u"counter"_s);
+    row->addWidget(m_counter);
+    m_withDoneBox = new QCheckBox(u"Показывать завершённые"_s, bar);
+    m_withDoneBox->setObjectName(u"withDone"_s);
+    connect(m_withDoneBox, &QCheckBox::toggled, this, [this](bool on) {
+        m_withDone = on;
+        m_loading = true;
+        refresh();
+        load();
+    });
+    row->addWidget(m_withDoneBox);
+    row->addStretch(1);
+    if (AppSession::canHrHire || AppSession::superAdmin) {
+        auto *fire =
+            new QPushButton(hrIcon(HrIcon::PersonRemove, Theme::kOrange), u"Уволить сотрудника"_s, bar);
+        fire->setObjectName(u"fire"_s);
+        fire->setStyleSheet(u"QPushButton { border: 1px solid %1; border-radius: 6px; padding: 6px 12px; "
+                            u"background: transparent; }"_s.arg(Theme::css(Theme::kBorder)));
+        connect(fire, &QPushButton::clicked, this, [this] { createFire(); });
+        auto *hire =
+            new QPushButton(hrIcon(HrIcon::PersonAdd, Qt::white), u"Принять сотрудника на работу"_s, bar);
+        hire->setObjectName(u"hire"_s);
+        hire->setStyleSheet(
+            u"QPushButton { background: %1; color: white; border-radius: 6px; padding: 6px 12px; "
+            u"font-weight: bold; }"_s.arg(Theme::css(Theme::kAccent)));
+        connect(hire, &QPushButton::clicked, this, [this] { create(); });
+        row->addWidget(fire);
+        row->addWidget(hire);
+    } else {
+        auto *note =
+            plainLabel(u"Создавать заявки может тот, кому выдано право «Приём сотрудника на работу»"_s, bar);
+        note->setObjectName(u"note"_s);
+        note->setStyleSheet(
+            u"QLabel { color: %1; border: 1px solid %2; border-radius: 6px; padding: 4px 8px; }"_s.arg(
+                Theme::css(Theme::kTextSecondary), Theme::css(Theme::kBorder)));
+        row->addWidget(note);
+    }
+    return bar;
+}
+
+const QList<HireRequest> &HrHireListScreen::shown() const
+{
+    return m_model->requests();
+}
+
+void HrHireListScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    m_reload->watch(Realtime::hrRev);
+    load();
+}
+
+QCoro::Task<> HrHireListScreen::load()
+{
+    QPointer self(this);
+    const auto ticket = m_loads.take();
+    const HireListResult result = co_await HireApi::list(actor, m_withDone);
+    if (!self || !m_loads.isLatest(ticket))
+        co_return;
+    m_loading = false;
+    m_requests = result.items;
+    m_error = result.ok ? QString() : HireApi::errorText(result.error);
+    const int scroll = m_list->verticalScrollBar()->value();
+    m_model->setRequests(hireSorted(m_requests));
+    m_list->doItemsLayout();
+    m_list->verticalScrollBar()->setValue(scroll);
+    refresh();
+}
+
+void HrHireListScreen::refresh()
+{
+    const int waiting = hireWaitingCount(m_requests);
+    m_counter->setText(hireCounterText(waiting));
+    if (waiting > 0)
+        m_counter->setStyleSheet(
+            u"QLabel { color: %1; font-weight: bold; background: %2; border: 1px solid %1; border-radius: "
+            u"6px; "
+            u"padding: 4px 10px; }"_s.arg(
+                Theme::css(Theme::kAccent),
+                Theme::css(QColor(Theme::kAccent.red(), Theme::kAccent.green(), Theme::kAccent.blue(), 40))));
+    else
+        m_counter->setStyleSheet(u"QLabel { color: %1; }"_s.arg(Theme::css(Theme::kTextSecondary)));
+
+    if (m_loading) {
+        m_body->setCurrentWidget(m_progress);
+    } else if (!m_error.isEmpty()) {
+        // An outage is not "no requests": the failure reads in red where the rows would be.
+        m_message->setText(m_error);
+        m_message->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kAccent)));
+        m_body->setCurrentWidget(m_message);
+    } else if (m_requests.isEmpty()) {
+        m_message->setText(u"Заявок пока нет."_s);
+        m_message->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+        m_body->setCurrentWidget(m_message);
+    } else {
+        m_body->setCurrentWidget(m_list);
+    }
+}
+
+QCoro::Task<> HrHireListScreen::open(qint64 id)
+{
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        co_return;
+    QPointer self(this);
+    auto *card = new HrHireCardScreen(actor, id);
+    co_await navigator->pushForResult(card);
+    if (self)
+        load();
+}
+
+QCoro::Task<> HrHireListScreen::create()
+{
+    auto *dialog = new HrHireDialog(actor, std::nullopt, true, this);
+    co_await reloadAfter(dialog);
+}
+
+QCoro::Task<> HrHireListScreen::createFire()
+{
+    auto *dialog = new FireDialog(actor, this);
+    co_await reloadAfter(dialog);
+}
+
+QCoro::Task<> HrHireListScreen::reloadAfter(QDialog *dialog)
+{
+    QPointer self(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    const int result = co_await DialogClosed(dialog);
+    if (self && result == QDialog::Accepted)
+        load();
+}

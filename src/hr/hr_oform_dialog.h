@@ -1,0 +1,31 @@
+#pragma once
+
+#include "hr/hr_employee.h"
+
+#include <QDialog>
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+class QPlainTextEdit;
+
+// Shows what an official-employment request will take from the card and asks for an optional note. A card
+// without a name or a position can only go back.
+class HrOformDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit HrOformDialog(const HrEmployee &employee, QWidget *parent = nullptr);
+
+    // "ФИО", "должность": what the card lacks for a request.
+    static QStringList missing(const HrEmployee &employee);
+    QString note() const;
+
+    // The trimmed note once "Отправить заявку" was pressed; nothing after "Назад" or closing.
+    static QCoro::Task<std::optional<QString>> ask(QWidget *screen, HrEmployee employee);
+
+private:
+    QPlainTextEdit *m_note = nullptr;
+};

@@ -1,0 +1,91 @@
+#include "hr/reason_dialog.h"
+
+#include "core/ui/dialog_text_button.h"
+#include "core/ui/dialog_wait.h"
+#include "core/ui/plain_text.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kWidth = 460;
+
+} // namespace
+
+ReasonDialog::ReasonDialog(Options options, QWidget *parent) : QDialog(parent), m_options(std::move(options))
+{
+    setObjectName(u"reasonDialog"_s);
+    setWindowTitle(m_options.title);
+    setModal(true);
+    setFixedWidth(kWidth);
+    auto *layout = new QVBoxLayout(this);
+    auto *titleLabel = plainLabel(m_options.title, this);
+    titleLabel->setFont(Theme::bodyFont(17, QFont::Bold));
+    layout->addWidget(titleLabel);
+    auto *textLabel = plainLabel(m_options.text, this);
+    textLabel->setWordWrap(true);
+    textLabel->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    layout->addWidget(textLabel);
+    m_field = new QPlainTextEdit(this);
+    m_field->setObjectName(u"reason"_s);
+    m_field->setPlaceholderText(m_options.hint);
+    m_field->setFixedHeight(m_field->fontMetrics().lineSpacing() * std::max(1, m_options.lines) + 14);
+    layout->addWidget(m_field);
+    m_message = plainLabel({}, this);
+    m_message->setObjectName(u"message"_s);
+    m_message->setWordWrap(true);
+    m_message->setStyleSheet(u"color: %1;"_s.arg(Theme::css(m_options.shortColor)));
+    m_message->hide();
+    layout->addWidget(m_message);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto *cancel = dialogTextButton(this, u"Отмена"_s, Theme::kTextSecondary, QFont::Normal);
+    auto *ok = dialogTextButton(this, m_options.confirmLabel, Theme::kAccent, QFont::Bold);
+    ok->setObjectName(u"confirm"_s);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ok, &QPushButton::clicked, this, &ReasonDialog::confirm);
+    buttons->addWidget(cancel);
+    buttons->addWidget(ok);
+    layout->addLayout(buttons);
+    m_field->setFocus();
+}
+
+QString ReasonDialog::reason() const
+{
+    return m_field->toPlainText().trimmed();
+}
+
+QString ReasonDialog::message() const
+{
+    return m_message->text();
+}
+
+void ReasonDialog::confirm()
+{
+    if (reason().size() >= kShortest) {
+        accept();
+        return;
+    }
+    m_message->setText(m_options.shortMessage);
+    m_message->setVisible(!m_options.shortMessage.isEmpty());
+}
+
+QCoro::Task<std::optional<QString>> ReasonDialog::ask(QWidget *screen, Options options)
+{
+    auto *dialog = new ReasonDialog(std::move(options), screen);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    QPointer<ReasonDialog> guard(dialog);
+    const int result = co_await DialogClosed(dialog);
+    // Deleted on close only later: DialogClosed resumes on finished(), while the field can still be read.
+    if (result != QDialog::Accepted || !guard)
+        co_return std::nullopt;
+    co_return guard->reason();
+}

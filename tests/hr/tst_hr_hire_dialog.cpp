@@ -1,0 +1,131 @@
+#include "hr/hr_form_fields.h"
+#include "hr/hr_hire_dialog.h"
+#include "support/failure_modes.h"
+#include "support/test_env.h"
+
+#include <QCheckBox>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+const auto kActor = u"hr@quilmo.local"_s;
+
+HireRequest request()
+{
+    return HireRequest::fromJson(QJsonObject{{u"id"_s, 9},
+                                             {u"fio"_s, u"Гусев П."_s},
+                                             {u"position"_s, u"Токарь"_s},
+                                             {u"dept"_s, u"УТО"_s},
+                                             {u"schedule"_s, u"3/3"_s},
+                                             {u"payMode"_s, u"hour"_s},
+                                             {u"rate"_s, 350.5},
+                                             {u"official"_s, true},
+                                             {u"hireDate"_s, u"2026-02-01"_s}});
+}
+
+} // namespace
+
+class TestHrHireDialog : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        env.server.clearRequests();
+        env.server.on(
+            "GET", u"/dict/dolzhnost"_s,
+            okAnswer({{u"items"_s, QJsonArray{QJsonObject{{u"id"_s, 1}, {u"name"_s, u"Маляр"_s}}}}}));
+        env.server.on("GET", u"/hr/depts"_s,
+                      okAnswer({{u"depts"_s, QJsonArray{QJsonObject{{u"name"_s, u"УТО"_s}}}}}));
+    }
+    void newRequestChecksScheduleOnly();
+    void correctionSendsBodyInOrder_data();
+    void correctionSendsBodyInOrder();
+    void refusalKeepsWhatWasTyped();
+
+private:
+    TestEnv env{400ms};
+};
+
+void TestHrHireDialog::newRequestChecksScheduleOnly()
+{
+    HrHireDialog dialog(kActor);
+    dialog.show();
+    QCOMPARE(dialog.windowTitle(), u"Принять сотрудника на работу"_s);
+    QCOMPARE(dialog.width(), 600);
+    auto *save = dialog.findChild<QPushButton *>(u"save"_s);
+    QCOMPARE(save->text(), u"Отправить на согласование"_s);
+    save->click();
+    QCOMPARE(dialog.message(), u"Выберите график работы: пятидневка 5/2, сменный 3/3 или приходящий. По нему "
+                               u"считается норма часов за "
+                               u"месяц."_s);
+    QVERIFY(!env.server.lastRequest(u"/hr/hire/create"_s));
+    QCOMPARE(
+        dialog.body().toJson(),
+        QByteArray(
+            R"({"fio":"","position":"","razryad":"","phone":"","birthDate":"","hireDate":"",)"
+            R"("payMode":"","rate":0,"official":false,"chiefPosition":"","schedule":"","dept":"","note":""})"));
+}
+
+void TestHrHireDialog::correctionSendsBodyInOrder_data()
+{
+    QTest::addColumn<bool>("seesPay");
+    QTest::addColumn<QByteArray>("pay");
+    QTest::newRow("pay seen") << true << QByteArray(R"("payMode":"hour","rate":"350.50",)");
+    // Without the pay right the server's pay is not overwritten with an empty one.
+    QTest::newRow("pay hidden") << false << QByteArray();
+}
+
+void TestHrHireDialog::correctionSendsBodyInOrder()
+{
+    QFETCH(bool, seesPay);
+    QFETCH(QByteArray, pay);
+    env.server.on("POST", u"/hr/hire/update"_s, okAnswer());
+    auto *dialog = new HrHireDialog(kActor, request(), seesPay);
+    QSignalSpy finished(dialog, &QDialog::finished);
+    dialog->show();
+    QCOMPARE(dialog->windowTitle(), u"Правка заявки"_s);
+    QCOMPARE(dialog->findChild<QWidget *>(u"payMode"_s)->isVisibleTo(dialog), seesPay);
+    auto *save = dialog->findChild<QPushButton *>(u"save"_s);
+    QCOMPARE(save->text(), u"Сохранить"_s);
+    save->click();
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(finished.at(0).at(0).toInt(), int(QDialog::Accepted));
+    QCOMPARE(
+        env.server.lastRequest(u"/hr/hire/update"_s)->body,
+        R"({"fio":"Гусев П.","position":"Токарь","razryad":"","phone":"","birthDate":"","hireDate":"2026-02-01",)" +
+            pay +
+            R"("official":true,"chiefPosition":"","schedule":"3/3","dept":"УТО","note":"","id":9,"actorEmail":"hr@quilmo.local"})");
+    delete dialog;
+}
+
+void TestHrHireDialog::refusalKeepsWhatWasTyped()
+{
+    env.server.on("POST", u"/hr/hire/create"_s, refusal(u"already_moved"_s));
+    HrHireDialog dialog(kActor);
+    dialog.show();
+    dialog.findChild<QLineEdit *>(u"fio"_s)->setText(u"  Новиков Н. "_s);
+    dialog.findChild<HrScheduleChips *>(u"schedule"_s)->setValue(u"5/2"_s);
+    dialog.findChild<QPushButton *>(u"save"_s)->click();
+    QTRY_VERIFY(!dialog.message().isEmpty());
+    QCOMPARE(
+        dialog.message(),
+        u"Заявку уже согласовали — править её больше нельзя. Если нужны изменения, её должны отклонить с "
+        u"указанием причины."_s);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.findChild<QLineEdit *>(u"fio"_s)->text(), u"  Новиков Н. "_s);
+    QVERIFY(env.server.lastRequest(u"/hr/hire/create"_s)->body.startsWith(R"({"fio":"Новиков Н.")"));
+}
+
+QTEST_MAIN(TestHrHireDialog)
+#include "tst_hr_hire_dialog.moc"

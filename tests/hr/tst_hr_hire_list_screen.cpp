@@ -1,0 +1,212 @@
+#include "core/realtime/realtime.h"
+#include "core/session/app_session.h"
+#include "core/ui/navigator.h"
+#include "core/ui/theme.h"
+#include "hr/hire_list_model.h"
+#include "hr/hr_hire_card_screen.h"
+#include "hr/hr_hire_list_screen.h"
+#include "support/failure_modes.h"
+#include "support/test_env.h"
+
+#include <QCheckBox>
+#include <QJsonArray>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using Answer = LocalServer::Answer;
+
+namespace {
+
+const auto kActor = u"hr@quilmo.local"_s;
+const auto kPath = u"/hr/hire/list"_s;
+
+QJsonObject req(int id, const QString &status, bool needsMe, QJsonObject more = {})
+{
+    more.insert(u"id"_s, id);
+    more.insert(u"fio"_s, u"Человек %1"_s.arg(id));
+    more.insert(u"status"_s, status);
+    more.insert(u"needsMe"_s, needsMe);
+    return more;
+}
+
+QList<HireRequest> read(const QJsonArray &items)
+{
+    QList<HireRequest> out;
+    for (const QJsonValue &v : items)
+        out << HireRequest::fromJson(v.toObject());
+    return out;
+}
+
+QList<qint64> ids(const QList<HireRequest> &requests)
+{
+    QList<qint64> out;
+    for (const HireRequest &r : requests)
+        out << r.id;
+    return out;
+}
+
+} // namespace
+
+class TestHrHireListScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        env.server.clearRequests();
+        AppSession::canHrHire = true;
+        AppSession::superAdmin = false;
+    }
+    void orderAndCounter_data();
+    void orderAndCounter();
+    void counterForms();
+    void showsRowsAndOpensCards();
+    void withDoneReloadsWithIndicator();
+    void failureAndEmpty();
+    void buttonsOrNote_data();
+    void buttonsOrNote();
+
+private:
+    HrHireListScreen *open(Navigator &navigator)
+    {
+        auto *screen = new HrHireListScreen(kActor);
+        navigator.push(screen);
+        navigator.resize(1200, 700);
+        navigator.show();
+        [&] { QTRY_VERIFY(!screen->isLoading()); }();
+        return screen;
+    }
+
+    TestEnv env{400ms};
+};
+
+void TestHrHireListScreen::orderAndCounter_data()
+{
+    QTest::addColumn<QJsonArray>("items");
+    QTest::addColumn<QList<qint64>>("order");
+    QTest::addColumn<int>("waiting");
+    QTest::newRow("waiting ones first, answer order kept")
+        << QJsonArray{req(1, u"approval"_s, true), req(2, u"approval"_s, false), req(3, u"exec"_s, true)}
+        << QList<qint64>{1, 3, 2} << 2;
+    QTest::newRow("a finished one is not waiting")
+        << QJsonArray{req(1, u"approval"_s, false), req(2, u"done"_s, true), req(3, u"gen"_s, true)}
+        << QList<qint64>{3, 1, 2} << 1;
+    QTest::newRow("a withdrawn one is counted and first")
+        << QJsonArray{req(1, u"approval"_s, false), req(2, u"cancelled"_s, true)} << QList<qint64>{2, 1} << 1;
+    QTest::newRow("nothing waits") << QJsonArray{req(1, u"skud"_s, false)} << QList<qint64>{1} << 0;
+}
+
+void TestHrHireListScreen::orderAndCounter()
+{
+    QFETCH(QJsonArray, items);
+    QFETCH(QList<qint64>, order);
+    QFETCH(int, waiting);
+    const auto requests = read(items);
+    QCOMPARE(ids(hireSorted(requests)), order);
+    QCOMPARE(hireWaitingCount(requests), waiting);
+    // A withdrawn request waiting for the user still has no red frame or badge.
+    for (const HireRequest &r : requests)
+        QCOMPARE(r.needsMeOpen(), r.needsMe && r.status != u"done" && r.status != u"cancelled");
+}
+
+void TestHrHireListScreen::counterForms()
+{
+    QCOMPARE(hireCounterText(0), u"Заявок, ждущих вас, нет"_s);
+    QCOMPARE(hireCounterText(1), u"Ждёт вашего действия: 1 заявка"_s);
+    QCOMPARE(hireCounterText(2), u"Ждут вашего действия: 2"_s);
+    QCOMPARE(hireCounterText(21), u"Ждут вашего действия: 21"_s);
+}
+
+void TestHrHireListScreen::showsRowsAndOpensCards()
+{
+    env.server.on("GET", kPath,
+                  okAnswer({{u"items"_s, QJsonArray{req(1, u"approval"_s, false),
+                                                    req(7, u"exec"_s, true, {{u"kind"_s, u"fire"_s}})}}}));
+    Navigator navigator;
+    auto *screen = open(navigator);
+    QCOMPARE(ids(screen->shown()), (QList<qint64>{7, 1}));
+    QCOMPARE(screen->findChild<QLabel *>(u"counter"_s)->text(), u"Ждёт вашего действия: 1 заявка"_s);
+    auto *view = screen->findChild<QListView *>(u"requests"_s);
+    QVERIFY(view->isVisible());
+    QCOMPARE(view->visualRect(view->model()->index(0, 0)).height(),
+             HireRowDelegate::kRowHeight + HireRowDelegate::kGap);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(view->model()->index(0, 0)).center());
+    auto *card = qobject_cast<HrHireCardScreen *>(navigator.top());
+    QVERIFY(card);
+    QCOMPARE(card->requestId, 7);
+    QCOMPARE(card->email, kActor);
+    navigator.pop();
+    QTRY_COMPARE(env.server.requestsTo(kPath).size(), 2);
+
+    // A realtime change reloads without the indicator.
+    Realtime::hrRev.bump();
+    QTRY_COMPARE(env.server.requestsTo(kPath).size(), 3);
+    QVERIFY(view->isVisible());
+}
+
+void TestHrHireListScreen::withDoneReloadsWithIndicator()
+{
+    env.server.on("GET", kPath, okAnswer({{u"items"_s, QJsonArray{req(1, u"done"_s, false)}}}).after(200ms));
+    Navigator navigator;
+    auto *screen = open(navigator);
+    screen->findChild<QCheckBox *>(u"withDone"_s)->setChecked(true);
+    QVERIFY(screen->isLoading());
+    QTRY_VERIFY(!screen->isLoading());
+    QCOMPARE(env.server.lastRequest(kPath)->queryValue(u"withDone"_s), u"1"_s);
+}
+
+void TestHrHireListScreen::failureAndEmpty()
+{
+    env.server.on("GET", kPath, okAnswer({{u"items"_s, QJsonArray{}}}));
+    Navigator navigator;
+    auto *screen = open(navigator);
+    auto *message = screen->findChild<QLabel *>(u"message"_s);
+    QVERIFY(message->isVisible());
+    QCOMPARE(message->text(), u"Заявок пока нет."_s);
+
+    // An outage is told apart from an empty list.
+    env.server.on("GET", kPath, refusal(u"no_permission"_s));
+    Realtime::hrRev.bump();
+    QTRY_COMPARE(message->text(), u"Нет права на это действие."_s);
+    QVERIFY(message->styleSheet().contains(Theme::css(Theme::kAccent)));
+}
+
+void TestHrHireListScreen::buttonsOrNote_data()
+{
+    QTest::addColumn<bool>("hire");
+    QTest::addColumn<bool>("super");
+    QTest::addColumn<bool>("buttons");
+    QTest::newRow("hiring right") << true << false << true;
+    QTest::newRow("super admin") << false << true << true;
+    QTest::newRow("neither") << false << false << false;
+}
+
+void TestHrHireListScreen::buttonsOrNote()
+{
+    QFETCH(bool, hire);
+    QFETCH(bool, super);
+    QFETCH(bool, buttons);
+    AppSession::canHrHire = hire;
+    AppSession::superAdmin = super;
+    env.server.on("GET", kPath, okAnswer({{u"items"_s, QJsonArray{}}}));
+    Navigator navigator;
+    auto *screen = open(navigator);
+    QCOMPARE(screen->findChild<QPushButton *>(u"hire"_s) != nullptr, buttons);
+    QCOMPARE(screen->findChild<QPushButton *>(u"fire"_s) != nullptr, buttons);
+    auto *note = screen->findChild<QLabel *>(u"note"_s);
+    QCOMPARE(note != nullptr, !buttons);
+    if (note)
+        QCOMPARE(note->text(),
+                 u"Создавать заявки может тот, кому выдано право «Приём сотрудника на работу»"_s);
+    else
+        QCOMPARE(screen->findChild<QPushButton *>(u"hire"_s)->text(), u"Принять сотрудника на работу"_s);
+}
+
+QTEST_MAIN(TestHrHireListScreen)
+#include "tst_hr_hire_list_screen.moc"
