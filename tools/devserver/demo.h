@@ -43,6 +43,7 @@ void installProdChat(LocalServer &server);
 void installHrTab(LocalServer &server);
 void installProd(LocalServer &server);
 void installProcurement(LocalServer &server);
+void installAccess(LocalServer &server);
 
 inline void installAll(LocalServer &server)
 {
@@ -63,6 +64,7 @@ inline void installAll(LocalServer &server)
     installHrTab(server);
     installProd(server);
     installProcurement(server);
+    installAccess(server);
 }
 
 } // namespace Demo
