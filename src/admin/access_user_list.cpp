@@ -123,12 +123,12 @@ void AccessUserDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
     const QFont summaryFont = Theme::bodyFont(11);
     const QFontMetrics summaryMetrics(summaryFont);
     const int summaryLeft = textLeft + nameWidth + 16;
-    const QRect summaryBox(summaryLeft, row.top() + 6, chevronLeft - 12 - summaryLeft, row.height() - 12);
+    const int summaryWidth = chevronLeft - 12 - summaryLeft;
     p->setFont(summaryFont);
     p->setPen(none ? Theme::kTextSecondary.darker(130) : Theme::kAccent);
-    // Two lines at most; the rest is cut with an ellipsis.
-    const QString elided = summaryMetrics.elidedText(summary, Qt::ElideRight, summaryBox.width() * 2 - 20);
-    p->drawText(summaryBox, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, elided);
+    p->drawText(QPoint(summaryLeft,
+                       row.top() + (row.height() - summaryMetrics.height()) / 2 + summaryMetrics.ascent()),
+                summaryMetrics.elidedText(summary, Qt::ElideRight, summaryWidth));
 
     paintAdminIcon(*p, AdminIcon::Chevron,
                    QRectF(chevronLeft, row.top() + (row.height() - kChevron) / 2.0, kChevron, kChevron),
