@@ -1,17 +1,90 @@
 #pragma once
 
-#include "core/ui/placeholder_screen.h"
+#include "admin/access_user_list.h"
+#include "core/net/load_generation.h"
+#include "hr/hr_employee.h"
 
-// The users' access rights (placeholder until the screen is built).
-class AccessScreen : public PlaceholderScreen
+#include <QHash>
+#include <QSet>
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QListView;
+class QStackedWidget;
+class RightsPanel;
+
+// Every user with a summary of the rights, and on a double click the rights panel of that user, where
+// administrators switch rights and super administrators also correct names, set passwords, delete users and
+// tick the time-sheet departments.
+class AccessScreen : public QWidget
 {
     Q_OBJECT
 
 public:
-    AccessScreen(const QString &email, bool isSuper, QWidget *parent = nullptr)
-        : PlaceholderScreen(QStringLiteral("Настройка доступов"), parent), email(email), isSuper(isSuper)
-    {}
+    AccessScreen(const QString &email, bool isSuper, QWidget *parent = nullptr);
 
     const QString email;
     const bool isSuper;
+
+    // The text shown instead of the list after a failed load.
+    static QString loadFailedText();
+
+private:
+    QCoro::Task<> load();
+    void sync();
+    void render();
+    void renderList();
+    void select(const std::shared_ptr<AppUser> &user);
+    void closePanel();
+    void userChanged(const AppUser &user);
+    bool canEditSuper() const { return isSuper; }
+
+    QCoro::Task<> loadTabDepts(std::shared_ptr<AppUser> user);
+    void renderDepts();
+    QCoro::Task<> toggleDept(std::shared_ptr<AppUser> user, QString name, bool on);
+
+    QCoro::Task<> togglePerm(std::shared_ptr<AppUser> user, QString key, bool value);
+    QCoro::Task<> toggle(std::shared_ptr<AppUser> user, bool value);
+    void changeFinished(const QString &userId, bool wantsReread);
+    QCoro::Task<> reread(QString userId);
+    void showErr(const QString &code);
+
+    QCoro::Task<> saveNameFor(std::shared_ptr<AppUser> user, QString first, QString last);
+    QCoro::Task<> setPasswordFor(std::shared_ptr<AppUser> user, QString password);
+    QCoro::Task<> deleteUser(std::shared_ptr<AppUser> user);
+    void setBusy(bool busy);
+
+    struct State
+    {
+        bool loading = true;
+        std::optional<QString> error;
+        AppUserList users; // the server's order
+        std::shared_ptr<AppUser> selected;
+        QList<HrDept> depts;
+        QStringList userDepts;
+        QString deptsFor;
+        bool deptsLoading = false;
+        bool deptChanging = false; // one department change at a time
+        QHash<QString, QString> ctrls;
+        bool busy = false;
+    } m_state;
+    LoadGeneration m_loads;
+    LoadGeneration m_deptLoads;
+    QHash<QString, int> m_changesInFlight; // per user id
+    QSet<QString> m_rereadWanted; // user ids whose stored rights are to be read once no change is out
+
+    QStackedWidget *m_pages = nullptr;
+    QLineEdit *m_search = nullptr;
+    QLabel *m_summary = nullptr;
+    QListView *m_list = nullptr;
+    AccessUserModel *m_model = nullptr;
+    QWidget *m_panelDivider = nullptr;
+    RightsPanel *m_panel = nullptr;
+    QWidget *m_content = nullptr;
 };

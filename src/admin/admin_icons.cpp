@@ -165,6 +165,44 @@ void paintAdminIcon(QPainter &p, AdminIcon icon, const QRectF &box, const QColor
         p.drawLine(pt(0.12, 0.5), pt(0.86, 0.5));
         p.drawPolyline(QPolygonF{pt(0.6, 0.26), pt(0.86, 0.5), pt(0.6, 0.74)});
         break;
+    case AdminIcon::Lock:
+        p.drawRoundedRect(rect(0.2, 0.44, 0.6, 0.46), 0.08 * s, 0.08 * s);
+        p.drawArc(rect(0.32, 0.12, 0.36, 0.5), 0, 180 * 16);
+        p.drawLine(pt(0.32, 0.37), pt(0.32, 0.44));
+        p.drawLine(pt(0.68, 0.37), pt(0.68, 0.44));
+        break;
+    case AdminIcon::Folder:
+        p.drawPolygon(QPolygonF{pt(0.08, 0.22), pt(0.38, 0.22), pt(0.48, 0.32), pt(0.92, 0.32),
+                                pt(0.92, 0.82), pt(0.08, 0.82)});
+        break;
+    case AdminIcon::Chevron:
+        p.drawPolyline(QPolygonF{pt(0.38, 0.2), pt(0.66, 0.5), pt(0.38, 0.8)});
+        break;
+    case AdminIcon::Cross:
+        p.drawLine(pt(0.22, 0.22), pt(0.78, 0.78));
+        p.drawLine(pt(0.78, 0.22), pt(0.22, 0.78));
+        break;
+    case AdminIcon::Refresh:
+        p.drawArc(rect(0.16, 0.16, 0.68, 0.68), 60 * 16, 280 * 16);
+        p.drawPolyline(QPolygonF{pt(0.62, 0.1), pt(0.68, 0.22), pt(0.56, 0.3)});
+        break;
+    case AdminIcon::Copy:
+        p.drawRoundedRect(rect(0.34, 0.3, 0.54, 0.6), 0.08 * s, 0.08 * s);
+        p.drawPolyline(QPolygonF{pt(0.22, 0.7), pt(0.12, 0.7), pt(0.12, 0.1), pt(0.62, 0.1), pt(0.62, 0.2)});
+        break;
+    case AdminIcon::Check:
+        p.drawEllipse(pt(0.5, 0.5), 0.4 * s, 0.4 * s);
+        p.drawPolyline(QPolygonF{pt(0.32, 0.5), pt(0.45, 0.63), pt(0.68, 0.38)});
+        break;
+    case AdminIcon::Hourglass:
+        p.drawLine(pt(0.22, 0.1), pt(0.78, 0.1));
+        p.drawLine(pt(0.22, 0.9), pt(0.78, 0.9));
+        p.drawPolygon(QPolygonF{pt(0.28, 0.1), pt(0.72, 0.1), pt(0.28, 0.9), pt(0.72, 0.9)});
+        break;
+    case AdminIcon::SubArrow:
+        p.drawPolyline(QPolygonF{pt(0.2, 0.14), pt(0.2, 0.6), pt(0.84, 0.6)});
+        p.drawPolyline(QPolygonF{pt(0.64, 0.4), pt(0.84, 0.6), pt(0.64, 0.8)});
+        break;
     }
     p.restore();
 }

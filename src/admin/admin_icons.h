@@ -31,6 +31,15 @@ enum class AdminIcon {
     Plus,
     BrokenLink,
     ArrowRight,
+    Lock,
+    Folder,
+    Chevron,
+    Cross,
+    Refresh,
+    Copy,
+    Check,
+    Hourglass,
+    SubArrow,
 };
 
 void paintAdminIcon(QPainter &painter, AdminIcon icon, const QRectF &box, const QColor &color);

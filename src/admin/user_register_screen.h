@@ -1,16 +1,71 @@
 #pragma once
 
-#include "core/ui/placeholder_screen.h"
+#include <QWidget>
 
-// Registration of a new user by a super administrator (placeholder until the screen is built).
-class UserRegisterScreen : public PlaceholderScreen
+#include <QCoro/QCoroTask>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+// The fields of the registration form as typed.
+struct RegisterForm
+{
+    QString surname;
+    QString firstName;
+    QString email;
+    QString password;
+    QString repeat;
+};
+
+// A super administrator registers a new employee: names, the e-mail that is the login and a first password.
+// After a success the login and the password are shown once for handing over; they live only in this screen
+// until "Скрыть" or until it closes.
+class UserRegisterScreen : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit UserRegisterScreen(const QString &email, QWidget *parent = nullptr)
-        : PlaceholderScreen(QStringLiteral("Регистрация пользователя"), parent), email(email)
-    {}
+    explicit UserRegisterScreen(const QString &email, QWidget *parent = nullptr);
 
     const QString email;
+
+    // The first rule the form breaks, as its message, or "" when the form is good.
+    static QString problem(const RegisterForm &form);
+    // The trimmed text has the form of an e-mail address.
+    static bool looksLikeEmail(const QString &text);
+    // What "Скопировать" puts on the clipboard.
+    static QString handOver(const QString &login, const QString &password);
+
+private:
+    QLineEdit *field(const QString &label, const QString &name, QVBoxLayout *column);
+    RegisterForm form() const;
+    QCoro::Task<> send();
+    void render();
+    void setError(const QString &text);
+
+    struct State
+    {
+        bool showPassword = false;
+        bool busy = false;
+        QString error;
+        QString doneName;
+        QString doneEmail;
+        QString donePassword;
+    } m_state;
+
+    QLineEdit *m_surname = nullptr;
+    QLineEdit *m_firstName = nullptr;
+    QLineEdit *m_email = nullptr;
+    QLineEdit *m_password = nullptr;
+    QLineEdit *m_repeat = nullptr;
+    QCheckBox *m_show = nullptr;
+    QLabel *m_error = nullptr;
+    QPushButton *m_send = nullptr;
+    QWidget *m_done = nullptr;
+    QLabel *m_doneName = nullptr;
+    QLabel *m_doneEmail = nullptr;
+    QLabel *m_donePassword = nullptr;
 };

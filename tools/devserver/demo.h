@@ -51,6 +51,7 @@ void installProd(LocalServer &server);
 void installProcurement(LocalServer &server);
 void installCost(LocalServer &server);
 void installLogistics(LocalServer &server);
+void installAccess(LocalServer &server);
 
 inline void installAll(LocalServer &server)
 {
@@ -74,6 +75,7 @@ inline void installAll(LocalServer &server)
     installProcurement(server);
     installCost(server);
     installLogistics(server);
+    installAccess(server);
 }
 
 } // namespace Demo

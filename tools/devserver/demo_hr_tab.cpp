@@ -162,6 +162,9 @@ private:
         const QString who =
             r.queryValue(u"email"_s).isEmpty() ? r.queryValue(u"actor"_s) : r.queryValue(u"email"_s);
         QJsonArray depts;
+        if (const auto kept = Demo::tabKeepers().constFind(who.trimmed().toLower());
+            kept != Demo::tabKeepers().cend())
+            return ok({{u"depts"_s, QJsonArray::fromStringList(*kept)}});
         // Once added, the big department comes first, so the master's sheet screen opens on it.
         if (who.compare(u"master@quilmo.local"_s, Qt::CaseInsensitive) == 0)
             depts = m_big.isEmpty() ? QJsonArray{kWelding, kAssembly} : QJsonArray{kBig, kWelding, kAssembly};

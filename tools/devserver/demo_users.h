@@ -1,12 +1,40 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
-// What the demo accounts may do, for the routes that check the acting user.
+// The demo's users, one mutable model: the login reads it, the access screen's routes change it.
 namespace Demo {
+
+struct Account
+{
+    QString id;
+    QString email;
+    QString password;
+    QString realName; // the name given at registration
+    QString firstName;
+    QString lastName;
+    bool allowed = true;
+    bool superAdmin = false;
+    bool deleted = false;
+    QSet<QString> rights; // keys of the rights that are on
+};
+
+// Every right's key, in the record's order.
+const QStringList &rightKeys();
+// All accounts, deleted ones included (they keep their id).
+QList<Account> &accounts();
+// The account of that e-mail (any case, not deleted), or nullptr.
+Account *findAccount(const QString &email);
 
 bool isSuperAdmin(const QString &email);
 // The right's login key (e.g. "can_manage_dicts"); a super administrator holds every right.
 bool hasRight(const QString &email, const QString &right);
+
+// The time-sheet departments set through the access screen, by lower-case e-mail (absent: the demo's own).
+QHash<QString, QStringList> &tabKeepers();
 
 } // namespace Demo

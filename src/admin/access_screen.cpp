@@ -1,0 +1,312 @@
+#include "admin/access_screen.h"
+
+#include "admin/admin_controls.h"
+#include "admin/admin_icons.h"
+#include "admin/rights_panel.h"
+#include "admin/user_admin_blocks.h"
+#include "core/records/access_api.h"
+#include "core/session/app_session.h"
+#include "core/ui/label_style.h"
+#include "core/ui/screen_title_bar.h"
+#include "core/ui/spinner.h"
+#include "core/ui/theme.h"
+#include "hr/hr_api.h"
+#include "hr/hr_tab_api.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kMargin = 20;
+enum Page { Loading, Failed, Users };
+
+QWidget *centred(QWidget *parent, const std::function<void(QVBoxLayout *)> &fill)
+{
+    auto *page = new QWidget(parent);
+    auto *column = new QVBoxLayout(page);
+    column->addStretch(1);
+    fill(column);
+    column->addStretch(1);
+    return page;
+}
+
+} // namespace
+
+QString AccessScreen::loadFailedText()
+{
+    return u"Нет доступа или сервер недоступен."_s;
+}
+
+AccessScreen::AccessScreen(const QString &email, bool isSuper, QWidget *parent)
+    : QWidget(parent), email(email), isSuper(isSuper)
+{
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Theme::kBackground);
+    setPalette(palette);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new ScreenTitleBar(u"Настройка доступов"_s, this));
+
+    m_pages = new QStackedWidget(this);
+    layout->addWidget(m_pages, 1);
+    m_pages->addWidget(centred(m_pages, [this](QVBoxLayout *column) {
+        column->addWidget(new Spinner(32, m_pages), 0, Qt::AlignCenter);
+    }));
+    m_pages->addWidget(centred(m_pages, [this](QVBoxLayout *column) {
+        auto *lock = new QLabel(m_pages);
+        lock->setPixmap(adminIcon(AdminIcon::Lock, Theme::kAccent, 40).pixmap(40));
+        column->addWidget(lock, 0, Qt::AlignCenter);
+        column->addSpacing(12);
+        column->addWidget(
+            styledLabel(loadFailedText(), Theme::kTextSecondary, 14, false, m_pages, u"error"_s), 0,
+            Qt::AlignCenter);
+    }));
+
+    m_content = new QWidget(m_pages);
+    auto *split = new QHBoxLayout(m_content);
+    split->setContentsMargins(0, 0, 0, 0);
+    split->setSpacing(0);
+    auto *left = new QVBoxLayout;
+    left->setContentsMargins(kMargin, 16, kMargin, 0);
+    left->setSpacing(10);
+    auto *searchRow = new QHBoxLayout;
+    searchRow->setSpacing(12);
+    m_search = adminSearchInput(u"Поиск по имени или email"_s, 0, m_content);
+    m_search->setObjectName(u"search"_s);
+    searchRow->addWidget(m_search, 1);
+    auto *refresh = new QPushButton(adminIcon(AdminIcon::Refresh, Theme::kText), u"Обновить"_s, m_content);
+    refresh->setObjectName(u"refresh"_s);
+    refresh->setCursor(Qt::PointingHandCursor);
+    refresh->setAutoDefault(false);
+    refresh->setFixedHeight(38);
+    refresh->setStyleSheet(
+        u"QPushButton{background:transparent;border:1px solid %1;border-radius:8px;padding:0 "
+        u"14px;color:%2;}"_s.arg(Theme::css(Theme::kBorder), Theme::css(Theme::kText)));
+    searchRow->addWidget(refresh);
+    left->addLayout(searchRow);
+    auto *summaryRow = new QHBoxLayout;
+    m_summary = styledLabel(QString(), Theme::kTextSecondary, 12, false, m_content, u"summary"_s);
+    summaryRow->addWidget(m_summary, 1);
+    QLabel *hint =
+        styledLabel(u"Двойной клик — настроить права"_s, Theme::kTextSecondary, 11, false, m_content);
+    QFont italic = hint->font();
+    italic.setItalic(true);
+    hint->setFont(italic);
+    summaryRow->addWidget(hint);
+    left->addLayout(summaryRow);
+    m_list = new QListView(m_content);
+    m_list->setObjectName(u"users"_s);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setUniformItemSizes(true);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setStyleSheet(u"QListView{background:transparent;}"_s);
+    m_model = new AccessUserModel(m_list);
+    m_list->setModel(m_model);
+    m_list->setItemDelegate(new AccessUserDelegate(m_list));
+    left->addWidget(m_list, 1);
+    split->addLayout(left, 1);
+    m_panelDivider = new QWidget(m_content);
+    m_panelDivider->setFixedWidth(1);
+    m_panelDivider->setAutoFillBackground(true);
+    QPalette line = m_panelDivider->palette();
+    line.setColor(QPalette::Window, Theme::kBorder);
+    m_panelDivider->setPalette(line);
+    m_panelDivider->hide();
+    split->addWidget(m_panelDivider);
+    m_pages->addWidget(m_content);
+
+    connect(m_search, &QLineEdit::textChanged, this, [this] { renderList(); });
+    connect(refresh, &QPushButton::clicked, this, [this] { sync(); });
+    connect(m_list, &QListView::doubleClicked, this,
+            [this](const QModelIndex &index) { select(m_model->user(index.row())); });
+    render();
+    load();
+}
+
+QCoro::Task<> AccessScreen::load()
+{
+    const auto ticket = m_loads.take();
+    m_state.loading = true;
+    m_state.error.reset();
+    render();
+    QPointer self(this);
+    const auto users = co_await ApiClient::fetchAccessUsers(email);
+    if (!self || !m_loads.isLatest(ticket))
+        co_return;
+    m_state.loading = false;
+    if (users) {
+        m_state.users.clear();
+        m_state.users.reserve(users->size());
+        for (const AppUser &user : *users)
+            m_state.users << std::make_shared<AppUser>(user);
+    } else {
+        m_state.error = loadFailedText();
+    }
+    render();
+}
+
+void AccessScreen::sync()
+{
+    load();
+}
+
+void AccessScreen::render()
+{
+    if (m_state.loading) {
+        m_pages->setCurrentIndex(Loading);
+        return;
+    }
+    if (m_state.error) {
+        m_pages->setCurrentIndex(Failed);
+        return;
+    }
+    m_pages->setCurrentIndex(Users);
+    renderList();
+}
+
+void AccessScreen::renderList()
+{
+    m_model->setUsers(m_state.users, m_search->text());
+    if (m_state.selected)
+        m_model->setSelectedId(m_state.selected->id);
+    else
+        m_model->clearSelection();
+    qsizetype allowed = 0;
+    for (const auto &user : m_state.users)
+        allowed += user->allowed ? 1 : 0;
+    m_summary->setText(u"Разрешён вход: %1 из %2"_s.arg(allowed).arg(m_state.users.size()));
+}
+
+void AccessScreen::select(const std::shared_ptr<AppUser> &user)
+{
+    if (m_state.selected != user) {
+        delete m_panel;
+        m_state.selected = user;
+        RightsPanelOptions options;
+        options.canEditSuper = canEditSuper();
+        options.adminBlocks = AppSession::superAdmin;
+        options.deleteBlock =
+            AppSession::superAdmin && !user->isSuper && user->email.toLower() != email.toLower();
+        m_panel = new RightsPanel(user, options, m_state.ctrls, m_content);
+        m_content->layout()->addWidget(m_panel);
+        m_panelDivider->show();
+        connect(m_panel, &RightsPanel::closeRequested, this, &AccessScreen::closePanel);
+        connect(m_panel, &RightsPanel::permToggled, this,
+                [this, user](const QString &key, bool value) { togglePerm(user, key, value); });
+        connect(m_panel, &RightsPanel::loginToggled, this, [this, user](bool value) { toggle(user, value); });
+        connect(m_panel, &RightsPanel::deptToggled, this,
+                [this, user](const QString &name, bool on) { toggleDept(user, name, on); });
+        if (UserAdminBlocks *blocks = m_panel->adminBlocks()) {
+            blocks->setBusy(m_state.busy);
+            connect(
+                blocks, &UserAdminBlocks::saveNameRequested, this,
+                [this, user](const QString &first, const QString &last) { saveNameFor(user, first, last); });
+            connect(blocks, &UserAdminBlocks::setPasswordRequested, this,
+                    [this, user](const QString &password) { setPasswordFor(user, password); });
+            connect(blocks, &UserAdminBlocks::deleteRequested, this, [this, user] { deleteUser(user); });
+        }
+    }
+    m_model->setSelectedId(user->id);
+    loadTabDepts(user);
+}
+
+void AccessScreen::closePanel()
+{
+    m_state.selected.reset();
+    // The panel may be the sender of this call; it goes once control is back in the event loop.
+    if (m_panel)
+        m_panel->deleteLater();
+    m_panel = nullptr;
+    m_panelDivider->hide();
+    m_model->clearSelection();
+}
+
+void AccessScreen::userChanged(const AppUser &user)
+{
+    if (m_panel && m_panel->user().get() == &user)
+        m_panel->refresh();
+    m_model->userChanged(&user);
+    qsizetype allowed = 0;
+    for (const auto &listed : m_state.users)
+        allowed += listed->allowed ? 1 : 0;
+    m_summary->setText(u"Разрешён вход: %1 из %2"_s.arg(allowed).arg(m_state.users.size()));
+    renderDepts();
+}
+
+QCoro::Task<> AccessScreen::loadTabDepts(std::shared_ptr<AppUser> user)
+{
+    const auto ticket = m_deptLoads.take();
+    m_state.deptsLoading = true;
+    m_state.deptsFor = user->email;
+    m_state.userDepts.clear();
+    renderDepts();
+    QPointer self(this);
+    const QString actor = AppSession::email;
+    const QList<HrDept> depts = co_await HrApi::depts(actor);
+    if (!self || !m_deptLoads.isLatest(ticket))
+        co_return;
+    const QStringList mine = co_await HrApi::tabRights(actor, user->email);
+    // An answer for a user selected before must not become the ticks of the one shown now.
+    if (!self || !m_deptLoads.isLatest(ticket) || m_state.deptsFor != user->email)
+        co_return;
+    m_state.depts = depts;
+    m_state.userDepts = mine;
+    m_state.deptsLoading = false;
+    renderDepts();
+}
+
+void AccessScreen::renderDepts()
+{
+    if (!m_panel)
+        return;
+    const AppUser &user = *m_panel->user();
+    TabDeptsView view;
+    view.loading = m_state.deptsLoading || m_state.deptsFor != user.email;
+    view.depts = m_state.depts;
+    view.userDepts = m_state.userDepts;
+    view.enabled = !m_panel->lockSuper() && user.allowed && !m_state.deptChanging;
+    m_panel->setDepts(view);
+}
+
+QCoro::Task<> AccessScreen::toggleDept(std::shared_ptr<AppUser> user, QString name, bool on)
+{
+    if (m_state.deptChanging || m_state.deptsLoading || m_state.deptsFor != user->email)
+        co_return;
+    const QStringList kept = m_state.userDepts;
+    QStringList next = kept;
+    if (on) {
+        if (!next.contains(name))
+            next << name;
+    } else {
+        next.removeOne(name);
+    }
+    m_state.userDepts = next;
+    m_state.deptChanging = true;
+    renderDepts();
+    QPointer self(this);
+    const QJsonObject answer = co_await HrApi::tabRightsSet(AppSession::email, user->email, next);
+    if (!self)
+        co_return;
+    m_state.deptChanging = false;
+    if (!HrApi::isOk(answer)) {
+        // Only while the same user's list is shown: another user's ticks are not this change's to undo.
+        if (m_state.selected == user && m_state.deptsFor == user->email && !m_state.deptsLoading)
+            m_state.userDepts = kept;
+        showErr(HrApi::errorCode(answer));
+    }
+    renderDepts();
+}

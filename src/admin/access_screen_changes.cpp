@@ -1,0 +1,236 @@
+// The access screen's writes: rights and the login permission, names, passwords and deletion.
+
+#include "admin/access_screen.h"
+#include "admin/access_summary.h"
+#include "admin/rights_catalogue.h"
+#include "admin/rights_panel.h"
+#include "admin/user_admin_blocks.h"
+#include "core/net/api_json.h"
+#include "core/records/access_api.h"
+#include "core/session/user_admin_api.h"
+#include "core/ui/confirm_delete.h"
+#include "core/ui/toast.h"
+#include "hr/hr_snack.h"
+
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool isOk(const std::optional<QJsonObject> &answer)
+{
+    return answer && Api::asFlag(answer->value(u"ok"));
+}
+
+QString codeOf(const std::optional<QJsonObject> &answer)
+{
+    return answer ? Api::asText(answer->value(u"error")) : QString();
+}
+
+QString textFor(const QString &code, const QList<std::pair<QString, QString>> &table,
+                const QString &otherwise)
+{
+    for (const auto &[known, text] : table) {
+        if (code == known)
+            return text;
+    }
+    return otherwise;
+}
+
+} // namespace
+
+QCoro::Task<> AccessScreen::togglePerm(std::shared_ptr<AppUser> user, QString key, bool value)
+{
+    // What this change wrote and what stood there before: only these keys are its to undo.
+    QList<std::tuple<bool RightFlags::*, bool, bool>> altered; // field, before, written
+    for (const auto &[writeKey, writeValue] : rightWrites(key, value)) {
+        bool RightFlags::*field = rightField(writeKey);
+        if (!field)
+            continue;
+        if (user.get()->*field != writeValue)
+            altered.append({field, user.get()->*field, writeValue});
+        user.get()->*field = writeValue;
+    }
+    userChanged(*user);
+    const bool cascaded = std::any_of(altered.cbegin(), altered.cend(), [&key](const auto &change) {
+        return std::get<0>(change) != rightField(key);
+    });
+
+    const QString userId = user->id;
+    ++m_changesInFlight[userId];
+    QPointer self(this);
+    const auto answer = co_await ApiClient::setAccess(email, userId, key, value);
+    if (!self)
+        co_return;
+    if (isOk(answer)) {
+        // The server is told only the switched key; whether it cascades too is its own affair, so the
+        // rights it holds are read back whenever this change moved other switches.
+        changeFinished(userId, cascaded);
+        co_return;
+    }
+    for (const auto &[field, before, written] : altered) {
+        if (user.get()->*field == written)
+            user.get()->*field = before;
+    }
+    userChanged(*user);
+    showErr(codeOf(answer));
+    changeFinished(userId, true);
+}
+
+QCoro::Task<> AccessScreen::toggle(std::shared_ptr<AppUser> user, bool value)
+{
+    user->allowed = value;
+    userChanged(*user);
+    const QString userId = user->id;
+    ++m_changesInFlight[userId];
+    QPointer self(this);
+    const auto answer = co_await ApiClient::setAccess(email, userId, u"allowed"_s, value);
+    if (!self)
+        co_return;
+    if (isOk(answer)) {
+        changeFinished(userId, false);
+        co_return;
+    }
+    // A later switch of the same permission stands; only this change's own value is undone.
+    if (user->allowed == value) {
+        user->allowed = !value;
+        userChanged(*user);
+    }
+    showErr(codeOf(answer));
+    changeFinished(userId, true);
+}
+
+void AccessScreen::changeFinished(const QString &userId, bool wantsReread)
+{
+    if (--m_changesInFlight[userId] <= 0)
+        m_changesInFlight.remove(userId);
+    if (wantsReread)
+        m_rereadWanted.insert(userId);
+    // Read back only once no change of that user is out, or the answer could undo one still on its way.
+    if (!m_changesInFlight.contains(userId) && m_rereadWanted.remove(userId))
+        reread(userId);
+}
+
+QCoro::Task<> AccessScreen::reread(QString userId)
+{
+    QPointer self(this);
+    const auto users = co_await ApiClient::fetchAccessUsers(email);
+    if (!self || !users)
+        co_return;
+    if (m_changesInFlight.contains(userId)) {
+        m_rereadWanted.insert(userId);
+        co_return;
+    }
+    const auto stored = std::find_if(users->cbegin(), users->cend(),
+                                     [&userId](const AppUser &user) { return user.id == userId; });
+    if (stored == users->cend())
+        co_return;
+    QList<std::shared_ptr<AppUser>> records;
+    for (const auto &listed : m_state.users) {
+        if (listed->id == userId)
+            records << listed;
+    }
+    if (m_state.selected && m_state.selected->id == userId && !records.contains(m_state.selected))
+        records << m_state.selected;
+    for (const auto &record : records) {
+        static_cast<RightFlags &>(*record) = static_cast<const RightFlags &>(*stored);
+        record->allowed = stored->allowed;
+        userChanged(*record);
+    }
+}
+
+void AccessScreen::showErr(const QString &code)
+{
+    hrSnack(this, code == u"cannot_edit_superadmin" ? u"Нельзя менять права супер-администратора."_s
+                                                    : u"Не удалось изменить право."_s);
+}
+
+void AccessScreen::setBusy(bool busy)
+{
+    m_state.busy = busy;
+    if (m_panel && m_panel->adminBlocks())
+        m_panel->adminBlocks()->setBusy(busy);
+}
+
+QCoro::Task<> AccessScreen::saveNameFor(std::shared_ptr<AppUser> user, QString first, QString last)
+{
+    setBusy(true);
+    QPointer self(this);
+    const QJsonObject answer = co_await NameApi::setFor(email, user->email, first, last);
+    if (!self)
+        co_return;
+    setBusy(false);
+    const bool ok = Api::asFlag(answer.value(u"ok"));
+    if (ok) {
+        user->firstName = first;
+        user->lastName = last;
+        userChanged(*user);
+    }
+    const QString code = Api::asText(answer.value(u"error"));
+    hrSnack(this, ok ? u"Имя сохранено. У самого человека оно появится после того, как он зайдёт заново."_s
+                  : code == u"no_permission" ? u"Менять чужие имена может только супер-администратор."_s
+                                             : u"Не удалось сохранить имя."_s);
+}
+
+QCoro::Task<> AccessScreen::setPasswordFor(std::shared_ptr<AppUser> user, QString password)
+{
+    if (password.trimmed().size() < 3) {
+        QToast::err(this, u"Пароль не короче 3 знаков."_s);
+        co_return;
+    }
+    setBusy(true);
+    QPointer self(this);
+    const QJsonObject answer = co_await NameApi::setPasswordFor(email, user->email, password);
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (Api::asFlag(answer.value(u"ok"))) {
+        m_state.ctrls.insert(u"p:"_s + user->email, QString());
+        if (m_panel && m_panel->user() == user && m_panel->adminBlocks())
+            m_panel->adminBlocks()->clearPassword();
+        QToast::ok(this, u"Пароль установлен. Сообщите его сотруднику."_s);
+        co_return;
+    }
+    static const QList<std::pair<QString, QString>> kTexts{
+        {u"no_permission"_s, u"Задать пароль может только супер-администратор."_s},
+        {u"too_short"_s, u"Пароль не короче 3 знаков."_s},
+        {u"user_deleted"_s, u"Пользователь удалён."_s},
+    };
+    QToast::err(this,
+                textFor(Api::asText(answer.value(u"error")), kTexts, u"Не удалось установить пароль."_s));
+}
+
+QCoro::Task<> AccessScreen::deleteUser(std::shared_ptr<AppUser> user)
+{
+    QPointer self(this);
+    ConfirmDeleteOptions options;
+    options.extra =
+        u"Задачи, история и переписка останутся. В задачах его имя будет с пометкой «удалён». Если "
+        u"человек вернётся — зарегистрируйте его снова на ту же почту, и пометка исчезнет."_s;
+    options.permanent = false;
+    const QString text = shownUserName(*user) + u" ("_s + user->email +
+                         u") больше не сможет войти в Квилмо, и все его права будут сняты."_s;
+    const bool yes = co_await confirmDelete(this, u"Удалить пользователя?"_s, text, options);
+    if (!yes || !self)
+        co_return;
+    setBusy(true);
+    const QJsonObject answer = co_await NameApi::deleteUser(email, user->email);
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (Api::asFlag(answer.value(u"ok"))) {
+        QToast::ok(this, u"Пользователь удалён"_s);
+        if (m_state.selected == user)
+            closePanel();
+        load();
+        co_return;
+    }
+    static const QList<std::pair<QString, QString>> kTexts{
+        {u"no_permission"_s, u"Удалить пользователя может только супер-администратор."_s},
+        {u"self_delete"_s, u"Себя удалить нельзя."_s},
+        {u"super_delete"_s, u"Супер-администратора удалить нельзя."_s},
+    };
+    QToast::err(this,
+                textFor(Api::asText(answer.value(u"error")), kTexts, u"Не удалось удалить пользователя."_s));
+}

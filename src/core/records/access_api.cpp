@@ -1,0 +1,60 @@
+#include "core/records/access_api.h"
+
+#include "core/net/api_base.h"
+#include "core/records/record_list.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr auto kAccessTimeout = std::chrono::seconds(20);
+
+struct ListedUser
+{
+    AppUser user;
+    static ListedUser fromJson(const QJsonObject &entry)
+    {
+        ListedUser listed{AppUser::fromJson(entry)};
+        listed.user.isSuper = Api::asFlag(entry.value(u"is_super"));
+        return listed;
+    }
+};
+
+Api::JsonBody setBody(const QString &actorEmail, const QString &userId, const QString &field, bool value)
+{
+    return Api::JsonBody{
+        {u"actorEmail"_s, actorEmail}, {u"userId"_s, userId}, {u"field"_s, field}, {u"value"_s, value}};
+}
+
+} // namespace
+
+namespace ApiClient {
+
+QCoro::Task<std::optional<QList<AppUser>>> fetchAccessUsers(QString actorEmail)
+{
+    const Api::JsonBody body{{u"actorEmail"_s, actorEmail}};
+    const Api::Reply reply = co_await Api::post(u"/access/users"_s, body, kAccessTimeout);
+    const auto answer = reply.object200();
+    if (!answer || !Api::asFlag(answer->value(u"ok")))
+        co_return std::nullopt;
+    const auto listed = readRecords<ListedUser>(answer->value(u"users"));
+    if (!listed)
+        co_return std::nullopt;
+    QList<AppUser> users;
+    users.reserve(listed->size());
+    for (const ListedUser &entry : *listed)
+        users << entry.user;
+    co_return users;
+}
+
+QCoro::Task<std::optional<QJsonObject>> setAccess(QString actorEmail, QString userId, QString field,
+                                                  bool value)
+{
+    const Api::JsonBody body = setBody(actorEmail, userId, field, value);
+    const Api::Reply reply = co_await Api::post(u"/access/set"_s, body, kAccessTimeout);
+    if (!reply.completed)
+        co_return std::nullopt;
+    co_return reply.object();
+}
+
+} // namespace ApiClient

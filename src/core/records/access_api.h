@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/records/app_user.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+// The access screen's reads and writes of users' rights.
+namespace ApiClient {
+
+// POST /access/users: every user in the server's order. Nothing for any failure (a status other than 200,
+// "ok" not true, an answer that is no object, a "users" that is no array or holds anything but objects): the
+// caller shows one text for all of them.
+QCoro::Task<std::optional<QList<AppUser>>> fetchAccessUsers(QString actorEmail);
+
+// POST /access/set: one right (or "allowed") of one user. The answer object whatever the status; nothing when
+// no object came back (no connection, the time-out, a body that is no JSON object).
+QCoro::Task<std::optional<QJsonObject>> setAccess(QString actorEmail, QString userId, QString field,
+                                                  bool value);
+
+} // namespace ApiClient

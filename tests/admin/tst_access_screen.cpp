@@ -1,0 +1,553 @@
+#include "admin/access_screen.h"
+#include "admin/right_row.h"
+#include "admin/rights_panel.h"
+#include "admin/tab_depts_block.h"
+#include "admin/user_admin_blocks.h"
+#include "core/records/app_user.h"
+#include "core/session/app_session.h"
+#include "core/ui/message_bars.h"
+#include "core/ui/theme.h"
+#include "core/ui/toggle_switch.h"
+#include "support/shown_dialogs.h"
+#include "support/test_env.h"
+
+#include <QCheckBox>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using Answer = LocalServer::Answer;
+using Request = LocalServer::Request;
+
+Q_DECLARE_METATYPE(LocalServer::Answer)
+
+namespace {
+
+const auto kAdmin = u"Admin@Quilmo.local"_s;
+const auto kCantChange = u"Не удалось изменить право."_s;
+const auto kSuperRefused = u"Нельзя менять права супер-администратора."_s;
+
+QJsonObject user(const QString &id, const QString &email, const QString &name, bool allowed,
+                 const QStringList &rights = {}, bool super = false)
+{
+    QJsonObject entry{{u"id"_s, id},
+                      {u"email"_s, email},
+                      {u"real_name"_s, name},
+                      {u"allowed"_s, allowed},
+                      {u"is_super"_s, super},
+                      {u"first_name"_s, name.section(u' ', 0, 0)},
+                      {u"last_name"_s, name.section(u' ', 1)}};
+    for (const QString &right : rights)
+        entry.insert(right, true);
+    return entry;
+}
+
+QString barText(QWidget *screen)
+{
+    const MessageBar *bar = MessageBars::of(screen).current();
+    return bar ? bar->message() : QString();
+}
+
+} // namespace
+
+class TestAccessScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void listFailures_data();
+    void listFailures();
+    void searchAndSummary_data();
+    void searchAndSummary();
+    void doubleClickSelectsSingleClickDoesNot();
+    void superAdministratorLocked_data();
+    void superAdministratorLocked();
+    void loginOffDisablesTheRights();
+    void administrationBlocks();
+    void cascadeShownThenStoredValuesReadBack();
+    void refusedChangeRollsBack_data();
+    void refusedChangeRollsBack();
+    void refusedChangeKeepsALaterOne();
+    void loginRefusedReturns();
+    void closedBeforeTheAnswer();
+    void passwordCheckAndSend();
+    void passwordToasts_data();
+    void passwordToasts();
+    void nameSaved();
+    void deletion_data();
+    void deletion();
+    void lateDepartmentAnswerDropped();
+    void oneDepartmentChangeAtATime();
+
+private:
+    AccessScreen *open(bool isSuper = true);
+    RightsPanel *select(AccessScreen *screen, const QString &email);
+    QList<Request> setRequests() const { return env.server.requestsTo(u"/access/set"_s); }
+
+    TestEnv env;
+    QJsonArray m_users;
+    QList<Answer> m_setAnswers; // the next answers of /access/set, then ok
+    QHash<QString, Answer> m_tabRights;
+    Answer m_tabSet;
+    std::unique_ptr<AccessScreen> m_screen;
+};
+
+void TestAccessScreen::initTestCase()
+{
+    Theme::apply(*qApp);
+}
+
+void TestAccessScreen::init()
+{
+    env.server.clearRequests();
+    AppSession::reset();
+    AppSession::email = kAdmin;
+    AppSession::superAdmin = true;
+    m_users = QJsonArray{
+        user(u"1"_s, u"admin@quilmo.local"_s, u"Ирина Смирнова"_s, true, {u"can_view_settings"_s}, true),
+        user(u"2"_s, u"buyer@quilmo.local"_s, u"Олег Петров"_s, true, {u"can_view_supply"_s}),
+        user(u"3"_s, u"master@zavod.ru"_s, u"Сергей Ковалёв"_s, false, {u"can_hr_tab"_s}),
+        user(u"4"_s, u"boss@quilmo.local"_s, u"Виктор Андреев"_s, true, {u"can_hr_tab"_s}, true),
+    };
+    m_setAnswers.clear();
+    m_tabRights.clear();
+    m_tabSet = Answer::json(QJsonObject{{u"ok"_s, true}});
+    env.server.on("POST", u"/access/users"_s, [this](const Request &) {
+        return Answer::json(QJsonObject{{u"ok"_s, true}, {u"users"_s, m_users}});
+    });
+    env.server.on("POST", u"/access/set"_s, [this](const Request &) {
+        return m_setAnswers.isEmpty() ? Answer::json(QJsonObject{{u"ok"_s, true}}) : m_setAnswers.takeFirst();
+    });
+    env.server.on("GET", u"/hr/depts"_s, [](const Request &) {
+        return Answer::json(QJsonObject{
+            {u"ok"_s, true},
+            {u"depts"_s, QJsonArray{QJsonObject{{u"name"_s, u"Сварочный участок"_s}, {u"people"_s, 1}},
+                                    QJsonObject{{u"name"_s, u"Сборочный участок"_s}}}}});
+    });
+    env.server.on("GET", u"/hr/tab/rights"_s, [this](const Request &r) {
+        return m_tabRights.value(r.queryValue(u"email"_s),
+                                 Answer::json(QJsonObject{{u"ok"_s, true}, {u"depts"_s, QJsonArray{}}}));
+    });
+    env.server.on("POST", u"/hr/tab/rights/set"_s, [this](const Request &) { return m_tabSet; });
+    for (const QString path : {u"/admin/user/name"_s, u"/account/set-password"_s, u"/admin/user/delete"_s})
+        env.server.on("POST", path, Answer::json(QJsonObject{{u"ok"_s, true}}));
+}
+
+void TestAccessScreen::cleanup()
+{
+    m_screen.reset();
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        widget->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+AccessScreen *TestAccessScreen::open(bool isSuper)
+{
+    m_screen = std::make_unique<AccessScreen>(kAdmin, isSuper);
+    m_screen->resize(1200, 800);
+    m_screen->show();
+    return m_screen.get();
+}
+
+RightsPanel *TestAccessScreen::select(AccessScreen *screen, const QString &email)
+{
+    auto *list = screen->findChild<QListView *>(u"users"_s);
+    if (!QTest::qWaitFor([list] { return list->isVisible() && list->model()->rowCount() > 0; }))
+        return nullptr;
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QModelIndex index = list->model()->index(row, 0);
+        if (!list->model()->data(index).toString().isEmpty() &&
+            static_cast<AccessUserModel *>(list->model())->user(row)->email == email) {
+            emit list->doubleClicked(index);
+            return screen->findChild<RightsPanel *>();
+        }
+    }
+    return nullptr;
+}
+
+void TestAccessScreen::listFailures_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::newRow("403") << Answer::json(QJsonObject{{u"ok"_s, true}, {u"users"_s, QJsonArray{}}}, 403);
+    QTest::newRow("ok false") << Answer::json(QJsonObject{{u"ok"_s, false}});
+    QTest::newRow("a bad entry") << Answer::json(
+        QJsonObject{{u"ok"_s, true}, {u"users"_s, QJsonArray{user(u"1"_s, u"a@q"_s, u"A"_s, true), 5}}});
+    QTest::newRow("not an array") << Answer::json(QJsonObject{{u"ok"_s, true}, {u"users"_s, u"all"_s}});
+}
+
+void TestAccessScreen::listFailures()
+{
+    QFETCH(Answer, answer);
+    env.server.on("POST", u"/access/users"_s, answer);
+    AccessScreen *screen = open();
+    auto *error = screen->findChild<QLabel *>(u"error"_s);
+    QTRY_VERIFY(error->isVisible());
+    QCOMPARE(error->text(), u"Нет доступа или сервер недоступен."_s);
+    QVERIFY(!screen->findChild<QListView *>(u"users"_s)->isVisible());
+}
+
+void TestAccessScreen::searchAndSummary_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("empty") << QString() << QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s};
+    QTest::newRow("capitals") << u"ОЛЕГ"_s << QStringList{u"2"_s};
+    QTest::newRow("part of an e-mail") << u"quilmo.local"_s << QStringList{u"1"_s, u"2"_s, u"4"_s};
+    QTest::newRow("leading space finds the second word") << u" пет"_s << QStringList{u"2"_s};
+    QTest::newRow("leading space not trimmed") << u" олег"_s << QStringList{};
+}
+
+void TestAccessScreen::searchAndSummary()
+{
+    QFETCH(QString, query);
+    QFETCH(QStringList, shown);
+    AccessScreen *screen = open();
+    auto *list = screen->findChild<QListView *>(u"users"_s);
+    QTRY_VERIFY(list->isVisible());
+    screen->findChild<QLineEdit *>(u"search"_s)->setText(query);
+    QStringList ids;
+    auto *model = static_cast<AccessUserModel *>(list->model());
+    for (int row = 0; row < model->rowCount(); ++row)
+        ids << model->user(row)->id;
+    QCOMPARE(ids, shown);
+    // Counted over all users, whatever the search hides.
+    QCOMPARE(screen->findChild<QLabel *>(u"summary"_s)->text(), u"Разрешён вход: 3 из 4"_s);
+}
+
+void TestAccessScreen::doubleClickSelectsSingleClickDoesNot()
+{
+    AccessScreen *screen = open();
+    auto *list = screen->findChild<QListView *>(u"users"_s);
+    QTRY_VERIFY(list->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(screen));
+    const QRect second = list->visualRect(list->model()->index(1, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+    QVERIFY(!screen->findChild<RightsPanel *>());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second.center());
+    auto *panel = screen->findChild<RightsPanel *>();
+    QVERIFY(panel);
+    QCOMPARE(panel->user()->email, u"buyer@quilmo.local"_s);
+    QTRY_COMPARE(env.server.requestsTo(u"/hr/tab/rights"_s).size(), 1);
+    QCOMPARE(env.server.lastRequest(u"/hr/tab/rights"_s)->queryValue(u"email"_s), u"buyer@quilmo.local"_s);
+    panel->findChild<QPushButton *>(u"closePanel"_s)->click();
+    QTRY_VERIFY(!screen->findChild<RightsPanel *>());
+}
+
+void TestAccessScreen::superAdministratorLocked_data()
+{
+    QTest::addColumn<bool>("isSuper");
+    QTest::newRow("acting user is no super administrator") << false;
+    QTest::newRow("acting super administrator") << true;
+}
+
+void TestAccessScreen::superAdministratorLocked()
+{
+    QFETCH(bool, isSuper);
+    AccessScreen *screen = open(isSuper);
+    RightsPanel *panel = select(screen, u"boss@quilmo.local"_s);
+    QVERIFY(panel);
+    QCOMPARE(panel->findChild<QWidget *>(u"superWarning"_s) != nullptr, !isSuper);
+    QCOMPARE(panel->loginRow()->toggle()->isEnabled(), isSuper);
+    QCOMPARE(panel->row(u"can_view_supply"_s)->toggle()->isEnabled(), isSuper);
+    QVERIFY(panel->row(u"can_hr_tab"_s)->toggle()->isChecked());
+    QCOMPARE(panel->findChildren<ToggleSwitch *>().size(), 51);
+}
+
+void TestAccessScreen::loginOffDisablesTheRights()
+{
+    AccessScreen *screen = open();
+    RightsPanel *panel = select(screen, u"master@zavod.ru"_s);
+    RightRow *weld = panel->row(u"can_prod_weld"_s);
+    QVERIFY(panel->loginRow()->toggle()->isEnabled());
+    QVERIFY(!weld->toggle()->isEnabled());
+    QCOMPARE(weld->shownHint(), u"Сначала разрешите вход"_s);
+    QVERIFY(panel->row(u"can_hr_tab"_s)->toggle()->isChecked());
+    // The departments block stands under the time-sheet right; its ticks cannot change while login is off.
+    QTRY_VERIFY(!panel->findChildren<QCheckBox *>().isEmpty());
+    QVERIFY(panel->deptsBlock()->isVisible());
+    QVERIFY(!panel->findChildren<QCheckBox *>().first()->isEnabled());
+    panel->loginRow()->toggle()->click();
+    QVERIFY(weld->toggle()->isEnabled());
+    QCOMPARE(weld->shownHint(), u"Сварка узлов"_s);
+    QTRY_VERIFY(panel->findChildren<QCheckBox *>().first()->isEnabled());
+    panel->row(u"can_hr_tab"_s)->toggle()->click();
+    QVERIFY(!panel->deptsBlock()->isVisible());
+}
+
+void TestAccessScreen::administrationBlocks()
+{
+    AccessScreen *screen = open();
+    RightsPanel *own = select(screen, u"admin@quilmo.local"_s); // the acting e-mail in other letters
+    QVERIFY(own->adminBlocks());
+    QVERIFY(!own->findChild<QPushButton *>(u"deleteUser"_s));
+    RightsPanel *super = select(screen, u"boss@quilmo.local"_s);
+    QVERIFY(super->adminBlocks());
+    QVERIFY(!super->findChild<QPushButton *>(u"deleteUser"_s));
+    RightsPanel *other = select(screen, u"buyer@quilmo.local"_s);
+    QVERIFY(other->findChild<QPushButton *>(u"deleteUser"_s));
+    QCOMPARE(other->findChild<QLineEdit *>(u"newPassword"_s)->echoMode(), QLineEdit::Password);
+    // Typed text stays with its user while another is shown.
+    other->findChild<QLineEdit *>(u"firstName"_s)->setText(u"Олежек"_s);
+    select(screen, u"master@zavod.ru"_s);
+    QCOMPARE(select(screen, u"buyer@quilmo.local"_s)->findChild<QLineEdit *>(u"firstName"_s)->text(),
+             u"Олежек"_s);
+
+    AppSession::superAdmin = false;
+    RightsPanel *plain = select(screen, u"master@zavod.ru"_s);
+    QVERIFY(!plain->adminBlocks());
+}
+
+void TestAccessScreen::cascadeShownThenStoredValuesReadBack()
+{
+    AccessScreen *screen = open();
+    RightsPanel *panel = select(screen, u"buyer@quilmo.local"_s);
+    // The server answers slowly and, unlike the panel, stores the switched key alone.
+    m_setAnswers << Answer::json(QJsonObject{{u"ok"_s, true}}).after(300ms);
+    QJsonObject stored = m_users.at(1).toObject();
+    stored.insert(u"can_cash_manage"_s, true);
+    m_users.replace(1, stored);
+    env.server.clearRequests();
+    panel->row(u"can_cash_manage"_s)->toggle()->click();
+    for (const QString key : {u"can_cash_manage"_s, u"can_view_finance"_s, u"can_cash_view"_s})
+        QVERIFY2(panel->row(key)->toggle()->isChecked(), qPrintable(key));
+    QTRY_COMPARE(setRequests().size(), 1);
+    const QJsonObject body = setRequests().first().json();
+    QCOMPARE(body.value(u"field"_s).toString(), u"can_cash_manage"_s);
+    QCOMPARE(body.value(u"value"_s), QJsonValue(true));
+    QCOMPARE(body.value(u"userId"_s).toString(), u"2"_s);
+    // After the ok the screen reads back what the server holds.
+    QTRY_COMPARE(env.server.requestsTo(u"/access/users"_s).size(), 1);
+    QTRY_VERIFY(!panel->row(u"can_view_finance"_s)->toggle()->isChecked());
+    QVERIFY(!panel->row(u"can_cash_view"_s)->toggle()->isChecked());
+    QVERIFY(panel->row(u"can_cash_manage"_s)->toggle()->isChecked());
+    QCOMPARE(setRequests().size(), 1);
+
+    // A change that moved no other switch reads nothing back.
+    env.server.clearRequests();
+    panel->row(u"can_edit_any"_s)->toggle()->click();
+    QTRY_COMPARE(setRequests().size(), 1);
+    QTest::qWait(50);
+    QCOMPARE(env.server.requestsTo(u"/access/users"_s).size(), 0);
+}
+
+void TestAccessScreen::refusedChangeRollsBack_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("refused") << Answer::json(QJsonObject{{u"ok"_s, false}}) << kCantChange;
+    QTest::newRow("super administrator")
+        << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"cannot_edit_superadmin"_s}}, 403)
+        << kSuperRefused;
+    QTest::newRow("ok as text") << Answer::json(QJsonObject{{u"ok"_s, u"true"_s}}) << kCantChange;
+    QTest::newRow("html") << Answer::raw("<html>500</html>", "text/html", 500) << kCantChange;
+    QTest::newRow("nothing") << Answer::raw("", "application/json") << kCantChange;
+}
+
+void TestAccessScreen::refusedChangeRollsBack()
+{
+    QFETCH(Answer, answer);
+    QFETCH(QString, message);
+    AccessScreen *screen = open();
+    RightsPanel *panel = select(screen, u"buyer@quilmo.local"_s);
+    m_setAnswers << answer;
+    panel->row(u"can_cash_manage"_s)->toggle()->click();
+    QVERIFY(panel->row(u"can_view_finance"_s)->toggle()->isChecked());
+    QTRY_COMPARE(barText(screen), message);
+    for (const QString key : {u"can_cash_manage"_s, u"can_view_finance"_s, u"can_cash_view"_s})
+        QVERIFY2(!panel->row(key)->toggle()->isChecked(), qPrintable(key));
+    QVERIFY(panel->row(u"can_view_supply"_s)->toggle()->isChecked());
+}
+
+void TestAccessScreen::refusedChangeKeepsALaterOne()
+{
+    AccessScreen *screen = open();
+    RightsPanel *panel = select(screen, u"buyer@quilmo.local"_s);
+    m_setAnswers << Answer::json(QJsonObject{{u"ok"_s, false}}).after(400ms);
+    panel->row(u"can_view_prod"_s)->toggle()->click(); // refused, late
+    panel->row(u"can_prod_weld"_s)->toggle()->click(); // stored, turns the section on too
+    QJsonObject stored = m_users.at(1).toObject();
+    stored.insert(u"can_view_prod"_s, true);
+    stored.insert(u"can_prod_weld"_s, true);
+    m_users.replace(1, stored);
+    QTRY_COMPARE(barText(screen), kCantChange);
+    // The refused change wrote "Производство" on, and so did the later one: the stored value stands.
+    QTRY_VERIFY(env.server.requestsTo(u"/access/users"_s).size() >= 2);
+    QVERIFY(panel->row(u"can_prod_weld"_s)->toggle()->isChecked());
+    QTRY_VERIFY(panel->row(u"can_view_prod"_s)->toggle()->isChecked());
+}
+
+void TestAccessScreen::loginRefusedReturns()
+{
+    AccessScreen *screen = open();
+    RightsPanel *panel = select(screen, u"buyer@quilmo.local"_s);
+    m_setAnswers << Answer::json(QJsonObject{{u"ok"_s, false}});
+    panel->loginRow()->toggle()->click();
+    QVERIFY(!panel->row(u"can_view_supply"_s)->toggle()->isEnabled());
+    QTRY_COMPARE(barText(screen), kCantChange);
+    QVERIFY(panel->loginRow()->toggle()->isChecked());
+    QVERIFY(panel->row(u"can_view_supply"_s)->toggle()->isChecked());
+    QCOMPARE(setRequests().last().json().value(u"field"_s).toString(), u"allowed"_s);
+}
+
+void TestAccessScreen::closedBeforeTheAnswer()
+{
+    AccessScreen *screen = open();
+    RightsPanel *panel = select(screen, u"buyer@quilmo.local"_s);
+    m_setAnswers << Answer::json(QJsonObject{{u"ok"_s, false}}).after(100ms);
+    panel->row(u"can_view_supply"_s)->toggle()->click();
+    m_screen.reset();
+    QTRY_COMPARE(setRequests().size(), 1);
+    QTest::qWait(200); // the answer lands on a closed screen
+}
+
+void TestAccessScreen::passwordCheckAndSend()
+{
+    AccessScreen *screen = open();
+    RightsPanel *panel = select(screen, u"buyer@quilmo.local"_s);
+    auto *field = panel->findChild<QLineEdit *>(u"newPassword"_s);
+    field->setText(u"  ab  "_s);
+    panel->findChild<QPushButton *>(u"setPassword"_s)->click();
+    QTRY_COMPARE(barText(screen), u"Пароль не короче 3 знаков."_s);
+    QVERIFY(env.server.requestsTo(u"/account/set-password"_s).isEmpty());
+    field->setText(u" abc "_s);
+    panel->findChild<QPushButton *>(u"setPassword"_s)->click();
+    QTRY_COMPARE(barText(screen), u"Пароль установлен. Сообщите его сотруднику."_s);
+    QCOMPARE(env.server.lastRequest(u"/account/set-password"_s)->json().value(u"newPassword"_s).toString(),
+             u" abc "_s);
+    QCOMPARE(field->text(), QString());
+}
+
+void TestAccessScreen::passwordToasts_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("403") << Answer::json(QJsonObject{}, 403)
+                         << u"Задать пароль может только супер-администратор."_s;
+    QTest::newRow("too_short") << Answer::json(QJsonObject{{u"error"_s, u"too_short"_s}})
+                               << u"Пароль не короче 3 знаков."_s;
+    QTest::newRow("user_deleted") << Answer::json(QJsonObject{{u"error"_s, u"user_deleted"_s}})
+                                  << u"Пользователь удалён."_s;
+    QTest::newRow("html") << Answer::raw("<html/>", "text/html", 502) << u"Не удалось установить пароль."_s;
+}
+
+void TestAccessScreen::passwordToasts()
+{
+    QFETCH(Answer, answer);
+    QFETCH(QString, toast);
+    env.server.on("POST", u"/account/set-password"_s, answer);
+    AccessScreen *screen = open();
+    RightsPanel *panel = select(screen, u"buyer@quilmo.local"_s);
+    auto *field = panel->findChild<QLineEdit *>(u"newPassword"_s);
+    field->setText(u"secret"_s);
+    panel->findChild<QPushButton *>(u"setPassword"_s)->click();
+    QVERIFY(!panel->findChild<QPushButton *>(u"setPassword"_s)->isEnabled());
+    QTRY_COMPARE(barText(screen), toast);
+    QCOMPARE(field->text(), u"secret"_s);
+    QVERIFY(panel->findChild<QPushButton *>(u"setPassword"_s)->isEnabled());
+}
+
+void TestAccessScreen::nameSaved()
+{
+    AccessScreen *screen = open();
+    RightsPanel *panel = select(screen, u"buyer@quilmo.local"_s);
+    panel->findChild<QLineEdit *>(u"firstName"_s)->setText(u"  Олег "_s);
+    panel->findChild<QLineEdit *>(u"lastName"_s)->setText(u"Сидоров"_s);
+    panel->findChild<QPushButton *>(u"saveName"_s)->click();
+    QTRY_COMPARE(barText(screen),
+                 u"Имя сохранено. У самого человека оно появится после того, как он зайдёт заново."_s);
+    QCOMPARE(env.server.lastRequest(u"/admin/user/name"_s)->json().value(u"first"_s).toString(), u"Олег"_s);
+    QCOMPARE(panel->findChild<QLabel *>(u"shownName"_s)->text(), u"Сидоров Олег"_s);
+}
+
+void TestAccessScreen::deletion_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("done") << Answer::json(QJsonObject{{u"ok"_s, true}}) << u"Пользователь удалён"_s;
+    QTest::newRow("403") << Answer::json(QJsonObject{}, 403)
+                         << u"Удалить пользователя может только супер-администратор."_s;
+    QTest::newRow("self") << Answer::json(QJsonObject{{u"error"_s, u"self_delete"_s}})
+                          << u"Себя удалить нельзя."_s;
+    QTest::newRow("super") << Answer::json(QJsonObject{{u"error"_s, u"super_delete"_s}})
+                           << u"Супер-администратора удалить нельзя."_s;
+    QTest::newRow("other") << Answer::none() << u"Не удалось удалить пользователя."_s;
+}
+
+void TestAccessScreen::deletion()
+{
+    QFETCH(Answer, answer);
+    QFETCH(QString, toast);
+    env.server.on("POST", u"/admin/user/delete"_s, answer);
+    AccessScreen *screen = open();
+    RightsPanel *panel = select(screen, u"buyer@quilmo.local"_s);
+    const bool done = toast == u"Пользователь удалён";
+    if (done)
+        m_users.removeAt(1);
+    panel->findChild<QPushButton *>(u"deleteUser"_s)->click();
+    QDialog *question = nullptr;
+    QTRY_VERIFY((question = shownDialog()));
+    QVERIFY(questionText(question).contains(
+        u"Петров Олег (buyer@quilmo.local) больше не сможет войти в Квилмо"_s));
+    QVERIFY(!questionText(question).contains(u"безвозвратно"_s));
+    QVERIFY(pressDialogButton(question, u"Удалить"_s));
+    QTRY_COMPARE(barText(screen), toast);
+    QCOMPARE(screen->findChild<RightsPanel *>() == nullptr, done);
+    auto *list = screen->findChild<QListView *>(u"users"_s);
+    QTRY_COMPARE(list->model()->rowCount(), done ? 3 : 4);
+}
+
+void TestAccessScreen::lateDepartmentAnswerDropped()
+{
+    m_tabRights.insert(
+        u"master@zavod.ru"_s,
+        Answer::json(QJsonObject{{u"ok"_s, true}, {u"depts"_s, QJsonArray{u"Сварочный участок"_s}}})
+            .after(300ms));
+    m_tabRights.insert(
+        u"boss@quilmo.local"_s,
+        Answer::json(QJsonObject{{u"ok"_s, true}, {u"depts"_s, QJsonArray{u"Сборочный участок"_s}}}));
+    AccessScreen *screen = open();
+    select(screen, u"master@zavod.ru"_s);
+    QTRY_COMPARE(env.server.requestsTo(u"/hr/tab/rights"_s).size(), 1); // its answer is on the way
+    RightsPanel *panel = select(screen, u"boss@quilmo.local"_s);
+    QTRY_COMPARE(panel->findChildren<QCheckBox *>().size(), 2);
+    QTRY_COMPARE(env.server.requestsTo(u"/hr/tab/rights"_s).size(), 2);
+    QTest::qWait(400);
+    const QList<QCheckBox *> boxes = panel->findChildren<QCheckBox *>();
+    QCOMPARE(boxes.size(), 2);
+    QVERIFY(!boxes.at(0)->isChecked());
+    QVERIFY(boxes.at(1)->isChecked());
+    QCOMPARE(boxes.at(0)->accessibleName(), u"Сварочный участок  ·  1"_s);
+}
+
+void TestAccessScreen::oneDepartmentChangeAtATime()
+{
+    AccessScreen *screen = open();
+    RightsPanel *panel = select(screen, u"boss@quilmo.local"_s);
+    QTRY_COMPARE(panel->findChildren<QCheckBox *>().size(), 2);
+    m_tabSet =
+        Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"cannot_edit_superadmin"_s}}).after(200ms);
+    panel->findChildren<QCheckBox *>().at(0)->click();
+    QList<QCheckBox *> boxes = panel->findChildren<QCheckBox *>();
+    QVERIFY(boxes.at(0)->isChecked());
+    QVERIFY(!boxes.at(1)->isEnabled()); // no second change while one is out
+    QTRY_COMPARE(barText(screen), kSuperRefused);
+    boxes = panel->findChildren<QCheckBox *>();
+    QVERIFY(!boxes.at(0)->isChecked());
+    QVERIFY(boxes.at(1)->isEnabled());
+    const QJsonObject sent = env.server.lastRequest(u"/hr/tab/rights/set"_s)->json();
+    QCOMPARE(sent.value(u"email"_s).toString(), u"boss@quilmo.local"_s);
+    QCOMPARE(sent.value(u"depts"_s).toArray(), QJsonArray{u"Сварочный участок"_s});
+    QCOMPARE(sent.value(u"actorEmail"_s).toString(), kAdmin);
+}
+
+QTEST_MAIN(TestAccessScreen)
+#include "tst_access_screen.moc"

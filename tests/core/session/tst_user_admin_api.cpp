@@ -1,0 +1,64 @@
+#include "core/session/name_post.h"
+#include "core/session/user_admin_api.h"
+#include "support/test_env.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using Answer = LocalServer::Answer;
+
+Q_DECLARE_METATYPE(LocalServer::Answer)
+
+class TestUserAdminApi : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void bodiesInOrder();
+    void answers_data();
+    void answers();
+
+private:
+    TestEnv env;
+};
+
+void TestUserAdminApi::bodiesInOrder()
+{
+    for (const QString path : {u"/admin/user/name"_s, u"/account/set-password"_s, u"/admin/user/delete"_s})
+        env.server.on("POST", path, Answer::json(QJsonObject{{u"ok"_s, true}}));
+    QVERIFY(await(NameApi::setFor(u"a@q"_s, u"b@q"_s, u"Иван"_s, u""_s)).value(u"ok").toBool());
+    QCOMPARE(env.server.lastRequest(u"/admin/user/name"_s)->body,
+             R"({"actorEmail":"a@q","email":"b@q","first":"Иван","last":""})");
+    QVERIFY(await(NameApi::setPasswordFor(u"a@q"_s, u"b@q"_s, u" pw "_s)).value(u"ok").toBool());
+    QCOMPARE(env.server.lastRequest(u"/account/set-password"_s)->body,
+             R"({"actorEmail":"a@q","targetEmail":"b@q","newPassword":" pw "})");
+    QVERIFY(await(NameApi::deleteUser(u"a@q"_s, u"b@q"_s)).value(u"ok").toBool());
+    QCOMPARE(env.server.lastRequest(u"/admin/user/delete"_s)->body, R"({"actorEmail":"a@q","email":"b@q"})");
+}
+
+void TestUserAdminApi::answers_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("403 unread") << Answer::json(QJsonObject{{u"ok"_s, true}}, 403) << false
+                                << u"no_permission"_s;
+    QTest::newRow("403 html") << Answer::raw("<html/>", "text/html", 403) << false << u"no_permission"_s;
+    QTest::newRow("500 object read") << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"x"_s}}, 500)
+                                     << false << u"x"_s;
+    QTest::newRow("ok") << Answer::json(QJsonObject{{u"ok"_s, true}}) << true << QString();
+}
+
+void TestUserAdminApi::answers()
+{
+    QFETCH(Answer, answer);
+    QFETCH(bool, ok);
+    QFETCH(QString, error);
+    env.server.on("POST", u"/p"_s, answer);
+    const QJsonObject got = await(NameApi::_post(u"/p"_s, Api::JsonBody{{u"k"_s, 1}}));
+    QCOMPARE(got.value(u"ok").toBool(), ok);
+    QCOMPARE(got.value(u"error").toString(), error);
+}
+
+QTEST_GUILESS_MAIN(TestUserAdminApi)
+#include "tst_user_admin_api.moc"
