@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 
@@ -32,6 +33,8 @@ void installSupply(LocalServer &server);
 
 // The desk's supply tasks as they stand now (empty before installTasks).
 QList<QJsonObject> deskTasks();
+// The discussion of one desk task as it stands now.
+QJsonArray deskTaskChat(qint64 id);
 void installService(LocalServer &server);
 void installHr(LocalServer &server);
 void installTaskCard(LocalServer &server);

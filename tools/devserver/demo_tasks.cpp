@@ -609,6 +609,12 @@ public:
         return count;
     }
 
+    QJsonArray chatOf(qint64 id) const
+    {
+        const auto task = m_desk.tasks.constFind(id);
+        return task == m_desk.tasks.cend() ? QJsonArray{} : task->chat;
+    }
+
     QList<QJsonObject> tasks() const
     {
         QList<QJsonObject> all;
@@ -1126,6 +1132,12 @@ private:
 namespace {
 std::weak_ptr<DeskRoutes> g_desk; // for the other areas' lists over the same tasks
 } // namespace
+
+QJsonArray Demo::deskTaskChat(qint64 id)
+{
+    const auto routes = g_desk.lock();
+    return routes ? routes->chatOf(id) : QJsonArray{};
+}
 
 QList<QJsonObject> Demo::deskTasks()
 {

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "procurement/supply_api.h"
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include <QCoro/QCoroTask>
+
+// The moves of invoices along the payment road. Each answers the server's object on status 200 and fails
+// with its own text otherwise; the return to approval never fails (its failures come back as ok false).
+namespace ApiClient {
+
+QCoro::Task<Fetched<QJsonObject>> setOchorodnost(QStringList nums, qint64 value, QString actorEmail);
+QCoro::Task<Fetched<QJsonObject>> quilmoToApproval(QStringList taskIds, QString actorEmail);
+QCoro::Task<Fetched<QJsonObject>> quilmoRework(QStringList taskIds, QString reason, QString actorEmail);
+QCoro::Task<Fetched<QJsonObject>> financeApprove(QStringList taskIds, QString actorEmail);
+QCoro::Task<Fetched<QJsonObject>> quilmoApprovalReturn(QStringList taskIds, QString reason,
+                                                       QString actorEmail);
+QCoro::Task<Fetched<QJsonObject>> markPaid(QStringList taskIds, QString actorEmail);
+QCoro::Task<QJsonObject> paymentReturn(QStringList taskIds, QString actorEmail, QString reason);
+
+} // namespace ApiClient
