@@ -3,6 +3,7 @@
 #include "core/net/api_base.h"
 #include "core/records/record_list.h"
 #include "core/records/task_api.h"
+#include "procurement/supply_moves_api.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -43,13 +44,7 @@ QCoro::Task<std::optional<QList<ChatMessage>>> fetchChat(QString taskKey)
 QCoro::Task<Fetched<QJsonObject>> chatSend(QString taskKey, QString text, QString actorEmail)
 {
     const Api::JsonBody body{{u"taskId"_s, taskKey}, {u"text"_s, text}, {u"actorEmail"_s, actorEmail}};
-    const Api::Reply reply = co_await Api::post(u"/supply/chat-send"_s, body, 30s);
-    if (reply.completed && reply.status != 200)
-        co_return Fetched<QJsonObject>::failed(u"Ошибка отправки (%1)."_s.arg(reply.status));
-    if (const auto answer = reply.object())
-        co_return Fetched<QJsonObject>{*answer, {}};
-    co_return Fetched<QJsonObject>::failed(reply.completed ? u"Некорректный ответ сервера."_s
-                                                           : QString::fromUtf8(Api::kNoConnection));
+    co_return co_await postForAnswer(u"/supply/chat-send"_s, body, 30s, u"Ошибка отправки"_s);
 }
 
 } // namespace ApiClient

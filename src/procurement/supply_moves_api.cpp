@@ -15,10 +15,10 @@ QJsonArray texts(const QStringList &list)
     return QJsonArray::fromStringList(list);
 }
 
-// "Ошибка переноса (500)." for a status; a lost connection, a time-out or a body that is not an object fail
-// with the transport's words.
-QCoro::Task<Fetched<QJsonObject>> move(QString path, Api::JsonBody body, Api::Timeout timeout,
-                                       QString failure)
+} // namespace
+
+QCoro::Task<Fetched<QJsonObject>> postForAnswer(QString path, Api::JsonBody body, Api::Timeout timeout,
+                                                QString failure)
 {
     const Api::Reply reply = co_await Api::post(path, body, timeout);
     if (reply.completed && reply.status != 200)
@@ -29,31 +29,31 @@ QCoro::Task<Fetched<QJsonObject>> move(QString path, Api::JsonBody body, Api::Ti
                                                            : QString::fromUtf8(Api::kNoConnection));
 }
 
-} // namespace
-
 QCoro::Task<Fetched<QJsonObject>> setOchorodnost(QStringList nums, qint64 value, QString actorEmail)
 {
     const Api::JsonBody body{{u"nums"_s, texts(nums)}, {u"value"_s, value}, {u"actorEmail"_s, actorEmail}};
-    co_return co_await move(u"/supply/set-ochorodnost"_s, body, 300s, u"Ошибка записи очерёдности"_s);
+    co_return co_await postForAnswer(u"/supply/set-ochorodnost"_s, body, 300s,
+                                     u"Ошибка записи очерёдности"_s);
 }
 
 QCoro::Task<Fetched<QJsonObject>> quilmoToApproval(QStringList taskIds, QString actorEmail)
 {
     const Api::JsonBody body{{u"taskIds"_s, texts(taskIds)}, {u"actorEmail"_s, actorEmail}};
-    co_return co_await move(u"/supply/quilmo-to-approval"_s, body, 120s, u"Ошибка переноса"_s);
+    co_return co_await postForAnswer(u"/supply/quilmo-to-approval"_s, body, 120s, u"Ошибка переноса"_s);
 }
 
 QCoro::Task<Fetched<QJsonObject>> quilmoRework(QStringList taskIds, QString reason, QString actorEmail)
 {
     const Api::JsonBody body{
         {u"taskIds"_s, texts(taskIds)}, {u"reason"_s, reason.trimmed()}, {u"actorEmail"_s, actorEmail}};
-    co_return co_await move(u"/supply/quilmo-rework"_s, body, 120s, u"Ошибка возврата на доработку"_s);
+    co_return co_await postForAnswer(u"/supply/quilmo-rework"_s, body, 120s,
+                                     u"Ошибка возврата на доработку"_s);
 }
 
 QCoro::Task<Fetched<QJsonObject>> financeApprove(QStringList taskIds, QString actorEmail)
 {
     const Api::JsonBody body{{u"taskIds"_s, texts(taskIds)}, {u"actorEmail"_s, actorEmail}};
-    co_return co_await move(u"/supply/finance-approve"_s, body, 300s, u"Ошибка согласования"_s);
+    co_return co_await postForAnswer(u"/supply/finance-approve"_s, body, 300s, u"Ошибка согласования"_s);
 }
 
 QCoro::Task<Fetched<QJsonObject>> quilmoApprovalReturn(QStringList taskIds, QString reason,
@@ -61,13 +61,13 @@ QCoro::Task<Fetched<QJsonObject>> quilmoApprovalReturn(QStringList taskIds, QStr
 {
     const Api::JsonBody body{
         {u"taskIds"_s, texts(taskIds)}, {u"reason"_s, reason.trimmed()}, {u"actorEmail"_s, actorEmail}};
-    co_return co_await move(u"/supply/quilmo-approval-return"_s, body, 120s, u"Ошибка возврата"_s);
+    co_return co_await postForAnswer(u"/supply/quilmo-approval-return"_s, body, 120s, u"Ошибка возврата"_s);
 }
 
 QCoro::Task<Fetched<QJsonObject>> markPaid(QStringList taskIds, QString actorEmail)
 {
     const Api::JsonBody body{{u"taskIds"_s, texts(taskIds)}, {u"actorEmail"_s, actorEmail}};
-    co_return co_await move(u"/supply/quilmo-mark-paid"_s, body, 300s, u"Ошибка отметки оплаты"_s);
+    co_return co_await postForAnswer(u"/supply/quilmo-mark-paid"_s, body, 300s, u"Ошибка отметки оплаты"_s);
 }
 
 QCoro::Task<QJsonObject> paymentReturn(QStringList taskIds, QString actorEmail, QString reason)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/api_base.h"
 #include "procurement/supply_api.h"
 
 #include <QJsonObject>
@@ -11,6 +12,12 @@
 // The moves of invoices along the payment road. Each answers the server's object on status 200 and fails
 // with its own text otherwise; the return to approval never fails (its failures come back as ok false).
 namespace ApiClient {
+
+// POST of a JSON body whose answer object counts on status 200; any other status fails with failure followed
+// by " (" + status + ").", and a lost connection, a time-out or a body that is no object with their own
+// words.
+QCoro::Task<Fetched<QJsonObject>> postForAnswer(QString path, Api::JsonBody body, Api::Timeout timeout,
+                                                QString failure);
 
 QCoro::Task<Fetched<QJsonObject>> setOchorodnost(QStringList nums, qint64 value, QString actorEmail);
 QCoro::Task<Fetched<QJsonObject>> quilmoToApproval(QStringList taskIds, QString actorEmail);
