@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
-ImagePanView::ImagePanView(const QImage &image, QWidget *parent) : QWidget(parent), m_image(image)
+ImagePanView::ImagePanView(const QImage &image, QWidget *parent, qreal minimum, qreal maximum)
+    : QWidget(parent), m_image(image), m_minimum(minimum), m_maximum(maximum)
 {
     setCursor(Qt::OpenHandCursor);
 }
@@ -29,7 +30,7 @@ QRectF ImagePanView::pictureRect() const
 
 void ImagePanView::magnify(qreal factor, const QPointF &around)
 {
-    const qreal next = std::clamp(m_magnification * factor, 1.0, kMaxMagnification);
+    const qreal next = std::clamp(m_magnification * factor, m_minimum, m_maximum);
     const qreal applied = next / m_magnification;
     // The point under the pointer stays where it is.
     const QPointF centre = QPointF(width() / 2.0, height() / 2.0);

@@ -13,7 +13,9 @@ class ImagePanView : public QWidget
 public:
     static constexpr qreal kMaxMagnification = 5.0;
 
-    explicit ImagePanView(const QImage &image, QWidget *parent = nullptr);
+    // minimum and maximum: how far the wheel may shrink and magnify the fitted picture.
+    explicit ImagePanView(const QImage &image, QWidget *parent = nullptr, qreal minimum = 1.0,
+                          qreal maximum = kMaxMagnification);
 
     qreal magnification() const { return m_magnification; }
     void magnify(qreal factor, const QPointF &around);
@@ -33,6 +35,8 @@ private:
     void keepInside();
 
     QImage m_image;
+    qreal m_minimum;
+    qreal m_maximum;
     qreal m_magnification = 1.0;
     QPointF m_shift; // of the picture's centre from the widget's centre
     QPointF m_dragFrom;

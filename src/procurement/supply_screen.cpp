@@ -9,12 +9,16 @@
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
+#include "procurement/doc_panel.h"
 #include "procurement/supply_api.h"
 #include "procurement/supply_banner.h"
-#include "procurement/supply_doc_panel.h"
+#include "procurement/supply_chat_panel.h"
 #include "procurement/supply_grid_delegate.h"
 #include "procurement/supply_grid_model.h"
 #include "procurement/supply_grid_rows.h"
+#include "procurement/supply_history_panel.h"
+#include "procurement/supply_menu.h"
+#include "procurement/supply_moves.h"
 #include "procurement/supply_panels.h"
 #include "procurement/supply_search_panel.h"
 #include "procurement/supply_summary.h"
@@ -23,6 +27,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -106,6 +111,10 @@ struct SupplyScreen::State
     bool showSearch = false;
     bool showReport = false;
     bool showArrived = false;
+    bool showChat = false;
+    bool showHistory = false;
+    QString historyNum;
+    QString historyTaskId;
     std::optional<PlanReport> report;
     QString reportError;
     QList<ArrivedUnpaidRow> arrived;
@@ -225,10 +234,16 @@ SupplyScreen::SupplyScreen(const QString &email, bool canManage, bool approvalMo
     m_view->installEventFilter(this);
     connect(m_view, &QTableView::doubleClicked, this, &SupplyScreen::activateRow);
     connect(m_view, &QTableView::customContextMenuRequested, this, [this](const QPoint &pos) {
-        const auto row = rowAt(m_view->indexAt(pos));
-        if (row && openable(SupplyGrid::numOfRow(*row)))
-            Q_EMIT rowMenuRequested(m_view->viewport()->mapToGlobal(pos), SupplyGrid::numOfRow(*row));
+        const QModelIndex index = m_view->indexAt(pos);
+        const auto row = rowAt(index);
+        if (!row || !openable(SupplyGrid::numOfRow(*row)))
+            return;
+        const QPoint global = m_view->viewport()->mapToGlobal(pos);
+        Q_EMIT rowMenuRequested(global, SupplyGrid::numOfRow(*row));
+        showContextMenu(global, index);
     });
+    // A right click opens the menu over the selection as it stands: it must not select the clicked row.
+    m_view->viewport()->installEventFilter(this);
     connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &SupplyScreen::recalcSelection);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -252,6 +267,11 @@ SupplyScreen::SupplyScreen(const QString &email, bool canManage, bool approvalMo
     sideColumn->setContentsMargins(0, 0, 0, 0);
     m_search = new SupplySearchPanel(m_side);
     sideColumn->addWidget(m_search);
+    m_chat = new SupplyChatPanel(email, canManageRows(), m_side);
+    m_chat->setVisible(false);
+    sideColumn->addWidget(m_chat);
+    connect(m_chat, &SupplyChatPanel::closeRequested, this, &SupplyScreen::closeChat);
+    m_moves = new SupplyMoves({this, email, [this] { load(); }}, this);
     connect(m_search, &SupplySearchPanel::changed, this, &SupplyScreen::applyFilters);
     connect(m_search, &SupplySearchPanel::closeRequested, this, &SupplyScreen::toggleSearch);
     splitRow->addWidget(left, 1);
@@ -593,6 +613,11 @@ void SupplyScreen::activateRow(const QModelIndex &proxyIndex)
 
 bool SupplyScreen::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_view->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
+         event->type() == QEvent::MouseButtonDblClick) &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::RightButton)
+        return true;
     if (watched == m_view && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && hasDocs()) {
@@ -611,6 +636,132 @@ void SupplyScreen::openDoc(const QString &num, const QString &taskId)
     s->docNum = num;
     s->docTaskId = taskId;
     s->showSearch = s->showReport = s->showArrived = false;
+    closeTaskPanels();
+    rebuildSidePanel();
+}
+
+void SupplyScreen::closeTaskPanels()
+{
+    if (s->showChat)
+        m_chat->hideForOther();
+    s->showChat = false;
+    s->showHistory = false;
+}
+
+QString SupplyScreen::taskIdByNum(const QString &num) const
+{
+    if (!s->data)
+        return {};
+    for (const SupplyRow &row : s->data->rows)
+        if (row.idTaskCommon == num || row.quilmoNum == num)
+            return row.taskId;
+    return {};
+}
+
+QMenu *SupplyScreen::showContextMenu(const QPoint &globalPos, const QModelIndex &proxyIndex)
+{
+    const auto clicked = rowAt(proxyIndex);
+    if (!clicked)
+        return nullptr;
+    const QString num = SupplyGrid::numOfRow(*clicked);
+    if (!openable(num))
+        return nullptr;
+    // A right click inside the selection acts on all of it, elsewhere on the clicked row alone; every target
+    // keeps its own row's task id, as two invoices may share one number.
+    const bool inSelection = m_view->selectionModel()->isRowSelected(proxyIndex.row(), {}) ||
+                             proxyIndex.row() == m_view->currentIndex().row();
+    const QList<SupplyGrid::Row> rows = inSelection ? effectiveSelectedRows() : QList{*clicked};
+    QList<MoveTarget> targets;
+    QStringList ids;
+    for (const SupplyGrid::Row &row : std::as_const(rows)) {
+        if (const QString rowNum = SupplyGrid::numOfRow(row); openable(rowNum))
+            targets << MoveTarget{rowNum, row.taskId};
+        if (!row.taskId.isEmpty())
+            ids << row.taskId;
+    }
+    SupplyMenu::Context context;
+    context.hasDocs = hasDocs();
+    context.listView = listView;
+    context.canManage = canManage;
+    context.canManageRows = canManageRows();
+    context.planOplat = isPlanOplat();
+    context.approval = approvalMode;
+    context.payments = paymentsMode;
+    context.numCount = int(targets.size());
+    context.taskCount = int(ids.size());
+    const QList<SupplyMenu::Item> items = SupplyMenu::items(context);
+    if (items.isEmpty())
+        return nullptr;
+    QMenu *menu = SupplyMenu::build(items, this);
+    const QString taskId = clicked->taskId;
+    connect(menu, &QMenu::triggered, this, [this, num, taskId, targets, ids](QAction *action) {
+        const QString value = action->data().toString();
+        if (value == u"view")
+            openDoc(num, taskId);
+        else if (value == u"ochor")
+            m_moves->askOchorodnost(targets);
+        else if (value == u"topay")
+            m_moves->confirmMoveToPay(targets);
+        else if (value == u"rework")
+            m_moves->askReworkReason(targets);
+        else if (value == u"payment-done")
+            m_moves->confirmPaymentDone(ids);
+        else if (value == u"payment-return")
+            m_moves->askPaymentReturnReason(ids);
+        else if (value == u"finance-approve")
+            m_moves->confirmFinanceApprove(ids);
+        else if (value == u"finance-rework")
+            m_moves->askFinanceReworkReason(ids);
+        else if (value == u"openchat")
+            openChat(num, taskId);
+        else if (value == u"openhistory")
+            openHistory(num, taskId);
+    });
+    menu->popup(globalPos);
+    return menu;
+}
+
+void SupplyScreen::openChat(const QString &num, const QString &taskId)
+{
+    if (taskId.isEmpty())
+        return;
+    s->showChat = true;
+    s->showHistory = false;
+    s->docNum.reset();
+    s->showSearch = s->showReport = s->showArrived = false;
+    rebuildSidePanel();
+    m_chat->open(num, taskId);
+}
+
+void SupplyScreen::closeChat()
+{
+    s->showChat = false;
+    m_chat->close();
+    rebuildSidePanel();
+}
+
+void SupplyScreen::openHistory(const QString &num, const QString &taskId)
+{
+    if (taskId.isEmpty())
+        return;
+    if (s->showChat)
+        m_chat->hideForOther();
+    delete m_sideContent; // opening the history again loads it again
+    m_sideContent = nullptr;
+    s->showHistory = true;
+    s->historyNum = num;
+    s->historyTaskId = taskId;
+    s->showChat = false;
+    s->docNum.reset();
+    s->showSearch = s->showReport = s->showArrived = false;
+    rebuildSidePanel();
+}
+
+void SupplyScreen::closeHistory()
+{
+    s->showHistory = false;
+    s->historyNum.clear();
+    s->historyTaskId.clear();
     rebuildSidePanel();
 }
 
@@ -626,6 +777,7 @@ void SupplyScreen::toggleSearch()
     s->showSearch = !s->showSearch;
     if (s->showSearch) {
         s->docNum.reset();
+        closeTaskPanels();
         s->showReport = s->showArrived = false;
     }
     rebuildSidePanel();
@@ -636,6 +788,7 @@ void SupplyScreen::toggleReport()
     s->showReport = !s->showReport;
     if (s->showReport) {
         s->docNum.reset();
+        closeTaskPanels();
         s->showSearch = s->showArrived = false;
     }
     rebuildSidePanel();
@@ -648,6 +801,7 @@ void SupplyScreen::toggleArrived()
     s->showArrived = !s->showArrived;
     if (s->showArrived) {
         s->docNum.reset();
+        closeTaskPanels();
         s->showSearch = s->showReport = false;
     }
     rebuildSidePanel();
@@ -670,14 +824,36 @@ void SupplyScreen::openReportList(const QString &title, const QString &block)
 
 void SupplyScreen::rebuildSidePanel()
 {
-    const bool open = s->docNum || s->showSearch || s->showReport || s->showArrived;
+    const bool open =
+        s->docNum || s->showSearch || s->showReport || s->showArrived || s->showChat || s->showHistory;
     m_handle->setVisible(open);
     m_side->setVisible(open);
     m_side->setFixedWidth(s->panelWidth);
+    m_search->setVisible(false);
+    m_chat->setVisible(s->showChat);
+    const bool byId = filesByTaskId() || s->docTaskId.startsWith(u"quilmo_");
+    const QString docTaskId = byId ? s->docTaskId : QString();
+    // The open documents panel takes another task in place: it starts over at that task's first file.
+    if (auto *docs = qobject_cast<DocPanel *>(m_sideContent); docs && s->docNum && !s->showChat &&
+                                                              !s->showHistory && !s->showSearch &&
+                                                              !s->showReport && !s->showArrived) {
+        docs->setTask(*s->docNum, docTaskId);
+        refreshChrome();
+        return;
+    }
+    // The history is loaded once per opening: a redraw for another reason keeps it.
+    if (auto *history = qobject_cast<SupplyHistoryPanel *>(m_sideContent); history && s->showHistory) {
+        refreshChrome();
+        return;
+    }
     delete m_sideContent;
     m_sideContent = nullptr;
-    m_search->setVisible(false);
-    if (s->showArrived) {
+    if (s->showChat) {
+        // The chat panel lives with the screen: nothing to build.
+    } else if (s->showHistory) {
+        m_sideContent = new SupplyHistoryPanel(
+            s->historyNum, s->historyTaskId, [this] { closeHistory(); }, m_side);
+    } else if (s->showArrived) {
         m_sideContent = buildArrivedPanel(s->arrived, s->arrivedLoading, s->arrivedError,
                                           {[this] { loadArrived(); },
                                            [this] {
@@ -699,9 +875,8 @@ void SupplyScreen::rebuildSidePanel()
     } else if (s->showSearch) {
         m_search->setVisible(true);
     } else if (s->docNum) {
-        const bool byId = filesByTaskId() || s->docTaskId.startsWith(u"quilmo_");
-        m_sideContent = new SupplyDocPanel(
-            *s->docNum, byId ? s->docTaskId : QString(), [this] { closeDoc(); }, m_side);
+        m_sideContent = new DocPanel(
+            *s->docNum, docTaskId, [this] { closeDoc(); }, m_side);
     }
     if (m_sideContent)
         m_side->layout()->addWidget(m_sideContent);

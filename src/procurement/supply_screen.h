@@ -14,13 +14,17 @@
 
 class ArrivedBanner;
 class DelayedReload;
+class DocPanel;
 class QLabel;
+class QMenu;
 class QModelIndex;
 class QPushButton;
 class QStackedWidget;
 class QTableView;
 class SupplyGridModel;
 class SupplyGridProxy;
+class SupplyChatPanel;
+class SupplyMoves;
 class SupplySearchPanel;
 class SupplySummaryBar;
 namespace SupplyGrid {
@@ -70,9 +74,23 @@ public:
     QStringList selectedNums() const;
     QStringList selectedTaskIds() const;
 
+    // The task id of the first loaded row (visible or not) whose number is num; "" when none.
+    QString taskIdByNum(const QString &num) const;
+
+    // The row menu of a right click on the row at that grid index: the moves of the screen's mode, the
+    // invoice's documents, the task's chat and history. Nothing opens for a row that cannot be acted on.
+    QMenu *showContextMenu(const QPoint &globalPos, const QModelIndex &proxyIndex);
+    SupplyMoves *moves() const { return m_moves; }
+
     // The side panels; opening one closes the others.
     void openDoc(const QString &num, const QString &taskId);
     void closeDoc();
+    // The chat and the history of a row's task; nothing opens for a row without a task id.
+    void openChat(const QString &num, const QString &taskId);
+    void closeChat();
+    void openHistory(const QString &num, const QString &taskId);
+    void closeHistory();
+    SupplyChatPanel *chatPanel() const { return m_chat; }
     void toggleSearch();
     void toggleReport();
     void toggleArrived();
@@ -104,6 +122,7 @@ private:
     void refreshBanner();
     void openReportList(const QString &title, const QString &block);
     void reindex();
+    void closeTaskPanels();
     std::optional<SupplyGrid::Row> rowAt(const QModelIndex &proxyIndex) const;
     void activateRow(const QModelIndex &proxyIndex);
 
@@ -127,6 +146,8 @@ private:
     QWidget *m_side = nullptr;
     QWidget *m_sideContent = nullptr;
     SupplySearchPanel *m_search = nullptr;
+    SupplyChatPanel *m_chat = nullptr;
+    SupplyMoves *m_moves = nullptr;
     QPushButton *m_reportButton = nullptr;
     QPushButton *m_searchButton = nullptr;
 };

@@ -1,8 +1,8 @@
 #include "core/net/api_base.h"
 #include "core/realtime/realtime.h"
 #include "core/ui/navigator.h"
+#include "procurement/doc_panel.h"
 #include "procurement/supply_banner.h"
-#include "procurement/supply_doc_panel.h"
 #include "procurement/supply_panels.h"
 #include "procurement/supply_screen.h"
 #include "procurement/supply_search_panel.h"
@@ -283,10 +283,10 @@ void TestSupplyScreen::sharedNumberOpensOwnTask()
     const QRect second = view->visualRect(view->model()->index(1, 2));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, second.center());
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, second.center());
-    auto *panel = screen->findChild<SupplyDocPanel *>();
+    auto *panel = screen->findChild<DocPanel *>();
     QVERIFY(panel);
-    QCOMPARE(panel->taskNum, u"7000"_s);
-    QCOMPARE(panel->taskId, u"quilmo_2"_s);
+    QCOMPARE(panel->taskNum(), u"7000"_s);
+    QCOMPARE(panel->taskId(), u"quilmo_2"_s);
 }
 
 void TestSupplyScreen::enterAndDashRows()
@@ -304,15 +304,15 @@ void TestSupplyScreen::enterAndDashRows()
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, dashed);
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, dashed);
     Q_EMIT view->customContextMenuRequested(view->visualRect(view->model()->index(0, 2)).center());
-    QVERIFY(!screen->findChild<SupplyDocPanel *>());
+    QVERIFY(!screen->findChild<DocPanel *>());
     QCOMPARE(menu.size(), 0);
 
     view->setCurrentIndex(view->model()->index(1, 1));
     QTest::keyClick(view, Qt::Key_Return);
-    auto *panel = screen->findChild<SupplyDocPanel *>();
+    auto *panel = screen->findChild<DocPanel *>();
     QVERIFY(panel);
     // In approval the files are found by the task id, whatever it looks like.
-    QCOMPARE(panel->taskId, u"ext-9"_s);
+    QCOMPARE(panel->taskId(), u"ext-9"_s);
     Q_EMIT view->customContextMenuRequested(view->visualRect(view->model()->index(1, 2)).center());
     QCOMPARE(menu.size(), 1);
     QCOMPARE(menu.at(0).at(1).toString(), u"55"_s);
@@ -373,17 +373,17 @@ void TestSupplyScreen::panelLimitsAndExclusivity()
     QCOMPARE(screen->panelWidth(), 350);
 
     screen->openDoc(u"101"_s, u"quilmo_1"_s);
-    QVERIFY(screen->findChild<SupplyDocPanel *>());
-    QCOMPARE(screen->findChild<SupplyDocPanel *>()->taskId, u"quilmo_1"_s);
+    QVERIFY(screen->findChild<DocPanel *>());
+    QCOMPARE(screen->findChild<DocPanel *>()->taskId(), u"quilmo_1"_s);
     screen->toggleReport();
-    QVERIFY(!screen->findChild<SupplyDocPanel *>());
+    QVERIFY(!screen->findChild<DocPanel *>());
     QVERIFY(screen->findChild<QWidget *>(u"reportPanel"_s));
     screen->toggleSearch();
     QVERIFY(!screen->findChild<QWidget *>(u"reportPanel"_s));
     QVERIFY(screen->findChild<SupplySearchPanel *>()->isVisible());
     // In the plan a task that is not a desk task finds its files by number.
     screen->openDoc(u"55"_s, u"ext-9"_s);
-    QCOMPARE(screen->findChild<SupplyDocPanel *>()->taskId, QString());
+    QCOMPARE(screen->findChild<DocPanel *>()->taskId(), QString());
     QVERIFY(!screen->findChild<SupplySearchPanel *>()->isVisible());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 
@@ -34,6 +35,8 @@ void installSupply(LocalServer &server);
 QList<QJsonObject> deskTasks();
 // Sets the cargo-pickup state a desk task shows ("" when it has no request).
 void setLogiState(qint64 taskId, const QString &state);
+// The discussion of one desk task as it stands now.
+QJsonArray deskTaskChat(qint64 id);
 void installService(LocalServer &server);
 void installHr(LocalServer &server);
 void installTaskCard(LocalServer &server);

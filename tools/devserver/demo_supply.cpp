@@ -1,4 +1,6 @@
 #include "demo.h"
+#include "demo_supply_docs.h"
+#include "demo_users.h"
 
 #include "support/local_server.h"
 
@@ -167,9 +169,56 @@ public:
     {
         QList<Invoice> invoices;
         for (const QJsonObject &task : Demo::deskTasks())
-            if (const auto invoice = fromDesk(task))
+            if (auto invoice = fromDesk(task)) {
+                const QString id = invoice->row.value(u"taskId").toString();
+                invoice->stage = m_moved.value(id, invoice->stage);
+                if (const auto order = m_order.constFind(id); order != m_order.cend())
+                    invoice->row.insert(u"ochorodnost"_s, *order);
                 invoices << *invoice;
+            }
         return invoices + m_generated;
+    }
+
+    // Moves the given tasks that stand at from to to; how many moved.
+    int move(const QStringList &ids, Stage from, Stage to)
+    {
+        int moved = 0;
+        for (const Invoice &invoice : all()) {
+            const QString id = invoice.row.value(u"taskId").toString();
+            if (invoice.stage != from || !ids.contains(id))
+                continue;
+            ++moved;
+            if (id.startsWith(u"quilmo_")) {
+                m_moved.insert(id, to);
+                continue;
+            }
+            for (Invoice &generated : m_generated)
+                if (generated.row.value(u"taskId").toString() == id)
+                    generated.stage = to;
+        }
+        return moved;
+    }
+
+    // Sets the payment order of the invoices of those numbers; how many numbers matched no task.
+    int setOrder(const QStringList &nums, qint64 value)
+    {
+        int skipped = 0;
+        for (const QString &num : nums) {
+            bool found = false;
+            for (const Invoice &invoice : all()) {
+                if (invoice.row.value(u"idTaskCommon").toString() != num &&
+                    invoice.row.value(u"quilmoNum").toString() != num)
+                    continue;
+                found = true;
+                const QString id = invoice.row.value(u"taskId").toString();
+                m_order.insert(id, QString::number(value));
+                for (Invoice &generated : m_generated)
+                    if (generated.row.value(u"taskId").toString() == id)
+                        generated.row.insert(u"ochorodnost"_s, QString::number(value));
+            }
+            skipped += found ? 0 : 1;
+        }
+        return skipped;
     }
 
     QJsonArray rowsOf(Stage stage) const
@@ -246,7 +295,60 @@ public:
 
 private:
     QList<Invoice> m_generated;
+    QHash<QString, Stage> m_moved;   // desk tasks moved along the road here
+    QHash<QString, QString> m_order; // desk tasks' payment order set here
 };
+
+QStringList textsOf(const QJsonValue &value)
+{
+    QStringList texts;
+    for (const QJsonValue item : value.toArray())
+        texts << item.toString();
+    return texts;
+}
+
+// The moves of the payment road: each needs the right of its screen and tells the open grids to reload.
+void installMoves(LocalServer &server, const std::shared_ptr<SupplyRoutes> &routes)
+{
+    struct Move
+    {
+        QString path;
+        QString right;
+        Stage from;
+        Stage to;
+        QString countKey;
+    };
+    const Move moves[] = {
+        {u"/supply/quilmo-to-approval"_s, u"can_manage_supply"_s, Stage::Plan, Stage::Approval, u"moved"_s},
+        {u"/supply/quilmo-rework"_s, u"can_manage_supply"_s, Stage::Plan, Stage::Rework, u"moved"_s},
+        {u"/supply/finance-approve"_s, u"can_manage_finance"_s, Stage::Approval, Stage::Payments,
+         u"queued"_s},
+        {u"/supply/quilmo-approval-return"_s, u"can_manage_finance"_s, Stage::Approval, Stage::Plan,
+         u"moved"_s},
+        {u"/supply/quilmo-mark-paid"_s, u"can_manage_payments"_s, Stage::Payments, Stage::Paid, u"moved"_s},
+        {u"/supply/quilmo-payment-return"_s, u"can_manage_payments"_s, Stage::Payments, Stage::Approval,
+         u"moved"_s},
+    };
+    for (const Move &move : moves)
+        server.on("POST", move.path, [&server, routes, move](const LocalServer::Request &request) {
+            const QJsonObject body = request.json();
+            if (!Demo::hasRight(body.value(u"actorEmail").toString(), move.right))
+                return Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"no_permission"_s}});
+            const int count = routes->move(textsOf(body.value(u"taskIds")), move.from, move.to);
+            server.pushEvent(u"supply-updated"_s);
+            return Answer::json(QJsonObject{{u"ok"_s, true}, {move.countKey, count}});
+        });
+    server.on("POST", u"/supply/set-ochorodnost"_s, [&server, routes](const LocalServer::Request &request) {
+        const QJsonObject body = request.json();
+        if (!Demo::hasRight(body.value(u"actorEmail").toString(), u"can_manage_supply"_s))
+            return Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"no_permission"_s}});
+        const QStringList nums = textsOf(body.value(u"nums"));
+        const int skipped = routes->setOrder(nums, body.value(u"value").toInteger());
+        server.pushEvent(u"supply-updated"_s);
+        return Answer::json(
+            QJsonObject{{u"ok"_s, true}, {u"queued"_s, nums.size() - skipped}, {u"skipped"_s, skipped}});
+    });
+}
 
 Answer listAnswer(const QJsonArray &rows, const QString &countKey)
 {
@@ -289,6 +391,8 @@ void Demo::installSupply(LocalServer &server)
     server.on("GET", u"/supply/arrived-unpaid"_s, [routes](const LocalServer::Request &) {
         return Answer::json(QJsonObject{{u"ok"_s, true}, {u"rows"_s, routes->arrivedUnpaid()}});
     });
+    installMoves(server, routes);
+    Demo::installSupplyDocs(server);
     server.on("POST", u"/dev/supply-big"_s, [&server, routes](const LocalServer::Request &request) {
         bool ok = false;
         const int count = request.queryValue(u"count"_s).toInt(&ok);

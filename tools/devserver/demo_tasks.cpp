@@ -615,6 +615,12 @@ public:
             task->task.insert(u"logiState"_s, state);
     }
 
+    QJsonArray chatOf(qint64 id) const
+    {
+        const auto task = m_desk.tasks.constFind(id);
+        return task == m_desk.tasks.cend() ? QJsonArray{} : task->chat;
+    }
+
     QList<QJsonObject> tasks() const
     {
         QList<QJsonObject> all;
@@ -1132,6 +1138,12 @@ private:
 namespace {
 std::weak_ptr<DeskRoutes> g_desk; // for the other areas' lists over the same tasks
 } // namespace
+
+QJsonArray Demo::deskTaskChat(qint64 id)
+{
+    const auto routes = g_desk.lock();
+    return routes ? routes->chatOf(id) : QJsonArray{};
+}
 
 QList<QJsonObject> Demo::deskTasks()
 {

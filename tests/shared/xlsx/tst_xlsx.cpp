@@ -304,6 +304,16 @@ void TestXlsx::refused_data()
                       {u"xl/worksheets/b.xml"_s, kSheetB}})
             << Xlsx::ReadLimits{} << damaged;
     }
+    for (const char *reference : {"XFE1", "A1048577"}) {
+        const QByteArray sheet = R"(<worksheet><sheetData><row r="1"><c r=")" + QByteArray(reference) +
+                                 R"("><v>1</v></c></row></sheetData></worksheet>)";
+        QTest::newRow(qPrintable(u"cell "_s + QString::fromLatin1(reference)))
+            << zipOf({{u"xl/workbook.xml"_s, kWorkbook},
+                      {u"xl/_rels/workbook.xml.rels"_s, kRels},
+                      {u"xl/worksheets/a.xml"_s, sheet},
+                      {u"xl/worksheets/b.xml"_s, kSheetB}})
+            << Xlsx::ReadLimits{} << damaged;
+    }
     QList<std::pair<QString, QByteArray>> many;
     for (int i = 0; i < 10'001; ++i)
         many.append({u"e%1"_s.arg(i), QByteArray()});

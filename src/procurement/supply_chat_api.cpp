@@ -1,0 +1,50 @@
+#include "procurement/supply_chat_api.h"
+
+#include "core/net/api_base.h"
+#include "core/records/record_list.h"
+#include "core/records/task_api.h"
+#include "procurement/supply_moves_api.h"
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+QString ChatMessage::fileUrl() const
+{
+    return taskId >= 1 && fileId >= 1 ? ApiClient::chatFileUrl(taskId, fileId) : QString();
+}
+
+ChatMessage ChatMessage::fromJson(const QJsonObject &json)
+{
+    ChatMessage message;
+    message.author = Api::asText(json.value(u"author"));
+    message.authorEmail = Api::asText(json.value(u"authorEmail"));
+    message.text = Api::asText(json.value(u"text"));
+    message.isFile = Api::asFlag(json.value(u"isFile"));
+    message.fileName = Api::asText(json.value(u"fileName"));
+    message.fileId = Api::asInt(json.value(u"fileId"));
+    message.fileExt = Api::asText(json.value(u"fileExt"));
+    message.fileSize = Api::asInt(json.value(u"fileSize"));
+    message.taskId = Api::asInt(json.value(u"taskId"));
+    const QJsonValue ts = json.value(u"ts");
+    message.ts = Api::asInt(ts.isUndefined() || ts.isNull() ? json.value(u"createdAt") : ts);
+    return message;
+}
+
+namespace ApiClient {
+
+QCoro::Task<std::optional<QList<ChatMessage>>> fetchChat(QString taskKey)
+{
+    const Api::Reply reply = co_await Api::get(u"/supply/chat/"_s + Api::uriComponent(taskKey), 30s);
+    const auto answer = reply.object200();
+    if (!answer)
+        co_return std::nullopt;
+    co_return readRecords<ChatMessage>(answer->value(u"messages"), OddElements::Skip);
+}
+
+QCoro::Task<Fetched<QJsonObject>> chatSend(QString taskKey, QString text, QString actorEmail)
+{
+    const Api::JsonBody body{{u"taskId"_s, taskKey}, {u"text"_s, text}, {u"actorEmail"_s, actorEmail}};
+    co_return co_await postForAnswer(u"/supply/chat-send"_s, body, 30s, u"Ошибка отправки"_s);
+}
+
+} // namespace ApiClient

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "procurement/supply_api.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+// One message of a supply task's discussion.
+struct ChatMessage
+{
+    QString author;
+    QString authorEmail;
+    QString text;
+    bool isFile = false;
+    QString fileName;
+    qint64 fileId = 0;
+    QString fileExt;
+    qint64 fileSize = 0;
+    qint64 taskId = 0; // the desk task the file belongs to
+    qint64 ts = 0;     // epoch milliseconds
+
+    // The file's content address, or "" unless both the desk task and the file are known.
+    QString fileUrl() const;
+
+    static ChatMessage fromJson(const QJsonObject &json);
+};
+
+namespace ApiClient {
+
+// GET /supply/chat/<key>: the messages, oldest first; nothing when the request or the answer failed (any
+// status but 200 too, so that a bad reload never wipes the messages on screen).
+QCoro::Task<std::optional<QList<ChatMessage>>> fetchChat(QString taskKey);
+// POST /supply/chat-send: the answer object on status 200.
+QCoro::Task<Fetched<QJsonObject>> chatSend(QString taskKey, QString text, QString actorEmail);
+
+} // namespace ApiClient

@@ -1,0 +1,393 @@
+#include "procurement/supply_chat_panel.h"
+
+#include "core/net/api_base.h"
+#include "core/realtime/realtime.h"
+#include "core/ui/elided_label.h"
+#include "core/ui/message_bars.h"
+#include "core/ui/q_avatar.h"
+#include "core/ui/spinner.h"
+#include "core/ui/theme.h"
+#include "messenger/chat_attachments.h"
+#include "messenger/chat_icons.h"
+#include "tasks/task_chat_files.h"
+#include "tasks/task_icons.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kAttachWidth = 44;
+constexpr int kInputMaxLines = 4;
+constexpr auto kReloadAfterSend = 2s;
+const auto kOwnPrefix = u"quilmo_"_s;
+
+enum AreaPage { Loading, Empty, List };
+
+QLabel *mutedLabel(const QString &text, int pixelSize, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setStyleSheet(u"color:%1;font-size:%2px;"_s.arg(Theme::css(Theme::kTextSecondary)).arg(pixelSize));
+    return label;
+}
+
+QString boxStyle()
+{
+    return u"border:1px solid %1;border-radius:8px;padding:8px;"_s.arg(Theme::css(Theme::kBorder));
+}
+
+// One message: the author's line, then the file or the text.
+QWidget *chatBubble(const ChatMessage &message, QWidget *parent)
+{
+    auto *bubble = new QWidget(parent);
+    bubble->setObjectName(u"chatBubble"_s);
+    auto *column = new QVBoxLayout(bubble);
+    column->setContentsMargins(0, 4, 0, 4);
+    column->setSpacing(4);
+    auto *head = new QHBoxLayout;
+    head->setSpacing(8);
+    head->addWidget(new QAvatar(message.authorEmail, message.author, 26, true, bubble));
+    auto *name = new QLabel(message.author.isEmpty() ? u"Неизвестный"_s : message.author, bubble);
+    name->setTextFormat(Qt::PlainText);
+    name->setStyleSheet(u"color:%1;font-weight:bold;"_s.arg(Theme::css(Theme::kAccent)));
+    head->addWidget(name);
+    if (const QString time = SupplyChat::chatTime(message.ts); !time.isEmpty()) {
+        auto *stamp = mutedLabel(time, 11, bubble);
+        stamp->setObjectName(u"chatTime"_s);
+        head->addWidget(stamp);
+    }
+    head->addStretch();
+    column->addLayout(head);
+    if (message.isFile) {
+        const QString fileName = message.fileName.isEmpty() ? u"Вложение"_s : message.fileName;
+        if (const QString url = message.fileUrl(); !url.isEmpty()) {
+            column->addWidget(new ChatAttachment(url, fileName, message.fileExt, message.fileSize, bubble));
+        } else {
+            auto *box = new QWidget(bubble);
+            box->setObjectName(u"plainAttachment"_s);
+            box->setAttribute(Qt::WA_StyledBackground);
+            box->setStyleSheet(u"QWidget#plainAttachment{%1}"_s.arg(boxStyle()));
+            auto *row = new QHBoxLayout(box);
+            auto *clip = new QLabel(box);
+            clip->setPixmap(taskPixmap(TaskIcon::paperClip, Theme::kTextSecondary, 18));
+            auto *label = new QLabel(fileName, box);
+            label->setTextFormat(Qt::PlainText);
+            row->addWidget(clip);
+            row->addWidget(label, 1);
+            column->addWidget(box);
+        }
+    } else {
+        auto *text = new QLabel(message.text, bubble);
+        text->setObjectName(u"chatText"_s);
+        text->setTextFormat(Qt::PlainText);
+        text->setWordWrap(true);
+        text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        text->setStyleSheet(u"QLabel{%1}"_s.arg(boxStyle()));
+        column->addWidget(text);
+    }
+    return bubble;
+}
+
+QToolButton *iconButton(const QIcon &icon, const QString &tip, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setIcon(icon);
+    button->setToolTip(tip);
+    button->setAutoRaise(true);
+    return button;
+}
+
+} // namespace
+
+namespace SupplyChat {
+
+QString chatTime(qint64 ms, const QDateTime &now)
+{
+    if (ms < 1)
+        return {};
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(ms).toLocalTime();
+    const QDate today = now.toLocalTime().date();
+    return at.date() == today ? at.toString(u"HH:mm"_s) : at.toString(u"dd.MM HH:mm"_s);
+}
+
+qint64 ourTaskId(const QString &taskKey)
+{
+    if (!taskKey.startsWith(kOwnPrefix))
+        return 0;
+    bool ok = false;
+    const qint64 id = taskKey.mid(kOwnPrefix.size()).toLongLong(&ok);
+    return ok ? id : 0;
+}
+
+} // namespace SupplyChat
+
+SupplyChatPanel::SupplyChatPanel(const QString &email, bool canWrite, QWidget *parent)
+    : QWidget(parent), m_email(email), m_canWrite(canWrite)
+{
+    setObjectName(u"chatPanel"_s);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 8, 8, 8);
+    auto *titleRow = new QHBoxLayout;
+    auto *icon = new QLabel(this);
+    icon->setPixmap(taskPixmap(TaskIcon::chat, Theme::kAccent, 20));
+    m_title = new ElidedLabel({}, this);
+    m_title->setObjectName(u"chatTitle"_s);
+    m_title->setStyleSheet(u"font-weight:bold;font-size:15px;"_s);
+    auto *refresh = iconButton(chatIcon(ChatIcon::reload, Theme::kText), u"Обновить"_s, this);
+    refresh->setObjectName(u"chatRefresh"_s);
+    auto *closeButton = iconButton(taskIcon(TaskIcon::close, Theme::kText), u"Закрыть"_s, this);
+    closeButton->setObjectName(u"chatClose"_s);
+    connect(refresh, &QToolButton::clicked, this, [this] { loadChat(); });
+    connect(closeButton, &QToolButton::clicked, this, &SupplyChatPanel::closeRequested);
+    titleRow->addWidget(icon);
+    titleRow->addWidget(m_title, 1);
+    titleRow->addWidget(refresh);
+    titleRow->addWidget(closeButton);
+    column->addLayout(titleRow);
+
+    m_area = new QStackedWidget(this);
+    auto *spinnerPage = new QWidget(m_area);
+    auto *spinnerColumn = new QVBoxLayout(spinnerPage);
+    spinnerColumn->addWidget(new Spinner(28, spinnerPage), 0, Qt::AlignCenter);
+    m_empty = mutedLabel(u"В обсуждении пока нет сообщений."_s, 14, m_area);
+    m_empty->setObjectName(u"chatEmpty"_s);
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_scroll = new QScrollArea(m_area);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The newest message sits at the bottom edge: whenever the list grows, it stays scrolled there.
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            [this](int, int max) { m_scroll->verticalScrollBar()->setValue(max); });
+    m_area->insertWidget(Loading, spinnerPage);
+    m_area->insertWidget(Empty, m_empty);
+    m_area->insertWidget(List, m_scroll);
+    column->addWidget(m_area, 1);
+
+    if (m_canWrite) {
+        auto *inputRow = new QHBoxLayout;
+        m_attach =
+            iconButton(taskIcon(TaskIcon::paperClip, Theme::kTextSecondary, 20), u"Приложить файл"_s, this);
+        m_attach->setObjectName(u"chatAttach"_s);
+        m_attach->setFixedWidth(kAttachWidth);
+        connect(m_attach, &QToolButton::clicked, this, [this] { attachChatFile(); });
+        m_attachGap = new QWidget(this);
+        m_attachGap->setFixedWidth(kAttachWidth);
+        m_input = new QPlainTextEdit(this);
+        m_input->setObjectName(u"chatInput"_s);
+        m_input->setPlaceholderText(
+            u"Написать сообщение…   (Enter — отправить, Shift+Enter — новая строка)"_s);
+        m_input->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        m_input->installEventFilter(this);
+        connect(m_input, &QPlainTextEdit::textChanged, this, &SupplyChatPanel::fitInput);
+        m_send = iconButton(taskIcon(TaskIcon::send, Theme::kAccent, 20), u"Отправить"_s, this);
+        m_send->setObjectName(u"chatSend"_s);
+        connect(m_send, &QToolButton::clicked, this, [this] { sendChat(); });
+        m_sendSpinner = new Spinner(18, this);
+        inputRow->addWidget(m_attach);
+        inputRow->addWidget(m_attachGap);
+        inputRow->addWidget(m_input, 1);
+        inputRow->addWidget(m_send);
+        inputRow->addWidget(m_sendSpinner);
+        column->addLayout(inputRow);
+        fitInput();
+    } else {
+        auto *readOnly = mutedLabel(u"Нет права писать в чат — только просмотр."_s, 13, this);
+        readOnly->setObjectName(u"chatReadOnly"_s);
+        readOnly->setAlignment(Qt::AlignCenter);
+        column->addWidget(readOnly);
+    }
+    connect(&Realtime::chatTaskRev, &ObservableInt::changed, this, &SupplyChatPanel::onChatRealtime);
+    refreshInputRow();
+}
+
+void SupplyChatPanel::open(const QString &num, const QString &taskId)
+{
+    m_open = true;
+    m_taskId = taskId;
+    m_num = num;
+    m_chat.clear();
+    m_loading = true;
+    m_title->setFullText(u"Обсуждение · Задача "_s + num);
+    showMessages();
+    refreshInputRow();
+    loadChat();
+}
+
+void SupplyChatPanel::hideForOther()
+{
+    m_open = false;
+    m_loads.invalidate();
+}
+
+void SupplyChatPanel::close()
+{
+    m_open = false;
+    m_loads.invalidate();
+    m_taskId.clear();
+    m_num.clear();
+    m_chat.clear();
+    if (m_input)
+        m_input->clear();
+}
+
+QCoro::Task<> SupplyChatPanel::loadChat()
+{
+    if (m_taskId.isEmpty())
+        co_return;
+    QPointer self(this);
+    const auto ticket = m_loads.take();
+    std::optional<QList<ChatMessage>> messages = co_await ApiClient::fetchChat(m_taskId);
+    // A late answer for a task no longer shown, or after the panel closed, is dropped.
+    if (!self || !m_loads.isLatest(ticket) || !m_open) {
+        if (self)
+            Q_EMIT loadEnded();
+        co_return;
+    }
+    m_loading = false;
+    if (messages)
+        m_chat = std::move(*messages);
+    showMessages();
+    Q_EMIT loadEnded();
+}
+
+void SupplyChatPanel::onChatRealtime()
+{
+    if (m_open && Realtime::chatTaskId == m_taskId)
+        loadChat();
+}
+
+void SupplyChatPanel::showMessages()
+{
+    if (m_loading) {
+        m_area->setCurrentIndex(Loading);
+        return;
+    }
+    if (m_chat.isEmpty()) {
+        m_area->setCurrentIndex(Empty);
+        return;
+    }
+    auto *list = new QWidget;
+    list->setObjectName(u"chatList"_s);
+    auto *column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 8, 0);
+    column->addStretch(1);
+    for (qsizetype i = 0; i < m_chat.size(); ++i) {
+        const ChatMessage &message = m_chat[i];
+        if (i == 0 || !sameChatDay(m_chat[i - 1].ts, message.ts))
+            column->addWidget(new ChatDaySeparator(message.ts, list));
+        column->addWidget(chatBubble(message, list));
+    }
+    m_scroll->setWidget(list); // deletes the previous list
+    m_list = list;
+    m_area->setCurrentIndex(List);
+}
+
+void SupplyChatPanel::refreshInputRow()
+{
+    if (!m_canWrite)
+        return;
+    const bool own = SupplyChat::ourTaskId(m_taskId) >= 1;
+    m_attach->setVisible(own && !m_sending);
+    m_attachGap->setVisible(own && m_sending);
+    m_send->setVisible(!m_sending);
+    m_sendSpinner->setVisible(m_sending);
+}
+
+void SupplyChatPanel::fitInput()
+{
+    const QFontMetrics metrics(m_input->font());
+    const int lines = std::clamp(int(m_input->document()->size().height()), 1, kInputMaxLines);
+    m_input->setFixedHeight(lines * metrics.lineSpacing() + 2 * int(m_input->document()->documentMargin()) +
+                            4);
+}
+
+bool SupplyChatPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_input && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            !(key->modifiers() & Qt::ShiftModifier)) {
+            sendChat();
+            return true;
+        }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            m_input->insertPlainText(u"\n"_s);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QCoro::Task<> SupplyChatPanel::sendChat()
+{
+    if (!m_input)
+        co_return;
+    const QString text = m_input->toPlainText().trimmed();
+    if (text.isEmpty() || m_taskId.isEmpty() || m_sending)
+        co_return;
+    QPointer self(this);
+    m_sending = true;
+    refreshInputRow();
+    const auto answer = co_await ApiClient::chatSend(m_taskId, text, m_email);
+    if (!self)
+        co_return;
+    QString failure;
+    bool sent = false;
+    if (!answer.ok())
+        failure = answer.error;
+    else if (!Api::asFlag(answer.value->value(u"ok")))
+        failure = Api::asText(answer.value->value(u"error"));
+    else
+        sent = true;
+    if (sent) {
+        m_input->clear();
+        QTimer::singleShot(Api::capped(kReloadAfterSend), this, [this] {
+            if (m_open)
+                loadChat();
+        });
+    } else {
+        const bool noAccess = failure.contains(u"no_permission") || failure.contains(u"403");
+        auto *bar =
+            new MessageBar(noAccess ? u"Нет доступа к обсуждению: вашей учётной записи нет в списке "
+                                      u"сотрудников. Обратитесь к администратору."_s
+                                    : u"Не удалось отправить сообщение. Проверьте связь с сервером."_s,
+                           MessageBar::Icon::None, MessageBar::Placement::Attached);
+        bar->setObjectName(u"chatSendFailed"_s);
+        bar->setTextColor(Theme::kAccent);
+        MessageBars::of(this).replaceAll(bar, 5s);
+    }
+    m_sending = false;
+    refreshInputRow();
+    Q_EMIT sendEnded();
+}
+
+QCoro::Task<> SupplyChatPanel::attachChatFile()
+{
+    const qint64 taskId = SupplyChat::ourTaskId(m_taskId);
+    if (taskId < 1 || m_sending)
+        co_return;
+    QPointer self(this);
+    m_sending = true;
+    refreshInputRow();
+    const bool uploaded = co_await pickAndUploadChatFile(this, taskId, m_email);
+    if (!self)
+        co_return;
+    m_sending = false;
+    refreshInputRow();
+    if (uploaded)
+        co_await loadChat();
+}

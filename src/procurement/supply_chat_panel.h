@@ -1,0 +1,90 @@
+#pragma once
+
+#include "core/net/load_generation.h"
+#include "procurement/supply_chat_api.h"
+
+#include <QDateTime>
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+class ElidedLabel;
+class QLabel;
+class QPlainTextEdit;
+class QScrollArea;
+class QStackedWidget;
+class QToolButton;
+
+namespace SupplyChat {
+// "09:05" for a time of today, "28.02 17:40" for any other day, "" for no time; in local time.
+QString chatTime(qint64 ms, const QDateTime &now = QDateTime::currentDateTime());
+// The desk task number of a "quilmo_<n>" key, else 0.
+qint64 ourTaskId(const QString &taskKey);
+} // namespace SupplyChat
+
+// The discussion of one task beside the payments grid: the messages oldest at the top and the newest at the
+// bottom edge, day separators between days, and (with the right to manage) the input with attach and send.
+// It lives as long as the screen, so the typed text survives closing and reopening; a chat event of its
+// task reloads it while it is open.
+class SupplyChatPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    SupplyChatPanel(const QString &email, bool canWrite, QWidget *parent = nullptr);
+
+    // Shows the chat of that task, emptied and loading; the typed text stays.
+    void open(const QString &num, const QString &taskId);
+    // Hidden by another side panel: the task stays until close() or the next open().
+    void hideForOther();
+    void close();
+    bool isOpen() const { return m_open; }
+
+    QString taskId() const { return m_taskId; }
+    QString num() const { return m_num; }
+    const QList<ChatMessage> &messages() const { return m_chat; }
+    bool loading() const { return m_loading; }
+    bool sending() const { return m_sending; }
+    QPlainTextEdit *input() const { return m_input; }
+    QWidget *messageList() const { return m_list; }
+
+    QCoro::Task<> loadChat();
+    QCoro::Task<> sendChat();
+    QCoro::Task<> attachChatFile();
+
+Q_SIGNALS:
+    void closeRequested();
+    // A load ended (applied or dropped as stale); tests wait on it.
+    void loadEnded();
+    void sendEnded();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void onChatRealtime();
+    void showMessages();
+    void refreshInputRow();
+    void fitInput();
+
+    const QString m_email;
+    const bool m_canWrite;
+    bool m_open = false;
+    QString m_taskId;
+    QString m_num;
+    QList<ChatMessage> m_chat;
+    bool m_loading = false;
+    bool m_sending = false;
+    LoadGeneration m_loads;
+
+    ElidedLabel *m_title = nullptr;
+    QStackedWidget *m_area = nullptr;
+    QLabel *m_empty = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_list = nullptr;
+    QToolButton *m_attach = nullptr;
+    QWidget *m_attachGap = nullptr;
+    QPlainTextEdit *m_input = nullptr;
+    QToolButton *m_send = nullptr;
+    QWidget *m_sendSpinner = nullptr;
+};

@@ -1,0 +1,151 @@
+#include "procurement/supply_history_panel.h"
+
+#include "core/records/task_api.h"
+#include "core/ui/elided_label.h"
+#include "core/ui/spinner.h"
+#include "core/ui/theme.h"
+#include "tasks/task_icons.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum Page { Loading, Empty, List };
+
+QLabel *textLabel(const QString &text, const QColor &color, int pixelSize, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setStyleSheet(u"color:%1;font-size:%2px;"_s.arg(Theme::css(color)).arg(pixelSize));
+    return label;
+}
+
+QWidget *entryBlock(const HistoryEntry &entry, QWidget *parent)
+{
+    auto *block = new QWidget(parent);
+    block->setObjectName(u"historyEntry"_s);
+    auto *row = new QHBoxLayout(block);
+    row->setContentsMargins(0, 4, 0, 4);
+    auto *dot = new QLabel(u"●"_s, block);
+    dot->setStyleSheet(u"color:%1;font-size:9px;"_s.arg(Theme::css(Theme::kAccent)));
+    dot->setAlignment(Qt::AlignTop);
+    auto *column = new QVBoxLayout;
+    column->setSpacing(2);
+    auto *what = textLabel(entry.details.isEmpty() ? entry.action : entry.details, Theme::kText, 14, block);
+    what->setObjectName(u"historyText"_s);
+    auto *meta = textLabel(SupplyHistory::entryMeta(entry), Theme::kTextSecondary, 12, block);
+    meta->setObjectName(u"historyMeta"_s);
+    column->addWidget(what);
+    column->addWidget(meta);
+    row->addWidget(dot, 0, Qt::AlignTop);
+    row->addLayout(column, 1);
+    return block;
+}
+
+} // namespace
+
+namespace SupplyHistory {
+
+QString entryMeta(const HistoryEntry &entry)
+{
+    QStringList parts;
+    if (entry.createdAt > 0)
+        parts
+            << QDateTime::fromMSecsSinceEpoch(entry.createdAt).toLocalTime().toString(u"dd.MM.yyyy  HH:mm"_s);
+    if (!entry.actorName.isEmpty())
+        parts << entry.actorName;
+    return parts.join(u"  ·  "_s);
+}
+
+} // namespace SupplyHistory
+
+SupplyHistoryPanel::SupplyHistoryPanel(const QString &num, const QString &taskId,
+                                       std::function<void()> onClose, QWidget *parent)
+    : QWidget(parent), m_num(num)
+{
+    setObjectName(u"historyPanel"_s);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 8, 8, 8);
+    auto *titleRow = new QHBoxLayout;
+    auto *icon = new QLabel(this);
+    icon->setPixmap(taskPixmap(TaskIcon::history, Theme::kAccent, 20));
+    auto *title = new ElidedLabel(u"История движения  "_s + num, this);
+    title->setObjectName(u"historyTitle"_s);
+    title->setStyleSheet(u"font-weight:bold;font-size:15px;"_s);
+    auto *close = new QToolButton(this);
+    close->setObjectName(u"historyClose"_s);
+    close->setIcon(taskIcon(TaskIcon::close, Theme::kText));
+    close->setToolTip(u"Закрыть"_s);
+    close->setAutoRaise(true);
+    connect(close, &QToolButton::clicked, this, [onClose] {
+        if (onClose)
+            onClose();
+    });
+    titleRow->addWidget(icon);
+    titleRow->addWidget(title, 1);
+    titleRow->addWidget(close);
+    column->addLayout(titleRow);
+
+    m_area = new QStackedWidget(this);
+    auto *spinnerPage = new QWidget(m_area);
+    auto *spinnerColumn = new QVBoxLayout(spinnerPage);
+    spinnerColumn->addWidget(new Spinner(28, spinnerPage), 0, Qt::AlignCenter);
+    auto *empty = textLabel(u"Событий пока нет."_s, Theme::kTextSecondary, 14, m_area);
+    empty->setObjectName(u"historyEmpty"_s);
+    empty->setAlignment(Qt::AlignCenter);
+    auto *scroll = new QScrollArea(m_area);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *list = new QWidget(scroll);
+    m_list = new QVBoxLayout(list);
+    m_list->setContentsMargins(0, 0, 8, 0);
+    scroll->setWidget(list);
+    m_area->insertWidget(Loading, spinnerPage);
+    m_area->insertWidget(Empty, empty);
+    m_area->insertWidget(List, scroll);
+    column->addWidget(m_area, 1);
+    loadHistory(taskId);
+}
+
+QCoro::Task<> SupplyHistoryPanel::loadHistory(QString taskId)
+{
+    QPointer self(this);
+    m_area->setCurrentIndex(Loading);
+    // The key without its first "quilmo_" is the desk task number; a plain number is one already.
+    const qsizetype prefix = taskId.indexOf(u"quilmo_"_s);
+    if (prefix >= 0)
+        taskId.remove(prefix, 7);
+    bool ok = false;
+    const qint64 id = taskId.toLongLong(&ok);
+    std::optional<TaskDetail> task;
+    if (ok && id >= 1)
+        task = co_await ApiClient::fetchTask(id);
+    if (!self)
+        co_return;
+    m_loading = false;
+    m_history = task ? task->history : QList<HistoryEntry>{};
+    showEntries();
+    Q_EMIT loadEnded();
+}
+
+void SupplyHistoryPanel::showEntries()
+{
+    if (m_history.isEmpty()) {
+        m_area->setCurrentIndex(Empty);
+        return;
+    }
+    for (const HistoryEntry &entry : std::as_const(m_history))
+        m_list->addWidget(entryBlock(entry, m_list->parentWidget()));
+    m_list->addStretch(1);
+    m_area->setCurrentIndex(List);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/net/load_generation.h"
+#include "core/records/task_detail_records.h"
+
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+class ElidedLabel;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace SupplyHistory {
+// "05.03.2026  14:07" for a time above 0 and the actor, joined by "  ·  "; either left out when empty.
+QString entryMeta(const HistoryEntry &entry);
+} // namespace SupplyHistory
+
+// The movement events of one task beside the payments grid, loaded once each time it is opened.
+class SupplyHistoryPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    SupplyHistoryPanel(const QString &num, const QString &taskId, std::function<void()> onClose,
+                       QWidget *parent = nullptr);
+
+    QString num() const { return m_num; }
+    bool loading() const { return m_loading; }
+    const QList<HistoryEntry> &entries() const { return m_history; }
+
+Q_SIGNALS:
+    void loadEnded();
+
+private:
+    QCoro::Task<> loadHistory(QString taskId);
+    void showEntries();
+
+    QString m_num;
+    bool m_loading = true;
+    QList<HistoryEntry> m_history;
+    QStackedWidget *m_area = nullptr;
+    QVBoxLayout *m_list = nullptr;
+};

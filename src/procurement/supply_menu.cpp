@@ -1,0 +1,121 @@
+#include "procurement/supply_menu.h"
+
+#include "messenger/chat_icons.h"
+#include "procurement/task_list_icons.h"
+#include "tasks/task_icons.h"
+
+#include <QMenu>
+
+using namespace Qt::StringLiterals;
+
+namespace SupplyMenu {
+namespace {
+
+QString counted(const QString &label, int count)
+{
+    return count >= 2 ? u"%1 (%2)"_s.arg(label).arg(count) : label;
+}
+
+Item chatItem(int taskCount)
+{
+    const bool one = taskCount < 2;
+    return {u"openchat"_s, chatLabel(taskCount), Icon::discussion, one ? kRed : kGrey, one};
+}
+
+Item historyItem(int taskCount)
+{
+    const bool one = taskCount < 2;
+    return {u"openhistory"_s, historyLabel(taskCount), Icon::clock, one ? kRed : kGrey, one};
+}
+
+} // namespace
+
+bool opens(const Context &context)
+{
+    return context.hasDocs || context.canManageRows || context.listView;
+}
+
+QString chatLabel(int taskCount)
+{
+    return taskCount >= 2 ? u"Открыть обсуждение (выберите одну задачу)"_s : u"Открыть обсуждение"_s;
+}
+
+QString historyLabel(int taskCount)
+{
+    return taskCount >= 2 ? u"История движения (выберите одну)"_s : u"История движения"_s;
+}
+
+QList<Item> items(const Context &context)
+{
+    QList<Item> list;
+    if (!opens(context))
+        return list;
+    if (context.hasDocs)
+        list << Item{u"view"_s, u"Посмотреть счёт"_s, Icon::document, kRed};
+    const int nums = context.numCount;
+    const int ids = context.taskCount;
+    if (context.listView) {
+        Item chat = chatItem(ids);
+        chat.dividerBefore = context.hasDocs;
+        list << chat << historyItem(ids);
+    } else if (context.canManageRows && context.planOplat) {
+        Item toPay{u"topay"_s, counted(u"Перенести к оплате"_s, nums), Icon::checkCircle, kGreen};
+        toPay.dividerBefore = true;
+        list << Item{u"ochor"_s, counted(u"Установить очерёдность"_s, nums), Icon::numbered, kRed} << toPay
+             << Item{u"rework"_s, counted(u"Вернуть на доработку"_s, nums), Icon::undo, kRed} << chatItem(ids)
+             << historyItem(ids);
+    } else if (context.canManageRows && context.payments) {
+        list << Item{u"payment-done"_s, counted(u"Перенести в оплачено"_s, ids), Icon::priceCheck, kGreen}
+             << Item{u"payment-return"_s, counted(u"Вернуть в согласование"_s, ids), Icon::undo, kRed}
+             << chatItem(ids) << historyItem(ids);
+    } else if (context.canManageRows && context.approval) {
+        list << Item{u"finance-approve"_s, counted(u"Согласовать"_s, ids), Icon::verified, kGreen}
+             << Item{u"finance-rework"_s, counted(u"Вернуть на доработку"_s, ids), Icon::undo, kRed}
+             << chatItem(ids) << historyItem(ids);
+    }
+    return list;
+}
+
+QMenu *build(const QList<Item> &items, QWidget *parent)
+{
+    auto *menu = new QMenu(parent);
+    menu->setObjectName(u"supplyRowMenu"_s);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const Item &item : items) {
+        if (item.dividerBefore)
+            menu->addSeparator();
+        QIcon icon;
+        switch (item.icon) {
+        case Icon::document:
+            icon = taskIcon(TaskIcon::document, item.color);
+            break;
+        case Icon::numbered:
+            icon = QIcon(listPixmap(ListIcon::list, item.color, 18));
+            break;
+        case Icon::checkCircle:
+            icon = chatIcon(ChatIcon::circleChecked, item.color, 18);
+            break;
+        case Icon::priceCheck:
+            icon = QIcon(listPixmap(ListIcon::payments, item.color, 18));
+            break;
+        case Icon::verified:
+            icon = chatIcon(ChatIcon::doubleCheck, item.color, 18);
+            break;
+        case Icon::undo:
+            icon = QIcon(listPixmap(ListIcon::undo, item.color, 18));
+            break;
+        case Icon::discussion:
+            icon = taskIcon(TaskIcon::chat, item.color);
+            break;
+        case Icon::clock:
+            icon = QIcon(listPixmap(ListIcon::clock, item.color, 18));
+            break;
+        }
+        QAction *action = menu->addAction(icon, item.label);
+        action->setData(item.value);
+        action->setEnabled(item.enabled);
+    }
+    return menu;
+}
+
+} // namespace SupplyMenu

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+
+class QMenu;
+class QWidget;
+
+// The items of the payments grid's row menu for one right click.
+namespace SupplyMenu {
+
+enum class Icon { document, numbered, checkCircle, priceCheck, verified, undo, discussion, clock };
+
+struct Item
+{
+    QString value; // "view", "ochor", "topay", ...
+    QString label;
+    Icon icon = Icon::document;
+    QColor color;
+    bool enabled = true;
+    bool dividerBefore = false;
+};
+
+// What the screen and the click tell the menu.
+struct Context
+{
+    bool hasDocs = true;
+    bool listView = false;
+    bool canManage = false;     // the screen was opened with the right to manage
+    bool canManageRows = false; // ... and is not a read-only list
+    bool planOplat = false;
+    bool approval = false;
+    bool payments = false;
+    int numCount = 1;  // invoice numbers the payment plan's moves act on
+    int taskCount = 1; // task ids the other moves, the chat and the history act on
+};
+
+inline const QColor kGreen = QColor::fromRgba(0xFF2E9E5B);
+inline const QColor kRed = QColor::fromRgba(0xFFD32027);
+inline const QColor kGrey = QColor::fromRgba(0xFF8A8D94);
+
+// No menu at all: rows without invoices on a screen that may neither act nor is a report list.
+bool opens(const Context &context);
+QList<Item> items(const Context &context);
+QString chatLabel(int taskCount);
+QString historyLabel(int taskCount);
+// The popup menu of the items: each action carries its value as data; greyed items cannot be chosen. It
+// deletes itself once hidden.
+QMenu *build(const QList<Item> &items, QWidget *parent);
+
+} // namespace SupplyMenu

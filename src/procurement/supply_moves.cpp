@@ -1,0 +1,257 @@
+#include "procurement/supply_moves.h"
+
+#include "core/net/api_json.h"
+#include "core/ui/message_bars.h"
+#include "procurement/supply_move_dialogs.h"
+#include "procurement/supply_moves_api.h"
+
+#include <QWidget>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+const auto kOwnPrefix = u"quilmo_"_s;
+
+// The desk's own tasks among the targets: only they can be moved to approval or returned.
+QList<MoveTarget> ownTasks(const QList<MoveTarget> &targets)
+{
+    QList<MoveTarget> own;
+    for (const MoveTarget &target : targets)
+        if (target.taskId.startsWith(kOwnPrefix))
+            own << target;
+    return own;
+}
+
+QStringList idsOf(const QList<MoveTarget> &targets)
+{
+    QStringList ids;
+    for (const MoveTarget &target : targets)
+        ids << target.taskId;
+    return ids;
+}
+
+QStringList ownIds(const QStringList &taskIds)
+{
+    QStringList own;
+    for (const QString &id : taskIds)
+        if (id.startsWith(kOwnPrefix))
+            own << id;
+    return own;
+}
+
+// An answer that says ok false refuses the move whatever else it holds.
+bool refused(const Fetched<QJsonObject> &answer)
+{
+    return !answer.ok() || (answer.value->contains(u"ok") && !Api::asFlag(answer.value->value(u"ok")));
+}
+
+int moved(const QJsonObject &answer)
+{
+    return Api::asInt32(answer.value(u"moved"));
+}
+
+QString reworkTitle(int count)
+{
+    return count >= 2 ? u"Возврат на доработку (%1)"_s.arg(count) : u"Возврат на доработку"_s;
+}
+
+} // namespace
+
+SupplyMoves::SupplyMoves(Host host, QObject *parent) : QObject(parent), m_host(std::move(host)) {}
+
+void SupplyMoves::tell(const QString &text, const QColor &color)
+{
+    if (!m_host.screen)
+        return;
+    auto *bar = new MessageBar(text, MessageBar::Icon::None, MessageBar::Placement::Attached);
+    bar->setObjectName(u"moveOutcome"_s);
+    bar->setTextColor(color);
+    MessageBars::of(m_host.screen).replaceAll(bar, 4s);
+}
+
+void SupplyMoves::reload()
+{
+    if (m_host.reload)
+        m_host.reload();
+}
+
+void SupplyMoves::showQueuedSnack(int skipped)
+{
+    tell(skipped <= 0 ? u"Готово."_s : u"Готово. Пропущено: %1 (задача не найдена)."_s.arg(skipped), kPlain);
+}
+
+QCoro::Task<> SupplyMoves::askOchorodnost(QList<MoveTarget> targets)
+{
+    QPointer self(this);
+    QStringList nums;
+    for (const MoveTarget &target : targets)
+        nums << target.num;
+    const QString title =
+        nums.size() >= 2 ? u"Очерёдность для %1 счетов"_s.arg(nums.size()) : u"Очерёдность"_s;
+    const std::optional<qint64> value = co_await SupplyMoveDialogs::order(m_host.screen, title);
+    if (!self || !value)
+        co_return;
+    const auto answer = co_await ApiClient::setOchorodnost(nums, *value, m_host.email);
+    if (!self)
+        co_return;
+    if (refused(answer))
+        tell(u"Ошибка записи очерёдности."_s, kRed);
+    else
+        showQueuedSnack(Api::asInt32(answer.value->value(u"skipped")));
+}
+
+QCoro::Task<> SupplyMoves::confirmMoveToPay(QList<MoveTarget> targets)
+{
+    QPointer self(this);
+    const QList<MoveTarget> own = ownTasks(targets);
+    if (own.isEmpty()) {
+        tell(u"Нет задач для переноса."_s, kRed);
+        co_return;
+    }
+    const QString line =
+        own.size() == 1
+            ? u"Счёт %1 будет перенесён в «К оплате»."_s.arg(own.first().num)
+            : u"Будет перенесено счетов: %1. Они уйдут из «Плана оплат» в «К оплате»."_s.arg(own.size());
+    const bool go =
+        co_await SupplyMoveDialogs::confirm(m_host.screen, u"Перенести к оплате?"_s, line, u"Перенести"_s);
+    if (!self || !go)
+        co_return;
+    const auto answer = co_await ApiClient::quilmoToApproval(idsOf(own), m_host.email);
+    if (!self)
+        co_return;
+    if (refused(answer)) {
+        tell(u"Ошибка переноса."_s, kRed);
+        co_return;
+    }
+    tell(u"Перенесено на согласование: %1"_s.arg(moved(*answer.value)), kGreen);
+    reload();
+}
+
+QCoro::Task<> SupplyMoves::askReworkReason(QList<MoveTarget> targets)
+{
+    QPointer self(this);
+    const QList<MoveTarget> own = ownTasks(targets);
+    if (own.isEmpty()) {
+        tell(u"Нет задач для возврата."_s, kRed);
+        co_return;
+    }
+    SupplyMoveDialogs::ReasonAsk ask{reworkTitle(int(own.size())), u"Укажите причину возврата:"_s,
+                                     u"Например: неверная сумма в счёте"_s, false};
+    const std::optional<QString> reason = co_await SupplyMoveDialogs::reason(m_host.screen, ask);
+    if (!self || !reason)
+        co_return;
+    const auto answer = co_await ApiClient::quilmoRework(idsOf(own), *reason, m_host.email);
+    if (!self)
+        co_return;
+    if (refused(answer)) {
+        tell(u"Ошибка возврата на доработку."_s, kRed);
+        co_return;
+    }
+    tell(u"Возвращено на доработку: %1"_s.arg(moved(*answer.value)), kAmber);
+    reload();
+}
+
+QCoro::Task<> SupplyMoves::confirmFinanceApprove(QStringList taskIds)
+{
+    if (taskIds.isEmpty())
+        co_return;
+    QPointer self(this);
+    const QString line =
+        taskIds.size() == 1
+            ? u"Задача будет согласована и уйдёт в раздел «Оплаты»."_s
+            : u"Будет согласовано задач: %1. Они уйдут в раздел «Оплаты»."_s.arg(taskIds.size());
+    const bool go =
+        co_await SupplyMoveDialogs::confirm(m_host.screen, u"Согласовать?"_s, line, u"Согласовать"_s);
+    if (!self || !go)
+        co_return;
+    const auto answer = co_await ApiClient::financeApprove(taskIds, m_host.email);
+    if (!self)
+        co_return;
+    if (refused(answer))
+        tell(u"Ошибка согласования."_s, kRed);
+    else
+        showQueuedSnack();
+}
+
+QCoro::Task<> SupplyMoves::askFinanceReworkReason(QStringList taskIds)
+{
+    if (taskIds.isEmpty())
+        co_return;
+    QPointer self(this);
+    const QStringList own = ownIds(taskIds);
+    if (own.isEmpty()) {
+        tell(u"Нет задач для возврата."_s, kRed);
+        co_return;
+    }
+    SupplyMoveDialogs::ReasonAsk ask{reworkTitle(int(own.size())),
+                                     u"Задача вернётся исполнителю на доработку. Укажите причину:"_s,
+                                     u"Например: неверные реквизиты"_s, false};
+    const std::optional<QString> reason = co_await SupplyMoveDialogs::reason(m_host.screen, ask);
+    if (!self || !reason)
+        co_return;
+    const auto answer = co_await ApiClient::quilmoApprovalReturn(own, *reason, m_host.email);
+    if (!self)
+        co_return;
+    if (refused(answer)) {
+        tell(u"Ошибка возврата."_s, kRed);
+        co_return;
+    }
+    tell(u"Возвращено в план оплат: %1"_s.arg(moved(*answer.value)), kBlue);
+    reload();
+}
+
+QCoro::Task<> SupplyMoves::confirmPaymentDone(QStringList taskIds)
+{
+    if (taskIds.isEmpty())
+        co_return;
+    QPointer self(this);
+    const QString line =
+        taskIds.size() == 1
+            ? u"Задача получит статус «Оплачено» и уйдёт в раздел «Оплаченные счета»."_s
+            : u"Будет отмечено оплаченными задач: %1. Они получат статус «Оплачено» и уйдут в раздел "
+              u"«Оплаченные счета»."_s.arg(taskIds.size());
+    const bool go =
+        co_await SupplyMoveDialogs::confirm(m_host.screen, u"Отметить оплаченной?"_s, line, u"Оплачено"_s);
+    if (!self || !go)
+        co_return;
+    const auto answer = co_await ApiClient::markPaid(taskIds, m_host.email);
+    if (!self)
+        co_return;
+    if (!answer.ok()) {
+        tell(u"Ошибка отметки оплаты."_s, kRed);
+        co_return;
+    }
+    if (!Api::asFlag(answer.value->value(u"ok"))) {
+        const bool noRight = Api::asText(answer.value->value(u"error")) == u"no_permission";
+        tell(noRight ? u"Нет права на отметку оплаты."_s : u"Не удалось отметить оплату."_s, kRed);
+        co_return;
+    }
+    tell(u"Отмечено оплаченными: %1"_s.arg(moved(*answer.value)), kGreen);
+    reload();
+}
+
+QCoro::Task<> SupplyMoves::askPaymentReturnReason(QStringList taskIds)
+{
+    if (taskIds.isEmpty())
+        co_return;
+    QPointer self(this);
+    SupplyMoveDialogs::ReasonAsk ask{
+        u"Вернуть в согласование"_s,
+        taskIds.size() == 1 ? u"Задача вернётся в «Согласование оплат»."_s
+                            : u"Задач: %1. Они вернутся в «Согласование оплат»."_s.arg(taskIds.size()),
+        u"Причина (попадёт в обсуждение задачи)"_s, true};
+    const std::optional<QString> reason = co_await SupplyMoveDialogs::reason(m_host.screen, ask);
+    if (!self || !reason)
+        co_return;
+    const QJsonObject answer = co_await ApiClient::paymentReturn(taskIds, m_host.email, *reason);
+    if (!self)
+        co_return;
+    if (!Api::asFlag(answer.value(u"ok"))) {
+        tell(u"Не удалось вернуть задачи"_s, kRed);
+        co_return;
+    }
+    tell(u"Возвращено в согласование: %1"_s.arg(moved(answer)), kGreen);
+    reload();
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+
+class QWidget;
+
+// One invoice a payment-plan move acts on: its number as the grid shows it and its own row's task id.
+struct MoveTarget
+{
+    QString num;
+    QString taskId;
+};
+
+// The moves of invoices along the payment road, started by the grid's row menu: each asks in its dialog,
+// sends one request, tells the outcome for 4 s in a bar at the foot of the screen and, where the server
+// moved the tasks at once, reloads the list. Nothing is shown once the screen is gone.
+class SupplyMoves : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Host
+    {
+        QWidget *screen = nullptr;
+        QString email;
+        std::function<void()> reload;
+    };
+
+    // The outcome colours of the bar.
+    static inline const QColor kGreen = QColor::fromRgba(0xFF2E9E5B);
+    static inline const QColor kAmber = QColor::fromRgba(0xFFEF9F27);
+    static inline const QColor kBlue = QColor::fromRgba(0xFF3B82F6);
+    static inline const QColor kRed = QColor::fromRgba(0xFFD32027);
+    static inline const QColor kPlain = QColor::fromRgba(0xFFE8E9EC);
+
+    SupplyMoves(Host host, QObject *parent);
+
+    QCoro::Task<> askOchorodnost(QList<MoveTarget> targets);
+    QCoro::Task<> confirmMoveToPay(QList<MoveTarget> targets);
+    QCoro::Task<> askReworkReason(QList<MoveTarget> targets);
+    QCoro::Task<> confirmFinanceApprove(QStringList taskIds);
+    QCoro::Task<> askFinanceReworkReason(QStringList taskIds);
+    QCoro::Task<> confirmPaymentDone(QStringList taskIds);
+    QCoro::Task<> askPaymentReturnReason(QStringList taskIds);
+    void showQueuedSnack(int skipped = 0);
+
+private:
+    void tell(const QString &text, const QColor &color);
+    void reload();
+
+    Host m_host;
+};

@@ -1,0 +1,440 @@
+#include "core/net/api_base.h"
+#include "core/ui/navigator.h"
+#include "procurement/supply_chat_panel.h"
+#include "procurement/supply_moves.h"
+#include "procurement/supply_screen.h"
+#include "supply_menu_driver.h"
+#include "support/test_env.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using namespace SupplyMenuDriver;
+using Answer = LocalServer::Answer;
+
+Q_DECLARE_METATYPE(LocalServer::Answer)
+
+namespace {
+
+const auto kEmail = u"finance@quilmo.local"_s;
+
+QJsonObject row(const QString &taskId, const QString &num)
+{
+    return QJsonObject{{u"taskId"_s, taskId},
+                       {u"idTaskCommon"_s, num},
+                       {u"summaKOplate"_s, 10},
+                       {u"summaScheta"_s, 10},
+                       {u"title"_s, u"Счёт "_s + num}};
+}
+
+// Own tasks 101 and 103, another's 102, and two invoices of the common number 200: another's first.
+const QJsonArray kRows{row(u"quilmo_1"_s, u"101"_s), row(u"ext-2"_s, u"102"_s),
+                       row(u"quilmo_3"_s, u"103"_s), row(u"ext-9"_s, u"200"_s),
+                       row(u"quilmo_9"_s, u"200"_s), row(QString(), u"104"_s)};
+
+QJsonArray bodyIds(const LocalServer::Request &request)
+{
+    return request.json().value(u"taskIds").toArray();
+}
+
+} // namespace
+
+class TestSupplyMoves : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup() { navigator.reset(); }
+    void menuItems_data();
+    void menuItems();
+    void moveToPayCountsWhatIsSent();
+    void nothingOwnLeft_data();
+    void nothingOwnLeft();
+    void sharedNumberActsOnClickedRow();
+    void reworkReason();
+    void paymentReturnAcceptsBlank();
+    void orderDialog_data();
+    void orderDialog();
+    void outcomes_data();
+    void outcomes();
+    void clickBesideCancels();
+    void closedScreenShowsNothing();
+
+private:
+    SupplyScreen *open(const QString &mode, bool canManage = true);
+    void select(SupplyScreen *screen, const QList<int> &rows);
+    int listLoads() const;
+
+    TestEnv env{1500ms};
+    std::unique_ptr<Navigator> navigator;
+};
+
+void TestSupplyMoves::init()
+{
+    env.server.clearRequests();
+    env.server.on("GET", u"/supply/dicts"_s, Answer::json(QJsonObject{}));
+    env.server.on("GET", u"/dict/supplier"_s, Answer::json(QJsonObject{}));
+    env.server.on("GET", u"/supply/arrived-unpaid"_s, Answer::json(QJsonObject{{u"ok"_s, true}}));
+    const auto list = Answer::json(QJsonObject{{u"ok"_s, true}, {u"rows"_s, kRows}, {u"taskCount"_s, 6}});
+    for (const QString &path : {u"/supply/plan-oplat"_s, u"/supply/finance"_s, u"/supply/payments"_s})
+        env.server.on("GET", path, list);
+    env.server.onPrefix("GET", u"/supply/report-list/"_s,
+                        [list](const LocalServer::Request &) { return list; });
+    env.server.onPrefix("GET", u"/supply/chat/"_s, [](const LocalServer::Request &) {
+        return Answer::json(QJsonObject{{u"messages"_s, QJsonArray{}}});
+    });
+    navigator = std::make_unique<Navigator>();
+    navigator->resize(1400, 800);
+}
+
+SupplyScreen *TestSupplyMoves::open(const QString &mode, bool canManage)
+{
+    const bool list = mode.startsWith(u"rep:");
+    auto *screen = new SupplyScreen(kEmail, canManage, mode == u"approval", mode == u"payments", list,
+                                    u"Список"_s, list ? mode : u"finance"_s);
+    navigator->push(screen);
+    navigator->show();
+    if (!QTest::qWaitFor([screen] { return grid(screen)->model()->rowCount() == kRows.size(); }))
+        qWarning("the list did not load");
+    return screen;
+}
+
+void TestSupplyMoves::select(SupplyScreen *screen, const QList<int> &rows)
+{
+    QTableView *view = grid(screen);
+    for (const int r : rows)
+        view->selectionModel()->select(view->model()->index(r, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+int TestSupplyMoves::listLoads() const
+{
+    int loads = 0;
+    for (const auto &request : env.server.requests())
+        loads += request.path == u"/supply/plan-oplat" || request.path == u"/supply/finance" ||
+                 request.path == u"/supply/payments";
+    return loads;
+}
+
+void TestSupplyMoves::menuItems_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("canManage");
+    QTest::addColumn<QList<int>>("selected");
+    QTest::addColumn<int>("clicked");
+    QTest::addColumn<QStringList>("labels");
+
+    const auto view = u"Посмотреть счёт"_s;
+    const auto chat = u"Открыть обсуждение"_s;
+    const auto history = u"История движения"_s;
+    const auto chatOff = u"Открыть обсуждение (выберите одну задачу) [off]"_s;
+    const auto historyOff = u"История движения (выберите одну) [off]"_s;
+    QTest::newRow("plan, one row") << u"plan"_s << true << QList<int>{} << 0
+                                   << QStringList{view,
+                                                  u"Установить очерёдность"_s,
+                                                  u"—"_s,
+                                                  u"Перенести к оплате"_s,
+                                                  u"Вернуть на доработку"_s,
+                                                  chat,
+                                                  history};
+    QTest::newRow("plan, inside a selection of three") << u"plan"_s << true << QList<int>{0, 1, 2} << 2
+                                                       << QStringList{view,
+                                                                      u"Установить очерёдность (3)"_s,
+                                                                      u"—"_s,
+                                                                      u"Перенести к оплате (3)"_s,
+                                                                      u"Вернуть на доработку (3)"_s,
+                                                                      chatOff,
+                                                                      historyOff};
+    QTest::newRow("plan, outside the selection")
+        << u"plan"_s << true << QList<int>{0, 1, 2} << 3 << QStringList{view,
+                                                                        u"Установить очерёдность"_s,
+                                                                        u"—"_s,
+                                                                        u"Перенести к оплате"_s,
+                                                                        u"Вернуть на доработку"_s,
+                                                                        chat,
+                                                                        history};
+    QTest::newRow("approval, two") << u"approval"_s << true << QList<int>{0, 1} << 1
+                                   << QStringList{view, u"Согласовать (2)"_s, u"Вернуть на доработку (2)"_s,
+                                                  chatOff, historyOff};
+    QTest::newRow("payments, one") << u"payments"_s << true << QList<int>{} << 1
+                                   << QStringList{view, u"Перенести в оплачено"_s,
+                                                  u"Вернуть в согласование"_s, chat, history};
+    // A row without a task id counts no task: the moves show no count, the chat stays enabled.
+    QTest::newRow("payments, row without task id")
+        << u"payments"_s << true << QList<int>{} << 5
+        << QStringList{view, u"Перенести в оплачено"_s, u"Вернуть в согласование"_s, chat, history};
+    for (const QString &mode : {u"plan"_s, u"approval"_s, u"payments"_s})
+        QTest::addRow("%s without the right", qPrintable(mode))
+            << mode << false << QList<int>{} << 0 << QStringList{view};
+    QTest::newRow("report list") << u"rep:vPlane"_s << false << QList<int>{} << 0
+                                 << QStringList{view, u"—"_s, chat, history};
+    QTest::newRow("requests in work")
+        << u"rep:vRabote"_s << false << QList<int>{} << 0 << QStringList{chat, history};
+}
+
+void TestSupplyMoves::menuItems()
+{
+    QFETCH(QString, mode);
+    QFETCH(bool, canManage);
+    QFETCH(QList<int>, selected);
+    QFETCH(int, clicked);
+    QFETCH(QStringList, labels);
+    SupplyScreen *screen = open(mode, canManage);
+    select(screen, selected);
+    QMenu *menu = rightClick(screen, clicked);
+    QCOMPARE(SupplyMenuDriver::labels(menu), labels);
+    if (menu)
+        menu->close();
+}
+
+void TestSupplyMoves::moveToPayCountsWhatIsSent()
+{
+    env.server.on("POST", u"/supply/quilmo-to-approval"_s,
+                  Answer::json(QJsonObject{{u"ok"_s, true}, {u"moved"_s, 2}}));
+    SupplyScreen *screen = open(u"plan"_s);
+    select(screen, {0, 1, 2});
+    const int loads = listLoads();
+    choose(rightClick(screen, 0), u"topay"_s);
+    QDialog *ask = dialog();
+    QVERIFY(ask);
+    // Three invoices were handed over, but only the two own tasks will move: the dialog says two.
+    QCOMPARE(ask->findChild<QLabel *>(u"dialogLine"_s)->text(),
+             u"Будет перенесено счетов: 2. Они уйдут из «Плана оплат» в «К оплате»."_s);
+    ask->findChild<QPushButton *>(u"confirmButton"_s)->click();
+    QTRY_VERIFY(env.server.lastRequest(u"/supply/quilmo-to-approval"_s));
+    QCOMPARE(bodyIds(*env.server.lastRequest(u"/supply/quilmo-to-approval"_s)),
+             (QJsonArray{u"quilmo_1"_s, u"quilmo_3"_s}));
+    QTRY_COMPARE(barText(screen), u"Перенесено на согласование: 2"_s);
+    QTRY_COMPARE(listLoads(), loads + 1);
+}
+
+void TestSupplyMoves::nothingOwnLeft_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("to approval") << u"plan"_s << u"topay"_s << u"Нет задач для переноса."_s;
+    QTest::newRow("rework") << u"plan"_s << u"rework"_s << u"Нет задач для возврата."_s;
+    QTest::newRow("approval return") << u"approval"_s << u"finance-rework"_s << u"Нет задач для возврата."_s;
+}
+
+void TestSupplyMoves::nothingOwnLeft()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, value);
+    QFETCH(QString, text);
+    SupplyScreen *screen = open(mode);
+    choose(rightClick(screen, 1), value); // another's task alone
+    QTRY_COMPARE(barText(screen), text);
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        QVERIFY(widget->objectName() != u"moveDialog" || !widget->isVisible());
+    for (const auto &request : env.server.requests())
+        QCOMPARE(request.method, QByteArray("GET"));
+}
+
+void TestSupplyMoves::sharedNumberActsOnClickedRow()
+{
+    env.server.on("POST", u"/supply/quilmo-to-approval"_s,
+                  Answer::json(QJsonObject{{u"ok"_s, true}, {u"moved"_s, 1}}));
+    SupplyScreen *screen = open(u"plan"_s);
+    QCOMPARE(screen->taskIdByNum(u"200"_s), u"ext-9"_s);
+    choose(rightClick(screen, 4), u"topay"_s); // the second invoice of number 200, an own task
+    QDialog *ask = dialog();
+    QVERIFY(ask);
+    QCOMPARE(ask->findChild<QLabel *>(u"dialogLine"_s)->text(), u"Счёт 200 будет перенесён в «К оплате»."_s);
+    ask->findChild<QPushButton *>(u"confirmButton"_s)->click();
+    QTRY_VERIFY(env.server.lastRequest(u"/supply/quilmo-to-approval"_s));
+    QCOMPARE(bodyIds(*env.server.lastRequest(u"/supply/quilmo-to-approval"_s)), QJsonArray{u"quilmo_9"_s});
+    // The chat opens on that row's own task as well.
+    choose(rightClick(screen, 4), u"openchat"_s);
+    QCOMPARE(screen->chatPanel()->taskId(), u"quilmo_9"_s);
+}
+
+void TestSupplyMoves::reworkReason()
+{
+    env.server.on("POST", u"/supply/quilmo-rework"_s,
+                  Answer::json(QJsonObject{{u"ok"_s, true}, {u"moved"_s, 2}}));
+    SupplyScreen *screen = open(u"plan"_s);
+    select(screen, {0, 1, 2});
+    choose(rightClick(screen, 2), u"rework"_s);
+    QDialog *ask = dialog();
+    QVERIFY(ask);
+    QCOMPARE(ask->findChild<QLabel *>(u"dialogTitle"_s)->text(), u"Возврат на доработку (2)"_s);
+    auto *field = ask->findChild<QPlainTextEdit *>(u"reasonField"_s);
+    QCOMPARE(field->placeholderText(), u"Например: неверная сумма в счёте"_s);
+    field->setPlainText(u"   "_s);
+    ask->findChild<QPushButton *>(u"confirmButton"_s)->click();
+    QVERIFY(ask->isVisible());
+    QVERIFY(ask->findChild<QLabel *>(u"reasonError"_s)->isVisible());
+    field->setPlainText(u"  сумма не та \n"_s);
+    ask->findChild<QPushButton *>(u"confirmButton"_s)->click();
+    QTRY_VERIFY(env.server.lastRequest(u"/supply/quilmo-rework"_s));
+    QCOMPARE(env.server.lastRequest(u"/supply/quilmo-rework"_s)->json().value(u"reason").toString(),
+             u"сумма не та"_s);
+    QTRY_COMPARE(barText(screen), u"Возвращено на доработку: 2"_s);
+    QCOMPARE(MessageBars::of(screen).durationMs(), 4000);
+}
+
+void TestSupplyMoves::paymentReturnAcceptsBlank()
+{
+    env.server.on("POST", u"/supply/quilmo-payment-return"_s,
+                  Answer::json(QJsonObject{{u"ok"_s, true}, {u"moved"_s, 1}}));
+    SupplyScreen *screen = open(u"payments"_s);
+    choose(rightClick(screen, 1), u"payment-return"_s);
+    QDialog *ask = dialog();
+    QVERIFY(ask);
+    QCOMPARE(ask->findChild<QLabel *>(u"dialogLine"_s)->text(), u"Задача вернётся в «Согласование оплат»."_s);
+    ask->findChild<QPushButton *>(u"confirmButton"_s)->click();
+    QTRY_VERIFY(env.server.lastRequest(u"/supply/quilmo-payment-return"_s));
+    const QJsonObject body = env.server.lastRequest(u"/supply/quilmo-payment-return"_s)->json();
+    QCOMPARE(body.value(u"reason").toString(), QString());
+    QCOMPARE(body.value(u"taskIds").toArray(), QJsonArray{u"ext-2"_s});
+    QTRY_COMPARE(barText(screen), u"Возвращено в согласование: 1"_s);
+}
+
+void TestSupplyMoves::orderDialog_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("sent");
+    QTest::addColumn<QJsonObject>("answer");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("letters") << u"abc"_s << false << QJsonObject{} << QString();
+    QTest::newRow("negative between blanks")
+        << u"  -5 "_s << true << QJsonObject{{u"queued"_s, 1}} << u"Готово."_s;
+    QTest::newRow("skipped") << u"3"_s << true << QJsonObject{{u"skipped"_s, 2}}
+                             << u"Готово. Пропущено: 2 (задача не найдена)."_s;
+    QTest::newRow("ok false") << u"3"_s << true << QJsonObject{{u"ok"_s, false}}
+                              << u"Ошибка записи очерёдности."_s;
+}
+
+void TestSupplyMoves::orderDialog()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, sent);
+    QFETCH(QJsonObject, answer);
+    QFETCH(QString, text);
+    env.server.on("POST", u"/supply/set-ochorodnost"_s, Answer::json(answer));
+    SupplyScreen *screen = open(u"plan"_s);
+    select(screen, {0, 1});
+    const int loads = listLoads();
+    choose(rightClick(screen, 1), u"ochor"_s);
+    QDialog *ask = dialog();
+    QVERIFY(ask);
+    QCOMPARE(ask->findChild<QLabel *>(u"dialogTitle"_s)->text(), u"Очерёдность для 2 счетов"_s);
+    auto *field = ask->findChild<QLineEdit *>(u"orderField"_s);
+    field->setText(typed);
+    QTest::keyClick(field, Qt::Key_Return);
+    if (!sent) {
+        QTRY_VERIFY(!ask->isVisible());
+        QCoreApplication::processEvents();
+        QVERIFY(!env.server.lastRequest(u"/supply/set-ochorodnost"_s));
+        return;
+    }
+    QTRY_VERIFY(env.server.lastRequest(u"/supply/set-ochorodnost"_s));
+    const QJsonObject body = env.server.lastRequest(u"/supply/set-ochorodnost"_s)->json();
+    QCOMPARE(body.value(u"nums").toArray(), (QJsonArray{u"101"_s, u"102"_s}));
+    QCOMPARE(body.value(u"value").toInteger(), typed.trimmed().toLongLong());
+    QTRY_COMPARE(barText(screen), text);
+    QCOMPARE(listLoads(), loads); // the order never reloads the list
+}
+
+void TestSupplyMoves::outcomes_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("reloads");
+
+    const auto json = [](const QJsonObject &object, int status = 200) {
+        return Answer::json(object, status);
+    };
+    QTest::newRow("approve") << u"approval"_s << u"finance-approve"_s << u"/supply/finance-approve"_s
+                             << json({{u"queued"_s, 1}}) << u"Готово."_s << false;
+    QTest::newRow("approve ok false") << u"approval"_s << u"finance-approve"_s << u"/supply/finance-approve"_s
+                                      << json({{u"ok"_s, false}}) << u"Ошибка согласования."_s << false;
+    QTest::newRow("approve 500") << u"approval"_s << u"finance-approve"_s << u"/supply/finance-approve"_s
+                                 << json({}, 500) << u"Ошибка согласования."_s << false;
+    QTest::newRow("paid") << u"payments"_s << u"payment-done"_s << u"/supply/quilmo-mark-paid"_s
+                          << json({{u"ok"_s, true}}) << u"Отмечено оплаченными: 0"_s << true;
+    QTest::newRow("paid without right") << u"payments"_s << u"payment-done"_s << u"/supply/quilmo-mark-paid"_s
+                                        << json({{u"ok"_s, false}, {u"error"_s, u"no_permission"_s}})
+                                        << u"Нет права на отметку оплаты."_s << false;
+    QTest::newRow("paid without ok") << u"payments"_s << u"payment-done"_s << u"/supply/quilmo-mark-paid"_s
+                                     << json({{u"moved"_s, 1}}) << u"Не удалось отметить оплату."_s << false;
+    QTest::newRow("paid 500") << u"payments"_s << u"payment-done"_s << u"/supply/quilmo-mark-paid"_s
+                              << json({}, 500) << u"Ошибка отметки оплаты."_s << false;
+    QTest::newRow("paid non-json") << u"payments"_s << u"payment-done"_s << u"/supply/quilmo-mark-paid"_s
+                                   << Answer::raw("oops", "text/plain") << u"Ошибка отметки оплаты."_s
+                                   << false;
+    QTest::newRow("to approval ok false")
+        << u"plan"_s << u"topay"_s << u"/supply/quilmo-to-approval"_s
+        << json({{u"ok"_s, false}, {u"moved"_s, 1}}) << u"Ошибка переноса."_s << false;
+    QTest::newRow("to approval time-out") << u"plan"_s << u"topay"_s << u"/supply/quilmo-to-approval"_s
+                                          << Answer::none() << u"Ошибка переноса."_s << false;
+}
+
+void TestSupplyMoves::outcomes()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, value);
+    QFETCH(QString, path);
+    QFETCH(Answer, answer);
+    QFETCH(QString, text);
+    QFETCH(bool, reloads);
+    env.server.on("POST", path, answer);
+    SupplyScreen *screen = open(mode);
+    const int loads = listLoads();
+    choose(rightClick(screen, 0), value);
+    QDialog *ask = dialog();
+    QVERIFY(ask);
+    ask->findChild<QPushButton *>(u"confirmButton"_s)->click();
+    QTRY_COMPARE(barText(screen), text);
+    QCoreApplication::processEvents();
+    QCOMPARE(listLoads(), loads + (reloads ? 1 : 0));
+}
+
+void TestSupplyMoves::clickBesideCancels()
+{
+    SupplyScreen *screen = open(u"approval"_s);
+    choose(rightClick(screen, 0), u"finance-approve"_s);
+    QDialog *ask = dialog();
+    QVERIFY(ask);
+    QCOMPARE(ask->findChild<QLabel *>(u"dialogTitle"_s)->text(), u"Согласовать?"_s);
+    QTest::mouseClick(ask, Qt::LeftButton, {}, QPoint(-40, -40));
+    QTRY_VERIFY(!ask || !ask->isVisible());
+    QCoreApplication::processEvents();
+    QVERIFY(!env.server.lastRequest(u"/supply/finance-approve"_s));
+}
+
+void TestSupplyMoves::closedScreenShowsNothing()
+{
+    env.server.on("POST", u"/supply/quilmo-mark-paid"_s,
+                  Answer::json(QJsonObject{{u"ok"_s, true}, {u"moved"_s, 1}}).after(200ms));
+    navigator->push(new QWidget); // the screen it was opened from
+    SupplyScreen *screen = open(u"payments"_s);
+    choose(rightClick(screen, 0), u"payment-done"_s);
+    dialog()->findChild<QPushButton *>(u"confirmButton"_s)->click();
+    QTRY_VERIFY(env.server.lastRequest(u"/supply/quilmo-mark-paid"_s));
+    QWidget *window = screen->window();
+    const QPointer guard(screen);
+    navigator->pop();
+    QTRY_VERIFY(!guard);
+    QSignalSpy replies(&Api::network(), &QNetworkAccessManager::finished);
+    QTRY_COMPARE(replies.size(), 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(barText(window), QString());
+}
+
+QTEST_MAIN(TestSupplyMoves)
+#include "tst_supply_moves.moc"
