@@ -1,12 +1,10 @@
 #include "shared/xlsx/xlsx_reader.h"
 
+#include "shared/zip/zip_archive.h"
+
 #include <QLocale>
 #include <QSet>
 #include <QXmlStreamReader>
-
-#include <zip.h>
-
-#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -30,89 +28,6 @@ const auto kPartFolder = u"xl/"_s;
 // The size of an Excel sheet: no row or column lies beyond these.
 constexpr qint64 kMaxRows = 1'048'576;
 constexpr int kMaxColumns = 16'384;
-
-// The archive, opened over the caller's bytes (not copied: they outlive every read).
-class Archive
-{
-public:
-    enum class Open { Ok, Damaged, TooLarge };
-
-    Open open(const QByteArray &bytes, const ReadLimits &limits)
-    {
-        budget_ = limits.maxUncompressedBytes;
-        zip_error_t error;
-        zip_error_init(&error);
-        auto *source = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
-        if (!source)
-            return Open::Damaged;
-        zip_.reset(zip_open_from_source(source, ZIP_RDONLY, &error));
-        zip_error_fini(&error);
-        if (!zip_) {
-            zip_source_free(source);
-            return Open::Damaged;
-        }
-        const auto entries = zip_get_num_entries(zip_.get(), 0);
-        if (entries < 0)
-            return Open::Damaged;
-        if (entries > limits.maxEntries)
-            return Open::TooLarge;
-        qint64 total = 0;
-        for (zip_int64_t i = 0; i < entries; ++i) {
-            zip_stat_t stat;
-            if (zip_stat_index(zip_.get(), zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
-                return Open::Damaged;
-            total += qint64(stat.size);
-            if (total > limits.maxUncompressedBytes)
-                return Open::TooLarge;
-        }
-        return Open::Ok;
-    }
-
-    bool has(const QString &name) const
-    {
-        return zip_name_locate(zip_.get(), name.toUtf8().constData(), 0) >= 0;
-    }
-
-    // The entry's bytes; nothing when it is missing, does not unpack to the size its header declares, or
-    // would take the bytes read so far past the unpacked-size limit (then tooLarge() tells).
-    std::optional<QByteArray> read(const QString &name)
-    {
-        zip_stat_t stat;
-        if (zip_stat(zip_.get(), name.toUtf8().constData(), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
-            return std::nullopt;
-        if (qint64(stat.size) > budget_) {
-            tooLarge_ = true;
-            return std::nullopt;
-        }
-        budget_ -= qint64(stat.size);
-        std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen_index(zip_.get(), stat.index, 0),
-                                                                &zip_fclose);
-        if (!file)
-            return std::nullopt;
-        // One byte more than declared shows an entry that lies about its size.
-        QByteArray data(qsizetype(stat.size) + 1, Qt::Uninitialized);
-        qsizetype got = 0;
-        while (got < data.size()) {
-            const auto n = zip_fread(file.get(), data.data() + got, zip_uint64_t(data.size() - got));
-            if (n < 0)
-                return std::nullopt;
-            if (n == 0)
-                break;
-            got += n;
-        }
-        if (got != qsizetype(stat.size))
-            return std::nullopt;
-        data.truncate(got);
-        return data;
-    }
-
-    bool tooLarge() const { return tooLarge_; }
-
-private:
-    std::unique_ptr<zip_t, decltype(&zip_discard)> zip_{nullptr, &zip_discard};
-    qint64 budget_ = 0; // bytes every read together may still unpack
-    bool tooLarge_ = false;
-};
 
 // "worksheets/sheet1.xml" beside the workbook part, or an absolute "/xl/worksheets/sheet1.xml".
 QString partPath(const QString &target)
@@ -418,13 +333,13 @@ ReadResult readWorkbook(const QByteArray &bytes, const ReadLimits &limits)
 {
     if (bytes.startsWith(QByteArrayView(kOleSignature.data(), qsizetype(kOleSignature.size()))))
         return {{}, kOldFormat};
-    Archive archive;
+    ZipArchive archive;
     switch (archive.open(bytes, limits)) {
-    case Archive::Open::Damaged:
+    case ZipArchive::Open::Damaged:
         return {{}, kDamaged};
-    case Archive::Open::TooLarge:
+    case ZipArchive::Open::TooLarge:
         return {{}, kTooLarge};
-    case Archive::Open::Ok:
+    case ZipArchive::Open::Ok:
         break;
     }
 
