@@ -1,5 +1,6 @@
 #include "production/launch/project_import_date_field.h"
 
+#include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "production/prod_stages.h"
 #include "shared/line_icon.h"
@@ -63,6 +64,8 @@ void ProdDateField::setValue(const std::optional<QDateTime> &value)
 {
     m_value = value;
     m_clear->setVisible(m_value.has_value() && bool(m_onClear));
+    // A narrow box cuts its text; the whole of it stays a hover away.
+    setToolTip(plainToolTip(text()));
     placeClear();
     update();
 }

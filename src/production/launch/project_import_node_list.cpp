@@ -79,22 +79,27 @@ void ProjectImportNodeDelegate::paint(QPainter *painter, const QStyleOptionViewI
     const int qtyLeft = right - partsWidth - 24 - qtyWidth;
     painter->drawText(QRect(qtyLeft, row.top(), qtyWidth, row.height()), Qt::AlignVCenter, qty);
 
-    // Name and designation share what is left, the designation taking at most two fifths.
+    // Name and designation share what is left: each whole when both fit, else the designation keeps at
+    // least two fifths.
     const int left = row.left() + 8;
     const int free = std::max(0, qtyLeft - 16 - left);
     const auto designation = index.data(ProjectImportNodeModel::DesignationRole).toString();
-    const int desWidth = std::min(metrics.horizontalAdvance(designation), free * 2 / 5);
+    const auto nameText = index.data().toString();
+    QFont boldFont = font;
+    boldFont.setBold(true);
+    // Two pixels over the measured advance: eliding measures in fractions and would cut a text that fits.
+    const int nameNeed = QFontMetrics(boldFont).horizontalAdvance(nameText) + 2;
+    const int desWidth =
+        std::min(metrics.horizontalAdvance(designation) + 2, std::max(free - nameNeed - 12, free * 2 / 5));
     const int nameWidth = std::max(0, free - desWidth - (desWidth > 0 ? 12 : 0));
-    QFont bold = font;
-    bold.setBold(true);
-    painter->setFont(bold);
+    painter->setFont(boldFont);
     painter->setPen(Theme::kText);
-    const auto name = QFontMetrics(bold).elidedText(index.data().toString(), Qt::ElideRight, nameWidth);
+    const auto name = QFontMetrics(boldFont).elidedText(nameText, Qt::ElideRight, nameWidth);
     painter->drawText(QRect(left, row.top(), nameWidth, row.height()), Qt::AlignVCenter, name);
     painter->setFont(font);
     painter->setPen(Theme::kTextSecondary);
-    painter->drawText(QRect(left + nameWidth + 12, row.top(), desWidth, row.height()), Qt::AlignVCenter,
-                      metrics.elidedText(designation, Qt::ElideRight, desWidth));
+    painter->drawText(QRect(left + std::min(nameNeed, nameWidth) + 12, row.top(), desWidth, row.height()),
+                      Qt::AlignVCenter, metrics.elidedText(designation, Qt::ElideRight, desWidth));
     painter->restore();
 }
 
