@@ -2,6 +2,8 @@
 
 #include <zip.h>
 
+#include <algorithm>
+
 void ZipArchive::Discard::operator()(zip *archive) const
 {
     zip_discard(archive);
@@ -88,10 +90,17 @@ std::optional<QByteArray> ZipArchive::readAt(int index)
                                                             &zip_fclose);
     if (!file)
         return std::nullopt;
-    // One byte more than declared shows an entry that lies about its size.
-    QByteArray data(qsizetype(stat.size) + 1, Qt::Uninitialized);
+    // The buffer grows with what really unpacks, so a few bytes that declare a huge entry cost no memory; one
+    // byte more than declared shows an entry that lies about its size.
+    constexpr qsizetype kChunk = 1 << 20;
+    const qsizetype wanted = qsizetype(stat.size) + 1;
+    QByteArray data;
     qsizetype got = 0;
-    while (got < data.size()) {
+    while (got < wanted) {
+        const qsizetype size = std::min(wanted, got + kChunk);
+        if (size > data.capacity())
+            data.reserve(std::min(wanted, std::max(size, data.capacity() * 2)));
+        data.resize(size);
         const auto n = zip_fread(file.get(), data.data() + got, zip_uint64_t(data.size() - got));
         if (n < 0)
             return std::nullopt;
