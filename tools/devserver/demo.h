@@ -23,6 +23,8 @@ void installTasks(LocalServer &server);
 void installDxf(LocalServer &server);
 // Writes the demo order of part drawings into folder (its ZIP and the same as a folder); gives both paths.
 QString writeOrder(const QString &folder);
+// Writes the demo project folders (tables with their drawings) into folder; gives their paths.
+QString writeProjectFolders(const QString &folder);
 void installMessenger(LocalServer &server);
 // Marks every chat of that user as seen (the hand control /dev/read).
 void readAllChats(const QString &email);

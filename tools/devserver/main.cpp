@@ -20,9 +20,17 @@ int main(int argc, char *argv[])
                                          QStringLiteral("Write the demo order of part drawings and exit."),
                                          QStringLiteral("folder"));
     parser.addOption(orderOption);
+    const QCommandLineOption projectsOption(QStringLiteral("write-projects"),
+                                            QStringLiteral("Write the demo project folders and exit."),
+                                            QStringLiteral("folder"));
+    parser.addOption(projectsOption);
     parser.process(app);
     if (parser.isSet(orderOption)) {
         QTextStream(stdout) << Demo::writeOrder(parser.value(orderOption)) << Qt::endl;
+        return 0;
+    }
+    if (parser.isSet(projectsOption)) {
+        QTextStream(stdout) << Demo::writeProjectFolders(parser.value(projectsOption)) << Qt::endl;
         return 0;
     }
 

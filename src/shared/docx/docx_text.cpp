@@ -1,6 +1,6 @@
 #include "shared/docx/docx_text.h"
 
-#include "shared/zip/guarded_zip.h"
+#include "shared/zip/zip_archive.h"
 
 #include <QXmlStreamReader>
 
@@ -73,8 +73,8 @@ std::optional<QStringList> paragraphsOfBody(const QByteArray &documentXml)
 
 std::optional<QStringList> readParagraphs(const QByteArray &bytes)
 {
-    GuardedZip archive;
-    if (archive.open(bytes, kMaxEntries, kMaxUnpacked) != GuardedZip::Open::Ok)
+    ZipArchive archive;
+    if (archive.open(bytes, {kMaxEntries, kMaxUnpacked}) != ZipArchive::Open::Ok)
         return std::nullopt;
     const auto body = archive.read(u"word/document.xml"_s);
     if (!body)

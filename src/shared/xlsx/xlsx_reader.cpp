@@ -1,10 +1,10 @@
 #include "shared/xlsx/xlsx_reader.h"
 
+#include "shared/zip/zip_archive.h"
+
 #include <QLocale>
 #include <QSet>
 #include <QXmlStreamReader>
-
-#include "shared/zip/guarded_zip.h"
 
 using namespace Qt::StringLiterals;
 
@@ -337,13 +337,13 @@ ReadResult readWorkbook(const QByteArray &bytes, const ReadLimits &limits)
 {
     if (bytes.startsWith(QByteArrayView(kOleSignature.data(), qsizetype(kOleSignature.size()))))
         return {{}, kOldFormat};
-    GuardedZip archive;
-    switch (archive.open(bytes, limits.maxEntries, limits.maxUncompressedBytes)) {
-    case GuardedZip::Open::Damaged:
+    ZipArchive archive;
+    switch (archive.open(bytes, limits)) {
+    case ZipArchive::Open::Damaged:
         return {{}, kDamaged};
-    case GuardedZip::Open::TooLarge:
+    case ZipArchive::Open::TooLarge:
         return {{}, kTooLarge};
-    case GuardedZip::Open::Ok:
+    case ZipArchive::Open::Ok:
         break;
     }
 

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "shared/xlsx/xlsx_writer.h"
+#include "shared/zip/zip_archive.h"
 
 // Reading .xlsx workbooks from their bytes: sheets in workbook order, cell values with their bold and fill.
 // Rows and columns count from 0, as in the writer.
@@ -40,11 +41,7 @@ struct ReadSheet
 };
 
 // Guards against archives that would unpack to far more than any real workbook.
-struct ReadLimits
-{
-    int maxEntries = 10'000;
-    qint64 maxUncompressedBytes = 512LL * 1024 * 1024;
-};
+using ReadLimits = ZipReadLimits;
 
 struct ReadResult
 {

@@ -1,0 +1,64 @@
+// The project workbook reader at growing sizes: a generated table of 16 columns with shared strings and
+// coloured levels, read from its bytes to the linked tree. Linear growth shows as a steady MB/s.
+#include "production/launch/project_import.h"
+
+#include "support/project_workbook.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray generated(int rows, qint64 &sheetBytes)
+{
+    static const QList<quint32> levels = {0xFF8F00FF, 0xFFFF0000, 0xFFFF7F00, 0xFF0064FF, 0};
+    static const QStringList routes[] = {
+        {u"ЛАЗЕР"_s, u"ГИБКА"_s, u"СВАРКА"_s}, {u"МЕХОБР"_s}, {u"КУПИТЬ"_s}, {u"ПЛАЗМА"_s, u"СБОРКА"_s}, {}};
+    ProjectWorkbook book;
+    book.set(2, 3, u"Заявка: 12-44"_s);
+    book.set(3, 3, u"499.2 Рама сварная АБВГ.301125.000"_s);
+    book.set(5, 3, u"ООО «Север»"_s);
+    book.setUsualHead(6);
+    for (int i = 0; i < rows; ++i) {
+        const int row = 7 + i;
+        const bool node = i % 25 == 0;
+        const auto designation = u"АБВГ.%1.%2"_s.arg(301000 + i / 25, 6, 10, QChar(u'0'))
+                                     .arg(node ? 0 : i % 25, 3, 10, QChar(u'0'));
+        book.setItem(row, QString::number(i + 1), designation, u"Деталь %1"_s.arg(i % 97), 1 + i % 4,
+                     node ? QStringList{u"СВАРКА"_s} : routes[i % 5], node ? levels[(i / 25) % 4] : levels[4],
+                     u"Ст3 ГОСТ 19903"_s, QString::number(2 + i % 10));
+        book.set(row, 6, u"прим. %1"_s.arg(i % 13));
+        book.set(row, 7, QString::number(i % 3));
+        book.set(row, 8, u"заметка"_s);
+        book.set(row, 13, u"RAL 7035"_s);
+        book.set(row, 14, u"З-%1"_s.arg(i % 50));
+        book.set(row, 17, QString::number(0.5 + i % 7));
+    }
+    book.set(7 + rows, 1, u"КОНЕЦ"_s);
+    sheetBytes = book.sheetXml().toUtf8().size();
+    return book.xlsx();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    for (const int rows : {2'500, 5'000, 10'000, 20'000, 40'000}) {
+        qint64 sheetBytes = 0;
+        const auto bytes = generated(rows, sheetBytes);
+        QElapsedTimer timer;
+        timer.start();
+        const auto head = ProjectImporter::parseWorkbook(bytes, u"Проект 499.2.xlsx"_s);
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        out << rows << " rows: " << head.items.size() << " items, " << QString::number(seconds, 'f', 3)
+            << " s, " << QString::number(double(sheetBytes) / 1e6 / seconds, 'f', 1) << " MB/s of sheet XML ("
+            << QString::number(double(sheetBytes) / 1e6, 'f', 1) << " MB)\n";
+        out.flush();
+    }
+    return 0;
+}
