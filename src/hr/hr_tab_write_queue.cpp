@@ -21,6 +21,12 @@ QCoro::Task<QJsonObject> HrTabWriteQueue::write(QString dept, HrTabDayEdit edit)
 
 void HrTabWriteQueue::release()
 {
+    // Nothing under way: gone at once, since the event loop that would check later may already have ended
+    // (the application closing with the screen open).
+    if (isIdle()) {
+        delete this;
+        return;
+    }
     m_released = true;
     dropWhenIdle();
 }

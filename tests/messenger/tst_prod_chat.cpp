@@ -45,7 +45,7 @@ class TestProdChat : public QObject
 
     std::unique_ptr<TestEnv> env;
     std::unique_ptr<QWidget> window;
-    bool finished = false;
+    bool finished = true;
 
     // Opens the panel over a fresh window and waits for its first load.
     ProdChatDialog *open(int width = 1500)
@@ -81,6 +81,8 @@ private Q_SLOTS:
     void cleanup()
     {
         window.reset();
+        // The panel's caller goes on once the window has gone with it.
+        QTRY_VERIFY(finished);
         env.reset();
     }
 

@@ -2,7 +2,7 @@
 
 #include "core/platform/credential_store.h"
 
-#include <QObject>
+#include <QTimer>
 
 #include <QCoro/QCoroSignal>
 
@@ -18,13 +18,15 @@ public:
     bool available = true;
     int writes = 0;
     int deletes = 0;
-    // While set, a read answers only once the gate is destroyed (a slow keychain).
-    std::unique_ptr<QObject> readGate;
+    int readsAnswered = 0;
+    // While set, a read answers only once the gate fires (a slow keychain): readGate->start() opens it.
+    std::unique_ptr<QTimer> readGate;
 
     QCoro::Task<QString> readPassword() override
     {
         if (readGate)
-            co_await qCoro(readGate.get(), &QObject::destroyed);
+            co_await qCoro(readGate.get(), &QTimer::timeout);
+        ++readsAnswered;
         co_return available ? password.value_or(QString()) : QString();
     }
     QCoro::Task<bool> writePassword(QString value) override

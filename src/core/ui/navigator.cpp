@@ -1,8 +1,55 @@
 #include "core/ui/navigator.h"
 
-#include <QCoro/QCoroSignal>
+#include <QMetaObject>
+
+#include <coroutine>
+
+namespace {
+
+// Awaits the end of one screen: its pop, with the result it hands back, or the navigator going away with it.
+// The caller goes on at once, from the pop or the navigator's destructor: an event posted to the navigator
+// would be dropped with it and leave the caller suspended for good.
+class ScreenClosed
+{
+public:
+    ScreenClosed(Navigator *navigator, QWidget *screen) : m_navigator(navigator), m_screen(screen) {}
+
+    bool await_ready() const noexcept { return !m_navigator || !m_screen; }
+    void await_suspend(std::coroutine_handle<> waiting)
+    {
+        m_connection = QObject::connect(m_navigator, &Navigator::popped, m_navigator,
+                                        [this, waiting](QWidget *which, const QVariant &result) {
+                                            // A screen deleted without a pop ends the wait at the next one.
+                                            if (which != m_screen && m_screen)
+                                                return;
+                                            QObject::disconnect(m_connection);
+                                            m_result = result;
+                                            waiting.resume();
+                                        });
+    }
+    QVariant await_resume() const { return m_result; }
+
+private:
+    QPointer<Navigator> m_navigator;
+    QPointer<QWidget> m_screen;
+    QMetaObject::Connection m_connection;
+    QVariant m_result;
+};
+
+} // namespace
 
 Navigator::Navigator(QWidget *parent) : QStackedWidget(parent) {}
+
+Navigator::~Navigator()
+{
+    // The screens still stacked go with the navigator; whoever awaits one of them learns it now, with no
+    // result.
+    while (QWidget *screen = top()) {
+        removeWidget(screen);
+        Q_EMIT popped(screen, QVariant());
+        delete screen;
+    }
+}
 
 Navigator *Navigator::of(const QWidget *widget)
 {
@@ -22,15 +69,8 @@ void Navigator::push(QWidget *screen)
 
 QCoro::Task<QVariant> Navigator::pushForResult(QWidget *screen)
 {
-    QPointer<QWidget> target(screen);
     push(screen);
-    QPointer<Navigator> self(this);
-    while (self) {
-        const auto [which, result] = co_await qCoro(this, &Navigator::popped);
-        if (which == target.data() || !target)
-            co_return result;
-    }
-    co_return QVariant();
+    co_return co_await ScreenClosed(this, screen);
 }
 
 void Navigator::pop(const QVariant &result)

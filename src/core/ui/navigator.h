@@ -14,6 +14,7 @@ class Navigator : public QStackedWidget
 
 public:
     explicit Navigator(QWidget *parent = nullptr);
+    ~Navigator() override;
 
     // The navigator a widget is shown in (nullptr when it is in none).
     static Navigator *of(const QWidget *widget);
