@@ -42,13 +42,14 @@ Navigator::Navigator(QWidget *parent) : QStackedWidget(parent) {}
 
 Navigator::~Navigator()
 {
-    // The screens still stacked go with the navigator; whoever awaits one of them learns it now, with no
-    // result.
-    while (QWidget *screen = top()) {
+    // The screens go with the navigator, the lowest first, and whoever awaits one of them learns it now with
+    // no result. The screens that wait are stacked below the one they await, so they are gone by then and end
+    // without acting on it.
+    while (QWidget *screen = count() ? widget(0) : nullptr) {
         removeWidget(screen);
-        Q_EMIT popped(screen, QVariant());
         delete screen;
     }
+    Q_EMIT popped(nullptr, QVariant());
 }
 
 Navigator *Navigator::of(const QWidget *widget)
