@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -326,8 +327,11 @@ void TestHrHireCardScreen::officialStepDate()
     // A hire's official step carries no date.
     env.server.clearRequests();
     env.server.on("GET", kPath, cardOf({{u"status"_s, u"official"_s}, {u"official"_s, true}}));
+    // The old card's button goes only once the reloaded card is in.
+    QPointer<QPushButton> oldStep = screen->findChild<QPushButton *>(u"step"_s);
     Realtime::hrRev.bump();
     QTRY_COMPARE(loads(), 1);
+    QTRY_VERIFY(!oldStep);
     QTRY_VERIFY(screen->findChild<QPushButton *>(u"step"_s));
     screen->findChild<QPushButton *>(u"step"_s)->click();
     QTRY_VERIFY(env.server.lastRequest(u"/hr/hire/official-done"_s));

@@ -363,7 +363,7 @@ void TestNotificationBell::readAll()
     } else {
         // Nothing changes: a marker round trip shows no reload was asked for.
         pushAndWaitCount(u"{\"type\":\"chats-updated\"}"_s, 0);
-        QCOMPARE(env.server.requestsTo(u"/notifications"_s).size(), 2); // the event reloads the open list
+        QTRY_COMPARE(env.server.requestsTo(u"/notifications"_s).size(), 2); // the event reloads the open list
     }
 }
 
