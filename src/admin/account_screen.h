@@ -1,14 +1,64 @@
 #pragma once
 
-#include "core/ui/placeholder_screen.h"
+#include <QCoro/QCoroTask>
+#include <QWidget>
 
-// The own account: name, picture, password (placeholder until administration is built).
-class AccountScreen : public PlaceholderScreen
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+// The own account: name, picture and password of the logged-in user.
+class AccountScreen : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit AccountScreen(const QString & /*email*/, QWidget *parent = nullptr)
-        : PlaceholderScreen(QStringLiteral("Мой аккаунт"), parent)
-    {}
+    explicit AccountScreen(const QString &email, QWidget *parent = nullptr);
+
+    // A picture above this size is refused before a byte of it is read.
+    static constexpr qint64 kAvatarLimit = 8'388'608;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    struct State
+    {
+        bool nameSaving = false;
+        bool nameLoaded = false;
+        bool changing = false;
+        bool hideCurrent = true;
+        bool hideNew = true;
+        bool avatarBusy = false;
+    };
+
+    QWidget *_avatarBlock();
+    QWidget *_nameBlock();
+    QWidget *_passwordBlock();
+    QLineEdit *_dec(const QString &hint, QWidget *parent);
+    void refreshAvatar();
+    void refreshName();
+    void refreshPassword();
+    QCoro::Task<> _loadName();
+    QCoro::Task<> _saveName();
+    QCoro::Task<> _pickAvatar();
+    QCoro::Task<> _removeAvatar();
+    QCoro::Task<> _submit();
+
+    QString m_email;
+    State m_state;
+    bool m_started = false;
+    QVBoxLayout *m_avatarHolder = nullptr;
+    QWidget *m_avatarBlock = nullptr;
+    QLineEdit *m_first = nullptr;
+    QLineEdit *m_last = nullptr;
+    QLabel *m_nameWarning = nullptr;
+    QPushButton *m_saveName = nullptr;
+    QLineEdit *m_current = nullptr;
+    QLineEdit *m_new = nullptr;
+    QLineEdit *m_repeat = nullptr;
+    QPushButton *m_eyeCurrent = nullptr;
+    QPushButton *m_eyeNew = nullptr;
+    QPushButton *m_change = nullptr;
 };

@@ -45,6 +45,37 @@ LocalServer::Answer ownName(const LocalServer::Request &request)
                                                  {u"last"_s, user->lastName}});
 }
 
+LocalServer::Answer setOwnName(const LocalServer::Request &request)
+{
+    const QJsonObject body = request.json();
+    Demo::Account *user = Demo::findAccount(body.value(u"actorEmail").toString());
+    if (!user)
+        return fail(u"no_user"_s, 404);
+    user->firstName = body.value(u"first").toString().trimmed();
+    user->lastName = body.value(u"last").toString().trimmed();
+    const QString name = QStringList{user->firstName, user->lastName}.join(u' ').trimmed();
+    return LocalServer::Answer::json(
+        QJsonObject{{u"ok"_s, true}, {u"displayName"_s, name.isEmpty() ? user->realName : name}});
+}
+
+LocalServer::Answer changeOwnPassword(const LocalServer::Request &request)
+{
+    const QJsonObject body = request.json();
+    const QString email = body.value(u"email").toString().trimmed();
+    if (email.isEmpty())
+        return fail(u"no_email"_s, 400);
+    Demo::Account *user = Demo::findAccount(email);
+    if (!user)
+        return fail(u"no_user"_s, 404);
+    if (body.value(u"oldPassword").toString() != user->password)
+        return fail(u"wrong_old"_s, 403);
+    const QString next = body.value(u"newPassword").toString();
+    if (next.size() < 3)
+        return fail(u"too_short"_s, 400);
+    user->password = next;
+    return LocalServer::Answer::json(QJsonObject{{u"ok"_s, true}});
+}
+
 } // namespace
 
 // The login and the own name; avatars and presence are the home panel's demo.
@@ -52,4 +83,6 @@ void Demo::installLogin(LocalServer &server)
 {
     server.on("POST", u"/login"_s, login);
     server.on("GET", u"/me/name"_s, ownName);
+    server.on("POST", u"/me/name"_s, setOwnName);
+    server.on("POST", u"/account/change-password"_s, changeOwnPassword);
 }

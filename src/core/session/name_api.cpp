@@ -1,6 +1,7 @@
 #include "core/session/name_api.h"
 
 #include "core/net/api_base.h"
+#include "core/session/name_post.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,6 +19,12 @@ QCoro::Task<QJsonObject> mine(QString email)
     if (const auto object = reply.object())
         co_return *object;
     co_return QJsonObject{{u"ok"_s, false}, {u"error"_s, u"Некорректный ответ сервера."_s}};
+}
+
+QCoro::Task<QJsonObject> setMine(QString email, QString first, QString last)
+{
+    const Api::JsonBody body{{u"actorEmail"_s, email}, {u"first"_s, first}, {u"last"_s, last}};
+    co_return co_await _post(u"/me/name"_s, body);
 }
 
 } // namespace NameApi

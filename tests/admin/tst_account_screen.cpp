@@ -1,0 +1,187 @@
+#include "admin/account_screen.h"
+#include "core/session/app_session.h"
+#include "core/session/avatar_api.h"
+#include "core/ui/message_bars.h"
+#include "support/failure_modes.h"
+#include "support/recording_file_dialogs.h"
+#include "support/test_env.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using Answer = LocalServer::Answer;
+
+namespace {
+QString barText(QWidget *screen)
+{
+    const MessageBar *bar = MessageBars::of(screen).current();
+    return bar ? bar->message() : QString();
+}
+} // namespace
+
+class TestAccountScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup() { delete m_screen; }
+    void nameLockedUntilRead();
+    void nameSaved();
+    void avatarSizeEdges_data();
+    void avatarSizeEdges();
+    void passwordChecksInOrder_data();
+    void passwordChecksInOrder();
+    void passwordFailureKeepsFields();
+
+private:
+    AccountScreen *open();
+    void typePasswords(const QString &current, const QString &fresh, const QString &repeat);
+
+    TestEnv env;
+    QPointer<AccountScreen> m_screen;
+};
+
+void TestAccountScreen::init()
+{
+    ApiClient::avatarVersions.clear();
+    env.server.clearRequests();
+    env.server.on("GET", u"/me/name"_s, okAnswer({{u"first"_s, u"Иван"_s}, {u"last"_s, u"Петров"_s}}));
+}
+
+AccountScreen *TestAccountScreen::open()
+{
+    m_screen = new AccountScreen(u"me@q"_s);
+    m_screen->resize(700, 900);
+    m_screen->show();
+    return m_screen;
+}
+
+void TestAccountScreen::typePasswords(const QString &current, const QString &fresh, const QString &repeat)
+{
+    m_screen->findChild<QLineEdit *>(u"current"_s)->setText(current);
+    m_screen->findChild<QLineEdit *>(u"new"_s)->setText(fresh);
+    m_screen->findChild<QLineEdit *>(u"repeat"_s)->setText(repeat);
+}
+
+void TestAccountScreen::nameLockedUntilRead()
+{
+    env.server.on("GET", u"/me/name"_s, Answer::raw("<html/>", "text/html", 500));
+    open();
+    auto *save = m_screen->findChild<QPushButton *>(u"saveName"_s);
+    QCOMPARE(save->text(), u"Загружаю…"_s);
+    QVERIFY(!save->isEnabled());
+    QTRY_VERIFY(env.server.lastRequest(u"/me/name"_s).has_value());
+    QCOMPARE(save->text(), u"Загружаю…"_s);
+    QVERIFY(!save->isEnabled());
+    bool warned = false;
+    for (QLabel *label : m_screen->findChildren<QLabel *>())
+        warned |= label->text().startsWith(u"Не удалось прочитать имя"_s) && label->isVisible();
+    QVERIFY(warned);
+    for (QLineEdit *field : m_screen->findChildren<QLineEdit *>())
+        if (field->placeholderText() == u"Имя" || field->placeholderText() == u"Фамилия")
+            QVERIFY(!field->isEnabled());
+}
+
+void TestAccountScreen::nameSaved()
+{
+    env.server.on("POST", u"/me/name"_s, okAnswer({{u"displayName"_s, u"Иван П."_s}}));
+    open();
+    auto *save = m_screen->findChild<QPushButton *>(u"saveName"_s);
+    QTRY_COMPARE(save->text(), u"Сохранить имя"_s);
+    for (QLineEdit *field : m_screen->findChildren<QLineEdit *>())
+        if (field->placeholderText() == u"Имя" || field->placeholderText() == u"Фамилия")
+            field->setText(u"  "_s);
+    save->click();
+    QTRY_COMPARE(barText(m_screen),
+                 u"Имя сохранено. У других оно появится после того, как они зайдут заново."_s);
+    QCOMPARE(env.server.lastRequest(u"/me/name"_s)->body, R"({"actorEmail":"me@q","first":"","last":""})");
+    QCOMPARE(AppSession::displayName, u"Иван П."_s);
+    env.server.on("POST", u"/me/name"_s, refusal(u"boom"_s));
+    save->click();
+    QTRY_COMPARE(barText(m_screen), u"Не удалось сохранить имя."_s);
+}
+
+void TestAccountScreen::avatarSizeEdges_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("exactly 8 MiB") << qint64(8'388'608) << true;
+    QTest::newRow("one byte more") << qint64(8'388'609) << false;
+}
+
+void TestAccountScreen::avatarSizeEdges()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, sent);
+    const QString path = env.dir.filePath(u"pic.png"_s);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(size));
+    }
+    RecordingFileDialogs dialogs;
+    dialogs.answers.enqueue({path});
+    env.server.on("POST", u"/user/avatar"_s, okAnswer({{u"ver"_s, 5}}));
+    open();
+    m_screen->findChild<QPushButton *>(u"pickAvatar"_s)->click();
+    if (sent) {
+        QTRY_COMPARE(barText(m_screen), u"Фото обновлено"_s);
+        QCOMPARE(env.server.lastRequest(u"/user/avatar"_s)->json().value(u"fileName").toString(),
+                 u"pic.png"_s);
+        QCOMPARE(ApiClient::avatarVersions.value(u"me@q"_s), 5);
+        QVERIFY(m_screen->findChild<QPushButton *>(u"removeAvatar"_s));
+    } else {
+        QCOMPARE(barText(m_screen), u"Файл больше 8 МБ. Возьмите фото полегче."_s);
+        QVERIFY(!env.server.lastRequest(u"/user/avatar"_s));
+    }
+}
+
+void TestAccountScreen::passwordChecksInOrder_data()
+{
+    QTest::addColumn<QStringList>("typed"); // current, new, repeat
+    QTest::addColumn<QString>("message");
+    QTest::newRow("all empty") << QStringList{u""_s, u""_s, u""_s} << u"Введите текущий пароль."_s;
+    QTest::newRow("two characters") << QStringList{u"old"_s, u"ab"_s, u"xy"_s}
+                                    << u"Новый пароль слишком короткий (минимум 3 символа)."_s;
+    QTest::newRow("differ") << QStringList{u"old"_s, u"abc"_s, u"abd"_s} << u"Новые пароли не совпадают."_s;
+    QTest::newRow("same as old") << QStringList{u"abc"_s, u"abc"_s, u"abc"_s}
+                                 << u"Новый пароль совпадает со старым."_s;
+    QTest::newRow("spaces kept") << QStringList{u"abc"_s, u"abc "_s, u"abc"_s}
+                                 << u"Новые пароли не совпадают."_s;
+}
+
+void TestAccountScreen::passwordChecksInOrder()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(QString, message);
+    open();
+    typePasswords(typed[0], typed[1], typed[2]);
+    m_screen->findChild<QPushButton *>(u"changePassword"_s)->click();
+    QCOMPARE(barText(m_screen), message);
+    QVERIFY(!env.server.lastRequest(u"/account/change-password"_s));
+}
+
+void TestAccountScreen::passwordFailureKeepsFields()
+{
+    env.server.on("POST", u"/account/change-password"_s, refusal(u"wrong_old"_s));
+    open();
+    typePasswords(u"old"_s, u"abc"_s, u"abc"_s);
+    QTest::keyClick(m_screen->findChild<QLineEdit *>(u"repeat"_s), Qt::Key_Return);
+    QTRY_COMPARE(barText(m_screen), u"Текущий пароль неверный."_s);
+    QCOMPARE(env.server.lastRequest(u"/account/change-password"_s)->json().value(u"newPassword").toString(),
+             u"abc"_s);
+    QCOMPARE(m_screen->findChild<QLineEdit *>(u"new"_s)->text(), u"abc"_s);
+    env.server.on("POST", u"/account/change-password"_s, okAnswer());
+    m_screen->findChild<QPushButton *>(u"changePassword"_s)->click();
+    QTRY_COMPARE(barText(m_screen), u"Пароль изменён."_s);
+    QVERIFY(m_screen->findChild<QLineEdit *>(u"current"_s)->text().isEmpty());
+    QVERIFY(m_screen->findChild<QLineEdit *>(u"repeat"_s)->text().isEmpty());
+}
+
+QTEST_MAIN(TestAccountScreen)
+#include "tst_account_screen.moc"
