@@ -4,6 +4,7 @@
 #include "core/ui/dialog_wait.h"
 #include "core/ui/label_style.h"
 #include "core/ui/theme.h"
+#include "production/launch/launch_dialog_parts.h"
 #include "production/launch/prod_field.h"
 #include "production/launch/project_import_date_field.h"
 #include "shared/line_icon.h"
@@ -16,7 +17,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSet>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -105,18 +105,9 @@ CreateProjectDialog::CreateProjectDialog(std::optional<ProdProject> project, con
     header->addWidget(title, 1);
     outer->addLayout(header);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *content = new QWidget(scroll);
-    content->setObjectName(u"formContent"_s);
-    content->setStyleSheet(u"#formContent{background:%1;}"_s.arg(Theme::css(Theme::kSurface)));
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(22, 0, 22, 8);
+    auto *column = launchScrollColumn(outer, this, u"formContent"_s, QMargins(22, 0, 22, 8));
     column->setSpacing(10);
-    scroll->setWidget(content);
-    outer->addWidget(scroll, 1);
+    QWidget *content = column->parentWidget();
 
     ui->machine = new ProdField(u"Название станка"_s, {}, content);
     ui->machine->setObjectName(u"machine"_s);
@@ -186,12 +177,8 @@ CreateProjectDialog::CreateProjectDialog(std::optional<ProdProject> project, con
     cancel->setObjectName(u"cancel"_s);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     footer->addWidget(cancel);
-    auto *save = new QPushButton(m_edit ? u"СОХРАНИТЬ"_s : u"СОЗДАТЬ"_s, this);
+    auto *save = launchPrimaryButton(m_edit ? u"СОХРАНИТЬ"_s : u"СОЗДАТЬ"_s, this);
     save->setObjectName(u"submit"_s);
-    save->setMinimumHeight(36);
-    save->setCursor(Qt::PointingHandCursor);
-    save->setStyleSheet(u"QPushButton{background:%1;color:white;border:none;border-radius:8px;"
-                        "padding:0 16px;font-weight:bold;}"_s.arg(Theme::css(Theme::kAccent)));
     connect(save, &QPushButton::clicked, this, &CreateProjectDialog::submit);
     footer->addWidget(save);
     outer->addLayout(footer);

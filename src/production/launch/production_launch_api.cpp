@@ -3,8 +3,6 @@
 #include "core/net/api_base.h"
 #include "production/launch/project_import.h"
 
-#include <QTime>
-
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
