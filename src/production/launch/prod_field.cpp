@@ -12,7 +12,6 @@ using namespace Qt::StringLiterals;
 ProdField::ProdField(const QString &label, Options options, QWidget *parent)
     : QFrame(parent), m_options(options)
 {
-    setObjectName(u"prodField"_s);
     auto *column = new QVBoxLayout(this);
     const int inner = options.compact ? 11 : 14;
     column->setContentsMargins(12, inner / 2, 12, inner / 2);
@@ -83,7 +82,7 @@ void ProdField::restyle()
     const bool focused = m_edit->hasFocus();
     const QColor fill = m_options.readOnly ? Theme::kSurface : Theme::kBackground;
     const QColor accent = focused ? Theme::kAccent : Theme::kBorder;
-    setStyleSheet(u"#prodField{background:%1;border:1px solid %2;border-radius:8px;}"
+    setStyleSheet(u"ProdField{background:%1;border:1px solid %2;border-radius:8px;}"
                   "#fieldLabel{color:%3;background:transparent;}"
                   "#fieldEdit{color:%4;background:transparent;border:none;}"_s.arg(
                       Theme::css(fill), Theme::css(accent),
