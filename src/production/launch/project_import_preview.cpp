@@ -6,6 +6,7 @@
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
+#include "production/launch/launch_dialog_parts.h"
 #include "production/launch/project_import.h"
 #include "production/launch/project_import_date_field.h"
 #include "production/launch/project_import_node_list.h"
@@ -18,7 +19,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -115,18 +115,9 @@ ProjectImportPreviewDialog::ProjectImportPreviewDialog(ProdParsedProject project
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 16);
     outer->setSpacing(10);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *content = new QWidget(scroll);
-    content->setObjectName(u"previewContent"_s);
-    content->setStyleSheet(u"#previewContent{background:%1;}"_s.arg(Theme::css(Theme::kSurface)));
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(22, 20, 22, 8);
+    auto *column = launchScrollColumn(outer, this, u"previewContent"_s, QMargins(22, 20, 22, 8));
     column->setSpacing(12);
-    scroll->setWidget(content);
-    outer->addWidget(scroll, 1);
+    QWidget *content = column->parentWidget();
 
     column->addWidget(heading(u"ЧТО РАСПОЗНАЛОСЬ"_s, 18, content));
 
@@ -250,14 +241,8 @@ ProjectImportPreviewDialog::ProjectImportPreviewDialog(ProdParsedProject project
     cancel->setObjectName(u"cancel"_s);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     footer->addWidget(cancel);
-    ui->launch = new QPushButton(u"ЗАПУСТИТЬ В ПРОИЗВОДСТВО"_s, this);
+    ui->launch = launchPrimaryButton(u"ЗАПУСТИТЬ В ПРОИЗВОДСТВО"_s, this);
     ui->launch->setObjectName(u"launch"_s);
-    ui->launch->setMinimumHeight(36);
-    ui->launch->setCursor(Qt::PointingHandCursor);
-    ui->launch->setStyleSheet(
-        u"QPushButton{background:%1;color:white;border:none;border-radius:8px;"
-        "padding:0 16px;font-weight:bold;}QPushButton:disabled{background:%2;color:%3;}"_s.arg(
-            Theme::css(Theme::kAccent), Theme::css(Theme::kBorder), Theme::css(Theme::kTextSecondary)));
     connect(ui->launch, &QPushButton::clicked, this, [this] { launch(); });
     footer->addWidget(ui->launch);
     outer->addLayout(footer);

@@ -1,0 +1,38 @@
+#include "production/launch/launch_dialog_parts.h"
+
+#include "core/ui/theme.h"
+
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+QVBoxLayout *launchScrollColumn(QVBoxLayout *outer, QWidget *dialog, const QString &contentName,
+                                const QMargins &margins)
+{
+    auto *scroll = new QScrollArea(dialog);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *content = new QWidget(scroll);
+    content->setObjectName(contentName);
+    content->setStyleSheet(u"#%1{background:%2;}"_s.arg(contentName, Theme::css(Theme::kSurface)));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(margins);
+    scroll->setWidget(content);
+    outer->addWidget(scroll, 1);
+    return column;
+}
+
+QPushButton *launchPrimaryButton(const QString &text, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setMinimumHeight(36);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(
+        u"QPushButton{background:%1;color:white;border:none;border-radius:8px;"
+        "padding:0 16px;font-weight:bold;}QPushButton:disabled{background:%2;color:%3;}"_s.arg(
+            Theme::css(Theme::kAccent), Theme::css(Theme::kBorder), Theme::css(Theme::kTextSecondary)));
+    return button;
+}

@@ -1,0 +1,64 @@
+#include "production/launch/prod_send_files.h"
+
+#include "core/platform/bounded_file_read.h"
+#include "production/launch/production_launch_api.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A drawing travels whole as base64 inside one request; a larger file is not a drawing of ours and would
+// only tie up memory five times over.
+constexpr qint64 kMaxDrawingBytes = 64LL * 1024 * 1024;
+
+struct Batch
+{
+    QString actorEmail;
+    qint64 projectId = 0;
+    QList<ProdParsedDxf> drawings;
+    ProdSendProgress progress;
+    int next = 0;
+    int done = 0;
+    ProdSendCounts counts;
+};
+
+// The workers interleave only at their waits on the network, so the shared counters need no lock.
+QCoro::Task<> worker(std::shared_ptr<Batch> batch)
+{
+    const int total = int(batch->drawings.size());
+    while (batch->next < total) {
+        const ProdParsedDxf drawing = batch->drawings.at(batch->next++);
+        const BoundedFile file = readFileWithin(drawing.path, kMaxDrawingBytes);
+        if (file.status != BoundedFile::Status::ok) {
+            ++batch->done;
+            continue;
+        }
+        const ProdAttachResult result =
+            co_await ApiClient::prodAttachDxf(batch->actorEmail, batch->projectId, drawing.designation,
+                                              drawing.pp, drawing.fileName, file.bytes);
+        batch->counts.sent += result.ok ? 1 : 0;
+        batch->counts.matched += result.matched ? 1 : 0;
+        ++batch->done;
+        if (batch->progress)
+            batch->progress(batch->done, total);
+    }
+}
+
+} // namespace
+
+QCoro::Task<ProdSendCounts> prodSendFiles(QString actorEmail, qint64 projectId, QList<ProdParsedDxf> drawings,
+                                          ProdSendProgress progress)
+{
+    if (drawings.isEmpty())
+        co_return ProdSendCounts{};
+    auto batch = std::make_shared<Batch>(
+        Batch{std::move(actorEmail), projectId, std::move(drawings), std::move(progress)});
+    std::vector<QCoro::Task<>> running;
+    const int workers = std::min<int>(kProdSendWorkers, int(batch->drawings.size()));
+    for (int i = 0; i < workers; ++i)
+        running.push_back(worker(batch));
+    for (auto &task : running)
+        co_await std::move(task);
+    co_return batch->counts;
+}
