@@ -68,7 +68,8 @@ qint64 showSheet(const QByteArray &bytes)
     view.resize(800, 600);
     view.show();
     QSignalSpy parsed(&view, &ExcelView::parseEnded);
-    parsed.wait(10'000);
+    if (!view.parsed() && !parsed.wait(10'000))
+        return -1; // never shown: no figure
     QCoreApplication::processEvents();
     return timer.elapsed();
 }
@@ -106,6 +107,7 @@ int main(int argc, char **argv)
         << (paragraphs ? paragraphs->size() : 0) << " paragraphs\n";
 
     LocalServer server;
+    server.listen();
     ServerConfig::overrideBaseUrl(server.baseUrl());
     QJsonArray messages;
     const qint64 start = QDateTime::currentMSecsSinceEpoch() - 1000LL * 3'600'000;
@@ -125,6 +127,11 @@ int main(int argc, char **argv)
     panel.open(u"7"_s, u"quilmo_7"_s);
     loaded.wait(10'000);
     QCoreApplication::processEvents();
+    // A figure for a chat that never loaded would flatter the panel.
+    if (panel.messages().size() != messages.size()) {
+        out << "chat of 1,000 messages: not loaded\n";
+        return 1;
+    }
     out << "chat of 1,000 messages opened: " << timer.elapsed() << " ms (with the local request)\n";
     return 0;
 }

@@ -164,7 +164,9 @@ QCoro::Task<> ExcelView::parse(QByteArray bytes)
         loadSheet(m_sheets.first());
     }
     showState();
-    Q_EMIT parseEnded();
+    // A small workbook is often decoded before the awaiting starts, so this runs inside the constructor; the
+    // news goes through the event loop so that a listener connected after construction still hears it.
+    QMetaObject::invokeMethod(this, &ExcelView::parseEnded, Qt::QueuedConnection);
 }
 
 void ExcelView::loadSheet(const QString &name)

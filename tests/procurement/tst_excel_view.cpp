@@ -49,6 +49,7 @@ private Q_SLOTS:
     void shapes_data();
     void shapes();
     void sheetsAndTabs();
+    void parseEndedReachesLateListener();
     void errors_data();
     void errors();
 
@@ -111,6 +112,19 @@ void TestExcelView::shapes()
     QCOMPARE(excel->columnCount(), columns);
     QCOMPARE(excel->cellText(rows - 1, columns - 1), lastCell);
     QVERIFY(!excel->tabs()->isVisible());
+}
+
+void TestExcelView::parseEndedReachesLateListener()
+{
+    // A tiny workbook can be decoded before the view's constructor returns; a listener connected right after
+    // it must still hear the end (a missed signal once cost its waiter a ten-second time-out).
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        ExcelView excel(handWorkbook({inline_("A1", "x") + "<c r=\"XFD1048576\" s=\"1\"/>"}), [] {});
+        QSignalSpy ended(&excel, &ExcelView::parseEnded);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 2000);
+        QVERIFY(excel.parsed());
+        QCOMPARE(excel.rowCount(), 1);
+    }
 }
 
 void TestExcelView::sheetsAndTabs()
