@@ -2,20 +2,38 @@
 
 #include "hr/hr_employee.h"
 
+#include <QDialog>
 #include <QList>
-#include <QString>
 
 #include <QCoro/QCoroTask>
 
 #include <optional>
 
-class QWidget;
+class EmployeePickModel;
+class QLabel;
+class QLineEdit;
+class QListView;
 
-// The employees a picker offers for a search text: nobody fired, sorted by name ignoring case, and only those
-// whose name, position, department or personnel number holds the trimmed text (case ignored).
-QList<HrEmployee> pickableEmployees(const QList<HrEmployee> &employees, const QString &search);
-// The grey line under a name: "Таб. № …", position and department, the empty ones left out.
-QString pickEmployeeSubtitle(const HrEmployee &employee);
+// A modal choice of one employee from a staff list the caller already holds, narrowed by a search as the
+// user types. A click on a row closes it at once with that employee's id.
+class EmployeePickDialog : public QDialog
+{
+public:
+    EmployeePickDialog(QWidget *parent, const QList<HrEmployee> &employees);
 
-// A modal choice of one employee over the window of `screen`: the chosen id, or nothing when cancelled.
+    qint64 chosen = 0;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void refill();
+
+    EmployeePickModel *m_model;
+    QLineEdit *m_search;
+    QListView *m_list;
+    QLabel *m_empty;
+};
+
+// Opens the picker over the window of `screen`: the chosen id, or nothing when cancelled or dismissed.
 QCoro::Task<std::optional<qint64>> pickEmployeeDialog(QWidget *screen, QList<HrEmployee> employees);

@@ -1,15 +1,19 @@
-#include "hr/pick_employee_dialog.h"
+#include "hr/employee_pick_dialog.h"
+#include "hr/employee_pick_model.h"
+
 #include <QCoro/QCoroTask>
 
 #include <QDialog>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(HrEmployee)
 
 namespace {
 
@@ -31,12 +35,19 @@ const QList<HrEmployee> kStaff{person(1, u"петров Пётр"_s, u"17"_s, u"
                                person(3, u"Борисов Борис"_s, u"170"_s, QString(), u"Сборка"_s, u"fired"_s),
                                person(4, u"Ёлкин Олег"_s, u"5"_s, u"Мастер"_s, u"Сборка"_s, u"draft"_s)};
 
-QStringList names(const QList<HrEmployee> &list)
+QStringList names(const QAbstractItemModel &model)
 {
     QStringList fios;
-    for (const auto &e : list)
-        fios << e.fio;
+    for (int row = 0; row < model.rowCount(); ++row)
+        fios << model.index(row, 0).data().toString();
     return fios;
+}
+
+QStringList shownFor(const QList<HrEmployee> &staff, const QString &search)
+{
+    EmployeePickModel model(staff);
+    model.setQuery(search);
+    return names(model);
 }
 
 QDialog *picker()
@@ -50,7 +61,7 @@ QDialog *picker()
 
 } // namespace
 
-class TestPickEmployeeDialog : public QObject
+class TestEmployeePickDialog : public QObject
 {
     Q_OBJECT
 
@@ -60,35 +71,53 @@ private Q_SLOTS:
     void subtitle();
     void tapChooses();
     void nobodyAndCancel();
+    void nobodyBeforeTyping();
 };
 
-void TestPickEmployeeDialog::filters_data()
+void TestEmployeePickDialog::filters_data()
 {
+    QTest::addColumn<QList<HrEmployee>>("staff");
     QTest::addColumn<QString>("search");
     QTest::addColumn<QStringList>("shown");
-    QTest::newRow("everyone but the fired, by name ignoring case")
-        << u"  "_s << QStringList{u"Андреев Андрей"_s, u"Ёлкин Олег"_s, u"петров Пётр"_s};
-    QTest::newRow("personnel number") << u"17"_s << QStringList{u"петров Пётр"_s};
-    QTest::newRow("position, any case") << u" СЛЕСАРЬ "_s << QStringList{u"Андреев Андрей"_s};
-    QTest::newRow("department") << u"сборка"_s << QStringList{u"Ёлкин Олег"_s};
-    QTest::newRow("nobody") << u"Борисов"_s << QStringList{};
+    // Lower-cased names in code-unit order: "ё" comes after every other small Cyrillic letter.
+    QTest::newRow("everyone but the fired, blanks ignored")
+        << kStaff << u"  "_s << QStringList{u"Андреев Андрей"_s, u"петров Пётр"_s, u"Ёлкин Олег"_s};
+    QTest::newRow("personnel number") << kStaff << u"17"_s << QStringList{u"петров Пётр"_s};
+    QTest::newRow("position, blanks and capitals")
+        << kStaff << u" СЛЕСАРЬ "_s << QStringList{u"Андреев Андрей"_s};
+    QTest::newRow("department") << kStaff << u"сборка"_s << QStringList{u"Ёлкин Олег"_s};
+    QTest::newRow("only the fired match") << kStaff << u"Борисов"_s << QStringList{};
+    QTest::newRow("ё is not е") << kStaff << u"елкин"_s << QStringList{};
+    QTest::newRow("inner blanks count") << kStaff << u"петров  пётр"_s << QStringList{};
+    const QList<HrEmployee> numbers{person(1, u"В"_s, u"112"_s, {}, {}), person(2, u"Б"_s, u"1205"_s, {}, {}),
+                                    person(3, u"А"_s, u"12"_s, {}, {}), person(4, u"Г"_s, u"21"_s, {}, {})};
+    QTest::newRow("digits anywhere in the number")
+        << numbers << u"12"_s << QStringList{u"А"_s, u"Б"_s, u"В"_s};
+    const QList<HrEmployee> cases{person(1, u"иванов б"_s, {}, {}, {}), person(2, u"Жуков"_s, {}, {}, {}),
+                                  person(3, u"ИВАНОВ А"_s, {}, {}, {}), person(4, u"Иванов Б"_s, {}, {}, {})};
+    QTest::newRow("case-only differences side by side, stable")
+        << cases << QString() << QStringList{u"Жуков"_s, u"ИВАНОВ А"_s, u"иванов б"_s, u"Иванов Б"_s};
+    QTest::newRow("empty list") << QList<HrEmployee>{} << QString() << QStringList{};
+    QTest::newRow("only the fired") << QList<HrEmployee>{person(1, u"А"_s, {}, {}, {}, u"fired"_s)}
+                                    << QString() << QStringList{};
 }
 
-void TestPickEmployeeDialog::filters()
+void TestEmployeePickDialog::filters()
 {
+    QFETCH(QList<HrEmployee>, staff);
     QFETCH(QString, search);
     QFETCH(QStringList, shown);
-    QCOMPARE(names(pickableEmployees(kStaff, search)), shown);
+    QCOMPARE(shownFor(staff, search), shown);
 }
 
-void TestPickEmployeeDialog::subtitle()
+void TestEmployeePickDialog::subtitle()
 {
     QCOMPARE(pickEmployeeSubtitle(kStaff.at(0)), u"Таб. № 17   ·   Сварщик   ·   Сварка"_s);
     QCOMPARE(pickEmployeeSubtitle(kStaff.at(1)), u"Слесарь"_s);
     QCOMPARE(pickEmployeeSubtitle(HrEmployee{}), QString());
 }
 
-void TestPickEmployeeDialog::tapChooses()
+void TestEmployeePickDialog::tapChooses()
 {
     QWidget window;
     window.show();
@@ -97,14 +126,19 @@ void TestPickEmployeeDialog::tapChooses()
     QTRY_VERIFY((dialog = picker()));
     QCOMPARE(dialog->findChild<QLineEdit *>(u"search"_s)->placeholderText(),
              u"Поиск: ФИО, должность, участок, табельный"_s);
-    auto *list = dialog->findChild<QListWidget *>(u"employees"_s);
-    QCOMPARE(list->count(), 3);
-    QCOMPARE(list->item(2)->text(), u"петров Пётр\nТаб. № 17   ·   Сварщик   ·   Сварка"_s);
-    Q_EMIT list->itemClicked(list->item(2));
+    QVERIFY(dialog->width() <= 560 && dialog->height() <= 620);
+    QTRY_COMPARE(QApplication::focusWidget(), dialog->findChild<QLineEdit *>(u"search"_s));
+    auto *list = dialog->findChild<QListView *>(u"employees"_s);
+    QCOMPARE(list->model()->rowCount(), 3);
+    const QModelIndex petrov = list->model()->index(1, 0);
+    QCOMPARE(petrov.data().toString(), u"петров Пётр"_s);
+    QCOMPARE(petrov.data(EmployeePickModel::SubtitleRole).toString(),
+             u"Таб. № 17   ·   Сварщик   ·   Сварка"_s);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(petrov).center());
     QCOMPARE(QCoro::waitFor(task), std::optional<qint64>(1));
 }
 
-void TestPickEmployeeDialog::nobodyAndCancel()
+void TestEmployeePickDialog::nobodyAndCancel()
 {
     QWidget window;
     window.show();
@@ -121,5 +155,19 @@ void TestPickEmployeeDialog::nobodyAndCancel()
     QCOMPARE(QCoro::waitFor(task), std::nullopt);
 }
 
-QTEST_MAIN(TestPickEmployeeDialog)
-#include "tst_pick_employee_dialog.moc"
+void TestEmployeePickDialog::nobodyBeforeTyping()
+{
+    QWidget window;
+    window.show();
+    const QList<HrEmployee> fired{person(1, u"А"_s, {}, {}, {}, u"fired"_s)};
+    auto task = pickEmployeeDialog(&window, fired);
+    QDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = picker()));
+    QVERIFY(dialog->findChild<QLabel *>(u"nobody"_s)->isVisibleTo(dialog));
+    QVERIFY(!dialog->findChild<QListView *>(u"employees"_s)->isVisibleTo(dialog));
+    dialog->reject();
+    QCOMPARE(QCoro::waitFor(task), std::nullopt);
+}
+
+QTEST_MAIN(TestEmployeePickDialog)
+#include "tst_employee_pick_dialog.moc"
