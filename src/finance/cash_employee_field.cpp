@@ -1,7 +1,7 @@
 #include "finance/cash_employee_field.h"
 
 #include "core/ui/theme.h"
-#include "hr/pick_employee_dialog.h"
+#include "hr/employee_pick_dialog.h"
 
 #include <QPointer>
 

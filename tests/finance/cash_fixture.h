@@ -8,7 +8,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QtTest>
 
 // What the cash screen tests share: a staff list, a window with a navigator and the employee picker.
@@ -75,10 +75,11 @@ inline QDialog *picker()
 // Chooses the employee of that name in the open picker.
 inline bool pick(QDialog *dialog, const QString &fio)
 {
-    auto *list = dialog->findChild<QListWidget *>(QStringLiteral("employees"));
-    for (int row = 0; row < list->count(); ++row) {
-        if (list->item(row)->text().section(u'\n', 0, 0) == fio) {
-            Q_EMIT list->itemClicked(list->item(row));
+    auto *list = dialog->findChild<QListView *>(QStringLiteral("employees"));
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QModelIndex index = list->model()->index(row, 0);
+        if (index.data().toString() == fio) {
+            Q_EMIT list->clicked(index);
             return true;
         }
     }

@@ -1,0 +1,166 @@
+#include "hr/memo_api.h"
+
+#include "core/records/record_list.h"
+#include "hr/hr_api.h"
+
+using namespace Qt::StringLiterals;
+
+HrMemo HrMemo::fromJson(const QJsonObject &json)
+{
+    const auto text = [&json](QStringView key) { return Api::asText(json.value(key)); };
+    HrMemo m;
+    m.id = Api::asInt(json.value(u"id"));
+    m.kind = Api::asText(json.value(u"kind"), u"premium"_s);
+    m.empId = Api::asInt(json.value(u"empId"));
+    m.empFio = text(u"empFio");
+    m.empDept = text(u"empDept");
+    m.reason = text(u"reason");
+    m.amount = Api::asDouble(json.value(u"amount"));
+    m.status = Api::asText(json.value(u"status"), u"approval"_s);
+    m.createdAt = Api::asInt(json.value(u"createdAt"));
+    m.createdBy = text(u"createdBy");
+    m.approveBy = text(u"approveBy");
+    m.execBy = text(u"execBy");
+    m.genBy = text(u"genBy");
+    m.rejectReason = text(u"rejectReason");
+    m.rejectBy = text(u"rejectBy");
+    m.newRate = Api::asDouble(json.value(u"newRate"));
+    m.fromDate = text(u"fromDate");
+    const QJsonObject names = json.value(u"names").toObject();
+    for (auto it = names.begin(); it != names.end(); ++it)
+        m.names.insert(it.key(), Api::asText(it.value()));
+    m.payYear = Api::asInt(json.value(u"payYear"));
+    m.payMonth = Api::asInt(json.value(u"payMonth"));
+    return m;
+}
+
+QString HrMemo::kindTitle() const
+{
+    if (kind == u"deduction")
+        return u"Служебная записка о депремировании"_s;
+    if (kind == u"rate_up")
+        return u"Служебная записка о повышении ставки"_s;
+    if (kind == u"rate_down")
+        return u"Служебная записка о понижении ставки"_s;
+    return u"Служебная записка о премировании"_s;
+}
+
+QString HrMemo::statusLabel() const
+{
+    if (status == u"returned")
+        return u"Возвращена на доработку"_s;
+    if (status == u"done")
+        return u"Согласована"_s;
+    return u"На согласовании"_s;
+}
+
+QString HrMemo::nameOf(const QString &email) const
+{
+    const QString trimmed = email.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    const auto found = names.constFind(trimmed.toLower());
+    if (found != names.cend() && !found->trimmed().isEmpty())
+        return *found;
+    return trimmed;
+}
+
+namespace MemoApi {
+namespace {
+
+Api::JsonBody draftBody(const QString &actor, std::optional<qint64> id, const HrMemoDraft &d)
+{
+    Api::JsonBody body{{u"actorEmail"_s, actor}};
+    if (id)
+        body.add(u"id"_s, *id);
+    body.add(u"kind"_s, d.kind)
+        .add(u"empId"_s, d.empId)
+        .add(u"reason"_s, d.reason)
+        .add(u"amount"_s, d.amount)
+        .add(u"newRate"_s, d.newRate)
+        .add(u"fromDate"_s, d.fromDate)
+        .add(u"payYear"_s, d.payYear)
+        .add(u"payMonth"_s, d.payMonth);
+    return body;
+}
+
+} // namespace
+
+QCoro::Task<HrMemoList> list(QString actor)
+{
+    const Api::QueryItems query{{u"actor"_s, actor}};
+    const QString path = u"/hr/memo/list"_s;
+    const QJsonObject answer = co_await HrApi::_get(path, query);
+    HrMemoList result;
+    if (!HrApi::isOk(answer)) {
+        result.error = HrApi::errorCode(answer);
+        co_return result;
+    }
+    // A list of another shape fails whole rather than showing a part of the memos.
+    auto memos = readRecords<HrMemo>(answer.value(u"memos"));
+    if (!memos) {
+        result.error = QString::fromUtf8(HrApi::kUnreadable);
+        co_return result;
+    }
+    result.ok = true;
+    result.memos = std::move(*memos);
+    result.canCreate = Api::asFlag(answer.value(u"canCreate"));
+    result.canSign = Api::asFlag(answer.value(u"canSign"));
+    result.canDelete = Api::asFlag(answer.value(u"canDelete"));
+    co_return result;
+}
+
+QCoro::Task<QJsonObject> create(QString actor, HrMemoDraft draft)
+{
+    const Api::JsonBody body = draftBody(actor, std::nullopt, draft);
+    const QString path = u"/hr/memo/create"_s;
+    co_return co_await HrApi::_post(path, body);
+}
+
+QCoro::Task<QJsonObject> update(QString actor, qint64 id, HrMemoDraft draft)
+{
+    const Api::JsonBody body = draftBody(actor, id, draft);
+    const QString path = u"/hr/memo/update"_s;
+    co_return co_await HrApi::_post(path, body);
+}
+
+QCoro::Task<QJsonObject> sign(QString actor, qint64 id)
+{
+    const Api::JsonBody body{{u"actorEmail"_s, actor}, {u"id"_s, id}};
+    const QString path = u"/hr/memo/sign"_s;
+    co_return co_await HrApi::_post(path, body);
+}
+
+QCoro::Task<QJsonObject> reject(QString actor, qint64 id, QString reason)
+{
+    const Api::JsonBody body{{u"actorEmail"_s, actor}, {u"id"_s, id}, {u"reason"_s, reason}};
+    const QString path = u"/hr/memo/reject"_s;
+    co_return co_await HrApi::_post(path, body);
+}
+
+QCoro::Task<QJsonObject> remove(QString actor, qint64 id)
+{
+    const Api::JsonBody body{{u"actorEmail"_s, actor}, {u"id"_s, id}};
+    const QString path = u"/hr/memo/delete"_s;
+    co_return co_await HrApi::_post(path, body);
+}
+
+QString errorText(const QString &code)
+{
+    static const QHash<QString, QString> texts{
+        {u"no_permission"_s, u"Нет права на служебные записки."_s},
+        {u"only_superadmin"_s, u"Удалять служебные записки может только супер-админ."_s},
+        {u"need_reason"_s, u"Напишите, за что премировать или депремировать."_s},
+        {u"bad_amount"_s, u"Сумма набрана непонятно. Можно с пробелами и копейками: 1 500 или 1500,50"_s},
+        {u"no_employee"_s, u"Выберите сотрудника."_s},
+        {u"bad_kind"_s, u"Выберите вид записки."_s},
+        {u"already_signed"_s, u"Записка уже согласована полностью."_s},
+        {u"self_twice"_s, u"Сервер не разрешил вторую подпись — обновите сервер до prod71."_s},
+        {u"not_found"_s, u"Записку уже удалили."_s},
+        {u"not_author"_s, u"Править записку может только тот, кто её написал."_s},
+        {u"not_returned"_s, u"Править можно только записку, возвращённую на доработку."_s},
+    };
+    return texts.value(code, u"Не удалось выполнить действие."_s);
+}
+
+} // namespace MemoApi

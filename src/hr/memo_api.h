@@ -1,0 +1,91 @@
+#pragma once
+
+#include "core/net/api_json.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+// One service memo: a premium, a deduction or a change of an employee's pay rate, signed in turn by the
+// approver, the executive and the general director. Texts are kept as sent, numbers read leniently; an
+// unknown kind reads as a premium and an unknown status as one under approval wherever that matters.
+struct HrMemo
+{
+    qint64 id = 0;
+    QString kind = QStringLiteral("premium");
+    qint64 empId = 0;
+    QString empFio;
+    QString empDept;
+    QString reason;
+    double amount = 0;
+    QString status = QStringLiteral("approval");
+    qint64 createdAt = 0;
+    QString createdBy;
+    QString approveBy;
+    QString execBy;
+    QString genBy;
+    QString rejectReason;
+    QString rejectBy;
+    double newRate = 0;
+    QString fromDate;
+    QHash<QString, QString> names; // e-mail → display name
+    // The pay month of a money memo; kept so that a correction can start from the memo's own month.
+    qint64 payYear = 0;
+    qint64 payMonth = 0;
+
+    static HrMemo fromJson(const QJsonObject &json);
+
+    bool isDone() const { return status == u"done"; }
+    bool isReturned() const { return status == u"returned"; }
+    bool isRate() const { return kind == u"rate_up" || kind == u"rate_down"; }
+    bool isDeduction() const { return kind == u"deduction"; }
+    QString kindTitle() const;
+    QString statusLabel() const;
+    // The display name of an e-mail from `names`, or the trimmed e-mail when it has none.
+    QString nameOf(const QString &email) const;
+};
+
+// The list says whether it failed, so that an outage is not shown as "no memos" without rights.
+struct HrMemoList
+{
+    bool ok = false;
+    QString error;
+    QList<HrMemo> memos;
+    bool canCreate = false;
+    bool canSign = false;
+    bool canDelete = false;
+};
+
+// What the memo form sends on create and update. Every key goes out whatever the kind; the amount and the
+// rate are the texts as typed, since the server reads spaces between thousands and a decimal comma itself.
+struct HrMemoDraft
+{
+    QString kind;
+    qint64 empId = 0;
+    QString reason;
+    QString amount;
+    QString newRate;
+    QString fromDate;
+    int payYear = 0;
+    int payMonth = 0;
+};
+
+// The memo operations under /hr/memo/, over the HR request conventions (HrApi::_u and HrApi::_post). None
+// throws: the list reports failures in its result, the POSTs in the answer object (`ok` false and `error`).
+namespace MemoApi {
+
+QCoro::Task<HrMemoList> list(QString actor);
+QCoro::Task<QJsonObject> create(QString actor, HrMemoDraft draft);
+QCoro::Task<QJsonObject> update(QString actor, qint64 id, HrMemoDraft draft);
+QCoro::Task<QJsonObject> sign(QString actor, qint64 id);
+QCoro::Task<QJsonObject> reject(QString actor, qint64 id, QString reason);
+QCoro::Task<QJsonObject> remove(QString actor, qint64 id);
+
+// The sentence for a refusal code; any code outside the memo table, a failure's own text included, gives
+// the general sentence.
+QString errorText(const QString &code);
+
+} // namespace MemoApi
