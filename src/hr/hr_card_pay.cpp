@@ -99,7 +99,8 @@ std::optional<Header> findHeader(const Xlsx::ReadSheet &sheet)
     return header;
 }
 
-SheetRead _parseSheet(const Xlsx::ReadSheet &sheet, const QList<HrEmployee> &employees, const NameIndex &index)
+SheetRead _parseSheet(const Xlsx::ReadSheet &sheet, const QList<HrEmployee> &employees,
+                      const NameIndex &index)
 {
     SheetRead read;
     const auto header = findHeader(sheet);
@@ -211,7 +212,8 @@ CardPayParse parseCardPayFile(const QByteArray &bytes, const QList<HrEmployee> &
             return read.parse;
         anyHeader = anyHeader || read.hasHeader;
     }
-    return failed(anyHeader ? u"Столбцы нашли, но ни одной строки с суммой в них нет."_s
-                            : u"Не нашли столбцы «Сотрудник» и «Всего включено в ведомости». Проверьте, тот ли это "
-                              u"файл."_s);
+    return failed(anyHeader
+                      ? u"Столбцы нашли, но ни одной строки с суммой в них нет."_s
+                      : u"Не нашли столбцы «Сотрудник» и «Всего включено в ведомости». Проверьте, тот ли это "
+                        u"файл."_s);
 }

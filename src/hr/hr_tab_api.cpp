@@ -161,10 +161,8 @@ QCoro::Task<QJsonObject> cardPayLoad(QString actorEmail, int year, int month, QS
     QList<Api::JsonBody> lines;
     for (const CardPayRow &row : std::as_const(rows))
         lines << Api::JsonBody{{u"empId"_s, row.empId}, {u"fio"_s, row.fio}, {u"amount"_s, row.amount}};
-    Api::JsonBody body{{u"actorEmail"_s, actorEmail},
-                       {u"year"_s, year},
-                       {u"month"_s, month},
-                       {u"fileName"_s, fileName}};
+    Api::JsonBody body{
+        {u"actorEmail"_s, actorEmail}, {u"year"_s, year}, {u"month"_s, month}, {u"fileName"_s, fileName}};
     body.add(u"rows"_s, lines);
     const QString path = u"/hr/card-pay/load"_s;
     co_return co_await _post(path, body);

@@ -94,7 +94,8 @@ void TestHrCardPay::normalForm_data()
     QTest::addColumn<QString>("normal");
     QTest::newRow("ё and case") << u"ПЁТР Семёнов"_s << u"петр семенов"_s;
     QTest::newRow("punctuation runs") << u"  Иванов,  И.И.  "_s << u"иванов и и"_s;
-    QTest::newRow("header with unit") << u"ВСЕГО включено в ведомости, руб.:"_s << u"всего включено в ведомости руб"_s;
+    QTest::newRow("header with unit")
+        << u"ВСЕГО включено в ведомости, руб.:"_s << u"всего включено в ведомости руб"_s;
     QTest::newRow("digits and latin") << u"Tab-12/b"_s << u"tab 12 b"_s;
     QTest::newRow("nothing kept") << u" —:; "_s << QString();
 }
@@ -130,38 +131,39 @@ void TestHrCardPay::sheets_data()
                         {u"1"_s, u"кузнецов олег"_s, u"10"_s},
                         {u"2"_s, u"Иванов И.И."_s, u"20"_s},
                         {u"3"_s, u"ПЕТРОВ  пётр петрович"_s, u"30"_s}}}
-        << QStringList{u"кузнецов олег|10.00|0"_s, u"Иванов И.И.|20.00|0"_s, u"ПЕТРОВ  пётр петрович|30.00|2"_s}
+        << QStringList{u"кузнецов олег|10.00|0"_s, u"Иванов И.И.|20.00|0"_s,
+                       u"ПЕТРОВ  пётр петрович|30.00|2"_s}
         << QString();
-    QTest::newRow("totals")
-        << QList<Grid>{{kHeader,
-                        {u""_s, u"Итого"_s, u"100"_s},
-                        {u""_s, u"ИТОГО по ведомости:"_s, u"100"_s},
-                        {u""_s, u"Всего"_s, u"100"_s},
-                        {u""_s, u"Всего к выплате"_s, u"100"_s},
-                        {u""_s, u"Итоговый Иван"_s, u"5"_s}}}
-        << QStringList{u"Всего к выплате|100.00|0"_s, u"Итоговый Иван|5.00|0"_s} << QString();
-    QTest::newRow("amounts")
-        << QList<Grid>{{kHeader,
-                        {u""_s, u"А"_s, u"1 234,56"_s},
-                        {u""_s, u"Б"_s, u"1\u00A0234,5"_s},
-                        {u""_s, u"В"_s, u"1\u202F234"_s},
-                        {u""_s, u"Г"_s, u"—"_s},
-                        {u""_s, u"Д"_s, u"1,2,3"_s},
-                        {u""_s, u"Е"_s, u"inf"_s},
-                        {u""_s, u"Ж"_s, u"nan"_s},
-                        {u""_s, u"З"_s, u"   "_s},
-                        {u""_s, u"И"_s, u"#-50.5"_s},
-                        {u""_s, u"К"_s, u"0"_s},
-                        {u""_s, u""_s, u"999"_s}}}
-        << QStringList{u"А|1234.56|0"_s, u"Б|1234.50|0"_s, u"В|1234.00|0"_s, u"И|-50.50|0"_s, u"К|0.00|0"_s}
-        << QString();
+    QTest::newRow("totals") << QList<Grid>{{kHeader,
+                                            {u""_s, u"Итого"_s, u"100"_s},
+                                            {u""_s, u"ИТОГО по ведомости:"_s, u"100"_s},
+                                            {u""_s, u"Всего"_s, u"100"_s},
+                                            {u""_s, u"Всего к выплате"_s, u"100"_s},
+                                            {u""_s, u"Итоговый Иван"_s, u"5"_s}}}
+                            << QStringList{u"Всего к выплате|100.00|0"_s, u"Итоговый Иван|5.00|0"_s}
+                            << QString();
+    QTest::newRow("amounts") << QList<Grid>{{kHeader,
+                                             {u""_s, u"А"_s, u"1 234,56"_s},
+                                             {u""_s, u"Б"_s, u"1\u00A0234,5"_s},
+                                             {u""_s, u"В"_s, u"1\u202F234"_s},
+                                             {u""_s, u"Г"_s, u"—"_s},
+                                             {u""_s, u"Д"_s, u"1,2,3"_s},
+                                             {u""_s, u"Е"_s, u"inf"_s},
+                                             {u""_s, u"Ж"_s, u"nan"_s},
+                                             {u""_s, u"З"_s, u"   "_s},
+                                             {u""_s, u"И"_s, u"#-50.5"_s},
+                                             {u""_s, u"К"_s, u"0"_s},
+                                             {u""_s, u""_s, u"999"_s}}}
+                             << QStringList{u"А|1234.56|0"_s, u"Б|1234.50|0"_s, u"В|1234.00|0"_s,
+                                            u"И|-50.50|0"_s, u"К|0.00|0"_s}
+                             << QString();
     QTest::newRow("a later sheet with sums")
         << QList<Grid>{{{u"пусто"_s}},
                        {kHeader, {u""_s, u"Иванов Иван Иванович"_s, u"—"_s}},
                        {kHeader, {u""_s, u"Смирнов Илья Ильич"_s, u"#1"_s}}}
         << QStringList{u"Смирнов Илья Ильич|1.00|6"_s} << QString();
-    QTest::newRow("columns without sums") << QList<Grid>{{kHeader, {u""_s, u"Иванов Иван Иванович"_s}}}
-                                          << QStringList() << kNoSums;
+    QTest::newRow("columns without sums")
+        << QList<Grid>{{kHeader, {u""_s, u"Иванов Иван Иванович"_s}}} << QStringList() << kNoSums;
     QTest::newRow("no columns") << QList<Grid>{{{u"ФИО"_s, u"Сумма"_s}}, {}} << QStringList() << kNoColumns;
 }
 

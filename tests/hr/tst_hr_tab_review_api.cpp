@@ -38,18 +38,17 @@ private:
 
 void TestHrTabReviewApi::pendingReads()
 {
-    const QJsonArray sheets{
-        QJsonObject{{u"id"_s, 41},
-                    {u"dept"_s, u"Сварка"_s},
-                    {u"year"_s, 2026},
-                    {u"month"_s, u"11"_s},
-                    {u"status"_s, u"check"_s},
-                    {u"readyBy"_s, u"Мастер"_s},
-                    {u"payCount"_s, u"4"_s},
-                    {u"paySum"_s, 120500.5},
-                    {u"canSign"_s, true},
-                    {u"waitDepts"_s, QJsonArray{u"УТО"_s, 7}}},
-        QJsonObject{{u"id"_s, 42}, {u"canSign"_s, u"true"_s}}};
+    const QJsonArray sheets{QJsonObject{{u"id"_s, 41},
+                                        {u"dept"_s, u"Сварка"_s},
+                                        {u"year"_s, 2026},
+                                        {u"month"_s, u"11"_s},
+                                        {u"status"_s, u"check"_s},
+                                        {u"readyBy"_s, u"Мастер"_s},
+                                        {u"payCount"_s, u"4"_s},
+                                        {u"paySum"_s, 120500.5},
+                                        {u"canSign"_s, true},
+                                        {u"waitDepts"_s, QJsonArray{u"УТО"_s, 7}}},
+                            QJsonObject{{u"id"_s, 42}, {u"canSign"_s, u"true"_s}}};
     env.server.on("GET", u"/hr/tab/pending"_s, okAnswer({{u"viewOnly"_s, true}, {u"sheets"_s, sheets}}));
     const HrTabPending pending = await(TabApi::pending(kActor));
     QVERIFY(pending.ok);
@@ -92,8 +91,8 @@ void TestHrTabReviewApi::pendingFails_data()
     QTest::newRow("ok as text") << Answer::json(QJsonObject{{u"ok"_s, u"true"_s}}) << QString();
     QTest::newRow("500 html") << Answer::raw("<html>oops</html>", "text/html", 500) << unreadable;
     QTest::newRow("sheets an object") << okAnswer({{u"sheets"_s, QJsonObject{}}}) << unreadable;
-    QTest::newRow("a number among sheets") << okAnswer({{u"sheets"_s, QJsonArray{QJsonObject{}, 3}}})
-                                           << unreadable;
+    QTest::newRow("a number among sheets")
+        << okAnswer({{u"sheets"_s, QJsonArray{QJsonObject{}, 3}}}) << unreadable;
     QTest::newRow("time-out") << Answer::none() << u"Превышено время ожидания ответа сервера."_s;
 }
 
@@ -111,11 +110,21 @@ void TestHrTabReviewApi::pendingFails()
 
 void TestHrTabReviewApi::payLinesRead()
 {
-    const QJsonObject line{{u"fio"_s, u"Иванов Иван"_s}, {u"payMode"_s, u"hour"_s}, {u"rate"_s, 350},
-                           {u"normHours"_s, u"159,5"_s}, {u"nightHours"_s, 8},     {u"nightLeaveHours"_s, 2},
-                           {u"paidHours"_s, 160},        {u"amount"_s, 56000},     {u"premium"_s, 1000},
-                           {u"deduction"_s, 200},        {u"advance"_s, 15000},    {u"cardPaid"_s, 20000},
-                           {u"vacDays"_s, 3},            {u"tripHours"_s, 16},     {u"compDays"_s, 1.5},
+    const QJsonObject line{{u"fio"_s, u"Иванов Иван"_s},
+                           {u"payMode"_s, u"hour"_s},
+                           {u"rate"_s, 350},
+                           {u"normHours"_s, u"159,5"_s},
+                           {u"nightHours"_s, 8},
+                           {u"nightLeaveHours"_s, 2},
+                           {u"paidHours"_s, 160},
+                           {u"amount"_s, 56000},
+                           {u"premium"_s, 1000},
+                           {u"deduction"_s, 200},
+                           {u"advance"_s, 15000},
+                           {u"cardPaid"_s, 20000},
+                           {u"vacDays"_s, 3},
+                           {u"tripHours"_s, 16},
+                           {u"compDays"_s, 1.5},
                            {u"carryIn"_s, -1200.25}};
     const QJsonObject answer{{u"ok"_s, true}, {u"rows"_s, QJsonArray{line}}, {u"extra"_s, 1}};
     env.server.on("GET", u"/hr/tab/pay/77"_s, Answer::json(answer));
