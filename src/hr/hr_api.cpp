@@ -20,6 +20,8 @@ QJsonObject failureOf(const Api::Reply &reply)
     return failure(QString::fromUtf8(kUnreadable));
 }
 
+} // namespace
+
 QJsonObject answerOf(const Api::Reply &reply)
 {
     if (!reply.completed)
@@ -28,8 +30,6 @@ QJsonObject answerOf(const Api::Reply &reply)
     const auto object = Api::parseObject(reply.body);
     return object ? *object : failureOf(reply);
 }
-
-} // namespace
 
 QJsonObject failure(const QString &message)
 {

@@ -23,6 +23,9 @@ QCoro::Task<QJsonObject> _get(QString path, Api::QueryItems query);
 // One POST of the body as JSON: the answer object whatever the status, or the failure object.
 QCoro::Task<QJsonObject> _post(QString path, Api::JsonBody body);
 
+// The answer object of a finished exchange whatever its status, or the failure object.
+QJsonObject answerOf(const Api::Reply &reply);
+
 // The failure object: `ok` false and the message in `error`.
 QJsonObject failure(const QString &message);
 

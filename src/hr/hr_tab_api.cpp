@@ -1,5 +1,6 @@
 #include "hr/hr_tab_api.h"
 
+#include "core/records/record_list.h"
 #include "hr/hr_api.h"
 
 #include <QJsonArray>
@@ -116,3 +117,55 @@ QCoro::Task<QJsonObject> tabRightsSet(QString actorEmail, QString email, QString
 }
 
 } // namespace HrApi
+
+namespace TabApi {
+
+QCoro::Task<HrTabPending> pending(QString actorEmail)
+{
+    const Api::QueryItems query{{u"actor"_s, actorEmail}};
+    const QString target = Api::withQuery(u"/hr/tab/pending"_s, query);
+    const Api::Reply reply = co_await Api::get(target, std::chrono::seconds(25));
+    if (reply.completed && reply.status == 403)
+        co_return HrTabPending::failed(u"no_permission"_s);
+    const QJsonObject answer = HrApi::answerOf(reply);
+    if (!HrApi::isOk(answer))
+        co_return HrTabPending::failed(Api::asText(answer.value(u"error")));
+    const auto sheets = readRecords<HrTabPendingRow>(answer.value(u"sheets"));
+    if (!sheets)
+        co_return HrTabPending::failed(QString::fromUtf8(HrApi::kUnreadable));
+    HrTabPending pending;
+    pending.ok = true;
+    pending.viewOnly = Api::asFlag(answer.value(u"viewOnly"));
+    pending.sheets = *sheets;
+    co_return pending;
+}
+
+QCoro::Task<QJsonObject> payLines(QString actorEmail, qint64 sheetId)
+{
+    const Api::QueryItems query{{u"actor"_s, actorEmail}};
+    const QString path = u"/hr/tab/pay/"_s + QString::number(sheetId);
+    co_return co_await HrApi::_get(path, query);
+}
+
+QCoro::Task<QJsonObject> signAll(QString actorEmail, int year, int month, QString stage)
+{
+    const Api::JsonBody body{
+        {u"actorEmail"_s, actorEmail}, {u"year"_s, year}, {u"month"_s, month}, {u"stage"_s, stage}};
+    const QString path = u"/hr/tab/sign-all"_s;
+    co_return co_await _post(path, body);
+}
+
+QCoro::Task<QJsonObject> cardPayLoad(QString actorEmail, int year, int month, QString fileName,
+                                     QList<CardPayRow> rows)
+{
+    QList<Api::JsonBody> lines;
+    for (const CardPayRow &row : std::as_const(rows))
+        lines << Api::JsonBody{{u"empId"_s, row.empId}, {u"fio"_s, row.fio}, {u"amount"_s, row.amount}};
+    Api::JsonBody body{
+        {u"actorEmail"_s, actorEmail}, {u"year"_s, year}, {u"month"_s, month}, {u"fileName"_s, fileName}};
+    body.add(u"rows"_s, lines);
+    const QString path = u"/hr/card-pay/load"_s;
+    co_return co_await _post(path, body);
+}
+
+} // namespace TabApi

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "hr/hr_card_pay.h"
 #include "hr/hr_tab_records.h"
+#include "hr/hr_tab_review_records.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -36,6 +38,16 @@ QCoro::Task<QJsonObject> reopen(QString actorEmail, qint64 id, QString reason);
 QCoro::Task<QJsonObject> planFill(QString actorEmail, QString dept, int year, int month);
 QCoro::Task<QJsonObject> planSet(QString actorEmail, QString dept, qint64 empId, QString ymd, double hours,
                                  bool dayOff);
+
+// The sheets waiting for review; a 403 is "no_permission" whatever its body says.
+QCoro::Task<HrTabPending> pending(QString actorEmail);
+// The answer unchanged (or the failure object); the lines are its `rows`.
+QCoro::Task<QJsonObject> payLines(QString actorEmail, qint64 sheetId);
+// `stage` is "check", "prod" or "dir"; the answer's `count` is the number of sheets signed.
+QCoro::Task<QJsonObject> signAll(QString actorEmail, int year, int month, QString stage);
+// Sends the matched payout lines in sheet order; a later load for the month replaces this one.
+QCoro::Task<QJsonObject> cardPayLoad(QString actorEmail, int year, int month, QString fileName,
+                                     QList<CardPayRow> rows);
 
 // Exactly HrApi::_post: the shared POST of the time-sheet operations.
 QCoro::Task<QJsonObject> _post(QString path, Api::JsonBody body);
