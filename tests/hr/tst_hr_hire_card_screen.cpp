@@ -365,7 +365,8 @@ void TestHrHireCardScreen::refusedStepReloadsRefusedReturnDoesNot()
     QTRY_VERIFY(env.server.lastRequest(u"/hr/hire/reject"_s));
     QCOMPARE(env.server.lastRequest(u"/hr/hire/reject"_s)->body,
              QByteArray(R"({"id":15,"actorEmail":"director@quilmo.local","reason":"дорого"})"));
-    QTRY_COMPARE(snack(screen), u"Не удалось выполнить операцию."_s);
+    // Queued behind the refusal's 5 s bar.
+    QTRY_COMPARE_WITH_TIMEOUT(snack(screen), u"Не удалось выполнить операцию."_s, 10000);
     QCOMPARE(screen->loadsStarted(), 2);
 }
 
