@@ -135,3 +135,12 @@ QLabel *hrCentredNote(const QColor &color, QWidget *parent)
     label->setStyleSheet(u"color: %1;"_s.arg(Theme::css(color)));
     return label;
 }
+
+QLabel *hrToolbarNote(const QString &text, QWidget *parent)
+{
+    auto *note = plainLabel(text, parent);
+    note->setStyleSheet(
+        u"QLabel { color: %1; border: 1px solid %2; border-radius: 6px; padding: 4px 8px; }"_s.arg(
+            Theme::css(Theme::kTextSecondary), Theme::css(Theme::kBorder)));
+    return note;
+}

@@ -30,4 +30,6 @@ QToolButton *hrTitleAction(HrIcon icon, const QColor &color, const QString &tool
 // The indeterminate bar a card shows during its first load.
 QWidget *hrProgress(QWidget *parent);
 // A centred wrapped text (an error in red, "not found" in grey).
+// The grey framed note a toolbar shows in place of an action the user has no right to.
+QLabel *hrToolbarNote(const QString &text, QWidget *parent);
 QLabel *hrCentredNote(const QColor &color, QWidget *parent);

@@ -7,6 +7,7 @@
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "hr/hr_api.h"
+#include "hr/hr_card_parts.h"
 #include "hr/hr_employee_dialog.h"
 #include "hr/hr_employee_screen.h"
 #include "hr/hr_employees_table.h"
@@ -209,13 +210,10 @@ QWidget *HrEmployeesScreen::buildToolbar()
     m_addButton->setObjectName(u"add"_s);
     connect(m_addButton, &QPushButton::clicked, this, [this] { addEmployee(); });
     row->addWidget(m_addButton);
-    m_addNote = new QLabel(u"Заводит сотрудников супер-админ. Остальные — обходным листом."_s, bar);
+    m_addNote = hrToolbarNote(u"Заводит сотрудников супер-админ. Остальные — обходным листом."_s, bar);
     m_addNote->setObjectName(u"addNote"_s);
     m_addNote->setWordWrap(true); // two short lines rather than a note cut off at the window's edge
     m_addNote->setMaximumWidth(280);
-    m_addNote->setStyleSheet(
-        u"QLabel { color: %1; border: 1px solid %2; border-radius: 6px; padding: 4px 8px; }"_s.arg(
-            Theme::css(Theme::kTextSecondary), Theme::css(Theme::kBorder)));
     row->addWidget(m_addNote);
     return bar;
 }

@@ -1,4 +1,5 @@
 #include "hr/hr_hire_list_screen.h"
+#include "hr/hr_card_parts.h"
 
 #include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
@@ -110,12 +111,9 @@ QWidget *HrHireListScreen::buildToolbar()
         row->addWidget(fire);
         row->addWidget(hire);
     } else {
-        auto *note =
-            plainLabel(u"Создавать заявки может тот, кому выдано право «Приём сотрудника на работу»"_s, bar);
+        auto *note = hrToolbarNote(
+            u"Создавать заявки может тот, кому выдано право «Приём сотрудника на работу»"_s, bar);
         note->setObjectName(u"note"_s);
-        note->setStyleSheet(
-            u"QLabel { color: %1; border: 1px solid %2; border-radius: 6px; padding: 4px 8px; }"_s.arg(
-                Theme::css(Theme::kTextSecondary), Theme::css(Theme::kBorder)));
         row->addWidget(note);
     }
     return bar;
