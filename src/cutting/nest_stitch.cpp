@@ -221,28 +221,31 @@ StitchResult stitchContours(const QList<QList<Vec2>> &contours, const QList<bool
         }
     }
 
-    _PointGrid grid(loose.size());
-    for (qsizetype i = 0; i < loose.size(); ++i) {
-        grid.add(loose[i].first(), static_cast<int>(i));
-        grid.add(loose[i].last(), static_cast<int>(i));
+    // The pieces share their points with the caller's contours: read them only through a const view, since a
+    // non-const access would copy every piece.
+    const QList<QList<Vec2>> &pieces = loose;
+    _PointGrid grid(pieces.size());
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        grid.add(pieces[i].first(), static_cast<int>(i));
+        grid.add(pieces[i].last(), static_cast<int>(i));
     }
-    std::vector<bool> used(loose.size(), false);
+    std::vector<bool> used(pieces.size(), false);
     const auto isUsed = [&](int piece) { return bool(used[piece]); };
     // One chain's storage serves every chain in turn.
     Chain chain;
-    for (qsizetype start = 0; start < loose.size(); ++start) {
+    for (qsizetype start = 0; start < pieces.size(); ++start) {
         if (used[start])
             continue;
         used[start] = true;
         chain.front.clear();
-        chain.back.assign(loose[start].begin(), loose[start].end());
+        chain.back.assign(pieces[start].begin(), pieces[start].end());
         bool grew = false;
         for (;;) {
             bool joined = false;
             const auto tryAt = [&](bool atTail) {
                 return [&, atTail](int piece) {
                     const bool took =
-                        atTail ? chain.joinAtTail(loose[piece]) : chain.joinAtHead(loose[piece]);
+                        atTail ? chain.joinAtTail(pieces[piece]) : chain.joinAtHead(pieces[piece]);
                     if (took)
                         used[piece] = joined = true;
                     return took;
@@ -256,8 +259,8 @@ StitchResult stitchContours(const QList<QList<Vec2>> &contours, const QList<bool
             grew = true;
         }
         // A piece that met no other is its own chain: shared, not copied.
-        QList<Vec2> points = grew ? chain.points() : loose[start];
-        const bool loop = points.size() >= 3 && _dist(points.first(), points.last()) <= kMeet;
+        QList<Vec2> points = grew ? chain.points() : pieces[start];
+        const bool loop = points.size() >= 3 && _dist(points.constFirst(), points.constLast()) <= kMeet;
         if (loop)
             points.last() = points.first();
         result.contours.append(std::move(points));

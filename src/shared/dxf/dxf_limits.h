@@ -11,6 +11,7 @@
 // and how both read a number: the two read differently shaped geometry but must fail alike on a hostile file.
 namespace DxfLimits {
 
+#ifndef QUILMO_FUZZING
 // The most points one drawing may hold (160 MB of coordinates): beyond it the reading fails with an error
 // instead of exhausting memory on blocks that multiply or on a file of millions of bulged vertices.
 inline constexpr qsizetype kMaxPoints = 10'000'000;
@@ -18,6 +19,13 @@ inline constexpr qsizetype kMaxPoints = 10'000'000;
 // times multiplies to billions of entities within a few levels, so the expansion stops long before. Entities
 // of the drawing itself are not counted: a plain drawing is bounded by its points.
 inline constexpr qsizetype kMaxInserted = 1'000'000;
+#else
+// The fuzz targets stop a hundred times earlier: a few bytes of blocks that multiply up to the real limits
+// take seconds each under the sanitisers and would crowd every other input out of the run, while the code
+// that stops them is the same.
+inline constexpr qsizetype kMaxPoints = 100'000;
+inline constexpr qsizetype kMaxInserted = 10'000;
+#endif
 
 // "Чертёж слишком велик: в нём больше 10000000 точек."
 std::string tooManyPoints();
