@@ -71,23 +71,37 @@ QString hireLogTime(qint64 at)
     return QDateTime::fromMSecsSinceEpoch(at).toLocalTime().toString(u"dd.MM.yyyy  HH:mm"_s);
 }
 
+QString hireStepLine(const HireRequest &request)
+{
+    // A finished request has no step left, and a status this program does not know has none to count.
+    if (request.isDone() || request.isCancelled() || request.stepIndex() == 0)
+        return {};
+    return u"шаг "_s + QString::number(request.stepIndex()) + u" из "_s +
+           QString::number(request.stepCount());
+}
+
 HireStages hireStages(const HireRequest &request)
 {
+    // One dot per step of the route, so that the card's dots and the list's "шаг N из M" count alike.
     HireStages stages;
-    stages.labels << u"Согласование"_s;
-    if (request.official)
+    QStringList signers{request.approvedBy, request.execBy, request.genBy};
+    stages.labels << u"Согласование"_s << u"Исполнительный\nдиректор"_s << u"Генеральный\nдиректор"_s;
+    if (request.official) {
         stages.labels << u"Официальное\nтрудоустройство"_s;
+        signers << request.officialBy;
+    }
     stages.labels << u"Заведение\nв СКУД"_s;
-    const QString &status = request.status;
-    if (status == u"approval" || status == u"exec" || status == u"gen")
-        stages.present = 0;
-    else if (status == u"official" && request.official)
-        stages.present = 1;
-    else if (status == u"skud")
-        stages.present = int(stages.labels.size()) - 1;
-    if (request.isDone())
+    signers << request.skudBy;
+    const int step = request.stepIndex();
+    if (request.isDone()) {
         stages.passed = int(stages.labels.size());
-    else if (stages.present > 0)
-        stages.passed = stages.present;
+    } else if (step > 0) {
+        stages.present = step - 1;
+        stages.passed = step - 1;
+    } else if (!request.isCancelled()) {
+        // A status this program does not know has no present step, but the steps already signed were passed.
+        while (stages.passed < signers.size() && !signers.at(stages.passed).trimmed().isEmpty())
+            ++stages.passed;
+    }
     return stages;
 }

@@ -22,7 +22,11 @@ QString hireNameOf(const QHash<QString, QString> &names, const QString &email);
 // "dd.MM.yyyy  HH:mm" in local time, "" for no time.
 QString hireLogTime(qint64 at);
 
-// The stage row: one dot per label; the present dot and how many before it are passed.
+// The list's "шаг N из M" under the stage name; "" when the request has no step to count.
+QString hireStepLine(const HireRequest &request);
+
+// The stage row, one dot per step of the route as the step line counts them: the present dot and how many
+// before it are passed.
 struct HireStages
 {
     QStringList labels;

@@ -38,6 +38,9 @@ public:
     // Rebuilds the items from the dictionary, keeping `current` chosen.
     void setChoices(const QStringList &values, const QString &current);
     QString value() const;
+    // Whether an empty choice is framed red; a form turns it on once the user tried to send it.
+    void setRedWhenEmpty(bool red);
+    bool isMarkedRed() const { return m_options.redWhenEmpty && value().isEmpty(); }
     // The items as shown, for tests and accessibility.
     QStringList shownItems() const;
 
