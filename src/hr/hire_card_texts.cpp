@@ -36,6 +36,17 @@ QString hireStageHint(const HireRequest &request)
     return fire ? u"Проверьте условия увольнения."_s : u"Проверьте условия приёма."_s;
 }
 
+QString hireDoneText(const HireRequest &request)
+{
+    // Only a hire adds somebody to the register: a finished dismissal or official employment saying so
+    // would tell the reader the opposite of what happened.
+    if (request.isFire())
+        return u"Увольнение завершено. Сотрудник отмечен в реестре «Сотрудники» как уволенный."_s;
+    if (request.isOform())
+        return u"Официальное трудоустройство оформлено."_s;
+    return u"Приём завершён. Сотрудник добавлен в реестр «Сотрудники»."_s;
+}
+
 QList<std::pair<QString, QString>> hireSignatures(const HireRequest &request)
 {
     const bool fire = request.isFire();
@@ -73,33 +84,42 @@ QString hireLogTime(qint64 at)
 
 QString hireStepLine(const HireRequest &request)
 {
-    // A finished request has no step left, and a status this program does not know has none to count.
-    if (request.isDone() || request.isCancelled() || request.stepIndex() == 0)
+    // Counted on the card's dots, so that the list and the card never disagree; a finished request, or one
+    // in a status this program does not know, has no step.
+    const HireStages stages = hireStages(request);
+    if (stages.present < 0)
         return {};
-    return u"шаг "_s + QString::number(request.stepIndex()) + u" из "_s +
-           QString::number(request.stepCount());
+    return u"шаг "_s + QString::number(stages.present + 1) + u" из "_s +
+           QString::number(stages.labels.size());
 }
 
 HireStages hireStages(const HireRequest &request)
 {
-    // One dot per step of the route, so that the card's dots and the list's "шаг N из M" count alike.
+    // The approvals, whoever gives them, are one stage: the route of a dismissal or of an official
+    // employment skips some of them, and a dot for a skipped approval would read as given.
     HireStages stages;
-    QStringList signers{request.approvedBy, request.execBy, request.genBy};
-    stages.labels << u"Согласование"_s << u"Исполнительный\nдиректор"_s << u"Генеральный\nдиректор"_s;
+    stages.labels << u"Согласование"_s;
+    QStringList signers{request.approvedBy};
     if (request.official) {
         stages.labels << u"Официальное\nтрудоустройство"_s;
         signers << request.officialBy;
     }
     stages.labels << u"Заведение\nв СКУД"_s;
     signers << request.skudBy;
-    const int step = request.stepIndex();
+    const QString &status = request.status;
+    if (status == u"approval" || status == u"exec" || status == u"gen")
+        stages.present = 0;
+    else if (status == u"official" && request.official)
+        stages.present = 1;
+    else if (status == u"skud")
+        stages.present = int(stages.labels.size()) - 1;
     if (request.isDone()) {
         stages.passed = int(stages.labels.size());
-    } else if (step > 0) {
-        stages.present = step - 1;
-        stages.passed = step - 1;
-    } else if (!request.isCancelled()) {
-        // A status this program does not know has no present step, but the steps already signed were passed.
+    } else if (stages.present >= 0) {
+        stages.passed = stages.present;
+    } else if (!request.isCancelled() && request.stepIndex() == 0) {
+        // A status this program does not know has no present stage, but the stages already signed were
+        // passed.
         while (stages.passed < signers.size() && !signers.at(stages.passed).trimmed().isEmpty())
             ++stages.passed;
     }

@@ -224,7 +224,7 @@ QWidget *HrEmployeesScreen::buildToolbar()
     m_addNote = hrToolbarNote(u"Заводит сотрудников супер-админ. Остальные — обходным листом."_s, bar);
     m_addNote->setObjectName(u"addNote"_s);
     m_addNote->setWordWrap(true); // two short lines rather than a note cut off at the window's edge
-    m_addNote->setMaximumWidth(280);
+    m_addNote->setFixedWidth(280);
     row->addWidget(m_addNote, 0, Qt::AlignTop);
     return bar;
 }

@@ -258,3 +258,14 @@ QLabel *hrNote(const QString &text, QWidget *parent)
     note->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
     return note;
 }
+
+QLabel *hrDialogTitle(const QString &title, QWidget *dialog)
+{
+    auto *label = new QLabel(title, dialog);
+    label->setObjectName(u"title"_s);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(Theme::bodyFont(17, QFont::Bold));
+    label->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kText)));
+    return label;
+}

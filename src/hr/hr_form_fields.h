@@ -136,5 +136,7 @@ private:
 
 // A grey caption over a control, as every labelled field of the HR forms reads.
 QWidget *hrCaptioned(const QString &caption, QWidget *control, QWidget *parent);
+// The bold title at the top of an HR dialog, which has no window frame to carry it.
+QLabel *hrDialogTitle(const QString &title, QWidget *dialog);
 // A grey explanatory note, wrapped.
 QLabel *hrNote(const QString &text, QWidget *parent);

@@ -166,7 +166,7 @@ QWidget *HrHireCardScreen::buildBanners(QWidget *parent)
     }
     QString text;
     if (r.isDone())
-        text = u"Приём завершён. Сотрудник добавлен в реестр «Сотрудники»."_s;
+        text = hireDoneText(r);
     else if (r.isCancelled())
         text = u"Заявка отозвана автором."_s;
     if (text.isEmpty())

@@ -2,7 +2,6 @@
 
 #include "core/records/dict_api.h"
 #include "core/ui/dialog_text_button.h"
-#include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "hr/hire_api.h"
 #include "hr/hr_api.h"
@@ -19,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -73,12 +73,9 @@ void HrHireDialog::build()
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(22, 20, 16, 12);
     outer->setSpacing(12);
-    auto *title = plainLabel(windowTitle(), this);
-    title->setObjectName(u"title"_s);
-    title->setFont(Theme::bodyFont(17, QFont::Bold));
-    title->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kText)));
-    outer->addWidget(title);
+    outer->addWidget(hrDialogTitle(windowTitle(), this));
     auto *scroll = new QScrollArea(this);
+    m_scroll = scroll;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_s);
@@ -193,7 +190,7 @@ void HrHireDialog::build()
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_save);
     outer->addLayout(buttons);
-    resize(kWidth, 760);
+    resize(kWidth, 720);
     setFixedWidth(kWidth);
 }
 
@@ -235,9 +232,8 @@ void HrHireDialog::refreshChief()
 
 void HrHireDialog::paintEvent(QPaintEvent *)
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     // Framed like the program's other dialogs, which have no window frame of their own.
+    QPainter p(this);
     Theme::paintCard(p, rect(), 14);
 }
 
@@ -302,6 +298,7 @@ QCoro::Task<> HrHireDialog::save()
         m_message = HireApi::errorText(u"bad_schedule"_s);
         m_dept->setRedWhenEmpty(true);
         refresh();
+        showMessage();
         co_return;
     }
     m_busy = true;
@@ -327,6 +324,15 @@ QCoro::Task<> HrHireDialog::save()
     }
     m_message = HireApi::errorText(Api::asText(answer.value(u"error")));
     refresh();
+    showMessage();
+}
+
+void HrHireDialog::showMessage()
+{
+    // The message stands under the last field, below the fold of the scrolled form: bring it into view, or
+    // a refused send would look as if nothing had happened.
+    // After the form has grown by the message's lines.
+    QTimer::singleShot(0, this, [this] { m_scroll->ensureWidgetVisible(m_messageLabel); });
 }
 
 void HrHireDialog::reject()

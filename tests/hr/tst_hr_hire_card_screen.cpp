@@ -72,6 +72,8 @@ private Q_SLOTS:
     void stages_data();
     void stages();
     void bannersSignaturesLog();
+    void doneBannerByKind_data();
+    void doneBannerByKind();
     void payPanel_data();
     void payPanel();
     void approvalAsksSalaryOnlyWhenDue_data();
@@ -165,22 +167,24 @@ void TestHrHireCardScreen::stages_data()
     QTest::addColumn<int>("passed");
     QTest::addColumn<QString>("stepLine");
     const QJsonObject none;
-    QTest::newRow("four dots, approval") << false << u"approval"_s << none << 4 << 0 << 0 << u"шаг 1 из 4"_s;
-    QTest::newRow("four dots, gen") << false << u"gen"_s << none << 4 << 2 << 2 << u"шаг 3 из 4"_s;
-    QTest::newRow("four dots, skud") << false << u"skud"_s << none << 4 << 3 << 3 << u"шаг 4 из 4"_s;
-    QTest::newRow("four dots, done") << false << u"done"_s << none << 4 << -1 << 4 << QString();
-    QTest::newRow("four dots, cancelled") << false << u"cancelled"_s << none << 4 << -1 << 0 << QString();
-    QTest::newRow("five dots, exec") << true << u"exec"_s << none << 5 << 1 << 1 << u"шаг 2 из 5"_s;
-    QTest::newRow("five dots, official") << true << u"official"_s << none << 5 << 3 << 3 << u"шаг 4 из 5"_s;
-    QTest::newRow("five dots, skud") << true << u"skud"_s << none << 5 << 4 << 4 << u"шаг 5 из 5"_s;
-    QTest::newRow("unknown, nothing signed") << true << u"archived"_s << none << 5 << -1 << 0 << QString();
-    QTest::newRow("unknown, two steps signed")
-        << true << u"archived"_s
-        << QJsonObject{{u"approvedBy"_s, u"a@q"_s}, {u"execBy"_s, u"b@q"_s}, {u"officialBy"_s, u"c@q"_s}} << 5
+    QTest::newRow("two dots, approval") << false << u"approval"_s << none << 2 << 0 << 0 << u"шаг 1 из 2"_s;
+    QTest::newRow("two dots, gen") << false << u"gen"_s << none << 2 << 0 << 0 << u"шаг 1 из 2"_s;
+    QTest::newRow("two dots, skud") << false << u"skud"_s << none << 2 << 1 << 1 << u"шаг 2 из 2"_s;
+    QTest::newRow("two dots, done") << false << u"done"_s << none << 2 << -1 << 2 << QString();
+    QTest::newRow("two dots, cancelled") << false << u"cancelled"_s << none << 2 << -1 << 0 << QString();
+    QTest::newRow("three dots, exec") << true << u"exec"_s << none << 3 << 0 << 0 << u"шаг 1 из 3"_s;
+    QTest::newRow("three dots, official") << true << u"official"_s << none << 3 << 1 << 1 << u"шаг 2 из 3"_s;
+    QTest::newRow("three dots, skud") << true << u"skud"_s << none << 3 << 2 << 2 << u"шаг 3 из 3"_s;
+    QTest::newRow("unknown, nothing signed") << true << u"archived"_s << none << 3 << -1 << 0 << QString();
+    QTest::newRow("unknown, two stages signed")
+        << true << u"archived"_s << QJsonObject{{u"approvedBy"_s, u"a@q"_s}, {u"officialBy"_s, u"c@q"_s}} << 3
         << -1 << 2 << QString();
+    QTest::newRow("unknown, a gap in the signatures")
+        << true << u"archived"_s << QJsonObject{{u"approvedBy"_s, u"a@q"_s}, {u"skudBy"_s, u"c@q"_s}} << 3
+        << -1 << 1 << QString();
 }
 
-// The card's dots and the list's step line count the same steps.
+// The card's dots and the list's step line count the same stages.
 void TestHrHireCardScreen::stages()
 {
     QFETCH(bool, official);
@@ -233,6 +237,31 @@ void TestHrHireCardScreen::bannersSignaturesLog()
              (QStringList{u"ХОД СОГЛАСОВАНИЯ"_s, u"Ирина Кадрова"_s, u"Создана"_s,
                           u"05.03.2026  09:07  x@q"_s, u"Согласовано"_s}));
     QCOMPARE(hireLogTime(-5), QString());
+}
+
+void TestHrHireCardScreen::doneBannerByKind_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("hire") << u"hire"_s << u"Приём завершён. Сотрудник добавлен в реестр «Сотрудники»."_s;
+    QTest::newRow("unknown kind") << u"transfer"_s
+                                  << u"Приём завершён. Сотрудник добавлен в реестр «Сотрудники»."_s;
+    QTest::newRow("dismissal")
+        << u"fire"_s << u"Увольнение завершено. Сотрудник отмечен в реестре «Сотрудники» как уволенный."_s;
+    QTest::newRow("official employment") << u"oform"_s << u"Официальное трудоустройство оформлено."_s;
+}
+
+// Only a hire adds a person to the register; the banner of a finished request says what did happen.
+void TestHrHireCardScreen::doneBannerByKind()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    env.server.on("GET", kPath, cardOf({{u"status"_s, u"done"_s}, {u"kind"_s, kind}}));
+    Navigator navigator;
+    auto *screen = open(navigator);
+    auto *banner = screen->findChild<QLabel *>(u"doneBanner"_s);
+    QVERIFY(banner);
+    QCOMPARE(banner->text(), text);
 }
 
 void TestHrHireCardScreen::payPanel_data()

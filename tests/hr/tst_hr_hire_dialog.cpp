@@ -129,6 +129,8 @@ void TestHrHireDialog::refusalKeepsWhatWasTyped()
         u"Заявку уже согласовали — править её больше нельзя. Если нужны изменения, её должны отклонить с "
         u"указанием причины."_s);
     QVERIFY(dialog.isVisible());
+    // The message under the last field is scrolled into view.
+    QTRY_VERIFY(!dialog.findChild<QLabel *>(u"message"_s)->visibleRegion().isEmpty());
     QCOMPARE(dialog.findChild<QLineEdit *>(u"fio"_s)->text(), u"  Новиков Н. "_s);
     QVERIFY(env.server.lastRequest(u"/hr/hire/create"_s)->body.startsWith(R"({"fio":"Новиков Н.")"));
 }

@@ -505,10 +505,11 @@ private:
         r.insert(u"chiefPosition"_s, u"Мастер участка"_s);
         r.insert(u"createdAt"_s, QDateTime::currentMSecsSinceEpoch() - 3 * 86'400'000LL);
         log(r, kHr, u"Заявка создана"_s);
-        // Every step already passed carries its signature.
+        // Every step already passed carries its signature; a request in a status of the server's own (such
+        // as an archived one) went the whole route.
         const QStringList route = routeOf(r);
         for (const QString &step : route) {
-            if (step == status || !route.contains(status))
+            if (step == status || step == u"done" || status == u"cancelled")
                 break;
             r.insert(signerKey(step), step == u"official" || step == u"skud" ? kHr : kDirector);
             if (step == u"approval" && official && kind != u"fire")
