@@ -36,6 +36,17 @@ QString hireStageHint(const HireRequest &request)
     return fire ? u"Проверьте условия увольнения."_s : u"Проверьте условия приёма."_s;
 }
 
+QString hireDoneText(const HireRequest &request)
+{
+    // Only a hire adds somebody to the register: a finished dismissal or official employment saying so
+    // would tell the reader the opposite of what happened.
+    if (request.isFire())
+        return u"Увольнение завершено. Сотрудник отмечен в реестре «Сотрудники» как уволенный."_s;
+    if (request.isOform())
+        return u"Официальное трудоустройство оформлено."_s;
+    return u"Приём завершён. Сотрудник добавлен в реестр «Сотрудники»."_s;
+}
+
 QList<std::pair<QString, QString>> hireSignatures(const HireRequest &request)
 {
     const bool fire = request.isFire();
@@ -71,13 +82,30 @@ QString hireLogTime(qint64 at)
     return QDateTime::fromMSecsSinceEpoch(at).toLocalTime().toString(u"dd.MM.yyyy  HH:mm"_s);
 }
 
+QString hireStepLine(const HireRequest &request)
+{
+    // Counted on the card's dots, so that the list and the card never disagree; a finished request, or one
+    // in a status this program does not know, has no step.
+    const HireStages stages = hireStages(request);
+    if (stages.present < 0)
+        return {};
+    return u"шаг "_s + QString::number(stages.present + 1) + u" из "_s +
+           QString::number(stages.labels.size());
+}
+
 HireStages hireStages(const HireRequest &request)
 {
+    // The approvals, whoever gives them, are one stage: the route of a dismissal or of an official
+    // employment skips some of them, and a dot for a skipped approval would read as given.
     HireStages stages;
     stages.labels << u"Согласование"_s;
-    if (request.official)
+    QStringList signers{request.approvedBy};
+    if (request.official) {
         stages.labels << u"Официальное\nтрудоустройство"_s;
+        signers << request.officialBy;
+    }
     stages.labels << u"Заведение\nв СКУД"_s;
+    signers << request.skudBy;
     const QString &status = request.status;
     if (status == u"approval" || status == u"exec" || status == u"gen")
         stages.present = 0;
@@ -85,9 +113,15 @@ HireStages hireStages(const HireRequest &request)
         stages.present = 1;
     else if (status == u"skud")
         stages.present = int(stages.labels.size()) - 1;
-    if (request.isDone())
+    if (request.isDone()) {
         stages.passed = int(stages.labels.size());
-    else if (stages.present > 0)
+    } else if (stages.present >= 0) {
         stages.passed = stages.present;
+    } else if (!request.isCancelled() && request.stepIndex() == 0) {
+        // A status this program does not know has no present stage, but the stages already signed were
+        // passed.
+        while (stages.passed < signers.size() && !signers.at(stages.passed).trimmed().isEmpty())
+            ++stages.passed;
+    }
     return stages;
 }

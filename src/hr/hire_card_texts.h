@@ -15,6 +15,8 @@
 // The red main button of the step waiting for the user, or nothing when this status has no step here.
 std::optional<QString> hireStepLabel(const HireRequest &request);
 QString hireStageHint(const HireRequest &request);
+// The banner of a finished request, by its kind.
+QString hireDoneText(const HireRequest &request);
 // The signatures collected so far, as (label, e-mail), blank e-mails left out.
 QList<std::pair<QString, QString>> hireSignatures(const HireRequest &request);
 // The display name of an e-mail: the name the card answer gave for it, else the trimmed e-mail.
@@ -22,7 +24,7 @@ QString hireNameOf(const QHash<QString, QString> &names, const QString &email);
 // "dd.MM.yyyy  HH:mm" in local time, "" for no time.
 QString hireLogTime(qint64 at);
 
-// The stage row: one dot per label; the present dot and how many before it are passed.
+// The stage row: one dot per stage, the present dot and how many before it are passed.
 struct HireStages
 {
     QStringList labels;
@@ -30,3 +32,5 @@ struct HireStages
     int passed = 0;
 };
 HireStages hireStages(const HireRequest &request);
+// The list's "шаг N из M" under the stage name, counted on the stage row's dots; "" when no dot is present.
+QString hireStepLine(const HireRequest &request);

@@ -1,5 +1,6 @@
 #include "hr/hire_fire_dialog.h"
 
+#include "core/ui/dialog_text_button.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "hr/hire_api.h"
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -34,17 +36,23 @@ QString entryText(const HrEmployee &e)
 } // namespace
 
 FireDialog::FireDialog(const QString &actor, QWidget *parent)
-    : QDialog(parent), m_actor(actor), m_fireDate(HrEmployee::toIso(QDate::currentDate()))
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_actor(actor),
+      m_fireDate(HrEmployee::toIso(QDate::currentDate()))
 {
     setObjectName(u"fireDialog"_s);
+    setAttribute(Qt::WA_TranslucentBackground);
     setModal(true);
     setWindowTitle(u"Уволить сотрудника"_s);
     auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(22, 20, 16, 12);
+    outer->setSpacing(12);
+    outer->addWidget(hrDialogTitle(windowTitle(), this));
     m_pages = new QStackedWidget(this);
     m_pages->addWidget(hrProgress(m_pages));
     auto *scroll = new QScrollArea(m_pages);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_s);
     auto *form = new QWidget(scroll);
     form->setFixedWidth(kWidth);
     auto *column = new QVBoxLayout(form);
@@ -107,9 +115,8 @@ FireDialog::FireDialog(const QString &actor, QWidget *parent)
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_cancel = new QPushButton(u"Отмена"_s, this);
+    m_cancel = dialogTextButton(this, u"Отмена"_s, Theme::kTextSecondary, QFont::Normal);
     m_cancel->setObjectName(u"cancel"_s);
-    m_cancel->setAutoDefault(false);
     m_send = new QPushButton(u"Отправить на согласование"_s, this);
     m_send->setObjectName(u"send"_s);
     m_send->setAutoDefault(false);
@@ -135,6 +142,13 @@ const HrEmployee *FireDialog::chosen() const
             return &e;
     }
     return nullptr;
+}
+
+void FireDialog::paintEvent(QPaintEvent *)
+{
+    // Framed like the program's other dialogs, which have no window frame of their own.
+    QPainter p(this);
+    Theme::paintCard(p, rect(), 14);
 }
 
 void FireDialog::showEvent(QShowEvent *event)

@@ -32,6 +32,7 @@ public Q_SLOTS:
     void reject() override;
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:

@@ -1,6 +1,7 @@
 #include "hr/hire_list_model.h"
 
 #include "core/ui/theme.h"
+#include "hr/hire_card_texts.h"
 #include "hr/hr_employee.h"
 #include "hr/hr_icons.h"
 
@@ -171,16 +172,15 @@ void HireRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     const QColor stageColor = closed            ? Theme::kTextSecondary
                               : r.wasRejected() ? Theme::kOrange
                                                 : Theme::kText;
-    if (closed) {
+    const QString stepLine = hireStepLine(r);
+    if (stepLine.isEmpty()) {
         elided(p, QRectF(stage.left(), stage.top(), stage.width(), stage.height()), r.stageName(),
                Theme::bodyFont(13), stageColor);
     } else {
         const qreal mid = stage.center().y();
         elided(p, QRectF(stage.left(), mid - line, stage.width(), line), r.stageName(), Theme::bodyFont(13),
                stageColor);
-        elided(p, QRectF(stage.left(), mid, stage.width(), line - 4),
-               u"шаг "_s + QString::number(r.stepIndex()) + u" из "_s + QString::number(r.stepCount()), small,
-               Theme::kTextSecondary);
+        elided(p, QRectF(stage.left(), mid, stage.width(), line - 4), stepLine, small, Theme::kTextSecondary);
     }
     elided(p, employment, r.official ? u"официально"_s : u"без оформления"_s, Theme::bodyFont(13),
            Theme::kTextSecondary);

@@ -3,6 +3,7 @@
 #include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/flow_layout.h"
 #include "core/ui/navigator.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
@@ -139,8 +140,14 @@ QWidget *HrEmployeesScreen::buildToolbar()
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 8);
     row->setSpacing(10);
+    // The filters wrap onto a second line where the window is too narrow for all of them, rather than being
+    // squeezed until their texts are cut; the buttons stay at the right.
+    auto *filters = new QWidget(bar);
+    filters->setObjectName(u"filters"_s);
+    auto *flow = new FlowLayout(filters, 10);
+    flow->setContentsMargins(0, 0, 0, 0);
 
-    m_search = new QLineEdit(bar);
+    m_search = new QLineEdit(filters);
     m_search->setObjectName(u"search"_s);
     m_search->setFixedWidth(kSearchWidth);
     m_search->setPlaceholderText(u"Поиск: ФИО, должность, табельный, телефон"_s);
@@ -150,18 +157,18 @@ QWidget *HrEmployeesScreen::buildToolbar()
         m_filter.search = text;
         refilter();
     });
-    row->addWidget(m_search);
+    flow->addWidget(m_search);
 
-    m_deptPicker = new QComboBox(bar);
+    m_deptPicker = new QComboBox(filters);
     m_deptPicker->setObjectName(u"dept"_s);
     connect(m_deptPicker, &QComboBox::activated, this, [this](int index) {
         m_filter.dept = m_deptPicker->itemData(index).toString();
         refreshToolbar();
         refilter();
     });
-    row->addWidget(m_deptPicker);
+    flow->addWidget(m_deptPicker);
 
-    m_sortPicker = new QComboBox(bar);
+    m_sortPicker = new QComboBox(filters);
     m_sortPicker->setObjectName(u"sort"_s);
     for (const auto &[text, key] : {std::pair{u"По фамилии, А-Я"_s, u"fio"_s},
                                     {u"По участку"_s, u"dept"_s},
@@ -173,14 +180,14 @@ QWidget *HrEmployeesScreen::buildToolbar()
         m_filter.sortKey = m_sortPicker->itemData(index).toString();
         refilter();
     });
-    row->addWidget(m_sortPicker);
+    flow->addWidget(m_sortPicker);
 
-    m_counter = new QLabel(bar);
+    m_counter = new QLabel(filters);
     m_counter->setObjectName(u"counter"_s);
     m_counter->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
-    row->addWidget(m_counter);
+    flow->addWidget(m_counter);
 
-    m_firedBox = new QCheckBox(u"Показывать уволенных"_s, bar);
+    m_firedBox = new QCheckBox(u"Показывать уволенных"_s, filters);
     m_firedBox->setObjectName(u"withFired"_s);
     connect(m_firedBox, &QCheckBox::toggled, this, [this](bool on) {
         m_showFired = on;
@@ -188,9 +195,9 @@ QWidget *HrEmployeesScreen::buildToolbar()
         refreshBody();
         load();
     });
-    row->addWidget(m_firedBox);
+    flow->addWidget(m_firedBox);
 
-    m_noDeptBox = new QCheckBox(bar);
+    m_noDeptBox = new QCheckBox(filters);
     m_noDeptBox->setObjectName(u"withoutDept"_s);
     m_noDeptBox->setStyleSheet(u"QCheckBox { color: %1; }"_s.arg(Theme::css(Theme::kAccent)));
     connect(m_noDeptBox, &QCheckBox::toggled, this, [this](bool on) {
@@ -198,23 +205,27 @@ QWidget *HrEmployeesScreen::buildToolbar()
         refreshToolbar();
         refilter();
     });
-    row->addWidget(m_noDeptBox);
-    row->addStretch(1);
+    flow->addWidget(m_noDeptBox);
+    // Texts and boxes as tall as the search field, so that on one line they sit on its middle.
+    for (QWidget *w : {static_cast<QWidget *>(m_counter), static_cast<QWidget *>(m_firedBox),
+                       static_cast<QWidget *>(m_noDeptBox)})
+        w->setMinimumHeight(m_search->sizeHint().height());
+    row->addWidget(filters, 1);
 
     m_exportButton = new QPushButton(bar);
     m_exportButton->setObjectName(u"export"_s);
     connect(m_exportButton, &QPushButton::clicked, this, [this] { exportList(); });
-    row->addWidget(m_exportButton);
+    row->addWidget(m_exportButton, 0, Qt::AlignTop);
 
     m_addButton = new QPushButton(hrIcon(HrIcon::PersonAdd, Theme::kText), u"Добавить сотрудника"_s, bar);
     m_addButton->setObjectName(u"add"_s);
     connect(m_addButton, &QPushButton::clicked, this, [this] { addEmployee(); });
-    row->addWidget(m_addButton);
+    row->addWidget(m_addButton, 0, Qt::AlignTop);
     m_addNote = hrToolbarNote(u"Заводит сотрудников супер-админ. Остальные — обходным листом."_s, bar);
     m_addNote->setObjectName(u"addNote"_s);
     m_addNote->setWordWrap(true); // two short lines rather than a note cut off at the window's edge
-    m_addNote->setMaximumWidth(280);
-    row->addWidget(m_addNote);
+    m_addNote->setFixedWidth(280);
+    row->addWidget(m_addNote, 0, Qt::AlignTop);
     return bar;
 }
 

@@ -65,6 +65,12 @@ QString HrDictCombo::value() const
     return currentIndex() < 0 ? QString() : currentData().toString();
 }
 
+void HrDictCombo::setRedWhenEmpty(bool red)
+{
+    m_options.redWhenEmpty = red;
+    restyle();
+}
+
 QStringList HrDictCombo::shownItems() const
 {
     QStringList items;
@@ -76,7 +82,7 @@ QStringList HrDictCombo::shownItems() const
 void HrDictCombo::restyle()
 {
     const bool amber = currentIndex() >= 0 && itemData(currentIndex(), Qt::ForegroundRole).isValid();
-    const bool red = m_options.redWhenEmpty && value().isEmpty();
+    const bool red = isMarkedRed();
     QString style;
     if (amber)
         style += u"QComboBox { color: %1; }"_s.arg(Theme::css(Theme::kAmber));
@@ -251,4 +257,15 @@ QLabel *hrNote(const QString &text, QWidget *parent)
     note->setFont(Theme::bodyFont(12));
     note->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
     return note;
+}
+
+QLabel *hrDialogTitle(const QString &title, QWidget *dialog)
+{
+    auto *label = new QLabel(title, dialog);
+    label->setObjectName(u"title"_s);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(Theme::bodyFont(17, QFont::Bold));
+    label->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kText)));
+    return label;
 }

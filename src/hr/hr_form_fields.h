@@ -38,6 +38,9 @@ public:
     // Rebuilds the items from the dictionary, keeping `current` chosen.
     void setChoices(const QStringList &values, const QString &current);
     QString value() const;
+    // Whether an empty choice is framed red; a form turns it on once the user tried to send it.
+    void setRedWhenEmpty(bool red);
+    bool isMarkedRed() const { return m_options.redWhenEmpty && value().isEmpty(); }
     // The items as shown, for tests and accessibility.
     QStringList shownItems() const;
 
@@ -133,5 +136,7 @@ private:
 
 // A grey caption over a control, as every labelled field of the HR forms reads.
 QWidget *hrCaptioned(const QString &caption, QWidget *control, QWidget *parent);
+// The bold title at the top of an HR dialog, which has no window frame to carry it.
+QLabel *hrDialogTitle(const QString &title, QWidget *dialog);
 // A grey explanatory note, wrapped.
 QLabel *hrNote(const QString &text, QWidget *parent);

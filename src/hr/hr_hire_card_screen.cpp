@@ -158,14 +158,15 @@ QWidget *HrHireCardScreen::buildBanners(QWidget *parent)
         row->addWidget(icon, 0, Qt::AlignTop);
         auto *texts = new QVBoxLayout;
         texts->addWidget(
-            coloured(u"Возвращена на предыдущий этап · "_s + r.rejectBy, Theme::kOrange, box, true));
+            coloured(u"Возвращена на предыдущий этап · "_s + hireNameOf(m_card.names, r.rejectBy),
+                     Theme::kOrange, box, true));
         texts->addWidget(coloured(r.rejectReason, Theme::kText, box));
         row->addLayout(texts, 1);
         return box;
     }
     QString text;
     if (r.isDone())
-        text = u"Приём завершён. Сотрудник добавлен в реестр «Сотрудники»."_s;
+        text = hireDoneText(r);
     else if (r.isCancelled())
         text = u"Заявка отозвана автором."_s;
     if (text.isEmpty())

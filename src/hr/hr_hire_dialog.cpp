@@ -1,6 +1,7 @@
 #include "hr/hr_hire_dialog.h"
 
 #include "core/records/dict_api.h"
+#include "core/ui/dialog_text_button.h"
 #include "core/ui/theme.h"
 #include "hr/hire_api.h"
 #include "hr/hr_api.h"
@@ -12,10 +13,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -37,8 +40,11 @@ QLineEdit *input(const QString &name, const QString &hint, QWidget *parent)
 
 HrHireDialog::HrHireDialog(const QString &actor, std::optional<HireRequest> request, bool seesPay,
                            QWidget *parent)
-    : QDialog(parent), m_actor(actor), m_request(std::move(request)), m_seesPay(!m_request || seesPay)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_actor(actor), m_request(std::move(request)),
+      m_seesPay(!m_request || seesPay)
 {
+    setObjectName(u"hireDialog"_s);
+    setAttribute(Qt::WA_TranslucentBackground);
     setModal(true);
     setWindowTitle(m_request ? u"Правка заявки"_s : u"Принять сотрудника на работу"_s);
     build();
@@ -65,9 +71,14 @@ HrHireDialog::HrHireDialog(const QString &actor, std::optional<HireRequest> requ
 void HrHireDialog::build()
 {
     auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(22, 20, 16, 12);
+    outer->setSpacing(12);
+    outer->addWidget(hrDialogTitle(windowTitle(), this));
     auto *scroll = new QScrollArea(this);
+    m_scroll = scroll;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_s);
     auto *form = new QWidget(scroll);
     auto *column = new QVBoxLayout(form);
     column->setSpacing(10);
@@ -86,8 +97,7 @@ void HrHireDialog::build()
     column->addLayout(row2);
 
     m_dept = new HrDictCombo({.hint = u"Выберите участок"_s,
-                              .emptyHint = u"Справочник «Заказчики» пуст — заведите участки в Настройках"_s,
-                              .redWhenEmpty = true},
+                              .emptyHint = u"Справочник «Заказчики» пуст — заведите участки в Настройках"_s},
                              form);
     m_dept->setObjectName(u"dept"_s);
     column->addWidget(hrCaptioned(u"Участок *"_s, m_dept, form));
@@ -171,18 +181,16 @@ void HrHireDialog::build()
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_cancel = new QPushButton(u"Отмена"_s, this);
+    m_cancel = dialogTextButton(this, u"Отмена"_s, Theme::kTextSecondary, QFont::Normal);
     m_cancel->setObjectName(u"cancel"_s);
-    m_cancel->setAutoDefault(false);
-    m_save = new QPushButton(this);
+    m_save = dialogTextButton(this, QString(), Theme::kAccent, QFont::Bold);
     m_save->setObjectName(u"save"_s);
-    m_save->setAutoDefault(false);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_save);
     outer->addLayout(buttons);
-    resize(kWidth, 760);
+    resize(kWidth, 720);
     setFixedWidth(kWidth);
 }
 
@@ -220,6 +228,13 @@ void HrHireDialog::refreshChief()
     }
     m_chief->setChoices(candidates, m_chiefPosition);
     refresh();
+}
+
+void HrHireDialog::paintEvent(QPaintEvent *)
+{
+    // Framed like the program's other dialogs, which have no window frame of their own.
+    QPainter p(this);
+    Theme::paintCard(p, rect(), 14);
 }
 
 void HrHireDialog::showEvent(QShowEvent *event)
@@ -281,11 +296,15 @@ QCoro::Task<> HrHireDialog::save()
     const QString schedule = m_schedule->value();
     if (schedule != u"5/2" && schedule != u"3/3" && schedule != kCasual) {
         m_message = HireApi::errorText(u"bad_schedule"_s);
+        m_dept->setRedWhenEmpty(true);
         refresh();
+        showMessage();
         co_return;
     }
     m_busy = true;
     m_message.clear();
+    // From the first try on, an empty department is marked as missing.
+    m_dept->setRedWhenEmpty(true);
     refresh();
     QPointer self(this);
     const Api::JsonBody fields = body();
@@ -305,6 +324,15 @@ QCoro::Task<> HrHireDialog::save()
     }
     m_message = HireApi::errorText(Api::asText(answer.value(u"error")));
     refresh();
+    showMessage();
+}
+
+void HrHireDialog::showMessage()
+{
+    // The message stands under the last field, below the fold of the scrolled form: bring it into view, or
+    // a refused send would look as if nothing had happened.
+    // After the form has grown by the message's lines.
+    QTimer::singleShot(0, this, [this] { m_scroll->ensureWidgetVisible(m_messageLabel); });
 }
 
 void HrHireDialog::reject()

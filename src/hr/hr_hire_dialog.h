@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 
 // The request to hire a person, new or corrected before its first approval. Only the schedule is checked
 // here; everything else comes back as the server's refusal, shown under the fields with what was typed kept.
@@ -41,6 +42,7 @@ public Q_SLOTS:
     void reject() override;
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -49,6 +51,7 @@ private:
     void build();
     void refresh();
     void refreshChief();
+    void showMessage();
 
     const QString m_actor;
     const std::optional<HireRequest> m_request;
@@ -77,6 +80,7 @@ private:
     QWidget *m_rateBox = nullptr;
     QLabel *m_rateCaption = nullptr;
     QLabel *m_messageLabel = nullptr;
+    QScrollArea *m_scroll = nullptr;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_save = nullptr;
 };

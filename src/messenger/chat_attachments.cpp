@@ -2,6 +2,7 @@
 
 #include "core/net/api_base.h"
 #include "core/platform/file_dialogs.h"
+#include "core/ui/month_names.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
@@ -96,9 +97,6 @@ QString chatDayLabel(qint64 ms)
 
 QString chatDayLabel(qint64 ms, const QDate &today)
 {
-    static const QStringList months{u"января"_s,   u"февраля"_s, u"марта"_s,  u"апреля"_s,
-                                    u"мая"_s,      u"июня"_s,    u"июля"_s,   u"августа"_s,
-                                    u"сентября"_s, u"октября"_s, u"ноября"_s, u"декабря"_s};
     if (ms < 1)
         return {};
     // Calendar days, so a day of 23 or 25 hours around a clock change still counts as one.
@@ -108,7 +106,7 @@ QString chatDayLabel(qint64 ms, const QDate &today)
         return u"Сегодня"_s;
     if (days == 1)
         return u"Вчера"_s;
-    QString label = u"%1 %2"_s.arg(day.day()).arg(months.at(day.month() - 1));
+    QString label = u"%1 %2"_s.arg(day.day()).arg(ruMonthGenitive(day.month()));
     if (day.year() != today.year())
         label += u" %1"_s.arg(day.year());
     return label;

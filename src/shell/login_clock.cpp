@@ -1,5 +1,6 @@
 #include "shell/login_clock.h"
 
+#include "core/ui/month_names.h"
 #include "core/ui/theme.h"
 
 #include <QHBoxLayout>
@@ -20,9 +21,6 @@ constexpr auto kCardRadius = 14.0;
 
 constexpr std::array<const char *, 7> kWeekdays{"понедельник", "вторник", "среда",      "четверг",
                                                 "пятница",     "суббота", "воскресенье"};
-constexpr std::array<const char *, 12> kMonthsGenitive{"января",   "февраля", "марта",  "апреля",
-                                                       "мая",      "июня",    "июля",   "августа",
-                                                       "сентября", "октября", "ноября", "декабря"};
 
 QString twoDigits(int value)
 {
@@ -53,7 +51,7 @@ QString clockDateText(const QDate &date)
 {
     return u"%1, %2 %3 %4"_s.arg(QString::fromUtf8(kWeekdays.at(date.dayOfWeek() - 1)))
         .arg(date.day())
-        .arg(QString::fromUtf8(kMonthsGenitive.at(date.month() - 1)))
+        .arg(ruMonthGenitive(date.month()))
         .arg(date.year(), 4, 10, QChar(u'0'));
 }
 

@@ -6,6 +6,7 @@
 #include "core/ui/app_bell.h"
 #include "core/ui/elided_label.h"
 #include "core/ui/label_style.h"
+#include "core/ui/month_names.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/success_dialog.h"
@@ -52,14 +53,6 @@ const QColor kUrgent{0xFFD32027};
 const auto kZakazchik = u"zakazchik"_s;
 const auto kPrioritet = u"prioritet"_s;
 const auto kAssignee = u"assignee"_s;
-
-const QStringList &monthsGenitive()
-{
-    static const QStringList months{u"января"_s,   u"февраля"_s, u"марта"_s,  u"апреля"_s,
-                                    u"мая"_s,      u"июня"_s,    u"июля"_s,   u"августа"_s,
-                                    u"сентября"_s, u"октября"_s, u"ноября"_s, u"декабря"_s};
-    return months;
-}
 
 QLabel *namedLabel(const QString &text, QWidget *parent, const QString &name)
 {
@@ -526,7 +519,7 @@ void NewTaskScreen::refresh()
     std::optional<QString> deadline;
     if (d->deadline)
         deadline = u"%1 %2 %3"_s.arg(d->deadline->day())
-                       .arg(monthsGenitive().at(d->deadline->month() - 1))
+                       .arg(ruMonthGenitive(d->deadline->month()))
                        .arg(d->deadline->year());
     d->deadlineRow->setValue(deadline, u"выберите дату"_s);
     d->sharesField->setEditingEnabled(!d->sending);

@@ -70,6 +70,7 @@ void TestFireDialog::listsWorkingPeople()
 {
     env.server.on("GET", u"/hr/employees"_s, okAnswer({{u"items"_s, staff()}}));
     auto *dialog = open();
+    QCOMPARE(dialog->findChild<QLabel *>(u"title"_s)->text(), u"Уволить сотрудника"_s);
     auto *combo = dialog->findChild<QComboBox *>(u"employee"_s);
     QCOMPARE(combo->count(), 2);
     QCOMPARE(combo->itemText(0), u"Андреев А.   ·   Маляр"_s);

@@ -70,6 +70,8 @@ private Q_SLOTS:
     void init() { env.server.clearRequests(); }
     void toolbarFollowsTheAnswer_data();
     void toolbarFollowsTheAnswer();
+    void toolbarIsNeverSqueezed_data();
+    void toolbarIsNeverSqueezed();
     void filtersStayWhileSet();
     void searchAndReloadKeepState();
     void firedBoxDropsOlderAnswers();
@@ -125,6 +127,41 @@ void TestHrEmployeesScreen::toolbarFollowsTheAnswer()
     QCOMPARE(screen->findChild<HrEmployeesHeader *>()->captions().contains(u"ОПЛАТА ТРУДА"_s), pay);
     QCOMPARE(screen->findChild<QPushButton *>(u"add"_s)->isVisible(), edit);
     QCOMPARE(screen->findChild<QLabel *>(u"addNote"_s)->isVisible(), !edit);
+}
+
+void TestHrEmployeesScreen::toolbarIsNeverSqueezed_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("normal window") << 1280;
+    QTest::newRow("narrow window") << 800;
+    QTest::newRow("wide window") << 1900;
+}
+
+// Every control of the toolbar keeps the width its text needs, inside the window, none over another.
+void TestHrEmployeesScreen::toolbarIsNeverSqueezed()
+{
+    QFETCH(int, width);
+    QJsonArray people = twoDepts();
+    people.append(person(5, u"Дмитриев Д."_s, u"Участок металлоконструкций и сварки"_s));
+    env.server.on("GET", u"/hr/employees"_s, list(people));
+    Navigator navigator;
+    auto *screen = open(navigator);
+    navigator.resize(width, 700);
+    QCoreApplication::sendPostedEvents();
+    QList<QWidget *> controls;
+    for (const QString &name : {u"search"_s, u"dept"_s, u"sort"_s, u"counter"_s, u"withFired"_s,
+                                u"withoutDept"_s, u"export"_s, u"add"_s})
+        controls << screen->findChild<QWidget *>(name);
+    QList<QRect> taken;
+    for (QWidget *w : std::as_const(controls)) {
+        QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
+        const QRect r(w->mapTo(screen, QPoint(0, 0)), w->size());
+        QVERIFY2(w->width() >= w->sizeHint().width(), qPrintable(w->objectName()));
+        QVERIFY2(r.right() < screen->width(), qPrintable(w->objectName()));
+        for (const QRect &other : std::as_const(taken))
+            QVERIFY2(!other.intersects(r), qPrintable(w->objectName()));
+        taken << r;
+    }
 }
 
 void TestHrEmployeesScreen::filtersStayWhileSet()

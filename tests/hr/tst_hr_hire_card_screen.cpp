@@ -72,6 +72,8 @@ private Q_SLOTS:
     void stages_data();
     void stages();
     void bannersSignaturesLog();
+    void doneBannerByKind_data();
+    void doneBannerByKind();
     void payPanel_data();
     void payPanel();
     void approvalAsksSalaryOnlyWhenDue_data();
@@ -159,35 +161,53 @@ void TestHrHireCardScreen::stages_data()
 {
     QTest::addColumn<bool>("official");
     QTest::addColumn<QString>("status");
+    QTest::addColumn<QJsonObject>("signatures");
     QTest::addColumn<int>("dots");
     QTest::addColumn<int>("present");
     QTest::addColumn<int>("passed");
-    QTest::newRow("two dots, approval") << false << u"approval"_s << 2 << 0 << 0;
-    QTest::newRow("two dots, gen") << false << u"gen"_s << 2 << 0 << 0;
-    QTest::newRow("two dots, skud") << false << u"skud"_s << 2 << 1 << 1;
-    QTest::newRow("two dots, done") << false << u"done"_s << 2 << -1 << 2;
-    QTest::newRow("two dots, cancelled") << false << u"cancelled"_s << 2 << -1 << 0;
-    QTest::newRow("three dots, official") << true << u"official"_s << 3 << 1 << 1;
-    QTest::newRow("three dots, skud") << true << u"skud"_s << 3 << 2 << 2;
-    QTest::newRow("three dots, unknown") << true << u"archived"_s << 3 << -1 << 0;
+    QTest::addColumn<QString>("stepLine");
+    const QJsonObject none;
+    QTest::newRow("two dots, approval") << false << u"approval"_s << none << 2 << 0 << 0 << u"шаг 1 из 2"_s;
+    QTest::newRow("two dots, gen") << false << u"gen"_s << none << 2 << 0 << 0 << u"шаг 1 из 2"_s;
+    QTest::newRow("two dots, skud") << false << u"skud"_s << none << 2 << 1 << 1 << u"шаг 2 из 2"_s;
+    QTest::newRow("two dots, done") << false << u"done"_s << none << 2 << -1 << 2 << QString();
+    QTest::newRow("two dots, cancelled") << false << u"cancelled"_s << none << 2 << -1 << 0 << QString();
+    QTest::newRow("three dots, exec") << true << u"exec"_s << none << 3 << 0 << 0 << u"шаг 1 из 3"_s;
+    QTest::newRow("three dots, official") << true << u"official"_s << none << 3 << 1 << 1 << u"шаг 2 из 3"_s;
+    QTest::newRow("three dots, skud") << true << u"skud"_s << none << 3 << 2 << 2 << u"шаг 3 из 3"_s;
+    QTest::newRow("unknown, nothing signed") << true << u"archived"_s << none << 3 << -1 << 0 << QString();
+    QTest::newRow("unknown, two stages signed")
+        << true << u"archived"_s << QJsonObject{{u"approvedBy"_s, u"a@q"_s}, {u"officialBy"_s, u"c@q"_s}} << 3
+        << -1 << 2 << QString();
+    QTest::newRow("unknown, a gap in the signatures")
+        << true << u"archived"_s << QJsonObject{{u"approvedBy"_s, u"a@q"_s}, {u"skudBy"_s, u"c@q"_s}} << 3
+        << -1 << 1 << QString();
 }
 
+// The card's dots and the list's step line count the same stages.
 void TestHrHireCardScreen::stages()
 {
     QFETCH(bool, official);
     QFETCH(QString, status);
+    QFETCH(QJsonObject, signatures);
     QFETCH(int, dots);
     QFETCH(int, present);
     QFETCH(int, passed);
-    env.server.on("GET", kPath, cardOf({{u"status"_s, status}, {u"official"_s, official}}));
+    QFETCH(QString, stepLine);
+    QJsonObject fields = signatures;
+    fields.insert(u"status"_s, status);
+    fields.insert(u"official"_s, official);
+    env.server.on("GET", kPath, cardOf(fields));
     Navigator navigator;
     auto *screen = open(navigator);
     auto *row = screen->findChild<HireStagesRow *>();
     QVERIFY(row);
     QCOMPARE(row->stages().labels.size(), dots);
+    QCOMPARE(row->stages().labels.first(), u"Согласование"_s);
     QCOMPARE(row->stages().labels.last(), u"Заведение\nв СКУД"_s);
     QCOMPARE(row->stages().present, present);
     QCOMPARE(row->stages().passed, passed);
+    QCOMPARE(hireStepLine(*screen->request()), stepLine);
 }
 
 void TestHrHireCardScreen::bannersSignaturesLog()
@@ -201,13 +221,15 @@ void TestHrHireCardScreen::bannersSignaturesLog()
                 {u"createdBy"_s, u" HR@quilmo.local "_s},
                 {u"approvedBy"_s, u"   "_s},
                 {u"genBy"_s, u"gen@quilmo.local"_s}},
-               {{u"canAct"_s, false}, {u"names"_s, QJsonObject{{u"hr@quilmo.local"_s, u"Ирина Кадрова"_s}}}},
+               {{u"canAct"_s, false},
+                {u"names"_s, QJsonObject{{u"hr@quilmo.local"_s, u"Ирина Кадрова"_s},
+                                         {u"director@quilmo.local"_s, u"Виктор Директоров"_s}}}},
                {QJsonObject{{u"at"_s, 0}, {u"actor"_s, u"hr@quilmo.local"_s}, {u"details"_s, u"Создана"_s}},
                 QJsonObject{{u"at"_s, at}, {u"actor"_s, u"x@q"_s}, {u"details"_s, u"Согласовано"_s}}}));
     Navigator navigator;
     auto *screen = open(navigator);
     QVERIFY(texts(screen->findChild<QWidget *>(u"rejectBanner"_s))
-                .contains(u"Возвращена на предыдущий этап · Director@quilmo.local"_s));
+                .contains(u"Возвращена на предыдущий этап · Виктор Директоров"_s));
     QCOMPARE(texts(screen->findChild<QWidget *>(u"signatures"_s)),
              (QStringList{u"ПОДПИСИ"_s, u"Написал"_s, u"Ирина Кадрова"_s, u"Генеральный директор"_s,
                           u"gen@quilmo.local"_s}));
@@ -215,6 +237,31 @@ void TestHrHireCardScreen::bannersSignaturesLog()
              (QStringList{u"ХОД СОГЛАСОВАНИЯ"_s, u"Ирина Кадрова"_s, u"Создана"_s,
                           u"05.03.2026  09:07  x@q"_s, u"Согласовано"_s}));
     QCOMPARE(hireLogTime(-5), QString());
+}
+
+void TestHrHireCardScreen::doneBannerByKind_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("hire") << u"hire"_s << u"Приём завершён. Сотрудник добавлен в реестр «Сотрудники»."_s;
+    QTest::newRow("unknown kind") << u"transfer"_s
+                                  << u"Приём завершён. Сотрудник добавлен в реестр «Сотрудники»."_s;
+    QTest::newRow("dismissal")
+        << u"fire"_s << u"Увольнение завершено. Сотрудник отмечен в реестре «Сотрудники» как уволенный."_s;
+    QTest::newRow("official employment") << u"oform"_s << u"Официальное трудоустройство оформлено."_s;
+}
+
+// Only a hire adds a person to the register; the banner of a finished request says what did happen.
+void TestHrHireCardScreen::doneBannerByKind()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    env.server.on("GET", kPath, cardOf({{u"status"_s, u"done"_s}, {u"kind"_s, kind}}));
+    Navigator navigator;
+    auto *screen = open(navigator);
+    auto *banner = screen->findChild<QLabel *>(u"doneBanner"_s);
+    QVERIFY(banner);
+    QCOMPARE(banner->text(), text);
 }
 
 void TestHrHireCardScreen::payPanel_data()

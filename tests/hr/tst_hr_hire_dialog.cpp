@@ -63,9 +63,15 @@ void TestHrHireDialog::newRequestChecksScheduleOnly()
     dialog.show();
     QCOMPARE(dialog.windowTitle(), u"Принять сотрудника на работу"_s);
     QCOMPARE(dialog.width(), 600);
+    // The title stands in the dialog itself, which has no window frame.
+    QCOMPARE(dialog.findChild<QLabel *>(u"title"_s)->text(), u"Принять сотрудника на работу"_s);
     auto *save = dialog.findChild<QPushButton *>(u"save"_s);
     QCOMPARE(save->text(), u"Отправить на согласование"_s);
+    // The empty department is marked only once the user tried to send.
+    auto *dept = dialog.findChild<HrDictCombo *>(u"dept"_s);
+    QVERIFY(!dept->isMarkedRed());
     save->click();
+    QVERIFY(dept->isMarkedRed());
     QCOMPARE(dialog.message(), u"Выберите график работы: пятидневка 5/2, сменный 3/3 или приходящий. По нему "
                                u"считается норма часов за "
                                u"месяц."_s);
@@ -123,6 +129,8 @@ void TestHrHireDialog::refusalKeepsWhatWasTyped()
         u"Заявку уже согласовали — править её больше нельзя. Если нужны изменения, её должны отклонить с "
         u"указанием причины."_s);
     QVERIFY(dialog.isVisible());
+    // The message under the last field is scrolled into view.
+    QTRY_VERIFY(!dialog.findChild<QLabel *>(u"message"_s)->visibleRegion().isEmpty());
     QCOMPARE(dialog.findChild<QLineEdit *>(u"fio"_s)->text(), u"  Новиков Н. "_s);
     QVERIFY(env.server.lastRequest(u"/hr/hire/create"_s)->body.startsWith(R"({"fio":"Новиков Н.")"));
 }

@@ -114,16 +114,18 @@ private:
         return !right.isEmpty() && Demo::hasRight(actor, right);
     }
 
-    static bool seesPay(const QJsonObject &r, const QString &actor)
+    // Pay is seen by the approver and by whoever does the official employment, at every step: the card tells
+    // everybody else that these two see it.
+    static bool seesPay(const QString &actor)
     {
         return Demo::isSuperAdmin(actor) || Demo::hasRight(actor, u"can_hr_approve"_s) ||
-               (str(r, u"status") == u"official" && Demo::hasRight(actor, u"can_hr_official"_s));
+               Demo::hasRight(actor, u"can_hr_official"_s);
     }
 
     static QJsonObject shown(QJsonObject r, const QString &actor)
     {
         r.insert(u"needsMe"_s, canAct(r, actor));
-        if (!seesPay(r, actor)) {
+        if (!seesPay(actor)) {
             for (const auto key : {u"payMode", u"rate", u"officialSalary"})
                 r.remove(key);
         }
@@ -181,7 +183,8 @@ private:
         QJsonObject request = shown(*r, actor);
         const QJsonArray entries = request.take(u"_log"_s).toArray();
         QJsonObject names;
-        for (const auto key : {u"createdBy", u"approvedBy", u"execBy", u"genBy", u"officialBy", u"skudBy"}) {
+        for (const auto key :
+             {u"createdBy", u"approvedBy", u"execBy", u"genBy", u"officialBy", u"skudBy", u"rejectBy"}) {
             const QString email = str(*r, key);
             if (!email.isEmpty())
                 names.insert(email.toLower(), Demo::employeeName(email));
@@ -198,7 +201,7 @@ private:
             {u"canAct"_s, open(*r) && canAct(*r, actor)},
             {u"canEdit"_s, author && str(*r, u"status") == u"approval" && str(*r, u"approvedBy").isEmpty()},
             {u"canCancel"_s, (author || Demo::isSuperAdmin(actor)) && open(*r)},
-            {u"seesPay"_s, seesPay(*r, actor)},
+            {u"seesPay"_s, seesPay(actor)},
             {u"names"_s, names},
         });
     }
@@ -502,10 +505,11 @@ private:
         r.insert(u"chiefPosition"_s, u"Мастер участка"_s);
         r.insert(u"createdAt"_s, QDateTime::currentMSecsSinceEpoch() - 3 * 86'400'000LL);
         log(r, kHr, u"Заявка создана"_s);
-        // Every step already passed carries its signature.
+        // Every step already passed carries its signature; a request in a status of the server's own (such
+        // as an archived one) went the whole route.
         const QStringList route = routeOf(r);
         for (const QString &step : route) {
-            if (step == status || !route.contains(status))
+            if (step == status || step == u"done" || status == u"cancelled")
                 break;
             r.insert(signerKey(step), step == u"official" || step == u"skud" ? kHr : kDirector);
             if (step == u"approval" && official && kind != u"fire")
@@ -514,6 +518,9 @@ private:
         }
         for (auto it = extra.begin(); it != extra.end(); ++it)
             r.insert(it.key(), it.value());
+        // A returned request carries its return in the log, as the return itself writes it.
+        if (!str(r, u"rejectReason").isEmpty())
+            log(r, str(r, u"rejectBy"), u"Отклонено: "_s + str(r, u"rejectReason"));
         m_requests << r;
     }
 
