@@ -9,6 +9,7 @@
 #include "core/ui/theme.h"
 #include "messenger/chat_attachments.h"
 #include "messenger/chat_icons.h"
+#include "messenger/message_list_view.h"
 #include "tasks/task_chat_files.h"
 #include "tasks/task_icons.h"
 
@@ -17,8 +18,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -55,7 +54,8 @@ QWidget *chatBubble(const ChatMessage &message, QWidget *parent)
     auto *bubble = new QWidget(parent);
     bubble->setObjectName(u"chatBubble"_s);
     auto *column = new QVBoxLayout(bubble);
-    column->setContentsMargins(0, 4, 0, 4);
+    // The right margin keeps the text clear of the scroll bar.
+    column->setContentsMargins(0, 4, 8, 4);
     column->setSpacing(4);
     auto *head = new QHBoxLayout;
     head->setSpacing(8);
@@ -165,16 +165,13 @@ SupplyChatPanel::SupplyChatPanel(const QString &email, bool canWrite, QWidget *p
     m_empty = mutedLabel(u"В обсуждении пока нет сообщений."_s, 14, m_area);
     m_empty->setObjectName(u"chatEmpty"_s);
     m_empty->setAlignment(Qt::AlignCenter);
-    m_scroll = new QScrollArea(m_area);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The newest message sits at the bottom edge: whenever the list grows, it stays scrolled there.
-    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this,
-            [this](int, int max) { m_scroll->verticalScrollBar()->setValue(max); });
+    // A long discussion costs widgets only for the rows in view.
+    m_list = new MessageListView([this](int row) { return buildRow(row); }, m_area);
+    m_list->setObjectName(u"chatList"_s);
+    m_list->installEventFilter(this);
     m_area->insertWidget(Loading, spinnerPage);
     m_area->insertWidget(Empty, m_empty);
-    m_area->insertWidget(List, m_scroll);
+    m_area->insertWidget(List, m_list);
     column->addWidget(m_area, 1);
 
     if (m_canWrite) {
@@ -220,7 +217,9 @@ void SupplyChatPanel::open(const QString &num, const QString &taskId)
     m_taskId = taskId;
     m_num = num;
     m_chat.clear();
+    clearList();
     m_loading = true;
+    m_toEnd = true;
     m_title->setFullText(u"Обсуждение · Задача "_s + num);
     showMessages();
     refreshInputRow();
@@ -240,6 +239,7 @@ void SupplyChatPanel::close()
     m_taskId.clear();
     m_num.clear();
     m_chat.clear();
+    clearList();
     if (m_input)
         m_input->clear();
 }
@@ -280,20 +280,48 @@ void SupplyChatPanel::showMessages()
         m_area->setCurrentIndex(Empty);
         return;
     }
-    auto *list = new QWidget;
-    list->setObjectName(u"chatList"_s);
-    auto *column = new QVBoxLayout(list);
-    column->setContentsMargins(0, 0, 8, 0);
-    column->addStretch(1);
+    // The newest message sits at the bottom edge when the chat opens, and stays there on a reload unless
+    // the reader has scrolled up.
+    const bool toEnd =
+        m_toEnd || m_area->currentIndex() != List || m_list->position() >= m_list->endPosition();
+    m_toEnd = false;
+    m_rows.clear();
+    m_rows.reserve(m_chat.size() * 2);
+    QStringList keys;
+    keys.reserve(m_chat.size() * 2);
+    const QDate today = QDate::currentDate();
     for (qsizetype i = 0; i < m_chat.size(); ++i) {
         const ChatMessage &message = m_chat[i];
-        if (i == 0 || !sameChatDay(m_chat[i - 1].ts, message.ts))
-            column->addWidget(new ChatDaySeparator(message.ts, list));
-        column->addWidget(chatBubble(message, list));
+        // A key holds everything its row shows, so a reload keeps the rows that did not change.
+        if (i == 0 || !sameChatDay(m_chat[i - 1].ts, message.ts)) {
+            m_rows.append(-1 - int(i));
+            keys.append(u"day|%1|%2|%3"_s.arg(i).arg(message.ts).arg(today.toJulianDay()));
+        }
+        const size_t content = qHashMulti(0, message.author, message.authorEmail, message.text,
+                                          message.isFile, message.fileName, message.fileExt, message.fileSize,
+                                          message.fileUrl(), SupplyChat::chatTime(message.ts));
+        m_rows.append(int(i));
+        keys.append(u"msg|%1|%2"_s.arg(i).arg(content));
     }
-    m_scroll->setWidget(list); // deletes the previous list
-    m_list = list;
     m_area->setCurrentIndex(List);
+    m_list->setRows(keys);
+    if (toEnd)
+        m_list->jumpToEnd();
+}
+
+void SupplyChatPanel::clearList()
+{
+    // The rows read the messages they show: they go together.
+    m_rows.clear();
+    m_list->setRows({});
+}
+
+QWidget *SupplyChatPanel::buildRow(int row)
+{
+    const int index = m_rows.at(row);
+    if (index < 0)
+        return new ChatDaySeparator(m_chat.at(-1 - index).ts);
+    return chatBubble(m_chat.at(index), nullptr);
 }
 
 void SupplyChatPanel::refreshInputRow()
@@ -317,6 +345,12 @@ void SupplyChatPanel::fitInput()
 
 bool SupplyChatPanel::eventFilter(QObject *watched, QEvent *event)
 {
+    // A list standing at its end keeps the newest message at the bottom edge through a new size (the
+    // first layout of a panel filled before it was shown included).
+    if (watched == m_list && event->type() == QEvent::Resize && m_list->position() >= m_list->endPosition()) {
+        QTimer::singleShot(0, m_list, [list = m_list] { list->jumpToEnd(); });
+        return false;
+    }
     if (watched == m_input && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&

@@ -9,9 +9,9 @@
 #include <QCoro/QCoroTask>
 
 class ElidedLabel;
+class MessageListView;
 class QLabel;
 class QPlainTextEdit;
-class QScrollArea;
 class QStackedWidget;
 class QToolButton;
 
@@ -46,7 +46,8 @@ public:
     bool loading() const { return m_loading; }
     bool sending() const { return m_sending; }
     QPlainTextEdit *input() const { return m_input; }
-    QWidget *messageList() const { return m_list; }
+    // Builds only the rows in view: a day separator or a message each.
+    MessageListView *messageList() const { return m_list; }
 
     QCoro::Task<> loadChat();
     QCoro::Task<> sendChat();
@@ -64,6 +65,8 @@ protected:
 private:
     void onChatRealtime();
     void showMessages();
+    QWidget *buildRow(int row);
+    void clearList();
     void refreshInputRow();
     void fitInput();
 
@@ -80,8 +83,11 @@ private:
     ElidedLabel *m_title = nullptr;
     QStackedWidget *m_area = nullptr;
     QLabel *m_empty = nullptr;
-    QScrollArea *m_scroll = nullptr;
-    QWidget *m_list = nullptr;
+    MessageListView *m_list = nullptr;
+    // Per row of the list: the message index, or -1 - index for the day separator above that message.
+    QList<int> m_rows;
+    // The next fill shows the end of the list (a chat just opened).
+    bool m_toEnd = true;
     QToolButton *m_attach = nullptr;
     QWidget *m_attachGap = nullptr;
     QPlainTextEdit *m_input = nullptr;

@@ -115,7 +115,8 @@ void TestCashSheetScreen::showsThePayouts()
     QCOMPARE(label(u"total"_s), u"15 000,00 ₽"_s);
     QCOMPARE(label(u"count"_s), u"Выдач: 2"_s);
     QVERIFY(!screen->findChild<QPushButton *>(u"pay"_s)->isVisibleTo(screen));
-    QCOMPARE(label(u"empFio"_s), u"Иванов Иван|Петров Пётр"_s);
+    // The payout cards are shown by their layout on the next turn of the event loop, after the total.
+    QTRY_COMPARE(label(u"empFio"_s), u"Иванов Иван|Петров Пётр"_s);
     QCOMPARE(label(u"receiver"_s), u"получил за него: Петров Пётр"_s);
     QCOMPARE(label(u"when"_s), u"16.03.2026  10:05   ·   выдал: Кассир|   ·   выдал: "_s);
     QCOMPARE(label(u"amount"_s), u"− 15 000,00 ₽|− 0,00 ₽"_s);

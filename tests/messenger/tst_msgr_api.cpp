@@ -213,6 +213,11 @@ void TestMsgrApi::wordedErrors()
         failing.emplace(env.server, "POST", path, Failure(failure));
     else
         env.server.on("POST", path, answer);
+    // Only the failure rows need the shortened time-out; a row with an answer waits for it, so a slow first
+    // answer (the sanitised build, a busy machine) reads its words instead of "no connection".
+    if (failure < 0)
+        Api::setTimeoutCap(0ms);
+    const auto restore = qScopeGuard([] { Api::setTimeoutCap(400ms); });
     const QString result = edit ? await(ApiClient::editMessengerMessage(9, kMe, u"т"_s))
                                 : await(ApiClient::sendMsgrFile(4, kMe, u"a.pdf"_s, "x", 0));
     QCOMPARE(result, error);

@@ -1,6 +1,7 @@
 #include "core/realtime/realtime.h"
 #include "core/ui/message_bars.h"
 #include "messenger/chat_attachments.h"
+#include "messenger/message_list_view.h"
 #include "procurement/supply_chat_panel.h"
 #include "procurement/supply_history_panel.h"
 #include "support/failure_modes.h"
@@ -122,11 +123,13 @@ void TestSupplyChatPanel::daySeparatorsAndFiles()
                               message(u"три"_s, at(today, 9, 5)), noFile, file}));
     const auto panel = openPanel(u"quilmo_5"_s);
     QCOMPARE(panel->messages().size(), 5);
-    // Children in order: a separator above the first and above the third message only.
+    // Rows in order: a separator above the first and above the third message only.
     QStringList order;
-    for (QObject *child : panel->messageList()->children())
-        if (auto *widget = qobject_cast<QWidget *>(child))
-            order << (qobject_cast<ChatDaySeparator *>(widget) ? u"day"_s : widget->objectName());
+    for (int row = 0; row < panel->messageList()->rowCount(); ++row) {
+        QWidget *widget = panel->messageList()->rowWidget(row);
+        QVERIFY(widget);
+        order << (qobject_cast<ChatDaySeparator *>(widget) ? u"day"_s : widget->objectName());
+    }
     QCOMPARE(order, (QStringList{u"day"_s, u"chatBubble"_s, u"chatBubble"_s, u"day"_s, u"chatBubble"_s,
                                  u"chatBubble"_s, u"chatBubble"_s}));
     QCOMPARE(panel->messageList()->findChildren<ChatAttachment *>().size(), 1);
@@ -317,6 +320,13 @@ void TestSupplyChatPanel::thousandMessagesOpenQuickly()
     QCoreApplication::processEvents();
     qInfo("a chat of 1000 messages opened in %lld ms", timer.elapsed());
     QCOMPARE(panel->messages().size(), 1000);
+    // Only the rows in view are built, and the view stands at the newest message.
+    MessageListView *list = panel->messageList();
+    QVERIFY(list->builtCount() < 100);
+    QTRY_COMPARE(list->position(), list->endPosition());
+    QVERIFY(list->rowWidget(list->rowCount() - 1));
+    QCOMPARE(list->rowWidget(list->rowCount() - 1)->findChild<QLabel *>(u"chatText"_s)->text(),
+             u"Сообщение номер 999 о поставке листа"_s);
 }
 
 QTEST_MAIN(TestSupplyChatPanel)

@@ -1,5 +1,6 @@
 #include "production/prod_area_blocks.h"
 #include "production/prod_task_card.h"
+#include "support/sanitized_build.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -223,7 +224,8 @@ void TestProdAreaBlocks::bigQueueIsFast()
     QCOMPARE(blocks.size(), 300);
     qInfo() << "blocks over 6000 parts:" << elapsed << "ms";
     // A generous bound: the machine running the tests may be busy; the bench measures the real figure.
-    QVERIFY2(elapsed < 500, "building the blocks took too long");
+    if (!kSanitizedBuild)
+        QVERIFY2(elapsed < 500, "building the blocks took too long");
 }
 
 QTEST_GUILESS_MAIN(TestProdAreaBlocks)

@@ -99,7 +99,9 @@ void TestTaskChat::cleanup()
 TaskChat *TestTaskChat::open(QJsonObject answer)
 {
     screen = TaskFixture::openCard(env.server, kId, answer, {.canDeleteMessages = true});
-    return screen ? screen->chat() : nullptr;
+    // A first load that failed (a time-out on a busy machine) leaves no task: the tests fail instead of
+    // reading one.
+    return screen && screen->detail() ? screen->chat() : nullptr;
 }
 
 void TestTaskChat::menuEntries_data()
@@ -165,6 +167,7 @@ void TestTaskChat::sendsOnEnter()
 void TestTaskChat::shiftEnterBreaksTheLine()
 {
     TaskChat *chat = open();
+    QVERIFY(chat);
     typeText(chat->input(), u"раз"_s);
     QTest::keyClick(chat->input(), Qt::Key_Return, Qt::ShiftModifier);
     typeText(chat->input(), u"два"_s);
@@ -179,6 +182,7 @@ void TestTaskChat::shiftEnterBreaksTheLine()
 void TestTaskChat::sendFailureKeepsInputAndReply()
 {
     TaskChat *chat = open();
+    QVERIFY(chat);
     env.server.on("POST", kTaskPath + u"/chat"_s, Answer::json(QJsonObject{{u"ok"_s, false}}));
     const ChatMsg target = screen->detail()->chat.first();
     await(chat->choose(u"reply"_s, target));
@@ -197,6 +201,7 @@ void TestTaskChat::replySendsTheQuotedId()
     messages.append(TaskFixture::message(3, u"x@quilmo.local"_s, u""_s, u"без имени"_s, 5));
     answer.insert(u"chat"_s, messages);
     TaskChat *chat = open(answer);
+    QVERIFY(chat);
     await(chat->choose(u"reply"_s, screen->detail()->chat.at(2)));
     const auto *caption = chat->findChild<QWidget *>(u"chatReplyBar"_s)->findChild<QLabel *>(u"caption"_s);
     QCOMPARE(caption->text(), u"Ответ: сообщение"_s);
@@ -209,6 +214,7 @@ void TestTaskChat::replySendsTheQuotedId()
 void TestTaskChat::editSavedOrRefused()
 {
     TaskChat *chat = open();
+    QVERIFY(chat);
     const ChatMsg own = screen->detail()->chat.at(1);
     chat->input()->setPlainText(u"черновик"_s);
     await(chat->choose(u"reply"_s, screen->detail()->chat.at(0)));
@@ -243,6 +249,7 @@ void TestTaskChat::editSavedOrRefused()
 void TestTaskChat::editUnchangedRestoresTheDraft()
 {
     TaskChat *chat = open();
+    QVERIFY(chat);
     chat->input()->setPlainText(u"черновик"_s);
     await(chat->choose(u"edit"_s, screen->detail()->chat.at(1)));
     chat->input()->setPlainText(u"  Принято "_s);
@@ -255,6 +262,7 @@ void TestTaskChat::editUnchangedRestoresTheDraft()
 void TestTaskChat::deleteAsksNothing()
 {
     TaskChat *chat = open();
+    QVERIFY(chat);
     const auto deletePath = kTaskPath + u"/chat/1/delete"_s;
     env.server.on("POST", deletePath, Answer::json(QJsonObject{{u"ok"_s, false}}));
     await(chat->choose(u"delete"_s, screen->detail()->chat.at(0)));
@@ -270,6 +278,7 @@ void TestTaskChat::deleteAsksNothing()
 void TestTaskChat::copySelection()
 {
     TaskChat *chat = open();
+    QVERIFY(chat);
     const QList<ChatMsg> messages = screen->detail()->chat;
     await(chat->choose(u"select"_s, messages.at(1)));
     QVERIFY(chat->selectMode());
@@ -290,6 +299,7 @@ void TestTaskChat::copySelection()
 void TestTaskChat::emojiAtTheCursor()
 {
     TaskChat *chat = open();
+    QVERIFY(chat);
     chat->input()->setFocus();
     QTest::keyClicks(chat->input(), u"ab"_s);
     QTextCursor cursor = chat->input()->textCursor();
@@ -303,6 +313,7 @@ void TestTaskChat::emojiAtTheCursor()
 void TestTaskChat::pasteFromMenu()
 {
     TaskChat *chat = open();
+    QVERIFY(chat);
     QApplication::clipboard()->clear();
     await(chat->choose(u"paste"_s, screen->detail()->chat.at(0)));
     QCOMPARE(shownToast(screen.get()), u"Буфер обмена пуст"_s);
@@ -316,6 +327,7 @@ void TestTaskChat::pasteFromMenu()
 void TestTaskChat::reloadReusesBubbles()
 {
     TaskChat *chat = open();
+    QVERIFY(chat);
     QCOMPARE(chat->bubblesBuilt(), 2);
     await(screen->load());
     QCOMPARE(chat->bubblesBuilt(), 2);
