@@ -52,11 +52,15 @@ public:
     void toggleNode(qint64 nodeId);
     void toggleSub(qint64 subId);
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     QWidget *heading(std::function<void()> onToggle);
     QWidget *nodeBlock(const ProdItem &node, QWidget *parent);
     QWidget *subBlock(const ProdItem &subNode, const QList<ProdItem> *table, QWidget *parent);
-    QWidget *partRow(const ProdItem &item, QWidget *parent);
+    // The part rows of a table level, one painted view.
+    QWidget *partRows(const QList<ProdItem> &items, QWidget *parent);
 
     const ProdProject m_project;
     const QList<ProdItem> m_nodes;
