@@ -8,15 +8,29 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <ctime>
 
 // A cutting queue of 300 tasks and 6,000 parts: indexing the items, building the blocks for a search
 // keystroke, and laying out and painting every card expanded (the cards past the first screenful get their
 // rows as they scroll into view, as on the screen). Prints milliseconds per step.
 namespace {
 
+// The machine is shared: the thread's own processor time is printed beside the wall-clock time.
+qint64 cpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
+qint64 cpuMark = 0;
+
 void report(const char *step, qint64 ms)
 {
-    std::printf("%-44s %6lld ms\n", step, static_cast<long long>(ms));
+    const qint64 cpu = cpuMs();
+    std::printf("%-44s %6lld ms  (cpu %lld ms)\n", step, static_cast<long long>(ms),
+                static_cast<long long>(cpu - cpuMark));
+    cpuMark = cpuMs();
 }
 
 } // namespace
@@ -46,6 +60,7 @@ int main(int argc, char **argv)
                             {u"dxfId"_qs, p % 3 ? 101 : 0}});
     }
     QElapsedTimer timer;
+    cpuMark = cpuMs();
     timer.start();
     const ProdAreaIndex index(items);
     report("index 6000 items by project", timer.restart());

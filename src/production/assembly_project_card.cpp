@@ -100,10 +100,16 @@ AssemblyProjectCard::AssemblyProjectCard(const ProdProject &project, const QList
       m_expanded(expanded)
 {
     setObjectName(u"asmCard"_s);
+    setReuseKey(reuseKeyOf(project.id, expanded));
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
     m_column->addWidget(heading(std::move(onToggle)));
+}
+
+QString AssemblyProjectCard::reuseKeyOf(qint64 machineId, bool expanded)
+{
+    return QString::number(machineId) + (expanded ? u":open"_s : u":folded"_s);
 }
 
 QWidget *AssemblyProjectCard::heading(std::function<void()> onToggle)

@@ -41,6 +41,9 @@ public:
                         std::optional<ProdTask> task, const AssemblyCardContext *context, bool expanded,
                         std::function<void()> onToggle, QWidget *parent = nullptr);
 
+    // The reuse key of the card of a machine in a state (see ProdCardList::reusable).
+    static QString reuseKeyOf(qint64 machineId, bool expanded);
+
     const ProdProject &project() const { return m_project; }
     bool expanded() const { return m_expanded; }
     bool bodyPending() const override { return m_expanded && !m_body; }
