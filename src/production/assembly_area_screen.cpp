@@ -232,7 +232,7 @@ void AssemblyAreaScreen::rebuild(bool sameData)
         const qint64 id = project.id;
         const bool open = m_page->isOpen(id);
         const QString key = AssemblyProjectCard::reuseKeyOf(id, open);
-        if (ProdLazyCard *built = m_list->reusable(key)) {
+        if (ProdLazyCard *built = sameData ? m_list->reusable(key) : nullptr) {
             cards << built;
             continue;
         }

@@ -105,7 +105,7 @@ int prodBlockStageIx(const ProdTaskBlock &block, const QList<ProdStage> &flow)
 }
 
 ProdTaskCard::ProdTaskCard(ProdTaskBlock block, ProdCardInputs inputs, bool deferBody, QWidget *parent)
-    : QFrame(parent), m_block(std::move(block)), m_in(std::move(inputs))
+    : ProdLazyCard(parent), m_block(std::move(block)), m_in(std::move(inputs))
 {
     setObjectName(u"taskCard"_s);
     auto *column = new QVBoxLayout(this);

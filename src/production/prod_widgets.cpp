@@ -147,31 +147,72 @@ QWidget *prodMechFlag(ProdIcon icon, const QString &text, const QString &tooltip
     return chip;
 }
 
+namespace {
+
+// The mixed-steel warning painted whole: every card of a mixed block carries one, so it costs one widget.
+class SteelWarn : public QWidget
+{
+public:
+    SteelWarn(const QStringList &materials, bool compact, QWidget *parent)
+        : QWidget(parent), m_list(materials.join(u" · "_s)), m_compact(compact),
+          m_titleFont(Theme::bodyFont(compact ? 11 : 12.5, QFont::Bold)),
+          m_listFont(Theme::bodyFont(compact ? 10.5 : 12, QFont::DemiBold))
+    {
+        m_titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.7);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override
+    {
+        const int line = std::max(QFontMetrics(m_titleFont).height(), iconSize());
+        return {QFontMetrics(m_titleFont).horizontalAdvance(kTitle) + 2 * margin() + iconSize() + 40,
+                line + 2 * (m_compact ? 6 : 9)};
+    }
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        paintProdOutline(p, rect(),
+                         {Theme::kAmber, withAlpha(Theme::kAmber, 0.16), m_compact ? 6.0 : 8.0, 1.4});
+        qreal x = margin();
+        paintProdIcon(p, ProdIcon::Warning, QRectF(x, (height() - iconSize()) / 2.0, iconSize(), iconSize()),
+                      Theme::kAmber);
+        x += iconSize() + (m_compact ? 7 : 10);
+        p.setFont(m_titleFont);
+        p.setPen(Theme::kAmber);
+        const QRectF rest(x, 0, width() - margin() - x, height());
+        p.drawText(rest, Qt::AlignVCenter | Qt::AlignLeft, kTitle);
+        x += QFontMetricsF(m_titleFont).horizontalAdvance(kTitle) + (m_compact ? 7 : 10);
+        p.setFont(m_listFont);
+        p.setPen(withAlpha(Theme::kAmber, 0.85));
+        const QRectF list(x + QFontMetricsF(m_listFont).horizontalAdvance(u"   "_s), 0,
+                          std::max<qreal>(0, width() - margin() - x), height());
+        p.drawText(list, Qt::AlignVCenter | Qt::AlignLeft,
+                   QFontMetricsF(m_listFont).elidedText(m_list, Qt::ElideRight, list.width()));
+    }
+
+private:
+    static inline const QString kTitle = u"ВНИМАНИЕ! РАЗНЫЕ МАРКИ СТАЛЕЙ"_s;
+    int margin() const { return m_compact ? 10 : 14; }
+    int iconSize() const { return m_compact ? 15 : 19; }
+
+    QString m_list;
+    bool m_compact;
+    QFont m_titleFont;
+    QFont m_listFont;
+};
+
+} // namespace
+
 QWidget *prodSteelWarn(const QStringList &materials, bool compact, QWidget *parent)
 {
     if (materials.size() < 2)
         return nullptr;
-    auto *box =
-        new ProdOutline({Theme::kAmber, withAlpha(Theme::kAmber, 0.16), compact ? 6.0 : 8.0, 1.4}, parent);
-    box->setObjectName(u"steelWarn"_s);
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(compact ? 10 : 14, compact ? 6 : 9, compact ? 10 : 14, compact ? 6 : 9);
-    row->setSpacing(compact ? 7 : 10);
-    row->addWidget(iconLabel(ProdIcon::Warning, Theme::kAmber, compact ? 15 : 19, box));
-    auto *title = plainLabel(u"ВНИМАНИЕ! РАЗНЫЕ МАРКИ СТАЛЕЙ"_s, box);
-    QFont titleFont = Theme::bodyFont(compact ? 11 : 12.5, QFont::Bold);
-    titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.7);
-    title->setFont(titleFont);
-    setTextColor(title, Theme::kAmber);
-    row->addWidget(title);
-    auto *list = plainLabel(u"   "_s + materials.join(u" · "_s), box);
-    list->setObjectName(u"materials"_s);
-    list->setFont(Theme::bodyFont(compact ? 10.5 : 12, QFont::DemiBold));
-    QColor dim = Theme::kAmber;
-    dim.setAlphaF(0.85);
-    setTextColor(list, dim);
-    row->addWidget(list, 1);
-    return box;
+    auto *warning = new SteelWarn(materials, compact, parent);
+    warning->setObjectName(u"steelWarn"_s);
+    return warning;
 }
 
 ProdDoneBtn::ProdDoneBtn(bool done, bool enabled, const QString &label, const QString &tooltip,
