@@ -87,6 +87,9 @@ ProdEmptyHint::ProdEmptyHint(ProdIcon icon, const QString &title, const QString 
     m_text->setAlignment(Qt::AlignCenter);
     m_text->setWordWrap(true);
     m_text->setMaximumWidth(460);
+    // Centred in a layout, a wrapping label takes a narrow width and is cut off below: it wraps only past
+    // the widest line the hint allows.
+    m_text->setMinimumWidth(std::min(460, m_text->fontMetrics().horizontalAdvance(text) + 2));
     column->addWidget(m_text, 0, Qt::AlignHCenter);
 }
 
