@@ -33,6 +33,20 @@ void paintText(QPainter *p, const QRectF &cell, const QString &text, const QColo
                 QFontMetricsF(font).elidedText(text, Qt::ElideRight, cell.width()));
 }
 
+// Hands out the cells of a row left to right, a gap between them.
+struct Cells
+{
+    QRectF row;
+    qreal x;
+
+    QRectF take(qreal width)
+    {
+        const QRectF cell(x, row.top(), width, row.height());
+        x += width + kGap;
+        return cell;
+    }
+};
+
 } // namespace
 
 ProdIcon prodAsmStateIcon(const QString &code)
@@ -82,7 +96,6 @@ void ProdNodePartRows::layoutAssembly(const ProdItem &item, const QRectF &rect, 
     const bool mine = prodAsmMine(item);
     const ProdAsmState state = prodAsmState(item);
     const qreal mid = rect.center().y();
-    const auto cell = [&](qreal x, qreal w) { return QRectF(x, rect.top(), w, rect.height()); };
     if (p && mine) {
         // The green bar at the left edge of the area's own rows.
         p->setPen(Qt::NoPen);
@@ -95,27 +108,21 @@ void ProdNodePartRows::layoutAssembly(const ProdItem &item, const QRectF &rect, 
     const qreal cellsRight = rect.right() - kToggle - kGap;
     const qreal fixed = 40 + 62 + 116 + 78 + kStateWidth + kButtonWidth + 7 * kGap;
     const qreal share = std::max<qreal>(0, cellsRight - kBarSpace - fixed) / 6;
-    qreal x = kBarSpace;
-    const auto next = [&x](qreal w) {
-        const qreal at = x;
-        x += w + kGap;
-        return at;
-    };
-    paintText(p, cell(next(40), 40), item.pp, Theme::kTextSecondary, Theme::bodyFont(11));
-    paintText(p, cell(next(share * 3), share * 3), item.name, item.isDone() ? Theme::kSuccess : Theme::kAmber,
+    Cells cells{rect, kBarSpace};
+    paintText(p, cells.take(40), item.pp, Theme::kTextSecondary, Theme::bodyFont(11));
+    paintText(p, cells.take(share * 3), item.name, item.isDone() ? Theme::kSuccess : Theme::kAmber,
               Theme::bodyFont(12, mine ? QFont::DemiBold : QFont::Normal));
-    paintText(p, cell(next(share * 3), share * 3), item.designation, Theme::kTextSecondary,
+    paintText(p, cells.take(share * 3), item.designation, Theme::kTextSecondary, Theme::bodyFont(11));
+    paintText(p, cells.take(62), (prodQty(item.qty) + u' ' + item.unit).trimmed(), Theme::kText,
               Theme::bodyFont(11));
-    paintText(p, cell(next(62), 62), (prodQty(item.qty) + u' ' + item.unit).trimmed(), Theme::kText,
-              Theme::bodyFont(11));
-    paintText(p, cell(next(116), 116), item.stages.isEmpty() ? u"—"_s : item.stages, Theme::kTextSecondary,
+    paintText(p, cells.take(116), item.stages.isEmpty() ? u"—"_s : item.stages, Theme::kTextSecondary,
               Theme::bodyFont(10.5));
-    paintText(p, cell(next(78), 78), item.dueDate > 0 ? prodDmyMs(item.dueDate) : QString(),
+    paintText(p, cells.take(78), item.dueDate > 0 ? prodDmyMs(item.dueDate) : QString(),
               Theme::kTextSecondary, Theme::bodyFont(11));
-    const qreal stateX = next(kStateWidth);
+    const qreal stateX = cells.take(kStateWidth).left();
     const qreal stateWidth = paintProdFlag(p, QPointF(stateX, mid - kProdFlagHeight / 2), kStateWidth,
                                            state.label, state.color, prodAsmStateIcon(state.code));
-    const QRectF pdf(next(kButtonWidth), mid - kButtonHeight / 2, kButtonWidth, kButtonHeight);
+    const QRectF pdf(cells.take(kButtonWidth).left(), mid - kButtonHeight / 2, kButtonWidth, kButtonHeight);
     if (item.pdfId > 0) {
         if (p)
             paintProdButton(*p, pdf, ProdIcon::Pdf, u"ЧЕРТЁЖ"_s, Theme::kAccent, Theme::kBorder);
@@ -153,24 +160,17 @@ void ProdNodePartRows::layoutReport(const ProdItem &item, const QRectF &rect, QP
 {
     const ProdAsmState state = prodAsmState(item);
     const qreal mid = rect.center().y();
-    const auto cell = [&](qreal x, qreal w) { return QRectF(x, rect.top(), w, rect.height()); };
     const qreal fixed = 36 + kStateWidth + kButtonWidth + 4 * kGap;
     const qreal share = std::max<qreal>(0, rect.width() - fixed) / 5;
-    qreal x = 0;
-    const auto next = [&x](qreal w) {
-        const qreal at = x;
-        x += w + kGap;
-        return at;
-    };
-    paintText(p, cell(next(36), 36), item.pp, Theme::kTextSecondary, Theme::bodyFont(11));
-    paintText(p, cell(next(share * 3), share * 3), item.name, item.isDone() ? Theme::kSuccess : Theme::kAmber,
+    Cells cells{rect, 0};
+    paintText(p, cells.take(36), item.pp, Theme::kTextSecondary, Theme::bodyFont(11));
+    paintText(p, cells.take(share * 3), item.name, item.isDone() ? Theme::kSuccess : Theme::kAmber,
               Theme::bodyFont(12));
-    paintText(p, cell(next(share * 2), share * 2), item.designation, Theme::kTextSecondary,
-              Theme::bodyFont(11));
-    const qreal stateX = next(kStateWidth);
+    paintText(p, cells.take(share * 2), item.designation, Theme::kTextSecondary, Theme::bodyFont(11));
+    const qreal stateX = cells.take(kStateWidth).left();
     const qreal stateWidth = paintProdFlag(p, QPointF(stateX, mid - kProdFlagHeight / 2), kStateWidth,
                                            state.label, state.color, prodAsmStateIcon(state.code));
-    const QRectF passport(next(kButtonWidth), mid - 12, kButtonWidth, 24);
+    const QRectF passport(cells.take(kButtonWidth).left(), mid - 12, kButtonWidth, 24);
     if (p)
         paintProdButton(*p, passport, ProdIcon::Info, u"ПАСПОРТ"_s, Theme::kTextSecondary, Theme::kBorder);
     if (!zones)
