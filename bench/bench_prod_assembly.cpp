@@ -9,14 +9,28 @@
 #include <QScrollArea>
 
 #include <cstdio>
+#include <ctime>
 
 // A plant of 60 machines with 1,500 numbered nodes and a node table of 1,000 rows: a search keystroke over
 // every machine with all cards open, and the opening of the big table. Prints milliseconds per step.
 namespace {
 
+// The machine is shared: the thread's own processor time is printed beside the wall-clock time.
+qint64 cpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
+qint64 cpuMark = 0;
+
 void report(const char *step, qint64 ms)
 {
-    std::printf("%-52s %6lld ms\n", step, static_cast<long long>(ms));
+    const qint64 cpu = cpuMs();
+    std::printf("%-52s %6lld ms  (cpu %lld ms)\n", step, static_cast<long long>(ms),
+                static_cast<long long>(cpu - cpuMark));
+    cpuMark = cpuMs();
 }
 
 } // namespace
@@ -78,16 +92,23 @@ int main(int argc, char **argv)
     const auto build = [&](const QString &typed) {
         const QString query = prodQueryOf(typed);
         QList<ProdLazyCard *> cards;
-        for (const ProdProject &machine : machines)
-            if (prodAsmSearchText(machine, nullptr, nodes.value(machine.id)).contains(query))
-                cards << new AssemblyProjectCard(machine, nodes.value(machine.id), std::nullopt, &context,
-                                                 true, [] {});
+        // As the screen does: a keystroke over the same data shows the cards already built.
+        for (const ProdProject &machine : machines) {
+            if (!prodAsmSearchText(machine, nullptr, nodes.value(machine.id)).contains(query))
+                continue;
+            ProdLazyCard *card = list.reusable(AssemblyProjectCard::reuseKeyOf(machine.id, true));
+            cards << (card ? card
+                           : new AssemblyProjectCard(machine, nodes.value(machine.id), std::nullopt, &context,
+                                                     true, [] {}));
+        }
         list.setCards(cards, nullptr);
         app.processEvents();
     };
     QElapsedTimer timer;
-    build(QString());
+    cpuMark = cpuMs();
     timer.start();
+    build(QString());
+    report("first showing, 60 open machines, 1500 nodes", timer.restart());
     build(u"з"_qs);
     report("search keystroke, 60 open machines, 1500 nodes", timer.restart());
     int built = 0;
@@ -97,7 +118,7 @@ int main(int argc, char **argv)
     build(u"заказчик 3"_qs);
     report("search keystroke narrowing to 9 machines", timer.restart());
     build(QString());
-    timer.restart();
+    report("search cleared, 60 machines again", timer.restart());
     openNodes[1].insert(nodes[1].first().id);
     context.changed(1);
     app.processEvents();

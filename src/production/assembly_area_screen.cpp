@@ -24,7 +24,7 @@ AssemblyAreaScreen::AssemblyAreaScreen(const QString &actorEmail, QWidget *paren
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     m_page = new ProdOverviewPage(u"Сборочный участок"_s, u"Станок, узел, заказчик, номер задачи"_s,
-                                  {.reload = [this] { load(); }, .changed = [this] { rebuild(); }},
+                                  {.reload = [this] { load(); }, .changed = [this] { rebuild(true); }},
                                   &m_projects, this);
     column->addWidget(m_page);
     m_bar = m_page->bar();
@@ -39,6 +39,8 @@ AssemblyAreaScreen::AssemblyAreaScreen(const QString &actorEmail, QWidget *paren
     m_context.mark = [this](const ProdItem &item, bool done) { mark(item, done); };
     m_context.openPdf = [this](const ProdItem &item) { openPdf(item); };
     m_context.changed = [this](qint64 machineId) {
+        // A machine kept aside would come back with the nodes it had open before.
+        m_list->dropKept();
         if (AssemblyProjectCard *c = card(machineId))
             c->refreshBody();
     };
@@ -201,15 +203,18 @@ void AssemblyAreaScreen::refreshCards()
 {
     if (m_loading && !m_loaded)
         return;
+    m_list->dropKept();
     for (ProdLazyCard *c : m_list->cards())
         if (auto *machine = qobject_cast<AssemblyProjectCard *>(c))
             machine->refreshBody();
 }
 
-void AssemblyAreaScreen::rebuild()
+void AssemblyAreaScreen::rebuild(bool sameData)
 {
     if (m_loading)
         return;
+    if (!sameData)
+        m_list->dropKept();
     QHash<qint64, QList<ProdItem>> numbered;
     m_context.subNodesByProject.clear();
     for (const ProdItem &node : std::as_const(m_nodes))
@@ -225,11 +230,17 @@ void AssemblyAreaScreen::rebuild()
     QList<ProdLazyCard *> cards;
     for (const ProdProject &project : shown) {
         const qint64 id = project.id;
+        const bool open = m_page->isOpen(id);
+        const QString key = AssemblyProjectCard::reuseKeyOf(id, open);
+        if (ProdLazyCard *built = sameData ? m_list->reusable(key) : nullptr) {
+            cards << built;
+            continue;
+        }
         const auto task = m_tasks.constFind(id);
         cards << new AssemblyProjectCard(project, numbered.value(id),
                                          task == m_tasks.constEnd() ? std::nullopt
                                                                     : std::optional<ProdTask>(*task),
-                                         &m_context, m_page->isOpen(id), [this, id] { toggleMachine(id); });
+                                         &m_context, open, [this, id] { toggleMachine(id); });
     }
     QWidget *hint = nullptr;
     if (cards.isEmpty())

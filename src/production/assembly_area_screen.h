@@ -50,7 +50,8 @@ public:
     AssemblyProjectCard *card(qint64 projectId) const;
 
 private:
-    void rebuild();
+    // Builds the cards again; with the same data (a search or a fold), cards already built are reused.
+    void rebuild(bool sameData = false);
     void refreshCards();
     void snack(const QString &text);
 

@@ -6,6 +6,8 @@
 #include "core/ui/theme.h"
 #include "production/prod_asm.h"
 #include "production/prod_icons.h"
+#include "production/prod_node_part_rows.h"
+#include "production/prod_outline.h"
 #include "production/prod_stages.h"
 #include "production/prod_tap_frame.h"
 #include "production/prod_widgets.h"
@@ -13,6 +15,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -47,20 +50,14 @@ QWidget *readyChip(const ProdAsmReady &ready, QWidget *parent)
                         ready.label, ready.tooltip, ready.color, parent);
 }
 
-ProdIcon stateIcon(const QString &code)
-{
-    return code == u"done" ? ProdIcon::CheckCircle : code == u"kompl" ? ProdIcon::Truck : ProdIcon::Hourglass;
-}
-
 // The green bar at the left edge of the area's own rows; a same-sized gap for the others.
 QWidget *ownBar(bool own, int height, QWidget *parent)
 {
-    auto *bar = new QFrame(parent);
+    auto *bar =
+        new ProdOutline({Qt::transparent, own ? Theme::kSuccess : QColor(Qt::transparent), 1, 0}, parent);
     bar->setObjectName(u"ownBar"_s);
     bar->setFixedSize(3, height);
     bar->setProperty("own", own);
-    if (own)
-        bar->setStyleSheet(u"#ownBar{background:%1;border-radius:1px;}"_s.arg(Theme::css(Theme::kSuccess)));
     return bar;
 }
 
@@ -103,12 +100,16 @@ AssemblyProjectCard::AssemblyProjectCard(const ProdProject &project, const QList
       m_expanded(expanded)
 {
     setObjectName(u"asmCard"_s);
-    setStyleSheet(u"#asmCard{background:%1;border:1px solid %2;border-radius:12px;}"_s.arg(
-        Theme::css(Theme::kSurface), Theme::css(expanded ? Theme::kAccent : Theme::kBorder)));
+    setReuseKey(reuseKeyOf(project.id, expanded));
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
     m_column->addWidget(heading(std::move(onToggle)));
+}
+
+QString AssemblyProjectCard::reuseKeyOf(qint64 machineId, bool expanded)
+{
+    return QString::number(machineId) + (expanded ? u":open"_s : u":folded"_s);
 }
 
 QWidget *AssemblyProjectCard::heading(std::function<void()> onToggle)
@@ -133,10 +134,12 @@ QWidget *AssemblyProjectCard::heading(std::function<void()> onToggle)
     setTextColor(caption, Theme::kAccent);
     captionRow->addWidget(caption);
     if (m_task && m_task->quilmoNum > 0) {
-        QLabel *num = styledLabel(u"№ "_s + QString::number(m_task->quilmoNum), Theme::kAccent, 11, true,
-                                  head, u"taskNum"_s);
-        num->setStyleSheet(u"#taskNum{border:1px solid %1;border-radius:5px;padding:0 6px;}"_s.arg(
-            Theme::css(Theme::kAccent)));
+        auto *num = new ProdTagLabel(u"№ "_s + QString::number(m_task->quilmoNum),
+                                     {Theme::kAccent, Qt::transparent, 5, 1}, head);
+        num->setObjectName(u"taskNum"_s);
+        num->setContentsMargins(6, 0, 6, 0);
+        num->setFont(Theme::bodyFont(11, QFont::Bold));
+        setTextColor(num, Theme::kAccent);
         captionRow->addWidget(num);
     }
     qint64 ready = 0;
@@ -176,9 +179,8 @@ void AssemblyProjectCard::ensureBody()
     auto *column = new QVBoxLayout(m_body);
     column->setContentsMargins(14, 0, 14, 14);
     column->setSpacing(6);
-    auto *line = new QFrame(m_body);
+    auto *line = new ProdOutline({Qt::transparent, Theme::kBorder, 0, 0}, m_body);
     line->setFixedHeight(1);
-    line->setStyleSheet(u"background:%1;"_s.arg(Theme::css(Theme::kBorder)));
     column->addWidget(line);
     if (m_nodes.isEmpty())
         column->addWidget(styledLabel(u"Узлы по этому станку ещё не заведены."_s, Theme::kTextSecondary, 12,
@@ -186,6 +188,12 @@ void AssemblyProjectCard::ensureBody()
     for (const ProdItem &node : m_nodes)
         column->addWidget(nodeBlock(node, m_body));
     m_column->addWidget(m_body);
+}
+
+void AssemblyProjectCard::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paintProdOutline(painter, rect(), {m_expanded ? Theme::kAccent : Theme::kBorder, Theme::kSurface, 12, 1});
 }
 
 void AssemblyProjectCard::refreshBody()
@@ -234,12 +242,10 @@ QWidget *AssemblyProjectCard::nodeBlock(const ProdItem &node, QWidget *parent)
     const bool isCached = hasTable && cached != m_context->trees->constEnd();
     const bool loading = m_context->loadingIds->contains(table);
 
-    auto *block = new QFrame(parent);
+    auto *block = new ProdOutline({open ? Theme::kAccent : Theme::kBorder}, parent);
     block->setObjectName(u"nodeBlock"_s);
     block->setProperty("nodeId", node.id);
     block->setProperty("open", open);
-    block->setStyleSheet(u"#nodeBlock{border:1px solid %1;border-radius:8px;}"_s.arg(
-        Theme::css(open ? Theme::kAccent : Theme::kBorder)));
     auto *column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -302,14 +308,14 @@ QWidget *AssemblyProjectCard::nodeBlock(const ProdItem &node, QWidget *parent)
     };
     if (isCached) {
         const QList<ProdItem> &rows = *cached;
-        bool any = false;
-        for (const ProdItem &item : rows) {
-            if (item.parentId != 0)
-                continue;
-            any = true;
-            inner->addWidget(item.isNode() ? subBlock(item, &rows, body) : partRow(item, body));
-        }
-        if (!any)
+        QList<ProdItem> top;
+        for (const ProdItem &item : rows)
+            if (item.parentId == 0)
+                top << item;
+        prodEachPartRun(
+            top, [&](const ProdItem &subNode) { inner->addWidget(subBlock(subNode, &rows, body)); },
+            [&](const QList<ProdItem> &parts) { inner->addWidget(partRows(parts, body)); });
+        if (top.isEmpty())
             note(u"В таблице этого узла строк нет."_s);
     } else if (loading) {
         auto *line = new QHBoxLayout;
@@ -346,14 +352,12 @@ QWidget *AssemblyProjectCard::subBlock(const ProdItem &subNode, const QList<Prod
                                             subNode.partCount, u"ДЕТАЛИ"_s);
     const bool allPartsDone = subNode.partCount == 0 || subNode.doneCount >= subNode.partCount;
 
-    auto *block = new QFrame(parent);
-    block->setObjectName(u"subBlock"_s);
-    block->setProperty("subId", subNode.id);
     QColor border = done || who.own ? Theme::kSuccess : Theme::kBorder;
     if (!(done || who.own))
         border.setAlphaF(0.6);
-    block->setStyleSheet(u"#subBlock{border:%1px solid %2;border-radius:7px;}"_s.arg(done ? u"1.4"_s : u"1"_s,
-                                                                                     Theme::css(border)));
+    auto *block = new ProdOutline({border, Qt::transparent, 7, done ? 1.4 : 1.0}, parent);
+    block->setObjectName(u"subBlock"_s);
+    block->setProperty("subId", subNode.id);
     auto *column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -382,7 +386,7 @@ QWidget *AssemblyProjectCard::subBlock(const ProdItem &subNode, const QList<Prod
         2);
     lineRow->addWidget(stretchy(styledLabel(subNode.designation, Theme::kTextSecondary, 11, false, line)), 2);
     const QString stateTip = who.own ? state.tooltip : who.tooltip + u"\n\n"_s + state.tooltip;
-    QWidget *stateChip = prodMechFlag(stateIcon(state.code), state.label, stateTip, state.color, line);
+    QWidget *stateChip = prodMechFlag(prodAsmStateIcon(state.code), state.label, stateTip, state.color, line);
     stateChip->setObjectName(u"subState"_s);
     stateChip->setFixedWidth(176);
     lineRow->addWidget(stateChip);
@@ -415,65 +419,17 @@ QWidget *AssemblyProjectCard::subBlock(const ProdItem &subNode, const QList<Prod
         if (contents.isEmpty())
             inner->addWidget(
                 styledLabel(u"Содержимое читается…"_s, Theme::kTextSecondary, 12, false, body, u"note"_s));
-        for (const ProdItem &item : contents)
-            inner->addWidget(partRow(item, body));
+        else
+            inner->addWidget(partRows(contents, body));
         column->addWidget(body);
     }
     return block;
 }
 
-QWidget *AssemblyProjectCard::partRow(const ProdItem &item, QWidget *parent)
+QWidget *AssemblyProjectCard::partRows(const QList<ProdItem> &items, QWidget *parent)
 {
-    const bool mine = prodAsmMine(item);
-    const ProdAsmState state = prodAsmState(item);
-    auto *rowWidget = new QWidget(parent);
-    rowWidget->setObjectName(u"partRow"_s);
-    rowWidget->setProperty("itemId", item.id);
-    auto *row = new QHBoxLayout(rowWidget);
-    row->setContentsMargins(0, 2, 0, 2);
-    row->setSpacing(8);
-    row->addWidget(ownBar(mine, 16, rowWidget));
-    auto *cells = new QWidget(rowWidget);
-    auto *cellRow = new QHBoxLayout(cells);
-    cellRow->setContentsMargins(0, 0, 0, 0);
-    cellRow->setSpacing(8);
-    cellRow->addWidget(sized(styledLabel(item.pp, Theme::kTextSecondary, 11, false, cells), 40));
-    QLabel *name = stretchy(styledLabel(item.name, item.isDone() ? Theme::kSuccess : Theme::kAmber, 12, false,
-                                        cells, u"partName"_s));
-    if (mine)
-        name->setFont(Theme::bodyFont(12, QFont::DemiBold));
-    cellRow->addWidget(name, 3);
-    cellRow->addWidget(stretchy(styledLabel(item.designation, Theme::kTextSecondary, 11, false, cells)), 3);
-    cellRow->addWidget(sized(
-        styledLabel((prodQty(item.qty) + u' ' + item.unit).trimmed(), Theme::kText, 11, false, cells), 62));
-    QLabel *route = sized(styledLabel(item.stages.isEmpty() ? u"—"_s : item.stages, Theme::kTextSecondary, 10,
-                                      false, cells, u"route"_s),
-                          116);
-    route->setFont(Theme::bodyFont(10.5));
-    cellRow->addWidget(route);
-    cellRow->addWidget(sized(styledLabel(item.dueDate > 0 ? prodDmyMs(item.dueDate) : QString(),
-                                         Theme::kTextSecondary, 11, false, cells),
-                             78));
-    QWidget *chip = prodMechFlag(stateIcon(state.code), state.label, state.tooltip, state.color, cells);
-    chip->setObjectName(u"partState"_s);
-    chip->setFixedWidth(196);
-    cellRow->addWidget(chip);
-    if (item.pdfId > 0)
-        cellRow->addWidget(pdfButton(item, m_context->openPdf, cells));
-    else
-        cellRow->addWidget(greyDash(cells, 104));
-    dimUnlessOwn(cells, mine);
-    row->addWidget(cells, 1);
-    if (mine) {
-        const bool done = item.isDone();
-        auto *toggle = new ProdDoneBtn(
-            done, true, u"ГОТОВО"_s, done ? u"Снять отметку"_s : u"Отметить деталь готовой"_s,
-            [this, item, done] { m_context->mark(item, !done); }, rowWidget);
-        toggle->setFixedWidth(116);
-        row->addWidget(toggle);
-    } else {
-        row->addWidget(
-            greyDash(rowWidget, 116, u"Отметку ставит участок: "_s + prodAreaWork(prodCurrentArea(item))));
-    }
-    return rowWidget;
+    ProdNodePartRows::Config config;
+    config.mark = [context = m_context](const ProdItem &item, bool done) { context->mark(item, done); };
+    config.openPdf = m_context->openPdf;
+    return new ProdNodePartRows(items, std::move(config), parent);
 }

@@ -41,6 +41,9 @@ public:
                         std::optional<ProdTask> task, const AssemblyCardContext *context, bool expanded,
                         std::function<void()> onToggle, QWidget *parent = nullptr);
 
+    // The reuse key of the card of a machine in a state (see ProdCardList::reusable).
+    static QString reuseKeyOf(qint64 machineId, bool expanded);
+
     const ProdProject &project() const { return m_project; }
     bool expanded() const { return m_expanded; }
     bool bodyPending() const override { return m_expanded && !m_body; }
@@ -52,11 +55,15 @@ public:
     void toggleNode(qint64 nodeId);
     void toggleSub(qint64 subId);
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     QWidget *heading(std::function<void()> onToggle);
     QWidget *nodeBlock(const ProdItem &node, QWidget *parent);
     QWidget *subBlock(const ProdItem &subNode, const QList<ProdItem> *table, QWidget *parent);
-    QWidget *partRow(const ProdItem &item, QWidget *parent);
+    // The part rows of a table level, one painted view.
+    QWidget *partRows(const QList<ProdItem> &items, QWidget *parent);
 
     const ProdProject m_project;
     const QList<ProdItem> m_nodes;

@@ -76,20 +76,54 @@ int ProdTaskBlock::withPdf() const
 
 ProdAreaIndex::ProdAreaIndex(const QList<ProdItem> &items) : m_items(items)
 {
-    for (qsizetype i = 0; i < m_items.size(); ++i)
-        m_byProject[m_items[i].projectId].append(i);
+    m_search.reserve(m_items.size());
+    m_subarea.reserve(m_items.size());
+    m_mech.reserve(m_items.size());
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        const ProdItem &item = m_items[i];
+        m_byProject[item.projectId].append(i);
+        // The separator cannot be typed into the one-line search, so a match never spans two fields.
+        m_search << (item.name + QChar(0x1f) + item.designation + QChar(0x1f) + item.material).toLower();
+        m_subarea << prodCutSubarea(item);
+        m_mech << prodHasMech(item);
+    }
+}
+
+QList<qsizetype> ProdAreaIndex::positionsOf(const ProdTask &task) const
+{
+    const bool narrowed = task.area == "cut"_L1 && task.subarea != "main"_L1;
+    const QList<qsizetype> all = m_byProject.value(task.projectId);
+    if (!narrowed)
+        return all;
+    QList<qsizetype> positions;
+    for (qsizetype i : all)
+        if (m_subarea[i] == task.subarea)
+            positions << i;
+    return positions;
 }
 
 QList<ProdItem> ProdAreaIndex::itemsOf(const ProdTask &task) const
 {
-    const bool narrowed = task.area == "cut"_L1 && task.subarea != "main"_L1;
     QList<ProdItem> items;
-    for (qsizetype i : m_byProject.value(task.projectId)) {
-        if (!narrowed || prodCutSubarea(m_items[i]) == task.subarea)
-            items << m_items[i];
-    }
+    for (qsizetype i : positionsOf(task))
+        items << m_items[i];
     return items;
 }
+
+bool ProdAreaIndex::itemMatches(qsizetype at, const QString &lowered) const
+{
+    return m_search[at].contains(lowered) || m_items[at].pp == lowered;
+}
+
+namespace {
+
+bool taskMatches(const ProdTask &task, const QString &q)
+{
+    return QString::number(task.quilmoNum) == q || task.displayTitle().toLower().contains(q) ||
+           task.projectNum.toLower().contains(q);
+}
+
+} // namespace
 
 QString prodStageOf(const ProdItem &item, const ProdTask &task)
 {
@@ -101,11 +135,7 @@ QString prodStageOf(const ProdItem &item, const ProdTask &task)
 bool prodMatches(const ProdTask &task, const QList<ProdItem> &items, const QString &query)
 {
     const QString q = query.trimmed().toLower();
-    if (q.isEmpty())
-        return true;
-    if (QString::number(task.quilmoNum) == q)
-        return true;
-    if (task.displayTitle().toLower().contains(q) || task.projectNum.toLower().contains(q))
+    if (q.isEmpty() || taskMatches(task, q))
         return true;
     return std::any_of(items.cbegin(), items.cend(), [&q](const ProdItem &item) {
         return item.name.toLower().contains(q) || item.designation.toLower().contains(q) ||
@@ -122,35 +152,42 @@ QList<ProdTaskBlock> prodBlocks(const QList<ProdTask> &tasks, const ProdAreaInde
     const QString supplyKey = prodSupplyStageKey(query.flow);
     const bool lastStage = tabInFlow && query.tab == query.flow.size() - 1;
 
+    const QString q = query.query.trimmed().toLower();
+    const QList<ProdItem> &all = index.items();
     QList<ProdTaskBlock> blocks;
     for (const ProdTask &task : tasks) {
-        const QList<ProdItem> areaItems = index.itemsOf(task);
-        if (areaItems.isEmpty() || !prodMatches(task, areaItems, query.query))
+        const QList<qsizetype> area = index.positionsOf(task);
+        if (area.isEmpty())
+            continue;
+        if (!q.isEmpty() && !taskMatches(task, q) &&
+            std::none_of(area.cbegin(), area.cend(), [&](qsizetype i) { return index.itemMatches(i, q); }))
             continue;
         ProdTaskBlock block;
         block.task = task;
         block.stageKey = stageKey;
-        block.total = int(areaItems.size());
+        block.total = int(area.size());
         bool anyInSupply = false;
-        for (const ProdItem &item : areaItems) {
+        QList<qsizetype> shown;
+        for (qsizetype i : area) {
+            const ProdItem &item = all[i];
             anyInSupply = anyInSupply || item.inSupply();
-            if (!tabs)
+            if (!tabs || (item.inSupply() ? supplyKey == stageKey : prodStageOf(item, task) == stageKey)) {
+                shown << i;
                 block.items << item;
-            else if (item.inSupply() ? supplyKey == stageKey : prodStageOf(item, task) == stageKey)
-                block.items << item;
+            }
         }
         if (block.items.isEmpty())
             continue;
         block.allSupply = std::all_of(block.items.cbegin(), block.items.cend(),
                                       [](const ProdItem &item) { return item.inSupply(); });
-        block.partial = tabs && block.items.size() < areaItems.size();
+        block.partial = tabs && block.items.size() < area.size();
         block.closed =
             tabs && lastStage && !block.partial && task.komplState == "accepted"_L1 && !anyInSupply;
         if (task.area == "cut"_L1 && task.subarea == "main"_L1) {
             ProdGroup common{u"common"_s, u"ОБЩИЙ"_s, {}};
             ProdGroup mech{u"mech"_s, u"МЕХ"_s, {}};
-            for (const ProdItem &item : std::as_const(block.items))
-                (prodHasMech(item) ? mech : common).items << item;
+            for (qsizetype i : std::as_const(shown))
+                (index.hasMech(i) ? mech : common).items << all[i];
             if (!common.items.isEmpty())
                 block.groups << common;
             if (!mech.items.isEmpty())

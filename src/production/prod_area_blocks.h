@@ -67,8 +67,9 @@ struct ProdBlockQuery
     bool hasFlow() const { return !flow.isEmpty() && !area.isEmpty(); }
 };
 
-// Loaded items indexed by project once per load, so building the blocks on each keystroke does not scan every
-// item for every task.
+// Loaded items indexed by project once per load, with what each keystroke asks of them (the lower-cased
+// search text, the cutting sub-area, the machining mark) worked out once, so building the blocks on each
+// keystroke neither scans every item for every task nor splits and lower-cases the same texts again.
 class ProdAreaIndex
 {
 public:
@@ -78,11 +79,19 @@ public:
     // The task's area items in load order: its project's items, a cutting sub-task's narrowed to its
     // sub-area.
     QList<ProdItem> itemsOf(const ProdTask &task) const;
+    // The same as positions in items().
+    QList<qsizetype> positionsOf(const ProdTask &task) const;
     const QList<ProdItem> &items() const { return m_items; }
+    // Whether the item at a position passes a trimmed, lower-cased, non-empty search text.
+    bool itemMatches(qsizetype at, const QString &lowered) const;
+    bool hasMech(qsizetype at) const { return m_mech[at]; }
 
 private:
     QList<ProdItem> m_items;
     QHash<qint64, QList<qsizetype>> m_byProject;
+    QStringList m_search; // name, designation and material, lower-cased
+    QStringList m_subarea;
+    QList<bool> m_mech;
 };
 
 // "__supply__" for an item in supply, else the item's own stage, else the task's.

@@ -16,6 +16,7 @@
 #include "core/ui/vertical_scroll.h"
 #include "messenger/file_viewer_dialog.h"
 #include "messenger/prod_chat.h"
+#include "production/prod_card_list.h"
 #include "production/prod_hub_rules.h"
 #include "production/prod_pack_download.h"
 #include "production/prod_stages.h"
@@ -51,7 +52,6 @@ namespace {
 
 const QString kJoin = u"   ·   "_s;
 // The first cards of the list are built whole; open cards further down get their rows as they come into view.
-constexpr int kEagerCards = 12;
 
 } // namespace
 
@@ -109,15 +109,8 @@ ProdAreaScreen::ProdAreaScreen(const QString &title, ProdIcon icon, const QStrin
     searchRow->addWidget(expand);
     searchRow->addWidget(collapse);
     content->addLayout(searchRow);
-    m_scroll = verticalScroll(m_contentPage);
-    m_list = new QWidget;
-    m_listLayout = new QVBoxLayout(m_list);
-    m_listLayout->setContentsMargins(0, 0, 0, 16);
-    m_listLayout->setSpacing(10);
-    m_scroll->setWidget(m_list);
-    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
-            &ProdAreaScreen::materializeVisible);
-    content->addWidget(m_scroll, 1);
+    m_list = new ProdCardList(m_contentPage);
+    content->addWidget(m_list, 1);
     m_body->addWidget(m_contentPage);
     column->addWidget(bodyHost, 1);
 
@@ -253,6 +246,8 @@ QCoro::Task<> ProdAreaScreen::load()
         co_return;
     }
     m_items = ProdAreaIndex(items.items);
+    ++m_dataGeneration;
+    m_list->dropKept();
     m_tasks = std::move(tasks.items);
     m_loaded = true;
     m_loadFailed = false;
@@ -275,7 +270,7 @@ void ProdAreaScreen::setTab(int tab)
     if (tab == m_tab || tab < 0 || tab >= m_flow.size())
         return;
     m_tab = tab;
-    m_scroll->verticalScrollBar()->setValue(0);
+    m_list->scroll()->verticalScrollBar()->setValue(0);
     rebuild();
 }
 
@@ -302,9 +297,17 @@ void ProdAreaScreen::collapseAll()
     rebuild();
 }
 
+QScrollArea *ProdAreaScreen::scroll() const
+{
+    return m_list->scroll();
+}
+
 QList<ProdTaskCard *> ProdAreaScreen::cards() const
 {
-    return m_list->findChildren<ProdTaskCard *>(QString(), Qt::FindDirectChildrenOnly);
+    QList<ProdTaskCard *> cards;
+    for (ProdLazyCard *card : m_list->cards())
+        cards << static_cast<ProdTaskCard *>(card);
+    return cards;
 }
 
 QWidget *ProdAreaScreen::emptyHint() const
@@ -325,63 +328,39 @@ void ProdAreaScreen::rebuild()
 {
     if (m_loading && !m_loaded)
         return;
-    QScrollBar *scrollBar = m_scroll->verticalScrollBar();
-    const int scrollTop = scrollBar->value();
-    m_list->setUpdatesEnabled(false);
-    while (QLayoutItem *item = m_listLayout->takeAt(0)) {
-        // Out of the list at once (a card may be the one whose header was tapped): freed once its event ends.
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        }
-        delete item;
-    }
     if (m_tabs)
         m_tabs->setSelected(m_tab);
     const QList<ProdTaskBlock> list = m_loadFailed ? QList<ProdTaskBlock>{} : blocks();
-    if (list.isEmpty()) {
-        m_listLayout->addStretch(1);
-        m_listLayout->addWidget(emptyHint(), 0, Qt::AlignCenter);
-        m_listLayout->addStretch(2);
-    } else {
-        for (const ProdTaskBlock &block : list)
-            m_listLayout->addWidget(buildCard(block, m_listLayout->count() >= kEagerCards));
-        m_listLayout->addStretch(1);
+    QList<ProdLazyCard *> cards;
+    for (const ProdTaskBlock &block : list) {
+        // A block's card depends on the loaded data, the tab and its fold, never on the search: a keystroke
+        // shows the cards already built.
+        const bool expanded = !m_query.trimmed().isEmpty() || !m_collapsed.contains(block.task.id);
+        const QString key =
+            u"%1:%2:%3:%4"_s.arg(m_dataGeneration).arg(m_tab).arg(block.task.id).arg(expanded);
+        ProdLazyCard *card = m_list->reusable(key);
+        if (!card) {
+            card = buildCard(block, expanded);
+            card->setReuseKey(key);
+        }
+        cards << card;
     }
-    m_list->setUpdatesEnabled(true);
+    m_list->setCards(cards, cards.isEmpty() ? emptyHint() : nullptr);
     m_body->setCurrentWidget(m_contentPage);
     refreshSelection();
-    // The list keeps its place: a mark or a realtime reload must not throw the reader back to the top.
-    QCoreApplication::sendPostedEvents(m_list, QEvent::LayoutRequest);
-    scrollBar->setValue(scrollTop);
-    QTimer::singleShot(0, this, [this, scrollBar, scrollTop] {
-        scrollBar->setValue(scrollTop);
-        materializeVisible();
-    });
-}
-
-void ProdAreaScreen::materializeVisible()
-{
-    const QRect view(QPoint(0, m_scroll->verticalScrollBar()->value()), m_scroll->viewport()->size());
-    const QRect reach = view.adjusted(0, -view.height(), 0, view.height());
-    for (ProdTaskCard *card : cards())
-        if (card->bodyPending() && card->geometry().intersects(reach))
-            card->ensureBody();
 }
 
 void ProdAreaScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_overlay->setGeometry(m_bodyHost->rect());
-    materializeVisible();
 }
 
-QWidget *ProdAreaScreen::buildCard(const ProdTaskBlock &block, bool deferBody)
+ProdTaskCard *ProdAreaScreen::buildCard(const ProdTaskBlock &block, bool expanded)
 {
     ProdCardInputs in;
     const qint64 taskId = block.task.id;
-    in.expanded = !m_query.trimmed().isEmpty() || !m_collapsed.contains(taskId);
+    in.expanded = expanded;
     in.showDxf = m_showDxf;
     in.showPdf = m_showPdf;
     in.flow = m_flow;
@@ -417,7 +396,8 @@ QWidget *ProdAreaScreen::buildCard(const ProdTaskBlock &block, bool deferBody)
     };
     in.onDownloadDxf = [download](const ProdGroup *group) { download(group, false); };
     in.onDownloadPdf = [download](const ProdGroup *group) { download(group, true); };
-    return new ProdTaskCard(block, std::move(in), deferBody, m_list);
+    // The list builds the body when the card comes near the view.
+    return new ProdTaskCard(block, std::move(in), true);
 }
 
 QString ProdAreaScreen::downloadTitle(const ProdTaskBlock &block, const ProdGroup *group, bool pdf) const

@@ -12,6 +12,7 @@
 #include <optional>
 
 class DelayedReload;
+class ProdCardList;
 struct ProdAreaDef;
 class ProdTaskCard;
 class QLabel;
@@ -59,7 +60,7 @@ public:
     void expandAll();
     void collapseAll();
     QList<ProdTaskCard *> cards() const;
-    QScrollArea *scroll() const { return m_scroll; }
+    QScrollArea *scroll() const;
 
     // The actions (public for the cards' handlers and for tests).
     QCoro::Task<> move(ProdTaskBlock block, int delta);
@@ -89,8 +90,7 @@ private:
     void rebuild();
     void refreshSelection();
     // Builds the bodies of the open cards that are in or near the view.
-    void materializeVisible();
-    QWidget *buildCard(const ProdTaskBlock &block, bool deferBody);
+    ProdTaskCard *buildCard(const ProdTaskBlock &block, bool expanded);
     QWidget *emptyHint() const;
     void setBusy(bool busy, const QString &text = {}, std::optional<double> progress = std::nullopt);
     QList<qint64> pickedOf(const ProdTaskBlock &block) const;
@@ -127,9 +127,8 @@ private:
     QWidget *m_contentPage = nullptr;
     ProdFlowTabs *m_tabs = nullptr;
     QLineEdit *m_search = nullptr;
-    QScrollArea *m_scroll = nullptr;
-    QWidget *m_list = nullptr;
-    QVBoxLayout *m_listLayout = nullptr;
+    ProdCardList *m_list = nullptr;
+    quint64 m_dataGeneration = 0; // bumped by each load that brings data: cards of older data are not reused
     QWidget *m_selectionBar = nullptr;
     QLabel *m_selectionCount = nullptr;
     QWidget *m_moveMenuButton = nullptr;

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -29,14 +30,24 @@ void ProdCardList::setCards(const QList<ProdLazyCard *> &cards, QWidget *emptyHi
     QScrollBar *scrollBar = m_scroll->verticalScrollBar();
     const int scrollTop = scrollBar->value();
     m_list->setUpdatesEnabled(false);
+    const QSet<ProdLazyCard *> next(cards.cbegin(), cards.cend());
+    for (ProdLazyCard *card : cards)
+        if (m_kept.value(card->reuseKey()) == card)
+            m_kept.remove(card->reuseKey());
     while (QLayoutItem *item = m_layout->takeAt(0)) {
-        // Out of the list at once (the tapped heading may be among them): freed once its event ends.
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        }
+        QWidget *widget = item->widget();
+        auto *card = qobject_cast<ProdLazyCard *>(widget);
         delete item;
+        if (!widget || (card && next.contains(card)))
+            continue;
+        widget->hide();
+        if (card && !card->reuseKey().isEmpty() && !m_kept.contains(card->reuseKey())) {
+            m_kept.insert(card->reuseKey(), card);
+            continue;
+        }
+        // Out of the list at once (the tapped heading may be among them): freed once its event ends.
+        widget->setParent(nullptr);
+        widget->deleteLater();
     }
     m_cards = cards;
     if (cards.isEmpty()) {
@@ -46,8 +57,10 @@ void ProdCardList::setCards(const QList<ProdLazyCard *> &cards, QWidget *emptyHi
         m_layout->addStretch(2);
     } else {
         delete emptyHint;
-        for (ProdLazyCard *card : cards)
+        for (ProdLazyCard *card : cards) {
             m_layout->addWidget(card);
+            card->show();
+        }
         m_layout->addStretch(1);
     }
     m_list->setUpdatesEnabled(true);
@@ -61,6 +74,25 @@ void ProdCardList::setCards(const QList<ProdLazyCard *> &cards, QWidget *emptyHi
         self->m_scroll->verticalScrollBar()->setValue(scrollTop);
         self->materializeVisible();
     });
+}
+
+ProdLazyCard *ProdCardList::reusable(const QString &key) const
+{
+    if (key.isEmpty())
+        return nullptr;
+    for (ProdLazyCard *card : m_cards)
+        if (card->reuseKey() == key)
+            return card;
+    return m_kept.value(key);
+}
+
+void ProdCardList::dropKept()
+{
+    for (ProdLazyCard *card : std::as_const(m_kept)) {
+        card->setParent(nullptr);
+        card->deleteLater();
+    }
+    m_kept.clear();
 }
 
 void ProdCardList::materializeVisible()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QHash>
 #include <QList>
 #include <QWidget>
 
@@ -18,6 +19,13 @@ public:
     using QFrame::QFrame;
     virtual bool bodyPending() const = 0;
     virtual void ensureBody() = 0;
+
+    // What the card shows, for reuse across rebuilds of the same data ("" : never reused).
+    const QString &reuseKey() const { return m_reuseKey; }
+    void setReuseKey(const QString &key) { m_reuseKey = key; }
+
+private:
+    QString m_reuseKey;
 };
 
 // The scrolling list of the production overviews: it shows the cards it is given (or an empty hint), keeps
@@ -29,8 +37,14 @@ class ProdCardList : public QWidget
 public:
     explicit ProdCardList(QWidget *parent = nullptr);
 
-    // Replaces the content with the cards; with none, the hint stands centred instead.
+    // Replaces the content with the cards; with none, the hint stands centred instead. Cards dropped from the
+    // list that carry a reuse key are kept aside, hidden, until the data changes.
     void setCards(const QList<ProdLazyCard *> &cards, QWidget *emptyHint);
+    // A card shown or kept aside under the key, to be passed to setCards again; nullptr if none. A search
+    // keystroke then shows and hides built cards instead of building every card again.
+    ProdLazyCard *reusable(const QString &key) const;
+    // The data the cards show changed: the cards kept aside go.
+    void dropKept();
     const QList<ProdLazyCard *> &cards() const { return m_cards; }
     QScrollArea *scroll() const { return m_scroll; }
     // Builds the bodies of the cards in or near the view.
@@ -44,4 +58,5 @@ private:
     QWidget *m_list;
     QVBoxLayout *m_layout;
     QList<ProdLazyCard *> m_cards;
+    QHash<QString, ProdLazyCard *> m_kept; // hidden children of the list
 };

@@ -198,6 +198,13 @@ void draw(QPainter &p, ProdIcon icon, const QColor &color)
         p.drawLine(QPointF(6, 6), QPointF(18, 18));
         p.drawLine(QPointF(18, 6), QPointF(6, 18));
         break;
+    case ProdIcon::Lock:
+        p.drawRoundedRect(QRectF(5, 11, 14, 10), 2, 2);
+        p.drawPolyline(QPolygonF{{8, 11}, {8, 8}});
+        p.drawArc(QRectF(8, 4, 8, 8), 0, 180 * 16);
+        p.drawPolyline(QPolygonF{{16, 8}, {16, 11}});
+        p.drawLine(QPointF(12, 15), QPointF(12, 17));
+        break;
     }
 }
 

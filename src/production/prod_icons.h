@@ -44,6 +44,7 @@ enum class ProdIcon {
     Document,
     Info,
     Close,
+    Lock,
 };
 
 // The icon as a pixmap `size` pixels square at the screen's pixel ratio.

@@ -3,63 +3,22 @@
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "production/prod_icons.h"
+#include "production/prod_paint.h"
 #include "production/prod_stages.h"
 
-#include <QHelpEvent>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QToolTip>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr qreal kHeaderHeight = 30;
-constexpr qreal kChipHeight = 18;
 constexpr qreal kPad = 7;
 
 QColor alpha(QColor color, qreal a)
 {
     color.setAlphaF(a);
     return color;
-}
-
-QFont chipFont()
-{
-    QFont font = Theme::bodyFont(9.5, QFont::Bold);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.3);
-    return font;
-}
-
-qreal chipWidth(const QString &text, bool icon, const QFont &font)
-{
-    return QFontMetricsF(font).horizontalAdvance(text) + 12 + (icon ? 16 : 0);
-}
-
-// A chip: text (and icon) in colour on the colour at 12 % with a border; clipped to maxWidth with an
-// ellipsis.
-qreal paintFlag(QPainter *p, QPointF at, qreal maxWidth, const QString &text, const QColor &color,
-                std::optional<ProdIcon> icon)
-{
-    const QFont font = chipFont();
-    const qreal width = std::min(maxWidth, chipWidth(text, icon.has_value(), font));
-    if (!p)
-        return width;
-    const QRectF rect(at, QSizeF(width, kChipHeight));
-    p->setPen(QPen(color, 1));
-    p->setBrush(alpha(color, 0.12));
-    p->drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
-    qreal x = rect.left() + 6;
-    if (icon) {
-        paintProdIcon(*p, *icon, QRectF(x, rect.top() + 3, 12, 12), color);
-        x += 16;
-    }
-    p->setFont(font);
-    p->setPen(color);
-    const QRectF textRect(x, rect.top(), rect.right() - 6 - x, kChipHeight);
-    p->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                QFontMetricsF(font).elidedText(text, Qt::ElideRight, textRect.width()));
-    return width;
 }
 
 struct Chip
@@ -73,13 +32,8 @@ struct Chip
 } // namespace
 
 ProdPartTable::ProdPartTable(QList<ProdItem> items, Config config, QWidget *parent)
-    : QWidget(parent), m_items(std::move(items)), m_config(std::move(config))
-{
-    setMouseTracking(true);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-}
+    : ProdPaintedRows(parent), m_items(std::move(items)), m_config(std::move(config))
+{}
 
 QList<ProdItem> ProdPartTable::freeItems() const
 {
@@ -128,9 +82,13 @@ bool ProdPartTable::finishesHere(const ProdItem &item) const
                        [this](const QString &stage) { return prodStageArea(stage) == m_config.area; });
 }
 
-ProdPartTable::Columns ProdPartTable::columns(qreal width) const
+const ProdPartTable::Columns &ProdPartTable::columns(qreal width) const
 {
-    Columns c;
+    if (width == m_columnsWidth)
+        return m_columns;
+    m_columnsWidth = width;
+    Columns &c = m_columns;
+    c = Columns();
     c.pick = hasPick() ? 34 : 0;
     c.pp = 46;
     c.qty = 58;
@@ -199,29 +157,35 @@ static qreal flowChips(QPainter *p, const QList<Chip> &chips, QPointF origin, qr
 {
     qreal x = origin.x();
     qreal y = origin.y();
-    const QFont font = chipFont();
     for (const Chip &chip : chips) {
-        const qreal w = std::min(width, chipWidth(chip.text, chip.icon.has_value(), font));
+        const qreal w = std::min(width, prodFlagWidth(chip.text, chip.icon.has_value()));
         if (x > origin.x() && x + w > origin.x() + width) {
             x = origin.x();
-            y += kChipHeight + lineGap;
+            y += kProdFlagHeight + lineGap;
         }
-        paintFlag(p, QPointF(x, y), width, chip.text, chip.color, chip.icon);
+        paintProdFlag(p, QPointF(x, y), width, chip.text, chip.color, chip.icon);
         if (tips)
-            tips->append({QRectF(x, y, w, kChipHeight), chip.tip});
+            tips->append({QRectF(x, y, w, kProdFlagHeight), chip.tip});
         x += w + gap;
     }
-    return chips.isEmpty() ? 0 : y + kChipHeight - origin.y();
+    return chips.isEmpty() ? 0 : y + kProdFlagHeight - origin.y();
 }
 
-qreal ProdPartTable::rowHeight(const ProdItem &item, const Columns &cols) const
+qreal ProdPartTable::headerHeight() const
 {
+    return kHeaderHeight;
+}
+
+qreal ProdPartTable::rowHeight(int row, qreal width) const
+{
+    const ProdItem &item = m_items[row];
+    const Columns &cols = columns(width);
     const QList<Chip> under = nameChips(item, m_config);
     qreal name = 18;
     if (!under.isEmpty()) {
         QList<Chip> supply = under.mid(0, item.supplyState.isEmpty() ? 0 : 1);
         QList<Chip> waits = under.mid(supply.size());
-        name += supply.isEmpty() ? 0 : kChipHeight + 4;
+        name += supply.isEmpty() ? 0 : kProdFlagHeight + 4;
         name += waits.isEmpty() ? 0 : 4 + flowChips(nullptr, waits, {0, 0}, cols.name - 8, 5, 4, nullptr);
     }
     QList<Chip> route;
@@ -232,42 +196,9 @@ qreal ProdPartTable::rowHeight(const ProdItem &item, const Columns &cols) const
     return std::max({name, routeHeight, 24.0}) + 2 * kPad;
 }
 
-void ProdPartTable::relayout()
+void ProdPartTable::layoutHeader(QPainter *painter, QList<Zone> *zones) const
 {
-    m_layoutWidth = width();
-    const Columns cols = columns(width());
-    m_tops.clear();
-    qreal top = kHeaderHeight;
-    for (const ProdItem &item : std::as_const(m_items)) {
-        m_tops << top;
-        top += rowHeight(item, cols);
-    }
-    m_tops << top;
-}
-
-int ProdPartTable::heightForWidth(int width) const
-{
-    const Columns cols = columns(width);
-    qreal top = kHeaderHeight;
-    for (const ProdItem &item : m_items)
-        top += rowHeight(item, cols);
-    return int(std::ceil(top));
-}
-
-QSize ProdPartTable::sizeHint() const
-{
-    const int w = width() > 0 ? width() : 1100;
-    return {w, heightForWidth(w)};
-}
-
-void ProdPartTable::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    relayout();
-}
-
-void ProdPartTable::layoutHeader(const Columns &cols, QPainter *painter, QList<Zone> *zones) const
-{
+    const Columns &cols = columns(width());
     qreal x = 0;
     if (painter) {
         painter->setPen(QPen(Theme::kBorder, 1));
@@ -295,22 +226,22 @@ void ProdPartTable::layoutHeader(const Columns &cols, QPainter *painter, QList<Z
         zones->append(Zone{box.adjusted(-6, -6, 6, 6),
                            all ? u"Снять выделение со всех позиций"_s
                                : u"Выделить все позиции блока — так в заявку уходит блок целиком"_s,
-                           [self = const_cast<ProdPartTable *>(this)] { self->toggleAll(); }, Cell::Pick,
-                           false});
+                           [self = const_cast<ProdPartTable *>(this)] { self->toggleAll(); }});
 }
 
-void ProdPartTable::layoutRow(int index, qreal top, const Columns &cols, QPainter *p,
-                              QList<Zone> *zones) const
+void ProdPartTable::layoutRow(int index, const QRectF &bounds, QPainter *p, QList<Zone> *zones) const
 {
     const ProdItem &item = m_items[index];
-    const qreal bottom = index + 1 < m_tops.size() ? m_tops[index + 1] : top + rowHeight(item, cols);
-    const qreal h = bottom - top;
+    const Columns &cols = columns(width());
+    const qreal top = bounds.top();
+    const qreal bottom = bounds.bottom();
+    const qreal h = bounds.height();
     const bool isPicked = picked(item);
     auto *self = const_cast<ProdPartTable *>(this);
     const auto zone = [&](const QRectF &rect, const QString &tip, std::function<void()> action = {},
                           std::optional<Cell> cell = std::nullopt) {
         if (zones)
-            zones->append(Zone{rect, tip, std::move(action), cell.value_or(Cell::Pick), cell.has_value()});
+            zones->append(Zone{rect, tip, std::move(action), cell ? int(*cell) : -1});
     };
     if (p) {
         if (isPicked)
@@ -357,7 +288,7 @@ void ProdPartTable::layoutRow(int index, qreal top, const Columns &cols, QPainte
         qsizetype first = 0;
         if (!item.supplyState.isEmpty() && !under.isEmpty()) {
             flowChips(p, under.mid(0, 1), QPointF(x + 4, y), cols.name - 8, 5, 4, &tips);
-            y += kChipHeight + 4;
+            y += kProdFlagHeight + 4;
             first = 1;
         }
         flowChips(p, under.mid(first), QPointF(x + 4, y), cols.name - 8, 5, 4, &tips);
@@ -396,9 +327,9 @@ void ProdPartTable::layoutRow(int index, qreal top, const Columns &cols, QPainte
                 const qreal w = QFontMetricsF(f).horizontalAdvance(route[i]) + 10;
                 if (cx > x + 4 && cx + w > right) {
                     cx = x + 4;
-                    cy += kChipHeight + 3;
+                    cy += kProdFlagHeight + 3;
                 }
-                const QRectF chip(cx, cy, std::min(w, right - cx), kChipHeight);
+                const QRectF chip(cx, cy, std::min(w, right - cx), kProdFlagHeight);
                 p->setPen(QPen(color.isValid() ? color : Theme::kBorder, 1));
                 p->setBrush(color.isValid() ? QColor(color.red(), color.green(), color.blue(), 41)
                                             : QColor(Qt::transparent));
@@ -410,7 +341,7 @@ void ProdPartTable::layoutRow(int index, qreal top, const Columns &cols, QPainte
                 if (i + 1 < route.size()) {
                     p->setFont(Theme::bodyFont(11));
                     p->setPen(Theme::kBorder);
-                    p->drawText(QRectF(cx, cy, 14, kChipHeight), Qt::AlignCenter, u"▸"_s);
+                    p->drawText(QRectF(cx, cy, 14, kProdFlagHeight), Qt::AlignCenter, u"▸"_s);
                     cx += 17;
                 }
             }
@@ -426,17 +357,8 @@ void ProdPartTable::layoutRow(int index, qreal top, const Columns &cols, QPainte
         if (finishesHere(item)) {
             const bool done = doneHere(item);
             const bool enabled = !item.inSupply();
-            const QColor color = done ? Theme::kSuccess : enabled ? Theme::kTextSecondary : Theme::kBorder;
-            if (p) {
-                p->setPen(QPen(color, 1));
-                p->setBrush(done ? alpha(Theme::kSuccess, 0.12) : QColor(Qt::transparent));
-                p->drawRoundedRect(cell.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-                paintProdIcon(*p, done ? ProdIcon::CheckCircle : ProdIcon::Circle,
-                              QRectF(cell.left() + 7, cell.top() + 5.5, 13, 13), color);
-                p->setFont(Theme::bodyFont(10, QFont::Bold));
-                p->setPen(color);
-                p->drawText(cell.adjusted(24, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, u"ОТРАБОТАЛ"_s);
-            }
+            if (p)
+                paintProdToggle(*p, cell, done, enabled, u"ОТРАБОТАЛ"_s);
             const QString tip = !enabled
                                     ? u"Позиция в заявке у снабжения. Отметка встанет сама, когда поставку "
                                       u"закроют на 100%"_s
@@ -462,18 +384,8 @@ void ProdPartTable::layoutRow(int index, qreal top, const Columns &cols, QPainte
             text(x, cols.pdf, u"—"_s, Theme::kBorder, QFont::Normal);
         } else {
             const QRectF button(x + 4, line - 3, cols.pdf - 10, 24);
-            if (p) {
-                p->setPen(QPen(Theme::kBorder, 1));
-                p->setBrush(Qt::NoBrush);
-                p->drawRoundedRect(button.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-                paintProdIcon(*p, ProdIcon::Pdf, QRectF(button.left() + 8, button.top() + 5, 14, 14),
-                              Theme::kAccent);
-                QFont font = Theme::bodyFont(11, QFont::Bold);
-                font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
-                p->setFont(font);
-                p->setPen(Theme::kAccent);
-                p->drawText(button.adjusted(26, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, u"СМОТРЕТЬ"_s);
-            }
+            if (p)
+                paintProdButton(*p, button, ProdIcon::Pdf, u"СМОТРЕТЬ"_s, Theme::kAccent, Theme::kBorder);
             zone(
                 button, {}, [self, item] { self->m_config.onPdf(item); }, Cell::Pdf);
         }
@@ -484,121 +396,10 @@ void ProdPartTable::layoutRow(int index, qreal top, const Columns &cols, QPainte
             text(x, cols.dxf, u"—"_s, Theme::kBorder, QFont::Normal);
         } else {
             const QRectF button(x + 4, line - 3, 64, 24);
-            if (p) {
-                p->setPen(QPen(Theme::kAccent, 1));
-                p->setBrush(Qt::NoBrush);
-                p->drawRoundedRect(button.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-                paintProdIcon(*p, ProdIcon::Download, QRectF(button.left() + 8, button.top() + 5, 14, 14),
-                              Theme::kAccent);
-                p->setFont(Theme::bodyFont(11, QFont::Bold));
-                p->drawText(button.adjusted(26, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, u"DXF"_s);
-            }
+            if (p)
+                paintProdButton(*p, button, ProdIcon::Download, u"DXF"_s, Theme::kAccent, Theme::kAccent);
             zone(
                 button, {}, [self, item] { self->m_config.onDxf(item); }, Cell::Dxf);
         }
     }
-}
-
-void ProdPartTable::paintEvent(QPaintEvent *event)
-{
-    if (m_layoutWidth != width())
-        relayout();
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const Columns cols = columns(width());
-    const QRect dirty = event->rect();
-    if (dirty.top() < kHeaderHeight)
-        layoutHeader(cols, &painter, nullptr);
-    // Only the rows the exposed area crosses are painted.
-    const auto first = std::upper_bound(m_tops.cbegin(), m_tops.cend(), qreal(dirty.top()));
-    for (qsizetype i = std::max<qsizetype>(0, first - m_tops.cbegin() - 1); i + 1 < m_tops.size(); ++i) {
-        if (m_tops[i] > dirty.bottom())
-            break;
-        layoutRow(int(i), m_tops[i], cols, &painter, nullptr);
-    }
-}
-
-QList<ProdPartTable::Zone> ProdPartTable::zonesAt(const QPoint &point) const
-{
-    if (m_layoutWidth != width())
-        const_cast<ProdPartTable *>(this)->relayout();
-    const Columns cols = columns(width());
-    QList<Zone> zones;
-    if (point.y() < kHeaderHeight) {
-        layoutHeader(cols, nullptr, &zones);
-    } else {
-        const auto after = std::upper_bound(m_tops.cbegin(), m_tops.cend(), qreal(point.y()));
-        const qsizetype row = after - m_tops.cbegin() - 1;
-        if (row >= 0 && row < m_items.size())
-            layoutRow(int(row), m_tops[row], cols, nullptr, &zones);
-    }
-    QList<Zone> hits;
-    for (const Zone &zone : zones)
-        if (zone.rect.contains(point))
-            hits << zone;
-    return hits;
-}
-
-QString ProdPartTable::toolTipAt(const QPoint &point) const
-{
-    for (const Zone &zone : zonesAt(point))
-        if (!zone.tip.isEmpty())
-            return zone.tip;
-    return {};
-}
-
-bool ProdPartTable::tapAt(const QPoint &point)
-{
-    for (const Zone &zone : zonesAt(point)) {
-        if (zone.action) {
-            zone.action();
-            update();
-            return true;
-        }
-    }
-    return false;
-}
-
-QPoint ProdPartTable::cellPoint(int row, Cell cell) const
-{
-    if (m_layoutWidth != width())
-        const_cast<ProdPartTable *>(this)->relayout();
-    const Columns cols = columns(width());
-    QList<Zone> zones;
-    if (row < 0)
-        layoutHeader(cols, nullptr, &zones);
-    else if (row < m_items.size())
-        layoutRow(row, m_tops[row], cols, nullptr, &zones);
-    for (const Zone &zone : zones)
-        if (row < 0 || (zone.isCell && zone.cell == cell))
-            return zone.rect.center().toPoint();
-    return {-1, -1};
-}
-
-bool ProdPartTable::event(QEvent *event)
-{
-    if (event->type() == QEvent::ToolTip) {
-        auto *help = static_cast<QHelpEvent *>(event);
-        const QString tip = toolTipAt(help->pos());
-        if (tip.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), plainToolTip(tip), this);
-        return true;
-    }
-    return QWidget::event(event);
-}
-
-void ProdPartTable::mouseMoveEvent(QMouseEvent *event)
-{
-    const auto zones = zonesAt(event->position().toPoint());
-    const bool active =
-        std::any_of(zones.cbegin(), zones.cend(), [](const Zone &z) { return bool(z.action); });
-    setCursor(active ? Qt::PointingHandCursor : Qt::ArrowCursor);
-}
-
-void ProdPartTable::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton)
-        tapAt(event->position().toPoint());
 }

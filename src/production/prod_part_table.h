@@ -1,19 +1,16 @@
 #pragma once
 
 #include "core/records/prod_item.h"
+#include "production/prod_painted_rows.h"
 
 #include <QList>
 #include <QSet>
 #include <QStringList>
-#include <QWidget>
 
 #include <functional>
 
-class QPainter;
-
-// The part rows of one group card with their column header, painted as one view: a cutting block of hundreds
-// of parts costs one widget, not a widget per row and chip. Taps and tooltips find their cell by position.
-class ProdPartTable : public QWidget
+// The part rows of one group card of an area screen with their column header, painted as one view.
+class ProdPartTable : public ProdPaintedRows
 {
     Q_OBJECT
 
@@ -43,33 +40,18 @@ public:
     // Picks every free item, or unpicks them all when all were picked.
     void toggleAll();
 
-    // What a tap at a point would do, and the tooltip there (for tests and the event handlers).
-    QString toolTipAt(const QPoint &point) const;
-    bool tapAt(const QPoint &point);
-    // The top-left corner of a row's cell of the given kind (header row -1); tests tap there.
+    // The centre of a row's cell of the given kind (header row -1); tests tap there.
     enum class Cell { Pick, Done, Pdf, Dxf };
-    QPoint cellPoint(int row, Cell cell) const;
-
-    int heightForWidth(int width) const override;
-    bool hasHeightForWidth() const override { return true; }
-    QSize sizeHint() const override;
+    QPoint cellPoint(int row, Cell cell) const { return zonePoint(row, int(cell)); }
 
 protected:
-    bool event(QEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    int rowCount() const override { return int(m_items.size()); }
+    qreal headerHeight() const override;
+    qreal rowHeight(int row, qreal width) const override;
+    void layoutHeader(QPainter *painter, QList<Zone> *zones) const override;
+    void layoutRow(int row, const QRectF &rect, QPainter *painter, QList<Zone> *zones) const override;
 
 private:
-    struct Zone
-    {
-        QRectF rect;
-        QString tip;
-        std::function<void()> action;
-        Cell cell = Cell::Pick;
-        bool isCell = false;
-    };
     struct Columns
     {
         QList<std::pair<QString, qreal>> header; // label, width
@@ -77,19 +59,14 @@ private:
               due = 0, done = 0, pdf = 0, dxf = 0;
     };
 
-    Columns columns(qreal width) const;
-    qreal rowHeight(const ProdItem &item, const Columns &cols) const;
-    void relayout();
-    // Paints one row at top (when a painter is given) and lists its tap and tooltip zones.
-    void layoutRow(int index, qreal top, const Columns &cols, QPainter *painter, QList<Zone> *zones) const;
-    void layoutHeader(const Columns &cols, QPainter *painter, QList<Zone> *zones) const;
-    QList<Zone> zonesAt(const QPoint &point) const;
+    // The column widths at a width (the last one asked is kept: every row of a layout pass asks it).
+    const Columns &columns(qreal width) const;
     bool picked(const ProdItem &item) const;
     bool doneHere(const ProdItem &item) const;
     bool finishesHere(const ProdItem &item) const;
 
     QList<ProdItem> m_items;
     Config m_config;
-    QList<qreal> m_tops; // the top of each row; one more entry for the bottom
-    int m_layoutWidth = -1;
+    mutable Columns m_columns;
+    mutable qreal m_columnsWidth = -1;
 };

@@ -7,12 +7,15 @@
 #include "production/prod_asm.h"
 #include "production/prod_icons.h"
 #include "production/prod_item_history_dialog.h"
+#include "production/prod_node_part_rows.h"
+#include "production/prod_outline.h"
 #include "production/prod_stages.h"
 #include "production/prod_tap_frame.h"
 #include "production/prod_widgets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -42,30 +45,14 @@ QString titleOf(const ProdItem &item)
     return item.name.isEmpty() ? item.designation : item.name;
 }
 
-ProdIcon stateIcon(const QString &code)
-{
-    return code == u"done" ? ProdIcon::CheckCircle : code == u"kompl" ? ProdIcon::Truck : ProdIcon::Hourglass;
-}
-
-void framed(QFrame *frame, const QString &name, const QColor &border)
-{
-    frame->setObjectName(name);
-    frame->setStyleSheet(u"#%1{border:1px solid %2;border-radius:8px;}"_s.arg(name, Theme::css(border)));
-}
-
 } // namespace
 
 ProdReportInfoBtn::ProdReportInfoBtn(const ProdItem &item, const QString &pathLine, QWidget *parent)
-    : QPushButton(u"ПАСПОРТ"_s, parent), m_item(item), m_pathLine(pathLine)
+    : ProdActionBtn(ProdIcon::Info, u"ПАСПОРТ"_s, false, parent, Theme::kTextSecondary), m_item(item),
+      m_pathLine(pathLine)
 {
     setObjectName(u"passportButton"_s);
-    setIcon(prodIcon(ProdIcon::Info, Theme::kTextSecondary, 14));
-    setCursor(Qt::PointingHandCursor);
     setToolTip(u"Полная информация: где сейчас, весь путь, кто и когда ставил отметки"_s);
-    setStyleSheet(
-        u"QPushButton{border:1px solid %1;border-radius:6px;padding:2px 8px;color:%2;font-size:11px;}"
-        u"QPushButton:hover{border-color:%3;}"_s.arg(
-            Theme::css(Theme::kBorder), Theme::css(Theme::kTextSecondary), Theme::css(Theme::kAccent)));
     connect(this, &QPushButton::clicked, this,
             [this] { ProdItemHistoryDialog::show(m_item, m_pathLine, this); });
 }
@@ -95,8 +82,8 @@ void ProdReportNodeRow::refresh(const ProdReportRowState &state)
         }
         delete item;
     }
-    auto *box = new QFrame(this);
-    framed(box, u"nodeBox"_s, state.open ? Theme::kAccent : Theme::kBorder);
+    auto *box = new ProdOutline({state.open ? Theme::kAccent : Theme::kBorder}, this);
+    box->setObjectName(u"nodeBox"_s);
     box->setProperty("open", state.open);
     auto *inner = new QVBoxLayout(box);
     inner->setContentsMargins(0, 0, 0, 0);
@@ -164,14 +151,14 @@ QWidget *ProdReportNodeRow::content(const ProdReportRowState &state)
     }
     const QList<ProdItem> &table = *state.items;
     const QString path = m_projectNum + kPathJoin + nodeName();
-    bool any = false;
-    for (const ProdItem &item : table) {
-        if (item.parentId != 0)
-            continue;
-        any = true;
-        column->addWidget(item.isNode() ? sub(item, table, state) : part(item, path, body));
-    }
-    if (!any)
+    QList<ProdItem> top;
+    for (const ProdItem &item : table)
+        if (item.parentId == 0)
+            top << item;
+    prodEachPartRun(
+        top, [&](const ProdItem &subNode) { column->addWidget(sub(subNode, table, state)); },
+        [&](const QList<ProdItem> &parts) { column->addWidget(partRows(parts, path, body)); });
+    if (top.isEmpty())
         note(u"В таблице этого узла строк нет."_s);
     return body;
 }
@@ -215,36 +202,20 @@ QWidget *ProdReportNodeRow::sub(const ProdItem &subNode, const QList<ProdItem> &
     row->addStretch(1);
     row->addWidget(new ProdReportInfoBtn(subNode, path, head));
     column->addWidget(head);
-    if (open)
-        for (const ProdItem &child : children)
-            column->addWidget(part(child, path, block));
+    if (open && !children.isEmpty())
+        column->addWidget(partRows(children, path, block));
     return block;
 }
 
-QWidget *ProdReportNodeRow::part(const ProdItem &item, const QString &pathLine, QWidget *parent)
+ProdNodePartRows *ProdReportNodeRow::partRows(const QList<ProdItem> &items, const QString &pathLine,
+                                              QWidget *parent)
 {
-    auto *line = new QWidget(parent);
-    line->setObjectName(u"partRow"_s);
-    line->setProperty("itemId", item.id);
-    auto *row = new QHBoxLayout(line);
-    row->setContentsMargins(0, 2, 0, 2);
-    row->setSpacing(8);
-    QLabel *pp = styledLabel(item.pp, Theme::kTextSecondary, 11, false, line);
-    pp->setFixedWidth(36);
-    row->addWidget(pp);
-    QLabel *name = styledLabel(item.name, item.isDone() ? Theme::kSuccess : Theme::kAmber, 12, false, line,
-                               u"partName"_s);
-    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    row->addWidget(name, 3);
-    QLabel *designation = styledLabel(item.designation, Theme::kTextSecondary, 11, false, line);
-    designation->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    row->addWidget(designation, 2);
-    const ProdAsmState state = prodAsmState(item);
-    QWidget *flag = prodMechFlag(stateIcon(state.code), state.label, state.tooltip, state.color, line);
-    flag->setObjectName(u"stateFlag"_s);
-    row->addWidget(flag);
-    row->addWidget(new ProdReportInfoBtn(item, pathLine, line));
-    return line;
+    ProdNodePartRows::Config config;
+    config.pathLine = pathLine;
+    config.passport = [](const ProdItem &item, const QString &path, QWidget *from) {
+        ProdItemHistoryDialog::show(item, path, from);
+    };
+    return new ProdNodePartRows(items, std::move(config), parent);
 }
 
 ProdReportCard::ProdReportCard(const ProdProject &project, int nodeCount, bool expanded,
@@ -253,8 +224,6 @@ ProdReportCard::ProdReportCard(const ProdProject &project, int nodeCount, bool e
       m_rows(expanded ? std::move(rows) : RowFactory())
 {
     setObjectName(u"reportCard"_s);
-    setStyleSheet(u"#reportCard{background:%1;border:1px solid %2;border-radius:12px;}"_s.arg(
-        Theme::css(Theme::kSurface), Theme::css(expanded ? Theme::kAccent : Theme::kBorder)));
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
@@ -264,10 +233,12 @@ ProdReportCard::ProdReportCard(const ProdProject &project, int nodeCount, bool e
     row->setContentsMargins(14, 12, 14, 12);
     row->setSpacing(12);
     row->addWidget(icon(expanded ? ProdIcon::ChevronDown : ProdIcon::ChevronRight, Theme::kAccent, 18, head));
-    QLabel *badge = styledLabel(project.num.isEmpty() ? u"—"_s : project.num, Theme::kAccent, 13, true, head,
-                                u"numBadge"_s);
-    badge->setStyleSheet(u"#numBadge{border:1px solid %1;border-radius:6px;padding:2px 8px;}"_s.arg(
-        Theme::css(Theme::kAccent)));
+    auto *badge = new ProdTagLabel(project.num.isEmpty() ? u"—"_s : project.num,
+                                   {Theme::kAccent, Qt::transparent, 6, 1}, head);
+    badge->setObjectName(u"numBadge"_s);
+    badge->setContentsMargins(8, 2, 8, 2);
+    badge->setFont(Theme::bodyFont(13, QFont::Bold));
+    setTextColor(badge, Theme::kAccent);
     row->addWidget(badge, 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -295,6 +266,12 @@ ProdReportCard::ProdReportCard(const ProdProject &project, int nodeCount, bool e
     row->addLayout(texts, 1);
     row->addWidget(prodMiniStat(QString::number(nodeCount), u"узлов"_s, head));
     m_column->addWidget(head);
+}
+
+void ProdReportCard::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paintProdOutline(painter, rect(), {m_expanded ? Theme::kAccent : Theme::kBorder, Theme::kSurface, 12, 1});
 }
 
 void ProdReportCard::ensureBody()

@@ -2,6 +2,7 @@
 
 #include "core/records/prod_item.h"
 #include "production/prod_card_list.h"
+#include "production/prod_widgets.h"
 
 #include <QList>
 #include <QPushButton>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class ProdNodePartRows;
 class QVBoxLayout;
 
 // What a node row of the production report holds while it is shown: open or not, its table once read, and
@@ -25,7 +27,7 @@ struct ProdReportRowState
 };
 
 // The passport chip of a node, sub-node or part row.
-class ProdReportInfoBtn : public QPushButton
+class ProdReportInfoBtn : public ProdActionBtn
 {
     Q_OBJECT
 
@@ -63,7 +65,7 @@ private:
     QWidget *line();
     QWidget *content(const ProdReportRowState &state);
     QWidget *sub(const ProdItem &subNode, const QList<ProdItem> &table, const ProdReportRowState &state);
-    QWidget *part(const ProdItem &item, const QString &pathLine, QWidget *parent);
+    ProdNodePartRows *partRows(const QList<ProdItem> &items, const QString &pathLine, QWidget *parent);
     QString nodeName() const;
 
     const QString m_code;
@@ -91,6 +93,9 @@ public:
     bool expanded() const { return m_expanded; }
     bool bodyPending() const override { return bool(m_rows); }
     void ensureBody() override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     const ProdProject m_project;

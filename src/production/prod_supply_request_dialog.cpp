@@ -248,7 +248,11 @@ void ProdSupplyRequestDialog::buildForm()
     column->addWidget(field(u"НАЗВАНИЕ ЗАЯВКИ"_s, d->title, form));
 
     auto *rowOne = new QHBoxLayout;
-    auto *zakazchik = box(u"zakazchik"_s, prodIcon(ProdIcon::Check, Theme::kTextSecondary, 16), form);
+    // The box is disabled (the customer is fixed), but its lock must not fade with it.
+    const QPixmap lock = prodIcon(ProdIcon::Lock, Theme::kTextSecondary, 16);
+    QIcon lockIcon(lock);
+    lockIcon.addPixmap(lock, QIcon::Disabled);
+    auto *zakazchik = box(u"zakazchik"_s, lockIcon, form);
     zakazchik->setText(kZakazchik);
     zakazchik->setEnabled(false);
     zakazchik->setStyleSheet(

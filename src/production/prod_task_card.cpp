@@ -4,6 +4,7 @@
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "core/ui/tinted_pill.h"
+#include "production/prod_outline.h"
 #include "production/prod_part_table.h"
 #include "production/prod_stages.h"
 #include "production/prod_widgets.h"
@@ -104,7 +105,7 @@ int prodBlockStageIx(const ProdTaskBlock &block, const QList<ProdStage> &flow)
 }
 
 ProdTaskCard::ProdTaskCard(ProdTaskBlock block, ProdCardInputs inputs, bool deferBody, QWidget *parent)
-    : QFrame(parent), m_block(std::move(block)), m_in(std::move(inputs))
+    : ProdLazyCard(parent), m_block(std::move(block)), m_in(std::move(inputs))
 {
     setObjectName(u"taskCard"_s);
     auto *column = new QVBoxLayout(this);
@@ -170,11 +171,11 @@ QWidget *ProdTaskCard::buildHeader()
         prodIcon(m_in.expanded ? ProdIcon::ChevronDown : ProdIcon::ChevronRight, Theme::kAccent, 18));
     row->addWidget(marker);
 
-    auto *badge = plainLabel(u"№ "_s + QString::number(task.quilmoNum), header);
+    auto *badge = new ProdTagLabel(u"№ "_s + QString::number(task.quilmoNum),
+                                   {Qt::transparent, Theme::kAccent, 6, 0}, header);
     badge->setObjectName(u"number"_s);
     badge->setFont(Theme::bodyFont(12, QFont::Bold));
-    badge->setStyleSheet(u"QLabel{color:white;background:%1;border-radius:6px;padding:3px 8px;}"_s.arg(
-        Theme::css(Theme::kAccent)));
+    setTextColor(badge, Qt::white);
     row->addWidget(badge);
 
     if (m_block.closed)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "production/prod_area_blocks.h"
+#include "production/prod_card_list.h"
 
 #include <QFrame>
 #include <QSet>
@@ -53,7 +54,7 @@ int prodBlockStageIx(const ProdTaskBlock &block, const QList<ProdStage> &flow);
 
 // One task block: a header with number, state marks, title, actions and stage controls, the mixed-steel
 // warning and, expanded, one group card per section.
-class ProdTaskCard : public QFrame
+class ProdTaskCard : public ProdLazyCard
 {
     Q_OBJECT
 
@@ -65,8 +66,8 @@ public:
 
     const ProdTaskBlock &block() const { return m_block; }
     QList<ProdPartTable *> tables() const;
-    bool bodyPending() const { return m_bodyPending; }
-    void ensureBody();
+    bool bodyPending() const override { return m_bodyPending; }
+    void ensureBody() override;
     // Repaints the rows after the selection changed (no rebuild).
     void refreshSelection();
 

@@ -3,6 +3,8 @@
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
+#include "production/prod_outline.h"
+#include "production/prod_paint.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,16 +13,54 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
-QString rgba(const QColor &color, qreal alpha)
+QColor withAlpha(QColor color, qreal alpha)
 {
-    QColor c = color;
-    c.setAlphaF(alpha);
-    return Theme::css(c);
+    color.setAlphaF(alpha);
+    return color;
 }
+
+QFont actionFont()
+{
+    QFont font = Theme::bodyFont(11, QFont::Bold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
+    return font;
+}
+
+// A status chip painted whole; as wide as its text unless its owner fixes the width.
+class FlagLabel : public QLabel
+{
+public:
+    FlagLabel(ProdIcon icon, const QString &text, const QColor &color, QWidget *parent)
+        : QLabel(text, parent), m_icon(icon), m_color(color)
+    {
+        setTextFormat(Qt::PlainText);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override
+    {
+        return {int(std::ceil(prodFlagWidth(text(), true))), int(kProdFlagHeight) + 2};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintProdFlag(&painter, QPointF(0, (height() - kProdFlagHeight) / 2), width(), text(), m_color,
+                      m_icon);
+    }
+
+private:
+    ProdIcon m_icon;
+    QColor m_color;
+};
 
 QLabel *iconLabel(ProdIcon icon, const QColor &color, int size, QWidget *parent)
 {
@@ -47,6 +87,9 @@ ProdEmptyHint::ProdEmptyHint(ProdIcon icon, const QString &title, const QString 
     m_text->setAlignment(Qt::AlignCenter);
     m_text->setWordWrap(true);
     m_text->setMaximumWidth(460);
+    // Centred in a layout, a wrapping label takes a narrow width and is cut off below: it wraps only past
+    // the widest line the hint allows.
+    m_text->setMinimumWidth(std::min(460, m_text->fontMetrics().horizontalAdvance(text) + 2));
     column->addWidget(m_text, 0, Qt::AlignHCenter);
 }
 
@@ -60,73 +103,119 @@ QString ProdEmptyHint::text() const
     return m_text->text();
 }
 
-ProdActionBtn::ProdActionBtn(ProdIcon icon, const QString &label, bool filled, QWidget *parent)
-    : QPushButton(label, parent)
+ProdActionBtn::ProdActionBtn(ProdIcon icon, const QString &label, bool filled, QWidget *parent, QColor ink)
+    : QPushButton(label, parent), m_icon(icon), m_filled(filled), m_ink(ink.isValid() ? ink
+                                                                        : filled      ? QColor(Qt::white)
+                                                                                      : Theme::kAccent)
 {
-    const QColor ink = filled ? QColor(Qt::white) : Theme::kAccent;
-    setIcon(prodIcon(icon, ink, 14));
-    setIconSize(QSize(14, 14));
     setCursor(Qt::PointingHandCursor);
-    QFont font = Theme::bodyFont(11, QFont::Bold);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
-    setFont(font);
-    setStyleSheet(
-        u"QPushButton{color:%1;background:%2;border:1px solid %3;border-radius:8px;padding:5px 10px;}"
-        u"QPushButton:hover{border-color:%4;}QPushButton:disabled{color:%5;}"_s.arg(
-            Theme::css(ink), filled ? Theme::css(Theme::kAccent) : u"transparent"_s,
-            Theme::css(filled ? Theme::kAccent : Theme::kBorder), Theme::css(Theme::kAccent),
-            Theme::css(Theme::kTextSecondary)));
+    setAttribute(Qt::WA_Hover);
+    setFont(actionFont());
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize ProdActionBtn::sizeHint() const
+{
+    const QFontMetrics metrics(font());
+    return {metrics.horizontalAdvance(text()) + 14 + 6 + 2 * 11, std::max(metrics.height(), 14) + 2 * 6};
+}
+
+void ProdActionBtn::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor ink = isEnabled() ? m_ink : Theme::kTextSecondary;
+    const QColor border = underMouse() && isEnabled() ? Theme::kAccent
+                          : m_filled                  ? Theme::kAccent
+                                                      : Theme::kBorder;
+    paintProdOutline(painter, rect(), {border, m_filled ? Theme::kAccent : QColor(Qt::transparent), 8, 1});
+    const QFontMetrics metrics(font());
+    const int content = 14 + 6 + metrics.horizontalAdvance(text());
+    const qreal left = std::max<qreal>(11, (width() - content) / 2.0);
+    paintProdIcon(painter, m_icon, QRectF(left, (height() - 14) / 2.0, 14, 14), ink);
+    painter.setFont(font());
+    painter.setPen(ink);
+    const QRectF textRect(left + 20, 0, width() - left - 20 - 6, height());
+    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
+                     metrics.elidedText(text(), Qt::ElideRight, int(textRect.width())));
 }
 
 QWidget *prodMechFlag(ProdIcon icon, const QString &text, const QString &tooltip, const QColor &color,
                       QWidget *parent)
 {
-    auto *chip = new QFrame(parent);
+    auto *chip = new FlagLabel(icon, text, color, parent);
     chip->setObjectName(u"flag"_s);
-    chip->setStyleSheet(u"#flag{background:%1;border:1px solid %2;border-radius:5px;}"_s.arg(
-        rgba(color, 0.12), Theme::css(color)));
-    auto *row = new QHBoxLayout(chip);
-    row->setContentsMargins(6, 2, 6, 2);
-    row->setSpacing(4);
-    row->addWidget(iconLabel(icon, color, 12, chip));
-    auto *label = plainLabel(text, chip);
-    label->setObjectName(u"text"_s);
-    QFont font = Theme::bodyFont(9.5, QFont::Bold);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.3);
-    label->setFont(font);
-    setTextColor(label, color);
-    row->addWidget(label);
     if (!tooltip.isEmpty())
         chip->setToolTip(plainToolTip(tooltip));
     return chip;
 }
 
+namespace {
+
+// The mixed-steel warning painted whole: every card of a mixed block carries one, so it costs one widget.
+class SteelWarn : public QWidget
+{
+public:
+    SteelWarn(const QStringList &materials, bool compact, QWidget *parent)
+        : QWidget(parent), m_list(materials.join(u" · "_s)), m_compact(compact),
+          m_titleFont(Theme::bodyFont(compact ? 11 : 12.5, QFont::Bold)),
+          m_listFont(Theme::bodyFont(compact ? 10.5 : 12, QFont::DemiBold))
+    {
+        m_titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.7);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override
+    {
+        const int line = std::max(QFontMetrics(m_titleFont).height(), iconSize());
+        return {QFontMetrics(m_titleFont).horizontalAdvance(kTitle) + 2 * margin() + iconSize() + 40,
+                line + 2 * (m_compact ? 6 : 9)};
+    }
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        paintProdOutline(p, rect(),
+                         {Theme::kAmber, withAlpha(Theme::kAmber, 0.16), m_compact ? 6.0 : 8.0, 1.4});
+        qreal x = margin();
+        paintProdIcon(p, ProdIcon::Warning, QRectF(x, (height() - iconSize()) / 2.0, iconSize(), iconSize()),
+                      Theme::kAmber);
+        x += iconSize() + (m_compact ? 7 : 10);
+        p.setFont(m_titleFont);
+        p.setPen(Theme::kAmber);
+        const QRectF rest(x, 0, width() - margin() - x, height());
+        p.drawText(rest, Qt::AlignVCenter | Qt::AlignLeft, kTitle);
+        x += QFontMetricsF(m_titleFont).horizontalAdvance(kTitle) + (m_compact ? 7 : 10);
+        p.setFont(m_listFont);
+        p.setPen(withAlpha(Theme::kAmber, 0.85));
+        const QRectF list(x + QFontMetricsF(m_listFont).horizontalAdvance(u"   "_s), 0,
+                          std::max<qreal>(0, width() - margin() - x), height());
+        p.drawText(list, Qt::AlignVCenter | Qt::AlignLeft,
+                   QFontMetricsF(m_listFont).elidedText(m_list, Qt::ElideRight, list.width()));
+    }
+
+private:
+    static inline const QString kTitle = u"ВНИМАНИЕ! РАЗНЫЕ МАРКИ СТАЛЕЙ"_s;
+    int margin() const { return m_compact ? 10 : 14; }
+    int iconSize() const { return m_compact ? 15 : 19; }
+
+    QString m_list;
+    bool m_compact;
+    QFont m_titleFont;
+    QFont m_listFont;
+};
+
+} // namespace
+
 QWidget *prodSteelWarn(const QStringList &materials, bool compact, QWidget *parent)
 {
     if (materials.size() < 2)
         return nullptr;
-    auto *box = new QFrame(parent);
-    box->setObjectName(u"steelWarn"_s);
-    box->setStyleSheet(u"#steelWarn{background:%1;border:1.4px solid %2;border-radius:%3px;}"_s.arg(
-        rgba(Theme::kAmber, 0.16), Theme::css(Theme::kAmber), QString::number(compact ? 6 : 8)));
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(compact ? 10 : 14, compact ? 6 : 9, compact ? 10 : 14, compact ? 6 : 9);
-    row->setSpacing(compact ? 7 : 10);
-    row->addWidget(iconLabel(ProdIcon::Warning, Theme::kAmber, compact ? 15 : 19, box));
-    auto *title = plainLabel(u"ВНИМАНИЕ! РАЗНЫЕ МАРКИ СТАЛЕЙ"_s, box);
-    QFont titleFont = Theme::bodyFont(compact ? 11 : 12.5, QFont::Bold);
-    titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.7);
-    title->setFont(titleFont);
-    setTextColor(title, Theme::kAmber);
-    row->addWidget(title);
-    auto *list = plainLabel(u"   "_s + materials.join(u" · "_s), box);
-    list->setObjectName(u"materials"_s);
-    list->setFont(Theme::bodyFont(compact ? 10.5 : 12, QFont::DemiBold));
-    QColor dim = Theme::kAmber;
-    dim.setAlphaF(0.85);
-    setTextColor(list, dim);
-    row->addWidget(list, 1);
-    return box;
+    auto *warning = new SteelWarn(materials, compact, parent);
+    warning->setObjectName(u"steelWarn"_s);
+    return warning;
 }
 
 ProdDoneBtn::ProdDoneBtn(bool done, bool enabled, const QString &label, const QString &tooltip,
@@ -138,18 +227,24 @@ ProdDoneBtn::ProdDoneBtn(bool done, bool enabled, const QString &label, const QS
     setCursor(enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
     if (!tooltip.isEmpty())
         setToolTip(plainToolTip(tooltip));
-    const QColor color = done ? Theme::kSuccess : Theme::kTextSecondary;
-    setIcon(prodIcon(done ? ProdIcon::CheckCircle : ProdIcon::Circle, enabled ? color : Theme::kBorder, 14));
-    QColor fill = Theme::kSuccess;
-    fill.setAlpha(done ? 31 : 0);
-    setStyleSheet(u"QPushButton{background:%1;border:1px solid %2;border-radius:6px;padding:3px 8px;color:%3;"
-                  u"font-size:11px;font-weight:bold;}QPushButton:disabled{color:%4;border-color:%4;}"_s.arg(
-                      Theme::css(fill), Theme::css(done ? Theme::kSuccess : Theme::kBorder),
-                      Theme::css(color), Theme::css(Theme::kBorder)));
+    setFont(Theme::bodyFont(10, QFont::Bold));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(this, &QPushButton::clicked, this, [onTap = std::move(onTap)] {
         if (onTap)
             onTap();
     });
+}
+
+QSize ProdDoneBtn::sizeHint() const
+{
+    return {QFontMetrics(font()).horizontalAdvance(text()) + 24 + 10, 26};
+}
+
+void ProdDoneBtn::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintProdToggle(painter, rect(), m_done, isEnabled(), text());
 }
 
 QToolButton *prodToolButton(ProdIcon icon, const QString &tip, QWidget *parent)
@@ -165,10 +260,8 @@ QToolButton *prodToolButton(ProdIcon icon, const QString &tip, QWidget *parent)
 
 QWidget *prodMiniStat(const QString &value, const QString &label, QWidget *parent)
 {
-    auto *tile = new QFrame(parent);
+    auto *tile = new ProdOutline({Theme::kBorder, Theme::kBackground, 8, 1}, parent);
     tile->setObjectName(u"miniStat"_s);
-    tile->setStyleSheet(u"#miniStat{background:%1;border:1px solid %2;border-radius:8px;}"_s.arg(
-        Theme::css(Theme::kBackground), Theme::css(Theme::kBorder)));
     auto *column = new QVBoxLayout(tile);
     column->setContentsMargins(10, 6, 10, 6);
     column->setSpacing(1);

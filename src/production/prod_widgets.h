@@ -28,13 +28,25 @@ private:
     QLabel *m_text;
 };
 
-// An action button: icon and caps label in a rounded box; filled red or outlined.
+// An action button: icon and caps label in a rounded box; filled red or outlined (the ink defaults to the
+// accent). Painted, not styled: a card heading holds several and a long list hundreds.
 class ProdActionBtn : public QPushButton
 {
     Q_OBJECT
 
 public:
-    ProdActionBtn(ProdIcon icon, const QString &label, bool filled, QWidget *parent = nullptr);
+    ProdActionBtn(ProdIcon icon, const QString &label, bool filled, QWidget *parent = nullptr,
+                  QColor ink = {});
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    ProdIcon m_icon;
+    bool m_filled;
+    QColor m_ink;
 };
 
 // The done toggle of a row: a check and the label, green once done, outlined while not.
@@ -46,12 +58,18 @@ public:
     ProdDoneBtn(bool done, bool enabled, const QString &label, const QString &tooltip,
                 std::function<void()> onTap, QWidget *parent = nullptr);
     bool isDone() const { return m_done; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     bool m_done;
 };
 
-// A status chip: the icon and text in `color` on that colour at 12 %, bordered.
+// A status chip: the icon and text in `color` on that colour at 12 %, bordered; a label that paints itself
+// (its text reads as the label's).
 QWidget *prodMechFlag(ProdIcon icon, const QString &text, const QString &tooltip, const QColor &color,
                       QWidget *parent = nullptr);
 

@@ -139,12 +139,10 @@ void TestAssemblyAreaScreen::cachedTableNotReadAgain()
     screen->expandAll();
     screen->card(1)->toggleNode(11);
     QTRY_VERIFY(screen->trees().contains(3));
-    QCOMPARE(OverviewFixture::labelTexts(screen->card(1), u"partName"_s),
-             (QStringList{u"Косынка"_s, u"Подшипник"_s}));
+    QCOMPARE(OverviewFixture::partNames(screen->card(1)), (QStringList{u"Косынка"_s, u"Подшипник"_s}));
     screen->card(1)->toggleNode(11);
     screen->card(1)->toggleNode(11);
-    QCOMPARE(OverviewFixture::labelTexts(screen->card(1), u"partName"_s),
-             (QStringList{u"Косынка"_s, u"Подшипник"_s}));
+    QCOMPARE(OverviewFixture::partNames(screen->card(1)), (QStringList{u"Косынка"_s, u"Подшипник"_s}));
     QCOMPARE(env.server.requestsTo(u"/prod/project/3"_s).size(), 1);
     // A node without a table does not open.
     screen->card(1)->toggleNode(12);
@@ -170,8 +168,7 @@ void TestAssemblyAreaScreen::tablesReReadAfterReloadInOrder()
                                  u"/prod/project/4"_s, u"/prod/project/3"_s}));
     // Open nodes stay open across the reload and show the refreshed table.
     QTRY_VERIFY(screen->loadingIds().isEmpty());
-    QCOMPARE(OverviewFixture::labelTexts(screen->card(1), u"partName"_s),
-             (QStringList{u"Косынка"_s, u"Подшипник"_s}));
+    QCOMPARE(OverviewFixture::partNames(screen->card(1)), (QStringList{u"Косынка"_s, u"Подшипник"_s}));
 }
 
 void TestAssemblyAreaScreen::markSendsTheItemsOwnState()
@@ -250,8 +247,7 @@ void TestAssemblyAreaScreen::failedTableKeepsWhatWasShown()
     await(screen->load());
     QTRY_VERIFY(screen->loadingIds().isEmpty());
     QCOMPARE(screen->trees().value(3).size(), 4);
-    QCOMPARE(OverviewFixture::labelTexts(screen->card(1), u"partName"_s),
-             (QStringList{u"Косынка"_s, u"Подшипник"_s}));
+    QCOMPARE(OverviewFixture::partNames(screen->card(1)), (QStringList{u"Косынка"_s, u"Подшипник"_s}));
 }
 
 void TestAssemblyAreaScreen::cardJudgements()
@@ -271,13 +267,22 @@ void TestAssemblyAreaScreen::cardJudgements()
     QVERIFY(!sub->findChild<ProdDoneBtn *>());
     QVERIFY(sub->findChild<QWidget *>(u"ownBar"_s)->property("own").toBool() == false);
     // The part with assembly in its route is ours and can be marked; the bought one is not.
-    QList<ProdDoneBtn *> toggles;
-    for (QWidget *row : card->findChildren<QWidget *>(u"partRow"_s))
-        if (auto *toggle = row->findChild<ProdDoneBtn *>())
-            toggles << toggle;
-    QCOMPARE(toggles.size(), 1);
-    QCOMPARE(toggles[0]->text(), u"ГОТОВО"_s);
-    QCOMPARE(toggles[0]->toolTip(), plainToolTip(u"Отметить деталь готовой"_s));
+    const QList<ProdNodePartRows *> views = OverviewFixture::partRows(card);
+    QCOMPARE(views.size(), 1);
+    ProdNodePartRows *rows = views[0];
+    QCOMPARE(rows->items().size(), 2);
+    rows->resize(1200, rows->heightForWidth(1200));
+    const QPoint gusset = rows->cellPoint(0, ProdNodePartRows::Cell::Done);
+    QCOMPARE(rows->toolTipAt(gusset), u"Отметить деталь готовой"_s);
+    const QPoint bearing = rows->cellPoint(1, ProdNodePartRows::Cell::Done);
+    QCOMPARE(rows->toolTipAt(bearing), u"Отметку ставит участок: СНАБЖЕНИЕ"_s);
+    QVERIFY(!rows->tapAt(bearing));
+    QCOMPARE(env.server.requestsTo(u"/prod/item/state"_s).size(), 0);
+    env.server.on("POST", u"/prod/item/state"_s, okAnswer());
+    QVERIFY(rows->tapAt(gusset));
+    QTRY_COMPARE(env.server.requestsTo(u"/prod/item/state"_s).size(), 1);
+    QCOMPARE(env.server.lastRequest(u"/prod/item/state"_s)->json().value(u"id"_s).toInteger(), 33);
+    QTRY_VERIFY(screen->loadingIds().isEmpty());
 }
 
 QTEST_MAIN(TestAssemblyAreaScreen)

@@ -96,9 +96,9 @@ void TestProdReportScreen::openCloseOpenAsksOnce()
     ProdReportNodeRow *row = screen->nodeRow(11);
     QCOMPARE(OverviewFixture::labelTexts(row, u"subName"_s), QStringList{u"Рама"_s});
     QCOMPARE(OverviewFixture::labelTexts(row, u"subCounts"_s), QStringList{u"деталей 1, готово 0"_s});
-    QCOMPARE(OverviewFixture::labelTexts(row, u"partName"_s), (QStringList{u"Косынка"_s, u"Подшипник"_s}));
+    QCOMPARE(OverviewFixture::partNames(row), (QStringList{u"Косынка"_s, u"Подшипник"_s}));
     screen->toggleSub(11, 31);
-    QCOMPARE(OverviewFixture::labelTexts(screen->nodeRow(11), u"partName"_s),
+    QCOMPARE(OverviewFixture::partNames(screen->nodeRow(11)),
              (QStringList{u"Лонжерон"_s, u"Косынка"_s, u"Подшипник"_s}));
     await(screen->toggleNode(11));
     QVERIFY(!screen->rowState(11)->open);
@@ -220,18 +220,20 @@ void TestProdReportScreen::passportOpensWithPath()
                   Answer::json(QJsonObject{{u"ok"_s, true}, {u"log"_s, QJsonArray{}}}));
     auto screen = loaded();
     await(screen->toggleNode(11));
-    QList<ProdReportInfoBtn *> buttons = screen->nodeRow(11)->findChildren<ProdReportInfoBtn *>();
-    ProdReportInfoBtn *gusset = nullptr;
-    for (ProdReportInfoBtn *b : buttons)
-        if (b->item().id == 33)
-            gusset = b;
-    QVERIFY(gusset);
-    QCOMPARE(gusset->pathLine(), u"451 › Станина"_s);
-    QCOMPARE(gusset->text(), u"ПАСПОРТ"_s);
-    gusset->click();
+    const QList<ProdNodePartRows *> views = OverviewFixture::partRows(screen->nodeRow(11));
+    QCOMPARE(views.size(), 1);
+    ProdNodePartRows *rows = views[0];
+    QCOMPARE(rows->items().value(0).id, 33);
+    QCOMPARE(rows->pathLine(), u"451 › Станина"_s);
+    rows->resize(1000, rows->heightForWidth(1000));
+    const QPoint passport = rows->cellPoint(0, ProdNodePartRows::Cell::Passport);
+    QCOMPARE(rows->toolTipAt(passport),
+             u"Полная информация: где сейчас, весь путь, кто и когда ставил отметки"_s);
+    QVERIFY(rows->tapAt(passport));
     ProdItemHistoryDialog *dialog = nullptr;
     QTRY_VERIFY((dialog = screen->window()->findChild<ProdItemHistoryDialog *>()));
     QTRY_VERIFY(!dialog->isLoading());
+    QCOMPARE(env.server.requestsTo(u"/prod/item/33/log"_s).size(), 1);
     dialog->close();
 }
 

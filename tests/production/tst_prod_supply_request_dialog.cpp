@@ -1,5 +1,6 @@
 #include "core/ui/success_dialog.h"
 #include "core/ui/theme.h"
+#include "production/prod_icons.h"
 #include "production/prod_supply_request_dialog.h"
 #include "support/date_picker_driver.h"
 #include "support/shown_dialogs.h"
@@ -140,6 +141,12 @@ void TestProdSupplyRequestDialog::sendsAtSixAndLinksTheParts()
     ProdSupplyRequestDialog *dialog = open(&outcome);
     QVERIFY(dialog);
     QCOMPARE(dialog->findChild<QLineEdit *>(u"title"_s)->text(), u"УТО · Рама — 2 позиции"_s);
+    // The customer is fixed: "УТО" under a lock, not a choice.
+    auto *zakazchik = dialog->findChild<QPushButton *>(u"zakazchik"_s);
+    QCOMPARE(zakazchik->text(), u"УТО"_s);
+    QVERIFY(!zakazchik->isEnabled());
+    QCOMPARE(zakazchik->icon().pixmap(16).toImage(),
+             prodIcon(ProdIcon::Lock, Theme::kTextSecondary, 16).toImage());
     QTRY_VERIFY(dialog->findChild<QPushButton *>(u"assignee"_s)->isEnabled());
     QVERIFY(!dialog->canSend());
     QCOMPARE(dialog->findChild<QLabel *>(u"footer"_s)->text(), u"Заполните все поля."_s);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "production/prod_node_part_rows.h"
 #include "support/local_server.h"
 
 #include <QJsonArray>
@@ -79,20 +80,43 @@ inline QJsonArray table()
             row(34, 0, u"buy"_s, u"Подшипник"_s, u"ПОДШИП"_s)};
 }
 
-// The texts of the named labels under root as the user sees them: rows rebuilt a moment ago are shown by the
-// event loop, rows replaced were hidden explicitly.
+// Whether a widget under root is shown as the user sees it: rows rebuilt a moment ago are shown by the event
+// loop, rows replaced were hidden explicitly.
+inline bool shownUnder(const QWidget *root, const QWidget *w)
+{
+    for (; w && w != root; w = w->parentWidget())
+        if (w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            return false;
+    return true;
+}
+
+// The texts of the named labels under root as the user sees them.
 inline QStringList labelTexts(const QWidget *root, const QString &name)
 {
-    const auto shown = [root](const QWidget *w) {
-        for (; w && w != root; w = w->parentWidget())
-            if (w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide))
-                return false;
-        return true;
-    };
     QStringList result;
     for (const QLabel *label : root->findChildren<QLabel *>(name))
-        if (shown(label))
+        if (shownUnder(root, label))
             result << label->text();
+    return result;
+}
+
+// The shown painted part-row views under root, in order.
+inline QList<ProdNodePartRows *> partRows(const QWidget *root)
+{
+    QList<ProdNodePartRows *> result;
+    for (ProdNodePartRows *rows : root->findChildren<ProdNodePartRows *>())
+        if (shownUnder(root, rows))
+            result << rows;
+    return result;
+}
+
+// The names of the part rows under root as the user sees them.
+inline QStringList partNames(const QWidget *root)
+{
+    QStringList result;
+    for (const ProdNodePartRows *rows : partRows(root))
+        for (const ProdItem &item : rows->items())
+            result << item.name;
     return result;
 }
 

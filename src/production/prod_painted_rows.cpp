@@ -1,0 +1,174 @@
+#include "production/prod_painted_rows.h"
+
+#include "core/ui/plain_text.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include <cmath>
+
+ProdPaintedRows::ProdPaintedRows(QWidget *parent) : QWidget(parent)
+{
+    setMouseTracking(true);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void ProdPaintedRows::layoutHeader(QPainter *, QList<Zone> *) const {}
+
+void ProdPaintedRows::rowsChanged()
+{
+    m_layoutWidth = -1;
+    m_hintWidth = -1;
+    updateGeometry();
+    update();
+}
+
+void ProdPaintedRows::ensureLayout() const
+{
+    if (m_layoutWidth == width())
+        return;
+    m_layoutWidth = width();
+    m_tops.clear();
+    const int rows = rowCount();
+    m_tops.reserve(rows + 1);
+    qreal top = headerHeight();
+    for (int i = 0; i < rows; ++i) {
+        m_tops << top;
+        top += rowHeight(i, width());
+    }
+    m_tops << top;
+}
+
+int ProdPaintedRows::heightForWidth(int width) const
+{
+    // Layouts ask again and again while they settle; a long table is measured once per width.
+    if (width == m_hintWidth)
+        return m_hintHeight;
+    qreal top = headerHeight();
+    if (width == m_layoutWidth && !m_tops.isEmpty()) {
+        top = m_tops.last();
+    } else {
+        for (int i = 0, rows = rowCount(); i < rows; ++i)
+            top += rowHeight(i, width);
+    }
+    m_hintWidth = width;
+    m_hintHeight = int(std::ceil(top));
+    return m_hintHeight;
+}
+
+QSize ProdPaintedRows::sizeHint() const
+{
+    const int w = width() > 0 ? width() : 1100;
+    return {w, heightForWidth(w)};
+}
+
+void ProdPaintedRows::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    ensureLayout();
+}
+
+void ProdPaintedRows::paintEvent(QPaintEvent *event)
+{
+    ensureLayout();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRect dirty = event->rect();
+    if (dirty.top() < headerHeight())
+        layoutHeader(&painter, nullptr);
+    // Only the rows the exposed area crosses are painted.
+    const auto first = std::upper_bound(m_tops.cbegin(), m_tops.cend(), qreal(dirty.top()));
+    for (qsizetype i = std::max<qsizetype>(0, first - m_tops.cbegin() - 1); i + 1 < m_tops.size(); ++i) {
+        if (m_tops[i] > dirty.bottom())
+            break;
+        layoutRow(int(i), QRectF(0, m_tops[i], width(), m_tops[i + 1] - m_tops[i]), &painter, nullptr);
+    }
+}
+
+QList<ProdPaintedRows::Zone> ProdPaintedRows::zonesAt(const QPoint &point) const
+{
+    ensureLayout();
+    QList<Zone> zones;
+    if (point.y() < headerHeight()) {
+        layoutHeader(nullptr, &zones);
+    } else {
+        const auto after = std::upper_bound(m_tops.cbegin(), m_tops.cend(), qreal(point.y()));
+        const qsizetype row = after - m_tops.cbegin() - 1;
+        if (row >= 0 && row + 1 < m_tops.size())
+            layoutRow(int(row), QRectF(0, m_tops[row], width(), m_tops[row + 1] - m_tops[row]), nullptr,
+                      &zones);
+    }
+    QList<Zone> hits;
+    for (const Zone &zone : zones)
+        if (zone.rect.contains(point))
+            hits << zone;
+    return hits;
+}
+
+QString ProdPaintedRows::toolTipAt(const QPoint &point) const
+{
+    for (const Zone &zone : zonesAt(point))
+        if (!zone.tip.isEmpty())
+            return zone.tip;
+    return {};
+}
+
+bool ProdPaintedRows::tapAt(const QPoint &point)
+{
+    for (const Zone &zone : zonesAt(point)) {
+        if (zone.action) {
+            // The action may rebuild what holds this view: the zone is a copy, and nothing is touched after.
+            const std::function<void()> action = zone.action;
+            update();
+            action();
+            return true;
+        }
+    }
+    return false;
+}
+
+QPoint ProdPaintedRows::zonePoint(int row, int cell) const
+{
+    ensureLayout();
+    QList<Zone> zones;
+    if (row < 0)
+        layoutHeader(nullptr, &zones);
+    else if (row + 1 < m_tops.size())
+        layoutRow(row, QRectF(0, m_tops[row], width(), m_tops[row + 1] - m_tops[row]), nullptr, &zones);
+    for (const Zone &zone : zones)
+        if (row < 0 || (zone.cell >= 0 && zone.cell == cell))
+            return zone.rect.center().toPoint();
+    return {-1, -1};
+}
+
+bool ProdPaintedRows::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QString tip = toolTipAt(help->pos());
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), plainToolTip(tip), this);
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void ProdPaintedRows::mouseMoveEvent(QMouseEvent *event)
+{
+    const auto zones = zonesAt(event->position().toPoint());
+    const bool active =
+        std::any_of(zones.cbegin(), zones.cend(), [](const Zone &z) { return bool(z.action); });
+    setCursor(active ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void ProdPaintedRows::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        tapAt(event->position().toPoint());
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+
+class QPainter;
+
+// Rows of production items painted as one widget: a table of hundreds of rows costs one widget, not a widget
+// per row, cell and chip. A subclass says how tall each row is and paints it; taps, tooltips and the hand
+// cursor find their zone by position, from the same code that paints (so the two cannot drift apart).
+class ProdPaintedRows : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // What a tap at a point would do, and the tooltip there (for tests and the event handlers).
+    QString toolTipAt(const QPoint &point) const;
+    bool tapAt(const QPoint &point);
+
+    int heightForWidth(int width) const override;
+    bool hasHeightForWidth() const override { return true; }
+    QSize sizeHint() const override;
+
+protected:
+    // A tap or tooltip area of a row; `cell` names the kind of control for look-ups (-1: none).
+    struct Zone
+    {
+        QRectF rect;
+        QString tip;
+        std::function<void()> action;
+        int cell = -1;
+    };
+
+    explicit ProdPaintedRows(QWidget *parent = nullptr);
+
+    virtual int rowCount() const = 0;
+    virtual qreal headerHeight() const { return 0; }
+    virtual qreal rowHeight(int row, qreal width) const = 0;
+    // Paint (when a painter is given) and list the zones (when a list is given) of the header or a row.
+    virtual void layoutHeader(QPainter *painter, QList<Zone> *zones) const;
+    virtual void layoutRow(int row, const QRectF &rect, QPainter *painter, QList<Zone> *zones) const = 0;
+
+    // The centre of a row's first zone of the given kind (header row -1: its first zone); (-1, -1) if none.
+    QPoint zonePoint(int row, int cell) const;
+    // Row heights must be measured again (the data or what they depend on changed).
+    void rowsChanged();
+
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void ensureLayout() const;
+    QList<Zone> zonesAt(const QPoint &point) const;
+
+    mutable QList<qreal> m_tops; // the top of each row; one more entry for the bottom
+    mutable int m_layoutWidth = -1;
+    mutable int m_hintWidth = -1; // the last width asked of heightForWidth, and its answer
+    mutable int m_hintHeight = 0;
+};
