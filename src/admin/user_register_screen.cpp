@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -24,6 +25,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kMaxWidth = 520;
+// The strip at the bottom of the window where toasts float: the hand-over card is kept above it.
+constexpr int kToastRoom = 96;
 
 QString badEmailText()
 {
@@ -103,9 +106,10 @@ UserRegisterScreen::UserRegisterScreen(const QString &email, QWidget *parent) : 
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     layout->addWidget(scroll, 1);
+    m_scroll = scroll;
     auto *page = new QWidget;
     auto *outer = new QHBoxLayout(page);
-    outer->setContentsMargins(28, 24, 28, 24);
+    outer->setContentsMargins(28, 24, 28, kToastRoom);
     auto *holder = new QWidget(page);
     holder->setMaximumWidth(kMaxWidth);
     auto *column = new QVBoxLayout(holder);
@@ -188,6 +192,7 @@ UserRegisterScreen::UserRegisterScreen(const QString &email, QWidget *parent) : 
     connect(copy, &QPushButton::clicked, this, [this] {
         QApplication::clipboard()->setText(handOver(m_state.doneEmail, m_state.donePassword));
         QToast::ok(this, u"Скопировано"_s);
+        keepHandOverClear();
     });
     connect(hide, &QPushButton::clicked, this, [this] {
         m_state.doneName.clear();
@@ -290,4 +295,15 @@ QCoro::Task<> UserRegisterScreen::send()
         input->clear();
     render();
     QToast::ok(this, u"Пользователь заведён"_s);
+    keepHandOverClear();
+}
+
+void UserRegisterScreen::keepHandOverClear()
+{
+    // Once the card has its place in the page, scroll it clear of the toast's strip: the login and the
+    // password are what the toast would otherwise hide.
+    QTimer::singleShot(0, this, [this] {
+        if (m_done->isVisible())
+            m_scroll->ensureWidgetVisible(m_done, 0, kToastRoom);
+    });
 }
