@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -300,10 +301,17 @@ QCoro::Task<> UserRegisterScreen::send()
 
 void UserRegisterScreen::keepHandOverClear()
 {
-    // Once the card has its place in the page, scroll it clear of the toast's strip: the login and the
-    // password are what the toast would otherwise hide.
+    // Scroll the card clear of the toast's strip: the login and the password are what the toast would
+    // otherwise hide. The page grows for the card over a few layout passes; they are run first, so the card
+    // has its final place.
     QTimer::singleShot(0, this, [this] {
-        if (m_done->isVisible())
-            m_scroll->ensureWidgetVisible(m_done, 0, kToastRoom);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (!m_done->isVisible())
+            return;
+        // Scrolled by hand: the scroll area's own "ensure visible" ignores its margin for a card already in
+        // view, however close to the bottom edge.
+        const int bottom = m_done->mapTo(m_scroll->widget(), QPoint(0, m_done->height())).y() + kToastRoom;
+        QScrollBar *bar = m_scroll->verticalScrollBar();
+        bar->setValue(std::max(bar->value(), bottom - m_scroll->viewport()->height()));
     });
 }

@@ -156,8 +156,8 @@ void TestUserRegisterScreen::successShowsTheHandOver()
     QCOMPARE(password->echoMode(), QLineEdit::Password);
     m_screen->findChild<QCheckBox *>(u"showPassword"_s)->click();
     QCOMPARE(password->echoMode(), QLineEdit::Normal);
-    // A low window: the card would end where the toast floats.
-    m_screen->resize(900, 560);
+    // The program's first window size: the card, in view, would end where the toast floats.
+    m_screen->resize(1280, 800);
     m_screen->findChild<QPushButton *>(u"send"_s)->click();
     auto *done = m_screen->findChild<QWidget *>(u"done"_s);
     QTRY_VERIFY(done->isVisible());

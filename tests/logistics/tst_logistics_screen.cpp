@@ -392,8 +392,8 @@ void TestLogisticsScreen::yandexAndSheet()
              u"https://yandex.ru/maps/?rtext=55.0302,82.9204~55.1,82.9~55.0302,82.9204&rtt=auto"_s);
 }
 
-// Rows measured before the column has its width (a reload while the screen is built) are measured again at
-// the width they are drawn in: no card runs into the next.
+// Rows measured at one width are measured again when the column's width changes (the scroll bar that comes
+// with the first long day takes some of it): no card runs into the next.
 void TestLogisticsScreen::cardsFitFromTheFirstDrawing()
 {
     QList<LogiRequest> route;
@@ -401,7 +401,8 @@ void TestLogisticsScreen::cardsFitFromTheFirstDrawing()
         LogiRequest card = LogiRequest::fromJson(request(n, 55.0 + n / 100.0));
         card.company = u"Общество с ограниченной ответственностью «Металлопрокат и трубы Сибири» %1"_s.arg(n);
         card.address = u"Новосибирск, Большевистская улица, 101, корпус 4, склад у второго въезда"_s;
-        card.comment = u"Пропуск заказан на проходной, грузить с рампы номер три после обеда"_s;
+        card.comment = u"Пропуск заказан на проходной, грузить с рампы номер три после обеда, спросить "
+                       u"кладовщика Ивана у ворот"_s;
         route << card;
     }
     LogiCardContext context{kActor, u"2024-03-05"_s, u"2024-03-05"_s, true, false, 0};
@@ -411,11 +412,12 @@ void TestLogisticsScreen::cardsFitFromTheFirstDrawing()
     auto *layout = new QVBoxLayout(&column);
     auto *view = new LogiDayView(&column);
     layout->addWidget(view);
-    view->showRows(rows, context);
-    column.resize(400, 500);
+    column.resize(700, 500);
     column.show();
     QVERIFY(QTest::qWaitForWindowExposed(&column));
-    QTRY_VERIFY(view->verticalScrollBar()->isVisible());
+    view->showRows(rows, context);
+    column.resize(330, 500);
+    QTRY_COMPARE(view->viewport()->width() < 330, true);
 
     int previousBottom = -1;
     for (int row = 0; row < rows.size(); ++row) {

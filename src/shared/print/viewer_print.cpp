@@ -383,6 +383,8 @@ void ViewerPrintDialog::refresh()
     d->print->setVisible(d->stage == Stage::ask);
     d->print->setText(recent ? u"Печатать ещё раз"_s : u"Печатать"_s);
     d->done->setVisible(d->stage != Stage::ask && d->stage != Stage::working);
+    // The width is fixed; the height follows the wrapped lines of the stage, or a longer note is cut off.
+    adjustSize();
 }
 
 void ViewerPrintDialog::keyPressEvent(QKeyEvent *event)
