@@ -52,6 +52,8 @@ private:
     QCoro::Task<> togglePerm(std::shared_ptr<AppUser> user, QString key, bool value);
     QCoro::Task<> toggle(std::shared_ptr<AppUser> user, bool value);
     void changeFinished(const QString &userId, bool wantsReread);
+    // Reads the stored values of a user wanting it, once no change of that user is out.
+    void rereadWhenIdle(const QString &userId);
     QCoro::Task<> reread(QString userId);
     void showErr(const QString &code);
 

@@ -107,6 +107,11 @@ void AccessScreen::changeFinished(const QString &userId, bool wantsReread)
         m_changesInFlight.remove(userId);
     if (wantsReread)
         m_rereadWanted.insert(userId);
+    rereadWhenIdle(userId);
+}
+
+void AccessScreen::rereadWhenIdle(const QString &userId)
+{
     // Read back only once no change of that user is out, or the answer could undo one still on its way.
     if (!m_changesInFlight.contains(userId) && m_rereadWanted.remove(userId))
         reread(userId);
@@ -136,6 +141,9 @@ QCoro::Task<> AccessScreen::reread(QString userId)
     for (const auto &record : records) {
         static_cast<RightFlags &>(*record) = static_cast<const RightFlags &>(*stored);
         record->allowed = stored->allowed;
+        record->realName = stored->realName;
+        record->firstName = stored->firstName;
+        record->lastName = stored->lastName;
         userChanged(*record);
     }
 }
@@ -166,6 +174,9 @@ QCoro::Task<> AccessScreen::saveNameFor(std::shared_ptr<AppUser> user, QString f
         user->firstName = first;
         user->lastName = last;
         userChanged(*user);
+        // The list shows the name the server forms from the two; only the server knows it.
+        m_rereadWanted.insert(user->id);
+        rereadWhenIdle(user->id);
     }
     const QString code = Api::asText(answer.value(u"error"));
     hrSnack(this, ok ? u"Имя сохранено. У самого человека оно появится после того, как он зайдёт заново."_s

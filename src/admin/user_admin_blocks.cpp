@@ -82,15 +82,15 @@ UserAdminBlocks::UserAdminBlocks(const QString &email, const QString &firstName,
         explanation(u"Если сотрудник забыл пароль — задайте новый и сообщите ему. Потом он "
                     u"сможет сменить его сам в «Моём аккаунте»."_s,
                     password));
-    auto *passwordRow = new QHBoxLayout;
     m_password = field(u"p:"_s, QString(), u"Новый пароль (не короче 3 знаков)"_s);
     m_password->setObjectName(u"newPassword"_s);
     m_password->setEchoMode(QLineEdit::Password);
     QPushButton *set = filledButton(u"Установить"_s, password);
     set->setObjectName(u"setPassword"_s);
-    passwordRow->addWidget(m_password, 1);
-    passwordRow->addWidget(set);
-    passwordColumn->addLayout(passwordRow);
+    // Beside the button the panel leaves the field too narrow for its hint: the field takes the block's
+    // width and the button stands under its right end.
+    passwordColumn->addWidget(m_password);
+    passwordColumn->addWidget(set, 0, Qt::AlignRight);
     connect(set, &QPushButton::clicked, this, [this] { emit setPasswordRequested(m_password->text()); });
     column->addWidget(password);
     m_buttons << save << set;

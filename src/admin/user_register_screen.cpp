@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -24,6 +26,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kMaxWidth = 520;
+// The strip at the bottom of the window where toasts float: the hand-over card is kept above it.
+constexpr int kToastRoom = 96;
 
 QString badEmailText()
 {
@@ -103,9 +107,10 @@ UserRegisterScreen::UserRegisterScreen(const QString &email, QWidget *parent) : 
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     layout->addWidget(scroll, 1);
+    m_scroll = scroll;
     auto *page = new QWidget;
     auto *outer = new QHBoxLayout(page);
-    outer->setContentsMargins(28, 24, 28, 24);
+    outer->setContentsMargins(28, 24, 28, kToastRoom);
     auto *holder = new QWidget(page);
     holder->setMaximumWidth(kMaxWidth);
     auto *column = new QVBoxLayout(holder);
@@ -188,6 +193,7 @@ UserRegisterScreen::UserRegisterScreen(const QString &email, QWidget *parent) : 
     connect(copy, &QPushButton::clicked, this, [this] {
         QApplication::clipboard()->setText(handOver(m_state.doneEmail, m_state.donePassword));
         QToast::ok(this, u"Скопировано"_s);
+        keepHandOverClear();
     });
     connect(hide, &QPushButton::clicked, this, [this] {
         m_state.doneName.clear();
@@ -290,4 +296,22 @@ QCoro::Task<> UserRegisterScreen::send()
         input->clear();
     render();
     QToast::ok(this, u"Пользователь заведён"_s);
+    keepHandOverClear();
+}
+
+void UserRegisterScreen::keepHandOverClear()
+{
+    // Scroll the card clear of the toast's strip: the login and the password are what the toast would
+    // otherwise hide. The page grows for the card over a few layout passes; they are run first, so the card
+    // has its final place.
+    QTimer::singleShot(0, this, [this] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (!m_done->isVisible())
+            return;
+        // Scrolled by hand: the scroll area's own "ensure visible" ignores its margin for a card already in
+        // view, however close to the bottom edge.
+        const int bottom = m_done->mapTo(m_scroll->widget(), QPoint(0, m_done->height())).y() + kToastRoom;
+        QScrollBar *bar = m_scroll->verticalScrollBar();
+        bar->setValue(std::max(bar->value(), bottom - m_scroll->viewport()->height()));
+    });
 }

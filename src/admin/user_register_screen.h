@@ -8,6 +8,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 // The fields of the registration form as typed.
@@ -45,6 +46,7 @@ private:
     QCoro::Task<> send();
     void render();
     void setError(const QString &text);
+    void keepHandOverClear();
 
     struct State
     {
@@ -65,6 +67,7 @@ private:
     QLabel *m_error = nullptr;
     QPushButton *m_send = nullptr;
     QWidget *m_done = nullptr;
+    QScrollArea *m_scroll = nullptr;
     QLabel *m_doneName = nullptr;
     QLabel *m_doneEmail = nullptr;
     QLabel *m_donePassword = nullptr;

@@ -3,6 +3,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QToolTip>
 
@@ -145,6 +146,16 @@ void LogiDayView::showRows(QList<LogiRow> rows, const LogiCardContext &context)
     m_model->setRows(std::move(rows), context);
     doItemsLayout();
     verticalScrollBar()->setValue(scroll);
+}
+
+void LogiDayView::resizeEvent(QResizeEvent *event)
+{
+    QListView::resizeEvent(event);
+    // A card's height follows its width, but a list flowing downwards lays itself out again only when its
+    // height changes. Rows measured before the column had its width, or before a scroll bar took some of it,
+    // would be drawn over each other: a new width measures them again before they are painted.
+    if (event->size().width() != event->oldSize().width() && m_model->rowCount() > 0)
+        doItemsLayout();
 }
 
 void LogiDayView::mouseMoveEvent(QMouseEvent *event)

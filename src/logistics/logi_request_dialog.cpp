@@ -1,6 +1,7 @@
 #include "logistics/logi_request_dialog.h"
 
 #include "core/records/dict_api.h"
+#include "core/ui/dialog_text_button.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -68,8 +70,10 @@ QString kindStyle(bool chosen)
 
 _LogiRequestDialog::_LogiRequestDialog(const QString &actor, const LogiRequestDialogArgs &args,
                                        QWidget *parent)
-    : QDialog(parent), m_actor(actor), m_args(args)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_actor(actor), m_args(args)
 {
+    // The frame and corners of the program's other dialogs: a rounded card painted on a clear window.
+    setAttribute(Qt::WA_TranslucentBackground);
     setModal(true);
     setMaximumSize(560, 760);
     resize(560, 700);
@@ -98,11 +102,15 @@ _LogiRequestDialog::_LogiRequestDialog(const QString &actor, const LogiRequestDi
 void _LogiRequestDialog::build()
 {
     auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(20, 16, 16, 12);
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_s);
     auto *form = new QWidget(scroll);
     auto *column = new QVBoxLayout(form);
+    column->setContentsMargins(0, 0, 8, 0);
     column->setSpacing(10);
 
     auto *titleRow = new QHBoxLayout;
@@ -112,7 +120,9 @@ void _LogiRequestDialog::build()
                               : (_isEdit() ? u"Заявка логисту"_s : u"Новая заявка логисту"_s);
     auto *titleLabel = new QLabel(title, form);
     titleLabel->setObjectName(u"title"_s);
-    titleLabel->setStyleSheet(u"font-size: 16px; font-weight: 700;"_s);
+    titleLabel->setFont(Theme::bodyFont(17, QFont::Bold));
+    titleLabel->setWordWrap(true);
+    titleLabel->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kText)));
     setWindowTitle(title);
     titleRow->addWidget(icon);
     titleRow->addWidget(titleLabel, 1);
@@ -222,12 +232,12 @@ void _LogiRequestDialog::build()
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_cancel = new QPushButton(u"Отмена"_s, this);
+    m_cancel = dialogTextButton(this, u"Отмена"_s, Theme::kTextSecondary, QFont::Normal);
     m_cancel->setObjectName(u"cancel"_s);
-    m_save = new QPushButton(
-        _isEdit() ? u"Сохранить"_s : (_isGate() ? u"Отправить логисту"_s : u"Передать логисту"_s), this);
+    m_save = dialogTextButton(
+        this, _isEdit() ? u"Сохранить"_s : (_isGate() ? u"Отправить логисту"_s : u"Передать логисту"_s),
+        Theme::kAccent, QFont::Bold);
     m_save->setObjectName(u"save"_s);
-    m_save->setDefault(true);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_save, &QPushButton::clicked, this, [this] { _save(); });
     buttons->addWidget(m_cancel);
@@ -236,6 +246,12 @@ void _LogiRequestDialog::build()
 
     _debounce.callOnTimeout(this, [this] { _suggest(_addressCtl->text().trimmed()); });
     m_counter->setText(u"0/%1"_s.arg(kCommentLimit));
+}
+
+void _LogiRequestDialog::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    Theme::paintCard(painter, rect(), 14);
 }
 
 void _LogiRequestDialog::refresh()

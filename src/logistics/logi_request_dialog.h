@@ -40,6 +40,9 @@ public:
     // The delay before a typed address is looked up; tests shorten it.
     static inline int debounceMs = 350;
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     bool _isEdit() const { return m_args.existing.has_value(); }
     bool _isGate() const { return m_args.taskId > 0; }

@@ -294,7 +294,11 @@ void TestAccessScreen::administrationBlocks()
     QVERIFY(!super->findChild<QPushButton *>(u"deleteUser"_s));
     RightsPanel *other = select(screen, u"buyer@quilmo.local"_s);
     QVERIFY(other->findChild<QPushButton *>(u"deleteUser"_s));
-    QCOMPARE(other->findChild<QLineEdit *>(u"newPassword"_s)->echoMode(), QLineEdit::Password);
+    auto *password = other->findChild<QLineEdit *>(u"newPassword"_s);
+    QCOMPARE(password->echoMode(), QLineEdit::Password);
+    // The hint shows whole: its text, the frame and the padding fit in the field.
+    QTRY_VERIFY(password->isVisible());
+    QVERIFY(password->fontMetrics().horizontalAdvance(password->placeholderText()) + 24 <= password->width());
     // Typed text stays with its user while another is shown.
     other->findChild<QLineEdit *>(u"firstName"_s)->setText(u"Олежек"_s);
     select(screen, u"master@zavod.ru"_s);
@@ -457,14 +461,33 @@ void TestAccessScreen::passwordToasts()
 
 void TestAccessScreen::nameSaved()
 {
+    // The server stores both names and forms the listed one from them, family name first.
+    env.server.on("POST", u"/admin/user/name"_s, [this](const Request &r) {
+        const QJsonObject body = r.json();
+        QJsonObject entry = m_users[1].toObject();
+        entry.insert(u"first_name"_s, body.value(u"first"_s).toString().trimmed());
+        entry.insert(u"last_name"_s, body.value(u"last"_s).toString().trimmed());
+        entry.insert(u"real_name"_s, body.value(u"last"_s).toString().trimmed() + u' ' +
+                                         body.value(u"first"_s).toString().trimmed());
+        m_users[1] = entry;
+        return Answer::json(QJsonObject{{u"ok"_s, true}});
+    });
     AccessScreen *screen = open();
     RightsPanel *panel = select(screen, u"buyer@quilmo.local"_s);
+    auto *list = screen->findChild<QListView *>(u"users"_s);
+    const auto listedName = [list] {
+        return list->model()->data(list->model()->index(1, 0)).toString().section(u", "_s, 0, 0);
+    };
+    QCOMPARE(listedName(), u"Олег Петров"_s);
     panel->findChild<QLineEdit *>(u"firstName"_s)->setText(u"  Олег "_s);
     panel->findChild<QLineEdit *>(u"lastName"_s)->setText(u"Сидоров"_s);
     panel->findChild<QPushButton *>(u"saveName"_s)->click();
     QTRY_COMPARE(barText(screen),
                  u"Имя сохранено. У самого человека оно появится после того, как он зайдёт заново."_s);
     QCOMPARE(env.server.lastRequest(u"/admin/user/name"_s)->json().value(u"first"_s).toString(), u"Олег"_s);
+    QCOMPARE(panel->findChild<QLabel *>(u"shownName"_s)->text(), u"Сидоров Олег"_s);
+    // The list is read again and shows the stored name in the same order as the panel.
+    QTRY_COMPARE(listedName(), u"Сидоров Олег"_s);
     QCOMPARE(panel->findChild<QLabel *>(u"shownName"_s)->text(), u"Сидоров Олег"_s);
 }
 

@@ -82,6 +82,7 @@ private Q_SLOTS:
     void otherDictionariesOpenWithTheEditFlag();
     void hoverLightsOnlyTheTileUnderThePointer();
     void longTextsKeepTheSize();
+    void everyTitleShowsWhole();
 
 private:
     TestEnv env{500ms};
@@ -274,6 +275,18 @@ void TestSettingsHubs::longTextsKeepTheSize()
     const HubTile shortTile(look, {}, u"Логи"_s, u"Кто и что делал"_s, {});
     QCOMPARE(shortTile.shownTitle(), QStringList{u"Логи"_s});
     QCOMPARE(shortTile.shownSubtitle(), QStringList{u"Кто и что делал"_s});
+}
+
+// The settings hub's titles are not cut: a long one ("Регистрация пользователя") is set a little smaller
+// instead, while a title that does not fit even so still ends in "…".
+void TestSettingsHubs::everyTitleShowsWhole()
+{
+    const std::unique_ptr<SettingsScreen> page(settings({u"super"_s}));
+    for (const HubTile *tile : page->tiles())
+        QCOMPARE(tile->shownTitle(), QStringList{tile->title()});
+    const HubTile::Look shrinking{.size = QSize(240, 152), .titleLines = 1, .minTitlePixels = 13};
+    const HubTile tooLong(shrinking, {}, u"Очень длинное название плитки, которое не помещается"_s, {}, {});
+    QVERIFY(tooLong.shownTitle().first().endsWith(u'…'));
 }
 
 QTEST_MAIN(TestSettingsHubs)

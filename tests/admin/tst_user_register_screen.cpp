@@ -156,9 +156,18 @@ void TestUserRegisterScreen::successShowsTheHandOver()
     QCOMPARE(password->echoMode(), QLineEdit::Password);
     m_screen->findChild<QCheckBox *>(u"showPassword"_s)->click();
     QCOMPARE(password->echoMode(), QLineEdit::Normal);
+    // The program's first window size: the card, in view, would end where the toast floats.
+    m_screen->resize(1280, 800);
     m_screen->findChild<QPushButton *>(u"send"_s)->click();
-    QTRY_VERIFY(m_screen->findChild<QWidget *>(u"done"_s)->isVisible());
+    auto *done = m_screen->findChild<QWidget *>(u"done"_s);
+    QTRY_VERIFY(done->isVisible());
     QCOMPARE(barText(m_screen.get()), u"Пользователь заведён"_s);
+    const auto clearOfToast = [this, done] {
+        const MessageBar *bar = MessageBars::of(m_screen.get()).current();
+        const QRect card(done->mapTo(m_screen.get(), QPoint(0, 0)), done->size());
+        return bar && card.top() >= 0 && card.bottom() < bar->geometry().top();
+    };
+    QTRY_VERIFY(clearOfToast());
     const QJsonObject sent = env.server.lastRequest(u"/admin/user/register"_s)->json();
     QCOMPARE(sent.value(u"email"_s).toString(), u"ivan@zavod.ru"_s);
     QCOMPARE(sent.value(u"last"_s).toString(), u"Петров"_s);
@@ -172,6 +181,7 @@ void TestUserRegisterScreen::successShowsTheHandOver()
     m_screen->findChild<QPushButton *>(u"copy"_s)->click();
     QCOMPARE(QGuiApplication::clipboard()->text(), u"КВИЛМО-2\nЛогин: ivan@zavod.ru\nПароль:  a b "_s);
     QCOMPARE(barText(m_screen.get()), u"Скопировано"_s);
+    QTRY_VERIFY(clearOfToast());
     m_screen->findChild<QPushButton *>(u"hide"_s)->click();
     QVERIFY(!m_screen->findChild<QWidget *>(u"done"_s)->isVisible());
     QCOMPARE(m_screen->findChild<QLabel *>(u"donePassword"_s)->text(), u"Пароль: "_s);

@@ -10,7 +10,9 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <ctime>
@@ -84,6 +86,7 @@ private Q_SLOTS:
     void moveAtTheEndsSendsNothing();
     void failedLoads();
     void yandexAndSheet();
+    void cardsFitFromTheFirstDrawing();
 
 private:
     std::unique_ptr<LogisticsScreen> open(const QJsonObject &answer);
@@ -387,6 +390,43 @@ void TestLogisticsScreen::yandexAndSheet()
     QCOMPARE(print.platform->opened.size(), 1);
     QCOMPARE(print.platform->opened[0].toString(QUrl::FullyEncoded),
              u"https://yandex.ru/maps/?rtext=55.0302,82.9204~55.1,82.9~55.0302,82.9204&rtt=auto"_s);
+}
+
+// Rows measured at one width are measured again when the column's width changes (the scroll bar that comes
+// with the first long day takes some of it): no card runs into the next.
+void TestLogisticsScreen::cardsFitFromTheFirstDrawing()
+{
+    QList<LogiRequest> route;
+    for (int n = 1; n <= 8; ++n) {
+        LogiRequest card = LogiRequest::fromJson(request(n, 55.0 + n / 100.0));
+        card.company = u"Общество с ограниченной ответственностью «Металлопрокат и трубы Сибири» %1"_s.arg(n);
+        card.address = u"Новосибирск, Большевистская улица, 101, корпус 4, склад у второго въезда"_s;
+        card.comment = u"Пропуск заказан на проходной, грузить с рампы номер три после обеда, спросить "
+                       u"кладовщика Ивана у ворот"_s;
+        route << card;
+    }
+    LogiCardContext context{kActor, u"2024-03-05"_s, u"2024-03-05"_s, true, false, 0};
+    const QList<LogiRow> rows = dayRows(route, {}, u"2024-03-05"_s, true);
+
+    QWidget column;
+    auto *layout = new QVBoxLayout(&column);
+    auto *view = new LogiDayView(&column);
+    layout->addWidget(view);
+    column.resize(700, 500);
+    column.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&column));
+    view->showRows(rows, context);
+    column.resize(330, 500);
+    QTRY_COMPARE(view->viewport()->width() < 330, true);
+
+    int previousBottom = -1;
+    for (int row = 0; row < rows.size(); ++row) {
+        const QRect rect = view->visualRect(view->dayModel()->index(row));
+        QVERIFY2(rect.width() <= view->viewport()->width(), qPrintable(QString::number(row)));
+        QCOMPARE(rect.height(), LogiCard::layout(nullptr, rect, rows[row], context).height);
+        QVERIFY2(rect.top() > previousBottom, qPrintable(QString::number(row)));
+        previousBottom = rect.bottom();
+    }
 }
 
 QTEST_MAIN(TestLogisticsScreen)

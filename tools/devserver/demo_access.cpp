@@ -94,6 +94,8 @@ Answer name(const Request &r)
         return refuse(u"no_user"_s);
     user->firstName = body.value(u"first").toString().trimmed();
     user->lastName = body.value(u"last").toString().trimmed();
+    if (const QString formed = Demo::formedName(user->firstName, user->lastName); !formed.isEmpty())
+        user->realName = formed;
     return ok();
 }
 
@@ -173,7 +175,7 @@ Answer registerUser(const Request &r)
     account->password = pass;
     account->firstName = first;
     account->lastName = last;
-    account->realName = first + u' ' + last;
+    account->realName = Demo::formedName(first, last);
     account->allowed = true;
     account->deleted = false;
     account->superAdmin = false;
@@ -191,7 +193,7 @@ Answer big()
         a.email = u"big%1@quilmo.local"_s.arg(n);
         a.firstName = u"Сотрудник"_s;
         a.lastName = u"Номер %1"_s.arg(n);
-        a.realName = a.firstName + u' ' + a.lastName;
+        a.realName = Demo::formedName(a.firstName, a.lastName);
         a.allowed = n % 3 != 0;
         const QStringList &keys = Demo::rightKeys();
         for (int k = 0; k < keys.size(); ++k) {

@@ -21,9 +21,10 @@ QList<Demo::Account> seedLogins()
         a.id = id;
         a.email = email;
         a.password = email.section(u'@', 0, 0) + u"-demo"_s;
-        a.realName = Demo::employeeName(email);
-        a.firstName = a.realName.section(u' ', 0, 0);
-        a.lastName = a.realName.section(u' ', 1);
+        const QString name = Demo::employeeName(email);
+        a.firstName = name.section(u' ', 0, 0);
+        a.lastName = name.section(u' ', 1);
+        a.realName = Demo::formedName(a.firstName, a.lastName);
         a.superAdmin = super;
         a.rights = setOf(rights);
         return a;
@@ -84,7 +85,7 @@ void addStaff(QList<Demo::Account> &accounts)
         a.email = u"user%1@quilmo.local"_s.arg(n);
         a.lastName = fio.section(u' ', 0, 0);
         a.firstName = fio.section(u' ', 1, 1);
-        a.realName = a.firstName + u' ' + a.lastName;
+        a.realName = Demo::formedName(a.firstName, a.lastName);
         a.rights = setOf(kinds.at(n % kinds.size()));
         a.allowed = n % 5 != 0;
         if (n == 104) {

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 
 #include <cmath>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using Answer = LocalServer::Answer;
@@ -86,12 +87,20 @@ QJsonObject *find(qint64 id)
     return nullptr;
 }
 
+// Set when a change moved a task's pickup mark: the task lists show it and are told to reload.
+bool &taskMarkMoved()
+{
+    static bool moved = false;
+    return moved;
+}
+
 // The task's pickup mark follows its open request.
 void syncTask(const QJsonObject &request)
 {
     const qint64 taskId = request.value(u"taskId").toInteger();
     if (taskId <= 0)
         return;
+    taskMarkMoved() = true;
     const QString status = request.value(u"status").toString();
     Demo::setLogiState(taskId, status == u"cancelled" ? QString() : status);
 }
@@ -599,6 +608,8 @@ void Demo::installLogistics(LocalServer &server)
     const auto changed = [&server](Answer answer) {
         if (answer.body.contains("\"ok\":true"))
             server.pushEvent(u"logistics-updated"_s);
+        if (std::exchange(taskMarkMoved(), false))
+            server.pushEvent(u"supply-updated"_s);
         return answer;
     };
     server.on("GET", u"/logistics/list"_s, [](const LocalServer::Request &r) { return dayOf(r); });

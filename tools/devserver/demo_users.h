@@ -23,6 +23,12 @@ struct Account
     QSet<QString> rights; // keys of the rights that are on
 };
 
+// The name the server forms from a user's two names, family name first (the access list shows it).
+inline QString formedName(const QString &first, const QString &last)
+{
+    return (last.trimmed() + QLatin1Char(' ') + first.trimmed()).trimmed();
+}
+
 // Every right's key, in the record's order.
 const QStringList &rightKeys();
 // All accounts, deleted ones included (they keep their id).

@@ -20,11 +20,6 @@ constexpr int kCaptionPixels = 12;
 constexpr int kBadgePixels = 13;
 constexpr qreal kAccentBorder = 1.6;
 
-QFont titleFont()
-{
-    return Theme::bodyFont(kTitlePixels, QFont::Bold);
-}
-
 QFont subtitleFont()
 {
     return Theme::bodyFont(kSubtitlePixels);
@@ -45,6 +40,19 @@ HubTile::HubTile(const Look &look, IconPainter icon, const QString &title, const
 int HubTile::textWidth() const
 {
     return width() - 2 * m_look.padding;
+}
+
+QFont HubTile::titleFont() const
+{
+    QFont font = Theme::bodyFont(kTitlePixels, QFont::Bold);
+    const auto cut = [this, &font] {
+        const QStringList lines = elidedLines(m_title, font, textWidth(), m_look.titleLines);
+        return !lines.isEmpty() && lines.last().endsWith(u'…') && !m_title.endsWith(u'…');
+    };
+    for (int pixels = kTitlePixels - 1; m_look.minTitlePixels > 0 && pixels >= m_look.minTitlePixels && cut();
+         --pixels)
+        font.setPixelSize(pixels);
+    return font;
 }
 
 QStringList HubTile::shownTitle() const

@@ -26,6 +26,9 @@ public:
         int titleLines = 1;     // at most, the last one cut with an ellipsis
         int titleBoxHeight = 0; // the title's fixed height; 0 for as many lines as it takes
         int subtitleLines = 2;
+        // A title too long for its lines first shrinks, down to this size in pixels, before it is cut;
+        // 0 keeps the one size.
+        int minTitlePixels = 0;
     };
 
     HubTile(const Look &look, IconPainter icon, const QString &title, const QString &subtitle,
@@ -57,6 +60,7 @@ protected:
 
 private:
     int textWidth() const;
+    QFont titleFont() const;
     void paintBadge(QPainter &p, const QRectF &row);
 
     Look m_look;

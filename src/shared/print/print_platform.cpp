@@ -4,8 +4,10 @@
 
 #include <QDesktopServices>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
 
-#include <QCoro/QCoroProcess>
+#include <QCoro/QCoroSignal>
 
 #include <optional>
 
@@ -20,19 +22,41 @@ struct Finished
     QByteArray output;
 };
 
-// Runs a program with its argument list and waits at most `timeout`; a program that does not finish in time
-// is killed and counts as failed.
+// Runs a program with its argument list and waits at most `timeout`; a program that cannot be started,
+// fails or does not finish in time (then it is killed) counts as failed.
 QCoro::Task<std::optional<Finished>> run(Call call, std::chrono::milliseconds timeout)
 {
     QProcess process;
     process.setProgram(call.program);
     process.setArguments(call.arguments);
     process.setStandardInputFile(QProcess::nullDevice());
-    const bool started = co_await qCoro(process).start(QIODevice::ReadOnly, timeout);
-    if (!started)
+#ifndef Q_OS_WIN
+    // lpstat answers in the user's language otherwise, and only its English answer names the printer.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"LC_ALL"_s, u"C"_s);
+    process.setProcessEnvironment(environment);
+#endif
+    // One timer ends the wait: at once when the program has finished or could not be started, else when the
+    // time is up. A program that cannot be started is reported by an error alone, never by `finished`, so
+    // waiting for `started` or `finished` would outlast it.
+    QTimer ended;
+    ended.setSingleShot(true);
+    bool failedToStart = false;
+    QObject::connect(&process, &QProcess::finished, &ended, [&ended] { ended.start(0); });
+    QObject::connect(&process, &QProcess::errorOccurred, &ended,
+                     [&ended, &failedToStart](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart)
+                             return;
+                         failedToStart = true;
+                         ended.start(0);
+                     });
+    ended.start(timeout);
+    process.start(QIODevice::ReadOnly);
+    if (!failedToStart && process.state() != QProcess::NotRunning)
+        co_await qCoro(&ended, &QTimer::timeout);
+    if (failedToStart)
         co_return std::nullopt;
-    const bool finished = co_await qCoro(process).waitForFinished(timeout);
-    if (!finished) {
+    if (process.state() != QProcess::NotRunning) {
         process.kill();
         process.waitForFinished(1000);
         co_return std::nullopt;
@@ -59,6 +83,17 @@ public:
         if (!finished || finished->exitCode != 0)
             co_return QString();
         co_return PrintCommands::printerFromLpstat(finished->output);
+#endif
+    }
+
+    QString unnamedPrinterText() const override
+    {
+#ifdef Q_OS_WIN
+        return u"принтер по умолчанию в Windows"_s;
+#else
+        if (QStandardPaths::findExecutable(PrintCommands::cupsPrint(QString()).program).isEmpty())
+            return u"не найден: на этом компьютере нет системы печати CUPS (команды lp)"_s;
+        return u"принтер по умолчанию в системе печати CUPS"_s;
 #endif
     }
 

@@ -10,7 +10,8 @@
 
 // The operating system's side of printing a viewed file and of opening a file or URL in its own program.
 // The real layer runs Windows PowerShell and Notepad on Windows and CUPS elsewhere, always with argument
-// lists and time-outs; tests install a recording double.
+// lists and time-outs: a program that is missing, fails or hangs ends the attempt as failed, never keeps the
+// caller waiting. Tests install a recording double.
 class PrintPlatform
 {
 public:
@@ -18,6 +19,9 @@ public:
 
     // The default printer's name, or the empty text when there is none or the query fails or times out.
     virtual QCoro::Task<QString> defaultPrinter() = 0;
+    // What printing uses on this machine when no printer's name is known: the words the print dialog shows
+    // in place of the name.
+    virtual QString unnamedPrinterText() const = 0;
     // Hands a file to the default printer with the program registered for its type; true when accepted.
     virtual QCoro::Task<bool> printFile(QString path) = 0;
     // Hands a UTF-8 text file (with byte-order mark) to the printer; true when the job was started.

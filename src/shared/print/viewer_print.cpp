@@ -30,7 +30,6 @@ constexpr qint64 kRecentSeconds = 600;
 const QColor kNoteRed = QColor::fromRgb(0xE8, 0x4A, 0x50);
 
 const QString kPrinterUnknown = u"определяю…"_s;
-const QString kPrinterDefault = u"принтер по умолчанию в Windows"_s;
 const QString kNotLoaded = u"Файл не загрузился. Проверьте связь и попробуйте снова."_s;
 const QString kPictureFailed =
     u"Картинку не удалось подготовить к печати — возможно, файл повреждён. Скачайте его "
@@ -184,7 +183,7 @@ QString ViewerPrintDialog::printerText() const
     if (!d->printerKnown)
         return kPrinterUnknown;
     if (d->printer.isEmpty())
-        return kPrinterDefault;
+        return PrintPlatform::instance().unnamedPrinterText();
     return u"«"_s + d->printer + u"»"_s;
 }
 
@@ -384,6 +383,8 @@ void ViewerPrintDialog::refresh()
     d->print->setVisible(d->stage == Stage::ask);
     d->print->setText(recent ? u"Печатать ещё раз"_s : u"Печатать"_s);
     d->done->setVisible(d->stage != Stage::ask && d->stage != Stage::working);
+    // The width is fixed; the height follows the wrapped lines of the stage, or a longer note is cut off.
+    adjustSize();
 }
 
 void ViewerPrintDialog::keyPressEvent(QKeyEvent *event)

@@ -26,6 +26,7 @@ public:
     QList<QUrl> opened;
 
     QCoro::Task<QString> defaultPrinter() override { co_return printer; }
+    QString unnamedPrinterText() const override { return QStringLiteral("принтер по умолчанию"); }
     QCoro::Task<bool> printFile(QString path) override
     {
         jobs.append({QStringLiteral("file"), path, contents(path), QFile::permissions(path)});

@@ -3,6 +3,7 @@
 #include "shared/print/print_commands.h"
 #include "shared/print/print_double.h"
 #include "shared/print/print_kind.h"
+#include "shared/print/print_platform.h"
 #include "shared/print/viewer_print.h"
 #include "support/test_env.h"
 
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QPdfDocument>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -71,6 +73,8 @@ private Q_SLOTS:
     void loaderWithoutBytesFails();
     void cyrillicTextIsPrintedAsUtf8();
     void brokenPictureFails();
+    void systemLayerEndsWithoutItsCommands_data();
+    void systemLayerEndsWithoutItsCommands();
 
 private:
     TestEnv env;
@@ -324,6 +328,76 @@ void TestViewerPrint::brokenPictureFails()
     QCOMPARE(dialog.stage(), Stage::failed);
     QVERIFY(dialog.errorText().startsWith(u"Картинку не удалось подготовить к печати"_s));
     QVERIFY(scope.platform->jobs.isEmpty());
+}
+
+namespace {
+
+// A shell script under a program's name in a folder that replaces PATH.
+void writeProgram(const QString &folder, const QString &name, const QByteArray &script)
+{
+    QFile file(folder + u'/' + name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\n" + script + "\n");
+    file.close();
+    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
+
+} // namespace
+
+void TestViewerPrint::systemLayerEndsWithoutItsCommands_data()
+{
+    QTest::addColumn<QByteArray>("lp");     // the script of lp; empty for none
+    QTest::addColumn<QByteArray>("lpstat"); // likewise
+    QTest::addColumn<QString>("printer");
+    QTest::addColumn<Stage>("stage");
+    QTest::addColumn<QString>("error");
+    const QString notSent = u"Не удалось отправить файл на печать."_s;
+    QTest::newRow("no print system")
+        << QByteArray() << QByteArray()
+        << u"не найден: на этом компьютере нет системы печати CUPS (команды lp)"_s << Stage::failed
+        << notSent;
+    QTest::newRow("lp refuses, no default")
+        << QByteArray("exit 1") << QByteArray("echo 'no system default destination'")
+        << u"принтер по умолчанию в системе печати CUPS"_s << Stage::failed << notSent;
+    QTest::newRow("lp cannot run") << QByteArray("kill -9 $$") << QByteArray("exit 1")
+                                   << u"принтер по умолчанию в системе печати CUPS"_s << Stage::failed
+                                   << notSent;
+    QTest::newRow("printed") << QByteArray("exit 0")
+                             << QByteArray("echo 'system default destination: Лазерный'") << u"«Лазерный»"_s
+                             << Stage::sent << QString();
+}
+
+// The real layer on a machine whose print commands are missing or fail: the dialog names what printing uses
+// here and every attempt ends with its result, at once.
+void TestViewerPrint::systemLayerEndsWithoutItsCommands()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the layer runs PowerShell on Windows");
+#endif
+    QFETCH(QByteArray, lp);
+    QFETCH(QByteArray, lpstat);
+    QFETCH(QString, printer);
+    QFETCH(Stage, stage);
+    QFETCH(QString, error);
+    PrintPlatform::install(nullptr);
+    QTemporaryDir bin;
+    if (!lp.isEmpty())
+        writeProgram(bin.path(), u"lp"_s, lp);
+    if (!lpstat.isEmpty())
+        writeProgram(bin.path(), u"lpstat"_s, lpstat);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit());
+    const auto restore = qScopeGuard([&path] { qputenv("PATH", path); });
+
+    ViewerPrintDialog dialog(u"заметка.txt"_s, u"txt"_s, QByteArray("строка"), {});
+    dialog.show();
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.printerText().startsWith(u"определяю"_s), 3000);
+    QCOMPARE(dialog.printerText(), printer);
+    QTest::mouseClick(button(dialog, u"printGo"_s), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.stage() != Stage::working, 3000);
+    QCOMPARE(dialog.stage(), stage);
+    QCOMPARE(dialog.errorText(), error);
+    QCOMPARE(body(dialog).contains(error.toHtmlEscaped()), true);
 }
 
 QTEST_MAIN(TestViewerPrint)
