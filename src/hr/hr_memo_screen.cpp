@@ -87,6 +87,8 @@ QWidget *HrMemoScreen::buildList()
     // Thousands of cards: lay them out in batches so the first screenful shows at once.
     m_view->setLayoutMode(QListView::Batched);
     m_view->setBatchSize(60);
+    // Card heights follow the width (the reason wraps), so a resize lays the cards out again.
+    m_view->setResizeMode(QListView::Adjust);
     m_view->setStyleSheet(u"QListView { background: transparent; }"_s);
     m_view->viewport()->setAutoFillBackground(false);
     m_model = new MemoListModel(m_view);

@@ -195,7 +195,9 @@ MemoCardDelegate::MemoCardDelegate(MemoListModel *model, QObject *parent)
 
 QSize MemoCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const int width = option.rect.width();
+    // The view asks for sizes without a row rectangle: the cards are as wide as its viewport.
+    const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+    const int width = view ? view->viewport()->width() : option.rect.width();
     if (width != m_heightsWidth) {
         m_heights.clear();
         m_heightsWidth = width;
