@@ -88,9 +88,12 @@ MemoForm::MemoForm(QWidget *parent) : QWidget(parent)
              u"их можно смотреть и подписывать."_s,
              m_pages, u"noRight"_s);
     noRight->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    noRight->setContentsMargins(20, 20, 20, 20);
-    noRight->setStyleSheet(u"font-size: 14px;"_s);
-    m_pages->addWidget(noRight);
+    auto *noRightPage = new QWidget(m_pages);
+    auto *noRightLayout = new QVBoxLayout(noRightPage);
+    noRightLayout->setContentsMargins(20, 20, 20, 20);
+    noRightLayout->addWidget(noRight);
+    noRightLayout->addStretch(1);
+    m_pages->addWidget(noRightPage);
     auto *scroll = new QScrollArea(m_pages);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -392,7 +395,12 @@ void MemoForm::refresh()
     m_send->setText(m_busy    ? u"Отправляю…"_s
                     : editing ? u"Сохранить и отправить заново"_s
                               : u"Отправить на согласование"_s);
-    for (QWidget *control : std::initializer_list<QWidget *>{m_kindBox, m_month, m_year, m_employeeBox,
-                                                             m_dateBox, m_cancel, m_send})
+    const std::initializer_list<QWidget *> choices{m_kindBox, m_month,  m_year, m_employeeBox,
+                                                   m_dateBox, m_cancel, m_send};
+    for (QWidget *control : choices) {
+        // Focus that a disabled control drops would land on the list's search; it stays in the form.
+        if (m_busy && control->hasFocus())
+            m_reason->setFocus();
         control->setEnabled(!m_busy);
+    }
 }
