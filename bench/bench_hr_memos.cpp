@@ -85,10 +85,13 @@ int main(int argc, char **argv)
     QList<HrMemo> list;
     for (const QJsonValue &value : QJsonDocument::fromJson(body).object().value(u"memos").toArray())
         list << HrMemo::fromJson(value.toObject());
+    const double decoded = ms(timer);
     model->setMemos(list, MemoRights{u"hr@quilmo.local"_qs, true, true});
+    const double modelled = ms(timer);
     view.doItemsLayout();
     view.viewport()->grab();
-    std::printf("3,000 memos decoded, modelled and first painted: %.1f ms\n", ms(timer));
+    std::printf("3,000 memos decoded, modelled and first painted: %.1f ms (decoded %.1f, modelled %.1f)\n",
+                ms(timer), decoded, modelled);
 
     timer.restart();
     model->setQuery(u"сотрудник1"_qs);

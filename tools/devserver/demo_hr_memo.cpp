@@ -11,6 +11,7 @@
 #include <QList>
 
 #include <memory>
+#include <variant>
 
 using namespace Qt::StringLiterals;
 using Answer = LocalServer::Answer;
@@ -178,16 +179,26 @@ private:
         return Answer::json(QJsonObject{{u"ok"_s, true}, {u"id"_s, memo->value(u"id")}});
     }
 
-    Answer sign(const QJsonObject &body)
+    // A signer's step on a memo under approval: the memo, or why the step is refused.
+    std::variant<QJsonObject *, Answer> waitingFor(const QJsonObject &body)
     {
-        const QString actor = body.value(u"actorEmail").toString();
-        if (!maySign(actor))
+        if (!maySign(body.value(u"actorEmail").toString()))
             return refuse(u"no_permission"_s, 403);
         QJsonObject *memo = find(body.value(u"id").toInteger());
         if (!memo)
             return refuse(u"not_found"_s, 404);
         if (memo->value(u"status").toString() != u"approval")
             return refuse(u"already_signed"_s);
+        return memo;
+    }
+
+    Answer sign(const QJsonObject &body)
+    {
+        const auto step = waitingFor(body);
+        if (const auto *refused = std::get_if<Answer>(&step))
+            return *refused;
+        QJsonObject *memo = std::get<QJsonObject *>(step);
+        const QString actor = body.value(u"actorEmail").toString();
         // The route's three signatures in turn; the last makes the memo done and a rate memo takes effect.
         for (const auto key : {u"approveBy", u"execBy", u"genBy"}) {
             if (memo->value(key).toString().isEmpty()) {
@@ -207,14 +218,11 @@ private:
 
     Answer reject(const QJsonObject &body)
     {
+        const auto step = waitingFor(body);
+        if (const auto *refused = std::get_if<Answer>(&step))
+            return *refused;
+        QJsonObject *memo = std::get<QJsonObject *>(step);
         const QString actor = body.value(u"actorEmail").toString();
-        if (!maySign(actor))
-            return refuse(u"no_permission"_s, 403);
-        QJsonObject *memo = find(body.value(u"id").toInteger());
-        if (!memo)
-            return refuse(u"not_found"_s, 404);
-        if (memo->value(u"status").toString() != u"approval")
-            return refuse(u"already_signed"_s);
         const QString reason = body.value(u"reason").toString().trimmed();
         if (reason.size() < 3)
             return refuse(u"need_reason"_s);
