@@ -6,6 +6,7 @@
 #include "core/ui/theme.h"
 #include "hr/employee_pick_model.h"
 #include "hr/hr_icons.h"
+#include "shared/outside_click.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -159,7 +160,8 @@ QCoro::Task<std::optional<qint64>> pickEmployeeDialog(QWidget *screen, QList<HrE
     QPointer<EmployeePickDialog> dialog =
         new EmployeePickDialog(screen ? screen->window() : nullptr, employees);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
+    // A click beside the dialog dismisses it, as "Отмена" does.
+    openClosingOnOutsideClick(dialog, screen);
     const int result = co_await DialogClosed(dialog);
     if (result != QDialog::Accepted || !dialog)
         co_return std::nullopt;

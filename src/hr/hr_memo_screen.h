@@ -1,16 +1,78 @@
 #pragma once
 
-#include "core/ui/placeholder_screen.h"
+#include "core/net/load_generation.h"
+#include "hr/hr_employee.h"
+#include "hr/memo_api.h"
 
-// The service memos (placeholder until the screen is built).
-class HrMemoScreen : public PlaceholderScreen
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+class DelayedReload;
+class MemoCardDelegate;
+class MemoForm;
+class MemoListModel;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QStackedWidget;
+enum class MemoAction;
+
+// "Служебные записки": the form for a new memo or the correction of a returned one at the left, every memo
+// the user may see at the right with the signing, returning, correcting and deleting its list answer allows.
+class HrMemoScreen : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit HrMemoScreen(const QString &email, QWidget *parent = nullptr)
-        : PlaceholderScreen(QStringLiteral("Служебные записки"), parent), email(email)
-    {}
+    explicit HrMemoScreen(const QString &email, QWidget *parent = nullptr);
 
     const QString email;
+
+    bool isLoading() const { return m_loading; }
+    bool isBusy() const { return m_busy; }
+    const HrMemoList &memoList() const { return m_list; }
+    MemoForm *form() const { return m_form; }
+    QListView *listView() const { return m_view; }
+    MemoListModel *model() const { return m_model; }
+    QLineEdit *search() const { return m_search; }
+    // The failed first load's text in place of the list ("" when the list loaded).
+    QString loadError() const { return m_loadError; }
+
+    QCoro::Task<> load();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QWidget *buildList();
+    void onAction(MemoAction action, const HrMemo &memo);
+    QCoro::Task<> create();
+    QCoro::Task<> sign(qint64 id);
+    QCoro::Task<> reject(qint64 id);
+    QCoro::Task<> remove(HrMemo memo);
+    void setBusy(bool busy);
+    void showMemos();
+    void refresh();
+
+    HrMemoList m_list;
+    QList<HrEmployee> m_employees;
+    bool m_loading = true;
+    bool m_busy = false;
+    bool m_loadedOnce = false;
+    bool m_started = false;
+    QString m_loadError;
+    LoadGeneration m_loads;
+    DelayedReload *m_reload = nullptr;
+
+    QStackedWidget *m_body = nullptr;
+    QWidget *m_progress = nullptr;
+    QWidget *m_content = nullptr;
+    MemoForm *m_form = nullptr;
+    QLineEdit *m_search = nullptr;
+    QStackedWidget *m_listPages = nullptr;
+    QLabel *m_empty = nullptr;
+    QListView *m_view = nullptr;
+    MemoListModel *m_model = nullptr;
+    MemoCardDelegate *m_delegate = nullptr;
 };

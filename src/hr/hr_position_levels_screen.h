@@ -1,18 +1,54 @@
 #pragma once
 
-#include "core/ui/placeholder_screen.h"
+#include "hr/position_levels_api.h"
 
-// The levels of the positions; without the edit flag they are only shown (placeholder until the screen is
-// built).
-class HrPositionLevelsScreen : public PlaceholderScreen
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+class QComboBox;
+class QLabel;
+class QStackedWidget;
+class QVBoxLayout;
+
+// "Уровни должностей": a level of seniority for every position of the positions dictionary; the staff
+// register orders people by the level of their position. Without the edit flag the levels are only shown.
+class HrPositionLevelsScreen : public QWidget
 {
     Q_OBJECT
 
 public:
-    HrPositionLevelsScreen(const QString &email, bool canEdit, QWidget *parent = nullptr)
-        : PlaceholderScreen(QStringLiteral("Уровни должностей"), parent), email(email), canEdit(canEdit)
-    {}
+    HrPositionLevelsScreen(const QString &email, bool canEdit, QWidget *parent = nullptr);
 
     const QString email;
     const bool canEdit;
+
+    bool isLoading() const { return m_loading; }
+    bool isBusy() const { return m_busy; }
+    QString errorText() const { return m_error; }
+    // The rows as shown, in order.
+    QList<PositionLevel> shownRows() const { return positionLevelsSorted(m_positions); }
+    // The drop-down of the row of `position` (nullptr when none).
+    QComboBox *levelBox(const QString &position) const;
+
+    QCoro::Task<> set(QString position, int level);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QCoro::Task<> load();
+    void rebuild();
+
+    QList<PositionLevel> m_positions;
+    bool m_loading = true;
+    bool m_busy = false;
+    bool m_started = false;
+    QString m_error;
+
+    QStackedWidget *m_body = nullptr;
+    QLabel *m_errorLabel = nullptr;
+    QLabel *m_emptyLabel = nullptr;
+    QWidget *m_rows = nullptr;
+    QVBoxLayout *m_rowsLayout = nullptr;
 };

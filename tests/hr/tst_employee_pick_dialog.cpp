@@ -165,7 +165,10 @@ void TestEmployeePickDialog::nobodyBeforeTyping()
     QTRY_VERIFY((dialog = picker()));
     QVERIFY(dialog->findChild<QLabel *>(u"nobody"_s)->isVisibleTo(dialog));
     QVERIFY(!dialog->findChild<QListView *>(u"employees"_s)->isVisibleTo(dialog));
-    dialog->reject();
+    // A click beside the dialog dismisses it without a choice.
+    QWidget *scrim = window.findChild<QWidget *>(u"outsideClickScrim"_s);
+    QVERIFY(scrim);
+    QTest::mouseClick(scrim, Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(QCoro::waitFor(task), std::nullopt);
 }
 

@@ -49,6 +49,7 @@ QList<QJsonObject> staff();
 qint64 staffAdd(const QJsonObject &person);
 void staffSet(qint64 id, const QJsonObject &fields);
 void installHrHire(LocalServer &server);
+void installHrMemo(LocalServer &server);
 void installCash(LocalServer &server);
 void installProdChat(LocalServer &server);
 void installHrTab(LocalServer &server);
@@ -76,6 +77,7 @@ inline void installAll(LocalServer &server)
     installProdChat(server);
     installHrTab(server);
     installHrHire(server);
+    installHrMemo(server);
     installProd(server);
     installProcurement(server);
     installCost(server);

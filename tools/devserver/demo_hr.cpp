@@ -54,13 +54,29 @@ QString text(const char16_t *t)
     return QString::fromUtf16(t);
 }
 
+// The levels as an administrator has set them; every employee's `positionLevel` follows.
+QHash<QString, int> &levels()
+{
+    static QHash<QString, int> table = [] {
+        QHash<QString, int> seeded;
+        for (const auto &[name, level] : kPositionLevels)
+            seeded.insert(text(name), level);
+        return seeded;
+    }();
+    return table;
+}
+
 int levelOf(const QString &position)
 {
-    for (const auto &[name, level] : kPositionLevels) {
-        if (position == text(name))
-            return level;
-    }
-    return 0;
+    return levels().value(position);
+}
+
+QJsonArray levelRows()
+{
+    QJsonArray rows;
+    for (const auto &[name, level] : kPositionLevels)
+        rows << QJsonObject{{u"position"_s, text(name)}, {u"level"_s, levelOf(text(name))}};
+    return rows;
 }
 
 class HrDemo
@@ -80,6 +96,11 @@ public:
         m_server.on("POST", u"/hr/employee/update"_s,
                     [this](const LocalServer::Request &r) { return update(r); });
         m_server.on("POST", u"/dev/hr-big"_s, [this](const LocalServer::Request &) { return big(); });
+        m_server.on("GET", u"/hr/positions/levels"_s, [](const LocalServer::Request &) {
+            return Answer::json(QJsonObject{{u"ok"_s, true}, {u"positions"_s, levelRows()}});
+        });
+        m_server.on("POST", u"/hr/positions/levels/set"_s,
+                    [this](const LocalServer::Request &r) { return setLevel(r); });
         for (const auto &[path, change] : {std::pair{u"/hr/employee/fire"_s, Change::Fire},
                                            {u"/hr/employee/restore"_s, Change::Restore},
                                            {u"/hr/employee/delete"_s, Change::Delete}})
@@ -138,6 +159,23 @@ private:
             return Answer::json(QJsonObject{{u"ok"_s, true}});
         }
         return refuse(u"not_found"_s, 404);
+    }
+
+    Answer setLevel(const LocalServer::Request &r)
+    {
+        const QJsonObject body = r.json();
+        const QString actor = body.value(u"actorEmail").toString();
+        if (!Demo::isSuperAdmin(actor) && !Demo::hasRight(actor, u"can_manage_dicts"_s))
+            return refuse(u"no_permission"_s, 403);
+        const QString position = body.value(u"position").toString();
+        const int level = body.value(u"level").toInt(-1);
+        if (!levels().contains(position))
+            return refuse(u"not_found"_s, 404);
+        if (level < 0 || level > 5)
+            return refuse(u"bad_level"_s);
+        levels().insert(position, level);
+        m_server.pushEvent(u"hr-updated"_s);
+        return Answer::json(QJsonObject{{u"ok"_s, true}, {u"positions"_s, levelRows()}});
     }
 
     static Answer refuse(const QString &code, int status = 400)

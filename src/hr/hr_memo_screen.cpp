@@ -1,0 +1,296 @@
+#include "hr/hr_memo_screen.h"
+
+#include "core/realtime/delayed_reload.h"
+#include "core/realtime/realtime.h"
+#include "core/ui/confirm_delete.h"
+#include "core/ui/screen_title_bar.h"
+#include "core/ui/theme.h"
+#include "core/ui/toast.h"
+#include "hr/hr_api.h"
+#include "hr/hr_card_parts.h"
+#include "hr/hr_icons.h"
+#include "hr/memo_card_delegate.h"
+#include "hr/memo_form.h"
+#include "hr/memo_list_model.h"
+#include "hr/memo_rules.h"
+#include "hr/reason_dialog.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+HrMemoScreen::HrMemoScreen(const QString &email, QWidget *parent) : QWidget(parent), email(email)
+{
+    setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new ScreenTitleBar(u"Служебные записки"_s, this));
+
+    m_body = new QStackedWidget(this);
+    m_progress = hrProgress(m_body);
+    m_body->addWidget(m_progress);
+    m_content = new QWidget(m_body);
+    auto *row = new QHBoxLayout(m_content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_form = new MemoForm(m_content);
+    connect(m_form, &MemoForm::sendRequested, this, [this] { create(); });
+    row->addWidget(m_form);
+    auto *rule = new QFrame(m_content);
+    rule->setFrameShape(QFrame::VLine);
+    rule->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kBorder)));
+    row->addWidget(rule);
+    row->addWidget(buildList(), 1);
+    m_body->addWidget(m_content);
+    layout->addWidget(m_body, 1);
+
+    m_reload = new DelayedReload(this, [this] { load(); });
+    m_form->setCanCreate(false);
+    refresh();
+}
+
+QWidget *HrMemoScreen::buildList()
+{
+    auto *column = new QWidget(m_content);
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(20, 16, 20, 0);
+    layout->setSpacing(12);
+    m_search = new QLineEdit(column);
+    m_search->setObjectName(u"search"_s);
+    m_search->setPlaceholderText(u"Поиск: фамилия, участок, вид записки, за что, сумма"_s);
+    m_search->addAction(hrIcon(HrIcon::Search, Theme::kTextSecondary), QLineEdit::LeadingPosition);
+    m_search->setClearButtonEnabled(true);
+    layout->addWidget(m_search);
+
+    m_listPages = new QStackedWidget(column);
+    m_empty = hrCentredNote(Theme::kTextSecondary, m_listPages);
+    m_empty->setObjectName(u"listMessage"_s);
+    m_empty->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_empty->setContentsMargins(0, 40, 0, 0);
+    m_listPages->addWidget(m_empty);
+    m_view = new QListView(m_listPages);
+    m_view->setObjectName(u"memos"_s);
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_view->setMouseTracking(true);
+    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view->setSelectionMode(QAbstractItemView::NoSelection);
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Thousands of cards: lay them out in batches so the first screenful shows at once.
+    m_view->setLayoutMode(QListView::Batched);
+    m_view->setBatchSize(60);
+    // Card heights follow the width (the reason wraps), so a resize lays the cards out again.
+    m_view->setResizeMode(QListView::Adjust);
+    m_view->setStyleSheet(u"QListView { background: transparent; }"_s);
+    m_view->viewport()->setAutoFillBackground(false);
+    m_model = new MemoListModel(m_view);
+    m_view->setModel(m_model);
+    m_delegate = new MemoCardDelegate(m_model, m_view);
+    m_view->setItemDelegate(m_delegate);
+    connect(m_delegate, &MemoCardDelegate::actionRequested, this, &HrMemoScreen::onAction);
+    m_listPages->addWidget(m_view);
+    layout->addWidget(m_listPages, 1);
+
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_model->setQuery(text);
+        showMemos();
+    });
+    return column;
+}
+
+void HrMemoScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    m_reload->watch(Realtime::hrRev);
+    load();
+}
+
+QCoro::Task<> HrMemoScreen::load()
+{
+    QPointer self(this);
+    const auto ticket = m_loads.take();
+    const HrMemoList list = co_await MemoApi::list(email);
+    if (!self || !m_loads.isLatest(ticket))
+        co_return;
+    const HrListResult staff = co_await HrApi::employees(email);
+    // A later load has started meanwhile: its answers are the newer ones.
+    if (!self || !m_loads.isLatest(ticket))
+        co_return;
+    m_loading = false;
+    if (list.ok) {
+        m_list = list;
+        m_employees = staff.ok ? staff.items : QList<HrEmployee>{};
+        m_loadedOnce = true;
+        m_loadError.clear();
+        m_form->setMessage({});
+    } else if (m_loadedOnce) {
+        // An outage after a good load keeps what is shown and says so where the form speaks.
+        m_form->setMessage(MemoApi::errorText(list.error));
+    } else {
+        m_loadError = MemoApi::errorText(list.error);
+    }
+    m_form->setEmployees(m_employees);
+    m_form->setCanCreate(m_list.canCreate);
+    const int scroll = m_view->verticalScrollBar()->value();
+    m_model->setMemos(m_list.memos, MemoRights{email, m_list.canSign, m_list.canDelete});
+    m_view->doItemsLayout();
+    m_view->verticalScrollBar()->setValue(scroll);
+    refresh();
+}
+
+void HrMemoScreen::refresh()
+{
+    m_body->setCurrentWidget(m_loading ? m_progress : m_content);
+    showMemos();
+}
+
+void HrMemoScreen::showMemos()
+{
+    if (!m_loadError.isEmpty()) {
+        m_empty->setText(m_loadError);
+        m_empty->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kAccent)));
+        m_listPages->setCurrentWidget(m_empty);
+    } else if (m_model->rowCount() == 0) {
+        m_empty->setText(m_model->hasQuery() ? u"По этому запросу ничего не нашлось."_s
+                                             : u"Служебных записок пока нет."_s);
+        m_empty->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+        m_listPages->setCurrentWidget(m_empty);
+    } else {
+        m_listPages->setCurrentWidget(m_view);
+    }
+}
+
+void HrMemoScreen::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_form->setBusy(busy);
+    m_delegate->setBusy(busy);
+    m_view->viewport()->update();
+}
+
+void HrMemoScreen::onAction(MemoAction action, const HrMemo &memo)
+{
+    if (m_busy)
+        return;
+    switch (action) {
+    case MemoAction::Sign:
+        sign(memo.id);
+        break;
+    case MemoAction::Reject:
+        reject(memo.id);
+        break;
+    case MemoAction::Edit:
+        m_form->startEdit(memo);
+        break;
+    case MemoAction::Delete:
+        remove(memo);
+        break;
+    }
+}
+
+QCoro::Task<> HrMemoScreen::create()
+{
+    if (m_busy)
+        co_return;
+    const HrMemoDraft draft = m_form->draft();
+    const QString problem = memoFormCheck(draft);
+    if (!problem.isEmpty()) {
+        m_form->setMessage(problem);
+        co_return;
+    }
+    QPointer self(this);
+    const qint64 editing = m_form->editingId();
+    setBusy(true);
+    m_form->setMessage({});
+    QJsonObject answer;
+    if (editing > 0)
+        answer = co_await MemoApi::update(email, editing, draft);
+    else
+        answer = co_await MemoApi::create(email, draft);
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (!HrApi::isOk(answer)) {
+        m_form->setMessage(MemoApi::errorText(Api::asText(answer.value(u"error"))));
+        co_return;
+    }
+    m_form->clearAfterSend();
+    QToast::ok(this, editing > 0 ? u"Записка исправлена и отправлена на согласование заново"_s
+                                 : u"Служебная записка отправлена на согласование"_s);
+    load();
+}
+
+QCoro::Task<> HrMemoScreen::sign(qint64 id)
+{
+    QPointer self(this);
+    setBusy(true);
+    m_form->setMessage({});
+    const QJsonObject answer = co_await MemoApi::sign(email, id);
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (HrApi::isOk(answer))
+        QToast::ok(this, u"Подписано"_s);
+    else
+        QToast::err(this, MemoApi::errorText(Api::asText(answer.value(u"error"))));
+    load();
+}
+
+QCoro::Task<> HrMemoScreen::reject(qint64 id)
+{
+    QPointer self(this);
+    ReasonDialog::Options options{
+        .title = u"Отклонить служебную записку"_s,
+        .text =
+            u"Записка вернётся автору на доработку. Он сможет её исправить и отправить заново — или удалить."_s,
+        .hint = u"Причина: что именно не так"_s,
+        .lines = 4,
+        .confirmLabel = u"Отклонить"_s,
+        .shortMessage = u"Напишите причину — автору по ней исправлять."_s,
+        .shortColor = Theme::kAmber};
+    const auto reason = co_await ReasonDialog::ask(this, std::move(options));
+    if (!self || !reason || m_busy)
+        co_return;
+    setBusy(true);
+    const QJsonObject answer = co_await MemoApi::reject(email, id, *reason);
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (HrApi::isOk(answer))
+        QToast::ok(this, u"Записка возвращена автору"_s);
+    else
+        QToast::err(this, MemoApi::errorText(Api::asText(answer.value(u"error"))));
+    load();
+}
+
+QCoro::Task<> HrMemoScreen::remove(HrMemo memo)
+{
+    QPointer self(this);
+    const ConfirmDeleteOptions options{.extra = memoDeleteExtra(memo)};
+    const QString title = u"Удалить служебную записку?"_s;
+    const QString text = memoDeleteText(memo);
+    const bool yes = co_await confirmDelete(this, title, text, options);
+    if (!self || !yes || m_busy)
+        co_return;
+    setBusy(true);
+    const QJsonObject answer = co_await MemoApi::remove(email, memo.id);
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (HrApi::isOk(answer))
+        QToast::ok(this, u"Записка удалена"_s);
+    else
+        QToast::err(this, MemoApi::errorText(Api::asText(answer.value(u"error"))));
+    load();
+}

@@ -1,0 +1,160 @@
+#include "hr/hr_position_levels_screen.h"
+
+#include "core/ui/label_style.h"
+#include "core/ui/screen_title_bar.h"
+#include "core/ui/theme.h"
+#include "hr/hr_api.h"
+#include "hr/hr_card_parts.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QLabel *wrapped(const QString &text, const QColor &colour, QWidget *parent, const QString &name = {})
+{
+    auto *label = styledLabel(text, colour, 14, false, parent, name);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+HrPositionLevelsScreen::HrPositionLevelsScreen(const QString &email, bool canEdit, QWidget *parent)
+    : QWidget(parent), email(email), canEdit(canEdit)
+{
+    setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new ScreenTitleBar(u"Уровни должностей"_s, this));
+
+    m_body = new QStackedWidget(this);
+    m_body->addWidget(hrProgress(m_body));
+    auto *scroll = new QScrollArea(m_body);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *page = new QWidget(scroll);
+    auto *col = new QVBoxLayout(page);
+    col->setContentsMargins(24, 16, 24, 24);
+    col->setSpacing(10);
+    col->addWidget(
+        wrapped(u"По этим уровням реестр сотрудников выстраивает подчинённость: старшие сверху, рабочие "
+                u"ниже. Уровень задаётся ДОЛЖНОСТИ, а не человеку — поставите один раз, и он подхватится "
+                u"у всех, кто на этой должности."_s,
+                Theme::kText, page));
+    col->addWidget(
+        wrapped(u"Должности берутся из справочника «Должности». Новая должность появляется здесь с "
+                u"уровнем «не задан» и уходит в конец списка."_s,
+                Theme::kTextSecondary, page));
+    m_errorLabel = wrapped({}, Theme::kAmber, page, u"error"_s);
+    col->addWidget(m_errorLabel);
+    m_emptyLabel = wrapped(u"Справочник «Должности» пуст. Заведите должности в Настройках → Справочники."_s,
+                           Theme::kTextSecondary, page, u"empty"_s);
+    col->addWidget(m_emptyLabel);
+    m_rows = new QWidget(page);
+    m_rowsLayout = new QVBoxLayout(m_rows);
+    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
+    m_rowsLayout->setSpacing(8);
+    col->addWidget(m_rows);
+    col->addStretch(1);
+    scroll->setWidget(page);
+    m_body->addWidget(scroll);
+    layout->addWidget(m_body, 1);
+    rebuild();
+}
+
+void HrPositionLevelsScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    load();
+}
+
+QCoro::Task<> HrPositionLevelsScreen::load()
+{
+    QPointer self(this);
+    const QJsonObject answer = co_await HrApi::positionLevels(email);
+    if (!self)
+        co_return;
+    m_loading = false;
+    if (HrApi::isOk(answer)) {
+        m_positions = positionLevelsOf(answer);
+        m_error.clear();
+    } else {
+        m_error = HrApi::errorText(HrApi::errorCode(answer));
+    }
+    rebuild();
+}
+
+QCoro::Task<> HrPositionLevelsScreen::set(QString position, int level)
+{
+    if (m_busy || !canEdit)
+        co_return;
+    QPointer self(this);
+    m_busy = true;
+    m_error.clear();
+    rebuild();
+    const QJsonObject answer = co_await HrApi::positionLevelSet(email, position, level);
+    if (!self)
+        co_return;
+    m_busy = false;
+    if (HrApi::isOk(answer))
+        m_positions = positionLevelsOf(answer);
+    else
+        m_error = HrApi::errorText(HrApi::errorCode(answer));
+    rebuild();
+}
+
+QComboBox *HrPositionLevelsScreen::levelBox(const QString &position) const
+{
+    for (auto *box : m_rows->findChildren<QComboBox *>()) {
+        if (box->property("position").toString() == position)
+            return box;
+    }
+    return nullptr;
+}
+
+void HrPositionLevelsScreen::rebuild()
+{
+    m_body->setCurrentIndex(m_loading ? 0 : 1);
+    m_errorLabel->setText(m_error);
+    m_errorLabel->setVisible(!m_error.isEmpty());
+    m_emptyLabel->setVisible(!m_loading && m_positions.isEmpty());
+    while (QLayoutItem *item = m_rowsLayout->takeAt(0)) {
+        if (QWidget *widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+    for (const PositionLevel &row : positionLevelsSorted(m_positions)) {
+        auto *frame = hrFramedBox(row.level >= 2 ? Theme::kAccent : Theme::kBorder, m_rows);
+        auto *line = new QHBoxLayout(frame);
+        line->setContentsMargins(14, 8, 10, 8);
+        line->addWidget(styledLabel(row.position, Theme::kText, 14, true, frame), 1);
+        auto *box = new QComboBox(frame);
+        box->setProperty("position", row.position);
+        box->setMinimumWidth(320);
+        for (int level = 0; level <= 5; ++level)
+            box->addItem(positionLevelItem(level), level);
+        // A level the table does not know stays shown by its number rather than as a wrong one.
+        if (box->findData(row.level) < 0)
+            box->addItem(positionLevelItem(row.level), row.level);
+        box->setCurrentIndex(box->findData(row.level));
+        box->setEnabled(canEdit && !m_busy);
+        connect(box, &QComboBox::activated, this, [this, box, position = row.position](int index) {
+            const QVariant level = box->itemData(index);
+            set(position, level.isValid() ? level.toInt() : 0);
+        });
+        line->addWidget(box);
+        m_rowsLayout->addWidget(frame);
+    }
+}

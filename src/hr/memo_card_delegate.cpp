@@ -1,0 +1,319 @@
+#include "hr/memo_card_delegate.h"
+
+#include "core/ui/theme.h"
+#include "hr/memo_list_model.h"
+
+#include <QAbstractItemView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kGap = 10;
+constexpr int kPad = 16;
+constexpr int kButtonHeight = 32;
+constexpr int kChipHeight = 22;
+constexpr qreal kRadius = 12;
+
+QFont titleFont()
+{
+    return Theme::bodyFont(15, QFont::DemiBold);
+}
+QFont whoFont()
+{
+    return Theme::bodyFont(14);
+}
+QFont sumFont()
+{
+    return Theme::bodyFont(18, QFont::Bold);
+}
+QFont reasonFont()
+{
+    return Theme::bodyFont(14);
+}
+QFont smallFont()
+{
+    return Theme::bodyFont(12);
+}
+QFont buttonFont()
+{
+    return Theme::bodyFont(13, QFont::DemiBold);
+}
+
+QString actionText(MemoAction action)
+{
+    switch (action) {
+    case MemoAction::Sign:
+        return u"Подписать"_s;
+    case MemoAction::Reject:
+        return u"Отклонить"_s;
+    case MemoAction::Edit:
+        return u"Исправить"_s;
+    case MemoAction::Delete:
+        return u"Удалить"_s;
+    }
+    return {};
+}
+
+QColor actionColour(MemoAction action)
+{
+    switch (action) {
+    case MemoAction::Sign:
+        return Theme::kSuccess;
+    case MemoAction::Reject:
+    case MemoAction::Delete:
+        return Theme::kAccent;
+    case MemoAction::Edit:
+        return Theme::kAmber;
+    }
+    return Theme::kText;
+}
+
+QColor statusColour(const HrMemo &memo)
+{
+    return memo.isDone() ? Theme::kSuccess : memo.isReturned() ? Theme::kAccent : Theme::kAmber;
+}
+
+bool goesDown(const HrMemo &memo)
+{
+    return memo.kind == u"deduction" || memo.kind == u"rate_down";
+}
+
+QColor sumColour(const HrMemo &memo)
+{
+    return goesDown(memo) ? Theme::kAccent : Theme::kSuccess;
+}
+
+QStringList signatureLines(const HrMemo &memo)
+{
+    QStringList lines{u"Написал: "_s + memo.nameOf(memo.createdBy)};
+    if (!memo.approveBy.isEmpty())
+        lines << u"Согласовал: "_s + memo.nameOf(memo.approveBy);
+    if (!memo.execBy.isEmpty())
+        lines << u"Исполнительный директор: "_s + memo.nameOf(memo.execBy);
+    if (!memo.genBy.isEmpty())
+        lines << u"Генеральный директор: "_s + memo.nameOf(memo.genBy);
+    return lines;
+}
+
+int wrappedHeight(const QFont &font, int width, const QString &text)
+{
+    if (text.isEmpty())
+        return 0;
+    return QFontMetrics(font).boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text).height();
+}
+
+void paintArrow(QPainter &p, const QRectF &box, bool down, const QColor &colour)
+{
+    QPainterPath path;
+    const qreal x = box.center().x();
+    const qreal tip = down ? box.bottom() - 2 : box.top() + 2;
+    const qreal tail = down ? box.top() + 2 : box.bottom() - 2;
+    const qreal wing = down ? -5 : 5;
+    path.moveTo(x, tail);
+    path.lineTo(x, tip);
+    path.moveTo(x - 5, tip + wing);
+    path.lineTo(x, tip);
+    path.lineTo(x + 5, tip + wing);
+    p.setPen(QPen(colour, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+}
+
+} // namespace
+
+MemoCardLayout memoCardLayout(const HrMemo &memo, const MemoActions &actions, const QRect &row)
+{
+    MemoCardLayout l;
+    const int left = row.left() + kPad;
+    const int width = std::max(80, row.width() - 2 * kPad);
+    int y = row.top() + 14;
+
+    const QFontMetrics chipMetrics(smallFont());
+    const int chipWidth = chipMetrics.horizontalAdvance(memo.statusLabel()) + 20;
+    const int headHeight = std::max(QFontMetrics(titleFont()).height(), kChipHeight);
+    l.head = QRect(left, y, width, headHeight);
+    l.chip = QRect(left + width - chipWidth, y + (headHeight - kChipHeight) / 2, chipWidth, kChipHeight);
+    y += headHeight + 6;
+
+    l.who = QRect(left, y, width, QFontMetrics(whoFont()).height());
+    y += l.who.height() + 6;
+    l.sum = QRect(left, y, width, QFontMetrics(sumFont()).height());
+    y += l.sum.height() + 6;
+    const int reasonHeight = wrappedHeight(reasonFont(), width, memo.reason);
+    l.reason = QRect(left, y, width, reasonHeight);
+    y += reasonHeight + (reasonHeight > 0 ? 8 : 2);
+
+    l.signatureLines = signatureLines(memo);
+    const int lineHeight = QFontMetrics(smallFont()).height() + 2;
+    l.signatures = QRect(left, y, width, lineHeight * int(l.signatureLines.size()));
+    y += l.signatures.height();
+
+    if (memo.isReturned() && !memo.rejectReason.isEmpty()) {
+        l.returnText = u"Вернул: "_s + memo.nameOf(memo.rejectBy) + u"\nПричина: "_s + memo.rejectReason;
+        const int textHeight = wrappedHeight(Theme::bodyFont(13), width - 26, l.returnText);
+        y += 8;
+        l.returnBox = QRect(left, y, width, textHeight + 16);
+        y += l.returnBox.height();
+    }
+
+    if (actions.any()) {
+        y += 12;
+        const QFontMetrics buttonMetrics(buttonFont());
+        const auto place = [&](MemoAction action, int x) {
+            const int w = buttonMetrics.horizontalAdvance(actionText(action)) + 28;
+            l.buttons[size_t(action)] = QRect(x, y, w, kButtonHeight);
+            return x + w + 8;
+        };
+        int x = left;
+        if (actions.sign) {
+            x = place(MemoAction::Sign, x);
+            x = place(MemoAction::Reject, x);
+        }
+        if (actions.edit)
+            place(MemoAction::Edit, x);
+        if (actions.remove) {
+            const int w = buttonMetrics.horizontalAdvance(actionText(MemoAction::Delete)) + 28;
+            l.buttons[size_t(MemoAction::Delete)] = QRect(left + width - w, y, w, kButtonHeight);
+        }
+        y += kButtonHeight;
+    }
+    y += 14;
+    l.card = QRect(row.left(), row.top(), row.width(), y - row.top());
+    l.height = l.card.height() + kGap;
+    return l;
+}
+
+MemoCardDelegate::MemoCardDelegate(MemoListModel *model, QObject *parent)
+    : QStyledItemDelegate(parent), m_model(model)
+{
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { m_heights.clear(); });
+}
+
+QSize MemoCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    // The view asks for sizes without a row rectangle: the cards are as wide as its viewport.
+    const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+    const int width = view ? view->viewport()->width() : option.rect.width();
+    if (width != m_heightsWidth) {
+        m_heights.clear();
+        m_heightsWidth = width;
+    }
+    auto found = m_heights.constFind(index.row());
+    if (found == m_heights.cend()) {
+        const HrMemo &memo = m_model->memo(index.row());
+        const int height =
+            memoCardLayout(memo, memoActions(memo, m_model->rights()), QRect(0, 0, width, 0)).height;
+        found = m_heights.insert(index.row(), height);
+    }
+    return QSize(width, *found);
+}
+
+void MemoCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const HrMemo &memo = m_model->memo(index.row());
+    const MemoCardLayout l = memoCardLayout(memo, memoActions(memo, m_model->rights()), option.rect);
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    const QColor frame = memo.isDone()       ? Theme::kSuccess
+                         : memo.isReturned() ? Theme::kAccent
+                                             : Theme::kBorder;
+    Theme::paintCard(*p, l.card, kRadius, frame);
+
+    // Head: the arrow, the kind, the status chip.
+    const QColor chipColour = statusColour(memo);
+    paintArrow(*p, QRectF(l.head.left(), l.head.center().y() - 9, 18, 18), goesDown(memo), sumColour(memo));
+    p->setFont(titleFont());
+    p->setPen(Theme::kText);
+    const QRect title(l.head.left() + 26, l.head.top(), l.chip.left() - l.head.left() - 34, l.head.height());
+    p->drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
+                QFontMetrics(titleFont()).elidedText(memo.kindTitle(), Qt::ElideRight, title.width()));
+    QColor chipFill = chipColour;
+    chipFill.setAlpha(40);
+    p->setPen(chipColour);
+    p->setBrush(chipFill);
+    p->drawRoundedRect(l.chip, kChipHeight / 2.0, kChipHeight / 2.0);
+    p->setFont(smallFont());
+    p->drawText(l.chip, Qt::AlignCenter, memo.statusLabel());
+
+    p->setFont(whoFont());
+    p->setPen(Theme::kText);
+    const QString who = memo.empDept.isEmpty() ? memo.empFio : memo.empFio + u"   ·   "_s + memo.empDept;
+    p->drawText(l.who, Qt::AlignLeft | Qt::AlignVCenter,
+                QFontMetrics(whoFont()).elidedText(who, Qt::ElideRight, l.who.width()));
+    p->setFont(sumFont());
+    p->setPen(sumColour(memo));
+    p->drawText(l.sum, Qt::AlignLeft | Qt::AlignVCenter, memoSumText(memo));
+    p->setFont(reasonFont());
+    p->setPen(Theme::kText);
+    p->drawText(l.reason, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, memo.reason);
+
+    p->setFont(smallFont());
+    p->setPen(Theme::kTextSecondary);
+    const int lineHeight = QFontMetrics(smallFont()).height() + 2;
+    for (int i = 0; i < l.signatureLines.size(); ++i)
+        p->drawText(
+            QRect(l.signatures.left(), l.signatures.top() + i * lineHeight, l.signatures.width(), lineHeight),
+            Qt::AlignLeft | Qt::AlignVCenter,
+            QFontMetrics(smallFont())
+                .elidedText(l.signatureLines.at(i), Qt::ElideRight, l.signatures.width()));
+
+    if (!l.returnBox.isEmpty()) {
+        QColor fill = Theme::kAccent;
+        fill.setAlpha(28);
+        p->setPen(Qt::NoPen);
+        p->setBrush(fill);
+        p->drawRoundedRect(l.returnBox, 6, 6);
+        p->setBrush(Theme::kAccent);
+        p->drawRect(QRect(l.returnBox.left(), l.returnBox.top(), 3, l.returnBox.height()));
+        p->setFont(Theme::bodyFont(13));
+        p->setPen(Theme::kText);
+        p->drawText(l.returnBox.adjusted(14, 8, -12, -8), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                    l.returnText);
+    }
+
+    const QPoint pointer = option.widget ? option.widget->mapFromGlobal(QCursor::pos()) : QPoint(-1, -1);
+    p->setFont(buttonFont());
+    for (size_t i = 0; i < l.buttons.size(); ++i) {
+        const QRect box = l.buttons[i];
+        if (box.isEmpty())
+            continue;
+        const auto action = MemoAction(i);
+        const QColor colour = m_busy ? Theme::kBorder : actionColour(action);
+        QColor fill = colour;
+        fill.setAlpha(!m_busy && box.contains(pointer) ? 60 : 24);
+        p->setPen(colour);
+        p->setBrush(fill);
+        p->drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        p->setPen(m_busy ? Theme::kTextSecondary : colour);
+        p->drawText(box, Qt::AlignCenter, actionText(action));
+    }
+    p->restore();
+}
+
+bool MemoCardDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const QStyleOptionViewItem &option,
+                                   const QModelIndex &index)
+{
+    if (event->type() == QEvent::MouseMove) {
+        if (auto *view = qobject_cast<QAbstractItemView *>(parent()))
+            view->viewport()->update();
+        return false;
+    }
+    if (event->type() != QEvent::MouseButtonRelease || m_busy)
+        return false;
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    if (mouse->button() != Qt::LeftButton)
+        return false;
+    const HrMemo memo = m_model->memo(index.row());
+    const MemoCardLayout l = memoCardLayout(memo, memoActions(memo, m_model->rights()), option.rect);
+    for (size_t i = 0; i < l.buttons.size(); ++i) {
+        if (l.buttons[i].contains(mouse->position().toPoint())) {
+            Q_EMIT actionRequested(MemoAction(i), memo);
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "hr/memo_api.h"
+#include "hr/memo_rules.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <QRect>
+#include <QStyledItemDelegate>
+#include <array>
+
+class MemoListModel;
+
+enum class MemoAction { Sign, Reject, Edit, Delete };
+
+// Where the parts of one memo card sit inside its row; the painting, the row height and the clicks on the
+// action buttons all read the same layout, so a button is hit exactly where it is drawn.
+struct MemoCardLayout
+{
+    QRect card;
+    QRect head;
+    QRect chip;
+    QRect who;
+    QRect sum;
+    QRect reason;
+    QRect signatures;
+    QStringList signatureLines;
+    QRect returnBox;
+    QString returnText;
+    std::array<QRect, 4> buttons; // by MemoAction; empty for a button the card does not show
+
+    QRect button(MemoAction action) const { return buttons[size_t(action)]; }
+    int height = 0; // of the whole row, the gap under the card included
+};
+
+MemoCardLayout memoCardLayout(const HrMemo &memo, const MemoActions &actions, const QRect &row);
+
+// Paints a memo as a card: head with the kind and the status chip, employee, sum, reason, signatures, the
+// return box and the action buttons, which it hit-tests (hover shown, all of them off while busy).
+class MemoCardDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    MemoCardDelegate(MemoListModel *model, QObject *parent);
+
+    void setBusy(bool busy) { m_busy = busy; }
+    bool isBusy() const { return m_busy; }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override;
+
+Q_SIGNALS:
+    void actionRequested(MemoAction action, const HrMemo &memo);
+
+private:
+    MemoListModel *m_model;
+    bool m_busy = false;
+    // Row heights at the last width: wrapping a reason is the dearest part of laying out thousands of cards.
+    mutable QHash<int, int> m_heights;
+    mutable int m_heightsWidth = -1;
+};

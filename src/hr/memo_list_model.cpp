@@ -1,0 +1,50 @@
+#include "hr/memo_list_model.h"
+
+#include "hr/memo_search.h"
+
+void MemoListModel::setMemos(const QList<HrMemo> &memos, const MemoRights &rights)
+{
+    beginResetModel();
+    m_all = memos;
+    m_rights = rights;
+    m_texts.clear();
+    m_texts.reserve(m_all.size());
+    for (const HrMemo &memo : m_all)
+        m_texts << memoSearchTexts(memo);
+    refilter();
+    endResetModel();
+}
+
+void MemoListModel::setQuery(const QString &query)
+{
+    const QString needle = memoSearchNeedle(query);
+    if (needle == m_needle)
+        return;
+    beginResetModel();
+    m_needle = needle;
+    refilter();
+    endResetModel();
+}
+
+void MemoListModel::refilter()
+{
+    m_shown.clear();
+    for (int i = 0; i < m_all.size(); ++i) {
+        if (memoMatches(m_texts.at(i), m_needle))
+            m_shown << i;
+    }
+}
+
+int MemoListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_shown.size());
+}
+
+QVariant MemoListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_shown.size())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+        return memo(index.row()).kindTitle() + QStringLiteral(": ") + memo(index.row()).empFio;
+    return {};
+}
