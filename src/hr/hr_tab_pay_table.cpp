@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kRowHeight = 40;
 constexpr int kHeaderHeight = 26;
+constexpr int kFrame = 2; // the box's border, above and below
 constexpr int kWeights[HrTabPayModel::kColumns] = {26, 9, 9, 9, 9, 9, 10, 10, 10, 10, 10, 13};
 const QString kDash = u"—"_s;
 
@@ -169,7 +170,7 @@ QVariant HrTabPayModel::headerData(int section, Qt::Orientation orientation, int
     if (role == Qt::DisplayRole)
         return headers.at(section);
     if (role == Qt::TextAlignmentRole)
-        return int((section == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+        return (Qt::Alignment(section == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter).toInt();
     return {};
 }
 
@@ -206,7 +207,7 @@ HrTabPayTable::HrTabPayTable(QList<HrTabPayLine> lines, QWidget *parent)
 
 QSize HrTabPayTable::sizeHint() const
 {
-    return {600, kHeaderHeight + m_model->rowCount() * kRowHeight + 2 * frameWidth() + 2};
+    return {600, kHeaderHeight + m_model->rowCount() * kRowHeight + 2 * kFrame};
 }
 
 QSize HrTabPayTable::minimumSizeHint() const

@@ -1,5 +1,6 @@
 #include "hr/hr_tab_review_screen.h"
 
+#include "core/net/api_json.h"
 #include "core/platform/bounded_file_read.h"
 #include "core/platform/file_dialogs.h"
 #include "core/ui/ask_question.h"
@@ -449,8 +450,8 @@ QCoro::Task<> HrTabReviewScreen::loadCardPay(int year, int month)
         co_return;
     }
     const QString fileName = QFileInfo(path).fileName();
-    const bool load = co_await CardPayDialog::ask(this, parse, fileName, month);
-    if (!self || !load)
+    const bool confirmed = co_await CardPayDialog::ask(this, parse, fileName, month);
+    if (!self || !confirmed)
         co_return;
     setBusy(true);
     const QList<CardPayRow> matched = parse.matched();
@@ -465,5 +466,5 @@ QCoro::Task<> HrTabReviewScreen::loadCardPay(int year, int month)
     QToast::ok(this, u"Загружено: "_s + QString::number(Api::asInt(answer.value(u"count"))) +
                          u" чел., пересчитано табелей: "_s +
                          QString::number(Api::asInt(answer.value(u"sheets"))));
-    co_await this->load();
+    co_await load();
 }

@@ -1,3 +1,4 @@
+#include "core/ui/theme.h"
 #include "hr/hr_calendar_month_dialog.h"
 #include "hr/hr_calendar_screen.h"
 #include "support/failure_modes.h"

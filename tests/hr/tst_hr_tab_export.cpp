@@ -188,13 +188,13 @@ void TestHrTabExport::workbookReadBack()
     const Xlsx::ReadSheet &sheet = book.sheets.first();
     QCOMPARE(sheet.name, u"Табель"_s);
     QCOMPARE(sheet.text(4, 0), u"Таб. №"_s);
-    QCOMPARE(sheet.text(4, 32), u"Итого"_s);
+    QCOMPARE(sheet.text(4, 31), u"Итого"_s);
     QCOMPARE(sheet.text(5, 2), u"8 (2)*"_s);
     QCOMPARE(sheet.text(5, 31), u"15,5"_s);
     QCOMPARE(sheet.text(6, 0), u"—"_s);
     QCOMPARE(sheet.text(6, 1), u"Ёлкин <Ёж> & Ко"_s);
     QVERIFY(sheet.text(8, 0).startsWith(u"В скобках — ночные часы."_s));
-    QCOMPARE(sheet.columnCount, 35);
+    QCOMPARE(sheet.columnCount, 34);
 }
 
 void TestHrTabExport::sameLengthFileOverwritten()

@@ -74,11 +74,12 @@ QString centerText(QWidget *screen)
     return label && label->isVisible() ? label->text() : QString();
 }
 
-QByteArray payoutBook(const QList<std::pair<QString, QString>> &lines)
+QByteArray payoutBook(const QList<std::pair<QString, QString>> &lines,
+                      const QString &nameHeader = u"Сотрудник"_s)
 {
     Xlsx::Workbook book;
     Xlsx::Sheet &sheet = book.addSheet(u"Лист1"_s);
-    sheet.setText(2, 0, u"Сотрудник"_s);
+    sheet.setText(2, 0, nameHeader);
     sheet.setText(2, 1, u"Всего включено в ведомости"_s);
     for (int i = 0; i < lines.size(); ++i) {
         sheet.setText(3 + i, 0, lines[i].first);
@@ -440,7 +441,7 @@ void TestHrTabReviewScreen::cardPayStopsBeforeSending_data()
     QTest::newRow("old binary xls") << QByteArray("\xD0\xCF\x11\xE0 binary") << false
                                     << u"Не удалось прочитать файл: "_s;
     QTest::newRow("no columns")
-        << payoutBook({}).replace("Сотрудник", "ФИО   Имя") << false
+        << payoutBook({{u"Иванов"_s, u"5"_s}}, u"ФИО сотрудника"_s) << false
         << u"Не нашли столбцы «Сотрудник» и «Всего включено в ведомости». Проверьте, тот "
            u"ли это файл."_s;
 }

@@ -134,6 +134,7 @@ private:
 
     bool maySign(const QString &actor, const Sheet &s) const { return Demo::tabMaySign(actor, s.status); }
 
+public:
     QList<Demo::TabSheetHead> heads() const
     {
         QList<Demo::TabSheetHead> list;
@@ -150,6 +151,7 @@ private:
         m_server.pushEvent(u"hr-updated"_s);
     }
 
+private:
     QStringList planMissing(const Sheet &s) const
     {
         QStringList missing;
