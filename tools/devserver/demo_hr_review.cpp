@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QMap>
 
+#include <cmath>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -109,8 +110,10 @@ private:
                 continue;
             const qint64 id = e.value(u"id").toInteger();
             const bool hourly = e.value(u"payMode").toString() == u"hour";
-            const double rate = e.value(u"rate").toDouble();
             const double norm = 168;
+            // A casual worker on hourly pay may carry a monthly figure in the register: pay it by the hour.
+            const double given = e.value(u"rate").toDouble();
+            const double rate = hourly && given > 5000 ? std::round(given / norm) : given;
             const double paid = norm - (i % 4 == 1 ? 16 : 0);
             const double gross = hourly ? rate * paid : rate * paid / norm;
             const double premium = i % 5 == 0 ? 3000 : 0;
