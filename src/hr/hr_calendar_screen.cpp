@@ -1,11 +1,10 @@
 #include "hr/hr_calendar_screen.h"
 
-#include "core/ui/busy_spinner.h"
 #include "core/ui/label_style.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
-#include "core/ui/vertical_scroll.h"
 #include "hr/hr_calendar_month_dialog.h"
+#include "hr/hr_loading_list.h"
 #include "hr/hr_tab_marks.h"
 
 #include <QDate>
@@ -14,8 +13,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -73,18 +70,7 @@ HrCalendarScreen::HrCalendarScreen(const QString &email, bool canEdit, QWidget *
     rule->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kBorder)));
     layout->addWidget(rule);
 
-    m_body = new QStackedWidget(this);
-    auto *progress = new QWidget(m_body);
-    auto *center = new QVBoxLayout(progress);
-    center->addWidget(new BusySpinner(32, Theme::kAccent, progress), 0, Qt::AlignCenter);
-    m_body->addWidget(progress);
-    QScrollArea *scroll = verticalScroll(m_body);
-    auto *content = new QWidget(scroll);
-    m_list = new QVBoxLayout(content);
-    m_list->setContentsMargins(20, 12, 20, 20);
-    m_list->setSpacing(8);
-    scroll->setWidget(content);
-    m_body->addWidget(scroll);
+    m_body = new HrLoadingList(this);
     layout->addWidget(m_body, 1);
     refresh();
 }
@@ -136,19 +122,12 @@ void HrCalendarScreen::refresh()
     m_counter->setText(u"Заполнено месяцев: "_s + QString::number(filled) + u" из 12"_s);
     setTextColor(m_counter, filled == 12 ? Theme::kTextSecondary : Theme::kOrange);
     m_counter->setVisible(counted);
-    m_body->setCurrentIndex(m_loading ? 0 : 1);
+    m_body->setLoading(m_loading);
     if (m_loading)
         return;
-    while (QLayoutItem *item = m_list->takeAt(0)) {
-        // Out of the tree at once, so nothing finds the old rows; deleted later, as one of them may be
-        // sending the signal that got here.
-        if (QWidget *widget = item->widget()) {
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    QWidget *content = m_list->parentWidget();
+    m_body->clear();
+    QWidget *content = m_body->content();
+    QVBoxLayout *rows = m_body->rows();
     auto *explain = styledLabel(u"Норма часов — то число, от которого считается ОКЛАД: отработал меньше "
                                 u"нормы — получил долю. Рабочие дни "
                                 "держим для наглядности.\nСменщиков (3/3) этот календарь не касается: их "
@@ -156,15 +135,15 @@ void HrCalendarScreen::refresh()
                                 "они ставятся в Кадры → Табель → «Запланировать выходы»."_s,
                                 Theme::kTextSecondary, 13, false, content);
     explain->setWordWrap(true);
-    m_list->addWidget(explain);
+    rows->addWidget(explain);
     if (!m_months.ok) {
         // An empty year read as "nothing filled" would invite filling in months that are in fact filled.
-        m_list->addWidget(styledLabel(u"Календарь не загрузился."_s, Theme::kTextSecondary, 14, false,
-                                      content, u"loadFailed"_s));
+        rows->addWidget(styledLabel(u"Календарь не загрузился."_s, Theme::kTextSecondary, 14, false, content,
+                                    u"loadFailed"_s));
     }
     for (const HrMonth &month : m_months.months)
-        m_list->addWidget(monthRow(month, content));
-    m_list->addStretch(1);
+        rows->addWidget(monthRow(month, content));
+    rows->addStretch(1);
 }
 
 QWidget *HrCalendarScreen::monthRow(const HrMonth &month, QWidget *parent)

@@ -8,8 +8,7 @@
 #include <QCoro/QCoroTask>
 
 class QLabel;
-class QStackedWidget;
-class QVBoxLayout;
+class HrLoadingList;
 
 // "Производственный календарь": the working days and the norm of hours of every month of one year. Without
 // the edit flag it is only shown.
@@ -45,6 +44,5 @@ private:
 
     QLabel *m_yearLabel = nullptr;
     QLabel *m_counter = nullptr;
-    QStackedWidget *m_body = nullptr;
-    QVBoxLayout *m_list = nullptr;
+    HrLoadingList *m_body = nullptr;
 };

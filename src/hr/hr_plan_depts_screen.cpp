@@ -1,13 +1,12 @@
 #include "hr/hr_plan_depts_screen.h"
 
 #include "core/net/api_json.h"
-#include "core/ui/busy_spinner.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
-#include "core/ui/vertical_scroll.h"
 #include "hr/hr_api.h"
+#include "hr/hr_loading_list.h"
 #include "hr/hr_tab_api.h"
 
 #include <QCheckBox>
@@ -15,8 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -47,18 +44,7 @@ HrPlanDeptsScreen::HrPlanDeptsScreen(const QString &email, bool canEdit, QWidget
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(new ScreenTitleBar(u"Участки со сменным планированием"_s, this));
-    m_body = new QStackedWidget(this);
-    auto *progress = new QWidget(m_body);
-    auto *center = new QVBoxLayout(progress);
-    center->addWidget(new BusySpinner(32, Theme::kAccent, progress), 0, Qt::AlignCenter);
-    m_body->addWidget(progress);
-    QScrollArea *scroll = verticalScroll(m_body);
-    auto *content = new QWidget(scroll);
-    m_list = new QVBoxLayout(content);
-    m_list->setContentsMargins(20, 14, 20, 20);
-    m_list->setSpacing(8);
-    scroll->setWidget(content);
-    m_body->addWidget(scroll);
+    m_body = new HrLoadingList(this);
     layout->addWidget(m_body, 1);
     refresh();
 }
@@ -112,41 +98,34 @@ QCoro::Task<> HrPlanDeptsScreen::toggle(QString dept, bool on)
 
 void HrPlanDeptsScreen::refresh()
 {
-    m_body->setCurrentIndex(m_loading ? 0 : 1);
+    m_body->setLoading(m_loading);
     if (m_loading)
         return;
-    while (QLayoutItem *item = m_list->takeAt(0)) {
-        // Out of the tree at once, so nothing finds the old rows; deleted later, as one of them may be
-        // sending the signal that got here.
-        if (QWidget *widget = item->widget()) {
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    QWidget *content = m_list->parentWidget();
-    m_list->addWidget(text(u"На отмеченных участках:"_s, Theme::kText, content, true));
-    m_list->addWidget(
+    m_body->clear();
+    QWidget *content = m_body->content();
+    QVBoxLayout *rows = m_body->rows();
+    rows->addWidget(text(u"На отмеченных участках:"_s, Theme::kText, content, true));
+    rows->addWidget(
         text(u"· табель НЕ сдаётся на проверку, пока сменщикам (график 3/3) не проставлены "
              "планируемые выходы;\n· каждый час, отработанный СВЕРХ плана, оплачивается по ставке ×1,5 — "
              "но только сменщикам на почасовой оплате."_s,
              Theme::kText, content));
-    m_list->addWidget(
+    rows->addWidget(
         text(u"На остальных участках план можно заполнять для удобства, но он ни на что не влияет: "
              "полуторная оплата переработки там не действует даже при графике 3/3."_s,
              Theme::kTextSecondary, content));
     if (!m_error.isEmpty())
-        m_list->addWidget(text(m_error, Theme::kAmber, content, false, u"error"_s));
+        rows->addWidget(text(m_error, Theme::kAmber, content, false, u"error"_s));
     if (m_all.isEmpty())
-        m_list->addWidget(text(u"Справочник «Заказчики» пуст — участков нет. Заведите их в Настройках → "
-                               "Справочники → Заказчики."_s,
-                               Theme::kTextSecondary, content, false, u"empty"_s));
+        rows->addWidget(text(u"Справочник «Заказчики» пуст — участков нет. Заведите их в Настройках → "
+                             "Справочники → Заказчики."_s,
+                             Theme::kTextSecondary, content, false, u"empty"_s));
     for (const QString &dept : std::as_const(m_all))
-        m_list->addWidget(deptRow(dept, content));
-    m_list->addWidget(
+        rows->addWidget(deptRow(dept, content));
+    rows->addWidget(
         text(u"Каждое изменение пишется в журнал действий: галочка меняет зарплату людям на участке."_s,
              Theme::kBorder.lighter(150), content));
-    m_list->addStretch(1);
+    rows->addStretch(1);
 }
 
 QWidget *HrPlanDeptsScreen::deptRow(const QString &dept, QWidget *parent)

@@ -6,8 +6,7 @@
 
 #include <QCoro/QCoroTask>
 
-class QStackedWidget;
-class QVBoxLayout;
+class HrLoadingList;
 
 // "Участки со сменным планированием": the departments whose shift workers must have a shift plan before the
 // sheet is accepted, and whose hours beyond the plan are paid ×1.5. One change is sent at a time; the
@@ -44,6 +43,5 @@ private:
     QString m_error;
     bool m_started = false;
 
-    QStackedWidget *m_body = nullptr;
-    QVBoxLayout *m_list = nullptr;
+    HrLoadingList *m_body = nullptr;
 };
