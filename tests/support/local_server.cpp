@@ -31,7 +31,8 @@ protected:
         Request r;
         r.method = methodName(request.method());
         r.path = request.url().path(QUrl::FullyDecoded);
-        // The client sends its queries form-encoded, as a real server reads them: "+" is a space, "%2B" a plus.
+        // The client sends its queries form-encoded, as a real server reads them: "+" is a space, "%2B" a
+        // plus.
         QString query = request.url().query(QUrl::FullyEncoded);
         query.replace(u'+', QStringLiteral("%20"));
         for (const auto &[key, value] : QUrlQuery(query).queryItems(QUrl::FullyDecoded))
