@@ -1,18 +1,48 @@
 #pragma once
 
-#include "core/ui/placeholder_screen.h"
+#include "core/net/load_generation.h"
+#include "hr/hr_calendar_api.h"
 
-// The production calendar; without the edit flag it is only shown (placeholder until the screen is built).
-class HrCalendarScreen : public PlaceholderScreen
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+class QLabel;
+class HrLoadingList;
+
+// "Производственный календарь": the working days and the norm of hours of every month of one year. Without
+// the edit flag it is only shown.
+class HrCalendarScreen : public QWidget
 {
     Q_OBJECT
 
 public:
-    HrCalendarScreen(const QString &email, bool canEdit, QWidget *parent = nullptr)
-        : PlaceholderScreen(QStringLiteral("Производственный календарь"), parent), email(email),
-          canEdit(canEdit)
-    {}
+    HrCalendarScreen(const QString &email, bool canEdit, QWidget *parent = nullptr);
 
     const QString email;
     const bool canEdit;
+
+    int year() const { return m_year; }
+    const HrCalendarYear &months() const { return m_months; }
+    bool isLoading() const { return m_loading; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QCoro::Task<> load();
+    QCoro::Task<> editMonth(HrMonth month);
+    void shiftYear(int step);
+    void refresh();
+    QWidget *monthRow(const HrMonth &month, QWidget *parent);
+
+    int m_year;
+    HrCalendarYear m_months;
+    bool m_loading = true;
+    bool m_started = false;
+    LoadGeneration m_loads;
+
+    QLabel *m_yearLabel = nullptr;
+    QLabel *m_counter = nullptr;
+    HrLoadingList *m_body = nullptr;
 };

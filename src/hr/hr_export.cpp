@@ -2,12 +2,12 @@
 
 #include "core/platform/file_dialogs.h"
 #include "core/platform/private_temp_folder.h"
+#include "core/platform/whole_file_write.h"
 #include "shared/export_brand.h"
 #include "shared/money.h"
 #include "shared/print/print_platform.h"
 #include "shared/xlsx/xlsx_writer.h"
 
-#include <QSaveFile>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -41,15 +41,6 @@ QStringList withoutPay(QStringList row, bool withPay)
 QString writeFailure(const QString &reason)
 {
     return u"Не удалось подготовить список к печати.\n"_s + reason;
-}
-
-// Writes all of bytes or nothing: a half-written file never takes the place of a good one.
-std::optional<QString> writeFile(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return file.errorString();
-    return std::nullopt;
 }
 
 } // namespace
@@ -137,7 +128,7 @@ std::optional<QString> printHrRegistry(const QList<HrEmployee> &records, const Q
         return writeFailure(u"Не удалось создать временную папку."_s);
     const QString path = folder + u"/quilmo_reestr_sotrudnikov_"_s +
                          QString::number(QDateTime::currentMSecsSinceEpoch()) + u".html"_s;
-    if (const auto failed = writeFile(path, html.toUtf8()))
+    if (const auto failed = writeWholeFile(path, html.toUtf8()))
         return writeFailure(*failed);
     if (!PrintPlatform::instance().openExternally(QUrl::fromLocalFile(path)))
         return writeFailure(u"Не удалось открыть файл в программе просмотра."_s);
@@ -172,7 +163,7 @@ std::optional<QString> saveHrExcel(QWidget *context, const QList<HrEmployee> &re
                                                          u"Excel (*.xlsx)"_s);
     if (path.isEmpty())
         return std::nullopt;
-    if (const auto failed = writeFile(path, *bytes))
+    if (const auto failed = writeWholeFile(path, *bytes))
         return u"Не удалось сохранить файл.\n"_s + *failed;
     return u"Выгружено сотрудников: "_s + QString::number(records.size()) + u"."_s;
 }

@@ -141,6 +141,31 @@ void draw(QPainter &p, HrIcon icon)
     case HrIcon::Chevron:
         p.drawPolyline(QPolygonF{QPointF(9, 5), QPointF(16, 12), QPointF(9, 19)});
         break;
+    case HrIcon::ChevronDown:
+        p.drawPolyline(QPolygonF{QPointF(5, 9), QPointF(12, 16), QPointF(19, 9)});
+        break;
+    case HrIcon::ChevronUp:
+        p.drawPolyline(QPolygonF{QPointF(5, 15), QPointF(12, 8), QPointF(19, 15)});
+        break;
+    case HrIcon::Refresh:
+        p.drawArc(QRectF(4.5, 4.5, 15, 15), 60 * 16, 280 * 16);
+        p.drawPolyline(QPolygonF{QPointF(15, 3), QPointF(16, 6.5), QPointF(12.5, 7.5)});
+        break;
+    case HrIcon::DoubleTick:
+        tick(p, QPointF(2.5, 12.5), 11);
+        tick(p, QPointF(9.5, 12.5), 11);
+        break;
+    case HrIcon::Upload:
+        p.drawLine(QPointF(12, 15), QPointF(12, 3));
+        p.drawPolyline(QPolygonF{QPointF(7, 8), QPointF(12, 3), QPointF(17, 8)});
+        p.drawPolyline(QPolygonF{QPointF(4, 16), QPointF(4, 20), QPointF(20, 20), QPointF(20, 16)});
+        break;
+    case HrIcon::Eye:
+        p.drawPolyline(QPolygonF{QPointF(2.5, 12), QPointF(7, 7), QPointF(12, 5.5), QPointF(17, 7),
+                                 QPointF(21.5, 12), QPointF(17, 17), QPointF(12, 18.5), QPointF(7, 17),
+                                 QPointF(2.5, 12)});
+        p.drawEllipse(QPointF(12, 12), 3, 3);
+        break;
     }
 }
 

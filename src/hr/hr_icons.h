@@ -28,7 +28,13 @@ enum class HrIcon {
     PersonRemove,
     Bin,
     Block,
-    Chevron
+    Chevron,
+    ChevronDown,
+    ChevronUp,
+    Refresh,
+    DoubleTick,
+    Upload,
+    Eye
 };
 
 void paintHrIcon(QPainter &painter, HrIcon icon, const QRectF &box, const QColor &color);

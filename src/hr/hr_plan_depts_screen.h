@@ -1,19 +1,47 @@
 #pragma once
 
-#include "core/ui/placeholder_screen.h"
+#include <QSet>
+#include <QStringList>
+#include <QWidget>
 
-// The departments whose time sheet needs a shift plan; without the edit flag they are only shown (placeholder
-// until the screen is built).
-class HrPlanDeptsScreen : public PlaceholderScreen
+#include <QCoro/QCoroTask>
+
+class HrLoadingList;
+
+// "Участки со сменным планированием": the departments whose shift workers must have a shift plan before the
+// sheet is accepted, and whose hours beyond the plan are paid ×1.5. One change is sent at a time; the
+// server's answer holds the whole set of marks.
+class HrPlanDeptsScreen : public QWidget
 {
     Q_OBJECT
 
 public:
-    HrPlanDeptsScreen(const QString &email, bool canEdit, QWidget *parent = nullptr)
-        : PlaceholderScreen(QStringLiteral("Участки со сменным планированием"), parent), email(email),
-          canEdit(canEdit)
-    {}
+    HrPlanDeptsScreen(const QString &email, bool canEdit, QWidget *parent = nullptr);
 
     const QString email;
     const bool canEdit;
+
+    const QStringList &all() const { return m_all; }
+    const QSet<QString> &on() const { return m_on; }
+    bool isLoading() const { return m_loading; }
+    bool isBusy() const { return m_busy; }
+    const QString &error() const { return m_error; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QCoro::Task<> load();
+    QCoro::Task<> toggle(QString dept, bool on);
+    void refresh();
+    QWidget *deptRow(const QString &dept, QWidget *parent);
+
+    QStringList m_all;
+    QSet<QString> m_on;
+    bool m_loading = true;
+    bool m_busy = false;
+    QString m_error;
+    bool m_started = false;
+
+    HrLoadingList *m_body = nullptr;
 };

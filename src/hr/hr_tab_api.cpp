@@ -92,6 +92,19 @@ QCoro::Task<QJsonObject> planSet(QString actorEmail, QString dept, qint64 empId,
     co_return co_await _post(path, body);
 }
 
+QCoro::Task<QJsonObject> planDepts(QString actorEmail)
+{
+    const Api::QueryItems query{{u"actor"_s, actorEmail}};
+    co_return co_await HrApi::_get(u"/hr/tab/plan-depts"_s, query);
+}
+
+QCoro::Task<QJsonObject> planDeptSet(QString actorEmail, QString dept, bool on)
+{
+    const Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"dept"_s, dept}, {u"on"_s, on}};
+    const QString path = u"/hr/tab/plan-depts/set"_s;
+    co_return co_await _post(path, body);
+}
+
 } // namespace TabApi
 
 namespace HrApi {

@@ -49,6 +49,12 @@ QCoro::Task<QJsonObject> signAll(QString actorEmail, int year, int month, QStrin
 QCoro::Task<QJsonObject> cardPayLoad(QString actorEmail, int year, int month, QString fileName,
                                      QList<CardPayRow> rows);
 
+// The departments and those whose sheet needs a shift plan: the answer's `all` and `on` (or the failure
+// object).
+QCoro::Task<QJsonObject> planDepts(QString actorEmail);
+// Marks or unmarks one department; the answer's `on` is the whole new set.
+QCoro::Task<QJsonObject> planDeptSet(QString actorEmail, QString dept, bool on);
+
 // Exactly HrApi::_post: the shared POST of the time-sheet operations.
 QCoro::Task<QJsonObject> _post(QString path, Api::JsonBody body);
 

@@ -14,6 +14,7 @@
 #include "hr/hr_tab_cell_dialog.h"
 #include "hr/hr_tab_colors.h"
 #include "hr/hr_tab_day_view.h"
+#include "hr/hr_tab_export.h"
 #include "hr/hr_tab_grid_model.h"
 #include "hr/hr_tab_grid_view.h"
 #include "hr/hr_tab_leave.h"
@@ -23,6 +24,7 @@
 #include "hr/hr_tab_skud_dialog.h"
 #include "hr/hr_tab_write_queue.h"
 #include "hr/reason_dialog.h"
+#include "shared/export_brand.h"
 #include "shared/q_date_picker.h"
 
 #include <QComboBox>
@@ -196,6 +198,11 @@ QWidget *HrTabScreen::buildToolbar()
     m_chip->setAttribute(Qt::WA_TransparentForMouseEvents);
     first->addWidget(m_chip);
     first->addStretch(1);
+    m_exportButton = new QPushButton(hrIcon(HrIcon::Download, Theme::kText, 16), u"Выгрузить"_s, bar);
+    m_exportButton->setObjectName(u"export"_s);
+    m_exportButton->setCursor(Qt::PointingHandCursor);
+    connect(m_exportButton, &QPushButton::clicked, this, [this] { exportMonth(); });
+    first->addWidget(m_exportButton);
     // The view switch stays usable while busy: it only changes what is shown.
     m_dayTab = new QPushButton(u"День"_s, bar);
     m_dayTab->setObjectName(u"dayTab"_s);
@@ -319,6 +326,24 @@ void HrTabScreen::err(const QString &code)
 void HrTabScreen::okMsg(const QString &text)
 {
     hrSnack(this, text, 4s);
+}
+
+QCoro::Task<> HrTabScreen::exportMonth()
+{
+    QPointer self(this);
+    const std::optional<QString> format = co_await askExportFormat(this, u"Как выгрузить табель?"_s);
+    if (!self || !format)
+        co_return;
+    setBusy(true);
+    const std::optional<QString> text = *format == QLatin1StringView(kExportExcel)
+                                            ? saveTabExcel(this, m_data, m_dept, m_month, email, m_year)
+                                            : printTabMonth(m_data, m_dept, m_month, email, m_year);
+    // The save dialog runs its own event loop: the screen may have been closed under it.
+    if (!self)
+        co_return;
+    setBusy(m_writes > 0);
+    if (text)
+        okMsg(*text);
 }
 
 void HrTabScreen::chooseDept(const QString &dept)
@@ -487,6 +512,7 @@ void HrTabScreen::refresh()
     for (QPushButton *button :
          {m_planButton, m_fillPlanButton, m_readyButton, m_rejectButton, m_signButton, m_reopenButton})
         button->setEnabled(!m_busy);
+    m_exportButton->setEnabled(!m_busy);
     refreshSwitch();
     const HrTabSheet &sheet = m_data.sheet;
     m_banner->setVisible(sheet.wasRejected());

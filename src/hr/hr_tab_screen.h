@@ -77,6 +77,8 @@ private:
     QCoro::Task<> planDialog();
     void setGrid(bool grid);
     void skudDayInfo(int employee, const QString &ymd);
+    // "Выгрузить": the month printed or saved as a workbook.
+    QCoro::Task<> exportMonth();
 
     // The day view's edits; every write goes through the one queue.
     QCoro::Task<> editCell(int row, QString ymd);
@@ -121,6 +123,7 @@ private:
     QLabel *m_monthLabel = nullptr;
     QToolButton *m_chip = nullptr;
     QLabel *m_norms = nullptr;
+    QPushButton *m_exportButton = nullptr;
     QPushButton *m_dayTab = nullptr;
     QPushButton *m_monthTab = nullptr;
     QPushButton *m_planButton = nullptr;

@@ -123,7 +123,8 @@ void TestLogiRequestDialog::suggestions()
     QVERIFY(!env.server.lastRequest(u"/geo/suggest"_s));
     typeText(address, u"а"_s);
     QTRY_COMPARE(hits->count(), 2);
-    QCOMPARE(env.server.lastRequest(u"/geo/suggest"_s)->queryValue(u"q"_s), u"Кр+а"_s); // form encoding
+    QCOMPARE(env.server.lastRequest(u"/geo/suggest"_s)->queryValue(u"q"_s),
+             u"Кр а"_s); // form encoding: "+" on the wire
     QCOMPARE(hits->item(1)->text(), u"Красный проспект — без номера дома"_s);
     QVERIFY(hits->isVisible());
 

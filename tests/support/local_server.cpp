@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QUrlQuery>
 #include <QWebSocket>
 
 struct LocalServer::Pending
@@ -30,7 +31,11 @@ protected:
         Request r;
         r.method = methodName(request.method());
         r.path = request.url().path(QUrl::FullyDecoded);
-        for (const auto &[key, value] : request.query().queryItems(QUrl::FullyDecoded))
+        // The client sends its queries form-encoded, as a real server reads them: "+" is a space, "%2B" a
+        // plus.
+        QString query = request.url().query(QUrl::FullyEncoded);
+        query.replace(u'+', QStringLiteral("%20"));
+        for (const auto &[key, value] : QUrlQuery(query).queryItems(QUrl::FullyDecoded))
             r.query.append({key, value});
         for (const auto &[name, value] : request.headers())
             r.headers.insert(name.toLower(), value);

@@ -53,6 +53,10 @@ void installHrMemo(LocalServer &server);
 void installCash(LocalServer &server);
 void installProdChat(LocalServer &server);
 void installHrTab(LocalServer &server);
+// Review, card payouts, calendar and plan departments over the time-sheet demo (after installHrTab).
+void installHrReview(LocalServer &server);
+// Writes the demo bank payout workbook into the temporary folder; its path, empty on failure.
+QString writeBankPayout();
 void installProd(LocalServer &server);
 void installProcurement(LocalServer &server);
 void installCost(LocalServer &server);
@@ -76,6 +80,7 @@ inline void installAll(LocalServer &server)
     installCash(server);
     installProdChat(server);
     installHrTab(server);
+    installHrReview(server);
     installHrHire(server);
     installHrMemo(server);
     installProd(server);

@@ -1,4 +1,6 @@
+#include "demo_hr_tab.h"
 #include "demo.h"
+#include "demo_dicts.h"
 #include "demo_users.h"
 
 #include "support/local_server.h"
@@ -12,7 +14,9 @@
 #include <QJsonObject>
 #include <QMap>
 
+#include <algorithm>
 #include <memory>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 using Answer = LocalServer::Answer;
@@ -34,6 +38,7 @@ struct Sheet
     int year = 0;
     int month = 0;
     QString status = u"draft"_s;
+    QString readyBy;
     QString rejectReason;
     QString rejectBy;
     QMap<QString, QJsonObject> days; // "empId|ymd"
@@ -127,21 +132,30 @@ private:
         return nullptr;
     }
 
-    bool maySign(const QString &actor, const Sheet &s) const
+    bool maySign(const QString &actor, const Sheet &s) const { return Demo::tabMaySign(actor, s.status); }
+
+public:
+    QList<Demo::TabSheetHead> heads() const
     {
-        if (s.status == u"check")
-            return Demo::hasRight(actor, u"can_hr_tab_check"_s);
-        if (s.status == u"prod")
-            return Demo::hasRight(actor, u"can_hr_tab_prod"_s);
-        if (s.status == u"dir")
-            return Demo::hasRight(actor, u"can_hr_tab_dir"_s);
-        return false;
+        QList<Demo::TabSheetHead> list;
+        for (const Sheet &s : m_sheets)
+            list << Demo::TabSheetHead{s.id, s.dept, s.year, s.month, s.status, s.readyBy};
+        std::sort(list.begin(), list.end(), [](const auto &a, const auto &b) { return a.id < b.id; });
+        return list;
     }
 
+    void setStatus(qint64 id, const QString &status)
+    {
+        if (Sheet *s = byIdOf(id))
+            s->status = status;
+        m_server.pushEvent(u"hr-updated"_s);
+    }
+
+private:
     QStringList planMissing(const Sheet &s) const
     {
         QStringList missing;
-        if (s.dept != kAssembly)
+        if (!Demo::planRequiredDepts().contains(s.dept))
             return missing;
         for (const QJsonObject &e : peopleOf(s.dept)) {
             if (e.value(u"payMode").toString() != u"hour" ||
@@ -200,7 +214,7 @@ private:
             leaves << it.value();
         const bool edit = s.status == u"draft" && keeps(actor, s.dept);
         const bool sign = maySign(actor, s);
-        const bool planRequired = s.dept == kAssembly;
+        const bool planRequired = Demo::planRequiredDepts().contains(s.dept);
         QJsonObject skud;
         if (s.dept == kWelding && !employees.isEmpty()) {
             const QString id = QString::number(employees.first().toObject().value(u"id").toInteger());
@@ -215,6 +229,7 @@ private:
                                             {u"year"_s, s.year},
                                             {u"month"_s, s.month},
                                             {u"status"_s, s.status},
+                                            {u"readyBy"_s, s.readyBy},
                                             {u"rejectReason"_s, s.rejectReason},
                                             {u"rejectBy"_s, s.rejectBy}}},
                    {u"employees"_s, employees},
@@ -319,6 +334,7 @@ private:
         if (!missing.isEmpty())
             return refuse(u"plan_missing"_s, {{u"missing"_s, QJsonArray::fromStringList(missing)}});
         s->status = u"check"_s;
+        s->readyBy = Demo::employeeName(b.value(u"actorEmail").toString());
         m_server.pushEvent(u"hr-updated"_s);
         // The checker hears of it at once; the bell opens this very sheet.
         Demo::notify(m_server, u"hr@quilmo.local"_s, u"Табель на проверку"_s,
@@ -436,15 +452,21 @@ private:
     {
         const QDate today = QDate::currentDate();
         const QDate last = today.addMonths(-1);
-        // Every stage this month, one rejected; last month closed everywhere.
-        const std::pair<const char16_t *, const char16_t *> stages[] = {
-            {u"Сварочный участок", u"draft"},   {u"Сборочный участок", u"draft"},
-            {u"Заготовительный цех", u"check"}, {u"Малярный участок", u"prod"},
-            {u"Конструкторский отдел", u"dir"}, {u"Администрация", u"closed"},
+        // Every stage this month, one rejected, the drafts holding the others back; last month handed in
+        // everywhere and standing at all three signatures.
+        const std::tuple<const char16_t *, const char16_t *, const char16_t *> stages[] = {
+            {u"Сварочный участок", u"draft", u"check"},   {u"Сборочный участок", u"draft", u"check"},
+            {u"Заготовительный цех", u"check", u"check"}, {u"Малярный участок", u"prod", u"prod"},
+            {u"Конструкторский отдел", u"dir", u"dir"},   {u"Администрация", u"closed", u"check"},
         };
-        for (const auto &[dept, status] : stages) {
-            sheet(QString::fromUtf16(dept), today.year(), today.month()).status = QString::fromUtf16(status);
-            sheet(QString::fromUtf16(dept), last.year(), last.month()).status = u"closed"_s;
+        for (const auto &[dept, now, before] : stages) {
+            Sheet &current = sheet(QString::fromUtf16(dept), today.year(), today.month());
+            current.status = QString::fromUtf16(now);
+            Sheet &previous = sheet(QString::fromUtf16(dept), last.year(), last.month());
+            previous.status = QString::fromUtf16(before);
+            previous.readyBy = u"Мастер Участков"_s;
+            if (current.status != u"draft")
+                current.readyBy = u"Мастер Участков"_s;
         }
         Sheet &assembly = sheet(kAssembly, today.year(), today.month());
         assembly.rejectReason = u"Не проставлены ночные часы за первую неделю"_s;
@@ -482,9 +504,47 @@ private:
 
 } // namespace
 
-void Demo::installHrTab(LocalServer &server)
+namespace {
+
+std::unique_ptr<TabDemo> &tabDemo()
 {
     static std::unique_ptr<TabDemo> demo;
-    demo = std::make_unique<TabDemo>(server);
-    demo->install();
+    return demo;
+}
+
+} // namespace
+
+void Demo::installHrTab(LocalServer &server)
+{
+    planRequiredDepts() = {kAssembly};
+    tabDemo() = std::make_unique<TabDemo>(server);
+    tabDemo()->install();
+}
+
+QList<Demo::TabSheetHead> Demo::tabSheets()
+{
+    return tabDemo() ? tabDemo()->heads() : QList<TabSheetHead>();
+}
+
+void Demo::tabSetStatus(qint64 id, const QString &status)
+{
+    if (tabDemo())
+        tabDemo()->setStatus(id, status);
+}
+
+bool Demo::tabMaySign(const QString &login, const QString &status)
+{
+    if (status == u"check")
+        return Demo::hasRight(login, u"can_hr_tab_check"_s);
+    if (status == u"prod")
+        return Demo::hasRight(login, u"can_hr_tab_prod"_s);
+    if (status == u"dir")
+        return Demo::hasRight(login, u"can_hr_tab_dir"_s);
+    return false;
+}
+
+QSet<QString> &Demo::planRequiredDepts()
+{
+    static QSet<QString> depts;
+    return depts;
 }

@@ -78,8 +78,8 @@ void TestAppSession::loadDisplayName()
     QCOMPARE(AppSession::displayName, expected);
     const auto request = env.server.lastRequest(u"/me/name"_s);
     QVERIFY(request);
-    // Form-style: the space travels as "+" (the local server leaves "+" as it came).
-    QCOMPARE(request->queryValue(u"actor"_s), u"ivan+petrov@plant.ru"_s);
+    // Form-style: the space travels as "+" and the server reads it back as the space.
+    QCOMPARE(request->queryValue(u"actor"_s), u"ivan petrov@plant.ru"_s);
 }
 
 void TestAppSession::emptyEmailSendsNothing()

@@ -1,0 +1,53 @@
+#include "hr/hr_calendar_api.h"
+
+#include "core/net/api_json.h"
+#include "hr/hr_api.h"
+
+#include <QJsonArray>
+
+using namespace Qt::StringLiterals;
+
+HrMonth HrMonth::fromJson(const QJsonObject &json)
+{
+    HrMonth month;
+    month.month = Api::asInt32(json.value(u"month"));
+    month.workDays = Api::asInt32(json.value(u"workDays"));
+    month.normHours = Api::asDouble(json.value(u"normHours"));
+    return month;
+}
+
+QCoro::Task<HrCalendarYear> HrApi::calendar(QString actorEmail, int year)
+{
+    const Api::QueryItems query{{u"actor"_s, actorEmail}, {u"year"_s, QString::number(year)}};
+    const QJsonObject answer = co_await HrApi::_get(u"/hr/calendar"_s, query);
+    HrCalendarYear result;
+    const QJsonValue months = answer.value(u"months");
+    if (!HrApi::isOk(answer) || !(months.isArray() || months.isUndefined() || months.isNull()))
+        co_return result;
+    result.ok = true;
+    for (const QJsonValue &month : months.toArray())
+        result.months << HrMonth::fromJson(month.toObject());
+    co_return result;
+}
+
+QCoro::Task<QJsonObject> HrApi::calendarSet(QString actorEmail, int year, int month, int workDays,
+                                            double normHours)
+{
+    const Api::JsonBody body{{u"actorEmail"_s, actorEmail},
+                             {u"year"_s, year},
+                             {u"month"_s, month},
+                             {u"workDays"_s, workDays},
+                             {u"normHours"_s, normHours}};
+    const QString path = u"/hr/calendar/set"_s;
+    co_return co_await HrApi::_post(path, body);
+}
+
+QString HrCalendar::_num(double value)
+{
+    QString text = QString::number(value, 'f', 2);
+    for (int i = 0; i < 2 && text.endsWith(u'0'); ++i)
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text.replace(u'.', u',');
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+// One month of the production calendar: the working days (0: not given) and the norm of hours a monthly
+// salary is measured against (0: not filled in).
+struct HrMonth
+{
+    int month = 0;
+    int workDays = 0;
+    double normHours = 0;
+
+    static HrMonth fromJson(const QJsonObject &json);
+
+    bool isFilled() const { return normHours > 0; }
+};
+
+// A year of the calendar as loaded; `ok` false when it could not be had, so an empty year is never mistaken
+// for a year with nothing filled in.
+struct HrCalendarYear
+{
+    bool ok = false;
+    QList<HrMonth> months;
+};
+
+namespace HrApi {
+
+QCoro::Task<HrCalendarYear> calendar(QString actorEmail, int year);
+QCoro::Task<QJsonObject> calendarSet(QString actorEmail, int year, int month, int workDays, double normHours);
+
+} // namespace HrApi
+
+namespace HrCalendar {
+
+// A norm for display: two decimals, trailing zeros and point dropped, a decimal comma (151.5 → "151,5").
+QString _num(double value);
+
+} // namespace HrCalendar

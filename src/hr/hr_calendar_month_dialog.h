@@ -1,0 +1,35 @@
+#pragma once
+
+#include "hr/hr_calendar_api.h"
+
+#include <QDialog>
+
+#include <QCoro/QCoroTask>
+
+class QLabel;
+class QLineEdit;
+
+// Fills in or changes one month of the production calendar. "Сохранить" has no busy state: pressing it again
+// sends again. A refusal keeps the dialog open with the typed values and the reason in red.
+class HrCalendarMonthDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    HrCalendarMonthDialog(QString email, int year, HrMonth month, QWidget *parent = nullptr);
+
+    QString error() const;
+
+    // Opens the dialog over `screen`; true once a save went through.
+    static QCoro::Task<bool> ask(QWidget *screen, QString email, int year, HrMonth month);
+
+private:
+    QCoro::Task<> save();
+
+    const QString m_email;
+    const int m_year;
+    const HrMonth m_month;
+    QLineEdit *m_days = nullptr;
+    QLineEdit *m_norm = nullptr;
+    QLabel *m_error = nullptr;
+};

@@ -1,0 +1,158 @@
+#include "hr/hr_plan_depts_screen.h"
+
+#include "core/net/api_json.h"
+#include "core/ui/label_style.h"
+#include "core/ui/plain_text.h"
+#include "core/ui/screen_title_bar.h"
+#include "core/ui/theme.h"
+#include "hr/hr_api.h"
+#include "hr/hr_loading_list.h"
+#include "hr/hr_tab_api.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QLabel *text(const QString &content, const QColor &color, QWidget *parent, bool bold = false,
+             const QString &name = {})
+{
+    QLabel *label = styledLabel(content, color, 13, bold, parent, name);
+    label->setWordWrap(true);
+    return label;
+}
+
+QSet<QString> setOf(const QJsonValue &list)
+{
+    const QStringList names = Api::asTexts(list);
+    return {names.cbegin(), names.cend()};
+}
+
+} // namespace
+
+HrPlanDeptsScreen::HrPlanDeptsScreen(const QString &email, bool canEdit, QWidget *parent)
+    : QWidget(parent), email(email), canEdit(canEdit)
+{
+    setObjectName(u"hrPlanDeptsScreen"_s);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new ScreenTitleBar(u"Участки со сменным планированием"_s, this));
+    m_body = new HrLoadingList(this);
+    layout->addWidget(m_body, 1);
+    refresh();
+}
+
+void HrPlanDeptsScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    load();
+}
+
+QCoro::Task<> HrPlanDeptsScreen::load()
+{
+    QPointer self(this);
+    m_loading = true;
+    refresh();
+    const QJsonObject answer = co_await TabApi::planDepts(email);
+    if (!self)
+        co_return;
+    m_loading = false;
+    if (HrApi::isOk(answer)) {
+        m_all = Api::asTexts(answer.value(u"all"));
+        m_on = setOf(answer.value(u"on"));
+        m_error.clear();
+    } else {
+        m_error = HrApi::errorText(HrApi::errorCode(answer));
+    }
+    refresh();
+}
+
+QCoro::Task<> HrPlanDeptsScreen::toggle(QString dept, bool on)
+{
+    if (!canEdit || m_busy)
+        co_return;
+    QPointer self(this);
+    m_busy = true;
+    m_error.clear();
+    refresh();
+    const QJsonObject answer = co_await TabApi::planDeptSet(email, dept, on);
+    if (!self)
+        co_return;
+    m_busy = false;
+    if (HrApi::isOk(answer))
+        m_on = setOf(answer.value(u"on"));
+    else
+        m_error = HrApi::errorText(HrApi::errorCode(answer));
+    refresh();
+}
+
+void HrPlanDeptsScreen::refresh()
+{
+    m_body->setLoading(m_loading);
+    if (m_loading)
+        return;
+    m_body->clear();
+    QWidget *content = m_body->content();
+    QVBoxLayout *rows = m_body->rows();
+    rows->addWidget(text(u"На отмеченных участках:"_s, Theme::kText, content, true));
+    rows->addWidget(
+        text(u"· табель НЕ сдаётся на проверку, пока сменщикам (график 3/3) не проставлены "
+             "планируемые выходы;\n· каждый час, отработанный СВЕРХ плана, оплачивается по ставке ×1,5 — "
+             "но только сменщикам на почасовой оплате."_s,
+             Theme::kText, content));
+    rows->addWidget(
+        text(u"На остальных участках план можно заполнять для удобства, но он ни на что не влияет: "
+             "полуторная оплата переработки там не действует даже при графике 3/3."_s,
+             Theme::kTextSecondary, content));
+    if (!m_error.isEmpty())
+        rows->addWidget(text(m_error, Theme::kAmber, content, false, u"error"_s));
+    if (m_all.isEmpty())
+        rows->addWidget(text(u"Справочник «Заказчики» пуст — участков нет. Заведите их в Настройках → "
+                             "Справочники → Заказчики."_s,
+                             Theme::kTextSecondary, content, false, u"empty"_s));
+    for (const QString &dept : std::as_const(m_all))
+        rows->addWidget(deptRow(dept, content));
+    rows->addWidget(
+        text(u"Каждое изменение пишется в журнал действий: галочка меняет зарплату людям на участке."_s,
+             Theme::kBorder.lighter(150), content));
+    rows->addStretch(1);
+}
+
+QWidget *HrPlanDeptsScreen::deptRow(const QString &dept, QWidget *parent)
+{
+    const bool ticked = m_on.contains(dept);
+    auto *box = new QFrame(parent);
+    box->setObjectName(u"dept"_s);
+    box->setProperty("dept", dept);
+    box->setStyleSheet(u"QFrame#dept{background:%1;border:1px solid %2;border-radius:8px;}"_s.arg(
+        Theme::css(Theme::kSurface), Theme::css(ticked ? Theme::kAccent : Theme::kBorder)));
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(12, 8, 12, 8);
+    auto *check = new QCheckBox(box);
+    check->setObjectName(u"check"_s);
+    check->setChecked(ticked);
+    check->setEnabled(canEdit && !m_busy);
+    connect(check, &QCheckBox::toggled, this, [this, dept](bool on) { toggle(dept, on); });
+    row->addWidget(check, 0, Qt::AlignTop);
+    auto *lines = new QVBoxLayout;
+    lines->setSpacing(2);
+    auto *name = plainLabel(dept, box);
+    name->setFont(Theme::bodyFont(14, QFont::Bold));
+    setTextColor(name, Theme::kText);
+    lines->addWidget(name);
+    lines->addWidget(styledLabel(ticked ? u"План обязателен · переработка сверх плана ×1,5"_s
+                                        : u"Обычный участок: план не требуется, надбавки нет"_s,
+                                 Theme::kTextSecondary, 12, false, box, u"state"_s));
+    row->addLayout(lines, 1);
+    return box;
+}
