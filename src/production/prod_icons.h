@@ -44,6 +44,10 @@ enum class ProdIcon {
     Document,
     Info,
     Close,
+    AddBox,
+    Folder,
+    Pencil,
+    Inbox,
 };
 
 // The icon as a pixmap `size` pixels square at the screen's pixel ratio.

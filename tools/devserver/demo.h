@@ -53,6 +53,8 @@ void installCash(LocalServer &server);
 void installProdChat(LocalServer &server);
 void installHrTab(LocalServer &server);
 void installProd(LocalServer &server);
+// Launching projects; after installProd, whose model it extends.
+void installProdLaunch(LocalServer &server);
 void installProcurement(LocalServer &server);
 void installCost(LocalServer &server);
 void installLogistics(LocalServer &server);
@@ -77,6 +79,7 @@ inline void installAll(LocalServer &server)
     installHrTab(server);
     installHrHire(server);
     installProd(server);
+    installProdLaunch(server);
     installProcurement(server);
     installCost(server);
     installLogistics(server);
