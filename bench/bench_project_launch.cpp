@@ -69,12 +69,14 @@ int main(int argc, char **argv)
     for (int m = 0; m < 2000; ++m) {
         projectsJson << machine(m + 1, m);
         // The first machine is the big one: 1,000 nodes; the rest share what is left of the 20,000.
-        const int count = m == 0 ? 1000 : (m <= 1000 ? 10 : 9);
+        const int count = m == 0 ? 1000 : (m <= 1009 ? 10 : 9);
         for (int n = 0; n < count; ++n)
             nodesJson << node(nextNode++, m + 1, n);
     }
-    const QByteArray projectBytes = QJsonDocument(QJsonObject{{u"items"_qs, projectsJson}}).toJson();
-    const QByteArray nodeBytes = QJsonDocument(QJsonObject{{u"items"_qs, nodesJson}}).toJson();
+    const QByteArray projectBytes =
+        QJsonDocument(QJsonObject{{u"items"_qs, projectsJson}}).toJson(QJsonDocument::Compact);
+    const QByteArray nodeBytes =
+        QJsonDocument(QJsonObject{{u"items"_qs, nodesJson}}).toJson(QJsonDocument::Compact);
     std::printf("projects %lld, nodes %lld, answers %lld KB\n", static_cast<long long>(projectsJson.size()),
                 static_cast<long long>(nodesJson.size()),
                 static_cast<long long>((projectBytes.size() + nodeBytes.size()) / 1024));

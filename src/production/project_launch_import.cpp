@@ -25,7 +25,9 @@ QCoro::Task<> ProjectLaunchScreen::pickFolder()
     }
     if (path.isEmpty())
         co_return;
-    co_await parseAndPreview([path]() { return parseFolderInBackground(path); });
+    // Named first: a temporary inside a co_await expression is not safe with this compiler.
+    const ProjectLoader loader = [path]() { return parseFolderInBackground(path); };
+    co_await parseAndPreview(loader);
 }
 
 QCoro::Task<> ProjectLaunchScreen::parseAndPreview(ProjectLoader loader)
@@ -52,7 +54,9 @@ QCoro::Task<> ProjectLaunchScreen::parseAndPreview(ProjectLoader loader)
     }
     prodFillBlankAreas(*parsed);
     setBusy(false);
-    const std::optional<ProjectImportDeadlines> deadlines = co_await ProjectImportPreviewDialog::ask(this, *parsed);
+    const ProdParsedProject shown = *parsed;
+    const std::optional<ProjectImportDeadlines> deadlines =
+        co_await ProjectImportPreviewDialog::ask(this, shown);
     if (!self || !deadlines)
         co_return;
     co_await upload(std::move(*parsed), *deadlines);

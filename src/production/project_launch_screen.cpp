@@ -32,7 +32,8 @@ constexpr auto kSnackDuration = 7s;
 
 } // namespace
 
-ProjectLaunchScreen::ProjectLaunchScreen(const QString &actorEmail, bool canLaunch, bool canEdit, QWidget *parent)
+ProjectLaunchScreen::ProjectLaunchScreen(const QString &actorEmail, bool canLaunch, bool canEdit,
+                                         QWidget *parent)
     : QWidget(parent), actorEmail(actorEmail), canLaunch(canLaunch), canEdit(canEdit)
 {
     auto *column = new QVBoxLayout(this);
@@ -49,11 +50,11 @@ ProjectLaunchScreen::ProjectLaunchScreen(const QString &actorEmail, bool canLaun
 
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(12);
-    m_importButton = new LaunchBigButton(ProdIcon::Folder, u"ЗАГРУЗИТЬ ПРОЕКТ"_s, u"выбрать папку проекта"_s,
-                                         false, body);
+    m_importButton =
+        new LaunchBigButton(ProdIcon::Folder, u"ЗАГРУЗИТЬ ПРОЕКТ"_s, u"выбрать папку проекта"_s, false, body);
     m_importButton->setObjectName(u"importButton"_s);
-    m_createButton = new LaunchBigButton(ProdIcon::AddBox, u"СОЗДАТЬ ПРОЕКТ"_s, u"завести проект вручную"_s,
-                                         true, body);
+    m_createButton =
+        new LaunchBigButton(ProdIcon::AddBox, u"СОЗДАТЬ ПРОЕКТ"_s, u"завести проект вручную"_s, true, body);
     m_createButton->setObjectName(u"createButton"_s);
     connect(m_importButton, &QAbstractButton::clicked, this, [this] { pickFolder(); });
     connect(m_createButton, &QAbstractButton::clicked, this, [this] { createProject(); });
@@ -149,8 +150,9 @@ void ProjectLaunchScreen::rebuild()
     } else if (m_projects.isEmpty()) {
         const QString title = m_loadFailed ? u"Нет связи с сервером"_s : u"Проектов пока нет"_s;
         const QString text =
-            m_loadFailed ? u"Данные не загрузились. Список обновится сам, когда связь вернётся."_s
-                         : u"Загрузите папку с таблицей «…Проект.xlsx» или заведите проект вручную кнопкой «Создать проект»."_s;
+            m_loadFailed
+                ? u"Данные не загрузились. Список обновится сам, когда связь вернётся."_s
+                : u"Загрузите папку с таблицей «…Проект.xlsx» или заведите проект вручную кнопкой «Создать проект»."_s;
         if (!m_hint || m_hint->title() != title) {
             delete m_hint;
             m_hint = new ProdEmptyHint(ProdIcon::Inbox, title, text, m_content);
@@ -204,7 +206,8 @@ QCoro::Task<> ProjectLaunchScreen::deleteProject(ProdProject project)
 {
     QPointer self(this);
     ConfirmDeleteOptions options;
-    options.extra = u"Удалятся все узлы, детали и чертежи этого проекта. Папку можно будет загрузить заново."_s;
+    options.extra =
+        u"Удалятся все узлы, детали и чертежи этого проекта. Папку можно будет загрузить заново."_s;
     const QString title = u"Удалить проект?"_s;
     const QString text = u"«"_s + project.name + u"»"_s;
     const bool confirmed = co_await confirmDelete(this, title, text, options);

@@ -74,7 +74,8 @@ private:
     void info(const QString &text);
     // Static: an upload outlives its screen, and the batch must not reach a screen that is gone.
     static QCoro::Task<ProdSendCounts> sendFiles(QPointer<ProjectLaunchScreen> self, QString actor,
-                                                 QList<ProdParsedDxf> drawings, qint64 projectId, QString label);
+                                                 QList<ProdParsedDxf> drawings, qint64 projectId,
+                                                 QString label);
 
     QList<ProdProject> m_projects;
     QList<ProdItem> m_nodes;

@@ -93,18 +93,13 @@ QJsonObject manualProject(qint64 id, const QJsonObject &body)
 QJsonObject node(const QJsonObject &project, const QString &nodeNum, const QString &name, qint64 dueDate)
 {
     const QString num = project.value(u"num").toString();
-    return {{u"id"_s, store().nextId++},
-            {u"projectId"_s, idOf(project)},
-            {u"kind"_s, u"node"_s},
-            {u"nodeNum"_s, nodeNum},
-            {u"name"_s, name},
-            {u"designation"_s, nodeNum.isEmpty() ? QString() : num + u'.' + nodeNum},
-            {u"status"_s, QString()},
-            {u"statusLabel"_s, QString()},
-            {u"stages"_s, u"СБОРКА"_s},
-            {u"state"_s, u"wait"_s},
-            {u"projectNum"_s, num},
-            {u"dueDate"_s, dueDate}};
+    return {
+        {u"id"_s, store().nextId++}, {u"projectId"_s, idOf(project)},
+        {u"kind"_s, u"node"_s},      {u"nodeNum"_s, nodeNum},
+        {u"name"_s, name},           {u"designation"_s, nodeNum.isEmpty() ? QString() : num + u'.' + nodeNum},
+        {u"status"_s, QString()},    {u"statusLabel"_s, QString()},
+        {u"stages"_s, u"СБОРКА"_s},  {u"state"_s, u"wait"_s},
+        {u"projectNum"_s, num},      {u"dueDate"_s, dueDate}};
 }
 
 void putInWork(QJsonObject &item)
@@ -303,8 +298,9 @@ Answer attach(const QJsonObject &body)
     if (!project)
         return refuse(u"not_found"_s);
     const Imported brought = imports().value(id);
-    const bool matched = brought.designations.contains(body.value(u"designation").toString().trimmed().toUpper()) ||
-                         brought.pps.contains(body.value(u"pp").toString().trimmed());
+    const bool matched =
+        brought.designations.contains(body.value(u"designation").toString().trimmed().toUpper()) ||
+        brought.pps.contains(body.value(u"pp").toString().trimmed());
     if (matched)
         (*project)[u"dxfCount"_s] = project->value(u"dxfCount").toInteger() + 1;
     // A drawing takes a moment on a real line, so the progress of an upload can be watched.
@@ -339,7 +335,8 @@ void seed(LocalServer &server)
     QJsonObject loaded = node(machine, u"1"_s, u"Портал"_s, now() - 5 * day);
     putInWork(loaded);
     const qint64 loadedId = idOf(loaded);
-    s.items << loaded << node(machine, u"2"_s, QString(), now() + 12 * day) << node(machine, u"3"_s, QString(), 0)
+    s.items << loaded << node(machine, u"2"_s, QString(), now() + 12 * day)
+            << node(machine, u"3"_s, QString(), 0)
             << node(machine, QString(), u"Электрошкаф"_s, now() + 20 * day);
     const qint64 tableId = s.nextId++;
     s.projects << QJsonObject{{u"id"_s, tableId},
@@ -391,7 +388,8 @@ void Demo::installProdLaunch(LocalServer &server)
             return answer;
         };
     };
-    server.on("POST", u"/prod/create"_s, change([&server](const QJsonObject &b) { return create(server, b); }));
+    server.on("POST", u"/prod/create"_s,
+              change([&server](const QJsonObject &b) { return create(server, b); }));
     server.on("POST", u"/prod/update"_s, change(update));
     server.on("POST", u"/prod/import"_s, change(import));
     server.on("POST", u"/prod/attach-dxf"_s, [](const Request &request) { return attach(request.json()); });

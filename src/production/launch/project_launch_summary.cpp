@@ -2,8 +2,8 @@
 
 using namespace Qt::StringLiterals;
 
-QString prodImportSummary(const ProdParsedProject &project, const ProdSendCounts &dxf, const ProdSendCounts &pdf,
-                          bool finished)
+QString prodImportSummary(const ProdParsedProject &project, const ProdSendCounts &dxf,
+                          const ProdSendCounts &pdf, bool finished)
 {
     QString text = u"Таблица «"_s + project.name + u"» легла в узел "_s + project.num + u".\n"_s;
     text += finished ? u"Узел переведён в статус «В работе».\n"_s
@@ -15,6 +15,7 @@ QString prodImportSummary(const ProdParsedProject &project, const ProdSendCounts
     if (!project.pdfs.isEmpty())
         text += u"PDF отправлено: %1, прицепилось к деталям: %2.\n"_s.arg(pdf.sent).arg(pdf.matched);
     if (project.dxfUnmatched > 0)
-        text += u"Без пары в таблице осталось %1 чертежей — они не загружались.\n"_s.arg(project.dxfUnmatched);
+        text +=
+            u"Без пары в таблице осталось %1 чертежей — они не загружались.\n"_s.arg(project.dxfUnmatched);
     return text;
 }

@@ -55,7 +55,9 @@ ProjectLaunchDelegate::ProjectLaunchDelegate(const ProjectLaunchModel *model, bo
 QSize ProjectLaunchDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const ProjectLaunchModel::Entry &e = m_model->entry(index.row());
-    const int height = e.kind == Kind::Project ? kHeaderHeight : e.kind == Kind::Node ? kNodeHeight : kHintHeight;
+    const int height = e.kind == Kind::Project ? kHeaderHeight
+                       : e.kind == Kind::Node  ? kNodeHeight
+                                               : kHintHeight;
     return {option.rect.width(), height + (e.last ? kGap : 0)};
 }
 
@@ -92,7 +94,8 @@ QRect ProjectLaunchDelegate::buttonRect(int row, const QRect &rowRect, Hit butto
     const ProjectLaunchModel::Entry &e = m_model->entry(row);
     const QRect segment = segmentOf(rowRect, e.last);
     if (e.kind == Kind::Project) {
-        const QRect remove(segment.right() - kPad - kButton, segment.center().y() - kButton / 2, kButton, kButton);
+        const QRect remove(segment.right() - kPad - kButton, segment.center().y() - kButton / 2, kButton,
+                           kButton);
         if (button == Hit::Delete)
             return remove;
         if (button == Hit::Edit && m_model->project(e.project).isManual())
@@ -101,8 +104,8 @@ QRect ProjectLaunchDelegate::buttonRect(int row, const QRect &rowRect, Hit butto
     }
     if (e.kind == Kind::Node && button == Hit::DeleteLoad && m_model->loadOf(m_model->node(e.node).id)) {
         const int size = 28;
-        return {segment.right() - kPad - kLoadSlot + (kLoadSlot - size) / 2, segment.center().y() - size / 2, size,
-                size};
+        return {segment.right() - kPad - kLoadSlot + (kLoadSlot - size) / 2, segment.center().y() - size / 2,
+                size, size};
     }
     return {};
 }
@@ -149,7 +152,8 @@ void ProjectLaunchDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     else {
         painter->setFont(Theme::bodyFont(13));
         painter->setPen(Theme::kTextSecondary);
-        painter->drawText(segment.adjusted(kPad + kTextIndent, 0, -kPad, 0), Qt::AlignVCenter | Qt::TextSingleLine,
+        painter->drawText(segment.adjusted(kPad + kTextIndent, 0, -kPad, 0),
+                          Qt::AlignVCenter | Qt::TextSingleLine,
                           m_model->data(index, Qt::DisplayRole).toString());
     }
     painter->restore();
@@ -214,10 +218,12 @@ void ProjectLaunchDelegate::paintHeader(QPainter *painter, const QRect &rowRect,
         painter->drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
         painter->setFont(Theme::bodyFont(14, QFont::Bold));
         painter->setPen(Theme::kText);
-        painter->drawText(QRectF(box.left(), box.top() + 5, width, 20), Qt::AlignHCenter | Qt::AlignVCenter, value);
+        painter->drawText(QRectF(box.left(), box.top() + 5, width, 20), Qt::AlignHCenter | Qt::AlignVCenter,
+                          value);
         painter->setFont(Theme::bodyFont(11));
         painter->setPen(Theme::kTextSecondary);
-        painter->drawText(QRectF(box.left(), box.top() + 24, width, 15), Qt::AlignHCenter | Qt::AlignVCenter, label);
+        painter->drawText(QRectF(box.left(), box.top() + 24, width, 15), Qt::AlignHCenter | Qt::AlignVCenter,
+                          label);
         x += width + 8;
     }
     if (m_canEdit) {
@@ -264,11 +270,10 @@ void ProjectLaunchDelegate::paintNode(QPainter *painter, const QRect &rowRect, i
     if (node.dueDate >= 1) {
         painter->setFont(Theme::bodyFont(12));
         painter->setPen(Theme::kTextSecondary);
-        painter->drawText(QRect(dueLeft, segment.top(), kDueWidth, segment.height()), Qt::AlignRight | Qt::AlignVCenter,
-                          u"готовность "_s + prodDmyMs(node.dueDate));
+        painter->drawText(QRect(dueLeft, segment.top(), kDueWidth, segment.height()),
+                          Qt::AlignRight | Qt::AlignVCenter, u"готовность "_s + prodDmyMs(node.dueDate));
     }
-    if (const QRect remove = buttonRect(row, rowRect, Hit::DeleteLoad);
-        remove.isValid())
+    if (const QRect remove = buttonRect(row, rowRect, Hit::DeleteLoad); remove.isValid())
         paintButton(painter, remove, ProdIcon::Bin, Theme::kAccent);
 
     // The badge follows the title; the title gives way to it when space runs short.
@@ -284,8 +289,8 @@ void ProjectLaunchDelegate::paintNode(QPainter *painter, const QRect &rowRect, i
     painter->setPen(named ? Theme::kText : Theme::kTextSecondary);
     const QFontMetrics titleMetrics(titleFont);
     const QString title = titleMetrics.elidedText(prodNodeTitle(node), Qt::ElideRight, titleRoom);
-    painter->drawText(QRect(titleLeft, segment.top(), titleRoom, segment.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                      title);
+    painter->drawText(QRect(titleLeft, segment.top(), titleRoom, segment.height()),
+                      Qt::AlignLeft | Qt::AlignVCenter, title);
     if (badgeWidth) {
         const QColor color = prodNodeStatusColor(node.status);
         QColor fill = color;
@@ -336,7 +341,8 @@ void ProjectLaunchList::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     const ProjectLaunchModel::Entry &e = m_model->entry(row);
-    const int project = e.kind == Kind::Node ? m_model->loadOf(m_model->node(e.node).id).value_or(-1) : e.project;
+    const int project =
+        e.kind == Kind::Node ? m_model->loadOf(m_model->node(e.node).id).value_or(-1) : e.project;
     switch (hit) {
     case Hit::Header:
         // An imported project's head does nothing.
@@ -361,8 +367,8 @@ void ProjectLaunchList::mouseMoveEvent(QMouseEvent *event)
 {
     int row = -1;
     const Hit hit = hitAt(event->position().toPoint(), &row);
-    const bool clickable = hit == Hit::Header ? m_model->project(m_model->entry(row).project).isManual()
-                                              : hit != Hit::None;
+    const bool clickable =
+        hit == Hit::Header ? m_model->project(m_model->entry(row).project).isManual() : hit != Hit::None;
     viewport()->setCursor(clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
     QListView::mouseMoveEvent(event);
 }

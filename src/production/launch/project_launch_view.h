@@ -22,7 +22,8 @@ public:
 
     ProjectLaunchDelegate(const ProjectLaunchModel *model, bool canEdit, QObject *parent = nullptr);
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
     // What a point of a row's rect lands on.

@@ -42,20 +42,33 @@ const auto kActor = u"master@quilmo.local"_s;
 
 QJsonObject manual(qint64 id, const QString &num, const QString &name)
 {
-    return {{u"id"_s, id},         {u"num"_s, num},         {u"name"_s, name},
-            {u"machine"_s, name},  {u"customer"_s, u"ООО «Металлист»"_s},
-            {u"city"_s, u"Липецк"_s}, {u"source"_s, u"manual"_s}, {u"typeLabel"_s, u"Станок"_s}};
+    return {{u"id"_s, id},
+            {u"num"_s, num},
+            {u"name"_s, name},
+            {u"machine"_s, name},
+            {u"customer"_s, u"ООО «Металлист»"_s},
+            {u"city"_s, u"Липецк"_s},
+            {u"source"_s, u"manual"_s},
+            {u"typeLabel"_s, u"Станок"_s}};
 }
 
 QJsonObject imported(qint64 id, const QString &num, const QString &name, qint64 parent, qint64 nodeItem)
 {
-    return {{u"id"_s, id},          {u"num"_s, num},           {u"name"_s, name},
-            {u"source"_s, u"folder"_s}, {u"parentProjectId"_s, parent}, {u"nodeItemId"_s, nodeItem},
-            {u"nodeCount"_s, 3},    {u"partCount"_s, 24},      {u"cutCount"_s, 18},
-            {u"dxfCount"_s, 16},    {u"zayavka"_s, u"З-1"_s}};
+    return {{u"id"_s, id},
+            {u"num"_s, num},
+            {u"name"_s, name},
+            {u"source"_s, u"folder"_s},
+            {u"parentProjectId"_s, parent},
+            {u"nodeItemId"_s, nodeItem},
+            {u"nodeCount"_s, 3},
+            {u"partCount"_s, 24},
+            {u"cutCount"_s, 18},
+            {u"dxfCount"_s, 16},
+            {u"zayavka"_s, u"З-1"_s}};
 }
 
-QJsonObject node(qint64 id, qint64 projectId, const QString &num, const QString &name, const QString &status = {})
+QJsonObject node(qint64 id, qint64 projectId, const QString &num, const QString &name,
+                 const QString &status = {})
 {
     return {{u"id"_s, id},
             {u"projectId"_s, projectId},
@@ -390,9 +403,9 @@ void TestProjectLaunchScreen::create_data()
         << okAnswer({{u"projectId"_s, 77}, {u"taskNum"_s, 0}}) << false
         << QStringList{u"Проект 812 создан"_s, u"Токарный центр"_s, u"Узлы можно будет добавить позже."_s}
         << QString();
-    QTest::newRow("500 with a refusal") << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"num_taken"_s}},
-                                                        500)
-                                        << true << QStringList() << u"Проект с таким номером уже есть в работе."_s;
+    QTest::newRow("500 with a refusal")
+        << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"num_taken"_s}}, 500) << true
+        << QStringList() << u"Проект с таким номером уже есть в работе."_s;
     QTest::newRow("502 page") << Answer::raw("<html>bad gateway</html>", "text/html", 502) << true
                               << QStringList() << u"Нет связи с сервером."_s;
     QTest::newRow("time-out") << Answer::none() << true << QStringList() << u"Нет связи с сервером."_s;
@@ -425,10 +438,11 @@ void TestProjectLaunchScreen::create()
     dialog->findChild<QPushButton *>(u"submit"_s)->click();
     QTRY_COMPARE(env.server.requestsTo(u"/prod/create"_s).size(), 1);
     QCOMPARE(env.server.requestsTo(u"/prod/create"_s).first().body,
-             withNode ? R"({"actorEmail":"master@quilmo.local","num":"812","machine":"Токарный центр",)"
-                        R"("customer":"","city":"","shipDate":0,"nodes":[{"num":"1","name":"","dueDate":0}]})"_ba
-                      : R"({"actorEmail":"master@quilmo.local","num":"812","machine":"Токарный центр",)"
-                        R"("customer":"","city":"","shipDate":0,"nodes":[]})"_ba);
+             withNode
+                 ? R"({"actorEmail":"master@quilmo.local","num":"812","machine":"Токарный центр",)"
+                   R"("customer":"","city":"","shipDate":0,"nodes":[{"num":"1","name":"","dueDate":0}]})"_ba
+                 : R"({"actorEmail":"master@quilmo.local","num":"812","machine":"Токарный центр",)"
+                   R"("customer":"","city":"","shipDate":0,"nodes":[]})"_ba);
     if (success.isEmpty()) {
         QTRY_COMPARE(lastBar(screen.get()), bar);
         QVERIFY(!screen->isBusy());
@@ -459,7 +473,9 @@ void TestProjectLaunchScreen::editSavesAndTells()
     dialog->findChild<QPushButton *>(u"submit"_s)->click();
     QCOMPARE(dialog->findChild<QLabel *>(u"formError"_s)->text(), u"У узла не заполнен номер."_s);
     QVERIFY(env.server.requestsTo(u"/prod/update"_s).isEmpty());
-    QTest::mouseClick(dialog->findChildren<QWidget *>(u"nodeRow"_s).last()->findChild<QToolButton *>(u"removeNode"_s), Qt::LeftButton);
+    QTest::mouseClick(
+        dialog->findChildren<QWidget *>(u"nodeRow"_s).last()->findChild<QToolButton *>(u"removeNode"_s),
+        Qt::LeftButton);
     dialog->findChild<QPushButton *>(u"submit"_s)->click();
     QTRY_COMPARE(env.server.requestsTo(u"/prod/update"_s).size(), 1);
     const QJsonObject body = env.server.requestsTo(u"/prod/update"_s).first().json();
@@ -497,13 +513,15 @@ void TestProjectLaunchScreen::deleteLoad()
                       screen->list()->buttonRect(1, Hit::DeleteLoad).center());
     QDialog *question = nullptr;
     QTRY_VERIFY((question = shownDialog<QDialog>()) != nullptr);
-    QCOMPARE(questionText(question),
-             u"Удалить проект?\n«499.1 Портал»\n\nУдалятся все узлы, детали и чертежи этого проекта. Папку "
-             "можно будет загрузить заново.\n\nУдаление безвозвратно — восстановить данные будет невозможно."_s);
+    QCOMPARE(
+        questionText(question),
+        u"Удалить проект?\n«499.1 Портал»\n\nУдалятся все узлы, детали и чертежи этого проекта. Папку "
+        "можно будет загрузить заново.\n\nУдаление безвозвратно — восстановить данные будет невозможно."_s);
     QVERIFY(pressDialogButton(question, u"Удалить"_s));
     QTRY_COMPARE(env.server.requestsTo(u"/prod/project/40/delete"_s).size(), 1);
-    QCOMPARE(env.server.requestsTo(u"/prod/project/40/delete"_s).first().json().value(u"actorEmail"_s).toString(),
-             kActor);
+    QCOMPARE(
+        env.server.requestsTo(u"/prod/project/40/delete"_s).first().json().value(u"actorEmail"_s).toString(),
+        kActor);
     const ProjectLaunchDelegate *delegate = screen->list()->launchDelegate();
     const QString loaded = bar.isEmpty() ? u"0"_s : u"1"_s;
     QTRY_COMPARE(delegate->chips(screen->model()->entry(0)).at(1).second, loaded);
@@ -522,13 +540,15 @@ void TestProjectLaunchScreen::import_data()
     const QString tail = u"Без пары в таблице осталось 2 чертежей — они не загружались.\n"_s;
     const QString inWork = u"Узел переведён в статус «В работе».\n"_s;
     QTest::newRow("3 drawings") << 3 << 0 << okAnswer()
-                                << head + inWork + counts + u"Чертежей отправлено: 3, прицепилось к деталям: 2.\n"_s + tail;
+                                << head + inWork + counts +
+                                       u"Чертежей отправлено: 3, прицепилось к деталям: 2.\n"_s + tail;
     QTest::newRow("12 drawings, finish silent about ok")
         << 12 << 0 << Answer::json(QJsonObject{})
         << head + inWork + counts + u"Чертежей отправлено: 12, прицепилось к деталям: 3.\n"_s + tail;
     QTest::newRow("none") << 0 << 0 << okAnswer() << head + inWork + counts + tail;
     QTest::newRow("all unreadable") << 0 << 3 << okAnswer()
-                                    << head + inWork + counts + u"Чертежей отправлено: 0, прицепилось к деталям: 0.\n"_s + tail;
+                                    << head + inWork + counts +
+                                           u"Чертежей отправлено: 0, прицепилось к деталям: 0.\n"_s + tail;
     QTest::newRow("finish refused")
         << 3 << 0 << refusal(u"oops"_s)
         << head + u"Узел не переведён в статус «В работе»: сервер не подтвердил загрузку.\n"_s + counts +
@@ -553,7 +573,8 @@ void TestProjectLaunchScreen::import()
     });
     env.server.on("POST", u"/prod/finish"_s, finish);
     open();
-    auto running = screen->parseAndPreview([this, readable, missing] { return loaded(parsed(readable, missing)); });
+    auto running =
+        screen->parseAndPreview([this, readable, missing] { return loaded(parsed(readable, missing)); });
     QVERIFY(answerPreview());
     await(std::move(running));
 
@@ -589,8 +610,9 @@ void TestProjectLaunchScreen::importRefused()
     auto running = screen->parseAndPreview([this] { return loaded(parsed(3, 0)); });
     QVERIFY(answerPreview());
     await(std::move(running));
-    QCOMPARE(lastBar(screen.get()), u"В этот узел таблица уже загружена.\nЧтобы залить заново, сначала удалите "
-                                    "прежнюю загрузку из списка запущенных проектов."_s);
+    QCOMPARE(lastBar(screen.get()),
+             u"В этот узел таблица уже загружена.\nЧтобы залить заново, сначала удалите "
+             "прежнюю загрузку из списка запущенных проектов."_s);
     QVERIFY(env.server.requestsTo(u"/prod/attach-dxf"_s).isEmpty());
     QVERIFY(env.server.requestsTo(u"/prod/finish"_s).isEmpty());
     QVERIFY(!screen->isBusy());
