@@ -205,6 +205,22 @@ void draw(QPainter &p, ProdIcon icon, const QColor &color)
         p.drawPolyline(QPolygonF{{16, 8}, {16, 11}});
         p.drawLine(QPointF(12, 15), QPointF(12, 17));
         break;
+    case ProdIcon::AddBox:
+        p.drawRoundedRect(QRectF(4, 4, 16, 16), 3, 3);
+        p.drawLine(QPointF(12, 8), QPointF(12, 16));
+        p.drawLine(QPointF(8, 12), QPointF(16, 12));
+        break;
+    case ProdIcon::Folder:
+        p.drawPolygon(QPolygonF{{3, 6}, {9, 6}, {11, 8}, {21, 8}, {21, 19}, {3, 19}});
+        break;
+    case ProdIcon::Pencil:
+        p.drawPolygon(QPolygonF{{4, 20}, {5, 15}, {16, 4}, {20, 8}, {9, 19}});
+        p.drawLine(QPointF(13, 7), QPointF(17, 11));
+        break;
+    case ProdIcon::Inbox:
+        p.drawPolyline(QPolygonF{{3, 13}, {8, 13}, {9.5, 16}, {14.5, 16}, {16, 13}, {21, 13}});
+        p.drawPolygon(QPolygonF{{6, 4}, {18, 4}, {21, 13}, {21, 20}, {3, 20}, {3, 13}});
+        break;
     }
 }
 

@@ -45,6 +45,10 @@ enum class ProdIcon {
     Info,
     Close,
     Lock,
+    AddBox,
+    Folder,
+    Pencil,
+    Inbox,
 };
 
 // The icon as a pixmap `size` pixels square at the screen's pixel ratio.

@@ -1,20 +1,101 @@
 #pragma once
 
-#include "core/ui/placeholder_screen.h"
+#include "core/net/load_generation.h"
+#include "core/records/prod_item.h"
+#include "production/launch/prod_send_files.h"
+#include "production/launch/project_import_preview.h"
 
-// The project launch screen (placeholder until project launch is built). It keeps what the hub hands it, so
-// the way in can be checked before the screen itself exists.
-class ProjectLaunchScreen : public PlaceholderScreen
+#include <QColor>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <optional>
+
+class DelayedReload;
+class LaunchBigButton;
+class LaunchBusyOverlay;
+class ProdEmptyHint;
+class ProjectLaunchList;
+class ProjectLaunchModel;
+class QLabel;
+class QStackedWidget;
+
+// "Запуск проекта": the launched projects with their nodes, and the only way projects enter production.
+// With the launch right a project is made by hand or a project folder is read, previewed and uploaded into a
+// node; with the edit right manual projects are edited and projects and loads deleted. Reloads after every
+// production change.
+class ProjectLaunchScreen : public QWidget
 {
     Q_OBJECT
 
 public:
-    ProjectLaunchScreen(const QString &actorEmail, bool canLaunch, bool canEdit, QWidget *parent = nullptr)
-        : PlaceholderScreen(QStringLiteral("Запуск проекта"), parent), actorEmail(actorEmail),
-          canLaunch(canLaunch), canEdit(canEdit)
-    {}
+    ProjectLaunchScreen(const QString &actorEmail, bool canLaunch, bool canEdit, QWidget *parent = nullptr);
+    ~ProjectLaunchScreen() override;
 
     const QString actorEmail;
     const bool canLaunch;
     const bool canEdit;
+
+    // Reads a folder's project; ProjectImportException carries a reading failure the user can act on.
+    using ProjectLoader = std::function<QCoro::Task<ProdParsedProject>()>;
+
+    QCoro::Task<> load();
+    QCoro::Task<> createProject();
+    QCoro::Task<> editProject(ProdProject project);
+    // Deletes a project, or the import loaded into a node when given that import.
+    QCoro::Task<> deleteProject(ProdProject project);
+    QCoro::Task<> pickFolder();
+    QCoro::Task<> parseAndPreview(ProjectLoader loader);
+    QCoro::Task<> upload(ProdParsedProject project, ProjectImportDeadlines deadlines);
+
+    bool isLoading() const { return m_loading; }
+    bool isBusy() const { return m_busy; }
+    QString busyText() const { return m_busyText; }
+    std::optional<double> progress() const { return m_progress; }
+    const QSet<qint64> &expanded() const { return m_expanded; }
+    ProjectLaunchModel *model() const { return m_model; }
+    ProjectLaunchList *list() const { return m_list; }
+    LaunchBigButton *importButton() const { return m_importButton; }
+    LaunchBigButton *createButton() const { return m_createButton; }
+    // The hint shown instead of the list; nullptr while the list or the spinner shows.
+    ProdEmptyHint *emptyHint() const;
+    void toggle(qint64 projectId);
+
+private:
+    void rebuild();
+    void setBusy(bool busy, const QString &text = {}, std::optional<double> progress = std::nullopt);
+    void snack(const QString &text, const QColor &border);
+    void err(const QString &text);
+    void info(const QString &text);
+    // Static: an upload outlives its screen, and the batch must not reach a screen that is gone.
+    static QCoro::Task<ProdSendCounts> sendFiles(QPointer<ProjectLaunchScreen> self, QString actor,
+                                                 QList<ProdParsedDxf> drawings, qint64 projectId,
+                                                 QString label);
+
+    QList<ProdProject> m_projects;
+    QList<ProdItem> m_nodes;
+    QSet<qint64> m_expanded;
+    bool m_loading = true;
+    bool m_loaded = false;     // a load has succeeded once
+    bool m_loadFailed = false; // the first load failed and none has succeeded since
+    bool m_busy = false;
+    QString m_busyText;
+    std::optional<double> m_progress;
+    LoadGeneration m_loads;
+    DelayedReload *m_reload = nullptr;
+
+    LaunchBigButton *m_importButton = nullptr;
+    LaunchBigButton *m_createButton = nullptr;
+    QLabel *m_count = nullptr;
+    QStackedWidget *m_content = nullptr;
+    QWidget *m_spinner = nullptr;
+    ProdEmptyHint *m_hint = nullptr;
+    ProjectLaunchModel *m_model = nullptr;
+    ProjectLaunchList *m_list = nullptr;
+    LaunchBusyOverlay *m_overlay = nullptr;
 };

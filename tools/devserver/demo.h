@@ -58,6 +58,8 @@ void installHrReview(LocalServer &server);
 // Writes the demo bank payout workbook into the temporary folder; its path, empty on failure.
 QString writeBankPayout();
 void installProd(LocalServer &server);
+// Launching projects; after installProd, whose model it extends.
+void installProdLaunch(LocalServer &server);
 void installProcurement(LocalServer &server);
 void installCost(LocalServer &server);
 void installLogistics(LocalServer &server);
@@ -84,6 +86,7 @@ inline void installAll(LocalServer &server)
     installHrHire(server);
     installHrMemo(server);
     installProd(server);
+    installProdLaunch(server);
     installProcurement(server);
     installCost(server);
     installLogistics(server);

@@ -488,7 +488,9 @@ void routeTask(LocalServer &server, qint64 taskId)
     });
 }
 
-void routeProject(LocalServer &server, qint64 projectId)
+} // namespace
+
+void DemoProd::routeProject(LocalServer &server, qint64 projectId)
 {
     const QString base = u"/prod/project/%1"_s.arg(projectId);
     server.on("POST", base + u"/delete"_s, [&server, projectId](const Request &request) {
@@ -519,6 +521,8 @@ void routeProject(LocalServer &server, qint64 projectId)
         return ok({{u"project"_s, *found}, {u"items"_s, arrayOf(items)}});
     });
 }
+
+namespace {
 
 void addBig(LocalServer &server)
 {

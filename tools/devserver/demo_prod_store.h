@@ -46,6 +46,8 @@ void seedAssembly();
 // Appends one event to an item's journal.
 void journal(qint64 itemId, const QString &kind, const QString &text, const QString &actorEmail,
              bool block = false);
+// The routes of one project: its tree, its files and its deletion.
+void routeProject(LocalServer &server, qint64 projectId);
 // The journal and the summary of the floor.
 void installJournal(LocalServer &server);
 

@@ -58,9 +58,7 @@ MessageBar::MessageBar(const QString &message, Icon icon, Placement placement, Q
     : QFrame(parent), m_message(message), m_placement(placement)
 {
     setObjectName(u"messageBar"_s);
-    const QString radius = placement == Placement::Floating ? u"%1px"_s.arg(kCornerRadius) : u"0"_s;
-    setStyleSheet(u"#messageBar { background: %1; border: 1px solid %2; border-radius: %3; }"_s.arg(
-        Theme::css(Theme::kSurface), Theme::css(Theme::kBorder), radius));
+    setBorderColor(Theme::kBorder);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 12, 16, 12);
     layout->setSpacing(12);
@@ -78,6 +76,13 @@ MessageBar::MessageBar(const QString &message, Icon icon, Placement placement, Q
         shadow->setColor(QColor(0, 0, 0, 150));
         setGraphicsEffect(shadow);
     }
+}
+
+void MessageBar::setBorderColor(const QColor &color)
+{
+    const QString radius = m_placement == Placement::Floating ? u"%1px"_s.arg(kCornerRadius) : u"0"_s;
+    setStyleSheet(u"#messageBar { background: %1; border: 1px solid %2; border-radius: %3; }"_s.arg(
+        Theme::css(Theme::kSurface), Theme::css(color), radius));
 }
 
 void MessageBar::setTextColor(const QColor &color)

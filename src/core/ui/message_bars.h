@@ -25,6 +25,8 @@ public:
     Placement placement() const { return m_placement; }
     // The message in another colour (a failure told in red text without an icon).
     void setTextColor(const QColor &color);
+    // The frame in another colour (a failure or a result told by its border).
+    void setBorderColor(const QColor &color);
 
 private:
     QLabel *m_label;

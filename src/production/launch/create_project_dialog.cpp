@@ -7,6 +7,7 @@
 #include "production/launch/launch_dialog_parts.h"
 #include "production/launch/prod_field.h"
 #include "production/launch/project_import_date_field.h"
+#include "production/prod_icons.h"
 #include "shared/line_icon.h"
 #include "shared/q_date_picker.h"
 
@@ -43,15 +44,6 @@ QDateTime dayStart(const QDate &day)
 std::optional<QDate> dateOf(const std::optional<QDateTime> &moment)
 {
     return moment ? std::optional(moment->date()) : std::nullopt;
-}
-
-QPixmap addBoxIcon()
-{
-    return linePixmap(Theme::kAccent, 22, [](QPainter &p) {
-        p.drawRoundedRect(QRectF(4, 4, 16, 16), 3, 3);
-        p.drawLine(QPointF(12, 8), QPointF(12, 16));
-        p.drawLine(QPointF(8, 12), QPointF(16, 12));
-    });
 }
 
 QPixmap crossIcon()
@@ -95,7 +87,7 @@ CreateProjectDialog::CreateProjectDialog(std::optional<ProdProject> project, con
     auto *header = new QHBoxLayout;
     header->setContentsMargins(22, 0, 22, 0);
     auto *icon = new QLabel(this);
-    icon->setPixmap(addBoxIcon());
+    icon->setPixmap(prodIcon(ProdIcon::AddBox, Theme::kAccent, 22));
     header->addWidget(icon);
     auto *title = styledLabel(m_edit ? u"ИЗМЕНИТЬ ПРОЕКТ"_s : u"СОЗДАТЬ ПРОЕКТ"_s, Theme::kText, 18, true,
                               this, u"dialogTitle"_s);

@@ -1,0 +1,21 @@
+#include "production/launch/project_launch_summary.h"
+
+using namespace Qt::StringLiterals;
+
+QString prodImportSummary(const ProdParsedProject &project, const ProdSendCounts &dxf,
+                          const ProdSendCounts &pdf, bool finished)
+{
+    QString text = u"Таблица «"_s + project.name + u"» легла в узел "_s + project.num + u".\n"_s;
+    text += finished ? u"Узел переведён в статус «В работе».\n"_s
+                     : u"Узел не переведён в статус «В работе»: сервер не подтвердил загрузку.\n"_s;
+    text += u"Подузлов: %1, деталей: %2.\n"_s.arg(project.nodeCount()).arg(project.partCount());
+    text += u"На резку: %1.\n"_s.arg(project.cutCount());
+    if (!project.dxfs.isEmpty())
+        text += u"Чертежей отправлено: %1, прицепилось к деталям: %2.\n"_s.arg(dxf.sent).arg(dxf.matched);
+    if (!project.pdfs.isEmpty())
+        text += u"PDF отправлено: %1, прицепилось к деталям: %2.\n"_s.arg(pdf.sent).arg(pdf.matched);
+    if (project.dxfUnmatched > 0)
+        text +=
+            u"Без пары в таблице осталось %1 чертежей — они не загружались.\n"_s.arg(project.dxfUnmatched);
+    return text;
+}

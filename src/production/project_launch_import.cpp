@@ -1,0 +1,117 @@
+#include "production/project_launch_screen.h"
+
+#include "core/platform/file_dialogs.h"
+#include "production/launch/production_launch_api.h"
+#include "production/launch/project_import.h"
+#include "production/launch/project_launch_summary.h"
+
+#include <QPointer>
+
+#include <exception>
+
+using namespace Qt::StringLiterals;
+
+// The import of a project folder: choose it, read it in the background, preview it, then send its table,
+// its drawings five at a time and the close of the import.
+
+QCoro::Task<> ProjectLaunchScreen::pickFolder()
+{
+    QString path;
+    try {
+        path = FileDialogs::current().chooseFolder(this, u"Выберите ПАПКУ проекта"_s);
+    } catch (const std::exception &failure) {
+        err(u"Не удалось открыть выбор папки: "_s + QString::fromLocal8Bit(failure.what()));
+        co_return;
+    }
+    if (path.isEmpty())
+        co_return;
+    // Named first: a temporary inside a co_await expression is not safe with this compiler.
+    const ProjectLoader loader = [path]() { return parseFolderInBackground(path); };
+    co_await parseAndPreview(loader);
+}
+
+QCoro::Task<> ProjectLaunchScreen::parseAndPreview(ProjectLoader loader)
+{
+    QPointer self(this);
+    setBusy(true, u"Читаю проект…"_s);
+    std::optional<ProdParsedProject> parsed;
+    QString failure;
+    try {
+        parsed = co_await loader();
+    } catch (const ProjectImportException &e) {
+        failure = e.message;
+    } catch (const ProjectImportUnexpected &e) {
+        failure = u"Не удалось разобрать проект.\n"_s + e.message;
+    } catch (const std::exception &e) {
+        failure = u"Не удалось разобрать проект.\n"_s + QString::fromLocal8Bit(e.what());
+    }
+    if (!self)
+        co_return;
+    if (!parsed) {
+        setBusy(false);
+        err(failure);
+        co_return;
+    }
+    prodFillBlankAreas(*parsed);
+    setBusy(false);
+    const ProdParsedProject shown = *parsed;
+    const std::optional<ProjectImportDeadlines> deadlines =
+        co_await ProjectImportPreviewDialog::ask(this, shown);
+    if (!self || !deadlines)
+        co_return;
+    co_await upload(std::move(*parsed), *deadlines);
+}
+
+// Once the table is in, the drawings and the close of the import go out whatever becomes of the screen: only
+// what would be shown on it waits for it.
+QCoro::Task<> ProjectLaunchScreen::upload(ProdParsedProject project, ProjectImportDeadlines deadlines)
+{
+    QPointer self(this);
+    const QString actor = actorEmail;
+    setBusy(true, u"Отправляю таблицу…"_s);
+    const Api::JsonBody body = prodImportBody(actor, project, deadlines);
+    const ProdImportResult imported = co_await ApiClient::prodImport(body);
+    if (!imported.ok) {
+        if (self) {
+            setBusy(false);
+            err(imported.error);
+        }
+        co_return;
+    }
+    const QList<ProdParsedDxf> dxfs = project.dxfs;
+    const QList<ProdParsedDxf> pdfs = project.pdfs;
+    const qint64 projectId = imported.projectId;
+    const QString dxfLabel = u"Чертежи"_s;
+    const QString pdfLabel = u"PDF"_s;
+    const ProdSendCounts dxfCounts = co_await sendFiles(self, actor, dxfs, projectId, dxfLabel);
+    const ProdSendCounts pdfCounts = co_await sendFiles(self, actor, pdfs, projectId, pdfLabel);
+    const bool finished = co_await ApiClient::prodFinish(projectId);
+    if (!self)
+        co_return;
+    setBusy(false);
+    co_await load();
+    if (!self)
+        co_return;
+    const QString summary = prodImportSummary(project, dxfCounts, pdfCounts, finished);
+    if (finished)
+        info(summary);
+    else
+        err(summary);
+}
+
+// Reaches the screen only through a guarded pointer: the batch runs on after the screen is gone.
+QCoro::Task<ProdSendCounts> ProjectLaunchScreen::sendFiles(QPointer<ProjectLaunchScreen> self, QString actor,
+                                                           QList<ProdParsedDxf> drawings, qint64 projectId,
+                                                           QString label)
+{
+    if (drawings.isEmpty())
+        co_return ProdSendCounts{};
+    auto progress = [self, label](int done, int total) {
+        if (!self)
+            return;
+        self->m_busyText = label + u": "_s + QString::number(done) + u" из "_s + QString::number(total);
+        self->m_progress = double(done) / total;
+        self->rebuild();
+    };
+    co_return co_await prodSendFiles(actor, projectId, drawings, progress);
+}

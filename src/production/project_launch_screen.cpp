@@ -1,0 +1,279 @@
+#include "production/project_launch_screen.h"
+
+#include "core/realtime/delayed_reload.h"
+#include "core/realtime/realtime.h"
+#include "core/records/prod_api.h"
+#include "core/ui/confirm_delete.h"
+#include "core/ui/message_bars.h"
+#include "core/ui/screen_title_bar.h"
+#include "core/ui/spinner.h"
+#include "core/ui/success_dialog.h"
+#include "core/ui/theme.h"
+#include "production/launch/create_project_dialog.h"
+#include "production/launch/production_launch_api.h"
+#include "production/launch/project_launch_model.h"
+#include "production/launch/project_launch_parts.h"
+#include "production/launch/project_launch_view.h"
+#include "production/prod_widgets.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Messages wait behind each other for this long.
+constexpr auto kSnackDuration = 7s;
+
+} // namespace
+
+ProjectLaunchScreen::ProjectLaunchScreen(const QString &actorEmail, bool canLaunch, bool canEdit,
+                                         QWidget *parent)
+    : QWidget(parent), actorEmail(actorEmail), canLaunch(canLaunch), canEdit(canEdit)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new ScreenTitleBar(u"Запуск проекта"_s, this));
+
+    auto *body = new QWidget(this);
+    body->setObjectName(u"launchBody"_s);
+    column->addWidget(body, 1);
+    auto *inner = new QVBoxLayout(body);
+    inner->setContentsMargins(20, 16, 20, 0);
+    inner->setSpacing(14);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
+    m_importButton =
+        new LaunchBigButton(ProdIcon::Folder, u"ЗАГРУЗИТЬ ПРОЕКТ"_s, u"выбрать папку проекта"_s, false, body);
+    m_importButton->setObjectName(u"importButton"_s);
+    m_createButton =
+        new LaunchBigButton(ProdIcon::AddBox, u"СОЗДАТЬ ПРОЕКТ"_s, u"завести проект вручную"_s, true, body);
+    m_createButton->setObjectName(u"createButton"_s);
+    connect(m_importButton, &QAbstractButton::clicked, this, [this] { pickFolder(); });
+    connect(m_createButton, &QAbstractButton::clicked, this, [this] { createProject(); });
+    buttons->addWidget(m_importButton);
+    buttons->addWidget(m_createButton);
+    inner->addLayout(buttons);
+
+    auto *heading = new QHBoxLayout;
+    heading->setSpacing(10);
+    auto *title = new QLabel(u"ЗАПУЩЕННЫЕ ПРОЕКТЫ"_s, body);
+    title->setFont(Theme::captionFont(15));
+    title->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kText)));
+    m_count = new QLabel(body);
+    m_count->setObjectName(u"projectCount"_s);
+    m_count->setFont(Theme::captionFont(15));
+    m_count->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    heading->addWidget(title);
+    heading->addWidget(m_count);
+    heading->addStretch(1);
+    inner->addLayout(heading);
+
+    m_content = new QStackedWidget(body);
+    auto *spinnerPage = new QWidget(m_content);
+    auto *spinnerBox = new QVBoxLayout(spinnerPage);
+    m_spinner = new Spinner(36, spinnerPage);
+    spinnerBox->addWidget(m_spinner, 0, Qt::AlignCenter);
+    m_content->addWidget(spinnerPage);
+    m_model = new ProjectLaunchModel(this);
+    m_list = new ProjectLaunchList(m_model, canEdit, m_content);
+    m_content->addWidget(m_list);
+    inner->addWidget(m_content, 1);
+    connect(m_list, &ProjectLaunchList::toggleRequested, this, &ProjectLaunchScreen::toggle);
+    connect(m_list, &ProjectLaunchList::editRequested, this,
+            [this](int index) { editProject(m_model->project(index)); });
+    connect(m_list, &ProjectLaunchList::deleteRequested, this,
+            [this](int index) { deleteProject(m_model->project(index)); });
+
+    m_overlay = new LaunchBusyOverlay(body);
+
+    m_reload = new DelayedReload(this, [this] { load(); });
+    m_reload->watch(Realtime::prodRev);
+    rebuild();
+    load();
+}
+
+ProjectLaunchScreen::~ProjectLaunchScreen() = default;
+
+ProdEmptyHint *ProjectLaunchScreen::emptyHint() const
+{
+    return m_hint && m_content->currentWidget() == m_hint ? m_hint : nullptr;
+}
+
+QCoro::Task<> ProjectLaunchScreen::load()
+{
+    QPointer self(this);
+    const auto ticket = m_loads.take();
+    m_loading = true;
+    if (!m_loaded)
+        rebuild();
+    const ProdList<ProdProject> projects = co_await ApiClient::prodProjects();
+    if (!self || !m_loads.isLatest(ticket))
+        co_return;
+    const ProdList<ProdItem> nodes = co_await ApiClient::prodAllNodes();
+    if (!self || !m_loads.isLatest(ticket))
+        co_return;
+    m_loading = false;
+    if (projects.failed || nodes.failed) {
+        // An outage must not read as no projects: what was shown stays.
+        if (m_loaded)
+            err(u"Не удалось обновить: нет связи с сервером."_s);
+        else
+            m_loadFailed = true;
+        rebuild();
+        co_return;
+    }
+    m_projects = projects.items;
+    m_nodes = nodes.items;
+    m_loaded = true;
+    m_loadFailed = false;
+    m_model->setRecords(m_projects, m_nodes, m_expanded);
+    rebuild();
+}
+
+void ProjectLaunchScreen::rebuild()
+{
+    const bool enabled = canLaunch && !m_busy;
+    m_importButton->setEnabled(enabled);
+    m_createButton->setEnabled(enabled);
+    m_count->setText(QString::number(m_model->topLevelCount()));
+    QWidget *page = nullptr;
+    if (m_loading && !m_loaded) {
+        page = m_spinner->parentWidget();
+    } else if (m_projects.isEmpty()) {
+        const QString title = m_loadFailed ? u"Нет связи с сервером"_s : u"Проектов пока нет"_s;
+        const QString text =
+            m_loadFailed
+                ? u"Данные не загрузились. Список обновится сам, когда связь вернётся."_s
+                : u"Загрузите папку с таблицей «…Проект.xlsx» или заведите проект вручную кнопкой «Создать проект»."_s;
+        if (!m_hint || m_hint->title() != title) {
+            delete m_hint;
+            m_hint = new ProdEmptyHint(ProdIcon::Inbox, title, text, m_content);
+            m_content->addWidget(m_hint);
+        }
+        page = m_hint;
+    } else {
+        page = m_list;
+    }
+    m_content->setCurrentWidget(page);
+    m_overlay->setState(m_busyText, m_progress);
+    m_overlay->setVisible(m_busy);
+}
+
+void ProjectLaunchScreen::toggle(qint64 projectId)
+{
+    const bool open = !m_expanded.contains(projectId);
+    if (open)
+        m_expanded.insert(projectId);
+    else
+        m_expanded.remove(projectId);
+    m_model->setExpanded(projectId, open);
+}
+
+void ProjectLaunchScreen::setBusy(bool busy, const QString &text, std::optional<double> progress)
+{
+    m_busy = busy;
+    m_busyText = text;
+    m_progress = progress;
+    rebuild();
+}
+
+void ProjectLaunchScreen::snack(const QString &text, const QColor &border)
+{
+    auto *bar = new MessageBar(text, MessageBar::Icon::None, MessageBar::Placement::Floating);
+    bar->setBorderColor(border);
+    MessageBars::of(this).enqueue(bar, kSnackDuration);
+}
+
+void ProjectLaunchScreen::err(const QString &text)
+{
+    snack(text, Theme::kAccent);
+}
+
+void ProjectLaunchScreen::info(const QString &text)
+{
+    snack(text, Theme::kBorder);
+}
+
+QCoro::Task<> ProjectLaunchScreen::deleteProject(ProdProject project)
+{
+    QPointer self(this);
+    ConfirmDeleteOptions options;
+    options.extra =
+        u"Удалятся все узлы, детали и чертежи этого проекта. Папку можно будет загрузить заново."_s;
+    const QString title = u"Удалить проект?"_s;
+    const QString text = u"«"_s + project.name + u"»"_s;
+    const bool confirmed = co_await confirmDelete(this, title, text, options);
+    if (!self || !confirmed)
+        co_return;
+    const ActionResult result = co_await ApiClient::prodDeleteProject(project.id, actorEmail);
+    if (!self)
+        co_return;
+    if (!result.ok) {
+        err(result.error);
+        co_return;
+    }
+    co_await load();
+}
+
+QCoro::Task<> ProjectLaunchScreen::createProject()
+{
+    QPointer self(this);
+    const QList<ProdItem> noNodes;
+    const std::optional<ProdProject> creating;
+    const std::optional<NewProjectForm> form = co_await CreateProjectDialog::ask(this, creating, noNodes);
+    if (!self || !form)
+        co_return;
+    setBusy(true, u"Создаю проект…"_s);
+    const ProdCreateResult result = co_await ApiClient::prodCreate(actorEmail, *form);
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (!result.ok) {
+        err(result.error);
+        co_return;
+    }
+    co_await load();
+    if (!self)
+        co_return;
+    SuccessOptions options;
+    options.bigNumberLabel = u"Задача на сборку №"_s;
+    options.extraLine = form->nodes.isEmpty()
+                            ? u"Узлы можно будет добавить позже."_s
+                            : u"Узлов заведено: %1. Статус — Разработка КД."_s.arg(form->nodes.size());
+    const std::optional<int> number =
+        result.taskNum >= 1 ? std::optional<int>(int(result.taskNum)) : std::nullopt;
+    const QString title = u"Проект "_s + form->num + u" создан"_s;
+    co_await QSuccessDialog::success(this, number, form->machine, title, options);
+}
+
+QCoro::Task<> ProjectLaunchScreen::editProject(ProdProject project)
+{
+    QPointer self(this);
+    QList<ProdItem> nodes;
+    for (int index : m_model->nodesOf(project.id))
+        nodes << m_model->node(index);
+    const std::optional<ProdProject> editing = project;
+    const std::optional<NewProjectForm> form = co_await CreateProjectDialog::ask(this, editing, nodes);
+    if (!self || !form)
+        co_return;
+    setBusy(true, u"Сохраняю…"_s);
+    const ActionResult result = co_await ApiClient::prodUpdate(actorEmail, project.id, *form);
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (!result.ok) {
+        err(result.error);
+        co_return;
+    }
+    co_await load();
+    if (self)
+        info(u"Проект "_s + project.num + u" сохранён."_s);
+}

@@ -1,0 +1,137 @@
+#include "demo.h"
+
+#include "core/ui/message_bars.h"
+#include "production/launch/production_launch_api.h"
+#include "production/launch/project_import.h"
+#include "production/launch/project_launch_model.h"
+#include "production/project_launch_screen.h"
+#include "support/date_picker_driver.h"
+#include "support/recording_file_dialogs.h"
+#include "support/shown_dialogs.h"
+#include "support/test_env.h"
+
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+const auto kMaster = u"master@quilmo.local"_s;
+
+QString lastBar(QWidget *screen)
+{
+    MessageBars &bars = MessageBars::of(screen);
+    return bars.current() ? bars.current()->message() : QString();
+}
+
+} // namespace
+
+// The demo's launch routes as the launch screen meets them: machine 499 and its nodes, a folder picked and
+// uploaded into node 2, a second upload and an unknown base refused.
+class TestDemoProdLaunch : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void createRules();
+    void folderIntoNodeTwo();
+
+private:
+    ProjectLaunchScreen *openScreen();
+    bool answerPreview();
+
+    TestEnv env{5000ms};
+    QTemporaryDir folders;
+    std::unique_ptr<ProjectLaunchScreen> screen;
+};
+
+void TestDemoProdLaunch::initTestCase()
+{
+    Demo::installProd(env.server);
+    Demo::installProdLaunch(env.server);
+    QVERIFY(Demo::writeProjectFolders(folders.path()).startsWith(u"project folders: "_s));
+}
+
+void TestDemoProdLaunch::createRules()
+{
+    NewProjectForm form{.num = u"812"_s, .machine = u"Токарный центр"_s};
+    form.nodes = {NewProjectNode{u"1"_s, {}, {}}, NewProjectNode{u"2"_s, {}, {}}};
+    const ProdCreateResult made = await(ApiClient::prodCreate(kMaster, form));
+    QVERIFY(made.ok);
+    QVERIFY(made.projectId > 0 && made.taskNum > 0);
+    QCOMPARE(await(ApiClient::prodCreate(kMaster, form)).error,
+             u"Проект с таким номером уже есть в работе."_s);
+    form.num = u"813"_s;
+    form.nodes << NewProjectNode{u"2"_s, {}, {}};
+    QCOMPARE(await(ApiClient::prodCreate(kMaster, form)).error,
+             u"Два узла с одним номером. Номера узлов не повторяются."_s);
+    QCOMPARE(await(ApiClient::prodCreate(u"buyer@quilmo.local"_s, form)).error,
+             u"Нет права «Запуск проекта». Обратитесь к администратору."_s);
+    const ProdParsedProject unknown = ProjectImporter::fromFolder(folders.filePath(u"Проект 777.1"_s));
+    const ProdImportResult refused = await(ApiClient::prodImport(prodImportBody(kMaster, unknown, {})));
+    QCOMPARE(refused.error,
+             u"Основной проект не заведён.\nСначала создайте проект кнопкой «Создать проект» и "
+             "заведите в нём узлы, потом грузите папку."_s);
+}
+
+ProjectLaunchScreen *TestDemoProdLaunch::openScreen()
+{
+    screen = std::make_unique<ProjectLaunchScreen>(kMaster, true, false);
+    screen->resize(1200, 800);
+    screen->show();
+    return QTest::qWaitFor([&] { return !screen->isLoading(); }) ? screen.get() : nullptr;
+}
+
+// One day for every area and a readiness day, then launch.
+bool TestDemoProdLaunch::answerPreview()
+{
+    ProjectImportPreviewDialog *dialog = nullptr;
+    if (!QTest::qWaitFor([&] { return (dialog = shownDialog<ProjectImportPreviewDialog>()) != nullptr; },
+                         20000))
+        return false;
+    dialog->findChild<QPushButton *>(u"pickAll"_s)->click();
+    if (!answerDatePicker(QDate::currentDate().addDays(10)))
+        return false;
+    auto *ready = dialog->findChild<QWidget *>(u"readyField"_s);
+    QTest::mouseClick(ready, Qt::LeftButton, {}, QPoint(30, ready->height() / 2));
+    if (!answerDatePicker(QDate::currentDate().addDays(30)))
+        return false;
+    dialog->findChild<QPushButton *>(u"launch"_s)->click();
+    return true;
+}
+
+// The folder goes through the folder dialog, the background reading, the preview and the upload; node 2 of
+// machine 499 ends in work with its load counted; a second upload into it is refused.
+void TestDemoProdLaunch::folderIntoNodeTwo()
+{
+    QVERIFY(openScreen());
+    ProjectLaunchModel *model = screen->model();
+    const int machine = model->rowOf(30);
+    QVERIFY(machine >= 0);
+    QCOMPARE(model->loadedCount(30), 1);
+    RecordingFileDialogs dialogs;
+    for (int round = 0; round < 2; ++round) {
+        dialogs.answer(folders.filePath(u"Проект 499.2"_s));
+        auto running = screen->pickFolder();
+        QVERIFY(answerPreview());
+        await(std::move(running));
+        QVERIFY(!screen->isBusy());
+    }
+    QTRY_COMPARE(model->loadedCount(30), 2);
+    const QList<int> nodes = model->nodesOf(30);
+    QCOMPARE(model->node(nodes.at(1)).status, u"work"_s);
+    QCOMPARE(model->node(nodes.at(1)).name, u"Рама сварная"_s);
+    // The first summary waits in the queue behind nothing; the refusal of the second queues after it.
+    const QString summary = lastBar(screen.get());
+    QVERIFY2(summary.contains(u"Узел переведён в статус «В работе»."_s), qPrintable(summary));
+    QVERIFY2(summary.contains(u"Чертежей отправлено: 10, прицепилось к деталям: "_s), qPrintable(summary));
+    QCOMPARE(MessageBars::of(screen.get()).queuedCount(), 1);
+}
+
+QTEST_MAIN(TestDemoProdLaunch)
+#include "tst_demo_prod_launch.moc"
