@@ -15,8 +15,8 @@ using namespace Qt::StringLiterals;
 using Answer = LocalServer::Answer;
 using Request = LocalServer::Request;
 
-// What the control panel and the realtime bus read besides the chats and the notifications, which have demos of
-// their own: presence. Hand control for manual checks:
+// What the control panel and the realtime bus read besides the chats and the notifications, which have demos
+// of their own: presence. Hand control for manual checks:
 //   POST /dev/read?email=<e-mail>   every chat and notification read, then "chats-seen" for that user
 namespace {
 
@@ -36,9 +36,6 @@ QJsonObject onlineEvent(const HomeState &state)
 void Demo::installHome(LocalServer &server)
 {
     auto state = std::make_shared<HomeState>();
-
-    server.on("GET", u"/user/avatars"_s,
-              Answer::json(QJsonObject{{u"ok"_s, true}, {u"versions"_s, QJsonObject{}}}));
 
     server.on("POST", u"/presence/ping"_s, [state, &server](const Request &request) {
         const QString email = ApiClient::emailKey(request.json().value(u"actorEmail").toString());
