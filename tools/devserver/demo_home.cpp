@@ -15,8 +15,8 @@ using namespace Qt::StringLiterals;
 using Answer = LocalServer::Answer;
 using Request = LocalServer::Request;
 
-// What the control panel and the realtime bus read besides the chats and the notifications, which have demos
-// of their own: presence. Hand control for manual checks:
+// What the control panel and the realtime bus read besides the chats and the notifications, which have demos of
+// their own: presence. Hand control for manual checks:
 //   POST /dev/read?email=<e-mail>   every chat and notification read, then "chats-seen" for that user
 namespace {
 
