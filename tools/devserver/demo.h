@@ -61,7 +61,7 @@ void installProcurement(LocalServer &server);
 void installCost(LocalServer &server);
 void installLogistics(LocalServer &server);
 void installAccess(LocalServer &server);
-void installJournal(LocalServer &server);
+void installAuditLog(LocalServer &server);
 void installAdminStore(LocalServer &server);
 
 inline void installAll(LocalServer &server)
@@ -87,7 +87,7 @@ inline void installAll(LocalServer &server)
     installCost(server);
     installLogistics(server);
     installAccess(server);
-    installJournal(server);
+    installAuditLog(server);
     installAdminStore(server);
     installUploads(server);
 }

@@ -184,7 +184,7 @@ Answer actors(const Request &request)
 
 // The journal of user actions: a seeded month of history, then every request the server handles (the hand
 // controls under /dev/ and the realtime socket aside); only holders of the log right read it.
-void Demo::installJournal(LocalServer &server)
+void Demo::installAuditLog(LocalServer &server)
 {
     seed();
     QObject::connect(&server, &LocalServer::answered, &server, [&server](const QString &path, int status) {
