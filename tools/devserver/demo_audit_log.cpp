@@ -54,7 +54,9 @@ QString actionOf(const QString &method, const QString &path)
         {u"/access/set"_s, u"Изменение прав"_s},
         {u"/tasks/create"_s, u"Новая задача"_s},
     };
-    return known.value(path, method == "GET" ? u"Просмотр "_s + path : u"Действие "_s + path);
+    if (method == "GET")
+        return path == u"/storage/summary" ? known.value(path) : u"Просмотр "_s + path;
+    return known.value(path, u"Действие "_s + path);
 }
 
 // The acting login of a request: the body's actorEmail, else the query's viewer, email or actor.
