@@ -64,7 +64,10 @@ ApkUploadScreen::ApkUploadScreen(const QString &email, QWidget *parent) : QWidge
     QWidget *page = column->parentWidget();
 
     QFrame *currentPanel = uploadPanel(u"Сейчас на телефонах:"_s, page, AdminIcon::Phone);
-    currentPanel->findChild<QLabel *>(u"text"_s)->setStyleSheet(
+    auto *caption = currentPanel->findChild<QLabel *>(u"text"_s);
+    caption->setWordWrap(false);
+    static_cast<QHBoxLayout *>(currentPanel->layout())->setStretchFactor(caption, 0);
+    caption->setStyleSheet(
         u"color:%1;border:none;background:transparent;"_s.arg(Theme::css(Theme::kTextSecondary)));
     auto *row = static_cast<QHBoxLayout *>(currentPanel->layout());
     m_current = new QLabel(currentPanel);

@@ -37,7 +37,10 @@ ReleaseUploadScreen::ReleaseUploadScreen(const QString &email, QWidget *parent)
     QWidget *page = column->parentWidget();
 
     QFrame *currentPanel = uploadPanel(u"Сейчас на сервере:"_s, page, AdminIcon::CloudUp);
-    currentPanel->findChild<QLabel *>(u"text"_s)->setStyleSheet(
+    auto *caption = currentPanel->findChild<QLabel *>(u"text"_s);
+    caption->setWordWrap(false);
+    static_cast<QHBoxLayout *>(currentPanel->layout())->setStretchFactor(caption, 0);
+    caption->setStyleSheet(
         u"color:%1;border:none;background:transparent;"_s.arg(Theme::css(Theme::kTextSecondary)));
     m_current = new QLabel(currentPanel);
     m_current->setObjectName(u"current"_s);

@@ -47,7 +47,6 @@ FileSlot::FileSlot(AdminIcon icon, QWidget *parent)
     : QFrame(parent), m_icon(icon), m_iconLabel(new QLabel(this)), m_title(new QLabel(this)),
       m_subtitle(new QLabel(this))
 {
-    setObjectName(u"fileSlot"_s);
     setCursor(Qt::PointingHandCursor);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 12, 16, 12);
@@ -92,7 +91,7 @@ void FileSlot::restyle()
 {
     const QColor iconColour = m_chosen ? Theme::kAccent : Theme::kTextSecondary;
     m_iconLabel->setPixmap(adminIcon(m_chosen ? AdminIcon::Check : m_icon, iconColour, 26).pixmap(26, 26));
-    setStyleSheet(u"#fileSlot{background:%1;border:%2px solid %3;border-radius:12px;}"_s.arg(
+    setStyleSheet(u"FileSlot{background:%1;border:%2px solid %3;border-radius:12px;}"_s.arg(
         Theme::css(Theme::kSurface), m_chosen ? u"1.5"_s : u"1"_s,
         Theme::css(m_chosen ? Theme::kAccent : Theme::kBorder)));
     m_title->setFont(Theme::bodyFont(14, m_chosen ? QFont::DemiBold : QFont::Normal));
@@ -128,7 +127,9 @@ QVBoxLayout *uploadColumn(QWidget *screen, QVBoxLayout *screenLayout)
     auto *column = new QVBoxLayout(columnWidget);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    centre->addWidget(columnWidget, 1, Qt::AlignTop | Qt::AlignHCenter);
+    centre->addStretch(1);
+    centre->addWidget(columnWidget, 100);
+    centre->addStretch(1);
     scroll->setWidget(page);
     screenLayout->addWidget(scroll, 1);
     return column;
