@@ -64,7 +64,7 @@ qint64 journalMs()
     view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     auto *model = new LogRowsModel(&view);
     view.setModel(model);
-    view.setItemDelegate(new LogRowDelegate(&view));
+    view.setItemDelegate(new LogRowDelegate(model, &view));
     view.show();
     QElapsedTimer timer;
     timer.start();

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -53,13 +55,14 @@ int textWidth(int rowWidth)
     return rowWidth - kEdge - 2 * kPadding - kTimeWidth;
 }
 
-// Lines the details take: one when they fit, else two (the second cut with an ellipsis).
-int detailLines(const QString &details, int width)
+// The room the details need on one line: 0 when empty, more than any width when they hold a line break.
+int detailWidth(const QString &details)
 {
     if (details.isEmpty())
         return 0;
-    const QFontMetrics metrics(detailFont());
-    return details.contains(u'\n') || metrics.horizontalAdvance(details) > width ? 2 : 1;
+    if (details.contains(u'\n'))
+        return std::numeric_limits<int>::max();
+    return QFontMetrics(detailFont()).horizontalAdvance(details);
 }
 
 QString refusalTag(const LogEntry &entry)
@@ -161,13 +164,28 @@ QString logPerson(const LogEntry &entry)
     return entry.actorEmail.isEmpty() ? u"без имени"_s : entry.actorEmail;
 }
 
+LogRowDelegate::LogRowDelegate(LogRowsModel *model, QObject *parent)
+    : QStyledItemDelegate(parent), m_model(model)
+{
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { m_detailWidth.clear(); });
+}
+
+// Lines the details take: one when they fit, else two (the second cut with an ellipsis).
+int LogRowDelegate::detailLines(int row, int width) const
+{
+    while (m_detailWidth.size() <= row)
+        m_detailWidth.append(detailWidth(m_model->entry(int(m_detailWidth.size())).details));
+    const int needed = m_detailWidth.at(row);
+    return needed == 0 ? 0 : needed > width ? 2 : 1;
+}
+
 QSize LogRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const auto *model = static_cast<const LogRowsModel *>(index.model());
     const int width = listRowWidth(option);
     if (model->isMoreRow(index.row()))
         return QSize(width, kMoreHeight);
-    const int lines = detailLines(model->entry(index.row()).details, textWidth(width));
+    const int lines = detailLines(index.row(), textWidth(width));
     return QSize(width, 2 * 8 + kFirstLine + lines * kDetailLine + kPathLine + kGap);
 }
 
@@ -230,7 +248,7 @@ void LogRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, cons
 
     int top = card.top() + 8 + kFirstLine;
     const int width = right - personLeft;
-    const int lines = detailLines(entry.details, textWidth(row.width()));
+    const int lines = detailLines(index.row(), textWidth(row.width()));
     if (lines > 0) {
         p->setFont(detailFont());
         p->setPen(Theme::kTextSecondary);

@@ -45,9 +45,17 @@ class LogRowDelegate : public QStyledItemDelegate
     Q_OBJECT
 
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    LogRowDelegate(LogRowsModel *model, QObject *parent);
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
+
+private:
+    int detailLines(int row, int width) const;
+
+    const LogRowsModel *m_model;
+    // The width of each entry's details, measured once: the list asks every row's height again after each
+    // page, and rows are only ever appended or all replaced.
+    mutable QList<int> m_detailWidth;
 };

@@ -67,7 +67,7 @@ LogsScreen::LogsScreen(const QString &email, QWidget *parent) : QWidget(parent),
     m_body->setContentsMargins(kMargin, 10, kMargin, 0);
     m_model = new LogRowsModel(m_body->list());
     m_body->list()->setModel(m_model);
-    m_body->list()->setItemDelegate(new LogRowDelegate(m_body->list()));
+    m_body->list()->setItemDelegate(new LogRowDelegate(m_model, m_body->list()));
     connect(m_body->list(), &QListView::clicked, this, [this](const QModelIndex &index) {
         if (m_model->isMoreRow(index.row()) && !m_state.loading)
             showMore();
