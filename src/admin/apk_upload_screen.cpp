@@ -4,7 +4,6 @@
 #include "admin/upload_parts.h"
 #include "core/platform/file_dialogs.h"
 #include "core/ui/ask_question.h"
-#include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 
 #include <QFileInfo>
@@ -52,37 +51,15 @@ bool apkIsNewer(const QString &candidate, const QString &server)
 
 ApkUploadScreen::ApkUploadScreen(const QString &email, QWidget *parent) : QWidget(parent), email(email)
 {
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Theme::kBackground);
-    setPalette(palette);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(new ScreenTitleBar(u"Мобильное приложение"_s, this));
-    QVBoxLayout *column = uploadColumn(this, layout);
+    QVBoxLayout *column = uploadScreenColumn(this, u"Мобильное приложение"_s);
     QWidget *page = column->parentWidget();
-
-    QFrame *currentPanel = uploadPanel(u"Сейчас на телефонах:"_s, page, AdminIcon::Phone);
-    auto *caption = currentPanel->findChild<QLabel *>(u"text"_s);
-    caption->setWordWrap(false);
-    static_cast<QHBoxLayout *>(currentPanel->layout())->setStretchFactor(caption, 0);
-    caption->setStyleSheet(
-        u"color:%1;border:none;background:transparent;"_s.arg(Theme::css(Theme::kTextSecondary)));
-    auto *row = static_cast<QHBoxLayout *>(currentPanel->layout());
-    m_current = new QLabel(currentPanel);
-    m_current->setObjectName(u"current"_s);
-    m_current->setTextFormat(Qt::PlainText);
-    m_current->setFont(Theme::bodyFont(15, QFont::Bold));
-    m_current->setStyleSheet(u"color:%1;border:none;background:transparent;"_s.arg(Theme::css(Theme::kText)));
-    row->addWidget(m_current, 2);
-    m_date = new QLabel(currentPanel);
+    m_current = uploadCurrentPanel(u"Сейчас на телефонах:"_s, AdminIcon::Phone, column);
+    m_date = new QLabel(page);
     m_date->setObjectName(u"date"_s);
     m_date->setTextFormat(Qt::PlainText);
     m_date->setStyleSheet(
         u"color:%1;border:none;background:transparent;"_s.arg(Theme::css(Theme::kTextSecondary)));
-    row->addWidget(m_date);
-    column->addWidget(currentPanel);
+    m_current->parentWidget()->layout()->addWidget(m_date);
 
     column->addWidget(uploadHeading(u"1. Файл APK"_s, page));
     column->addWidget(

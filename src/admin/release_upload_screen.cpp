@@ -5,7 +5,6 @@
 #include "admin/upload_parts.h"
 #include "core/net/version_api.h"
 #include "core/platform/file_dialogs.h"
-#include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 
 #include <QFileInfo>
@@ -25,30 +24,9 @@ const auto kNoExplorer = u"Не удалось открыть проводник
 ReleaseUploadScreen::ReleaseUploadScreen(const QString &email, QWidget *parent)
     : QWidget(parent), email(email)
 {
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Theme::kBackground);
-    setPalette(palette);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(new ScreenTitleBar(u"Загрузка обновлений"_s, this));
-    QVBoxLayout *column = uploadColumn(this, layout);
+    QVBoxLayout *column = uploadScreenColumn(this, u"Загрузка обновлений"_s);
     QWidget *page = column->parentWidget();
-
-    QFrame *currentPanel = uploadPanel(u"Сейчас на сервере:"_s, page, AdminIcon::CloudUp);
-    auto *caption = currentPanel->findChild<QLabel *>(u"text"_s);
-    caption->setWordWrap(false);
-    static_cast<QHBoxLayout *>(currentPanel->layout())->setStretchFactor(caption, 0);
-    caption->setStyleSheet(
-        u"color:%1;border:none;background:transparent;"_s.arg(Theme::css(Theme::kTextSecondary)));
-    m_current = new QLabel(currentPanel);
-    m_current->setObjectName(u"current"_s);
-    m_current->setTextFormat(Qt::PlainText);
-    m_current->setFont(Theme::bodyFont(15, QFont::Bold));
-    m_current->setStyleSheet(u"color:%1;border:none;background:transparent;"_s.arg(Theme::css(Theme::kText)));
-    static_cast<QHBoxLayout *>(currentPanel->layout())->addWidget(m_current, 2);
-    column->addWidget(currentPanel);
+    m_current = uploadCurrentPanel(u"Сейчас на сервере:"_s, AdminIcon::CloudUp, column);
 
     m_warning = uploadPanel(QString(), page, AdminIcon::Hourglass, Theme::kAccent);
     m_warning->setObjectName(u"setupWarning"_s);

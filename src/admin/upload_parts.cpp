@@ -2,6 +2,7 @@
 
 #include "admin/admin_controls.h"
 #include "core/ui/message_bars.h"
+#include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 
 #include <QHBoxLayout>
@@ -113,8 +114,16 @@ void FileSlot::changeEvent(QEvent *event)
     QFrame::changeEvent(event);
 }
 
-QVBoxLayout *uploadColumn(QWidget *screen, QVBoxLayout *screenLayout)
+QVBoxLayout *uploadScreenColumn(QWidget *screen, const QString &title)
 {
+    screen->setAutoFillBackground(true);
+    QPalette palette = screen->palette();
+    palette.setColor(QPalette::Window, Theme::kBackground);
+    screen->setPalette(palette);
+    auto *screenLayout = new QVBoxLayout(screen);
+    screenLayout->setContentsMargins(0, 0, 0, 0);
+    screenLayout->setSpacing(0);
+    screenLayout->addWidget(new ScreenTitleBar(title, screen));
     auto *scroll = new QScrollArea(screen);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -133,6 +142,25 @@ QVBoxLayout *uploadColumn(QWidget *screen, QVBoxLayout *screenLayout)
     scroll->setWidget(page);
     screenLayout->addWidget(scroll, 1);
     return column;
+}
+
+QLabel *uploadCurrentPanel(const QString &caption, AdminIcon icon, QVBoxLayout *column)
+{
+    QFrame *panel = uploadPanel(caption, column->parentWidget(), icon);
+    auto *row = static_cast<QHBoxLayout *>(panel->layout());
+    auto *captionLabel = panel->findChild<QLabel *>(u"text"_s);
+    captionLabel->setWordWrap(false);
+    row->setStretchFactor(captionLabel, 0);
+    captionLabel->setStyleSheet(
+        u"color:%1;border:none;background:transparent;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    auto *current = new QLabel(panel);
+    current->setObjectName(u"current"_s);
+    current->setTextFormat(Qt::PlainText);
+    current->setFont(Theme::bodyFont(15, QFont::Bold));
+    current->setStyleSheet(u"color:%1;border:none;background:transparent;"_s.arg(Theme::css(Theme::kText)));
+    row->addWidget(current, 2);
+    column->addWidget(panel);
+    return current;
 }
 
 QLabel *uploadHeading(const QString &text, QWidget *parent)

@@ -51,8 +51,12 @@ private:
     QLabel *m_subtitle;
 };
 
-// The column of an upload screen (at most 620 wide, centred, scrolling) under the title bar.
-QVBoxLayout *uploadColumn(QWidget *screen, QVBoxLayout *screenLayout);
+// Lays out an upload screen: the dark ground, the title bar with the bell and, under it, the column (at most
+// 620 wide, centred, scrolling) that is returned.
+QVBoxLayout *uploadScreenColumn(QWidget *screen, const QString &title);
+// The panel at the top of the column: an icon, the grey caption and, in bold, what the server holds (the
+// label returned, named "current"); further labels may follow it in the panel's row.
+QLabel *uploadCurrentPanel(const QString &caption, AdminIcon icon, QVBoxLayout *column);
 QLabel *uploadHeading(const QString &text, QWidget *parent);
 QLabel *uploadHint(const QString &text, QWidget *parent);
 // A framed panel with a text (and an icon at its left when given).
