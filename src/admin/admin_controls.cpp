@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -74,4 +75,15 @@ int listRowWidth(const QStyleOptionViewItem &option)
 {
     const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
     return view ? view->viewport()->width() : option.rect.width();
+}
+
+QToolButton *adminRefreshButton(const QString &tooltip, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(u"refresh"_s);
+    button->setIcon(adminIcon(AdminIcon::Refresh, Theme::kText, 20));
+    button->setToolTip(tooltip);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
 }

@@ -7,6 +7,7 @@ class QLineEdit;
 class QProgressBar;
 class QStyleOptionViewItem;
 class QPushButton;
+class QToolButton;
 class QWidget;
 
 // The inputs and buttons that the dictionary editors share.
@@ -23,3 +24,5 @@ QLabel *adminNote(const QString &text, QWidget *parent);
 QProgressBar *adminProgress(QWidget *parent);
 // The width of a list row: the list's viewport, whether a scroll bar shows or not.
 int listRowWidth(const QStyleOptionViewItem &option);
+// The title bar's round refresh button (icon only, the tooltip names what it does).
+QToolButton *adminRefreshButton(const QString &tooltip, QWidget *parent);

@@ -1,16 +1,54 @@
 #pragma once
 
-#include "core/ui/placeholder_screen.h"
+#include "core/records/android_release.h"
 
-// Upload of a new Android package (placeholder until the screen is built).
-class ApkUploadScreen : public PlaceholderScreen
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+class FileSlot;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+// Whether candidate is a higher version than server, compared as the phones do: number by number over the
+// pieces between points, non-digits dropped, missing pieces 0; equal versions are not newer.
+bool apkIsNewer(const QString &candidate, const QString &server);
+
+// Puts a new build of the mobile application on the server, warning first when its version is not higher
+// than the one the phones already have (they would not offer it).
+class ApkUploadScreen : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit ApkUploadScreen(const QString &email, QWidget *parent = nullptr)
-        : PlaceholderScreen(QStringLiteral("Мобильное приложение"), parent), email(email)
-    {}
+    explicit ApkUploadScreen(const QString &email, QWidget *parent = nullptr);
 
     const QString email;
+
+private:
+    struct State
+    {
+        QString path; // empty: no package chosen
+        QString name;
+        qint64 size = 0;
+        bool busy = false;
+        AndroidRelease current;
+        bool loading = true;
+    };
+
+    QCoro::Task<> loadCurrent();
+    QCoro::Task<> pickApk();
+    QCoro::Task<> upload();
+    void refresh();
+
+    State m_state;
+    QLabel *m_current = nullptr;
+    QLabel *m_date = nullptr;
+    FileSlot *m_slot = nullptr;
+    QLineEdit *m_version = nullptr;
+    QPlainTextEdit *m_notes = nullptr;
+    QPushButton *m_upload = nullptr;
+    QLabel *m_busyLine = nullptr;
 };

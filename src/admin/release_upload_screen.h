@@ -1,16 +1,66 @@
 #pragma once
 
-#include "core/ui/placeholder_screen.h"
+#include "core/net/version_info.h"
 
-// Upload of a new Windows release (placeholder until the screen is built).
-class ReleaseUploadScreen : public PlaceholderScreen
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+class FileSlot;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+// Puts a new version of the desktop program on the server: the update package, the installer or both, with
+// the version number and what is new. Files are recognised by their names; the server checks what they are.
+class ReleaseUploadScreen : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit ReleaseUploadScreen(const QString &email, QWidget *parent = nullptr)
-        : PlaceholderScreen(QStringLiteral("Загрузка обновлений"), parent), email(email)
-    {}
+    explicit ReleaseUploadScreen(const QString &email, QWidget *parent = nullptr);
 
     const QString email;
+
+private:
+    struct Chosen
+    {
+        QString path; // empty: not chosen
+        QString name;
+        qint64 size = 0;
+    };
+    struct State
+    {
+        Chosen package;
+        Chosen setup;
+        bool busy = false;
+        QString progress;
+        QString current = QStringLiteral("—");
+        std::optional<VersionInfo> server;
+    };
+
+    QCoro::Task<> loadCurrent();
+    QCoro::Task<> pickFile();
+    QCoro::Task<> pickSetup();
+    QCoro::Task<> pickFolder();
+    QCoro::Task<> upload();
+    void refresh();
+    static Chosen chosenFile(const QString &path);
+
+    State m_state;
+    QLabel *m_current = nullptr;
+    QFrame *m_warning = nullptr;
+    QLabel *m_warningText = nullptr;
+    QPushButton *m_folder = nullptr;
+    FileSlot *m_packageSlot = nullptr;
+    FileSlot *m_setupSlot = nullptr;
+    QLabel *m_oneOnly = nullptr;
+    QLineEdit *m_version = nullptr;
+    QPlainTextEdit *m_notes = nullptr;
+    QPushButton *m_upload = nullptr;
+    QLabel *m_busyLine = nullptr;
 };

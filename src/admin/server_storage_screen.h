@@ -1,16 +1,49 @@
 #pragma once
 
-#include "core/ui/placeholder_screen.h"
+#include "admin/storage_api.h"
+#include "core/net/load_generation.h"
 
-// The server's disk, database and file groups (placeholder until the screen is built).
-class ServerStorageScreen : public PlaceholderScreen
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
+class QToolButton;
+
+// How much room the application server has left and what uses it; removes the folders of projects that no
+// longer exist. The server decides who may read the figures.
+class ServerStorageScreen : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit ServerStorageScreen(const QString &email, QWidget *parent = nullptr)
-        : PlaceholderScreen(QStringLiteral("Память сервера"), parent), email(email)
-    {}
+    explicit ServerStorageScreen(const QString &email, QWidget *parent = nullptr);
 
     const QString email;
+
+private:
+    struct State
+    {
+        std::optional<StorageSummary> summary;
+        bool refused = false;
+        bool loading = true;
+        bool cleaning = false;
+    };
+
+    QCoro::Task<> load();
+    QCoro::Task<> cleanup();
+    void refresh();
+    QWidget *buildPage(const StorageSummary &summary);
+    QWidget *buildBanner(const StorageSummary &summary, QWidget *parent);
+
+    State m_state;
+    LoadGeneration m_loads;
+    QToolButton *m_refresh = nullptr;
+    QStackedWidget *m_body = nullptr;
+    QLabel *m_failure = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QPushButton *m_clean = nullptr;
 };

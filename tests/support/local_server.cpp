@@ -226,6 +226,7 @@ void LocalServer::handle(const Request &request, QTcpSocket *socket, const QHttp
                                            {QStringLiteral("error"), QStringLiteral("not_found")}},
                                404);
 
+    Q_EMIT answered(request.path, answer.status);
     if (answer.streamed) {
         Q_EMIT requestReceived(request.path);
         stream(request, socket, answer);

@@ -107,6 +107,8 @@ public:
 
 Q_SIGNALS:
     void requestReceived(const QString &path);
+    // The status the route chose for the request logged last (emitted before it goes out).
+    void answered(const QString &path, int status);
     void socketConnected();
     void socketDisconnected();
     // The client closed a streamed answer's connection before its last chunk.

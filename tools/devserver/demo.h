@@ -43,6 +43,10 @@ void installService(LocalServer &server);
 void installHr(LocalServer &server);
 void installTaskCard(LocalServer &server);
 void installRelease(LocalServer &server);
+// What GET /version names: the desktop release (a package upload) and its installer's version.
+void publishRelease(const QString &version, const QString &notes);
+void publishSetup(const QString &version);
+void installUploads(LocalServer &server);
 // The staff register as it stands now (empty before installHr).
 QList<QJsonObject> staff();
 // The hiring route's effects on the register: a hired person, a dismissal or an official date.
@@ -64,6 +68,8 @@ void installProcurement(LocalServer &server);
 void installCost(LocalServer &server);
 void installLogistics(LocalServer &server);
 void installAccess(LocalServer &server);
+void installAuditLog(LocalServer &server);
+void installAdminStore(LocalServer &server);
 
 inline void installAll(LocalServer &server)
 {
@@ -91,6 +97,9 @@ inline void installAll(LocalServer &server)
     installCost(server);
     installLogistics(server);
     installAccess(server);
+    installAuditLog(server);
+    installAdminStore(server);
+    installUploads(server);
 }
 
 } // namespace Demo

@@ -37,9 +37,6 @@ void Demo::installHome(LocalServer &server)
 {
     auto state = std::make_shared<HomeState>();
 
-    server.on("GET", u"/user/avatars"_s,
-              Answer::json(QJsonObject{{u"ok"_s, true}, {u"versions"_s, QJsonObject{}}}));
-
     server.on("POST", u"/presence/ping"_s, [state, &server](const Request &request) {
         const QString email = ApiClient::emailKey(request.json().value(u"actorEmail").toString());
         if (!email.isEmpty() && !state->online.contains(email)) {

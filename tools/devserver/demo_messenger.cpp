@@ -692,8 +692,13 @@ void Demo::installMessenger(LocalServer &server)
         server.pushEvent(u"chats-updated"_s);
         return ok({{u"unread"_s, totalUnread(to)}});
     });
-    server.on("POST", u"/dev/fail"_s, [](const Request &request) {
-        store().failNext.insert(request.queryValue(u"path"_s));
+    // This route replaces the control demo's: the chat paths fail here, every other path at the server.
+    server.on("POST", u"/dev/fail"_s, [&server](const Request &request) {
+        const QString path = request.queryValue(u"path"_s);
+        if (path.startsWith(u"/chats"))
+            store().failNext.insert(path);
+        else
+            server.failNext(path);
         return ok();
     });
 }

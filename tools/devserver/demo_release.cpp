@@ -14,6 +14,7 @@ struct Release
 {
     QString version = QString::fromLatin1(kInstalledVersion);
     QString notes;
+    QString setupVersion;
 };
 
 Release &release()
@@ -24,6 +25,17 @@ Release &release()
 
 } // namespace
 
+void Demo::publishRelease(const QString &version, const QString &notes)
+{
+    release().version = version;
+    release().notes = notes;
+}
+
+void Demo::publishSetup(const QString &version)
+{
+    release().setupVersion = version;
+}
+
 // The published release: GET /version names it (the installed version at start, so nothing is offered),
 // POST /dev/release?version=&notes= publishes another and pushes "release-updated", and GET /download-zip
 // serves the package named by QUILMO_RELEASE_ZIP (404 without one).
@@ -32,8 +44,8 @@ void Demo::installRelease(LocalServer &server)
     server.on("GET", u"/version"_s, [](const LocalServer::Request &) {
         return LocalServer::Answer::json(QJsonObject{{u"version"_s, release().version},
                                                      {u"notes"_s, release().notes},
-                                                     {u"hasSetup"_s, false},
-                                                     {u"setupVersion"_s, QString()}});
+                                                     {u"hasSetup"_s, !release().setupVersion.isEmpty()},
+                                                     {u"setupVersion"_s, release().setupVersion}});
     });
     server.on("POST", u"/dev/release"_s, [&server](const LocalServer::Request &request) {
         release().version = request.queryValue(u"version"_s);

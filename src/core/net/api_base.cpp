@@ -1,4 +1,5 @@
 #include "core/net/api_base.h"
+#include "core/net/api_stream_post.h"
 
 #include "core/net/server_config.h"
 #include "core/net/text_codec.h"
@@ -172,6 +173,17 @@ QCoro::Task<Reply> postRaw(QString path, QByteArray bytes, QByteArray contentTyp
     for (const auto &[name, value] : headers)
         request.setRawHeader(name, value);
     co_return co_await finish(network().post(request, bytes), timeout);
+}
+
+QCoro::Task<Reply> postRaw(QString path, QIODevice *body, QByteArray contentType,
+                           QList<std::pair<QByteArray, QByteArray>> headers, Timeout timeout)
+{
+    QNetworkRequest request = requestFor(url(path));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body->size() - body->pos());
+    for (const auto &[name, value] : headers)
+        request.setRawHeader(name, value);
+    co_return co_await finish(network().post(request, body), timeout);
 }
 
 QCoro::Task<Reply> download(QUrl target, QIODevice *sink, Timeout startTimeout, Progress progress,

@@ -4,5 +4,5 @@
 
 AndroidRelease AndroidRelease::fromJson(const QJsonObject &json)
 {
-    return AndroidRelease{Api::asText(json.value(u"version"))};
+    return AndroidRelease{Api::asText(json.value(u"version")), Api::asText(json.value(u"date"))};
 }

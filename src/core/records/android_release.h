@@ -3,10 +3,12 @@
 #include <QJsonObject>
 #include <QString>
 
-// The Android release of the release upload; the About check reads only whether it names a version.
+// The Android package on the server, both texts as the server sends them; the About check reads only whether
+// it names a version.
 struct AndroidRelease
 {
     QString version;
+    QString date;
 
     static AndroidRelease fromJson(const QJsonObject &json);
     bool isKnown() const { return !version.trimmed().isEmpty(); }

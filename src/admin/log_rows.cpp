@@ -1,0 +1,264 @@
+#include "admin/log_rows.h"
+
+#include "admin/admin_controls.h"
+#include "core/ui/theme.h"
+
+#include <QPainter>
+#include <QTextLayout>
+
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kGap = 6; // between cards
+constexpr int kEdge = 4;
+constexpr int kPadding = 12;
+constexpr int kTimeWidth = 160;
+constexpr int kPersonWidth = 190;
+constexpr int kFirstLine = 20;
+constexpr int kDetailLine = 17;
+constexpr int kPathLine = 16;
+constexpr int kMoreHeight = 48;
+constexpr qreal kRadius = 8;
+
+const QFont &timeFont()
+{
+    // Roboto's figures are of equal width, so the time column reads as a table.
+    static const QFont font = Theme::bodyFont(13);
+    return font;
+}
+const QFont &personFont()
+{
+    static const QFont font = Theme::bodyFont(13, QFont::Bold);
+    return font;
+}
+const QFont &actionFont()
+{
+    static const QFont font = Theme::bodyFont(13);
+    return font;
+}
+const QFont &smallFont()
+{
+    static const QFont font = Theme::bodyFont(11);
+    return font;
+}
+const QFont &detailFont()
+{
+    static const QFont font = Theme::bodyFont(12);
+    return font;
+}
+
+int textWidth(int rowWidth)
+{
+    return rowWidth - kEdge - 2 * kPadding - kTimeWidth;
+}
+
+// The room the details need on one line: 0 when empty, more than any width when they hold a line break.
+int detailWidth(const QString &details)
+{
+    if (details.isEmpty())
+        return 0;
+    if (details.contains(u'\n'))
+        return std::numeric_limits<int>::max();
+    return QFontMetrics(detailFont()).horizontalAdvance(details);
+}
+
+QString refusalTag(const LogEntry &entry)
+{
+    return u"отказ "_s + QString::number(entry.status);
+}
+
+void paintDetails(QPainter *p, const QString &details, const QRect &box, int lines)
+{
+    const QFontMetrics metrics(detailFont());
+    QString text = details;
+    text.replace(u'\n', u' ');
+    if (lines == 1) {
+        p->drawText(QPoint(box.left(), box.top() + metrics.ascent()), text);
+        return;
+    }
+    QTextLayout layout(text, detailFont());
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    first.setLineWidth(box.width());
+    layout.endLayout();
+    const int cut = first.textLength();
+    p->drawText(QPoint(box.left(), box.top() + metrics.ascent()), text.left(cut).trimmed());
+    p->drawText(QPoint(box.left(), box.top() + kDetailLine + metrics.ascent()),
+                metrics.elidedText(text.mid(cut).trimmed(), Qt::ElideRight, box.width()));
+}
+
+} // namespace
+
+void LogRowsModel::replace(const QList<LogEntry> &entries)
+{
+    beginResetModel();
+    m_entries = entries;
+    m_more = false;
+    endResetModel();
+}
+
+void LogRowsModel::append(const QList<LogEntry> &entries)
+{
+    if (entries.isEmpty())
+        return;
+    // The "more" row moves to the end: remove it and insert the page with it behind.
+    if (m_more) {
+        beginRemoveRows({}, int(m_entries.size()), int(m_entries.size()));
+        m_more = false;
+        endRemoveRows();
+    }
+    beginInsertRows({}, int(m_entries.size()), int(m_entries.size() + entries.size()) - 1);
+    m_entries.append(entries);
+    endInsertRows();
+}
+
+void LogRowsModel::setMore(bool more, bool loading)
+{
+    if (more != m_more) {
+        const int row = int(m_entries.size());
+        if (more)
+            beginInsertRows({}, row, row);
+        else
+            beginRemoveRows({}, row, row);
+        m_more = more;
+        m_loading = loading;
+        more ? endInsertRows() : endRemoveRows();
+        return;
+    }
+    if (loading != m_loading) {
+        m_loading = loading;
+        if (m_more)
+            Q_EMIT dataChanged(index(int(m_entries.size())), index(int(m_entries.size())));
+    }
+}
+
+int LogRowsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_entries.size()) + (m_more ? 1 : 0);
+}
+
+QVariant LogRowsModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
+        return {};
+    if (isMoreRow(index.row()))
+        return m_loading ? u"Загружаю…"_s : u"ПОКАЗАТЬ ЕЩЁ"_s;
+    const LogEntry &entry = m_entries.at(index.row());
+    return logPerson(entry) + u": "_s + entry.action;
+}
+
+QString logTimeText(qint64 at)
+{
+    return nskTime(at).toString(u"dd.MM.yyyy  HH:mm:ss"_s);
+}
+
+QString logPerson(const LogEntry &entry)
+{
+    if (!entry.actorName.isEmpty())
+        return entry.actorName;
+    return entry.actorEmail.isEmpty() ? u"без имени"_s : entry.actorEmail;
+}
+
+LogRowDelegate::LogRowDelegate(LogRowsModel *model, QObject *parent)
+    : QStyledItemDelegate(parent), m_model(model)
+{
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { m_detailWidth.clear(); });
+}
+
+// Lines the details take: one when they fit, else two (the second cut with an ellipsis).
+int LogRowDelegate::detailLines(int row, int width) const
+{
+    while (m_detailWidth.size() <= row)
+        m_detailWidth.append(detailWidth(m_model->entry(int(m_detailWidth.size())).details));
+    const int needed = m_detailWidth.at(row);
+    return needed == 0 ? 0 : needed > width ? 2 : 1;
+}
+
+QSize LogRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const auto *model = static_cast<const LogRowsModel *>(index.model());
+    const int width = listRowWidth(option);
+    if (model->isMoreRow(index.row()))
+        return QSize(width, kMoreHeight);
+    const int lines = detailLines(index.row(), textWidth(width));
+    return QSize(width, 2 * 8 + kFirstLine + lines * kDetailLine + kPathLine + kGap);
+}
+
+void LogRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const auto *model = static_cast<const LogRowsModel *>(index.model());
+    const QRect row = option.rect;
+    p->save();
+    if (model->isMoreRow(index.row())) {
+        p->setFont(Theme::bodyFont(13, QFont::Bold));
+        p->setPen(model->loading() ? Theme::kTextSecondary : Theme::kAccent);
+        p->drawText(row, Qt::AlignCenter, index.data().toString());
+        p->restore();
+        return;
+    }
+    const LogEntry &entry = model->entry(index.row());
+    const bool refused = entry.refused();
+    const QRect card(row.left(), row.top(), row.width(), row.height() - kGap);
+    p->setRenderHint(QPainter::Antialiasing);
+    Theme::paintCard(*p, card, kRadius);
+    p->setPen(Qt::NoPen);
+    p->setBrush(refused ? Theme::kAccent : Theme::kBorder);
+    p->drawRoundedRect(QRectF(card.left(), card.top(), kEdge + kRadius, card.height()), kRadius, kRadius);
+    p->setBrush(Theme::kSurface);
+    p->drawRect(QRectF(card.left() + kEdge, card.top() + 1, kRadius, card.height() - 2));
+
+    const int left = card.left() + kEdge + kPadding;
+    const int right = card.right() - kPadding;
+    const int baseline = card.top() + 8 + QFontMetrics(actionFont()).ascent() + 2;
+    p->setFont(timeFont());
+    p->setPen(Theme::kTextSecondary);
+    p->drawText(QPoint(left, baseline), logTimeText(entry.at));
+
+    const int personLeft = left + kTimeWidth;
+    p->setFont(personFont());
+    p->setPen(Theme::kText);
+    const QFontMetrics personMetrics(personFont());
+    p->drawText(QPoint(personLeft, baseline),
+                personMetrics.elidedText(logPerson(entry), Qt::ElideRight, kPersonWidth - 10));
+
+    int actionRight = right;
+    if (refused) {
+        const QFontMetrics tagMetrics(smallFont());
+        const QString tag = refusalTag(entry);
+        const int tagWidth = tagMetrics.horizontalAdvance(tag) + 12;
+        const QRectF tagBox(right - tagWidth, card.top() + 9, tagWidth, 18);
+        p->setFont(smallFont());
+        p->setPen(Theme::kAccent);
+        p->setBrush(Qt::NoBrush);
+        p->drawRoundedRect(tagBox.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+        p->drawText(tagBox, Qt::AlignCenter, tag);
+        actionRight = int(tagBox.left()) - 8;
+    }
+    const int actionLeft = personLeft + kPersonWidth;
+    p->setFont(actionFont());
+    p->setPen(refused ? Theme::kAccent : Theme::kText);
+    p->drawText(QPoint(actionLeft, baseline),
+                QFontMetrics(actionFont())
+                    .elidedText(entry.action, Qt::ElideRight, qMax(0, actionRight - actionLeft)));
+
+    int top = card.top() + 8 + kFirstLine;
+    const int width = right - personLeft;
+    const int lines = detailLines(index.row(), textWidth(row.width()));
+    if (lines > 0) {
+        p->setFont(detailFont());
+        p->setPen(Theme::kTextSecondary);
+        paintDetails(p, entry.details, QRect(personLeft, top, width, lines * kDetailLine), lines);
+        top += lines * kDetailLine;
+    }
+    p->setFont(smallFont());
+    p->setPen(Theme::kBorder.lighter(150));
+    const QFontMetrics small(smallFont());
+    p->drawText(QPoint(personLeft, top + small.ascent()),
+                small.elidedText(entry.method + u' ' + entry.path, Qt::ElideRight, width));
+    p->restore();
+}

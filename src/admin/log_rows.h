@@ -1,0 +1,61 @@
+#pragma once
+
+#include "admin/logs_api.h"
+
+#include <QAbstractListModel>
+#include <QStyledItemDelegate>
+
+// The journal entries held, in the server's order; while the server counts more, one last row stands for
+// "ПОКАЗАТЬ ЕЩЁ". Pages are appended, so the rows already laid out stay as they are.
+class LogRowsModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void replace(const QList<LogEntry> &entries);
+    void append(const QList<LogEntry> &entries);
+    // Whether the "more" row closes the list, and whether it reads as a load in progress.
+    void setMore(bool more, bool loading);
+
+    const QList<LogEntry> &entries() const { return m_entries; }
+    const LogEntry &entry(int row) const { return m_entries.at(row); }
+    bool isMoreRow(int row) const { return row == m_entries.size(); }
+    bool loading() const { return m_loading; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+private:
+    QList<LogEntry> m_entries;
+    bool m_more = false;
+    bool m_loading = false;
+};
+
+// The entry's time in Novosibirsk as 05.03.2025  14:07:09.
+QString logTimeText(qint64 at);
+// Who acted: the name, else the e-mail, else "без имени".
+QString logPerson(const LogEntry &entry);
+
+// Paints an entry as a card with a thick left edge (red for a refusal): time, person, action and the
+// refusal tag; the details in up to two lines; the method and path. The "more" row is a centred red text.
+class LogRowDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    LogRowDelegate(LogRowsModel *model, QObject *parent);
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+
+private:
+    int detailLines(int row, int width) const;
+
+    const LogRowsModel *m_model;
+    // The width of each entry's details, measured once: the list asks every row's height again after each
+    // page, and rows are only ever appended or all replaced.
+    mutable QList<int> m_detailWidth;
+};

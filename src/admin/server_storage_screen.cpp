@@ -1,0 +1,252 @@
+#include "admin/server_storage_screen.h"
+
+#include "admin/admin_controls.h"
+#include "admin/admin_icons.h"
+#include "admin/storage_parts.h"
+#include "core/ui/ask_question.h"
+#include "core/ui/screen_title_bar.h"
+#include "core/ui/theme.h"
+#include "core/ui/toast.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <numeric>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum Page { ProgressPage, FailurePage, SummaryPage };
+constexpr int kMargin = 28;
+
+QLabel *heading(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFont(Theme::captionFont(15));
+    label->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kText)));
+    return label;
+}
+
+QLabel *greyLine(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(Theme::bodyFont(13));
+    label->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    return label;
+}
+
+} // namespace
+
+ServerStorageScreen::ServerStorageScreen(const QString &email, QWidget *parent)
+    : QWidget(parent), email(email)
+{
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Theme::kBackground);
+    setPalette(palette);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *bar = new ScreenTitleBar(u"Память сервера"_s, this);
+    m_refresh = adminRefreshButton(u"Пересчитать"_s, bar);
+    bar->addControl(m_refresh);
+    connect(m_refresh, &QToolButton::clicked, this, [this] { load(); });
+    layout->addWidget(bar);
+
+    m_body = new QStackedWidget(this);
+    auto *progress = new QWidget(m_body);
+    (new QVBoxLayout(progress))->addWidget(adminProgress(progress), 0, Qt::AlignCenter);
+    m_failure = new QLabel(m_body);
+    m_failure->setObjectName(u"failure"_s);
+    m_failure->setTextFormat(Qt::PlainText);
+    m_failure->setAlignment(Qt::AlignCenter);
+    m_failure->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    m_scroll = new QScrollArea(m_body);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setStyleSheet(u"QScrollArea{background:transparent;}"_s);
+    m_body->insertWidget(ProgressPage, progress);
+    m_body->insertWidget(FailurePage, m_failure);
+    m_body->insertWidget(SummaryPage, m_scroll);
+    layout->addWidget(m_body, 1);
+
+    refresh();
+    load();
+}
+
+QCoro::Task<> ServerStorageScreen::load()
+{
+    const auto ticket = m_loads.take();
+    m_state.loading = true;
+    refresh();
+    QPointer self(this);
+    const QString viewer = email;
+    const StorageAnswer answer = co_await ApiClient::storageSummary(viewer);
+    if (!self || !m_loads.isLatest(ticket))
+        co_return;
+    m_state.loading = false;
+    m_state.summary = answer.summary;
+    m_state.refused = answer.refused;
+    if (m_state.summary)
+        m_scroll->setWidget(buildPage(*m_state.summary));
+    refresh();
+}
+
+void ServerStorageScreen::refresh()
+{
+    m_refresh->setEnabled(!m_state.loading);
+    if (m_clean) {
+        m_clean->setEnabled(!m_state.cleaning);
+        m_clean->setText(m_state.cleaning ? u"УБИРАЮ…"_s : u"УБРАТЬ"_s);
+    }
+    if (m_state.loading) {
+        m_body->setCurrentIndex(ProgressPage);
+        return;
+    }
+    if (!m_state.summary) {
+        m_failure->setText(m_state.refused
+                               ? u"Не удалось получить сводку.\nНужны права супер-администратора."_s
+                               : u"Не удалось получить сводку.\nНет связи с сервером."_s);
+        m_body->setCurrentIndex(FailurePage);
+        return;
+    }
+    m_body->setCurrentIndex(SummaryPage);
+}
+
+QWidget *ServerStorageScreen::buildPage(const StorageSummary &summary)
+{
+    auto *page = new QWidget;
+    page->setObjectName(u"summary"_s);
+    page->setAutoFillBackground(false);
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(kMargin, 20, kMargin, 28);
+    column->setSpacing(12);
+    m_clean = nullptr;
+
+    if (summary.diskTotal > 0) {
+        const qint64 used = summary.diskTotal - summary.diskFree;
+        const UsageBar disk{u"ДИСК СЕРВЕРА"_s,
+                            u"свободно "_s + prettyBytes(summary.diskFree) + u" из "_s +
+                                prettyBytes(summary.diskTotal),
+                            double(used) / double(summary.diskTotal)};
+        auto *card = new StorageBarWidget(disk, true, diskLow(summary.diskTotal, summary.diskFree), page);
+        card->setObjectName(u"disk"_s);
+        column->addWidget(card);
+    }
+    if (summary.garbageCount > 0)
+        column->addWidget(buildBanner(summary, page));
+
+    column->addSpacing(8);
+    column->addWidget(heading(u"ЧТО ЗАНИМАЕТ МЕСТО"_s, page));
+    column->addWidget(greyLine(u"Всего данных: "_s + prettyBytes(summary.dataBytes()), page));
+    for (const UsageBar &usage : usageBars(summary))
+        column->addWidget(new StorageBarWidget(usage, false, false, page));
+
+    column->addSpacing(8);
+    column->addWidget(heading(u"ЧЕРТЕЖИ ПО ПРОЕКТАМ"_s, page));
+    if (summary.projects.isEmpty()) {
+        column->addWidget(greyLine(u"Чертежей на сервере нет."_s, page));
+    } else {
+        // One view paints every folder; the page scrolls, so the view is as tall as its rows.
+        auto *list = new QListView(page);
+        list->setObjectName(u"projects"_s);
+        list->setFrameShape(QFrame::NoFrame);
+        list->setUniformItemSizes(true);
+        list->setSelectionMode(QAbstractItemView::NoSelection);
+        list->setFocusPolicy(Qt::NoFocus);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setStyleSheet(u"QListView{background:transparent;}"_s);
+        list->viewport()->setAutoFillBackground(false);
+        auto *model = new ProjectFolderModel(list);
+        QList<int> rows(summary.projects.size());
+        std::iota(rows.begin(), rows.end(), 0);
+        model->setRows(summary.projects, rows);
+        list->setModel(model);
+        list->setItemDelegate(new ProjectFolderDelegate(list));
+        list->setFixedHeight(int(summary.projects.size()) * ProjectFolderDelegate::kRowHeight);
+        column->addWidget(list);
+    }
+    column->addStretch(1);
+    return page;
+}
+
+QWidget *ServerStorageScreen::buildBanner(const StorageSummary &summary, QWidget *parent)
+{
+    auto *banner = new QFrame(parent);
+    banner->setObjectName(u"garbage"_s);
+    QColor tint = Theme::kAmber;
+    tint.setAlphaF(0.10);
+    banner->setStyleSheet(u"#garbage{background:%1;border:1px solid %2;border-radius:12px;}"_s.arg(
+        tint.name(QColor::HexArgb), Theme::css(Theme::kAmber)));
+    auto *row = new QHBoxLayout(banner);
+    row->setContentsMargins(16, 12, 12, 12);
+    row->setSpacing(12);
+    auto *icon = new QLabel(banner);
+    icon->setPixmap(adminIcon(AdminIcon::Bin, Theme::kAmber, 22).pixmap(22, 22));
+    row->addWidget(icon, 0, Qt::AlignTop);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto *title = new QLabel(
+        u"Мусор: %1 папок, %2"_s.arg(summary.garbageCount).arg(prettyBytes(summary.garbageBytes)), banner);
+    title->setObjectName(u"garbageTitle"_s);
+    title->setFont(Theme::bodyFont(14, QFont::Bold));
+    title->setStyleSheet(u"color:%1;background:transparent;border:none;"_s.arg(Theme::css(Theme::kText)));
+    auto *note = greyLine(u"Файлы проектов, которых в системе уже нет."_s, banner);
+    note->setStyleSheet(note->styleSheet() + u"background:transparent;border:none;"_s);
+    texts->addWidget(title);
+    texts->addWidget(note);
+    row->addLayout(texts, 1);
+    m_clean = new QPushButton(u"УБРАТЬ"_s, banner);
+    m_clean->setObjectName(u"clean"_s);
+    m_clean->setCursor(Qt::PointingHandCursor);
+    m_clean->setAutoDefault(false);
+    m_clean->setFixedHeight(36);
+    m_clean->setStyleSheet(
+        u"QPushButton{background:%1;color:#111;border:none;border-radius:8px;padding:0 16px;"
+        "font-weight:bold;} QPushButton:disabled{background:%2;color:%3;}"_s.arg(
+            Theme::css(Theme::kAmber), Theme::css(Theme::kBorder), Theme::css(Theme::kTextSecondary)));
+    connect(m_clean, &QPushButton::clicked, this, [this] { cleanup(); });
+    row->addWidget(m_clean, 0, Qt::AlignVCenter);
+    return banner;
+}
+
+QCoro::Task<> ServerStorageScreen::cleanup()
+{
+    if (!m_state.summary || m_state.summary->garbageCount == 0 || m_state.cleaning)
+        co_return;
+    const StorageSummary held = *m_state.summary;
+    QPointer self(this);
+    const QString text =
+        u"Будет стёрто папок: %1, освободится %2.\n\nЭто файлы проектов, которых в системе уже "
+        u"нет. На работающие проекты уборка не влияет."_s.arg(held.garbageCount)
+            .arg(prettyBytes(held.garbageBytes));
+    const bool yes = co_await askQuestion(this, u"Убрать мусор?"_s, text, u"Убрать"_s);
+    if (!self || !yes)
+        co_return;
+    m_state.cleaning = true;
+    refresh();
+    const QString actor = email;
+    const StorageCleanup done = co_await ApiClient::storageCleanup(actor);
+    if (!self)
+        co_return;
+    m_state.cleaning = false;
+    refresh();
+    if (!done.ok) {
+        QToast::err(this, done.error);
+        co_return;
+    }
+    co_await load();
+    if (self)
+        QToast::ok(this,
+                   u"Убрано папок: %1, освободилось %2"_s.arg(done.removed).arg(prettyBytes(done.bytes)));
+}

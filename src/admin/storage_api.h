@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+// A group of stored files, or one project's drawing folder, as the server reports it.
+struct StorageEntry
+{
+    QString key;
+    QString title;
+    qint64 bytes = 0;
+    qint64 files = 0;
+    bool garbage = false; // the folder's project no longer exists
+
+    static StorageEntry fromJson(const QJsonObject &object);
+};
+
+// What the server's room is used by.
+struct StorageSummary
+{
+    qint64 diskTotal = 0;
+    qint64 diskFree = 0;
+    qint64 dbBytes = 0;
+    QList<StorageEntry> groups;
+    QList<StorageEntry> projects;
+    qint64 garbageCount = 0;
+    qint64 garbageBytes = 0;
+
+    // Nothing when a part of the answer has the wrong shape (a text for `disk`, a number among the groups).
+    static std::optional<StorageSummary> fromJson(const QJsonObject &object);
+    // The database and every file group together.
+    qint64 dataBytes() const;
+};
+
+// The answer of a summary read: a refusal (no right) is told apart from an outage.
+struct StorageAnswer
+{
+    std::optional<StorageSummary> summary;
+    bool refused = false;
+};
+
+struct StorageCleanup
+{
+    bool ok = false;
+    qint64 removed = 0;
+    qint64 bytes = 0;
+    QString error; // the message to show; empty on success
+};
+
+// A size for people: "0" below one byte, else one of Б, КБ, МБ, ГБ, ТБ with one decimal below 100 in the
+// larger units (as 1,5 КБ).
+QString prettyBytes(qint64 bytes);
+
+namespace ApiClient {
+
+// GET /storage/summary?email= (90 s): only a 200 whose object has `ok` true is read.
+QCoro::Task<StorageAnswer> storageSummary(QString email);
+// POST /storage/cleanup (120 s): removes the folders of projects that no longer exist.
+QCoro::Task<StorageCleanup> storageCleanup(QString email);
+
+} // namespace ApiClient

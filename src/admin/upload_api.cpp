@@ -1,0 +1,127 @@
+#include "admin/upload_api.h"
+
+#include "core/net/api_base.h"
+#include "core/net/api_stream_post.h"
+
+#include <QFile>
+#include <QHash>
+#include <QLocale>
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Headers = QList<std::pair<QByteArray, QByteArray>>;
+
+struct Upload
+{
+    QString path;
+    QByteArray contentType;
+    Api::Timeout timeout;
+    QHash<QString, QString> messages; // by the server's "error"
+    QString fallback;                 // followed by the status and ")."
+};
+
+// The size as the server wrote it: 43.9 reads 43.9, not the nearest binary fraction's seventeen digits.
+QString sizeText(const QJsonValue &value)
+{
+    if (value.isDouble())
+        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    return Api::asText(value, u"?"_s);
+}
+
+QCoro::Task<UploadResult> send(Upload upload, QString filePath, Headers headers)
+{
+    for (const auto &[name, value] : headers) {
+        if (!headerValueSafe(QString::fromUtf8(value)))
+            co_return UploadResult{false, {}, u"Недопустимые символы в данных запроса."_s};
+    }
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        co_return UploadResult{false, {}, u"Не удалось прочитать файл."_s};
+    const Api::Reply reply =
+        co_await Api::postRaw(upload.path, &file, upload.contentType, headers, upload.timeout);
+    const auto answer = reply.completed ? reply.object() : std::nullopt;
+    if (!answer)
+        co_return UploadResult{false, {}, QString::fromUtf8(Api::kNoConnection)};
+    if (reply.status == 200 && Api::asFlag(answer->value(u"ok")))
+        co_return UploadResult{true, sizeText(answer->value(u"sizeMb")), {}};
+    const QString code = Api::asText(answer->value(u"error"));
+    co_return UploadResult{
+        false, {}, upload.messages.value(code, upload.fallback + QString::number(reply.status) + u")."_s)};
+}
+
+Headers headersFor(const QString &email, const QString &version)
+{
+    return {{"X-Actor-Email", email.toUtf8()}, {"X-Version", version.toUtf8()}};
+}
+
+} // namespace
+
+bool uploadVersionValid(const QString &version)
+{
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(u"[A-Za-z0-9.+_-]{1,40}"_s));
+    return pattern.match(version).hasMatch();
+}
+
+bool headerValueSafe(const QString &value)
+{
+    return std::all_of(value.cbegin(), value.cend(),
+                       [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
+}
+
+namespace ApiClient {
+
+QCoro::Task<UploadResult> uploadRelease(QString email, QString filePath, QString notes, QString version)
+{
+    Headers headers = headersFor(email, version);
+    headers.append({"X-Notes", Api::uriComponent(notes).toLatin1()});
+    Upload upload{u"/release/upload"_s,
+                  "application/zip",
+                  std::chrono::seconds(600),
+                  {{u"no_permission"_s, u"Только супер-администратор может загружать обновления."_s},
+                   {u"not_zip"_s, u"Выбранный файл не является ZIP-архивом."_s},
+                   {u"no_version"_s, u"Не указан номер версии."_s},
+                   {u"empty_file"_s, u"Файл пустой."_s}},
+                  u"Не удалось загрузить релиз ("_s};
+    co_return co_await send(std::move(upload), filePath, headers);
+}
+
+QCoro::Task<UploadResult> uploadSetup(QString email, QString filePath, QString version)
+{
+    Upload upload{u"/release/upload-setup"_s,
+                  "application/octet-stream",
+                  std::chrono::seconds(900),
+                  {{u"no_permission"_s, u"Только супер-администратор может загружать установщик."_s},
+                   {u"not_exe"_s, u"Выбранный файл не является программой (.exe)."_s},
+                   {u"no_version"_s, u"Не указан номер версии."_s},
+                   {u"empty_file"_s, u"Файл пустой."_s}},
+                  u"Не удалось загрузить установщик ("_s};
+    const Headers headers = headersFor(email, version);
+    co_return co_await send(std::move(upload), filePath, headers);
+}
+
+QCoro::Task<UploadResult> uploadApk(QString email, QString filePath, QString notes, QString version)
+{
+    Headers headers = headersFor(email, version);
+    headers.append({"X-Notes", Api::uriComponent(notes).toLatin1()});
+    Upload upload{u"/release/upload-apk"_s,
+                  "application/vnd.android.package-archive",
+                  std::chrono::seconds(600),
+                  {{u"no_permission"_s, u"Только супер-администратор может загружать APK."_s},
+                   {u"not_apk"_s, u"Выбранный файл не похож на APK."_s},
+                   {u"no_version"_s, u"Не указан номер версии."_s},
+                   {u"empty_file"_s, u"Файл пустой."_s}},
+                  u"Не удалось загрузить APK ("_s};
+    co_return co_await send(std::move(upload), filePath, headers);
+}
+
+QCoro::Task<AndroidRelease> androidVersion()
+{
+    const Api::Reply reply = co_await Api::get(u"/version-android"_s, std::chrono::seconds(20));
+    const auto answer = reply.object200();
+    co_return answer ? AndroidRelease::fromJson(*answer) : AndroidRelease{};
+}
+
+} // namespace ApiClient

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/records/android_release.h"
+
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+// The outcome of one upload: the size in megabytes as the server reports it ("?" when it does not), or the
+// message to show.
+struct UploadResult
+{
+    bool ok = false;
+    QString sizeMb;
+    QString error;
+};
+
+// A version number that may go out as a header: 1–40 Latin letters, digits or . - + _.
+bool uploadVersionValid(const QString &version);
+// A header value goes out only as printable ASCII: a line break would start a header of its own.
+bool headerValueSafe(const QString &value);
+
+namespace ApiClient {
+
+// Each upload streams the file at filePath as the request body; an unreadable file or an unsafe header value
+// fails before anything is sent.
+
+// POST /release/upload (600 s): the update package with its version and notes.
+QCoro::Task<UploadResult> uploadRelease(QString email, QString filePath, QString notes, QString version);
+// POST /release/upload-setup (900 s): the Windows installer with its version.
+QCoro::Task<UploadResult> uploadSetup(QString email, QString filePath, QString version);
+// POST /release/upload-apk (600 s): the Android package with its version and notes.
+QCoro::Task<UploadResult> uploadApk(QString email, QString filePath, QString notes, QString version);
+// GET /version-android (20 s): the package on the server; the empty release for any failure.
+QCoro::Task<AndroidRelease> androidVersion();
+
+} // namespace ApiClient

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "admin/admin_icons.h"
+
+#include <QFrame>
+#include <QString>
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QVBoxLayout;
+
+// The pieces the two upload screens (desktop release, Android package) share.
+
+// A size as "41.2 МБ" (one decimal, a point); empty for 0 or less.
+QString uploadMb(qint64 bytes);
+// A plain bar at the bottom of the window: red text for a failure, light text for a success.
+void uploadSnack(QWidget *context, const QString &text, bool failure);
+// A failure message without its first "Exception: ", as the server operations word it.
+QString uploadFailureText(QString message);
+
+// A full-width tappable card for one file: chosen, a red frame and a check; not chosen, grey.
+class FileSlot : public QFrame
+{
+    Q_OBJECT
+
+public:
+    FileSlot(AdminIcon icon, QWidget *parent);
+
+    void setFile(bool chosen, const QString &title, const QString &subtitle);
+    QString title() const;
+    QString subtitle() const;
+
+Q_SIGNALS:
+    void tapped();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void restyle();
+
+    AdminIcon m_icon;
+    bool m_chosen = false;
+    QLabel *m_iconLabel;
+    QLabel *m_title;
+    QLabel *m_subtitle;
+};
+
+// Lays out an upload screen: the dark ground, the title bar with the bell and, under it, the column (at most
+// 620 wide, centred, scrolling) that is returned.
+QVBoxLayout *uploadScreenColumn(QWidget *screen, const QString &title);
+// The panel at the top of the column: an icon, the grey caption and, in bold, what the server holds (the
+// label returned, named "current"); further labels may follow it in the panel's row.
+QLabel *uploadCurrentPanel(const QString &caption, AdminIcon icon, QVBoxLayout *column);
+QLabel *uploadHeading(const QString &text, QWidget *parent);
+QLabel *uploadHint(const QString &text, QWidget *parent);
+// A framed panel with a text (and an icon at its left when given).
+QFrame *uploadPanel(const QString &text, QWidget *parent, std::optional<AdminIcon> icon = std::nullopt,
+                    const QColor &tint = {});
+QLineEdit *uploadVersionField(const QString &hint, QWidget *parent);
+QPlainTextEdit *uploadNotesField(const QString &hint, QWidget *parent);
+// The red upload button: idle an icon and "Загрузить на сервер", busy the given progress text.
+QPushButton *uploadButton(QWidget *parent);
+void setUploadButtonBusy(QPushButton *button, bool busy, const QString &progress);
