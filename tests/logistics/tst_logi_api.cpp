@@ -110,7 +110,7 @@ void TestLogiApi::requests_data()
                           << QByteArray(R"({"actorEmail":"Logist+1@quilmo.local",)"
                                         R"("points":[[55.0302,82.9204],[54.99,82.87]],"optimize":true})");
     QTest::newRow("suggest") << u"suggest"_s << QByteArray("GET") << u"/geo/suggest"_s
-                             << actorQuery + u"&q=Красный+пр"_s << QByteArray();
+                             << actorQuery + u"&q=Красный пр"_s << QByteArray();
 }
 
 void TestLogiApi::requests()
