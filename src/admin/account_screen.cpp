@@ -9,6 +9,7 @@
 #include "core/session/avatar_api.h"
 #include "core/session/name_api.h"
 #include "core/ui/ask_question.h"
+#include "core/ui/first_show.h"
 #include "core/ui/message_bars.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
@@ -108,15 +109,7 @@ AccountScreen::AccountScreen(const QString &email, QWidget *parent) : QWidget(pa
     refreshAvatar();
     refreshName();
     refreshPassword();
-}
-
-void AccountScreen::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_started)
-        return;
-    m_started = true;
-    _loadName();
+    onFirstShow(this, [this] { _loadName(); });
 }
 
 QLineEdit *AccountScreen::_dec(const QString &hint, QWidget *parent)

@@ -19,9 +19,6 @@ public:
     // A picture above this size is refused before a byte of it is read.
     static constexpr qint64 kAvatarLimit = 8'388'608;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     struct State
     {
@@ -48,7 +45,6 @@ private:
 
     QString m_email;
     State m_state;
-    bool m_started = false;
     QVBoxLayout *m_avatarHolder = nullptr;
     QWidget *m_avatarBlock = nullptr;
     QLineEdit *m_first = nullptr;

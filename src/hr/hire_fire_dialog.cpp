@@ -1,6 +1,7 @@
 #include "hr/hire_fire_dialog.h"
 
 #include "core/ui/dialog_text_button.h"
+#include "core/ui/first_show.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "hr/hire_api.h"
@@ -131,6 +132,7 @@ FireDialog::FireDialog(const QString &actor, QWidget *parent)
     outer->addLayout(buttons);
     resize(kWidth + 40, 560);
     refresh();
+    onFirstShow(this, [this] { load(); });
 }
 
 const HrEmployee *FireDialog::chosen() const
@@ -149,15 +151,6 @@ void FireDialog::paintEvent(QPaintEvent *)
     // Framed like the program's other dialogs, which have no window frame of their own.
     QPainter p(this);
     Theme::paintCard(p, rect(), 14);
-}
-
-void FireDialog::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (m_started)
-        return;
-    m_started = true;
-    load();
 }
 
 QCoro::Task<> FireDialog::load()

@@ -33,7 +33,6 @@ public Q_SLOTS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     QCoro::Task<> load();
@@ -47,7 +46,6 @@ private:
     QString m_fireDate;
     bool m_loading = true;
     bool m_busy = false;
-    bool m_started = false;
     QString m_error;
 
     QStackedWidget *m_pages = nullptr;

@@ -1,5 +1,6 @@
 #include "hr/hr_calendar_screen.h"
 
+#include "core/ui/first_show.h"
 #include "core/ui/label_style.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
@@ -73,15 +74,7 @@ HrCalendarScreen::HrCalendarScreen(const QString &email, bool canEdit, QWidget *
     m_body = new HrLoadingList(this);
     layout->addWidget(m_body, 1);
     refresh();
-}
-
-void HrCalendarScreen::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_started)
-        return;
-    m_started = true;
-    load();
+    onFirstShow(this, [this] { load(); });
 }
 
 void HrCalendarScreen::shiftYear(int step)

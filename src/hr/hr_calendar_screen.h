@@ -26,9 +26,6 @@ public:
     const HrCalendarYear &months() const { return m_months; }
     bool isLoading() const { return m_loading; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     QCoro::Task<> load();
     QCoro::Task<> editMonth(HrMonth month);
@@ -39,7 +36,6 @@ private:
     int m_year;
     HrCalendarYear m_months;
     bool m_loading = true;
-    bool m_started = false;
     LoadGeneration m_loads;
 
     QLabel *m_yearLabel = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/records/dict_api.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/first_show.h"
 #include "core/ui/theme.h"
 #include "hr/hr_api.h"
 #include "hr/hr_form_fields.h"
@@ -82,6 +83,10 @@ HrEmployeeDialog::HrEmployeeDialog(const QString &actorEmail, std::optional<HrEm
     }
     refreshChief();
     refresh();
+    onFirstShow(this, [this] {
+        loadPositions();
+        loadDepts();
+    });
 }
 
 void HrEmployeeDialog::buildForm()
@@ -390,16 +395,6 @@ void HrEmployeeDialog::setError(const QString &error)
 {
     m_error = error;
     refresh();
-}
-
-void HrEmployeeDialog::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (m_started)
-        return;
-    m_started = true;
-    loadPositions();
-    loadDepts();
 }
 
 QCoro::Task<> HrEmployeeDialog::loadPositions()

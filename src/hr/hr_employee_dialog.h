@@ -37,9 +37,6 @@ public:
 public Q_SLOTS:
     void reject() override;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     QCoro::Task<> loadPositions();
     QCoro::Task<> loadDepts();
@@ -58,7 +55,6 @@ private:
     QString m_schedule;
     QString m_chiefPosition;
     bool m_saving = false;
-    bool m_started = false;
     QString m_error;
 
     QLineEdit *m_fio = nullptr;

@@ -5,6 +5,7 @@
 #include "core/session/app_session.h"
 #include "core/ui/confirm_delete.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/first_show.h"
 #include "core/ui/navigator.h"
 #include "core/ui/screen_title_bar.h"
 #include "hr/hire_api.h"
@@ -144,16 +145,10 @@ HrEmployeeScreen::HrEmployeeScreen(const QString &actorEmail, qint64 employeeId,
     layout->addWidget(m_body, 1);
     m_reload = new DelayedReload(this, [this] { load(); });
     refresh();
-}
-
-void HrEmployeeScreen::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_started)
-        return;
-    m_started = true;
-    m_reload->watch(Realtime::hrRev);
-    load();
+    onFirstShow(this, [this] {
+        m_reload->watch(Realtime::hrRev);
+        load();
+    });
 }
 
 QCoro::Task<> HrEmployeeScreen::load()

@@ -32,9 +32,6 @@ public:
     QString errorText() const { return m_error; }
     const std::optional<HrEmployee> &employee() const { return m_employee; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     QCoro::Task<> load();
     QCoro::Task<> edit();
@@ -52,7 +49,6 @@ private:
     bool m_loading = true;
     bool m_canSeePay = false;
     bool m_canEdit = false;
-    bool m_started = false;
     QString m_error;
     // A realtime load sent before an action can answer after the reload that follows it; only the latest
     // load may change the card.

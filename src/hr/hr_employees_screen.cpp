@@ -3,6 +3,7 @@
 #include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/first_show.h"
 #include "core/ui/flow_layout.h"
 #include "core/ui/navigator.h"
 #include "core/ui/screen_title_bar.h"
@@ -132,6 +133,10 @@ HrEmployeesScreen::HrEmployeesScreen(const QString &actorEmail, QWidget *parent)
     m_reload = new DelayedReload(this, [this] { load(); });
     refreshToolbar();
     refreshBody();
+    onFirstShow(this, [this] {
+        m_reload->watch(Realtime::hrRev);
+        load();
+    });
 }
 
 QWidget *HrEmployeesScreen::buildToolbar()
@@ -232,16 +237,6 @@ QWidget *HrEmployeesScreen::buildToolbar()
 const QList<HrEmployee> &HrEmployeesScreen::visible() const
 {
     return m_model->records();
-}
-
-void HrEmployeesScreen::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_started)
-        return;
-    m_started = true;
-    m_reload->watch(Realtime::hrRev);
-    load();
 }
 
 QCoro::Task<> HrEmployeesScreen::load()

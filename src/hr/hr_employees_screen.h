@@ -35,9 +35,6 @@ public:
     bool canSeePay() const { return m_canSeePay; }
     bool canEdit() const { return m_canEdit; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     QCoro::Task<> load();
     QCoro::Task<> openCard(qint64 id);
@@ -56,7 +53,6 @@ private:
     bool m_canSeePay = false;
     bool m_canEdit = false;
     bool m_exporting = false;
-    bool m_started = false;
     QString m_error;
     LoadGeneration m_loads;
     DelayedReload *m_reload = nullptr;

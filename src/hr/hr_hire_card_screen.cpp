@@ -4,6 +4,7 @@
 #include "core/realtime/realtime.h"
 #include "core/ui/ask_question.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/first_show.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/screen_title_bar.h"
@@ -78,16 +79,10 @@ HrHireCardScreen::HrHireCardScreen(const QString &email, qint64 requestId, QWidg
             load();
     });
     refresh();
-}
-
-void HrHireCardScreen::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_started)
-        return;
-    m_started = true;
-    m_reload->watch(Realtime::hrRev);
-    load();
+    onFirstShow(this, [this] {
+        m_reload->watch(Realtime::hrRev);
+        load();
+    });
 }
 
 QCoro::Task<> HrHireCardScreen::load()

@@ -36,9 +36,6 @@ public:
     // How many loads the card has started, the first included.
     int loadsStarted() const { return m_loadsStarted; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     QCoro::Task<> load();
     QCoro::Task<> doStep();
@@ -61,7 +58,6 @@ private:
     HireCardResult m_card;
     bool m_loading = true;
     bool m_busy = false;
-    bool m_started = false;
     int m_loadsStarted = 0;
     QString m_error;
     LoadGeneration m_loads;

@@ -2,6 +2,7 @@
 
 #include "core/records/dict_api.h"
 #include "core/ui/dialog_text_button.h"
+#include "core/ui/first_show.h"
 #include "core/ui/theme.h"
 #include "hr/hire_api.h"
 #include "hr/hr_api.h"
@@ -66,6 +67,7 @@ HrHireDialog::HrHireDialog(const QString &actor, std::optional<HireRequest> requ
             m_rate->setText(moneyToWire(moneyFull(r.rate)));
     }
     refreshChief();
+    onFirstShow(this, [this] { load(); });
 }
 
 void HrHireDialog::build()
@@ -235,15 +237,6 @@ void HrHireDialog::paintEvent(QPaintEvent *)
     // Framed like the program's other dialogs, which have no window frame of their own.
     QPainter p(this);
     Theme::paintCard(p, rect(), 14);
-}
-
-void HrHireDialog::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (m_started)
-        return;
-    m_started = true;
-    load();
 }
 
 QCoro::Task<> HrHireDialog::load()

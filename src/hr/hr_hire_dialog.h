@@ -43,7 +43,6 @@ public Q_SLOTS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     QCoro::Task<> load();
@@ -59,7 +58,6 @@ private:
     QStringList m_positions;
     QString m_chiefPosition;
     bool m_busy = false;
-    bool m_started = false;
     QString m_message;
 
     QLineEdit *m_fio = nullptr;

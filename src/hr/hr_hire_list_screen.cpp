@@ -5,6 +5,7 @@
 #include "core/realtime/realtime.h"
 #include "core/session/app_session.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/first_show.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/screen_title_bar.h"
@@ -73,6 +74,10 @@ HrHireListScreen::HrHireListScreen(const QString &actor, QWidget *parent) : QWid
 
     m_reload = new DelayedReload(this, [this] { load(); });
     refresh();
+    onFirstShow(this, [this] {
+        m_reload->watch(Realtime::hrRev);
+        load();
+    });
 }
 
 QWidget *HrHireListScreen::buildToolbar()
@@ -122,16 +127,6 @@ QWidget *HrHireListScreen::buildToolbar()
 const QList<HireRequest> &HrHireListScreen::shown() const
 {
     return m_model->requests();
-}
-
-void HrHireListScreen::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_started)
-        return;
-    m_started = true;
-    m_reload->watch(Realtime::hrRev);
-    load();
 }
 
 QCoro::Task<> HrHireListScreen::load()

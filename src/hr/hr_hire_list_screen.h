@@ -30,9 +30,6 @@ public:
     QString errorText() const { return m_error; }
     const QList<HireRequest> &shown() const;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     QCoro::Task<> load();
     QCoro::Task<> open(qint64 id);
@@ -45,7 +42,6 @@ private:
     QList<HireRequest> m_requests;
     bool m_loading = true;
     bool m_withDone = false;
-    bool m_started = false;
     QString m_error;
     LoadGeneration m_loads;
     DelayedReload *m_reload = nullptr;

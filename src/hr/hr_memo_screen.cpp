@@ -3,6 +3,7 @@
 #include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
 #include "core/ui/confirm_delete.h"
+#include "core/ui/first_show.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
@@ -56,6 +57,10 @@ HrMemoScreen::HrMemoScreen(const QString &email, QWidget *parent) : QWidget(pare
     m_reload = new DelayedReload(this, [this] { load(); });
     m_form->setCanCreate(false);
     refresh();
+    onFirstShow(this, [this] {
+        m_reload->watch(Realtime::hrRev);
+        load();
+    });
 }
 
 QWidget *HrMemoScreen::buildList()
@@ -104,16 +109,6 @@ QWidget *HrMemoScreen::buildList()
         showMemos();
     });
     return column;
-}
-
-void HrMemoScreen::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_started)
-        return;
-    m_started = true;
-    m_reload->watch(Realtime::hrRev);
-    load();
 }
 
 QCoro::Task<> HrMemoScreen::load()

@@ -41,9 +41,6 @@ public:
 
     QCoro::Task<> load();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     QWidget *buildList();
     void onAction(MemoAction action, const HrMemo &memo);
@@ -60,7 +57,6 @@ private:
     bool m_loading = true;
     bool m_busy = false;
     bool m_loadedOnce = false;
-    bool m_started = false;
     QString m_loadError;
     LoadGeneration m_loads;
     DelayedReload *m_reload = nullptr;

@@ -1,6 +1,7 @@
 #include "hr/hr_plan_depts_screen.h"
 
 #include "core/net/api_json.h"
+#include "core/ui/first_show.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/screen_title_bar.h"
@@ -47,15 +48,7 @@ HrPlanDeptsScreen::HrPlanDeptsScreen(const QString &email, bool canEdit, QWidget
     m_body = new HrLoadingList(this);
     layout->addWidget(m_body, 1);
     refresh();
-}
-
-void HrPlanDeptsScreen::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_started)
-        return;
-    m_started = true;
-    load();
+    onFirstShow(this, [this] { load(); });
 }
 
 QCoro::Task<> HrPlanDeptsScreen::load()

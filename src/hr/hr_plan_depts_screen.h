@@ -27,9 +27,6 @@ public:
     bool isBusy() const { return m_busy; }
     const QString &error() const { return m_error; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     QCoro::Task<> load();
     QCoro::Task<> toggle(QString dept, bool on);
@@ -41,7 +38,6 @@ private:
     bool m_loading = true;
     bool m_busy = false;
     QString m_error;
-    bool m_started = false;
 
     HrLoadingList *m_body = nullptr;
 };

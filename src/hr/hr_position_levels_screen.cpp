@@ -1,5 +1,6 @@
 #include "hr/hr_position_levels_screen.h"
 
+#include "core/ui/first_show.h"
 #include "core/ui/label_style.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
@@ -69,15 +70,7 @@ HrPositionLevelsScreen::HrPositionLevelsScreen(const QString &email, bool canEdi
     m_body->addWidget(scroll);
     layout->addWidget(m_body, 1);
     rebuild();
-}
-
-void HrPositionLevelsScreen::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_started)
-        return;
-    m_started = true;
-    load();
+    onFirstShow(this, [this] { load(); });
 }
 
 QCoro::Task<> HrPositionLevelsScreen::load()

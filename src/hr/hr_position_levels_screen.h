@@ -33,9 +33,6 @@ public:
 
     QCoro::Task<> set(QString position, int level);
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     QCoro::Task<> load();
     void rebuild();
@@ -43,7 +40,6 @@ private:
     QList<PositionLevel> m_positions;
     bool m_loading = true;
     bool m_busy = false;
-    bool m_started = false;
     QString m_error;
 
     QStackedWidget *m_body = nullptr;

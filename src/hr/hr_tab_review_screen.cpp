@@ -5,6 +5,7 @@
 #include "core/platform/file_dialogs.h"
 #include "core/ui/ask_question.h"
 #include "core/ui/busy_spinner.h"
+#include "core/ui/first_show.h"
 #include "core/ui/label_style.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
@@ -117,15 +118,7 @@ HrTabReviewScreen::HrTabReviewScreen(const QString &actorEmail, QWidget *parent)
     m_scroll->setObjectName(u"reviewList"_s);
     m_stack->addWidget(m_scroll);
     refresh();
-}
-
-void HrTabReviewScreen::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_started)
-        return;
-    m_started = true;
-    load();
+    onFirstShow(this, [this] { load(); });
 }
 
 QCoro::Task<> HrTabReviewScreen::load(bool silent)

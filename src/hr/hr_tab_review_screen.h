@@ -33,9 +33,6 @@ public:
     bool isLoading() const { return m_loading; }
     bool isBusy() const { return m_busy; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     QCoro::Task<> load(bool silent = false);
     QCoro::Task<> signAll(int year, int month, QString stage);
@@ -61,7 +58,6 @@ private:
     QSet<qint64> m_linesFailed;
     HrTabPending m_data;
     bool m_loading = true;
-    bool m_started = false;
 
     QToolButton *m_refresh = nullptr;
     QStackedWidget *m_stack = nullptr;

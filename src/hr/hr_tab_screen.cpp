@@ -5,6 +5,7 @@
 #include "core/ui/ask_question.h"
 #include "core/ui/busy_spinner.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/first_show.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "hr/hr_api.h"
@@ -150,6 +151,10 @@ HrTabScreen::HrTabScreen(const QString &email, qint64 sheetId, QWidget *parent)
             load();
     });
     refresh();
+    onFirstShow(this, [this] {
+        m_reload->watch(Realtime::hrRev);
+        boot();
+    });
 }
 
 HrTabScreen::~HrTabScreen()
@@ -243,16 +248,6 @@ QWidget *HrTabScreen::buildToolbar()
         second->addWidget(button);
     rows->addLayout(second);
     return bar;
-}
-
-void HrTabScreen::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_started)
-        return;
-    m_started = true;
-    m_reload->watch(Realtime::hrRev);
-    boot();
 }
 
 QCoro::Task<> HrTabScreen::boot()

@@ -48,9 +48,6 @@ public:
     HrTabGridView *gridView() const { return m_gridView; }
     bool isGrid() const { return m_grid; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     QCoro::Task<> boot();
     QCoro::Task<> load(bool silent = false);
@@ -110,7 +107,6 @@ private:
     int m_day = 1;
     bool m_grid = false; // the month grid instead of the day view
     bool m_booted = false;
-    bool m_started = false;
     int m_writes = 0; // day writes made and not answered yet
     HrTabWriteQueue *m_queue = nullptr;
     QString m_openError; // why the asked-for sheet did not open
