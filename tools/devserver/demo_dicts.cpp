@@ -223,9 +223,19 @@ void makeBig(Demo::DictStore &store)
 
 } // namespace
 
+namespace {
+std::weak_ptr<Demo::DictStore> g_store;
+} // namespace
+
+std::shared_ptr<Demo::DictStore> Demo::dictStore()
+{
+    return g_store.lock();
+}
+
 void Demo::installDicts(LocalServer &server, TaskRename tasks)
 {
     auto store = std::make_shared<DictStore>();
+    g_store = store;
     store->tasks = std::move(tasks);
     store->dictionaries = {
         {u"supplier"_s, entriesOf(kSuppliers, 101)},

@@ -1,4 +1,5 @@
 #include "demo.h"
+#include "demo_dicts.h"
 
 #include "support/local_server.h"
 
@@ -17,7 +18,7 @@ struct DemoClient
 {
     qint64 id = 0;
     QJsonObject dossier; // name, legalName, inn, phone, email, lpr, city, equipment
-    int tasks = 0;       // demo tasks that name the client as their project
+    qint64 proektId = 0; // the client's entry in the projects dictionary
 };
 
 QList<DemoClient> &clients()
@@ -37,6 +38,58 @@ QJsonObject machine(const QString &name, const QString &serial, const QString &m
     return {{u"name"_s, name}, {u"serial"_s, serial}, {u"madeYm"_s, madeYm}};
 }
 
+QString nameOf(const DemoClient &client)
+{
+    return client.dossier.value(u"name").toString();
+}
+
+// The client entries of the projects dictionary follow the register: one per client, under its name.
+void syncDictionary()
+{
+    const auto store = Demo::dictStore();
+    if (!store)
+        return;
+    QJsonArray kept;
+    for (const QJsonValue entry : std::as_const(store->proekty)) {
+        if (entry.toObject().value(u"subtype").toString() != u"client")
+            kept << entry;
+    }
+    for (DemoClient &client : clients()) {
+        if (!client.proektId)
+            client.proektId = store->nextId++;
+        kept << QJsonObject{{u"id"_s, client.proektId},
+                            {u"num"_s, nameOf(client)},
+                            {u"subtype"_s, u"client"_s},
+                            {u"typeLabel"_s, Demo::typeLabelOf(u"client"_s)},
+                            {u"label"_s, u"%1 (сервис)"_s.arg(nameOf(client))},
+                            {u"parentId"_s, 0},
+                            {u"parentNum"_s, QString()},
+                            {u"parentLost"_s, false}};
+    }
+    store->proekty = kept;
+}
+
+// Counts the demo tasks that name the client as their project, and gives them `to` instead when present.
+int tasksNaming(const QString &name, const std::optional<QString> &to = std::nullopt)
+{
+    const auto store = Demo::dictStore();
+    return store && store->tasks ? store->tasks(u"proekt"_s, name, to) : 0;
+}
+
+bool isSpecName(const QString &name)
+{
+    const auto store = Demo::dictStore();
+    if (!store)
+        return false;
+    for (const QJsonValue entry : std::as_const(store->proekty)) {
+        const QJsonObject proekt = entry.toObject();
+        if (proekt.value(u"subtype").toString() == u"spec" &&
+            proekt.value(u"num").toString().compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 void seed(int count)
 {
     static const std::array<const char16_t *, 10> cities{
@@ -50,7 +103,19 @@ void seed(int count)
         u"Пресс гидравлический П-100", u"Вальцы трёхвалковые ВТ-2"};
     clients().clear();
     nextId() = 1;
-    for (int i = 0; i < count; ++i) {
+    // The dictionary's own client entry, which demo tasks already name: deleting it asks first.
+    clients() << DemoClient{
+        nextId()++,
+        QJsonObject{{u"name"_s, u"Агрохолдинг «Колос»"_s},
+                    {u"legalName"_s, u"АО «Агрохолдинг Колос»"_s},
+                    {u"inn"_s, u"2224000017"_s},
+                    {u"phone"_s, u"+7 3852 50-10-10"_s},
+                    {u"email"_s, u"service@kolos.example"_s},
+                    {u"lpr"_s, u"Сидоров П. А."_s},
+                    {u"city"_s, u"Барнаул"_s},
+                    {u"equipment"_s, QJsonArray{machine(u"Листогиб ЛГ-3000"_s, u"ЛГ-0412"_s, u"2021-03"_s)}}},
+        7};
+    for (int i = 0; i + 1 < count; ++i) {
         QJsonArray equipment;
         for (int m = 0; m < (count > 100 ? 5 : i % 4); ++m) {
             const QString month =
@@ -71,8 +136,9 @@ void seed(int count)
                             {u"lpr"_s, i % 4 == 0 ? QString() : u"Иванов И. %1."_s.arg(QChar(u'А' + i % 20))},
                             {u"city"_s, QString::fromUtf16(cities[i % cities.size()])},
                             {u"equipment"_s, equipment}};
-        clients() << DemoClient{nextId()++, dossier, i % 6 == 1 ? 1 + i % 4 : 0};
+        clients() << DemoClient{nextId()++, dossier, 0};
     }
+    syncDictionary();
 }
 
 QJsonObject listed(const DemoClient &client)
@@ -112,9 +178,11 @@ QString checkOf(const QJsonObject &body, qint64 id)
     if (digits.match(name).hasMatch())
         return u"name_looks_like_num"_s;
     for (const DemoClient &other : clients()) {
-        if (other.id != id && other.dossier.value(u"name").toString().compare(name, Qt::CaseInsensitive) == 0)
+        if (other.id != id && nameOf(other).compare(name, Qt::CaseInsensitive) == 0)
             return u"name_duplicate"_s;
     }
+    if (isSpecName(name))
+        return u"name_is_spec"_s;
     const QString inn = body.value(u"inn").toString();
     static const QRegularExpression innForm(u"^[0-9]{9,12}$"_s);
     if (!inn.isEmpty() && !innForm.match(inn).hasMatch())
@@ -162,29 +230,34 @@ void Demo::installService(LocalServer &server)
         int moved = 0;
         qint64 savedId = id;
         if (existing) {
-            renamed = existing->dossier.value(u"name").toString() != dossier.value(u"name").toString();
-            moved = renamed ? existing->tasks : 0;
+            const QString old = nameOf(*existing);
+            renamed = old != dossier.value(u"name").toString();
+            moved = renamed ? tasksNaming(old, dossier.value(u"name").toString()) : 0;
             existing->dossier = dossier;
         } else {
             savedId = nextId()++;
             clients() << DemoClient{savedId, dossier, 0};
         }
+        syncDictionary();
         server.pushEvent(u"service-updated"_s);
         return Answer::json(QJsonObject{
             {u"ok"_s, true}, {u"id"_s, savedId}, {u"renamed"_s, renamed}, {u"tasksMoved"_s, moved}});
     });
     server.on("POST", u"/service/client/delete"_s, [&server](const LocalServer::Request &request) {
         const QJsonObject body = request.json();
-        if (body.value(u"actorEmail").toString().compare(u"admin@quilmo.local"_s, Qt::CaseInsensitive) != 0)
+        if (!Demo::isSuperAdmin(body.value(u"actorEmail").toString()))
             return refuse(u"super_only"_s);
         const qint64 id = body.value(u"id").toInteger();
         const DemoClient *client = find(id);
         if (!client)
             return refuse(u"not_found"_s);
-        if (client->tasks > 0 && body.value(u"confirm") != QJsonValue(true))
-            return refuse(u"in_use"_s, {{u"total"_s, client->tasks}});
-        const int total = client->tasks;
+        const int total = tasksNaming(nameOf(*client));
+        if (total > 0 && body.value(u"confirm") != QJsonValue(true))
+            return refuse(u"in_use"_s, {{u"total"_s, total}});
+        if (total > 0)
+            tasksNaming(nameOf(*client), u"Проект удалён"_s);
         clients().removeIf([id](const DemoClient &c) { return c.id == id; });
+        syncDictionary();
         server.pushEvent(u"service-updated"_s);
         return Answer::json(QJsonObject{{u"ok"_s, true}, {u"total"_s, total}});
     });

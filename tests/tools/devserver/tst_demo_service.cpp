@@ -1,0 +1,91 @@
+#include "core/net/api_base.h"
+#include "demo.h"
+#include "service/service_api.h"
+#include "support/test_env.h"
+
+#include <QJsonArray>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kAdmin = u"admin@quilmo.local"_s;
+const QString kKolos = u"Агрохолдинг «Колос»"_s;
+
+// The client entries of the projects dictionary, by name.
+QStringList clientProjects()
+{
+    const Api::Reply reply = await(Api::get(u"/proekt/list"_s, 5s));
+    QStringList names;
+    for (const QJsonValue entry : reply.object().value_or(QJsonObject{}).value(u"items").toArray()) {
+        if (entry[u"subtype"].toString() == u"client")
+            names << entry[u"num"].toString();
+    }
+    return names;
+}
+
+} // namespace
+
+class TestDemoService : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        Demo::installTasks(env.server);
+        Demo::installService(env.server);
+    }
+    void registerIsTheDictionarysClients();
+    void renameMovesTasksAndDeleteAsksFirst();
+
+private:
+    TestEnv env;
+};
+
+void TestDemoService::registerIsTheDictionarysClients()
+{
+    const ServiceListResult listed = await(ServiceApi::list(kAdmin));
+    QVERIFY(listed.ok);
+    QCOMPARE(listed.items.size(), 30);
+    QStringList names;
+    for (const ServiceClient &client : listed.items)
+        names << client.name;
+    QCOMPARE(clientProjects(), names);
+
+    ServiceClient spec = listed.items.last();
+    spec.name = u"стенд испытательный"_s;
+    const ServiceSaveResult refused = await(ServiceApi::save(kAdmin, spec));
+    QCOMPARE(refused.error, u"Так уже называется спецпроект. Выберите другое название."_s);
+}
+
+void TestDemoService::renameMovesTasksAndDeleteAsksFirst()
+{
+    const ServiceListResult listed = await(ServiceApi::list(kAdmin));
+    QVERIFY(listed.ok && !listed.items.isEmpty());
+    ServiceClient kolos = listed.items.first();
+    QCOMPARE(kolos.name, kKolos);
+
+    kolos.name = u"Колос-Агро"_s;
+    const ServiceSaveResult renamed = await(ServiceApi::save(kAdmin, kolos));
+    QVERIFY(renamed.ok && renamed.renamed);
+    QVERIFY(renamed.tasksMoved >= 1);
+    QVERIFY(clientProjects().contains(u"Колос-Агро"_s));
+    QVERIFY(!clientProjects().contains(kKolos));
+
+    const ServiceDeleteResult notSuper = await(ServiceApi::deleteClient(u"master@quilmo.local"_s, kolos.id));
+    QCOMPARE(notSuper.error, u"Удалить клиента может только супер-админ."_s);
+    const ServiceDeleteResult asked = await(ServiceApi::deleteClient(kAdmin, kolos.id));
+    QVERIFY(asked.inUse);
+    QCOMPARE(asked.total, renamed.tasksMoved);
+    const ServiceDeleteResult deleted = await(ServiceApi::deleteClient(kAdmin, kolos.id, true));
+    QVERIFY(deleted.ok);
+    QVERIFY(!clientProjects().contains(u"Колос-Агро"_s));
+    const ServiceListResult after = await(ServiceApi::list(kAdmin));
+    QCOMPARE(after.items.size(), listed.items.size() - 1);
+}
+
+QTEST_GUILESS_MAIN(TestDemoService)
+#include "tst_demo_service.moc"
