@@ -21,11 +21,11 @@ SupplierPot SupplierPot::fromJson(const QJsonObject &json)
     return pot;
 }
 
-QCoro::Task<QList<SupplierPot>> ApiClient::supplierPots()
+QCoro::Task<std::optional<QList<SupplierPot>>> ApiClient::supplierPots()
 {
     const Api::Reply reply = co_await Api::get(u"/supply/pots"_s, kPotsTimeout);
     const auto answer = reply.object();
     if (!answer || !Api::asFlag(answer->value(u"ok")))
-        co_return {};
-    co_return readRecords<SupplierPot>(answer->value(u"pots")).value_or(QList<SupplierPot>{});
+        co_return std::nullopt;
+    co_return readRecords<SupplierPot>(answer->value(u"pots"));
 }

@@ -6,6 +6,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include <optional>
+
 // The prepayment balance of one supplier.
 struct SupplierPot
 {
@@ -21,7 +23,8 @@ struct SupplierPot
 
 namespace ApiClient {
 
-// GET /supply/pots: the balances in the server's order; any failure gives an empty list.
-QCoro::Task<QList<SupplierPot>> supplierPots();
+// GET /supply/pots: the balances in the server's order; nothing on any failure, so that an outage never reads
+// as "no balances".
+QCoro::Task<std::optional<QList<SupplierPot>>> supplierPots();
 
 } // namespace ApiClient

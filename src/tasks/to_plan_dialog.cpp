@@ -582,7 +582,8 @@ QCoro::Task<> ToPlanDialog::loadPots()
     auto pots = co_await ApiClient::supplierPots();
     if (!self)
         co_return;
-    d->pots = std::move(pots);
+    // The choice of balances simply stays empty when they cannot be read.
+    d->pots = std::move(pots).value_or(QList<SupplierPot>{});
     d->potsLoading = false;
     refresh();
 }

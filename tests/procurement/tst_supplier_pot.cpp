@@ -16,8 +16,9 @@ class TestSupplierPot : public QObject
 
 private Q_SLOTS:
     void readsPots();
-    void emptyOnFailure_data();
-    void emptyOnFailure();
+    void noListIsEmpty();
+    void failedRead_data();
+    void failedRead();
 
 private:
     TestEnv env;
@@ -33,7 +34,9 @@ void TestSupplierPot::readsPots()
                                       {u"balance"_s, -1500}},
                           QJsonObject{}};
     env.server.on("GET", u"/supply/pots"_s, okAnswer({{u"pots"_s, pots}}));
-    const QList<SupplierPot> read = await(ApiClient::supplierPots());
+    const auto answer = await(ApiClient::supplierPots());
+    QVERIFY(answer);
+    const QList<SupplierPot> &read = *answer;
     QCOMPARE(read.size(), 2);
     QCOMPARE(read[0].key, u"p1"_s);
     QCOMPARE(read[0].supplier, u"ООО «Металл»"_s);
@@ -45,21 +48,31 @@ void TestSupplierPot::readsPots()
     QCOMPARE(read[1].balance, 0.0);
 }
 
-void TestSupplierPot::emptyOnFailure_data()
+void TestSupplierPot::noListIsEmpty()
+{
+    env.server.on("GET", u"/supply/pots"_s, okAnswer());
+    const auto answer = await(ApiClient::supplierPots());
+    QVERIFY(answer);
+    QVERIFY(answer->isEmpty());
+}
+
+// An outage must never read as "no balances".
+void TestSupplierPot::failedRead_data()
 {
     QTest::addColumn<Answer>("answer");
     QTest::newRow("ok false") << refusal(u"no_permission"_s, {{u"pots"_s, QJsonArray{QJsonObject{}}}});
     QTest::newRow("ok missing") << Answer::json(QJsonObject{{u"pots"_s, QJsonArray{QJsonObject{}}}});
-    QTest::newRow("no list") << okAnswer();
+    QTest::newRow("pots an object") << okAnswer({{u"pots"_s, QJsonObject{{u"key"_s, u"p1"_s}}}});
+    QTest::newRow("pots with a number") << okAnswer({{u"pots"_s, QJsonArray{QJsonObject{}, 5}}});
     QTest::newRow("html page") << Answer::raw("<html/>", "text/html", 502);
     QTest::newRow("never answers") << Answer::none();
 }
 
-void TestSupplierPot::emptyOnFailure()
+void TestSupplierPot::failedRead()
 {
     QFETCH(Answer, answer);
     env.server.on("GET", u"/supply/pots"_s, answer);
-    QVERIFY(await(ApiClient::supplierPots()).isEmpty());
+    QVERIFY(!await(ApiClient::supplierPots()));
 }
 
 QTEST_GUILESS_MAIN(TestSupplierPot)

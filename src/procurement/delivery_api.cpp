@@ -1,0 +1,91 @@
+#include "procurement/delivery_api.h"
+
+#include "core/net/api_base.h"
+#include "core/records/record_list.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr auto kDeliveriesTimeout = std::chrono::seconds(30);
+constexpr auto kMarkTimeout = std::chrono::seconds(20);
+
+QString writeoffError(const QString &code)
+{
+    if (code == u"bad_sum"_s)
+        return u"Сумма должна быть больше нуля."_s;
+    if (code == u"not_balance"_s)
+        return u"Сервер устарел: обновите серверную часть."_s;
+    if (code == u"no_permission"_s)
+        return u"Нет права на отметку поставки."_s;
+    return u"Не удалось внести списание."_s;
+}
+
+} // namespace
+
+namespace ApiClient {
+
+QCoro::Task<std::optional<QList<DeskTask>>> fetchDeliveryTasks()
+{
+    const Api::Reply reply = co_await Api::get(u"/supply/deliveries"_s, kDeliveriesTimeout);
+    const auto answer = reply.object200();
+    if (!answer || !Api::asFlag(answer->value(u"ok")))
+        co_return std::nullopt;
+    co_return readRecords<DeskTask>(answer->value(u"tasks"));
+}
+
+QCoro::Task<std::optional<QJsonObject>> setDeliveryPercent(qint64 taskId, int percent, QString actorEmail)
+{
+    Api::JsonBody body{{u"taskId"_s, taskId}, {u"percent"_s, percent}, {u"actorEmail"_s, actorEmail}};
+    const Api::Reply reply = co_await Api::post(u"/supply/set-delivery"_s, std::move(body), kMarkTimeout);
+    co_return reply.object200();
+}
+
+QCoro::Task<std::optional<QList<WriteOff>>> writeoffs(qint64 taskId)
+{
+    const Api::Reply reply = co_await Api::get(u"/supply/task/%1/writeoffs"_s.arg(taskId), kMarkTimeout);
+    const auto answer = reply.object();
+    if (!answer || !Api::asFlag(answer->value(u"ok")))
+        co_return std::nullopt;
+    co_return readRecords<WriteOff>(answer->value(u"writeoffs"));
+}
+
+QCoro::Task<WriteoffRemoval> deleteWriteoff(qint64 writeoffId, QString actorEmail)
+{
+    Api::JsonBody body{{u"actorEmail"_s, actorEmail}};
+    const Api::Reply reply =
+        co_await Api::post(u"/supply/writeoff/%1/delete"_s.arg(writeoffId), std::move(body), kMarkTimeout);
+    const auto answer = reply.object();
+    if (!answer || !Api::asFlag(answer->value(u"ok")))
+        co_return WriteoffRemoval{};
+    auto list = readRecords<WriteOff>(answer->value(u"writeoffs"));
+    if (!list)
+        co_return WriteoffRemoval{};
+    co_return WriteoffRemoval{true, std::move(*list)};
+}
+
+QCoro::Task<WriteoffResult> addWriteoff(qint64 taskId, QString summa, QString opisanie, QString actorEmail,
+                                        bool confirmOverSchet)
+{
+    Api::JsonBody body{{u"summa"_s, summa},
+                       {u"opisanie"_s, opisanie},
+                       {u"actorEmail"_s, actorEmail},
+                       {u"confirmOverSchet"_s, confirmOverSchet}};
+    const Api::Reply reply =
+        co_await Api::post(u"/supply/task/%1/writeoff"_s.arg(taskId), std::move(body), kMarkTimeout);
+    const auto answer = reply.object();
+    if (!answer)
+        co_return WriteoffResult{.error = QString::fromUtf8(Api::kNoConnection)};
+    if (Api::asFlag(answer->value(u"ok"))) {
+        // The record is written whatever the list looks like: reporting a failure here would invite a second,
+        // duplicate record, so odd elements are passed over.
+        auto list = readRecords<WriteOff>(answer->value(u"writeoffs"), OddElements::Skip);
+        co_return WriteoffResult{.ok = true, .list = list.value_or(QList<WriteOff>{})};
+    }
+    const QString code = Api::asText(answer->value(u"error"));
+    if (code == u"over_schet"_s)
+        co_return WriteoffResult{.over = OverSchet::fromJson(*answer)};
+    co_return WriteoffResult{.error = writeoffError(code)};
+}
+
+} // namespace ApiClient

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/records/desk_task.h"
+#include "core/records/task_detail_records.h"
+#include "tasks/task_docs_api.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+// What adding an arrival or write-off record answers.
+struct WriteoffResult
+{
+    bool ok = false;
+    QList<WriteOff> list;          // the task's records after the change
+    QString error;                 // empty when there is nothing to show
+    std::optional<OverSchet> over; // the server asks first: the record would exceed the invoice
+};
+
+// What removing a record answers.
+struct WriteoffRemoval
+{
+    bool ok = false;
+    QList<WriteOff> list; // the task's remaining records
+};
+
+// The deliveries screen's operations. Every read gives nothing on a failure, so that an outage is never
+// shown as an empty list.
+namespace ApiClient {
+
+// The open and closed supply tasks of the deliveries screen.
+QCoro::Task<std::optional<QList<DeskTask>>> fetchDeliveryTasks();
+// The answer object of a 200 answer, as it came; nothing for another status, no answer or a body that is not
+// a JSON object.
+QCoro::Task<std::optional<QJsonObject>> setDeliveryPercent(qint64 taskId, int percent, QString actorEmail);
+QCoro::Task<std::optional<QList<WriteOff>>> writeoffs(qint64 taskId);
+QCoro::Task<WriteoffRemoval> deleteWriteoff(qint64 writeoffId, QString actorEmail);
+// summa: the amount in the wire form of moneyToWire.
+QCoro::Task<WriteoffResult> addWriteoff(qint64 taskId, QString summa, QString opisanie, QString actorEmail,
+                                        bool confirmOverSchet = false);
+
+} // namespace ApiClient
