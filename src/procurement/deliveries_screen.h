@@ -1,23 +1,76 @@
 #pragma once
 
-#include "core/ui/placeholder_screen.h"
+#include "core/records/desk_task.h"
+#include "procurement/delivery_rules.h"
 
-// Deliveries and kitting (placeholder until the screen is built).
-class DeliveriesScreen : public PlaceholderScreen
+#include <QList>
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
+
+class KomplTab;
+class QPushButton;
+class TaskCard;
+class TaskColumn;
+
+// "ПОСТАВКИ": what was bought arriving (the open supply tasks, marked by percent or by sums against the
+// invoice), the parts production hands over to kitting, and the archive of closed deliveries.
+class DeliveriesScreen : public QWidget
 {
     Q_OBJECT
 
 public:
+    enum class DTab { external, internal, archive };
+    using DFilter = DeliveryFilter;
+
     DeliveriesScreen(const QString &email, bool mayDeleteMessages, bool mayDeleteTasks,
-                     bool canManageDelivery, bool superAdmin, QWidget *parent = nullptr)
-        : PlaceholderScreen(QStringLiteral("Поставки"), parent), email(email),
-          mayDeleteMessages(mayDeleteMessages), mayDeleteTasks(mayDeleteTasks),
-          canManageDelivery(canManageDelivery), superAdmin(superAdmin)
-    {}
+                     bool canManageDelivery, bool superAdmin, QWidget *parent = nullptr);
+    ~DeliveriesScreen() override;
 
     const QString email;
     const bool mayDeleteMessages;
     const bool mayDeleteTasks;
     const bool canManageDelivery;
     const bool superAdmin;
+
+    bool _canMark() const { return canManageDelivery || superAdmin; }
+    bool _canEditArchive() const { return superAdmin; }
+
+    QCoro::Task<> _load();
+    QList<DeskTask> _shown() const;
+    QList<DeskTask> _archived() const;
+    std::optional<DeskTask> _byId(qint64 taskId) const;
+
+    QCoro::Task<> _askDelivery(DeskTask task);
+    QCoro::Task<> _setPercent(DeskTask task, int percent);
+    QCoro::Task<> _openDocs(DeskTask task);
+    QCoro::Task<> _openFull(qint64 taskId, bool fromArchive);
+    QCoro::Task<> _deleteTask(DeskTask task);
+
+    DTab tab() const;
+    void setTab(DTab tab);
+    void setFilter(DFilter filter);
+    qint64 selectedId() const;
+    void select(qint64 taskId);
+    bool isLoading() const;
+    bool isFailed() const;
+    int panelGeneration() const;
+    TaskColumn *column(DTab tab) const;
+    KomplTab *kompl() const;
+    QPushButton *markButton() const;
+    QPushButton *tabButton(DTab tab) const;
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+
+    void _header();
+    QPushButton *_tab(const QString &caption, const QPixmap &icon, DTab tab);
+    void refresh();
+    void refreshTabs();
+    void refreshSidePanels();
+    TaskCard *cardFor(const DeskTask &task, bool archive);
 };

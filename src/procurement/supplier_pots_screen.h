@@ -1,18 +1,42 @@
 #pragma once
 
-#include "core/ui/placeholder_screen.h"
+#include "procurement/supplier_pot.h"
 
-// Supplier prepayment balances (placeholder until the screen is built).
-class SupplierPotsScreen : public PlaceholderScreen
+#include <QList>
+#include <QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+
+// "Балансы поставщиков": every supplier's prepayment balance; a card opens the balance's statement. With the
+// manage flag all balances can be zeroed here, and one balance adjusted or zeroed from its statement.
+class SupplierPotsScreen : public QWidget
 {
     Q_OBJECT
 
 public:
-    SupplierPotsScreen(const QString &email, bool superAdmin, QWidget *parent = nullptr)
-        : PlaceholderScreen(QStringLiteral("Балансы поставщиков"), parent), email(email),
-          superAdmin(superAdmin)
-    {}
+    SupplierPotsScreen(const QString &email, bool canManage, QWidget *parent = nullptr);
+    ~SupplierPotsScreen() override;
 
     const QString email;
-    const bool superAdmin;
+    const bool canManage;
+
+    QCoro::Task<> _load();
+    QCoro::Task<> _zeroAll();
+    // Opens the statement of the balance over this screen.
+    void _open(const QString &key);
+
+    const QList<SupplierPot> &pots() const;
+    bool isLoading() const;
+    // The latest load failed.
+    bool isFailed() const;
+
+private:
+    void refresh();
+    QWidget *_list();
+    QWidget *card(const SupplierPot &pot);
+
+    struct State;
+    std::unique_ptr<State> d;
 };

@@ -20,9 +20,16 @@ TaskColumn::TaskColumn(Options options, const TaskSearchState &search, TaskListF
                        TaskCardList::Factory factory, QWidget *parent)
     : QFrame(parent), m_options(std::move(options)),
       m_filterModel(search, [this, rule = std::move(rule)](const DeskTask &task) {
-          return (!m_options.chips || filterMatch(m_filter, task)) && (!rule || rule(task));
+          const auto &chipRule = m_options.chipSet.value(m_chip).second;
+          return (!chipRule || chipRule(task)) && (!rule || rule(task));
       })
 {
+    if (!m_options.chips)
+        m_options.chipSet.clear();
+    else if (m_options.chipSet.isEmpty())
+        for (SupplyDeptFilter filter : supplyDeptFilters())
+            m_options.chipSet.append({filterChipText(filter),
+                                      [filter](const DeskTask &task) { return filterMatch(filter, task); }});
     setObjectName(u"taskColumn"_s);
     setAccessibleName(m_options.title);
     m_filterModel.setSourceModel(&m_model);
@@ -62,14 +69,14 @@ TaskColumn::TaskColumn(Options options, const TaskSearchState &search, TaskListF
     head->addWidget(m_offline);
     column->addLayout(head);
 
-    if (m_options.chips) {
+    if (!m_options.chipSet.isEmpty()) {
         auto *chips = new QWidget;
         auto *flow = new FlowLayout(chips, 6);
-        for (SupplyDeptFilter filter : supplyDeptFilters()) {
-            auto *chip = new QPushButton(filterChipText(filter));
+        for (qsizetype i = 0; i < m_options.chipSet.size(); ++i) {
+            auto *chip = new QPushButton(m_options.chipSet.at(i).first);
             chip->setObjectName(u"filterChip"_s);
             chip->setCursor(Qt::PointingHandCursor);
-            connect(chip, &QPushButton::clicked, this, [this, filter] { setFilter(filter); });
+            connect(chip, &QPushButton::clicked, this, [this, i] { setChip(int(i)); });
             flow->addWidget(chip);
             m_chips.append(chip);
         }
@@ -101,9 +108,19 @@ void TaskColumn::setFailed(bool failed)
     refreshHead();
 }
 
+SupplyDeptFilter TaskColumn::filter() const
+{
+    return supplyDeptFilters().value(m_chip, SupplyDeptFilter::all);
+}
+
 void TaskColumn::setFilter(SupplyDeptFilter filter)
 {
-    m_filter = filter;
+    setChip(int(supplyDeptFilters().indexOf(filter)));
+}
+
+void TaskColumn::setChip(int chip)
+{
+    m_chip = std::max(chip, 0);
     refilter();
 }
 
@@ -121,7 +138,7 @@ void TaskColumn::refreshHead()
     const int held = int(m_model.tasks().size());
     m_list->setEmptyText(m_failed && held == 0 ? failedListText() : m_options.emptyText(held));
     for (qsizetype i = 0; i < m_chips.size(); ++i) {
-        const bool on = supplyDeptFilters().at(i) == m_filter;
+        const bool on = i == m_chip;
         m_chips.at(i)->setProperty("selected", on);
         m_chips.at(i)->setStyleSheet(
             on ? u"QPushButton{background:%1;color:white;font-weight:600;border:1px solid %1;border-radius:12px;padding:3px 10px;}"_s

@@ -8,6 +8,7 @@
 #include <QPixmap>
 
 #include <functional>
+#include <utility>
 
 class QLabel;
 class QPushButton;
@@ -26,6 +27,8 @@ public:
         bool chips = true;
         // The centred text when nothing is shown, given how many tasks the column holds before filtering.
         std::function<QString(int held)> emptyText;
+        // The chips in their order with what each lets through; none given: the department's status chips.
+        QList<std::pair<QString, TaskListFilter::Rule>> chipSet;
     };
 
     TaskColumn(Options options, const TaskSearchState &search, TaskListFilter::Rule rule,
@@ -36,8 +39,11 @@ public:
     // The last load of the column failed: the head says so, and an empty column says why.
     void setFailed(bool failed);
     bool isFailed() const { return m_failed; }
-    SupplyDeptFilter filter() const { return m_filter; }
+    SupplyDeptFilter filter() const;
     void setFilter(SupplyDeptFilter filter);
+    // The chip that filters, by its place in the chip set.
+    int chip() const { return m_chip; }
+    void setChip(int chip);
     // Applies a changed search or rule.
     void refilter();
     int shownCount() const { return m_filterModel.rowCount(); }
@@ -54,7 +60,7 @@ private:
     QLabel *m_count;
     QWidget *m_offline;
     QList<QPushButton *> m_chips;
-    SupplyDeptFilter m_filter = SupplyDeptFilter::all;
+    int m_chip = 0;
     bool m_failed = false;
 };
 

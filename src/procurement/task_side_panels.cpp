@@ -44,9 +44,10 @@ void TaskSidePanels::refreshFound()
         m_search->setFound(m_searchSpec.found());
 }
 
-void TaskSidePanels::showTask(qint64 taskId, const TaskFlags &flags)
+void TaskSidePanels::showTask(qint64 taskId, const TaskFlags &flags, int generation)
 {
-    if (shownTaskId() == taskId && (taskId <= 0 || m_quick))
+    if (shownTaskId() == taskId &&
+        (taskId <= 0 || (m_quick && m_quickFlags == flags && m_quickGeneration == generation)))
         return;
     if (m_quick) {
         drop(m_quick);
@@ -60,6 +61,8 @@ void TaskSidePanels::showTask(qint64 taskId, const TaskFlags &flags)
         hooks.onChanged, flags.canDeleteMessages, flags.allowToPlan, flags.readOnly, flags.canEditDocs,
         flags.numberCopyable);
     m_quickId = taskId;
+    m_quickFlags = flags;
+    m_quickGeneration = generation;
     m_quick->setFixedWidth(kQuickWidth);
     m_row->addWidget(m_quick);
     m_quick->show();

@@ -42,6 +42,8 @@ public:
         bool readOnly = true;
         bool canEditDocs = false;
         bool numberCopyable = false;
+
+        bool operator==(const TaskFlags &) const = default;
     };
 
     TaskSidePanels(QBoxLayout *row, Search search, TaskHooks hooks);
@@ -51,8 +53,9 @@ public:
     // Updates the open search panel's found count.
     void refreshFound();
 
-    // Shows the panel of the task unless that task's panel already shows; 0 closes it.
-    void showTask(qint64 taskId, const TaskFlags &flags);
+    // Shows the panel of the task unless that task's panel already shows with the same rights and generation;
+    // 0 closes it. A new generation builds the panel afresh, so that it reads the task again.
+    void showTask(qint64 taskId, const TaskFlags &flags, int generation = 0);
     QuickPanel *quickPanel() const { return m_quick; }
     qint64 shownTaskId() const { return m_quick ? m_quickId : 0; }
 
@@ -63,4 +66,6 @@ private:
     QPointer<TaskSearchPanel> m_search;
     QPointer<QuickPanel> m_quick;
     qint64 m_quickId = 0;
+    TaskFlags m_quickFlags;
+    int m_quickGeneration = 0;
 };

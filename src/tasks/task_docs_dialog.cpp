@@ -176,7 +176,7 @@ QDialog *question(QWidget *parent, const QString &title, QWidget *body, const QS
     return dialog;
 }
 
-QWidget *overRows(const OverSchet &over)
+QWidget *overRows(const OverSchet &over, const OverSchetWording &wording)
 {
     auto *body = new QWidget;
     auto *grid = new QGridLayout(body);
@@ -189,33 +189,32 @@ QWidget *overRows(const OverSchet &over)
         grid->addWidget(value, row++, 1);
     };
     add(u"Счёт"_s, over.schet, Theme::kText, false);
-    add(u"Уже в документах"_s, over.already, Theme::kTextSecondary, false);
-    add(u"Добавляем"_s, over.adding, Theme::kTextSecondary, false);
+    add(wording.already, over.already, Theme::kTextSecondary, false);
+    add(wording.adding, over.adding, Theme::kTextSecondary, false);
     auto *line = new QFrame(body);
     line->setFrameShape(QFrame::HLine);
     grid->addWidget(line, row++, 0, 1, 2);
     add(u"Станет"_s, over.willBe, Theme::kText, true);
     add(u"Превышение"_s, over.over, Theme::kAccent, true);
     auto *note = styledLabel(
-        u"Проверьте сумму документа.\nЕсли всё верно — задача получит статус «Требуется доплата» и "
-        u"вернётся в работу к исполнителю. Автору и исполнителю придёт уведомление."_s,
+        wording.note + u"\nЕсли всё верно — задача получит статус «Требуется доплата» и "
+                       u"вернётся в работу к исполнителю. Автору и исполнителю придёт уведомление."_s,
         Theme::kTextSecondary, 12, false, body);
     note->setWordWrap(true);
     grid->addWidget(note, row, 0, 1, 2);
     return body;
 }
 
-// The over-invoice question; a click beside it does not close it.
-QCoro::Task<bool> confirmOverSchet(QWidget *parent, OverSchet over)
+} // namespace
+
+QCoro::Task<bool> confirmOverSchet(QWidget *parent, OverSchet over, OverSchetWording wording)
 {
-    QPointer<QDialog> dialog = question(parent, u"Документы превышают счёт"_s, overRows(over),
-                                        u"Отмена, исправлю"_s, u"Да, указано верно"_s, Theme::kAccent, true);
+    QPointer<QDialog> dialog = question(parent, wording.title, overRows(over, wording), u"Отмена, исправлю"_s,
+                                        u"Да, указано верно"_s, Theme::kAccent, true);
     dialog->open();
     const int result = co_await DialogClosed(dialog);
     co_return result == QDialog::Accepted;
 }
-
-} // namespace
 
 QString docInputError(const QString &number, const std::optional<QDate> &date, const QString &sum)
 {
@@ -597,7 +596,9 @@ QCoro::Task<std::optional<DocsState>> TaskDocsDialog::sendConfirming(DocSend sen
         co_return std::nullopt;
     if (!answer.ok && answer.overSchet) {
         setBusy(false);
-        const bool confirmed = co_await confirmOverSchet(this, *answer.overSchet);
+        OverSchetWording wording{u"Документы превышают счёт"_s, u"Уже в документах"_s, u"Добавляем"_s,
+                                 u"Проверьте сумму документа."_s};
+        const bool confirmed = co_await confirmOverSchet(this, *answer.overSchet, std::move(wording));
         if (!self || !isVisible() || !confirmed)
             co_return std::nullopt;
         d->error.clear();

@@ -16,6 +16,18 @@
 QCoro::Task<bool> openTaskDocs(QWidget *context, qint64 taskId, QString title, QString actorEmail,
                                qint64 number, bool canEdit = true);
 
+// The words of the over-invoice question; the figures and the buttons are the same wherever it is asked.
+struct OverSchetWording
+{
+    QString title;
+    QString already; // the label of what was recorded before
+    QString adding;  // the label of what is being recorded
+    QString note;    // the line above what confirming does
+};
+
+// Asks whether a record that takes the total above the invoice is right; a click beside it does not close it.
+QCoro::Task<bool> confirmOverSchet(QWidget *parent, OverSchet over, OverSchetWording wording);
+
 // The dialog itself; openTaskDocs is the way to show it.
 class TaskDocsDialog : public QDialog
 {

@@ -58,7 +58,7 @@ QString describeScreen(const QWidget *screen)
         return u"DeliveriesScreen(%1, %2)"_s.arg(
             s->email, flags({s->mayDeleteMessages, s->mayDeleteTasks, s->canManageDelivery, s->superAdmin}));
     if (const auto *s = qobject_cast<const SupplierPotsScreen *>(screen))
-        return u"SupplierPotsScreen(%1, %2)"_s.arg(s->email, flags({s->superAdmin}));
+        return u"SupplierPotsScreen(%1, %2)"_s.arg(s->email, flags({s->canManage}));
     if (const auto *s = qobject_cast<const ReportsScreen *>(screen))
         return u"ReportsScreen(%1)"_s.arg(s->email);
     if (const auto *s = qobject_cast<const AccountingScreen *>(screen))

@@ -4,6 +4,8 @@
 #include <QJsonObject>
 #include <QList>
 
+#include <functional>
+
 class LocalServer;
 class QString;
 
@@ -35,6 +37,9 @@ void installSupply(LocalServer &server);
 
 // The desk's supply tasks as they stand now (empty before installTasks).
 QList<QJsonObject> deskTasks();
+// Changes a desk task and its arrival records in place; false when there is no such task.
+using DeskEdit = std::function<void(QJsonObject &task, QJsonArray &writeoffs)>;
+bool editDeskTask(qint64 taskId, const DeskEdit &change);
 // Sets the cargo-pickup state a desk task shows ("" when it has no request).
 void setLogiState(qint64 taskId, const QString &state);
 // The discussion of one desk task as it stands now.
@@ -65,6 +70,10 @@ void installProd(LocalServer &server);
 // Launching projects; after installProd, whose model it extends.
 void installProdLaunch(LocalServer &server);
 void installProcurement(LocalServer &server);
+// Deliveries, arrival records and kitting; after installTasks and installProd.
+void installDeliveries(LocalServer &server);
+// Supplier balances with their statements, adjustments and zeroing.
+void installPots(LocalServer &server);
 void installCost(LocalServer &server);
 void installLogistics(LocalServer &server);
 void installAccess(LocalServer &server);
@@ -94,6 +103,8 @@ inline void installAll(LocalServer &server)
     installProd(server);
     installProdLaunch(server);
     installProcurement(server);
+    installDeliveries(server);
+    installPots(server);
     installCost(server);
     installLogistics(server);
     installAccess(server);

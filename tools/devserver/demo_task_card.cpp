@@ -10,19 +10,6 @@ using Answer = LocalServer::Answer;
 
 namespace {
 
-// The supplier balances the send-to-plan dialog offers; one of them is overspent.
-QJsonArray pots()
-{
-    const auto pot = [](const QString &key, const QString &supplier, double toppedUp, double spent,
-                        int inWork) {
-        return QJsonObject{{u"key"_s, key},     {u"supplier"_s, supplier}, {u"toppedUp"_s, toppedUp},
-                           {u"spent"_s, spent}, {u"inWork"_s, inWork},     {u"balance"_s, toppedUp - spent}};
-    };
-    return QJsonArray{pot(u"pot-metall"_s, u"ООО «Металлснаб»"_s, 300'000, 187'450.5, 2),
-                      pot(u"pot-stal"_s, u"АО «Сибирская сталь»"_s, 120'000, 121'500, 1),
-                      pot(u"pot-krepezh"_s, u"ООО «Крепёж-Центр»"_s, 50'000, 0, 0)};
-}
-
 // The parts a task raised from the floor concerns; their drawings are the demo's files 101–103.
 QJsonArray itemsOf(qint64 taskId)
 {
@@ -46,12 +33,10 @@ QJsonArray itemsOf(qint64 taskId)
 
 } // namespace
 
-// What the task card and its dialogs read besides the task: supplier balances and a task's production parts.
+// What the task card and its dialogs read besides the task: a task's production parts (the balances are
+// the balances demo's).
 void Demo::installTaskCard(LocalServer &server)
 {
-    server.on("GET", u"/supply/pots"_s, [](const LocalServer::Request &) {
-        return Answer::json(QJsonObject{{u"ok"_s, true}, {u"pots"_s, pots()}});
-    });
     server.onPrefix("GET", u"/prod/supply-task/"_s, [](const LocalServer::Request &request) {
         const qint64 id = request.path.section(u'/', 3, 3).toLongLong();
         return Answer::json(QJsonObject{{u"ok"_s, true}, {u"items"_s, itemsOf(id)}});

@@ -1,4 +1,5 @@
 #include "demo.h"
+#include "demo_deliveries.h"
 #include "demo_dicts.h"
 
 #include "support/local_server.h"
@@ -609,6 +610,14 @@ public:
         return count;
     }
 
+    bool edit(qint64 id, const Demo::DeskEdit &change)
+    {
+        DemoTask *task = find(QString::number(id));
+        if (task)
+            change(task->task, task->writeoffs);
+        return task;
+    }
+
     void setLogiState(qint64 id, const QString &state)
     {
         if (DemoTask *task = find(QString::number(id)))
@@ -765,6 +774,8 @@ public:
         Answer answer = refuse(u"not_found"_s, 404);
         if (request.method == "GET" && action == u"docs")
             return Answer::json(docsStateOf(*task));
+        if (action.startsWith(u"writeoff"))
+            return Demo::writeoffAnswer(m_server, request, task->task, task->writeoffs);
         if (request.method == "POST" && action == u"doc")
             answer = addDoc(*task, body);
         else if (request.method == "POST" && action == u"docs-full")
@@ -1149,6 +1160,12 @@ QList<QJsonObject> Demo::deskTasks()
 {
     const auto routes = g_desk.lock();
     return routes ? routes->tasks() : QList<QJsonObject>{};
+}
+
+bool Demo::editDeskTask(qint64 taskId, const DeskEdit &change)
+{
+    const auto routes = g_desk.lock();
+    return routes && routes->edit(taskId, change);
 }
 
 void Demo::setLogiState(qint64 taskId, const QString &state)

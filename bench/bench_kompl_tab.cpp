@@ -1,0 +1,100 @@
+#include "core/net/server_config.h"
+#include "core/ui/theme.h"
+#include "procurement/kompl_tab.h"
+#include "support/local_server.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTableView>
+#include <QTextStream>
+
+#include <QCoro/QCoroTask>
+
+// Unfolds a kitting task whose composition holds 6,000 parts against a local server: the first unfolding (the
+// project read, filtered and drawn) and, the composition stored, folding and unfolding again until painted.
+// Exits 1 when unfolding a stored composition takes 100 ms or more.
+namespace {
+
+constexpr int kParts = 6'000;
+constexpr int kRounds = 10;
+constexpr qint64 kBudgetMs = 100;
+
+QJsonObject project()
+{
+    static const char16_t *routes[] = {u"ЛАЗЕР;ГИБКА", u"ЛАЗЕР;МЕХОБР", u"ПЛАЗМА;СВАРКА",
+                                       u"ЛАЗЕР;ГИБКА;СВАРКА"};
+    QJsonArray items;
+    for (int i = 0; i < kParts; ++i)
+        items << QJsonObject{
+            {QStringLiteral("id"), i + 1},
+            {QStringLiteral("pp"), QString::number(i + 1)},
+            {QStringLiteral("name"), QStringLiteral("Деталь %1").arg(i + 1)},
+            {QStringLiteral("designation"), QStringLiteral("ИЗ-%1.%2").arg(1000 + i / 20).arg(i % 20)},
+            {QStringLiteral("qty"), 1 + i % 7},
+            {QStringLiteral("unit"), QStringLiteral("шт")},
+            {QStringLiteral("stages"), QString::fromUtf16(routes[i % 4])}};
+    return QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("items"), items}};
+}
+
+void paint(KomplTab *tab)
+{
+    tab->repaint();
+    if (QTableView *view = tab->partsView(1))
+        view->viewport()->repaint();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Theme::apply(app);
+    LocalServer server;
+    server.listen();
+    ServerConfig::overrideBaseUrl(server.baseUrl());
+    const QJsonObject task{{QStringLiteral("id"), 1},
+                           {QStringLiteral("quilmoNum"), 2001},
+                           {QStringLiteral("projectId"), 10},
+                           {QStringLiteral("subarea"), QStringLiteral("main")},
+                           {QStringLiteral("projectName"), QStringLiteral("Изделие")},
+                           {QStringLiteral("partCount"), kParts}};
+    server.on("GET", QStringLiteral("/prod/kompl"),
+              LocalServer::Answer::json(
+                  QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("tasks"), QJsonArray{task}}}));
+    server.on("GET", QStringLiteral("/prod/project/10"), LocalServer::Answer::json(project()));
+
+    KomplTab tab(QStringLiteral("admin@quilmo.local"), {});
+    tab.resize(1400, 900);
+    tab.show();
+    QCoro::waitFor(tab._loadKompl());
+    const ProdTask kitting = tab.tasks().value(0);
+
+    QElapsedTimer timer;
+    timer.start();
+    QCoro::waitFor(tab._openKompl(kitting));
+    paint(&tab);
+    const qint64 firstMs = timer.elapsed();
+    const int rows = tab.partsView(1) ? tab.partsView(1)->model()->rowCount() : 0;
+
+    qint64 worstMs = 0;
+    qint64 totalNs = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        QCoro::waitFor(tab._openKompl(kitting)); // folds
+        timer.restart();
+        QCoro::waitFor(tab._openKompl(kitting));
+        paint(&tab);
+        const qint64 ns = timer.nsecsElapsed();
+        totalNs += ns;
+        worstMs = std::max(worstMs, ns / 1'000'000);
+    }
+    QTextStream out(stdout);
+    out << "kitting composition " << rows << " of " << kParts
+        << " parts: first unfolding (read, filter, draw) " << firstMs
+        << " ms; unfolding the stored composition " << double(totalNs) / 1e6 / kRounds
+        << " ms on average, worst " << worstMs << " ms" << Qt::endl;
+    return rows == kParts && worstMs < kBudgetMs ? 0 : 1;
+}

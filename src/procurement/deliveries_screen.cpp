@@ -1,0 +1,474 @@
+#include "procurement/deliveries_screen.h"
+
+#include "core/net/api_json.h"
+#include "core/net/load_generation.h"
+#include "core/realtime/delayed_reload.h"
+#include "core/realtime/realtime.h"
+#include "core/session/app_session.h"
+#include "core/ui/first_show.h"
+#include "core/ui/navigator.h"
+#include "core/ui/screen_title_bar.h"
+#include "core/ui/spinner.h"
+#include "core/ui/theme.h"
+#include "core/ui/toast.h"
+#include "procurement/delivery_api.h"
+#include "procurement/delivery_percent_dialog.h"
+#include "procurement/kompl_tab.h"
+#include "procurement/task_card.h"
+#include "procurement/task_card_list.h"
+#include "procurement/task_column.h"
+#include "procurement/task_list_icons.h"
+#include "procurement/task_side_panels.h"
+#include "procurement/writeoff_dialog.h"
+#include "tasks/task_cancel.h"
+#include "tasks/task_docs_dialog.h"
+#include "tasks/task_icons.h"
+#include "tasks/task_screen.h"
+#include "tasks/task_search.h"
+#include "tasks/task_search_button.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+struct DeliveriesScreen::State
+{
+    QList<DeskTask> tasks;
+    bool loading = true;
+    bool failed = false;
+    TaskSearchState search;
+    bool searchOpen = false;
+    qint64 selectedId = 0;
+    int panelRev = 0;
+    DTab tab = DTab::external;
+    LoadGeneration loads;
+
+    TaskSearchButton *searchButton = nullptr;
+    QPushButton *mark = nullptr;
+    QHash<DTab, QPushButton *> tabs;
+    QHash<DTab, QPixmap> tabIcons;
+    int komplCount = 0;
+    QStackedWidget *body = nullptr;
+    QStackedWidget *lists = nullptr;
+    TaskColumn *external = nullptr;
+    TaskColumn *archive = nullptr;
+    KomplTab *kompl = nullptr;
+    std::unique_ptr<TaskSidePanels> panels;
+};
+
+DeliveriesScreen::DeliveriesScreen(const QString &email, bool mayDeleteMessages, bool mayDeleteTasks,
+                                   bool canManageDelivery, bool superAdmin, QWidget *parent)
+    : QWidget(parent), email(email), mayDeleteMessages(mayDeleteMessages), mayDeleteTasks(mayDeleteTasks),
+      canManageDelivery(canManageDelivery), superAdmin(superAdmin), d(std::make_unique<State>())
+{
+    setObjectName(u"deliveriesScreen"_s);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    _header();
+
+    auto *tabs = new QHBoxLayout;
+    tabs->setContentsMargins(16, 10, 16, 0);
+    tabs->setSpacing(8);
+    tabs->addWidget(
+        _tab(u"ВНЕШНИЕ ПОСТАВКИ"_s, taskPixmap(TaskIcon::truck, Theme::kText, 16), DTab::external));
+    tabs->addWidget(
+        _tab(u"ВНУТРЕННИЕ ПОСТАВКИ"_s, listPixmap(ListIcon::building, Theme::kText, 16), DTab::internal));
+    tabs->addWidget(_tab(u"АРХИВ ПОСТАВОК"_s, listPixmap(ListIcon::box, Theme::kText, 16), DTab::archive));
+    tabs->addStretch(1);
+    column->addLayout(tabs);
+
+    d->body = new QStackedWidget;
+    auto *spinnerPage = new QWidget;
+    (new QVBoxLayout(spinnerPage))->addWidget(new Spinner(32), 0, Qt::AlignCenter);
+    d->body->addWidget(spinnerPage);
+
+    auto *page = new QWidget;
+    auto *row = new QHBoxLayout(page);
+    row->setContentsMargins(16, 12, 16, 12);
+    row->setSpacing(16);
+    d->lists = new QStackedWidget;
+    QList<std::pair<QString, TaskListFilter::Rule>> chips;
+    for (DeliveryFilter filter : deliveryFilters())
+        chips.append({deliveryFilterText(filter),
+                      [filter](const DeskTask &task) { return deliveryFilterPasses(filter, task); }});
+    d->external = new TaskColumn(
+        {u"ВНЕШНИЕ ПОСТАВКИ"_s, taskPixmap(TaskIcon::truck, Theme::kAccent, 18), true,
+         [](int held) {
+             return held == 0 ? u"Нет задач, взятых в работу"_s : u"По условиям поиска ничего не найдено"_s;
+         },
+         chips},
+        d->search, [](const DeskTask &task) { return !task.isArchived(); },
+        [this](const DeskTask &task) { return cardFor(task, false); });
+    d->archive = new TaskColumn(
+        {u"ЗАВЕРШЁННЫЕ ПОСТАВКИ"_s, listPixmap(ListIcon::box, Theme::kAccent, 18), false,
+         [this](int) {
+             return d->search.activeCount() < 1
+                        ? u"Архив пуст: сюда попадают задачи, закрытые по оплате, приходу и документам"_s
+                        : u"В архиве по условиям поиска ничего не найдено"_s;
+         }},
+        d->search, {}, [this](const DeskTask &task) { return cardFor(task, true); });
+    d->lists->addWidget(d->external);
+    d->lists->addWidget(d->archive);
+    row->addWidget(d->lists, 1);
+    d->body->addWidget(page);
+
+    d->kompl = new KomplTab(email, [this](int count) {
+        d->komplCount = count;
+        refreshTabs();
+    });
+    d->body->addWidget(d->kompl);
+    column->addWidget(d->body, 1);
+
+    d->panels = std::make_unique<TaskSidePanels>(
+        row,
+        TaskSidePanels::Search{email, &d->search, u"Поиск по задачам"_s,
+                               [this] {
+                                   d->external->refilter();
+                                   d->archive->refilter();
+                                   d->searchButton->setCount(d->search.activeCount());
+                                   d->panels->refreshFound();
+                               },
+                               [this] {
+                                   d->searchOpen = false;
+                                   refreshSidePanels();
+                               },
+                               [this] { return this->column(d->tab)->shownCount(); }},
+        TaskSidePanels::TaskHooks{[this] { select(0); },
+                                  [this](qint64 taskId) { _openFull(taskId, d->tab == DTab::archive); },
+                                  [this] { _load(); }});
+
+    auto *reload = new DelayedReload(this, [this] {
+        _load();
+        d->kompl->_loadKompl();
+    });
+    reload->watch(Realtime::deskRev);
+    reload->watch(Realtime::supplyRev);
+    onFirstShow(this, [this] {
+        _load();
+        d->kompl->_loadKompl();
+    });
+    refresh();
+}
+
+DeliveriesScreen::~DeliveriesScreen() = default;
+
+void DeliveriesScreen::_header()
+{
+    auto *bar = new ScreenTitleBar(u"ПОСТАВКИ"_s, this);
+    layout()->addWidget(bar);
+    d->searchButton = new TaskSearchButton(false, 0, [this] {
+        d->searchOpen = !d->searchOpen;
+        refreshSidePanels();
+    });
+    bar->addControl(d->searchButton);
+    auto *refreshButton = new QToolButton;
+    refreshButton->setObjectName(u"refresh"_s);
+    refreshButton->setToolTip(u"Обновить"_s);
+    refreshButton->setAutoRaise(true);
+    refreshButton->setIcon(QIcon(listPixmap(ListIcon::refresh, Theme::kText, 18)));
+    // The kitting list is left alone: it reloads on production's own events.
+    connect(refreshButton, &QToolButton::clicked, this, [this] { _load(); });
+    bar->addControl(refreshButton);
+    if (!_canMark())
+        return;
+    d->mark = new QPushButton(u"Отметить приход"_s);
+    d->mark->setObjectName(u"markArrival"_s);
+    d->mark->setIcon(taskIcon(TaskIcon::truck, Qt::white));
+    d->mark->setCursor(Qt::PointingHandCursor);
+    d->mark->setStyleSheet(
+        u"QPushButton{background:%1;color:white;border:none;border-radius:8px;padding:6px 12px;"
+        u"font-weight:bold;}QPushButton:disabled{background:%2;color:%3;}"_s.arg(
+            Theme::css(Theme::kAccent), Theme::css(Theme::kBorder), Theme::css(Theme::kTextSecondary)));
+    connect(d->mark, &QPushButton::clicked, this, [this] {
+        if (const auto task = _byId(d->selectedId))
+            _askDelivery(*task);
+    });
+    bar->addControl(d->mark);
+}
+
+QPushButton *DeliveriesScreen::_tab(const QString &caption, const QPixmap &icon, DTab tab)
+{
+    auto *button = new QPushButton;
+    button->setObjectName(u"tab"_s);
+    button->setAccessibleName(caption);
+    button->setCursor(Qt::PointingHandCursor);
+    auto *row = new QHBoxLayout(button);
+    row->setContentsMargins(12, 6, 12, 6);
+    row->setSpacing(6);
+    auto *iconLabel = new QLabel;
+    iconLabel->setObjectName(u"tabIcon"_s);
+    iconLabel->setPixmap(icon);
+    row->addWidget(iconLabel);
+    auto *text = new QLabel(caption);
+    text->setObjectName(u"tabCaption"_s);
+    row->addWidget(text);
+    auto *badge = new QLabel;
+    badge->setObjectName(u"tabBadge"_s);
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setFont(Theme::bodyFont(11, QFont::Bold));
+    badge->setStyleSheet(
+        u"background:%1;color:white;border-radius:8px;padding:0 6px;"_s.arg(Theme::css(Theme::kAccent)));
+    badge->hide();
+    row->addWidget(badge);
+    for (QLabel *part : {iconLabel, text, badge})
+        part->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(button, &QPushButton::clicked, this, [this, tab] { setTab(tab); });
+    d->tabs.insert(tab, button);
+    d->tabIcons.insert(tab, icon);
+    return button;
+}
+
+void DeliveriesScreen::refreshTabs()
+{
+    for (auto it = d->tabs.cbegin(); it != d->tabs.cend(); ++it) {
+        const bool on = it.key() == d->tab;
+        const int count = it.key() == DTab::internal ? d->komplCount : 0;
+        QPushButton *button = it.value();
+        auto *badge = button->findChild<QLabel *>(u"tabBadge"_s);
+        badge->setText(QString::number(count));
+        badge->setVisible(count > 0);
+        const QColor colour = on ? Theme::kAccent : Theme::kTextSecondary;
+        button->findChild<QLabel *>(u"tabCaption"_s)
+            ->setStyleSheet(
+                u"color:%1;font-weight:%2;"_s.arg(Theme::css(colour), on ? u"bold"_s : u"normal"_s));
+        QPixmap tinted = d->tabIcons.value(it.key());
+        QPainter painter(&tinted);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(tinted.rect(), colour);
+        painter.end();
+        button->findChild<QLabel *>(u"tabIcon"_s)->setPixmap(tinted);
+        button->setStyleSheet(
+            on ? u"QPushButton{border:1px solid %1;background:rgba(211,32,39,0.12);border-radius:8px;}"_s.arg(
+                     Theme::css(Theme::kAccent))
+               : u"QPushButton{border:1px solid %1;background:transparent;border-radius:8px;}"_s.arg(
+                     Theme::css(Theme::kBorder)));
+        button->setMinimumSize(button->layout()->sizeHint());
+    }
+}
+
+QCoro::Task<> DeliveriesScreen::_load()
+{
+    const QPointer self(this);
+    const auto ticket = d->loads.take();
+    auto tasks = co_await ApiClient::fetchDeliveryTasks();
+    if (!self || !d->loads.isLatest(ticket))
+        co_return;
+    d->failed = !tasks;
+    if (tasks) {
+        d->tasks = std::move(*tasks);
+        d->external->setTasks(d->tasks);
+        d->archive->setTasks(archivedByClosing(d->tasks));
+    }
+    d->external->setFailed(d->failed);
+    d->archive->setFailed(d->failed);
+    d->loading = false;
+    refresh();
+}
+
+void DeliveriesScreen::refresh()
+{
+    d->body->setCurrentIndex(d->tab == DTab::internal ? 2 : d->loading ? 0 : 1);
+    d->lists->setCurrentWidget(d->tab == DTab::archive ? d->archive : d->external);
+    d->searchButton->setCount(d->search.activeCount());
+    if (d->mark)
+        d->mark->setEnabled(d->selectedId > 0);
+    refreshTabs();
+    refreshSidePanels();
+}
+
+void DeliveriesScreen::refreshSidePanels()
+{
+    d->searchButton->setOpen(d->searchOpen);
+    d->panels->setSearchOpen(d->searchOpen);
+    d->panels->refreshFound();
+    const bool archive = d->tab == DTab::archive;
+    TaskSidePanels::TaskFlags flags;
+    flags.canDeleteMessages = mayDeleteMessages && (!archive || superAdmin);
+    flags.allowToPlan = false;
+    flags.readOnly = archive && !superAdmin;
+    flags.canEditDocs = archive ? _canEditArchive() : _canMark();
+    flags.numberCopyable = true;
+    d->panels->showTask(d->selectedId, flags, d->panelRev);
+}
+
+TaskCard *DeliveriesScreen::cardFor(const DeskTask &task, bool archive)
+{
+    const qint64 id = task.id;
+    TaskCardActions actions;
+    actions.onTap = screenAction(this, &DeliveriesScreen::select, id);
+    actions.onDoubleTap = screenAction(this, &DeliveriesScreen::_openFull, id, archive);
+    if (archive ? superAdmin : _canMark())
+        actions.onDelivery = screenAction(this, &DeliveriesScreen::_askDelivery, task);
+    if (!archive || superAdmin)
+        actions.onDocs = screenAction(this, &DeliveriesScreen::_openDocs, task);
+    if (archive ? superAdmin : (AppSession::superAdmin || AppSession::canDeleteTasks))
+        actions.onDelete = screenAction(this, &DeliveriesScreen::_deleteTask, task);
+    return new TaskCard(task, id == d->selectedId, std::move(actions), archive);
+}
+
+QList<DeskTask> DeliveriesScreen::_shown() const
+{
+    return d->external->shown().shownTasks();
+}
+
+QList<DeskTask> DeliveriesScreen::_archived() const
+{
+    return d->archive->shown().shownTasks();
+}
+
+std::optional<DeskTask> DeliveriesScreen::_byId(qint64 taskId) const
+{
+    for (const DeskTask &task : d->tasks)
+        if (task.id == taskId)
+            return task;
+    return std::nullopt;
+}
+
+QCoro::Task<> DeliveriesScreen::_askDelivery(DeskTask task)
+{
+    const QPointer self(this);
+    if (task.summaScheta > 0) {
+        WriteoffDialog::Context context{email, _canMark(), [self] {
+                                            if (self)
+                                                self->_load();
+                                        }};
+        co_await _openWriteoffs(this, task, std::move(context));
+        if (self)
+            _load();
+        co_return;
+    }
+    const std::optional<int> percent = co_await _askPercent(this, task);
+    if (!self || !percent || *percent == task.deliveryPercent)
+        co_return;
+    co_await _setPercent(task, *percent);
+}
+
+QCoro::Task<> DeliveriesScreen::_setPercent(DeskTask task, int percent)
+{
+    const QPointer self(this);
+    const auto answer = co_await ApiClient::setDeliveryPercent(task.id, percent, email);
+    if (!self)
+        co_return;
+    if (!answer) {
+        QToast::err(this, u"Ошибка сети"_s);
+        co_return;
+    }
+    if (Api::asFlag(answer->value(u"ok"))) {
+        QToast::ok(this, u"Приход по заявке: %1%"_s.arg(percent));
+        ++d->panelRev;
+        refreshSidePanels();
+        _load();
+        co_return;
+    }
+    QToast::err(this, Api::asText(answer->value(u"error")) == u"no_permission"
+                          ? u"Нет права на отметку поставки"_s
+                          : u"Не удалось сохранить"_s);
+}
+
+QCoro::Task<> DeliveriesScreen::_openDocs(DeskTask task)
+{
+    const QPointer self(this);
+    const bool changed = co_await openTaskDocs(this, task.id, task.title, email, task.quilmoNum, _canMark());
+    if (!changed || !self)
+        co_return;
+    ++d->panelRev;
+    refreshSidePanels();
+    _load();
+}
+
+QCoro::Task<> DeliveriesScreen::_openFull(qint64 taskId, bool fromArchive)
+{
+    const QPointer self(this);
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator || taskId <= 0)
+        co_return;
+    const bool readOnly = fromArchive && !superAdmin;
+    auto *card = new TaskScreen(taskId, email, mayDeleteMessages && !readOnly, readOnly, false, false,
+                                fromArchive ? superAdmin : _canMark(), true);
+    co_await navigator->pushForResult(card);
+    if (self)
+        _load();
+}
+
+QCoro::Task<> DeliveriesScreen::_deleteTask(DeskTask task)
+{
+    const QPointer self(this);
+    const bool deleted = co_await deleteTaskWithConfirm(this, email, task.id, task.title, task.quilmoNum);
+    if (!deleted || !self)
+        co_return;
+    if (d->selectedId == task.id)
+        select(0);
+    _load();
+}
+
+DeliveriesScreen::DTab DeliveriesScreen::tab() const
+{
+    return d->tab;
+}
+
+void DeliveriesScreen::setTab(DTab tab)
+{
+    d->tab = tab;
+    refresh();
+}
+
+void DeliveriesScreen::setFilter(DFilter filter)
+{
+    d->external->setChip(int(deliveryFilters().indexOf(filter)));
+}
+
+qint64 DeliveriesScreen::selectedId() const
+{
+    return d->selectedId;
+}
+
+void DeliveriesScreen::select(qint64 taskId)
+{
+    d->selectedId = taskId;
+    d->external->list()->rebuild();
+    d->archive->list()->rebuild();
+    refresh();
+}
+
+bool DeliveriesScreen::isLoading() const
+{
+    return d->loading;
+}
+
+bool DeliveriesScreen::isFailed() const
+{
+    return d->failed;
+}
+
+int DeliveriesScreen::panelGeneration() const
+{
+    return d->panelRev;
+}
+
+TaskColumn *DeliveriesScreen::column(DTab tab) const
+{
+    return tab == DTab::archive ? d->archive : d->external;
+}
+
+KomplTab *DeliveriesScreen::kompl() const
+{
+    return d->kompl;
+}
+
+QPushButton *DeliveriesScreen::markButton() const
+{
+    return d->mark;
+}
+
+QPushButton *DeliveriesScreen::tabButton(DTab tab) const
+{
+    return d->tabs.value(tab);
+}

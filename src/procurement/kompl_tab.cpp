@@ -1,0 +1,419 @@
+#include "procurement/kompl_tab.h"
+
+#include "core/net/load_generation.h"
+#include "core/records/prod_api.h"
+#include "core/ui/copyable_number.h"
+#include "core/ui/message_bars.h"
+#include "core/ui/spinner.h"
+#include "core/ui/theme.h"
+#include "procurement/delivery_rules.h"
+#include "procurement/kompl_parts_model.h"
+#include "procurement/task_list_icons.h"
+#include "shared/print/print_registry.h"
+#include "tasks/task_icons.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTransform>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kRowHeight = 24;
+constexpr int kRowsInView = 14;
+const auto kDot = u"   ·   "_s;
+
+// The top line of a kitting card: a click anywhere but on its buttons folds or unfolds the card.
+class ClickRow : public QFrame
+{
+public:
+    explicit ClickRow(std::function<void()> onClick) : m_onClick(std::move(onClick))
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_onClick();
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
+
+QLabel *text(const QString &value, const QColor &color, int size, bool bold = false)
+{
+    auto *label = new QLabel(value);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(Theme::bodyFont(size, bold ? QFont::Bold : QFont::Normal));
+    label->setStyleSheet(u"color:%1;"_s.arg(Theme::css(color)));
+    return label;
+}
+
+QString titleOf(const ProdTask &task)
+{
+    return task.title.isEmpty() ? task.projectName : task.title;
+}
+
+} // namespace
+
+struct KomplTab::State
+{
+    QString email;
+    std::function<void(int)> countChanged;
+    QList<ProdTask> tasks;
+    QHash<qint64, QList<ProdItem>> items;
+    QSet<qint64> open;
+    QSet<qint64> reading;
+    QSet<qint64> readFailed; // the last read of the composition failed; the next unfolding reads again
+    bool accepting = false;
+    LoadGeneration loads;
+
+    QScrollArea *scroll = nullptr;
+    QHash<qint64, QTableView *> views;
+};
+
+KomplTab::KomplTab(QString email, std::function<void(int count)> countChanged, QWidget *parent)
+    : QWidget(parent), d(std::make_unique<State>())
+{
+    setObjectName(u"komplTab"_s);
+    d->email = std::move(email);
+    d->countChanged = std::move(countChanged);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 12, 16, 12);
+    d->scroll = new QScrollArea;
+    d->scroll->setWidgetResizable(true);
+    d->scroll->setFrameShape(QFrame::NoFrame);
+    column->addWidget(d->scroll);
+    _internalView();
+}
+
+KomplTab::~KomplTab() = default;
+
+const QList<ProdTask> &KomplTab::tasks() const
+{
+    return d->tasks;
+}
+
+bool KomplTab::isOpen(qint64 taskId) const
+{
+    return d->open.contains(taskId);
+}
+
+bool KomplTab::isReading(qint64 taskId) const
+{
+    return d->reading.contains(taskId);
+}
+
+bool KomplTab::isAccepting() const
+{
+    return d->accepting;
+}
+
+std::optional<QList<ProdItem>> KomplTab::items(qint64 taskId) const
+{
+    const auto it = d->items.constFind(taskId);
+    if (it == d->items.cend())
+        return std::nullopt;
+    return *it;
+}
+
+QTableView *KomplTab::partsView(qint64 taskId) const
+{
+    return d->views.value(taskId);
+}
+
+QCoro::Task<> KomplTab::_loadKompl()
+{
+    const QPointer self(this);
+    const auto ticket = d->loads.take();
+    ProdList<ProdTask> answer = co_await ApiClient::prodKomplTasks();
+    if (!self || !d->loads.isLatest(ticket))
+        co_return;
+    // A failed read keeps the list shown: one blip must not read as an empty kitting.
+    if (answer.failed)
+        co_return;
+    d->tasks = std::move(answer.items);
+    if (d->countChanged)
+        d->countChanged(int(d->tasks.size()));
+    _internalView();
+}
+
+QCoro::Task<> KomplTab::_openKompl(ProdTask task)
+{
+    if (d->open.remove(task.id)) {
+        _internalView();
+        co_return;
+    }
+    d->open.insert(task.id);
+    co_await readItems(task);
+}
+
+QCoro::Task<> KomplTab::readItems(ProdTask task)
+{
+    const qint64 id = task.id;
+    if (d->items.contains(id) || d->reading.contains(id)) {
+        _internalView();
+        co_return;
+    }
+    d->reading.insert(id);
+    d->readFailed.remove(id);
+    _internalView();
+    const QPointer self(this);
+    ProdTree tree = co_await ApiClient::prodProject(task.projectId);
+    if (!self)
+        co_return;
+    d->reading.remove(id);
+    // A failed read stores nothing, so that the next unfolding or print reads again.
+    if (tree.failed)
+        d->readFailed.insert(id);
+    else
+        d->items.insert(id, komplItems(tree.items, task.subarea));
+    _internalView();
+}
+
+QCoro::Task<> KomplTab::_acceptKompl(ProdTask task)
+{
+    if (d->accepting)
+        co_return;
+    d->accepting = true;
+    _internalView();
+    const QPointer self(this);
+    const ActionResult result = co_await ApiClient::prodTaskKompl(task.id, u"accept"_s, d->email);
+    if (!self)
+        co_return;
+    d->accepting = false;
+    _internalView();
+    if (result.ok)
+        _loadKompl();
+    else
+        tell(result.error, 4000);
+}
+
+QCoro::Task<> KomplTab::_printKompl(ProdTask task)
+{
+    const QPointer self(this);
+    if (!d->items.contains(task.id)) {
+        // An unfolded card whose last read failed reads again rather than folding.
+        if (d->open.contains(task.id) && d->readFailed.contains(task.id))
+            co_await readItems(task);
+        else
+            co_await _openKompl(task);
+        if (!self)
+            co_return;
+    }
+    const QList<ProdItem> items = d->items.value(task.id);
+    if (items.isEmpty()) {
+        tell(u"По этой задаче строк не нашлось."_s, 4000);
+        co_return;
+    }
+    QStringList subtitle;
+    if (task.quilmoNum >= 1)
+        subtitle << u"№ "_s + QString::number(task.quilmoNum);
+    subtitle << u"Внутренние поставки · комплектация"_s;
+    if (!task.projectCustomer.isEmpty())
+        subtitle << task.projectCustomer;
+    QList<RegistryLine> lines;
+    lines.reserve(items.size());
+    for (const ProdItem &item : items)
+        lines << RegistryLine::fromItem(item);
+    co_await printRegistry(this, std::move(lines), d->email, subtitle.join(kDot), titleOf(task));
+}
+
+void KomplTab::tell(const QString &message, int ms)
+{
+    auto *bar = new MessageBar(message, MessageBar::Icon::None, MessageBar::Placement::Floating);
+    bar->setObjectName(u"komplMessage"_s);
+    MessageBars::of(this).enqueue(bar, std::chrono::milliseconds(ms));
+}
+
+void KomplTab::_internalView()
+{
+    const int scrolled = d->scroll->verticalScrollBar()->value();
+    d->views.clear();
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    if (d->tasks.isEmpty()) {
+        column->addStretch(1);
+        auto *icon = new QLabel;
+        icon->setPixmap(listPixmap(ListIcon::building, Theme::kTextSecondary, 56));
+        column->addWidget(icon, 0, Qt::AlignHCenter);
+        QLabel *empty = text(u"На комплектации пусто"_s, Theme::kText, 16, true);
+        empty->setObjectName(u"komplEmpty"_s);
+        column->addWidget(empty, 0, Qt::AlignHCenter);
+        QLabel *hint = text(u"Задачи появятся здесь, когда участок доведёт их до готовности и нажмёт "
+                            u"«НА КОМПЛЕКТАЦИЮ»."_s,
+                            Theme::kTextSecondary, 13);
+        hint->setWordWrap(true);
+        hint->setAlignment(Qt::AlignCenter);
+        column->addWidget(hint);
+        column->addStretch(1);
+    } else {
+        for (const ProdTask &task : std::as_const(d->tasks))
+            column->addWidget(card(task));
+        column->addStretch(1);
+    }
+    d->scroll->setWidget(page);
+    d->scroll->verticalScrollBar()->setValue(scrolled);
+}
+
+QWidget *KomplTab::card(const ProdTask &task)
+{
+    auto *frame = new QFrame;
+    frame->setObjectName(u"komplCard"_s);
+    frame->setProperty("taskId", task.id);
+    frame->setStyleSheet(u"#komplCard{border:1px solid %1;border-radius:10px;background:%2;}"_s.arg(
+        Theme::css(Theme::kBorder), Theme::css(Theme::kSurface)));
+    auto *column = new QVBoxLayout(frame);
+    column->setContentsMargins(12, 10, 12, 10);
+    column->setSpacing(8);
+
+    const bool unfolded = d->open.contains(task.id);
+    // Every gesture of a card runs once its event is over: unfolding and accepting build the cards anew.
+    auto *top = new ClickRow([this, task] {
+        QMetaObject::invokeMethod(
+            this, [this, task] { _openKompl(task); }, Qt::QueuedConnection);
+    });
+    top->setObjectName(u"komplTop"_s);
+    auto *row = new QHBoxLayout(top);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    auto *chevron = new QLabel;
+    QPixmap arrow = taskPixmap(TaskIcon::chevronDown, Theme::kAccent, 18);
+    chevron->setPixmap(unfolded ? arrow : arrow.transformed(QTransform().rotate(-90)));
+    row->addWidget(chevron);
+
+    auto *info = new QVBoxLayout;
+    info->setSpacing(2);
+    auto *caption = new QHBoxLayout;
+    caption->setSpacing(8);
+    if (task.quilmoNum >= 1) {
+        QLabel *number = text(u"№ "_s + QString::number(task.quilmoNum), Theme::kAccent, 11, true);
+        number->setStyleSheet(
+            number->styleSheet() +
+            u"border:1px solid %1;border-radius:4px;padding:0 4px;"_s.arg(Theme::css(Theme::kAccent)));
+        caption->addWidget(copyableTaskNumber(this, int(task.quilmoNum), number, true));
+    }
+    caption->addWidget(text(u"УЧАСТОК ТЕРМИЧЕСКОЙ ОБРАБОТКИ"_s, Theme::kTextSecondary, 11));
+    caption->addStretch(1);
+    info->addLayout(caption);
+    QLabel *title = text(titleOf(task), Theme::kText, 14, true);
+    title->setObjectName(u"komplTitle"_s);
+    title->setMinimumWidth(1);
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    title->setText(title->fontMetrics().elidedText(titleOf(task), Qt::ElideRight, 640));
+    info->addWidget(title);
+    QString facts = u"деталей "_s + QString::number(task.partCount);
+    if (!task.projectCustomer.isEmpty())
+        facts += kDot + task.projectCustomer;
+    info->addWidget(text(facts, Theme::kTextSecondary, 12));
+    row->addLayout(info, 1);
+
+    auto *print = new QPushButton(u"ПЕЧАТЬ"_s);
+    print->setObjectName(u"komplPrint"_s);
+    print->setIcon(taskIcon(TaskIcon::print, Theme::kText));
+    print->setCursor(Qt::PointingHandCursor);
+    print->setStyleSheet(u"QPushButton{border:1px solid %1;border-radius:8px;padding:6px 12px;}"_s.arg(
+        Theme::css(Theme::kBorder)));
+    connect(
+        print, &QPushButton::clicked, this, [this, task] { _printKompl(task); }, Qt::QueuedConnection);
+    row->addWidget(print);
+    auto *accept = new QPushButton(u"ПРИНЯТЬ ДЕТАЛИ"_s);
+    accept->setObjectName(u"komplAccept"_s);
+    accept->setIcon(taskIcon(TaskIcon::check, Qt::white));
+    accept->setCursor(Qt::PointingHandCursor);
+    accept->setEnabled(!d->accepting);
+    accept->setStyleSheet(
+        u"QPushButton{background:%1;color:white;border:none;border-radius:8px;padding:6px 12px;"
+        u"font-weight:bold;}QPushButton:disabled{background:%2;}"_s.arg(Theme::css(Theme::kAccent),
+                                                                        Theme::css(Theme::kBorder)));
+    connect(
+        accept, &QPushButton::clicked, this, [this, task] { _acceptKompl(task); }, Qt::QueuedConnection);
+    row->addWidget(accept);
+    column->addWidget(top);
+
+    if (unfolded) {
+        auto *rule = new QFrame;
+        rule->setFixedHeight(1);
+        rule->setStyleSheet(u"background:%1;"_s.arg(Theme::css(Theme::kBorder)));
+        column->addWidget(rule);
+        column->addWidget(_komplList(task));
+    }
+    return frame;
+}
+
+QWidget *KomplTab::_komplList(const ProdTask &task)
+{
+    auto *box = new QWidget;
+    box->setObjectName(u"komplList"_s);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    if (d->reading.contains(task.id)) {
+        auto *row = new QHBoxLayout;
+        row->addWidget(new Spinner(16));
+        row->addWidget(text(u"Читаю состав…"_s, Theme::kTextSecondary, 12));
+        row->addStretch(1);
+        column->addLayout(row);
+        return box;
+    }
+    if (d->readFailed.contains(task.id)) {
+        column->addWidget(text(u"Нет связи с сервером."_s, Theme::kTextSecondary, 12));
+        return box;
+    }
+    const QList<ProdItem> items = d->items.value(task.id);
+    if (items.isEmpty()) {
+        column->addWidget(text(u"Строк по этой задаче не нашлось."_s, Theme::kTextSecondary, 12));
+        return box;
+    }
+    auto *model = new KomplPartsModel(items, box);
+    auto *head = new QHBoxLayout;
+    head->addWidget(text(u"СОСТАВ"_s, Theme::kTextSecondary, 11, true));
+    QLabel *sums =
+        text(u"позиций "_s + QString::number(items.size()) + u"   ·   штук "_s + komplQty(model->pieces()),
+             Theme::kTextSecondary, 11);
+    sums->setObjectName(u"komplSums"_s);
+    head->addWidget(sums);
+    head->addStretch(1);
+    column->addLayout(head);
+
+    auto *view = new QTableView;
+    view->setObjectName(u"komplParts"_s);
+    view->setModel(model);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->setFocusPolicy(Qt::NoFocus);
+    view->setShowGrid(false);
+    view->setWordWrap(false);
+    view->setTextElideMode(Qt::ElideRight);
+    view->horizontalHeader()->hide();
+    view->verticalHeader()->hide();
+    // Fixed heights and widths: nothing is measured per row, whatever the number of parts.
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    QHeaderView *columns = view->horizontalHeader();
+    columns->setSectionResizeMode(QHeaderView::Fixed);
+    columns->setSectionResizeMode(KomplPartsModel::name, QHeaderView::Stretch);
+    columns->setSectionResizeMode(KomplPartsModel::designation, QHeaderView::Stretch);
+    columns->resizeSection(KomplPartsModel::pp, 56);
+    columns->resizeSection(KomplPartsModel::qty, 90);
+    columns->resizeSection(KomplPartsModel::stages, 200);
+    view->setFixedHeight(int(std::min<qsizetype>(items.size(), kRowsInView)) * kRowHeight + 4);
+    view->setStyleSheet(
+        u"QTableView{background:transparent;border:none;color:%1;}"_s.arg(Theme::css(Theme::kText)));
+    column->addWidget(view);
+    d->views.insert(task.id, view);
+    return box;
+}

@@ -1,0 +1,100 @@
+#include "procurement/pot_adjust_dialog.h"
+
+#include "core/ui/dialog_text_button.h"
+#include "core/ui/dialog_wait.h"
+#include "core/ui/theme.h"
+#include "shared/money.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The look of the dialog's input fields.
+QLineEdit *_dec(const QString &label, const QString &name)
+{
+    auto *edit = new QLineEdit;
+    edit->setObjectName(name);
+    edit->setPlaceholderText(label);
+    edit->setStyleSheet(u"QLineEdit{background:%1;border:1px solid %2;border-radius:8px;padding:6px 8px;}"
+                        u"QLineEdit:focus{border-color:%3;}"_s.arg(Theme::css(Theme::kSurfaceHover),
+                                                                   Theme::css(Theme::kBorder),
+                                                                   Theme::css(Theme::kAccent)));
+    return edit;
+}
+
+} // namespace
+
+std::optional<QString> potAdjustSumma(const QString &typed)
+{
+    const double amount = parseMoney(QString(typed).remove(u'-'));
+    if (amount == 0 || !std::isfinite(amount))
+        return std::nullopt;
+    const bool negative = typed.trimmed().startsWith(u'-');
+    return QString::number(negative ? -amount : amount, 'f', 2);
+}
+
+PotAdjustDialog::PotAdjustDialog(const QString &supplier, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setObjectName(u"potAdjust"_s);
+    setStyleSheet(u"#potAdjust{background:%1;border:1px solid %2;border-radius:14px;}"_s.arg(
+        Theme::css(Theme::kSurface), Theme::css(Theme::kBorder)));
+    setMinimumWidth(420);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(22, 18, 22, 16);
+    column->setSpacing(10);
+    auto *title = new QLabel(u"Корректировка баланса"_s);
+    title->setFont(Theme::bodyFont(16, QFont::Bold));
+    column->addWidget(title);
+    auto *name = new QLabel(supplier);
+    name->setTextFormat(Qt::PlainText);
+    name->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    column->addWidget(name);
+    m_summa = _dec(u"Сумма (со знаком: -5000 снимет)"_s, u"summa"_s);
+    m_summa->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    column->addWidget(m_summa);
+    m_reason = _dec(u"Причина"_s, u"reason"_s);
+    column->addWidget(m_reason);
+    auto *note = new QLabel(u"Запишется отдельной строкой с вашим именем. Задачи не меняются."_s);
+    note->setFont(Theme::bodyFont(11));
+    note->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    column->addWidget(note);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    QPushButton *cancel = dialogTextButton(this, u"Отмена"_s, Theme::kTextSecondary, QFont::Normal);
+    cancel->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(cancel);
+    auto *write = new QPushButton(u"ЗАПИСАТЬ"_s);
+    write->setObjectName(u"write"_s);
+    write->setAutoDefault(false);
+    write->setCursor(Qt::PointingHandCursor);
+    write->setStyleSheet(
+        u"QPushButton{background:%1;color:white;border:none;border-radius:8px;padding:8px 16px;"
+        u"font-weight:bold;}"_s.arg(Theme::css(Theme::kAccent)));
+    connect(write, &QPushButton::clicked, this, &QDialog::accept);
+    buttons->addWidget(write);
+    column->addLayout(buttons);
+    m_summa->setFocus();
+}
+
+QCoro::Task<std::optional<PotAdjustInput>> _adjust(QWidget *context, QString supplier)
+{
+    QPointer dialog = new PotAdjustDialog(supplier, context ? context->window() : nullptr);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setModal(true);
+    dialog->open();
+    const int result = co_await DialogClosed(dialog);
+    if (result != QDialog::Accepted || !dialog)
+        co_return std::nullopt;
+    co_return PotAdjustInput{dialog->summa()->text(), dialog->reason()->text()};
+}

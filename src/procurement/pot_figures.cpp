@@ -1,0 +1,52 @@
+#include "procurement/pot_figures.h"
+
+#include "core/ui/message_bars.h"
+#include "core/ui/plural.h"
+#include "core/ui/theme.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace PotFigures {
+
+QColor balanceColor(double balance)
+{
+    return balance < 0 ? kMinus : kPlus;
+}
+
+QString inWorkText(qint64 count)
+{
+    if (count == 0)
+        return u"—"_s;
+    return QString::number(count) + u' ' + ruPlural(count, u"заявка"_s, u"заявки"_s, u"заявок"_s);
+}
+
+QWidget *_num(const QString &label, const QString &value, const QColor &color)
+{
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    auto *caption = new QLabel(label);
+    caption->setFont(Theme::bodyFont(11));
+    caption->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    column->addWidget(caption);
+    auto *figure = new QLabel(value);
+    figure->setObjectName(u"figure"_s);
+    figure->setTextFormat(Qt::PlainText);
+    figure->setFont(Theme::bodyFont(15, QFont::Bold));
+    figure->setStyleSheet(u"color:%1;"_s.arg(Theme::css(color)));
+    column->addWidget(figure);
+    return box;
+}
+
+void notice(QWidget *context, const QString &text)
+{
+    auto *bar = new MessageBar(text, MessageBar::Icon::None, MessageBar::Placement::Attached);
+    bar->setObjectName(u"potNotice"_s);
+    MessageBars::of(context).enqueue(bar, std::chrono::milliseconds(4000));
+}
+
+} // namespace PotFigures

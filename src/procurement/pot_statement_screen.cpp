@@ -1,0 +1,344 @@
+#include "procurement/pot_statement_screen.h"
+
+#include "core/net/load_generation.h"
+#include "core/ui/ask_question.h"
+#include "core/ui/first_show.h"
+#include "core/ui/navigator.h"
+#include "core/ui/screen_title_bar.h"
+#include "core/ui/spinner.h"
+#include "core/ui/theme.h"
+#include "procurement/pot_adjust_dialog.h"
+#include "procurement/pot_figures.h"
+#include "shared/money.h"
+#include "tasks/task_icons.h"
+#include "tasks/task_screen.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using namespace PotFigures;
+
+namespace {
+
+const auto kMinusSign = u"\u2212"_s;
+
+QLabel *text(const QString &value, const QColor &color, int size, bool bold = false)
+{
+    auto *label = new QLabel(value);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(Theme::bodyFont(size, bold ? QFont::Bold : QFont::Normal));
+    label->setStyleSheet(u"color:%1;"_s.arg(Theme::css(color)));
+    return label;
+}
+
+QLabel *oneLine(const QString &value, int width)
+{
+    QLabel *label = text({}, Theme::kText, 13);
+    label->setMinimumWidth(1);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label->setText(label->fontMetrics().elidedText(value, Qt::ElideRight, width));
+    return label;
+}
+
+// An entry line; one with a task opens it.
+class EntryRow : public QFrame
+{
+public:
+    explicit EntryRow(std::function<void()> onClick) : m_onClick(std::move(onClick))
+    {
+        if (m_onClick)
+            setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (m_onClick && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_onClick();
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
+
+} // namespace
+
+struct PotStatementScreen::State
+{
+    std::function<void()> listChanged;
+    std::optional<PotDetail> detail;
+    bool loading = false;
+    QString error;
+    LoadGeneration loads;
+    QScrollArea *scroll = nullptr;
+};
+
+PotStatementScreen::PotStatementScreen(QString key, QString email, bool canManage,
+                                       std::function<void()> listChanged, QWidget *parent)
+    : QWidget(parent), key(std::move(key)), email(std::move(email)), canManage(canManage),
+      d(std::make_unique<State>())
+{
+    setObjectName(u"potStatement"_s);
+    d->listChanged = std::move(listChanged);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new ScreenTitleBar(u"Балансы поставщиков"_s, this));
+    d->scroll = new QScrollArea;
+    d->scroll->setWidgetResizable(true);
+    d->scroll->setFrameShape(QFrame::NoFrame);
+    column->addWidget(d->scroll, 1);
+    d->loading = true;
+    _detailView();
+    onFirstShow(this, [this] { _loadDetail(); });
+}
+
+PotStatementScreen::~PotStatementScreen() = default;
+
+const std::optional<PotDetail> &PotStatementScreen::detail() const
+{
+    return d->detail;
+}
+
+bool PotStatementScreen::isLoading() const
+{
+    return d->loading;
+}
+
+QString PotStatementScreen::detailError() const
+{
+    return d->error;
+}
+
+QCoro::Task<> PotStatementScreen::_loadDetail()
+{
+    const QPointer self(this);
+    const auto ticket = d->loads.take();
+    d->loading = true;
+    d->error.clear();
+    _detailView();
+    PotDetailResult result = co_await ApiClient::potDetail(key);
+    // Only the latest read is shown: an older answer arriving late never replaces a newer one.
+    if (!self || !d->loads.isLatest(ticket))
+        co_return;
+    d->detail = std::move(result.first);
+    d->error = result.second;
+    d->loading = false;
+    _detailView();
+}
+
+void PotStatementScreen::changed()
+{
+    if (d->listChanged)
+        d->listChanged();
+    _loadDetail();
+}
+
+void PotStatementScreen::_detailView()
+{
+    const int scrolled = d->scroll->verticalScrollBar()->value();
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->setSpacing(10);
+    if (!d->detail) {
+        column->addStretch(1);
+        if (d->loading) {
+            column->addWidget(new Spinner(32), 0, Qt::AlignHCenter);
+        } else {
+            QLabel *failed = text(u"Не удалось загрузить выписку"_s, Theme::kText, 15, true);
+            failed->setObjectName(u"failed"_s);
+            column->addWidget(failed, 0, Qt::AlignHCenter);
+            QLabel *reason =
+                text(d->error.isEmpty() ? u"Причина неизвестна."_s : d->error, Theme::kTextSecondary, 13);
+            reason->setObjectName(u"reason"_s);
+            column->addWidget(reason, 0, Qt::AlignHCenter);
+            auto *retry = new QPushButton(u"Повторить"_s);
+            retry->setObjectName(u"retry"_s);
+            // Queued: reading again rebuilds the view, this button among them.
+            connect(
+                retry, &QPushButton::clicked, this, [this] { _loadDetail(); }, Qt::QueuedConnection);
+            column->addWidget(retry, 0, Qt::AlignHCenter);
+        }
+        column->addStretch(1);
+        d->scroll->setWidget(page);
+        return;
+    }
+    const PotDetail &detail = *d->detail;
+    QLabel *name = text(detail.supplier, Theme::kText, 20, true);
+    name->setObjectName(u"supplier"_s);
+    column->addWidget(name);
+
+    auto *box = new QFrame;
+    box->setObjectName(u"figures"_s);
+    box->setStyleSheet(u"#figures{border:1px solid %1;border-radius:10px;}"_s.arg(
+        Theme::css(detail.balance < 0 ? kMinus : Theme::kBorder)));
+    auto *figures = new QHBoxLayout(box);
+    figures->setContentsMargins(14, 10, 14, 10);
+    figures->addWidget(_num(u"Пополнено"_s, rubFull(detail.toppedUp), Theme::kText), 1);
+    figures->addWidget(_num(u"Отработано"_s, rubFull(detail.spent), kSpent), 1);
+    figures->addWidget(_num(u"В работе"_s, inWorkText(detail.inWork), Theme::kText), 1);
+    figures->addWidget(_num(u"Остаток"_s, rubFull(detail.balance), balanceColor(detail.balance)), 1);
+    column->addWidget(box);
+
+    if (canManage) {
+        auto *actions = new QHBoxLayout;
+        auto *adjust = new QPushButton(u"Корректировка"_s);
+        adjust->setObjectName(u"adjust"_s);
+        adjust->setStyleSheet(u"QPushButton{background:%1;color:white;border:none;border-radius:8px;"
+                              u"padding:8px 16px;font-weight:bold;}"_s.arg(Theme::css(Theme::kAccent)));
+        connect(adjust, &QPushButton::clicked, this, [this] { _adjustBalance(); });
+        actions->addWidget(adjust);
+        auto *zero = new QPushButton(u"Обнулить"_s);
+        zero->setObjectName(u"zero"_s);
+        zero->setStyleSheet(u"QPushButton{background:%1;color:%2;border:1px solid %3;border-radius:8px;"
+                            u"padding:8px 16px;}"_s.arg(Theme::css(Theme::kSurfaceHover),
+                                                        Theme::css(Theme::kText),
+                                                        Theme::css(Theme::kBorder)));
+        connect(zero, &QPushButton::clicked, this, [this] { _zeroOne(); });
+        actions->addWidget(zero);
+        actions->addStretch(1);
+        column->addLayout(actions);
+    }
+
+    if (!detail.adjusts.isEmpty()) {
+        column->addWidget(
+            text(u"КОРРЕКТИРОВКИ  (%1)"_s.arg(detail.adjusts.size()), Theme::kTextSecondary, 12, true));
+        for (const PotAdjust &adjust : detail.adjusts)
+            column->addWidget(adjustRow(adjust));
+    }
+    column->addWidget(_group(u"ПОПОЛНЕНИЯ"_s, detail.inflows, true));
+    column->addWidget(_group(u"РАБОТЫ В СЧЁТ БАЛАНСА"_s, detail.outflows, false));
+    column->addStretch(1);
+    d->scroll->setWidget(page);
+    d->scroll->verticalScrollBar()->setValue(scrolled);
+}
+
+QWidget *PotStatementScreen::adjustRow(const PotAdjust &adjust)
+{
+    auto *frame = new QFrame;
+    frame->setObjectName(u"adjustRow"_s);
+    frame->setStyleSheet(
+        u"#adjustRow{border:1px solid %1;border-radius:8px;}"_s.arg(Theme::css(Theme::kBorder)));
+    auto *row = new QHBoxLayout(frame);
+    row->setContentsMargins(10, 6, 10, 6);
+    row->addWidget(oneLine(adjust.comment.isEmpty() ? u"Без комментария"_s : adjust.comment, 400), 1);
+    row->addWidget(text(adjust.authorName, Theme::kTextSecondary, 12));
+    const bool plus = adjust.summa >= 0;
+    QLabel *amount = text((plus ? u"+"_s : kMinusSign) + moneyFull(std::abs(adjust.summa)),
+                          plus ? kPlus : kSpent, 13, true);
+    amount->setObjectName(u"amount"_s);
+    row->addWidget(amount);
+    if (canManage) {
+        auto *remove = new QToolButton;
+        remove->setObjectName(u"removeAdjust"_s);
+        remove->setAutoRaise(true);
+        remove->setToolTip(u"Убрать корректировку"_s);
+        remove->setIcon(taskIcon(TaskIcon::close, Theme::kTextSecondary, 14));
+        const qint64 id = adjust.id;
+        connect(
+            remove, &QToolButton::clicked, this, [this, id] { _removeAdjust(id); }, Qt::QueuedConnection);
+        row->addWidget(remove);
+    }
+    return frame;
+}
+
+QWidget *PotStatementScreen::_group(const QString &caption, const QList<PotEntry> &entries, bool inflow)
+{
+    auto *group = new QWidget;
+    group->setObjectName(inflow ? u"inflows"_s : u"outflows"_s);
+    auto *column = new QVBoxLayout(group);
+    column->setContentsMargins(0, 6, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(text(caption + u"  (%1)"_s.arg(entries.size()), Theme::kTextSecondary, 12, true));
+    if (entries.isEmpty())
+        column->addWidget(text(u"Пусто."_s, Theme::kTextSecondary, 13));
+    for (const PotEntry &entry : entries) {
+        std::function<void()> open;
+        if (entry.taskId > 0)
+            open = [self = QPointer(this), taskId = entry.taskId] {
+                if (Navigator *navigator = self ? Navigator::of(self) : nullptr)
+                    navigator->push(
+                        new TaskScreen(taskId, self->email, false, true, true, false, false, false));
+            };
+        auto *row = new EntryRow(open);
+        row->setObjectName(u"entry"_s);
+        row->setProperty("taskId", entry.taskId);
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(6, 4, 6, 4);
+        line->addWidget(text(entry.quilmoNum < 1 ? u"—"_s : u"№ "_s + QString::number(entry.quilmoNum),
+                             Theme::kTextSecondary, 12));
+        line->addWidget(oneLine(entry.title.isEmpty() ? u"—"_s : entry.title, 500), 1);
+        QLabel *amount = inflow            ? text(u"+"_s + moneyFull(entry.summa), kPlus, 13, true)
+                         : entry.summa > 0 ? text(kMinusSign + moneyFull(entry.summa), kSpent, 13, true)
+                                           : text(u"ждём документы"_s, Theme::kTextSecondary, 12);
+        amount->setObjectName(u"amount"_s);
+        line->addWidget(amount);
+        column->addWidget(row);
+    }
+    return group;
+}
+
+QCoro::Task<> PotStatementScreen::_zeroOne()
+{
+    if (!d->detail)
+        co_return;
+    const QPointer self(this);
+    const QString supplier = d->detail->supplier;
+    const bool yes = co_await askQuestion(
+        this, u"Обнулить баланс?"_s,
+        u"Поставщик: "_s + supplier +
+            u".\n\nБаланс начнёт считаться заново, с этого момента. Задачи и документы остаются на месте."_s,
+        u"ДА"_s);
+    if (!yes || !self)
+        co_return;
+    const PotChange change = co_await ApiClient::potZero(key, email);
+    if (!self)
+        co_return;
+    if (change.first)
+        changed();
+    else
+        notice(this, change.second);
+}
+
+QCoro::Task<> PotStatementScreen::_adjustBalance()
+{
+    if (!d->detail)
+        co_return;
+    const QPointer self(this);
+    const auto input = co_await _adjust(this, d->detail->supplier);
+    if (!input || !self)
+        co_return;
+    const auto summa = potAdjustSumma(input->summa);
+    if (!summa) {
+        notice(this, u"Сумма должна быть не нулевой."_s);
+        co_return;
+    }
+    const PotChange change = co_await ApiClient::potAdjust(key, *summa, input->comment, email);
+    if (!self)
+        co_return;
+    if (change.first)
+        changed();
+    else
+        notice(this, change.second);
+}
+
+QCoro::Task<> PotStatementScreen::_removeAdjust(qint64 id)
+{
+    // Removing asks nothing: a removed adjustment is typed again in a moment, like a removed arrival record.
+    const QPointer self(this);
+    const PotChange change = co_await ApiClient::potAdjustDelete(id, key, email);
+    if (!self)
+        co_return;
+    if (change.first)
+        changed();
+    else
+        notice(this, change.second);
+}

@@ -1,0 +1,264 @@
+#include "procurement/supplier_pots_screen.h"
+
+#include "core/net/load_generation.h"
+#include "core/realtime/delayed_reload.h"
+#include "core/realtime/realtime.h"
+#include "core/ui/ask_question.h"
+#include "core/ui/first_show.h"
+#include "core/ui/navigator.h"
+#include "core/ui/screen_title_bar.h"
+#include "core/ui/spinner.h"
+#include "core/ui/theme.h"
+#include "procurement/pot_detail.h"
+#include "procurement/pot_figures.h"
+#include "procurement/pot_statement_screen.h"
+#include "shared/money.h"
+#include "tasks/task_icons.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using namespace PotFigures;
+
+namespace {
+
+enum Page { spinnerPage, failedPage, listPage };
+
+// A balance card: a click opens the statement.
+class PotCard : public QFrame
+{
+public:
+    explicit PotCard(std::function<void()> onClick) : m_onClick(std::move(onClick))
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_onClick();
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
+
+} // namespace
+
+struct SupplierPotsScreen::State
+{
+    QList<SupplierPot> pots;
+    bool loading = true;
+    bool failed = false;
+    LoadGeneration loads;
+
+    QToolButton *zeroAll = nullptr;
+    QStackedWidget *body = nullptr;
+    QScrollArea *scroll = nullptr;
+};
+
+SupplierPotsScreen::SupplierPotsScreen(const QString &email, bool canManage, QWidget *parent)
+    : QWidget(parent), email(email), canManage(canManage), d(std::make_unique<State>())
+{
+    setObjectName(u"supplierPotsScreen"_s);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *bar = new ScreenTitleBar(u"Балансы поставщиков"_s, this);
+    column->addWidget(bar);
+    if (canManage) {
+        d->zeroAll = new QToolButton;
+        d->zeroAll->setObjectName(u"zeroAll"_s);
+        d->zeroAll->setToolTip(u"Обнулить все балансы"_s);
+        d->zeroAll->setAutoRaise(true);
+        d->zeroAll->setIcon(taskIcon(TaskIcon::balance, Theme::kAccent, 20));
+        connect(d->zeroAll, &QToolButton::clicked, this, [this] { _zeroAll(); });
+        bar->addControl(d->zeroAll);
+    }
+
+    d->body = new QStackedWidget;
+    auto *spinner = new QWidget;
+    (new QVBoxLayout(spinner))->addWidget(new Spinner(32), 0, Qt::AlignCenter);
+    d->body->addWidget(spinner);
+    auto *failed = new QWidget;
+    auto *failedColumn = new QVBoxLayout(failed);
+    failedColumn->addStretch(1);
+    auto *offline = new QLabel(u"Нет связи с сервером."_s);
+    offline->setObjectName(u"offline"_s);
+    offline->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    failedColumn->addWidget(offline, 0, Qt::AlignHCenter);
+    auto *retry = new QPushButton(u"Повторить"_s);
+    retry->setObjectName(u"retry"_s);
+    retry->setCursor(Qt::PointingHandCursor);
+    connect(retry, &QPushButton::clicked, this, [this] { _load(); });
+    failedColumn->addWidget(retry, 0, Qt::AlignHCenter);
+    failedColumn->addStretch(1);
+    d->body->addWidget(failed);
+    d->scroll = new QScrollArea;
+    d->scroll->setWidgetResizable(true);
+    d->scroll->setFrameShape(QFrame::NoFrame);
+    d->body->addWidget(d->scroll);
+    column->addWidget(d->body, 1);
+
+    auto *reload = new DelayedReload(this, [this] { _load(); });
+    reload->watch(Realtime::deskRev);
+    reload->watch(Realtime::supplyRev);
+    onFirstShow(this, [this] { _load(); });
+    refresh();
+}
+
+SupplierPotsScreen::~SupplierPotsScreen() = default;
+
+const QList<SupplierPot> &SupplierPotsScreen::pots() const
+{
+    return d->pots;
+}
+
+bool SupplierPotsScreen::isLoading() const
+{
+    return d->loading;
+}
+
+bool SupplierPotsScreen::isFailed() const
+{
+    return d->failed;
+}
+
+QCoro::Task<> SupplierPotsScreen::_load()
+{
+    const QPointer self(this);
+    const auto ticket = d->loads.take();
+    auto pots = co_await ApiClient::supplierPots();
+    if (!self || !d->loads.isLatest(ticket))
+        co_return;
+    // A failed reload keeps the balances shown; only a first load that failed says so.
+    d->failed = !pots;
+    if (pots)
+        d->pots = std::move(*pots);
+    d->loading = false;
+    refresh();
+}
+
+void SupplierPotsScreen::refresh()
+{
+    const bool offline = d->failed && d->pots.isEmpty();
+    d->body->setCurrentIndex(d->loading ? spinnerPage : offline ? failedPage : listPage);
+    if (d->zeroAll)
+        d->zeroAll->setVisible(!d->loading && !d->pots.isEmpty());
+    if (d->loading || offline)
+        return;
+    const int scrolled = d->scroll->verticalScrollBar()->value();
+    d->scroll->setWidget(_list());
+    d->scroll->verticalScrollBar()->setValue(scrolled);
+}
+
+QWidget *SupplierPotsScreen::_list()
+{
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->setSpacing(10);
+    if (d->pots.isEmpty()) {
+        auto *empty =
+            new QLabel(u"Балансов пока нет.\n\nОни появляются, когда задача уходит в план оплат с галочкой "
+                       u"«Пополнение баланса поставщика»."_s);
+        empty->setObjectName(u"empty"_s);
+        empty->setWordWrap(true);
+        empty->setAlignment(Qt::AlignCenter);
+        empty->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+        column->addStretch(1);
+        column->addWidget(empty);
+        column->addStretch(1);
+        return page;
+    }
+    for (const SupplierPot &pot : std::as_const(d->pots))
+        column->addWidget(card(pot));
+    column->addStretch(1);
+    return page;
+}
+
+QWidget *SupplierPotsScreen::card(const SupplierPot &pot)
+{
+    auto *frame = new PotCard([self = QPointer(this), key = pot.key] {
+        if (self)
+            self->_open(key);
+    });
+    frame->setObjectName(u"potCard"_s);
+    frame->setProperty("potKey", pot.key);
+    const bool minus = pot.balance < 0;
+    frame->setStyleSheet(u"#potCard{border:1px solid %1;border-radius:10px;background:%2;}"_s.arg(
+        Theme::css(minus ? kMinus : Theme::kBorder), Theme::css(Theme::kSurface)));
+    auto *column = new QVBoxLayout(frame);
+    column->setContentsMargins(14, 10, 14, 10);
+    column->setSpacing(8);
+    auto *head = new QHBoxLayout;
+    auto *name = new QLabel;
+    name->setTextFormat(Qt::PlainText);
+    name->setFont(Theme::bodyFont(15, QFont::Bold));
+    name->setMinimumWidth(1);
+    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    name->setText(name->fontMetrics().elidedText(pot.supplier, Qt::ElideRight, 700));
+    head->addWidget(name, 1);
+    auto *balance = new QLabel(rubFull(pot.balance));
+    balance->setObjectName(u"balance"_s);
+    balance->setFont(Theme::bodyFont(16, QFont::Bold));
+    balance->setStyleSheet(u"color:%1;"_s.arg(Theme::css(balanceColor(pot.balance))));
+    head->addWidget(balance);
+    column->addLayout(head);
+    auto *figures = new QHBoxLayout;
+    figures->addWidget(_num(u"Пополнено"_s, rubFull(pot.toppedUp), Theme::kTextSecondary), 1);
+    figures->addWidget(_num(u"Отработано"_s, rubFull(pot.spent), kSpent), 1);
+    figures->addWidget(_num(u"В работе"_s, inWorkText(pot.inWork), Theme::kTextSecondary), 1);
+    column->addLayout(figures);
+    if (minus) {
+        auto *note = new QLabel(u"Минус. Погасится следующим пополнением — это нормально, а не ошибка."_s);
+        note->setObjectName(u"minusNote"_s);
+        note->setWordWrap(true);
+        note->setStyleSheet(u"color:%1;"_s.arg(Theme::css(kMinus)));
+        column->addWidget(note);
+    }
+    return frame;
+}
+
+void SupplierPotsScreen::_open(const QString &key)
+{
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        return;
+    navigator->push(new PotStatementScreen(key, email, canManage, [self = QPointer(this)] {
+        if (self)
+            self->_load();
+    }));
+}
+
+QCoro::Task<> SupplierPotsScreen::_zeroAll()
+{
+    const QPointer self(this);
+    const bool yes = co_await askQuestion(
+        this, u"Обнулить все балансы?"_s,
+        u"Баланс каждого поставщика начнёт считаться заново, с этого момента. Всё, что было раньше, в расчёт "
+        u"больше не пойдёт — а будущие пополнения зачтутся полностью.\n\nЗадачи, документы и история "
+        u"останутся на месте."_s,
+        u"ДА"_s);
+    if (!yes || !self)
+        co_return;
+    const PotChange change = co_await ApiClient::potZeroAll(email);
+    if (!self)
+        co_return;
+    if (!change.first) {
+        notice(this, change.second);
+        co_return;
+    }
+    co_await _load();
+    if (self)
+        notice(this, u"Балансы обнулены."_s);
+}

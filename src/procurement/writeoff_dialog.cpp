@@ -1,0 +1,393 @@
+#include "procurement/writeoff_dialog.h"
+
+#include "core/ui/dialog_wait.h"
+#include "core/ui/theme.h"
+#include "core/ui/toast.h"
+#include "procurement/delivery_api.h"
+#include "shared/money.h"
+#include "shared/outside_click.h"
+#include "tasks/task_docs_dialog.h"
+#include "tasks/task_icons.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QColor kGreen{0xFF4ADE80};
+constexpr double kFillFrom = 0.005;
+
+QLabel *label(const QString &text, const QColor &color, int size, bool bold = false)
+{
+    auto *l = new QLabel(text);
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(Theme::bodyFont(size, bold ? QFont::Bold : QFont::Normal));
+    l->setStyleSheet(u"color:%1;"_s.arg(Theme::css(color)));
+    return l;
+}
+
+// One figure of the totals box: the label small and grey over the value.
+QWidget *_woStat(const QString &caption, const QString &value, const QColor &color)
+{
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    column->addWidget(label(caption, Theme::kTextSecondary, 11));
+    QLabel *figure = label(value, color, 17, true);
+    figure->setObjectName(u"stat"_s);
+    column->addWidget(figure);
+    return box;
+}
+
+QPushButton *filled(const QString &text, const QColor &ground)
+{
+    auto *button = new QPushButton(text);
+    button->setAutoDefault(false);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(
+        u"QPushButton{background:%1;color:white;border:none;border-radius:8px;padding:8px 16px;"
+        u"font-weight:bold;}QPushButton:disabled{background:%2;}"_s.arg(Theme::css(ground),
+                                                                        Theme::css(Theme::kBorder)));
+    return button;
+}
+
+QLineEdit *input(const QString &placeholder, const QString &name)
+{
+    auto *edit = new QLineEdit;
+    edit->setObjectName(name);
+    edit->setPlaceholderText(placeholder);
+    edit->setStyleSheet(u"QLineEdit{background:%1;border:1px solid %2;border-radius:8px;padding:6px 8px;}"
+                        u"QLineEdit:focus{border-color:%3;}"_s.arg(Theme::css(Theme::kSurfaceHover),
+                                                                   Theme::css(Theme::kBorder),
+                                                                   Theme::css(Theme::kAccent)));
+    return edit;
+}
+
+} // namespace
+
+struct WriteoffDialog::State
+{
+    DeskTask task;
+    QList<WriteOff> records;
+    Context context;
+    bool busy = false;
+    QString error;
+
+    QWidget *totals = nullptr;
+    QLabel *warning = nullptr;
+    QLineEdit *amount = nullptr;
+    QLineEdit *description = nullptr;
+    QPushButton *addButton = nullptr;
+    QLabel *errorLabel = nullptr;
+    QPushButton *fill = nullptr;
+    QWidget *list = nullptr;
+    QPushButton *docs = nullptr;
+};
+
+WriteoffDialog::WriteoffDialog(const DeskTask &task, QList<WriteOff> records, Context context,
+                               QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), d(std::make_unique<State>())
+{
+    d->task = task;
+    d->records = std::move(records);
+    d->context = std::move(context);
+    setObjectName(u"writeoffDialog"_s);
+    setStyleSheet(u"#writeoffDialog{background:%1;border:1px solid %2;border-radius:14px;}"_s.arg(
+        Theme::css(Theme::kSurface), Theme::css(Theme::kBorder)));
+    setFixedWidth(620);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(22, 18, 22, 16);
+    column->setSpacing(12);
+
+    auto *head = new QHBoxLayout;
+    auto *wallet = new QLabel;
+    wallet->setPixmap(taskPixmap(TaskIcon::wallet, Theme::kAccent, 22));
+    head->addWidget(wallet);
+    const QString number = QString::number(task.quilmoNum);
+    QLabel *title = label(task.isBalance ? u"Списания с баланса · № "_s + number
+                                         : u"Поступления по задаче · № "_s + number,
+                          Theme::kText, 16, true);
+    title->setObjectName(u"title"_s);
+    head->addWidget(title, 1);
+    column->addLayout(head);
+
+    d->totals = new QFrame;
+    d->totals->setObjectName(u"totals"_s);
+    column->addWidget(d->totals);
+    d->warning = label(task.isBalance
+                           ? u"Списано больше, чем на счёте. Записать это можно — но баланс пора пополнять."_s
+                           : u"Пришло больше, чем на счёте. Записать это можно — но стоит сверить суммы."_s,
+                       Theme::kAccent, 12);
+    d->warning->setObjectName(u"warning"_s);
+    d->warning->setWordWrap(true);
+    column->addWidget(d->warning);
+
+    auto *inputs = new QHBoxLayout;
+    d->amount = input(u"Сумма, ₽"_s, u"amount"_s);
+    d->amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    d->amount->setFixedWidth(150);
+    inputs->addWidget(d->amount);
+    d->description = input(u"За что (детали, услуга)"_s, u"description"_s);
+    inputs->addWidget(d->description, 1);
+    d->addButton = filled(u"ВНЕСТИ"_s, Theme::kAccent);
+    d->addButton->setObjectName(u"add"_s);
+    inputs->addWidget(d->addButton);
+    column->addLayout(inputs);
+    connect(d->addButton, &QPushButton::clicked, this, [this] { add(); });
+    connect(d->description, &QLineEdit::returnPressed, this, [this] {
+        if (!d->busy)
+            add();
+    });
+
+    d->errorLabel = label({}, Theme::kAccent, 12);
+    d->errorLabel->setObjectName(u"error"_s);
+    d->errorLabel->setWordWrap(true);
+    column->addWidget(d->errorLabel);
+
+    d->fill = new QPushButton;
+    d->fill->setObjectName(u"fill"_s);
+    d->fill->setFlat(true);
+    d->fill->setAutoDefault(false);
+    d->fill->setCursor(Qt::PointingHandCursor);
+    d->fill->setIcon(taskIcon(TaskIcon::check, kGreen));
+    d->fill->setStyleSheet(
+        u"QPushButton{color:%1;text-align:left;border:none;padding:4px;}"_s.arg(Theme::css(kGreen)));
+    connect(d->fill, &QPushButton::clicked, this, [this] {
+        double total = 0;
+        for (const WriteOff &record : std::as_const(d->records))
+            total += record.summa;
+        d->amount->setText(QString::number(d->task.summaScheta - total, 'f', 2));
+    });
+    column->addWidget(d->fill, 0, Qt::AlignLeft);
+
+    d->list = new QWidget;
+    column->addWidget(d->list);
+
+    auto *actions = new QHBoxLayout;
+    d->docs = new QPushButton(u"ДОКУМЕНТЫ"_s);
+    d->docs->setObjectName(u"docs"_s);
+    d->docs->setAutoDefault(false);
+    d->docs->setCursor(Qt::PointingHandCursor);
+    d->docs->setIcon(taskIcon(TaskIcon::document, Theme::kText));
+    connect(d->docs, &QPushButton::clicked, this, [this] { openDocs(); });
+    actions->addWidget(d->docs);
+    actions->addStretch(1);
+    auto *close = new QPushButton(u"ЗАКРЫТЬ"_s);
+    close->setObjectName(u"close"_s);
+    close->setAutoDefault(false);
+    close->setCursor(Qt::PointingHandCursor);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    actions->addWidget(close);
+    column->addLayout(actions);
+
+    rebuild();
+    d->amount->setFocus();
+}
+
+WriteoffDialog::~WriteoffDialog() = default;
+
+QString WriteoffDialog::_shortDate(qint64 ms)
+{
+    if (ms < 1)
+        return {};
+    return QDateTime::fromMSecsSinceEpoch(ms).toLocalTime().toString(u"dd.MM"_s);
+}
+
+const QList<WriteOff> &WriteoffDialog::records() const
+{
+    return d->records;
+}
+
+bool WriteoffDialog::isBusy() const
+{
+    return d->busy;
+}
+
+QString WriteoffDialog::errorText() const
+{
+    return d->error;
+}
+
+QLineEdit *WriteoffDialog::amountInput() const
+{
+    return d->amount;
+}
+
+QLineEdit *WriteoffDialog::descriptionInput() const
+{
+    return d->description;
+}
+
+QPushButton *WriteoffDialog::addButton() const
+{
+    return d->addButton;
+}
+
+QPushButton *WriteoffDialog::fillButton() const
+{
+    return d->fill;
+}
+
+void WriteoffDialog::setBusy(bool busy)
+{
+    d->busy = busy;
+    rebuild();
+}
+
+void WriteoffDialog::rebuild()
+{
+    double total = 0;
+    for (const WriteOff &record : std::as_const(d->records))
+        total += record.summa;
+    const double remainder = d->task.summaScheta - total;
+    const bool overspent = remainder < 0;
+
+    delete d->totals->layout();
+    qDeleteAll(d->totals->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+    auto *stats = new QHBoxLayout(d->totals);
+    stats->setContentsMargins(14, 10, 14, 10);
+    stats->addWidget(_woStat(u"Счёт"_s, rubFull(d->task.summaScheta), Theme::kText), 1);
+    stats->addWidget(_woStat(d->task.isBalance ? u"Выбрано"_s : u"Пришло"_s, rubFull(total), Theme::kAccent),
+                     1);
+    stats->addWidget(overspent ? _woStat(u"ПЕРЕРАСХОД"_s, rubFull(-remainder), Theme::kAccent)
+                               : _woStat(u"Остаток"_s, rubFull(remainder), kGreen),
+                     1);
+    d->totals->setStyleSheet(u"#totals{border:1px solid %1;border-radius:10px;}"_s.arg(
+        Theme::css(overspent ? Theme::kAccent : Theme::kBorder)));
+    d->warning->setVisible(overspent);
+
+    d->addButton->setEnabled(!d->busy);
+    d->errorLabel->setText(d->error);
+    d->errorLabel->setVisible(!d->error.isEmpty());
+    d->fill->setVisible(remainder > kFillFrom);
+    d->fill->setText(u"Пришло всё — подставить остаток "_s + rubFull(remainder));
+    d->fill->setEnabled(!d->busy);
+    d->docs->setEnabled(!d->busy);
+
+    delete d->list->layout();
+    qDeleteAll(d->list->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+    auto *rows = new QVBoxLayout(d->list);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(4);
+    if (d->records.isEmpty())
+        rows->addWidget(label(u"Списаний пока нет."_s, Theme::kTextSecondary, 13));
+    for (const WriteOff &record : std::as_const(d->records)) {
+        auto *row = new QHBoxLayout;
+        QLabel *sum = label(rubFull(record.summa), Theme::kAccent, 13, true);
+        sum->setObjectName(u"recordSum"_s);
+        row->addWidget(sum);
+        QLabel *what = label(record.opisanie.isEmpty() ? u"—"_s : record.opisanie, Theme::kText, 13);
+        what->setMinimumWidth(1);
+        what->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        what->setText(what->fontMetrics().elidedText(what->text(), Qt::ElideRight, 300));
+        row->addWidget(what, 1);
+        row->addWidget(label(_shortDate(record.createdAt), Theme::kTextSecondary, 12));
+        auto *removeButton = new QToolButton;
+        removeButton->setObjectName(u"remove"_s);
+        removeButton->setAutoRaise(true);
+        removeButton->setToolTip(u"Убрать списание"_s);
+        removeButton->setIcon(taskIcon(TaskIcon::close, Theme::kTextSecondary, 14));
+        removeButton->setEnabled(!d->busy);
+        const qint64 id = record.id;
+        // Queued: removing rebuilds the rows, this button among them.
+        connect(
+            removeButton, &QToolButton::clicked, this, [this, id] { remove(id); }, Qt::QueuedConnection);
+        row->addWidget(removeButton);
+        rows->addLayout(row);
+    }
+    adjustSize();
+}
+
+QCoro::Task<> WriteoffDialog::add()
+{
+    if (d->busy)
+        co_return;
+    const QString amountText = d->amount->text();
+    if (!(parseMoney(amountText) > 0)) {
+        d->error = u"Введите сумму списания."_s;
+        rebuild();
+        co_return;
+    }
+    const QPointer self(this);
+    d->error.clear();
+    setBusy(true);
+    const QString wire = moneyToWire(amountText);
+    WriteoffResult result = co_await ApiClient::addWriteoff(
+        d->task.id, wire, d->description->text().trimmed(), d->context.actorEmail);
+    if (!self || !isVisible())
+        co_return;
+    if (!result.ok && result.over) {
+        setBusy(false);
+        OverSchetWording wording{u"Сумма превышает счёт"_s, u"Уже внесено"_s, u"Вносим сейчас"_s,
+                                 u"Проверьте, верно ли указаны приход и документы."_s};
+        const bool confirmed = co_await confirmOverSchet(this, *result.over, std::move(wording));
+        if (!self || !isVisible() || !confirmed)
+            co_return;
+        d->error.clear();
+        setBusy(true);
+        result = co_await ApiClient::addWriteoff(d->task.id, wire, d->description->text().trimmed(),
+                                                 d->context.actorEmail, true);
+        if (!self || !isVisible())
+            co_return;
+    }
+    d->busy = false;
+    if (result.ok) {
+        d->records = std::move(result.list);
+        d->amount->clear();
+        d->description->clear();
+        if (d->context.onAdded)
+            d->context.onAdded();
+    } else {
+        d->error = result.error;
+    }
+    rebuild();
+}
+
+QCoro::Task<> WriteoffDialog::remove(qint64 writeoffId)
+{
+    if (d->busy)
+        co_return;
+    const QPointer self(this);
+    setBusy(true);
+    WriteoffRemoval removal = co_await ApiClient::deleteWriteoff(writeoffId, d->context.actorEmail);
+    if (!self || !isVisible())
+        co_return;
+    d->busy = false;
+    if (removal.ok)
+        d->records = std::move(removal.list);
+    rebuild();
+}
+
+QCoro::Task<> WriteoffDialog::openDocs()
+{
+    if (d->busy)
+        co_return;
+    co_await openTaskDocs(this, d->task.id, d->task.title, d->context.actorEmail, d->task.quilmoNum,
+                          d->context.canMark);
+}
+
+QCoro::Task<> _openWriteoffs(QWidget *screen, DeskTask task, WriteoffDialog::Context context)
+{
+    const QPointer<QWidget> self(screen);
+    auto records = co_await ApiClient::writeoffs(task.id);
+    if (!self)
+        co_return;
+    if (!records) {
+        // Opening on an empty list would offer the whole invoice as the remainder again.
+        QToast::err(screen, u"Не удалось загрузить записи по задаче. Проверьте связь с сервером."_s);
+        co_return;
+    }
+    QPointer dialog = new WriteoffDialog(task, std::move(*records), std::move(context), screen->window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    openClosingOnOutsideClick(dialog, screen);
+    co_await DialogClosed(dialog);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/records/desk_task.h"
+#include "core/records/task_detail_records.h"
+
+#include <QDialog>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The arrivals recorded against a task's invoice as sums, or for a balance top-up the write-offs taken from
+// the supplier's balance: the totals against the invoice, adding (with the over-invoice question) and
+// removing records, filling in the remainder, and the task's closing documents.
+class WriteoffDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    struct Context
+    {
+        QString actorEmail;
+        bool canMark = false;          // the documents may be edited
+        std::function<void()> onAdded; // a record was added: the deliveries reload
+    };
+
+    WriteoffDialog(const DeskTask &task, QList<WriteOff> records, Context context, QWidget *parent = nullptr);
+    ~WriteoffDialog() override;
+
+    // "" below 1, else the local day and month as "dd.MM".
+    static QString _shortDate(qint64 ms);
+
+    QCoro::Task<> add();
+    QCoro::Task<> remove(qint64 writeoffId);
+
+    const QList<WriteOff> &records() const;
+    bool isBusy() const;
+    QString errorText() const;
+    QLineEdit *amountInput() const;
+    QLineEdit *descriptionInput() const;
+    QPushButton *addButton() const;
+    // The fill-in button; hidden while the remainder is not above 0.005.
+    QPushButton *fillButton() const;
+
+private:
+    void setBusy(bool busy);
+    void rebuild();
+    QCoro::Task<> openDocs();
+
+    struct State;
+    std::unique_ptr<State> d;
+};
+
+// Reads the task's records and shows the dialog over the screen; a click beside it closes it. When the
+// records cannot be read nothing opens and a red toast says so. Completes when the dialog has closed (or did
+// not open).
+QCoro::Task<> _openWriteoffs(QWidget *screen, DeskTask task, WriteoffDialog::Context context);

@@ -1,0 +1,347 @@
+#include "core/session/app_session.h"
+#include "core/ui/navigator.h"
+#include "procurement/deliveries_screen.h"
+#include "procurement/delivery_percent_dialog.h"
+#include "procurement/task_card.h"
+#include "procurement/task_card_list.h"
+#include "procurement/task_column.h"
+#include "procurement/writeoff_dialog.h"
+#include "support/failure_modes.h"
+#include "support/shown_dialogs.h"
+#include "support/shown_toast.h"
+#include "support/test_env.h"
+#include "tasks/quick_panel.h"
+#include "tasks/task_search_button.h"
+#include "tasks/task_search_panel.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using Answer = LocalServer::Answer;
+using DTab = DeliveriesScreen::DTab;
+
+Q_DECLARE_METATYPE(LocalServer::Answer)
+
+namespace {
+
+const auto kMe = u"buyer@quilmo.local"_s;
+
+QJsonObject taskJson(qint64 id, const QString &status, qint64 percent, qint64 closedAt = 0, double schet = 0)
+{
+    return QJsonObject{{u"id"_s, id},
+                       {u"quilmoNum"_s, 1200 + id},
+                       {u"title"_s, u"Задача %1"_s.arg(id)},
+                       {u"status"_s, status},
+                       {u"deliveryPercent"_s, percent},
+                       {u"closedAt"_s, closedAt},
+                       {u"summaScheta"_s, schet}};
+}
+
+QuickPanel *shownPanel(QWidget *screen)
+{
+    for (QuickPanel *candidate : screen->findChildren<QuickPanel *>())
+        if (candidate->isVisibleTo(screen))
+            return candidate;
+    return nullptr;
+}
+
+QStringList menuOf(TaskCard *card)
+{
+    QStringList values;
+    for (const TaskCard::MenuEntry &entry : card->menuEntries())
+        values << entry.value;
+    return values;
+}
+
+} // namespace
+
+class TestDeliveriesScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { m_env = std::make_unique<TestEnv>(); }
+    void cleanupTestCase() { m_env.reset(); }
+    void init();
+    void cleanup();
+    void filtersAndArchive();
+    void emptyAndFailedLists();
+    void cardActions_data();
+    void cardActions();
+    void panelTakesTheTabsRights();
+    void askDelivery();
+    void percentAnswers_data();
+    void percentAnswers();
+    void unchangedPercentSendsNothing();
+
+private:
+    DeliveriesScreen *open(bool canManageDelivery = true, bool superAdmin = false);
+
+    std::unique_ptr<TestEnv> m_env;
+    std::unique_ptr<Navigator> m_nav;
+    QJsonArray m_tasks;
+};
+
+void TestDeliveriesScreen::init()
+{
+    AppSession::reset();
+    AppSession::email = kMe;
+    m_nav = std::make_unique<Navigator>();
+    m_nav->resize(1500, 800);
+    m_tasks = QJsonArray{taskJson(1, u"in_work"_s, 0),           taskJson(2, u"paid"_s, 40),
+                         taskJson(3, u"paid"_s, 100, 0, 10'000), taskJson(4, u"supply_done"_s, 100, 1000),
+                         taskJson(5, u"cancelled"_s, 0, 3000),   taskJson(6, u"supply_done"_s, 100, 2000)};
+    m_env->server.on("GET", u"/supply/deliveries"_s, [this](const LocalServer::Request &) {
+        return okAnswer(QJsonObject{{u"tasks"_s, m_tasks}});
+    });
+    const QJsonObject kitting{{u"id"_s, 9}, {u"projectId"_s, 1}, {u"subarea"_s, u"main"_s}};
+    m_env->server.on("GET", u"/prod/kompl"_s,
+                     okAnswer(QJsonObject{{u"tasks"_s, QJsonArray{kitting, kitting}}}));
+}
+
+void TestDeliveriesScreen::cleanup()
+{
+    if (QDialog *dialog = shownDialog())
+        dialog->reject();
+    m_nav.reset();
+    AppSession::reset();
+}
+
+DeliveriesScreen *TestDeliveriesScreen::open(bool canManageDelivery, bool superAdmin)
+{
+    auto *screen = new DeliveriesScreen(kMe, true, false, canManageDelivery, superAdmin);
+    m_nav->push(screen);
+    m_nav->show();
+    if (!QTest::qWaitFor([screen] { return !screen->isLoading(); }))
+        QTest::qFail("the first load did not finish", __FILE__, __LINE__);
+    return screen;
+}
+
+void TestDeliveriesScreen::filtersAndArchive()
+{
+    DeliveriesScreen *screen = open();
+    const auto ids = [](const QList<DeskTask> &tasks) {
+        QList<qint64> result;
+        for (const DeskTask &task : tasks)
+            result << task.id;
+        return result;
+    };
+    QCOMPARE(ids(screen->_shown()), (QList<qint64>{1, 2, 3}));
+    // The kitting tab's badge counts its tasks.
+    auto *badge = screen->tabButton(DTab::internal)->findChild<QLabel *>(u"tabBadge"_s);
+    QTRY_VERIFY(badge->isVisibleTo(screen));
+    QCOMPARE(badge->text(), u"2"_s);
+    QVERIFY(!screen->tabButton(DTab::archive)->findChild<QLabel *>(u"tabBadge"_s)->isVisibleTo(screen));
+    screen->setFilter(DeliveryFilter::none);
+    QCOMPARE(ids(screen->_shown()), (QList<qint64>{1}));
+    screen->setFilter(DeliveryFilter::partial);
+    QCOMPARE(ids(screen->_shown()), (QList<qint64>{2}));
+    screen->setFilter(DeliveryFilter::full);
+    QCOMPARE(ids(screen->_shown()), (QList<qint64>{3}));
+    QCOMPARE(screen->column(DTab::external)->findChildren<QPushButton *>(u"filterChip"_s).size(), 4);
+    // The archive: closed tasks only, the latest closed first, whatever the filter.
+    QCOMPARE(ids(screen->_archived()), (QList<qint64>{5, 6, 4}));
+    screen->setTab(DTab::archive);
+    QCOMPARE(screen->column(DTab::archive)->list()->count(), 3);
+    QVERIFY(screen->column(DTab::archive)->list()->cards().first()->isDimmed());
+    QVERIFY(screen->column(DTab::archive)->findChildren<QPushButton *>(u"filterChip"_s).isEmpty());
+
+    // The search is shared by both lists and survives a change of tab.
+    screen->findChild<TaskSearchButton *>()->click();
+    auto *search = screen->findChild<TaskSearchPanel *>();
+    QVERIFY(search);
+    QLineEdit *title = search->input(u"title"_s);
+    title->setText(u"нет такой"_s);
+    Q_EMIT title->textEdited(title->text());
+    QTRY_COMPARE(screen->_archived().size(), 0);
+    QCOMPARE(screen->column(DTab::archive)->list()->emptyText(),
+             u"В архиве по условиям поиска ничего не найдено"_s);
+    screen->setTab(DTab::external);
+    QCOMPARE(screen->_shown().size(), 0);
+    QCOMPARE(screen->column(DTab::external)->list()->emptyText(), u"По условиям поиска ничего не найдено"_s);
+}
+
+void TestDeliveriesScreen::emptyAndFailedLists()
+{
+    m_tasks = {};
+    DeliveriesScreen *screen = open();
+    QCOMPARE(screen->column(DTab::external)->list()->emptyText(), u"Нет задач, взятых в работу"_s);
+    QCOMPARE(screen->column(DTab::archive)->list()->emptyText(),
+             u"Архив пуст: сюда попадают задачи, закрытые по оплате, приходу и документам"_s);
+
+    m_env->server.on("GET", u"/supply/deliveries"_s, Answer::raw("<html>", "text/html", 500));
+    init();
+    m_env->server.on("GET", u"/supply/deliveries"_s, Answer::raw("<html>", "text/html", 500));
+    screen = open();
+    QVERIFY(screen->isFailed());
+    QCOMPARE(screen->column(DTab::external)->list()->emptyText(), failedListText());
+
+    // A later failure keeps the tasks shown and marks the head.
+    init();
+    screen = open();
+    m_env->server.failNext(u"/supply/deliveries"_s);
+    await(screen->_load());
+    QVERIFY(screen->isFailed());
+    QCOMPARE(screen->_shown().size(), 3);
+    QVERIFY(screen->column(DTab::external)->findChild<QWidget *>(u"offline"_s)->isVisibleTo(screen));
+    m_tasks[0] = QJsonObject{{u"id"_s, 1}, {u"status"_s, u"in_work"_s}};
+    m_env->server.on("GET", u"/supply/deliveries"_s, okAnswer(QJsonObject{{u"tasks"_s, QJsonObject{}}}));
+    await(screen->_load());
+    QVERIFY(screen->isFailed()); // "tasks" as an object is a failed read, never an empty list
+    QCOMPARE(screen->_shown().size(), 3);
+}
+
+void TestDeliveriesScreen::cardActions_data()
+{
+    QTest::addColumn<bool>("archive");
+    QTest::addColumn<bool>("canManageDelivery");
+    QTest::addColumn<bool>("superAdmin");
+    QTest::addColumn<bool>("canDeleteTasks"); // the session's
+    QTest::addColumn<QStringList>("menu");
+    QTest::newRow("external, marks") << false << true << false << false
+                                     << QStringList{u"delivery"_s, u"docs"_s};
+    QTest::newRow("external, only looks") << false << false << false << false << QStringList{u"docs"_s};
+    QTest::newRow("external, deletes by the session")
+        << false << false << false << true << QStringList{u"docs"_s, u"delete"_s};
+    QTest::newRow("external, super") << false << false << true << false
+                                     << QStringList{u"delivery"_s, u"docs"_s};
+    QTest::newRow("archive, marks") << true << true << false << true << QStringList{};
+    QTest::newRow("archive, super") << true << false << true << false
+                                    << QStringList{u"delivery"_s, u"docs"_s, u"delete"_s};
+}
+
+void TestDeliveriesScreen::cardActions()
+{
+    QFETCH(bool, archive);
+    QFETCH(bool, canManageDelivery);
+    QFETCH(bool, superAdmin);
+    QFETCH(bool, canDeleteTasks);
+    QFETCH(QStringList, menu);
+    AppSession::canDeleteTasks = canDeleteTasks;
+    DeliveriesScreen *screen = open(canManageDelivery, superAdmin);
+    screen->setTab(archive ? DTab::archive : DTab::external);
+    TaskCardList *list = screen->column(archive ? DTab::archive : DTab::external)->list();
+    list->sync();
+    QVERIFY(!list->cards().isEmpty());
+    // The supply_done card of the archive and the in_work card outside it.
+    TaskCard *card = list->cards().last();
+    QCOMPARE(menuOf(card), menu);
+    QCOMPARE(screen->markButton() != nullptr, canManageDelivery || superAdmin);
+}
+
+void TestDeliveriesScreen::panelTakesTheTabsRights()
+{
+    DeliveriesScreen *screen = open(true, false);
+    QVERIFY(!screen->markButton()->isEnabled());
+    screen->select(1);
+    QVERIFY(screen->markButton()->isEnabled());
+    QuickPanel *panel = shownPanel(screen);
+    QVERIFY(panel);
+    QVERIFY(!panel->access().readOnly);
+    QVERIFY(panel->access().canEditDocs);
+    QVERIFY(!panel->access().allowToPlan);
+
+    // The selection survives the change of tab; in the archive the panel only looks.
+    screen->setTab(DTab::archive);
+    QCOMPARE(screen->selectedId(), 1);
+    panel = shownPanel(screen);
+    QVERIFY(panel);
+    QVERIFY(panel->access().readOnly);
+    QVERIFY(!panel->access().canEditDocs);
+
+    // The kitting tab has no side panel; coming back shows it again.
+    screen->setTab(DTab::internal);
+    QVERIFY(!shownPanel(screen));
+    screen->setTab(DTab::external);
+    QVERIFY(shownPanel(screen));
+}
+
+void TestDeliveriesScreen::askDelivery()
+{
+    DeliveriesScreen *screen = open();
+    // Without an invoice sum the percent is asked.
+    screen->select(1);
+    screen->markButton()->click();
+    DeliveryPercentDialog *percent = nullptr;
+    QTRY_VERIFY((percent = shownDialog<DeliveryPercentDialog>()));
+    QCOMPARE(percent->findChild<QLabel *>(u"title"_s)->text(), u"Приход по заявке №1201"_s);
+    QCOMPARE(percent->input()->text(), u"0"_s);
+    percent->reject();
+    QTRY_VERIFY(!shownDialog<DeliveryPercentDialog>());
+
+    // With one the arrival records are read and their dialog opens.
+    m_env->server.on("GET", u"/supply/task/3/writeoffs"_s,
+                     okAnswer(QJsonObject{{u"writeoffs"_s, QJsonArray{}}}));
+    screen->select(3);
+    screen->markButton()->click();
+    WriteoffDialog *records = nullptr;
+    QTRY_VERIFY((records = shownDialog<WriteoffDialog>()));
+    const int loads = int(m_env->server.requestsTo(u"/supply/deliveries"_s).size());
+    records->reject();
+    // Closing reloads the deliveries.
+    QTRY_COMPARE(int(m_env->server.requestsTo(u"/supply/deliveries"_s).size()), loads + 1);
+
+    // A task no longer listed: nothing happens.
+    screen->select(99);
+    screen->markButton()->click();
+    QTest::qWait(0);
+    QVERIFY(!shownDialog());
+}
+
+void TestDeliveriesScreen::percentAnswers_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QString>("toast");
+    QTest::addColumn<bool>("reloads");
+    QTest::newRow("saved") << okAnswer() << u"Приход по заявке: 40%"_s << true;
+    QTest::newRow("no right") << refusal(u"no_permission"_s) << u"Нет права на отметку поставки"_s << false;
+    QTest::newRow("other refusal") << refusal(u"bad_task"_s) << u"Не удалось сохранить"_s << false;
+    QTest::newRow("status 500") << Answer::json(QJsonObject{{u"ok"_s, true}}, 500) << u"Ошибка сети"_s
+                                << false;
+    QTest::newRow("html page") << Answer::raw("<html>", "text/html") << u"Ошибка сети"_s << false;
+}
+
+void TestDeliveriesScreen::percentAnswers()
+{
+    QFETCH(Answer, answer);
+    QFETCH(QString, toast);
+    QFETCH(bool, reloads);
+    m_env->server.on("POST", u"/supply/set-delivery"_s, answer);
+    DeliveriesScreen *screen = open();
+    screen->select(1);
+    const auto before = m_env->server.requestsTo(u"/supply/deliveries"_s).size();
+    await(screen->_setPercent(*screen->_byId(1), 40));
+    QCOMPARE(shownToast(screen), toast);
+    QCOMPARE(screen->panelGeneration(), reloads ? 1 : 0);
+    const QJsonObject body = m_env->server.lastRequest(u"/supply/set-delivery"_s)->json();
+    QCOMPARE(body, (QJsonObject{{u"taskId"_s, 1}, {u"percent"_s, 40}, {u"actorEmail"_s, kMe}}));
+    if (reloads)
+        QTRY_COMPARE(m_env->server.requestsTo(u"/supply/deliveries"_s).size(), before + 1);
+}
+
+void TestDeliveriesScreen::unchangedPercentSendsNothing()
+{
+    m_env->server.on("POST", u"/supply/set-delivery"_s, okAnswer());
+    DeliveriesScreen *screen = open();
+    m_env->server.clearRequests();
+    for (const QString &typed : {u"40"_s, u"12.5"_s, u"150"_s}) {
+        screen->select(2); // at 40 %
+        screen->markButton()->click();
+        DeliveryPercentDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = shownDialog<DeliveryPercentDialog>()));
+        dialog->input()->setText(typed);
+        QTest::keyClick(dialog->input(), Qt::Key_Return);
+        QTRY_VERIFY(!shownDialog<DeliveryPercentDialog>());
+    }
+    // "40" and "12.5" keep the percent; only "150" sends, as 100.
+    QTRY_COMPARE(m_env->server.requestsTo(u"/supply/set-delivery"_s).size(), 1);
+    QCOMPARE(m_env->server.requestsTo(u"/supply/set-delivery"_s).first().json().value(u"percent").toInt(),
+             100);
+}
+
+QTEST_MAIN(TestDeliveriesScreen)
+#include "tst_deliveries_screen.moc"

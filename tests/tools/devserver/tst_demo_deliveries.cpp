@@ -1,0 +1,118 @@
+#include "core/records/prod_api.h"
+#include "demo.h"
+#include "procurement/delivery_api.h"
+#include "procurement/pot_detail.h"
+#include "procurement/supplier_pot.h"
+#include "support/test_env.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const auto kBuyer = u"buyer@quilmo.local"_s;
+const auto kAdmin = u"admin@quilmo.local"_s;
+
+} // namespace
+
+class TestDemoDeliveries : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { Demo::installAll(env.server); }
+    void arrivals();
+    void kitting();
+    void balances();
+
+private:
+    TestEnv env;
+};
+
+void TestDemoDeliveries::arrivals()
+{
+    const auto tasks = await(ApiClient::fetchDeliveryTasks());
+    QVERIFY(tasks);
+    const auto open = std::find_if(tasks->cbegin(), tasks->cend(), [](const DeskTask &t) {
+        return !t.isArchived() && t.summaScheta > 0 && !t.isBalance && t.status != u"need_extra_pay";
+    });
+    QVERIFY(open != tasks->cend());
+    QVERIFY(std::any_of(tasks->cbegin(), tasks->cend(),
+                        [](const DeskTask &t) { return t.isArchived() && t.closedAt > 0; }));
+
+    const auto refused = await(ApiClient::setDeliveryPercent(open->id, 50, u"office@quilmo.local"_s));
+    QCOMPARE(refused->value(u"error").toString(), u"no_permission"_s);
+    QVERIFY(await(ApiClient::setDeliveryPercent(open->id, 50, kBuyer))->value(u"ok").toBool());
+
+    // Up to the invoice, then past it: asked first, and a confirmed excess asks for the extra payment.
+    const auto before = await(ApiClient::writeoffs(open->id));
+    QVERIFY(before);
+    double recorded = 0;
+    for (const WriteOff &w : *before)
+        recorded += w.summa;
+    const QString rest = QString::number(open->summaScheta - recorded, 'f', 2);
+    QVERIFY(await(ApiClient::addWriteoff(open->id, rest, u"Всё"_s, kBuyer)).ok);
+    const WriteoffResult asked = await(ApiClient::addWriteoff(open->id, u"10.00"_s, u"Сверх"_s, kBuyer));
+    QVERIFY(asked.over);
+    QVERIFY(std::abs(asked.over->over - 10) < 0.01);
+    const WriteoffResult confirmed =
+        await(ApiClient::addWriteoff(open->id, u"10.00"_s, u"Сверх"_s, kBuyer, true));
+    QVERIFY(confirmed.ok);
+    const auto after = await(ApiClient::fetchDeliveryTasks());
+    const auto changed =
+        std::find_if(after->cbegin(), after->cend(), [&](const DeskTask &t) { return t.id == open->id; });
+    QCOMPARE(changed->status, u"need_extra_pay"_s);
+    QCOMPARE(changed->deliveryPercent, 100);
+
+    const WriteoffRemoval removal = await(ApiClient::deleteWriteoff(confirmed.list.last().id, kBuyer));
+    QVERIFY(removal.ok);
+    QCOMPARE(removal.list.size(), confirmed.list.size() - 1);
+}
+
+void TestDemoDeliveries::kitting()
+{
+    const auto kompl = await(ApiClient::prodKomplTasks());
+    QVERIFY(!kompl.failed);
+    QStringList subareas;
+    for (const ProdTask &task : kompl.items)
+        subareas << task.subarea;
+    QVERIFY(subareas.contains(u"main"_s));
+    QVERIFY(subareas.contains(u"hydro"_s));
+    const ActionResult accepted =
+        await(ApiClient::prodTaskKompl(kompl.items.first().id, u"accept"_s, kAdmin));
+    QVERIFY2(accepted.ok, qPrintable(accepted.error));
+    QCOMPARE(await(ApiClient::prodKomplTasks()).items.size(), kompl.items.size() - 1);
+}
+
+void TestDemoDeliveries::balances()
+{
+    const auto pots = await(ApiClient::supplierPots());
+    QVERIFY(pots);
+    QCOMPARE(pots->size(), 12);
+    QVERIFY(std::any_of(pots->cbegin(), pots->cend(), [](const SupplierPot &p) { return p.balance < 0; }));
+    QVERIFY(std::any_of(pots->cbegin(), pots->cend(), [](const SupplierPot &p) { return p.balance == 0; }));
+
+    // The key with a slash is served by the second address.
+    const PotDetailResult slash = await(ApiClient::potDetail(u"pot/slash"_s));
+    QVERIFY2(slash.first, qPrintable(slash.second));
+    const PotDetailResult metall = await(ApiClient::potDetail(u"pot-metall"_s));
+    QCOMPARE(metall.first->adjusts.size(), 1);
+    QVERIFY(std::any_of(metall.first->outflows.cbegin(), metall.first->outflows.cend(),
+                        [](const PotEntry &e) { return e.summa <= 0; }));
+
+    QCOMPARE(await(ApiClient::potZero(u"pot-metall"_s, kBuyer)).second,
+             u"Править балансы может только супер-администратор."_s);
+    QVERIFY(await(ApiClient::potAdjust(u"pot-metall"_s, u"-100.00"_s, u"сверка"_s, kAdmin)).first);
+    QCOMPARE(await(ApiClient::potAdjust(u"pot-metall"_s, u"0.00"_s, QString(), kAdmin)).second,
+             u"Сумма должна быть не нулевой."_s);
+    const auto adjusted = await(ApiClient::potDetail(u"pot-metall"_s)).first;
+    QCOMPARE(adjusted->adjusts.size(), 2);
+    QVERIFY(await(ApiClient::potAdjustDelete(adjusted->adjusts.last().id, u"pot-metall"_s, kAdmin)).first);
+    QVERIFY(await(ApiClient::potZero(u"pot-metall"_s, kAdmin)).first);
+    QCOMPARE(await(ApiClient::potDetail(u"pot-metall"_s)).first->balance, 0.0);
+    QVERIFY(await(ApiClient::potZeroAll(kAdmin)).first);
+}
+
+QTEST_MAIN(TestDemoDeliveries)
+#include "tst_demo_deliveries.moc"
