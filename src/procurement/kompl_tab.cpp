@@ -233,7 +233,6 @@ QCoro::Task<> KomplTab::_printKompl(ProdTask task)
 void KomplTab::tell(const QString &message, int ms)
 {
     auto *bar = new MessageBar(message, MessageBar::Icon::None, MessageBar::Placement::Floating);
-    bar->setObjectName(u"komplMessage"_s);
     MessageBars::of(this).enqueue(bar, std::chrono::milliseconds(ms));
 }
 

@@ -45,7 +45,6 @@ QWidget *_num(const QString &label, const QString &value, const QColor &color)
 void notice(QWidget *context, const QString &text)
 {
     auto *bar = new MessageBar(text, MessageBar::Icon::None, MessageBar::Placement::Attached);
-    bar->setObjectName(u"potNotice"_s);
     MessageBars::of(context).enqueue(bar, std::chrono::milliseconds(4000));
 }
 
