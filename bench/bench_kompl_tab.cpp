@@ -1,4 +1,5 @@
 #include "core/net/server_config.h"
+#include "core/records/prod_api.h"
 #include "core/ui/theme.h"
 #include "procurement/kompl_tab.h"
 #include "support/local_server.h"
@@ -12,9 +13,9 @@
 
 #include <QCoro/QCoroTask>
 
-// Unfolds a kitting task whose composition holds 6,000 parts against a local server: the first unfolding (the
-// project read, filtered and drawn) and, the composition stored, folding and unfolding again until painted.
-// Exits 1 when unfolding a stored composition takes 100 ms or more.
+// Unfolds a kitting task whose composition holds 6,000 parts against a local server: the project read alone,
+// the first unfolding (the project read, filtered and drawn) and, the composition stored, folding and
+// unfolding again until painted. Exits 1 when unfolding a stored composition takes 100 ms or more.
 namespace {
 
 constexpr int kParts = 6'000;
@@ -75,6 +76,9 @@ int main(int argc, char *argv[])
 
     QElapsedTimer timer;
     timer.start();
+    const ProdTree read = QCoro::waitFor(ApiClient::prodProject(kitting.projectId));
+    const qint64 readMs = timer.elapsed();
+    timer.restart();
     QCoro::waitFor(tab._openKompl(kitting));
     paint(&tab);
     const qint64 firstMs = timer.elapsed();
@@ -92,9 +96,9 @@ int main(int argc, char *argv[])
         worstMs = std::max(worstMs, ns / 1'000'000);
     }
     QTextStream out(stdout);
-    out << "kitting composition " << rows << " of " << kParts
-        << " parts: first unfolding (read, filter, draw) " << firstMs
-        << " ms; unfolding the stored composition " << double(totalNs) / 1e6 / kRounds
-        << " ms on average, worst " << worstMs << " ms" << Qt::endl;
+    out << "kitting composition " << rows << " of " << read.items.size()
+        << " parts: the project read alone (request, answer, records) " << readMs
+        << " ms; first unfolding (read, filter, draw) " << firstMs << " ms; unfolding the stored composition "
+        << double(totalNs) / 1e6 / kRounds << " ms on average, worst " << worstMs << " ms" << Qt::endl;
     return rows == kParts && worstMs < kBudgetMs ? 0 : 1;
 }
