@@ -168,6 +168,8 @@ QList<ProdTaskBlock> prodBlocks(const QList<ProdTask> &tasks, const ProdAreaInde
         block.total = int(area.size());
         bool anyInSupply = false;
         QList<qsizetype> shown;
+        shown.reserve(area.size());
+        block.items.reserve(area.size());
         for (qsizetype i : area) {
             const ProdItem &item = all[i];
             anyInSupply = anyInSupply || item.inSupply();
