@@ -8,12 +8,12 @@ namespace {
 
 const QString kSupplyStage = u"__supply__"_s;
 
-int countDxf(const QList<ProdItem> &items)
+int countDxf(const ProdItemView &items)
 {
     return int(std::count_if(items.cbegin(), items.cend(), [](const ProdItem &i) { return i.dxfId > 0; }));
 }
 
-int countPdf(const QList<ProdItem> &items)
+int countPdf(const ProdItemView &items)
 {
     return int(std::count_if(items.cbegin(), items.cend(), [](const ProdItem &i) { return i.pdfId > 0; }));
 }
@@ -76,16 +76,39 @@ int ProdTaskBlock::withPdf() const
 
 ProdAreaIndex::ProdAreaIndex(const QList<ProdItem> &items) : m_items(items)
 {
-    m_search.reserve(m_items.size());
+    // The separator cannot be typed into the one-line search, so a match never spans two fields.
+    const QChar separator(0x1f);
+    qsizetype length = 0;
+    for (const ProdItem &item : m_items)
+        length += item.name.size() + item.designation.size() + item.material.size() + 2;
+    QString text;
+    text.reserve(length);
+    m_searchSpan.reserve(m_items.size());
     m_subarea.reserve(m_items.size());
     m_mech.reserve(m_items.size());
     for (qsizetype i = 0; i < m_items.size(); ++i) {
         const ProdItem &item = m_items[i];
         m_byProject[item.projectId].append(i);
-        // The separator cannot be typed into the one-line search, so a match never spans two fields.
-        m_search << (item.name + QChar(0x1f) + item.designation + QChar(0x1f) + item.material).toLower();
+        const qsizetype start = text.size();
+        text += item.name;
+        text += separator;
+        text += item.designation;
+        text += separator;
+        text += item.material;
+        m_searchSpan.append({start, text.size() - start});
         m_subarea << prodCutSubarea(item);
         m_mech << prodHasMech(item);
+    }
+    m_searchText = text.toLower();
+    // A letter whose lower case is longer (a dotted capital I) shifts every later span: lower item by item.
+    if (m_searchText.size() != text.size()) {
+        m_searchText.clear();
+        for (auto &[start, size] : m_searchSpan) {
+            const QString lowered = QStringView(text).sliced(start, size).toString().toLower();
+            start = m_searchText.size();
+            size = lowered.size();
+            m_searchText += lowered;
+        }
     }
 }
 
@@ -102,20 +125,24 @@ QList<qsizetype> ProdAreaIndex::positionsOf(const ProdTask &task) const
     return positions;
 }
 
-QList<ProdItem> ProdAreaIndex::itemsOf(const ProdTask &task) const
+ProdItemView ProdAreaIndex::itemsOf(const ProdTask &task) const
 {
-    QList<ProdItem> items;
-    for (qsizetype i : positionsOf(task))
-        items << m_items[i];
-    return items;
+    return ProdItemView(m_items, positionsOf(task));
 }
 
 bool ProdAreaIndex::itemMatches(qsizetype at, const QString &lowered) const
 {
-    return m_search[at].contains(lowered) || m_items[at].pp == lowered;
+    const auto [start, size] = m_searchSpan[at];
+    return QStringView(m_searchText).sliced(start, size).contains(lowered) || m_items[at].pp == lowered;
 }
 
 namespace {
+
+// prodStageOf for an item not in supply, without copying the text.
+const QString &stageOf(const ProdItem &item, const ProdTask &task)
+{
+    return item.areaStage.isEmpty() ? task.stage : item.areaStage;
+}
 
 bool taskMatches(const ProdTask &task, const QString &q)
 {
@@ -167,34 +194,36 @@ QList<ProdTaskBlock> prodBlocks(const QList<ProdTask> &tasks, const ProdAreaInde
         block.stageKey = stageKey;
         block.total = int(area.size());
         bool anyInSupply = false;
+        bool allSupply = true;
         QList<qsizetype> shown;
         shown.reserve(area.size());
-        block.items.reserve(area.size());
         for (qsizetype i : area) {
             const ProdItem &item = all[i];
-            anyInSupply = anyInSupply || item.inSupply();
-            if (!tabs || (item.inSupply() ? supplyKey == stageKey : prodStageOf(item, task) == stageKey)) {
+            const bool inSupply = item.inSupply();
+            anyInSupply = anyInSupply || inSupply;
+            if (!tabs || (inSupply ? supplyKey == stageKey : stageOf(item, task) == stageKey)) {
                 shown << i;
-                block.items << item;
+                allSupply = allSupply && inSupply;
             }
         }
-        if (block.items.isEmpty())
+        if (shown.isEmpty())
             continue;
-        block.allSupply = std::all_of(block.items.cbegin(), block.items.cend(),
-                                      [](const ProdItem &item) { return item.inSupply(); });
-        block.partial = tabs && block.items.size() < area.size();
+        block.allSupply = allSupply;
+        block.partial = tabs && shown.size() < area.size();
         block.closed =
             tabs && lastStage && !block.partial && task.komplState == "accepted"_L1 && !anyInSupply;
         if (task.area == "cut"_L1 && task.subarea == "main"_L1) {
-            ProdGroup common{u"common"_s, u"ОБЩИЙ"_s, {}};
-            ProdGroup mech{u"mech"_s, u"МЕХ"_s, {}};
+            QList<qsizetype> common;
+            QList<qsizetype> mech;
             for (qsizetype i : std::as_const(shown))
-                (index.hasMech(i) ? mech : common).items << all[i];
-            if (!common.items.isEmpty())
-                block.groups << common;
-            if (!mech.items.isEmpty())
-                block.groups << mech;
+                (index.hasMech(i) ? mech : common) << i;
+            if (!common.isEmpty())
+                block.groups << ProdGroup{u"common"_s, u"ОБЩИЙ"_s, ProdItemView(all, std::move(common))};
+            if (!mech.isEmpty())
+                block.groups << ProdGroup{u"mech"_s, u"МЕХ"_s, ProdItemView(all, std::move(mech))};
+            block.items = ProdItemView(all, std::move(shown));
         } else {
+            block.items = ProdItemView(all, std::move(shown));
             block.groups << ProdGroup{u"all"_s, QString(), block.items};
         }
         blocks << block;

@@ -35,7 +35,7 @@ ProdBlockQuery cut(int tab, const QString &query = {})
     return ProdBlockQuery{u"cut"_s, prodCutFlow(), tab, query};
 }
 
-QList<qint64> ids(const QList<ProdItem> &items)
+QList<qint64> ids(const ProdItemView &items)
 {
     QList<qint64> out;
     for (const ProdItem &i : items)
