@@ -74,41 +74,58 @@ int ProdTaskBlock::withPdf() const
     return countPdf(items);
 }
 
+namespace {
+
+// The cutting sub-areas as the index keeps them: one byte an item instead of a text.
+const QStringList kSubareas{u"hydro"_s, u"mech"_s, u"obshiy"_s};
+
+// An item's name, designation and material as one search text; the separator cannot be typed into the
+// one-line search, so a match never spans two fields.
+void appendSearchText(QString &text, const ProdItem &item)
+{
+    const QChar separator(0x1f);
+    text += item.name;
+    text += separator;
+    text += item.designation;
+    text += separator;
+    text += item.material;
+    text += separator;
+}
+
+} // namespace
+
 ProdAreaIndex::ProdAreaIndex(const QList<ProdItem> &items) : m_items(items)
 {
-    // The separator cannot be typed into the one-line search, so a match never spans two fields.
-    const QChar separator(0x1f);
+    // A load of thousands of items is indexed at once: few allocations, each text lowered in one piece.
     qsizetype length = 0;
     for (const ProdItem &item : m_items)
-        length += item.name.size() + item.designation.size() + item.material.size() + 2;
+        length += item.name.size() + item.designation.size() + item.material.size() + 3;
     QString text;
     text.reserve(length);
-    m_searchSpan.reserve(m_items.size());
+    m_searchStart.reserve(m_items.size() + 1);
     m_subarea.reserve(m_items.size());
     m_mech.reserve(m_items.size());
     for (qsizetype i = 0; i < m_items.size(); ++i) {
         const ProdItem &item = m_items[i];
         m_byProject[item.projectId].append(i);
-        const qsizetype start = text.size();
-        text += item.name;
-        text += separator;
-        text += item.designation;
-        text += separator;
-        text += item.material;
-        m_searchSpan.append({start, text.size() - start});
-        m_subarea << prodCutSubarea(item);
+        m_searchStart << text.size();
+        appendSearchText(text, item);
+        m_subarea << quint8(kSubareas.indexOf(prodCutSubarea(item)));
         m_mech << prodHasMech(item);
     }
-    m_searchText = text.toLower();
-    // A letter whose lower case is longer (a dotted capital I) shifts every later span: lower item by item.
-    if (m_searchText.size() != text.size()) {
+    m_searchStart << text.size();
+    const qsizetype raw = text.size();
+    m_searchText = std::move(text).toLower();
+    // A letter whose lower case is longer (a dotted capital I) shifts every later start: lower item by item.
+    if (m_searchText.size() != raw) {
         m_searchText.clear();
-        for (auto &[start, size] : m_searchSpan) {
-            const QString lowered = QStringView(text).sliced(start, size).toString().toLower();
-            start = m_searchText.size();
-            size = lowered.size();
-            m_searchText += lowered;
+        for (qsizetype i = 0; i < m_items.size(); ++i) {
+            QString one;
+            appendSearchText(one, m_items[i]);
+            m_searchStart[i] = m_searchText.size();
+            m_searchText += one.toLower();
         }
+        m_searchStart.last() = m_searchText.size();
     }
 }
 
@@ -118,9 +135,12 @@ QList<qsizetype> ProdAreaIndex::positionsOf(const ProdTask &task) const
     const QList<qsizetype> all = m_byProject.value(task.projectId);
     if (!narrowed)
         return all;
+    const qsizetype wanted = kSubareas.indexOf(task.subarea);
     QList<qsizetype> positions;
+    if (wanted < 0)
+        return positions;
     for (qsizetype i : all)
-        if (m_subarea[i] == task.subarea)
+        if (m_subarea[i] == wanted)
             positions << i;
     return positions;
 }
@@ -132,8 +152,9 @@ ProdItemView ProdAreaIndex::itemsOf(const ProdTask &task) const
 
 bool ProdAreaIndex::itemMatches(qsizetype at, const QString &lowered) const
 {
-    const auto [start, size] = m_searchSpan[at];
-    return QStringView(m_searchText).sliced(start, size).contains(lowered) || m_items[at].pp == lowered;
+    const qsizetype start = m_searchStart[at];
+    const QStringView text = QStringView(m_searchText).sliced(start, m_searchStart[at + 1] - start);
+    return text.contains(lowered) || m_items[at].pp == lowered;
 }
 
 namespace {

@@ -90,11 +90,11 @@ public:
 private:
     QList<ProdItem> m_items;
     QHash<qint64, QList<qsizetype>> m_byProject;
-    // Each item's name, designation and material, lower-cased, one after another in one text: one
-    // allocation for the whole load instead of one per item.
+    // Each item's name, designation and material, lower-cased, one after another in one text (one allocation
+    // for the whole load, not one per item); an item's text runs from its start to the next item's.
     QString m_searchText;
-    QList<std::pair<qsizetype, qsizetype>> m_searchSpan; // start and length in m_searchText
-    QList<QString> m_subarea;
+    QList<qsizetype> m_searchStart;
+    QList<quint8> m_subarea;
     QList<bool> m_mech;
 };
 
