@@ -8,12 +8,12 @@ namespace {
 
 const QString kSupplyStage = u"__supply__"_s;
 
-int countDxf(const QList<ProdItem> &items)
+int countDxf(const ProdItemView &items)
 {
     return int(std::count_if(items.cbegin(), items.cend(), [](const ProdItem &i) { return i.dxfId > 0; }));
 }
 
-int countPdf(const QList<ProdItem> &items)
+int countPdf(const ProdItemView &items)
 {
     return int(std::count_if(items.cbegin(), items.cend(), [](const ProdItem &i) { return i.pdfId > 0; }));
 }
@@ -74,18 +74,58 @@ int ProdTaskBlock::withPdf() const
     return countPdf(items);
 }
 
+namespace {
+
+// The cutting sub-areas as the index keeps them: one byte an item instead of a text.
+const QStringList kSubareas{u"hydro"_s, u"mech"_s, u"obshiy"_s};
+
+// An item's name, designation and material as one search text; the separator cannot be typed into the
+// one-line search, so a match never spans two fields.
+void appendSearchText(QString &text, const ProdItem &item)
+{
+    const QChar separator(0x1f);
+    text += item.name;
+    text += separator;
+    text += item.designation;
+    text += separator;
+    text += item.material;
+    text += separator;
+}
+
+} // namespace
+
 ProdAreaIndex::ProdAreaIndex(const QList<ProdItem> &items) : m_items(items)
 {
-    m_search.reserve(m_items.size());
+    // A load of thousands of items is indexed at once: few allocations, each text lowered in one piece.
+    qsizetype length = 0;
+    for (const ProdItem &item : m_items)
+        length += item.name.size() + item.designation.size() + item.material.size() + 3;
+    QString text;
+    text.reserve(length);
+    m_searchStart.reserve(m_items.size() + 1);
     m_subarea.reserve(m_items.size());
     m_mech.reserve(m_items.size());
     for (qsizetype i = 0; i < m_items.size(); ++i) {
         const ProdItem &item = m_items[i];
         m_byProject[item.projectId].append(i);
-        // The separator cannot be typed into the one-line search, so a match never spans two fields.
-        m_search << (item.name + QChar(0x1f) + item.designation + QChar(0x1f) + item.material).toLower();
-        m_subarea << prodCutSubarea(item);
+        m_searchStart << text.size();
+        appendSearchText(text, item);
+        m_subarea << quint8(kSubareas.indexOf(prodCutSubarea(item)));
         m_mech << prodHasMech(item);
+    }
+    m_searchStart << text.size();
+    const qsizetype raw = text.size();
+    m_searchText = std::move(text).toLower();
+    // A letter whose lower case is longer (a dotted capital I) shifts every later start: lower item by item.
+    if (m_searchText.size() != raw) {
+        m_searchText.clear();
+        for (qsizetype i = 0; i < m_items.size(); ++i) {
+            QString one;
+            appendSearchText(one, m_items[i]);
+            m_searchStart[i] = m_searchText.size();
+            m_searchText += one.toLower();
+        }
+        m_searchStart.last() = m_searchText.size();
     }
 }
 
@@ -95,27 +135,35 @@ QList<qsizetype> ProdAreaIndex::positionsOf(const ProdTask &task) const
     const QList<qsizetype> all = m_byProject.value(task.projectId);
     if (!narrowed)
         return all;
+    const qsizetype wanted = kSubareas.indexOf(task.subarea);
     QList<qsizetype> positions;
+    if (wanted < 0)
+        return positions;
     for (qsizetype i : all)
-        if (m_subarea[i] == task.subarea)
+        if (m_subarea[i] == wanted)
             positions << i;
     return positions;
 }
 
-QList<ProdItem> ProdAreaIndex::itemsOf(const ProdTask &task) const
+ProdItemView ProdAreaIndex::itemsOf(const ProdTask &task) const
 {
-    QList<ProdItem> items;
-    for (qsizetype i : positionsOf(task))
-        items << m_items[i];
-    return items;
+    return ProdItemView(m_items, positionsOf(task));
 }
 
 bool ProdAreaIndex::itemMatches(qsizetype at, const QString &lowered) const
 {
-    return m_search[at].contains(lowered) || m_items[at].pp == lowered;
+    const qsizetype start = m_searchStart[at];
+    const QStringView text = QStringView(m_searchText).sliced(start, m_searchStart[at + 1] - start);
+    return text.contains(lowered) || m_items[at].pp == lowered;
 }
 
 namespace {
+
+// prodStageOf for an item not in supply, without copying the text.
+const QString &stageOf(const ProdItem &item, const ProdTask &task)
+{
+    return item.areaStage.isEmpty() ? task.stage : item.areaStage;
+}
 
 bool taskMatches(const ProdTask &task, const QString &q)
 {
@@ -167,32 +215,36 @@ QList<ProdTaskBlock> prodBlocks(const QList<ProdTask> &tasks, const ProdAreaInde
         block.stageKey = stageKey;
         block.total = int(area.size());
         bool anyInSupply = false;
+        bool allSupply = true;
         QList<qsizetype> shown;
+        shown.reserve(area.size());
         for (qsizetype i : area) {
             const ProdItem &item = all[i];
-            anyInSupply = anyInSupply || item.inSupply();
-            if (!tabs || (item.inSupply() ? supplyKey == stageKey : prodStageOf(item, task) == stageKey)) {
+            const bool inSupply = item.inSupply();
+            anyInSupply = anyInSupply || inSupply;
+            if (!tabs || (inSupply ? supplyKey == stageKey : stageOf(item, task) == stageKey)) {
                 shown << i;
-                block.items << item;
+                allSupply = allSupply && inSupply;
             }
         }
-        if (block.items.isEmpty())
+        if (shown.isEmpty())
             continue;
-        block.allSupply = std::all_of(block.items.cbegin(), block.items.cend(),
-                                      [](const ProdItem &item) { return item.inSupply(); });
-        block.partial = tabs && block.items.size() < area.size();
+        block.allSupply = allSupply;
+        block.partial = tabs && shown.size() < area.size();
         block.closed =
             tabs && lastStage && !block.partial && task.komplState == "accepted"_L1 && !anyInSupply;
         if (task.area == "cut"_L1 && task.subarea == "main"_L1) {
-            ProdGroup common{u"common"_s, u"ОБЩИЙ"_s, {}};
-            ProdGroup mech{u"mech"_s, u"МЕХ"_s, {}};
+            QList<qsizetype> common;
+            QList<qsizetype> mech;
             for (qsizetype i : std::as_const(shown))
-                (index.hasMech(i) ? mech : common).items << all[i];
-            if (!common.items.isEmpty())
-                block.groups << common;
-            if (!mech.items.isEmpty())
-                block.groups << mech;
+                (index.hasMech(i) ? mech : common) << i;
+            if (!common.isEmpty())
+                block.groups << ProdGroup{u"common"_s, u"ОБЩИЙ"_s, ProdItemView(all, std::move(common))};
+            if (!mech.isEmpty())
+                block.groups << ProdGroup{u"mech"_s, u"МЕХ"_s, ProdItemView(all, std::move(mech))};
+            block.items = ProdItemView(all, std::move(shown));
         } else {
+            block.items = ProdItemView(all, std::move(shown));
             block.groups << ProdGroup{u"all"_s, QString(), block.items};
         }
         blocks << block;

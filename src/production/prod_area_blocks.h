@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/prod_item.h"
+#include "production/prod_item_view.h"
 
 #include <QList>
 #include <QString>
@@ -30,7 +31,7 @@ struct ProdGroup
 {
     QString key;
     QString title;
-    QList<ProdItem> items;
+    ProdItemView items;
 
     QStringList materials() const;
     bool mixedSteel() const { return materials().size() >= 2; }
@@ -42,7 +43,7 @@ struct ProdGroup
 struct ProdTaskBlock
 {
     ProdTask task;
-    QList<ProdItem> items; // the shown items
+    ProdItemView items; // the shown items
     QList<ProdGroup> groups;
     bool partial = false;
     int total = 0;
@@ -78,7 +79,7 @@ public:
 
     // The task's area items in load order: its project's items, a cutting sub-task's narrowed to its
     // sub-area.
-    QList<ProdItem> itemsOf(const ProdTask &task) const;
+    ProdItemView itemsOf(const ProdTask &task) const;
     // The same as positions in items().
     QList<qsizetype> positionsOf(const ProdTask &task) const;
     const QList<ProdItem> &items() const { return m_items; }
@@ -89,8 +90,11 @@ public:
 private:
     QList<ProdItem> m_items;
     QHash<qint64, QList<qsizetype>> m_byProject;
-    QStringList m_search; // name, designation and material, lower-cased
-    QStringList m_subarea;
+    // Each item's name, designation and material, lower-cased, one after another in one text (one allocation
+    // for the whole load, not one per item); an item's text runs from its start to the next item's.
+    QString m_searchText;
+    QList<qsizetype> m_searchStart;
+    QList<quint8> m_subarea;
     QList<bool> m_mech;
 };
 

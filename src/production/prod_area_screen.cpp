@@ -388,7 +388,7 @@ ProdTaskCard *ProdAreaScreen::buildCard(const ProdTaskBlock &block, bool expande
         in.onDone = [this](const ProdItem &item, bool done) { markDone(item, done); };
     }
     const auto download = [this, block](const ProdGroup *group, bool pdf) {
-        const QList<ProdItem> &items = group ? group->items : block.items;
+        const ProdItemView &items = group ? group->items : block.items;
         QList<qint64> ids;
         for (const ProdItem &item : items)
             ids << item.id;

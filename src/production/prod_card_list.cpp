@@ -29,7 +29,10 @@ void ProdCardList::setCards(const QList<ProdLazyCard *> &cards, QWidget *emptyHi
 {
     QScrollBar *scrollBar = m_scroll->verticalScrollBar();
     const int scrollTop = scrollBar->value();
-    m_list->setUpdatesEnabled(false);
+    // Showing a card lays its parent out again at once: with the layout on, every card shown would lay out
+    // every card before it. Off while the cards change, then once. (Painting waits for the event loop
+    // anyway; switching updates off and on would walk every kept card twice.)
+    m_layout->setEnabled(false);
     const QSet<ProdLazyCard *> next(cards.cbegin(), cards.cend());
     for (ProdLazyCard *card : cards)
         if (m_kept.value(card->reuseKey()) == card)
@@ -63,7 +66,8 @@ void ProdCardList::setCards(const QList<ProdLazyCard *> &cards, QWidget *emptyHi
         }
         m_layout->addStretch(1);
     }
-    m_list->setUpdatesEnabled(true);
+    m_layout->setEnabled(true);
+    m_layout->invalidate();
     materializeVisible();
     // The list keeps its place: a reload or a mark must not throw the reader back to the top.
     QCoreApplication::sendPostedEvents(m_list, QEvent::LayoutRequest);

@@ -3,6 +3,7 @@
 #include "core/ui/theme.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 
 namespace {
@@ -24,7 +25,16 @@ QFont prodFlagFont()
 
 qreal prodFlagWidth(const QString &text, bool icon)
 {
-    return QFontMetricsF(prodFlagFont()).horizontalAdvance(text) + 12 + (icon ? 16 : 0);
+    // Every layout pass measures every row, and the chips repeat a few stage and state words: shaping each
+    // text once keeps a keystroke over open tables quick. The chip font is fixed for the program's life.
+    static QHash<QString, qreal> advances;
+    auto known = advances.constFind(text);
+    if (known == advances.cend()) {
+        if (advances.size() >= 4096)
+            advances.clear();
+        known = advances.insert(text, QFontMetricsF(prodFlagFont()).horizontalAdvance(text));
+    }
+    return *known + 12 + (icon ? 16 : 0);
 }
 
 qreal paintProdFlag(QPainter *p, QPointF at, qreal maxWidth, const QString &text, const QColor &color,

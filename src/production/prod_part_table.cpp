@@ -163,7 +163,8 @@ static qreal flowChips(QPainter *p, const QList<Chip> &chips, QPointF origin, qr
             x = origin.x();
             y += kProdFlagHeight + lineGap;
         }
-        paintProdFlag(p, QPointF(x, y), width, chip.text, chip.color, chip.icon);
+        if (p)
+            paintProdFlag(p, QPointF(x, y), width, chip.text, chip.color, chip.icon);
         if (tips)
             tips->append({QRectF(x, y, w, kProdFlagHeight), chip.tip});
         x += w + gap;

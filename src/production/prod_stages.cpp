@@ -50,18 +50,24 @@ QString prodStageArea(const QString &stage)
 
 QString prodCutSubarea(const ProdItem &item)
 {
-    const QStringList route = normalised(item.stageList());
-    if (route.contains(u"ГДРБРЗВ"_s))
-        return u"hydro"_s;
-    if (route.contains(u"МЕХОБР"_s) || route.contains(u"ЗАКАЛКА"_s))
-        return u"mech"_s;
-    return u"obshiy"_s;
+    // Indexing a load asks this of every item: the route is scanned in place rather than split into copies.
+    bool mech = false;
+    for (QStringView piece : QStringView(item.stages).tokenize(u';')) {
+        piece = piece.trimmed();
+        if (piece.compare(u"ГДРБРЗВ", Qt::CaseInsensitive) == 0)
+            return u"hydro"_s;
+        mech = mech || piece.compare(u"МЕХОБР", Qt::CaseInsensitive) == 0 ||
+               piece.compare(u"ЗАКАЛКА", Qt::CaseInsensitive) == 0;
+    }
+    return mech ? u"mech"_s : u"obshiy"_s;
 }
 
 bool prodHasMech(const ProdItem &item)
 {
-    const QStringList route = item.stageList();
-    return route.contains(u"МЕХОБР"_s) || route.contains(u"ЗАКАЛКА"_s);
+    for (QStringView piece : QStringView(item.stages).tokenize(u';'))
+        if (piece == u"МЕХОБР" || piece == u"ЗАКАЛКА")
+            return true;
+    return false;
 }
 
 bool prodHasQuench(const ProdItem &item)
@@ -165,7 +171,7 @@ QString prodNodeCode(const ProdProject &project, const ProdItem &node, int index
     return num.isEmpty() ? code : num + u'.' + code;
 }
 
-QStringList prodMaterialsOf(const QList<ProdItem> &items)
+QStringList prodMaterialsOf(const ProdItemView &items)
 {
     QStringList materials;
     for (const ProdItem &item : items) {

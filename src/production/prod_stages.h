@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/prod_item.h"
+#include "production/prod_item_view.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -60,7 +61,7 @@ ProdNumParts prodNumParts(const QString &projectNum);
 // The full code of a node: project number, "." and the node's number (or its position from 1).
 QString prodNodeCode(const ProdProject &project, const ProdItem &node, int index);
 // The distinct trimmed materials, blanks dropped, sorted by character codes.
-QStringList prodMaterialsOf(const QList<ProdItem> &items);
+QStringList prodMaterialsOf(const ProdItemView &items);
 // A quantity as the tables show it: whole numbers plainly, others with up to three decimals and a comma.
 QString prodQty(double qty);
 // dd.mm.yyyy, "—" for no date.

@@ -350,6 +350,6 @@ QWidget *ProdTaskCard::buildGroup(const ProdGroup &group)
     config.onPick = m_in.onPick;
     config.onDxf = m_in.onDxf;
     config.onPdf = m_in.onPdf;
-    column->addWidget(new ProdPartTable(group.items, config, card));
+    column->addWidget(new ProdPartTable(group.items.toList(), config, card));
     return card;
 }

@@ -35,7 +35,7 @@ ProdBlockQuery cut(int tab, const QString &query = {})
     return ProdBlockQuery{u"cut"_s, prodCutFlow(), tab, query};
 }
 
-QList<qint64> ids(const QList<ProdItem> &items)
+QList<qint64> ids(const ProdItemView &items)
 {
     QList<qint64> out;
     for (const ProdItem &i : items)
@@ -126,6 +126,8 @@ void TestProdAreaBlocks::search_data()
     QTest::newRow("position whole") << u"7б"_s << QList<qint64>{123};
     QTest::newRow("position part") << u"7"_s << QList<qint64>{};
     QTest::newRow("nothing") << u"рама"_s << QList<qint64>{};
+    // The first item's name grows when lower-cased: the texts after it must still line up.
+    QTest::newRow("longer lower case") << u"\u0130ZM"_s << QList<qint64>{12};
 }
 
 void TestProdAreaBlocks::search()
@@ -133,7 +135,7 @@ void TestProdAreaBlocks::search()
     QFETCH(QString, query);
     QFETCH(QList<qint64>, found);
     const ProdAreaIndex index(
-        {item(1, 7, u"ЛАЗЕР"_s),
+        {item(1, 7, u"ЛАЗЕР"_s, {{u"name"_s, u"\u0130zmir"_s}}),
          item(2, 8, u"ЛАЗЕР"_s,
               {{u"material"_s, u"09Г2С"_s}, {u"designation"_s, u"ПГ-200.01"_s}, {u"pp"_s, u"7б"_s}})});
     const QList<ProdTask> tasks{task(10, 12, 7), task(11, 123, 8)};

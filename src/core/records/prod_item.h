@@ -50,6 +50,8 @@ struct ProdItem
 
     static ProdItem fromJson(const QJsonObject &json);
 };
+// Only Qt's own value types and numbers: moved in memory as they are when a list grows.
+Q_DECLARE_TYPEINFO(ProdItem, Q_RELOCATABLE_TYPE);
 
 // A launched production project.
 struct ProdProject
