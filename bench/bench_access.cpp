@@ -43,6 +43,37 @@ void report(const char *step, qint64 ms)
     std::printf("%-40s %6lld ms\n", step, static_cast<long long>(ms));
 }
 
+// One opening of the screen: the list read, decoded and shown, a keystroke, a user's panel. The first opening
+// in a fresh process also pays for loading the network and image plug-ins and for growing the heap, which a
+// running client has long done; both openings are printed, the second is the one to judge.
+void openOnce(const char *label)
+{
+    std::printf("%s\n", label);
+    QElapsedTimer clock;
+    clock.start();
+    AccessScreen screen(u"admin@quilmo.local"_qs, true);
+    screen.resize(1400, 900);
+    screen.show();
+    auto *view = screen.findChild<QListView *>(u"users"_qs);
+    while (!view->isVisible() || view->model()->rowCount() == 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    view->repaint();
+    report("1,000 users read, decoded and listed", clock.elapsed());
+    auto *search = screen.findChild<QLineEdit *>(u"search"_qs);
+    clock.restart();
+    search->setText(u"5"_qs);
+    view->repaint();
+    report("search keystroke", clock.elapsed());
+    search->clear();
+    QCoreApplication::processEvents();
+    clock.restart();
+    emit view->doubleClicked(view->model()->index(10, 0));
+    auto *panel = screen.findChild<RightsPanel *>();
+    screen.layout()->activate();
+    panel->repaint();
+    report("a user's panel opened", clock.elapsed());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -57,31 +88,7 @@ int main(int argc, char **argv)
               LocalServer::Answer::json(QJsonObject{{u"ok"_qs, true}, {u"users"_qs, list}}));
     AppSession::email = u"admin@quilmo.local"_qs;
     AppSession::superAdmin = true;
-
-    QElapsedTimer clock;
-    clock.start();
-    AccessScreen screen(u"admin@quilmo.local"_qs, true);
-    screen.resize(1400, 900);
-    screen.show();
-    auto *view = screen.findChild<QListView *>(u"users"_qs);
-    while (!view->isVisible() || view->model()->rowCount() == 0)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    view->repaint();
-    report("1,000 users read, decoded and listed", clock.elapsed());
-
-    auto *search = screen.findChild<QLineEdit *>(u"search"_qs);
-    clock.restart();
-    search->setText(u"5"_qs);
-    view->repaint();
-    report("search keystroke", clock.elapsed());
-    search->clear();
-    QCoreApplication::processEvents();
-
-    clock.restart();
-    emit view->doubleClicked(view->model()->index(10, 0));
-    auto *panel = screen.findChild<RightsPanel *>();
-    screen.layout()->activate();
-    panel->repaint();
-    report("a user's panel opened", clock.elapsed());
+    openOnce("first opening in a fresh process:");
+    openOnce("opened again (limits: 100, 15, 30 ms):");
     return 0;
 }
