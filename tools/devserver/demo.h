@@ -67,6 +67,7 @@ void installProdLaunch(LocalServer &server);
 void installProcurement(LocalServer &server);
 void installCost(LocalServer &server);
 void installLogistics(LocalServer &server);
+void installTiles(LocalServer &server);
 void installAccess(LocalServer &server);
 void installAuditLog(LocalServer &server);
 void installAdminStore(LocalServer &server);
@@ -96,6 +97,7 @@ inline void installAll(LocalServer &server)
     installProcurement(server);
     installCost(server);
     installLogistics(server);
+    installTiles(server);
     installAccess(server);
     installAuditLog(server);
     installAdminStore(server);
