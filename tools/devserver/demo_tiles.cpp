@@ -78,17 +78,20 @@ QByteArray drawTile(int z, int x, int y)
             painter.drawLine(QPointF(0, gy - oy), QPointF(256, gy - oy));
     }
 
-    // The river over the streets, sampled across the tile and a little beyond so its ends join.
+    // The river over the streets, sampled across the tile and beyond it by more than its width, so that a
+    // steep stretch just outside still paints its bank into this tile.
+    const double width = std::max(2.0, 0.00001 * n);
+    const int margin = int(std::ceil(2 * width / 4)) + 4;
     QPainterPath river;
-    for (int i = -4; i <= 68; ++i) {
+    for (int i = -margin; i <= 64 + margin; ++i) {
         const double px = ox + i * 4.0;
         const QPointF p(px - ox, riverV(px / n) * n - oy);
-        if (i == -4)
+        if (i == -margin)
             river.moveTo(p);
         else
             river.lineTo(p);
     }
-    painter.setPen(QPen(QColor(0xAA, 0xD3, 0xDF), std::max(2.0, 0.00003 * n), Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(QColor(0xAA, 0xD3, 0xDF), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPath(river);
     painter.end();
 
