@@ -454,8 +454,17 @@ void TestLogisticsScreen::mapPane()
     QCOMPARE(markers[1].label, u"2"_s);
     // One placed stop and no plant: the pool's point joins the fit, and the first day fitted the view.
     QCOMPARE(screen->m_map->fitPoints().size(), 2);
-    QVERIFY(!screen->m_map->view()._needFit);
+    QTRY_VERIFY(!screen->m_map->view()._needFit);
     QVERIFY(!screen->m_map->tappable());
+    // A pool marker's tap adds its request to the route, but not while an action is under way.
+    screen->s._busy = true;
+    markers[0].onTap();
+    QCOMPARE(count(env.server, u"/logistics/route"_s), 0);
+    screen->s._busy = false;
+    screen->m_map->markers()[0].onTap();
+    QTRY_COMPARE(count(env.server, u"/logistics/route"_s), 1);
+    QCOMPARE(idsSent(env.server), (QList<qint64>{1, 2, 5}));
+    QTRY_VERIFY(!screen->s._busy);
 
     screen->m_plantButton->click();
     QVERIFY(screen->m_pickBanner->isVisibleTo(screen.get()));
