@@ -82,14 +82,23 @@ const QList<QPointF> &_QMapState::_lineAt(int zoom, const QList<QLatLon> &line)
     _lineCache.clear();
     _lineCache.reserve(line.size());
     _linePath = QPainterPath();
+    ++_lineVersion;
+    // The drawn path leaves out points within two pixels of the last one kept: a long road is mostly points
+    // closer than that, and the stroke's cost grows with every one.
+    QPointF kept;
     for (const QLatLon &point : line) {
         const QPointF p = _project(point, zoom);
         _lineCache.append(p);
-        if (_linePath.elementCount() == 0)
+        if (_linePath.elementCount() == 0) {
             _linePath.moveTo(p);
-        else
+            kept = p;
+        } else if ((p - kept).manhattanLength() >= 2) {
             _linePath.lineTo(p);
+            kept = p;
+        }
     }
+    if (_lineCache.size() >= 2 && kept != _lineCache.last())
+        _linePath.lineTo(_lineCache.last());
     return _lineCache;
 }
 

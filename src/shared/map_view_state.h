@@ -34,6 +34,7 @@ struct _QMapState
     QList<QLatLon> _lineSrc;
     QList<QPointF> _lineCache;
     QPainterPath _linePath; // _lineCache as one path, drawn shifted by the view's corner
+    int _lineVersion = 0;   // moves on every new projection, so that pictures of the old one are dropped
 
     _QMapState() = default;
     _QMapState(const QLatLon &center, int zoom) : _z(zoom), _c(_project(center, zoom)) {}

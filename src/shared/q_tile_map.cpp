@@ -169,16 +169,41 @@ void QTileMap::paintEvent(QPaintEvent *)
     const QPointF o = m.origin();
     if (m_line.size() >= 2) {
         m._lineAt(m._z, m_line);
-        MapPaint::routeLine(painter, m._linePath, -o, m_lineColor);
+        m_lineLayer.paint(painter, m._linePath, m._lineVersion, m._z, o, m._size, m_lineColor);
     }
     for (const QMapMarker &marker : std::as_const(m_markers)) {
         const QPointF p = _project(marker.point, m._z) - o;
-        if (m.nearView(p))
-            MapPaint::markerDot(painter, marker, p);
+        if (!m.nearView(p))
+            continue;
+        const QPixmap &picture = dot(marker);
+        const QSizeF box = picture.deviceIndependentSize();
+        painter.drawPixmap(p - QPointF(box.width() / 2, box.height() / 2), picture);
     }
     for (int step : {1, -1})
         MapPaint::zoomButton(painter, zoomButtonRect(step), step, m_pressedButton == step);
     MapPaint::attribution(painter, m._size);
+}
+
+const QPixmap &QTileMap::dot(const QMapMarker &marker)
+{
+    const QString key = QString::number(marker.color.rgba()) + u'|' + QString::number(marker.size) + u'|' +
+                        QString::number(int(marker.hollow)) + u'|' + marker.label + u'|' +
+                        QLatin1String(marker.icon ? marker.icon.target_type().name() : "");
+    auto found = m_dots.find(key);
+    if (found != m_dots.end())
+        return *found;
+    if (m_dots.size() > 256)
+        m_dots.clear();
+    // Room for the shadow: 3 px of blur all round and 1 px of drop.
+    const double side = std::ceil(marker.size + 8);
+    const qreal ratio = devicePixelRatioF();
+    QPixmap picture(QSize(qRound(side * ratio), qRound(side * ratio)));
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    MapPaint::markerDot(painter, marker, QPointF(side / 2, side / 2));
+    painter.end();
+    return *m_dots.insert(key, picture);
 }
 
 void QTileMap::paintTiles(QPainter &painter)

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "shared/map_line_layer.h"
 #include "shared/map_projection.h"
 #include "shared/map_view_state.h"
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QPixmap>
 #include <QString>
@@ -86,6 +88,7 @@ private:
     void updateCursor(const QPointF &position);
     void paintTiles(QPainter &painter);
     bool paintStandIn(QPainter &painter, const TileSpot &spot);
+    const QPixmap &dot(const QMapMarker &marker);
 
     TileUrl m_tileUrl;
     QList<QMapMarker> m_markers;
@@ -98,6 +101,9 @@ private:
     double m_cornerRadius = 0;
 
     _QMapState m;
+    MapLineLayer m_lineLayer;
+    // Marker dots drawn once per look (colour, size, ring, content) and then only copied.
+    QHash<QString, QPixmap> m_dots;
     TileLoader *m_loader = nullptr;
     std::optional<QPointF> m_pressAt;
     QPointF m_lastDrag;

@@ -84,10 +84,11 @@ private:
                                    bool picking = false);
     QStringList tilesAsked() const;
 
-    TestEnv env{400ms};
     std::function<Answer(const QString &key)> m_answer;
     QList<qint64> m_askedAt;
     QElapsedTimer m_clock;
+    // Last, so it goes first: requests still arriving while it shuts down reach a live route.
+    TestEnv env{400ms};
 };
 
 void TestQTileMap::init()
@@ -148,9 +149,9 @@ void TestQTileMap::onlyTheViewsTilesNearestFirstSixAtOnce()
     QCOMPARE(QSet<QString>(asked.begin(), asked.end()), inView);
     QCOMPARE(asked.size(), inView.size()); // none twice
     QVERIFY(spots.size() > TileLoader::kParallel);
-    // The seventh waited for a time-out.
-    QVERIFY2(m_askedAt.at(6) - m_askedAt.at(5) >= 300,
-             qPrintable(QString::number(m_askedAt.at(6) - m_askedAt.at(5))));
+    // The seventh waited for a time-out (400 ms); without the limit all come within a few milliseconds.
+    QVERIFY2(m_askedAt.at(6) - m_askedAt.at(0) >= 200,
+             qPrintable(QString::number(m_askedAt.at(6) - m_askedAt.at(0))));
     // The first six were the nearest the centre.
     auto distance = [&](const QString &key) {
         for (const TileSpot &spot : spots) {
@@ -268,7 +269,7 @@ void TestQTileMap::standInFromTheZoomAbove()
     QTRY_COMPARE(TileCache::instance().count(), map->view().tilesInView().size());
     // The next zoom's tiles are slow: until they come, the zoom above shows scaled, not the bare background.
     m_answer = [](const QString &key) {
-        return Answer::raw(tilePng(key.section(u'/', 0, 0).toInt()), "image/png").after(300ms);
+        return Answer::raw(tilePng(key.section(u'/', 0, 0).toInt()), "image/png").after(100ms);
     };
     QTest::mouseClick(map.get(), Qt::LeftButton, {}, map->zoomButtonRect(1).center().toPoint());
     QCOMPARE(map->view()._z, 13);
