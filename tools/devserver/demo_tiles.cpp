@@ -133,11 +133,12 @@ Answer tile(const LocalServer::Request &r)
 } // namespace
 
 // Map tiles drawn by the server itself: land, street grids and a river placed in world coordinates, so
-// neighbouring tiles and zooms meet. /dev/tiles?delay=ms&fail=percent slows them or fails a share of them.
+// neighbouring tiles and zooms meet. POST /dev/tiles?delay=ms&fail=percent slows them or fails a share of
+// them.
 void Demo::installTiles(LocalServer &server)
 {
     server.onPrefix("GET", u"/geo/tile/"_s, [](const LocalServer::Request &r) { return tile(r); });
-    server.on("GET", u"/dev/tiles"_s, [](const LocalServer::Request &r) {
+    server.on("POST", u"/dev/tiles"_s, [](const LocalServer::Request &r) {
         settings().delayMs = std::clamp(r.queryValue(u"delay"_s).toInt(), 0, 60'000);
         settings().failPercent = std::clamp(r.queryValue(u"fail"_s).toInt(), 0, 100);
         return Answer::json(QJsonObject{{u"ok"_s, true}});
