@@ -21,13 +21,6 @@ constexpr int kPad = 12;
 constexpr int kGap = 4;
 constexpr int kIcon = 14;
 
-QColor kindColor(const LogiRequest &request)
-{
-    if (request.isDone())
-        return Theme::kTextSecondary;
-    return request.isDelivery() ? kDelivery : Theme::kAccent;
-}
-
 QFont fontOf(int pixelSize, int weight = QFont::Normal)
 {
     QFont font = QApplication::font();
@@ -171,6 +164,13 @@ void paintTitle(QPainter *painter, const QRect &rect, const QString &text)
 } // namespace
 
 namespace LogiCard {
+
+QColor kindColor(const LogiRequest &request)
+{
+    if (request.isDone())
+        return Theme::kTextSecondary;
+    return request.isDelivery() ? kDelivery : Theme::kAccent;
+}
 
 bool overdue(const LogiRequest &request, const LogiCardContext &context)
 {

@@ -2,6 +2,7 @@
 
 #include "logistics/logi_records.h"
 
+#include <QColor>
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -51,6 +52,9 @@ struct LogiCardLayout
 
 namespace LogiCard {
 
+// A request's colour on cards and map markers: grey when done, else red for a pickup, grey-blue for a
+// delivery.
+QColor kindColor(const LogiRequest &request);
 bool overdue(const LogiRequest &request, const LogiCardContext &context);
 bool mayEdit(const LogiRequest &request, const LogiCardContext &context);
 // The links a card offers, in their order, with their labels ("" for an icon alone).

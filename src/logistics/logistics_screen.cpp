@@ -12,6 +12,7 @@
 #include "logistics/logi_api.h"
 #include "logistics/logi_day_view.h"
 #include "logistics/logi_icons.h"
+#include "logistics/logi_map.h"
 #include "logistics/logi_request_dialog.h"
 #include "logistics/logi_route.h"
 #include "logistics/route_sheet_pdf.h"
@@ -19,9 +20,11 @@
 #include "shared/print/print_platform.h"
 #include "shared/print/viewer_print.h"
 #include "shared/q_date_picker.h"
+#include "shared/q_tile_map.h"
 #include "tasks/task_icons.h"
 
 #include <QDate>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -135,6 +138,7 @@ void LogisticsScreen::build()
     columns->addWidget(m_list);
 
     auto *pane = new QVBoxLayout;
+    pane->setSpacing(8);
     auto *summaryRow = new QHBoxLayout;
     auto *routeIcon = new QLabel(content);
     routeIcon->setPixmap(logiPixmap(LogiIcon::route, Theme::kTextSecondary, 18));
@@ -142,15 +146,58 @@ void LogisticsScreen::build()
     m_summary->setObjectName(u"summary"_s);
     m_summary->setTextFormat(Qt::PlainText);
     m_summary->setWordWrap(true);
+    m_plantButton =
+        new QPushButton(QIcon(taskPixmap(TaskIcon::factory, Theme::kAccent, 16)), QString(), content);
+    m_plantButton->setFlat(true);
+    m_plantButton->setCursor(Qt::PointingHandCursor);
+    m_plantButton->setStyleSheet(
+        u"QPushButton { color: %1; border: none; font-size: 12px; }"_s.arg(Theme::css(Theme::kAccent)));
+    connect(m_plantButton, &QPushButton::clicked, this, [this] {
+        s._pickFor = -1;
+        rebuild();
+    });
     summaryRow->addWidget(routeIcon);
     summaryRow->addWidget(m_summary, 1);
+    summaryRow->addWidget(m_plantButton);
     pane->addLayout(summaryRow);
-    // The map takes this place.
-    auto *mapPane = new QFrame(content);
-    mapPane->setObjectName(u"mapPane"_s);
-    mapPane->setStyleSheet(
-        u"QFrame#mapPane { border: 1px solid %1; border-radius: 12px; }"_s.arg(Theme::css(Theme::kBorder)));
-    pane->addWidget(mapPane, 1);
+
+    m_plantWarning = new QLabel(
+        u"Точка завода не задана — маршрут считается без старта и финиша, лучший порядок не подбирается."_s,
+        content);
+    m_plantWarning->setWordWrap(true);
+    m_plantWarning->setStyleSheet(u"color: %1; font-size: 12px;"_s.arg(Theme::css(Theme::kAccent)));
+    pane->addWidget(m_plantWarning);
+
+    m_pickBanner = new QFrame(content);
+    m_pickBanner->setObjectName(u"pickBanner"_s);
+    m_pickBanner->setStyleSheet(
+        u"QFrame#pickBanner { border: 1px solid %1; border-radius: 8px; }"_s.arg(Theme::css(Theme::kAccent)));
+    auto *bannerRow = new QHBoxLayout(m_pickBanner);
+    bannerRow->setContentsMargins(12, 6, 6, 6);
+    m_pickText = new QLabel(m_pickBanner);
+    m_pickText->setWordWrap(true);
+    auto *cancelPick = new QPushButton(u"Отмена"_s, m_pickBanner);
+    cancelPick->setFlat(true);
+    cancelPick->setCursor(Qt::PointingHandCursor);
+    cancelPick->setStyleSheet(u"QPushButton { color: %1; border: none; }"_s.arg(Theme::css(Theme::kAccent)));
+    connect(cancelPick, &QPushButton::clicked, this, [this] {
+        s._pickFor = 0;
+        rebuild();
+    });
+    bannerRow->addWidget(m_pickText, 1);
+    bannerRow->addWidget(cancelPick);
+    pane->addWidget(m_pickBanner);
+
+    m_map = new QTileMap(&LogiApi::tileUrl, QLatLon{55.0302, 82.9204}, 12, {}, {}, Theme::kAccent, {},
+                         s._fitKey, {}, false, content);
+    m_map->setObjectName(u"map"_s);
+    m_map->setCornerRadius(12);
+    pane->addWidget(m_map, 1);
+
+    m_mapNote = new QLabel(content);
+    m_mapNote->setObjectName(u"mapNote"_s);
+    m_mapNote->setAlignment(Qt::AlignRight);
+    pane->addWidget(m_mapNote);
     columns->addLayout(pane, 1);
     column->addLayout(columns, 1);
     m_body->addWidget(content);
@@ -214,6 +261,76 @@ void LogisticsScreen::rebuild()
     const QList<LogiRequest> pool = s._day ? s._day->pool : QList<LogiRequest>{};
     QList<LogiRow> rows = dayRows(route, pool, s._date, logist);
     m_list->showRows(std::move(rows), context);
+
+    const bool plantSet = s._day && s._day->base.set;
+    m_plantButton->setVisible(logist);
+    m_plantButton->setText(plantSet ? u"Перенести точку завода"_s : u"Поставить точку завода"_s);
+    m_plantWarning->setVisible(s._day && !plantSet);
+    m_pickBanner->setVisible(s._pickFor != 0);
+    m_pickText->setText(s._pickFor == -1 ? u"Щёлкните по карте там, где завод."_s
+                                         : u"Щёлкните по карте там, где забирать или куда везти."_s);
+    _map();
+}
+
+void LogisticsScreen::_map()
+{
+    const bool logist = _logist();
+    const QList<LogiRequest> route = _route();
+    std::function<void(const LogiRequest &)> addToRoute;
+    if (logist) {
+        addToRoute = [this](const LogiRequest &request) {
+            if (!s._busy)
+                _addToRoute(request);
+        };
+    }
+    m_map->setMarkers(LogiMap::markers(s._day, route, addToRoute));
+    // The same road keeps its projected line: only a new plan is projected again.
+    if (QList<QLatLon> line = LogiMap::line(s._plan); line != m_map->line())
+        m_map->setLine(std::move(line));
+    m_map->setFitPoints(LogiMap::fitPoints(s._day, route));
+    m_map->setFitKey(s._fitKey);
+    if (s._pickFor != 0)
+        m_map->setOnTap([this](const QLatLon &point) { _onMapTap(point); });
+    else
+        m_map->setOnTap({});
+    m_map->setPicking(s._pickFor != 0);
+
+    const bool noted = s._day && s._day->hasGeoStatus;
+    m_mapNote->setVisible(noted);
+    if (noted) {
+        const LogiMap::Note note = LogiMap::_mapUpdateNote(*s._day);
+        m_mapNote->setText(note.text);
+        m_mapNote->setToolTip(note.tooltip);
+        m_mapNote->setStyleSheet(u"color: %1; font-size: 11px;"_s.arg(
+            Theme::css(note.failed ? Theme::kAccent : Theme::kTextSecondary)));
+    }
+}
+
+QCoro::Task<> LogisticsScreen::_onMapTap(QLatLon tapped)
+{
+    QPointer self(this);
+    const qint64 m = s._pickFor;
+    if (m == 0)
+        co_return;
+    s._pickFor = 0;
+    rebuild();
+    // The map counts longitudes on past ±180 in a world copy panned sideways; the server takes a point on
+    // the one world only.
+    const QLatLon point = wrapped(tapped);
+    LogiResult result;
+    if (m == -1)
+        result = co_await LogiApi::setBase(actor, point.lat, point.lon);
+    else
+        result = co_await LogiApi::setPoint(actor, m, point.lat, point.lon);
+    if (!self)
+        co_return;
+    if (!result.ok) {
+        QToast::err(this, result.error);
+        co_return;
+    }
+    QToast::ok(this, m == -1 ? u"Точка завода сохранена"_s : u"Точка сохранена"_s);
+    s._planKey.clear();
+    co_await _load(false, true);
 }
 
 QCoro::Task<> LogisticsScreen::_load(bool refit, bool silent)

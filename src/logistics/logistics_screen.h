@@ -2,6 +2,7 @@
 
 #include "core/net/load_generation.h"
 #include "logistics/logi_records.h"
+#include "shared/map_projection.h"
 
 #include <QWidget>
 
@@ -10,9 +11,11 @@
 #include <optional>
 
 class LogiDayView;
+class QFrame;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
+class QTileMap;
 
 // The screen's state: the shown day, the last day received and the plan of its route.
 struct _LogisticsScreenState
@@ -67,6 +70,10 @@ private:
     QCoro::Task<> _edit(LogiRequest request);
     void onAction(const LogiRequest &request, int action);
 
+    // The map pane: the map's data from the state, a click while picking a point.
+    void _map();
+    QCoro::Task<> _onMapTap(QLatLon point);
+
     void _openYandex();
     QCoro::Task<> _print();
 
@@ -89,4 +96,10 @@ private:
     QPushButton *m_yandex = nullptr;
     QLabel *m_summary = nullptr;
     LogiDayView *m_list = nullptr;
+    QPushButton *m_plantButton = nullptr;
+    QLabel *m_plantWarning = nullptr;
+    QFrame *m_pickBanner = nullptr;
+    QLabel *m_pickText = nullptr;
+    QTileMap *m_map = nullptr;
+    QLabel *m_mapNote = nullptr;
 };

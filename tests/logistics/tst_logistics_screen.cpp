@@ -4,6 +4,7 @@
 #include "logistics/logi_api.h"
 #include "logistics/logi_day_view.h"
 #include "logistics/logistics_screen.h"
+#include "shared/q_tile_map.h"
 #include "support/failure_modes.h"
 #include "support/shown_toast.h"
 #include "support/test_env.h"
@@ -87,6 +88,9 @@ private Q_SLOTS:
     void failedLoads();
     void yandexAndSheet();
     void cardsFitFromTheFirstDrawing();
+    void mapPane();
+    void mapTap_data();
+    void mapTap();
 
 private:
     std::unique_ptr<LogisticsScreen> open(const QJsonObject &answer);
@@ -427,6 +431,112 @@ void TestLogisticsScreen::cardsFitFromTheFirstDrawing()
         QVERIFY2(rect.top() > previousBottom, qPrintable(QString::number(row)));
         previousBottom = rect.bottom();
     }
+}
+
+// The pane around the map: the plant button and warning, the picking banner, the map's data and the note.
+void TestLogisticsScreen::mapPane()
+{
+    AppSession::canLogistics = true;
+    QJsonObject answer =
+        day(u"2024-03-05"_s, {request(1, 0), request(2, 55.1)}, {request(5, 55.2, u"pool"_s)}, false);
+    answer.insert(u"geoStatus"_s,
+                  QJsonObject{{u"installed"_s, true}, {u"ok"_s, false}, {u"date"_s, u"2024-03-01"_s}});
+    auto screen = open(answer);
+    QVERIFY(screen->m_plantWarning->isVisibleTo(screen.get()));
+    QCOMPARE(screen->m_plantButton->text(), u"Поставить точку завода"_s);
+    QVERIFY(!screen->m_pickBanner->isVisibleTo(screen.get()));
+    QCOMPARE(screen->m_mapNote->text(), u"Не удалось обновить карту 01.03.2024"_s);
+    QVERIFY(screen->m_mapNote->isVisibleTo(screen.get()));
+    // Pool under route; the route's stop is numbered over all route requests.
+    const QList<QMapMarker> &markers = screen->m_map->markers();
+    QCOMPARE(markers.size(), 2);
+    QVERIFY(markers[0].hollow && markers[0].onTap);
+    QCOMPARE(markers[1].label, u"2"_s);
+    // One placed stop and no plant: the pool's point joins the fit, and the first day fitted the view.
+    QCOMPARE(screen->m_map->fitPoints().size(), 2);
+    QTRY_VERIFY(!screen->m_map->view()._needFit);
+    QVERIFY(!screen->m_map->tappable());
+    // A pool marker's tap adds its request to the route, but not while an action is under way.
+    screen->s._busy = true;
+    markers[0].onTap();
+    QCOMPARE(count(env.server, u"/logistics/route"_s), 0);
+    screen->s._busy = false;
+    screen->m_map->markers()[0].onTap();
+    QTRY_COMPARE(count(env.server, u"/logistics/route"_s), 1);
+    QCOMPARE(idsSent(env.server), (QList<qint64>{1, 2, 5}));
+    QTRY_VERIFY(!screen->s._busy);
+
+    screen->m_plantButton->click();
+    QVERIFY(screen->m_pickBanner->isVisibleTo(screen.get()));
+    QCOMPARE(screen->m_pickText->text(), u"Щёлкните по карте там, где завод."_s);
+    QVERIFY(screen->m_map->tappable() && screen->m_map->picking());
+    screen->m_pickBanner->findChild<QPushButton *>()->click();
+    QCOMPARE(screen->s._pickFor, 0);
+    QVERIFY(!screen->m_map->tappable() && !screen->m_map->picking());
+
+    // An ordinary reload with the plant set keeps the view; no geoStatus hides the note.
+    const QPointF centre = screen->m_map->view()._c;
+    env.server.on("GET", u"/logistics/list"_s, Answer::json(day(u"2024-03-05"_s, {request(2, 55.1)})));
+    Realtime::logiRev.bump();
+    QTRY_COMPARE(screen->m_plantButton->text(), u"Перенести точку завода"_s);
+    QVERIFY(!screen->m_plantWarning->isVisibleTo(screen.get()));
+    QVERIFY(!screen->m_mapNote->isVisibleTo(screen.get()));
+    QCOMPARE(screen->m_map->view()._c, centre);
+    QCOMPARE(screen->m_map->markers().size(), 2); // the plant and the stop
+}
+
+void TestLogisticsScreen::mapTap_data()
+{
+    QTest::addColumn<qint64>("pickFor");
+    QTest::addColumn<double>("lon"); // as the map reports it
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("plant") << qint64(-1) << 82.95 << QString() << u"/logistics/base"_s
+                           << u"Точка завода сохранена"_s;
+    QTest::newRow("request") << qint64(2) << 82.95 << QString() << u"/logistics/point"_s
+                             << u"Точка сохранена"_s;
+    QTest::newRow("refused") << qint64(2) << 82.95 << u"bad_point"_s << u"/logistics/point"_s
+                             << u"Точка вне карты."_s;
+    // A world copy panned sideways: the point is sent on the one world.
+    QTest::newRow("a world east") << qint64(-1) << 82.95 + 360 << QString() << u"/logistics/base"_s
+                                  << u"Точка завода сохранена"_s;
+    QTest::newRow("two worlds west") << qint64(2) << 82.95 - 720 << QString() << u"/logistics/point"_s
+                                     << u"Точка сохранена"_s;
+}
+
+void TestLogisticsScreen::mapTap()
+{
+    QFETCH(qint64, pickFor);
+    QFETCH(double, lon);
+    QFETCH(QString, code);
+    QFETCH(QString, path);
+    QFETCH(QString, toast);
+    const Answer answer = code.isEmpty() ? okAnswer() : refusal(code);
+    env.server.on("POST", u"/logistics/base"_s, answer);
+    env.server.on("POST", u"/logistics/point"_s, answer);
+    auto screen = open(day(u"2024-03-05"_s, {request(2, 55.1)}));
+    const int loads = count(env.server, u"/logistics/list"_s);
+    screen->s._pickFor = pickFor;
+    screen->rebuild();
+    QVERIFY(screen->m_map->tappable());
+    await(screen->_onMapTap({55.05, lon}));
+    // The picking ends with the click, whatever the answer.
+    QCOMPARE(screen->s._pickFor, 0);
+    QVERIFY(!screen->m_map->tappable());
+    const auto sent = env.server.lastRequest(path);
+    QVERIFY(sent);
+    QCOMPARE(sent->json().value(u"lat"_s).toDouble(), 55.05);
+    QVERIFY(std::abs(sent->json().value(u"lon"_s).toDouble() - 82.95) < 1e-9);
+    if (pickFor > 0)
+        QCOMPARE(sent->json().value(u"id"_s).toInteger(), pickFor);
+    QCOMPARE(shownToast(screen.get()), toast);
+    // Saved: the day is read again so that the route is planned anew.
+    QCOMPARE(count(env.server, u"/logistics/list"_s), loads + (code.isEmpty() ? 1 : 0));
+    // A tap with no picking under way does nothing.
+    env.server.clearRequests();
+    await(screen->_onMapTap({55.05, 82.95}));
+    QVERIFY(!env.server.lastRequest(path));
 }
 
 QTEST_MAIN(TestLogisticsScreen)

@@ -76,6 +76,7 @@ void installDeliveries(LocalServer &server);
 void installPots(LocalServer &server);
 void installCost(LocalServer &server);
 void installLogistics(LocalServer &server);
+void installTiles(LocalServer &server);
 void installAccess(LocalServer &server);
 void installAuditLog(LocalServer &server);
 void installAdminStore(LocalServer &server);
@@ -107,6 +108,7 @@ inline void installAll(LocalServer &server)
     installPots(server);
     installCost(server);
     installLogistics(server);
+    installTiles(server);
     installAccess(server);
     installAuditLog(server);
     installAdminStore(server);

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+// One tile the view wants, with its distance from the view's centre.
+struct TileWant
+{
+    QString url;
+    double distance = 0;
+};
+
+// Fetches the tiles of one map: at most kParallel at once, nearest the centre first, only while still in
+// view, each within 15 s, decoded off the user-interface thread into the shared tile cache. A tile that
+// failed is not asked again until the view moves.
+class TileLoader : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kParallel = 6;
+    // Tiles are 256 px; anything much larger is not a tile and is never decoded.
+    static constexpr int kMaxSide = 1024;
+
+    explicit TileLoader(QObject *parent = nullptr);
+
+    // The tiles in view now (any order); those loaded, loading or failed are skipped.
+    void want(QList<TileWant> tiles);
+    // Lets failed tiles be asked again (after a pan or zoom).
+    void forgetFailures() { m_failed.clear(); }
+    qsizetype inFlight() const { return m_loading.size(); }
+    bool failed(const QString &url) const { return m_failed.contains(url); }
+
+    // The tile image from bytes: 256 × 256, premultiplied; null for anything that is not a sane image.
+    static QImage decode(const QByteArray &bytes);
+
+Q_SIGNALS:
+    // A tile arrived in the cache (or failed): the view repaints.
+    void tileDone();
+
+private:
+    void startNext();
+    QCoro::Task<> fetch(QString url);
+
+    QList<TileWant> m_queue; // nearest last, so the next is taken from the end
+    QSet<QString> m_loading;
+    QSet<QString> m_failed;
+};

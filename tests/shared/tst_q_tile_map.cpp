@@ -1,0 +1,396 @@
+#include "core/net/server_config.h"
+#include "shared/q_tile_map.h"
+#include "shared/tile_cache.h"
+#include "shared/tile_loader.h"
+#include "support/test_env.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QtTest>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using Answer = LocalServer::Answer;
+
+namespace {
+
+const QLatLon kCity{55.0302, 82.9204};
+
+// Each zoom's tiles in a colour of their own, so a picture tells which zoom it came from.
+QColor zoomColor(int zoom)
+{
+    return QColor::fromHsv((zoom * 47) % 360, 200, 200).toRgb();
+}
+
+QByteArray png(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray tilePng(int zoom)
+{
+    QImage image(256, 256, QImage::Format_RGB32);
+    image.fill(zoomColor(zoom));
+    return png(image);
+}
+
+void drag(QWidget *map, QPoint from, QPoint to)
+{
+    QTest::mousePress(map, Qt::LeftButton, {}, from);
+    QTest::mouseMove(map, (from + to) / 2);
+    QTest::mouseMove(map, to);
+    QTest::mouseRelease(map, Qt::LeftButton, {}, to);
+}
+
+// "z/x/y" of a tile path.
+QString keyOf(const QString &path)
+{
+    return path.section(u'/', 2).chopped(4);
+}
+
+} // namespace
+
+class TestQTileMap : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void onlyTheViewsTilesNearestFirstSixAtOnce();
+    void reuseAfterPan();
+    void failedTileAskedAgainAfterPan();
+    void decode_data();
+    void decode();
+    void cacheStaysWithinItsBound();
+    void standInFromTheZoomAbove();
+    void taps_data();
+    void taps();
+    void cursors_data();
+    void cursors();
+    void wheelAndButtons_data();
+    void wheelAndButtons();
+    void fitOnlyOnANewKey();
+
+private:
+    std::unique_ptr<QTileMap> open(int zoom, QList<QMapMarker> markers = {}, QTileMap::OnTap onTap = {},
+                                   bool picking = false);
+    QStringList tilesAsked() const;
+
+    std::function<Answer(const QString &key)> m_answer;
+    QList<qint64> m_askedAt;
+    QElapsedTimer m_clock;
+    // Last, so it goes first: requests still arriving while it shuts down reach a live route.
+    TestEnv env{400ms};
+};
+
+void TestQTileMap::init()
+{
+    TileCache::instance().clear();
+    TileCache::instance().setLimit(TileCache::kDefaultLimit);
+    env.server.clearRequests();
+    m_askedAt.clear();
+    m_clock.start();
+    m_answer = [](const QString &key) {
+        return Answer::raw(tilePng(key.section(u'/', 0, 0).toInt()), "image/png");
+    };
+    env.server.onPrefix("GET", u"/t/"_s, [this](const LocalServer::Request &r) {
+        m_askedAt.append(m_clock.elapsed());
+        return m_answer(keyOf(r.path));
+    });
+}
+
+void TestQTileMap::cleanup()
+{
+    TileCache::instance().clear();
+}
+
+std::unique_ptr<QTileMap> TestQTileMap::open(int zoom, QList<QMapMarker> markers, QTileMap::OnTap onTap,
+                                             bool picking)
+{
+    const QString base = env.server.baseUrl();
+    auto map = std::make_unique<QTileMap>(
+        [base](int z, int x, int y) { return base + u"/t/%1/%2/%3.png"_s.arg(z).arg(x).arg(y); }, kCity, zoom,
+        std::move(markers), QList<QLatLon>{}, QColor(Qt::red), QList<QLatLon>{}, 0, std::move(onTap),
+        picking);
+    map->resize(800, 600);
+    map->show();
+    return map;
+}
+
+QStringList TestQTileMap::tilesAsked() const
+{
+    QStringList keys;
+    for (const auto &request : env.server.requests()) {
+        if (request.path.startsWith(u"/t/"_s))
+            keys << keyOf(request.path);
+    }
+    return keys;
+}
+
+void TestQTileMap::onlyTheViewsTilesNearestFirstSixAtOnce()
+{
+    // Answers that never come: only time-outs free a place, so a seventh request shows when it started.
+    m_answer = [](const QString &) { return Answer::none(); };
+    auto map = open(12);
+    const QList<TileSpot> spots = map->view().tilesInView();
+    QTRY_COMPARE(tilesAsked().size(), spots.size());
+    QSet<QString> inView;
+    for (const TileSpot &spot : spots)
+        inView.insert(u"%1/%2/%3"_s.arg(spot.zoom).arg(spot.column).arg(spot.row));
+    const QStringList asked = tilesAsked();
+    QCOMPARE(QSet<QString>(asked.begin(), asked.end()), inView);
+    QCOMPARE(asked.size(), inView.size()); // none twice
+    QVERIFY(spots.size() > TileLoader::kParallel);
+    // The seventh waited for a time-out (400 ms); without the limit all come within a few milliseconds.
+    QVERIFY2(m_askedAt.at(6) - m_askedAt.at(0) >= 200,
+             qPrintable(QString::number(m_askedAt.at(6) - m_askedAt.at(0))));
+    // The first six were the nearest the centre.
+    auto distance = [&](const QString &key) {
+        for (const TileSpot &spot : spots) {
+            if (u"%1/%2/%3"_s.arg(spot.zoom).arg(spot.column).arg(spot.row) == key)
+                return std::hypot(spot.at.x() + 128 - 400, spot.at.y() + 128 - 300);
+        }
+        return -1.0;
+    };
+    QList<double> all;
+    for (const QString &key : asked)
+        all.append(distance(key));
+    std::sort(all.begin(), all.end());
+    for (int i = 0; i < TileLoader::kParallel; ++i)
+        QVERIFY(distance(asked.at(i)) <= all.at(TileLoader::kParallel - 1));
+}
+
+void TestQTileMap::reuseAfterPan()
+{
+    auto map = open(12);
+    const auto allInCache = [&map] {
+        const QList<TileSpot> spots = map->view().tilesInView();
+        return std::all_of(spots.begin(), spots.end(), [](const TileSpot &spot) {
+            return TileCache::instance().contains(u"%1/t/%2/%3/%4.png"_s.arg(ServerConfig::baseUrl())
+                                                      .arg(spot.zoom)
+                                                      .arg(spot.column)
+                                                      .arg(spot.row));
+        });
+    };
+    QTRY_VERIFY(allInCache());
+    const qsizetype before = tilesAsked().size();
+    // A pan of 300 px eastwards brings in two new columns at most.
+    drag(map.get(), {400, 200}, {100, 200});
+    QTRY_VERIFY(allInCache());
+    const qsizetype added = tilesAsked().size() - before;
+    QVERIFY2(added > 0 && added <= 2 * 4, qPrintable(QString::number(added)));
+    // No tile was asked twice.
+    const QStringList asked = tilesAsked();
+    QCOMPARE(QSet<QString>(asked.begin(), asked.end()).size(), asked.size());
+    // And back: everything is in the cache, nothing is asked.
+    drag(map.get(), {100, 200}, {400, 200});
+    QCoreApplication::processEvents();
+    QCOMPARE(tilesAsked().size(), asked.size());
+}
+
+void TestQTileMap::failedTileAskedAgainAfterPan()
+{
+    _QMapState view(kCity, 12);
+    view.layout({800, 600}, {});
+    const TileSpot centre = view.tilesInView().at(4);
+    const QString bad = u"%1/%2/%3"_s.arg(centre.zoom).arg(centre.column).arg(centre.row);
+    m_answer = [bad](const QString &key) {
+        return key == bad ? Answer::raw("<html>busy</html>", "text/html", 503)
+                          : Answer::raw(tilePng(12), "image/png");
+    };
+    auto map = open(12);
+    QTRY_COMPARE(TileCache::instance().count(), view.tilesInView().size() - 1);
+    QTRY_COMPARE(tilesAsked().count(bad), 1);
+    // Repaints and a resize of the same view do not ask again.
+    map->repaint();
+    map->resize(801, 600);
+    QCoreApplication::processEvents();
+    QCOMPARE(tilesAsked().count(bad), 1);
+    // A pan does.
+    drag(map.get(), {300, 200}, {320, 200});
+    QTRY_COMPARE(tilesAsked().count(bad), 2);
+}
+
+void TestQTileMap::decode_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("ok");
+    const QByteArray good = tilePng(3);
+    QImage small(64, 64, QImage::Format_ARGB32);
+    small.fill(Qt::blue);
+    QTest::newRow("a tile") << good << true;
+    QTest::newRow("a smaller image, scaled") << png(small) << true;
+    QTest::newRow("html") << QByteArray("<html><body>Not found</body></html>") << false;
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("truncated") << good.left(good.size() / 3) << false;
+    QImage wide(20000, 2, QImage::Format_RGB32);
+    wide.fill(Qt::white);
+    QTest::newRow("20000 px wide") << png(wide) << false;
+}
+
+void TestQTileMap::decode()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, ok);
+    const QImage image = TileLoader::decode(bytes);
+    QCOMPARE(!image.isNull(), ok);
+    if (ok)
+        QCOMPARE(image.size(), QSize(256, 256));
+}
+
+void TestQTileMap::cacheStaysWithinItsBound()
+{
+    TileCache &cache = TileCache::instance();
+    QImage tile(256, 256, QImage::Format_ARGB32_Premultiplied);
+    tile.fill(Qt::gray);
+    cache.setLimit(40 * tile.sizeInBytes());
+    for (int i = 0; i < 2000; ++i) {
+        cache.insert(u"tile-%1"_s.arg(i), tile);
+        // One tile kept in use survives the stream of newer ones.
+        QVERIFY(cache.find(u"tile-0"_s));
+        QVERIFY(cache.bytes() <= cache.limit());
+    }
+    QCOMPARE(cache.count(), 40);
+    QVERIFY(!cache.contains(u"tile-1"_s));
+    QVERIFY(cache.contains(u"tile-1999"_s));
+}
+
+void TestQTileMap::standInFromTheZoomAbove()
+{
+    auto map = open(12);
+    QTRY_COMPARE(TileCache::instance().count(), map->view().tilesInView().size());
+    // The next zoom's tiles are slow: until they come, the zoom above shows scaled, not the bare background.
+    m_answer = [](const QString &key) {
+        return Answer::raw(tilePng(key.section(u'/', 0, 0).toInt()), "image/png").after(100ms);
+    };
+    QTest::mouseClick(map.get(), Qt::LeftButton, {}, map->zoomButtonRect(1).center().toPoint());
+    QCOMPARE(map->view()._z, 13);
+    QImage shot = map->grab().toImage();
+    QCOMPARE(shot.pixel(300, 150), zoomColor(12).rgb());
+    QTRY_COMPARE(map->grab().toImage().pixel(300, 150), zoomColor(13).rgb());
+}
+
+void TestQTileMap::taps_data()
+{
+    QTest::addColumn<bool>("mapTap");
+    QTest::addColumn<bool>("onMarker");
+    QTest::addColumn<int>("markerTaps");
+    QTest::addColumn<int>("mapTaps");
+    QTest::newRow("marker with its own tap") << true << true << 1 << 0;
+    QTest::newRow("the map") << true << false << 0 << 1;
+    QTest::newRow("no map tap given") << false << false << 0 << 0;
+}
+
+void TestQTileMap::taps()
+{
+    QFETCH(bool, mapTap);
+    QFETCH(bool, onMarker);
+    QFETCH(int, markerTaps);
+    QFETCH(int, mapTaps);
+    int markerTapped = 0;
+    QList<QLatLon> mapTapped;
+    QMapMarker marker;
+    marker.point = kCity;
+    marker.size = 28;
+    marker.color = Qt::red;
+    marker.onTap = [&] { ++markerTapped; };
+    QTileMap::OnTap onTap;
+    if (mapTap)
+        onTap = [&](const QLatLon &point) { mapTapped.append(point); };
+    auto map = open(12, {marker}, onTap, true);
+    // The marker sits at the centre; 12 px off is still on its 28 px dot.
+    const QPoint at = onMarker ? QPoint(400 + 12, 300) : QPoint(100, 100);
+    QTest::mouseClick(map.get(), Qt::LeftButton, {}, at);
+    QCOMPARE(markerTapped, markerTaps);
+    QCOMPARE(mapTapped.size(), mapTaps);
+    if (mapTaps) {
+        const QLatLon expected = map->view()._at(QPointF(at));
+        QCOMPARE(mapTapped.first(), expected);
+    }
+}
+
+void TestQTileMap::cursors_data()
+{
+    QTest::addColumn<bool>("picking");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<int>("shape");
+    QTest::newRow("grab hand") << false << QPoint(100, 100) << int(Qt::OpenHandCursor);
+    QTest::newRow("crosshair while picking") << true << QPoint(100, 100) << int(Qt::CrossCursor);
+    QTest::newRow("tappable marker") << true << QPoint(400, 300) << int(Qt::PointingHandCursor);
+    QTest::newRow("zoom button") << false << QPoint(800 - 27, 600 - 45) << int(Qt::PointingHandCursor);
+}
+
+void TestQTileMap::cursors()
+{
+    QFETCH(bool, picking);
+    QFETCH(QPoint, at);
+    QFETCH(int, shape);
+    QMapMarker marker;
+    marker.point = kCity;
+    marker.size = 28;
+    marker.onTap = [] {};
+    auto map = open(12, {marker}, {}, picking);
+    QTest::mouseMove(map.get(), at);
+    QTRY_COMPARE(int(map->cursor().shape()), shape);
+}
+
+void TestQTileMap::wheelAndButtons_data()
+{
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<QPoint>("angle"); // a wheel turn; none for the buttons
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("wheel up") << 12 << QPoint(0, 120) << 0 << 13;
+    QTest::newRow("wheel down") << 12 << QPoint(0, -120) << 0 << 11;
+    QTest::newRow("sideways zooms out") << 12 << QPoint(120, 0) << 0 << 11;
+    QTest::newRow("up at 18") << 18 << QPoint(0, 120) << 0 << 18;
+    QTest::newRow("down at 8") << 8 << QPoint(0, -120) << 0 << 8;
+    QTest::newRow("plus") << 12 << QPoint() << 1 << 13;
+    QTest::newRow("minus") << 12 << QPoint() << -1 << 11;
+}
+
+void TestQTileMap::wheelAndButtons()
+{
+    QFETCH(int, zoom);
+    QFETCH(QPoint, angle);
+    QFETCH(int, button);
+    QFETCH(int, expected);
+    auto map = open(zoom);
+    const QPointF anchor = button ? QPointF(400, 300) : QPointF(170, 90);
+    const QLatLon before = map->view()._at(anchor);
+    if (button) {
+        QTest::mouseClick(map.get(), Qt::LeftButton, {}, map->zoomButtonRect(button).center().toPoint());
+    } else {
+        QWheelEvent wheel(anchor, map->mapToGlobal(anchor), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(map.get(), &wheel);
+    }
+    QCOMPARE(map->view()._z, expected);
+    const QLatLon after = map->view()._at(anchor);
+    QVERIFY(std::abs(after.lat - before.lat) < 1e-9 && std::abs(after.lon - before.lon) < 1e-9);
+}
+
+void TestQTileMap::fitOnlyOnANewKey()
+{
+    auto map = open(12);
+    map->setFitPoints({{55.1, 83.1}});
+    // The first layout's fit was pending without points: it runs once they arrive.
+    QCOMPARE(map->view()._z, 15);
+    const QPointF centre = map->view()._c;
+    map->setFitPoints({{54.0, 80.0}});
+    map->setMarkers({});
+    QCOMPARE(map->view()._c, centre);
+    map->setFitKey(1);
+    QCOMPARE(map->view()._c, _project({54.0, 80.0}, 15));
+}
+
+QTEST_MAIN(TestQTileMap)
+#include "tst_q_tile_map.moc"
