@@ -195,8 +195,9 @@ QString buildVacPersonHtml(const ExportBrand &brand, const QString &generatedBy,
     QStringList subtitle{row.fio};
     if (!row.position.isEmpty())
         subtitle << row.position;
-    if (!row.dept.isEmpty())
-        subtitle << u"Участок: "_s + row.dept;
+    // A blank department is no department: the plan lists such people "Без участка" too.
+    if (const QString dept = row.dept.trimmed(); !dept.isEmpty())
+        subtitle << u"Участок: "_s + dept;
     subtitle << u"Год: "_s + QString::number(year);
     if (!generatedBy.isEmpty())
         subtitle << u"Сформировал: "_s + generatedBy;
