@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hr/hr_vac_api.h"
+#include "hr/hr_vac_days.h"
 
 #include <QHash>
 #include <QList>
@@ -11,15 +11,9 @@
 // keys, who is away on each day and the department groups.
 struct VacCalendarsData
 {
-    struct Group
-    {
-        QString name;    // the department trimmed, or "Без участка"
-        QList<int> rows; // indexes into the rows, by name in lower case
-    };
-
     QList<QSet<QString>> keys;           // per row, as vacDayKeys gives them
     QHash<QString, QList<int>> whoByDay; // day key → rows away that day, in the rows' order
-    QList<Group> groups;                 // by name, character by character
+    QList<VacGroup> groups;
     int maxAtOnce = 0;
 
     static VacCalendarsData build(const QList<VacRow> &rows);

@@ -52,7 +52,7 @@ struct VacCalendarsView::State
     }
     QString groupTitle(int group) const
     {
-        const VacCalendarsData::Group &g = data.groups.at(group);
+        const VacGroup &g = data.groups.at(group);
         return g.name.toUpper() + u" · "_s + QString::number(g.rows.size()) + u" чел."_s;
     }
 };

@@ -2,6 +2,7 @@
 
 #include "core/ui/theme.h"
 #include "hr/hr_icons.h"
+#include "hr/hr_vac_days.h"
 #include "hr/hr_vac_month_grid.h"
 #include "hr/hr_vac_paint.h"
 #include "hr/hr_vac_texts.h"
@@ -44,8 +45,8 @@ QString VacPersonCard::segmentsLine() const
 {
     QStringList parts;
     for (const VacSeg &seg : row->segments)
-        parts << VacText::_human(seg.from) + u" — "_s + VacText::_human(seg.to) + u" ("_s +
-                     QString::number(seg.days) + u" дн.)"_s;
+        parts << vacHuman(seg.from) + u" — "_s + vacHuman(seg.to) + u" ("_s + QString::number(seg.days) +
+                     u" дн.)"_s;
     return parts.join(u"   ·   "_s);
 }
 
@@ -111,8 +112,7 @@ void VacPersonCard::paint(QPainter &painter, const Layout &layout, const QDate &
     const VacRun gap{u"      "_s, Theme::bodyFont(12), Theme::kTextSecondary};
     if (row->vacationOnStart) {
         figures << gap
-                << vacPillRuns(u"к "_s + VacText::_human(row->firstFrom),
-                               VacText::_days2(*row->vacationOnStart),
+                << vacPillRuns(u"к "_s + vacHuman(row->firstFrom), VacText::_days2(*row->vacationOnStart),
                                short_ ? VacColors::red() : VacColors::green());
     }
     figures << gap

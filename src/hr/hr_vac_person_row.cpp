@@ -4,6 +4,7 @@
 #include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 #include "hr/hr_icons.h"
+#include "hr/hr_vac_days.h"
 #include "hr/hr_vac_texts.h"
 
 #include <QHBoxLayout>
@@ -62,7 +63,7 @@ VacPersonRow::VacPersonRow(const VacRow &row, const Actions &actions, QWidget *p
     QStringList pills{_pill(u"сегодня"_s, _days2(row.vacationLeft),
                             row.vacationLeft < 0 ? VacColors::red() : Theme::kText)};
     if (row.vacationOnStart)
-        pills << _pill(u"к "_s + _human(row.firstFrom), _days2(*row.vacationOnStart), VacColors::green());
+        pills << _pill(u"к "_s + vacHuman(row.firstFrom), _days2(*row.vacationOnStart), VacColors::green());
     const bool advance = row.vacationOnStart && *row.vacationOnStart < row.plannedDays;
     if (row.plannedDays > 0)
         pills << _pill(u"намечено"_s, _days(row.plannedDays),
@@ -98,8 +99,8 @@ QWidget *VacPersonRow::segmentLine(const VacSeg &seg, const Actions &actions)
     auto *icon = new QLabel(line);
     icon->setPixmap(hrIcon(HrIcon::Umbrella, VacColors::green(), 16).pixmap(16, 16));
     row->addWidget(icon);
-    row->addWidget(
-        styledLabel(_human(seg.from) + u" — "_s + _human(seg.to), Theme::kText, 13, false, line, u"dates"_s));
+    row->addWidget(styledLabel(vacHuman(seg.from) + u" — "_s + vacHuman(seg.to), Theme::kText, 13, false,
+                               line, u"dates"_s));
     row->addWidget(styledLabel(_days(seg.days), Theme::kTextSecondary, 13, false, line, u"days"_s));
     auto *note = new ElidedLabel(seg.note, line);
     note->setObjectName(u"note"_s);

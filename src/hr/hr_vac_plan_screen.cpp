@@ -12,6 +12,7 @@
 #include "hr/hr_icons.h"
 #include "hr/hr_snack.h"
 #include "hr/hr_vac_calendars_view.h"
+#include "hr/hr_vac_days.h"
 #include "hr/hr_vac_export.h"
 #include "hr/hr_vac_person_row.h"
 #include "hr/hr_vac_texts.h"
@@ -276,16 +277,13 @@ std::optional<VacRow> HrVacPlanScreen::_rowOf(qint64 empId) const
     return std::nullopt;
 }
 
-QCoro::Task<> HrVacPlanScreen::_printOne(VacRow row)
+void HrVacPlanScreen::_printOne(const VacRow &row)
 {
-    QPointer self(this);
     m_acting = true;
     refresh();
     const QString who = actor;
     const int year = m_year;
-    const std::optional<QString> text = co_await printVacPerson(row, who, year);
-    if (!self)
-        co_return;
+    const std::optional<QString> text = printVacPerson(row, who, year);
     m_acting = false;
     refresh();
     if (text)
@@ -310,8 +308,8 @@ QCoro::Task<> HrVacPlanScreen::_export()
     const QString dept = m_filter;
     const int year = m_year;
     const std::optional<QString> text = *format == QLatin1String(kExportExcel)
-                                            ? co_await saveVacExcel(rows, who, dept, year)
-                                            : co_await printVacPlan(rows, who, dept, year);
+                                            ? saveVacExcel(this, rows, who, dept, year)
+                                            : printVacPlan(rows, who, dept, year);
     if (!self)
         co_return;
     m_acting = false;
@@ -323,8 +321,8 @@ QCoro::Task<> HrVacPlanScreen::_export()
 QCoro::Task<> HrVacPlanScreen::removeSegment(VacRow row, VacSeg segment)
 {
     QPointer self(this);
-    const QString text = row.fio + u'\n' + VacText::_human(segment.from) + u" — "_s +
-                         VacText::_human(segment.to) + u", "_s + VacText::_days(segment.days);
+    const QString text = row.fio + u'\n' + vacHuman(segment.from) + u" — "_s + vacHuman(segment.to) +
+                         u", "_s + VacText::_days(segment.days);
     const bool sure = co_await askQuestion(this, u"Убрать отрезок?"_s, text, u"Убрать"_s);
     if (!self || !sure)
         co_return;

@@ -3,7 +3,6 @@
 #include "core/ui/plural.h"
 #include "core/ui/theme.h"
 #include "hr/hr_employee.h"
-#include "hr/hr_vac_api.h"
 
 #include <QDate>
 
@@ -21,12 +20,6 @@ QString _days(int n)
 QString _days2(double days)
 {
     return HrEmployee::showDays(days) + u" дн."_s;
-}
-
-QString _human(const QString &text)
-{
-    const std::optional<QDate> day = vacDate(text);
-    return day ? _humanD(*day) : text;
 }
 
 QString _humanD(const QDate &day)

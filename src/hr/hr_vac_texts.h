@@ -13,8 +13,6 @@ namespace VacText {
 QString _days(int n);
 // A day balance with its short unit: 12.5 → "12,5 дн.", 28 → "28 дн.".
 QString _days2(double days);
-// A plan date text as "dd.mm.yyyy"; a text that reads as no date comes back unchanged.
-QString _human(const QString &text);
 // A calendar day as "dd.mm.yyyy".
 QString _humanD(const QDate &day);
 // A calendar day as the date text the server reads ("yyyy-mm-dd").

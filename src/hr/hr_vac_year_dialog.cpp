@@ -5,6 +5,7 @@
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "hr/hr_icons.h"
+#include "hr/hr_vac_days.h"
 #include "hr/hr_vac_month_grid.h"
 #include "hr/hr_vac_paint.h"
 #include "hr/hr_vac_texts.h"
@@ -123,6 +124,9 @@ VacYearDialog::VacYearDialog(const VacRow &row, int year, const QString &actor, 
         m_grids.append(grid);
     }
     scroll->setWidget(months);
+    // The months sit on the dialog's own panel colour.
+    scroll->viewport()->setAutoFillBackground(false);
+    months->setAutoFillBackground(false);
     layout->addWidget(scroll, 1);
 
     auto *rule = new QFrame(this);
@@ -520,7 +524,7 @@ void VacYearDialog::refresh()
     QStringList pills{_pill(u"сегодня"_s, _days2(m_row.vacationLeft),
                             m_row.vacationLeft < 0 ? VacColors::red() : Theme::kText)};
     if (m_row.vacationOnStart)
-        pills << _pill(u"к "_s + _human(m_row.firstFrom), _days2(*m_row.vacationOnStart),
+        pills << _pill(u"к "_s + vacHuman(m_row.firstFrom), _days2(*m_row.vacationOnStart),
                        *m_row.vacationOnStart < m_row.plannedDays ? VacColors::red() : VacColors::green());
     if (m_row.plannedDays > 0)
         pills << _pill(u"намечено"_s, _days(m_row.plannedDays), Theme::kTextSecondary);

@@ -1,5 +1,6 @@
 #include "hr/hr_vac_calendars_data.h"
 #include "hr/hr_vac_calendars_view.h"
+#include "hr/hr_vac_days.h"
 #include "hr/hr_vac_overview.h"
 #include "hr/hr_vac_texts.h"
 #include "support/shown_dialogs.h"
@@ -73,8 +74,8 @@ void TestHrVacCalendarsView::dayWords()
     QCOMPARE(VacText::_days(n), text);
     QCOMPARE(VacText::_days2(12.5), u"12,5 дн."_s);
     QCOMPARE(VacText::_days2(28), u"28 дн."_s);
-    QCOMPARE(VacText::_human(u" 2027-03-08 "_s), u"08.03.2027"_s);
-    QCOMPARE(VacText::_human(u"2025-13-01"_s), u"2025-13-01"_s);
+    QCOMPARE(vacHuman(u" 2027-03-08 "_s), u"08.03.2027"_s);
+    QCOMPARE(vacHuman(u"2025-13-01"_s), u"2025-13-01"_s);
 }
 
 void TestHrVacCalendarsView::countsAndColours()
