@@ -1,7 +1,10 @@
+#include "core/ui/theme.h"
 #include "hr/hr_vac_api.h"
+#include "hr/hr_vac_calendars_view.h"
 #include "hr/hr_vac_days.h"
 #include "hr/hr_vac_excel.h"
 #include "hr/hr_vac_export.h"
+#include "hr/hr_vac_year_dialog.h"
 #include "shared/export_brand.h"
 #include "shared/xlsx/xlsx_writer.h"
 
@@ -10,9 +13,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScrollBar>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -52,6 +58,16 @@ QJsonObject answer()
     return QJsonObject{{u"ok"_s, true}, {u"year"_s, kYear}, {u"canEdit"_s, true}, {u"rows"_s, rows}};
 }
 
+QCoro::Task<QString> noChange(VacRow, QString, QString, QString)
+{
+    co_return QString();
+}
+
+QCoro::Task<QString> noRemoval(VacRow, VacSeg)
+{
+    co_return QString();
+}
+
 // Runs the step once and prints its time against its limit.
 void step(const char *name, double limitMs, const std::function<void()> &run)
 {
@@ -67,6 +83,7 @@ void step(const char *name, double limitMs, const std::function<void()> &run)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    Theme::apply(app);
     const QByteArray bytes = QJsonDocument(answer()).toJson(QJsonDocument::Compact);
 
     std::optional<VacPlan> plan;
@@ -98,5 +115,42 @@ int main(int argc, char **argv)
         workbook = book.toBytes();
     });
     std::printf("  %.1f MB of XLSX\n", workbook ? workbook->size() / 1e6 : 0.0);
+
+    // The calendars and the year dialog as the user meets them: built, laid out and painted in a 1500 × 950
+    // window; then twenty pages of scrolling, each painted.
+    const auto noAction = [](const VacRow &) {};
+    std::unique_ptr<VacCalendarsView> view;
+    step("calendars view opened and painted", 150, [&] {
+        view = std::make_unique<VacCalendarsView>(kYear, rows, noAction, noAction);
+        view->resize(1500, 950);
+        view->show();
+        QApplication::processEvents();
+        view->grab();
+    });
+    double worstScroll = 0;
+    const int pages = 20;
+    for (int page = 0; page < pages; ++page) {
+        QElapsedTimer timer;
+        timer.start();
+        QScrollBar *bar = view->verticalScrollBar();
+        bar->setValue(bar->value() + view->viewport()->height());
+        view->grab();
+        worstScroll = std::max(worstScroll, timer.nsecsElapsed() / 1e6);
+    }
+    std::printf("%-44s %9.1f ms  (limit %.0f ms)%s\n", "calendars page scroll (worst of 20)", worstScroll,
+                30.0, worstScroll > 30 ? "  OVER" : "");
+    std::printf("  %d rows, scrolled to %d of %d px\n", view->model()->rowCount(),
+                view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum());
+    view.reset();
+
+    step("year dialog opened and painted", 100, [&] {
+        VacYearDialog dialog(
+            rows.first(), kYear, u"bench@quilmo.local"_s, noChange, noRemoval,
+            [&](qint64) { return std::optional<VacRow>(rows.first()); }, [](VacRow) {});
+        dialog.resize(1240, 900);
+        dialog.show();
+        QApplication::processEvents();
+        dialog.grab();
+    });
     return 0;
 }

@@ -197,8 +197,7 @@ VacCalendarsView::VacCalendarsView(int year, const QList<VacRow> &rows, RowActio
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Card heights follow the width (the months wrap), so a resize measures the rows again.
     setResizeMode(QListView::Adjust);
-    setLayoutMode(QListView::Batched);
-    setBatchSize(40);
+    // One pass: measuring a few hundred rows is cheap, and a batched layout paints nothing until it ends.
     setStyleSheet(u"QListView { background: transparent; }"_s);
     viewport()->setAutoFillBackground(false);
     m_model = new Model(m_state.get(), this);
