@@ -134,9 +134,12 @@ void VacPersonCard::paint(QPainter &painter, const Layout &layout, const QDate &
         painter.setBrush(fill);
         painter.drawRoundedRect(QRectF(layout.open), 6, 6);
         painter.setBrush(Qt::NoBrush);
+        const QRectF icon(layout.open.left() + 12, layout.open.center().y() - 7, 14, 14);
+        paintHrIcon(painter, HrIcon::Plus, icon, Theme::kAccent);
         painter.setPen(Theme::kAccent);
         painter.setFont(Theme::bodyFont(13, QFont::Bold));
-        painter.drawText(layout.open, Qt::AlignCenter, u"+  Отпуск"_s);
+        painter.drawText(QRectF(layout.open).adjusted(icon.width() + 16, 0, 0, 0),
+                         Qt::AlignLeft | Qt::AlignVCenter, u"Отпуск"_s);
     }
 
     for (int m = 0; m < 12; ++m) {

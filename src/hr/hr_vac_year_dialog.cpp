@@ -430,15 +430,7 @@ QCoro::Task<> VacYearDialog::_save()
     const QString text = co_await m_add(row, from, to, note);
     if (!self)
         co_return;
-    const std::optional<VacRow> fresh = text.isEmpty() ? m_rowOf(m_row.empId) : std::nullopt;
-    m_saving = false;
-    if (!text.isEmpty()) {
-        m_error = text;
-    } else {
-        if (fresh)
-            m_row = *fresh;
-        else
-            m_error = u"Отпуск записан, но список не обновился — закройте окно и нажмите «Обновить»."_s;
+    if (takeResult(text, u"Отпуск записан, но список не обновился — закройте окно и нажмите «Обновить»."_s)) {
         m_first.reset();
         m_second.reset();
         m_hover.reset();
@@ -461,19 +453,24 @@ QCoro::Task<> VacYearDialog::_del()
     const QString text = co_await m_delete(row, segment);
     if (!self)
         co_return;
-    const std::optional<VacRow> fresh = text.isEmpty() ? m_rowOf(m_row.empId) : std::nullopt;
-    m_saving = false;
     m_confirming = false;
+    if (takeResult(text, u"Отрезок убран, но список не обновился — закройте окно и нажмите «Обновить»."_s))
+        m_picked.reset();
+    refresh();
+}
+
+bool VacYearDialog::takeResult(const QString &text, const QString &notRefreshed)
+{
+    m_saving = false;
     if (!text.isEmpty()) {
         m_error = text;
-    } else {
-        if (fresh)
-            m_row = *fresh;
-        else
-            m_error = u"Отрезок убран, но список не обновился — закройте окно и нажмите «Обновить»."_s;
-        m_picked.reset();
+        return false;
     }
-    refresh();
+    if (const std::optional<VacRow> fresh = m_rowOf(m_row.empId))
+        m_row = *fresh;
+    else
+        m_error = notRefreshed;
+    return true;
 }
 
 void VacYearDialog::paintCell(QPainter &painter, const QRectF &cell, const QDate &day) const

@@ -61,6 +61,9 @@ private:
     std::optional<VacSeg> _segAt(const QDate &day) const;
     bool _inSelection(const QDate &day) const;
     QCoro::Task<> _loadLeft();
+    // After an add or a delete: the refusal as the error text (false), or the refreshed row, or when the
+    // plan has lost it, the row kept and `notRefreshed` said (true).
+    bool takeResult(const QString &text, const QString &notRefreshed);
     void hover(const QDate &day);
     void paintCell(QPainter &painter, const QRectF &cell, const QDate &day) const;
     void buildHead(QWidget *box);

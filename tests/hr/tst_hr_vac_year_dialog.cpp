@@ -68,6 +68,20 @@ private Q_SLOTS:
     void addWhoseReloadLostTheRow();
 
 private:
+    // The plan screen of this year with Сидоров, and his year dialog opened from it, its today 1 January.
+    VacYearDialog *openOnScreen(HrVacPlanScreen &screen, int year)
+    {
+        env.server.on("GET", u"/hr/vac-plan"_s, Answer::json(plan(year, {row(7, u"Сидоров"_s, u"Цех"_s)})));
+        env.server.on("GET", u"/hr/vac-plan/left-on"_s, okAnswer({{u"left"_s, 28}}));
+        screen.show();
+        [&] { QTRY_VERIFY(screen.plan().has_value()); }();
+        screen._openYear(screen.plan()->rows.first());
+        VacYearDialog *dialog = nullptr;
+        [&] { QTRY_VERIFY((dialog = shownDialog<VacYearDialog>()) != nullptr); }();
+        dialog->setToday(QDate(year, 1, 1));
+        return dialog;
+    }
+
     TestEnv env;
 };
 
@@ -217,16 +231,10 @@ void TestHrVacYearDialog::staleLeftAfterReset()
 void TestHrVacYearDialog::serverOverlapKeepsRange()
 {
     const int year = QDate::currentDate().year();
-    env.server.on("GET", u"/hr/vac-plan"_s, Answer::json(plan(year, {row(7, u"Сидоров"_s, u"Цех"_s)})));
-    env.server.on("GET", u"/hr/vac-plan/left-on"_s, okAnswer({{u"left"_s, 28}}));
     env.server.on("POST", u"/hr/vac-plan/add"_s, refusal(u"overlap"_s));
     HrVacPlanScreen screen(kActor);
-    screen.show();
-    QTRY_VERIFY(screen.plan().has_value());
-    screen._openYear(screen.plan()->rows.first());
-    VacYearDialog *dialog = nullptr;
-    QTRY_VERIFY((dialog = shownDialog<VacYearDialog>()) != nullptr);
-    dialog->setToday(QDate(year, 1, 1));
+    VacYearDialog *dialog = openOnScreen(screen, year);
+    QVERIFY(dialog);
     dialog->_tap(QDate(year, 2, 2));
     dialog->_tap(QDate(year, 2, 4));
     await(dialog->_save());
@@ -247,16 +255,10 @@ void TestHrVacYearDialog::serverOverlapKeepsRange()
 void TestHrVacYearDialog::addWhoseReloadLostTheRow()
 {
     const int year = QDate::currentDate().year();
-    env.server.on("GET", u"/hr/vac-plan"_s, Answer::json(plan(year, {row(7, u"Сидоров"_s, u"Цех"_s)})));
-    env.server.on("GET", u"/hr/vac-plan/left-on"_s, okAnswer({{u"left"_s, 28}}));
     env.server.on("POST", u"/hr/vac-plan/add"_s, okAnswer());
     HrVacPlanScreen screen(kActor);
-    screen.show();
-    QTRY_VERIFY(screen.plan().has_value());
-    screen._openYear(screen.plan()->rows.first());
-    VacYearDialog *dialog = nullptr;
-    QTRY_VERIFY((dialog = shownDialog<VacYearDialog>()) != nullptr);
-    dialog->setToday(QDate(year, 1, 1));
+    VacYearDialog *dialog = openOnScreen(screen, year);
+    QVERIFY(dialog);
 
     // The reload brings the new segment: it shows green and the selection and note are gone.
     env.server.on("GET", u"/hr/vac-plan"_s,
