@@ -15,6 +15,7 @@ QSet<QString> vacDayKeys(const VacRow &row)
         if (!from || !to || *to < *from)
             continue;
         const qint64 span = std::min<qint64>(from->daysTo(*to) + 1, kVacSegmentDayCap);
+        keys.reserve(keys.size() + span);
         for (qint64 i = 0; i < span; ++i)
             keys.insert(HrEmployee::toIso(from->addDays(i)));
     }

@@ -1,3 +1,4 @@
+#include "core/net/api_base.h"
 #include "demo.h"
 #include "hr/hr_api.h"
 #include "hr/hr_employee.h"
@@ -8,6 +9,7 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -44,6 +46,7 @@ private Q_SLOTS:
     void addRefusals_data();
     void addRefusals();
     void addAndDelete();
+    void bigStaffPlanned();
 
 private:
     qint64 mastersMan()
@@ -153,6 +156,16 @@ void TestDemoHrVac::addAndDelete()
     QCOMPARE(errorOf(await(VacApi::del(kHr, segId))), u"forbidden"_s);
     QCOMPARE(errorOf(await(VacApi::del(kMaster, segId))), QString());
     QCOMPARE(errorOf(await(VacApi::del(kMaster, segId))), u"no_plan"_s);
+}
+
+void TestDemoHrVac::bigStaffPlanned()
+{
+    const qsizetype before = await(VacApi::load(kHr, thisYear()))->rows.size();
+    await(Api::post(u"/dev/hr-big"_s, Api::JsonBody(), 5s));
+    const auto plan = await(VacApi::load(kHr, thisYear()));
+    QVERIFY(plan);
+    QVERIFY(plan->rows.size() > before + 1000);
+    QVERIFY(!plan->rows.last().segments.isEmpty());
 }
 
 QTEST_MAIN(TestDemoHrVac)
