@@ -165,6 +165,22 @@ QString HrEmployee::showDate(const QString &text)
 
 QString HrEmployee::toIso(const QDate &date)
 {
+    // Calendars turn every shown day into its key: the common four-digit year is written without arg()'s
+    // parsing, which would cost several times more.
+    if (const int year = date.year(); year >= 0 && year <= 9999) {
+        const int month = date.month(), day = date.day();
+        const char16_t text[10] = {char16_t(u'0' + year / 1000),
+                                   char16_t(u'0' + year / 100 % 10),
+                                   char16_t(u'0' + year / 10 % 10),
+                                   char16_t(u'0' + year % 10),
+                                   u'-',
+                                   char16_t(u'0' + month / 10),
+                                   char16_t(u'0' + month % 10),
+                                   u'-',
+                                   char16_t(u'0' + day / 10),
+                                   char16_t(u'0' + day % 10)};
+        return QString(reinterpret_cast<const QChar *>(text), 10);
+    }
     return u"%1-%2-%3"_s.arg(date.year(), 4, 10, QChar(u'0'))
         .arg(date.month(), 2, 10, QChar(u'0'))
         .arg(date.day(), 2, 10, QChar(u'0'));

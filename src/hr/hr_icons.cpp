@@ -166,6 +166,19 @@ void draw(QPainter &p, HrIcon icon)
                                  QPointF(2.5, 12)});
         p.drawEllipse(QPointF(12, 12), 3, 3);
         break;
+    case HrIcon::Plus:
+        p.drawLine(QPointF(12, 5), QPointF(12, 19));
+        p.drawLine(QPointF(5, 12), QPointF(19, 12));
+        break;
+    case HrIcon::Printer:
+        p.drawPolyline(QPolygonF{QPointF(7, 9), QPointF(7, 3.5), QPointF(17, 3.5), QPointF(17, 9)});
+        p.drawRoundedRect(QRectF(3.5, 9, 17, 8), 1.5, 1.5);
+        p.drawRect(QRectF(7, 14, 10, 6.5));
+        break;
+    case HrIcon::Cross:
+        p.drawLine(QPointF(6.5, 6.5), QPointF(17.5, 17.5));
+        p.drawLine(QPointF(17.5, 6.5), QPointF(6.5, 17.5));
+        break;
     }
 }
 

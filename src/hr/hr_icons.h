@@ -34,7 +34,10 @@ enum class HrIcon {
     Refresh,
     DoubleTick,
     Upload,
-    Eye
+    Eye,
+    Plus,
+    Printer,
+    Cross
 };
 
 void paintHrIcon(QPainter &painter, HrIcon icon, const QRectF &box, const QColor &color);

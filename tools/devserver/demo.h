@@ -59,6 +59,8 @@ qint64 staffAdd(const QJsonObject &person);
 void staffSet(qint64 id, const QJsonObject &fields);
 void installHrHire(LocalServer &server);
 void installHrMemo(LocalServer &server);
+// Vacation plans over the HR demo's people (after installHr and installHrTab).
+void installHrVac(LocalServer &server);
 void installCash(LocalServer &server);
 void installProdChat(LocalServer &server);
 void installHrTab(LocalServer &server);
@@ -101,6 +103,7 @@ inline void installAll(LocalServer &server)
     installHrReview(server);
     installHrHire(server);
     installHrMemo(server);
+    installHrVac(server);
     installProd(server);
     installProdLaunch(server);
     installProcurement(server);

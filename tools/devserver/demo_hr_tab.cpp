@@ -103,12 +103,7 @@ private:
         return people;
     }
 
-    static bool keeps(const QString &actor, const QString &dept)
-    {
-        return Demo::isSuperAdmin(actor) ||
-               (actor.compare(u"master@quilmo.local"_s, Qt::CaseInsensitive) == 0 &&
-                (dept == kWelding || dept == kAssembly || dept == kBig));
-    }
+    static bool keeps(const QString &actor, const QString &dept) { return Demo::tabKeeps(actor, dept); }
 
     Sheet &sheet(const QString &dept, int year, int month)
     {
@@ -513,6 +508,12 @@ std::unique_ptr<TabDemo> &tabDemo()
 }
 
 } // namespace
+
+bool Demo::tabKeeps(const QString &actor, const QString &dept)
+{
+    return Demo::isSuperAdmin(actor) || (actor.compare(u"master@quilmo.local"_s, Qt::CaseInsensitive) == 0 &&
+                                         (dept == kWelding || dept == kAssembly || dept == kBig));
+}
 
 void Demo::installHrTab(LocalServer &server)
 {

@@ -22,6 +22,8 @@ QList<TabSheetHead> tabSheets();
 void tabSetStatus(qint64 id, const QString &status);
 // Whether the login may sign a sheet standing at this status.
 bool tabMaySign(const QString &login, const QString &status);
+// Whether the login keeps the time sheet of the department (and so may plan its vacations).
+bool tabKeeps(const QString &actor, const QString &dept);
 // The departments whose sheet is not accepted without a shift plan.
 QSet<QString> &planRequiredDepts();
 

@@ -1,0 +1,142 @@
+#include "hr/hr_vac_api.h"
+
+#include "core/records/record_list.h"
+#include "hr/hr_api.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QJsonArray>
+
+using namespace Qt::StringLiterals;
+
+VacSeg VacSeg::fromJson(const QJsonObject &json)
+{
+    VacSeg seg;
+    seg.id = Api::asInt(json.value(u"id"));
+    seg.from = Api::asText(json.value(u"from"));
+    seg.to = Api::asText(json.value(u"to"));
+    seg.days = Api::asInt32(json.value(u"days"));
+    seg.note = Api::asText(json.value(u"note"));
+    return seg;
+}
+
+std::optional<VacRow> VacRow::fromJson(const QJsonObject &json, bool planCanEdit)
+{
+    auto segments = readRecords<VacSeg>(json.value(u"segments"));
+    if (!segments)
+        return std::nullopt;
+    VacRow row;
+    row.empId = Api::asInt(json.value(u"empId"));
+    row.fio = Api::asText(json.value(u"fio"));
+    row.dept = Api::asText(json.value(u"dept"));
+    row.position = Api::asText(json.value(u"position"));
+    row.schedule = Api::asText(json.value(u"schedule"));
+    row.vacationLeft = Api::asDouble(json.value(u"vacationLeft"));
+    const QJsonValue onStart = json.value(u"vacationOnStart");
+    if (!onStart.isUndefined() && !onStart.isNull())
+        row.vacationOnStart = Api::asDouble(onStart);
+    row.firstFrom = Api::asText(json.value(u"firstFrom"));
+    row.plannedDays = Api::asInt32(json.value(u"plannedDays"));
+    row.segments = std::move(*segments);
+    // A row's own flag, null included, overrides the plan's; only its absence inherits.
+    row.canEdit = json.contains(u"canEdit") ? Api::asFlag(json.value(u"canEdit")) : planCanEdit;
+    return row;
+}
+
+std::optional<VacPlan> VacPlan::fromJson(const QJsonObject &json)
+{
+    VacPlan plan;
+    plan.canEdit = Api::asFlag(json.value(u"canEdit"));
+    const QJsonValue rows = json.value(u"rows");
+    if (rows.isUndefined() || rows.isNull())
+        return plan;
+    if (!rows.isArray())
+        return std::nullopt;
+    const QJsonArray items = rows.toArray();
+    plan.rows.reserve(items.size());
+    for (const QJsonValue item : items) {
+        if (!item.isObject())
+            return std::nullopt;
+        auto row = VacRow::fromJson(item.toObject(), plan.canEdit);
+        if (!row)
+            return std::nullopt;
+        plan.rows << std::move(*row);
+    }
+    return plan;
+}
+
+std::optional<QDate> vacDate(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    // QDate alone would also take the date part of a date-time with a broken time: only a bare date is read
+    // as a date, anything longer must be a whole date-time.
+    QDate day;
+    if (trimmed.size() == 10)
+        day = QDate::fromString(trimmed, Qt::ISODate);
+    else if (trimmed.size() > 10)
+        day = QDateTime::fromString(trimmed, Qt::ISODateWithMs).date();
+    if (!day.isValid())
+        return std::nullopt;
+    return day;
+}
+
+namespace VacApi {
+
+QCoro::Task<QJsonObject> _post(QString path, Api::JsonBody body)
+{
+    co_return co_await HrApi::_post(path, body);
+}
+
+QCoro::Task<std::optional<VacPlan>> load(QString actor, int year)
+{
+    const Api::QueryItems query{{u"actor"_s, actor}, {u"year"_s, QString::number(year)}};
+    const QString path = u"/hr/vac-plan"_s;
+    const QJsonObject answer = co_await HrApi::_get(path, query);
+    if (!HrApi::isOk(answer))
+        co_return std::nullopt;
+    co_return VacPlan::fromJson(answer);
+}
+
+QCoro::Task<std::optional<double>> leftOn(QString actor, qint64 empId, QString date)
+{
+    const Api::QueryItems query{{u"actor"_s, actor}, {u"empId"_s, QString::number(empId)}, {u"date"_s, date}};
+    const QString path = u"/hr/vac-plan/left-on"_s;
+    const QJsonObject answer = co_await HrApi::_get(path, query);
+    const QJsonValue left = answer.value(u"left");
+    if (!HrApi::isOk(answer) || left.isUndefined() || left.isNull())
+        co_return std::nullopt;
+    co_return Api::asDouble(left);
+}
+
+QCoro::Task<QJsonObject> add(QString actor, qint64 empId, QString from, QString to, QString note)
+{
+    const Api::JsonBody body{
+        {u"actorEmail"_s, actor}, {u"empId"_s, empId}, {u"from"_s, from}, {u"to"_s, to}, {u"note"_s, note}};
+    co_return co_await _post(u"/hr/vac-plan/add"_s, body);
+}
+
+QCoro::Task<QJsonObject> del(QString actor, qint64 id)
+{
+    const Api::JsonBody body{{u"actorEmail"_s, actor}, {u"id"_s, id}};
+    co_return co_await _post(u"/hr/vac-plan/del"_s, body);
+}
+
+QString errorText(const QString &code)
+{
+    static const QHash<QString, QString> texts{
+        {u"forbidden"_s, u"Нет права менять план отпусков этого участка."_s},
+        {u"bad_dates"_s, u"Даты заданы неверно."_s},
+        {u"to_before_from"_s, u"Дата окончания раньше даты начала."_s},
+        {u"too_long"_s, u"Отпуск длиннее года — проверьте год в дате окончания."_s},
+        {u"bad_year"_s, u"План ведётся на текущий и следующий год."_s},
+        {u"no_employee"_s, u"Сотрудник не найден."_s},
+        {u"no_plan"_s, u"Этот отрезок уже убран."_s},
+        {u"overlap"_s, u"Эти даты пересекаются с уже намеченным отпуском этого человека."_s},
+        {u"past"_s, u"Нельзя планировать отпуск на прошедшие даты — только с сегодняшнего дня."_s},
+    };
+    if (code.isEmpty())
+        return u"Не получилось."_s;
+    return texts.value(code, code);
+}
+
+} // namespace VacApi

@@ -1,0 +1,295 @@
+#include "core/realtime/realtime.h"
+#include "core/ui/message_bars.h"
+#include "core/ui/theme.h"
+#include "hr/hr_vac_calendars_view.h"
+#include "hr/hr_vac_plan_screen.h"
+#include "hr/hr_vac_texts.h"
+#include "hr/hr_vac_year_dialog.h"
+#include "support/failure_modes.h"
+#include "support/shown_dialogs.h"
+#include "support/test_env.h"
+#include "support/vac_plan_fixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace VacFixture;
+using Answer = LocalServer::Answer;
+
+namespace {
+
+const auto kActor = u"master@quilmo.local"_s;
+const int kNow = QDate::currentDate().year();
+const auto kPlanPath = u"/hr/vac-plan"_s;
+
+QDate d(int month, int day, int year = kNow)
+{
+    return QDate(year, month, day);
+}
+
+QString snack(QWidget *screen)
+{
+    MessageBar *bar = MessageBars::of(screen).current();
+    return bar ? bar->message() : QString();
+}
+
+bool shown(QWidget *root, const QString &name)
+{
+    auto *widget = root->findChild<QWidget *>(name);
+    return widget && widget->isVisibleTo(root);
+}
+
+QString figuresOf(QWidget *screen, qint64 empId)
+{
+    auto *person = screen->findChild<QWidget *>(u"person_"_s + QString::number(empId));
+    return person ? person->findChild<QLabel *>(u"figures"_s)->text() : QString();
+}
+
+} // namespace
+
+class TestHrVacPlanScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup() { m_screen.reset(); }
+    void filterAcrossYears();
+    void advanceAndFigures();
+    void canEditPerRow();
+    void readOnlyPlan();
+    void emptyExport();
+    void failedLoads();
+    void olderAnswerDropped();
+    void removeFromList();
+    void updatedUnderDialog();
+
+private:
+    HrVacPlanScreen *open()
+    {
+        m_screen = std::make_unique<HrVacPlanScreen>(kActor);
+        m_screen->resize(1400, 900);
+        m_screen->show();
+        [&] { QTRY_VERIFY(!m_screen->isBusy()); }();
+        return m_screen.get();
+    }
+    void serve(const QJsonObject &thisYear, const QJsonObject &nextYear = {})
+    {
+        env.server.on("GET", kPlanPath, [thisYear, nextYear](const LocalServer::Request &request) {
+            return Answer::json(request.queryValue(u"year"_s) == QString::number(kNow) ? thisYear : nextYear);
+        });
+    }
+
+    TestEnv env;
+    std::unique_ptr<HrVacPlanScreen> m_screen;
+};
+
+void TestHrVacPlanScreen::init()
+{
+    env.server.clearRequests();
+}
+
+void TestHrVacPlanScreen::filterAcrossYears()
+{
+    serve(plan(kNow, {row(1, u"Антонов"_s, u"Цех"_s), row(2, u"Борисов"_s, u" Склад "_s)}),
+          plan(kNow + 1, {row(2, u"Борисов"_s, u"Склад"_s), row(3, u"Волков"_s, u"склад"_s)}));
+    HrVacPlanScreen *screen = open();
+    QCOMPARE(env.server.lastRequest(kPlanPath)->queryValue(u"actor"_s), kActor);
+    QCOMPARE(screen->_deptsInList(), (QStringList{u"Склад"_s, u"Цех"_s}));
+    auto *dept = screen->findChild<QComboBox *>(u"dept"_s);
+    QVERIFY(dept->isVisibleTo(screen));
+    QCOMPARE(dept->count(), 3);
+    QCOMPARE(dept->itemText(0), u"Все участки"_s);
+    dept->setCurrentIndex(2);
+    emit dept->activated(2);
+    QCOMPARE(screen->filter(), u"Цех"_s);
+    QCOMPARE(screen->_visible().size(), 1);
+    QCOMPARE(screen->findChild<QLabel *>(u"count"_s)->text(), u"1 чел. · намечено 0 дней"_s);
+
+    screen->findChild<QPushButton *>(u"year1"_s)->click();
+    QTRY_VERIFY(!screen->isBusy());
+    QCOMPARE(screen->year(), kNow + 1);
+    QCOMPARE(env.server.lastRequest(kPlanPath)->queryValue(u"year"_s), QString::number(kNow + 1));
+    // The filter stays; nobody of the next year works there.
+    QCOMPARE(screen->filter(), u"Цех"_s);
+    QVERIFY(shown(screen, u"hint"_s));
+    QVERIFY(!screen->findChild<QWidget *>(u"vacCalendars"_s) ||
+            !screen->findChild<QWidget *>(u"vacCalendars"_s)->isVisibleTo(screen));
+    // Departments differing in case are two; one department alone would show no drop-down.
+    QCOMPARE(screen->_deptsInList(), (QStringList{u"Склад"_s, u"склад"_s}));
+}
+
+void TestHrVacPlanScreen::advanceAndFigures()
+{
+    serve(plan(kNow,
+               {row(1, u"Аванс"_s, u"Цех"_s, {seg(1, d(12, 1), d(12, 14))},
+                    {{u"vacationOnStart"_s, 10}, {u"firstFrom"_s, ymd(d(12, 1))}}),
+                row(2, u"Ровно"_s, u"Цех"_s, {seg(2, d(12, 1), d(12, 14))},
+                    {{u"vacationOnStart"_s, 14}, {u"firstFrom"_s, ymd(d(12, 1))}}),
+                row(3, u"Минус"_s, u"Цех"_s, {}, {{u"vacationLeft"_s, -2.5}, {u"vacationOnStart"_s, 0}})}));
+    HrVacPlanScreen *screen = open();
+    screen->findChild<QPushButton *>(u"modeList"_s)->click();
+    QCOMPARE(screen->mode(), HrVacPlanScreen::Mode::List);
+    const QString red = Theme::css(VacColors::red());
+    QVERIFY(figuresOf(screen, 1).contains(u"color:%1\">14 дней"_s.arg(red)));
+    QVERIFY(shown(screen->findChild<QWidget *>(u"person_1"_s), u"advance"_s));
+    QVERIFY(figuresOf(screen, 2).contains(u"color:%1\">14 дней"_s.arg(Theme::css(Theme::kTextSecondary))));
+    QVERIFY(!screen->findChild<QWidget *>(u"person_2"_s)->findChild<QWidget *>(u"advance"_s));
+    // No "намечено" at 0 days; a negative balance in red; 0 on the start day is a figure.
+    QVERIFY(!figuresOf(screen, 3).contains(u"намечено"_s));
+    QVERIFY(figuresOf(screen, 3).contains(u"color:%1\">-2,5 дн."_s.arg(red)));
+    QVERIFY(figuresOf(screen, 3).contains(u">0 дн."_s));
+}
+
+void TestHrVacPlanScreen::canEditPerRow()
+{
+    serve(plan(kNow, {row(1, u"Можно"_s, u"Цех"_s, {seg(1, d(12, 1), d(12, 3))}),
+                      row(2, u"Нельзя"_s, u"Цех"_s, {seg(2, d(12, 1), d(12, 3))}, {{u"canEdit"_s, false}})}));
+    HrVacPlanScreen *screen = open();
+    QVERIFY(!shown(screen, u"viewOnly"_s));
+    QVERIFY(!shown(screen, u"notice"_s));
+    QVERIFY(!screen->findChild<QWidget *>(u"dept"_s)->isVisibleTo(screen));
+    screen->setMode(HrVacPlanScreen::Mode::List);
+    auto *can = screen->findChild<QWidget *>(u"person_1"_s);
+    auto *cannot = screen->findChild<QWidget *>(u"person_2"_s);
+    QVERIFY(can->findChild<QPushButton *>(u"open"_s));
+    QVERIFY(can->findChild<QToolButton *>(u"remove"_s));
+    QVERIFY(!cannot->findChild<QPushButton *>(u"open"_s));
+    QVERIFY(!cannot->findChild<QToolButton *>(u"remove"_s));
+    QVERIFY(cannot->findChild<QToolButton *>(u"print"_s));
+}
+
+void TestHrVacPlanScreen::readOnlyPlan()
+{
+    serve(plan(kNow, {row(1, u"Смотрю"_s, u"Цех"_s), row(2, u"Веду"_s, u"Цех"_s, {}, {{u"canEdit"_s, true}})},
+               false));
+    HrVacPlanScreen *screen = open();
+    QVERIFY(shown(screen, u"viewOnly"_s));
+    QVERIFY(shown(screen, u"notice"_s));
+    VacCalendarsView *view = screen->calendars();
+    QVERIFY(view);
+    QCOMPARE(view->cardPoint(1, VacCalendarsView::CardSpot::Open), QPoint(-1, -1));
+    QVERIFY(view->cardPoint(2, VacCalendarsView::CardSpot::Open) != QPoint(-1, -1));
+}
+
+void TestHrVacPlanScreen::emptyExport()
+{
+    serve(plan(kNow, {row(1, u"Антонов"_s, u"Цех"_s)}));
+    HrVacPlanScreen *screen = open();
+    screen->setFilter(u"Склад"_s);
+    await(screen->_export());
+    QCOMPARE(snack(screen), u"На экране пусто — выгружать нечего."_s);
+    QVERIFY(!shownDialog());
+}
+
+void TestHrVacPlanScreen::failedLoads()
+{
+    serve(plan(kNow, {row(1, u"Антонов"_s, u"Цех"_s)}));
+    HrVacPlanScreen *screen = open();
+    env.server.on("GET", kPlanPath, Answer::raw("<html>Bad gateway</html>", "text/html", 502));
+    // A quiet reload that fails keeps the plan and says nothing.
+    await(screen->_load(true));
+    QVERIFY(screen->plan().has_value());
+    QVERIFY(screen->errorText().isEmpty());
+    // One the user asked for clears the plan and says so.
+    screen->findChild<QToolButton *>(u"refresh"_s)->click();
+    QTRY_VERIFY(!screen->isBusy());
+    QVERIFY(!screen->plan());
+    QCOMPARE(screen->findChild<QLabel *>(u"error"_s)->text(),
+             u"Нет доступа к плану отпусков либо сервер не ответил."_s);
+    QVERIFY(!shown(screen, u"hint"_s));
+
+    // "ok" as text and a row that is a number are no plan either.
+    env.server.on("GET", kPlanPath,
+                  Answer::json(QJsonObject{{u"ok"_s, u"true"_s}, {u"rows"_s, QJsonArray{}}}));
+    screen->findChild<QToolButton *>(u"refresh"_s)->click();
+    QTRY_VERIFY(!screen->isBusy());
+    QVERIFY(!screen->plan());
+}
+
+void TestHrVacPlanScreen::olderAnswerDropped()
+{
+    serve(plan(kNow, {row(1, u"Антонов"_s, u"Цех"_s, {seg(1, d(12, 1), d(12, 3))})}));
+    HrVacPlanScreen *screen = open();
+    // An earlier quiet reload still shows the removed segment and lands after the newer load.
+    int calls = 0;
+    env.server.on("GET", kPlanPath, [&calls](const LocalServer::Request &) {
+        return ++calls == 1
+                   ? Answer::json(plan(kNow, {row(1, u"Антонов"_s, u"Цех"_s, {seg(1, d(12, 1), d(12, 3))})}))
+                         .after(std::chrono::milliseconds(300))
+                   : Answer::json(plan(kNow, {row(1, u"Антонов"_s, u"Цех"_s)}));
+    });
+    auto older = screen->_load(true);
+    QTRY_COMPARE(calls, 1);
+    await(screen->_load(false));
+    QCOMPARE(screen->plan()->rows.first().segments.size(), 0);
+    await(std::move(older));
+    QCOMPARE(screen->plan()->rows.first().segments.size(), 0);
+
+    // A loud load overtaken by a quiet one still ends its busy state.
+    calls = 0;
+    env.server.on("GET", kPlanPath, [&calls](const LocalServer::Request &) {
+        return ++calls == 1 ? Answer::json(plan(kNow, {})).after(std::chrono::milliseconds(300))
+                            : Answer::json(plan(kNow, {row(2, u"Борисов"_s, u"Цех"_s)}));
+    });
+    auto loud = screen->_load(false);
+    QTRY_COMPARE(calls, 1);
+    await(screen->_load(true));
+    await(std::move(loud));
+    QCOMPARE(screen->plan()->rows.first().empId, 2);
+    QVERIFY(!screen->isBusy());
+}
+
+void TestHrVacPlanScreen::removeFromList()
+{
+    serve(plan(kNow, {row(1, u"Антонов"_s, u"Цех"_s, {seg(77, d(12, 1), d(12, 3))})}));
+    env.server.on("POST", u"/hr/vac-plan/del"_s, okAnswer());
+    HrVacPlanScreen *screen = open();
+    screen->setMode(HrVacPlanScreen::Mode::List);
+    screen->findChild<QWidget *>(u"segment_77"_s)->findChild<QToolButton *>(u"remove"_s)->click();
+    QDialog *question = nullptr;
+    QTRY_VERIFY((question = shownDialog()) != nullptr);
+    QCOMPARE(questionText(question), u"Убрать отрезок?\nАнтонов\n01.12.%1 — 03.12.%1, 3 дня"_s.arg(kNow));
+    env.server.clearRequests();
+    QVERIFY(pressDialogButton(question, u"Убрать"_s));
+    QTRY_VERIFY(env.server.lastRequest(u"/hr/vac-plan/del"_s));
+    QCOMPARE(env.server.lastRequest(u"/hr/vac-plan/del"_s)->json(),
+             (QJsonObject{{u"actorEmail"_s, kActor}, {u"id"_s, 77}}));
+    QTRY_VERIFY(env.server.lastRequest(kPlanPath));
+    QTRY_VERIFY(!screen->isBusy());
+
+    env.server.on("POST", u"/hr/vac-plan/del"_s, refusal(u"no_plan"_s));
+    screen->findChild<QWidget *>(u"segment_77"_s)->findChild<QToolButton *>(u"remove"_s)->click();
+    QTRY_VERIFY((question = shownDialog()) != nullptr);
+    QVERIFY(pressDialogButton(question, u"Убрать"_s));
+    QTRY_COMPARE(snack(screen), u"Этот отрезок уже убран."_s);
+    QVERIFY(!screen->isBusy());
+}
+
+void TestHrVacPlanScreen::updatedUnderDialog()
+{
+    serve(plan(kNow, {row(1, u"Антонов"_s, u"Цех"_s)}));
+    HrVacPlanScreen *screen = open();
+    VacCalendarsView *view = screen->calendars();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->cardPoint(1, VacCalendarsView::CardSpot::Open));
+    VacYearDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = shownDialog<VacYearDialog>()) != nullptr);
+    serve(plan(kNow, {row(1, u"Антонов"_s, u"Цех"_s, {seg(5, d(12, 20), d(12, 22))})}));
+    env.server.clearRequests();
+    Realtime::hrRev.bump();
+    QTRY_VERIFY(env.server.lastRequest(kPlanPath));
+    QTRY_COMPARE(screen->plan()->rows.first().segments.size(), 1);
+    // The dialog keeps its row until its own change.
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->row().segments.size(), 0);
+    dialog->close();
+}
+
+QTEST_MAIN(TestHrVacPlanScreen)
+#include "tst_hr_vac_plan_screen.moc"

@@ -1,0 +1,290 @@
+#include "hr/hr_vac_month_grid.h"
+#include "hr/hr_vac_plan_screen.h"
+#include "hr/hr_vac_year_dialog.h"
+#include "support/failure_modes.h"
+#include "support/shown_dialogs.h"
+#include "support/test_env.h"
+#include "support/vac_plan_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace VacFixture;
+using Answer = LocalServer::Answer;
+
+namespace {
+
+const auto kActor = u"master@quilmo.local"_s;
+const auto kPast = u"Прошедшие даты недоступны: отпуск планируется начиная с сегодняшнего дня."_s;
+
+QCoro::Task<QString> neverAdd(VacRow, QString, QString, QString)
+{
+    co_return u"не вызывается"_s;
+}
+
+QCoro::Task<QString> neverDel(VacRow, VacSeg)
+{
+    co_return u"не вызывается"_s;
+}
+
+// A dialog of the plan year 2027 whose today is 10 June 2027; Сидоров has 1–14 July and 1–5 March planned.
+std::unique_ptr<VacYearDialog> dialogOf(int year = 2027, QDate today = QDate(2027, 6, 10))
+{
+    const QJsonObject json = row(7, u"Сидоров"_s, u"Цех"_s,
+                                 {seg(31, QDate(year, 7, 1), QDate(year, 7, 14), u"море"_s),
+                                  seg(32, QDate(year, 3, 1), QDate(year, 3, 5)), seg(33, QDate(), QDate())});
+    auto dialog = std::make_unique<VacYearDialog>(
+        *VacRow::fromJson(json, true), year, kActor, neverAdd, neverDel,
+        [](qint64) { return std::optional<VacRow>(); }, [](VacRow) {});
+    dialog->setToday(today);
+    return dialog;
+}
+
+QString labelText(QWidget *root, const QString &name)
+{
+    auto *label = root->findChild<QLabel *>(name);
+    return label && label->isVisibleTo(root) ? label->text() : QString();
+}
+
+} // namespace
+
+class TestHrVacYearDialog : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { env.server.clearRequests(); }
+    void monthGrid();
+    void taps_data();
+    void taps();
+    void problems_data();
+    void problems();
+    void staleLeftAfterReset();
+    void serverOverlapKeepsRange();
+    void addWhoseReloadLostTheRow();
+
+private:
+    // The plan screen of this year with Сидоров, and his year dialog opened from it, its today 1 January.
+    VacYearDialog *openOnScreen(HrVacPlanScreen &screen, int year)
+    {
+        env.server.on("GET", u"/hr/vac-plan"_s, Answer::json(plan(year, {row(7, u"Сидоров"_s, u"Цех"_s)})));
+        env.server.on("GET", u"/hr/vac-plan/left-on"_s, okAnswer({{u"left"_s, 28}}));
+        screen.show();
+        [&] { QTRY_VERIFY(screen.plan().has_value()); }();
+        screen._openYear(screen.plan()->rows.first());
+        VacYearDialog *dialog = nullptr;
+        [&] { QTRY_VERIFY((dialog = shownDialog<VacYearDialog>()) != nullptr); }();
+        dialog->setToday(QDate(year, 1, 1));
+        return dialog;
+    }
+
+    TestEnv env;
+};
+
+void TestHrVacYearDialog::monthGrid()
+{
+    // February 2027 starts on a Monday: no blank before the 1st.
+    const VacMonthLayout feb{2027, 2, 24, false};
+    QCOMPARE(feb.cellRect(QDate(2027, 2, 1)).left(), 0.0);
+    QCOMPARE(feb.dayAt(feb.cellRect(QDate(2027, 2, 28)).center()), QDate(2027, 2, 28));
+    // May 2027 starts on a Saturday and needs six weeks: the 31st sits in the sixth row.
+    const VacMonthLayout may{2027, 5, 18, true};
+    QVERIFY(may.compact());
+    const QRectF first = may.cellRect(QDate(2027, 5, 1));
+    QCOMPARE(first.left(), 5.0 * 18);
+    QCOMPARE(may.cellRect(QDate(2027, 5, 31)).top(), first.top() + 5 * 18);
+    QVERIFY(may.cellRect(QDate(2027, 5, 31)).bottom() <= may.size().height());
+    QVERIFY(!may.dayAt(QPointF(1, first.center().y())).isValid());
+}
+
+void TestHrVacYearDialog::taps_data()
+{
+    QTest::addColumn<QList<QDate>>("taps");
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<QDate>("second");
+    QTest::addColumn<qint64>("picked");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("problem");
+    const QString overlap =
+        u"Пересекается с уже намеченным отпуском 01.07.2027 — 14.07.2027. Уберите тот отрезок или выберите "
+        "другие даты."_s;
+    QTest::newRow("past first") << QList<QDate>{QDate(2027, 6, 9)} << QDate() << QDate() << qint64(0) << kPast
+                                << QString();
+    QTest::newRow("next January first")
+        << QList<QDate>{QDate(2028, 1, 5)} << QDate() << QDate() << qint64(0)
+        << u"Первый день отпуска должен быть в 2027 году: январь следующего года здесь только для конца отпуска."_s
+        << QString();
+    QTest::newRow("next January as the end")
+        << QList<QDate>{QDate(2027, 12, 28), QDate(2028, 1, 3)} << QDate(2027, 12, 28) << QDate(2028, 1, 3)
+        << qint64(0) << QString() << QString();
+    QTest::newRow("past second keeps the first")
+        << QList<QDate>{QDate(2027, 8, 10), QDate(2027, 6, 1)} << QDate(2027, 8, 10) << QDate() << qint64(0)
+        << kPast << QString();
+    QTest::newRow("reversed") << QList<QDate>{QDate(2027, 8, 20), QDate(2027, 8, 10)} << QDate(2027, 8, 20)
+                              << QDate(2027, 8, 10) << qint64(0) << QString() << QString();
+    QTest::newRow("same day") << QList<QDate>{QDate(2027, 8, 10), QDate(2027, 8, 10)} << QDate(2027, 8, 10)
+                              << QDate(2027, 8, 10) << qint64(0) << QString() << QString();
+    QTest::newRow("inside a segment picks it")
+        << QList<QDate>{QDate(2027, 7, 3)} << QDate() << QDate() << qint64(31) << QString() << QString();
+    QTest::newRow("a past segment picks too")
+        << QList<QDate>{QDate(2027, 3, 2)} << QDate() << QDate() << qint64(32) << QString() << QString();
+    QTest::newRow("second inside a segment")
+        << QList<QDate>{QDate(2027, 6, 20), QDate(2027, 7, 5)} << QDate(2027, 6, 20) << QDate(2027, 7, 5)
+        << qint64(0) << QString() << overlap;
+    QTest::newRow("a new first after a range")
+        << QList<QDate>{QDate(2027, 8, 1), QDate(2027, 8, 3), QDate(2027, 9, 1)} << QDate(2027, 9, 1)
+        << QDate() << qint64(0) << QString() << QString();
+}
+
+void TestHrVacYearDialog::taps()
+{
+    QFETCH(QList<QDate>, taps);
+    QFETCH(QDate, first);
+    QFETCH(QDate, second);
+    QFETCH(qint64, picked);
+    QFETCH(QString, error);
+    QFETCH(QString, problem);
+    env.server.on("GET", u"/hr/vac-plan/left-on"_s, okAnswer({{u"left"_s, 30}}));
+    auto dialog = dialogOf();
+    for (const QDate &day : taps)
+        dialog->_tap(day);
+    QCOMPARE(dialog->first().value_or(QDate()), first);
+    QCOMPARE(dialog->second().value_or(QDate()), second);
+    QCOMPARE(dialog->picked() ? dialog->picked()->id : 0, picked);
+    QCOMPARE(dialog->error(), error);
+    QCOMPARE(dialog->_problem(), problem);
+    if (second.isValid()) {
+        auto *add = dialog->findChild<QPushButton *>(u"add"_s);
+        QCOMPARE(add->isEnabled(), problem.isEmpty());
+        QTRY_VERIFY(dialog->leftFigure().has_value());
+        const auto request = env.server.lastRequest(u"/hr/vac-plan/left-on"_s);
+        QCOMPARE(request->queryValue(u"date"_s), ymd(std::min(first, second)));
+        QCOMPARE(request->queryValue(u"empId"_s), u"7"_s);
+    }
+    if (picked == 31)
+        QCOMPARE(labelText(dialog.get(), u"pickedText"_s),
+                 u"Отпуск 01.07.2027 — 14.07.2027 · 14 дней · море"_s);
+}
+
+void TestHrVacYearDialog::problems_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<QString>("problem");
+    const QString tooLong = u"Отпуск длиннее года — так не бывает."_s;
+    QTest::newRow("365 days") << 2027 << QDate(2027, 1, 1) << QDate(2027, 12, 31) << QString();
+    QTest::newRow("to next New Year") << 2027 << QDate(2027, 1, 1) << QDate(2028, 1, 1) << tooLong;
+    QTest::newRow("a leap year of 366") << 2028 << QDate(2028, 1, 1) << QDate(2028, 12, 31) << tooLong;
+}
+
+void TestHrVacYearDialog::problems()
+{
+    QFETCH(int, year);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(QString, problem);
+    // Nothing planned: only the length counts.
+    auto dialog = std::make_unique<VacYearDialog>(
+        *VacRow::fromJson(row(7, u"Сидоров"_s, u"Цех"_s), true), year, kActor, neverAdd, neverDel,
+        [](qint64) { return std::optional<VacRow>(); }, [](VacRow) {});
+    dialog->setToday(QDate(year, 1, 1));
+    dialog->_tap(from);
+    dialog->_tap(to);
+    QCOMPARE(dialog->_problem(), problem);
+    QCOMPARE(labelText(dialog.get(), u"problem"_s), problem);
+}
+
+void TestHrVacYearDialog::staleLeftAfterReset()
+{
+    // The lookup of the range given up answers first; the one of the new range later.
+    env.server.on("GET", u"/hr/vac-plan/left-on"_s, [](const LocalServer::Request &request) {
+        const bool stale = request.queryValue(u"date"_s) == u"2027-08-01"_s;
+        return okAnswer({{u"left"_s, stale ? 5 : 9}}).after(std::chrono::milliseconds(stale ? 100 : 400));
+    });
+    auto dialog = dialogOf();
+    dialog->_tap(QDate(2027, 8, 1));
+    dialog->_tap(QDate(2027, 8, 28));
+    QVERIFY(labelText(dialog.get(), u"rangeText"_s).contains(u"считаю остаток…"_s));
+    dialog->findChild<QPushButton *>(u"rangeReset"_s)->click();
+    QVERIFY(!dialog->first());
+    dialog->_tap(QDate(2027, 9, 1));
+    dialog->_tap(QDate(2027, 9, 3));
+    QTRY_VERIFY(dialog->leftFigure().has_value());
+    QCOMPARE(*dialog->leftFigure(), 9.0);
+    QVERIFY(labelText(dialog.get(), u"rangeText"_s).contains(u"к 01.09.2027 накопится"_s));
+
+    // A figure short of the range's length shows the advance note.
+    dialog->_reset();
+    dialog->_tap(QDate(2027, 8, 1));
+    dialog->_tap(QDate(2027, 8, 28));
+    QTRY_COMPARE(dialog->leftFigure(), std::optional<double>(5));
+    QCOMPARE(
+        labelText(dialog.get(), u"problem"_s),
+        u"Этот отпуск длиннее, чем накопится к его началу. Допустимо — отпуск авансом, — но проверьте."_s);
+}
+
+void TestHrVacYearDialog::serverOverlapKeepsRange()
+{
+    const int year = QDate::currentDate().year();
+    env.server.on("POST", u"/hr/vac-plan/add"_s, refusal(u"overlap"_s));
+    HrVacPlanScreen screen(kActor);
+    VacYearDialog *dialog = openOnScreen(screen, year);
+    QVERIFY(dialog);
+    dialog->_tap(QDate(year, 2, 2));
+    dialog->_tap(QDate(year, 2, 4));
+    await(dialog->_save());
+    QCOMPARE(env.server.lastRequest(u"/hr/vac-plan/add"_s)->json(),
+             (QJsonObject{{u"actorEmail"_s, kActor},
+                          {u"empId"_s, 7},
+                          {u"from"_s, ymd(QDate(year, 2, 2))},
+                          {u"to"_s, ymd(QDate(year, 2, 4))},
+                          {u"note"_s, QString()}}));
+    QCOMPARE(labelText(dialog, u"error"_s),
+             u"Эти даты пересекаются с уже намеченным отпуском этого человека."_s);
+    QCOMPARE(dialog->first(), std::optional<QDate>(QDate(year, 2, 2)));
+    QCOMPARE(dialog->second(), std::optional<QDate>(QDate(year, 2, 4)));
+    QVERIFY(!dialog->isSaving());
+    dialog->close();
+}
+
+void TestHrVacYearDialog::addWhoseReloadLostTheRow()
+{
+    const int year = QDate::currentDate().year();
+    env.server.on("POST", u"/hr/vac-plan/add"_s, okAnswer());
+    HrVacPlanScreen screen(kActor);
+    VacYearDialog *dialog = openOnScreen(screen, year);
+    QVERIFY(dialog);
+
+    // The reload brings the new segment: it shows green and the selection and note are gone.
+    env.server.on("GET", u"/hr/vac-plan"_s,
+                  Answer::json(plan(year, {row(7, u"Сидоров"_s, u"Цех"_s,
+                                               {seg(90, QDate(year, 2, 2), QDate(year, 2, 4))})})));
+    dialog->_tap(QDate(year, 2, 2));
+    dialog->_tap(QDate(year, 2, 4));
+    dialog->findChild<QLineEdit *>(u"note"_s)->setText(u"  дача "_s);
+    await(dialog->_save());
+    QCOMPARE(env.server.lastRequest(u"/hr/vac-plan/add"_s)->json().value(u"note"_s).toString(), u"дача"_s);
+    QCOMPARE(dialog->row().segments.size(), 1);
+    QVERIFY(!dialog->first());
+    QVERIFY(dialog->findChild<QLineEdit *>(u"note"_s)->text().isEmpty());
+    QVERIFY(dialog->error().isEmpty());
+
+    // The next reload has lost the person.
+    env.server.on("GET", u"/hr/vac-plan"_s, Answer::json(plan(year, {})));
+    dialog->_tap(QDate(year, 3, 2));
+    dialog->_tap(QDate(year, 3, 4));
+    await(dialog->_save());
+    QCOMPARE(dialog->error(),
+             u"Отпуск записан, но список не обновился — закройте окно и нажмите «Обновить»."_s);
+    QCOMPARE(dialog->row().segments.size(), 1);
+    QVERIFY(!dialog->first());
+    dialog->close();
+}
+
+QTEST_MAIN(TestHrVacYearDialog)
+#include "tst_hr_vac_year_dialog.moc"
