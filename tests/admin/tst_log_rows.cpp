@@ -12,12 +12,27 @@ constexpr int kBase = 58; // a row without details: padding, first line, path li
 constexpr int kLine = 17;
 constexpr int kBeside = 188; // the edge, padding and time column left of the details
 
-int detailLines(LogRowDelegate &delegate, const LogRowsModel &model, int rowWidth)
+// One journal entry with the given details, and the delegate that lays it out.
+struct OneEntry
 {
-    QStyleOptionViewItem option;
-    option.rect = QRect(0, 0, rowWidth, 10);
-    return (delegate.sizeHint(option, model.index(0)).height() - kBase) / kLine;
-}
+    explicit OneEntry(const QString &details)
+    {
+        LogEntry entry;
+        entry.details = details;
+        model.replace({entry});
+    }
+
+    // The detail lines the row makes room for at a row width.
+    int lines(int rowWidth) const
+    {
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 0, rowWidth, 10);
+        return (delegate.sizeHint(option, model.index(0)).height() - kBase) / kLine;
+    }
+
+    LogRowsModel model;
+    LogRowDelegate delegate{&model, nullptr};
+};
 
 } // namespace
 
@@ -47,19 +62,15 @@ void TestLogRows::detailLinesFollowShapedWidth_data()
 void TestLogRows::detailLinesFollowShapedWidth()
 {
     QFETCH(QString, details);
-    LogRowsModel model;
-    LogEntry entry;
-    entry.details = details;
-    model.replace({entry});
-    LogRowDelegate delegate(&model, nullptr);
+    const OneEntry row(details);
     const int exact = kBeside + QFontMetrics(Theme::bodyFont(12)).horizontalAdvance(details);
     // Far widths first, so that the near ones are answered from what was worked out before.
-    QCOMPARE(detailLines(delegate, model, exact * 3), 1);
-    QCOMPARE(detailLines(delegate, model, kBeside + 20), 2);
-    QCOMPARE(detailLines(delegate, model, exact - 1), 2);
-    QCOMPARE(detailLines(delegate, model, exact), 1);
-    QCOMPARE(detailLines(delegate, model, exact + 1), 1);
-    QCOMPARE(detailLines(delegate, model, exact * 3), 1);
+    QCOMPARE(row.lines(exact * 3), 1);
+    QCOMPARE(row.lines(kBeside + 20), 2);
+    QCOMPARE(row.lines(exact - 1), 2);
+    QCOMPARE(row.lines(exact), 1);
+    QCOMPARE(row.lines(exact + 1), 1);
+    QCOMPARE(row.lines(exact * 3), 1);
 }
 
 void TestLogRows::emptyAndBrokenDetails_data()
@@ -74,13 +85,9 @@ void TestLogRows::emptyAndBrokenDetails()
 {
     QFETCH(QString, details);
     QFETCH(int, lines);
-    LogRowsModel model;
-    LogEntry entry;
-    entry.details = details;
-    model.replace({entry});
-    LogRowDelegate delegate(&model, nullptr);
+    const OneEntry row(details);
     for (const int width : {kBeside + 20, 2000})
-        QCOMPARE(detailLines(delegate, model, width), lines);
+        QCOMPARE(row.lines(width), lines);
 }
 
 QTEST_MAIN(TestLogRows)
