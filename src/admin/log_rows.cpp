@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <cmath>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -63,6 +64,13 @@ int detailWidth(const QString &details)
     if (details.contains(u'\n'))
         return std::numeric_limits<int>::max();
     return QFontMetrics(detailFont()).horizontalAdvance(details);
+}
+
+// Scripts whose shaped width stays within a few per cent of the sum of the letters' own advances (Latin,
+// Greek, Cyrillic, dashes, quotes, "№"); any other letter is measured by shaping the whole text.
+bool plainLetter(char16_t c)
+{
+    return c < 0x0530 || (c >= 0x2000 && c < 0x2150);
 }
 
 QString refusalTag(const LogEntry &entry)
@@ -174,9 +182,34 @@ LogRowDelegate::LogRowDelegate(LogRowsModel *model, QObject *parent)
 int LogRowDelegate::detailLines(int row, int width) const
 {
     while (m_detailWidth.size() <= row)
-        m_detailWidth.append(detailWidth(m_model->entry(int(m_detailWidth.size())).details));
-    const int needed = m_detailWidth.at(row);
-    return needed == 0 ? 0 : needed > width ? 2 : 1;
+        m_detailWidth.append(estimate(m_model->entry(int(m_detailWidth.size())).details));
+    Width &measured = m_detailWidth[row];
+    // Only a text whose estimate comes close to the width is shaped, once: a journal of thousands of entries
+    // is laid out without shaping every line, and the answer is still exact.
+    if (!measured.exact && measured.width * 0.9 <= width && width <= measured.width * 1.1) {
+        measured.width = detailWidth(m_model->entry(row).details);
+        measured.exact = true;
+    }
+    return measured.width == 0 ? 0 : measured.width > width ? 2 : 1;
+}
+
+// The one-line width from the letters' advances (each letter measured once); texts that need shaping, hold
+// a line break or are empty get their exact answer straight away.
+LogRowDelegate::Width LogRowDelegate::estimate(const QString &details) const
+{
+    if (details.isEmpty() || details.contains(u'\n'))
+        return {detailWidth(details), true};
+    const QFontMetricsF metrics(detailFont());
+    qreal sum = 0;
+    for (const QChar ch : details) {
+        if (!plainLetter(ch.unicode()))
+            return {detailWidth(details), true};
+        auto found = m_advances.constFind(ch.unicode());
+        if (found == m_advances.cend())
+            found = m_advances.insert(ch.unicode(), metrics.horizontalAdvance(ch));
+        sum += *found;
+    }
+    return {int(std::ceil(sum)), false};
 }
 
 QSize LogRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const

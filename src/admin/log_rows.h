@@ -3,6 +3,7 @@
 #include "admin/logs_api.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QStyledItemDelegate>
 
 // The journal entries held, in the server's order; while the server counts more, one last row stands for
@@ -52,10 +53,17 @@ public:
                const QModelIndex &index) const override;
 
 private:
+    struct Width
+    {
+        int width = 0;
+        bool exact = false; // shaped, rather than summed from the letters' advances
+    };
     int detailLines(int row, int width) const;
+    Width estimate(const QString &details) const;
 
     const LogRowsModel *m_model;
-    // The width of each entry's details, measured once: the list asks every row's height again after each
+    // The width of each entry's details, worked out once: the list asks every row's height again after each
     // page, and rows are only ever appended or all replaced.
-    mutable QList<int> m_detailWidth;
+    mutable QList<Width> m_detailWidth;
+    mutable QHash<char16_t, qreal> m_advances;
 };

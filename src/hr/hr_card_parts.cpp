@@ -15,8 +15,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kCaptionWidth = 260;
-
 QGridLayout *gridOf(QFrame *panel)
 {
     return panel->findChild<QGridLayout *>(u"lines"_s);
@@ -51,7 +49,7 @@ QFrame *hrCardPanel(const QString &title, QWidget *parent)
     grid->setObjectName(u"lines"_s);
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(6);
-    grid->setColumnMinimumWidth(0, kCaptionWidth);
+    grid->setColumnMinimumWidth(0, kHrCardCaptionWidth);
     grid->setColumnStretch(1, 1);
     column->addLayout(grid);
     return panel;

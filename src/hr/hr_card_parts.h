@@ -13,6 +13,9 @@ class QWidget;
 
 // The pieces the employee card and the hiring request card are built of.
 
+// The width of the grey caption column of a panel's lines.
+constexpr int kHrCardCaptionWidth = 260;
+
 // A rounded box on the surface colour with a frame of that colour.
 QFrame *hrFramedBox(const QColor &frame, QWidget *parent);
 // A framed block with its title in capitals (none when the title is empty); lines go into its layout.

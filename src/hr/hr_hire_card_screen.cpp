@@ -10,6 +10,7 @@
 #include "core/ui/screen_title_bar.h"
 #include "hr/hire_api.h"
 #include "hr/hire_card_texts.h"
+#include "hr/hire_log_rows.h"
 #include "hr/hire_salary_dialog.h"
 #include "hr/hire_stages_row.h"
 #include "hr/hr_api.h"
@@ -283,11 +284,13 @@ QWidget *HrHireCardScreen::buildLog(QWidget *parent)
         return nullptr;
     QFrame *panel = hrCardPanel(u"Ход согласования"_s, parent);
     panel->setObjectName(u"log"_s);
+    QList<HireLogRows::Line> lines;
+    lines.reserve(m_card.log.size());
     for (const HireLogEntry &entry : m_card.log) {
         const QString who = hireLogTime(entry.at) + u"  "_s + hireNameOf(m_card.names, entry.actor);
-        auto *line = hrCardLine(panel, who.trimmed(), entry.details);
-        line->setObjectName(u"logLine"_s);
+        lines.append({who.trimmed(), entry.details});
     }
+    panel->layout()->addWidget(new HireLogRows(std::move(lines), panel));
     return panel;
 }
 

@@ -3,6 +3,8 @@
 #include "core/records/record_list.h"
 #include "hr/hr_api.h"
 
+#include <QHash>
+
 using namespace Qt::StringLiterals;
 
 HrMemo HrMemo::fromJson(const QJsonObject &json)

@@ -2,9 +2,9 @@
 
 #include "core/net/api_json.h"
 
-#include <QHash>
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QString>
 
 #include <QCoro/QCoroTask>
@@ -31,7 +31,9 @@ struct HrMemo
     QString rejectBy;
     double newRate = 0;
     QString fromDate;
-    QHash<QString, QString> names; // e-mail → display name
+    // e-mail → display name. A map, not a hash: each of thousands of memos carries its own, and a hash's
+    // table would cost far more than its one or two entries.
+    QMap<QString, QString> names;
     // The pay month of a money memo; kept so that a correction can start from the memo's own month.
     qint64 payYear = 0;
     qint64 payMonth = 0;

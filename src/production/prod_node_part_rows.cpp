@@ -72,7 +72,7 @@ void prodEachPartRun(const QList<ProdItem> &rows, const std::function<void(const
 }
 
 ProdNodePartRows::ProdNodePartRows(QList<ProdItem> items, Config config, QWidget *parent)
-    : ProdPaintedRows(parent), m_items(std::move(items)), m_config(std::move(config))
+    : PaintedRows(parent), m_items(std::move(items)), m_config(std::move(config))
 {
     setObjectName(u"partRows"_s);
 }

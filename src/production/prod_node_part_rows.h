@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/records/prod_item.h"
+#include "core/ui/painted_rows.h"
 #include "production/prod_icons.h"
-#include "production/prod_painted_rows.h"
 
 #include <QList>
 
@@ -10,7 +10,7 @@
 
 // The part rows of a node's table (the assembly area and the production report), painted as one view: a
 // table of a thousand parts costs one widget.
-class ProdNodePartRows : public ProdPaintedRows
+class ProdNodePartRows : public PaintedRows
 {
     Q_OBJECT
 

@@ -32,7 +32,7 @@ struct Chip
 } // namespace
 
 ProdPartTable::ProdPartTable(QList<ProdItem> items, Config config, QWidget *parent)
-    : ProdPaintedRows(parent), m_items(std::move(items)), m_config(std::move(config))
+    : PaintedRows(parent), m_items(std::move(items)), m_config(std::move(config))
 {}
 
 QList<ProdItem> ProdPartTable::freeItems() const

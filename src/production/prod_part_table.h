@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/records/prod_item.h"
-#include "production/prod_painted_rows.h"
+#include "core/ui/painted_rows.h"
 
 #include <QList>
 #include <QSet>
@@ -10,7 +10,7 @@
 #include <functional>
 
 // The part rows of one group card of an area screen with their column header, painted as one view.
-class ProdPartTable : public ProdPaintedRows
+class ProdPartTable : public PaintedRows
 {
     Q_OBJECT
 

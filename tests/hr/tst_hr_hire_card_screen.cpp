@@ -3,6 +3,7 @@
 #include "core/ui/message_bars.h"
 #include "core/ui/navigator.h"
 #include "hr/hire_card_texts.h"
+#include "hr/hire_log_rows.h"
 #include "hr/hire_salary_dialog.h"
 #include "hr/hire_stages_row.h"
 #include "hr/hr_hire_card_screen.h"
@@ -56,6 +57,18 @@ QStringList texts(QWidget *panel)
     for (const QLabel *label : panel->findChildren<QLabel *>())
         if (!label->text().isEmpty())
             out << label->text();
+    return out;
+}
+
+// The log panel's caption and, entry by entry, who and what, as its painted rows read.
+QStringList logTexts(QWidget *screen)
+{
+    QStringList out = texts(screen->findChild<QWidget *>(u"log"_s));
+    if (const auto *rows = screen->findChild<HireLogRows *>()) {
+        for (const HireLogRows::Line &line : rows->lines())
+            out << line.who << line.details;
+    }
+    out.removeAll(QString());
     return out;
 }
 
@@ -233,9 +246,8 @@ void TestHrHireCardScreen::bannersSignaturesLog()
     QCOMPARE(texts(screen->findChild<QWidget *>(u"signatures"_s)),
              (QStringList{u"ПОДПИСИ"_s, u"Написал"_s, u"Ирина Кадрова"_s, u"Генеральный директор"_s,
                           u"gen@quilmo.local"_s}));
-    QCOMPARE(texts(screen->findChild<QWidget *>(u"log"_s)),
-             (QStringList{u"ХОД СОГЛАСОВАНИЯ"_s, u"Ирина Кадрова"_s, u"Создана"_s,
-                          u"05.03.2026  09:07  x@q"_s, u"Согласовано"_s}));
+    QCOMPARE(logTexts(screen), (QStringList{u"ХОД СОГЛАСОВАНИЯ"_s, u"Ирина Кадрова"_s, u"Создана"_s,
+                                            u"05.03.2026  09:07  x@q"_s, u"Согласовано"_s}));
     QCOMPARE(hireLogTime(-5), QString());
 }
 

@@ -28,6 +28,9 @@ protected:
         // as well would put an HTTP answer on the wire before the handshake and the client would give up.
         if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
             return true;
+        // An answer goes out in more than one write; on a kept-alive connection the last one would wait for
+        // the client's delayed acknowledgement (some 40 ms), as no production server lets it.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         Request r;
         r.method = methodName(request.method());
         r.path = request.url().path(QUrl::FullyDecoded);

@@ -21,12 +21,19 @@ std::optional<QList<Record>> readRecords(const QJsonValue &value, OddElements od
         return QList<Record>{};
     if (!value.isArray())
         return std::nullopt;
+    const QJsonArray items = value.toArray();
+    qsizetype objects = 0;
+    for (const QJsonValue item : items)
+        objects += item.isObject() ? 1 : 0;
+    if (odd == OddElements::Fail && objects != items.size())
+        return std::nullopt;
+    // Room for the records that will be built, at once: a long list is not moved, nor fresh memory touched,
+    // each time it grows; counted first, so that a list of odd elements reserves nothing for them.
     QList<Record> records;
-    for (const QJsonValue item : value.toArray()) {
+    records.reserve(objects);
+    for (const QJsonValue item : items) {
         if (item.isObject())
             records << Record::fromJson(item.toObject());
-        else if (odd == OddElements::Fail)
-            return std::nullopt;
     }
     return records;
 }

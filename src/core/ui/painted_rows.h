@@ -7,10 +7,10 @@
 
 class QPainter;
 
-// Rows of production items painted as one widget: a table of hundreds of rows costs one widget, not a widget
+// Rows painted as one widget: a table of hundreds of rows costs one widget, not a widget
 // per row, cell and chip. A subclass says how tall each row is and paints it; taps, tooltips and the hand
 // cursor find their zone by position, from the same code that paints (so the two cannot drift apart).
-class ProdPaintedRows : public QWidget
+class PaintedRows : public QWidget
 {
     Q_OBJECT
 
@@ -33,7 +33,7 @@ protected:
         int cell = -1;
     };
 
-    explicit ProdPaintedRows(QWidget *parent = nullptr);
+    explicit PaintedRows(QWidget *parent = nullptr);
 
     virtual int rowCount() const = 0;
     virtual qreal headerHeight() const { return 0; }

@@ -1,4 +1,4 @@
-#include "production/prod_painted_rows.h"
+#include "core/ui/painted_rows.h"
 
 #include "core/ui/plain_text.h"
 
@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-ProdPaintedRows::ProdPaintedRows(QWidget *parent) : QWidget(parent)
+PaintedRows::PaintedRows(QWidget *parent) : QWidget(parent)
 {
     setMouseTracking(true);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -17,9 +17,9 @@ ProdPaintedRows::ProdPaintedRows(QWidget *parent) : QWidget(parent)
     setSizePolicy(policy);
 }
 
-void ProdPaintedRows::layoutHeader(QPainter *, QList<Zone> *) const {}
+void PaintedRows::layoutHeader(QPainter *, QList<Zone> *) const {}
 
-void ProdPaintedRows::rowsChanged()
+void PaintedRows::rowsChanged()
 {
     m_layoutWidth = -1;
     m_hintWidth = -1;
@@ -27,7 +27,7 @@ void ProdPaintedRows::rowsChanged()
     update();
 }
 
-void ProdPaintedRows::ensureLayout() const
+void PaintedRows::ensureLayout() const
 {
     if (m_layoutWidth == width())
         return;
@@ -43,7 +43,7 @@ void ProdPaintedRows::ensureLayout() const
     m_tops << top;
 }
 
-int ProdPaintedRows::heightForWidth(int width) const
+int PaintedRows::heightForWidth(int width) const
 {
     // Layouts ask again and again while they settle; a long table is measured once per width.
     if (width == m_hintWidth)
@@ -60,19 +60,19 @@ int ProdPaintedRows::heightForWidth(int width) const
     return m_hintHeight;
 }
 
-QSize ProdPaintedRows::sizeHint() const
+QSize PaintedRows::sizeHint() const
 {
     const int w = width() > 0 ? width() : 1100;
     return {w, heightForWidth(w)};
 }
 
-void ProdPaintedRows::resizeEvent(QResizeEvent *event)
+void PaintedRows::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     ensureLayout();
 }
 
-void ProdPaintedRows::paintEvent(QPaintEvent *event)
+void PaintedRows::paintEvent(QPaintEvent *event)
 {
     ensureLayout();
     QPainter painter(this);
@@ -89,7 +89,7 @@ void ProdPaintedRows::paintEvent(QPaintEvent *event)
     }
 }
 
-QList<ProdPaintedRows::Zone> ProdPaintedRows::zonesAt(const QPoint &point) const
+QList<PaintedRows::Zone> PaintedRows::zonesAt(const QPoint &point) const
 {
     ensureLayout();
     QList<Zone> zones;
@@ -109,7 +109,7 @@ QList<ProdPaintedRows::Zone> ProdPaintedRows::zonesAt(const QPoint &point) const
     return hits;
 }
 
-QString ProdPaintedRows::toolTipAt(const QPoint &point) const
+QString PaintedRows::toolTipAt(const QPoint &point) const
 {
     for (const Zone &zone : zonesAt(point))
         if (!zone.tip.isEmpty())
@@ -117,7 +117,7 @@ QString ProdPaintedRows::toolTipAt(const QPoint &point) const
     return {};
 }
 
-bool ProdPaintedRows::tapAt(const QPoint &point)
+bool PaintedRows::tapAt(const QPoint &point)
 {
     for (const Zone &zone : zonesAt(point)) {
         if (zone.action) {
@@ -131,7 +131,7 @@ bool ProdPaintedRows::tapAt(const QPoint &point)
     return false;
 }
 
-QPoint ProdPaintedRows::zonePoint(int row, int cell) const
+QPoint PaintedRows::zonePoint(int row, int cell) const
 {
     ensureLayout();
     QList<Zone> zones;
@@ -145,7 +145,7 @@ QPoint ProdPaintedRows::zonePoint(int row, int cell) const
     return {-1, -1};
 }
 
-bool ProdPaintedRows::event(QEvent *event)
+bool PaintedRows::event(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
@@ -159,7 +159,7 @@ bool ProdPaintedRows::event(QEvent *event)
     return QWidget::event(event);
 }
 
-void ProdPaintedRows::mouseMoveEvent(QMouseEvent *event)
+void PaintedRows::mouseMoveEvent(QMouseEvent *event)
 {
     const auto zones = zonesAt(event->position().toPoint());
     const bool active =
@@ -167,7 +167,7 @@ void ProdPaintedRows::mouseMoveEvent(QMouseEvent *event)
     setCursor(active ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
-void ProdPaintedRows::mouseReleaseEvent(QMouseEvent *event)
+void PaintedRows::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
         tapAt(event->position().toPoint());
