@@ -65,6 +65,8 @@ private:
         screen->resize(1000, 800);
         screen->show();
         [&] { QTRY_VERIFY(!screen->isLoading()); }();
+        // Widgets added to a shown screen are shown by a queued call: let it run before labels are read.
+        QCoreApplication::processEvents();
         return screen;
     }
     QDialog *editMonth(HrCalendarScreen *screen, int month)
