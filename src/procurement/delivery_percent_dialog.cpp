@@ -83,13 +83,8 @@ DeliveryPercentDialog::DeliveryPercentDialog(const DeskTask &task, QWidget *pare
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(cancel);
-    auto *save = new QPushButton(u"Сохранить"_s);
+    QPushButton *save = dialogFilledButton(nullptr, u"Сохранить"_s, kGreen);
     save->setObjectName(u"save"_s);
-    save->setAutoDefault(false);
-    save->setCursor(Qt::PointingHandCursor);
-    save->setStyleSheet(
-        u"QPushButton{background:%1;color:white;border:none;border-radius:8px;padding:8px 16px;"
-        u"font-weight:bold;}"_s.arg(Theme::css(kGreen)));
     connect(save, &QPushButton::clicked, this, &DeliveryPercentDialog::save);
     buttons->addWidget(save);
     column->addLayout(buttons);

@@ -74,13 +74,8 @@ PotAdjustDialog::PotAdjustDialog(const QString &supplier, QWidget *parent)
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(cancel);
-    auto *write = new QPushButton(u"ЗАПИСАТЬ"_s);
+    QPushButton *write = dialogFilledButton(nullptr, u"ЗАПИСАТЬ"_s, Theme::kAccent);
     write->setObjectName(u"write"_s);
-    write->setAutoDefault(false);
-    write->setCursor(Qt::PointingHandCursor);
-    write->setStyleSheet(
-        u"QPushButton{background:%1;color:white;border:none;border-radius:8px;padding:8px 16px;"
-        u"font-weight:bold;}"_s.arg(Theme::css(Theme::kAccent)));
     connect(write, &QPushButton::clicked, this, &QDialog::accept);
     buttons->addWidget(write);
     column->addLayout(buttons);

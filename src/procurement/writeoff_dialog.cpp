@@ -1,5 +1,6 @@
 #include "procurement/writeoff_dialog.h"
 
+#include "core/ui/dialog_text_button.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
@@ -46,18 +47,6 @@ QWidget *_woStat(const QString &caption, const QString &value, const QColor &col
     figure->setObjectName(u"stat"_s);
     column->addWidget(figure);
     return box;
-}
-
-QPushButton *filled(const QString &text, const QColor &ground)
-{
-    auto *button = new QPushButton(text);
-    button->setAutoDefault(false);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(
-        u"QPushButton{background:%1;color:white;border:none;border-radius:8px;padding:8px 16px;"
-        u"font-weight:bold;}QPushButton:disabled{background:%2;}"_s.arg(Theme::css(ground),
-                                                                        Theme::css(Theme::kBorder)));
-    return button;
 }
 
 QLineEdit *input(const QString &placeholder, const QString &name)
@@ -138,7 +127,7 @@ WriteoffDialog::WriteoffDialog(const DeskTask &task, QList<WriteOff> records, Co
     inputs->addWidget(d->amount);
     d->description = input(u"За что (детали, услуга)"_s, u"description"_s);
     inputs->addWidget(d->description, 1);
-    d->addButton = filled(u"ВНЕСТИ"_s, Theme::kAccent);
+    d->addButton = dialogFilledButton(nullptr, u"ВНЕСТИ"_s, Theme::kAccent);
     d->addButton->setObjectName(u"add"_s);
     inputs->addWidget(d->addButton);
     column->addLayout(inputs);

@@ -20,3 +20,15 @@ QPushButton *dialogTextButton(QWidget *parent, const QString &text, const QColor
             Theme::css(color), Theme::css(Theme::kSurfaceHover), Theme::css(Theme::kBorder.lighter(150))));
     return button;
 }
+
+QPushButton *dialogFilledButton(QWidget *parent, const QString &text, const QColor &ground)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setAutoDefault(false);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(
+        u"QPushButton{background:%1;color:white;border:none;border-radius:8px;padding:8px 16px;"
+        u"font-weight:bold;}QPushButton:disabled{background:%2;}"_s.arg(Theme::css(ground),
+                                                                        Theme::css(Theme::kBorder)));
+    return button;
+}
