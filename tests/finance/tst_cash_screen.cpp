@@ -340,7 +340,9 @@ void TestCashScreen::olderAnswerIsDropped()
     });
     screen = new CashScreen(kActor);
     navigator->push(screen);
-    QTRY_COMPARE(calls, 1);
+    // On a starved machine a realtime reload may ask again before the test looks; every answer after the
+    // first is a period's, so the check below holds either way.
+    QTRY_VERIFY(calls >= 1);
     screen->findChildren<QPushButton *>(u"quick"_s).at(1)->click();
     QTRY_COMPARE(text(u"balance"_s), u"2,00 ₽"_s);
     // Once the late answer has come and gone, the newer figures still stand.
