@@ -145,16 +145,14 @@ DeliveriesScreen::DeliveriesScreen(const QString &email, bool mayDeleteMessages,
                                   [this](qint64 taskId) { _openFull(taskId, d->tab == DTab::archive); },
                                   [this] { _load(); }});
 
-    auto *reload = new DelayedReload(this, [this] {
+    const auto loadBoth = [this] {
         _load();
         d->kompl->_loadKompl();
-    });
+    };
+    auto *reload = new DelayedReload(this, loadBoth);
     reload->watch(Realtime::deskRev);
     reload->watch(Realtime::supplyRev);
-    onFirstShow(this, [this] {
-        _load();
-        d->kompl->_loadKompl();
-    });
+    onFirstShow(this, loadBoth);
     refresh();
 }
 
