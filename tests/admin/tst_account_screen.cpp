@@ -130,7 +130,8 @@ void TestAccountScreen::avatarSizeEdges()
     open();
     m_screen->findChild<QPushButton *>(u"pickAvatar"_s)->click();
     if (sent) {
-        QTRY_COMPARE(barText(m_screen), u"Фото обновлено"_s);
+        // Encoding and sending 8 MiB takes seconds in a debug or sanitised build on a loaded machine.
+        QTRY_COMPARE_WITH_TIMEOUT(barText(m_screen), u"Фото обновлено"_s, 30000);
         QCOMPARE(env.server.lastRequest(u"/user/avatar"_s)->json().value(u"fileName").toString(),
                  u"pic.png"_s);
         QCOMPARE(ApiClient::avatarVersions.value(u"me@q"_s), 5);

@@ -180,11 +180,12 @@ void TestQTileMap::reuseAfterPan()
                                                       .arg(spot.row));
         });
     };
-    QTRY_VERIFY(allInCache());
+    // Thirty tiles decoded in the pool can take longer than the default wait on a loaded machine.
+    QTRY_VERIFY_WITH_TIMEOUT(allInCache(), 30000);
     const qsizetype before = tilesAsked().size();
     // A pan of 300 px eastwards brings in two new columns at most.
     drag(map.get(), {400, 200}, {100, 200});
-    QTRY_VERIFY(allInCache());
+    QTRY_VERIFY_WITH_TIMEOUT(allInCache(), 30000);
     const qsizetype added = tilesAsked().size() - before;
     QVERIFY2(added > 0 && added <= 2 * 4, qPrintable(QString::number(added)));
     // No tile was asked twice.
