@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -52,6 +53,10 @@ void showVacWhoDialog(QWidget *parent, const QDate &day, QList<VacRow> who)
     }
     lines->addStretch(1);
     scroll->setWidget(column);
+    // The lines wrap inside the column, so the list never needs a sideways bar; the area takes the column's
+    // whole width (a wrapped label asks for less, which left the names cut behind a horizontal scroll bar).
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setMinimumWidth(kColumnWidth + scroll->verticalScrollBar()->sizeHint().width());
     scroll->setMinimumHeight(std::min(kMaxListHeight, column->sizeHint().height() + 4));
     layout->addWidget(scroll, 1);
     auto *close = new QPushButton(u"Закрыть"_s, dialog);

@@ -7,6 +7,8 @@
 #include "support/vac_plan_fixture.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -144,6 +146,11 @@ void TestHrVacCalendarsView::whoListByName()
         lines << label->text();
     QCOMPARE(lines,
              (QStringList{u"Антонов Иван · Склад"_s, u"Борисова Анна ·   "_s, u"яковлев Пётр · Цех"_s}));
+    // The list shows its whole 380-wide column: lines wrap there, no sideways scrolling to read a name.
+    const auto *list = who->findChild<QScrollArea *>();
+    QVERIFY(list);
+    QTRY_VERIFY(list->viewport()->width() >= 380);
+    QVERIFY(!list->horizontalScrollBar()->isVisible());
     QVERIFY(pressDialogButton(who, u"Закрыть"_s));
     QTRY_VERIFY(!shownDialog());
 }

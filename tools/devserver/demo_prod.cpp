@@ -122,6 +122,8 @@ void addFile(qint64 id, qint64 itemId, const QString &name, const QString &ext)
     store().files << File{id, itemId, name, ext};
 }
 
+QList<QJsonObject *> itemsOfTask(const QJsonObject &task);
+
 void seed()
 {
     Store &s = store();
@@ -222,6 +224,9 @@ void seed()
     s.tasks[2][u"komplState"_s] = u"sent"_s;
     s.tasks[3][u"komplState"_s] = u"accepted"_s;
     s.tasks[4][u"title"_s] = u"Стол — опоры и ролики"_s;
+    // A block's discussion names the number of its parts.
+    for (QJsonObject &t : s.tasks)
+        t[u"partCount"_s] = qint64(itemsOfTask(t).size());
 }
 
 QJsonArray arrayOf(const QList<QJsonObject> &list)
@@ -537,6 +542,7 @@ void addBig(LocalServer &server)
         const qint64 taskId = 10'000 + projectId;
         s.tasks << task(taskId, 2000 + t, s.projects.last(), u"cut"_s, u"main"_s,
                         QStringList{u"start"_s, u"tech"_s, u"cutbend"_s, u"done"_s}.at(t % 4));
+        s.tasks.last()[u"partCount"_s] = 20;
         for (int p = 0; p < 20; ++p) {
             const QString pp = QString::number(p + 1);
             const QString name = u"Деталь %1-%2"_s.arg(t + 1).arg(p + 1);

@@ -88,6 +88,10 @@ QSuccessDialog::QSuccessDialog(QWidget *parent, std::optional<int> number, const
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
     layout->addSpacing(6);
     layout->addWidget(done);
+    // A window is not sized by height-for-width: without this a long wrapped text is squeezed into the
+    // height of one line and cut at both ends.
+    ensurePolished();
+    setMinimumHeight(layout->totalHeightForWidth(kMaxWidth));
 }
 
 void QSuccessDialog::paintEvent(QPaintEvent *)

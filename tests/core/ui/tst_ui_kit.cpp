@@ -59,6 +59,7 @@ private Q_SLOTS:
     void confirmDeleteAnswers();
     void successDialogNumberBox_data();
     void successDialogNumberBox();
+    void successDialogLongTextFits();
     void copyableNumber();
     void copyableNumberLeavesZeroAlone();
     void statusStyle_data();
@@ -198,6 +199,21 @@ void TestUiKit::successDialogNumberBox()
     QTest::keyClick(dialog, Qt::Key_Escape);
     QVERIFY(dialog->isVisible());
     QVERIFY(!task.isReady());
+    QTest::mouseClick(buttonNamed(dialog, u"Готово"_s), Qt::LeftButton);
+    QCoro::waitFor(std::move(task));
+}
+
+void TestUiKit::successDialogLongTextFits()
+{
+    const QString text = u"Позиций 1. Детали получили статус «В РАБОТЕ · СНАБЖЕНИЕ» — они станут готовыми, "
+                         u"когда снабжение закроет поставку на 100%."_s;
+    auto task = QSuccessDialog::success(window.get(), 1214, text, u"Заявка подана в снабжение"_s,
+                                        {u"Заявка №"_s, u"Чертежей приложено к заявке: 1"_s});
+    QSuccessDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = openDialog<QSuccessDialog>()));
+    // Every wrapped text gets the height its lines need at the dialog's width.
+    for (const QLabel *label : dialog->findChildren<QLabel *>())
+        QVERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(label->text()));
     QTest::mouseClick(buttonNamed(dialog, u"Готово"_s), Qt::LeftButton);
     QCoro::waitFor(std::move(task));
 }

@@ -21,6 +21,7 @@ private Q_SLOTS:
     void summaryCountsTheModel();
     void machinesNodesAndTables();
     void journalGrowsWithChanges();
+    void areaTasksCountTheirParts();
 
 private:
     TestEnv env;
@@ -78,6 +79,20 @@ void TestDemoProdAssembly::journalGrowsWithChanges()
     const auto after = await(ApiClient::prodItemLog(node.id));
     QCOMPARE(after.items.size(), before.items.size() + 1);
     QCOMPARE(after.items.last().actorEmail, u"master@quilmo.local"_s);
+}
+
+void TestDemoProdAssembly::areaTasksCountTheirParts()
+{
+    const auto tasks =
+        await(ApiClient::prodTasks(u"cut"_s, {u"ЛАЗЕР"_s, u"ПЛАЗМА"_s, u"ГДРБРЗВ"_s, u"ГИБКА"_s}));
+    QVERIFY(!tasks.failed && !tasks.items.isEmpty());
+    QHash<qint64, qint64> parts;
+    for (const ProdTask &task : tasks.items)
+        parts.insert(task.quilmoNum, task.partCount);
+    // "Стол — опоры и ролики": two supports and a roller.
+    QCOMPARE(parts.value(64), 3);
+    for (const ProdTask &task : tasks.items)
+        QVERIFY2(task.partCount > 0, qPrintable(QString::number(task.quilmoNum)));
 }
 
 QTEST_MAIN(TestDemoProdAssembly)
