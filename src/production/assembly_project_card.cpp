@@ -192,7 +192,7 @@ void AssemblyProjectCard::ensureBody()
         m_column->setSpacing(0);
         m_head = heading();
         m_column->addWidget(m_head);
-        headingHeight.learn(m_head->sizeHint().height());
+        headingHeight.learnFrom(m_head);
     }
     if (!m_expanded || m_body)
         return;
@@ -208,14 +208,14 @@ void AssemblyProjectCard::ensureBody()
         QLabel *note = styledLabel(u"Узлы по этому станку ещё не заведены."_s, Theme::kTextSecondary, 12,
                                    false, m_body, u"noNodes"_s);
         column->addWidget(note);
-        noteHeight.learn(note->sizeHint().height());
+        noteHeight.learnFrom(note);
     }
     const QSet<qint64> open = m_context->openNodes->value(m_project.id);
     for (const ProdItem &node : m_nodes) {
         QWidget *block = nodeBlock(node, m_body);
         column->addWidget(block);
         if (!open.contains(node.id))
-            nodeLineHeight.learn(block->sizeHint().height());
+            nodeLineHeight.learnFrom(block);
     }
     m_column->addWidget(m_body);
 }

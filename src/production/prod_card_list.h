@@ -17,10 +17,19 @@ class ProdLearnedHeight
 public:
     explicit constexpr ProdLearnedHeight(int guess) : m_height(guess) {}
     int get() const { return m_height; }
-    void learn(int height) { m_height = height; }
+    // Measures the part (a widget or a layout) the first time only: a measure polishes the part and asks
+    // every piece inside it, and the fonts that decide the height stay as they are.
+    template <typename Part> void learnFrom(const Part *part)
+    {
+        if (m_known)
+            return;
+        m_height = part->sizeHint().height();
+        m_known = true;
+    }
 
 private:
     int m_height;
+    bool m_known = false;
 };
 
 // A card of a long list whose heavy parts are built only when it comes near the view.

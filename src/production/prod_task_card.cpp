@@ -149,11 +149,11 @@ void ProdTaskCard::buildFrame()
         header->setGraphicsEffect(dim);
     }
     column->addWidget(header);
-    headerHeight[m_machineLine ? 1 : 0].learn(header->sizeHint().height());
+    headerHeight[m_machineLine ? 1 : 0].learnFrom(header);
     if (m_block.mixedSteel() && !m_in.isMech) {
         QWidget *warn = prodSteelWarn(m_block.materials(), false, this);
         column->addWidget(warn);
-        steelWarnHeight.learn(warn->sizeHint().height());
+        steelWarnHeight.learnFrom(warn);
     }
 }
 
@@ -387,12 +387,12 @@ QWidget *ProdTaskCard::buildGroup(const ProdGroup &group)
                 ProdIcon::Pdf, u"СКАЧАТЬ PDF"_s, false, {},
                 [this, groupPtr] { m_in.onDownloadPdf(groupPtr); }, card));
         column->addLayout(line);
-        groupTitleHeight.learn(line->sizeHint().height());
+        groupTitleHeight.learnFrom(line);
     }
     if (group.mixedSteel() && !m_in.isMech) {
         QWidget *warn = prodSteelWarn(group.materials(), true, card);
         column->addWidget(warn);
-        groupWarnHeight.learn(warn->sizeHint().height());
+        groupWarnHeight.learnFrom(warn);
     }
     ProdPartTable::Config config;
     config.showDxf = m_in.showDxf;
