@@ -23,6 +23,13 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr qreal kForeignOpacity = 0.45;
+constexpr int kRule = 1;
+constexpr int kBodySpacing = 6;
+constexpr int kBodyBottom = 14;
+
+ProdLearnedHeight headingHeight(72);
+ProdLearnedHeight nodeLineHeight(36);
+ProdLearnedHeight noteHeight(18);
 
 QLabel *icon(ProdIcon which, const QColor &color, int size, QWidget *parent)
 {
@@ -97,14 +104,21 @@ AssemblyProjectCard::AssemblyProjectCard(const ProdProject &project, const QList
                                          std::optional<ProdTask> task, const AssemblyCardContext *context,
                                          bool expanded, std::function<void()> onToggle, QWidget *parent)
     : ProdLazyCard(parent), m_project(project), m_nodes(nodes), m_task(std::move(task)), m_context(context),
-      m_expanded(expanded)
+      m_expanded(expanded), m_onToggle(std::move(onToggle))
 {
     setObjectName(u"asmCard"_s);
     setReuseKey(reuseKeyOf(project.id, expanded));
-    m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(0);
-    m_column->addWidget(heading(std::move(onToggle)));
+}
+
+int AssemblyProjectCard::placeholderHeight(int) const
+{
+    if (m_head)
+        return -1;
+    if (!m_expanded)
+        return headingHeight.get();
+    const int rows = m_nodes.isEmpty() ? kBodySpacing + noteHeight.get()
+                                       : int(m_nodes.size()) * (kBodySpacing + nodeLineHeight.get());
+    return headingHeight.get() + kRule + kBodyBottom + rows;
 }
 
 QString AssemblyProjectCard::reuseKeyOf(qint64 machineId, bool expanded)
@@ -112,9 +126,9 @@ QString AssemblyProjectCard::reuseKeyOf(qint64 machineId, bool expanded)
     return QString::number(machineId) + (expanded ? u":open"_s : u":folded"_s);
 }
 
-QWidget *AssemblyProjectCard::heading(std::function<void()> onToggle)
+QWidget *AssemblyProjectCard::heading()
 {
-    auto *head = new ProdTapFrame(std::move(onToggle), this);
+    auto *head = new ProdTapFrame(m_onToggle, this);
     head->setObjectName(u"cardHead"_s);
     auto *row = new QHBoxLayout(head);
     row->setContentsMargins(14, 12, 14, 12);
@@ -172,21 +186,37 @@ QWidget *AssemblyProjectCard::heading(std::function<void()> onToggle)
 
 void AssemblyProjectCard::ensureBody()
 {
-    if (!bodyPending())
+    if (!m_head) {
+        m_column = new QVBoxLayout(this);
+        m_column->setContentsMargins(0, 0, 0, 0);
+        m_column->setSpacing(0);
+        m_head = heading();
+        m_column->addWidget(m_head);
+        headingHeight.learnFrom(m_head);
+    }
+    if (!m_expanded || m_body)
         return;
     m_body = new QWidget(this);
     m_body->setObjectName(u"cardBody"_s);
     auto *column = new QVBoxLayout(m_body);
-    column->setContentsMargins(14, 0, 14, 14);
-    column->setSpacing(6);
+    column->setContentsMargins(14, 0, 14, kBodyBottom);
+    column->setSpacing(kBodySpacing);
     auto *line = new ProdOutline({Qt::transparent, Theme::kBorder, 0, 0}, m_body);
-    line->setFixedHeight(1);
+    line->setFixedHeight(kRule);
     column->addWidget(line);
-    if (m_nodes.isEmpty())
-        column->addWidget(styledLabel(u"Узлы по этому станку ещё не заведены."_s, Theme::kTextSecondary, 12,
-                                      false, m_body, u"noNodes"_s));
-    for (const ProdItem &node : m_nodes)
-        column->addWidget(nodeBlock(node, m_body));
+    if (m_nodes.isEmpty()) {
+        QLabel *note = styledLabel(u"Узлы по этому станку ещё не заведены."_s, Theme::kTextSecondary, 12,
+                                   false, m_body, u"noNodes"_s);
+        column->addWidget(note);
+        noteHeight.learnFrom(note);
+    }
+    const QSet<qint64> open = m_context->openNodes->value(m_project.id);
+    for (const ProdItem &node : m_nodes) {
+        QWidget *block = nodeBlock(node, m_body);
+        column->addWidget(block);
+        if (!open.contains(node.id))
+            nodeLineHeight.learnFrom(block);
+    }
     m_column->addWidget(m_body);
 }
 

@@ -31,7 +31,8 @@ struct AssemblyCardContext
 };
 
 // One machine of the assembly area: its heading with readiness and two figures, opening into one block per
-// numbered node, each opening into the node's table of sub-nodes and parts.
+// numbered node, each opening into the node's table of sub-nodes and parts. Nothing is built until the list
+// brings the card near the view; until then it stands in by its expected height.
 class AssemblyProjectCard : public ProdLazyCard
 {
     Q_OBJECT
@@ -46,8 +47,10 @@ public:
 
     const ProdProject &project() const { return m_project; }
     bool expanded() const { return m_expanded; }
-    bool bodyPending() const override { return m_expanded && !m_body; }
+    bool bodyPending() const override { return !m_head || (m_expanded && !m_body); }
+    // Builds the heading, and the body of an open card.
     void ensureBody() override;
+    int placeholderHeight(int width) const override;
     // Rebuilds the body (when built) from the context as it stands now.
     void refreshBody();
 
@@ -59,7 +62,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QWidget *heading(std::function<void()> onToggle);
+    QWidget *heading();
     QWidget *nodeBlock(const ProdItem &node, QWidget *parent);
     QWidget *subBlock(const ProdItem &subNode, const QList<ProdItem> *table, QWidget *parent);
     // The part rows of a table level, one painted view.
@@ -70,6 +73,8 @@ private:
     const std::optional<ProdTask> m_task;
     const AssemblyCardContext *m_context;
     const bool m_expanded;
-    QVBoxLayout *m_column;
+    std::function<void()> m_onToggle;
+    QVBoxLayout *m_column = nullptr;
+    QWidget *m_head = nullptr; // built with the body, when the card first comes near the view
     QWidget *m_body = nullptr;
 };

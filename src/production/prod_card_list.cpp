@@ -2,75 +2,108 @@
 
 #include "core/ui/vertical_scroll.h"
 
-#include <QCoreApplication>
+#include <QEvent>
 #include <QPointer>
+#include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace {
+
+constexpr int kSpacing = 10;
+constexpr int kBottomMargin = 16;
+
+// The list's canvas. It has no layout: a layout would lay out and show every card, hundreds of them, on
+// each keystroke. A card that changes its size (a body built, a node opened) asks for a new placing here.
+class CardCanvas : public QWidget
+{
+public:
+    explicit CardCanvas(std::function<void()> place) : m_place(std::move(place)) {}
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            m_place();
+        return QWidget::event(event);
+    }
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        if (event->size().width() != event->oldSize().width())
+            m_place();
+    }
+
+private:
+    std::function<void()> m_place;
+};
+
+} // namespace
+
 ProdCardList::ProdCardList(QWidget *parent) : QWidget(parent)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     m_scroll = verticalScroll(this);
-    m_list = new QWidget;
-    m_layout = new QVBoxLayout(m_list);
-    m_layout->setContentsMargins(0, 0, 0, 16);
-    m_layout->setSpacing(10);
+    m_list = new CardCanvas([this] { materializeVisible(); });
     m_scroll->setWidget(m_list);
     column->addWidget(m_scroll);
-    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
-            &ProdCardList::materializeVisible);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (!m_placing) // the placing moved it itself and places by that value
+            materializeVisible();
+    });
 }
 
 void ProdCardList::setCards(const QList<ProdLazyCard *> &cards, QWidget *emptyHint)
 {
     QScrollBar *scrollBar = m_scroll->verticalScrollBar();
     const int scrollTop = scrollBar->value();
-    // Showing a card lays its parent out again at once: with the layout on, every card shown would lay out
-    // every card before it. Off while the cards change, then once. (Painting waits for the event loop
-    // anyway; switching updates off and on would walk every kept card twice.)
-    m_layout->setEnabled(false);
     const QSet<ProdLazyCard *> next(cards.cbegin(), cards.cend());
     for (ProdLazyCard *card : cards)
         if (m_kept.value(card->reuseKey()) == card)
             m_kept.remove(card->reuseKey());
-    while (QLayoutItem *item = m_layout->takeAt(0)) {
-        QWidget *widget = item->widget();
-        auto *card = qobject_cast<ProdLazyCard *>(widget);
-        delete item;
-        if (!widget || (card && next.contains(card)))
+    for (ProdLazyCard *card : std::as_const(m_cards)) {
+        if (next.contains(card))
             continue;
-        widget->hide();
-        if (card && !card->reuseKey().isEmpty() && !m_kept.contains(card->reuseKey())) {
+        card->hide();
+        if (!card->reuseKey().isEmpty() && !m_kept.contains(card->reuseKey())) {
             m_kept.insert(card->reuseKey(), card);
             continue;
         }
         // Out of the list at once (the tapped heading may be among them): freed once its event ends.
-        widget->setParent(nullptr);
-        widget->deleteLater();
+        card->setParent(nullptr);
+        card->deleteLater();
+    }
+    if (m_hintHost) {
+        m_hintHost->setParent(nullptr);
+        m_hintHost->deleteLater();
+        m_hintHost = nullptr;
     }
     m_cards = cards;
-    if (cards.isEmpty()) {
-        m_layout->addStretch(1);
-        if (emptyHint)
-            m_layout->addWidget(emptyHint, 0, Qt::AlignCenter);
-        m_layout->addStretch(2);
+    m_tops.clear();
+    m_heights.clear();
+    if (cards.isEmpty() && emptyHint) {
+        m_hintHost = new QWidget(m_list);
+        auto *column = new QVBoxLayout(m_hintHost);
+        column->setContentsMargins(0, 0, 0, kBottomMargin);
+        column->addStretch(1);
+        column->addWidget(emptyHint, 0, Qt::AlignCenter);
+        column->addStretch(2);
+        m_hintHost->show();
     } else {
         delete emptyHint;
-        for (ProdLazyCard *card : cards) {
-            m_layout->addWidget(card);
-            card->show();
-        }
-        m_layout->addStretch(1);
     }
-    m_layout->setEnabled(true);
-    m_layout->invalidate();
+    // A card put on a shown list stays hidden until it is placed near the view; on a list not shown yet
+    // the placing hides the far ones.
+    for (ProdLazyCard *card : cards)
+        if (card->parentWidget() != m_list)
+            card->setParent(m_list);
     materializeVisible();
     // The list keeps its place: a reload or a mark must not throw the reader back to the top.
-    QCoreApplication::sendPostedEvents(m_list, QEvent::LayoutRequest);
     scrollBar->setValue(scrollTop);
     QTimer::singleShot(0, this, [self = QPointer(this), scrollTop] {
         if (!self)
@@ -99,22 +132,108 @@ void ProdCardList::dropKept()
     m_kept.clear();
 }
 
+int ProdCardList::heightOf(ProdLazyCard *card, int width) const
+{
+    const int placeholder = card->placeholderHeight(width);
+    if (placeholder >= 0)
+        return placeholder;
+    const int height = card->hasHeightForWidth() ? card->heightForWidth(width) : -1;
+    return height >= 0 ? height : card->sizeHint().height();
+}
+
+void ProdCardList::measure(int width, QList<int> *tops, QList<int> *heights) const
+{
+    tops->resize(m_cards.size());
+    heights->resize(m_cards.size());
+    int y = 0;
+    for (qsizetype i = 0; i < m_cards.size(); ++i) {
+        (*tops)[i] = y;
+        (*heights)[i] = heightOf(m_cards[i], width);
+        y += (*heights)[i] + kSpacing;
+    }
+}
+
 void ProdCardList::materializeVisible()
 {
-    // The cards are placed by their size hints rather than their geometry: right after a rebuild the list
-    // has not been laid out at its new height yet, and every card would seem to be in view. Cards without a
-    // body are short, so building one can push the others out of reach: one pass in order settles it.
-    const int top = m_scroll->verticalScrollBar()->value();
-    const int height = std::max(m_scroll->viewport()->height(), 600);
-    const int from = top - height;
-    const int to = top + 2 * height;
-    int y = m_layout->contentsMargins().top();
-    for (ProdLazyCard *card : std::as_const(m_cards)) {
-        if (y > to)
-            return;
-        if (card->bodyPending() && y + card->sizeHint().height() >= from)
-            card->ensureBody();
-        y += card->sizeHint().height() + m_layout->spacing();
+    if (m_placing) {
+        m_placeAgain = true;
+        return;
+    }
+    const QScopedValueRollback placing(m_placing, true);
+    QWidget *viewport = m_scroll->viewport();
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    // Another pass when placing changed the width (the scroll bar came or went).
+    for (int round = 0; round < 3; ++round) {
+        m_placeAgain = false;
+        const int width = std::max(viewport->width(), 1);
+        // Right after a rebuild the view may not have its final height yet: at least a screenful is near.
+        const int view = std::max(viewport->height(), 600);
+        // The card at the top of the view stays put when the cards above it are built or change size.
+        int anchor = -1;
+        int offset = 0;
+        for (qsizetype i = 0; i < m_tops.size() && i < m_cards.size(); ++i)
+            if (m_tops[i] + m_heights[i] > bar->value()) {
+                anchor = int(i);
+                offset = bar->value() - m_tops[i];
+                break;
+            }
+        QList<int> tops;
+        QList<int> heights;
+        int top = bar->value();
+        // A card built may come out taller or shorter than it stood in: measure again until the cards near
+        // the view are all built.
+        const auto remeasure = [&] {
+            measure(width, &tops, &heights);
+            if (anchor >= 0)
+                top = std::max(0, tops[anchor] + offset);
+        };
+        bool built = true;
+        for (int pass = 0; built && pass < 4; ++pass) {
+            remeasure();
+            built = false;
+            for (qsizetype i = 0; i < m_cards.size() && tops[i] <= top + 2 * view; ++i) {
+                ProdLazyCard *card = m_cards[i];
+                if (!card->bodyPending() || tops[i] + heights[i] < top - view)
+                    continue;
+                // Built while hidden, its parts show with it at once (added to a shown card they would
+                // show only after the event loop, and measure as absent until then).
+                const bool shown = card->isVisible();
+                if (shown)
+                    card->hide();
+                card->ensureBody();
+                if (shown)
+                    card->show();
+                built = true;
+            }
+        }
+        if (built)
+            remeasure();
+        const int total = m_cards.isEmpty() ? 0 : tops.last() + heights.last() + kBottomMargin;
+        m_list->setMinimumHeight(total);
+        const QSize size(width, std::max(total, viewport->height()));
+        if (m_list->size() != size)
+            m_list->resize(size);
+        if (anchor >= 0 && bar->value() != top)
+            bar->setValue(top);
+        top = bar->value();
+        for (qsizetype i = 0; i < m_cards.size(); ++i) {
+            ProdLazyCard *card = m_cards[i];
+            if (tops[i] <= top + 2 * view && tops[i] + heights[i] >= top - view) {
+                const QRect place(0, tops[i], width, heights[i]);
+                if (card->geometry() != place)
+                    card->setGeometry(place);
+                if (card->isHidden())
+                    card->show();
+            } else if (!card->isHidden()) {
+                card->hide();
+            }
+        }
+        if (m_hintHost)
+            m_hintHost->setGeometry(0, 0, width, viewport->height());
+        m_tops = tops;
+        m_heights = heights;
+        if (!m_placeAgain)
+            break;
     }
 }
 

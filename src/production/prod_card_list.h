@@ -10,7 +10,29 @@
 class QScrollArea;
 class QVBoxLayout;
 
-// A card of a long list whose heavy body is built only when it comes near the view.
+// The height of a part of the lazy cards as the cards built so far measured it (the fonts decide it), for
+// the cards that still stand in; a first guess until one was built.
+class ProdLearnedHeight
+{
+public:
+    explicit constexpr ProdLearnedHeight(int guess) : m_height(guess) {}
+    int get() const { return m_height; }
+    // Measures the part (a widget or a layout) the first time only: a measure polishes the part and asks
+    // every piece inside it, and the fonts that decide the height stay as they are.
+    template <typename Part> void learnFrom(const Part *part)
+    {
+        if (m_known)
+            return;
+        m_height = part->sizeHint().height();
+        m_known = true;
+    }
+
+private:
+    int m_height;
+    bool m_known = false;
+};
+
+// A card of a long list whose heavy parts are built only when it comes near the view.
 class ProdLazyCard : public QFrame
 {
     Q_OBJECT
@@ -19,6 +41,13 @@ public:
     using QFrame::QFrame;
     virtual bool bodyPending() const = 0;
     virtual void ensureBody() = 0;
+    // While nothing of the card is built yet: its height at a width as far as it can be told without
+    // building it (what stands in for it until it comes near the view); -1 once built.
+    virtual int placeholderHeight(int width) const
+    {
+        Q_UNUSED(width);
+        return -1;
+    }
 
     // What the card shows, for reuse across rebuilds of the same data ("" : never reused).
     const QString &reuseKey() const { return m_reuseKey; }
@@ -29,7 +58,8 @@ private:
 };
 
 // The scrolling list of the production overviews: it shows the cards it is given (or an empty hint), keeps
-// its scroll position when they are replaced, and has the cards near the view build their bodies.
+// its scroll position when they are replaced, and places the cards itself: only those in or near the view
+// are built and shown, the rest only take their room.
 class ProdCardList : public QWidget
 {
     Q_OBJECT
@@ -47,16 +77,24 @@ public:
     void dropKept();
     const QList<ProdLazyCard *> &cards() const { return m_cards; }
     QScrollArea *scroll() const { return m_scroll; }
-    // Builds the bodies of the cards in or near the view.
+    // Builds the cards in or near the view, places every card and shows only those near the view.
     void materializeVisible();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    int heightOf(ProdLazyCard *card, int width) const;
+    // The top of each card and its height at a width, from the top margin down.
+    void measure(int width, QList<int> *tops, QList<int> *heights) const;
+
     QScrollArea *m_scroll;
     QWidget *m_list;
-    QVBoxLayout *m_layout;
+    QWidget *m_hintHost = nullptr; // the empty hint, centred in the view
     QList<ProdLazyCard *> m_cards;
+    QList<int> m_tops; // as last placed, to keep the card at the top of the view in place
+    QList<int> m_heights;
     QHash<QString, ProdLazyCard *> m_kept; // hidden children of the list
+    bool m_placing = false;
+    bool m_placeAgain = false;
 };

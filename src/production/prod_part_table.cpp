@@ -8,12 +8,15 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr qreal kHeaderHeight = 30;
 constexpr qreal kPad = 7;
+constexpr qreal kPlainRow = 24; // a row's least height inside its padding
 
 QColor alpha(QColor color, qreal a)
 {
@@ -172,6 +175,11 @@ static qreal flowChips(QPainter *p, const QList<Chip> &chips, QPointF origin, qr
     return chips.isEmpty() ? 0 : y + kProdFlagHeight - origin.y();
 }
 
+int ProdPartTable::plainHeight(int rows)
+{
+    return int(std::ceil(kHeaderHeight + rows * (kPlainRow + 2 * kPad)));
+}
+
 qreal ProdPartTable::headerHeight() const
 {
     return kHeaderHeight;
@@ -194,7 +202,7 @@ qreal ProdPartTable::rowHeight(int row, qreal width) const
         route << Chip{stage, Theme::kTextSecondary, std::nullopt, {}};
     const qreal routeHeight =
         flowChips(nullptr, route, {0, 0}, std::max<qreal>(20, cols.route - 8 - 14), 17, 3, nullptr);
-    return std::max({name, routeHeight, 24.0}) + 2 * kPad;
+    return std::max({name, routeHeight, kPlainRow}) + 2 * kPad;
 }
 
 void ProdPartTable::layoutHeader(QPainter *painter, QList<Zone> *zones) const

@@ -31,6 +31,10 @@ public:
 
     ProdPartTable(QList<ProdItem> items, Config config, QWidget *parent = nullptr);
 
+    // The height of a table of plain rows (no chip under the name, the route on one line), what a table
+    // mostly is; for a card that stands in until it is built.
+    static int plainHeight(int rows);
+
     const QList<ProdItem> &items() const { return m_items; }
     bool hasPick() const { return bool(m_config.onPick); }
     bool hasDone() const { return bool(m_config.onDone); }

@@ -67,6 +67,18 @@ QToolButton *iconButton(ProdIcon icon, const QColor &color, const QString &tip, 
     return button;
 }
 
+constexpr int kMarginTop = 10;
+constexpr int kMarginBottomOpen = 12;
+constexpr int kSpacing = 8;
+constexpr int kGroupTop = 4;
+constexpr int kGroupSpacing = 6;
+
+// The header without and with the machine line.
+ProdLearnedHeight headerHeight[2] = {ProdLearnedHeight(34), ProdLearnedHeight(48)};
+ProdLearnedHeight steelWarnHeight(30);
+ProdLearnedHeight groupTitleHeight(28);
+ProdLearnedHeight groupWarnHeight(24);
+
 QString subareaWord(const QString &subarea)
 {
     if (subarea == "hydro"_L1)
@@ -108,9 +120,28 @@ ProdTaskCard::ProdTaskCard(ProdTaskBlock block, ProdCardInputs inputs, bool defe
     : ProdLazyCard(parent), m_block(std::move(block)), m_in(std::move(inputs))
 {
     setObjectName(u"taskCard"_s);
+    m_bodyPending = m_in.expanded;
+    m_machineLine = !prodNumParts(m_block.task.projectNum).machine.isEmpty();
+    if (!deferBody) {
+        buildFrame();
+        ensureBody();
+        return;
+    }
+    m_standIn = true;
+    m_steelWarn = !m_in.isMech && m_block.mixedSteel();
+    if (m_in.expanded)
+        for (const ProdGroup &group : std::as_const(m_block.groups)) {
+            m_groupTitles += group.title.isEmpty() ? 0 : 1;
+            m_groupWarns += !m_in.isMech && group.mixedSteel() ? 1 : 0;
+            m_tablesHeight += ProdPartTable::plainHeight(int(group.items.size()));
+        }
+}
+
+void ProdTaskCard::buildFrame()
+{
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(14, 10, 14, m_in.expanded ? 12 : 10);
-    column->setSpacing(8);
+    column->setContentsMargins(14, kMarginTop, 14, m_in.expanded ? kMarginBottomOpen : kMarginTop);
+    column->setSpacing(kSpacing);
     QWidget *header = buildHeader();
     if (m_block.closed) {
         auto *dim = new QGraphicsOpacityEffect(header);
@@ -118,20 +149,40 @@ ProdTaskCard::ProdTaskCard(ProdTaskBlock block, ProdCardInputs inputs, bool defe
         header->setGraphicsEffect(dim);
     }
     column->addWidget(header);
-    if (m_block.mixedSteel() && !m_in.isMech)
-        column->addWidget(prodSteelWarn(m_block.materials(), false, this));
-    m_bodyPending = m_in.expanded;
-    if (!deferBody)
-        ensureBody();
+    headerHeight[m_machineLine ? 1 : 0].learnFrom(header);
+    if (m_block.mixedSteel() && !m_in.isMech) {
+        QWidget *warn = prodSteelWarn(m_block.materials(), false, this);
+        column->addWidget(warn);
+        steelWarnHeight.learnFrom(warn);
+    }
 }
 
 void ProdTaskCard::ensureBody()
 {
+    if (m_standIn) {
+        m_standIn = false;
+        buildFrame();
+    }
     if (!m_bodyPending)
         return;
     m_bodyPending = false;
     for (const ProdGroup &group : std::as_const(m_block.groups))
         layout()->addWidget(buildGroup(group));
+}
+
+int ProdTaskCard::placeholderHeight(int) const
+{
+    if (!m_standIn)
+        return -1;
+    int height = kMarginTop + (m_in.expanded ? kMarginBottomOpen : kMarginTop) +
+                 headerHeight[m_machineLine ? 1 : 0].get();
+    if (m_steelWarn)
+        height += kSpacing + steelWarnHeight.get();
+    if (m_in.expanded)
+        height += int(m_block.groups.size()) * (kSpacing + kGroupTop) +
+                  m_groupTitles * (groupTitleHeight.get() + kGroupSpacing) +
+                  m_groupWarns * (groupWarnHeight.get() + kGroupSpacing) + m_tablesHeight;
+    return height;
 }
 
 QList<ProdPartTable *> ProdTaskCard::tables() const
@@ -313,8 +364,8 @@ QWidget *ProdTaskCard::buildGroup(const ProdGroup &group)
     auto *card = new QWidget(this);
     card->setObjectName(u"group_"_s + group.key);
     auto *column = new QVBoxLayout(card);
-    column->setContentsMargins(0, 4, 0, 0);
-    column->setSpacing(6);
+    column->setContentsMargins(0, kGroupTop, 0, 0);
+    column->setSpacing(kGroupSpacing);
     if (!group.title.isEmpty()) {
         auto *line = new QHBoxLayout;
         QLabel *title = styledLabel(group.title, Theme::kText, 15, true, card, u"groupTitle"_s);
@@ -336,9 +387,13 @@ QWidget *ProdTaskCard::buildGroup(const ProdGroup &group)
                 ProdIcon::Pdf, u"СКАЧАТЬ PDF"_s, false, {},
                 [this, groupPtr] { m_in.onDownloadPdf(groupPtr); }, card));
         column->addLayout(line);
+        groupTitleHeight.learnFrom(line);
     }
-    if (group.mixedSteel() && !m_in.isMech)
-        column->addWidget(prodSteelWarn(group.materials(), true, card));
+    if (group.mixedSteel() && !m_in.isMech) {
+        QWidget *warn = prodSteelWarn(group.materials(), true, card);
+        column->addWidget(warn);
+        groupWarnHeight.learnFrom(warn);
+    }
     ProdPartTable::Config config;
     config.showDxf = m_in.showDxf;
     config.showPdf = m_in.showPdf;

@@ -59,15 +59,17 @@ class ProdTaskCard : public ProdLazyCard
     Q_OBJECT
 
 public:
-    // deferBody: an expanded card far down a long list builds its group cards only when ensureBody() is
-    // called (as it scrolls into view), so a keystroke over hundreds of open blocks stays quick.
+    // deferBody: the card builds its header and group cards only when ensureBody() is called (as it comes
+    // near the view) and stands in by its expected height until then, so showing or searching hundreds of
+    // open blocks stays quick.
     ProdTaskCard(ProdTaskBlock block, ProdCardInputs inputs, bool deferBody = false,
                  QWidget *parent = nullptr);
 
     const ProdTaskBlock &block() const { return m_block; }
     QList<ProdPartTable *> tables() const;
-    bool bodyPending() const override { return m_bodyPending; }
+    bool bodyPending() const override { return m_standIn || m_bodyPending; }
     void ensureBody() override;
+    int placeholderHeight(int width) const override;
     // Repaints the rows after the selection changed (no rebuild).
     void refreshSelection();
 
@@ -75,11 +77,20 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void buildFrame();
     QWidget *buildHeader();
     QWidget *buildStageSection(QWidget *parent);
     QWidget *buildGroup(const ProdGroup &group);
 
     ProdTaskBlock m_block;
     ProdCardInputs m_in;
-    bool m_bodyPending = false;
+    bool m_standIn = false;     // nothing built yet
+    bool m_bodyPending = false; // expanded, group cards not built yet
+    // What the stand-in's height is made of: whether the header has the machine line and the steel warning,
+    // and the expanded body's group titles, compact steel warnings and table heights.
+    bool m_machineLine = false;
+    bool m_steelWarn = false;
+    int m_groupTitles = 0;
+    int m_groupWarns = 0;
+    int m_tablesHeight = 0;
 };

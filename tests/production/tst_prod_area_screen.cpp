@@ -510,11 +510,22 @@ void TestProdAreaScreen::farCardsFillInAsTheyScroll()
     ProdTaskCard *last = screen->cards().value(29);
     QVERIFY(last->bodyPending());
     QVERIFY(last->tables().isEmpty());
+    // Far down, nothing of the card is built and it is not shown; it stands in by the room it will take.
+    QVERIFY(last->findChildren<QLabel *>().isEmpty());
+    QVERIFY(!last->isVisible());
+    const int width = screen->scroll()->viewport()->width();
+    const int standIn = last->placeholderHeight(width);
+    QVERIFY(standIn > 0);
     QScrollBar *bar = screen->scroll()->verticalScrollBar();
     while (last->bodyPending() && bar->value() < bar->maximum())
         bar->setValue(bar->value() + bar->pageStep());
     QVERIFY(!last->bodyPending());
     QCOMPARE(last->tables().size(), 1);
+    QVERIFY(last->isVisible());
+    QCOMPARE(last->placeholderHeight(width), -1);
+    QCOMPARE(last->height(), standIn);
+    // Cards that scrolled far away are hidden again.
+    QVERIFY(!screen->cards().value(0)->isVisible());
 }
 
 QTEST_MAIN(TestProdAreaScreen)
