@@ -1,3 +1,4 @@
+#include "core/records/list_answer.h"
 #include "core/records/prod_item.h"
 #include "core/ui/theme.h"
 #include "production/launch/project_launch_model.h"
@@ -47,14 +48,10 @@ QJsonObject node(qint64 id, qint64 projectId, int n)
             {u"dueDate"_qs, n % 4 ? 1'760'000'000'000LL + n * 86'400'000LL : 0}};
 }
 
+// As the production reads do it: records straight from the answer's bytes.
 template <typename Record> QList<Record> decode(const QByteArray &bytes)
 {
-    QList<Record> records;
-    const QJsonArray items = QJsonDocument::fromJson(bytes).object().value(u"items"_qs).toArray();
-    records.reserve(items.size());
-    for (const QJsonValue item : items)
-        records << Record::fromJson(item.toObject());
-    return records;
+    return readListAnswer<Record>(bytes, "items"_L1)->records.value();
 }
 
 } // namespace
