@@ -14,6 +14,8 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 // The memos screen under load: 3,000 memos decoded, modelled and first painted, a search keystroke over them;
 // the employee picker over 2,000 people opened and narrowed by a keystroke.
 namespace {

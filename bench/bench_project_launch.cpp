@@ -13,6 +13,8 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 // The launch screen's list at the size of the development server's /dev/prod-launch-big: 2,000 machines with
 // 20,000 nodes, decoded from the answers' bytes, modelled and painted once; then one machine of 1,000 nodes
 // opened. Prints milliseconds per step.
