@@ -46,7 +46,7 @@ HrMemo HrMemo::fromJson(const QJsonObject &json)
     return readMemo(json);
 }
 
-HrMemo HrMemo::fromJson(const JsonFields &json)
+HrMemo HrMemo::fromFields(const JsonFields &json)
 {
     return readMemo(json);
 }

@@ -41,7 +41,7 @@ struct HrMemo
     qint64 payMonth = 0;
 
     static HrMemo fromJson(const QJsonObject &json);
-    static HrMemo fromJson(const JsonFields &json);
+    static HrMemo fromFields(const JsonFields &json);
 
     bool isDone() const { return status == u"done"; }
     bool isReturned() const { return status == u"returned"; }

@@ -45,11 +45,11 @@ private:
     bool m_split = false;
 };
 
-// Records that can also be made from a JsonFields, which reads an element without building its tree.
+// Records that can also be made from a JsonFields (`fromFields`), which reads an element without its tree.
 template <typename Record>
 concept ReadsJsonFields = requires(const JsonFields &fields)
 {
-    Record::fromJson(fields);
+    Record::fromFields(fields);
 };
 
 // The answer object and the records of its list under `key`, as `readRecords` gives them. The list is read
@@ -74,7 +74,7 @@ std::optional<ListAnswer<Record>> readListAnswer(const QByteArray &utf8, QLatin1
             for (const QByteArrayView bytes : split.elements()) {
                 if constexpr (ReadsJsonFields<Record>) {
                     if (fields.read(bytes)) {
-                        records << Record::fromJson(fields);
+                        records << Record::fromFields(fields);
                         continue;
                     }
                 }

@@ -152,7 +152,7 @@ ProdItem ProdItem::fromJson(const QJsonObject &json)
     return readItem(json);
 }
 
-ProdItem ProdItem::fromJson(const JsonFields &json)
+ProdItem ProdItem::fromFields(const JsonFields &json)
 {
     return readItem(json);
 }
@@ -162,7 +162,7 @@ ProdProject ProdProject::fromJson(const QJsonObject &json)
     return readProject(json);
 }
 
-ProdProject ProdProject::fromJson(const JsonFields &json)
+ProdProject ProdProject::fromFields(const JsonFields &json)
 {
     return readProject(json);
 }

@@ -51,7 +51,7 @@ struct ProdItem
     QStringList stageList() const;
 
     static ProdItem fromJson(const QJsonObject &json);
-    static ProdItem fromJson(const JsonFields &json);
+    static ProdItem fromFields(const JsonFields &json);
 };
 // Only Qt's own value types and numbers: moved in memory as they are when a list grows.
 Q_DECLARE_TYPEINFO(ProdItem, Q_RELOCATABLE_TYPE);
@@ -81,7 +81,7 @@ struct ProdProject
     bool isManual() const { return source == QLatin1String("manual"); }
 
     static ProdProject fromJson(const QJsonObject &json);
-    static ProdProject fromJson(const JsonFields &json);
+    static ProdProject fromFields(const JsonFields &json);
 };
 
 // The work of one project in one shop area.

@@ -36,7 +36,7 @@ struct Probe
         return probe;
     }
     static Probe fromJson(const QJsonObject &json) { return read(json); }
-    static Probe fromJson(const JsonFields &json) { return read(json); }
+    static Probe fromFields(const JsonFields &json) { return read(json); }
     bool operator==(const Probe &) const = default;
 };
 
