@@ -1,3 +1,4 @@
+#include "core/records/list_answer.h"
 #include "hr/employee_pick_dialog.h"
 #include "hr/hr_employee.h"
 #include "hr/memo_api.h"
@@ -12,6 +13,8 @@
 #include <QListView>
 
 #include <cstdio>
+
+using namespace Qt::StringLiterals;
 
 // The memos screen under load: 3,000 memos decoded, modelled and first painted, a search keystroke over them;
 // the employee picker over 2,000 people opened and narrowed by a keystroke.
@@ -82,9 +85,8 @@ int main(int argc, char **argv)
 
     QElapsedTimer timer;
     timer.start();
-    QList<HrMemo> list;
-    for (const QJsonValue &value : QJsonDocument::fromJson(body).object().value(u"memos").toArray())
-        list << HrMemo::fromJson(value.toObject());
+    // As MemoApi::list reads them: records straight from the answer's bytes.
+    const QList<HrMemo> list = readListAnswer<HrMemo>(body, "memos"_L1)->records.value();
     const double decoded = ms(timer);
     model->setMemos(list, MemoRights{u"hr@quilmo.local"_qs, true, true});
     const double modelled = ms(timer);

@@ -1,3 +1,4 @@
+#include "core/records/list_answer.h"
 #include "core/records/prod_item.h"
 #include "core/ui/theme.h"
 #include "production/launch/project_launch_model.h"
@@ -11,6 +12,8 @@
 #include <QPixmap>
 
 #include <cstdio>
+
+using namespace Qt::StringLiterals;
 
 // The launch screen's list at the size of the development server's /dev/prod-launch-big: 2,000 machines with
 // 20,000 nodes, decoded from the answers' bytes, modelled and painted once; then one machine of 1,000 nodes
@@ -47,14 +50,10 @@ QJsonObject node(qint64 id, qint64 projectId, int n)
             {u"dueDate"_qs, n % 4 ? 1'760'000'000'000LL + n * 86'400'000LL : 0}};
 }
 
+// As the production reads do it: records straight from the answer's bytes.
 template <typename Record> QList<Record> decode(const QByteArray &bytes)
 {
-    QList<Record> records;
-    const QJsonArray items = QJsonDocument::fromJson(bytes).object().value(u"items"_qs).toArray();
-    records.reserve(items.size());
-    for (const QJsonValue item : items)
-        records << Record::fromJson(item.toObject());
-    return records;
+    return readListAnswer<Record>(bytes, "items"_L1)->records.value();
 }
 
 } // namespace

@@ -43,9 +43,13 @@ QString _u(const QString &path, const Api::QueryItems &query)
 
 QCoro::Task<QJsonObject> _get(QString path, Api::QueryItems query)
 {
-    const QString target = Api::withQuery(path, query);
-    const Api::Reply reply = co_await Api::get(target, kTimeout);
+    const Api::Reply reply = co_await _fetch(std::move(path), std::move(query));
     co_return answerOf(reply);
+}
+
+QCoro::Task<Api::Reply> _fetch(QString path, Api::QueryItems query)
+{
+    co_return co_await Api::get(Api::withQuery(path, query), kTimeout);
 }
 
 QCoro::Task<QJsonObject> _post(QString path, Api::JsonBody body)

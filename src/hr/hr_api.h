@@ -20,6 +20,8 @@ QString _u(const QString &path, const Api::QueryItems &query = {});
 
 // One GET: the status is not examined, the body must be a UTF-8 JSON object.
 QCoro::Task<QJsonObject> _get(QString path, Api::QueryItems query);
+// The same GET's reply as it came, for a reader of a long list that reads the body itself.
+QCoro::Task<Api::Reply> _fetch(QString path, Api::QueryItems query);
 // One POST of the body as JSON: the answer object whatever the status, or the failure object.
 QCoro::Task<QJsonObject> _post(QString path, Api::JsonBody body);
 

@@ -1,39 +1,54 @@
 #include "hr/memo_api.h"
 
-#include "core/records/record_list.h"
+#include "core/records/json_fields.h"
+#include "core/records/list_answer.h"
 #include "hr/hr_api.h"
 
 #include <QHash>
 
 using namespace Qt::StringLiterals;
 
-HrMemo HrMemo::fromJson(const QJsonObject &json)
+namespace {
+
+template <typename Json> HrMemo readMemo(const Json &json)
 {
-    const auto text = [&json](QStringView key) { return Api::asText(json.value(key)); };
+    const auto text = [&json](QLatin1StringView key) { return fieldText(json, key); };
     HrMemo m;
-    m.id = Api::asInt(json.value(u"id"));
-    m.kind = Api::asText(json.value(u"kind"), u"premium"_s);
-    m.empId = Api::asInt(json.value(u"empId"));
-    m.empFio = text(u"empFio");
-    m.empDept = text(u"empDept");
-    m.reason = text(u"reason");
-    m.amount = Api::asDouble(json.value(u"amount"));
-    m.status = Api::asText(json.value(u"status"), u"approval"_s);
-    m.createdAt = Api::asInt(json.value(u"createdAt"));
-    m.createdBy = text(u"createdBy");
-    m.approveBy = text(u"approveBy");
-    m.execBy = text(u"execBy");
-    m.genBy = text(u"genBy");
-    m.rejectReason = text(u"rejectReason");
-    m.rejectBy = text(u"rejectBy");
-    m.newRate = Api::asDouble(json.value(u"newRate"));
-    m.fromDate = text(u"fromDate");
-    const QJsonObject names = json.value(u"names").toObject();
+    m.id = Api::asInt(json.value("id"_L1));
+    m.kind = fieldText(json, "kind"_L1, u"premium"_s);
+    m.empId = Api::asInt(json.value("empId"_L1));
+    m.empFio = text("empFio"_L1);
+    m.empDept = text("empDept"_L1);
+    m.reason = text("reason"_L1);
+    m.amount = Api::asDouble(json.value("amount"_L1));
+    m.status = fieldText(json, "status"_L1, u"approval"_s);
+    m.createdAt = Api::asInt(json.value("createdAt"_L1));
+    m.createdBy = text("createdBy"_L1);
+    m.approveBy = text("approveBy"_L1);
+    m.execBy = text("execBy"_L1);
+    m.genBy = text("genBy"_L1);
+    m.rejectReason = text("rejectReason"_L1);
+    m.rejectBy = text("rejectBy"_L1);
+    m.newRate = Api::asDouble(json.value("newRate"_L1));
+    m.fromDate = text("fromDate"_L1);
+    const QJsonObject names = json.value("names"_L1).toObject();
     for (auto it = names.begin(); it != names.end(); ++it)
         m.names.insert(it.key(), Api::asText(it.value()));
-    m.payYear = Api::asInt(json.value(u"payYear"));
-    m.payMonth = Api::asInt(json.value(u"payMonth"));
+    m.payYear = Api::asInt(json.value("payYear"_L1));
+    m.payMonth = Api::asInt(json.value("payMonth"_L1));
     return m;
+}
+
+} // namespace
+
+HrMemo HrMemo::fromJson(const QJsonObject &json)
+{
+    return readMemo(json);
+}
+
+HrMemo HrMemo::fromFields(const JsonFields &json)
+{
+    return readMemo(json);
 }
 
 QString HrMemo::kindTitle() const
@@ -92,14 +107,18 @@ QCoro::Task<HrMemoList> list(QString actor)
 {
     const Api::QueryItems query{{u"actor"_s, actor}};
     const QString path = u"/hr/memo/list"_s;
-    const QJsonObject answer = co_await HrApi::_get(path, query);
+    const Api::Reply reply = co_await HrApi::_fetch(path, query);
+    // The memos are read straight from the answer's bytes; an answer that is no object is a failure as for
+    // every other read.
+    auto read = reply.completed ? readListAnswer<HrMemo>(reply.body, "memos"_L1) : std::nullopt;
+    const QJsonObject answer = read ? read->answer : HrApi::answerOf(reply);
     HrMemoList result;
     if (!HrApi::isOk(answer)) {
         result.error = HrApi::errorCode(answer);
         co_return result;
     }
     // A list of another shape fails whole rather than showing a part of the memos.
-    auto memos = readRecords<HrMemo>(answer.value(u"memos"));
+    auto &memos = read->records;
     if (!memos) {
         result.error = QString::fromUtf8(HrApi::kUnreadable);
         co_return result;

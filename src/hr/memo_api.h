@@ -9,6 +9,8 @@
 
 #include <QCoro/QCoroTask>
 
+class JsonFields;
+
 // One service memo: a premium, a deduction or a change of an employee's pay rate, signed in turn by the
 // approver, the executive and the general director. Texts are kept as sent, numbers read leniently; an
 // unknown kind reads as a premium and an unknown status as one under approval wherever that matters.
@@ -39,6 +41,7 @@ struct HrMemo
     qint64 payMonth = 0;
 
     static HrMemo fromJson(const QJsonObject &json);
+    static HrMemo fromFields(const JsonFields &json);
 
     bool isDone() const { return status == u"done"; }
     bool isReturned() const { return status == u"returned"; }

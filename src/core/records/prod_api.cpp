@@ -1,7 +1,7 @@
 #include "core/records/prod_api.h"
 
 #include "core/net/api_base.h"
-#include "core/records/record_list.h"
+#include "core/records/list_answer.h"
 
 #include <QJsonArray>
 
@@ -34,17 +34,19 @@ std::optional<QJsonObject> readableObject(const Api::Reply &reply, ReadRule rule
     return answer;
 }
 
+// The list is read straight from the answer's bytes (long lists are the norm here).
 template <typename Record>
-QCoro::Task<ProdList<Record>> readList(QString path, Api::Timeout timeout, QString key, ReadRule rule = {})
+QCoro::Task<ProdList<Record>> readList(QString path, Api::Timeout timeout, QLatin1StringView key,
+                                       ReadRule rule = {})
 {
     const Api::Reply reply = co_await Api::get(path, timeout);
-    const auto answer = readableObject(reply, rule);
-    if (!answer || (rule.keyRequired && !answer->contains(key)))
+    if (!reply.completed || (rule.needs200 && reply.status != 200))
         co_return ProdList<Record>{{}, true};
-    auto records = readRecords<Record>(answer->value(key));
-    if (!records)
+    auto read = readListAnswer<Record>(reply.body, key);
+    if (!read || (rule.needsOk && !Api::asFlag(read->answer.value(u"ok"))) ||
+        (rule.keyRequired && !read->answer.contains(key)) || !read->records)
         co_return ProdList<Record>{{}, true};
-    co_return ProdList<Record>{std::move(*records), false};
+    co_return ProdList<Record>{std::move(*read->records), false};
 }
 
 QString stageQuery(const QStringList &stages)
@@ -74,12 +76,12 @@ QString ApiClient::prodFileUrl(qint64 id)
 
 QCoro::Task<ProdList<ProdItem>> ApiClient::prodAllNodes()
 {
-    return readList<ProdItem>(u"/prod/nodes"_s, 30s, u"items"_s);
+    return readList<ProdItem>(u"/prod/nodes"_s, 30s, "items"_L1);
 }
 
 QCoro::Task<ProdList<ProdProject>> ApiClient::prodProjects()
 {
-    return readList<ProdProject>(u"/prod/projects"_s, 20s, u"items"_s);
+    return readList<ProdProject>(u"/prod/projects"_s, 20s, "items"_L1);
 }
 
 QCoro::Task<ProdList<ProdTask>> ApiClient::prodTasks(QString area, QStringList stages, bool withNodes)
@@ -87,7 +89,7 @@ QCoro::Task<ProdList<ProdTask>> ApiClient::prodTasks(QString area, QStringList s
     QString path = u"/prod/tasks?area="_s + area + u"&stages="_s + stageQuery(stages);
     if (withNodes)
         path += u"&nodes=1"_s;
-    return readList<ProdTask>(path, 30s, u"items"_s);
+    return readList<ProdTask>(path, 30s, "items"_L1);
 }
 
 QCoro::Task<ProdList<ProdItem>> ApiClient::prodAreaItems(QStringList stages, bool nodes)
@@ -95,12 +97,12 @@ QCoro::Task<ProdList<ProdItem>> ApiClient::prodAreaItems(QStringList stages, boo
     QString path = u"/prod/area?stages="_s + stageQuery(stages);
     if (nodes)
         path += u"&nodes=1"_s;
-    return readList<ProdItem>(path, 30s, u"items"_s);
+    return readList<ProdItem>(path, 30s, "items"_L1);
 }
 
 QCoro::Task<ProdList<ProdItem>> ApiClient::prodSupplyTaskItems(qint64 supplyTaskId)
 {
-    return readList<ProdItem>(idPath(u"/prod/supply-task/"_s, supplyTaskId, u"/items"_s), 30s, u"items"_s,
+    return readList<ProdItem>(idPath(u"/prod/supply-task/"_s, supplyTaskId, u"/items"_s), 30s, "items"_L1,
                               {.needsOk = true});
 }
 
@@ -121,13 +123,13 @@ QCoro::Task<ProdTree> ApiClient::prodProject(qint64 projectId)
 
 QCoro::Task<ProdList<ProdTask>> ApiClient::prodKomplTasks()
 {
-    return readList<ProdTask>(u"/prod/kompl"_s, 30s, u"tasks"_s,
+    return readList<ProdTask>(u"/prod/kompl"_s, 30s, "tasks"_L1,
                               {.needs200 = false, .needsOk = true, .keyRequired = true});
 }
 
 QCoro::Task<ProdList<ProdLogEntry>> ApiClient::prodItemLog(qint64 itemId)
 {
-    return readList<ProdLogEntry>(idPath(u"/prod/item/"_s, itemId, u"/log"_s), 30s, u"log"_s,
+    return readList<ProdLogEntry>(idPath(u"/prod/item/"_s, itemId, u"/log"_s), 30s, "log"_L1,
                                   {.needsOk = true});
 }
 
@@ -150,7 +152,7 @@ QCoro::Task<ProdSummary> ApiClient::prodSummary()
 
 QCoro::Task<ProdList<ProdFileRef>> ApiClient::prodProjectFiles(qint64 projectId)
 {
-    return readList<ProdFileRef>(idPath(u"/prod/project/"_s, projectId, u"/files"_s), 30s, u"items"_s);
+    return readList<ProdFileRef>(idPath(u"/prod/project/"_s, projectId, u"/files"_s), 30s, "items"_L1);
 }
 
 QCoro::Task<std::optional<QByteArray>> ApiClient::prodDownloadFile(qint64 fileId)

@@ -1,33 +1,23 @@
 #include "core/records/prod_item.h"
 
 #include "core/net/api_json.h"
+#include "core/records/json_fields.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-QString textOf(const QJsonObject &json, QLatin1StringView key, const QString &fallback = {})
+template <typename Json> QString textOf(const Json &json, QLatin1StringView key, const QString &fallback = {})
 {
-    return Api::asText(json.value(key), fallback);
+    return fieldText(json, key, fallback);
 }
 
-qint64 whole(const QJsonObject &json, QLatin1StringView key)
+template <typename Json> qint64 whole(const Json &json, QLatin1StringView key)
 {
     return Api::asInt(json.value(key));
 }
 
-} // namespace
-
-QStringList ProdItem::stageList() const
-{
-    QStringList list;
-    for (const QString &piece : stages.split(u';'))
-        if (!piece.trimmed().isEmpty())
-            list << piece;
-    return list;
-}
-
-ProdItem ProdItem::fromJson(const QJsonObject &json)
+template <typename Json> ProdItem readItem(const Json &json)
 {
     ProdItem item;
     item.id = whole(json, "id"_L1);
@@ -66,7 +56,7 @@ ProdItem ProdItem::fromJson(const QJsonObject &json)
     return item;
 }
 
-ProdProject ProdProject::fromJson(const QJsonObject &json)
+template <typename Json> ProdProject readProject(const Json &json)
 {
     ProdProject project;
     project.id = whole(json, "id"_L1);
@@ -88,6 +78,17 @@ ProdProject ProdProject::fromJson(const QJsonObject &json)
     project.dxfCount = whole(json, "dxfCount"_L1);
     project.createdAt = whole(json, "createdAt"_L1);
     return project;
+}
+
+} // namespace
+
+QStringList ProdItem::stageList() const
+{
+    QStringList list;
+    for (const QString &piece : stages.split(u';'))
+        if (!piece.trimmed().isEmpty())
+            list << piece;
+    return list;
 }
 
 QString ProdTask::displayTitle() const
@@ -144,4 +145,24 @@ ProdLogEntry ProdLogEntry::fromJson(const QJsonObject &json)
     entry.at = whole(json, "at"_L1);
     entry.block = Api::asFlag(json.value("block"_L1));
     return entry;
+}
+
+ProdItem ProdItem::fromJson(const QJsonObject &json)
+{
+    return readItem(json);
+}
+
+ProdItem ProdItem::fromFields(const JsonFields &json)
+{
+    return readItem(json);
+}
+
+ProdProject ProdProject::fromJson(const QJsonObject &json)
+{
+    return readProject(json);
+}
+
+ProdProject ProdProject::fromFields(const JsonFields &json)
+{
+    return readProject(json);
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class JsonFields;
+
 // One row of a production project's tree: a part, a node or a bought item, with its route and progress.
 // Read-only: built once from an answer, never sent back.
 struct ProdItem
@@ -49,6 +51,7 @@ struct ProdItem
     QStringList stageList() const;
 
     static ProdItem fromJson(const QJsonObject &json);
+    static ProdItem fromFields(const JsonFields &json);
 };
 // Only Qt's own value types and numbers: moved in memory as they are when a list grows.
 Q_DECLARE_TYPEINFO(ProdItem, Q_RELOCATABLE_TYPE);
@@ -78,6 +81,7 @@ struct ProdProject
     bool isManual() const { return source == QLatin1String("manual"); }
 
     static ProdProject fromJson(const QJsonObject &json);
+    static ProdProject fromFields(const JsonFields &json);
 };
 
 // The work of one project in one shop area.

@@ -1,8 +1,30 @@
+#include "core/records/json_fields.h"
 #include "core/records/prod_item.h"
 
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+QVariantList fieldsOf(const ProdItem &i)
+{
+    return {i.id,        i.projectId, i.parentId,   i.pp,           i.kind,        i.name,      i.designation,
+            i.qty,       i.unit,      i.material,   i.thickness,    i.stages,      i.stageIx,   i.state,
+            i.dxfId,     i.pdfId,     i.projectNum, i.partCount,    i.doneCount,   i.subCount,  i.subDone,
+            i.loadId,    i.delivery,  i.doneAreas,  i.supplyTaskId, i.supplyState, i.areaStage, i.supplyNum,
+            i.blankArea, i.nodeNum,   i.status,     i.statusLabel,  i.dueDate};
+}
+
+QVariantList fieldsOf(const ProdProject &p)
+{
+    return {p.id,       p.num,      p.typeLabel,       p.name,       p.zayavka,
+            p.customer, p.numLabel, p.parentProjectId, p.nodeItemId, p.machine,
+            p.city,     p.shipDate, p.source,          p.nodeCount,  p.partCount,
+            p.cutCount, p.dxfCount, p.createdAt};
+}
+
+} // namespace
 
 class TestProdItem : public QObject
 {
@@ -18,6 +40,8 @@ private Q_SLOTS:
     void numLabel_data();
     void numLabel();
     void logBlockOnlyForTrue();
+    void readFromBytesTheSame_data();
+    void readFromBytesTheSame();
 };
 
 void TestProdItem::emptyObjectsGiveDefaults()
@@ -129,6 +153,41 @@ void TestProdItem::logBlockOnlyForTrue()
     QVERIFY(ProdLogEntry::fromJson(QJsonObject{{u"block"_s, true}}).block);
     QVERIFY(!ProdLogEntry::fromJson(QJsonObject{{u"block"_s, u"true"_s}}).block);
     QVERIFY(!ProdLogEntry::fromJson(QJsonObject{{u"block"_s, 1}}).block);
+}
+
+void TestProdItem::readFromBytesTheSame_data()
+{
+    QTest::addColumn<QByteArray>("element");
+    QTest::newRow("empty") << QByteArray("{}");
+    QTest::newRow("every field") << QByteArray(
+        R"({"id":7,"projectId":3,"parentId":2,"pp":"1.2","kind":"node","name":"Рама","designation":"АБВ.001",)"
+        R"("qty":2.5,"unit":"шт","material":"Ст3","thickness":"4","stages":"laser;bend","stageIx":1,"state":"done",)"
+        R"("dxfId":11,"pdfId":12,"projectNum":"499","partCount":5,"doneCount":4,"subCount":3,"subDone":2,)"
+        R"("loadId":9,"delivery":"kompl","doneAreas":"cut;bend","supplyTaskId":8,"supplyState":"sent",)"
+        R"("areaStage":"weld","supplyNum":6,"blankArea":"cut","nodeNum":"2","status":"work",)"
+        R"("statusLabel":"В РАБОТЕ","dueDate":1760000000000,"num":"812","typeLabel":"Узел","zayavka":"З-1",)"
+        R"("customer":"ООО «Опт»","numLabel":"812/1","parentProjectId":4,"nodeItemId":5,"machine":"Станок",)"
+        R"("city":"Тула","shipDate":1760000000000,"source":"manual","nodeCount":3,"cutCount":1,"dxfCount":2,)"
+        R"("createdAt":1700000000000})");
+    QTest::newRow("odd kinds") << QByteArray(
+        R"({"id":"17","qty":"2,5","kind":null,"name":12.5,"state":true,"dxfId":1e308,"stageIx":-4.7,)"
+        R"("pp":[1,"a"],"unit":{"a":1},"num":false,"numLabel":null,"source":7,"typeLabel":"","shipDate":"0x10"})");
+    QTest::newRow("big and negative numbers") << QByteArray(
+        R"({"id":123456789012345678,"projectId":-9007199254740993,"dueDate":12345678901234567890,)"
+        R"("qty":-0,"partCount":1.999})");
+    QTest::newRow("escapes and a key twice")
+        << QByteArray(R"({"name":"a\"b\\c\n\u0410","name":"второе","designation":"\/x\t"})");
+}
+
+// A record made from the element's bytes without a tree equals the one made from its QJsonObject.
+void TestProdItem::readFromBytesTheSame()
+{
+    QFETCH(QByteArray, element);
+    JsonFields fields;
+    QVERIFY(fields.read(element));
+    const QJsonObject json = QJsonDocument::fromJson(element).object();
+    QCOMPARE(fieldsOf(ProdItem::fromFields(fields)), fieldsOf(ProdItem::fromJson(json)));
+    QCOMPARE(fieldsOf(ProdProject::fromFields(fields)), fieldsOf(ProdProject::fromJson(json)));
 }
 
 QTEST_GUILESS_MAIN(TestProdItem)

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArrayView>
+
+// Byte-level steps shared by the readers that walk an answer's JSON text without building its tree: where
+// spaces, strings and bracketed values end. They only find edges; what lies between is checked by the reader
+// that uses them (or by the document parser).
+namespace JsonScan {
+
+// Far below the document parser's own nesting limit, so that a piece read alone is never accepted where the
+// whole answer would be refused; anything deeper is read whole by that parser.
+inline constexpr int kMaxDepth = 256;
+
+inline bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+inline qsizetype skipSpace(QByteArrayView bytes, qsizetype at)
+{
+    while (at < bytes.size() && isSpace(bytes[at]))
+        ++at;
+    return at;
+}
+
+// Where the string opening at `at` ends (past its closing quote); -1 when it does not.
+inline qsizetype stringEnd(QByteArrayView bytes, qsizetype at)
+{
+    for (++at; at < bytes.size(); ++at) {
+        if (bytes[at] == '\\')
+            ++at;
+        else if (bytes[at] == '"')
+            return at + 1;
+    }
+    return -1;
+}
+
+// Where the object or list opening at `at` ends (past its closing bracket), strings passed over; -1 when it
+// does not end or nests deeper than kMaxDepth. Bracket kinds are not matched here: the parse of what is cut
+// out refuses a mismatch.
+inline qsizetype bracketEnd(QByteArrayView bytes, qsizetype at)
+{
+    int depth = 0;
+    while (at < bytes.size()) {
+        const char c = bytes[at];
+        if (c == '"') {
+            at = stringEnd(bytes, at);
+            if (at < 0)
+                return -1;
+            continue;
+        }
+        if (c == '{' || c == '[') {
+            if (++depth > kMaxDepth)
+                return -1;
+        } else if (c == '}' || c == ']') {
+            if (--depth == 0)
+                return at + 1;
+        }
+        ++at;
+    }
+    return -1;
+}
+
+} // namespace JsonScan

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "core/net/api_json.h"
+#include "core/records/json_fields.h"
+#include "core/records/record_list.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QJsonObject>
+#include <QLatin1StringView>
+#include <QList>
+
+#include <optional>
+
+// An answer object holding one long list of records, read straight from its bytes. A whole-document reading
+// builds a tree of every element before the first record is made, and looks each field up in it; on a large
+// answer that tree is most of the work and most of the fresh memory. Here the list is cut into its elements,
+// the answer's small rest is parsed alone, and each element is read on its own when its record is made (by
+// JsonFields when the record can take one, else as a QJsonObject), so beyond the records the reading keeps
+// one element's worth and a view per element.
+// Anything this reading does not expect (an element that is not an object, a top-level key written with an
+// escape or given twice, deep nesting, a fault anywhere) sends the answer through the whole-document reading,
+// so the outcome is always the one that reading gives.
+class ListAnswerSplit
+{
+public:
+    ListAnswerSplit(const QByteArray &utf8, QLatin1StringView key);
+
+    // Whether the list was found and cut out; when not, the answer is read whole.
+    bool isSplit() const { return m_split; }
+    // The answer without its list (the list's place holds an empty list); nullopt when that is not JSON.
+    std::optional<QJsonObject> rest() const;
+    const QList<QByteArrayView> &elements() const { return m_elements; }
+    // One element parsed alone; nullopt when it is not a JSON object.
+    static std::optional<QJsonObject> element(QByteArrayView bytes);
+
+private:
+    bool split(QLatin1StringView key);
+    qsizetype splitList(qsizetype begin);
+
+    QByteArray m_utf8; // shared with the caller's bytes, which the elements point into
+    qsizetype m_listBegin = 0;
+    qsizetype m_listEnd = 0;
+    QList<QByteArrayView> m_elements;
+    bool m_split = false;
+};
+
+// Records that can also be made from a JsonFields (`fromFields`), which reads an element without its tree.
+template <typename Record>
+concept ReadsJsonFields = requires(const JsonFields &fields)
+{
+    Record::fromFields(fields);
+};
+
+// The answer object and the records of its list under `key`, as `readRecords` gives them. The list is read
+// from `records` only: in `answer` its place may hold an empty list.
+template <typename Record> struct ListAnswer
+{
+    QJsonObject answer;
+    std::optional<QList<Record>> records;
+};
+
+// nullopt when the bytes are not one JSON object.
+template <typename Record>
+std::optional<ListAnswer<Record>> readListAnswer(const QByteArray &utf8, QLatin1StringView key,
+                                                 OddElements odd = OddElements::Fail)
+{
+    const ListAnswerSplit split(utf8, key);
+    if (split.isSplit()) {
+        if (const std::optional<QJsonObject> rest = split.rest()) {
+            QList<Record> records;
+            records.reserve(split.elements().size());
+            [[maybe_unused]] JsonFields fields;
+            for (const QByteArrayView bytes : split.elements()) {
+                if constexpr (ReadsJsonFields<Record>) {
+                    if (fields.read(bytes)) {
+                        records << Record::fromFields(fields);
+                        continue;
+                    }
+                }
+                const std::optional<QJsonObject> element = ListAnswerSplit::element(bytes);
+                if (!element)
+                    break;
+                records << Record::fromJson(*element);
+            }
+            if (records.size() == split.elements().size())
+                return ListAnswer<Record>{*rest, std::move(records)};
+        }
+    }
+    std::optional<QJsonObject> whole = Api::parseObject(utf8);
+    if (!whole)
+        return std::nullopt;
+    auto records = readRecords<Record>(whole->value(key), odd);
+    return ListAnswer<Record>{std::move(*whole), std::move(records)};
+}
