@@ -21,8 +21,13 @@ void MapLineLayer::paint(QPainter &painter, const QPainterPath &worldPath, int v
         m_color = color;
         m_world = view.adjusted(-kMargin, -kMargin, kMargin, kMargin);
         const qreal ratio = painter.device()->devicePixelRatioF();
-        m_picture = QPixmap((m_world.size() * ratio).toSize());
-        m_picture.setDevicePixelRatio(ratio);
+        const QSize pixels = (m_world.size() * ratio).toSize();
+        // The same picture is drawn over again: a fresh one of several megabytes costs more in new memory
+        // pages than the drawing itself.
+        if (m_picture.size() != pixels || m_picture.devicePixelRatio() != ratio) {
+            m_picture = QPixmap(pixels);
+            m_picture.setDevicePixelRatio(ratio);
+        }
         m_picture.fill(Qt::transparent);
         QPainter layer(&m_picture);
         MapPaint::routeLine(layer, worldPath, -m_world.topLeft(), color);

@@ -6,6 +6,10 @@
 #include <QPainter>
 #include <QRadialGradient>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace MapPaint {
@@ -13,11 +17,71 @@ namespace {
 
 const QColor kShadow{0x55000000};
 const QColor kLineOutline{0x99000000};
+constexpr double kLineOutlineWidth = 7;
+// The route line is stroked one square of the picture at a time (device pixels), each square clipped to
+// itself and given only the segments that reach into it. Qt's antialiasing rasterizer works through a long
+// outline in many narrow bands and walks the whole outline again for every band, so one stroke of a long
+// winding road cost many times its pixels; within a square every outline stays short. The pixels come out
+// exactly as from one stroke of the whole line: with round joins and caps a stroke is the union of discs
+// along the line, and a square holds every segment whose discs can reach it.
+constexpr int kLineSquare = 64;
 const QColor kButtonFill{0xFF17181B};
 const QColor kButtonPressed{0xFF2A2C31};
 const QColor kButtonIcon{0xFFE8E9EC};
 const QColor kAttributionText{0xFF333333};
 const QColor kAttributionBack{0xCCFFFFFF};
+
+// The segments (by the index of their first point) that the line's wider stroke reaches in each square of a
+// picture columns squares wide and height device pixels high, row by row; the points are in device pixels.
+std::vector<QList<int>> segmentsBySquare(const QList<QPointF> &device, int columns, int height, double ratio)
+{
+    const int rows = (height + kLineSquare - 1) / kLineSquare;
+    // With a pixel for the antialiased edge.
+    const double reach = (kLineOutlineWidth / 2 + 1) * ratio;
+    const auto square = [](double at) { return int(std::floor(at / kLineSquare)); };
+    std::vector<QList<int>> squares(size_t(columns) * size_t(rows));
+    for (qsizetype i = 0; i + 1 < device.size(); ++i) {
+        const QPointF &a = device.at(i);
+        const QPointF &b = device.at(i + 1);
+        const int left = std::max(0, square(std::min(a.x(), b.x()) - reach));
+        const int right = std::min(columns - 1, square(std::max(a.x(), b.x()) + reach));
+        const int top = std::max(0, square(std::min(a.y(), b.y()) - reach));
+        const int bottom = std::min(rows - 1, square(std::max(a.y(), b.y()) + reach));
+        for (int row = top; row <= bottom; ++row) {
+            for (int column = left; column <= right; ++column)
+                squares[size_t(row) * size_t(columns) + size_t(column)].append(int(i));
+        }
+    }
+    return squares;
+}
+
+// The part of the line that one square draws: its segments (by the index of their first point, ascending),
+// runs of consecutive ones joined as in the whole line. In a closed line the run through the last point goes
+// on into the run from the first, so that their meeting gets the same join.
+QPainterPath squarePath(const QPainterPath &line, const QList<int> &segments, bool closed)
+{
+    QList<std::pair<int, int>> runs; // first and last segment
+    for (int i : segments) {
+        if (!runs.isEmpty() && runs.last().second == i - 1)
+            runs.last().second = i;
+        else
+            runs.append({i, i});
+    }
+    const int lastSegment = line.elementCount() - 2;
+    if (closed && runs.size() > 1 && runs.first().first == 0 && runs.last().second == lastSegment) {
+        runs.first().first = runs.last().first - (lastSegment + 1);
+        runs.removeLast();
+    }
+    QPainterPath path;
+    for (const auto &[from, to] : std::as_const(runs)) {
+        // A run that began before the first segment wrapped round from the line's end.
+        const auto at = [&](int i) { return QPointF(line.elementAt(i < 0 ? i + lastSegment + 1 : i)); };
+        path.moveTo(at(from));
+        for (int i = from; i <= to; ++i)
+            path.lineTo(at(i + 1));
+    }
+    return path;
+}
 
 } // namespace
 
@@ -61,16 +125,44 @@ void markerDot(QPainter &painter, const QMapMarker &marker, const QPointF &centr
 
 void routeLine(QPainter &painter, const QPainterPath &worldPath, const QPointF &shift, const QColor &color)
 {
-    if (worldPath.elementCount() < 2)
+    const int count = worldPath.elementCount();
+    if (count < 2)
         return;
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(shift);
+    // The points in device pixels, where the squares lie.
+    const QTransform toDevice = painter.deviceTransform();
+    QList<QPointF> device(count);
+    for (int i = 0; i < count; ++i)
+        device[i] = toDevice.map(QPointF(worldPath.elementAt(i)));
+    const QPaintDevice *picture = painter.device();
+    const int columns = (picture->width() + kLineSquare - 1) / kLineSquare;
+    const std::vector<QList<int>> squares =
+        segmentsBySquare(device, columns, picture->height(), toDevice.m11());
+    // A line ending where it starts is stroked as a closed ring, with a join instead of the two caps there.
+    const QPointF first = worldPath.elementAt(0);
+    const QPointF end = worldPath.elementAt(count - 1);
+    const bool closed = count > 2 && qFuzzyCompare(first.x(), end.x()) && qFuzzyCompare(first.y(), end.y());
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(kLineOutline, 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPath(worldPath);
-    painter.setPen(QPen(color, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPath(worldPath);
+    const QPen outline(kLineOutline, kLineOutlineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    const QPen stroke(color, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    const QTransform fromDevice = toDevice.inverted();
+    for (size_t square = 0; square < squares.size(); ++square) {
+        const QList<int> &segments = squares[square];
+        if (segments.isEmpty())
+            continue;
+        const QPainterPath path = squarePath(worldPath, segments, closed);
+        const QRect area(int(square % size_t(columns)) * kLineSquare,
+                         int(square / size_t(columns)) * kLineSquare, kLineSquare, kLineSquare);
+        painter.save();
+        painter.setClipRect(fromDevice.mapRect(QRectF(area)), Qt::IntersectClip);
+        painter.setPen(outline);
+        painter.drawPath(path);
+        painter.setPen(stroke);
+        painter.drawPath(path);
+        painter.restore();
+    }
     painter.restore();
 }
 

@@ -17,7 +17,8 @@ inline const QColor kBackground{0xFFE9E5DC};
 
 // The marker dot centred at a local point: shadow, fill, ring and its label or icon.
 void markerDot(QPainter &painter, const QMapMarker &marker, const QPointF &centre);
-// The route line (world pixels) shifted into the view: a dark outline under the coloured stroke.
+// The route line (world pixels) shifted into a picture: a dark outline under the coloured stroke. The painter
+// maps to its device by at most a scale (a device pixel ratio).
 void routeLine(QPainter &painter, const QPainterPath &worldPath, const QPointF &shift, const QColor &color);
 // The "+" (step 1) and "−" (step −1) buttons' squares for a map of this size.
 QRectF zoomButtonRect(const QSizeF &size, int step);
