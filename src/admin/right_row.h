@@ -30,7 +30,6 @@ private:
     bool m_sub;
     bool m_on = false;
     QString m_hint;
-    QLabel *m_icon;
     QLabel *m_title;
     QLabel *m_note;
     ToggleSwitch *m_switch;

@@ -1,5 +1,6 @@
 #include "hr/hr_card_parts.h"
 
+#include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "hr/hr_icons.h"
 
@@ -42,7 +43,7 @@ QFrame *hrCardPanel(const QString &title, QWidget *parent)
     if (!title.isEmpty()) {
         auto *caption = plainLabel(title.toUpper(), panel);
         caption->setFont(Theme::captionFont(13));
-        caption->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+        setTextColor(caption, Theme::kTextSecondary);
         column->addWidget(caption);
     }
     auto *grid = new QGridLayout;
@@ -61,15 +62,14 @@ QLabel *hrCardLine(QFrame *panel, const QString &caption, const QString &value, 
     const int row = grid->rowCount();
     if (!caption.isEmpty()) {
         auto *label = plainLabel(caption, panel);
-        label->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+        setTextColor(label, Theme::kTextSecondary);
         label->setWordWrap(true);
         grid->addWidget(label, row, 0, Qt::AlignTop);
     }
     auto *text = plainLabel(value, panel);
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    text->setStyleSheet(
-        u"color: %1;"_s.arg(Theme::css(caption.isEmpty() ? Theme::kTextSecondary : valueColor)));
+    setTextColor(text, caption.isEmpty() ? Theme::kTextSecondary : valueColor);
     grid->addWidget(text, row, 1, Qt::AlignTop);
     return text;
 }
@@ -79,7 +79,7 @@ QLabel *hrCardNote(QFrame *panel, const QString &text, const QColor &color)
     QGridLayout *grid = gridOf(panel);
     auto *label = plainLabel(text, panel);
     label->setWordWrap(true);
-    label->setStyleSheet(u"color: %1;"_s.arg(Theme::css(color)));
+    setTextColor(label, color);
     grid->addWidget(label, grid->rowCount(), 0, 1, 2);
     return label;
 }
@@ -96,7 +96,7 @@ QFrame *hrPayHidden(const QString &text, QWidget *parent)
     auto *label = plainLabel(text, panel);
     label->setObjectName(u"payHiddenText"_s);
     label->setWordWrap(true);
-    label->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(label, Theme::kTextSecondary);
     row->addWidget(label, 1);
     return panel;
 }

@@ -5,6 +5,7 @@
 #include "core/ui/ask_question.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/first_show.h"
+#include "core/ui/label_style.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/screen_title_bar.h"
@@ -40,8 +41,12 @@ QLabel *coloured(const QString &text, const QColor &color, QWidget *parent, bool
 {
     auto *label = plainLabel(text, parent);
     label->setWordWrap(true);
-    label->setStyleSheet(
-        u"color: %1;%2"_s.arg(Theme::css(color), bold ? u" font-weight: bold;"_s : QString()));
+    setTextColor(label, color);
+    if (bold) {
+        QFont weight; // only the weight is set: the rest follows the parent
+        weight.setBold(true);
+        label->setFont(weight);
+    }
     return label;
 }
 

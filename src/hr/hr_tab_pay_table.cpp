@@ -29,7 +29,8 @@ QString hoursOrDash(double hours, const QString &unit = {})
     return hours > 0 ? hrReviewHours(hours) + unit : kDash;
 }
 
-// Paints the name with its rate line under it; the other cells are plain right-aligned text.
+// Paints the name with its rate line under it; the other cells are plain right-aligned text. The fonts are
+// made once and a text is measured once per font: a table of hundreds of lines repaints while it scrolls.
 class PayDelegate : public QStyledItemDelegate
 {
 public:
@@ -37,35 +38,67 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
+        const auto *model = static_cast<const HrTabPayModel *>(index.model());
+        const int row = index.row();
+        const int column = index.column();
         painter->save();
         const QRect box = option.rect.adjusted(6, 0, -6, 0);
-        const bool bold = index.data(HrTabPayModel::kBoldRole).toBool();
-        painter->setPen(index.data(Qt::ForegroundRole).value<QColor>());
-        painter->setFont(Theme::bodyFont(12, bold ? QFont::Bold : QFont::Normal));
-        const QString text = index.data().toString();
-        if (index.column() == 0) {
+        painter->setPen(model->colorAt(row, column));
+        const Face &face = column == HrTabPayModel::kTotalColumn ? m_bold : m_regular;
+        painter->setFont(face.font);
+        const QString &text = model->textAt(row, column);
+        if (column == 0) {
             const QRect top(box.left(), box.top() + 3, box.width(), box.height() / 2 - 1);
             painter->drawText(top, Qt::AlignLeft | Qt::AlignBottom,
-                              painter->fontMetrics().elidedText(text, Qt::ElideRight, top.width()));
-            painter->setFont(Theme::bodyFont(10));
+                              fitted(painter, face, text, Qt::ElideRight, top));
+            painter->setFont(m_small.font);
             painter->setPen(HrTabColors::kMuted);
             const QRect bottom(box.left(), top.bottom() + 2, box.width(), box.height() / 2 - 4);
-            const QString sub = index.data(HrTabPayModel::kSubLineRole).toString();
             painter->drawText(bottom, Qt::AlignLeft | Qt::AlignTop,
-                              painter->fontMetrics().elidedText(sub, Qt::ElideRight, bottom.width()));
+                              fitted(painter, m_small, model->subLineAt(row), Qt::ElideRight, bottom));
         } else {
             painter->drawText(box, Qt::AlignRight | Qt::AlignVCenter,
-                              painter->fontMetrics().elidedText(text, Qt::ElideLeft, box.width()));
+                              fitted(painter, face, text, Qt::ElideLeft, box));
         }
         painter->restore();
     }
+
+private:
+    struct Face
+    {
+        QFont font;
+        mutable QHash<QString, qreal> widths;
+    };
+
+    // The text as it fits the box: eliding shapes the whole text, so a text known to fit skips it.
+    static QString fitted(QPainter *painter, const Face &face, const QString &text, Qt::TextElideMode mode,
+                          const QRect &box)
+    {
+        auto found = face.widths.constFind(text);
+        if (found == face.widths.cend())
+            found = face.widths.insert(text, QFontMetricsF(painter->font()).horizontalAdvance(text));
+        return *found <= box.width() ? text : painter->fontMetrics().elidedText(text, mode, box.width());
+    }
+
+    Face m_regular{Theme::bodyFont(12), {}};
+    Face m_bold{Theme::bodyFont(12, QFont::Bold), {}};
+    Face m_small{Theme::bodyFont(10), {}};
 };
 
 } // namespace
 
 HrTabPayModel::HrTabPayModel(QList<HrTabPayLine> lines, QObject *parent)
     : QAbstractTableModel(parent), m_lines(std::move(lines))
-{}
+{
+    m_shown.reserve(m_lines.size());
+    for (const HrTabPayLine &line : std::as_const(m_lines)) {
+        Shown shown;
+        for (int c = 0; c < kColumns; ++c)
+            shown.cells[c] = cellText(line, c);
+        shown.subLine = subLine(line);
+        m_shown.append(std::move(shown));
+    }
+}
 
 int HrTabPayModel::rowCount(const QModelIndex &parent) const
 {
@@ -132,6 +165,13 @@ QColor HrTabPayModel::cellColor(const HrTabPayLine &line, int column)
     }
 }
 
+QString HrTabPayModel::subLine(const HrTabPayLine &line)
+{
+    return (line.isHourly() ? moneyFull(line.rate) + u" ₽/ч"_s
+                            : u"оклад "_s + moneyFull(line.rate) + u" ₽"_s) +
+           u"   норма "_s + hrReviewHours(line.normHours);
+}
+
 int HrTabPayModel::columnWeight(int column)
 {
     return column >= 0 && column < kColumns ? kWeights[column] : 0;
@@ -141,20 +181,13 @@ QVariant HrTabPayModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_lines.size())
         return {};
-    const HrTabPayLine &line = m_lines.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-        return cellText(line, index.column());
+        return textAt(index.row(), index.column());
     case Qt::ForegroundRole:
-        return cellColor(line, index.column());
-    case kBoldRole:
-        return index.column() == kColumns - 1;
+        return colorAt(index.row(), index.column());
     case kSubLineRole:
-        if (index.column() != 0)
-            return {};
-        return (line.isHourly() ? moneyFull(line.rate) + u" ₽/ч"_s
-                                : u"оклад "_s + moneyFull(line.rate) + u" ₽"_s) +
-               u"   норма "_s + hrReviewHours(line.normHours);
+        return index.column() == 0 ? subLineAt(index.row()) : QVariant();
     default:
         return {};
     }

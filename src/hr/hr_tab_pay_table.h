@@ -6,6 +6,8 @@
 #include <QList>
 #include <QTableView>
 
+#include <array>
+
 // One sheet's pay calculation as the review shows it: one row per person, twelve columns.
 class HrTabPayModel : public QAbstractTableModel
 {
@@ -14,8 +16,8 @@ class HrTabPayModel : public QAbstractTableModel
 public:
     // The second, smaller line of the name cell: the rate and the person's norm.
     static constexpr int kSubLineRole = Qt::UserRole + 1;
-    static constexpr int kBoldRole = Qt::UserRole + 2;
     static constexpr int kColumns = 12;
+    static constexpr int kTotalColumn = kColumns - 1; // the amount to pay, in bold
 
     explicit HrTabPayModel(QList<HrTabPayLine> lines, QObject *parent = nullptr);
 
@@ -30,8 +32,23 @@ public:
     // The relative width of a column (they add up to 124).
     static int columnWeight(int column);
 
+    // What the painting reads of a cell, without a variant per look-up.
+    const QString &textAt(int row, int column) const { return m_shown.at(row).cells[column]; }
+    const QString &subLineAt(int row) const { return m_shown.at(row).subLine; }
+    QColor colorAt(int row, int column) const { return cellColor(m_lines.at(row), column); }
+
 private:
+    // A line's texts, written once: the table repaints them while it scrolls.
+    struct Shown
+    {
+        std::array<QString, kColumns> cells;
+        QString subLine;
+    };
+
+    static QString subLine(const HrTabPayLine &line);
+
     QList<HrTabPayLine> m_lines;
+    QList<Shown> m_shown;
 };
 
 // The pay table: a dark rounded box exactly as high as its lines, so the list around it scrolls, not the
