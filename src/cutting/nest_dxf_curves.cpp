@@ -126,10 +126,16 @@ Vec2 _deBoor(const QList<Vec2> &control, const QList<double> &knots, int k, doub
 {
     const auto n = static_cast<int>(control.size());
     const auto m = static_cast<int>(knots.size());
-    // The triangle of blends lives on the stack for the degrees drawings use.
-    Vec2 small[16];
-    std::vector<Vec2> large;
-    Vec2 *d = small;
+    // The triangle of blends lives on the stack for the degrees drawings use, left uninitialised: every
+    // entry is written before it is read.
+    struct Point
+    {
+        double x;
+        double y;
+    };
+    Point small[16];
+    std::vector<Point> large;
+    Point *d = small;
     if (k + 1 > 16) {
         large.resize(static_cast<std::size_t>(k) + 1);
         d = large.data();
@@ -139,7 +145,7 @@ Vec2 _deBoor(const QList<Vec2> &control, const QList<double> &knots, int k, doub
         const Vec2 *c = control.constData() + (s - k);
         const double *t = knots.constData();
         for (int j = 0; j <= k; ++j)
-            d[j] = c[j];
+            d[j] = {c[j].x, c[j].y};
         for (int r = 1; r <= k; ++r) {
             for (int j = k; j >= r; --j) {
                 const double lo = t[s + j - k];
@@ -148,10 +154,12 @@ Vec2 _deBoor(const QList<Vec2> &control, const QList<double> &knots, int k, doub
                 d[j] = {(1 - alpha) * d[j - 1].x + alpha * d[j].x, (1 - alpha) * d[j - 1].y + alpha * d[j].y};
             }
         }
-        return d[k];
+        return {d[k].x, d[k].y};
     }
-    for (int j = 0; j <= k; ++j)
-        d[j] = control[std::clamp(s - k + j, 0, n - 1)];
+    for (int j = 0; j <= k; ++j) {
+        const Vec2 &p = control[std::clamp(s - k + j, 0, n - 1)];
+        d[j] = {p.x, p.y};
+    }
     for (int r = 1; r <= k; ++r) {
         for (int j = k; j >= r; --j) {
             const int i1 = std::clamp(s + j - k, 0, m - 1);
@@ -161,7 +169,7 @@ Vec2 _deBoor(const QList<Vec2> &control, const QList<double> &knots, int k, doub
             d[j] = {(1 - alpha) * d[j - 1].x + alpha * d[j].x, (1 - alpha) * d[j - 1].y + alpha * d[j].y};
         }
     }
-    return d[k];
+    return {d[k].x, d[k].y};
 }
 
 QList<Vec2> _splinePoints(const QList<Vec2> &control, const QList<double> &knots, int degree,

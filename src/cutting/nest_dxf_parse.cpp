@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -42,11 +43,17 @@ struct _Xf
     }
 };
 
+// Eight bytes a pair: a large drawing holds millions of them, and every fresh page of memory costs time.
+// Codes beyond 16 bits are none the reader asks for and become kForeignCode; values of 64 KB or more keep
+// their length aside.
 struct _Pair
 {
+    static constexpr quint16 kLongValue = std::numeric_limits<quint16>::max();
+    static constexpr qint16 kForeignCode = std::numeric_limits<qint16>::min();
+
     quint32 offset;
-    quint32 size;
-    int code;
+    quint16 size;
+    qint16 code;
 };
 
 enum class Kind : quint8 { Line, Circle, Arc, Ellipse, LwPolyline, Polyline, Vertex, Spline, Insert, Other };
@@ -113,6 +120,30 @@ int slotOf(int code)
                                                                 : -1;
 }
 
+// The first "\n" or "\r" at or after `from`, else `size`. Eight bytes are tested at once: a byte equal to
+// the break leaves a zero in the exclusive or, and the lowest marked byte of the zero test is exact (the
+// first in memory on a little-endian machine; others test byte by byte).
+quint32 lineBreakFrom(const char *data, quint32 from, quint32 size)
+{
+    constexpr quint64 kOnes = 0x0101010101010101ull;
+    constexpr quint64 kHighs = 0x8080808080808080ull;
+    quint32 i = from;
+    for (; std::endian::native == std::endian::little && size - i >= 8; i += 8) {
+        quint64 word;
+        std::memcpy(&word, data + i, 8);
+        const quint64 feeds = word ^ (kOnes * '\n');
+        const quint64 returns = word ^ (kOnes * '\r');
+        const quint64 hits = (((feeds - kOnes) & ~feeds) | ((returns - kOnes) & ~returns)) & kHighs;
+        if (hits != 0)
+            return i + static_cast<quint32>(std::countr_zero(hits) / 8);
+    }
+    for (; i < size; ++i) {
+        if (data[i] == '\n' || data[i] == '\r')
+            return i;
+    }
+    return size;
+}
+
 class Reader
 {
 public:
@@ -135,7 +166,8 @@ private:
 
     std::string_view raw(quint32 pair) const
     {
-        return {m_bytes.constData() + m_pairs[pair].offset, m_pairs[pair].size};
+        const _Pair &p = m_pairs[pair];
+        return {m_bytes.constData() + p.offset, p.size != _Pair::kLongValue ? p.size : m_longValues.at(pair)};
     }
     std::string_view trimmedValue(quint32 pair) const { return m_text.trimmed(raw(pair)); }
     bool isZero(quint32 pair, std::string_view word) const
@@ -154,13 +186,15 @@ private:
     }
     qint64 intOr(const _Entity &e, int code, qint64 fallback) const;
     std::string_view str(const _Entity &e, int code) const;
-    QList<double> all(const _Entity &e, int code) const;
-    QList<double> bulgesAligned(const _Entity &e, qsizetype count) const;
+    // Into one of the scratch lists below, which keep their room from entity to entity.
+    const QList<double> &all(const _Entity &e, int code, QList<double> &into) const;
+    const QList<double> &bulgesAligned(const _Entity &e, qsizetype count) const;
     QList<Vec2> points(const _Entity &e, int xCode, int yCode) const;
 
     const QByteArray &m_bytes;
     NestDxfText m_text;
     std::vector<_Pair> m_pairs;
+    std::unordered_map<quint32, quint32> m_longValues; // by pair index
     std::vector<_Entity> m_entities;
     std::unordered_map<std::string_view, Block> m_blocks;
     double m_scale = 1;
@@ -173,6 +207,12 @@ private:
     // Where the single-valued codes of the entity last asked about first occur (kNone: nowhere).
     mutable const _Entity *m_indexed = nullptr;
     mutable std::array<quint32, kSlots> m_first{};
+    // Lists an entity is read through on its way to a contour; none of them outlives the entity.
+    mutable QList<double> m_xs;
+    mutable QList<double> m_ys;
+    mutable QList<double> m_bulges;
+    mutable QList<double> m_knots;
+    QList<Vec2> m_vertices;
 };
 
 void Reader::_readPairs()
@@ -180,7 +220,6 @@ void Reader::_readPairs()
     // Lines end at "\r\n", a lone "\r" or "\n"; the text after the last break is a line too, empty or not.
     const char *data = m_bytes.constData();
     const auto size = static_cast<quint32>(m_bytes.size());
-    const bool hasReturns = std::memchr(data, '\r', size) != nullptr;
     struct Line
     {
         quint32 start;
@@ -188,14 +227,7 @@ void Reader::_readPairs()
         quint32 next; // start of the next line, or past the end when this is the last
     };
     const auto lineAt = [&](quint32 start) -> Line {
-        quint32 end = start;
-        if (!hasReturns) {
-            const void *feed = std::memchr(data + start, '\n', size - start);
-            end = feed ? static_cast<quint32>(static_cast<const char *>(feed) - data) : size;
-        } else {
-            while (end < size && data[end] != '\n' && data[end] != '\r')
-                ++end;
-        }
+        const quint32 end = lineBreakFrom(data, start, size);
         if (end >= size)
             return {start, size, size + 1};
         const quint32 next = data[end] == '\r' && end + 1 < size && data[end + 1] == '\n' ? end + 2 : end + 1;
@@ -207,7 +239,13 @@ void Reader::_readPairs()
         const Line value = lineAt(line.next);
         if (const auto code =
                 DxfLimits::readGroupCode(m_text.trimmed({data + line.start, line.end - line.start}))) {
-            m_pairs.push_back({value.start, value.end - value.start, *code});
+            const quint32 length = value.end - value.start;
+            if (length >= _Pair::kLongValue)
+                m_longValues.emplace(static_cast<quint32>(m_pairs.size()), length);
+            const bool narrow = *code > _Pair::kForeignCode && *code <= std::numeric_limits<qint16>::max();
+            m_pairs.push_back({value.start,
+                               static_cast<quint16>(std::min<quint32>(length, _Pair::kLongValue)),
+                               narrow ? static_cast<qint16>(*code) : _Pair::kForeignCode});
             if (value.next > size)
                 break;
             line = lineAt(value.next);
@@ -349,10 +387,10 @@ std::string_view Reader::str(const _Entity &e, int code) const
     return pair ? trimmedValue(*pair) : std::string_view{};
 }
 
-QList<double> Reader::all(const _Entity &e, int code) const
+const QList<double> &Reader::all(const _Entity &e, int code, QList<double> &values) const
 {
     m_budget.charge(e.end - e.begin);
-    QList<double> values;
+    values.clear();
     for (quint32 i = e.begin; i < e.end; ++i) {
         if (m_pairs[i].code != code)
             continue;
@@ -362,10 +400,11 @@ QList<double> Reader::all(const _Entity &e, int code) const
     return values;
 }
 
-QList<double> Reader::bulgesAligned(const _Entity &e, qsizetype count) const
+const QList<double> &Reader::bulgesAligned(const _Entity &e, qsizetype count) const
 {
     m_budget.charge(e.end - e.begin);
-    QList<double> bulges(count, 0.0);
+    QList<double> &bulges = m_bulges;
+    bulges.fill(0.0, count);
     qsizetype vertex = -1;
     for (quint32 i = e.begin; i < e.end; ++i) {
         if (m_pairs[i].code == 10)
@@ -378,8 +417,8 @@ QList<double> Reader::bulgesAligned(const _Entity &e, qsizetype count) const
 
 QList<Vec2> Reader::points(const _Entity &e, int xCode, int yCode) const
 {
-    const QList<double> xs = all(e, xCode);
-    const QList<double> ys = all(e, yCode);
+    const QList<double> &xs = all(e, xCode, m_xs);
+    const QList<double> &ys = all(e, yCode, m_ys);
     QList<Vec2> pts;
     if (xs.size() < 2 || xs.size() != ys.size())
         return pts;
@@ -427,8 +466,10 @@ QList<Vec2> Reader::polyline(const QList<Vec2> &vertices, const QList<double> &b
 void Reader::emitPolyline(const std::vector<_Entity> &entities, std::size_t &i, const _Xf &xf)
 {
     const _Entity &head = entities[i];
-    QList<Vec2> vertices;
-    QList<double> bulges;
+    QList<Vec2> &vertices = m_vertices;
+    QList<double> &bulges = m_bulges;
+    vertices.clear();
+    bulges.clear();
     while (i + 1 < entities.size() && entities[i + 1].kind == Kind::Vertex) {
         const _Entity &vertex = entities[++i];
         vertices.append({numOr(vertex, 10, 0), numOr(vertex, 20, 0)});
@@ -530,13 +571,13 @@ void Reader::_emit(const std::vector<_Entity> &entities, const _Xf &xf, int dept
             break;
         }
         case Kind::LwPolyline: {
-            const QList<double> xs = all(e, 10);
-            const QList<double> ys = all(e, 20);
+            const QList<double> &xs = all(e, 10, m_xs);
+            const QList<double> &ys = all(e, 20, m_ys);
             const qsizetype count = std::min(xs.size(), ys.size());
             if (count < 2)
                 break;
-            QList<Vec2> vertices;
-            vertices.reserve(count);
+            QList<Vec2> &vertices = m_vertices;
+            vertices.clear();
             for (qsizetype k = 0; k < count; ++k)
                 vertices.append({xs[k], ys[k]});
             const bool closed = (intOr(e, 70, 0) & 1) != 0;
@@ -558,7 +599,7 @@ void Reader::_emit(const std::vector<_Entity> &entities, const _Xf &xf, int dept
                 break;
             const qint64 degree = intOr(e, 71, 3);
             const int clamped = static_cast<int>(std::clamp<qint64>(degree, -1, control.size()));
-            _add(_splinePoints(control, all(e, 40), clamped, m_budget), closed, xf);
+            _add(_splinePoints(control, all(e, 40, m_knots), clamped, m_budget), closed, xf);
             break;
         }
         case Kind::Insert:

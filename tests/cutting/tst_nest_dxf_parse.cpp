@@ -1,11 +1,14 @@
 #include "cutting/nest_dxf_curves.h"
 #include "cutting/nest_dxf_parse.h"
+#include "shared/dxf/dxf_limits.h"
 #include "shared/dxf/dxf_text.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 using DxfText::entities;
@@ -88,6 +91,8 @@ private Q_SLOTS:
     void limits_data();
     void limits();
     void nonFiniteNumbersDoNotSpread();
+    void numbersReadAsTheGeneralReadingDoes_data();
+    void numbersReadAsTheGeneralReadingDoes();
     void knotSpanByHalvingMatchesTheScan_data();
     void knotSpanByHalvingMatchesTheScan();
 };
@@ -213,6 +218,19 @@ void TestNestDxfParse::sameDrawingWhateverTheText_data()
     QTest::newRow("stray line") << utf8 << "\n" + utf8;
     QTest::newRow("Unicode blanks around values")
         << utf8 << QByteArray(utf8).replace("LINE\n", "\xC2\xA0LINE\xE2\x80\x83\n");
+    // Breaks are found eight bytes at a time: every kind of break, at every place within a word.
+    QByteArray mixed;
+    const char *const breaks[] = {"\r\n", "\r", "\n", " \r\n", "  \r", "   \n", "\t\r\n"};
+    int nth = 0;
+    for (const char c : utf8)
+        mixed += c == '\n' ? QByteArray(breaks[nth++ % 7]) : QByteArray(1, c);
+    QTest::newRow("breaks mixed at every offset") << utf8 << mixed;
+    QTest::newRow("value of 70,000 bytes")
+        << utf8 << QByteArray(utf8).replace("LINE\n", "LINE" + QByteArray(70'000, ' ') + '\n');
+    QTest::newRow("codes beyond 16 bits")
+        << utf8 << QByteArray(utf8).replace("0\nLINE\n", "0\nLINE\n70000\nx\n-40000\ny\n65546\n9\n");
+    QTest::newRow("numbers longer than fifteen digits")
+        << utf8 << QByteArray(utf8).replace("11\n1,5\n", "11\n1,50000000000000000000\n");
 }
 
 void TestNestDxfParse::sameDrawingWhateverTheText()
@@ -302,6 +320,52 @@ void TestNestDxfParse::nonFiniteNumbersDoNotSpread()
                                 u"0 INSERT 2 H 41 1e300 0 LINE 10 0 20 0 11 1 21 1"_s));
     QCOMPARE(scaled.contours.size(), 1);
     QVERIFY(near(scaled.contours[0][1], 1, 1));
+}
+
+void TestNestDxfParse::numbersReadAsTheGeneralReadingDoes_data()
+{
+    // Plain decimals of up to fifteen digits are read by a quicker way; the rest by from_chars.
+    QTest::addColumn<QByteArray>("text");
+    for (const char *text : {"0",
+                             "-0",
+                             "7",
+                             "-123.456000",
+                             "0.1",
+                             "0.3",
+                             "123456789012345",
+                             "1234567890.12345",
+                             "0.000000000000001",
+                             "9007199254740993",
+                             "1234567890.123456",
+                             "00000000000000012",
+                             "5.",
+                             ".5",
+                             "-.5",
+                             "1e3",
+                             "1.5e-3",
+                             "-",
+                             ".",
+                             "1..2",
+                             "1.2.3",
+                             "--1",
+                             "1-",
+                             "0x10",
+                             "inf",
+                             "nan",
+                             "1e999"})
+        QTest::newRow(text) << QByteArray(text);
+}
+
+void TestNestDxfParse::numbersReadAsTheGeneralReadingDoes()
+{
+    QFETCH(QByteArray, text);
+    double expected = 0;
+    const auto [end, error] = std::from_chars(text.cbegin(), text.cend(), expected);
+    const bool readable = end == text.cend() && error == std::errc() && std::isfinite(expected);
+    const auto value = DxfLimits::readFiniteNumber({text.constData(), std::size_t(text.size())});
+    QCOMPARE(value.has_value(), readable);
+    if (readable)
+        QVERIFY(std::memcmp(&*value, &expected, sizeof expected) == 0); // bit for bit, the sign of zero too
 }
 
 void TestNestDxfParse::knotSpanByHalvingMatchesTheScan_data()
