@@ -24,12 +24,22 @@ struct ReadRule
     bool keyRequired = false; // a missing list key fails instead of reading as empty
 };
 
+bool statusReadable(const Api::Reply &reply, ReadRule rule)
+{
+    return reply.completed && (!rule.needs200 || reply.status == 200);
+}
+
+bool okReadable(const QJsonObject &answer, ReadRule rule)
+{
+    return !rule.needsOk || Api::asFlag(answer.value(u"ok"));
+}
+
 std::optional<QJsonObject> readableObject(const Api::Reply &reply, ReadRule rule)
 {
-    if (!reply.completed || (rule.needs200 && reply.status != 200))
+    if (!statusReadable(reply, rule))
         return std::nullopt;
     auto answer = reply.object();
-    if (answer && rule.needsOk && !Api::asFlag(answer->value(u"ok")))
+    if (answer && !okReadable(*answer, rule))
         return std::nullopt;
     return answer;
 }
@@ -40,11 +50,11 @@ QCoro::Task<ProdList<Record>> readList(QString path, Api::Timeout timeout, QLati
                                        ReadRule rule = {})
 {
     const Api::Reply reply = co_await Api::get(path, timeout);
-    if (!reply.completed || (rule.needs200 && reply.status != 200))
+    if (!statusReadable(reply, rule))
         co_return ProdList<Record>{{}, true};
     auto read = readListAnswer<Record>(reply.body, key);
-    if (!read || (rule.needsOk && !Api::asFlag(read->answer.value(u"ok"))) ||
-        (rule.keyRequired && !read->answer.contains(key)) || !read->records)
+    if (!read || !okReadable(read->answer, rule) || (rule.keyRequired && !read->answer.contains(key)) ||
+        !read->records)
         co_return ProdList<Record>{{}, true};
     co_return ProdList<Record>{std::move(*read->records), false};
 }
