@@ -37,10 +37,12 @@ void TestReasonDialog::shortReason()
                                   .confirmLabel = u"Отклонить"_s,
                                   .shortMessage = shortMessage,
                                   .shortColor = Theme::kAmber};
-    auto task = [&]() -> QCoro::Task<> {
+    // Kept in a variable: the coroutine reads the closure's captures after its first suspension.
+    const auto asking = [&]() -> QCoro::Task<> {
         answer = co_await ReasonDialog::ask(&screen, options);
         done = true;
-    }();
+    };
+    auto task = asking();
     ReasonDialog *dialog = nullptr;
     QTRY_VERIFY((dialog = shownDialog<ReasonDialog>()));
     QCOMPARE(dialog->windowTitle(), u"Отклонить заявку"_s);
@@ -62,10 +64,11 @@ void TestReasonDialog::cancelGivesNothing()
     QWidget screen;
     std::optional<QString> answer = u"x"_s;
     bool done = false;
-    auto task = [&]() -> QCoro::Task<> {
+    const auto asking = [&]() -> QCoro::Task<> {
         answer = co_await ReasonDialog::ask(&screen, {.title = u"Т"_s});
         done = true;
-    }();
+    };
+    auto task = asking();
     ReasonDialog *dialog = nullptr;
     QTRY_VERIFY((dialog = shownDialog<ReasonDialog>()));
     dialog->findChild<QPlainTextEdit *>(u"reason"_s)->setPlainText(u"длинная причина"_s);

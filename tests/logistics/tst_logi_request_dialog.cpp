@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -33,13 +34,21 @@ QJsonObject hit(const QString &label, double lat, bool exact = true)
 struct OpenDialog
 {
     std::optional<bool> answer;
-    _LogiRequestDialog *dialog = nullptr;
+    QPointer<_LogiRequestDialog> dialog;
 
     explicit OpenDialog(QWidget *context, LogiRequestDialogArgs args = {})
     {
         run(context, std::move(args));
         dialog = shownDialog<_LogiRequestDialog>();
     }
+    // The answer is written into this object: a dialog still open is closed while the object exists.
+    ~OpenDialog()
+    {
+        if (dialog)
+            dialog->reject();
+    }
+    OpenDialog(const OpenDialog &) = delete;
+    OpenDialog &operator=(const OpenDialog &) = delete;
     QCoro::Task<> run(QWidget *context, LogiRequestDialogArgs args)
     {
         answer = co_await showLogiRequestDialog(context, kActor, std::move(args));

@@ -305,7 +305,8 @@ void TestWriteoffDialog::closingWhileBusy()
     dialog->reject(); // closing stays possible
     QTRY_VERIFY(!dialog);
     bool answered = false;
-    connect(&m_env->server, &LocalServer::answered, this,
+    QObject listening; // ends the connection with this test, before `answered` goes
+    connect(&m_env->server, &LocalServer::answered, &listening,
             [&answered](const QString &path) { answered |= path == kAdd; });
     QTRY_VERIFY(answered);
     QTest::qWait(0);

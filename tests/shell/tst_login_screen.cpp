@@ -351,11 +351,10 @@ void TestLoginScreen::slowKeychainLeavesTypedFieldsAlone()
     Preferences::setValue(u"remember_me"_s, true);
     Preferences::setValue(u"saved_login"_s, u"other@plant.ru"_s);
     env.credentials.password = u"other-secret"_s;
-    env.credentials.readGate = std::make_unique<QTimer>();
-    env.credentials.readGate->setSingleShot(true);
+    env.credentials.readGate = std::make_unique<ReadGate>();
     open();
     fill(u"ivan@plant.ru"_s, u"secret"_s);
-    env.credentials.readGate->start(0);
+    env.credentials.readGate->open();
     QTRY_COMPARE(env.credentials.readsAnswered, 1);
     QCoreApplication::processEvents();
     QCOMPARE(edit(u"login"_s)->text(), u"ivan@plant.ru"_s);

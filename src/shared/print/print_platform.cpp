@@ -7,7 +7,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
-#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
 
 #include <optional>
 
@@ -53,7 +53,7 @@ QCoro::Task<std::optional<Finished>> run(Call call, std::chrono::milliseconds ti
     ended.start(timeout);
     process.start(QIODevice::ReadOnly);
     if (!failedToStart && process.state() != QProcess::NotRunning)
-        co_await qCoro(&ended, &QTimer::timeout);
+        co_await qCoro(ended).waitForTimeout();
     if (failedToStart)
         co_return std::nullopt;
     if (process.state() != QProcess::NotRunning) {
