@@ -1,6 +1,7 @@
 #include "production/launch/project_import.h"
 
 #include "support/project_workbook.h"
+#include "support/sanitized_build.h"
 #include "support/zip_writer.h"
 
 #include <QtTest>
@@ -271,6 +272,8 @@ void TestProjectImportWorkbook::refusals()
 
 void TestProjectImportWorkbook::manyOpenRowsStayLinear()
 {
+    // A rescan per unit would take minutes; the sanitised build reads several times slower.
+    const qint64 boundMs = kSanitizedBuild ? 20'000 : 2'000;
     // Start tags without their closing tags: each must not send the scan over the rest of the text again.
     for (const auto &unit : {u"<row r=\"1\">"_s, u"<row"_s, u"<c r=\"A1\">"_s, u"<c"_s}) {
         const auto xml = u"<row r=\"1\">"_s + unit.repeated(200'000);
@@ -278,14 +281,14 @@ void TestProjectImportWorkbook::manyOpenRowsStayLinear()
         timer.start();
         ProjectImporter::readSheet(xml, {}, {});
         ProjectImporter::readSheet(u"<row r=\"1\">"_s + xml + u"</row>"_s, {}, {});
-        QVERIFY2(timer.elapsed() < 2000, qPrintable(unit));
+        QVERIFY2(timer.elapsed() < boundMs, qPrintable(unit));
     }
     QElapsedTimer timer;
     timer.start();
     ProjectImporter::parseStyles(u"<fills>"_s +
                                  u"<fill><patternFill patternType=\"solid\"><fgColor"_s.repeated(50'000) +
                                  u"</fills>"_s);
-    QVERIFY(timer.elapsed() < 2000);
+    QVERIFY(timer.elapsed() < boundMs);
 }
 
 QTEST_GUILESS_MAIN(TestProjectImportWorkbook)
