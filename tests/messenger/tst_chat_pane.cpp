@@ -341,7 +341,7 @@ void TestChatPane::longListBuildsOnlyWhatIsSeen()
     ChatPane *p = shown();
     QTRY_COMPARE(p->list()->position(), p->list()->endPosition());
     QVERIFY(p->list()->builtCount() < 60);
-    QVERIFY(p->list()->rowWidget(9'999));
+    QTRY_VERIFY(p->list()->rowWidget(9'999));
 
     // A quote far above: a jump to the estimated place, then to the message itself.
     p->_jumpTo(5);
@@ -355,6 +355,8 @@ void TestChatPane::longListBuildsOnlyWhatIsSeen()
     QVERIFY(loaded.wait());
     QVERIFY(kept);
     QCOMPARE(p->list()->rowWidget(4), kept.data());
+    // The jump's highlight fades before the test ends: its pending wait would outlive the process.
+    QTRY_COMPARE_WITH_TIMEOUT(p->highlighted(), 0, 4000);
 }
 
 QTEST_MAIN(TestChatPane)

@@ -40,7 +40,8 @@ void TestDemoControl::statePathsAnswerPostOnly()
     QFETCH(QString, path);
     const Api::Reply got = await(Api::get(path, 2s));
     QCOMPARE(got.status, 404);
-    const Api::Reply posted = await(Api::post(path, Api::JsonBody(), 2s));
+    // The large demo sets take seconds to build in a sanitised build.
+    const Api::Reply posted = await(Api::post(path, Api::JsonBody(), 30s));
     QCOMPARE(posted.status, 200);
 }
 

@@ -161,7 +161,8 @@ void TestDemoHrVac::addAndDelete()
 void TestDemoHrVac::bigStaffPlanned()
 {
     const qsizetype before = await(VacApi::load(kHr, thisYear()))->rows.size();
-    await(Api::post(u"/dev/hr-big"_s, Api::JsonBody(), 5s));
+    // Building the large staff takes seconds in a sanitised build.
+    await(Api::post(u"/dev/hr-big"_s, Api::JsonBody(), 30s));
     const auto plan = await(VacApi::load(kHr, thisYear()));
     QVERIFY(plan);
     QVERIFY(plan->rows.size() > before + 1000);
