@@ -14,7 +14,7 @@
 // (comments, CDATA, a DOCTYPE, character references, prefixed element names, another encoding, a malformed
 // document) makes it give up: the caller then reads the same bytes with QXmlStreamReader, so what is read
 // cannot differ. Text between elements is checked but not reported; readElementText() reads it where it is
-// wanted.
+// wanted. The reader works over the caller's bytes (not copied): they must outlive it.
 class PlainXmlReader
 {
 public:
