@@ -1,8 +1,9 @@
 #include "shared/xlsx/xlsx_reader.h"
 
+#include "shared/xlsx/plain_xml_reader.h"
+#include "shared/xlsx/xlsx_number.h"
 #include "shared/zip/zip_archive.h"
 
-#include <QLocale>
 #include <QSet>
 #include <QXmlStreamReader>
 
@@ -35,14 +36,27 @@ QString partPath(const QString &target)
     return target.startsWith(u'/') ? target.mid(1) : kPartFolder + target;
 }
 
-bool isTag(const QXmlStreamReader &xml, QStringView name)
+// The part readers below run over either XML reader.
+template <class Xml> bool isTag(const Xml &xml, QStringView name)
 {
     return xml.isStartElement() && xml.name() == name;
 }
 
-bool isEnd(const QXmlStreamReader &xml, QStringView name)
+template <class Xml> bool isEnd(const Xml &xml, QStringView name)
 {
     return xml.isEndElement() && xml.name() == name;
+}
+
+// A large part (a sheet, the shared strings) is read with the plain reader, and read again with
+// QXmlStreamReader when the plain reader gave up on it.
+template <class Read> auto readPart(const QByteArray &data, Read read)
+{
+    PlainXmlReader plain(data);
+    auto result = read(plain);
+    if (!plain.gaveUp())
+        return result;
+    QXmlStreamReader xml(data);
+    return read(xml);
 }
 
 struct Relations
@@ -101,7 +115,7 @@ std::optional<QList<SheetEntry>> readSheetList(const QByteArray &data)
 }
 
 // The text of the element the reader stands on, rich runs joined; phonetic hints are left out.
-QString joinedText(QXmlStreamReader &xml)
+template <class Xml> QString joinedText(Xml &xml)
 {
     const auto element = xml.name().toString();
     QString text;
@@ -120,10 +134,9 @@ QString joinedText(QXmlStreamReader &xml)
     return text;
 }
 
-std::optional<QStringList> readSharedStrings(const QByteArray &data)
+template <class Xml> std::optional<QStringList> sharedStringsFrom(Xml &xml)
 {
     QStringList strings;
-    QXmlStreamReader xml(data);
     while (!xml.atEnd()) {
         xml.readNext();
         if (isTag(xml, u"si"))
@@ -132,6 +145,11 @@ std::optional<QStringList> readSharedStrings(const QByteArray &data)
     if (xml.hasError())
         return std::nullopt;
     return strings;
+}
+
+std::optional<QStringList> readSharedStrings(const QByteArray &data)
+{
+    return readPart(data, [](auto &xml) { return sharedStringsFrom(xml); });
 }
 
 struct Look
@@ -194,16 +212,6 @@ std::optional<QList<Look>> readStyles(const QByteArray &data)
     return looks;
 }
 
-// Producers store doubles with up to 17 digits ("1.2345600000000001E3"); Excel shows at most 15 significant
-// digits, so the text is the shortest form of the value at that precision: "1234.56".
-constexpr auto kShownDigits = 15;
-
-QString shortestNumber(double value)
-{
-    const auto shown = QString::number(value, 'g', kShownDigits).toDouble();
-    return QString::number(shown, 'f', QLocale::FloatingPointShortest);
-}
-
 std::optional<CellRange> rangeOf(QStringView ref)
 {
     const auto colon = ref.indexOf(u':');
@@ -214,7 +222,41 @@ std::optional<CellRange> rangeOf(QStringView ref)
     return CellRange{first->first, first->second, last->first, last->second};
 }
 
-void readCellValue(QXmlStreamReader &xml, ReadCell &cell, const QStringList &strings, QStringView type)
+// A cell's "t" attribute.
+enum class ValueType { Shared, Text, Boolean, Error, Number };
+
+ValueType valueType(QStringView type)
+{
+    if (type == u"s")
+        return ValueType::Shared;
+    if (type == u"inlineStr" || type == u"str" || type == u"d")
+        return ValueType::Text;
+    if (type == u"b")
+        return ValueType::Boolean;
+    if (type == u"e")
+        return ValueType::Error;
+    return ValueType::Number;
+}
+
+// The shared string a cell points to, as QString::toInt reads the index once trimmed.
+QString sharedString(const QStringList &strings, const QString &value)
+{
+    // Most indexes are plain digits, read here without a conversion.
+    constexpr qsizetype kPlainDigits = 9;
+    if (!value.isEmpty() && value.size() <= kPlainDigits) {
+        qsizetype index = 0;
+        bool plain = true;
+        for (const QChar c : value) {
+            plain = plain && c >= u'0' && c <= u'9';
+            index = index * 10 + (c.unicode() - u'0');
+        }
+        if (plain)
+            return strings.value(index);
+    }
+    return strings.value(value.trimmed().toInt());
+}
+
+template <class Xml> void readCellValue(Xml &xml, ReadCell &cell, const QStringList &strings, ValueType type)
 {
     QString value;
     bool hasValue = false;
@@ -232,38 +274,41 @@ void readCellValue(QXmlStreamReader &xml, ReadCell &cell, const QStringList &str
     }
     if (!hasValue)
         return;
-    if (type == u"s") {
+    switch (type) {
+    case ValueType::Shared:
         cell.kind = ReadCell::Kind::Text;
-        cell.text = strings.value(value.trimmed().toInt());
-    } else if (type == u"inlineStr" || type == u"str" || type == u"d") {
+        cell.text = sharedString(strings, value);
+        break;
+    case ValueType::Text:
         cell.kind = ReadCell::Kind::Text;
         cell.text = value;
-    } else if (type == u"b") {
+        break;
+    case ValueType::Boolean:
         cell.kind = ReadCell::Kind::Boolean;
         cell.number = value.trimmed() == u"1" ? 1 : 0;
         cell.text = cell.number != 0 ? u"TRUE"_s : u"FALSE"_s;
-    } else if (type == u"e") {
+        break;
+    case ValueType::Error:
         cell.kind = ReadCell::Kind::Error;
         cell.text = value;
-    } else {
-        bool ok = false;
-        const auto number = value.trimmed().toDouble(&ok);
-        if (ok) {
+        break;
+    case ValueType::Number:
+        if (auto number = readNumber(value)) {
             cell.kind = ReadCell::Kind::Number;
-            cell.number = number;
-            cell.text = shortestNumber(number);
+            cell.number = number->value;
+            cell.text = std::move(number->text);
         } else {
             cell.kind = ReadCell::Kind::Text;
             cell.text = value;
         }
+        break;
     }
 }
 
-std::optional<ReadSheet> readSheet(const QByteArray &data, const QStringList &strings,
-                                   const QList<Look> &looks)
+template <class Xml>
+std::optional<ReadSheet> sheetFrom(Xml &xml, const QStringList &strings, const QList<Look> &looks)
 {
     ReadSheet sheet;
-    QXmlStreamReader xml(data);
     int row = -1;
     int column = -1;
     while (!xml.atEnd()) {
@@ -292,8 +337,7 @@ std::optional<ReadSheet> readSheet(const QByteArray &data, const QStringList &st
             const auto look = looks.value(attrs.value(u"s"_s).toInt());
             cell.bold = look.bold;
             cell.fill = look.fill;
-            const auto type = attrs.value(u"t"_s).toString();
-            readCellValue(xml, cell, strings, type);
+            readCellValue(xml, cell, strings, valueType(attrs.value(u"t"_s)));
             sheet.cells.insert({row, column}, cell);
             sheet.rowCount = std::max(sheet.rowCount, row + 1);
             sheet.columnCount = std::max(sheet.columnCount, column + 1);
@@ -305,6 +349,12 @@ std::optional<ReadSheet> readSheet(const QByteArray &data, const QStringList &st
     if (xml.hasError())
         return std::nullopt;
     return sheet;
+}
+
+std::optional<ReadSheet> readSheet(const QByteArray &data, const QStringList &strings,
+                                   const QList<Look> &looks)
+{
+    return readPart(data, [&](auto &xml) { return sheetFrom(xml, strings, looks); });
 }
 
 } // namespace
