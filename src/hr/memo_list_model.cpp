@@ -9,8 +9,9 @@ void MemoListModel::setMemos(const QList<HrMemo> &memos, const MemoRights &right
     m_rights = rights;
     m_texts.clear();
     m_texts.reserve(m_all.size());
+    MemoSearchTexts texts;
     for (const HrMemo &memo : m_all)
-        m_texts << memoSearchTexts(memo);
+        m_texts << texts.of(memo);
     refilter();
     endResetModel();
 }

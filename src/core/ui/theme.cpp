@@ -1,5 +1,7 @@
 #include "core/ui/theme.h"
 
+#include "core/ui/card_outline.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
@@ -58,7 +60,7 @@ void paintCard(QPainter &painter, const QRectF &rect, qreal radius, const QColor
     QPainterPath path;
     path.addRoundedRect(box, radius, radius);
     painter.fillPath(path, kSurface);
-    if (framed) {
+    if (framed && !strokeCardOutline(painter, path, rect, border)) {
         painter.setPen(QPen(border, 1));
         painter.drawPath(path);
     }
