@@ -41,17 +41,6 @@ QFont noteFont()
     return Theme::bodyFont(12);
 }
 
-void paintText(QPainter *p, const QRectF &cell, const QString &text, const QColor &color, const QFont &font,
-               Qt::Alignment align = Qt::AlignLeft)
-{
-    if (!p || cell.width() <= 0 || text.isEmpty())
-        return;
-    p->setFont(font);
-    p->setPen(color);
-    p->drawText(cell, Qt::AlignVCenter | align,
-                QFontMetricsF(font).elidedText(text, Qt::ElideRight, cell.width()));
-}
-
 } // namespace
 
 ProdAsmNodeLine prodAsmNodeLine(const ProdItem &node, qint64 table, bool open)
@@ -128,17 +117,18 @@ void ProdAsmNodeLines::layoutRow(int row, const QRectF &rect, QPainter *p, QList
             paintProdIcon(*p, line.open ? ProdIcon::ChevronDown : ProdIcon::ChevronRight, icon,
                           Theme::kAccent);
         else
-            paintText(p, icon.adjusted(0, -4, 0, 4), u"—"_s, Theme::kBorder, noteFont());
-        paintText(p, QRectF(codeX, inner.top(), kCode, inner.height()), line.code, Theme::kText, codeFont());
-        paintText(p, QRectF(titleX, inner.top(), titleWidth, inner.height()), line.title,
-                  line.blankName ? Theme::kTextSecondary : Theme::kText, titleFont(line.blankName));
+            paintProdText(p, icon.adjusted(0, -4, 0, 4), u"—"_s, Theme::kBorder, noteFont());
+        paintProdText(p, QRectF(codeX, inner.top(), kCode, inner.height()), line.code, Theme::kText,
+                      codeFont());
+        paintProdText(p, QRectF(titleX, inner.top(), titleWidth, inner.height()), line.title,
+                      line.blankName ? Theme::kTextSecondary : Theme::kText, titleFont(line.blankName));
         if (statusWidth > 0)
             paintProdFlag(p, QPointF(statusX, mid - kProdFlagHeight / 2), statusWidth, line.statusLabel,
                           line.statusColor, ProdIcon::Circle);
-        paintText(p, QRectF(positionsX, inner.top(), kPositions, inner.height()), line.positions,
-                  Theme::kTextSecondary, noteFont(), Qt::AlignRight);
-        paintText(p, QRectF(dueX, inner.top(), kDue, inner.height()), line.due, Theme::kTextSecondary,
-                  noteFont(), Qt::AlignRight);
+        paintProdText(p, QRectF(positionsX, inner.top(), kPositions, inner.height()), line.positions,
+                      Theme::kTextSecondary, noteFont(), Qt::AlignRight);
+        paintProdText(p, QRectF(dueX, inner.top(), kDue, inner.height()), line.due, Theme::kTextSecondary,
+                      noteFont(), Qt::AlignRight);
     }
     qreal readyWidth = 0;
     if (line.ready) {
