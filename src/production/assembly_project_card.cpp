@@ -5,6 +5,7 @@
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "production/prod_asm.h"
+#include "production/prod_asm_node_lines.h"
 #include "production/prod_icons.h"
 #include "production/prod_node_part_rows.h"
 #include "production/prod_outline.h"
@@ -28,7 +29,6 @@ constexpr int kBodySpacing = 6;
 constexpr int kBodyBottom = 14;
 
 ProdLearnedHeight headingHeight(72);
-ProdLearnedHeight nodeLineHeight(36);
 ProdLearnedHeight noteHeight(18);
 
 QLabel *icon(ProdIcon which, const QColor &color, int size, QWidget *parent)
@@ -36,12 +36,6 @@ QLabel *icon(ProdIcon which, const QColor &color, int size, QWidget *parent)
     auto *label = new QLabel(parent);
     label->setPixmap(prodIcon(which, color, size));
     label->setFixedSize(size, size);
-    return label;
-}
-
-QLabel *sized(QLabel *label, int width)
-{
-    label->setFixedWidth(width);
     return label;
 }
 
@@ -116,8 +110,9 @@ int AssemblyProjectCard::placeholderHeight(int) const
         return -1;
     if (!m_expanded)
         return headingHeight.get();
-    const int rows = m_nodes.isEmpty() ? kBodySpacing + noteHeight.get()
-                                       : int(m_nodes.size()) * (kBodySpacing + nodeLineHeight.get());
+    const int rows = m_nodes.isEmpty()
+                         ? kBodySpacing + noteHeight.get()
+                         : int(m_nodes.size()) * (kBodySpacing + ProdAsmNodeLines::lineHeight());
     return headingHeight.get() + kRule + kBodyBottom + rows;
 }
 
@@ -210,13 +205,24 @@ void AssemblyProjectCard::ensureBody()
         column->addWidget(note);
         noteHeight.learnFrom(note);
     }
+    // The closed nodes between open ones are painted together, one view a run.
     const QSet<qint64> open = m_context->openNodes->value(m_project.id);
+    QList<ProdAsmNodeLine> closed;
+    const auto addClosed = [&] {
+        if (!closed.isEmpty())
+            column->addWidget(nodeLines(std::exchange(closed, {}), true, m_body));
+    };
     for (const ProdItem &node : m_nodes) {
-        QWidget *block = nodeBlock(node, m_body);
-        column->addWidget(block);
-        if (!open.contains(node.id))
-            nodeLineHeight.learnFrom(block);
+        ProdAsmNodeLine line =
+            prodAsmNodeLine(node, prodAsmLoadId(node, m_context->tableByNode), open.contains(node.id));
+        if (!line.open) {
+            closed << std::move(line);
+            continue;
+        }
+        addClosed();
+        column->addWidget(nodeBlock(line, m_body));
     }
+    addClosed();
     m_column->addWidget(m_body);
 }
 
@@ -263,70 +269,26 @@ void AssemblyProjectCard::toggleSub(qint64 subId)
     m_context->changed(m_project.id);
 }
 
-QWidget *AssemblyProjectCard::nodeBlock(const ProdItem &node, QWidget *parent)
+QWidget *AssemblyProjectCard::nodeLines(QList<ProdAsmNodeLine> lines, bool framed, QWidget *parent)
 {
-    const qint64 table = prodAsmLoadId(node, m_context->tableByNode);
-    const bool hasTable = table > 0;
-    const bool open = hasTable && m_context->openNodes->value(m_project.id).contains(node.id);
+    return new ProdAsmNodeLines(
+        std::move(lines), framed, [this](qint64 nodeId) { toggleNode(nodeId); }, parent);
+}
+
+QWidget *AssemblyProjectCard::nodeBlock(const ProdAsmNodeLine &line, QWidget *parent)
+{
+    const qint64 table = line.table;
     const auto cached = m_context->trees->constFind(table);
-    const bool isCached = hasTable && cached != m_context->trees->constEnd();
+    const bool isCached = cached != m_context->trees->constEnd();
     const bool loading = m_context->loadingIds->contains(table);
 
-    auto *block = new ProdOutline({open ? Theme::kAccent : Theme::kBorder}, parent);
+    auto *block = new ProdOutline({Theme::kAccent}, parent);
     block->setObjectName(u"nodeBlock"_s);
-    block->setProperty("nodeId", node.id);
-    block->setProperty("open", open);
+    block->setProperty("nodeId", line.nodeId);
     auto *column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    const qint64 nodeId = node.id;
-    auto *head = new ProdTapFrame(hasTable ? std::function<void()>([this, nodeId] { toggleNode(nodeId); })
-                                           : std::function<void()>(),
-                                  block);
-    head->setObjectName(u"nodeLine"_s);
-    auto *row = new QHBoxLayout(head);
-    row->setContentsMargins(10, 7, 10, 7);
-    row->setSpacing(10);
-    if (hasTable)
-        row->addWidget(icon(open ? ProdIcon::ChevronDown : ProdIcon::ChevronRight, Theme::kAccent, 16, head));
-    else
-        row->addWidget(greyDash(head, 16));
-    row->addWidget(sized(styledLabel(node.designation.isEmpty() ? node.nodeNum : node.designation,
-                                     Theme::kText, 14, true, head, u"nodeCode"_s),
-                         92));
-    const bool blankName = node.name.trimmed().isEmpty();
-    QLabel *title =
-        stretchy(styledLabel(prodNodeTitle(node), blankName ? Theme::kTextSecondary : Theme::kText, 13, false,
-                             head, u"nodeTitle"_s));
-    if (blankName) {
-        QFont font = title->font();
-        font.setItalic(true);
-        title->setFont(font);
-    }
-    row->addWidget(title, 1);
-    if (!node.statusLabel.isEmpty())
-        row->addWidget(prodMechFlag(ProdIcon::Circle, node.statusLabel, QString(),
-                                    prodNodeStatusColor(node.status), head));
-    if (hasTable) {
-        QWidget *chip = readyChip(prodAsmReady(node.subDone, node.status == u"ready", u"УЗЕЛ СОБРАН"_s,
-                                               node.subCount, u"ПОЗИЦИИ"_s),
-                                  head);
-        chip->setObjectName(u"nodeReady"_s);
-        chip->setFixedWidth(158);
-        row->addWidget(chip);
-    }
-    QLabel *positions =
-        styledLabel(hasTable ? u"позиций "_s + QString::number(node.subCount) : u"таблица не залита"_s,
-                    Theme::kTextSecondary, 12, false, head, u"positions"_s);
-    positions->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    row->addWidget(sized(positions, 116));
-    QLabel *due = styledLabel(node.dueDate > 0 ? u"готовность "_s + prodDmyMs(node.dueDate) : QString(),
-                              Theme::kTextSecondary, 12, false, head, u"due"_s);
-    due->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    row->addWidget(sized(due, 128));
-    column->addWidget(head);
-    if (!open)
-        return block;
+    column->addWidget(nodeLines({line}, false, block));
 
     auto *body = new QWidget(block);
     body->setObjectName(u"nodeContent"_s);

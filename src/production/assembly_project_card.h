@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/prod_item.h"
+#include "production/prod_asm_node_lines.h"
 #include "production/prod_card_list.h"
 
 #include <QHash>
@@ -63,7 +64,10 @@ protected:
 
 private:
     QWidget *heading();
-    QWidget *nodeBlock(const ProdItem &node, QWidget *parent);
+    // A run of node heading lines; framed: each line in its own outline (closed nodes).
+    QWidget *nodeLines(QList<ProdAsmNodeLine> lines, bool framed, QWidget *parent);
+    // An open node: its heading line and its table, in one outline.
+    QWidget *nodeBlock(const ProdAsmNodeLine &line, QWidget *parent);
     QWidget *subBlock(const ProdItem &subNode, const QList<ProdItem> *table, QWidget *parent);
     // The part rows of a table level, one painted view.
     QWidget *partRows(const QList<ProdItem> &items, QWidget *parent);

@@ -76,73 +76,159 @@ int ProdTaskBlock::withPdf() const
 
 namespace {
 
-// The cutting sub-areas as the index keeps them: one byte an item instead of a text.
+// The cutting sub-areas as the index keeps them: two bits an item instead of a text.
 const QStringList kSubareas{u"hydro"_s, u"mech"_s, u"obshiy"_s};
 
 // An item's name, designation and material as one search text; the separator cannot be typed into the
 // one-line search, so a match never spans two fields.
+constexpr QChar kSeparator(0x1f);
+constexpr qsizetype kSeparators = 3;
+
 void appendSearchText(QString &text, const ProdItem &item)
 {
-    const QChar separator(0x1f);
     text += item.name;
-    text += separator;
+    text += kSeparator;
     text += item.designation;
-    text += separator;
+    text += kSeparator;
     text += item.material;
-    text += separator;
+    text += kSeparator;
+}
+
+// The lower case of the letters item texts are made of (Latin, Cyrillic and what does not change), written
+// without asking the Unicode tables; false for any other character, which only QString::toLower handles
+// right (some grow when lower-cased). The answers equal QString::toLower's for every character it accepts.
+bool lowerPlain(QStringView from, QChar *to)
+{
+    for (const QChar c : from) {
+        const char16_t u = c.unicode();
+        if (u < 0x80)
+            *to++ = QChar(u >= u'A' && u <= u'Z' ? u + 0x20 : u);
+        else if (u >= 0x410 && u <= 0x42f)
+            *to++ = QChar(u + 0x20);
+        else if (u >= 0x400 && u <= 0x40f)
+            *to++ = QChar(u + 0x50);
+        else if (u >= 0x430 && u <= 0x45f)
+            *to++ = c;
+        else
+            return false;
+    }
+    return true;
 }
 
 } // namespace
 
 ProdAreaIndex::ProdAreaIndex(const QList<ProdItem> &items) : m_items(items)
 {
-    // A load of thousands of items is indexed at once: few allocations, each text lowered in one piece.
-    qsizetype length = 0;
-    for (const ProdItem &item : m_items)
-        length += item.name.size() + item.designation.size() + item.material.size() + 3;
-    QString text;
-    text.reserve(length);
-    m_searchStart.reserve(m_items.size() + 1);
-    m_subarea.reserve(m_items.size());
-    m_mech.reserve(m_items.size());
-    for (qsizetype i = 0; i < m_items.size(); ++i) {
-        const ProdItem &item = m_items[i];
-        m_byProject[item.projectId].append(i);
-        m_searchStart << text.size();
-        appendSearchText(text, item);
-        m_subarea << quint8(kSubareas.indexOf(prodCutSubarea(item)));
-        m_mech << prodHasMech(item);
-    }
-    m_searchStart << text.size();
-    const qsizetype raw = text.size();
-    m_searchText = std::move(text).toLower();
-    // A letter whose lower case is longer (a dotted capital I) shifts every later start: lower item by item.
-    if (m_searchText.size() != raw) {
-        m_searchText.clear();
-        for (qsizetype i = 0; i < m_items.size(); ++i) {
-            QString one;
-            appendSearchText(one, m_items[i]);
-            m_searchStart[i] = m_searchText.size();
-            m_searchText += one.toLower();
+    // Every realtime change reloads and indexes thousands of items: a handful of flat arrays, the positions
+    // grouped by project with a counting pass, nothing allocated per item.
+    const qsizetype count = m_items.size();
+    m_runStart.append(0);
+    qint64 lastProject = 0;
+    qint32 lastSlot = -1;
+    const auto slotOf = [&](qint64 projectId) {
+        if (lastSlot < 0 || projectId != lastProject) {
+            lastProject = projectId;
+            const auto found = m_slotOf.constFind(projectId);
+            lastSlot = found == m_slotOf.cend() ? -1 : *found;
         }
-        m_searchStart.last() = m_searchText.size();
+        return lastSlot;
+    };
+    // First pass: each project's item count (kept one entry ahead in m_runStart).
+    for (const ProdItem &item : items) {
+        qint32 slot = slotOf(item.projectId);
+        if (slot < 0) {
+            slot = qint32(m_runStart.size() - 1);
+            m_slotOf.insert(item.projectId, slot);
+            m_runStart.append(0);
+            lastSlot = slot;
+        }
+        ++m_runStart[slot + 1];
     }
+    for (qsizetype s = 1; s < m_runStart.size(); ++s)
+        m_runStart[s] += m_runStart[s - 1];
+    // Second pass: the positions into their runs, in load order; m_runStart[s] walks each run and ends at the
+    // next run's start, so the starts are shifted back afterwards.
+    m_byProject.resize(count);
+    m_flags.resize(count);
+    lastSlot = -1;
+    for (qsizetype i = 0; i < count; ++i) {
+        const ProdItem &item = items[i];
+        m_byProject[m_runStart[slotOf(item.projectId)]++] = qint32(i);
+        m_flags[i] =
+            quint8(kSubareas.indexOf(prodCutSubarea(item)) & kSubareaMask) | (prodHasMech(item) ? kMech : 0);
+    }
+    for (qsizetype s = m_runStart.size() - 1; s > 0; --s)
+        m_runStart[s] = m_runStart[s - 1];
+    m_runStart[0] = 0;
+}
+
+void ProdAreaIndex::indexSearchText() const
+{
+    // One text sized once, each field lowered straight into it.
+    // Read through a const list: a writable access would copy every item of the shared list.
+    const QList<ProdItem> &items = m_items;
+    qsizetype length = 0;
+    for (const ProdItem &item : items)
+        length += item.name.size() + item.designation.size() + item.material.size() + kSeparators;
+    m_searchText = QString(length, Qt::Uninitialized);
+    m_searchStart.resize(items.size() + 1);
+    QChar *out = m_searchText.data();
+    qsizetype at = 0;
+    bool plain = true;
+    for (qsizetype i = 0; i < items.size() && plain; ++i) {
+        const ProdItem &item = items[i];
+        m_searchStart[i] = qint32(at);
+        for (const QString *field : {&item.name, &item.designation, &item.material}) {
+            if (!lowerPlain(*field, out + at)) {
+                const QString lowered = field->toLower();
+                plain = lowered.size() == field->size();
+                if (!plain)
+                    break;
+                std::copy(lowered.cbegin(), lowered.cend(), out + at);
+            }
+            at += field->size();
+            out[at++] = kSeparator;
+        }
+    }
+    m_searchStart[items.size()] = qint32(at);
+    if (plain)
+        return;
+    // A letter whose lower case is longer (a dotted capital I) shifts every later start: lower item by item.
+    m_searchText.clear();
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        QString one;
+        appendSearchText(one, items[i]);
+        m_searchStart[i] = qint32(m_searchText.size());
+        m_searchText += one.toLower();
+    }
+    m_searchStart.last() = qint32(m_searchText.size());
 }
 
 QList<qsizetype> ProdAreaIndex::positionsOf(const ProdTask &task) const
 {
-    const bool narrowed = task.area == "cut"_L1 && task.subarea != "main"_L1;
-    const QList<qsizetype> all = m_byProject.value(task.projectId);
-    if (!narrowed)
-        return all;
-    const qsizetype wanted = kSubareas.indexOf(task.subarea);
     QList<qsizetype> positions;
-    if (wanted < 0)
-        return positions;
-    for (qsizetype i : all)
-        if (m_subarea[i] == wanted)
-            positions << i;
+    positionsOf(task, positions);
     return positions;
+}
+
+void ProdAreaIndex::positionsOf(const ProdTask &task, QList<qsizetype> &positions) const
+{
+    positions.clear();
+    const qint32 slot = m_slotOf.value(task.projectId, -1);
+    if (slot < 0)
+        return;
+    const bool narrowed = task.area == "cut"_L1 && task.subarea != "main"_L1;
+    const qsizetype wanted = narrowed ? kSubareas.indexOf(task.subarea) : -1;
+    if (narrowed && wanted < 0)
+        return;
+    const qint32 begin = m_runStart[slot];
+    const qint32 end = m_runStart[slot + 1];
+    positions.reserve(end - begin);
+    for (qint32 k = begin; k < end; ++k) {
+        const qint32 i = m_byProject[k];
+        if (!narrowed || (m_flags[i] & kSubareaMask) == wanted)
+            positions << i;
+    }
 }
 
 ProdItemView ProdAreaIndex::itemsOf(const ProdTask &task) const
@@ -152,6 +238,8 @@ ProdItemView ProdAreaIndex::itemsOf(const ProdTask &task) const
 
 bool ProdAreaIndex::itemMatches(qsizetype at, const QString &lowered) const
 {
+    if (m_searchStart.isEmpty())
+        indexSearchText();
     const qsizetype start = m_searchStart[at];
     const QStringView text = QStringView(m_searchText).sliced(start, m_searchStart[at + 1] - start);
     return text.contains(lowered) || m_items[at].pp == lowered;
@@ -203,8 +291,9 @@ QList<ProdTaskBlock> prodBlocks(const QList<ProdTask> &tasks, const ProdAreaInde
     const QString q = query.query.trimmed().toLower();
     const QList<ProdItem> &all = index.items();
     QList<ProdTaskBlock> blocks;
+    QList<qsizetype> area;
     for (const ProdTask &task : tasks) {
-        const QList<qsizetype> area = index.positionsOf(task);
+        index.positionsOf(task, area);
         if (area.isEmpty())
             continue;
         if (!q.isEmpty() && !taskMatches(task, q) &&
@@ -236,6 +325,8 @@ QList<ProdTaskBlock> prodBlocks(const QList<ProdTask> &tasks, const ProdAreaInde
         if (task.area == "cut"_L1 && task.subarea == "main"_L1) {
             QList<qsizetype> common;
             QList<qsizetype> mech;
+            common.reserve(shown.size());
+            mech.reserve(shown.size());
             for (qsizetype i : std::as_const(shown))
                 (index.hasMech(i) ? mech : common) << i;
             if (!common.isEmpty())

@@ -3,6 +3,7 @@
 #include "core/records/prod_item.h"
 #include "production/prod_item_view.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -68,9 +69,11 @@ struct ProdBlockQuery
     bool hasFlow() const { return !flow.isEmpty() && !area.isEmpty(); }
 };
 
-// Loaded items indexed by project once per load, with what each keystroke asks of them (the lower-cased
-// search text, the cutting sub-area, the machining mark) worked out once, so building the blocks on each
-// keystroke neither scans every item for every task nor splits and lower-cases the same texts again.
+// Loaded items indexed by project once per load, with what each keystroke asks of them (the cutting
+// sub-area, the machining mark, and from the first search on the lower-cased search text) worked out once, so
+// building the blocks on each keystroke neither scans every item for every task nor splits and lower-cases
+// the same texts again. A load is indexed on every realtime change: the index is a few flat arrays of
+// positions, not a list per project, so it touches little fresh memory.
 class ProdAreaIndex
 {
 public:
@@ -82,20 +85,30 @@ public:
     ProdItemView itemsOf(const ProdTask &task) const;
     // The same as positions in items().
     QList<qsizetype> positionsOf(const ProdTask &task) const;
+    // The same into a list of the caller's, emptied first (a keystroke reuses one list for every task).
+    void positionsOf(const ProdTask &task, QList<qsizetype> &positions) const;
     const QList<ProdItem> &items() const { return m_items; }
     // Whether the item at a position passes a trimmed, lower-cased, non-empty search text.
     bool itemMatches(qsizetype at, const QString &lowered) const;
-    bool hasMech(qsizetype at) const { return m_mech[at]; }
+    bool hasMech(qsizetype at) const { return m_flags[at] & kMech; }
 
 private:
+    static constexpr quint8 kSubareaMask = 0x3; // an index into the cutting sub-areas; 3: none
+    static constexpr quint8 kMech = 0x4;
+
+    // Made on the first search over a load: most loads are never searched (every realtime change reloads).
+    void indexSearchText() const;
+
     QList<ProdItem> m_items;
-    QHash<qint64, QList<qsizetype>> m_byProject;
+    QHash<qint64, qint32> m_slotOf; // project id -> its run in m_byProject
+    QList<qint32> m_runStart;       // where each project's run starts; one more entry for the end
+    QList<qint32> m_byProject;      // positions of the items, grouped by project, in load order
     // Each item's name, designation and material, lower-cased, one after another in one text (one allocation
-    // for the whole load, not one per item); an item's text runs from its start to the next item's.
-    QString m_searchText;
-    QList<qsizetype> m_searchStart;
-    QList<quint8> m_subarea;
-    QList<bool> m_mech;
+    // for the whole load, not one per item); an item's text runs from its start to the next item's. Empty
+    // until the first search.
+    mutable QString m_searchText;
+    mutable QList<qint32> m_searchStart;
+    QList<quint8> m_flags;
 };
 
 // "__supply__" for an item in supply, else the item's own stage, else the task's.

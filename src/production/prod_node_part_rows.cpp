@@ -22,17 +22,6 @@ constexpr qreal kButtonWidth = 104;
 constexpr qreal kButtonHeight = 26;
 constexpr qreal kForeignOpacity = 0.45;
 
-// One line of text in a cell, elided to its width.
-void paintText(QPainter *p, const QRectF &cell, const QString &text, const QColor &color, const QFont &font)
-{
-    if (!p || cell.width() <= 0)
-        return;
-    p->setFont(font);
-    p->setPen(color);
-    p->drawText(cell, Qt::AlignVCenter | Qt::AlignLeft,
-                QFontMetricsF(font).elidedText(text, Qt::ElideRight, cell.width()));
-}
-
 // Hands out the cells of a row left to right, a gap between them.
 struct Cells
 {
@@ -109,16 +98,16 @@ void ProdNodePartRows::layoutAssembly(const ProdItem &item, const QRectF &rect, 
     const qreal fixed = 40 + 62 + 116 + 78 + kStateWidth + kButtonWidth + 7 * kGap;
     const qreal share = std::max<qreal>(0, cellsRight - kBarSpace - fixed) / 6;
     Cells cells{rect, kBarSpace};
-    paintText(p, cells.take(40), item.pp, Theme::kTextSecondary, Theme::bodyFont(11));
-    paintText(p, cells.take(share * 3), item.name, item.isDone() ? Theme::kSuccess : Theme::kAmber,
-              Theme::bodyFont(12, mine ? QFont::DemiBold : QFont::Normal));
-    paintText(p, cells.take(share * 3), item.designation, Theme::kTextSecondary, Theme::bodyFont(11));
-    paintText(p, cells.take(62), (prodQty(item.qty) + u' ' + item.unit).trimmed(), Theme::kText,
-              Theme::bodyFont(11));
-    paintText(p, cells.take(116), item.stages.isEmpty() ? u"—"_s : item.stages, Theme::kTextSecondary,
-              Theme::bodyFont(10.5));
-    paintText(p, cells.take(78), item.dueDate > 0 ? prodDmyMs(item.dueDate) : QString(),
-              Theme::kTextSecondary, Theme::bodyFont(11));
+    paintProdText(p, cells.take(40), item.pp, Theme::kTextSecondary, Theme::bodyFont(11));
+    paintProdText(p, cells.take(share * 3), item.name, item.isDone() ? Theme::kSuccess : Theme::kAmber,
+                  Theme::bodyFont(12, mine ? QFont::DemiBold : QFont::Normal));
+    paintProdText(p, cells.take(share * 3), item.designation, Theme::kTextSecondary, Theme::bodyFont(11));
+    paintProdText(p, cells.take(62), (prodQty(item.qty) + u' ' + item.unit).trimmed(), Theme::kText,
+                  Theme::bodyFont(11));
+    paintProdText(p, cells.take(116), item.stages.isEmpty() ? u"—"_s : item.stages, Theme::kTextSecondary,
+                  Theme::bodyFont(10.5));
+    paintProdText(p, cells.take(78), item.dueDate > 0 ? prodDmyMs(item.dueDate) : QString(),
+                  Theme::kTextSecondary, Theme::bodyFont(11));
     const qreal stateX = cells.take(kStateWidth).left();
     const qreal stateWidth = paintProdFlag(p, QPointF(stateX, mid - kProdFlagHeight / 2), kStateWidth,
                                            state.label, state.color, prodAsmStateIcon(state.code));
@@ -127,7 +116,7 @@ void ProdNodePartRows::layoutAssembly(const ProdItem &item, const QRectF &rect, 
         if (p)
             paintProdButton(*p, pdf, ProdIcon::Pdf, u"ЧЕРТЁЖ"_s, Theme::kAccent, Theme::kBorder);
     } else {
-        paintText(p, pdf, u"—"_s, Theme::kBorder, Theme::bodyFont(12));
+        paintProdText(p, pdf, u"—"_s, Theme::kBorder, Theme::bodyFont(12));
     }
     if (p)
         p->setOpacity(1.0);
@@ -137,7 +126,7 @@ void ProdNodePartRows::layoutAssembly(const ProdItem &item, const QRectF &rect, 
         if (p)
             paintProdToggle(*p, toggle, done, true, u"ГОТОВО"_s);
     } else {
-        paintText(p, toggle, u"—"_s, Theme::kBorder, Theme::bodyFont(12));
+        paintProdText(p, toggle, u"—"_s, Theme::kBorder, Theme::bodyFont(12));
     }
     if (!zones)
         return;
@@ -163,10 +152,10 @@ void ProdNodePartRows::layoutReport(const ProdItem &item, const QRectF &rect, QP
     const qreal fixed = 36 + kStateWidth + kButtonWidth + 4 * kGap;
     const qreal share = std::max<qreal>(0, rect.width() - fixed) / 5;
     Cells cells{rect, 0};
-    paintText(p, cells.take(36), item.pp, Theme::kTextSecondary, Theme::bodyFont(11));
-    paintText(p, cells.take(share * 3), item.name, item.isDone() ? Theme::kSuccess : Theme::kAmber,
-              Theme::bodyFont(12));
-    paintText(p, cells.take(share * 2), item.designation, Theme::kTextSecondary, Theme::bodyFont(11));
+    paintProdText(p, cells.take(36), item.pp, Theme::kTextSecondary, Theme::bodyFont(11));
+    paintProdText(p, cells.take(share * 3), item.name, item.isDone() ? Theme::kSuccess : Theme::kAmber,
+                  Theme::bodyFont(12));
+    paintProdText(p, cells.take(share * 2), item.designation, Theme::kTextSecondary, Theme::bodyFont(11));
     const qreal stateX = cells.take(kStateWidth).left();
     const qreal stateWidth = paintProdFlag(p, QPointF(stateX, mid - kProdFlagHeight / 2), kStateWidth,
                                            state.label, state.color, prodAsmStateIcon(state.code));

@@ -27,7 +27,9 @@ void paintProdOutline(QPainter &painter, const QRectF &rect, const ProdOutline::
     if (look.fill.alpha() > 0)
         painter.fillPath(path, look.fill);
     if (look.border.alpha() > 0) {
+        // Only the line: a brush left on the painter by what it painted before must not fill the box.
         painter.setPen(QPen(look.border, look.width));
+        painter.setBrush(Qt::NoBrush);
         painter.drawPath(path);
     }
     painter.restore();

@@ -61,6 +61,17 @@ qreal paintProdFlag(QPainter *p, QPointF at, qreal maxWidth, const QString &text
     return width;
 }
 
+void paintProdText(QPainter *p, const QRectF &cell, const QString &text, const QColor &color,
+                   const QFont &font, Qt::Alignment align)
+{
+    if (!p || cell.width() <= 0 || text.isEmpty())
+        return;
+    p->setFont(font);
+    p->setPen(color);
+    p->drawText(cell, Qt::AlignVCenter | align,
+                QFontMetricsF(font).elidedText(text, Qt::ElideRight, cell.width()));
+}
+
 void paintProdToggle(QPainter &p, const QRectF &rect, bool done, bool enabled, const QString &label)
 {
     const QColor color = done ? Theme::kSuccess : enabled ? Theme::kTextSecondary : Theme::kBorder;

@@ -24,6 +24,9 @@ qreal prodFlagWidth(const QString &text, bool icon);
 // with an ellipsis. Without a painter it only measures. Answers its width.
 qreal paintProdFlag(QPainter *painter, QPointF at, qreal maxWidth, const QString &text, const QColor &color,
                     std::optional<ProdIcon> icon);
+// One line of text in a cell, elided to its width; nothing without a painter.
+void paintProdText(QPainter *painter, const QRectF &cell, const QString &text, const QColor &color,
+                   const QFont &font, Qt::Alignment align = Qt::AlignLeft);
 // A done toggle: a ring or a check and the caps label, green and tinted once done, grey when it cannot be
 // used.
 void paintProdToggle(QPainter &painter, const QRectF &rect, bool done, bool enabled, const QString &label);

@@ -48,26 +48,52 @@ QString prodStageArea(const QString &stage)
     return {};
 }
 
+namespace {
+
+// Whether any piece of a route (stage words between ";", empty pieces included) passes the test. Indexing a
+// load asks this of every item: the route is walked in place rather than split into copies.
+template <typename Test> bool anyPiece(QStringView route, Test test)
+{
+    for (;;) {
+        // A plain walk: the routes are short and QStringView::indexOf costs a call into the library.
+        const auto cut = std::find(route.cbegin(), route.cend(), QChar(u';'));
+        if (test(QStringView(route.cbegin(), cut)))
+            return true;
+        if (cut == route.cend())
+            return false;
+        route = QStringView(cut + 1, route.cend());
+    }
+}
+
+// A word is folded and compared only when its length can match (folding keeps the length) and it is not
+// written exactly as the word, as routes mostly are.
+bool sameWord(QStringView piece, QStringView word)
+{
+    return piece.size() == word.size() && (piece == word || piece.compare(word, Qt::CaseInsensitive) == 0);
+}
+
+// QStringView::trimmed, without its call for the usual piece that has nothing to trim.
+QStringView trimmedPiece(QStringView piece)
+{
+    return !piece.isEmpty() && (piece.front().isSpace() || piece.back().isSpace()) ? piece.trimmed() : piece;
+}
+
+} // namespace
+
 QString prodCutSubarea(const ProdItem &item)
 {
-    // Indexing a load asks this of every item: the route is scanned in place rather than split into copies.
     bool mech = false;
-    for (QStringView piece : QStringView(item.stages).tokenize(u';')) {
-        piece = piece.trimmed();
-        if (piece.compare(u"ГДРБРЗВ", Qt::CaseInsensitive) == 0)
-            return u"hydro"_s;
-        mech = mech || piece.compare(u"МЕХОБР", Qt::CaseInsensitive) == 0 ||
-               piece.compare(u"ЗАКАЛКА", Qt::CaseInsensitive) == 0;
-    }
-    return mech ? u"mech"_s : u"obshiy"_s;
+    const bool hydro = anyPiece(item.stages, [&mech](QStringView piece) {
+        piece = trimmedPiece(piece);
+        mech = mech || sameWord(piece, u"МЕХОБР") || sameWord(piece, u"ЗАКАЛКА");
+        return sameWord(piece, u"ГДРБРЗВ");
+    });
+    return hydro ? u"hydro"_s : mech ? u"mech"_s : u"obshiy"_s;
 }
 
 bool prodHasMech(const ProdItem &item)
 {
-    for (QStringView piece : QStringView(item.stages).tokenize(u';'))
-        if (piece == u"МЕХОБР" || piece == u"ЗАКАЛКА")
-            return true;
-    return false;
+    return anyPiece(item.stages, [](QStringView piece) { return piece == u"МЕХОБР" || piece == u"ЗАКАЛКА"; });
 }
 
 bool prodHasQuench(const ProdItem &item)

@@ -51,6 +51,7 @@ private Q_SLOTS:
     void foldingWithOneAndTwoMachines();
     void searchAndCounts();
     void cachedTableNotReadAgain();
+    void nodeLinesOpenByTap();
     void tablesReReadAfterReloadInOrder();
     void markSendsTheItemsOwnState();
     void markRefusalShown_data();
@@ -146,8 +147,46 @@ void TestAssemblyAreaScreen::cachedTableNotReadAgain()
     QCOMPARE(env.server.requestsTo(u"/prod/project/3"_s).size(), 1);
     // A node without a table does not open.
     screen->card(1)->toggleNode(12);
-    QCOMPARE(OverviewFixture::labelTexts(screen->card(1), u"positions"_s).value(1), u"таблица не залита"_s);
+    QCOMPARE(OverviewFixture::nodeLines(screen->card(1)).value(1).positions, u"таблица не залита"_s);
     QCOMPARE(env.server.requestsTo(u"/prod/project/0"_s).size(), 0);
+}
+
+void TestAssemblyAreaScreen::nodeLinesOpenByTap()
+{
+    auto screen = loaded();
+    screen->expandAll();
+    AssemblyProjectCard *card = screen->card(1);
+    const QList<ProdAsmNodeLines *> closed = OverviewFixture::nodeLineViews(card);
+    QCOMPARE(closed.size(), 1); // both closed nodes in one painted view
+    ProdAsmNodeLines *lines = closed[0];
+    lines->resize(1200, lines->heightForWidth(1200));
+    const ProdAsmNodeLine withTable = lines->lines().value(0);
+    QCOMPARE(withTable.code, u"1"_s);
+    QCOMPARE(withTable.positions, u"позиций 2"_s);
+    QVERIFY(withTable.ready);
+    QCOMPARE(withTable.ready->label, u"ЖДЁМ ПОЗИЦИИ 0 ИЗ 2"_s);
+    QCOMPARE(lines->toolTipAt(lines->cellPoint(0, ProdAsmNodeLines::Cell::Ready)),
+             u"Готово 0 из 2. Пока не придёт всё — работу начинать нечем"_s);
+    // A node without a table has no readiness chip and does not open.
+    QVERIFY(!lines->lines().value(1).ready);
+    QCOMPARE(lines->cellPoint(1, ProdAsmNodeLines::Cell::Ready), QPoint(-1, -1));
+    QVERIFY(!lines->tapAt(lines->cellPoint(1, ProdAsmNodeLines::Cell::Line)));
+    // A tap on the line with a table opens the node: its line heads the block with the table under it, the
+    // other node stays a closed line.
+    QVERIFY(lines->tapAt(lines->cellPoint(0, ProdAsmNodeLines::Cell::Line)));
+    QTRY_COMPARE(OverviewFixture::partNames(card), (QStringList{u"Косынка"_s, u"Подшипник"_s}));
+    const QList<ProdAsmNodeLine> shown = OverviewFixture::nodeLines(card);
+    QCOMPARE(shown.size(), 2);
+    QVERIFY(shown[0].open);
+    QVERIFY(!shown[1].open);
+    QCOMPARE(OverviewFixture::nodeLineViews(card).size(), 2);
+    // A second tap closes it again without reading the table again.
+    ProdAsmNodeLines *head = OverviewFixture::nodeLineViews(card).first();
+    head->resize(1200, head->heightForWidth(1200));
+    QVERIFY(head->tapAt(head->cellPoint(0, ProdAsmNodeLines::Cell::Line)));
+    QTRY_VERIFY(OverviewFixture::partNames(card).isEmpty());
+    QCOMPARE(OverviewFixture::nodeLineViews(card).size(), 1);
+    QCOMPARE(env.server.requestsTo(u"/prod/project/3"_s).size(), 1);
 }
 
 void TestAssemblyAreaScreen::tablesReReadAfterReloadInOrder()

@@ -55,6 +55,9 @@ private Q_SLOTS:
     void supplyOnSupplyTab();
     void search_data();
     void search();
+    void searchLowersAsQString_data();
+    void searchLowersAsQString();
+    void projectsInterleaved();
     void subareas();
     void closedOnlyWhenAccepted();
     void withoutFlowEverythingShows();
@@ -143,6 +146,69 @@ void TestProdAreaBlocks::search()
     for (const ProdTaskBlock &block : prodBlocks(tasks, index, cut(0, query)))
         nums << block.task.quilmoNum;
     QCOMPARE(nums, found);
+}
+
+void TestProdAreaBlocks::searchLowersAsQString_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("query");
+    QTest::newRow("latin") << u"Bolt M12 DIN"_s << u"m12 din"_s;
+    QTest::newRow("cyrillic") << u"ПЛАСТИНА ОПОРНАЯ"_s << u"пластина"_s;
+    QTest::newRow("yo and serbian") << u"ЁЛКА ЂЅЏ"_s << u"ёлка ђѕџ"_s;
+    QTest::newRow("yo not e") << u"ЁЛКА"_s << u"елка"_s;
+    QTest::newRow("diameter") << u"Труба Ø57×3,5"_s << u"ø57×3,5"_s;
+    QTest::newRow("greek") << u"ΣΤΑΘΜΟΣ"_s << u"σταθμοσ"_s;
+    QTest::newRow("sharp s") << u"STRAßE"_s << u"straße"_s;
+    QTest::newRow("dotted capital I, then more") << u"\u0130ZMIR ВАЛ"_s << u"вал"_s;
+    QTest::newRow("query lowered too") << u"Вал"_s << u"В"_s;
+    QTest::newRow("across fields") << u"Вал"_s << u"вал ст3"_s;
+}
+
+void TestProdAreaBlocks::searchLowersAsQString()
+{
+    // The index lowers the usual letters itself: it must find exactly what QString::toLower would.
+    QFETCH(QString, text);
+    QFETCH(QString, query);
+    const QList<ProdItem> items{
+        item(1, 7, u"ЛАЗЕР"_s, {{u"name"_s, u"Ось"_s}}),
+        item(2, 8, u"ЛАЗЕР"_s, {{u"name"_s, text}, {u"designation"_s, text}, {u"material"_s, u"Ст3"_s}}),
+        item(3, 9, u"ЛАЗЕР"_s, {{u"designation"_s, u"Ось"_s}})};
+    const QList<ProdTask> tasks{task(10, 5, 7), task(11, 6, 8), task(12, 7, 9)};
+    QList<qint64> expected;
+    for (const ProdTask &t : tasks) {
+        QList<ProdItem> own;
+        for (const ProdItem &i : items)
+            if (i.projectId == t.projectId)
+                own << i;
+        if (prodMatches(t, own, query))
+            expected << t.id;
+    }
+    const ProdAreaIndex index(items);
+    QList<qint64> found;
+    for (const ProdTaskBlock &block : prodBlocks(tasks, index, cut(0, query)))
+        found << block.task.id;
+    QCOMPARE(found, expected);
+    // The search text is made once and serves the next keystroke, and a copy of the index, alike.
+    const ProdAreaIndex copy = index;
+    QCOMPARE(prodBlocks(tasks, copy, cut(0, query)).size(), found.size());
+    QCOMPARE(prodBlocks(tasks, index, cut(0, query)).size(), found.size());
+}
+
+void TestProdAreaBlocks::projectsInterleaved()
+{
+    // The server need not send a project's items together: each task still gets its own, in load order.
+    const ProdAreaIndex index({item(1, 8, u"ЛАЗЕР"_s), item(2, 7, u"ЛАЗЕР;МЕХОБР"_s), item(3, 8, u"ЛАЗЕР"_s),
+                               item(4, 7, u"ЛАЗЕР"_s), item(5, 9, u"ГДРБРЗВ"_s), item(6, 8, u"ЛАЗЕР"_s)});
+    QCOMPARE(ids(index.itemsOf(task(10, 5, 8))), (QList<qint64>{1, 3, 6}));
+    QCOMPARE(ids(index.itemsOf(task(11, 6, 7))), (QList<qint64>{2, 4}));
+    QCOMPARE(ids(index.itemsOf(task(12, 7, 9, u"start"_s, u"hydro"_s))), (QList<qint64>{5}));
+    QVERIFY(index.itemsOf(task(13, 8, 9, u"start"_s, u"mech"_s)).isEmpty());
+    QVERIFY(index.itemsOf(task(14, 9, 42)).isEmpty());
+    const auto blocks = prodBlocks({task(11, 6, 7), task(10, 5, 8)}, index, cut(0));
+    QCOMPARE(blocks.size(), 2);
+    QCOMPARE(ids(blocks[0].groups[0].items), (QList<qint64>{4}));
+    QCOMPARE(ids(blocks[0].groups[1].items), (QList<qint64>{2}));
+    QCOMPARE(ids(blocks[1].items), (QList<qint64>{1, 3, 6}));
 }
 
 void TestProdAreaBlocks::subareas()

@@ -74,6 +74,10 @@ void TestProdStages::cutSubareaAndMech_data()
     QTest::newRow("leading blank") << u"ЛАЗЕР; МЕХОБР"_s << u"mech"_s << false << false;
     QTest::newRow("lower-case quench") << u"ЛАЗЕР;закалка"_s << u"mech"_s << false << true;
     QTest::newRow("no route") << u""_s << u"obshiy"_s << false << false;
+    QTest::newRow("waterjet last, blanks, lower case")
+        << u"МЕХОБР; гдрбрзв "_s << u"hydro"_s << true << false;
+    QTest::newRow("empty pieces") << u";;МЕХОБР;"_s << u"mech"_s << true << false;
+    QTest::newRow("a longer word") << u"МЕХОБРАБОТКА;ЛАЗЕРЫ"_s << u"obshiy"_s << false << false;
 }
 
 void TestProdStages::cutSubareaAndMech()

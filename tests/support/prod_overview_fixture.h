@@ -1,5 +1,6 @@
 #pragma once
 
+#include "production/prod_asm_node_lines.h"
 #include "production/prod_node_part_rows.h"
 #include "support/local_server.h"
 
@@ -97,6 +98,25 @@ inline QStringList labelTexts(const QWidget *root, const QString &name)
     for (const QLabel *label : root->findChildren<QLabel *>(name))
         if (shownUnder(root, label))
             result << label->text();
+    return result;
+}
+
+// The shown painted node-line views under root, in order.
+inline QList<ProdAsmNodeLines *> nodeLineViews(const QWidget *root)
+{
+    QList<ProdAsmNodeLines *> result;
+    for (ProdAsmNodeLines *view : root->findChildren<ProdAsmNodeLines *>())
+        if (shownUnder(root, view))
+            result << view;
+    return result;
+}
+
+// The node heading lines under root as the user sees them, in order.
+inline QList<ProdAsmNodeLine> nodeLines(const QWidget *root)
+{
+    QList<ProdAsmNodeLine> result;
+    for (const ProdAsmNodeLines *view : nodeLineViews(root))
+        result << view->lines();
     return result;
 }
 
