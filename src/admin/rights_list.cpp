@@ -254,20 +254,31 @@ int RightsList::rowCount() const
     return int(m_items.size());
 }
 
+int RightsList::textHeight(const QFont &font, int width, const QString &text, int flags) const
+{
+    // Every panel shows the same texts at the same widths: they are measured once in the process, as a
+    // measure lays the text out anew and fifty rows are measured at each width a layout tries.
+    static QHash<QString, int> heights;
+    const QString key = u"%1/%2/%3/%4/%5/"_s.arg(logicalDpiY())
+                            .arg(font.pixelSize())
+                            .arg(font.weight())
+                            .arg(width)
+                            .arg(flags) +
+                        text;
+    const auto known = heights.constFind(key);
+    if (known != heights.cend())
+        return *known;
+    const int height =
+        QFontMetrics(font, this).boundingRect(0, 0, width, kMeasureHeight, flags, text).height();
+    heights.insert(key, height);
+    return height;
+}
+
 RightsList::TextHeights RightsList::textHeights(const Switch &row, int textWidth) const
 {
-    const QString &hint = row.note.isEmpty() ? row.hint : row.note;
-    if (row.measuredWidth != textWidth || row.measuredHint != hint) {
-        const auto height = [this, textWidth](const QFont &font, const QString &text) {
-            return QFontMetrics(font, this)
-                .boundingRect(0, 0, textWidth, kMeasureHeight, Qt::AlignLeft | Qt::TextWordWrap, text)
-                .height();
-        };
-        row.measured = {height(titleFont(row.sub), row.title), height(smallFont(), hint)};
-        row.measuredWidth = textWidth;
-        row.measuredHint = hint;
-    }
-    return row.measured;
+    const int flags = Qt::AlignLeft | Qt::TextWordWrap;
+    return {textHeight(titleFont(row.sub), textWidth, row.title, flags),
+            textHeight(smallFont(), textWidth, row.note.isEmpty() ? row.hint : row.note, flags)};
 }
 
 int RightsList::switchHeight(const Switch &row, int width) const
@@ -281,9 +292,7 @@ int RightsList::switchHeight(const Switch &row, int width) const
 int RightsList::contentHeight(const Item &item, int width) const
 {
     const auto wrapped = [this](const QFont &font, int w, const QString &text) {
-        return QFontMetrics(font, this)
-            .boundingRect(0, 0, w, kMeasureHeight, Qt::AlignLeft | Qt::TextWordWrap, text)
-            .height();
+        return textHeight(font, w, text, Qt::AlignLeft | Qt::TextWordWrap);
     };
     switch (item.kind) {
     case Item::Kind::Box:
@@ -298,9 +307,7 @@ int RightsList::contentHeight(const Item &item, int width) const
     case Item::Kind::SmallHeading: {
         const QFont font =
             item.kind == Item::Kind::Heading ? Theme::bodyFont(14, QFont::Bold) : smallFont(true);
-        return QFontMetrics(font, this)
-            .boundingRect(0, 0, kMeasureHeight, kMeasureHeight, Qt::AlignLeft, item.text)
-            .height();
+        return textHeight(font, kMeasureHeight, item.text, Qt::AlignLeft);
     }
     case Item::Kind::Note:
         return wrapped(smallFont(), width, item.text);

@@ -76,11 +76,6 @@ private:
         bool enabled = false;
         QString note; // shown in place of the hint when not empty
         int item = 0; // the row of the list that holds it
-        // The heights of the title and the shown hint at a width of the texts, kept since layouts ask for
-        // the same width again and again.
-        mutable int measuredWidth = -1;
-        mutable QString measuredHint;
-        mutable TextHeights measured;
     };
     struct Item
     {
@@ -94,6 +89,7 @@ private:
 
     void addItem(Item::Kind kind, int &pending, const QString &text = {});
     int addSwitch(const QString &key, const QString &title, const QString &hint, bool sub);
+    int textHeight(const QFont &font, int width, const QString &text, int flags) const;
     // The heights of the title and the shown hint at a width of the texts.
     TextHeights textHeights(const Switch &row, int textWidth) const;
     int switchHeight(const Switch &row, int width) const;
