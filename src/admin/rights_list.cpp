@@ -36,6 +36,24 @@ constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignVCenter;
 const auto kAllowFirst = u"Сначала разрешите вход"_s;
 const auto kClosing = u"Загрузка обновлений — системная функция, доступна только супер-администратору."_s;
 
+// What a text's height depends on.
+struct MeasureKey
+{
+    int dpi;
+    int pixelSize;
+    int weight;
+    int width;
+    int flags;
+    QString text;
+
+    bool operator==(const MeasureKey &) const = default;
+};
+
+size_t qHash(const MeasureKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.dpi, key.pixelSize, key.weight, key.width, key.flags, key.text);
+}
+
 QColor alpha(QColor color, qreal a)
 {
     color.setAlphaF(a);
@@ -207,7 +225,8 @@ void RightsList::placeUnder(const QString &key, QWidget *widget)
         if (row.item >= m_underItem)
             ++row.item;
     }
-    relayout();
+    // Placed once the list has its width.
+    rowsChanged();
 }
 
 QStringList RightsList::keys() const
@@ -258,13 +277,8 @@ int RightsList::textHeight(const QFont &font, int width, const QString &text, in
 {
     // Every panel shows the same texts at the same widths: they are measured once in the process, as a
     // measure lays the text out anew and fifty rows are measured at each width a layout tries.
-    static QHash<QString, int> heights;
-    const QString key = u"%1/%2/%3/%4/%5/"_s.arg(logicalDpiY())
-                            .arg(font.pixelSize())
-                            .arg(font.weight())
-                            .arg(width)
-                            .arg(flags) +
-                        text;
+    static QHash<MeasureKey, int> heights;
+    const MeasureKey key{logicalDpiY(), font.pixelSize(), font.weight(), width, flags, text};
     const auto known = heights.constFind(key);
     if (known != heights.cend())
         return *known;
