@@ -10,32 +10,6 @@ constexpr qreal kHeight = 22;
 constexpr qreal kInset = 3;
 } // namespace
 
-ToggleSwitch::ToggleSwitch(QWidget *parent) : QAbstractButton(parent)
-{
-    setCheckable(true);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
-    setFixedSize(sizeHint());
-}
-
-void ToggleSwitch::setScale(qreal scale)
-{
-    m_scale = scale;
-    setFixedSize(sizeHint());
-    update();
-}
-
-QSize ToggleSwitch::sizeHint() const
-{
-    return toggleSwitchSize(m_scale);
-}
-
-void ToggleSwitch::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    paintToggleSwitch(p, rect(), m_scale, isChecked(), isEnabled(), hasFocus());
-}
-
 QSize toggleSwitchSize(qreal scale)
 {
     return QSize(qRound(kWidth * scale), qRound(kHeight * scale));
