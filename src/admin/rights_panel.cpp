@@ -2,8 +2,7 @@
 
 #include "admin/access_summary.h"
 #include "admin/admin_icons.h"
-#include "admin/right_row.h"
-#include "admin/rights_catalogue.h"
+#include "admin/rights_list.h"
 #include "admin/user_admin_blocks.h"
 #include "core/records/app_user.h"
 #include "core/ui/label_style.h"
@@ -21,8 +20,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kPanelWidth = 360;
-constexpr int kDeptsIndent = 14;
-const auto kAllowFirst = u"Сначала разрешите вход"_s;
 
 QFrame *divider(QWidget *parent)
 {
@@ -119,80 +116,25 @@ QWidget *RightsPanel::buildBody()
         column->addWidget(warning);
     }
 
-    m_login = new RightRow(false, u"Вход в приложение"_s, u"Разрешён вход в КВИЛМО-2"_s, body);
-    m_login->setObjectName(u"allowed"_s);
-    connect(m_login, &RightRow::switched, this, &RightsPanel::loginToggled);
-    column->addWidget(m_login);
-    column->addSpacing(4);
-    column->addWidget(divider(body));
-    column->addSpacing(4);
-
-    SubRowsBlock *subs = nullptr;
-    for (const PanelItem &item : rightsCatalogue()) {
-        if (item.type != PanelItem::Type::Row || item.kind != RightKind::Sub)
-            subs = nullptr;
-        switch (item.type) {
-        case PanelItem::Type::Row: {
-            const bool sub = item.kind == RightKind::Sub;
-            auto *row = new RightRow(sub, item.label, item.hint, body);
-            row->setObjectName(item.key);
-            const QString key = item.key;
-            connect(row, &RightRow::switched, this,
-                    [this, key](bool value) { emit permToggled(key, value); });
-            m_rows.insert(item.key, row);
-            if (sub) {
-                if (!subs) {
-                    subs = new SubRowsBlock(body);
-                    column->addWidget(subs);
-                }
-                subs->addRow(row);
-            } else {
-                column->addWidget(row);
-            }
-            if (item.key == u"can_hr_tab") {
-                m_depts = new TabDeptsBlock(body);
-                auto *indent = new QHBoxLayout;
-                indent->setContentsMargins(kDeptsIndent, 0, 0, 0);
-                indent->addWidget(m_depts);
-                column->addLayout(indent);
-                connect(m_depts, &TabDeptsBlock::deptToggled, this, &RightsPanel::deptToggled);
-            }
-            break;
-        }
-        case PanelItem::Type::Heading:
-            column->addSpacing(12);
-            column->addWidget(styledLabel(item.label, Theme::kAccent, 14, true, body));
-            break;
-        case PanelItem::Type::SmallHeading:
-            column->addSpacing(8);
-            column->addWidget(styledLabel(item.label, Theme::kTextSecondary, 11, true, body));
-            break;
-        case PanelItem::Type::Note: {
-            QLabel *note = styledLabel(item.label, Theme::kAmber, 11, false, body);
-            note->setWordWrap(true);
-            column->addWidget(note);
-            break;
-        }
-        case PanelItem::Type::Divider:
-            column->addSpacing(6);
-            column->addWidget(divider(body));
-            column->addSpacing(6);
-            break;
-        case PanelItem::Type::GroupGap:
-            column->addSpacing(10);
-            break;
-        }
-    }
-
-    column->addSpacing(12);
-    auto *closing = new QHBoxLayout;
-    closing->addWidget(iconLabel(AdminIcon::Lock, Theme::kTextSecondary, 14, body), 0, Qt::AlignTop);
-    QLabel *closingText =
-        styledLabel(u"Загрузка обновлений — системная функция, доступна только супер-администратору."_s,
-                    Theme::kTextSecondary, 11, false, body);
-    closingText->setWordWrap(true);
-    closing->addWidget(closingText, 1);
-    column->addLayout(closing);
+    m_rights = new RightsList(body);
+    connect(m_rights, &RightsList::switched, this, [this](const QString &key, bool value) {
+        if (key == RightsList::kLoginKey)
+            emit loginToggled(value);
+        else
+            emit permToggled(key, value);
+    });
+    // Once the list has placed its focus ring, where the scroll area's own move to the list is done.
+    connect(
+        m_rights, &RightsList::focusMoved, this,
+        [this](const QRect &area) {
+            const QPoint centre = m_rights->mapTo(m_scroll->widget(), area.center());
+            m_scroll->ensureVisible(centre.x(), centre.y(), 50, 50);
+        },
+        Qt::QueuedConnection);
+    column->addWidget(m_rights);
+    m_depts = new TabDeptsBlock(body);
+    m_rights->placeUnder(u"can_hr_tab"_s, m_depts);
+    connect(m_depts, &TabDeptsBlock::deptToggled, this, &RightsPanel::deptToggled);
     column->addStretch(1);
     return body;
 }
@@ -201,19 +143,11 @@ void RightsPanel::refresh()
 {
     const AppUser &user = *m_user;
     m_name->setText(shownUserName(user));
-    const bool locked = lockSuper();
-    m_login->setState(user.allowed, !locked, QString());
-    const QString note = user.allowed ? QString() : kAllowFirst;
-    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
-        bool RightFlags::*field = rightField(it.key());
-        it.value()->setState(user.*field, !locked && user.allowed, note);
-    }
-    if (m_depts)
-        m_depts->setVisible(user.canHrTab);
+    m_rights->showUser(user, lockSuper());
+    m_depts->setVisible(user.canHrTab);
 }
 
 void RightsPanel::setDepts(const TabDeptsView &view)
 {
-    if (m_depts)
-        m_depts->show(view);
+    m_depts->show(view);
 }

@@ -3,7 +3,6 @@
 #include "admin/tab_depts_block.h"
 
 #include <QHash>
-#include <QMap>
 #include <QWidget>
 
 #include <memory>
@@ -11,7 +10,7 @@
 struct AppUser;
 class QLabel;
 class QScrollArea;
-class RightRow;
+class RightsList;
 class UserAdminBlocks;
 
 // How the access screen lets the panel show a user.
@@ -39,8 +38,8 @@ public:
     void refresh();
     void setDepts(const TabDeptsView &view);
     UserAdminBlocks *adminBlocks() const { return m_blocks; }
-    RightRow *row(const QString &key) const { return m_rows.value(key); }
-    RightRow *loginRow() const { return m_login; }
+    // The login switch and every right's switch.
+    RightsList *rights() const { return m_rights; }
     TabDeptsBlock *deptsBlock() const { return m_depts; }
 
 signals:
@@ -58,8 +57,7 @@ private:
     QHash<QString, QString> &m_texts;
     QLabel *m_name = nullptr;
     UserAdminBlocks *m_blocks = nullptr;
-    RightRow *m_login = nullptr;
-    QMap<QString, RightRow *> m_rows;
+    RightsList *m_rights = nullptr;
     TabDeptsBlock *m_depts = nullptr;
     QScrollArea *m_scroll = nullptr;
 };

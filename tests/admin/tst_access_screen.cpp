@@ -1,5 +1,5 @@
 #include "admin/access_screen.h"
-#include "admin/right_row.h"
+#include "admin/rights_list.h"
 #include "admin/rights_panel.h"
 #include "admin/tab_depts_block.h"
 #include "admin/user_admin_blocks.h"
@@ -7,7 +7,6 @@
 #include "core/session/app_session.h"
 #include "core/ui/message_bars.h"
 #include "core/ui/theme.h"
-#include "core/ui/toggle_switch.h"
 #include "support/shown_dialogs.h"
 #include "support/test_env.h"
 
@@ -48,6 +47,23 @@ QJsonObject user(const QString &id, const QString &email, const QString &name, b
     return entry;
 }
 
+// Switches as the user does: a click on the painted switch.
+void click(RightsPanel *panel, const QString &key)
+{
+    RightsList *rights = panel->rights();
+    QTest::mouseClick(rights, Qt::LeftButton, {}, rights->switchPoint(key));
+}
+
+bool isOn(RightsPanel *panel, const QString &key)
+{
+    return panel->rights()->isOn(key);
+}
+
+bool isEnabled(RightsPanel *panel, const QString &key)
+{
+    return panel->rights()->isSwitchEnabled(key);
+}
+
 QString barText(QWidget *screen)
 {
     const MessageBar *bar = MessageBars::of(screen).current();
@@ -72,6 +88,7 @@ private Q_SLOTS:
     void superAdministratorLocked_data();
     void superAdministratorLocked();
     void loginOffDisablesTheRights();
+    void keyboardWalksTheSwitches();
     void administrationBlocks();
     void cascadeShownThenStoredValuesReadBack();
     void refusedChangeRollsBack_data();
@@ -256,31 +273,86 @@ void TestAccessScreen::superAdministratorLocked()
     RightsPanel *panel = select(screen, u"boss@quilmo.local"_s);
     QVERIFY(panel);
     QCOMPARE(panel->findChild<QWidget *>(u"superWarning"_s) != nullptr, !isSuper);
-    QCOMPARE(panel->loginRow()->toggle()->isEnabled(), isSuper);
-    QCOMPARE(panel->row(u"can_view_supply"_s)->toggle()->isEnabled(), isSuper);
-    QVERIFY(panel->row(u"can_hr_tab"_s)->toggle()->isChecked());
-    QCOMPARE(panel->findChildren<ToggleSwitch *>().size(), 51);
+    QCOMPARE(isEnabled(panel, RightsList::kLoginKey), isSuper);
+    QCOMPARE(isEnabled(panel, u"can_view_supply"_s), isSuper);
+    QVERIFY(isOn(panel, u"can_hr_tab"_s));
+    QCOMPARE(panel->rights()->keys().size(), 51);
 }
 
 void TestAccessScreen::loginOffDisablesTheRights()
 {
     AccessScreen *screen = open();
     RightsPanel *panel = select(screen, u"master@zavod.ru"_s);
-    RightRow *weld = panel->row(u"can_prod_weld"_s);
-    QVERIFY(panel->loginRow()->toggle()->isEnabled());
-    QVERIFY(!weld->toggle()->isEnabled());
-    QCOMPARE(weld->shownHint(), u"Сначала разрешите вход"_s);
-    QVERIFY(panel->row(u"can_hr_tab"_s)->toggle()->isChecked());
+    const QString weld = u"can_prod_weld"_s;
+    QVERIFY(isEnabled(panel, RightsList::kLoginKey));
+    QVERIFY(!isEnabled(panel, weld));
+    QCOMPARE(panel->rights()->shownHint(weld), u"Сначала разрешите вход"_s);
+    click(panel, weld);
+    QVERIFY(!isOn(panel, weld));
+    QVERIFY(isOn(panel, u"can_hr_tab"_s));
     // The departments block stands under the time-sheet right; its ticks cannot change while login is off.
     QTRY_VERIFY(!panel->findChildren<QCheckBox *>().isEmpty());
     QVERIFY(panel->deptsBlock()->isVisible());
     QVERIFY(!panel->findChildren<QCheckBox *>().first()->isEnabled());
-    panel->loginRow()->toggle()->click();
-    QVERIFY(weld->toggle()->isEnabled());
-    QCOMPARE(weld->shownHint(), u"Сварка узлов"_s);
+    const auto blockFitsUnderItsRow = [panel] {
+        const QRect block = panel->deptsBlock()->geometry();
+        return block.top() > panel->rights()->switchPoint(u"can_hr_tab"_s).y() &&
+               block.bottom() < panel->rights()->switchPoint(u"can_hr_tab_check"_s).y();
+    };
+    QTRY_VERIFY(blockFitsUnderItsRow());
+    click(panel, RightsList::kLoginKey);
+    QVERIFY(isEnabled(panel, weld));
+    QCOMPARE(panel->rights()->shownHint(weld), u"Сварка узлов"_s);
     QTRY_VERIFY(panel->findChildren<QCheckBox *>().first()->isEnabled());
-    panel->row(u"can_hr_tab"_s)->toggle()->click();
+    QTRY_VERIFY(blockFitsUnderItsRow());
+    const int below = panel->rights()->switchPoint(u"can_hr_tab_check"_s).y();
+    const int blockHeight = panel->deptsBlock()->height();
+    click(panel, u"can_hr_tab"_s);
     QVERIFY(!panel->deptsBlock()->isVisible());
+    // The rows below close up over the block's place and the spacing above it.
+    QCOMPARE(panel->rights()->switchPoint(u"can_hr_tab_check"_s).y(), below - blockHeight - 6);
+    // Only the two switches that could be used were sent.
+    QTRY_COMPARE(setRequests().size(), 2);
+    QStringList fields;
+    for (const Request &request : setRequests())
+        fields << request.json().value(u"field"_s).toString();
+    QCOMPARE(fields, (QStringList{u"allowed"_s, u"can_hr_tab"_s}));
+}
+
+void TestAccessScreen::keyboardWalksTheSwitches()
+{
+    AccessScreen *screen = open();
+    RightsPanel *panel = select(screen, u"master@zavod.ru"_s);
+    screen->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(screen));
+    RightsList *rights = panel->rights();
+    rights->setFocus(Qt::TabFocusReason);
+    QCOMPARE(rights->focusedKey(), RightsList::kLoginKey);
+    // Login is off, so the rights cannot be reached: Tab leaves the list.
+    QTest::keyClick(rights, Qt::Key_Tab);
+    QVERIFY(!rights->hasFocus());
+    rights->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(rights, Qt::Key_Space);
+    QTRY_COMPARE(setRequests().size(), 1);
+    QCOMPARE(setRequests().last().json().value(u"field"_s).toString(), u"allowed"_s);
+    QVERIFY(isOn(panel, RightsList::kLoginKey));
+    QTest::keyClick(rights, Qt::Key_Tab);
+    QCOMPARE(rights->focusedKey(), u"can_view_supply"_s);
+    QTest::keyClick(rights, Qt::Key_Space);
+    QTRY_COMPARE(setRequests().size(), 2);
+    QCOMPARE(setRequests().last().json().value(u"field"_s).toString(), u"can_view_supply"_s);
+    QVERIFY(isOn(panel, u"can_view_supply"_s));
+    QTest::keyClick(rights, Qt::Key_Down);
+    QCOMPARE(rights->focusedKey(), u"can_create_task"_s);
+    QTest::keyClick(rights, Qt::Key_Up);
+    QCOMPARE(rights->focusedKey(), u"can_view_supply"_s);
+    QTest::keyClick(rights, Qt::Key_Backtab);
+    QCOMPARE(rights->focusedKey(), RightsList::kLoginKey);
+    // Going back past the first switch leaves the list; coming back with Shift+Tab lands on the last one.
+    QTest::keyClick(rights, Qt::Key_Backtab);
+    QVERIFY(!rights->hasFocus());
+    rights->setFocus(Qt::BacktabFocusReason);
+    QCOMPARE(rights->focusedKey(), u"can_edit_any"_s);
 }
 
 void TestAccessScreen::administrationBlocks()
@@ -320,9 +392,9 @@ void TestAccessScreen::cascadeShownThenStoredValuesReadBack()
     stored.insert(u"can_cash_manage"_s, true);
     m_users.replace(1, stored);
     env.server.clearRequests();
-    panel->row(u"can_cash_manage"_s)->toggle()->click();
+    click(panel, u"can_cash_manage"_s);
     for (const QString key : {u"can_cash_manage"_s, u"can_view_finance"_s, u"can_cash_view"_s})
-        QVERIFY2(panel->row(key)->toggle()->isChecked(), qPrintable(key));
+        QVERIFY2(isOn(panel, key), qPrintable(key));
     QTRY_COMPARE(setRequests().size(), 1);
     const QJsonObject body = setRequests().first().json();
     QCOMPARE(body.value(u"field"_s).toString(), u"can_cash_manage"_s);
@@ -330,14 +402,14 @@ void TestAccessScreen::cascadeShownThenStoredValuesReadBack()
     QCOMPARE(body.value(u"userId"_s).toString(), u"2"_s);
     // After the ok the screen reads back what the server holds.
     QTRY_COMPARE(env.server.requestsTo(u"/access/users"_s).size(), 1);
-    QTRY_VERIFY(!panel->row(u"can_view_finance"_s)->toggle()->isChecked());
-    QVERIFY(!panel->row(u"can_cash_view"_s)->toggle()->isChecked());
-    QVERIFY(panel->row(u"can_cash_manage"_s)->toggle()->isChecked());
+    QTRY_VERIFY(!isOn(panel, u"can_view_finance"_s));
+    QVERIFY(!isOn(panel, u"can_cash_view"_s));
+    QVERIFY(isOn(panel, u"can_cash_manage"_s));
     QCOMPARE(setRequests().size(), 1);
 
     // A change that moved no other switch reads nothing back.
     env.server.clearRequests();
-    panel->row(u"can_edit_any"_s)->toggle()->click();
+    click(panel, u"can_edit_any"_s);
     QTRY_COMPARE(setRequests().size(), 1);
     QTest::qWait(50);
     QCOMPARE(env.server.requestsTo(u"/access/users"_s).size(), 0);
@@ -363,12 +435,12 @@ void TestAccessScreen::refusedChangeRollsBack()
     AccessScreen *screen = open();
     RightsPanel *panel = select(screen, u"buyer@quilmo.local"_s);
     m_setAnswers << answer;
-    panel->row(u"can_cash_manage"_s)->toggle()->click();
-    QVERIFY(panel->row(u"can_view_finance"_s)->toggle()->isChecked());
+    click(panel, u"can_cash_manage"_s);
+    QVERIFY(isOn(panel, u"can_view_finance"_s));
     QTRY_COMPARE(barText(screen), message);
     for (const QString key : {u"can_cash_manage"_s, u"can_view_finance"_s, u"can_cash_view"_s})
-        QVERIFY2(!panel->row(key)->toggle()->isChecked(), qPrintable(key));
-    QVERIFY(panel->row(u"can_view_supply"_s)->toggle()->isChecked());
+        QVERIFY2(!isOn(panel, key), qPrintable(key));
+    QVERIFY(isOn(panel, u"can_view_supply"_s));
 }
 
 void TestAccessScreen::refusedChangeKeepsALaterOne()
@@ -376,8 +448,8 @@ void TestAccessScreen::refusedChangeKeepsALaterOne()
     AccessScreen *screen = open();
     RightsPanel *panel = select(screen, u"buyer@quilmo.local"_s);
     m_setAnswers << Answer::json(QJsonObject{{u"ok"_s, false}}).after(400ms);
-    panel->row(u"can_view_prod"_s)->toggle()->click(); // refused, late
-    panel->row(u"can_prod_weld"_s)->toggle()->click(); // stored, turns the section on too
+    click(panel, u"can_view_prod"_s); // refused, late
+    click(panel, u"can_prod_weld"_s); // stored, turns the section on too
     QJsonObject stored = m_users.at(1).toObject();
     stored.insert(u"can_view_prod"_s, true);
     stored.insert(u"can_prod_weld"_s, true);
@@ -385,8 +457,8 @@ void TestAccessScreen::refusedChangeKeepsALaterOne()
     QTRY_COMPARE(barText(screen), kCantChange);
     // The refused change wrote "Производство" on, and so did the later one: the stored value stands.
     QTRY_VERIFY(env.server.requestsTo(u"/access/users"_s).size() >= 2);
-    QVERIFY(panel->row(u"can_prod_weld"_s)->toggle()->isChecked());
-    QTRY_VERIFY(panel->row(u"can_view_prod"_s)->toggle()->isChecked());
+    QVERIFY(isOn(panel, u"can_prod_weld"_s));
+    QTRY_VERIFY(isOn(panel, u"can_view_prod"_s));
 }
 
 void TestAccessScreen::loginRefusedReturns()
@@ -394,11 +466,11 @@ void TestAccessScreen::loginRefusedReturns()
     AccessScreen *screen = open();
     RightsPanel *panel = select(screen, u"buyer@quilmo.local"_s);
     m_setAnswers << Answer::json(QJsonObject{{u"ok"_s, false}});
-    panel->loginRow()->toggle()->click();
-    QVERIFY(!panel->row(u"can_view_supply"_s)->toggle()->isEnabled());
+    click(panel, RightsList::kLoginKey);
+    QVERIFY(!isEnabled(panel, u"can_view_supply"_s));
     QTRY_COMPARE(barText(screen), kCantChange);
-    QVERIFY(panel->loginRow()->toggle()->isChecked());
-    QVERIFY(panel->row(u"can_view_supply"_s)->toggle()->isChecked());
+    QVERIFY(isOn(panel, RightsList::kLoginKey));
+    QVERIFY(isOn(panel, u"can_view_supply"_s));
     QCOMPARE(setRequests().last().json().value(u"field"_s).toString(), u"allowed"_s);
 }
 
@@ -407,7 +479,7 @@ void TestAccessScreen::closedBeforeTheAnswer()
     AccessScreen *screen = open();
     RightsPanel *panel = select(screen, u"buyer@quilmo.local"_s);
     m_setAnswers << Answer::json(QJsonObject{{u"ok"_s, false}}).after(100ms);
-    panel->row(u"can_view_supply"_s)->toggle()->click();
+    click(panel, u"can_view_supply"_s);
     m_screen.reset();
     QTRY_COMPARE(setRequests().size(), 1);
     QTest::qWait(200); // the answer lands on a closed screen

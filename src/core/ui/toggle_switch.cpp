@@ -10,48 +10,32 @@ constexpr qreal kHeight = 22;
 constexpr qreal kInset = 3;
 } // namespace
 
-ToggleSwitch::ToggleSwitch(QWidget *parent) : QAbstractButton(parent)
+QSize toggleSwitchSize(qreal scale)
 {
-    setCheckable(true);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
-    setFixedSize(sizeHint());
+    return QSize(qRound(kWidth * scale), qRound(kHeight * scale));
 }
 
-void ToggleSwitch::setScale(qreal scale)
+void paintToggleSwitch(QPainter &p, const QRect &rect, qreal scale, bool on, bool enabled, bool focused)
 {
-    m_scale = scale;
-    setFixedSize(sizeHint());
-    update();
-}
-
-QSize ToggleSwitch::sizeHint() const
-{
-    return QSize(qRound(kWidth * m_scale), qRound(kHeight * m_scale));
-}
-
-void ToggleSwitch::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF track = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRectF track = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
     const qreal radius = track.height() / 2;
-    const bool on = isChecked();
-    const bool enabled = isEnabled();
     QColor fill = on ? Theme::kAccent : Theme::kBorder;
     if (!enabled)
         fill = on ? Theme::mix(Theme::kAccent, Theme::kBackground, 0.55) : Theme::kSurface;
     p.setPen(QPen(Theme::kBorder, 1));
     p.setBrush(fill);
     p.drawRoundedRect(track, radius, radius);
-    const qreal thumb = track.height() - 2 * kInset * m_scale;
-    const qreal x = on ? track.right() - kInset * m_scale - thumb : track.left() + kInset * m_scale;
+    const qreal thumb = track.height() - 2 * kInset * scale;
+    const qreal x = on ? track.right() - kInset * scale - thumb : track.left() + kInset * scale;
     p.setPen(Qt::NoPen);
     p.setBrush(enabled ? QColor(Qt::white) : Theme::kTextSecondary.darker(160));
-    p.drawEllipse(QRectF(x, track.top() + kInset * m_scale, thumb, thumb));
-    if (hasFocus()) {
+    p.drawEllipse(QRectF(x, track.top() + kInset * scale, thumb, thumb));
+    if (focused) {
         p.setPen(QPen(Theme::kText, 1, Qt::DotLine));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(track.adjusted(-1, -1, 1, 1), radius + 1, radius + 1);
     }
+    p.restore();
 }

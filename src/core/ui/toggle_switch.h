@@ -1,23 +1,14 @@
 #pragma once
 
-#include <QAbstractButton>
+#include <QRect>
+#include <QSize>
 
-// An on/off switch: a rounded track with a round thumb, accent red when on. Checkable; clicked(bool) carries
-// the new position.
-class ToggleSwitch : public QAbstractButton
-{
-    Q_OBJECT
+class QPainter;
 
-public:
-    explicit ToggleSwitch(QWidget *parent = nullptr);
-
-    // Drawn at this fraction of the full size (the smaller switches of nested rows).
-    void setScale(qreal scale);
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    qreal m_scale = 1.0;
-};
+// The on/off switch: a rounded track with a round thumb, accent red when on, dimmed when it cannot change and
+// ringed while it has the keyboard focus. Its size at a scale (the smaller switches of nested rows are drawn
+// at a fraction of the full size), and its picture in a rectangle of that size, for lists that paint their
+// switches rather than holding one widget each.
+QSize toggleSwitchSize(qreal scale);
+void paintToggleSwitch(QPainter &painter, const QRect &rect, qreal scale, bool on, bool enabled,
+                       bool focused);
