@@ -7,7 +7,10 @@
 
 #include <QHeaderView>
 #include <QPainter>
+#include <QStaticText>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -29,8 +32,9 @@ QString hoursOrDash(double hours, const QString &unit = {})
     return hours > 0 ? hrReviewHours(hours) + unit : kDash;
 }
 
-// Paints the name with its rate line under it; the other cells are plain right-aligned text. The fonts are
-// made once and a text is measured once per font: a table of hundreds of lines repaints while it scrolls.
+// Paints the name with its rate line under it; the other cells are plain right-aligned text. A table of
+// hundreds of lines repaints while it scrolls, and shaping a text is the dear part of drawing it: each text
+// is measured, elided and laid out once per font and box size, then drawn from that layout.
 class PayDelegate : public QStyledItemDelegate
 {
 public:
@@ -49,35 +53,55 @@ public:
         const QString &text = model->textAt(row, column);
         if (column == 0) {
             const QRect top(box.left(), box.top() + 3, box.width(), box.height() / 2 - 1);
-            painter->drawText(top, Qt::AlignLeft | Qt::AlignBottom,
-                              fitted(painter, face, text, Qt::ElideRight, top));
+            draw(painter, face, text, Qt::AlignLeft | Qt::AlignBottom, Qt::ElideRight, top);
             painter->setFont(m_small.font);
             painter->setPen(HrTabColors::kMuted);
             const QRect bottom(box.left(), top.bottom() + 2, box.width(), box.height() / 2 - 4);
-            painter->drawText(bottom, Qt::AlignLeft | Qt::AlignTop,
-                              fitted(painter, m_small, model->subLineAt(row), Qt::ElideRight, bottom));
+            draw(painter, m_small, model->subLineAt(row), Qt::AlignLeft | Qt::AlignTop, Qt::ElideRight,
+                 bottom);
         } else {
-            painter->drawText(box, Qt::AlignRight | Qt::AlignVCenter,
-                              fitted(painter, face, text, Qt::ElideLeft, box));
+            draw(painter, face, text, Qt::AlignRight | Qt::AlignVCenter, Qt::ElideLeft, box);
         }
         painter->restore();
     }
 
 private:
+    // A text as it is drawn in a box of one size: elided to fit, laid out, and its place in the box.
+    struct Laid
+    {
+        QSize box;
+        QStaticText text;
+        QPointF offset;
+    };
+
     struct Face
     {
         QFont font;
-        mutable QHash<QString, qreal> widths;
+        // The same text ("—", an amount) stands in columns of different widths: one layout per box size.
+        mutable QHash<QString, QList<Laid>> texts;
     };
 
-    // The text as it fits the box: eliding shapes the whole text, so a text known to fit skips it.
-    static QString fitted(QPainter *painter, const Face &face, const QString &text, Qt::TextElideMode mode,
-                          const QRect &box)
+    // Draws the text in the box, with the font already set, where drawText(box, flags, text) would put it.
+    static void draw(QPainter *painter, const Face &face, const QString &text, int flags,
+                     Qt::TextElideMode mode, const QRect &box)
     {
-        auto found = face.widths.constFind(text);
-        if (found == face.widths.cend())
-            found = face.widths.insert(text, QFontMetricsF(painter->font()).horizontalAdvance(text));
-        return *found <= box.width() ? text : painter->fontMetrics().elidedText(text, mode, box.width());
+        QList<Laid> &sizes = face.texts[text];
+        auto found =
+            std::find_if(sizes.begin(), sizes.end(), [&](const Laid &l) { return l.box == box.size(); });
+        if (found == sizes.end())
+            found = sizes.insert(sizes.end(), laid(painter, text, flags, mode, box.size()));
+        painter->drawStaticText(box.topLeft() + found->offset, found->text);
+    }
+
+    // Eliding shapes the whole text, so a text known to fit skips it.
+    static Laid laid(QPainter *painter, const QString &text, int flags, Qt::TextElideMode mode, QSize box)
+    {
+        const bool fits = QFontMetricsF(painter->font()).horizontalAdvance(text) <= box.width();
+        const QString shown = fits ? text : painter->fontMetrics().elidedText(text, mode, box.width());
+        QStaticText laidOut(shown);
+        laidOut.setTextFormat(Qt::PlainText);
+        laidOut.prepare(QTransform(), painter->font());
+        return {box, laidOut, painter->boundingRect(QRectF(QPointF(), box), flags, shown).topLeft()};
     }
 
     Face m_regular{Theme::bodyFont(12), {}};
