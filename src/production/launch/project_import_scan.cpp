@@ -10,14 +10,9 @@ bool isWordChar(QChar c)
 
 } // namespace
 
-ElementScan::ElementScan(const QString &text, const QRegularExpression &pattern, Shape shape)
-    : m_text(text), m_pattern(pattern), m_shape(shape)
-{
-    // The pattern engine checks the whole text for broken UTF-16 before every match: tried at each of many
-    // places, that check alone would read the text again each time. It is done once here instead.
-    if (QStringView(m_text).isValidUtf16())
-        m_matchOptions |= QRegularExpression::DontCheckSubjectStringMatchOption;
-}
+ElementScan::ElementScan(QStringView text, const QRegularExpression &pattern, Shape shape, bool checked)
+    : m_text(text), m_pattern(pattern), m_shape(shape), m_checked(checked || text.isValidUtf16())
+{}
 
 qsizetype ElementScan::nextOf(QLatin1StringView needle, qsizetype from, qsizetype &cache)
 {
@@ -30,6 +25,9 @@ qsizetype ElementScan::nextOf(QLatin1StringView needle, qsizetype from, qsizetyp
 std::optional<QRegularExpressionMatch> ElementScan::next()
 {
     static constexpr QLatin1StringView kGt(">");
+    // The engine fails every match over broken UTF-16.
+    if (!m_checked)
+        return std::nullopt;
     while (m_pos < m_text.size()) {
         const auto start = m_text.indexOf(m_shape.open, m_pos);
         if (start < 0)
@@ -43,16 +41,24 @@ std::optional<QRegularExpressionMatch> ElementScan::next()
         if (gt < 0)
             return std::nullopt;
         const bool closesItself = gt > start && m_text[gt - 1] == u'/';
-        if (!m_shape.close.isEmpty() && !(m_shape.selfClosing && closesItself) &&
-            nextOf(m_shape.close, gt + 1, m_close) < 0) {
-            // No closing tag is left: only a self-closing element further on can still match.
-            if (!m_shape.selfClosing)
-                return std::nullopt;
-            m_pos = gt + 1;
-            continue;
+        qsizetype end = gt + 1;
+        if (!m_shape.close.isEmpty() && !(m_shape.selfClosing && closesItself)) {
+            const auto close = nextOf(m_shape.close, gt + 1, m_close);
+            if (close < 0) {
+                // No closing tag is left: only a self-closing element further on can still match.
+                if (!m_shape.selfClosing)
+                    return std::nullopt;
+                m_pos = gt + 1;
+                continue;
+            }
+            end = close + m_shape.close.size();
         }
-        auto match = m_pattern.match(m_text, start, QRegularExpression::NormalMatch, m_matchOptions);
-        if (match.hasMatch()) {
+        // A match here ends by `end` at the latest, so the text past it is left out. The search is not
+        // anchored: an anchored one would run without the compiled machine code. A match that starts further
+        // on is the sign that none starts here.
+        auto match = m_pattern.match(m_text.first(end), start, QRegularExpression::NormalMatch,
+                                     QRegularExpression::DontCheckSubjectStringMatchOption);
+        if (match.hasMatch() && match.capturedStart() == start) {
             m_pos = std::max(match.capturedEnd(), start + 1);
             return match;
         }
@@ -62,10 +68,11 @@ std::optional<QRegularExpressionMatch> ElementScan::next()
     return std::nullopt;
 }
 
-QString ElementScan::joinedFirstCaptures(const QString &text, const QRegularExpression &pattern, Shape shape)
+QString ElementScan::joinedFirstCaptures(QStringView text, const QRegularExpression &pattern, Shape shape,
+                                         bool checked)
 {
     QString joined;
-    ElementScan scan(text, pattern, shape);
+    ElementScan scan(text, pattern, shape, checked);
     while (const auto match = scan.next())
         joined += match->capturedView(1);
     return joined;

@@ -3,13 +3,16 @@
 #include <QLatin1StringView>
 #include <QRegularExpression>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
 // The successive matches of an element pattern over a text, as a global search would find them, in time
 // linear in the text. A pattern that runs from `<name` up to the first closing tag would, tried at every
 // start tag that has no closing tag after it, read the rest of the text again each time; here the next ">"
-// and the next closing tag are remembered, and the pattern is only tried, anchored, where it can match.
+// and the next closing tag are remembered, and the pattern is only tried where it can match, over the text
+// up to that closing tag (or past that ">" for a pattern without one): every match of the pattern ends there
+// at the latest.
 class ElementScan
 {
 public:
@@ -21,19 +24,24 @@ public:
         bool selfClosing = false; // the pattern also takes "<name .../>"
     };
 
-    ElementScan(const QString &text, const QRegularExpression &pattern, Shape shape);
+    // The text is not copied: it must outlive the scan and its matches. A caller that has already checked
+    // the text for broken UTF-16 (or cut a checked one at ASCII characters) says so with `checked`.
+    ElementScan(QStringView text, const QRegularExpression &pattern, Shape shape, bool checked = false);
 
     std::optional<QRegularExpressionMatch> next();
     // Every match joined: the first capture of each.
-    static QString joinedFirstCaptures(const QString &text, const QRegularExpression &pattern, Shape shape);
+    static QString joinedFirstCaptures(QStringView text, const QRegularExpression &pattern, Shape shape,
+                                       bool checked = false);
 
 private:
     qsizetype nextOf(QLatin1StringView needle, qsizetype from, qsizetype &cache);
 
-    const QString &m_text;
+    QStringView m_text;
     const QRegularExpression &m_pattern;
     Shape m_shape;
-    QRegularExpression::MatchOptions m_matchOptions = QRegularExpression::AnchorAtOffsetMatchOption;
+    // The pattern engine checks the whole text for broken UTF-16 before every match: tried at each of many
+    // places, that check alone would read the text again each time. It is done once instead.
+    bool m_checked = false;
     qsizetype m_pos = 0;
     qsizetype m_gt = -2;    // the last found ">" (-1: none is left)
     qsizetype m_close = -2; // the last found closing tag (-1: none is left)

@@ -257,54 +257,78 @@ QHash<qint64, quint32> ProjectImporter::parseStyles(const QString &xml)
 ProjectImporter::Sheet ProjectImporter::readSheet(const QString &xml, const QStringList &sharedStrings,
                                                   const QHash<qint64, quint32> &styleFills)
 {
-    // Empty rows go first, so that one cannot swallow the content of the next row.
-    QString text;
-    text.reserve(xml.size());
-    qsizetype copied = 0;
-    ElementScan empties(xml, reRowEmpty, {"<row"_L1, {}, true, false});
-    while (const auto empty = empties.next()) {
-        text += QStringView(xml).mid(copied, empty->capturedStart(0) - copied);
-        copied = empty->capturedEnd(0);
+    // Checked for broken UTF-16 once: rows, cells and attributes are cut out of it at ASCII characters and
+    // stay whole, and so does the text without its empty rows.
+    const bool checked = QStringView(xml).isValidUtf16();
+    // Empty rows go first, so that one cannot swallow the content of the next row. Without any, the text is
+    // read as it is, not copied.
+    QString withoutEmpties;
+    bool stripped = false;
+    {
+        ElementScan empties(xml, reRowEmpty, {"<row"_L1, {}, true, false}, checked);
+        qsizetype copied = 0;
+        while (const auto empty = empties.next()) {
+            if (!stripped)
+                withoutEmpties.reserve(xml.size());
+            stripped = true;
+            withoutEmpties += QStringView(xml).mid(copied, empty->capturedStart(0) - copied);
+            copied = empty->capturedEnd(0);
+        }
+        if (stripped)
+            withoutEmpties += QStringView(xml).mid(copied);
     }
-    text += QStringView(xml).mid(copied);
+    const QStringView text = stripped ? QStringView(withoutEmpties) : QStringView(xml);
+    const QRegularExpression::MatchOptions options =
+        checked ? QRegularExpression::DontCheckSubjectStringMatchOption : QRegularExpression::NoMatchOption;
+    // Every match of an attribute pattern holds its literal name and quote: without them it is not tried.
+    const auto attribute = [options](const QRegularExpression &pattern, QStringView attributes,
+                                     QLatin1StringView literal) {
+        return attributes.contains(literal)
+                   ? pattern.match(attributes, 0, QRegularExpression::NormalMatch, options)
+                   : QRegularExpressionMatch();
+    };
 
     Sheet sheet;
-    ElementScan rows(text, reRow, kRowShape);
+    ElementScan rows(text, reRow, kRowShape, checked);
     while (const auto row = rows.next()) {
-        const auto number = decimalAttribute(reRowNum, row->captured(1));
+        const auto numberMatch = attribute(reRowNum, row->capturedView(1), "r=\""_L1);
+        const auto number = numberMatch.hasMatch() ? decimal(numberMatch.capturedView(1)) : std::nullopt;
         if (!number || *number < 1)
             continue;
-        const auto content = row->captured(2);
-        ElementScan cells(content, reCell, kCellShape);
+        ElementScan cells(row->capturedView(2), reCell, kCellShape, checked);
         while (const auto cell = cells.next()) {
             const bool closed = cell->hasCaptured(1);
-            const auto attributes = closed ? cell->captured(1) : cell->captured(2);
-            const auto ref = reCellRef.match(attributes);
+            const auto attributes = closed ? cell->capturedView(1) : cell->capturedView(2);
+            const auto ref = attribute(reCellRef, attributes, "r=\""_L1);
             if (!ref.hasMatch())
                 continue;
             const auto column = columnOf(ref.capturedView(1));
             if (!column)
                 continue;
             const CellKey key{*number, *column};
-            const auto typeMatch = reCellType.match(attributes);
-            const auto type = typeMatch.hasMatch() ? typeMatch.captured(1) : u"n"_s;
-            const auto inner = closed ? QString() : cell->captured(3);
+            const auto typeMatch = attribute(reCellType, attributes, "t=\""_L1);
+            const auto type = typeMatch.hasMatch() ? typeMatch.capturedView(1) : QStringView(u"n");
+            const auto inner = closed ? QStringView() : cell->capturedView(3);
             QString value;
             bool shared = false;
             if (type == "inlineStr"_L1) {
-                value = ElementScan::joinedFirstCaptures(inner, reT, kTShape);
+                value = ElementScan::joinedFirstCaptures(inner, reT, kTShape, checked);
             } else {
-                ElementScan v(inner, reV, kVShape);
-                if (const auto found = v.next())
-                    value = found->captured(1);
+                ElementScan v(inner, reV, kVShape, checked);
+                const auto found = v.next();
+                const auto content = found ? found->capturedView(1) : QStringView();
                 if (type == "s"_L1) {
-                    const auto index = decimal(QStringView(value));
-                    value = index && *index >= 0 && *index < sharedStrings.size() ? sharedStrings[*index]
-                                                                                  : QString();
+                    const auto index = decimal(content);
+                    if (index && *index >= 0 && *index < sharedStrings.size())
+                        value = sharedStrings[*index];
                     shared = true;
+                } else {
+                    value = content.toString();
                 }
             }
-            if (const auto style = decimalAttribute(reCellStyle, attributes)) {
+            const auto styleMatch = attribute(reCellStyle, attributes, "s=\""_L1);
+            if (const auto style =
+                    styleMatch.hasMatch() ? decimal(styleMatch.capturedView(1)) : std::nullopt) {
                 const auto colour = styleFills.value(*style);
                 if (colour != 0)
                     sheet.fills.insert(key, colour);
