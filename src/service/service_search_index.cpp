@@ -8,13 +8,17 @@ void Index::build(const QList<Entry> &entries)
 {
     m_text.clear();
     m_fields.clear();
+    // Both grow to their full size in one step: on a long register every regrowth is fresh memory again.
     qsizetype size = 0;
+    size_t fields = 0;
     for (const Entry &entry : entries) {
         size += entry.name.size() + entry.legalName.size() + entry.city.size() + 3;
         for (qsizetype i = 0; i < entry.machineNames.size(); ++i)
             size += entry.machineNames[i].size() + entry.machineSerials[i].size() + 2;
+        fields += 3 + 2 * size_t(entry.machineNames.size());
     }
     m_text.reserve(size);
+    m_fields.reserve(fields);
     const auto group = [this](qsizetype entry, int machine, std::initializer_list<const QString *> texts) {
         const size_t first = m_fields.size();
         for (const QString *text : texts) {
