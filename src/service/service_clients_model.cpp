@@ -130,6 +130,7 @@ void ServiceClientsModel::setClients(const QList<ServiceClient> &clients)
     m_entries.reserve(clients.size());
     for (const ServiceClient &client : clients)
         m_entries << ServiceSearch::Entry::of(client);
+    m_index.build(m_entries);
     refilter();
 }
 
@@ -144,13 +145,19 @@ void ServiceClientsModel::setQuery(const QString &q)
 void ServiceClientsModel::refilter()
 {
     beginResetModel();
-    m_shown.clear();
-    for (qsizetype i = 0; i < m_entries.size(); ++i) {
-        ServiceSearch::Match found = ServiceSearch::match(m_entries[i], m_query);
-        if (found.matched)
-            m_shown.append({i, std::move(found.eq)});
-    }
+    m_index.find(m_entries, m_query, m_shown, m_shownEq);
     endResetModel();
+}
+
+QList<ServiceEquipment> ServiceClientsModel::machinesAt(int row) const
+{
+    const ServiceSearch::Index::Row &shown = m_shown[row];
+    const QList<ServiceEquipment> &equipment = m_entries[shown.entry].client.equipment;
+    QList<ServiceEquipment> machines;
+    machines.reserve(shown.eqCount);
+    for (qsizetype i = shown.firstEq; i < shown.firstEq + shown.eqCount; ++i)
+        machines.append(equipment[m_shownEq[i]]);
+    return machines;
 }
 
 int ServiceClientsModel::rowCount(const QModelIndex &parent) const
@@ -172,7 +179,7 @@ QSize ServiceClientDelegate::sizeHint(const QStyleOptionViewItem &option, const 
     const auto *model = static_cast<const ServiceClientsModel *>(index.model());
     const ServiceClient &client = model->clientAt(index.row());
     const int height =
-        qMax(leftHeight(client, int(model->machinesAt(index.row()).size())), rightColumn(client).height());
+        qMax(leftHeight(client, int(model->machineCountAt(index.row()))), rightColumn(client).height());
     return {option.rect.width(), height + 2 * kPadY + 1};
 }
 
@@ -237,7 +244,8 @@ void ServiceClientDelegate::paint(QPainter *p, const QStyleOptionViewItem &optio
         y += line;
     }
     p->setPen(Theme::kText);
-    for (const ServiceEquipment &machine : model->machinesAt(index.row())) {
+    const QList<ServiceEquipment> machines = model->machinesAt(index.row());
+    for (const ServiceEquipment &machine : machines) {
         paintTool(*p, QPoint(left, y + kLineGap + (small.height() - kIcon) / 2));
         const int textWidth = qMax(0, width - kIcon - 6);
         p->drawText(QRect(left + kIcon + 6, y + kLineGap, textWidth, small.height()), Qt::AlignLeft,

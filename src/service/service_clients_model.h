@@ -1,6 +1,6 @@
 #pragma once
 
-#include "service/service_search.h"
+#include "service/service_search_index.h"
 
 #include <QAbstractListModel>
 #include <QStyledItemDelegate>
@@ -11,12 +11,6 @@ class ServiceClientsModel : public QAbstractListModel
     Q_OBJECT
 
 public:
-    struct Shown
-    {
-        qsizetype entry = 0; // index into the loaded clients
-        QList<ServiceEquipment> eq;
-    };
-
     using QAbstractListModel::QAbstractListModel;
 
     void setClients(const QList<ServiceClient> &clients);
@@ -25,7 +19,9 @@ public:
 
     qsizetype loadedCount() const { return m_entries.size(); }
     const ServiceClient &clientAt(int row) const { return m_entries[m_shown[row].entry].client; }
-    const QList<ServiceEquipment> &machinesAt(int row) const { return m_shown[row].eq; }
+    // The row's machines that match the query themselves.
+    QList<ServiceEquipment> machinesAt(int row) const;
+    qsizetype machineCountAt(int row) const { return m_shown[row].eqCount; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -34,7 +30,9 @@ private:
     void refilter();
 
     QList<ServiceSearch::Entry> m_entries;
-    QList<Shown> m_shown;
+    ServiceSearch::Index m_index;
+    QList<ServiceSearch::Index::Row> m_shown;
+    QList<int> m_shownEq; // the shown rows' matching machines, row after row
     QString m_query;
 };
 

@@ -25,12 +25,10 @@ void MapLineLayer::paint(QPainter &painter, const QPainterPath &worldPath, int v
         // The same picture is drawn over again: a fresh one of several megabytes costs more in new memory
         // pages than the drawing itself.
         if (m_picture.size() != pixels || m_picture.devicePixelRatio() != ratio) {
-            m_picture = QPixmap(pixels);
+            m_picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
             m_picture.setDevicePixelRatio(ratio);
         }
-        m_picture.fill(Qt::transparent);
-        QPainter layer(&m_picture);
-        MapPaint::routeLine(layer, worldPath, -m_world.topLeft(), color);
+        MapPaint::routeLine(m_picture, worldPath, -m_world.topLeft(), color);
     }
-    painter.drawPixmap(m_world.topLeft() - origin, m_picture);
+    painter.drawImage(m_world.topLeft() - origin, m_picture);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QPainterPath>
-#include <QPixmap>
 #include <QRectF>
 
 class QPainter;
@@ -19,7 +19,7 @@ public:
                const QSizeF &size, const QColor &color);
 
 private:
-    QPixmap m_picture;
+    QImage m_picture;
     QRectF m_world; // the world pixels the picture covers
     int m_version = -1;
     int m_zoom = -1;

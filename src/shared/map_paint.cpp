@@ -3,11 +3,14 @@
 #include "core/ui/theme.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
 #include <QRadialGradient>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -123,47 +126,65 @@ void markerDot(QPainter &painter, const QMapMarker &marker, const QPointF &centr
     painter.restore();
 }
 
-void routeLine(QPainter &painter, const QPainterPath &worldPath, const QPointF &shift, const QColor &color)
+void routeLine(QImage &picture, const QPainterPath &worldPath, const QPointF &shift, const QColor &color)
 {
     const int count = worldPath.elementCount();
-    if (count < 2)
+    if (count < 2) {
+        picture.fill(Qt::transparent);
         return;
-    painter.save();
-    painter.translate(shift);
-    // The points in device pixels, where the squares lie.
-    const QTransform toDevice = painter.deviceTransform();
+    }
+    // The points in device pixels, where the squares lie: shifted, then scaled by the pixel ratio, as a
+    // painter on the picture maps them.
+    const double ratio = picture.devicePixelRatio();
+    const QTransform toDevice = QTransform::fromScale(ratio, ratio).translate(shift.x(), shift.y());
     QList<QPointF> device(count);
     for (int i = 0; i < count; ++i)
         device[i] = toDevice.map(QPointF(worldPath.elementAt(i)));
-    const QPaintDevice *picture = painter.device();
-    const int columns = (picture->width() + kLineSquare - 1) / kLineSquare;
-    const std::vector<QList<int>> squares =
-        segmentsBySquare(device, columns, picture->height(), toDevice.m11());
+    const int columns = (picture.width() + kLineSquare - 1) / kLineSquare;
+    const std::vector<QList<int>> squares = segmentsBySquare(device, columns, picture.height(), ratio);
     // A line ending where it starts is stroked as a closed ring, with a join instead of the two caps there.
     const QPointF first = worldPath.elementAt(0);
     const QPointF end = worldPath.elementAt(count - 1);
     const bool closed = count > 2 && qFuzzyCompare(first.x(), end.x()) && qFuzzyCompare(first.y(), end.y());
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(Qt::NoBrush);
     const QPen outline(kLineOutline, kLineOutlineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     const QPen stroke(color, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    const QTransform fromDevice = toDevice.inverted();
-    for (size_t square = 0; square < squares.size(); ++square) {
-        const QList<int> &segments = squares[square];
-        if (segments.isEmpty())
-            continue;
-        const QPainterPath path = squarePath(worldPath, segments, closed);
-        const QRect area(int(square % size_t(columns)) * kLineSquare,
-                         int(square / size_t(columns)) * kLineSquare, kLineSquare, kLineSquare);
-        painter.save();
-        painter.setClipRect(fromDevice.mapRect(QRectF(area)), Qt::IntersectClip);
-        painter.setPen(outline);
-        painter.drawPath(path);
-        painter.setPen(stroke);
-        painter.drawPath(path);
-        painter.restore();
-    }
-    painter.restore();
+    QList<int> rows((picture.height() + kLineSquare - 1) / kLineSquare);
+    std::iota(rows.begin(), rows.end(), 0);
+    // The rows are cleared and drawn side by side on the cores: each square writes only its own pixels. A
+    // painter owns the image it paints, so each row paints through its own image over the same pixels.
+    uchar *const bits = picture.bits();
+    const qsizetype stride = picture.bytesPerLine();
+    QtConcurrent::blockingMap(rows, [&](int row) {
+        const int top = row * kLineSquare;
+        QImage band(bits + top * stride, picture.width(), std::min(kLineSquare, picture.height() - top),
+                    stride, picture.format());
+        band.fill(Qt::transparent);
+        const auto rowSquares = squares.begin() + qsizetype(row) * columns;
+        if (std::all_of(rowSquares, rowSquares + columns,
+                        [](const QList<int> &segments) { return segments.isEmpty(); }))
+            return;
+        QImage shared(bits, picture.width(), picture.height(), stride, picture.format());
+        shared.setDevicePixelRatio(ratio);
+        QPainter painter(&shared);
+        painter.translate(shift);
+        const QTransform fromDevice = painter.deviceTransform().inverted();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(Qt::NoBrush);
+        for (int column = 0; column < columns; ++column) {
+            const QList<int> &segments = squares[size_t(row) * size_t(columns) + size_t(column)];
+            if (segments.isEmpty())
+                continue;
+            const QPainterPath path = squarePath(worldPath, segments, closed);
+            const QRect area(column * kLineSquare, row * kLineSquare, kLineSquare, kLineSquare);
+            painter.save();
+            painter.setClipRect(fromDevice.mapRect(QRectF(area)), Qt::IntersectClip);
+            painter.setPen(outline);
+            painter.drawPath(path);
+            painter.setPen(stroke);
+            painter.drawPath(path);
+            painter.restore();
+        }
+    });
 }
 
 QRectF zoomButtonRect(const QSizeF &size, int step)

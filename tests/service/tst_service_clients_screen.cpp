@@ -87,6 +87,8 @@ private Q_SLOTS:
     void cleanup();
     void search_data();
     void search();
+    void searchAgreesClientByClient_data();
+    void searchAgreesClientByClient();
     void months_data();
     void months();
     void counterAndContent();
@@ -191,6 +193,65 @@ void TestServiceClientsScreen::search()
     QCOMPARE(shown, ids);
     if (!ids.isEmpty())
         QTEST(int(model.machinesAt(0).size()), "machines");
+}
+
+void TestServiceClientsScreen::searchAgreesClientByClient_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("across two texts") << u"бв"_s;
+    QTest::newRow("across name and machine") << u"гпресс"_s;
+    QTest::newRow("one letter") << u"б"_s;
+    QTest::newRow("designation and serial") << u"sn"_s;
+    QTest::newRow("ё") << ServiceSearch::norm(u"ЁЖ"_s);
+    QTest::newRow("INN digits") << u"54 05"_s;
+    QTest::newRow("nothing") << u"zzz"_s;
+    QTest::newRow("line break, not normalised") << u"б\nв"_s;
+}
+
+// The register searches one joined text of all clients; it must let through exactly the clients and machines
+// that the rule gives client by client.
+void TestServiceClientsScreen::searchAgreesClientByClient()
+{
+    QFETCH(QString, query);
+    const auto make = [](qint64 id, const QString &name, const QString &legalName, const QString &inn,
+                         const QList<ServiceEquipment> &equipment) {
+        ServiceClient client;
+        client.id = id;
+        client.name = name;
+        client.legalName = legalName;
+        client.inn = inn;
+        client.city = id % 2 ? u"sn"_s : QString();
+        client.equipment = equipment;
+        return client;
+    };
+    const QList<ServiceClient> clients{
+        make(1, u"аб"_s, u"вг"_s, {}, {{u"Пресс SN"_s, u"x1"_s, {}}, {u"Ножницы"_s, u"sn-1"_s, {}}, {}}),
+        make(2, u"Ёлка"_s, {}, u"5405"_s, {{u"Листогиб"_s, u"ЁЖ-1"_s, {}}}),
+        make(3, {}, {}, {}, {}),
+        make(4, u"сн"_s, u"б"_s, u"54 05"_s,
+             {{u"пресс"_s, u"sn"_s, {}}, {u"sn"_s, u"sn"_s, {}}, {u"ёж"_s, {}, {}}}),
+    };
+    // Each client as its id and the designations and serial numbers of its matching machines.
+    const auto line = [](qint64 id, const QList<ServiceEquipment> &machines) {
+        QStringList parts{QString::number(id)};
+        for (const ServiceEquipment &machine : machines)
+            parts << machine.name + u'/' + machine.serial;
+        return parts.join(u' ');
+    };
+    ServiceClientsModel model;
+    model.setClients(clients);
+    model.setQuery(query);
+    QStringList expected;
+    for (const ServiceClient &client : clients) {
+        const ServiceSearch::Match found = ServiceSearch::match(ServiceSearch::Entry::of(client), query);
+        if (found.matched)
+            expected << line(client.id, found.eq);
+    }
+    QStringList shown;
+    for (int row = 0; row < model.rowCount(); ++row)
+        shown << line(model.clientAt(row).id, model.machinesAt(row));
+    QCOMPARE(shown, expected);
 }
 
 void TestServiceClientsScreen::months_data()

@@ -14,9 +14,9 @@ QImage drawn(const QPainterPath &worldPath, const QPointF &shift, double ratio, 
     QImage picture(QSize(640, 480) * ratio, QImage::Format_ARGB32_Premultiplied);
     picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::transparent);
-    QPainter painter(&picture);
     if (whole) {
         // One stroke of the whole path, as the line looks: a dark outline under the coloured stroke.
+        QPainter painter(&picture);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.translate(shift);
         painter.setPen(QPen(QColor(0x99000000), 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -24,7 +24,7 @@ QImage drawn(const QPainterPath &worldPath, const QPointF &shift, double ratio, 
         painter.setPen(QPen(QColor(0xFFD32027), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawPath(worldPath);
     } else {
-        MapPaint::routeLine(painter, worldPath, shift, QColor(0xFFD32027));
+        MapPaint::routeLine(picture, worldPath, shift, QColor(0xFFD32027));
     }
     return picture;
 }
