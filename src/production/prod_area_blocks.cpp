@@ -1,5 +1,6 @@
 #include "production/prod_area_blocks.h"
 
+#include "core/records/quick_lower.h"
 #include "production/prod_stages.h"
 
 using namespace Qt::StringLiterals;
@@ -94,27 +95,6 @@ void appendSearchText(QString &text, const ProdItem &item)
     text += kSeparator;
 }
 
-// The lower case of the letters item texts are made of (Latin, Cyrillic and what does not change), written
-// without asking the Unicode tables; false for any other character, which only QString::toLower handles
-// right (some grow when lower-cased). The answers equal QString::toLower's for every character it accepts.
-bool lowerPlain(QStringView from, QChar *to)
-{
-    for (const QChar c : from) {
-        const char16_t u = c.unicode();
-        if (u < 0x80)
-            *to++ = QChar(u >= u'A' && u <= u'Z' ? u + 0x20 : u);
-        else if (u >= 0x410 && u <= 0x42f)
-            *to++ = QChar(u + 0x20);
-        else if (u >= 0x400 && u <= 0x40f)
-            *to++ = QChar(u + 0x50);
-        else if (u >= 0x430 && u <= 0x45f)
-            *to++ = c;
-        else
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 ProdAreaIndex::ProdAreaIndex(const QList<ProdItem> &items) : m_items(items)
@@ -179,7 +159,7 @@ void ProdAreaIndex::indexSearchText() const
         const ProdItem &item = items[i];
         m_searchStart[i] = qint32(at);
         for (const QString *field : {&item.name, &item.designation, &item.material}) {
-            if (!lowerPlain(*field, out + at)) {
+            if (!lowerLatinCyrillic(*field, out + at)) {
                 const QString lowered = field->toLower();
                 plain = lowered.size() == field->size();
                 if (!plain)
