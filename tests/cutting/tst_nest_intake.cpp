@@ -6,6 +6,7 @@
 #include "zip_builder.h"
 
 #include <QDir>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QtTest>
@@ -227,11 +228,24 @@ void TestNestIntake::screenGoneWhileReading()
     for (int i = 0; i < 20; ++i)
         write(u"d/%1.dxf"_s.arg(i), kLine);
     m_dialogs->answer(m_dir->filePath(u"d"_s));
+    // Every worker of the pool is held, so that the reading cannot end before the screen goes, however
+    // the machine schedules the threads.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    QSemaphore held;
+    const int workers = pool->maxThreadCount();
+    for (int i = 0; i < workers; ++i)
+        pool->start([&held] { held.acquire(); });
+    // A failed check must not leave them held.
+    const auto unhold = qScopeGuard([&] {
+        held.release(workers);
+        pool->waitForDone();
+    });
     QCoro::Task<> reading = m_intake->_pickFolder();
     QVERIFY(m_intake->_reading);
     m_intake.release();
     m_screen.reset();
-    QThreadPool::globalInstance()->waitForDone();
+    held.release(workers);
+    pool->waitForDone();
     await(std::move(reading));
 }
 
