@@ -149,9 +149,10 @@ void TestQTileMap::onlyTheViewsTilesNearestFirstSixAtOnce()
     QCOMPARE(QSet<QString>(asked.begin(), asked.end()), inView);
     QCOMPARE(asked.size(), inView.size()); // none twice
     QVERIFY(spots.size() > TileLoader::kParallel);
-    // The seventh waited for a time-out (400 ms); without the limit all come within a few milliseconds.
-    QVERIFY2(m_askedAt.at(6) - m_askedAt.at(0) >= 200,
-             qPrintable(QString::number(m_askedAt.at(6) - m_askedAt.at(0))));
+    // The seventh waited for a time-out (400 ms after the first was sent, so after the clock started; a coarse
+    // timer may fire 5 % early); without the limit all come within a few milliseconds of the first. Measured
+    // from the clock's start, as the first arrival itself can be late on a slow machine.
+    QVERIFY2(m_askedAt.at(6) >= 300, qPrintable(QString::number(m_askedAt.at(6))));
     // The first six were the nearest the centre.
     auto distance = [&](const QString &key) {
         for (const TileSpot &spot : spots) {
