@@ -382,6 +382,8 @@ void TestHrHireCardScreen::officialStepDate()
     QTRY_VERIFY(env.server.lastRequest(u"/hr/hire/official-done"_s));
     QCOMPARE(env.server.lastRequest(u"/hr/hire/official-done"_s)->body,
              QByteArray(R"({"id":15,"actorEmail":"director@quilmo.local","officialDate":"2026-02-03"})"));
+    // The step's own reload is in before the count starts again, so that only the event's reload is counted.
+    QTRY_COMPARE(loads(), 2);
 
     // A hire's official step carries no date.
     env.server.clearRequests();
@@ -396,6 +398,9 @@ void TestHrHireCardScreen::officialStepDate()
     QTRY_VERIFY(env.server.lastRequest(u"/hr/hire/official-done"_s));
     QCOMPARE(env.server.lastRequest(u"/hr/hire/official-done"_s)->body,
              QByteArray(R"({"id":15,"actorEmail":"director@quilmo.local"})"));
+    // The step's reload is waited for: on a slow machine it would otherwise reach the server during the next
+    // test.
+    QTRY_COMPARE(loads(), 2);
 }
 
 void TestHrHireCardScreen::refusedStepReloadsRefusedReturnDoesNot()
