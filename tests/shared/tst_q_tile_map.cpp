@@ -1,3 +1,4 @@
+#include "core/net/api_base.h"
 #include "core/net/server_config.h"
 #include "shared/q_tile_map.h"
 #include "shared/tile_cache.h"
@@ -149,9 +150,9 @@ void TestQTileMap::onlyTheViewsTilesNearestFirstSixAtOnce()
     QCOMPARE(QSet<QString>(asked.begin(), asked.end()), inView);
     QCOMPARE(asked.size(), inView.size()); // none twice
     QVERIFY(spots.size() > TileLoader::kParallel);
-    // The seventh waited for a time-out (400 ms after the first was sent, so after the clock started; a coarse
-    // timer may fire 5 % early); without the limit all come within a few milliseconds of the first. Measured
-    // from the clock's start, as the first arrival itself can be late on a slow machine.
+    // The seventh waited for a time-out (400 ms after the first was sent, so after the clock started; a
+    // coarse timer may fire 5 % early); without the limit all come within a few milliseconds of the first.
+    // Measured from the clock's start, as the first arrival itself can be late on a slow machine.
     QVERIFY2(m_askedAt.at(6) >= 300, qPrintable(QString::number(m_askedAt.at(6))));
     // The first six were the nearest the centre.
     auto distance = [&](const QString &key) {
@@ -267,6 +268,10 @@ void TestQTileMap::cacheStaysWithinItsBound()
 
 void TestQTileMap::standInFromTheZoomAbove()
 {
+    // The slow answers below must still beat the time-out on a loaded machine: a tile that times out is not
+    // asked again until the map moves.
+    Api::setTimeoutCap(5s);
+    const auto restore = qScopeGuard([] { Api::setTimeoutCap(400ms); });
     auto map = open(12);
     QTRY_COMPARE(TileCache::instance().count(), map->view().tilesInView().size());
     // The next zoom's tiles are slow: until they come, the zoom above shows scaled, not the bare background.
