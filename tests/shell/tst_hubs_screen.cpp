@@ -3,6 +3,7 @@
 #include "core/ui/theme.h"
 #include "shell/hubs_screen.h"
 #include "support/described_screen.h"
+#include "support/test_env.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -64,6 +65,9 @@ private Q_SLOTS:
 
 private:
     void open(HubScreen *hub);
+    // The screens the tiles open start loading: from the local server, whose requests still under way are
+    // ended with the test instead of being left to the program's exit.
+    TestEnv env;
     std::unique_ptr<Navigator> navigator;
 };
 
