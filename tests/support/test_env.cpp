@@ -31,6 +31,10 @@ TestEnv::~TestEnv()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
+    // An aborted request is let go of in the network thread later, on its own turn. One more round trip,
+    // queued behind those turns, lets that thread release what it held before the program ends; otherwise the
+    // leak check at exit now and then finds it cut off.
+    await(Api::get(QStringLiteral("/.test-env-flush"), std::chrono::seconds(1)));
     CredentialStore::install(nullptr);
     Api::setTimeoutCap(Api::Timeout{0});
     Preferences::useScratchFile(QString());
