@@ -1,4 +1,5 @@
 #include "core/records/list_answer.h"
+#include "core/ui/theme.h"
 #include "hr/employee_pick_dialog.h"
 #include "hr/hr_employee.h"
 #include "hr/memo_api.h"
@@ -66,11 +67,24 @@ QList<HrEmployee> staff()
     return out;
 }
 
+// Lays the list out and paints it as the event loop would. A batched layout places its rows batch by batch
+// on timer turns, and the view paints no row until the last batch is placed, so a paint straight after
+// doItemsLayout() would show an empty list.
+void layOutAndPaint(QListView &view)
+{
+    view.doItemsLayout();
+    while (view.model()->rowCount() > 0 && !view.indexAt(QPoint(20, 20)).isValid())
+        QApplication::processEvents();
+    view.viewport()->grab();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // As the client starts: its fonts, style and palette are in place before any screen opens.
+    Theme::apply(app);
     const QByteArray body = memos();
     QListView view;
     view.resize(860, 900);
@@ -90,15 +104,13 @@ int main(int argc, char **argv)
     const double decoded = ms(timer);
     model->setMemos(list, MemoRights{u"hr@quilmo.local"_qs, true, true});
     const double modelled = ms(timer);
-    view.doItemsLayout();
-    view.viewport()->grab();
+    layOutAndPaint(view);
     std::printf("3,000 memos decoded, modelled and first painted: %.1f ms (decoded %.1f, modelled %.1f)\n",
                 ms(timer), decoded, modelled);
 
     timer.restart();
     model->setQuery(u"сотрудник1"_qs);
-    view.doItemsLayout();
-    view.viewport()->grab();
+    layOutAndPaint(view);
     std::printf("search keystroke over 3,000 memos (%d left), repainted: %.1f ms\n", model->rowCount(),
                 ms(timer));
 

@@ -7,6 +7,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStringList>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -17,31 +20,6 @@ constexpr int kPad = 16;
 constexpr int kButtonHeight = 32;
 constexpr int kChipHeight = 22;
 constexpr qreal kRadius = 12;
-
-QFont titleFont()
-{
-    return Theme::bodyFont(15, QFont::DemiBold);
-}
-QFont whoFont()
-{
-    return Theme::bodyFont(14);
-}
-QFont sumFont()
-{
-    return Theme::bodyFont(18, QFont::Bold);
-}
-QFont reasonFont()
-{
-    return Theme::bodyFont(14);
-}
-QFont smallFont()
-{
-    return Theme::bodyFont(12);
-}
-QFont buttonFont()
-{
-    return Theme::bodyFont(13, QFont::DemiBold);
-}
 
 QString actionText(MemoAction action)
 {
@@ -87,23 +65,31 @@ QColor sumColour(const HrMemo &memo)
     return goesDown(memo) ? Theme::kAccent : Theme::kSuccess;
 }
 
+// The signatures under the reason: the author's, then each signer's who has signed. The layout only counts
+// them; their texts are made for the cards that are painted.
+struct Signer
+{
+    QStringView caption;
+    QString HrMemo::*email;
+};
+constexpr std::array kSigners{Signer{u"Согласовал: ", &HrMemo::approveBy},
+                              Signer{u"Исполнительный директор: ", &HrMemo::execBy},
+                              Signer{u"Генеральный директор: ", &HrMemo::genBy}};
+
+int signatureCount(const HrMemo &memo)
+{
+    return 1 + int(std::count_if(kSigners.cbegin(), kSigners.cend(),
+                                 [&memo](const Signer &s) { return !(memo.*s.email).isEmpty(); }));
+}
+
 QStringList signatureLines(const HrMemo &memo)
 {
     QStringList lines{u"Написал: "_s + memo.nameOf(memo.createdBy)};
-    if (!memo.approveBy.isEmpty())
-        lines << u"Согласовал: "_s + memo.nameOf(memo.approveBy);
-    if (!memo.execBy.isEmpty())
-        lines << u"Исполнительный директор: "_s + memo.nameOf(memo.execBy);
-    if (!memo.genBy.isEmpty())
-        lines << u"Генеральный директор: "_s + memo.nameOf(memo.genBy);
+    for (const Signer &s : kSigners) {
+        if (!(memo.*s.email).isEmpty())
+            lines << s.caption.toString() + memo.nameOf(memo.*s.email);
+    }
     return lines;
-}
-
-int wrappedHeight(const QFont &font, int width, const QString &text)
-{
-    if (text.isEmpty())
-        return 0;
-    return QFontMetrics(font).boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text).height();
 }
 
 void paintArrow(QPainter &p, const QRectF &box, bool down, const QColor &colour)
@@ -125,36 +111,57 @@ void paintArrow(QPainter &p, const QRectF &box, bool down, const QColor &colour)
 
 } // namespace
 
-MemoCardLayout memoCardLayout(const HrMemo &memo, const MemoActions &actions, const QRect &row)
+MemoCardMetrics::MemoCardMetrics()
+    : title(Theme::bodyFont(15, QFont::DemiBold)), who(Theme::bodyFont(14)), reason(Theme::bodyFont(14)),
+      sum(Theme::bodyFont(18, QFont::Bold)), small(Theme::bodyFont(12)),
+      button(Theme::bodyFont(13, QFont::DemiBold)), returned(Theme::bodyFont(13)),
+      titleHeight(QFontMetrics(title).height()), whoHeight(QFontMetrics(who).height()),
+      sumHeight(QFontMetrics(sum).height()),
+      smallLineHeight(QFontMetrics(small).height() + 2), m_buttonWidths{}, m_reasons(reason),
+      m_returned(returned)
+{
+    const QFontMetrics buttonMetrics(button);
+    for (const auto action : {MemoAction::Sign, MemoAction::Reject, MemoAction::Edit, MemoAction::Delete})
+        m_buttonWidths[size_t(action)] = buttonMetrics.horizontalAdvance(actionText(action)) + 28;
+}
+
+int MemoCardMetrics::chipWidth(const HrMemo &memo)
+{
+    // The chip reads one of three labels, by the same tests that choose it.
+    int &width = m_chipWidths[memo.isDone() ? 0 : memo.isReturned() ? 1 : 2];
+    if (width == 0)
+        width = QFontMetrics(small).horizontalAdvance(memo.statusLabel()) + 20;
+    return width;
+}
+
+MemoCardLayout memoCardLayout(const HrMemo &memo, const MemoActions &actions, const QRect &row,
+                              MemoCardMetrics &metrics)
 {
     MemoCardLayout l;
     const int left = row.left() + kPad;
     const int width = std::max(80, row.width() - 2 * kPad);
     int y = row.top() + 14;
 
-    const QFontMetrics chipMetrics(smallFont());
-    const int chipWidth = chipMetrics.horizontalAdvance(memo.statusLabel()) + 20;
-    const int headHeight = std::max(QFontMetrics(titleFont()).height(), kChipHeight);
+    const int chipWidth = metrics.chipWidth(memo);
+    const int headHeight = std::max(metrics.titleHeight, kChipHeight);
     l.head = QRect(left, y, width, headHeight);
     l.chip = QRect(left + width - chipWidth, y + (headHeight - kChipHeight) / 2, chipWidth, kChipHeight);
     y += headHeight + 6;
 
-    l.who = QRect(left, y, width, QFontMetrics(whoFont()).height());
+    l.who = QRect(left, y, width, metrics.whoHeight);
     y += l.who.height() + 6;
-    l.sum = QRect(left, y, width, QFontMetrics(sumFont()).height());
+    l.sum = QRect(left, y, width, metrics.sumHeight);
     y += l.sum.height() + 6;
-    const int reasonHeight = wrappedHeight(reasonFont(), width, memo.reason);
+    const int reasonHeight = metrics.reasonHeight(memo.reason, width);
     l.reason = QRect(left, y, width, reasonHeight);
     y += reasonHeight + (reasonHeight > 0 ? 8 : 2);
 
-    l.signatureLines = signatureLines(memo);
-    const int lineHeight = QFontMetrics(smallFont()).height() + 2;
-    l.signatures = QRect(left, y, width, lineHeight * int(l.signatureLines.size()));
+    l.signatures = QRect(left, y, width, metrics.smallLineHeight * signatureCount(memo));
     y += l.signatures.height();
 
     if (memo.isReturned() && !memo.rejectReason.isEmpty()) {
         l.returnText = u"Вернул: "_s + memo.nameOf(memo.rejectBy) + u"\nПричина: "_s + memo.rejectReason;
-        const int textHeight = wrappedHeight(Theme::bodyFont(13), width - 26, l.returnText);
+        const int textHeight = metrics.returnedHeight(l.returnText, width - 26);
         y += 8;
         l.returnBox = QRect(left, y, width, textHeight + 16);
         y += l.returnBox.height();
@@ -162,9 +169,8 @@ MemoCardLayout memoCardLayout(const HrMemo &memo, const MemoActions &actions, co
 
     if (actions.any()) {
         y += 12;
-        const QFontMetrics buttonMetrics(buttonFont());
         const auto place = [&](MemoAction action, int x) {
-            const int w = buttonMetrics.horizontalAdvance(actionText(action)) + 28;
+            const int w = metrics.buttonWidth(action);
             l.buttons[size_t(action)] = QRect(x, y, w, kButtonHeight);
             return x + w + 8;
         };
@@ -176,7 +182,7 @@ MemoCardLayout memoCardLayout(const HrMemo &memo, const MemoActions &actions, co
         if (actions.edit)
             place(MemoAction::Edit, x);
         if (actions.remove) {
-            const int w = buttonMetrics.horizontalAdvance(actionText(MemoAction::Delete)) + 28;
+            const int w = metrics.buttonWidth(MemoAction::Delete);
             l.buttons[size_t(MemoAction::Delete)] = QRect(left + width - w, y, w, kButtonHeight);
         }
         y += kButtonHeight;
@@ -206,7 +212,8 @@ QSize MemoCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QMode
     if (found == m_heights.cend()) {
         const HrMemo &memo = m_model->memo(index.row());
         const int height =
-            memoCardLayout(memo, memoActions(memo, m_model->rights()), QRect(0, 0, width, 0)).height;
+            memoCardLayout(memo, memoActions(memo, m_model->rights()), QRect(0, 0, width, 0), m_metrics)
+                .height;
         found = m_heights.insert(index.row(), height);
     }
     return QSize(width, *found);
@@ -215,7 +222,8 @@ QSize MemoCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QMode
 void MemoCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const HrMemo &memo = m_model->memo(index.row());
-    const MemoCardLayout l = memoCardLayout(memo, memoActions(memo, m_model->rights()), option.rect);
+    const MemoCardLayout l =
+        memoCardLayout(memo, memoActions(memo, m_model->rights()), option.rect, m_metrics);
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
     const QColor frame = memo.isDone()       ? Theme::kSuccess
@@ -226,40 +234,40 @@ void MemoCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
     // Head: the arrow, the kind, the status chip.
     const QColor chipColour = statusColour(memo);
     paintArrow(*p, QRectF(l.head.left(), l.head.center().y() - 9, 18, 18), goesDown(memo), sumColour(memo));
-    p->setFont(titleFont());
+    p->setFont(m_metrics.title);
     p->setPen(Theme::kText);
     const QRect title(l.head.left() + 26, l.head.top(), l.chip.left() - l.head.left() - 34, l.head.height());
     p->drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
-                QFontMetrics(titleFont()).elidedText(memo.kindTitle(), Qt::ElideRight, title.width()));
+                QFontMetrics(m_metrics.title).elidedText(memo.kindTitle(), Qt::ElideRight, title.width()));
     QColor chipFill = chipColour;
     chipFill.setAlpha(40);
     p->setPen(chipColour);
     p->setBrush(chipFill);
     p->drawRoundedRect(l.chip, kChipHeight / 2.0, kChipHeight / 2.0);
-    p->setFont(smallFont());
+    p->setFont(m_metrics.small);
     p->drawText(l.chip, Qt::AlignCenter, memo.statusLabel());
 
-    p->setFont(whoFont());
+    p->setFont(m_metrics.who);
     p->setPen(Theme::kText);
     const QString who = memo.empDept.isEmpty() ? memo.empFio : memo.empFio + u"   ·   "_s + memo.empDept;
     p->drawText(l.who, Qt::AlignLeft | Qt::AlignVCenter,
-                QFontMetrics(whoFont()).elidedText(who, Qt::ElideRight, l.who.width()));
-    p->setFont(sumFont());
+                QFontMetrics(m_metrics.who).elidedText(who, Qt::ElideRight, l.who.width()));
+    p->setFont(m_metrics.sum);
     p->setPen(sumColour(memo));
     p->drawText(l.sum, Qt::AlignLeft | Qt::AlignVCenter, memoSumText(memo));
-    p->setFont(reasonFont());
+    p->setFont(m_metrics.reason);
     p->setPen(Theme::kText);
     p->drawText(l.reason, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, memo.reason);
 
-    p->setFont(smallFont());
+    p->setFont(m_metrics.small);
     p->setPen(Theme::kTextSecondary);
-    const int lineHeight = QFontMetrics(smallFont()).height() + 2;
-    for (int i = 0; i < l.signatureLines.size(); ++i)
+    const int lineHeight = m_metrics.smallLineHeight;
+    const QStringList signatures = signatureLines(memo);
+    for (int i = 0; i < signatures.size(); ++i)
         p->drawText(
             QRect(l.signatures.left(), l.signatures.top() + i * lineHeight, l.signatures.width(), lineHeight),
             Qt::AlignLeft | Qt::AlignVCenter,
-            QFontMetrics(smallFont())
-                .elidedText(l.signatureLines.at(i), Qt::ElideRight, l.signatures.width()));
+            QFontMetrics(m_metrics.small).elidedText(signatures.at(i), Qt::ElideRight, l.signatures.width()));
 
     if (!l.returnBox.isEmpty()) {
         QColor fill = Theme::kAccent;
@@ -269,14 +277,14 @@ void MemoCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
         p->drawRoundedRect(l.returnBox, 6, 6);
         p->setBrush(Theme::kAccent);
         p->drawRect(QRect(l.returnBox.left(), l.returnBox.top(), 3, l.returnBox.height()));
-        p->setFont(Theme::bodyFont(13));
+        p->setFont(m_metrics.returned);
         p->setPen(Theme::kText);
         p->drawText(l.returnBox.adjusted(14, 8, -12, -8), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                     l.returnText);
     }
 
     const QPoint pointer = option.widget ? option.widget->mapFromGlobal(QCursor::pos()) : QPoint(-1, -1);
-    p->setFont(buttonFont());
+    p->setFont(m_metrics.button);
     for (size_t i = 0; i < l.buttons.size(); ++i) {
         const QRect box = l.buttons[i];
         if (box.isEmpty())
@@ -308,7 +316,8 @@ bool MemoCardDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const QS
     if (mouse->button() != Qt::LeftButton)
         return false;
     const HrMemo memo = m_model->memo(index.row());
-    const MemoCardLayout l = memoCardLayout(memo, memoActions(memo, m_model->rights()), option.rect);
+    const MemoCardLayout l =
+        memoCardLayout(memo, memoActions(memo, m_model->rights()), option.rect, m_metrics);
     for (size_t i = 0; i < l.buttons.size(); ++i) {
         if (l.buttons[i].contains(mouse->position().toPoint())) {
             Q_EMIT actionRequested(MemoAction(i), memo);

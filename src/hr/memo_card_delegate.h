@@ -2,12 +2,14 @@
 
 #include "hr/memo_api.h"
 #include "hr/memo_rules.h"
+#include "hr/wrapped_text_height.h"
 
 #include <QHash>
-#include <QStringList>
 
+#include <QFont>
 #include <QRect>
 #include <QStyledItemDelegate>
+
 #include <array>
 
 class MemoListModel;
@@ -25,7 +27,6 @@ struct MemoCardLayout
     QRect sum;
     QRect reason;
     QRect signatures;
-    QStringList signatureLines;
     QRect returnBox;
     QString returnText;
     std::array<QRect, 4> buttons; // by MemoAction; empty for a button the card does not show
@@ -34,7 +35,39 @@ struct MemoCardLayout
     int height = 0; // of the whole row, the gap under the card included
 };
 
-MemoCardLayout memoCardLayout(const HrMemo &memo, const MemoActions &actions, const QRect &row);
+// What all cards share, measured once: a list lays out every card before it paints one, and measuring the
+// same fonts and fixed texts again for each of thousands of cards cost more than the rest of the layout.
+class MemoCardMetrics
+{
+public:
+    MemoCardMetrics();
+
+    const QFont title;
+    const QFont who;
+    const QFont reason;
+    const QFont sum;
+    const QFont small;
+    const QFont button;
+    const QFont returned;
+    const int titleHeight;
+    const int whoHeight;
+    const int sumHeight;
+    const int smallLineHeight;
+
+    int chipWidth(const HrMemo &memo);
+    int buttonWidth(MemoAction action) const { return m_buttonWidths[size_t(action)]; }
+    int reasonHeight(const QString &text, int width) { return m_reasons.of(text, width); }
+    int returnedHeight(const QString &text, int width) { return m_returned.of(text, width); }
+
+private:
+    std::array<int, 4> m_buttonWidths;
+    std::array<int, 3> m_chipWidths{};
+    WrappedTextHeight m_reasons;
+    WrappedTextHeight m_returned;
+};
+
+MemoCardLayout memoCardLayout(const HrMemo &memo, const MemoActions &actions, const QRect &row,
+                              MemoCardMetrics &metrics);
 
 // Paints a memo as a card: head with the kind and the status chip, employee, sum, reason, signatures, the
 // return box and the action buttons, which it hit-tests (hover shown, all of them off while busy).
@@ -60,6 +93,7 @@ Q_SIGNALS:
 private:
     MemoListModel *m_model;
     bool m_busy = false;
+    mutable MemoCardMetrics m_metrics;
     // Row heights at the last width: wrapping a reason is the dearest part of laying out thousands of cards.
     mutable QHash<int, int> m_heights;
     mutable int m_heightsWidth = -1;

@@ -8,7 +8,8 @@
 #include <QStringList>
 
 // The memos the search lets through, in the server's order. The search texts of each memo are worked out
-// once per answer, so a keystroke over thousands of memos is one pass of substring checks.
+// once per answer, when it is first searched, so a keystroke over thousands of memos is one pass of substring
+// checks.
 class MemoListModel : public QAbstractListModel
 {
 public:

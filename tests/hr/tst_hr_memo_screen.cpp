@@ -99,8 +99,9 @@ private:
         const QModelIndex index = screen->model()->index(row);
         view->scrollTo(index);
         const HrMemo &m = screen->model()->memo(row);
+        MemoCardMetrics metrics;
         const auto layout =
-            memoCardLayout(m, memoActions(m, screen->model()->rights()), view->visualRect(index));
+            memoCardLayout(m, memoActions(m, screen->model()->rights()), view->visualRect(index), metrics);
         const QRect box = layout.button(action);
         if (box.isEmpty())
             return false;
@@ -256,9 +257,11 @@ void TestHrMemoScreen::actionButtonsFollowRights()
     // A signer without the right to write sees only the sentence that says so.
     QVERIFY(screen->findChild<QLabel *>(u"noRight"_s)->isVisible());
     QVERIFY(!screen->findChild<QPushButton *>(u"send"_s)->isVisible());
-    const auto buttonsOf = [screen](int row) {
+    MemoCardMetrics metrics;
+    const auto buttonsOf = [screen, &metrics](int row) {
         const HrMemo &m = screen->model()->memo(row);
-        const auto layout = memoCardLayout(m, memoActions(m, screen->model()->rights()), QRect(0, 0, 800, 0));
+        const auto layout =
+            memoCardLayout(m, memoActions(m, screen->model()->rights()), QRect(0, 0, 800, 0), metrics);
         QString got;
         for (const auto action : {MemoAction::Sign, MemoAction::Reject, MemoAction::Edit, MemoAction::Delete})
             got += layout.button(action).isEmpty() ? u'-' : u'+';

@@ -130,6 +130,10 @@ qsizetype scanString(QByteArrayView bytes, qsizetype at, bool &ascii, bool &esca
             }
         } else if (c < 0x80) {
             ++at;
+        } else if (c >= 0xC2 && c <= 0xDF && at + 1 < bytes.size() && isContinuation(uchar(bytes[at + 1]))) {
+            // Two-byte letters (Cyrillic among them) are most of the text that is not ASCII.
+            ascii = false;
+            at += 2;
         } else {
             const qsizetype length = utf8Length(bytes, at);
             if (length == 0)
@@ -256,6 +260,7 @@ bool sameKey(QByteArrayView raw, QStringView key)
 bool JsonFields::read(QByteArrayView bytes)
 {
     m_members.clear();
+    m_nested.clear();
     qsizetype at = skipSpace(bytes, 0);
     if (at >= bytes.size() || bytes[at] != '{')
         return false;
@@ -305,8 +310,13 @@ bool JsonFields::read(QByteArrayView bytes)
             }
             if (end >= 0)
                 member.raw = bytes.sliced(at, end - at);
-            if (member.kind == Kind::Nested && end >= 0 && !nestedValue(member.raw))
-                return false;
+            if (member.kind == Kind::Nested && end >= 0) {
+                std::optional<QJsonValue> nested = nestedValue(member.raw);
+                if (!nested)
+                    return false;
+                member.nested = int(m_nested.size());
+                m_nested.append(std::move(*nested));
+            }
         }
         if (end < 0)
             return false;
@@ -361,7 +371,7 @@ QString JsonFields::toText(const Member &member)
     return unescaped(member.raw);
 }
 
-QJsonValue JsonFields::toValue(const Member &member)
+QJsonValue JsonFields::toValue(const Member &member) const
 {
     switch (member.kind) {
     case Kind::Latin1:
@@ -378,7 +388,7 @@ QJsonValue JsonFields::toValue(const Member &member)
     case Kind::Null:
         return QJsonValue::Null;
     case Kind::Nested:
-        return nestedValue(member.raw).value_or(QJsonValue());
+        return m_nested.at(member.nested);
     }
     return QJsonValue::Null;
 }

@@ -32,13 +32,16 @@ private:
         QByteArrayView key;
         QByteArrayView raw; // strings without their quotes
         Kind kind;
+        int nested = -1; // a nested value's place in m_nested
     };
 
     template <typename Key> const Member *find(Key key) const;
     static QString toText(const Member &member);
-    static QJsonValue toValue(const Member &member);
+    QJsonValue toValue(const Member &member) const;
 
     QVarLengthArray<Member, 40> m_members;
+    // Nested values as read checked them: parsed once, not again when asked for.
+    QVarLengthArray<QJsonValue, 4> m_nested;
 };
 
 // A text field read as Api::asText reads it, from either form of an element.

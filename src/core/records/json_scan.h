@@ -2,6 +2,8 @@
 
 #include <QByteArrayView>
 
+#include <cstring>
+
 // Byte-level steps shared by the readers that walk an answer's JSON text without building its tree: where
 // spaces, strings and bracketed values end. They only find edges; what lies between is checked by the reader
 // that uses them (or by the document parser).
@@ -23,14 +25,24 @@ inline qsizetype skipSpace(QByteArrayView bytes, qsizetype at)
     return at;
 }
 
-// Where the string opening at `at` ends (past its closing quote); -1 when it does not.
+// Where the string opening at `at` ends (past its closing quote); -1 when it does not. Strings are most of an
+// answer's bytes, so the quotes are found by memchr: a quote closes the string when the backslashes right
+// before it (within the string) are even in number, each pair being one escaped backslash.
 inline qsizetype stringEnd(QByteArrayView bytes, qsizetype at)
 {
-    for (++at; at < bytes.size(); ++at) {
-        if (bytes[at] == '\\')
-            ++at;
-        else if (bytes[at] == '"')
-            return at + 1;
+    const char *data = bytes.data();
+    const qsizetype begin = at + 1;
+    for (at = begin; at < bytes.size();) {
+        const auto *quote = static_cast<const char *>(std::memchr(data + at, '"', size_t(bytes.size() - at)));
+        if (!quote)
+            return -1;
+        const qsizetype end = quote - data;
+        qsizetype slash = end;
+        while (slash > begin && data[slash - 1] == '\\')
+            --slash;
+        if ((end - slash) % 2 == 0)
+            return end + 1;
+        at = end + 1;
     }
     return -1;
 }

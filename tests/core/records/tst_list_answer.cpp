@@ -86,6 +86,11 @@ void TestListAnswer::sameAsWholeReading_data()
         << QByteArray(R"({"x":"\"items\":[{}]","items":[{"s":"}]{[\"\\"},{"n":2}]})") << true << true;
     QTest::newRow("nested values") << QByteArray(R"({"items":[{"names":{"a":"б"},"l":[1,[2,{}]]}]})") << true
                                    << true;
+    QTest::newRow("backslash runs before quotes")
+        << QByteArray(R"({"items":[{"s":"a\\\"b\\\\\"c\\\\","z":"\\"}],"u":"\\\""})") << true << true;
+    QTest::newRow("nested values, one key twice")
+        << QByteArray(R"({"items":[{"names":{"x":1},"l":[2,{"c":3}],"names":{"y":"я"}},{"names":[]}]})")
+        << true << true;
     QTest::newRow("numbers") << QByteArray(R"({"items":[{"n":-0},{"n":1.0},{"n":-1.5e3},{"n":0.1},)"
                                            R"({"n":123456789012345678},{"n":12345678901234567890}]})")
                              << true << true;
@@ -131,6 +136,8 @@ void TestListAnswer::sameAsWholeReading_data()
     QTest::newRow("garbage after") << QByteArray(R"({"items":[{"n":1}]} x)") << true << true;
     QTest::newRow("second document") << QByteArray(R"({"items":[]}{"items":[]})") << true << true;
     QTest::newRow("bad UTF-8 in an element") << QByteArray("{\"items\":[{\"s\":\"\xff\"}]}") << true << false;
+    QTest::newRow("two-byte letter cut by the quote")
+        << QByteArray("{\"items\":[{\"s\":\"\xd0\"}]}") << true << false;
     QTest::newRow("control character in a text")
         << QByteArray("{\"items\":[{\"s\":\"a\tb\"}]}") << true << false;
     QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbf{\"items\":[{\"n\":1}]}") << false << false;
