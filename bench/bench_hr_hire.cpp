@@ -114,6 +114,8 @@ int main(int argc, char **argv)
     navigator.push(screen);
     while (screen->isLoading())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    // The layouts that the new content asked for, before it is measured as laid out.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const double loaded = ms(timer);
     screen->repaint();
     std::printf("card with 300 log entries: answer and layout %.1f ms, with the first paint %.1f ms\n",

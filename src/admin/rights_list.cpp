@@ -112,10 +112,6 @@ RightsList::RightsList(QWidget *parent) : PaintedRows(parent)
 {
     setObjectName(u"rightsList"_s);
     setFocusPolicy(Qt::TabFocus);
-    // The height follows the width; one measured at a passing width must not become the column's minimum.
-    QSizePolicy policy = sizePolicy();
-    policy.setVerticalPolicy(QSizePolicy::Preferred);
-    setSizePolicy(policy);
     // The spaces below stand where the panel's column had its spacers; the column's own spacing comes on top
     // of each between two shown items.
     int pending = 0;

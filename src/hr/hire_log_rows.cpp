@@ -20,6 +20,14 @@ qreal oneLineWidth(const QFontMetricsF &metrics, const QString &text)
     return text.contains(u'\n') ? -1 : metrics.horizontalAdvance(text);
 }
 
+// The height of a text in a column of the given width, wrapped only when its one-line width does not fit.
+qreal textHeight(const QFontMetricsF &metrics, const QString &text, qreal natural, qreal width)
+{
+    if (natural >= 0 && natural <= width)
+        return text.isEmpty() ? 0 : metrics.height();
+    return metrics.boundingRect(QRectF(0, 0, width, 1e6), kWrap, text).height();
+}
+
 } // namespace
 
 HireLogRows::HireLogRows(QList<Line> lines, QWidget *parent) : PaintedRows(parent), m_lines(std::move(lines))
@@ -29,41 +37,43 @@ HireLogRows::HireLogRows(QList<Line> lines, QWidget *parent) : PaintedRows(paren
 
 void HireLogRows::measure() const
 {
-    if (m_natural.size() == m_lines.size())
+    if (m_measures.size() == m_lines.size())
         return;
     const QFontMetricsF metrics(font());
-    m_natural.clear();
-    m_natural.reserve(m_lines.size());
-    for (const Line &line : m_lines)
-        m_natural.append({oneLineWidth(metrics, line.who), oneLineWidth(metrics, line.details)});
+    m_widest = 0;
+    m_measures.clear();
+    m_measures.reserve(m_lines.size());
+    for (const Line &line : m_lines) {
+        const qreal details = oneLineWidth(metrics, line.details);
+        m_measures.append(
+            {textHeight(metrics, line.who, oneLineWidth(metrics, line.who), kHrCardCaptionWidth), details});
+        m_widest = std::max(m_widest, details);
+    }
 }
 
 void HireLogRows::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange) {
-        m_natural.clear();
+        m_measures.clear();
         rowsChanged();
     }
     PaintedRows::changeEvent(event);
 }
 
-qreal HireLogRows::textHeight(const QString &text, qreal natural, qreal width) const
+int HireLogRows::preferredWidth() const
 {
-    const QFontMetricsF metrics(font());
-    if (natural >= 0 && natural <= width)
-        return text.isEmpty() ? 0 : metrics.height();
-    return metrics.boundingRect(QRectF(0, 0, width, 1e6), kWrap, text).height();
+    measure();
+    return int(std::ceil(kHrCardCaptionWidth + kColumnGap + m_widest));
 }
 
 qreal HireLogRows::rowHeight(int row, qreal width) const
 {
     measure();
     const Line &line = m_lines.at(row);
-    const auto [who, details] = m_natural.at(row);
+    const Measure &known = m_measures.at(row);
     const qreal valueWidth = std::max<qreal>(1, width - kHrCardCaptionWidth - kColumnGap);
-    const qreal height = std::max(textHeight(line.who, who, kHrCardCaptionWidth),
-                                  textHeight(line.details, details, valueWidth));
-    return std::ceil(height) + (row + 1 < rowCount() ? kRowGap : 0);
+    const qreal details = textHeight(QFontMetricsF(font()), line.details, known.detailsNatural, valueWidth);
+    return std::ceil(std::max(known.who, details)) + (row + 1 < rowCount() ? kRowGap : 0);
 }
 
 void HireLogRows::layoutRow(int row, const QRectF &rect, QPainter *painter, QList<Zone> *) const

@@ -26,15 +26,23 @@ public:
 protected:
     int rowCount() const override { return int(m_lines.size()); }
     qreal rowHeight(int row, qreal width) const override;
+    int preferredWidth() const override;
     void layoutRow(int row, const QRectF &rect, QPainter *painter, QList<Zone> *zones) const override;
 
 private:
-    // The height of a text in a column of the given width; most entries fit one line, and their one-line
-    // width is measured once, so the layout settling at several widths does not wrap every entry again.
-    qreal textHeight(const QString &text, qreal natural, qreal width) const;
+    // What a row's height needs that does not depend on the width: the caption column is always as wide.
+    struct Measure
+    {
+        qreal who = 0;             // the height of who, wrapped in the caption column
+        qreal detailsNatural = -1; // the one-line width of details; -1 when it never fits one line
+    };
+
+    // Measured once per font: the layouts settle at several widths, and most entries fit one line at each,
+    // so only the details that do not fit are wrapped again.
     void measure() const;
     void changeEvent(QEvent *event) override;
 
     QList<Line> m_lines;
-    mutable QList<std::pair<qreal, qreal>> m_natural; // one-line width of who and details; -1 when wrapped
+    mutable QList<Measure> m_measures;
+    mutable qreal m_widest = 0; // the widest one-line details
 };

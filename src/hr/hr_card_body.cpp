@@ -41,8 +41,9 @@ void HrCardBody::showContent(QWidget *content)
     // Later: the old content may hold the button whose click brought this refresh.
     if (QWidget *old = m_scroll->takeWidget())
         old->deleteLater();
+    // Shown first, so the content is laid out at the width it gets, not first at its narrowest.
+    setCurrentWidget(m_scroll);
     m_scroll->setWidget(content);
     // The new content has its height only once laid out.
     QTimer::singleShot(0, m_scroll, [bar = m_scroll->verticalScrollBar(), scroll] { bar->setValue(scroll); });
-    setCurrentWidget(m_scroll);
 }

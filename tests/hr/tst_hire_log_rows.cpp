@@ -1,6 +1,8 @@
 #include "hr/hire_log_rows.h"
 #include "hr/hr_card_parts.h"
 
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -14,6 +16,8 @@ class TestHireLogRows : public QObject
 private Q_SLOTS:
     void heightFollowsWrappedTexts_data();
     void heightFollowsWrappedTexts();
+    void pageFollowsWidthChange_data();
+    void pageFollowsWidthChange();
 };
 
 void TestHireLogRows::heightFollowsWrappedTexts_data()
@@ -47,6 +51,49 @@ void TestHireLogRows::heightFollowsWrappedTexts()
     // The first entry, the gap under it, and the one-line last entry.
     QVERIFY(qAbs(rows.heightForWidth(width) - (first + 6 + metrics.height())) <= 2);
     QCOMPARE(rows.lines().size(), 2);
+}
+
+void TestHireLogRows::pageFollowsWidthChange_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::newRow("narrow to wide") << 480 << 1200;
+    QTest::newRow("wide to narrow") << 1200 << 480;
+}
+
+// In a scrolling card the log is measured at several widths: after the width changes, the rows and the page
+// under them must be as tall as the rows at the new width, neither cut off nor with a blank tail left by a
+// height measured at the old one.
+void TestHireLogRows::pageFollowsWidthChange()
+{
+    QFETCH(int, first);
+    QFETCH(int, second);
+    const QList<HireLogRows::Line> lines(
+        40, {u"05.03.2026  09:07  Ирина"_s, u"Согласовано с условием: оформить после медосмотра"_s});
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *rows = new HireLogRows(lines, page);
+    column->addWidget(rows);
+    area.setWidget(page);
+    area.resize(first, 400);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    // The rows are measured again at the first width (a new font), and the layouts take that hint.
+    QFont font = rows->font();
+    font.setPointSizeF(font.pointSizeF() + 1);
+    rows->setFont(font);
+    QCoreApplication::processEvents();
+    area.resize(second, 400);
+    QCoreApplication::processEvents();
+    HireLogRows fresh(lines);
+    fresh.setFont(font);
+    const int expected = fresh.heightForWidth(rows->width());
+    QVERIFY(expected > 400);
+    QCOMPARE(rows->height(), expected);
+    QCOMPARE(page->height(), expected);
 }
 
 QTEST_MAIN(TestHireLogRows)

@@ -12,7 +12,9 @@
 PaintedRows::PaintedRows(QWidget *parent) : QWidget(parent)
 {
     setMouseTracking(true);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The height follows the width: layouts ask heightForWidth for it. A fixed policy would make the hint's
+    // height, measured at whatever width the widget had then, its minimum and its maximum.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 }
@@ -22,7 +24,7 @@ void PaintedRows::layoutHeader(QPainter *, QList<Zone> *) const {}
 void PaintedRows::rowsChanged()
 {
     m_layoutWidth = -1;
-    m_hintWidth = -1;
+    m_measured.fill({});
     updateGeometry();
     update();
 }
@@ -45,25 +47,32 @@ void PaintedRows::ensureLayout() const
 
 int PaintedRows::heightForWidth(int width) const
 {
-    // Layouts ask again and again while they settle; a long table is measured once per width.
-    if (width == m_hintWidth)
-        return m_hintHeight;
-    qreal top = headerHeight();
-    if (width == m_layoutWidth && !m_tops.isEmpty()) {
-        top = m_tops.last();
+    for (const Measured &known : m_measured)
+        if (known.width == width)
+            return known.height;
+    qreal bottom = headerHeight();
+    if (width == this->width()) {
+        // The rows are laid out at this width anyway: measured once for both.
+        ensureLayout();
+        bottom = m_tops.last();
     } else {
         for (int i = 0, rows = rowCount(); i < rows; ++i)
-            top += rowHeight(i, width);
+            bottom += rowHeight(i, width);
     }
-    m_hintWidth = width;
-    m_hintHeight = int(std::ceil(top));
-    return m_hintHeight;
+    const int height = int(std::ceil(bottom));
+    m_measured[m_nextMeasured] = {width, height};
+    m_nextMeasured = (m_nextMeasured + 1) % m_measured.size();
+    return height;
 }
 
 QSize PaintedRows::sizeHint() const
 {
-    const int w = width() > 0 ? width() : 1100;
-    return {w, heightForWidth(w)};
+    if (testAttribute(Qt::WA_Resized))
+        return {width(), heightForWidth(width())};
+    // No layout has given the widget a width yet, only Qt's default for a child: rows measured at it would
+    // only be thrown away.
+    const int preferred = preferredWidth();
+    return {preferred > 0 ? preferred : width(), int(std::ceil(headerHeight()))};
 }
 
 void PaintedRows::resizeEvent(QResizeEvent *event)

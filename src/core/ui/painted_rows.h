@@ -3,6 +3,7 @@
 #include <QList>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 
 class QPainter;
@@ -38,6 +39,10 @@ protected:
     virtual int rowCount() const = 0;
     virtual qreal headerHeight() const { return 0; }
     virtual qreal rowHeight(int row, qreal width) const = 0;
+    // The width the rows read best at, offered as the size hint's width until a layout gives the widget one:
+    // the layouts measure the rows at the widths their hints add up to, and a narrow guess wraps every row.
+    // 0: no such width (the hint takes the widget's width).
+    virtual int preferredWidth() const { return 0; }
     // Paint (when a painter is given) and list the zones (when a list is given) of the header or a row.
     virtual void layoutHeader(QPainter *painter, QList<Zone> *zones) const;
     virtual void layoutRow(int row, const QRectF &rect, QPainter *painter, QList<Zone> *zones) const = 0;
@@ -54,11 +59,19 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // A height measured at a width; width -1: none.
+    struct Measured
+    {
+        int width = -1;
+        int height = 0;
+    };
+
     void ensureLayout() const;
     QList<Zone> zonesAt(const QPoint &point) const;
 
     mutable QList<qreal> m_tops; // the top of each row; one more entry for the bottom
     mutable int m_layoutWidth = -1;
-    mutable int m_hintWidth = -1; // the last width asked of heightForWidth, and its answer
-    mutable int m_hintHeight = 0;
+    // The heights last asked of heightForWidth: a first layout asks at several widths, each more than once.
+    mutable std::array<Measured, 4> m_measured;
+    mutable size_t m_nextMeasured = 0;
 };
