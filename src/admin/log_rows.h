@@ -1,6 +1,7 @@
 #pragma once
 
 #include "admin/logs_api.h"
+#include "core/ui/shaped_texts.h"
 
 #include <QAbstractListModel>
 #include <QHash>
@@ -66,4 +67,10 @@ private:
     // page, and rows are only ever appended or all replaced.
     mutable QList<Width> m_detailWidth;
     mutable QHash<char16_t, qreal> m_advances;
+    // Names, details and dates repeat from row to row, and a row is painted again on each scroll.
+    ShapedTexts m_time;
+    ShapedTexts m_person;
+    ShapedTexts m_action;
+    ShapedTexts m_detail;
+    ShapedTexts m_small;
 };
