@@ -67,10 +67,16 @@ int detailWidth(const QString &details)
 }
 
 // Scripts whose shaped width stays within a few per cent of the sum of the letters' own advances (Latin,
-// Greek, Cyrillic, dashes, quotes, "№"); any other letter is measured by shaping the whole text.
-bool plainLetter(char16_t c)
+// Greek, Cyrillic, dashes, quotes, "№"), numbered one after the other; any other letter (-1) is measured by
+// shaping the whole text.
+constexpr int kPlainLow = 0x0530;
+constexpr int kPlainLetters = kPlainLow + 0x150;
+
+int plainLetter(char16_t c)
 {
-    return c < 0x0530 || (c >= 0x2000 && c < 0x2150);
+    if (c < kPlainLow)
+        return c;
+    return c >= 0x2000 && c < 0x2150 ? kPlainLow + (c - 0x2000) : -1;
 }
 
 QString refusalTag(const LogEntry &entry)
@@ -200,15 +206,17 @@ LogRowDelegate::Width LogRowDelegate::estimate(const QString &details) const
 {
     if (details.isEmpty() || details.contains(u'\n'))
         return {detailWidth(details), true};
-    const QFontMetricsF metrics(detailFont());
+    if (m_advances.isEmpty())
+        m_advances.fill(-1, kPlainLetters);
     qreal sum = 0;
     for (const QChar ch : details) {
-        if (!plainLetter(ch.unicode()))
+        const int letter = plainLetter(ch.unicode());
+        if (letter < 0)
             return {detailWidth(details), true};
-        auto found = m_advances.constFind(ch.unicode());
-        if (found == m_advances.cend())
-            found = m_advances.insert(ch.unicode(), metrics.horizontalAdvance(ch));
-        sum += *found;
+        qreal &advance = m_advances[letter];
+        if (advance < 0)
+            advance = QFontMetricsF(detailFont()).horizontalAdvance(ch);
+        sum += advance;
     }
     return {int(std::ceil(sum)), false};
 }
