@@ -18,9 +18,11 @@ private:
     enum class Way { Qt, Shaped };
 
     static QImage line(const ShapedTexts &texts, const QString &text, int width,
-                       Qt::LayoutDirection direction, Way way)
+                       Qt::LayoutDirection direction, Way way, qreal scale = 1)
     {
-        QImage image(700, 40, QImage::Format_ARGB32_Premultiplied);
+        // A screen at 150 % or 200 % paints on a device of more pixels than the widget's.
+        QImage image(QSize(700, 40) * scale, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(scale);
         image.fill(Theme::kSurface);
         QPainter painter(&image);
         painter.setLayoutDirection(direction);
@@ -46,25 +48,30 @@ private Q_SLOTS:
         // a negative width never cuts, an exact one is the text's own advance and its neighbours.
         QTest::addColumn<QList<int>>("widths");
         QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::addColumn<qreal>("scale");
         const QString action = u"Изменение задачи №42 — «срок» AVAVAV To Ty"_s;
         const QFontMetrics metrics(Theme::bodyFont(13));
         const int advance = metrics.horizontalAdvance(action);
-        QTest::newRow("whole") << action << QList<int>{-1, -1} << Qt::LeftToRight;
+        QTest::newRow("whole") << action << QList<int>{-1, -1} << Qt::LeftToRight << 1.0;
         QTest::newRow("at its own advance")
-            << action << QList<int>{advance + 1, advance, advance - 1, advance} << Qt::LeftToRight;
+            << action << QList<int>{advance + 1, advance, advance - 1, advance} << Qt::LeftToRight << 1.0;
         QTest::newRow("cut at several widths")
-            << action << QList<int>{120, 300, 120, 40, 0, 3000} << Qt::LeftToRight;
+            << action << QList<int>{120, 300, 120, 40, 0, 3000} << Qt::LeftToRight << 1.0;
         // Trailing spaces count towards the width that decides the cut.
         const int bare = metrics.horizontalAdvance(u"Вход"_s);
         QTest::newRow("trailing spaces")
             << u"Вход  "_s << QList<int>{-1, bare + 1, metrics.horizontalAdvance(u"Вход  "_s)}
-            << Qt::LeftToRight;
-        QTest::newRow("line break") << u"Имя\nс переносом"_s << QList<int>{-1, 60, 600} << Qt::LeftToRight;
-        QTest::newRow("tab") << u"POST\t/tasks"_s << QList<int>{-1, 40} << Qt::LeftToRight;
-        QTest::newRow("arabic") << u"ملاحظة العميل"_s << QList<int>{-1, 50, 600} << Qt::LeftToRight;
-        QTest::newRow("emoji") << u"Согласовано 🙂"_s << QList<int>{-1, 80} << Qt::LeftToRight;
-        QTest::newRow("right to left painter") << action << QList<int>{-1, 120} << Qt::RightToLeft;
-        QTest::newRow("empty") << QString() << QList<int>{-1, 0, 50} << Qt::LeftToRight;
+            << Qt::LeftToRight << 1.0;
+        QTest::newRow("line break") << u"Имя\nс переносом"_s << QList<int>{-1, 60, 600} << Qt::LeftToRight
+                                    << 1.0;
+        QTest::newRow("tab") << u"POST\t/tasks"_s << QList<int>{-1, 40} << Qt::LeftToRight << 1.0;
+        QTest::newRow("arabic") << u"ملاحظة العميل"_s << QList<int>{-1, 50, 600} << Qt::LeftToRight << 1.0;
+        QTest::newRow("emoji") << u"Согласовано 🙂"_s << QList<int>{-1, 80} << Qt::LeftToRight
+                               << 1.0;
+        QTest::newRow("right to left painter") << action << QList<int>{-1, 120} << Qt::RightToLeft << 1.0;
+        QTest::newRow("screen at 150 %") << action << QList<int>{-1, 120} << Qt::LeftToRight << 1.5;
+        QTest::newRow("screen at 200 %") << action << QList<int>{-1, 120} << Qt::LeftToRight << 2.0;
+        QTest::newRow("empty") << QString() << QList<int>{-1, 0, 50} << Qt::LeftToRight << 1.0;
     }
 
     void samePixels()
@@ -72,10 +79,11 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QList<int>, widths);
         QFETCH(Qt::LayoutDirection, direction);
+        QFETCH(qreal, scale);
         const ShapedTexts texts(Theme::bodyFont(13));
         for (const int width : widths) {
-            const QImage expected = line(texts, text, width, direction, Way::Qt);
-            QCOMPARE(line(texts, text, width, direction, Way::Shaped), expected);
+            const QImage expected = line(texts, text, width, direction, Way::Qt, scale);
+            QCOMPARE(line(texts, text, width, direction, Way::Shaped, scale), expected);
         }
     }
 
