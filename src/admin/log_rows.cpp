@@ -237,7 +237,7 @@ void LogRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, cons
     const QRect row = option.rect;
     p->save();
     if (model->isMoreRow(index.row())) {
-        p->setFont(Theme::bodyFont(13, QFont::Bold));
+        p->setFont(personFont());
         p->setPen(model->loading() ? Theme::kTextSecondary : Theme::kAccent);
         p->drawText(row, Qt::AlignCenter, index.data().toString());
         p->restore();

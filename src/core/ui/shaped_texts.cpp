@@ -8,7 +8,7 @@ namespace {
 
 // Enough for every text of a few screens of rows; past it the cache starts again rather than grow with a
 // list of thousands of distinct texts.
-constexpr qsizetype kMaxTexts = 2000;
+constexpr qsizetype kMaxTexts = 1000;
 
 // Texts that drawText and elidedText treat in ways of their own (line breaks, the multi-length separator,
 // other control characters) are left to them.
