@@ -2,6 +2,7 @@
 #include "admin/storage_parts.h"
 #include "admin/upload_api.h"
 #include "core/net/server_config.h"
+#include "core/ui/theme.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -156,6 +157,8 @@ int main(int argc, char **argv)
         return runSink();
     }
     QApplication app(argc, argv);
+    // As the application starts: its fonts, style and palette are in place before any screen opens.
+    Theme::apply(app);
     QTextStream out(stdout);
     out << "journal: " << kPages * kPage << " entries appended and painted in " << journalMs() << " ms"
         << Qt::endl;

@@ -67,10 +67,16 @@ int detailWidth(const QString &details)
 }
 
 // Scripts whose shaped width stays within a few per cent of the sum of the letters' own advances (Latin,
-// Greek, Cyrillic, dashes, quotes, "№"); any other letter is measured by shaping the whole text.
-bool plainLetter(char16_t c)
+// Greek, Cyrillic, dashes, quotes, "№"), numbered one after the other; any other letter (-1) is measured by
+// shaping the whole text.
+constexpr int kPlainLow = 0x0530;
+constexpr int kPlainLetters = kPlainLow + 0x150;
+
+int plainLetter(char16_t c)
 {
-    return c < 0x0530 || (c >= 0x2000 && c < 0x2150);
+    if (c < kPlainLow)
+        return c;
+    return c >= 0x2000 && c < 0x2150 ? kPlainLow + (c - 0x2000) : -1;
 }
 
 QString refusalTag(const LogEntry &entry)
@@ -78,24 +84,24 @@ QString refusalTag(const LogEntry &entry)
     return u"отказ "_s + QString::number(entry.status);
 }
 
-void paintDetails(QPainter *p, const QString &details, const QRect &box, int lines)
+// The line breaks of the details read as spaces; the second of two lines is cut with an ellipsis.
+void paintDetails(QPainter *p, const ShapedTexts &texts, const QString &details, const QRect &box, int lines)
 {
-    const QFontMetrics metrics(detailFont());
+    const int baseline = box.top() + QFontMetrics(texts.font()).ascent();
     QString text = details;
     text.replace(u'\n', u' ');
     if (lines == 1) {
-        p->drawText(QPoint(box.left(), box.top() + metrics.ascent()), text);
+        texts.draw(*p, QPoint(box.left(), baseline), text);
         return;
     }
-    QTextLayout layout(text, detailFont());
+    QTextLayout layout(text, texts.font());
     layout.beginLayout();
     QTextLine first = layout.createLine();
     first.setLineWidth(box.width());
     layout.endLayout();
     const int cut = first.textLength();
-    p->drawText(QPoint(box.left(), box.top() + metrics.ascent()), text.left(cut).trimmed());
-    p->drawText(QPoint(box.left(), box.top() + kDetailLine + metrics.ascent()),
-                metrics.elidedText(text.mid(cut).trimmed(), Qt::ElideRight, box.width()));
+    texts.draw(*p, QPoint(box.left(), baseline), text.left(cut).trimmed());
+    texts.draw(*p, QPoint(box.left(), baseline + kDetailLine), text.mid(cut).trimmed(), box.width());
 }
 
 } // namespace
@@ -173,7 +179,8 @@ QString logPerson(const LogEntry &entry)
 }
 
 LogRowDelegate::LogRowDelegate(LogRowsModel *model, QObject *parent)
-    : QStyledItemDelegate(parent), m_model(model)
+    : QStyledItemDelegate(parent), m_model(model), m_time(timeFont()), m_person(personFont()),
+      m_action(actionFont()), m_detail(detailFont()), m_small(smallFont())
 {
     connect(model, &QAbstractItemModel::modelReset, this, [this] { m_detailWidth.clear(); });
 }
@@ -199,15 +206,17 @@ LogRowDelegate::Width LogRowDelegate::estimate(const QString &details) const
 {
     if (details.isEmpty() || details.contains(u'\n'))
         return {detailWidth(details), true};
-    const QFontMetricsF metrics(detailFont());
+    if (m_advances.isEmpty())
+        m_advances.fill(-1, kPlainLetters);
     qreal sum = 0;
     for (const QChar ch : details) {
-        if (!plainLetter(ch.unicode()))
+        const int letter = plainLetter(ch.unicode());
+        if (letter < 0)
             return {detailWidth(details), true};
-        auto found = m_advances.constFind(ch.unicode());
-        if (found == m_advances.cend())
-            found = m_advances.insert(ch.unicode(), metrics.horizontalAdvance(ch));
-        sum += *found;
+        qreal &advance = m_advances[letter];
+        if (advance < 0)
+            advance = QFontMetricsF(detailFont()).horizontalAdvance(ch);
+        sum += advance;
     }
     return {int(std::ceil(sum)), false};
 }
@@ -228,7 +237,7 @@ void LogRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, cons
     const QRect row = option.rect;
     p->save();
     if (model->isMoreRow(index.row())) {
-        p->setFont(Theme::bodyFont(13, QFont::Bold));
+        p->setFont(personFont());
         p->setPen(model->loading() ? Theme::kTextSecondary : Theme::kAccent);
         p->drawText(row, Qt::AlignCenter, index.data().toString());
         p->restore();
@@ -247,17 +256,16 @@ void LogRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, cons
 
     const int left = card.left() + kEdge + kPadding;
     const int right = card.right() - kPadding;
-    const int baseline = card.top() + 8 + QFontMetrics(actionFont()).ascent() + 2;
+    static const int ascent = QFontMetrics(actionFont()).ascent();
+    const int baseline = card.top() + 8 + ascent + 2;
     p->setFont(timeFont());
     p->setPen(Theme::kTextSecondary);
-    p->drawText(QPoint(left, baseline), logTimeText(entry.at));
+    m_time.draw(*p, QPoint(left, baseline), logTimeText(entry.at));
 
     const int personLeft = left + kTimeWidth;
     p->setFont(personFont());
     p->setPen(Theme::kText);
-    const QFontMetrics personMetrics(personFont());
-    p->drawText(QPoint(personLeft, baseline),
-                personMetrics.elidedText(logPerson(entry), Qt::ElideRight, kPersonWidth - 10));
+    m_person.draw(*p, QPoint(personLeft, baseline), logPerson(entry), kPersonWidth - 10);
 
     int actionRight = right;
     if (refused) {
@@ -275,9 +283,7 @@ void LogRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, cons
     const int actionLeft = personLeft + kPersonWidth;
     p->setFont(actionFont());
     p->setPen(refused ? Theme::kAccent : Theme::kText);
-    p->drawText(QPoint(actionLeft, baseline),
-                QFontMetrics(actionFont())
-                    .elidedText(entry.action, Qt::ElideRight, qMax(0, actionRight - actionLeft)));
+    m_action.draw(*p, QPoint(actionLeft, baseline), entry.action, qMax(0, actionRight - actionLeft));
 
     int top = card.top() + 8 + kFirstLine;
     const int width = right - personLeft;
@@ -285,13 +291,13 @@ void LogRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, cons
     if (lines > 0) {
         p->setFont(detailFont());
         p->setPen(Theme::kTextSecondary);
-        paintDetails(p, entry.details, QRect(personLeft, top, width, lines * kDetailLine), lines);
+        paintDetails(p, m_detail, entry.details, QRect(personLeft, top, width, lines * kDetailLine), lines);
         top += lines * kDetailLine;
     }
+    static const QColor pathColor = Theme::kBorder.lighter(150);
+    static const int smallAscent = QFontMetrics(smallFont()).ascent();
     p->setFont(smallFont());
-    p->setPen(Theme::kBorder.lighter(150));
-    const QFontMetrics small(smallFont());
-    p->drawText(QPoint(personLeft, top + small.ascent()),
-                small.elidedText(entry.method + u' ' + entry.path, Qt::ElideRight, width));
+    p->setPen(pathColor);
+    m_small.draw(*p, QPoint(personLeft, top + smallAscent), entry.method + u' ' + entry.path, width);
     p->restore();
 }

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "admin/logs_api.h"
+#include "core/ui/shaped_texts.h"
 
 #include <QAbstractListModel>
-#include <QHash>
+#include <QList>
 #include <QStyledItemDelegate>
 
 // The journal entries held, in the server's order; while the server counts more, one last row stands for
@@ -65,5 +66,11 @@ private:
     // The width of each entry's details, worked out once: the list asks every row's height again after each
     // page, and rows are only ever appended or all replaced.
     mutable QList<Width> m_detailWidth;
-    mutable QHash<char16_t, qreal> m_advances;
+    mutable QList<qreal> m_advances; // of the plain letters, -1 until measured
+    // Names, details and dates repeat from row to row, and a row is painted again on each scroll.
+    ShapedTexts m_time;
+    ShapedTexts m_person;
+    ShapedTexts m_action;
+    ShapedTexts m_detail;
+    ShapedTexts m_small;
 };

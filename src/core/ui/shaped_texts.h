@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QFont>
+#include <QGlyphRun>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+class QPainter;
+class QPoint;
+
+// One font's texts shaped once and drawn from their glyphs afterwards. Shaping a line costs about what
+// drawing its glyphs does (twice that when it is cut to fit), and a painted list draws the same names,
+// statuses and dates row after row, and every row again on each repaint. A text is drawn where
+// QPainter::drawText at a baseline draws it and cut as QFontMetrics::elidedText cuts it; texts with control
+// characters go to those two calls directly.
+class ShapedTexts
+{
+public:
+    explicit ShapedTexts(const QFont &font);
+
+    const QFont &font() const { return m_font; }
+    // Draws the text on one line from the baseline's left end; when wider than `width` (if not negative) it
+    // is cut with "…". The painter's font must be this font.
+    void draw(QPainter &painter, const QPoint &baseline, const QString &text, int width = -1) const;
+
+private:
+    struct Shaped
+    {
+        QList<QGlyphRun> runs;
+        qreal ascent = 0;
+        qreal width = 0; // the advance, as elidedText measures it
+        int cutAt = -1;  // the width the cut text below was made for
+        QString cut;
+    };
+
+    Shaped &shaped(const QString &text) const;
+    void drawShaped(QPainter &painter, const QPoint &baseline, const Shaped &shaped) const;
+
+    QFont m_font;
+    mutable QHash<QString, Shaped> m_texts;
+};
