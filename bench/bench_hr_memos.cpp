@@ -103,7 +103,7 @@ int main(int argc, char **argv)
     const QList<HrMemo> list = readListAnswer<HrMemo>(body, "memos"_L1)->records.value();
     const double decoded = ms(timer);
     model->setMemos(list, MemoRights{u"hr@quilmo.local"_qs, true, true});
-    const double modelled = ms(timer);
+    const double modelled = ms(timer) - decoded;
     layOutAndPaint(view);
     std::printf("3,000 memos decoded, modelled and first painted: %.1f ms (decoded %.1f, modelled %.1f)\n",
                 ms(timer), decoded, modelled);
