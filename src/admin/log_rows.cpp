@@ -87,7 +87,7 @@ QString refusalTag(const LogEntry &entry)
 // The line breaks of the details read as spaces; the second of two lines is cut with an ellipsis.
 void paintDetails(QPainter *p, const ShapedTexts &texts, const QString &details, const QRect &box, int lines)
 {
-    const int baseline = box.top() + QFontMetrics(texts.font()).ascent();
+    const int baseline = box.top() + texts.ascent();
     QString text = details;
     text.replace(u'\n', u' ');
     if (lines == 1) {
@@ -256,8 +256,7 @@ void LogRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, cons
 
     const int left = card.left() + kEdge + kPadding;
     const int right = card.right() - kPadding;
-    static const int ascent = QFontMetrics(actionFont()).ascent();
-    const int baseline = card.top() + 8 + ascent + 2;
+    const int baseline = card.top() + 8 + m_action.ascent() + 2;
     p->setFont(timeFont());
     p->setPen(Theme::kTextSecondary);
     m_time.draw(*p, QPoint(left, baseline), logTimeText(entry.at));
@@ -295,9 +294,8 @@ void LogRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, cons
         top += lines * kDetailLine;
     }
     static const QColor pathColor = Theme::kBorder.lighter(150);
-    static const int smallAscent = QFontMetrics(smallFont()).ascent();
     p->setFont(smallFont());
     p->setPen(pathColor);
-    m_small.draw(*p, QPoint(personLeft, top + smallAscent), entry.method + u' ' + entry.path, width);
+    m_small.draw(*p, QPoint(personLeft, top + m_small.ascent()), entry.method + u' ' + entry.path, width);
     p->restore();
 }

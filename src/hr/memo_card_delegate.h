@@ -4,9 +4,8 @@
 #include "hr/memo_rules.h"
 #include "hr/wrapped_text_height.h"
 
-#include <QHash>
-
 #include <QFont>
+#include <QHash>
 #include <QRect>
 #include <QStyledItemDelegate>
 

@@ -21,8 +21,8 @@ private:
     const QString &money(double amount);
 
     QHash<QString, QString> m_lower;
-    QHash<quint64, QString>
-        m_money; // by the amount's bits, so that -0 and 0 stay apart as moneyFull sees them
+    // By the amount's bits, so that -0 and 0 stay apart as moneyFull sees them.
+    QHash<quint64, QString> m_money;
 };
 
 // The query trimmed and lower-cased; an empty query matches every memo.

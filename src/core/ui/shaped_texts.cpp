@@ -25,7 +25,7 @@ bool plainLine(const QString &text)
 
 } // namespace
 
-ShapedTexts::ShapedTexts(const QFont &font) : m_font(font) {}
+ShapedTexts::ShapedTexts(const QFont &font) : m_font(font), m_ascent(QFontMetrics(font).ascent()) {}
 
 void ShapedTexts::draw(QPainter &painter, const QPoint &baseline, const QString &text, int width) const
 {

@@ -20,6 +20,8 @@ public:
     explicit ShapedTexts(const QFont &font);
 
     const QFont &font() const { return m_font; }
+    // The font's ascent: from a line's top to its baseline.
+    int ascent() const { return m_ascent; }
     // Draws the text on one line from the baseline's left end; when wider than `width` (if not negative) it
     // is cut with "…". The painter's font must be this font.
     void draw(QPainter &painter, const QPoint &baseline, const QString &text, int width = -1) const;
@@ -38,5 +40,6 @@ private:
     void drawShaped(QPainter &painter, const QPoint &baseline, const Shaped &shaped) const;
 
     QFont m_font;
+    int m_ascent;
     mutable QHash<QString, Shaped> m_texts;
 };
