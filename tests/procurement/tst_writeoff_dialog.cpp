@@ -296,6 +296,11 @@ void TestWriteoffDialog::closingWhileBusy()
     m_env->server.on(
         "POST", kAdd,
         okAnswer({{u"writeoffs"_s, QJsonArray{record(1, 5)}}}).after(std::chrono::milliseconds(150)));
+    // Listened to from the start: the server can take the request while the dialog is still closing.
+    bool answered = false;
+    QObject listening; // ends the connection with this test, before `answered` goes
+    connect(&m_env->server, &LocalServer::answered, &listening,
+            [&answered](const QString &path) { answered |= path == kAdd; });
     QPointer<WriteoffDialog> dialog = open(task(100), {});
     dialog->amountInput()->setText(u"5"_s);
     dialog->addButton()->click();
@@ -304,10 +309,6 @@ void TestWriteoffDialog::closingWhileBusy()
     QVERIFY(!dialog->findChild<QPushButton *>(u"docs"_s)->isEnabled());
     dialog->reject(); // closing stays possible
     QTRY_VERIFY(!dialog);
-    bool answered = false;
-    QObject listening; // ends the connection with this test, before `answered` goes
-    connect(&m_env->server, &LocalServer::answered, &listening,
-            [&answered](const QString &path) { answered |= path == kAdd; });
     QTRY_VERIFY(answered);
     QTest::qWait(0);
     QCOMPARE(m_added, 0);
