@@ -3,6 +3,7 @@
 #include "core/net/api_base.h"
 #include "core/net/server_config.h"
 #include "core/platform/preferences.h"
+#include "core/realtime/realtime.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
@@ -19,6 +20,9 @@ TestEnv::TestEnv(std::chrono::milliseconds timeoutCap)
 
 TestEnv::~TestEnv()
 {
+    // A screen that logged in leaves the realtime bus asking for counts on its timer; while the rounds
+    // below wait, a new ask would go out and still be pending when the program ends.
+    await(Realtime::stop());
     // A request still under way when the test ends (a realtime count refresh, say) would keep its awaiting
     // coroutine suspended for good once the server goes. Aborting it resumes the coroutine on its failure
     // path so it can end; a coroutine that asks again at once is caught by the next round.
@@ -31,10 +35,10 @@ TestEnv::~TestEnv()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
-    // An aborted request is let go of in the network thread later, on its own turn. One more round trip,
-    // queued behind those turns, lets that thread release what it held before the program ends; otherwise the
-    // leak check at exit now and then finds it cut off.
-    await(Api::get(QStringLiteral("/.test-env-flush"), std::chrono::seconds(1)));
+    // An aborted request is let go of in the network thread later, on its own turn. Ending the manager now
+    // waits for that thread, so it has released what it held before the program ends; otherwise the leak
+    // check at exit now and then finds it cut off.
+    Api::closeNetwork();
     CredentialStore::install(nullptr);
     Api::setTimeoutCap(Api::Timeout{0});
     Preferences::useScratchFile(QString());

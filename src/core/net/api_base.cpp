@@ -248,17 +248,36 @@ Timeout capped(Timeout timeout)
     return effective(timeout);
 }
 
+namespace {
+
+QPointer<QNetworkAccessManager> &managerSlot()
+{
+    static QPointer<QNetworkAccessManager> manager;
+    return manager;
+}
+
+} // namespace
+
 QNetworkAccessManager &network()
 {
-    // Everything network runs on the user-interface thread; the manager goes with the application object.
-    static QPointer<QNetworkAccessManager> manager;
+    // Everything network runs on the user-interface thread; the manager goes before the application object.
+    QPointer<QNetworkAccessManager> &manager = managerSlot();
     if (!manager) {
-        manager = new QNetworkAccessManager(QCoreApplication::instance());
+        QCoreApplication *app = QCoreApplication::instance();
+        manager = new QNetworkAccessManager(app);
         // No operation needs a redirect, and following one would carry a login's body to wherever the
         // answer points, past the check of the configured address: a redirect is an answer like any other.
         manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+        QObject::connect(app, &QCoreApplication::aboutToQuit, manager, &closeNetwork);
     }
     return *manager;
+}
+
+void closeNetwork()
+{
+    // Left to the application object's own teardown, the manager's thread still runs while that object is
+    // half gone and can be handed an event after it: a crash at exit.
+    delete managerSlot().data();
 }
 
 } // namespace Api

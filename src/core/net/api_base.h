@@ -88,5 +88,7 @@ void setTimeoutCap(Timeout cap);
 Timeout capped(Timeout timeout);
 
 QNetworkAccessManager &network();
+// Ends the manager and its thread while the application still runs; the next request makes a new one.
+void closeNetwork();
 
 } // namespace Api
