@@ -20,6 +20,12 @@
 namespace Api {
 namespace {
 
+QPointer<QNetworkAccessManager> &managerSlot()
+{
+    static QPointer<QNetworkAccessManager> manager;
+    return manager;
+}
+
 Timeout &timeoutCap()
 {
     static Timeout cap{0};
@@ -247,16 +253,6 @@ Timeout capped(Timeout timeout)
 {
     return effective(timeout);
 }
-
-namespace {
-
-QPointer<QNetworkAccessManager> &managerSlot()
-{
-    static QPointer<QNetworkAccessManager> manager;
-    return manager;
-}
-
-} // namespace
 
 QNetworkAccessManager &network()
 {
