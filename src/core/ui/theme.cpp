@@ -1,6 +1,7 @@
 #include "core/ui/theme.h"
 
 #include "core/ui/card_outline.h"
+#include "core/ui/font_folder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,17 +22,11 @@ bool &oswaldLoaded()
 
 void loadFonts()
 {
-    // Roboto comes from the system (fonts-roboto); Oswald is fetched at set-up next to the sources, or
-    // installed beside the executable.
-    const QStringList dirs{QStringLiteral(QUILMO_FONTS_DIR),
-                           QCoreApplication::applicationDirPath() + QStringLiteral("/fonts")};
-    for (const QString &dirPath : dirs) {
-        const QDir dir(dirPath);
-        for (const QString &file : dir.entryList({QStringLiteral("*.ttf")}, QDir::Files)) {
-            const int id = QFontDatabase::addApplicationFont(dir.filePath(file));
-            if (id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(QLatin1String(kCaptionFamily)))
-                oswaldLoaded() = true;
-        }
+    const QDir dir(fontFolder(QCoreApplication::applicationDirPath()));
+    for (const QString &file : dir.entryList({QStringLiteral("*.ttf")}, QDir::Files)) {
+        const int id = QFontDatabase::addApplicationFont(dir.filePath(file));
+        if (id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(QLatin1String(kCaptionFamily)))
+            oswaldLoaded() = true;
     }
     if (!oswaldLoaded())
         oswaldLoaded() = QFontDatabase::families().contains(QLatin1String(kCaptionFamily));

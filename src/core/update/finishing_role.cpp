@@ -58,6 +58,11 @@ std::optional<Args> parse(const QStringList &commandLine)
     return Args{processId, commandLine.at(3), commandLine.at(4)};
 }
 
+QString executablePath(const QString &programFolder, const QString &executableName)
+{
+    return programFolder + u'/' + executableName;
+}
+
 bool isRunning(qint64 processId)
 {
     if (processId <= 0 || (kill(static_cast<pid_t>(processId), 0) != 0 && errno != EPERM))
@@ -85,7 +90,7 @@ int run(const Args &args, const QString &executableName, const Waiting &waiting)
     }
 
     say("Ustanavlivayu novuyu versiyu...");
-    const QString executable = args.programFolder + u'/' + executableName;
+    const QString executable = executablePath(args.programFolder, executableName);
     if (!exchangeFolders(args.stagingFolder, args.programFolder)) {
         say("[OSHIBKA] Ne udalos skopirovat fayly.");
         say("Staraya versiya ne povrezhdena - zapuskayu eyo.");

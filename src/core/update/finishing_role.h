@@ -32,6 +32,9 @@ struct Waiting
     int checks = 30;
 };
 
+// Where the role finds the program it starts: the executable at the top of the program folder.
+QString executablePath(const QString &programFolder, const QString &executableName);
+
 // Whether the process still runs (a zombie has ended).
 bool isRunning(qint64 processId);
 

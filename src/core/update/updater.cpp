@@ -3,8 +3,8 @@
 #include "core/net/release_download.h"
 #include "core/platform/detached_process.h"
 #include "core/update/finishing_role.h"
-#include "core/update/package_unpack.h"
 #include "core/update/staging_folder.h"
+#include "core/update/staging_prepare.h"
 #include "core/update/update_platform.h"
 #include "core/update/write_test.h"
 
@@ -21,32 +21,7 @@ using namespace Qt::StringLiterals;
 namespace Updater {
 namespace {
 
-constexpr auto kDamaged = "Архив обновления пустой или повреждён.";
 constexpr auto kExitDelay = std::chrono::milliseconds(600);
-
-struct Prepared
-{
-    QString error; // "" when the staging folder is ready
-};
-
-// Off the user-interface thread: the copy of the installation with the package written over it.
-Prepared prepare(const QByteArray &package, const QString &programFolder, const QString &staging,
-                 const QString &executableName)
-{
-    if (!StagingFolder::copyFrom(programFolder, staging))
-        return {writeTestFailure(programFolder)};
-    const UnpackResult unpacked = unpackPackage(package, staging);
-    // A damaged entry could be the executable cut short: nothing of such a package is installed.
-    if (unpacked.damaged || unpacked.written.isEmpty())
-        return {QString::fromUtf8(kDamaged)};
-    if (!unpacked.failedPath.isEmpty())
-        return {writeTestFailure(programFolder)};
-    if (!unpacked.written.contains(executableName))
-        return {u"В обновлении не найден "_s + executableName + u". Архив собран неверно."_s};
-    if (!StagingFolder::finish(staging, programFolder, executableName))
-        return {writeTestFailure(programFolder)};
-    return {};
-}
 
 } // namespace
 
@@ -81,14 +56,14 @@ QCoro::Task<QString> downloadAndApply(ProgressCallback progress, StatusCallback 
     report(u"Распаковываю…"_s);
     if (progress)
         progress(std::nullopt);
-    QFuture<Prepared> work =
+    QFuture<QString> work =
         QtConcurrent::run([bytes = std::move(package.bytes), programFolder, staging, executableName] {
-            return prepare(bytes, programFolder, staging, executableName);
+            return prepareStaging(bytes, programFolder, staging, executableName);
         });
-    const Prepared prepared = co_await work;
-    if (!prepared.error.isEmpty()) {
+    const QString failure = co_await work;
+    if (!failure.isEmpty()) {
         StagingFolder::remove(staging);
-        co_return prepared.error;
+        co_return failure;
     }
 
     report(u"Подготовка к установке…"_s);
