@@ -10,7 +10,6 @@
 using namespace Qt::StringLiterals;
 
 namespace CashText {
-namespace {} // namespace
 
 QString monthName(qint64 month)
 {
