@@ -86,7 +86,7 @@ QCoro::Task<CashReply> sheetOpen(QString actor, int year, int month)
 QCoro::Task<CashReply> add(QString actor, QString amount, qint64 empId, QString kind, QString reason,
                            QByteArray signPng, qint64 sheetId, qint64 receiverId)
 {
-    // The signed sheet shows parseMoney of the typed text; sending that same reading keeps the server from
+    // The signature pad shows the kopecks of the typed text; sending those same kopecks keeps the server from
     // booking another sum ("1,500.50" or "1.500" read its own way) than the one the employee signed for.
     Api::JsonBody body{{u"actorEmail"_s, actor},
                        {u"kind"_s, kind},

@@ -4,7 +4,7 @@
 #include "core/ui/theme.h"
 #include "finance/cash_dialog.h"
 #include "finance/cash_employee_field.h"
-#include "shared/money.h"
+#include "finance/cash_text.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -12,8 +12,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -74,12 +72,11 @@ QCoro::Task<std::optional<CashPayResult>> askAdvancePay(QWidget *context, QList<
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     QObject::connect(next, &QPushButton::clicked, dialog, [=] {
         QString problem;
-        const double value = parseMoney(amount->text());
         if (employee->id() <= 0)
             problem = u"Выберите, кому начислен аванс."_s;
         else if (other->isChecked() && taker->id() < 1)
             problem = u"Выберите, кто получает деньги."_s;
-        else if (!std::isfinite(value) || value <= 0)
+        else if (!CashText::typedSum(amount->text()))
             problem = u"Сумма набрана непонятно. Можно с пробелами и копейками: 20 000 или 20000,50"_s;
         message->setText(problem);
         message->setVisible(!problem.isEmpty());

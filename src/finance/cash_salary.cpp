@@ -266,12 +266,13 @@ QCoro::Task<> CashSalaryScreen::pay(CashSalaryRow row)
     const auto typed = co_await askSalaryPay(this, row);
     if (!self || !typed)
         co_return;
-    const double amount = parseMoney(*typed);
-    if (!(amount > 0) || !std::isfinite(amount)) {
+    const auto kopecks = CashText::typedSum(*typed);
+    if (!kopecks) {
         QToast::err(this, u"Введите сумму больше нуля"_s);
         co_return;
     }
-    const QStringList lines{u"Получает: "_s + row.fio, u"Сумма: "_s + rub(amount)};
+    const QString amount = kopecksFull(*kopecks) + u" ₽"_s;
+    const QStringList lines{u"Получает: "_s + row.fio, CashText::padSum(*kopecks)};
     const auto png = co_await askSignature(this, lines, u"Зарплата за "_s + monthYear());
     if (!self || !png)
         co_return;
@@ -288,12 +289,9 @@ QCoro::Task<> CashSalaryScreen::pay(CashSalaryRow row)
     // A payout whose signature was not stored is still a payout, but the cashier must know the paper is
     // missing.
     if (Api::asFlag(reply.map.value(u"signFailed")))
-        QToast::err(
-            this,
-            u"Выдано "_s + moneyFull(amount) +
-                u" ₽, но ПОДПИСЬ НЕ СОХРАНИЛАСЬ. Сообщите об этом."_s);
+        QToast::err(this, u"Выдано "_s + amount + u", но ПОДПИСЬ НЕ СОХРАНИЛАСЬ. Сообщите об этом."_s);
     else
-        QToast::ok(this, u"Выдано "_s + rub(amount));
+        QToast::ok(this, u"Выдано "_s + amount);
     load();
 }
 

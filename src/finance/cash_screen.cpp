@@ -31,8 +31,6 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -308,8 +306,8 @@ QCoro::Task<> CashScreen::add()
         co_return;
     }
     const QString amount = m_form->amountText();
-    const double value = parseMoney(amount);
-    if (!std::isfinite(value) || value <= 0) {
+    const auto kopecks = CashText::typedSum(amount);
+    if (!kopecks) {
         m_form->setMessage(u"Сумма набрана непонятно. Можно с пробелами и копейками: 1 500 или 1500,50"_s);
         co_return;
     }
@@ -319,7 +317,7 @@ QCoro::Task<> CashScreen::add()
     QStringList lines;
     if (const QString fio = m_form->employeeFio(); !fio.isEmpty())
         lines << u"Сотрудник: "_s + fio;
-    lines << u"За что: "_s + reason << u"Сумма: "_s + moneyFull(value) + u" ₽"_s;
+    lines << u"За что: "_s + reason << CashText::padSum(*kopecks);
     const QString title =
         out ? u"Расход из кассы — подпись получателя"_s : u"Приход в кассу — подпись сдающего"_s;
     const auto png = co_await askSignature(this, lines, title);

@@ -186,7 +186,8 @@ QCoro::Task<> CashSheetScreen::pay()
     QStringList lines{u"Аванс за: "_s + fio};
     if (!taker.isEmpty())
         lines << u"Получает за него: "_s + taker;
-    lines << u"Сумма: "_s + moneyFull(parseMoney(result->amount)) + u" ₽"_s;
+    // The dialog let only an amount above zero through.
+    lines << CashText::padSum(CashText::typedSum(result->amount).value_or(0));
     const auto png = co_await askSignature(this, lines, u"Аванс за "_s + month);
     if (!self || !png)
         co_return;

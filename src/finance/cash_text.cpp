@@ -10,22 +10,6 @@
 using namespace Qt::StringLiterals;
 
 namespace CashText {
-namespace {
-
-// Sums past this many roubles cannot be held in kopecks within 64 bits with room to add.
-constexpr double kKopeckLimit = 1e15;
-
-bool fitsKopecks(double amount)
-{
-    return std::isfinite(amount) && std::abs(amount) < kKopeckLimit;
-}
-
-qint64 kopecks(double amount)
-{
-    return std::llround(amount * 100);
-}
-
-} // namespace
 
 QString monthName(qint64 month)
 {
@@ -102,17 +86,33 @@ QString signedRub(double amount, bool out)
     return (out ? u"−"_s : u"+"_s) + u' ' + moneyFull(amount) + u" ₽"_s;
 }
 
+std::optional<qint64> typedSum(const QString &text)
+{
+    const auto kopecks = typedKopecks(text);
+    return kopecks && *kopecks > 0 ? kopecks : std::nullopt;
+}
+
+QString padSum(qint64 kopecks)
+{
+    return u"Сумма: "_s + kopecksFull(kopecks) + u" ₽"_s;
+}
+
 double kopeckDiff(double a, double b)
 {
-    if (!fitsKopecks(a) || !fitsKopecks(b))
+    const auto ka = kopecksOf(a);
+    const auto kb = kopecksOf(b);
+    if (!ka || !kb)
         return a - b;
-    return double(kopecks(a) - kopecks(b)) / 100;
+    return double(*ka - *kb) / 100;
 }
 
 void KopeckSum::add(double amount)
 {
-    if (fitsKopecks(amount) && std::abs(double(m_kopecks)) < kKopeckLimit * 100)
-        m_kopecks += kopecks(amount);
+    const auto kopecks = kopecksOf(amount);
+    qint64 sum = 0;
+    // Past the exact kopecks of a double the sum goes on as a plain double.
+    if (kopecks && !__builtin_add_overflow(m_kopecks, *kopecks, &sum) && std::abs(sum) <= kMaxKopecks)
+        m_kopecks = sum;
     else
         m_outside += amount;
 }

@@ -1,5 +1,7 @@
 #include "finance/cost_format.h"
 
+#include "shared/money.h"
+
 #include <QLocale>
 
 #include <cmath>
@@ -26,14 +28,8 @@ qint64 kopecks(double roubles)
 {
     if (!std::isfinite(roubles))
         return 0;
-    const double k = std::round(roubles * 100.0);
-    // Past the range of a 64-bit count the sum is meaningless anyway; clamp instead of overflowing.
-    constexpr double limit = 9.0e18;
-    if (k >= limit)
-        return qint64(limit);
-    if (k <= -limit)
-        return -qint64(limit);
-    return qint64(k);
+    // Past the exact kopecks of a double the sum is meaningless anyway; it stops at the ceiling.
+    return kopecksOf(roubles).value_or(roubles > 0 ? kMaxKopecks : -kMaxKopecks);
 }
 
 double roubles(qint64 kopecks)

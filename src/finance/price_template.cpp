@@ -66,8 +66,10 @@ ReadRows readRows(const QList<Xlsx::ReadSheet> &sheets, const QString &section)
             if (upper.startsWith(u"МАТЕРИАЛ") || upper.startsWith(u"НАИМЕНОВАНИЕ"))
                 continue;
             const QString thickness = sheetMetal ? _cellText(sheet, row, 1).trimmed() : QString();
-            const QString priceText = _cellText(sheet, row, sheetMetal ? 2 : 1);
-            const double price = parseMoney(priceText);
+            const int priceColumn = sheetMetal ? 2 : 1;
+            const QString priceText = _cellText(sheet, row, priceColumn);
+            // A date is stored as its day number; shown as a date, it is no price.
+            const double price = sheet.cell(row, priceColumn).dateTime ? 0 : parseMoney(priceText);
             read.items.append({material, thickness, price});
             if (!priceText.trimmed().isEmpty() && price <= 0)
                 ++read.nonNumeric;

@@ -29,7 +29,7 @@ QString _cellText(const Xlsx::ReadSheet &sheet, int row, int column);
 struct ReadRows
 {
     QList<PriceImportItem> items;
-    int nonNumeric = 0; // a price written but reading as 0 or less
+    int nonNumeric = 0; // a price written but reading as 0 or less, or a date or a time
 };
 ReadRows readRows(const QList<Xlsx::ReadSheet> &sheets, const QString &section);
 

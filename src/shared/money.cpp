@@ -11,9 +11,9 @@ namespace {
 
 constexpr auto kRoubleSign = u'\u20BD';
 constexpr auto kGroupSize = 3;
-
-// Beyond this many roubles the kopecks no longer fit a 64-bit count (nor does a double hold them).
-constexpr double kLargestCounted = 9e16;
+constexpr quint64 kKopecksPerRouble = 100;
+// Whole roubles of kMaxKopecks have this many digits; a longer whole part is past the ceiling at once.
+constexpr qsizetype kMaxWholeDigits = 14;
 
 // Digits grouped by three from the right with plain spaces: "1234567" → "1 234 567".
 QString groups(const QString &digits)
@@ -27,11 +27,30 @@ QString groups(const QString &digits)
     return out;
 }
 
-// Whole kopecks of |amount|, rounded half away from zero on the double product (1.005 → 100 kopecks, as the
-// product is 100.49999999999999).
-qint64 kopecks(double amount)
+// A count of kopecks as its sign, whole roubles and two kopeck digits.
+struct Parts
 {
-    return std::llround(std::abs(amount) * 100.0);
+    bool negative = false;
+    QString whole;
+    QString fraction;
+};
+
+Parts partsOf(qint64 kopecks)
+{
+    // The magnitude as unsigned, so that the most negative count has one too.
+    const quint64 magnitude = kopecks < 0 ? 0 - quint64(kopecks) : quint64(kopecks);
+    return {kopecks < 0, QString::number(magnitude / kKopecksPerRouble),
+            QString::number(magnitude % kKopecksPerRouble).rightJustified(2, u'0')};
+}
+
+// The sign, the grouped whole part and, when asked or not zero, the comma and the two-digit fraction.
+QString written(bool negative, const QString &whole, const QString &fraction, bool alwaysKopecks)
+{
+    QString out = negative ? u"-"_s : QString();
+    out += groups(whole);
+    if (alwaysKopecks || fraction != u"00")
+        out += u',' + fraction;
+    return out;
 }
 
 QString formatted(double amount, bool alwaysKopecks)
@@ -39,15 +58,61 @@ QString formatted(double amount, bool alwaysKopecks)
     // No sum of the plant comes near these; a damaged one is shown as it is rather than wrapped around.
     if (!std::isfinite(amount))
         return QString::number(amount);
-    QString out = amount < 0 ? u"-"_s : QString();
-    if (std::abs(amount) >= kLargestCounted)
-        return out + groups(QString::number(std::abs(amount), 'f', 0)) +
-               (alwaysKopecks ? u",00"_s : QString());
-    const auto k = kopecks(amount);
-    out += groups(QString::number(k / 100));
-    if (alwaysKopecks || k % 100 > 0)
-        out += u',' + QString::number(k % 100).rightJustified(2, u'0');
-    return out;
+    const bool negative = amount < 0;
+    if (const auto k = kopecksOf(std::abs(amount))) {
+        const Parts parts = partsOf(*k);
+        return written(negative, parts.whole, parts.fraction, alwaysKopecks);
+    }
+    // Past the exact kopecks of a double: the decimals of the double itself, never invented ones.
+    const QStringList parts = QString::number(std::abs(amount), 'f', 2).split(u'.');
+    return written(negative, parts.value(0), parts.value(1), alwaysKopecks);
+}
+
+// The text with the rouble sign and the spaces gone and one point at most, the decimal one; nothing when it
+// is no plain decimal number (an exponent, a word, a second sign).
+std::optional<QString> decimalText(const QString &text)
+{
+    auto s = text.trimmed();
+    if (s.isEmpty())
+        return std::nullopt;
+    for (const auto ch : {kRoubleSign, u'\u00A0', u'\u202F', u'\u2009', u' '})
+        s.remove(ch);
+    s.replace(u',', u'.');
+
+    const auto parts = s.split(u'.');
+    if (parts.size() >= 3) {
+        const auto &last = parts.last();
+        const auto whole = parts.mid(0, parts.size() - 1).join(QString());
+        s = (last.size() == 1 || last.size() == 2) ? whole + u'.' + last : parts.join(QString());
+    }
+
+    static const QRegularExpression decimal(u"^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"_s);
+    if (!decimal.match(s).hasMatch())
+        return std::nullopt;
+    return s;
+}
+
+// Whole kopecks of a plain decimal text, rounded half away from zero on the third decimal; nothing past the
+// ceiling.
+std::optional<qint64> kopecksOfDecimal(const QString &decimal)
+{
+    const bool negative = decimal.startsWith(u'-');
+    const QString digits = negative || decimal.startsWith(u'+') ? decimal.mid(1) : decimal;
+    const qsizetype point = digits.indexOf(u'.');
+    QStringView whole = point < 0 ? QStringView(digits) : QStringView(digits).left(point);
+    const QString fraction = (point < 0 ? QString() : digits.mid(point + 1)).leftJustified(3, u'0');
+    while (whole.startsWith(u'0'))
+        whole = whole.sliced(1);
+    if (whole.size() > kMaxWholeDigits)
+        return std::nullopt;
+    const auto digit = [&](qsizetype i) { return qint64(fraction.at(i).unicode() - u'0'); };
+    qint64 k =
+        (whole.isEmpty() ? 0 : whole.toLongLong()) * qint64(kKopecksPerRouble) + digit(0) * 10 + digit(1);
+    if (digit(2) >= 5)
+        ++k;
+    if (k > kMaxKopecks)
+        return std::nullopt;
+    return negative ? -k : k;
 }
 
 } // namespace
@@ -67,35 +132,42 @@ QString rubFull(double amount)
     return moneyFull(amount) + u' ' + kRoubleSign;
 }
 
+QString kopecksFull(qint64 kopecks)
+{
+    const Parts parts = partsOf(kopecks);
+    return written(parts.negative, parts.whole, parts.fraction, true);
+}
+
+std::optional<qint64> kopecksOf(double amount)
+{
+    if (!std::isfinite(amount))
+        return std::nullopt;
+    // std::round rounds half away from zero (1.005 → 100 kopecks, as the product is 100.49999999999999).
+    const double k = std::round(amount * 100.0);
+    if (std::abs(k) > double(kMaxKopecks))
+        return std::nullopt;
+    return qint64(k);
+}
+
+std::optional<qint64> typedKopecks(const QString &text)
+{
+    const auto decimal = decimalText(text);
+    return decimal ? kopecksOfDecimal(*decimal) : std::nullopt;
+}
+
 double parseMoney(const QString &text)
 {
-    auto s = text.trimmed();
-    if (s.isEmpty())
+    const auto decimal = decimalText(text);
+    if (!decimal || !kopecksOfDecimal(*decimal))
         return 0;
-    for (const auto ch : {kRoubleSign, u'\u00A0', u'\u202F', u'\u2009', u' '})
-        s.remove(ch);
-    s.replace(u',', u'.');
-
-    const auto parts = s.split(u'.');
-    if (parts.size() >= 3) {
-        const auto &last = parts.last();
-        const auto whole = parts.mid(0, parts.size() - 1).join(QString());
-        s = (last.size() == 1 || last.size() == 2) ? whole + u'.' + last : parts.join(QString());
-    }
-
-    static const QRegularExpression decimal(u"^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"_s);
-    if (!decimal.match(s).hasMatch())
-        return 0;
-    const auto value = s.toDouble();
-    // An exponent past the range of a double is no amount anyone typed.
-    return std::isfinite(value) ? value : 0;
+    return decimal->toDouble();
 }
 
 QString moneyToWire(const QString &text)
 {
-    const auto value = parseMoney(text);
-    // "-0" reads as negative zero, which is no negative amount.
-    return QString::number(value == 0 ? 0.0 : value, 'f', 2);
+    // "-0,004" counts no kopecks, which is no negative amount.
+    const Parts parts = partsOf(typedKopecks(text).value_or(0));
+    return (parts.negative ? u"-"_s : QString()) + parts.whole + u'.' + parts.fraction;
 }
 
 bool looksLikeMoney(const QString &text)

@@ -26,8 +26,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -52,11 +50,6 @@ QLabel *note(const QString &text, const QColor &color, QWidget *parent, const QS
     label->setObjectName(name);
     setTextColor(label, color);
     return label;
-}
-
-qint64 kopecks(double amount)
-{
-    return std::llround(amount * 100);
 }
 
 // The whole number 0..100 a delivery percent reads as, or -1.
@@ -618,6 +611,12 @@ QCoro::Task<> TaskEditDialog::save()
         fail(u"Сумма к оплате набрана непонятно. Можно с пробелами и с копейками: 2 536,50"_s);
         co_return;
     }
+    // Unchecked, a paid total typed past the ceiling or with an exponent would be sent as zero.
+    if (const QString paidTotal = g.hasPayments ? d->paidTotal->text() : QString();
+        !paidTotal.trimmed().isEmpty() && !looksLikeMoney(paidTotal)) {
+        fail(u"Оплачено всего набрано непонятно. Можно с пробелами и с копейками: 2 536,50"_s);
+        co_return;
+    }
     std::optional<int> deliveryPercent;
     if (!g.isBalance) {
         const QString text = deliveryPercentText(d->deliveryPercent->text());
@@ -651,9 +650,11 @@ QCoro::Task<> TaskEditDialog::save()
         const QString typed = input->text().trimmed();
         return typed != given.trimmed() ? std::optional(typed) : std::nullopt;
     };
+    // An empty field reads as zero kopecks; a given sum past what kopecks hold matches no typed one.
     const auto money = [](const QString &typed, double given) -> std::optional<QString> {
-        return kopecks(parseMoney(typed)) != kopecks(given) ? std::optional(moneyToWire(typed))
-                                                            : std::nullopt;
+        return std::optional(typedKopecks(typed).value_or(0)) != kopecksOf(given)
+                   ? std::optional(moneyToWire(typed))
+                   : std::nullopt;
     };
     changes.title = text(d->title, g.title);
     changes.zakazchik = text(d->zakazchik, g.zakazchik);

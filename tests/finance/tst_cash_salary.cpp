@@ -62,6 +62,8 @@ private Q_SLOTS:
     void headerAndCards();
     void emptyAndFailed();
     void payPrefillAndSign();
+    void halfKopeckPayout();
+    void zeroNeverReachesThePad_data();
     void zeroNeverReachesThePad();
     void lostSignatureIsTold();
     void closeAndReopen();
@@ -133,7 +135,8 @@ void TestCashSalary::texts_data()
         << QString();
     QTest::newRow("no closer, carried on")
         << row(line(1, u"А"_s, 1000, 800, true, {{u"carryOut"_s, 200}}))
-        << u"Выдано 800,00 ₽ из 1 000,00 ₽. Остаток 200,00 ₽ перейдёт человеку на следующий месяц "
+        << u"Выдано 800,00 ₽ из 1 000,00 ₽. Остаток 200,00 ₽ перейдёт человеку на следующий "
+           u"месяц "
            u"и "
            u"будет показан "
            u"там как долг предприятия."_s
@@ -237,12 +240,42 @@ void TestCashSalary::payPrefillAndSign()
     QTRY_COMPARE(env.server.requestsTo(u"/cash/salary/8"_s).size(), 2);
 }
 
+// The pad, the toast and the request name the kopecks of the typed text: 1000,015 is 1 000,02.
+void TestCashSalary::halfKopeckPayout()
+{
+    open(salaryAnswer({line(12, u"Иванов Иван"_s, 1500, 0)}));
+    env.server.on("POST", u"/cash/add"_s, okAnswer());
+    button(u"pay"_s)->click();
+    QDialog *pay = dialog();
+    pay->findChild<QLineEdit *>(u"amount"_s)->setText(u"1000,015"_s);
+    pay->findChild<QPushButton *>(u"next"_s)->click();
+    QWidget *pad = nullptr;
+    QTRY_VERIFY((pad = SignatureDriver::openPad()));
+    QCOMPARE(SignatureDriver::texts(pad).constLast(), u"Сумма: 1 000,02 ₽"_s);
+    SignatureDriver::sign(pad);
+    QTRY_COMPARE(toast(screen), u"Выдано 1 000,02 ₽"_s);
+    QCOMPARE(env.server.lastRequest(u"/cash/add"_s)->json().value(u"amount"_s).toString(), u"1000.02"_s);
+    QTRY_COMPARE(env.server.requestsTo(u"/cash/salary/8"_s).size(), 2);
+}
+
+void TestCashSalary::zeroNeverReachesThePad_data()
+{
+    QTest::addColumn<QString>("typed"); // null: the empty prefill of a line with nothing left
+    QTest::newRow("empty prefill") << QString();
+    QTest::newRow("exponent") << u"5e4"_s;
+    QTest::newRow("one kopeck past the ceiling") << u"90071992547409,92"_s;
+    QTest::newRow("below half a kopeck") << u"0,004"_s;
+}
+
 void TestCashSalary::zeroNeverReachesThePad()
 {
+    QFETCH(QString, typed);
     open(salaryAnswer({line(12, u"Иванов Иван"_s, 0, 0)}));
     button(u"pay"_s)->click();
     QDialog *pay = dialog();
     QVERIFY(pay->findChild<QLineEdit *>(u"amount"_s)->text().isEmpty());
+    if (!typed.isNull())
+        pay->findChild<QLineEdit *>(u"amount"_s)->setText(typed);
     pay->findChild<QPushButton *>(u"next"_s)->click();
     QTRY_COMPARE(toast(screen), u"Введите сумму больше нуля"_s);
     QVERIFY(!SignatureDriver::openPad());

@@ -81,6 +81,8 @@ private Q_SLOTS:
     void checksNeverOpenThePad_data();
     void checksNeverOpenThePad();
     void postsWhatWasSigned();
+    void padAndBodyAgree_data();
+    void padAndBodyAgree();
     void postingRefused_data();
     void postingRefused();
     void lostSignatureIsTold();
@@ -236,7 +238,9 @@ void TestCashScreen::checksNeverOpenThePad_data()
     const auto badAmount = u"Сумма набрана непонятно. Можно с пробелами и копейками: 1 500 или 1500,50"_s;
     QTest::newRow("no employee") << QString() << u"Расходники"_s << u"100"_s << u"Выберите сотрудника."_s;
     QTest::newRow("short reason") << u"Иванов Иван"_s << u"  аб  "_s << u"100"_s << u"Напишите, за что."_s;
-    for (const auto *amount : {"", "0", "-5", "abc", "1e999"})
+    // Exponents, amounts past 90 071 992 547 409,91 and ones that round to no kopeck are refused as typed.
+    for (const auto *amount : {"", "0", "-5", "abc", "1e999", "1e3", "2,5E2", "90071992547409,92",
+                               "12345678901234567,89", "0,004"})
         QTest::newRow(amount) << u"Иванов Иван"_s << u"Расходники"_s << QString::fromLatin1(amount)
                               << badAmount;
 }
@@ -281,6 +285,37 @@ void TestCashScreen::postsWhatWasSigned()
     QVERIFY(screen->findChild<QLineEdit *>(u"amount"_s)->text().isEmpty());
     QCOMPARE(screen->findChild<QPushButton *>(u"submit"_s)->text(), u"Провести расход"_s);
     QTRY_COMPARE(env.server.requestsTo(u"/cash/state"_s).size(), 2);
+}
+
+void TestCashScreen::padAndBodyAgree_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("padLine");
+    QTest::addColumn<QString>("wire");
+    QTest::newRow("half kopeck of a thousand")
+        << u"1000,015"_s << u"Сумма: 1 000,02 ₽"_s << u"1000.02"_s;
+    QTest::newRow("half kopeck of an advance") << u"2,675"_s << u"Сумма: 2,68 ₽"_s << u"2.68"_s;
+    QTest::newRow("the ceiling") << u"90 071 992 547 409,91"_s << u"Сумма: 90 071 992 547 409,91 ₽"_s
+                                 << u"90071992547409.91"_s;
+}
+
+// The employee signs for the very kopecks the request carries, however the amount was typed.
+void TestCashScreen::padAndBodyAgree()
+{
+    QFETCH(QString, amount);
+    QFETCH(QString, padLine);
+    QFETCH(QString, wire);
+    open(desk(true));
+    screen->findChild<QPushButton *>(u"kindOut"_s)->click();
+    fillForm(u"Иванов Иван"_s, u"На закупку"_s, amount);
+    env.server.on("POST", u"/cash/add"_s, okAnswer());
+    screen->findChild<QPushButton *>(u"submit"_s)->click();
+    QWidget *pad = nullptr;
+    QTRY_VERIFY((pad = SignatureDriver::openPad()));
+    QCOMPARE(SignatureDriver::texts(pad).constLast(), padLine);
+    SignatureDriver::sign(pad);
+    QTRY_COMPARE(toast(screen), u"Расход проведён"_s);
+    QCOMPARE(env.server.lastRequest(u"/cash/add"_s)->json().value(u"amount"_s).toString(), wire);
 }
 
 void TestCashScreen::postingRefused_data()

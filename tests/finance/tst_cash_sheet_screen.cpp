@@ -51,6 +51,7 @@ private Q_SLOTS:
     void payDialogChecks();
     void takers_data();
     void takers();
+    void halfKopeckAdvance();
     void noMoney();
 
 private:
@@ -153,12 +154,16 @@ void TestCashSheetScreen::payDialogChecks()
     next->click();
     QCOMPARE(message->text(), u"Выберите, кто получает деньги."_s);
     dialog->findChild<QCheckBox *>(u"otherTaker"_s)->setChecked(false);
-    dialog->findChild<QLineEdit *>(u"amount"_s)->setText(u"1e999"_s);
-    next->click();
-    QCOMPARE(message->text(),
-             u"Сумма набрана непонятно. Можно с пробелами и копейками: 20 000 или 20000,50"_s);
-    QVERIFY(dialog->isVisible());
-    QVERIFY(!SignatureDriver::openPad());
+    // Exponents, amounts past 90 071 992 547 409,91 and ones that round to no kopeck are refused as typed.
+    for (const auto *amount : {"1e999", "2e4", "90071992547409,92", "0,004"}) {
+        message->clear();
+        dialog->findChild<QLineEdit *>(u"amount"_s)->setText(QString::fromLatin1(amount));
+        next->click();
+        QCOMPARE(message->text(),
+                 u"Сумма набрана непонятно. Можно с пробелами и копейками: 20 000 или 20000,50"_s);
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!SignatureDriver::openPad());
+    }
     dialog->reject();
 }
 
@@ -222,6 +227,27 @@ void TestCashSheetScreen::takers()
     QCOMPARE(body.value(u"reason"_s).toString(), reason);
     QCOMPARE(body.value(u"amount"_s).toString(), u"20000.00"_s);
     QTRY_COMPARE(env.server.requestsTo(u"/cash/sheet/7"_s).size(), 2);
+}
+
+// The taker signs for the kopecks the request carries: 2,675 is 2,68 on the pad and "2.68" on the wire.
+void TestCashSheetScreen::halfKopeckAdvance()
+{
+    open(sheetAnswer(3, true));
+    env.server.on("POST", u"/cash/add"_s, okAnswer());
+    QDialog *dialog = openPayDialog();
+    dialog->findChild<QPushButton *>(u"employee"_s)->click();
+    QDialog *pickDialog = nullptr;
+    QTRY_VERIFY((pickDialog = picker()));
+    QVERIFY(pick(pickDialog, u"Иванов Иван"_s));
+    QTRY_VERIFY(!picker());
+    dialog->findChild<QLineEdit *>(u"amount"_s)->setText(u"2,675"_s);
+    dialog->findChild<QPushButton *>(u"next"_s)->click();
+    QWidget *pad = nullptr;
+    QTRY_VERIFY((pad = SignatureDriver::openPad()));
+    QCOMPARE(SignatureDriver::texts(pad).constLast(), u"Сумма: 2,68 ₽"_s);
+    SignatureDriver::sign(pad);
+    QTRY_COMPARE(toast(screen), u"Аванс выдан"_s);
+    QCOMPARE(env.server.lastRequest(u"/cash/add"_s)->json().value(u"amount"_s).toString(), u"2.68"_s);
 }
 
 void TestCashSheetScreen::noMoney()

@@ -1,5 +1,6 @@
 #include "finance/cash_period.h"
 #include "finance/cash_text.h"
+#include "shared/money.h"
 
 #include <QJsonValue>
 #include <QtTest>
@@ -21,6 +22,7 @@ private Q_SLOTS:
     void asD_data();
     void asD();
     void kopecks();
+    void padRequestAndFeedAgree();
 };
 
 void TestCashText::quickPeriods_data()
@@ -117,6 +119,32 @@ void TestCashText::kopecks()
     QCOMPARE(sum.value(), 1.0);
     sum.add(1e308);
     QCOMPARE(sum.value(), 1e308);
+}
+
+// For every amount of three decimals from 0,000 to 99,999: the sum on the signature pad, the amount of the
+// request and the feed line of what the server books from that request are one count of kopecks, the typed
+// amount rounded half away from zero on its third decimal.
+void TestCashText::padRequestAndFeedAgree()
+{
+    const auto read = [](const QString &shown) { return typedKopecks(shown).value_or(-1); };
+    const QString padPrefix = u"Сумма: "_s;
+    const QString feedPrefix = u"− "_s;
+    int disagreeing = 0;
+    QString first;
+    for (int thousandths = 0; thousandths < 100'000; ++thousandths) {
+        const QString typed = u"%1,%2"_s.arg(thousandths / 1000).arg(thousandths % 1000, 3, 10, QChar(u'0'));
+        const qint64 expected = (thousandths + 5) / 10;
+        const QString pad = CashText::padSum(typedKopecks(typed).value_or(-1));
+        const QString wire = moneyToWire(typed);
+        // The server reads the request's text as a number; the feed shows the number it books.
+        const QString feed = CashText::signedRub(wire.toDouble(), true);
+        const bool agree = pad.startsWith(padPrefix) && read(pad.mid(padPrefix.size())) == expected &&
+                           read(wire) == expected && feed.startsWith(feedPrefix) &&
+                           read(feed.mid(feedPrefix.size())) == expected;
+        if (!agree && disagreeing++ == 0)
+            first = typed + u": "_s + pad + u" | "_s + wire + u" | "_s + feed;
+    }
+    QVERIFY2(disagreeing == 0, qPrintable(QString::number(disagreeing) + u" disagree, first "_s + first));
 }
 
 QTEST_MAIN(TestCashText)

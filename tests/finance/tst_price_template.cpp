@@ -14,7 +14,8 @@ QList<Xlsx::ReadSheet> readBack(const Xlsx::Workbook &workbook)
     return Xlsx::readWorkbook(*bytes).sheets;
 }
 
-// A filled workbook: rows of column texts, "#" before a value writes it as a number.
+// A filled workbook: rows of column texts, "#" before a value writes it as a number, "%" before a number
+// format and "|" a number under that format ("%dd.mm.yyyy|46023").
 Xlsx::Workbook filled(const QList<QStringList> &rows, const QString &name = u"Лист"_s)
 {
     Xlsx::Workbook workbook;
@@ -22,10 +23,15 @@ Xlsx::Workbook filled(const QList<QStringList> &rows, const QString &name = u"Л
     for (int r = 0; r < rows.size(); ++r) {
         for (int c = 0; c < rows[r].size(); ++c) {
             const QString &text = rows[r][c];
-            if (text.startsWith(u'#'))
+            if (text.startsWith(u'#')) {
                 sheet.setNumber(r, c, text.mid(1).toDouble());
-            else if (!text.isNull())
+            } else if (text.startsWith(u'%')) {
+                Xlsx::CellStyle style;
+                style.numberFormat = text.mid(1).section(u'|', 0, 0);
+                sheet.setNumber(r, c, text.section(u'|', 1).toDouble(), style);
+            } else if (!text.isNull()) {
                 sheet.setText(r, c, text);
+            }
         }
     }
     return workbook;
@@ -124,6 +130,15 @@ void TestPriceTemplate::importRows_data()
                               {u"  "_s, u"1"_s, u"5"_s},
                               {u"Ст45"_s, u"8"_s, u"120"_s}}
         << u"sheet"_s << QStringList{u"Ст45"_s} << QList<double>{120} << 0;
+    // A date or a time is stored as a number of days; it is no price.
+    QTest::newRow("date and time cells")
+        << QList<QStringList>{header,
+                              {u"Ст20"_s, u"16"_s, u"%dd.mm.yyyy|46023"_s},
+                              {u"Ст20"_s, u"20"_s, u"%hh:mm|0.5"_s},
+                              {u"Ст20"_s, u"25"_s, u"%#,##0.00\\ [$₽-419]|1250.5"_s},
+                              {u"Ст20"_s, u"30"_s, u"%0.00|95.5"_s}}
+        << u"sheet"_s << QStringList{u"Ст20"_s, u"Ст20"_s, u"Ст20"_s, u"Ст20"_s}
+        << QList<double>{0, 0, 1250.5, 95.5} << 2;
     QTest::newRow("fastener columns")
         << QList<QStringList>{{u"НАИМЕНОВАНИЕ"_s, u"ЦЕНА, руб/шт"_s}, {u"Болт М12"_s, u"#12.5"_s, u"999"_s}}
         << u"fastener"_s << QStringList{u"Болт М12"_s} << QList<double>{12.5} << 0;

@@ -434,13 +434,17 @@ void TestPricesScreen::exportFailures()
 
 void TestPricesScreen::importNotices_data()
 {
-    QTest::addColumn<QString>("file"); // "good", "clean" (no word for a price), "header", "text", "missing"
+    // "good", "clean" (no word for a price), "dated" (a date for a price), "header", "text", "missing"
+    QTest::addColumn<QString>("file");
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<QString>("text");
     const Answer counts = Answer::json(QJsonObject{
         {u"ok"_s, true}, {u"updated"_s, 2}, {u"added"_s, "1"}, {u"same"_s, 0}, {u"skipped"_s, 1}});
     QTest::newRow("counts") << u"good"_s << counts
                             << u"изменено цен: 2,  добавлено позиций: 1,  без цены: 1,  нечисловых цен: 1"_s;
+    QTest::newRow("a date for a price")
+        << u"dated"_s << counts
+        << u"изменено цен: 2,  добавлено позиций: 1,  без цены: 1,  нечисловых цен: 1"_s;
     QTest::newRow("no change") << u"clean"_s << Answer::json(QJsonObject{{u"ok"_s, true}})
                                << u"Изменений нет."_s;
     QTest::newRow("refused") << u"good"_s << Answer::json(QJsonObject{{u"ok"_s, false}}, 403)
@@ -476,6 +480,13 @@ void TestPricesScreen::importNotices()
             sheet.setText(2, 1, u"4"_s);
             sheet.setText(2, 2, u"дорого"_s);
         }
+        if (file == u"dated") {
+            Xlsx::CellStyle date;
+            date.numberFormat = u"dd.mm.yyyy"_s;
+            sheet.setText(2, 0, u"Ст3"_s);
+            sheet.setText(2, 1, u"4"_s);
+            sheet.setNumber(2, 2, 46023, date);
+        }
         QFile out(path);
         QVERIFY(out.open(QIODevice::WriteOnly) && out.write(*workbook.toBytes()) > 0);
     }
@@ -491,8 +502,8 @@ void TestPricesScreen::importNotices()
     QCOMPARE(import->text(), u"Загрузить цены"_s);
     QVERIFY(import->isEnabled());
     const auto sent = env.server.lastRequest(u"/cost/prices/import"_s);
-    QCOMPARE(sent.has_value(), file == u"good" || file == u"clean");
-    if (file == u"good")
+    QCOMPARE(sent.has_value(), file == u"good" || file == u"clean" || file == u"dated");
+    if (file == u"good" || file == u"dated")
         QCOMPARE(sent->body, R"({"section":"sheet","actorEmail":"buyer@quilmo.local","items":[)"
                              R"({"material":"Ст20","thickness":"16","price":1250.5},)"
                              R"({"material":"Ст3","thickness":"4","price":0}]})"_ba);

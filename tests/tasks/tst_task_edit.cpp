@@ -81,6 +81,7 @@ private Q_SLOTS:
     void sharesChangedAndLoaded();
     void checksInOrder_data();
     void checksInOrder();
+    void sumsPastTheCeiling();
     void answers_data();
     void answers();
     void savingIgnoresClicksBeside();
@@ -266,6 +267,9 @@ void TestTaskEdit::checksInOrder_data()
         u"Сумма счёта набрана непонятно. Можно с пробелами и с копейками: 2 536,50"_s;
     const QString percentError = u"Приход товара — целое число от 0 до 100."_s;
     QTest::newRow("bad invoice before empty text") << u"abc"_s << u"40"_s << false << u"  "_s << invoiceError;
+    QTest::newRow("invoice with an exponent") << u"1e5"_s << u"40"_s << false << u"x"_s << invoiceError;
+    QTest::newRow("invoice past the ceiling")
+        << u"90 071 992 547 409,92"_s << u"40"_s << false << u"x"_s << invoiceError;
     QTest::newRow("invoice 0,00 passes") << u"0,00"_s << u"40"_s << false << u" "_s << textError;
     QTest::newRow("101") << u""_s << u"101"_s << false << u"x"_s << percentError;
     QTest::newRow("negative") << u""_s << u"-1"_s << false << u"x"_s << percentError;
@@ -294,6 +298,28 @@ void TestTaskEdit::checksInOrder()
     QCOMPARE(dialog->findChild<QLabel *>(u"error"_s)->text(), error);
     QVERIFY(env.server.requestsTo(kEditPath).isEmpty());
     QVERIFY(dialog->isVisible());
+}
+
+// Given sums of 1e20 and 2e20 are no count of kopecks: a typed sum always differs from them, and a paid total
+// typed past the ceiling is refused rather than sent as zero.
+void TestTaskEdit::sumsPastTheCeiling()
+{
+    TaskEditFields fields = sampleTask();
+    fields.summaScheta = 1e20;
+    fields.hasPayments = true;
+    fields.paidTotal = 2e20;
+    TaskEditDialog *dialog = open(fields);
+    const auto line = [&](const QString &name) { return dialog->findChild<QLineEdit *>(name); };
+    line(u"summaScheta"_s)->setText(u"1500"_s);
+    line(u"paidTotal"_s)->setText(u"2e20"_s);
+    QTest::mouseClick(dialog->findChild<QPushButton *>(u"save"_s), Qt::LeftButton);
+    QCOMPARE(dialog->findChild<QLabel *>(u"error"_s)->text(),
+             u"Оплачено всего набрано непонятно. Можно с пробелами и с копейками: 2 536,50"_s);
+    QVERIFY(env.server.requestsTo(kEditPath).isEmpty());
+    line(u"paidTotal"_s)->setText(u"1 000 000"_s);
+    const QJsonObject sent{
+        {u"actorEmail"_s, kActor}, {u"summaScheta"_s, u"1500.00"_s}, {u"paidTotal"_s, u"1000000.00"_s}};
+    QCOMPARE(saveAndTakeBody(dialog), sent);
 }
 
 void TestTaskEdit::answers_data()

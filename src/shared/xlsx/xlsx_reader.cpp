@@ -1,6 +1,7 @@
 #include "shared/xlsx/xlsx_reader.h"
 
 #include "shared/xlsx/plain_xml_reader.h"
+#include "shared/xlsx/xlsx_date_format.h"
 #include "shared/xlsx/xlsx_number.h"
 #include "shared/zip/zip_archive.h"
 
@@ -156,6 +157,7 @@ struct Look
 {
     bool bold = false;
     QColor fill;
+    bool dateTime = false; // the number format shows a date or a time
 };
 
 QColor argbColor(QStringView rgb)
@@ -171,18 +173,21 @@ bool flagOn(const QXmlStreamReader &xml)
     return val.isEmpty() || (val != u"0" && val != u"false");
 }
 
-// The look of each cell format (the "s" index of a cell): its font's boldness and its solid fill colour.
+// The look of each cell format (the "s" index of a cell): its font's boldness, its solid fill colour and
+// whether its number format is a date or a time.
 std::optional<QList<Look>> readStyles(const QByteArray &data)
 {
     QList<bool> boldFonts;
     QList<QColor> fills;
+    QHash<int, QString> formatCodes;
+    QList<int> formatIds;
     QList<Look> looks;
     QXmlStreamReader xml(data);
     // The parts of the styles that matter here; other lists (cellStyleXfs, dxfs) hold fonts and formats too.
     QString section;
     bool solid = false;
     const auto isSection = [](QStringView name) {
-        return name == u"fonts" || name == u"fills" || name == u"cellXfs";
+        return name == u"numFmts" || name == u"fonts" || name == u"fills" || name == u"cellXfs";
     };
     while (!xml.atEnd()) {
         xml.readNext();
@@ -190,7 +195,10 @@ std::optional<QList<Look>> readStyles(const QByteArray &data)
             section = xml.name().toString();
         else if (xml.isEndElement() && isSection(xml.name()))
             section.clear();
-        else if (section == u"fonts" && isTag(xml, u"font"))
+        else if (section == u"numFmts" && isTag(xml, u"numFmt")) {
+            const auto attrs = xml.attributes();
+            formatCodes.insert(attrs.value(u"numFmtId"_s).toInt(), attrs.value(u"formatCode"_s).toString());
+        } else if (section == u"fonts" && isTag(xml, u"font"))
             boldFonts.append(false);
         else if (section == u"fonts" && isTag(xml, u"b") && !boldFonts.isEmpty())
             boldFonts.last() = flagOn(xml);
@@ -205,10 +213,14 @@ std::optional<QList<Look>> readStyles(const QByteArray &data)
             const auto font = attrs.value(u"fontId"_s).toInt();
             const auto fill = attrs.value(u"fillId"_s).toInt();
             looks.append(Look{boldFonts.value(font), fills.value(fill)});
+            formatIds.append(attrs.value(u"numFmtId"_s).toInt());
         }
     }
     if (xml.hasError())
         return std::nullopt;
+    // The formats are resolved at the end, whatever order the parts came in.
+    for (qsizetype i = 0; i < looks.size(); ++i)
+        looks[i].dateTime = isDateTimeFormat(formatIds[i], formatCodes.value(formatIds[i]));
     return looks;
 }
 
@@ -338,6 +350,7 @@ std::optional<ReadSheet> sheetFrom(Xml &xml, const QStringList &strings, const Q
             cell.bold = look.bold;
             cell.fill = look.fill;
             readCellValue(xml, cell, strings, valueType(attrs.value(u"t"_s)));
+            cell.dateTime = look.dateTime && cell.kind == ReadCell::Kind::Number;
             sheet.cells.insert({row, column}, cell);
             sheet.rowCount = std::max(sheet.rowCount, row + 1);
             sheet.columnCount = std::max(sheet.columnCount, column + 1);

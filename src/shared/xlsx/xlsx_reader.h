@@ -23,7 +23,8 @@ struct ReadCell
     QString text;
     double number = 0; // for numbers; 1 or 0 for booleans
     bool bold = false;
-    QColor fill; // invalid when the cell has no solid fill
+    QColor fill;           // invalid when the cell has no solid fill
+    bool dateTime = false; // a number cell whose number format shows it as a date or a time
 };
 
 struct ReadSheet
