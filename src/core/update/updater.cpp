@@ -37,6 +37,13 @@ Prepared prepare(const QByteArray &package, const QString &programFolder, const 
         return {writeTestFailure(programFolder)};
     const UnpackResult unpacked = unpackPackage(package, staging);
     // A damaged entry could be the executable cut short: nothing of such a package is installed.
+    if (unpacked.tooLarge)
+        return {u"Обновление слишком большое: распакованное больше "_s +
+                QString::number(kMaxUnpackedBytes >> 20) + u" МБ."_s};
+    if (unpacked.noSpace())
+        return {u"Недостаточно места на диске для обновления: нужно "_s +
+                QString::number(unpacked.neededBytes >> 20) + u" МБ, свободно "_s +
+                QString::number(unpacked.freeBytes >> 20) + u" МБ."_s};
     if (unpacked.damaged || unpacked.written.isEmpty())
         return {QString::fromUtf8(kDamaged)};
     if (!unpacked.failedPath.isEmpty())
