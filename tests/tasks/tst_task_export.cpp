@@ -221,8 +221,9 @@ void TestTaskExport::excelReadsBack()
     dialogs.answer(path);
     DeskTask second;
     second.title = u"Без номера"_s;
-    QCOMPARE(saveTasksExcel(nullptr, {fullTask(), second}, kActor, u"Сталь"_s)->text,
-             u"Выгружено задач: 2."_s);
+    const auto saved = saveTasksExcel(nullptr, {fullTask(), second}, kActor, u"Сталь"_s);
+    QVERIFY(saved && saved->ok);
+    QCOMPARE(saved->text, u"Выгружено задач: 2."_s);
     QCOMPARE(dialogs.calls.size(), 1);
     QCOMPARE(dialogs.calls[0].caption, u"Сохранить реестр задач"_s);
 

@@ -166,11 +166,11 @@ std::optional<QList<PlannedEntry>> planEntries(zip_t *archive)
             entry.parts << QFile::encodeName(part);
         entry.relativePath = parts.join(u'/');
         if (!entry.isFolder) {
-            zip_stat_t stat;
-            zip_stat_init(&stat);
-            if (zip_stat_index(archive, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+            zip_stat_t declared;
+            zip_stat_init(&declared);
+            if (zip_stat_index(archive, index, 0, &declared) != 0 || !(declared.valid & ZIP_STAT_SIZE))
                 return std::nullopt;
-            entry.size = stat.size;
+            entry.size = declared.size;
         }
         planned.append(entry);
     }

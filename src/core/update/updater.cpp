@@ -39,7 +39,7 @@ Prepared prepare(const QByteArray &package, const QString &programFolder, const 
     // A damaged entry could be the executable cut short: nothing of such a package is installed.
     if (unpacked.tooLarge)
         return {u"Обновление слишком большое: распакованное больше "_s +
-                QString::number(kMaxUnpackedBytes >> 20) + u" МБ."_s};
+                QString::number(kMaxUnpackedBytes >> 30) + u" ГБ."_s};
     if (unpacked.noSpace())
         return {u"Недостаточно места на диске для обновления: нужно "_s +
                 QString::number(unpacked.neededBytes >> 20) + u" МБ, свободно "_s +

@@ -141,7 +141,7 @@ void TestUpdater::failuresLeaveNothingBehind_data()
     QTest::newRow("unpacks to 2 GiB")
         << Answer::raw(zipArchive({{"quilmo", zeros.stream, S_IFREG | 0755, zeros.inflated}}),
                        "application/zip")
-        << u"Обновление слишком большое: распакованное больше 1024 МБ."_s;
+        << u"Обновление слишком большое: распакованное больше 1 ГБ."_s;
 }
 
 void TestUpdater::failuresLeaveNothingBehind()
