@@ -1,6 +1,7 @@
 #include "core/realtime/win_alerts.h"
 #include "core/update/finishing_role.h"
 #include "shell/messenger_args.h"
+#include "shell/messenger_handoff.h"
 #include "shell/messenger_window.h"
 #include "shell/quilmo_app.h"
 
@@ -31,6 +32,10 @@ int main(int argc, char *argv[])
 
     const auto messengerArgs = parseMessengerArgs(QApplication::arguments());
     if (messengerArgs) {
+        if (!MessengerHandoff::claim(*messengerArgs)) {
+            refuseMessengerWindow();
+            return 1;
+        }
         QCoro::waitFor(runMessengerWindow(*messengerArgs));
         return QApplication::exec();
     }

@@ -39,6 +39,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <QCoro/QCoroFuture>
+
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -427,7 +429,9 @@ QCoro::Task<> HrTabReviewScreen::loadCardPay(int year, int month)
         FileDialogs::current().openFile(this, u"Выплаты на карту"_s, u"Excel (*.xlsx *.xls)"_s);
     if (!self || path.isEmpty())
         co_return;
-    const BoundedFile file = readFileWithin(path, kCardPayFileLimit);
+    const BoundedFile file = co_await readFileWithinInBackground(path, kCardPayFileLimit);
+    if (!self)
+        co_return;
     if (file.status != BoundedFile::Status::ok) {
         QToast::err(this, u"Не удалось прочитать файл"_s);
         co_return;

@@ -1,5 +1,6 @@
 #include "messenger/group_info_screen.h"
 
+#include "core/platform/bounded_file_read.h"
 #include "core/platform/file_dialogs.h"
 #include "core/realtime/observable_int.h"
 #include "core/records/dict_api.h"
@@ -17,7 +18,6 @@
 #include "messenger/member_count.h"
 
 #include <QDialog>
-#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -392,13 +392,17 @@ QCoro::Task<> GroupInfoScreen::_pickAvatar()
         FileDialogs::current().openFile(this, u"Картинка группы"_s, QString::fromUtf8(kGroupPictureFilter));
     if (path.isEmpty())
         co_return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Measured before it is read: a picture the server would refuse never costs its size in memory.
+    const BoundedFile file = readFileWithin(path, ApiClient::kGroupPictureLimit);
+    if (file.status == BoundedFile::Status::tooLarge) {
+        QToast::err(this, u"Картинка больше 8 МБ."_s);
+        co_return;
+    }
+    if (file.status != BoundedFile::Status::ok) {
         QToast::err(this, u"Не удалось прочитать файл."_s);
         co_return;
     }
-    const QByteArray bytes = file.readAll();
-    auto upload = change(ApiClient::uploadGroupAvatar(chatId, email, QFileInfo(path).fileName(), bytes));
+    auto upload = change(ApiClient::uploadGroupAvatar(chatId, email, QFileInfo(path).fileName(), file.bytes));
     if (!co_await std::move(upload))
         co_return;
     QToast::ok(this, u"Картинка обновлена"_s);

@@ -1,11 +1,12 @@
 #include "messenger/new_group_dialog.h"
 
+#include "core/platform/bounded_file_read.h"
 #include "core/platform/file_dialogs.h"
+#include "core/records/chat_list_api.h"
 #include "core/ui/theme.h"
 #include "messenger/chat_icons.h"
 #include "messenger/chat_widgets.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -191,21 +192,16 @@ void NewGroupDialog::_pickImage()
         m_error->setText(text);
         m_error->show();
     };
-    // The size first, so a huge file is never read.
-    if (QFileInfo(path).size() > kPictureLimit) {
+    const BoundedFile file = readFileWithin(path, ApiClient::kGroupPictureLimit);
+    if (file.status == BoundedFile::Status::tooLarge) {
         fail(u"Картинка больше 8 МБ"_s);
         return;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (file.status != BoundedFile::Status::ok) {
         fail(u"Не удалось прочитать файл"_s);
         return;
     }
-    const QByteArray bytes = file.read(kPictureLimit + 1);
-    if (bytes.size() > kPictureLimit) {
-        fail(u"Картинка больше 8 МБ"_s);
-        return;
-    }
+    const QByteArray &bytes = file.bytes;
     m_imgBytes = bytes;
     m_imgName = QFileInfo(path).fileName();
     m_error->clear();

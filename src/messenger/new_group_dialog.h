@@ -32,8 +32,6 @@ class NewGroupDialog : public QDialog
     Q_OBJECT
 
 public:
-    static constexpr qint64 kPictureLimit = 8 * 1024 * 1024;
-
     explicit NewGroupDialog(const QList<Employee> &employees, QWidget *parent = nullptr);
 
     // Set once the dialog is accepted.

@@ -1,5 +1,6 @@
 #include "messenger/prod_chat.h"
 
+#include "core/platform/bounded_file_read.h"
 #include "core/platform/file_dialogs.h"
 #include "core/ui/busy_spinner.h"
 #include "core/ui/confirm_delete.h"
@@ -9,11 +10,11 @@
 #include "core/ui/toast.h"
 #include "messenger/chat_attachments.h"
 #include "messenger/chat_icons.h"
+#include "messenger/msgr_api.h"
 #include "messenger/prod_chat_bubble.h"
 #include "messenger/prod_chat_input.h"
 #include "shared/viewer_icons.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -26,6 +27,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <QCoro/QCoroFuture>
 
 using namespace Qt::StringLiterals;
 
@@ -325,12 +328,18 @@ QCoro::Task<> ProdChatDialog::_attach()
     const QString path = FileDialogs::current().openFile(this, QString(), QString());
     if (!self || d->closed || path.isEmpty())
         co_return;
-    QFile file(path);
-    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    if (bytes.isEmpty()) {
+    const BoundedFile file = co_await readFileWithinInBackground(path, kMsgrFileLimit);
+    if (!self || d->closed)
+        co_return;
+    if (file.status == BoundedFile::Status::tooLarge) {
+        QToast::err(this, u"Файл слишком большой (максимум 25 МБ)."_s);
+        co_return;
+    }
+    if (file.bytes.isEmpty()) {
         QToast::err(this, u"Файл пустой или не читается."_s);
         co_return;
     }
+    const QByteArray &bytes = file.bytes;
     // A send may have started while the dialog was open.
     if (d->sending)
         co_return;

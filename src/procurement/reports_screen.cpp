@@ -652,18 +652,21 @@ QCoro::Task<> ReportsScreen::_export(QList<DeskTask> tasks, QString title)
     d->exporting = true;
     refreshExportButtons();
     const bool excel = *format == QString::fromLatin1(kExportExcel);
-    const std::optional<QString> outcome =
-        excel ? saveTasksExcel(this, tasks, email, title) : printTasksRegistry(tasks, email, title);
+    std::optional<TaskExportOutcome> outcome;
+    if (excel)
+        outcome = saveTasksExcel(this, tasks, email, title);
+    else if (const std::optional<QString> failure = printTasksRegistry(tasks, email, title))
+        outcome = TaskExportOutcome{false, *failure};
     if (!self)
         co_return;
     d->exporting = false;
     refreshExportButtons();
     if (!outcome)
         co_return;
-    if (outcome->startsWith(u"Выгружено задач: "_s))
-        QToast::ok(this, *outcome);
+    if (outcome->ok)
+        QToast::ok(this, outcome->text);
     else
-        QToast::err(this, *outcome);
+        QToast::err(this, outcome->text);
 }
 
 QCoro::Task<> ReportsScreen::_open(DeskTask task)

@@ -24,6 +24,13 @@ QString cleaned(const QString &text)
     return out.trimmed();
 }
 
+// "." and ".." name the folder itself and its parent, and a name of dots alone is one of them on some file
+// systems; none of them can be where a pack's files go.
+bool onlyDots(const QString &name)
+{
+    return std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c == u'.'; });
+}
+
 struct Run
 {
     QList<ProdFileRef> files;
@@ -56,19 +63,15 @@ QCoro::Task<> worker(std::shared_ptr<Run> run)
 
 QString prodPackFolderName(const QString &title)
 {
-    QString out = title;
-    static const QString forbidden = u"\\/:*?\"<>|"_s;
-    for (QChar &c : out)
-        if (forbidden.contains(c))
-            c = u'_';
-    return out.trimmed();
+    const QString name = cleaned(title);
+    return onlyDots(name) ? u"Без названия"_s : name;
 }
 
 QString prodPackFileName(const ProdFileRef &file, bool pdf)
 {
     const qsizetype cut = std::max(file.fileName.lastIndexOf(u'/'), file.fileName.lastIndexOf(u'\\'));
     const QString name = cleaned(file.fileName.mid(cut + 1));
-    if (name.isEmpty() || name == "."_L1 || name == ".."_L1)
+    if (onlyDots(name))
         return u"file_"_s + QString::number(file.id) + (pdf ? u".pdf"_s : u".dxf"_s);
     return name;
 }

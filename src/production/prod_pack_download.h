@@ -11,10 +11,12 @@
 
 // Downloading a block's drawings into a folder: the names the files and the folder get, and the run itself.
 
-// The folder for a pack title: the characters file names forbid made "_", trimmed.
+// The folder for a pack title: the characters file names forbid and control characters made "_", trimmed;
+// "Без названия" when nothing but dots (or nothing) is left, so that the folder is always a new one inside
+// the folder the user picked.
 QString prodPackFolderName(const QString &title);
-// The name a drawing is saved under: the last component of the server's name, cleaned like the folder name
-// (control characters too); "file_<id>.pdf" or ".dxf" when nothing usable is left.
+// The name a drawing is saved under: the last component of the server's name, cleaned like the folder name;
+// "file_<id>.pdf" or ".dxf" when nothing but dots (or nothing) is left.
 QString prodPackFileName(const ProdFileRef &file, bool pdf);
 // The names for a pack in order: a name already given in this run gets " (2)", " (3)" before its extension,
 // so two drawings of one name do not end as one file.

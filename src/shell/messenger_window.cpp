@@ -6,9 +6,12 @@
 #include "core/session/avatar_api.h"
 #include "core/ui/toast.h"
 #include "messenger/messenger_screen.h"
+#include "shell/messenger_handoff.h"
 #include "shell/quilmo_app.h"
 
 #include <QCoreApplication>
+#include <QMessageBox>
+#include <QTextStream>
 
 using namespace Qt::StringLiterals;
 
@@ -32,10 +35,25 @@ QCoro::Task<> runMessengerWindow(MessengerArgs args)
     window->show();
 }
 
+void refuseMessengerWindow()
+{
+    const QString text = u"Отдельное окно мессенджера открывается из КВИЛМО-2: войдите в программу и нажмите "
+                         u"«Отдельным окном» в мессенджере."_s;
+    QTextStream(stderr) << text << Qt::endl;
+    QMessageBox box(QMessageBox::Information, u"КВИЛМО-2"_s, text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
 void openMessengerWindow(QWidget *screen, bool mayDelete, bool mayManageGroups, const QString &email)
 {
-    const bool started = DetachedProcess::current().start(
-        QCoreApplication::applicationFilePath(), messengerArguments({email, mayDelete, mayManageGroups}));
-    if (!started)
+    const MessengerArgs args{email, mayDelete, mayManageGroups};
+    const QHash<QString, QString> ticket = MessengerHandoff::leave(args);
+    const bool started =
+        !ticket.isEmpty() && DetachedProcess::current().start(QCoreApplication::applicationFilePath(),
+                                                              messengerArguments(args), ticket);
+    if (!started) {
+        MessengerHandoff::discard(ticket);
         QToast::err(screen, u"Не удалось открыть отдельное окно."_s);
+    }
 }

@@ -10,5 +10,9 @@ class QWidget;
 // name have loaded (or failed to).
 QCoro::Task<> runMessengerWindow(MessengerArgs args);
 
+// Tells whoever started the messenger window by hand that it opens from the logged-in program, and waits
+// until they have read it.
+void refuseMessengerWindow();
+
 // Starts the separate messenger window as a detached second process of this executable.
 void openMessengerWindow(QWidget *screen, bool mayDelete, bool mayManageGroups, const QString &email);

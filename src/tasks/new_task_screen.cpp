@@ -16,6 +16,7 @@
 #include "shared/q_date_picker.h"
 #include "tasks/inline_search_panel.h"
 #include "tasks/proekt_shares.h"
+#include "tasks/task_chat_files.h"
 #include "tasks/task_icons.h"
 
 #include <QDateTime>
@@ -45,7 +46,6 @@ constexpr int kBarHeight = 56;
 constexpr int kDeadlineHour = 18;
 constexpr qint64 kDayMs = 24LL * 60 * 60 * 1000;
 constexpr qint64 kLatestDays = 730;
-constexpr qint64 kFileLimit = 26'214'400; // "25 МБ", the subsystem's limit of one file
 constexpr int kDescriptionLines = 5;
 constexpr int kChevronTurnMs = 150;
 constexpr int kErrorWidth = 360;
@@ -593,7 +593,7 @@ void NewTaskScreen::pickFiles()
     for (const QString &path : paths) {
         const QFileInfo info(path);
         // Measured before reading: a file the server would refuse is never read into memory.
-        if (info.size() > kFileLimit) {
+        if (info.size() > kTaskChatFileLimit) {
             QToast::err(this, u"Файл больше 25 МБ — не поместится"_s);
             continue;
         }
@@ -605,8 +605,8 @@ void NewTaskScreen::pickFiles()
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             continue;
-        const QByteArray bytes = file.read(kFileLimit + 1);
-        if (bytes.size() > kFileLimit)
+        const QByteArray bytes = file.read(kTaskChatFileLimit + 1);
+        if (bytes.size() > kTaskChatFileLimit)
             continue;
         d->files.append(PickedFile{name, bytes});
     }

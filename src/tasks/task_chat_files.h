@@ -6,7 +6,8 @@
 
 #include <QCoro/QCoroTask>
 
-// The most one file, dropped file or screenshot may weigh in the task chat ("25 МБ").
+// The most one file may weigh in the tasks' area ("25 МБ"): a file, dropped file or screenshot in the task
+// chat, and each file attached to a new task.
 inline constexpr qint64 kTaskChatFileLimit = 26'214'400;
 
 // Picks one file and posts it into the task chat; true when it went up. Every message is a toast on

@@ -193,14 +193,14 @@ std::optional<QByteArray> tasksWorkbook(const QList<DeskTask> &tasks, const QStr
     return bytes && !bytes->isEmpty() ? bytes : std::nullopt;
 }
 
-std::optional<QString> saveTasksExcel(QWidget *context, const QList<DeskTask> &tasks,
-                                      const QString &actorEmail, const QString &selection)
+std::optional<TaskExportOutcome> saveTasksExcel(QWidget *context, const QList<DeskTask> &tasks,
+                                                const QString &actorEmail, const QString &selection)
 {
     if (tasks.isEmpty())
-        return u"Список пуст — выгружать нечего."_s;
+        return TaskExportOutcome{false, u"Список пуст — выгружать нечего."_s};
     const std::optional<QByteArray> bytes = tasksWorkbook(tasks, actorEmail, selection);
     if (!bytes)
-        return u"Не удалось собрать файл."_s;
+        return TaskExportOutcome{false, u"Не удалось собрать файл."_s};
 
     const QString path = FileDialogs::current().saveFile(context, u"Сохранить реестр задач"_s,
                                                          tasksExcelName(selection), u"Excel (*.xlsx)"_s);
@@ -208,6 +208,6 @@ std::optional<QString> saveTasksExcel(QWidget *context, const QList<DeskTask> &t
         return std::nullopt;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit())
-        return u"Не удалось сохранить файл.\n"_s + file.errorString();
-    return u"Выгружено задач: "_s + QString::number(tasks.size()) + u'.';
+        return TaskExportOutcome{false, u"Не удалось сохранить файл.\n"_s + file.errorString()};
+    return TaskExportOutcome{true, u"Выгружено задач: "_s + QString::number(tasks.size()) + u'.'};
 }

@@ -28,11 +28,19 @@ QString tasksExcelName(const QString &selection);
 std::optional<QByteArray> tasksWorkbook(const QList<DeskTask> &tasks, const QString &actorEmail,
                                         const QString &selection);
 
+// What an export came to, for the user: a success or a failure and its text.
+struct TaskExportOutcome
+{
+    bool ok = false;
+    QString text;
+};
+
+// The failure text; nothing when the registry went to the browser.
 std::optional<QString> printTasksRegistry(const QList<DeskTask> &tasks, const QString &actorEmail,
                                           const QString &selection);
-// `context` parents the save dialog.
-std::optional<QString> saveTasksExcel(QWidget *context, const QList<DeskTask> &tasks,
-                                      const QString &actorEmail, const QString &selection);
+// `context` parents the save dialog. Nothing when the user cancelled it.
+std::optional<TaskExportOutcome> saveTasksExcel(QWidget *context, const QList<DeskTask> &tasks,
+                                                const QString &actorEmail, const QString &selection);
 
 namespace TaskExport {
 

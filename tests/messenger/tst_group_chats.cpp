@@ -89,6 +89,8 @@ private Q_SLOTS:
     void chooseAllUnderSearch();
     void addMembersDialogFilters();
     void infoScreenShowsGroup();
+    void infoPictureLimit_data();
+    void infoPictureLimit();
     void failedLoad();
     void emptyTitleSendsNothing();
     void additionsWithOneRefusal();
@@ -269,6 +271,33 @@ void TestGroupChats::infoScreenShowsGroup()
     QVERIFY(!screen->findChild<QPushButton *>(u"deleteGroup"_s));
     QVERIFY(!screen->findChild<QPushButton *>(u"editDescr"_s));
     QVERIFY(screen->findChild<QPushButton *>(u"addMembers"_s));
+}
+
+void TestGroupChats::infoPictureLimit_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("exactly 8 MiB") << qint64(8'388'608) << u"Картинка обновлена"_s;
+    QTest::newRow("one byte more") << qint64(8'388'609) << u"Картинка больше 8 МБ."_s;
+}
+
+void TestGroupChats::infoPictureLimit()
+{
+    QFETCH(qint64, size);
+    QFETCH(QString, toast);
+    env.server.on("POST", u"/chats/5/avatar"_s, Answer::json(QJsonObject{{u"ok"_s, true}}));
+    QTemporaryDir dir;
+    QFile picture(dir.filePath(u"big.png"_s));
+    QVERIFY(picture.open(QIODevice::WriteOnly) && picture.resize(size));
+    picture.close();
+    GroupInfoScreen *screen = shownInfo();
+    navigator->push(screen);
+    QTRY_VERIFY(screen->info());
+    RecordingFileDialogs dialogs;
+    dialogs.answer(picture.fileName());
+    await(screen->_pickAvatar());
+    QCOMPARE(shownToast(screen), toast);
+    QCOMPARE(env.server.requestsTo(u"/chats/5/avatar"_s).size(), toast == u"Картинка обновлена" ? 1 : 0);
 }
 
 void TestGroupChats::failedLoad()

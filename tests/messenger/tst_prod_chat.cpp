@@ -1,4 +1,5 @@
 #include "core/ui/elided_label.h"
+#include "messenger/msgr_api.h"
 #include "messenger/prod_chat.h"
 #include "messenger/prod_chat_bubble.h"
 #include "messenger/prod_chat_input.h"
@@ -275,6 +276,14 @@ private Q_SLOTS:
         dialogs.answer(empty);
         await(panel->_attach());
         QCOMPARE(shownToast(panel), u"Файл пустой или не читается."_s);
+        // One byte over the limit is refused before it is read (the file is sparse: it costs no disk).
+        const QString large = env->dir.filePath(u"large.bin"_s);
+        QFile over(large);
+        QVERIFY(over.open(QIODevice::WriteOnly) && over.resize(kMsgrFileLimit + 1));
+        over.close();
+        dialogs.answer(large);
+        await(panel->_attach());
+        QCOMPARE(shownToast(panel), u"Файл слишком большой (максимум 25 МБ)."_s);
         QCOMPARE(env->server.requestsTo(kUpload).size(), uploads);
     }
 

@@ -90,6 +90,7 @@ private Q_SLOTS:
     void markDoneFailureShown();
     void downloadPack();
     void downloadPackFolderFails();
+    void downloadPackTitleOfDotsStaysInside();
     void closingMidDownload();
     void cardHeader();
     void selectAllLeavesSupplyAlone();
@@ -426,6 +427,24 @@ void TestProdAreaScreen::downloadPackFolderFails()
     await(screen->downloadPack(u"№5"_s, {1}, 7));
     QVERIFY(lastMessage(screen.get()).startsWith(u"Не удалось создать папку: "_s));
     QVERIFY(!screen->isBusy());
+}
+
+void TestProdAreaScreen::downloadPackTitleOfDotsStaysInside()
+{
+    serve({taskJson(10, 5, 7, u"start"_s)}, {itemJson(1, 7)});
+    env.server.on("GET", u"/prod/project/7/files"_s,
+                  items({QJsonObject{{u"id"_s, 51}, {u"fileName"_s, u"a.dxf"_s}, {u"itemId"_s, 1}}}));
+    env.server.on("GET", u"/prod/file/51"_s, Answer::raw("drawing", "application/dxf"));
+    auto screen = loadedCutting();
+    QTemporaryDir root;
+    const QString picked = root.filePath(u"picked"_s);
+    QVERIFY(QDir().mkpath(picked));
+    RecordingFileDialogs dialogs;
+    dialogs.answer(picked);
+    await(screen->downloadPack(u".."_s, {1}, 7));
+    QCOMPARE(lastMessage(screen.get()), u"Готово: 1 чертежей в папке «Без названия»."_s);
+    QVERIFY(QFile::exists(picked + u"/Без названия/a.dxf"_s));
+    QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{u"picked"_s});
 }
 
 void TestProdAreaScreen::closingMidDownload()

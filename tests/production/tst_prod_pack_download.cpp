@@ -24,6 +24,7 @@ class TestProdPackDownload : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void folderName_data();
     void folderName();
     void fileNames_data();
     void fileNames();
@@ -36,10 +37,25 @@ private:
     TestEnv env;
 };
 
+void TestProdPackDownload::folderName_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("slash") << u"PDF №12 Рама 1/2"_s << u"PDF №12 Рама 1_2"_s;
+    QTest::newRow("forbidden") << u" a\\b:c*d?e\"f<g>h|i "_s << u"a_b_c_d_e_f_g_h_i"_s;
+    QTest::newRow("control characters") << u"a\tb"_s << u"a_b"_s;
+    QTest::newRow("parent") << u".."_s << u"Без названия"_s;
+    QTest::newRow("itself") << u" . "_s << u"Без названия"_s;
+    QTest::newRow("dots") << u"...."_s << u"Без названия"_s;
+    QTest::newRow("spaces") << u"   "_s << u"Без названия"_s;
+    QTest::newRow("dots in a name") << u"..Рама.."_s << u"..Рама.."_s;
+}
+
 void TestProdPackDownload::folderName()
 {
-    QCOMPARE(prodPackFolderName(u"PDF №12 Рама 1/2"_s), u"PDF №12 Рама 1_2"_s);
-    QCOMPARE(prodPackFolderName(u" a\\b:c*d?e\"f<g>h|i "_s), u"a_b_c_d_e_f_g_h_i"_s);
+    QFETCH(QString, title);
+    QFETCH(QString, folder);
+    QCOMPARE(prodPackFolderName(title), folder);
 }
 
 void TestProdPackDownload::fileNames_data()

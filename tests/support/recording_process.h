@@ -12,6 +12,7 @@ public:
     {
         QString program;
         QStringList arguments;
+        QHash<QString, QString> addedEnvironment;
     };
 
     QList<Start> starts;
@@ -20,9 +21,10 @@ public:
     RecordingProcess() { DetachedProcess::install(this); }
     ~RecordingProcess() override { DetachedProcess::install(nullptr); }
 
-    bool start(const QString &program, const QStringList &arguments) override
+    bool start(const QString &program, const QStringList &arguments,
+               const QHash<QString, QString> &addedEnvironment = {}) override
     {
-        starts.append({program, arguments});
+        starts.append({program, arguments, addedEnvironment});
         return !refuse;
     }
 };

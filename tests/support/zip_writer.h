@@ -7,13 +7,21 @@
 #include <array>
 #include <optional>
 
-// Writes small ZIP archives byte by byte (entries stored, not compressed), so that tests can hold what no
-// archiver makes: duplicate names, absolute paths, symbolic links, damaged entries.
+// What a deflated entry declares it unpacks to.
+struct ZipInflated
+{
+    quint32 size = 0;
+    quint32 crc = 0;
+};
+
+// Writes small ZIP archives byte by byte (entries stored unless given deflated), so that tests can hold what
+// no archiver makes: duplicate names, absolute paths, symbolic links, damaged entries, sizes that lie.
 struct ZipEntry
 {
-    QByteArray name; // a trailing "/" makes a folder
-    QByteArray data;
+    QByteArray name;                 // a trailing "/" makes a folder
+    QByteArray data;                 // a raw deflate stream when inflated is set
     std::optional<quint32> unixMode; // type and permission bits (S_IFREG | 0755 ...); none: made on DOS
+    std::optional<ZipInflated> inflated;
 };
 
 inline quint32 zipCrc32(const QByteArray &data)
@@ -50,16 +58,18 @@ inline QByteArray zipArchive(const QList<ZipEntry> &entries)
     constexpr quint16 kDosDate = 0x21; // 1980-01-01
     for (const ZipEntry &entry : entries) {
         const quint32 offset = quint32(out.size());
-        const quint32 crc = zipCrc32(entry.data);
-        const auto size = quint32(entry.data.size());
+        const quint32 crc = entry.inflated ? entry.inflated->crc : zipCrc32(entry.data);
+        const auto compressed = quint32(entry.data.size());
+        const quint32 size = entry.inflated ? entry.inflated->size : compressed;
+        const quint16 method = entry.inflated ? 8 : 0;
         u32(out, 0x04034b50);
         u16(out, 20);
         u16(out, kUtf8Names);
-        u16(out, 0);
+        u16(out, method);
         u16(out, 0);
         u16(out, kDosDate);
         u32(out, crc);
-        u32(out, size);
+        u32(out, compressed);
         u32(out, size);
         u16(out, quint16(entry.name.size()));
         u16(out, 0);
@@ -70,11 +80,11 @@ inline QByteArray zipArchive(const QList<ZipEntry> &entries)
         u16(central, entry.unixMode ? (3 << 8) | 20 : 20);
         u16(central, 20);
         u16(central, kUtf8Names);
-        u16(central, 0);
+        u16(central, method);
         u16(central, 0);
         u16(central, kDosDate);
         u32(central, crc);
-        u32(central, size);
+        u32(central, compressed);
         u32(central, size);
         u16(central, quint16(entry.name.size()));
         u16(central, 0);

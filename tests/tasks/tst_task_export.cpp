@@ -221,7 +221,9 @@ void TestTaskExport::excelReadsBack()
     dialogs.answer(path);
     DeskTask second;
     second.title = u"Без номера"_s;
-    QCOMPARE(saveTasksExcel(nullptr, {fullTask(), second}, kActor, u"Сталь"_s), u"Выгружено задач: 2."_s);
+    const auto saved = saveTasksExcel(nullptr, {fullTask(), second}, kActor, u"Сталь"_s);
+    QVERIFY(saved && saved->ok);
+    QCOMPARE(saved->text, u"Выгружено задач: 2."_s);
     QCOMPARE(dialogs.calls.size(), 1);
     QCOMPARE(dialogs.calls[0].caption, u"Сохранить реестр задач"_s);
 
@@ -268,18 +270,23 @@ void TestTaskExport::excelNames()
 void TestTaskExport::excelOutcomes()
 {
     RecordingFileDialogs dialogs;
-    QCOMPARE(saveTasksExcel(nullptr, {}, kActor, QString()), u"Список пуст — выгружать нечего."_s);
+    const auto empty = saveTasksExcel(nullptr, {}, kActor, QString());
+    QVERIFY(empty && !empty->ok);
+    QCOMPARE(empty->text, u"Список пуст — выгружать нечего."_s);
     QVERIFY(dialogs.calls.isEmpty());
 
     dialogs.cancel();
-    QCOMPARE(saveTasksExcel(nullptr, {fullTask()}, kActor, QString()), std::nullopt);
+    QVERIFY(!saveTasksExcel(nullptr, {fullTask()}, kActor, QString()));
 
     // The same name twice on one day: the newer workbook replaces the older.
     const QString path = env.dir.filePath(u"twice.xlsx"_s);
     dialogs.answer(path);
     dialogs.answer(path);
-    QCOMPARE(saveTasksExcel(nullptr, {fullTask()}, kActor, QString()), u"Выгружено задач: 1."_s);
-    QCOMPARE(saveTasksExcel(nullptr, {fullTask(), fullTask()}, kActor, QString()), u"Выгружено задач: 2."_s);
+    const auto once = saveTasksExcel(nullptr, {fullTask()}, kActor, QString());
+    QVERIFY(once && once->ok);
+    QCOMPARE(once->text, u"Выгружено задач: 1."_s);
+    QCOMPARE(saveTasksExcel(nullptr, {fullTask(), fullTask()}, kActor, QString())->text,
+             u"Выгружено задач: 2."_s);
     QCOMPARE(Xlsx::readWorkbook(readAll(path)).sheets.value(0).rowCount, 7);
 
     // A place that refuses the file (here a "folder" that is a file, which even root cannot write into): the
@@ -290,9 +297,9 @@ void TestTaskExport::excelOutcomes()
     blocker.close();
     dialogs.answer(notFolder + u"/реестр.xlsx"_s);
     const auto answer = saveTasksExcel(nullptr, {fullTask()}, kActor, QString());
-    QVERIFY(answer);
-    QVERIFY2(answer->startsWith(u"Не удалось сохранить файл.\n"_s) && answer->size() > 27,
-             qPrintable(*answer));
+    QVERIFY(answer && !answer->ok);
+    QVERIFY2(answer->text.startsWith(u"Не удалось сохранить файл.\n"_s) && answer->text.size() > 27,
+             qPrintable(answer->text));
 }
 
 QTEST_MAIN(TestTaskExport)

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QtConcurrent>
 
 BoundedFile readFileWithin(const QString &path, qint64 limit)
 {
@@ -20,4 +21,9 @@ BoundedFile readFileWithin(const QString &path, qint64 limit)
     if (bytes.size() > limit)
         return {BoundedFile::Status::tooLarge, {}};
     return {BoundedFile::Status::ok, std::move(bytes)};
+}
+
+QFuture<BoundedFile> readFileWithinInBackground(const QString &path, qint64 limit)
+{
+    return QtConcurrent::run([path, limit] { return readFileWithin(path, limit); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFuture>
 #include <QString>
 
 // A file read whole only when it fits: its size is measured before anything is read, so a far larger file
@@ -15,3 +16,6 @@ struct BoundedFile
 
 // A folder or a path that is gone is notAFile; a file of exactly `limit` bytes is read.
 BoundedFile readFileWithin(const QString &path, qint64 limit);
+
+// The same read on a worker thread, for a file large enough to hold up the window while it is read.
+QFuture<BoundedFile> readFileWithinInBackground(const QString &path, qint64 limit);

@@ -7,9 +7,19 @@ namespace {
 class SystemProcess final : public DetachedProcess
 {
 public:
-    bool start(const QString &program, const QStringList &arguments) override
+    bool start(const QString &program, const QStringList &arguments,
+               const QHash<QString, QString> &addedEnvironment) override
     {
-        return QProcess::startDetached(program, arguments);
+        QProcess process;
+        process.setProgram(program);
+        process.setArguments(arguments);
+        if (!addedEnvironment.isEmpty()) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            for (auto it = addedEnvironment.cbegin(); it != addedEnvironment.cend(); ++it)
+                environment.insert(it.key(), it.value());
+            process.setProcessEnvironment(environment);
+        }
+        return process.startDetached();
     }
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -9,8 +10,9 @@ class DetachedProcess
 {
 public:
     virtual ~DetachedProcess() = default;
-    // True when the process was started.
-    virtual bool start(const QString &program, const QStringList &arguments) = 0;
+    // True when the process was started. It gets this process's environment with addedEnvironment set on top.
+    virtual bool start(const QString &program, const QStringList &arguments,
+                       const QHash<QString, QString> &addedEnvironment = {}) = 0;
 
     // The implementation in use: the real one unless a test installed another.
     static DetachedProcess &current();

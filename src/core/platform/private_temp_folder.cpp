@@ -3,38 +3,32 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
-#include <QStringList>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-QStringList &leftovers()
-{
-    static QStringList paths;
-    return paths;
-}
+QTemporaryDir *folder = nullptr;
 
-void removeLeftovers()
+// QTemporaryDir removes its folder with everything in it, never following a link out of it.
+void removeFolder()
 {
-    for (const QString &path : std::as_const(leftovers()))
-        QFile::remove(path);
-    leftovers().clear();
+    delete folder;
+    folder = nullptr;
 }
 
 } // namespace
 
 QString privateTempFolder()
 {
-    // QTemporaryDir creates the folder with owner-only permissions.
-    static QTemporaryDir *folder = [] {
-        auto *dir = new QTemporaryDir(QDir(QDir::tempPath()).filePath(u"quilmo-XXXXXX"_s));
-        dir->setAutoRemove(false);
-        return dir;
+    static const QString path = [] {
+        // QTemporaryDir creates the folder with owner-only permissions.
+        folder = new QTemporaryDir(QDir(QDir::tempPath()).filePath(u"quilmo-XXXXXX"_s));
+        qAddPostRoutine(removeFolder);
+        return folder->isValid() ? folder->path() : QString();
     }();
-    return folder->isValid() ? folder->path() : QString();
+    return path;
 }
 
 QString privateTempPath(const QString &stem, const QString &ext)
@@ -45,11 +39,4 @@ QString privateTempPath(const QString &stem, const QString &ext)
     static quint64 serial = 0;
     return QDir(folder).filePath(stem + u'_' + QString::number(QDateTime::currentMSecsSinceEpoch()) + u'_' +
                                  QString::number(++serial) + u'.' + ext);
-}
-
-void removeAtExit(const QString &path)
-{
-    if (leftovers().isEmpty())
-        qAddPostRoutine(removeLeftovers);
-    leftovers().append(path);
 }

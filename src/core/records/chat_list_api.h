@@ -119,6 +119,8 @@ QCoro::Task<std::optional<GroupInfo>> fetchGroupInfo(qint64 chatId, QString emai
 QCoro::Task<qint64> openDirectChat(QString email, QString peerEmail);
 QCoro::Task<CreateChatResult> createChat(QString actorEmail, QString descr, QStringList members,
                                          QString title);
+// The largest group picture the server takes (8 MiB).
+inline constexpr qint64 kGroupPictureLimit = 8 * 1024 * 1024;
 QCoro::Task<GroupAvatarResult> uploadGroupAvatar(qint64 chatId, QString email, QString fileName,
                                                  QByteArray bytes);
 QCoro::Task<bool> deleteGroupAvatar(qint64 chatId, QString email);

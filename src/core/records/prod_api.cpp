@@ -59,11 +59,6 @@ QCoro::Task<ProdList<Record>> readList(QString path, Api::Timeout timeout, QLati
     co_return ProdList<Record>{std::move(*read->records), false};
 }
 
-QString stageQuery(const QStringList &stages)
-{
-    return Api::formComponent(stages.join(u','));
-}
-
 QJsonArray idList(const QList<qint64> &ids)
 {
     QJsonArray list;
@@ -96,18 +91,18 @@ QCoro::Task<ProdList<ProdProject>> ApiClient::prodProjects()
 
 QCoro::Task<ProdList<ProdTask>> ApiClient::prodTasks(QString area, QStringList stages, bool withNodes)
 {
-    QString path = u"/prod/tasks?area="_s + area + u"&stages="_s + stageQuery(stages);
+    Api::QueryItems query{{u"area"_s, area}, {u"stages"_s, stages.join(u',')}};
     if (withNodes)
-        path += u"&nodes=1"_s;
-    return readList<ProdTask>(path, 30s, "items"_L1);
+        query.append({u"nodes"_s, u"1"_s});
+    return readList<ProdTask>(Api::withQuery(u"/prod/tasks"_s, query), 30s, "items"_L1);
 }
 
 QCoro::Task<ProdList<ProdItem>> ApiClient::prodAreaItems(QStringList stages, bool nodes)
 {
-    QString path = u"/prod/area?stages="_s + stageQuery(stages);
+    Api::QueryItems query{{u"stages"_s, stages.join(u',')}};
     if (nodes)
-        path += u"&nodes=1"_s;
-    return readList<ProdItem>(path, 30s, "items"_L1);
+        query.append({u"nodes"_s, u"1"_s});
+    return readList<ProdItem>(Api::withQuery(u"/prod/area"_s, query), 30s, "items"_L1);
 }
 
 QCoro::Task<ProdList<ProdItem>> ApiClient::prodSupplyTaskItems(qint64 supplyTaskId)

@@ -3,6 +3,7 @@
 #include "core/update/entry_name.h"
 
 #include <QFile>
+#include <QStorageInfo>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,6 +18,7 @@ namespace {
 constexpr zip_int64_t kChunk = 1 << 20;
 constexpr mode_t kFolderMode = 0755;
 constexpr mode_t kFileMode = 0644;
+constexpr mode_t kExecutableMode = 0755;
 
 struct ZipCloser
 {
@@ -40,7 +42,7 @@ bool ensureFolder(const QByteArray &path)
     return mkdir(path.constData(), kFolderMode) == 0;
 }
 
-// Creates every folder of the relative path parts below root, the last part included when withLast.
+// Creates the first count folders of the relative path parts below root.
 bool ensureFolders(const QByteArray &root, const QList<QByteArray> &parts, qsizetype count)
 {
     QByteArray path = root;
@@ -52,62 +54,147 @@ bool ensureFolders(const QByteArray &root, const QList<QByteArray> &parts, qsize
     return true;
 }
 
-// The rwx bits the entry carries, when it was packed on a Unix system; nothing otherwise.
-std::optional<mode_t> entryMode(zip_t *archive, zip_uint64_t index, bool *isLink)
+// Whether the entry was packed on a Unix system as a symbolic link, or as a file someone may run; a DOS entry
+// names neither.
+struct EntryKind
+{
+    bool isLink = false;
+    std::optional<bool> executable; // none: the entry carries no Unix mode
+};
+
+EntryKind entryKind(zip_t *archive, zip_uint64_t index)
 {
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
-    *isLink = false;
     if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0 ||
         system != ZIP_OPSYS_UNIX)
-        return std::nullopt;
+        return {};
     const mode_t mode = attributes >> 16;
-    *isLink = S_ISLNK(mode);
-    const mode_t bits = mode & 0777;
-    return bits ? std::optional<mode_t>(bits) : std::nullopt;
+    if ((mode & 0777) == 0)
+        return {S_ISLNK(mode), std::nullopt};
+    return {S_ISLNK(mode), (mode & 0111) != 0};
 }
+
+// One entry to write: its place below the folder and what it declares.
+struct PlannedEntry
+{
+    zip_uint64_t index = 0;
+    QString relativePath;
+    QList<QByteArray> parts; // file-system names of the path's parts
+    bool isFolder = false;
+    std::optional<bool> executable;
+    zip_uint64_t size = 0; // the unpacked size the entry declares
+};
 
 enum class Written { Ok, Damaged, WriteFailed };
 
-Written writeEntry(zip_t *archive, zip_uint64_t index, const QByteArray &target, std::optional<mode_t> mode)
+// Copies the entry into fd, refusing (Damaged) the moment it unpacks to more than it declared.
+Written copyEntry(zip_file_t *entry, int fd, zip_uint64_t declared)
 {
-    std::unique_ptr<zip_file_t, EntryCloser> entry(zip_fopen_index(archive, index, 0));
+    QByteArray buffer(kChunk, Qt::Uninitialized);
+    zip_uint64_t total = 0;
+    for (;;) {
+        const zip_int64_t read = zip_fread(entry, buffer.data(), kChunk);
+        if (read < 0)
+            return Written::Damaged;
+        if (read == 0)
+            return Written::Ok;
+        total += static_cast<zip_uint64_t>(read);
+        if (total > declared)
+            return Written::Damaged;
+        for (zip_int64_t done = 0; done < read;) {
+            const ssize_t n = write(fd, buffer.constData() + done, static_cast<size_t>(read - done));
+            if (n <= 0)
+                return Written::WriteFailed;
+            done += n;
+        }
+    }
+}
+
+Written writeEntry(zip_t *archive, const PlannedEntry &planned, const QByteArray &target)
+{
+    std::unique_ptr<zip_file_t, EntryCloser> entry(zip_fopen_index(archive, planned.index, 0));
     if (!entry)
         return Written::Damaged;
     struct stat info;
     if (lstat(target.constData(), &info) == 0 && S_ISLNK(info.st_mode) && unlink(target.constData()) != 0)
         return Written::WriteFailed;
-    const bool existed = lstat(target.constData(), &info) == 0;
+    // A DOS entry cannot say whether it runs: a file it replaces tells.
+    const bool wasExecutable = lstat(target.constData(), &info) == 0 && (info.st_mode & 0111) != 0;
+    const bool executable = planned.executable.value_or(wasExecutable);
     const int fd = open(target.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, kFileMode);
     if (fd < 0)
         return Written::WriteFailed;
-    Written result = Written::Ok;
-    QByteArray buffer(kChunk, Qt::Uninitialized);
-    for (;;) {
-        const zip_int64_t read = zip_fread(entry.get(), buffer.data(), kChunk);
-        if (read < 0) {
-            result = Written::Damaged;
-            break;
-        }
-        if (read == 0)
-            break;
-        for (zip_int64_t done = 0; done < read;) {
-            const ssize_t n = write(fd, buffer.constData() + done, static_cast<size_t>(read - done));
-            if (n <= 0) {
-                result = Written::WriteFailed;
-                break;
-            }
-            done += n;
-        }
-        if (result != Written::Ok)
-            break;
-    }
-    // A file written over one the folder already held keeps that file's mode unless the package names one.
-    if (result == Written::Ok && (mode || !existed) && fchmod(fd, mode.value_or(kFileMode)) != 0)
+    Written result = copyEntry(entry.get(), fd, planned.size);
+    if (result == Written::Ok && fchmod(fd, executable ? kExecutableMode : kFileMode) != 0)
         result = Written::WriteFailed;
     if (close(fd) != 0 && result == Written::Ok)
         result = Written::WriteFailed;
+    // What a refused entry wrote goes, so that no half of it stays behind.
+    if (result != Written::Ok)
+        unlink(target.constData());
     return result;
+}
+
+// The entries to write, in archive order, without writing anything; none and damaged when a name or a size
+// cannot be read.
+std::optional<QList<PlannedEntry>> planEntries(zip_t *archive)
+{
+    QList<PlannedEntry> planned;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
+        const char *rawName = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
+        if (!rawName)
+            return std::nullopt;
+        const QString name = QString::fromUtf8(rawName);
+        const EntryKind kind = entryKind(archive, index);
+        if (!isSafeEntryName(name) || kind.isLink)
+            continue;
+        // Packages made on Windows may separate with "\"; both mean a folder here.
+        QString relative = name;
+        relative.replace(u'\\', u'/');
+        PlannedEntry entry;
+        entry.index = index;
+        entry.isFolder = relative.endsWith(u'/');
+        entry.executable = kind.executable;
+        QStringList parts = relative.split(u'/', Qt::SkipEmptyParts);
+        parts.removeAll(QStringLiteral("."));
+        if (parts.isEmpty())
+            continue;
+        for (const QString &part : std::as_const(parts))
+            entry.parts << QFile::encodeName(part);
+        entry.relativePath = parts.join(u'/');
+        if (!entry.isFolder) {
+            zip_stat_t declared;
+            zip_stat_init(&declared);
+            if (zip_stat_index(archive, index, 0, &declared) != 0 || !(declared.valid & ZIP_STAT_SIZE))
+                return std::nullopt;
+            entry.size = declared.size;
+        }
+        planned.append(entry);
+    }
+    return planned;
+}
+
+// Refuses a package whose files together exceed the bound or the free space, before anything is written.
+bool fitsOnDisk(const QList<PlannedEntry> &planned, const QString &folder, UnpackResult *result)
+{
+    qint64 total = 0;
+    for (const PlannedEntry &entry : planned) {
+        if (entry.size > zip_uint64_t(kMaxUnpackedBytes - total)) {
+            result->tooLarge = true;
+            return false;
+        }
+        total += qint64(entry.size);
+    }
+    const qint64 available = QStorageInfo(folder).bytesAvailable();
+    if (available >= 0 && total > available) {
+        result->neededBytes = total;
+        result->freeBytes = available;
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -127,49 +214,31 @@ UnpackResult unpackPackage(const QByteArray &package, const QString &folder)
         result.damaged = true;
         return result;
     }
+    const std::optional<QList<PlannedEntry>> planned = planEntries(archive.get());
+    if (!planned) {
+        result.damaged = true;
+        return result;
+    }
+    if (!fitsOnDisk(*planned, folder, &result))
+        return result;
     const QByteArray root = QFile::encodeName(folder);
-    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const auto index = static_cast<zip_uint64_t>(i);
-        const char *rawName = zip_get_name(archive.get(), index, ZIP_FL_ENC_GUESS);
-        if (!rawName) {
-            result.damaged = true;
+    for (const PlannedEntry &entry : *planned) {
+        const qsizetype folders = entry.isFolder ? entry.parts.size() : entry.parts.size() - 1;
+        if (!ensureFolders(root, entry.parts, folders)) {
+            result.failedPath = folder + u'/' + entry.relativePath;
             return result;
         }
-        const QString name = QString::fromUtf8(rawName);
-        bool isLink = false;
-        const std::optional<mode_t> mode = entryMode(archive.get(), index, &isLink);
-        if (!isSafeEntryName(name) || isLink)
+        if (entry.isFolder)
             continue;
-        // Packages made on Windows may separate with "\"; both mean a folder here.
-        QString relative = name;
-        relative.replace(u'\\', u'/');
-        const bool isFolder = relative.endsWith(u'/');
-        QStringList parts = relative.split(u'/', Qt::SkipEmptyParts);
-        parts.removeAll(QStringLiteral("."));
-        if (parts.isEmpty())
-            continue;
-        QList<QByteArray> encoded;
-        for (const QString &part : std::as_const(parts))
-            encoded << QFile::encodeName(part);
-        const qsizetype folders = isFolder ? encoded.size() : encoded.size() - 1;
-        const QString relativePath = parts.join(u'/');
-        if (!ensureFolders(root, encoded, folders)) {
-            result.failedPath = folder + u'/' + relativePath;
-            return result;
-        }
-        if (isFolder)
-            continue;
-        const QByteArray target = root + '/' + encoded.join('/');
-        switch (writeEntry(archive.get(), index, target, mode)) {
+        switch (writeEntry(archive.get(), entry, root + '/' + entry.parts.join('/'))) {
         case Written::Ok:
-            result.written.insert(relativePath);
+            result.written.insert(entry.relativePath);
             break;
         case Written::Damaged:
             result.damaged = true;
             return result;
         case Written::WriteFailed:
-            result.failedPath = folder + u'/' + relativePath;
+            result.failedPath = folder + u'/' + entry.relativePath;
             return result;
         }
     }

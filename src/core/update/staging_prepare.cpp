@@ -13,6 +13,13 @@ QString prepareStaging(const QByteArray &package, const QString &programFolder, 
         return writeTestFailure(programFolder);
     const UnpackResult unpacked = unpackPackage(package, staging);
     // A damaged entry could be the executable cut short: nothing of such a package is installed.
+    if (unpacked.tooLarge)
+        return u"Обновление слишком большое: распакованное больше "_s +
+               QString::number(kMaxUnpackedBytes >> 30) + u" ГБ."_s;
+    if (unpacked.noSpace())
+        return u"Недостаточно места на диске для обновления: нужно "_s +
+               QString::number(unpacked.neededBytes >> 20) + u" МБ, свободно "_s +
+               QString::number(unpacked.freeBytes >> 20) + u" МБ."_s;
     if (unpacked.damaged || unpacked.written.isEmpty())
         return u"Архив обновления пустой или повреждён."_s;
     if (!unpacked.failedPath.isEmpty())

@@ -211,8 +211,8 @@ QString ViewerPrintDialog::tempPath(const QString &ext) const
 
 namespace {
 
-// A new file only, readable by its owner alone, and gone at exit at the latest: the copy holds a document of
-// the plant, and another program may still read it after the print was handed over.
+// A new file only, readable by its owner alone, and gone at exit at the latest (with the private folder): the
+// copy holds a document of the plant, and another program may still read it after the print was handed over.
 bool writeNew(const QString &path, const QByteArray &bytes, QString *error)
 {
     if (path.isEmpty()) {
@@ -226,7 +226,6 @@ bool writeNew(const QString &path, const QByteArray &bytes, QString *error)
         *error = file.errorString();
         return false;
     }
-    removeAtExit(path);
     return true;
 }
 

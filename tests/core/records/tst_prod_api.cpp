@@ -115,6 +115,10 @@ void TestProdApi::readQueries()
     QVERIFY(area);
     QCOMPARE(area->queryValue(u"stages"_s), u"СВАРКА,ПИЛА"_s);
     QCOMPARE(area->queryValue(u"nodes"_s), u"1"_s);
+    // An area that is not a plain word travels as one value and adds no key of its own.
+    await(ApiClient::prodTasks(u"a&stages=x #1"_s, none));
+    QCOMPARE(env.server.requestsTo(u"/prod/tasks"_s)[2].query,
+             (QList<std::pair<QString, QString>>{{u"area"_s, u"a&stages=x #1"_s}, {u"stages"_s, u""_s}}));
 }
 
 void TestProdApi::listReadFailures_data()

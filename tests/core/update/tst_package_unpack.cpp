@@ -1,5 +1,6 @@
 #include "core/update/entry_name.h"
 #include "core/update/package_unpack.h"
+#include "support/deflated_zeros.h"
 #include "support/zip_writer.h"
 
 #include <QDir>
@@ -37,7 +38,10 @@ private slots:
     void writesFilesAndFolders();
     void symbolicLinkEntryIsNotWritten();
     void linkInTheFolderIsReplacedNotFollowed();
-    void modesKeepOnlyTheirRwxBits();
+    void modesAreExecutableOrPlain_data();
+    void modesAreExecutableOrPlain();
+    void beyondTheBoundNothingIsWritten();
+    void entryUnpackingBeyondItsSizeIsRefused();
     void laterDuplicateWins();
     void onlyFoldersWriteNoFile();
     void damagedEntryStopsTheRun();
@@ -130,24 +134,71 @@ void TestPackageUnpack::linkInTheFolderIsReplacedNotFollowed()
     QCOMPARE(readFile(folder + u"/data"_s), QByteArray("d"));
 }
 
-void TestPackageUnpack::modesKeepOnlyTheirRwxBits()
+void TestPackageUnpack::modesAreExecutableOrPlain_data()
 {
+    QTest::addColumn<std::optional<quint32>>("entryMode");
+    QTest::addColumn<mode_t>("existing"); // 0: no file there before
+    QTest::addColumn<mode_t>("written");
+    QTest::newRow("world-writable program")
+        << std::optional<quint32>(S_IFREG | 0777) << mode_t(0) << mode_t(0755);
+    QTest::newRow("world-writable file")
+        << std::optional<quint32>(S_IFREG | 0666) << mode_t(0) << mode_t(0644);
+    QTest::newRow("set-user-id") << std::optional<quint32>(S_IFREG | S_ISUID | S_ISVTX | 0755) << mode_t(0)
+                                 << mode_t(0755);
+    QTest::newRow("owner only") << std::optional<quint32>(S_IFREG | 0600) << mode_t(0) << mode_t(0644);
+    QTest::newRow("owner may run") << std::optional<quint32>(S_IFREG | 0700) << mode_t(0) << mode_t(0755);
+    QTest::newRow("dos, new") << std::optional<quint32>() << mode_t(0) << mode_t(0644);
+    QTest::newRow("dos over a program") << std::optional<quint32>() << mode_t(0750) << mode_t(0755);
+    QTest::newRow("dos over a file") << std::optional<quint32>() << mode_t(0666) << mode_t(0644);
+    QTest::newRow("over a program") << std::optional<quint32>(S_IFREG | 0644) << mode_t(0777) << mode_t(0644);
+}
+
+void TestPackageUnpack::modesAreExecutableOrPlain()
+{
+    QFETCH(std::optional<quint32>, entryMode);
+    QFETCH(mode_t, existing);
+    QFETCH(mode_t, written);
     QTemporaryDir dir;
-    QFile existing(dir.filePath(u"tool"_s));
-    QVERIFY(existing.open(QIODevice::WriteOnly));
-    existing.close();
-    QVERIFY(chmod(QFile::encodeName(existing.fileName()).constData(), 0750) == 0);
-    const UnpackResult result = unpackPackage(zipArchive({{"quilmo", "p", S_IFREG | S_ISUID | S_ISVTX | 0755},
-                                                          {"private.txt", "s", S_IFREG | 0600},
-                                                          {"dos.txt", "d"},
-                                                          {"tool", "t"}}),
-                                              dir.path());
-    QCOMPARE(result.written.size(), 4);
-    QCOMPARE(modeOf(dir.filePath(u"quilmo"_s)) & 07777, mode_t(0755));
-    QCOMPARE(modeOf(dir.filePath(u"private.txt"_s)) & 07777, mode_t(0600));
-    QCOMPARE(modeOf(dir.filePath(u"dos.txt"_s)) & 07777, mode_t(0644));
-    // A file made on Windows over one the installation already had keeps that one's mode.
-    QCOMPARE(modeOf(dir.filePath(u"tool"_s)) & 07777, mode_t(0750));
+    const QString path = dir.filePath(u"tool"_s);
+    if (existing) {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.close();
+        QVERIFY(chmod(QFile::encodeName(path).constData(), existing) == 0);
+    }
+    const UnpackResult result = unpackPackage(zipArchive({{"tool", "t", entryMode}}), dir.path());
+    QCOMPARE(result.written, QSet<QString>{u"tool"_s});
+    QCOMPARE(modeOf(path) & 07777, written);
+}
+
+void TestPackageUnpack::beyondTheBoundNothingIsWritten()
+{
+    // About 2 MB that unpack to 2 GiB of zeros, honestly declared, after a small file that fits.
+    const DeflatedZeros zeros = deflatedZeros(2048);
+    QVERIFY(zeros.stream.size() < 4 * 1024 * 1024);
+    QTemporaryDir dir;
+    const UnpackResult result = unpackPackage(
+        zipArchive({{"readme.txt", "fits"}, {"quilmo", zeros.stream, S_IFREG | 0755, zeros.inflated}}),
+        dir.path());
+    QVERIFY(result.tooLarge);
+    QVERIFY(!result.noSpace());
+    QVERIFY(result.written.isEmpty());
+    QVERIFY(QDir(dir.path()).isEmpty());
+}
+
+void TestPackageUnpack::entryUnpackingBeyondItsSizeIsRefused()
+{
+    // The same stream declaring one MiB: it is stopped right after that, and what it wrote goes.
+    DeflatedZeros zeros = deflatedZeros(2048);
+    zeros.inflated.size = 1 << 20;
+    QTemporaryDir dir;
+    const UnpackResult result = unpackPackage(
+        zipArchive({{"readme.txt", "fits"}, {"quilmo", zeros.stream, S_IFREG | 0755, zeros.inflated}}),
+        dir.path());
+    QVERIFY(result.damaged);
+    QVERIFY(!result.tooLarge);
+    QCOMPARE(result.written, QSet<QString>{u"readme.txt"_s});
+    QVERIFY(!QFileInfo::exists(dir.filePath(u"quilmo"_s)));
 }
 
 void TestPackageUnpack::laterDuplicateWins()

@@ -1,6 +1,7 @@
 #include "core/update/finishing_role.h"
 #include "core/update/updater.h"
 #include "core/update/write_test.h"
+#include "support/deflated_zeros.h"
 #include "support/recording_process.h"
 #include "support/recording_update_platform.h"
 #include "support/test_env.h"
@@ -136,6 +137,11 @@ void TestUpdater::failuresLeaveNothingBehind_data()
         << Answer::raw(zipArchive({{"../x", "evil"}}), "application/zip") << kDamaged;
     QTest::newRow("only folders") << Answer::raw(zipArchive({{"a/", {}}}), "application/zip") << kDamaged;
     QTest::newRow("damaged entry") << Answer::raw(damaged(), "application/zip") << kDamaged;
+    const DeflatedZeros zeros = deflatedZeros(2048);
+    QTest::newRow("unpacks to 2 GiB")
+        << Answer::raw(zipArchive({{"quilmo", zeros.stream, S_IFREG | 0755, zeros.inflated}}),
+                       "application/zip")
+        << u"Обновление слишком большое: распакованное больше 1 ГБ."_s;
 }
 
 void TestUpdater::failuresLeaveNothingBehind()
