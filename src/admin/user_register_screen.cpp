@@ -2,6 +2,7 @@
 
 #include "admin/admin_icons.h"
 #include "core/records/register_api.h"
+#include "core/ui/bring_into_view.h"
 #include "core/ui/label_style.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
@@ -238,6 +239,7 @@ void UserRegisterScreen::setError(const QString &text)
 {
     m_state.error = text;
     render();
+    bringIntoView(m_error);
 }
 
 void UserRegisterScreen::render()
@@ -284,8 +286,7 @@ QCoro::Task<> UserRegisterScreen::send()
         co_return;
     m_state.busy = false;
     if (!result.ok) {
-        m_state.error = result.error;
-        render();
+        setError(result.error);
         co_return;
     }
     m_state.doneName =

@@ -8,6 +8,7 @@
 #include "cutting/cut_calc_texts.h"
 #include "cutting/machine_time.h"
 #include "cutting/sheet_painter.h"
+#include "cutting/thumb_caption.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,6 +38,11 @@ QLabel *line(const QString &text, const QColor &color, QWidget *parent, QFont::W
     return label;
 }
 
+constexpr int kTileWidth = 312;
+constexpr int kTilePadding = 6;
+// What is left inside the tile's 1 px border and its padding.
+constexpr int kCaptionWidth = kTileWidth - 2 * (kTilePadding + 1);
+
 // A layout's tile: the drawing at 300 px wide and its caption; a click opens the sheet view.
 class Thumb : public QFrame
 {
@@ -46,21 +52,21 @@ public:
         : QFrame(parent), m_open(std::move(open))
     {
         setObjectName(u"thumb"_s);
-        setFixedWidth(312);
+        setFixedWidth(kTileWidth);
         setCursor(Qt::PointingHandCursor);
         setStyleSheet(
             u"QFrame#thumb{border:1px solid %1;border-radius:6px;}"_s.arg(Theme::css(Theme::kBorder)));
         auto *column = new QVBoxLayout(this);
-        column->setContentsMargins(6, 6, 6, 6);
+        column->setContentsMargins(kTilePadding, kTilePadding, kTilePadding, kTilePadding);
         auto *canvas = new SheetCanvas(layout, geoms, this);
         const double ratio = layout.format.length > 0 ? layout.format.width / layout.format.length : 1;
         canvas->setFixedSize(300, std::clamp(int(300 * ratio), 40, 300));
         column->addWidget(canvas);
-        QString caption = number + u" · "_s + fmtSize(layout.format);
+        QStringList caption{number, fmtSize(layout.format)};
         if (layout.isSheet)
-            caption += u" · "_s + QString::number(std::lround(layout.utilization() * 100)) + u" %"_s;
-        caption += u" · деталей "_s + QString::number(layout.placed.size());
-        auto *label = plainLabel(caption, this);
+            caption << QString::number(std::lround(layout.utilization() * 100)) + u" %"_s;
+        caption << u"деталей "_s + QString::number(layout.placed.size());
+        QLabel *label = thumbCaption(caption, kCaptionWidth, this);
         label->setObjectName(u"thumbCaption"_s);
         label->setStyleSheet(colorCss(Theme::kTextSecondary));
         column->addWidget(label);
@@ -192,6 +198,8 @@ CutCalcCard *layoutsCard(const NestingResult &result, const QHash<QString, DxfGe
                      (first.isSheet ? u"листов: "_s + QString::number(indexes.size()) : u"кусок"_s),
                  Theme::kText, heading, QFont::DemiBold);
         title->setObjectName(u"groupHeading"_s);
+        // One line: wrapped, the label took the narrowest width and left the count alone on the next line.
+        title->setWordWrap(false);
         row->addWidget(title);
         const QString name = _groupName(first);
         QPushButton *print = cardAction(CutIcon::print, u"Печать"_s, heading);

@@ -1,5 +1,6 @@
 #include "hr/hire_fire_dialog.h"
 
+#include "core/ui/bring_into_view.h"
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/first_show.h"
 #include "core/ui/plain_text.h"
@@ -243,6 +244,7 @@ QCoro::Task<> FireDialog::submit()
     }
     m_error = HireApi::errorText(HrApi::errorCode(answer));
     refresh();
+    bringIntoView(m_errorLabel);
 }
 
 void FireDialog::reject()

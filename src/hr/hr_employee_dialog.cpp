@@ -1,6 +1,7 @@
 #include "hr/hr_employee_dialog.h"
 
 #include "core/records/dict_api.h"
+#include "core/ui/bring_into_view.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/first_show.h"
 #include "core/ui/theme.h"
@@ -395,6 +396,8 @@ void HrEmployeeDialog::setError(const QString &error)
 {
     m_error = error;
     refresh();
+    if (!error.isEmpty())
+        bringIntoView(m_errorLabel);
 }
 
 QCoro::Task<> HrEmployeeDialog::loadPositions()

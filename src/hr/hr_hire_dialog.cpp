@@ -1,6 +1,7 @@
 #include "hr/hr_hire_dialog.h"
 
 #include "core/records/dict_api.h"
+#include "core/ui/bring_into_view.h"
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/first_show.h"
 #include "core/ui/theme.h"
@@ -19,7 +20,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -77,7 +77,6 @@ void HrHireDialog::build()
     outer->setSpacing(12);
     outer->addWidget(hrDialogTitle(windowTitle(), this));
     auto *scroll = new QScrollArea(this);
-    m_scroll = scroll;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_s);
@@ -291,7 +290,7 @@ QCoro::Task<> HrHireDialog::save()
         m_message = HireApi::errorText(u"bad_schedule"_s);
         m_dept->setRedWhenEmpty(true);
         refresh();
-        showMessage();
+        bringIntoView(m_messageLabel);
         co_return;
     }
     m_busy = true;
@@ -317,15 +316,7 @@ QCoro::Task<> HrHireDialog::save()
     }
     m_message = HireApi::errorText(Api::asText(answer.value(u"error")));
     refresh();
-    showMessage();
-}
-
-void HrHireDialog::showMessage()
-{
-    // The message stands under the last field, below the fold of the scrolled form: bring it into view, or
-    // a refused send would look as if nothing had happened.
-    // After the form has grown by the message's lines.
-    QTimer::singleShot(0, this, [this] { m_scroll->ensureWidgetVisible(m_messageLabel); });
+    bringIntoView(m_messageLabel);
 }
 
 void HrHireDialog::reject()

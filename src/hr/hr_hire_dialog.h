@@ -18,7 +18,6 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QScrollArea;
 
 // The request to hire a person, new or corrected before its first approval. Only the schedule is checked
 // here; everything else comes back as the server's refusal, shown under the fields with what was typed kept.
@@ -50,7 +49,6 @@ private:
     void build();
     void refresh();
     void refreshChief();
-    void showMessage();
 
     const QString m_actor;
     const std::optional<HireRequest> m_request;
@@ -78,7 +76,6 @@ private:
     QWidget *m_rateBox = nullptr;
     QLabel *m_rateCaption = nullptr;
     QLabel *m_messageLabel = nullptr;
-    QScrollArea *m_scroll = nullptr;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_save = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "hr/memo_form.h"
 
+#include "core/ui/bring_into_view.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
@@ -258,6 +259,8 @@ void MemoForm::setMessage(const QString &message)
 {
     m_messageText = message;
     refresh();
+    if (!message.isEmpty())
+        bringIntoView(m_message);
 }
 
 void MemoForm::setKind(const QString &kind)

@@ -1,6 +1,7 @@
 #include "logistics/logi_request_dialog.h"
 
 #include "core/records/dict_api.h"
+#include "core/ui/bring_into_view.h"
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/theme.h"
@@ -407,6 +408,7 @@ QCoro::Task<> _LogiRequestDialog::_save()
         _busy = false;
         _error = result.error;
         refresh();
+        bringIntoView(m_errorLabel);
         co_return;
     }
     const QString message = _isEdit()   ? u"Заявка сохранена"_s

@@ -229,27 +229,37 @@ void FileViewerDialog::buildBody()
     d->errorLabel->setFont(Theme::bodyFont(14));
     d->body->addWidget(d->errorLabel);
 
-    if (d->isImage)
-        return;
-    d->document = new QPdfDocument(this);
-    d->view = new PdfPageView(d->body);
-    d->view->setObjectName(u"pdfView"_s);
-    d->view->setPageMode(QPdfView::PageMode::SinglePage);
-    d->body->addWidget(d->view);
-    connect(d->document, &QPdfDocument::statusChanged, this, [this](QPdfDocument::Status status) {
-        if (status == QPdfDocument::Status::Ready) {
-            d->pageCount = d->document->pageCount();
+    if (!d->isImage)
+        newDocumentView();
+}
+
+void FileViewerDialog::newDocumentView()
+{
+    auto *document = new QPdfDocument(this);
+    auto *view = new PdfPageView(d->body);
+    d->document = document;
+    d->view = view;
+    view->setObjectName(u"pdfView"_s);
+    view->setPageMode(d->singlePage ? QPdfView::PageMode::SinglePage : QPdfView::PageMode::MultiPage);
+    view->setFitZoom(d->zoom);
+    d->body->addWidget(view);
+    connect(document, &QPdfDocument::statusChanged, this, [this, document](QPdfDocument::Status status) {
+        // A replaced document, and any while the dialog is being destroyed, only unloads: nothing to show.
+        if (status == QPdfDocument::Status::Ready && document == d->document) {
+            d->pageCount = document->pageCount();
             d->view->setFitZoom(d->zoom);
             refresh();
-        } else if (status == QPdfDocument::Status::Error) {
-            fail(kOtherError + documentError(d->document->error()));
+        } else if (status == QPdfDocument::Status::Error && document == d->document) {
+            fail(kOtherError + documentError(document->error()));
         }
     });
-    connect(d->view->pageNavigator(), &QPdfPageNavigator::currentPageChanged, this, [this](int page) {
+    connect(view->pageNavigator(), &QPdfPageNavigator::currentPageChanged, this, [this, view](int page) {
+        if (view != d->view)
+            return;
         d->page = page + 1;
         refresh();
     });
-    connect(d->view, &PdfPageView::zoomReported, this, [this](qreal zoom) {
+    connect(view, &PdfPageView::zoomReported, this, [this](qreal zoom) {
         d->zoom = zoom;
         refresh();
     });
@@ -321,16 +331,25 @@ QCoro::Task<> FileViewerDialog::flatten(QByteArray bytes)
 void FileViewerDialog::showDocument(const QByteArray &bytes)
 {
     const int page = d->page - 1;
-    // The document reads from its device for as long as it is open; the old device goes after the switch.
-    QBuffer *previous = d->documentBytes;
+    // Every shown copy gets a view and a document of its own. Qt's view keeps whatever page image its render
+    // thread hands back, also one begun before its document changed, so a reused view could go on showing
+    // the downloaded page without the marks that the flattened copy draws into it.
+    // Released in the reverse order: the old view first, as it ends its render thread, which may still be
+    // reading the old document, which reads from its bytes.
+    std::unique_ptr<QBuffer> previousBytes(d->documentBytes);
+    std::unique_ptr<QPdfDocument> previousDocument;
+    std::unique_ptr<PdfPageView> previousView;
+    if (d->documentBytes) {
+        previousView.reset(d->view);
+        previousDocument.reset(d->document);
+        newDocumentView();
+    }
+    // The document reads from its device for as long as it is open.
     d->documentBytes = new QBuffer(this);
     d->documentBytes->setData(bytes);
     d->documentBytes->open(QIODevice::ReadOnly);
-    d->view->setDocument(nullptr);
-    d->document->close();
     d->view->setDocument(d->document);
     d->document->load(d->documentBytes);
-    delete previous;
     if (d->failed)
         return;
     d->body->setCurrentWidget(d->view);

@@ -61,6 +61,8 @@ private:
     QCoro::Task<> loadPicture();
     void buildHeader();
     void buildBody();
+    // A new PDF view with its own document, at the dialog's zoom and layout, added to the body.
+    void newDocumentView();
     void showDocument(const QByteArray &bytes);
     void fail(const QString &text);
     void refresh();

@@ -139,6 +139,9 @@ void VoiceMessagePlayer::_ensurePlayer()
     m_audio = AudioPlayerPlatform::create();
     // The reports die with the audio player, which dies with this widget.
     m_audio->reports.position = [this](qint64 ms) {
+        // A report that trails the end of the note must not fill the bar again.
+        if (!m_started)
+            return;
         m_positionMs = ms;
         refresh();
     };
@@ -191,9 +194,10 @@ QCoro::Task<> VoiceMessagePlayer::_toggle()
     if (active && active != this)
         active->_stopFromOther();
     active = this;
+    // The flags are set before the audio player is asked, so a failure it reports at once undoes them.
     if (m_started) {
-        m_audio->resume();
         m_playing = true;
+        m_audio->resume();
         refresh();
         co_return;
     }
@@ -213,10 +217,10 @@ QCoro::Task<> VoiceMessagePlayer::_toggle()
         refresh();
         co_return;
     }
-    m_audio->setSpeed(sharedRate);
-    m_audio->play(path);
     m_started = true;
     m_playing = true;
+    m_audio->setSpeed(sharedRate);
+    m_audio->play(path);
     refresh();
 }
 

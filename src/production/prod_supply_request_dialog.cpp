@@ -3,6 +3,7 @@
 #include "core/records/dict_api.h"
 #include "core/records/prod_api.h"
 #include "core/records/task_create_api.h"
+#include "core/ui/bring_into_view.h"
 #include "core/ui/busy_spinner.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/label_style.h"
@@ -465,6 +466,7 @@ QCoro::Task<> ProdSupplyRequestDialog::submit()
         d->sending = false;
         d->error = created.error.isEmpty() ? u"Не удалось создать заявку."_s : created.error;
         refresh();
+        bringIntoView(d->errorText);
         co_return;
     }
     QList<qint64> ids;

@@ -2,6 +2,7 @@
 
 #include "core/ui/navigator.h"
 #include "core/ui/theme.h"
+#include "core/ui/wheel_guard.h"
 #include "messenger/messenger_screen.h"
 #include "shell/login_screen.h"
 #include "shell/messenger_window.h"
@@ -29,6 +30,7 @@ void QuilmoApp::prepareApplication()
     prepared = true;
     MessengerScreen::openWindow = openMessengerWindow;
     Theme::apply(*app);
+    installWheelGuard(*app);
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     auto *translator = new QTranslator(app);
     if (translator->load(u"qtbase_ru"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

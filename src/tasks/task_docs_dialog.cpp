@@ -1,5 +1,6 @@
 #include "tasks/task_docs_dialog.h"
 
+#include "core/ui/bring_into_view.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/elided_label.h"
 #include "core/ui/label_style.h"
@@ -552,6 +553,8 @@ void TaskDocsDialog::setError(const QString &error)
 {
     d->error = error;
     refresh();
+    if (!error.isEmpty())
+        bringIntoView(d->errorLabel);
 }
 
 void TaskDocsDialog::apply(const DocsState &state)
@@ -571,7 +574,7 @@ QCoro::Task<> TaskDocsDialog::load()
         d->docs = answer;
         d->error.clear();
     } else {
-        d->error = answer.error;
+        setError(answer.error);
     }
     refresh();
 }
@@ -633,7 +636,7 @@ QCoro::Task<> TaskDocsDialog::add()
         d->sumInput->clear();
         d->date.reset();
     } else {
-        d->error = answer->error;
+        setError(answer->error);
     }
     refresh();
     if (answer->ok)
@@ -677,7 +680,7 @@ QCoro::Task<> TaskDocsDialog::setFull(bool value)
     if (answer.ok)
         apply(answer);
     else
-        d->error = answer.error;
+        setError(answer.error);
     refresh();
     if (answer.ok)
         QToast::ok(this, value ? u"Документы закрыты на 100%."_s : u"Закрытие снято."_s);
@@ -696,7 +699,7 @@ QCoro::Task<> TaskDocsDialog::remove(SupplyDoc doc)
         apply(answer);
         d->offerMade = false;
     } else {
-        d->error = answer.error;
+        setError(answer.error);
     }
     refresh();
 }
@@ -723,7 +726,7 @@ QCoro::Task<> TaskDocsDialog::edit(SupplyDoc doc)
     if (answer->ok)
         apply(*answer);
     else
-        d->error = answer->error;
+        setError(answer->error);
     refresh();
 }
 

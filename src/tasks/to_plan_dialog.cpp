@@ -5,6 +5,7 @@
 #include "core/records/currency.h"
 #include "core/records/dict_api.h"
 #include "core/ui/ask_question.h"
+#include "core/ui/bring_into_view.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/elided_label.h"
 #include "core/ui/label_style.h"
@@ -664,6 +665,7 @@ QCoro::Task<> ToPlanDialog::submit()
     if (const QString error = toPlanInputError(input); !error.isEmpty()) {
         d->error = error;
         refresh();
+        bringIntoView(d->errorLabel);
         co_return;
     }
     if (!input.fileAttached && d->withoutFile && !d->fromBalance) {
@@ -686,6 +688,7 @@ QCoro::Task<> ToPlanDialog::submit()
             d->sending = false;
             d->error = posted.error;
             refresh();
+            bringIntoView(d->errorLabel);
             co_return;
         }
         d->filePosted = true;
@@ -713,4 +716,5 @@ QCoro::Task<> ToPlanDialog::submit()
     }
     d->error = result.error;
     refresh();
+    bringIntoView(d->errorLabel);
 }

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -58,6 +59,16 @@ void chooseSchedule(HrEmployeeDialog &dialog, const QString &schedule)
         if (chip->property("schedule").toString() == schedule)
             chip->click();
     }
+}
+
+// The whole widget stands in the visible part of the scrolled form around it.
+bool inSight(const QWidget *widget)
+{
+    const QWidget *viewport = widget->parentWidget();
+    while (viewport && !qobject_cast<const QScrollArea *>(viewport->parentWidget()))
+        viewport = viewport->parentWidget();
+    return viewport && widget->isVisible() &&
+           viewport->rect().contains(QRect(widget->mapTo(viewport, QPoint(0, 0)), widget->size()));
 }
 
 } // namespace
@@ -165,6 +176,8 @@ void TestHrEmployeeDialog::localChecksSendNothing()
     dialog->findChild<QPushButton *>(u"save"_s)->click();
     QTEST(dialog->errorText(), "error");
     QVERIFY(dialog->findChild<QLabel *>(u"error"_s)->isVisible());
+    // The message stands under the last field of the long form: it is brought into view.
+    QVERIFY(inSight(dialog->findChild<QLabel *>(u"error"_s)));
     QVERIFY(dialog->isVisible());
     QVERIFY(env.server.requestsTo(u"/hr/employee/add"_s).isEmpty());
     QCOMPARE(dialog->findChild<QLineEdit *>(u"fio"_s)->text(), u"Сидоров"_s);
@@ -269,6 +282,7 @@ void TestHrEmployeeDialog::refusalKeepsWhatWasTyped()
     QVERIFY(dialog->isVisible());
     QTRY_VERIFY(!dialog->isSaving());
     QCOMPARE(dialog->errorText(), u"Укажите фамилию, имя и отчество (не короче трёх букв)."_s);
+    QVERIFY(inSight(dialog->findChild<QLabel *>(u"error"_s)));
     QCOMPARE(dialog->findChild<QLineEdit *>(u"fio"_s)->text(), u"Я"_s);
     QCOMPARE(dialog->findChild<QPushButton *>(u"save"_s)->text(), u"Сохранить"_s);
 }

@@ -44,6 +44,22 @@ QList<QByteArray> split(const QByteArray &bytes, int parts)
     return chunks;
 }
 
+// The pixels of the view's first page in the strong red of the test document's square mark.
+int markPixels(const FileViewerDialog &dialog)
+{
+    auto *view = dialog.findChild<PdfPageView *>();
+    const QRect page = view->pageRect(0);
+    const QImage shot = view->viewport()->grab().toImage();
+    int red = 0;
+    for (int y = std::max(page.top(), 0); y <= std::min(page.bottom(), shot.height() - 1); ++y) {
+        for (int x = std::max(page.left(), 0); x <= std::min(page.right(), shot.width() - 1); ++x) {
+            const QColor pixel = shot.pixelColor(x, y);
+            red += pixel.red() > 180 && pixel.green() < 60 && pixel.blue() < 60;
+        }
+    }
+    return red;
+}
+
 bool shownWithPages(const FileViewerDialog &dialog)
 {
     return dialog.stage() == Stage::shown && dialog.pageCount() > 0;
@@ -206,6 +222,22 @@ private Q_SLOTS:
         QVERIFY(!dialog.showsFlattened());
         QCOMPARE(*dialog.downloadedBytes(), pdf);
         QCOMPARE(dialog.pageCount(), 1);
+    }
+
+    void flattenedMarksAreDrawn()
+    {
+        env->server.on("GET", kPath, Answer::raw(TestPdf::annotated(3, 0, true), "application/pdf"));
+        FileViewerDialog dialog(url(), u"Акт.pdf"_s, u"pdf"_s, false);
+        QSignalSpy settled(&dialog, &FileViewerDialog::flattenSettled);
+        dialog.resize(900, 700);
+        dialog.show();
+        QTRY_COMPARE_WITH_TIMEOUT(settled.count(), 1, 20000);
+        QVERIFY(dialog.showsFlattened());
+        QCOMPARE(dialog.findChildren<PdfPageView *>().size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(markPixels(dialog) > 500, 20000);
+        // Still drawn after the layout changes and the page is painted anew.
+        dialog.button(u"layout"_s)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(markPixels(dialog) > 500, 20000);
     }
 
     void zoomAndPageButtons_data()

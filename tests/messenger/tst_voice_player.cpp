@@ -1,6 +1,7 @@
 #include "chat_fixtures.h"
 #include "messenger/msgr_api.h"
 #include "messenger/voice_message_player.h"
+#include "messenger/voice_player_parts.h"
 #include "support/recording_audio_player.h"
 #include "support/shown_toast.h"
 #include "support/test_env.h"
@@ -32,6 +33,16 @@ void tap(VoiceMessagePlayer *player)
     QTest::mouseClick(player->findChild<QAbstractButton *>(), Qt::LeftButton);
 }
 
+// The player's own parts, found by their classes (they carry no meta-object of their own).
+template <typename Part> Part *partOf(VoiceMessagePlayer *player)
+{
+    for (QWidget *child : player->findChildren<QWidget *>()) {
+        if (auto *part = dynamic_cast<Part *>(child))
+            return part;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class TestVoicePlayer : public QObject
@@ -48,6 +59,9 @@ private Q_SLOTS:
     void unplayableFile_data();
     void unplayableFile();
     void silentLengthUntilReported();
+    void noOutputDevice_data();
+    void noOutputDevice();
+    void endReturnsToStart();
     void paneShowsPlayerForVoiceNotes();
 
 private:
@@ -234,6 +248,52 @@ void TestVoicePlayer::silentLengthUntilReported()
     QCOMPARE(voice->timeText(), u"0:00 / 0:00"_s);
     speaker.alive().at(0)->reports.duration(3'000);
     QCOMPARE(voice->timeText(), u"0:00 / 0:03"_s);
+}
+
+void TestVoicePlayer::noOutputDevice_data()
+{
+    QTest::addColumn<bool>("resuming");
+    QTest::newRow("first play") << false;
+    QTest::newRow("resume after a pause") << true;
+}
+
+void TestVoicePlayer::noOutputDevice()
+{
+    QFETCH(bool, resuming);
+    VoiceMessagePlayer *voice = player(1);
+    if (resuming) {
+        tap(voice);
+        waitPlaying(voice);
+        speaker.alive().at(0)->reports.position(3'000);
+        tap(voice);
+        QVERIFY(!voice->playing());
+    }
+    speaker.noOutput = true;
+    tap(voice);
+    QTRY_COMPARE(shownToast(host.get()), u"Не удалось воспроизвести голосовое"_s);
+    QVERIFY(!voice->loading());
+    QVERIFY(!voice->playing());
+    QVERIFY(!voice->started());
+    QCOMPARE(voice->position(), 0);
+    QCOMPARE(voice->timeText(), u"0:10"_s);
+    QCOMPARE(partOf<voice_player_detail::PlayButton>(voice)->look(),
+             voice_player_detail::PlayButton::Look::play);
+}
+
+void TestVoicePlayer::endReturnsToStart()
+{
+    VoiceMessagePlayer *voice = player(1);
+    tap(voice);
+    waitPlaying(voice);
+    auto *strip = partOf<voice_player_detail::SeekStrip>(voice);
+    speaker.alive().at(0)->reports.position(9'000);
+    QCOMPARE(strip->fraction(), 0.9);
+    speaker.alive().at(0)->reports.completed();
+    // The backend's last position report may come after the end.
+    speaker.alive().at(0)->reports.position(10'000);
+    QCOMPARE(voice->position(), 0);
+    QCOMPARE(strip->fraction(), 0.0);
+    QCOMPARE(voice->timeText(), u"0:10"_s);
 }
 
 void TestVoicePlayer::paneShowsPlayerForVoiceNotes()

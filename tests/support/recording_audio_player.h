@@ -16,13 +16,27 @@ public:
     public:
         Double(RecordingAudioPlayer &owner, int number) : m_owner(owner), m_number(number) {}
         ~Double() override { m_owner.m_alive.removeOne(this); }
-        void play(const QString &path) override { note(QStringLiteral("play ") + path); }
+        void play(const QString &path) override
+        {
+            note(QStringLiteral("play ") + path);
+            failIfSilent();
+        }
         void pause() override { note(QStringLiteral("pause")); }
-        void resume() override { note(QStringLiteral("resume")); }
+        void resume() override
+        {
+            note(QStringLiteral("resume"));
+            failIfSilent();
+        }
         void seek(qint64 ms) override { note(QStringLiteral("seek %1").arg(ms)); }
         void setSpeed(double rate) override { note(QStringLiteral("speed %1").arg(rate)); }
 
     private:
+        // As the system's player does with no output device: the failure comes from inside the call.
+        void failIfSilent()
+        {
+            if (m_owner.noOutput && reports.failed)
+                reports.failed();
+        }
         void note(const QString &call) { m_owner.calls << QStringLiteral("%1 ").arg(m_number) + call; }
         RecordingAudioPlayer &m_owner;
         int m_number;
@@ -38,10 +52,11 @@ public:
     }
     ~RecordingAudioPlayer() { AudioPlayerPlatform::install({}); }
 
-    // Forgets the calls and numbers the next player 0 again.
+    // Forgets the calls, gives the sound output back and numbers the next player 0 again.
     void restart()
     {
         calls.clear();
+        noOutput = false;
         m_made = 0;
     }
 
@@ -49,6 +64,8 @@ public:
     const QList<Double *> &alive() const { return m_alive; }
 
     QStringList calls;
+    // Every play and resume fails at once, as on a machine without a sound output.
+    bool noOutput = false;
 
 private:
     QList<Double *> m_alive;

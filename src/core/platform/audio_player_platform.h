@@ -18,7 +18,9 @@ public:
         std::function<void(qint64 ms)> position;
         std::function<void(qint64 ms)> duration;
         std::function<void()> completed;
-        std::function<void()> failed; // the file cannot be played
+        // The file cannot be played, or there is nothing to play it on; may come from inside play() or
+        // resume().
+        std::function<void()> failed;
     };
 
     virtual ~AudioPlayerPlatform() = default;
