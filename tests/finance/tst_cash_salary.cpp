@@ -133,7 +133,8 @@ void TestCashSalary::texts_data()
         << QString();
     QTest::newRow("no closer, carried on")
         << row(line(1, u"А"_s, 1000, 800, true, {{u"carryOut"_s, 200}}))
-        << u"Выдано 800,00 ₽ из 1 000,00 ₽. Остаток 200,00 ₽ перейдёт человеку на следующий месяц "
+        << u"Выдано 800,00 ₽ из 1 000,00 ₽. Остаток 200,00 ₽ перейдёт человеку на следующий "
+           u"месяц "
            u"и "
            u"будет показан "
            u"там как долг предприятия."_s
@@ -207,7 +208,7 @@ void TestCashSalary::emptyAndFailed()
     // Lines that are not a list keep the last good cards and say why.
     env.server.on("GET", u"/cash/salary/8"_s, okAnswer({{u"rows"_s, QJsonObject{}}}));
     QMetaObject::invokeMethod(screen, [this] { screen->load(); });
-    QTRY_COMPARE(label(u"error"_s), u"Не удалось внести операцию."_s);
+    QTRY_COMPARE(label(u"error"_s), u"Не удалось загрузить данные кассы."_s);
     QCOMPARE(label(u"fio"_s), u"Иванов Иван"_s);
 }
 
