@@ -117,7 +117,7 @@ void ProdDateField::paintEvent(QPaintEvent *)
     painter.setFont(font);
     painter.setPen(m_value ? Theme::kText : Theme::kTextSecondary);
     const int textLeft = left + kIconSize + 8;
-    const int textRight = m_clear->isVisible() ? m_clear->x() - 4 : width() - 12;
+    const int textRight = !m_clear->isHidden() ? m_clear->x() - 4 : width() - 12;
     const QRect textRect(textLeft, 0, std::max(0, textRight - textLeft), height());
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
                      shownText(QFontMetrics(font), textRect.width()));

@@ -321,6 +321,13 @@ void TestProjectImportPreview::dayNeverCut()
     QVERIFY2(shown.endsWith(u": 01.09.2025"_s), qPrintable(shown));
     QCOMPARE(shown.contains(u'…'), labelCut);
     QVERIFY(shown.startsWith(u"ПОЛН"_s));
+    const QString path = qEnvironmentVariable("QUILMO_GRAB");
+    if (!path.isEmpty() && labelCut) {
+        ProdDateField box(
+            u"ПОЛНАЯ ГОТОВНОСТЬ УЗЛА"_s, QDateTime(QDate(2025, 9, 1), QTime(0, 0)), {}, [] {}, true);
+        box.resize(236, box.sizeHint().height());
+        box.grab().save(path);
+    }
 }
 
 QTEST_MAIN(TestProjectImportPreview)
