@@ -67,7 +67,7 @@ QPushButton *redButton(const QString &text, QWidget *parent)
 
 QIcon eyeIcon(bool masked)
 {
-    return adminIcon(masked ? AdminIcon::Lock : AdminIcon::Search, Theme::kTextSecondary);
+    return adminIcon(masked ? AdminIcon::EyeCrossed : AdminIcon::Eye, Theme::kTextSecondary);
 }
 
 } // namespace

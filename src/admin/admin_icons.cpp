@@ -203,6 +203,17 @@ void paintAdminIcon(QPainter &p, AdminIcon icon, const QRectF &box, const QColor
         p.drawPolyline(QPolygonF{pt(0.2, 0.14), pt(0.2, 0.6), pt(0.84, 0.6)});
         p.drawPolyline(QPolygonF{pt(0.64, 0.4), pt(0.84, 0.6), pt(0.64, 0.8)});
         break;
+    case AdminIcon::Eye:
+    case AdminIcon::EyeCrossed: {
+        QPainterPath eye(pt(0.06, 0.5));
+        eye.quadTo(pt(0.5, 0.08), pt(0.94, 0.5));
+        eye.quadTo(pt(0.5, 0.92), pt(0.06, 0.5));
+        p.drawPath(eye);
+        p.drawEllipse(pt(0.5, 0.5), 0.12 * s, 0.12 * s);
+        if (icon == AdminIcon::EyeCrossed)
+            p.drawLine(pt(0.14, 0.14), pt(0.86, 0.86));
+        break;
+    }
     }
     p.restore();
 }

@@ -40,6 +40,8 @@ enum class AdminIcon {
     Check,
     Hourglass,
     SubArrow,
+    Eye,        // open: the text shows
+    EyeCrossed, // struck through: the text is hidden
 };
 
 void paintAdminIcon(QPainter &painter, AdminIcon icon, const QRectF &box, const QColor &color);

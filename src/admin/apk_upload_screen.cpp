@@ -5,6 +5,7 @@
 #include "core/platform/file_dialogs.h"
 #include "core/ui/ask_question.h"
 #include "core/ui/theme.h"
+#include "core/ui/upload_percent.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -158,14 +159,16 @@ QCoro::Task<> ApkUploadScreen::upload()
             co_return;
     }
     m_state.busy = true;
+    m_state.sent.clear();
     refresh();
     const QString actor = email;
     const QString path = m_state.path;
     const QString notes = m_notes->toPlainText().trimmed();
-    const UploadResult result = co_await ApiClient::uploadApk(actor, path, notes, version);
+    const UploadResult result = co_await ApiClient::uploadApk(actor, path, notes, version, sentTracker());
     if (!self)
         co_return;
     m_state.busy = false;
+    m_state.sent.clear();
     if (!result.ok) {
         refresh();
         uploadSnack(this, uploadFailureText(result.error), true);
@@ -182,6 +185,17 @@ QCoro::Task<> ApkUploadScreen::upload()
                 u"APK версии "_s + version + u" загружен ("_s + result.sizeMb +
                     u" МБ). Люди увидят точку на плитке «Обновление»."_s,
                 false);
+}
+
+Api::Progress ApkUploadScreen::sentTracker()
+{
+    return [self = QPointer(this)](qint64 sent, qint64 total) {
+        const QString figure = uploadPercent(sent, total);
+        if (!self || !self->m_state.busy || figure.isEmpty() || figure == self->m_state.sent)
+            return;
+        self->m_state.sent = figure;
+        self->refresh();
+    };
 }
 
 void ApkUploadScreen::refresh()
@@ -201,6 +215,6 @@ void ApkUploadScreen::refresh()
     m_version->setEnabled(!busy);
     m_notes->setEnabled(!busy);
     m_upload->setEnabled(!busy && chosen && !m_version->text().trimmed().isEmpty());
-    setUploadButtonBusy(m_upload, busy, u"Загружаю APK…"_s);
+    setUploadButtonBusy(m_upload, busy, u"Загружаю APK…"_s + m_state.sent);
     m_busyLine->setVisible(busy);
 }

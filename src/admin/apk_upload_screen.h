@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/api_base.h"
 #include "core/records/android_release.h"
 
 #include <QWidget>
@@ -34,6 +35,7 @@ private:
         QString name;
         qint64 size = 0;
         bool busy = false;
+        QString sent; // how much of the package has gone, as " 37 %"
         AndroidRelease current;
         bool loading = true;
     };
@@ -42,6 +44,8 @@ private:
     QCoro::Task<> pickApk();
     QCoro::Task<> upload();
     void refresh();
+    // Keeps the sent figure of the upload running.
+    Api::Progress sentTracker();
 
     State m_state;
     QLabel *m_current = nullptr;

@@ -14,7 +14,8 @@ DictionariesScreen::DictionariesScreen(const QString &email, bool dicts, bool pr
     : HubPage(u"Справочники"_s, parent), email(email), dicts(dicts), prices(prices)
 {
     const auto tile = [this](AdminIcon icon, const QString &title, const QString &subtitle, auto makeScreen) {
-        addTile(settingsTile(icon, title, subtitle, [this, makeScreen] { open(makeScreen()); }));
+        addTile(settingsTile(
+            icon, title, subtitle, [this, makeScreen] { open(makeScreen()); }, TileTitleFit::Cut));
     };
     // The noun follows "Добавить " in the editor, so each stands in the accusative.
     const auto dictionary = [&](AdminIcon icon, const QString &title, const QString &subtitle,

@@ -4,6 +4,7 @@
 #include "core/ui/theme.h"
 
 #include <QPainter>
+#include <QSet>
 #include <QTextLayout>
 
 #include <cmath>
@@ -116,7 +117,19 @@ void LogRowsModel::replace(const QList<LogEntry> &entries)
 
 void LogRowsModel::append(const QList<LogEntry> &entries)
 {
-    if (entries.isEmpty())
+    // The journal grows while the person pages (reading it is logged too), so a page asked for by offset
+    // starts with entries already held: those are left out.
+    QSet<qint64> held;
+    for (const LogEntry &entry : std::as_const(m_entries))
+        held.insert(entry.id);
+    QList<LogEntry> fresh;
+    for (const LogEntry &entry : entries) {
+        if (entry.id == 0 || !held.contains(entry.id)) {
+            fresh.append(entry);
+            held.insert(entry.id);
+        }
+    }
+    if (fresh.isEmpty())
         return;
     // The "more" row moves to the end: remove it and insert the page with it behind.
     if (m_more) {
@@ -124,8 +137,8 @@ void LogRowsModel::append(const QList<LogEntry> &entries)
         m_more = false;
         endRemoveRows();
     }
-    beginInsertRows({}, int(m_entries.size()), int(m_entries.size() + entries.size()) - 1);
-    m_entries.append(entries);
+    beginInsertRows({}, int(m_entries.size()), int(m_entries.size() + fresh.size()) - 1);
+    m_entries.append(fresh);
     endInsertRows();
 }
 

@@ -8,7 +8,8 @@
 #include <QStyledItemDelegate>
 
 // The journal entries held, in the server's order; while the server counts more, one last row stands for
-// "ПОКАЗАТЬ ЕЩЁ". Pages are appended, so the rows already laid out stay as they are.
+// "ПОКАЗАТЬ ЕЩЁ". Pages are appended, so the rows already laid out stay as they are; an entry already held
+// (by its id) is not appended again.
 class LogRowsModel : public QAbstractListModel
 {
     Q_OBJECT

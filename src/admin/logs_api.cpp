@@ -14,6 +14,7 @@ constexpr qint64 kDayMs = 86'400'000;
 LogEntry LogEntry::fromJson(const QJsonObject &object)
 {
     LogEntry entry;
+    entry.id = Api::asInt(object.value(u"id"));
     entry.at = Api::asInt(object.value(u"at"));
     entry.actorEmail = Api::asText(object.value(u"actorEmail"));
     entry.actorName = Api::asText(object.value(u"actorName"));

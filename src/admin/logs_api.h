@@ -13,6 +13,7 @@
 // One entry of the server's journal of user actions.
 struct LogEntry
 {
+    qint64 id = 0; // 0 when the server gave none
     qint64 at = 0; // ms since the epoch
     QString actorEmail;
     QString actorName;

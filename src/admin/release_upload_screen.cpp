@@ -6,6 +6,7 @@
 #include "core/net/version_api.h"
 #include "core/platform/file_dialogs.h"
 #include "core/ui/theme.h"
+#include "core/ui/upload_percent.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -168,6 +169,7 @@ QCoro::Task<> ReleaseUploadScreen::upload()
     }
     m_state.busy = true;
     m_state.progress.clear();
+    m_state.sent.clear();
     refresh();
     QPointer self(this);
     const QString actor = email;
@@ -178,7 +180,7 @@ QCoro::Task<> ReleaseUploadScreen::upload()
         m_state.progress = u"Загружаю обновление (ZIP)…"_s;
         refresh();
         const QString path = m_state.package.path;
-        result = co_await ApiClient::uploadRelease(actor, path, notes, version);
+        result = co_await ApiClient::uploadRelease(actor, path, notes, version, sentTracker());
         if (!self)
             co_return;
         if (result.ok)
@@ -186,9 +188,10 @@ QCoro::Task<> ReleaseUploadScreen::upload()
     }
     if (result.ok && !m_state.setup.path.isEmpty()) {
         m_state.progress = u"Загружаю установщик (EXE)…"_s;
+        m_state.sent.clear();
         refresh();
         const QString path = m_state.setup.path;
-        result = co_await ApiClient::uploadSetup(actor, path, version);
+        result = co_await ApiClient::uploadSetup(actor, path, version, sentTracker());
         if (!self)
             co_return;
         if (result.ok)
@@ -196,6 +199,7 @@ QCoro::Task<> ReleaseUploadScreen::upload()
     }
     m_state.busy = false;
     m_state.progress.clear();
+    m_state.sent.clear();
     if (!result.ok) {
         refresh();
         uploadSnack(this, uploadFailureText(result.error), true);
@@ -209,6 +213,17 @@ QCoro::Task<> ReleaseUploadScreen::upload()
     refresh();
     loadCurrent();
     uploadSnack(this, u"Версия "_s + version + u" загружена ("_s + done.join(u", "_s) + u")."_s, false);
+}
+
+Api::Progress ReleaseUploadScreen::sentTracker()
+{
+    return [self = QPointer(this)](qint64 sent, qint64 total) {
+        const QString figure = uploadPercent(sent, total);
+        if (!self || !self->m_state.busy || figure.isEmpty() || figure == self->m_state.sent)
+            return;
+        self->m_state.sent = figure;
+        self->refresh();
+    };
 }
 
 void ReleaseUploadScreen::refresh()
@@ -243,6 +258,7 @@ void ReleaseUploadScreen::refresh()
     m_upload->setEnabled(!busy && (!package.path.isEmpty() || !setup.path.isEmpty()) &&
                          !m_version->text().trimmed().isEmpty());
     setUploadButtonBusy(m_upload, busy,
-                        m_state.progress.isEmpty() ? u"Загружаю на сервер…"_s : m_state.progress);
+                        (m_state.progress.isEmpty() ? u"Загружаю на сервер…"_s : m_state.progress) +
+                            m_state.sent);
     m_busyLine->setVisible(busy);
 }

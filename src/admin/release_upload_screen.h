@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/api_base.h"
 #include "core/net/version_info.h"
 
 #include <QWidget>
@@ -39,6 +40,7 @@ private:
         Chosen setup;
         bool busy = false;
         QString progress;
+        QString sent; // how much of the file going out has gone, as " 37 %"
         QString current = QStringLiteral("—");
         std::optional<VersionInfo> server;
     };
@@ -49,6 +51,8 @@ private:
     QCoro::Task<> pickFolder();
     QCoro::Task<> upload();
     void refresh();
+    // Keeps the sent figure of the upload running.
+    Api::Progress sentTracker();
     static Chosen chosenFile(const QString &path);
 
     State m_state;

@@ -16,7 +16,8 @@ SettingsScreen::SettingsScreen(const QString &email, bool isSuper, bool canManag
     : HubPage(u"Настройки"_s, parent)
 {
     const auto tile = [this](AdminIcon icon, const QString &title, const QString &subtitle, auto makeScreen) {
-        addTile(settingsTile(icon, title, subtitle, [this, makeScreen] { open(makeScreen()); }));
+        addTile(settingsTile(
+            icon, title, subtitle, [this, makeScreen] { open(makeScreen()); }, TileTitleFit::ShrinkFirst));
     };
     if (isSuper)
         tile(AdminIcon::PersonPlus, u"Регистрация пользователя"_s, u"Завести нового сотрудника"_s,

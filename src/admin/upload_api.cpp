@@ -31,7 +31,7 @@ QString sizeText(const QJsonValue &value)
     return Api::asText(value, u"?"_s);
 }
 
-QCoro::Task<UploadResult> send(Upload upload, QString filePath, Headers headers)
+QCoro::Task<UploadResult> send(Upload upload, QString filePath, Headers headers, Api::Progress progress)
 {
     for (const auto &[name, value] : headers) {
         if (!headerValueSafe(QString::fromUtf8(value)))
@@ -40,8 +40,8 @@ QCoro::Task<UploadResult> send(Upload upload, QString filePath, Headers headers)
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
         co_return UploadResult{false, {}, u"Не удалось прочитать файл."_s};
-    const Api::Reply reply =
-        co_await Api::postRaw(upload.path, &file, upload.contentType, headers, upload.timeout);
+    const Api::Reply reply = co_await Api::postRaw(upload.path, &file, upload.contentType, headers,
+                                                   upload.timeout, std::move(progress));
     const auto answer = reply.completed ? reply.object() : std::nullopt;
     if (!answer)
         co_return UploadResult{false, {}, QString::fromUtf8(Api::kNoConnection)};
@@ -73,7 +73,8 @@ bool headerValueSafe(const QString &value)
 
 namespace ApiClient {
 
-QCoro::Task<UploadResult> uploadRelease(QString email, QString filePath, QString notes, QString version)
+QCoro::Task<UploadResult> uploadRelease(QString email, QString filePath, QString notes, QString version,
+                                        Api::Progress progress)
 {
     Headers headers = headersFor(email, version);
     headers.append({"X-Notes", Api::uriComponent(notes).toLatin1()});
@@ -85,10 +86,11 @@ QCoro::Task<UploadResult> uploadRelease(QString email, QString filePath, QString
                    {u"no_version"_s, u"Не указан номер версии."_s},
                    {u"empty_file"_s, u"Файл пустой."_s}},
                   u"Не удалось загрузить релиз ("_s};
-    co_return co_await send(std::move(upload), filePath, headers);
+    co_return co_await send(std::move(upload), filePath, headers, std::move(progress));
 }
 
-QCoro::Task<UploadResult> uploadSetup(QString email, QString filePath, QString version)
+QCoro::Task<UploadResult> uploadSetup(QString email, QString filePath, QString version,
+                                      Api::Progress progress)
 {
     Upload upload{u"/release/upload-setup"_s,
                   "application/octet-stream",
@@ -99,10 +101,11 @@ QCoro::Task<UploadResult> uploadSetup(QString email, QString filePath, QString v
                    {u"empty_file"_s, u"Файл пустой."_s}},
                   u"Не удалось загрузить установщик ("_s};
     const Headers headers = headersFor(email, version);
-    co_return co_await send(std::move(upload), filePath, headers);
+    co_return co_await send(std::move(upload), filePath, headers, std::move(progress));
 }
 
-QCoro::Task<UploadResult> uploadApk(QString email, QString filePath, QString notes, QString version)
+QCoro::Task<UploadResult> uploadApk(QString email, QString filePath, QString notes, QString version,
+                                    Api::Progress progress)
 {
     Headers headers = headersFor(email, version);
     headers.append({"X-Notes", Api::uriComponent(notes).toLatin1()});
@@ -114,7 +117,7 @@ QCoro::Task<UploadResult> uploadApk(QString email, QString filePath, QString not
                    {u"no_version"_s, u"Не указан номер версии."_s},
                    {u"empty_file"_s, u"Файл пустой."_s}},
                   u"Не удалось загрузить APK ("_s};
-    co_return co_await send(std::move(upload), filePath, headers);
+    co_return co_await send(std::move(upload), filePath, headers, std::move(progress));
 }
 
 QCoro::Task<AndroidRelease> androidVersion()

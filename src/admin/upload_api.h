@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/api_base.h"
 #include "core/records/android_release.h"
 
 #include <QString>
@@ -22,15 +23,18 @@ bool headerValueSafe(const QString &value);
 
 namespace ApiClient {
 
-// Each upload streams the file at filePath as the request body; an unreadable file or an unsafe header value
-// fails before anything is sent.
+// Each upload streams the file at filePath as the request body, telling progress how much of it has gone; an
+// unreadable file or an unsafe header value fails before anything is sent.
 
 // POST /release/upload (600 s): the update package with its version and notes.
-QCoro::Task<UploadResult> uploadRelease(QString email, QString filePath, QString notes, QString version);
+QCoro::Task<UploadResult> uploadRelease(QString email, QString filePath, QString notes, QString version,
+                                        Api::Progress progress = {});
 // POST /release/upload-setup (900 s): the Windows installer with its version.
-QCoro::Task<UploadResult> uploadSetup(QString email, QString filePath, QString version);
+QCoro::Task<UploadResult> uploadSetup(QString email, QString filePath, QString version,
+                                      Api::Progress progress = {});
 // POST /release/upload-apk (600 s): the Android package with its version and notes.
-QCoro::Task<UploadResult> uploadApk(QString email, QString filePath, QString notes, QString version);
+QCoro::Task<UploadResult> uploadApk(QString email, QString filePath, QString notes, QString version,
+                                    Api::Progress progress = {});
 // GET /version-android (20 s): the package on the server; the empty release for any failure.
 QCoro::Task<AndroidRelease> androidVersion();
 

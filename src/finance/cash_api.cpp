@@ -146,7 +146,9 @@ QCoro::Task<std::optional<QImage>> signImage(QString actor, qint64 opId)
     co_return image;
 }
 
-QString errorText(const QString &code)
+namespace {
+
+const QHash<QString, QString> &errorTexts()
 {
     static const QHash<QString, QString> texts{
         {u"no_permission"_s, u"Нет права вести кассу."_s},
@@ -166,12 +168,23 @@ QString errorText(const QString &code)
         {u"need_sign"_s, u"Нужна подпись сотрудника: без неё операция не проводится."_s},
         {u"bad_sign"_s, u"Нужна подпись сотрудника: без неё операция не проводится."_s},
     };
-    return texts.value(code, u"Не удалось внести операцию."_s);
+    return texts;
+}
+
+} // namespace
+
+QString errorText(const QString &code)
+{
+    return errorTexts().value(code, u"Не удалось внести операцию."_s);
 }
 
 QString loadErrorText(const QString &code, bool requestFailed)
 {
-    return requestFailed ? QString::fromUtf8(Api::kNoConnection) : errorText(code);
+    // The fallback of the table speaks of a posting; a load that failed for a reason the table does not
+    // know posted nothing and must not say it did.
+    if (requestFailed)
+        return QString::fromUtf8(Api::kNoConnection);
+    return errorTexts().value(code, u"Не удалось загрузить данные кассы."_s);
 }
 
 } // namespace CashApi

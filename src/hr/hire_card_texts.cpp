@@ -84,13 +84,12 @@ QString hireLogTime(qint64 at)
 
 QString hireStepLine(const HireRequest &request)
 {
-    // Counted on the card's dots, so that the list and the card never disagree; a finished request, or one
-    // in a status this program does not know, has no step.
-    const HireStages stages = hireStages(request);
-    if (stages.present < 0)
+    // The route's own numbering: every approval is a step of its own here, while the card's dots draw the
+    // approvals as one stage. A closed request, or a status this program does not know, has no step.
+    const int step = request.stepIndex();
+    if (request.isDone() || request.isCancelled() || step == 0)
         return {};
-    return u"шаг "_s + QString::number(stages.present + 1) + u" из "_s +
-           QString::number(stages.labels.size());
+    return u"шаг "_s + QString::number(step) + u" из "_s + QString::number(request.stepCount());
 }
 
 HireStages hireStages(const HireRequest &request)

@@ -32,5 +32,6 @@ struct HireStages
     int passed = 0;
 };
 HireStages hireStages(const HireRequest &request);
-// The list's "шаг N из M" under the stage name, counted on the stage row's dots; "" when no dot is present.
+// The list's "шаг N из M" under the stage name: the status's step of the route's 5 steps (4 without official
+// employment); "" for a closed request and for a status without a step.
 QString hireStepLine(const HireRequest &request);

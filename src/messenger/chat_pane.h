@@ -18,6 +18,7 @@
 #include <optional>
 
 class ChatBubble;
+class UploadFigureLine;
 class VoiceRecorder;
 class VoiceRecordingStrip;
 class MessageListView;
@@ -181,6 +182,7 @@ private:
     QPushButton *m_copyButton = nullptr;
     QWidget *m_banners = nullptr;
     QVBoxLayout *m_bannerLayout = nullptr;
+    UploadFigureLine *m_figure = nullptr;
     QPlainTextEdit *m_input = nullptr;
     QToolButton *m_attachButton = nullptr;
     QToolButton *m_sendButton = nullptr;

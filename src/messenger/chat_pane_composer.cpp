@@ -4,6 +4,7 @@
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
+#include "core/ui/upload_figure_line.h"
 #include "messenger/chat_attachments.h"
 #include "messenger/chat_icons.h"
 #include "messenger/chat_pane.h"
@@ -69,6 +70,9 @@ QWidget *ChatPane::_composer()
     m_bannerLayout->setContentsMargins(12, 6, 12, 0);
     m_bannerLayout->setSpacing(6);
     layout->addWidget(m_banners);
+    m_figure = new UploadFigureLine(box);
+    m_figure->setContentsMargins(12, 4, 12, 0);
+    layout->addWidget(m_figure);
     layout->addWidget(hairline(box));
 
     m_bottom = new QStackedWidget(box);
@@ -451,9 +455,11 @@ QCoro::Task<> ChatPane::_sendPending(QString caption)
         // The caption and the reply travel with the first file that goes through, and with no other.
         const qint64 replyId = !caption.isEmpty() && m_reply ? m_reply->id : 0;
         const QString refusal =
-            co_await ApiClient::sendMsgrFile(chatId, email, file.name, file.bytes, replyId, caption);
+            co_await ApiClient::sendMsgrFile(chatId, email, file.name, file.bytes, replyId, caption, 0,
+                                             m_figure->track(file.name, file.bytes.size()));
         if (!self)
             co_return;
+        m_figure->finish();
         if (!refusal.isEmpty()) {
             failed.append(file.name);
             continue;

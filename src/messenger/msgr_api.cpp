@@ -2,6 +2,7 @@
 
 #include "core/net/action_result.h"
 #include "core/net/api_base.h"
+#include "core/net/api_stream_post.h"
 #include "core/records/chat_edit_api.h"
 #include "core/records/record_list.h"
 
@@ -78,7 +79,8 @@ QCoro::Task<bool> ApiClient::sendMsgrMessage(qint64 chatId, QString actorEmail, 
 }
 
 QCoro::Task<QString> ApiClient::sendMsgrFile(qint64 chatId, QString actorEmail, QString fileName,
-                                             QByteArray bytes, qint64 replyTo, QString text, qint64 voiceMs)
+                                             QByteArray bytes, qint64 replyTo, QString text, qint64 voiceMs,
+                                             Api::Progress progress)
 {
     if (bytes.size() > kMsgrFileLimit)
         co_return u"Файл больше 25 МБ — сервер его не примет."_s;
@@ -94,7 +96,7 @@ QCoro::Task<QString> ApiClient::sendMsgrFile(qint64 chatId, QString actorEmail, 
     body.addIf(replyTo > 0, u"replyTo"_s, replyTo);
     body.addIf(voiceMs > 0, u"voiceMs"_s, voiceMs);
     const QString path = u"/chats/%1/send-file"_s.arg(chatId);
-    const Api::Reply reply = co_await Api::post(path, body, kFileTimeout);
+    const Api::Reply reply = co_await Api::post(path, body, kFileTimeout, std::move(progress));
     co_return ActionResult::from(reply, messages, u"Не удалось отправить файл."_s,
                                  QString::fromUtf8(Api::kNoConnection))
         .error;

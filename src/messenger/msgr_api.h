@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/api_base.h"
 #include "core/records/chat_list_api.h"
 
 #include <QByteArray>
@@ -56,7 +57,8 @@ QCoro::Task<std::optional<ChatContent>> fetchChatContent(qint64 chatId, QString 
 QCoro::Task<bool> sendMsgrMessage(qint64 chatId, QString actorEmail, QString text, qint64 replyTo);
 // "" when sent, else a ready Russian text; a file over the limit is refused before any request.
 QCoro::Task<QString> sendMsgrFile(qint64 chatId, QString actorEmail, QString fileName, QByteArray bytes,
-                                  qint64 replyTo, QString text = {}, qint64 voiceMs = 0);
+                                  qint64 replyTo, QString text = {}, qint64 voiceMs = 0,
+                                  Api::Progress progress = {});
 // "" when saved, else a ready Russian text.
 QCoro::Task<QString> editMessengerMessage(qint64 messageId, QString actorEmail, QString text);
 QCoro::Task<bool> deleteMessengerMessage(qint64 messageId, QString actorEmail);

@@ -8,6 +8,7 @@
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
+#include "core/ui/upload_figure_line.h"
 #include "messenger/chat_attachments.h"
 #include "messenger/chat_icons.h"
 #include "messenger/msgr_api.h"
@@ -81,6 +82,7 @@ struct ProdChatDialog::State
     QWidget *spinnerPage = nullptr;
     QWidget *emptyPage = nullptr;
     QScrollArea *scroll = nullptr;
+    UploadFigureLine *figure = nullptr;
     ProdChatInput *input = nullptr;
 };
 
@@ -142,6 +144,8 @@ ProdChatDialog::ProdChatDialog(qint64 taskId, qint64 taskNum, const QString &tit
     layout->addWidget(d->area, 1);
 
     layout->addWidget(divider(this));
+    d->figure = new UploadFigureLine(this);
+    layout->addWidget(d->figure);
     d->input = new ProdChatInput(this);
     layout->addWidget(d->input);
     connect(d->input, &ProdChatInput::sendRequested, this, [this] { _send(); });
@@ -344,10 +348,14 @@ QCoro::Task<> ProdChatDialog::_attach()
     if (d->sending)
         co_return;
     const QString text = d->input->text().trimmed();
-    const Request request = [taskId = d->taskId, actor = d->actorEmail, name = QFileInfo(path).fileName(),
-                             bytes,
-                             text] { return ApiClient::prodTaskChatFile(taskId, actor, name, bytes, text); };
+    const QString name = QFileInfo(path).fileName();
+    const Request request = [taskId = d->taskId, actor = d->actorEmail, name, bytes, text,
+                             progress = d->figure->track(name, bytes.size())] {
+        return ApiClient::prodTaskChatFile(taskId, actor, name, bytes, text, progress);
+    };
     co_await deliver(request);
+    if (self && !d->closed)
+        d->figure->finish();
 }
 
 QCoro::Task<> ProdChatDialog::_delete(qint64 messageId)

@@ -278,9 +278,15 @@ QWidget *DocPanel::buildViewer()
     if (ext == u"xlsx" || ext == u"xls")
         return m_bytes ? static_cast<QWidget *>(new ExcelView(*m_bytes, onDownload, this))
                        : DocViewers::stub(u"Не удалось загрузить таблицу."_s, onDownload, this);
-    if (ext == u"docx" || ext == u"doc")
-        return m_bytes ? static_cast<QWidget *>(new DocxView(*m_bytes, onDownload, this))
-                       : DocViewers::stub(u"Не удалось загрузить документ."_s, onDownload, this);
-    return DocViewers::stub(u"Формат ."_s + ext + u" не поддерживается для просмотра.\nФайл можно скачать."_s,
-                            onDownload, this);
+    const QString unsupported =
+        u"Формат ."_s + ext + u" не поддерживается для просмотра.\nФайл можно скачать."_s;
+    if (ext == u"docx" || ext == u"doc") {
+        if (!m_bytes)
+            return DocViewers::stub(u"Не удалось загрузить документ."_s, onDownload, this);
+        // An old binary .doc arrives whole but is no document the viewer reads: it says so rather than
+        // blaming the download.
+        const QString unreadable = ext == u"doc" ? unsupported : u"Не удалось загрузить документ."_s;
+        return new DocxView(*m_bytes, unreadable, onDownload, this);
+    }
+    return DocViewers::stub(unsupported, onDownload, this);
 }

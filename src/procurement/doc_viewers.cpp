@@ -127,8 +127,9 @@ QWidget *picture(const QByteArray &bytes, Download onDownload, QWidget *parent)
 
 } // namespace DocViewers
 
-DocxView::DocxView(const QByteArray &bytes, DocViewers::Download onDownload, QWidget *parent)
-    : QWidget(parent), m_onDownload(std::move(onDownload))
+DocxView::DocxView(const QByteArray &bytes, const QString &unreadable, DocViewers::Download onDownload,
+                   QWidget *parent)
+    : QWidget(parent), m_unreadable(unreadable), m_onDownload(std::move(onDownload))
 {
     setObjectName(u"docxView"_s);
     auto *column = new QVBoxLayout(this);
@@ -162,7 +163,7 @@ QCoro::Task<> DocxView::read(QByteArray bytes)
         m_text->setPlainText(m_paragraphs->join(u'\n'));
         layout()->addWidget(m_text);
     } else {
-        layout()->addWidget(DocViewers::stub(u"Не удалось загрузить документ."_s, m_onDownload, this));
+        layout()->addWidget(DocViewers::stub(m_unreadable, m_onDownload, this));
     }
     Q_EMIT readEnd();
 }

@@ -28,13 +28,14 @@ QWidget *picture(const QByteArray &bytes, Download onDownload, QWidget *parent);
 } // namespace DocViewers
 
 // A Word document's text, selectable, at 14 px; read on a worker. A file it cannot read (an old .doc, a
-// damaged one) shows the stub.
+// damaged one) shows the stub with the unreadable text.
 class DocxView : public QWidget
 {
     Q_OBJECT
 
 public:
-    DocxView(const QByteArray &bytes, DocViewers::Download onDownload, QWidget *parent = nullptr);
+    DocxView(const QByteArray &bytes, const QString &unreadable, DocViewers::Download onDownload,
+             QWidget *parent = nullptr);
 
     bool readEnded() const { return m_ended; }
     // The paragraphs shown; nothing while reading or when the file could not be read.
@@ -47,6 +48,7 @@ Q_SIGNALS:
 private:
     QCoro::Task<> read(QByteArray bytes);
 
+    QString m_unreadable;
     DocViewers::Download m_onDownload;
     bool m_ended = false;
     std::optional<QStringList> m_paragraphs;

@@ -7,6 +7,7 @@
 #include "core/ui/q_avatar.h"
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
+#include "core/ui/upload_figure_line.h"
 #include "messenger/chat_attachments.h"
 #include "messenger/chat_icons.h"
 #include "messenger/message_list_view.h"
@@ -199,6 +200,8 @@ SupplyChatPanel::SupplyChatPanel(const QString &email, bool canWrite, QWidget *p
         inputRow->addWidget(m_input, 1);
         inputRow->addWidget(m_send);
         inputRow->addWidget(m_sendSpinner);
+        m_figure = new UploadFigureLine(this);
+        column->addWidget(m_figure);
         column->addLayout(inputRow);
         fitInput();
     } else {
@@ -417,7 +420,7 @@ QCoro::Task<> SupplyChatPanel::attachChatFile()
     QPointer self(this);
     m_sending = true;
     refreshInputRow();
-    const bool uploaded = co_await pickAndUploadChatFile(this, taskId, m_email);
+    const bool uploaded = co_await pickAndUploadChatFile(this, taskId, m_email, m_figure);
     if (!self)
         co_return;
     m_sending = false;

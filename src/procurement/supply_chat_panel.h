@@ -10,6 +10,7 @@
 
 class ElidedLabel;
 class MessageListView;
+class UploadFigureLine;
 class QLabel;
 class QPlainTextEdit;
 class QStackedWidget;
@@ -89,6 +90,7 @@ private:
     // The next fill shows the end of the list (a chat just opened).
     bool m_toEnd = true;
     QToolButton *m_attach = nullptr;
+    UploadFigureLine *m_figure = nullptr;
     QWidget *m_attachGap = nullptr;
     QPlainTextEdit *m_input = nullptr;
     QToolButton *m_send = nullptr;

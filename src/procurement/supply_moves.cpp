@@ -69,6 +69,10 @@ void SupplyMoves::tell(const QString &text, const QColor &color)
     bar->setObjectName(u"moveOutcome"_s);
     bar->setTextColor(color);
     MessageBars::of(m_host.screen).replaceAll(bar, 4s);
+    if (m_host.footRoom && MessageBars::of(m_host.screen).current() == bar) {
+        m_host.footRoom(bar->height());
+        connect(bar, &QObject::destroyed, this, [footRoom = m_host.footRoom] { footRoom(0); });
+    }
 }
 
 void SupplyMoves::reload()

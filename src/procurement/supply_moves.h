@@ -33,6 +33,8 @@ public:
         QWidget *screen = nullptr;
         QString email;
         std::function<void()> reload;
+        // Keeps that many pixels free under the grid, so that the outcome bar covers no row (0: none).
+        std::function<void(int)> footRoom;
     };
 
     // The outcome colours of the bar.

@@ -258,6 +258,9 @@ SupplyScreen::SupplyScreen(const QString &email, bool canManage, bool approvalMo
     leftColumn->addWidget(m_banner);
     leftColumn->addWidget(m_summary);
     leftColumn->addWidget(m_gridStack, 1);
+    m_footRoom = new QWidget(left);
+    m_footRoom->hide();
+    leftColumn->addWidget(m_footRoom);
 
     m_handle = new PanelHandle([this](int dx) { dragPanelBy(dx); }, split);
     m_side = new QWidget(split);
@@ -271,7 +274,14 @@ SupplyScreen::SupplyScreen(const QString &email, bool canManage, bool approvalMo
     m_chat->setVisible(false);
     sideColumn->addWidget(m_chat);
     connect(m_chat, &SupplyChatPanel::closeRequested, this, &SupplyScreen::closeChat);
-    m_moves = new SupplyMoves({this, email, [this] { load(); }}, this);
+    m_moves = new SupplyMoves({this, email, [this] { load(); },
+                               [footRoom = QPointer(m_footRoom)](int height) {
+                                   if (footRoom) {
+                                       footRoom->setFixedHeight(height);
+                                       footRoom->setVisible(height > 0);
+                                   }
+                               }},
+                              this);
     connect(m_search, &SupplySearchPanel::changed, this, &SupplyScreen::applyFilters);
     connect(m_search, &SupplySearchPanel::closeRequested, this, &SupplyScreen::toggleSearch);
     splitRow->addWidget(left, 1);

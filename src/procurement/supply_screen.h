@@ -139,6 +139,7 @@ private:
     ArrivedBanner *m_banner = nullptr;
     SupplySummaryBar *m_summary = nullptr;
     QStackedWidget *m_gridStack = nullptr;
+    QWidget *m_footRoom = nullptr; // under the grid, as high as the move outcome bar showing
     QTableView *m_view = nullptr;
     SupplyGridModel *m_model = nullptr;
     SupplyGridProxy *m_proxy = nullptr;

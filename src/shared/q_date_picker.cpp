@@ -1,7 +1,6 @@
 #include "shared/q_date_picker.h"
 
 #include "core/ui/dialog_wait.h"
-#include "core/ui/month_names.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "shared/popup_dialog.h"
@@ -444,7 +443,8 @@ void QDatePickerDialog::refresh()
 
     if (d->selected) {
         const auto &day = *d->selected;
-        d->selectedLabel->setText(QString::number(day.day()) + u' ' + ruMonthGenitive(day.month()) + u' ' +
+        d->selectedLabel->setText(QString::number(day.day()) + u' ' +
+                                  kMonthNames.at(day.month() - 1).toLower() + u' ' +
                                   QString::number(day.year()));
         d->selectedLabel->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kText)));
     } else {

@@ -199,9 +199,9 @@ QWidget *HomeScreen::buildHeader()
     bellSlot->setObjectName(u"bellSlot"_s);
     row->addWidget(bellSlot);
 
-    auto *name = label(AppSession::shownName(), Theme::bodyFont(13), Theme::kTextSecondary, header);
-    name->setObjectName(u"shownName"_s);
-    row->addWidget(name);
+    m_name = label(AppSession::shownName(), Theme::bodyFont(13), Theme::kTextSecondary, header);
+    m_name->setObjectName(u"shownName"_s);
+    row->addWidget(m_name);
 
     auto *logoutButton = new QToolButton(header);
     logoutButton->setObjectName(u"logout"_s);
@@ -272,6 +272,12 @@ void HomeScreen::addTiles()
     tile(HomeIcon::AccountGear, u"МОЙ АККАУНТ"_s, u"Смена пароля"_s,
          [email] { return new AccountScreen(email); });
     m_tiles.append(new AboutPanel());
+}
+
+void HomeScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_name->setText(AppSession::shownName());
 }
 
 void HomeScreen::open(QWidget *screen)

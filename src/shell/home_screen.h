@@ -12,6 +12,7 @@
 using HomeRights = LoginRights;
 
 class HomePanel;
+class QLabel;
 
 // The control panel a user reaches after logging in: the brand header with the bell's place, the shown name
 // and logout, and one large tile per section that the user's rights open. It stays at the bottom of the
@@ -31,6 +32,10 @@ public:
     // Columns of the grid for the width it has.
     static int columnsFor(int width);
 
+protected:
+    // The header's name follows a name the person saved meanwhile (the own account screen above this one).
+    void showEvent(QShowEvent *event) override;
+
 private:
     QWidget *buildHeader();
     QWidget *buildGrid();
@@ -41,4 +46,5 @@ private:
     QString m_email;
     HomeRights m_rights;
     QList<HomePanel *> m_tiles;
+    QLabel *m_name = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "core/ui/q_avatar.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
+#include "core/ui/upload_figure_line.h"
 #include "messenger/chat_attachments.h"
 #include "tasks/clipboard_paste.h"
 #include "tasks/task_chat_bars.h"
@@ -36,6 +37,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -183,7 +185,6 @@ public:
         setObjectName(u"chatInput"_s);
         setTabChangesFocus(true);
         setFrameShape(QFrame::NoFrame);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         connect(this, &QPlainTextEdit::textChanged, this, &ChatInput::fitHeight);
         connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
                 &ChatInput::fitHeight);
@@ -216,10 +217,19 @@ private:
         for (QTextBlock block = document()->begin(); block.isValid() && lines < kMaxInputLines;
              block = block.next())
             lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
+        // An empty input shows its hint whole: in a narrow panel the hint takes a second line.
+        if (document()->isEmpty() && !placeholderText().isEmpty()) {
+            const int width = viewport()->width() - int(document()->documentMargin() * 2);
+            const QRect hint = fontMetrics().boundingRect(QRect(0, 0, std::max(1, width), 10'000),
+                                                          Qt::TextWordWrap, placeholderText());
+            lines = std::max(lines, int(std::ceil(double(hint.height()) / fontMetrics().lineSpacing())));
+        }
         lines = std::clamp(lines, 1, kMaxInputLines);
         const int margins =
             int(document()->documentMargin() * 2) + contentsMargins().top() + contentsMargins().bottom();
         setFixedHeight(lines * fontMetrics().lineSpacing() + margins);
+        // Only a text longer than the four lines scrolls; below that a scroll bar would only eat the width.
+        setVerticalScrollBarPolicy(lines < kMaxInputLines ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     }
 };
 
@@ -333,6 +343,7 @@ struct TaskChat::State
     QMultiHash<BubbleKey, ChatBubble *> bubbles; // a message listed twice has a bubble for each
     QWidget *bars = nullptr;
     QVBoxLayout *barsLayout = nullptr;
+    UploadFigureLine *figure = nullptr;
     QWidget *inputRow = nullptr;
     ChatInput *input = nullptr;
     QToolButton *attach = nullptr;
@@ -397,6 +408,8 @@ TaskChat::~TaskChat() = default;
 
 void TaskChat::buildInputRow()
 {
+    d->figure = new UploadFigureLine(this);
+    d->root->addWidget(d->figure);
     d->inputRow = new QWidget(this);
     d->inputRow->setObjectName(u"inputRow"_s);
     auto *row = new QHBoxLayout(d->inputRow);
@@ -404,6 +417,8 @@ void TaskChat::buildInputRow()
     row->setSpacing(6);
 
     d->attach = iconButton(u"attach"_s, TaskIcon::paperClip, Theme::kTextSecondary, d->inputRow);
+    // Its full size even in the narrow panel, where the row would otherwise squeeze the clip.
+    d->attach->setFixedSize(36, 36);
     d->attach->setToolTip(u"Прикрепить файл. Правая кнопка — вставить скриншот из буфера"_s);
     d->attach->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(d->attach, &QToolButton::clicked, this, [this] { attachFile(); });
@@ -745,8 +760,8 @@ QCoro::Task<> TaskChat::choose(QString value, ChatMsg message)
         }
         const QByteArray png = *image;
         const QString name = clipboardShotName();
-        const bool sent =
-            co_await pasteScreenshotToTaskChat(this, d->host.taskId, d->host.actorEmail, png, name);
+        const bool sent = co_await pasteScreenshotToTaskChat(this, d->host.taskId, d->host.actorEmail, png,
+                                                             name, d->figure);
         if (sent && self)
             d->host.reload();
     } else if (value == u"delete") {
@@ -770,7 +785,7 @@ QCoro::Task<> TaskChat::attachFile()
         co_return;
     QPointer<TaskChat> self(this);
     d->setBusy(true);
-    const bool sent = co_await pickAndUploadChatFile(this, d->host.taskId, d->host.actorEmail);
+    const bool sent = co_await pickAndUploadChatFile(this, d->host.taskId, d->host.actorEmail, d->figure);
     if (!self)
         co_return;
     d->setBusy(false);
@@ -784,8 +799,8 @@ QCoro::Task<> TaskChat::attachFile()
 QCoro::Task<> TaskChat::screenshotStep(QString fileName, QByteArray image)
 {
     QPointer<TaskChat> self(this);
-    const bool sent =
-        co_await pasteScreenshotToTaskChat(this, d->host.taskId, d->host.actorEmail, image, fileName);
+    const bool sent = co_await pasteScreenshotToTaskChat(this, d->host.taskId, d->host.actorEmail, image,
+                                                         fileName, d->figure);
     if (sent && self)
         d->host.reload();
 }
@@ -835,10 +850,13 @@ QCoro::Task<> TaskChat::dropToChat(QStringList paths)
             QToast::err(this, u"Файл больше 25 МБ — не поместится"_s);
             continue;
         }
-        const ActionResult result = co_await ApiClient::taskChatFile(d->host.taskId, d->host.actorEmail,
-                                                                     droppedFileName(path), file.bytes);
+        const QString name = droppedFileName(path);
+        const ActionResult result =
+            co_await ApiClient::taskChatFile(d->host.taskId, d->host.actorEmail, name, file.bytes, {},
+                                             trackUpload(d->figure, name, file.bytes.size()));
         if (!self)
             co_return;
+        d->figure->finish();
         if (result.ok)
             anySent = true;
         else

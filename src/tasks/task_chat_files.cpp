@@ -7,6 +7,7 @@
 #include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
+#include "core/ui/upload_figure_line.h"
 #include "messenger/chat_attachments.h"
 #include "shared/outside_click.h"
 #include "tasks/task_icons.h"
@@ -36,7 +37,8 @@ QString droppedFileName(const QString &path)
     return unified.section(u'/', -1);
 }
 
-QCoro::Task<bool> pickAndUploadChatFile(QWidget *context, qint64 taskId, QString actorEmail)
+QCoro::Task<bool> pickAndUploadChatFile(QWidget *context, qint64 taskId, QString actorEmail,
+                                        QPointer<UploadFigureLine> figure)
 {
     QPointer<QWidget> guard(context);
     const QString path = FileDialogs::current().openFile(context, u"Прикрепить файл"_s, QString());
@@ -52,7 +54,10 @@ QCoro::Task<bool> pickAndUploadChatFile(QWidget *context, qint64 taskId, QString
         co_return false;
     }
     const QString name = QFileInfo(path).fileName();
-    const ActionResult result = co_await ApiClient::taskChatFile(taskId, actorEmail, name, file.bytes);
+    const ActionResult result = co_await ApiClient::taskChatFile(
+        taskId, actorEmail, name, file.bytes, {}, trackUpload(figure, name, file.bytes.size()));
+    if (figure)
+        figure->finish();
     if (!guard)
         co_return result.ok;
     if (result.ok)
@@ -63,7 +68,8 @@ QCoro::Task<bool> pickAndUploadChatFile(QWidget *context, qint64 taskId, QString
 }
 
 QCoro::Task<bool> pasteScreenshotToTaskChat(QWidget *context, qint64 taskId, QString actorEmail,
-                                            QByteArray image, QString fileName)
+                                            QByteArray image, QString fileName,
+                                            QPointer<UploadFigureLine> figure)
 {
     QPointer<QWidget> guard(context);
     if (image.size() > kTaskChatFileLimit) {
@@ -76,7 +82,10 @@ QCoro::Task<bool> pasteScreenshotToTaskChat(QWidget *context, qint64 taskId, QSt
     const int answer = co_await DialogClosed(dialog);
     if (answer != QDialog::Accepted || !guard)
         co_return false;
-    const ActionResult result = co_await ApiClient::taskChatFile(taskId, actorEmail, fileName, image);
+    const ActionResult result = co_await ApiClient::taskChatFile(taskId, actorEmail, fileName, image, {},
+                                                                 trackUpload(figure, fileName, image.size()));
+    if (figure)
+        figure->finish();
     if (!guard)
         co_return result.ok;
     if (result.ok)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
 #include <QCoro/QCoroTask>
@@ -10,13 +11,17 @@
 // chat, and each file attached to a new task.
 inline constexpr qint64 kTaskChatFileLimit = 26'214'400;
 
+class UploadFigureLine;
+
 // Picks one file and posts it into the task chat; true when it went up. Every message is a toast on
-// context.
-QCoro::Task<bool> pickAndUploadChatFile(QWidget *context, qint64 taskId, QString actorEmail);
+// context; figure, when given, tells how much of a large file has gone.
+QCoro::Task<bool> pickAndUploadChatFile(QWidget *context, qint64 taskId, QString actorEmail,
+                                        QPointer<UploadFigureLine> figure = {});
 
 // Asks whether to post the screenshot, then posts it; true when it went up.
 QCoro::Task<bool> pasteScreenshotToTaskChat(QWidget *context, qint64 taskId, QString actorEmail,
-                                            QByteArray image, QString fileName);
+                                            QByteArray image, QString fileName,
+                                            QPointer<UploadFigureLine> figure = {});
 
 // The name a dropped file goes up under: the last part of its path, a backslash counting as a slash.
 QString droppedFileName(const QString &path);

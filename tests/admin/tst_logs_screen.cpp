@@ -20,7 +20,8 @@ namespace {
 
 QJsonObject entryJson(int n, const QJsonValue &status = 200)
 {
-    QJsonObject entry{{u"at"_s, qint64(1'740'000'000'000) + n},
+    QJsonObject entry{{u"id"_s, n},
+                      {u"at"_s, qint64(1'740'000'000'000) + n},
                       {u"actorEmail"_s, u"a%1@q"_s.arg(n)},
                       {u"action"_s, u"Действие %1"_s.arg(n)},
                       {u"method"_s, u"POST"_s},
@@ -52,6 +53,7 @@ private Q_SLOTS:
     void rowTexts();
     void filtersMakeTheQuery();
     void showMore();
+    void moreDropsEntriesHeld();
     void lateFirstPageDropped();
     void lateMoreDropped();
     void failures_data();
@@ -197,6 +199,31 @@ void TestLogsScreen::showMore()
     QCOMPARE(model()->rowCount(), 600);
     QCOMPARE(model()->entry(599).action, u"Действие 599"_s);
     QCOMPARE(m_screen->findChild<QLabel *>(u"shown"_s)->text(), u"показано 600 из 600"_s);
+}
+
+// Each read is itself logged, so the journal grows between pages and the next page by offset begins with
+// entries already shown: they are shown once, and the count says what is shown.
+void TestLogsScreen::moreDropsEntriesHeld()
+{
+    env.server.on("GET", u"/logs"_s, [](const LocalServer::Request &request) {
+        const int offset = request.queryValue(u"offset"_s).toInt();
+        if (offset == 0)
+            return page(0, 300, 600);
+        return page(offset - 4, 300, 604); // four new entries pushed the older ones down
+    });
+    open();
+    QTRY_COMPARE(model()->entries().size(), 300);
+    await(m_screen->showMore());
+    QCOMPARE(env.server.lastRequest(u"/logs"_s)->queryValue(u"offset"_s), u"300"_s);
+    QCOMPARE(model()->entries().size(), 596);
+    QSet<qint64> ids;
+    for (const LogEntry &entry : model()->entries())
+        ids.insert(entry.id);
+    QCOMPARE(ids.size(), 596);
+    QCOMPARE(model()->entry(300).action, u"Действие 300"_s);
+    QCOMPARE(model()->entry(595).action, u"Действие 595"_s);
+    QCOMPARE(m_screen->findChild<QLabel *>(u"shown"_s)->text(), u"показано 596 из 604"_s);
+    QVERIFY(model()->isMoreRow(596));
 }
 
 void TestLogsScreen::lateFirstPageDropped()

@@ -83,6 +83,7 @@ private Q_SLOTS:
     void hoverLightsOnlyTheTileUnderThePointer();
     void longTextsKeepTheSize();
     void everyTitleShowsWhole();
+    void dictionaryTitlesKeepTheirSize();
 
 private:
     TestEnv env{500ms};
@@ -287,6 +288,24 @@ void TestSettingsHubs::everyTitleShowsWhole()
     const HubTile::Look shrinking{.size = QSize(240, 152), .titleLines = 1, .minTitlePixels = 13};
     const HubTile tooLong(shrinking, {}, u"Очень длинное название плитки, которое не помещается"_s, {}, {});
     QVERIFY(tooLong.shownTitle().first().endsWith(u'…'));
+}
+
+// The dictionaries hub keeps its titles at their one size: a title longer than the line is cut there.
+void TestSettingsHubs::dictionaryTitlesKeepTheirSize()
+{
+    const DictionariesScreen screen(kEmail, true, true);
+    QStringList cut;
+    for (const HubTile *tile : screen.tiles()) {
+        QCOMPARE(tile->shownTitle().size(), 1);
+        if (tile->shownTitle().first() != tile->title()) {
+            QVERIFY(tile->shownTitle().first().endsWith(u'…'));
+            cut << tile->title();
+        }
+    }
+    // At a smaller size these would read whole; at the tile's size they do not.
+    QVERIFY(cut.contains(u"Производственный календарь"_s));
+    QVERIFY(cut.contains(u"Участки со сменным планированием"_s));
+    QVERIFY(!cut.contains(u"Поставщики"_s));
 }
 
 QTEST_MAIN(TestSettingsHubs)

@@ -16,6 +16,7 @@ namespace {
 
 const auto kActor = u"Cash+1@quilmo.local"_s;
 const auto kFallback = u"Не удалось внести операцию."_s;
+const auto kLoadFallback = u"Не удалось загрузить данные кассы."_s;
 
 CashReply runPost(const QString &op)
 {
@@ -334,7 +335,7 @@ void TestCashApi::errorTexts()
     QFETCH(QString, code);
     QFETCH(QString, text);
     QCOMPARE(CashApi::errorText(code), text);
-    QCOMPARE(CashApi::loadErrorText(code, false), text);
+    QCOMPARE(CashApi::loadErrorText(code, false), text == kFallback ? kLoadFallback : text);
 }
 
 void TestCashApi::signature()

@@ -210,7 +210,7 @@ void TestCashSalary::emptyAndFailed()
     // Lines that are not a list keep the last good cards and say why.
     env.server.on("GET", u"/cash/salary/8"_s, okAnswer({{u"rows"_s, QJsonObject{}}}));
     QMetaObject::invokeMethod(screen, [this] { screen->load(); });
-    QTRY_COMPARE(label(u"error"_s), u"Не удалось внести операцию."_s);
+    QTRY_COMPARE(label(u"error"_s), u"Не удалось загрузить данные кассы."_s);
     QCOMPARE(label(u"fio"_s), u"Иванов Иван"_s);
 }
 

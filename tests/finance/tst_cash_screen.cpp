@@ -415,6 +415,10 @@ void TestCashScreen::failedLoads()
     QTRY_COMPARE(text(u"loadError"_s), u"Нет права вести кассу."_s);
     QCOMPARE(text(u"balance"_s), u"—"_s);
     QVERIFY(feed().isEmpty());
+    // A refusal the table does not know says the load failed, not that a posting did.
+    env.server.on("GET", u"/cash/state"_s, refusal(u"db_busy"_s));
+    Realtime::cashRev.bump();
+    QTRY_COMPARE(text(u"loadError"_s), u"Не удалось загрузить данные кассы."_s);
 }
 
 void TestCashScreen::pushedEventReloadsOnce()

@@ -135,7 +135,7 @@ void TestCashSheetScreen::failedFirstLoad()
     env.server.on("GET", u"/cash/sheet/7"_s, okAnswer({{u"rows"_s, QJsonObject{}}}));
     QMetaObject::invokeMethod(screen, [this] { screen->load(); });
     QTRY_COMPARE(env.server.requestsTo(u"/cash/sheet/7"_s).size(), 2);
-    QTRY_COMPARE(label(u"message"_s), u"Не удалось внести операцию."_s);
+    QTRY_COMPARE(label(u"message"_s), u"Не удалось загрузить данные кассы."_s);
 }
 
 void TestCashSheetScreen::payDialogChecks()

@@ -178,26 +178,25 @@ void TestHrHireCardScreen::stages_data()
     QTest::addColumn<int>("dots");
     QTest::addColumn<int>("present");
     QTest::addColumn<int>("passed");
-    QTest::addColumn<QString>("stepLine");
     const QJsonObject none;
-    QTest::newRow("two dots, approval") << false << u"approval"_s << none << 2 << 0 << 0 << u"шаг 1 из 2"_s;
-    QTest::newRow("two dots, gen") << false << u"gen"_s << none << 2 << 0 << 0 << u"шаг 1 из 2"_s;
-    QTest::newRow("two dots, skud") << false << u"skud"_s << none << 2 << 1 << 1 << u"шаг 2 из 2"_s;
-    QTest::newRow("two dots, done") << false << u"done"_s << none << 2 << -1 << 2 << QString();
-    QTest::newRow("two dots, cancelled") << false << u"cancelled"_s << none << 2 << -1 << 0 << QString();
-    QTest::newRow("three dots, exec") << true << u"exec"_s << none << 3 << 0 << 0 << u"шаг 1 из 3"_s;
-    QTest::newRow("three dots, official") << true << u"official"_s << none << 3 << 1 << 1 << u"шаг 2 из 3"_s;
-    QTest::newRow("three dots, skud") << true << u"skud"_s << none << 3 << 2 << 2 << u"шаг 3 из 3"_s;
-    QTest::newRow("unknown, nothing signed") << true << u"archived"_s << none << 3 << -1 << 0 << QString();
+    QTest::newRow("two dots, approval") << false << u"approval"_s << none << 2 << 0 << 0;
+    QTest::newRow("two dots, gen") << false << u"gen"_s << none << 2 << 0 << 0;
+    QTest::newRow("two dots, skud") << false << u"skud"_s << none << 2 << 1 << 1;
+    QTest::newRow("two dots, done") << false << u"done"_s << none << 2 << -1 << 2;
+    QTest::newRow("two dots, cancelled") << false << u"cancelled"_s << none << 2 << -1 << 0;
+    QTest::newRow("three dots, exec") << true << u"exec"_s << none << 3 << 0 << 0;
+    QTest::newRow("three dots, official") << true << u"official"_s << none << 3 << 1 << 1;
+    QTest::newRow("three dots, skud") << true << u"skud"_s << none << 3 << 2 << 2;
+    QTest::newRow("unknown, nothing signed") << true << u"archived"_s << none << 3 << -1 << 0;
     QTest::newRow("unknown, two stages signed")
         << true << u"archived"_s << QJsonObject{{u"approvedBy"_s, u"a@q"_s}, {u"officialBy"_s, u"c@q"_s}} << 3
-        << -1 << 2 << QString();
+        << -1 << 2;
     QTest::newRow("unknown, a gap in the signatures")
         << true << u"archived"_s << QJsonObject{{u"approvedBy"_s, u"a@q"_s}, {u"skudBy"_s, u"c@q"_s}} << 3
-        << -1 << 1 << QString();
+        << -1 << 1;
 }
 
-// The card's dots and the list's step line count the same stages.
+// The card's dots: the approvals as one stage, official employment only when it is required.
 void TestHrHireCardScreen::stages()
 {
     QFETCH(bool, official);
@@ -206,7 +205,6 @@ void TestHrHireCardScreen::stages()
     QFETCH(int, dots);
     QFETCH(int, present);
     QFETCH(int, passed);
-    QFETCH(QString, stepLine);
     QJsonObject fields = signatures;
     fields.insert(u"status"_s, status);
     fields.insert(u"official"_s, official);
@@ -220,7 +218,6 @@ void TestHrHireCardScreen::stages()
     QCOMPARE(row->stages().labels.last(), u"Заведение\nв СКУД"_s);
     QCOMPARE(row->stages().present, present);
     QCOMPARE(row->stages().passed, passed);
-    QCOMPARE(hireStepLine(*screen->request()), stepLine);
 }
 
 void TestHrHireCardScreen::bannersSignaturesLog()

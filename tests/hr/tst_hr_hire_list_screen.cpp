@@ -2,6 +2,7 @@
 #include "core/session/app_session.h"
 #include "core/ui/navigator.h"
 #include "core/ui/theme.h"
+#include "hr/hire_card_texts.h"
 #include "hr/hire_list_model.h"
 #include "hr/hr_hire_card_screen.h"
 #include "hr/hr_hire_list_screen.h"
@@ -70,6 +71,8 @@ private Q_SLOTS:
     void failureAndEmpty();
     void buttonsOrNote_data();
     void buttonsOrNote();
+    void stepLine_data();
+    void stepLine();
 
 private:
     HrHireListScreen *open(Navigator &navigator)
@@ -206,6 +209,42 @@ void TestHrHireListScreen::buttonsOrNote()
                  u"Создавать заявки может тот, кому выдано право «Приём сотрудника на работу»"_s);
     else
         QCOMPARE(screen->findChild<QPushButton *>(u"hire"_s)->text(), u"Принять сотрудника на работу"_s);
+}
+
+void TestHrHireListScreen::stepLine_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("official");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("line");
+    const QString hire = u"hire"_s;
+    const QString fire = u"fire"_s;
+    QTest::newRow("approval, official") << hire << true << u"approval"_s << u"шаг 1 из 5"_s;
+    QTest::newRow("approval, not official") << hire << false << u"approval"_s << u"шаг 1 из 4"_s;
+    QTest::newRow("exec") << hire << true << u"exec"_s << u"шаг 2 из 5"_s;
+    QTest::newRow("gen, official") << hire << true << u"gen"_s << u"шаг 3 из 5"_s;
+    QTest::newRow("gen, not official") << hire << false << u"gen"_s << u"шаг 3 из 4"_s;
+    QTest::newRow("official") << hire << true << u"official"_s << u"шаг 4 из 5"_s;
+    QTest::newRow("skud, official") << hire << true << u"skud"_s << u"шаг 5 из 5"_s;
+    QTest::newRow("skud, not official") << hire << false << u"skud"_s << u"шаг 4 из 4"_s;
+    QTest::newRow("fire, official step") << fire << true << u"official"_s << u"шаг 4 из 5"_s;
+    QTest::newRow("fire, skud") << fire << false << u"skud"_s << u"шаг 4 из 4"_s;
+    QTest::newRow("oform, gen") << u"oform"_s << true << u"gen"_s << u"шаг 3 из 5"_s;
+    QTest::newRow("done") << hire << true << u"done"_s << QString();
+    QTest::newRow("cancelled") << hire << false << u"cancelled"_s << QString();
+    QTest::newRow("unknown status") << hire << true << u"archived"_s << QString();
+}
+
+// The line under the stage name numbers the route's steps, every approval counted.
+void TestHrHireListScreen::stepLine()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, official);
+    QFETCH(QString, status);
+    QFETCH(QString, line);
+    const HireRequest request =
+        HireRequest::fromJson(req(1, status, false, {{u"kind"_s, kind}, {u"official"_s, official}}));
+    QCOMPARE(hireStepLine(request), line);
 }
 
 QTEST_MAIN(TestHrHireListScreen)

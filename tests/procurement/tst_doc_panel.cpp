@@ -85,6 +85,8 @@ private Q_SLOTS:
     void listOutcomes();
     void kinds_data();
     void kinds();
+    void unreadableWordFile_data();
+    void unreadableWordFile();
     void stepping();
     void newTaskStartsOver();
     void staleDownloadDropped();
@@ -222,6 +224,31 @@ void TestDocPanel::kinds()
     }
     const bool printable = panel->bytes().has_value() && canPrintExt(ext.toLower());
     QCOMPARE(panel->findChild<QPushButton *>(u"printFile"_s)->isVisibleTo(panel.get()), printable);
+}
+
+void TestDocPanel::unreadableWordFile_data()
+{
+    QTest::addColumn<QString>("ext");
+    QTest::addColumn<QString>("stub");
+    QTest::newRow("old binary doc") << u"doc"_s
+                                    << u"Формат .doc не поддерживается для просмотра.\nФайл можно скачать."_s;
+    QTest::newRow("damaged docx") << u"docx"_s << u"Не удалось загрузить документ."_s;
+}
+
+// A Word file that arrived whole but that the viewer cannot read: an old binary .doc is a format this
+// program does not show, not a failed download.
+void TestDocPanel::unreadableWordFile()
+{
+    QFETCH(QString, ext);
+    QFETCH(QString, stub);
+    const QByteArray compoundFile = QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(504, '\0');
+    env.server.on("GET", u"/supply/files/1"_s, files({file(u"Договор"_s, ext, u"/store/1"_s)}));
+    env.server.on("GET", u"/store/1"_s, Answer::raw(compoundFile, "application/octet-stream"));
+    const auto panel = show(u"1"_s, {});
+    auto *view = qobject_cast<DocxView *>(panel->viewer());
+    QVERIFY(view);
+    QTRY_VERIFY_WITH_TIMEOUT(view->readEnded(), 30000);
+    QCOMPARE(stubText(view), stub);
 }
 
 void TestDocPanel::stepping()

@@ -1,4 +1,5 @@
 #include "core/net/api_base.h"
+#include "core/ui/message_bars.h"
 #include "core/ui/navigator.h"
 #include "procurement/supply_chat_panel.h"
 #include "procurement/supply_moves.h"
@@ -402,6 +403,10 @@ void TestSupplyMoves::outcomes()
     QTRY_COMPARE(barText(screen), text);
     QCoreApplication::processEvents();
     QCOMPARE(listLoads(), loads + (reloads ? 1 : 0));
+    // The bar covers no row: the grid ends where it begins.
+    const MessageBar *bar = MessageBars::of(screen).current();
+    const auto *grid = screen->findChild<QWidget *>(u"supplyGrid"_s);
+    QTRY_VERIFY(grid->mapTo(bar->parentWidget(), QPoint(0, grid->height())).y() <= bar->y());
 }
 
 void TestSupplyMoves::clickBesideCancels()

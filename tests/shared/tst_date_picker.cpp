@@ -66,8 +66,8 @@ private Q_SLOTS:
     void typedDay_data();
     void typedDay();
     void typingPutsPointsAndSelects();
-    void selectedDayReadsInTheGenitive_data();
-    void selectedDayReadsInTheGenitive();
+    void selectedDayReadsTheMonthName_data();
+    void selectedDayReadsTheMonthName();
     void deletingAPointPutsItBack();
     void messagesUnderTheField();
     void gridStartsOnMonday_data();
@@ -168,24 +168,24 @@ void TestDatePicker::typingPutsPointsAndSelects()
     QCOMPARE(p.dialog.selectedDay(), QDate(1960, 2, 1));
     QCOMPARE(p.dialog.shownMonth(), QDate(1960, 2, 1));
     QCOMPARE(p.month(), u"Февраль 1960"_s);
-    QCOMPARE(p.selectedText(), u"1 февраля 1960"_s);
+    QCOMPARE(p.selectedText(), u"1 февраль 1960"_s);
     QVERIFY(p.choose()->isEnabled());
     QTest::keyClicks(p.field(), u"7"_s);
     QCOMPARE(p.field()->text(), u"01.02.1960"_s);
 }
 
-void TestDatePicker::selectedDayReadsInTheGenitive_data()
+void TestDatePicker::selectedDayReadsTheMonthName_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("December") << u"15122026"_s << u"15 декабря 2026"_s;
-    QTest::newRow("May") << u"01052025"_s << u"1 мая 2025"_s;
-    QTest::newRow("March") << u"31032024"_s << u"31 марта 2024"_s;
-    QTest::newRow("January") << u"09012025"_s << u"9 января 2025"_s;
+    QTest::newRow("December") << u"15122026"_s << u"15 декабрь 2026"_s;
+    QTest::newRow("May") << u"01052025"_s << u"1 май 2025"_s;
+    QTest::newRow("March") << u"31032024"_s << u"31 март 2024"_s;
+    QTest::newRow("January") << u"09012025"_s << u"9 январь 2025"_s;
 }
 
-// A day is written "15 декабря", never with the month's own name "декабрь" that heads the grid.
-void TestDatePicker::selectedDayReadsInTheGenitive()
+// The chosen day is written with the month's name in lower case, the name that heads the grid: "15 декабрь".
+void TestDatePicker::selectedDayReadsTheMonthName()
 {
     QFETCH(QString, typed);
     QFETCH(QString, shown);
@@ -293,7 +293,7 @@ void TestDatePicker::singleClickSelects()
     QCOMPARE(p.dialog.selectedDay(), QDate(2025, 3, 17));
     QCOMPARE(p.field()->text(), u"17.03.2025"_s);
     QCOMPARE(p.field()->cursorPosition(), 10);
-    QCOMPARE(p.selectedText(), u"17 марта 2025"_s);
+    QCOMPARE(p.selectedText(), u"17 март 2025"_s);
     QVERIFY(p.dialog.isVisible());
     QTest::mouseClick(p.choose(), Qt::LeftButton);
     QCOMPARE(p.dialog.result(), int(QDialog::Accepted));

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QJsonArray>
+#include <QLabel>
 #include <QToolButton>
 #include <QtTest>
 
@@ -103,6 +104,7 @@ private Q_SLOTS:
     void logoutStopsTheBusAndShowsLogin();
     void logoutTakesTheWholeStack();
     void shownNameIsPlainText();
+    void shownNameFollowsASavedName();
     void bellOpensRoutesWithThePanelsRights();
     void grabAt1280x800();
 
@@ -289,6 +291,24 @@ void TestHomeScreen::shownNameIsPlainText()
     AppSession::displayName = markupText();
     HomeScreen home(AppSession::email, homeRights({}));
     QVERIFY(showsLiterally(&home, AppSession::shownName()));
+    AppSession::displayName.clear();
+}
+
+// A name saved on a screen above the panel (the own account) is the one the panel shows on return.
+void TestHomeScreen::shownNameFollowsASavedName()
+{
+    setSession({});
+    Navigator navigator;
+    auto *home = new HomeScreen(AppSession::email, homeRights({}));
+    navigator.push(home);
+    navigator.resize(1280, 800);
+    navigator.show();
+    auto *name = home->findChild<QLabel *>(u"shownName"_s);
+    QCOMPARE(name->text(), AppSession::shownName());
+    navigator.push(new QWidget);
+    AppSession::displayName = u"Инна Смирнова"_s;
+    navigator.pop();
+    QTRY_COMPARE(name->text(), u"Инна Смирнова"_s);
     AppSession::displayName.clear();
 }
 

@@ -68,10 +68,19 @@ Reply collect(QNetworkReply *reply, bool timedOut, bool withBody)
     return result;
 }
 
-// Waits for the whole answer, aborting when the time-out passes first.
-QCoro::Task<Reply> finish(QNetworkReply *raw, Timeout timeout)
+// Waits for the whole answer, aborting when the time-out passes first; tells progress how much of the
+// request's body has gone.
+QCoro::Task<Reply> finish(QNetworkReply *raw, Timeout timeout, Progress progress = {})
 {
     ReplyPtr reply(raw);
+    if (progress) {
+        QObject::connect(reply.get(), &QNetworkReply::uploadProgress, reply.get(),
+                         [progress](qint64 sent, qint64 total) {
+                             // The transport ends an upload with a report of 0 of 0, which says nothing.
+                             if (total != 0)
+                                 progress(sent, total);
+                         });
+    }
     bool timedOut = false;
     QTimer timer;
     timer.setSingleShot(true);
@@ -166,9 +175,14 @@ QCoro::Task<Reply> getUrl(QUrl target, Timeout timeout)
 
 QCoro::Task<Reply> post(QString path, JsonBody body, Timeout timeout)
 {
+    return post(std::move(path), std::move(body), timeout, {});
+}
+
+QCoro::Task<Reply> post(QString path, JsonBody body, Timeout timeout, Progress progress)
+{
     QNetworkRequest request = requestFor(url(path));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    co_return co_await finish(network().post(request, body.toJson()), timeout);
+    co_return co_await finish(network().post(request, body.toJson()), timeout, std::move(progress));
 }
 
 QCoro::Task<Reply> postRaw(QString path, QByteArray bytes, QByteArray contentType,
@@ -182,14 +196,15 @@ QCoro::Task<Reply> postRaw(QString path, QByteArray bytes, QByteArray contentTyp
 }
 
 QCoro::Task<Reply> postRaw(QString path, QIODevice *body, QByteArray contentType,
-                           QList<std::pair<QByteArray, QByteArray>> headers, Timeout timeout)
+                           QList<std::pair<QByteArray, QByteArray>> headers, Timeout timeout,
+                           Progress progress)
 {
     QNetworkRequest request = requestFor(url(path));
     request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     request.setHeader(QNetworkRequest::ContentLengthHeader, body->size() - body->pos());
     for (const auto &[name, value] : headers)
         request.setRawHeader(name, value);
-    co_return co_await finish(network().post(request, body), timeout);
+    co_return co_await finish(network().post(request, body), timeout, std::move(progress));
 }
 
 QCoro::Task<Reply> download(QUrl target, QIODevice *sink, Timeout startTimeout, Progress progress,

@@ -2,6 +2,7 @@
 
 #include "core/net/action_result.h"
 #include "core/net/api_base.h"
+#include "core/net/api_stream_post.h"
 #include "core/records/record_list.h"
 
 using namespace Qt::StringLiterals;
@@ -64,7 +65,8 @@ QCoro::Task<ProdChatResult> ApiClient::prodTaskChatSend(qint64 taskId, QString a
 }
 
 QCoro::Task<ProdChatResult> ApiClient::prodTaskChatFile(qint64 taskId, QString actorEmail, QString fileName,
-                                                        QByteArray bytes, QString text)
+                                                        QByteArray bytes, QString text,
+                                                        Api::Progress progress)
 {
     static const ErrorMessages messages{
         {u"no_permission"_s, kNoAccess},
@@ -78,7 +80,7 @@ QCoro::Task<ProdChatResult> ApiClient::prodTaskChatFile(qint64 taskId, QString a
                              {u"text"_s, text.trimmed()},
                              {u"base64"_s, QString::fromLatin1(bytes.toBase64())}};
     const QString path = u"/prod/task/%1/chat-file"_s.arg(taskId);
-    const Api::Reply reply = co_await Api::post(path, body, kFileTimeout);
+    const Api::Reply reply = co_await Api::post(path, body, kFileTimeout, std::move(progress));
     co_return resultOf(reply, messages, u"Не удалось загрузить файл."_s);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/net/api_base.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
@@ -36,8 +38,9 @@ namespace ApiClient {
 QCoro::Task<QList<ProdChatMsg>> prodTaskChat(qint64 taskId);
 QCoro::Task<ProdChatResult> prodTaskChatSend(qint64 taskId, QString actorEmail, QString text);
 // text: what the user had typed, travelling with the file as its message.
+// progress: how much of the file has gone.
 QCoro::Task<ProdChatResult> prodTaskChatFile(qint64 taskId, QString actorEmail, QString fileName,
-                                             QByteArray bytes, QString text);
+                                             QByteArray bytes, QString text, Api::Progress progress = {});
 QString prodChatFileUrl(qint64 taskId, qint64 fileId);
 QCoro::Task<bool> prodTaskChatDelete(qint64 taskId, qint64 messageId, QString actorEmail);
 

@@ -1,6 +1,7 @@
 #include "core/records/task_api.h"
 
 #include "core/net/api_base.h"
+#include "core/net/api_stream_post.h"
 #include "core/records/chat_edit_api.h"
 
 using namespace Qt::StringLiterals;
@@ -226,7 +227,7 @@ QCoro::Task<EditResult> editTask(qint64 taskId, QString actorEmail, TaskEdit cha
 }
 
 QCoro::Task<ActionResult> taskChatFile(qint64 taskId, QString actorEmail, QString fileName, QByteArray bytes,
-                                       QString text)
+                                       QString text, Api::Progress progress)
 {
     const Api::JsonBody body{
         {u"actorEmail"_s, actorEmail},
@@ -234,8 +235,8 @@ QCoro::Task<ActionResult> taskChatFile(qint64 taskId, QString actorEmail, QStrin
         {u"text"_s, text},
         {u"base64"_s, QString::fromLatin1(bytes.toBase64())},
     };
-    const Api::Reply reply =
-        co_await Api::post(kTaskPrefix + idPath(taskId, u"/chat-file"_s), body, kChatFileTimeout);
+    const Api::Reply reply = co_await Api::post(kTaskPrefix + idPath(taskId, u"/chat-file"_s), body,
+                                                kChatFileTimeout, std::move(progress));
     co_return ActionResult::from(reply, chatFileErrors(), u"Не удалось загрузить файл."_s, noConnection());
 }
 

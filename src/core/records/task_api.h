@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/net/action_result.h"
+#include "core/net/api_base.h"
 #include "core/records/task_detail.h"
 
 #include <QByteArray>
@@ -78,7 +79,7 @@ QCoro::Task<EditResult> editTask(qint64 taskId, QString actorEmail, TaskEdit cha
 
 // A file posted to the task chat with an optional caption.
 QCoro::Task<ActionResult> taskChatFile(qint64 taskId, QString actorEmail, QString fileName, QByteArray bytes,
-                                       QString text = {});
+                                       QString text = {}, Api::Progress progress = {});
 // The link of a file attached in the task chat (no request is made).
 QString chatFileUrl(qint64 taskId, qint64 fileId);
 // "" when saved, else a ready Russian text.

@@ -117,10 +117,22 @@ void ProdDateField::paintEvent(QPaintEvent *)
     painter.setFont(font);
     painter.setPen(m_value ? Theme::kText : Theme::kTextSecondary);
     const int textLeft = left + kIconSize + 8;
-    const int textRight = m_clear->isVisible() ? m_clear->x() - 4 : width() - 12;
+    const int textRight = !m_clear->isHidden() ? m_clear->x() - 4 : width() - 12;
     const QRect textRect(textLeft, 0, std::max(0, textRight - textLeft), height());
-    const auto shown = QFontMetrics(font).elidedText(text(), Qt::ElideRight, textRect.width());
-    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, shown);
+    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
+                     shownText(QFontMetrics(font), textRect.width()));
+}
+
+QString ProdDateField::shownText(const QFontMetrics &metrics, int width) const
+{
+    // A narrow box cuts the label, never the day: the day is what the person chose and must read whole.
+    if (!m_value)
+        return metrics.elidedText(m_label, Qt::ElideRight, width);
+    const QString day = u": "_s + prodDmy(m_value);
+    const int room = width - metrics.horizontalAdvance(day);
+    if (room <= metrics.horizontalAdvance(u"…"_s))
+        return metrics.elidedText(text(), Qt::ElideRight, width);
+    return metrics.elidedText(m_label, Qt::ElideRight, room) + day;
 }
 
 void ProdDateField::mouseReleaseEvent(QMouseEvent *event)

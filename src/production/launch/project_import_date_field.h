@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+class QFontMetrics;
 class QToolButton;
 
 // The clickable date box of the launch forms: a calendar mark, the label and the chosen day; a click asks
@@ -23,6 +24,9 @@ public:
     const std::optional<QDateTime> &value() const { return m_value; }
     // The text the box shows (before eliding).
     QString text() const;
+    // That text cut to width: the label gives way before the day, which is cut only when nothing of the label
+    // would be left.
+    QString shownText(const QFontMetrics &metrics, int width) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -1,4 +1,5 @@
 #include "core/net/api_base.h"
+#include "core/net/api_stream_post.h"
 #include "core/net/server_config.h"
 #include "support/test_env.h"
 
@@ -36,6 +37,7 @@ private Q_SLOTS:
     void declaredCharset_data();
     void declaredCharset();
     void downloadStreamsWithProgress();
+    void uploadsTellWhatHasGone();
     void downloadTimeoutCoversOnlyTheStart();
     void insecureRemoteUrls_data();
     void insecureRemoteUrls();
@@ -328,6 +330,28 @@ void TestApiBase::downloadStreamsWithProgress()
     QVERIFY(reply.ok200());
     QCOMPARE(sink.data(), payload);
     QCOMPARE(lastReceived, qint64(payload.size()));
+}
+
+// A streamed file and a file inside a JSON body both report how much of the body has gone, up to all of it.
+void TestApiBase::uploadsTellWhatHasGone()
+{
+    env.server.on("POST", u"/up"_s, Answer::json(QJsonObject{{u"ok"_s, true}}));
+    QByteArray payload(2'000'000, 'q');
+    QBuffer file(&payload);
+    file.open(QIODevice::ReadOnly);
+    QList<std::pair<qint64, qint64>> streamed;
+    const auto record = [](QList<std::pair<qint64, qint64>> &into) {
+        return [&into](qint64 sent, qint64 total) { into.append({sent, total}); };
+    };
+    QVERIFY(await(Api::postRaw(u"/up"_s, &file, "application/zip", {}, 20s, record(streamed))).ok200());
+    QVERIFY(!streamed.isEmpty());
+    QCOMPARE(streamed.last(), std::make_pair(qint64(payload.size()), qint64(payload.size())));
+    QList<std::pair<qint64, qint64>> posted;
+    const Api::JsonBody body{{u"base64"_s, QString::fromLatin1(payload.toBase64())}};
+    QVERIFY(await(Api::post(u"/up"_s, body, 20s, record(posted))).ok200());
+    QVERIFY(!posted.isEmpty());
+    QVERIFY(posted.last().second > payload.size());
+    QCOMPARE(posted.last().first, posted.last().second);
 }
 
 void TestApiBase::downloadTimeoutCoversOnlyTheStart()

@@ -4,6 +4,8 @@
 #include "core/ui/success_dialog.h"
 #include "core/ui/task_status_style.h"
 #include "core/ui/toast.h"
+#include "core/ui/upload_figure_line.h"
+#include "core/ui/upload_percent.h"
 #include "support/plain_text_check.h"
 
 #include <QApplication>
@@ -66,6 +68,9 @@ private Q_SLOTS:
     void statusStyle();
     void serverTextShownLiterally_data();
     void serverTextShownLiterally();
+    void uploadPercentText_data();
+    void uploadPercentText();
+    void uploadFigureLine();
 
 private:
     std::unique_ptr<QWidget> window;
@@ -303,6 +308,46 @@ void TestUiKit::serverTextShownLiterally()
         dialog->reject();
         QCOMPARE(QCoro::waitFor(std::move(task)), false);
     }
+}
+
+void TestUiKit::uploadPercentText_data()
+{
+    QTest::addColumn<qint64>("sent");
+    QTest::addColumn<qint64>("total");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("start") << qint64(0) << qint64(500) << u" 0 %"_s;
+    QTest::newRow("rounded down") << qint64(379) << qint64(1000) << u" 37 %"_s;
+    QTest::newRow("all") << qint64(1000) << qint64(1000) << u" 100 %"_s;
+    QTest::newRow("never above all") << qint64(1200) << qint64(1000) << u" 100 %"_s;
+    QTest::newRow("total unknown") << qint64(300) << qint64(-1) << QString();
+    QTest::newRow("nothing to send") << qint64(0) << qint64(0) << QString();
+    QTest::newRow("large file") << qint64(400'000'000) << qint64(500'000'000) << u" 80 %"_s;
+}
+
+void TestUiKit::uploadPercentText()
+{
+    QFETCH(qint64, sent);
+    QFETCH(qint64, total);
+    QFETCH(QString, text);
+    QCOMPARE(uploadPercent(sent, total), text);
+}
+
+// The line shows only for a large file, follows its progress and goes when the upload ends.
+void TestUiKit::uploadFigureLine()
+{
+    UploadFigureLine line(window.get());
+    QVERIFY(!line.track(u"small.txt"_s, kUploadFigureFrom - 1));
+    QVERIFY(line.isHidden());
+    const Api::Progress progress = line.track(u"смета.zip"_s, kUploadFigureFrom);
+    QVERIFY(progress);
+    QVERIFY(!line.isHidden());
+    QCOMPARE(line.text(), u"Отправляю «смета.zip»…"_s);
+    progress(37, 100);
+    QCOMPARE(line.text(), u"Отправляю «смета.zip»… 37 %"_s);
+    line.finish();
+    QVERIFY(line.isHidden());
+    progress(90, 100); // a late report of an ended upload changes nothing
+    QCOMPARE(line.text(), u"Отправляю «смета.zip»… 37 %"_s);
 }
 
 QTEST_MAIN(TestUiKit)

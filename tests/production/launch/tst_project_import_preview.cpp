@@ -101,6 +101,8 @@ private Q_SLOTS:
     void clearingBringsBackTheHint();
     void dayRanges();
     void cancelAnswersNothing();
+    void dayNeverCut_data();
+    void dayNeverCut();
 };
 
 void TestProjectImportPreview::summaryAndNodes()
@@ -296,6 +298,36 @@ void TestProjectImportPreview::cancelAnswersNothing()
     opened.dialog->findChild<QPushButton *>(u"cancel"_s)->click();
     QTRY_VERIFY(opened.answer.has_value());
     QVERIFY(!opened.answer->has_value());
+}
+
+void TestProjectImportPreview::dayNeverCut_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("labelCut");
+    QTest::newRow("the readiness box") << 170 << true;
+    QTest::newRow("room for all") << 600 << false;
+}
+
+// The box is narrower than its label and day together: the label gives way, the chosen day reads whole.
+void TestProjectImportPreview::dayNeverCut()
+{
+    QFETCH(int, width);
+    QFETCH(bool, labelCut);
+    const ProdDateField field(
+        u"ПОЛНАЯ ГОТОВНОСТЬ УЗЛА"_s, QDateTime(QDate(2025, 9, 1), QTime(0, 0)), {}, [] {}, true);
+    QFont font = field.font();
+    font.setPixelSize(12);
+    const QString shown = field.shownText(QFontMetrics(font), width);
+    QVERIFY2(shown.endsWith(u": 01.09.2025"_s), qPrintable(shown));
+    QCOMPARE(shown.contains(u'…'), labelCut);
+    QVERIFY(shown.startsWith(u"ПОЛН"_s));
+    const QString path = qEnvironmentVariable("QUILMO_GRAB");
+    if (!path.isEmpty() && labelCut) {
+        ProdDateField box(
+            u"ПОЛНАЯ ГОТОВНОСТЬ УЗЛА"_s, QDateTime(QDate(2025, 9, 1), QTime(0, 0)), {}, [] {}, true);
+        box.resize(236, box.sizeHint().height());
+        box.grab().save(path);
+    }
 }
 
 QTEST_MAIN(TestProjectImportPreview)
