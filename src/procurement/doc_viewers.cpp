@@ -10,15 +10,18 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QLabel>
+#include <QLocale>
 #include <QPdfDocument>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoro/QCoroFuture>
+#include <QCoro/QCoroTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -141,28 +144,60 @@ DocxView::DocxView(const QByteArray &bytes, DocViewers::Download onDownload, QWi
     read(bytes);
 }
 
+QString DocxView::cutNotice(qsizetype paragraphs)
+{
+    if (paragraphs == 0)
+        return u"Документ слишком велик для просмотра. Скачайте его, чтобы открыть целиком."_s;
+    return u"Показано начало документа: %1 абз. (не больше %2 абзацев и %3 знаков). Скачайте файл, чтобы "
+           u"прочитать его целиком."_s.arg(paragraphs)
+               .arg(QLocale(QLocale::Russian).toString(Docx::kMaxParagraphs),
+                    QLocale(QLocale::Russian).toString(Docx::kMaxCharacters));
+}
+
 QCoro::Task<> DocxView::read(QByteArray bytes)
 {
     QPointer self(this);
-    QFuture<std::optional<QStringList>> future =
+    QFuture<std::optional<Docx::Text>> future =
         QtConcurrent::run([bytes = std::move(bytes)] { return Docx::readParagraphs(bytes); });
-    std::optional<QStringList> paragraphs = co_await future;
+    std::optional<Docx::Text> read = co_await future;
     if (!self)
         co_return;
     qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
-    m_ended = true;
-    m_paragraphs = std::move(paragraphs);
-    if (m_paragraphs) {
-        m_text = new QPlainTextEdit(this);
-        m_text->setObjectName(u"docxText"_s);
-        m_text->setReadOnly(true);
-        m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        QFont font = Theme::bodyFont(14);
-        m_text->setFont(font);
-        m_text->setPlainText(m_paragraphs->join(u'\n'));
-        layout()->addWidget(m_text);
-    } else {
+    if (!read) {
         layout()->addWidget(DocViewers::stub(u"Не удалось загрузить документ."_s, m_onDownload, this));
+        m_ended = true;
+        Q_EMIT readEnd();
+        co_return;
     }
+    m_paragraphs = std::move(read->paragraphs);
+    if (read->cut) {
+        auto *note = new QLabel(cutNotice(m_paragraphs->size()), this);
+        note->setObjectName(u"docxCut"_s);
+        note->setWordWrap(true);
+        note->setTextFormat(Qt::PlainText);
+        note->setStyleSheet(u"color:%1;padding:6px 8px;"_s.arg(Theme::css(Theme::kTextSecondary)));
+        layout()->addWidget(note);
+    }
+    m_text = new QPlainTextEdit(this);
+    m_text->setObjectName(u"docxText"_s);
+    m_text->setReadOnly(true);
+    m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_text->setFont(Theme::bodyFont(14));
+    layout()->addWidget(m_text);
+    // Filled a part at a time, the window answering between parts; the view stays at the top.
+    constexpr qsizetype kPart = 500;
+    QTextCursor end(m_text->document());
+    for (qsizetype from = 0; from < m_paragraphs->size(); from += kPart) {
+        if (from > 0) {
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+            if (!self)
+                co_return;
+        }
+        end.movePosition(QTextCursor::End);
+        if (from > 0)
+            end.insertBlock();
+        end.insertText(m_paragraphs->mid(from, kPart).join(u'\n'));
+    }
+    m_ended = true;
     Q_EMIT readEnd();
 }

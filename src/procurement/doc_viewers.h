@@ -46,6 +46,8 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> read(QByteArray bytes);
+    // The line above a document shown only in part.
+    static QString cutNotice(qsizetype paragraphs);
 
     DocViewers::Download m_onDownload;
     bool m_ended = false;

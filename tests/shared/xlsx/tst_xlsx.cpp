@@ -21,6 +21,9 @@ private Q_SLOTS:
     void refused_data();
     void refused();
     void withinLimitsIsRead();
+    void emptyCellsAreNotKept();
+    void overBudget_data();
+    void overBudget();
     void cellPositions_data();
     void cellPositions();
 };
@@ -327,6 +330,63 @@ void TestXlsx::refused()
     QFETCH(QString, error);
     const auto read = Xlsx::readWorkbook(bytes, limits);
     QCOMPARE(read.error, error);
+    QVERIFY(read.sheets.isEmpty());
+}
+
+void TestXlsx::emptyCellsAreNotKept()
+{
+    // Empty cells only widen the sheet; an empty cell after a filled one in the same place clears it.
+    const QByteArray sheet = R"(<worksheet><sheetData><row r="1"><c r="A1"><v>1</v></c><c r="A1"/></row>)" +
+                             QByteArray(R"(<row r="2"><c/></row>)").repeated(200'000) +
+                             R"(<row r="300000"><c r="C300000"><v>2</v></c><c r="Z300000"/></row>)" +
+                             "</sheetData></worksheet>";
+    const auto read = Xlsx::readWorkbook(zipOf({{u"xl/workbook.xml"_s, kWorkbook},
+                                                {u"xl/_rels/workbook.xml.rels"_s, kRels},
+                                                {u"xl/worksheets/a.xml"_s, sheet},
+                                                {u"xl/worksheets/b.xml"_s, kSheetB}}));
+    QVERIFY2(read.ok(), qPrintable(read.error));
+    const auto &a = read.sheets.at(1);
+    QCOMPARE(a.cells.size(), 1);
+    QCOMPARE(a.text(299'999, 2), u"2"_s);
+    QCOMPARE(a.rowCount, 300'000);
+    QCOMPARE(a.columnCount, 26);
+}
+
+void TestXlsx::overBudget_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("error");
+    const auto book = [](const QByteArray &sheet, const QByteArray &strings) {
+        return zipOf({{u"xl/workbook.xml"_s, kWorkbook},
+                      {u"xl/_rels/workbook.xml.rels"_s, kRels},
+                      {u"xl/strings.xml"_s, strings},
+                      {u"xl/worksheets/a.xml"_s, sheet},
+                      {u"xl/worksheets/b.xml"_s, kSheetB}});
+    };
+    QByteArray rows;
+    for (qint64 row = 1; row <= Xlsx::kMaxCells / 1000 + 1; ++row)
+        rows += "<row>" + QByteArray("<c><v>1</v></c>").repeated(1000) + "</row>";
+    const QByteArray many = "<worksheet><sheetData>" + rows + "</sheetData></worksheet>";
+    QTest::newRow("filled cells")
+        << book(many, kStrings)
+        << u"Книга Excel слишком велика: в ней больше 500\u00A0000 заполненных ячеек."_s;
+    const auto strings = u"Книга Excel слишком велика: в её общих строках больше 16 млн знаков."_s;
+    QTest::newRow("one long shared string")
+        << book(kSheetA, "<sst><si><t>" + QByteArray(Xlsx::kMaxSharedCharacters, 'a') + "</t></si></sst>")
+        << strings;
+    QTest::newRow("countless empty shared strings")
+        << book(kSheetA,
+                "<sst>" + QByteArray("<si/>").repeated(Xlsx::kMaxSharedCharacters / 16 + 1) + "</sst>")
+        << strings;
+}
+
+void TestXlsx::overBudget()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, error);
+    const auto read = Xlsx::readWorkbook(bytes);
+    QCOMPARE(read.error, error);
+    QVERIFY(read.tooLarge);
     QVERIFY(read.sheets.isEmpty());
 }
 
