@@ -1,5 +1,6 @@
 #include "procurement/doc_viewers.h"
 
+#include "core/ui/plural.h"
 #include "core/ui/theme.h"
 #include "messenger/chat_icons.h"
 #include "messenger/image_pan_view.h"
@@ -148,10 +149,11 @@ QString DocxView::cutNotice(qsizetype paragraphs)
 {
     if (paragraphs == 0)
         return u"Документ слишком велик для просмотра. Скачайте его, чтобы открыть целиком."_s;
-    return u"Показано начало документа: %1 абз. (не больше %2 абзацев и %3 знаков). Скачайте файл, чтобы "
-           u"прочитать его целиком."_s.arg(paragraphs)
-               .arg(QLocale(QLocale::Russian).toString(Docx::kMaxParagraphs),
-                    QLocale(QLocale::Russian).toString(Docx::kMaxCharacters));
+    const QLocale russian(QLocale::Russian);
+    return u"Показано начало документа: %1 %2 — просмотр не показывает больше %3 абзацев и %4 знаков. "
+           u"Скачайте файл, чтобы прочитать его целиком."_s.arg(
+               russian.toString(paragraphs), ruPlural(paragraphs, u"абзац"_s, u"абзаца"_s, u"абзацев"_s),
+               russian.toString(Docx::kMaxParagraphs), russian.toString(Docx::kMaxCharacters));
 }
 
 QCoro::Task<> DocxView::read(QByteArray bytes)
@@ -184,19 +186,35 @@ QCoro::Task<> DocxView::read(QByteArray bytes)
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_text->setFont(Theme::bodyFont(14));
     layout()->addWidget(m_text);
-    // Filled a part at a time, the window answering between parts; the view stays at the top.
-    constexpr qsizetype kPart = 500;
+    // Filled a part at a time, the window answering between parts; the view stays at the top. A long
+    // paragraph goes in as lines of at most kLine characters, so that no single block takes long to lay out.
+    constexpr qsizetype kLine = 10'000;
+    constexpr qsizetype kPartLines = 500;
+    constexpr qsizetype kPartCharacters = 50'000;
+    QStringList lines;
+    for (const QString &paragraph : std::as_const(*m_paragraphs)) {
+        qsizetype from = 0;
+        do {
+            lines << paragraph.mid(from, kLine);
+            from += kLine;
+        } while (from < paragraph.size());
+    }
     QTextCursor end(m_text->document());
-    for (qsizetype from = 0; from < m_paragraphs->size(); from += kPart) {
+    for (qsizetype from = 0; from < lines.size();) {
         if (from > 0) {
             co_await QCoro::sleepFor(std::chrono::milliseconds(0));
             if (!self)
                 co_return;
         }
+        qsizetype to = from;
+        for (qsizetype characters = 0;
+             to < lines.size() && to - from < kPartLines && characters < kPartCharacters; ++to)
+            characters += lines[to].size();
         end.movePosition(QTextCursor::End);
         if (from > 0)
             end.insertBlock();
-        end.insertText(m_paragraphs->mid(from, kPart).join(u'\n'));
+        end.insertText(lines.mid(from, to - from).join(u'\n'));
+        from = to;
     }
     m_ended = true;
     Q_EMIT readEnd();
