@@ -20,7 +20,8 @@ const auto kDamaged = u"Файл повреждён или не является
 const auto kOldFormat =
     u"Файл сохранён в старом формате Excel (.xls) или защищён паролем. Сохраните его в Excel "
     u"как книгу .xlsx без пароля и выберите снова."_s;
-const auto kTooLarge = u"Файл слишком велик для книги Excel: он не будет прочитан."_s;
+const auto kTooManyParts = u"Файл слишком велик для книги Excel: в нём больше %1 частей."_s;
+const auto kTooLargeUnpacked = u"Книга Excel слишком велика: распакованная, она больше %1 МБ."_s;
 const auto kTooManyCells = u"Книга Excel слишком велика: в ней больше %1 заполненных ячеек."_s;
 const auto kTooManyCharacters = u"Книга Excel слишком велика: в её общих строках больше %1 млн знаков."_s;
 // A shared string's own place in the list, counted as characters.
@@ -443,20 +444,26 @@ ReadResult readWorkbook(const QByteArray &bytes, const ReadLimits &limits)
 {
     if (bytes.startsWith(QByteArrayView(kOleSignature.data(), qsizetype(kOleSignature.size()))))
         return {{}, kOldFormat};
+    const QLocale russian(QLocale::Russian);
+    const QString tooLarge =
+        kTooLargeUnpacked.arg(russian.toString((limits.maxUncompressedBytes + (1 << 20) - 1) >> 20));
     ZipArchive archive;
-    switch (archive.open(bytes, limits)) {
+    // Opened first without the size limit, so that too many parts and too much to unpack are told apart.
+    switch (archive.open(bytes, {limits.maxEntries, std::numeric_limits<qint64>::max()})) {
     case ZipArchive::Open::Damaged:
         return {{}, kDamaged};
     case ZipArchive::Open::TooLarge:
-        return refused(kTooLarge);
+        return refused(kTooManyParts.arg(russian.toString(limits.maxEntries)));
     case ZipArchive::Open::Ok:
         break;
     }
+    if (archive.open(bytes, limits) != ZipArchive::Open::Ok)
+        return refused(tooLarge);
 
     const auto workbook = archive.read(kWorkbookPart);
     const auto relsData = archive.read(kWorkbookRels);
     if (archive.tooLarge())
-        return refused(kTooLarge);
+        return refused(tooLarge);
     if (!workbook || !relsData)
         return {{}, kDamaged};
     const auto rels = readRelations(*relsData);
@@ -469,7 +476,7 @@ ReadResult readWorkbook(const QByteArray &bytes, const ReadLimits &limits)
     const auto failed = [&] {
         if (!budget.refusal.isEmpty())
             return refused(budget.refusal);
-        return archive.tooLarge() ? refused(kTooLarge) : ReadResult{{}, kDamaged};
+        return archive.tooLarge() ? refused(tooLarge) : ReadResult{{}, kDamaged};
     };
     QStringList strings;
     if (archive.has(rels.sharedStrings)) {

@@ -48,8 +48,9 @@ constexpr qint64 kMaxSharedCharacters = 16'000'000;
 // Guards against archives that would unpack to far more than any real workbook.
 using ReadLimits = ZipReadLimits;
 // The unpacked parts a read within the budget above can need: about 160 bytes of sheet XML per kept cell
-// and 4 bytes of shared-string XML per character.
-constexpr ReadLimits kReadLimits{10'000, kMaxCells * 160 + kMaxSharedCharacters * 4};
+// and 4 bytes of shared-string XML per character, 144 MB in all.
+constexpr ReadLimits kReadLimits{10'000, 144LL << 20};
+static_assert(kReadLimits.maxUncompressedBytes >= kMaxCells * 160 + kMaxSharedCharacters * 4);
 
 struct ReadResult
 {

@@ -264,7 +264,6 @@ void TestXlsx::sheetsInWorkbookOrder()
 void TestXlsx::refused_data()
 {
     const auto damaged = u"Файл повреждён или не является книгой Excel (.xlsx)."_s;
-    const auto tooLarge = u"Файл слишком велик для книги Excel: он не будет прочитан."_s;
     const auto book = handMadeBook();
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<Xlsx::ReadLimits>("limits");
@@ -288,8 +287,13 @@ void TestXlsx::refused_data()
         << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, '\0') << Xlsx::ReadLimits{}
         << u"Файл сохранён в старом формате Excel (.xls) или защищён паролем. "
            u"Сохраните его в Excel как книгу .xlsx без пароля и выберите снова."_s;
-    QTest::newRow("too many entries") << book << Xlsx::ReadLimits{4, 1 << 20} << tooLarge;
-    QTest::newRow("unpacks too large") << book << Xlsx::ReadLimits{100, 1000} << tooLarge;
+    QTest::newRow("too many entries") << book << Xlsx::ReadLimits{4, 1 << 20}
+                                      << u"Файл слишком велик для книги Excel: в нём больше 4 частей."_s;
+    QTest::newRow("unpacks too large") << book << Xlsx::ReadLimits{100, 1000}
+                                       << u"Книга Excel слишком велика: распакованная, она больше 1 МБ."_s;
+    QTest::newRow("unpacks past the default limit")
+        << zipOf({{u"xl/workbook.xml"_s, kWorkbook}, {u"xl/worksheets/a.xml"_s, QByteArray(145 << 20, ' ')}})
+        << Xlsx::kReadLimits << u"Книга Excel слишком велика: распакованная, она больше 144 МБ."_s;
     const QByteArray twice =
         R"(<workbook xmlns:r="r"><sheets><sheet name="a" r:id="rId1"/><sheet name="b" r:id="rId1"/>
 </sheets></workbook>)";
@@ -320,7 +324,9 @@ void TestXlsx::refused_data()
     QList<std::pair<QString, QByteArray>> many;
     for (int i = 0; i < 10'001; ++i)
         many.append({u"e%1"_s.arg(i), QByteArray()});
-    QTest::newRow("over the default entry limit") << zipOf(many) << Xlsx::ReadLimits{} << tooLarge;
+    QTest::newRow("over the default entry limit")
+        << zipOf(many) << Xlsx::ReadLimits{}
+        << u"Файл слишком велик для книги Excel: в нём больше 10\u00A0000 частей."_s;
 }
 
 void TestXlsx::refused()
