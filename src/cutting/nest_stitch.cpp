@@ -62,8 +62,9 @@ public:
                 Slot *slot = slotFor(keyOf(i + di, j + dj), false);
                 if (!slot)
                     continue;
-                Bucket &list = fine && slot->count > kCrowded ? reachable(*slot, p, used) : slot->bucket;
-                if (walk(list, fine && slot->count > kCrowded ? m_links : m_nodes, used, take))
+                const bool filtered = fine && slot->count > kCrowded;
+                Bucket &list = filtered ? reachable(*slot, p, used) : slot->bucket;
+                if (walk(list, filtered ? m_links : m_nodes, used, take))
                     return;
             }
         }
