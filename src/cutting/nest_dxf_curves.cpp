@@ -14,6 +14,8 @@ constexpr double kKnotGap = 1e-12;
 constexpr int kSplineSamples = 80;
 // Turns added one by one, as an ordinary angle needs; beyond that they are counted at once.
 constexpr int kTurnsAddedSingly = 64;
+// Work between two questions whether the read is still wanted: a few milliseconds.
+constexpr qint64 kWorkBetweenAsks = 1 << 20;
 
 } // namespace
 
@@ -22,6 +24,17 @@ void ReadBudget::charge(qint64 work)
     left -= work;
     if (left < 0)
         throw DxfParseException(QString::fromUtf8(DxfLimits::kTooMuchWork));
+    m_untilAsk -= work;
+    if (m_untilAsk < 0) {
+        m_untilAsk = kWorkBetweenAsks;
+        ask();
+    }
+}
+
+void ReadBudget::ask() const
+{
+    if (abandoned && abandoned())
+        throw DxfParseException(QString::fromUtf8(DxfLimits::kAbandoned));
 }
 
 int clampedCount(double value, int lo, int hi)
@@ -52,7 +65,8 @@ void appendArc(QList<Vec2> &out, double cx, double cy, double radius, double a0,
                bool skipFirst)
 {
     const int n = clampedCount(std::ceil(density * std::abs(a1 - a0)), 8, 180);
-    out.reserve(out.size() + n + 2); // room for the point that closes a circle
+    // Room grows by the list's own doubling: reserving the exact size per arc would copy the whole list
+    // for every arc of a long polyline.
     const double step = (a1 - a0) / n;
     for (int i = skipFirst ? 1 : 0; i <= n; ++i) {
         const double a = a0 + i * step;

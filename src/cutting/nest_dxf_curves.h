@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cutting/nest_records.h"
+#include "shared/dxf/dxf_parse.h"
 
 #include <QList>
 
@@ -37,8 +38,15 @@ void _bulgeSegment(QList<Vec2> &out, Vec2 p, Vec2 q, double bulge, bool skipFirs
 struct ReadBudget
 {
     qint64 left = 0;
-    // Throws DxfParseException once the work is spent.
+    // Asked now and then as work is charged; true ends the read (its screen closed).
+    DxfAbandoned abandoned;
+    // Throws DxfParseException once the work is spent or the read is abandoned.
     void charge(qint64 work);
+    // Throws DxfParseException when the read is abandoned.
+    void ask() const;
+
+private:
+    qint64 m_untilAsk = 0;
 };
 QList<double> _clampedKnots(int n, int degree);
 QList<Vec2> _splinePoints(const QList<Vec2> &control, const QList<double> &knots, int degree,

@@ -28,6 +28,8 @@ constexpr int kMaxDepth = 9;
 // theirs again. The base lets a small file whose blocks multiply up to the point limit be read.
 constexpr qint64 kBaseWork = 100'000'000;
 constexpr qint64 kWorkPerPair = 32;
+// Pairs read between two questions whether the read is still wanted, less one.
+constexpr std::size_t kPairsBetweenAsks = (1 << 20) - 1;
 
 // A plane affine map: (x, y) → (a·x + c·y + e, b·x + d·y + f).
 struct _Xf
@@ -147,7 +149,10 @@ quint32 lineBreakFrom(const char *data, quint32 from, quint32 size)
 class Reader
 {
 public:
-    explicit Reader(const QByteArray &bytes) : m_bytes(bytes), m_text(bytes) {}
+    Reader(const QByteArray &bytes, const DxfAbandoned &abandoned) : m_bytes(bytes), m_text(bytes)
+    {
+        m_budget.abandoned = abandoned;
+    }
 
     DxfGeometry read();
 
@@ -248,6 +253,8 @@ void Reader::_readPairs()
                                narrow ? static_cast<qint16>(*code) : _Pair::kForeignCode});
             if (value.next > size)
                 break;
+            if ((m_pairs.size() & kPairsBetweenAsks) == 0)
+                m_budget.ask();
             line = lineAt(value.next);
         } else {
             line = value;
@@ -658,7 +665,8 @@ DxfGeometry Reader::read()
         contours.append(std::move(pts));
         closed.append(m_closed[k]);
     }
-    StitchResult stitched = stitchContours(contours, closed);
+    StitchResult stitched = stitchContours(contours, closed, m_budget.abandoned);
+    m_budget.ask();
     if (stitched.contours.isEmpty())
         return {};
     return {std::move(stitched.contours), std::move(stitched.closed)};
@@ -666,7 +674,7 @@ DxfGeometry Reader::read()
 
 } // namespace
 
-DxfGeometry nestParseDxf(const QByteArray &bytes)
+DxfGeometry nestParseDxf(const QByteArray &bytes, const DxfAbandoned &abandoned)
 {
-    return Reader(bytes).read();
+    return Reader(bytes, abandoned).read();
 }

@@ -47,6 +47,11 @@ QString distinctKey(const QString &key, QSet<QString> &taken)
 
 NestIntake::NestIntake(QWidget *screen) : QObject(screen), m_screen(screen) {}
 
+NestIntake::~NestIntake()
+{
+    *m_stop = true;
+}
+
 void NestIntake::startReading(const QString &path)
 {
     _sourcePath = path;
@@ -100,9 +105,9 @@ QCoro::Task<> NestIntake::_pickArchive()
     if (zip->nested > 0)
         QToast::ok(m_screen, u"Вскрыто вложенных архивов: "_s + QString::number(zip->nested));
     const auto total = static_cast<int>(zip->names.size());
-    Batch batch = [zip](int from, int to) {
+    Batch batch = [zip, stop = m_stop](int from, int to) {
         return _parseBytesAsync(zip->names.mid(from, to - from), zip->bytes.mid(from, to - from),
-                                zip->tooLarge.mid(from, to - from));
+                                zip->tooLarge.mid(from, to - from), stop);
     };
     QCoro::Task<> ingesting = _ingest(total, std::move(batch));
     co_await std::move(ingesting);
@@ -120,7 +125,9 @@ QCoro::Task<> NestIntake::_pickFolder()
         co_return;
     }
     const auto total = static_cast<int>(paths.size());
-    Batch batch = [paths](int from, int to) { return _parseAsync(paths.mid(from, to - from)); };
+    Batch batch = [paths, stop = m_stop](int from, int to) {
+        return _parseAsync(paths.mid(from, to - from), stop);
+    };
     QCoro::Task<> ingesting = _ingest(total, std::move(batch));
     co_await std::move(ingesting);
 }

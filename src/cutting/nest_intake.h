@@ -2,6 +2,7 @@
 
 #include "cutting/nest_async.h"
 #include "cutting/nest_records.h"
+#include "shared/dxf/dxf_reading.h"
 
 #include <QHash>
 #include <QObject>
@@ -27,6 +28,8 @@ public:
 
     // `screen` parents the dialogs and carries the toasts; the intake dies with it.
     explicit NestIntake(QWidget *screen);
+    // Reads under way give up: nobody is left to show them.
+    ~NestIntake() override;
 
     QCoro::Task<> _pickArchive();
     QCoro::Task<> _pickFolder();
@@ -53,4 +56,5 @@ private:
     void endEmpty(const QString &toast);
 
     QPointer<QWidget> m_screen;
+    DxfStop m_stop = std::make_shared<std::atomic<bool>>(false);
 };

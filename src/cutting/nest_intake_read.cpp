@@ -30,12 +30,15 @@ QString lastComponent(const QString &path)
     return path.mid(slash + 1);
 }
 
-ParsedFile parseOne(const QString &key, const QString &name, const std::function<QByteArray()> &read)
+ParsedFile parseOne(const QString &key, const QString &name, const std::function<QByteArray()> &read,
+                    const DxfAbandoned &abandoned)
 {
     const NameInfo info = parseFileName(name);
     ParsedFile file{key, name, std::nullopt, std::nullopt, info.thickness, info.quantity};
     try {
-        DxfGeometry geometry = nestParseDxf(read());
+        if (abandoned && abandoned())
+            throw DxfParseException(QString::fromUtf8(DxfLimits::kAbandoned));
+        DxfGeometry geometry = nestParseDxf(read(), abandoned);
         if (geometry.isEmpty())
             file.error = u"В файле нет контуров для резки"_s;
         file.geometry = std::move(geometry);
@@ -123,28 +126,33 @@ QByteArray readDrawingFile(const QString &path)
 }
 
 QList<ParsedFile> parseDxfBatch(const QStringList &paths,
-                                const std::function<QByteArray(const QString &)> &read)
+                                const std::function<QByteArray(const QString &)> &read,
+                                const DxfAbandoned &abandoned)
 {
     QList<ParsedFile> files;
     files.reserve(paths.size());
     for (const QString &path : paths)
-        files.append(parseOne(path, lastComponent(path), [&] { return read(path); }));
+        files.append(parseOne(
+            path, lastComponent(path), [&] { return read(path); }, abandoned));
     return files;
 }
 
 QList<ParsedFile> parseDxfEntries(const QStringList &names, const QList<QByteArray> &bytes,
-                                  const QList<bool> &tooLarge)
+                                  const QList<bool> &tooLarge, const DxfAbandoned &abandoned)
 {
     QList<ParsedFile> files;
     const qsizetype count = std::min(names.size(), bytes.size());
     files.reserve(count);
     for (qsizetype i = 0; i < count; ++i) {
         const bool skip = i < tooLarge.size() && tooLarge[i];
-        files.append(parseOne(names[i], lastComponent(names[i]), [&] {
-            if (skip)
-                throw DxfParseException(tooLargeText());
-            return bytes[i];
-        }));
+        files.append(parseOne(
+            names[i], lastComponent(names[i]),
+            [&] {
+                if (skip)
+                    throw DxfParseException(tooLargeText());
+                return bytes[i];
+            },
+            abandoned));
     }
     return files;
 }
@@ -157,19 +165,23 @@ QCoro::Task<_ZipDxf> _extractZipAsync(QString path)
     co_return zip;
 }
 
-QCoro::Task<QList<ParsedFile>> _parseAsync(QStringList paths)
+QCoro::Task<QList<ParsedFile>> _parseAsync(QStringList paths, DxfStop stop)
 {
     QCoro::Task<QList<ParsedFile>> reading =
-        runOnWorker<QList<ParsedFile>>([paths] { return parseDxfBatch(paths, readDrawingFile); });
+        runOnWorker<QList<ParsedFile>>([paths, abandoned = abandonedWhen(std::move(stop))] {
+            return parseDxfBatch(paths, readDrawingFile, abandoned);
+        });
     QList<ParsedFile> files = co_await std::move(reading);
     co_return files;
 }
 
 QCoro::Task<QList<ParsedFile>> _parseBytesAsync(QStringList names, QList<QByteArray> bytes,
-                                                QList<bool> tooLarge)
+                                                QList<bool> tooLarge, DxfStop stop)
 {
-    QCoro::Task<QList<ParsedFile>> reading = runOnWorker<QList<ParsedFile>>(
-        [names, bytes, tooLarge] { return parseDxfEntries(names, bytes, tooLarge); });
+    QCoro::Task<QList<ParsedFile>> reading =
+        runOnWorker<QList<ParsedFile>>([names, bytes, tooLarge, abandoned = abandonedWhen(std::move(stop))] {
+            return parseDxfEntries(names, bytes, tooLarge, abandoned);
+        });
     QList<ParsedFile> files = co_await std::move(reading);
     co_return files;
 }

@@ -2,6 +2,7 @@
 
 #include "cutting/nest_records.h"
 #include "cutting/nest_zip.h"
+#include "shared/dxf/dxf_reading.h"
 
 #include <QByteArray>
 #include <QList>
@@ -23,18 +24,21 @@ QStringList _findDxf(const QString &folder);
 QByteArray readDrawingFile(const QString &path);
 
 // One record per path, in order: thickness and quantity from the file's own name, contours from its drawing.
+// `abandoned` ends each read still to come or under way with "Чтение чертежа прервано.".
 QList<ParsedFile> parseDxfBatch(const QStringList &paths,
-                                const std::function<QByteArray(const QString &)> &read);
+                                const std::function<QByteArray(const QString &)> &read,
+                                const DxfAbandoned &abandoned = {});
 // The same for archive entries: the key is the entry's path, the name its last component. An entry flagged
 // too large is not read.
 QList<ParsedFile> parseDxfEntries(const QStringList &names, const QList<QByteArray> &bytes,
-                                  const QList<bool> &tooLarge = {});
+                                  const QList<bool> &tooLarge = {}, const DxfAbandoned &abandoned = {});
 
-// Awaitable on the user-interface thread; a failure of the worker as a whole is rethrown there.
+// Awaitable on the user-interface thread; a failure of the worker as a whole is rethrown there. The reads
+// give up soon after stop is set (the screen closed) or the application begins to quit.
 QCoro::Task<_ZipDxf> _extractZipAsync(QString path);
-QCoro::Task<QList<ParsedFile>> _parseAsync(QStringList paths);
+QCoro::Task<QList<ParsedFile>> _parseAsync(QStringList paths, DxfStop stop = {});
 QCoro::Task<QList<ParsedFile>> _parseBytesAsync(QStringList names, QList<QByteArray> bytes,
-                                                QList<bool> tooLarge = {});
+                                                QList<bool> tooLarge = {}, DxfStop stop = {});
 
 // The text a failure shows in a part's row.
 QString failureText(const std::exception_ptr &failure);

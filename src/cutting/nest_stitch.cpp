@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -13,6 +14,8 @@ constexpr double kCell = 0.2;
 // Cell indices beyond this stay at it: a coordinate near the limits of double keeps a finite cell, and the
 // neighbours' ±1 never overflows.
 constexpr double kCellLimit = 9.2e18;
+// Chains started between two questions whether the stitching is still wanted, less one.
+constexpr qsizetype kStartsBetweenAsks = (1 << 14) - 1;
 
 double _dist(Vec2 p, Vec2 q)
 {
@@ -22,6 +25,11 @@ double _dist(Vec2 p, Vec2 q)
 // Chain ends by cell of 0.2 mm. Each bucket is a singly linked list in registration order; a piece found
 // used while walking is unlinked, so a star of lines meeting in one point is walked once instead of once per
 // chain. The candidates offered and their order are those of a list that keeps every registration.
+//
+// A crowded bucket is not walked whole for every search: for each fine cell of 0.0125 mm a search starts
+// from, it keeps, in the same order, only the pieces with an end that can lie within reach of that fine
+// cell. Pieces left out could never join there, so the piece taken is the same; ends crowding just out of
+// reach of a searched point are passed over once per fine cell instead of once per search.
 class _PointGrid
 {
 public:
@@ -36,34 +44,44 @@ public:
         m_mask = capacity - 1;
     }
 
-    void add(Vec2 p, int index)
+    // Registers both ends of a piece, its first end before its last.
+    void addPiece(Vec2 first, Vec2 last, int index)
     {
-        const auto [i, j] = cellOf(p);
-        Bucket &bucket = slotFor(keyOf(i, j), true)->bucket;
-        m_nodes.push_back({index, -1});
-        const int node = static_cast<int>(m_nodes.size() - 1);
-        if (bucket.tail < 0)
-            bucket.head = node;
-        else
-            m_nodes[bucket.tail].next = node;
-        bucket.tail = node;
+        add(first, index);
+        add(last, index);
     }
 
     // Calls take(index) for each unused piece near p, in grid order, once each, until take answers true.
     template <typename Used, typename Take> void near(Vec2 p, const Used &used, const Take &take)
     {
         ++m_query;
-        const auto [i, j] = cellOf(p);
+        const auto [i, j] = cellOf(p, kCell);
+        const bool fine = std::abs(p.x) < kFineLimit && std::abs(p.y) < kFineLimit;
         for (int di = -1; di <= 1; ++di) {
             for (int dj = -1; dj <= 1; ++dj) {
                 Slot *slot = slotFor(keyOf(i + di, j + dj), false);
-                if (slot && walk(slot->bucket, used, take))
+                if (!slot)
+                    continue;
+                const bool filtered = fine && slot->count > kCrowded;
+                Bucket &list = filtered ? reachable(*slot, p, used) : slot->bucket;
+                if (walk(list, filtered ? m_links : m_nodes, used, take))
                     return;
             }
         }
     }
 
+    // Candidates looked at so far, kept ones and used ones alike: the work the searches did.
+    qint64 visits() const { return m_visits; }
+
 private:
+    // A bucket of no more entries than this is walked whole.
+    static constexpr int kCrowded = 32;
+    static constexpr double kFine = kCell / 16;
+    // Beyond this a fine cell no longer tells where its points lie: such searches walk the whole bucket.
+    static constexpr double kFineLimit = 1e9;
+    // Rounding of a cell's bounds, far below any distance that matters.
+    static constexpr double kSlack = 1e-4;
+
     struct Node
     {
         int piece;
@@ -78,8 +96,80 @@ private:
     {
         std::int64_t key = 0;
         bool taken = false;
+        int count = 0;
         Bucket bucket;
     };
+    struct FineKey
+    {
+        std::size_t slot;
+        std::int64_t x;
+        std::int64_t y;
+        bool operator==(const FineKey &) const = default;
+    };
+    struct FineHash
+    {
+        std::size_t operator()(const FineKey &k) const
+        {
+            return (k.slot * 0x9E3779B97F4A7C15ull) ^ (static_cast<std::uint64_t>(k.x) * 73856093u) ^
+                   (static_cast<std::uint64_t>(k.y) * 19349663u);
+        }
+    };
+
+    void add(Vec2 p, int index)
+    {
+        const auto [i, j] = cellOf(p, kCell);
+        Slot &slot = *slotFor(keyOf(i, j), true);
+        m_points.push_back(p);
+        append(slot.bucket, m_nodes, index);
+        ++slot.count;
+    }
+
+    static void append(Bucket &bucket, std::vector<Node> &nodes, int piece)
+    {
+        nodes.push_back({piece, -1});
+        const int node = static_cast<int>(nodes.size() - 1);
+        if (bucket.tail < 0)
+            bucket.head = node;
+        else
+            nodes[bucket.tail].next = node;
+        bucket.tail = node;
+    }
+
+    // The slot's pieces that may join a search from p's fine cell, in bucket order; made at the first
+    // search from that cell. A piece may join when one of its ends lies within reach of the cell.
+    template <typename Used> Bucket &reachable(Slot &slot, Vec2 p, const Used &used)
+    {
+        const auto [fx, fy] = cellOf(p, kFine);
+        const FineKey key{static_cast<std::size_t>(&slot - m_slots.data()), fx, fy};
+        const auto found = m_reachable.find(key);
+        if (found != m_reachable.end())
+            return found->second;
+        Bucket kept;
+        const double x0 = double(fx) * kFine;
+        const double y0 = double(fy) * kFine;
+        const auto inReach = [&](Vec2 q) {
+            const double dx = std::max({x0 - q.x, q.x - (x0 + kFine), 0.0});
+            const double dy = std::max({y0 - q.y, q.y - (y0 + kFine), 0.0});
+            return std::hypot(dx, dy) <= kMeet + kSlack;
+        };
+        // Walked once here, and unused pieces only kept.
+        int previous = -1;
+        for (int node = slot.bucket.head; node >= 0;) {
+            const int piece = m_nodes[node].piece;
+            const int next = m_nodes[node].next;
+            ++m_visits;
+            if (used(piece)) {
+                unlink(slot.bucket, m_nodes, previous, node, next);
+            } else {
+                previous = node;
+                if (inReach(m_points[2 * std::size_t(piece)]) ||
+                    inReach(m_points[2 * std::size_t(piece) + 1]))
+                    append(kept, m_links, piece);
+            }
+            node = next;
+        }
+        return m_reachable.emplace(key, kept).first->second;
+    }
 
     // The slot of a key: made when asked to, else nothing for a key not registered.
     Slot *slotFor(std::int64_t key, bool make)
@@ -101,10 +191,10 @@ private:
         }
     }
 
-    static std::pair<std::int64_t, std::int64_t> cellOf(Vec2 p)
+    static std::pair<std::int64_t, std::int64_t> cellOf(Vec2 p, double size)
     {
-        const auto index = [](double v) {
-            return static_cast<std::int64_t>(std::clamp(std::floor(v / kCell), -kCellLimit, kCellLimit));
+        const auto index = [size](double v) {
+            return static_cast<std::int64_t>(std::clamp(std::floor(v / size), -kCellLimit, kCellLimit));
         };
         return {index(p.x), index(p.y)};
     }
@@ -117,19 +207,26 @@ private:
         return static_cast<std::int64_t>(a ^ b);
     }
 
-    template <typename Used, typename Take> bool walk(Bucket &bucket, const Used &used, const Take &take)
+    static void unlink(Bucket &bucket, std::vector<Node> &nodes, int previous, int node, int next)
+    {
+        if (previous < 0)
+            bucket.head = next;
+        else
+            nodes[previous].next = next;
+        if (bucket.tail == node)
+            bucket.tail = previous;
+    }
+
+    template <typename Used, typename Take>
+    bool walk(Bucket &bucket, std::vector<Node> &nodes, const Used &used, const Take &take)
     {
         int previous = -1;
         for (int node = bucket.head; node >= 0;) {
-            const int piece = m_nodes[node].piece;
-            const int next = m_nodes[node].next;
+            const int piece = nodes[node].piece;
+            const int next = nodes[node].next;
+            ++m_visits;
             if (used(piece)) {
-                if (previous < 0)
-                    bucket.head = next;
-                else
-                    m_nodes[previous].next = next;
-                if (bucket.tail == node)
-                    bucket.tail = previous;
+                unlink(bucket, nodes, previous, node, next);
             } else {
                 previous = node;
                 if (m_seen[piece] != m_query) {
@@ -146,8 +243,12 @@ private:
     std::vector<Slot> m_slots;
     std::size_t m_mask = 0;
     std::vector<Node> m_nodes;
+    std::vector<Vec2> m_points; // each piece's first and last end, by registration
+    std::vector<Node> m_links;  // the lists of reachable pieces
+    std::unordered_map<FineKey, Bucket, FineHash> m_reachable;
     std::vector<qint64> m_seen; // the query that last offered each piece
     qint64 m_query = 0;
+    qint64 m_visits = 0;
 };
 
 // A chain grows at both ends: `front` holds the points before the starting piece in reverse order.
@@ -201,7 +302,8 @@ struct Chain
 
 } // namespace
 
-StitchResult stitchContours(const QList<QList<Vec2>> &contours, const QList<bool> &closed)
+StitchResult stitchContours(const QList<QList<Vec2>> &contours, const QList<bool> &closed,
+                            const std::function<bool()> &abandoned)
 {
     StitchResult result;
     QList<QList<Vec2>> loose;
@@ -225,10 +327,8 @@ StitchResult stitchContours(const QList<QList<Vec2>> &contours, const QList<bool
     // non-const access would copy every piece.
     const QList<QList<Vec2>> &pieces = loose;
     _PointGrid grid(pieces.size());
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
-        grid.add(pieces[i].first(), static_cast<int>(i));
-        grid.add(pieces[i].last(), static_cast<int>(i));
-    }
+    for (qsizetype i = 0; i < pieces.size(); ++i)
+        grid.addPiece(pieces[i].first(), pieces[i].last(), static_cast<int>(i));
     std::vector<bool> used(pieces.size(), false);
     const auto isUsed = [&](int piece) { return bool(used[piece]); };
     // One chain's storage serves every chain in turn.
@@ -236,6 +336,8 @@ StitchResult stitchContours(const QList<QList<Vec2>> &contours, const QList<bool
     for (qsizetype start = 0; start < pieces.size(); ++start) {
         if (used[start])
             continue;
+        if ((start & kStartsBetweenAsks) == 0 && abandoned && abandoned())
+            break;
         used[start] = true;
         chain.front.clear();
         chain.back.assign(pieces[start].begin(), pieces[start].end());
@@ -266,5 +368,6 @@ StitchResult stitchContours(const QList<QList<Vec2>> &contours, const QList<bool
         result.contours.append(std::move(points));
         result.closed.append(loop);
     }
+    result.visits = grid.visits();
     return result;
 }

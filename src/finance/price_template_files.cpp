@@ -4,6 +4,9 @@
 #include "core/platform/file_dialogs.h"
 
 #include <QSaveFile>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoro/QCoroFuture>
 
 using namespace Qt::StringLiterals;
 
@@ -33,14 +36,14 @@ QString exportPriceTemplate(QWidget *context, const QList<PriceItem> &items, con
            u" позиций. Проставьте цены и загрузите файл обратно."_s;
 }
 
-PickedTemplate pickPriceTemplate(QWidget *context, const QString &section)
+QString pickPriceTemplatePath(QWidget *context)
+{
+    return FileDialogs::current().openFile(context, u"Выберите заполненный шаблон"_s, kFilter);
+}
+
+PickedTemplate readPriceTemplate(const QString &path, const QString &section)
 {
     PickedTemplate picked;
-    const QString path = FileDialogs::current().openFile(context, u"Выберите заполненный шаблон"_s, kFilter);
-    if (path.isEmpty()) {
-        picked.cancelled = true;
-        return picked;
-    }
     const BoundedFile file = readFileWithin(path, kFileLimit);
     if (file.status == BoundedFile::Status::tooLarge) {
         picked.failure = kNotATemplate;
@@ -52,11 +55,21 @@ PickedTemplate pickPriceTemplate(QWidget *context, const QString &section)
     }
     const Xlsx::ReadResult workbook = Xlsx::readWorkbook(file.bytes);
     if (!workbook.ok() || workbook.sheets.isEmpty()) {
-        picked.failure = kNotATemplate;
+        // A workbook over the reader's limits is told by the limit, so that the user knows what to change.
+        picked.failure = workbook.tooLarge ? workbook.error : kNotATemplate;
         return picked;
     }
     picked.rows = PriceTemplate::readRows(workbook.sheets, section);
     if (picked.rows.items.isEmpty())
         picked.failure = u"В файле не нашлось строк с позициями."_s;
     return picked;
+}
+
+QCoro::Task<PickedTemplate> readPriceTemplateInBackground(QString path, QString section)
+{
+    // Named steps: g++ 12 destroys temporaries of `co_return co_await` twice.
+    QFuture<PickedTemplate> future =
+        QtConcurrent::run([path, section] { return readPriceTemplate(path, section); });
+    PickedTemplate picked = co_await future;
+    co_return picked;
 }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <QCoro/QCoroTask>
+
 class QWidget;
 
 // The file side of the price template: the save and open dialogs, writing and reading the workbook.
@@ -12,11 +14,15 @@ class QWidget;
 // cancelled.
 QString exportPriceTemplate(QWidget *context, const QList<PriceItem> &items, const QString &section);
 
-// A filled template the user picked, read by the section's columns.
+// The filled template the user picks; empty when the user cancelled.
+QString pickPriceTemplatePath(QWidget *context);
+
+// A picked template read by the section's columns.
 struct PickedTemplate
 {
-    bool cancelled = false;
     QString failure; // the notice when the file could not be used
     PriceTemplate::ReadRows rows;
 };
-PickedTemplate pickPriceTemplate(QWidget *context, const QString &section);
+PickedTemplate readPriceTemplate(const QString &path, const QString &section);
+// The same on a worker, resumed on the caller's thread: the window stays live while a large file is read.
+QCoro::Task<PickedTemplate> readPriceTemplateInBackground(QString path, QString section);

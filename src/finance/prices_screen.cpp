@@ -396,15 +396,20 @@ QCoro::Task<> PricesScreen::_importTemplate()
     if (m_busy)
         co_return;
     const QString section = m_section;
-    const PickedTemplate picked = pickPriceTemplate(this, section);
-    if (picked.cancelled)
+    const QString path = pickPriceTemplatePath(this);
+    if (path.isEmpty())
+        co_return;
+    setBusy(true);
+    // Read on a worker; a screen closed meanwhile drops what was read.
+    QPointer self(this);
+    const PickedTemplate picked = co_await readPriceTemplateInBackground(path, section);
+    if (!self)
         co_return;
     if (!picked.failure.isEmpty()) {
+        setBusy(false);
         notice(picked.failure);
         co_return;
     }
-    setBusy(true);
-    QPointer self(this);
     const PriceImportResult result = co_await ApiClient::priceImport(picked.rows.items, email, section);
     if (!self)
         co_return;

@@ -1,5 +1,6 @@
 #include "procurement/doc_viewers.h"
 
+#include "core/ui/plural.h"
 #include "core/ui/theme.h"
 #include "messenger/chat_icons.h"
 #include "messenger/image_pan_view.h"
@@ -10,15 +11,18 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QLabel>
+#include <QLocale>
 #include <QPdfDocument>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoro/QCoroFuture>
+#include <QCoro/QCoroTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -142,28 +146,77 @@ DocxView::DocxView(const QByteArray &bytes, const QString &unreadable, DocViewer
     read(bytes);
 }
 
+QString DocxView::cutNotice(qsizetype paragraphs)
+{
+    if (paragraphs == 0)
+        return u"Документ слишком велик для просмотра. Скачайте его, чтобы открыть целиком."_s;
+    const QLocale russian(QLocale::Russian);
+    return u"Показано начало документа: %1 %2 — просмотр не показывает больше %3 абзацев и %4 знаков. "
+           u"Скачайте файл, чтобы прочитать его целиком."_s.arg(
+               russian.toString(paragraphs), ruPlural(paragraphs, u"абзац"_s, u"абзаца"_s, u"абзацев"_s),
+               russian.toString(Docx::kMaxParagraphs), russian.toString(Docx::kMaxCharacters));
+}
+
 QCoro::Task<> DocxView::read(QByteArray bytes)
 {
     QPointer self(this);
-    QFuture<std::optional<QStringList>> future =
+    QFuture<std::optional<Docx::Text>> future =
         QtConcurrent::run([bytes = std::move(bytes)] { return Docx::readParagraphs(bytes); });
-    std::optional<QStringList> paragraphs = co_await future;
+    std::optional<Docx::Text> read = co_await future;
     if (!self)
         co_return;
     qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
-    m_ended = true;
-    m_paragraphs = std::move(paragraphs);
-    if (m_paragraphs) {
-        m_text = new QPlainTextEdit(this);
-        m_text->setObjectName(u"docxText"_s);
-        m_text->setReadOnly(true);
-        m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        QFont font = Theme::bodyFont(14);
-        m_text->setFont(font);
-        m_text->setPlainText(m_paragraphs->join(u'\n'));
-        layout()->addWidget(m_text);
-    } else {
+    if (!read) {
         layout()->addWidget(DocViewers::stub(m_unreadable, m_onDownload, this));
+        m_ended = true;
+        Q_EMIT readEnd();
+        co_return;
     }
+    m_paragraphs = std::move(read->paragraphs);
+    if (read->cut) {
+        auto *note = new QLabel(cutNotice(m_paragraphs->size()), this);
+        note->setObjectName(u"docxCut"_s);
+        note->setWordWrap(true);
+        note->setTextFormat(Qt::PlainText);
+        note->setStyleSheet(u"color:%1;padding:6px 8px;"_s.arg(Theme::css(Theme::kTextSecondary)));
+        layout()->addWidget(note);
+    }
+    m_text = new QPlainTextEdit(this);
+    m_text->setObjectName(u"docxText"_s);
+    m_text->setReadOnly(true);
+    m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_text->setFont(Theme::bodyFont(14));
+    layout()->addWidget(m_text);
+    // Filled a part at a time, the window answering between parts; the view stays at the top. A long
+    // paragraph goes in as lines of at most kLine characters, so that no single block takes long to lay out.
+    constexpr qsizetype kLine = 10'000;
+    constexpr qsizetype kPartLines = 500;
+    constexpr qsizetype kPartCharacters = 50'000;
+    QStringList lines;
+    for (const QString &paragraph : std::as_const(*m_paragraphs)) {
+        qsizetype from = 0;
+        do {
+            lines << paragraph.mid(from, kLine);
+            from += kLine;
+        } while (from < paragraph.size());
+    }
+    QTextCursor end(m_text->document());
+    for (qsizetype from = 0; from < lines.size();) {
+        if (from > 0) {
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+            if (!self)
+                co_return;
+        }
+        qsizetype to = from;
+        for (qsizetype characters = 0;
+             to < lines.size() && to - from < kPartLines && characters < kPartCharacters; ++to)
+            characters += lines[to].size();
+        end.movePosition(QTextCursor::End);
+        if (from > 0)
+            end.insertBlock();
+        end.insertText(lines.mid(from, to - from).join(u'\n'));
+        from = to;
+    }
+    m_ended = true;
     Q_EMIT readEnd();
 }

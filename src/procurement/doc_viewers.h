@@ -47,6 +47,8 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> read(QByteArray bytes);
+    // The line above a document shown only in part.
+    static QString cutNotice(qsizetype paragraphs);
 
     QString m_unreadable;
     DocViewers::Download m_onDownload;

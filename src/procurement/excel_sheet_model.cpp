@@ -43,6 +43,8 @@ DecodedWorkbook DecodedWorkbook::decode(const QByteArray &bytes)
     Xlsx::ReadResult read = Xlsx::readWorkbook(bytes);
     if (!read.ok()) {
         workbook.failed = true;
+        if (read.tooLarge)
+            workbook.refusal = read.error;
         return workbook;
     }
     workbook.sheets = std::move(read.sheets);

@@ -25,6 +25,7 @@ struct DecodedWorkbook
     QList<Xlsx::ReadSheet> sheets;
     QList<SheetExtent> extents;
     bool failed = false;
+    QString refusal; // when the workbook was over one of the reader's limits: the sentence naming it
 
     static DecodedWorkbook decode(const QByteArray &bytes);
 };

@@ -151,7 +151,7 @@ QCoro::Task<> ExcelView::parse(QByteArray bytes)
         co_return;
     m_parsed = true;
     if (decoded.failed) {
-        m_error = u"Не удалось прочитать таблицу."_s;
+        m_error = decoded.refusal.isEmpty() ? u"Не удалось прочитать таблицу."_s : decoded.refusal;
     } else if (decoded.sheets.isEmpty()) {
         m_error = u"В файле нет листов."_s;
     } else {

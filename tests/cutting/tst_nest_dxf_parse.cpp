@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 using DxfText::entities;
@@ -74,6 +75,29 @@ QByteArray insertedPolyline(int vertices, int copies)
     return withBlocks(block("P", 0, 0, pairs), u"0 INSERT 2 P 70 %1 44 %2"_s.arg(copies).arg(vertices * 2));
 }
 
+// One open polyline of `vertices` points, every segment a half circle (bulge 1).
+QByteArray bulgedPolyline(int vertices)
+{
+    QByteArray text = "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n70\n0\n";
+    text.reserve(vertices * 30);
+    for (int v = 0; v < vertices; ++v)
+        text += "10\n" + QByteArray::number(v * 10) + "\n20\n0\n42\n1\n";
+    return text + "0\nENDSEC\n0\nEOF\n";
+}
+
+// The fastest of three reads, in nanoseconds.
+qint64 fastestRead(const QByteArray &bytes)
+{
+    qint64 best = std::numeric_limits<qint64>::max();
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        nestParseDxf(bytes);
+        best = std::min(best, timer.nsecsElapsed());
+    }
+    return best;
+}
+
 } // namespace
 
 class TestNestDxfParse : public QObject
@@ -95,6 +119,7 @@ private Q_SLOTS:
     void numbersReadAsTheGeneralReadingDoes();
     void knotSpanByHalvingMatchesTheScan_data();
     void knotSpanByHalvingMatchesTheScan();
+    void bulgedPolylineGrowsLinearly();
 };
 
 void TestNestDxfParse::contourShapes_data()
@@ -393,6 +418,18 @@ void TestNestDxfParse::knotSpanByHalvingMatchesTheScan()
     for (const double u : at)
         QCOMPARE(NestDxf::_knotSpan(knots, n, degree, u, true),
                  NestDxf::_knotSpan(knots, n, degree, u, false));
+}
+
+void TestNestDxfParse::bulgedPolylineGrowsLinearly()
+{
+    const DxfGeometry geometry = nestParseDxf(bulgedPolyline(4'000));
+    QCOMPARE(geometry.contours.size(), 1);
+    // Each half circle of radius 5 in 16 steps.
+    QCOMPARE(geometry.contours[0].size(), 63'986);
+    // Four times the vertices: about four times the time, where copying the points per arc gave sixteen.
+    const qint64 small = fastestRead(bulgedPolyline(4'000));
+    const qint64 large = fastestRead(bulgedPolyline(16'000));
+    QVERIFY2(large < 9 * small, qPrintable(u"%1 ns → %2 ns"_s.arg(small).arg(large)));
 }
 
 QTEST_GUILESS_MAIN(TestNestDxfParse)

@@ -1,5 +1,7 @@
 #include "core/ui/message_bars.h"
+#include "cutting/nest_dxf_parse.h"
 #include "cutting/nest_intake.h"
+#include "cutting/nest_intake_read.h"
 #include "shared/dxf/dxf_text.h"
 #include "support/recording_file_dialogs.h"
 #include "support/test_env.h"
@@ -46,6 +48,7 @@ private Q_SLOTS:
     void emptyFolder();
     void batchFailingAsAWhole();
     void screenGoneWhileReading();
+    void readsGiveUpOnceAbandoned();
 
 private:
     QString toast() const;
@@ -247,6 +250,30 @@ void TestNestIntake::screenGoneWhileReading()
     held.release(workers);
     pool->waitForDone();
     await(std::move(reading));
+}
+
+void TestNestIntake::readsGiveUpOnceAbandoned()
+{
+    const auto interrupted = u"Чтение чертежа прервано."_s;
+    const QList<ParsedFile> files =
+        parseDxfEntries({u"a.dxf"_s, u"b.dxf"_s}, {kLine, kLine}, {}, [] { return true; });
+    QCOMPARE(files.size(), 2);
+    for (const ParsedFile &file : files) {
+        QCOMPARE(file.error, interrupted);
+        QVERIFY(!file.geometry);
+    }
+    // A drawing under way stops at the next question, long before its end.
+    QString lines;
+    for (int i = 0; i < 200'000; ++i)
+        lines += u" 0 LINE 10 %1 20 0 11 %1 21 1"_s.arg(i * 10);
+    int asked = 0;
+    try {
+        nestParseDxf(DxfText::entities(lines), [&] { return ++asked > 0; });
+        QFAIL("the read went on");
+    } catch (const DxfParseException &error) {
+        QCOMPARE(error.message, interrupted);
+    }
+    QCOMPARE(asked, 1);
 }
 
 QTEST_MAIN(TestNestIntake)

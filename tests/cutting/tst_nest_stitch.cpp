@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
 using Contours = QList<QList<Vec2>>;
 
 class TestNestStitch : public QObject
@@ -13,7 +14,26 @@ private Q_SLOTS:
     void joins_data();
     void joins();
     void starOfLinesIsLinear();
+    void crowdsJustOutOfReachAreLinear();
 };
+
+namespace {
+
+// Lines whose ends crowd around two points 0.085 mm apart, just beyond joining, each line's other end far
+// off on its own: first the crowd whose neighbouring cell, searched first, holds the other crowd.
+StitchResult twoCrowds(int lines)
+{
+    Contours pieces;
+    pieces.reserve(lines);
+    for (int i = 0; i < lines; ++i) {
+        const double jitter = (i % 97) * 1e-5;
+        const Vec2 crowd{i < lines / 2 ? 0.21 : 0.125, 0.01 + jitter};
+        pieces.append({crowd, {1000.0 + i, 5000.0 - i}});
+    }
+    return stitchContours(pieces, QList<bool>(lines, false));
+}
+
+} // namespace
 
 void TestNestStitch::joins_data()
 {
@@ -88,6 +108,22 @@ void TestNestStitch::starOfLinesIsLinear()
     QCOMPARE(result.contours[0].size(), 3);
     // Walking the used pieces again for every chain would take minutes here.
     QVERIFY2(timer.elapsed() < 60'000, qPrintable(QString::number(timer.elapsed())));
+}
+
+void TestNestStitch::crowdsJustOutOfReachAreLinear()
+{
+    // Within each crowd the lines join by twos; no line of one crowd ever joins the other.
+    const StitchResult small = twoCrowds(20'000);
+    QCOMPARE(small.contours.size(), 10'000);
+    for (const auto &contour : small.contours)
+        QCOMPARE(contour.size(), 3);
+    // Double the lines, at most about double the work; every search walking the other crowd would quadruple
+    // it.
+    const StitchResult large = twoCrowds(40'000);
+    QCOMPARE(large.contours.size(), 20'000);
+    QVERIFY2(large.visits <= 2.5 * small.visits,
+             qPrintable(u"%1 → %2"_s.arg(small.visits).arg(large.visits)));
+    QVERIFY2(small.visits <= 50 * 20'000, qPrintable(QString::number(small.visits)));
 }
 
 QTEST_GUILESS_MAIN(TestNestStitch)

@@ -4,10 +4,12 @@
 #include "finance/price_rows.h"
 #include "finance/price_template.h"
 #include "finance/prices_screen.h"
+#include "shared/xlsx/xlsx_reader.h"
 #include "support/recording_file_dialogs.h"
 #include "support/shown_dialogs.h"
 #include "support/test_data.h"
 #include "support/test_env.h"
+#include "support/zip_writer.h"
 
 #include <QJsonDocument>
 #include <QLabel>
@@ -434,7 +436,7 @@ void TestPricesScreen::exportFailures()
 
 void TestPricesScreen::importNotices_data()
 {
-    // "good", "clean" (no word for a price), "dated" (a date for a price), "header", "text", "missing"
+    // "good", "clean" (no word for a price), "dated" (a date for a price), "header", "text", "missing", "cells"
     QTest::addColumn<QString>("file");
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<QString>("text");
@@ -455,6 +457,9 @@ void TestPricesScreen::importNotices_data()
     QTest::newRow("not a workbook") << u"text"_s << counts
                                     << u"Файл не читается. Нужен .xlsx с колонками как в шаблоне."_s;
     QTest::newRow("unreadable") << u"missing"_s << counts << u"Не удалось прочитать файл."_s;
+    QTest::newRow("past the cell limit")
+        << u"cells"_s << counts
+        << u"Книга Excel слишком велика: в ней больше 500\u00A0000 заполненных ячеек."_s;
 }
 
 void TestPricesScreen::importNotices()
@@ -466,6 +471,21 @@ void TestPricesScreen::importNotices()
     if (file == u"text") {
         QFile plain(path);
         QVERIFY(plain.open(QIODevice::WriteOnly) && plain.write("МАТЕРИАЛ;ЦЕНА") > 0);
+    } else if (file == u"cells") {
+        const QByteArray row = "<row>" + QByteArray("<c><v>1</v></c>").repeated(1000) + "</row>";
+        const QByteArray book = zipArchive(
+            {{"xl/workbook.xml",
+              R"(<workbook xmlns:r="r"><sheets><sheet name="Л" r:id="rId1"/></sheets></workbook>)",
+              {}},
+             {"xl/_rels/workbook.xml.rels",
+              R"(<Relationships><Relationship Id="rId1" Type="x/worksheet" Target="worksheets/s.xml"/></Relationships>)",
+              {}},
+             {"xl/worksheets/s.xml",
+              "<worksheet><sheetData>" + row.repeated(Xlsx::kMaxCells / 1000 + 1) +
+                  "</sheetData></worksheet>",
+              {}}});
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(book) > 0);
     } else if (file != u"missing") {
         Xlsx::Workbook workbook;
         Xlsx::Sheet &sheet = workbook.addSheet(u"Листовой металл"_s);
@@ -497,7 +517,12 @@ void TestPricesScreen::importNotices()
     QTRY_COMPARE(shownMaterials(screen).size(), 3);
     auto *import = screen->findChild<QPushButton *>(u"import"_s);
     import->click();
-    QTRY_COMPARE(notice(screen), text);
+    // A large file is read on a worker: the screen is busy meanwhile and answers.
+    if (file == u"cells") {
+        QCOMPARE(import->text(), u"Обработка…"_s);
+        QVERIFY(!import->isEnabled());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(notice(screen), text, 30'000);
     QCOMPARE(dialogs.calls.at(0).caption, u"Выберите заполненный шаблон"_s);
     QCOMPARE(import->text(), u"Загрузить цены"_s);
     QVERIFY(import->isEnabled());

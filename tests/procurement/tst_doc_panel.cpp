@@ -93,6 +93,8 @@ private Q_SLOTS:
     void fullUrl_data();
     void fullUrl();
     void downloadAndPrint();
+    void docxViewSaysWhatIsCut_data();
+    void docxViewSaysWhatIsCut();
 
 private:
     std::unique_ptr<DocPanel> show(const QString &num, const QString &taskId);
@@ -341,6 +343,39 @@ void TestDocPanel::downloadAndPrint()
     panel->findChild<QPushButton *>(u"downloadFile"_s)->click();
     QCOMPARE(print.platform->opened, QList<QUrl>{QUrl(env.server.baseUrl() + u"/s/a"_s)});
     QVERIFY(panel->findChild<QPushButton *>(u"printFile"_s)->isVisibleTo(panel.get()));
+}
+
+void TestDocPanel::docxViewSaysWhatIsCut_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("blocks");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("whole") << QByteArray("<w:p><w:r><w:t>Договор</w:t></w:r></w:p><w:p/>") << 2 << QString();
+    QTest::newRow("four million empty paragraphs")
+        << QByteArray("<w:p/>").repeated(4'000'000) << 20'000
+        << u"Показано начало документа: 20\u00A0000 абзацев — просмотр не показывает больше 20\u00A0000 "
+           u"абзацев и "
+           u"1\u00A0000\u00A0000 знаков. Скачайте файл, чтобы прочитать его целиком."_s;
+    // A paragraph longer than a view line is shown in lines, so that none takes long to lay out.
+    QTest::newRow("one long paragraph")
+        << "<w:p><w:r><w:t>" + QByteArray(25'000, 'a') + "</w:t></w:r></w:p>" << 3 << QString();
+}
+
+void TestDocPanel::docxViewSaysWhatIsCut()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(int, blocks);
+    QFETCH(QString, notice);
+    const QByteArray bytes = zipArchive(
+        {{"word/document.xml", "<w:document xmlns:w=\"w\"><w:body>" + body + "</w:body></w:document>", {}}});
+    DocxView view(bytes, {});
+    view.show();
+    QSignalSpy ended(&view, &DocxView::readEnd);
+    // A small document may be read before the spy listens.
+    QVERIFY(view.readEnded() || ended.wait(30'000));
+    QCOMPARE(view.text()->document()->blockCount(), blocks);
+    const auto *cut = view.findChild<QLabel *>(u"docxCut"_s);
+    QCOMPARE(cut ? cut->text() : QString(), notice);
 }
 
 QTEST_MAIN(TestDocPanel)

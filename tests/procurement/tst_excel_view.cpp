@@ -1,4 +1,5 @@
 #include "procurement/excel_view.h"
+#include "shared/xlsx/xlsx_reader.h"
 #include "shared/xlsx/xlsx_writer.h"
 #include "support/test_env.h"
 #include "support/zip_writer.h"
@@ -65,7 +66,7 @@ std::unique_ptr<ExcelView> TestExcelView::view(const QByteArray &bytes, int *dow
     });
     excel->resize(600, 400);
     excel->show();
-    if (!QTest::qWaitFor([&] { return excel->parsed(); }))
+    if (!QTest::qWaitFor([&] { return excel->parsed(); }, 30'000))
         qWarning("the workbook was not read");
     return excel;
 }
@@ -155,6 +156,10 @@ void TestExcelView::errors_data()
         << handWorkbook({inline_("XFE1", "x")}) << u"Не удалось прочитать таблицу."_s << true;
     QTest::newRow("not a zip") << QByteArray("hello") << u"Не удалось прочитать таблицу."_s << true;
     QTest::newRow("no sheets") << handWorkbook({}) << u"В файле нет листов."_s << true;
+    const QByteArray row = "<row>" + QByteArray("<c><v>1</v></c>").repeated(1000) + "</row>";
+    QTest::newRow("past the cell limit")
+        << handWorkbook({row.repeated(Xlsx::kMaxCells / 1000 + 1)})
+        << u"Книга Excel слишком велика: в ней больше 500\u00A0000 заполненных ячеек."_s << true;
     QTest::newRow("blank sheet") << handWorkbook({inline_("A1", "  ")}) << u"Лист пуст."_s << false;
 }
 

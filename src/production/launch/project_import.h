@@ -62,9 +62,19 @@ public:
         QString path;
     };
 
+    // What reading one table may build: the entries of one sheet's grid (texts and fills), the characters
+    // of the shared strings (each string also counted as 16 for its place), and the unpacked parts, about
+    // 100 bytes of sheet XML per grid entry (the sheet is held as bytes and twice as text while read). Each
+    // reached ends the read with a ProjectImportException naming it.
+    static constexpr qint64 kMaxGridEntries = 500'000;
+    static constexpr qint64 kMaxSharedCharacters = 16'000'000;
+    static constexpr qint64 kMaxUnpackedBytes = 48LL << 20;
+
     static ProdParsedProject fromFolder(const QString &path);
 
     static Head parseWorkbook(const QByteArray &bytes, const QString &fileName);
+    // parseWorkbook's work; a limit reached leaves as an exception of the reader's own.
+    static Head readWorkbook(const QByteArray &bytes, const QString &fileName);
     static Sheet readSheet(const QString &xml, const QStringList &sharedStrings,
                            const QHash<qint64, quint32> &styleFills);
     static QHash<qint64, quint32> parseStyles(const QString &xml);

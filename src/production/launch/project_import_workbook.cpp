@@ -3,8 +3,11 @@
 
 #include "shared/zip/zip_archive.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <array>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -187,16 +190,41 @@ QStringList sheetsInTabOrder(const QHash<QString, QByteArray> &members)
     return sheets;
 }
 
+// A limit of the read reached: what grew past it, for the sentence the user reads.
+struct OverLimit
+{
+    QString what;
+};
+
+// A shared string's own place in the list, counted as characters.
+constexpr qint64 kStringCost = 16;
+
 QStringList readSharedStrings(const QString &xml)
 {
     QStringList strings;
+    qint64 left = ProjectImporter::kMaxSharedCharacters;
     ElementScan scan(xml, ProjectImporter::reSi, kSiShape);
     while (const auto item = scan.next()) {
         const auto content = item->captured(1);
         strings.append(
             decodeEntities(ElementScan::joinedFirstCaptures(content, ProjectImporter::reT, kTShape)));
+        left -= strings.constLast().size() + kStringCost;
+        if (left < 0)
+            throw OverLimit{u"в её общих строках больше %1 млн знаков"_s.arg(
+                ProjectImporter::kMaxSharedCharacters / 1'000'000)};
     }
     return strings;
+}
+
+[[noreturn]] void throwOverGrid()
+{
+    throw OverLimit{u"в ней больше %1 заполненных ячеек"_s.arg(
+        QLocale(QLocale::Russian).toString(ProjectImporter::kMaxGridEntries))};
+}
+
+[[noreturn]] void throwOverUnpacked()
+{
+    throw OverLimit{u"распакованная, она больше %1 МБ"_s.arg(ProjectImporter::kMaxUnpackedBytes >> 20)};
 }
 
 bool kept(const QString &name)
@@ -336,6 +364,8 @@ ProjectImporter::Sheet ProjectImporter::readSheet(const QString &xml, const QStr
             const auto shown = (shared ? value : decodeEntities(value)).trimmed();
             if (!shown.isEmpty())
                 sheet.cells.insert(key, shown);
+            if (sheet.cells.size() + sheet.fills.size() > kMaxGridEntries)
+                throwOverGrid();
         }
     }
     return sheet;
@@ -343,9 +373,23 @@ ProjectImporter::Sheet ProjectImporter::readSheet(const QString &xml, const QStr
 
 ProjectImporter::Head ProjectImporter::parseWorkbook(const QByteArray &bytes, const QString &fileName)
 {
+    try {
+        return readWorkbook(bytes, fileName);
+    } catch (const OverLimit &limit) {
+        throw ProjectImportException(u"Таблица «"_s + fileName + u"» слишком велика: "_s + limit.what +
+                                     u"."_s);
+    }
+}
+
+ProjectImporter::Head ProjectImporter::readWorkbook(const QByteArray &bytes, const QString &fileName)
+{
     ZipArchive archive;
-    if (archive.open(bytes) != ZipArchive::Open::Ok)
+    // Too many entries is no workbook at all; too much to unpack is one past the limit.
+    const int entries = ZipReadLimits{}.maxEntries;
+    if (archive.open(bytes, {entries, std::numeric_limits<qint64>::max()}) != ZipArchive::Open::Ok)
         throw ProjectImportException(notReadable(fileName));
+    if (archive.open(bytes, {entries, kMaxUnpackedBytes}) != ZipArchive::Open::Ok)
+        throwOverUnpacked();
     QHash<QString, QByteArray> members;
     for (int i = 0; i < archive.count(); ++i) {
         const auto entry = archive.entryAt(i);
@@ -357,7 +401,7 @@ ProjectImporter::Head ProjectImporter::parseWorkbook(const QByteArray &bytes, co
             continue;
         auto data = archive.readAt(i);
         if (archive.tooLarge())
-            throw ProjectImportException(notReadable(fileName));
+            throwOverUnpacked();
         if (data)
             members.insert(name, *data);
     }

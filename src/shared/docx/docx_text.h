@@ -10,8 +10,20 @@
 // that is not a readable .docx (an old binary .doc among them) or that would unpack to far too much.
 namespace Docx {
 
-std::optional<QStringList> readParagraphs(const QByteArray &bytes);
-// The same for the body part alone (word/document.xml); linear in its length.
-std::optional<QStringList> paragraphsOfBody(const QByteArray &documentXml);
+// What a view can show at once: reading stops at these, and the text says it was cut. A body part larger
+// than kMaxBodyBytes is not read at all: it is cut before its first paragraph.
+constexpr qsizetype kMaxParagraphs = 20'000;
+constexpr qsizetype kMaxCharacters = 1'000'000;
+constexpr qint64 kMaxBodyBytes = 64LL * 1024 * 1024;
+
+struct Text
+{
+    QStringList paragraphs;
+    bool cut = false; // the document goes on past what was read
+};
+
+std::optional<Text> readParagraphs(const QByteArray &bytes);
+// The same for the body part alone (word/document.xml); linear in what it reads.
+std::optional<Text> paragraphsOfBody(const QByteArray &documentXml);
 
 } // namespace Docx

@@ -33,6 +33,7 @@ std::string tooManyPoints();
 std::string tooManyInserts();
 // A drawing whose reading work outgrows its size many times over.
 inline constexpr const char *kTooMuchWork = "Чертёж слишком велик: он не будет прочитан.";
+inline constexpr const char *kAbandoned = "Чтение чертежа прервано.";
 inline constexpr const char *kOutOfMemory = "Не хватило памяти, чтобы прочитать чертёж.";
 
 // Group codes outside int range never match a code a reader looks at.

@@ -278,7 +278,7 @@ void Reader::countSkipped(std::string_view type)
 void Reader::askAbandoned() const
 {
     if (m_abandoned && m_abandoned())
-        throw DxfReadError("Чтение чертежа прервано.");
+        throw DxfReadError(DxfLimits::kAbandoned);
 }
 
 void Reader::charge(qsizetype n) const

@@ -40,9 +40,14 @@ DxfReading DxfReading::of(const QByteArray &bytes, const DxfAbandoned &abandoned
     return reading;
 }
 
+DxfAbandoned abandonedWhen(DxfStop stop)
+{
+    return [stop = std::move(stop), quit = quitting()] { return *quit || (stop && *stop); };
+}
+
 QCoro::Task<DxfReading> readDxfInBackground(QByteArray bytes, DxfStop stop)
 {
-    const DxfAbandoned abandoned = [stop, quit = quitting()] { return *quit || (stop && *stop); };
+    const DxfAbandoned abandoned = abandonedWhen(std::move(stop));
     // Named steps: g++ 12 destroys temporaries of `co_return co_await` twice.
     QFuture<DxfReading> future =
         QtConcurrent::run([input = std::move(bytes), abandoned] { return DxfReading::of(input, abandoned); });

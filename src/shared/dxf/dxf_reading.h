@@ -25,6 +25,9 @@ struct DxfReading
 // Set by the caller that no longer wants a read in progress (a viewer that closed).
 using DxfStop = std::shared_ptr<std::atomic<bool>>;
 
+// Asks whether stop is set or the application has begun to quit; safe on any thread.
+DxfAbandoned abandonedWhen(DxfStop stop);
+
 // Reads on a worker thread and resumes the caller on its own thread with the whole result. The read gives up
 // soon after stop is set or the application begins to quit, so closing never waits for a long read.
 QCoro::Task<DxfReading> readDxfInBackground(QByteArray bytes, DxfStop stop = {});

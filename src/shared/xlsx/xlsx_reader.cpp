@@ -5,8 +5,11 @@
 #include "shared/xlsx/xlsx_number.h"
 #include "shared/zip/zip_archive.h"
 
+#include <QLocale>
 #include <QSet>
 #include <QXmlStreamReader>
+
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -18,7 +21,12 @@ const auto kDamaged = u"Файл повреждён или не является
 const auto kOldFormat =
     u"Файл сохранён в старом формате Excel (.xls) или защищён паролем. Сохраните его в Excel "
     u"как книгу .xlsx без пароля и выберите снова."_s;
-const auto kTooLarge = u"Файл слишком велик для книги Excel: он не будет прочитан."_s;
+const auto kTooManyParts = u"Файл слишком велик для книги Excel: в нём больше %1 частей."_s;
+const auto kTooLargeUnpacked = u"Книга Excel слишком велика: распакованная, она больше %1 МБ."_s;
+const auto kTooManyCells = u"Книга Excel слишком велика: в ней больше %1 заполненных ячеек."_s;
+const auto kTooManyCharacters = u"Книга Excel слишком велика: в её общих строках больше %1 млн знаков."_s;
+// A shared string's own place in the list, counted as characters.
+constexpr qint64 kStringCost = 16;
 
 // Both old binary .xls files and password-protected .xlsx files are OLE compound documents.
 constexpr auto kOleSignature = std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
@@ -48,14 +56,40 @@ template <class Xml> bool isEnd(const Xml &xml, QStringView name)
     return xml.isEndElement() && xml.name() == name;
 }
 
-// A large part (a sheet, the shared strings) is read with the plain reader, and read again with
-// QXmlStreamReader when the plain reader gave up on it.
-template <class Read> auto readPart(const QByteArray &data, Read read)
+// What the reader may still build; the first limit reached ends the read with its refusal.
+struct Budget
 {
+    qint64 cells = kMaxCells;
+    qint64 characters = kMaxSharedCharacters;
+    QString refusal;
+
+    bool storeCell()
+    {
+        if (--cells >= 0)
+            return true;
+        refusal = kTooManyCells.arg(QLocale(QLocale::Russian).toString(kMaxCells));
+        return false;
+    }
+    bool keepCharacters(qint64 count)
+    {
+        characters -= count;
+        if (characters >= 0)
+            return true;
+        refusal = kTooManyCharacters.arg(kMaxSharedCharacters / 1'000'000);
+        return false;
+    }
+};
+
+// A large part (a sheet, the shared strings) is read with the plain reader, and read again with
+// QXmlStreamReader, on the budget as it was, when the plain reader gave up on it.
+template <class Read> auto readPart(const QByteArray &data, Budget &budget, Read read)
+{
+    const Budget before = budget;
     PlainXmlReader plain(data);
     auto result = read(plain);
     if (!plain.gaveUp())
         return result;
+    budget = before;
     QXmlStreamReader xml(data);
     return read(xml);
 }
@@ -115,8 +149,9 @@ std::optional<QList<SheetEntry>> readSheetList(const QByteArray &data)
     return sheets;
 }
 
-// The text of the element the reader stands on, rich runs joined; phonetic hints are left out.
-template <class Xml> QString joinedText(Xml &xml)
+// The text of the element the reader stands on, rich runs joined; phonetic hints are left out. Reading
+// stops once the text is longer than `room`.
+template <class Xml> QString joinedText(Xml &xml, qint64 room = std::numeric_limits<qint64>::max())
 {
     const auto element = xml.name().toString();
     QString text;
@@ -129,28 +164,35 @@ template <class Xml> QString joinedText(Xml &xml)
             ++phonetic;
         else if (isEnd(xml, u"rPh"))
             --phonetic;
-        else if (isTag(xml, u"t") && phonetic == 0)
+        else if (isTag(xml, u"t") && phonetic == 0) {
             text += xml.readElementText();
+            if (text.size() > room)
+                break;
+        }
     }
     return text;
 }
 
-template <class Xml> std::optional<QStringList> sharedStringsFrom(Xml &xml)
+template <class Xml> std::optional<QStringList> sharedStringsFrom(Xml &xml, Budget &budget)
 {
     QStringList strings;
     while (!xml.atEnd()) {
         xml.readNext();
-        if (isTag(xml, u"si"))
-            strings.append(joinedText(xml));
+        if (!isTag(xml, u"si"))
+            continue;
+        QString text = joinedText(xml, budget.characters);
+        if (!budget.keepCharacters(text.size() + kStringCost))
+            return std::nullopt;
+        strings.append(std::move(text));
     }
     if (xml.hasError())
         return std::nullopt;
     return strings;
 }
 
-std::optional<QStringList> readSharedStrings(const QByteArray &data)
+std::optional<QStringList> readSharedStrings(const QByteArray &data, Budget &budget)
 {
-    return readPart(data, [](auto &xml) { return sharedStringsFrom(xml); });
+    return readPart(data, budget, [&](auto &xml) { return sharedStringsFrom(xml, budget); });
 }
 
 struct Look
@@ -317,8 +359,11 @@ template <class Xml> void readCellValue(Xml &xml, ReadCell &cell, const QStringL
     }
 }
 
+// Cells with a value or a fill are kept; an empty one only widens the sheet and drops an earlier cell of
+// the same place, as a later cell replaces an earlier one.
 template <class Xml>
-std::optional<ReadSheet> sheetFrom(Xml &xml, const QStringList &strings, const QList<Look> &looks)
+std::optional<ReadSheet> sheetFrom(Xml &xml, const QStringList &strings, const QList<Look> &looks,
+                                   Budget &budget)
 {
     ReadSheet sheet;
     int row = -1;
@@ -351,7 +396,14 @@ std::optional<ReadSheet> sheetFrom(Xml &xml, const QStringList &strings, const Q
             cell.fill = look.fill;
             readCellValue(xml, cell, strings, valueType(attrs.value(u"t"_s)));
             cell.dateTime = look.dateTime && cell.kind == ReadCell::Kind::Number;
-            sheet.cells.insert({row, column}, cell);
+            if (cell.kind == ReadCell::Kind::Empty && !cell.fill.isValid()) {
+                sheet.cells.remove({row, column});
+            } else {
+                const qsizetype before = sheet.cells.size();
+                sheet.cells.insert({row, column}, cell);
+                if (sheet.cells.size() > before && !budget.storeCell())
+                    return std::nullopt;
+            }
             sheet.rowCount = std::max(sheet.rowCount, row + 1);
             sheet.columnCount = std::max(sheet.columnCount, column + 1);
         } else if (isTag(xml, u"mergeCell")) {
@@ -365,9 +417,14 @@ std::optional<ReadSheet> sheetFrom(Xml &xml, const QStringList &strings, const Q
 }
 
 std::optional<ReadSheet> readSheet(const QByteArray &data, const QStringList &strings,
-                                   const QList<Look> &looks)
+                                   const QList<Look> &looks, Budget &budget)
 {
-    return readPart(data, [&](auto &xml) { return sheetFrom(xml, strings, looks); });
+    return readPart(data, budget, [&](auto &xml) { return sheetFrom(xml, strings, looks, budget); });
+}
+
+ReadResult refused(const QString &error)
+{
+    return {{}, error, true};
 }
 
 } // namespace
@@ -400,20 +457,26 @@ ReadResult readWorkbook(const QByteArray &bytes, const ReadLimits &limits)
 {
     if (bytes.startsWith(QByteArrayView(kOleSignature.data(), qsizetype(kOleSignature.size()))))
         return {{}, kOldFormat};
+    const QLocale russian(QLocale::Russian);
+    const QString tooLarge =
+        kTooLargeUnpacked.arg(russian.toString((limits.maxUncompressedBytes + (1 << 20) - 1) >> 20));
     ZipArchive archive;
-    switch (archive.open(bytes, limits)) {
+    // Opened first without the size limit, so that too many parts and too much to unpack are told apart.
+    switch (archive.open(bytes, {limits.maxEntries, std::numeric_limits<qint64>::max()})) {
     case ZipArchive::Open::Damaged:
         return {{}, kDamaged};
     case ZipArchive::Open::TooLarge:
-        return {{}, kTooLarge};
+        return refused(kTooManyParts.arg(russian.toString(limits.maxEntries)));
     case ZipArchive::Open::Ok:
         break;
     }
+    if (archive.open(bytes, limits) != ZipArchive::Open::Ok)
+        return refused(tooLarge);
 
     const auto workbook = archive.read(kWorkbookPart);
     const auto relsData = archive.read(kWorkbookRels);
     if (archive.tooLarge())
-        return {{}, kTooLarge};
+        return refused(tooLarge);
     if (!workbook || !relsData)
         return {{}, kDamaged};
     const auto rels = readRelations(*relsData);
@@ -421,12 +484,19 @@ ReadResult readWorkbook(const QByteArray &bytes, const ReadLimits &limits)
     if (!entries)
         return {{}, kDamaged};
 
+    // A refusal by size or by budget names its limit; any other failure is damage.
+    Budget budget;
+    const auto failed = [&] {
+        if (!budget.refusal.isEmpty())
+            return refused(budget.refusal);
+        return archive.tooLarge() ? refused(tooLarge) : ReadResult{{}, kDamaged};
+    };
     QStringList strings;
     if (archive.has(rels.sharedStrings)) {
         const auto data = archive.read(rels.sharedStrings);
-        const auto parsed = data ? readSharedStrings(*data) : std::nullopt;
+        const auto parsed = data ? readSharedStrings(*data, budget) : std::nullopt;
         if (!parsed)
-            return {{}, archive.tooLarge() ? kTooLarge : kDamaged};
+            return failed();
         strings = *parsed;
     }
     QList<Look> looks;
@@ -434,7 +504,7 @@ ReadResult readWorkbook(const QByteArray &bytes, const ReadLimits &limits)
         const auto data = archive.read(rels.styles);
         const auto parsed = data ? readStyles(*data) : std::nullopt;
         if (!parsed)
-            return {{}, archive.tooLarge() ? kTooLarge : kDamaged};
+            return failed();
         looks = *parsed;
     }
 
@@ -447,9 +517,9 @@ ReadResult readWorkbook(const QByteArray &bytes, const ReadLimits &limits)
             return {{}, kDamaged};
         sheetParts.insert(part);
         const auto data = archive.read(part);
-        auto sheet = data ? readSheet(*data, strings, looks) : std::nullopt;
+        auto sheet = data ? readSheet(*data, strings, looks, budget) : std::nullopt;
         if (!sheet)
-            return {{}, archive.tooLarge() ? kTooLarge : kDamaged};
+            return failed();
         sheet->name = entry.name;
         result.sheets.append(*sheet);
     }

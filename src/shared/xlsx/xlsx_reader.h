@@ -41,18 +41,30 @@ struct ReadSheet
     QString text(int row, int column) const { return cell(row, column).text; }
 };
 
+// What one read may build: cells with a value or a fill, over all sheets, and the characters of the shared
+// strings (each string also counted as 16 characters for its place in the list). Empty cells are not kept.
+constexpr qint64 kMaxCells = 500'000;
+constexpr qint64 kMaxSharedCharacters = 16'000'000;
+
 // Guards against archives that would unpack to far more than any real workbook.
 using ReadLimits = ZipReadLimits;
+// The unpacked parts a read within the budget above can need: about 160 bytes of sheet XML per kept cell
+// and 4 bytes of shared-string XML per character, 144 MB in all.
+constexpr ReadLimits kReadLimits{10'000, 144LL << 20};
+static_assert(kReadLimits.maxUncompressedBytes >= kMaxCells * 160 + kMaxSharedCharacters * 4);
 
 struct ReadResult
 {
     QList<ReadSheet> sheets;
-    QString error; // a Russian sentence for the user; empty on success
+    QString error;         // a Russian sentence for the user; empty on success
+    bool tooLarge = false; // refused by one of the limits, which the error names
 
     bool ok() const { return error.isEmpty(); }
 };
 
-ReadResult readWorkbook(const QByteArray &bytes, const ReadLimits &limits = {});
+// Within the limits the read takes well under a few hundred megabytes; a workbook beyond them is refused as
+// soon as a limit is reached.
+ReadResult readWorkbook(const QByteArray &bytes, const ReadLimits &limits = kReadLimits);
 
 // "B12" → row 11, column 1; nothing for a malformed reference.
 std::optional<std::pair<int, int>> cellPosition(QStringView reference);

@@ -64,6 +64,15 @@ bool ZipArchive::has(const QString &name) const
     return zip_ && zip_name_locate(zip_.get(), name.toUtf8().constData(), 0) >= 0;
 }
 
+std::optional<qint64> ZipArchive::sizeOf(const QString &name) const
+{
+    zip_stat_t stat;
+    if (!zip_ || zip_stat(zip_.get(), name.toUtf8().constData(), 0, &stat) != 0 ||
+        !(stat.valid & ZIP_STAT_SIZE))
+        return std::nullopt;
+    return qint64(stat.size);
+}
+
 std::optional<QByteArray> ZipArchive::read(const QString &name)
 {
     if (!zip_)

@@ -35,6 +35,8 @@ public:
     // Nothing for an index outside the archive or an entry whose header cannot be read.
     std::optional<Entry> entryAt(int index) const;
     bool has(const QString &name) const;
+    // The size an entry declares unpacked; nothing for a missing entry.
+    std::optional<qint64> sizeOf(const QString &name) const;
 
     // The entry's bytes; nothing when it is missing, does not unpack to the size its header declares, or
     // would take the bytes read so far past the unpacked-size limit (then tooLarge() tells).

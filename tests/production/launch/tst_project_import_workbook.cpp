@@ -261,6 +261,34 @@ void TestProjectImportWorkbook::refusals_data()
         << xlsxPackage({{u"xl/worksheets/sheet1.xml"_s,
                          sheet(u"<row r=\"3\"><c r=\"C3\"><v>1</v></c></row>"_s).toUtf8()}})
         << noHead;
+    // The limits of what one read builds, each named in its refusal.
+    const auto tooLarge = u"Таблица «Проект 1.xlsx» слишком велика: "_s;
+    QByteArray cells;
+    for (qint64 row = 1; row <= ProjectImporter::kMaxGridEntries / 676 + 1; ++row) {
+        const QByteArray number = QByteArray::number(row);
+        cells += "<row r=\"" + number + "\">";
+        for (char first = 'A'; first <= 'Z'; ++first) {
+            for (char second = 'A'; second <= 'Z'; ++second)
+                cells += "<c r=\"" + QByteArray(1, first) + second + number + "\"><v>1</v></c>";
+        }
+        cells += "</row>";
+    }
+    QTest::newRow("cells past the limit")
+        << xlsxPackage({{u"xl/worksheets/sheet1.xml"_s, "<worksheet><sheetData>" + cells + "</sheetData>"}})
+        << tooLarge + u"в ней больше 500\u00A0000 заполненных ячеек."_s;
+    QTest::newRow("shared strings past the limit")
+        << xlsxPackage({{u"xl/worksheets/sheet1.xml"_s, tableSheet(u"1 Лист"_s).toUtf8()},
+                        {u"xl/sharedStrings.xml"_s,
+                         "<sst>" +
+                             ("<si><t>" + QByteArray(16'000, 'a') + "</t></si>")
+                                 .repeated(ProjectImporter::kMaxSharedCharacters / 16'000) +
+                             "</sst>"}})
+        << tooLarge + u"в её общих строках больше 16 млн знаков."_s;
+    QTest::newRow("unpacked past the limit")
+        << xlsxPackage(
+               {{u"xl/worksheets/sheet1.xml"_s,
+                 tableSheet(u"1 Лист"_s).toUtf8() + QByteArray(ProjectImporter::kMaxUnpackedBytes, ' ')}})
+        << tooLarge + u"распакованная, она больше 48 МБ."_s;
 }
 
 void TestProjectImportWorkbook::refusals()

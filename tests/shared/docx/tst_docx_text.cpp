@@ -28,6 +28,9 @@ private Q_SLOTS:
     void paragraphs();
     void unreadable_data();
     void unreadable();
+    void cut_data();
+    void cut();
+    void bodyTooLargeIsNotRead();
 };
 
 void TestDocxText::paragraphs_data()
@@ -58,7 +61,10 @@ void TestDocxText::paragraphs()
 {
     QFETCH(QByteArray, body);
     QFETCH(QStringList, expected);
-    QCOMPARE(Docx::readParagraphs(docx(body)), std::optional<QStringList>(expected));
+    const auto read = Docx::readParagraphs(docx(body));
+    QVERIFY(read);
+    QCOMPARE(read->paragraphs, expected);
+    QVERIFY(!read->cut);
 }
 
 void TestDocxText::unreadable_data()
@@ -75,6 +81,58 @@ void TestDocxText::unreadable()
 {
     QFETCH(QByteArray, bytes);
     QVERIFY(!Docx::readParagraphs(bytes));
+}
+
+void TestDocxText::cut_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QList<int>>("lengths"); // of the first and the last paragraph kept
+    QTest::addColumn<int>("count");
+
+    const int limit = int(Docx::kMaxCharacters);
+    QByteArray empties;
+    for (int i = 0; i < 4'000'000; ++i)
+        empties += "<w:p/>";
+    QTest::newRow("four million empty paragraphs")
+        << empties << QList<int>{0, 0} << int(Docx::kMaxParagraphs);
+    QByteArray exact;
+    for (int i = 0; i < Docx::kMaxParagraphs; ++i)
+        exact += "<w:p/>";
+    QTest::newRow("one paragraph past the limit")
+        << exact + "<w:p><w:r><w:t>x</w:t></w:r></w:p>" << QList<int>{0, 0} << int(Docx::kMaxParagraphs);
+    const QByteArray long600k = "<w:p><w:r><w:t>" + QByteArray(600'000, 'a') + "</w:t></w:r></w:p>";
+    QTest::newRow("characters past the limit")
+        << long600k + long600k + long600k << QList<int>{600'000, limit - 600'000} << 2;
+    QTest::newRow("one run longer than the limit")
+        << "<w:p><w:r><w:t>" + QByteArray(limit + 500'000, 'b') + "</w:t></w:r></w:p>"
+        << QList<int>{limit, limit} << 1;
+    QByteArray cells = "<w:tbl><w:tr>";
+    for (int i = 0; i < limit + 10; ++i)
+        cells += "<w:tc/>";
+    QTest::newRow("row of countless empty cells")
+        << cells + "</w:tr></w:tbl>" << QList<int>{limit, limit} << 1;
+}
+
+void TestDocxText::cut()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QList<int>, lengths);
+    QFETCH(int, count);
+    const auto read = Docx::readParagraphs(docx(body));
+    QVERIFY(read);
+    QVERIFY(read->cut);
+    QCOMPARE(read->paragraphs.size(), count);
+    QCOMPARE(read->paragraphs.constFirst().size(), lengths[0]);
+    QCOMPARE(read->paragraphs.constLast().size(), lengths[1]);
+}
+
+void TestDocxText::bodyTooLargeIsNotRead()
+{
+    const QByteArray body = document("<w:p/>") + QByteArray(Docx::kMaxBodyBytes, ' ');
+    const auto read = Docx::readParagraphs(zipArchive({{"word/document.xml", body, {}}}));
+    QVERIFY(read);
+    QVERIFY(read->cut);
+    QVERIFY(read->paragraphs.isEmpty());
 }
 
 QTEST_MAIN(TestDocxText)

@@ -21,6 +21,9 @@ private Q_SLOTS:
     void refused_data();
     void refused();
     void withinLimitsIsRead();
+    void emptyCellsAreNotKept();
+    void overBudget_data();
+    void overBudget();
     void cellPositions_data();
     void cellPositions();
 };
@@ -261,7 +264,6 @@ void TestXlsx::sheetsInWorkbookOrder()
 void TestXlsx::refused_data()
 {
     const auto damaged = u"Файл повреждён или не является книгой Excel (.xlsx)."_s;
-    const auto tooLarge = u"Файл слишком велик для книги Excel: он не будет прочитан."_s;
     const auto book = handMadeBook();
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<Xlsx::ReadLimits>("limits");
@@ -285,8 +287,13 @@ void TestXlsx::refused_data()
         << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, '\0') << Xlsx::ReadLimits{}
         << u"Файл сохранён в старом формате Excel (.xls) или защищён паролем. "
            u"Сохраните его в Excel как книгу .xlsx без пароля и выберите снова."_s;
-    QTest::newRow("too many entries") << book << Xlsx::ReadLimits{4, 1 << 20} << tooLarge;
-    QTest::newRow("unpacks too large") << book << Xlsx::ReadLimits{100, 1000} << tooLarge;
+    QTest::newRow("too many entries") << book << Xlsx::ReadLimits{4, 1 << 20}
+                                      << u"Файл слишком велик для книги Excel: в нём больше 4 частей."_s;
+    QTest::newRow("unpacks too large") << book << Xlsx::ReadLimits{100, 1000}
+                                       << u"Книга Excel слишком велика: распакованная, она больше 1 МБ."_s;
+    QTest::newRow("unpacks past the default limit")
+        << zipOf({{u"xl/workbook.xml"_s, kWorkbook}, {u"xl/worksheets/a.xml"_s, QByteArray(145 << 20, ' ')}})
+        << Xlsx::kReadLimits << u"Книга Excel слишком велика: распакованная, она больше 144 МБ."_s;
     const QByteArray twice =
         R"(<workbook xmlns:r="r"><sheets><sheet name="a" r:id="rId1"/><sheet name="b" r:id="rId1"/>
 </sheets></workbook>)";
@@ -317,7 +324,9 @@ void TestXlsx::refused_data()
     QList<std::pair<QString, QByteArray>> many;
     for (int i = 0; i < 10'001; ++i)
         many.append({u"e%1"_s.arg(i), QByteArray()});
-    QTest::newRow("over the default entry limit") << zipOf(many) << Xlsx::ReadLimits{} << tooLarge;
+    QTest::newRow("over the default entry limit")
+        << zipOf(many) << Xlsx::ReadLimits{}
+        << u"Файл слишком велик для книги Excel: в нём больше 10\u00A0000 частей."_s;
 }
 
 void TestXlsx::refused()
@@ -327,6 +336,63 @@ void TestXlsx::refused()
     QFETCH(QString, error);
     const auto read = Xlsx::readWorkbook(bytes, limits);
     QCOMPARE(read.error, error);
+    QVERIFY(read.sheets.isEmpty());
+}
+
+void TestXlsx::emptyCellsAreNotKept()
+{
+    // Empty cells only widen the sheet; an empty cell after a filled one in the same place clears it.
+    const QByteArray sheet = R"(<worksheet><sheetData><row r="1"><c r="A1"><v>1</v></c><c r="A1"/></row>)" +
+                             QByteArray(R"(<row r="2"><c/></row>)").repeated(200'000) +
+                             R"(<row r="300000"><c r="C300000"><v>2</v></c><c r="Z300000"/></row>)" +
+                             "</sheetData></worksheet>";
+    const auto read = Xlsx::readWorkbook(zipOf({{u"xl/workbook.xml"_s, kWorkbook},
+                                                {u"xl/_rels/workbook.xml.rels"_s, kRels},
+                                                {u"xl/worksheets/a.xml"_s, sheet},
+                                                {u"xl/worksheets/b.xml"_s, kSheetB}}));
+    QVERIFY2(read.ok(), qPrintable(read.error));
+    const auto &a = read.sheets.at(1);
+    QCOMPARE(a.cells.size(), 1);
+    QCOMPARE(a.text(299'999, 2), u"2"_s);
+    QCOMPARE(a.rowCount, 300'000);
+    QCOMPARE(a.columnCount, 26);
+}
+
+void TestXlsx::overBudget_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("error");
+    const auto book = [](const QByteArray &sheet, const QByteArray &strings) {
+        return zipOf({{u"xl/workbook.xml"_s, kWorkbook},
+                      {u"xl/_rels/workbook.xml.rels"_s, kRels},
+                      {u"xl/strings.xml"_s, strings},
+                      {u"xl/worksheets/a.xml"_s, sheet},
+                      {u"xl/worksheets/b.xml"_s, kSheetB}});
+    };
+    QByteArray rows;
+    for (qint64 row = 1; row <= Xlsx::kMaxCells / 1000 + 1; ++row)
+        rows += "<row>" + QByteArray("<c><v>1</v></c>").repeated(1000) + "</row>";
+    const QByteArray many = "<worksheet><sheetData>" + rows + "</sheetData></worksheet>";
+    QTest::newRow("filled cells")
+        << book(many, kStrings)
+        << u"Книга Excel слишком велика: в ней больше 500\u00A0000 заполненных ячеек."_s;
+    const auto strings = u"Книга Excel слишком велика: в её общих строках больше 16 млн знаков."_s;
+    QTest::newRow("one long shared string")
+        << book(kSheetA, "<sst><si><t>" + QByteArray(Xlsx::kMaxSharedCharacters, 'a') + "</t></si></sst>")
+        << strings;
+    QTest::newRow("countless empty shared strings")
+        << book(kSheetA,
+                "<sst>" + QByteArray("<si/>").repeated(Xlsx::kMaxSharedCharacters / 16 + 1) + "</sst>")
+        << strings;
+}
+
+void TestXlsx::overBudget()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, error);
+    const auto read = Xlsx::readWorkbook(bytes);
+    QCOMPARE(read.error, error);
+    QVERIFY(read.tooLarge);
     QVERIFY(read.sheets.isEmpty());
 }
 
