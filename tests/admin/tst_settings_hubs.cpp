@@ -85,7 +85,7 @@ private Q_SLOTS:
     void everyTitleShowsWhole();
 
 private:
-    TestEnv env{500ms};
+    TestEnv env; // no test here waits for a time-out: the usual cap, which a loaded machine meets
 };
 
 void TestSettingsHubs::initTestCase()

@@ -1,6 +1,7 @@
 #include "hr/hr_vac_month_grid.h"
 #include "hr/hr_vac_plan_screen.h"
 #include "hr/hr_vac_year_dialog.h"
+#include "support/answers_taken.h"
 #include "support/failure_modes.h"
 #include "support/shown_dialogs.h"
 #include "support/test_env.h"
@@ -201,10 +202,13 @@ void TestHrVacYearDialog::problems()
 
 void TestHrVacYearDialog::staleLeftAfterReset()
 {
-    // The lookup of the range given up answers first; the one of the new range later.
-    env.server.on("GET", u"/hr/vac-plan/left-on"_s, [](const LocalServer::Request &request) {
+    // The lookup of the range given up answers first; the one of the new range later. Later lookups answer
+    // at once.
+    int asked = 0;
+    env.server.on("GET", u"/hr/vac-plan/left-on"_s, [&asked](const LocalServer::Request &request) {
         const bool stale = request.queryValue(u"date"_s) == u"2027-08-01"_s;
-        return okAnswer({{u"left"_s, stale ? 5 : 9}}).after(std::chrono::milliseconds(stale ? 100 : 400));
+        const Answer answer = okAnswer({{u"left"_s, stale ? 5 : 9}});
+        return ++asked <= 2 ? answer.held(stale ? u"stale"_s : u"fresh"_s) : answer;
     });
     auto dialog = dialogOf();
     dialog->_tap(QDate(2027, 8, 1));
@@ -214,6 +218,12 @@ void TestHrVacYearDialog::staleLeftAfterReset()
     QVERIFY(!dialog->first());
     dialog->_tap(QDate(2027, 9, 1));
     dialog->_tap(QDate(2027, 9, 3));
+    QTRY_VERIFY2(env.server.heldCount(u"stale"_s) == 1 && env.server.heldCount(u"fresh"_s) == 1,
+                 "the two ranges were not both looked up");
+    AnswersTaken given(u"/hr/vac-plan/left-on"_s);
+    env.server.release(u"stale"_s);
+    QTRY_VERIFY2(given.count() == 1, "the given-up range's answer never came back");
+    env.server.release(u"fresh"_s);
     QTRY_VERIFY(dialog->leftFigure().has_value());
     QCOMPARE(*dialog->leftFigure(), 9.0);
     QVERIFY(labelText(dialog.get(), u"rangeText"_s).contains(u"к 01.09.2027 накопится"_s));

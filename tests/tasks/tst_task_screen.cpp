@@ -5,6 +5,7 @@
 #include "support/shown_dialogs.h"
 #include "support/shown_toast.h"
 #include "support/test_env.h"
+#include "support/test_time.h"
 #include "support/typing.h"
 #include "task_detail_fixture.h"
 #include "tasks/task_chat.h"
@@ -107,7 +108,7 @@ TaskScreen *TestTaskScreen::open(QJsonObject answer, bool observer, bool readOnl
         std::make_unique<TaskScreen>(kId, TaskFixture::kBuyer, false, readOnly, true, observer, false, false);
     screen->resize(1200, 800);
     screen->show();
-    if (!QTest::qWaitFor([&] { return !screen->isLoading(); }))
+    if (!QTest::qWaitFor([&] { return !screen->isLoading(); }, TestTime::ceilingMs()))
         return nullptr;
     return screen.get();
 }
@@ -270,13 +271,14 @@ void TestTaskScreen::olderAnswerIsDropped()
     env.server.on("GET", kTaskPath, [&asked](const LocalServer::Request &) {
         ++asked;
         if (asked == 1)
-            return Answer::json(TaskFixture::detail(kId, {{u"title"_s, u"старый"_s}})).after(300ms);
+            return Answer::json(TaskFixture::detail(kId, {{u"title"_s, u"старый"_s}})).held(u"older"_s);
         return Answer::json(TaskFixture::detail(kId, {{u"title"_s, u"новый"_s}}));
     });
     auto first = screen->load();
     auto second = screen->load();
     await(std::move(second));
     QCOMPARE(screen->detail()->task.title, u"новый"_s);
+    QCOMPARE(env.server.release(u"older"_s), 1);
     await(std::move(first)); // the older answer arrives last, and its waiter still resumes
     QCOMPARE(screen->detail()->task.title, u"новый"_s);
     QVERIFY(showsLiterally(screen.get(), u"новый"_s));
