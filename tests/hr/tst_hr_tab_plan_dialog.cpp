@@ -61,8 +61,8 @@ struct PlanStore
         QJsonArray list;
         for (const QJsonObject &day : std::as_const(days))
             list << day;
-        const Answer answer = okAnswer({{u"plan"_s, list}});
-        return holdAs.isEmpty() ? answer : answer.held(holdAs);
+        const Answer month = okAnswer({{u"plan"_s, list}});
+        return holdAs.isEmpty() ? month : month.held(holdAs);
     }
 };
 
