@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -202,15 +203,21 @@ void TestHrVacYearDialog::problems()
 
 void TestHrVacYearDialog::staleLeftAfterReset()
 {
-    // The lookup of the range given up answers first; the one of the new range later. Later lookups answer
-    // at once.
-    int asked = 0;
-    env.server.on("GET", u"/hr/vac-plan/left-on"_s, [&asked](const LocalServer::Request &request) {
-        const bool stale = request.queryValue(u"date"_s) == u"2027-08-01"_s;
+    // The lookup of the range given up answers first; the one of the new range later. Later lookups (and any
+    // left over from earlier cases) answer at once.
+    auto held = std::make_shared<QSet<QString>>();
+    env.server.on("GET", u"/hr/vac-plan/left-on"_s, [held](const LocalServer::Request &request) {
+        const QString date = request.queryValue(u"date"_s);
+        const bool stale = date == u"2027-08-01"_s;
         const Answer answer = okAnswer({{u"left"_s, stale ? 5 : 9}});
-        return ++asked <= 2 ? answer.held(stale ? u"stale"_s : u"fresh"_s) : answer;
+        if ((!stale && date != u"2027-09-01"_s) || held->contains(date))
+            return answer;
+        held->insert(date);
+        return answer.held(stale ? u"stale"_s : u"fresh"_s);
     });
     auto dialog = dialogOf();
+    // The given-up lookup ends either when the reset lets go of it or when its late answer is taken.
+    AnswersTaken given(u"/hr/vac-plan/left-on"_s, u"date=2027-08-01"_s);
     dialog->_tap(QDate(2027, 8, 1));
     dialog->_tap(QDate(2027, 8, 28));
     QVERIFY(labelText(dialog.get(), u"rangeText"_s).contains(u"считаю остаток…"_s));
@@ -220,9 +227,8 @@ void TestHrVacYearDialog::staleLeftAfterReset()
     dialog->_tap(QDate(2027, 9, 3));
     QTRY_VERIFY2(env.server.heldCount(u"stale"_s) == 1 && env.server.heldCount(u"fresh"_s) == 1,
                  "the two ranges were not both looked up");
-    AnswersTaken given(u"/hr/vac-plan/left-on"_s);
     env.server.release(u"stale"_s);
-    QTRY_VERIFY2(given.count() == 1, "the given-up range's answer never came back");
+    QTRY_VERIFY2(given.count() == 1, "the given-up range's lookup never ended");
     env.server.release(u"fresh"_s);
     QTRY_VERIFY(dialog->leftFigure().has_value());
     QCOMPARE(*dialog->leftFigure(), 9.0);

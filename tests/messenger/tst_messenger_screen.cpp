@@ -266,6 +266,7 @@ void TestMessengerScreen::olderLoadIsDropped()
     env.server.on("GET", u"/chats"_s,
                   Answer::json(listJson(QJsonArray{groupJson(1, u"Старая"_s)}, {})).held(u"old"_s));
     auto slow = messenger->_load();
+    QTRY_COMPARE(env.server.heldCount(u"old"_s), 1);
     list = listJson(QJsonArray{groupJson(2, u"Новая"_s)}, {});
     env.server.on("GET", u"/chats"_s, [this](const Request &) { return Answer::json(list); });
     await(messenger->_load());

@@ -229,6 +229,7 @@ void TestReportsScreen::staleAnswersDropped()
                      okAnswer(QJsonObject{{u"items"_s, QJsonArray{QJsonObject{{u"num"_s, u"old"_s}}}}})
                          .held(u"suggest"_s));
     QCoro::Task<> slowSuggest = screen->_fetchSuggest(u"4"_s);
+    QTRY_COMPARE(m_env->server.heldCount(u"suggest"_s), 1);
     m_env->server.on("GET", u"/report/suggest"_s, okAnswer(QJsonObject{{u"items"_s, QJsonArray{}}}));
     await(screen->_fetchSuggest(u"49"_s));
     QCOMPARE(m_env->server.release(u"suggest"_s), 1);
@@ -237,6 +238,7 @@ void TestReportsScreen::staleAnswersDropped()
 
     m_env->server.on("GET", u"/report/tasks"_s, tasks({taskJson(1, u"paid"_s, 10, 10)}).held(u"run"_s));
     QCoro::Task<> slowRun = screen->_run(u"490"_s);
+    QTRY_COMPARE(m_env->server.heldCount(u"run"_s), 1);
     m_env->server.on("GET", u"/report/tasks"_s,
                      tasks({taskJson(2, u"paid"_s, 10, 10), taskJson(3, u"new"_s, 1, 0)}));
     await(screen->_run(u"512"_s));

@@ -323,6 +323,7 @@ void TestSupplyDeptScreen::staleLoadDropped()
     m_env->server.on("GET", u"/supply-dept/tasks"_s,
                      okAnswer(QJsonObject{{u"tasks"_s, QJsonArray{taskJson(9, u"new"_s)}}}).held(u"first"_s));
     QCoro::Task<> first = screen->_load();
+    QTRY_COMPARE(m_env->server.heldCount(u"first"_s), 1);
     serve({taskJson(1, u"in_work"_s)}, {});
     QCoro::Task<> second = screen->_load();
     await(std::move(second));

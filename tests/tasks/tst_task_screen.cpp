@@ -1,3 +1,4 @@
+#include "core/net/api_base.h"
 #include "core/session/app_session.h"
 #include "core/ui/success_dialog.h"
 #include "core/ui/theme.h"
@@ -13,6 +14,8 @@
 
 #include <QJsonArray>
 #include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -311,11 +314,15 @@ void TestTaskScreen::firstLoadFailing()
 void TestTaskScreen::printAfterItemsArrive()
 {
     const QJsonArray items{QJsonObject{{u"pp"_s, u"1"_s}, {u"name"_s, u"Косынка"_s}, {u"dxfId"_s, 101}}};
+    // A list asked for by an earlier case's screen must not take the held answer.
+    QTRY_VERIFY(Api::network().findChildren<QNetworkReply *>().isEmpty());
     env.server.on("GET", u"/prod/supply-task/7/items"_s,
-                  Answer::json(QJsonObject{{u"ok"_s, true}, {u"items"_s, items}}).after(200ms));
+                  Answer::json(QJsonObject{{u"ok"_s, true}, {u"items"_s, items}}).held(u"items"_s));
     QVERIFY(open(TaskFixture::detail(kId)));
     auto *print = screen->findChild<QToolButton *>(u"printRegistry"_s);
     QVERIFY(print->isHidden());
+    QTRY_COMPARE(env.server.heldCount(u"items"_s), 1);
+    env.server.release(u"items"_s);
     QTRY_VERIFY(!print->isHidden());
     QCOMPARE(print->toolTip(), u"Распечатать реестр деталей заявки"_s);
     QCOMPARE(screen->items().size(), 1);
