@@ -105,7 +105,11 @@ std::unique_ptr<DocPanel> TestDocPanel::show(const QString &num, const QString &
     panel->resize(600, 500);
     QSignalSpy settled(panel.get(), &DocPanel::settled);
     panel->show();
-    if (!settled.wait(TestTime::ceilingMs()))
+    // A panel with nothing to ask for settles before the spy listens.
+    const auto isSettled = [&] {
+        return !settled.isEmpty() || (!panel->loading() && !panel->loadingBytes());
+    };
+    if (!QTest::qWaitFor(isSettled, TestTime::ceilingMs()))
         qWarning("the panel did not settle");
     return panel;
 }
