@@ -7,8 +7,10 @@
 #include "core/session/app_session.h"
 #include "core/ui/message_bars.h"
 #include "core/ui/theme.h"
+#include "support/answers_taken.h"
 #include "support/shown_dialogs.h"
 #include "support/test_env.h"
+#include "support/test_time.h"
 
 #include <QCheckBox>
 #include <QJsonArray>
@@ -178,7 +180,8 @@ AccessScreen *TestAccessScreen::open(bool isSuper)
 RightsPanel *TestAccessScreen::select(AccessScreen *screen, const QString &email)
 {
     auto *list = screen->findChild<QListView *>(u"users"_s);
-    if (!QTest::qWaitFor([list] { return list->isVisible() && list->model()->rowCount() > 0; }))
+    if (!QTest::qWaitFor([list] { return list->isVisible() && list->model()->rowCount() > 0; },
+                         TestTime::ceilingMs()))
         return nullptr;
     for (int row = 0; row < list->model()->rowCount(); ++row) {
         const QModelIndex index = list->model()->index(row, 0);
@@ -300,17 +303,21 @@ void TestAccessScreen::loginOffDisablesTheRights()
                block.bottom() < panel->rights()->switchPoint(u"can_hr_tab_check"_s).y();
     };
     QTRY_VERIFY(blockFitsUnderItsRow());
+    AnswersTaken stored(u"/access/set"_s);
     click(panel, RightsList::kLoginKey);
     QVERIFY(isEnabled(panel, weld));
     QCOMPARE(panel->rights()->shownHint(weld), u"Сварка узлов"_s);
     QTRY_VERIFY(panel->findChildren<QCheckBox *>().first()->isEnabled());
+    // The rows are measured once the login change is stored and laid out, not while its answer is under way.
+    QTRY_VERIFY2(stored.count() == 1, "the login change was never answered");
+    QCoreApplication::sendPostedEvents();
     QTRY_VERIFY(blockFitsUnderItsRow());
     const int below = panel->rights()->switchPoint(u"can_hr_tab_check"_s).y();
     const int blockHeight = panel->deptsBlock()->height();
     click(panel, u"can_hr_tab"_s);
     QVERIFY(!panel->deptsBlock()->isVisible());
     // The rows below close up over the block's place and the spacing above it.
-    QCOMPARE(panel->rights()->switchPoint(u"can_hr_tab_check"_s).y(), below - blockHeight - 6);
+    QTRY_COMPARE(panel->rights()->switchPoint(u"can_hr_tab_check"_s).y(), below - blockHeight - 6);
     // Only the two switches that could be used were sent.
     QTRY_COMPARE(setRequests().size(), 2);
     QStringList fields;
@@ -409,9 +416,11 @@ void TestAccessScreen::cascadeShownThenStoredValuesReadBack()
 
     // A change that moved no other switch reads nothing back.
     env.server.clearRequests();
+    AnswersTaken answered(u"/access/set"_s);
     click(panel, u"can_edit_any"_s);
     QTRY_COMPARE(setRequests().size(), 1);
-    QTest::qWait(50);
+    QTRY_VERIFY2(answered.count() == 1, "the change was never answered");
+    QCoreApplication::processEvents();
     QCOMPARE(env.server.requestsTo(u"/access/users"_s).size(), 0);
 }
 
@@ -447,13 +456,16 @@ void TestAccessScreen::refusedChangeKeepsALaterOne()
 {
     AccessScreen *screen = open();
     RightsPanel *panel = select(screen, u"buyer@quilmo.local"_s);
-    m_setAnswers << Answer::json(QJsonObject{{u"ok"_s, false}}).after(400ms);
+    m_setAnswers << Answer::json(QJsonObject{{u"ok"_s, false}}).held(u"refusal"_s);
+    AnswersTaken answered(u"/access/set"_s);
     click(panel, u"can_view_prod"_s); // refused, late
     click(panel, u"can_prod_weld"_s); // stored, turns the section on too
     QJsonObject stored = m_users.at(1).toObject();
     stored.insert(u"can_view_prod"_s, true);
     stored.insert(u"can_prod_weld"_s, true);
     m_users.replace(1, stored);
+    QTRY_VERIFY2(answered.count() == 1, "the later change was never answered");
+    QCOMPARE(env.server.release(u"refusal"_s), 1);
     QTRY_COMPARE(barText(screen), kCantChange);
     // The refused change wrote "Производство" on, and so did the later one: the stored value stands.
     QTRY_VERIFY(env.server.requestsTo(u"/access/users"_s).size() >= 2);
@@ -478,11 +490,13 @@ void TestAccessScreen::closedBeforeTheAnswer()
 {
     AccessScreen *screen = open();
     RightsPanel *panel = select(screen, u"buyer@quilmo.local"_s);
-    m_setAnswers << Answer::json(QJsonObject{{u"ok"_s, false}}).after(100ms);
+    m_setAnswers << Answer::json(QJsonObject{{u"ok"_s, false}}).held(u"late"_s);
     click(panel, u"can_view_supply"_s);
     m_screen.reset();
-    QTRY_COMPARE(setRequests().size(), 1);
-    QTest::qWait(200); // the answer lands on a closed screen
+    QTRY_COMPARE(env.server.heldCount(u"late"_s), 1);
+    AnswersTaken late(u"/access/set"_s);
+    env.server.release(u"late"_s);
+    QTRY_VERIFY2(late.count() == 1, "the answer never landed on the closed screen");
 }
 
 void TestAccessScreen::passwordCheckAndSend()
@@ -605,17 +619,19 @@ void TestAccessScreen::lateDepartmentAnswerDropped()
     m_tabRights.insert(
         u"master@zavod.ru"_s,
         Answer::json(QJsonObject{{u"ok"_s, true}, {u"depts"_s, QJsonArray{u"Сварочный участок"_s}}})
-            .after(300ms));
+            .held(u"master"_s));
     m_tabRights.insert(
         u"boss@quilmo.local"_s,
         Answer::json(QJsonObject{{u"ok"_s, true}, {u"depts"_s, QJsonArray{u"Сборочный участок"_s}}}));
     AccessScreen *screen = open();
     select(screen, u"master@zavod.ru"_s);
-    QTRY_COMPARE(env.server.requestsTo(u"/hr/tab/rights"_s).size(), 1); // its answer is on the way
+    QTRY_COMPARE(env.server.heldCount(u"master"_s), 1); // its answer is on the way
     RightsPanel *panel = select(screen, u"boss@quilmo.local"_s);
     QTRY_COMPARE(panel->findChildren<QCheckBox *>().size(), 2);
     QTRY_COMPARE(env.server.requestsTo(u"/hr/tab/rights"_s).size(), 2);
-    QTest::qWait(400);
+    AnswersTaken late(u"/hr/tab/rights"_s);
+    env.server.release(u"master"_s);
+    QTRY_VERIFY2(late.count() == 1, "the first employee's late answer never came back");
     const QList<QCheckBox *> boxes = panel->findChildren<QCheckBox *>();
     QCOMPARE(boxes.size(), 2);
     QVERIFY(!boxes.at(0)->isChecked());

@@ -42,7 +42,9 @@ private:
     AccountScreen *open();
     void typePasswords(const QString &current, const QString &fresh, const QString &repeat);
 
-    TestEnv env;
+    // No test here waits for a time-out, and sending 8 MiB on a loaded machine outlasts the usual cap: the
+    // program's own time-outs stand.
+    TestEnv env{std::chrono::milliseconds(0)};
     QPointer<AccountScreen> m_screen;
 };
 
@@ -131,7 +133,7 @@ void TestAccountScreen::avatarSizeEdges()
     m_screen->findChild<QPushButton *>(u"pickAvatar"_s)->click();
     if (sent) {
         // Encoding and sending 8 MiB takes seconds in a debug or sanitised build on a loaded machine.
-        QTRY_COMPARE_WITH_TIMEOUT(barText(m_screen), u"Фото обновлено"_s, 30000);
+        QTRY_COMPARE(barText(m_screen), u"Фото обновлено"_s);
         QCOMPARE(env.server.lastRequest(u"/user/avatar"_s)->json().value(u"fileName").toString(),
                  u"pic.png"_s);
         QCOMPARE(ApiClient::avatarVersions.value(u"me@q"_s), 5);

@@ -7,6 +7,7 @@
 #include "core/ui/message_bars.h"
 #include "core/ui/navigator.h"
 #include "core/ui/theme.h"
+#include "support/answers_taken.h"
 #include "support/shown_dialogs.h"
 #include "support/test_env.h"
 
@@ -70,7 +71,7 @@ private:
     QPoint buttonAt(int row, DictEntryDelegate::Button button) const;
     void waitLoaded() const;
 
-    TestEnv env{500ms};
+    TestEnv env; // no test here waits for a time-out: the usual cap, which a loaded machine meets
     QJsonArray m_entries;
     std::unique_ptr<Navigator> m_navigator;
     DictManageScreen *m_screen = nullptr;
@@ -332,21 +333,23 @@ void TestDictManageScreen::deleteAsksFirst()
 
 void TestDictManageScreen::closedDuringARequestShowsNothing()
 {
-    env.server.on("POST", u"/dict/zakazchik/add"_s, Answer::json(QJsonObject{{u"ok"_s, true}}).after(150ms));
+    env.server.on("POST", u"/dict/zakazchik/add"_s,
+                  Answer::json(QJsonObject{{u"ok"_s, true}}).held(u"add"_s));
     open(u"zakazchik"_s);
     waitLoaded();
     const int reads = env.server.requestsTo(u"/dict/zakazchik"_s).size();
     auto *name = m_screen->findChild<QLineEdit *>(u"name"_s);
     name->setText(u"Цех 9"_s);
     QTest::keyClick(name, Qt::Key_Return);
-    QTRY_VERIFY(env.server.lastRequest(u"/dict/zakazchik/add"_s));
+    QTRY_COMPARE(env.server.heldCount(u"add"_s), 1);
     const QPointer<DictManageScreen> screen = m_screen;
     m_navigator->pop();
     QTRY_VERIFY(!screen);
-    // A later, slower answer: once it is in, the add's answer has arrived and been dropped.
-    env.server.on("GET", u"/dict/probe"_s,
-                  Answer::json(QJsonObject{{u"items"_s, QJsonArray{}}}).after(300ms));
-    await(ApiClient::dictList(u"probe"_s));
+    // The add's answer arrives once the screen is gone, and is dropped.
+    AnswersTaken late(u"/dict/zakazchik/add"_s);
+    env.server.release(u"add"_s);
+    QTRY_VERIFY2(late.count() == 1, "the add's answer never came back");
+    QCoreApplication::processEvents();
     QCOMPARE(toastText(m_navigator.get()), QString());
     QCOMPARE(env.server.requestsTo(u"/dict/zakazchik"_s).size(), reads);
 }

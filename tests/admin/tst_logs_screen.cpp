@@ -231,15 +231,18 @@ void TestLogsScreen::lateFirstPageDropped()
     // A load without a search answers late; the search typed meanwhile answers at once and must stay.
     env.server.on("GET", u"/logs"_s, [](const LocalServer::Request &request) {
         if (request.queryValue(u"q"_s).isEmpty())
-            return page(0, 7, 7).after(std::chrono::milliseconds(300));
+            return page(0, 7, 7).held(u"plain"_s);
         return page(100, 2, 2);
     });
     open();
+    QTRY_COMPARE(env.server.heldCount(u"plain"_s), 1);
+    env.server.release(u"plain"_s);
     QTRY_COMPARE(model()->entries().size(), 7);
     QCoro::Task<> old = m_screen->load();
     m_screen->findChild<QLineEdit *>(u"search"_s)->setText(u"сварка"_s);
     await(m_screen->load());
     QCOMPARE(model()->entries().size(), 2);
+    QCOMPARE(env.server.release(u"plain"_s), 1);
     await(std::move(old));
     QCOMPARE(model()->entries().size(), 2);
     QCOMPARE(model()->entry(0).action, u"Действие 100"_s);
@@ -251,7 +254,7 @@ void TestLogsScreen::lateMoreDropped()
     env.server.on("GET", u"/logs"_s, [](const LocalServer::Request &request) {
         const int offset = request.queryValue(u"offset"_s).toInt();
         if (offset > 0)
-            return page(offset, 300, 600).after(std::chrono::milliseconds(300));
+            return page(offset, 300, 600).held(u"more"_s);
         if (!request.queryValue(u"q"_s).isEmpty())
             return page(900, 3, 3);
         return page(0, 300, 600);
@@ -263,6 +266,7 @@ void TestLogsScreen::lateMoreDropped()
     m_screen->findChild<QLineEdit *>(u"search"_s)->setText(u"другое"_s);
     await(m_screen->load());
     QCOMPARE(model()->entries().size(), 3);
+    QCOMPARE(env.server.release(u"more"_s), 1);
     await(std::move(more));
     QCOMPARE(model()->entries().size(), 3);
     QCOMPARE(model()->rowCount(), 3);

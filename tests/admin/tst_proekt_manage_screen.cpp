@@ -7,6 +7,7 @@
 #include "core/ui/message_bars.h"
 #include "core/ui/navigator.h"
 #include "core/ui/theme.h"
+#include "support/answers_taken.h"
 #include "support/failure_modes.h"
 #include "support/shown_dialogs.h"
 #include "support/test_env.h"
@@ -87,7 +88,7 @@ private:
     QPushButton *button(const QString &text) const;
     QDialog *waitQuestion() const;
 
-    TestEnv env{500ms};
+    TestEnv env; // no test here waits for a time-out: the usual cap, which a loaded machine meets
     QJsonArray m_items;
     std::unique_ptr<Navigator> m_navigator;
     ProektManageScreen *m_screen = nullptr;
@@ -345,10 +346,10 @@ void TestProektManageScreen::failedSilentReloadKeepsTheRows()
     QCOMPARE(shownRows(), 3);
     const int reads = env.server.requestsTo(u"/proekt/list"_s).size();
     env.server.failNext(u"/proekt/list"_s);
+    AnswersTaken failed(u"/proekt/list"_s);
     Realtime::serviceRev.bump();
     QTRY_COMPARE(env.server.requestsTo(u"/proekt/list"_s).size(), reads + 1);
-    // The failed answer's turn: a later read has come back once it is in.
-    await(ApiClient::proektList());
+    QTRY_VERIFY2(failed.count() == 1, "the failed reload never came back");
     QCOMPARE(shownRows(), 3);
     QCOMPARE(toastText(m_screen), QString());
 }
@@ -358,18 +359,18 @@ void TestProektManageScreen::lateAnswerIsDropped()
     open();
     const QJsonArray before = m_items;
     env.server.on("GET", u"/proekt/list"_s,
-                  Answer::json(QJsonObject{{u"items"_s, before}}).after(250ms)); // from before the deletion
+                  Answer::json(QJsonObject{{u"items"_s, before}}).held(u"old"_s)); // from before the deletion
     Realtime::serviceRev.bump();
-    QTRY_VERIFY(env.server.requestsTo(u"/proekt/list"_s).size() >= 2);
+    QTRY_COMPARE(env.server.heldCount(u"old"_s), 1);
     m_items.removeAt(0);
     env.server.on("GET", u"/proekt/list"_s, [this](const LocalServer::Request &) {
         return Answer::json(QJsonObject{{u"items"_s, m_items}});
     });
     Realtime::serviceRev.bump();
     QTRY_COMPARE(shownRows(), 2);
-    env.server.on("GET", u"/dict/probe"_s,
-                  Answer::json(QJsonObject{{u"items"_s, QJsonArray{}}}).after(400ms));
-    await(ApiClient::dictList(u"probe"_s)); // the slow, older answer is in by now
+    AnswersTaken late(u"/proekt/list"_s);
+    env.server.release(u"old"_s);
+    QTRY_VERIFY2(late.count() == 1, "the older answer never came back");
     QCOMPARE(shownRows(), 2);
 }
 

@@ -86,7 +86,7 @@ private Q_SLOTS:
     void dictionaryTitlesKeepTheirSize();
 
 private:
-    TestEnv env{500ms};
+    TestEnv env; // no test here waits for a time-out: the usual cap, which a loaded machine meets
 };
 
 void TestSettingsHubs::initTestCase()

@@ -101,7 +101,7 @@ void TestCutCalcScreen::readFolder(const QList<std::pair<QString, QByteArray>> &
 void TestCutCalcScreen::calculate()
 {
     buttonNamed(m_screen.get(), u"Рассчитать"_s)->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_screen->nesting(), 30000);
+    QTRY_VERIFY(!m_screen->nesting());
     QVERIFY(m_screen->intake()->_result.result());
 }
 
@@ -238,7 +238,7 @@ void TestCutCalcScreen::editDuringRunDropsItsResult()
     QVERIFY(!buttonNamed(m_screen.get(), u"Рассчитать"_s)->isEnabled());
     fields(m_screen.get(), u"quantity"_s).value(0)->setText(u"5"_s);
     edited.release();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_screen->nesting(), 30000);
+    QTRY_VERIFY(!m_screen->nesting());
     pool->setMaxThreadCount(threads);
     QVERIFY(!m_screen->intake()->_result.result());
     QVERIFY(!m_screen->findChild<QWidget *>(u"metalCard"_s));
@@ -292,7 +292,7 @@ void TestCutCalcScreen::savingAPdf()
         QVERIFY2(!action->isEnabled(), qPrintable(action->text()));
     QVERIFY(!buttonNamed(layouts, u"PDF"_s)->isEnabled());
     QVERIFY(!layouts->findChild<QWidget *>(u"pdfProgress"_s)->isHidden());
-    QTRY_VERIFY_WITH_TIMEOUT(!m_screen->pdfBusy(), 30000);
+    QTRY_VERIFY(!m_screen->pdfBusy());
     QTRY_COMPARE(m_dialogs->calls.size(), 2); // the folder, then the PDF
     QCOMPARE(m_dialogs->calls[1].suggestedName, u"Раскладки — все.pdf"_s);
     QCOMPARE(m_dialogs->calls[1].caption, u"Сохранить PDF"_s);
@@ -315,10 +315,8 @@ void TestCutCalcScreen::printingReachesThePrinter()
         return;
     buttonNamed(m_screen->findChild<QWidget *>(u"metalCard"_s), u"Печать"_s)->click();
     ViewerPrintDialog *dialog = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (dialog = m_screen->findChild<ViewerPrintDialog *>()) ||
-            (dialog = qobject_cast<ViewerPrintDialog *>(QApplication::activeModalWidget())),
-        30000);
+    QTRY_VERIFY((dialog = m_screen->findChild<ViewerPrintDialog *>()) ||
+                (dialog = qobject_cast<ViewerPrintDialog *>(QApplication::activeModalWidget())));
     QTRY_VERIFY(!dialog->printerText().startsWith(u"определяю"_s));
     QTest::mouseClick(dialog->findChild<QPushButton *>(u"printGo"_s), Qt::LeftButton);
     QTRY_COMPARE(scope.platform->jobs.size(), 1);

@@ -396,7 +396,7 @@ void TestCashSalary::breakdownWhileBusy()
 {
     open(salaryAnswer({line(12, u"Иванов Иван"_s, 1000, 0)}));
     // A payout still being posted while the breakdown comes and goes keeps "Выдать" disabled.
-    env.server.on("POST", u"/cash/add"_s, okAnswer().after(400ms));
+    env.server.on("POST", u"/cash/add"_s, okAnswer().held(u"payout"_s));
     env.server.on("GET", u"/cash/salary/8/emp/12"_s,
                   okAnswer({{u"detail"_s, QJsonObject{{u"fio"_s, u"Иванов Иван"_s}}}}));
     button(u"pay"_s)->click();
@@ -411,6 +411,8 @@ void TestCashSalary::breakdownWhileBusy()
     QTRY_VERIFY((shown = shownDialog()) && shown->objectName() == u"salaryDetailDialog");
     QVERIFY(!button(u"pay"_s)->isEnabled());
     shown->reject();
+    QTRY_COMPARE(env.server.heldCount(u"payout"_s), 1);
+    env.server.release(u"payout"_s);
     QTRY_COMPARE(toast(screen), u"Выдано 1 000,00 ₽"_s);
 }
 

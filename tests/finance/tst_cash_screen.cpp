@@ -8,6 +8,7 @@
 #include "support/failure_modes.h"
 #include "support/signature_driver.h"
 #include "support/test_env.h"
+#include "support/test_time.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -371,7 +372,7 @@ void TestCashScreen::olderAnswerIsDropped()
     env.server.on("GET", u"/cash/state"_s, [&calls](const LocalServer::Request &) {
         ++calls;
         // The first (all-time) answer arrives after the second (a period's) one.
-        return calls == 1 ? Answer::json(desk(true, 1)).after(300ms) : Answer::json(desk(true, 2));
+        return calls == 1 ? Answer::json(desk(true, 1)).held(u"allTime"_s) : Answer::json(desk(true, 2));
     });
     screen = new CashScreen(kActor);
     navigator->push(screen);
@@ -380,6 +381,7 @@ void TestCashScreen::olderAnswerIsDropped()
     QTRY_VERIFY(calls >= 1);
     screen->findChildren<QPushButton *>(u"quick"_s).at(1)->click();
     QTRY_COMPARE(text(u"balance"_s), u"2,00 ₽"_s);
+    QCOMPARE(env.server.release(u"allTime"_s), 1);
     // Once the late answer has come and gone, the newer figures still stand.
     QTRY_VERIFY(Api::network().findChildren<QNetworkReply *>().isEmpty());
     QCoreApplication::processEvents();
@@ -425,7 +427,7 @@ void TestCashScreen::pushedEventReloadsOnce()
 {
     QSignalSpy connected(&env.server, &LocalServer::socketConnected);
     Realtime::start(kActor);
-    QVERIFY(connected.wait());
+    QVERIFY(connected.wait(TestTime::ceilingMs()));
     open(desk(true));
     env.server.on("GET", u"/cash/sheet/7"_s,
                   okAnswer({{u"sheet"_s, QJsonObject{{u"month"_s, 3}, {u"year"_s, 2026}}}}));

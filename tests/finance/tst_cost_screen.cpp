@@ -8,6 +8,7 @@
 #include "finance/cost_parts_view.h"
 #include "finance/cost_project_card.h"
 #include "finance/cost_screen.h"
+#include "support/answers_taken.h"
 #include "support/shown_dialogs.h"
 #include "support/test_env.h"
 
@@ -362,9 +363,9 @@ void TestCostScreen::olderDetailsAreDropped()
         const int call = ++*calls;
         const double total = call == 2 ? 222 : 111;
         const QJsonArray plans{plan(total, {position(1, u"Рама"_s)}, {}, {node(u"Рама"_s, 1)})};
-        // The first opening answers late, after the second; a third request answers later still.
-        const auto delay = call == 1 ? 250ms : call == 2 ? 0ms : 500ms;
-        return Answer::json(details(plans, 0)).after(delay);
+        // The first opening answers late, after the second.
+        const Answer answer = Answer::json(details(plans, 0));
+        return call == 1 ? answer.held(u"first"_s) : answer;
     });
     auto *screen = open();
     QTRY_VERIFY(header(screen, 1));
@@ -376,7 +377,10 @@ void TestCostScreen::olderDetailsAreDropped()
     CostDetailsPanel *panel = nullptr;
     QTRY_VERIFY((panel = detailsOf(screen, 1)));
     QCOMPARE(valueOf(panel, u"totalPlan"_s, u"amount"_s), u"222,00 ₽"_s);
-    // Once the first answer is surely in, the newer details still stand.
+    // Once the first answer is in, the newer details still stand.
+    AnswersTaken late(u"/cost/project/1"_s);
+    QCOMPARE(env.server.release(u"first"_s), 1);
+    QTRY_VERIFY2(late.count() == 1, "the first opening's answer never came back");
     await(ApiClient::costProjectDetails(1));
     QCOMPARE(*calls, 3);
     QCOMPARE(valueOf(detailsOf(screen, 1), u"totalPlan"_s, u"amount"_s), u"222,00 ₽"_s);

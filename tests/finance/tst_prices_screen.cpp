@@ -5,6 +5,7 @@
 #include "finance/price_template.h"
 #include "finance/prices_screen.h"
 #include "shared/xlsx/xlsx_reader.h"
+#include "support/answers_taken.h"
 #include "support/recording_file_dialogs.h"
 #include "support/shown_dialogs.h"
 #include "support/test_data.h"
@@ -199,15 +200,17 @@ void TestPricesScreen::switchedDuringALoad()
 {
     env.server.on("GET", u"/cost/prices"_s, [](const LocalServer::Request &r) {
         const bool sheet = r.queryValue(u"section"_s) == u"sheet";
-        return sheet ? listOf(kSheet).after(250ms) : listOf(kFastener);
+        return sheet ? listOf(kSheet).held(u"sheet"_s) : listOf(kFastener);
     });
     auto *screen = new PricesScreen(kActor, true);
     m_window->push(screen);
-    QTRY_COMPARE(env.server.requestsTo(u"/cost/prices"_s).size(), 1);
+    QTRY_COMPARE(env.server.heldCount(u"sheet"_s), 1);
     screen->findChild<QPushButton *>(u"tab:fastener"_s)->click();
     QTRY_COMPARE(shownMaterials(screen), QStringList{u"Болт М16×40"_s});
     // The sheet answer comes in afterwards and is dropped.
-    await(ApiClient::priceList(u"sheet"_s));
+    AnswersTaken late(u"/cost/prices"_s);
+    QCOMPARE(env.server.release(u"sheet"_s), 1);
+    QTRY_VERIFY2(late.count() == 1, "the sheet answer never came back");
     QCOMPARE(shownMaterials(screen), QStringList{u"Болт М16×40"_s});
     QCOMPARE(screen->section(), u"fastener"_s);
 

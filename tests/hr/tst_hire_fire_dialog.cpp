@@ -63,7 +63,7 @@ private:
         Q_EMIT combo->activated(index);
     }
 
-    TestEnv env{400ms};
+    TestEnv env; // no test here waits for a time-out: the usual cap, which a loaded machine meets
 };
 
 void TestFireDialog::listsWorkingPeople()

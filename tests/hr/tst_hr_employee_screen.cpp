@@ -311,7 +311,7 @@ void TestHrEmployeeScreen::olderAnswerDropped()
     env.server.on("GET", kPath, [&calls](const LocalServer::Request &) {
         ++calls;
         if (calls == 2)
-            return cardOf({}).after(1000ms);
+            return cardOf({}).held(u"slow"_s);
         return cardOf(calls == 1 ? QJsonObject{} : QJsonObject{{u"status"_s, u"fired"_s}});
     });
     env.server.on("POST", u"/hr/employee/fire"_s, okAnswer());
@@ -323,6 +323,8 @@ void TestHrEmployeeScreen::olderAnswerDropped()
     screen->findChild<QToolButton *>(u"fire"_s)->click();
     QVERIFY(answerDatePicker(QDate(2026, 3, 31)));
     // The dismissal, the reload after it and, last, the slow realtime load.
+    QTRY_COMPARE(answered.size(), 2);
+    QCOMPARE(env.server.release(u"slow"_s), 1);
     QTRY_COMPARE(answered.size(), 3);
     QCoreApplication::processEvents();
     QVERIFY(screen->employee() && screen->employee()->isFired());

@@ -231,7 +231,7 @@ void TestHrEmployeesScreen::firedBoxDropsOlderAnswers()
         const bool fired = request.queryValue(u"withFired"_s) == u"1";
         const Answer answer = list(fired ? twoDepts() : QJsonArray{person(1, u"Андреев А."_s, u"УТО"_s)});
         // The answer with dismissed people is slow: it comes after the newer one.
-        return fired ? answer.after(300ms) : answer;
+        return fired ? answer.held(u"fired"_s) : answer;
     });
     Navigator navigator;
     auto *screen = open(navigator);
@@ -240,6 +240,8 @@ void TestHrEmployeesScreen::firedBoxDropsOlderAnswers()
     fired->setChecked(true);
     QVERIFY(screen->isLoading());
     fired->setChecked(false);
+    QTRY_COMPARE(answered.size(), 1);
+    QCOMPARE(env.server.release(u"fired"_s), 1);
     // Both answers are in, the newer one first.
     QTRY_COMPARE(answered.size(), 2);
     QCoreApplication::processEvents();

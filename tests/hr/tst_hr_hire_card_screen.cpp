@@ -427,14 +427,14 @@ void TestHrHireCardScreen::refusedStepReloadsRefusedReturnDoesNot()
     QCOMPARE(env.server.lastRequest(u"/hr/hire/reject"_s)->body,
              QByteArray(R"({"id":15,"actorEmail":"director@quilmo.local","reason":"дорого"})"));
     // Queued behind the refusal's 5 s bar.
-    QTRY_COMPARE_WITH_TIMEOUT(snack(screen), u"Не удалось выполнить операцию."_s, 10000);
+    QTRY_COMPARE(snack(screen), u"Не удалось выполнить операцию."_s);
     QCOMPARE(screen->loadsStarted(), 2);
 }
 
 void TestHrHireCardScreen::eventWhileBusyWaits()
 {
     env.server.on("GET", kPath, cardOf({{u"status"_s, u"gen"_s}}));
-    env.server.on("POST", u"/hr/hire/approve"_s, okAnswer().after(700ms));
+    env.server.on("POST", u"/hr/hire/approve"_s, okAnswer().held(u"approve"_s));
     Navigator navigator;
     auto *screen = open(navigator);
     screen->findChild<QPushButton *>(u"step"_s)->click();
@@ -449,6 +449,8 @@ void TestHrHireCardScreen::eventWhileBusyWaits()
     QTRY_VERIFY(!reload->isPending());
     QVERIFY(screen->isBusy()); // the event came due while the step was on its way
     QCOMPARE(screen->loadsStarted(), 1);
+    QTRY_COMPARE(env.server.heldCount(u"approve"_s), 1);
+    env.server.release(u"approve"_s);
     QTRY_VERIFY(!screen->isBusy());
     QCOMPARE(screen->loadsStarted(), 2);
     QTRY_COMPARE(loads(), 2);

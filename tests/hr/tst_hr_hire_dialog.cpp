@@ -54,7 +54,7 @@ private Q_SLOTS:
     void refusalKeepsWhatWasTyped();
 
 private:
-    TestEnv env{400ms};
+    TestEnv env; // no test here waits for a time-out: the usual cap, which a loaded machine meets
 };
 
 void TestHrHireDialog::newRequestChecksScheduleOnly()

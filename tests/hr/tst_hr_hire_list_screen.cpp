@@ -85,7 +85,7 @@ private:
         return screen;
     }
 
-    TestEnv env{400ms};
+    TestEnv env; // no test here waits for a time-out: the usual cap, which a loaded machine meets
 };
 
 void TestHrHireListScreen::orderAndCounter_data()

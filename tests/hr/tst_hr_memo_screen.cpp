@@ -124,7 +124,7 @@ private:
 
     static void send(HrMemoScreen *screen) { screen->findChild<QPushButton *>(u"send"_s)->click(); }
 
-    TestEnv env{400ms};
+    TestEnv env; // no test here waits for a time-out: the usual cap, which a loaded machine meets
 };
 
 void TestHrMemoScreen::createChecksInOrder()
@@ -275,7 +275,7 @@ void TestHrMemoScreen::actionButtonsFollowRights()
 void TestHrMemoScreen::signAndBusy()
 {
     env.server.on("GET", kList, listOf({memo(4, u"premium"_s, u"approval"_s)}, true, true));
-    env.server.on("POST", u"/hr/memo/sign"_s, okAnswer().after(150ms));
+    env.server.on("POST", u"/hr/memo/sign"_s, okAnswer().held(u"sign"_s));
     Navigator navigator;
     auto *screen = open(navigator);
     QVERIFY(clickAction(screen, 0, MemoAction::Sign));
@@ -289,6 +289,8 @@ void TestHrMemoScreen::signAndBusy()
     QVERIFY(screen->findChild<QLineEdit *>(u"amount"_s)->isEnabled());
     // A second click while busy does nothing.
     clickAction(screen, 0, MemoAction::Sign);
+    QTRY_COMPARE(env.server.heldCount(u"sign"_s), 1);
+    env.server.release(u"sign"_s);
     QTRY_COMPARE(shownToast(screen), u"Подписано"_s);
     QCOMPARE(env.server.requestsTo(u"/hr/memo/sign"_s).size(), 1);
     QCOMPARE(env.server.lastRequest(u"/hr/memo/sign"_s)->body,
@@ -333,10 +335,13 @@ void TestHrMemoScreen::deleteDoneRateMemo()
     QDialog *question = nullptr;
     QTRY_VERIFY((question = shownDialog()));
     const QString text = questionText(question);
-    QVERIFY2(text.startsWith(u"Удалить служебную записку?\nСлужебная записка о повышении ставки: Орлов Илья, "
-                             u"87 500,00 ₽ с 01.03.2026.\n\nЗаписка исчезнет из системы полностью, вместе "
-                             u"с "
-                             u"подписями, но СТАВКА ОСТАНЕТСЯ ИЗМЕНЁННОЙ"_s),
+    QVERIFY2(text.startsWith(
+                 u"Удалить служебную записку?\nСлужебная записка о повышении ставки: Орлов Илья, "
+                 u"87 500,00 ₽ с 01.03.2026.\n\nЗаписка исчезнет из системы "
+                 u"полностью, "
+                 u"вместе "
+                 u"с "
+                 u"подписями, но СТАВКА ОСТАНЕТСЯ ИЗМЕНЁННОЙ"_s),
              qPrintable(text));
     QVERIFY(text.endsWith(u"Удаление безвозвратно — восстановить данные будет невозможно."_s));
     QVERIFY(pressDialogButton(question, u"Удалить"_s));
@@ -416,12 +421,13 @@ void TestHrMemoScreen::olderAnswerDropped()
     auto *screen = open(navigator);
     int asked = 0;
     env.server.on("GET", kList, [&asked](const LocalServer::Request &) {
-        return ++asked == 1 ? listOf({memo(2, u"premium"_s, u"approval"_s)}).after(200ms)
+        return ++asked == 1 ? listOf({memo(2, u"premium"_s, u"approval"_s)}).held(u"slow"_s)
                             : listOf({memo(3, u"premium"_s, u"approval"_s)});
     });
     auto slow = screen->load();
     await(screen->load());
     QCOMPARE(screen->model()->memo(0).id, 3);
+    QCOMPARE(env.server.release(u"slow"_s), 1);
     await(std::move(slow));
     QCOMPARE(screen->model()->rowCount(), 1);
     QCOMPARE(screen->model()->memo(0).id, 3);

@@ -127,7 +127,7 @@ void TestHrPlanDeptsScreen::oneChangeAtATime()
     QTRY_VERIFY(screen->isBusy());
     QTRY_VERIFY(!checkOf(screen, u"Б"_s)->isEnabled());
     QVERIFY(!checkOf(screen, u"А"_s)->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(!screen->isBusy(), 10000);
+    QTRY_VERIFY(!screen->isBusy());
 }
 
 void TestHrPlanDeptsScreen::viewOnly()

@@ -59,7 +59,7 @@ private:
         return screen;
     }
 
-    TestEnv env{400ms};
+    TestEnv env; // no test here waits for a time-out: the usual cap, which a loaded machine meets
 };
 
 void TestHrPositionLevelsScreen::order_data()
@@ -108,13 +108,15 @@ void TestHrPositionLevelsScreen::changeReSorts()
                   okAnswer({{u"positions"_s, QJsonArray{row(u"Бухгалтер"_s, 2), row(u"Маляр"_s, 0)}}}));
     env.server.on(
         "POST", kSet,
-        okAnswer({{u"positions"_s, QJsonArray{row(u"Бухгалтер"_s, 2), row(u"Маляр"_s, 4)}}}).after(50ms));
+        okAnswer({{u"positions"_s, QJsonArray{row(u"Бухгалтер"_s, 2), row(u"Маляр"_s, 4)}}}).held(u"set"_s));
     std::unique_ptr<HrPositionLevelsScreen> screen(open());
     QComboBox *box = screen->levelBox(u"Маляр"_s);
     box->setCurrentIndex(4);
     Q_EMIT box->activated(4);
     QVERIFY(screen->isBusy());
     QTRY_VERIFY(!screen->levelBox(u"Бухгалтер"_s)->isEnabled());
+    QTRY_COMPARE(env.server.heldCount(u"set"_s), 1);
+    env.server.release(u"set"_s);
     QTRY_VERIFY(!screen->isBusy());
     QCOMPARE(env.server.lastRequest(kSet)->body,
              QByteArray(R"({"actorEmail":"office@quilmo.local","position":"Маляр","level":4})"));

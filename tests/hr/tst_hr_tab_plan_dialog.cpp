@@ -40,7 +40,7 @@ struct PlanStore
 {
     QMap<QString, QJsonObject> days; // "empId|ymd"
     QString refuseOn;                // a date refused with "no_permission"
-    std::chrono::milliseconds delay{0};
+    QString holdAs;                  // every answer is held under this name until the test releases it
 
     Answer answer(const LocalServer::Request &request)
     {
@@ -61,7 +61,8 @@ struct PlanStore
         QJsonArray list;
         for (const QJsonObject &day : std::as_const(days))
             list << day;
-        return okAnswer({{u"plan"_s, list}}).after(delay);
+        const Answer month = okAnswer({{u"plan"_s, list}});
+        return holdAs.isEmpty() ? month : month.held(holdAs);
     }
 };
 
@@ -295,12 +296,14 @@ void TestHrTabPlanDialog::refusalStopsTheFill()
 
 void TestHrTabPlanDialog::closingStopsTheRow()
 {
-    store.delay = 300ms;
+    store.holdAs = u"row"_s;
     open(2025, 3);
     QSignalSpy answered(&Api::network(), &QNetworkAccessManager::finished);
     clickRowButton(1, false);
-    QTRY_COMPARE(sent().size(), 1);
+    QTRY_COMPARE(env.server.heldCount(u"row"_s), 1);
+    QCOMPARE(sent().size(), 1);
     dialog->reject();
+    env.server.release(u"row"_s);
     QTRY_COMPARE(answered.size(), 1);
     QTRY_VERIFY(!dialog);
     QCoreApplication::processEvents();

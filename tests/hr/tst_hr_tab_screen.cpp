@@ -304,12 +304,16 @@ void TestHrTabScreen::planMissingListsPeople()
 void TestHrTabScreen::pushDuringSignWaits()
 {
     env.server.on("GET", u"/hr/tab/month"_s, Answer::json(monthOf(41, u"dir"_s, {{u"canSign"_s, true}})));
-    env.server.on("POST", u"/hr/tab/sign"_s, okAnswer({{u"status"_s, u"closed"_s}}).after(900ms));
+    env.server.on("POST", u"/hr/tab/sign"_s, okAnswer({{u"status"_s, u"closed"_s}}).held(u"sign"_s));
     Navigator navigator;
     auto *screen = open(navigator);
     const int loads = monthRequests();
     screen->findChild<QPushButton *>(u"sign"_s)->click();
     Realtime::hrRev.bump();
+    // The push comes due while the sign is on its way.
+    QTRY_COMPARE(env.server.heldCount(u"sign"_s), 1);
+    QTRY_VERIFY(!screen->findChild<DelayedReload *>()->isPending());
+    env.server.release(u"sign"_s);
     QTRY_COMPARE(snack(screen), u"Табель закрыт."_s);
     QTRY_COMPARE(monthRequests(), loads + 1);
     // The push came and went while the sign ran: nothing further is waiting to reload.
@@ -322,19 +326,20 @@ void TestHrTabScreen::olderAnswerDropped()
     env.server.on("GET", u"/hr/tab/month"_s, [](const LocalServer::Request &request) {
         const QString dept = request.queryValue(u"dept"_s);
         const Answer answer = Answer::json(monthOf(dept == u"Сборка" ? 1 : 2, u"draft"_s));
-        return dept == u"Сборка" ? answer.after(500ms) : answer;
+        return dept == u"Сборка" ? answer.held(u"older"_s) : answer;
     });
     Navigator navigator;
     auto *screen = new HrTabScreen(kActor, 0);
     navigator.push(screen);
     navigator.show();
-    QTRY_VERIFY(env.server.lastRequest(u"/hr/tab/month"_s));
+    QTRY_COMPARE(env.server.heldCount(u"older"_s), 1);
     QSignalSpy answered(&Api::network(), &QNetworkAccessManager::finished);
     auto *picker = screen->findChild<QComboBox *>(u"dept"_s);
     const int index = picker->findText(u"Сварка"_s);
     picker->setCurrentIndex(index);
     emit picker->activated(index);
     QTRY_COMPARE(screen->data().sheet.id, 2);
+    QCOMPARE(env.server.release(u"older"_s), 1);
     // Both answers are in, the newer one first.
     QTRY_COMPARE(answered.size(), 2);
     QCoreApplication::processEvents();

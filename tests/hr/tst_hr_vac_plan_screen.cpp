@@ -221,25 +221,27 @@ void TestHrVacPlanScreen::olderAnswerDropped()
     env.server.on("GET", kPlanPath, [&calls](const LocalServer::Request &) {
         return ++calls == 1
                    ? Answer::json(plan(kNow, {row(1, u"Антонов"_s, u"Цех"_s, {seg(1, d(12, 1), d(12, 3))})}))
-                         .after(std::chrono::milliseconds(300))
+                         .held(u"older"_s)
                    : Answer::json(plan(kNow, {row(1, u"Антонов"_s, u"Цех"_s)}));
     });
     auto older = screen->_load(true);
     QTRY_COMPARE(calls, 1);
     await(screen->_load(false));
     QCOMPARE(screen->plan()->rows.first().segments.size(), 0);
+    QCOMPARE(env.server.release(u"older"_s), 1);
     await(std::move(older));
     QCOMPARE(screen->plan()->rows.first().segments.size(), 0);
 
     // A loud load overtaken by a quiet one still ends its busy state.
     calls = 0;
     env.server.on("GET", kPlanPath, [&calls](const LocalServer::Request &) {
-        return ++calls == 1 ? Answer::json(plan(kNow, {})).after(std::chrono::milliseconds(300))
+        return ++calls == 1 ? Answer::json(plan(kNow, {})).held(u"loud"_s)
                             : Answer::json(plan(kNow, {row(2, u"Борисов"_s, u"Цех"_s)}));
     });
     auto loud = screen->_load(false);
     QTRY_COMPARE(calls, 1);
     await(screen->_load(true));
+    QCOMPARE(env.server.release(u"loud"_s), 1);
     await(std::move(loud));
     QCOMPARE(screen->plan()->rows.first().empId, 2);
     QVERIFY(!screen->isBusy());

@@ -1,6 +1,7 @@
 #include "hr/hr_vac_month_grid.h"
 #include "hr/hr_vac_plan_screen.h"
 #include "hr/hr_vac_year_dialog.h"
+#include "support/answers_taken.h"
 #include "support/failure_modes.h"
 #include "support/shown_dialogs.h"
 #include "support/test_env.h"
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -201,12 +203,23 @@ void TestHrVacYearDialog::problems()
 
 void TestHrVacYearDialog::staleLeftAfterReset()
 {
-    // The lookup of the range given up answers first; the one of the new range later.
-    env.server.on("GET", u"/hr/vac-plan/left-on"_s, [](const LocalServer::Request &request) {
-        const bool stale = request.queryValue(u"date"_s) == u"2027-08-01"_s;
-        return okAnswer({{u"left"_s, stale ? 5 : 9}}).after(std::chrono::milliseconds(stale ? 100 : 400));
+    // The lookup of the range given up answers first; the one of the new range later. Later lookups (and any
+    // left over from earlier cases) answer at once.
+    // Lookups left over from earlier cases end first: they would be counted below.
+    QTRY_VERIFY(Api::network().findChildren<QNetworkReply *>().isEmpty());
+    auto held = std::make_shared<QSet<QString>>();
+    env.server.on("GET", u"/hr/vac-plan/left-on"_s, [held](const LocalServer::Request &request) {
+        const QString date = request.queryValue(u"date"_s);
+        const bool stale = date == u"2027-08-01"_s;
+        const Answer answer = okAnswer({{u"left"_s, stale ? 5 : 9}});
+        if ((!stale && date != u"2027-09-01"_s) || held->contains(date))
+            return answer;
+        held->insert(date);
+        return answer.held(stale ? u"stale"_s : u"fresh"_s);
     });
     auto dialog = dialogOf();
+    // The given-up lookup ends either when the reset lets go of it or when its late answer is taken.
+    AnswersTaken given(u"/hr/vac-plan/left-on"_s, u"date=2027-08-01"_s);
     dialog->_tap(QDate(2027, 8, 1));
     dialog->_tap(QDate(2027, 8, 28));
     QVERIFY(labelText(dialog.get(), u"rangeText"_s).contains(u"считаю остаток…"_s));
@@ -214,6 +227,11 @@ void TestHrVacYearDialog::staleLeftAfterReset()
     QVERIFY(!dialog->first());
     dialog->_tap(QDate(2027, 9, 1));
     dialog->_tap(QDate(2027, 9, 3));
+    QTRY_VERIFY2(env.server.heldCount(u"stale"_s) == 1 && env.server.heldCount(u"fresh"_s) == 1,
+                 "the two ranges were not both looked up");
+    env.server.release(u"stale"_s);
+    QTRY_VERIFY2(given.count() == 1, "the given-up range's lookup never ended");
+    env.server.release(u"fresh"_s);
     QTRY_VERIFY(dialog->leftFigure().has_value());
     QCOMPARE(*dialog->leftFigure(), 9.0);
     QVERIFY(labelText(dialog.get(), u"rangeText"_s).contains(u"к 01.09.2027 накопится"_s));

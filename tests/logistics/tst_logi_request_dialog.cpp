@@ -1,4 +1,5 @@
 #include "logistics/logi_request_dialog.h"
+#include "support/answers_taken.h"
 #include "support/failure_modes.h"
 #include "support/shown_dialogs.h"
 #include "support/test_env.h"
@@ -86,7 +87,7 @@ private Q_SLOTS:
     void cancelAnswersFalse();
 
 private:
-    TestEnv env{400ms};
+    TestEnv env; // no test here waits for a time-out: the usual cap, which a loaded machine meets
     QWidget context;
 };
 
@@ -168,19 +169,21 @@ void TestLogiRequestDialog::olderAnswerDropped()
 {
     env.server.on("GET", u"/geo/suggest"_s, [](const LocalServer::Request &request) {
         const bool old = request.queryValue(u"q"_s) == u"Лени";
-        return okAnswer({{u"items"_s, QJsonArray{hit(old ? u"старый"_s : u"Ленина, 1"_s, 55.0)}}})
-            .after(old ? 150ms : 0ms);
+        const Answer answer =
+            okAnswer({{u"items"_s, QJsonArray{hit(old ? u"старый"_s : u"Ленина, 1"_s, 55.0)}}});
+        return old ? answer.held(u"old"_s) : answer;
     });
-    env.server.on("POST", u"/logistics/cancel"_s, okAnswer().after(300ms));
     OpenDialog open(&context);
     auto *address = open.child<QLineEdit>(u"address"_s);
     auto *hits = open.child<QListWidget>(u"hits"_s);
     typeText(address, u"Лени"_s);
-    QTRY_VERIFY(env.server.lastRequest(u"/geo/suggest"_s));
+    QTRY_COMPARE(env.server.heldCount(u"old"_s), 1);
     typeText(address, u"н"_s);
     QTRY_COMPARE(hits->count(), 1);
-    // A request answered after the old one has surely come back.
-    QVERIFY(await(LogiApi::cancel(kActor, 1)).ok);
+    // The old one comes back late.
+    AnswersTaken late(u"/geo/suggest"_s);
+    QCOMPARE(env.server.release(u"old"_s), 1);
+    QTRY_VERIFY2(late.count() == 1, "the old suggestion never came back");
     QCOMPARE(hits->count(), 1);
     QCOMPARE(hits->item(0)->text(), u"Ленина, 1"_s);
 }

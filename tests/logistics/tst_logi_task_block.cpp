@@ -1,6 +1,7 @@
 #include "core/realtime/realtime.h"
 #include "logistics/logi_api.h"
 #include "logistics/logi_task_block.h"
+#include "support/answers_taken.h"
 #include "support/failure_modes.h"
 #include "support/shown_dialogs.h"
 #include "support/shown_toast.h"
@@ -70,7 +71,7 @@ private Q_SLOTS:
     void realtimeReloads();
 
 private:
-    TestEnv env{400ms};
+    TestEnv env; // no test here waits for a time-out: the usual cap, which a loaded machine meets
 };
 
 void TestLogiTaskBlock::states_data()
@@ -130,19 +131,20 @@ void TestLogiTaskBlock::switchDropsTheOldAnswer()
 {
     env.server.on(
         "GET", u"/logistics/by-task/1"_s,
-        okAnswer({{u"item"_s, item(u"pool"_s, {{u"id"_s, 11}})}, {u"canRecall"_s, true}}).after(150ms));
+        okAnswer({{u"item"_s, item(u"pool"_s, {{u"id"_s, 11}})}, {u"canRecall"_s, true}}).held(u"first"_s));
     env.server.on(
         "GET", u"/logistics/by-task/2"_s,
         okAnswer({{u"item"_s, item(u"route"_s, {{u"id"_s, 22}, {u"routeDate"_s, u"2024-03-07"_s}})}}));
-    env.server.on("POST", u"/logistics/cancel"_s, okAnswer().after(300ms));
     QWidget host;
     auto *block = new LogiTaskBlock(task(1), kActor, {}, &host);
     host.show();
-    QTRY_VERIFY(env.server.lastRequest(u"/logistics/by-task/1"_s));
+    QTRY_COMPARE(env.server.heldCount(u"first"_s), 1);
     block->setTask(task(2));
     QTRY_COMPARE(textOf(*block, u"logiHeadline"_s), u"Забор груза: в маршруте логиста на 07.03.2024"_s);
-    // By the time this slower answer is in, the first task's late one has come back too.
-    QVERIFY(await(LogiApi::cancel(kActor, 0)).ok);
+    // The first task's answer comes back late.
+    AnswersTaken late(u"/logistics/by-task/1"_s);
+    env.server.release(u"first"_s);
+    QTRY_VERIFY2(late.count() == 1, "the first task's late answer never came back");
     QCOMPARE(textOf(*block, u"logiHeadline"_s), u"Забор груза: в маршруте логиста на 07.03.2024"_s);
     QVERIFY(!button(*block, u"Отозвать"_s));
 

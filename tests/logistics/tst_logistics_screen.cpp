@@ -5,18 +5,22 @@
 #include "logistics/logi_day_view.h"
 #include "logistics/logistics_screen.h"
 #include "shared/q_tile_map.h"
+#include "support/answers_taken.h"
 #include "support/failure_modes.h"
 #include "support/shown_toast.h"
 #include "support/test_env.h"
+#include "support/test_time.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QtTest>
 
 #include <ctime>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -94,7 +98,7 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<LogisticsScreen> open(const QJsonObject &answer);
-    TestEnv env{400ms};
+    TestEnv env; // no test here waits for a time-out: the usual cap, which a loaded machine meets
 };
 
 void TestLogisticsScreen::initTestCase()
@@ -118,7 +122,7 @@ std::unique_ptr<LogisticsScreen> TestLogisticsScreen::open(const QJsonObject &an
     screen->resize(1200, 800);
     screen->show();
     LogisticsScreen *raw = screen.get();
-    QTest::qWaitFor([raw] { return raw->s._day.has_value(); }, 5000);
+    QTest::qWaitFor([raw] { return raw->s._day.has_value(); }, TestTime::ceilingMs());
     return screen;
 }
 
@@ -240,7 +244,7 @@ void TestLogisticsScreen::dayChange()
     env.server.on("GET", u"/logistics/list"_s, [](const LocalServer::Request &r) {
         const QString date = r.queryValue(u"date"_s);
         if (date == u"2024-03-06")
-            return Answer::json(day(date, {})).after(150ms);
+            return Answer::json(day(date, {})).held(u"sixth"_s);
         if (date == u"2024-03-07")
             return Answer::json(day(date, {request(7, 0)}));
         return refusal(u"bad_date"_s);
@@ -252,9 +256,10 @@ void TestLogisticsScreen::dayChange()
     // A later day asked meanwhile wins over the late answer of the 6th.
     screen->_shiftDate(1);
     QTRY_COMPARE(screen->s._day->date, u"2024-03-07"_s);
-    // By the time this slower answer is in, the late answer of the 6th has come back too.
-    env.server.on("POST", u"/logistics/cancel"_s, okAnswer().after(300ms));
-    QVERIFY(await(LogiApi::cancel(kActor, 0)).ok);
+    // The answer for the 6th comes back late.
+    AnswersTaken late(u"/logistics/list"_s);
+    QCOMPARE(env.server.release(u"sixth"_s), 1);
+    QTRY_VERIFY2(late.count() == 1, "the late answer for the 6th never came back");
     QCOMPARE(screen->s._day->date, u"2024-03-07"_s);
     QCOMPARE(screen->_route().value(0).id, 7);
     QVERIFY(screen->m_today->isVisibleTo(screen.get()));
@@ -275,7 +280,8 @@ void TestLogisticsScreen::shiftDate_data()
     QTest::newRow("leap day") << u"2024-02-28"_s << 1 << u"2024-02-29"_s;
     QTest::newRow("over the clock change") << u"2024-10-27"_s << 1 << u"2024-10-28"_s;
     QTest::newRow("back over the clock change") << u"2024-03-31"_s << -1 << u"2024-03-30"_s;
-    QTest::newRow("empty") << QString() << 1 << QDate::currentDate().addDays(1).toString(Qt::ISODate);
+    // No date: the screen starts from today in its own zone, so the test works out the day there and then.
+    QTest::newRow("empty") << QString() << 1 << QString();
 }
 
 void TestLogisticsScreen::shiftDate()
@@ -284,18 +290,33 @@ void TestLogisticsScreen::shiftDate()
     QFETCH(int, days);
     QFETCH(QString, to);
     // Berlin moves its clocks on 2024-03-31 and 2024-10-27: a day of 23 and one of 25 hours.
-    const QByteArray zone = qgetenv("TZ");
+    const std::optional<QByteArray> zone =
+        qEnvironmentVariableIsSet("TZ") ? std::optional(qgetenv("TZ")) : std::nullopt;
     qputenv("TZ", "Europe/Berlin");
     tzset();
+    const auto restoreZone = qScopeGuard([&zone] {
+        if (zone)
+            qputenv("TZ", *zone);
+        else
+            qunsetenv("TZ");
+        tzset();
+    });
+    const auto fromToday = [days] { return QDate::currentDate().addDays(days).toString(Qt::ISODate); };
     env.server.on("GET", u"/logistics/list"_s, refusal(u"bad_date"_s));
     LogisticsScreen screen(kActor);
     QTRY_VERIFY(!screen.s._loading);
     screen.s._date = from;
+    const QString expected = to.isEmpty() ? fromToday() : to;
+    env.server.clearRequests();
     screen._shiftDate(days);
-    QTRY_COMPARE(env.server.lastRequest(u"/logistics/list"_s)->queryValue(u"date"_s), to);
+    QTRY_VERIFY2(env.server.lastRequest(u"/logistics/list"_s), "the shifted day was never asked for");
+    const QString asked = env.server.lastRequest(u"/logistics/list"_s)->queryValue(u"date"_s);
+    // Midnight may pass between working out today and the screen doing so.
+    if (to.isEmpty() && asked != expected)
+        QCOMPARE(asked, fromToday());
+    else
+        QCOMPARE(asked, expected);
     QTRY_VERIFY(!screen.s._loading);
-    qputenv("TZ", zone);
-    tzset();
 }
 
 void TestLogisticsScreen::linksByRole_data()

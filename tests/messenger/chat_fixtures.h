@@ -1,6 +1,7 @@
 #pragma once
 
 #include "messenger/chat_pane.h"
+#include "support/test_time.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -66,7 +67,7 @@ inline std::unique_ptr<ChatPane> shownPane(std::function<void()> onChanged, bool
     pane->resize(700, 500);
     QSignalSpy loaded(pane.get(), &ChatPane::loaded);
     pane->show();
-    if (!loaded.wait())
+    if (!loaded.wait(TestTime::ceilingMs()))
         QTest::qFail("the first load did not finish", __FILE__, __LINE__);
     return pane;
 }

@@ -3,9 +3,11 @@
 #include "messenger/chat_attachments.h"
 #include "messenger/chat_pane.h"
 #include "messenger/message_list_view.h"
+#include "support/answers_taken.h"
 #include "support/failure_modes.h"
 #include "support/shown_toast.h"
 #include "support/test_env.h"
+#include "support/test_time.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -108,7 +110,7 @@ void TestChatPane::quietFailureKeepsConversation()
     FailingServer failing(env.server, "GET", u"/chats/5/messages"_s, Failure::HtmlPage);
     QSignalSpy loaded(p, &ChatPane::loaded);
     Realtime::chatsRev.bump();
-    QVERIFY(loaded.wait());
+    QVERIFY(loaded.wait(TestTime::ceilingMs()));
     QCOMPARE(p->content()->messages.size(), 3);
     QCOMPARE(p->areaText(), QString());
     QCOMPARE(p->list()->rowCount(), 3);
@@ -125,14 +127,14 @@ void TestChatPane::scrollRule()
     list->jumpTo(0);
     QSignalSpy loaded(p, &ChatPane::loaded);
     Realtime::chatsRev.bump();
-    QVERIFY(loaded.wait());
+    QVERIFY(loaded.wait(TestTime::ceilingMs()));
     QCoreApplication::processEvents();
     QCOMPARE(list->position(), 0);
 
     // One more: the end comes into view.
     serve(content(many(61)));
     Realtime::chatsRev.bump();
-    QVERIFY(loaded.wait());
+    QVERIFY(loaded.wait(TestTime::ceilingMs()));
     QTRY_COMPARE(list->position(), list->endPosition());
     QVERIFY(list->position() > 0);
 }
@@ -144,11 +146,13 @@ void TestChatPane::olderLoadIsDropped()
     int asked = 0;
     env.server.on("GET", u"/chats/5/messages"_s, [&asked](const Request &) {
         ++asked;
-        return asked == 1 ? Answer::json(content(many(1))).after(300ms) : Answer::json(content(many(4)));
+        return asked == 1 ? Answer::json(content(many(1))).held(u"older"_s) : Answer::json(content(many(4)));
     });
     QSignalSpy loaded(p, &ChatPane::loaded);
     p->_load(true);
     p->_load(true);
+    QTRY_COMPARE(loaded.size(), 1);
+    QCOMPARE(env.server.release(u"older"_s), 1);
     QTRY_COMPARE(loaded.size(), 2);
     QCOMPARE(p->content()->messages.size(), 4);
 }
@@ -156,14 +160,19 @@ void TestChatPane::olderLoadIsDropped()
 void TestChatPane::closedPaneDropsItsAnswer()
 {
     ChatPane *p = shown();
-    env.server.on("GET", u"/chats/5/messages"_s, Answer::json(content(many(9))).after(100ms));
-    env.server.on("GET", u"/chats/6/messages"_s, Answer::json(content(many(2, 100))).after(300ms));
+    env.server.on("GET", u"/chats/5/messages"_s, Answer::json(content(many(9))).held(u"five"_s));
+    env.server.on("GET", u"/chats/6/messages"_s, Answer::json(content(many(2, 100))).held(u"six"_s));
     p->_load();
     pane.reset();
     // The next chat's pane answers after the previous chat's late answer, which goes nowhere.
     pane = std::make_unique<ChatPane>(
         6, kMe, [] {}, false, 0);
     pane->show();
+    QTRY_VERIFY(env.server.heldCount(u"five"_s) == 1 && env.server.heldCount(u"six"_s) == 1);
+    AnswersTaken late(u"/chats/5/messages"_s);
+    env.server.release(u"five"_s);
+    QTRY_VERIFY2(late.count() == 1, "the closed pane's answer never came back");
+    env.server.release(u"six"_s);
     QTRY_VERIFY(pane->content());
     QCOMPARE(pane->content()->messages.size(), 2);
     QCOMPARE(pane->content()->messages.first().id, 100);
@@ -332,7 +341,7 @@ void TestChatPane::jumpHighlightsAndFades()
     ChatPane *p = shown();
     p->_jumpTo(1);
     QCOMPARE(p->highlighted(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(p->highlighted(), 0, 4000);
+    QTRY_COMPARE(p->highlighted(), 0);
 }
 
 void TestChatPane::longListBuildsOnlyWhatIsSeen()
@@ -352,11 +361,11 @@ void TestChatPane::longListBuildsOnlyWhatIsSeen()
     QPointer<QWidget> kept = p->list()->rowWidget(4);
     QSignalSpy loaded(p, &ChatPane::loaded);
     Realtime::chatsRev.bump();
-    QVERIFY(loaded.wait());
+    QVERIFY(loaded.wait(TestTime::ceilingMs()));
     QVERIFY(kept);
     QCOMPARE(p->list()->rowWidget(4), kept.data());
     // The jump's highlight fades before the test ends: its pending wait would outlive the process.
-    QTRY_COMPARE_WITH_TIMEOUT(p->highlighted(), 0, 4000);
+    QTRY_COMPARE(p->highlighted(), 0);
 }
 
 QTEST_MAIN(TestChatPane)

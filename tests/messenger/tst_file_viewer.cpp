@@ -204,7 +204,7 @@ private Q_SLOTS:
         QSignalSpy settled(&dialog, &FileViewerDialog::flattenSettled);
         QTRY_VERIFY(shownWithPages(dialog));
         if (flattened)
-            QTRY_COMPARE_WITH_TIMEOUT(settled.count(), 1, 20000);
+            QTRY_COMPARE(settled.count(), 1);
         QVERIFY(!dialog.flattening());
         QCOMPARE(dialog.showsFlattened(), flattened);
         // The downloaded bytes stay as they came, whatever the view shows.
@@ -402,7 +402,7 @@ private Q_SLOTS:
         QTRY_VERIFY((print = dialog.findChild<ViewerPrintDialog *>()) && print->isVisible());
         QTRY_VERIFY(!print->printerText().startsWith(u"определяю"_s));
         QTest::mouseClick(print->findChild<QPushButton *>(u"printGo"_s), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(print->stage(), ViewerPrintDialog::Stage::sent, 10000);
+        QTRY_COMPARE(print->stage(), ViewerPrintDialog::Stage::sent);
         QCOMPARE(env->server.requestsTo(kPath).size(), 2);
         QCOMPARE(scope.platform->jobs.first().bytes, pdf);
         print->close();

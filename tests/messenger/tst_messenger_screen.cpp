@@ -264,11 +264,13 @@ void TestMessengerScreen::olderLoadIsDropped()
     QTRY_VERIFY(!messenger->loading());
     // The first answer is slow and old; the second one, sent later, arrives first.
     env.server.on("GET", u"/chats"_s,
-                  Answer::json(listJson(QJsonArray{groupJson(1, u"Старая"_s)}, {})).after(300ms));
+                  Answer::json(listJson(QJsonArray{groupJson(1, u"Старая"_s)}, {})).held(u"old"_s));
     auto slow = messenger->_load();
+    QTRY_COMPARE(env.server.heldCount(u"old"_s), 1);
     list = listJson(QJsonArray{groupJson(2, u"Новая"_s)}, {});
     env.server.on("GET", u"/chats"_s, [this](const Request &) { return Answer::json(list); });
     await(messenger->_load());
+    QCOMPARE(env.server.release(u"old"_s), 1);
     await(std::move(slow));
     QCOMPARE(messenger->listModel()->groups().size(), 1);
     QCOMPARE(messenger->listModel()->groups().first().title, u"Новая"_s);
@@ -317,7 +319,7 @@ void TestMessengerScreen::staleSearchAnswerIsIgnored()
         const QString q = request.queryValue(u"q"_s);
         const Answer answer = Answer::json(QJsonObject{
             {u"results"_s, QJsonArray{QJsonObject{{u"chatId"_s, 7}, {u"text"_s, q}, {u"chatTitle"_s, q}}}}});
-        return q == u"ив"_s ? answer.after(400ms) : answer;
+        return q == u"ив"_s ? answer.held(u"short"_s) : answer;
     });
     MessengerScreen *messenger = shown();
     QTRY_VERIFY(!messenger->loading());
@@ -328,12 +330,14 @@ void TestMessengerScreen::staleSearchAnswerIsIgnored()
     messenger->searchField()->setText(u"иванов"_s);
     QTRY_COMPARE(messenger->searchHits().size(), 1);
     QCOMPARE(messenger->searchHits().first().text, u"иванов"_s);
+    QCOMPARE(env.server.release(u"short"_s), 1);
     QTRY_COMPARE(answers.size(), 2); // the late answer for "ив" is in
     QCOMPARE(messenger->searchHits().first().text, u"иванов"_s);
 
     messenger->searchField()->setText(u"ив"_s);
     QTRY_COMPARE(env.server.requestsTo(u"/chats/search"_s).size(), 3);
     messenger->searchField()->clear();
+    QCOMPARE(env.server.release(u"short"_s), 1);
     QTRY_COMPARE(answers.size(), 3);
     QVERIFY(messenger->searchHits().isEmpty());
     QVERIFY(!messenger->searchPanelShown());

@@ -2,6 +2,7 @@
 #include "messenger/msgr_api.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
+#include "support/test_time.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -167,7 +168,7 @@ void TestMsgrApi::fileLimit()
     env.server.on("POST", u"/chats/4/send-file"_s, Answer::json(QJsonObject{{u"ok"_s, true}}));
     // Some 35 MB of body take longer than the shortened time-outs of the other cases.
     Api::setTimeoutCap(0ms);
-    const auto restore = qScopeGuard([] { Api::setTimeoutCap(400ms); });
+    const auto restore = qScopeGuard([] { Api::setTimeoutCap(TestTime::scaled(400ms)); });
     const QString result = await(ApiClient::sendMsgrFile(4, kMe, u"big.bin"_s, QByteArray(size, 'x'), 0));
     QCOMPARE(result, sent ? QString() : u"Файл больше 25 МБ — сервер его не примет."_s);
     QCOMPARE(env.server.requestsTo(u"/chats/4/send-file"_s).size(), sent ? 1 : 0);
@@ -217,7 +218,7 @@ void TestMsgrApi::wordedErrors()
     // answer (the sanitised build, a busy machine) reads its words instead of "no connection".
     if (failure < 0)
         Api::setTimeoutCap(0ms);
-    const auto restore = qScopeGuard([] { Api::setTimeoutCap(400ms); });
+    const auto restore = qScopeGuard([] { Api::setTimeoutCap(TestTime::scaled(400ms)); });
     const QString result = edit ? await(ApiClient::editMessengerMessage(9, kMe, u"т"_s))
                                 : await(ApiClient::sendMsgrFile(4, kMe, u"a.pdf"_s, "x", 0));
     QCOMPARE(result, error);

@@ -8,6 +8,7 @@
 #include "support/shown_dialogs.h"
 #include "support/shown_toast.h"
 #include "support/test_env.h"
+#include "support/test_time.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -61,7 +62,7 @@ class TestProdChat : public QObject
             self->finished = true;
         }(this);
         ProdChatDialog *panel = openProdChatPanel(window.get());
-        if (panel && !QTest::qWaitFor([panel] { return !panel->loading(); }, 5000))
+        if (panel && !QTest::qWaitFor([panel] { return !panel->loading(); }, TestTime::ceilingMs()))
             QTest::qFail("the discussion did not load", __FILE__, __LINE__);
         return panel;
     }
@@ -307,7 +308,7 @@ private Q_SLOTS:
         env->server.on("GET", kChat, [&asked](const LocalServer::Request &) {
             ++asked;
             // The first answer is slow and older than the second.
-            return asked == 2 ? chat({message(1, kActor, u"старое"_s)}).after(400ms)
+            return asked == 2 ? chat({message(1, kActor, u"старое"_s)}).held(u"older"_s)
                               : chat({message(1, kActor, u"старое"_s), message(2, kActor, u"новое"_s)});
         });
         ProdChatDialog *panel = open();
@@ -315,6 +316,8 @@ private Q_SLOTS:
         QSignalSpy settled(panel, &ProdChatDialog::loadSettled);
         panel->_load();
         panel->_load(true);
+        QTRY_COMPARE(settled.count(), 1);
+        QCOMPARE(env->server.release(u"older"_s), 1);
         QTRY_COMPARE(settled.count(), 2);
         QCOMPARE(settled.at(0).first().toBool(), true);
         QCOMPARE(settled.at(1).first().toBool(), false);

@@ -192,13 +192,15 @@ void TestVoiceMessages::paneSendsVoiceWithReply()
 void TestVoiceMessages::limitAndButtonSendOnce()
 {
     ChatPane *p = shown();
-    env.server.on("POST", u"/chats/5/send-file"_s, okAnswer().after(100ms));
+    env.server.on("POST", u"/chats/5/send-file"_s, okAnswer().held(u"voice"_s));
     p->_startVoice();
     now += 300'000;
     // The limit fires at the next tick and sends; the button pressed meanwhile does nothing more.
     QTRY_VERIFY(!p->recording());
     auto second = p->_sendVoice();
     QTRY_COMPARE(env.server.requestsTo(u"/chats/5/send-file"_s).size(), 1);
+    QTRY_COMPARE(env.server.heldCount(u"voice"_s), 1);
+    env.server.release(u"voice"_s);
     QTRY_VERIFY(!p->sending());
     QCOMPARE(env.server.requestsTo(u"/chats/5/send-file"_s).size(), 1);
     QCOMPARE(env.server.requestsTo(u"/chats/5/send-file"_s).first().json().value(u"voiceMs"_s).toInteger(),

@@ -2,6 +2,7 @@
 
 #include "core/ui/message_bars.h"
 #include "procurement/supply_screen.h"
+#include "support/test_time.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -51,14 +52,16 @@ inline void choose(QMenu *menu, const QString &value)
 inline QDialog *dialog()
 {
     QDialog *found = nullptr;
-    QTest::qWaitFor([&found] {
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            if (auto *candidate = qobject_cast<QDialog *>(widget);
-                candidate && candidate->objectName() == QStringLiteral("moveDialog") &&
-                candidate->isVisible())
-                found = candidate;
-        return found != nullptr;
-    });
+    QTest::qWaitFor(
+        [&found] {
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (auto *candidate = qobject_cast<QDialog *>(widget);
+                    candidate && candidate->objectName() == QStringLiteral("moveDialog") &&
+                    candidate->isVisible())
+                    found = candidate;
+            return found != nullptr;
+        },
+        TestTime::ceilingMs());
     return found;
 }
 

@@ -6,6 +6,7 @@
 #include "procurement/task_column.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
+#include "support/test_time.h"
 #include "tasks/quick_panel.h"
 #include "tasks/task_search_button.h"
 #include "tasks/task_search_panel.h"
@@ -109,7 +110,7 @@ AccountingScreen *TestAccountingScreen::open()
     auto *screen = new AccountingScreen(kMe);
     m_nav->push(screen);
     m_nav->show();
-    if (!QTest::qWaitFor([screen] { return !screen->isLoading(); }))
+    if (!QTest::qWaitFor([screen] { return !screen->isLoading(); }, TestTime::ceilingMs()))
         QTest::qFail("the first load did not finish", __FILE__, __LINE__);
     return screen;
 }

@@ -8,6 +8,7 @@
 #include "shared/xlsx/xlsx_writer.h"
 #include "support/annotated_pdf.h"
 #include "support/test_env.h"
+#include "support/test_time.h"
 #include "support/zip_writer.h"
 
 #include <QBuffer>
@@ -108,7 +109,11 @@ std::unique_ptr<DocPanel> TestDocPanel::show(const QString &num, const QString &
     panel->resize(600, 500);
     QSignalSpy settled(panel.get(), &DocPanel::settled);
     panel->show();
-    if (!settled.wait(3000))
+    // A panel with nothing to ask for settles before the spy listens.
+    const auto isSettled = [&] {
+        return !settled.isEmpty() || (!panel->loading() && !panel->loadingBytes());
+    };
+    if (!QTest::qWaitFor(isSettled, TestTime::ceilingMs()))
         qWarning("the panel did not settle");
     return panel;
 }
@@ -282,7 +287,7 @@ void TestDocPanel::newTaskStartsOver()
     QCOMPARE(env.server.requestsTo(u"/supply/files/1"_s).size(), 1);
     QSignalSpy settled(panel.get(), &DocPanel::settled);
     panel->setTask(u"2"_s, {});
-    QVERIFY(settled.wait());
+    QVERIFY(settled.wait(TestTime::ceilingMs()));
     QCOMPARE(panel->counterText(), u"1 из 1"_s);
     QCOMPARE(panel->files().first().name, u"c.txt"_s);
 }
@@ -292,13 +297,15 @@ void TestDocPanel::staleDownloadDropped()
     env.server.on(
         "GET", u"/supply/files/1"_s,
         files({file(u"slow.pdf"_s, u"pdf"_s, u"/s/slow"_s), file(u"b.txt"_s, u"txt"_s, u"/s/b"_s)}));
-    env.server.on("GET", u"/s/slow"_s, Answer::raw(TestPdf::plain(), "application/pdf").after(300ms));
+    env.server.on("GET", u"/s/slow"_s, Answer::raw(TestPdf::plain(), "application/pdf").held(u"pdf"_s));
     QSignalSpy replies(&Api::network(), &QNetworkAccessManager::finished);
     auto panel = std::make_unique<DocPanel>(u"1"_s, QString(), [] {});
     panel->show();
     QTRY_VERIFY(panel->loadingBytes());
     panel->go(+1); // on to the text file while the PDF still downloads
     QCOMPARE(panel->index(), 1);
+    QTRY_COMPARE(env.server.heldCount(u"pdf"_s), 1);
+    env.server.release(u"pdf"_s);
     QTRY_COMPARE(replies.size(), 2); // the list, then the late PDF: it must change nothing
     QCoreApplication::processEvents();
     QVERIFY(!panel->bytes());

@@ -2,6 +2,7 @@
 #include "shared/xlsx/xlsx_reader.h"
 #include "shared/xlsx/xlsx_writer.h"
 #include "support/test_env.h"
+#include "support/test_time.h"
 #include "support/zip_writer.h"
 
 #include <QLabel>
@@ -66,7 +67,7 @@ std::unique_ptr<ExcelView> TestExcelView::view(const QByteArray &bytes, int *dow
     });
     excel->resize(600, 400);
     excel->show();
-    if (!QTest::qWaitFor([&] { return excel->parsed(); }, 30'000))
+    if (!QTest::qWaitFor([&] { return excel->parsed(); }, TestTime::ceilingMs()))
         qWarning("the workbook was not read");
     return excel;
 }
@@ -122,7 +123,7 @@ void TestExcelView::parseEndedReachesLateListener()
     for (int attempt = 0; attempt < 20; ++attempt) {
         ExcelView excel(handWorkbook({inline_("A1", "x") + "<c r=\"XFD1048576\" s=\"1\"/>"}), [] {});
         QSignalSpy ended(&excel, &ExcelView::parseEnded);
-        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 2000);
+        QTRY_COMPARE(ended.count(), 1);
         QVERIFY(excel.parsed());
         QCOMPARE(excel.rowCount(), 1);
     }

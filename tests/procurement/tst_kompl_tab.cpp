@@ -166,8 +166,7 @@ void TestKomplTab::unfoldsAndShowsComposition()
 
 void TestKomplTab::twoQuickClicks()
 {
-    m_env->server.on("GET", u"/prod/project/10"_s,
-                     Answer::json(project1()).after(std::chrono::milliseconds(100)));
+    m_env->server.on("GET", u"/prod/project/10"_s, Answer::json(project1()).held(u"read"_s));
     KomplTab *tab = open();
     m_env->server.clearRequests();
     const ProdTask task = tab->tasks().at(0);
@@ -176,6 +175,8 @@ void TestKomplTab::twoQuickClicks()
     QVERIFY(labelTexts(tab).contains(u"Читаю состав…"_s));
     await(tab->_openKompl(task)); // folds at once
     QVERIFY(!tab->isOpen(1));
+    QTRY_COMPARE(m_env->server.heldCount(u"read"_s), 1);
+    m_env->server.release(u"read"_s);
     await(std::move(reading));
     QCOMPARE(tab->items(1)->size(), 3);
     await(tab->_openKompl(task));

@@ -227,19 +227,22 @@ void TestReportsScreen::staleAnswersDropped()
     QTRY_COMPARE(screen->suggestions().size(), 1);
     m_env->server.on("GET", u"/report/suggest"_s,
                      okAnswer(QJsonObject{{u"items"_s, QJsonArray{QJsonObject{{u"num"_s, u"old"_s}}}}})
-                         .after(std::chrono::milliseconds(300)));
+                         .held(u"suggest"_s));
     QCoro::Task<> slowSuggest = screen->_fetchSuggest(u"4"_s);
+    QTRY_COMPARE(m_env->server.heldCount(u"suggest"_s), 1);
     m_env->server.on("GET", u"/report/suggest"_s, okAnswer(QJsonObject{{u"items"_s, QJsonArray{}}}));
     await(screen->_fetchSuggest(u"49"_s));
+    QCOMPARE(m_env->server.release(u"suggest"_s), 1);
     await(std::move(slowSuggest));
     QVERIFY(screen->suggestions().isEmpty());
 
-    m_env->server.on("GET", u"/report/tasks"_s,
-                     tasks({taskJson(1, u"paid"_s, 10, 10)}).after(std::chrono::milliseconds(300)));
+    m_env->server.on("GET", u"/report/tasks"_s, tasks({taskJson(1, u"paid"_s, 10, 10)}).held(u"run"_s));
     QCoro::Task<> slowRun = screen->_run(u"490"_s);
+    QTRY_COMPARE(m_env->server.heldCount(u"run"_s), 1);
     m_env->server.on("GET", u"/report/tasks"_s,
                      tasks({taskJson(2, u"paid"_s, 10, 10), taskJson(3, u"new"_s, 1, 0)}));
     await(screen->_run(u"512"_s));
+    QCOMPARE(m_env->server.release(u"run"_s), 1);
     await(std::move(slowRun));
     QCOMPARE(screen->query(), u"512"_s);
     QCOMPARE(screen->reportTasks().size(), 2);

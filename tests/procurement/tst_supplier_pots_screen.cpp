@@ -6,6 +6,7 @@
 #include "support/failure_modes.h"
 #include "support/shown_dialogs.h"
 #include "support/test_env.h"
+#include "support/test_time.h"
 #include "tasks/task_screen.h"
 
 #include <QJsonArray>
@@ -110,7 +111,7 @@ SupplierPotsScreen *TestSupplierPotsScreen::open(bool canManage)
     auto *screen = new SupplierPotsScreen(kMe, canManage);
     m_nav->push(screen);
     m_nav->show();
-    if (!QTest::qWaitFor([screen] { return !screen->isLoading(); }))
+    if (!QTest::qWaitFor([screen] { return !screen->isLoading(); }, TestTime::ceilingMs()))
         QTest::qFail("the first load did not finish", __FILE__, __LINE__);
     return screen;
 }
@@ -119,7 +120,7 @@ PotStatementScreen *TestSupplierPotsScreen::openStatement(SupplierPotsScreen *sc
 {
     screen->_open(key);
     auto *statement = qobject_cast<PotStatementScreen *>(m_nav->top());
-    if (statement && !QTest::qWaitFor([statement] { return !statement->isLoading(); }))
+    if (statement && !QTest::qWaitFor([statement] { return !statement->isLoading(); }, TestTime::ceilingMs()))
         QTest::qFail("the statement did not load", __FILE__, __LINE__);
     return statement;
 }

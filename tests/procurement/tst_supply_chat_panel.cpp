@@ -6,6 +6,7 @@
 #include "procurement/supply_history_panel.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
+#include "support/test_time.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -80,7 +81,7 @@ std::unique_ptr<SupplyChatPanel> TestSupplyChatPanel::openPanel(const QString &t
     panel->show();
     QSignalSpy loaded(panel.get(), &SupplyChatPanel::loadEnded);
     panel->open(u"77"_s, taskId);
-    if (!loaded.wait(3000))
+    if (!loaded.wait(TestTime::ceilingMs()))
         qWarning("the chat did not load");
     return panel;
 }
@@ -156,7 +157,7 @@ void TestSupplyChatPanel::enterSendsShiftEnterBreaks()
     QSignalSpy sent(panel.get(), &SupplyChatPanel::sendEnded);
     QTest::keyClick(input, Qt::Key_Return);
     QVERIFY(panel->sending());
-    QVERIFY(sent.wait());
+    QVERIFY(sent.wait(TestTime::ceilingMs()));
     QCOMPARE(env.server.lastRequest(u"/supply/chat-send"_s)->json().value(u"text").toString(),
              u"строка\nвторая"_s);
     QCOMPARE(input->toPlainText(), QString());
@@ -187,7 +188,7 @@ void TestSupplyChatPanel::sendFailures()
     panel->input()->setPlainText(u"Привет"_s);
     QSignalSpy sent(panel.get(), &SupplyChatPanel::sendEnded);
     panel->sendChat();
-    QVERIFY(sent.wait(3000));
+    QVERIFY(sent.wait(TestTime::ceilingMs()));
     QCOMPARE(barText(panel.get()),
              access
                  ? u"Нет доступа к обсуждению: вашей учётной записи нет в списке сотрудников. Обратитесь к "
@@ -221,20 +222,22 @@ void TestSupplyChatPanel::failedReloadKeepsMessages()
     env.server.on("GET", u"/supply/chat/ext-1"_s, Answer::json(QJsonObject{}, 500));
     QSignalSpy loaded(panel.get(), &SupplyChatPanel::loadEnded);
     panel->findChild<QToolButton *>(u"chatRefresh"_s)->click();
-    QVERIFY(loaded.wait());
+    QVERIFY(loaded.wait(TestTime::ceilingMs()));
     QCOMPARE(panel->messages().size(), 2);
     QVERIFY(!panel->loading());
 }
 
 void TestSupplyChatPanel::staleAnswerDropped()
 {
-    env.server.on("GET", u"/supply/chat/ext-slow"_s, chatAnswer({message(u"старый"_s, 1)}).after(300ms));
+    env.server.on("GET", u"/supply/chat/ext-slow"_s, chatAnswer({message(u"старый"_s, 1)}).held(u"slow"_s));
     env.server.on("GET", u"/supply/chat/ext-2"_s, chatAnswer({message(u"новый"_s, 2)}));
     auto panel = std::make_unique<SupplyChatPanel>(kEmail, true);
     panel->show();
     panel->open(u"1"_s, u"ext-slow"_s);
     QSignalSpy loaded(panel.get(), &SupplyChatPanel::loadEnded);
     panel->open(u"2"_s, u"ext-2"_s);
+    QTRY_COMPARE(loaded.size(), 1);
+    QCOMPARE(env.server.release(u"slow"_s), 1);
     QTRY_COMPARE(loaded.size(), 2); // both answers in, the slow one last
     QCOMPARE(panel->messages().size(), 1);
     QCOMPARE(panel->messages().first().text, u"новый"_s);
@@ -250,7 +253,7 @@ void TestSupplyChatPanel::chatEventReloads()
     Realtime::chatTaskRev.bump();
     Realtime::chatTaskId = u"ext-1"_s;
     Realtime::chatTaskRev.bump();
-    QVERIFY(loaded.wait());
+    QVERIFY(loaded.wait(TestTime::ceilingMs()));
     QCOMPARE(env.server.requestsTo(u"/supply/chat/ext-1"_s).size(), 2);
     QCOMPARE(panel->messages().size(), 1);
     // Closed, it ignores its task's events.
@@ -288,7 +291,7 @@ void TestSupplyChatPanel::history()
     panel.show();
     QSignalSpy loaded(&panel, &SupplyHistoryPanel::loadEnded);
     if (panel.loading())
-        QVERIFY(loaded.wait());
+        QVERIFY(loaded.wait(TestTime::ceilingMs()));
     QCOMPARE(env.server.requests().size(), path.isEmpty() ? 0 : 1);
     if (path.isEmpty()) {
         QVERIFY(panel.findChild<QLabel *>(u"historyEmpty"_s)->isVisible());
@@ -316,7 +319,7 @@ void TestSupplyChatPanel::thousandMessagesOpenQuickly()
     QSignalSpy loaded(panel.get(), &SupplyChatPanel::loadEnded);
     timer.start();
     panel->open(u"1"_s, u"ext-big"_s);
-    QVERIFY(loaded.wait());
+    QVERIFY(loaded.wait(TestTime::ceilingMs()));
     QCoreApplication::processEvents();
     qInfo("a chat of 1000 messages opened in %lld ms", timer.elapsed());
     QCOMPARE(panel->messages().size(), 1000);

@@ -8,6 +8,7 @@
 #include "procurement/task_column.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
+#include "support/test_time.h"
 #include "tasks/quick_panel.h"
 #include "tasks/task_search_button.h"
 #include "tasks/task_search_panel.h"
@@ -122,7 +123,7 @@ SupplyDeptScreen *TestSupplyDeptScreen::open(bool superAdmin)
     auto *screen = new SupplyDeptScreen(kMe, true, false, false, superAdmin);
     m_nav->push(screen);
     m_nav->show();
-    if (!QTest::qWaitFor([screen] { return !screen->isLoading(); }))
+    if (!QTest::qWaitFor([screen] { return !screen->isLoading(); }, TestTime::ceilingMs()))
         QTest::qFail("the first load did not finish", __FILE__, __LINE__);
     return screen;
 }
@@ -320,13 +321,14 @@ void TestSupplyDeptScreen::staleLoadDropped()
     SupplyDeptScreen *screen = open();
     // The first load's answers are slow and old; a later load overtakes it.
     m_env->server.on("GET", u"/supply-dept/tasks"_s,
-                     okAnswer(QJsonObject{{u"tasks"_s, QJsonArray{taskJson(9, u"new"_s)}}})
-                         .after(std::chrono::milliseconds(300)));
+                     okAnswer(QJsonObject{{u"tasks"_s, QJsonArray{taskJson(9, u"new"_s)}}}).held(u"first"_s));
     QCoro::Task<> first = screen->_load();
+    QTRY_COMPARE(m_env->server.heldCount(u"first"_s), 1);
     serve({taskJson(1, u"in_work"_s)}, {});
     QCoro::Task<> second = screen->_load();
     await(std::move(second));
     QCOMPARE(idsOf(screen->assigneeTasks()), QList<qint64>{1});
+    QCOMPARE(m_env->server.release(u"first"_s), 1);
     await(std::move(first));
     QCOMPARE(idsOf(screen->assigneeTasks()), QList<qint64>{1});
 }

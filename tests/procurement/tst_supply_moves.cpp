@@ -6,6 +6,7 @@
 #include "procurement/supply_screen.h"
 #include "supply_menu_driver.h"
 #include "support/test_env.h"
+#include "support/test_time.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -103,7 +104,8 @@ SupplyScreen *TestSupplyMoves::open(const QString &mode, bool canManage)
                                     u"Список"_s, list ? mode : u"finance"_s);
     navigator->push(screen);
     navigator->show();
-    if (!QTest::qWaitFor([screen] { return grid(screen)->model()->rowCount() == kRows.size(); }))
+    if (!QTest::qWaitFor([screen] { return grid(screen)->model()->rowCount() == kRows.size(); },
+                         TestTime::ceilingMs()))
         qWarning("the list did not load");
     return screen;
 }
@@ -425,17 +427,18 @@ void TestSupplyMoves::clickBesideCancels()
 void TestSupplyMoves::closedScreenShowsNothing()
 {
     env.server.on("POST", u"/supply/quilmo-mark-paid"_s,
-                  Answer::json(QJsonObject{{u"ok"_s, true}, {u"moved"_s, 1}}).after(200ms));
+                  Answer::json(QJsonObject{{u"ok"_s, true}, {u"moved"_s, 1}}).held(u"paid"_s));
     navigator->push(new QWidget); // the screen it was opened from
     SupplyScreen *screen = open(u"payments"_s);
     choose(rightClick(screen, 0), u"payment-done"_s);
     dialog()->findChild<QPushButton *>(u"confirmButton"_s)->click();
-    QTRY_VERIFY(env.server.lastRequest(u"/supply/quilmo-mark-paid"_s));
+    QTRY_COMPARE(env.server.heldCount(u"paid"_s), 1);
     QWidget *window = screen->window();
     const QPointer guard(screen);
     navigator->pop();
     QTRY_VERIFY(!guard);
     QSignalSpy replies(&Api::network(), &QNetworkAccessManager::finished);
+    env.server.release(u"paid"_s);
     QTRY_COMPARE(replies.size(), 1);
     QCoreApplication::processEvents();
     QCOMPARE(barText(window), QString());

@@ -7,6 +7,7 @@
 #include "procurement/supply_screen.h"
 #include "procurement/supply_search_panel.h"
 #include "support/test_env.h"
+#include "support/test_time.h"
 
 #include <QHeaderView>
 #include <QJsonArray>
@@ -114,7 +115,8 @@ SupplyScreen *TestSupplyScreen::open(bool approval, bool payments, bool listView
     auto *screen = new SupplyScreen(kEmail, true, approval, payments, listView, u"Список"_s, listKey);
     navigator->push(screen);
     navigator->show();
-    if (!QTest::qWaitFor([screen] { return screen->findChild<QWidget *>(u"summaryBar"_s)->isVisible(); }))
+    if (!QTest::qWaitFor([screen] { return screen->findChild<QWidget *>(u"summaryBar"_s)->isVisible(); },
+                         TestTime::ceilingMs()))
         qWarning("the first list did not load");
     return screen;
 }
@@ -209,7 +211,7 @@ void TestSupplyScreen::olderAnswerDropped()
         ++calls;
         // The second request's answer (two rows) comes back first.
         if (calls == 2)
-            return list({row(u"quilmo_old"_s, u"1"_s, 1)}).after(300ms);
+            return list({row(u"quilmo_old"_s, u"1"_s, 1)}).held(u"older"_s);
         return list({row(u"quilmo_new"_s, u"2"_s, 2), row(u"quilmo_new2"_s, u"3"_s, 3)});
     });
     SupplyScreen *screen = open();
@@ -220,6 +222,8 @@ void TestSupplyScreen::olderAnswerDropped()
             [&finished](QNetworkReply *reply) { finished += reply->url().path() == u"/supply/plan-oplat"; });
     screen->load();
     screen->load();
+    QTRY_COMPARE(finished, 1);
+    QCOMPARE(env.server.release(u"older"_s), 1);
     // Both answers are in, the older one last.
     QTRY_COMPARE(finished, 2);
     QCOMPARE(screen->visibleRows().size(), 2);

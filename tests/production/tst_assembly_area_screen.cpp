@@ -10,6 +10,7 @@
 #include "support/failure_modes.h"
 #include "support/prod_overview_fixture.h"
 #include "support/test_env.h"
+#include "support/test_time.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -83,7 +84,7 @@ std::unique_ptr<AssemblyAreaScreen> TestAssemblyAreaScreen::loaded()
     auto screen = std::make_unique<AssemblyAreaScreen>(kActor);
     screen->resize(1400, 900);
     screen->show();
-    if (!QTest::qWaitFor([&screen] { return !screen->isLoading(); }, 5000))
+    if (!QTest::qWaitFor([&screen] { return !screen->isLoading(); }, TestTime::ceilingMs()))
         qWarning("the assembly area did not load");
     return screen;
 }
@@ -254,13 +255,14 @@ void TestAssemblyAreaScreen::staleReloadDropped()
         ++calls;
         QJsonArray nodes = OverviewFixture::nodes();
         if (calls == 1)
-            return OverviewFixture::items(nodes).after(300ms);
+            return OverviewFixture::items(nodes).held(u"older"_s);
         nodes.removeAt(0);
         return OverviewFixture::items(nodes);
     });
     const int seen = finished;
     screen->load();
     await(screen->load());
+    QCOMPARE(env.server.release(u"older"_s), 1);
     QTRY_COMPARE(finished, seen + 4);
     QCOMPARE(screen->toolBar()->counts(), u"станков 2   ·   узлов 2"_s);
 }

@@ -12,6 +12,7 @@
 #include "support/recording_file_dialogs.h"
 #include "support/shown_dialogs.h"
 #include "support/test_env.h"
+#include "support/test_time.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -124,7 +125,7 @@ std::unique_ptr<ProdAreaScreen> TestProdAreaScreen::loadedCutting()
 {
     auto screen = std::unique_ptr<ProdAreaScreen>(ProdAreaScreen::cutting(kActor, true));
     screen->resize(1300, 800);
-    if (!QTest::qWaitFor([&screen] { return !screen->isLoading(); }, 5000))
+    if (!QTest::qWaitFor([&screen] { return !screen->isLoading(); }, TestTime::ceilingMs()))
         qWarning("the area screen did not load");
     return screen;
 }
@@ -188,12 +189,15 @@ void TestProdAreaScreen::olderAnswerDropped()
     env.server.on("GET", u"/prod/area"_s, [&calls](const LocalServer::Request &) {
         ++calls;
         // The first reload's answer comes late and holds the old picture.
-        return calls == 1 ? items({itemJson(1, 7), itemJson(2, 8)}).after(300ms) : items({itemJson(2, 8)});
+        return calls == 1 ? items({itemJson(1, 7), itemJson(2, 8)}).held(u"older"_s)
+                          : items({itemJson(2, 8)});
     });
     const int seen = finished;
     screen->load();
     screen->load();
-    // Both area answers and the newer load's task list: three replies.
+    // The newer load's area answer and task list, then the late area answer: three replies.
+    QTRY_COMPARE(finished, seen + 2);
+    QCOMPARE(env.server.release(u"older"_s), 1);
     QTRY_COMPARE(finished, seen + 3);
     QCOMPARE(screen->cards().size(), 1);
     QCOMPARE(screen->cards()[0]->block().task.id, 11);
@@ -452,16 +456,17 @@ void TestProdAreaScreen::closingMidDownload()
     serve({taskJson(10, 5, 7, u"start"_s)}, {itemJson(1, 7)});
     env.server.on("GET", u"/prod/project/7/files"_s,
                   items({QJsonObject{{u"id"_s, 41}, {u"fileName"_s, u"late.dxf"_s}, {u"itemId"_s, 1}}}));
-    env.server.on("GET", u"/prod/file/41"_s, Answer::raw("late", "application/dxf").after(200ms));
+    env.server.on("GET", u"/prod/file/41"_s, Answer::raw("late", "application/dxf").held(u"file"_s));
     auto screen = loadedCutting();
     QTemporaryDir folder;
     RecordingFileDialogs dialogs;
     dialogs.answer(folder.path());
     const int seen = finished;
     screen->downloadPack(u"№5"_s, {1}, 7);
-    QTRY_COMPARE(env.server.requestsTo(u"/prod/file/41"_s).size(), 1);
+    QTRY_COMPARE(env.server.heldCount(u"file"_s), 1);
     QVERIFY(screen->isBusy());
     screen.reset();
+    env.server.release(u"file"_s);
     QTRY_COMPARE(finished, seen + 2);
     QTRY_VERIFY(QFile::exists(QDir(folder.path()).filePath(u"№5/late.dxf"_s)));
 }

@@ -3,6 +3,7 @@
 #include "production/prod_item_history_dialog.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
+#include "support/test_time.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -87,7 +88,7 @@ std::unique_ptr<ProdItemHistoryDialog> TestProdItemHistoryDialog::loaded(const P
                                                                          const QString &path)
 {
     auto dialog = std::make_unique<ProdItemHistoryDialog>(item, path);
-    if (!QTest::qWaitFor([&dialog] { return !dialog->isLoading(); }, 5000))
+    if (!QTest::qWaitFor([&dialog] { return !dialog->isLoading(); }, TestTime::ceilingMs()))
         qWarning("the passport did not load");
     return dialog;
 }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -112,9 +113,19 @@ void TestProdPackDownload::workersInFlight()
         });
     const auto stopCounting = qScopeGuard([&counting] { disconnect(counting); });
     QList<ProdFileRef> files;
+    int asked = 0;
     for (int i = 1; i <= count; ++i) {
-        env.server.on("GET", u"/prod/file/%1"_s.arg(i),
-                      Answer::raw("bytes " + QByteArray::number(i), "application/dxf").after(80ms));
+        // The first answers wait until as many files as there are workers are asked for; later ones go at
+        // once.
+        env.server.on(
+            "GET", u"/prod/file/%1"_s.arg(i), [this, i, inFlight, &asked](const LocalServer::Request &) {
+                const Answer answer = Answer::raw("bytes " + QByteArray::number(i), "application/dxf");
+                if (++asked < inFlight)
+                    return answer.held(u"first"_s);
+                if (asked == inFlight)
+                    QTimer::singleShot(0, &env.server, [this] { env.server.release(u"first"_s); });
+                return answer;
+            });
         files << file(i, u"same.dxf"_s);
     }
     QTemporaryDir folder;

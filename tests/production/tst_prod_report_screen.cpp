@@ -8,6 +8,7 @@
 #include "production/prod_widgets.h"
 #include "support/prod_overview_fixture.h"
 #include "support/test_env.h"
+#include "support/test_time.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -61,7 +62,7 @@ std::unique_ptr<ProdReportScreen> TestProdReportScreen::loaded()
     auto screen = std::make_unique<ProdReportScreen>();
     screen->resize(1300, 900);
     screen->show();
-    if (!QTest::qWaitFor([&screen] { return !screen->isLoading(); }, 5000))
+    if (!QTest::qWaitFor([&screen] { return !screen->isLoading(); }, TestTime::ceilingMs()))
         qWarning("the report did not load");
     return screen;
 }
@@ -189,13 +190,14 @@ void TestProdReportScreen::staleTableAnswerDropped()
 {
     auto screen = loaded();
     env.server.on("GET", u"/prod/project/3"_s,
-                  OverviewFixture::items(OverviewFixture::table(), true).after(300ms));
+                  OverviewFixture::items(OverviewFixture::table(), true).held(u"table"_s));
     const int seen = finished;
     screen->toggleNode(11);
     QVERIFY(screen->rowState(11)->loading);
     QCOMPARE(OverviewFixture::labelTexts(screen->nodeRow(11), u"note"_s),
              QStringList{u"Читаем таблицу узла…"_s});
     await(screen->load()); // the row goes with the reload
+    QCOMPARE(env.server.release(u"table"_s), 1);
     QTRY_COMPARE(finished, seen + 3);
     QVERIFY(!screen->rowState(11));
 }

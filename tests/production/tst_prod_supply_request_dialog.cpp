@@ -5,6 +5,7 @@
 #include "support/date_picker_driver.h"
 #include "support/shown_dialogs.h"
 #include "support/test_env.h"
+#include "support/test_time.h"
 #include "tasks/proekt_shares.h"
 
 #include <QApplication>
@@ -115,7 +116,8 @@ ProdSupplyRequestDialog *TestProdSupplyRequestDialog::open(std::optional<bool> *
         *out = co_await ProdSupplyRequestDialog::request(nullptr, kLines, num, u"Рама"_s, kActor);
     }(outcome, projectNum);
     ProdSupplyRequestDialog *dialog = nullptr;
-    if (!QTest::qWaitFor([&dialog] { return (dialog = shownDialog<ProdSupplyRequestDialog>()) != nullptr; }))
+    if (!QTest::qWaitFor([&dialog] { return (dialog = shownDialog<ProdSupplyRequestDialog>()) != nullptr; },
+                         TestTime::ceilingMs()))
         qWarning("the request dialog did not open");
     return dialog;
 }

@@ -221,11 +221,12 @@ void TestProductionHubScreen::olderSummaryDropped()
     int calls = 0;
     env.server.on("GET", u"/prod/summary"_s, [&calls](const LocalServer::Request &) {
         ++calls;
-        return calls == 1 ? summary(1, {{u"ЛАЗЕР"_s, 9}}).after(300ms) : summary(1, {{u"ЛАЗЕР"_s, 1}});
+        return calls == 1 ? summary(1, {{u"ЛАЗЕР"_s, 9}}).held(u"older"_s) : summary(1, {{u"ЛАЗЕР"_s, 1}});
     });
     const int seen = finished;
     hub->load();
     await(hub->load());
+    QCOMPARE(env.server.release(u"older"_s), 1);
     QTRY_COMPARE(finished, seen + 2);
     QCOMPARE(hub->tile(ProdHubTile::Cut)->count(), 1);
 }

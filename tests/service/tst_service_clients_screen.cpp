@@ -329,14 +329,15 @@ void TestServiceClientsScreen::lateAnswerDoesNotUndoNewer()
 {
     int asked = 0;
     env.server.on("GET", u"/service/clients"_s, [&asked](const LocalServer::Request &) {
-        return ++asked == 1 ? listOf({client(1, u"Старый"_s)}).after(900ms) : listOf(register3());
+        return ++asked == 1 ? listOf({client(1, u"Старый"_s)}).held(u"old"_s) : listOf(register3());
     });
     auto *screen = new ServiceClientsScreen(u"m@q"_s);
     navigator->push(screen);
     QSignalSpy finished(&Api::network(), &QNetworkAccessManager::finished);
     Realtime::serviceRev.bump();
     QTRY_COMPARE(label(u"counter"_s), u"Клиентов: 3"_s);
-    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 3000);
+    QCOMPARE(env.server.release(u"old"_s), 1);
+    QTRY_COMPARE(finished.size(), 2);
     QCoreApplication::processEvents();
     QCOMPARE(label(u"counter"_s), u"Клиентов: 3"_s);
 }

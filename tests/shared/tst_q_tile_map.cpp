@@ -4,6 +4,7 @@
 #include "shared/tile_cache.h"
 #include "shared/tile_loader.h"
 #include "support/test_env.h"
+#include "support/test_time.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -183,11 +184,11 @@ void TestQTileMap::reuseAfterPan()
         });
     };
     // Thirty tiles decoded in the pool can take longer than the default wait on a loaded machine.
-    QTRY_VERIFY_WITH_TIMEOUT(allInCache(), 30000);
+    QTRY_VERIFY(allInCache());
     const qsizetype before = tilesAsked().size();
     // A pan of 300 px eastwards brings in two new columns at most.
     drag(map.get(), {400, 200}, {100, 200});
-    QTRY_VERIFY_WITH_TIMEOUT(allInCache(), 30000);
+    QTRY_VERIFY(allInCache());
     const qsizetype added = tilesAsked().size() - before;
     QVERIFY2(added > 0 && added <= 2 * 4, qPrintable(QString::number(added)));
     // No tile was asked twice.
@@ -270,8 +271,8 @@ void TestQTileMap::standInFromTheZoomAbove()
 {
     // The slow answers below must still beat the time-out on a loaded machine: a tile that times out is not
     // asked again until the map moves.
-    Api::setTimeoutCap(5s);
-    const auto restore = qScopeGuard([] { Api::setTimeoutCap(400ms); });
+    Api::setTimeoutCap(TestTime::scaled(5s));
+    const auto restore = qScopeGuard([] { Api::setTimeoutCap(TestTime::scaled(400ms)); });
     auto map = open(12);
     QTRY_COMPARE(TileCache::instance().count(), map->view().tilesInView().size());
     // The next zoom's tiles are slow: until they come, the zoom above shows scaled, not the bare background.

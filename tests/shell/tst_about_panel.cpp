@@ -204,7 +204,7 @@ void TestAboutPanel::failedUpdateShowsItsReasonAndGoesIdle()
 {
     QTemporaryDir install;
     RecordingUpdatePlatform platform(install.filePath(u"quilmo"_s));
-    env.server.on("GET", u"/download-zip"_s, Answer::raw("no", "text/plain", 404).after(200ms));
+    env.server.on("GET", u"/download-zip"_s, Answer::raw("no", "text/plain", 404).held(u"zip"_s));
     Navigator navigator;
     auto *screen = new AboutScreen(VersionInfo{u"0.18.0"_s}, true);
     navigator.push(screen);
@@ -216,6 +216,8 @@ void TestAboutPanel::failedUpdateShowsItsReasonAndGoesIdle()
     QVERIFY(!button->isEnabled());
     QTRY_COMPARE(screen->statusText(), u"Скачиваю обновление…"_s);
     QVERIFY(screen->findChild<QProgressBar *>(u"updateProgress"_s)->isVisible());
+    QTRY_COMPARE(env.server.heldCount(u"zip"_s), 1);
+    env.server.release(u"zip"_s);
     QTRY_VERIFY(!screen->isBusy());
     QVERIFY(button->isEnabled());
     QCOMPARE(screen->statusText(), QString());

@@ -109,7 +109,7 @@ private Q_SLOTS:
     void grabAt1280x800();
 
 private:
-    TestEnv env{500ms};
+    TestEnv env; // no test here waits for a time-out: the usual cap, which a loaded machine meets
 };
 
 void TestHomeScreen::initTestCase()

@@ -167,7 +167,7 @@ void TestLoginScreen::busyIgnoresSecondSubmit()
 void TestLoginScreen::submitWhileFinishingIsIgnored()
 {
     env.server.on("GET", u"/me/name"_s,
-                  Answer::json(QJsonObject{{u"ok"_s, true}, {u"displayName"_s, u"Иван"_s}}).after(200ms));
+                  Answer::json(QJsonObject{{u"ok"_s, true}, {u"displayName"_s, u"Иван"_s}}).held(u"name"_s));
     open();
     fill(u"ivan@plant.ru"_s, u"secret"_s);
     QTest::mouseClick(submitButton(), Qt::LeftButton);
@@ -175,6 +175,8 @@ void TestLoginScreen::submitWhileFinishingIsIgnored()
     QVERIFY(qobject_cast<HomeScreen *>(navigator->top()) == nullptr);
     QTest::mouseClick(submitButton(), Qt::LeftButton);
     QTest::keyClick(edit(u"password"_s), Qt::Key_Return);
+    QTRY_COMPARE(env.server.heldCount(u"name"_s), 1);
+    env.server.release(u"name"_s);
     QTRY_VERIFY(qobject_cast<HomeScreen *>(navigator->top()));
     QCOMPARE(env.server.requestsTo(u"/login"_s).size(), 1);
 }

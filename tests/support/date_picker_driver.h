@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/q_date_picker.h"
+#include "support/test_time.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -20,10 +21,10 @@ inline QDatePickerDialog *shownDatePicker()
 inline bool answerDatePicker(const QDate &day)
 {
     QDatePickerDialog *picker = nullptr;
-    if (!QTest::qWaitFor([&] { return (picker = shownDatePicker()) != nullptr; }))
+    if (!QTest::qWaitFor([&] { return (picker = shownDatePicker()) != nullptr; }, TestTime::ceilingMs()))
         return false;
     auto *field = picker->findChild<QLineEdit *>(QStringLiteral("dateField"));
     QTest::keyClicks(field, day.toString(QStringLiteral("ddMMyyyy")));
     QTest::keyClick(field, Qt::Key_Return);
-    return QTest::qWaitFor([&] { return shownDatePicker() == nullptr; });
+    return QTest::qWaitFor([&] { return shownDatePicker() == nullptr; }, TestTime::ceilingMs());
 }

@@ -142,6 +142,13 @@ LocalServer::Answer LocalServer::Answer::after(std::chrono::milliseconds wait) c
     return answer;
 }
 
+LocalServer::Answer LocalServer::Answer::held(const QString &name) const
+{
+    Answer answer = *this;
+    answer.heldAs = name;
+    return answer;
+}
+
 LocalServer::LocalServer(QObject *parent) : QObject(parent), m_server(std::make_unique<Server>(this))
 {
     connect(m_server.get(), &QAbstractHttpServer::newWebSocketConnection, this, &LocalServer::acceptSockets);
@@ -149,7 +156,8 @@ LocalServer::LocalServer(QObject *parent) : QObject(parent), m_server(std::make_
 
 LocalServer::~LocalServer()
 {
-    // Responders must go before the sockets they write to.
+    // Responders must go before the sockets they write to; a held answer keeps its responder too.
+    m_held.clear();
     m_pending.clear();
     for (const auto &socket : std::as_const(m_sockets)) {
         if (socket)
@@ -258,10 +266,25 @@ void LocalServer::handle(const Request &request, QTcpSocket *socket, const QHttp
         }
         m_pending.removeOne(pending);
     };
-    if (answer.delay.count() > 0)
+    if (!answer.heldAs.isEmpty())
+        m_held[answer.heldAs].append(respond);
+    else if (answer.delay.count() > 0)
         QTimer::singleShot(answer.delay, this, respond);
     else
         respond();
+}
+
+int LocalServer::release(const QString &name)
+{
+    const QList<std::function<void()>> answers = m_held.take(name);
+    for (const auto &respond : answers)
+        respond();
+    return int(answers.size());
+}
+
+int LocalServer::heldCount(const QString &name) const
+{
+    return int(m_held.value(name).size());
 }
 
 void LocalServer::stream(const Request &request, QTcpSocket *socket, const Answer &answer)

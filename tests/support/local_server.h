@@ -57,6 +57,7 @@ public:
         QList<QByteArray> chunks;
         std::chrono::milliseconds interval{0};
         bool announceLength = true;
+        QString heldAs; // with held(): waits until the test calls release() with this name
 
         static Answer json(const QJsonObject &object, int status = 200);
         static Answer json(const QJsonArray &array, int status = 200);
@@ -69,6 +70,9 @@ public:
         static Answer stream(const QList<QByteArray> &chunks, std::chrono::milliseconds interval,
                              bool announceLength, const QByteArray &contentType = "application/pdf");
         Answer after(std::chrono::milliseconds wait) const;
+        // This answer waits until the test calls release(name): the test, not the clock, decides which of
+        // two answers lands first.
+        Answer held(const QString &name) const;
     };
 
     using Handler = std::function<Answer(const Request &)>;
@@ -104,6 +108,10 @@ public:
     void setSocketsRefused(bool refused) { m_refuseSockets = refused; }
     // The next request to path (any method) is answered with a bare 500 instead of its route's answer.
     void failNext(const QString &path) { m_failNext.insert(path); }
+    // Sends every answer held under name, in the order their requests came; returns how many went out.
+    int release(const QString &name);
+    // How many answers wait under name (their requests have arrived).
+    int heldCount(const QString &name) const;
 
 Q_SIGNALS:
     void requestReceived(const QString &path);
@@ -131,4 +139,5 @@ private:
     QSet<QString> m_failNext;
     struct Pending;
     QList<std::shared_ptr<Pending>> m_pending;
+    QHash<QString, QList<std::function<void()>>> m_held; // answers waiting for release(), oldest first
 };

@@ -1,5 +1,7 @@
 #include "support/test_env.h"
 
+#include "support/test_time.h"
+
 #include "core/net/api_base.h"
 #include "core/net/server_config.h"
 #include "core/platform/preferences.h"
@@ -14,7 +16,7 @@ TestEnv::TestEnv(std::chrono::milliseconds timeoutCap)
     server.listen();
     ServerConfig::overrideBaseUrl(server.baseUrl());
     Preferences::useScratchFile(dir.filePath(QStringLiteral("preferences.ini")));
-    Api::setTimeoutCap(timeoutCap);
+    Api::setTimeoutCap(TestTime::scaled(timeoutCap));
     CredentialStore::install(&credentials);
 }
 

@@ -10,7 +10,8 @@
 #include <chrono>
 
 // Points the client at a fresh local server, a scratch preferences file and an in-memory credential store for
-// one test class, and shrinks every request time-out so time-out paths run in milliseconds.
+// one test class, and shrinks every request time-out so time-out paths run in milliseconds (times the
+// slowness factor of support/test_time.h, so that an answer due in time still lands in time on a slow build).
 class TestEnv
 {
 public:

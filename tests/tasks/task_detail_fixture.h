@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/local_server.h"
+#include "support/test_time.h"
 #include "tasks/task_screen.h"
 
 #include <QDateTime>
@@ -96,7 +97,7 @@ inline std::unique_ptr<TaskScreen> openCard(LocalServer &server, qint64 id, cons
                                                flags.observer, false, false);
     screen->resize(1200, 800);
     screen->show();
-    if (!QTest::qWaitFor([&] { return !screen->isLoading(); }))
+    if (!QTest::qWaitFor([&] { return !screen->isLoading(); }, TestTime::ceilingMs()))
         return nullptr;
     server.clearRequests();
     return screen;

@@ -5,6 +5,7 @@
 #include "support/date_picker_driver.h"
 #include "support/recording_file_dialogs.h"
 #include "support/test_env.h"
+#include "support/test_time.h"
 #include "support/typing.h"
 #include "tasks/inline_search_panel.h"
 #include "tasks/new_task_screen.h"
@@ -152,7 +153,8 @@ NewTaskScreen *TestNewTaskScreen::openScreen()
        std::shared_ptr<std::optional<QVariant>> into) -> QCoro::Task<> {
         *into = co_await host->pushForResult(pushed);
     }(navigator, screen, outcome);
-    (void)QTest::qWaitFor([&] { return screen->findChild<QLineEdit *>(u"title"_s) != nullptr; });
+    (void)QTest::qWaitFor([&] { return screen->findChild<QLineEdit *>(u"title"_s) != nullptr; },
+                          TestTime::ceilingMs());
     return screen;
 }
 

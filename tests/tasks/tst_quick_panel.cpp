@@ -5,6 +5,7 @@
 #include "support/shown_dialogs.h"
 #include "support/shown_toast.h"
 #include "support/test_env.h"
+#include "support/test_time.h"
 #include "task_detail_fixture.h"
 #include "tasks/quick_panel.h"
 #include "tasks/task_chat.h"
@@ -89,7 +90,7 @@ QuickPanel *TestQuickPanel::open(QJsonObject answer)
         false, false, true);
     panel->resize(420, 900);
     panel->show();
-    if (!QTest::qWaitFor([&] { return !panel->isLoading(); }))
+    if (!QTest::qWaitFor([&] { return !panel->isLoading(); }, TestTime::ceilingMs()))
         return nullptr;
     env.server.clearRequests();
     return panel.get();
@@ -143,12 +144,13 @@ void TestQuickPanel::switchDropsTheOldAnswer()
 {
     QVERIFY(open());
     env.server.on("GET", kTask7,
-                  Answer::json(TaskFixture::detail(7, {{u"title"_s, u"старая"_s}})).after(300ms));
+                  Answer::json(TaskFixture::detail(7, {{u"title"_s, u"старая"_s}})).held(u"stale"_s));
     auto stale = panel->load();
     panel->setTaskId(8);
     QVERIFY(panel->isLoading()); // the indicator at once, not the previous task
     QVERIFY(!panel->detail());
     QTRY_COMPARE(panel->detail() ? panel->detail()->task.title : QString(), u"Восьмая"_s);
+    QCOMPARE(env.server.release(u"stale"_s), 1);
     await(std::move(stale));
     QCOMPARE(panel->detail()->task.title, u"Восьмая"_s);
     QCOMPARE(env.server.lastRequest(u"/notifications/read"_s)->json().value(u"taskId"_s).toInteger(), 8);

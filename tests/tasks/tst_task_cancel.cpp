@@ -286,14 +286,16 @@ void TestTaskCancel::backSendsNothing()
 void TestTaskCancel::screenClosedWhileCancelling()
 {
     answer(kCheckPath, QString(), true);
-    env.server.on("POST", kCancelPath, okAnswer().after(150ms));
+    env.server.on("POST", kCancelPath, okAnswer().held(u"cancel"_s));
     auto flow = cancelTaskWithConfirm(screen, kActor, 7, u"Лист"_s, 12);
     QDialog *dialog = nullptr;
     QTRY_VERIFY((dialog = openDialog()));
     dialog->findChild<QPlainTextEdit *>(u"reason"_s)->setPlainText(u"не нужна"_s);
     click(dialog, u"Отменить задачу"_s);
     QTRY_VERIFY(!openDialog());
+    QTRY_COMPARE(env.server.heldCount(u"cancel"_s), 1);
     delete screen;
+    env.server.release(u"cancel"_s);
     QCOMPARE(QCoro::waitFor(std::move(flow)), true);
     QCOMPARE(toast(), QString());
 }

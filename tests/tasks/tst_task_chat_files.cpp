@@ -193,13 +193,15 @@ void TestTaskChatFiles::dropOversizedAndUnreadable()
 void TestTaskChatFiles::dropWhileBusyIsIgnored()
 {
     TaskChat *chat = open();
-    env.server.on("POST", kTaskPath + u"/chat"_s, Answer::json(QJsonObject{{u"ok"_s, true}}).after(300ms));
+    env.server.on("POST", kTaskPath + u"/chat"_s, Answer::json(QJsonObject{{u"ok"_s, true}}).held(u"send"_s));
     chat->input()->setPlainText(u"сообщение"_s);
     auto sending = chat->sendChat();
     QVERIFY(screen->isBusy());
     await(chat->dropToChat({makeFile(u"a.txt"_s, 3)}));
     QVERIFY(env.server.requestsTo(kFilePath).isEmpty());
     QCOMPARE(shownToast(screen.get()), QString());
+    QTRY_COMPARE(env.server.heldCount(u"send"_s), 1);
+    env.server.release(u"send"_s);
     await(std::move(sending));
 }
 

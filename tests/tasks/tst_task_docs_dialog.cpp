@@ -1,6 +1,7 @@
 #include "core/ui/theme.h"
 #include "support/date_picker_driver.h"
 #include "support/test_env.h"
+#include "support/test_time.h"
 #include "support/typing.h"
 #include "tasks/task_docs_dialog.h"
 
@@ -119,7 +120,8 @@ TaskDocsDialog *TestTaskDocsDialog::open(bool canEdit)
     }(this, canEdit);
     TaskDocsDialog *dialog = shown<TaskDocsDialog>();
     if (dialog)
-        (void)QTest::qWaitFor([&] { return !dialog->findChild<QProgressBar *>()->isVisible(); });
+        (void)QTest::qWaitFor([&] { return !dialog->findChild<QProgressBar *>()->isVisible(); },
+                              TestTime::ceilingMs());
     return dialog;
 }
 
@@ -378,12 +380,13 @@ void TestTaskDocsDialog::closingDuringAnOperationCountsAsChange()
 {
     env.server.on("GET", u"/supply/task/7/docs"_s, Answer::json(state(1000, 0, 0)));
     env.server.on("POST", u"/supply/task/7/docs-full"_s,
-                  Answer::json(state(1000, 0, 100, true)).after(300ms));
+                  Answer::json(state(1000, 0, 100, true)).held(u"full"_s));
     TaskDocsDialog *dialog = open();
     QTRY_VERIFY(dialog->findChild<QPushButton *>(u"full"_s)->isVisible());
     QTest::mouseClick(dialog->findChild<QPushButton *>(u"full"_s), Qt::LeftButton);
-    QTRY_COMPARE(env.server.requestsTo(u"/supply/task/7/docs-full"_s).size(), 1);
+    QTRY_COMPARE(env.server.heldCount(u"full"_s), 1);
     QTest::mouseClick(dialog->findChild<QPushButton *>(u"close"_s), Qt::LeftButton);
+    env.server.release(u"full"_s);
     QTRY_VERIFY(result.has_value());
     QCOMPARE(*result, true);
 

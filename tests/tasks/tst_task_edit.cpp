@@ -2,6 +2,7 @@
 #include "core/ui/theme.h"
 #include "support/date_picker_driver.h"
 #include "support/test_env.h"
+#include "support/test_time.h"
 #include "support/typing.h"
 #include "tasks/proekt_shares.h"
 #include "tasks/task_edit.h"
@@ -147,20 +148,22 @@ TaskEditDialog *TestTaskEdit::open(TaskEditFields fields)
     }(this, std::move(fields));
     TaskEditDialog *dialog = shown<TaskEditDialog>();
     // All five loads have answered once the shares editor stands and the employees are in.
-    (void)QTest::qWaitFor([&] {
-        return dialog->findChild<ProektSharesField *>() &&
-               dialog->findChild<QComboBox *>(u"assignee"_s)->findText(u"Олег Петров"_s) >= 0 &&
-               dialog->findChild<QComboBox *>(u"supplier"_s)->count() > 1 &&
-               dialog->findChild<QComboBox *>(u"payer"_s)->count() > 2 &&
-               dialog->findChild<QComboBox *>(u"prioritet"_s)->count() > 2;
-    });
+    (void)QTest::qWaitFor(
+        [&] {
+            return dialog->findChild<ProektSharesField *>() &&
+                   dialog->findChild<QComboBox *>(u"assignee"_s)->findText(u"Олег Петров"_s) >= 0 &&
+                   dialog->findChild<QComboBox *>(u"supplier"_s)->count() > 1 &&
+                   dialog->findChild<QComboBox *>(u"payer"_s)->count() > 2 &&
+                   dialog->findChild<QComboBox *>(u"prioritet"_s)->count() > 2;
+        },
+        TestTime::ceilingMs());
     return dialog;
 }
 
 QJsonObject TestTaskEdit::saveAndTakeBody(TaskEditDialog *dialog)
 {
     QTest::mouseClick(dialog->findChild<QPushButton *>(u"save"_s), Qt::LeftButton);
-    if (!QTest::qWaitFor([&] { return !env.server.requestsTo(kEditPath).isEmpty(); }))
+    if (!QTest::qWaitFor([&] { return !env.server.requestsTo(kEditPath).isEmpty(); }, TestTime::ceilingMs()))
         return {};
     return env.server.requestsTo(kEditPath).constLast().json();
 }

@@ -1,3 +1,4 @@
+#include "core/net/api_base.h"
 #include "core/session/app_session.h"
 #include "core/ui/success_dialog.h"
 #include "core/ui/theme.h"
@@ -5,6 +6,7 @@
 #include "support/shown_dialogs.h"
 #include "support/shown_toast.h"
 #include "support/test_env.h"
+#include "support/test_time.h"
 #include "support/typing.h"
 #include "task_detail_fixture.h"
 #include "tasks/task_chat.h"
@@ -12,6 +14,8 @@
 
 #include <QJsonArray>
 #include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -107,7 +111,7 @@ TaskScreen *TestTaskScreen::open(QJsonObject answer, bool observer, bool readOnl
         std::make_unique<TaskScreen>(kId, TaskFixture::kBuyer, false, readOnly, true, observer, false, false);
     screen->resize(1200, 800);
     screen->show();
-    if (!QTest::qWaitFor([&] { return !screen->isLoading(); }))
+    if (!QTest::qWaitFor([&] { return !screen->isLoading(); }, TestTime::ceilingMs()))
         return nullptr;
     return screen.get();
 }
@@ -270,13 +274,14 @@ void TestTaskScreen::olderAnswerIsDropped()
     env.server.on("GET", kTaskPath, [&asked](const LocalServer::Request &) {
         ++asked;
         if (asked == 1)
-            return Answer::json(TaskFixture::detail(kId, {{u"title"_s, u"старый"_s}})).after(300ms);
+            return Answer::json(TaskFixture::detail(kId, {{u"title"_s, u"старый"_s}})).held(u"older"_s);
         return Answer::json(TaskFixture::detail(kId, {{u"title"_s, u"новый"_s}}));
     });
     auto first = screen->load();
     auto second = screen->load();
     await(std::move(second));
     QCOMPARE(screen->detail()->task.title, u"новый"_s);
+    QCOMPARE(env.server.release(u"older"_s), 1);
     await(std::move(first)); // the older answer arrives last, and its waiter still resumes
     QCOMPARE(screen->detail()->task.title, u"новый"_s);
     QVERIFY(showsLiterally(screen.get(), u"новый"_s));
@@ -309,11 +314,15 @@ void TestTaskScreen::firstLoadFailing()
 void TestTaskScreen::printAfterItemsArrive()
 {
     const QJsonArray items{QJsonObject{{u"pp"_s, u"1"_s}, {u"name"_s, u"Косынка"_s}, {u"dxfId"_s, 101}}};
+    // A list asked for by an earlier case's screen must not take the held answer.
+    QTRY_VERIFY(Api::network().findChildren<QNetworkReply *>().isEmpty());
     env.server.on("GET", u"/prod/supply-task/7/items"_s,
-                  Answer::json(QJsonObject{{u"ok"_s, true}, {u"items"_s, items}}).after(200ms));
+                  Answer::json(QJsonObject{{u"ok"_s, true}, {u"items"_s, items}}).held(u"items"_s));
     QVERIFY(open(TaskFixture::detail(kId)));
     auto *print = screen->findChild<QToolButton *>(u"printRegistry"_s);
     QVERIFY(print->isHidden());
+    QTRY_COMPARE(env.server.heldCount(u"items"_s), 1);
+    env.server.release(u"items"_s);
     QTRY_VERIFY(!print->isHidden());
     QCOMPARE(print->toolTip(), u"Распечатать реестр деталей заявки"_s);
     QCOMPARE(screen->items().size(), 1);

@@ -94,9 +94,9 @@ private Q_SLOTS:
     void filterModel();
 
 private:
-    void serveDicts(std::chrono::milliseconds delay = 0ms);
+    void serveDicts(const QString &holdAs = {}); // held under that name until released
 
-    TestEnv env{400ms};
+    TestEnv env; // the lists are held while the user types: no short cap
 };
 
 void TestTaskSearch::initTestCase()
@@ -118,18 +118,17 @@ void TestTaskSearch::initTestCase()
     QCOMPARE(ApiClient::supplierInn(u"ооо металлснаб"_s), u"7701234567"_s);
 }
 
-void TestTaskSearch::serveDicts(std::chrono::milliseconds delay)
+void TestTaskSearch::serveDicts(const QString &holdAs)
 {
-    env.server.on(
-        "GET", u"/supply/dicts"_s,
+    const Answer answer =
         Answer::json(QJsonObject{{u"ok"_s, true},
                                  {u"zakazchiki"_s, texts({u"Цех 1"_s, u"Цех 12"_s, u"Отдел снабжения"_s})},
                                  {u"postavshchiki"_s, texts({u"ООО «Металлснаб»"_s, u"Сталь-Трейд"_s})},
                                  {u"prioritety"_s, texts({u"Срочно"_s, u"Обычный"_s})},
                                  {u"proekty"_s, texts({u"24-101"_s})},
                                  {u"specProekty"_s, texts({u"Клиент Альфа"_s})},
-                                 {u"payers"_s, texts({u"ООО «КВИЛМО»"_s})}})
-            .after(delay));
+                                 {u"payers"_s, texts({u"ООО «КВИЛМО»"_s})}});
+    env.server.on("GET", u"/supply/dicts"_s, holdAs.isEmpty() ? answer : answer.held(holdAs));
 }
 
 void TestTaskSearch::fieldsTable()
@@ -305,7 +304,7 @@ void TestTaskSearch::textOfDocuments()
 // The lists arrive after the user began typing: the inputs become list inputs and keep the text and focus.
 void TestTaskSearch::panelTakesListsKeepingText()
 {
-    serveDicts(200ms);
+    serveDicts(u"dicts"_s);
     TaskSearchState state;
     int changes = 0;
     TaskSearchPanel panel(
@@ -319,6 +318,8 @@ void TestTaskSearch::panelTakesListsKeepingText()
     type(supplier, u"Ста"_s);
     QCOMPARE(state.get(u"supplier"_s), u"Ста"_s);
     QCOMPARE(changes, 3);
+    QTRY_COMPARE(env.server.heldCount(u"dicts"_s), 1);
+    env.server.release(u"dicts"_s);
     QTRY_VERIFY(panel.dictsLoaded());
     QVERIFY(panel.isListInput(u"supplier"_s));
     QVERIFY(panel.isListInput(u"zakazchik"_s));

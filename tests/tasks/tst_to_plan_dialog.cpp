@@ -3,6 +3,7 @@
 #include "support/recording_file_dialogs.h"
 #include "support/shown_dialogs.h"
 #include "support/test_env.h"
+#include "support/test_time.h"
 #include "tasks/to_plan_dialog.h"
 
 #include <QCheckBox>
@@ -84,6 +85,7 @@ private:
     TestEnv env{3s};
     std::unique_ptr<QWidget> host;
     std::optional<bool> result;
+    QDate delivery; // the day fillCommon picked
 };
 
 void TestToPlanDialog::initTestCase()
@@ -130,10 +132,12 @@ ToPlanDialog *TestToPlanDialog::open()
         self->result = co_await showToPlanDialog(self->host.get(), 7, kActor);
     }(this);
     ToPlanDialog *dialog = shownDialog<ToPlanDialog>();
-    (void)QTest::qWaitFor([&] {
-        return dialog->findChild<QListWidget *>(u"supplierList"_s)->count() == 2 &&
-               dialog->findChild<QComboBox *>(u"payer"_s)->count() == 1;
-    });
+    (void)QTest::qWaitFor(
+        [&] {
+            return dialog->findChild<QListWidget *>(u"supplierList"_s)->count() == 2 &&
+                   dialog->findChild<QComboBox *>(u"payer"_s)->count() == 1;
+        },
+        TestTime::ceilingMs());
     return dialog;
 }
 
@@ -145,13 +149,15 @@ void TestToPlanDialog::fillCommon(ToPlanDialog *dialog)
     payer->setCurrentIndex(0);
     emit payer->activated(0);
     QTest::mouseClick(dialog->findChild<QPushButton *>(u"deliveryDate"_s), Qt::LeftButton);
-    QVERIFY(answerDatePicker(QDate::currentDate().addDays(5)));
+    // Picked once: a check that works out "today" again could land on the next day.
+    delivery = QDate::currentDate().addDays(5);
+    QVERIFY(answerDatePicker(delivery));
 }
 
 QJsonObject TestToPlanDialog::submitAndTakeBody(ToPlanDialog *dialog)
 {
     QTest::mouseClick(dialog->findChild<QPushButton *>(u"submit"_s), Qt::LeftButton);
-    if (!QTest::qWaitFor([&] { return !env.server.requestsTo(kPlanPath).isEmpty(); }))
+    if (!QTest::qWaitFor([&] { return !env.server.requestsTo(kPlanPath).isEmpty(); }, TestTime::ceilingMs()))
         return {};
     return env.server.requestsTo(kPlanPath).constLast().json();
 }
@@ -269,19 +275,14 @@ void TestToPlanDialog::bodiesOfTheThreeWays()
     }
     const QJsonObject body = submitAndTakeBody(dialog);
     const bool balance = way == u"fromBalance";
-    const QJsonObject expected{{u"actorEmail"_s, kActor},
-                               {u"supplier"_s, u"ООО «Металл»"_s},
-                               {u"payer"_s, u"ООО «КВИЛМО»"_s},
-                               {u"deliveryDate"_s, QDate::currentDate().addDays(5).toString(u"yyyy-MM-dd"_s)},
-                               {u"summaScheta"_s, u"2536.50"_s},
-                               {u"summaKOplate"_s, u"0.00"_s},
-                               {u"otk"_s, u"Требует ОТК"_s},
-                               {u"withoutFile"_s, false},
-                               {u"nomerScheta"_s, u"С-77"_s},
-                               {u"isBalance"_s, way == u"topUp"},
-                               {u"fromBalance"_s, balance},
-                               {u"potKey"_s, balance ? u"p2"_s : u""_s},
-                               {u"currency"_s, u"USD"_s}};
+    const QJsonObject expected{
+        {u"actorEmail"_s, kActor},        {u"supplier"_s, u"ООО «Металл»"_s},
+        {u"payer"_s, u"ООО «КВИЛМО»"_s},  {u"deliveryDate"_s, delivery.toString(u"yyyy-MM-dd"_s)},
+        {u"summaScheta"_s, u"2536.50"_s}, {u"summaKOplate"_s, u"0.00"_s},
+        {u"otk"_s, u"Требует ОТК"_s},     {u"withoutFile"_s, false},
+        {u"nomerScheta"_s, u"С-77"_s},    {u"isBalance"_s, way == u"topUp"},
+        {u"fromBalance"_s, balance},      {u"potKey"_s, balance ? u"p2"_s : u""_s},
+        {u"currency"_s, u"USD"_s}};
     QCOMPARE(body, expected);
     QCOMPARE(env.server.requestsTo(kFilePath).size(), balance ? 0 : 1);
     if (!balance) {

@@ -2,6 +2,7 @@
 #include "core/net/api_stream_post.h"
 #include "core/net/server_config.h"
 #include "support/test_env.h"
+#include "support/test_time.h"
 
 #include <QBuffer>
 #include <QJsonArray>
@@ -291,7 +292,7 @@ void TestApiBase::failures()
     if (!completed)
         QVERIFY(!reply.transportError.isEmpty());
     QCOMPARE(reply.timedOut, kind == u"silent");
-    QVERIFY2(clock.elapsed() < 5000, "the time-out cap must end the wait");
+    QVERIFY2(clock.elapsed() < TestTime::scaled(5s).count(), "the time-out cap must end the wait");
 }
 
 void TestApiBase::declaredCharset_data()

@@ -5,6 +5,7 @@
 #include "core/notifications/notifications_screen.h"
 #include "core/ui/navigator.h"
 #include "core/ui/theme.h"
+#include "support/answers_taken.h"
 #include "support/test_env.h"
 
 #include <QApplication>
@@ -374,14 +375,17 @@ void TestNotificationBell::olderCountAnswerIsDropped()
     QTRY_COMPARE(env.server.socketCount(), 1);
     QTRY_COMPARE(bell->unreadCount(), 7);
     QSignalSpy shown(bell.data(), &NotificationBell::unreadChanged);
-    countAnswers = {Answer::json(QJsonObject{{u"unread"_s, 5}}).after(200ms),
+    countAnswers = {Answer::json(QJsonObject{{u"unread"_s, 5}}).held(u"first"_s),
                     Answer::json(QJsonObject{{u"unread"_s, 2}})};
     env.server.pushEvent(u"desk-updated"_s);
     QTRY_COMPARE(env.server.requestsTo(u"/notifications/count"_s).size(), 2);
     env.server.pushEvent(u"desk-updated"_s);
     QTRY_COMPARE(bell->unreadCount(), 2);
-    // A third, slower than the first: once it is shown the first has long arrived, and was dropped.
-    countAnswers = {Answer::json(QJsonObject{{u"unread"_s, 3}}).after(400ms)};
+    // The first comes back last of the two, and is dropped; a third then shows.
+    AnswersTaken late(u"/notifications/count"_s);
+    QCOMPARE(env.server.release(u"first"_s), 1);
+    QTRY_VERIFY2(late.count() == 1, "the first count never came back");
+    countAnswers = {Answer::json(QJsonObject{{u"unread"_s, 3}})};
     env.server.pushEvent(u"desk-updated"_s);
     QTRY_COMPARE(bell->unreadCount(), 3);
     QList<int> values;

@@ -3,6 +3,7 @@
 #include "core/realtime/win_alerts.h"
 #include "support/recording_alert_platform.h"
 #include "support/test_env.h"
+#include "support/test_time.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -164,7 +165,7 @@ void TestRealtime::startAndWaitConnected()
 {
     QSignalSpy connected(&env.server, &LocalServer::socketConnected);
     Realtime::start(QString::fromLatin1(kMe));
-    QVERIFY(connected.wait());
+    QVERIFY(connected.wait(TestTime::ceilingMs()));
     // The priming refresh of the start must be over before a test looks at rises.
     waitCountRefreshes(1);
 }
@@ -285,7 +286,7 @@ void TestRealtime::reconnectionWakesEveryAreaOnce()
     const auto before = snapshot();
     QSignalSpy connected(&env.server, &LocalServer::socketConnected);
     env.server.dropSockets();
-    QVERIFY(connected.wait());
+    QVERIFY(connected.wait(TestTime::ceilingMs()));
     QTRY_COMPARE(Realtime::logiRev.value(), before.value(u"logiRev"_s) + 1);
     const QHash<QString, int> expected{{u"chatsRev"_s, 1}, {u"deskRev"_s, 1},    {u"supplyRev"_s, 1},
                                        {u"prodRev"_s, 1},  {u"notifRev"_s, 1},   {u"hrRev"_s, 1},
@@ -298,7 +299,7 @@ void TestRealtime::reconnectionWakesEveryAreaOnce()
     env.server.dropSockets();
     QTRY_COMPARE(env.server.socketCount(), 0);
     env.server.setSocketsRefused(false);
-    QVERIFY(connected.wait());
+    QVERIFY(connected.wait(TestTime::ceilingMs()));
     QTRY_COMPARE(Realtime::logiRev.value(), before.value(u"logiRev"_s) + 2);
     QCOMPARE(Realtime::chatsRev.value(), before.value(u"chatsRev"_s) + 2);
 }
@@ -425,13 +426,14 @@ void TestRealtime::olderCountAnswerIsDropped()
     int asked = 0;
     env.server.on("GET", u"/chats/unread"_s, [&asked](const LocalServer::Request &) {
         ++asked;
-        return asked == 1 ? Answer::json(QJsonObject{{u"totalUnread"_s, 9}}).after(300ms)
+        return asked == 1 ? Answer::json(QJsonObject{{u"totalUnread"_s, 9}}).held(u"first"_s)
                           : Answer::json(QJsonObject{{u"totalUnread"_s, 1}});
     });
     Realtime::start(QString::fromLatin1(kMe));
     QTRY_COMPARE(asked, 1);
     Realtime::refreshCountsNow();
     QTRY_COMPARE(Realtime::msgUnread.value(), 1);
+    QCOMPARE(env.server.release(u"first"_s), 1);
     waitCountRefreshes(2); // the slow first answer arrived and asked on
     QSignalSpy unread(&Realtime::msgUnread, &ObservableInt::changed);
     QVERIFY(!unread.wait(200));

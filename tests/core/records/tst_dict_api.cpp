@@ -192,13 +192,18 @@ void TestDictApi::fetchDictsNonListFailsWhole()
 
 void TestDictApi::searchDictsLoadsBothAtOnce()
 {
-    // Each answer waits long enough that loading one after the other would leave the second request unsent.
+    // Both answers are held until both requests are in: loading one after the other would leave the second
+    // request unsent (or the first one timed out, and its list empty).
     env.server.on("GET", u"/supply/dicts"_s,
-                  Answer::json(QJsonObject{{u"postavshchiki"_s, QJsonArray{u"ООО «А»"_s}}}).after(300ms));
-    env.server.on("GET", u"/supply/users"_s,
-                  Answer::json(QJsonObject{{u"users"_s, QJsonArray{employee(1, u"Олег"_s)}}}).after(300ms));
+                  Answer::json(QJsonObject{{u"postavshchiki"_s, QJsonArray{u"ООО «А»"_s}}}).held(u"dicts"_s));
+    env.server.on(
+        "GET", u"/supply/users"_s,
+        Answer::json(QJsonObject{{u"users"_s, QJsonArray{employee(1, u"Олег"_s)}}}).held(u"users"_s));
     auto task = ApiClient::fetchSearchDicts();
-    QTRY_COMPARE_WITH_TIMEOUT(env.server.requests().size(), 2, 250);
+    QTRY_VERIFY2(env.server.heldCount(u"dicts"_s) == 1 && env.server.heldCount(u"users"_s) == 1,
+                 "the two lists were not both asked for");
+    env.server.release(u"dicts"_s);
+    env.server.release(u"users"_s);
     const SearchDicts dicts = await(std::move(task));
     QCOMPARE(dicts.postavshchiki, QStringList{u"ООО «А»"_s});
     QCOMPARE(dicts.employeeNames, QStringList{u"Олег"_s});

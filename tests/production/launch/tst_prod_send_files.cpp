@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <QTimer>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -54,7 +55,8 @@ QList<ProdParsedDxf> TestProdSendFiles::drawings(int readable, int missing)
     return made;
 }
 
-// The server counts how many drawings reach it before the first answer is back: the number of workers.
+// The server holds its answers until the expected number of workers have each sent a drawing, and counts how
+// many drawings reached it before the first answer was back: the number of workers.
 // Every readable file is sent once; a missing one is counted as done with no request and no progress.
 void TestProdSendFiles::concurrency_data()
 {
@@ -80,8 +82,13 @@ void TestProdSendFiles::concurrency()
         ++arrived;
         const int pp = request.json().value(u"pp"_s).toString().toInt();
         const bool refused = refusedEvery > 0 && arrived % refusedEvery == 0;
-        const QJsonObject answer{{u"ok"_s, !refused}, {u"matched"_s, pp % 2 == 0}};
-        return Answer::json(answer).after(150ms);
+        const Answer answer = Answer::json(QJsonObject{{u"ok"_s, !refused}, {u"matched"_s, pp % 2 == 0}});
+        // The first answers wait until as many drawings as there are workers are in; later ones go at once.
+        if (arrived < inFlight)
+            return answer.held(u"first"_s);
+        if (arrived == inFlight)
+            QTimer::singleShot(0, &env.server, [this] { env.server.release(u"first"_s); });
+        return answer;
     });
     const QList<ProdParsedDxf> files = drawings(readable, missing);
     QCOMPARE(files.size(), readable + missing);

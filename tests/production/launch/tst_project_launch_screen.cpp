@@ -16,6 +16,7 @@
 #include "support/recording_file_dialogs.h"
 #include "support/shown_dialogs.h"
 #include "support/test_env.h"
+#include "support/test_time.h"
 #include "support/typing.h"
 
 #include <QDir>
@@ -226,7 +227,8 @@ ProdParsedProject TestProjectLaunchScreen::parsed(int readable, int missing)
 bool TestProjectLaunchScreen::answerPreview()
 {
     ProjectImportPreviewDialog *dialog = nullptr;
-    if (!QTest::qWaitFor([&] { return (dialog = shownDialog<ProjectImportPreviewDialog>()) != nullptr; }))
+    if (!QTest::qWaitFor([&] { return (dialog = shownDialog<ProjectImportPreviewDialog>()) != nullptr; },
+                         TestTime::ceilingMs()))
         return false;
     auto *ready = dialog->findChild<ProdDateField *>(u"readyField"_s);
     QTest::mouseClick(ready, Qt::LeftButton, {}, QPoint(30, ready->height() / 2));
@@ -378,11 +380,12 @@ void TestProjectLaunchScreen::olderAnswerDropped()
         const bool first = ++calls == 1;
         QJsonArray list{first ? manual(60, u"600"_s, u"Старый"_s) : manual(61, u"601"_s, u"Новый"_s)};
         const Answer answer = Answer::json(QJsonObject{{u"items"_s, list}});
-        return first ? answer.after(400ms) : answer;
+        return first ? answer.held(u"older"_s) : answer;
     });
     auto older = screen->load();
     QTRY_COMPARE(calls, 1);
     await(screen->load());
+    QCOMPARE(env.server.release(u"older"_s), 1);
     await(std::move(older));
     QCOMPARE(screen->model()->rowCount(), 1);
     QCOMPARE(screen->model()->project(0).name, u"Новый"_s);

@@ -7,6 +7,7 @@
 #include "shared/print/viewer_print.h"
 #include "support/plain_text_check.h"
 #include "support/test_env.h"
+#include "support/test_time.h"
 
 #include <QImage>
 #include <QLabel>
@@ -124,7 +125,7 @@ void TestDxfViewer::showsTheDrawing()
     DxfViewerDialog dialog(ApiClient::prodFileUrl(41), u"Кронштейн.dxf"_s, u"Кронштейн   ·   s 3"_s);
     QSignalSpy loaded(&dialog, &DxfViewerDialog::loaded);
     dialog.show();
-    QVERIFY(loaded.wait());
+    QVERIFY(loaded.wait(TestTime::ceilingMs()));
     QVERIFY(env.server.lastRequest(u"/prod/file/41"_s));
     QCOMPARE(env.server.lastRequest(u"/prod/file/41"_s)->query.size(), 0);
     QCOMPARE(dialog.findChild<QLabel *>(u"sizeChip"_s)->text(), u"250 × 100.0 мм"_s);
@@ -159,7 +160,7 @@ void TestDxfViewer::failures()
     DxfViewerDialog dialog(ApiClient::prodFileUrl(9), u"x.dxf"_s, QString());
     QSignalSpy loaded(&dialog, &DxfViewerDialog::loaded);
     dialog.show();
-    QVERIFY(loaded.wait(5000));
+    QVERIFY(loaded.wait(TestTime::ceilingMs()));
     QCOMPARE(dialog.findChild<QLabel *>(u"errorText"_s)->text(), text);
     QVERIFY(dialog.findChild<QLabel *>(icon)->isVisible());
     QVERIFY(dialog.findChild<QPushButton *>(u"errorExternal"_s)->isVisible());
@@ -174,7 +175,7 @@ void TestDxfViewer::drawingWithoutLines()
     DxfViewerDialog dialog(ApiClient::prodFileUrl(5), u"dims.dxf"_s, QString());
     QSignalSpy loaded(&dialog, &DxfViewerDialog::loaded);
     dialog.show();
-    QVERIFY(loaded.wait());
+    QVERIFY(loaded.wait(TestTime::ceilingMs()));
     QVERIFY(dialog.findChild<QLabel *>(u"emptyText"_s)->isVisible());
     for (const auto *name : {"zoomIn", "zoomOut", "fit", "print", "info"})
         QVERIFY(!tool(dialog, QString::fromLatin1(name))->isVisible());
@@ -188,7 +189,7 @@ void TestDxfViewer::zoomButtonsAndFit()
     DxfViewerDialog dialog(ApiClient::prodFileUrl(41), u"a.dxf"_s, QString());
     QSignalSpy loaded(&dialog, &DxfViewerDialog::loaded);
     dialog.show();
-    QVERIFY(loaded.wait());
+    QVERIFY(loaded.wait(TestTime::ceilingMs()));
     auto *canvas = dialog.findChild<DxfCanvas *>(u"canvas"_s);
     canvas->setView(QTransform::fromTranslate(30, 40));
     tool(dialog, u"zoomIn"_s)->click();
@@ -207,7 +208,7 @@ void TestDxfViewer::printRendersTheDrawing()
     DxfViewerDialog dialog(ApiClient::prodFileUrl(41), u"a.dxf"_s, QString());
     QSignalSpy loaded(&dialog, &DxfViewerDialog::loaded);
     dialog.show();
-    QVERIFY(loaded.wait());
+    QVERIFY(loaded.wait(TestTime::ceilingMs()));
     tool(dialog, u"print"_s)->click();
     ViewerPrintDialog *print = nullptr;
     QTRY_VERIFY((print = dialog.findChild<ViewerPrintDialog *>()) && print->isVisible());
@@ -250,7 +251,7 @@ void TestDxfViewer::opensExternally()
     DxfViewerDialog dialog(ApiClient::prodFileUrl(9), u"x.dxf"_s, QString());
     QSignalSpy loaded(&dialog, &DxfViewerDialog::loaded);
     dialog.show();
-    QVERIFY(loaded.wait());
+    QVERIFY(loaded.wait(TestTime::ceilingMs()));
     QTest::mouseClick(dialog.findChild<QPushButton *>(u"errorExternal"_s), Qt::LeftButton);
     QCOMPARE(scope.platform->opened, QList<QUrl>{QUrl(ApiClient::prodFileUrl(9))});
 }
@@ -265,7 +266,7 @@ void TestDxfViewer::textsFromTheFileStayText()
     DxfViewerDialog dialog(ApiClient::prodFileUrl(77), name, QString());
     QSignalSpy loaded(&dialog, &DxfViewerDialog::loaded);
     dialog.show();
-    QVERIFY(loaded.wait());
+    QVERIFY(loaded.wait(TestTime::ceilingMs()));
     QCOMPARE(shownToolTip(tool(dialog, u"info"_s)->toolTip()),
              u"Показан только контур. Не отрисованы: <b>x</b> 1"_s);
     bool nameShown = false;

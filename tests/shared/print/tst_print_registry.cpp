@@ -5,6 +5,7 @@
 #include "shared/print/print_registry.h"
 #include "support/test_data.h"
 #include "support/test_env.h"
+#include "support/test_time.h"
 
 #include <QFile>
 #include <QJsonObject>
@@ -255,7 +256,7 @@ void TestPrintRegistry::failedDrawingsCostOnlyTheirSketch()
                                u"Т: 1/2"_s);
     QSignalSpy progressed(&dialog, &PrintRegistryDialog::progressed);
     dialog.show();
-    QVERIFY(progressed.wait());
+    QVERIFY(progressed.wait(TestTime::ceilingMs()));
     QCOMPARE(dialog.failureText(), u"Не прочиталось чертежей: 2 — эти строки напечатаются без эскиза."_s);
     QTRY_COMPARE(scope.platform->opened.size(), 1);
     const QString html = readAll(scope.platform->opened.first().toLocalFile());

@@ -391,10 +391,10 @@ void TestViewerPrint::systemLayerEndsWithoutItsCommands()
 
     ViewerPrintDialog dialog(u"заметка.txt"_s, u"txt"_s, QByteArray("строка"), {});
     dialog.show();
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog.printerText().startsWith(u"определяю"_s), 3000);
+    QTRY_VERIFY(!dialog.printerText().startsWith(u"определяю"_s));
     QCOMPARE(dialog.printerText(), printer);
     QTest::mouseClick(button(dialog, u"printGo"_s), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(dialog.stage() != Stage::working, 3000);
+    QTRY_VERIFY(dialog.stage() != Stage::working);
     QCOMPARE(dialog.stage(), stage);
     QCOMPARE(dialog.errorText(), error);
     QCOMPARE(body(dialog).contains(error.toHtmlEscaped()), true);

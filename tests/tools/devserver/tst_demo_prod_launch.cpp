@@ -9,6 +9,7 @@
 #include "support/recording_file_dialogs.h"
 #include "support/shown_dialogs.h"
 #include "support/test_env.h"
+#include "support/test_time.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -84,7 +85,8 @@ ProjectLaunchScreen *TestDemoProdLaunch::openScreen()
     screen = std::make_unique<ProjectLaunchScreen>(kMaster, true, false);
     screen->resize(1200, 800);
     screen->show();
-    return QTest::qWaitFor([&] { return !screen->isLoading(); }) ? screen.get() : nullptr;
+    return QTest::qWaitFor([&] { return !screen->isLoading(); }, TestTime::ceilingMs()) ? screen.get()
+                                                                                        : nullptr;
 }
 
 // One day for every area and a readiness day, then launch.
