@@ -525,11 +525,12 @@ void TestProjectLaunchScreen::deleteLoad()
     QCOMPARE(
         env.server.requestsTo(u"/prod/project/40/delete"_s).first().json().value(u"actorEmail"_s).toString(),
         kActor);
+    // A refusal leaves the chip as it was, so the bar is what tells that the answer is in.
+    QTRY_COMPARE(lastBar(screen.get()), bar);
     const ProjectLaunchDelegate *delegate = screen->list()->launchDelegate();
     const QString loaded = bar.isEmpty() ? u"0"_s : u"1"_s;
     QTRY_COMPARE(delegate->chips(screen->model()->entry(0)).at(1).second, loaded);
-    QCOMPARE(lastBar(screen.get()), bar);
-    QVERIFY(!screen->isBusy());
+    QTRY_VERIFY(!screen->isBusy());
 }
 
 void TestProjectLaunchScreen::import_data()
