@@ -122,7 +122,8 @@ std::unique_ptr<LogisticsScreen> TestLogisticsScreen::open(const QJsonObject &an
     screen->resize(1200, 800);
     screen->show();
     LogisticsScreen *raw = screen.get();
-    QTest::qWaitFor([raw] { return raw->s._day.has_value(); }, TestTime::ceilingMs());
+    if (!QTest::qWaitFor([raw] { return raw->s._day.has_value(); }, TestTime::ceilingMs()))
+        qWarning("the screen's day never came");
     return screen;
 }
 

@@ -375,11 +375,11 @@ void TestDocPanel::docxViewSaysWhatIsCut()
     QFETCH(QString, notice);
     const QByteArray bytes = zipArchive(
         {{"word/document.xml", "<w:document xmlns:w=\"w\"><w:body>" + body + "</w:body></w:document>", {}}});
-    DocxView view(bytes, {});
+    DocxView view(bytes, {}, {});
     view.show();
     QSignalSpy ended(&view, &DocxView::readEnd);
     // A small document may be read before the spy listens.
-    QVERIFY(view.readEnded() || ended.wait(30'000));
+    QVERIFY(view.readEnded() || ended.wait(TestTime::ceilingMs()));
     QCOMPARE(view.text()->document()->blockCount(), blocks);
     const auto *cut = view.findChild<QLabel *>(u"docxCut"_s);
     QCOMPARE(cut ? cut->text() : QString(), notice);
