@@ -38,6 +38,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtConcurrent>
 
 #include <QCoro/QCoroFuture>
 
@@ -440,7 +441,12 @@ QCoro::Task<> HrTabReviewScreen::loadCardPay(int year, int month)
     const HrListResult staff = co_await HrApi::employees(actorEmail, true);
     if (!self)
         co_return;
-    const CardPayParse parse = parseCardPayFile(file.bytes, staff.items);
+    // A bank's workbook may be tens of megabytes: it is read off the window's thread.
+    QFuture<CardPayParse> parsing = QtConcurrent::run(
+        [bytes = file.bytes, staff = staff.items] { return parseCardPayFile(bytes, staff); });
+    const CardPayParse parse = co_await parsing;
+    if (!self)
+        co_return;
     setBusy(false);
     if (!parse.ok) {
         QToast::err(this, parse.error);
