@@ -189,13 +189,12 @@ QCoro::Task<> ApkUploadScreen::upload()
 
 Api::Progress ApkUploadScreen::sentTracker()
 {
-    return [self = QPointer(this)](qint64 sent, qint64 total) {
-        const QString figure = uploadPercent(sent, total);
-        if (!self || !self->m_state.busy || figure.isEmpty() || figure == self->m_state.sent)
+    return percentTracker(this, [this](const QString &figure) {
+        if (!m_state.busy)
             return;
-        self->m_state.sent = figure;
-        self->refresh();
-    };
+        m_state.sent = figure;
+        refresh();
+    });
 }
 
 void ApkUploadScreen::refresh()
