@@ -4,11 +4,13 @@
 #include "core/ui/navigator.h"
 #include "support/local_server.h"
 #include "support/shown_dialogs.h"
+#include "support/test_time.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QListView>
+#include <QPushButton>
 #include <QtTest>
 
 // What the cash screen tests share: a staff list, a window with a navigator and the employee picker.
@@ -84,6 +86,15 @@ inline bool pick(QDialog *dialog, const QString &fio)
         }
     }
     return false;
+}
+
+// Opens the picker with that button, chooses the employee of that name and waits for the picker to close.
+inline bool pickThrough(QPushButton *button, const QString &fio)
+{
+    button->click();
+    QDialog *dialog = nullptr;
+    return QTest::qWaitFor([&] { return (dialog = picker()) != nullptr; }, TestTime::ceilingMs()) &&
+           pick(dialog, fio) && QTest::qWaitFor([] { return picker() == nullptr; }, TestTime::ceilingMs());
 }
 
 } // namespace CashFixture

@@ -200,17 +200,10 @@ void TestCashSheetScreen::takers()
     open(sheetAnswer(3, true));
     env.server.on("POST", u"/cash/add"_s, okAnswer());
     QDialog *dialog = openPayDialog();
-    dialog->findChild<QPushButton *>(u"employee"_s)->click();
-    QDialog *pickDialog = nullptr;
-    QTRY_VERIFY((pickDialog = picker()));
-    QVERIFY(pick(pickDialog, u"Иванов Иван"_s));
-    QTRY_VERIFY(!picker());
+    QVERIFY(pickThrough(dialog->findChild<QPushButton *>(u"employee"_s), u"Иванов Иван"_s));
     if (!taker.isEmpty()) {
         dialog->findChild<QCheckBox *>(u"otherTaker"_s)->setChecked(true);
-        dialog->findChild<QPushButton *>(u"taker"_s)->click();
-        QTRY_VERIFY((pickDialog = picker()));
-        QVERIFY(pick(pickDialog, taker));
-        QTRY_VERIFY(!picker());
+        QVERIFY(pickThrough(dialog->findChild<QPushButton *>(u"taker"_s), taker));
         dialog->findChild<QCheckBox *>(u"otherTaker"_s)->setChecked(keepTicked);
     }
     dialog->findChild<QLineEdit *>(u"amount"_s)->setText(u"20 000"_s);
@@ -235,11 +228,7 @@ void TestCashSheetScreen::halfKopeckAdvance()
     open(sheetAnswer(3, true));
     env.server.on("POST", u"/cash/add"_s, okAnswer());
     QDialog *dialog = openPayDialog();
-    dialog->findChild<QPushButton *>(u"employee"_s)->click();
-    QDialog *pickDialog = nullptr;
-    QTRY_VERIFY((pickDialog = picker()));
-    QVERIFY(pick(pickDialog, u"Иванов Иван"_s));
-    QTRY_VERIFY(!picker());
+    QVERIFY(pickThrough(dialog->findChild<QPushButton *>(u"employee"_s), u"Иванов Иван"_s));
     dialog->findChild<QLineEdit *>(u"amount"_s)->setText(u"2,675"_s);
     dialog->findChild<QPushButton *>(u"next"_s)->click();
     QWidget *pad = nullptr;
