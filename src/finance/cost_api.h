@@ -9,7 +9,7 @@
 
 #include <optional>
 
-// The cost list: the Part's empty list on any failure, and whether it failed, so that an outage is never
+// The cost list: an empty list on any failure, and whether it failed, so that an outage is never
 // shown as a server without projects.
 struct CostProjectsResult
 {

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-// A read of the price list or of a row's history: the Part's empty list on failure, and whether it failed,
+// A read of the price list or of a row's history: an empty list on failure, and whether it failed,
 // so that an outage is not shown as an empty list.
 template <typename Item> struct PriceRead
 {
