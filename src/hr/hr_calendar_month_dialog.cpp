@@ -59,6 +59,7 @@ HrCalendarMonthDialog::HrCalendarMonthDialog(QString email, int year, HrMonth mo
         styledLabel(u"Числа берутся из официального производственного календаря на год. Норма часов — "
                     "главное: по ней считается оклад."_s,
                     Theme::kTextSecondary, 12, false, this);
+    note->setObjectName(u"note"_s);
     note->setWordWrap(true);
     layout->addWidget(note);
     m_error = styledLabel({}, Theme::kError, 13, false, this, u"error"_s);
@@ -88,8 +89,7 @@ QCoro::Task<> HrCalendarMonthDialog::save()
     bool read = false;
     const double norm = m_norm->text().trimmed().replace(u',', u'.').toDouble(&read);
     if (!read || !std::isfinite(norm) || norm <= 0) {
-        m_error->setText(u"Норма часов должна быть больше нуля."_s);
-        m_error->show();
+        showError(u"Норма часов должна быть больше нуля."_s);
         co_return;
     }
     QPointer self(this);
@@ -100,8 +100,14 @@ QCoro::Task<> HrCalendarMonthDialog::save()
         accept();
         co_return;
     }
-    m_error->setText(HrApi::errorText(Api::asText(answer.value(u"error"))));
+    showError(HrApi::errorText(Api::asText(answer.value(u"error"))));
+}
+
+void HrCalendarMonthDialog::showError(const QString &text)
+{
+    m_error->setText(text);
     m_error->show();
+    adjustSize();
 }
 
 QCoro::Task<bool> HrCalendarMonthDialog::ask(QWidget *screen, QString email, int year, HrMonth month)

@@ -25,6 +25,8 @@ public:
 
 private:
     QCoro::Task<> save();
+    // Shows the error under the note, the dialog growing so that neither is cut.
+    void showError(const QString &text);
 
     const QString m_email;
     const int m_year;

@@ -11,6 +11,7 @@
 #include "hr/hr_tab_plan_model.h"
 #include "hr/hr_tab_widgets.h"
 #include "shared/q_date_picker.h"
+#include "shared/window_inset.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -29,6 +30,7 @@ namespace {
 constexpr double kDefaultShift = 11;
 constexpr int kHeaderHeight = 46;
 constexpr int kRowHeight = 40;
+constexpr int kWindowMargin = 16;
 
 } // namespace
 
@@ -41,7 +43,8 @@ HrTabPlanDialog::HrTabPlanDialog(const QString &actorEmail, const QString &dept,
     const QString title = u"Планируемые выходы · участок "_s + dept + u" · "_s + hrMonthName(month) + u" "_s +
                           QString::number(year);
     setWindowTitle(title);
-    resize(1200, 760);
+    // The month of 31 days wants the whole window, with a small margin around the dialog.
+    resize(insetInWindow(parent, kWindowMargin, {1200, 760}));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 12, 14, 12);
 

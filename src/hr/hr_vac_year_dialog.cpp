@@ -9,6 +9,7 @@
 #include "hr/hr_vac_month_grid.h"
 #include "hr/hr_vac_paint.h"
 #include "hr/hr_vac_texts.h"
+#include "shared/window_inset.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -74,12 +75,7 @@ VacYearDialog::VacYearDialog(const VacRow &row, int year, const QString &actor, 
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Theme::kSurface);
     setPalette(palette);
-    if (QWidget *window = parent ? parent->window() : nullptr) {
-        resize(std::min(kMaxWidth, window->width() - 2 * kWindowMargin),
-               std::max(300, window->height() - 2 * kWindowMargin));
-    } else {
-        resize(kMaxWidth, 860);
-    }
+    resize(insetInWindow(parent, kWindowMargin, {kMaxWidth, 860}, kMaxWidth));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 16, 20, 16);

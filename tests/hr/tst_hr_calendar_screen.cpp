@@ -240,6 +240,9 @@ void TestHrCalendarScreen::refusalKeepsTheDialog()
     QVERIFY(pressDialogButton(dialog, u"Сохранить"_s));
     QTRY_COMPARE(dialog->error(), u"Неверно указан месяц или год."_s);
     QVERIFY(dialog->isVisible());
+    // The dialog grows with the error: the note above it keeps every line.
+    auto *note = dialog->findChild<QLabel *>(u"note"_s);
+    QTRY_VERIFY(note->height() >= note->heightForWidth(note->width()));
     QCOMPARE(dialog->findChild<QLineEdit *>(u"normHours"_s)->text(), u"150"_s);
     const int loads = int(std::count_if(env.server.requests().cbegin(), env.server.requests().cend(),
                                         [](const auto &r) { return r.path == u"/hr/calendar"; }));

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QNetworkAccessManager>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QtTest>
@@ -84,6 +85,7 @@ private Q_SLOTS:
     void refusalStopsTheFill();
     void closingStopsTheRow();
     void rowsAndTitle();
+    void fillsTheWindow();
 
 private:
     HrTabPlanDialog *open(int year, int month, const HrTabPlan &plan = {})
@@ -332,6 +334,20 @@ void TestHrTabPlanDialog::rowsAndTitle()
     QCOMPARE(model->cell(2, 32).main, QString());
     // The screen's plan is a copy: the dialog's own changes never reach it.
     QCOMPARE(plan.value(1).size(), 1);
+}
+
+void TestHrTabPlanDialog::fillsTheWindow()
+{
+    // Over a window of 1600 by 1000 a month of 31 days shows whole, without scrolling sideways.
+    QWidget window;
+    window.resize(1600, 1000);
+    window.show();
+    dialog = new HrTabPlanDialog(kActor, kDept, 2026, 12, {person(1), person(2, u""_s)}, {}, &window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    QCOMPARE(dialog->size(), QSize(1600 - 32, 1000 - 32));
+    QTRY_COMPARE(dialog->table()->horizontalScrollBar()->maximum(), 0);
+    dialog->close();
 }
 
 QTEST_MAIN(TestHrTabPlanDialog)

@@ -136,7 +136,7 @@ private:
     Answer apply(const LocalServer::Request &r, Change change)
     {
         const QJsonObject body = r.json();
-        if (!Demo::isSuperAdmin(body.value(u"actorEmail").toString()))
+        if (!mayKeepRecords(body.value(u"actorEmail").toString()))
             return refuse(u"only_superadmin"_s, 403);
         const qint64 id = body.value(u"id").toInteger();
         for (qsizetype i = 0; i < m_people.size(); ++i) {
@@ -183,6 +183,15 @@ private:
         return Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, code}}, status);
     }
 
+    // Besides a super administrator, whoever enters people into the register at the end of the hiring route
+    // keeps the records by hand; the employee dialog sends the pay terms too, so that person must also see
+    // pay.
+    static bool mayKeepRecords(const QString &actor)
+    {
+        return Demo::isSuperAdmin(actor) ||
+               (Demo::hasRight(actor, u"can_hr_skud"_s) && Demo::hasRight(actor, u"can_view_hr_pay"_s));
+    }
+
     static bool mayView(const QString &actor)
     {
         // The cash desk picks the people it pays from this list too.
@@ -226,7 +235,7 @@ private:
         return Answer::json(QJsonObject{{u"ok"_s, true},
                                         {u"items"_s, items},
                                         {u"canSeePay"_s, pay},
-                                        {u"canEdit"_s, Demo::isSuperAdmin(actor)}});
+                                        {u"canEdit"_s, mayKeepRecords(actor)}});
     }
 
     Answer card(const LocalServer::Request &r) const
@@ -241,7 +250,7 @@ private:
                 return Answer::json(QJsonObject{{u"ok"_s, true},
                                                 {u"employee"_s, shown(e, pay)},
                                                 {u"canSeePay"_s, pay},
-                                                {u"canEdit"_s, Demo::isSuperAdmin(actor)}});
+                                                {u"canEdit"_s, mayKeepRecords(actor)}});
             }
         }
         return refuse(u"not_found"_s, 404);
@@ -306,7 +315,7 @@ private:
     {
         const QJsonObject body = r.json();
         const QString actor = body.value(u"actorEmail").toString();
-        if (!Demo::isSuperAdmin(actor))
+        if (!mayKeepRecords(actor))
             return refuse(u"only_superadmin"_s, 403);
         if (const auto code = refusal(body))
             return refuse(*code);
@@ -331,7 +340,7 @@ private:
     Answer update(const LocalServer::Request &r)
     {
         const QJsonObject body = r.json();
-        if (!Demo::isSuperAdmin(body.value(u"actorEmail").toString()))
+        if (!mayKeepRecords(body.value(u"actorEmail").toString()))
             return refuse(u"only_superadmin"_s, 403);
         if (const auto code = refusal(body))
             return refuse(*code);
