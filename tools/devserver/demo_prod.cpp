@@ -527,6 +527,32 @@ void DemoProd::routeProject(LocalServer &server, qint64 projectId)
     });
 }
 
+void DemoProd::openAreaTasks(LocalServer &server, qint64 projectId)
+{
+    Store &s = store();
+    const QJsonObject *found = findIn(s.projects, projectId);
+    if (!found)
+        return;
+    const QJsonObject owner = *found;
+    qint64 lastNum = 0;
+    for (const QJsonObject &t : std::as_const(s.tasks)) {
+        if (t.value(u"projectId").toInteger() == projectId)
+            return;
+        lastNum = std::max(lastNum, t.value(u"quilmoNum").toInteger());
+    }
+    for (const QString &area : {u"cut"_s, u"mech"_s, u"weld"_s}) {
+        QJsonObject made = task(s.nextId, lastNum + 1, owner, area, u"main"_s, u"start"_s);
+        const qint64 parts = qint64(itemsOfTask(made).size());
+        if (parts == 0)
+            continue;
+        made[u"partCount"_s] = parts;
+        ++s.nextId;
+        ++lastNum;
+        s.tasks << made;
+        routeTask(server, idOf(made));
+    }
+}
+
 namespace {
 
 void addBig(LocalServer &server)

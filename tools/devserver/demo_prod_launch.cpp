@@ -210,7 +210,36 @@ Answer update(const QJsonObject &body)
     return ok();
 }
 
-Answer import(const QJsonObject &body)
+// The last day the preview set for the areas of an item's route, 0 when it set none.
+qint64 dueDateOf(const QString &stages, const QJsonObject &stageDates)
+{
+    qint64 last = 0;
+    for (const QString &stage : stages.split(u';', Qt::SkipEmptyParts))
+        last = std::max(last, stageDates.value(stage.trimmed().toUpper()).toInteger());
+    return last;
+}
+
+// Rows name their sub-node by its place in the table; kept rows name it by id, and a sub-node counts its
+// parts as the assembly area reads them.
+void tieToSubNodes(QList<QJsonObject> &rows, const QHash<qint64, qint64> &idByIndex)
+{
+    QHash<qint64, qint64> parts;
+    for (QJsonObject &row : rows) {
+        const qint64 parentId = idByIndex.value(row.value(u"parentIx").toInteger(-1), 0);
+        row.remove(u"parentIx"_s);
+        if (parentId > 0) {
+            row[u"parentId"_s] = parentId;
+            ++parts[parentId];
+        }
+    }
+    for (QJsonObject &row : rows)
+        if (row.value(u"kind").toString() == u"node") {
+            row[u"partCount"_s] = parts.value(idOf(row));
+            row[u"doneCount"_s] = 0;
+        }
+}
+
+Answer import(LocalServer &server, const QJsonObject &body)
 {
     if (!mayLaunch(body))
         return refuse(u"no_permission"_s);
@@ -243,11 +272,13 @@ Answer import(const QJsonObject &body)
 
     const qint64 id = store().nextId++;
     const QString num = body.value(u"num").toString().trimmed();
+    const QJsonObject stageDates = body.value(u"stageDates").toObject();
     Imported brought;
     int nodeCount = 0, partCount = 0, cutCount = 0;
     QList<QJsonObject> rows;
-    for (const QJsonValue value : items) {
-        const QJsonObject row = value.toObject();
+    QHash<qint64, qint64> idByIndex; // a row's place in the table to the id it is kept under
+    for (qsizetype index = 0; index < items.size(); ++index) {
+        const QJsonObject row = items.at(index).toObject();
         const QString kind = row.value(u"kind").toString();
         const QString stages = row.value(u"stages").toString();
         nodeCount += kind == u"node";
@@ -255,13 +286,18 @@ Answer import(const QJsonObject &body)
         cutCount += kind == u"part" && (stages.contains(u"ЛАЗЕР") || stages.contains(u"ПЛАЗМА"));
         brought.designations.insert(row.value(u"designation").toString().trimmed().toUpper());
         brought.pps.insert(row.value(u"pp").toString().trimmed());
+        if (kind == u"root")
+            continue; // the table's own head row is the node it is loaded into
         QJsonObject item = row;
         item[u"id"_s] = store().nextId++;
         item[u"projectId"_s] = id;
         item[u"projectNum"_s] = num;
         item[u"state"_s] = u"wait"_s;
+        item[u"dueDate"_s] = dueDateOf(stages, stageDates);
+        idByIndex.insert(index, idOf(item));
         rows << item;
     }
+    tieToSubNodes(rows, idByIndex);
     brought.designations.remove(QString());
     brought.pps.remove(QString());
     imports().insert(id, brought);
@@ -271,6 +307,10 @@ Answer import(const QJsonObject &body)
     if (const qint64 ready = body.value(u"readyDate").toInteger(); ready > 0)
         node[u"dueDate"_s] = ready;
     node[u"loadId"_s] = id;
+    node[u"subCount"_s] = qint64(std::count_if(rows.cbegin(), rows.cend(), [](const QJsonObject &row) {
+        return row.value(u"parentId").toInteger() == 0;
+    }));
+    node[u"subDone"_s] = 0;
     store().projects << QJsonObject{{u"id"_s, id},
                                     {u"num"_s, num},
                                     {u"typeLabel"_s, u"Узел"_s},
@@ -286,6 +326,7 @@ Answer import(const QJsonObject &body)
                                     {u"dxfCount"_s, 0},
                                     {u"createdAt"_s, now()}};
     store().items << rows;
+    routeProject(server, id);
     return ok({{u"projectId"_s, id}});
 }
 
@@ -307,15 +348,18 @@ Answer attach(const QJsonObject &body)
     return ok({{u"matched"_s, matched}}).after(120ms);
 }
 
-Answer finish(const QJsonObject &body)
+// The import is complete: its node goes to work and its parts to the areas.
+Answer finish(LocalServer &server, const QJsonObject &body)
 {
-    const QJsonObject *project = projectById(body.value(u"projectId").toInteger());
+    const qint64 id = body.value(u"projectId").toInteger();
+    const QJsonObject *project = projectById(id);
     if (!project)
         return refuse(u"not_found"_s);
     const qint64 nodeId = project->value(u"nodeItemId").toInteger();
     for (QJsonObject &item : store().items)
         if (idOf(item) == nodeId)
             putInWork(item);
+    openAreaTasks(server, id);
     return ok();
 }
 
@@ -391,9 +435,11 @@ void Demo::installProdLaunch(LocalServer &server)
     server.on("POST", u"/prod/create"_s,
               change([&server](const QJsonObject &b) { return create(server, b); }));
     server.on("POST", u"/prod/update"_s, change(update));
-    server.on("POST", u"/prod/import"_s, change(import));
+    server.on("POST", u"/prod/import"_s,
+              change([&server](const QJsonObject &b) { return import(server, b); }));
     server.on("POST", u"/prod/attach-dxf"_s, [](const Request &request) { return attach(request.json()); });
-    server.on("POST", u"/prod/finish"_s, change(finish));
+    server.on("POST", u"/prod/finish"_s,
+              change([&server](const QJsonObject &b) { return finish(server, b); }));
     server.on("POST", u"/dev/prod-launch-big"_s, [&server](const Request &) {
         addBig(server);
         server.pushEvent(u"prod-updated"_s);

@@ -48,6 +48,9 @@ void journal(qint64 itemId, const QString &kind, const QString &text, const QStr
              bool block = false);
 // The routes of one project: its tree, its files and its deletion.
 void routeProject(LocalServer &server, qint64 projectId);
+// The area tasks of a finished import: one per area its rows pass through, each on its first stage; none
+// when the project has tasks already.
+void openAreaTasks(LocalServer &server, qint64 projectId);
 // The journal and the summary of the floor.
 void installJournal(LocalServer &server);
 
