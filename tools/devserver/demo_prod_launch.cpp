@@ -1,4 +1,5 @@
 #include "demo.h"
+#include "demo_files.h"
 #include "demo_prod_store.h"
 #include "demo_users.h"
 
@@ -27,19 +28,6 @@ namespace {
 qint64 now()
 {
     return QDateTime::currentMSecsSinceEpoch();
-}
-
-// What an import brought, for tying its drawings to its parts.
-struct Imported
-{
-    QSet<QString> designations;
-    QSet<QString> pps;
-};
-
-QHash<qint64, Imported> &imports()
-{
-    static QHash<qint64, Imported> map;
-    return map;
 }
 
 qint64 assemblyTaskNum = 90;
@@ -273,7 +261,6 @@ Answer import(LocalServer &server, const QJsonObject &body)
     const qint64 id = store().nextId++;
     const QString num = body.value(u"num").toString().trimmed();
     const QJsonObject stageDates = body.value(u"stageDates").toObject();
-    Imported brought;
     int nodeCount = 0, partCount = 0, cutCount = 0;
     QList<QJsonObject> rows;
     QHash<qint64, qint64> idByIndex; // a row's place in the table to the id it is kept under
@@ -284,8 +271,6 @@ Answer import(LocalServer &server, const QJsonObject &body)
         nodeCount += kind == u"node";
         partCount += kind == u"part";
         cutCount += kind == u"part" && (stages.contains(u"ЛАЗЕР") || stages.contains(u"ПЛАЗМА"));
-        brought.designations.insert(row.value(u"designation").toString().trimmed().toUpper());
-        brought.pps.insert(row.value(u"pp").toString().trimmed());
         if (kind == u"root")
             continue; // the table's own head row is the node it is loaded into
         QJsonObject item = row;
@@ -298,9 +283,6 @@ Answer import(LocalServer &server, const QJsonObject &body)
         rows << item;
     }
     tieToSubNodes(rows, idByIndex);
-    brought.designations.remove(QString());
-    brought.pps.remove(QString());
-    imports().insert(id, brought);
     QJsonObject &node = *target;
     if (node.value(u"name").toString().isEmpty())
         node[u"name"_s] = body.value(u"nodeName").toString();
@@ -330,7 +312,9 @@ Answer import(LocalServer &server, const QJsonObject &body)
     return ok({{u"projectId"_s, id}});
 }
 
-Answer attach(const QJsonObject &body)
+// A matched drawing is kept and tied to its part, as the launched projects' drawings are, so the areas
+// offer it for download and the assembly and report screens open it.
+Answer attach(LocalServer &server, const QJsonObject &body)
 {
     if (!mayLaunch(body))
         return refuse(u"no_permission"_s);
@@ -338,14 +322,31 @@ Answer attach(const QJsonObject &body)
     QJsonObject *project = projectById(id);
     if (!project)
         return refuse(u"not_found"_s);
-    const Imported brought = imports().value(id);
-    const bool matched =
-        brought.designations.contains(body.value(u"designation").toString().trimmed().toUpper()) ||
-        brought.pps.contains(body.value(u"pp").toString().trimmed());
-    if (matched)
-        (*project)[u"dxfCount"_s] = project->value(u"dxfCount").toInteger() + 1;
+    const QString designation = body.value(u"designation").toString().trimmed().toUpper();
+    const QString pp = body.value(u"pp").toString().trimmed();
+    QJsonObject *part = nullptr;
+    for (QJsonObject &item : store().items)
+        if (item.value(u"projectId").toInteger() == id && item.value(u"kind").toString() != u"node" &&
+            ((!designation.isEmpty() &&
+              item.value(u"designation").toString().trimmed().toUpper() == designation) ||
+             (!pp.isEmpty() && item.value(u"pp").toString().trimmed() == pp))) {
+            part = &item;
+            break;
+        }
+    if (part) {
+        const QString name = body.value(u"fileName").toString();
+        const QString ext = name.section(u'.', -1).toLower();
+        const qint64 fileId = store().nextId++;
+        store().files << File{fileId, idOf(*part), name, ext};
+        (*part)[ext == u"pdf" ? u"pdfId"_s : u"dxfId"_s] = fileId;
+        const QByteArray bytes = QByteArray::fromBase64(body.value(u"base64").toString().toLatin1());
+        server.on("GET", u"/prod/file/%1"_s.arg(fileId),
+                  [bytes](const Request &) { return Demo::fileAnswer(bytes); });
+        if (ext != u"pdf")
+            (*project)[u"dxfCount"_s] = project->value(u"dxfCount").toInteger() + 1;
+    }
     // A drawing takes a moment on a real line, so the progress of an upload can be watched.
-    return ok({{u"matched"_s, matched}}).after(120ms);
+    return ok({{u"matched"_s, part != nullptr}}).after(120ms);
 }
 
 // The import is complete: its node goes to work and its parts to the areas.
@@ -437,7 +438,8 @@ void Demo::installProdLaunch(LocalServer &server)
     server.on("POST", u"/prod/update"_s, change(update));
     server.on("POST", u"/prod/import"_s,
               change([&server](const QJsonObject &b) { return import(server, b); }));
-    server.on("POST", u"/prod/attach-dxf"_s, [](const Request &request) { return attach(request.json()); });
+    server.on("POST", u"/prod/attach-dxf"_s,
+              [&server](const Request &request) { return attach(server, request.json()); });
     server.on("POST", u"/prod/finish"_s,
               change([&server](const QJsonObject &b) { return finish(server, b); }));
     server.on("POST", u"/dev/prod-launch-big"_s, [&server](const Request &) {

@@ -138,7 +138,8 @@ void TestDemoProdLaunch::folderIntoNodeTwo()
 }
 
 // The finished import of node 2 is read like a launched project: its table with sub-nodes counting their
-// parts, the node's positions for the assembly area and one task per area its rows pass through.
+// parts and its matched drawings, the node's positions for the assembly area and one task per area its rows
+// pass through.
 void TestDemoProdLaunch::importGoesToTheAreas()
 {
     const QList<int> nodes = screen->model()->nodesOf(30);
@@ -149,12 +150,18 @@ void TestDemoProdLaunch::importGoesToTheAreas()
     QVERIFY(tree.project.has_value());
     qsizetype top = 0;
     qint64 inSubNodes = 0;
+    qint64 drawn = 0;
     for (const ProdItem &item : tree.items) {
         QVERIFY2(item.kind != u"root"_s, qPrintable(item.name));
         top += item.parentId == 0;
         if (item.kind == u"node"_s)
             inSubNodes += item.partCount;
+        drawn += item.dxfId > 0;
     }
+    QCOMPARE(drawn, 10);
+    const ProdList<ProdFileRef> files = await(ApiClient::prodProjectFiles(node.loadId));
+    QCOMPARE(files.items.size(), 14);
+    QVERIFY(await(ApiClient::prodDownloadFile(files.items.first().id)).has_value());
     QCOMPARE(inSubNodes, tree.items.size() - top);
     QVERIFY(inSubNodes > 0);
     QCOMPARE(node.subCount, top);
