@@ -643,7 +643,18 @@ void Demo::installProd(LocalServer &server)
     server.on("POST", u"/prod/item/state"_s, change(setItemState));
     server.on("POST", u"/prod/items/stage"_s, change(itemsStage));
     server.on("POST", u"/prod/items/kompl"_s, change(itemsKompl));
-    server.on("POST", u"/prod/task/kompl"_s, change(taskKompl));
+    // Kitting takes parts over on the deliveries screen, whose people may not see the production areas.
+    server.on("POST", u"/prod/task/kompl"_s, [&server](const Request &request) {
+        const QJsonObject body = request.json();
+        const bool accepting = body.value(u"action").toString() == u"accept";
+        if (!mayWork(body) &&
+            !(accepting && Demo::hasRight(body.value(u"actorEmail").toString().trimmed().toLower(),
+                                          u"can_manage_delivery"_s)))
+            return refuse(u"no_permission"_s);
+        const Answer answer = taskKompl(body);
+        server.pushEvent(u"prod-updated"_s);
+        return answer;
+    });
     server.on("POST", u"/prod/supply-link"_s, change(supplyLink));
     server.on("POST", u"/dev/prod-big"_s, [&server](const Request &) {
         addBig(server);
