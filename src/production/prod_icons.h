@@ -43,6 +43,7 @@ enum class ProdIcon {
     Tree,
     Document,
     Info,
+    Error, // a circle with an exclamation mark
     Close,
     Lock,
     AddBox,
