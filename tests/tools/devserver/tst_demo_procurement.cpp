@@ -1,3 +1,4 @@
+#include "core/net/api_client.h"
 #include "demo.h"
 #include "procurement/task_lists_api.h"
 #include "support/test_env.h"
@@ -13,11 +14,13 @@ class TestDemoProcurement : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        Demo::installLogin(env.server);
         Demo::installTasks(env.server);
         Demo::installProcurement(env.server);
     }
     void boardAndAccounting();
     void reports();
+    void buyerFormsThePlan();
 
 private:
     TestEnv env;
@@ -62,6 +65,18 @@ void TestDemoProcurement::reports()
     const ReportResult refused = await(ApiClient::reportAllTasks(u"finance@quilmo.local"_s));
     QVERIFY(!refused.ok);
     QCOMPARE(refused.error, u"Нет права на отчёты. Обратитесь к администратору."_s);
+}
+
+// The buyer forms the payment plan: the login opens the finance section with the plan in it.
+void TestDemoProcurement::buyerFormsThePlan()
+{
+    std::optional<LoginResult> buyer;
+    QCoro::waitFor([&]() -> QCoro::Task<> {
+        buyer.emplace(co_await ApiClient::login(u"buyer@quilmo.local"_s, u"buyer-demo"_s));
+    }());
+    QVERIFY(buyer && buyer->ok);
+    QVERIFY(buyer->canViewFinance && buyer->canManageSupply);
+    QVERIFY(!buyer->canManageFinance && !buyer->canManagePayments);
 }
 
 QTEST_MAIN(TestDemoProcurement)
