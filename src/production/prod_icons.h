@@ -43,7 +43,6 @@ enum class ProdIcon {
     Tree,
     Document,
     Info,
-    Error, // a circle with an exclamation mark
     Close,
     Lock,
     AddBox,

@@ -11,6 +11,7 @@
 #include "core/ui/spinner.h"
 #include "core/ui/success_dialog.h"
 #include "core/ui/theme.h"
+#include "procurement/task_list_icons.h"
 #include "production/prod_icons.h"
 #include "shared/q_date_picker.h"
 #include "tasks/proekt_shares.h"
@@ -311,7 +312,7 @@ void ProdSupplyRequestDialog::buildForm()
     errorRow->setSpacing(8);
     auto *errorIcon = new QLabel(d->errorBox);
     errorIcon->setObjectName(u"errorIcon"_s);
-    errorIcon->setPixmap(prodIcon(ProdIcon::Error, Theme::kAccent, 18));
+    errorIcon->setPixmap(listPixmap(ListIcon::error, Theme::kAccent, 18));
     errorRow->addWidget(errorIcon, 0, Qt::AlignTop);
     d->errorText = styledLabel(QString(), Theme::kAccent, 13, false, d->errorBox, u"error"_s);
     d->errorText->setWordWrap(true);
