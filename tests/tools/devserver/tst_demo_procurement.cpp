@@ -1,3 +1,4 @@
+#include "core/net/api_base.h"
 #include "core/net/api_client.h"
 #include "demo.h"
 #include "procurement/supply_moves_api.h"
@@ -7,6 +8,7 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 class TestDemoProcurement : public QObject
 {
@@ -103,6 +105,9 @@ void TestDemoProcurement::paymentRoadReachesTheTask()
     const std::optional<DeskTask> paid = statusOf(1205);
     QCOMPARE(paid->status, u"paid"_s);
     QCOMPARE(paid->paid, paid->summaKOplate);
+    const auto card = await(Api::get(u"/desk/task/%1"_s.arg(before->id), 2s)).object();
+    QVERIFY(card);
+    QCOMPARE(card->value(u"paidTotal"_s).toDouble(), paid->summaKOplate);
 }
 
 QTEST_MAIN(TestDemoProcurement)
