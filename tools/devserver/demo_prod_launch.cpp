@@ -18,9 +18,9 @@ using Answer = LocalServer::Answer;
 using Request = LocalServer::Request;
 
 // Launching projects in the production model: manual projects with numbered nodes, an import of a node's
-// table, its drawings and the close of the import. Machine 499 has a node loaded and in work, node 2
-// waiting for "Проект 499.2", node 3 without a day or a name and a node without a number; machine 512 has no
-// nodes. POST /dev/prod-launch-big adds 2,000 machines with 20,000 nodes.
+// table, its drawings and the close of the import. Machine 499 has a node loaded with its table and in work,
+// node 2 waiting for "Проект 499.2", node 3 without a day or a name and a node without a number; machine 512
+// has no nodes. POST /dev/prod-launch-big adds 2,000 machines with 20,000 nodes.
 using namespace DemoProd;
 
 namespace {
@@ -380,10 +380,22 @@ void seed(LocalServer &server)
     QJsonObject loaded = node(machine, u"1"_s, u"Портал"_s, now() - 5 * day);
     putInWork(loaded);
     const qint64 loadedId = idOf(loaded);
+    const qint64 tableId = s.nextId++;
+    fillFrameTable(loaded, tableId, u"499.1"_s);
     s.items << loaded << node(machine, u"2"_s, QString(), now() + 12 * day)
             << node(machine, u"3"_s, QString(), 0)
             << node(machine, QString(), u"Электрошкаф"_s, now() + 20 * day);
-    const qint64 tableId = s.nextId++;
+    qint64 subNodes = 0, parts = 0, toCut = 0, drawn = 0;
+    for (const QJsonObject &row : std::as_const(s.items)) {
+        if (row.value(u"projectId").toInteger() != tableId)
+            continue;
+        const QString kind = row.value(u"kind").toString();
+        const QString stages = row.value(u"stages").toString();
+        subNodes += kind == u"node";
+        parts += kind == u"part";
+        toCut += kind == u"part" && (stages.contains(u"ЛАЗЕР") || stages.contains(u"ПЛАЗМА"));
+        drawn += row.value(u"dxfId").toInteger() > 0;
+    }
     s.projects << QJsonObject{{u"id"_s, tableId},
                               {u"num"_s, u"499.1"_s},
                               {u"typeLabel"_s, u"Узел"_s},
@@ -393,10 +405,10 @@ void seed(LocalServer &server)
                               {u"parentProjectId"_s, 30},
                               {u"nodeItemId"_s, loadedId},
                               {u"source"_s, u"folder"_s},
-                              {u"nodeCount"_s, 3},
-                              {u"partCount"_s, 24},
-                              {u"cutCount"_s, 18},
-                              {u"dxfCount"_s, 16},
+                              {u"nodeCount"_s, subNodes},
+                              {u"partCount"_s, parts},
+                              {u"cutCount"_s, toCut},
+                              {u"dxfCount"_s, drawn},
                               {u"createdAt"_s, now() - 6 * day}};
     for (qint64 id : {qint64(30), qint64(31), tableId})
         routeProject(server, id);

@@ -43,6 +43,8 @@ inline qint64 idOf(const QJsonObject &o)
 
 // The assembly side of the model: machines with numbered nodes, the nodes' own tables, an assembly task.
 void seedAssembly();
+// Fills an existing table project with the demo frame's rows and counts them on its node.
+void fillFrameTable(QJsonObject &node, qint64 tableId, const QString &num);
 // Appends one event to an item's journal.
 void journal(qint64 itemId, const QString &kind, const QString &text, const QString &actorEmail,
              bool block = false);

@@ -172,6 +172,14 @@ void TestDemoProdLaunch::importGoesToTheAreas()
         });
         QVERIFY2(found, qPrintable(area));
     }
+    // The node loaded before, 499.1, has its table too, counted as the launch screen shows it.
+    const ProdItem portal = screen->model()->node(nodes.at(0));
+    QVERIFY(portal.loadId > 0 && portal.subCount > 0);
+    const ProdTree portalTable = await(ApiClient::prodProject(portal.loadId));
+    QVERIFY(portalTable.project && !portalTable.items.isEmpty());
+    QCOMPARE(portalTable.project->nodeCount,
+             qint64(std::count_if(portalTable.items.cbegin(), portalTable.items.cend(),
+                                  [](const ProdItem &item) { return item.kind == u"node"_s; })));
 }
 
 QTEST_MAIN(TestDemoProdLaunch)
