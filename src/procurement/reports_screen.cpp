@@ -64,7 +64,13 @@ public:
             label->setAlignment(Qt::AlignCenter);
             label->setWordWrap(true);
             label->setMaximumWidth(520);
-            column->addWidget(label, 0, Qt::AlignHCenter);
+            // Centred between stretches, not by an alignment flag: an aligned label gets its one-line width
+            // and loses the height its wrapped lines need.
+            auto *row = new QHBoxLayout;
+            row->addStretch(1);
+            row->addWidget(label, 10);
+            row->addStretch(1);
+            column->addLayout(row);
         }
         m_title->setFont(Theme::captionFont(15));
         m_text->setFont(Theme::bodyFont(13));

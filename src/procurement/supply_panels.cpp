@@ -5,6 +5,8 @@
 #include "core/ui/task_status_style.h"
 #include "core/ui/theme.h"
 #include "procurement/supply_grid_rows.h"
+#include "procurement/task_list_icons.h"
+#include "tasks/task_icons.h"
 
 #include <QEnterEvent>
 #include <QGridLayout>
@@ -43,32 +45,39 @@ QLabel *greyLabel(const QString &text, QWidget *parent, int px = 12, bool italic
     return label;
 }
 
-QToolButton *iconButton(const QString &glyph, const QString &tip, QWidget *parent,
+QToolButton *iconButton(const QPixmap &icon, const QString &tip, QWidget *parent,
                         std::function<void()> action)
 {
     auto *button = new QToolButton(parent);
-    button->setText(glyph);
+    button->setIcon(icon);
     button->setToolTip(tip);
     button->setAutoRaise(true);
     QObject::connect(button, &QToolButton::clicked, parent, [action] { action(); });
     return button;
 }
 
+QLabel *iconLabel(const QPixmap &icon, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setPixmap(icon);
+    return label;
+}
+
 // Icon, title, refresh and close, then a divider.
-QWidget *panelHeader(const QString &glyph, const QColor &accent, const QString &title,
-                     std::function<void()> refresh, std::function<void()> close, QWidget *parent)
+QWidget *panelHeader(const QPixmap &icon, const QString &title, std::function<void()> refresh,
+                     std::function<void()> close, QWidget *parent)
 {
     auto *header = new QWidget(parent);
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(14, 10, 8, 10);
-    auto *icon = new QLabel(glyph, header);
-    icon->setStyleSheet(u"color:%1;font-size:16px;"_s.arg(colourCss(accent)));
     auto *caption = new QLabel(title, header);
     caption->setStyleSheet(u"font-weight:bold;font-size:15px;"_s);
-    row->addWidget(icon);
+    row->addWidget(iconLabel(icon, header));
     row->addWidget(caption, 1);
-    row->addWidget(iconButton(u"⟳"_s, u"Обновить"_s, header, std::move(refresh)));
-    auto *closeButton = iconButton(u"✕"_s, u"Закрыть"_s, header, std::move(close));
+    row->addWidget(iconButton(listPixmap(ListIcon::refresh, Theme::kTextSecondary, 18), u"Обновить"_s, header,
+                              std::move(refresh)));
+    auto *closeButton = iconButton(taskPixmap(TaskIcon::close, Theme::kTextSecondary, 18), u"Закрыть"_s,
+                                   header, std::move(close));
     closeButton->setObjectName(u"panelClose"_s);
     row->addWidget(closeButton);
     return header;
@@ -87,9 +96,8 @@ QWidget *errorView(const QString &text, const QColor &accent, std::function<void
     auto *box = new QWidget(parent);
     auto *column = new QVBoxLayout(box);
     column->addStretch(1);
-    auto *icon = new QLabel(u"☁"_s, box);
+    auto *icon = iconLabel(listPixmap(ListIcon::cloudOff, Theme::kTextSecondary, 32), box);
     icon->setAlignment(Qt::AlignCenter);
-    icon->setStyleSheet(u"color:%1;font-size:28px;"_s.arg(colourCss(Theme::kTextSecondary)));
     auto *label = greyLabel(text, box, 13);
     label->setObjectName(u"panelError"_s);
     label->setAlignment(Qt::AlignCenter);
@@ -146,7 +154,7 @@ struct CardSpec
 {
     QString title;
     QString key;
-    QString icon;
+    QPixmap (*icon)(const QColor &color, int size);
     QColor accent;
     QString note;
     PlanReportBlock PlanReport::*block;
@@ -155,12 +163,29 @@ struct CardSpec
 const QList<CardSpec> &cardSpecs()
 {
     static const QList<CardSpec> specs{
-        {u"В работе у снабжения"_s, u"vRabote"_s, u"👷"_s, kRed,
+        {u"В работе у снабжения"_s, u"vRabote"_s,
+         [](const QColor &c, int px) { return listPixmap(ListIcon::engineer, c, px); }, kRed,
          u"Заявки, взятые снабженцем в работу. Счетов на этом шаге ещё нет."_s, &PlanReport::vRabote},
-        {u"Переданы в план оплат"_s, u"vPlane"_s, u"🗓"_s, kRed, {}, &PlanReport::vPlane},
-        {u"На согласовании оплаты"_s, u"naSoglasovanii"_s, u"☑"_s, kRed, {}, &PlanReport::naSoglasovanii},
-        {u"В оплате"_s, u"vOplate"_s, u"💳"_s, kRed, {}, &PlanReport::vOplate},
-        {u"Оплачены, но прихода нет"_s, u"paidNoArrival"_s, u"⚠"_s, kAmber,
+        {u"Переданы в план оплат"_s,
+         u"vPlane"_s,
+         [](const QColor &c, int px) { return listPixmap(ListIcon::calendarNote, c, px); },
+         kRed,
+         {},
+         &PlanReport::vPlane},
+        {u"На согласовании оплаты"_s,
+         u"naSoglasovanii"_s,
+         [](const QColor &c, int px) { return listPixmap(ListIcon::checklist, c, px); },
+         kRed,
+         {},
+         &PlanReport::naSoglasovanii},
+        {u"В оплате"_s,
+         u"vOplate"_s,
+         [](const QColor &c, int px) { return listPixmap(ListIcon::payments, c, px); },
+         kRed,
+         {},
+         &PlanReport::vOplate},
+        {u"Оплачены, но прихода нет"_s, u"paidNoArrival"_s,
+         [](const QColor &c, int px) { return taskPixmap(TaskIcon::warning, c, px); }, kAmber,
          u"Оплачены полностью, но товар не поступал ни разу. Деньги ушли — груза нет."_s,
          &PlanReport::paidNoArrival},
     };
@@ -225,7 +250,7 @@ void ReportCardBox::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
 }
 
-QWidget *reportCard(const QString &title, const PlanReportBlock &block, const QString &icon,
+QWidget *reportCard(const QString &title, const PlanReportBlock &block, const QPixmap &icon,
                     const QString &key, const QColor &accent, const QString &note,
                     const ReportPanelActions &actions)
 {
@@ -236,8 +261,7 @@ QWidget *reportCard(const QString &title, const PlanReportBlock &block, const QS
     column->setSpacing(6);
 
     auto *head = new QHBoxLayout;
-    auto *glyph = new QLabel(icon, content);
-    glyph->setStyleSheet(u"color:%1;font-size:15px;"_s.arg(colourCss(accent)));
+    auto *glyph = iconLabel(icon, content);
     auto *caption = new QLabel(title, content);
     caption->setStyleSheet(u"font-weight:bold;"_s);
     head->addWidget(glyph);
@@ -286,7 +310,8 @@ QWidget *buildReportPanel(const std::optional<PlanReport> &report, const QString
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(panelHeader(u"📊"_s, kRed, u"Отчёт"_s, actions.refresh, actions.close, panel));
+    column->addWidget(panelHeader(listPixmap(ListIcon::report, kRed, 20), u"Отчёт"_s, actions.refresh,
+                                  actions.close, panel));
     column->addWidget(divider(panel));
     if (!error.isEmpty()) {
         column->addWidget(errorView(error, kRed, actions.refresh, panel), 1);
@@ -298,8 +323,8 @@ QWidget *buildReportPanel(const std::optional<PlanReport> &report, const QString
         list->setContentsMargins(14, 14, 14, 14);
         list->setSpacing(kCardSpacing);
         for (const CardSpec &spec : cardSpecs())
-            list->addWidget(reportCard(spec.title, (*report).*spec.block, spec.icon, spec.key, spec.accent,
-                                       spec.note, actions));
+            list->addWidget(reportCard(spec.title, (*report).*spec.block, spec.icon(spec.accent, 18),
+                                       spec.key, spec.accent, spec.note, actions));
         list->addStretch(1);
         column->addWidget(scrolling(cards, panel), 1);
     }
@@ -383,8 +408,8 @@ QWidget *buildArrivedPanel(const QList<ArrivedUnpaidRow> &rows, bool loading, co
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(
-        panelHeader(u"🚚"_s, kAmber, u"Товар пришёл, оплаты нет"_s, actions.refresh, actions.close, panel));
+    column->addWidget(panelHeader(taskPixmap(TaskIcon::truck, kAmber, 20), u"Товар пришёл, оплаты нет"_s,
+                                  actions.refresh, actions.close, panel));
     column->addWidget(divider(panel));
     auto *explain = greyLabel(u"Поступило не меньше 10% товара, а заплачено ноль. Задачи, оплаченные хотя бы "
                               u"частично, сюда не попадают."_s,

@@ -1,6 +1,7 @@
 #include "procurement/supply_search_panel.h"
 
 #include "core/ui/theme.h"
+#include "tasks/task_icons.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -30,12 +31,13 @@ SupplySearchPanel::SupplySearchPanel(QWidget *parent) : QWidget(parent)
     auto *header = new QWidget(this);
     auto *head = new QHBoxLayout(header);
     head->setContentsMargins(14, 10, 8, 10);
-    auto *icon = new QLabel(u"🔍"_s, header);
+    auto *icon = new QLabel(header);
+    icon->setPixmap(taskPixmap(TaskIcon::search, Theme::kAccent, 20));
     auto *title = new QLabel(u"Поиск по счетам"_s, header);
     title->setStyleSheet(u"font-weight:bold;font-size:15px;"_s);
     auto *close = new QToolButton(header);
     close->setObjectName(u"searchClose"_s);
-    close->setText(u"✕"_s);
+    close->setIcon(taskIcon(TaskIcon::close, Theme::kTextSecondary, 18));
     close->setToolTip(u"Свернуть"_s);
     close->setAutoRaise(true);
     connect(close, &QToolButton::clicked, this, &SupplySearchPanel::closeRequested);

@@ -164,6 +164,27 @@ void drawIcon(QPainter &p, ListIcon icon)
         p.drawLine(QPointF(12, 7), QPointF(12, 13));
         p.drawPoint(QPointF(12, 16.5));
         break;
+    case ListIcon::engineer: // a person under a hard hat
+        p.drawEllipse(QPointF(12, 10), 3.5, 3.5);
+        p.drawArc(QRectF(4, 15, 16, 12), 0, 180 * 16);
+        p.drawArc(QRectF(7, 2, 10, 8), 0, 180 * 16);
+        p.drawLine(QPointF(5.5, 6), QPointF(18.5, 6));
+        break;
+    case ListIcon::calendarNote:
+        p.drawRoundedRect(QRectF(3, 5, 18, 16), 2, 2);
+        p.drawLine(QPointF(3, 9), QPointF(21, 9));
+        p.drawLine(QPointF(8, 3), QPointF(8, 6));
+        p.drawLine(QPointF(16, 3), QPointF(16, 6));
+        p.drawLine(QPointF(7, 13), QPointF(17, 13));
+        p.drawLine(QPointF(7, 17), QPointF(13, 17));
+        break;
+    case ListIcon::checklist:
+        for (int row = 0; row < 3; ++row) {
+            const double y = 6 + row * 6;
+            p.drawPolyline(QPolygonF{{3, y}, {4.5, y + 1.5}, {7.5, y - 1.5}});
+            p.drawLine(QPointF(10, y), QPointF(21, y));
+        }
+        break;
     }
 }
 

@@ -32,6 +32,9 @@ enum class ListIcon {
     turnRight,
     searchOff,
     error,
+    engineer,
+    calendarNote,
+    checklist,
 };
 
 QPixmap listPixmap(ListIcon icon, const QColor &color, int size);

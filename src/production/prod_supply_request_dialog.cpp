@@ -11,12 +11,14 @@
 #include "core/ui/spinner.h"
 #include "core/ui/success_dialog.h"
 #include "core/ui/theme.h"
+#include "procurement/task_list_icons.h"
 #include "production/prod_icons.h"
 #include "shared/q_date_picker.h"
 #include "tasks/proekt_shares.h"
 #include "tasks/task_icons.h"
 
 #include <QCloseEvent>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -110,6 +112,7 @@ struct ProdSupplyRequestDialog::State
     QPushButton *prioritetBox = nullptr;
     QPushButton *deadlineBox = nullptr;
     QPushButton *assigneeBox = nullptr;
+    QFrame *errorBox = nullptr;
     QLabel *errorText = nullptr;
     QLabel *footer = nullptr;
     QToolButton *close = nullptr;
@@ -300,12 +303,21 @@ void ProdSupplyRequestDialog::buildForm()
     column->addWidget(
         field(u"ТЕКСТ ЗАЯВКИ"_s, d->text, form, u"Собран из выделенных строк — правьте, если нужно"_s));
 
-    d->errorText = styledLabel(QString(), Theme::kAccent, 13, false, form, u"error"_s);
+    d->errorBox = new QFrame(form);
+    d->errorBox->setObjectName(u"errorBox"_s);
+    d->errorBox->setStyleSheet(
+        u"#errorBox{border:1px solid %1;border-radius:8px;}"_s.arg(Theme::css(Theme::kAccent)));
+    auto *errorRow = new QHBoxLayout(d->errorBox);
+    errorRow->setContentsMargins(10, 10, 10, 10);
+    errorRow->setSpacing(8);
+    auto *errorIcon = new QLabel(d->errorBox);
+    errorIcon->setObjectName(u"errorIcon"_s);
+    errorIcon->setPixmap(listPixmap(ListIcon::error, Theme::kAccent, 18));
+    errorRow->addWidget(errorIcon, 0, Qt::AlignTop);
+    d->errorText = styledLabel(QString(), Theme::kAccent, 13, false, d->errorBox, u"error"_s);
     d->errorText->setWordWrap(true);
-    d->errorText->setStyleSheet(
-        d->errorText->styleSheet() +
-        u"border:1px solid %1;border-radius:8px;padding:10px;"_s.arg(Theme::css(Theme::kAccent)));
-    column->addWidget(d->errorText);
+    errorRow->addWidget(d->errorText, 1);
+    column->addWidget(d->errorBox);
     column->addStretch(1);
     scroll->setWidget(form);
     d->body->addWidget(scroll);
@@ -344,7 +356,7 @@ void ProdSupplyRequestDialog::refresh()
               d->deadline ? std::optional(d->deadline->toString(u"dd.MM.yyyy"_s)) : std::nullopt,
               u"Выберите дату"_s);
     d->errorText->setText(d->error);
-    d->errorText->setVisible(!d->error.isEmpty());
+    d->errorBox->setVisible(!d->error.isEmpty());
 
     const bool ready = canSend();
     d->footer->setText(ready ? u"Заказчик заявки — УТО, проставлен автоматически."_s
@@ -466,7 +478,7 @@ QCoro::Task<> ProdSupplyRequestDialog::submit()
         d->sending = false;
         d->error = created.error.isEmpty() ? u"Не удалось создать заявку."_s : created.error;
         refresh();
-        bringIntoView(d->errorText);
+        bringIntoView(d->errorBox);
         co_return;
     }
     QList<qint64> ids;

@@ -422,6 +422,14 @@ void TestSupplyScreen::reportPanel()
     for (const QLabel *label : card(u"naSoglasovanii"_s)->findChildren<QLabel *>())
         texts << label->text();
     QVERIFY(texts.contains(u"0,00 KZT"_s));
+    // Every card draws its own mark, whatever fonts the machine has.
+    for (const QString key :
+         {u"vRabote"_s, u"vPlane"_s, u"naSoglasovanii"_s, u"vOplate"_s, u"paidNoArrival"_s}) {
+        const QList<QLabel *> labels = card(key)->findChildren<QLabel *>();
+        QVERIFY2(std::any_of(labels.cbegin(), labels.cend(),
+                             [](const QLabel *label) { return !label->pixmap().isNull(); }),
+                 qPrintable(key));
+    }
 
     // A click on a card without tasks does nothing; one with tasks pushes its list.
     QTest::mouseClick(card(u"vRabote"_s), Qt::LeftButton);

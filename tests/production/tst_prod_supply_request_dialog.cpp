@@ -206,6 +206,8 @@ void TestProdSupplyRequestDialog::refusedOrNumberlessCreationKeepsTheForm()
     dialog->findChild<QPushButton *>(u"send"_s)->click();
     auto *shownError = dialog->findChild<QLabel *>(u"error"_s);
     QTRY_VERIFY(shownError->isVisibleTo(dialog));
+    auto *icon = dialog->findChild<QLabel *>(u"errorIcon"_s);
+    QVERIFY(icon->isVisibleTo(dialog) && !icon->pixmap().isNull());
     if (!error.isEmpty())
         QCOMPARE(shownError->text(), error);
     QVERIFY(!shownError->text().isEmpty());

@@ -32,8 +32,9 @@ QList<Demo::Account> seedLogins()
     return {
         account(u"admin@quilmo.local"_s, u"1"_s, Demo::rightKeys(), true),
         account(u"buyer@quilmo.local"_s, u"2"_s,
-                {u"can_view_supply"_s, u"can_manage_supply"_s, u"can_create_task"_s, u"can_manage_delivery"_s,
-                 u"can_view_pot"_s, u"can_view_reports"_s, u"can_delete_messages"_s, u"can_logistics_view"_s},
+                {u"can_view_supply"_s, u"can_view_finance"_s, u"can_manage_supply"_s, u"can_create_task"_s,
+                 u"can_manage_delivery"_s, u"can_view_pot"_s, u"can_view_reports"_s, u"can_delete_messages"_s,
+                 u"can_logistics_view"_s},
                 false),
         account(u"master@quilmo.local"_s, u"3"_s,
                 {u"can_view_prod"_s, u"can_manage_prod"_s, u"can_prod_report"_s, u"can_prod_cut"_s,

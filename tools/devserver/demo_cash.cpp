@@ -121,9 +121,10 @@ private:
 
     static bool mayManage(const QString &actor) { return Demo::hasRight(actor, u"can_cash_manage"_s); }
 
-    QString fioOf(qint64 empId) const
+    // Anyone the staff register lists may take or bring money, also people hired since the start.
+    static QString fioOf(qint64 empId)
     {
-        for (const QJsonObject &e : m_staff) {
+        for (const QJsonObject &e : Demo::staff()) {
             if (e.value(u"id").toInteger() == empId)
                 return e.value(u"fio").toString();
         }

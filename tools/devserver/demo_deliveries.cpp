@@ -98,21 +98,13 @@ Answer deleteWriteoff(LocalServer &server, const LocalServer::Request &request)
     return Answer::json(QJsonObject{{u"ok"_s, true}, {u"writeoffs"_s, *left}});
 }
 
-// The production tasks handed to kitting, with the number of their project's parts.
+// The production tasks handed to kitting, each with the number of its own parts.
 QJsonArray komplTasks()
 {
     QJsonArray tasks;
-    for (const QJsonObject &task : std::as_const(DemoProd::store().tasks)) {
-        if (task.value(u"komplState").toString() != u"sent")
-            continue;
-        qint64 parts = 0;
-        for (const QJsonObject &item : std::as_const(DemoProd::store().items))
-            parts += item.value(u"projectId") == task.value(u"projectId") &&
-                     item.value(u"kind").toString() != u"node";
-        QJsonObject shown = task;
-        shown.insert(u"partCount"_s, parts);
-        tasks << shown;
-    }
+    for (const QJsonObject &task : std::as_const(DemoProd::store().tasks))
+        if (task.value(u"komplState").toString() == u"sent")
+            tasks << task;
     return tasks;
 }
 

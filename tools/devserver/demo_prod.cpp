@@ -527,6 +527,32 @@ void DemoProd::routeProject(LocalServer &server, qint64 projectId)
     });
 }
 
+void DemoProd::openAreaTasks(LocalServer &server, qint64 projectId)
+{
+    Store &s = store();
+    const QJsonObject *found = findIn(s.projects, projectId);
+    if (!found)
+        return;
+    const QJsonObject owner = *found;
+    qint64 lastNum = 0;
+    for (const QJsonObject &t : std::as_const(s.tasks)) {
+        if (t.value(u"projectId").toInteger() == projectId)
+            return;
+        lastNum = std::max(lastNum, t.value(u"quilmoNum").toInteger());
+    }
+    for (const QString &area : {u"cut"_s, u"mech"_s, u"weld"_s}) {
+        QJsonObject made = task(s.nextId, lastNum + 1, owner, area, u"main"_s, u"start"_s);
+        const qint64 parts = qint64(itemsOfTask(made).size());
+        if (parts == 0)
+            continue;
+        made[u"partCount"_s] = parts;
+        ++s.nextId;
+        ++lastNum;
+        s.tasks << made;
+        routeTask(server, idOf(made));
+    }
+}
+
 namespace {
 
 void addBig(LocalServer &server)
@@ -617,7 +643,18 @@ void Demo::installProd(LocalServer &server)
     server.on("POST", u"/prod/item/state"_s, change(setItemState));
     server.on("POST", u"/prod/items/stage"_s, change(itemsStage));
     server.on("POST", u"/prod/items/kompl"_s, change(itemsKompl));
-    server.on("POST", u"/prod/task/kompl"_s, change(taskKompl));
+    // Kitting takes parts over on the deliveries screen, whose people may not see the production areas.
+    server.on("POST", u"/prod/task/kompl"_s, [&server](const Request &request) {
+        const QJsonObject body = request.json();
+        const bool accepting = body.value(u"action").toString() == u"accept";
+        if (!mayWork(body) &&
+            !(accepting && Demo::hasRight(body.value(u"actorEmail").toString().trimmed().toLower(),
+                                          u"can_manage_delivery"_s)))
+            return refuse(u"no_permission"_s);
+        const Answer answer = taskKompl(body);
+        server.pushEvent(u"prod-updated"_s);
+        return answer;
+    });
     server.on("POST", u"/prod/supply-link"_s, change(supplyLink));
     server.on("POST", u"/dev/prod-big"_s, [&server](const Request &) {
         addBig(server);

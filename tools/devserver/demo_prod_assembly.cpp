@@ -98,20 +98,10 @@ QJsonObject item(qint64 projectId, const QString &projectNum, const Row &row, in
             {u"dueDate"_s, now() + (pp % 5 - 1) * 7 * kDay}};
 }
 
-// A node's table: a child project pointing back at the node, with its rows; the sub-nodes' counts follow
-// their parts.
-void addTable(QJsonObject &node, const QJsonObject &machineProject, const QList<Row> &rows)
+// The rows of a node's table; the sub-nodes' counts follow their parts, the node's its top rows.
+void fillTable(QJsonObject &node, qint64 tableId, const QString &num, const QList<Row> &rows)
 {
     Store &s = store();
-    const qint64 tableId = nextId();
-    const QString num = machineProject.value(u"num").toString() + u'.' + node.value(u"nodeNum").toString();
-    s.projects << QJsonObject{{u"id"_s, tableId},
-                              {u"num"_s, num},
-                              {u"name"_s, node.value(u"name")},
-                              {u"parentProjectId"_s, idOf(machineProject)},
-                              {u"nodeItemId"_s, idOf(node)},
-                              {u"source"_s, u"folder"_s},
-                              {u"createdAt"_s, now() - 20 * kDay}};
     node[u"loadId"_s] = tableId;
     QList<qint64> ids;
     QList<int> subIndex;
@@ -146,6 +136,21 @@ void addTable(QJsonObject &node, const QJsonObject &machineProject, const QList<
         top += row.parent < 0 ? 1 : 0;
     node[u"subCount"_s] = top;
     node[u"subDone"_s] = done;
+}
+
+// A node's table: a child project pointing back at the node, with its rows.
+void addTable(QJsonObject &node, const QJsonObject &machineProject, const QList<Row> &rows)
+{
+    const qint64 tableId = nextId();
+    const QString num = machineProject.value(u"num").toString() + u'.' + node.value(u"nodeNum").toString();
+    store().projects << QJsonObject{{u"id"_s, tableId},
+                                    {u"num"_s, num},
+                                    {u"name"_s, node.value(u"name")},
+                                    {u"parentProjectId"_s, idOf(machineProject)},
+                                    {u"nodeItemId"_s, idOf(node)},
+                                    {u"source"_s, u"folder"_s},
+                                    {u"createdAt"_s, now() - 20 * kDay}};
+    fillTable(node, tableId, num, rows);
 }
 
 QJsonObject numberedNode(const QJsonObject &machineProject, const QString &nodeNum, const QString &name,
@@ -256,6 +261,11 @@ void seedAssembly()
         if (i % 5 == 2)
             log << event(u"note"_s, u"Чертёж обновлён"_s, master, at - (3 + i % 50) * kMinute, false);
     }
+}
+
+void fillFrameTable(QJsonObject &node, qint64 tableId, const QString &num)
+{
+    fillTable(node, tableId, num, kFrameTable);
 }
 
 void journal(qint64 itemId, const QString &kind, const QString &text, const QString &actorEmail, bool block)

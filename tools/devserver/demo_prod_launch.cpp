@@ -1,4 +1,5 @@
 #include "demo.h"
+#include "demo_files.h"
 #include "demo_prod_store.h"
 #include "demo_users.h"
 
@@ -17,9 +18,9 @@ using Answer = LocalServer::Answer;
 using Request = LocalServer::Request;
 
 // Launching projects in the production model: manual projects with numbered nodes, an import of a node's
-// table, its drawings and the close of the import. Machine 499 has a node loaded and in work, node 2
-// waiting for "Проект 499.2", node 3 without a day or a name and a node without a number; machine 512 has no
-// nodes. POST /dev/prod-launch-big adds 2,000 machines with 20,000 nodes.
+// table, its drawings and the close of the import. Machine 499 has a node loaded with its table and in work,
+// node 2 waiting for "Проект 499.2", node 3 without a day or a name and a node without a number; machine 512
+// has no nodes. POST /dev/prod-launch-big adds 2,000 machines with 20,000 nodes.
 using namespace DemoProd;
 
 namespace {
@@ -27,19 +28,6 @@ namespace {
 qint64 now()
 {
     return QDateTime::currentMSecsSinceEpoch();
-}
-
-// What an import brought, for tying its drawings to its parts.
-struct Imported
-{
-    QSet<QString> designations;
-    QSet<QString> pps;
-};
-
-QHash<qint64, Imported> &imports()
-{
-    static QHash<qint64, Imported> map;
-    return map;
 }
 
 qint64 assemblyTaskNum = 90;
@@ -210,7 +198,36 @@ Answer update(const QJsonObject &body)
     return ok();
 }
 
-Answer import(const QJsonObject &body)
+// The last day the preview set for the areas of an item's route, 0 when it set none.
+qint64 dueDateOf(const QString &stages, const QJsonObject &stageDates)
+{
+    qint64 last = 0;
+    for (const QString &stage : stages.split(u';', Qt::SkipEmptyParts))
+        last = std::max(last, stageDates.value(stage.trimmed().toUpper()).toInteger());
+    return last;
+}
+
+// Rows name their sub-node by its place in the table; kept rows name it by id, and a sub-node counts its
+// parts as the assembly area reads them.
+void tieToSubNodes(QList<QJsonObject> &rows, const QHash<qint64, qint64> &idByIndex)
+{
+    QHash<qint64, qint64> parts;
+    for (QJsonObject &row : rows) {
+        const qint64 parentId = idByIndex.value(row.value(u"parentIx").toInteger(-1), 0);
+        row.remove(u"parentIx"_s);
+        if (parentId > 0) {
+            row[u"parentId"_s] = parentId;
+            ++parts[parentId];
+        }
+    }
+    for (QJsonObject &row : rows)
+        if (row.value(u"kind").toString() == u"node") {
+            row[u"partCount"_s] = parts.value(idOf(row));
+            row[u"doneCount"_s] = 0;
+        }
+}
+
+Answer import(LocalServer &server, const QJsonObject &body)
 {
     if (!mayLaunch(body))
         return refuse(u"no_permission"_s);
@@ -243,34 +260,39 @@ Answer import(const QJsonObject &body)
 
     const qint64 id = store().nextId++;
     const QString num = body.value(u"num").toString().trimmed();
-    Imported brought;
+    const QJsonObject stageDates = body.value(u"stageDates").toObject();
     int nodeCount = 0, partCount = 0, cutCount = 0;
     QList<QJsonObject> rows;
-    for (const QJsonValue value : items) {
-        const QJsonObject row = value.toObject();
+    QHash<qint64, qint64> idByIndex; // a row's place in the table to the id it is kept under
+    for (qsizetype index = 0; index < items.size(); ++index) {
+        const QJsonObject row = items.at(index).toObject();
         const QString kind = row.value(u"kind").toString();
         const QString stages = row.value(u"stages").toString();
         nodeCount += kind == u"node";
         partCount += kind == u"part";
         cutCount += kind == u"part" && (stages.contains(u"ЛАЗЕР") || stages.contains(u"ПЛАЗМА"));
-        brought.designations.insert(row.value(u"designation").toString().trimmed().toUpper());
-        brought.pps.insert(row.value(u"pp").toString().trimmed());
+        if (kind == u"root")
+            continue; // the table's own head row is the node it is loaded into
         QJsonObject item = row;
         item[u"id"_s] = store().nextId++;
         item[u"projectId"_s] = id;
         item[u"projectNum"_s] = num;
         item[u"state"_s] = u"wait"_s;
+        item[u"dueDate"_s] = dueDateOf(stages, stageDates);
+        idByIndex.insert(index, idOf(item));
         rows << item;
     }
-    brought.designations.remove(QString());
-    brought.pps.remove(QString());
-    imports().insert(id, brought);
+    tieToSubNodes(rows, idByIndex);
     QJsonObject &node = *target;
     if (node.value(u"name").toString().isEmpty())
         node[u"name"_s] = body.value(u"nodeName").toString();
     if (const qint64 ready = body.value(u"readyDate").toInteger(); ready > 0)
         node[u"dueDate"_s] = ready;
     node[u"loadId"_s] = id;
+    node[u"subCount"_s] = qint64(std::count_if(rows.cbegin(), rows.cend(), [](const QJsonObject &row) {
+        return row.value(u"parentId").toInteger() == 0;
+    }));
+    node[u"subDone"_s] = 0;
     store().projects << QJsonObject{{u"id"_s, id},
                                     {u"num"_s, num},
                                     {u"typeLabel"_s, u"Узел"_s},
@@ -286,10 +308,13 @@ Answer import(const QJsonObject &body)
                                     {u"dxfCount"_s, 0},
                                     {u"createdAt"_s, now()}};
     store().items << rows;
+    routeProject(server, id);
     return ok({{u"projectId"_s, id}});
 }
 
-Answer attach(const QJsonObject &body)
+// A matched drawing is kept and tied to its part, as the launched projects' drawings are, so the areas
+// offer it for download and the assembly and report screens open it.
+Answer attach(LocalServer &server, const QJsonObject &body)
 {
     if (!mayLaunch(body))
         return refuse(u"no_permission"_s);
@@ -297,25 +322,45 @@ Answer attach(const QJsonObject &body)
     QJsonObject *project = projectById(id);
     if (!project)
         return refuse(u"not_found"_s);
-    const Imported brought = imports().value(id);
-    const bool matched =
-        brought.designations.contains(body.value(u"designation").toString().trimmed().toUpper()) ||
-        brought.pps.contains(body.value(u"pp").toString().trimmed());
-    if (matched)
-        (*project)[u"dxfCount"_s] = project->value(u"dxfCount").toInteger() + 1;
+    const QString designation = body.value(u"designation").toString().trimmed().toUpper();
+    const QString pp = body.value(u"pp").toString().trimmed();
+    QJsonObject *part = nullptr;
+    for (QJsonObject &item : store().items)
+        if (item.value(u"projectId").toInteger() == id && item.value(u"kind").toString() != u"node" &&
+            ((!designation.isEmpty() &&
+              item.value(u"designation").toString().trimmed().toUpper() == designation) ||
+             (!pp.isEmpty() && item.value(u"pp").toString().trimmed() == pp))) {
+            part = &item;
+            break;
+        }
+    if (part) {
+        const QString name = body.value(u"fileName").toString();
+        const QString ext = name.section(u'.', -1).toLower();
+        const qint64 fileId = store().nextId++;
+        store().files << File{fileId, idOf(*part), name, ext};
+        (*part)[ext == u"pdf" ? u"pdfId"_s : u"dxfId"_s] = fileId;
+        const QByteArray bytes = QByteArray::fromBase64(body.value(u"base64").toString().toLatin1());
+        server.on("GET", u"/prod/file/%1"_s.arg(fileId),
+                  [bytes](const Request &) { return Demo::fileAnswer(bytes); });
+        if (ext != u"pdf")
+            (*project)[u"dxfCount"_s] = project->value(u"dxfCount").toInteger() + 1;
+    }
     // A drawing takes a moment on a real line, so the progress of an upload can be watched.
-    return ok({{u"matched"_s, matched}}).after(120ms);
+    return ok({{u"matched"_s, part != nullptr}}).after(120ms);
 }
 
-Answer finish(const QJsonObject &body)
+// The import is complete: its node goes to work and its parts to the areas.
+Answer finish(LocalServer &server, const QJsonObject &body)
 {
-    const QJsonObject *project = projectById(body.value(u"projectId").toInteger());
+    const qint64 id = body.value(u"projectId").toInteger();
+    const QJsonObject *project = projectById(id);
     if (!project)
         return refuse(u"not_found"_s);
     const qint64 nodeId = project->value(u"nodeItemId").toInteger();
     for (QJsonObject &item : store().items)
         if (idOf(item) == nodeId)
             putInWork(item);
+    openAreaTasks(server, id);
     return ok();
 }
 
@@ -335,10 +380,22 @@ void seed(LocalServer &server)
     QJsonObject loaded = node(machine, u"1"_s, u"Портал"_s, now() - 5 * day);
     putInWork(loaded);
     const qint64 loadedId = idOf(loaded);
+    const qint64 tableId = s.nextId++;
+    fillFrameTable(loaded, tableId, u"499.1"_s);
     s.items << loaded << node(machine, u"2"_s, QString(), now() + 12 * day)
             << node(machine, u"3"_s, QString(), 0)
             << node(machine, QString(), u"Электрошкаф"_s, now() + 20 * day);
-    const qint64 tableId = s.nextId++;
+    qint64 subNodes = 0, parts = 0, toCut = 0, drawn = 0;
+    for (const QJsonObject &row : std::as_const(s.items)) {
+        if (row.value(u"projectId").toInteger() != tableId)
+            continue;
+        const QString kind = row.value(u"kind").toString();
+        const QString stages = row.value(u"stages").toString();
+        subNodes += kind == u"node";
+        parts += kind == u"part";
+        toCut += kind == u"part" && (stages.contains(u"ЛАЗЕР") || stages.contains(u"ПЛАЗМА"));
+        drawn += row.value(u"dxfId").toInteger() > 0;
+    }
     s.projects << QJsonObject{{u"id"_s, tableId},
                               {u"num"_s, u"499.1"_s},
                               {u"typeLabel"_s, u"Узел"_s},
@@ -348,10 +405,10 @@ void seed(LocalServer &server)
                               {u"parentProjectId"_s, 30},
                               {u"nodeItemId"_s, loadedId},
                               {u"source"_s, u"folder"_s},
-                              {u"nodeCount"_s, 3},
-                              {u"partCount"_s, 24},
-                              {u"cutCount"_s, 18},
-                              {u"dxfCount"_s, 16},
+                              {u"nodeCount"_s, subNodes},
+                              {u"partCount"_s, parts},
+                              {u"cutCount"_s, toCut},
+                              {u"dxfCount"_s, drawn},
                               {u"createdAt"_s, now() - 6 * day}};
     for (qint64 id : {qint64(30), qint64(31), tableId})
         routeProject(server, id);
@@ -391,9 +448,12 @@ void Demo::installProdLaunch(LocalServer &server)
     server.on("POST", u"/prod/create"_s,
               change([&server](const QJsonObject &b) { return create(server, b); }));
     server.on("POST", u"/prod/update"_s, change(update));
-    server.on("POST", u"/prod/import"_s, change(import));
-    server.on("POST", u"/prod/attach-dxf"_s, [](const Request &request) { return attach(request.json()); });
-    server.on("POST", u"/prod/finish"_s, change(finish));
+    server.on("POST", u"/prod/import"_s,
+              change([&server](const QJsonObject &b) { return import(server, b); }));
+    server.on("POST", u"/prod/attach-dxf"_s,
+              [&server](const Request &request) { return attach(server, request.json()); });
+    server.on("POST", u"/prod/finish"_s,
+              change([&server](const QJsonObject &b) { return finish(server, b); }));
     server.on("POST", u"/dev/prod-launch-big"_s, [&server](const Request &) {
         addBig(server);
         server.pushEvent(u"prod-updated"_s);

@@ -144,6 +144,21 @@ std::optional<Invoice> fromDesk(const QJsonObject &task)
     return Invoice{row, *stage};
 }
 
+// A desk task moved along the road shows where it stands everywhere it is read (its card, the board, the
+// deliveries); a paid one is paid in full.
+void showStage(QJsonObject &task, Stage stage)
+{
+    static const QHash<Stage, QString> statuses{{Stage::InWork, u"in_work"_s},
+                                                {Stage::Plan, u"in_plan"_s},
+                                                {Stage::Approval, u"na_soglasovanii"_s},
+                                                {Stage::Payments, u"v_oplate"_s},
+                                                {Stage::Paid, u"paid"_s},
+                                                {Stage::Rework, u"rework"_s}};
+    task.insert(u"status"_s, statuses.value(stage));
+    if (stage == Stage::Paid)
+        task.insert(u"paid"_s, task.value(u"summaKOplate"));
+}
+
 class SupplyRoutes
 {
 public:
@@ -171,7 +186,6 @@ public:
         for (const QJsonObject &task : Demo::deskTasks())
             if (auto invoice = fromDesk(task)) {
                 const QString id = invoice->row.value(u"taskId").toString();
-                invoice->stage = m_moved.value(id, invoice->stage);
                 if (const auto order = m_order.constFind(id); order != m_order.cend())
                     invoice->row.insert(u"ochorodnost"_s, *order);
                 invoices << *invoice;
@@ -189,7 +203,8 @@ public:
                 continue;
             ++moved;
             if (id.startsWith(u"quilmo_")) {
-                m_moved.insert(id, to);
+                Demo::editDeskTask(id.mid(7).toLongLong(),
+                                   [to](QJsonObject &task, QJsonArray &) { showStage(task, to); });
                 continue;
             }
             for (Invoice &generated : m_generated)
@@ -295,7 +310,6 @@ public:
 
 private:
     QList<Invoice> m_generated;
-    QHash<QString, Stage> m_moved;   // desk tasks moved along the road here
     QHash<QString, QString> m_order; // desk tasks' payment order set here
 };
 

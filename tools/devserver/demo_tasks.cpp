@@ -613,9 +613,14 @@ public:
     bool edit(qint64 id, const Demo::DeskEdit &change)
     {
         DemoTask *task = find(QString::number(id));
-        if (task)
-            change(task->task, task->writeoffs);
-        return task;
+        if (!task)
+            return false;
+        const QJsonValue paidBefore = task->task.value(u"paid");
+        change(task->task, task->writeoffs);
+        // A payment made elsewhere (the payments grid) is the card's paid sum too.
+        if (task->task.value(u"paid") != paidBefore)
+            task->paidTotal = task->task.value(u"paid").toDouble();
+        return true;
     }
 
     void setLogiState(qint64 id, const QString &state)

@@ -24,6 +24,7 @@ private Q_SLOTS:
     void initTestCase() { Demo::installAll(env.server); }
     void rights();
     void postingCodes();
+    void everyoneListed();
     void salaryPaths();
 
 private:
@@ -81,6 +82,19 @@ void TestDemoCash::postingCodes()
     const CashState after = await(CashApi::state(kCashier, {}, {}));
     QCOMPARE(after.ops.last().amount, 10.0);
     QVERIFY(after.ops.last().hasSign);
+}
+
+// Whoever the staff register lists can take money at the desk, the last of the list as well as the first.
+void TestDemoCash::everyoneListed()
+{
+    const auto staff = await(Api::get(u"/hr/employees?actor=finance%40quilmo.local"_s, 2s)).object();
+    const QJsonArray people = staff->value(u"items"_s).toArray();
+    QVERIFY(people.size() > 41);
+    for (const QJsonValue person : people) {
+        const qint64 emp = person.toObject().value(u"id"_s).toInteger();
+        const CashReply taken = await(CashApi::add(kCashier, u"1"_s, emp, u"out"_s, u"Расходники"_s, kPng));
+        QVERIFY2(taken.ok(), qPrintable(person.toObject().value(u"fio"_s).toString()));
+    }
 }
 
 void TestDemoCash::salaryPaths()

@@ -79,10 +79,16 @@ void TestDemoDeliveries::kitting()
         subareas << task.subarea;
     QVERIFY(subareas.contains(u"main"_s));
     QVERIFY(subareas.contains(u"hydro"_s));
-    const ActionResult accepted =
-        await(ApiClient::prodTaskKompl(kompl.items.first().id, u"accept"_s, kAdmin));
+    // The buyer takes parts over without seeing the production areas; sending a block stays theirs.
+    const qint64 first = kompl.items.first().id;
+    QCOMPARE(await(ApiClient::prodTaskKompl(first, u"accept"_s, u"office@quilmo.local"_s)).error,
+             u"Нет доступа к разделу «Производство»."_s);
+    QCOMPARE(await(ApiClient::prodTaskKompl(first, u"send"_s, kBuyer)).error,
+             u"Нет доступа к разделу «Производство»."_s);
+    const ActionResult accepted = await(ApiClient::prodTaskKompl(first, u"accept"_s, kBuyer));
     QVERIFY2(accepted.ok, qPrintable(accepted.error));
     QCOMPARE(await(ApiClient::prodKomplTasks()).items.size(), kompl.items.size() - 1);
+    QVERIFY(await(ApiClient::prodTaskKompl(kompl.items.last().id, u"accept"_s, kAdmin)).ok);
 }
 
 void TestDemoDeliveries::balances()

@@ -1,10 +1,14 @@
+#include "core/net/api_base.h"
+#include "core/net/api_client.h"
 #include "demo.h"
+#include "procurement/supply_moves_api.h"
 #include "procurement/task_lists_api.h"
 #include "support/test_env.h"
 
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 class TestDemoProcurement : public QObject
 {
@@ -13,11 +17,15 @@ class TestDemoProcurement : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        Demo::installLogin(env.server);
         Demo::installTasks(env.server);
         Demo::installProcurement(env.server);
+        Demo::installSupply(env.server);
     }
     void boardAndAccounting();
     void reports();
+    void buyerFormsThePlan();
+    void paymentRoadReachesTheTask();
 
 private:
     TestEnv env;
@@ -62,6 +70,44 @@ void TestDemoProcurement::reports()
     const ReportResult refused = await(ApiClient::reportAllTasks(u"finance@quilmo.local"_s));
     QVERIFY(!refused.ok);
     QCOMPARE(refused.error, u"Нет права на отчёты. Обратитесь к администратору."_s);
+}
+
+// The buyer forms the payment plan: the login opens the finance section with the plan in it.
+void TestDemoProcurement::buyerFormsThePlan()
+{
+    std::optional<LoginResult> buyer;
+    QCoro::waitFor([&]() -> QCoro::Task<> {
+        buyer.emplace(co_await ApiClient::login(u"buyer@quilmo.local"_s, u"buyer-demo"_s));
+    }());
+    QVERIFY(buyer && buyer->ok);
+    QVERIFY(buyer->canViewFinance && buyer->canManageSupply);
+    QVERIFY(!buyer->canManageFinance && !buyer->canManagePayments);
+}
+
+// A task moved along the payment road shows its stage on the buyer's board, and a paid one its payment.
+void TestDemoProcurement::paymentRoadReachesTheTask()
+{
+    const auto statusOf = [](qint64 num) -> std::optional<DeskTask> {
+        const auto mine = await(ApiClient::fetchSupplyDept(u"buyer@quilmo.local"_s, u"assignee"_s));
+        for (const DeskTask &task : mine.value_or(QList<DeskTask>{}))
+            if (task.quilmoNum == num)
+                return task;
+        return std::nullopt;
+    };
+    const std::optional<DeskTask> before = statusOf(1205);
+    QVERIFY(before);
+    QCOMPARE(before->status, u"na_soglasovanii"_s);
+    const QStringList ids{u"quilmo_%1"_s.arg(before->id)};
+    const auto finance = u"finance@quilmo.local"_s;
+    QVERIFY(await(ApiClient::financeApprove(ids, finance)).ok());
+    QCOMPARE(statusOf(1205)->status, u"v_oplate"_s);
+    QVERIFY(await(ApiClient::markPaid(ids, finance)).ok());
+    const std::optional<DeskTask> paid = statusOf(1205);
+    QCOMPARE(paid->status, u"paid"_s);
+    QCOMPARE(paid->paid, paid->summaKOplate);
+    const auto card = await(Api::get(u"/desk/task/%1"_s.arg(before->id), 2s)).object();
+    QVERIFY(card);
+    QCOMPARE(card->value(u"paidTotal"_s).toDouble(), paid->summaKOplate);
 }
 
 QTEST_MAIN(TestDemoProcurement)

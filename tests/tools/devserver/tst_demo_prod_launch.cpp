@@ -1,5 +1,6 @@
 #include "demo.h"
 
+#include "core/records/prod_api.h"
 #include "core/ui/message_bars.h"
 #include "production/launch/production_launch_api.h"
 #include "production/launch/project_import.h"
@@ -41,6 +42,7 @@ private Q_SLOTS:
     void initTestCase();
     void createRules();
     void folderIntoNodeTwo();
+    void importGoesToTheAreas();
 
 private:
     ProjectLaunchScreen *openScreen();
@@ -133,6 +135,51 @@ void TestDemoProdLaunch::folderIntoNodeTwo()
     QVERIFY2(summary.contains(u"Узел переведён в статус «В работе»."_s), qPrintable(summary));
     QVERIFY2(summary.contains(u"Чертежей отправлено: 10, прицепилось к деталям: "_s), qPrintable(summary));
     QCOMPARE(MessageBars::of(screen.get()).queuedCount(), 1);
+}
+
+// The finished import of node 2 is read like a launched project: its table with sub-nodes counting their
+// parts and its matched drawings, the node's positions for the assembly area and one task per area its rows
+// pass through.
+void TestDemoProdLaunch::importGoesToTheAreas()
+{
+    const QList<int> nodes = screen->model()->nodesOf(30);
+    const ProdItem node = screen->model()->node(nodes.at(1));
+    QVERIFY(node.loadId > 0);
+    const ProdTree tree = await(ApiClient::prodProject(node.loadId));
+    QVERIFY(!tree.failed);
+    QVERIFY(tree.project.has_value());
+    qsizetype top = 0;
+    qint64 inSubNodes = 0;
+    qint64 drawn = 0;
+    for (const ProdItem &item : tree.items) {
+        QVERIFY2(item.kind != u"root"_s, qPrintable(item.name));
+        top += item.parentId == 0;
+        if (item.kind == u"node"_s)
+            inSubNodes += item.partCount;
+        drawn += item.dxfId > 0;
+    }
+    QCOMPARE(drawn, 10);
+    const ProdList<ProdFileRef> files = await(ApiClient::prodProjectFiles(node.loadId));
+    QCOMPARE(files.items.size(), 14);
+    QVERIFY(await(ApiClient::prodDownloadFile(files.items.first().id)).has_value());
+    QCOMPARE(inSubNodes, tree.items.size() - top);
+    QVERIFY(inSubNodes > 0);
+    QCOMPARE(node.subCount, top);
+    for (const QString &area : {u"cut"_s, u"mech"_s, u"weld"_s}) {
+        const ProdList<ProdTask> tasks = await(ApiClient::prodTasks(area, {}));
+        const bool found = std::any_of(tasks.items.cbegin(), tasks.items.cend(), [&](const ProdTask &task) {
+            return task.projectId == node.loadId && task.stage == u"start"_s;
+        });
+        QVERIFY2(found, qPrintable(area));
+    }
+    // The node loaded before, 499.1, has its table too, counted as the launch screen shows it.
+    const ProdItem portal = screen->model()->node(nodes.at(0));
+    QVERIFY(portal.loadId > 0 && portal.subCount > 0);
+    const ProdTree portalTable = await(ApiClient::prodProject(portal.loadId));
+    QVERIFY(portalTable.project && !portalTable.items.isEmpty());
+    QCOMPARE(portalTable.project->nodeCount,
+             qint64(std::count_if(portalTable.items.cbegin(), portalTable.items.cend(),
+                                  [](const ProdItem &item) { return item.kind == u"node"_s; })));
 }
 
 QTEST_MAIN(TestDemoProdLaunch)
