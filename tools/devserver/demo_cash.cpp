@@ -136,7 +136,6 @@ private:
         QJsonObject names;
         for (const QString &email : Demo::employeeEmails())
             names.insert(email.toLower(), Demo::employeeName(email));
-        names.insert(kCashier, u"Кассир Финансов"_s);
         return names;
     }
 
@@ -668,7 +667,7 @@ private:
                 if (done) {
                     Line &stored = m_lines.last();
                     stored.closed = true;
-                    stored.closedBy = u"Кассир Финансов"_s;
+                    stored.closedBy = Demo::employeeName(kCashier);
                     stored.carryOut = stored.toPay - part;
                 }
             }

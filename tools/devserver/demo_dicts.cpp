@@ -17,12 +17,17 @@ struct DemoEmployee
     const char16_t *email;
 };
 
-// The first three log in (their accounts come with the login demo).
+// Each demo login has its name here, so that headers, cards and signatures show a person, not an e-mail.
 constexpr DemoEmployee kEmployees[] = {
-    {u"1", u"Ирина Смирнова", u"admin@quilmo.local"},  {u"2", u"Олег Петров", u"buyer@quilmo.local"},
-    {u"3", u"Сергей Ковалёв", u"master@quilmo.local"}, {u"4", u"Алёна Фёдорова", u"engineer@quilmo.local"},
-    {u"5", u"Дмитрий Ёлкин", u"logist@quilmo.local"},  {u"6", u"Наталья Орлова", u"office@quilmo.local"},
-    {u"8", u"Марина Белова", u"hr@quilmo.local"},      {u"9", u"Виктор Андреев", u"director@quilmo.local"},
+    {u"1", u"Ирина Смирнова", u"admin@quilmo.local"},
+    {u"2", u"Олег Петров", u"buyer@quilmo.local"},
+    {u"3", u"Сергей Ковалёв", u"master@quilmo.local"},
+    {u"4", u"Алёна Фёдорова", u"engineer@quilmo.local"},
+    {u"5", u"Дмитрий Ёлкин", u"logist@quilmo.local"},
+    {u"6", u"Наталья Орлова", u"office@quilmo.local"},
+    {u"7", u"Галина Волкова", u"finance@quilmo.local"},
+    {u"8", u"Марина Белова", u"hr@quilmo.local"},
+    {u"9", u"Виктор Андреев", u"director@quilmo.local"},
     {u"10", u"Сергей Ковалёв", u"s.kovalev@quilmo.local"}, // a namesake of the master, for the pickers
 };
 
