@@ -54,8 +54,6 @@ public:
         setObjectName(u"thumb"_s);
         setFixedWidth(kTileWidth);
         setCursor(Qt::PointingHandCursor);
-        setStyleSheet(
-            u"QFrame#thumb{border:1px solid %1;border-radius:6px;}"_s.arg(Theme::css(Theme::kBorder)));
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(kTilePadding, kTilePadding, kTilePadding, kTilePadding);
         auto *canvas = new SheetCanvas(layout, geoms, this);
@@ -68,7 +66,6 @@ public:
         caption << u"деталей "_s + QString::number(layout.placed.size());
         QLabel *label = thumbCaption(caption, kCaptionWidth, this);
         label->setObjectName(u"thumbCaption"_s);
-        label->setStyleSheet(colorCss(Theme::kTextSecondary));
         column->addWidget(label);
     }
 
@@ -214,6 +211,10 @@ CutCalcCard *layoutsCard(const NestingResult &result, const QHash<QString, DxfGe
         out.actions << print << pdf;
         card->content()->addWidget(heading);
         auto *tiles = new QWidget(card);
+        // Once for all the group's tiles: a style sheet of each tile's own costs its parsing a hundred times.
+        tiles->setStyleSheet(
+            u"QFrame#thumb{border:1px solid %1;border-radius:6px;}QLabel#thumbCaption{%2}"_s.arg(
+                Theme::css(Theme::kBorder), colorCss(Theme::kTextSecondary)));
         auto *flow = new FlowLayout(tiles, 10);
         flow->setContentsMargins(0, 0, 0, 0);
         for (int index : indexes)
