@@ -240,8 +240,12 @@ int main(int argc, char **argv)
     screen.show();
     QCoro::waitFor(screen.intake()->_pickFolder());
     int pieces = 0;
-    for (const PartSpec &part : std::as_const(screen.intake()->_parts))
+    qsizetype points = 0;
+    for (const PartSpec &part : std::as_const(screen.intake()->_parts)) {
         pieces += part.usable() ? part.quantity : 0;
+        for (const QList<Vec2> &contour : part.geometry ? part.geometry->contours : QList<QList<Vec2>>())
+            points += contour.size();
+    }
     if (pieces != kDrawings * kQuantity)
         cannotMeasure("the drawings did not give 30,000 usable parts");
     QPushButton *calc = nullptr;
@@ -274,8 +278,10 @@ int main(int argc, char **argv)
     const std::optional<NestingResult> &result = screen.intake()->_result.result();
     if (!result)
         cannotMeasure("no result after the click");
-    std::printf("%d drawings, %d parts, %lld sheets; %d thumbnails in the first view\n", kDrawings, pieces,
-                static_cast<long long>(result->layouts.size()), firstView);
+    std::printf(
+        "%d drawings of %lld points on average, %d parts, %lld sheets; %d thumbnails in the first view\n",
+        kDrawings, static_cast<long long>(points / kDrawings), pieces,
+        static_cast<long long>(result->layouts.size()), firstView);
     benchFigure("cutting calculation: click to first sheets", shownMs, "ms", kShownLimitMs);
     benchFigure("cutting calculation: longest stall until then", stallMs, "ms", kStallLimitMs);
 
