@@ -17,7 +17,8 @@ const QColor kSheet{0xFFC4CAD1};
 const QColor kOutline{0xFF1A1E23};
 const QColor kSheetEdge{0xFF3A4048};
 
-// Sheets are drawn on a pool of their own that leaves half of the processors to the rest of the program, the
+// Sheets are drawn on a pool of their own: a calculation or a reading started meanwhile does not queue
+// behind the drawings of a long scroll, and half of the processors stay with the rest of the program, the
 // window's thread first of all.
 struct DrawingPool : QThreadPool
 {
@@ -130,10 +131,12 @@ void SheetCanvas::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const QSize pixels = pixelSize();
     if (!drawn() && m_drawingSize != pixels && !pixels.isEmpty()) {
-        // A drawing for an older size is left to finish unseen: the watcher follows only the newest.
+        // A drawing for an older size is dropped when it has not started, else left to finish unseen: the
+        // watcher follows only the newest.
+        m_drawing.cancel();
         m_drawingSize = pixels;
-        m_drawing.setFuture(
-            QtConcurrent::run([layout = m_layout, geoms = m_geoms, pixels, ratio = devicePixelRatioF()] {
+        m_drawing.setFuture(QtConcurrent::run(
+            &drawingPool(), [layout = m_layout, geoms = m_geoms, pixels, ratio = devicePixelRatioF()] {
                 QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
                 image.setDevicePixelRatio(ratio);
                 image.fill(Qt::transparent);
