@@ -261,11 +261,16 @@ int main(int argc, char **argv)
     QElapsedTimer clock;
     clock.start();
     calc->click();
-    // The thumbnails come all at once with the result; looked up once, not at every turn.
+    // The thumbnails come with the result, a batch per turn; looked up until all are there, not at every
+    // turn.
     QList<SheetCanvas *> canvases;
-    spinUntil([&] {
-        if (canvases.isEmpty() && screen.intake()->_result.result())
+    const auto lookUp = [&] {
+        const std::optional<NestingResult> &shown = screen.intake()->_result.result();
+        if (shown && canvases.size() < shown->layouts.size())
             canvases = screen.findChildren<SheetCanvas *>();
+    };
+    spinUntil([&] {
+        lookUp();
         const SheetsInView view = sheetsInView(canvases);
         return view.count > 0 && !view.waiting;
     });
@@ -295,7 +300,10 @@ int main(int argc, char **argv)
     while (bar->value() < bar->maximum()) {
         bar->setValue(bar->value() + bar->pageStep());
         QCoreApplication::processEvents(); // the paint that asks for the drawings
-        spinUntil([&] { return !sheetsInView(canvases).waiting; });
+        spinUntil([&] {
+            lookUp();
+            return !sheetsInView(canvases).waiting;
+        });
         QCoreApplication::processEvents(); // the paint that shows them
         ++pages;
     }
