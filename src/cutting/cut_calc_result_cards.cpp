@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -54,8 +55,6 @@ public:
         setObjectName(u"thumb"_s);
         setFixedWidth(kTileWidth);
         setCursor(Qt::PointingHandCursor);
-        setStyleSheet(
-            u"QFrame#thumb{border:1px solid %1;border-radius:6px;}"_s.arg(Theme::css(Theme::kBorder)));
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(kTilePadding, kTilePadding, kTilePadding, kTilePadding);
         auto *canvas = new SheetCanvas(layout, geoms, this);
@@ -68,7 +67,6 @@ public:
         caption << u"деталей "_s + QString::number(layout.placed.size());
         QLabel *label = thumbCaption(caption, kCaptionWidth, this);
         label->setObjectName(u"thumbCaption"_s);
-        label->setStyleSheet(colorCss(Theme::kTextSecondary));
         column->addWidget(label);
     }
 
@@ -81,6 +79,47 @@ protected:
 
 private:
     std::function<void()> m_open;
+};
+
+// Adds the tiles to their groups' shelves a batch per turn of the event loop: the first batch at once, so the
+// sheets in the first view come with the cards, the rest after it, so a result of hundreds of sheets never
+// holds the window for all its widgets in one go. Dies with the card, and with it the tiles not yet added.
+class TileFeeder : public QObject
+{
+public:
+    struct Tile
+    {
+        FlowLayout *shelf; // the group's row of tiles
+        SheetLayout layout;
+        QString number;
+        std::function<void()> open;
+    };
+
+    TileFeeder(QList<Tile> tiles, QHash<QString, DxfGeometry> geoms, QObject *parent)
+        : QObject(parent), m_tiles(std::move(tiles)), m_geoms(std::move(geoms))
+    {
+        feed();
+    }
+
+private:
+    static constexpr int kPerTurn = 16;
+
+    void feed()
+    {
+        const qsizetype end = std::min(m_next + kPerTurn, m_tiles.size());
+        for (; m_next < end; ++m_next) {
+            Tile &tile = m_tiles[m_next];
+            tile.shelf->addWidget(new Thumb(tile.layout, tile.number, m_geoms, std::move(tile.open),
+                                            tile.shelf->parentWidget()));
+            tile.layout = {};
+        }
+        if (m_next < m_tiles.size())
+            QTimer::singleShot(0, this, [this] { feed(); });
+    }
+
+    QList<Tile> m_tiles;
+    QHash<QString, DxfGeometry> m_geoms;
+    qsizetype m_next = 0;
 };
 
 CutCalcCard *metalCard(const NestingResult &result, const CutCalcActions &actions, CutCalcResultCards &out,
@@ -187,6 +226,7 @@ CutCalcCard *layoutsCard(const NestingResult &result, const QHash<QString, DxfGe
         groups[key].append(i);
     }
     const QStringList numbers = _numbers(result);
+    QList<TileFeeder::Tile> tiles;
     for (const QString &key : std::as_const(order)) {
         const QList<int> indexes = groups.value(key);
         const SheetLayout &first = result.layouts[indexes.first()];
@@ -213,15 +253,19 @@ CutCalcCard *layoutsCard(const NestingResult &result, const QHash<QString, DxfGe
         row->addStretch(1);
         out.actions << print << pdf;
         card->content()->addWidget(heading);
-        auto *tiles = new QWidget(card);
-        auto *flow = new FlowLayout(tiles, 10);
+        auto *shelf = new QWidget(card);
+        // Once for all the group's tiles: a style sheet of each tile's own costs its parsing a hundred times.
+        shelf->setStyleSheet(
+            u"QFrame#thumb{border:1px solid %1;border-radius:6px;}QLabel#thumbCaption{%2}"_s.arg(
+                Theme::css(Theme::kBorder), colorCss(Theme::kTextSecondary)));
+        auto *flow = new FlowLayout(shelf, 10);
         flow->setContentsMargins(0, 0, 0, 0);
         for (int index : indexes)
-            flow->addWidget(new Thumb(
-                result.layouts[index], numbers.value(index), geoms,
-                [actions, index] { actions.openSheet(index); }, tiles));
-        card->content()->addWidget(tiles);
+            tiles.append({flow, result.layouts[index], numbers.value(index),
+                          [actions, index] { actions.openSheet(index); }});
+        card->content()->addWidget(shelf);
     }
+    new TileFeeder(std::move(tiles), geoms, card);
     return card;
 }
 

@@ -56,6 +56,7 @@ private Q_SLOTS:
     void partColors();
     void caption();
     void screenDrawing();
+    void canvasDrawsOnAWorker();
     void gridStaysInside_data();
     void gridStaysInside();
     void sheetViewListsByCount();
@@ -121,6 +122,38 @@ void TestSheetDrawing::screenDrawing()
     QVERIFY2(qAbs(faint.green() - (lineColor.green() * 90 + kSheetGrey.green() * 165) / 255) <= 2,
              "faint box");
     QCOMPARE(image.pixelColor(700, 150), kSheetGrey); // the part without a drawing
+}
+
+void TestSheetDrawing::canvasDrawsOnAWorker()
+{
+    // A 1000 × 1000 mm sheet on a 200 × 200 px canvas: 5 mm a pixel.
+    SheetLayout layout;
+    layout.format = {1000, 1000};
+    DxfGeometry plate;
+    plate.contours = {square(0, 0, 500)};
+    plate.closed = {true};
+    layout.placed = {placed(u"plate"_s, u"Плита"_s, 0, 0, 500)};
+    SheetCanvas canvas(layout, {{u"plate"_s, plate}});
+    canvas.setFixedSize(200, 200);
+    QVERIFY(!canvas.drawn());
+    // The first paint shows the bare sheet and starts the drawing; the parts come with a later paint.
+    const QImage bare = canvas.grab().toImage();
+    QCOMPARE(bare.pixelColor(50, 50), kSheetGrey);
+    QTRY_VERIFY_WITH_TIMEOUT(canvas.drawn(), 30'000);
+    const QImage shown = canvas.grab().toImage();
+    QImage direct(200, 200, QImage::Format_ARGB32_Premultiplied);
+    direct.fill(Qt::transparent);
+    QPainter painter(&direct);
+    _SheetPainter(&layout, {{u"plate"_s, plate}}).paint(painter, direct.size());
+    painter.end();
+    QCOMPARE(shown.pixelColor(50, 50), direct.pixelColor(50, 50));
+    QVERIFY(shown.pixelColor(50, 50) != kSheetGrey);
+    QCOMPARE(shown.pixelColor(150, 150), kSheetGrey);
+    // Another size is drawn anew, not stretched for good.
+    canvas.setFixedSize(100, 100);
+    QVERIFY(!canvas.drawn());
+    canvas.grab();
+    QTRY_VERIFY_WITH_TIMEOUT(canvas.drawn(), 30'000);
 }
 
 void TestSheetDrawing::gridStaysInside_data()

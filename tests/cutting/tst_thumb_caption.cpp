@@ -66,8 +66,9 @@ void TestThumbCaption::captionsKeepTheirDigits()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
+    // The tiles come a batch per turn of the event loop.
+    QTRY_COMPARE_WITH_TIMEOUT(window.findChildren<QLabel *>(u"thumbCaption"_s).size(), sheets, 30'000);
     const QList<QLabel *> captions = window.findChildren<QLabel *>(u"thumbCaption"_s);
-    QCOMPARE(captions.size(), sheets);
     const QString last = u"Лист %1 из %1 · 1250 × 2500 · "_s.arg(sheets);
     QVERIFY2(shown(captions.last()).startsWith(last), qPrintable(shown(captions.last())));
     QVERIFY(shown(captions.last()).endsWith(u" % · деталей "_s + QString::number(parts)));
