@@ -5,6 +5,7 @@
 #include "support/local_server.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
@@ -410,6 +411,42 @@ void recountDocs(QJsonObject &task, const QJsonArray &docs)
     task.insert(u"docsDateMin"_s, first);
     task.insert(u"docsDateMax"_s, last);
     task.insert(u"docsNums"_s, numbers.join(u", "_s));
+}
+
+// One line of an edit's history entry, as a person reads it: the field's name, what it was and what it is.
+QString editedLine(const QString &key, const QJsonValue &was, const QJsonValue &now)
+{
+    static const QHash<QString, QString> names{{u"title"_s, u"Название"_s},
+                                               {u"taskText"_s, u"Текст задачи"_s},
+                                               {u"zakazchik"_s, u"Заказчик"_s},
+                                               {u"prioritet"_s, u"Приоритет"_s},
+                                               {u"deadline"_s, u"Дедлайн"_s},
+                                               {u"authorEmail"_s, u"Автор"_s},
+                                               {u"assigneeEmail"_s, u"Исполнитель"_s},
+                                               {u"supplier"_s, u"Поставщик"_s},
+                                               {u"payer"_s, u"Плательщик"_s},
+                                               {u"nomerScheta"_s, u"Номер счёта"_s},
+                                               {u"summaScheta"_s, u"Сумма счёта"_s},
+                                               {u"summaKOplate"_s, u"К оплате"_s},
+                                               {u"paidTotal"_s, u"Оплачено"_s},
+                                               {u"currency"_s, u"Валюта"_s},
+                                               {u"otk"_s, u"ОТК"_s},
+                                               {u"deliveryDate"_s, u"Дата доставки"_s},
+                                               {u"deliveryPercent"_s, u"Приход, %"_s},
+                                               {u"proekty"_s, u"Проекты"_s}};
+    const auto text = [](const QJsonValue &value) {
+        if (value.isArray()) {
+            QStringList shares;
+            for (const QJsonValue share : value.toArray())
+                shares << share[u"proekt"].toString() + u' ' + QString::number(share[u"percent"].toDouble()) +
+                              u'%';
+            return shares.join(u", "_s);
+        }
+        return value.isDouble() ? QString::number(value.toDouble(), 'f',
+                                                  value.toDouble() == qint64(value.toDouble()) ? 0 : 2)
+                                : value.toVariant().toString();
+    };
+    return names.value(key, key) + u": «"_s + text(was) + u"» → «"_s + text(now) + u"»"_s;
 }
 
 QString statusOf(const DemoTask &task)
@@ -1101,6 +1138,9 @@ private:
         for (auto it = body.begin(); it != body.end(); ++it) {
             if (it.key() == u"actorEmail")
                 continue;
+            changed << editedLine(
+                it.key(), it.key() == u"paidTotal" ? QJsonValue(task.paidTotal) : task.task.value(it.key()),
+                it.value());
             if (it.key() == u"paidTotal") {
                 task.paidTotal = amountOf(it.value().toString());
             } else if (it.key() == u"summaScheta" || it.key() == u"summaKOplate") {
@@ -1110,9 +1150,8 @@ private:
             }
             if (it.key() == u"proekty")
                 task.task.insert(u"proekt"_s, it.value().toArray().first()[u"proekt"]);
-            changed << it.key();
         }
-        const QString details = changed.isEmpty() ? QString() : u"Изменено: "_s + changed.join(u", "_s);
+        const QString details = changed.isEmpty() ? QString() : changed.join(u"; "_s);
         if (!details.isEmpty())
             task.history << historyLine(actor, u"Правка"_s, details);
         return Answer::json(ok({{u"details"_s, details}}));
