@@ -63,7 +63,7 @@ public:
             label->setTextFormat(Qt::PlainText);
             label->setAlignment(Qt::AlignCenter);
             label->setWordWrap(true);
-            label->setMaximumWidth(520);
+            label->setFixedWidth(520);
             column->addWidget(label, 0, Qt::AlignHCenter);
         }
         m_title->setFont(Theme::captionFont(15));
@@ -77,6 +77,10 @@ public:
         m_icon->setPixmap(listPixmap(icon, Theme::kTextSecondary, 40));
         m_title->setText(title);
         m_text->setText(text);
+        // The column measures a centred wrapped label at the column's width, not at the label's own, and
+        // would give a long text too few lines: each label gets the height of its lines at its fixed width.
+        for (QLabel *label : {m_title, m_text})
+            label->setFixedHeight(label->heightForWidth(label->width()));
     }
 
 private:
