@@ -9,10 +9,12 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
+#include <QSet>
 
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 using Answer = LocalServer::Answer;
@@ -316,6 +318,7 @@ struct DemoTask
     double paidTotal = 0;
     QString statusBeforeCancel;
     QMap<qint64, QByteArray> files; // chat files by id
+    bool adopted = false;           // one of the procurement lists' tasks, taken in when first opened
 };
 
 struct DemoDesk
@@ -671,8 +674,21 @@ public:
     {
         QList<QJsonObject> all;
         for (const DemoTask &task : m_desk.tasks)
-            all << task.task;
+            if (!task.adopted)
+                all << task.task;
         return all;
+    }
+
+    void setSource(Demo::DeskTaskSource source) { m_source = std::move(source); }
+
+    // What a listed task is now: the desk's copy once taken in, none once deleted, else as listed.
+    std::optional<QJsonObject> listed(const QJsonObject &task) const
+    {
+        const qint64 id = task.value(u"id").toInteger();
+        if (m_gone.contains(id))
+            return std::nullopt;
+        const auto kept = m_desk.tasks.constFind(id);
+        return kept == m_desk.tasks.cend() ? task : kept->task;
     }
 
     Answer get(const LocalServer::Request &request)
@@ -952,8 +968,44 @@ private:
 
     DemoTask *find(const QString &idText)
     {
-        const auto it = m_desk.tasks.find(idText.toLongLong());
+        const qint64 id = idText.toLongLong();
+        auto it = m_desk.tasks.find(id);
+        if (it == m_desk.tasks.end() && m_source && !m_gone.contains(id)) {
+            if (const std::optional<QJsonObject> listed = m_source(id))
+                it = m_desk.tasks.insert(id, adopt(*listed));
+        }
         return it == m_desk.tasks.end() ? nullptr : &it.value();
+    }
+
+    // A listed task as the desk keeps its own: its people, its creation in the history, its closing
+    // documents as many as its count says, summing to its documents percent.
+    DemoTask adopt(const QJsonObject &listed)
+    {
+        DemoTask task;
+        task.adopted = true;
+        task.task = listed;
+        task.paidTotal = listed.value(u"paid").toDouble();
+        task.statusBeforeCancel = u"in_work"_s;
+        const qint64 createdAt = listed.value(u"createdAt").toInteger();
+        for (const auto &[email, name, role] : {std::tuple{u"authorEmail", u"authorName", u"author"},
+                                                {u"assigneeEmail", u"assigneeName", u"assignee"}})
+            task.participants << QJsonObject{{u"email"_s, listed.value(email)},
+                                             {u"name"_s, listed.value(name)},
+                                             {u"role"_s, QString::fromUtf16(role)}};
+        task.history << QJsonObject{{u"action"_s, u"Создана"_s},
+                                    {u"details"_s, listed.value(u"title")},
+                                    {u"actorName"_s, listed.value(u"authorName")},
+                                    {u"createdAt"_s, createdAt}};
+        const int count = listed.value(u"docsCount").toInt();
+        const double each = listed.value(u"summaScheta").toDouble() * listed.value(u"docsPercent").toInt() /
+                            100 / std::max(count, 1);
+        for (int i = 0; i < count; ++i)
+            task.docs << demoDoc(m_desk.nextDocId++, u"upd"_s,
+                                 u"УПД-%1-%2"_s.arg(listed.value(u"quilmoNum").toInteger()).arg(i + 1),
+                                 createdAt + (i + 1) * kDay, std::round(each * 100) / 100);
+        if (count > 0)
+            recountDocs(task.task, task.docs);
+        return task;
     }
 
     static QString status(const DemoTask &task) { return task.task.value(u"status").toString(); }
@@ -997,6 +1049,7 @@ private:
     Answer remove(qint64 id)
     {
         m_desk.tasks.remove(id);
+        m_gone.insert(id);
         return Answer::json(ok());
     }
 
@@ -1181,6 +1234,8 @@ private:
 
     LocalServer &m_server;
     DemoDesk m_desk;
+    Demo::DeskTaskSource m_source;
+    QSet<qint64> m_gone; // listed tasks deleted here
 };
 
 } // namespace
@@ -1205,6 +1260,18 @@ bool Demo::editDeskTask(qint64 taskId, const DeskEdit &change)
 {
     const auto routes = g_desk.lock();
     return routes && routes->edit(taskId, change);
+}
+
+void Demo::setDeskTaskSource(DeskTaskSource source)
+{
+    if (const auto routes = g_desk.lock())
+        routes->setSource(std::move(source));
+}
+
+std::optional<QJsonObject> Demo::listedDeskTask(const QJsonObject &task)
+{
+    const auto routes = g_desk.lock();
+    return routes ? routes->listed(task) : task;
 }
 
 void Demo::setLogiState(qint64 taskId, const QString &state)
