@@ -4,6 +4,7 @@
 #include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -140,6 +141,10 @@ QLineEdit *UserAdminBlocks::field(const QString &prefix, const QString &initial,
 
 void UserAdminBlocks::setBusy(bool busy)
 {
+    // A disabled button that holds the focus hands it to the next control down the panel, and the panel
+    // scrolls there, away from the block in use: the blocks keep the focus themselves.
+    if (busy && m_buttons.contains(qobject_cast<QPushButton *>(QApplication::focusWidget())))
+        setFocus(Qt::OtherFocusReason);
     for (QPushButton *button : m_buttons)
         button->setEnabled(!busy);
 }
