@@ -533,6 +533,15 @@ void TestAccessScreen::clickedButtonKeepsThePanelInPlace()
     QTest::mouseClick(panel->findChild<QPushButton *>(u"setPassword"_s), Qt::LeftButton);
     QTRY_COMPARE(barText(screen), u"Пароль установлен. Сообщите его сотруднику."_s);
     QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+
+    // The same after the deletion question, whose closing gives the focus back to the disabled button.
+    env.server.on("POST", u"/admin/user/delete"_s, Answer::json(QJsonObject{{u"ok"_s, false}}));
+    QTest::mouseClick(panel->findChild<QPushButton *>(u"deleteUser"_s), Qt::LeftButton);
+    QDialog *question = nullptr;
+    QTRY_VERIFY((question = shownDialog()));
+    QVERIFY(pressDialogButton(question, u"Удалить"_s));
+    QTRY_COMPARE(barText(screen), u"Не удалось удалить пользователя."_s);
+    QCOMPARE(scroll->verticalScrollBar()->value(), 0);
 }
 
 void TestAccessScreen::passwordToasts_data()
