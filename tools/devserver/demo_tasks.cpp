@@ -811,7 +811,7 @@ public:
         msg.insert(u"fileSize"_s, decoded.decoded.size());
         task->chat << msg;
         task->task.insert(u"hasFile"_s, true);
-        task->history << historyLine(actor, u"Файл"_s, fileName);
+        task->history << historyLine(actor, u"Файл"_s, u"Файл в обсуждении: "_s + fileName);
         return Answer::json(ok());
     }
 
@@ -1110,7 +1110,7 @@ private:
             return refuse(u"no_reason"_s);
         task.statusBeforeCancel = status(task);
         setStatus(task, u"cancelled"_s);
-        task.history << historyLine(actor, u"Отменена"_s, reason);
+        task.history << historyLine(actor, u"Отменена"_s, u"Отменена: "_s + reason);
         return Answer::json(ok());
     }
 
@@ -1159,7 +1159,8 @@ private:
         task.task.insert(u"isBalance"_s, isBalance);
         task.task.insert(u"fromBalance"_s, fromBalance);
         setStatus(task, u"in_plan"_s);
-        task.history << historyLine(actor, u"Отправлена в план оплат"_s, text(body, u"nomerScheta"_s));
+        task.history << historyLine(actor, u"Отправлена в план оплат"_s,
+                                    u"Отправлена в план оплат, счёт "_s + text(body, u"nomerScheta"_s));
         return Answer::json(ok());
     }
 

@@ -13,6 +13,7 @@ class TestDemoTaskEdit : public QObject
 private Q_SLOTS:
     void initTestCase() { Demo::installTasks(env.server); }
     void historySaysWhatWasAndWhatIs();
+    void historyLinesReadAsSentences();
 
 private:
     TestEnv env;
@@ -33,6 +34,25 @@ void TestDemoTaskEdit::historySaysWhatWasAndWhatIs()
     const std::optional<TaskDetail> detail = await(ApiClient::fetchTask(1));
     QVERIFY(detail.has_value());
     QCOMPARE(detail->history.last().details, result.details);
+}
+
+// The route's steps are told in words, not by a bare invoice number or reason.
+void TestDemoTaskEdit::historyLinesReadAsSentences()
+{
+    const QString buyer = u"buyer@quilmo.local"_s;
+    TaskToPlan plan{.supplier = u"ООО «Металлснаб»"_s,
+                    .summaScheta = u"1000"_s,
+                    .summaKOplate = u"1000"_s,
+                    .currency = u"RUB"_s,
+                    .deliveryDate = u"2030-01-10"_s,
+                    .nomerScheta = u"СЧ-9"_s,
+                    .payer = u"ООО «КВИЛМО»"_s,
+                    .withoutFile = true};
+    QVERIFY(await(ApiClient::taskToPlan(2, buyer, plan)).ok);
+    QCOMPARE(await(ApiClient::fetchTask(2))->history.last().details, u"Отправлена в план оплат, счёт СЧ-9"_s);
+
+    QCOMPARE(await(ApiClient::cancelTask(3, buyer, u"не нужна"_s)), QString());
+    QCOMPARE(await(ApiClient::fetchTask(3))->history.last().details, u"Отменена: не нужна"_s);
 }
 
 QTEST_MAIN(TestDemoTaskEdit)
