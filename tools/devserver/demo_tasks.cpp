@@ -567,7 +567,8 @@ void seed(DemoDesk &desk)
         }
         if (status == u"done") {
             for (int n = 0; n < kLongChat; ++n) {
-                const qint64 at = createdAt + n * (kDay / 10);
+                // After the assignee's first answer, so the discussion reads in the order it was written.
+                const qint64 at = createdAt + kDay + (n + 1) * (kDay / 10);
                 task.chat << message(desk, n % 3 ? author : assignee,
                                      u"Сообщение %1: уточнение по поставке"_s.arg(n + 1), at);
             }

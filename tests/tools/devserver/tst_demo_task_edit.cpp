@@ -14,6 +14,7 @@ private Q_SLOTS:
     void initTestCase() { Demo::installTasks(env.server); }
     void historySaysWhatWasAndWhatIs();
     void historyLinesReadAsSentences();
+    void discussionsReadInOrder();
 
 private:
     TestEnv env;
@@ -53,6 +54,17 @@ void TestDemoTaskEdit::historyLinesReadAsSentences()
 
     QCOMPARE(await(ApiClient::cancelTask(3, buyer, u"не нужна"_s)), QString());
     QCOMPARE(await(ApiClient::fetchTask(3))->history.last().details, u"Отменена: не нужна"_s);
+}
+
+// Every task's discussion stands in the order its messages were written.
+void TestDemoTaskEdit::discussionsReadInOrder()
+{
+    for (const QJsonObject &task : Demo::deskTasks()) {
+        const QJsonArray chat = Demo::deskTaskChat(task.value(u"id").toInteger());
+        for (qsizetype i = 1; i < chat.size(); ++i)
+            QVERIFY2(chat[i - 1][u"createdAt"].toInteger() <= chat[i][u"createdAt"].toInteger(),
+                     qPrintable(task.value(u"title").toString()));
+    }
 }
 
 QTEST_MAIN(TestDemoTaskEdit)
