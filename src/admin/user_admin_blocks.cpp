@@ -140,6 +140,11 @@ QLineEdit *UserAdminBlocks::field(const QString &prefix, const QString &initial,
 
 void UserAdminBlocks::setBusy(bool busy)
 {
+    // A disabled button that holds the focus (or gets it back when a question closes) hands it to the next
+    // control down the panel, and the panel scrolls there, away from the block in use: the blocks keep the
+    // focus themselves.
+    if (busy && m_buttons.contains(qobject_cast<QPushButton *>(window()->focusWidget())))
+        setFocus(Qt::OtherFocusReason);
     for (QPushButton *button : m_buttons)
         button->setEnabled(!busy);
 }

@@ -63,14 +63,8 @@ public:
             label->setTextFormat(Qt::PlainText);
             label->setAlignment(Qt::AlignCenter);
             label->setWordWrap(true);
-            label->setMaximumWidth(520);
-            // Centred between stretches, not by an alignment flag: an aligned label gets its one-line width
-            // and loses the height its wrapped lines need.
-            auto *row = new QHBoxLayout;
-            row->addStretch(1);
-            row->addWidget(label, 10);
-            row->addStretch(1);
-            column->addLayout(row);
+            label->setFixedWidth(520);
+            column->addWidget(label, 0, Qt::AlignHCenter);
         }
         m_title->setFont(Theme::captionFont(15));
         m_text->setFont(Theme::bodyFont(13));
@@ -83,6 +77,10 @@ public:
         m_icon->setPixmap(listPixmap(icon, Theme::kTextSecondary, 40));
         m_title->setText(title);
         m_text->setText(text);
+        // The column measures a centred wrapped label at the column's width, not at the label's own, and
+        // would give a long text too few lines: each label gets the height of its lines at its fixed width.
+        for (QLabel *label : {m_title, m_text})
+            label->setFixedHeight(label->heightForWidth(label->width()));
     }
 
 private:

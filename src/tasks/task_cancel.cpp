@@ -97,7 +97,12 @@ public:
     {
         m_error->setText(text);
         m_error->show();
+        resize(sizeHint());
     }
+
+    // The height the wrapped texts need at the dialog's fixed width; the default hint measures them at their
+    // natural width, and the popup then cuts a long text off.
+    QSize sizeHint() const override { return {kDialogWidth, m_layout->totalHeightForWidth(kDialogWidth)}; }
 
 protected:
     void paintEvent(QPaintEvent *) override

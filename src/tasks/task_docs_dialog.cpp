@@ -319,6 +319,11 @@ TaskDocsDialog::TaskDocsDialog(qint64 taskId, const QString &title, const QStrin
     column->addStretch(1);
     d->scroll->setWidget(content);
     d->scroll->setMinimumSize(kContentWidth + 16, 420);
+    // The column keeps its room while the progress stands in for it, so the window opens at its loaded size
+    // and stays where it was centred.
+    QSizePolicy keepRoom = d->scroll->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    d->scroll->setSizePolicy(keepRoom);
     layout->addWidget(d->scroll, 1);
 
     auto *buttons = new QHBoxLayout;

@@ -103,8 +103,13 @@ QString toPlanInputError(const ToPlanInput &input)
 
 QCoro::Task<bool> showToPlanDialog(QWidget *context, qint64 taskId, QString actorEmail)
 {
-    auto *dialog = new ToPlanDialog(taskId, actorEmail, context ? context->window() : nullptr);
+    QWidget *window = context ? context->window() : nullptr;
+    auto *dialog = new ToPlanDialog(taskId, actorEmail, window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // Opening sizes a window to at most two thirds of the screen; the form takes its full size where the
+    // program's window has room for it.
+    if (window)
+        dialog->setMinimumSize(dialog->sizeHint().boundedTo(window->size()));
     openClosingOnOutsideClick(dialog, context);
     const int result = co_await DialogClosed(dialog);
     co_return result == QDialog::Accepted;
@@ -184,6 +189,11 @@ void ToPlanDialog::reject()
     if (d->sending)
         return;
     QDialog::reject();
+}
+
+QSize ToPlanDialog::sizeHint() const
+{
+    return {kMaxWidth, kMaxHeight};
 }
 
 bool ToPlanDialog::isSending() const

@@ -50,6 +50,9 @@ public:
     void reject() override;
 
     bool isSending() const;
+    // The form's full size (within its maximum): the scroll area alone would ask for a small box that
+    // scrolls both ways.
+    QSize sizeHint() const override;
     QString errorText() const;
 
 private:

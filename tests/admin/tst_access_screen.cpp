@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -99,6 +101,7 @@ private Q_SLOTS:
     void loginRefusedReturns();
     void closedBeforeTheAnswer();
     void passwordCheckAndSend();
+    void clickedButtonKeepsThePanelInPlace();
     void passwordToasts_data();
     void passwordToasts();
     void nameSaved();
@@ -514,6 +517,31 @@ void TestAccessScreen::passwordCheckAndSend()
     QCOMPARE(env.server.lastRequest(u"/account/set-password"_s)->json().value(u"newPassword"_s).toString(),
              u" abc "_s);
     QCOMPARE(field->text(), QString());
+}
+
+// A clicked button that the action disables does not hand the focus down the panel, which would scroll it
+// away from the block the user is working in.
+void TestAccessScreen::clickedButtonKeepsThePanelInPlace()
+{
+    AccessScreen *screen = open();
+    QVERIFY(QTest::qWaitForWindowActive(screen));
+    RightsPanel *panel = select(screen, u"buyer@quilmo.local"_s);
+    QScrollArea *scroll = panel->findChild<QScrollArea *>();
+    QVERIFY(scroll && scroll->verticalScrollBar()->maximum() > 0);
+    QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+    panel->findChild<QLineEdit *>(u"newPassword"_s)->setText(u"abc"_s);
+    QTest::mouseClick(panel->findChild<QPushButton *>(u"setPassword"_s), Qt::LeftButton);
+    QTRY_COMPARE(barText(screen), u"Пароль установлен. Сообщите его сотруднику."_s);
+    QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+
+    // The same after the deletion question, whose closing gives the focus back to the disabled button.
+    env.server.on("POST", u"/admin/user/delete"_s, Answer::json(QJsonObject{{u"ok"_s, false}}));
+    QTest::mouseClick(panel->findChild<QPushButton *>(u"deleteUser"_s), Qt::LeftButton);
+    QDialog *question = nullptr;
+    QTRY_VERIFY((question = shownDialog()));
+    QVERIFY(pressDialogButton(question, u"Удалить"_s));
+    QTRY_COMPARE(barText(screen), u"Не удалось удалить пользователя."_s);
+    QCOMPARE(scroll->verticalScrollBar()->value(), 0);
 }
 
 void TestAccessScreen::passwordToasts_data()

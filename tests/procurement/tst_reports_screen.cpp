@@ -80,6 +80,7 @@ private Q_SLOTS:
     void pct();
     void isDone_data();
     void isDone();
+    void hintShowsItsWholeText();
     void suggestionsAfterTyping();
     void staleAnswersDropped();
     void runTrimsAndShowsTotals();
@@ -130,6 +131,25 @@ QString TestReportsScreen::toast() const
 {
     MessageBar *bar = MessageBars::of(m_nav.get()).current();
     return bar ? bar->message() : QString();
+}
+
+// The opening hint's title and text are as tall as their wrapped lines: nothing is cut off or overlaps.
+void TestReportsScreen::hintShowsItsWholeText()
+{
+    ReportsScreen *screen = open();
+    QVERIFY(QTest::qWaitForWindowExposed(m_nav.get()));
+    // The first suggestions are asked at once; waiting for them keeps their answer out of the next test.
+    QTRY_COMPARE(m_env->server.requestsTo(u"/report/suggest"_s).size(), 1);
+    for (const QString &name : {u"hintTitle"_s, u"hintText"_s}) {
+        QLabel *label = nullptr;
+        QTRY_VERIFY(label = [&]() -> QLabel * {
+            for (QLabel *each : screen->findChildren<QLabel *>(name))
+                if (each->isVisible())
+                    return each;
+            return nullptr;
+        }());
+        QTRY_VERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(name));
+    }
 }
 
 void TestReportsScreen::money_data()

@@ -38,6 +38,13 @@ QString labelText(QWidget *dialog, const QString &name)
     return label && label->isVisibleTo(dialog) ? label->text() : QString();
 }
 
+// The dialog is tall enough for its whole text at the width it has: nothing of the text is cut off.
+bool textFits(QWidget *dialog)
+{
+    auto *text = dialog->findChild<QLabel *>(u"text"_s);
+    return text && text->height() >= text->heightForWidth(text->width());
+}
+
 void click(QWidget *dialog, const QString &text)
 {
     for (auto *button : dialog->findChildren<QPushButton *>()) {
@@ -249,6 +256,7 @@ void TestTaskCancel::cancelFlow()
         click(dialog, u"Отменить задачу"_s);
         QCOMPARE(labelText(dialog, u"reasonError"_s), u"Без причины задачу не отменить"_s);
         QVERIFY(dialog->isVisible());
+        QTRY_VERIFY(textFits(dialog));
         QVERIFY(env.server.requestsTo(kCancelPath).isEmpty());
         reason->setPlainText(u"  позиция больше не нужна \n"_s);
         click(dialog, u"Отменить задачу"_s);
@@ -331,6 +339,7 @@ void TestTaskCancel::uncancelFlow()
     QCOMPARE(labelText(dialog, u"heading"_s),
              u"Вернуть задачу"_s + (number > 0 ? u" №12"_s : QString()) + u" из отмены?"_s);
     QVERIFY(labelText(dialog, u"text"_s).contains(u"\n\nЕсли заявку подавал участок производства"_s));
+    QTRY_VERIFY(textFits(dialog));
     click(dialog, choice);
     QCOMPARE(QCoro::waitFor(std::move(flow)), restored);
     QCOMPARE(this->toast(), toast);

@@ -74,6 +74,7 @@ private Q_SLOTS:
     void summary_data();
     void summary();
     void readOnly();
+    void keepsItsPlaceWhenLoaded();
     void addChecksThenSends();
     void overInvoiceConfirmedRepeatsWithFlag();
     void offerOnceUntilRemoval();
@@ -182,6 +183,22 @@ void TestTaskDocsDialog::summary()
     } else {
         QCOMPARE(figure(dialog, u"listCaption"_s), u"ВНЕСЕНО (%1)"_s.arg(answer[u"docs"].toArray().size()));
     }
+}
+
+// The window opens at the size it has once the documents are in, so it stays where it was centred.
+void TestTaskDocsDialog::keepsItsPlaceWhenLoaded()
+{
+    env.server.on("GET", u"/supply/task/7/docs"_s, Answer::json(state(1000, 400, 40, true, 1)).after(300ms));
+    [](TestTaskDocsDialog *self) -> QCoro::Task<> {
+        self->result = co_await openTaskDocs(&self->window, kTask, u"Лист 09Г2С"_s, kActor, 1205, true);
+    }(this);
+    TaskDocsDialog *dialog = shown<TaskDocsDialog>();
+    QVERIFY(dialog && dialog->findChild<QProgressBar *>()->isVisible());
+    const QRect whileLoading = dialog->geometry();
+    QTRY_VERIFY(!dialog->findChild<QProgressBar *>()->isVisible());
+    QTRY_VERIFY(dialog->findChild<QLabel *>(u"listCaption"_s));
+    QCoreApplication::processEvents();
+    QCOMPARE(dialog->geometry(), whileLoading);
 }
 
 void TestTaskDocsDialog::readOnly()

@@ -15,6 +15,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -66,6 +68,7 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void cleanup();
+    void opensAtItsFullSize();
     void visibleSuppliersLimitAndQuery();
     void checksInOrder_data();
     void checksInOrder();
@@ -357,6 +360,16 @@ void TestToPlanDialog::retrySendsNoSecondUpload()
     QTRY_COMPARE(result, std::optional<bool>(true));
     QCOMPARE(env.server.requestsTo(kPlanPath).size(), 2);
     QCOMPARE(env.server.requestsTo(kFilePath).size(), 1); // the invoice is in the chat once
+}
+
+// The form opens at its full width and height and scrolls only up and down.
+void TestToPlanDialog::opensAtItsFullSize()
+{
+    ToPlanDialog *dialog = open();
+    QCOMPARE(dialog->size(), QSize(480, 720));
+    auto *scroll = dialog->findChild<QScrollArea *>();
+    QVERIFY(scroll);
+    QTRY_VERIFY(!scroll->horizontalScrollBar()->isVisible());
 }
 
 void TestToPlanDialog::noDismissalWhileSending()

@@ -5,6 +5,7 @@
 #include <QList>
 
 #include <functional>
+#include <optional>
 
 class LocalServer;
 class QString;
@@ -42,6 +43,12 @@ using DeskEdit = std::function<void(QJsonObject &task, QJsonArray &writeoffs)>;
 bool editDeskTask(qint64 taskId, const DeskEdit &change);
 // Sets the cargo-pickup state a desk task shows ("" when it has no request).
 void setLogiState(qint64 taskId, const QString &state);
+// The tasks other lists show beyond the desk's own (the procurement demo's generated ones), by id: the desk
+// takes one in when it is first opened, so its card, documents and actions work as for the desk's own.
+using DeskTaskSource = std::function<std::optional<QJsonObject>(qint64 id)>;
+void setDeskTaskSource(DeskTaskSource source);
+// A listed task as it stands now: the desk's copy once taken in, none once deleted there, else unchanged.
+std::optional<QJsonObject> listedDeskTask(const QJsonObject &task);
 // The discussion of one desk task as it stands now.
 QJsonArray deskTaskChat(qint64 id);
 void installService(LocalServer &server);

@@ -5,6 +5,7 @@
 #include "support/local_server.h"
 
 #include <QHash>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -35,6 +36,16 @@ Answer ok(QJsonObject extra = {})
 Answer refuse(const QString &code, int status)
 {
     return Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, code}}, status);
+}
+
+// A picture is a PNG or JPEG file that decodes as one; the file's name plays no part.
+bool isPicture(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
+        return !QImage::fromData(bytes, "PNG").isNull();
+    if (bytes.startsWith("\xff\xd8\xff"))
+        return !QImage::fromData(bytes, "JPEG").isNull();
+    return false;
 }
 
 Answer versions(const Request &)
@@ -146,8 +157,12 @@ void Demo::installAdminStore(LocalServer &server)
         const QJsonObject body = request.json();
         const QString email = ApiClient::emailKey(body.value(u"email").toString());
         const QByteArray bytes = QByteArray::fromBase64(body.value(u"base64").toString().toLatin1());
-        if (email.isEmpty() || bytes.isEmpty())
-            return refuse(u"bad_image"_s, 400);
+        if (email.isEmpty())
+            return refuse(u"no_user"_s, 400);
+        if (bytes.isEmpty())
+            return refuse(u"empty_file"_s, 400);
+        if (!isPicture(bytes))
+            return refuse(u"bad_format"_s, 400);
         Avatar &picture = avatars()[email];
         picture.bytes = bytes;
         ++picture.version;

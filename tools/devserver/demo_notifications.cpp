@@ -1,9 +1,12 @@
 #include "demo.h"
+#include "demo_hr_tab.h"
 
 #include "support/local_server.h"
 
 #include "core/session/avatar_api.h"
+#include "hr/hr_tab_marks.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QHash>
 #include <QJsonArray>
@@ -13,8 +16,9 @@ using namespace Qt::StringLiterals;
 using Answer = LocalServer::Answer;
 using Request = LocalServer::Request;
 
-// The notifications behind the bell: seeded per demo user so that every route of the bell opens something
-// (an existing task, a task id of 0, an unknown code), read and unread, from minutes ago to last month.
+// The notifications behind the bell: seeded per demo user, on first use, so that every route of the bell
+// opens something (an existing record, a list without one, an unknown code), read and unread, from minutes
+// ago to last month.
 //   POST /dev/notify?to=<e-mail>&title=...&body=...&route=...&taskId=...   a notification, then its event
 namespace {
 
@@ -37,6 +41,7 @@ struct Notices
 {
     QHash<QString, QList<Notice>> byUser; // oldest first
     qint64 nextId = 1;
+    bool seeded = false;
 
     void add(const QString &email, const QString &title, const QString &body, const QString &route,
              qint64 taskId, bool read, qint64 ago)
@@ -53,43 +58,77 @@ struct Notices
     }
 };
 
-Notices &notices()
+// The desk task of that number (its id, which the routes open), 0 when there is none.
+qint64 deskTask(qint64 number)
 {
-    static Notices state;
-    return state;
+    for (const QJsonObject &task : Demo::deskTasks())
+        if (task.value(u"quilmoNum").toInteger() == number)
+            return task.value(u"id").toInteger();
+    return 0;
 }
 
+// This month's time sheet of the department, 0 when there is none.
+qint64 thisMonthsSheet(const QString &dept)
+{
+    const QDate today = QDate::currentDate();
+    for (const Demo::TabSheetHead &sheet : Demo::tabSheets())
+        if (sheet.dept == dept && sheet.year == today.year() && sheet.month == today.month())
+            return sheet.id;
+    return 0;
+}
+
+QString thisMonth()
+{
+    const QDate today = QDate::currentDate();
+    return hrMonthName(today.month()).toLower() + u" "_s + QString::number(today.year());
+}
+
+// Every notice that names a record names one the demo has: a desk task by its id (found by its number, as
+// the text quotes it), a hiring request, a time sheet. Runs once the other areas have made their records.
 void seed(Notices &n)
 {
     const QString admin = u"admin@quilmo.local"_s;
     n.add(admin, u"Новый сотрудник"_s, u"Заявка на приём: сварщик, 2 смены"_s, u"hr_hire"_s, 3, true,
           32 * kDay);
-    n.add(admin, u"Табель на проверку"_s, u"Цех металлообработки, ноябрь"_s, u"hr_tab"_s, 0, true, 3 * kDay);
+    n.add(admin, u"Табель на проверку"_s, u"Заготовительный цех, "_s + thisMonth(), u"hr_tab"_s,
+          thisMonthsSheet(u"Заготовительный цех"_s), true, 3 * kDay);
     n.add(admin, u"Служебная записка"_s, QString(), u"hr_memo"_s, 0, false, 26 * kHour);
     n.add(admin, u"Рейс назначен"_s, u"Забор груза у поставщика завтра в 9:00"_s, u"logistics"_s, 0, true,
           5 * kHour);
-    n.add(admin, u"Счёт в плане оплат"_s, u"Заявка №1203 ждёт включения в план"_s, u"plan_oplat"_s, 1203,
-          false, 3 * kHour);
+    n.add(admin, u"Счёт в плане оплат"_s, u"Заявка №1204 ждёт включения в план"_s, u"plan_oplat"_s,
+          deskTask(1204), false, 3 * kHour);
     n.add(admin, u"Счёт на согласование"_s, u"ООО «Металлснаб», 128 400 ₽"_s, u"approval"_s,
-          1205, false, 50 * kMinute);
-    n.add(admin, u"Счёт согласован к оплате"_s, u"Оплата до пятницы"_s, u"payments"_s, 1206, false,
+          deskTask(1205), false, 50 * kMinute);
+    n.add(admin, u"Счёт согласован к оплате"_s, u"Оплата до пятницы"_s, u"payments"_s, deskTask(1206), false,
           12 * kMinute);
     n.add(admin, u"Новый комментарий к заявке"_s, u"Поставщик подтвердил сроки поставки листа 10 мм"_s,
-          u"desk_comment"_s, 1201, false, 3 * kMinute);
+          u"desk_comment"_s, deskTask(1201), false, 3 * kMinute);
     n.add(admin, u"Изменения в отделе снабжения"_s, u"Откройте список заявок"_s, u"supply_info"_s, 0, false,
           kMinute / 2);
 
     const QString buyer = u"buyer@quilmo.local"_s;
-    n.add(buyer, u"Заявка закрыта"_s, u"Документы по заявке №1202 приняты"_s, u"desk_done"_s, 1202, true,
-          9 * kDay);
-    n.add(buyer, u"Счёт в плане оплат"_s, u"Заявка №1203"_s, u"plan_oplat"_s, 1203, false, 2 * kHour);
-    n.add(buyer, u"Счёт на согласовании"_s, u"Согласует финансовый отдел"_s, u"approval"_s, 1205, false,
-          20 * kMinute);
+    n.add(buyer, u"Заявка закрыта"_s, u"Документы по заявке №1212 приняты"_s, u"desk_done"_s, deskTask(1212),
+          true, 9 * kDay);
+    n.add(buyer, u"Счёт в плане оплат"_s, u"Заявка №1204"_s, u"plan_oplat"_s, deskTask(1204), false,
+          2 * kHour);
+    n.add(buyer, u"Счёт на согласовании"_s, u"Согласует финансовый отдел"_s, u"approval"_s, deskTask(1205),
+          false, 20 * kMinute);
 
     const QString master = u"master@quilmo.local"_s;
-    n.add(master, u"Табель возвращён"_s, u"Проверьте часы за 12 число"_s, u"hr_tab"_s, 0, false, 4 * kHour);
-    n.add(master, u"Материал поступил"_s, u"Заявка №1204: лист на складе"_s, u"delivered"_s, 1204, false,
-          40 * kMinute);
+    n.add(master, u"Табель возвращён"_s, u"Сборочный участок: не проставлены ночные часы за первую неделю"_s,
+          u"hr_tab"_s, thisMonthsSheet(u"Сборочный участок"_s), false, 4 * kHour);
+    n.add(master, u"Материал поступил"_s, u"Заявка №1210: профильная труба на складе"_s, u"delivered"_s,
+          deskTask(1210), false, 40 * kMinute);
+}
+
+Notices &notices()
+{
+    static Notices state;
+    if (!state.seeded) {
+        state.seeded = true;
+        seed(state);
+    }
+    return state;
 }
 
 QString userOf(const Request &request, const QString &key)
@@ -119,8 +158,6 @@ void Demo::notify(LocalServer &server, const QString &email, const QString &titl
 
 void Demo::installNotifications(LocalServer &server)
 {
-    seed(notices());
-
     server.on("GET", u"/notifications/count"_s, [](const Request &request) {
         return Answer::json(QJsonObject{{u"unread"_s, notices().unread(userOf(request, u"email"_s))}});
     });

@@ -24,6 +24,8 @@ const char16_t *const kGoods[] = {u"Лист 09Г2С 10 мм", u"Труба 40×
                                   u"Подшипник 6306",   u"Краска RAL 3020", u"Кабель ВВГ 3×2.5"};
 const char16_t *const kDepartments[] = {u"СварУ", u"СборУ", u"УМО", u"УТО", u"АСУП", u"Офис", u"Сервис"};
 
+constexpr qint64 kFirstGeneratedId = 100'000;
+
 int g_bigExtra = 0;
 
 // The project numbers of a desk task, whatever form the desk keeps them in.
@@ -54,7 +56,7 @@ QJsonObject generated(int i)
         proekty << QJsonObject{{u"proekt"_s, u"601"_s}, {u"percent"_s, 40}, {u"label"_s, u"601"_s}};
     const bool buyerTask = i % 4 == 0;
     return QJsonObject{
-        {u"id"_s, 100'000 + i},
+        {u"id"_s, kFirstGeneratedId + i},
         {u"quilmoNum"_s, 5000 + i},
         {u"title"_s, QString::fromUtf16(kGoods[i % std::size(kGoods)]) + u", партия %1"_s.arg(i)},
         {u"zakazchik"_s, QString::fromUtf16(kDepartments[i % std::size(kDepartments)])},
@@ -93,7 +95,8 @@ QList<QJsonObject> allTasks(int extra)
             task.insert(u"closedAt"_s, task.value(u"createdAt").toInteger() + kDay);
     }
     for (int i = 0; i < extra; ++i)
-        tasks << generated(i);
+        if (const std::optional<QJsonObject> task = Demo::listedDeskTask(generated(i)))
+            tasks << *task;
     return tasks;
 }
 
@@ -139,6 +142,13 @@ bool mayReport(const LocalServer::Request &request)
 // The procurement task lists: the department board, accounting and the reports by project.
 void Demo::installProcurement(LocalServer &server)
 {
+    // The generated tasks open like the desk's own: card, documents, cancelling, deleting.
+    Demo::setDeskTaskSource([](qint64 id) -> std::optional<QJsonObject> {
+        const qint64 i = id - kFirstGeneratedId;
+        if (i < 0 || i >= kAccountingExtra + g_bigExtra)
+            return std::nullopt;
+        return generated(int(i));
+    });
     server.on("GET", u"/supply-dept/tasks"_s, [](const LocalServer::Request &request) {
         const QString email = request.queryValue(u"email"_s).trimmed().toLower();
         const QString key =

@@ -5,13 +5,16 @@
 #include "support/local_server.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
+#include <QSet>
 
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 using Answer = LocalServer::Answer;
@@ -315,6 +318,7 @@ struct DemoTask
     double paidTotal = 0;
     QString statusBeforeCancel;
     QMap<qint64, QByteArray> files; // chat files by id
+    bool adopted = false;           // one of the procurement lists' tasks, taken in when first opened
 };
 
 struct DemoDesk
@@ -410,6 +414,42 @@ void recountDocs(QJsonObject &task, const QJsonArray &docs)
     task.insert(u"docsDateMin"_s, first);
     task.insert(u"docsDateMax"_s, last);
     task.insert(u"docsNums"_s, numbers.join(u", "_s));
+}
+
+// One line of an edit's history entry, as a person reads it: the field's name, what it was and what it is.
+QString editedLine(const QString &key, const QJsonValue &was, const QJsonValue &now)
+{
+    static const QHash<QString, QString> names{{u"title"_s, u"Название"_s},
+                                               {u"taskText"_s, u"Текст задачи"_s},
+                                               {u"zakazchik"_s, u"Заказчик"_s},
+                                               {u"prioritet"_s, u"Приоритет"_s},
+                                               {u"deadline"_s, u"Дедлайн"_s},
+                                               {u"authorEmail"_s, u"Автор"_s},
+                                               {u"assigneeEmail"_s, u"Исполнитель"_s},
+                                               {u"supplier"_s, u"Поставщик"_s},
+                                               {u"payer"_s, u"Плательщик"_s},
+                                               {u"nomerScheta"_s, u"Номер счёта"_s},
+                                               {u"summaScheta"_s, u"Сумма счёта"_s},
+                                               {u"summaKOplate"_s, u"К оплате"_s},
+                                               {u"paidTotal"_s, u"Оплачено"_s},
+                                               {u"currency"_s, u"Валюта"_s},
+                                               {u"otk"_s, u"ОТК"_s},
+                                               {u"deliveryDate"_s, u"Дата доставки"_s},
+                                               {u"deliveryPercent"_s, u"Приход, %"_s},
+                                               {u"proekty"_s, u"Проекты"_s}};
+    const auto text = [](const QJsonValue &value) {
+        if (value.isArray()) {
+            QStringList shares;
+            for (const QJsonValue share : value.toArray())
+                shares << share[u"proekt"].toString() + u' ' + QString::number(share[u"percent"].toDouble()) +
+                              u'%';
+            return shares.join(u", "_s);
+        }
+        return value.isDouble() ? QString::number(value.toDouble(), 'f',
+                                                  value.toDouble() == qint64(value.toDouble()) ? 0 : 2)
+                                : value.toVariant().toString();
+    };
+    return names.value(key, key) + u": «"_s + text(was) + u"» → «"_s + text(now) + u"»"_s;
 }
 
 QString statusOf(const DemoTask &task)
@@ -527,7 +567,8 @@ void seed(DemoDesk &desk)
         }
         if (status == u"done") {
             for (int n = 0; n < kLongChat; ++n) {
-                const qint64 at = createdAt + n * (kDay / 10);
+                // After the assignee's first answer, so the discussion reads in the order it was written.
+                const qint64 at = createdAt + kDay + (n + 1) * (kDay / 10);
                 task.chat << message(desk, n % 3 ? author : assignee,
                                      u"Сообщение %1: уточнение по поставке"_s.arg(n + 1), at);
             }
@@ -639,8 +680,21 @@ public:
     {
         QList<QJsonObject> all;
         for (const DemoTask &task : m_desk.tasks)
-            all << task.task;
+            if (!task.adopted)
+                all << task.task;
         return all;
+    }
+
+    void setSource(Demo::DeskTaskSource source) { m_source = std::move(source); }
+
+    // What a listed task is now: the desk's copy once taken in, none once deleted, else as listed.
+    std::optional<QJsonObject> listed(const QJsonObject &task) const
+    {
+        const qint64 id = task.value(u"id").toInteger();
+        if (m_gone.contains(id))
+            return std::nullopt;
+        const auto kept = m_desk.tasks.constFind(id);
+        return kept == m_desk.tasks.cend() ? task : kept->task;
     }
 
     Answer get(const LocalServer::Request &request)
@@ -763,7 +817,7 @@ public:
         msg.insert(u"fileSize"_s, decoded.decoded.size());
         task->chat << msg;
         task->task.insert(u"hasFile"_s, true);
-        task->history << historyLine(actor, u"Файл"_s, fileName);
+        task->history << historyLine(actor, u"Файл"_s, u"Файл в обсуждении: "_s + fileName);
         return Answer::json(ok());
     }
 
@@ -920,8 +974,44 @@ private:
 
     DemoTask *find(const QString &idText)
     {
-        const auto it = m_desk.tasks.find(idText.toLongLong());
+        const qint64 id = idText.toLongLong();
+        auto it = m_desk.tasks.find(id);
+        if (it == m_desk.tasks.end() && m_source && !m_gone.contains(id)) {
+            if (const std::optional<QJsonObject> listed = m_source(id))
+                it = m_desk.tasks.insert(id, adopt(*listed));
+        }
         return it == m_desk.tasks.end() ? nullptr : &it.value();
+    }
+
+    // A listed task as the desk keeps its own: its people, its creation in the history, its closing
+    // documents as many as its count says, summing to its documents percent.
+    DemoTask adopt(const QJsonObject &listed)
+    {
+        DemoTask task;
+        task.adopted = true;
+        task.task = listed;
+        task.paidTotal = listed.value(u"paid").toDouble();
+        task.statusBeforeCancel = u"in_work"_s;
+        const qint64 createdAt = listed.value(u"createdAt").toInteger();
+        for (const auto &[email, name, role] : {std::tuple{u"authorEmail", u"authorName", u"author"},
+                                                {u"assigneeEmail", u"assigneeName", u"assignee"}})
+            task.participants << QJsonObject{{u"email"_s, listed.value(email)},
+                                             {u"name"_s, listed.value(name)},
+                                             {u"role"_s, QString::fromUtf16(role)}};
+        task.history << QJsonObject{{u"action"_s, u"Создана"_s},
+                                    {u"details"_s, listed.value(u"title")},
+                                    {u"actorName"_s, listed.value(u"authorName")},
+                                    {u"createdAt"_s, createdAt}};
+        const int count = listed.value(u"docsCount").toInt();
+        const double each = listed.value(u"summaScheta").toDouble() * listed.value(u"docsPercent").toInt() /
+                            100 / std::max(count, 1);
+        for (int i = 0; i < count; ++i)
+            task.docs << demoDoc(m_desk.nextDocId++, u"upd"_s,
+                                 u"УПД-%1-%2"_s.arg(listed.value(u"quilmoNum").toInteger()).arg(i + 1),
+                                 createdAt + (i + 1) * kDay, std::round(each * 100) / 100);
+        if (count > 0)
+            recountDocs(task.task, task.docs);
+        return task;
     }
 
     static QString status(const DemoTask &task) { return task.task.value(u"status").toString(); }
@@ -965,6 +1055,7 @@ private:
     Answer remove(qint64 id)
     {
         m_desk.tasks.remove(id);
+        m_gone.insert(id);
         return Answer::json(ok());
     }
 
@@ -1025,7 +1116,7 @@ private:
             return refuse(u"no_reason"_s);
         task.statusBeforeCancel = status(task);
         setStatus(task, u"cancelled"_s);
-        task.history << historyLine(actor, u"Отменена"_s, reason);
+        task.history << historyLine(actor, u"Отменена"_s, u"Отменена: "_s + reason);
         return Answer::json(ok());
     }
 
@@ -1074,7 +1165,8 @@ private:
         task.task.insert(u"isBalance"_s, isBalance);
         task.task.insert(u"fromBalance"_s, fromBalance);
         setStatus(task, u"in_plan"_s);
-        task.history << historyLine(actor, u"Отправлена в план оплат"_s, text(body, u"nomerScheta"_s));
+        task.history << historyLine(actor, u"Отправлена в план оплат"_s,
+                                    u"Отправлена в план оплат, счёт "_s + text(body, u"nomerScheta"_s));
         return Answer::json(ok());
     }
 
@@ -1106,6 +1198,9 @@ private:
         for (auto it = body.begin(); it != body.end(); ++it) {
             if (it.key() == u"actorEmail")
                 continue;
+            changed << editedLine(
+                it.key(), it.key() == u"paidTotal" ? QJsonValue(task.paidTotal) : task.task.value(it.key()),
+                it.value());
             if (it.key() == u"paidTotal") {
                 task.paidTotal = amountOf(it.value().toString());
             } else if (it.key() == u"summaScheta" || it.key() == u"summaKOplate") {
@@ -1115,9 +1210,8 @@ private:
             }
             if (it.key() == u"proekty")
                 task.task.insert(u"proekt"_s, it.value().toArray().first()[u"proekt"]);
-            changed << it.key();
         }
-        const QString details = changed.isEmpty() ? QString() : u"Изменено: "_s + changed.join(u", "_s);
+        const QString details = changed.isEmpty() ? QString() : changed.join(u"; "_s);
         if (!details.isEmpty())
             task.history << historyLine(actor, u"Правка"_s, details);
         return Answer::json(ok({{u"details"_s, details}}));
@@ -1147,6 +1241,8 @@ private:
 
     LocalServer &m_server;
     DemoDesk m_desk;
+    Demo::DeskTaskSource m_source;
+    QSet<qint64> m_gone; // listed tasks deleted here
 };
 
 } // namespace
@@ -1171,6 +1267,18 @@ bool Demo::editDeskTask(qint64 taskId, const DeskEdit &change)
 {
     const auto routes = g_desk.lock();
     return routes && routes->edit(taskId, change);
+}
+
+void Demo::setDeskTaskSource(DeskTaskSource source)
+{
+    if (const auto routes = g_desk.lock())
+        routes->setSource(std::move(source));
+}
+
+std::optional<QJsonObject> Demo::listedDeskTask(const QJsonObject &task)
+{
+    const auto routes = g_desk.lock();
+    return routes ? routes->listed(task) : task;
 }
 
 void Demo::setLogiState(qint64 taskId, const QString &state)
