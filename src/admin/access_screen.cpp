@@ -11,6 +11,7 @@
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "hr/hr_api.h"
+#include "hr/hr_employee.h"
 #include "hr/hr_tab_api.h"
 
 #include <QHBoxLayout>

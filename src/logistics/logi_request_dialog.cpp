@@ -1,12 +1,12 @@
 #include "logistics/logi_request_dialog.h"
 
 #include "core/records/dict_api.h"
+#include "core/records/hr_employee.h"
 #include "core/ui/bring_into_view.h"
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
-#include "hr/hr_employee.h"
 #include "logistics/logi_icons.h"
 #include "shared/q_date_picker.h"
 #include "tasks/task_icons.h"
