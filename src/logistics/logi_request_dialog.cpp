@@ -9,7 +9,7 @@
 #include "core/ui/toast.h"
 #include "logistics/logi_icons.h"
 #include "shared/q_date_picker.h"
-#include "tasks/task_icons.h"
+#include "shared/task_icons.h"
 
 #include <QComboBox>
 #include <QDate>

@@ -8,7 +8,7 @@
 #include "core/ui/toast.h"
 #include "logistics/logi_api.h"
 #include "logistics/logi_request_dialog.h"
-#include "tasks/task_icons.h"
+#include "shared/task_icons.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>

@@ -21,7 +21,7 @@
 #include "shared/print/viewer_print.h"
 #include "shared/q_date_picker.h"
 #include "shared/q_tile_map.h"
-#include "tasks/task_icons.h"
+#include "shared/task_icons.h"
 
 #include <QDate>
 #include <QFrame>

@@ -6,7 +6,7 @@
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "shared/money.h"
-#include "tasks/task_icons.h"
+#include "shared/task_icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

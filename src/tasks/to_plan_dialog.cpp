@@ -15,8 +15,8 @@
 #include "shared/money.h"
 #include "shared/outside_click.h"
 #include "shared/q_date_picker.h"
+#include "shared/task_icons.h"
 #include "tasks/task_chat_files.h"
-#include "tasks/task_icons.h"
 #include "tasks/task_rules.h"
 
 #include <QButtonGroup>
