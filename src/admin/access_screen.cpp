@@ -1,7 +1,5 @@
 #include "admin/access_screen.h"
 
-#include "admin/admin_controls.h"
-#include "admin/admin_icons.h"
 #include "admin/rights_panel.h"
 #include "admin/user_admin_blocks.h"
 #include "core/records/access_api.h"
@@ -11,7 +9,10 @@
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "hr/hr_api.h"
+#include "hr/hr_employee.h"
 #include "hr/hr_tab_api.h"
+#include "shared/admin_controls.h"
+#include "shared/admin_icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "admin/access_user_list.h"
 #include "core/net/load_generation.h"
-#include "hr/hr_employee.h"
+#include "core/records/hr_employee.h"
 
 #include <QHash>
 #include <QSet>

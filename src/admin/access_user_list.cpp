@@ -1,11 +1,11 @@
 #include "admin/access_user_list.h"
 
 #include "admin/access_summary.h"
-#include "admin/admin_controls.h"
-#include "admin/admin_icons.h"
 #include "core/records/app_user.h"
 #include "core/ui/q_avatar.h"
 #include "core/ui/theme.h"
+#include "shared/admin_controls.h"
+#include "shared/admin_icons.h"
 
 #include <QPainter>
 

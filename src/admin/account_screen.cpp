@@ -1,6 +1,5 @@
 #include "admin/account_screen.h"
 
-#include "admin/admin_icons.h"
 #include "core/net/api_json.h"
 #include "core/platform/bounded_file_read.h"
 #include "core/platform/file_dialogs.h"
@@ -18,6 +17,7 @@
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
 #include "core/ui/vertical_scroll.h"
+#include "shared/admin_icons.h"
 
 #include <QFileInfo>
 #include <QFrame>

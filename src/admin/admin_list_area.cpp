@@ -1,7 +1,7 @@
 #include "admin/admin_list_area.h"
 
-#include "admin/admin_controls.h"
 #include "core/ui/theme.h"
+#include "shared/admin_controls.h"
 
 #include <QLabel>
 #include <QListView>

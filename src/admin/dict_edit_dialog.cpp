@@ -1,9 +1,9 @@
 #include "admin/dict_edit_dialog.h"
 
-#include "admin/admin_controls.h"
-#include "admin/admin_icons.h"
 #include "core/records/dict_edit_api.h"
 #include "core/ui/theme.h"
+#include "shared/admin_controls.h"
+#include "shared/admin_icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,5 @@
 #include "admin/dict_manage_screen.h"
 
-#include "admin/admin_controls.h"
 #include "admin/admin_list_area.h"
 #include "admin/dict_edit_dialog.h"
 #include "admin/dict_entry_list.h"
@@ -13,6 +12,7 @@
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
+#include "shared/admin_controls.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "admin/log_rows.h"
 
-#include "admin/admin_controls.h"
 #include "core/ui/theme.h"
+#include "shared/admin_controls.h"
 
 #include <QPainter>
 #include <QSet>

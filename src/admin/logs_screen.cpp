@@ -1,13 +1,13 @@
 #include "admin/logs_screen.h"
 
-#include "admin/admin_controls.h"
-#include "admin/admin_icons.h"
 #include "admin/admin_list_area.h"
 #include "admin/log_rows.h"
 #include "core/ui/flow_layout.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "core/ui/tinted_pill.h"
+#include "shared/admin_controls.h"
+#include "shared/admin_icons.h"
 #include "shared/q_date_picker.h"
 
 #include <QComboBox>

@@ -1,6 +1,5 @@
 #include "admin/proekt_manage_screen.h"
 
-#include "admin/admin_controls.h"
 #include "admin/admin_list_area.h"
 #include "admin/proekt_row_list.h"
 #include "core/realtime/realtime.h"
@@ -12,6 +11,7 @@
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
+#include "shared/admin_controls.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "admin/proekt_row_list.h"
 
-#include "admin/admin_controls.h"
-#include "admin/admin_icons.h"
 #include "core/ui/theme.h"
+#include "shared/admin_controls.h"
+#include "shared/admin_icons.h"
 
 #include <QAbstractItemView>
 #include <QMouseEvent>

@@ -1,10 +1,10 @@
 #include "admin/rights_list.h"
 
-#include "admin/admin_icons.h"
 #include "admin/rights_catalogue.h"
 #include "core/records/app_user.h"
 #include "core/ui/theme.h"
 #include "core/ui/toggle_switch.h"
+#include "shared/admin_icons.h"
 
 #include <QKeyEvent>
 #include <QPainter>

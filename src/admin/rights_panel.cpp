@@ -1,12 +1,12 @@
 #include "admin/rights_panel.h"
 
 #include "admin/access_summary.h"
-#include "admin/admin_icons.h"
 #include "admin/rights_list.h"
 #include "admin/user_admin_blocks.h"
 #include "core/records/app_user.h"
 #include "core/ui/label_style.h"
 #include "core/ui/theme.h"
+#include "shared/admin_icons.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,12 +1,12 @@
 #include "admin/server_storage_screen.h"
 
-#include "admin/admin_controls.h"
-#include "admin/admin_icons.h"
 #include "admin/storage_parts.h"
 #include "core/ui/ask_question.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
+#include "shared/admin_controls.h"
+#include "shared/admin_icons.h"
 
 #include <QLabel>
 #include <QListView>

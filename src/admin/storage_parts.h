@@ -1,7 +1,7 @@
 #pragma once
 
-#include "admin/record_rows_model.h"
 #include "admin/storage_api.h"
+#include "shared/record_rows_model.h"
 
 #include <QStyledItemDelegate>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hr/hr_employee.h"
+#include "core/records/hr_employee.h"
 
 #include <QFrame>
 #include <QList>

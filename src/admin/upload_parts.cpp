@@ -1,9 +1,9 @@
 #include "admin/upload_parts.h"
 
-#include "admin/admin_controls.h"
 #include "core/ui/message_bars.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
+#include "shared/admin_controls.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "admin/admin_icons.h"
+#include "shared/admin_icons.h"
 
 #include <QFrame>
 #include <QString>

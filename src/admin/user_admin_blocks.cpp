@@ -1,8 +1,8 @@
 #include "admin/user_admin_blocks.h"
 
-#include "admin/admin_icons.h"
 #include "core/ui/label_style.h"
 #include "core/ui/theme.h"
+#include "shared/admin_icons.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

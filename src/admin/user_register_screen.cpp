@@ -1,12 +1,12 @@
 #include "admin/user_register_screen.h"
 
-#include "admin/admin_icons.h"
 #include "core/records/register_api.h"
 #include "core/ui/bring_into_view.h"
 #include "core/ui/label_style.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
+#include "shared/admin_icons.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -27,7 +27,7 @@ QString useText(const SheetLayout &layout)
     return QString::number(percent, 'f', 1) + u" %"_s;
 }
 
-void drawPanel(PdfPage &page, const _Kit &kit, const SheetLayout &layout, qreal top)
+void drawPanel(PdfPage &page, const Kit &kit, const SheetLayout &layout, qreal top)
 {
     const QSizeF client = page.clientSize();
     const qreal x = client.width() - kPanel;
@@ -69,7 +69,7 @@ QByteArray layoutsPdfBytes(const QHash<QString, DxfGeometry> &geoms, const QStri
                            const QString &operatorName, const QList<SheetLayout> &layouts,
                            const QString &footerText)
 {
-    const _Kit kit = _kit();
+    const Kit kit = _kit();
     PdfDocument document(QPageLayout::Landscape, 28);
     const QSizeF client = document.clientSize();
     for (qsizetype i = 0; i < layouts.size(); ++i) {

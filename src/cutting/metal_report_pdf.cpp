@@ -17,13 +17,13 @@ const QColor kHeadFill{226, 229, 233};
 class ReportWriter
 {
 public:
-    ReportWriter(PdfDocument &document, const _Kit &kit, QString source, QString operatorName)
+    ReportWriter(PdfDocument &document, const Kit &kit, QString source, QString operatorName)
         : m_document(document), m_kit(kit), m_source(std::move(source)), m_operator(std::move(operatorName))
     {
         startPage(u"Расчёт металла и машинного времени"_s);
     }
 
-    const _Kit &kit() const { return m_kit; }
+    const Kit &kit() const { return m_kit; }
     qreal y = 0;
 
     qreal w() const { return m_document.clientSize().width(); }
@@ -72,7 +72,7 @@ private:
     }
 
     PdfDocument &m_document;
-    const _Kit &m_kit;
+    const Kit &m_kit;
     QString m_source;
     QString m_operator;
     QList<qreal> m_edges;
@@ -101,7 +101,7 @@ QString metresText(double millimetres)
 QByteArray metalReportPdfBytes(const QString &operatorName, const NestingResult &result,
                                const QString &sourceText)
 {
-    const _Kit kit = _kit();
+    const Kit kit = _kit();
     PdfDocument document(QPageLayout::Portrait, 32);
     ReportWriter report(document, kit, sourceText, operatorName);
     const qreal w = report.w();

@@ -18,6 +18,7 @@
 #include "finance/cash_sign_viewer.h"
 #include "finance/cash_text.h"
 #include "hr/hr_api.h"
+#include "hr/hr_employee.h"
 #include "shared/money.h"
 #include "shared/q_date_picker.h"
 #include "shared/signature_pad.h"

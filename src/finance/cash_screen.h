@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/net/load_generation.h"
+#include "core/records/hr_employee.h"
 #include "finance/cash_records.h"
-#include "hr/hr_employee.h"
 
 #include <QWidget>
 

@@ -16,6 +16,7 @@
 #include "finance/cash_sign_viewer.h"
 #include "finance/cash_text.h"
 #include "hr/hr_api.h"
+#include "hr/hr_employee.h"
 #include "shared/money.h"
 #include "shared/signature_pad.h"
 

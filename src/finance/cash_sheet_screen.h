@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/net/load_generation.h"
-#include "hr/hr_employee.h"
+#include "core/records/hr_employee.h"
 
 #include <QHash>
 #include <QJsonArray>

@@ -1,8 +1,8 @@
 #include "finance/price_rows.h"
 
-#include "admin/admin_icons.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
+#include "shared/admin_icons.h"
 #include "shared/money.h"
 
 #include <QAbstractItemView>

@@ -1,6 +1,5 @@
 #include "finance/prices_screen.h"
 
-#include "admin/admin_controls.h"
 #include "core/ui/busy_spinner.h"
 #include "core/ui/confirm_delete.h"
 #include "core/ui/label_style.h"
@@ -12,6 +11,7 @@
 #include "finance/price_rows.h"
 #include "finance/price_template_files.h"
 #include "procurement/task_list_icons.h"
+#include "shared/admin_controls.h"
 #include "shared/line_icon.h"
 
 #include <QHBoxLayout>

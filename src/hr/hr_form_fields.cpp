@@ -169,7 +169,7 @@ HrScheduleChips::HrScheduleChips(QWidget *parent) : QWidget(parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     for (const QString &schedule : {u"5/2"_s, u"3/3"_s, kCasual}) {
-        auto *chip = new QPushButton(HrApi::scheduleTitle(schedule), this);
+        auto *chip = new QPushButton(HrEmployee::scheduleTitle(schedule), this);
         chip->setProperty("schedule", schedule);
         chip->setCursor(Qt::PointingHandCursor);
         connect(chip, &QPushButton::clicked, this, [this, schedule] {

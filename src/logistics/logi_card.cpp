@@ -2,7 +2,7 @@
 
 #include "core/ui/theme.h"
 #include "logistics/logi_icons.h"
-#include "tasks/task_icons.h"
+#include "shared/task_icons.h"
 
 #include <QApplication>
 #include <QFontMetrics>

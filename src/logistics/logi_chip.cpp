@@ -2,7 +2,7 @@
 
 #include "core/ui/theme.h"
 #include "core/ui/tinted_pill.h"
-#include "tasks/task_icons.h"
+#include "shared/task_icons.h"
 
 #include <QWidget>
 

@@ -1,15 +1,15 @@
 #include "logistics/logi_request_dialog.h"
 
 #include "core/records/dict_api.h"
+#include "core/records/hr_employee.h"
 #include "core/ui/bring_into_view.h"
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
-#include "hr/hr_employee.h"
 #include "logistics/logi_icons.h"
 #include "shared/q_date_picker.h"
-#include "tasks/task_icons.h"
+#include "shared/task_icons.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -69,8 +69,7 @@ QString kindStyle(bool chosen)
 
 } // namespace
 
-_LogiRequestDialog::_LogiRequestDialog(const QString &actor, const LogiRequestDialogArgs &args,
-                                       QWidget *parent)
+LogiRequestDialog::LogiRequestDialog(const QString &actor, const LogiRequestDialogArgs &args, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_actor(actor), m_args(args)
 {
     // The frame and corners of the program's other dialogs: a rounded card painted on a clear window.
@@ -95,12 +94,12 @@ _LogiRequestDialog::_LogiRequestDialog(const QString &actor, const LogiRequestDi
         _lon = e->lon;
     }
     // Filling the address is not typing: only the user's edits look it up and drop the point.
-    connect(_addressCtl, &QLineEdit::textEdited, this, &_LogiRequestDialog::_onAddress);
+    connect(_addressCtl, &QLineEdit::textEdited, this, &LogiRequestDialog::_onAddress);
     refresh();
     _loadDepts();
 }
 
-void _LogiRequestDialog::build()
+void LogiRequestDialog::build()
 {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(20, 16, 16, 12);
@@ -249,13 +248,13 @@ void _LogiRequestDialog::build()
     m_counter->setText(u"0/%1"_s.arg(kCommentLimit));
 }
 
-void _LogiRequestDialog::paintEvent(QPaintEvent *)
+void LogiRequestDialog::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     Theme::paintCard(painter, rect(), 14);
 }
 
-void _LogiRequestDialog::refresh()
+void LogiRequestDialog::refresh()
 {
     if (m_pickupKind) {
         m_pickupKind->setStyleSheet(kindStyle(_pickup));
@@ -306,7 +305,7 @@ void _LogiRequestDialog::refresh()
     m_save->setEnabled(!_busy);
 }
 
-void _LogiRequestDialog::_onAddress(const QString &)
+void LogiRequestDialog::_onAddress(const QString &)
 {
     _showHits = true;
     _lat = 0;
@@ -315,7 +314,7 @@ void _LogiRequestDialog::_onAddress(const QString &)
     _debounce.start(debounceMs);
 }
 
-QCoro::Task<> _LogiRequestDialog::_suggest(QString q)
+QCoro::Task<> LogiRequestDialog::_suggest(QString q)
 {
     QPointer self(this);
     if (q.size() <= 2) {
@@ -332,7 +331,7 @@ QCoro::Task<> _LogiRequestDialog::_suggest(QString q)
     refresh();
 }
 
-void _LogiRequestDialog::_pickHit(const GeoHit &hit)
+void LogiRequestDialog::_pickHit(const GeoHit &hit)
 {
     _debounce.stop();
     _addressCtl->setText(hit.label);
@@ -343,7 +342,7 @@ void _LogiRequestDialog::_pickHit(const GeoHit &hit)
     refresh();
 }
 
-QCoro::Task<> _LogiRequestDialog::_pickDeadline()
+QCoro::Task<> LogiRequestDialog::_pickDeadline()
 {
     QPointer self(this);
     const QDate today = QDate::currentDate();
@@ -359,7 +358,7 @@ QCoro::Task<> _LogiRequestDialog::_pickDeadline()
     refresh();
 }
 
-QCoro::Task<> _LogiRequestDialog::_loadDepts()
+QCoro::Task<> LogiRequestDialog::_loadDepts()
 {
     QPointer self(this);
     const SearchDicts dicts = co_await ApiClient::fetchDicts();
@@ -369,7 +368,7 @@ QCoro::Task<> _LogiRequestDialog::_loadDepts()
     refresh();
 }
 
-LogiFields _LogiRequestDialog::body() const
+LogiFields LogiRequestDialog::body() const
 {
     // An edit keeps the request's link to its task: sending 0 would unlink it and put out the task's
     // pickup mark.
@@ -388,7 +387,7 @@ LogiFields _LogiRequestDialog::body() const
                       {u"comment"_s, _commentCtl->toPlainText().trimmed()}};
 }
 
-QCoro::Task<> _LogiRequestDialog::_save()
+QCoro::Task<> LogiRequestDialog::_save()
 {
     QPointer self(this);
     if (_busy)
@@ -420,7 +419,7 @@ QCoro::Task<> _LogiRequestDialog::_save()
 
 QCoro::Task<bool> showLogiRequestDialog(QWidget *context, QString actor, LogiRequestDialogArgs args)
 {
-    auto *dialog = new _LogiRequestDialog(actor, args, context);
+    auto *dialog = new LogiRequestDialog(actor, args, context);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     const int result = co_await DialogClosed(dialog);

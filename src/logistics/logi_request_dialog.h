@@ -30,12 +30,12 @@ struct LogiRequestDialogArgs
 // A request to the logistician, new or edited; true once it was saved. A click outside does not close it.
 QCoro::Task<bool> showLogiRequestDialog(QWidget *context, QString actor, LogiRequestDialogArgs args = {});
 
-class _LogiRequestDialog : public QDialog
+class LogiRequestDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    _LogiRequestDialog(const QString &actor, const LogiRequestDialogArgs &args, QWidget *parent = nullptr);
+    LogiRequestDialog(const QString &actor, const LogiRequestDialogArgs &args, QWidget *parent = nullptr);
 
     // The delay before a typed address is looked up; tests shorten it.
     static inline int debounceMs = 350;

@@ -1,14 +1,14 @@
 #include "logistics/logi_task_block.h"
 
 #include "core/realtime/realtime.h"
+#include "core/records/hr_employee.h"
 #include "core/ui/confirm_delete.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
-#include "hr/hr_employee.h"
 #include "logistics/logi_api.h"
 #include "logistics/logi_request_dialog.h"
-#include "tasks/task_icons.h"
+#include "shared/task_icons.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>

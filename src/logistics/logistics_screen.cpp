@@ -2,13 +2,13 @@
 
 #include "core/platform/preferences.h"
 #include "core/realtime/realtime.h"
+#include "core/records/hr_employee.h"
 #include "core/session/app_session.h"
 #include "core/ui/busy_spinner.h"
 #include "core/ui/confirm_delete.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
-#include "hr/hr_employee.h"
 #include "logistics/logi_api.h"
 #include "logistics/logi_day_view.h"
 #include "logistics/logi_icons.h"
@@ -21,7 +21,7 @@
 #include "shared/print/viewer_print.h"
 #include "shared/q_date_picker.h"
 #include "shared/q_tile_map.h"
-#include "tasks/task_icons.h"
+#include "shared/task_icons.h"
 
 #include <QDate>
 #include <QFrame>

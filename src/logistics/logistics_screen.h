@@ -18,7 +18,7 @@ class QStackedWidget;
 class QTileMap;
 
 // The screen's state: the shown day, the last day received and the plan of its route.
-struct _LogisticsScreenState
+struct LogisticsScreenState
 {
     QString _date; // yyyy-mm-dd; empty until the first answer
     std::optional<LogiDay> _day;
@@ -80,7 +80,7 @@ private:
     void build();
     void rebuild();
 
-    _LogisticsScreenState s;
+    LogisticsScreenState s;
     LoadGeneration m_loads;
 
     QStackedWidget *m_body = nullptr;

@@ -16,7 +16,7 @@ constexpr qreal kMargins = 32;
 class SheetWriter
 {
 public:
-    SheetWriter(PdfDocument &document, const _Kit &kit, const QString &title, const QString &summary,
+    SheetWriter(PdfDocument &document, const Kit &kit, const QString &title, const QString &summary,
                 const QString &operatorName)
         : m_document(document), m_kit(kit), m_title(title), m_operator(operatorName),
           m_size(document.clientSize())
@@ -44,7 +44,7 @@ public:
 
 private:
     PdfDocument &m_document;
-    const _Kit &m_kit;
+    const Kit &m_kit;
     QString m_title;
     QString m_operator;
     QSizeF m_size;
@@ -65,7 +65,7 @@ QString detailsOf(const RouteSheetStop &stop)
     return parts.join(u"  ·  "_s);
 }
 
-void drawStop(SheetWriter &sheet, const _Kit &kit, const RouteSheetStop &stop, int n, qreal blockHeight)
+void drawStop(SheetWriter &sheet, const Kit &kit, const RouteSheetStop &stop, int n, qreal blockHeight)
 {
     const qreal W = sheet.w();
     const qreal c = W - 120;
@@ -111,7 +111,7 @@ void drawStop(SheetWriter &sheet, const _Kit &kit, const RouteSheetStop &stop, i
 QByteArray routeSheetPdfBytes(const QString &base, const QString &date, const QString &operatorName,
                               const QList<RouteSheetStop> &stops, const QString &summary)
 {
-    const _Kit kit = _kit();
+    const Kit kit = _kit();
     PdfDocument document(QPageLayout::Portrait, kMargins);
     SheetWriter sheet(document, kit, u"Маршрутный лист на "_s + date, summary, operatorName);
     const qreal W = sheet.w();

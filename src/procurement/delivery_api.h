@@ -2,7 +2,7 @@
 
 #include "core/records/desk_task.h"
 #include "core/records/task_detail_records.h"
-#include "tasks/task_docs_api.h"
+#include "core/records/task_docs_api.h"
 
 #include <QJsonObject>
 #include <QList>

@@ -6,7 +6,7 @@
 #include "messenger/image_pan_view.h"
 #include "messenger/pdf_page_view.h"
 #include "shared/docx/docx_text.h"
-#include "tasks/task_icons.h"
+#include "shared/task_icons.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -10,7 +10,7 @@
 #include "procurement/kompl_parts_model.h"
 #include "procurement/task_list_icons.h"
 #include "shared/print/print_registry.h"
-#include "tasks/task_icons.h"
+#include "shared/task_icons.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -10,7 +10,7 @@
 #include "procurement/pot_adjust_dialog.h"
 #include "procurement/pot_figures.h"
 #include "shared/money.h"
-#include "tasks/task_icons.h"
+#include "shared/task_icons.h"
 #include "tasks/task_screen.h"
 
 #include <QLabel>

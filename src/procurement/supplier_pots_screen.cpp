@@ -13,7 +13,7 @@
 #include "procurement/pot_figures.h"
 #include "procurement/pot_statement_screen.h"
 #include "shared/money.h"
-#include "tasks/task_icons.h"
+#include "shared/task_icons.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "procurement/supplier_pot.h"
+#include "core/records/supplier_pot.h"
 
 #include <QList>
 #include <QWidget>

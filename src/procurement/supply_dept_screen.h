@@ -20,7 +20,7 @@ class SupplyDeptScreen : public QWidget
     Q_OBJECT
 
 public:
-    using _Filter = SupplyDeptFilter;
+    using Filter = SupplyDeptFilter;
 
     SupplyDeptScreen(const QString &email, bool mayDeleteMessages, bool mayDeleteTasks, bool canManageSupply,
                      bool superAdmin, QWidget *parent = nullptr);
@@ -32,7 +32,7 @@ public:
     const bool canManageSupply;
     const bool superAdmin;
 
-    static bool _filterMatch(_Filter filter, const DeskTask &task) { return filterMatch(filter, task); }
+    static bool _filterMatch(Filter filter, const DeskTask &task) { return filterMatch(filter, task); }
     // Closed requests stay out of the columns until a search field is filled.
     bool _archiveVisible(const DeskTask &task) const;
     // Both lists' closed requests that pass the search, each once, the most recently closed first.

@@ -63,7 +63,7 @@ Row buildRow(const SupplyRow &row)
     return cells;
 }
 
-QList<Row> buildRows2(const QList<SupplyRow> &rows)
+QList<Row> buildGridRows(const QList<SupplyRow> &rows)
 {
     QList<Row> built;
     built.reserve(rows.size());

@@ -41,7 +41,7 @@ struct Row
 // The "ochorodnost" text as a number: a whole number, else a decimal with a comma as the point, else 0.
 double queueNumber(const QString &text);
 Row buildRow(const SupplyRow &row);
-QList<Row> buildRows2(const QList<SupplyRow> &rows);
+QList<Row> buildGridRows(const QList<SupplyRow> &rows);
 // The number of the "num" cell without its markers.
 QString numOfRow(const Row &row);
 QString stripMarkers(QString num);

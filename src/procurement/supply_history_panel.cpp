@@ -4,7 +4,7 @@
 #include "core/ui/elided_label.h"
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
-#include "tasks/task_icons.h"
+#include "shared/task_icons.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "messenger/chat_icons.h"
 #include "procurement/task_list_icons.h"
-#include "tasks/task_icons.h"
+#include "shared/task_icons.h"
 
 #include <QMenu>
 

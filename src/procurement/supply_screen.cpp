@@ -488,7 +488,7 @@ void SupplyScreen::showData()
         if (const auto current = rowAt(m_view->currentIndex()))
             currentId = current->taskId;
     }
-    m_model->setRows(SupplyGrid::buildRows2(rows), sameRows);
+    m_model->setRows(SupplyGrid::buildGridRows(rows), sameRows);
     applyFilters();
     m_gridStack->setCurrentIndex(rows.isEmpty() ? 1 : 0);
     if (sameRows || (selectedIds.isEmpty() && currentId.isEmpty()))

@@ -9,7 +9,7 @@
 #include "logistics/logi_chip.h"
 #include "procurement/mini_bar.h"
 #include "shared/money.h"
-#include "tasks/task_icons.h"
+#include "shared/task_icons.h"
 #include "tasks/task_status_widgets.h"
 
 #include <QApplication>

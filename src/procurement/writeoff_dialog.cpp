@@ -7,8 +7,8 @@
 #include "procurement/delivery_api.h"
 #include "shared/money.h"
 #include "shared/outside_click.h"
+#include "shared/task_icons.h"
 #include "tasks/task_docs_dialog.h"
-#include "tasks/task_icons.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>

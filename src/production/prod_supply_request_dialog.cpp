@@ -14,8 +14,8 @@
 #include "procurement/task_list_icons.h"
 #include "production/prod_icons.h"
 #include "shared/q_date_picker.h"
+#include "shared/task_icons.h"
 #include "tasks/proekt_shares.h"
-#include "tasks/task_icons.h"
 
 #include <QCloseEvent>
 #include <QFrame>

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-void _QMapState::layout(const QSizeF &size, const QList<QLatLon> &fitPoints)
+void QMapState::layout(const QSizeF &size, const QList<QLatLon> &fitPoints)
 {
     _size = size;
     if (_needFit && !fitPoints.isEmpty() && size.width() > 40) {
@@ -13,7 +13,7 @@ void _QMapState::layout(const QSizeF &size, const QList<QLatLon> &fitPoints)
     }
 }
 
-void _QMapState::_fit(const QSizeF &size, const QList<QLatLon> &points)
+void QMapState::_fit(const QSizeF &size, const QList<QLatLon> &points)
 {
     const double w = size.width();
     const double h = size.height();
@@ -49,7 +49,7 @@ void _QMapState::_fit(const QSizeF &size, const QList<QLatLon> &points)
     _c = sum / double(points.size());
 }
 
-bool _QMapState::_zoomAround(const QPointF &anchor, int step)
+bool QMapState::_zoomAround(const QPointF &anchor, int step)
 {
     const int zoom = std::clamp(_z + step, kMinZoom, kMaxZoom);
     if (zoom == _z || _size.isEmpty())
@@ -61,18 +61,18 @@ bool _QMapState::_zoomAround(const QPointF &anchor, int step)
     return true;
 }
 
-QLatLon _QMapState::_at(const QPointF &position) const
+QLatLon QMapState::_at(const QPointF &position) const
 {
     return _unproject(origin() + position, _z);
 }
 
-void _QMapState::dragBy(const QPointF &delta)
+void QMapState::dragBy(const QPointF &delta)
 {
     _c -= delta;
     _c.setY(std::clamp(_c.y(), 0.0, worldSize(_z)));
 }
 
-const QList<QPointF> &_QMapState::_lineAt(int zoom, const QList<QLatLon> &line)
+const QList<QPointF> &QMapState::_lineAt(int zoom, const QList<QLatLon> &line)
 {
     // The very same list (shared data) at the same zoom: a pan reuses the projection and only shifts it.
     if (zoom == _lineZoom && line.constData() == _lineSrc.constData() && line.size() == _lineSrc.size())
@@ -102,7 +102,7 @@ const QList<QPointF> &_QMapState::_lineAt(int zoom, const QList<QLatLon> &line)
     return _lineCache;
 }
 
-QList<TileSpot> _QMapState::tilesInView() const
+QList<TileSpot> QMapState::tilesInView() const
 {
     QList<TileSpot> spots;
     if (_size.isEmpty())
@@ -121,7 +121,7 @@ QList<TileSpot> _QMapState::tilesInView() const
     return spots;
 }
 
-bool _QMapState::nearView(const QPointF &p) const
+bool QMapState::nearView(const QPointF &p) const
 {
     return p.x() >= -kCull && p.y() >= -kCull && p.x() <= _size.width() + kCull &&
            p.y() <= _size.height() + kCull;

@@ -19,7 +19,7 @@ struct TileSpot
 
 // The tile map's own view: zoom, centre and the cached projected line. Pure geometry, no widget, so that
 // every rule can be checked on its own.
-struct _QMapState
+struct QMapState
 {
     static constexpr int kMinZoom = 8;
     static constexpr int kMaxZoom = 18;
@@ -36,8 +36,8 @@ struct _QMapState
     QPainterPath _linePath; // _lineCache as one path, drawn shifted by the view's corner
     int _lineVersion = 0;   // moves on every new projection, so that pictures of the old one are dropped
 
-    _QMapState() = default;
-    _QMapState(const QLatLon &center, int zoom) : _z(zoom), _c(_project(center, zoom)) {}
+    QMapState() = default;
+    QMapState(const QLatLon &center, int zoom) : _z(zoom), _c(_project(center, zoom)) {}
 
     // Stores the layout's size and carries out a pending fit once there are points and room for them.
     void layout(const QSizeF &size, const QList<QLatLon> &fitPoints);

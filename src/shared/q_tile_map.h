@@ -59,7 +59,7 @@ public:
     // Rounds the map's corners (the host's frame).
     void setCornerRadius(double radius);
 
-    const _QMapState &view() const { return m; }
+    const QMapState &view() const { return m; }
     const QList<QMapMarker> &markers() const { return m_markers; }
     const QList<QLatLon> &fitPoints() const { return m_fitPoints; }
     const QList<QLatLon> &line() const { return m_line; }
@@ -100,7 +100,7 @@ private:
     bool m_picking = false;
     double m_cornerRadius = 0;
 
-    _QMapState m;
+    QMapState m;
     MapLineLayer m_lineLayer;
     // Marker dots drawn once per look (colour, size, ring, content) and then only copied.
     QHash<QString, QPixmap> m_dots;

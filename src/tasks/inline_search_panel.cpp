@@ -2,7 +2,7 @@
 
 #include "core/ui/theme.h"
 #include "shared/option_filter.h"
-#include "tasks/task_icons.h"
+#include "shared/task_icons.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -14,10 +14,10 @@
 #include "core/ui/toast.h"
 #include "shared/popup_dialog.h"
 #include "shared/q_date_picker.h"
+#include "shared/task_icons.h"
 #include "tasks/inline_search_panel.h"
 #include "tasks/proekt_shares.h"
 #include "tasks/task_chat_files.h"
-#include "tasks/task_icons.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "core/ui/theme.h"
 #include "shared/money.h"
 #include "shared/option_filter.h"
-#include "tasks/task_icons.h"
+#include "shared/task_icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

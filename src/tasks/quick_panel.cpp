@@ -5,9 +5,9 @@
 #include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 #include "logistics/logi_task_block.h"
+#include "shared/task_icons.h"
 #include "tasks/task_card_parts.h"
 #include "tasks/task_chat.h"
-#include "tasks/task_icons.h"
 #include "tasks/task_status_widgets.h"
 
 #include <QCoreApplication>

@@ -9,7 +9,7 @@
 #include "core/ui/tinted_pill.h"
 #include "logistics/logi_chip.h"
 #include "shared/money.h"
-#include "tasks/task_icons.h"
+#include "shared/task_icons.h"
 #include "tasks/task_rules.h"
 #include "tasks/task_status_widgets.h"
 

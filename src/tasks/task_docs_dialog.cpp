@@ -11,7 +11,7 @@
 #include "shared/outside_click.h"
 #include "shared/popup_dialog.h"
 #include "shared/q_date_picker.h"
-#include "tasks/task_icons.h"
+#include "shared/task_icons.h"
 
 #include <QComboBox>
 #include <QDateTime>

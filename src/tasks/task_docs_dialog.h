@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tasks/task_docs_api.h"
+#include "core/records/task_docs_api.h"
 
 #include <QDialog>
 #include <QString>

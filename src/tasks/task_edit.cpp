@@ -11,8 +11,8 @@
 #include "shared/money.h"
 #include "shared/outside_click.h"
 #include "shared/q_date_picker.h"
+#include "shared/task_icons.h"
 #include "tasks/proekt_shares.h"
-#include "tasks/task_icons.h"
 
 #include <QComboBox>
 #include <QDateTime>

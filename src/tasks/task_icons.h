@@ -1,44 +1,4 @@
 #pragma once
 
-#include <QColor>
-#include <QIcon>
-#include <QPixmap>
-
-// The small line icons of the task screens, painted in code so they need no icon font.
-enum class TaskIcon {
-    document,
-    documentFilled,
-    pencil,
-    truck,
-    warning,
-    wallet,
-    piggyBank,
-    factory,
-    bank,
-    search,
-    chevronDown,
-    close,
-    plus,
-    balance,
-    paperClip,
-    file,
-    calendar,
-    send,
-    bin,
-    chat,
-    history,
-    eye,
-    play,
-    print,
-    expand,
-    check,
-    reply,
-    copy,
-    image,
-};
-
-QPixmap taskPixmap(TaskIcon icon, const QColor &color, int size);
-inline QIcon taskIcon(TaskIcon icon, const QColor &color, int size = 18)
-{
-    return QIcon(taskPixmap(icon, color, size));
-}
+// The chat views still name the task icons by their former place; the icons themselves are in shared/.
+#include "shared/task_icons.h"

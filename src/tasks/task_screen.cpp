@@ -8,9 +8,9 @@
 #include "logistics/logi_chip.h"
 #include "logistics/logi_task_block.h"
 #include "shared/print/print_registry.h"
+#include "shared/task_icons.h"
 #include "tasks/task_card_parts.h"
 #include "tasks/task_chat.h"
-#include "tasks/task_icons.h"
 #include "tasks/task_status_widgets.h"
 
 #include <QPlainTextEdit>

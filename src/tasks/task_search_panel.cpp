@@ -111,10 +111,10 @@ private:
 
 } // namespace
 
-struct TaskSearchPanel::_TaskSearchPanelState
+struct TaskSearchPanel::TaskSearchPanelState
 {
-    _TaskSearchPanelState(TaskSearchState &state, std::function<void()> onChanged,
-                          std::function<void()> onClose, int found)
+    TaskSearchPanelState(TaskSearchState &state, std::function<void()> onChanged,
+                         std::function<void()> onClose, int found)
         : state(state), onChanged(std::move(onChanged)), onClose(std::move(onClose)), found(found)
     {}
 
@@ -135,7 +135,7 @@ TaskSearchPanel::TaskSearchPanel(TaskSearchState &state, std::function<void()> o
                                  std::function<void()> onClose, int found, const QString &title,
                                  QWidget *parent)
     : QFrame(parent),
-      d(std::make_unique<_TaskSearchPanelState>(state, std::move(onChanged), std::move(onClose), found))
+      d(std::make_unique<TaskSearchPanelState>(state, std::move(onChanged), std::move(onClose), found))
 {
     setObjectName(u"taskSearchPanel"_s);
     setStyleSheet(u"#taskSearchPanel { background: %1; border: 1px solid %2; border-radius: 12px; }"

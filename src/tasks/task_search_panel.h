@@ -39,6 +39,6 @@ private:
     void reset();
     void refreshFooter();
 
-    struct _TaskSearchPanelState;
-    std::unique_ptr<_TaskSearchPanelState> d;
+    struct TaskSearchPanelState;
+    std::unique_ptr<TaskSearchPanelState> d;
 };

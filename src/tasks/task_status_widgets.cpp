@@ -1,12 +1,12 @@
 #include "tasks/task_status_widgets.h"
 
+#include "core/records/task_docs_api.h"
 #include "core/ui/elided_label.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "shared/money.h"
-#include "tasks/task_docs_api.h"
-#include "tasks/task_icons.h"
+#include "shared/task_icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

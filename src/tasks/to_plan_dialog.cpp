@@ -4,6 +4,7 @@
 #include "core/platform/file_dialogs.h"
 #include "core/records/currency.h"
 #include "core/records/dict_api.h"
+#include "core/records/supplier_pot.h"
 #include "core/ui/ask_question.h"
 #include "core/ui/bring_into_view.h"
 #include "core/ui/dialog_wait.h"
@@ -11,12 +12,11 @@
 #include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 #include "core/ui/tinted_pill.h"
-#include "procurement/supplier_pot.h"
 #include "shared/money.h"
 #include "shared/outside_click.h"
 #include "shared/q_date_picker.h"
+#include "shared/task_icons.h"
 #include "tasks/task_chat_files.h"
-#include "tasks/task_icons.h"
 #include "tasks/task_rules.h"
 
 #include <QButtonGroup>

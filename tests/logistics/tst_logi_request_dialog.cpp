@@ -35,12 +35,12 @@ QJsonObject hit(const QString &label, double lat, bool exact = true)
 struct OpenDialog
 {
     std::optional<bool> answer;
-    QPointer<_LogiRequestDialog> dialog;
+    QPointer<LogiRequestDialog> dialog;
 
     explicit OpenDialog(QWidget *context, LogiRequestDialogArgs args = {})
     {
         run(context, std::move(args));
-        dialog = shownDialog<_LogiRequestDialog>();
+        dialog = shownDialog<LogiRequestDialog>();
     }
     // The answer is written into this object: a dialog still open is closed while the object exists.
     ~OpenDialog()
@@ -93,7 +93,7 @@ private:
 
 void TestLogiRequestDialog::initTestCase()
 {
-    _LogiRequestDialog::debounceMs = 0;
+    LogiRequestDialog::debounceMs = 0;
     context.resize(800, 600);
     context.show();
 }
@@ -112,7 +112,7 @@ void TestLogiRequestDialog::init()
 
 void TestLogiRequestDialog::cleanup()
 {
-    while (auto *dialog = shownDialog<_LogiRequestDialog>())
+    while (auto *dialog = shownDialog<LogiRequestDialog>())
         dialog->reject();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

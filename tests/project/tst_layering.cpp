@@ -3,9 +3,13 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -34,17 +38,25 @@ bool mayInclude(const QString &from, const QString &to, QString *rule)
     return true;
 }
 
-// Every project include under `srcDir` that breaks the direction core <- shared <- areas <- shell <- app, as
-// "file:line: rule: the line".
-QStringList layeringViolations(const QString &srcDir)
+// One project include: the file, its line number and text, and the top-level folders it runs from and to.
+struct Include
+{
+    QString file;
+    int lineNo = 0;
+    QString line;
+    QString from;
+    QString to;
+};
+
+// Every project include under `srcDir` ("area/…" paths), in no particular order.
+QList<Include> projectIncludes(const QString &srcDir)
 {
     static const QRegularExpression include(uR"(^\s*#\s*include\s*"([^"/]+)/[^"]*")"_s);
-    QStringList found;
+    QList<Include> found;
     QDirIterator it(srcDir, {u"*.h"_s, u"*.cpp"_s}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         const QString relative = QDir(srcDir).relativeFilePath(path);
-        const QString from = relative.section(u'/', 0, 0);
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             continue;
@@ -53,10 +65,54 @@ QStringList layeringViolations(const QString &srcDir)
             const QString line = QString::fromUtf8(file.readLine()).trimmed();
             ++lineNo;
             const auto match = include.match(line);
-            QString rule;
-            if (match.hasMatch() && !mayInclude(from, match.captured(1), &rule))
-                found << u"%1:%2: %3: %4"_s.arg(relative).arg(lineNo).arg(rule, line);
+            if (match.hasMatch())
+                found << Include{relative, lineNo, line, relative.section(u'/', 0, 0), match.captured(1)};
         }
+    }
+    return found;
+}
+
+// Every project include under `srcDir` that breaks the direction core <- shared <- areas <- shell <- app, as
+// "file:line: rule: the line".
+QStringList layeringViolations(const QString &srcDir)
+{
+    QStringList found;
+    for (const Include &include : projectIncludes(srcDir)) {
+        QString rule;
+        if (!mayInclude(include.from, include.to, &rule))
+            found << u"%1:%2: %3: %4"_s.arg(include.file).arg(include.lineNo).arg(rule, include.line);
+    }
+    found.sort();
+    return found;
+}
+
+bool isArea(const QString &folder)
+{
+    return folder != u"core" && folder != u"shared" && folder != u"shell" && folder != u"app";
+}
+
+// Every pair of areas that include each other, as "a <-> b: file:line, file:line" with the first include
+// found each way; two such areas belong in one, or what they share belongs below both.
+QStringList mutualAreas(const QString &srcDir)
+{
+    QList<Include> includes = projectIncludes(srcDir);
+    std::sort(includes.begin(), includes.end(), [](const Include &a, const Include &b) {
+        return std::tie(a.file, a.lineNo) < std::tie(b.file, b.lineNo);
+    });
+    QHash<QString, QString> firstWay; // "from>to" -> "file:line"
+    for (const Include &include : std::as_const(includes)) {
+        const QString way = include.from + u'>' + include.to;
+        if (isArea(include.from) && isArea(include.to) && include.from != include.to &&
+            !firstWay.contains(way))
+            firstWay.insert(way, u"%1:%2"_s.arg(include.file).arg(include.lineNo));
+    }
+    QStringList found;
+    for (auto it = firstWay.cbegin(); it != firstWay.cend(); ++it) {
+        const QString a = it.key().section(u'>', 0, 0);
+        const QString b = it.key().section(u'>', 1);
+        const auto back = firstWay.constFind(b + u'>' + a);
+        if (a < b && back != firstWay.cend())
+            found << u"%1 <-> %2: %3, %4"_s.arg(a, b, it.value(), back.value());
     }
     found.sort();
     return found;
@@ -83,6 +139,15 @@ private slots:
         const QString src = testDataPath(u"../src"_s);
         QVERIFY2(QFileInfo::exists(src + u"/core/ui/theme.h"_s), "src/ not found beside the tests");
         const QStringList found = layeringViolations(src);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+    }
+
+    void noTwoAreasIncludeEachOther()
+    {
+        QStringList found = mutualAreas(testDataPath(u"../src"_s));
+        // The messenger's chat composer still takes the clipboard paste from tasks/, until the chats take it
+        // from their shared pieces in shared/.
+        found.removeIf([](const QString &pair) { return pair.startsWith(u"messenger <-> tasks:"_s); });
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
     }
 
@@ -120,6 +185,19 @@ private slots:
         plant(dir.path(), file, "// first line\n#include \"" + include.toUtf8() + "\"\n");
         const QStringList found = layeringViolations(dir.path());
         QCOMPARE(found, QStringList{u"%1:2: %2: #include \"%3\""_s.arg(file, rule, include)});
+    }
+
+    void plantedMutualAreasAreReported()
+    {
+        QTemporaryDir dir;
+        // One way only, and an area seeing itself or shared/, is fine.
+        plant(dir.path(), u"tasks/a.cpp"_s, "#include \"tasks/b.h\"\n#include \"shared/s.h\"\n");
+        plant(dir.path(), u"procurement/p.cpp"_s, "#include \"tasks/a.h\"\n");
+        QCOMPARE(mutualAreas(dir.path()), QStringList{});
+        plant(dir.path(), u"tasks/z.cpp"_s, "// second\n#include \"procurement/p.h\"\n");
+        plant(dir.path(), u"tasks/c.cpp"_s, "#include \"procurement/q.h\"\n");
+        QCOMPARE(mutualAreas(dir.path()),
+                 QStringList{u"procurement <-> tasks: procurement/p.cpp:1, tasks/c.cpp:1"_s});
     }
 };
 

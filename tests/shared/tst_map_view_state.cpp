@@ -14,9 +14,9 @@ bool near(double a, double b, double within = 1e-6)
 }
 
 // A laid-out view of this size centred on a point at a zoom.
-_QMapState viewAt(const QLatLon &centre, int zoom, const QSizeF &size = {800, 600})
+QMapState viewAt(const QLatLon &centre, int zoom, const QSizeF &size = {800, 600})
 {
-    _QMapState view(centre, zoom);
+    QMapState view(centre, zoom);
     view._needFit = false;
     view.layout(size, {});
     return view;
@@ -81,7 +81,7 @@ void TestMapViewState::projection()
 void TestMapViewState::atUnderThePointer()
 {
     const QLatLon city{55.0302, 82.9204};
-    const _QMapState view = viewAt(city, 12);
+    const QMapState view = viewAt(city, 12);
     const QLatLon centre = view._at({400, 300});
     QVERIFY(near(centre.lat, city.lat) && near(centre.lon, city.lon));
     // 256 px right at zoom 12 is 360/4096 degrees east.
@@ -121,7 +121,7 @@ void TestMapViewState::fit()
     QFETCH(QSizeF, size);
     QFETCH(int, zoom);
     QFETCH(QPointF, centre);
-    _QMapState view({0, 0}, 12);
+    QMapState view({0, 0}, 12);
     view._fit(size, points);
     QCOMPARE(view._z, zoom);
     QVERIFY2(near(view._c.x(), centre.x(), 1e-6) && near(view._c.y(), centre.y(), 1e-6),
@@ -146,7 +146,7 @@ void TestMapViewState::layoutConsumesTheFit()
     QFETCH(int, points);
     QFETCH(bool, pending);
     QFETCH(int, zoom);
-    _QMapState view({55, 83}, 12);
+    QMapState view({55, 83}, 12);
     view.layout(size, points ? QList<QLatLon>{{55.1, 83.1}} : QList<QLatLon>{});
     QCOMPARE(view._needFit, pending);
     QCOMPARE(view._z, zoom);
@@ -172,7 +172,7 @@ void TestMapViewState::zoomAround()
     QFETCH(int, step);
     QFETCH(bool, laidOut);
     QFETCH(int, to);
-    _QMapState view({55.0302, 82.9204}, from);
+    QMapState view({55.0302, 82.9204}, from);
     if (laidOut)
         view.layout({800, 600}, {});
     const QPointF anchor(130, 470);
@@ -200,7 +200,7 @@ void TestMapViewState::drag()
     QFETCH(QPointF, delta);
     QFETCH(double, y);
     QFETCH(double, xMove);
-    _QMapState view = viewAt({55.0302, 82.9204}, 12);
+    QMapState view = viewAt({55.0302, 82.9204}, 12);
     const QPointF before = view._c;
     view.dragBy(delta);
     QCOMPARE(view._c.x() - before.x(), xMove);
@@ -214,7 +214,7 @@ void TestMapViewState::drag()
 void TestMapViewState::tilesInView()
 {
     // Zoom 8, the view straddling the date line and the top edge: columns wrap, rows start at 0.
-    _QMapState view(QLatLon{85, 180}, 8);
+    QMapState view(QLatLon{85, 180}, 8);
     view._needFit = false;
     view.layout({600, 400}, {});
     const QList<TileSpot> spots = view.tilesInView();
@@ -230,7 +230,7 @@ void TestMapViewState::tilesInView()
     const TileSpot &first = spots.first();
     QVERIFY(near(std::fmod(first.at.x() + view.origin().x(), 256), 0, 1e-6));
     // Zoom 0 shows its single tile once per world copy in view, never a row beyond.
-    _QMapState world(QLatLon{0, 0}, 0);
+    QMapState world(QLatLon{0, 0}, 0);
     world.layout({800, 600}, {});
     for (const TileSpot &spot : world.tilesInView())
         QVERIFY(spot.row == 0 && spot.column == 0);
@@ -255,7 +255,7 @@ void TestMapViewState::markerCull()
 
 void TestMapViewState::lineProjectedOncePerZoom()
 {
-    _QMapState view = viewAt({55, 83}, 12);
+    QMapState view = viewAt({55, 83}, 12);
     const QList<QLatLon> line{{55, 83}, {55.1, 83.1}};
     const QPointF *first = view._lineAt(12, line).constData();
     // The same list at the same zoom: the cached projection (a pan only shifts it).

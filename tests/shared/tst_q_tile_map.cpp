@@ -202,7 +202,7 @@ void TestQTileMap::reuseAfterPan()
 
 void TestQTileMap::failedTileAskedAgainAfterPan()
 {
-    _QMapState view(kCity, 12);
+    QMapState view(kCity, 12);
     view.layout({800, 600}, {});
     const TileSpot centre = view.tilesInView().at(4);
     const QString bad = u"%1/%2/%3"_s.arg(centre.zoom).arg(centre.column).arg(centre.row);

@@ -73,7 +73,7 @@ std::optional<QByteArray> _readFirst(const QStringList &paths)
     return std::nullopt;
 }
 
-_Kit _kit()
+Kit _kit()
 {
     const PdfFontPaths paths = PdfFonts::current();
     const std::optional<QByteArray> regular = _readFirst(paths.regular);
@@ -83,7 +83,7 @@ _Kit _kit()
     auto registration = std::make_shared<Registration>();
     const Face normal = faceOf(*regular, *registration);
     const Face bold = boldBytes ? faceOf(*boldBytes, *registration) : normal;
-    _Kit kit;
+    Kit kit;
     kit.titleFont = fontOf(bold, 15);
     kit.headFont = fontOf(bold, 11);
     kit.textFont = fontOf(normal, 9.5);

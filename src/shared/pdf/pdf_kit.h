@@ -13,7 +13,7 @@
 
 // The fonts and logo of one document build of the program's own PDFs (the cutting PDFs, the route sheet).
 // Made anew for every document; the fonts stay registered while a copy of the kit lives.
-struct _Kit
+struct Kit
 {
     QFont titleFont;    // bold file, 15 pt
     QFont headFont;     // bold file, 11 pt
@@ -53,7 +53,7 @@ std::optional<QByteArray> _readFirst(const QStringList &paths);
 
 // Loads the fonts of PdfFonts::current() and the logo. Runs on the worker that builds the document. Throws
 // CutPdfException when no regular font can be read.
-_Kit _kit();
+Kit _kit();
 
 // "05.03.2026 09:07": the time stamp of the page headers and the copied summaries.
 QString pdfStamp(const QDateTime &at);

@@ -3,7 +3,7 @@
 using namespace Qt::StringLiterals;
 using namespace PdfColors;
 
-qreal _header(PdfPage &page, QSizeF client, const _Kit &kit, const QString &title, const QString &subtitle,
+qreal _header(PdfPage &page, QSizeF client, const Kit &kit, const QString &title, const QString &subtitle,
               const QString &operatorName)
 {
     const qreal w = client.width();
@@ -22,7 +22,7 @@ qreal _header(PdfPage &page, QSizeF client, const _Kit &kit, const QString &titl
     return 86;
 }
 
-void _footers(PdfDocument &document, const _Kit &kit, const QString &footerText)
+void _footers(PdfDocument &document, const Kit &kit, const QString &footerText)
 {
     const int n = document.pageCount();
     for (int i = 0; i < n; ++i) {

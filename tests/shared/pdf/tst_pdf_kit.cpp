@@ -85,7 +85,7 @@ void TestPdfKit::headerStartsBelowItsLines()
     QFETCH(QString, subtitle);
     QFETCH(QString, operatorName);
     QFETCH(int, top);
-    const _Kit kit = _kit();
+    const Kit kit = _kit();
     QVERIFY(kit.logo);
     PdfDocument document(QPageLayout::Portrait, 32);
     PdfPage &page = document.addPage();
@@ -102,7 +102,7 @@ void TestPdfKit::headerStartsBelowItsLines()
 
 void TestPdfKit::footersNumberEveryPage()
 {
-    const _Kit kit = _kit();
+    const Kit kit = _kit();
     PdfDocument document(QPageLayout::Landscape, 28);
     QCOMPARE(document.clientSize(), QSizeF(786, 539));
     for (int i = 0; i < 3; ++i)
@@ -123,7 +123,7 @@ void TestPdfKit::tahomaAloneMakesEveryFont()
     QFile::remove(paths.regular[0]);
     QFile::remove(paths.regular[1]);
     QFile::remove(paths.bold[0]);
-    const _Kit kit = _kit();
+    const Kit kit = _kit();
     // The regular file serves as bold at its own weight.
     QCOMPARE(kit.titleFont.family(), kit.textFont.family());
     QCOMPARE(kit.titleFont.weight(), kit.textFont.weight());

@@ -1,8 +1,8 @@
 #include "core/records/prod_api.h"
+#include "core/records/supplier_pot.h"
 #include "demo.h"
 #include "procurement/delivery_api.h"
 #include "procurement/pot_detail.h"
-#include "procurement/supplier_pot.h"
 #include "support/test_env.h"
 
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "tasks/task_docs_api.h"
+#include "core/records/task_docs_api.h"
 
 #include "core/net/api_base.h"
 

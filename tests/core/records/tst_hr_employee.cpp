@@ -1,5 +1,4 @@
-#include "hr/hr_api.h"
-#include "hr/hr_employee.h"
+#include "core/records/hr_employee.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -254,7 +253,7 @@ void TestHrEmployee::schedules()
     const HrEmployee e = HrEmployee::fromJson(QJsonObject{{u"schedule"_s, schedule}});
     QTEST(e.scheduleKind(), "kind");
     QTEST(e.isCasual(), "casual");
-    QTEST(HrApi::scheduleTitle(schedule), "title");
+    QTEST(HrEmployee::scheduleTitle(schedule), "title");
 }
 
 QTEST_GUILESS_MAIN(TestHrEmployee)

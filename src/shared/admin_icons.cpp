@@ -1,4 +1,4 @@
-#include "admin/admin_icons.h"
+#include "shared/admin_icons.h"
 
 #include <QPainter>
 #include <QPainterPath>

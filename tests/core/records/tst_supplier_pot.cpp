@@ -1,4 +1,4 @@
-#include "procurement/supplier_pot.h"
+#include "core/records/supplier_pot.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
 

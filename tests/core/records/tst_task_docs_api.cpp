@@ -1,6 +1,6 @@
+#include "core/records/task_docs_api.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
-#include "tasks/task_docs_api.h"
 
 #include <QDateTime>
 #include <QJsonArray>

@@ -1,7 +1,7 @@
-#include "admin/admin_controls.h"
+#include "shared/admin_controls.h"
 
-#include "admin/admin_icons.h"
 #include "core/ui/theme.h"
+#include "shared/admin_icons.h"
 
 #include <QAbstractItemView>
 #include <QLabel>

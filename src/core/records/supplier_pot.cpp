@@ -1,4 +1,4 @@
-#include "procurement/supplier_pot.h"
+#include "core/records/supplier_pot.h"
 
 #include "core/net/api_base.h"
 #include "core/records/record_list.h"

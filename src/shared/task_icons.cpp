@@ -1,4 +1,4 @@
-#include "tasks/task_icons.h"
+#include "shared/task_icons.h"
 
 #include "shared/line_icon.h"
 
