@@ -12,7 +12,7 @@
 #include "finance/cost_mass_dialog.h"
 #include "finance/cost_project_card.h"
 #include "finance/cost_top_strip.h"
-#include "procurement/task_list_icons.h"
+#include "shared/task_list_icons.h"
 
 #include <QLabel>
 #include <QPointer>

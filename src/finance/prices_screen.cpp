@@ -10,9 +10,9 @@
 #include "finance/price_dialogs.h"
 #include "finance/price_rows.h"
 #include "finance/price_template_files.h"
-#include "procurement/task_list_icons.h"
 #include "shared/admin_controls.h"
 #include "shared/line_icon.h"
+#include "shared/task_list_icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

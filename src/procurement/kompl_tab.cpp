@@ -8,9 +8,9 @@
 #include "core/ui/theme.h"
 #include "procurement/delivery_rules.h"
 #include "procurement/kompl_parts_model.h"
-#include "procurement/task_list_icons.h"
 #include "shared/print/print_registry.h"
 #include "shared/task_icons.h"
+#include "shared/task_list_icons.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "procurement/supply_menu.h"
 
 #include "messenger/chat_icons.h"
-#include "procurement/task_list_icons.h"
 #include "shared/task_icons.h"
+#include "shared/task_list_icons.h"
 
 #include <QMenu>
 

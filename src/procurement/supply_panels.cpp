@@ -5,7 +5,7 @@
 #include "core/ui/task_status_style.h"
 #include "core/ui/theme.h"
 #include "procurement/supply_grid_rows.h"
-#include "procurement/task_list_icons.h"
+#include "shared/task_list_icons.h"
 #include "tasks/task_icons.h"
 
 #include <QEnterEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/records/desk_task.h"
-#include "procurement/task_list_icons.h"
+#include "shared/task_list_icons.h"
 
 #include <QColor>
 #include <QDateTime>

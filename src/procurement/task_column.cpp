@@ -2,7 +2,7 @@
 
 #include "core/ui/flow_layout.h"
 #include "core/ui/theme.h"
-#include "procurement/task_list_icons.h"
+#include "shared/task_list_icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

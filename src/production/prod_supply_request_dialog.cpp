@@ -11,10 +11,10 @@
 #include "core/ui/spinner.h"
 #include "core/ui/success_dialog.h"
 #include "core/ui/theme.h"
-#include "procurement/task_list_icons.h"
 #include "production/prod_icons.h"
 #include "shared/q_date_picker.h"
 #include "shared/task_icons.h"
+#include "shared/task_list_icons.h"
 #include "tasks/proekt_shares.h"
 
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 #include "core/records/task_api.h"
+#include "core/records/task_docs_api.h"
 #include "demo.h"
 #include "procurement/task_lists_api.h"
 #include "support/test_env.h"
-#include "tasks/task_docs_api.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "procurement/task_list_icons.h"
+#include "shared/task_list_icons.h"
 
 #include "shared/line_icon.h"
 
