@@ -15,7 +15,7 @@
 #include "messenger/group_avatar.h"
 #include "messenger/group_info_screen.h"
 #include "messenger/member_count.h"
-#include "messenger/message_list_view.h"
+#include "shared/chat/message_list_view.h"
 #include "messenger/voice_message_player.h"
 #include "messenger/voice_recorder.h"
 #include "messenger/voice_recording_strip.h"

@@ -10,7 +10,7 @@
 #include "core/ui/upload_figure_line.h"
 #include "messenger/chat_attachments.h"
 #include "messenger/chat_icons.h"
-#include "messenger/message_list_view.h"
+#include "shared/chat/message_list_view.h"
 #include "tasks/task_chat_files.h"
 #include "tasks/task_icons.h"
 

@@ -9,6 +9,7 @@
 #include "core/ui/toast.h"
 #include "core/ui/upload_figure_line.h"
 #include "messenger/chat_attachments.h"
+#include "shared/chat/message_list_view.h"
 #include "tasks/clipboard_paste.h"
 #include "tasks/task_chat_bars.h"
 #include "tasks/task_chat_files.h"
@@ -29,7 +30,6 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QScrollArea>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
@@ -58,11 +58,6 @@ struct BubbleKey
     qint64 editedAt = 0;
     bool operator==(const BubbleKey &) const = default;
 };
-
-size_t qHash(const BubbleKey &key, size_t seed = 0)
-{
-    return qHashMulti(seed, key.id, key.editedAt);
-}
 
 // One message: avatar, header, quote, text and attachment; reacts to the mouse only with an id above 0.
 class ChatBubble : public QWidget
@@ -335,12 +330,17 @@ struct TaskChat::State
     bool everShown = false;
     int built = 0;
 
+    // One row of the list: a day separator or the bubble of a message (its index in chat).
+    struct Row
+    {
+        int message = 0;
+        bool separator = false;
+    };
+    QList<Row> rows;
+
     QVBoxLayout *root = nullptr;
-    QScrollArea *scroll = nullptr;
-    QWidget *list = nullptr;
-    QVBoxLayout *listLayout = nullptr;
+    MessageListView *list = nullptr;
     QLabel *empty = nullptr;
-    QMultiHash<BubbleKey, ChatBubble *> bubbles; // a message listed twice has a bubble for each
     QWidget *bars = nullptr;
     QVBoxLayout *barsLayout = nullptr;
     UploadFigureLine *figure = nullptr;
@@ -379,21 +379,12 @@ TaskChat::TaskChat(TaskChatHost host, QWidget *parent) : QWidget(parent), d(std:
     title->addWidget(styledLabel(u"Обсуждение"_s, Theme::kText, 15, true, this, u"chatTitle"_s), 1);
     d->root->addLayout(title);
 
-    d->list = new QWidget(this);
+    d->empty = styledLabel(u"Сообщений пока нет"_s, Theme::kTextSecondary, kTextPx, false, this, u"empty"_s);
+    d->root->addWidget(d->empty);
+    d->list = new MessageListView([this](int row) { return buildRow(row); },
+                                  {.sizing = MessageListView::Sizing::followsContent, .spacing = 2}, this);
     d->list->setObjectName(u"messages"_s);
-    d->listLayout = new QVBoxLayout(d->list);
-    d->listLayout->setContentsMargins(0, 0, 0, 0);
-    d->listLayout->setSpacing(2);
-    d->empty =
-        styledLabel(u"Сообщений пока нет"_s, Theme::kTextSecondary, kTextPx, false, d->list, u"empty"_s);
-    d->listLayout->addWidget(d->empty);
-    d->scroll = new QScrollArea(this);
-    d->scroll->setWidgetResizable(true);
-    d->scroll->setFrameShape(QFrame::NoFrame);
-    d->scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    d->scroll->hide();
     d->root->addWidget(d->list);
-    d->root->addWidget(d->scroll, 0);
 
     d->bars = new QWidget(this);
     d->barsLayout = new QVBoxLayout(d->bars);
@@ -471,17 +462,8 @@ void TaskChat::setFill(bool fill)
     if (fill == d->fill)
         return;
     d->fill = fill;
-    if (fill) {
-        d->root->removeWidget(d->list);
-        d->scroll->setWidget(d->list);
-        d->scroll->show();
-        d->root->setStretchFactor(d->scroll, 1);
-    } else {
-        d->scroll->takeWidget();
-        d->scroll->hide();
-        d->root->insertWidget(d->root->indexOf(d->scroll), d->list);
-        d->list->show();
-    }
+    d->list->setSizing(fill ? MessageListView::Sizing::scrolls : MessageListView::Sizing::followsContent);
+    d->root->setStretchFactor(d->list, fill ? 1 : 0);
 }
 
 void TaskChat::showMessages(const QList<ChatMsg> &chat, bool readOnly)
@@ -504,52 +486,39 @@ void TaskChat::showMessages(const QList<ChatMsg> &chat, bool readOnly)
 
 void TaskChat::rebuildList(const QList<ChatMsg> &chat)
 {
-    // Off only when on: a host that already holds its updates off turns them back on for the whole page,
-    // and an explicit "off" here would outlive it.
-    const bool updates = updatesEnabled();
-    if (updates)
-        setUpdatesEnabled(false);
-    // Separators are rebuilt (a handful per day), bubbles are kept by message and edit.
-    while (QLayoutItem *item = d->listLayout->takeAt(0)) {
-        if (QWidget *widget = item->widget();
-            widget && widget != d->empty && !dynamic_cast<ChatBubble *>(widget)) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    QMultiHash<BubbleKey, ChatBubble *> kept;
+    d->rows.clear();
+    QStringList keys;
+    QHash<QString, int> seen; // a message listed twice has a bubble for each
     qint64 previous = 0;
-    bool first = true;
-    for (const ChatMsg &message : chat) {
-        if (first || !sameChatDay(previous, message.createdAt))
-            d->listLayout->addWidget(new ChatDaySeparator(message.createdAt, d->list));
-        first = false;
+    for (int i = 0; i < chat.size(); ++i) {
+        const ChatMsg &message = chat.at(i);
+        if (i == 0 || !sameChatDay(previous, message.createdAt)) {
+            d->rows.append(State::Row{.message = i, .separator = true});
+            keys.append(u"d|"_s + chatDayLabel(message.createdAt));
+        }
         previous = message.createdAt;
-        const BubbleKey key{message.id, message.editedAt};
-        ChatBubble *bubble = nullptr;
-        if (const auto old = d->bubbles.find(key); old != d->bubbles.end()) {
-            bubble = old.value();
-            d->bubbles.erase(old);
-        }
-        if (!bubble) {
-            bubble = new ChatBubble(message, d->host, d->list);
-            ++d->built;
-            bubble->onMenu = [this](const ChatMsg &m, std::optional<QPoint> at) { msgMenu(m, at); };
-            bubble->onToggle = [this](qint64 id) { toggleSelected(id); };
-            bubble->selecting = [this] { return d->selectMode; };
-        }
-        bubble->setSelectionLook(d->selectMode, d->selectedIds.contains(message.id));
-        kept.insert(key, bubble);
-        d->listLayout->addWidget(bubble);
+        d->rows.append(State::Row{.message = i});
+        const QString key = u"m|%1|%2"_s.arg(message.id).arg(message.editedAt);
+        const int repeat = seen[key]++;
+        keys.append(repeat ? key + u'#' + QString::number(repeat) : key);
     }
-    qDeleteAll(d->bubbles);
-    d->bubbles = std::move(kept);
     d->empty->setVisible(chat.isEmpty());
-    d->listLayout->addWidget(d->empty);
-    d->listLayout->addStretch(1);
-    if (updates)
-        setUpdatesEnabled(true);
+    d->list->setRows(keys);
+}
+
+QWidget *TaskChat::buildRow(int row)
+{
+    const State::Row entry = d->rows.at(row);
+    const ChatMsg &message = d->chat.at(entry.message);
+    if (entry.separator)
+        return new ChatDaySeparator(message.createdAt);
+    auto *bubble = new ChatBubble(message, d->host, nullptr);
+    ++d->built;
+    bubble->onMenu = [this](const ChatMsg &m, std::optional<QPoint> at) { msgMenu(m, at); };
+    bubble->onToggle = [this](qint64 id) { toggleSelected(id); };
+    bubble->selecting = [this] { return d->selectMode; };
+    bubble->setSelectionLook(d->selectMode, d->selectedIds.contains(message.id));
+    return bubble;
 }
 
 void TaskChat::refreshBars()
@@ -590,8 +559,10 @@ void TaskChat::refreshBusy()
 
 void TaskChat::refreshSelection()
 {
-    for (ChatBubble *bubble : std::as_const(d->bubbles))
-        bubble->setSelectionLook(d->selectMode, d->selectedIds.contains(bubble->message().id));
+    for (int row = 0; row < d->list->rowCount(); ++row) {
+        if (auto *bubble = dynamic_cast<ChatBubble *>(d->list->rowWidget(row)))
+            bubble->setSelectionLook(d->selectMode, d->selectedIds.contains(bubble->message().id));
+    }
 }
 
 void TaskChat::toggleSelected(qint64 id)

@@ -94,6 +94,7 @@ private:
     void refreshBars();
     void refreshSelection();
     void rebuildList(const QList<ChatMsg> &chat);
+    QWidget *buildRow(int row);
     void toggleSelected(qint64 id);
     QCoro::Task<> screenshotStep(QString fileName, QByteArray image);
 };

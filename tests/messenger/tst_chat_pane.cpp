@@ -2,7 +2,7 @@
 #include "core/realtime/realtime.h"
 #include "messenger/chat_attachments.h"
 #include "messenger/chat_pane.h"
-#include "messenger/message_list_view.h"
+#include "shared/chat/message_list_view.h"
 #include "support/answers_taken.h"
 #include "support/failure_modes.h"
 #include "support/shown_toast.h"

@@ -1,7 +1,7 @@
 #include "core/realtime/realtime.h"
 #include "core/ui/message_bars.h"
 #include "messenger/chat_attachments.h"
-#include "messenger/message_list_view.h"
+#include "shared/chat/message_list_view.h"
 #include "procurement/supply_chat_panel.h"
 #include "procurement/supply_history_panel.h"
 #include "support/failure_modes.h"
