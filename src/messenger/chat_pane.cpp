@@ -15,10 +15,10 @@
 #include "messenger/group_avatar.h"
 #include "messenger/group_info_screen.h"
 #include "messenger/member_count.h"
-#include "shared/chat/message_list_view.h"
 #include "messenger/voice_message_player.h"
 #include "messenger/voice_recorder.h"
 #include "messenger/voice_recording_strip.h"
+#include "shared/chat/message_list_view.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -34,6 +34,9 @@
 #include <QTimer>
 
 #include <QCoro/QCoroTimer>
+
+#include <algorithm>
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -312,15 +315,14 @@ QString ChatPane::rowKey(int index) const
     const size_t contentHash =
         qHashMulti(0, m.authorEmail, m.authorName, m.text, m.fileName, m.fileExt, m.replyAuthor, m.replyText);
     const int selection = !m_selecting ? 0 : (m_selected.contains(m.id) ? 2 : 1);
-    return u"%1|%2|%3|%4|%5|%6|%7|%8|%9"_s.arg(m.id)
-        .arg(m.createdAt)
-        .arg(m.editedAt)
-        .arg(m.fileId)
-        .arg(m.voiceMs)
-        .arg(m.replyTo)
-        .arg(int(m.readByAll) + 2 * int(m.replyLost) + 4 * int(separator))
-        .arg(selection)
-        .arg(contentHash);
+    // Printed into one buffer: ten thousand keys built through QString::arg took longer than all the rest of
+    // showing the chat.
+    char key[192];
+    const int length = std::snprintf(
+        key, sizeof key, "%lld|%lld|%lld|%lld|%lld|%lld|%d|%d|%zx", qlonglong(m.id), qlonglong(m.createdAt),
+        qlonglong(m.editedAt), qlonglong(m.fileId), qlonglong(m.voiceMs), qlonglong(m.replyTo),
+        int(m.readByAll) + 2 * int(m.replyLost) + 4 * int(separator), selection, contentHash);
+    return QString::fromLatin1(key, std::clamp(length, 0, int(sizeof key) - 1));
 }
 
 QWidget *ChatPane::_bubble(int index)
