@@ -773,8 +773,6 @@ bool ChatPane::eventFilter(QObject *watched, QEvent *event)
         }
     }
     if (watched == m_input && event->type() == QEvent::Resize)
-        growInput();
-    if (watched == m_input && event->type() == QEvent::KeyPress)
-        return composerKey(static_cast<QKeyEvent *>(event));
+        placeEmoji();
     return QWidget::eventFilter(watched, event);
 }

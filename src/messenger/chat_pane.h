@@ -2,6 +2,7 @@
 
 #include "core/net/load_generation.h"
 #include "messenger/msgr_api.h"
+#include "shared/chat/chat_input.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -22,7 +23,6 @@ class UploadFigureLine;
 class VoiceRecorder;
 class VoiceRecordingStrip;
 class MessageListView;
-class QKeyEvent;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -145,8 +145,7 @@ private:
     void setDragOver(bool over);
     void setHighlight(qint64 id);
     void scrollStep(int step, int previousEnd);
-    void growInput();
-    bool composerKey(QKeyEvent *event);
+    void placeEmoji();
     QCoro::Task<> _refreshGroupAvatarVer();
     QCoro::Task<> pasteFromClipboard();
     qint64 nextProvisionalId();
@@ -183,7 +182,7 @@ private:
     QWidget *m_banners = nullptr;
     QVBoxLayout *m_bannerLayout = nullptr;
     UploadFigureLine *m_figure = nullptr;
-    QPlainTextEdit *m_input = nullptr;
+    ChatInput *m_input = nullptr;
     QToolButton *m_attachButton = nullptr;
     QToolButton *m_sendButton = nullptr;
     QToolButton *m_micButton = nullptr;

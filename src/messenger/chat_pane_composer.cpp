@@ -11,7 +11,8 @@
 #include "messenger/chat_widgets.h"
 #include "messenger/voice_recorder.h"
 #include "messenger/voice_recording_strip.h"
-#include "tasks/clipboard_paste.h"
+#include "shared/chat/chat_input.h"
+#include "shared/chat/clipboard_paste.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -84,7 +85,7 @@ QWidget *ChatPane::_composer()
     connect(m_attachButton, &QToolButton::clicked, this, &ChatPane::_attachFile);
     row->addWidget(m_attachButton, 0, Qt::AlignBottom);
 
-    m_input = new QPlainTextEdit(bottom);
+    m_input = new ChatInput({.maxLines = kInputMaxLines, .roomBelow = 2}, bottom);
     m_input->setObjectName(u"composerInput"_s);
     m_input->setFont(Theme::bodyFont(14));
     m_input->setTabChangesFocus(true);
@@ -95,7 +96,11 @@ QWidget *ChatPane::_composer()
     auto *emoji =
         new EmojiButton([this](const QString &picked) { _insertEmoji(picked); }, kEmojiIcon, m_input);
     emoji->setObjectName(u"emojiButton"_s);
-    connect(m_input, &QPlainTextEdit::textChanged, this, &ChatPane::growInput);
+    connect(m_input, &ChatInput::sendPressed, this, [this] {
+        if (!m_sending)
+            _send();
+    });
+    connect(m_input, &ChatInput::pastePressed, this, &ChatPane::pasteFromClipboard);
     row->addWidget(m_input, 1);
 
     m_micButton = iconButton(ChatIcon::mic, Theme::kTextSecondary, u"Записать голосовое"_s, bottom);
@@ -116,20 +121,16 @@ QWidget *ChatPane::_composer()
     m_bottom->addWidget(m_strip);
     m_bottom->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     layout->addWidget(m_bottom);
-    growInput();
+    placeEmoji();
     return box;
 }
 
-// One to five lines, growing with the text; the emoji button keeps to the right edge.
-void ChatPane::growInput()
+// The emoji button keeps to the field's lower right corner as the field grows.
+void ChatPane::placeEmoji()
 {
-    const int lines = std::clamp(int(m_input->document()->size().height()), 1, kInputMaxLines);
-    const int height = lines * m_input->fontMetrics().lineSpacing() + 20;
-    if (m_input->height() != height)
-        m_input->setFixedHeight(height);
     if (auto *emoji = m_input->findChild<EmojiButton *>())
         emoji->move(m_input->width() - emoji->sizeHint().width() - 6,
-                    height - emoji->sizeHint().height() - 4);
+                    m_input->height() - emoji->sizeHint().height() - 4);
 }
 
 QString ChatPane::inputHint() const
@@ -232,26 +233,6 @@ QWidget *ChatPane::_pendingChip(int index)
     connect(remove, &QToolButton::clicked, this, [this, index] { _removePending(index); });
     row->addWidget(remove);
     return chip;
-}
-
-bool ChatPane::composerKey(QKeyEvent *event)
-{
-    if (isPasteShortcut(*event)) {
-        // A picture becomes an attachment; text is pasted by the input itself, so the key goes on.
-        pasteFromClipboard();
-        return false;
-    }
-    if (event->key() != Qt::Key_Return || event->modifiers().testFlag(Qt::KeypadModifier))
-        return false;
-    if (event->modifiers().testFlag(Qt::ShiftModifier)) {
-        // A plain line break, not the soft one Shift+Return would give.
-        m_input->textCursor().insertText(u"\n"_s);
-        return true;
-    }
-    // Taken here, so no line break is left behind in the input that the send has just emptied.
-    if (!m_sending)
-        _send();
-    return true;
 }
 
 QCoro::Task<> ChatPane::pasteFromClipboard()

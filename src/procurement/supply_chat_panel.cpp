@@ -10,12 +10,12 @@
 #include "core/ui/upload_figure_line.h"
 #include "messenger/chat_attachments.h"
 #include "messenger/chat_icons.h"
+#include "shared/chat/chat_input.h"
 #include "shared/chat/message_list_view.h"
 #include "tasks/task_chat_files.h"
 #include "tasks/task_icons.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -184,13 +184,12 @@ SupplyChatPanel::SupplyChatPanel(const QString &email, bool canWrite, QWidget *p
         connect(m_attach, &QToolButton::clicked, this, [this] { attachChatFile(); });
         m_attachGap = new QWidget(this);
         m_attachGap->setFixedWidth(kAttachWidth);
-        m_input = new QPlainTextEdit(this);
-        m_input->setObjectName(u"chatInput"_s);
-        m_input->setPlaceholderText(
-            u"Написать сообщение…   (Enter — отправить, Shift+Enter — новая строка)"_s);
-        m_input->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        m_input->installEventFilter(this);
-        connect(m_input, &QPlainTextEdit::textChanged, this, &SupplyChatPanel::fitInput);
+        auto *input = new ChatInput(
+            {.maxLines = kInputMaxLines, .keypadEnter = ChatInput::KeypadEnter::sends, .roomBelow = 2}, this);
+        input->setObjectName(u"chatInput"_s);
+        input->setPlaceholderText(u"Написать сообщение…   (Enter — отправить, Shift+Enter — новая строка)"_s);
+        connect(input, &ChatInput::sendPressed, this, [this] { sendChat(); });
+        m_input = input;
         m_send = iconButton(taskIcon(TaskIcon::send, Theme::kAccent, 20), u"Отправить"_s, this);
         m_send->setObjectName(u"chatSend"_s);
         connect(m_send, &QToolButton::clicked, this, [this] { sendChat(); });
@@ -203,7 +202,6 @@ SupplyChatPanel::SupplyChatPanel(const QString &email, bool canWrite, QWidget *p
         m_figure = new UploadFigureLine(this);
         column->addWidget(m_figure);
         column->addLayout(inputRow);
-        fitInput();
     } else {
         auto *readOnly = mutedLabel(u"Нет права писать в чат — только просмотр."_s, 13, this);
         readOnly->setObjectName(u"chatReadOnly"_s);
@@ -338,14 +336,6 @@ void SupplyChatPanel::refreshInputRow()
     m_sendSpinner->setVisible(m_sending);
 }
 
-void SupplyChatPanel::fitInput()
-{
-    const QFontMetrics metrics(m_input->font());
-    const int lines = std::clamp(int(m_input->document()->size().height()), 1, kInputMaxLines);
-    m_input->setFixedHeight(lines * metrics.lineSpacing() + 2 * int(m_input->document()->documentMargin()) +
-                            4);
-}
-
 bool SupplyChatPanel::eventFilter(QObject *watched, QEvent *event)
 {
     // A list standing at its end keeps the newest message at the bottom edge through a new size (the
@@ -353,18 +343,6 @@ bool SupplyChatPanel::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_list && event->type() == QEvent::Resize && m_list->position() >= m_list->endPosition()) {
         QTimer::singleShot(0, m_list, [list = m_list] { list->jumpToEnd(); });
         return false;
-    }
-    if (watched == m_input && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            !(key->modifiers() & Qt::ShiftModifier)) {
-            sendChat();
-            return true;
-        }
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            m_input->insertPlainText(u"\n"_s);
-            return true;
-        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -69,7 +69,6 @@ private:
     QWidget *buildRow(int row);
     void clearList();
     void refreshInputRow();
-    void fitInput();
 
     const QString m_email;
     const bool m_canWrite;

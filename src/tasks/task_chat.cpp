@@ -9,35 +9,31 @@
 #include "core/ui/toast.h"
 #include "core/ui/upload_figure_line.h"
 #include "messenger/chat_attachments.h"
+#include "shared/chat/chat_input.h"
+#include "shared/chat/clipboard_paste.h"
 #include "shared/chat/message_list_view.h"
-#include "tasks/clipboard_paste.h"
 #include "tasks/task_chat_bars.h"
 #include "tasks/task_chat_files.h"
 #include "tasks/task_icons.h"
 #include "tasks/task_rules.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
 #include <QHash>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QTextBlock>
-#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -165,67 +161,6 @@ private:
     QTimer m_press;
     bool m_longPressed = false;
     bool m_marked = false;
-};
-
-// The message input: Enter sends, Shift+Enter breaks the line, Ctrl+V may carry a screenshot; grows from one
-// to four lines.
-class ChatInput : public QPlainTextEdit
-{
-public:
-    std::function<void()> onSend;
-    std::function<void()> onPasteShortcut;
-
-    explicit ChatInput(QWidget *parent) : QPlainTextEdit(parent)
-    {
-        setObjectName(u"chatInput"_s);
-        setTabChangesFocus(true);
-        setFrameShape(QFrame::NoFrame);
-        connect(this, &QPlainTextEdit::textChanged, this, &ChatInput::fitHeight);
-        connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
-                &ChatInput::fitHeight);
-        fitHeight();
-    }
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if (isPasteShortcut(*event) && onPasteShortcut)
-            onPasteShortcut();
-        if (event->key() == Qt::Key_Return && !(event->modifiers() & Qt::ShiftModifier)) {
-            if (onSend)
-                onSend();
-            return;
-        }
-        QPlainTextEdit::keyPressEvent(event);
-    }
-
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QPlainTextEdit::resizeEvent(event);
-        fitHeight();
-    }
-
-private:
-    void fitHeight()
-    {
-        int lines = 0;
-        for (QTextBlock block = document()->begin(); block.isValid() && lines < kMaxInputLines;
-             block = block.next())
-            lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
-        // An empty input shows its hint whole: in a narrow panel the hint takes a second line.
-        if (document()->isEmpty() && !placeholderText().isEmpty()) {
-            const int width = viewport()->width() - int(document()->documentMargin() * 2);
-            const QRect hint = fontMetrics().boundingRect(QRect(0, 0, std::max(1, width), 10'000),
-                                                          Qt::TextWordWrap, placeholderText());
-            lines = std::max(lines, int(std::ceil(double(hint.height()) / fontMetrics().lineSpacing())));
-        }
-        lines = std::clamp(lines, 1, kMaxInputLines);
-        const int margins =
-            int(document()->documentMargin() * 2) + contentsMargins().top() + contentsMargins().bottom();
-        setFixedHeight(lines * fontMetrics().lineSpacing() + margins);
-        // Only a text longer than the four lines scrolls; below that a scroll bar would only eat the width.
-        setVerticalScrollBarPolicy(lines < kMaxInputLines ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
-    }
 };
 
 // Hands the local files dropped on its area over, in the order given; no highlight while dragging.
@@ -426,12 +361,15 @@ void TaskChat::buildInputRow()
         u"#inputField { border: 1px solid %1; border-radius: 8px; }"_s.arg(Theme::css(Theme::kBorder)));
     auto *fieldRow = new QHBoxLayout(field);
     fieldRow->setContentsMargins(6, 2, 4, 2);
-    d->input = new ChatInput(field);
+    d->input = new ChatInput({.maxLines = kMaxInputLines, .hint = ChatInput::Hint::shownWhole}, field);
+    d->input->setObjectName(u"chatInput"_s);
+    d->input->setTabChangesFocus(true);
+    d->input->setFrameShape(QFrame::NoFrame);
     d->input->setPlaceholderText(
         d->host.panel ? u"Написать сообщение…   (Enter — отправить)"_s
                       : u"Написать сообщение…   (Enter — отправить, Shift+Enter — новая строка)"_s);
-    d->input->onSend = [this] { sendChat(); };
-    d->input->onPasteShortcut = [this] { pasteShot(); };
+    connect(d->input, &ChatInput::sendPressed, this, [this] { sendChat(); });
+    connect(d->input, &ChatInput::pastePressed, this, [this] { pasteShot(); });
     fieldRow->addWidget(d->input, 1);
     fieldRow->addWidget(new EmojiButton([this](const QString &emoji) { insertEmoji(emoji); },
                                         d->host.panel ? kPanelEmoji : kCardEmoji, field),
