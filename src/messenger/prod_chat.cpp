@@ -14,6 +14,7 @@
 #include "messenger/msgr_api.h"
 #include "messenger/prod_chat_bubble.h"
 #include "messenger/prod_chat_input.h"
+#include "shared/chat/message_list_view.h"
 #include "shared/viewer_icons.h"
 
 #include <QFileInfo>
@@ -22,8 +23,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -81,7 +80,14 @@ struct ProdChatDialog::State
     QStackedWidget *area = nullptr;
     QWidget *spinnerPage = nullptr;
     QWidget *emptyPage = nullptr;
-    QScrollArea *scroll = nullptr;
+    // One row of the list: a day separator or the bubble of a message (its index in messages).
+    struct Row
+    {
+        int message = 0;
+        bool separator = false;
+    };
+    QList<Row> rows;
+    MessageListView *list = nullptr;
     UploadFigureLine *figure = nullptr;
     ProdChatInput *input = nullptr;
 };
@@ -134,13 +140,10 @@ ProdChatDialog::ProdChatDialog(qint64 taskId, qint64 taskNum, const QString &tit
     empty->addStretch();
     d->area->addWidget(d->emptyPage);
 
-    d->scroll = new QScrollArea(d->area);
-    d->scroll->setObjectName(u"messages"_s);
-    d->scroll->setWidgetResizable(true);
-    d->scroll->setFrameShape(QFrame::NoFrame);
-    d->scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    d->scroll->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_s);
-    d->area->addWidget(d->scroll);
+    d->list =
+        new MessageListView([this](int row) { return buildRow(row); }, {.spacing = 2, .edge = 8}, d->area);
+    d->list->setObjectName(u"messages"_s);
+    d->area->addWidget(d->list);
     layout->addWidget(d->area, 1);
 
     layout->addWidget(divider(this));
@@ -252,25 +255,40 @@ void ProdChatDialog::showMessages()
         d->area->setCurrentWidget(d->emptyPage);
         return;
     }
-    // The list keeps its place across a reload.
-    const int position = d->scroll->verticalScrollBar()->value();
-    auto *column = new QWidget;
-    auto *rows = new QVBoxLayout(column);
-    rows->setContentsMargins(0, 8, 0, 8);
-    rows->setSpacing(2);
-    for (qsizetype i = 0; i < d->messages.size(); ++i) {
-        const ProdChatMsg &message = d->messages.at(i);
-        if (i == 0 || !sameChatDay(d->messages.at(i - 1).createdAt, message.createdAt))
-            rows->addWidget(new ChatDaySeparator(message.createdAt, column));
-        auto *bubble = new ProdChatBubble(message, d->taskId,
-                                          prodchat::isOwn(message.authorEmail, d->actorEmail), column);
-        connect(bubble, &ProdChatBubble::deleteRequested, this, [this](qint64 id) { _delete(id); });
-        rows->addWidget(bubble);
+    // Rows whose key stays keep their widget, and the list keeps its place across a reload.
+    d->rows.clear();
+    QStringList keys;
+    QHash<QString, int> seen;
+    for (int i = 0; i < d->messages.size(); ++i) {
+        const ProdChatMsg &m = d->messages.at(i);
+        if (i == 0 || !sameChatDay(d->messages.at(i - 1).createdAt, m.createdAt)) {
+            d->rows.append(State::Row{.message = i, .separator = true});
+            keys.append(u"d|"_s + chatDayLabel(m.createdAt));
+        }
+        d->rows.append(State::Row{.message = i});
+        const QString key =
+            u"m|%1|%2|%3|%4|%5"_s.arg(m.id)
+                .arg(m.createdAt)
+                .arg(m.fileId)
+                .arg(m.fileSize)
+                .arg(qHashMulti(0, m.authorEmail, m.authorName, m.text, m.fileName, m.fileExt));
+        const int repeat = seen[key]++;
+        keys.append(repeat ? key + u'#' + QString::number(repeat) : key);
     }
-    rows->addStretch();
-    d->scroll->setWidget(column);
-    d->area->setCurrentWidget(d->scroll);
-    d->scroll->verticalScrollBar()->setValue(position);
+    d->area->setCurrentWidget(d->list);
+    d->list->setRows(keys);
+}
+
+QWidget *ProdChatDialog::buildRow(int row)
+{
+    const State::Row entry = d->rows.at(row);
+    const ProdChatMsg &message = d->messages.at(entry.message);
+    if (entry.separator)
+        return new ChatDaySeparator(message.createdAt);
+    auto *bubble =
+        new ProdChatBubble(message, d->taskId, prodchat::isOwn(message.authorEmail, d->actorEmail), nullptr);
+    connect(bubble, &ProdChatBubble::deleteRequested, this, [this](qint64 id) { _delete(id); });
+    return bubble;
 }
 
 void ProdChatDialog::_toBottom()
@@ -282,9 +300,8 @@ void ProdChatDialog::jumpToEnd(int jumps, int lastMaximum)
 {
     // Pictures and thumbnails learn their height only as they are laid out: follow the end while it grows.
     QTimer::singleShot(0, this, [this, jumps, lastMaximum] {
-        QScrollBar *bar = d->scroll->verticalScrollBar();
-        const int maximum = bar->maximum();
-        bar->setValue(maximum);
+        d->list->jumpToEnd();
+        const int maximum = d->list->endPosition();
         if (maximum > lastMaximum && jumps + 1 < kMaxJumps)
             jumpToEnd(jumps + 1, maximum);
     });
@@ -396,7 +413,7 @@ ProdChatInput *ProdChatDialog::input() const
     return d->input;
 }
 
-QScrollArea *ProdChatDialog::list() const
+MessageListView *ProdChatDialog::list() const
 {
-    return d->scroll;
+    return d->list;
 }

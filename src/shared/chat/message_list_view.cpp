@@ -191,13 +191,13 @@ void MessageListView::updateTops()
     if (!m_topsDirty && m_tops.size() == m_rows.size() + 1)
         return;
     m_tops.resize(m_rows.size() + 1);
-    int y = 0;
+    int y = m_rows.isEmpty() ? 0 : m_options.edge;
     for (qsizetype i = 0; i < m_rows.size(); ++i) {
         m_tops[i] = y;
         y += (m_rows.at(i).height >= 0 ? m_rows.at(i).height : kEstimatedHeight) +
              (i + 1 < m_rows.size() ? m_options.spacing : 0);
     }
-    m_tops.last() = y;
+    m_tops.last() = y + (m_rows.isEmpty() ? 0 : m_options.edge);
     m_topsDirty = false;
 }
 

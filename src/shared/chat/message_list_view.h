@@ -31,6 +31,7 @@ public:
     {
         Sizing sizing = Sizing::scrolls;
         int spacing = 0; // between two rows
+        int edge = 0;    // above the first row and below the last
     };
 
     explicit MessageListView(Builder build, QWidget *parent = nullptr);

@@ -41,6 +41,7 @@ private Q_SLOTS:
     void followingContentBuildsEveryRowAndIsAsTallAsThey();
     void sharedKeysLeaveNoWidgetBehind();
     void sizingChangesKeepTheRows();
+    void edgesAroundTheRows();
 };
 
 void TestMessageListView::aKeptKeyKeepsItsWidget()
@@ -122,6 +123,18 @@ void TestMessageListView::sizingChangesKeepTheRows()
     list.resize(300, 400);
     QCOMPARE(built, 5);
     QCOMPARE(list.builtCount(), 5);
+}
+
+void TestMessageListView::edgesAroundTheRows()
+{
+    MessageListView list([](int) { return new FixedRow(30); }, {.spacing = 2, .edge = 8});
+    list.resize(300, 400);
+    list.show();
+    QCOMPARE(list.contentHeight(), 0);
+    list.setRows(keys(3));
+    QCOMPARE(list.rowWidget(0)->geometry().top(), 8);
+    QCOMPARE(list.rowWidget(2)->geometry().top(), 8 + 2 * 32);
+    QCOMPARE(list.contentHeight(), 8 + 3 * 30 + 2 * 2 + 8);
 }
 
 QTEST_MAIN(TestMessageListView)
