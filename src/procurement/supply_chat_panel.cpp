@@ -184,8 +184,12 @@ SupplyChatPanel::SupplyChatPanel(const QString &email, bool canWrite, QWidget *p
         connect(m_attach, &QToolButton::clicked, this, [this] { attachChatFile(); });
         m_attachGap = new QWidget(this);
         m_attachGap->setFixedWidth(kAttachWidth);
-        auto *input = new ChatInput(
-            {.maxLines = kInputMaxLines, .keypadEnter = ChatInput::KeypadEnter::sends, .roomBelow = 2}, this);
+        // The side panel is narrow: an empty input is as tall as its whole hint, not cut after "отправить,".
+        auto *input = new ChatInput({.maxLines = kInputMaxLines,
+                                     .keypadEnter = ChatInput::KeypadEnter::sends,
+                                     .hint = ChatInput::Hint::shownWhole,
+                                     .roomBelow = 2},
+                                    this);
         input->setObjectName(u"chatInput"_s);
         input->setPlaceholderText(u"Написать сообщение…   (Enter — отправить, Shift+Enter — новая строка)"_s);
         connect(input, &ChatInput::sendPressed, this, [this] { sendChat(); });
