@@ -18,16 +18,16 @@
 #include "messenger/voice_message_player.h"
 #include "messenger/voice_recorder.h"
 #include "messenger/voice_recording_strip.h"
+#include "shared/chat/file_drop.h"
 #include "shared/chat/message_list_view.h"
+#include "shared/chat/message_menu.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
-#include <QDragEnterEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -89,9 +89,9 @@ ChatPane::ChatPane(qint64 chatId, const QString &email, std::function<void()> on
 
     m_area = new QWidget(this);
     m_area->setObjectName(u"messageArea"_s);
-    m_area->setAcceptDrops(true);
     m_area->setAttribute(Qt::WA_StyledBackground);
-    m_area->installEventFilter(this);
+    acceptFileDrops(m_area, {.over = [this](bool over) { setDragOver(over); },
+                             .dropped = [this](const QStringList &paths) { _dropFiles(paths); }});
     auto *areaLayout = new QVBoxLayout(m_area);
     areaLayout->setContentsMargins(2, 2, 2, 2);
     m_stack = new QStackedWidget(m_area);
@@ -541,21 +541,13 @@ QCoro::Task<> ChatPane::_jumpTo(qint64 id)
         setHighlight(0);
 }
 
-QList<ChatPane::MenuItem> ChatPane::_menuItems(const MsgrMessage &message) const
+QList<ChatMenuEntry> ChatPane::_menuItems(const MsgrMessage &message) const
 {
-    const bool hasText = !message.text.isEmpty();
-    QList<MenuItem> items;
-    if (hasText)
-        items.append({u"copy"_s, u"Копировать"_s});
-    items.append({u"select"_s, u"Выделить"_s});
-    if (hasText || message.voiceMs > 0)
-        items.append({u"reply"_s, u"Ответить"_s});
-    if (hasText && sameEmail(message.authorEmail, email))
-        items.append({u"edit"_s, u"Изменить"_s});
-    items.append({u"paste"_s, u"Вставить"_s});
-    if (canDeleteMessages)
-        items.append({u"delete"_s, u"Удалить сообщение"_s});
-    return items;
+    // A voice note has no text and can still be answered.
+    return messageMenuEntries({.hasText = !message.text.isEmpty(),
+                               .canReply = message.voiceMs > 0,
+                               .own = sameEmail(message.authorEmail, email),
+                               .canDelete = canDeleteMessages});
 }
 
 void ChatPane::_msgMenu(const MsgrMessage &message, const QPoint &globalPos)
@@ -572,7 +564,7 @@ void ChatPane::_msgMenu(const MsgrMessage &message, const QPoint &globalPos)
         {u"edit"_s, ChatIcon::edit}, {u"paste"_s, ChatIcon::paste},   {u"delete"_s, ChatIcon::remove},
     };
     QPointer self(this);
-    for (const MenuItem &item : _menuItems(message)) {
+    for (const ChatMenuEntry &item : _menuItems(message)) {
         const QColor color = item.value == u"delete" ? Theme::kAccent : Theme::kTextSecondary;
         QAction *action = menu->addAction(chatIcon(icons.value(item.value), color, 18), item.label);
         connect(action, &QAction::triggered, this, [self, message, value = item.value] {
@@ -740,37 +732,6 @@ bool ChatPane::eventFilter(QObject *watched, QEvent *event)
         if (m_content && m_content->kind == u"group")
             _openGroupInfo();
         return true;
-    }
-    if (watched == m_area) {
-        switch (event->type()) {
-        case QEvent::DragEnter: {
-            auto *drag = static_cast<QDragEnterEvent *>(event);
-            if (drag->mimeData()->hasUrls()) {
-                drag->acceptProposedAction();
-                setDragOver(true);
-            }
-            return true;
-        }
-        case QEvent::DragMove:
-            static_cast<QDragMoveEvent *>(event)->acceptProposedAction();
-            return true;
-        case QEvent::DragLeave:
-            setDragOver(false);
-            return true;
-        case QEvent::Drop: {
-            auto *drop = static_cast<QDropEvent *>(event);
-            setDragOver(false);
-            QStringList paths;
-            for (const QUrl &url : drop->mimeData()->urls())
-                if (url.isLocalFile())
-                    paths.append(url.toLocalFile());
-            drop->acceptProposedAction();
-            _dropFiles(paths);
-            return true;
-        }
-        default:
-            break;
-        }
     }
     if (watched == m_input && event->type() == QEvent::Resize)
         placeEmoji();

@@ -3,6 +3,8 @@
 #include "core/net/load_generation.h"
 #include "messenger/msgr_api.h"
 #include "shared/chat/chat_input.h"
+#include "shared/chat/edit_draft.h"
+#include "shared/chat/message_menu.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -58,12 +60,6 @@ public:
     const bool canDeleteMessages;
     const qint64 avatarVer;
 
-    struct MenuItem
-    {
-        QString value; // "copy", "select", "reply", "edit", "paste", "delete"
-        QString label;
-    };
-
     // What the pane shows and holds (tests read it).
     const std::optional<ChatContent> &content() const { return m_content; }
     bool loading() const { return m_loading; }
@@ -99,7 +95,7 @@ public:
     void _onChats();
     void _scrollToBottom();
     QCoro::Task<> _jumpTo(qint64 id);
-    QList<MenuItem> _menuItems(const MsgrMessage &message) const;
+    QList<ChatMenuEntry> _menuItems(const MsgrMessage &message) const;
     void _msgMenu(const MsgrMessage &message, const QPoint &globalPos);
     QCoro::Task<> _menuChoice(MsgrMessage message, QString value);
     void _toggleSelected(qint64 id);
@@ -158,7 +154,7 @@ private:
     QSet<qint64> m_selected;
     std::optional<MsgrMessage> m_reply;
     std::optional<MsgrMessage> m_editing;
-    QString m_savedInput;
+    EditDraft m_draft;
     QList<_PendingFile> m_pending;
     QHash<qint64, QPointer<ChatBubble>> m_bubbles;
     qint64 m_highlight = 0;

@@ -13,6 +13,8 @@
 #include "messenger/voice_recording_strip.h"
 #include "shared/chat/chat_input.h"
 #include "shared/chat/clipboard_paste.h"
+#include "shared/chat/edit_draft.h"
+#include "shared/chat/file_drop.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -250,9 +252,7 @@ void ChatPane::_startEdit(const MsgrMessage &message)
 {
     m_editing = message;
     m_reply.reset();
-    m_savedInput = m_input->toPlainText();
-    m_input->setPlainText(message.text);
-    putCursorAtEnd(m_input);
+    m_draft.begin(m_input, message.text);
     m_input->setFocus();
     refreshComposer();
 }
@@ -260,9 +260,7 @@ void ChatPane::_startEdit(const MsgrMessage &message)
 void ChatPane::_cancelEdit()
 {
     m_editing.reset();
-    m_input->setPlainText(m_savedInput);
-    putCursorAtEnd(m_input);
-    m_savedInput.clear();
+    m_draft.cancel(m_input);
     refreshComposer();
 }
 
@@ -276,13 +274,15 @@ QCoro::Task<> ChatPane::_saveEdit(QString text)
 {
     if (!m_editing)
         co_return;
-    if (text.isEmpty()) {
-        QToast::err(this, u"Пустое сообщение сохранить нельзя. Его можно только удалить."_s);
+    switch (EditDraft::step(text, m_editing->text)) {
+    case EditDraft::Step::refuseEmpty:
+        QToast::err(this, EditDraft::emptyRefusal());
         co_return;
-    }
-    if (text == m_editing->text.trimmed()) {
+    case EditDraft::Step::unchanged:
         _cancelEdit();
         co_return;
+    case EditDraft::Step::save:
+        break;
     }
     m_sending = true;
     refreshComposer();
@@ -298,7 +298,7 @@ QCoro::Task<> ChatPane::_saveEdit(QString text)
         co_return;
     }
     m_editing.reset();
-    m_savedInput.clear();
+    m_draft.saved();
     m_input->clear();
     refreshComposer();
     _load(true);
@@ -405,7 +405,7 @@ void ChatPane::_dropFiles(const QStringList &paths)
     if (m_sending)
         return;
     for (const QString &path : paths) {
-        const QString name = path.mid(std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1);
+        const QString name = droppedFileName(path);
         const BoundedFile file = readFileWithin(path, kMsgrFileLimit);
         switch (file.status) {
         case BoundedFile::Status::notAFile:

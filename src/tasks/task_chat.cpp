@@ -11,6 +11,8 @@
 #include "messenger/chat_attachments.h"
 #include "shared/chat/chat_input.h"
 #include "shared/chat/clipboard_paste.h"
+#include "shared/chat/edit_draft.h"
+#include "shared/chat/file_drop.h"
 #include "shared/chat/message_list_view.h"
 #include "tasks/task_chat_bars.h"
 #include "tasks/task_chat_files.h"
@@ -20,12 +22,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
 #include <QMenu>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -163,42 +163,6 @@ private:
     bool m_marked = false;
 };
 
-// Hands the local files dropped on its area over, in the order given; no highlight while dragging.
-class FileDropFilter : public QObject
-{
-public:
-    FileDropFilter(QObject *area, std::function<void(const QStringList &)> onDrop)
-        : QObject(area), m_onDrop(std::move(onDrop))
-    {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
-            auto *drag = static_cast<QDropEvent *>(event);
-            if (drag->mimeData()->hasUrls()) {
-                drag->acceptProposedAction();
-                return true;
-            }
-        } else if (event->type() == QEvent::Drop) {
-            auto *drop = static_cast<QDropEvent *>(event);
-            QStringList paths;
-            for (const QUrl &url : drop->mimeData()->urls()) {
-                if (url.isLocalFile())
-                    paths << url.toLocalFile();
-            }
-            drop->acceptProposedAction();
-            if (!paths.isEmpty())
-                m_onDrop(paths);
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void(const QStringList &)> m_onDrop;
-};
-
 QToolButton *iconButton(const QString &name, TaskIcon icon, const QColor &color, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
@@ -213,19 +177,9 @@ QToolButton *iconButton(const QString &name, TaskIcon icon, const QColor &color,
 
 QList<ChatMenuEntry> chatMenuEntries(const ChatMsg &message, const QString &actorEmail, bool canDelete)
 {
-    const bool hasText = !message.text.isEmpty();
-    QList<ChatMenuEntry> entries;
-    if (hasText)
-        entries << ChatMenuEntry{u"copy"_s, u"Копировать"_s};
-    entries << ChatMenuEntry{u"select"_s, u"Выделить"_s};
-    if (hasText)
-        entries << ChatMenuEntry{u"reply"_s, u"Ответить"_s};
-    if (hasText && isOwnMessage(message, actorEmail))
-        entries << ChatMenuEntry{u"edit"_s, u"Изменить"_s};
-    entries << ChatMenuEntry{u"paste"_s, u"Вставить"_s};
-    if (canDelete)
-        entries << ChatMenuEntry{u"delete"_s, u"Удалить сообщение"_s};
-    return entries;
+    return messageMenuEntries({.hasText = !message.text.isEmpty(),
+                               .own = isOwnMessage(message, actorEmail),
+                               .canDelete = canDelete});
 }
 
 bool isOwnMessage(const ChatMsg &message, const QString &actorEmail)
@@ -286,7 +240,7 @@ struct TaskChat::State
 
     std::optional<ChatMsg> replyTo;
     std::optional<ChatMsg> editMsg;
-    QString editDraft;
+    EditDraft editDraft;
     bool selectMode = false;
     QSet<qint64> selectedIds;
 
@@ -513,14 +467,10 @@ void TaskChat::toggleSelected(qint64 id)
 
 void TaskChat::acceptDropsOn(QWidget *area)
 {
-    area->setAcceptDrops(true);
-    // The filter belongs to the area, not to the chat: the chat moves between areas as the layout changes,
-    // and either may go first.
-    area->installEventFilter(
-        new FileDropFilter(area, [chat = QPointer<TaskChat>(this)](const QStringList &paths) {
-            if (chat)
-                chat->dropToChat(paths);
-        }));
+    acceptFileDrops(area, {.dropped = [chat = QPointer<TaskChat>(this)](const QStringList &paths) {
+                        if (chat)
+                            chat->dropToChat(paths);
+                    }});
 }
 
 QCoro::Task<> TaskChat::sendChat()
@@ -530,13 +480,15 @@ QCoro::Task<> TaskChat::sendChat()
         co_return;
     QPointer<TaskChat> self(this);
     if (d->editMsg) {
-        if (text.isEmpty()) {
-            QToast::err(this, u"Пустое сообщение сохранить нельзя. Его можно только удалить."_s);
+        switch (EditDraft::step(text, d->editMsg->text)) {
+        case EditDraft::Step::refuseEmpty:
+            QToast::err(this, EditDraft::emptyRefusal());
             co_return;
-        }
-        if (text == d->editMsg->text.trimmed()) {
+        case EditDraft::Step::unchanged:
             cancelEditMsg();
             co_return;
+        case EditDraft::Step::save:
+            break;
         }
         d->setBusy(true);
         const QString error =
@@ -549,7 +501,7 @@ QCoro::Task<> TaskChat::sendChat()
             co_return;
         }
         d->editMsg.reset();
-        d->editDraft.clear();
+        d->editDraft.saved();
         d->input->clear();
         refreshBars();
         co_await d->host.reload();
@@ -577,18 +529,14 @@ void TaskChat::startEditMsg(const ChatMsg &message)
 {
     d->editMsg = message;
     d->replyTo.reset();
-    d->editDraft = d->input->toPlainText();
-    d->input->setPlainText(message.text);
-    d->input->moveCursor(QTextCursor::End);
+    d->editDraft.begin(d->input, message.text);
     refreshBars();
 }
 
 void TaskChat::cancelEditMsg()
 {
     d->editMsg.reset();
-    d->input->setPlainText(d->editDraft);
-    d->input->moveCursor(QTextCursor::End);
-    d->editDraft.clear();
+    d->editDraft.cancel(d->input);
     refreshBars();
 }
 

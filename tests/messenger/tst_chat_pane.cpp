@@ -270,7 +270,7 @@ void TestChatPane::menuItems()
     ChatPane p(
         5, kMe, [] {}, canDelete, 0);
     QStringList values;
-    for (const ChatPane::MenuItem &item : p._menuItems(MsgrMessage::fromJson(message)))
+    for (const ChatMenuEntry &item : p._menuItems(MsgrMessage::fromJson(message)))
         values << item.value;
     QCOMPARE(values, items);
 }
