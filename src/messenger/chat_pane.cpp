@@ -21,6 +21,7 @@
 #include "shared/chat/file_drop.h"
 #include "shared/chat/message_list_view.h"
 #include "shared/chat/message_menu.h"
+#include "shared/chat/message_row.h"
 
 #include <QApplication>
 #include <QClipboard>

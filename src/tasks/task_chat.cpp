@@ -14,6 +14,7 @@
 #include "shared/chat/edit_draft.h"
 #include "shared/chat/file_drop.h"
 #include "shared/chat/message_list_view.h"
+#include "shared/chat/message_row.h"
 #include "tasks/task_chat_bars.h"
 #include "tasks/task_chat_files.h"
 #include "tasks/task_icons.h"
@@ -21,15 +22,12 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -55,16 +53,20 @@ struct BubbleKey
     bool operator==(const BubbleKey &) const = default;
 };
 
-// One message: avatar, header, quote, text and attachment; reacts to the mouse only with an id above 0.
-class ChatBubble : public QWidget
+// One message: avatar, header, quote, text and attachment; reacts to the mouse only with an id above 0: a
+// right click or a long press opens its menu, and while selecting a click marks it.
+class TaskChatBubble : public MessageRow
 {
 public:
-    std::function<void(const ChatMsg &, std::optional<QPoint>)> onMenu;
-    std::function<void(qint64)> onToggle;
-    std::function<bool()> selecting;
+    struct Handlers
+    {
+        std::function<void(const ChatMsg &, std::optional<QPoint>)> menu;
+        std::function<void(qint64)> toggle;
+        std::function<bool()> selecting;
+    };
 
-    ChatBubble(const ChatMsg &message, const TaskChatHost &host, QWidget *parent)
-        : QWidget(parent), m_message(message)
+    TaskChatBubble(const ChatMsg &message, const TaskChatHost &host, Handlers handlers)
+        : MessageRow(actionsOf(message, std::move(handlers))), m_message(message)
     {
         setObjectName(u"bubble"_s);
         setAttribute(Qt::WA_StyledBackground);
@@ -108,14 +110,6 @@ public:
                                                  message.fileName, message.fileExt, message.fileSize, this),
                               0, Qt::AlignLeft);
         row->addLayout(column, 1);
-
-        m_press.setSingleShot(true);
-        m_press.setInterval(kLongPressMs);
-        QObject::connect(&m_press, &QTimer::timeout, this, [this] {
-            m_longPressed = true;
-            if (onMenu)
-                onMenu(m_message, std::nullopt);
-        });
     }
 
     const ChatMsg &message() const { return m_message; }
@@ -132,34 +126,22 @@ public:
                              : QString());
     }
 
-protected:
-    void contextMenuEvent(QContextMenuEvent *event) override
-    {
-        if (m_message.id > 0 && onMenu)
-            onMenu(m_message, event->globalPos());
-    }
-
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        m_longPressed = false;
-        if (m_message.id > 0 && event->button() == Qt::LeftButton)
-            m_press.start();
-        QWidget::mousePressEvent(event);
-    }
-
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        m_press.stop();
-        if (m_message.id > 0 && event->button() == Qt::LeftButton && !m_longPressed && selecting &&
-            selecting() && onToggle)
-            onToggle(m_message.id);
-        QWidget::mouseReleaseEvent(event);
-    }
-
 private:
+    static Actions actionsOf(const ChatMsg &message, Handlers handlers)
+    {
+        if (message.id <= 0)
+            return {.holdMs = kLongPressMs};
+        return {.menu = [menu = handlers.menu, message](const QPoint &at) { menu(message, at); },
+                .longPress = [menu = handlers.menu, message] { menu(message, std::nullopt); },
+                .tap =
+                    [handlers, id = message.id] {
+                        if (handlers.selecting())
+                            handlers.toggle(id);
+                    },
+                .holdMs = kLongPressMs};
+    }
+
     ChatMsg m_message;
-    QTimer m_press;
-    bool m_longPressed = false;
     bool m_marked = false;
 };
 
@@ -404,11 +386,12 @@ QWidget *TaskChat::buildRow(int row)
     const ChatMsg &message = d->chat.at(entry.message);
     if (entry.separator)
         return new ChatDaySeparator(message.createdAt);
-    auto *bubble = new ChatBubble(message, d->host, nullptr);
+    auto *bubble =
+        new TaskChatBubble(message, d->host,
+                           {.menu = [this](const ChatMsg &m, std::optional<QPoint> at) { msgMenu(m, at); },
+                            .toggle = [this](qint64 id) { toggleSelected(id); },
+                            .selecting = [this] { return d->selectMode; }});
     ++d->built;
-    bubble->onMenu = [this](const ChatMsg &m, std::optional<QPoint> at) { msgMenu(m, at); };
-    bubble->onToggle = [this](qint64 id) { toggleSelected(id); };
-    bubble->selecting = [this] { return d->selectMode; };
     bubble->setSelectionLook(d->selectMode, d->selectedIds.contains(message.id));
     return bubble;
 }
@@ -452,7 +435,7 @@ void TaskChat::refreshBusy()
 void TaskChat::refreshSelection()
 {
     for (int row = 0; row < d->list->rowCount(); ++row) {
-        if (auto *bubble = dynamic_cast<ChatBubble *>(d->list->rowWidget(row)))
+        if (auto *bubble = dynamic_cast<TaskChatBubble *>(d->list->rowWidget(row)))
             bubble->setSelectionLook(d->selectMode, d->selectedIds.contains(bubble->message().id));
     }
 }
