@@ -18,6 +18,7 @@
 #include "messenger/voice_message_player.h"
 #include "messenger/voice_recorder.h"
 #include "messenger/voice_recording_strip.h"
+#include "shared/chat/chat_days.h"
 #include "shared/chat/file_drop.h"
 #include "shared/chat/message_list_view.h"
 #include "shared/chat/message_menu.h"

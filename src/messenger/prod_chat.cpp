@@ -14,6 +14,7 @@
 #include "messenger/msgr_api.h"
 #include "messenger/prod_chat_bubble.h"
 #include "messenger/prod_chat_input.h"
+#include "shared/chat/chat_days.h"
 #include "shared/chat/message_list_view.h"
 #include "shared/viewer_icons.h"
 
@@ -80,13 +81,7 @@ struct ProdChatDialog::State
     QStackedWidget *area = nullptr;
     QWidget *spinnerPage = nullptr;
     QWidget *emptyPage = nullptr;
-    // One row of the list: a day separator or the bubble of a message (its index in messages).
-    struct Row
-    {
-        int message = 0;
-        bool separator = false;
-    };
-    QList<Row> rows;
+    QList<DayRow> rows;
     MessageListView *list = nullptr;
     UploadFigureLine *figure = nullptr;
     ProdChatInput *input = nullptr;
@@ -256,32 +251,26 @@ void ProdChatDialog::showMessages()
         return;
     }
     // Rows whose key stays keep their widget, and the list keeps its place across a reload.
-    d->rows.clear();
-    QStringList keys;
-    QHash<QString, int> seen;
-    for (int i = 0; i < d->messages.size(); ++i) {
+    QList<qint64> times;
+    times.reserve(d->messages.size());
+    for (const ProdChatMsg &message : std::as_const(d->messages))
+        times.append(message.createdAt);
+    DayRows rows = dayRows(times, [this](int i) {
         const ProdChatMsg &m = d->messages.at(i);
-        if (i == 0 || !sameChatDay(d->messages.at(i - 1).createdAt, m.createdAt)) {
-            d->rows.append(State::Row{.message = i, .separator = true});
-            keys.append(u"d|"_s + chatDayLabel(m.createdAt));
-        }
-        d->rows.append(State::Row{.message = i});
-        const QString key =
-            u"m|%1|%2|%3|%4|%5"_s.arg(m.id)
-                .arg(m.createdAt)
-                .arg(m.fileId)
-                .arg(m.fileSize)
-                .arg(qHashMulti(0, m.authorEmail, m.authorName, m.text, m.fileName, m.fileExt));
-        const int repeat = seen[key]++;
-        keys.append(repeat ? key + u'#' + QString::number(repeat) : key);
-    }
+        return u"%1|%2|%3|%4|%5"_s.arg(m.id)
+            .arg(m.createdAt)
+            .arg(m.fileId)
+            .arg(m.fileSize)
+            .arg(qHashMulti(0, m.authorEmail, m.authorName, m.text, m.fileName, m.fileExt));
+    });
+    d->rows = std::move(rows.rows);
     d->area->setCurrentWidget(d->list);
-    d->list->setRows(keys);
+    d->list->setRows(rows.keys);
 }
 
 QWidget *ProdChatDialog::buildRow(int row)
 {
-    const State::Row entry = d->rows.at(row);
+    const DayRow entry = d->rows.at(row);
     const ProdChatMsg &message = d->messages.at(entry.message);
     if (entry.separator)
         return new ChatDaySeparator(message.createdAt);

@@ -10,6 +10,7 @@
 #include "core/ui/upload_figure_line.h"
 #include "messenger/chat_attachments.h"
 #include "messenger/chat_icons.h"
+#include "shared/chat/chat_days.h"
 #include "shared/chat/chat_input.h"
 #include "shared/chat/message_list_view.h"
 #include "tasks/task_chat_files.h"
@@ -290,26 +291,21 @@ void SupplyChatPanel::showMessages()
     const bool toEnd =
         m_toEnd || m_area->currentIndex() != List || m_list->position() >= m_list->endPosition();
     m_toEnd = false;
-    m_rows.clear();
-    m_rows.reserve(m_chat.size() * 2);
-    QStringList keys;
-    keys.reserve(m_chat.size() * 2);
-    const QDate today = QDate::currentDate();
-    for (qsizetype i = 0; i < m_chat.size(); ++i) {
-        const ChatMessage &message = m_chat[i];
-        // A key holds everything its row shows, so a reload keeps the rows that did not change.
-        if (i == 0 || !sameChatDay(m_chat[i - 1].ts, message.ts)) {
-            m_rows.append(-1 - int(i));
-            keys.append(u"day|%1|%2|%3"_s.arg(i).arg(message.ts).arg(today.toJulianDay()));
-        }
+    QList<qint64> times;
+    times.reserve(m_chat.size());
+    for (const ChatMessage &message : std::as_const(m_chat))
+        times.append(message.ts);
+    // A key holds everything its row shows, so a reload keeps the rows that did not change.
+    DayRows rows = dayRows(times, [this](int i) {
+        const ChatMessage &message = m_chat.at(i);
         const size_t content = qHashMulti(0, message.author, message.authorEmail, message.text,
                                           message.isFile, message.fileName, message.fileExt, message.fileSize,
                                           message.fileUrl(), SupplyChat::chatTime(message.ts));
-        m_rows.append(int(i));
-        keys.append(u"msg|%1|%2"_s.arg(i).arg(content));
-    }
+        return u"%1|%2"_s.arg(i).arg(content);
+    });
+    m_rows = std::move(rows.rows);
     m_area->setCurrentIndex(List);
-    m_list->setRows(keys);
+    m_list->setRows(rows.keys);
     if (toEnd)
         m_list->jumpToEnd();
 }
@@ -323,10 +319,10 @@ void SupplyChatPanel::clearList()
 
 QWidget *SupplyChatPanel::buildRow(int row)
 {
-    const int index = m_rows.at(row);
-    if (index < 0)
-        return new ChatDaySeparator(m_chat.at(-1 - index).ts);
-    return chatBubble(m_chat.at(index), nullptr);
+    const DayRow entry = m_rows.at(row);
+    if (entry.separator)
+        return new ChatDaySeparator(m_chat.at(entry.message).ts);
+    return chatBubble(m_chat.at(entry.message), nullptr);
 }
 
 void SupplyChatPanel::refreshInputRow()

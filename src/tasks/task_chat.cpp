@@ -9,6 +9,7 @@
 #include "core/ui/toast.h"
 #include "core/ui/upload_figure_line.h"
 #include "messenger/chat_attachments.h"
+#include "shared/chat/chat_days.h"
 #include "shared/chat/chat_input.h"
 #include "shared/chat/clipboard_paste.h"
 #include "shared/chat/edit_draft.h"
@@ -201,13 +202,7 @@ struct TaskChat::State
     bool everShown = false;
     int built = 0;
 
-    // One row of the list: a day separator or the bubble of a message (its index in chat).
-    struct Row
-    {
-        int message = 0;
-        bool separator = false;
-    };
-    QList<Row> rows;
+    QList<DayRow> rows;
 
     QVBoxLayout *root = nullptr;
     MessageListView *list = nullptr;
@@ -360,29 +355,20 @@ void TaskChat::showMessages(const QList<ChatMsg> &chat, bool readOnly)
 
 void TaskChat::rebuildList(const QList<ChatMsg> &chat)
 {
-    d->rows.clear();
-    QStringList keys;
-    QHash<QString, int> seen; // a message listed twice has a bubble for each
-    qint64 previous = 0;
-    for (int i = 0; i < chat.size(); ++i) {
-        const ChatMsg &message = chat.at(i);
-        if (i == 0 || !sameChatDay(previous, message.createdAt)) {
-            d->rows.append(State::Row{.message = i, .separator = true});
-            keys.append(u"d|"_s + chatDayLabel(message.createdAt));
-        }
-        previous = message.createdAt;
-        d->rows.append(State::Row{.message = i});
-        const QString key = u"m|%1|%2"_s.arg(message.id).arg(message.editedAt);
-        const int repeat = seen[key]++;
-        keys.append(repeat ? key + u'#' + QString::number(repeat) : key);
-    }
+    QList<qint64> times;
+    times.reserve(chat.size());
+    for (const ChatMsg &message : chat)
+        times.append(message.createdAt);
+    DayRows rows =
+        dayRows(times, [&chat](int i) { return u"%1|%2"_s.arg(chat.at(i).id).arg(chat.at(i).editedAt); });
+    d->rows = std::move(rows.rows);
     d->empty->setVisible(chat.isEmpty());
-    d->list->setRows(keys);
+    d->list->setRows(rows.keys);
 }
 
 QWidget *TaskChat::buildRow(int row)
 {
-    const State::Row entry = d->rows.at(row);
+    const DayRow entry = d->rows.at(row);
     const ChatMsg &message = d->chat.at(entry.message);
     if (entry.separator)
         return new ChatDaySeparator(message.createdAt);

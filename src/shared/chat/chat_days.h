@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// "Сегодня", "Вчера", "3 марта", "1 января 2025"; "" for no time. `today` is the local day to count from.
+QString chatDayLabel(qint64 ms);
+QString chatDayLabel(qint64 ms, const QDate &today);
+// Both times on one local calendar day; never for a missing time (below 1).
+bool sameChatDay(qint64 a, qint64 b);
+
+// One row of a chat's list: the message (its index) or the day separator above it.
+struct DayRow
+{
+    int message = 0;
+    bool separator = false;
+};
+
+// A chat's rows and their keys for the message list: a day separator before the first message and before
+// each message of another day than the one above it, then the message. keyOf(index) says everything the
+// message's row shows; two messages with one key still get a row each. A separator's key holds its day and
+// today, so "Сегодня" turns into "Вчера" with the next day's reload.
+struct DayRows
+{
+    QList<DayRow> rows;
+    QStringList keys;
+};
+DayRows dayRows(const QList<qint64> &times, const std::function<QString(int index)> &keyOf);
