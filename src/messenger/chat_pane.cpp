@@ -66,7 +66,7 @@ QLabel *smallLabel(const QString &text, const QColor &color, int px, QWidget *pa
 
 } // namespace
 
-QString _PendingFile::sizeText() const
+QString PendingFile::sizeText() const
 {
     return bytes.isEmpty() ? u"0 Б"_s : fmtFileSize(bytes.size());
 }

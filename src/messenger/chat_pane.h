@@ -33,7 +33,7 @@ class QToolButton;
 class QVBoxLayout;
 
 // An attachment chosen but not sent yet.
-struct _PendingFile
+struct PendingFile
 {
     QString name;
     QByteArray bytes;
@@ -68,7 +68,7 @@ public:
     const QSet<qint64> &selected() const { return m_selected; }
     const std::optional<MsgrMessage> &replyTarget() const { return m_reply; }
     const std::optional<MsgrMessage> &editing() const { return m_editing; }
-    const QList<_PendingFile> &pending() const { return m_pending; }
+    const QList<PendingFile> &pending() const { return m_pending; }
     qint64 highlighted() const { return m_highlight; }
     QPlainTextEdit *input() const { return m_input; }
     bool recording() const { return m_recording; }
@@ -155,7 +155,7 @@ private:
     std::optional<MsgrMessage> m_reply;
     std::optional<MsgrMessage> m_editing;
     EditDraft m_draft;
-    QList<_PendingFile> m_pending;
+    QList<PendingFile> m_pending;
     QHash<qint64, QPointer<ChatBubble>> m_bubbles;
     qint64 m_highlight = 0;
     bool m_dragOver = false;

@@ -207,7 +207,7 @@ void ChatPane::refreshComposer()
 
 QWidget *ChatPane::_pendingChip(int index)
 {
-    const _PendingFile &file = m_pending.at(index);
+    const PendingFile &file = m_pending.at(index);
     auto *chip = new QWidget;
     chip->setObjectName(u"pendingChip"_s);
     chip->setAttribute(Qt::WA_StyledBackground);
@@ -430,9 +430,9 @@ QCoro::Task<> ChatPane::_sendPending(QString caption)
     m_sending = true;
     refreshComposer();
     QPointer self(this);
-    const QList<_PendingFile> batch = m_pending;
+    const QList<PendingFile> batch = m_pending;
     QStringList failed;
-    for (const _PendingFile &file : batch) {
+    for (const PendingFile &file : batch) {
         // The caption and the reply travel with the first file that goes through, and with no other.
         const qint64 replyId = !caption.isEmpty() && m_reply ? m_reply->id : 0;
         const QString refusal =
@@ -445,7 +445,7 @@ QCoro::Task<> ChatPane::_sendPending(QString caption)
             failed.append(file.name);
             continue;
         }
-        const auto sent = std::find_if(m_pending.begin(), m_pending.end(), [&file](const _PendingFile &p) {
+        const auto sent = std::find_if(m_pending.begin(), m_pending.end(), [&file](const PendingFile &p) {
             return p.name == file.name && p.bytes.constData() == file.bytes.constData();
         });
         if (sent != m_pending.end())

@@ -251,11 +251,7 @@ void ProdChatDialog::showMessages()
         return;
     }
     // Rows whose key stays keep their widget, and the list keeps its place across a reload.
-    QList<qint64> times;
-    times.reserve(d->messages.size());
-    for (const ProdChatMsg &message : std::as_const(d->messages))
-        times.append(message.createdAt);
-    DayRows rows = dayRows(times, [this](int i) {
+    DayRows rows = dayRows(d->messages, &ProdChatMsg::createdAt, [this](int i) {
         const ProdChatMsg &m = d->messages.at(i);
         return u"%1|%2|%3|%4|%5"_s.arg(m.id)
             .arg(m.createdAt)

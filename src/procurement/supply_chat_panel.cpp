@@ -291,12 +291,8 @@ void SupplyChatPanel::showMessages()
     const bool toEnd =
         m_toEnd || m_area->currentIndex() != List || m_list->position() >= m_list->endPosition();
     m_toEnd = false;
-    QList<qint64> times;
-    times.reserve(m_chat.size());
-    for (const ChatMessage &message : std::as_const(m_chat))
-        times.append(message.ts);
     // A key holds everything its row shows, so a reload keeps the rows that did not change.
-    DayRows rows = dayRows(times, [this](int i) {
+    DayRows rows = dayRows(m_chat, &ChatMessage::ts, [this](int i) {
         const ChatMessage &message = m_chat.at(i);
         const size_t content = qHashMulti(0, message.author, message.authorEmail, message.text,
                                           message.isFile, message.fileName, message.fileExt, message.fileSize,

@@ -355,12 +355,8 @@ void TaskChat::showMessages(const QList<ChatMsg> &chat, bool readOnly)
 
 void TaskChat::rebuildList(const QList<ChatMsg> &chat)
 {
-    QList<qint64> times;
-    times.reserve(chat.size());
-    for (const ChatMsg &message : chat)
-        times.append(message.createdAt);
-    DayRows rows =
-        dayRows(times, [&chat](int i) { return u"%1|%2"_s.arg(chat.at(i).id).arg(chat.at(i).editedAt); });
+    DayRows rows = dayRows(chat, &ChatMsg::createdAt,
+                           [&chat](int i) { return u"%1|%2"_s.arg(chat.at(i).id).arg(chat.at(i).editedAt); });
     d->rows = std::move(rows.rows);
     d->empty->setVisible(chat.isEmpty());
     d->list->setRows(rows.keys);

@@ -30,3 +30,15 @@ struct DayRows
     QStringList keys;
 };
 DayRows dayRows(const QList<qint64> &times, const std::function<QString(int index)> &keyOf);
+
+// The same for a chat's own messages, each timed by its `time` field.
+template <typename Message>
+DayRows dayRows(const QList<Message> &messages, qint64 Message::*time,
+                const std::function<QString(int index)> &keyOf)
+{
+    QList<qint64> times;
+    times.reserve(messages.size());
+    for (const Message &message : messages)
+        times.append(message.*time);
+    return dayRows(times, keyOf);
+}
