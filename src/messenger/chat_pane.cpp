@@ -298,6 +298,8 @@ void ChatPane::showContent()
     if (m_content->messages.isEmpty()) {
         m_areaNote->setText(u"Сообщений пока нет. Напишите первым."_s);
         m_stack->setCurrentIndex(pageNote);
+        // The rows read the messages they show: a list emptied of its last message lets its rows go too.
+        m_list->setRows({});
         return;
     }
     QStringList keys;

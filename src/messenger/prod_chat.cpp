@@ -248,6 +248,9 @@ void ProdChatDialog::showMessages()
 {
     if (d->messages.isEmpty()) {
         d->area->setCurrentWidget(d->emptyPage);
+        // The rows read the messages they show: they go together.
+        d->rows.clear();
+        d->list->setRows({});
         return;
     }
     // Rows whose key stays keep their widget, and the list keeps its place across a reload.

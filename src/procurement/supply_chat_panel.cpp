@@ -284,6 +284,7 @@ void SupplyChatPanel::showMessages()
     }
     if (m_chat.isEmpty()) {
         m_area->setCurrentIndex(Empty);
+        clearList();
         return;
     }
     // The newest message sits at the bottom edge when the chat opens, and stays there on a reload unless

@@ -12,7 +12,9 @@ class QVariantAnimation;
 
 // The message list every chat shows. A chat adapts its server's messages to it: one key per row that says
 // everything the row's widget shows, and a builder that makes the widget of a row. A reload that keeps a key
-// keeps the widget and its measured height; a changed key builds the row anew.
+// keeps the widget and its measured height; a changed key builds the row anew. The builder may be asked for
+// any row at any time (a row that grew lays the list out again), so a chat hands over new keys whenever the
+// messages its rows read change, an empty list included.
 //
 // Scrolling on its own, the list builds only the rows in view (and a screen's height around them): ten
 // thousand messages cost ten thousand keys, not ten thousand widgets; rows never built count with an
