@@ -318,7 +318,7 @@ QString ChatPane::rowKey(int index) const
     const bool separator = index == 0 || !sameChatDay(messages.at(index - 1).createdAt, m.createdAt);
     const size_t contentHash =
         qHashMulti(0, m.authorEmail, m.authorName, m.text, m.fileName, m.fileExt, m.replyAuthor, m.replyText);
-    const int selection = !m_selecting ? 0 : (m_selected.contains(m.id) ? 2 : 1);
+    const int selection = !m_selection.active() ? 0 : (m_selection.marked(m.id) ? 2 : 1);
     // Printed into one buffer: ten thousand keys built through QString::arg took longer than all the rest of
     // showing the chat.
     char key[192];
@@ -336,11 +336,12 @@ QWidget *ChatPane::_bubble(int index)
     const bool own = sameEmail(message.authorEmail, email);
     const bool group = m_content->kind == u"group";
     const bool confirmed = message.id >= 1;
-    const bool selected = m_selected.contains(message.id);
+    const bool selecting = m_selection.active();
+    const bool selected = m_selection.marked(message.id);
 
     MessageRow::Actions actions;
     QPointer self(this);
-    if (confirmed && m_selecting) {
+    if (confirmed && selecting) {
         actions.tap = [self, id = message.id] {
             if (self)
                 self->_toggleSelected(id);
@@ -361,13 +362,13 @@ QWidget *ChatPane::_bubble(int index)
     column->setSpacing(0);
     if (index == 0 || !sameChatDay(messages.at(index - 1).createdAt, message.createdAt))
         column->addWidget(new ChatDaySeparator(message.createdAt, row));
-    if (m_selecting && selected)
+    if (selecting && selected)
         row->setStyleSheet(u"MessageRow{background:%1;}"_s.arg(Theme::css(QColor(0xD3, 0x20, 0x27, 0x1A))));
-    row->setAttribute(Qt::WA_StyledBackground, m_selecting && selected);
+    row->setAttribute(Qt::WA_StyledBackground, selecting && selected);
 
     auto *line = new QHBoxLayout;
     line->setSpacing(8);
-    if (m_selecting && confirmed) {
+    if (selecting && confirmed) {
         auto *mark = new QLabel(row);
         mark->setPixmap(selected ? chatPixmap(ChatIcon::circleChecked, Theme::kAccent, 22)
                                  : chatPixmap(ChatIcon::circleUnchecked, Theme::kTextSecondary, 22));
@@ -401,7 +402,7 @@ QWidget *ChatPane::_bubble(int index)
     if (message.fileId > 0 && message.voiceMs <= 0) {
         auto *attachment = new ChatAttachment(ApiClient::msgrFileUrl(chatId, message.fileId),
                                               message.fileName, message.fileExt, message.fileSize, bubble);
-        attachment->setAttribute(Qt::WA_TransparentForMouseEvents, m_selecting);
+        attachment->setAttribute(Qt::WA_TransparentForMouseEvents, selecting);
         inside->addWidget(attachment);
     }
     if (message.fileId > 0 && message.voiceMs > 0) {
@@ -409,7 +410,7 @@ QWidget *ChatPane::_bubble(int index)
             new VoiceMessagePlayer(ApiClient::msgrFileUrl(chatId, message.fileId),
                                    u"c%1_f%2"_s.arg(chatId).arg(message.fileId), message.voiceMs, bubble);
         player->setObjectName(u"voice_%1"_s.arg(message.id));
-        player->setAttribute(Qt::WA_TransparentForMouseEvents, m_selecting);
+        player->setAttribute(Qt::WA_TransparentForMouseEvents, selecting);
         inside->addWidget(player);
     }
     if (message.fileId > 0 && !message.text.isEmpty())
@@ -471,7 +472,7 @@ QWidget *ChatPane::_quoteBlock(const MsgrMessage &message)
         };
     auto *block = new MessageRow(actions);
     block->setObjectName(u"quote"_s);
-    block->setAttribute(Qt::WA_TransparentForMouseEvents, m_selecting);
+    block->setAttribute(Qt::WA_TransparentForMouseEvents, m_selection.active());
     block->setCursor(lost ? Qt::ArrowCursor : Qt::PointingHandCursor);
     block->setAttribute(Qt::WA_StyledBackground);
     block->setStyleSheet(u"#quote{border-left:3px solid %1;}"_s.arg(
@@ -585,8 +586,7 @@ QCoro::Task<> ChatPane::_menuChoice(MsgrMessage message, QString value)
         QGuiApplication::clipboard()->setText(message.text);
         QToast::ok(this, u"Скопировано"_s);
     } else if (value == u"select") {
-        m_selecting = true;
-        m_selected = {message.id};
+        m_selection.start(message.id);
         showContent();
         refreshComposer();
     } else if (value == u"reply") {
@@ -618,12 +618,7 @@ QCoro::Task<> ChatPane::_menuChoice(MsgrMessage message, QString value)
 
 void ChatPane::_toggleSelected(qint64 id)
 {
-    if (m_selected.contains(id))
-        m_selected.remove(id);
-    else
-        m_selected.insert(id);
-    if (m_selected.isEmpty())
-        m_selecting = false;
+    m_selection.toggle(id);
     showContent();
     refreshComposer();
 }
@@ -650,25 +645,23 @@ QString ChatPane::selectionLines(const QList<MsgrMessage> &messages, const QSet<
 
 void ChatPane::_copySelected()
 {
-    if (!m_content || m_selected.isEmpty())
+    if (!m_content || m_selection.ids().isEmpty())
         return;
-    QGuiApplication::clipboard()->setText(selectionLines(m_content->messages, m_selected));
-    const qsizetype count = m_selected.size();
-    _cancelSelection();
-    QToast::ok(this, u"Скопировано сообщений: %1"_s.arg(count));
+    m_selection.copy(this, selectionLines(m_content->messages, m_selection.ids()), m_selection.ids().size());
+    showContent();
+    refreshComposer();
 }
 
 void ChatPane::_cancelSelection()
 {
-    m_selecting = false;
-    m_selected.clear();
+    m_selection.end();
     showContent();
     refreshComposer();
 }
 
 QString ChatPane::selectionText() const
 {
-    return u"Отмечено: %1"_s.arg(m_selected.size());
+    return u"Отмечено: %1"_s.arg(m_selection.ids().size());
 }
 
 QWidget *ChatPane::_selectionBar()

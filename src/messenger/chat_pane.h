@@ -5,6 +5,7 @@
 #include "shared/chat/chat_input.h"
 #include "shared/chat/edit_draft.h"
 #include "shared/chat/message_menu.h"
+#include "shared/chat/message_selection.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -64,8 +65,8 @@ public:
     const std::optional<ChatContent> &content() const { return m_content; }
     bool loading() const { return m_loading; }
     bool sending() const { return m_sending; }
-    bool selecting() const { return m_selecting; }
-    const QSet<qint64> &selected() const { return m_selected; }
+    bool selecting() const { return m_selection.active(); }
+    const QSet<qint64> &selected() const { return m_selection.ids(); }
     const std::optional<MsgrMessage> &replyTarget() const { return m_reply; }
     const std::optional<MsgrMessage> &editing() const { return m_editing; }
     const QList<PendingFile> &pending() const { return m_pending; }
@@ -150,8 +151,7 @@ private:
     bool m_loading = true;
     bool m_sending = false;
     bool m_started = false;
-    bool m_selecting = false;
-    QSet<qint64> m_selected;
+    MessageSelection m_selection{MessageSelection::Emptied::ends};
     std::optional<MsgrMessage> m_reply;
     std::optional<MsgrMessage> m_editing;
     EditDraft m_draft;

@@ -142,9 +142,9 @@ QString ChatPane::inputHint() const
 
 void ChatPane::refreshComposer()
 {
-    m_selectionBar->setVisible(m_selecting);
+    m_selectionBar->setVisible(m_selection.active());
     m_selectionCount->setText(selectionText());
-    m_copyButton->setEnabled(!m_selected.isEmpty());
+    m_copyButton->setEnabled(!m_selection.ids().isEmpty());
 
     while (QLayoutItem *item = m_bannerLayout->takeAt(0)) {
         delete item->widget();

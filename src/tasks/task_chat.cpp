@@ -16,6 +16,7 @@
 #include "shared/chat/file_drop.h"
 #include "shared/chat/message_list_view.h"
 #include "shared/chat/message_row.h"
+#include "shared/chat/message_selection.h"
 #include "tasks/task_chat_bars.h"
 #include "tasks/task_chat_files.h"
 #include "tasks/task_icons.h"
@@ -218,8 +219,7 @@ struct TaskChat::State
     std::optional<ChatMsg> replyTo;
     std::optional<ChatMsg> editMsg;
     EditDraft editDraft;
-    bool selectMode = false;
-    QSet<qint64> selectedIds;
+    MessageSelection selection{MessageSelection::Emptied::staysOn};
 
     bool busy() const { return host.busy && host.busy(); }
     void setBusy(bool value) const
@@ -372,9 +372,9 @@ QWidget *TaskChat::buildRow(int row)
         new TaskChatBubble(message, d->host,
                            {.menu = [this](const ChatMsg &m, std::optional<QPoint> at) { msgMenu(m, at); },
                             .toggle = [this](qint64 id) { toggleSelected(id); },
-                            .selecting = [this] { return d->selectMode; }});
+                            .selecting = [this] { return d->selection.active(); }});
     ++d->built;
-    bubble->setSelectionLook(d->selectMode, d->selectedIds.contains(message.id));
+    bubble->setSelectionLook(d->selection.active(), d->selection.marked(message.id));
     return bubble;
 }
 
@@ -386,12 +386,11 @@ void TaskChat::refreshBars()
         delete item;
     }
     const bool editable = !d->readOnly;
-    if (editable && d->selectMode)
+    if (editable && d->selection.active())
         d->barsLayout->addWidget(chatSelectBar(
-            int(d->selectedIds.size()), [this] { copySelectedMsgs(d->chat); },
+            int(d->selection.ids().size()), [this] { copySelectedMsgs(d->chat); },
             [this] {
-                d->selectMode = false;
-                d->selectedIds.clear();
+                d->selection.end();
                 refreshBars();
                 refreshSelection();
             }));
@@ -418,14 +417,13 @@ void TaskChat::refreshSelection()
 {
     for (int row = 0; row < d->list->rowCount(); ++row) {
         if (auto *bubble = dynamic_cast<TaskChatBubble *>(d->list->rowWidget(row)))
-            bubble->setSelectionLook(d->selectMode, d->selectedIds.contains(bubble->message().id));
+            bubble->setSelectionLook(d->selection.active(), d->selection.marked(bubble->message().id));
     }
 }
 
 void TaskChat::toggleSelected(qint64 id)
 {
-    if (!d->selectedIds.remove(id))
-        d->selectedIds.insert(id);
+    d->selection.toggle(id);
     refreshBars();
     refreshSelection();
 }
@@ -513,13 +511,10 @@ void TaskChat::insertEmoji(const QString &emoji)
 void TaskChat::copySelectedMsgs(const QList<ChatMsg> &messages)
 {
     int count = 0;
-    const QString text = copiedMessagesText(messages, d->selectedIds, &count);
+    const QString text = copiedMessagesText(messages, d->selection.ids(), &count);
     if (count == 0)
         return;
-    QApplication::clipboard()->setText(text);
-    QToast::ok(this, u"Скопировано сообщений: "_s + QString::number(count));
-    d->selectMode = false;
-    d->selectedIds.clear();
+    d->selection.copy(this, text, count);
     refreshBars();
     refreshSelection();
 }
@@ -556,8 +551,7 @@ QCoro::Task<> TaskChat::choose(QString value, ChatMsg message)
         QApplication::clipboard()->setText(message.text);
         QToast::ok(this, u"Скопировано"_s);
     } else if (value == u"select") {
-        d->selectMode = true;
-        d->selectedIds.insert(message.id);
+        d->selection.start(message.id);
         refreshBars();
         refreshSelection();
     } else if (value == u"reply") {
@@ -706,12 +700,12 @@ std::optional<ChatMsg> TaskChat::editMsg() const
 
 bool TaskChat::selectMode() const
 {
-    return d->selectMode;
+    return d->selection.active();
 }
 
 QSet<qint64> TaskChat::selectedIds() const
 {
-    return d->selectedIds;
+    return d->selection.ids();
 }
 
 int TaskChat::bubblesBuilt() const
