@@ -304,18 +304,17 @@ void ChatPane::showContent()
     }
     QStringList keys;
     keys.reserve(m_content->messages.size());
+    DayBreaks breaks;
     for (int i = 0; i < m_content->messages.size(); ++i)
-        keys.append(rowKey(i));
+        keys.append(rowKey(i, breaks.startsDay(m_content->messages.at(i).createdAt)));
     m_stack->setCurrentIndex(pageList);
     m_list->setRows(keys);
 }
 
 // Everything a row shows, so a reload keeps the widgets of rows that did not change.
-QString ChatPane::rowKey(int index) const
+QString ChatPane::rowKey(int index, bool separator) const
 {
-    const QList<MsgrMessage> &messages = m_content->messages;
-    const MsgrMessage &m = messages.at(index);
-    const bool separator = index == 0 || !sameChatDay(messages.at(index - 1).createdAt, m.createdAt);
+    const MsgrMessage &m = m_content->messages.at(index);
     const size_t contentHash =
         qHashMulti(0, m.authorEmail, m.authorName, m.text, m.fileName, m.fileExt, m.replyAuthor, m.replyText);
     const int selection = !m_selection.active() ? 0 : (m_selection.marked(m.id) ? 2 : 1);

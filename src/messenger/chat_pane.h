@@ -135,7 +135,7 @@ private:
     QWidget *_selectionBar();
     QWidget *_composer();
     QWidget *_pendingChip(int index);
-    QString rowKey(int index) const;
+    QString rowKey(int index, bool separator) const;
     void showContent();
     void refreshComposer();
     void refreshHeader();

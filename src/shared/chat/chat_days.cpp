@@ -36,6 +36,22 @@ bool sameChatDay(qint64 a, qint64 b)
     return QDateTime::fromMSecsSinceEpoch(a).date() == QDateTime::fromMSecsSinceEpoch(b).date();
 }
 
+bool DayBreaks::startsDay(qint64 ms)
+{
+    const bool first = !m_seen;
+    const qint64 previous = m_previous;
+    m_seen = true;
+    m_previous = ms;
+    if (ms < 1)
+        return true;
+    if (!first && previous >= 1 && ms >= m_dayFrom && ms < m_dayTo)
+        return false;
+    const QDate day = QDateTime::fromMSecsSinceEpoch(ms).date();
+    m_dayFrom = day.startOfDay().toMSecsSinceEpoch();
+    m_dayTo = day.addDays(1).startOfDay().toMSecsSinceEpoch();
+    return true;
+}
+
 DayRows dayRows(const QList<qint64> &times, const std::function<QString(int index)> &keyOf)
 {
     DayRows out;
@@ -43,8 +59,9 @@ DayRows dayRows(const QList<qint64> &times, const std::function<QString(int inde
     out.keys.reserve(times.size() * 2);
     const QString today = QString::number(QDate::currentDate().toJulianDay());
     QHash<QString, int> seen;
+    DayBreaks breaks;
     for (int i = 0; i < times.size(); ++i) {
-        if (i == 0 || !sameChatDay(times.at(i - 1), times.at(i))) {
+        if (breaks.startsDay(times.at(i))) {
             out.rows.append(DayRow{.message = i, .separator = true});
             out.keys.append(u"day|%1|"_s.arg(times.at(i)) + today);
         }

@@ -13,6 +13,21 @@ QString chatDayLabel(qint64 ms, const QDate &today);
 // Both times on one local calendar day; never for a missing time (below 1).
 bool sameChatDay(qint64 a, qint64 b);
 
+// Tells, message after message in list order, which ones start a new local day (the first one, one without
+// a time, one of another day than the message before): a long chat costs a time-zone reckoning per day, not
+// two per message.
+class DayBreaks
+{
+public:
+    bool startsDay(qint64 ms);
+
+private:
+    bool m_seen = false;
+    qint64 m_previous = 0;
+    qint64 m_dayFrom = 0; // the previous message's local day, [from, to) in ms since the epoch
+    qint64 m_dayTo = 0;
+};
+
 // One row of a chat's list: the message (its index) or the day separator above it.
 struct DayRow
 {

@@ -14,6 +14,7 @@ private Q_SLOTS:
     void separatorsBeforeEachDay();
     void sharedKeysStillMakeARowEach();
     void noMessagesNoRows();
+    void breaksAgreeWithTheDayRule();
 };
 
 namespace {
@@ -51,6 +52,19 @@ void TestChatDays::noMessagesNoRows()
     const DayRows rows = dayRows({}, [](int) { return QString(); });
     QVERIFY(rows.rows.isEmpty());
     QVERIFY(rows.keys.isEmpty());
+}
+
+void TestChatDays::breaksAgreeWithTheDayRule()
+{
+    // Times out of order, missing ones, the last and first moments of days, and a year's days in between.
+    QList<qint64> times{at(1, 9), at(1, 23), 0, at(1, 23), at(2, 0), at(1, 12), at(1, 12)};
+    const qint64 midnight = QDate(2026, 3, 3).startOfDay().toMSecsSinceEpoch();
+    times << midnight - 1 << midnight << midnight + 1 << -5 << midnight;
+    for (qint64 t = midnight; t < midnight + 400LL * 86'400'000; t += 7 * 3'600'000 + 123)
+        times << t;
+    DayBreaks breaks;
+    for (int i = 0; i < times.size(); ++i)
+        QCOMPARE(breaks.startsDay(times.at(i)), i == 0 || !sameChatDay(times.at(i - 1), times.at(i)));
 }
 
 QTEST_APPLESS_MAIN(TestChatDays)
