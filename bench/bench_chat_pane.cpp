@@ -1,6 +1,7 @@
+#include "bench_report.h"
 #include "core/net/server_config.h"
 #include "messenger/chat_pane.h"
-#include "messenger/message_list_view.h"
+#include "shared/chat/message_list_view.h"
 #include "support/local_server.h"
 
 #include <QApplication>
@@ -15,9 +16,10 @@
 
 #include <QCoro/QCoroTask>
 
-// A conversation of 10,000 messages: prints the time to decode the answer (the whole load, its end shown,
-// should stay under 150 ms with the request) and to apply a quiet reload of the unchanged chat, which must
-// keep the bubbles it has. Run with QT_QPA_PLATFORM=offscreen.
+// A conversation of 10,000 messages: the time to decode the answer and the time from opening the pane to its
+// end shown with the request (each held to 150 ms), then a quiet reload of the unchanged chat, which must
+// keep the bubbles it has. Ends within about 15 s: each load is waited for at most 5 s. Run with
+// QT_QPA_PLATFORM=offscreen.
 namespace {
 
 constexpr int kMessages = 10'000;
@@ -54,8 +56,12 @@ int main(int argc, char *argv[])
     QElapsedTimer clock;
     clock.start();
     const auto decoded = ChatContent::fromJson(QJsonDocument::fromJson(body).object());
-    out << "decode " << kMessages << " messages: " << clock.elapsed() << " ms (" << decoded->messages.size()
-        << ")\n";
+    const double decodeMs = clock.nsecsElapsed() / 1e6;
+    if (!decoded || decoded->messages.size() != kMessages) {
+        benchCannotMeasure("chat pane: 10,000 messages decoded", "the answer was not read whole");
+        return 1;
+    }
+    benchFigure("chat pane: 10,000 messages decoded", decodeMs, "ms", 150);
 
     LocalServer server;
     server.listen();
@@ -68,10 +74,18 @@ int main(int argc, char *argv[])
     QSignalSpy loaded(&pane, &ChatPane::loaded);
     clock.restart();
     pane.show();
-    loaded.wait(5000);
+    if (!loaded.wait(5000)) {
+        benchCannotMeasure("chat pane: opened, its end shown", "the conversation did not load within 5 s");
+        return 1;
+    }
     QApplication::processEvents();
-    out << "first load, end shown: " << clock.elapsed() << " ms, built rows " << pane.list()->builtCount()
-        << ", at end " << (pane.list()->position() == pane.list()->endPosition() ? "yes" : "no") << "\n";
+    const double shownMs = clock.nsecsElapsed() / 1e6;
+    if (pane.list()->position() != pane.list()->endPosition()) {
+        benchCannotMeasure("chat pane: opened, its end shown", "the list did not stand at its end");
+        return 1;
+    }
+    benchFigure("chat pane: opened, its end shown", shownMs, "ms", 150);
+    out << "built rows " << pane.list()->builtCount() << Qt::endl;
 
     const QPointer<QWidget> last = pane.list()->rowWidget(kMessages - 1);
     clock.restart();

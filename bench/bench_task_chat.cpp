@@ -1,3 +1,4 @@
+#include "bench_report.h"
 #include "core/records/task_detail.h"
 #include "core/ui/theme.h"
 #include "tasks/task_chat.h"
@@ -7,14 +8,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTextStream>
 
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
 
-// A task discussion of 1,000 messages: reading the answer and showing it the first time, then the silent
-// reload that brings the same messages again (bubbles are kept by id and edit time).
+// A task discussion of 1,000 messages: reading the answer and showing it the first time (held to 300 ms),
+// then the silent reload that brings the same messages again (held to 30 ms; bubbles are kept by id and edit
+// time). The worst of five rounds after a warm-up; ends within a few seconds, there is nothing to wait for.
 namespace {
 
 constexpr int kMessages = 1'000;
@@ -50,7 +51,6 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     Theme::apply(app);
     const QByteArray json = answerJson();
-    QTextStream out(stdout);
     qint64 worstOpen = 0;
     qint64 worstReload = 0;
     for (int round = 0; round <= kRounds; ++round) {
@@ -78,8 +78,7 @@ int main(int argc, char **argv)
         if (round > 0)
             worstReload = std::max(worstReload, timer.nsecsElapsed());
     }
-    out << "task chat of " << kMessages << " messages, worst of " << kRounds << " rounds:\n  open "
-        << worstOpen / 1e6 << " ms (target 300)\n  silent reload with the same messages " << worstReload / 1e6
-        << " ms (target 30)\n";
+    benchFigure("task chat: 1,000 messages opened", worstOpen / 1e6, "ms", 300);
+    benchFigure("task chat: silent reload, same messages", worstReload / 1e6, "ms", 30);
     return 0;
 }

@@ -2,7 +2,6 @@
 
 #include "core/net/api_base.h"
 #include "core/platform/file_dialogs.h"
-#include "core/ui/month_names.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
@@ -11,6 +10,7 @@
 #include "messenger/chat_widgets.h"
 #include "messenger/file_viewer_dialog.h"
 #include "messenger/pdf_thumb.h"
+#include "shared/chat/chat_days.h"
 #include "shared/dxf/dxf_viewer_dialog.h"
 
 #include <QDateTime>
@@ -88,35 +88,6 @@ QString fmtFileSize(qint64 bytes)
     if (bytes >= kMb)
         return u"%1 МБ"_s.arg(double(bytes) / kMb, 0, 'f', 1);
     return u"%1 КБ"_s.arg((bytes + kKb / 2) / kKb);
-}
-
-QString chatDayLabel(qint64 ms)
-{
-    return chatDayLabel(ms, QDate::currentDate());
-}
-
-QString chatDayLabel(qint64 ms, const QDate &today)
-{
-    if (ms < 1)
-        return {};
-    // Calendar days, so a day of 23 or 25 hours around a clock change still counts as one.
-    const QDate day = QDateTime::fromMSecsSinceEpoch(ms).date();
-    const qint64 days = day.daysTo(today);
-    if (days == 0)
-        return u"Сегодня"_s;
-    if (days == 1)
-        return u"Вчера"_s;
-    QString label = u"%1 %2"_s.arg(day.day()).arg(ruMonthGenitive(day.month()));
-    if (day.year() != today.year())
-        label += u" %1"_s.arg(day.year());
-    return label;
-}
-
-bool sameChatDay(qint64 a, qint64 b)
-{
-    if (a < 1 || b < 1)
-        return false;
-    return QDateTime::fromMSecsSinceEpoch(a).date() == QDateTime::fromMSecsSinceEpoch(b).date();
 }
 
 QString chat::_extOf(const QString &name)

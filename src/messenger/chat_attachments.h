@@ -2,7 +2,6 @@
 
 #include "shared/print/print_kind.h"
 
-#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -26,10 +25,6 @@ inline QString normExt(const QString &ext)
 }
 // "" below 1 byte; "1023 Б", "2 КБ", "5.2 МБ".
 QString fmtFileSize(qint64 bytes);
-// "Сегодня", "Вчера", "3 марта", "1 января 2025"; "" for no time. `today` is the local day to count from.
-QString chatDayLabel(qint64 ms);
-QString chatDayLabel(qint64 ms, const QDate &today);
-bool sameChatDay(qint64 a, qint64 b);
 namespace chat {
 // Text after the last "." of a name; "" without one or when the name ends with it.
 QString _extOf(const QString &name);

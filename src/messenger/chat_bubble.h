@@ -2,10 +2,6 @@
 
 #include <QColor>
 #include <QFrame>
-#include <QPoint>
-#include <QTimer>
-
-#include <functional>
 
 class QVariantAnimation;
 
@@ -40,31 +36,4 @@ private:
     Paint m_to;
     double m_progress = 1;
     QVariantAnimation *m_fade = nullptr;
-};
-
-// One line of the conversation: what a right click, a long press or (while selecting) a tap on it does.
-class MessageRow : public QWidget
-{
-    Q_OBJECT
-
-public:
-    struct Actions
-    {
-        std::function<void(const QPoint &global)> menu; // none for a message that is not confirmed yet
-        std::function<void()> longPress;
-        std::function<void()> tap; // selection mode only
-    };
-
-    MessageRow(Actions actions, QWidget *parent = nullptr);
-
-protected:
-    void contextMenuEvent(QContextMenuEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
-private:
-    Actions m_actions;
-    QTimer m_press;
-    QPoint m_pressAt;
 };

@@ -15,25 +15,30 @@
 #include "messenger/group_avatar.h"
 #include "messenger/group_info_screen.h"
 #include "messenger/member_count.h"
-#include "messenger/message_list_view.h"
 #include "messenger/voice_message_player.h"
 #include "messenger/voice_recorder.h"
 #include "messenger/voice_recording_strip.h"
+#include "shared/chat/chat_days.h"
+#include "shared/chat/file_drop.h"
+#include "shared/chat/message_list_view.h"
+#include "shared/chat/message_menu.h"
+#include "shared/chat/message_row.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
-#include <QDragEnterEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
 
 #include <QCoro/QCoroTimer>
+
+#include <algorithm>
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -61,7 +66,7 @@ QLabel *smallLabel(const QString &text, const QColor &color, int px, QWidget *pa
 
 } // namespace
 
-QString _PendingFile::sizeText() const
+QString PendingFile::sizeText() const
 {
     return bytes.isEmpty() ? u"0 Б"_s : fmtFileSize(bytes.size());
 }
@@ -86,9 +91,9 @@ ChatPane::ChatPane(qint64 chatId, const QString &email, std::function<void()> on
 
     m_area = new QWidget(this);
     m_area->setObjectName(u"messageArea"_s);
-    m_area->setAcceptDrops(true);
     m_area->setAttribute(Qt::WA_StyledBackground);
-    m_area->installEventFilter(this);
+    acceptFileDrops(m_area, {.over = [this](bool over) { setDragOver(over); },
+                             .dropped = [this](const QStringList &paths) { _dropFiles(paths); }});
     auto *areaLayout = new QVBoxLayout(m_area);
     areaLayout->setContentsMargins(2, 2, 2, 2);
     m_stack = new QStackedWidget(m_area);
@@ -293,34 +298,34 @@ void ChatPane::showContent()
     if (m_content->messages.isEmpty()) {
         m_areaNote->setText(u"Сообщений пока нет. Напишите первым."_s);
         m_stack->setCurrentIndex(pageNote);
+        // The rows read the messages they show: a list emptied of its last message lets its rows go too.
+        m_list->setRows({});
         return;
     }
     QStringList keys;
     keys.reserve(m_content->messages.size());
+    DayBreaks breaks;
     for (int i = 0; i < m_content->messages.size(); ++i)
-        keys.append(rowKey(i));
+        keys.append(rowKey(i, breaks.startsDay(m_content->messages.at(i).createdAt)));
     m_stack->setCurrentIndex(pageList);
     m_list->setRows(keys);
 }
 
 // Everything a row shows, so a reload keeps the widgets of rows that did not change.
-QString ChatPane::rowKey(int index) const
+QString ChatPane::rowKey(int index, bool separator) const
 {
-    const QList<MsgrMessage> &messages = m_content->messages;
-    const MsgrMessage &m = messages.at(index);
-    const bool separator = index == 0 || !sameChatDay(messages.at(index - 1).createdAt, m.createdAt);
+    const MsgrMessage &m = m_content->messages.at(index);
     const size_t contentHash =
         qHashMulti(0, m.authorEmail, m.authorName, m.text, m.fileName, m.fileExt, m.replyAuthor, m.replyText);
-    const int selection = !m_selecting ? 0 : (m_selected.contains(m.id) ? 2 : 1);
-    return u"%1|%2|%3|%4|%5|%6|%7|%8|%9"_s.arg(m.id)
-        .arg(m.createdAt)
-        .arg(m.editedAt)
-        .arg(m.fileId)
-        .arg(m.voiceMs)
-        .arg(m.replyTo)
-        .arg(int(m.readByAll) + 2 * int(m.replyLost) + 4 * int(separator))
-        .arg(selection)
-        .arg(contentHash);
+    const int selection = !m_selection.active() ? 0 : (m_selection.marked(m.id) ? 2 : 1);
+    // Printed into one buffer: ten thousand keys built through QString::arg took longer than all the rest of
+    // showing the chat.
+    char key[192];
+    const int length = std::snprintf(
+        key, sizeof key, "%lld|%lld|%lld|%lld|%lld|%lld|%d|%d|%zx", qlonglong(m.id), qlonglong(m.createdAt),
+        qlonglong(m.editedAt), qlonglong(m.fileId), qlonglong(m.voiceMs), qlonglong(m.replyTo),
+        int(m.readByAll) + 2 * int(m.replyLost) + 4 * int(separator), selection, contentHash);
+    return QString::fromLatin1(key, std::clamp(length, 0, int(sizeof key) - 1));
 }
 
 QWidget *ChatPane::_bubble(int index)
@@ -330,11 +335,12 @@ QWidget *ChatPane::_bubble(int index)
     const bool own = sameEmail(message.authorEmail, email);
     const bool group = m_content->kind == u"group";
     const bool confirmed = message.id >= 1;
-    const bool selected = m_selected.contains(message.id);
+    const bool selecting = m_selection.active();
+    const bool selected = m_selection.marked(message.id);
 
     MessageRow::Actions actions;
     QPointer self(this);
-    if (confirmed && m_selecting) {
+    if (confirmed && selecting) {
         actions.tap = [self, id = message.id] {
             if (self)
                 self->_toggleSelected(id);
@@ -355,13 +361,13 @@ QWidget *ChatPane::_bubble(int index)
     column->setSpacing(0);
     if (index == 0 || !sameChatDay(messages.at(index - 1).createdAt, message.createdAt))
         column->addWidget(new ChatDaySeparator(message.createdAt, row));
-    if (m_selecting && selected)
+    if (selecting && selected)
         row->setStyleSheet(u"MessageRow{background:%1;}"_s.arg(Theme::css(QColor(0xD3, 0x20, 0x27, 0x1A))));
-    row->setAttribute(Qt::WA_StyledBackground, m_selecting && selected);
+    row->setAttribute(Qt::WA_StyledBackground, selecting && selected);
 
     auto *line = new QHBoxLayout;
     line->setSpacing(8);
-    if (m_selecting && confirmed) {
+    if (selecting && confirmed) {
         auto *mark = new QLabel(row);
         mark->setPixmap(selected ? chatPixmap(ChatIcon::circleChecked, Theme::kAccent, 22)
                                  : chatPixmap(ChatIcon::circleUnchecked, Theme::kTextSecondary, 22));
@@ -395,7 +401,7 @@ QWidget *ChatPane::_bubble(int index)
     if (message.fileId > 0 && message.voiceMs <= 0) {
         auto *attachment = new ChatAttachment(ApiClient::msgrFileUrl(chatId, message.fileId),
                                               message.fileName, message.fileExt, message.fileSize, bubble);
-        attachment->setAttribute(Qt::WA_TransparentForMouseEvents, m_selecting);
+        attachment->setAttribute(Qt::WA_TransparentForMouseEvents, selecting);
         inside->addWidget(attachment);
     }
     if (message.fileId > 0 && message.voiceMs > 0) {
@@ -403,7 +409,7 @@ QWidget *ChatPane::_bubble(int index)
             new VoiceMessagePlayer(ApiClient::msgrFileUrl(chatId, message.fileId),
                                    u"c%1_f%2"_s.arg(chatId).arg(message.fileId), message.voiceMs, bubble);
         player->setObjectName(u"voice_%1"_s.arg(message.id));
-        player->setAttribute(Qt::WA_TransparentForMouseEvents, m_selecting);
+        player->setAttribute(Qt::WA_TransparentForMouseEvents, selecting);
         inside->addWidget(player);
     }
     if (message.fileId > 0 && !message.text.isEmpty())
@@ -465,7 +471,7 @@ QWidget *ChatPane::_quoteBlock(const MsgrMessage &message)
         };
     auto *block = new MessageRow(actions);
     block->setObjectName(u"quote"_s);
-    block->setAttribute(Qt::WA_TransparentForMouseEvents, m_selecting);
+    block->setAttribute(Qt::WA_TransparentForMouseEvents, m_selection.active());
     block->setCursor(lost ? Qt::ArrowCursor : Qt::PointingHandCursor);
     block->setAttribute(Qt::WA_StyledBackground);
     block->setStyleSheet(u"#quote{border-left:3px solid %1;}"_s.arg(
@@ -539,21 +545,13 @@ QCoro::Task<> ChatPane::_jumpTo(qint64 id)
         setHighlight(0);
 }
 
-QList<ChatPane::MenuItem> ChatPane::_menuItems(const MsgrMessage &message) const
+QList<ChatMenuEntry> ChatPane::_menuItems(const MsgrMessage &message) const
 {
-    const bool hasText = !message.text.isEmpty();
-    QList<MenuItem> items;
-    if (hasText)
-        items.append({u"copy"_s, u"Копировать"_s});
-    items.append({u"select"_s, u"Выделить"_s});
-    if (hasText || message.voiceMs > 0)
-        items.append({u"reply"_s, u"Ответить"_s});
-    if (hasText && sameEmail(message.authorEmail, email))
-        items.append({u"edit"_s, u"Изменить"_s});
-    items.append({u"paste"_s, u"Вставить"_s});
-    if (canDeleteMessages)
-        items.append({u"delete"_s, u"Удалить сообщение"_s});
-    return items;
+    // A voice note has no text and can still be answered.
+    return messageMenuEntries({.hasText = !message.text.isEmpty(),
+                               .canReply = message.voiceMs > 0,
+                               .own = sameEmail(message.authorEmail, email),
+                               .canDelete = canDeleteMessages});
 }
 
 void ChatPane::_msgMenu(const MsgrMessage &message, const QPoint &globalPos)
@@ -570,7 +568,7 @@ void ChatPane::_msgMenu(const MsgrMessage &message, const QPoint &globalPos)
         {u"edit"_s, ChatIcon::edit}, {u"paste"_s, ChatIcon::paste},   {u"delete"_s, ChatIcon::remove},
     };
     QPointer self(this);
-    for (const MenuItem &item : _menuItems(message)) {
+    for (const ChatMenuEntry &item : _menuItems(message)) {
         const QColor color = item.value == u"delete" ? Theme::kAccent : Theme::kTextSecondary;
         QAction *action = menu->addAction(chatIcon(icons.value(item.value), color, 18), item.label);
         connect(action, &QAction::triggered, this, [self, message, value = item.value] {
@@ -587,8 +585,7 @@ QCoro::Task<> ChatPane::_menuChoice(MsgrMessage message, QString value)
         QGuiApplication::clipboard()->setText(message.text);
         QToast::ok(this, u"Скопировано"_s);
     } else if (value == u"select") {
-        m_selecting = true;
-        m_selected = {message.id};
+        m_selection.start(message.id);
         showContent();
         refreshComposer();
     } else if (value == u"reply") {
@@ -620,12 +617,7 @@ QCoro::Task<> ChatPane::_menuChoice(MsgrMessage message, QString value)
 
 void ChatPane::_toggleSelected(qint64 id)
 {
-    if (m_selected.contains(id))
-        m_selected.remove(id);
-    else
-        m_selected.insert(id);
-    if (m_selected.isEmpty())
-        m_selecting = false;
+    m_selection.toggle(id);
     showContent();
     refreshComposer();
 }
@@ -652,25 +644,23 @@ QString ChatPane::selectionLines(const QList<MsgrMessage> &messages, const QSet<
 
 void ChatPane::_copySelected()
 {
-    if (!m_content || m_selected.isEmpty())
+    if (!m_content || m_selection.ids().isEmpty())
         return;
-    QGuiApplication::clipboard()->setText(selectionLines(m_content->messages, m_selected));
-    const qsizetype count = m_selected.size();
-    _cancelSelection();
-    QToast::ok(this, u"Скопировано сообщений: %1"_s.arg(count));
+    m_selection.copy(this, selectionLines(m_content->messages, m_selection.ids()), m_selection.ids().size());
+    showContent();
+    refreshComposer();
 }
 
 void ChatPane::_cancelSelection()
 {
-    m_selecting = false;
-    m_selected.clear();
+    m_selection.end();
     showContent();
     refreshComposer();
 }
 
 QString ChatPane::selectionText() const
 {
-    return u"Отмечено: %1"_s.arg(m_selected.size());
+    return u"Отмечено: %1"_s.arg(m_selection.ids().size());
 }
 
 QWidget *ChatPane::_selectionBar()
@@ -739,40 +729,7 @@ bool ChatPane::eventFilter(QObject *watched, QEvent *event)
             _openGroupInfo();
         return true;
     }
-    if (watched == m_area) {
-        switch (event->type()) {
-        case QEvent::DragEnter: {
-            auto *drag = static_cast<QDragEnterEvent *>(event);
-            if (drag->mimeData()->hasUrls()) {
-                drag->acceptProposedAction();
-                setDragOver(true);
-            }
-            return true;
-        }
-        case QEvent::DragMove:
-            static_cast<QDragMoveEvent *>(event)->acceptProposedAction();
-            return true;
-        case QEvent::DragLeave:
-            setDragOver(false);
-            return true;
-        case QEvent::Drop: {
-            auto *drop = static_cast<QDropEvent *>(event);
-            setDragOver(false);
-            QStringList paths;
-            for (const QUrl &url : drop->mimeData()->urls())
-                if (url.isLocalFile())
-                    paths.append(url.toLocalFile());
-            drop->acceptProposedAction();
-            _dropFiles(paths);
-            return true;
-        }
-        default:
-            break;
-        }
-    }
     if (watched == m_input && event->type() == QEvent::Resize)
-        growInput();
-    if (watched == m_input && event->type() == QEvent::KeyPress)
-        return composerKey(static_cast<QKeyEvent *>(event));
+        placeEmoji();
     return QWidget::eventFilter(watched, event);
 }

@@ -2,6 +2,10 @@
 
 #include "core/net/load_generation.h"
 #include "messenger/msgr_api.h"
+#include "shared/chat/chat_input.h"
+#include "shared/chat/edit_draft.h"
+#include "shared/chat/message_menu.h"
+#include "shared/chat/message_selection.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -22,7 +26,6 @@ class UploadFigureLine;
 class VoiceRecorder;
 class VoiceRecordingStrip;
 class MessageListView;
-class QKeyEvent;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -31,7 +34,7 @@ class QToolButton;
 class QVBoxLayout;
 
 // An attachment chosen but not sent yet.
-struct _PendingFile
+struct PendingFile
 {
     QString name;
     QByteArray bytes;
@@ -58,21 +61,15 @@ public:
     const bool canDeleteMessages;
     const qint64 avatarVer;
 
-    struct MenuItem
-    {
-        QString value; // "copy", "select", "reply", "edit", "paste", "delete"
-        QString label;
-    };
-
     // What the pane shows and holds (tests read it).
     const std::optional<ChatContent> &content() const { return m_content; }
     bool loading() const { return m_loading; }
     bool sending() const { return m_sending; }
-    bool selecting() const { return m_selecting; }
-    const QSet<qint64> &selected() const { return m_selected; }
+    bool selecting() const { return m_selection.active(); }
+    const QSet<qint64> &selected() const { return m_selection.ids(); }
     const std::optional<MsgrMessage> &replyTarget() const { return m_reply; }
     const std::optional<MsgrMessage> &editing() const { return m_editing; }
-    const QList<_PendingFile> &pending() const { return m_pending; }
+    const QList<PendingFile> &pending() const { return m_pending; }
     qint64 highlighted() const { return m_highlight; }
     QPlainTextEdit *input() const { return m_input; }
     bool recording() const { return m_recording; }
@@ -99,7 +96,7 @@ public:
     void _onChats();
     void _scrollToBottom();
     QCoro::Task<> _jumpTo(qint64 id);
-    QList<MenuItem> _menuItems(const MsgrMessage &message) const;
+    QList<ChatMenuEntry> _menuItems(const MsgrMessage &message) const;
     void _msgMenu(const MsgrMessage &message, const QPoint &globalPos);
     QCoro::Task<> _menuChoice(MsgrMessage message, QString value);
     void _toggleSelected(qint64 id);
@@ -138,15 +135,14 @@ private:
     QWidget *_selectionBar();
     QWidget *_composer();
     QWidget *_pendingChip(int index);
-    QString rowKey(int index) const;
+    QString rowKey(int index, bool separator) const;
     void showContent();
     void refreshComposer();
     void refreshHeader();
     void setDragOver(bool over);
     void setHighlight(qint64 id);
     void scrollStep(int step, int previousEnd);
-    void growInput();
-    bool composerKey(QKeyEvent *event);
+    void placeEmoji();
     QCoro::Task<> _refreshGroupAvatarVer();
     QCoro::Task<> pasteFromClipboard();
     qint64 nextProvisionalId();
@@ -155,12 +151,11 @@ private:
     bool m_loading = true;
     bool m_sending = false;
     bool m_started = false;
-    bool m_selecting = false;
-    QSet<qint64> m_selected;
+    MessageSelection m_selection{MessageSelection::Emptied::ends};
     std::optional<MsgrMessage> m_reply;
     std::optional<MsgrMessage> m_editing;
-    QString m_savedInput;
-    QList<_PendingFile> m_pending;
+    EditDraft m_draft;
+    QList<PendingFile> m_pending;
     QHash<qint64, QPointer<ChatBubble>> m_bubbles;
     qint64 m_highlight = 0;
     bool m_dragOver = false;
@@ -183,7 +178,7 @@ private:
     QWidget *m_banners = nullptr;
     QVBoxLayout *m_bannerLayout = nullptr;
     UploadFigureLine *m_figure = nullptr;
-    QPlainTextEdit *m_input = nullptr;
+    ChatInput *m_input = nullptr;
     QToolButton *m_attachButton = nullptr;
     QToolButton *m_sendButton = nullptr;
     QToolButton *m_micButton = nullptr;

@@ -11,7 +11,10 @@
 #include "messenger/chat_widgets.h"
 #include "messenger/voice_recorder.h"
 #include "messenger/voice_recording_strip.h"
-#include "tasks/clipboard_paste.h"
+#include "shared/chat/chat_input.h"
+#include "shared/chat/clipboard_paste.h"
+#include "shared/chat/edit_draft.h"
+#include "shared/chat/file_drop.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -84,7 +87,7 @@ QWidget *ChatPane::_composer()
     connect(m_attachButton, &QToolButton::clicked, this, &ChatPane::_attachFile);
     row->addWidget(m_attachButton, 0, Qt::AlignBottom);
 
-    m_input = new QPlainTextEdit(bottom);
+    m_input = new ChatInput({.maxLines = kInputMaxLines, .roomBelow = 2}, bottom);
     m_input->setObjectName(u"composerInput"_s);
     m_input->setFont(Theme::bodyFont(14));
     m_input->setTabChangesFocus(true);
@@ -95,7 +98,11 @@ QWidget *ChatPane::_composer()
     auto *emoji =
         new EmojiButton([this](const QString &picked) { _insertEmoji(picked); }, kEmojiIcon, m_input);
     emoji->setObjectName(u"emojiButton"_s);
-    connect(m_input, &QPlainTextEdit::textChanged, this, &ChatPane::growInput);
+    connect(m_input, &ChatInput::sendPressed, this, [this] {
+        if (!m_sending)
+            _send();
+    });
+    connect(m_input, &ChatInput::pastePressed, this, &ChatPane::pasteFromClipboard);
     row->addWidget(m_input, 1);
 
     m_micButton = iconButton(ChatIcon::mic, Theme::kTextSecondary, u"Записать голосовое"_s, bottom);
@@ -116,20 +123,16 @@ QWidget *ChatPane::_composer()
     m_bottom->addWidget(m_strip);
     m_bottom->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     layout->addWidget(m_bottom);
-    growInput();
+    placeEmoji();
     return box;
 }
 
-// One to five lines, growing with the text; the emoji button keeps to the right edge.
-void ChatPane::growInput()
+// The emoji button keeps to the field's lower right corner as the field grows.
+void ChatPane::placeEmoji()
 {
-    const int lines = std::clamp(int(m_input->document()->size().height()), 1, kInputMaxLines);
-    const int height = lines * m_input->fontMetrics().lineSpacing() + 20;
-    if (m_input->height() != height)
-        m_input->setFixedHeight(height);
     if (auto *emoji = m_input->findChild<EmojiButton *>())
         emoji->move(m_input->width() - emoji->sizeHint().width() - 6,
-                    height - emoji->sizeHint().height() - 4);
+                    m_input->height() - emoji->sizeHint().height() - 4);
 }
 
 QString ChatPane::inputHint() const
@@ -139,9 +142,9 @@ QString ChatPane::inputHint() const
 
 void ChatPane::refreshComposer()
 {
-    m_selectionBar->setVisible(m_selecting);
+    m_selectionBar->setVisible(m_selection.active());
     m_selectionCount->setText(selectionText());
-    m_copyButton->setEnabled(!m_selected.isEmpty());
+    m_copyButton->setEnabled(!m_selection.ids().isEmpty());
 
     while (QLayoutItem *item = m_bannerLayout->takeAt(0)) {
         delete item->widget();
@@ -204,7 +207,7 @@ void ChatPane::refreshComposer()
 
 QWidget *ChatPane::_pendingChip(int index)
 {
-    const _PendingFile &file = m_pending.at(index);
+    const PendingFile &file = m_pending.at(index);
     auto *chip = new QWidget;
     chip->setObjectName(u"pendingChip"_s);
     chip->setAttribute(Qt::WA_StyledBackground);
@@ -234,26 +237,6 @@ QWidget *ChatPane::_pendingChip(int index)
     return chip;
 }
 
-bool ChatPane::composerKey(QKeyEvent *event)
-{
-    if (isPasteShortcut(*event)) {
-        // A picture becomes an attachment; text is pasted by the input itself, so the key goes on.
-        pasteFromClipboard();
-        return false;
-    }
-    if (event->key() != Qt::Key_Return || event->modifiers().testFlag(Qt::KeypadModifier))
-        return false;
-    if (event->modifiers().testFlag(Qt::ShiftModifier)) {
-        // A plain line break, not the soft one Shift+Return would give.
-        m_input->textCursor().insertText(u"\n"_s);
-        return true;
-    }
-    // Taken here, so no line break is left behind in the input that the send has just emptied.
-    if (!m_sending)
-        _send();
-    return true;
-}
-
 QCoro::Task<> ChatPane::pasteFromClipboard()
 {
     QPointer self(this);
@@ -269,9 +252,7 @@ void ChatPane::_startEdit(const MsgrMessage &message)
 {
     m_editing = message;
     m_reply.reset();
-    m_savedInput = m_input->toPlainText();
-    m_input->setPlainText(message.text);
-    putCursorAtEnd(m_input);
+    m_draft.begin(m_input, message.text);
     m_input->setFocus();
     refreshComposer();
 }
@@ -279,9 +260,7 @@ void ChatPane::_startEdit(const MsgrMessage &message)
 void ChatPane::_cancelEdit()
 {
     m_editing.reset();
-    m_input->setPlainText(m_savedInput);
-    putCursorAtEnd(m_input);
-    m_savedInput.clear();
+    m_draft.cancel(m_input);
     refreshComposer();
 }
 
@@ -295,13 +274,15 @@ QCoro::Task<> ChatPane::_saveEdit(QString text)
 {
     if (!m_editing)
         co_return;
-    if (text.isEmpty()) {
-        QToast::err(this, u"Пустое сообщение сохранить нельзя. Его можно только удалить."_s);
+    switch (EditDraft::step(text, m_editing->text)) {
+    case EditDraft::Step::refuseEmpty:
+        QToast::err(this, EditDraft::emptyRefusal());
         co_return;
-    }
-    if (text == m_editing->text.trimmed()) {
+    case EditDraft::Step::unchanged:
         _cancelEdit();
         co_return;
+    case EditDraft::Step::save:
+        break;
     }
     m_sending = true;
     refreshComposer();
@@ -317,7 +298,7 @@ QCoro::Task<> ChatPane::_saveEdit(QString text)
         co_return;
     }
     m_editing.reset();
-    m_savedInput.clear();
+    m_draft.saved();
     m_input->clear();
     refreshComposer();
     _load(true);
@@ -424,7 +405,7 @@ void ChatPane::_dropFiles(const QStringList &paths)
     if (m_sending)
         return;
     for (const QString &path : paths) {
-        const QString name = path.mid(std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1);
+        const QString name = droppedFileName(path);
         const BoundedFile file = readFileWithin(path, kMsgrFileLimit);
         switch (file.status) {
         case BoundedFile::Status::notAFile:
@@ -449,9 +430,9 @@ QCoro::Task<> ChatPane::_sendPending(QString caption)
     m_sending = true;
     refreshComposer();
     QPointer self(this);
-    const QList<_PendingFile> batch = m_pending;
+    const QList<PendingFile> batch = m_pending;
     QStringList failed;
-    for (const _PendingFile &file : batch) {
+    for (const PendingFile &file : batch) {
         // The caption and the reply travel with the first file that goes through, and with no other.
         const qint64 replyId = !caption.isEmpty() && m_reply ? m_reply->id : 0;
         const QString refusal =
@@ -464,7 +445,7 @@ QCoro::Task<> ChatPane::_sendPending(QString caption)
             failed.append(file.name);
             continue;
         }
-        const auto sent = std::find_if(m_pending.begin(), m_pending.end(), [&file](const _PendingFile &p) {
+        const auto sent = std::find_if(m_pending.begin(), m_pending.end(), [&file](const PendingFile &p) {
             return p.name == file.name && p.bytes.constData() == file.bytes.constData();
         });
         if (sent != m_pending.end())

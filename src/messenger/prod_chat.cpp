@@ -14,6 +14,8 @@
 #include "messenger/msgr_api.h"
 #include "messenger/prod_chat_bubble.h"
 #include "messenger/prod_chat_input.h"
+#include "shared/chat/chat_days.h"
+#include "shared/chat/message_list_view.h"
 #include "shared/viewer_icons.h"
 
 #include <QFileInfo>
@@ -22,8 +24,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -81,7 +81,8 @@ struct ProdChatDialog::State
     QStackedWidget *area = nullptr;
     QWidget *spinnerPage = nullptr;
     QWidget *emptyPage = nullptr;
-    QScrollArea *scroll = nullptr;
+    QList<DayRow> rows;
+    MessageListView *list = nullptr;
     UploadFigureLine *figure = nullptr;
     ProdChatInput *input = nullptr;
 };
@@ -134,13 +135,10 @@ ProdChatDialog::ProdChatDialog(qint64 taskId, qint64 taskNum, const QString &tit
     empty->addStretch();
     d->area->addWidget(d->emptyPage);
 
-    d->scroll = new QScrollArea(d->area);
-    d->scroll->setObjectName(u"messages"_s);
-    d->scroll->setWidgetResizable(true);
-    d->scroll->setFrameShape(QFrame::NoFrame);
-    d->scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    d->scroll->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_s);
-    d->area->addWidget(d->scroll);
+    d->list =
+        new MessageListView([this](int row) { return buildRow(row); }, {.spacing = 2, .edge = 8}, d->area);
+    d->list->setObjectName(u"messages"_s);
+    d->area->addWidget(d->list);
     layout->addWidget(d->area, 1);
 
     layout->addWidget(divider(this));
@@ -250,27 +248,35 @@ void ProdChatDialog::showMessages()
 {
     if (d->messages.isEmpty()) {
         d->area->setCurrentWidget(d->emptyPage);
+        // The rows read the messages they show: they go together.
+        d->rows.clear();
+        d->list->setRows({});
         return;
     }
-    // The list keeps its place across a reload.
-    const int position = d->scroll->verticalScrollBar()->value();
-    auto *column = new QWidget;
-    auto *rows = new QVBoxLayout(column);
-    rows->setContentsMargins(0, 8, 0, 8);
-    rows->setSpacing(2);
-    for (qsizetype i = 0; i < d->messages.size(); ++i) {
-        const ProdChatMsg &message = d->messages.at(i);
-        if (i == 0 || !sameChatDay(d->messages.at(i - 1).createdAt, message.createdAt))
-            rows->addWidget(new ChatDaySeparator(message.createdAt, column));
-        auto *bubble = new ProdChatBubble(message, d->taskId,
-                                          prodchat::isOwn(message.authorEmail, d->actorEmail), column);
-        connect(bubble, &ProdChatBubble::deleteRequested, this, [this](qint64 id) { _delete(id); });
-        rows->addWidget(bubble);
-    }
-    rows->addStretch();
-    d->scroll->setWidget(column);
-    d->area->setCurrentWidget(d->scroll);
-    d->scroll->verticalScrollBar()->setValue(position);
+    // Rows whose key stays keep their widget, and the list keeps its place across a reload.
+    DayRows rows = dayRows(d->messages, &ProdChatMsg::createdAt, [this](int i) {
+        const ProdChatMsg &m = d->messages.at(i);
+        return u"%1|%2|%3|%4|%5"_s.arg(m.id)
+            .arg(m.createdAt)
+            .arg(m.fileId)
+            .arg(m.fileSize)
+            .arg(qHashMulti(0, m.authorEmail, m.authorName, m.text, m.fileName, m.fileExt));
+    });
+    d->rows = std::move(rows.rows);
+    d->area->setCurrentWidget(d->list);
+    d->list->setRows(rows.keys);
+}
+
+QWidget *ProdChatDialog::buildRow(int row)
+{
+    const DayRow entry = d->rows.at(row);
+    const ProdChatMsg &message = d->messages.at(entry.message);
+    if (entry.separator)
+        return new ChatDaySeparator(message.createdAt);
+    auto *bubble =
+        new ProdChatBubble(message, d->taskId, prodchat::isOwn(message.authorEmail, d->actorEmail), nullptr);
+    connect(bubble, &ProdChatBubble::deleteRequested, this, [this](qint64 id) { _delete(id); });
+    return bubble;
 }
 
 void ProdChatDialog::_toBottom()
@@ -282,9 +288,8 @@ void ProdChatDialog::jumpToEnd(int jumps, int lastMaximum)
 {
     // Pictures and thumbnails learn their height only as they are laid out: follow the end while it grows.
     QTimer::singleShot(0, this, [this, jumps, lastMaximum] {
-        QScrollBar *bar = d->scroll->verticalScrollBar();
-        const int maximum = bar->maximum();
-        bar->setValue(maximum);
+        d->list->jumpToEnd();
+        const int maximum = d->list->endPosition();
         if (maximum > lastMaximum && jumps + 1 < kMaxJumps)
             jumpToEnd(jumps + 1, maximum);
     });
@@ -396,7 +401,7 @@ ProdChatInput *ProdChatDialog::input() const
     return d->input;
 }
 
-QScrollArea *ProdChatDialog::list() const
+MessageListView *ProdChatDialog::list() const
 {
-    return d->scroll;
+    return d->list;
 }

@@ -10,7 +10,7 @@
 #include <memory>
 
 class ProdChatInput;
-class QScrollArea;
+class MessageListView;
 
 // The discussion of one production task: a panel at the window's right edge over a dimmed screen, with the
 // messages, their files and an input. It reloads only when opened, after the user's own changes and on
@@ -31,7 +31,7 @@ public:
     bool loading() const;
     bool sending() const;
     ProdChatInput *input() const;
-    QScrollArea *list() const;
+    MessageListView *list() const;
 
     QCoro::Task<> _load(bool toEnd = false);
     QCoro::Task<> _send();
@@ -51,6 +51,7 @@ private:
     QCoro::Task<> deliver(Request request);
     void buildHeader();
     void showMessages();
+    QWidget *buildRow(int row);
     void setSending(bool sending);
     void jumpToEnd(int jumps, int lastMaximum);
 

@@ -2,6 +2,7 @@
 
 #include "messenger/prod_chat.h"
 #include "messenger/prod_chat_input.h"
+#include "shared/chat/chat_input.h"
 
 #include <QCoreApplication>
 #include <QEasingCurve>

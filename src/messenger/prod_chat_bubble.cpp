@@ -6,20 +6,17 @@
 #include "core/ui/theme.h"
 #include "messenger/chat_attachments.h"
 
-#include <QContextMenuEvent>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-using namespace std::chrono_literals;
 
 namespace {
 
 constexpr int kAvatar = 30;
-constexpr auto kLongPress = 600ms;
+constexpr int kLongPressMs = 600;
 
 } // namespace
 
@@ -40,7 +37,9 @@ bool isOwn(const QString &authorEmail, const QString &actorEmail)
 } // namespace prodchat
 
 ProdChatBubble::ProdChatBubble(const ProdChatMsg &message, qint64 taskId, bool own, QWidget *parent)
-    : QWidget(parent), m_id(message.id), m_deletable(own && message.id >= 1)
+    : MessageRow(own && message.id >= 1 ? actionsOf(this, message.id) : Actions{.holdMs = kLongPressMs},
+                 parent),
+      m_deletable(own && message.id >= 1)
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(14, 6, 14, 6);
@@ -82,28 +81,12 @@ ProdChatBubble::ProdChatBubble(const ProdChatMsg &message, qint64 taskId, bool o
                           0, Qt::AlignLeft);
     }
     row->addLayout(column, 1);
-
-    m_longPress.setSingleShot(true);
-    m_longPress.setInterval(kLongPress);
-    connect(&m_longPress, &QTimer::timeout, this, [this] { Q_EMIT deleteRequested(m_id); });
 }
 
-void ProdChatBubble::contextMenuEvent(QContextMenuEvent *event)
+// A right click or a long press asks to delete the message.
+MessageRow::Actions ProdChatBubble::actionsOf(ProdChatBubble *self, qint64 id)
 {
-    if (!m_deletable)
-        return event->ignore();
-    Q_EMIT deleteRequested(m_id);
-}
-
-void ProdChatBubble::mousePressEvent(QMouseEvent *event)
-{
-    if (m_deletable && event->button() == Qt::LeftButton)
-        m_longPress.start();
-    QWidget::mousePressEvent(event);
-}
-
-void ProdChatBubble::mouseReleaseEvent(QMouseEvent *event)
-{
-    m_longPress.stop();
-    QWidget::mouseReleaseEvent(event);
+    return {.menu = [self, id](const QPoint &) { Q_EMIT self->deleteRequested(id); },
+            .longPress = [self, id] { Q_EMIT self->deleteRequested(id); },
+            .holdMs = kLongPressMs};
 }

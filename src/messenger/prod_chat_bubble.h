@@ -1,13 +1,11 @@
 #pragma once
 
 #include "core/records/prod_chat_api.h"
-
-#include <QTimer>
-#include <QWidget>
+#include "shared/chat/message_row.h"
 
 // One message of the discussion, at the left whoever wrote it: avatar, name and time, the text and the
 // attachment. An own message that the server can delete asks for it on a right click or a long press.
-class ProdChatBubble : public QWidget
+class ProdChatBubble : public MessageRow
 {
     Q_OBJECT
 
@@ -19,15 +17,10 @@ public:
 Q_SIGNALS:
     void deleteRequested(qint64 messageId);
 
-protected:
-    void contextMenuEvent(QContextMenuEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
 private:
-    qint64 m_id;
+    static Actions actionsOf(ProdChatBubble *self, qint64 id);
+
     bool m_deletable;
-    QTimer m_longPress;
 };
 
 namespace prodchat {

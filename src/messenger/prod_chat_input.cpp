@@ -4,12 +4,9 @@
 #include "core/ui/theme.h"
 #include "messenger/chat_attachments.h"
 #include "messenger/chat_icons.h"
+#include "shared/chat/chat_input.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QTextBlock>
-#include <QTextLayout>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -19,53 +16,6 @@ namespace {
 constexpr int kSendSize = 38;
 
 } // namespace
-
-ProdChatField::ProdChatField(QWidget *parent) : QTextEdit(parent)
-{
-    setAcceptRichText(false);
-    setFont(Theme::bodyFont(14));
-    setPlaceholderText(u"Написать по блоку…   (Enter — отправить, Shift+Enter — новая строка)"_s);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setStyleSheet(u"QTextEdit { background: %1; color: %2; border: 1px solid %3; border-radius: 8px; "
-                  u"padding: 4px 30px 4px 6px; }"_s.arg(
-                      Theme::css(Theme::kBackground), Theme::css(Theme::kText), Theme::css(Theme::kBorder)));
-    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
-            &ProdChatField::fitHeight);
-    fitHeight();
-}
-
-void ProdChatField::fitHeight()
-{
-    // Counted in laid-out lines (wrapped ones included); a block not laid out yet counts as one line.
-    int lines = 0;
-    if (!document()->isEmpty()) {
-        for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
-            lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
-    }
-    const int shown = std::clamp(lines, 1, kMaxLines);
-    // The border and padding around the text as they stand (a style sheet counts its padding in the frame).
-    const int frame = height() - viewport()->height() + 2 * int(document()->documentMargin());
-    setFixedHeight(shown * fontMetrics().lineSpacing() + frame);
-}
-
-void ProdChatField::resizeEvent(QResizeEvent *event)
-{
-    QTextEdit::resizeEvent(event);
-    fitHeight();
-}
-
-void ProdChatField::keyPressEvent(QKeyEvent *event)
-{
-    // Key_Return is the main Enter key; the keypad's is Key_Enter and only makes a new line.
-    if (event->key() == Qt::Key_Return) {
-        if (event->modifiers() & Qt::ShiftModifier)
-            insertPlainText(u"\n"_s);
-        else
-            Q_EMIT submitted();
-        return;
-    }
-    QTextEdit::keyPressEvent(event);
-}
 
 ProdChatInput::ProdChatInput(QWidget *parent) : QWidget(parent)
 {
@@ -86,15 +36,22 @@ ProdChatInput::ProdChatInput(QWidget *parent) : QWidget(parent)
     auto *fieldBox = new QWidget(this);
     auto *stack = new QGridLayout(fieldBox);
     stack->setContentsMargins(0, 0, 0, 0);
-    m_field = new ProdChatField(fieldBox);
+    // One to four lines; the keypad's Enter makes a new line.
+    m_field = new ChatInput({.maxLines = 4}, fieldBox);
     m_field->setObjectName(u"input"_s);
+    m_field->setFont(Theme::bodyFont(14));
+    m_field->setPlaceholderText(u"Написать по блоку…   (Enter — отправить, Shift+Enter — новая строка)"_s);
+    m_field->setStyleSheet(
+        u"QPlainTextEdit { background: %1; color: %2; border: 1px solid %3; "
+        u"border-radius: 8px; padding: 4px 30px 4px 6px; }"_s.arg(
+            Theme::css(Theme::kBackground), Theme::css(Theme::kText), Theme::css(Theme::kBorder)));
     stack->addWidget(m_field, 0, 0);
     auto *emoji =
         new EmojiButton([this](const QString &picked) { insertEmoji(m_field, picked); }, 20, fieldBox);
     stack->addWidget(emoji, 0, 0, Qt::AlignRight | Qt::AlignBottom);
     stack->setAlignment(emoji, Qt::AlignRight | Qt::AlignBottom);
     row->addWidget(fieldBox, 1);
-    connect(m_field, &ProdChatField::submitted, this, &ProdChatInput::sendRequested);
+    connect(m_field, &ChatInput::sendPressed, this, &ProdChatInput::sendRequested);
 
     auto *sendBox = new QWidget(this);
     sendBox->setFixedSize(kSendSize, kSendSize);

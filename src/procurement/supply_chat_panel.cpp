@@ -10,12 +10,13 @@
 #include "core/ui/upload_figure_line.h"
 #include "messenger/chat_attachments.h"
 #include "messenger/chat_icons.h"
-#include "messenger/message_list_view.h"
+#include "shared/chat/chat_days.h"
+#include "shared/chat/chat_input.h"
+#include "shared/chat/message_list_view.h"
 #include "tasks/task_chat_files.h"
 #include "tasks/task_icons.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -184,13 +185,16 @@ SupplyChatPanel::SupplyChatPanel(const QString &email, bool canWrite, QWidget *p
         connect(m_attach, &QToolButton::clicked, this, [this] { attachChatFile(); });
         m_attachGap = new QWidget(this);
         m_attachGap->setFixedWidth(kAttachWidth);
-        m_input = new QPlainTextEdit(this);
-        m_input->setObjectName(u"chatInput"_s);
-        m_input->setPlaceholderText(
-            u"Написать сообщение…   (Enter — отправить, Shift+Enter — новая строка)"_s);
-        m_input->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        m_input->installEventFilter(this);
-        connect(m_input, &QPlainTextEdit::textChanged, this, &SupplyChatPanel::fitInput);
+        // The side panel is narrow: an empty input is as tall as its whole hint, not cut after "отправить,".
+        auto *input = new ChatInput({.maxLines = kInputMaxLines,
+                                     .keypadEnter = ChatInput::KeypadEnter::sends,
+                                     .hint = ChatInput::Hint::shownWhole,
+                                     .roomBelow = 2},
+                                    this);
+        input->setObjectName(u"chatInput"_s);
+        input->setPlaceholderText(u"Написать сообщение…   (Enter — отправить, Shift+Enter — новая строка)"_s);
+        connect(input, &ChatInput::sendPressed, this, [this] { sendChat(); });
+        m_input = input;
         m_send = iconButton(taskIcon(TaskIcon::send, Theme::kAccent, 20), u"Отправить"_s, this);
         m_send->setObjectName(u"chatSend"_s);
         connect(m_send, &QToolButton::clicked, this, [this] { sendChat(); });
@@ -203,7 +207,6 @@ SupplyChatPanel::SupplyChatPanel(const QString &email, bool canWrite, QWidget *p
         m_figure = new UploadFigureLine(this);
         column->addWidget(m_figure);
         column->addLayout(inputRow);
-        fitInput();
     } else {
         auto *readOnly = mutedLabel(u"Нет права писать в чат — только просмотр."_s, 13, this);
         readOnly->setObjectName(u"chatReadOnly"_s);
@@ -281,6 +284,7 @@ void SupplyChatPanel::showMessages()
     }
     if (m_chat.isEmpty()) {
         m_area->setCurrentIndex(Empty);
+        clearList();
         return;
     }
     // The newest message sits at the bottom edge when the chat opens, and stays there on a reload unless
@@ -288,26 +292,17 @@ void SupplyChatPanel::showMessages()
     const bool toEnd =
         m_toEnd || m_area->currentIndex() != List || m_list->position() >= m_list->endPosition();
     m_toEnd = false;
-    m_rows.clear();
-    m_rows.reserve(m_chat.size() * 2);
-    QStringList keys;
-    keys.reserve(m_chat.size() * 2);
-    const QDate today = QDate::currentDate();
-    for (qsizetype i = 0; i < m_chat.size(); ++i) {
-        const ChatMessage &message = m_chat[i];
-        // A key holds everything its row shows, so a reload keeps the rows that did not change.
-        if (i == 0 || !sameChatDay(m_chat[i - 1].ts, message.ts)) {
-            m_rows.append(-1 - int(i));
-            keys.append(u"day|%1|%2|%3"_s.arg(i).arg(message.ts).arg(today.toJulianDay()));
-        }
+    // A key holds everything its row shows, so a reload keeps the rows that did not change.
+    DayRows rows = dayRows(m_chat, &ChatMessage::ts, [this](int i) {
+        const ChatMessage &message = m_chat.at(i);
         const size_t content = qHashMulti(0, message.author, message.authorEmail, message.text,
                                           message.isFile, message.fileName, message.fileExt, message.fileSize,
                                           message.fileUrl(), SupplyChat::chatTime(message.ts));
-        m_rows.append(int(i));
-        keys.append(u"msg|%1|%2"_s.arg(i).arg(content));
-    }
+        return u"%1|%2"_s.arg(i).arg(content);
+    });
+    m_rows = std::move(rows.rows);
     m_area->setCurrentIndex(List);
-    m_list->setRows(keys);
+    m_list->setRows(rows.keys);
     if (toEnd)
         m_list->jumpToEnd();
 }
@@ -321,10 +316,10 @@ void SupplyChatPanel::clearList()
 
 QWidget *SupplyChatPanel::buildRow(int row)
 {
-    const int index = m_rows.at(row);
-    if (index < 0)
-        return new ChatDaySeparator(m_chat.at(-1 - index).ts);
-    return chatBubble(m_chat.at(index), nullptr);
+    const DayRow entry = m_rows.at(row);
+    if (entry.separator)
+        return new ChatDaySeparator(m_chat.at(entry.message).ts);
+    return chatBubble(m_chat.at(entry.message), nullptr);
 }
 
 void SupplyChatPanel::refreshInputRow()
@@ -338,14 +333,6 @@ void SupplyChatPanel::refreshInputRow()
     m_sendSpinner->setVisible(m_sending);
 }
 
-void SupplyChatPanel::fitInput()
-{
-    const QFontMetrics metrics(m_input->font());
-    const int lines = std::clamp(int(m_input->document()->size().height()), 1, kInputMaxLines);
-    m_input->setFixedHeight(lines * metrics.lineSpacing() + 2 * int(m_input->document()->documentMargin()) +
-                            4);
-}
-
 bool SupplyChatPanel::eventFilter(QObject *watched, QEvent *event)
 {
     // A list standing at its end keeps the newest message at the bottom edge through a new size (the
@@ -353,18 +340,6 @@ bool SupplyChatPanel::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_list && event->type() == QEvent::Resize && m_list->position() >= m_list->endPosition()) {
         QTimer::singleShot(0, m_list, [list = m_list] { list->jumpToEnd(); });
         return false;
-    }
-    if (watched == m_input && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            !(key->modifiers() & Qt::ShiftModifier)) {
-            sendChat();
-            return true;
-        }
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            m_input->insertPlainText(u"\n"_s);
-            return true;
-        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 
 #include "core/net/load_generation.h"
 #include "procurement/supply_chat_api.h"
+#include "shared/chat/chat_days.h"
 
 #include <QDateTime>
 #include <QWidget>
@@ -69,7 +70,6 @@ private:
     QWidget *buildRow(int row);
     void clearList();
     void refreshInputRow();
-    void fitInput();
 
     const QString m_email;
     const bool m_canWrite;
@@ -85,8 +85,7 @@ private:
     QStackedWidget *m_area = nullptr;
     QLabel *m_empty = nullptr;
     MessageListView *m_list = nullptr;
-    // Per row of the list: the message index, or -1 - index for the day separator above that message.
-    QList<int> m_rows;
+    QList<DayRow> m_rows;
     // The next fill shows the end of the list (a chat just opened).
     bool m_toEnd = true;
     QToolButton *m_attach = nullptr;

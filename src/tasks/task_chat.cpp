@@ -9,35 +9,31 @@
 #include "core/ui/toast.h"
 #include "core/ui/upload_figure_line.h"
 #include "messenger/chat_attachments.h"
-#include "tasks/clipboard_paste.h"
+#include "shared/chat/chat_days.h"
+#include "shared/chat/chat_input.h"
+#include "shared/chat/clipboard_paste.h"
+#include "shared/chat/edit_draft.h"
+#include "shared/chat/file_drop.h"
+#include "shared/chat/message_list_view.h"
+#include "shared/chat/message_row.h"
+#include "shared/chat/message_selection.h"
 #include "tasks/task_chat_bars.h"
 #include "tasks/task_chat_files.h"
 #include "tasks/task_icons.h"
 #include "tasks/task_rules.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
-#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QHash>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMimeData>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QScrollArea>
-#include <QTextBlock>
-#include <QTextLayout>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -59,21 +55,20 @@ struct BubbleKey
     bool operator==(const BubbleKey &) const = default;
 };
 
-size_t qHash(const BubbleKey &key, size_t seed = 0)
-{
-    return qHashMulti(seed, key.id, key.editedAt);
-}
-
-// One message: avatar, header, quote, text and attachment; reacts to the mouse only with an id above 0.
-class ChatBubble : public QWidget
+// One message: avatar, header, quote, text and attachment; reacts to the mouse only with an id above 0: a
+// right click or a long press opens its menu, and while selecting a click marks it.
+class TaskChatBubble : public MessageRow
 {
 public:
-    std::function<void(const ChatMsg &, std::optional<QPoint>)> onMenu;
-    std::function<void(qint64)> onToggle;
-    std::function<bool()> selecting;
+    struct Handlers
+    {
+        std::function<void(const ChatMsg &, std::optional<QPoint>)> menu;
+        std::function<void(qint64)> toggle;
+        std::function<bool()> selecting;
+    };
 
-    ChatBubble(const ChatMsg &message, const TaskChatHost &host, QWidget *parent)
-        : QWidget(parent), m_message(message)
+    TaskChatBubble(const ChatMsg &message, const TaskChatHost &host, Handlers handlers)
+        : MessageRow(actionsOf(message, std::move(handlers))), m_message(message)
     {
         setObjectName(u"bubble"_s);
         setAttribute(Qt::WA_StyledBackground);
@@ -117,14 +112,6 @@ public:
                                                  message.fileName, message.fileExt, message.fileSize, this),
                               0, Qt::AlignLeft);
         row->addLayout(column, 1);
-
-        m_press.setSingleShot(true);
-        m_press.setInterval(kLongPressMs);
-        QObject::connect(&m_press, &QTimer::timeout, this, [this] {
-            m_longPressed = true;
-            if (onMenu)
-                onMenu(m_message, std::nullopt);
-        });
     }
 
     const ChatMsg &message() const { return m_message; }
@@ -141,132 +128,23 @@ public:
                              : QString());
     }
 
-protected:
-    void contextMenuEvent(QContextMenuEvent *event) override
-    {
-        if (m_message.id > 0 && onMenu)
-            onMenu(m_message, event->globalPos());
-    }
-
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        m_longPressed = false;
-        if (m_message.id > 0 && event->button() == Qt::LeftButton)
-            m_press.start();
-        QWidget::mousePressEvent(event);
-    }
-
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        m_press.stop();
-        if (m_message.id > 0 && event->button() == Qt::LeftButton && !m_longPressed && selecting &&
-            selecting() && onToggle)
-            onToggle(m_message.id);
-        QWidget::mouseReleaseEvent(event);
-    }
-
 private:
+    static Actions actionsOf(const ChatMsg &message, Handlers handlers)
+    {
+        if (message.id <= 0)
+            return {.holdMs = kLongPressMs};
+        return {.menu = [menu = handlers.menu, message](const QPoint &at) { menu(message, at); },
+                .longPress = [menu = handlers.menu, message] { menu(message, std::nullopt); },
+                .tap =
+                    [handlers, id = message.id] {
+                        if (handlers.selecting())
+                            handlers.toggle(id);
+                    },
+                .holdMs = kLongPressMs};
+    }
+
     ChatMsg m_message;
-    QTimer m_press;
-    bool m_longPressed = false;
     bool m_marked = false;
-};
-
-// The message input: Enter sends, Shift+Enter breaks the line, Ctrl+V may carry a screenshot; grows from one
-// to four lines.
-class ChatInput : public QPlainTextEdit
-{
-public:
-    std::function<void()> onSend;
-    std::function<void()> onPasteShortcut;
-
-    explicit ChatInput(QWidget *parent) : QPlainTextEdit(parent)
-    {
-        setObjectName(u"chatInput"_s);
-        setTabChangesFocus(true);
-        setFrameShape(QFrame::NoFrame);
-        connect(this, &QPlainTextEdit::textChanged, this, &ChatInput::fitHeight);
-        connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
-                &ChatInput::fitHeight);
-        fitHeight();
-    }
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if (isPasteShortcut(*event) && onPasteShortcut)
-            onPasteShortcut();
-        if (event->key() == Qt::Key_Return && !(event->modifiers() & Qt::ShiftModifier)) {
-            if (onSend)
-                onSend();
-            return;
-        }
-        QPlainTextEdit::keyPressEvent(event);
-    }
-
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QPlainTextEdit::resizeEvent(event);
-        fitHeight();
-    }
-
-private:
-    void fitHeight()
-    {
-        int lines = 0;
-        for (QTextBlock block = document()->begin(); block.isValid() && lines < kMaxInputLines;
-             block = block.next())
-            lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
-        // An empty input shows its hint whole: in a narrow panel the hint takes a second line.
-        if (document()->isEmpty() && !placeholderText().isEmpty()) {
-            const int width = viewport()->width() - int(document()->documentMargin() * 2);
-            const QRect hint = fontMetrics().boundingRect(QRect(0, 0, std::max(1, width), 10'000),
-                                                          Qt::TextWordWrap, placeholderText());
-            lines = std::max(lines, int(std::ceil(double(hint.height()) / fontMetrics().lineSpacing())));
-        }
-        lines = std::clamp(lines, 1, kMaxInputLines);
-        const int margins =
-            int(document()->documentMargin() * 2) + contentsMargins().top() + contentsMargins().bottom();
-        setFixedHeight(lines * fontMetrics().lineSpacing() + margins);
-        // Only a text longer than the four lines scrolls; below that a scroll bar would only eat the width.
-        setVerticalScrollBarPolicy(lines < kMaxInputLines ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
-    }
-};
-
-// Hands the local files dropped on its area over, in the order given; no highlight while dragging.
-class FileDropFilter : public QObject
-{
-public:
-    FileDropFilter(QObject *area, std::function<void(const QStringList &)> onDrop)
-        : QObject(area), m_onDrop(std::move(onDrop))
-    {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
-            auto *drag = static_cast<QDropEvent *>(event);
-            if (drag->mimeData()->hasUrls()) {
-                drag->acceptProposedAction();
-                return true;
-            }
-        } else if (event->type() == QEvent::Drop) {
-            auto *drop = static_cast<QDropEvent *>(event);
-            QStringList paths;
-            for (const QUrl &url : drop->mimeData()->urls()) {
-                if (url.isLocalFile())
-                    paths << url.toLocalFile();
-            }
-            drop->acceptProposedAction();
-            if (!paths.isEmpty())
-                m_onDrop(paths);
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void(const QStringList &)> m_onDrop;
 };
 
 QToolButton *iconButton(const QString &name, TaskIcon icon, const QColor &color, QWidget *parent)
@@ -283,19 +161,9 @@ QToolButton *iconButton(const QString &name, TaskIcon icon, const QColor &color,
 
 QList<ChatMenuEntry> chatMenuEntries(const ChatMsg &message, const QString &actorEmail, bool canDelete)
 {
-    const bool hasText = !message.text.isEmpty();
-    QList<ChatMenuEntry> entries;
-    if (hasText)
-        entries << ChatMenuEntry{u"copy"_s, u"Копировать"_s};
-    entries << ChatMenuEntry{u"select"_s, u"Выделить"_s};
-    if (hasText)
-        entries << ChatMenuEntry{u"reply"_s, u"Ответить"_s};
-    if (hasText && isOwnMessage(message, actorEmail))
-        entries << ChatMenuEntry{u"edit"_s, u"Изменить"_s};
-    entries << ChatMenuEntry{u"paste"_s, u"Вставить"_s};
-    if (canDelete)
-        entries << ChatMenuEntry{u"delete"_s, u"Удалить сообщение"_s};
-    return entries;
+    return messageMenuEntries({.hasText = !message.text.isEmpty(),
+                               .own = isOwnMessage(message, actorEmail),
+                               .canDelete = canDelete});
 }
 
 bool isOwnMessage(const ChatMsg &message, const QString &actorEmail)
@@ -335,12 +203,11 @@ struct TaskChat::State
     bool everShown = false;
     int built = 0;
 
+    QList<DayRow> rows;
+
     QVBoxLayout *root = nullptr;
-    QScrollArea *scroll = nullptr;
-    QWidget *list = nullptr;
-    QVBoxLayout *listLayout = nullptr;
+    MessageListView *list = nullptr;
     QLabel *empty = nullptr;
-    QMultiHash<BubbleKey, ChatBubble *> bubbles; // a message listed twice has a bubble for each
     QWidget *bars = nullptr;
     QVBoxLayout *barsLayout = nullptr;
     UploadFigureLine *figure = nullptr;
@@ -351,9 +218,8 @@ struct TaskChat::State
 
     std::optional<ChatMsg> replyTo;
     std::optional<ChatMsg> editMsg;
-    QString editDraft;
-    bool selectMode = false;
-    QSet<qint64> selectedIds;
+    EditDraft editDraft;
+    MessageSelection selection{MessageSelection::Emptied::staysOn};
 
     bool busy() const { return host.busy && host.busy(); }
     void setBusy(bool value) const
@@ -379,21 +245,12 @@ TaskChat::TaskChat(TaskChatHost host, QWidget *parent) : QWidget(parent), d(std:
     title->addWidget(styledLabel(u"Обсуждение"_s, Theme::kText, 15, true, this, u"chatTitle"_s), 1);
     d->root->addLayout(title);
 
-    d->list = new QWidget(this);
+    d->empty = styledLabel(u"Сообщений пока нет"_s, Theme::kTextSecondary, kTextPx, false, this, u"empty"_s);
+    d->root->addWidget(d->empty);
+    d->list = new MessageListView([this](int row) { return buildRow(row); },
+                                  {.sizing = MessageListView::Sizing::followsContent, .spacing = 2}, this);
     d->list->setObjectName(u"messages"_s);
-    d->listLayout = new QVBoxLayout(d->list);
-    d->listLayout->setContentsMargins(0, 0, 0, 0);
-    d->listLayout->setSpacing(2);
-    d->empty =
-        styledLabel(u"Сообщений пока нет"_s, Theme::kTextSecondary, kTextPx, false, d->list, u"empty"_s);
-    d->listLayout->addWidget(d->empty);
-    d->scroll = new QScrollArea(this);
-    d->scroll->setWidgetResizable(true);
-    d->scroll->setFrameShape(QFrame::NoFrame);
-    d->scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    d->scroll->hide();
     d->root->addWidget(d->list);
-    d->root->addWidget(d->scroll, 0);
 
     d->bars = new QWidget(this);
     d->barsLayout = new QVBoxLayout(d->bars);
@@ -435,12 +292,15 @@ void TaskChat::buildInputRow()
         u"#inputField { border: 1px solid %1; border-radius: 8px; }"_s.arg(Theme::css(Theme::kBorder)));
     auto *fieldRow = new QHBoxLayout(field);
     fieldRow->setContentsMargins(6, 2, 4, 2);
-    d->input = new ChatInput(field);
+    d->input = new ChatInput({.maxLines = kMaxInputLines, .hint = ChatInput::Hint::shownWhole}, field);
+    d->input->setObjectName(u"chatInput"_s);
+    d->input->setTabChangesFocus(true);
+    d->input->setFrameShape(QFrame::NoFrame);
     d->input->setPlaceholderText(
         d->host.panel ? u"Написать сообщение…   (Enter — отправить)"_s
                       : u"Написать сообщение…   (Enter — отправить, Shift+Enter — новая строка)"_s);
-    d->input->onSend = [this] { sendChat(); };
-    d->input->onPasteShortcut = [this] { pasteShot(); };
+    connect(d->input, &ChatInput::sendPressed, this, [this] { sendChat(); });
+    connect(d->input, &ChatInput::pastePressed, this, [this] { pasteShot(); });
     fieldRow->addWidget(d->input, 1);
     fieldRow->addWidget(new EmojiButton([this](const QString &emoji) { insertEmoji(emoji); },
                                         d->host.panel ? kPanelEmoji : kCardEmoji, field),
@@ -471,17 +331,8 @@ void TaskChat::setFill(bool fill)
     if (fill == d->fill)
         return;
     d->fill = fill;
-    if (fill) {
-        d->root->removeWidget(d->list);
-        d->scroll->setWidget(d->list);
-        d->scroll->show();
-        d->root->setStretchFactor(d->scroll, 1);
-    } else {
-        d->scroll->takeWidget();
-        d->scroll->hide();
-        d->root->insertWidget(d->root->indexOf(d->scroll), d->list);
-        d->list->show();
-    }
+    d->list->setSizing(fill ? MessageListView::Sizing::scrolls : MessageListView::Sizing::followsContent);
+    d->root->setStretchFactor(d->list, fill ? 1 : 0);
 }
 
 void TaskChat::showMessages(const QList<ChatMsg> &chat, bool readOnly)
@@ -504,52 +355,27 @@ void TaskChat::showMessages(const QList<ChatMsg> &chat, bool readOnly)
 
 void TaskChat::rebuildList(const QList<ChatMsg> &chat)
 {
-    // Off only when on: a host that already holds its updates off turns them back on for the whole page,
-    // and an explicit "off" here would outlive it.
-    const bool updates = updatesEnabled();
-    if (updates)
-        setUpdatesEnabled(false);
-    // Separators are rebuilt (a handful per day), bubbles are kept by message and edit.
-    while (QLayoutItem *item = d->listLayout->takeAt(0)) {
-        if (QWidget *widget = item->widget();
-            widget && widget != d->empty && !dynamic_cast<ChatBubble *>(widget)) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    QMultiHash<BubbleKey, ChatBubble *> kept;
-    qint64 previous = 0;
-    bool first = true;
-    for (const ChatMsg &message : chat) {
-        if (first || !sameChatDay(previous, message.createdAt))
-            d->listLayout->addWidget(new ChatDaySeparator(message.createdAt, d->list));
-        first = false;
-        previous = message.createdAt;
-        const BubbleKey key{message.id, message.editedAt};
-        ChatBubble *bubble = nullptr;
-        if (const auto old = d->bubbles.find(key); old != d->bubbles.end()) {
-            bubble = old.value();
-            d->bubbles.erase(old);
-        }
-        if (!bubble) {
-            bubble = new ChatBubble(message, d->host, d->list);
-            ++d->built;
-            bubble->onMenu = [this](const ChatMsg &m, std::optional<QPoint> at) { msgMenu(m, at); };
-            bubble->onToggle = [this](qint64 id) { toggleSelected(id); };
-            bubble->selecting = [this] { return d->selectMode; };
-        }
-        bubble->setSelectionLook(d->selectMode, d->selectedIds.contains(message.id));
-        kept.insert(key, bubble);
-        d->listLayout->addWidget(bubble);
-    }
-    qDeleteAll(d->bubbles);
-    d->bubbles = std::move(kept);
+    DayRows rows = dayRows(chat, &ChatMsg::createdAt,
+                           [&chat](int i) { return u"%1|%2"_s.arg(chat.at(i).id).arg(chat.at(i).editedAt); });
+    d->rows = std::move(rows.rows);
     d->empty->setVisible(chat.isEmpty());
-    d->listLayout->addWidget(d->empty);
-    d->listLayout->addStretch(1);
-    if (updates)
-        setUpdatesEnabled(true);
+    d->list->setRows(rows.keys);
+}
+
+QWidget *TaskChat::buildRow(int row)
+{
+    const DayRow entry = d->rows.at(row);
+    const ChatMsg &message = d->chat.at(entry.message);
+    if (entry.separator)
+        return new ChatDaySeparator(message.createdAt);
+    auto *bubble =
+        new TaskChatBubble(message, d->host,
+                           {.menu = [this](const ChatMsg &m, std::optional<QPoint> at) { msgMenu(m, at); },
+                            .toggle = [this](qint64 id) { toggleSelected(id); },
+                            .selecting = [this] { return d->selection.active(); }});
+    ++d->built;
+    bubble->setSelectionLook(d->selection.active(), d->selection.marked(message.id));
+    return bubble;
 }
 
 void TaskChat::refreshBars()
@@ -560,12 +386,11 @@ void TaskChat::refreshBars()
         delete item;
     }
     const bool editable = !d->readOnly;
-    if (editable && d->selectMode)
+    if (editable && d->selection.active())
         d->barsLayout->addWidget(chatSelectBar(
-            int(d->selectedIds.size()), [this] { copySelectedMsgs(d->chat); },
+            int(d->selection.ids().size()), [this] { copySelectedMsgs(d->chat); },
             [this] {
-                d->selectMode = false;
-                d->selectedIds.clear();
+                d->selection.end();
                 refreshBars();
                 refreshSelection();
             }));
@@ -590,28 +415,25 @@ void TaskChat::refreshBusy()
 
 void TaskChat::refreshSelection()
 {
-    for (ChatBubble *bubble : std::as_const(d->bubbles))
-        bubble->setSelectionLook(d->selectMode, d->selectedIds.contains(bubble->message().id));
+    for (int row = 0; row < d->list->rowCount(); ++row) {
+        if (auto *bubble = dynamic_cast<TaskChatBubble *>(d->list->rowWidget(row)))
+            bubble->setSelectionLook(d->selection.active(), d->selection.marked(bubble->message().id));
+    }
 }
 
 void TaskChat::toggleSelected(qint64 id)
 {
-    if (!d->selectedIds.remove(id))
-        d->selectedIds.insert(id);
+    d->selection.toggle(id);
     refreshBars();
     refreshSelection();
 }
 
 void TaskChat::acceptDropsOn(QWidget *area)
 {
-    area->setAcceptDrops(true);
-    // The filter belongs to the area, not to the chat: the chat moves between areas as the layout changes,
-    // and either may go first.
-    area->installEventFilter(
-        new FileDropFilter(area, [chat = QPointer<TaskChat>(this)](const QStringList &paths) {
-            if (chat)
-                chat->dropToChat(paths);
-        }));
+    acceptFileDrops(area, {.dropped = [chat = QPointer<TaskChat>(this)](const QStringList &paths) {
+                        if (chat)
+                            chat->dropToChat(paths);
+                    }});
 }
 
 QCoro::Task<> TaskChat::sendChat()
@@ -621,13 +443,15 @@ QCoro::Task<> TaskChat::sendChat()
         co_return;
     QPointer<TaskChat> self(this);
     if (d->editMsg) {
-        if (text.isEmpty()) {
-            QToast::err(this, u"Пустое сообщение сохранить нельзя. Его можно только удалить."_s);
+        switch (EditDraft::step(text, d->editMsg->text)) {
+        case EditDraft::Step::refuseEmpty:
+            QToast::err(this, EditDraft::emptyRefusal());
             co_return;
-        }
-        if (text == d->editMsg->text.trimmed()) {
+        case EditDraft::Step::unchanged:
             cancelEditMsg();
             co_return;
+        case EditDraft::Step::save:
+            break;
         }
         d->setBusy(true);
         const QString error =
@@ -640,7 +464,7 @@ QCoro::Task<> TaskChat::sendChat()
             co_return;
         }
         d->editMsg.reset();
-        d->editDraft.clear();
+        d->editDraft.saved();
         d->input->clear();
         refreshBars();
         co_await d->host.reload();
@@ -668,18 +492,14 @@ void TaskChat::startEditMsg(const ChatMsg &message)
 {
     d->editMsg = message;
     d->replyTo.reset();
-    d->editDraft = d->input->toPlainText();
-    d->input->setPlainText(message.text);
-    d->input->moveCursor(QTextCursor::End);
+    d->editDraft.begin(d->input, message.text);
     refreshBars();
 }
 
 void TaskChat::cancelEditMsg()
 {
     d->editMsg.reset();
-    d->input->setPlainText(d->editDraft);
-    d->input->moveCursor(QTextCursor::End);
-    d->editDraft.clear();
+    d->editDraft.cancel(d->input);
     refreshBars();
 }
 
@@ -691,13 +511,10 @@ void TaskChat::insertEmoji(const QString &emoji)
 void TaskChat::copySelectedMsgs(const QList<ChatMsg> &messages)
 {
     int count = 0;
-    const QString text = copiedMessagesText(messages, d->selectedIds, &count);
+    const QString text = copiedMessagesText(messages, d->selection.ids(), &count);
     if (count == 0)
         return;
-    QApplication::clipboard()->setText(text);
-    QToast::ok(this, u"Скопировано сообщений: "_s + QString::number(count));
-    d->selectMode = false;
-    d->selectedIds.clear();
+    d->selection.copy(this, text, count);
     refreshBars();
     refreshSelection();
 }
@@ -734,8 +551,7 @@ QCoro::Task<> TaskChat::choose(QString value, ChatMsg message)
         QApplication::clipboard()->setText(message.text);
         QToast::ok(this, u"Скопировано"_s);
     } else if (value == u"select") {
-        d->selectMode = true;
-        d->selectedIds.insert(message.id);
+        d->selection.start(message.id);
         refreshBars();
         refreshSelection();
     } else if (value == u"reply") {
@@ -884,12 +700,12 @@ std::optional<ChatMsg> TaskChat::editMsg() const
 
 bool TaskChat::selectMode() const
 {
-    return d->selectMode;
+    return d->selection.active();
 }
 
 QSet<qint64> TaskChat::selectedIds() const
 {
-    return d->selectedIds;
+    return d->selection.ids();
 }
 
 int TaskChat::bubblesBuilt() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/task_detail_records.h"
+#include "shared/chat/message_menu.h"
 
 #include <QList>
 #include <QPoint>
@@ -27,13 +28,6 @@ struct TaskChatHost
     std::function<void(bool)> setBusy;
     std::function<QCoro::Task<>()> reload; // the host's load of the task
     std::function<void()> changed;         // after a delete or an attached file: the panel tells its list
-};
-
-// One entry of the message menu: the value it answers and its label.
-struct ChatMenuEntry
-{
-    QString value;
-    QString label;
 };
 
 // The message menu of one message, in order.
@@ -94,6 +88,7 @@ private:
     void refreshBars();
     void refreshSelection();
     void rebuildList(const QList<ChatMsg> &chat);
+    QWidget *buildRow(int row);
     void toggleSelected(qint64 id);
     QCoro::Task<> screenshotStep(QString fileName, QByteArray image);
 };

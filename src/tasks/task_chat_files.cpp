@@ -30,13 +30,6 @@ constexpr int kImageBoxHeight = 460;
 
 } // namespace
 
-QString droppedFileName(const QString &path)
-{
-    QString unified = path;
-    unified.replace(u'\\', u'/');
-    return unified.section(u'/', -1);
-}
-
 QCoro::Task<bool> pickAndUploadChatFile(QWidget *context, qint64 taskId, QString actorEmail,
                                         QPointer<UploadFigureLine> figure)
 {

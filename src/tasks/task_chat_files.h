@@ -23,9 +23,6 @@ QCoro::Task<bool> pasteScreenshotToTaskChat(QWidget *context, qint64 taskId, QSt
                                             QByteArray image, QString fileName,
                                             QPointer<UploadFigureLine> figure = {});
 
-// The name a dropped file goes up under: the last part of its path, a backslash counting as a slash.
-QString droppedFileName(const QString &path);
-
 // "Отправить скриншот в обсуждение?" with the picture, its name and size; accepted by "Отправить".
 class ScreenshotDialog : public QDialog
 {

@@ -1,4 +1,5 @@
 #include "messenger/chat_attachments.h"
+#include "shared/chat/chat_days.h"
 #include "support/recording_file_dialogs.h"
 #include "support/shown_toast.h"
 #include "support/test_env.h"

@@ -94,7 +94,7 @@ void TestChatComposer::sizeText()
 {
     QFETCH(qint64, bytes);
     QFETCH(QString, text);
-    QCOMPARE((_PendingFile{u"a"_s, QByteArray(bytes, 'x')}.sizeText()), text);
+    QCOMPARE((PendingFile{u"a"_s, QByteArray(bytes, 'x')}.sizeText()), text);
 }
 
 void TestChatComposer::blankTextSendsNothing()

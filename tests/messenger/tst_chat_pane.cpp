@@ -2,7 +2,7 @@
 #include "core/realtime/realtime.h"
 #include "messenger/chat_attachments.h"
 #include "messenger/chat_pane.h"
-#include "messenger/message_list_view.h"
+#include "shared/chat/message_list_view.h"
 #include "support/answers_taken.h"
 #include "support/failure_modes.h"
 #include "support/shown_toast.h"
@@ -270,7 +270,7 @@ void TestChatPane::menuItems()
     ChatPane p(
         5, kMe, [] {}, canDelete, 0);
     QStringList values;
-    for (const ChatPane::MenuItem &item : p._menuItems(MsgrMessage::fromJson(message)))
+    for (const ChatMenuEntry &item : p._menuItems(MsgrMessage::fromJson(message)))
         values << item.value;
     QCOMPARE(values, items);
 }

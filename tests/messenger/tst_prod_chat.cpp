@@ -3,6 +3,7 @@
 #include "messenger/prod_chat.h"
 #include "messenger/prod_chat_bubble.h"
 #include "messenger/prod_chat_input.h"
+#include "shared/chat/chat_input.h"
 #include "support/failure_modes.h"
 #include "support/recording_file_dialogs.h"
 #include "support/shown_dialogs.h"
@@ -185,7 +186,7 @@ private Q_SLOTS:
         env->server.on("GET", kChat, chat({}));
         env->server.on("POST", kChat, okAnswer().after(150ms));
         ProdChatDialog *panel = open();
-        ProdChatField *field = panel->input()->field();
+        ChatInput *field = panel->input()->field();
         const int oneLine = field->height();
         // Blank input: nothing goes out.
         type(panel, u"   "_s);

@@ -1,5 +1,6 @@
 #include "core/session/app_session.h"
 #include "core/ui/theme.h"
+#include "shared/chat/file_drop.h"
 #include "support/recording_file_dialogs.h"
 #include "support/shown_dialogs.h"
 #include "support/shown_toast.h"

@@ -81,7 +81,8 @@ MessageBar::MessageBar(const QString &message, Icon icon, Placement placement, Q
 void MessageBar::setBorderColor(const QColor &color)
 {
     const QString radius = m_placement == Placement::Floating ? u"%1px"_s.arg(kCornerRadius) : u"0"_s;
-    setStyleSheet(u"#messageBar { background: %1; border: 1px solid %2; border-radius: %3; }"_s.arg(
+    // By type, not by name: a screen may name its bar for its tests, and the bar keeps its frame.
+    setStyleSheet(u"MessageBar { background: %1; border: 1px solid %2; border-radius: %3; }"_s.arg(
         Theme::css(Theme::kSurface), Theme::css(color), radius));
 }
 

@@ -3,6 +3,7 @@
 #include "core/ui/message_bars.h"
 #include "core/ui/success_dialog.h"
 #include "core/ui/task_status_style.h"
+#include "core/ui/theme.h"
 #include "core/ui/toast.h"
 #include "core/ui/upload_figure_line.h"
 #include "core/ui/upload_percent.h"
@@ -55,6 +56,7 @@ private Q_SLOTS:
     void cleanup() { window.reset(); }
     void toastsReplaceEachOther();
     void toastClearsQueuedBars();
+    void aNamedBarKeepsItsFrame();
     void confirmDeleteBody_data();
     void confirmDeleteBody();
     void confirmDeleteAnswers_data();
@@ -114,6 +116,22 @@ void TestUiKit::toastClearsQueuedBars()
     QToast::ok(window.get(), u"Сохранено"_s);
     QCOMPARE(bars.current()->message(), u"Сохранено"_s);
     QCOMPARE(bars.queuedCount(), 0);
+}
+
+void TestUiKit::aNamedBarKeepsItsFrame()
+{
+    // A light window, so that a bar drawn without its own ground would show it.
+    QPalette light = window->palette();
+    light.setColor(QPalette::Window, Qt::white);
+    window->setPalette(light);
+    window->setAutoFillBackground(true);
+    auto *bar = new MessageBar(u"Не удалось отправить сообщение."_s, MessageBar::Icon::None,
+                               MessageBar::Placement::Attached);
+    bar->setObjectName(u"chatSendFailed"_s);
+    MessageBars::of(window.get()).replaceAll(bar, std::chrono::seconds(5));
+    const QImage shot = window->grab().toImage();
+    const QPoint inside = bar->geometry().bottomRight() - QPoint(4, 4);
+    QCOMPARE(shot.pixelColor(inside * shot.devicePixelRatio()).name(), Theme::kSurface.name());
 }
 
 void TestUiKit::confirmDeleteBody_data()

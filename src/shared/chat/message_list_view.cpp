@@ -1,4 +1,4 @@
-#include "messenger/message_list_view.h"
+#include "shared/chat/message_list_view.h"
 
 #include <QEvent>
 #include <QScrollBar>
@@ -14,10 +14,15 @@ constexpr int kEstimatedHeight = 64;
 } // namespace
 
 MessageListView::MessageListView(Builder build, QWidget *parent)
-    : QAbstractScrollArea(parent), m_build(std::move(build))
+    : MessageListView(std::move(build), Options{}, parent)
+{}
+
+MessageListView::MessageListView(Builder build, Options options, QWidget *parent)
+    : QAbstractScrollArea(parent), m_build(std::move(build)), m_options(options)
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSizing(options.sizing);
     verticalScrollBar()->setSingleStep(24);
     viewport()->setAutoFillBackground(false);
     m_animation = new QVariantAnimation(this);
@@ -26,12 +31,31 @@ MessageListView::MessageListView(Builder build, QWidget *parent)
             [this](const QVariant &value) { verticalScrollBar()->setValue(value.toInt()); });
 }
 
+void MessageListView::setSizing(Sizing sizing)
+{
+    m_options.sizing = sizing;
+    setVerticalScrollBarPolicy(follows() ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    if (follows()) {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        verticalScrollBar()->setValue(0);
+    } else {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        setMinimumHeight(0);
+        setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+    relayout();
+}
+
 void MessageListView::setRows(const QStringList &keys)
 {
     QHash<QString, Row> kept;
     kept.reserve(m_rows.size());
-    for (Row &row : m_rows)
+    for (Row &row : m_rows) {
+        // Keys should differ; where two rows share one, the later row's widget is the one kept.
+        if (auto twin = kept.find(row.key); twin != kept.end())
+            drop(*twin);
         kept.insert(row.key, row);
+    }
     QList<Row> rows;
     rows.reserve(keys.size());
     for (const QString &key : keys) {
@@ -167,12 +191,13 @@ void MessageListView::updateTops()
     if (!m_topsDirty && m_tops.size() == m_rows.size() + 1)
         return;
     m_tops.resize(m_rows.size() + 1);
-    int y = 0;
+    int y = m_rows.isEmpty() ? 0 : m_options.edge;
     for (qsizetype i = 0; i < m_rows.size(); ++i) {
         m_tops[i] = y;
-        y += m_rows.at(i).height >= 0 ? m_rows.at(i).height : kEstimatedHeight;
+        y += (m_rows.at(i).height >= 0 ? m_rows.at(i).height : kEstimatedHeight) +
+             (i + 1 < m_rows.size() ? m_options.spacing : 0);
     }
-    m_tops.last() = y;
+    m_tops.last() = y + (m_rows.isEmpty() ? 0 : m_options.edge);
     m_topsDirty = false;
 }
 
@@ -188,6 +213,11 @@ void MessageListView::relayout()
     if (m_inLayout)
         return;
     m_inLayout = true;
+    if (follows()) {
+        layoutAll();
+        m_inLayout = false;
+        return;
+    }
     QScrollBar *bar = verticalScrollBar();
     const int viewHeight = viewport()->height();
     if (m_rows.isEmpty()) {
@@ -228,6 +258,21 @@ void MessageListView::relayout()
     m_inLayout = false;
 }
 
+void MessageListView::layoutAll()
+{
+    for (int row = 0; row < m_rows.size(); ++row)
+        ensureBuilt(row);
+    updateTops();
+    const int width = viewport()->width();
+    for (int row = 0; row < m_rows.size(); ++row) {
+        m_rows[row].widget->setGeometry(0, m_tops.at(row), width, m_rows.at(row).height);
+        m_rows[row].widget->show();
+    }
+    const int height = m_tops.last() + frameWidth() * 2;
+    if (height != this->height())
+        setFixedHeight(height);
+}
+
 void MessageListView::scheduleRelayout()
 {
     if (m_relayoutQueued)
@@ -245,6 +290,8 @@ void MessageListView::drop(Row &row)
         return;
     row.widget->removeEventFilter(this);
     row.widget->hide();
+    // Out of the list at once (the chat's own look-ups no longer see it), deleted once its events are done.
+    row.widget->setParent(nullptr);
     row.widget->deleteLater();
     row.widget = nullptr;
 }

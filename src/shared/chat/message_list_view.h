@@ -10,10 +10,16 @@
 
 class QVariantAnimation;
 
-// A long conversation in a scroll area that builds only the rows in view (and a screen's height around them):
-// ten thousand messages cost ten thousand keys, not ten thousand widgets. A row's key says everything its
-// widget shows, so a reload that keeps a key keeps the widget and its measured height; rows never built count
-// with an estimated height until they come into view.
+// The message list every chat shows. A chat adapts its server's messages to it: one key per row that says
+// everything the row's widget shows, and a builder that makes the widget of a row. A reload that keeps a key
+// keeps the widget and its measured height; a changed key builds the row anew. The builder may be asked for
+// any row at any time (a row that grew lays the list out again), so a chat hands over new keys whenever the
+// messages its rows read change, an empty list included.
+//
+// Scrolling on its own, the list builds only the rows in view (and a screen's height around them): ten
+// thousand messages cost ten thousand keys, not ten thousand widgets; rows never built count with an
+// estimated height until they come into view. Following its content, it builds every row and is as tall as
+// they are, for a chat that scrolls with the page around it.
 class MessageListView : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -21,8 +27,20 @@ class MessageListView : public QAbstractScrollArea
 public:
     using Builder = std::function<QWidget *(int row)>;
 
-    explicit MessageListView(Builder build, QWidget *parent = nullptr);
+    enum class Sizing { scrolls, followsContent };
 
+    struct Options
+    {
+        Sizing sizing = Sizing::scrolls;
+        int spacing = 0; // between two rows
+        int edge = 0;    // above the first row and below the last
+    };
+
+    explicit MessageListView(Builder build, QWidget *parent = nullptr);
+    MessageListView(Builder build, Options options, QWidget *parent = nullptr);
+
+    // A chat that moves between a column of its own and a scrolling page changes how the list is sized.
+    void setSizing(Sizing sizing);
     void setRows(const QStringList &keys);
     int rowCount() const { return int(m_rows.size()); }
     // The row's widget, nullptr while it is not built.
@@ -60,10 +78,14 @@ private:
     void updateTops();
     int rowAt(int y);
     void relayout();
+    void layoutAll();
     void scheduleRelayout();
     void drop(Row &row);
 
+    bool follows() const { return m_options.sizing == Sizing::followsContent; }
+
     Builder m_build;
+    Options m_options;
     QList<Row> m_rows;
     QList<int> m_tops; // m_rows.size() + 1 entries, valid unless m_topsDirty
     bool m_topsDirty = true;

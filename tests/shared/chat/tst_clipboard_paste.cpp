@@ -1,4 +1,4 @@
-#include "tasks/clipboard_paste.h"
+#include "shared/chat/clipboard_paste.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

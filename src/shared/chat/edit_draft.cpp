@@ -1,0 +1,31 @@
+#include "shared/chat/edit_draft.h"
+
+#include <QPlainTextEdit>
+
+using namespace Qt::StringLiterals;
+
+QString EditDraft::emptyRefusal()
+{
+    return u"Пустое сообщение сохранить нельзя. Его можно только удалить."_s;
+}
+
+EditDraft::Step EditDraft::step(const QString &text, const QString &messageText)
+{
+    if (text.isEmpty())
+        return Step::refuseEmpty;
+    return text == messageText.trimmed() ? Step::unchanged : Step::save;
+}
+
+void EditDraft::begin(QPlainTextEdit *input, const QString &messageText)
+{
+    m_typed = input->toPlainText();
+    input->setPlainText(messageText);
+    input->moveCursor(QTextCursor::End);
+}
+
+void EditDraft::cancel(QPlainTextEdit *input)
+{
+    input->setPlainText(m_typed);
+    input->moveCursor(QTextCursor::End);
+    m_typed.clear();
+}
