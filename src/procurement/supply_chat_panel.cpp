@@ -13,8 +13,8 @@
 #include "shared/chat/chat_days.h"
 #include "shared/chat/chat_input.h"
 #include "shared/chat/message_list_view.h"
+#include "shared/task_icons.h"
 #include "tasks/task_chat_files.h"
-#include "tasks/task_icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -5,8 +5,8 @@
 #include "core/ui/task_status_style.h"
 #include "core/ui/theme.h"
 #include "procurement/supply_grid_rows.h"
+#include "shared/task_icons.h"
 #include "shared/task_list_icons.h"
-#include "tasks/task_icons.h"
 
 #include <QEnterEvent>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "procurement/supply_search_panel.h"
 
 #include "core/ui/theme.h"
-#include "tasks/task_icons.h"
+#include "shared/task_icons.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -17,9 +17,9 @@
 #include "shared/chat/message_list_view.h"
 #include "shared/chat/message_row.h"
 #include "shared/chat/message_selection.h"
+#include "shared/task_icons.h"
 #include "tasks/task_chat_bars.h"
 #include "tasks/task_chat_files.h"
-#include "tasks/task_icons.h"
 #include "tasks/task_rules.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "core/ui/elided_label.h"
 #include "core/ui/label_style.h"
 #include "core/ui/theme.h"
-#include "tasks/task_icons.h"
+#include "shared/task_icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

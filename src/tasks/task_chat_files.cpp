@@ -10,7 +10,7 @@
 #include "core/ui/upload_figure_line.h"
 #include "messenger/chat_attachments.h"
 #include "shared/outside_click.h"
-#include "tasks/task_icons.h"
+#include "shared/task_icons.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>

@@ -144,10 +144,7 @@ private slots:
 
     void noTwoAreasIncludeEachOther()
     {
-        QStringList found = mutualAreas(testDataPath(u"../src"_s));
-        // The messenger's chat composer still takes the clipboard paste from tasks/, until the chats take it
-        // from their shared pieces in shared/.
-        found.removeIf([](const QString &pair) { return pair.startsWith(u"messenger <-> tasks:"_s); });
+        const QStringList found = mutualAreas(testDataPath(u"../src"_s));
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
     }
 
