@@ -97,11 +97,6 @@ void ProdCardList::setCards(const QList<ProdLazyCard *> &cards, QWidget *emptyHi
     } else {
         delete emptyHint;
     }
-    // A card put on a shown list stays hidden until it is placed near the view; on a list not shown yet
-    // the placing hides the far ones.
-    for (ProdLazyCard *card : cards)
-        if (card->parentWidget() != m_list)
-            card->setParent(m_list);
     materializeVisible();
     // The list keeps its place: a reload or a mark must not throw the reader back to the top.
     scrollBar->setValue(scrollTop);
@@ -111,6 +106,24 @@ void ProdCardList::setCards(const QList<ProdLazyCard *> &cards, QWidget *emptyHi
         self->m_scroll->verticalScrollBar()->setValue(scrollTop);
         self->materializeVisible();
     });
+}
+
+ProdCardList::~ProdCardList()
+{
+    // The cards never brought near the view are nobody's children.
+    for (ProdLazyCard *card : std::as_const(m_cards))
+        if (card->parentWidget() != m_list)
+            delete card;
+    for (ProdLazyCard *card : std::as_const(m_kept))
+        if (card->parentWidget() != m_list)
+            delete card;
+}
+
+void ProdCardList::adopt(ProdLazyCard *card)
+{
+    // A card put on a shown list stays hidden until it is placed near the view.
+    if (card->parentWidget() != m_list)
+        card->setParent(m_list);
 }
 
 ProdLazyCard *ProdCardList::reusable(const QString &key) const
@@ -197,6 +210,7 @@ void ProdCardList::materializeVisible()
                     continue;
                 // Built while hidden, its parts show with it at once (added to a shown card they would
                 // show only after the event loop, and measure as absent until then).
+                adopt(card);
                 const bool shown = card->isVisible();
                 if (shown)
                     card->hide();
@@ -219,6 +233,7 @@ void ProdCardList::materializeVisible()
         for (qsizetype i = 0; i < m_cards.size(); ++i) {
             ProdLazyCard *card = m_cards[i];
             if (tops[i] <= top + 2 * view && tops[i] + heights[i] >= top - view) {
+                adopt(card);
                 const QRect place(0, tops[i], width, heights[i]);
                 if (card->geometry() != place)
                     card->setGeometry(place);

@@ -59,13 +59,14 @@ private:
 
 // The scrolling list of the production overviews: it shows the cards it is given (or an empty hint), keeps
 // its scroll position when they are replaced, and places the cards itself: only those in or near the view
-// are built and shown, the rest only take their room.
+// are built, shown and made its children, the rest only take their room. It owns every card it was given.
 class ProdCardList : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit ProdCardList(QWidget *parent = nullptr);
+    ~ProdCardList() override;
 
     // Replaces the content with the cards; with none, the hint stands centred instead. Cards dropped from the
     // list that carry a reuse key are kept aside, hidden, until the data changes.
@@ -84,6 +85,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Makes the card a child of the list. Only cards near the view are: a child of the list takes the
+    // styling of everything around it, a few kilobytes each, and a long list holds thousands of cards.
+    void adopt(ProdLazyCard *card);
     int heightOf(ProdLazyCard *card, int width) const;
     // The top of each card and its height at a width, from the top margin down.
     void measure(int width, QList<int> *tops, QList<int> *heights) const;

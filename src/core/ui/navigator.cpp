@@ -1,6 +1,9 @@
 #include "core/ui/navigator.h"
 
+#include "core/platform/freed_memory.h"
+
 #include <QMetaObject>
+#include <QTimer>
 
 #include <coroutine>
 
@@ -107,5 +110,7 @@ void Navigator::discard(QWidget *screen, const QVariant &result)
     if (count())
         setCurrentIndex(count() - 1);
     Q_EMIT popped(screen, result);
+    // Once the screen and what it deleted on its way out are gone, the memory they held goes back.
+    connect(screen, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, releaseFreedMemory); });
     screen->deleteLater();
 }
