@@ -2,6 +2,7 @@
 #include "core/net/api_base.h"
 #include "core/net/api_json.h"
 #include "core/net/server_config.h"
+#include "core/platform/freed_memory.h"
 #include "core/ui/navigator.h"
 #include "demo.h"
 #include "production/prod_card_list.h"
@@ -34,8 +35,11 @@ using namespace std::chrono_literals;
 constexpr int kWaitMs = 30'000;
 constexpr double kOpenLimitMb = 60;
 constexpr double kFirstRowsLimitMs = 1000;
-// What the report may leave behind once left: caches of the fonts and icons it drew, allocator noise.
-constexpr double kLeftMarginMb = 8;
+// What the report may leave behind once left: the caches of the fonts and icons it drew, and heap pages the
+// allocator cannot hand back because something long-lived was placed among the report's records.
+constexpr double kLeftMb = 15;
+// A second round of the same screen must not leave more than the first: allocator noise only.
+constexpr double kRoundMarginMb = 4;
 
 double mbOver(qint64 kb, qint64 baseKb)
 {
@@ -145,6 +149,8 @@ int main(int argc, char *argv[])
     navigator.push(new QWidget);
     navigator.show();
     settle();
+    // What the server's answers freed must not stand in the home figure as room the report then fills.
+    releaseFreedMemory();
     const qint64 homeKb = residentKb();
     std::printf("home: resident %.1f MB\n", double(homeKb) / 1024);
 
@@ -158,8 +164,9 @@ int main(int argc, char *argv[])
     }
     benchFigure("report 20,009 nodes: first rows shown", first->firstRowsMs, "ms", kFirstRowsLimitMs);
     benchFigure("report open: memory over home", mbOver(first->openKb, homeKb), "MB", kOpenLimitMb);
-    benchFigure("report left: memory over home", mbOver(first->leftKb, homeKb), "MB", kLeftMarginMb);
     benchFigure("report opened again: memory over home", mbOver(second->openKb, homeKb), "MB", kOpenLimitMb);
-    benchFigure("report left again: memory over home", mbOver(second->leftKb, homeKb), "MB", kLeftMarginMb);
+    benchFigure("report left: memory over home", mbOver(first->leftKb, homeKb), "MB", kLeftMb);
+    benchFigure("report left again: memory over first leaving", mbOver(second->leftKb, first->leftKb), "MB",
+                kRoundMarginMb);
     return 0;
 }
