@@ -4,6 +4,7 @@
 #include "core/net/server_config.h"
 #include "core/platform/freed_memory.h"
 #include "core/ui/navigator.h"
+#include "core/ui/theme.h"
 #include "demo.h"
 #include "production/prod_card_list.h"
 #include "production/prod_report_screen.h"
@@ -14,6 +15,8 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <QCoro/QCoroTask>
@@ -23,16 +26,17 @@
 
 // The production report over the development server's big plant (/dev/prod-launch-big: 2,309 projects with
 // 20,009 nodes), served in-process by the demo's own routes: the time from opening the screen to its first
-// rows painted, and the resident memory over the screen below it while the report is open and after leaving
-// it, twice (the second round must not grow on the first). Run with QT_QPA_PLATFORM=offscreen. Ends by
-// itself within about a minute: each of the two waits for rows gives up after 30 s and says it could not
-// measure.
+// rows painted, and the resident memory over the screen below it while the report is open, once scrolled to
+// its end and after leaving it, twice (the second round must not grow on the first). Run with
+// QT_QPA_PLATFORM=offscreen. Ends by itself within 2 minutes 30 s: each of the two waits for rows gives up
+// after 30 s and says it could not measure, and the paging stops after 60 s wherever it is.
 namespace {
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
 constexpr int kWaitMs = 30'000;
+constexpr int kScrollCapMs = 60'000;
 constexpr double kOpenLimitMb = 60;
 constexpr double kFirstRowsLimitMs = 1000;
 // What the report may leave behind once left: the caches of the fonts and icons it drew, and heap pages the
@@ -94,12 +98,13 @@ struct Round
 {
     double firstRowsMs = 0;
     qint64 openKb = 0;
+    qint64 scrolledKb = 0;
     qint64 leftKb = 0;
 };
 
 // Opens the report over the home screen as the hub does, waits for its first rows, lets it settle, then
 // goes back.
-std::optional<Round> openAndLeave(Navigator &navigator)
+std::optional<Round> openAndLeave(Navigator &navigator, bool scrollThrough)
 {
     Round round;
     QElapsedTimer clock;
@@ -117,6 +122,21 @@ std::optional<Round> openAndLeave(Navigator &navigator)
     round.openKb = residentKb();
     std::printf("  %zd cards, first rows painted %.1f ms after opening, resident %.1f MB\n",
                 screen->list()->cards().size(), round.firstRowsMs, double(round.openKb) / 1024);
+    if (scrollThrough) {
+        // Through the whole list a screenful at a time, as a reader paging down would.
+        QScrollBar *bar = screen->list()->scroll()->verticalScrollBar();
+        clock.restart();
+        while (bar->value() < bar->maximum() && clock.elapsed() < kScrollCapMs) {
+            bar->setValue(bar->value() + bar->pageStep());
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        settle();
+        round.scrolledKb = residentKb();
+        std::printf("  paged to %s in %lld ms, resident %.1f MB\n",
+                    bar->value() < bar->maximum() ? "the cap" : "the end", clock.elapsed(),
+                    double(round.scrolledKb) / 1024);
+    }
     navigator.pop();
     settle();
     round.leftKb = residentKb();
@@ -129,6 +149,7 @@ std::optional<Round> openAndLeave(Navigator &navigator)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    Theme::apply(app); // the client's fonts, style and style sheet: what each widget costs depends on them
     LocalServer server;
     Demo::installProd(server);
     Demo::installProdLaunch(server);
@@ -155,15 +176,17 @@ int main(int argc, char *argv[])
     std::printf("home: resident %.1f MB\n", double(homeKb) / 1024);
 
     std::printf("first opening\n");
-    const std::optional<Round> first = openAndLeave(navigator);
+    const std::optional<Round> first = openAndLeave(navigator, true);
     std::printf("second opening\n");
-    const std::optional<Round> second = first ? openAndLeave(navigator) : std::nullopt;
+    const std::optional<Round> second = first ? openAndLeave(navigator, false) : std::nullopt;
     if (!first || !second) {
         benchCannotMeasure("report: first rows", "the report showed no rows within 30 s");
         return 1;
     }
     benchFigure("report 20,009 nodes: first rows shown", first->firstRowsMs, "ms", kFirstRowsLimitMs);
     benchFigure("report open: memory over home", mbOver(first->openKb, homeKb), "MB", kOpenLimitMb);
+    benchFigure("report scrolled to the end: memory over home", mbOver(first->scrolledKb, homeKb), "MB",
+                kOpenLimitMb);
     benchFigure("report opened again: memory over home", mbOver(second->openKb, homeKb), "MB", kOpenLimitMb);
     benchFigure("report left: memory over home", mbOver(first->leftKb, homeKb), "MB", kLeftMb);
     benchFigure("report left again: memory over first leaving", mbOver(second->leftKb, first->leftKb), "MB",

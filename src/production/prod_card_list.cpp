@@ -44,6 +44,15 @@ private:
 
 } // namespace
 
+bool ProdLazyCard::event(QEvent *event)
+{
+    // Every new widget asks to be polished as soon as the event loop runs. A card that only stands in is
+    // polished when it is first shown instead: a long list makes thousands of cards that are never shown.
+    if (event->type() == QEvent::PolishRequest && placeholderHeight(std::max(width(), 1)) >= 0)
+        return true;
+    return QWidget::event(event);
+}
+
 ProdCardList::ProdCardList(QWidget *parent) : QWidget(parent)
 {
     auto *column = new QVBoxLayout(this);
@@ -220,6 +229,12 @@ void ProdCardList::materializeVisible()
                 built = true;
             }
         }
+        // Cards the view has left far behind or not reached drop what they built: a long list scrolled
+        // through would otherwise end up with every card built.
+        for (qsizetype i = 0; i < m_cards.size(); ++i)
+            if ((tops[i] > top + 4 * view || tops[i] + heights[i] < top - 3 * view) &&
+                m_cards[i]->releaseBody())
+                built = true;
         if (built)
             remeasure();
         const int total = m_cards.isEmpty() ? 0 : tops.last() + heights.last() + kBottomMargin;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QFrame>
 #include <QHash>
 #include <QList>
 #include <QWidget>
@@ -32,15 +31,20 @@ private:
     bool m_known = false;
 };
 
-// A card of a long list whose heavy parts are built only when it comes near the view.
-class ProdLazyCard : public QFrame
+// A card of a long list whose heavy parts are built only when it comes near the view. A plain widget (the
+// cards paint their own outline): a frame asks the style about its border as soon as it is made, and under
+// the application's style sheet every widget that asks keeps kilobytes of matched rules.
+class ProdLazyCard : public QWidget
 {
     Q_OBJECT
 
 public:
-    using QFrame::QFrame;
+    using QWidget::QWidget;
     virtual bool bodyPending() const = 0;
     virtual void ensureBody() = 0;
+    // Drops what was built, so that the card stands in again until it comes near the view once more; false
+    // for a card that keeps what it built (the default) or has nothing built.
+    virtual bool releaseBody() { return false; }
     // While nothing of the card is built yet: its height at a width as far as it can be told without
     // building it (what stands in for it until it comes near the view); -1 once built.
     virtual int placeholderHeight(int width) const
@@ -52,6 +56,9 @@ public:
     // What the card shows, for reuse across rebuilds of the same data ("" : never reused).
     const QString &reuseKey() const { return m_reuseKey; }
     void setReuseKey(const QString &key) { m_reuseKey = key; }
+
+protected:
+    bool event(QEvent *event) override;
 
 private:
     QString m_reuseKey;

@@ -312,16 +312,31 @@ void ProdReportCard::ensureBody()
         m_head = heading();
         m_column->addWidget(m_head);
     }
-    if (!m_rows)
+    if (!m_rows || m_body)
         return;
-    auto *body = new QWidget(this);
-    body->setObjectName(u"cardBody"_s);
-    auto *column = new QVBoxLayout(body);
+    m_body = new QWidget(this);
+    m_body->setObjectName(u"cardBody"_s);
+    auto *column = new QVBoxLayout(m_body);
     column->setContentsMargins(14, 0, 14, kBodyBottom);
-    QWidget *rows = m_rows(body);
+    QWidget *rows = m_rows(m_body);
     if (m_nodeCount == 0)
         noNodesHeight.learnFrom(rows);
     column->addWidget(rows);
-    m_column->addWidget(body);
-    m_rows = {};
+    m_column->addWidget(m_body);
+}
+
+bool ProdReportCard::releaseBody()
+{
+    if (!m_head)
+        return false;
+    for (QWidget *part : {m_head, m_body}) {
+        if (!part)
+            continue;
+        m_column->removeWidget(part);
+        part->hide();
+        part->deleteLater();
+    }
+    m_head = nullptr;
+    m_body = nullptr;
+    return true;
 }

@@ -1,6 +1,5 @@
 #include "production/prod_report_screen.h"
 
-#include "core/platform/freed_memory.h"
 #include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
 #include "core/records/prod_api.h"
@@ -15,7 +14,6 @@
 #include "production/prod_widgets.h"
 
 #include <QLabel>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -76,9 +74,6 @@ QCoro::Task<> ProdReportScreen::load()
     m_loaded = true;
     m_loadFailed = false;
     rebuild();
-    // Once this read is over, the answer's bytes and the list they were read into are gone: on a plant of
-    // twenty thousand nodes as large as the report itself, and kept by the C library unless handed back.
-    QTimer::singleShot(0, this, releaseFreedMemory);
 }
 
 QList<ProdProject> ProdReportScreen::shownProjects() const

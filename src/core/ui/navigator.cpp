@@ -3,7 +3,6 @@
 #include "core/platform/freed_memory.h"
 
 #include <QMetaObject>
-#include <QTimer>
 
 #include <coroutine>
 
@@ -111,6 +110,6 @@ void Navigator::discard(QWidget *screen, const QVariant &result)
         setCurrentIndex(count() - 1);
     Q_EMIT popped(screen, result);
     // Once the screen and what it deleted on its way out are gone, the memory they held goes back.
-    connect(screen, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, releaseFreedMemory); });
+    connect(screen, &QObject::destroyed, this, [] { releaseFreedMemorySoon(); });
     screen->deleteLater();
 }
