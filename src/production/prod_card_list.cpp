@@ -231,10 +231,21 @@ void ProdCardList::materializeVisible()
         }
         // Cards the view has left far behind or not reached drop what they built: a long list scrolled
         // through would otherwise end up with every card built.
-        for (qsizetype i = 0; i < m_cards.size(); ++i)
-            if ((tops[i] > top + 4 * view || tops[i] + heights[i] < top - 3 * view) &&
-                m_cards[i]->releaseBody())
-                built = true;
+        for (qsizetype i = 0; i < m_cards.size(); ++i) {
+            ProdLazyCard *card = m_cards[i];
+            if ((tops[i] <= top + 4 * view && tops[i] + heights[i] >= top - 3 * view) ||
+                card->placeholderHeight(width) >= 0)
+                continue;
+            ProdLazyCard *fresh = card->freshStandIn();
+            if (!fresh)
+                continue;
+            fresh->setReuseKey(card->reuseKey());
+            m_cards[i] = fresh;
+            card->hide();
+            card->setParent(nullptr);
+            card->deleteLater();
+            built = true;
+        }
         if (built)
             remeasure();
         const int total = m_cards.isEmpty() ? 0 : tops.last() + heights.last() + kBottomMargin;

@@ -42,9 +42,10 @@ public:
     using QWidget::QWidget;
     virtual bool bodyPending() const = 0;
     virtual void ensureBody() = 0;
-    // Drops what was built, so that the card stands in again until it comes near the view once more; false
-    // for a card that keeps what it built (the default) or has nothing built.
-    virtual bool releaseBody() { return false; }
+    // A new card that stands in for this one with nothing built, to take its place once the view is far
+    // from it; nullptr for a card that keeps what it built (the default). A card once shown keeps, besides
+    // its parts, what the style learned about it: only a new card lets go of all of it.
+    virtual ProdLazyCard *freshStandIn() const { return nullptr; }
     // While nothing of the card is built yet: its height at a width as far as it can be told without
     // building it (what stands in for it until it comes near the view); -1 once built.
     virtual int placeholderHeight(int width) const

@@ -230,7 +230,8 @@ ProdNodePartRows *ProdReportNodeRow::partRows(const QList<ProdItem> &items, cons
 ProdReportCard::ProdReportCard(const ProdProject &project, int nodeCount, bool expanded,
                                std::function<void()> onToggle, RowFactory rows, QWidget *parent)
     : ProdLazyCard(parent), m_project(project), m_nodeCount(nodeCount), m_expanded(expanded),
-      m_onToggle(std::move(onToggle)), m_rows(expanded ? std::move(rows) : RowFactory())
+      m_onToggle(std::move(onToggle)), m_rowFactory(expanded ? std::move(rows) : RowFactory()),
+      m_rows(m_rowFactory)
 {
     setObjectName(u"reportCard"_s);
     m_column = new QVBoxLayout(this);
@@ -312,31 +313,21 @@ void ProdReportCard::ensureBody()
         m_head = heading();
         m_column->addWidget(m_head);
     }
-    if (!m_rows || m_body)
+    if (!m_rows)
         return;
-    m_body = new QWidget(this);
-    m_body->setObjectName(u"cardBody"_s);
-    auto *column = new QVBoxLayout(m_body);
+    auto *body = new QWidget(this);
+    body->setObjectName(u"cardBody"_s);
+    auto *column = new QVBoxLayout(body);
     column->setContentsMargins(14, 0, 14, kBodyBottom);
-    QWidget *rows = m_rows(m_body);
+    QWidget *rows = m_rows(body);
     if (m_nodeCount == 0)
         noNodesHeight.learnFrom(rows);
     column->addWidget(rows);
-    m_column->addWidget(m_body);
+    m_column->addWidget(body);
+    m_rows = {};
 }
 
-bool ProdReportCard::releaseBody()
+ProdLazyCard *ProdReportCard::freshStandIn() const
 {
-    if (!m_head)
-        return false;
-    for (QWidget *part : {m_head, m_body}) {
-        if (!part)
-            continue;
-        m_column->removeWidget(part);
-        part->hide();
-        part->deleteLater();
-    }
-    m_head = nullptr;
-    m_body = nullptr;
-    return true;
+    return new ProdReportCard(m_project, m_nodeCount, m_expanded, m_onToggle, m_rowFactory);
 }

@@ -78,8 +78,8 @@ private:
 };
 
 // One project of the report: its heading, and when expanded, its node rows. Nothing is built until the list
-// brings the card near the view, and what was built goes again when the list moves far from it; meanwhile
-// the card stands in by its expected height.
+// brings the card near the view, and a new card that stands in takes its place when the list moves far from
+// it; meanwhile the card stands in by its expected height.
 class ProdReportCard : public ProdLazyCard
 {
     Q_OBJECT
@@ -92,10 +92,10 @@ public:
 
     const ProdProject &project() const { return m_project; }
     bool expanded() const { return m_expanded; }
-    bool bodyPending() const override { return !m_head || (m_rows && !m_body); }
+    bool bodyPending() const override { return !m_head || bool(m_rows); }
     // Builds the heading, and the node rows of an expanded card.
     void ensureBody() override;
-    bool releaseBody() override;
+    ProdLazyCard *freshStandIn() const override;
     int placeholderHeight(int width) const override;
 
 protected:
@@ -109,8 +109,8 @@ private:
     const int m_nodeCount;
     const bool m_expanded;
     std::function<void()> m_onToggle;
-    const RowFactory m_rows; // none for a folded card
+    const RowFactory m_rowFactory; // none for a folded card
+    RowFactory m_rows;             // until the rows are built
     QVBoxLayout *m_column;
     QWidget *m_head = nullptr;
-    QWidget *m_body = nullptr;
 };
