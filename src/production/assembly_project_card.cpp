@@ -116,6 +116,11 @@ int AssemblyProjectCard::placeholderHeight(int) const
     return headingHeight.get() + kRule + kBodyBottom + rows;
 }
 
+ProdLazyCard *AssemblyProjectCard::freshStandIn() const
+{
+    return new AssemblyProjectCard(m_project, m_nodes, m_task, m_context, m_expanded, m_onToggle);
+}
+
 QString AssemblyProjectCard::reuseKeyOf(qint64 machineId, bool expanded)
 {
     return QString::number(machineId) + (expanded ? u":open"_s : u":folded"_s);

@@ -33,7 +33,8 @@ struct AssemblyCardContext
 
 // One machine of the assembly area: its heading with readiness and two figures, opening into one block per
 // numbered node, each opening into the node's table of sub-nodes and parts. Nothing is built until the list
-// brings the card near the view; until then it stands in by its expected height.
+// brings the card near the view, and a new card that stands in takes its place when the list moves far from
+// it (what is open lives in the context); meanwhile the card stands in by its expected height.
 class AssemblyProjectCard : public ProdLazyCard
 {
     Q_OBJECT
@@ -52,6 +53,7 @@ public:
     // Builds the heading, and the body of an open card.
     void ensureBody() override;
     int placeholderHeight(int width) const override;
+    ProdLazyCard *freshStandIn() const override;
     // Rebuilds the body (when built) from the context as it stands now.
     void refreshBody();
 

@@ -44,6 +44,15 @@ private:
 
 } // namespace
 
+bool ProdLazyCard::event(QEvent *event)
+{
+    // Every new widget asks to be polished as soon as the event loop runs. A card that only stands in is
+    // polished when it is first shown instead: a long list makes thousands of cards that are never shown.
+    if (event->type() == QEvent::PolishRequest && placeholderHeight(std::max(width(), 1)) >= 0)
+        return true;
+    return QWidget::event(event);
+}
+
 ProdCardList::ProdCardList(QWidget *parent) : QWidget(parent)
 {
     auto *column = new QVBoxLayout(this);
@@ -97,11 +106,6 @@ void ProdCardList::setCards(const QList<ProdLazyCard *> &cards, QWidget *emptyHi
     } else {
         delete emptyHint;
     }
-    // A card put on a shown list stays hidden until it is placed near the view; on a list not shown yet
-    // the placing hides the far ones.
-    for (ProdLazyCard *card : cards)
-        if (card->parentWidget() != m_list)
-            card->setParent(m_list);
     materializeVisible();
     // The list keeps its place: a reload or a mark must not throw the reader back to the top.
     scrollBar->setValue(scrollTop);
@@ -111,6 +115,24 @@ void ProdCardList::setCards(const QList<ProdLazyCard *> &cards, QWidget *emptyHi
         self->m_scroll->verticalScrollBar()->setValue(scrollTop);
         self->materializeVisible();
     });
+}
+
+ProdCardList::~ProdCardList()
+{
+    // The cards never brought near the view are nobody's children.
+    for (ProdLazyCard *card : std::as_const(m_cards))
+        if (card->parentWidget() != m_list)
+            delete card;
+    for (ProdLazyCard *card : std::as_const(m_kept))
+        if (card->parentWidget() != m_list)
+            delete card;
+}
+
+void ProdCardList::adopt(ProdLazyCard *card)
+{
+    // A card put on a shown list stays hidden until it is placed near the view.
+    if (card->parentWidget() != m_list)
+        card->setParent(m_list);
 }
 
 ProdLazyCard *ProdCardList::reusable(const QString &key) const
@@ -197,6 +219,7 @@ void ProdCardList::materializeVisible()
                     continue;
                 // Built while hidden, its parts show with it at once (added to a shown card they would
                 // show only after the event loop, and measure as absent until then).
+                adopt(card);
                 const bool shown = card->isVisible();
                 if (shown)
                     card->hide();
@@ -205,6 +228,23 @@ void ProdCardList::materializeVisible()
                     card->show();
                 built = true;
             }
+        }
+        // Cards the view has left far behind or not reached drop what they built: a long list scrolled
+        // through would otherwise end up with every card built.
+        for (qsizetype i = 0; i < m_cards.size(); ++i) {
+            ProdLazyCard *card = m_cards[i];
+            if ((tops[i] <= top + 4 * view && tops[i] + heights[i] >= top - 3 * view) ||
+                card->placeholderHeight(width) >= 0)
+                continue;
+            ProdLazyCard *fresh = card->freshStandIn();
+            if (!fresh)
+                continue;
+            fresh->setReuseKey(card->reuseKey());
+            m_cards[i] = fresh;
+            card->hide();
+            card->setParent(nullptr);
+            card->deleteLater();
+            built = true;
         }
         if (built)
             remeasure();
@@ -219,6 +259,7 @@ void ProdCardList::materializeVisible()
         for (qsizetype i = 0; i < m_cards.size(); ++i) {
             ProdLazyCard *card = m_cards[i];
             if (tops[i] <= top + 2 * view && tops[i] + heights[i] >= top - view) {
+                adopt(card);
                 const QRect place(0, tops[i], width, heights[i]);
                 if (card->geometry() != place)
                     card->setGeometry(place);

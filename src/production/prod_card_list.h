@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QFrame>
 #include <QHash>
 #include <QList>
 #include <QWidget>
@@ -32,15 +31,21 @@ private:
     bool m_known = false;
 };
 
-// A card of a long list whose heavy parts are built only when it comes near the view.
-class ProdLazyCard : public QFrame
+// A card of a long list whose heavy parts are built only when it comes near the view. A plain widget (the
+// cards paint their own outline): a frame asks the style about its border as soon as it is made, and under
+// the application's style sheet every widget that asks keeps kilobytes of matched rules.
+class ProdLazyCard : public QWidget
 {
     Q_OBJECT
 
 public:
-    using QFrame::QFrame;
+    using QWidget::QWidget;
     virtual bool bodyPending() const = 0;
     virtual void ensureBody() = 0;
+    // A new card that stands in for this one with nothing built, to take its place once the view is far
+    // from it; nullptr for a card that keeps what it built (the default). A card once shown keeps, besides
+    // its parts, what the style learned about it: only a new card lets go of all of it.
+    virtual ProdLazyCard *freshStandIn() const { return nullptr; }
     // While nothing of the card is built yet: its height at a width as far as it can be told without
     // building it (what stands in for it until it comes near the view); -1 once built.
     virtual int placeholderHeight(int width) const
@@ -53,19 +58,23 @@ public:
     const QString &reuseKey() const { return m_reuseKey; }
     void setReuseKey(const QString &key) { m_reuseKey = key; }
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     QString m_reuseKey;
 };
 
 // The scrolling list of the production overviews: it shows the cards it is given (or an empty hint), keeps
 // its scroll position when they are replaced, and places the cards itself: only those in or near the view
-// are built and shown, the rest only take their room.
+// are built, shown and made its children, the rest only take their room. It owns every card it was given.
 class ProdCardList : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit ProdCardList(QWidget *parent = nullptr);
+    ~ProdCardList() override;
 
     // Replaces the content with the cards; with none, the hint stands centred instead. Cards dropped from the
     // list that carry a reuse key are kept aside, hidden, until the data changes.
@@ -84,6 +93,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Makes the card a child of the list. Only cards near the view are: a child of the list takes the
+    // styling of everything around it, a few kilobytes each, and a long list holds thousands of cards.
+    void adopt(ProdLazyCard *card);
     int heightOf(ProdLazyCard *card, int width) const;
     // The top of each card and its height at a width, from the top margin down.
     void measure(int width, QList<int> *tops, QList<int> *heights) const;

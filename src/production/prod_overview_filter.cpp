@@ -6,7 +6,15 @@ using namespace Qt::StringLiterals;
 
 QHash<qint64, QList<ProdItem>> prodGroupByProject(const QList<ProdItem> &items)
 {
+    // Each group is sized first: grown item by item, the lists of twenty thousand nodes would take half as
+    // much again in spare room for as long as the screen shows them.
+    QHash<qint64, qsizetype> sizes;
+    for (const ProdItem &item : items)
+        ++sizes[item.projectId];
     QHash<qint64, QList<ProdItem>> groups;
+    groups.reserve(sizes.size());
+    for (auto it = sizes.cbegin(); it != sizes.cend(); ++it)
+        groups[it.key()].reserve(it.value());
     for (const ProdItem &item : items)
         groups[item.projectId] << item;
     return groups;

@@ -23,6 +23,13 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const auto kPathJoin = u" › "_s;
+constexpr int kNodeGap = 6;
+constexpr int kBodyBottom = 14;
+
+// The heights the cards that still stand in take, as the first built ones measured them.
+ProdLearnedHeight headingHeight[2] = {ProdLearnedHeight(50), ProdLearnedHeight(68)}; // without, with details
+ProdLearnedHeight nodeRowHeight(41); // a closed node row with the gap under it
+ProdLearnedHeight noNodesHeight(16);
 
 QLabel *icon(ProdIcon which, const QColor &color, int size, QWidget *parent)
 {
@@ -63,9 +70,11 @@ ProdReportNodeRow::ProdReportNodeRow(const QString &code, const ProdItem &node, 
     : QFrame(parent), m_code(code), m_node(node), m_projectNum(projectNum), m_actions(std::move(actions))
 {
     m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(0, 0, 0, last ? 0 : 6);
+    m_column->setContentsMargins(0, 0, 0, last ? 0 : kNodeGap);
     m_column->setSpacing(0);
     refresh(state);
+    if (!last && !state.open)
+        nodeRowHeight.learnFrom(this);
 }
 
 QString ProdReportNodeRow::nodeName() const
@@ -220,20 +229,43 @@ ProdNodePartRows *ProdReportNodeRow::partRows(const QList<ProdItem> &items, cons
 
 ProdReportCard::ProdReportCard(const ProdProject &project, int nodeCount, bool expanded,
                                std::function<void()> onToggle, RowFactory rows, QWidget *parent)
-    : ProdLazyCard(parent), m_project(project), m_expanded(expanded),
-      m_rows(expanded ? std::move(rows) : RowFactory())
+    : ProdLazyCard(parent), m_project(project), m_nodeCount(nodeCount), m_expanded(expanded),
+      m_onToggle(std::move(onToggle)), m_rowFactory(expanded ? std::move(rows) : RowFactory()),
+      m_rows(m_rowFactory)
 {
     setObjectName(u"reportCard"_s);
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
-    auto *head = new ProdTapFrame(std::move(onToggle), this);
+}
+
+bool ProdReportCard::hasDetails() const
+{
+    return !m_project.customer.isEmpty() || !m_project.city.isEmpty() || m_project.shipDate > 0 ||
+           !m_project.zayavka.isEmpty();
+}
+
+int ProdReportCard::placeholderHeight(int) const
+{
+    if (m_head)
+        return -1;
+    int height = headingHeight[hasDetails() ? 1 : 0].get();
+    if (m_expanded)
+        height += kBodyBottom +
+                  (m_nodeCount == 0 ? noNodesHeight.get() : m_nodeCount * nodeRowHeight.get() - kNodeGap);
+    return height;
+}
+
+QWidget *ProdReportCard::heading()
+{
+    auto *head = new ProdTapFrame(m_onToggle, this);
     head->setObjectName(u"cardHead"_s);
     auto *row = new QHBoxLayout(head);
     row->setContentsMargins(14, 12, 14, 12);
     row->setSpacing(12);
-    row->addWidget(icon(expanded ? ProdIcon::ChevronDown : ProdIcon::ChevronRight, Theme::kAccent, 18, head));
-    auto *badge = new ProdTagLabel(project.num.isEmpty() ? u"—"_s : project.num,
+    row->addWidget(
+        icon(m_expanded ? ProdIcon::ChevronDown : ProdIcon::ChevronRight, Theme::kAccent, 18, head));
+    auto *badge = new ProdTagLabel(m_project.num.isEmpty() ? u"—"_s : m_project.num,
                                    {Theme::kAccent, Qt::transparent, 6, 1}, head);
     badge->setObjectName(u"numBadge"_s);
     badge->setContentsMargins(8, 2, 8, 2);
@@ -242,21 +274,21 @@ ProdReportCard::ProdReportCard(const ProdProject &project, int nodeCount, bool e
     row->addWidget(badge, 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    const QString machine = project.machine.trimmed();
-    QLabel *title =
-        styledLabel(machine.isEmpty() ? project.name : machine, Theme::kText, 16, true, head, u"cardTitle"_s);
+    const QString machine = m_project.machine.trimmed();
+    QLabel *title = styledLabel(machine.isEmpty() ? m_project.name : machine, Theme::kText, 16, true, head,
+                                u"cardTitle"_s);
     title->setFont(Theme::captionFont(16, QFont::DemiBold));
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(title);
     QStringList pieces;
-    if (!project.customer.isEmpty())
-        pieces << project.customer;
-    if (!project.city.isEmpty())
-        pieces << project.city;
-    if (project.shipDate > 0)
-        pieces << u"отгрузка "_s + prodDmyMs(project.shipDate);
-    if (!project.zayavka.isEmpty())
-        pieces << u"заявка "_s + project.zayavka;
+    if (!m_project.customer.isEmpty())
+        pieces << m_project.customer;
+    if (!m_project.city.isEmpty())
+        pieces << m_project.city;
+    if (m_project.shipDate > 0)
+        pieces << u"отгрузка "_s + prodDmyMs(m_project.shipDate);
+    if (!m_project.zayavka.isEmpty())
+        pieces << u"заявка "_s + m_project.zayavka;
     if (!pieces.isEmpty()) {
         QLabel *details =
             styledLabel(pieces.join(u"   ·   "_s), Theme::kTextSecondary, 12, false, head, u"details"_s);
@@ -264,8 +296,9 @@ ProdReportCard::ProdReportCard(const ProdProject &project, int nodeCount, bool e
         texts->addWidget(details);
     }
     row->addLayout(texts, 1);
-    row->addWidget(prodMiniStat(QString::number(nodeCount), u"узлов"_s, head));
-    m_column->addWidget(head);
+    row->addWidget(prodMiniStat(QString::number(m_nodeCount), u"узлов"_s, head));
+    headingHeight[pieces.isEmpty() ? 0 : 1].learnFrom(head);
+    return head;
 }
 
 void ProdReportCard::paintEvent(QPaintEvent *)
@@ -276,13 +309,25 @@ void ProdReportCard::paintEvent(QPaintEvent *)
 
 void ProdReportCard::ensureBody()
 {
+    if (!m_head) {
+        m_head = heading();
+        m_column->addWidget(m_head);
+    }
     if (!m_rows)
         return;
     auto *body = new QWidget(this);
     body->setObjectName(u"cardBody"_s);
     auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(14, 0, 14, 14);
-    column->addWidget(m_rows(body));
+    column->setContentsMargins(14, 0, 14, kBodyBottom);
+    QWidget *rows = m_rows(body);
+    if (m_nodeCount == 0)
+        noNodesHeight.learnFrom(rows);
+    column->addWidget(rows);
     m_column->addWidget(body);
     m_rows = {};
+}
+
+ProdLazyCard *ProdReportCard::freshStandIn() const
+{
+    return new ProdReportCard(m_project, m_nodeCount, m_expanded, m_onToggle, m_rowFactory);
 }

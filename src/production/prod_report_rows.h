@@ -77,8 +77,9 @@ private:
     QWidget *m_chevron = nullptr;
 };
 
-// One project of the report: its heading, and when expanded, its node rows (built when the card comes near
-// the view).
+// One project of the report: its heading, and when expanded, its node rows. Nothing is built until the list
+// brings the card near the view, and a new card that stands in takes its place when the list moves far from
+// it; meanwhile the card stands in by its expected height.
 class ProdReportCard : public ProdLazyCard
 {
     Q_OBJECT
@@ -91,15 +92,25 @@ public:
 
     const ProdProject &project() const { return m_project; }
     bool expanded() const { return m_expanded; }
-    bool bodyPending() const override { return bool(m_rows); }
+    bool bodyPending() const override { return !m_head || bool(m_rows); }
+    // Builds the heading, and the node rows of an expanded card.
     void ensureBody() override;
+    ProdLazyCard *freshStandIn() const override;
+    int placeholderHeight(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QWidget *heading();
+    bool hasDetails() const;
+
     const ProdProject m_project;
+    const int m_nodeCount;
     const bool m_expanded;
-    RowFactory m_rows;
+    std::function<void()> m_onToggle;
+    const RowFactory m_rowFactory; // none for a folded card
+    RowFactory m_rows;             // until the rows are built
     QVBoxLayout *m_column;
+    QWidget *m_head = nullptr;
 };

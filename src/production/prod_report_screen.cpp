@@ -69,8 +69,8 @@ QCoro::Task<> ProdReportScreen::load()
         co_return;
     }
     m_projects = projects.items;
-    m_nodes = nodes.items;
-    m_nodesByProject = prodGroupByProject(m_nodes);
+    // Only the grouping is kept: a second list of twenty thousand nodes would double what they take.
+    m_nodesByProject = prodGroupByProject(nodes.items);
     m_loaded = true;
     m_loadFailed = false;
     rebuild();

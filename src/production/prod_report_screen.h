@@ -52,7 +52,6 @@ private:
     bool searching() const;
 
     QList<ProdProject> m_projects;
-    QList<ProdItem> m_nodes;
     QHash<qint64, QList<ProdItem>> m_nodesByProject;
     bool m_loading = true;
     bool m_loaded = false;

@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -38,6 +40,7 @@ private Q_SLOTS:
     void staleTableAnswerDropped();
     void failedReloadKeepsProjects();
     void passportOpensWithPath();
+    void openNodeSurvivesScrollingAway();
 
 private:
     std::unique_ptr<ProdReportScreen> loaded();
@@ -237,6 +240,32 @@ void TestProdReportScreen::passportOpensWithPath()
     QTRY_VERIFY(!dialog->isLoading());
     QCOMPARE(env.server.requestsTo(u"/prod/item/33/log"_s).size(), 1);
     dialog->close();
+}
+
+void TestProdReportScreen::openNodeSurvivesScrollingAway()
+{
+    // A long plant: the first machine's cards are let go of once the reader is far down the list.
+    QJsonArray projects = OverviewFixture::projects();
+    QJsonArray nodes = OverviewFixture::nodes();
+    for (int m = 0; m < 120; ++m) {
+        projects.append(OverviewFixture::project(100 + m, QString::number(600 + m), u"Станок"_s));
+        for (int n = 0; n < 6; ++n)
+            nodes.append(
+                OverviewFixture::node(10'000 + m * 10 + n, 100 + m, QString::number(n + 1), u"Узел"_s, 0));
+    }
+    env.server.on("GET", u"/prod/projects"_s, OverviewFixture::items(projects));
+    env.server.on("GET", u"/prod/nodes"_s, OverviewFixture::items(nodes));
+    auto screen = loaded();
+    await(screen->toggleNode(11));
+    QVERIFY(screen->nodeRow(11));
+    QScrollBar *bar = screen->list()->scroll()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QTRY_VERIFY(!screen->nodeRow(11));
+    QVERIFY(screen->rowState(11)->open);
+    bar->setValue(0);
+    QTRY_VERIFY(screen->nodeRow(11));
+    QCOMPARE(OverviewFixture::partNames(screen->nodeRow(11)), (QStringList{u"Косынка"_s, u"Подшипник"_s}));
+    QCOMPARE(env.server.requestsTo(u"/prod/project/3"_s).size(), 1);
 }
 
 QTEST_MAIN(TestProdReportScreen)

@@ -3,6 +3,7 @@
 
 #include "core/net/server_config.h"
 #include "core/net/text_codec.h"
+#include "core/platform/freed_memory.h"
 
 #include <QCoreApplication>
 #include <QIODevice>
@@ -19,6 +20,9 @@
 
 namespace Api {
 namespace {
+
+// An answer this long is a list of thousands of records.
+constexpr qsizetype kLongAnswerBytes = 1024 * 1024;
 
 QPointer<QNetworkAccessManager> &managerSlot()
 {
@@ -92,7 +96,12 @@ QCoro::Task<Reply> finish(QNetworkReply *raw, Timeout timeout, Progress progress
     if (!reply->isFinished())
         co_await reply.get();
     timer.stop();
-    co_return collect(reply.get(), timedOut, true);
+    Reply answer = collect(reply.get(), timedOut, true);
+    // A long answer is read into records and dropped within the event that delivers it; what it took comes
+    // back once that event is over.
+    if (answer.body.size() >= kLongAnswerBytes)
+        releaseFreedMemorySoon();
+    co_return answer;
 }
 
 QNetworkRequest requestFor(const QUrl &target)

@@ -1,5 +1,7 @@
 #include "core/ui/navigator.h"
 
+#include "core/platform/freed_memory.h"
+
 #include <QMetaObject>
 
 #include <coroutine>
@@ -107,5 +109,7 @@ void Navigator::discard(QWidget *screen, const QVariant &result)
     if (count())
         setCurrentIndex(count() - 1);
     Q_EMIT popped(screen, result);
+    // Once the screen and what it deleted on its way out are gone, the memory they held goes back.
+    connect(screen, &QObject::destroyed, this, [] { releaseFreedMemorySoon(); });
     screen->deleteLater();
 }
