@@ -11,25 +11,40 @@
 #include <vector>
 
 // The client's start to its first window against a bare Qt window started the same way: both processes in
-// turn, several times, on the same platform (offscreen unless QT_QPA_PLATFORM says otherwise), each timed
-// from its start to the line it prints when its first window is exposed. Prints both medians and their
-// ratio. Ends within about two minutes: at most kPairs pairs, each start bounded by kStartTimeoutMs.
+// turn, several times, on the same display, each timed from its start to the line it prints when its first
+// window is exposed. Prints both medians and the median of the pairs' ratios. The display is a private X
+// server (Xvfb) when there is one, as a user's start pays for its display too; else the offscreen platform.
+// Ends within about two minutes: at most kPairs + 1 pairs, each start bounded by kStartTimeoutMs.
 namespace {
 
 constexpr int kPairs = 9;
 constexpr int kStartTimeoutMs = 30'000;
 constexpr double kMaxRatio = 1.3;
 
+// A private X server for the run, or nothing: its display number is what it prints when ready.
+std::optional<QString> startDisplay(QProcess &server)
+{
+    server.start(QStringLiteral("Xvfb"),
+                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                  QStringLiteral("0"), QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"),
+                  QStringLiteral("tcp")});
+    if (!server.waitForStarted(kStartTimeoutMs))
+        return std::nullopt;
+    while (!server.canReadLine()) {
+        if (!server.waitForReadyRead(kStartTimeoutMs))
+            return std::nullopt;
+    }
+    bool number = false;
+    const int display = server.readLine().trimmed().toInt(&number);
+    if (!number)
+        return std::nullopt;
+    return u':' + QString::number(display);
+}
+
 // Milliseconds from the start to the first window, or nothing when the process never showed one.
-std::optional<double> timeToFirstWindow(const QString &program)
+std::optional<double> timeToFirstWindow(const QString &program, const QProcessEnvironment &env)
 {
     QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(FirstWindowReport::kEnv), QStringLiteral("1"));
-    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    // The client asks nothing of a server before the login; a closed local port keeps the run to itself.
-    env.insert(QStringLiteral("QUILMO_SERVER_URL"), QStringLiteral("http://127.0.0.1:9"));
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::SeparateChannels);
     QElapsedTimer timer;
@@ -64,17 +79,31 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(FirstWindowReport::kEnv), QStringLiteral("1"));
+    // The client asks nothing of a server before the login; a closed local port keeps the run to itself.
+    env.insert(QStringLiteral("QUILMO_SERVER_URL"), QStringLiteral("http://127.0.0.1:9"));
+    QProcess server;
+    if (const auto display = startDisplay(server)) {
+        env.insert(QStringLiteral("DISPLAY"), *display);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        out << "on a private X server, display " << *display << Qt::endl;
+    } else {
+        server.kill();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        out << "no X server to start: on the offscreen platform" << Qt::endl;
+    }
     const QString client = QStringLiteral(QUILMO_CLIENT_PATH);
     const QString bare = QCoreApplication::applicationDirPath() + QStringLiteral("/helpers/bare_qt_window");
     std::vector<double> clientMs;
     std::vector<double> bareMs;
     std::vector<double> ratios;
     // A first pair not counted: it fills the file cache for both.
-    timeToFirstWindow(client);
-    timeToFirstWindow(bare);
+    timeToFirstWindow(client, env);
+    timeToFirstWindow(bare, env);
     for (int pair = 0; pair < kPairs; ++pair) {
-        const auto a = timeToFirstWindow(client);
-        const auto b = timeToFirstWindow(bare);
+        const auto a = timeToFirstWindow(client, env);
+        const auto b = timeToFirstWindow(bare, env);
         if (!a || !b) {
             benchCannotMeasure("client start to first window / bare Qt window",
                                !a ? "the client showed no window" : "the bare window showed none");
@@ -88,5 +117,7 @@ int main(int argc, char **argv)
     out << "medians of " << kPairs << " pairs: client " << median(clientMs) << " ms, bare window "
         << median(bareMs) << " ms" << Qt::endl;
     benchFigure("client start to first window / bare Qt window", median(ratios), "x", kMaxRatio);
+    server.terminate();
+    server.waitForFinished();
     return 0;
 }

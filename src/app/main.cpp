@@ -41,9 +41,10 @@ int main(int argc, char *argv[])
         QCoro::waitFor(runMessengerWindow(*messengerArgs));
         return QApplication::exec();
     }
-    // A failing set-up of notifications only leaves them off; there is no automatic login.
-    QCoro::waitFor(WinAlerts::init());
     QuilmoApp window;
     window.show();
+    // Notifications are first needed after the login: they are set up once the window is on screen. A failing
+    // set-up only leaves them off; there is no automatic login.
+    QCoro::waitFor(WinAlerts::init());
     return QApplication::exec();
 }

@@ -1,27 +1,20 @@
 #include "core/platform/voice_encoder.h"
 
+#include "core/platform/sibling_module.h"
 #include "core/platform/voice_codec/voice_codec_api.h"
 
-#include <QFileInfo>
 #include <QIODevice>
-#include <QLibrary>
-
-#include <dlfcn.h>
 
 namespace {
 
-// The module's functions, found beside the library this code is in; nothing when it cannot be loaded (voice
-// notes then cannot be recorded, as when the encoder is missing).
+// The module's functions; nothing when it cannot be loaded (voice notes then cannot be recorded, as when the
+// encoder is missing).
 const VoiceCodecApi *codecApi()
 {
     static const VoiceCodecApi *const api = []() -> const VoiceCodecApi * {
-        Dl_info self{};
-        if (!dladdr(reinterpret_cast<const void *>(&codecApi), &self) || !self.dli_fname)
-            return nullptr;
-        const QString folder = QFileInfo(QString::fromLocal8Bit(self.dli_fname)).absolutePath();
-        QLibrary module(folder + u'/' + QLatin1String(VoiceCodecModule::kFile));
         using Entry = const VoiceCodecApi *(*)();
-        const auto entry = reinterpret_cast<Entry>(module.resolve(VoiceCodecModule::kEntry));
+        const auto entry =
+            reinterpret_cast<Entry>(siblingModuleEntry(VoiceCodecModule::kFile, VoiceCodecModule::kEntry));
         return entry ? entry() : nullptr;
     }();
     return api;

@@ -18,7 +18,6 @@ struct VoiceCodecApi
 
 namespace VoiceCodecModule {
 
-// Beside the program's library, in the build and in the installed program alike.
 inline constexpr const char *kFile = "libquilmo_voice_codec.so";
 // extern "C" const VoiceCodecApi *quilmoVoiceCodecApi();
 inline constexpr const char *kEntry = "quilmoVoiceCodecApi";
