@@ -12,13 +12,14 @@
 
 // The client's start to its first window against a bare Qt window started the same way: both processes in
 // turn, several times, on the same display, each timed from its start to the line it prints when its first
-// window is exposed. Prints both medians and the median of the pairs' ratios. The display is a private X
-// server (Xvfb) when there is one, as a user's start pays for its display too; else the offscreen platform.
-// Ends within about two minutes: at most kPairs + 1 pairs, each start bounded by kStartTimeoutMs.
+// window is exposed. Prints both medians, their ratio against the limit and the pairs' own ratios. The
+// display is a private X server (Xvfb) when there is one, as a user's start pays for its display too; else
+// the offscreen platform. Ends in a few seconds, within four minutes at worst: kPairs + 1 pairs, each start
+// given at most kStartTimeoutMs.
 namespace {
 
-constexpr int kPairs = 9;
-constexpr int kStartTimeoutMs = 30'000;
+constexpr int kPairs = 11;
+constexpr int kStartTimeoutMs = 10'000;
 constexpr double kMaxRatio = 1.3;
 
 // A private X server for the run, or nothing: its display number is what it prints when ready.
@@ -115,8 +116,9 @@ int main(int argc, char **argv)
         out << "pair " << pair + 1 << ": client " << *a << " ms, bare window " << *b << " ms" << Qt::endl;
     }
     out << "medians of " << kPairs << " pairs: client " << median(clientMs) << " ms, bare window "
-        << median(bareMs) << " ms" << Qt::endl;
-    benchFigure("client start to first window / bare Qt window", median(ratios), "x", kMaxRatio);
+        << median(bareMs) << " ms; median of the pairs' ratios " << median(ratios) << Qt::endl;
+    benchFigure("client start to first window / bare Qt window", median(clientMs) / median(bareMs), "x",
+                kMaxRatio);
     server.terminate();
     server.waitForFinished();
     return 0;
