@@ -46,6 +46,13 @@ bool isSpace(unsigned char c)
 
 std::string_view trimmed(std::string_view s)
 {
+    // Most values begin and end on a printable ASCII byte, which is no space.
+    const auto printable = [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b > 0x20 && b < 0x80;
+    };
+    if (!s.empty() && printable(s.front()) && printable(s.back()))
+        return s;
     while (!s.empty() && isSpace(static_cast<unsigned char>(s.front())))
         s.remove_prefix(1);
     while (!s.empty() && isSpace(static_cast<unsigned char>(s.back())))
