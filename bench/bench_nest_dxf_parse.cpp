@@ -1,3 +1,4 @@
+#include "bench_report.h"
 #include "cutting/nest_dxf_parse.h"
 #include "cutting/nest_stitch.h"
 #include "dxf_bench_drawing.h"
@@ -9,11 +10,13 @@
 
 // The nesting reader's throughput on one core over a generated drawing of some tens of megabytes (every
 // entity kind, blocks inserted singly and as arrays) and over its Windows-1251 twin, then the time to stitch
-// 200,000 loose lines into chains.
+// 200,000 loose lines into chains. Ends within about a minute: ten reads of some tens of megabytes and one
+// stitching.
 namespace {
 
 constexpr int kRounds = 5;
 constexpr int kLooseLines = 200'000;
+constexpr double kMinMegabytesPerSecond = 150;
 
 double bestMegabytesPerSecond(const QByteArray &bytes, QTextStream &out, const char *label)
 {
@@ -26,7 +29,7 @@ double bestMegabytesPerSecond(const QByteArray &bytes, QTextStream &out, const c
         best = std::max(best, bytes.size() / 1e6 / (timer.nsecsElapsed() / 1e9));
     }
     out << label << ": " << bytes.size() / 1e6 << " MB, " << contours << " contours, best of " << kRounds
-        << ": " << best << " MB/s\n";
+        << ": " << best << " MB/s" << Qt::endl;
     return best;
 }
 
@@ -60,8 +63,11 @@ int main(int argc, char **argv)
     // Cyrillic block names and text in Windows-1251: not UTF-8, so the reader takes the other decoding.
     const QByteArray cp1251 = DxfBenchDrawing::drawing(parts, "\xC4\xE5\xF2\xE0\xEB\xFC", true)
                                   .replace("Деталь", "\xC4\xE5\xF2\xE0\xEB\xFC");
-    bestMegabytesPerSecond(utf8, out, "UTF-8");
-    bestMegabytesPerSecond(cp1251, out, "Windows-1251");
+    benchFigure("nesting DXF reader throughput, UTF-8", bestMegabytesPerSecond(utf8, out, "UTF-8"), "MB/s",
+                kMinMegabytesPerSecond, Better::Higher);
+    benchFigure("nesting DXF reader throughput, Windows-1251",
+                bestMegabytesPerSecond(cp1251, out, "Windows-1251"), "MB/s", kMinMegabytesPerSecond,
+                Better::Higher);
     stitching(out);
     return 0;
 }

@@ -1,13 +1,14 @@
 # The program folder that `cmake --install` lays out and scripts/package zips for the self-updater. It is flat:
 # the executable at the top, where the updater looks for it under the running program's own name, the library
-# beside it (found through $ORIGIN), the caption fonts in their own folder and the brand mark as the icon.
+# beside it (found through $ORIGIN) with the modules it loads from its own folder (the voice notes' encoder,
+# the PDF flattening, the sound system), the caption fonts in their own folder and the brand mark as the icon.
 # The desktop entry names the folder it was installed into, so it is a component of its own that the package
 # leaves out: an update keeps the installation's entry.
 set(QUILMO_FONTS_FOLDER fonts)
 set(QUILMO_ICON_FILE quilmo.svg)
 
 set_target_properties(quilmo PROPERTIES INSTALL_RPATH "$ORIGIN")
-install(TARGETS quilmo quilmo_lib
+install(TARGETS quilmo quilmo_lib quilmo_voice_codec quilmo_pdf_flatten quilmo_media
         RUNTIME DESTINATION . COMPONENT program
         LIBRARY DESTINATION . COMPONENT program)
 # Oswald is fetched by scripts/setup; without it the captions fall back to Roboto.

@@ -1,4 +1,5 @@
 #include "core/realtime/win_alerts.h"
+#include "core/ui/first_window_report.h"
 #include "core/update/finishing_role.h"
 #include "shell/messenger_args.h"
 #include "shell/messenger_handoff.h"
@@ -26,6 +27,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     QApplication app(argc, argv);
+    FirstWindowReport::installIfAsked();
     QApplication::setApplicationName(QStringLiteral("QUILMO-2"));
     QApplication::setApplicationVersion(QStringLiteral(QUILMO_VERSION));
     QuilmoApp::prepareApplication();
@@ -39,9 +41,10 @@ int main(int argc, char *argv[])
         QCoro::waitFor(runMessengerWindow(*messengerArgs));
         return QApplication::exec();
     }
-    // A failing set-up of notifications only leaves them off; there is no automatic login.
-    QCoro::waitFor(WinAlerts::init());
     QuilmoApp window;
     window.show();
+    // Notifications are first needed after the login: they are set up once the window is on screen. A failing
+    // set-up only leaves them off; there is no automatic login.
+    QCoro::waitFor(WinAlerts::init());
     return QApplication::exec();
 }

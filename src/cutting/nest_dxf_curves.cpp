@@ -1,6 +1,7 @@
 #include "cutting/nest_dxf_curves.h"
 
 #include "shared/dxf/dxf_limits.h"
+#include "shared/dxf/dxf_turns.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,9 +69,10 @@ void appendArc(QList<Vec2> &out, double cx, double cy, double radius, double a0,
     // Room grows by the list's own doubling: reserving the exact size per arc would copy the whole list
     // for every arc of a long polyline.
     const double step = (a1 - a0) / n;
+    const DxfTurns::Table &turn = DxfTurns::of(a0, step, n, DxfTurns::Spacing::IndexTimesStep);
     for (int i = skipFirst ? 1 : 0; i <= n; ++i) {
-        const double a = a0 + i * step;
-        out.append({cx + radius * std::cos(a), cy + radius * std::sin(a)});
+        const auto at = static_cast<std::size_t>(i);
+        out.append({cx + radius * turn.cos[at], cy + radius * turn.sin[at]});
     }
 }
 

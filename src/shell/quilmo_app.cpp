@@ -46,5 +46,7 @@ QuilmoApp::QuilmoApp(QWidget *firstScreen, QWidget *parent)
     setMinimumSize(kMinimumSize);
     resize(kInitialSize);
     setCentralWidget(m_navigator);
-    m_navigator->push(firstScreen ? firstScreen : new LoginScreen);
+    // Made inside the navigator: a screen made alone and then moved in is styled a second time, which was a
+    // fifth of the time to the first window.
+    m_navigator->push(firstScreen ? firstScreen : new LoginScreen(m_navigator));
 }

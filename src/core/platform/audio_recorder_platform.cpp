@@ -1,6 +1,9 @@
 #include "core/platform/audio_recorder_platform.h"
 
-#include "core/platform/microphone_recorder.h"
+#include "core/platform/media_module.h"
+#include "core/platform/sibling_module.h"
+
+#include <QtGlobal>
 
 namespace {
 
@@ -16,7 +19,12 @@ std::unique_ptr<AudioRecorderPlatform> AudioRecorderPlatform::create()
 {
     if (installed())
         return installed()();
-    return std::make_unique<MicrophoneRecorder>();
+    // The system's, from the media library; an installation without it is broken like one without Qt.
+    static const auto system = reinterpret_cast<MediaModule::RecorderEntry>(
+        siblingModuleEntry(MediaModule::kFile, MediaModule::kRecorderEntry));
+    if (!system)
+        qFatal("%s is missing beside the program's library", MediaModule::kFile);
+    return std::unique_ptr<AudioRecorderPlatform>(system());
 }
 
 void AudioRecorderPlatform::install(Factory factory)

@@ -46,6 +46,13 @@ bool isSpace(unsigned char c)
 
 std::string_view trimmed(std::string_view s)
 {
+    // Most values begin and end on a printable ASCII byte, which is no space.
+    const auto printable = [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b > 0x20 && b < 0x80;
+    };
+    if (!s.empty() && printable(s.front()) && printable(s.back()))
+        return s;
     while (!s.empty() && isSpace(static_cast<unsigned char>(s.front())))
         s.remove_prefix(1);
     while (!s.empty() && isSpace(static_cast<unsigned char>(s.back())))
@@ -191,6 +198,13 @@ private:
     qsizetype m_expanded = 0; // entities emitted by block insertion
     qsizetype m_points = 0;
     DxfDrawing m_drawing;
+    struct Box
+    {
+        double minX = std::numeric_limits<double>::infinity();
+        double minY = std::numeric_limits<double>::infinity();
+        double maxX = -std::numeric_limits<double>::infinity();
+        double maxY = -std::numeric_limits<double>::infinity();
+    } m_box;
     QHash<QString, qsizetype> m_skippedAt; // label → its place in m_drawing.skipped
     const DxfAbandoned &m_abandoned;
     qint64 m_visitBudget = kBaseVisits;
@@ -483,6 +497,13 @@ void Reader::addPoly(QList<QPointF> points, bool closed, const Xform &xform)
     if (kept < 2)
         return;
     points.resize(kept);
+    // The box grows with each kept polyline, in drawing order, while its points are at hand.
+    for (const QPointF &p : std::as_const(points)) {
+        m_box.minX = std::min(m_box.minX, p.x());
+        m_box.maxX = std::max(m_box.maxX, p.x());
+        m_box.minY = std::min(m_box.minY, p.y());
+        m_box.maxY = std::max(m_box.maxY, p.y());
+    }
     m_points += kept;
     m_drawing.polys.append(DxfPoly{std::move(points), closed});
 }
@@ -559,22 +580,10 @@ void Reader::computeBox()
 {
     if (m_drawing.polys.isEmpty())
         return;
-    double minX = std::numeric_limits<double>::infinity();
-    double minY = minX;
-    double maxX = -minX;
-    double maxY = -minX;
-    for (const DxfPoly &poly : std::as_const(m_drawing.polys)) {
-        for (const QPointF &p : poly.points) {
-            minX = std::min(minX, p.x());
-            maxX = std::max(maxX, p.x());
-            minY = std::min(minY, p.y());
-            maxY = std::max(maxY, p.y());
-        }
-    }
-    m_drawing.minX = minX;
-    m_drawing.minY = minY;
-    m_drawing.maxX = maxX;
-    m_drawing.maxY = maxY;
+    m_drawing.minX = m_box.minX;
+    m_drawing.minY = m_box.minY;
+    m_drawing.maxX = m_box.maxX;
+    m_drawing.maxY = m_box.maxY;
 }
 
 DxfDrawing Reader::read()

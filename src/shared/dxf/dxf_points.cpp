@@ -2,6 +2,7 @@
 
 #include "shared/dxf/dxf_limits.h"
 #include "shared/dxf/dxf_parse.h"
+#include "shared/dxf/dxf_turns.h"
 
 #include <algorithm>
 #include <array>
@@ -74,15 +75,6 @@ Xform::Xform(double tx, double ty, double sx, double sy, double rot)
     : tx(tx), ty(ty), sx(sx), sy(sy), rot(rot), m_cos(std::cos(rot)), m_sin(std::sin(rot))
 {}
 
-QPointF Xform::apply(QPointF p) const
-{
-    const double x1 = p.x() * sx;
-    const double y1 = p.y() * sy;
-    if (rot == 0)
-        return {x1 + tx, y1 + ty};
-    return {x1 * m_cos - y1 * m_sin + tx, x1 * m_sin + y1 * m_cos + ty};
-}
-
 Xform Xform::combine(const Xform &outer, const Xform &inner)
 {
     const QPointF t = outer.apply({inner.tx, inner.ty});
@@ -96,11 +88,11 @@ QList<QPointF> arcPts(QPointF centre, double r, double a0, double a1)
     if (!(r > 0) || !std::isfinite(r) || !std::isfinite(sweep) || !std::isfinite(a0))
         return {};
     const int n = segmentsFor(sweep, kMinArcSegments);
-    QList<QPointF> points;
-    points.reserve(n + 1);
+    const DxfTurns::Table &turn = DxfTurns::of(a0, sweep, n, DxfTurns::Spacing::SweepOverCount);
+    QList<QPointF> points(n + 1);
     for (int i = 0; i <= n; ++i) {
-        const double a = a0 + sweep * i / n;
-        points.append({centre.x() + r * std::cos(a), centre.y() + r * std::sin(a)});
+        const auto at = static_cast<std::size_t>(i);
+        points[i] = {centre.x() + r * turn.cos[at], centre.y() + r * turn.sin[at]};
     }
     return points;
 }
@@ -166,14 +158,13 @@ QList<QPointF> ellipsePts(QPointF centre, QPointF majorAxis, double ratio, doubl
     const int n = segmentsFor(sweep, kMinEllipseSegments);
     const double cosPhi = std::cos(phi);
     const double sinPhi = std::sin(phi);
-    QList<QPointF> points;
-    points.reserve(n + 1);
+    const DxfTurns::Table &turn = DxfTurns::of(start, sweep, n, DxfTurns::Spacing::SweepOverCount);
+    QList<QPointF> points(n + 1);
     for (int i = 0; i <= n; ++i) {
-        const double t = start + sweep * i / n;
-        const double ct = std::cos(t);
-        const double st = std::sin(t);
-        points.append({centre.x() + length * ct * cosPhi - minor * st * sinPhi,
-                       centre.y() + length * ct * sinPhi + minor * st * cosPhi});
+        const double ct = turn.cos[static_cast<std::size_t>(i)];
+        const double st = turn.sin[static_cast<std::size_t>(i)];
+        points[i] = {centre.x() + length * ct * cosPhi - minor * st * sinPhi,
+                     centre.y() + length * ct * sinPhi + minor * st * cosPhi};
     }
     return points;
 }

@@ -25,7 +25,15 @@ struct Xform
 
     Xform() = default;
     Xform(double tx, double ty, double sx, double sy, double rot);
-    QPointF apply(QPointF p) const;
+    // Inline: every point of the drawing passes through here.
+    QPointF apply(QPointF p) const
+    {
+        const double x1 = p.x() * sx;
+        const double y1 = p.y() * sy;
+        if (rot == 0)
+            return {x1 + tx, y1 + ty};
+        return {x1 * m_cos - y1 * m_sin + tx, x1 * m_sin + y1 * m_cos + ty};
+    }
     // Keeps the five-number form; not a general affine product.
     static Xform combine(const Xform &outer, const Xform &inner);
 
