@@ -104,7 +104,7 @@ int main(int argc, char **argv)
     auto future = QtConcurrent::run([&body] { return Docx::paragraphsOfBody(body); });
     const auto paragraphs = future.result();
     out << "document.xml of " << body.size() / 1024 << " KB read on a worker: " << timer.elapsed() << " ms, "
-        << (paragraphs ? paragraphs->size() : 0) << " paragraphs\n";
+        << (paragraphs ? paragraphs->paragraphs.size() : 0) << " paragraphs\n";
 
     LocalServer server;
     server.listen();
