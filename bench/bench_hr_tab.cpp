@@ -72,7 +72,7 @@ int main(int argc, char **argv)
 
     QElapsedTimer timer;
     timer.start();
-    const auto month = HrTabMonth::fromAnswer(QJsonDocument::fromJson(bytes).object());
+    const auto month = readHrTabMonth(bytes)->month; // as the time sheet reads its answer
     std::printf("month read (decode + records): %.1f ms\n", ms(timer));
 
     HrTabDayView view;

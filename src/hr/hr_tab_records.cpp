@@ -1,6 +1,8 @@
 #include "hr/hr_tab_records.h"
 
 #include "core/net/api_json.h"
+#include "core/records/json_fields.h"
+#include "core/records/list_answer.h"
 #include "core/records/record_list.h"
 
 #include <QDate>
@@ -39,14 +41,17 @@ bool isAbsent(const QJsonValue &value)
     return value.isNull() || value.isUndefined();
 }
 
-std::optional<QHash<qint64, HrTabDays>> daysByEmp(const QJsonValue &value)
+// Days filed by person and date, a later day replacing an earlier one. The list comes person by person, so a
+// person's table is looked up once per run of his days.
+template <typename Day> QHash<qint64, QHash<QString, Day>> fileByEmp(const QList<Day> &days)
 {
-    const auto days = readRecords<HrTabDay>(value);
-    if (!days)
-        return std::nullopt;
-    QHash<qint64, HrTabDays> filed;
-    for (const HrTabDay &day : *days)
-        filed[day.empId].insert(day.ymd, day);
+    QHash<qint64, QHash<QString, Day>> filed;
+    QHash<QString, Day> *person = nullptr;
+    for (qsizetype i = 0; i < days.size(); ++i) {
+        if (i == 0 || days[i].empId != days[i - 1].empId)
+            person = &filed[days[i].empId];
+        person->insert(days[i].ymd, days[i]);
+    }
     return filed;
 }
 
@@ -162,17 +167,38 @@ int HrTabSheet::step() const
     return 0;
 }
 
-HrTabDay HrTabDay::fromJson(const QJsonObject &json)
+namespace {
+
+// One reading for both forms of a list element: a whole object, or one read without its tree.
+template <typename Json> HrTabDay readDay(const Json &json)
 {
     HrTabDay day;
-    day.empId = Api::asInt(json.value(u"empId"));
-    day.ymd = text(json, u"ymd");
-    day.hours = number(json, u"hours");
-    day.nightHours = number(json, u"nightHours");
-    day.mark = text(json, u"mark");
-    day.inLeave = flag(json, u"inLeave");
-    day.compLeave = flag(json, u"compLeave");
+    day.empId = Api::asInt(json.value("empId"_L1));
+    day.ymd = fieldText(json, "ymd"_L1);
+    day.hours = Api::asDouble(json.value("hours"_L1));
+    day.nightHours = Api::asDouble(json.value("nightHours"_L1));
+    day.mark = fieldText(json, "mark"_L1);
+    day.inLeave = Api::asFlag(json.value("inLeave"_L1));
+    day.compLeave = Api::asFlag(json.value("compLeave"_L1));
     return day;
+}
+
+template <typename Json> HrTabPlanDay readPlanDay(const Json &json)
+{
+    return HrTabPlanDay{Api::asInt(json.value("empId"_L1)), fieldText(json, "ymd"_L1),
+                        Api::asDouble(json.value("hours"_L1)), Api::asFlag(json.value("dayOff"_L1))};
+}
+
+} // namespace
+
+HrTabDay HrTabDay::fromJson(const QJsonObject &json)
+{
+    return readDay(json);
+}
+
+HrTabDay HrTabDay::fromFields(const JsonFields &json)
+{
+    return readDay(json);
 }
 
 QString HrTabDay::showHours(double hours)
@@ -197,8 +223,12 @@ QString HrTabDay::nightCell() const
 
 HrTabPlanDay HrTabPlanDay::fromJson(const QJsonObject &json)
 {
-    return HrTabPlanDay{Api::asInt(json.value(u"empId")), text(json, u"ymd"), number(json, u"hours"),
-                        flag(json, u"dayOff")};
+    return readPlanDay(json);
+}
+
+HrTabPlanDay HrTabPlanDay::fromFields(const JsonFields &json)
+{
+    return readPlanDay(json);
 }
 
 HrLeaveOpen HrLeaveOpen::fromJson(const QJsonObject &json)
@@ -223,22 +253,25 @@ HrTabLogEntry HrTabLogEntry::fromJson(const QJsonObject &json)
                          text(json, u"details")};
 }
 
-std::optional<HrTabMonth> HrTabMonth::fromAnswer(const QJsonObject &answer)
+namespace {
+
+// The month of an answer whose day and plan lists were read already (their places in it may be empty).
+std::optional<HrTabMonth> monthOf(const QJsonObject &answer, const std::optional<QList<HrTabDay>> &days,
+                                  const std::optional<QList<HrTabPlanDay>> &planDays)
 {
     HrTabMonth month;
     month.ok = true;
-    auto days = daysByEmp(answer.value(u"days"));
     const QJsonValue sheet = answer.value(u"sheet");
     if (!days || (!isAbsent(sheet) && !sheet.isObject()))
         return std::nullopt;
-    month.days = std::move(*days);
+    month.days = fileByEmp(*days);
     month.sheet = HrTabSheet::fromJson(sheet.toObject());
     auto employees = readRecords<HrEmployee>(answer.value(u"employees"));
     auto log = readRecords<HrTabLogEntry>(answer.value(u"log"));
     auto skud = skudByEmp(answer.value(u"skud"));
     auto normByKind = numbersByKey<QString>(answer.value(u"normByKind"), sameKey);
     auto leaves = leavesByEmp(answer.value(u"leaveOpen"));
-    auto plan = planByEmp(answer.value(u"plan"));
+    auto plan = planDays ? std::optional(planByEmp(*planDays)) : std::nullopt;
     auto planNorm = numbersByKey<qint64>(answer.value(u"planNorm"), idKey);
     auto planMissing = textList(answer.value(u"planMissing"));
     if (!employees || !log || !skud || !normByKind || !leaves || !plan || !planNorm || !planMissing)
@@ -260,6 +293,30 @@ std::optional<HrTabMonth> HrTabMonth::fromAnswer(const QJsonObject &answer)
     month.canReject = flag(answer, u"canReject");
     month.canReopen = flag(answer, u"canReopen");
     return month;
+}
+
+} // namespace
+
+std::optional<HrTabMonth> HrTabMonth::fromAnswer(const QJsonObject &answer)
+{
+    return monthOf(answer, readRecords<HrTabDay>(answer.value(u"days")),
+                   readRecords<HrTabPlanDay>(answer.value(u"plan")));
+}
+
+std::optional<HrTabMonthRead> readHrTabMonth(const QByteArray &utf8)
+{
+    const ListAnswerSplit split(utf8, {"days"_L1, "plan"_L1});
+    if (split.isSplit()) {
+        auto days = readSplitElements<HrTabDay>(split.elements(0));
+        auto plan = readSplitElements<HrTabPlanDay>(split.elements(1));
+        std::optional<QJsonObject> rest = days && plan ? split.rest() : std::nullopt;
+        if (rest)
+            return HrTabMonthRead{*rest, monthOf(*rest, days, plan)};
+    }
+    std::optional<QJsonObject> whole = Api::parseObject(utf8);
+    if (!whole)
+        return std::nullopt;
+    return HrTabMonthRead{*whole, HrTabMonth::fromAnswer(*whole)};
 }
 
 HrTabMonth HrTabMonth::failed(const QString &error)
@@ -349,10 +406,12 @@ std::optional<HrTabPlan> planByEmp(const QJsonValue &list)
     const auto days = readRecords<HrTabPlanDay>(list);
     if (!days)
         return std::nullopt;
-    HrTabPlan plan;
-    for (const HrTabPlanDay &day : *days)
-        plan[day.empId].insert(day.ymd, day);
-    return plan;
+    return planByEmp(*days);
+}
+
+HrTabPlan planByEmp(const QList<HrTabPlanDay> &days)
+{
+    return fileByEmp(days);
 }
 
 int daysInMonth(int year, int month)
