@@ -2,11 +2,13 @@
 
 #include "core/net/api_json.h"
 #include "core/records/json_fields.h"
+#include "core/records/json_scan.h"
 #include "core/records/list_answer.h"
 #include "core/records/record_list.h"
 
 #include <QDate>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -183,6 +185,12 @@ template <typename Json> HrTabDay readDay(const Json &json)
     return day;
 }
 
+template <typename Json> HrSkudDay readSkudDay(const Json &json)
+{
+    return HrSkudDay{fieldText(json, "in"_L1), fieldText(json, "out"_L1), Api::asDouble(json.value("day"_L1)),
+                     Api::asDouble(json.value("night"_L1)), fieldText(json, "warn"_L1)};
+}
+
 template <typename Json> HrTabPlanDay readPlanDay(const Json &json)
 {
     return HrTabPlanDay{Api::asInt(json.value("empId"_L1)), fieldText(json, "ymd"_L1),
@@ -243,8 +251,12 @@ QString HrLeaveOpen::word() const
 
 HrSkudDay HrSkudDay::fromJson(const QJsonObject &json)
 {
-    return HrSkudDay{text(json, u"in"), text(json, u"out"), number(json, u"day"), number(json, u"night"),
-                     text(json, u"warn")};
+    return readSkudDay(json);
+}
+
+HrSkudDay HrSkudDay::fromFields(const JsonFields &json)
+{
+    return readSkudDay(json);
 }
 
 HrTabLogEntry HrTabLogEntry::fromJson(const QJsonObject &json)
@@ -255,9 +267,79 @@ HrTabLogEntry HrTabLogEntry::fromJson(const QJsonObject &json)
 
 namespace {
 
-// The month of an answer whose day and plan lists were read already (their places in it may be empty).
+// Calls `member(key, value)` for each member of the object filling `bytes`, in their order, the values being
+// objects or null. False, and the reading is left to the document parser, for anything else: a key that is
+// not printable ASCII without escapes, another kind of value, a fault, or `member` refusing.
+template <typename Member> bool forEachMember(QByteArrayView bytes, Member &&member)
+{
+    using namespace JsonScan;
+    qsizetype at = skipSpace(bytes, 0);
+    if (at >= bytes.size() || bytes[at] != '{')
+        return false;
+    at = skipSpace(bytes, at + 1);
+    if (at < bytes.size() && bytes[at] == '}')
+        return skipSpace(bytes, at + 1) == bytes.size();
+    while (at < bytes.size() && bytes[at] == '"') {
+        const qsizetype keyEnd = stringEnd(bytes, at);
+        if (keyEnd < 0)
+            return false;
+        const QByteArrayView key = bytes.sliced(at + 1, keyEnd - at - 2);
+        if (std::any_of(key.begin(), key.end(), [](char c) { return c < 0x20 || c > 0x7e || c == '\\'; }))
+            return false;
+        at = skipSpace(bytes, keyEnd);
+        if (at >= bytes.size() || bytes[at] != ':')
+            return false;
+        const qsizetype begin = skipSpace(bytes, at + 1);
+        qsizetype end = -1;
+        if (begin < bytes.size() && bytes[begin] == '{')
+            end = bracketEnd(bytes, begin);
+        else if (bytes.sliced(begin).startsWith("null"))
+            end = begin + 4;
+        if (end < 0 || !member(key, bytes.sliced(begin, end - begin)))
+            return false;
+        at = skipSpace(bytes, end);
+        if (at < bytes.size() && bytes[at] == '}')
+            return skipSpace(bytes, at + 1) == bytes.size();
+        if (at >= bytes.size() || bytes[at] != ',')
+            return false;
+        at = skipSpace(bytes, at + 1);
+    }
+    return false;
+}
+
+// The terminal days as skudByEmp files them, read straight from the bytes of the "skud" object. nullopt when
+// the bytes are of another shape, or two of their people come to the same id (the whole reading then
+// decides).
+std::optional<QHash<qint64, HrSkudDays>> skudFromBytes(QByteArrayView bytes)
+{
+    QHash<qint64, HrSkudDays> filed;
+    JsonFields fields;
+    const bool read = forEachMember(bytes, [&](QByteArrayView empKey, QByteArrayView inner) {
+        const qint64 id = idKey(QString::fromLatin1(empKey));
+        if (filed.contains(id))
+            return false;
+        HrSkudDays &days = filed[id];
+        if (inner.startsWith("null"))
+            return true;
+        return forEachMember(inner, [&](QByteArrayView date, QByteArrayView item) {
+            if (item.startsWith("null")) {
+                days.insert(QString::fromLatin1(date), HrSkudDay::fromJson({}));
+                return true;
+            }
+            if (!fields.read(item))
+                return false;
+            days.insert(QString::fromLatin1(date), HrSkudDay::fromFields(fields));
+            return true;
+        });
+    });
+    return read ? std::optional(std::move(filed)) : std::nullopt;
+}
+
+// The month of an answer whose day and plan lists and terminal days were read already (their places in it may
+// be empty).
 std::optional<HrTabMonth> monthOf(const QJsonObject &answer, const std::optional<QList<HrTabDay>> &days,
-                                  const std::optional<QList<HrTabPlanDay>> &planDays)
+                                  const std::optional<QList<HrTabPlanDay>> &planDays,
+                                  std::optional<QHash<qint64, HrSkudDays>> skud)
 {
     HrTabMonth month;
     month.ok = true;
@@ -268,7 +350,6 @@ std::optional<HrTabMonth> monthOf(const QJsonObject &answer, const std::optional
     month.sheet = HrTabSheet::fromJson(sheet.toObject());
     auto employees = readRecords<HrEmployee>(answer.value(u"employees"));
     auto log = readRecords<HrTabLogEntry>(answer.value(u"log"));
-    auto skud = skudByEmp(answer.value(u"skud"));
     auto normByKind = numbersByKey<QString>(answer.value(u"normByKind"), sameKey);
     auto leaves = leavesByEmp(answer.value(u"leaveOpen"));
     auto plan = planDays ? std::optional(planByEmp(*planDays)) : std::nullopt;
@@ -300,18 +381,19 @@ std::optional<HrTabMonth> monthOf(const QJsonObject &answer, const std::optional
 std::optional<HrTabMonth> HrTabMonth::fromAnswer(const QJsonObject &answer)
 {
     return monthOf(answer, readRecords<HrTabDay>(answer.value(u"days")),
-                   readRecords<HrTabPlanDay>(answer.value(u"plan")));
+                   readRecords<HrTabPlanDay>(answer.value(u"plan")), skudByEmp(answer.value(u"skud")));
 }
 
 std::optional<HrTabMonthRead> readHrTabMonth(const QByteArray &utf8)
 {
-    const ListAnswerSplit split(utf8, {"days"_L1, "plan"_L1});
+    const ListAnswerSplit split(utf8, {"days"_L1, "plan"_L1}, {"skud"_L1});
     if (split.isSplit()) {
         auto days = readSplitElements<HrTabDay>(split.elements(0));
         auto plan = readSplitElements<HrTabPlanDay>(split.elements(1));
-        std::optional<QJsonObject> rest = days && plan ? split.rest() : std::nullopt;
+        auto skud = skudFromBytes(split.object(0));
+        std::optional<QJsonObject> rest = days && plan && skud ? split.rest() : std::nullopt;
         if (rest)
-            return HrTabMonthRead{*rest, monthOf(*rest, days, plan)};
+            return HrTabMonthRead{*rest, monthOf(*rest, days, plan, std::move(skud))};
     }
     std::optional<QJsonObject> whole = Api::parseObject(utf8);
     if (!whole)

@@ -90,6 +90,7 @@ struct HrSkudDay
     QString warn; // not empty: the terminal did not count the day, and this says why
 
     static HrSkudDay fromJson(const QJsonObject &json);
+    static HrSkudDay fromFields(const JsonFields &json);
 };
 
 struct HrTabLogEntry

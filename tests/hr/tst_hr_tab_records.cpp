@@ -40,7 +40,11 @@ QStringList cellsOf(const HrTabMonth &month)
             cells << u"plan %1 %2 %3 %4"_s.arg(emp.key()).arg(day.ymd).arg(day.hours).arg(day.dayOff);
     for (auto emp = month.skud.cbegin(); emp != month.skud.cend(); ++emp)
         for (auto day = emp.value().cbegin(); day != emp.value().cend(); ++day)
-            cells << u"skud %1 %2 %3 %4"_s.arg(emp.key()).arg(day.key()).arg(day.value().in).arg(day->day);
+            cells << u"skud %1 %2 %3 %4 %5 %6 %7"_s.arg(emp.key())
+                         .arg(day.key(), day->in, day->out)
+                         .arg(day->day)
+                         .arg(day->night)
+                         .arg(day->warn);
     cells.sort();
     return cells;
 }
@@ -358,6 +362,19 @@ void TestHrTabRecords::readFromBytes_data()
     QTest::newRow("a number among the days") << R"({"days":[{"empId":1},5],"plan":[],)" + rest + "}";
     QTest::newRow("days twice") << R"({"days":[{"empId":1,"ymd":"a"}],"plan":[],"days":[],)" + rest + "}";
     QTest::newRow("a fault in a plan day") << R"({"days":[],"plan":[{"empId":1,}],)" + rest + "}";
+    const QByteArray lists = R"("ok":true,"days":[{"empId":1,"ymd":"2026-03-02","hours":8}],"plan":[],)";
+    QTest::newRow("skud: nulls, a day twice, escapes in a day")
+        << "{" + lists +
+               R"("skud":{"1":{"2026-03-02":null,"2026-03-03":{"in":"0\u0037:55","warn":"нет"},"2026-03-03":{"in":"08:00","day":"8,5"}},"2":null, "x" : { } }})";
+    QTest::newRow("skud: two people with one id")
+        << "{" + lists + R"("skud":{"1":{},"01":{"2026-03-02":{"day":1}}}})";
+    QTest::newRow("skud: a person twice")
+        << "{" + lists + R"("skud":{"1":{"a":{"day":1}},"1":{"b":{"day":2}}}})";
+    QTest::newRow("skud: a key not in ASCII") << "{" + lists + R"("skud":{"1":{"дата":{"day":1}}}})";
+    QTest::newRow("skud: a day a text") << "{" + lists + R"("skud":{"1":{"2026-03-02":"8"}}})";
+    QTest::newRow("skud: a fault in a day") << "{" + lists + R"("skud":{"1":{"2026-03-02":{"day":}}}})";
+    QTest::newRow("skud: null") << "{" + lists + R"("skud":null})";
+    QTest::newRow("skud: a list") << "{" + lists + R"("skud":[]})";
     QTest::newRow("a refusal") << QByteArray(R"({"ok":false,"error":"no_access"})");
     QTest::newRow("no JSON") << QByteArray("<html>");
 }
@@ -373,7 +390,7 @@ void TestHrTabRecords::readFromBytes()
         return;
     QJsonObject rest = read->answer;
     QJsonObject expected = *whole;
-    for (const QString key : {u"days"_s, u"plan"_s}) {
+    for (const QString key : {u"days"_s, u"plan"_s, u"skud"_s}) {
         QCOMPARE(rest.contains(key), expected.contains(key));
         rest.remove(key);
         expected.remove(key);

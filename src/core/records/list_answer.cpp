@@ -33,10 +33,14 @@ ListAnswerSplit::ListAnswerSplit(const QByteArray &utf8, QLatin1StringView key)
     : ListAnswerSplit(utf8, QList<QLatin1StringView>{key})
 {}
 
-ListAnswerSplit::ListAnswerSplit(const QByteArray &utf8, const QList<QLatin1StringView> &keys) : m_utf8(utf8)
+ListAnswerSplit::ListAnswerSplit(const QByteArray &utf8, const QList<QLatin1StringView> &keys,
+                                 const QList<QLatin1StringView> &objectKeys)
+    : m_utf8(utf8), m_listCount(keys.size())
 {
-    m_lists.resize(keys.size());
-    m_split = split(keys);
+    m_lists.resize(keys.size() + objectKeys.size());
+    for (qsizetype i = keys.size(); i < m_lists.size(); ++i)
+        m_lists[i].object = true;
+    m_split = split(keys + objectKeys);
 }
 
 // Walks the top-level members to find the one list under each key; the other values are only passed over,
@@ -71,7 +75,7 @@ bool ListAnswerSplit::split(const QList<QLatin1StringView> &keys)
             list.found = true;
             ++found;
             list.begin = begin;
-            end = list.end = splitList(begin, list.elements);
+            end = list.end = list.object ? cutObject(begin, list.elements) : splitList(begin, list.elements);
         } else {
             end = valueEnd(bytes, begin);
         }
@@ -111,6 +115,19 @@ qsizetype ListAnswerSplit::splitList(qsizetype begin, QList<QByteArrayView> &ele
     return -1;
 }
 
+// Takes the object opening at `begin` whole; returns where it ends, -1 when it is no object.
+qsizetype ListAnswerSplit::cutObject(qsizetype begin, QList<QByteArrayView> &elements) const
+{
+    const QByteArrayView bytes(m_utf8);
+    if (begin >= bytes.size() || bytes[begin] != '{')
+        return -1;
+    const qsizetype end = bracketEnd(bytes, begin);
+    if (end < 0 || bytes[end - 1] != '}')
+        return -1;
+    elements << bytes.sliced(begin, end - begin);
+    return end;
+}
+
 std::optional<QJsonObject> ListAnswerSplit::rest() const
 {
     QList<const List *> lists;
@@ -121,7 +138,7 @@ std::optional<QJsonObject> ListAnswerSplit::rest() const
     bytes.reserve(m_utf8.size());
     qsizetype at = 0;
     for (const List *list : std::as_const(lists)) {
-        bytes.append(QByteArrayView(m_utf8).sliced(at, list->begin - at)).append("[]");
+        bytes.append(QByteArrayView(m_utf8).sliced(at, list->begin - at)).append(list->object ? "{}" : "[]");
         at = list->end;
     }
     bytes.append(QByteArrayView(m_utf8).sliced(at));

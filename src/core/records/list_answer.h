@@ -25,15 +25,20 @@ class ListAnswerSplit
 {
 public:
     ListAnswerSplit(const QByteArray &utf8, QLatin1StringView key);
-    // Several lists of one answer; split only when every key holds such a list.
-    ListAnswerSplit(const QByteArray &utf8, const QList<QLatin1StringView> &keys);
+    // Several lists of one answer, and objects cut out whole (each left to a reader of its own); split only
+    // when every key holds such a value.
+    ListAnswerSplit(const QByteArray &utf8, const QList<QLatin1StringView> &keys,
+                    const QList<QLatin1StringView> &objectKeys = {});
 
     // Whether the lists were found and cut out; when not, the answer is read whole.
     bool isSplit() const { return m_split; }
-    // The answer without its lists (each list's place holds an empty list); nullopt when that is not JSON.
+    // The answer without its lists and objects (each one's place holds an empty one); nullopt when that is
+    // not JSON.
     std::optional<QJsonObject> rest() const;
     // The elements of the list under the key of that place in the keys.
     const QList<QByteArrayView> &elements(qsizetype list = 0) const { return m_lists.at(list).elements; }
+    // The bytes of the object under the key of that place in the object keys.
+    QByteArrayView object(qsizetype index) const { return m_lists.at(m_listCount + index).elements.first(); }
     // One element parsed alone; nullopt when it is not a JSON object.
     static std::optional<QJsonObject> element(QByteArrayView bytes);
 
@@ -41,16 +46,19 @@ private:
     struct List
     {
         bool found = false;
+        bool object = false; // an object cut out whole, its bytes the one element
         qsizetype begin = 0; // where the list's value begins and ends in the answer
         qsizetype end = 0;
         QList<QByteArrayView> elements;
     };
 
     bool split(const QList<QLatin1StringView> &keys);
+    qsizetype cutObject(qsizetype begin, QList<QByteArrayView> &elements) const;
     qsizetype splitList(qsizetype begin, QList<QByteArrayView> &elements);
 
-    QByteArray m_utf8; // shared with the caller's bytes, which the elements point into
-    QList<List> m_lists;
+    QByteArray m_utf8;   // shared with the caller's bytes, which the elements point into
+    QList<List> m_lists; // the lists, then the objects
+    qsizetype m_listCount = 0;
     bool m_split = false;
 };
 
