@@ -288,11 +288,16 @@ bool SupplyGridProxy::filterAcceptsRow(int sourceRow, const QModelIndex &) const
     return size_t(sourceRow) >= m_visible.size() || m_visible[size_t(sourceRow)];
 }
 
+void SupplyGridProxy::setSourceModel(QAbstractItemModel *model)
+{
+    m_grid = qobject_cast<const SupplyGridModel *>(model);
+    QSortFilterProxyModel::setSourceModel(model);
+}
+
 bool SupplyGridProxy::lessThan(const QModelIndex &left, const QModelIndex &right) const
 {
-    if (const auto *grid = qobject_cast<const SupplyGridModel *>(sourceModel());
-        grid && sortRole() == SupplyGridModel::SortRole && left.column() == right.column())
-        return grid->sortsBefore(left.row(), right.row(), left.column());
+    if (m_grid && sortRole() == SupplyGridModel::SortRole && left.column() == right.column())
+        return m_grid->sortsBefore(left.row(), right.row(), left.column());
     const QVariant a = left.data(SupplyGridModel::SortRole);
     const QVariant b = right.data(SupplyGridModel::SortRole);
     if (a.typeId() == QMetaType::QString)

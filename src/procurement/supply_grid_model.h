@@ -56,6 +56,7 @@ public:
     explicit SupplyGridProxy(QObject *parent = nullptr);
     // One flag per source row; rows past its end are shown.
     void setVisible(std::vector<bool> visible);
+    void setSourceModel(QAbstractItemModel *model) override;
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
@@ -63,4 +64,5 @@ protected:
 
 private:
     std::vector<bool> m_visible;
+    const SupplyGridModel *m_grid = nullptr; // the source when it is the grid's model, compared directly
 };
