@@ -20,11 +20,6 @@ QString text(const QJsonObject &json, QStringView key)
     return Api::asText(json.value(key));
 }
 
-double number(const QJsonObject &json, QStringView key)
-{
-    return Api::asDouble(json.value(key));
-}
-
 bool flag(const QJsonObject &json, QStringView key)
 {
     return Api::asFlag(json.value(key));
