@@ -6,6 +6,8 @@
 #include "core/ui/theme.h"
 #include "support/local_server.h"
 
+#include "bench_report.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -43,11 +45,19 @@ void report(const char *step, qint64 ms)
     std::printf("%-40s %6lld ms\n", step, static_cast<long long>(ms));
 }
 
+struct Opening
+{
+    qint64 listed = 0;
+    qint64 keystroke = 0;
+    qint64 panel = 0;
+};
+
 // One opening of the screen: the list read, decoded and shown, a keystroke, a user's panel. The first opening
 // in a fresh process also pays for loading the network and image plug-ins and for growing the heap, which a
 // running client has long done; both openings are printed, the second is the one to judge.
-void openOnce(const char *label)
+Opening openOnce(const char *label)
 {
+    Opening times;
     std::printf("%s\n", label);
     QElapsedTimer clock;
     clock.start();
@@ -58,12 +68,14 @@ void openOnce(const char *label)
     while (!view->isVisible() || view->model()->rowCount() == 0)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     view->repaint();
-    report("1,000 users read, decoded and listed", clock.elapsed());
+    times.listed = clock.elapsed();
+    report("1,000 users read, decoded and listed", times.listed);
     auto *search = screen.findChild<QLineEdit *>(u"search"_qs);
     clock.restart();
     search->setText(u"5"_qs);
     view->repaint();
-    report("search keystroke", clock.elapsed());
+    times.keystroke = clock.elapsed();
+    report("search keystroke", times.keystroke);
     search->clear();
     QCoreApplication::processEvents();
     clock.restart();
@@ -71,7 +83,9 @@ void openOnce(const char *label)
     auto *panel = screen.findChild<RightsPanel *>();
     screen.layout()->activate();
     panel->repaint();
-    report("a user's panel opened", clock.elapsed());
+    times.panel = clock.elapsed();
+    report("a user's panel opened", times.panel);
+    return times;
 }
 
 } // namespace
@@ -89,6 +103,10 @@ int main(int argc, char **argv)
     AppSession::email = u"admin@quilmo.local"_qs;
     AppSession::superAdmin = true;
     openOnce("first opening in a fresh process:");
-    openOnce("opened again (limits: 100, 15, 30 ms):");
-    return 0;
+    const Opening again = openOnce("opened again:");
+    bool ok =
+        benchFigure("1,000 users read, decoded and listed (opened again)", double(again.listed), "ms", 100);
+    ok = benchFigure("search keystroke (opened again)", double(again.keystroke), "ms", 15) && ok;
+    ok = benchFigure("a user's panel opened (opened again)", double(again.panel), "ms", 30) && ok;
+    return ok ? 0 : 1;
 }

@@ -5,6 +5,8 @@
 #include "finance/price_rows.h"
 #include "finance/price_template.h"
 
+#include "bench_report.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -23,9 +25,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+bool allWithin = true;
+
 void report(const char *step, double ms, double budget)
 {
-    std::printf("%-52s %8.1f ms  (budget %4.0f)%s\n", step, ms, budget, ms > budget ? "  OVER" : "");
+    allWithin = benchFigure(step, ms, "ms", budget) && allWithin;
 }
 
 double msOf(const QElapsedTimer &clock)
@@ -172,5 +176,5 @@ int main(int argc, char **argv)
     clock.restart();
     const auto read = PriceTemplate::readRows(Xlsx::readWorkbook(*bytes).sheets, u"sheet"_s);
     report("template of 5,000 rows read back", msOf(clock), 500);
-    return read.items.size() == 5000 ? 0 : 1;
+    return read.items.size() == 5000 && allWithin ? 0 : 1;
 }

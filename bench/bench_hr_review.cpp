@@ -6,6 +6,8 @@
 #include "shared/xlsx/xlsx_writer.h"
 #include "support/recording_file_dialogs.h"
 
+#include "bench_report.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -70,9 +72,11 @@ HrTabMonth fullMonth()
     return *HrTabMonth::fromAnswer(answer);
 }
 
-void report(const char *what, qint64 ms, const char *budget)
+bool allWithin = true;
+
+void report(const char *what, qint64 ms, qint64 budget)
 {
-    std::printf("%-40s %6lld ms (budget %s)\n", what, static_cast<long long>(ms), budget);
+    allWithin = benchFigure(what, double(ms), "ms", double(budget)) && allWithin;
 }
 
 } // namespace
@@ -92,7 +96,7 @@ int main(int argc, char **argv)
     QElapsedTimer clock;
     clock.start();
     const CardPayParse parse = parseCardPayFile(bytes, staff);
-    report("payout workbook 3000 x 3000", clock.elapsed(), "100 ms");
+    report("payout workbook 3000 x 3000", clock.elapsed(), 100);
 
     const HrTabMonth month = fullMonth();
     QTemporaryDir dir;
@@ -106,8 +110,9 @@ int main(int argc, char **argv)
     const auto saved =
         saveTabExcel(nullptr, month, QStringLiteral("Участок"), 1, QStringLiteral("a@b"), 2026);
     const qint64 saveMs = clock.elapsed();
-    report("month of 300: print document", printMs, "300 ms both");
-    report("month of 300: workbook", saveMs, "300 ms both");
+    std::printf("month of 300: print document %lld ms, workbook %lld ms\n", static_cast<long long>(printMs),
+                static_cast<long long>(saveMs));
+    report("month of 300: print document and workbook", printMs + saveMs, 300);
 
     QList<HrTabPayLine> lines;
     for (int i = 0; i < kMonthPeople; ++i) {
@@ -126,6 +131,6 @@ int main(int argc, char **argv)
     table.render(&canvas); // the first paint lays the table out and loads the fonts
     clock.restart();
     table.render(&canvas);
-    report("pay table of 300 lines painted", clock.elapsed(), "30 ms");
-    return parse.ok && !printed && saved ? 0 : 1;
+    report("pay table of 300 lines painted", clock.elapsed(), 30);
+    return parse.ok && !printed && saved && allWithin ? 0 : 1;
 }

@@ -4,6 +4,8 @@
 #include "hr/hr_tab_plan_dialog.h"
 #include "hr/hr_tab_records.h"
 
+#include "bench_report.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -18,7 +20,7 @@ using namespace Qt::StringLiterals;
 
 // A 300-person month with every day filled: reading the answer, the day view shown and repainted after a
 // silent reload, a day switch, the month grid opened and reloaded, and the shift plan opened. Prints
-// milliseconds per step.
+// milliseconds per step; the month read and the day view's silent reload against their limits.
 namespace {
 
 constexpr int kPeople = 300;
@@ -72,8 +74,8 @@ int main(int argc, char **argv)
 
     QElapsedTimer timer;
     timer.start();
-    const auto month = HrTabMonth::fromAnswer(QJsonDocument::fromJson(bytes).object());
-    std::printf("month read (decode + records): %.1f ms\n", ms(timer));
+    const auto month = readHrTabMonth(bytes)->month; // as the time sheet reads its answer
+    bool ok = benchFigure("month read (decode + records)", ms(timer), "ms", 30);
 
     HrTabDayView view;
     view.resize(1300, 900);
@@ -86,7 +88,7 @@ int main(int argc, char **argv)
     timer.restart();
     view.showMonth(*month, kYear, kMonth, 10, false);
     view.list()->viewport()->grab();
-    std::printf("silent reload applied and painted: %.1f ms\n", ms(timer));
+    ok = benchFigure("day view silent reload applied and painted", ms(timer), "ms", 30) && ok;
 
     timer.restart();
     view.showMonth(*month, kYear, kMonth, 11, false);
@@ -123,5 +125,5 @@ int main(int argc, char **argv)
     plan.show();
     plan.table()->viewport()->grab();
     std::printf("plan dialog opened and painted: %.1f ms\n", ms(timer));
-    return 0;
+    return ok ? 0 : 1;
 }

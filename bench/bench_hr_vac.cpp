@@ -8,6 +8,8 @@
 #include "shared/export_brand.h"
 #include "shared/xlsx/xlsx_writer.h"
 
+#include "bench_report.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -68,14 +70,15 @@ QCoro::Task<QString> noRemoval(VacRow, VacSeg)
     co_return QString();
 }
 
+bool allWithin = true;
+
 // Runs the step once and prints its time against its limit.
 void step(const char *name, double limitMs, const std::function<void()> &run)
 {
     QElapsedTimer timer;
     timer.start();
     run();
-    const double ms = timer.nsecsElapsed() / 1e6;
-    std::printf("%-44s %9.1f ms  (limit %.0f ms)%s\n", name, ms, limitMs, ms > limitMs ? "  OVER" : "");
+    allWithin = benchFigure(name, timer.nsecsElapsed() / 1e6, "ms", limitMs) && allWithin;
 }
 
 } // namespace
@@ -137,8 +140,7 @@ int main(int argc, char **argv)
         view->grab();
         worstScroll = std::max(worstScroll, timer.nsecsElapsed() / 1e6);
     }
-    std::printf("%-44s %9.1f ms  (limit %.0f ms)%s\n", "calendars page scroll (worst of 20)", worstScroll,
-                30.0, worstScroll > 30 ? "  OVER" : "");
+    allWithin = benchFigure("calendars page scroll (worst of 20)", worstScroll, "ms", 30) && allWithin;
     std::printf("  %d rows, scrolled to %d of %d px\n", view->model()->rowCount(),
                 view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum());
     view.reset();
@@ -152,5 +154,5 @@ int main(int argc, char **argv)
         QApplication::processEvents();
         dialog.grab();
     });
-    return 0;
+    return allWithin ? 0 : 1;
 }

@@ -4,6 +4,8 @@
 #include "procurement/kompl_tab.h"
 #include "support/local_server.h"
 
+#include "bench_report.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -20,7 +22,7 @@ namespace {
 
 constexpr int kParts = 6'000;
 constexpr int kRounds = 10;
-constexpr qint64 kBudgetMs = 100;
+constexpr qint64 kBudgetMs = 100; // whole milliseconds; this many is over
 
 QJsonObject project()
 {
@@ -100,5 +102,7 @@ int main(int argc, char *argv[])
         << " parts: the project read alone (request, answer, records) " << readMs
         << " ms; first unfolding (read, filter, draw) " << firstMs << " ms; unfolding the stored composition "
         << double(totalNs) / 1e6 / kRounds << " ms on average, worst " << worstMs << " ms" << Qt::endl;
-    return rows == kParts && worstMs < kBudgetMs ? 0 : 1;
+    const bool within = benchFigure("unfolding a stored composition of 6,000 parts (worst of 10)",
+                                    double(worstMs), "ms", kBudgetMs - 1);
+    return rows == kParts && within ? 0 : 1;
 }

@@ -5,6 +5,8 @@
 #include "logistics/logi_route.h"
 #include "logistics/route_sheet_pdf.h"
 
+#include "bench_report.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -71,8 +73,8 @@ int main(int argc, char **argv)
         std::printf("  (decoded in %.1f ms)\n", decoded);
         return timer.nsecsElapsed() / 1e6;
     };
-    std::printf("first day (560 requests): %.1f ms (limit 50)\n", pass());
-    std::printf("silent reload, same answer: %.1f ms (limit 15)\n", pass());
+    bool ok = benchFigure("first day (560 requests)", pass(), "ms", 50);
+    ok = benchFigure("silent reload, same answer", pass(), "ms", 15) && ok;
 
     QList<RouteSheetStop> stops;
     for (int i = 0; i < 60; ++i)
@@ -83,7 +85,7 @@ int main(int argc, char **argv)
     timer.start();
     const QByteArray pdf =
         routeSheetPdfBytes(u"Завод"_s, u"05.03.2024"_s, u"Логист"_s, stops, u"Точек: 60"_s);
-    std::printf("route sheet, 60 stops: %.1f ms, %lld bytes (limit 300)\n", timer.nsecsElapsed() / 1e6,
-                static_cast<long long>(pdf.size()));
-    return 0;
+    ok = benchFigure("route sheet, 60 stops", timer.nsecsElapsed() / 1e6, "ms", 300) && ok;
+    std::printf("route sheet: %lld bytes\n", static_cast<long long>(pdf.size()));
+    return ok ? 0 : 1;
 }

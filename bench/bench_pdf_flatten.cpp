@@ -3,6 +3,8 @@
 #include "messenger/pdf_flatten.h"
 #include "support/annotated_pdf.h"
 
+#include "bench_report.h"
+
 #include <QElapsedTimer>
 #include <QGuiApplication>
 
@@ -22,12 +24,11 @@ int main(int argc, char **argv)
         const auto flat = fileviewer::_flattenPdf(pdf);
         const qint64 ms = timer.elapsed();
         if (!flat || TestPdf::annotationCount(*flat) != 0) {
-            std::printf("flattening failed\n");
+            benchCannotMeasure("flatten 8 MiB, 300 annotated pages (best of 3)", "the flattening failed");
             return 1;
         }
         best = best < 0 ? ms : std::min(best, ms);
         std::printf("run %d: %lld ms\n", run + 1, ms);
     }
-    std::printf("best: %lld ms (target under 2000 ms)\n", best);
-    return best < 2000 ? 0 : 1;
+    return benchFigure("flatten 8 MiB, 300 annotated pages (best of 3)", double(best), "ms", 1999) ? 0 : 1;
 }

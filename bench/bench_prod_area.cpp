@@ -3,6 +3,8 @@
 #include "production/prod_card_list.h"
 #include "production/prod_task_card.h"
 
+#include "bench_report.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonObject>
@@ -12,7 +14,8 @@
 
 // A cutting queue of 300 tasks and 6,000 parts: indexing the items, building the blocks for a search
 // keystroke, and showing every card expanded, then search keystrokes over them (the cards past the first
-// screenful get their rows as they scroll into view, as on the screen). Prints milliseconds per step.
+// screenful get their rows as they scroll into view, as on the screen). Prints milliseconds per step; the
+// index against its limit.
 namespace {
 
 // The machine is shared: the thread's own processor time is printed beside the wall-clock time.
@@ -63,6 +66,7 @@ int main(int argc, char **argv)
     cpuMark = cpuMs();
     timer.start();
     const ProdAreaIndex index(items);
+    const bool ok = benchFigure("index 6000 items by project", timer.nsecsElapsed() / 1e6, "ms", 5);
     report("index 6000 items by project", timer.restart());
     const auto blocks = prodBlocks(tasks, index, ProdBlockQuery{u"cut"_qs, prodCutFlow(), 0, u"деталь"_qs});
     Q_UNUSED(blocks);
@@ -108,5 +112,5 @@ int main(int argc, char **argv)
     report("search keystroke back to every card", timer.restart());
     const QPixmap shot = list.grab(QRect(0, 0, 1400, 900));
     report("paint the visible screenful", timer.restart());
-    return shot.isNull() ? 1 : 0;
+    return shot.isNull() || !ok ? 1 : 0;
 }

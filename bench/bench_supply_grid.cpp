@@ -4,6 +4,9 @@
 #include "procurement/supply_search_panel.h"
 #include "support/local_server.h"
 
+#include "bench_report.h"
+#include "bench_wait.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -16,16 +19,28 @@
 #include <cstdio>
 
 // Ten thousand invoices: decoded from JSON, modelled, shown and sorted by "Сумма к оплате"; then keystrokes
-// in "Поставщик" with the supplier INNs loaded, each refiltering the rows and the summary.
+// in "Поставщик" with the supplier list and INNs loaded, each refiltering the rows and the summary. Waits at
+// most 60 s for the screen's first load and ends at once, saying why, when it does not come.
 namespace {
 
 constexpr int kRows = 10'000;
 constexpr int kToPayColumn = 15;
+constexpr int kStartCapMs = 60'000;
+// A list of ten thousand rows is shown within the time of one screen change, and filtering keeps up with
+// typing.
+constexpr double kShowLimitMs = 150;
+constexpr double kKeystrokeLimitMs = 30;
+
+const QStringList &suppliers()
+{
+    static const QStringList names{u"ООО «Металлснаб»"_qs, u"ООО «Крепёж-Центр»"_qs, u"ИП Ёлкин"_qs,
+                                   u"АО Сталь"_qs};
+    return names;
+}
 
 QJsonArray invoices()
 {
-    const QStringList suppliers{u"ООО «Металлснаб»"_qs, u"ООО «Крепёж-Центр»"_qs, u"ИП Ёлкин"_qs,
-                                u"АО Сталь"_qs};
+    const QStringList &suppliers = ::suppliers();
     QJsonArray rows;
     for (int i = 0; i < kRows; ++i)
         rows << QJsonObject{{u"taskId"_qs, u"ext-%1"_qs.arg(i)},
@@ -54,7 +69,11 @@ int main(int argc, char **argv)
     server.listen();
     ServerConfig::overrideBaseUrl(server.baseUrl());
     server.on("GET", u"/supply/finance"_qs, LocalServer::Answer::json(QJsonObject{{u"rows"_qs, invoices()}}));
-    server.on("GET", u"/supply/dicts"_qs, LocalServer::Answer::json(QJsonObject{}));
+    // The supplier filter offers its options (and the bench waits for them) only when the list names
+    // suppliers.
+    server.on("GET", u"/supply/dicts"_qs,
+              LocalServer::Answer::json(
+                  QJsonObject{{u"postavshchiki"_qs, QJsonArray::fromStringList(suppliers())}}));
     server.on("GET", u"/dict/supplier"_qs,
               LocalServer::Answer::json(QJsonObject{
                   {u"items"_qs,
@@ -67,9 +86,17 @@ int main(int argc, char **argv)
     navigator.show();
     auto *view = screen->findChild<QTableView *>(u"supplyGrid"_qs);
     auto *panel = screen->findChild<SupplySearchPanel *>();
-    while (view->model()->rowCount() < kRows ||
-           panel->input(u"postavshchik"_qs)->placeholderText() != u"выберите или впишите…"_qs)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    const auto rowsShown = [view] { return view->model()->rowCount() >= kRows; };
+    const auto suppliersOffered = [panel] {
+        return panel->input(u"postavshchik"_qs)->placeholderText() == u"выберите или впишите…"_qs;
+    };
+    if (!benchWaitUntil([&] { return rowsShown() && suppliersOffered(); }, kStartCapMs)) {
+        const char *why = !rowsShown() ? "the invoices were not shown within 60 s"
+                                       : "the supplier list was not offered within 60 s";
+        benchCannotMeasure("10,000 invoices loaded, shown and sorted", why);
+        benchCannotMeasure("keystroke in the supplier filter (worst of 5)", why);
+        return 1;
+    }
 
     QElapsedTimer timer;
     timer.start();
@@ -79,8 +106,9 @@ int main(int argc, char **argv)
     view->sortByColumn(kToPayColumn, Qt::DescendingOrder);
     view->viewport()->repaint();
     const double sorted = ms(timer);
-    std::printf("%d invoices: load and show %.1f ms, sort by the sum to pay %.1f ms, together %.1f ms\n",
-                kRows, loaded, sorted, loaded + sorted);
+    std::printf("%d invoices: load and show %.1f ms, sort by the sum to pay %.1f ms\n", kRows, loaded,
+                sorted);
+    bool ok = benchFigure("10,000 invoices loaded, shown and sorted", loaded + sorted, "ms", kShowLimitMs);
 
     screen->toggleSearch();
     QLineEdit *supplier = panel->input(u"postavshchik"_qs);
@@ -91,7 +119,7 @@ int main(int argc, char **argv)
         view->viewport()->repaint();
         worst = std::max(worst, ms(timer));
     }
-    std::printf("keystroke in \"Поставщик\" (worst of 5): %.1f ms, %d rows left\n", worst,
-                view->model()->rowCount());
-    return 0;
+    std::printf("keystroke in \"Поставщик\": %d rows left\n", view->model()->rowCount());
+    ok = benchFigure("keystroke in the supplier filter (worst of 5)", worst, "ms", kKeystrokeLimitMs) && ok;
+    return ok ? 0 : 1;
 }

@@ -5,6 +5,8 @@
 #include "procurement/task_column.h"
 #include "tasks/task_search.h"
 
+#include "bench_report.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScrollBar>
@@ -50,10 +52,11 @@ QList<DeskTask> tasks()
     return list;
 }
 
+bool allWithin = true;
+
 void report(const char *what, qint64 ms, qint64 limit)
 {
-    std::printf("%-58s %6lld ms (limit %lld ms)%s\n", what, static_cast<long long>(ms),
-                static_cast<long long>(limit), ms > limit ? "  OVER" : "");
+    allWithin = benchFigure(what, double(ms), "ms", double(limit)) && allWithin;
 }
 
 } // namespace
@@ -105,5 +108,6 @@ int main(int argc, char **argv)
     std::printf("%-58s %6lld ms\n", "scroll through 10,000 cards, half a view per step",
                 static_cast<long long>(timer.elapsed()));
     std::printf("    %d steps, %d cards built, at most %d alive at once\n", steps, built, most);
-    return most > 12 ? 1 : 0;
+    allWithin = benchFigure("cards alive at once while scrolling", most, "cards", 12) && allWithin;
+    return allWithin ? 0 : 1;
 }

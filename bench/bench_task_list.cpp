@@ -1,8 +1,11 @@
 #include "core/records/desk_task.h"
+#include "core/records/list_answer.h"
 #include "shared/export_brand.h"
 #include "tasks/task_export.h"
 #include "tasks/task_search.h"
 #include "tasks/task_search_model.h"
+
+#include "bench_report.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -59,10 +62,11 @@ QByteArray listJson()
     return QJsonDocument(QJsonObject{{u"ok"_s, true}, {u"tasks"_s, tasks}}).toJson(QJsonDocument::Compact);
 }
 
+bool allWithin = true;
+
 void report(const char *what, qint64 ms, qint64 limit)
 {
-    std::printf("%-58s %6lld ms (limit %lld ms)%s\n", what, static_cast<long long>(ms),
-                static_cast<long long>(limit), ms > limit ? "  OVER" : "");
+    allWithin = benchFigure(what, double(ms), "ms", double(limit)) && allWithin;
 }
 
 } // namespace
@@ -74,12 +78,9 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
 
     timer.start();
-    const QJsonArray array = QJsonDocument::fromJson(body).object().value(u"tasks"_s).toArray();
-    QList<DeskTask> tasks;
-    tasks.reserve(array.size());
-    const qint64 parsed = timer.elapsed();
-    for (const QJsonValue value : array)
-        tasks.append(DeskTask::fromJson(value.toObject()));
+    // As the task lists read their answer: straight from the bytes.
+    const QList<DeskTask> tasks =
+        readListAnswer<DeskTask>(body, "tasks"_L1)->records.value_or(QList<DeskTask>{});
     const qint64 decoded = timer.elapsed();
     DeskTaskListModel model;
     model.setTasks(tasks);
@@ -93,8 +94,7 @@ int main(int argc, char **argv)
     view.show();
     app.processEvents();
     report("decode 10,000 tasks, model, filter and table shown", timer.elapsed(), 150);
-    std::printf("    JSON parsed %lld ms, tasks read %lld ms, model and view %lld ms\n",
-                static_cast<long long>(parsed), static_cast<long long>(decoded - parsed),
+    std::printf("    tasks read %lld ms, model and view %lld ms\n", static_cast<long long>(decoded),
                 static_cast<long long>(timer.elapsed() - decoded));
 
     state.set(u"supplier"_s, u"металл"_s);
@@ -117,5 +117,5 @@ int main(int argc, char **argv)
     const auto bytes = tasksWorkbook(tasks, u"buyer@quilmo.local"_s, u"Все задачи"_s);
     report("XLSX of 10,000 tasks encoded", timer.elapsed(), 3000);
     std::printf("    %lld bytes\n", static_cast<long long>(bytes ? bytes->size() : 0));
-    return 0;
+    return allWithin ? 0 : 1;
 }

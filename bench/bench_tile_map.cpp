@@ -3,6 +3,8 @@
 #include "shared/q_tile_map.h"
 #include "shared/tile_cache.h"
 
+#include "bench_report.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -118,15 +120,16 @@ int main(int argc, char **argv)
         map.repaint();
     });
     std::printf("pan step + paint (1280 x 800, 60 markers, 3000-point line): mean %.2f ms, worst %.2f ms "
-                "(limit 16, aim 5)\n",
+                "(aim 5)\n",
                 pan.mean, pan.worst);
+    bool ok = benchFigure("pan step + paint (mean of 200)", pan.mean, "ms", 16);
     const Timing zoom = measure(100, [&](int i) {
         wheel(map, i % 2 ? -120 : 120);
         map.repaint();
     });
-    std::printf(
-        "zoom step + paint (the line projected again): mean %.2f ms, worst %.2f ms (limit 16, aim 5)\n",
-        zoom.mean, zoom.worst);
+    std::printf("zoom step + paint (the line projected again): mean %.2f ms, worst %.2f ms (aim 5)\n",
+                zoom.mean, zoom.worst);
+    ok = benchFigure("zoom step + paint (mean of 100)", zoom.mean, "ms", 16) && ok;
 
     // Panning over 2,000 tiles: every one arrives in the cache, which keeps within its bound.
     TileCache &cache = TileCache::instance();
@@ -137,5 +140,8 @@ int main(int argc, char **argv)
     std::printf("cache after 2000 more tiles: %.1f MB in %lld tiles (bound %.1f MB), %.1f ms\n",
                 cache.bytes() / 1048576.0, qlonglong(cache.count()), cache.limit() / 1048576.0,
                 timer.nsecsElapsed() / 1e6);
-    return cache.bytes() <= cache.limit() ? 0 : 1;
+    ok = benchFigure("tile cache after 2000 more tiles", cache.bytes() / 1048576.0, "MB",
+                     cache.limit() / 1048576.0) &&
+         ok;
+    return ok ? 0 : 1;
 }

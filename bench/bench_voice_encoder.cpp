@@ -1,5 +1,7 @@
 #include "core/platform/voice_encoder.h"
 
+#include "bench_report.h"
+
 #include <QBuffer>
 #include <QElapsedTimer>
 
@@ -28,5 +30,9 @@ int main()
     const qint64 ms = clock.elapsed();
     std::printf("%-40s %6lld ms, %lld bytes%s\n", "encode 5 min of audio", static_cast<long long>(ms),
                 static_cast<long long>(out.size()), ok ? "" : " (FAILED)");
-    return ok && ms < 3000 ? 0 : 1;
+    if (!ok) {
+        benchCannotMeasure("encode 5 min of audio", "the encoder failed");
+        return 1;
+    }
+    return benchFigure("encode 5 min of audio", double(ms), "ms", 3000) ? 0 : 1;
 }

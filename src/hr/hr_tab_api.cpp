@@ -21,11 +21,15 @@ QCoro::Task<HrTabMonth> month(QString actorEmail, QString dept, int year, int mo
                                 {u"year"_s, QString::number(year)},
                                 {u"month"_s, QString::number(month)}};
     const QString path = u"/hr/tab/month"_s;
-    const QJsonObject answer = co_await HrApi::_get(path, query);
+    const Api::Reply reply = co_await HrApi::_fetch(path, query);
+    // A month of a big department is thousands of cells: read straight from the answer's bytes.
+    auto read = reply.completed ? readHrTabMonth(reply.body) : std::nullopt;
+    const QJsonObject answer = read ? read->answer : HrApi::answerOf(reply);
     if (!HrApi::isOk(answer))
         co_return HrTabMonth::failed(HrApi::errorCode(answer));
-    auto read = HrTabMonth::fromAnswer(answer);
-    co_return read ? *read : HrTabMonth::failed(QString::fromUtf8(HrApi::kUnreadable));
+    if (!read || !read->month)
+        co_return HrTabMonth::failed(QString::fromUtf8(HrApi::kUnreadable));
+    co_return *read->month;
 }
 
 QCoro::Task<QJsonObject> byId(QString actorEmail, qint64 id)

@@ -1,10 +1,14 @@
 #include "hr/hr_tab_records.h"
 
 #include "core/net/api_json.h"
+#include "core/records/json_fields.h"
+#include "core/records/json_scan.h"
+#include "core/records/list_answer.h"
 #include "core/records/record_list.h"
 
 #include <QDate>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -14,11 +18,6 @@ namespace {
 QString text(const QJsonObject &json, QStringView key)
 {
     return Api::asText(json.value(key));
-}
-
-double number(const QJsonObject &json, QStringView key)
-{
-    return Api::asDouble(json.value(key));
 }
 
 bool flag(const QJsonObject &json, QStringView key)
@@ -39,14 +38,17 @@ bool isAbsent(const QJsonValue &value)
     return value.isNull() || value.isUndefined();
 }
 
-std::optional<QHash<qint64, HrTabDays>> daysByEmp(const QJsonValue &value)
+// Days filed by person and date, a later day replacing an earlier one. The list comes person by person, so a
+// person's table is looked up once per run of his days.
+template <typename Day> QHash<qint64, QHash<QString, Day>> fileByEmp(const QList<Day> &days)
 {
-    const auto days = readRecords<HrTabDay>(value);
-    if (!days)
-        return std::nullopt;
-    QHash<qint64, HrTabDays> filed;
-    for (const HrTabDay &day : *days)
-        filed[day.empId].insert(day.ymd, day);
+    QHash<qint64, QHash<QString, Day>> filed;
+    QHash<QString, Day> *person = nullptr;
+    for (qsizetype i = 0; i < days.size(); ++i) {
+        if (i == 0 || days[i].empId != days[i - 1].empId)
+            person = &filed[days[i].empId];
+        person->insert(days[i].ymd, days[i]);
+    }
     return filed;
 }
 
@@ -162,17 +164,44 @@ int HrTabSheet::step() const
     return 0;
 }
 
-HrTabDay HrTabDay::fromJson(const QJsonObject &json)
+namespace {
+
+// One reading for both forms of a list element: a whole object, or one read without its tree.
+template <typename Json> HrTabDay readDay(const Json &json)
 {
     HrTabDay day;
-    day.empId = Api::asInt(json.value(u"empId"));
-    day.ymd = text(json, u"ymd");
-    day.hours = number(json, u"hours");
-    day.nightHours = number(json, u"nightHours");
-    day.mark = text(json, u"mark");
-    day.inLeave = flag(json, u"inLeave");
-    day.compLeave = flag(json, u"compLeave");
+    day.empId = Api::asInt(json.value("empId"_L1));
+    day.ymd = fieldText(json, "ymd"_L1);
+    day.hours = Api::asDouble(json.value("hours"_L1));
+    day.nightHours = Api::asDouble(json.value("nightHours"_L1));
+    day.mark = fieldText(json, "mark"_L1);
+    day.inLeave = Api::asFlag(json.value("inLeave"_L1));
+    day.compLeave = Api::asFlag(json.value("compLeave"_L1));
     return day;
+}
+
+template <typename Json> HrSkudDay readSkudDay(const Json &json)
+{
+    return HrSkudDay{fieldText(json, "in"_L1), fieldText(json, "out"_L1), Api::asDouble(json.value("day"_L1)),
+                     Api::asDouble(json.value("night"_L1)), fieldText(json, "warn"_L1)};
+}
+
+template <typename Json> HrTabPlanDay readPlanDay(const Json &json)
+{
+    return HrTabPlanDay{Api::asInt(json.value("empId"_L1)), fieldText(json, "ymd"_L1),
+                        Api::asDouble(json.value("hours"_L1)), Api::asFlag(json.value("dayOff"_L1))};
+}
+
+} // namespace
+
+HrTabDay HrTabDay::fromJson(const QJsonObject &json)
+{
+    return readDay(json);
+}
+
+HrTabDay HrTabDay::fromFields(const JsonFields &json)
+{
+    return readDay(json);
 }
 
 QString HrTabDay::showHours(double hours)
@@ -197,8 +226,12 @@ QString HrTabDay::nightCell() const
 
 HrTabPlanDay HrTabPlanDay::fromJson(const QJsonObject &json)
 {
-    return HrTabPlanDay{Api::asInt(json.value(u"empId")), text(json, u"ymd"), number(json, u"hours"),
-                        flag(json, u"dayOff")};
+    return readPlanDay(json);
+}
+
+HrTabPlanDay HrTabPlanDay::fromFields(const JsonFields &json)
+{
+    return readPlanDay(json);
 }
 
 HrLeaveOpen HrLeaveOpen::fromJson(const QJsonObject &json)
@@ -213,8 +246,12 @@ QString HrLeaveOpen::word() const
 
 HrSkudDay HrSkudDay::fromJson(const QJsonObject &json)
 {
-    return HrSkudDay{text(json, u"in"), text(json, u"out"), number(json, u"day"), number(json, u"night"),
-                     text(json, u"warn")};
+    return readSkudDay(json);
+}
+
+HrSkudDay HrSkudDay::fromFields(const JsonFields &json)
+{
+    return readSkudDay(json);
 }
 
 HrTabLogEntry HrTabLogEntry::fromJson(const QJsonObject &json)
@@ -223,22 +260,94 @@ HrTabLogEntry HrTabLogEntry::fromJson(const QJsonObject &json)
                          text(json, u"details")};
 }
 
-std::optional<HrTabMonth> HrTabMonth::fromAnswer(const QJsonObject &answer)
+namespace {
+
+// Calls `member(key, value)` for each member of the object filling `bytes`, in their order, the values being
+// objects or null. False, and the reading is left to the document parser, for anything else: a key that is
+// not printable ASCII without escapes, another kind of value, a fault, or `member` refusing.
+template <typename Member> bool forEachMember(QByteArrayView bytes, Member &&member)
+{
+    using namespace JsonScan;
+    qsizetype at = skipSpace(bytes, 0);
+    if (at >= bytes.size() || bytes[at] != '{')
+        return false;
+    at = skipSpace(bytes, at + 1);
+    if (at < bytes.size() && bytes[at] == '}')
+        return skipSpace(bytes, at + 1) == bytes.size();
+    while (at < bytes.size() && bytes[at] == '"') {
+        const qsizetype keyEnd = stringEnd(bytes, at);
+        if (keyEnd < 0)
+            return false;
+        const QByteArrayView key = bytes.sliced(at + 1, keyEnd - at - 2);
+        if (std::any_of(key.begin(), key.end(), [](char c) { return c < 0x20 || c > 0x7e || c == '\\'; }))
+            return false;
+        at = skipSpace(bytes, keyEnd);
+        if (at >= bytes.size() || bytes[at] != ':')
+            return false;
+        const qsizetype begin = skipSpace(bytes, at + 1);
+        qsizetype end = -1;
+        if (begin < bytes.size() && bytes[begin] == '{')
+            end = bracketEnd(bytes, begin);
+        else if (bytes.sliced(begin).startsWith("null"))
+            end = begin + 4;
+        if (end < 0 || !member(key, bytes.sliced(begin, end - begin)))
+            return false;
+        at = skipSpace(bytes, end);
+        if (at < bytes.size() && bytes[at] == '}')
+            return skipSpace(bytes, at + 1) == bytes.size();
+        if (at >= bytes.size() || bytes[at] != ',')
+            return false;
+        at = skipSpace(bytes, at + 1);
+    }
+    return false;
+}
+
+// The terminal days as skudByEmp files them, read straight from the bytes of the "skud" object. nullopt when
+// the bytes are of another shape, or two of their people come to the same id (the whole reading then
+// decides).
+std::optional<QHash<qint64, HrSkudDays>> skudFromBytes(QByteArrayView bytes)
+{
+    QHash<qint64, HrSkudDays> filed;
+    JsonFields fields;
+    const bool read = forEachMember(bytes, [&](QByteArrayView empKey, QByteArrayView inner) {
+        const qint64 id = idKey(QString::fromLatin1(empKey));
+        if (filed.contains(id))
+            return false;
+        HrSkudDays &days = filed[id];
+        if (inner.startsWith("null"))
+            return true;
+        return forEachMember(inner, [&](QByteArrayView date, QByteArrayView item) {
+            if (item.startsWith("null")) {
+                days.insert(QString::fromLatin1(date), HrSkudDay::fromJson({}));
+                return true;
+            }
+            if (!fields.read(item))
+                return false;
+            days.insert(QString::fromLatin1(date), HrSkudDay::fromFields(fields));
+            return true;
+        });
+    });
+    return read ? std::optional(std::move(filed)) : std::nullopt;
+}
+
+// The month of an answer whose day and plan lists and terminal days were read already (their places in it may
+// be empty).
+std::optional<HrTabMonth> monthOf(const QJsonObject &answer, const std::optional<QList<HrTabDay>> &days,
+                                  const std::optional<QList<HrTabPlanDay>> &planDays,
+                                  std::optional<QHash<qint64, HrSkudDays>> skud)
 {
     HrTabMonth month;
     month.ok = true;
-    auto days = daysByEmp(answer.value(u"days"));
     const QJsonValue sheet = answer.value(u"sheet");
     if (!days || (!isAbsent(sheet) && !sheet.isObject()))
         return std::nullopt;
-    month.days = std::move(*days);
+    month.days = fileByEmp(*days);
     month.sheet = HrTabSheet::fromJson(sheet.toObject());
     auto employees = readRecords<HrEmployee>(answer.value(u"employees"));
     auto log = readRecords<HrTabLogEntry>(answer.value(u"log"));
-    auto skud = skudByEmp(answer.value(u"skud"));
     auto normByKind = numbersByKey<QString>(answer.value(u"normByKind"), sameKey);
     auto leaves = leavesByEmp(answer.value(u"leaveOpen"));
-    auto plan = planByEmp(answer.value(u"plan"));
+    auto plan = planDays ? std::optional(planByEmp(*planDays)) : std::nullopt;
     auto planNorm = numbersByKey<qint64>(answer.value(u"planNorm"), idKey);
     auto planMissing = textList(answer.value(u"planMissing"));
     if (!employees || !log || !skud || !normByKind || !leaves || !plan || !planNorm || !planMissing)
@@ -260,6 +369,31 @@ std::optional<HrTabMonth> HrTabMonth::fromAnswer(const QJsonObject &answer)
     month.canReject = flag(answer, u"canReject");
     month.canReopen = flag(answer, u"canReopen");
     return month;
+}
+
+} // namespace
+
+std::optional<HrTabMonth> HrTabMonth::fromAnswer(const QJsonObject &answer)
+{
+    return monthOf(answer, readRecords<HrTabDay>(answer.value(u"days")),
+                   readRecords<HrTabPlanDay>(answer.value(u"plan")), skudByEmp(answer.value(u"skud")));
+}
+
+std::optional<HrTabMonthRead> readHrTabMonth(const QByteArray &utf8)
+{
+    const ListAnswerSplit split(utf8, {"days"_L1, "plan"_L1}, {"skud"_L1});
+    if (split.isSplit()) {
+        auto days = readSplitElements<HrTabDay>(split.elements(0));
+        auto plan = readSplitElements<HrTabPlanDay>(split.elements(1));
+        auto skud = skudFromBytes(split.object(0));
+        std::optional<QJsonObject> rest = days && plan && skud ? split.rest() : std::nullopt;
+        if (rest)
+            return HrTabMonthRead{*rest, monthOf(*rest, days, plan, std::move(skud))};
+    }
+    std::optional<QJsonObject> whole = Api::parseObject(utf8);
+    if (!whole)
+        return std::nullopt;
+    return HrTabMonthRead{*whole, HrTabMonth::fromAnswer(*whole)};
 }
 
 HrTabMonth HrTabMonth::failed(const QString &error)
@@ -349,10 +483,12 @@ std::optional<HrTabPlan> planByEmp(const QJsonValue &list)
     const auto days = readRecords<HrTabPlanDay>(list);
     if (!days)
         return std::nullopt;
-    HrTabPlan plan;
-    for (const HrTabPlanDay &day : *days)
-        plan[day.empId].insert(day.ymd, day);
-    return plan;
+    return planByEmp(*days);
+}
+
+HrTabPlan planByEmp(const QList<HrTabPlanDay> &days)
+{
+    return fileByEmp(days);
 }
 
 int daysInMonth(int year, int month)

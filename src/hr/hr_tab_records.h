@@ -35,6 +35,8 @@ struct HrTabSheet
     bool wasRejected() const { return !rejectReason.isEmpty(); }
 };
 
+class JsonFields;
+
 // One filled cell: a person on a date.
 struct HrTabDay
 {
@@ -47,6 +49,7 @@ struct HrTabDay
     bool compLeave = false;
 
     static HrTabDay fromJson(const QJsonObject &json);
+    static HrTabDay fromFields(const JsonFields &json);
 
     // "" for nothing, "8" for a whole number, "7,5" otherwise (one decimal).
     static QString showHours(double hours);
@@ -64,6 +67,7 @@ struct HrTabPlanDay
     bool dayOff = false;
 
     static HrTabPlanDay fromJson(const QJsonObject &json);
+    static HrTabPlanDay fromFields(const JsonFields &json);
 };
 
 // A sick leave ("Б") or vacation ("О") that has started and is not closed yet.
@@ -86,6 +90,7 @@ struct HrSkudDay
     QString warn; // not empty: the terminal did not count the day, and this says why
 
     static HrSkudDay fromJson(const QJsonObject &json);
+    static HrSkudDay fromFields(const JsonFields &json);
 };
 
 struct HrTabLogEntry
@@ -144,7 +149,18 @@ struct HrTabMonth
 
 // The plan-day list of an answer filed by employee and date (a later day replaces an earlier one); missing or
 // null gives an empty plan, a value of another kind nothing.
+// The answer object and its month as HrTabMonth::fromAnswer gives them, read straight from the answer's
+// bytes: the day and plan lists (a cell per person and day) without a document tree. nullopt when the bytes
+// are not one JSON object.
+struct HrTabMonthRead
+{
+    QJsonObject answer;
+    std::optional<HrTabMonth> month;
+};
+std::optional<HrTabMonthRead> readHrTabMonth(const QByteArray &utf8);
+
 std::optional<HrTabPlan> planByEmp(const QJsonValue &list);
+HrTabPlan planByEmp(const QList<HrTabPlanDay> &days);
 
 // The last day number of the month (28 to 31).
 int daysInMonth(int year, int month);

@@ -1,6 +1,7 @@
 #include "procurement/supply_api.h"
 
 #include "core/net/api_base.h"
+#include "core/records/list_answer.h"
 #include "core/records/record_list.h"
 
 using namespace Qt::StringLiterals;
@@ -52,15 +53,17 @@ QCoro::Task<Fetched<SupplyData>> fetchList(QString path, Api::Timeout timeout, Q
                                            QString statusText)
 {
     const Api::Reply reply = co_await Api::get(path, timeout);
-    const auto answer = listAnswer(reply, statusText);
-    if (!answer.ok())
-        co_return Fetched<SupplyData>::failed(answer.error);
-    auto rows = readRecords<SupplyRow>(answer.value->value(u"rows"));
-    if (!rows)
+    if (reply.completed && reply.status != 200)
+        co_return Fetched<SupplyData>::failed(statusText);
+    // The rows are read straight from the answer's bytes: a payment list runs to thousands of invoices.
+    auto read = readListAnswer<SupplyRow>(reply.body, "rows"_L1);
+    if (!read)
+        co_return Fetched<SupplyData>::failed(transportText(reply));
+    if (!read->records)
         co_return Fetched<SupplyData>::failed(statusText);
     SupplyData data;
-    data.rows = std::move(*rows);
-    const QJsonValue count = answer.value->value(key);
+    data.rows = std::move(*read->records);
+    const QJsonValue count = read->answer.value(key);
     if (rule == CountRule::Lenient) {
         data.taskCount = Api::asInt32(count);
     } else if (count.isUndefined()) {

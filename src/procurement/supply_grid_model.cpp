@@ -3,6 +3,8 @@
 #include "core/records/currency.h"
 #include "procurement/supply_search.h"
 
+#include <QHash>
+
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -82,9 +84,126 @@ QString displayText(const SupplyGrid::Row &row, const QString &key)
 
 } // namespace
 
+// The fields a column can sort by: the texts first, then the numbers.
+enum class SupplyGridModel::Field : quint8 {
+    Num,
+    Author,
+    Assignee,
+    Prioritet,
+    Zakazchik,
+    Title,
+    NomerProekta,
+    Postavshchik,
+    Payer,
+    NomerScheta,
+    Currency,
+    Ochorodnost,
+    Deadline,
+    DeliveryDate,
+    CreatedAt,
+    SummaScheta,
+    SummaKOplate,
+    None,
+};
+
+namespace {
+
+using Field = SupplyGridModel::Field;
+
+Field fieldOf(const QString &key)
+{
+    static const QHash<QString, Field> fields{
+        {u"num"_s, Field::Num},
+        {u"author"_s, Field::Author},
+        {u"assignee"_s, Field::Assignee},
+        {u"prioritet"_s, Field::Prioritet},
+        {u"zakazchik"_s, Field::Zakazchik},
+        {u"title"_s, Field::Title},
+        {u"nomerProekta"_s, Field::NomerProekta},
+        {u"postavshchik"_s, Field::Postavshchik},
+        {u"payer"_s, Field::Payer},
+        {u"nomerScheta"_s, Field::NomerScheta},
+        {u"currency"_s, Field::Currency},
+        {u"ochorodnost"_s, Field::Ochorodnost},
+        {u"deadline"_s, Field::Deadline},
+        {u"deliveryDate"_s, Field::DeliveryDate},
+        {u"createdAt"_s, Field::CreatedAt},
+        {u"summaScheta"_s, Field::SummaScheta},
+        {u"summaKOplate"_s, Field::SummaKOplate},
+    };
+    return fields.value(key, Field::None);
+}
+
+const QString *textField(const SupplyGrid::Row &row, Field field)
+{
+    switch (field) {
+    case Field::Num:
+        return &row.num;
+    case Field::Author:
+        return &row.author;
+    case Field::Assignee:
+        return &row.assignee;
+    case Field::Prioritet:
+        return &row.prioritet;
+    case Field::Zakazchik:
+        return &row.zakazchik;
+    case Field::Title:
+        return &row.title;
+    case Field::NomerProekta:
+        return &row.nomerProekta;
+    case Field::Postavshchik:
+        return &row.postavshchik;
+    case Field::Payer:
+        return &row.payer;
+    case Field::NomerScheta:
+        return &row.nomerScheta;
+    case Field::Currency:
+        return &row.currency;
+    default:
+        return nullptr;
+    }
+}
+
+// A field that is no text as the number its SortRole value gives (0 for none).
+double numberField(const SupplyGrid::Row &row, Field field)
+{
+    switch (field) {
+    case Field::Ochorodnost:
+        return row.ochorodnost;
+    case Field::Deadline:
+        return double(row.deadline);
+    case Field::DeliveryDate:
+        return double(row.deliveryDate);
+    case Field::CreatedAt:
+        return double(row.createdAt);
+    case Field::SummaScheta:
+        return row.summaScheta;
+    case Field::SummaKOplate:
+        return row.summaKOplate;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
 SupplyGridModel::SupplyGridModel(bool hasDocs, QObject *parent)
     : QAbstractTableModel(parent), m_columns(SupplyGrid::columns(hasDocs))
-{}
+{
+    m_fields.reserve(size_t(m_columns.size()));
+    for (const SupplyGrid::Column &column : m_columns)
+        m_fields.push_back(fieldOf(column.key));
+}
+
+bool SupplyGridModel::sortsBefore(int leftRow, int rightRow, int column) const
+{
+    const SupplyGrid::Row &left = m_rows.at(leftRow);
+    const SupplyGrid::Row &right = m_rows.at(rightRow);
+    const Field field = m_fields.at(size_t(column));
+    if (const QString *text = textField(left, field))
+        return text->compare(*textField(right, field), Qt::CaseInsensitive) < 0;
+    return numberField(left, field) < numberField(right, field);
+}
 
 void SupplyGridModel::setRows(QList<SupplyGrid::Row> rows, bool sameRows)
 {
@@ -159,7 +278,9 @@ SupplyGridProxy::SupplyGridProxy(QObject *parent) : QSortFilterProxyModel(parent
 void SupplyGridProxy::setVisible(std::vector<bool> visible)
 {
     m_visible = std::move(visible);
-    invalidateFilter();
+    // Rebuilt whole rather than refiltered: a keystroke hides or shows rows in thousands of separate runs,
+    // and the view and its header answer each run's removal or insertion by walking every row.
+    invalidate();
 }
 
 bool SupplyGridProxy::filterAcceptsRow(int sourceRow, const QModelIndex &) const
@@ -167,8 +288,16 @@ bool SupplyGridProxy::filterAcceptsRow(int sourceRow, const QModelIndex &) const
     return size_t(sourceRow) >= m_visible.size() || m_visible[size_t(sourceRow)];
 }
 
+void SupplyGridProxy::setSourceModel(QAbstractItemModel *model)
+{
+    m_grid = qobject_cast<const SupplyGridModel *>(model);
+    QSortFilterProxyModel::setSourceModel(model);
+}
+
 bool SupplyGridProxy::lessThan(const QModelIndex &left, const QModelIndex &right) const
 {
+    if (m_grid && sortRole() == SupplyGridModel::SortRole && left.column() == right.column())
+        return m_grid->sortsBefore(left.row(), right.row(), left.column());
     const QVariant a = left.data(SupplyGridModel::SortRole);
     const QVariant b = right.data(SupplyGridModel::SortRole);
     if (a.typeId() == QMetaType::QString)

@@ -33,9 +33,17 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // Whether the left row sorts before the right one in the column, as their SortRole values compare (texts
+    // without regard to case, numbers by value), without building those values: a sort asks this of
+    // thousands of row pairs.
+    bool sortsBefore(int leftRow, int rightRow, int column) const;
+
+    // The row field a column shows.
+    enum class Field : quint8;
 
 private:
     const QList<SupplyGrid::Column> &m_columns;
+    std::vector<Field> m_fields; // the field each column shows, looked up once
     QList<SupplyGrid::Row> m_rows;
 };
 
@@ -48,6 +56,7 @@ public:
     explicit SupplyGridProxy(QObject *parent = nullptr);
     // One flag per source row; rows past its end are shown.
     void setVisible(std::vector<bool> visible);
+    void setSourceModel(QAbstractItemModel *model) override;
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
@@ -55,4 +64,5 @@ protected:
 
 private:
     std::vector<bool> m_visible;
+    const SupplyGridModel *m_grid = nullptr; // the source when it is the grid's model, compared directly
 };

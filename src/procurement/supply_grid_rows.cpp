@@ -30,6 +30,12 @@ double queueNumber(const QString &text)
 
 Row buildRow(const SupplyRow &row)
 {
+    SupplySearch::YmdMemo days;
+    return buildRow(row, days);
+}
+
+Row buildRow(const SupplyRow &row, SupplySearch::YmdMemo &days)
+{
     Row cells;
     cells.taskId = row.taskId;
     cells.ochorodnost = queueNumber(row.ochorodnost);
@@ -45,7 +51,7 @@ Row buildRow(const SupplyRow &row)
     if (row.fromBalance)
         cells.num += QChar(kBalanceSpend);
     cells.deadline = row.deadlineMs.value_or(0);
-    cells.deliveryDate = SupplySearch::ymdMs(row.deliveryDate).value_or(0);
+    cells.deliveryDate = days.ms(row.deliveryDate).value_or(0);
     cells.createdAt = row.createdAtMs.value_or(0);
     cells.author = row.author;
     cells.assignee = row.assignee;
@@ -67,8 +73,9 @@ QList<Row> buildGridRows(const QList<SupplyRow> &rows)
 {
     QList<Row> built;
     built.reserve(rows.size());
+    SupplySearch::YmdMemo days;
     for (const SupplyRow &row : rows)
-        built << buildRow(row);
+        built << buildRow(row, days);
     return built;
 }
 

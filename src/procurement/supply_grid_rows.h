@@ -5,6 +5,10 @@
 #include <QList>
 #include <QString>
 
+namespace SupplySearch {
+class YmdMemo;
+}
+
 // The rows and columns of the invoice grid, built from the loaded invoice rows.
 namespace SupplyGrid {
 
@@ -41,6 +45,7 @@ struct Row
 // The "ochorodnost" text as a number: a whole number, else a decimal with a comma as the point, else 0.
 double queueNumber(const QString &text);
 Row buildRow(const SupplyRow &row);
+Row buildRow(const SupplyRow &row, SupplySearch::YmdMemo &days);
 QList<Row> buildGridRows(const QList<SupplyRow> &rows);
 // The number of the "num" cell without its markers.
 QString numOfRow(const Row &row);

@@ -1,6 +1,7 @@
 #include "procurement/supply_records.h"
 
 #include "core/net/api_json.h"
+#include "core/records/json_fields.h"
 #include "core/records/proekt_names.h"
 #include "core/records/record_list.h"
 
@@ -24,38 +25,50 @@ double sum(const QJsonValue &value)
     return std::isfinite(amount) ? amount : 0.0;
 }
 
+// One reading for both forms of a list element: a whole object, or one read without its tree.
+template <typename Json> SupplyRow readRow(const Json &json)
+{
+    const auto text = [&json](QLatin1StringView key) { return fieldText(json, key); };
+    SupplyRow row;
+    row.taskId = text("taskId"_L1);
+    row.title = text("title"_L1);
+    row.ochorodnost = text("ochorodnost"_L1);
+    row.idTaskCommon = text("idTaskCommon"_L1);
+    row.quilmoNum = text("quilmoNum"_L1);
+    row.deadlineMs = optionalMs(json.value("deadlineMs"_L1));
+    row.prioritet = text("prioritet"_L1);
+    row.zakazchik = text("zakazchik"_L1);
+    row.nomerProekta = text("nomerProekta"_L1);
+    row.proektyAll = proektNamesFromJson(json.value("proektyAll"_L1), row.nomerProekta);
+    row.deliveryDate = text("deliveryDate"_L1);
+    row.postavshchik = text("postavshchik"_L1);
+    row.nomerScheta = text("nomerScheta"_L1);
+    row.summaScheta = sum(json.value("summaScheta"_L1));
+    row.summaKOplate = sum(json.value("summaKOplate"_L1));
+    row.paymentState = text("paymentState"_L1);
+    row.createdAtMs = optionalMs(json.value("createdAtMs"_L1));
+    row.author = text("author"_L1);
+    row.assignee = text("assignee"_L1);
+    row.fromApproval = Api::asFlag(json.value("fromApproval"_L1));
+    row.isBalance = Api::asFlag(json.value("isBalance"_L1));
+    row.fromBalance = Api::asFlag(json.value("fromBalance"_L1));
+    row.payer = text("payer"_L1);
+    row.deliveryPercent = Api::asInt32(json.value("deliveryPercent"_L1));
+    row.paidTotal = sum(json.value("paidTotal"_L1));
+    row.currency = fieldText(json, "currency"_L1, kRub);
+    return row;
+}
+
 } // namespace
 
 SupplyRow SupplyRow::fromJson(const QJsonObject &json)
 {
-    SupplyRow row;
-    row.taskId = Api::asText(json.value(u"taskId"));
-    row.title = Api::asText(json.value(u"title"));
-    row.ochorodnost = Api::asText(json.value(u"ochorodnost"));
-    row.idTaskCommon = Api::asText(json.value(u"idTaskCommon"));
-    row.quilmoNum = Api::asText(json.value(u"quilmoNum"));
-    row.deadlineMs = optionalMs(json.value(u"deadlineMs"));
-    row.prioritet = Api::asText(json.value(u"prioritet"));
-    row.zakazchik = Api::asText(json.value(u"zakazchik"));
-    row.nomerProekta = Api::asText(json.value(u"nomerProekta"));
-    row.proektyAll = proektNamesFromJson(json.value(u"proektyAll"), row.nomerProekta);
-    row.deliveryDate = Api::asText(json.value(u"deliveryDate"));
-    row.postavshchik = Api::asText(json.value(u"postavshchik"));
-    row.nomerScheta = Api::asText(json.value(u"nomerScheta"));
-    row.summaScheta = sum(json.value(u"summaScheta"));
-    row.summaKOplate = sum(json.value(u"summaKOplate"));
-    row.paymentState = Api::asText(json.value(u"paymentState"));
-    row.createdAtMs = optionalMs(json.value(u"createdAtMs"));
-    row.author = Api::asText(json.value(u"author"));
-    row.assignee = Api::asText(json.value(u"assignee"));
-    row.fromApproval = Api::asFlag(json.value(u"fromApproval"));
-    row.isBalance = Api::asFlag(json.value(u"isBalance"));
-    row.fromBalance = Api::asFlag(json.value(u"fromBalance"));
-    row.payer = Api::asText(json.value(u"payer"));
-    row.deliveryPercent = Api::asInt32(json.value(u"deliveryPercent"));
-    row.paidTotal = sum(json.value(u"paidTotal"));
-    row.currency = Api::asText(json.value(u"currency"), kRub);
-    return row;
+    return readRow(json);
+}
+
+SupplyRow SupplyRow::fromFields(const JsonFields &json)
+{
+    return readRow(json);
 }
 
 ReportMoneyLine ReportMoneyLine::fromJson(const QJsonObject &json)

@@ -10,6 +10,8 @@
 // The rows of the payments grid and of its two side panels, as the supply server sends them.
 
 // One invoice row.
+class JsonFields;
+
 struct SupplyRow
 {
     QString taskId; // "quilmo_<id>" for a task of the task desk
@@ -40,6 +42,8 @@ struct SupplyRow
     QString currency = QStringLiteral("RUB");
 
     static SupplyRow fromJson(const QJsonObject &json);
+    // The same row from a list element read without its tree (long lists).
+    static SupplyRow fromFields(const JsonFields &json);
 };
 
 // One list answer.

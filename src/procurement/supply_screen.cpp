@@ -461,11 +461,12 @@ void SupplyScreen::reindex()
         return;
     s->index.reserve(size_t(s->data->rows.size()));
     QHash<QString, QString> innBySupplier; // one lookup per distinct supplier
+    SupplySearch::YmdMemo days;
     for (const SupplyRow &row : s->data->rows) {
         auto it = innBySupplier.find(row.postavshchik);
         if (it == innBySupplier.end())
             it = innBySupplier.insert(row.postavshchik, ApiClient::supplierInn(row.postavshchik));
-        s->index.push_back(SupplySearch::indexRow(row, *it));
+        s->index.push_back(SupplySearch::indexRow(row, *it, days));
     }
 }
 

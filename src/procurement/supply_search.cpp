@@ -192,7 +192,21 @@ QString date(std::optional<qint64> ms)
     return QDateTime::fromMSecsSinceEpoch(*ms).date().toString(u"dd.MM.yyyy"_s);
 }
 
+std::optional<qint64> YmdMemo::ms(const QString &text)
+{
+    auto it = m_known.constFind(text);
+    if (it == m_known.cend())
+        it = m_known.insert(text, ymdMs(text));
+    return *it;
+}
+
 RowIndex indexRow(const SupplyRow &row, const QString &inn)
+{
+    YmdMemo days;
+    return indexRow(row, inn, days);
+}
+
+RowIndex indexRow(const SupplyRow &row, const QString &inn, YmdMemo &days)
 {
     RowIndex index;
     index.inn = inn;
@@ -200,7 +214,7 @@ RowIndex indexRow(const SupplyRow &row, const QString &inn)
     for (const Field &field : fields())
         index.hay << (field.kind == FieldKind::Text ? searchHay(row, field.key, inn).toLower() : QString());
     index.deadline = row.deadlineMs;
-    index.delivery = ymdMs(row.deliveryDate);
+    index.delivery = days.ms(row.deliveryDate);
     return index;
 }
 

@@ -48,6 +48,16 @@ QStringList hintsFor(const QStringList &options, const QString &typed);
 std::optional<qint64> parseDateInput(const QString &text);
 // Local midnight of an ISO date or date-time's calendar day, in epoch ms; none when unreadable.
 std::optional<qint64> ymdMs(const QString &text);
+// ymdMs over the rows of one list: each distinct text is turned into a time once, since every local-time
+// conversion consults the time zone anew and a list repeats its dates.
+class YmdMemo
+{
+public:
+    std::optional<qint64> ms(const QString &text);
+
+private:
+    QHash<QString, std::optional<qint64>> m_known;
+};
 // "дд.мм.гггг" of the local date, "—" for none.
 QString date(std::optional<qint64> ms);
 
@@ -61,6 +71,7 @@ struct RowIndex
     std::optional<qint64> delivery;
 };
 RowIndex indexRow(const SupplyRow &row, const QString &inn);
+RowIndex indexRow(const SupplyRow &row, const QString &inn, YmdMemo &days);
 
 // The active filters, read once per change.
 class Matcher

@@ -1,6 +1,7 @@
 #include "procurement/task_lists_api.h"
 
 #include "core/net/api_base.h"
+#include "core/records/list_answer.h"
 #include "core/records/record_list.h"
 
 using namespace Qt::StringLiterals;
@@ -14,13 +15,16 @@ constexpr auto kReportTimeout = std::chrono::seconds(60);
 
 const auto kNoReportRight = u"Нет права на отчёты. Обратитесь к администратору."_s;
 
-// The tasks of a 200 answer with ok true; nothing for anything else.
+// The tasks of a 200 answer with ok true; nothing for anything else. The list is read straight from the
+// answer's bytes: a department's list runs to thousands of tasks.
 std::optional<QList<DeskTask>> taskList(const Api::Reply &reply)
 {
-    const auto answer = reply.object200();
-    if (!answer || !Api::asFlag(answer->value(u"ok")))
+    if (!reply.ok200())
         return std::nullopt;
-    return readRecords<DeskTask>(answer->value(u"tasks"));
+    auto read = readListAnswer<DeskTask>(reply.body, "tasks"_L1);
+    if (!read || !Api::asFlag(read->answer.value(u"ok")))
+        return std::nullopt;
+    return std::move(read->records);
 }
 
 QCoro::Task<ReportResult> report(QString path, QString refusedText)

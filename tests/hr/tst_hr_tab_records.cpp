@@ -1,5 +1,7 @@
 #include "hr/hr_tab_records.h"
 
+#include "core/net/api_json.h"
+
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QtTest>
@@ -18,6 +20,33 @@ HrTabMonth read(QJsonObject answer)
 {
     answer.insert(u"ok"_s, true);
     return HrTabMonth::fromAnswer(answer).value_or(HrTabMonth::failed(u"unreadable"_s));
+}
+
+// The cells of a month in a fixed order, so that two readings compare on all of them.
+QStringList cellsOf(const HrTabMonth &month)
+{
+    QStringList cells;
+    for (auto emp = month.days.cbegin(); emp != month.days.cend(); ++emp)
+        for (const HrTabDay &day : emp.value())
+            cells << u"day %1 %2 %3 %4 %5 %6 %7"_s.arg(emp.key())
+                         .arg(day.ymd)
+                         .arg(day.hours)
+                         .arg(day.nightHours)
+                         .arg(day.mark)
+                         .arg(day.inLeave)
+                         .arg(day.compLeave);
+    for (auto emp = month.plan.cbegin(); emp != month.plan.cend(); ++emp)
+        for (const HrTabPlanDay &day : emp.value())
+            cells << u"plan %1 %2 %3 %4"_s.arg(emp.key()).arg(day.ymd).arg(day.hours).arg(day.dayOff);
+    for (auto emp = month.skud.cbegin(); emp != month.skud.cend(); ++emp)
+        for (auto day = emp.value().cbegin(); day != emp.value().cend(); ++day)
+            cells << u"skud %1 %2 %3 %4 %5 %6 %7"_s.arg(emp.key())
+                         .arg(day.key(), day->in, day->out)
+                         .arg(day->day)
+                         .arg(day->night)
+                         .arg(day->warn);
+    cells.sort();
+    return cells;
 }
 
 } // namespace
@@ -44,6 +73,8 @@ private Q_SLOTS:
     void dates();
     void places_data();
     void places();
+    void readFromBytes_data();
+    void readFromBytes();
 };
 
 void TestHrTabRecords::showHours_data()
@@ -315,6 +346,60 @@ void TestHrTabRecords::places()
     QCOMPARE(place->dept, dept);
     QCOMPARE(place->year, year);
     QCOMPARE(place->month, month);
+}
+
+void TestHrTabRecords::readFromBytes_data()
+{
+    QTest::addColumn<QByteArray>("utf8");
+    const QByteArray rest =
+        R"("ok":true,"employees":[{"id":1,"fio":"Я"}],"skud":{"1":{"2026-03-02":{"in":"07:55","day":8}}})";
+    QTest::newRow("both lists")
+        << R"({"days":[{"empId":1,"ymd":"2026-03-02","hours":8},{"empId":"2","ymd":"2026-03-0\u0033","mark":"Б","inLeave":true},{"empId":1,"ymd":"2026-03-02","hours":9,"nightHours":2.5}],"plan":[{"empId":1,"ymd":"2026-03-02","hours":11},{"empId":1,"ymd":"2026-03-04","dayOff":true}],)" +
+               rest + "}";
+    QTest::newRow("plan first, lists empty") << R"({"plan":[],)" + rest + R"(,"days":[]})";
+    QTest::newRow("plan missing") << R"({"days":[{"empId":1,"ymd":"2026-03-02","hours":8}],)" + rest + "}";
+    QTest::newRow("days an object") << R"({"days":{},"plan":[],)" + rest + "}";
+    QTest::newRow("a number among the days") << R"({"days":[{"empId":1},5],"plan":[],)" + rest + "}";
+    QTest::newRow("days twice") << R"({"days":[{"empId":1,"ymd":"a"}],"plan":[],"days":[],)" + rest + "}";
+    QTest::newRow("a fault in a plan day") << R"({"days":[],"plan":[{"empId":1,}],)" + rest + "}";
+    const QByteArray lists = R"("ok":true,"days":[{"empId":1,"ymd":"2026-03-02","hours":8}],"plan":[],)";
+    QTest::newRow("skud: nulls, a day twice, escapes in a day")
+        << "{" + lists +
+               R"("skud":{"1":{"2026-03-02":null,"2026-03-03":{"in":"0\u0037:55","warn":"нет"},"2026-03-03":{"in":"08:00","day":"8,5"}},"2":null, "x" : { } }})";
+    QTest::newRow("skud: two people with one id")
+        << "{" + lists + R"("skud":{"1":{},"01":{"2026-03-02":{"day":1}}}})";
+    QTest::newRow("skud: a person twice")
+        << "{" + lists + R"("skud":{"1":{"a":{"day":1}},"1":{"b":{"day":2}}}})";
+    QTest::newRow("skud: a key not in ASCII") << "{" + lists + R"("skud":{"1":{"дата":{"day":1}}}})";
+    QTest::newRow("skud: a day a text") << "{" + lists + R"("skud":{"1":{"2026-03-02":"8"}}})";
+    QTest::newRow("skud: a fault in a day") << "{" + lists + R"("skud":{"1":{"2026-03-02":{"day":}}}})";
+    QTest::newRow("skud: null") << "{" + lists + R"("skud":null})";
+    QTest::newRow("skud: a list") << "{" + lists + R"("skud":[]})";
+    QTest::newRow("a refusal") << QByteArray(R"({"ok":false,"error":"no_access"})");
+    QTest::newRow("no JSON") << QByteArray("<html>");
+}
+
+// The month read from the answer's bytes is the month of the whole answer, whatever its shape.
+void TestHrTabRecords::readFromBytes()
+{
+    QFETCH(QByteArray, utf8);
+    const std::optional<QJsonObject> whole = Api::parseObject(utf8);
+    const std::optional<HrTabMonthRead> read = readHrTabMonth(utf8);
+    QCOMPARE(read.has_value(), whole.has_value());
+    if (!read)
+        return;
+    QJsonObject rest = read->answer;
+    QJsonObject expected = *whole;
+    for (const QString key : {u"days"_s, u"plan"_s, u"skud"_s}) {
+        QCOMPARE(rest.contains(key), expected.contains(key));
+        rest.remove(key);
+        expected.remove(key);
+    }
+    QCOMPARE(rest, expected);
+    const std::optional<HrTabMonth> month = HrTabMonth::fromAnswer(*whole);
+    QCOMPARE(read->month.has_value(), month.has_value());
+    if (month)
+        QCOMPARE(cellsOf(*read->month), cellsOf(*month));
 }
 
 QTEST_GUILESS_MAIN(TestHrTabRecords)

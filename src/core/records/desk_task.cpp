@@ -1,6 +1,7 @@
 #include "core/records/desk_task.h"
 
 #include "core/net/api_json.h"
+#include "core/records/json_fields.h"
 #include "core/records/proekt_names.h"
 
 #include <QHash>
@@ -14,10 +15,62 @@ const auto kCancelled = u"cancelled"_s;
 const auto kSupplyDone = u"supply_done"_s;
 
 // A real number under the first key whose value is not null.
-double firstPresent(const QJsonObject &json, const QString &key, const QString &fallbackKey)
+template <typename Json>
+double firstPresent(const Json &json, QLatin1StringView key, QLatin1StringView fallbackKey)
 {
     const QJsonValue value = json.value(key);
     return Api::asDouble(value.isNull() || value.isUndefined() ? json.value(fallbackKey) : value);
+}
+
+// One reading for both forms of an element: a whole object, or one read without its tree.
+template <typename Json> DeskTask readTask(const Json &json)
+{
+    const auto text = [&json](QLatin1StringView key) { return fieldText(json, key); };
+    const auto integer = [&json](QLatin1StringView key) { return Api::asInt(json.value(key)); };
+    const auto real = [&json](QLatin1StringView key) { return Api::asDouble(json.value(key)); };
+    const auto flag = [&json](QLatin1StringView key) { return Api::asFlag(json.value(key)); };
+    const QJsonValue share = json.value("share"_L1);
+
+    DeskTask task;
+    task.id = integer("id"_L1);
+    task.quilmoNum = integer("quilmoNum"_L1);
+    task.title = text("title"_L1);
+    task.zakazchik = text("zakazchik"_L1);
+    task.prioritet = text("prioritet"_L1);
+    task.status = text("status"_L1);
+    task.docsPercent = integer("docsPercent"_L1);
+    task.docsCount = integer("docsCount"_L1);
+    task.docsSum = real("docsSum"_L1);
+    task.docsDateMin = integer("docsDateMin"_L1);
+    task.docsDateMax = integer("docsDateMax"_L1);
+    task.docsNums = text("docsNums"_L1);
+    task.fromBalance = flag("fromBalance"_L1);
+    task.authorName = text("authorName"_L1);
+    task.authorEmail = text("authorEmail"_L1);
+    task.assigneeName = text("assigneeName"_L1);
+    task.assigneeEmail = text("assigneeEmail"_L1);
+    task.deadline = integer("deadline"_L1);
+    task.createdAt = integer("createdAt"_L1);
+    task.summaScheta = real("summaScheta"_L1);
+    task.summaKOplate = real("summaKOplate"_L1);
+    task.paid = real("paid"_L1);
+    task.matchedNums = Api::asTexts(json.value("matchedNums"_L1));
+    task.share = share.isNull() || share.isUndefined() ? 100 : Api::asDouble(share);
+    task.paidShare = firstPresent(json, "paidShare"_L1, "paid"_L1);
+    task.summaSchetaShare = firstPresent(json, "summaSchetaShare"_L1, "summaScheta"_L1);
+    task.closedAt = integer("closedAt"_L1);
+    task.proekt = text("proekt"_L1);
+    task.deliveryDate = text("deliveryDate"_L1);
+    task.proekty = proektNamesFromJson(json.value("proekty"_L1), task.proekt);
+    task.nomerScheta = text("nomerScheta"_L1);
+    task.deliveryPercent = integer("deliveryPercent"_L1);
+    task.isBalance = flag("isBalance"_L1);
+    task.payer = text("payer"_L1);
+    task.taskText = text("taskText"_L1);
+    task.supplier = text("supplier"_L1);
+    task.currency = fieldText(json, "currency"_L1, u"RUB"_s);
+    task.logiState = text("logiState"_L1);
+    return task;
 }
 
 } // namespace
@@ -58,50 +111,10 @@ QString DeskTask::statusLabel() const
 
 DeskTask DeskTask::fromJson(const QJsonObject &json)
 {
-    const auto text = [&json](const char16_t *key) { return Api::asText(json.value(key)); };
-    const auto integer = [&json](const char16_t *key) { return Api::asInt(json.value(key)); };
-    const auto real = [&json](const char16_t *key) { return Api::asDouble(json.value(key)); };
-    const auto flag = [&json](const char16_t *key) { return Api::asFlag(json.value(key)); };
-    const QJsonValue share = json.value(u"share");
+    return readTask(json);
+}
 
-    DeskTask task;
-    task.id = integer(u"id");
-    task.quilmoNum = integer(u"quilmoNum");
-    task.title = text(u"title");
-    task.zakazchik = text(u"zakazchik");
-    task.prioritet = text(u"prioritet");
-    task.status = text(u"status");
-    task.docsPercent = integer(u"docsPercent");
-    task.docsCount = integer(u"docsCount");
-    task.docsSum = real(u"docsSum");
-    task.docsDateMin = integer(u"docsDateMin");
-    task.docsDateMax = integer(u"docsDateMax");
-    task.docsNums = text(u"docsNums");
-    task.fromBalance = flag(u"fromBalance");
-    task.authorName = text(u"authorName");
-    task.authorEmail = text(u"authorEmail");
-    task.assigneeName = text(u"assigneeName");
-    task.assigneeEmail = text(u"assigneeEmail");
-    task.deadline = integer(u"deadline");
-    task.createdAt = integer(u"createdAt");
-    task.summaScheta = real(u"summaScheta");
-    task.summaKOplate = real(u"summaKOplate");
-    task.paid = real(u"paid");
-    task.matchedNums = Api::asTexts(json.value(u"matchedNums"));
-    task.share = share.isNull() || share.isUndefined() ? 100 : Api::asDouble(share);
-    task.paidShare = firstPresent(json, u"paidShare"_s, u"paid"_s);
-    task.summaSchetaShare = firstPresent(json, u"summaSchetaShare"_s, u"summaScheta"_s);
-    task.closedAt = integer(u"closedAt");
-    task.proekt = text(u"proekt");
-    task.deliveryDate = text(u"deliveryDate");
-    task.proekty = proektNamesFromJson(json.value(u"proekty"), task.proekt);
-    task.nomerScheta = text(u"nomerScheta");
-    task.deliveryPercent = integer(u"deliveryPercent");
-    task.isBalance = flag(u"isBalance");
-    task.payer = text(u"payer");
-    task.taskText = text(u"taskText");
-    task.supplier = text(u"supplier");
-    task.currency = Api::asText(json.value(u"currency"), u"RUB"_s);
-    task.logiState = text(u"logiState");
-    return task;
+DeskTask DeskTask::fromFields(const JsonFields &json)
+{
+    return readTask(json);
 }

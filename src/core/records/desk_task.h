@@ -5,6 +5,8 @@
 #include <QStringList>
 
 // The supply task as every list, board and card reads it. Times are epoch milliseconds (0 = none).
+class JsonFields;
+
 struct DeskTask
 {
     qint64 id = 0;
@@ -52,6 +54,8 @@ struct DeskTask
     QString statusLabel() const;
 
     static DeskTask fromJson(const QJsonObject &json);
+    // The same record from a list element read without its tree (long lists).
+    static DeskTask fromFields(const JsonFields &json);
 };
 
 // The Russian label of a status code; a code outside the table is shown as it is.

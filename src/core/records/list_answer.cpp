@@ -3,7 +3,9 @@
 #include "core/records/json_scan.h"
 
 #include <QJsonDocument>
+
 #include <QJsonParseError>
+#include <algorithm>
 
 using namespace JsonScan;
 
@@ -27,20 +29,29 @@ qsizetype valueEnd(QByteArrayView bytes, qsizetype at)
 
 } // namespace
 
-ListAnswerSplit::ListAnswerSplit(const QByteArray &utf8, QLatin1StringView key) : m_utf8(utf8)
+ListAnswerSplit::ListAnswerSplit(const QByteArray &utf8, QLatin1StringView key)
+    : ListAnswerSplit(utf8, QList<QLatin1StringView>{key})
+{}
+
+ListAnswerSplit::ListAnswerSplit(const QByteArray &utf8, const QList<QLatin1StringView> &keys,
+                                 const QList<QLatin1StringView> &objectKeys)
+    : m_utf8(utf8), m_listCount(keys.size())
 {
-    m_split = split(key);
+    m_lists.resize(keys.size() + objectKeys.size());
+    for (qsizetype i = keys.size(); i < m_lists.size(); ++i)
+        m_lists[i].object = true;
+    m_split = split(keys + objectKeys);
 }
 
-// Walks the top-level members to find the one list under `key`; the other values are only passed over,
+// Walks the top-level members to find the one list under each key; the other values are only passed over,
 // the parse of the rest judges them.
-bool ListAnswerSplit::split(QLatin1StringView key)
+bool ListAnswerSplit::split(const QList<QLatin1StringView> &keys)
 {
     const QByteArrayView bytes(m_utf8);
     qsizetype at = skipSpace(bytes, 0);
     if (at >= bytes.size() || bytes[at] != '{')
         return false;
-    bool found = false;
+    qsizetype found = 0;
     at = skipSpace(bytes, at + 1);
     while (at < bytes.size() && bytes[at] == '"') {
         const qsizetype keyEnd = stringEnd(bytes, at);
@@ -54,12 +65,17 @@ bool ListAnswerSplit::split(QLatin1StringView key)
             return false;
         const qsizetype begin = skipSpace(bytes, at + 1);
         qsizetype end = -1;
-        if (name == QByteArrayView(key.data(), key.size())) {
-            if (found)
+        const auto key = std::find_if(keys.cbegin(), keys.cend(), [name](QLatin1StringView k) {
+            return name == QByteArrayView(k.data(), k.size());
+        });
+        if (key != keys.cend()) {
+            List &list = m_lists[key - keys.cbegin()];
+            if (list.found)
                 return false;
-            found = true;
-            m_listBegin = begin;
-            end = m_listEnd = splitList(begin);
+            list.found = true;
+            ++found;
+            list.begin = begin;
+            end = list.end = list.object ? cutObject(begin, list.elements) : splitList(begin, list.elements);
         } else {
             end = valueEnd(bytes, begin);
         }
@@ -71,12 +87,12 @@ bool ListAnswerSplit::split(QLatin1StringView key)
         else
             break;
     }
-    return found;
+    return found == keys.size();
 }
 
 // Cuts the list opening at `begin` into its elements, every one an object, separated by commas and spaces
 // only; returns where the list ends (past its bracket), -1 when it is not such a list.
-qsizetype ListAnswerSplit::splitList(qsizetype begin)
+qsizetype ListAnswerSplit::splitList(qsizetype begin, QList<QByteArrayView> &elements)
 {
     const QByteArrayView bytes(m_utf8);
     if (begin >= bytes.size() || bytes[begin] != '[')
@@ -88,7 +104,7 @@ qsizetype ListAnswerSplit::splitList(qsizetype begin)
         const qsizetype end = bracketEnd(bytes, at);
         if (end < 0 || bytes[end - 1] != '}')
             return -1;
-        m_elements << bytes.sliced(at, end - at);
+        elements << bytes.sliced(at, end - at);
         at = skipSpace(bytes, end);
         if (at < bytes.size() && bytes[at] == ']')
             return at + 1;
@@ -99,13 +115,33 @@ qsizetype ListAnswerSplit::splitList(qsizetype begin)
     return -1;
 }
 
+// Takes the object opening at `begin` whole; returns where it ends, -1 when it is no object.
+qsizetype ListAnswerSplit::cutObject(qsizetype begin, QList<QByteArrayView> &elements) const
+{
+    const QByteArrayView bytes(m_utf8);
+    if (begin >= bytes.size() || bytes[begin] != '{')
+        return -1;
+    const qsizetype end = bracketEnd(bytes, begin);
+    if (end < 0 || bytes[end - 1] != '}')
+        return -1;
+    elements << bytes.sliced(begin, end - begin);
+    return end;
+}
+
 std::optional<QJsonObject> ListAnswerSplit::rest() const
 {
+    QList<const List *> lists;
+    for (const List &list : m_lists)
+        lists << &list;
+    std::sort(lists.begin(), lists.end(), [](const List *a, const List *b) { return a->begin < b->begin; });
     QByteArray bytes;
-    bytes.reserve(m_utf8.size() - (m_listEnd - m_listBegin) + 2);
-    bytes.append(QByteArrayView(m_utf8).first(m_listBegin))
-        .append("[]")
-        .append(QByteArrayView(m_utf8).sliced(m_listEnd));
+    bytes.reserve(m_utf8.size());
+    qsizetype at = 0;
+    for (const List *list : std::as_const(lists)) {
+        bytes.append(QByteArrayView(m_utf8).sliced(at, list->begin - at)).append(list->object ? "{}" : "[]");
+        at = list->end;
+    }
+    bytes.append(QByteArrayView(m_utf8).sliced(at));
     return Api::parseObject(bytes);
 }
 

@@ -25,23 +25,40 @@ class ListAnswerSplit
 {
 public:
     ListAnswerSplit(const QByteArray &utf8, QLatin1StringView key);
+    // Several lists of one answer, and objects cut out whole (each left to a reader of its own); split only
+    // when every key holds such a value.
+    ListAnswerSplit(const QByteArray &utf8, const QList<QLatin1StringView> &keys,
+                    const QList<QLatin1StringView> &objectKeys = {});
 
-    // Whether the list was found and cut out; when not, the answer is read whole.
+    // Whether the lists were found and cut out; when not, the answer is read whole.
     bool isSplit() const { return m_split; }
-    // The answer without its list (the list's place holds an empty list); nullopt when that is not JSON.
+    // The answer without its lists and objects (each one's place holds an empty one); nullopt when that is
+    // not JSON.
     std::optional<QJsonObject> rest() const;
-    const QList<QByteArrayView> &elements() const { return m_elements; }
+    // The elements of the list under the key of that place in the keys.
+    const QList<QByteArrayView> &elements(qsizetype list = 0) const { return m_lists.at(list).elements; }
+    // The bytes of the object under the key of that place in the object keys.
+    QByteArrayView object(qsizetype index) const { return m_lists.at(m_listCount + index).elements.first(); }
     // One element parsed alone; nullopt when it is not a JSON object.
     static std::optional<QJsonObject> element(QByteArrayView bytes);
 
 private:
-    bool split(QLatin1StringView key);
-    qsizetype splitList(qsizetype begin);
+    struct List
+    {
+        bool found = false;
+        bool object = false; // an object cut out whole, its bytes the one element
+        qsizetype begin = 0; // where the list's value begins and ends in the answer
+        qsizetype end = 0;
+        QList<QByteArrayView> elements;
+    };
 
-    QByteArray m_utf8; // shared with the caller's bytes, which the elements point into
-    qsizetype m_listBegin = 0;
-    qsizetype m_listEnd = 0;
-    QList<QByteArrayView> m_elements;
+    bool split(const QList<QLatin1StringView> &keys);
+    qsizetype cutObject(qsizetype begin, QList<QByteArrayView> &elements) const;
+    qsizetype splitList(qsizetype begin, QList<QByteArrayView> &elements);
+
+    QByteArray m_utf8;   // shared with the caller's bytes, which the elements point into
+    QList<List> m_lists; // the lists, then the objects
+    qsizetype m_listCount = 0;
     bool m_split = false;
 };
 
@@ -60,6 +77,28 @@ template <typename Record> struct ListAnswer
     std::optional<QList<Record>> records;
 };
 
+// The records of split elements; nullopt when one of them is no object, and the answer is then read whole.
+template <typename Record>
+std::optional<QList<Record>> readSplitElements(const QList<QByteArrayView> &elements)
+{
+    QList<Record> records;
+    records.reserve(elements.size());
+    [[maybe_unused]] JsonFields fields;
+    for (const QByteArrayView bytes : elements) {
+        if constexpr (ReadsJsonFields<Record>) {
+            if (fields.read(bytes)) {
+                records << Record::fromFields(fields);
+                continue;
+            }
+        }
+        const std::optional<QJsonObject> element = ListAnswerSplit::element(bytes);
+        if (!element)
+            return std::nullopt;
+        records << Record::fromJson(*element);
+    }
+    return records;
+}
+
 // nullopt when the bytes are not one JSON object.
 template <typename Record>
 std::optional<ListAnswer<Record>> readListAnswer(const QByteArray &utf8, QLatin1StringView key,
@@ -68,23 +107,8 @@ std::optional<ListAnswer<Record>> readListAnswer(const QByteArray &utf8, QLatin1
     const ListAnswerSplit split(utf8, key);
     if (split.isSplit()) {
         if (const std::optional<QJsonObject> rest = split.rest()) {
-            QList<Record> records;
-            records.reserve(split.elements().size());
-            [[maybe_unused]] JsonFields fields;
-            for (const QByteArrayView bytes : split.elements()) {
-                if constexpr (ReadsJsonFields<Record>) {
-                    if (fields.read(bytes)) {
-                        records << Record::fromFields(fields);
-                        continue;
-                    }
-                }
-                const std::optional<QJsonObject> element = ListAnswerSplit::element(bytes);
-                if (!element)
-                    break;
-                records << Record::fromJson(*element);
-            }
-            if (records.size() == split.elements().size())
-                return ListAnswer<Record>{*rest, std::move(records)};
+            if (auto records = readSplitElements<Record>(split.elements()))
+                return ListAnswer<Record>{*rest, std::move(*records)};
         }
     }
     std::optional<QJsonObject> whole = Api::parseObject(utf8);

@@ -1,10 +1,27 @@
 #include "core/records/desk_task.h"
+#include "core/records/json_fields.h"
 #include "core/records/proekt_names.h"
 
 #include <QJsonArray>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Every field of the record, in order, so that two readings compare on all of them at once.
+QVariantList fieldsOf(const DeskTask &t)
+{
+    return {t.id,          t.quilmoNum,        t.title,        t.zakazchik,    t.prioritet,     t.status,
+            t.docsPercent, t.docsCount,        t.docsSum,      t.docsDateMin,  t.docsDateMax,   t.docsNums,
+            t.fromBalance, t.authorName,       t.authorEmail,  t.assigneeName, t.assigneeEmail, t.deadline,
+            t.createdAt,   t.summaScheta,      t.summaKOplate, t.paid,         t.matchedNums,   t.share,
+            t.paidShare,   t.summaSchetaShare, t.closedAt,     t.proekt,       t.deliveryDate,  t.proekty,
+            t.nomerScheta, t.deliveryPercent,  t.isBalance,    t.payer,        t.taskText,      t.supplier,
+            t.currency,    t.logiState};
+}
+
+} // namespace
 
 class TestDeskTask : public QObject
 {
@@ -26,6 +43,8 @@ private Q_SLOTS:
     void proektNames_data();
     void proektNames();
     void taskProektyFallBackToProekt();
+    void listElementReadsTheSame_data();
+    void listElementReadsTheSame();
 };
 
 void TestDeskTask::readsEveryField()
@@ -293,6 +312,37 @@ void TestDeskTask::taskProektyFallBackToProekt()
         DeskTask::fromJson(QJsonObject{{u"proekty"_s, QJsonArray{}}, {u"proekt"_s, u" P-9 "_s}});
     QCOMPARE(task.proekty, QStringList{u"P-9"_s});
     QCOMPARE(task.proekt, u" P-9 "_s);
+}
+
+void TestDeskTask::listElementReadsTheSame_data()
+{
+    QTest::addColumn<QByteArray>("element");
+    QTest::newRow("empty") << QByteArray("{}");
+    QTest::newRow("every field") << QByteArray(
+        R"({"id":7,"quilmoNum":"1201","title":"Лист","zakazchik":"Цех","prioritet":"Срочно",)"
+        R"("status":"paid","docsPercent":40.7,"docsCount":2,"docsSum":"100,25","docsDateMin":1000,)"
+        R"("docsDateMax":2000,"docsNums":"УПД-1","fromBalance":true,"authorName":"Сергей",)"
+        R"("authorEmail":"m@q","assigneeName":"Олег","assigneeEmail":"b@q","deadline":1800000000000,)"
+        R"("createdAt":1700000000000,"summaScheta":1200.5,"summaKOplate":"1100","paid":500,)"
+        R"("matchedNums":["1",2,null],"share":"12,5","paidShare":250,"summaSchetaShare":null,)"
+        R"("closedAt":3000,"proekt":"24-101","deliveryDate":"2026-12-20",)"
+        R"("proekty":[{"proekt":"24-101","percent":60},"24-115"," "],"nomerScheta":15,)"
+        R"("deliveryPercent":"70","isBalance":"true","payer":"ООО","taskText":"a\nb",)"
+        R"("supplier":"Сталь \"М\"","currency":"USD","logiState":"plan"})");
+    QTest::newRow("nulls and odd types")
+        << QByteArray(R"({"id":null,"title":12,"status":false,"share":null,"currency":null,"fromBalance":1,)"
+                      R"("proekty":"24-1","proekt":" P-9 ","paid":"x","matchedNums":{}})");
+    QTest::newRow("empty currency") << QByteArray(R"({"currency":""})");
+}
+
+// A task read from its list element without a tree is the task the whole object gives.
+void TestDeskTask::listElementReadsTheSame()
+{
+    QFETCH(QByteArray, element);
+    JsonFields fields;
+    QVERIFY(fields.read(element));
+    const DeskTask whole = DeskTask::fromJson(QJsonDocument::fromJson(element).object());
+    QCOMPARE(fieldsOf(DeskTask::fromFields(fields)), fieldsOf(whole));
 }
 
 QTEST_GUILESS_MAIN(TestDeskTask)
