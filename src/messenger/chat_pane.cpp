@@ -285,6 +285,9 @@ void ChatPane::showContent()
                                     Theme::css(Theme::kAccent), Theme::css(QColor(0xD3, 0x20, 0x27, 0x1A)))
                               : QString());
     m_dropIcon->setVisible(m_dragOver);
+    // The rows read the messages they show: they follow every change of the messages, whichever page is in
+    // front. A reload that shortened the chat under the drop note would otherwise leave rows beyond its end.
+    showRows();
     if (m_dragOver) {
         m_areaNote->setText(u"Отпустите — файл прикрепится к сообщению"_s);
         m_stack->setCurrentIndex(pageNote);
@@ -298,7 +301,14 @@ void ChatPane::showContent()
     if (m_content->messages.isEmpty()) {
         m_areaNote->setText(u"Сообщений пока нет. Напишите первым."_s);
         m_stack->setCurrentIndex(pageNote);
-        // The rows read the messages they show: a list emptied of its last message lets its rows go too.
+        return;
+    }
+    m_stack->setCurrentIndex(pageList);
+}
+
+void ChatPane::showRows()
+{
+    if (!m_content || m_content->messages.isEmpty()) {
         m_list->setRows({});
         return;
     }
@@ -307,7 +317,6 @@ void ChatPane::showContent()
     DayBreaks breaks;
     for (int i = 0; i < m_content->messages.size(); ++i)
         keys.append(rowKey(i, breaks.startsDay(m_content->messages.at(i).createdAt)));
-    m_stack->setCurrentIndex(pageList);
     m_list->setRows(keys);
 }
 

@@ -137,6 +137,8 @@ private:
     QWidget *_pendingChip(int index);
     QString rowKey(int index, bool separator) const;
     void showContent();
+    // Hands the list one key per message of the content shown, none without messages.
+    void showRows();
     void refreshComposer();
     void refreshHeader();
     void setDragOver(bool over);

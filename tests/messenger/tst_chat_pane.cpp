@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QtTest>
 
@@ -47,6 +48,7 @@ private Q_SLOTS:
     void deselectingLastEndsSelection();
     void jumpHighlightsAndFades();
     void longListBuildsOnlyWhatIsSeen();
+    void reloadUnderTheDropNote();
 
 private:
     ChatPane *shown(bool canDelete = false);
@@ -366,6 +368,35 @@ void TestChatPane::longListBuildsOnlyWhatIsSeen()
     QCOMPARE(p->list()->rowWidget(4), kept.data());
     // The jump's highlight fades before the test ends: its pending wait would outlive the process.
     QTRY_COMPARE(p->highlighted(), 0);
+}
+
+void TestChatPane::reloadUnderTheDropNote()
+{
+    serve(content(many(60)));
+    ChatPane *p = shown();
+    MessageListView *list = p->list();
+    QTRY_VERIFY(list->endPosition() > 0 && list->position() == list->endPosition());
+    QWidget *area = p->findChild<QWidget *>(u"messageArea"_s);
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(u"/tmp/report.pdf"_s)});
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(area, &enter);
+    QCOMPARE(p->areaText(), u"Отпустите — файл прикрепится к сообщению"_s);
+
+    // Someone deletes most of the conversation while a file is held over it.
+    serve(content(many(2)));
+    QSignalSpy loaded(p, &ChatPane::loaded);
+    Realtime::chatsRev.bump();
+    QVERIFY(loaded.wait(TestTime::ceilingMs()));
+    QCOMPARE(list->rowCount(), 2);
+    // A layout under the note (a row that grew, a jump) builds rows from the messages there are.
+    list->jumpTo(0);
+    QVERIFY(list->rowWidget(0));
+
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(area, &leave);
+    QCOMPARE(p->areaText(), QString());
+    QCOMPARE(list->rowCount(), 2);
 }
 
 QTEST_MAIN(TestChatPane)
