@@ -1,6 +1,7 @@
 // The project workbook reader at growing sizes: a generated table of 16 columns with shared strings and
 // coloured levels, read from its bytes to the linked tree. Linear growth shows as a steady MB/s.
 #include "production/launch/project_import.h"
+#include "production/launch/project_import_model.h"
 
 #include "support/project_workbook.h"
 
@@ -53,11 +54,17 @@ int main(int argc, char **argv)
         const auto bytes = generated(rows, sheetBytes);
         QElapsedTimer timer;
         timer.start();
-        const auto head = ProjectImporter::parseWorkbook(bytes, u"Проект 499.2.xlsx"_s);
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        out << rows << " rows: " << head.items.size() << " items, " << QString::number(seconds, 'f', 3)
-            << " s, " << QString::number(double(sheetBytes) / 1e6 / seconds, 'f', 1) << " MB/s of sheet XML ("
-            << QString::number(double(sheetBytes) / 1e6, 'f', 1) << " MB)\n";
+        try {
+            const auto head = ProjectImporter::parseWorkbook(bytes, u"Проект 499.2.xlsx"_s);
+            const double seconds = double(timer.nsecsElapsed()) / 1e9;
+            out << rows << " rows: " << head.items.size() << " items, " << QString::number(seconds, 'f', 3)
+                << " s, " << QString::number(double(sheetBytes) / 1e6 / seconds, 'f', 1)
+                << " MB/s of sheet XML (" << QString::number(double(sheetBytes) / 1e6, 'f', 1) << " MB)\n";
+        } catch (const ProjectImportException &e) {
+            // The largest table is past the reader's cell budget: how soon it is refused is the figure then.
+            out << rows << " rows: refused after "
+                << QString::number(double(timer.nsecsElapsed()) / 1e9, 'f', 3) << " s: " << e.message << "\n";
+        }
         out.flush();
     }
     return 0;
