@@ -76,12 +76,23 @@ qint64 truncatedInt(double value)
     return static_cast<qint64>(std::clamp(std::trunc(value), -kLimit, kLimit));
 }
 
+// One group in 8 bytes: a drawing holds millions of them while its points are built. The reader only ever
+// compares codes with small ones, so a code beyond 16 bits is kept as kForeignTagCode; a value of
+// kLongValue bytes or more keeps its size in a side table.
+constexpr quint16 kForeignTagCode = 0xFFFF;
+constexpr quint16 kLongValue = 0xFFFF;
+
 struct Tag
 {
     quint32 offset;
-    quint32 size;
-    int code;
+    quint16 code;
+    quint16 size;
 };
+
+quint16 tagCode(int code)
+{
+    return code >= 0 && code < kForeignTagCode ? static_cast<quint16>(code) : kForeignTagCode;
+}
 
 enum class Kind : quint8 {
     Line,
@@ -157,7 +168,8 @@ private:
     void splitGroups();
     std::string_view value(const Tag &tag) const
     {
-        return {m_bytes.constData() + tag.offset, static_cast<std::size_t>(tag.size)};
+        const std::size_t size = tag.size == kLongValue ? m_longValues.at(tag.offset) : tag.size;
+        return {m_bytes.constData() + tag.offset, size};
     }
     std::string_view trimmedValue(quint32 index) const { return trimmed(value(m_tags[index])); }
     bool isZero(quint32 index, std::string_view word) const
@@ -192,6 +204,8 @@ private:
 
     QByteArray m_bytes;
     std::vector<Tag> m_tags;
+    std::unordered_map<quint32, quint32>
+        m_longValues; // value offset → size, for values of kLongValue bytes or more
     std::vector<NumericTags> m_joined;
     std::vector<Entity> m_topLevel;
     std::unordered_map<std::string, std::vector<Entity>> m_blocks;
@@ -251,7 +265,10 @@ void Reader::splitGroups()
             }
             valueSize = static_cast<quint32>(out - (writable + valueStart));
         }
-        m_tags.push_back({valueStart, valueSize, *code});
+        if (valueSize >= kLongValue)
+            m_longValues.emplace(valueStart, valueSize);
+        m_tags.push_back(
+            {valueStart, tagCode(*code), static_cast<quint16>(std::min<quint32>(valueSize, kLongValue))});
         if (valueEnd >= size)
             break;
         start = valueEnd + 1;
@@ -497,6 +514,9 @@ void Reader::addPoly(QList<QPointF> points, bool closed, const Xform &xform)
     if (kept < 2)
         return;
     points.resize(kept);
+    // Polylines with bulges grow while their arcs are appended: the drawing keeps only what it holds.
+    if (points.capacity() > kept)
+        points.squeeze();
     // The box grows with each kept polyline, in drawing order, while its points are at hand.
     for (const QPointF &p : std::as_const(points)) {
         m_box.minX = std::min(m_box.minX, p.x());

@@ -12,7 +12,7 @@ namespace {
 
 // Enough for the circles, arcs and ellipses a drawing repeats, with the one-off angles of bulged vertices
 // passing through.
-constexpr std::size_t kSlots = 16;
+constexpr std::size_t kSlots = 64;
 
 bool same(double a, double b)
 {
