@@ -38,7 +38,8 @@ constexpr qsizetype kMaxSkippedKinds = 50;
 constexpr double kDegree = std::numbers::pi / 180;
 constexpr double kPointMark = 0.5;
 
-// Dart-like trimming of a Latin-1 line: ASCII white space, NEL and no-break space.
+// The white space trimmed off a Latin-1 line: ASCII white space, and the NEL and no-break space that drawings
+// saved in Latin-1 or Windows code pages carry around values.
 bool isSpace(unsigned char c)
 {
     return c == ' ' || (c >= 9 && c <= 13) || c == 0x85 || c == 0xA0;
