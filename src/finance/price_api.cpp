@@ -1,5 +1,6 @@
 #include "finance/price_api.h"
 
+#include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 #include "core/records/record_list.h"
 
@@ -44,13 +45,10 @@ QCoro::Task<QString> priceSave(QString material, QString thickness, QString acto
                              {u"actorEmail"_s, actorEmail}};
     const QString path = u"/cost/price"_s;
     const Api::Reply reply = co_await Api::post(path, body, 20s);
-    const auto answer = changeAnswer(reply);
-    if (!answer)
-        co_return u"error"_s;
-    if (Api::asFlag(answer->value(u"ok")))
-        co_return QString();
-    const QString error = Api::asText(answer->value(u"error"));
-    co_return error.isEmpty() ? u"error"_s : error;
+    // The empty code means saved, so a refusal without a code, or no answer at all, reads as "error".
+    const Api::Verdict verdict =
+        Api::readVerdict(changeAnswer(reply), {.missingCode = u"error"_s, .emptyCodeIsMissing = true});
+    co_return verdict.readable ? verdict.code : u"error"_s;
 }
 
 QCoro::Task<bool> priceDelete(qint64 id, QString actorEmail)
@@ -59,7 +57,7 @@ QCoro::Task<bool> priceDelete(qint64 id, QString actorEmail)
     const QString path = u"/cost/price/delete"_s;
     const Api::Reply reply = co_await Api::post(path, body, 20s);
     const auto answer = changeAnswer(reply);
-    co_return answer &&Api::asFlag(answer->value(u"ok"));
+    co_return Api::readVerdict(answer).ok;
 }
 
 QCoro::Task<PriceRead<PriceHistoryItem>> priceHistory(qint64 id)
@@ -75,7 +73,7 @@ QCoro::Task<PriceSyncResult> priceSync(QString actorEmail)
     const QString path = u"/cost/prices/sync"_s;
     const Api::Reply reply = co_await Api::post(path, body, 120s);
     const auto answer = changeAnswer(reply);
-    if (!answer || !Api::asFlag(answer->value(u"ok")))
+    if (!Api::readVerdict(answer).ok)
         co_return PriceSyncResult{-1, !reply.completed};
     co_return PriceSyncResult{Api::asInt32(answer->value(u"added")), false};
 }
@@ -93,7 +91,7 @@ QCoro::Task<PriceImportResult> priceImport(QList<PriceImportItem> items, QString
     const QString path = u"/cost/prices/import"_s;
     const Api::Reply reply = co_await Api::post(path, body, 120s);
     const auto answer = changeAnswer(reply);
-    if (!answer || !Api::asFlag(answer->value(u"ok")))
+    if (!Api::readVerdict(answer).ok)
         co_return PriceImportResult{std::nullopt, !reply.completed};
     const auto count = [&](const char16_t *key) { return Api::asInt32(answer->value(QStringView(key))); };
     co_return PriceImportResult{

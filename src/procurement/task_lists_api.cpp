@@ -1,5 +1,6 @@
 #include "procurement/task_lists_api.h"
 
+#include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 #include "core/records/record_list.h"
 
@@ -18,7 +19,7 @@ const auto kNoReportRight = u"Нет права на отчёты. Обрати�
 std::optional<QList<DeskTask>> taskList(const Api::Reply &reply)
 {
     const auto answer = reply.object200();
-    if (!answer || !Api::asFlag(answer->value(u"ok")))
+    if (!Api::readVerdict(answer).ok)
         return std::nullopt;
     return readRecords<DeskTask>(answer->value(u"tasks"));
 }
@@ -29,8 +30,8 @@ QCoro::Task<ReportResult> report(QString path, QString refusedText)
     const auto answer = reply.object();
     if (!answer)
         co_return ReportResult{false, QString::fromUtf8(Api::kNoConnection), {}};
-    if (!Api::asFlag(answer->value(u"ok"))) {
-        const bool noRight = Api::asText(answer->value(u"error")) == u"no_permission"_s;
+    if (!Api::readVerdict(*answer).ok) {
+        const bool noRight = Api::readVerdict(*answer).code == u"no_permission"_s;
         co_return ReportResult{false, noRight ? kNoReportRight : refusedText, {}};
     }
     auto tasks = readRecords<DeskTask>(answer->value(u"tasks"));

@@ -1,5 +1,6 @@
 #include "core/records/prod_api.h"
 
+#include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 #include "core/records/list_answer.h"
 
@@ -31,7 +32,7 @@ bool statusReadable(const Api::Reply &reply, ReadRule rule)
 
 bool okReadable(const QJsonObject &answer, ReadRule rule)
 {
-    return !rule.needsOk || Api::asFlag(answer.value(u"ok"));
+    return !rule.needsOk || Api::readVerdict(answer).ok;
 }
 
 std::optional<QJsonObject> readableObject(const Api::Reply &reply, ReadRule rule)
@@ -217,7 +218,7 @@ QCoro::Task<ActionResult> ApiClient::prodMoveTask(qint64 taskId, QString stage, 
     ActionResult result = ActionResult::from(reply, {}, u"Не удалось перевести задачу."_s,
                                              QString::fromUtf8(Api::kNoConnection));
     const auto answer = reply.object();
-    if (!result.ok && answer && Api::asText(answer->value(u"error")) == "supply_pending"_L1) {
+    if (!result.ok && answer && Api::readVerdict(*answer).code == "supply_pending"_L1) {
         const qint64 pending = Api::asInt(answer->value(u"pending"));
         QString text =
             u"Нельзя перевести в «Готовность»: "_s + (pending >= 1 ? QString::number(pending) : QString()) +
@@ -263,10 +264,10 @@ QCoro::Task<ProdLinkResult> ApiClient::prodSupplyLink(qint64 taskId, QList<qint6
     const auto answer = reply.object();
     if (!answer)
         co_return ProdLinkResult{u"Заявка создана, но связь с сервером пропала — чертежи не прикрепились."_s};
-    if (Api::asFlag(answer->value(u"ok")))
+    if (Api::readVerdict(*answer).ok)
         co_return ProdLinkResult{
             {}, Api::asInt(answer->value(u"files")), Api::asInt(answer->value(u"linked")), true};
-    if (Api::asText(answer->value(u"error")) == "no_permission"_L1)
+    if (Api::readVerdict(*answer).code == "no_permission"_L1)
         co_return ProdLinkResult{kNoAccess};
     co_return ProdLinkResult{u"Заявка создана, но чертежи прикрепить не удалось."_s};
 }
