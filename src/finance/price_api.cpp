@@ -15,7 +15,7 @@ std::optional<QJsonObject> changeAnswer(const Api::Reply &reply)
     return reply.completed ? Api::parseObject(reply.body) : std::nullopt;
 }
 
-template <typename Item> PriceRead<Item> listOf(const Api::Reply &reply, const QString &key)
+template <typename Item> ListRead<Item> listOf(const Api::Reply &reply, const QString &key)
 {
     const auto answer = reply.object200();
     const auto items = answer ? readRecords<Item>(answer->value(key)) : std::nullopt;
@@ -28,7 +28,7 @@ template <typename Item> PriceRead<Item> listOf(const Api::Reply &reply, const Q
 
 namespace ApiClient {
 
-QCoro::Task<PriceRead<PriceItem>> priceList(QString section)
+QCoro::Task<ListRead<PriceItem>> priceList(QString section)
 {
     const QString path = Api::withQuery(u"/cost/prices"_s, {{u"section"_s, section}});
     const Api::Reply reply = co_await Api::get(path, 20s);
@@ -60,7 +60,7 @@ QCoro::Task<bool> priceDelete(qint64 id, QString actorEmail)
     co_return Api::readVerdict(answer).ok;
 }
 
-QCoro::Task<PriceRead<PriceHistoryItem>> priceHistory(qint64 id)
+QCoro::Task<ListRead<PriceHistoryItem>> priceHistory(qint64 id)
 {
     const QString path = u"/cost/price/"_s + QString::number(id) + u"/history"_s;
     const Api::Reply reply = co_await Api::get(path, 20s);

@@ -47,17 +47,17 @@ std::optional<QJsonObject> readableObject(const Api::Reply &reply, ReadRule rule
 
 // The list is read straight from the answer's bytes (long lists are the norm here).
 template <typename Record>
-QCoro::Task<ProdList<Record>> readList(QString path, Api::Timeout timeout, QLatin1StringView key,
+QCoro::Task<ListRead<Record>> readList(QString path, Api::Timeout timeout, QLatin1StringView key,
                                        ReadRule rule = {})
 {
     const Api::Reply reply = co_await Api::get(path, timeout);
     if (!statusReadable(reply, rule))
-        co_return ProdList<Record>{{}, true};
+        co_return ListRead<Record>{{}, true};
     auto read = readListAnswer<Record>(reply.body, key);
     if (!read || !okReadable(read->answer, rule) || (rule.keyRequired && !read->answer.contains(key)) ||
         !read->records)
-        co_return ProdList<Record>{{}, true};
-    co_return ProdList<Record>{std::move(*read->records), false};
+        co_return ListRead<Record>{{}, true};
+    co_return ListRead<Record>{std::move(*read->records), false};
 }
 
 QJsonArray idList(const QList<qint64> &ids)
@@ -80,17 +80,17 @@ QString ApiClient::prodFileUrl(qint64 id)
     return Api::urlText(idPath(u"/prod/file/"_s, id));
 }
 
-QCoro::Task<ProdList<ProdItem>> ApiClient::prodAllNodes()
+QCoro::Task<ListRead<ProdItem>> ApiClient::prodAllNodes()
 {
     return readList<ProdItem>(u"/prod/nodes"_s, 30s, "items"_L1);
 }
 
-QCoro::Task<ProdList<ProdProject>> ApiClient::prodProjects()
+QCoro::Task<ListRead<ProdProject>> ApiClient::prodProjects()
 {
     return readList<ProdProject>(u"/prod/projects"_s, 20s, "items"_L1);
 }
 
-QCoro::Task<ProdList<ProdTask>> ApiClient::prodTasks(QString area, QStringList stages, bool withNodes)
+QCoro::Task<ListRead<ProdTask>> ApiClient::prodTasks(QString area, QStringList stages, bool withNodes)
 {
     Api::QueryItems query{{u"area"_s, area}, {u"stages"_s, stages.join(u',')}};
     if (withNodes)
@@ -98,7 +98,7 @@ QCoro::Task<ProdList<ProdTask>> ApiClient::prodTasks(QString area, QStringList s
     return readList<ProdTask>(Api::withQuery(u"/prod/tasks"_s, query), 30s, "items"_L1);
 }
 
-QCoro::Task<ProdList<ProdItem>> ApiClient::prodAreaItems(QStringList stages, bool nodes)
+QCoro::Task<ListRead<ProdItem>> ApiClient::prodAreaItems(QStringList stages, bool nodes)
 {
     Api::QueryItems query{{u"stages"_s, stages.join(u',')}};
     if (nodes)
@@ -106,7 +106,7 @@ QCoro::Task<ProdList<ProdItem>> ApiClient::prodAreaItems(QStringList stages, boo
     return readList<ProdItem>(Api::withQuery(u"/prod/area"_s, query), 30s, "items"_L1);
 }
 
-QCoro::Task<ProdList<ProdItem>> ApiClient::prodSupplyTaskItems(qint64 supplyTaskId)
+QCoro::Task<ListRead<ProdItem>> ApiClient::prodSupplyTaskItems(qint64 supplyTaskId)
 {
     return readList<ProdItem>(idPath(u"/prod/supply-task/"_s, supplyTaskId, u"/items"_s), 30s, "items"_L1,
                               {.needsOk = true});
@@ -127,13 +127,13 @@ QCoro::Task<ProdTree> ApiClient::prodProject(qint64 projectId)
         project.isObject() ? std::optional(ProdProject::fromJson(project.toObject())) : std::nullopt, false};
 }
 
-QCoro::Task<ProdList<ProdTask>> ApiClient::prodKomplTasks()
+QCoro::Task<ListRead<ProdTask>> ApiClient::prodKomplTasks()
 {
     return readList<ProdTask>(u"/prod/kompl"_s, 30s, "tasks"_L1,
                               {.needs200 = false, .needsOk = true, .keyRequired = true});
 }
 
-QCoro::Task<ProdList<ProdLogEntry>> ApiClient::prodItemLog(qint64 itemId)
+QCoro::Task<ListRead<ProdLogEntry>> ApiClient::prodItemLog(qint64 itemId)
 {
     return readList<ProdLogEntry>(idPath(u"/prod/item/"_s, itemId, u"/log"_s), 30s, "log"_L1,
                                   {.needsOk = true});
@@ -156,7 +156,7 @@ QCoro::Task<ProdSummary> ApiClient::prodSummary()
     co_return summary;
 }
 
-QCoro::Task<ProdList<ProdFileRef>> ApiClient::prodProjectFiles(qint64 projectId)
+QCoro::Task<ListRead<ProdFileRef>> ApiClient::prodProjectFiles(qint64 projectId)
 {
     return readList<ProdFileRef>(idPath(u"/prod/project/"_s, projectId, u"/files"_s), 30s, "items"_L1);
 }
