@@ -43,12 +43,6 @@ QCoro::Task<QJsonObject> post(QString path, Api::JsonBody body)
     co_return answerOf(reply);
 }
 
-QString errOf(const QJsonObject &answer)
-{
-    const QString code = Api::readVerdict(answer).code;
-    return code == kNet ? QString::fromUtf8(Api::kNoConnection) : errorText(code);
-}
-
 // ok, or the error read from the answer.
 template <typename R> R resultOf(const QJsonObject &answer)
 {
@@ -56,7 +50,7 @@ template <typename R> R resultOf(const QJsonObject &answer)
     R result;
     result.ok = verdict.ok;
     if (!result.ok)
-        result.error = errOf(answer);
+        result.error = verdict.code == kNet ? QString::fromUtf8(Api::kNoConnection) : errorText(verdict.code);
     return result;
 }
 
