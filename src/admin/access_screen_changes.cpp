@@ -5,7 +5,7 @@
 #include "admin/rights_catalogue.h"
 #include "admin/rights_panel.h"
 #include "admin/user_admin_blocks.h"
-#include "core/net/api_json.h"
+#include "core/net/answer_verdict.h"
 #include "core/records/access_api.h"
 #include "core/session/user_admin_api.h"
 #include "core/ui/confirm_delete.h"
@@ -17,16 +17,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-bool isOk(const std::optional<QJsonObject> &answer)
-{
-    return answer && Api::asFlag(answer->value(u"ok"));
-}
-
-QString codeOf(const std::optional<QJsonObject> &answer)
-{
-    return answer ? Api::asText(answer->value(u"error")) : QString();
-}
 
 QString textFor(const QString &code, const QList<std::pair<QString, QString>> &table,
                 const QString &otherwise)
@@ -63,7 +53,8 @@ QCoro::Task<> AccessScreen::togglePerm(std::shared_ptr<AppUser> user, QString ke
     const auto answer = co_await ApiClient::setAccess(email, userId, key, value);
     if (!self)
         co_return;
-    if (isOk(answer)) {
+    const Api::Verdict verdict = Api::readVerdict(answer);
+    if (verdict.ok) {
         // The server is told only the switched key; whether it cascades too is its own affair, so the
         // rights it holds are read back whenever this change moved other switches.
         changeFinished(userId, cascaded);
@@ -74,7 +65,7 @@ QCoro::Task<> AccessScreen::togglePerm(std::shared_ptr<AppUser> user, QString ke
             user.get()->*field = before;
     }
     userChanged(*user);
-    showErr(codeOf(answer));
+    showErr(verdict.code);
     changeFinished(userId, true);
 }
 
@@ -88,7 +79,8 @@ QCoro::Task<> AccessScreen::toggle(std::shared_ptr<AppUser> user, bool value)
     const auto answer = co_await ApiClient::setAccess(email, userId, u"allowed"_s, value);
     if (!self)
         co_return;
-    if (isOk(answer)) {
+    const Api::Verdict verdict = Api::readVerdict(answer);
+    if (verdict.ok) {
         changeFinished(userId, false);
         co_return;
     }
@@ -97,7 +89,7 @@ QCoro::Task<> AccessScreen::toggle(std::shared_ptr<AppUser> user, bool value)
         user->allowed = !value;
         userChanged(*user);
     }
-    showErr(codeOf(answer));
+    showErr(verdict.code);
     changeFinished(userId, true);
 }
 
@@ -169,7 +161,8 @@ QCoro::Task<> AccessScreen::saveNameFor(std::shared_ptr<AppUser> user, QString f
     if (!self)
         co_return;
     setBusy(false);
-    const bool ok = Api::asFlag(answer.value(u"ok"));
+    const Api::Verdict verdict = Api::readVerdict(answer);
+    const bool ok = verdict.ok;
     if (ok) {
         user->firstName = first;
         user->lastName = last;
@@ -178,10 +171,10 @@ QCoro::Task<> AccessScreen::saveNameFor(std::shared_ptr<AppUser> user, QString f
         m_rereadWanted.insert(user->id);
         rereadWhenIdle(user->id);
     }
-    const QString code = Api::asText(answer.value(u"error"));
     hrSnack(this, ok ? u"Имя сохранено. У самого человека оно появится после того, как он зайдёт заново."_s
-                  : code == u"no_permission" ? u"Менять чужие имена может только супер-администратор."_s
-                                             : u"Не удалось сохранить имя."_s);
+                  : verdict.code == u"no_permission"
+                      ? u"Менять чужие имена может только супер-администратор."_s
+                      : u"Не удалось сохранить имя."_s);
 }
 
 QCoro::Task<> AccessScreen::setPasswordFor(std::shared_ptr<AppUser> user, QString password)
@@ -196,7 +189,8 @@ QCoro::Task<> AccessScreen::setPasswordFor(std::shared_ptr<AppUser> user, QStrin
     if (!self)
         co_return;
     setBusy(false);
-    if (Api::asFlag(answer.value(u"ok"))) {
+    const Api::Verdict verdict = Api::readVerdict(answer);
+    if (verdict.ok) {
         m_state.ctrls.insert(u"p:"_s + user->email, QString());
         if (m_panel && m_panel->user() == user && m_panel->adminBlocks())
             m_panel->adminBlocks()->clearPassword();
@@ -208,8 +202,7 @@ QCoro::Task<> AccessScreen::setPasswordFor(std::shared_ptr<AppUser> user, QStrin
         {u"too_short"_s, u"Пароль не короче 3 знаков."_s},
         {u"user_deleted"_s, u"Пользователь удалён."_s},
     };
-    QToast::err(this,
-                textFor(Api::asText(answer.value(u"error")), kTexts, u"Не удалось установить пароль."_s));
+    QToast::err(this, textFor(verdict.code, kTexts, u"Не удалось установить пароль."_s));
 }
 
 QCoro::Task<> AccessScreen::deleteUser(std::shared_ptr<AppUser> user)
@@ -230,7 +223,8 @@ QCoro::Task<> AccessScreen::deleteUser(std::shared_ptr<AppUser> user)
     if (!self)
         co_return;
     setBusy(false);
-    if (Api::asFlag(answer.value(u"ok"))) {
+    const Api::Verdict verdict = Api::readVerdict(answer);
+    if (verdict.ok) {
         QToast::ok(this, u"Пользователь удалён"_s);
         if (m_state.selected == user)
             closePanel();
@@ -242,6 +236,5 @@ QCoro::Task<> AccessScreen::deleteUser(std::shared_ptr<AppUser> user)
         {u"self_delete"_s, u"Себя удалить нельзя."_s},
         {u"super_delete"_s, u"Супер-администратора удалить нельзя."_s},
     };
-    QToast::err(this,
-                textFor(Api::asText(answer.value(u"error")), kTexts, u"Не удалось удалить пользователя."_s));
+    QToast::err(this, textFor(verdict.code, kTexts, u"Не удалось удалить пользователя."_s));
 }

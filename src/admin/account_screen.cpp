@@ -1,5 +1,6 @@
 #include "admin/account_screen.h"
 
+#include "core/net/answer_verdict.h"
 #include "core/net/api_json.h"
 #include "core/platform/bounded_file_read.h"
 #include "core/platform/file_dialogs.h"
@@ -266,7 +267,7 @@ QCoro::Task<> AccountScreen::_loadName()
     const QJsonObject answer = co_await NameApi::mine(m_email);
     if (!self)
         co_return;
-    if (Api::asFlag(answer.value(u"ok"))) {
+    if (Api::readVerdict(answer).ok) {
         m_first->setText(Api::asText(answer.value(u"first")));
         m_last->setText(Api::asText(answer.value(u"last")));
         m_state.nameLoaded = true;
@@ -287,7 +288,7 @@ QCoro::Task<> AccountScreen::_saveName()
         co_return;
     m_state.nameSaving = false;
     refreshName();
-    const bool ok = Api::asFlag(answer.value(u"ok"));
+    const bool ok = Api::readVerdict(answer).ok;
     if (ok)
         AppSession::displayName = Api::asText(answer.value(u"displayName"));
     auto *bar =

@@ -1,5 +1,6 @@
 #include "admin/logs_api.h"
 
+#include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 
 #include <QJsonArray>
@@ -51,7 +52,7 @@ QCoro::Task<QList<LogActor>> logActors(QString email)
     const Api::Reply reply = co_await Api::get(path, kActorsTimeout);
     const auto answer = reply.completed ? reply.object() : std::nullopt;
     QList<LogActor> actors;
-    if (!answer || !Api::asFlag(answer->value(u"ok")))
+    if (!Api::readVerdict(answer).ok)
         co_return actors;
     const QJsonArray list = answer->value(u"actors").toArray();
     actors.reserve(list.size());
@@ -82,8 +83,8 @@ QCoro::Task<LogsPage> logs(QString actor, qint64 from, int offset, QString q, qi
     const auto answer = reply.completed ? reply.object() : std::nullopt;
     if (!answer)
         co_return LogsPage{QString::fromUtf8(Api::kNoConnection), {}, 0};
-    if (!Api::asFlag(answer->value(u"ok"))) {
-        const bool noRight = Api::asText(answer->value(u"error")) == u"no_permission";
+    if (!Api::readVerdict(*answer).ok) {
+        const bool noRight = Api::readVerdict(*answer).code == u"no_permission";
         co_return LogsPage{
             noRight ? u"Нет права на просмотр журнала."_s : u"Не удалось загрузить журнал."_s, {}, 0};
     }

@@ -1,5 +1,6 @@
 #include "admin/storage_api.h"
 
+#include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 #include "core/net/api_json.h"
 
@@ -117,7 +118,7 @@ QCoro::Task<StorageAnswer> storageSummary(QString email)
     const auto answer = reply.object();
     if (!answer)
         co_return StorageAnswer{};
-    if (!Api::asFlag(answer->value(u"ok")))
+    if (!Api::readVerdict(*answer).ok)
         co_return StorageAnswer{std::nullopt, true};
     co_return StorageAnswer{StorageSummary::fromJson(*answer), false};
 }
@@ -129,10 +130,10 @@ QCoro::Task<StorageCleanup> storageCleanup(QString email)
     const auto answer = reply.completed ? reply.object() : std::nullopt;
     if (!answer)
         co_return StorageCleanup{false, 0, 0, QString::fromUtf8(Api::kNoConnection)};
-    if (Api::asFlag(answer->value(u"ok")))
+    if (Api::readVerdict(*answer).ok)
         co_return StorageCleanup{
             true, Api::asInt(answer->value(u"removed")), Api::asInt(answer->value(u"bytes")), {}};
-    const QString code = Api::asText(answer->value(u"error"));
+    const QString code = Api::readVerdict(*answer).code;
     const QString message = code == u"no_permission"
                                 ? u"Управление памятью доступно только супер-администратору."_s
                                 : u"Не удалось убрать ("_s + code + u")."_s;

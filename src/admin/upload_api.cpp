@@ -1,5 +1,6 @@
 #include "admin/upload_api.h"
 
+#include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 #include "core/net/api_stream_post.h"
 
@@ -45,7 +46,7 @@ QCoro::Task<UploadResult> send(Upload upload, QString filePath, Headers headers,
     const auto answer = reply.completed ? reply.object() : std::nullopt;
     if (!answer)
         co_return UploadResult{false, {}, QString::fromUtf8(Api::kNoConnection)};
-    if (reply.status == 200 && Api::asFlag(answer->value(u"ok")))
+    if (reply.status == 200 && Api::readVerdict(*answer).ok)
         co_return UploadResult{true, sizeText(answer->value(u"sizeMb")), {}};
     const QString code = Api::asText(answer->value(u"error"));
     co_return UploadResult{

@@ -1,5 +1,6 @@
 #include "finance/cash_api.h"
 
+#include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 #include "shared/money.h"
 
@@ -9,12 +10,12 @@ using namespace Qt::StringLiterals;
 
 bool CashReply::ok() const
 {
-    return Api::asFlag(map.value(u"ok"));
+    return Api::readVerdict(map).ok;
 }
 
 QString CashReply::error() const
 {
-    return Api::asText(map.value(u"error"));
+    return Api::readVerdict(map).code;
 }
 
 namespace CashApi {

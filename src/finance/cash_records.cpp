@@ -1,5 +1,6 @@
 #include "finance/cash_records.h"
 
+#include "core/net/answer_verdict.h"
 #include "core/net/api_json.h"
 #include "core/records/record_list.h"
 
@@ -51,17 +52,16 @@ CashState CashState::failed(const QString &error, bool requestFailed)
 
 CashState CashState::fromJson(const QJsonObject &json)
 {
-    const bool ok = Api::asFlag(json.value(u"ok"));
-    const QJsonValue error = json.value(u"error");
-    const QString code = error.isUndefined() || error.isNull() ? u"error"_s : Api::asText(error);
-    if (!ok)
-        return failed(code, false);
+    const Api::Verdict verdict = Api::readVerdict(json, {.missingCode = u"error"_s});
+    if (!verdict.ok)
+        return failed(verdict.code, false);
     const auto ops = readRecords<CashOp>(json.value(u"ops"));
     const auto sheets = readRecords<CashSheet>(json.value(u"sheets"));
     const QJsonValue names = json.value(u"names");
     const bool namesOk = names.isObject() || names.isNull() || names.isUndefined();
+    // An accepted answer of the wrong shape names no refusal: it reads as the code-less one.
     if (!ops || !sheets || !namesOk)
-        return failed(code, false);
+        return failed(u"error"_s, false);
     CashState state;
     state.ok = true;
     state.ops = *ops;

@@ -1,5 +1,6 @@
 #include "finance/cost_api.h"
 
+#include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 
 using namespace Qt::StringLiterals;
@@ -7,17 +8,17 @@ using namespace std::chrono_literals;
 
 namespace ApiClient {
 
-QCoro::Task<CostProjectsResult> costProjects()
+QCoro::Task<ListRead<CostProject>> costProjects()
 {
     const QString path = u"/cost/projects"_s;
     const Api::Reply reply = co_await Api::get(path, 120s);
     const auto answer = reply.object200();
     if (!answer)
-        co_return CostProjectsResult{{}, true};
+        co_return ListRead<CostProject>{{}, true};
     const auto projects = CostLists::projects(answer->value(u"projects"));
     if (!projects)
-        co_return CostProjectsResult{{}, true};
-    co_return CostProjectsResult{*projects, false};
+        co_return ListRead<CostProject>{{}, true};
+    co_return ListRead<CostProject>{*projects, false};
 }
 
 QCoro::Task<std::optional<CostDetails>> costProjectDetails(qint64 projectId)
@@ -25,7 +26,7 @@ QCoro::Task<std::optional<CostDetails>> costProjectDetails(qint64 projectId)
     const QString path = u"/cost/project/"_s + QString::number(projectId);
     const Api::Reply reply = co_await Api::get(path, 60s);
     const auto answer = reply.object200();
-    if (!answer || !Api::asFlag(answer->value(u"ok")))
+    if (!Api::readVerdict(answer).ok)
         co_return std::nullopt;
     const auto plans = CostLists::plans(answer->value(u"plans"));
     if (!plans)
@@ -50,7 +51,7 @@ QCoro::Task<bool> costSetMass(qint64 itemId, QString actorEmail, double kg)
     const Api::Reply reply = co_await Api::post(path, body, 20s);
     // The status is not looked at: a body saying ok counts as saved.
     const auto answer = reply.completed ? Api::parseObject(reply.body) : std::nullopt;
-    co_return answer &&Api::asFlag(answer->value(u"ok"));
+    co_return Api::readVerdict(answer).ok;
 }
 
 } // namespace ApiClient

@@ -65,10 +65,10 @@ QCoro::Task<> CostScreen::_load()
     m_loading = true;
     m_body->setCurrentIndex(0);
     QPointer self(this);
-    const CostProjectsResult result = co_await ApiClient::costProjects();
+    const ListRead<CostProject> result = co_await ApiClient::costProjects();
     if (!self || !m_listLoads.isLatest(ticket))
         co_return;
-    applyList(result.projects, result.failed);
+    applyList(result.items, result.failed);
     showList();
 }
 
@@ -253,12 +253,12 @@ QCoro::Task<> CostScreen::_askMass(qint64 projectId, CostRow position)
     if (!self)
         co_return;
     const auto listTicket = m_listLoads.take();
-    const CostProjectsResult list = co_await ApiClient::costProjects();
+    const ListRead<CostProject> list = co_await ApiClient::costProjects();
     if (!self)
         co_return;
     if (m_detailLoads[projectId].isLatest(detailTicket))
         applyDetails(projectId, std::move(details));
     if (m_listLoads.isLatest(listTicket))
-        applyList(list.projects, list.failed);
+        applyList(list.items, list.failed);
     showList();
 }

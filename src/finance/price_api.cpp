@@ -1,5 +1,6 @@
 #include "finance/price_api.h"
 
+#include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 #include "core/records/record_list.h"
 
@@ -14,7 +15,7 @@ std::optional<QJsonObject> changeAnswer(const Api::Reply &reply)
     return reply.completed ? Api::parseObject(reply.body) : std::nullopt;
 }
 
-template <typename Item> PriceRead<Item> listOf(const Api::Reply &reply, const QString &key)
+template <typename Item> ListRead<Item> listOf(const Api::Reply &reply, const QString &key)
 {
     const auto answer = reply.object200();
     const auto items = answer ? readRecords<Item>(answer->value(key)) : std::nullopt;
@@ -27,7 +28,7 @@ template <typename Item> PriceRead<Item> listOf(const Api::Reply &reply, const Q
 
 namespace ApiClient {
 
-QCoro::Task<PriceRead<PriceItem>> priceList(QString section)
+QCoro::Task<ListRead<PriceItem>> priceList(QString section)
 {
     const QString path = Api::withQuery(u"/cost/prices"_s, {{u"section"_s, section}});
     const Api::Reply reply = co_await Api::get(path, 20s);
@@ -44,13 +45,10 @@ QCoro::Task<QString> priceSave(QString material, QString thickness, QString acto
                              {u"actorEmail"_s, actorEmail}};
     const QString path = u"/cost/price"_s;
     const Api::Reply reply = co_await Api::post(path, body, 20s);
-    const auto answer = changeAnswer(reply);
-    if (!answer)
-        co_return u"error"_s;
-    if (Api::asFlag(answer->value(u"ok")))
-        co_return QString();
-    const QString error = Api::asText(answer->value(u"error"));
-    co_return error.isEmpty() ? u"error"_s : error;
+    // The empty code means saved, so a refusal without a code, or no answer at all, reads as "error".
+    const Api::Verdict verdict =
+        Api::readVerdict(changeAnswer(reply), {.missingCode = u"error"_s, .emptyCodeIsMissing = true});
+    co_return verdict.readable ? verdict.code : u"error"_s;
 }
 
 QCoro::Task<bool> priceDelete(qint64 id, QString actorEmail)
@@ -59,10 +57,10 @@ QCoro::Task<bool> priceDelete(qint64 id, QString actorEmail)
     const QString path = u"/cost/price/delete"_s;
     const Api::Reply reply = co_await Api::post(path, body, 20s);
     const auto answer = changeAnswer(reply);
-    co_return answer &&Api::asFlag(answer->value(u"ok"));
+    co_return Api::readVerdict(answer).ok;
 }
 
-QCoro::Task<PriceRead<PriceHistoryItem>> priceHistory(qint64 id)
+QCoro::Task<ListRead<PriceHistoryItem>> priceHistory(qint64 id)
 {
     const QString path = u"/cost/price/"_s + QString::number(id) + u"/history"_s;
     const Api::Reply reply = co_await Api::get(path, 20s);
@@ -75,7 +73,7 @@ QCoro::Task<PriceSyncResult> priceSync(QString actorEmail)
     const QString path = u"/cost/prices/sync"_s;
     const Api::Reply reply = co_await Api::post(path, body, 120s);
     const auto answer = changeAnswer(reply);
-    if (!answer || !Api::asFlag(answer->value(u"ok")))
+    if (!Api::readVerdict(answer).ok)
         co_return PriceSyncResult{-1, !reply.completed};
     co_return PriceSyncResult{Api::asInt32(answer->value(u"added")), false};
 }
@@ -93,7 +91,7 @@ QCoro::Task<PriceImportResult> priceImport(QList<PriceImportItem> items, QString
     const QString path = u"/cost/prices/import"_s;
     const Api::Reply reply = co_await Api::post(path, body, 120s);
     const auto answer = changeAnswer(reply);
-    if (!answer || !Api::asFlag(answer->value(u"ok")))
+    if (!Api::readVerdict(answer).ok)
         co_return PriceImportResult{std::nullopt, !reply.completed};
     const auto count = [&](const char16_t *key) { return Api::asInt32(answer->value(QStringView(key))); };
     co_return PriceImportResult{

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/records/list_read.h"
 #include "finance/price_records.h"
 
 #include <QList>
@@ -8,14 +9,6 @@
 #include <QCoro/QCoroTask>
 
 #include <optional>
-
-// A read of the price list or of a row's history: an empty list on failure, and whether it failed,
-// so that an outage is not shown as an empty list.
-template <typename Item> struct PriceRead
-{
-    QList<Item> items;
-    bool failed = false;
-};
 
 // A change the server may refuse: `noAnswer` tells an unreachable server from a refusal.
 struct PriceSyncResult
@@ -33,7 +26,7 @@ struct PriceImportResult
 namespace ApiClient {
 
 // GET /cost/prices?section= (20 s).
-QCoro::Task<PriceRead<PriceItem>> priceList(QString section);
+QCoro::Task<ListRead<PriceItem>> priceList(QString section);
 // POST /cost/price {section, material, thickness, price, actorEmail} (20 s): "" when saved, else the
 // answer's `error`, or "error" when it has none or the request failed.
 QCoro::Task<QString> priceSave(QString material, QString thickness, QString actorEmail, QString section,
@@ -41,7 +34,7 @@ QCoro::Task<QString> priceSave(QString material, QString thickness, QString acto
 // POST /cost/price/delete {id, actorEmail} (20 s).
 QCoro::Task<bool> priceDelete(qint64 id, QString actorEmail);
 // GET /cost/price/<id>/history (20 s).
-QCoro::Task<PriceRead<PriceHistoryItem>> priceHistory(qint64 id);
+QCoro::Task<ListRead<PriceHistoryItem>> priceHistory(qint64 id);
 // POST /cost/prices/sync {actorEmail} (120 s): the number of rows added.
 QCoro::Task<PriceSyncResult> priceSync(QString actorEmail);
 // POST /cost/prices/import {section, actorEmail, items} (120 s).

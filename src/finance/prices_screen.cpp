@@ -217,7 +217,7 @@ QCoro::Task<> PricesScreen::_load(bool silent)
         render();
     }
     QPointer self(this);
-    const PriceRead<PriceItem> read = co_await ApiClient::priceList(section);
+    const ListRead<PriceItem> read = co_await ApiClient::priceList(section);
     // An answer for a section no longer open, or older than the latest load, would put one section's rows
     // under the other's tab.
     if (!self || section != m_section || !m_loads.isLatest(ticket))
@@ -344,7 +344,7 @@ QCoro::Task<> PricesScreen::_showHistory(PriceItem item)
 {
     QPointer self(this);
     const QString section = m_section;
-    const PriceRead<PriceHistoryItem> read = co_await ApiClient::priceHistory(item.id);
+    const ListRead<PriceHistoryItem> read = co_await ApiClient::priceHistory(item.id);
     if (!self)
         co_return;
     std::optional<QList<PriceHistoryItem>> history;

@@ -1,5 +1,7 @@
 #include "hr/hr_api.h"
 
+#include "core/net/answer_verdict.h"
+
 #include <QHash>
 
 using namespace Qt::StringLiterals;
@@ -60,13 +62,12 @@ QCoro::Task<QJsonObject> _post(QString path, Api::JsonBody body)
 
 bool isOk(const QJsonObject &answer)
 {
-    return Api::asFlag(answer.value(u"ok"));
+    return Api::readVerdict(answer).ok;
 }
 
 QString errorCode(const QJsonObject &answer)
 {
-    const QJsonValue error = answer.value(u"error");
-    return error.isUndefined() || error.isNull() ? u"error"_s : Api::asText(error);
+    return Api::readVerdict(answer, {.missingCode = u"error"_s}).code;
 }
 
 QString errorText(const QString &code)

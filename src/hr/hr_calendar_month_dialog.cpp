@@ -1,5 +1,6 @@
 #include "hr/hr_calendar_month_dialog.h"
 
+#include "core/net/answer_verdict.h"
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/label_style.h"
@@ -100,7 +101,7 @@ QCoro::Task<> HrCalendarMonthDialog::save()
         accept();
         co_return;
     }
-    showError(HrApi::errorText(Api::asText(answer.value(u"error"))));
+    showError(HrApi::errorText(Api::readVerdict(answer).code));
 }
 
 void HrCalendarMonthDialog::showError(const QString &text)

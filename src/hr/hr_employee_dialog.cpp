@@ -1,5 +1,6 @@
 #include "hr/hr_employee_dialog.h"
 
+#include "core/net/answer_verdict.h"
 #include "core/records/dict_api.h"
 #include "core/ui/bring_into_view.h"
 #include "core/ui/dialog_wait.h"
@@ -477,7 +478,7 @@ QCoro::Task<> HrEmployeeDialog::save()
         answer = co_await HrApi::add(m_actorEmail, fields);
         if (!self || !isVisible())
             co_return;
-        if (!HrApi::isOk(answer) && Api::asText(answer.value(u"error")) == u"duplicate_fio") {
+        if (!HrApi::isOk(answer) && Api::readVerdict(answer).code == u"duplicate_fio") {
             const QJsonObject existing = answer.value(u"existing").toObject();
             const bool again = co_await askDuplicate(existing);
             if (!self || !isVisible())
@@ -498,7 +499,7 @@ QCoro::Task<> HrEmployeeDialog::save()
         co_return;
     }
     m_saving = false;
-    setError(HrApi::errorText(Api::asText(answer.value(u"error"))));
+    setError(HrApi::errorText(Api::readVerdict(answer).code));
 }
 
 QCoro::Task<bool> HrEmployeeDialog::askDuplicate(const QJsonObject &existing)

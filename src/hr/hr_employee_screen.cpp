@@ -1,5 +1,6 @@
 #include "hr/hr_employee_screen.h"
 
+#include "core/net/answer_verdict.h"
 #include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
 #include "core/session/app_session.h"
@@ -230,7 +231,7 @@ QCoro::Task<> HrEmployeeScreen::act(std::function<QCoro::Task<QJsonObject>()> ac
     if (HrApi::isOk(answer))
         load();
     else
-        snack(HrApi::errorText(Api::asText(answer.value(u"error"))));
+        snack(HrApi::errorText(Api::readVerdict(answer).code));
 }
 
 QCoro::Task<> HrEmployeeScreen::edit()
@@ -291,7 +292,7 @@ QCoro::Task<> HrEmployeeScreen::remove()
     if (!self)
         co_return;
     if (!HrApi::isOk(answer)) {
-        snack(HrApi::errorText(Api::asText(answer.value(u"error"))));
+        snack(HrApi::errorText(Api::readVerdict(answer).code));
         co_return;
     }
     if (Navigator *navigator = Navigator::of(this))
@@ -313,6 +314,6 @@ QCoro::Task<> HrEmployeeScreen::oform()
         snack(u"Заявка отправлена на согласование"_s);
         load();
     } else {
-        snack(HireApi::errorText(Api::asText(answer.value(u"error"))));
+        snack(HireApi::errorText(Api::readVerdict(answer).code));
     }
 }

@@ -1,5 +1,6 @@
 #include "hr/hr_hire_card_screen.h"
 
+#include "core/net/answer_verdict.h"
 #include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
 #include "core/ui/ask_question.h"
@@ -364,7 +365,7 @@ QCoro::Task<> HrHireCardScreen::sendStep(std::function<QCoro::Task<QJsonObject>(
         co_return;
     m_busy = false;
     if (!HrApi::isOk(answer))
-        snack(HireApi::errorText(Api::asText(answer.value(u"error"))));
+        snack(HireApi::errorText(Api::readVerdict(answer).code));
     refresh();
     load();
 }
@@ -392,7 +393,7 @@ QCoro::Task<> HrHireCardScreen::reject()
     if (HrApi::isOk(answer))
         load();
     else
-        snack(HireApi::errorText(Api::asText(answer.value(u"error"))));
+        snack(HireApi::errorText(Api::readVerdict(answer).code));
 }
 
 QCoro::Task<> HrHireCardScreen::cancel()
@@ -410,7 +411,7 @@ QCoro::Task<> HrHireCardScreen::cancel()
     if (!self)
         co_return;
     if (!HrApi::isOk(answer)) {
-        snack(HireApi::errorText(Api::asText(answer.value(u"error"))));
+        snack(HireApi::errorText(Api::readVerdict(answer).code));
         co_return;
     }
     if (Navigator *navigator = Navigator::of(this))

@@ -1,5 +1,6 @@
 #include "hr/hr_hire_dialog.h"
 
+#include "core/net/answer_verdict.h"
 #include "core/records/dict_api.h"
 #include "core/ui/bring_into_view.h"
 #include "core/ui/dialog_text_button.h"
@@ -314,7 +315,7 @@ QCoro::Task<> HrHireDialog::save()
         accept();
         co_return;
     }
-    m_message = HireApi::errorText(Api::asText(answer.value(u"error")));
+    m_message = HireApi::errorText(Api::readVerdict(answer).code);
     refresh();
     bringIntoView(m_messageLabel);
 }

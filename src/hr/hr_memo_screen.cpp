@@ -1,5 +1,6 @@
 #include "hr/hr_memo_screen.h"
 
+#include "core/net/answer_verdict.h"
 #include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
 #include "core/ui/confirm_delete.h"
@@ -217,7 +218,7 @@ QCoro::Task<> HrMemoScreen::create()
         co_return;
     setBusy(false);
     if (!HrApi::isOk(answer)) {
-        m_form->setMessage(MemoApi::errorText(Api::asText(answer.value(u"error"))));
+        m_form->setMessage(MemoApi::errorText(Api::readVerdict(answer).code));
         co_return;
     }
     m_form->clearAfterSend();
@@ -238,7 +239,7 @@ QCoro::Task<> HrMemoScreen::sign(qint64 id)
     if (HrApi::isOk(answer))
         QToast::ok(this, u"Подписано"_s);
     else
-        QToast::err(this, MemoApi::errorText(Api::asText(answer.value(u"error"))));
+        QToast::err(this, MemoApi::errorText(Api::readVerdict(answer).code));
     load();
 }
 
@@ -265,7 +266,7 @@ QCoro::Task<> HrMemoScreen::reject(qint64 id)
     if (HrApi::isOk(answer))
         QToast::ok(this, u"Записка возвращена автору"_s);
     else
-        QToast::err(this, MemoApi::errorText(Api::asText(answer.value(u"error"))));
+        QToast::err(this, MemoApi::errorText(Api::readVerdict(answer).code));
     load();
 }
 
@@ -286,6 +287,6 @@ QCoro::Task<> HrMemoScreen::remove(HrMemo memo)
     if (HrApi::isOk(answer))
         QToast::ok(this, u"Записка удалена"_s);
     else
-        QToast::err(this, MemoApi::errorText(Api::asText(answer.value(u"error"))));
+        QToast::err(this, MemoApi::errorText(Api::readVerdict(answer).code));
     load();
 }

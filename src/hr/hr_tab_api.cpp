@@ -1,5 +1,6 @@
 #include "hr/hr_tab_api.h"
 
+#include "core/net/answer_verdict.h"
 #include "core/records/record_list.h"
 #include "hr/hr_api.h"
 
@@ -146,7 +147,7 @@ QCoro::Task<HrTabPending> pending(QString actorEmail)
         co_return HrTabPending::failed(u"no_permission"_s);
     const QJsonObject answer = HrApi::answerOf(reply);
     if (!HrApi::isOk(answer))
-        co_return HrTabPending::failed(Api::asText(answer.value(u"error")));
+        co_return HrTabPending::failed(Api::readVerdict(answer).code);
     const auto sheets = readRecords<HrTabPendingRow>(answer.value(u"sheets"));
     if (!sheets)
         co_return HrTabPending::failed(QString::fromUtf8(HrApi::kUnreadable));

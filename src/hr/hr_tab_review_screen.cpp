@@ -1,5 +1,6 @@
 #include "hr/hr_tab_review_screen.h"
 
+#include "core/net/answer_verdict.h"
 #include "core/net/api_json.h"
 #include "core/platform/bounded_file_read.h"
 #include "core/platform/file_dialogs.h"
@@ -379,7 +380,7 @@ QCoro::Task<> HrTabReviewScreen::signAll(int year, int month, QString stage)
     if (HrApi::isOk(answer))
         QToast::ok(this, u"Подписано участков: "_s + QString::number(Api::asInt(answer.value(u"count"))));
     else
-        QToast::err(this, HrApi::errorText(Api::asText(answer.value(u"error"))));
+        QToast::err(this, HrApi::errorText(Api::readVerdict(answer).code));
     co_await load();
 }
 
@@ -463,7 +464,7 @@ QCoro::Task<> HrTabReviewScreen::loadCardPay(int year, int month)
         co_return;
     setBusy(false);
     if (!HrApi::isOk(answer)) {
-        QToast::err(this, HrApi::errorText(Api::asText(answer.value(u"error"))));
+        QToast::err(this, HrApi::errorText(Api::readVerdict(answer).code));
         co_return;
     }
     QToast::ok(this, u"Загружено: "_s + QString::number(Api::asInt(answer.value(u"count"))) +

@@ -1,5 +1,6 @@
 #include "hr/hr_vac_plan_screen.h"
 
+#include "core/net/answer_verdict.h"
 #include "core/net/api_json.h"
 #include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
@@ -248,7 +249,7 @@ QCoro::Task<QString> HrVacPlanScreen::_apiAdd(VacRow row, QString from, QString 
     if (!self)
         co_return QString();
     if (!HrApi::isOk(answer))
-        co_return VacApi::errorText(Api::asText(answer.value(u"error")));
+        co_return VacApi::errorText(Api::readVerdict(answer).code);
     co_await _load(true);
     co_return QString();
 }
@@ -262,7 +263,7 @@ QCoro::Task<QString> HrVacPlanScreen::_apiDel(VacRow row, VacSeg segment)
     if (!self)
         co_return QString();
     if (!HrApi::isOk(answer))
-        co_return VacApi::errorText(Api::asText(answer.value(u"error")));
+        co_return VacApi::errorText(Api::readVerdict(answer).code);
     co_await _load(true);
     co_return QString();
 }

@@ -1,5 +1,6 @@
 #include "logistics/logi_api.h"
 
+#include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 #include "core/session/app_session.h"
 
@@ -42,19 +43,14 @@ QCoro::Task<QJsonObject> post(QString path, Api::JsonBody body)
     co_return answerOf(reply);
 }
 
-QString errOf(const QJsonObject &answer)
-{
-    const QString code = Api::asText(answer.value(u"error"));
-    return code == kNet ? QString::fromUtf8(Api::kNoConnection) : errorText(code);
-}
-
 // ok, or the error read from the answer.
 template <typename R> R resultOf(const QJsonObject &answer)
 {
+    const Api::Verdict verdict = Api::readVerdict(answer);
     R result;
-    result.ok = Api::asFlag(answer.value(u"ok"));
+    result.ok = verdict.ok;
     if (!result.ok)
-        result.error = errOf(answer);
+        result.error = verdict.code == kNet ? QString::fromUtf8(Api::kNoConnection) : errorText(verdict.code);
     return result;
 }
 

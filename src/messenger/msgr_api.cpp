@@ -1,6 +1,7 @@
 #include "messenger/msgr_api.h"
 
 #include "core/net/action_result.h"
+#include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 #include "core/net/api_stream_post.h"
 #include "core/records/chat_edit_api.h"
@@ -16,7 +17,7 @@ constexpr auto kFileTimeout = std::chrono::seconds(180);
 bool answeredOk(const Api::Reply &reply)
 {
     const auto answer = reply.object();
-    return answer && Api::asFlag(answer->value(u"ok"));
+    return Api::readVerdict(answer).ok;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "procurement/deliveries_screen.h"
 
+#include "core/net/answer_verdict.h"
 #include "core/net/api_json.h"
 #include "core/net/load_generation.h"
 #include "core/realtime/delayed_reload.h"
@@ -359,16 +360,16 @@ QCoro::Task<> DeliveriesScreen::_setPercent(DeskTask task, int percent)
         QToast::err(this, u"Ошибка сети"_s);
         co_return;
     }
-    if (Api::asFlag(answer->value(u"ok"))) {
+    const Api::Verdict verdict = Api::readVerdict(*answer);
+    if (verdict.ok) {
         QToast::ok(this, u"Приход по заявке: %1%"_s.arg(percent));
         ++d->panelRev;
         refreshSidePanels();
         _load();
         co_return;
     }
-    QToast::err(this, Api::asText(answer->value(u"error")) == u"no_permission"
-                          ? u"Нет права на отметку поставки"_s
-                          : u"Не удалось сохранить"_s);
+    QToast::err(this, verdict.code == u"no_permission" ? u"Нет права на отметку поставки"_s
+                                                       : u"Не удалось сохранить"_s);
 }
 
 QCoro::Task<> DeliveriesScreen::_openDocs(DeskTask task)

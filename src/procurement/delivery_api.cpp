@@ -1,5 +1,6 @@
 #include "procurement/delivery_api.h"
 
+#include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 #include "core/records/record_list.h"
 
@@ -29,7 +30,7 @@ QCoro::Task<std::optional<QList<DeskTask>>> fetchDeliveryTasks()
 {
     const Api::Reply reply = co_await Api::get(u"/supply/deliveries"_s, kDeliveriesTimeout);
     const auto answer = reply.object200();
-    if (!answer || !Api::asFlag(answer->value(u"ok")))
+    if (!Api::readVerdict(answer).ok)
         co_return std::nullopt;
     co_return readRecords<DeskTask>(answer->value(u"tasks"));
 }
@@ -45,7 +46,7 @@ QCoro::Task<std::optional<QList<WriteOff>>> writeoffs(qint64 taskId)
 {
     const Api::Reply reply = co_await Api::get(u"/supply/task/%1/writeoffs"_s.arg(taskId), kMarkTimeout);
     const auto answer = reply.object();
-    if (!answer || !Api::asFlag(answer->value(u"ok")))
+    if (!Api::readVerdict(answer).ok)
         co_return std::nullopt;
     co_return readRecords<WriteOff>(answer->value(u"writeoffs"));
 }
@@ -56,7 +57,7 @@ QCoro::Task<WriteoffRemoval> deleteWriteoff(qint64 writeoffId, QString actorEmai
     const Api::Reply reply =
         co_await Api::post(u"/supply/writeoff/%1/delete"_s.arg(writeoffId), std::move(body), kMarkTimeout);
     const auto answer = reply.object();
-    if (!answer || !Api::asFlag(answer->value(u"ok")))
+    if (!Api::readVerdict(answer).ok)
         co_return WriteoffRemoval{};
     auto list = readRecords<WriteOff>(answer->value(u"writeoffs"));
     if (!list)
@@ -76,16 +77,16 @@ QCoro::Task<WriteoffResult> addWriteoff(qint64 taskId, QString summa, QString op
     const auto answer = reply.object();
     if (!answer)
         co_return WriteoffResult{.error = QString::fromUtf8(Api::kNoConnection)};
-    if (Api::asFlag(answer->value(u"ok"))) {
+    const Api::Verdict verdict = Api::readVerdict(*answer);
+    if (verdict.ok) {
         // The record is written whatever the list looks like: reporting a failure here would invite a second,
         // duplicate record, so odd elements are passed over.
         auto list = readRecords<WriteOff>(answer->value(u"writeoffs"), OddElements::Skip);
         co_return WriteoffResult{.ok = true, .list = list.value_or(QList<WriteOff>{})};
     }
-    const QString code = Api::asText(answer->value(u"error"));
-    if (code == u"over_schet"_s)
+    if (verdict.code == u"over_schet"_s)
         co_return WriteoffResult{.over = OverSchet::fromJson(*answer)};
-    co_return WriteoffResult{.error = writeoffError(code)};
+    co_return WriteoffResult{.error = writeoffError(verdict.code)};
 }
 
 } // namespace ApiClient

@@ -137,7 +137,7 @@ QCoro::Task<> KomplTab::_loadKompl()
 {
     const QPointer self(this);
     const auto ticket = d->loads.take();
-    ProdList<ProdTask> answer = co_await ApiClient::prodKomplTasks();
+    ListRead<ProdTask> answer = co_await ApiClient::prodKomplTasks();
     if (!self || !d->loads.isLatest(ticket))
         co_return;
     // A failed read keeps the list shown: one blip must not read as an empty kitting.

@@ -1,5 +1,6 @@
 #include "procurement/pot_detail.h"
 
+#include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 #include "core/records/record_list.h"
 
@@ -21,8 +22,8 @@ QString attemptError(const Api::Reply &reply, std::optional<PotDetail> &detail)
     const auto answer = reply.object();
     if (!answer)
         return QString::fromUtf8(Api::kNoConnection);
-    if (!Api::asFlag(answer->value(u"ok"))) {
-        const QString error = Api::asText(answer->value(u"error"));
+    if (!Api::readVerdict(*answer).ok) {
+        const QString error = Api::readVerdict(*answer).code;
         return u"Сервер: "_s + (error.isEmpty() ? u"неизвестная ошибка"_s : error);
     }
     detail = PotDetail::fromJson(*answer);
@@ -101,9 +102,9 @@ QCoro::Task<PotChange> _potPost(QString path, Api::JsonBody fields, QString acto
     const auto answer = reply.object();
     if (!answer)
         co_return PotChange{false, QString::fromUtf8(Api::kNoConnection)};
-    if (Api::asFlag(answer->value(u"ok")))
+    if (Api::readVerdict(*answer).ok)
         co_return PotChange{true, QString()};
-    co_return PotChange{false, changeError(Api::asText(answer->value(u"error")))};
+    co_return PotChange{false, changeError(Api::readVerdict(*answer).code)};
 }
 
 QCoro::Task<PotChange> potAdjust(QString key, QString summa, QString comment, QString actorEmail)

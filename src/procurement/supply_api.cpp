@@ -1,5 +1,6 @@
 #include "procurement/supply_api.h"
 
+#include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 #include "core/records/list_answer.h"
 #include "core/records/record_list.h"
@@ -78,8 +79,7 @@ QCoro::Task<Fetched<SupplyData>> fetchList(QString path, Api::Timeout timeout, Q
 
 QString refusalOf(const QJsonObject &answer)
 {
-    const QString error = Api::asText(answer.value(u"error"));
-    return error.isEmpty() ? kRefused : error;
+    return Api::readVerdict(answer, {.missingCode = kRefused, .emptyCodeIsMissing = true}).code;
 }
 
 } // namespace
@@ -129,7 +129,7 @@ QCoro::Task<Fetched<SupplyData>> fetchReportList(QString block)
     const auto answer = listAnswer(reply, statusText);
     if (!answer.ok())
         co_return Fetched<SupplyData>::failed(answer.error);
-    if (!Api::asFlag(answer.value->value(u"ok")))
+    if (!Api::readVerdict(*answer.value).ok)
         co_return Fetched<SupplyData>::failed(refusalOf(*answer.value));
     auto rows = readRecords<SupplyRow>(answer.value->value(u"rows"));
     if (!rows)
@@ -156,7 +156,7 @@ QCoro::Task<Fetched<QList<ArrivedUnpaidRow>>> fetchArrivedUnpaid()
     const auto answer = reply.object();
     if (!answer)
         co_return Result::failed(transportText(reply));
-    if (!Api::asFlag(answer->value(u"ok")))
+    if (!Api::readVerdict(*answer).ok)
         co_return Result::failed(refusalOf(*answer));
     auto rows = readRecords<ArrivedUnpaidRow>(answer->value(u"rows"));
     if (!rows)

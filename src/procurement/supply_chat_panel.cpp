@@ -1,5 +1,6 @@
 #include "procurement/supply_chat_panel.h"
 
+#include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 #include "core/realtime/realtime.h"
 #include "core/ui/elided_label.h"
@@ -361,8 +362,8 @@ QCoro::Task<> SupplyChatPanel::sendChat()
     bool sent = false;
     if (!answer.ok())
         failure = answer.error;
-    else if (!Api::asFlag(answer.value->value(u"ok")))
-        failure = Api::asText(answer.value->value(u"error"));
+    else if (const Api::Verdict verdict = Api::readVerdict(*answer.value); !verdict.ok)
+        failure = verdict.code;
     else
         sent = true;
     if (sent) {

@@ -1,5 +1,6 @@
 #include "procurement/supply_moves.h"
 
+#include "core/net/answer_verdict.h"
 #include "core/net/api_json.h"
 #include "core/ui/message_bars.h"
 #include "procurement/supply_move_dialogs.h"
@@ -44,7 +45,7 @@ QStringList ownIds(const QStringList &taskIds)
 // An answer that says ok false refuses the move whatever else it holds.
 bool refused(const Fetched<QJsonObject> &answer)
 {
-    return !answer.ok() || (answer.value->contains(u"ok") && !Api::asFlag(answer.value->value(u"ok")));
+    return !answer.ok() || !Api::readVerdict(*answer.value, {.absentOkAccepts = true}).ok;
 }
 
 int moved(const QJsonObject &answer)
@@ -227,8 +228,8 @@ QCoro::Task<> SupplyMoves::confirmPaymentDone(QStringList taskIds)
         tell(u"Ошибка отметки оплаты."_s, kRed);
         co_return;
     }
-    if (!Api::asFlag(answer.value->value(u"ok"))) {
-        const bool noRight = Api::asText(answer.value->value(u"error")) == u"no_permission";
+    if (const Api::Verdict verdict = Api::readVerdict(*answer.value); !verdict.ok) {
+        const bool noRight = verdict.code == u"no_permission";
         tell(noRight ? u"Нет права на отметку оплаты."_s : u"Не удалось отметить оплату."_s, kRed);
         co_return;
     }
@@ -252,7 +253,7 @@ QCoro::Task<> SupplyMoves::askPaymentReturnReason(QStringList taskIds)
     const QJsonObject answer = co_await ApiClient::paymentReturn(taskIds, m_host.email, *reason);
     if (!self)
         co_return;
-    if (!Api::asFlag(answer.value(u"ok"))) {
+    if (!Api::readVerdict(answer).ok) {
         tell(u"Не удалось вернуть задачи"_s, kRed);
         co_return;
     }

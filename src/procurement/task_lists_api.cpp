@@ -1,5 +1,6 @@
 #include "procurement/task_lists_api.h"
 
+#include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 #include "core/records/list_answer.h"
 #include "core/records/record_list.h"
@@ -22,7 +23,7 @@ std::optional<QList<DeskTask>> taskList(const Api::Reply &reply)
     if (!reply.ok200())
         return std::nullopt;
     auto read = readListAnswer<DeskTask>(reply.body, "tasks"_L1);
-    if (!read || !Api::asFlag(read->answer.value(u"ok")))
+    if (!read || !Api::readVerdict(read->answer).ok)
         return std::nullopt;
     return std::move(read->records);
 }
@@ -33,8 +34,8 @@ QCoro::Task<ReportResult> report(QString path, QString refusedText)
     const auto answer = reply.object();
     if (!answer)
         co_return ReportResult{false, QString::fromUtf8(Api::kNoConnection), {}};
-    if (!Api::asFlag(answer->value(u"ok"))) {
-        const bool noRight = Api::asText(answer->value(u"error")) == u"no_permission"_s;
+    if (!Api::readVerdict(*answer).ok) {
+        const bool noRight = Api::readVerdict(*answer).code == u"no_permission"_s;
         co_return ReportResult{false, noRight ? kNoReportRight : refusedText, {}};
     }
     auto tasks = readRecords<DeskTask>(answer->value(u"tasks"));

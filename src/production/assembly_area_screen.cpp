@@ -56,15 +56,15 @@ QCoro::Task<> AssemblyAreaScreen::load()
     const auto ticket = m_loads.take();
     m_loading = true;
     m_page->showSpinner();
-    const ProdList<ProdItem> nodes = co_await ApiClient::prodAllNodes();
+    const ListRead<ProdItem> nodes = co_await ApiClient::prodAllNodes();
     if (!self || !m_loads.isLatest(ticket))
         co_return;
-    const ProdList<ProdProject> projects = co_await ApiClient::prodProjects();
+    const ListRead<ProdProject> projects = co_await ApiClient::prodProjects();
     if (!self || !m_loads.isLatest(ticket))
         co_return;
     const QString area = u"asm"_s;
     const QStringList noStages;
-    const ProdList<ProdTask> tasks = co_await ApiClient::prodTasks(area, noStages);
+    const ListRead<ProdTask> tasks = co_await ApiClient::prodTasks(area, noStages);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
     m_loading = false;

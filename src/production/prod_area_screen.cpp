@@ -229,7 +229,7 @@ QCoro::Task<> ProdAreaScreen::load()
     auto items = co_await ApiClient::prodAreaItems(stages, nodes);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
-    ProdList<ProdTask> tasks;
+    ListRead<ProdTask> tasks;
     if (!m_area.isEmpty()) {
         const QString area = m_area;
         tasks = co_await ApiClient::prodTasks(area, stages, nodes);

@@ -304,7 +304,7 @@ QWidget *ProdItemHistoryDialog::route()
 QCoro::Task<> ProdItemHistoryDialog::load()
 {
     QPointer self(this);
-    const ProdList<ProdLogEntry> log = co_await ApiClient::prodItemLog(m_item.id);
+    const ListRead<ProdLogEntry> log = co_await ApiClient::prodItemLog(m_item.id);
     if (!self)
         co_return;
     m_journal = log.items;

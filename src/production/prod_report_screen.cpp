@@ -49,10 +49,10 @@ QCoro::Task<> ProdReportScreen::load()
     m_rows.clear();
     m_rowWidgets.clear();
     m_page->showSpinner();
-    const ProdList<ProdProject> projects = co_await ApiClient::prodProjects();
+    const ListRead<ProdProject> projects = co_await ApiClient::prodProjects();
     if (!self || !m_loads.isLatest(ticket))
         co_return;
-    const ProdList<ProdItem> nodes = co_await ApiClient::prodAllNodes();
+    const ListRead<ProdItem> nodes = co_await ApiClient::prodAllNodes();
     if (!self || !m_loads.isLatest(ticket))
         co_return;
     m_loading = false;

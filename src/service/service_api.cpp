@@ -1,5 +1,6 @@
 #include "service/service_api.h"
 
+#include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 #include "core/records/record_list.h"
 
@@ -14,17 +15,6 @@ constexpr auto kTimeout = std::chrono::seconds(25);
 QString textOf(const QJsonObject &json, const QString &key)
 {
     return Api::asText(json.value(key));
-}
-
-bool isOk(const QJsonObject &answer)
-{
-    const QJsonValue ok = answer.value(u"ok");
-    return ok.isBool() && ok.toBool();
-}
-
-QString codeOf(const QJsonObject &answer)
-{
-    return textOf(answer, u"error"_s);
 }
 
 } // namespace
@@ -67,8 +57,9 @@ QCoro::Task<ServiceListResult> list(QString email)
         result.error = QString::fromUtf8(Api::kNoConnection);
         co_return result;
     }
-    if (!isOk(*answer)) {
-        result.error = errorText(codeOf(*answer));
+    const Api::Verdict verdict = Api::readVerdict(*answer);
+    if (!verdict.ok) {
+        result.error = errorText(verdict.code);
         co_return result;
     }
     // A list whose shape is wrong is never shown as a shorter one.
@@ -109,8 +100,9 @@ QCoro::Task<ServiceSaveResult> save(QString email, ServiceClient draft)
         result.error = QString::fromUtf8(Api::kNoConnection);
         co_return result;
     }
-    if (!isOk(*answer)) {
-        const QString code = codeOf(*answer);
+    const Api::Verdict verdict = Api::readVerdict(*answer);
+    if (!verdict.ok) {
+        const QString &code = verdict.code;
         const QString other = textOf(*answer, u"otherName"_s);
         result.error = code == u"inn_duplicate" && !other.isEmpty()
                            ? u"Клиент с таким ИНН уже существует: «%1»."_s.arg(other)
@@ -135,18 +127,18 @@ QCoro::Task<ServiceDeleteResult> deleteClient(QString email, qint64 id, bool con
         result.error = QString::fromUtf8(Api::kNoConnection);
         co_return result;
     }
-    if (isOk(*answer)) {
+    const Api::Verdict verdict = Api::readVerdict(*answer);
+    if (verdict.ok) {
         result.ok = true;
         result.total = Api::asInt32(answer->value(u"total"));
         co_return result;
     }
-    const QString code = codeOf(*answer);
-    if (code == u"in_use") {
+    if (verdict.code == u"in_use") {
         result.inUse = true;
         result.total = Api::asInt32(answer->value(u"total"));
         co_return result;
     }
-    result.error = errorText(code);
+    result.error = errorText(verdict.code);
     co_return result;
 }
 

@@ -74,10 +74,10 @@ void TestCostApi::projectsReadEveryField()
 {
     env.server.on("GET", u"/cost/projects"_s,
                   Answer::json(QJsonObject{{u"projects"_s, QJsonArray{project(), QJsonObject{}}}}));
-    const CostProjectsResult result = await(ApiClient::costProjects());
+    const ListRead<CostProject> result = await(ApiClient::costProjects());
     QVERIFY(!result.failed);
-    QCOMPARE(result.projects.size(), 2);
-    const CostProject &p = result.projects[0];
+    QCOMPARE(result.items.size(), 2);
+    const CostProject &p = result.items[0];
     QCOMPARE(p.id, 7);
     QCOMPARE(p.num, u"24-101"_s);
     QCOMPARE(p.numLabel, u"№ 24-101"_s);
@@ -91,16 +91,16 @@ void TestCostApi::projectsReadEveryField()
     QCOMPARE(p.bySection.size(), 1);
     QCOMPARE(p.bySection[0].sectionLabel, u"Листовой металл"_s);
     QCOMPARE(p.bySection[0].total, 1000.0);
-    QCOMPARE(result.projects[1].num, QString());
+    QCOMPARE(result.items[1].num, QString());
     const auto request = env.server.lastRequest(u"/cost/projects"_s);
     QVERIFY(request);
     QVERIFY(request->query.isEmpty());
 
     // No list at all is an empty list, not a failure.
     env.server.on("GET", u"/cost/projects"_s, Answer::json(QJsonObject{{u"projects"_s, QJsonValue::Null}}));
-    const CostProjectsResult none = await(ApiClient::costProjects());
+    const ListRead<CostProject> none = await(ApiClient::costProjects());
     QVERIFY(!none.failed);
-    QVERIFY(none.projects.isEmpty());
+    QVERIFY(none.items.isEmpty());
 }
 
 void TestCostApi::projectsFail_data()
@@ -122,9 +122,9 @@ void TestCostApi::projectsFail()
 {
     QFETCH(Answer, answer);
     env.server.on("GET", u"/cost/projects"_s, answer);
-    const CostProjectsResult result = await(ApiClient::costProjects());
+    const ListRead<CostProject> result = await(ApiClient::costProjects());
     QVERIFY(result.failed);
-    QVERIFY(result.projects.isEmpty());
+    QVERIFY(result.items.isEmpty());
 }
 
 void TestCostApi::planDefaults()

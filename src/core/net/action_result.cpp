@@ -1,16 +1,15 @@
 #include "core/net/action_result.h"
 
+#include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
-
-using namespace Qt::StringLiterals;
 
 ActionResult ActionResult::from(const Api::Reply &reply, const ErrorMessages &messages,
                                 const QString &otherwise, const QString &failure)
 {
-    const auto answer = reply.object();
-    if (!answer)
+    const Api::Verdict verdict = Api::readVerdict(reply.object());
+    if (!verdict.readable)
         return {false, failure};
-    if (Api::asFlag(answer->value(u"ok")))
+    if (verdict.ok)
         return {true, {}};
-    return {false, messages.value(Api::asText(answer->value(u"error")), otherwise)};
+    return {false, messages.value(verdict.code, otherwise)};
 }

@@ -1,5 +1,6 @@
 #include "core/net/api_client.h"
 
+#include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 #include "core/net/server_config.h"
 
@@ -49,7 +50,7 @@ Api::JsonBody loginBody(const QString &login, const QString &password)
 LoginResult readAnswer(const Api::Reply &reply)
 {
     const QJsonObject answer = reply.decoded();
-    if (reply.status == 200 && Api::asFlag(answer.value(u"ok")))
+    if (reply.status == 200 && Api::readVerdict(answer).ok)
         return LoginResult::success(Api::asText(answer.value(u"userId"), u""_s), readLoginRights(answer));
     return LoginResult::error(errorText(Api::asText(answer.value(u"error")), reply.status));
 }

@@ -1,5 +1,6 @@
 #include "core/realtime/notification_api.h"
 
+#include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 #include "core/records/record_list.h"
 
@@ -32,7 +33,7 @@ QCoro::Task<NotificationsResult> ApiClient::fetchNotifications(QString email, in
                                                    u"&limit="_s + QString::number(limit),
                                                kListTimeout);
     const auto answer = reply.object200();
-    if (!answer || !Api::asFlag(answer->value(u"ok")))
+    if (!Api::readVerdict(answer).ok)
         co_return NotificationsResult{};
     // A malformed list fails the answer whole: a half-read list would show blank tiles.
     auto items = readRecords<AppNotification>(answer->value(u"items"));
@@ -60,7 +61,7 @@ QCoro::Task<std::optional<int>> ApiClient::markNotificationRead(QString email, q
     body.addIf(id > 0, u"id"_s, id).addIf(taskId > 0, u"taskId"_s, taskId);
     const Api::Reply reply = co_await Api::post(u"/notifications/read"_s, body, kMarkTimeout);
     const auto answer = reply.object200();
-    if (!answer || !Api::asFlag(answer->value(u"ok")))
+    if (!Api::readVerdict(answer).ok)
         co_return std::nullopt;
     co_return Api::asInt32(answer->value(u"unread"));
 }
@@ -70,7 +71,7 @@ QCoro::Task<bool> ApiClient::markAllNotificationsRead(QString email)
     const Api::JsonBody body{{u"actorEmail"_s, email}};
     const Api::Reply reply = co_await Api::post(u"/notifications/read-all"_s, body, kMarkTimeout);
     const auto answer = reply.object200();
-    co_return answer.has_value() && Api::asFlag(answer->value(u"ok"));
+    co_return Api::readVerdict(answer).ok;
 }
 
 QCoro::Task<std::optional<int>> ApiClient::markChosenRead(QString email, AppNotification item)

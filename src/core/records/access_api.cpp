@@ -1,5 +1,6 @@
 #include "core/records/access_api.h"
 
+#include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 #include "core/records/record_list.h"
 
@@ -35,7 +36,7 @@ QCoro::Task<std::optional<QList<AppUser>>> fetchAccessUsers(QString actorEmail)
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}};
     const Api::Reply reply = co_await Api::post(u"/access/users"_s, body, kAccessTimeout);
     const auto answer = reply.object200();
-    if (!answer || !Api::asFlag(answer->value(u"ok")))
+    if (!Api::readVerdict(answer).ok)
         co_return std::nullopt;
     const auto listed = readRecords<ListedUser>(answer->value(u"users"));
     if (!listed)

@@ -1,6 +1,7 @@
 #include "core/records/chat_list_api.h"
 
 #include "core/net/action_result.h"
+#include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 #include "core/records/record_list.h"
 
@@ -149,7 +150,7 @@ QCoro::Task<std::optional<GroupInfo>> ApiClient::fetchGroupInfo(qint64 chatId, Q
     const QString path = chatPath(chatId, u"info?email="_s + Api::uriComponent(email));
     const Api::Reply reply = co_await Api::get(path, kReadTimeout);
     const auto answer = reply.object();
-    if (!answer || !Api::asFlag(answer->value(u"ok")))
+    if (!Api::readVerdict(answer).ok)
         co_return std::nullopt;
     co_return GroupInfo::fromJson(*answer);
 }
@@ -159,7 +160,7 @@ QCoro::Task<qint64> ApiClient::openDirectChat(QString email, QString peerEmail)
     const Api::JsonBody body{{u"actorEmail"_s, email}, {u"email"_s, peerEmail}};
     const Api::Reply reply = co_await Api::post(u"/chats/open-direct"_s, body, kReadTimeout);
     const auto answer = reply.object();
-    if (!answer || !Api::asFlag(answer->value(u"ok")))
+    if (!Api::readVerdict(answer).ok)
         co_return 0;
     co_return Api::asInt(answer->value(u"chatId"));
 }
@@ -211,7 +212,7 @@ QCoro::Task<bool> ApiClient::deleteGroupAvatar(qint64 chatId, QString email)
     const QString path = chatPath(chatId, u"avatar/delete"_s);
     const Api::Reply reply = co_await Api::post(path, body, kReadTimeout);
     const auto answer = reply.object();
-    co_return answer &&Api::asFlag(answer->value(u"ok"));
+    co_return Api::readVerdict(answer).ok;
 }
 
 QCoro::Task<GroupActionResult> ApiClient::updateGroup(qint64 chatId, QString actorEmail,

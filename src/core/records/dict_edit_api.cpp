@@ -1,5 +1,6 @@
 #include "core/records/dict_edit_api.h"
 
+#include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 
 using namespace Qt::StringLiterals;
@@ -53,7 +54,7 @@ QString field(const std::optional<QJsonObject> &answer, QStringView key)
 ActionResult entryResult(const Api::Reply &reply, const ErrorMessages &messages, const QString &otherwise)
 {
     const auto answer = reply.object();
-    if (answer && !Api::asFlag(answer->value(u"ok")) && field(answer, u"error") == kDuplicateInn) {
+    if (answer && !Api::readVerdict(*answer).ok && field(answer, u"error") == kDuplicateInn) {
         const QString name = Api::asText(answer->value(u"existing").toObject().value(u"name"));
         return {false, u"Поставщик с таким ИНН уже заведён: «"_s + name + u"»."_s};
     }

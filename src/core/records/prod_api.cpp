@@ -1,5 +1,6 @@
 #include "core/records/prod_api.h"
 
+#include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 #include "core/records/list_answer.h"
 
@@ -31,7 +32,7 @@ bool statusReadable(const Api::Reply &reply, ReadRule rule)
 
 bool okReadable(const QJsonObject &answer, ReadRule rule)
 {
-    return !rule.needsOk || Api::asFlag(answer.value(u"ok"));
+    return !rule.needsOk || Api::readVerdict(answer).ok;
 }
 
 std::optional<QJsonObject> readableObject(const Api::Reply &reply, ReadRule rule)
@@ -46,17 +47,17 @@ std::optional<QJsonObject> readableObject(const Api::Reply &reply, ReadRule rule
 
 // The list is read straight from the answer's bytes (long lists are the norm here).
 template <typename Record>
-QCoro::Task<ProdList<Record>> readList(QString path, Api::Timeout timeout, QLatin1StringView key,
+QCoro::Task<ListRead<Record>> readList(QString path, Api::Timeout timeout, QLatin1StringView key,
                                        ReadRule rule = {})
 {
     const Api::Reply reply = co_await Api::get(path, timeout);
     if (!statusReadable(reply, rule))
-        co_return ProdList<Record>{{}, true};
+        co_return ListRead<Record>{{}, true};
     auto read = readListAnswer<Record>(reply.body, key);
     if (!read || !okReadable(read->answer, rule) || (rule.keyRequired && !read->answer.contains(key)) ||
         !read->records)
-        co_return ProdList<Record>{{}, true};
-    co_return ProdList<Record>{std::move(*read->records), false};
+        co_return ListRead<Record>{{}, true};
+    co_return ListRead<Record>{std::move(*read->records), false};
 }
 
 QJsonArray idList(const QList<qint64> &ids)
@@ -79,17 +80,17 @@ QString ApiClient::prodFileUrl(qint64 id)
     return Api::urlText(idPath(u"/prod/file/"_s, id));
 }
 
-QCoro::Task<ProdList<ProdItem>> ApiClient::prodAllNodes()
+QCoro::Task<ListRead<ProdItem>> ApiClient::prodAllNodes()
 {
     return readList<ProdItem>(u"/prod/nodes"_s, 30s, "items"_L1);
 }
 
-QCoro::Task<ProdList<ProdProject>> ApiClient::prodProjects()
+QCoro::Task<ListRead<ProdProject>> ApiClient::prodProjects()
 {
     return readList<ProdProject>(u"/prod/projects"_s, 20s, "items"_L1);
 }
 
-QCoro::Task<ProdList<ProdTask>> ApiClient::prodTasks(QString area, QStringList stages, bool withNodes)
+QCoro::Task<ListRead<ProdTask>> ApiClient::prodTasks(QString area, QStringList stages, bool withNodes)
 {
     Api::QueryItems query{{u"area"_s, area}, {u"stages"_s, stages.join(u',')}};
     if (withNodes)
@@ -97,7 +98,7 @@ QCoro::Task<ProdList<ProdTask>> ApiClient::prodTasks(QString area, QStringList s
     return readList<ProdTask>(Api::withQuery(u"/prod/tasks"_s, query), 30s, "items"_L1);
 }
 
-QCoro::Task<ProdList<ProdItem>> ApiClient::prodAreaItems(QStringList stages, bool nodes)
+QCoro::Task<ListRead<ProdItem>> ApiClient::prodAreaItems(QStringList stages, bool nodes)
 {
     Api::QueryItems query{{u"stages"_s, stages.join(u',')}};
     if (nodes)
@@ -105,7 +106,7 @@ QCoro::Task<ProdList<ProdItem>> ApiClient::prodAreaItems(QStringList stages, boo
     return readList<ProdItem>(Api::withQuery(u"/prod/area"_s, query), 30s, "items"_L1);
 }
 
-QCoro::Task<ProdList<ProdItem>> ApiClient::prodSupplyTaskItems(qint64 supplyTaskId)
+QCoro::Task<ListRead<ProdItem>> ApiClient::prodSupplyTaskItems(qint64 supplyTaskId)
 {
     return readList<ProdItem>(idPath(u"/prod/supply-task/"_s, supplyTaskId, u"/items"_s), 30s, "items"_L1,
                               {.needsOk = true});
@@ -126,13 +127,13 @@ QCoro::Task<ProdTree> ApiClient::prodProject(qint64 projectId)
         project.isObject() ? std::optional(ProdProject::fromJson(project.toObject())) : std::nullopt, false};
 }
 
-QCoro::Task<ProdList<ProdTask>> ApiClient::prodKomplTasks()
+QCoro::Task<ListRead<ProdTask>> ApiClient::prodKomplTasks()
 {
     return readList<ProdTask>(u"/prod/kompl"_s, 30s, "tasks"_L1,
                               {.needs200 = false, .needsOk = true, .keyRequired = true});
 }
 
-QCoro::Task<ProdList<ProdLogEntry>> ApiClient::prodItemLog(qint64 itemId)
+QCoro::Task<ListRead<ProdLogEntry>> ApiClient::prodItemLog(qint64 itemId)
 {
     return readList<ProdLogEntry>(idPath(u"/prod/item/"_s, itemId, u"/log"_s), 30s, "log"_L1,
                                   {.needsOk = true});
@@ -155,7 +156,7 @@ QCoro::Task<ProdSummary> ApiClient::prodSummary()
     co_return summary;
 }
 
-QCoro::Task<ProdList<ProdFileRef>> ApiClient::prodProjectFiles(qint64 projectId)
+QCoro::Task<ListRead<ProdFileRef>> ApiClient::prodProjectFiles(qint64 projectId)
 {
     return readList<ProdFileRef>(idPath(u"/prod/project/"_s, projectId, u"/files"_s), 30s, "items"_L1);
 }
@@ -217,7 +218,7 @@ QCoro::Task<ActionResult> ApiClient::prodMoveTask(qint64 taskId, QString stage, 
     ActionResult result = ActionResult::from(reply, {}, u"Не удалось перевести задачу."_s,
                                              QString::fromUtf8(Api::kNoConnection));
     const auto answer = reply.object();
-    if (!result.ok && answer && Api::asText(answer->value(u"error")) == "supply_pending"_L1) {
+    if (!result.ok && answer && Api::readVerdict(*answer).code == "supply_pending"_L1) {
         const qint64 pending = Api::asInt(answer->value(u"pending"));
         QString text =
             u"Нельзя перевести в «Готовность»: "_s + (pending >= 1 ? QString::number(pending) : QString()) +
@@ -263,10 +264,10 @@ QCoro::Task<ProdLinkResult> ApiClient::prodSupplyLink(qint64 taskId, QList<qint6
     const auto answer = reply.object();
     if (!answer)
         co_return ProdLinkResult{u"Заявка создана, но связь с сервером пропала — чертежи не прикрепились."_s};
-    if (Api::asFlag(answer->value(u"ok")))
+    if (Api::readVerdict(*answer).ok)
         co_return ProdLinkResult{
             {}, Api::asInt(answer->value(u"files")), Api::asInt(answer->value(u"linked")), true};
-    if (Api::asText(answer->value(u"error")) == "no_permission"_L1)
+    if (Api::readVerdict(*answer).code == "no_permission"_L1)
         co_return ProdLinkResult{kNoAccess};
     co_return ProdLinkResult{u"Заявка создана, но чертежи прикрепить не удалось."_s};
 }

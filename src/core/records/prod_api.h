@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/net/action_result.h"
+#include "core/records/list_read.h"
 #include "core/records/prod_item.h"
 
 #include <QByteArray>
@@ -12,14 +13,6 @@
 #include <QCoro/QCoroTask>
 
 #include <optional>
-
-// A read of the production server: the records, or an empty list with `failed` set when the answer could not
-// be had or read (so a screen can tell an outage from an area with no work).
-template <typename Record> struct ProdList
-{
-    QList<Record> items;
-    bool failed = false;
-};
 
 // One project with its whole tree.
 struct ProdTree
@@ -51,17 +44,17 @@ namespace ApiClient {
 // The download URL of a production file (a part's DXF or PDF drawing); no request is made.
 QString prodFileUrl(qint64 id);
 
-QCoro::Task<ProdList<ProdItem>> prodAllNodes();
-QCoro::Task<ProdList<ProdProject>> prodProjects();
-QCoro::Task<ProdList<ProdTask>> prodTasks(QString area, QStringList stages, bool withNodes = false);
-QCoro::Task<ProdList<ProdItem>> prodAreaItems(QStringList stages, bool nodes);
+QCoro::Task<ListRead<ProdItem>> prodAllNodes();
+QCoro::Task<ListRead<ProdProject>> prodProjects();
+QCoro::Task<ListRead<ProdTask>> prodTasks(QString area, QStringList stages, bool withNodes = false);
+QCoro::Task<ListRead<ProdItem>> prodAreaItems(QStringList stages, bool nodes);
 // The production items a supply task raised from the floor concerns.
-QCoro::Task<ProdList<ProdItem>> prodSupplyTaskItems(qint64 supplyTaskId);
+QCoro::Task<ListRead<ProdItem>> prodSupplyTaskItems(qint64 supplyTaskId);
 QCoro::Task<ProdTree> prodProject(qint64 projectId);
-QCoro::Task<ProdList<ProdTask>> prodKomplTasks();
-QCoro::Task<ProdList<ProdLogEntry>> prodItemLog(qint64 itemId);
+QCoro::Task<ListRead<ProdTask>> prodKomplTasks();
+QCoro::Task<ListRead<ProdLogEntry>> prodItemLog(qint64 itemId);
 QCoro::Task<ProdSummary> prodSummary();
-QCoro::Task<ProdList<ProdFileRef>> prodProjectFiles(qint64 projectId);
+QCoro::Task<ListRead<ProdFileRef>> prodProjectFiles(qint64 projectId);
 // The file's bytes; nothing for any status but 200 or any failure.
 QCoro::Task<std::optional<QByteArray>> prodDownloadFile(qint64 fileId);
 

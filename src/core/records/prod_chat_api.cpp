@@ -1,6 +1,7 @@
 #include "core/records/prod_chat_api.h"
 
 #include "core/net/action_result.h"
+#include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 #include "core/net/api_stream_post.h"
 #include "core/records/record_list.h"
@@ -47,7 +48,7 @@ QCoro::Task<QList<ProdChatMsg>> ApiClient::prodTaskChat(qint64 taskId)
     const QString path = chatPath(taskId);
     const Api::Reply reply = co_await Api::get(path, kTimeout);
     const auto answer = reply.object200();
-    if (!answer || !Api::asFlag(answer->value(u"ok")))
+    if (!Api::readVerdict(answer).ok)
         co_return {};
     co_return readRecords<ProdChatMsg>(answer->value(u"messages")).value_or(QList<ProdChatMsg>{});
 }
@@ -95,5 +96,5 @@ QCoro::Task<bool> ApiClient::prodTaskChatDelete(qint64 taskId, qint64 messageId,
     const QString path = u"/prod/task/%1/chat/%2/delete"_s.arg(taskId).arg(messageId);
     const Api::Reply reply = co_await Api::post(path, body, kTimeout);
     const auto answer = reply.object();
-    co_return answer &&Api::asFlag(answer->value(u"ok"));
+    co_return Api::readVerdict(answer).ok;
 }

@@ -1,5 +1,6 @@
 #include "core/records/register_api.h"
 
+#include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 
 using namespace Qt::StringLiterals;
@@ -49,7 +50,7 @@ QCoro::Task<RegisterResult> registerUser(QString actorEmail, QString email, QStr
     if (!reply.completed)
         co_return RegisterResult{u"Не удалось связаться с сервером."_s, {}, false};
     const QJsonObject answer = reply.decoded();
-    if (reply.status == 200 && Api::asFlag(answer.value(u"ok")))
+    if (reply.status == 200 && Api::readVerdict(answer).ok)
         co_return RegisterResult{{}, Api::asText(answer.value(u"displayName")), true};
     co_return RegisterResult{refusalText(Api::asText(answer.value(u"error")), reply.status), {}, false};
 }

@@ -1,5 +1,6 @@
 #include "core/records/supplier_pot.h"
 
+#include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 #include "core/records/record_list.h"
 
@@ -25,7 +26,7 @@ QCoro::Task<std::optional<QList<SupplierPot>>> ApiClient::supplierPots()
 {
     const Api::Reply reply = co_await Api::get(u"/supply/pots"_s, kPotsTimeout);
     const auto answer = reply.object();
-    if (!answer || !Api::asFlag(answer->value(u"ok")))
+    if (!Api::readVerdict(answer).ok)
         co_return std::nullopt;
     co_return readRecords<SupplierPot>(answer->value(u"pots"));
 }

@@ -1,5 +1,6 @@
 #include "core/records/task_api.h"
 
+#include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 #include "core/net/api_stream_post.h"
 #include "core/records/chat_edit_api.h"
@@ -30,32 +31,24 @@ QString idPath(qint64 taskId, const QString &rest = {})
     return QString::number(taskId) + rest;
 }
 
-bool isOk(const QJsonObject &answer)
+// The refusal code of a cancel operation: "error" when the server gave none, since the empty code there means
+// success.
+Api::Verdict cancelVerdict(const std::optional<QJsonObject> &answer)
 {
-    return Api::asFlag(answer.value(u"ok"));
-}
-
-// The server's code, or "error" when it gave none.
-QString codeOf(const QJsonObject &answer)
-{
-    const QString code = Api::asText(answer.value(u"error"));
-    return code.isEmpty() ? kCancelError : code;
+    return Api::readVerdict(answer, {.missingCode = kCancelError, .emptyCodeIsMissing = true});
 }
 
 QCoro::Task<bool> taskAction(QString path, Api::JsonBody body)
 {
     const Api::Reply reply = co_await Api::post(kTaskPrefix + path, body, kTaskActionTimeout);
-    const auto answer = reply.object();
-    co_return answer.has_value() && isOk(*answer);
+    co_return Api::readVerdict(reply.object()).ok;
 }
 
 QCoro::Task<QString> cancelPost(QString path, Api::JsonBody body)
 {
     const Api::Reply reply = co_await Api::post(kTaskPrefix + path, body, kTaskActionTimeout);
-    const auto answer = reply.object();
-    if (!answer)
-        co_return kCancelNet;
-    co_return isOk(*answer) ? QString() : codeOf(*answer);
+    const Api::Verdict verdict = cancelVerdict(reply.object());
+    co_return verdict.readable ? verdict.code : kCancelNet;
 }
 
 const ErrorMessages &toPlanErrors()
@@ -144,7 +137,7 @@ QCoro::Task<std::optional<TaskDetail>> fetchTask(qint64 taskId)
 {
     const Api::Reply reply = co_await Api::get(kTaskPrefix + idPath(taskId), kTaskReadTimeout);
     const auto answer = reply.object200();
-    if (!answer || !isOk(*answer))
+    if (!Api::readVerdict(answer).ok)
         co_return std::nullopt;
     co_return TaskDetail::fromJson(*answer);
 }
@@ -187,9 +180,10 @@ QCoro::Task<QString> cancelTaskCheck(qint64 taskId, QString actorEmail)
         kTaskPrefix + idPath(taskId, u"/cancel-check?actor="_s + Api::uriComponent(actorEmail)),
         kTaskActionTimeout);
     const auto answer = reply.object();
-    if (!answer)
+    const Api::Verdict verdict = cancelVerdict(answer);
+    if (!verdict.readable)
         co_return kCancelNet;
-    co_return isOk(*answer) ? Api::asText(answer->value(u"block")) : codeOf(*answer);
+    co_return verdict.ok ? Api::asText(answer->value(u"block")) : verdict.code;
 }
 
 QCoro::Task<ActionResult> taskToPlan(qint64 taskId, QString actorEmail, TaskToPlan plan)

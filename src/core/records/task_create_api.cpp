@@ -1,5 +1,6 @@
 #include "core/records/task_create_api.h"
 
+#include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 
 #include <QJsonArray>
@@ -66,7 +67,8 @@ QCoro::Task<CreateTaskResult> createSupplyTask(QString actorEmail, NewSupplyTask
     const auto answer = reply.object();
     if (!answer)
         co_return CreateTaskResult{.error = u"Нет связи с сервером. Проверьте интернет."_s};
-    if (Api::asFlag(answer->value(u"ok"))) {
+    const Api::Verdict verdict = Api::readVerdict(*answer);
+    if (verdict.ok) {
         co_return CreateTaskResult{
             .ok = true,
             .yougileId = Api::asText(answer->value(u"yougileId")),
@@ -74,7 +76,7 @@ QCoro::Task<CreateTaskResult> createSupplyTask(QString actorEmail, NewSupplyTask
             .quilmoNum = Api::asInt(answer->value(u"quilmoNum")),
         };
     }
-    const QString code = Api::asText(answer->value(u"error"));
+    const QString &code = verdict.code;
     co_return CreateTaskResult{
         .error =
             code == kMissingFields

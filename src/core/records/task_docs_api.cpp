@@ -1,5 +1,6 @@
 #include "core/records/task_docs_api.h"
 
+#include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 
 #include <QDateTime>
@@ -37,11 +38,12 @@ DocsState readDocsAnswer(const Api::Reply &reply, MayAsk mayAsk)
     const auto answer = reply.object();
     if (!answer)
         return DocsState::failed(QString::fromUtf8(Api::kNoConnection));
-    if (Api::asFlag(answer->value(u"ok"))) {
+    const Api::Verdict verdict = Api::readVerdict(*answer);
+    if (verdict.ok) {
         const auto state = DocsState::fromJson(*answer);
         return state ? *state : DocsState::failed(QString::fromUtf8(Api::kNoConnection));
     }
-    const QString code = Api::asText(answer->value(u"error"));
+    const QString &code = verdict.code;
     if (mayAsk == MayAsk::Yes && code == kOverSchet) {
         DocsState question;
         question.overSchet = OverSchet::fromJson(*answer);

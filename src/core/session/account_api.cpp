@@ -1,5 +1,6 @@
 #include "core/session/account_api.h"
 
+#include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 #include "core/session/avatar_api.h"
 
@@ -44,7 +45,7 @@ QString passwordMessage(const QString &error, int status)
 
 bool succeeded(const Api::Reply &reply, const QJsonObject &answer)
 {
-    return reply.ok200() && Api::asFlag(answer.value(u"ok"));
+    return reply.ok200() && Api::readVerdict(answer).ok;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "core/session/app_session.h"
 
+#include "core/net/answer_verdict.h"
 #include "core/net/api_client.h"
 #include "core/net/api_json.h"
 #include "core/session/name_api.h"
@@ -19,7 +20,7 @@ QCoro::Task<> AppSession::loadDisplayName()
     // Another user may have logged in while this answer was on its way: it is not theirs to keep.
     if (email != forEmail)
         co_return;
-    if (Api::asFlag(answer.value(u"ok")))
+    if (Api::readVerdict(answer).ok)
         displayName = Api::asText(answer.value(u"displayName"));
 }
 

@@ -1,5 +1,6 @@
 #include "core/session/avatar_api.h"
 
+#include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 
 #include <QJsonObject>
@@ -37,7 +38,7 @@ QCoro::Task<> fetchAvatars()
         co_return;
     const QJsonObject answer = reply.decoded();
     const QJsonValue versions = answer.value(u"versions");
-    if (!Api::asFlag(answer.value(u"ok")) || !versions.isObject())
+    if (!Api::readVerdict(answer).ok || !versions.isObject())
         co_return;
     QHash<QString, qint64> fresh;
     const QJsonObject map = versions.toObject();

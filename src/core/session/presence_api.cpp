@@ -1,5 +1,6 @@
 #include "core/session/presence_api.h"
 
+#include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 
 #include <QJsonArray>
@@ -26,7 +27,7 @@ QCoro::Task<std::optional<QStringList>> presencePing(QString email)
     const Api::Reply reply = co_await Api::post(u"/presence/ping"_s, presenceBody(email), kPingTimeout);
     const QJsonObject answer = reply.decoded();
     const QJsonValue online = answer.value(u"online");
-    if (!reply.completed || !Api::asFlag(answer.value(u"ok")) || !online.isArray())
+    if (!reply.completed || !Api::readVerdict(answer).ok || !online.isArray())
         co_return std::nullopt;
     co_return Api::asTexts(online);
 }

@@ -1,5 +1,6 @@
 #include "production/launch/production_launch_api.h"
 
+#include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 #include "production/launch/project_import.h"
 
@@ -11,16 +12,10 @@ namespace {
 const QString kNoConnection = QString::fromUtf8(Api::kNoConnection);
 const auto kReadyKey = u"__ready__"_s;
 
-QString errorCode(const QJsonObject &answer)
-{
-    return Api::asText(answer.value(u"error"));
-}
-
 // The table's text for the answer's code, or the fallback with the code in its brackets.
 ActionResult worded(const Api::Reply &reply, const ErrorMessages &messages, const QString &fallbackHead)
 {
-    const auto answer = reply.object();
-    const QString code = answer ? errorCode(*answer) : QString();
+    const QString code = Api::readVerdict(reply.object()).code;
     return ActionResult::from(reply, messages, fallbackHead + code + u")."_s, kNoConnection);
 }
 
@@ -155,15 +150,12 @@ QCoro::Task<ProdAttachResult> ApiClient::prodAttachDxf(QString actorEmail, qint6
         co_return ProdAttachResult{};
     // Only the JSON value true counts for either flag; the two are read apart.
     co_return ProdAttachResult{.matched = Api::asFlag(answer->value(u"matched")),
-                               .ok = Api::asFlag(answer->value(u"ok"))};
+                               .ok = Api::readVerdict(*answer).ok};
 }
 
 QCoro::Task<bool> ApiClient::prodFinish(qint64 projectId)
 {
     const Api::JsonBody body{{u"projectId"_s, projectId}};
     const Api::Reply reply = co_await Api::post(u"/prod/finish"_s, body, 60s);
-    const auto answer = reply.object();
-    if (!answer)
-        co_return false;
-    co_return !answer->contains(u"ok") || Api::asFlag(answer->value(u"ok"));
+    co_return Api::readVerdict(reply.object(), {.absentOkAccepts = true}).ok;
 }

@@ -159,14 +159,14 @@ void TestDemoProdLaunch::importGoesToTheAreas()
         drawn += item.dxfId > 0;
     }
     QCOMPARE(drawn, 10);
-    const ProdList<ProdFileRef> files = await(ApiClient::prodProjectFiles(node.loadId));
+    const ListRead<ProdFileRef> files = await(ApiClient::prodProjectFiles(node.loadId));
     QCOMPARE(files.items.size(), 14);
     QVERIFY(await(ApiClient::prodDownloadFile(files.items.first().id)).has_value());
     QCOMPARE(inSubNodes, tree.items.size() - top);
     QVERIFY(inSubNodes > 0);
     QCOMPARE(node.subCount, top);
     for (const QString &area : {u"cut"_s, u"mech"_s, u"weld"_s}) {
-        const ProdList<ProdTask> tasks = await(ApiClient::prodTasks(area, {}));
+        const ListRead<ProdTask> tasks = await(ApiClient::prodTasks(area, {}));
         const bool found = std::any_of(tasks.items.cbegin(), tasks.items.cend(), [&](const ProdTask &task) {
             return task.projectId == node.loadId && task.stage == u"start"_s;
         });

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QList>
+
+// A list read from the server: the records, or an empty list with `failed` set when the answer could not be
+// had or read, so that a screen tells an outage from a server with nothing to list.
+template <typename Record> struct ListRead
+{
+    QList<Record> items;
+    bool failed = false;
+};
