@@ -1,5 +1,6 @@
 #include "messenger/add_members_dialog.h"
 
+#include "core/ui/dialog_card.h"
 #include "core/ui/q_avatar.h"
 #include "core/ui/theme.h"
 #include "messenger/chat_icons.h"
@@ -72,6 +73,7 @@ AddMembersDialog::AddMembersDialog(const QList<Employee> &candidates, QWidget *p
     : QDialog(parent), m_candidates(candidates)
 {
     setWindowTitle(u"Добавить участников"_s);
+    styleDialogCard(this);
     setMaximumSize(kMaxWidth, kMaxHeight);
     resize(kMaxWidth, kMaxHeight);
     auto *layout = new QVBoxLayout(this);

@@ -6,6 +6,7 @@
 #include "core/records/dict_api.h"
 #include "core/ui/app_bell.h"
 #include "core/ui/confirm_delete.h"
+#include "core/ui/dialog_card.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
@@ -87,6 +88,7 @@ QCoro::Task<std::optional<QString>> askText(QWidget *screen, bool title, QString
     QPointer<QDialog> dialog = new QDialog(screen->window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(title ? u"Название группы"_s : u"Описание группы"_s);
+    styleDialogCard(dialog);
     dialog->setMinimumWidth(420);
     auto *layout = new QVBoxLayout(dialog);
     auto *heading = new QLabel(dialog->windowTitle(), dialog);

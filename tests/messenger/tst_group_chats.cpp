@@ -1,4 +1,5 @@
 #include "core/ui/navigator.h"
+#include "core/ui/theme.h"
 #include "messenger/add_members_dialog.h"
 #include "messenger/group_info_screen.h"
 #include "messenger/member_count.h"
@@ -8,6 +9,7 @@
 #include "support/test_env.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +34,17 @@ QList<Employee> employees(int count)
     for (int i = 1; i <= count; ++i)
         list.append({QString::number(i), u"Сотрудник %1"_s.arg(i), u"e%1@x"_s.arg(i)});
     return list;
+}
+
+// Whether a dialog is drawn as a card: a border line round it and the surface colour inside, not the page's.
+bool drawnAsCard(QWidget *dialog)
+{
+    const QImage image = dialog->grab().toImage();
+    const int middleX = image.width() / 2;
+    const int middleY = image.height() / 2;
+    return image.pixelColor(middleX, 0) == Theme::kBorder &&
+           image.pixelColor(middleX, image.height() - 1) == Theme::kBorder &&
+           image.pixelColor(0, middleY) == Theme::kBorder && image.pixelColor(3, middleY) == Theme::kSurface;
 }
 
 template <typename T> T *openDialog()
@@ -93,6 +106,7 @@ private Q_SLOTS:
     void infoPictureLimit();
     void failedLoad();
     void emptyTitleSendsNothing();
+    void dialogsStandOutFromThePage();
     void additionsWithOneRefusal();
     void everyoneIsMember();
     void leavingClosesWithDeleted();
@@ -328,6 +342,26 @@ void TestGroupChats::emptyTitleSendsNothing()
     QCOMPARE(shownToast(screen), u"Название не может быть пустым."_s);
     QVERIFY(env.server.requestsTo(u"/chats/5/update"_s).isEmpty());
     QVERIFY(!screen->changed());
+}
+
+void TestGroupChats::dialogsStandOutFromThePage()
+{
+    NewGroupDialog newGroup(employees(2));
+    QVERIFY(drawnAsCard(&newGroup));
+    AddMembersDialog addMembers(employees(2));
+    QVERIFY(drawnAsCard(&addMembers));
+
+    GroupInfoScreen *screen = shownInfo();
+    navigator->push(screen);
+    QTRY_VERIFY(screen->info());
+    for (const bool title : {true, false}) {
+        auto edit = screen->_editText(title);
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = openDialog<QDialog>()));
+        QVERIFY2(drawnAsCard(dialog), qPrintable(dialog->windowTitle()));
+        QVERIFY(clickInDialog(u"Отмена"_s));
+        await(std::move(edit));
+    }
 }
 
 void TestGroupChats::additionsWithOneRefusal()

@@ -24,6 +24,8 @@ void notify(LocalServer &server, const QString &email, const QString &title, con
             const QString &route, qint64 id);
 void installTasks(LocalServer &server);
 void installDxf(LocalServer &server);
+// The bytes of a demo part drawing that GET /prod/file/<id> serves as DXF; empty for other ids.
+QByteArray dxfDrawing(qint64 fileId);
 // Writes the demo order of part drawings into folder (its ZIP and the same as a folder); gives both paths.
 QString writeOrder(const QString &folder);
 // Writes the demo project folders (tables with their drawings) into folder; gives their paths.
@@ -51,6 +53,9 @@ void setDeskTaskSource(DeskTaskSource source);
 std::optional<QJsonObject> listedDeskTask(const QJsonObject &task);
 // The discussion of one desk task as it stands now.
 QJsonArray deskTaskChat(qint64 id);
+// Posts a file into a desk task's discussion on behalf of actorEmail; false when there is no such task.
+bool attachToDeskTaskChat(qint64 taskId, const QString &actorEmail, const QString &fileName,
+                          const QByteArray &bytes);
 void installService(LocalServer &server);
 void installHr(LocalServer &server);
 void installTaskCard(LocalServer &server);

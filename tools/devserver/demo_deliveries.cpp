@@ -122,12 +122,9 @@ Answer Demo::writeoffAnswer(LocalServer &server, const LocalServer::Request &req
 }
 
 // The deliveries screen: the supply tasks in work and closed, the arrival percent, arrival records against
-// the invoice, and the production tasks handed to kitting (the press's waterjet task among them).
+// the invoice, and the production tasks handed to kitting.
 void Demo::installDeliveries(LocalServer &server)
 {
-    for (QJsonObject &task : DemoProd::store().tasks)
-        if (task.value(u"subarea").toString() == u"hydro")
-            task.insert(u"komplState"_s, u"sent"_s);
     server.on("GET", u"/supply/deliveries"_s, [](const LocalServer::Request &) {
         QJsonArray tasks;
         for (const QJsonObject &task : Demo::deskTasks())

@@ -100,19 +100,27 @@ QByteArray bracket()
 
 } // namespace
 
+QByteArray Demo::dxfDrawing(qint64 fileId)
+{
+    static const QByteArray flangeDxf = flange();
+    static const QByteArray bracketDxf = bracket();
+    if (fileId == 101)
+        return flangeDxf;
+    if (fileId == 102)
+        return bracketDxf;
+    return {};
+}
+
 void Demo::installDxf(LocalServer &server)
 {
-    const QByteArray flangeDxf = flange();
-    const QByteArray bracketDxf = bracket();
-    server.onPrefix("GET", QStringLiteral("/prod/file/"), [=](const LocalServer::Request &request) {
+    server.onPrefix("GET", QStringLiteral("/prod/file/"), [](const LocalServer::Request &request) {
         const QString id = request.path.section(QLatin1Char('/'), -1);
-        if (id == QLatin1String("101"))
-            return LocalServer::Answer::raw(flangeDxf, "application/dxf");
-        if (id == QLatin1String("102"))
-            return LocalServer::Answer::raw(bracketDxf, "application/dxf");
         if (id == QLatin1String("103"))
             return LocalServer::Answer::raw(QByteArray("AutoCAD Binary DXF\r\n\x1a\0\0\0", 24),
                                             "application/dxf");
+        const QByteArray drawing = dxfDrawing(id.toLongLong());
+        if (!drawing.isEmpty())
+            return LocalServer::Answer::raw(drawing, "application/dxf");
         return LocalServer::Answer::raw("not found", "text/plain", 404);
     });
 }

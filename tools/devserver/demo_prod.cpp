@@ -212,7 +212,7 @@ void seed()
     s.pdfs.insert(904, pdfDrawing(3));
 
     s.tasks << task(301, 12, press, u"cut"_s, u"main"_s, u"tech"_s)
-            << task(302, 123, press, u"cut"_s, u"hydro"_s, u"start"_s)
+            << task(302, 123, press, u"cut"_s, u"hydro"_s, u"done"_s)
             << task(303, 57, frame, u"cut"_s, u"main"_s, u"done"_s)
             << task(304, 58, conveyor, u"cut"_s, u"main"_s, u"done"_s)
             << task(305, 64, table, u"cut"_s, u"main"_s, u"start"_s)
@@ -221,6 +221,9 @@ void seed()
             << task(321, 14, press, u"weld"_s, u"main"_s, u"tech"_s)
             << task(322, 59, frame, u"weld"_s, u"main"_s, u"tech"_s);
     s.tasks[0][u"chatCount"_s] = 3;
+    // The press's waterjet block is cut and handed to kitting whole, as an area hands a finished task over.
+    s.tasks[1][u"komplState"_s] = u"sent"_s;
+    at(plate)[u"delivery"_s] = u"kompl"_s;
     s.tasks[2][u"komplState"_s] = u"sent"_s;
     s.tasks[3][u"komplState"_s] = u"accepted"_s;
     s.tasks[4][u"title"_s] = u"Стол — опоры и ролики"_s;
@@ -443,6 +446,21 @@ Answer taskKompl(const QJsonObject &body)
     return ok();
 }
 
+// Puts a linked item's DXF drawing into the supply task's discussion, named as the item's drawing file is;
+// false when the item has no drawing the server holds.
+bool attachDrawing(qint64 supplyTaskId, const QJsonObject &item, const QString &actor)
+{
+    const qint64 dxfId = item.value(u"dxfId").toInteger();
+    const QByteArray bytes = dxfId > 0 ? Demo::dxfDrawing(dxfId) : QByteArray();
+    if (bytes.isEmpty())
+        return false;
+    QString name = item.value(u"designation").toString() + u".dxf"_s;
+    for (const File &file : std::as_const(store().files))
+        if (file.id == dxfId && file.itemId == idOf(item) && !file.name.trimmed().isEmpty())
+            name = file.name.section(u'/', -1).section(u'\\', -1);
+    return Demo::attachToDeskTaskChat(supplyTaskId, actor, name, bytes);
+}
+
 Answer supplyLink(const QJsonObject &body)
 {
     const qint64 taskId = body.value(u"taskId").toInteger();
@@ -450,6 +468,7 @@ Answer supplyLink(const QJsonObject &body)
     for (const QJsonObject &desk : Demo::deskTasks())
         if (idOf(desk) == taskId)
             num = desk.value(u"quilmoNum").toInteger();
+    const QString actor = body.value(u"actorEmail").toString().trimmed().toLower();
     int files = 0;
     int linked = 0;
     for (qint64 id : idsIn(body)) {
@@ -457,7 +476,7 @@ Answer supplyLink(const QJsonObject &body)
             (*item)[u"supplyState"_s] = u"sent"_s;
             (*item)[u"supplyTaskId"_s] = taskId;
             (*item)[u"supplyNum"_s] = num;
-            files += item->value(u"dxfId").toInteger() > 0;
+            files += attachDrawing(taskId, *item, actor);
             ++linked;
         }
     }

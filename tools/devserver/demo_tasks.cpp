@@ -670,6 +670,15 @@ public:
             task->task.insert(u"logiState"_s, state);
     }
 
+    bool attach(qint64 id, const QString &actor, const QString &fileName, const QByteArray &bytes)
+    {
+        DemoTask *task = find(QString::number(id));
+        if (!task)
+            return false;
+        postFile(id, *task, actor, QString(), fileName, bytes);
+        return true;
+    }
+
     QJsonArray chatOf(qint64 id) const
     {
         const auto task = m_desk.tasks.constFind(id);
@@ -1227,16 +1236,23 @@ private:
             return refuse(u"empty_file"_s);
         if (bytes.size() > kChatFileLimit)
             return refuse(u"too_large"_s);
+        postFile(id, task, actor, text(body, u"text"_s), fileName, bytes);
+        return Answer::json(ok());
+    }
+
+    // A file message in a task's discussion, announced to the open chats.
+    void postFile(qint64 id, DemoTask &task, const QString &actor, const QString &caption,
+                  const QString &fileName, const QByteArray &bytes)
+    {
         const qint64 fileId = m_desk.nextFileId++;
         task.files.insert(fileId, bytes);
-        QJsonObject msg = message(m_desk, actor, text(body, u"text"_s), now());
+        QJsonObject msg = message(m_desk, actor, caption, now());
         msg.insert(u"fileId"_s, fileId);
         msg.insert(u"fileName"_s, fileName);
         msg.insert(u"fileExt"_s, fileName.section(u'.', -1).toLower());
         msg.insert(u"fileSize"_s, bytes.size());
         task.chat << msg;
         m_server.pushEvent(u"chat-updated:%1"_s.arg(id));
-        return Answer::json(ok());
     }
 
     LocalServer &m_server;
@@ -1255,6 +1271,13 @@ QJsonArray Demo::deskTaskChat(qint64 id)
 {
     const auto routes = g_desk.lock();
     return routes ? routes->chatOf(id) : QJsonArray{};
+}
+
+bool Demo::attachToDeskTaskChat(qint64 taskId, const QString &actorEmail, const QString &fileName,
+                                const QByteArray &bytes)
+{
+    const auto routes = g_desk.lock();
+    return routes && routes->attach(taskId, actorEmail, fileName, bytes);
 }
 
 QList<QJsonObject> Demo::deskTasks()

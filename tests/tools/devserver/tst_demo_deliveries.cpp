@@ -75,8 +75,11 @@ void TestDemoDeliveries::kitting()
     const auto kompl = await(ApiClient::prodKomplTasks());
     QVERIFY(!kompl.failed);
     QStringList subareas;
-    for (const ProdTask &task : kompl.items)
+    for (const ProdTask &task : kompl.items) {
         subareas << task.subarea;
+        // Only a finished block is handed to kitting: none waits for launch at the same time.
+        QCOMPARE(task.stage, u"done"_s);
+    }
     QVERIFY(subareas.contains(u"main"_s));
     QVERIFY(subareas.contains(u"hydro"_s));
     // The buyer takes parts over without seeing the production areas; sending a block stays theirs.
