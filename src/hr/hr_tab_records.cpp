@@ -1,5 +1,6 @@
 #include "hr/hr_tab_records.h"
 
+#include "core/net/answer_verdict.h"
 #include "core/net/api_json.h"
 #include "core/records/json_fields.h"
 #include "core/records/json_scan.h"
@@ -505,7 +506,7 @@ QString ymdOf(int year, int month, int day)
 
 std::optional<HrTabPlace> tabPlaceOf(const QJsonObject &answer)
 {
-    if (!Api::asFlag(answer.value(u"ok")))
+    if (!Api::readVerdict(answer).ok)
         return std::nullopt;
     HrTabPlace place{Api::asText(answer.value(u"dept")).trimmed(), 0, 0};
     bool yearRead = false;
