@@ -1,4 +1,5 @@
 #include "core/realtime/win_alerts.h"
+#include "core/ui/first_show.h"
 #include "core/ui/first_window_report.h"
 #include "core/update/finishing_role.h"
 #include "shell/messenger_args.h"
@@ -43,8 +44,9 @@ int main(int argc, char *argv[])
     }
     QuilmoApp window;
     window.show();
-    // Notifications are first needed after the login: they are set up once the window is on screen. A failing
-    // set-up only leaves them off; there is no automatic login.
-    QCoro::waitFor(WinAlerts::init());
+    // Notifications are first needed after the login: they are set up once the window is on screen, as their
+    // set-up may start a session bus first. A failing set-up only leaves them off; there is no automatic
+    // login.
+    onFirstExpose(&window, [] { WinAlerts::init(); });
     return QApplication::exec();
 }

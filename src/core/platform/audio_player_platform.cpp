@@ -3,8 +3,6 @@
 #include "core/platform/media_module.h"
 #include "core/platform/sibling_module.h"
 
-#include <QtGlobal>
-
 namespace {
 
 AudioPlayerPlatform::Factory &installed()
@@ -13,18 +11,41 @@ AudioPlayerPlatform::Factory &installed()
     return factory;
 }
 
+// An installation without the media library still runs: a voice note then fails to play as a broken file
+// does, and the user is told so.
+class PlayerWithoutModule final : public AudioPlayerPlatform
+{
+public:
+    void play(const QString &) override { fail(); }
+    void pause() override {}
+    void resume() override { fail(); }
+    void seek(qint64) override {}
+    void setSpeed(double) override {}
+
+private:
+    void fail()
+    {
+        if (reports.failed)
+            reports.failed();
+    }
+};
+
 } // namespace
 
 std::unique_ptr<AudioPlayerPlatform> AudioPlayerPlatform::create()
 {
     if (installed())
         return installed()();
-    // The system's, from the media library; an installation without it is broken like one without Qt.
-    static const auto system = reinterpret_cast<MediaModule::PlayerEntry>(
-        siblingModuleEntry(MediaModule::kFile, MediaModule::kPlayerEntry));
-    if (!system)
-        qFatal("%s is missing beside the program's library", MediaModule::kFile);
-    return std::unique_ptr<AudioPlayerPlatform>(system());
+    return fromModule(MediaModule::kFile);
+}
+
+std::unique_ptr<AudioPlayerPlatform> AudioPlayerPlatform::fromModule(const char *file)
+{
+    const auto entry =
+        reinterpret_cast<MediaModule::PlayerEntry>(siblingModuleEntry(file, MediaModule::kPlayerEntry));
+    if (!entry)
+        return std::make_unique<PlayerWithoutModule>();
+    return std::unique_ptr<AudioPlayerPlatform>(entry());
 }
 
 void AudioPlayerPlatform::install(Factory factory)

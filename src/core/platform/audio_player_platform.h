@@ -36,6 +36,9 @@ public:
     using Factory = std::function<std::unique_ptr<AudioPlayerPlatform>()>;
     // A new player from the installed factory, else the system's.
     static std::unique_ptr<AudioPlayerPlatform> create();
+    // The system's player from the media library `file`; without that library, a player that reports every
+    // file as one that cannot be played.
+    static std::unique_ptr<AudioPlayerPlatform> fromModule(const char *file);
     // An empty factory goes back to the system's player.
     static void install(Factory factory);
 };

@@ -3,8 +3,6 @@
 #include "core/platform/media_module.h"
 #include "core/platform/sibling_module.h"
 
-#include <QtGlobal>
-
 namespace {
 
 AudioRecorderPlatform::Factory &installed()
@@ -13,18 +11,34 @@ AudioRecorderPlatform::Factory &installed()
     return factory;
 }
 
+// An installation without the media library still runs: recording a voice note then fails as with a
+// microphone that cannot be opened, and the user is told so.
+class RecorderWithoutModule final : public AudioRecorderPlatform
+{
+public:
+    bool permitted() override { return true; }
+    bool start(const QString &) override { return false; }
+    QString stop() override { return {}; }
+    void cancel() override {}
+    void release() override {}
+};
+
 } // namespace
 
 std::unique_ptr<AudioRecorderPlatform> AudioRecorderPlatform::create()
 {
     if (installed())
         return installed()();
-    // The system's, from the media library; an installation without it is broken like one without Qt.
-    static const auto system = reinterpret_cast<MediaModule::RecorderEntry>(
-        siblingModuleEntry(MediaModule::kFile, MediaModule::kRecorderEntry));
-    if (!system)
-        qFatal("%s is missing beside the program's library", MediaModule::kFile);
-    return std::unique_ptr<AudioRecorderPlatform>(system());
+    return fromModule(MediaModule::kFile);
+}
+
+std::unique_ptr<AudioRecorderPlatform> AudioRecorderPlatform::fromModule(const char *file)
+{
+    const auto entry =
+        reinterpret_cast<MediaModule::RecorderEntry>(siblingModuleEntry(file, MediaModule::kRecorderEntry));
+    if (!entry)
+        return std::make_unique<RecorderWithoutModule>();
+    return std::unique_ptr<AudioRecorderPlatform>(entry());
 }
 
 void AudioRecorderPlatform::install(Factory factory)

@@ -25,6 +25,9 @@ public:
     using Factory = std::function<std::unique_ptr<AudioRecorderPlatform>()>;
     // A new recorder from the installed factory, else the system's.
     static std::unique_ptr<AudioRecorderPlatform> create();
+    // The system's recorder from the media library `file`; without that library, a recorder whose input
+    // cannot be opened.
+    static std::unique_ptr<AudioRecorderPlatform> fromModule(const char *file);
     // An empty factory goes back to the system's recorder.
     static void install(Factory factory);
 };

@@ -2,20 +2,23 @@
 
 #include <QEvent>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
-class FirstShowFilter : public QObject
+// Calls `start` once, at the first event of `type` on the object watched.
+class FirstEventFilter : public QObject
 {
 public:
-    FirstShowFilter(QWidget *widget, std::function<void()> start) : QObject(widget), m_start(std::move(start))
+    FirstEventFilter(QObject *watched, QEvent::Type type, std::function<void()> start)
+        : QObject(watched), m_type(type), m_start(std::move(start))
     {
-        widget->installEventFilter(this);
+        watched->installEventFilter(this);
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == parent() && event->type() == QEvent::Show && m_start) {
+        if (watched == parent() && event->type() == m_type && m_start && happened(watched)) {
             watched->removeEventFilter(this);
             const std::function<void()> start = std::move(m_start);
             m_start = nullptr;
@@ -26,6 +29,14 @@ public:
     }
 
 private:
+    // An expose event also comes when the window is hidden again.
+    bool happened(QObject *watched) const
+    {
+        const auto *window = qobject_cast<QWindow *>(watched);
+        return m_type != QEvent::Expose || (window && window->isExposed());
+    }
+
+    QEvent::Type m_type;
     std::function<void()> m_start;
 };
 
@@ -33,5 +44,15 @@ private:
 
 void onFirstShow(QWidget *widget, std::function<void()> start)
 {
-    new FirstShowFilter(widget, std::move(start));
+    new FirstEventFilter(widget, QEvent::Show, std::move(start));
+}
+
+void onFirstExpose(QWidget *window, std::function<void()> start)
+{
+    QWindow *handle = window->windowHandle();
+    if (!handle || handle->isExposed()) {
+        start();
+        return;
+    }
+    new FirstEventFilter(handle, QEvent::Expose, std::move(start));
 }
