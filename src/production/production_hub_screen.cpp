@@ -68,7 +68,10 @@ void ProductionHubScreen::addTileOf(ProdHubTile kind)
     switch (kind) {
     case ProdHubTile::Launch:
         add(ProdIcon::Rocket, u"Запуск проекта"_s, u"Загрузка папки проекта в производство"_s, u"launch"_s,
-            [this] { openAndReload(new ProjectLaunchScreen(m_email, m_rights.launch, m_rights.edit)); })
+            [this] {
+                openAndReload(new ProjectLaunchScreen(
+                    m_email, {.canLaunch = m_rights.launch, .canEdit = m_rights.edit}));
+            })
             ->setAccented(true);
         break;
     case ProdHubTile::Report:
