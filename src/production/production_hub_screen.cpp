@@ -24,12 +24,9 @@ namespace {
 const auto kWaitingCaption = u"деталей ждёт"_s;
 } // namespace
 
-ProductionHubScreen::ProductionHubScreen(const QString &email, bool canManageProd, bool canProdReport,
-                                         bool canProdCut, bool canProdMech, bool canProdWeld, bool canProdAsm,
-                                         bool canProdAsup, bool canProdEdit, bool superAdmin, QWidget *parent)
-    : HubPage(u"Производство"_s, parent), m_email(email),
-      m_rights(ProdHubRights::derive(canManageProd, canProdReport, canProdCut, canProdMech, canProdWeld,
-                                     canProdAsm, canProdAsup, canProdEdit, superAdmin))
+ProductionHubScreen::ProductionHubScreen(const QString &email, const ProdSessionRights &granted,
+                                         QWidget *parent)
+    : HubPage(u"Производство"_s, parent), m_email(email), m_rights(ProdHubRights::derive(granted))
 {
     m_projectsLine = styledLabel(QString(), Theme::kTextSecondary, 14, false, this, u"projectsLine"_s);
     m_projectsLine->hide();
