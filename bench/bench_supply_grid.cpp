@@ -81,7 +81,8 @@ int main(int argc, char **argv)
 
     Navigator navigator;
     navigator.resize(1600, 900);
-    auto *screen = new SupplyScreen(u"bench@quilmo.local"_qs, true, true, false, false);
+    auto *screen =
+        new SupplyScreen(u"bench@quilmo.local"_qs, {.mode = SupplyMode::approval, .canManage = true});
     navigator.push(screen);
     navigator.show();
     auto *view = screen->findChild<QTableView *>(u"supplyGrid"_qs);

@@ -10,8 +10,8 @@
 
 using namespace Qt::StringLiterals;
 
-DictionariesScreen::DictionariesScreen(const QString &email, bool dicts, bool prices, QWidget *parent)
-    : HubPage(u"Справочники"_s, parent), email(email), dicts(dicts), prices(prices)
+DictionariesScreen::DictionariesScreen(const QString &email, DictionariesTiles tiles, QWidget *parent)
+    : HubPage(u"Справочники"_s, parent), email(email), dicts(tiles.dicts), prices(tiles.prices)
 {
     const auto tile = [this](AdminIcon icon, const QString &title, const QString &subtitle, auto makeScreen) {
         addTile(settingsTile(
@@ -37,14 +37,14 @@ DictionariesScreen::DictionariesScreen(const QString &email, bool dicts, bool pr
         dictionary(AdminIcon::NameBadge, u"Должности"_s, u"Справочник должностей (Кадры)"_s, u"dolzhnost"_s,
                    u"должность"_s);
         tile(AdminIcon::Calendar, u"Производственный календарь"_s, u"Норма часов по месяцам (Кадры)"_s,
-             [email, dicts] { return new HrCalendarScreen(email, dicts); });
+             [email, dicts = tiles.dicts] { return new HrCalendarScreen(email, dicts); });
         tile(AdminIcon::BoxTree, u"Уровни должностей"_s, u"Подчинённость в реестре сотрудников (Кадры)"_s,
-             [email, dicts] { return new HrPositionLevelsScreen(email, dicts); });
+             [email, dicts = tiles.dicts] { return new HrPositionLevelsScreen(email, dicts); });
         tile(AdminIcon::CalendarTick, u"Участки со сменным планированием"_s,
              u"Где план обязателен и работает ×1,5 (Кадры)"_s,
-             [email, dicts] { return new HrPlanDeptsScreen(email, dicts); });
+             [email, dicts = tiles.dicts] { return new HrPlanDeptsScreen(email, dicts); });
     }
     if (prices)
         tile(AdminIcon::PriceTag, u"Закупочные цены"_s, u"Цена материала, ₽ за кг"_s,
-             [email, prices] { return new PricesScreen(email, prices); });
+             [email, prices = tiles.prices] { return new PricesScreen(email, prices); });
 }

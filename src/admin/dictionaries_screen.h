@@ -2,6 +2,13 @@
 
 #include "core/ui/hub_page.h"
 
+// The tiles beyond the simple dictionaries and project numbers that the user's rights open.
+struct DictionariesTiles
+{
+    bool dicts = false;  // the HR dictionaries
+    bool prices = false; // the purchase price list
+};
+
 // The reference data in one page of tiles: the simple dictionaries, the project numbers, the HR dictionaries
 // (with dicts) and the purchase price list (with prices). Sends no request.
 class DictionariesScreen : public HubPage
@@ -9,7 +16,7 @@ class DictionariesScreen : public HubPage
     Q_OBJECT
 
 public:
-    DictionariesScreen(const QString &email, bool dicts, bool prices, QWidget *parent = nullptr);
+    DictionariesScreen(const QString &email, DictionariesTiles tiles, QWidget *parent = nullptr);
 
     const QString email;
     const bool dicts;

@@ -138,7 +138,8 @@ QWidget *ServerStorageScreen::buildPage(const StorageSummary &summary)
                             u"свободно "_s + prettyBytes(summary.diskFree) + u" из "_s +
                                 prettyBytes(summary.diskTotal),
                             double(used) / double(summary.diskTotal)};
-        auto *card = new StorageBarWidget(disk, true, diskLow(summary.diskTotal, summary.diskFree), page);
+        auto *card = new StorageBarWidget(
+            disk, {.card = true, .low = diskLow(summary.diskTotal, summary.diskFree)}, page);
         card->setObjectName(u"disk"_s);
         column->addWidget(card);
     }
@@ -149,7 +150,7 @@ QWidget *ServerStorageScreen::buildPage(const StorageSummary &summary)
     column->addWidget(heading(u"ЧТО ЗАНИМАЕТ МЕСТО"_s, page));
     column->addWidget(greyLine(u"Всего данных: "_s + prettyBytes(summary.dataBytes()), page));
     for (const UsageBar &usage : usageBars(summary))
-        column->addWidget(new StorageBarWidget(usage, false, false, page));
+        column->addWidget(new StorageBarWidget(usage, {}, page));
 
     column->addSpacing(8);
     column->addWidget(heading(u"ЧЕРТЕЖИ ПО ПРОЕКТАМ"_s, page));

@@ -28,8 +28,9 @@ SettingsScreen::SettingsScreen(const QString &email, bool isSuper, bool canManag
     if (canManageDicts || canManagePrices || isSuper) {
         const bool dicts = canManageDicts || isSuper;
         const bool prices = canManagePrices || isSuper;
-        tile(AdminIcon::Book, u"Справочники"_s, u"Реестры данных"_s,
-             [email, dicts, prices] { return new DictionariesScreen(email, dicts, prices); });
+        tile(AdminIcon::Book, u"Справочники"_s, u"Реестры данных"_s, [email, dicts, prices] {
+            return new DictionariesScreen(email, {.dicts = dicts, .prices = prices});
+        });
     }
     if (canViewLogs || isSuper)
         tile(AdminIcon::History, u"Логи"_s, u"Кто и что делал"_s, [email] { return new LogsScreen(email); });

@@ -42,8 +42,8 @@ bool diskLow(qint64 total, qint64 free)
     return double(free) < 0.1 * double(total);
 }
 
-StorageBarWidget::StorageBarWidget(const UsageBar &bar, bool card, bool low, QWidget *parent)
-    : QWidget(parent), m_bar(bar), m_card(card), m_low(low)
+StorageBarWidget::StorageBarWidget(const UsageBar &bar, StorageBarLook look, QWidget *parent)
+    : QWidget(parent), m_bar(bar), m_card(look.card), m_low(look.low)
 {
     setAccessibleName(bar.label + u' ' + bar.text);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -18,13 +18,20 @@ QList<UsageBar> usageBars(const StorageSummary &summary);
 // Free room below a tenth of the disk.
 bool diskLow(qint64 total, qint64 free);
 
+// How a storage bar stands: in a frame with a title (the disk card), and warning of little free room.
+struct StorageBarLook
+{
+    bool card = false;
+    bool low = false;
+};
+
 // A label with its text at the right over a thin red bar; in a frame (the disk card) it carries a title.
 class StorageBarWidget : public QWidget
 {
     Q_OBJECT
 
 public:
-    StorageBarWidget(const UsageBar &bar, bool card, bool low, QWidget *parent);
+    StorageBarWidget(const UsageBar &bar, StorageBarLook look, QWidget *parent);
 
     QSize sizeHint() const override;
 

@@ -163,7 +163,7 @@ void AccountingScreen::refreshSidePanels()
     d->searchButton->setOpen(d->searchOpen);
     d->panels->setSearchOpen(d->searchOpen);
     // Accounting only looks: the panel never edits, deletes messages or sends to the payment plan.
-    d->panels->showTask(d->selectedId, {false, false, true, false, false});
+    d->panels->showTask(d->selectedId, {.readOnly = true});
 }
 
 TaskCard *AccountingScreen::cardFor(const DeskTask &task)
@@ -221,7 +221,7 @@ QCoro::Task<> AccountingScreen::_openFull(qint64 taskId)
     Navigator *navigator = Navigator::of(this);
     if (!navigator || taskId <= 0)
         co_return;
-    auto *card = new TaskScreen(taskId, email, false, true, false, false, false, false);
+    auto *card = new TaskScreen(taskId, email, {.readOnly = true});
     co_await navigator->pushForResult(card);
     if (self)
         _load();

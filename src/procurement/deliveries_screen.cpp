@@ -64,10 +64,10 @@ struct DeliveriesScreen::State
     std::unique_ptr<TaskSidePanels> panels;
 };
 
-DeliveriesScreen::DeliveriesScreen(const QString &email, bool mayDeleteMessages, bool mayDeleteTasks,
-                                   bool canManageDelivery, bool superAdmin, QWidget *parent)
-    : QWidget(parent), email(email), mayDeleteMessages(mayDeleteMessages), mayDeleteTasks(mayDeleteTasks),
-      canManageDelivery(canManageDelivery), superAdmin(superAdmin), d(std::make_unique<State>())
+DeliveriesScreen::DeliveriesScreen(const QString &email, DeliveriesRights rights, QWidget *parent)
+    : QWidget(parent), email(email), mayDeleteMessages(rights.mayDeleteMessages),
+      mayDeleteTasks(rights.mayDeleteTasks), canManageDelivery(rights.canManageDelivery),
+      superAdmin(rights.superAdmin), d(std::make_unique<State>())
 {
     setObjectName(u"deliveriesScreen"_s);
     auto *column = new QVBoxLayout(this);
@@ -390,8 +390,11 @@ QCoro::Task<> DeliveriesScreen::_openFull(qint64 taskId, bool fromArchive)
     if (!navigator || taskId <= 0)
         co_return;
     const bool readOnly = fromArchive && !superAdmin;
-    auto *card = new TaskScreen(taskId, email, mayDeleteMessages && !readOnly, readOnly, false, false,
-                                fromArchive ? superAdmin : _canMark(), true);
+    auto *card = new TaskScreen(taskId, email,
+                                {.canDeleteMessages = mayDeleteMessages && !readOnly,
+                                 .readOnly = readOnly,
+                                 .canEditDocs = fromArchive ? superAdmin : _canMark(),
+                                 .numberCopyable = true});
     co_await navigator->pushForResult(card);
     if (self)
         _load();

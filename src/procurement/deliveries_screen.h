@@ -16,6 +16,15 @@ class QPushButton;
 class TaskCard;
 class TaskColumn;
 
+// What the user may do on the deliveries screen; every right is off unless granted.
+struct DeliveriesRights
+{
+    bool mayDeleteMessages = false;
+    bool mayDeleteTasks = false;
+    bool canManageDelivery = false;
+    bool superAdmin = false;
+};
+
 // "ПОСТАВКИ": what was bought arriving (the open supply tasks, marked by percent or by sums against the
 // invoice), the parts production hands over to kitting, and the archive of closed deliveries.
 class DeliveriesScreen : public QWidget
@@ -26,8 +35,7 @@ public:
     enum class DTab { external, internal, archive };
     using DFilter = DeliveryFilter;
 
-    DeliveriesScreen(const QString &email, bool mayDeleteMessages, bool mayDeleteTasks,
-                     bool canManageDelivery, bool superAdmin, QWidget *parent = nullptr);
+    DeliveriesScreen(const QString &email, DeliveriesRights rights, QWidget *parent = nullptr);
     ~DeliveriesScreen() override;
 
     const QString email;

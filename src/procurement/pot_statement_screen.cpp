@@ -266,7 +266,7 @@ QWidget *PotStatementScreen::_group(const QString &caption, const QList<PotEntry
             open = [self = QPointer(this), taskId = entry.taskId] {
                 if (Navigator *navigator = self ? Navigator::of(self) : nullptr)
                     navigator->push(
-                        new TaskScreen(taskId, self->email, false, true, true, false, false, false));
+                        new TaskScreen(taskId, self->email, {.readOnly = true, .allowToPlan = true}));
             };
         auto *row = new EntryRow(open);
         row->setObjectName(u"entry"_s);

@@ -678,7 +678,7 @@ QCoro::Task<> ReportsScreen::_open(DeskTask task)
     // A click and a double click both open the task: the second of a double click finds it open already.
     Navigator *navigator = Navigator::of(this);
     if (navigator && navigator->top() == this)
-        navigator->push(new TaskScreen(task.id, email, false, true, false, false, false, false));
+        navigator->push(new TaskScreen(task.id, email, {.readOnly = true}));
     co_return;
 }
 

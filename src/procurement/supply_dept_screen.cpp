@@ -66,10 +66,10 @@ struct SupplyDeptScreen::State
     std::unique_ptr<TaskSidePanels> panels;
 };
 
-SupplyDeptScreen::SupplyDeptScreen(const QString &email, bool mayDeleteMessages, bool mayDeleteTasks,
-                                   bool canManageSupply, bool superAdmin, QWidget *parent)
-    : QWidget(parent), email(email), mayDeleteMessages(mayDeleteMessages), mayDeleteTasks(mayDeleteTasks),
-      canManageSupply(canManageSupply), superAdmin(superAdmin), d(std::make_unique<State>())
+SupplyDeptScreen::SupplyDeptScreen(const QString &email, SupplyDeptRights rights, QWidget *parent)
+    : QWidget(parent), email(email), mayDeleteMessages(rights.mayDeleteMessages),
+      mayDeleteTasks(rights.mayDeleteTasks), canManageSupply(rights.canManageSupply),
+      superAdmin(rights.superAdmin), d(std::make_unique<State>())
 {
     setObjectName(u"supplyDeptScreen"_s);
     auto *column = new QVBoxLayout(this);
@@ -316,7 +316,10 @@ void SupplyDeptScreen::refreshSidePanels()
     // An archived request is closed: without the right to edit the archive its panel only shows it, as its
     // full card does.
     const bool readOnly = d->archiveMode && !_canEditArchive();
-    d->panels->showTask(d->selectedId, {mayDeleteMessages && !readOnly, true, readOnly, false, true});
+    d->panels->showTask(d->selectedId, {.canDeleteMessages = mayDeleteMessages && !readOnly,
+                                        .allowToPlan = true,
+                                        .readOnly = readOnly,
+                                        .numberCopyable = true});
 }
 
 void SupplyDeptScreen::searchChanged()
@@ -394,8 +397,11 @@ QCoro::Task<> SupplyDeptScreen::_openFull(qint64 taskId)
     if (!navigator || taskId <= 0)
         co_return;
     const bool readOnly = d->archiveMode && !_canEditArchive();
-    auto *card =
-        new TaskScreen(taskId, email, mayDeleteMessages && !readOnly, readOnly, true, false, false, true);
+    auto *card = new TaskScreen(taskId, email,
+                                {.canDeleteMessages = mayDeleteMessages && !readOnly,
+                                 .readOnly = readOnly,
+                                 .allowToPlan = true,
+                                 .numberCopyable = true});
     co_await navigator->pushForResult(card);
     if (self)
         _load();

@@ -12,6 +12,15 @@
 
 class TaskColumn;
 
+// What the user may do on the board; every right is off unless granted.
+struct SupplyDeptRights
+{
+    bool mayDeleteMessages = false;
+    bool mayDeleteTasks = false;
+    bool canManageSupply = false;
+    bool superAdmin = false;
+};
+
 // The procurement department's board "ОТДЕЛ СНАБЖЕНИЯ": the requests the user carries out and those the user
 // filed, in two columns of task cards, an archive of closed requests, the task search, a side panel of the
 // selected task and the filing of a new request.
@@ -22,8 +31,7 @@ class SupplyDeptScreen : public QWidget
 public:
     using Filter = SupplyDeptFilter;
 
-    SupplyDeptScreen(const QString &email, bool mayDeleteMessages, bool mayDeleteTasks, bool canManageSupply,
-                     bool superAdmin, QWidget *parent = nullptr);
+    SupplyDeptScreen(const QString &email, SupplyDeptRights rights, QWidget *parent = nullptr);
     ~SupplyDeptScreen() override;
 
     const QString email;

@@ -19,13 +19,13 @@ QString counted(const QString &label, int count)
 Item chatItem(int taskCount)
 {
     const bool one = taskCount < 2;
-    return {u"openchat"_s, chatLabel(taskCount), Icon::discussion, one ? kRed : kGrey, one};
+    return {Action::openChat, chatLabel(taskCount), Icon::discussion, one ? kRed : kGrey, one};
 }
 
 Item historyItem(int taskCount)
 {
     const bool one = taskCount < 2;
-    return {u"openhistory"_s, historyLabel(taskCount), Icon::clock, one ? kRed : kGrey, one};
+    return {Action::openHistory, historyLabel(taskCount), Icon::clock, one ? kRed : kGrey, one};
 }
 
 } // namespace
@@ -51,7 +51,7 @@ QList<Item> items(const Context &context)
     if (!opens(context))
         return list;
     if (context.hasDocs)
-        list << Item{u"view"_s, u"Посмотреть счёт"_s, Icon::document, kRed};
+        list << Item{Action::viewInvoice, u"Посмотреть счёт"_s, Icon::document, kRed};
     const int nums = context.numCount;
     const int ids = context.taskCount;
     if (context.listView) {
@@ -59,18 +59,19 @@ QList<Item> items(const Context &context)
         chat.dividerBefore = context.hasDocs;
         list << chat << historyItem(ids);
     } else if (context.canManageRows && context.planOplat) {
-        Item toPay{u"topay"_s, counted(u"Перенести к оплате"_s, nums), Icon::checkCircle, kGreen};
+        Item toPay{Action::moveToPay, counted(u"Перенести к оплате"_s, nums), Icon::checkCircle, kGreen};
         toPay.dividerBefore = true;
-        list << Item{u"ochor"_s, counted(u"Установить очерёдность"_s, nums), Icon::numbered, kRed} << toPay
-             << Item{u"rework"_s, counted(u"Вернуть на доработку"_s, nums), Icon::undo, kRed} << chatItem(ids)
-             << historyItem(ids);
+        list << Item{Action::setOrder, counted(u"Установить очерёдность"_s, nums), Icon::numbered, kRed}
+             << toPay
+             << Item{Action::returnToRework, counted(u"Вернуть на доработку"_s, nums), Icon::undo, kRed}
+             << chatItem(ids) << historyItem(ids);
     } else if (context.canManageRows && context.payments) {
-        list << Item{u"payment-done"_s, counted(u"Перенести в оплачено"_s, ids), Icon::priceCheck, kGreen}
-             << Item{u"payment-return"_s, counted(u"Вернуть в согласование"_s, ids), Icon::undo, kRed}
+        list << Item{Action::paymentDone, counted(u"Перенести в оплачено"_s, ids), Icon::priceCheck, kGreen}
+             << Item{Action::paymentReturn, counted(u"Вернуть в согласование"_s, ids), Icon::undo, kRed}
              << chatItem(ids) << historyItem(ids);
     } else if (context.canManageRows && context.approval) {
-        list << Item{u"finance-approve"_s, counted(u"Согласовать"_s, ids), Icon::verified, kGreen}
-             << Item{u"finance-rework"_s, counted(u"Вернуть на доработку"_s, ids), Icon::undo, kRed}
+        list << Item{Action::financeApprove, counted(u"Согласовать"_s, ids), Icon::verified, kGreen}
+             << Item{Action::financeRework, counted(u"Вернуть на доработку"_s, ids), Icon::undo, kRed}
              << chatItem(ids) << historyItem(ids);
     }
     return list;
@@ -112,7 +113,7 @@ QMenu *build(const QList<Item> &items, QWidget *parent)
             break;
         }
         QAction *action = menu->addAction(icon, item.label);
-        action->setData(item.value);
+        action->setData(QVariant::fromValue(item.action));
         action->setEnabled(item.enabled);
     }
     return menu;

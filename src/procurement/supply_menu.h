@@ -12,9 +12,23 @@ namespace SupplyMenu {
 
 enum class Icon { document, numbered, checkCircle, priceCheck, verified, undo, discussion, clock };
 
+// What an item does when chosen.
+enum class Action {
+    viewInvoice,
+    setOrder,
+    moveToPay,
+    returnToRework,
+    paymentDone,
+    paymentReturn,
+    financeApprove,
+    financeRework,
+    openChat,
+    openHistory
+};
+
 struct Item
 {
-    QString value; // "view", "ochor", "topay", ...
+    Action action;
     QString label;
     Icon icon = Icon::document;
     QColor color;
@@ -45,8 +59,8 @@ bool opens(const Context &context);
 QList<Item> items(const Context &context);
 QString chatLabel(int taskCount);
 QString historyLabel(int taskCount);
-// The popup menu of the items: each action carries its value as data; greyed items cannot be chosen. It
-// deletes itself once hidden.
+// The popup menu of the items: each menu action carries its item's Action as data; greyed items cannot be
+// chosen. It deletes itself once hidden.
 QMenu *build(const QList<Item> &items, QWidget *parent);
 
 } // namespace SupplyMenu

@@ -52,7 +52,6 @@ constexpr int kPanelStartWidth = 460;
 constexpr int kRowHeight = 30;
 
 const auto kLoadFailed = u"Не удалось загрузить данные."_s;
-const auto kReportPrefix = u"rep:"_s;
 const auto kDash = u"—"_s;
 
 enum BodyPage { Spinner, Error, Split };
@@ -105,14 +104,10 @@ struct SupplyScreen::State
     int selCount = 0;
     double selSum = 0;
     QString rowsSig;
-    std::optional<QString> docNum;
+    Panel panel = Panel::none;
+    QString docNum;
     QString docTaskId;
     int panelWidth = kPanelStartWidth;
-    bool showSearch = false;
-    bool showReport = false;
-    bool showArrived = false;
-    bool showChat = false;
-    bool showHistory = false;
     QString historyNum;
     QString historyTaskId;
     std::optional<PlanReport> report;
@@ -131,10 +126,9 @@ struct SupplyScreen::State
     bool mixed = false;
 };
 
-SupplyScreen::SupplyScreen(const QString &email, bool canManage, bool approvalMode, bool paymentsMode,
-                           bool listView, const QString &listTitle, const QString &listKey, QWidget *parent)
-    : QWidget(parent), email(email), canManage(canManage), approvalMode(approvalMode),
-      paymentsMode(paymentsMode), listView(listView), listTitle(listTitle), listKey(listKey),
+SupplyScreen::SupplyScreen(const QString &email, SupplyScreenOptions options, QWidget *parent)
+    : QWidget(parent), email(email), canManage(options.canManage), mode(options.mode),
+      listTitle(std::move(options.listTitle)), reportBlock(std::move(options.reportBlock)),
       s(std::make_unique<State>())
 {
     setAutoFillBackground(true);
@@ -164,7 +158,7 @@ SupplyScreen::SupplyScreen(const QString &email, bool canManage, bool approvalMo
     m_reportButton = new QPushButton(u"Отчёт"_s, bar);
     m_reportButton->setObjectName(u"reportButton"_s);
     m_reportButton->setFlat(true);
-    m_reportButton->setVisible(!listView && !paymentsMode);
+    m_reportButton->setVisible(mode == SupplyMode::planOplat || mode == SupplyMode::approval);
     connect(m_reportButton, &QPushButton::clicked, this, &SupplyScreen::toggleReport);
     m_searchButton = new QPushButton(u"Поиск"_s, bar);
     m_searchButton->setObjectName(u"searchButton"_s);
@@ -300,45 +294,38 @@ SupplyScreen::SupplyScreen(const QString &email, bool canManage, bool approvalMo
 
 SupplyScreen::~SupplyScreen() = default;
 
-bool SupplyScreen::isReportView() const
+bool SupplyScreen::isList() const
 {
-    return listView && listKey.startsWith(kReportPrefix);
-}
-
-bool SupplyScreen::isPlanOplat() const
-{
-    return !approvalMode && !paymentsMode && !listView;
-}
-
-QString SupplyScreen::reportBlock() const
-{
-    return isReportView() ? listKey.mid(kReportPrefix.size()) : QString();
+    return mode != SupplyMode::planOplat && mode != SupplyMode::approval && mode != SupplyMode::payments;
 }
 
 QString SupplyScreen::title() const
 {
-    if (listView)
-        return listTitle;
-    if (paymentsMode)
-        return u"Оплаты"_s;
-    if (approvalMode)
+    switch (mode) {
+    case SupplyMode::planOplat:
+        return u"План оплат"_s;
+    case SupplyMode::approval:
         return u"Согласование оплат"_s;
-    return u"План оплат"_s;
+    case SupplyMode::payments:
+        return u"Оплаты"_s;
+    default:
+        return listTitle;
+    }
 }
 
 bool SupplyScreen::hasDocs() const
 {
-    return !(isReportView() && reportBlock() == u"vRabote");
+    return !(mode == SupplyMode::reportList && reportBlock == u"vRabote");
 }
 
 bool SupplyScreen::filesByTaskId() const
 {
-    return approvalMode || paymentsMode || isReportView();
+    return mode == SupplyMode::approval || mode == SupplyMode::payments || mode == SupplyMode::reportList;
 }
 
 bool SupplyScreen::canManageRows() const
 {
-    return canManage && !listView;
+    return canManage && !isList();
 }
 
 int SupplyScreen::panelWidth() const
@@ -356,16 +343,16 @@ void SupplyScreen::showEvent(QShowEvent *event)
     m_reload->watch(Realtime::supplyRev);
     m_reload->watch(Realtime::deskRev);
     loadDicts();
-    if (isPlanOplat())
+    if (mode == SupplyMode::planOplat)
         loadArrived();
 }
 
 void SupplyScreen::onRealtime()
 {
     load();
-    if (s->showReport)
+    if (s->panel == Panel::report)
         loadReport();
-    if (isPlanOplat())
+    if (mode == SupplyMode::planOplat)
         loadArrived();
 }
 
@@ -374,20 +361,30 @@ QCoro::Task<> SupplyScreen::load()
     QPointer self(this);
     const auto ticket = m_listLoads.take();
     Fetched<SupplyData> result;
-    if (isReportView())
-        result = co_await ApiClient::fetchReportList(reportBlock());
-    else if (listView && listKey == u"paid")
+    switch (mode) {
+    case SupplyMode::reportList:
+        result = co_await ApiClient::fetchReportList(reportBlock);
+        break;
+    case SupplyMode::paidList:
         result = co_await ApiClient::fetchPaid();
-    else if (listView && listKey == u"sent")
+        break;
+    case SupplyMode::sentList:
         result = co_await ApiClient::fetchSentToday();
-    else if (listView && listKey == u"rework")
+        break;
+    case SupplyMode::reworkList:
         result = co_await ApiClient::fetchRework();
-    else if (paymentsMode)
+        break;
+    case SupplyMode::payments:
         result = co_await ApiClient::fetchPayments();
-    else if (approvalMode || (listView && listKey == u"finance"))
+        break;
+    case SupplyMode::approval:
+    case SupplyMode::financeList:
         result = co_await ApiClient::fetchFinance();
-    else
+        break;
+    case SupplyMode::planOplat:
         result = co_await ApiClient::fetchPlanOplat();
+        break;
+    }
     // An older answer that arrives after a newer one must not put an outdated list back on screen.
     if (!self || !m_listLoads.isLatest(ticket))
         co_return;
@@ -434,7 +431,7 @@ QCoro::Task<> SupplyScreen::loadArrived()
         s->arrivedError = result.error;
     }
     refreshBanner();
-    if (s->showArrived)
+    if (s->panel == Panel::arrived)
         rebuildSidePanel();
 }
 
@@ -646,17 +643,16 @@ void SupplyScreen::openDoc(const QString &num, const QString &taskId)
 {
     s->docNum = num;
     s->docTaskId = taskId;
-    s->showSearch = s->showReport = s->showArrived = false;
-    closeTaskPanels();
+    switchPanel(Panel::doc);
     rebuildSidePanel();
 }
 
-void SupplyScreen::closeTaskPanels()
+void SupplyScreen::switchPanel(Panel panel)
 {
-    if (s->showChat)
+    // The chat giving way to another panel lets go of its task.
+    if (s->panel == Panel::chat && panel != Panel::chat)
         m_chat->hideForOther();
-    s->showChat = false;
-    s->showHistory = false;
+    s->panel = panel;
 }
 
 QString SupplyScreen::taskIdByNum(const QString &num) const
@@ -692,12 +688,12 @@ QMenu *SupplyScreen::showContextMenu(const QPoint &globalPos, const QModelIndex 
     }
     SupplyMenu::Context context;
     context.hasDocs = hasDocs();
-    context.listView = listView;
+    context.listView = isList();
     context.canManage = canManage;
     context.canManageRows = canManageRows();
-    context.planOplat = isPlanOplat();
-    context.approval = approvalMode;
-    context.payments = paymentsMode;
+    context.planOplat = mode == SupplyMode::planOplat;
+    context.approval = mode == SupplyMode::approval;
+    context.payments = mode == SupplyMode::payments;
     context.numCount = int(targets.size());
     context.taskCount = int(ids.size());
     const QList<SupplyMenu::Item> items = SupplyMenu::items(context);
@@ -706,27 +702,38 @@ QMenu *SupplyScreen::showContextMenu(const QPoint &globalPos, const QModelIndex 
     QMenu *menu = SupplyMenu::build(items, this);
     const QString taskId = clicked->taskId;
     connect(menu, &QMenu::triggered, this, [this, num, taskId, targets, ids](QAction *action) {
-        const QString value = action->data().toString();
-        if (value == u"view")
+        switch (action->data().value<SupplyMenu::Action>()) {
+        case SupplyMenu::Action::viewInvoice:
             openDoc(num, taskId);
-        else if (value == u"ochor")
+            break;
+        case SupplyMenu::Action::setOrder:
             m_moves->askOchorodnost(targets);
-        else if (value == u"topay")
+            break;
+        case SupplyMenu::Action::moveToPay:
             m_moves->confirmMoveToPay(targets);
-        else if (value == u"rework")
+            break;
+        case SupplyMenu::Action::returnToRework:
             m_moves->askReworkReason(targets);
-        else if (value == u"payment-done")
+            break;
+        case SupplyMenu::Action::paymentDone:
             m_moves->confirmPaymentDone(ids);
-        else if (value == u"payment-return")
+            break;
+        case SupplyMenu::Action::paymentReturn:
             m_moves->askPaymentReturnReason(ids);
-        else if (value == u"finance-approve")
+            break;
+        case SupplyMenu::Action::financeApprove:
             m_moves->confirmFinanceApprove(ids);
-        else if (value == u"finance-rework")
+            break;
+        case SupplyMenu::Action::financeRework:
             m_moves->askFinanceReworkReason(ids);
-        else if (value == u"openchat")
+            break;
+        case SupplyMenu::Action::openChat:
             openChat(num, taskId);
-        else if (value == u"openhistory")
+            break;
+        case SupplyMenu::Action::openHistory:
             openHistory(num, taskId);
+            break;
+        }
     });
     menu->popup(globalPos);
     return menu;
@@ -736,17 +743,15 @@ void SupplyScreen::openChat(const QString &num, const QString &taskId)
 {
     if (taskId.isEmpty())
         return;
-    s->showChat = true;
-    s->showHistory = false;
-    s->docNum.reset();
-    s->showSearch = s->showReport = s->showArrived = false;
+    switchPanel(Panel::chat);
     rebuildSidePanel();
     m_chat->open(num, taskId);
 }
 
 void SupplyScreen::closeChat()
 {
-    s->showChat = false;
+    if (s->panel == Panel::chat)
+        s->panel = Panel::none;
     m_chat->close();
     rebuildSidePanel();
 }
@@ -755,22 +760,18 @@ void SupplyScreen::openHistory(const QString &num, const QString &taskId)
 {
     if (taskId.isEmpty())
         return;
-    if (s->showChat)
-        m_chat->hideForOther();
+    switchPanel(Panel::history);
     delete m_sideContent; // opening the history again loads it again
     m_sideContent = nullptr;
-    s->showHistory = true;
     s->historyNum = num;
     s->historyTaskId = taskId;
-    s->showChat = false;
-    s->docNum.reset();
-    s->showSearch = s->showReport = s->showArrived = false;
     rebuildSidePanel();
 }
 
 void SupplyScreen::closeHistory()
 {
-    s->showHistory = false;
+    if (s->panel == Panel::history)
+        s->panel = Panel::none;
     s->historyNum.clear();
     s->historyTaskId.clear();
     rebuildSidePanel();
@@ -778,46 +779,33 @@ void SupplyScreen::closeHistory()
 
 void SupplyScreen::closeDoc()
 {
-    s->docNum.reset();
+    if (s->panel == Panel::doc)
+        s->panel = Panel::none;
+    s->docNum.clear();
     s->docTaskId.clear();
     rebuildSidePanel();
 }
 
 void SupplyScreen::toggleSearch()
 {
-    s->showSearch = !s->showSearch;
-    if (s->showSearch) {
-        s->docNum.reset();
-        closeTaskPanels();
-        s->showReport = s->showArrived = false;
-    }
+    switchPanel(s->panel == Panel::search ? Panel::none : Panel::search);
     rebuildSidePanel();
 }
 
 void SupplyScreen::toggleReport()
 {
-    s->showReport = !s->showReport;
-    if (s->showReport) {
-        s->docNum.reset();
-        closeTaskPanels();
-        s->showSearch = s->showArrived = false;
-    }
+    switchPanel(s->panel == Panel::report ? Panel::none : Panel::report);
     rebuildSidePanel();
-    if (s->showReport)
+    if (s->panel == Panel::report)
         loadReport();
 }
 
 void SupplyScreen::toggleArrived()
 {
-    s->showArrived = !s->showArrived;
-    if (s->showArrived) {
-        s->docNum.reset();
-        closeTaskPanels();
-        s->showSearch = s->showReport = false;
-    }
+    switchPanel(s->panel == Panel::arrived ? Panel::none : Panel::arrived);
     rebuildSidePanel();
     refreshBanner();
-    if (s->showArrived)
+    if (s->panel == Panel::arrived)
         loadArrived();
 }
 
@@ -830,64 +818,72 @@ void SupplyScreen::dragPanelBy(int dx)
 void SupplyScreen::openReportList(const QString &title, const QString &block)
 {
     if (Navigator *navigator = Navigator::of(this))
-        navigator->push(new SupplyScreen(email, canManage, false, false, true, title, kReportPrefix + block));
+        navigator->push(new SupplyScreen(email, {.mode = SupplyMode::reportList,
+                                                 .canManage = canManage,
+                                                 .listTitle = title,
+                                                 .reportBlock = block}));
 }
 
 void SupplyScreen::rebuildSidePanel()
 {
-    const bool open =
-        s->docNum || s->showSearch || s->showReport || s->showArrived || s->showChat || s->showHistory;
+    const bool open = s->panel != Panel::none;
     m_handle->setVisible(open);
     m_side->setVisible(open);
     m_side->setFixedWidth(s->panelWidth);
     m_search->setVisible(false);
-    m_chat->setVisible(s->showChat);
+    m_chat->setVisible(s->panel == Panel::chat);
     const bool byId = filesByTaskId() || s->docTaskId.startsWith(u"quilmo_");
     const QString docTaskId = byId ? s->docTaskId : QString();
     // The open documents panel takes another task in place: it starts over at that task's first file.
-    if (auto *docs = qobject_cast<DocPanel *>(m_sideContent); docs && s->docNum && !s->showChat &&
-                                                              !s->showHistory && !s->showSearch &&
-                                                              !s->showReport && !s->showArrived) {
-        docs->setTask(*s->docNum, docTaskId);
+    if (auto *docs = qobject_cast<DocPanel *>(m_sideContent); docs && s->panel == Panel::doc) {
+        docs->setTask(s->docNum, docTaskId);
         refreshChrome();
         return;
     }
     // The history is loaded once per opening: a redraw for another reason keeps it.
-    if (auto *history = qobject_cast<SupplyHistoryPanel *>(m_sideContent); history && s->showHistory) {
+    if (auto *history = qobject_cast<SupplyHistoryPanel *>(m_sideContent);
+        history && s->panel == Panel::history) {
         refreshChrome();
         return;
     }
     delete m_sideContent;
     m_sideContent = nullptr;
-    if (s->showChat) {
-        // The chat panel lives with the screen: nothing to build.
-    } else if (s->showHistory) {
+    switch (s->panel) {
+    case Panel::none:
+    case Panel::chat: // the chat panel lives with the screen: nothing to build
+        break;
+    case Panel::history:
         m_sideContent = new SupplyHistoryPanel(
             s->historyNum, s->historyTaskId, [this] { closeHistory(); }, m_side);
-    } else if (s->showArrived) {
+        break;
+    case Panel::arrived:
         m_sideContent = buildArrivedPanel(s->arrived, s->arrivedLoading, s->arrivedError,
                                           {[this] { loadArrived(); },
                                            [this] {
-                                               s->showArrived = false;
+                                               switchPanel(Panel::none);
                                                rebuildSidePanel();
                                                refreshBanner();
                                            }},
                                           m_side);
-    } else if (s->showReport) {
+        break;
+    case Panel::report:
         m_sideContent = buildReportPanel(
             s->report, s->reportError,
             {[this] { loadReport(); },
              [this] {
-                 s->showReport = false;
+                 switchPanel(Panel::none);
                  rebuildSidePanel();
              },
              [this](const QString &title, const QString &block) { openReportList(title, block); }},
             m_side);
-    } else if (s->showSearch) {
+        break;
+    case Panel::search:
         m_search->setVisible(true);
-    } else if (s->docNum) {
+        break;
+    case Panel::doc:
         m_sideContent = new DocPanel(
-            *s->docNum, docTaskId, [this] { closeDoc(); }, m_side);
+            s->docNum, docTaskId, [this] { closeDoc(); }, m_side);
+        break;
     }
     if (m_sideContent)
         m_side->layout()->addWidget(m_sideContent);
@@ -901,8 +897,8 @@ void SupplyScreen::refreshChrome()
         button->setStyleSheet(open ? u"color:%1;font-weight:bold;"_s.arg(Theme::css(Theme::kAccent))
                                    : QString());
     };
-    tint(m_reportButton, s->showReport);
-    tint(m_searchButton, s->showSearch);
+    tint(m_reportButton, s->panel == Panel::report);
+    tint(m_searchButton, s->panel == Panel::search);
     refreshBanner();
 }
 
@@ -923,8 +919,8 @@ void SupplyScreen::refreshSummary()
 
 void SupplyScreen::refreshBanner()
 {
-    const bool shown = isPlanOplat() && (!s->arrived.isEmpty() || !s->arrivedError.isEmpty());
+    const bool shown = mode == SupplyMode::planOplat && (!s->arrived.isEmpty() || !s->arrivedError.isEmpty());
     m_banner->setVisible(shown);
     if (shown)
-        m_banner->present(s->arrived, s->arrivedError, s->showArrived);
+        m_banner->present(s->arrived, s->arrivedError, s->panel == Panel::arrived);
 }

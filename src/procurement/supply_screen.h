@@ -31,6 +31,27 @@ namespace SupplyGrid {
 struct Row;
 }
 
+// The list an invoice grid shows, fixed for the life of its screen. The lists after the payments are
+// read-only.
+enum class SupplyMode {
+    planOplat,
+    approval,
+    payments,
+    financeList,
+    paidList,
+    sentList,
+    reworkList,
+    reportList
+};
+
+struct SupplyScreenOptions
+{
+    SupplyMode mode = SupplyMode::planOplat;
+    bool canManage = false; // the user may move the invoices of this list along the payment road
+    QString listTitle = QStringLiteral("Счета на согласовании"); // the title of a read-only list
+    QString reportBlock; // the plan report's block a report list shows
+};
+
 // The invoice grid of the finance side of procurement: the payment plan, the approval of payments, the
 // payments, and the read-only lists opened from a block of the plan report. One table view over a model of
 // the loaded rows, a summary bar above it, and one side panel at a time beside it.
@@ -42,24 +63,17 @@ public:
     static constexpr int kPanelMin = 320;
     static constexpr int kPanelMax = 900;
 
-    SupplyScreen(const QString &email, bool canManage, bool approvalMode, bool paymentsMode, bool listView,
-                 const QString &listTitle = QStringLiteral("Счета на согласовании"),
-                 const QString &listKey = QStringLiteral("finance"), QWidget *parent = nullptr);
+    SupplyScreen(const QString &email, SupplyScreenOptions options = {}, QWidget *parent = nullptr);
     ~SupplyScreen() override;
 
     const QString email;
     const bool canManage;
-    const bool approvalMode;
-    const bool paymentsMode;
-    const bool listView;
+    const SupplyMode mode;
     const QString listTitle;
-    const QString listKey;
+    const QString reportBlock;
 
-    // The mode the flags select, tested in this order: report list, paid, sent today, rework, payments,
-    // approval (also the finance list), payment plan.
-    bool isReportView() const;
-    bool isPlanOplat() const;
-    QString reportBlock() const;
+    // A read-only list: neither the payment plan, nor the approval, nor the payments.
+    bool isList() const;
     QString title() const;
     // The rows carry invoices: false only in the report list of the requests taken into work.
     bool hasDocs() const;
@@ -122,9 +136,12 @@ private:
     void refreshBanner();
     void openReportList(const QString &title, const QString &block);
     void reindex();
-    void closeTaskPanels();
     std::optional<SupplyGrid::Row> rowAt(const QModelIndex &proxyIndex) const;
     void activateRow(const QModelIndex &proxyIndex);
+
+    // The side panel beside the grid; one at a time.
+    enum class Panel { none, doc, search, report, arrived, chat, history };
+    void switchPanel(Panel panel);
 
     struct State;
     std::unique_ptr<State> s;

@@ -58,8 +58,7 @@ void TaskSidePanels::showTask(qint64 taskId, const TaskFlags &flags, int generat
     const TaskHooks hooks = m_hooks;
     m_quick = new QuickPanel(
         taskId, m_searchSpec.actorEmail, hooks.onClose, [hooks, taskId] { hooks.onOpenFull(taskId); },
-        hooks.onChanged, flags.canDeleteMessages, flags.allowToPlan, flags.readOnly, flags.canEditDocs,
-        flags.numberCopyable);
+        hooks.onChanged, flags);
     m_quickId = taskId;
     m_quickFlags = flags;
     m_quickGeneration = generation;

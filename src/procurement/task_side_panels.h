@@ -35,16 +35,7 @@ public:
         std::function<void()> onChanged;
     };
 
-    struct TaskFlags
-    {
-        bool canDeleteMessages = false;
-        bool allowToPlan = false;
-        bool readOnly = true;
-        bool canEditDocs = false;
-        bool numberCopyable = false;
-
-        bool operator==(const TaskFlags &) const = default;
-    };
+    using TaskFlags = QuickPanelOptions;
 
     TaskSidePanels(QBoxLayout *row, Search search, TaskHooks hooks);
 

@@ -782,7 +782,7 @@ QCoro::Task<> ProdAreaScreen::openSupplyTask(qint64 id)
     if (!navigator)
         co_return;
     QPointer<ProdAreaScreen> self(this);
-    auto *screen = new TaskScreen(id, m_email, false, false, false, true, false, false);
+    auto *screen = new TaskScreen(id, m_email, {.observer = true});
     co_await navigator->pushForResult(screen);
     if (self)
         load();

@@ -2,18 +2,17 @@
 
 using namespace Qt::StringLiterals;
 
-ProdHubRights ProdHubRights::derive(bool canManageProd, bool canProdReport, bool canProdCut, bool canProdMech,
-                                    bool canProdWeld, bool canProdAsm, bool canProdAsup, bool canProdEdit,
-                                    bool superAdmin)
+ProdHubRights ProdHubRights::derive(const ProdSessionRights &granted)
 {
-    return {.launch = canManageProd || superAdmin,
-            .report = canProdReport || superAdmin,
-            .cut = canProdCut || superAdmin,
-            .mech = canProdMech || superAdmin,
-            .weld = canProdWeld || superAdmin,
-            .assembly = canProdAsm || superAdmin,
-            .asup = canProdAsup || superAdmin,
-            .edit = canProdEdit || superAdmin};
+    const bool super = granted.superAdmin;
+    return {.launch = granted.canManageProd || super,
+            .report = granted.canProdReport || super,
+            .cut = granted.canProdCut || super,
+            .mech = granted.canProdMech || super,
+            .weld = granted.canProdWeld || super,
+            .assembly = granted.canProdAsm || super,
+            .asup = granted.canProdAsup || super,
+            .edit = granted.canProdEdit || super};
 }
 
 QList<ProdAreaDef> prodAreaDefs(const ProdHubRights &rights)

@@ -10,6 +10,20 @@
 
 // What the production hub offers a user and what it counts: pure tables, no widgets.
 
+// The session's production rights as the home panel hands them to the hub.
+struct ProdSessionRights
+{
+    bool canManageProd = false;
+    bool canProdReport = false;
+    bool canProdCut = false;
+    bool canProdMech = false;
+    bool canProdWeld = false;
+    bool canProdAsm = false;
+    bool canProdAsup = false;
+    bool canProdEdit = false;
+    bool superAdmin = false;
+};
+
 // The rights the hub works with, each one the session right or a super administrator's.
 struct ProdHubRights
 {
@@ -22,9 +36,7 @@ struct ProdHubRights
     bool asup = false;
     bool edit = false; // handed to the area screens and the launch screen
 
-    static ProdHubRights derive(bool canManageProd, bool canProdReport, bool canProdCut, bool canProdMech,
-                                bool canProdWeld, bool canProdAsm, bool canProdAsup, bool canProdEdit,
-                                bool superAdmin);
+    static ProdHubRights derive(const ProdSessionRights &granted);
 };
 
 // One shop area as the hub shows it and opens it.

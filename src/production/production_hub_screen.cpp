@@ -24,12 +24,9 @@ namespace {
 const auto kWaitingCaption = u"деталей ждёт"_s;
 } // namespace
 
-ProductionHubScreen::ProductionHubScreen(const QString &email, bool canManageProd, bool canProdReport,
-                                         bool canProdCut, bool canProdMech, bool canProdWeld, bool canProdAsm,
-                                         bool canProdAsup, bool canProdEdit, bool superAdmin, QWidget *parent)
-    : HubPage(u"Производство"_s, parent), m_email(email),
-      m_rights(ProdHubRights::derive(canManageProd, canProdReport, canProdCut, canProdMech, canProdWeld,
-                                     canProdAsm, canProdAsup, canProdEdit, superAdmin))
+ProductionHubScreen::ProductionHubScreen(const QString &email, const ProdSessionRights &granted,
+                                         QWidget *parent)
+    : HubPage(u"Производство"_s, parent), m_email(email), m_rights(ProdHubRights::derive(granted))
 {
     m_projectsLine = styledLabel(QString(), Theme::kTextSecondary, 14, false, this, u"projectsLine"_s);
     m_projectsLine->hide();
@@ -68,7 +65,10 @@ void ProductionHubScreen::addTileOf(ProdHubTile kind)
     switch (kind) {
     case ProdHubTile::Launch:
         add(ProdIcon::Rocket, u"Запуск проекта"_s, u"Загрузка папки проекта в производство"_s, u"launch"_s,
-            [this] { openAndReload(new ProjectLaunchScreen(m_email, m_rights.launch, m_rights.edit)); })
+            [this] {
+                openAndReload(new ProjectLaunchScreen(
+                    m_email, {.canLaunch = m_rights.launch, .canEdit = m_rights.edit}));
+            })
             ->setAccented(true);
         break;
     case ProdHubTile::Report:

@@ -20,9 +20,7 @@ class ProductionHubScreen : public HubPage
     Q_OBJECT
 
 public:
-    ProductionHubScreen(const QString &email, bool canManageProd, bool canProdReport, bool canProdCut,
-                        bool canProdMech, bool canProdWeld, bool canProdAsm, bool canProdAsup,
-                        bool canProdEdit, bool superAdmin, QWidget *parent = nullptr);
+    ProductionHubScreen(const QString &email, const ProdSessionRights &granted, QWidget *parent = nullptr);
 
     QCoro::Task<> load();
 

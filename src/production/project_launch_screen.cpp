@@ -32,9 +32,8 @@ constexpr auto kSnackDuration = 7s;
 
 } // namespace
 
-ProjectLaunchScreen::ProjectLaunchScreen(const QString &actorEmail, bool canLaunch, bool canEdit,
-                                         QWidget *parent)
-    : QWidget(parent), actorEmail(actorEmail), canLaunch(canLaunch), canEdit(canEdit)
+ProjectLaunchScreen::ProjectLaunchScreen(const QString &actorEmail, Rights rights, QWidget *parent)
+    : QWidget(parent), actorEmail(actorEmail), canLaunch(rights.canLaunch), canEdit(rights.canEdit)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -34,7 +34,13 @@ class ProjectLaunchScreen : public QWidget
     Q_OBJECT
 
 public:
-    ProjectLaunchScreen(const QString &actorEmail, bool canLaunch, bool canEdit, QWidget *parent = nullptr);
+    struct Rights
+    {
+        bool canLaunch = false;
+        bool canEdit = false;
+    };
+
+    ProjectLaunchScreen(const QString &actorEmail, Rights rights, QWidget *parent = nullptr);
     ~ProjectLaunchScreen() override;
 
     const QString actorEmail;

@@ -244,9 +244,15 @@ void HomeScreen::addTiles()
         });
     if (r.canViewProd || r.superAdmin)
         tile(HomeIcon::Factory, u"ПРОИЗВОДСТВО"_s, u"Запуск проектов и участки завода"_s, [r, email] {
-            return new ProductionHubScreen(email, r.canManageProd, r.canProdReport, r.canProdCut,
-                                           r.canProdMech, r.canProdWeld, r.canProdAsm, r.canProdAsup,
-                                           r.canProdEdit, r.superAdmin);
+            return new ProductionHubScreen(email, {.canManageProd = r.canManageProd,
+                                                   .canProdReport = r.canProdReport,
+                                                   .canProdCut = r.canProdCut,
+                                                   .canProdMech = r.canProdMech,
+                                                   .canProdWeld = r.canProdWeld,
+                                                   .canProdAsm = r.canProdAsm,
+                                                   .canProdAsup = r.canProdAsup,
+                                                   .canProdEdit = r.canProdEdit,
+                                                   .superAdmin = r.superAdmin});
         });
     if (r.canViewHr || r.superAdmin)
         tile(HomeIcon::People, u"КАДРЫ"_s, u"Сотрудники, должности, оплата труда"_s,

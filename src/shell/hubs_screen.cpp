@@ -122,13 +122,17 @@ SupplyHubScreen::SupplyHubScreen(const QString &email, bool canManageSupply, boo
     if (m_anyAccess) {
         if (canCreateTask || superAdmin)
             addTile(HomeIcon::ArchiveBox, u"Отдел снабжения"_s, u"Подача заявок и мои задачи"_s, [=] {
-                return new SupplyDeptScreen(email, mayDeleteMessages, mayDeleteTasks, canManageSupply,
-                                            superAdmin);
+                return new SupplyDeptScreen(email, {.mayDeleteMessages = mayDeleteMessages,
+                                                    .mayDeleteTasks = mayDeleteTasks,
+                                                    .canManageSupply = canManageSupply,
+                                                    .superAdmin = superAdmin});
             });
         if (canManageDelivery || superAdmin)
             addTile(HomeIcon::Lorry, u"Поставки"_s, u"Контроль прихода товара"_s, [=] {
-                return new DeliveriesScreen(email, mayDeleteMessages || superAdmin,
-                                            mayDeleteTasks || superAdmin, canManageDelivery, superAdmin);
+                return new DeliveriesScreen(email, {.mayDeleteMessages = mayDeleteMessages || superAdmin,
+                                                    .mayDeleteTasks = mayDeleteTasks || superAdmin,
+                                                    .canManageDelivery = canManageDelivery,
+                                                    .superAdmin = superAdmin});
             });
         if (canViewPot || superAdmin)
             addTile(HomeIcon::Wallet, u"Балансы поставщиков"_s, u"Остатки по предоплатам"_s,
@@ -147,7 +151,7 @@ FinanceHubScreen::FinanceHubScreen(const QString &email, bool canManageSupply, b
 {
     if (canManageSupply || superAdmin)
         addTile(HomeIcon::CalendarNote, u"План оплат"_s, u"Формирование плана оплат"_s,
-                [=] { return new SupplyScreen(email, canManageSupply || superAdmin, false, false, false); });
+                [=] { return new SupplyScreen(email, {.canManage = canManageSupply || superAdmin}); });
     if (canViewBuh || superAdmin)
         addTile(HomeIcon::Receipt, u"Бухгалтерия"_s, u"Все задачи — только просмотр"_s,
                 [=] { return new AccountingScreen(email); });
@@ -155,11 +159,15 @@ FinanceHubScreen::FinanceHubScreen(const QString &email, bool canManageSupply, b
         addTile(HomeIcon::CashRegister, u"Касса"_s, u"Приход, расход и остаток наличных"_s,
                 [=] { return new CashScreen(email); });
     if (canManageFinance || superAdmin)
-        addTile(HomeIcon::Checklist, u"Согласование оплат"_s, u"Согласование счетов"_s,
-                [=] { return new SupplyScreen(email, canManageFinance || superAdmin, true, false, false); });
+        addTile(HomeIcon::Checklist, u"Согласование оплат"_s, u"Согласование счетов"_s, [=] {
+            return new SupplyScreen(
+                email, {.mode = SupplyMode::approval, .canManage = canManageFinance || superAdmin});
+        });
     if (canManagePayments || superAdmin)
-        addTile(HomeIcon::Banknotes, u"Оплаты"_s, u"Согласованные счета"_s,
-                [=] { return new SupplyScreen(email, canManagePayments || superAdmin, false, true, false); });
+        addTile(HomeIcon::Banknotes, u"Оплаты"_s, u"Согласованные счета"_s, [=] {
+            return new SupplyScreen(
+                email, {.mode = SupplyMode::payments, .canManage = canManagePayments || superAdmin});
+        });
     if (canViewCost || superAdmin)
         addTile(HomeIcon::Calculator, u"Себестоимость"_s, u"План и факт по проектам"_s,
                 [=] { return new CostScreen(email, canViewCost || superAdmin); });

@@ -34,16 +34,17 @@ QWidget *routeScreen(const QString &route, qint64 taskId, const QString &email, 
     if (route == u"logistics")
         return new LogisticsScreen(email);
     if (route == u"plan_oplat" && (canManageSupply || superAdmin))
-        return new SupplyScreen(email, true, false, false, false);
+        return new SupplyScreen(email, {.canManage = true});
     if (route == u"approval" && (canManageFinance || superAdmin))
-        return new SupplyScreen(email, false, true, false, false);
+        return new SupplyScreen(email, {.mode = SupplyMode::approval});
     if (route == u"payments" && (canManagePayments || superAdmin))
-        return new SupplyScreen(email, false, false, true, false);
+        return new SupplyScreen(email, {.mode = SupplyMode::payments});
     const bool mayDeleteMessages = canDeleteMessages || superAdmin;
     const bool paymentRoute = route == u"plan_oplat" || route == u"approval" || route == u"payments";
     if (!paymentRoute && taskId > 0)
-        return new TaskScreen(taskId, email, mayDeleteMessages, false, true, false, false, false);
-    return new SupplyDeptScreen(email, mayDeleteMessages, canDeleteTasks || superAdmin, false, false);
+        return new TaskScreen(taskId, email, {.canDeleteMessages = mayDeleteMessages, .allowToPlan = true});
+    return new SupplyDeptScreen(
+        email, {.mayDeleteMessages = mayDeleteMessages, .mayDeleteTasks = canDeleteTasks || superAdmin});
 }
 
 void push(QWidget *context, QWidget *screen)

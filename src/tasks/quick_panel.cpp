@@ -73,13 +73,16 @@ struct QuickPanel::State
 
 QuickPanel::QuickPanel(qint64 taskId, const QString &actorEmail, std::function<void()> onClose,
                        std::function<void()> onOpenFull, std::function<void()> onChanged,
-                       bool canDeleteMessages, bool allowToPlan, bool readOnly, bool canEditDocs,
-                       bool numberCopyable, QWidget *parent)
-    : TaskHost(taskId, TaskAccess{actorEmail, readOnly, allowToPlan, false, canEditDocs, false, false},
-               canDeleteMessages, true, parent),
+                       QuickPanelOptions options, QWidget *parent)
+    : TaskHost(taskId,
+               TaskAccess{.actorEmail = actorEmail,
+                          .readOnly = options.readOnly,
+                          .allowToPlan = options.allowToPlan,
+                          .canEditDocs = options.canEditDocs},
+               options.canDeleteMessages, true, parent),
       d(std::make_unique<State>())
 {
-    d->numberCopyable = numberCopyable;
+    d->numberCopyable = options.numberCopyable;
     d->onChanged = std::move(onChanged);
     setObjectName(u"quickPanel"_s);
     auto *outer = new QVBoxLayout(this);

@@ -69,14 +69,15 @@ struct TaskScreen::State
     QScrollArea *scroll = nullptr; // the page's scrolling column, to keep its place over a reload
 };
 
-TaskScreen::TaskScreen(qint64 taskId, const QString &actorEmail, bool canDeleteMessages, bool readOnly,
-                       bool allowToPlan, bool observer, bool canEditDocs, bool numberCopyable,
-                       QWidget *parent)
-    : TaskHost(taskId, TaskAccess{actorEmail, readOnly, allowToPlan, observer, canEditDocs, false, false},
-               canDeleteMessages, false, parent),
-      taskId(taskId), actorEmail(actorEmail), canDeleteMessages(canDeleteMessages), readOnly(readOnly),
-      allowToPlan(allowToPlan), observer(observer), canEditDocs(canEditDocs), numberCopyable(numberCopyable),
-      d(std::make_unique<State>())
+TaskScreen::TaskScreen(qint64 taskId, const QString &actorEmail, TaskScreenOptions options, QWidget *parent)
+    : TaskHost(taskId,
+               TaskAccess{.actorEmail = actorEmail,
+                          .readOnly = options.readOnly,
+                          .allowToPlan = options.allowToPlan,
+                          .observer = options.observer,
+                          .canEditDocs = options.canEditDocs},
+               options.canDeleteMessages, false, parent),
+      taskId(taskId), actorEmail(actorEmail), options(options), d(std::make_unique<State>())
 {
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
@@ -206,7 +207,7 @@ QWidget *TaskScreen::headerCard()
     column->setSpacing(10);
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
-    row->addWidget(taskNumberChip(this, task.quilmoNum, numberCopyable, 13));
+    row->addWidget(taskNumberChip(this, task.quilmoNum, options.numberCopyable, 13));
     row->addStretch(1);
     row->addWidget(taskStatusPill(task.status, 12));
     if (!task.logiState.isEmpty())

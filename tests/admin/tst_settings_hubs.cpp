@@ -188,7 +188,7 @@ void TestSettingsHubs::dictionaryTiles()
     QFETCH(bool, dicts);
     QFETCH(bool, prices);
     QFETCH(QStringList, expected);
-    const DictionariesScreen screen(kEmail, dicts, prices);
+    const DictionariesScreen screen(kEmail, {.dicts = dicts, .prices = prices});
     QCOMPARE(titles(screen), expected);
 }
 
@@ -211,7 +211,7 @@ void TestSettingsHubs::dictionaryEditorsOpenWithTheirTexts()
     QFETCH(QString, noun);
     Navigator navigator;
     auto *editor = qobject_cast<DictManageScreen *>(
-        clickTile(navigator, new DictionariesScreen(kEmail, true, true), tile));
+        clickTile(navigator, new DictionariesScreen(kEmail, {.dicts = true, .prices = true}), tile));
     QVERIFY(editor);
     QCOMPARE(editor->email, kEmail);
     QCOMPARE(editor->kind, kind);
@@ -222,7 +222,7 @@ void TestSettingsHubs::dictionaryEditorsOpenWithTheirTexts()
 void TestSettingsHubs::otherDictionariesOpenWithTheEditFlag()
 {
     Navigator navigator;
-    auto *hub = new DictionariesScreen(kEmail, true, true);
+    auto *hub = new DictionariesScreen(kEmail, {.dicts = true, .prices = true});
     auto *calendar =
         qobject_cast<HrCalendarScreen *>(clickTile(navigator, hub, u"Производственный календарь"_s));
     QVERIFY(calendar);
@@ -293,7 +293,7 @@ void TestSettingsHubs::everyTitleShowsWhole()
 // The dictionaries hub keeps its titles at their one size: a title longer than the line is cut there.
 void TestSettingsHubs::dictionaryTitlesKeepTheirSize()
 {
-    const DictionariesScreen screen(kEmail, true, true);
+    const DictionariesScreen screen(kEmail, {.dicts = true, .prices = true});
     QStringList cut;
     for (const HubTile *tile : screen.tiles()) {
         QCOMPARE(tile->shownTitle().size(), 1);

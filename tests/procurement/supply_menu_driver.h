@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/message_bars.h"
+#include "procurement/supply_menu.h"
 #include "procurement/supply_screen.h"
 #include "support/test_time.h"
 
@@ -38,10 +39,10 @@ inline QStringList labels(QMenu *menu)
     return list;
 }
 
-inline void choose(QMenu *menu, const QString &value)
+inline void choose(QMenu *menu, SupplyMenu::Action chosen)
 {
     for (QAction *action : menu->actions())
-        if (action->data().toString() == value) {
+        if (!action->isSeparator() && action->data().value<SupplyMenu::Action>() == chosen) {
             action->trigger();
             menu->close();
             return;

@@ -114,7 +114,8 @@ void TestDeliveriesScreen::cleanup()
 
 DeliveriesScreen *TestDeliveriesScreen::open(bool canManageDelivery, bool superAdmin)
 {
-    auto *screen = new DeliveriesScreen(kMe, true, false, canManageDelivery, superAdmin);
+    auto *screen = new DeliveriesScreen(
+        kMe, {.mayDeleteMessages = true, .canManageDelivery = canManageDelivery, .superAdmin = superAdmin});
     m_nav->push(screen);
     m_nav->show();
     if (!QTest::qWaitFor([screen] { return !screen->isLoading(); }, TestTime::ceilingMs()))

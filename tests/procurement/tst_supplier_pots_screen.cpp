@@ -193,8 +193,8 @@ void TestSupplierPotsScreen::statement()
     auto *card = qobject_cast<TaskScreen *>(m_nav->top());
     QVERIFY(card);
     QCOMPARE(card->taskId, 6);
-    QVERIFY(card->readOnly);
-    QVERIFY(card->allowToPlan);
+    QVERIFY(card->options.readOnly);
+    QVERIFY(card->options.allowToPlan);
 }
 
 void TestSupplierPotsScreen::statementAddresses()

@@ -120,7 +120,7 @@ void TestSupplyDeptScreen::serve(const QJsonArray &assignee, const QJsonArray &a
 
 SupplyDeptScreen *TestSupplyDeptScreen::open(bool superAdmin)
 {
-    auto *screen = new SupplyDeptScreen(kMe, true, false, false, superAdmin);
+    auto *screen = new SupplyDeptScreen(kMe, {.mayDeleteMessages = true, .superAdmin = superAdmin});
     m_nav->push(screen);
     m_nav->show();
     if (!QTest::qWaitFor([screen] { return !screen->isLoading(); }, TestTime::ceilingMs()))

@@ -99,9 +99,16 @@ void TestSupplyMoves::init()
 
 SupplyScreen *TestSupplyMoves::open(const QString &mode, bool canManage)
 {
-    const bool list = mode.startsWith(u"rep:");
-    auto *screen = new SupplyScreen(kEmail, canManage, mode == u"approval", mode == u"payments", list,
-                                    u"Список"_s, list ? mode : u"finance"_s);
+    SupplyScreenOptions options{.canManage = canManage, .listTitle = u"Список"_s};
+    if (mode == u"approval")
+        options.mode = SupplyMode::approval;
+    else if (mode == u"payments")
+        options.mode = SupplyMode::payments;
+    else if (mode.startsWith(u"rep:")) {
+        options.mode = SupplyMode::reportList;
+        options.reportBlock = mode.mid(4);
+    }
+    auto *screen = new SupplyScreen(kEmail, options);
     navigator->push(screen);
     navigator->show();
     if (!QTest::qWaitFor([screen] { return grid(screen)->model()->rowCount() == kRows.size(); },
@@ -205,7 +212,7 @@ void TestSupplyMoves::moveToPayCountsWhatIsSent()
     SupplyScreen *screen = open(u"plan"_s);
     select(screen, {0, 1, 2});
     const int loads = listLoads();
-    choose(rightClick(screen, 0), u"topay"_s);
+    choose(rightClick(screen, 0), SupplyMenu::Action::moveToPay);
     QDialog *ask = dialog();
     QVERIFY(ask);
     // Three invoices were handed over, but only the two own tasks will move: the dialog says two.
@@ -222,17 +229,20 @@ void TestSupplyMoves::moveToPayCountsWhatIsSent()
 void TestSupplyMoves::nothingOwnLeft_data()
 {
     QTest::addColumn<QString>("mode");
-    QTest::addColumn<QString>("value");
+    QTest::addColumn<SupplyMenu::Action>("value");
     QTest::addColumn<QString>("text");
-    QTest::newRow("to approval") << u"plan"_s << u"topay"_s << u"Нет задач для переноса."_s;
-    QTest::newRow("rework") << u"plan"_s << u"rework"_s << u"Нет задач для возврата."_s;
-    QTest::newRow("approval return") << u"approval"_s << u"finance-rework"_s << u"Нет задач для возврата."_s;
+    QTest::newRow("to approval") << u"plan"_s << SupplyMenu::Action::moveToPay
+                                 << u"Нет задач для переноса."_s;
+    QTest::newRow("rework") << u"plan"_s << SupplyMenu::Action::returnToRework
+                            << u"Нет задач для возврата."_s;
+    QTest::newRow("approval return") << u"approval"_s << SupplyMenu::Action::financeRework
+                                     << u"Нет задач для возврата."_s;
 }
 
 void TestSupplyMoves::nothingOwnLeft()
 {
     QFETCH(QString, mode);
-    QFETCH(QString, value);
+    QFETCH(SupplyMenu::Action, value);
     QFETCH(QString, text);
     SupplyScreen *screen = open(mode);
     choose(rightClick(screen, 1), value); // another's task alone
@@ -249,7 +259,8 @@ void TestSupplyMoves::sharedNumberActsOnClickedRow()
                   Answer::json(QJsonObject{{u"ok"_s, true}, {u"moved"_s, 1}}));
     SupplyScreen *screen = open(u"plan"_s);
     QCOMPARE(screen->taskIdByNum(u"200"_s), u"ext-9"_s);
-    choose(rightClick(screen, 4), u"topay"_s); // the second invoice of number 200, an own task
+    choose(rightClick(screen, 4),
+           SupplyMenu::Action::moveToPay); // the second invoice of number 200, an own task
     QDialog *ask = dialog();
     QVERIFY(ask);
     QCOMPARE(ask->findChild<QLabel *>(u"dialogLine"_s)->text(), u"Счёт 200 будет перенесён в «К оплате»."_s);
@@ -257,7 +268,7 @@ void TestSupplyMoves::sharedNumberActsOnClickedRow()
     QTRY_VERIFY(env.server.lastRequest(u"/supply/quilmo-to-approval"_s));
     QCOMPARE(bodyIds(*env.server.lastRequest(u"/supply/quilmo-to-approval"_s)), QJsonArray{u"quilmo_9"_s});
     // The chat opens on that row's own task as well.
-    choose(rightClick(screen, 4), u"openchat"_s);
+    choose(rightClick(screen, 4), SupplyMenu::Action::openChat);
     QCOMPARE(screen->chatPanel()->taskId(), u"quilmo_9"_s);
 }
 
@@ -267,7 +278,7 @@ void TestSupplyMoves::reworkReason()
                   Answer::json(QJsonObject{{u"ok"_s, true}, {u"moved"_s, 2}}));
     SupplyScreen *screen = open(u"plan"_s);
     select(screen, {0, 1, 2});
-    choose(rightClick(screen, 2), u"rework"_s);
+    choose(rightClick(screen, 2), SupplyMenu::Action::returnToRework);
     QDialog *ask = dialog();
     QVERIFY(ask);
     QCOMPARE(ask->findChild<QLabel *>(u"dialogTitle"_s)->text(), u"Возврат на доработку (2)"_s);
@@ -291,7 +302,7 @@ void TestSupplyMoves::paymentReturnAcceptsBlank()
     env.server.on("POST", u"/supply/quilmo-payment-return"_s,
                   Answer::json(QJsonObject{{u"ok"_s, true}, {u"moved"_s, 1}}));
     SupplyScreen *screen = open(u"payments"_s);
-    choose(rightClick(screen, 1), u"payment-return"_s);
+    choose(rightClick(screen, 1), SupplyMenu::Action::paymentReturn);
     QDialog *ask = dialog();
     QVERIFY(ask);
     QCOMPARE(ask->findChild<QLabel *>(u"dialogLine"_s)->text(), u"Задача вернётся в «Согласование оплат»."_s);
@@ -329,7 +340,7 @@ void TestSupplyMoves::orderDialog()
     SupplyScreen *screen = open(u"plan"_s);
     select(screen, {0, 1});
     const int loads = listLoads();
-    choose(rightClick(screen, 1), u"ochor"_s);
+    choose(rightClick(screen, 1), SupplyMenu::Action::setOrder);
     QDialog *ask = dialog();
     QVERIFY(ask);
     QCOMPARE(ask->findChild<QLabel *>(u"dialogTitle"_s)->text(), u"Очерёдность для 2 счетов"_s);
@@ -353,7 +364,7 @@ void TestSupplyMoves::orderDialog()
 void TestSupplyMoves::outcomes_data()
 {
     QTest::addColumn<QString>("mode");
-    QTest::addColumn<QString>("value");
+    QTest::addColumn<SupplyMenu::Action>("value");
     QTest::addColumn<QString>("path");
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<QString>("text");
@@ -362,35 +373,42 @@ void TestSupplyMoves::outcomes_data()
     const auto json = [](const QJsonObject &object, int status = 200) {
         return Answer::json(object, status);
     };
-    QTest::newRow("approve") << u"approval"_s << u"finance-approve"_s << u"/supply/finance-approve"_s
-                             << json({{u"queued"_s, 1}}) << u"Готово."_s << false;
-    QTest::newRow("approve ok false") << u"approval"_s << u"finance-approve"_s << u"/supply/finance-approve"_s
-                                      << json({{u"ok"_s, false}}) << u"Ошибка согласования."_s << false;
-    QTest::newRow("approve 500") << u"approval"_s << u"finance-approve"_s << u"/supply/finance-approve"_s
-                                 << json({}, 500) << u"Ошибка согласования."_s << false;
-    QTest::newRow("paid") << u"payments"_s << u"payment-done"_s << u"/supply/quilmo-mark-paid"_s
+    QTest::newRow("approve") << u"approval"_s << SupplyMenu::Action::financeApprove
+                             << u"/supply/finance-approve"_s << json({{u"queued"_s, 1}}) << u"Готово."_s
+                             << false;
+    QTest::newRow("approve ok false")
+        << u"approval"_s << SupplyMenu::Action::financeApprove << u"/supply/finance-approve"_s
+        << json({{u"ok"_s, false}}) << u"Ошибка согласования."_s << false;
+    QTest::newRow("approve 500") << u"approval"_s << SupplyMenu::Action::financeApprove
+                                 << u"/supply/finance-approve"_s << json({}, 500) << u"Ошибка согласования."_s
+                                 << false;
+    QTest::newRow("paid") << u"payments"_s << SupplyMenu::Action::paymentDone << u"/supply/quilmo-mark-paid"_s
                           << json({{u"ok"_s, true}}) << u"Отмечено оплаченными: 0"_s << true;
-    QTest::newRow("paid without right") << u"payments"_s << u"payment-done"_s << u"/supply/quilmo-mark-paid"_s
-                                        << json({{u"ok"_s, false}, {u"error"_s, u"no_permission"_s}})
-                                        << u"Нет права на отметку оплаты."_s << false;
-    QTest::newRow("paid without ok") << u"payments"_s << u"payment-done"_s << u"/supply/quilmo-mark-paid"_s
-                                     << json({{u"moved"_s, 1}}) << u"Не удалось отметить оплату."_s << false;
-    QTest::newRow("paid 500") << u"payments"_s << u"payment-done"_s << u"/supply/quilmo-mark-paid"_s
-                              << json({}, 500) << u"Ошибка отметки оплаты."_s << false;
-    QTest::newRow("paid non-json") << u"payments"_s << u"payment-done"_s << u"/supply/quilmo-mark-paid"_s
-                                   << Answer::raw("oops", "text/plain") << u"Ошибка отметки оплаты."_s
-                                   << false;
+    QTest::newRow("paid without right")
+        << u"payments"_s << SupplyMenu::Action::paymentDone << u"/supply/quilmo-mark-paid"_s
+        << json({{u"ok"_s, false}, {u"error"_s, u"no_permission"_s}}) << u"Нет права на отметку оплаты."_s
+        << false;
+    QTest::newRow("paid without ok") << u"payments"_s << SupplyMenu::Action::paymentDone
+                                     << u"/supply/quilmo-mark-paid"_s << json({{u"moved"_s, 1}})
+                                     << u"Не удалось отметить оплату."_s << false;
+    QTest::newRow("paid 500") << u"payments"_s << SupplyMenu::Action::paymentDone
+                              << u"/supply/quilmo-mark-paid"_s << json({}, 500) << u"Ошибка отметки оплаты."_s
+                              << false;
+    QTest::newRow("paid non-json") << u"payments"_s << SupplyMenu::Action::paymentDone
+                                   << u"/supply/quilmo-mark-paid"_s << Answer::raw("oops", "text/plain")
+                                   << u"Ошибка отметки оплаты."_s << false;
     QTest::newRow("to approval ok false")
-        << u"plan"_s << u"topay"_s << u"/supply/quilmo-to-approval"_s
+        << u"plan"_s << SupplyMenu::Action::moveToPay << u"/supply/quilmo-to-approval"_s
         << json({{u"ok"_s, false}, {u"moved"_s, 1}}) << u"Ошибка переноса."_s << false;
-    QTest::newRow("to approval time-out") << u"plan"_s << u"topay"_s << u"/supply/quilmo-to-approval"_s
-                                          << Answer::none() << u"Ошибка переноса."_s << false;
+    QTest::newRow("to approval time-out")
+        << u"plan"_s << SupplyMenu::Action::moveToPay << u"/supply/quilmo-to-approval"_s << Answer::none()
+        << u"Ошибка переноса."_s << false;
 }
 
 void TestSupplyMoves::outcomes()
 {
     QFETCH(QString, mode);
-    QFETCH(QString, value);
+    QFETCH(SupplyMenu::Action, value);
     QFETCH(QString, path);
     QFETCH(Answer, answer);
     QFETCH(QString, text);
@@ -414,7 +432,7 @@ void TestSupplyMoves::outcomes()
 void TestSupplyMoves::clickBesideCancels()
 {
     SupplyScreen *screen = open(u"approval"_s);
-    choose(rightClick(screen, 0), u"finance-approve"_s);
+    choose(rightClick(screen, 0), SupplyMenu::Action::financeApprove);
     QDialog *ask = dialog();
     QVERIFY(ask);
     QCOMPARE(ask->findChild<QLabel *>(u"dialogTitle"_s)->text(), u"Согласовать?"_s);
@@ -430,7 +448,7 @@ void TestSupplyMoves::closedScreenShowsNothing()
                   Answer::json(QJsonObject{{u"ok"_s, true}, {u"moved"_s, 1}}).held(u"paid"_s));
     navigator->push(new QWidget); // the screen it was opened from
     SupplyScreen *screen = open(u"payments"_s);
-    choose(rightClick(screen, 0), u"payment-done"_s);
+    choose(rightClick(screen, 0), SupplyMenu::Action::paymentDone);
     dialog()->findChild<QPushButton *>(u"confirmButton"_s)->click();
     QTRY_COMPARE(env.server.heldCount(u"paid"_s), 1);
     QWidget *window = screen->window();

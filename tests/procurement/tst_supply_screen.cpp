@@ -74,9 +74,8 @@ private Q_SLOTS:
     void arrivedBanner();
 
 private:
-    // A screen in a navigator, shown, with its first list loaded.
-    SupplyScreen *open(bool approval = false, bool payments = false, bool listView = false,
-                       const QString &listKey = u"finance"_s);
+    // A screen that may manage in a navigator, shown, with its first list loaded; a list is titled "Список".
+    SupplyScreen *open(SupplyMode mode = SupplyMode::planOplat, const QString &reportBlock = {});
     QTableView *grid(SupplyScreen *screen) { return screen->findChild<QTableView *>(u"supplyGrid"_s); }
     void selectRows(SupplyScreen *screen, const QList<int> &rows);
 
@@ -110,9 +109,10 @@ void TestSupplyScreen::cleanup()
     navigator.reset();
 }
 
-SupplyScreen *TestSupplyScreen::open(bool approval, bool payments, bool listView, const QString &listKey)
+SupplyScreen *TestSupplyScreen::open(SupplyMode mode, const QString &reportBlock)
 {
-    auto *screen = new SupplyScreen(kEmail, true, approval, payments, listView, u"Список"_s, listKey);
+    auto *screen = new SupplyScreen(
+        kEmail, {.mode = mode, .canManage = true, .listTitle = u"Список"_s, .reportBlock = reportBlock});
     navigator->push(screen);
     navigator->show();
     if (!QTest::qWaitFor([screen] { return screen->findChild<QWidget *>(u"summaryBar"_s)->isVisible(); },
@@ -131,52 +131,44 @@ void TestSupplyScreen::selectRows(SupplyScreen *screen, const QList<int> &rows)
 
 void TestSupplyScreen::modes_data()
 {
-    QTest::addColumn<bool>("approval");
-    QTest::addColumn<bool>("payments");
-    QTest::addColumn<bool>("listView");
-    QTest::addColumn<QString>("listKey");
+    QTest::addColumn<SupplyMode>("mode");
+    QTest::addColumn<QString>("reportBlock");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
     QTest::addColumn<bool>("reportButton");
     QTest::addColumn<bool>("arrived");
     QTest::addColumn<int>("columns");
-    QTest::newRow("plan") << false << false << false << u"finance"_s << u"/supply/plan-oplat"_s
-                          << u"План оплат"_s << true << true << 17;
-    QTest::newRow("approval") << true << false << false << u"finance"_s << u"/supply/finance"_s
+    QTest::newRow("plan") << SupplyMode::planOplat << QString() << u"/supply/plan-oplat"_s << u"План оплат"_s
+                          << true << true << 17;
+    QTest::newRow("approval") << SupplyMode::approval << QString() << u"/supply/finance"_s
                               << u"Согласование оплат"_s << true << false << 17;
-    QTest::newRow("payments wins over approval")
-        << true << true << false << u"finance"_s << u"/supply/payments"_s << u"Оплаты"_s << false << false
-        << 17;
-    QTest::newRow("report list first")
-        << false << true << true << u"rep:vOplate"_s << u"/supply/report-list/vOplate"_s << u"Список"_s
-        << false << false << 17;
-    QTest::newRow("report list in work")
-        << false << false << true << u"rep:vRabote"_s << u"/supply/report-list/vRabote"_s << u"Список"_s
-        << false << false << 9;
-    QTest::newRow("list finance") << false << false << true << u"finance"_s << u"/supply/finance"_s
-                                  << u"Список"_s << false << false << 17;
-    QTest::newRow("list paid") << false << false << true << u"paid"_s << u"/supply/paid"_s << u"Список"_s
-                               << false << false << 17;
-    QTest::newRow("list sent") << false << false << true << u"sent"_s << u"/supply/sent-today"_s
-                               << u"Список"_s << false << false << 17;
-    QTest::newRow("list rework") << false << false << true << u"rework"_s << u"/supply/rework"_s
+    QTest::newRow("payments") << SupplyMode::payments << QString() << u"/supply/payments"_s << u"Оплаты"_s
+                              << false << false << 17;
+    QTest::newRow("report list") << SupplyMode::reportList << u"vOplate"_s << u"/supply/report-list/vOplate"_s
                                  << u"Список"_s << false << false << 17;
-    QTest::newRow("list unknown key: plan") << false << false << true << u"other"_s << u"/supply/plan-oplat"_s
-                                            << u"Список"_s << false << false << 17;
+    QTest::newRow("report list in work")
+        << SupplyMode::reportList << u"vRabote"_s << u"/supply/report-list/vRabote"_s << u"Список"_s << false
+        << false << 9;
+    QTest::newRow("list finance") << SupplyMode::financeList << QString() << u"/supply/finance"_s
+                                  << u"Список"_s << false << false << 17;
+    QTest::newRow("list paid") << SupplyMode::paidList << QString() << u"/supply/paid"_s << u"Список"_s
+                               << false << false << 17;
+    QTest::newRow("list sent") << SupplyMode::sentList << QString() << u"/supply/sent-today"_s << u"Список"_s
+                               << false << false << 17;
+    QTest::newRow("list rework") << SupplyMode::reworkList << QString() << u"/supply/rework"_s << u"Список"_s
+                                 << false << false << 17;
 }
 
 void TestSupplyScreen::modes()
 {
-    QFETCH(bool, approval);
-    QFETCH(bool, payments);
-    QFETCH(bool, listView);
-    QFETCH(QString, listKey);
+    QFETCH(SupplyMode, mode);
+    QFETCH(QString, reportBlock);
     QFETCH(QString, path);
     QFETCH(QString, title);
     QFETCH(bool, reportButton);
     QFETCH(bool, arrived);
     QFETCH(int, columns);
-    SupplyScreen *screen = open(approval, payments, listView, listKey);
+    SupplyScreen *screen = open(mode, reportBlock);
     QTRY_COMPARE(env.server.requestsTo(path).size(), 1);
     QCOMPARE(screen->findChild<QLabel *>(u"screenTitle"_s)->text(), title);
     QCOMPARE(screen->findChild<QPushButton *>(u"reportButton"_s)->isVisible(), reportButton);
@@ -187,7 +179,7 @@ void TestSupplyScreen::modes()
 
 void TestSupplyScreen::realtimeBurstReloadsOnce()
 {
-    open(true);
+    open(SupplyMode::approval);
     QTRY_COMPARE(env.server.requestsTo(u"/supply/finance"_s).size(), 1);
     for (int i = 0; i < 10; ++i)
         (i % 2 ? Realtime::supplyRev : Realtime::deskRev).bump();
@@ -232,7 +224,7 @@ void TestSupplyScreen::olderAnswerDropped()
 
 void TestSupplyScreen::failedReloadShowsError()
 {
-    SupplyScreen *screen = open(true);
+    SupplyScreen *screen = open(SupplyMode::approval);
     QTRY_COMPARE(grid(screen)->model()->rowCount(), 3);
     env.server.on("GET", u"/supply/finance"_s, Answer::json(QJsonObject{}, 500));
     screen->load();
@@ -251,7 +243,7 @@ void TestSupplyScreen::failedReloadShowsError()
 
 void TestSupplyScreen::summaryAndSelection()
 {
-    SupplyScreen *screen = open(true);
+    SupplyScreen *screen = open(SupplyMode::approval);
     QTRY_COMPARE(summaryValue(screen, u"Счетов"_s), u"3"_s);
     // One row in dollars: the sums lose their sign.
     QCOMPARE(summaryValue(screen, u"Сумма к оплате"_s), u"175,00"_s);
@@ -281,7 +273,7 @@ void TestSupplyScreen::sharedNumberOpensOwnTask()
 {
     env.server.on("GET", u"/supply/finance"_s,
                   list({row(u"quilmo_1"_s, u"7000"_s, 10), row(u"quilmo_2"_s, u"7000"_s, 20)}));
-    SupplyScreen *screen = open(true);
+    SupplyScreen *screen = open(SupplyMode::approval);
     QTableView *view = grid(screen);
     QTRY_COMPARE(view->model()->rowCount(), 2);
     const QRect second = view->visualRect(view->model()->index(1, 2));
@@ -297,7 +289,7 @@ void TestSupplyScreen::enterAndDashRows()
 {
     env.server.on("GET", u"/supply/finance"_s,
                   list({row(u"x"_s, QString(), 5), row(u"ext-9"_s, u"55"_s, 1)}));
-    SupplyScreen *screen = open(true);
+    SupplyScreen *screen = open(SupplyMode::approval);
     QTableView *view = grid(screen);
     QTRY_COMPARE(view->model()->rowCount(), 2);
     QCOMPARE(view->model()->index(0, 1).data().toString(), u"—"_s);
@@ -324,7 +316,7 @@ void TestSupplyScreen::enterAndDashRows()
 
 void TestSupplyScreen::reloadKeepsSelection()
 {
-    SupplyScreen *screen = open(true);
+    SupplyScreen *screen = open(SupplyMode::approval);
     QTableView *view = grid(screen);
     QTRY_COMPARE(view->model()->rowCount(), 3);
     view->sortByColumn(1, Qt::DescendingOrder);
@@ -343,7 +335,7 @@ void TestSupplyScreen::reloadKeepsSelection()
 
 void TestSupplyScreen::searchFilters()
 {
-    SupplyScreen *screen = open(true);
+    SupplyScreen *screen = open(SupplyMode::approval);
     QTRY_COMPARE(grid(screen)->model()->rowCount(), 3);
     screen->toggleSearch();
     auto *panel = screen->findChild<SupplySearchPanel *>();
@@ -439,10 +431,9 @@ void TestSupplyScreen::reportPanel()
     auto *pushed = qobject_cast<SupplyScreen *>(navigator->top());
     QVERIFY(pushed);
     QCOMPARE(pushed->email, kEmail);
-    QVERIFY(pushed->listView);
-    QVERIFY(!pushed->approvalMode && !pushed->paymentsMode);
+    QCOMPARE(pushed->mode, SupplyMode::reportList);
     QCOMPARE(pushed->listTitle, u"Переданы в план оплат"_s);
-    QCOMPARE(pushed->listKey, u"rep:vPlane"_s);
+    QCOMPARE(pushed->reportBlock, u"vPlane"_s);
     QTRY_COMPARE(env.server.requestsTo(u"/supply/report-list/vPlane"_s).size(), 1);
 
     // A failed report shows the failure with its text.

@@ -29,8 +29,15 @@ void TestProdHubRules::tilesFollowRights_data()
     using T = ProdHubTile;
     const auto derive = [](QStringList on) {
         const auto has = [&on](const char *n) { return on.contains(QString::fromLatin1(n)); };
-        return ProdHubRights::derive(has("manage"), has("report"), has("cut"), has("mech"), has("weld"),
-                                     has("asm"), has("asup"), has("edit"), has("super"));
+        return ProdHubRights::derive({.canManageProd = has("manage"),
+                                      .canProdReport = has("report"),
+                                      .canProdCut = has("cut"),
+                                      .canProdMech = has("mech"),
+                                      .canProdWeld = has("weld"),
+                                      .canProdAsm = has("asm"),
+                                      .canProdAsup = has("asup"),
+                                      .canProdEdit = has("edit"),
+                                      .superAdmin = has("super")});
     };
     QTest::newRow("nothing") << derive({}) << QList<T>{};
     QTest::newRow("super administrator alone: all seven in order")
@@ -51,9 +58,16 @@ void TestProdHubRules::tilesFollowRights()
 
 void TestProdHubRules::editRight()
 {
-    QVERIFY(ProdHubRights::derive(false, false, false, false, false, false, false, false, true).edit);
-    QVERIFY(ProdHubRights::derive(false, false, false, false, false, false, false, true, false).edit);
-    QVERIFY(!ProdHubRights::derive(true, true, true, true, true, true, true, false, false).edit);
+    QVERIFY(ProdHubRights::derive({.superAdmin = true}).edit);
+    QVERIFY(ProdHubRights::derive({.canProdEdit = true}).edit);
+    QVERIFY(!ProdHubRights::derive({.canManageProd = true,
+                                    .canProdReport = true,
+                                    .canProdCut = true,
+                                    .canProdMech = true,
+                                    .canProdWeld = true,
+                                    .canProdAsm = true,
+                                    .canProdAsup = true})
+                 .edit);
 }
 
 void TestProdHubRules::count_data()
@@ -81,8 +95,7 @@ void TestProdHubRules::count()
 
 void TestProdHubRules::areaTable()
 {
-    const QList<ProdAreaDef> defs =
-        prodAreaDefs(ProdHubRights::derive(false, false, false, true, false, false, false, false, false));
+    const QList<ProdAreaDef> defs = prodAreaDefs(ProdHubRights::derive({.canProdMech = true}));
     QCOMPARE(defs.size(), 3);
     QCOMPARE(defs[0].area, u"cut"_s);
     QCOMPARE(defs[0].title, u"Участок термической обработки"_s);

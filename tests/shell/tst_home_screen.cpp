@@ -339,7 +339,7 @@ void TestHomeScreen::bellOpensRoutesWithThePanelsRights()
     QTRY_COMPARE(navigator.depth(), 2);
     auto *grid = qobject_cast<SupplyScreen *>(navigator.top());
     QVERIFY(grid);
-    QVERIFY(grid->approvalMode);
+    QCOMPARE(grid->mode, SupplyMode::approval);
     QVERIFY(!grid->canManage);
     WinAlerts::onClick = nullptr;
 }

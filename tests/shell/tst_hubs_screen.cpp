@@ -154,13 +154,12 @@ void TestHubsScreen::tileOpensItsScreen_data()
         u"DeliveriesScreen(me@quilmo.local, 1 0 1 0)"_s);
     row("balances", "supply", admin, kPots, u"SupplierPotsScreen(me@quilmo.local, 1)"_s);
     row("reports", "supply", {u"canViewReports"_s}, kReports, u"ReportsScreen(me@quilmo.local)"_s);
-    const QString grid = u"Счета на согласовании, finance)"_s;
     row("plan of payments", "finance", {u"canManageSupply"_s}, kPlan,
-        u"SupplyScreen(me@quilmo.local, 1 0 0 0, "_s + grid);
+        u"SupplyScreen(me@quilmo.local, plan, 1)"_s);
     row("approval manages for its holder", "finance", {u"canManageFinance"_s}, kApproval,
-        u"SupplyScreen(me@quilmo.local, 1 1 0 0, "_s + grid);
+        u"SupplyScreen(me@quilmo.local, approval, 1)"_s);
     row("payments for the super-administrator", "finance", admin, kPayments,
-        u"SupplyScreen(me@quilmo.local, 1 0 1 0, "_s + grid);
+        u"SupplyScreen(me@quilmo.local, payments, 1)"_s);
     row("accounting", "finance", {u"canViewBuh"_s}, kBuh, u"AccountingScreen(me@quilmo.local)"_s);
     row("cash", "finance", {u"canCashView"_s}, kCash, u"CashScreen(me@quilmo.local)"_s);
     row("cost may edit for its holder", "finance", {u"canViewCost"_s}, kCost,

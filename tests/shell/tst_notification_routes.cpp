@@ -58,9 +58,9 @@ void setSession(const QStringList &names)
 }
 
 const QString kDept = u"SupplyDeptScreen(me@quilmo.local, 0 0 0 0)"_s;
-const QString kPlan = u"SupplyScreen(me@quilmo.local, 1 0 0 0, Счета на согласовании, finance)"_s;
-const QString kApproval = u"SupplyScreen(me@quilmo.local, 0 1 0 0, Счета на согласовании, finance)"_s;
-const QString kPayments = u"SupplyScreen(me@quilmo.local, 0 0 1 0, Счета на согласовании, finance)"_s;
+const QString kPlan = u"SupplyScreen(me@quilmo.local, plan, 1)"_s;
+const QString kApproval = u"SupplyScreen(me@quilmo.local, approval, 0)"_s;
+const QString kPayments = u"SupplyScreen(me@quilmo.local, payments, 0)"_s;
 
 QString taskCard(qint64 id, bool mayDeleteMessages = false)
 {

@@ -19,6 +19,29 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+QString modeName(SupplyMode mode)
+{
+    switch (mode) {
+    case SupplyMode::planOplat:
+        return u"plan"_s;
+    case SupplyMode::approval:
+        return u"approval"_s;
+    case SupplyMode::payments:
+        return u"payments"_s;
+    case SupplyMode::financeList:
+        return u"finance list"_s;
+    case SupplyMode::paidList:
+        return u"paid list"_s;
+    case SupplyMode::sentList:
+        return u"sent list"_s;
+    case SupplyMode::reworkList:
+        return u"rework list"_s;
+    case SupplyMode::reportList:
+        return u"report list"_s;
+    }
+    return {};
+}
+
 QString flags(std::initializer_list<bool> values)
 {
     QStringList texts;
@@ -40,16 +63,16 @@ QString describeScreen(const QWidget *screen)
     if (const auto *s = qobject_cast<const HrMemoScreen *>(screen))
         return u"HrMemoScreen(%1)"_s.arg(s->email);
     if (const auto *s = qobject_cast<const SupplyScreen *>(screen))
-        return u"SupplyScreen(%1, %2, %3, %4)"_s.arg(
-            s->email, flags({s->canManage, s->approvalMode, s->paymentsMode, s->listView}), s->listTitle,
-            s->listKey);
+        return u"SupplyScreen(%1, %2, %3)"_s.arg(s->email, modeName(s->mode), flags({s->canManage})) +
+               (s->isList() ? u", %1, %2"_s.arg(s->listTitle, s->reportBlock) : QString());
     if (const auto *s = qobject_cast<const SupplyDeptScreen *>(screen))
         return u"SupplyDeptScreen(%1, %2)"_s.arg(
             s->email, flags({s->mayDeleteMessages, s->mayDeleteTasks, s->canManageSupply, s->superAdmin}));
     if (const auto *s = qobject_cast<const TaskScreen *>(screen))
-        return u"TaskScreen(%1, %2, %3)"_s.arg(QString::number(s->taskId), s->actorEmail,
-                                               flags({s->canDeleteMessages, s->readOnly, s->allowToPlan,
-                                                      s->observer, s->canEditDocs, s->numberCopyable}));
+        return u"TaskScreen(%1, %2, %3)"_s.arg(
+            QString::number(s->taskId), s->actorEmail,
+            flags({s->options.canDeleteMessages, s->options.readOnly, s->options.allowToPlan,
+                   s->options.observer, s->options.canEditDocs, s->options.numberCopyable}));
     if (const auto *s = qobject_cast<const MessengerScreen *>(screen))
         return u"MessengerScreen(%1, %2, %3, %4)"_s.arg(
             s->email, flags({s->canDeleteMessages, s->canManageGroups}), QString::number(s->openChatId),

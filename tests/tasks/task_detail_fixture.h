@@ -93,8 +93,11 @@ inline std::unique_ptr<TaskScreen> openCard(LocalServer &server, qint64 id, cons
 {
     using namespace Qt::StringLiterals;
     server.on("GET", u"/desk/task/%1"_s.arg(id), LocalServer::Answer::json(answer));
-    auto screen = std::make_unique<TaskScreen>(id, kBuyer, flags.canDeleteMessages, flags.readOnly, true,
-                                               flags.observer, false, false);
+    auto screen = std::make_unique<TaskScreen>(id, kBuyer,
+                                               TaskScreenOptions{.canDeleteMessages = flags.canDeleteMessages,
+                                                                 .readOnly = flags.readOnly,
+                                                                 .allowToPlan = true,
+                                                                 .observer = flags.observer});
     screen->resize(1200, 800);
     screen->show();
     if (!QTest::qWaitFor([&] { return !screen->isLoading(); }, TestTime::ceilingMs()))

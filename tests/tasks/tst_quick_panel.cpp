@@ -86,8 +86,8 @@ QuickPanel *TestQuickPanel::open(QJsonObject answer)
 {
     env.server.on("GET", kTask7, Answer::json(answer));
     panel = std::make_unique<QuickPanel>(
-        7, TaskFixture::kBuyer, [this] { ++closes; }, [this] { ++opens; }, [this] { ++changes; }, true, true,
-        false, false, true);
+        7, TaskFixture::kBuyer, [this] { ++closes; }, [this] { ++opens; }, [this] { ++changes; },
+        QuickPanelOptions{.canDeleteMessages = true, .allowToPlan = true, .numberCopyable = true});
     panel->resize(420, 900);
     panel->show();
     if (!QTest::qWaitFor([&] { return !panel->isLoading(); }, TestTime::ceilingMs()))
@@ -160,8 +160,7 @@ void TestQuickPanel::headerButtonsWhileLoading()
 {
     env.server.on("GET", kTask7, Answer::json(QJsonObject{{u"ok"_s, false}}).after(200ms));
     panel = std::make_unique<QuickPanel>(
-        7, TaskFixture::kBuyer, [this] { ++closes; }, [this] { ++opens; }, [this] { ++changes; }, false,
-        false, false, false, false);
+        7, TaskFixture::kBuyer, [this] { ++closes; }, [this] { ++opens; }, [this] { ++changes; });
     panel->show();
     QVERIFY(panel->isLoading());
     panel->findChild<QToolButton *>(u"openFull"_s)->click();

@@ -107,8 +107,9 @@ void TestTaskScreen::cleanup()
 TaskScreen *TestTaskScreen::open(QJsonObject answer, bool observer, bool readOnly)
 {
     env.server.on("GET", kTaskPath, Answer::json(answer));
-    screen =
-        std::make_unique<TaskScreen>(kId, TaskFixture::kBuyer, false, readOnly, true, observer, false, false);
+    screen = std::make_unique<TaskScreen>(
+        kId, TaskFixture::kBuyer,
+        TaskScreenOptions{.readOnly = readOnly, .allowToPlan = true, .observer = observer});
     screen->resize(1200, 800);
     screen->show();
     if (!QTest::qWaitFor([&] { return !screen->isLoading(); }, TestTime::ceilingMs()))
@@ -300,7 +301,7 @@ void TestTaskScreen::failedReloadKeepsTheCard()
 void TestTaskScreen::firstLoadFailing()
 {
     env.server.on("GET", kTaskPath, Answer::json(QJsonObject{{u"ok"_s, false}}));
-    screen = std::make_unique<TaskScreen>(kId, TaskFixture::kBuyer, false, false, true, false, false, false);
+    screen = std::make_unique<TaskScreen>(kId, TaskFixture::kBuyer, TaskScreenOptions{.allowToPlan = true});
     screen->show();
     QTRY_VERIFY(!screen->isLoading());
     QVERIFY(screen->findChild<QLabel *>(u"notFound"_s));

@@ -182,7 +182,8 @@ void TestProjectLaunchScreen::serveLists()
 
 void TestProjectLaunchScreen::open(bool canLaunch, bool canEdit)
 {
-    screen = std::make_unique<ProjectLaunchScreen>(kActor, canLaunch, canEdit);
+    screen = std::make_unique<ProjectLaunchScreen>(
+        kActor, ProjectLaunchScreen::Rights{.canLaunch = canLaunch, .canEdit = canEdit});
     screen->resize(1200, 800);
     screen->show();
     QTRY_VERIFY(!screen->isLoading());

@@ -84,7 +84,7 @@ void TestDemoProdLaunch::createRules()
 
 ProjectLaunchScreen *TestDemoProdLaunch::openScreen()
 {
-    screen = std::make_unique<ProjectLaunchScreen>(kMaster, true, false);
+    screen = std::make_unique<ProjectLaunchScreen>(kMaster, ProjectLaunchScreen::Rights{.canLaunch = true});
     screen->resize(1200, 800);
     screen->show();
     return QTest::qWaitFor([&] { return !screen->isLoading(); }, TestTime::ceilingMs()) ? screen.get()
