@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <span>
 
 // Reads a generated drawing of some tens of megabytes holding every entity kind the reader draws, plus block
 // arrays, and prints the throughput on one core. Then each reader (this program's and, when the build found
@@ -187,10 +188,9 @@ int main(int argc, char **argv)
         timer.start();
         const DxfDrawing result = parseDxf(bytes);
         const double seconds = timer.nsecsElapsed() / 1e9;
-        polys = result.polys.size();
+        polys = result.polyCount;
         points = 0;
-        for (const DxfPoly &poly : result.polys)
-            points += poly.points.size();
+        result.forEachPoly([&](std::span<const QPointF> line, bool) { points += qsizetype(line.size()); });
         best = std::max(best, bytes.size() / 1e6 / seconds);
     }
     out << "input " << bytes.size() / 1e6 << " MB, " << polys << " polylines, " << points << " points\n"

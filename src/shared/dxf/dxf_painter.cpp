@@ -9,6 +9,7 @@
 #include <QPainterPath>
 
 #include <cmath>
+#include <span>
 
 using namespace Qt::StringLiterals;
 
@@ -53,15 +54,13 @@ void DxfPainter::paint(QPainter &canvas, QSizeF size) const
         return;
     const DxfFit fit = DxfFit::of(*m_drawing, size);
     QPainterPath path;
-    for (const DxfPoly &poly : m_drawing->polys) {
-        if (poly.points.size() < 2)
-            continue;
-        path.moveTo(fit.map(poly.points.first()));
-        for (qsizetype i = 1; i < poly.points.size(); ++i)
-            path.lineTo(fit.map(poly.points[i]));
-        if (poly.closed)
+    m_drawing->forEachPoly([&](std::span<const QPointF> points, bool closed) {
+        path.moveTo(fit.map(points.front()));
+        for (std::size_t i = 1; i < points.size(); ++i)
+            path.lineTo(fit.map(points[i]));
+        if (closed)
             path.closeSubpath();
-    }
+    });
     canvas.save();
     canvas.setRenderHint(QPainter::Antialiasing);
     canvas.setPen(QPen(m_color, m_strokeWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -20,13 +21,11 @@
 
 using namespace Qt::StringLiterals;
 using DxfPoints::kTurn;
-using DxfPoints::Xform;
 
 namespace {
 
 constexpr qsizetype kBinaryProbe = 22;
 constexpr std::string_view kBinaryMagic = "AutoCAD Binary DXF";
-constexpr int kMaxInsertDepth = 7;
 // Groups visited while drawing, all entities and insertions together. A drawing reads each group a few times;
 // a block whose entities carry thousands of groups, inserted a million times, would read billions.
 constexpr qint64 kBaseVisits = 50'000'000;
@@ -36,7 +35,6 @@ constexpr qint64 kAskEvery = 1 << 16;
 // Distinct kinds of left-out entities the drawing lists; a file may invent any number of them.
 constexpr qsizetype kMaxSkippedKinds = 50;
 constexpr double kDegree = std::numbers::pi / 180;
-constexpr double kPointMark = 0.5;
 
 // The white space trimmed off a Latin-1 line: ASCII white space, and the NEL and no-break space that drawings
 // saved in Latin-1 or Windows code pages carry around values.
@@ -75,24 +73,6 @@ qint64 truncatedInt(double value)
 {
     constexpr double kLimit = 9.2e18;
     return static_cast<qint64>(std::clamp(std::trunc(value), -kLimit, kLimit));
-}
-
-// One group in 8 bytes: a drawing holds millions of them while its points are built. The reader only ever
-// compares codes with small ones, so a code beyond 16 bits is kept as kForeignTagCode; a value of
-// kLongValue bytes or more keeps its size in a side table.
-constexpr quint16 kForeignTagCode = 0xFFFF;
-constexpr quint16 kLongValue = 0xFFFF;
-
-struct Tag
-{
-    quint32 offset;
-    quint16 code;
-    quint16 size;
-};
-
-quint16 tagCode(int code)
-{
-    return code >= 0 && code < kForeignTagCode ? static_cast<quint16>(code) : kForeignTagCode;
 }
 
 enum class Kind : quint8 {
@@ -143,76 +123,114 @@ QString skipName(std::string_view type)
     return QString::fromLatin1(type.data(), static_cast<qsizetype>(type.size())).toLower();
 }
 
-// One entity: its groups are a run of the group list, or, for an old-style polyline joined with its
-// vertices, a list of numeric groups made while joining.
-struct Entity
-{
-    Kind kind;
-    quint32 begin = 0;
-    quint32 end = 0;
-    int joined = -1;
-};
-
-using NumericTags = std::vector<std::pair<int, double>>;
-
-class Reader
+// Values with carriage returns inside, copied without them; they stay put while the read goes on.
+class MendedValues
 {
 public:
-    Reader(QByteArray bytes, const DxfAbandoned &abandoned)
-        : m_bytes(std::move(bytes)), m_abandoned(abandoned)
-    {}
+    std::string_view add(std::string_view raw)
+    {
+        if (m_chunks.empty() || m_size - m_used < raw.size()) {
+            m_size = std::max(raw.size(), kChunk);
+            m_chunks.push_back(std::make_unique<char[]>(m_size));
+            m_used = 0;
+        }
+        char *const begin = m_chunks.back().get() + m_used;
+        char *out = begin;
+        for (const char c : raw) {
+            if (c != '\r')
+                *out++ = c;
+        }
+        m_used += static_cast<std::size_t>(out - begin);
+        return {begin, static_cast<std::size_t>(out - begin)};
+    }
+
+private:
+    static constexpr std::size_t kChunk = 1 << 16;
+    std::vector<std::unique_ptr<char[]>> m_chunks;
+    std::size_t m_size = 0;
+    std::size_t m_used = 0;
+};
+
+struct Group
+{
+    int code;
+    std::string_view value; // not trimmed
+};
+
+using Item = DxfOutline::Item;
+using Shape = DxfOutline::Shape;
+
+// Reads the groups once, front to back: each entity is turned into its compact item as soon as its groups
+// are complete, so neither the groups nor the points of the whole drawing are ever held.
+class Reader : private DxfOutline::Sink
+{
+public:
+    Reader(const QByteArray &bytes, const DxfAbandoned &abandoned) : m_bytes(bytes), m_abandoned(abandoned) {}
 
     DxfDrawing read();
 
 private:
-    // Groups
-    void splitGroups();
-    std::string_view value(const Tag &tag) const
-    {
-        const std::size_t size = tag.size == kLongValue ? m_longValues.at(tag.offset) : tag.size;
-        return {m_bytes.constData() + tag.offset, size};
-    }
-    std::string_view trimmedValue(quint32 index) const { return trimmed(value(m_tags[index])); }
-    bool isZero(quint32 index, std::string_view word) const
-    {
-        return m_tags[index].code == 0 && trimmedValue(index) == word;
-    }
-    quint32 nextZero(quint32 from, quint32 to) const;
+    enum class Section : quint8 { None, Naming, Entities, Blocks, Other };
 
-    // Sections
-    quint32 findEndSec(quint32 start) const;
-    void readEntities(quint32 from, quint32 to);
-    void readBlocks(quint32 from, quint32 to);
-    std::vector<Entity> expandOldPolylines(const std::vector<Entity> &entities);
+    void splitGroups();
+    void group(int code, std::string_view value);
+    void entitiesGroup(int code, std::string_view value);
+    void blocksGroup(int code, std::string_view value);
+    void endSection();
     void countSkipped(std::string_view type);
-    // Charges visits of n groups to the read's budget, asking now and then whether the read is still wanted.
-    void charge(qsizetype n) const;
+
+    // The entity whose groups are being gathered
+    void start(Kind kind);
+    void finishEntity();
+    void finishJoined();
+    void addItem(Shape shape, quint32 at, quint32 size, quint32 groups, quint8 reads, quint8 flags = 0);
+    double number(const Group &group) const { return readNumber(group.value).value_or(0.0); }
+    double first(int code, double fallback = 0) const;
+    std::string_view firstS() const;
+    quint32 pairs(int xCode, int yCode);
+    void addLwPolyline();
+    void addSpline();
+    void addInsert();
+
+    // Walking: the drawing's limits and box
+    void inserted() override;
+    void charge(qint64 groupReads) override;
+    void room(qsizetype count) override;
+    void poly(std::span<const QPointF> points, bool closed) override;
     void askAbandoned() const;
 
-    // Groups of one entity
-    template <typename F> void eachTag(const Entity &entity, F &&visit) const;
-    double first(const Entity &entity, int code, double fallback = 0) const;
-    std::string_view firstS(const Entity &entity) const;
-    QList<QPointF> pairs(const Entity &entity, int xCode, int yCode) const;
+    const QByteArray &m_bytes;
+    const DxfAbandoned &m_abandoned;
+    MendedValues m_mended;
+    qint64 m_groupCount = 0;
+    Section m_section = Section::None;
+    // The entity being gathered and its groups
+    std::optional<Kind> m_current;
+    std::vector<Group> m_groups;
+    // An old-style polyline whose vertices are being joined
+    bool m_joining = false;
+    quint32 m_joinedAt = 0;
+    quint32 m_joinedVertices = 0;
+    quint32 m_joinedGroups = 0;
+    bool m_joinedBulged = false;
+    bool m_joinedClosed = false;
+    // Blocks
+    bool m_inBlock = false;   // between BLOCK and ENDBLK
+    bool m_blockHead = false; // among the groups of BLOCK itself
+    bool m_named = false;     // its first code-2 group was met
+    std::string m_blockName;
 
-    // Flattening
-    void flatten(const Entity &entity, const Xform &xform, int depth);
-    void addPoly(QList<QPointF> points, bool closed, const Xform &xform);
-    void flattenInsert(const Entity &entity, const Xform &xform, int depth);
-    QList<QPointF> lwPolyline(const Entity &entity, bool closed) const;
-    QList<QPointF> spline(const Entity &entity) const;
-    void computeBox();
-
-    QByteArray m_bytes;
-    std::vector<Tag> m_tags;
-    std::unordered_map<quint32, quint32>
-        m_longValues; // value offset → size, for values of kLongValue bytes or more
-    std::vector<NumericTags> m_joined;
-    std::vector<Entity> m_topLevel;
-    std::unordered_map<std::string, std::vector<Entity>> m_blocks;
+    DxfDrawing m_drawing;
+    QHash<QString, qsizetype> m_skippedAt; // label → its place in m_drawing.skipped
+    // Work done reading groups again, counted as the old-style polylines are joined (those of a block only
+    // once it is kept) and while walking
+    qint64 &joinVisits() { return m_section == Section::Blocks ? m_blockVisits : m_visits; }
+    qint64 m_visits = 0;
+    qint64 m_blockVisits = 0;
+    qint64 m_visitBudget = kBaseVisits;
+    qint64 m_nextAsk = kAskEvery;
     qsizetype m_expanded = 0; // entities emitted by block insertion
     qsizetype m_points = 0;
-    DxfDrawing m_drawing;
     struct Box
     {
         double minX = std::numeric_limits<double>::infinity();
@@ -220,17 +238,11 @@ private:
         double maxX = -std::numeric_limits<double>::infinity();
         double maxY = -std::numeric_limits<double>::infinity();
     } m_box;
-    QHash<QString, qsizetype> m_skippedAt; // label → its place in m_drawing.skipped
-    const DxfAbandoned &m_abandoned;
-    qint64 m_visitBudget = kBaseVisits;
-    mutable qint64 m_visits = 0;
-    mutable qint64 m_nextAsk = kAskEvery;
 };
 
 void Reader::splitGroups()
 {
-    // The input is shared with the caller; it is copied only when a value holds a carriage return to drop.
-    const char *data = m_bytes.constData();
+    const char *const data = m_bytes.constData();
     const auto size = static_cast<quint32>(m_bytes.size());
     // Lines are cut at line feeds only; carriage returns are dropped from values wherever they stand.
     auto lineAt = [&](quint32 start) {
@@ -238,11 +250,10 @@ void Reader::splitGroups()
         const quint32 end = feed ? static_cast<quint32>(static_cast<const char *>(feed) - data) : size;
         return end;
     };
-    m_tags.reserve(size / 8);
     quint32 start = 0;
     quint32 end = lineAt(start);
     while (end < size) { // a line follows the cursor line
-        if (m_tags.size() % kAskEvery == 0)
+        if (m_groupCount % kAskEvery == 0)
             askAbandoned();
         const quint32 valueStart = end + 1;
         const quint32 valueEnd = lineAt(valueStart);
@@ -256,42 +267,123 @@ void Reader::splitGroups()
         // A line ending in CR LF only needs its last byte left out; any other carriage return is cut out.
         if (valueSize > 0 && data[valueEnd - 1] == '\r')
             --valueSize;
-        if (valueSize > 0 && std::memchr(data + valueStart, '\r', valueSize)) {
-            char *writable = m_bytes.data();
-            data = writable;
-            char *out = writable + valueStart;
-            for (quint32 i = valueStart; i < valueStart + valueSize; ++i) {
-                if (writable[i] != '\r')
-                    *out++ = writable[i];
-            }
-            valueSize = static_cast<quint32>(out - (writable + valueStart));
-        }
-        if (valueSize >= kLongValue)
-            m_longValues.emplace(valueStart, valueSize);
-        m_tags.push_back(
-            {valueStart, tagCode(*code), static_cast<quint16>(std::min<quint32>(valueSize, kLongValue))});
+        std::string_view value(data + valueStart, valueSize);
+        if (valueSize > 0 && std::memchr(value.data(), '\r', valueSize))
+            value = m_mended.add(value);
+        ++m_groupCount;
+        group(*code, value);
         if (valueEnd >= size)
             break;
         start = valueEnd + 1;
         end = lineAt(start);
     }
+    endSection();
 }
 
-quint32 Reader::nextZero(quint32 from, quint32 to) const
+// Sections: a code-0 SECTION, its name in the next group when that has code 2, up to a code-0 ENDSEC. Only
+// ENTITIES and BLOCKS are read; any group outside a section is passed over.
+void Reader::group(int code, std::string_view value)
 {
-    while (from < to && m_tags[from].code != 0)
-        ++from;
-    return from;
-}
-
-quint32 Reader::findEndSec(quint32 start) const
-{
-    const auto count = static_cast<quint32>(m_tags.size());
-    for (quint32 i = start; i < count; ++i) {
-        if (isZero(i, "ENDSEC"))
-            return i;
+    switch (m_section) {
+    case Section::None:
+        if (code == 0 && trimmed(value) == "SECTION")
+            m_section = Section::Naming;
+        return;
+    case Section::Naming:
+        if (code == 2) {
+            const std::string_view name = trimmed(value);
+            m_section = name == "ENTITIES" ? Section::Entities
+                        : name == "BLOCKS" ? Section::Blocks
+                                           : Section::Other;
+            return;
+        }
+        m_section = Section::Other; // unnamed: this group is already the section's
+        break;
+    default:
+        break;
     }
-    return count;
+    if (code == 0 && trimmed(value) == "ENDSEC") {
+        endSection();
+        return;
+    }
+    if (m_section == Section::Entities)
+        entitiesGroup(code, value);
+    else if (m_section == Section::Blocks)
+        blocksGroup(code, value);
+}
+
+void Reader::endSection()
+{
+    finishEntity();
+    finishJoined();
+    if (m_inBlock)
+        m_drawing.outline.dropBlock();
+    m_inBlock = false;
+    m_blockHead = false;
+    m_section = Section::None;
+}
+
+// In ENTITIES every entity of a kind not drawn is counted and its groups are dropped; it does not break an
+// old-style polyline's run of vertices.
+void Reader::entitiesGroup(int code, std::string_view value)
+{
+    if (code != 0) {
+        if (m_current)
+            m_groups.push_back({code, value});
+        return;
+    }
+    finishEntity();
+    const std::string_view type = trimmed(value);
+    if (type == "ENDBLK")
+        return;
+    const Kind kind = kindOf(type);
+    if (kind == Kind::Other)
+        countSkipped(type);
+    else
+        start(kind);
+}
+
+// In BLOCKS only the entities between a named BLOCK and its ENDBLK are kept, whatever their kind; nothing is
+// counted as left out.
+void Reader::blocksGroup(int code, std::string_view value)
+{
+    if (code != 0) {
+        if (m_blockHead) {
+            if (code == 2 && !m_named) {
+                m_blockName = trimmed(value);
+                m_named = true;
+            }
+        } else if (m_current) {
+            m_groups.push_back({code, value});
+        }
+        return;
+    }
+    finishEntity();
+    m_blockHead = false;
+    const std::string_view type = trimmed(value);
+    if (type == "BLOCK") {
+        finishJoined();
+        if (m_inBlock)
+            m_drawing.outline.dropBlock();
+        m_drawing.outline.beginBlock();
+        m_blockVisits = 0;
+        m_inBlock = true;
+        m_blockHead = true;
+        m_named = false;
+        m_blockName.clear();
+    } else if (type == "ENDBLK") {
+        finishJoined();
+        if (m_inBlock && !m_blockName.empty()) {
+            m_drawing.outline.defineBlock(m_drawing.outline.blockOf(m_blockName));
+            m_visits += m_blockVisits;
+        } else if (m_inBlock) {
+            m_drawing.outline.dropBlock();
+        }
+        m_blockVisits = 0;
+        m_inBlock = false;
+    } else if (m_inBlock) {
+        start(kindOf(type));
+    }
 }
 
 void Reader::countSkipped(std::string_view type)
@@ -307,15 +399,275 @@ void Reader::countSkipped(std::string_view type)
     m_drawing.skipped.append({label, 1});
 }
 
+void Reader::start(Kind kind)
+{
+    m_current = kind;
+    m_groups.clear();
+}
+
+double Reader::first(int code, double fallback) const
+{
+    for (const Group &group : m_groups) {
+        if (group.code == code)
+            return number(group);
+    }
+    return fallback;
+}
+
+std::string_view Reader::firstS() const
+{
+    for (const Group &group : m_groups) {
+        if (group.code == 2)
+            return trimmed(group.value);
+    }
+    return {};
+}
+
+void Reader::addItem(Shape shape, quint32 at, quint32 size, quint32 groups, quint8 reads, quint8 flags)
+{
+    m_drawing.outline.addItem({at, size, groups, shape, reads, flags}, m_section == Section::Blocks);
+}
+
+// Points from X and Y groups, as numbers X, Y, X, Y …: the X waits for its Y; a Y without a waiting X is
+// ignored.
+quint32 Reader::pairs(int xCode, int yCode)
+{
+    quint32 count = 0;
+    std::optional<double> pendingX;
+    for (const Group &group : m_groups) {
+        if (group.code == xCode) {
+            pendingX = number(group);
+        } else if (group.code == yCode && pendingX) {
+            m_drawing.outline.addNumber(*pendingX);
+            m_drawing.outline.addNumber(number(group));
+            ++count;
+            pendingX.reset();
+        }
+    }
+    return count;
+}
+
+// An old-style polyline becomes one polyline with the vertices that follow it, up to the first entity of
+// another kind (a SEQEND there is taken along). Its own flags and each vertex's point and bulge are read as
+// it is joined.
+void Reader::finishEntity()
+{
+    if (!m_current)
+        return;
+    const Kind kind = *m_current;
+    m_current.reset();
+    const auto groups = static_cast<quint32>(m_groups.size());
+    DxfOutline &outline = m_drawing.outline;
+    if (m_joining) {
+        if (kind == Kind::Vertex) {
+            joinVisits() += 3 * qint64{groups};
+            const double bulge = first(42);
+            outline.addNumber(first(10));
+            outline.addNumber(first(20));
+            outline.addNumber(bulge);
+            ++m_joinedVertices;
+            m_joinedGroups += bulge != 0 ? 3 : 2;
+            m_joinedBulged = m_joinedBulged || std::abs(bulge) >= DxfPoints::kTinyBulge;
+            return;
+        }
+        finishJoined();
+        if (kind == Kind::SeqEnd)
+            return;
+    }
+    const bool inBlock = m_section == Section::Blocks;
+    const auto at = [&] { return outline.numberCount(); };
+    switch (kind) {
+    case Kind::Line: {
+        const quint32 from = at();
+        for (const int code : {10, 20, 11, 21})
+            outline.addNumber(first(code));
+        addItem(Shape::Points, from, 2, groups, 4);
+        break;
+    }
+    case Kind::Circle: {
+        const quint32 from = at();
+        for (const int code : {10, 20, 40})
+            outline.addNumber(first(code));
+        addItem(Shape::Circle, from, 0, groups, 3);
+        break;
+    }
+    case Kind::Arc: {
+        const quint32 from = at();
+        for (const int code : {10, 20, 40})
+            outline.addNumber(first(code));
+        const double start = first(50) * kDegree;
+        double end = first(51) * kDegree;
+        if (end <= start)
+            end += kTurn;
+        outline.addNumber(start);
+        outline.addNumber(end);
+        addItem(Shape::Arc, from, 0, groups, 5);
+        break;
+    }
+    case Kind::Point: {
+        const quint32 from = at();
+        outline.addNumber(first(10));
+        outline.addNumber(first(20));
+        addItem(Shape::Cross, from, 0, groups, 2);
+        break;
+    }
+    case Kind::LwPolyline:
+        addLwPolyline();
+        break;
+    case Kind::Polyline:
+        joinVisits() += groups;
+        m_joining = true;
+        m_joinedClosed = (truncatedInt(first(70)) & 1) != 0;
+        m_joinedAt = at();
+        m_joinedVertices = 0;
+        m_joinedGroups = 1;
+        m_joinedBulged = false;
+        break;
+    case Kind::Solid:
+    case Kind::Trace: {
+        // Corners in the order first, second, fourth, third.
+        const quint32 from = at();
+        for (const int code : {10, 20, 11, 21, 13, 23, 12, 22})
+            outline.addNumber(first(code));
+        addItem(Shape::Points, from, 4, groups, 8, DxfOutline::kClosed);
+        break;
+    }
+    case Kind::Ellipse: {
+        const quint32 from = at();
+        for (const int code : {10, 20, 11, 21})
+            outline.addNumber(first(code));
+        outline.addNumber(first(40, 1));
+        outline.addNumber(first(41));
+        outline.addNumber(first(42, kTurn));
+        addItem(Shape::Ellipse, from, 0, groups, 7);
+        break;
+    }
+    case Kind::Spline:
+        addSpline();
+        break;
+    case Kind::Insert:
+        addInsert();
+        break;
+    case Kind::Vertex:
+    case Kind::SeqEnd:
+    case Kind::Other:
+        // Draws nothing, yet an entity of a block still counts among those insertion emits.
+        if (inBlock)
+            addItem(Shape::Nothing, 0, 0, 0, 0);
+        break;
+    }
+}
+
+void Reader::finishJoined()
+{
+    if (!m_joining)
+        return;
+    m_joining = false;
+    DxfOutline &outline = m_drawing.outline;
+    quint8 flags = m_joinedClosed ? DxfOutline::kClosed : 0;
+    if (m_joinedBulged)
+        flags |= DxfOutline::kBulged;
+    else
+        outline.compactVertices(m_joinedAt, m_joinedVertices);
+    addItem(Shape::Polyline, m_joinedAt, m_joinedVertices, m_joinedGroups, 2, flags);
+}
+
+void Reader::addLwPolyline()
+{
+    DxfOutline &outline = m_drawing.outline;
+    const quint32 from = outline.numberCount();
+    quint32 count = 0;
+    bool bulged = false;
+    std::optional<double> pendingX;
+    // Vertices with their bulges, three numbers each; the bulge is dropped below when all are straight.
+    for (const Group &group : m_groups) {
+        if (group.code == 10) {
+            pendingX = number(group);
+        } else if (group.code == 20 && pendingX) {
+            outline.addNumber(*pendingX);
+            outline.addNumber(number(group));
+            outline.addNumber(0);
+            ++count;
+            pendingX.reset();
+        } else if (group.code == 42 && count > 0) {
+            const double bulge = number(group);
+            outline.setLastNumber(bulge);
+            bulged = bulged || std::abs(bulge) >= DxfPoints::kTinyBulge;
+        }
+    }
+    quint8 flags = (truncatedInt(first(70)) & 1) != 0 ? DxfOutline::kClosed : 0;
+    if (bulged)
+        flags |= DxfOutline::kBulged;
+    else
+        outline.compactVertices(from, count);
+    addItem(Shape::Polyline, from, count, static_cast<quint32>(m_groups.size()), 2, flags);
+}
+
+void Reader::addSpline()
+{
+    DxfOutline &outline = m_drawing.outline;
+    const auto groups = static_cast<quint32>(m_groups.size());
+    const quint32 from = outline.numberCount();
+    constexpr quint8 kReads = 4; // knots, degree, control points, fit points
+    const quint32 fit = pairs(11, 21);
+    if (fit >= 2) {
+        addItem(Shape::Points, from, fit, groups, kReads);
+        return;
+    }
+    outline.dropNumbersFrom(from);
+    const quint32 control = pairs(10, 20);
+    if (control < 2) {
+        outline.dropNumbersFrom(from);
+        addItem(Shape::Nothing, 0, 0, groups, kReads);
+        return;
+    }
+    const int degree = static_cast<int>(std::clamp(std::trunc(first(71, 3)), 1.0, 5.0));
+    const quint32 knotsAt = outline.numberCount();
+    for (const Group &group : m_groups) {
+        if (group.code == 40)
+            outline.addNumber(number(group));
+    }
+    if (!DxfPoints::splineKnotsFit(control, degree, outline.numbersFrom(knotsAt))) {
+        outline.dropNumbersFrom(knotsAt);
+        addItem(Shape::Points, from, control, groups, kReads);
+        return;
+    }
+    addItem(Shape::Spline, from, control, groups, kReads,
+            static_cast<quint8>(degree << DxfOutline::kDegreeShift));
+}
+
+void Reader::addInsert()
+{
+    DxfOutline &outline = m_drawing.outline;
+    const quint32 block = outline.blockOf(firstS());
+    const auto scale = [&](int code) {
+        const double value = first(code, 1);
+        return value == 0 ? 1.0 : value;
+    };
+    const quint32 from = outline.numberCount();
+    outline.addNumber(first(10));
+    outline.addNumber(first(20));
+    outline.addNumber(scale(41));
+    outline.addNumber(scale(42));
+    outline.addNumber(first(50) * kDegree);
+    addItem(Shape::Insert, from, block, static_cast<quint32>(m_groups.size()), 0);
+}
+
 void Reader::askAbandoned() const
 {
     if (m_abandoned && m_abandoned())
         throw DxfReadError(DxfLimits::kAbandoned);
 }
 
-void Reader::charge(qsizetype n) const
+void Reader::inserted()
 {
-    m_visits += n;
+    if (++m_expanded > DxfLimits::kMaxInserted)
+        throw DxfReadError(DxfLimits::tooManyInserts());
+}
+
+void Reader::charge(qint64 groupReads)
+{
+    m_visits += groupReads;
     if (m_visits > m_visitBudget)
         throw DxfReadError(DxfLimits::kTooMuchWork);
     if (m_visits >= m_nextAsk) {
@@ -324,287 +676,22 @@ void Reader::charge(qsizetype n) const
     }
 }
 
-void Reader::readEntities(quint32 from, quint32 to)
+void Reader::room(qsizetype count)
 {
-    std::vector<Entity> entities;
-    quint32 i = from;
-    while (i < to) {
-        if (m_tags[i].code != 0) { // groups without a current entity are dropped
-            ++i;
-            continue;
-        }
-        const std::string_view type = trimmedValue(i);
-        const quint32 end = nextZero(i + 1, to);
-        if (type != "ENDBLK" && type != "ENDSEC") {
-            const Kind kind = kindOf(type);
-            if (kind == Kind::Other)
-                countSkipped(type);
-            else
-                entities.push_back({kind, i + 1, end});
-        }
-        i = end;
-    }
-    const auto expanded = expandOldPolylines(entities);
-    m_topLevel.insert(m_topLevel.end(), expanded.begin(), expanded.end());
+    DxfPoints::ensureRoom(m_points, count);
 }
 
-void Reader::readBlocks(quint32 from, quint32 to)
+// The box grows with each kept polyline, in drawing order.
+void Reader::poly(std::span<const QPointF> points, bool)
 {
-    std::vector<Entity> current;
-    std::string name;
-    quint32 i = from;
-    while (i < to) {
-        if (m_tags[i].code != 0) {
-            ++i;
-            continue;
-        }
-        const std::string_view type = trimmedValue(i);
-        const quint32 end = nextZero(i + 1, to);
-        if (type == "BLOCK") {
-            current.clear();
-            name.clear();
-            for (quint32 j = i + 1; j < end; ++j) {
-                if (m_tags[j].code == 2) {
-                    name = trimmedValue(j);
-                    break;
-                }
-            }
-        } else if (type == "ENDBLK") {
-            if (!name.empty())
-                m_blocks[name] = expandOldPolylines(current);
-            current.clear();
-            name.clear();
-        } else {
-            current.push_back({kindOf(type), i + 1, end});
-        }
-        i = end;
-    }
-}
-
-std::vector<Entity> Reader::expandOldPolylines(const std::vector<Entity> &entities)
-{
-    std::vector<Entity> result;
-    result.reserve(entities.size());
-    for (std::size_t i = 0; i < entities.size(); ++i) {
-        const Entity &entity = entities[i];
-        if (entity.kind != Kind::Polyline) {
-            result.push_back(entity);
-            continue;
-        }
-        NumericTags tags;
-        tags.emplace_back(70, static_cast<double>(truncatedInt(first(entity, 70))));
-        while (i + 1 < entities.size() && entities[i + 1].kind == Kind::Vertex) {
-            const Entity &vertex = entities[++i];
-            tags.emplace_back(10, first(vertex, 10));
-            tags.emplace_back(20, first(vertex, 20));
-            if (const double bulge = first(vertex, 42); bulge != 0)
-                tags.emplace_back(42, bulge);
-        }
-        if (i + 1 < entities.size() && entities[i + 1].kind == Kind::SeqEnd)
-            ++i;
-        m_joined.push_back(std::move(tags));
-        result.push_back({Kind::LwPolyline, 0, 0, static_cast<int>(m_joined.size() - 1)});
-    }
-    return result;
-}
-
-// Calls visit(code, number) for each group in file order; number() reads the value (0 when unreadable).
-template <typename F> void Reader::eachTag(const Entity &entity, F &&visit) const
-{
-    if (entity.joined >= 0) {
-        charge(static_cast<qsizetype>(m_joined[entity.joined].size()));
-        for (const auto &tag : m_joined[entity.joined])
-            visit(tag.first, [number = tag.second] { return number; });
-        return;
-    }
-    charge(entity.end - entity.begin);
-    for (quint32 i = entity.begin; i < entity.end; ++i) {
-        const Tag &tag = m_tags[i];
-        visit(tag.code, [this, &tag] { return readNumber(value(tag)).value_or(0.0); });
-    }
-}
-
-double Reader::first(const Entity &entity, int code, double fallback) const
-{
-    if (entity.joined >= 0) {
-        charge(static_cast<qsizetype>(m_joined[entity.joined].size()));
-        for (const auto &[tagCode, number] : m_joined[entity.joined]) {
-            if (tagCode == code)
-                return number;
-        }
-        return fallback;
-    }
-    charge(entity.end - entity.begin);
-    for (quint32 i = entity.begin; i < entity.end; ++i) {
-        if (m_tags[i].code == code)
-            return readNumber(value(m_tags[i])).value_or(0.0);
-    }
-    return fallback;
-}
-
-std::string_view Reader::firstS(const Entity &entity) const
-{
-    if (entity.joined >= 0)
-        return {};
-    charge(entity.end - entity.begin);
-    for (quint32 i = entity.begin; i < entity.end; ++i) {
-        if (m_tags[i].code == 2)
-            return trimmedValue(i);
-    }
-    return {};
-}
-
-// Points from X and Y groups: the X waits for its Y; a Y without a waiting X is ignored.
-QList<QPointF> Reader::pairs(const Entity &entity, int xCode, int yCode) const
-{
-    QList<QPointF> points;
-    std::optional<double> pendingX;
-    eachTag(entity, [&](int code, auto number) {
-        if (code == xCode) {
-            pendingX = number();
-        } else if (code == yCode && pendingX) {
-            points.append({*pendingX, number()});
-            pendingX.reset();
-        }
-    });
-    return points;
-}
-
-QList<QPointF> Reader::lwPolyline(const Entity &entity, bool closed) const
-{
-    QList<DxfPoints::BulgeVertex> vertices;
-    std::optional<double> pendingX;
-    eachTag(entity, [&](int code, auto number) {
-        if (code == 10) {
-            pendingX = number();
-        } else if (code == 20 && pendingX) {
-            vertices.append({{*pendingX, number()}, 0});
-            pendingX.reset();
-        } else if (code == 42 && !vertices.isEmpty()) {
-            vertices.last().bulge = number();
-        }
-    });
-    return DxfPoints::polyWithBulge(vertices, closed, m_points);
-}
-
-QList<QPointF> Reader::spline(const Entity &entity) const
-{
-    QList<double> knots;
-    eachTag(entity, [&](int code, auto number) {
-        if (code == 40)
-            knots.append(number());
-    });
-    const double degree = std::clamp(std::trunc(first(entity, 71, 3)), 1.0, 5.0);
-    return DxfPoints::splinePts(pairs(entity, 10, 20), pairs(entity, 11, 21), knots, static_cast<int>(degree),
-                                m_points);
-}
-
-void Reader::addPoly(QList<QPointF> points, bool closed, const Xform &xform)
-{
-    if (points.size() < 2)
-        return;
-    DxfPoints::ensureRoom(m_points, points.size());
-    // Placed in place; finite values can still overflow on the way (a huge radius, a huge scale): such
-    // points are left out.
-    qsizetype kept = 0;
-    for (const QPointF &point : points) {
-        const QPointF placed = xform.apply(point);
-        if (std::isfinite(placed.x()) && std::isfinite(placed.y()))
-            points[kept++] = placed;
-    }
-    if (kept < 2)
-        return;
-    points.resize(kept);
-    // Polylines with bulges grow while their arcs are appended: the drawing keeps only what it holds.
-    if (points.capacity() > kept)
-        points.squeeze();
-    // The box grows with each kept polyline, in drawing order, while its points are at hand.
-    for (const QPointF &p : std::as_const(points)) {
+    for (const QPointF &p : points) {
         m_box.minX = std::min(m_box.minX, p.x());
         m_box.maxX = std::max(m_box.maxX, p.x());
         m_box.minY = std::min(m_box.minY, p.y());
         m_box.maxY = std::max(m_box.maxY, p.y());
     }
-    m_points += kept;
-    m_drawing.polys.append(DxfPoly{std::move(points), closed});
-}
-
-void Reader::flatten(const Entity &entity, const Xform &xform, int depth)
-{
-    if (depth > 0 && ++m_expanded > DxfLimits::kMaxInserted)
-        throw DxfReadError(DxfLimits::tooManyInserts());
-    const auto at = [&](int x, int y) { return QPointF(first(entity, x), first(entity, y)); };
-    switch (entity.kind) {
-    case Kind::Line:
-        addPoly({at(10, 20), at(11, 21)}, false, xform);
-        break;
-    case Kind::Circle:
-        addPoly(DxfPoints::arcPts(at(10, 20), first(entity, 40), 0, kTurn), true, xform);
-        break;
-    case Kind::Arc: {
-        const double start = first(entity, 50) * kDegree;
-        double end = first(entity, 51) * kDegree;
-        if (end <= start)
-            end += kTurn;
-        addPoly(DxfPoints::arcPts(at(10, 20), first(entity, 40), start, end), false, xform);
-        break;
-    }
-    case Kind::Point: {
-        const QPointF p = at(10, 20);
-        addPoly({{p.x() - kPointMark, p.y()}, {p.x() + kPointMark, p.y()}}, false, xform);
-        addPoly({{p.x(), p.y() - kPointMark}, {p.x(), p.y() + kPointMark}}, false, xform);
-        break;
-    }
-    case Kind::LwPolyline: {
-        const bool closed = (truncatedInt(first(entity, 70)) & 1) != 0;
-        addPoly(lwPolyline(entity, closed), closed, xform);
-        break;
-    }
-    case Kind::Solid:
-    case Kind::Trace:
-        addPoly({at(10, 20), at(11, 21), at(13, 23), at(12, 22)}, true, xform);
-        break;
-    case Kind::Ellipse:
-        addPoly(DxfPoints::ellipsePts(at(10, 20), at(11, 21), first(entity, 40, 1), first(entity, 41),
-                                      first(entity, 42, kTurn)),
-                false, xform);
-        break;
-    case Kind::Spline:
-        addPoly(spline(entity), false, xform);
-        break;
-    case Kind::Insert:
-        flattenInsert(entity, xform, depth);
-        break;
-    default:
-        break;
-    }
-}
-
-void Reader::flattenInsert(const Entity &entity, const Xform &xform, int depth)
-{
-    if (depth >= kMaxInsertDepth)
-        return;
-    const auto block = m_blocks.find(std::string(firstS(entity)));
-    if (block == m_blocks.end())
-        return;
-    const auto scale = [&](int code) {
-        const double value = first(entity, code, 1);
-        return value == 0 ? 1.0 : value;
-    };
-    const Xform own(first(entity, 10), first(entity, 20), scale(41), scale(42), first(entity, 50) * kDegree);
-    const Xform combined = Xform::combine(xform, own);
-    for (const Entity &inner : block->second)
-        flatten(inner, combined, depth + 1);
-}
-
-void Reader::computeBox()
-{
-    if (m_drawing.polys.isEmpty())
-        return;
-    m_drawing.minX = m_box.minX;
-    m_drawing.minY = m_box.minY;
-    m_drawing.maxX = m_box.maxX;
-    m_drawing.maxY = m_box.maxY;
+    m_points += static_cast<qsizetype>(points.size());
+    ++m_drawing.polyCount;
 }
 
 DxfDrawing Reader::read()
@@ -612,30 +699,15 @@ DxfDrawing Reader::read()
     if (m_bytes.size() > std::numeric_limits<quint32>::max())
         throw DxfReadError("Файл чертежа больше 4 ГБ.");
     splitGroups();
-    const auto count = static_cast<quint32>(m_tags.size());
-    m_visitBudget = kBaseVisits + kVisitsPerGroup * qint64(count);
-    quint32 i = 0;
-    while (i < count) {
-        if (!isZero(i, "SECTION")) {
-            ++i;
-            continue;
-        }
-        const bool named = i + 1 < count && m_tags[i + 1].code == 2;
-        const std::string_view name = named ? trimmedValue(i + 1) : std::string_view{};
-        const quint32 start = i + 1 + (named ? 1 : 0);
-        const quint32 end = findEndSec(start);
-        if (name == "ENTITIES")
-            readEntities(start, end);
-        else if (name == "BLOCKS")
-            readBlocks(start, end);
-        i = end;
-    }
+    m_visitBudget = kBaseVisits + kVisitsPerGroup * m_groupCount;
     // Blocks are known only now, so inserts also find blocks defined after the entities.
-    const Xform identity;
-    m_drawing.polys.reserve(static_cast<qsizetype>(m_topLevel.size()));
-    for (const Entity &entity : m_topLevel)
-        flatten(entity, identity, 0);
-    computeBox();
+    m_drawing.outline.walk(*this);
+    if (m_drawing.polyCount > 0) {
+        m_drawing.minX = m_box.minX;
+        m_drawing.minY = m_box.minY;
+        m_drawing.maxX = m_box.maxX;
+        m_drawing.maxY = m_box.maxY;
+    }
     return std::move(m_drawing);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/dxf/dxf_outline.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -8,6 +10,7 @@
 
 #include <exception>
 #include <functional>
+#include <span>
 #include <stdexcept>
 
 // One polyline to stroke, in drawing units and the drawing's own frame (Y up), after all insertions.
@@ -17,10 +20,13 @@ struct DxfPoly
     bool closed = false;
 };
 
-// What the viewer's DXF reader makes of a file: the outline as polylines, their box, and what was left out.
+// What the viewer's DXF reader makes of a file: the outline, expanded into polylines on demand, their box,
+// and what was left out. The outline stays compact (an arc is its centre, radius and angles, not its points),
+// so a drawing holds much less than its file.
 struct DxfDrawing
 {
-    QList<DxfPoly> polys;
+    DxfOutline outline;
+    qsizetype polyCount = 0; // polylines the outline expands to
     double minX = 0;
     double minY = 0;
     double maxX = 1;
@@ -28,7 +34,13 @@ struct DxfDrawing
     // Russian label of an entity kind that is not drawn → how many there were, in the order first met.
     QList<QPair<QString, int>> skipped;
 
-    bool isEmpty() const { return polys.isEmpty(); }
+    bool isEmpty() const { return polyCount == 0; }
+    // Each polyline in drawing order, its points valid during the call.
+    void forEachPoly(const std::function<void(std::span<const QPointF>, bool closed)> &visit) const;
+    // All polylines at once, for small drawings.
+    QList<DxfPoly> polys() const;
+    // Appends a polyline of points as they stand (a drawing made by hand rather than read).
+    void addPoly(const DxfPoly &poly);
 };
 
 // A binary DXF: the reader reads text DXF only.

@@ -1,14 +1,19 @@
 #pragma once
 
-#include <QList>
 #include <QPointF>
 
 #include <numbers>
+#include <span>
+#include <vector>
 
-// Point generators of the DXF reader: how arcs, bulges, ellipses and splines become polylines.
+// Point generators of the DXF reader: how arcs, bulges, ellipses and splines become polylines. Each appends
+// to a buffer the caller reuses, so a drawing can be expanded again whenever it is drawn without keeping
+// its points.
 namespace DxfPoints {
 
 inline constexpr double kTurn = 2 * std::numbers::pi;
+
+using Points = std::vector<QPointF>;
 
 // Throws DxfReadError when `more` points would not fit after `used`.
 void ensureRoom(qsizetype used, qsizetype more);
@@ -43,21 +48,21 @@ private:
 };
 
 // From a0 to a1 (radians, either direction), one segment per started 5 degrees and at least 8; a sweep of
-// more than one turn is cut to one turn.
-QList<QPointF> arcPts(QPointF centre, double r, double a0, double a1);
+// more than one turn is cut to one turn. Appends nothing when the arc has no points; without its first point
+// when `withFirst` is off.
+void appendArc(Points &out, QPointF centre, double r, double a0, double a1, bool withFirst = true);
 // The points after a on the arc from a to b with the given bulge (b alone for a degenerate segment).
-QList<QPointF> bulgePts(QPointF a, QPointF b, double bulge);
-struct BulgeVertex
-{
-    QPointF at;
-    double bulge = 0;
-};
-// `used` is the number of points the drawing holds already.
-QList<QPointF> polyWithBulge(const QList<BulgeVertex> &vertices, bool closed, qsizetype used);
-QList<QPointF> ellipsePts(QPointF centre, QPointF majorAxis, double ratio, double start, double end);
-// Fit points when there are 2 or more, else the B-spline of the control points when the knots fit the degree,
-// else the control polygon.
-QList<QPointF> splinePts(const QList<QPointF> &control, const QList<QPointF> &fit, const QList<double> &knots,
-                         int degree, qsizetype used);
+void appendBulge(Points &out, QPointF a, QPointF b, double bulge);
+// Segments of a bulge at or below this size are straight.
+inline constexpr double kTinyBulge = 1e-9;
+void appendEllipse(Points &out, QPointF centre, QPointF majorAxis, double ratio, double start, double end);
+// How many segments the B-spline of n control points is sampled with.
+qsizetype splineSamples(qsizetype n);
+// Whether the knots fit n control points at degree p (1 … 5): else the control polygon is drawn.
+bool splineKnotsFit(qsizetype n, int p, std::span<const double> knots);
+// The samples + 1 points of the B-spline of degree p (1 … 5) over fitting knots; the control points are
+// given as X, Y, X, Y …
+void appendSpline(Points &out, std::span<const double> controlXY, std::span<const double> knots, int p,
+                  qsizetype samples);
 
 } // namespace DxfPoints

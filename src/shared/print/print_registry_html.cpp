@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <span>
 
 using namespace Qt::StringLiterals;
 
@@ -131,16 +132,13 @@ QString registryThumbSvg(const DxfDrawing &drawing)
         "stroke-linejoin=\"round\" stroke-linecap=\"round\">"_s.arg(
             f2(drawing.minX - p), f2(drawing.minY - p), f2(w + 2 * p), f2(h + 2 * p),
             f2(2 * drawing.minY + h), QString::number(m * kThumbStroke, 'f', 3));
-    for (const DxfPoly &poly : drawing.polys) {
-        if (poly.points.size() < 2)
-            continue;
+    drawing.forEachPoly([&](std::span<const QPointF> polyPoints, bool closed) {
         QStringList points;
-        points.reserve(poly.points.size());
-        for (const QPointF &point : poly.points)
+        points.reserve(static_cast<qsizetype>(polyPoints.size()));
+        for (const QPointF &point : polyPoints)
             points << f2(point.x()) + u',' + f2(point.y());
-        svg += (poly.closed ? u"<polygon points=\""_s : u"<polyline points=\""_s) + points.join(u' ') +
-               u"\"/>"_s;
-    }
+        svg += (closed ? u"<polygon points=\""_s : u"<polyline points=\""_s) + points.join(u' ') + u"\"/>"_s;
+    });
     return svg + u"</g></svg>"_s;
 }
 

@@ -170,10 +170,10 @@ void TestDxfParse::geometry()
     QFETCH(QList<double>, box);
 
     const DxfDrawing drawing = parseDxf(dxf);
-    QCOMPARE(drawing.polys.size(), polyCount);
+    QCOMPARE(drawing.polyCount, polyCount);
     QCOMPARE(drawing.isEmpty(), polyCount == 0);
     if (polyCount > 0) {
-        const DxfPoly &poly = drawing.polys.first();
+        const DxfPoly poly = drawing.polys().first();
         QCOMPARE(poly.points.size(), pointCount);
         QCOMPARE(poly.closed, closed);
         for (const QPointF probe : probes)
@@ -202,8 +202,8 @@ void TestDxfParse::bulgeDirection()
     QFETCH(QPointF, quarter);
     const DxfDrawing drawing =
         parseDxf(DxfText::entities(u"0 LWPOLYLINE 10 0 20 0 42 %1 10 2 20 0"_s.arg(bulge)));
-    QCOMPARE(drawing.polys.size(), 1);
-    const QList<QPointF> points = drawing.polys.first().points;
+    QCOMPARE(drawing.polyCount, 1);
+    const QList<QPointF> points = drawing.polys().first().points;
     QCOMPARE(points.size(), 37); // the start and 36 segments of 5 degrees
     QVERIFY(near(points.first(), {0, 0}));
     QVERIFY(near(points[9], quarter));
@@ -215,23 +215,23 @@ void TestDxfParse::ellipseRunsThroughZero()
 {
     const DxfDrawing drawing =
         parseDxf(DxfText::entities(u"0 ELLIPSE 10 0 20 0 11 2 21 0 40 0.5 41 5 42 1"_s));
-    QCOMPARE(drawing.polys.size(), 1);
-    const QList<QPointF> points = drawing.polys.first().points;
+    QCOMPARE(drawing.polyCount, 1);
+    const QList<QPointF> points = drawing.polys().first().points;
     QVERIFY(near(points.first(), {2 * std::cos(5.0), std::sin(5.0)}));
     QVERIFY(near(points.last(), {2 * std::cos(1.0), std::sin(1.0)}));
     QVERIFY(drawing.maxX > 2 - 1e-2); // passes parameter 2π
     const int segments = static_cast<int>(std::ceil((1 + 2 * M_PI - 5) / (M_PI / 36)));
     QCOMPARE(points.size(), std::max(segments, 24) + 1);
-    QVERIFY(!drawing.polys.first().closed);
+    QVERIFY(!drawing.polys().first().closed);
 }
 
 void TestDxfParse::solidCornerOrder()
 {
     const DxfDrawing drawing =
         parseDxf(DxfText::entities(u"0 SOLID 10 0 20 0 11 1 21 0 12 0 22 1 13 1 23 1"_s));
-    QCOMPARE(drawing.polys.size(), 1);
-    QCOMPARE(drawing.polys.first().points, (QList<QPointF>{{0, 0}, {1, 0}, {1, 1}, {0, 1}}));
-    QVERIFY(drawing.polys.first().closed);
+    QCOMPARE(drawing.polyCount, 1);
+    QCOMPARE(drawing.polys().first().points, (QList<QPointF>{{0, 0}, {1, 0}, {1, 1}, {0, 1}}));
+    QVERIFY(drawing.polys().first().closed);
 }
 
 void TestDxfParse::insertPlacement_data()
@@ -255,8 +255,8 @@ void TestDxfParse::insertPlacement()
         "BLOCKS",
         u"0 BLOCK 2 B 0 LINE 10 0 20 0 11 2 21 1 0 ENDBLK 0 BLOCK 2 C 0 INSERT 2 B 10 1 20 0 0 ENDBLK"_s);
     const DxfDrawing drawing = parseDxf(blocks + DxfText::entities(insert));
-    QCOMPARE(drawing.polys.size(), 1);
-    const QList<QPointF> points = drawing.polys.first().points;
+    QCOMPARE(drawing.polyCount, 1);
+    const QList<QPointF> points = drawing.polys().first().points;
     QCOMPARE(points.size(), expected.size());
     for (int i = 0; i < points.size(); ++i)
         QVERIFY2(near(points[i], expected[i]), qPrintable(u"%1, %2"_s.arg(points[i].x()).arg(points[i].y())));
@@ -323,7 +323,7 @@ void TestDxfParse::groupsAndLines()
 {
     QFETCH(QByteArray, dxf);
     QFETCH(int, polyCount);
-    QCOMPARE(parseDxf(dxf).polys.size(), polyCount);
+    QCOMPARE(parseDxf(dxf).polyCount, polyCount);
 }
 
 void TestDxfParse::mendedFaults_data()
@@ -348,13 +348,13 @@ void TestDxfParse::mendedFaults()
     QFETCH(QList<double>, box);
     const DxfDrawing drawing = parseDxf(fixture(file));
     QList<int> counts;
-    for (const DxfPoly &poly : drawing.polys)
+    for (const DxfPoly &poly : drawing.polys())
         counts << static_cast<int>(poly.points.size());
     QCOMPARE(counts, pointCounts);
     const QList<double> actual = boxOf(drawing);
     for (int i = 0; i < 4; ++i)
         QVERIFY2(std::abs(actual[i] - box[i]) < 1e-3, qPrintable(u"box[%1] = %2"_s.arg(i).arg(actual[i])));
-    QVERIFY(!drawing.polys.last().closed);
+    QVERIFY(!drawing.polys().last().closed);
 }
 
 void TestDxfParse::limitsEndWithAnError_data()
@@ -441,7 +441,7 @@ void TestDxfParse::eachSideOfTheLimits()
     QFETCH(int, polys);
     const DxfReading reading = DxfReading::of(bytes);
     QCOMPARE(reading.error, error);
-    QCOMPARE(reading.drawing ? reading.drawing->polys.size() : 0, polys);
+    QCOMPARE(reading.drawing ? reading.drawing->polyCount : 0, polys);
 }
 
 // Inputs the fuzzer found; each once broke the reader.
@@ -464,7 +464,7 @@ void TestDxfParse::fuzzFindings()
     QCOMPARE(bool(reading.drawing), drawn);
     if (!drawn)
         return;
-    for (const DxfPoly &poly : reading.drawing->polys) {
+    for (const DxfPoly &poly : reading.drawing->polys()) {
         QVERIFY(poly.points.size() >= 2);
         for (const QPointF p : poly.points)
             QVERIFY(std::isfinite(p.x()) && std::isfinite(p.y()));
@@ -476,7 +476,7 @@ void TestDxfParse::readsOnAWorker()
     const QByteArray dxf = DxfText::entities(u"0 CIRCLE 10 0 20 0 40 1 0 TEXT"_s);
     const DxfReading reading = await(readDxfInBackground(dxf));
     QVERIFY(reading.drawing);
-    QCOMPARE(reading.drawing->polys.size(), 1);
+    QCOMPARE(reading.drawing->polyCount, 1);
     QCOMPARE(reading.drawing->skipped.size(), 1);
     const DxfReading binary = await(readDxfInBackground(QByteArray("AutoCAD Binary DXF\r\n\x1a\0\0\0", 24)));
     QVERIFY(binary.binary);

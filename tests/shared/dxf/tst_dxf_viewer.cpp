@@ -223,7 +223,7 @@ void TestDxfViewer::printRendersTheDrawing()
 void TestDxfViewer::printImage()
 {
     auto drawing = std::make_shared<DxfDrawing>();
-    drawing->polys = {DxfPoly{{{0, 0}, {10, 0}, {10, 5}}, true}};
+    drawing->addPoly(DxfPoly{{{0, 0}, {10, 0}, {10, 5}}, true});
     drawing->minX = 0;
     drawing->minY = 0;
     drawing->maxX = 10;

@@ -23,7 +23,8 @@ const QDateTime kNow(QDate(2026, 3, 7), QTime(9, 5));
 DxfDrawing drawingOf(const QList<DxfPoly> &polys, double minX, double minY, double maxX, double maxY)
 {
     DxfDrawing drawing;
-    drawing.polys = polys;
+    for (const DxfPoly &poly : polys)
+        drawing.addPoly(poly);
     drawing.minX = minX;
     drawing.minY = minY;
     drawing.maxX = maxX;
