@@ -16,6 +16,24 @@ constexpr double kPointMark = 0.5;
 // Reads of an insert's groups: its block's name, then, when the block is known, its placement.
 constexpr qint64 kNameReads = 1;
 constexpr qint64 kPlacementReads = 5;
+constexpr double kRelativeMargin = 1e-9;
+
+DxfOutline::Bounds boxOf(std::span<const double> xy)
+{
+    DxfOutline::Bounds box{xy[0], xy[1], xy[0], xy[1]};
+    for (std::size_t i = 0; i < xy.size(); i += 2) {
+        box.minX = std::min(box.minX, xy[i]);
+        box.maxX = std::max(box.maxX, xy[i]);
+        box.minY = std::min(box.minY, xy[i + 1]);
+        box.maxY = std::max(box.maxY, xy[i + 1]);
+    }
+    return box;
+}
+
+DxfOutline::Bounds around(double x, double y, double radius)
+{
+    return {x - radius, y - radius, x + radius, y + radius};
+}
 
 // Places the points; finite values can still overflow on the way (a huge radius, a huge scale): such points
 // are left out, and a polyline left with fewer than two draws nothing.
@@ -35,6 +53,31 @@ void placeAndKeep(Points &points, bool closed, const Xform &xform, DxfOutline::S
 }
 
 } // namespace
+
+bool DxfOutline::skipped(Sink &sink, const Xform &xform, const Bounds &bounds, qsizetype count)
+{
+    if (count < 2)
+        return false;
+    sink.room(count);
+    // The placed box of the corners holds every placed point; the margin is many orders of magnitude above
+    // the rounding of making and placing them. Bounds that are not finite never compare inside.
+    const QPointF corners[]{xform.apply({bounds.minX, bounds.minY}), xform.apply({bounds.maxX, bounds.minY}),
+                            xform.apply({bounds.minX, bounds.maxY}), xform.apply({bounds.maxX, bounds.maxY})};
+    Bounds placed{corners[0].x(), corners[0].y(), corners[0].x(), corners[0].y()};
+    for (const QPointF &corner : corners) {
+        placed.minX = std::min(placed.minX, corner.x());
+        placed.minY = std::min(placed.minY, corner.y());
+        placed.maxX = std::max(placed.maxX, corner.x());
+        placed.maxY = std::max(placed.maxY, corner.y());
+    }
+    const double size = (std::max(std::abs(bounds.minX), std::abs(bounds.maxX)) +
+                         std::max(std::abs(bounds.minY), std::abs(bounds.maxY))) *
+                            (std::abs(xform.sx) + std::abs(xform.sy)) +
+                        std::abs(xform.tx) + std::abs(xform.ty);
+    const double margin = size * kRelativeMargin;
+    return sink.skip({placed.minX - margin, placed.minY - margin, placed.maxX + margin, placed.maxY + margin},
+                     count);
+}
 
 quint32 DxfOutline::numberCount() const
 {
@@ -124,10 +167,15 @@ void DxfOutline::walkItem(const Item &item, const Xform &xform, int depth, Sink 
         placeAndKeep(buffer, closed, xform, sink);
         break;
     case Shape::Circle:
+        if (skipped(sink, xform, around(n[0], n[1], n[2]),
+                    DxfPoints::arcSegments(n[2], 0, DxfPoints::kTurn) + 1))
+            break;
         DxfPoints::appendArc(buffer, {n[0], n[1]}, n[2], 0, DxfPoints::kTurn);
         placeAndKeep(buffer, true, xform, sink);
         break;
     case Shape::Arc:
+        if (skipped(sink, xform, around(n[0], n[1], n[2]), DxfPoints::arcSegments(n[2], n[3], n[4]) + 1))
+            break;
         DxfPoints::appendArc(buffer, {n[0], n[1]}, n[2], n[3], n[4]);
         placeAndKeep(buffer, false, xform, sink);
         break;
@@ -141,14 +189,26 @@ void DxfOutline::walkItem(const Item &item, const Xform &xform, int depth, Sink 
         walkPolyline(item, sink, buffer);
         placeAndKeep(buffer, closed, xform, sink);
         break;
-    case Shape::Ellipse:
+    case Shape::Ellipse: {
+        // |cos|, |sin| <= 1: no point is further from the centre than the two semi-axes together.
+        const double reach = std::hypot(n[2], n[3]) * (1 + std::abs(n[4]));
+        if (skipped(sink, xform, around(n[0], n[1], reach),
+                    DxfPoints::ellipseSegments({n[2], n[3]}, n[5], n[6]) + 1))
+            break;
         DxfPoints::appendEllipse(buffer, {n[0], n[1]}, {n[2], n[3]}, n[4], n[5], n[6]);
         placeAndKeep(buffer, false, xform, sink);
         break;
+    }
     case Shape::Spline: {
         const int degree = item.flags >> kDegreeShift;
         const qsizetype samples = DxfPoints::splineSamples(item.size);
         sink.room(samples + 1);
+        const std::span<const double> control(n, 2 * std::size_t{item.size});
+        const std::span<const double> knots(n + 2 * std::size_t{item.size},
+                                            std::size_t{item.size} + degree + 1);
+        if (DxfPoints::splineWithinControl(knots, item.size, degree, samples) &&
+            skipped(sink, xform, boxOf(control), samples + 1))
+            break;
         DxfPoints::appendSpline(buffer, {n, 2 * std::size_t{item.size}},
                                 {n + 2 * std::size_t{item.size}, std::size_t{item.size} + degree + 1}, degree,
                                 samples);

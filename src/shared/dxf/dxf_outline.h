@@ -18,6 +18,14 @@
 class DxfOutline
 {
 public:
+    struct Bounds
+    {
+        double minX;
+        double minY;
+        double maxX;
+        double maxY;
+    };
+
     // What a walk reports, in drawing order.
     class Sink
     {
@@ -31,6 +39,14 @@ public:
         virtual void room(qsizetype count) { Q_UNUSED(count); }
         // One polyline, placed: at least two points, all finite. The points are valid during the call.
         virtual void poly(std::span<const QPointF> points, bool closed) = 0;
+        // A polyline of `count` finite points is about to be made, every one of them, placed, strictly
+        // within `placed`: true when the sink needs no more than that, and the points are then not made.
+        virtual bool skip(const Bounds &placed, qsizetype count)
+        {
+            Q_UNUSED(placed);
+            Q_UNUSED(count);
+            return false;
+        }
     };
 
     enum class Shape : quint8 { Nothing, Points, Circle, Arc, Cross, Polyline, Ellipse, Spline, Insert };
@@ -82,6 +98,8 @@ private:
 
     void walkItem(const Item &item, const DxfPoints::Xform &xform, int depth, Sink &sink,
                   DxfPoints::Points &buffer) const;
+    // Asks the sink whether it wants the `count` points an entity makes within `bounds` before placement.
+    static bool skipped(Sink &sink, const DxfPoints::Xform &xform, const Bounds &bounds, qsizetype count);
     void walkPolyline(const Item &item, Sink &sink, DxfPoints::Points &buffer) const;
     void walkInsert(const Item &item, const DxfPoints::Xform &xform, int depth, Sink &sink,
                     DxfPoints::Points &buffer) const;

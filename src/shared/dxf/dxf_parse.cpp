@@ -197,6 +197,7 @@ private:
     void charge(qint64 groupReads) override;
     void room(qsizetype count) override;
     void poly(std::span<const QPointF> points, bool closed) override;
+    bool skip(const DxfOutline::Bounds &placed, qsizetype count) override;
     void askAbandoned() const;
 
     const QByteArray &m_bytes;
@@ -692,6 +693,17 @@ void Reader::poly(std::span<const QPointF> points, bool)
     }
     m_points += static_cast<qsizetype>(points.size());
     ++m_drawing.polyCount;
+}
+
+// Points strictly inside the box so far change nothing but the count.
+bool Reader::skip(const DxfOutline::Bounds &placed, qsizetype count)
+{
+    if (!(placed.minX > m_box.minX && placed.maxX < m_box.maxX && placed.minY > m_box.minY &&
+          placed.maxY < m_box.maxY))
+        return false;
+    m_points += count;
+    ++m_drawing.polyCount;
+    return true;
 }
 
 DxfDrawing Reader::read()

@@ -82,13 +82,21 @@ Xform Xform::combine(const Xform &outer, const Xform &inner)
     return {t.x(), t.y(), outer.sx * inner.sx, outer.sy * inner.sy, outer.rot + inner.rot};
 }
 
-void appendArc(Points &out, QPointF centre, double r, double a0, double a1, bool withFirst)
+int arcSegments(double r, double a0, double a1)
 {
     const double sweep = oneTurnAtMost(a1 - a0);
     // Coordinates near the limits of double overflow on the way to a centre or an angle: no arc then.
     if (!(r > 0) || !std::isfinite(r) || !std::isfinite(sweep) || !std::isfinite(a0))
+        return 0;
+    return segmentsFor(sweep, kMinArcSegments);
+}
+
+void appendArc(Points &out, QPointF centre, double r, double a0, double a1, bool withFirst)
+{
+    const int n = arcSegments(r, a0, a1);
+    if (n == 0)
         return;
-    const int n = segmentsFor(sweep, kMinArcSegments);
+    const double sweep = oneTurnAtMost(a1 - a0);
     const DxfTurns::Table &turn = DxfTurns::of(a0, sweep, n, DxfTurns::Spacing::SweepOverCount);
     for (int i = withFirst ? 0 : 1; i <= n; ++i) {
         const auto at = static_cast<std::size_t>(i);
@@ -122,19 +130,30 @@ void appendBulge(Points &out, QPointF a, QPointF b, double bulge)
         out.push_back(b);
 }
 
-void appendEllipse(Points &out, QPointF centre, QPointF majorAxis, double ratio, double start, double end)
+int ellipseSegments(QPointF majorAxis, double start, double end)
 {
     const double length = std::hypot(majorAxis.x(), majorAxis.y());
     if (!(length > 0))
+        return 0;
+    if (end < start)
+        end += kTurn;
+    const double sweep = oneTurnAtMost(end - start);
+    if (!std::isfinite(sweep) || !std::isfinite(length))
+        return 0;
+    return segmentsFor(sweep, kMinEllipseSegments);
+}
+
+void appendEllipse(Points &out, QPointF centre, QPointF majorAxis, double ratio, double start, double end)
+{
+    const int n = ellipseSegments(majorAxis, start, end);
+    if (n == 0)
         return;
+    const double length = std::hypot(majorAxis.x(), majorAxis.y());
     const double phi = std::atan2(majorAxis.y(), majorAxis.x());
     const double minor = length * ratio;
     if (end < start)
         end += kTurn;
     const double sweep = oneTurnAtMost(end - start);
-    if (!std::isfinite(sweep) || !std::isfinite(length))
-        return;
-    const int n = segmentsFor(sweep, kMinEllipseSegments);
     const double cosPhi = std::cos(phi);
     const double sinPhi = std::sin(phi);
     const DxfTurns::Table &turn = DxfTurns::of(start, sweep, n, DxfTurns::Spacing::SweepOverCount);
@@ -157,6 +176,15 @@ bool splineKnotsFit(qsizetype n, int p, std::span<const double> knots)
     // spline is drawn as its control polygon, like one whose knots do not fit or go backwards.
     return static_cast<qsizetype>(knots.size()) == n + p + 1 && p <= n &&
            std::is_sorted(knots.begin(), knots.end());
+}
+
+bool splineWithinControl(std::span<const double> knots, qsizetype n, int p, qsizetype samples)
+{
+    // The samples rise with j, so the last one alone may overshoot the final knot by rounding; below it every
+    // blend weight stays between 0 and 1.
+    const double from = knots[static_cast<std::size_t>(p)];
+    const double to = knots[static_cast<std::size_t>(n)];
+    return from + samples * (to - from) / samples <= to;
 }
 
 void appendSpline(Points &out, std::span<const double> controlXY, std::span<const double> knots, int p,

@@ -50,16 +50,21 @@ private:
 // From a0 to a1 (radians, either direction), one segment per started 5 degrees and at least 8; a sweep of
 // more than one turn is cut to one turn. Appends nothing when the arc has no points; without its first point
 // when `withFirst` is off.
+int arcSegments(double r, double a0, double a1); // 0 when the arc has no points
 void appendArc(Points &out, QPointF centre, double r, double a0, double a1, bool withFirst = true);
 // The points after a on the arc from a to b with the given bulge (b alone for a degenerate segment).
 void appendBulge(Points &out, QPointF a, QPointF b, double bulge);
 // Segments of a bulge at or below this size are straight.
 inline constexpr double kTinyBulge = 1e-9;
+int ellipseSegments(QPointF majorAxis, double start, double end); // 0 when it has no points
 void appendEllipse(Points &out, QPointF centre, QPointF majorAxis, double ratio, double start, double end);
 // How many segments the B-spline of n control points is sampled with.
 qsizetype splineSamples(qsizetype n);
 // Whether the knots fit n control points at degree p (1 … 5): else the control polygon is drawn.
 bool splineKnotsFit(qsizetype n, int p, std::span<const double> knots);
+// Whether every sample falls within the knots' span, so that each point is a blend of control points and lies
+// within their box.
+bool splineWithinControl(std::span<const double> knots, qsizetype n, int p, qsizetype samples);
 // The samples + 1 points of the B-spline of degree p (1 … 5) over fitting knots; the control points are
 // given as X, Y, X, Y …
 void appendSpline(Points &out, std::span<const double> controlXY, std::span<const double> knots, int p,
