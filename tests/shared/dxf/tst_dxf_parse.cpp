@@ -73,6 +73,8 @@ private Q_SLOTS:
     void workGrowsWithTheFile_data();
     void workGrowsWithTheFile();
     void abandonedReadStops();
+    void shapesInsideWhatCameBefore_data();
+    void shapesInsideWhatCameBefore();
 };
 
 void TestDxfParse::geometry_data()
@@ -521,6 +523,84 @@ void TestDxfParse::abandonedReadStops()
     QCOMPARE(reading.error, u"Чтение чертежа прервано."_s);
     // Not stopped, the same bytes make a drawing.
     QVERIFY(await(readDxfInBackground(bytes)).drawing);
+}
+
+namespace {
+
+// Every coordinate of every polyline in order, compared exactly (QPointF compares fuzzily).
+QList<double> coordinates(const QList<DxfPoly> &polys)
+{
+    QList<double> numbers;
+    for (const DxfPoly &poly : polys) {
+        numbers << (poly.closed ? 1 : 0) << static_cast<double>(poly.points.size());
+        for (const QPointF p : poly.points)
+            numbers << p.x() << p.y();
+    }
+    return numbers;
+}
+
+QList<double> boxAround(const QList<DxfPoly> &polys)
+{
+    QList<double> box{qInf(), qInf(), -qInf(), -qInf()};
+    for (const DxfPoly &poly : polys) {
+        for (const QPointF p : poly.points)
+            box = {std::min(box[0], p.x()), std::min(box[1], p.y()), std::max(box[2], p.x()),
+                   std::max(box[3], p.y())};
+    }
+    return box;
+}
+
+const QString kShapes =
+    u"0 BLOCK 2 S 0 CIRCLE 10 5 20 -3 40 2.5 0 ARC 10 1 20 2 40 3 50 350 51 95 "
+    "0 ELLIPSE 10 0 20 0 11 12 21 3 40 0.5 41 1 42 4 "
+    "0 SPLINE 71 3 40 0 40 0 40 0 40 0 40 0.5 40 1 40 1 40 1 40 1 10 0 20 0 10 3 20 4 10 6 20 0 10 9 20 4 "
+    "10 12 20 0 0 ENDBLK 0 BLOCK 2 T 0 INSERT 2 S 10 -7 20 2 41 2 42 0.5 50 75 0 ENDBLK"_s;
+
+} // namespace
+
+// While reading, a shape inside the box of what came before is only counted; drawn, it must give the same
+// polylines as when it stands alone, and the count and the box must match the polylines drawn.
+void TestDxfParse::shapesInsideWhatCameBefore_data()
+{
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<int>("points"); // of the shape's polylines together
+    QTest::newRow("circle") << u"0 CIRCLE 10 5 20 -3 40 2.5"_s << 73;
+    QTest::newRow("arc through 0 degrees") << u"0 ARC 10 1 20 2 40 3 50 350 51 95"_s << 22;
+    QTest::newRow("full ellipse") << u"0 ELLIPSE 10 0 20 0 11 12 21 3 40 0.5"_s << 73;
+    QTest::newRow("part of an ellipse") << u"0 ELLIPSE 10 0 20 0 11 12 21 3 40 0.5 41 1 42 4"_s << 36;
+    QTest::newRow("cubic spline") << u"0 SPLINE 71 3 40 0 40 0 40 0 40 0 40 0.5 40 1 40 1 40 1 40 1 10 0 20 "
+                                     u"0 10 3 20 4 10 6 20 0 10 9 20 4 "
+                                     "10 12 20 0"_s
+                                  << 61;
+    QTest::newRow("polyline with bulges")
+        << u"0 LWPOLYLINE 70 1 10 0 20 0 42 0.4142 10 7 20 5 10 14 20 0 42 -1"_s << 56;
+    QTest::newRow("shapes of a scaled, turned insert")
+        << u"0 INSERT 2 S 10 4 20 1 41 1.5 42 -0.5 50 30"_s << 192;
+    QTest::newRow("shapes two inserts deep") << u"0 INSERT 2 T 10 3 20 -2 41 0.75 42 1.25 50 200"_s << 192;
+    QTest::newRow("circle touching the edge") << u"0 CIRCLE 10 997.5 20 0 40 2.5"_s << 73;
+    QTest::newRow("spline reaching past the edge")
+        << u"0 SPLINE 71 2 40 0 40 0 40 0 40 1 40 1 40 1 10 990 20 0 10 1010 20 0 10 990 20 5"_s << 41;
+}
+
+void TestDxfParse::shapesInsideWhatCameBefore()
+{
+    QFETCH(QString, shape);
+    QFETCH(int, points);
+    const QByteArray blocks = DxfText::section("BLOCKS", kShapes);
+    const DxfDrawing alone = parseDxf(blocks + DxfText::entities(shape));
+    const DxfDrawing inside =
+        parseDxf(blocks + DxfText::entities(u"0 LINE 10 -1000 20 -1000 11 1000 21 1000 "_s + shape));
+    const QList<DxfPoly> alonePolys = alone.polys();
+    const QList<DxfPoly> insidePolys = inside.polys();
+    QCOMPARE(alonePolys.size(), alone.polyCount);
+    QCOMPARE(insidePolys.size(), inside.polyCount);
+    QCOMPARE(coordinates(insidePolys.mid(1)), coordinates(alonePolys));
+    int made = 0;
+    for (const DxfPoly &poly : alonePolys)
+        made += static_cast<int>(poly.points.size());
+    QCOMPARE(made, points);
+    QCOMPARE(boxOf(alone), boxAround(alonePolys));
+    QCOMPARE(boxOf(inside), boxAround(insidePolys));
 }
 
 QTEST_MAIN(TestDxfParse)
