@@ -1,26 +1,21 @@
 #include "shared/dxf/dxf_parse.h"
 
+#include "shared/dxf/dxf_entities.h"
 #include "shared/dxf/dxf_limits.h"
 #include "shared/dxf/dxf_points.h"
 
 #include <QHash>
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <numbers>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 using namespace Qt::StringLiterals;
-using DxfPoints::kTurn;
 
 namespace {
 
@@ -34,76 +29,10 @@ constexpr qint64 kVisitsPerGroup = 32;
 constexpr qint64 kAskEvery = 1 << 16;
 // Distinct kinds of left-out entities the drawing lists; a file may invent any number of them.
 constexpr qsizetype kMaxSkippedKinds = 50;
-constexpr double kDegree = std::numbers::pi / 180;
-
-// The white space trimmed off a Latin-1 line: ASCII white space, and the NEL and no-break space that drawings
-// saved in Latin-1 or Windows code pages carry around values.
-bool isSpace(unsigned char c)
-{
-    return c == ' ' || (c >= 9 && c <= 13) || c == 0x85 || c == 0xA0;
-}
-
-std::string_view trimmed(std::string_view s)
-{
-    // Most values begin and end on a printable ASCII byte, which is no space.
-    const auto printable = [](char c) {
-        const auto b = static_cast<unsigned char>(c);
-        return b > 0x20 && b < 0x80;
-    };
-    if (!s.empty() && printable(s.front()) && printable(s.back()))
-        return s;
-    while (!s.empty() && isSpace(static_cast<unsigned char>(s.front())))
-        s.remove_prefix(1);
-    while (!s.empty() && isSpace(static_cast<unsigned char>(s.back())))
-        s.remove_suffix(1);
-    return s;
-}
-
-std::optional<double> readNumber(std::string_view s)
-{
-    return DxfLimits::readFiniteNumber(trimmed(s));
-}
 
 std::optional<int> readCode(std::string_view s)
 {
-    return DxfLimits::readGroupCode(trimmed(s));
-}
-
-qint64 truncatedInt(double value)
-{
-    constexpr double kLimit = 9.2e18;
-    return static_cast<qint64>(std::clamp(std::trunc(value), -kLimit, kLimit));
-}
-
-enum class Kind : quint8 {
-    Line,
-    Circle,
-    Arc,
-    LwPolyline,
-    Polyline,
-    Vertex,
-    SeqEnd,
-    Spline,
-    Ellipse,
-    Point,
-    Solid,
-    Trace,
-    Insert,
-    Other
-};
-
-Kind kindOf(std::string_view type)
-{
-    static const std::unordered_map<std::string_view, Kind> kinds{
-        {"LINE", Kind::Line},         {"CIRCLE", Kind::Circle},
-        {"ARC", Kind::Arc},           {"LWPOLYLINE", Kind::LwPolyline},
-        {"POLYLINE", Kind::Polyline}, {"VERTEX", Kind::Vertex},
-        {"SEQEND", Kind::SeqEnd},     {"SPLINE", Kind::Spline},
-        {"ELLIPSE", Kind::Ellipse},   {"POINT", Kind::Point},
-        {"SOLID", Kind::Solid},       {"TRACE", Kind::Trace},
-        {"INSERT", Kind::Insert}};
-    const auto found = kinds.find(type);
-    return found == kinds.end() ? Kind::Other : found->second;
+    return DxfLimits::readGroupCode(dxfTrimmed(s));
 }
 
 QString skipName(std::string_view type)
@@ -151,14 +80,7 @@ private:
     std::size_t m_used = 0;
 };
 
-struct Group
-{
-    int code;
-    std::string_view value; // not trimmed
-};
-
-using Item = DxfOutline::Item;
-using Shape = DxfOutline::Shape;
+using Kind = DxfEntities::Kind;
 
 // Reads the groups once, front to back: each entity is turned into its compact item as soon as its groups
 // are complete, so neither the groups nor the points of the whole drawing are ever held.
@@ -179,19 +101,6 @@ private:
     void endSection();
     void countSkipped(std::string_view type);
 
-    // The entity whose groups are being gathered
-    void start(Kind kind);
-    void finishEntity();
-    void finishJoined();
-    void addItem(Shape shape, quint32 at, quint32 size, quint32 groups, quint8 reads, quint8 flags = 0);
-    double number(const Group &group) const { return readNumber(group.value).value_or(0.0); }
-    double first(int code, double fallback = 0) const;
-    std::string_view firstS() const;
-    quint32 pairs(int xCode, int yCode);
-    void addLwPolyline();
-    void addSpline();
-    void addInsert();
-
     // Walking: the drawing's limits and box
     void inserted() override;
     void charge(qint64 groupReads) override;
@@ -205,16 +114,6 @@ private:
     MendedValues m_mended;
     qint64 m_groupCount = 0;
     Section m_section = Section::None;
-    // The entity being gathered and its groups
-    std::optional<Kind> m_current;
-    std::vector<Group> m_groups;
-    // An old-style polyline whose vertices are being joined
-    bool m_joining = false;
-    quint32 m_joinedAt = 0;
-    quint32 m_joinedVertices = 0;
-    quint32 m_joinedGroups = 0;
-    bool m_joinedBulged = false;
-    bool m_joinedClosed = false;
     // Blocks
     bool m_inBlock = false;   // between BLOCK and ENDBLK
     bool m_blockHead = false; // among the groups of BLOCK itself
@@ -223,11 +122,10 @@ private:
 
     DxfDrawing m_drawing;
     QHash<QString, qsizetype> m_skippedAt; // label → its place in m_drawing.skipped
-    // Work done reading groups again, counted as the old-style polylines are joined (those of a block only
-    // once it is kept) and while walking
-    qint64 &joinVisits() { return m_section == Section::Blocks ? m_blockVisits : m_visits; }
+    DxfEntities m_entities{m_drawing.outline};
+    // Work done reading groups again: as the old-style polylines are joined (those of a block only once it is
+    // kept) and while walking
     qint64 m_visits = 0;
-    qint64 m_blockVisits = 0;
     qint64 m_visitBudget = kBaseVisits;
     qint64 m_nextAsk = kAskEvery;
     qsizetype m_expanded = 0; // entities emitted by block insertion
@@ -287,12 +185,12 @@ void Reader::group(int code, std::string_view value)
 {
     switch (m_section) {
     case Section::None:
-        if (code == 0 && trimmed(value) == "SECTION")
+        if (code == 0 && dxfTrimmed(value) == "SECTION")
             m_section = Section::Naming;
         return;
     case Section::Naming:
         if (code == 2) {
-            const std::string_view name = trimmed(value);
+            const std::string_view name = dxfTrimmed(value);
             m_section = name == "ENTITIES" ? Section::Entities
                         : name == "BLOCKS" ? Section::Blocks
                                            : Section::Other;
@@ -303,7 +201,7 @@ void Reader::group(int code, std::string_view value)
     default:
         break;
     }
-    if (code == 0 && trimmed(value) == "ENDSEC") {
+    if (code == 0 && dxfTrimmed(value) == "ENDSEC") {
         endSection();
         return;
     }
@@ -315,8 +213,12 @@ void Reader::group(int code, std::string_view value)
 
 void Reader::endSection()
 {
-    finishEntity();
-    finishJoined();
+    m_entities.finish();
+    m_entities.endList();
+    // The reads of a block's polylines count only once the block is kept.
+    const qint64 reads = m_entities.takeReads();
+    if (m_section == Section::Entities)
+        m_visits += reads;
     if (m_inBlock)
         m_drawing.outline.dropBlock();
     m_inBlock = false;
@@ -329,19 +231,18 @@ void Reader::endSection()
 void Reader::entitiesGroup(int code, std::string_view value)
 {
     if (code != 0) {
-        if (m_current)
-            m_groups.push_back({code, value});
+        m_entities.add(code, value);
         return;
     }
-    finishEntity();
-    const std::string_view type = trimmed(value);
+    m_entities.finish();
+    const std::string_view type = dxfTrimmed(value);
     if (type == "ENDBLK")
         return;
-    const Kind kind = kindOf(type);
+    const Kind kind = DxfEntities::kindOf(type);
     if (kind == Kind::Other)
         countSkipped(type);
     else
-        start(kind);
+        m_entities.start(kind, false);
 }
 
 // In BLOCKS only the entities between a named BLOCK and its ENDBLK are kept, whatever their kind; nothing is
@@ -351,39 +252,39 @@ void Reader::blocksGroup(int code, std::string_view value)
     if (code != 0) {
         if (m_blockHead) {
             if (code == 2 && !m_named) {
-                m_blockName = trimmed(value);
+                m_blockName = dxfTrimmed(value);
                 m_named = true;
             }
-        } else if (m_current) {
-            m_groups.push_back({code, value});
+        } else {
+            m_entities.add(code, value);
         }
         return;
     }
-    finishEntity();
+    m_entities.finish();
     m_blockHead = false;
-    const std::string_view type = trimmed(value);
+    const std::string_view type = dxfTrimmed(value);
     if (type == "BLOCK") {
-        finishJoined();
+        m_entities.endList();
+        m_entities.takeReads();
         if (m_inBlock)
             m_drawing.outline.dropBlock();
         m_drawing.outline.beginBlock();
-        m_blockVisits = 0;
         m_inBlock = true;
         m_blockHead = true;
         m_named = false;
         m_blockName.clear();
     } else if (type == "ENDBLK") {
-        finishJoined();
+        m_entities.endList();
+        const qint64 reads = m_entities.takeReads();
         if (m_inBlock && !m_blockName.empty()) {
             m_drawing.outline.defineBlock(m_drawing.outline.blockOf(m_blockName));
-            m_visits += m_blockVisits;
+            m_visits += reads;
         } else if (m_inBlock) {
             m_drawing.outline.dropBlock();
         }
-        m_blockVisits = 0;
         m_inBlock = false;
     } else if (m_inBlock) {
-        start(kindOf(type));
+        m_entities.start(DxfEntities::kindOf(type), true);
     }
 }
 
@@ -398,260 +299,6 @@ void Reader::countSkipped(std::string_view type)
         return;
     m_skippedAt.insert(label, m_drawing.skipped.size());
     m_drawing.skipped.append({label, 1});
-}
-
-void Reader::start(Kind kind)
-{
-    m_current = kind;
-    m_groups.clear();
-}
-
-double Reader::first(int code, double fallback) const
-{
-    for (const Group &group : m_groups) {
-        if (group.code == code)
-            return number(group);
-    }
-    return fallback;
-}
-
-std::string_view Reader::firstS() const
-{
-    for (const Group &group : m_groups) {
-        if (group.code == 2)
-            return trimmed(group.value);
-    }
-    return {};
-}
-
-void Reader::addItem(Shape shape, quint32 at, quint32 size, quint32 groups, quint8 reads, quint8 flags)
-{
-    m_drawing.outline.addItem({at, size, groups, shape, reads, flags}, m_section == Section::Blocks);
-}
-
-// Points from X and Y groups, as numbers X, Y, X, Y …: the X waits for its Y; a Y without a waiting X is
-// ignored.
-quint32 Reader::pairs(int xCode, int yCode)
-{
-    quint32 count = 0;
-    std::optional<double> pendingX;
-    for (const Group &group : m_groups) {
-        if (group.code == xCode) {
-            pendingX = number(group);
-        } else if (group.code == yCode && pendingX) {
-            m_drawing.outline.addNumber(*pendingX);
-            m_drawing.outline.addNumber(number(group));
-            ++count;
-            pendingX.reset();
-        }
-    }
-    return count;
-}
-
-// An old-style polyline becomes one polyline with the vertices that follow it, up to the first entity of
-// another kind (a SEQEND there is taken along). Its own flags and each vertex's point and bulge are read as
-// it is joined.
-void Reader::finishEntity()
-{
-    if (!m_current)
-        return;
-    const Kind kind = *m_current;
-    m_current.reset();
-    const auto groups = static_cast<quint32>(m_groups.size());
-    DxfOutline &outline = m_drawing.outline;
-    if (m_joining) {
-        if (kind == Kind::Vertex) {
-            joinVisits() += 3 * qint64{groups};
-            const double bulge = first(42);
-            outline.addNumber(first(10));
-            outline.addNumber(first(20));
-            outline.addNumber(bulge);
-            ++m_joinedVertices;
-            m_joinedGroups += bulge != 0 ? 3 : 2;
-            m_joinedBulged = m_joinedBulged || std::abs(bulge) >= DxfPoints::kTinyBulge;
-            return;
-        }
-        finishJoined();
-        if (kind == Kind::SeqEnd)
-            return;
-    }
-    const bool inBlock = m_section == Section::Blocks;
-    const auto at = [&] { return outline.numberCount(); };
-    switch (kind) {
-    case Kind::Line: {
-        const quint32 from = at();
-        for (const int code : {10, 20, 11, 21})
-            outline.addNumber(first(code));
-        addItem(Shape::Points, from, 2, groups, 4);
-        break;
-    }
-    case Kind::Circle: {
-        const quint32 from = at();
-        for (const int code : {10, 20, 40})
-            outline.addNumber(first(code));
-        addItem(Shape::Circle, from, 0, groups, 3);
-        break;
-    }
-    case Kind::Arc: {
-        const quint32 from = at();
-        for (const int code : {10, 20, 40})
-            outline.addNumber(first(code));
-        const double start = first(50) * kDegree;
-        double end = first(51) * kDegree;
-        if (end <= start)
-            end += kTurn;
-        outline.addNumber(start);
-        outline.addNumber(end);
-        addItem(Shape::Arc, from, 0, groups, 5);
-        break;
-    }
-    case Kind::Point: {
-        const quint32 from = at();
-        outline.addNumber(first(10));
-        outline.addNumber(first(20));
-        addItem(Shape::Cross, from, 0, groups, 2);
-        break;
-    }
-    case Kind::LwPolyline:
-        addLwPolyline();
-        break;
-    case Kind::Polyline:
-        joinVisits() += groups;
-        m_joining = true;
-        m_joinedClosed = (truncatedInt(first(70)) & 1) != 0;
-        m_joinedAt = at();
-        m_joinedVertices = 0;
-        m_joinedGroups = 1;
-        m_joinedBulged = false;
-        break;
-    case Kind::Solid:
-    case Kind::Trace: {
-        // Corners in the order first, second, fourth, third.
-        const quint32 from = at();
-        for (const int code : {10, 20, 11, 21, 13, 23, 12, 22})
-            outline.addNumber(first(code));
-        addItem(Shape::Points, from, 4, groups, 8, DxfOutline::kClosed);
-        break;
-    }
-    case Kind::Ellipse: {
-        const quint32 from = at();
-        for (const int code : {10, 20, 11, 21})
-            outline.addNumber(first(code));
-        outline.addNumber(first(40, 1));
-        outline.addNumber(first(41));
-        outline.addNumber(first(42, kTurn));
-        addItem(Shape::Ellipse, from, 0, groups, 7);
-        break;
-    }
-    case Kind::Spline:
-        addSpline();
-        break;
-    case Kind::Insert:
-        addInsert();
-        break;
-    case Kind::Vertex:
-    case Kind::SeqEnd:
-    case Kind::Other:
-        // Draws nothing, yet an entity of a block still counts among those insertion emits.
-        if (inBlock)
-            addItem(Shape::Nothing, 0, 0, 0, 0);
-        break;
-    }
-}
-
-void Reader::finishJoined()
-{
-    if (!m_joining)
-        return;
-    m_joining = false;
-    DxfOutline &outline = m_drawing.outline;
-    quint8 flags = m_joinedClosed ? DxfOutline::kClosed : 0;
-    if (m_joinedBulged)
-        flags |= DxfOutline::kBulged;
-    else
-        outline.compactVertices(m_joinedAt, m_joinedVertices);
-    addItem(Shape::Polyline, m_joinedAt, m_joinedVertices, m_joinedGroups, 2, flags);
-}
-
-void Reader::addLwPolyline()
-{
-    DxfOutline &outline = m_drawing.outline;
-    const quint32 from = outline.numberCount();
-    quint32 count = 0;
-    bool bulged = false;
-    std::optional<double> pendingX;
-    // Vertices with their bulges, three numbers each; the bulge is dropped below when all are straight.
-    for (const Group &group : m_groups) {
-        if (group.code == 10) {
-            pendingX = number(group);
-        } else if (group.code == 20 && pendingX) {
-            outline.addNumber(*pendingX);
-            outline.addNumber(number(group));
-            outline.addNumber(0);
-            ++count;
-            pendingX.reset();
-        } else if (group.code == 42 && count > 0) {
-            const double bulge = number(group);
-            outline.setLastNumber(bulge);
-            bulged = bulged || std::abs(bulge) >= DxfPoints::kTinyBulge;
-        }
-    }
-    quint8 flags = (truncatedInt(first(70)) & 1) != 0 ? DxfOutline::kClosed : 0;
-    if (bulged)
-        flags |= DxfOutline::kBulged;
-    else
-        outline.compactVertices(from, count);
-    addItem(Shape::Polyline, from, count, static_cast<quint32>(m_groups.size()), 2, flags);
-}
-
-void Reader::addSpline()
-{
-    DxfOutline &outline = m_drawing.outline;
-    const auto groups = static_cast<quint32>(m_groups.size());
-    const quint32 from = outline.numberCount();
-    constexpr quint8 kReads = 4; // knots, degree, control points, fit points
-    const quint32 fit = pairs(11, 21);
-    if (fit >= 2) {
-        addItem(Shape::Points, from, fit, groups, kReads);
-        return;
-    }
-    outline.dropNumbersFrom(from);
-    const quint32 control = pairs(10, 20);
-    if (control < 2) {
-        outline.dropNumbersFrom(from);
-        addItem(Shape::Nothing, 0, 0, groups, kReads);
-        return;
-    }
-    const int degree = static_cast<int>(std::clamp(std::trunc(first(71, 3)), 1.0, 5.0));
-    const quint32 knotsAt = outline.numberCount();
-    for (const Group &group : m_groups) {
-        if (group.code == 40)
-            outline.addNumber(number(group));
-    }
-    if (!DxfPoints::splineKnotsFit(control, degree, outline.numbersFrom(knotsAt))) {
-        outline.dropNumbersFrom(knotsAt);
-        addItem(Shape::Points, from, control, groups, kReads);
-        return;
-    }
-    addItem(Shape::Spline, from, control, groups, kReads,
-            static_cast<quint8>(degree << DxfOutline::kDegreeShift));
-}
-
-void Reader::addInsert()
-{
-    DxfOutline &outline = m_drawing.outline;
-    const quint32 block = outline.blockOf(firstS());
-    const auto scale = [&](int code) {
-        const double value = first(code, 1);
-        return value == 0 ? 1.0 : value;
-    };
-    const quint32 from = outline.numberCount();
-    outline.addNumber(first(10));
-    outline.addNumber(first(20));
-    outline.addNumber(scale(41));
-    outline.addNumber(scale(42));
-    outline.addNumber(first(50) * kDegree);
-    addItem(Shape::Insert, from, block, static_cast<quint32>(m_groups.size()), 0);
 }
 
 void Reader::askAbandoned() const
