@@ -79,6 +79,14 @@ bool DxfOutline::skipped(Sink &sink, const Xform &xform, const Bounds &bounds, q
                      count);
 }
 
+void DxfOutline::reserveFor(qsizetype fileBytes)
+{
+    // A number takes a group of some 16 bytes, an entity some ten groups. Memory reserved and not used is
+    // never touched, so it costs nothing.
+    m_numbers.reserve(static_cast<std::size_t>(fileBytes / 16));
+    m_items.reserve(static_cast<std::size_t>(fileBytes / 160));
+}
+
 quint32 DxfOutline::numberCount() const
 {
     // Offsets are kept in 32 bits: a file under 4 GB cannot ask for more numbers than memory holds.

@@ -66,6 +66,8 @@ public:
         quint8 flags = 0;
     };
 
+    // Room for what a file of that size usually holds, so that the arrays are not copied as they grow.
+    void reserveFor(qsizetype fileBytes);
     // Building, for the reader: numbers first, then the item that owns them (inBlock: into the block being
     // defined, else into the drawing itself).
     quint32 numberCount() const;

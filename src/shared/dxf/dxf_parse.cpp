@@ -32,6 +32,18 @@ constexpr qsizetype kMaxSkippedKinds = 50;
 
 std::optional<int> readCode(std::string_view s)
 {
+    // Nearly every code line is a few digits, perhaps with the carriage return of a CR LF line: read at once.
+    std::size_t size = s.size();
+    if (size > 0 && s[size - 1] == '\r')
+        --size;
+    if (size > 0 && size <= 4) {
+        int code = 0;
+        std::size_t i = 0;
+        for (; i < size && static_cast<unsigned>(s[i] - '0') < 10; ++i)
+            code = code * 10 + (s[i] - '0');
+        if (i == size)
+            return code;
+    }
     return DxfLimits::readGroupCode(dxfTrimmed(s));
 }
 
@@ -357,6 +369,7 @@ DxfDrawing Reader::read()
 {
     if (m_bytes.size() > std::numeric_limits<quint32>::max())
         throw DxfReadError("Файл чертежа больше 4 ГБ.");
+    m_drawing.outline.reserveFor(m_bytes.size());
     splitGroups();
     m_visitBudget = kBaseVisits + kVisitsPerGroup * m_groupCount;
     // Blocks are known only now, so inserts also find blocks defined after the entities.
