@@ -69,6 +69,27 @@ int count(const LocalServer &server, const QString &path)
     return n;
 }
 
+// Clicks a link of the request's card in the day's column, as the user does.
+bool clickLink(QWidget *screen, qint64 requestId, LogiAction action)
+{
+    auto *view = screen->findChild<LogiDayView *>(u"dayList"_s);
+    const QList<LogiRow> &rows = view->dayModel()->rows();
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows[i].kind != LogiRow::card || rows[i].request.id != requestId)
+            continue;
+        const QModelIndex index = view->dayModel()->index(i);
+        view->scrollTo(index);
+        const QRect rect = view->visualRect(index);
+        for (const LogiLink &link :
+             LogiCard::layout(nullptr, rect, rows[i], view->dayModel()->context()).links)
+            if (link.action == action) {
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, link.rect.center());
+                return true;
+            }
+    }
+    return false;
+}
+
 } // namespace
 
 class TestLogisticsScreen : public QObject
@@ -208,7 +229,7 @@ void TestLogisticsScreen::saveRoute()
     QTRY_VERIFY(!screen->s._planKey.isEmpty() || !plant);
     env.server.clearRequests();
     env.server.on("POST", u"/logistics/plan"_s, okAnswer({{u"order"_s, order}}));
-    screen->_saveRoute(screen->_active(), true);
+    screen->m_bestOrder->click();
     QTRY_VERIFY(env.server.lastRequest(u"/logistics/route"_s));
     QCOMPARE(idsSent(env.server), ids);
     QCOMPARE(env.server.lastRequest(u"/logistics/route"_s)->json().value(u"date"_s).toString(),
@@ -225,12 +246,10 @@ void TestLogisticsScreen::actionDuringPlanningRefused()
     auto screen = open(day(u"2024-03-05"_s, {request(1, 55.1, u"route"_s, 1)},
                            {request(2, 55.2, u"pool"_s), request(3, 55.3, u"pool"_s)}));
     env.server.on("POST", u"/logistics/plan"_s, okAnswer({{u"order"_s, QJsonArray{0, 1, 2}}}).after(100ms));
-    const LogiRequest second = screen->s._day->pool[0];
-    const LogiRequest third = screen->s._day->pool[1];
-    screen->_addToRoute(second);
+    QVERIFY(clickLink(screen.get(), 2, LogiAction::addToRoute));
     QVERIFY(screen->s._busy);
     QVERIFY(!screen->m_newRequest->isEnabled());
-    screen->_addToRoute(third); // refused: the first one's save is under way
+    QVERIFY(clickLink(screen.get(), 3, LogiAction::addToRoute)); // refused: the first one's save is under way
     QTRY_VERIFY(!screen->s._busy);
     QCOMPARE(count(env.server, u"/logistics/route"_s), 1);
     QCOMPARE(idsSent(env.server), (QList<qint64>{1, 2}));
@@ -250,12 +269,12 @@ void TestLogisticsScreen::dayChange()
             return Answer::json(day(date, {request(7, 0)}));
         return refusal(u"bad_date"_s);
     });
-    screen->_shiftDate(1);
+    screen->m_next->click();
     QCOMPARE(screen->s._date, u"2024-03-06"_s);
-    screen->_removeFromRoute(screen->_active()[0]);
+    QVERIFY(clickLink(screen.get(), 1, LogiAction::remove));
     QVERIFY(!env.server.lastRequest(u"/logistics/route"_s));
     // A later day asked meanwhile wins over the late answer of the 6th.
-    screen->_shiftDate(1);
+    screen->m_next->click();
     QTRY_COMPARE(screen->s._day->date, u"2024-03-07"_s);
     // The answer for the 6th comes back late.
     AnswersTaken late(u"/logistics/list"_s);
@@ -266,7 +285,7 @@ void TestLogisticsScreen::dayChange()
     QVERIFY(screen->m_today->isVisibleTo(screen.get()));
 
     // A failed day change goes back to the day shown.
-    screen->_shiftDate(1);
+    screen->m_next->click();
     QTRY_VERIFY(!screen->s._loading);
     QCOMPARE(screen->s._date, u"2024-03-07"_s);
     QCOMPARE(screen->m_dayButton->text(), u"Маршрут на 07.03.2024"_s);
@@ -309,7 +328,7 @@ void TestLogisticsScreen::shiftDate()
     screen.s._date = from;
     const QString expected = to.isEmpty() ? fromToday() : to;
     env.server.clearRequests();
-    screen._shiftDate(days);
+    (days > 0 ? screen.m_next : screen.m_prev)->click();
     QTRY_VERIFY2(env.server.lastRequest(u"/logistics/list"_s), "the shifted day was never asked for");
     const QString asked = env.server.lastRequest(u"/logistics/list"_s)->queryValue(u"date"_s);
     // Midnight may pass between working out today and the screen doing so.
@@ -369,13 +388,12 @@ void TestLogisticsScreen::moveAtTheEndsSendsNothing()
 {
     auto screen = open(day(u"2024-03-05"_s, {request(9, 55.0, u"done"_s, 1), request(1, 55.1, u"route"_s, 1),
                                              request(2, 55.2, u"route"_s, 2)}));
-    const QList<LogiRequest> active = screen->_active();
     QCOMPARE(screen->_route().first().id, 9); // done first
-    screen->_move(active.first(), -1);
-    screen->_move(active.last(), 1);
+    QVERIFY(clickLink(screen.get(), 1, LogiAction::up));
+    QVERIFY(clickLink(screen.get(), 2, LogiAction::down));
     QCoreApplication::processEvents();
     QVERIFY(!env.server.lastRequest(u"/logistics/route"_s));
-    screen->_move(active.first(), 1);
+    QVERIFY(clickLink(screen.get(), 1, LogiAction::down));
     QTRY_VERIFY(env.server.lastRequest(u"/logistics/route"_s));
     QCOMPARE(idsSent(env.server), (QList<qint64>{2, 1}));
 }
@@ -403,16 +421,16 @@ void TestLogisticsScreen::yandexAndSheet()
 {
     PrintDoubleScope print;
     auto screen = open(day(u"2024-03-05"_s, {}, {}, false));
-    screen->_openYandex();
+    screen->m_yandex->click();
     QCOMPARE(shownToast(screen.get()), u"В маршруте нет точек на карте."_s);
-    screen->_print();
+    screen->m_sheet->click();
     QCOMPARE(shownToast(screen.get()), u"Маршрут пуст — печатать нечего."_s);
     QVERIFY(print.platform->opened.isEmpty());
 
     env.server.on("GET", u"/logistics/list"_s, Answer::json(day(u"2024-03-05"_s, {request(1, 55.1)})));
     Realtime::logiRev.bump();
     QTRY_COMPARE(screen->_route().size(), 1);
-    screen->_openYandex();
+    screen->m_yandex->click();
     QCOMPARE(print.platform->opened.size(), 1);
     QCOMPARE(print.platform->opened[0].toString(QUrl::FullyEncoded),
              u"https://yandex.ru/maps/?rtext=55.0302,82.9204~55.1,82.9~55.0302,82.9204&rtt=auto"_s);
@@ -539,8 +557,12 @@ void TestLogisticsScreen::mapTap()
     env.server.on("POST", u"/logistics/point"_s, answer);
     auto screen = open(day(u"2024-03-05"_s, {request(2, 55.1)}));
     const int loads = count(env.server, u"/logistics/list"_s);
-    screen->s._pickFor = pickFor;
-    screen->rebuild();
+    // The plant is placed from the button over the map, a request from its card.
+    if (pickFor < 0)
+        screen->m_plantButton->click();
+    else
+        QVERIFY(clickLink(screen.get(), pickFor, LogiAction::place));
+    QCOMPARE(screen->s._pickFor, pickFor);
     QVERIFY(screen->m_map->tappable());
     await(screen->_onMapTap({55.05, lon}));
     // The picking ends with the click, whatever the answer.
