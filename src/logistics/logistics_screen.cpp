@@ -330,11 +330,12 @@ QCoro::Task<> LogisticsScreen::_onMapTap(QLatLon tapped)
     }
     QToast::ok(this, m == -1 ? u"Точка завода сохранена"_s : u"Точка сохранена"_s);
     s._planKey.clear();
-    co_await _load(false, true);
+    co_await _load(DayLoad::quiet);
 }
 
-QCoro::Task<> LogisticsScreen::_load(bool refit, bool silent)
+QCoro::Task<> LogisticsScreen::_load(DayLoad kind)
 {
+    const bool silent = kind == DayLoad::quiet;
     QPointer self(this);
     if (!silent) {
         s._loading = true;
@@ -351,7 +352,7 @@ QCoro::Task<> LogisticsScreen::_load(bool refit, bool silent)
         s._day = result.day;
         s._date = s._day->date;
         s._error.clear();
-        if (first || refit)
+        if (first || kind == DayLoad::newDay)
             ++s._fitKey;
     } else {
         if (!silent || !s._day)
@@ -424,7 +425,7 @@ QCoro::Task<> LogisticsScreen::_saveRoute(QList<LogiRequest> requests, bool opti
     rebuild();
     if (!saved.ok)
         QToast::err(this, saved.error);
-    co_await _load(false, true);
+    co_await _load(DayLoad::quiet);
 }
 
 QCoro::Task<> LogisticsScreen::_shiftDate(int days)
@@ -433,7 +434,7 @@ QCoro::Task<> LogisticsScreen::_shiftDate(int days)
     // Calendar days: adding 24-hour steps lands on the wrong day across a daylight-saving change.
     s._date = HrEmployee::toIso(from.addDays(days));
     s._planKey.clear();
-    co_await _load(true);
+    co_await _load(DayLoad::newDay);
 }
 
 QCoro::Task<> LogisticsScreen::_pickDate()
@@ -448,7 +449,7 @@ QCoro::Task<> LogisticsScreen::_pickDate()
         co_return;
     s._date = HrEmployee::toIso(chosen->date());
     s._planKey.clear();
-    co_await _load(true);
+    co_await _load(DayLoad::newDay);
 }
 
 QCoro::Task<> LogisticsScreen::_goToday()
@@ -457,7 +458,7 @@ QCoro::Task<> LogisticsScreen::_goToday()
         co_return;
     s._date = s._day->today;
     s._planKey.clear();
-    co_await _load(true);
+    co_await _load(DayLoad::newDay);
 }
 
 QCoro::Task<> LogisticsScreen::_create()
@@ -465,12 +466,12 @@ QCoro::Task<> LogisticsScreen::_create()
     QPointer self(this);
     const bool saved = co_await showLogiRequestDialog(this, actor);
     if (self && saved)
-        co_await _load(false, true);
+        co_await _load(DayLoad::quiet);
 }
 
 void LogisticsScreen::_onRealtime()
 {
-    _load(false, true);
+    _load(DayLoad::quiet);
 }
 
 void LogisticsScreen::onAction(const LogiRequest &request, int action)
@@ -550,7 +551,7 @@ QCoro::Task<> LogisticsScreen::_mark(LogiRequest request, bool done)
     }
     QToast::ok(this, !done ? u"Отметка снята"_s
                            : (request.isDelivery() ? u"Отмечено: доставлено"_s : u"Отмечено: груз забран"_s));
-    co_await _load(false, true);
+    co_await _load(DayLoad::quiet);
 }
 
 QCoro::Task<> LogisticsScreen::_cancel(LogiRequest request)
@@ -576,7 +577,7 @@ QCoro::Task<> LogisticsScreen::_cancel(LogiRequest request)
         co_return;
     }
     QToast::ok(this, u"Заявка отозвана"_s);
-    co_await _load(false, true);
+    co_await _load(DayLoad::quiet);
 }
 
 QCoro::Task<> LogisticsScreen::_edit(LogiRequest request)
@@ -586,7 +587,7 @@ QCoro::Task<> LogisticsScreen::_edit(LogiRequest request)
     args.existing = request;
     const bool saved = co_await showLogiRequestDialog(this, actor, args);
     if (self && saved)
-        co_await _load(false, true);
+        co_await _load(DayLoad::quiet);
 }
 
 void LogisticsScreen::_openYandex()

@@ -53,7 +53,10 @@ private:
     bool routeLocked() const;
     QString summaryLine() const;
 
-    QCoro::Task<> _load(bool refit = false, bool silent = false);
+    // How a reading of the day shows: with the loading state, with it and the map fitted to a new day, or
+    // quietly over what is shown.
+    enum class DayLoad { shown, newDay, quiet };
+    QCoro::Task<> _load(DayLoad kind = DayLoad::shown);
     QCoro::Task<> _replan();
     QCoro::Task<> _saveRoute(QList<LogiRequest> requests, bool optimize = false);
     QCoro::Task<> _shiftDate(int days);
