@@ -74,6 +74,7 @@ void LogisticsScreen::build()
     layout->addWidget(new ScreenTitleBar(u"Логистика"_s, this));
 
     m_body = new QStackedWidget(this);
+    m_body->setObjectName(u"body"_s);
     layout->addWidget(m_body, 1);
 
     auto *loading = new QWidget(m_body);
@@ -95,6 +96,7 @@ void LogisticsScreen::build()
 
     auto *head = new QHBoxLayout;
     m_prev = arrowButton(LogiIcon::chevronLeft, u"Предыдущий день"_s, content);
+    m_prev->setObjectName(u"prevDay"_s);
     m_dayButton = new QPushButton(content);
     m_dayButton->setObjectName(u"dayTitle"_s);
     m_dayButton->setFlat(true);
@@ -103,7 +105,9 @@ void LogisticsScreen::build()
         u"QPushButton { font-size: 18px; font-weight: 700; color: %1; border: none; }"_s.arg(
             Theme::css(Theme::kText)));
     m_next = arrowButton(LogiIcon::chevronRight, u"Следующий день"_s, content);
+    m_next->setObjectName(u"nextDay"_s);
     m_today = new QPushButton(u"Сегодня"_s, content);
+    m_today->setObjectName(u"today"_s);
     m_today->setFlat(true);
     m_today->setCursor(Qt::PointingHandCursor);
     m_today->setStyleSheet(u"QPushButton { color: %1; border: none; }"_s.arg(Theme::css(Theme::kAccent)));
@@ -120,6 +124,10 @@ void LogisticsScreen::build()
     m_bestOrder = _headBtn(logiPixmap(LogiIcon::route, Theme::kText, 16), u"Лучший порядок"_s, content);
     m_sheet = _headBtn(taskPixmap(TaskIcon::print, Theme::kText, 16), u"Маршрутный лист"_s, content);
     m_yandex = _headBtn(logiPixmap(LogiIcon::place, Theme::kText, 16), u"Яндекс.Карты"_s, content);
+    m_newRequest->setObjectName(u"newRequest"_s);
+    m_bestOrder->setObjectName(u"bestOrder"_s);
+    m_sheet->setObjectName(u"sheet"_s);
+    m_yandex->setObjectName(u"yandex"_s);
     connect(m_newRequest, &QPushButton::clicked, this, [this] { _create(); });
     connect(m_bestOrder, &QPushButton::clicked, this, [this] { _saveRoute(_active(), true); });
     connect(m_sheet, &QPushButton::clicked, this, [this] { _print(); });
@@ -149,6 +157,7 @@ void LogisticsScreen::build()
     m_plantButton =
         new QPushButton(QIcon(taskPixmap(TaskIcon::factory, Theme::kAccent, 16)), QString(), content);
     m_plantButton->setFlat(true);
+    m_plantButton->setObjectName(u"plantButton"_s);
     m_plantButton->setCursor(Qt::PointingHandCursor);
     m_plantButton->setStyleSheet(
         u"QPushButton { color: %1; border: none; font-size: 12px; }"_s.arg(Theme::css(Theme::kAccent)));
@@ -165,6 +174,7 @@ void LogisticsScreen::build()
         u"Точка завода не задана — маршрут считается без старта и финиша, лучший порядок не подбирается."_s,
         content);
     m_plantWarning->setWordWrap(true);
+    m_plantWarning->setObjectName(u"plantWarning"_s);
     m_plantWarning->setStyleSheet(u"color: %1; font-size: 12px;"_s.arg(Theme::css(Theme::kAccent)));
     pane->addWidget(m_plantWarning);
 
@@ -175,6 +185,7 @@ void LogisticsScreen::build()
     auto *bannerRow = new QHBoxLayout(m_pickBanner);
     bannerRow->setContentsMargins(12, 6, 6, 6);
     m_pickText = new QLabel(m_pickBanner);
+    m_pickText->setObjectName(u"pickText"_s);
     m_pickText->setWordWrap(true);
     auto *cancelPick = new QPushButton(u"Отмена"_s, m_pickBanner);
     cancelPick->setFlat(true);
