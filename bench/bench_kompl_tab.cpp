@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMouseEvent>
 #include <QTableView>
 #include <QTextStream>
 
@@ -39,6 +40,27 @@ QJsonObject project()
             {QStringLiteral("unit"), QStringLiteral("шт")},
             {QStringLiteral("stages"), QString::fromUtf16(routes[i % 4])}};
     return QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("items"), items}};
+}
+
+// Clicks the card's top line as the user does and runs the event loop until the card has turned and any
+// read it started has ended.
+void toggle(KomplTab &tab, qint64 taskId)
+{
+    const bool wasOpen = tab.isOpen(taskId);
+    QWidget *top = nullptr;
+    for (QWidget *candidate : tab.findChildren<QWidget *>(QStringLiteral("komplTop")))
+        if (candidate->isVisible())
+            top = candidate;
+    if (!top)
+        return;
+    const QPointF at(10, 10);
+    QMouseEvent press(QEvent::MouseButtonPress, at, top->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    QMouseEvent release(QEvent::MouseButtonRelease, at, top->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        {});
+    QApplication::sendEvent(top, &press);
+    QApplication::sendEvent(top, &release);
+    while (tab.isOpen(taskId) == wasOpen || tab.isReading(taskId))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void paint(KomplTab *tab)
@@ -81,7 +103,7 @@ int main(int argc, char *argv[])
     const ProdTree read = QCoro::waitFor(ApiClient::prodProject(kitting.projectId));
     const qint64 readMs = timer.elapsed();
     timer.restart();
-    QCoro::waitFor(tab._openKompl(kitting));
+    toggle(tab, kitting.id);
     paint(&tab);
     const qint64 firstMs = timer.elapsed();
     const int rows = tab.partsView(1) ? tab.partsView(1)->model()->rowCount() : 0;
@@ -89,9 +111,9 @@ int main(int argc, char *argv[])
     qint64 worstMs = 0;
     qint64 totalNs = 0;
     for (int round = 0; round < kRounds; ++round) {
-        QCoro::waitFor(tab._openKompl(kitting)); // folds
+        toggle(tab, kitting.id); // folds
         timer.restart();
-        QCoro::waitFor(tab._openKompl(kitting));
+        toggle(tab, kitting.id);
         paint(&tab);
         const qint64 ns = timer.nsecsElapsed();
         totalNs += ns;

@@ -71,7 +71,7 @@ int main(int argc, char **argv)
     TaskColumn column({u"ВСЕ ЗАДАЧИ"_s, {}, false, [](int) { return QString(); }}, search, {},
                       [&built](const DeskTask &task) {
                           ++built;
-                          return new TaskCard(task, false, {}, task.isArchived());
+                          return new TaskCard(task, {.dimmed = task.isArchived()}, {});
                       });
     column.resize(1100, 800);
     column.show();

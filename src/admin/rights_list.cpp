@@ -389,7 +389,7 @@ void RightsList::paintSwitchRow(QPainter *painter, const Switch &row, const QRec
     p.drawText(QRect(left, top + texts.title + kTextGap, textWidth, texts.hint),
                kTextFlags | Qt::TextWordWrap, hint);
     const bool focused = hasFocus() && &row - m_switches.constData() == m_focused;
-    paintToggleSwitch(p, knobRect, m.scale, row.on, row.enabled, focused);
+    paintToggleSwitch(p, knobRect, m.scale, {.on = row.on, .enabled = row.enabled, .focused = focused});
     p.restore();
 }
 

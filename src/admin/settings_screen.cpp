@@ -11,10 +11,10 @@
 
 using namespace Qt::StringLiterals;
 
-SettingsScreen::SettingsScreen(const QString &email, bool isSuper, bool canManageAccess, bool canManageDicts,
-                               bool canManageStorage, bool canViewLogs, bool canManagePrices, QWidget *parent)
+SettingsScreen::SettingsScreen(const QString &email, const SettingsRights &rights, QWidget *parent)
     : HubPage(u"Настройки"_s, parent)
 {
+    const bool isSuper = rights.isSuper;
     const auto tile = [this](AdminIcon icon, const QString &title, const QString &subtitle, auto makeScreen) {
         addTile(settingsTile(
             icon, title, subtitle, [this, makeScreen] { open(makeScreen()); }, TileTitleFit::ShrinkFirst));
@@ -22,19 +22,19 @@ SettingsScreen::SettingsScreen(const QString &email, bool isSuper, bool canManag
     if (isSuper)
         tile(AdminIcon::PersonPlus, u"Регистрация пользователя"_s, u"Завести нового сотрудника"_s,
              [email] { return new UserRegisterScreen(email); });
-    if (canManageAccess || isSuper)
+    if (rights.canManageAccess || isSuper)
         tile(AdminIcon::Shield, u"Настройка доступов"_s, u"Права сотрудников"_s,
              [email, isSuper] { return new AccessScreen(email, isSuper); });
-    if (canManageDicts || canManagePrices || isSuper) {
-        const bool dicts = canManageDicts || isSuper;
-        const bool prices = canManagePrices || isSuper;
+    if (rights.canManageDicts || rights.canManagePrices || isSuper) {
+        const bool dicts = rights.canManageDicts || isSuper;
+        const bool prices = rights.canManagePrices || isSuper;
         tile(AdminIcon::Book, u"Справочники"_s, u"Реестры данных"_s, [email, dicts, prices] {
             return new DictionariesScreen(email, {.dicts = dicts, .prices = prices});
         });
     }
-    if (canViewLogs || isSuper)
+    if (rights.canViewLogs || isSuper)
         tile(AdminIcon::History, u"Логи"_s, u"Кто и что делал"_s, [email] { return new LogsScreen(email); });
-    if (canManageStorage || isSuper)
+    if (rights.canManageStorage || isSuper)
         tile(AdminIcon::Drives, u"Память сервера"_s, u"Сколько занято и чем"_s,
              [email] { return new ServerStorageScreen(email); });
     if (isSuper) {

@@ -13,11 +13,19 @@ using namespace CostFormat;
 
 namespace {
 
-// A label above a value; with a colour the label is bold and the value takes the colour, without one an
-// accent turns the value red; strong makes the value larger.
-QWidget *_cell(const QString &name, const QString &title, const QString &value, const QColor &color = {},
-               bool accent = false, bool strong = false)
+// How a cell's value stands out: with a colour the label is bold and the value takes the colour, without one
+// an accent turns the value red; strong makes the value larger.
+struct CellLook
 {
+    QColor color;
+    bool accent = false;
+    bool strong = false;
+};
+
+// A label above a value.
+QWidget *_cell(const QString &name, const QString &title, const QString &value, const CellLook &look = {})
+{
+    const auto &[color, accent, strong] = look;
     auto *cell = new QWidget;
     cell->setObjectName(name);
     auto *box = new QVBoxLayout(cell);
@@ -48,9 +56,12 @@ void CostTopStrip::setValues(qint64 projects, qint64 planKopecks, qint64 factKop
         delete item;
     }
     m_row->addWidget(_cell(u"projects"_s, u"Проектов"_s, QString::number(projects)));
-    m_row->addWidget(_cell(u"plan"_s, u"ПЛАН"_s, rubFull(roubles(planKopecks)), kPlan, false, true));
-    m_row->addWidget(_cell(u"fact"_s, u"ФАКТ"_s, rubFull(roubles(factKopecks)), kFact, false, true));
-    m_row->addWidget(_cell(u"errors"_s, u"Ошибок в тех.картах"_s, QString::number(errors), {}, errors > 0));
+    m_row->addWidget(
+        _cell(u"plan"_s, u"ПЛАН"_s, rubFull(roubles(planKopecks)), {.color = kPlan, .strong = true}));
+    m_row->addWidget(
+        _cell(u"fact"_s, u"ФАКТ"_s, rubFull(roubles(factKopecks)), {.color = kFact, .strong = true}));
+    m_row->addWidget(
+        _cell(u"errors"_s, u"Ошибок в тех.картах"_s, QString::number(errors), {.accent = errors > 0}));
     m_row->addStretch();
     QLabel *note = styledLabel(u"План: листовой металл и метизы.\nФакт: оплаченные задачи снабжения."_s,
                                Theme::kTextSecondary, 12, false, this, u"note"_s);

@@ -28,13 +28,13 @@ public:
     const QString email;
     const bool canEdit;
 
-    QCoro::Task<> _load(bool silent = false);
     QString section() const { return m_section; }
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    QCoro::Task<> _load(bool silent = false);
     QWidget *_tab(const QString &key, const QString &label);
     void switchSection(const QString &key);
     void render();

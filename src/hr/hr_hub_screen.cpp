@@ -63,7 +63,7 @@ private:
 
 } // namespace
 
-HrHubScreen::HrHubScreen(const QString &email, bool, bool, QWidget *parent) : QWidget(parent), m_email(email)
+HrHubScreen::HrHubScreen(const QString &email, QWidget *parent) : QWidget(parent), m_email(email)
 {
     setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(this);

@@ -11,9 +11,8 @@ class HrHubScreen : public QWidget
     Q_OBJECT
 
 public:
-    // The pay right and the super-admin mark are the home panel's; the hub reads every right from the
-    // session afresh whenever it is shown.
-    HrHubScreen(const QString &email, bool canViewHrPay, bool superAdmin, QWidget *parent = nullptr);
+    // The hub reads every right from the session afresh whenever it is shown.
+    explicit HrHubScreen(const QString &email, QWidget *parent = nullptr);
 
     QList<HrTile *> tiles() const;
 

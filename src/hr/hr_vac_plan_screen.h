@@ -49,6 +49,11 @@ public:
     QList<VacRow> _visible() const;
     QStringList _deptsInList() const;
 
+    void setYear(int year);
+    void setMode(Mode mode);
+    void setFilter(const QString &dept);
+
+private:
     // The operations the year dialog is given.
     QCoro::Task<QString> _apiAdd(VacRow row, QString from, QString to, QString note);
     QCoro::Task<QString> _apiDel(VacRow row, VacSeg segment);
@@ -58,11 +63,6 @@ public:
     QCoro::Task<> _load(bool quiet = false);
     QCoro::Task<> _export();
     void _openYear(const VacRow &row);
-    void setYear(int year);
-    void setMode(Mode mode);
-    void setFilter(const QString &dept);
-
-private:
     QCoro::Task<> removeSegment(VacRow row, VacSeg segment);
     void _say(const QString &text);
     QWidget *buildYearBar();

@@ -35,13 +35,8 @@ public:
     VacYearDialog(const VacRow &row, int year, const QString &actor, AddFn apiAdd, DelFn apiDel,
                   RowOfFn rowOf, PrintFn printOne, QWidget *parent = nullptr);
 
-    // A click on a day, as the calendar gives it.
-    void _tap(const QDate &day);
-    void _reset();
     // The first rule the chosen range breaks, "" when none or no range.
     QString _problem() const;
-    QCoro::Task<> _save();
-    QCoro::Task<> _del();
 
     // What the dialog shows, for tests.
     const VacRow &row() const { return m_row; }
@@ -55,6 +50,11 @@ public:
     VacMonthGrid *grid(int index) const { return m_grids.value(index); }
 
 private:
+    // A click on a day, as the calendar gives it.
+    void _tap(const QDate &day);
+    void _reset();
+    QCoro::Task<> _save();
+    QCoro::Task<> _del();
     std::optional<QDate> _from() const;
     std::optional<QDate> _to() const;
     int rangeLength() const;

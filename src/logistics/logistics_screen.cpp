@@ -74,6 +74,7 @@ void LogisticsScreen::build()
     layout->addWidget(new ScreenTitleBar(u"Логистика"_s, this));
 
     m_body = new QStackedWidget(this);
+    m_body->setObjectName(u"body"_s);
     layout->addWidget(m_body, 1);
 
     auto *loading = new QWidget(m_body);
@@ -95,6 +96,7 @@ void LogisticsScreen::build()
 
     auto *head = new QHBoxLayout;
     m_prev = arrowButton(LogiIcon::chevronLeft, u"Предыдущий день"_s, content);
+    m_prev->setObjectName(u"prevDay"_s);
     m_dayButton = new QPushButton(content);
     m_dayButton->setObjectName(u"dayTitle"_s);
     m_dayButton->setFlat(true);
@@ -103,7 +105,9 @@ void LogisticsScreen::build()
         u"QPushButton { font-size: 18px; font-weight: 700; color: %1; border: none; }"_s.arg(
             Theme::css(Theme::kText)));
     m_next = arrowButton(LogiIcon::chevronRight, u"Следующий день"_s, content);
+    m_next->setObjectName(u"nextDay"_s);
     m_today = new QPushButton(u"Сегодня"_s, content);
+    m_today->setObjectName(u"today"_s);
     m_today->setFlat(true);
     m_today->setCursor(Qt::PointingHandCursor);
     m_today->setStyleSheet(u"QPushButton { color: %1; border: none; }"_s.arg(Theme::css(Theme::kAccent)));
@@ -120,6 +124,10 @@ void LogisticsScreen::build()
     m_bestOrder = _headBtn(logiPixmap(LogiIcon::route, Theme::kText, 16), u"Лучший порядок"_s, content);
     m_sheet = _headBtn(taskPixmap(TaskIcon::print, Theme::kText, 16), u"Маршрутный лист"_s, content);
     m_yandex = _headBtn(logiPixmap(LogiIcon::place, Theme::kText, 16), u"Яндекс.Карты"_s, content);
+    m_newRequest->setObjectName(u"newRequest"_s);
+    m_bestOrder->setObjectName(u"bestOrder"_s);
+    m_sheet->setObjectName(u"sheet"_s);
+    m_yandex->setObjectName(u"yandex"_s);
     connect(m_newRequest, &QPushButton::clicked, this, [this] { _create(); });
     connect(m_bestOrder, &QPushButton::clicked, this, [this] { _saveRoute(_active(), true); });
     connect(m_sheet, &QPushButton::clicked, this, [this] { _print(); });
@@ -149,6 +157,7 @@ void LogisticsScreen::build()
     m_plantButton =
         new QPushButton(QIcon(taskPixmap(TaskIcon::factory, Theme::kAccent, 16)), QString(), content);
     m_plantButton->setFlat(true);
+    m_plantButton->setObjectName(u"plantButton"_s);
     m_plantButton->setCursor(Qt::PointingHandCursor);
     m_plantButton->setStyleSheet(
         u"QPushButton { color: %1; border: none; font-size: 12px; }"_s.arg(Theme::css(Theme::kAccent)));
@@ -165,6 +174,7 @@ void LogisticsScreen::build()
         u"Точка завода не задана — маршрут считается без старта и финиша, лучший порядок не подбирается."_s,
         content);
     m_plantWarning->setWordWrap(true);
+    m_plantWarning->setObjectName(u"plantWarning"_s);
     m_plantWarning->setStyleSheet(u"color: %1; font-size: 12px;"_s.arg(Theme::css(Theme::kAccent)));
     pane->addWidget(m_plantWarning);
 
@@ -175,6 +185,7 @@ void LogisticsScreen::build()
     auto *bannerRow = new QHBoxLayout(m_pickBanner);
     bannerRow->setContentsMargins(12, 6, 6, 6);
     m_pickText = new QLabel(m_pickBanner);
+    m_pickText->setObjectName(u"pickText"_s);
     m_pickText->setWordWrap(true);
     auto *cancelPick = new QPushButton(u"Отмена"_s, m_pickBanner);
     cancelPick->setFlat(true);
@@ -330,11 +341,12 @@ QCoro::Task<> LogisticsScreen::_onMapTap(QLatLon tapped)
     }
     QToast::ok(this, m == -1 ? u"Точка завода сохранена"_s : u"Точка сохранена"_s);
     s._planKey.clear();
-    co_await _load(false, true);
+    co_await _load(DayLoad::quiet);
 }
 
-QCoro::Task<> LogisticsScreen::_load(bool refit, bool silent)
+QCoro::Task<> LogisticsScreen::_load(DayLoad kind)
 {
+    const bool silent = kind == DayLoad::quiet;
     QPointer self(this);
     if (!silent) {
         s._loading = true;
@@ -351,7 +363,7 @@ QCoro::Task<> LogisticsScreen::_load(bool refit, bool silent)
         s._day = result.day;
         s._date = s._day->date;
         s._error.clear();
-        if (first || refit)
+        if (first || kind == DayLoad::newDay)
             ++s._fitKey;
     } else {
         if (!silent || !s._day)
@@ -424,7 +436,7 @@ QCoro::Task<> LogisticsScreen::_saveRoute(QList<LogiRequest> requests, bool opti
     rebuild();
     if (!saved.ok)
         QToast::err(this, saved.error);
-    co_await _load(false, true);
+    co_await _load(DayLoad::quiet);
 }
 
 QCoro::Task<> LogisticsScreen::_shiftDate(int days)
@@ -433,7 +445,7 @@ QCoro::Task<> LogisticsScreen::_shiftDate(int days)
     // Calendar days: adding 24-hour steps lands on the wrong day across a daylight-saving change.
     s._date = HrEmployee::toIso(from.addDays(days));
     s._planKey.clear();
-    co_await _load(true);
+    co_await _load(DayLoad::newDay);
 }
 
 QCoro::Task<> LogisticsScreen::_pickDate()
@@ -448,7 +460,7 @@ QCoro::Task<> LogisticsScreen::_pickDate()
         co_return;
     s._date = HrEmployee::toIso(chosen->date());
     s._planKey.clear();
-    co_await _load(true);
+    co_await _load(DayLoad::newDay);
 }
 
 QCoro::Task<> LogisticsScreen::_goToday()
@@ -457,7 +469,7 @@ QCoro::Task<> LogisticsScreen::_goToday()
         co_return;
     s._date = s._day->today;
     s._planKey.clear();
-    co_await _load(true);
+    co_await _load(DayLoad::newDay);
 }
 
 QCoro::Task<> LogisticsScreen::_create()
@@ -465,12 +477,12 @@ QCoro::Task<> LogisticsScreen::_create()
     QPointer self(this);
     const bool saved = co_await showLogiRequestDialog(this, actor);
     if (self && saved)
-        co_await _load(false, true);
+        co_await _load(DayLoad::quiet);
 }
 
 void LogisticsScreen::_onRealtime()
 {
-    _load(false, true);
+    _load(DayLoad::quiet);
 }
 
 void LogisticsScreen::onAction(const LogiRequest &request, int action)
@@ -550,7 +562,7 @@ QCoro::Task<> LogisticsScreen::_mark(LogiRequest request, bool done)
     }
     QToast::ok(this, !done ? u"Отметка снята"_s
                            : (request.isDelivery() ? u"Отмечено: доставлено"_s : u"Отмечено: груз забран"_s));
-    co_await _load(false, true);
+    co_await _load(DayLoad::quiet);
 }
 
 QCoro::Task<> LogisticsScreen::_cancel(LogiRequest request)
@@ -576,7 +588,7 @@ QCoro::Task<> LogisticsScreen::_cancel(LogiRequest request)
         co_return;
     }
     QToast::ok(this, u"Заявка отозвана"_s);
-    co_await _load(false, true);
+    co_await _load(DayLoad::quiet);
 }
 
 QCoro::Task<> LogisticsScreen::_edit(LogiRequest request)
@@ -586,7 +598,7 @@ QCoro::Task<> LogisticsScreen::_edit(LogiRequest request)
     args.existing = request;
     const bool saved = co_await showLogiRequestDialog(this, actor, args);
     if (self && saved)
-        co_await _load(false, true);
+        co_await _load(DayLoad::quiet);
 }
 
 void LogisticsScreen::_openYandex()

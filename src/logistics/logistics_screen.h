@@ -42,18 +42,22 @@ public:
 
     const QString actor;
 
-private:
-    friend class TestLogisticsScreen;
-
-    // Derived from the state.
+    // What the screen holds, for tests.
+    const LogisticsScreenState &state() const { return s; }
+    // Derived from the state: the day's route in its order, and whether the user plans the routes.
     QList<LogiRequest> _route() const;
-    QList<LogiRequest> _active() const;
     bool _logist() const;
+
+private:
+    QList<LogiRequest> _active() const;
     // Route actions wait while another day loads: they must save the route of the day the lists show.
     bool routeLocked() const;
     QString summaryLine() const;
 
-    QCoro::Task<> _load(bool refit = false, bool silent = false);
+    // How a reading of the day shows: with the loading state, with it and the map fitted to a new day, or
+    // quietly over what is shown.
+    enum class DayLoad { shown, newDay, quiet };
+    QCoro::Task<> _load(DayLoad kind = DayLoad::shown);
     QCoro::Task<> _replan();
     QCoro::Task<> _saveRoute(QList<LogiRequest> requests, bool optimize = false);
     QCoro::Task<> _shiftDate(int days);

@@ -114,10 +114,10 @@ private:
 
 } // namespace
 
-MessengerScreen::MessengerScreen(const QString &email, bool canDeleteMessages, bool canManageGroups,
-                                 qint64 openChatId, bool standalone, QWidget *parent)
-    : QWidget(parent), email(email), canDeleteMessages(canDeleteMessages), canManageGroups(canManageGroups),
-      openChatId(openChatId), standalone(standalone)
+MessengerScreen::MessengerScreen(const QString &email, const MessengerOptions &options, QWidget *parent)
+    : QWidget(parent), email(email), canDeleteMessages(options.rights.canDeleteMessages),
+      canManageGroups(options.rights.canManageGroups), openChatId(options.openChatId),
+      standalone(options.standalone)
 {
     setAutoFillBackground(true);
     m_searchTimer.setSingleShot(true);
@@ -183,7 +183,8 @@ QWidget *MessengerScreen::titleBar()
         window->setObjectName(u"openWindow"_s);
         connect(window, &QToolButton::clicked, this, [this] {
             if (openWindow)
-                openWindow(this, canDeleteMessages, canManageGroups, email);
+                openWindow(this, {.canDeleteMessages = canDeleteMessages, .canManageGroups = canManageGroups},
+                           email);
         });
         row->addWidget(window);
     }

@@ -20,14 +20,28 @@ class QLineEdit;
 class QStackedWidget;
 class QVBoxLayout;
 
+// What the opener lets the user do in the messenger.
+struct MessengerRights
+{
+    bool canDeleteMessages = false; // the message menu offers deletion of others' messages
+    bool canManageGroups = false;   // groups may be created and their members changed
+};
+
+// How the messenger is opened.
+struct MessengerOptions
+{
+    MessengerRights rights;
+    qint64 openChatId = 0;   // the conversation opened at once; 0 opens none
+    bool standalone = false; // the separate messenger window: no way back and no window button
+};
+
 // The messenger: the user's conversations and colleagues on the left, the open conversation on the right.
 class MessengerScreen : public QWidget
 {
     Q_OBJECT
 
 public:
-    MessengerScreen(const QString &email, bool canDeleteMessages, bool canManageGroups, qint64 openChatId,
-                    bool standalone, QWidget *parent = nullptr);
+    MessengerScreen(const QString &email, const MessengerOptions &options, QWidget *parent = nullptr);
     ~MessengerScreen() override;
 
     const QString email;
@@ -37,8 +51,7 @@ public:
     const bool standalone;
 
     // Starts the separate messenger window; the shell installs it (this area cannot reach the shell).
-    static inline std::function<void(QWidget *screen, bool mayDelete, bool mayManageGroups,
-                                     const QString &email)>
+    static inline std::function<void(QWidget *screen, MessengerRights rights, const QString &email)>
         openWindow;
 
     static constexpr int kSearchDelayMs = 400;

@@ -175,7 +175,8 @@ TaskCard *AccountingScreen::cardFor(const DeskTask &task)
     actions.onDocs = screenAction(this, &AccountingScreen::_openDocs, task);
     if (AppSession::superAdmin || AppSession::canDeleteTasks)
         actions.onDelete = screenAction(this, &AccountingScreen::_confirmDeleteTask, task);
-    return new TaskCard(task, id == d->selectedId, std::move(actions), task.isArchived());
+    return new TaskCard(task, {.selected = id == d->selectedId, .dimmed = task.isArchived()},
+                        std::move(actions));
 }
 
 QList<DeskTask> AccountingScreen::_shown() const

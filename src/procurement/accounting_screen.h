@@ -23,10 +23,6 @@ public:
 
     const QString email;
 
-    QCoro::Task<> _load();
-    // The loaded tasks that pass the search, in the server's order.
-    QList<DeskTask> _shown() const;
-
     bool isLoading() const;
     bool isFailed() const;
     const QList<DeskTask> &tasks() const;
@@ -41,6 +37,9 @@ private:
     struct State;
     std::unique_ptr<State> d;
 
+    QCoro::Task<> _load();
+    // The loaded tasks that pass the search, in the server's order.
+    QList<DeskTask> _shown() const;
     void _header();
     void refresh();
     void refreshSidePanels();

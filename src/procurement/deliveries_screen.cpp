@@ -310,7 +310,7 @@ TaskCard *DeliveriesScreen::cardFor(const DeskTask &task, bool archive)
         actions.onDocs = screenAction(this, &DeliveriesScreen::_openDocs, task);
     if (archive ? superAdmin : (AppSession::superAdmin || AppSession::canDeleteTasks))
         actions.onDelete = screenAction(this, &DeliveriesScreen::_deleteTask, task);
-    return new TaskCard(task, id == d->selectedId, std::move(actions), archive);
+    return new TaskCard(task, {.selected = id == d->selectedId, .dimmed = archive}, std::move(actions));
 }
 
 QList<DeskTask> DeliveriesScreen::_shown() const

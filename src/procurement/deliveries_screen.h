@@ -44,20 +44,6 @@ public:
     const bool canManageDelivery;
     const bool superAdmin;
 
-    bool _canMark() const { return canManageDelivery || superAdmin; }
-    bool _canEditArchive() const { return superAdmin; }
-
-    QCoro::Task<> _load();
-    QList<DeskTask> _shown() const;
-    QList<DeskTask> _archived() const;
-    std::optional<DeskTask> _byId(qint64 taskId) const;
-
-    QCoro::Task<> _askDelivery(DeskTask task);
-    QCoro::Task<> _setPercent(DeskTask task, int percent);
-    QCoro::Task<> _openDocs(DeskTask task);
-    QCoro::Task<> _openFull(qint64 taskId, bool fromArchive);
-    QCoro::Task<> _deleteTask(DeskTask task);
-
     DTab tab() const;
     void setTab(DTab tab);
     void setFilter(DFilter filter);
@@ -74,6 +60,20 @@ public:
 private:
     struct State;
     std::unique_ptr<State> d;
+
+    bool _canMark() const { return canManageDelivery || superAdmin; }
+    bool _canEditArchive() const { return superAdmin; }
+
+    QCoro::Task<> _load();
+    QList<DeskTask> _shown() const;
+    QList<DeskTask> _archived() const;
+    std::optional<DeskTask> _byId(qint64 taskId) const;
+
+    QCoro::Task<> _askDelivery(DeskTask task);
+    QCoro::Task<> _setPercent(DeskTask task, int percent);
+    QCoro::Task<> _openDocs(DeskTask task);
+    QCoro::Task<> _openFull(qint64 taskId, bool fromArchive);
+    QCoro::Task<> _deleteTask(DeskTask task);
 
     void _header();
     QPushButton *_tab(const QString &caption, const QPixmap &icon, DTab tab);

@@ -26,12 +26,8 @@ public:
     KomplTab(QString email, std::function<void(int count)> countChanged, QWidget *parent = nullptr);
     ~KomplTab() override;
 
+    // Reads the list anew; the screen that holds the tab decides when.
     QCoro::Task<> _loadKompl();
-    // Unfolds a folded card (reading its composition the first time) or folds an unfolded one; completes when
-    // a read it started has ended.
-    QCoro::Task<> _openKompl(ProdTask task);
-    QCoro::Task<> _acceptKompl(ProdTask task);
-    QCoro::Task<> _printKompl(ProdTask task);
 
     const QList<ProdTask> &tasks() const;
     bool isOpen(qint64 taskId) const;
@@ -43,6 +39,11 @@ public:
     QTableView *partsView(qint64 taskId) const;
 
 private:
+    // Unfolds a folded card (reading its composition the first time) or folds an unfolded one; completes when
+    // a read it started has ended.
+    QCoro::Task<> _openKompl(ProdTask task);
+    QCoro::Task<> _acceptKompl(ProdTask task);
+    QCoro::Task<> _printKompl(ProdTask task);
     QCoro::Task<> readItems(ProdTask task);
     void _internalView();
     QWidget *card(const ProdTask &task);

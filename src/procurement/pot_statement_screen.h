@@ -26,16 +26,15 @@ public:
     const QString email;
     const bool canManage;
 
-    QCoro::Task<> _loadDetail();
-    QCoro::Task<> _zeroOne();
-    QCoro::Task<> _adjustBalance();
-    QCoro::Task<> _removeAdjust(qint64 id);
-
     const std::optional<PotDetail> &detail() const;
     bool isLoading() const;
     QString detailError() const;
 
 private:
+    QCoro::Task<> _loadDetail();
+    QCoro::Task<> _zeroOne();
+    QCoro::Task<> _adjustBalance();
+    QCoro::Task<> _removeAdjust(qint64 id);
     void _detailView();
     QWidget *_group(const QString &caption, const QList<PotEntry> &entries, bool inflow);
     QWidget *adjustRow(const PotAdjust &adjust);

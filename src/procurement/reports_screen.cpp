@@ -544,7 +544,7 @@ TaskCard *ReportsScreen::cardFor(const DeskTask &task, bool dimmed)
             if (self)
                 self->_deleteTask(task);
         };
-    return new TaskCard(task, false, std::move(actions), dimmed);
+    return new TaskCard(task, {.dimmed = dimmed}, std::move(actions));
 }
 
 QCoro::Task<> ReportsScreen::_loadAll(bool force)

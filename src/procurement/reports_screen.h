@@ -29,12 +29,6 @@ public:
 
     const QString email;
 
-    QCoro::Task<> _fetchSuggest(QString q);
-    QCoro::Task<> _run(QString text);
-    QCoro::Task<> _loadAll(bool force = false);
-    QCoro::Task<> _export(QList<DeskTask> tasks, QString title);
-    QList<DeskTask> _allFiltered() const;
-
     // The tab "Все задачи" is shown.
     bool isAllTab() const;
     void showAllTab(bool all);
@@ -60,6 +54,11 @@ private:
     struct State;
     std::unique_ptr<State> d;
 
+    QCoro::Task<> _fetchSuggest(QString q);
+    QCoro::Task<> _run(QString text);
+    QCoro::Task<> _loadAll(bool force = false);
+    QCoro::Task<> _export(QList<DeskTask> tasks, QString title);
+    QList<DeskTask> _allFiltered() const;
     QWidget *_tabs();
     void refreshTabs(bool all);
     QWidget *_searchBox();

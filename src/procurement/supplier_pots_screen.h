@@ -22,17 +22,16 @@ public:
     const QString email;
     const bool canManage;
 
-    QCoro::Task<> _load();
-    QCoro::Task<> _zeroAll();
-    // Opens the statement of the balance over this screen.
-    void _open(const QString &key);
-
     const QList<SupplierPot> &pots() const;
     bool isLoading() const;
     // The latest load failed.
     bool isFailed() const;
 
 private:
+    QCoro::Task<> _load();
+    QCoro::Task<> _zeroAll();
+    // Opens the statement of the balance over this screen.
+    void _open(const QString &key);
     void refresh();
     QWidget *_list();
     QWidget *card(const SupplierPot &pot);

@@ -220,7 +220,7 @@ TaskCard *SupplyDeptScreen::cardFor(const DeskTask &task)
         actions.onUncancel = screenAction(this, &SupplyDeptScreen::_uncancelTask, task);
     if (archive ? superAdmin : (AppSession::superAdmin || AppSession::canDeleteTasks))
         actions.onDelete = screenAction(this, &SupplyDeptScreen::_confirmDeleteTask, task);
-    return new TaskCard(task, task.id == d->selectedId, std::move(actions), archive);
+    return new TaskCard(task, {.selected = task.id == d->selectedId, .dimmed = archive}, std::move(actions));
 }
 
 bool SupplyDeptScreen::_archiveVisible(const DeskTask &task) const

@@ -41,13 +41,6 @@ public:
     const bool superAdmin;
 
     static bool _filterMatch(Filter filter, const DeskTask &task) { return filterMatch(filter, task); }
-    // Closed requests stay out of the columns until a search field is filled.
-    bool _archiveVisible(const DeskTask &task) const;
-    // Both lists' closed requests that pass the search, each once, the most recently closed first.
-    QList<DeskTask> _archivedTasks() const;
-    bool _canEditArchive() const { return superAdmin; }
-
-    QCoro::Task<> _load();
 
     bool isLoading() const;
     bool isArchiveMode() const;
@@ -68,6 +61,12 @@ private:
     struct State;
     std::unique_ptr<State> d;
 
+    // Closed requests stay out of the columns until a search field is filled.
+    bool _archiveVisible(const DeskTask &task) const;
+    // Both lists' closed requests that pass the search, each once, the most recently closed first.
+    QList<DeskTask> _archivedTasks() const;
+    bool _canEditArchive() const { return superAdmin; }
+    QCoro::Task<> _load();
     void _header();
     QWidget *_column(const QString &key);
     void refreshBody();

@@ -32,7 +32,7 @@ Item historyItem(int taskCount)
 
 bool opens(const Context &context)
 {
-    return context.hasDocs || context.canManageRows || context.listView;
+    return context.hasDocs || context.canManageRows || isListMode(context.mode);
 }
 
 QString chatLabel(int taskCount)
@@ -54,22 +54,22 @@ QList<Item> items(const Context &context)
         list << Item{Action::viewInvoice, u"Посмотреть счёт"_s, Icon::document, kRed};
     const int nums = context.numCount;
     const int ids = context.taskCount;
-    if (context.listView) {
+    if (isListMode(context.mode)) {
         Item chat = chatItem(ids);
         chat.dividerBefore = context.hasDocs;
         list << chat << historyItem(ids);
-    } else if (context.canManageRows && context.planOplat) {
+    } else if (context.canManageRows && context.mode == SupplyMode::planOplat) {
         Item toPay{Action::moveToPay, counted(u"Перенести к оплате"_s, nums), Icon::checkCircle, kGreen};
         toPay.dividerBefore = true;
         list << Item{Action::setOrder, counted(u"Установить очерёдность"_s, nums), Icon::numbered, kRed}
              << toPay
              << Item{Action::returnToRework, counted(u"Вернуть на доработку"_s, nums), Icon::undo, kRed}
              << chatItem(ids) << historyItem(ids);
-    } else if (context.canManageRows && context.payments) {
+    } else if (context.canManageRows && context.mode == SupplyMode::payments) {
         list << Item{Action::paymentDone, counted(u"Перенести в оплачено"_s, ids), Icon::priceCheck, kGreen}
              << Item{Action::paymentReturn, counted(u"Вернуть в согласование"_s, ids), Icon::undo, kRed}
              << chatItem(ids) << historyItem(ids);
-    } else if (context.canManageRows && context.approval) {
+    } else if (context.canManageRows && context.mode == SupplyMode::approval) {
         list << Item{Action::financeApprove, counted(u"Согласовать"_s, ids), Icon::verified, kGreen}
              << Item{Action::financeRework, counted(u"Вернуть на доработку"_s, ids), Icon::undo, kRed}
              << chatItem(ids) << historyItem(ids);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "procurement/supply_mode.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -39,15 +41,11 @@ struct Item
 // What the screen and the click tell the menu.
 struct Context
 {
+    SupplyMode mode = SupplyMode::planOplat;
     bool hasDocs = true;
-    bool listView = false;
-    bool canManage = false;     // the screen was opened with the right to manage
-    bool canManageRows = false; // ... and is not a read-only list
-    bool planOplat = false;
-    bool approval = false;
-    bool payments = false;
-    int numCount = 1;  // invoice numbers the payment plan's moves act on
-    int taskCount = 1; // task ids the other moves, the chat and the history act on
+    bool canManageRows = false; // the screen was opened with the right to manage and is not a read-only list
+    int numCount = 1;           // invoice numbers the payment plan's moves act on
+    int taskCount = 1;          // task ids the other moves, the chat and the history act on
 };
 
 inline const QColor kGreen = QColor::fromRgba(0xFF2E9E5B);

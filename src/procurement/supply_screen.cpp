@@ -296,7 +296,7 @@ SupplyScreen::~SupplyScreen() = default;
 
 bool SupplyScreen::isList() const
 {
-    return mode != SupplyMode::planOplat && mode != SupplyMode::approval && mode != SupplyMode::payments;
+    return isListMode(mode);
 }
 
 QString SupplyScreen::title() const
@@ -686,17 +686,11 @@ QMenu *SupplyScreen::showContextMenu(const QPoint &globalPos, const QModelIndex 
         if (!row.taskId.isEmpty())
             ids << row.taskId;
     }
-    SupplyMenu::Context context;
-    context.hasDocs = hasDocs();
-    context.listView = isList();
-    context.canManage = canManage;
-    context.canManageRows = canManageRows();
-    context.planOplat = mode == SupplyMode::planOplat;
-    context.approval = mode == SupplyMode::approval;
-    context.payments = mode == SupplyMode::payments;
-    context.numCount = int(targets.size());
-    context.taskCount = int(ids.size());
-    const QList<SupplyMenu::Item> items = SupplyMenu::items(context);
+    const QList<SupplyMenu::Item> items = SupplyMenu::items({.mode = mode,
+                                                             .hasDocs = hasDocs(),
+                                                             .canManageRows = canManageRows(),
+                                                             .numCount = int(targets.size()),
+                                                             .taskCount = int(ids.size())});
     if (items.isEmpty())
         return nullptr;
     QMenu *menu = SupplyMenu::build(items, this);

@@ -2,6 +2,7 @@
 
 #include "core/net/load_generation.h"
 #include "core/records/dict_records.h"
+#include "procurement/supply_mode.h"
 #include "procurement/supply_records.h"
 #include "procurement/supply_search.h"
 
@@ -30,19 +31,6 @@ class SupplySummaryBar;
 namespace SupplyGrid {
 struct Row;
 }
-
-// The list an invoice grid shows, fixed for the life of its screen. The lists after the payments are
-// read-only.
-enum class SupplyMode {
-    planOplat,
-    approval,
-    payments,
-    financeList,
-    paidList,
-    sentList,
-    reworkList,
-    reportList
-};
 
 struct SupplyScreenOptions
 {

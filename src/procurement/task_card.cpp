@@ -111,9 +111,10 @@ void addIfAny(QHBoxLayout *layout, QWidget *widget)
 
 } // namespace
 
-TaskCard::TaskCard(const DeskTask &task, bool selected, TaskCardActions actions, bool dimmed,
-                   const QDateTime &now, QWidget *parent)
-    : QFrame(parent), m_task(task), m_selected(selected), m_actions(std::move(actions)), m_dimmed(dimmed)
+TaskCard::TaskCard(const DeskTask &task, TaskCardLook look, TaskCardActions actions, const QDateTime &now,
+                   QWidget *parent)
+    : QFrame(parent), m_task(task), m_selected(look.selected), m_actions(std::move(actions)),
+      m_dimmed(look.dimmed)
 {
     setObjectName(u"taskCard"_s);
     setAttribute(Qt::WA_Hover);

@@ -25,6 +25,13 @@ struct TaskCardActions
     std::function<void()> onUncancel;
 };
 
+// How a card stands out in its list.
+struct TaskCardLook
+{
+    bool selected = false; // the task open in the side panel
+    bool dimmed = false;   // faded, as an archived task
+};
+
 // A card gesture bound to a member of the screen that owns the card; it does nothing once the screen is gone.
 template <typename Screen, typename Method, typename... Args>
 std::function<void()> screenAction(Screen *screen, Method method, Args... args)
@@ -51,7 +58,7 @@ public:
         QString text;
     };
 
-    TaskCard(const DeskTask &task, bool selected, TaskCardActions actions, bool dimmed,
+    TaskCard(const DeskTask &task, TaskCardLook look, TaskCardActions actions,
              const QDateTime &now = QDateTime::currentDateTime(), QWidget *parent = nullptr);
 
     const DeskTask &task() const { return m_task; }
@@ -60,10 +67,7 @@ public:
     // Invoice sum and sum to pay disagree on a card that is not dimmed.
     bool isTinted() const;
 
-    bool _hasMenu() const;
     QList<MenuEntry> menuEntries() const;
-    // Opens the menu at a global position; nothing opens without entries.
-    void _showMenu(const QPoint &globalPos);
 
     static QString _statusLabel(const DeskTask &task);
     static QColor _statusColor(const DeskTask &task);
@@ -86,6 +90,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    bool _hasMenu() const;
+    // Opens the menu at a global position; nothing opens without entries.
+    void _showMenu(const QPoint &globalPos);
     QWidget *headerRow();
     QWidget *factsRow(const QDateTime &now);
     QWidget *peopleRow();

@@ -55,11 +55,10 @@ const QString kJoin = u"   ·   "_s;
 
 } // namespace
 
-ProdAreaScreen::ProdAreaScreen(const QString &title, ProdIcon icon, const QStringList &stages, bool showDxf,
-                               bool showPdf, const QString &area, const QList<ProdStage> &flow,
-                               const QString &email, bool canEdit, QWidget *parent)
-    : QWidget(parent), m_title(title), m_icon(icon), m_stages(stages), m_showDxf(showDxf), m_showPdf(showPdf),
-      m_area(area), m_flow(flow), m_email(email), m_canEdit(canEdit)
+ProdAreaScreen::ProdAreaScreen(const ProdAreaDef &def, const QString &title, const QString &email,
+                               bool canEdit, QWidget *parent)
+    : QWidget(parent), m_title(title), m_icon(def.icon), m_stages(def.stages), m_showDxf(def.showDxf),
+      m_showPdf(def.showPdf), m_area(def.area), m_flow(def.flow), m_email(email), m_canEdit(canEdit)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -182,8 +181,7 @@ ProdAreaScreen::~ProdAreaScreen() = default;
 ProdAreaScreen *ProdAreaScreen::ofArea(const ProdAreaDef &def, const QString &title, const QString &email,
                                        bool canEdit)
 {
-    return new ProdAreaScreen(title.isEmpty() ? def.title : title, def.icon, def.stages, def.showDxf,
-                              def.showPdf, def.area, def.flow, email, canEdit);
+    return new ProdAreaScreen(def, title.isEmpty() ? def.title : title, email, canEdit);
 }
 
 ProdAreaScreen *ProdAreaScreen::cutting(const QString &email, bool canEdit)

@@ -30,8 +30,8 @@ class ProdAreaScreen : public QWidget
     Q_OBJECT
 
 public:
-    ProdAreaScreen(const QString &title, ProdIcon icon, const QStringList &stages, bool showDxf, bool showPdf,
-                   const QString &area, const QList<ProdStage> &flow, const QString &email, bool canEdit,
+    // The area as the hub describes it, under the given title.
+    ProdAreaScreen(const ProdAreaDef &def, const QString &title, const QString &email, bool canEdit,
                    QWidget *parent = nullptr);
     ~ProdAreaScreen() override;
 

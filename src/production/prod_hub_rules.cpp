@@ -2,9 +2,9 @@
 
 using namespace Qt::StringLiterals;
 
-ProdHubRights ProdHubRights::derive(const ProdSessionRights &granted)
+ProdHubRights ProdHubRights::derive(const RightFlags &granted, bool superAdmin)
 {
-    const bool super = granted.superAdmin;
+    const bool super = superAdmin;
     return {.launch = granted.canManageProd || super,
             .report = granted.canProdReport || super,
             .cut = granted.canProdCut || super,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/records/right_keys.h"
 #include "production/prod_area_blocks.h"
 #include "production/prod_icons.h"
 
@@ -9,20 +10,6 @@
 #include <QStringList>
 
 // What the production hub offers a user and what it counts: pure tables, no widgets.
-
-// The session's production rights as the home panel hands them to the hub.
-struct ProdSessionRights
-{
-    bool canManageProd = false;
-    bool canProdReport = false;
-    bool canProdCut = false;
-    bool canProdMech = false;
-    bool canProdWeld = false;
-    bool canProdAsm = false;
-    bool canProdAsup = false;
-    bool canProdEdit = false;
-    bool superAdmin = false;
-};
 
 // The rights the hub works with, each one the session right or a super administrator's.
 struct ProdHubRights
@@ -36,7 +23,7 @@ struct ProdHubRights
     bool asup = false;
     bool edit = false; // handed to the area screens and the launch screen
 
-    static ProdHubRights derive(const ProdSessionRights &granted);
+    static ProdHubRights derive(const RightFlags &granted, bool superAdmin);
 };
 
 // One shop area as the hub shows it and opens it.

@@ -124,7 +124,7 @@ void ProdNodePartRows::layoutAssembly(const ProdItem &item, const QRectF &rect, 
     const bool done = item.isDone();
     if (mine) {
         if (p)
-            paintProdToggle(*p, toggle, done, true, u"ГОТОВО"_s);
+            paintProdToggle(*p, toggle, {.on = done}, u"ГОТОВО"_s);
     } else {
         paintProdText(p, toggle, u"—"_s, Theme::kBorder, Theme::bodyFont(12));
     }

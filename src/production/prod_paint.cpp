@@ -72,8 +72,10 @@ void paintProdText(QPainter *p, const QRectF &cell, const QString &text, const Q
                 QFontMetricsF(font).elidedText(text, Qt::ElideRight, cell.width()));
 }
 
-void paintProdToggle(QPainter &p, const QRectF &rect, bool done, bool enabled, const QString &label)
+void paintProdToggle(QPainter &p, const QRectF &rect, ToggleLook look, const QString &label)
 {
+    const bool done = look.on;
+    const bool enabled = look.enabled;
     const QColor color = done ? Theme::kSuccess : enabled ? Theme::kTextSecondary : Theme::kBorder;
     p.setPen(QPen(color, 1));
     p.setBrush(done ? withAlpha(Theme::kSuccess, 0.12) : QColor(Qt::transparent));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/toggle_switch.h"
 #include "production/prod_icons.h"
 
 #include <QColor>
@@ -27,9 +28,9 @@ qreal paintProdFlag(QPainter *painter, QPointF at, qreal maxWidth, const QString
 // One line of text in a cell, elided to its width; nothing without a painter.
 void paintProdText(QPainter *painter, const QRectF &cell, const QString &text, const QColor &color,
                    const QFont &font, Qt::Alignment align = Qt::AlignLeft);
-// A done toggle: a ring or a check and the caps label, green and tinted once done, grey when it cannot be
-// used.
-void paintProdToggle(QPainter &painter, const QRectF &rect, bool done, bool enabled, const QString &label);
+// A done toggle (`look.on` once done): a ring or a check and the caps label, green and tinted once done, grey
+// when it cannot be used. It draws no focus ring.
+void paintProdToggle(QPainter &painter, const QRectF &rect, ToggleLook look, const QString &label);
 // An outlined button: the icon and the caps label in `ink` in a rounded box with a `border` line.
 void paintProdButton(QPainter &painter, const QRectF &rect, ProdIcon icon, const QString &label,
                      const QColor &ink, const QColor &border);

@@ -367,7 +367,7 @@ void ProdPartTable::layoutRow(int index, const QRectF &bounds, QPainter *p, QLis
             const bool done = doneHere(item);
             const bool enabled = !item.inSupply();
             if (p)
-                paintProdToggle(*p, cell, done, enabled, u"ОТРАБОТАЛ"_s);
+                paintProdToggle(*p, cell, {.on = done, .enabled = enabled}, u"ОТРАБОТАЛ"_s);
             const QString tip = !enabled
                                     ? u"Позиция в заявке у снабжения. Отметка встанет сама, когда поставку "
                                       u"закроют на 100%"_s

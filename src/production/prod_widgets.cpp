@@ -244,7 +244,7 @@ void ProdDoneBtn::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintProdToggle(painter, rect(), m_done, isEnabled(), text());
+    paintProdToggle(painter, rect(), {.on = m_done, .enabled = isEnabled()}, text());
 }
 
 QToolButton *prodToolButton(ProdIcon icon, const QString &tip, QWidget *parent)

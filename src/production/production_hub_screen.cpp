@@ -24,9 +24,9 @@ namespace {
 const auto kWaitingCaption = u"деталей ждёт"_s;
 } // namespace
 
-ProductionHubScreen::ProductionHubScreen(const QString &email, const ProdSessionRights &granted,
+ProductionHubScreen::ProductionHubScreen(const QString &email, const RightFlags &granted, bool superAdmin,
                                          QWidget *parent)
-    : HubPage(u"Производство"_s, parent), m_email(email), m_rights(ProdHubRights::derive(granted))
+    : HubPage(u"Производство"_s, parent), m_email(email), m_rights(ProdHubRights::derive(granted, superAdmin))
 {
     m_projectsLine = styledLabel(QString(), Theme::kTextSecondary, 14, false, this, u"projectsLine"_s);
     m_projectsLine->hide();

@@ -20,7 +20,8 @@ class ProductionHubScreen : public HubPage
     Q_OBJECT
 
 public:
-    ProductionHubScreen(const QString &email, const ProdSessionRights &granted, QWidget *parent = nullptr);
+    ProductionHubScreen(const QString &email, const RightFlags &granted, bool superAdmin,
+                        QWidget *parent = nullptr);
 
     QCoro::Task<> load();
 

@@ -65,6 +65,8 @@ public:
     const QList<QLatLon> &line() const { return m_line; }
     bool picking() const { return m_picking; }
     bool tappable() const { return bool(m_onTap); }
+    // What a click on the map outside the markers calls with the point under it; empty when not tappable.
+    const OnTap &onTap() const { return m_onTap; }
 
     // The marker drawn topmost under a local position, if any.
     std::optional<qsizetype> markerAt(const QPointF &position) const;

@@ -192,8 +192,14 @@ QWidget *HomeScreen::buildHeader()
     auto *bellSlot = new NotificationBell(
         m_email,
         [this, r](const QString &route, qint64 taskId) {
-            openNotificationRoute(this, route, taskId, m_email, r.canManageSupply, r.canManageFinance,
-                                  r.canManagePayments, r.canDeleteTasks, r.canDeleteMessages, r.superAdmin);
+            openNotificationRoute(this, route, taskId,
+                                  {.email = m_email,
+                                   .canManageSupply = r.canManageSupply,
+                                   .canManageFinance = r.canManageFinance,
+                                   .canManagePayments = r.canManagePayments,
+                                   .canDeleteTasks = r.canDeleteTasks,
+                                   .canDeleteMessages = r.canDeleteMessages,
+                                   .superAdmin = r.superAdmin});
         },
         header);
     bellSlot->setObjectName(u"bellSlot"_s);
@@ -234,29 +240,25 @@ void HomeScreen::addTiles()
         m_tiles.append(new HomePanel(icon, title, subtitle, [this, makeScreen] { open(makeScreen()); }));
     };
 
-    m_tiles.append(
-        new MessengerPanel(email, r.canDeleteMessages || r.superAdmin, r.canManageGroups || r.superAdmin));
+    m_tiles.append(new MessengerPanel(email, {.canDeleteMessages = r.canDeleteMessages || r.superAdmin,
+                                              .canManageGroups = r.canManageGroups || r.superAdmin}));
     if (r.canViewSupply || r.superAdmin)
         tile(HomeIcon::Lorry, u"СНАБЖЕНИЕ ЗАВОДА"_s, u"Планирование и очерёдность оплат"_s, [r, email] {
-            return new SupplyHubScreen(email, r.canManageSupply, r.canCreateTask, r.canManageDelivery,
-                                       r.canViewPot, r.canViewReports, r.canDeleteMessages || r.superAdmin,
-                                       r.canDeleteTasks || r.superAdmin, r.superAdmin);
+            return new SupplyHubScreen(email, {.canManageSupply = r.canManageSupply,
+                                               .canCreateTask = r.canCreateTask,
+                                               .canManageDelivery = r.canManageDelivery,
+                                               .canViewPot = r.canViewPot,
+                                               .canViewReports = r.canViewReports,
+                                               .mayDeleteMessages = r.canDeleteMessages || r.superAdmin,
+                                               .mayDeleteTasks = r.canDeleteTasks || r.superAdmin,
+                                               .superAdmin = r.superAdmin});
         });
     if (r.canViewProd || r.superAdmin)
-        tile(HomeIcon::Factory, u"ПРОИЗВОДСТВО"_s, u"Запуск проектов и участки завода"_s, [r, email] {
-            return new ProductionHubScreen(email, {.canManageProd = r.canManageProd,
-                                                   .canProdReport = r.canProdReport,
-                                                   .canProdCut = r.canProdCut,
-                                                   .canProdMech = r.canProdMech,
-                                                   .canProdWeld = r.canProdWeld,
-                                                   .canProdAsm = r.canProdAsm,
-                                                   .canProdAsup = r.canProdAsup,
-                                                   .canProdEdit = r.canProdEdit,
-                                                   .superAdmin = r.superAdmin});
-        });
+        tile(HomeIcon::Factory, u"ПРОИЗВОДСТВО"_s, u"Запуск проектов и участки завода"_s,
+             [r, email] { return new ProductionHubScreen(email, r, r.superAdmin); });
     if (r.canViewHr || r.superAdmin)
         tile(HomeIcon::People, u"КАДРЫ"_s, u"Сотрудники, должности, оплата труда"_s,
-             [r, email] { return new HrHubScreen(email, r.canViewHrPay, r.superAdmin); });
+             [email] { return new HrHubScreen(email); });
     if (AppSession::canViewService || r.superAdmin)
         tile(HomeIcon::Engineer, u"СЕРВИСНЫЙ ОТДЕЛ"_s, u"Клиенты и установленное оборудование"_s,
              [email] { return new ServiceHubScreen(email); });
@@ -266,14 +268,23 @@ void HomeScreen::addTiles()
              [email] { return new LogisticsScreen(email); });
     if (r.canViewFinance || r.superAdmin)
         tile(HomeIcon::Bank, u"ФИНАНСЫ"_s, u"Согласование, оплаты, бухгалтерия"_s, [r, email] {
-            return new FinanceHubScreen(email, r.canManageSupply, r.canManageFinance, r.canManagePayments,
-                                        r.canViewBuh, r.canViewCost, AppSession::canCashView,
-                                        AppSession::canCashManage, r.superAdmin);
+            return new FinanceHubScreen(email, {.canManageSupply = r.canManageSupply,
+                                                .canManageFinance = r.canManageFinance,
+                                                .canManagePayments = r.canManagePayments,
+                                                .canViewBuh = r.canViewBuh,
+                                                .canViewCost = r.canViewCost,
+                                                .canCashView = AppSession::canCashView,
+                                                .canCashManage = AppSession::canCashManage,
+                                                .superAdmin = r.superAdmin});
         });
     if (r.canViewSettings || r.superAdmin)
         tile(HomeIcon::Gear, u"НАСТРОЙКИ"_s, u"Доступы, права и параметры системы"_s, [r, email] {
-            return new SettingsScreen(email, r.superAdmin, r.canManageAccess, r.canManageDicts,
-                                      r.canManageStorage, r.canViewLogs, r.canManagePrices);
+            return new SettingsScreen(email, {.isSuper = r.superAdmin,
+                                              .canManageAccess = r.canManageAccess,
+                                              .canManageDicts = r.canManageDicts,
+                                              .canManageStorage = r.canManageStorage,
+                                              .canViewLogs = r.canViewLogs,
+                                              .canManagePrices = r.canManagePrices});
         });
     tile(HomeIcon::AccountGear, u"МОЙ АККАУНТ"_s, u"Смена пароля"_s,
          [email] { return new AccountScreen(email); });

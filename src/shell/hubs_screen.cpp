@@ -112,65 +112,63 @@ void HubScreen::finish()
     m_layout->addWidget(scroll, 1);
 }
 
-SupplyHubScreen::SupplyHubScreen(const QString &email, bool canManageSupply, bool canCreateTask,
-                                 bool canManageDelivery, bool canViewPot, bool canViewReports,
-                                 bool mayDeleteMessages, bool mayDeleteTasks, bool superAdmin,
-                                 QWidget *parent)
+SupplyHubScreen::SupplyHubScreen(const QString &email, const SupplyHubRights &rights, QWidget *parent)
     : HubScreen(u"Снабжение завода"_s, parent),
-      m_anyAccess(canCreateTask || canManageDelivery || canViewPot || canViewReports || superAdmin)
+      m_anyAccess(rights.canCreateTask || rights.canManageDelivery || rights.canViewPot ||
+                  rights.canViewReports || rights.superAdmin)
 {
+    const auto r = rights; // the tiles open their screens long after the constructor
     if (m_anyAccess) {
-        if (canCreateTask || superAdmin)
+        if (r.canCreateTask || r.superAdmin)
             addTile(HomeIcon::ArchiveBox, u"Отдел снабжения"_s, u"Подача заявок и мои задачи"_s, [=] {
-                return new SupplyDeptScreen(email, {.mayDeleteMessages = mayDeleteMessages,
-                                                    .mayDeleteTasks = mayDeleteTasks,
-                                                    .canManageSupply = canManageSupply,
-                                                    .superAdmin = superAdmin});
+                return new SupplyDeptScreen(email, {.mayDeleteMessages = r.mayDeleteMessages,
+                                                    .mayDeleteTasks = r.mayDeleteTasks,
+                                                    .canManageSupply = r.canManageSupply,
+                                                    .superAdmin = r.superAdmin});
             });
-        if (canManageDelivery || superAdmin)
+        if (r.canManageDelivery || r.superAdmin)
             addTile(HomeIcon::Lorry, u"Поставки"_s, u"Контроль прихода товара"_s, [=] {
-                return new DeliveriesScreen(email, {.mayDeleteMessages = mayDeleteMessages || superAdmin,
-                                                    .mayDeleteTasks = mayDeleteTasks || superAdmin,
-                                                    .canManageDelivery = canManageDelivery,
-                                                    .superAdmin = superAdmin});
+                return new DeliveriesScreen(email, {.mayDeleteMessages = r.mayDeleteMessages || r.superAdmin,
+                                                    .mayDeleteTasks = r.mayDeleteTasks || r.superAdmin,
+                                                    .canManageDelivery = r.canManageDelivery,
+                                                    .superAdmin = r.superAdmin});
             });
-        if (canViewPot || superAdmin)
+        if (r.canViewPot || r.superAdmin)
             addTile(HomeIcon::Wallet, u"Балансы поставщиков"_s, u"Остатки по предоплатам"_s,
-                    [=] { return new SupplierPotsScreen(email, superAdmin); });
-        if (canViewReports || superAdmin)
+                    [=] { return new SupplierPotsScreen(email, r.superAdmin); });
+        if (r.canViewReports || r.superAdmin)
             addTile(HomeIcon::BarChart, u"Отчёты"_s, u"Все задачи по проекту или узлу"_s,
                     [=] { return new ReportsScreen(email); });
     }
     finish();
 }
 
-FinanceHubScreen::FinanceHubScreen(const QString &email, bool canManageSupply, bool canManageFinance,
-                                   bool canManagePayments, bool canViewBuh, bool canViewCost,
-                                   bool canCashView, bool canCashManage, bool superAdmin, QWidget *parent)
+FinanceHubScreen::FinanceHubScreen(const QString &email, const FinanceHubRights &rights, QWidget *parent)
     : HubScreen(u"Финансы"_s, parent)
 {
-    if (canManageSupply || superAdmin)
+    const auto r = rights; // the tiles open their screens long after the constructor
+    if (r.canManageSupply || r.superAdmin)
         addTile(HomeIcon::CalendarNote, u"План оплат"_s, u"Формирование плана оплат"_s,
-                [=] { return new SupplyScreen(email, {.canManage = canManageSupply || superAdmin}); });
-    if (canViewBuh || superAdmin)
+                [=] { return new SupplyScreen(email, {.canManage = r.canManageSupply || r.superAdmin}); });
+    if (r.canViewBuh || r.superAdmin)
         addTile(HomeIcon::Receipt, u"Бухгалтерия"_s, u"Все задачи — только просмотр"_s,
                 [=] { return new AccountingScreen(email); });
-    if (canCashView || canCashManage || superAdmin)
+    if (r.canCashView || r.canCashManage || r.superAdmin)
         addTile(HomeIcon::CashRegister, u"Касса"_s, u"Приход, расход и остаток наличных"_s,
                 [=] { return new CashScreen(email); });
-    if (canManageFinance || superAdmin)
+    if (r.canManageFinance || r.superAdmin)
         addTile(HomeIcon::Checklist, u"Согласование оплат"_s, u"Согласование счетов"_s, [=] {
             return new SupplyScreen(
-                email, {.mode = SupplyMode::approval, .canManage = canManageFinance || superAdmin});
+                email, {.mode = SupplyMode::approval, .canManage = r.canManageFinance || r.superAdmin});
         });
-    if (canManagePayments || superAdmin)
+    if (r.canManagePayments || r.superAdmin)
         addTile(HomeIcon::Banknotes, u"Оплаты"_s, u"Согласованные счета"_s, [=] {
             return new SupplyScreen(
-                email, {.mode = SupplyMode::payments, .canManage = canManagePayments || superAdmin});
+                email, {.mode = SupplyMode::payments, .canManage = r.canManagePayments || r.superAdmin});
         });
-    if (canViewCost || superAdmin)
+    if (r.canViewCost || r.superAdmin)
         addTile(HomeIcon::Calculator, u"Себестоимость"_s, u"План и факт по проектам"_s,
-                [=] { return new CostScreen(email, canViewCost || superAdmin); });
+                [=] { return new CostScreen(email, r.canViewCost || r.superAdmin); });
     finish();
 }
 

@@ -48,15 +48,26 @@ private:
     QList<HubTile *> m_tiles;
 };
 
+// The rights the procurement hub opens its tiles by and hands on to the screens they open.
+struct SupplyHubRights
+{
+    bool canManageSupply = false;
+    bool canCreateTask = false;
+    bool canManageDelivery = false;
+    bool canViewPot = false;
+    bool canViewReports = false;
+    bool mayDeleteMessages = false;
+    bool mayDeleteTasks = false;
+    bool superAdmin = false;
+};
+
 // "Снабжение завода": the procurement screens.
 class SupplyHubScreen : public HubScreen
 {
     Q_OBJECT
 
 public:
-    SupplyHubScreen(const QString &email, bool canManageSupply, bool canCreateTask, bool canManageDelivery,
-                    bool canViewPot, bool canViewReports, bool mayDeleteMessages, bool mayDeleteTasks,
-                    bool superAdmin, QWidget *parent = nullptr);
+    SupplyHubScreen(const QString &email, const SupplyHubRights &rights, QWidget *parent = nullptr);
 
     // Whether any tile is open to the user. Managing supply alone opens none: it is only handed on to the
     // supply department's screen.
@@ -66,15 +77,26 @@ private:
     bool m_anyAccess;
 };
 
+// The rights the finance hub opens its tiles by.
+struct FinanceHubRights
+{
+    bool canManageSupply = false;
+    bool canManageFinance = false;
+    bool canManagePayments = false;
+    bool canViewBuh = false;
+    bool canViewCost = false;
+    bool canCashView = false;
+    bool canCashManage = false;
+    bool superAdmin = false;
+};
+
 // "Финансы": payments, accounting, the cash desk and costing.
 class FinanceHubScreen : public HubScreen
 {
     Q_OBJECT
 
 public:
-    FinanceHubScreen(const QString &email, bool canManageSupply, bool canManageFinance,
-                     bool canManagePayments, bool canViewBuh, bool canViewCost, bool canCashView,
-                     bool canCashManage, bool superAdmin, QWidget *parent = nullptr);
+    FinanceHubScreen(const QString &email, const FinanceHubRights &rights, QWidget *parent = nullptr);
 };
 
 // "Сервисный отдел": the service department's client register.

@@ -2,7 +2,6 @@
 
 #include "core/realtime/realtime.h"
 #include "core/ui/navigator.h"
-#include "messenger/messenger_screen.h"
 
 #include <QPointer>
 
@@ -13,12 +12,11 @@ constexpr int kTitlePixels = 17;
 constexpr int kPillLimit = 99;
 } // namespace
 
-MessengerPanel::MessengerPanel(const QString &email, bool mayDeleteMessages, bool mayManageGroups,
-                               QWidget *parent)
+MessengerPanel::MessengerPanel(const QString &email, MessengerRights rights, QWidget *parent)
     : HomePanel(
           HomeIcon::Chat, u"МЕССЕНДЖЕР"_s, u"Переписка сотрудников и рабочие группы"_s, [this] { open(); },
           parent),
-      m_email(email), m_mayDeleteMessages(mayDeleteMessages), m_mayManageGroups(mayManageGroups)
+      m_email(email), m_rights(rights)
 {
     setTitlePixelSize(kTitlePixels);
     setChevron(true);
@@ -52,8 +50,7 @@ QCoro::Task<> MessengerPanel::open()
     if (!navigator)
         co_return;
     QPointer<MessengerPanel> self(this);
-    co_await navigator->pushForResult(
-        new MessengerScreen(m_email, m_mayDeleteMessages, m_mayManageGroups, 0, false));
+    co_await navigator->pushForResult(new MessengerScreen(m_email, {.rights = m_rights}));
     if (self)
         Realtime::refreshCountsNow();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "messenger/messenger_screen.h"
 #include "shell/home_panel.h"
 
 #include <QCoro/QCoroTask>
@@ -10,8 +11,7 @@ class MessengerPanel : public HomePanel
     Q_OBJECT
 
 public:
-    MessengerPanel(const QString &email, bool mayDeleteMessages, bool mayManageGroups,
-                   QWidget *parent = nullptr);
+    MessengerPanel(const QString &email, MessengerRights rights, QWidget *parent = nullptr);
 
     // The pill's text for an unread total: none below 1, the number up to 99, "99+" above.
     static QString pillFor(int unread);
@@ -24,7 +24,6 @@ private:
     QCoro::Task<> open();
 
     QString m_email;
-    bool m_mayDeleteMessages;
-    bool m_mayManageGroups;
+    MessengerRights m_rights;
     bool m_listening = false;
 };

@@ -15,10 +15,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-constexpr auto kNoChat = 0;
-}
-
 QCoro::Task<> runMessengerWindow(MessengerArgs args)
 {
     // The first process shows the notifications and the badge; this one only the messenger.
@@ -29,8 +25,10 @@ QCoro::Task<> runMessengerWindow(MessengerArgs args)
     co_await ApiClient::fetchAvatars();
     Realtime::start(args.email);
     co_await AppSession::loadDisplayName();
-    auto *window = new QuilmoApp(
-        new MessengerScreen(args.email, args.mayDeleteMessages, args.mayManageGroups, kNoChat, true));
+    auto *window =
+        new QuilmoApp(new MessengerScreen(args.email, {.rights = {.canDeleteMessages = args.mayDeleteMessages,
+                                                                  .canManageGroups = args.mayManageGroups},
+                                                       .standalone = true}));
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
 }
@@ -45,9 +43,9 @@ void refuseMessengerWindow()
     box.exec();
 }
 
-void openMessengerWindow(QWidget *screen, bool mayDelete, bool mayManageGroups, const QString &email)
+void openMessengerWindow(QWidget *screen, MessengerRights rights, const QString &email)
 {
-    const MessengerArgs args{email, mayDelete, mayManageGroups};
+    const MessengerArgs args{email, rights.canDeleteMessages, rights.canManageGroups};
     const QHash<QString, QString> ticket = MessengerHandoff::leave(args);
     const bool started =
         !ticket.isEmpty() && DetachedProcess::current().start(QCoreApplication::applicationFilePath(),

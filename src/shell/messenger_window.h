@@ -1,5 +1,6 @@
 #pragma once
 
+#include "messenger/messenger_screen.h"
 #include "shell/messenger_args.h"
 
 #include <QCoro/QCoroTask>
@@ -15,4 +16,4 @@ QCoro::Task<> runMessengerWindow(MessengerArgs args);
 void refuseMessengerWindow();
 
 // Starts the separate messenger window as a detached second process of this executable.
-void openMessengerWindow(QWidget *screen, bool mayDelete, bool mayManageGroups, const QString &email);
+void openMessengerWindow(QWidget *screen, MessengerRights rights, const QString &email);

@@ -21,10 +21,10 @@ namespace {
 
 constexpr auto kChatRoute = "chat";
 
-QWidget *routeScreen(const QString &route, qint64 taskId, const QString &email, bool canManageSupply,
-                     bool canManageFinance, bool canManagePayments, bool canDeleteTasks,
-                     bool canDeleteMessages, bool superAdmin)
+QWidget *routeScreen(const QString &route, qint64 taskId, const RouteRights &rights)
 {
+    const QString &email = rights.email;
+    const bool superAdmin = rights.superAdmin;
     if (route == u"hr_hire")
         return new HrHireCardScreen(email, taskId);
     if (route == u"hr_tab")
@@ -33,18 +33,18 @@ QWidget *routeScreen(const QString &route, qint64 taskId, const QString &email, 
         return new HrMemoScreen(email);
     if (route == u"logistics")
         return new LogisticsScreen(email);
-    if (route == u"plan_oplat" && (canManageSupply || superAdmin))
+    if (route == u"plan_oplat" && (rights.canManageSupply || superAdmin))
         return new SupplyScreen(email, {.canManage = true});
-    if (route == u"approval" && (canManageFinance || superAdmin))
+    if (route == u"approval" && (rights.canManageFinance || superAdmin))
         return new SupplyScreen(email, {.mode = SupplyMode::approval});
-    if (route == u"payments" && (canManagePayments || superAdmin))
+    if (route == u"payments" && (rights.canManagePayments || superAdmin))
         return new SupplyScreen(email, {.mode = SupplyMode::payments});
-    const bool mayDeleteMessages = canDeleteMessages || superAdmin;
+    const bool mayDeleteMessages = rights.canDeleteMessages || superAdmin;
     const bool paymentRoute = route == u"plan_oplat" || route == u"approval" || route == u"payments";
     if (!paymentRoute && taskId > 0)
         return new TaskScreen(taskId, email, {.canDeleteMessages = mayDeleteMessages, .allowToPlan = true});
-    return new SupplyDeptScreen(
-        email, {.mayDeleteMessages = mayDeleteMessages, .mayDeleteTasks = canDeleteTasks || superAdmin});
+    return new SupplyDeptScreen(email, {.mayDeleteMessages = mayDeleteMessages,
+                                        .mayDeleteTasks = rights.canDeleteTasks || superAdmin});
 }
 
 void push(QWidget *context, QWidget *screen)
@@ -55,21 +55,11 @@ void push(QWidget *context, QWidget *screen)
         delete screen;
 }
 
-void openWithRights(QWidget *context, const QString &route, qint64 taskId, const RouteRights &rights)
-{
-    openNotificationRoute(context, route, taskId, rights.email, rights.canManageSupply,
-                          rights.canManageFinance, rights.canManagePayments, rights.canDeleteTasks,
-                          rights.canDeleteMessages, rights.superAdmin);
-}
-
 } // namespace
 
-void openNotificationRoute(QWidget *context, const QString &route, qint64 taskId, const QString &email,
-                           bool canManageSupply, bool canManageFinance, bool canManagePayments,
-                           bool canDeleteTasks, bool canDeleteMessages, bool superAdmin)
+void openNotificationRoute(QWidget *context, const QString &route, qint64 taskId, const RouteRights &rights)
 {
-    push(context, routeScreen(route, taskId, email, canManageSupply, canManageFinance, canManagePayments,
-                              canDeleteTasks, canDeleteMessages, superAdmin));
+    push(context, routeScreen(route, taskId, rights));
 }
 
 void bindToastClicks(QWidget *context)
@@ -81,15 +71,18 @@ void bindToastClicks(QWidget *context)
             return;
         if (route == QLatin1String(kChatRoute)) {
             if (chatId > 0)
-                push(guarded, new MessengerScreen(AppSession::email, AppSession::canDeleteMessages,
-                                                  AppSession::superAdmin, chatId, false));
+                push(guarded,
+                     new MessengerScreen(AppSession::email,
+                                         {.rights = {.canDeleteMessages = AppSession::canDeleteMessages,
+                                                     .canManageGroups = AppSession::superAdmin},
+                                          .openChatId = chatId}));
             return;
         }
-        openWithRights(guarded, route, taskId, RouteRights::ofSession());
+        openNotificationRoute(guarded, route, taskId, RouteRights::ofSession());
     };
 }
 
 void installNotificationRoutes()
 {
-    setRouteOpener(&openWithRights);
+    setRouteOpener(&openNotificationRoute);
 }

@@ -79,7 +79,7 @@ QuickPanel::QuickPanel(qint64 taskId, const QString &actorEmail, std::function<v
                           .readOnly = options.readOnly,
                           .allowToPlan = options.allowToPlan,
                           .canEditDocs = options.canEditDocs},
-               options.canDeleteMessages, true, parent),
+               options.canDeleteMessages, TaskHostPlace::panel, parent),
       d(std::make_unique<State>())
 {
     d->numberCopyable = options.numberCopyable;

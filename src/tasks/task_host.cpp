@@ -25,14 +25,15 @@ std::optional<int> numberOf(const std::optional<TaskDetail> &detail)
 
 } // namespace
 
-TaskHost::TaskHost(qint64 taskId, TaskAccess access, bool canDeleteMessages, bool panel, QWidget *parent)
+TaskHost::TaskHost(qint64 taskId, TaskAccess access, bool canDeleteMessages, TaskHostPlace place,
+                   QWidget *parent)
     : QWidget(parent), m_taskId(taskId), m_access(TaskAccess::withSessionRights(std::move(access)))
 {
     TaskChatHost host;
     host.taskId = taskId;
     host.actorEmail = m_access.actorEmail;
     host.canDeleteMessages = canDeleteMessages;
-    host.panel = panel;
+    host.panel = place == TaskHostPlace::panel;
     host.busy = [this] { return m_busy; };
     host.setBusy = [this](bool busy) { setBusy(busy); };
     host.reload = [this]() -> QCoro::Task<> { return load(); };
@@ -106,8 +107,7 @@ bool TaskHost::takeOffered() const
 
 bool TaskHost::canSendToPlan() const
 {
-    return m_detail && TaskRules::canSendToPlan(m_detail->task, m_access.actorEmail, m_access.allowToPlan,
-                                                m_access.superAdmin);
+    return m_detail && TaskRules::canSendToPlan(m_access, m_detail->task);
 }
 
 bool TaskHost::canEditNow() const

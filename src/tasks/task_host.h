@@ -12,6 +12,9 @@
 
 class TaskChat;
 
+// Where a task is shown: the full-window card or the side panel beside a list.
+enum class TaskHostPlace { card, panel };
+
 // What the task card and the side panel share: the loaded task, its loading and busy flags, the chat, the
 // route actions and the dialogs they open. An answer older than the one on screen is dropped, and a load
 // that gets nothing never removes a task already shown.
@@ -35,7 +38,7 @@ public:
     QCoro::Task<> openDocs();
 
 protected:
-    TaskHost(qint64 taskId, TaskAccess access, bool canDeleteMessages, bool panel, QWidget *parent);
+    TaskHost(qint64 taskId, TaskAccess access, bool canDeleteMessages, TaskHostPlace place, QWidget *parent);
 
     // Shows the state anew (after a load or a change of the busy flag).
     virtual void refresh() = 0;

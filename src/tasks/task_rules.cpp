@@ -64,15 +64,15 @@ bool takeOffered(const TaskAccess &access, const DeskTask &task)
     return (task.status == u"new" || isReturnedToAssignee(task.status)) && iAmAssignee(access, task);
 }
 
-bool canSendToPlan(const DeskTask &task, const QString &actorEmail, bool permission, bool superAdmin)
+bool canSendToPlan(const TaskAccess &access, const DeskTask &task)
 {
-    if (!permission)
+    if (!access.allowToPlan)
         return false;
     if (task.status != u"in_work" && task.status != u"paid_partial" && task.status != u"need_extra_pay")
         return false;
-    if (superAdmin)
+    if (access.superAdmin)
         return true;
-    return !actorEmail.trimmed().isEmpty() && isAuthorOrAssignee(actorEmail, task);
+    return !access.actorEmail.trimmed().isEmpty() && isAuthorOrAssignee(access.actorEmail, task);
 }
 
 bool isObserver(const TaskAccess &access, const DeskTask &task)
@@ -83,8 +83,7 @@ bool isObserver(const TaskAccess &access, const DeskTask &task)
 bool hasActions(const TaskAccess &access, const DeskTask &task)
 {
     return !readOnlyNow(access, task) && !isObserver(access, task) &&
-           (takeOffered(access, task) ||
-            canSendToPlan(task, access.actorEmail, access.allowToPlan, access.superAdmin));
+           (takeOffered(access, task) || canSendToPlan(access, task));
 }
 
 bool canDocs(const TaskAccess &access, const DeskTask &task)

@@ -33,7 +33,7 @@ bool canEditNow(const TaskAccess &access, const DeskTask &task);
 // Compared lower-cased but not trimmed: a stored e-mail with stray blanks offers no take.
 bool iAmAssignee(const TaskAccess &access, const DeskTask &task);
 bool takeOffered(const TaskAccess &access, const DeskTask &task);
-bool canSendToPlan(const DeskTask &task, const QString &actorEmail, bool permission, bool superAdmin);
+bool canSendToPlan(const TaskAccess &access, const DeskTask &task);
 bool isObserver(const TaskAccess &access, const DeskTask &task);
 bool hasActions(const TaskAccess &access, const DeskTask &task);
 // The closing documents may be edited (and their dialog opened) from the card.

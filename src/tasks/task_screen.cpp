@@ -76,7 +76,7 @@ TaskScreen::TaskScreen(qint64 taskId, const QString &actorEmail, TaskScreenOptio
                           .allowToPlan = options.allowToPlan,
                           .observer = options.observer,
                           .canEditDocs = options.canEditDocs},
-               options.canDeleteMessages, false, parent),
+               options.canDeleteMessages, TaskHostPlace::card, parent),
       taskId(taskId), actorEmail(actorEmail), options(options), d(std::make_unique<State>())
 {
     auto *root = new QVBoxLayout(this);

@@ -44,8 +44,12 @@ QStringList titles(const HubPage &page)
 SettingsScreen *settings(const QStringList &flags)
 {
     const auto has = [&](const char *name) { return flags.contains(QLatin1String(name)); };
-    return new SettingsScreen(kEmail, has("super"), has("access"), has("dicts"), has("storage"), has("logs"),
-                              has("prices"));
+    return new SettingsScreen(kEmail, {.isSuper = has("super"),
+                                       .canManageAccess = has("access"),
+                                       .canManageDicts = has("dicts"),
+                                       .canManageStorage = has("storage"),
+                                       .canViewLogs = has("logs"),
+                                       .canManagePrices = has("prices")});
 }
 
 // Shows the page in a navigator and clicks its tile with that title; the screen pushed over it.

@@ -107,6 +107,7 @@ private Q_SLOTS:
 
 private:
     PricesScreen *open(bool canEdit = true);
+    void reloadBySync(PricesScreen *screen);
 
     TestEnv env; // the default time-out cap: a loaded machine must not turn a slow answer into a failure
     std::unique_ptr<Navigator> m_window;
@@ -124,6 +125,17 @@ void TestPricesScreen::init()
 void TestPricesScreen::cleanup()
 {
     m_window.reset();
+}
+
+// The user pulls the materials from the projects; nothing new comes, and the section reads again without
+// its spinner. Waits until that reading is taken in.
+void TestPricesScreen::reloadBySync(PricesScreen *screen)
+{
+    env.server.on("POST", u"/cost/prices/sync"_s,
+                  Answer::json(QJsonObject{{u"ok"_s, true}, {u"added"_s, 0}}));
+    AnswersTaken reloaded(u"/cost/prices"_s);
+    screen->findChild<QPushButton *>(u"sync"_s)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(reloaded.count() == 1, TestTime::ceilingMs());
 }
 
 PricesScreen *TestPricesScreen::open(bool canEdit)
@@ -184,7 +196,7 @@ void TestPricesScreen::rowsAndMissingLine()
     const QJsonArray priced{row(1, u"Ст20"_s, u"16"_s, 95.5), row(2, u"Ст3"_s, u"4"_s, 90),
                             row(3, u"09Г2С"_s, u"10"_s, 1)};
     env.server.on("GET", u"/cost/prices"_s, listOf(priced));
-    await(screen->_load(true));
+    reloadBySync(screen);
     QVERIFY(!screen->findChild<QWidget *>(u"missingLine"_s)->isVisibleTo(screen));
     QCOMPARE(emptyText(screen), u"Ничего не найдено."_s);
 
@@ -192,7 +204,7 @@ void TestPricesScreen::rowsAndMissingLine()
     env.server.on("GET", u"/cost/prices"_s, Answer::json(QJsonObject{}, 500));
     screen->findChild<QLineEdit *>(u"search"_s)->clear();
     only->click();
-    await(screen->_load(true));
+    reloadBySync(screen);
     QCOMPARE(shownMaterials(screen).size(), 3);
 }
 
@@ -439,7 +451,8 @@ void TestPricesScreen::exportFailures()
 
 void TestPricesScreen::importNotices_data()
 {
-    // "good", "clean" (no word for a price), "dated" (a date for a price), "header", "text", "missing", "cells"
+    // "good", "clean" (no word for a price), "dated" (a date for a price), "header", "text", "missing",
+    // "cells"
     QTest::addColumn<QString>("file");
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<QString>("text");

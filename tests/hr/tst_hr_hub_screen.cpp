@@ -77,8 +77,8 @@ void TestHrHubScreen::tilesByRights()
 {
     QFETCH(QStringList, rights);
     setRights(rights);
-    // The arguments the home panel hands over do not decide the tiles: the session does.
-    HrHubScreen hub(u"a@q"_s, true, true);
+    // The session's rights decide the tiles.
+    HrHubScreen hub(u"a@q"_s);
     QTEST(titles(hub), "tiles");
 }
 
@@ -86,7 +86,7 @@ void TestHrHubScreen::tilesOpenTheirScreens()
 {
     setRights({u"superAdmin"_s});
     Navigator navigator;
-    auto *hub = new HrHubScreen(u"boss@q"_s, false, false);
+    auto *hub = new HrHubScreen(u"boss@q"_s);
     navigator.push(hub);
     navigator.show();
     // The hub rebuilds its tiles each time it shows again, so they are looked up afresh.
@@ -108,7 +108,7 @@ void TestHrHubScreen::tilesOpenTheirScreens()
 void TestHrHubScreen::tilesWrap()
 {
     setRights({u"superAdmin"_s});
-    HrHubScreen hub(u"a@q"_s, false, false);
+    HrHubScreen hub(u"a@q"_s);
     hub.resize(2 * HrTile::kWidth + 16 + 120, 600); // room for two a row, not three
     hub.show();
     QVERIFY(QTest::qWaitForWindowExposed(&hub));

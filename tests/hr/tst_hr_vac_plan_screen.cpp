@@ -5,6 +5,7 @@
 #include "hr/hr_vac_plan_screen.h"
 #include "hr/hr_vac_texts.h"
 #include "hr/hr_vac_year_dialog.h"
+#include "support/answers_taken.h"
 #include "support/failure_modes.h"
 #include "support/shown_dialogs.h"
 #include "support/test_env.h"
@@ -48,6 +49,15 @@ QString figuresOf(QWidget *screen, qint64 empId)
 {
     auto *person = screen->findChild<QWidget *>(u"person_"_s + QString::number(empId));
     return person ? person->findChild<QLabel *>(u"figures"_s)->text() : QString();
+}
+
+// The server tells of an HR change; the plan reads again a moment later without the busy state. Waits
+// until that answer is taken in.
+void reloadQuietly()
+{
+    AnswersTaken reloaded(kPlanPath);
+    Realtime::hrRev.bump();
+    QTRY_VERIFY_WITH_TIMEOUT(reloaded.count() == 1, TestTime::ceilingMs());
 }
 
 } // namespace
@@ -182,8 +192,8 @@ void TestHrVacPlanScreen::emptyExport()
     serve(plan(kNow, {row(1, u"Антонов"_s, u"Цех"_s)}));
     HrVacPlanScreen *screen = open();
     screen->setFilter(u"Склад"_s);
-    await(screen->_export());
-    QCOMPARE(snack(screen), u"На экране пусто — выгружать нечего."_s);
+    screen->findChild<QPushButton *>(u"export"_s)->click();
+    QTRY_COMPARE_WITH_TIMEOUT(snack(screen), u"На экране пусто — выгружать нечего."_s, TestTime::ceilingMs());
     QVERIFY(!shownDialog());
 }
 
@@ -193,7 +203,7 @@ void TestHrVacPlanScreen::failedLoads()
     HrVacPlanScreen *screen = open();
     env.server.on("GET", kPlanPath, Answer::raw("<html>Bad gateway</html>", "text/html", 502));
     // A quiet reload that fails keeps the plan and says nothing.
-    await(screen->_load(true));
+    reloadQuietly();
     QVERIFY(screen->plan().has_value());
     QVERIFY(screen->errorText().isEmpty());
     // One the user asked for clears the plan and says so.
@@ -224,12 +234,14 @@ void TestHrVacPlanScreen::olderAnswerDropped()
                          .held(u"older"_s)
                    : Answer::json(plan(kNow, {row(1, u"Антонов"_s, u"Цех"_s)}));
     });
-    auto older = screen->_load(true);
-    QTRY_COMPARE(calls, 1);
-    await(screen->_load(false));
+    Realtime::hrRev.bump();
+    QTRY_COMPARE_WITH_TIMEOUT(calls, 1, TestTime::ceilingMs());
+    screen->findChild<QToolButton *>(u"refresh"_s)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!screen->isBusy(), TestTime::ceilingMs());
     QCOMPARE(screen->plan()->rows.first().segments.size(), 0);
+    AnswersTaken older(kPlanPath);
     QCOMPARE(env.server.release(u"older"_s), 1);
-    await(std::move(older));
+    QTRY_VERIFY_WITH_TIMEOUT(older.count() == 1, TestTime::ceilingMs());
     QCOMPARE(screen->plan()->rows.first().segments.size(), 0);
 
     // A loud load overtaken by a quiet one still ends its busy state.
@@ -238,11 +250,11 @@ void TestHrVacPlanScreen::olderAnswerDropped()
         return ++calls == 1 ? Answer::json(plan(kNow, {})).held(u"loud"_s)
                             : Answer::json(plan(kNow, {row(2, u"Борисов"_s, u"Цех"_s)}));
     });
-    auto loud = screen->_load(false);
-    QTRY_COMPARE(calls, 1);
-    await(screen->_load(true));
+    screen->findChild<QToolButton *>(u"refresh"_s)->click();
+    QTRY_COMPARE_WITH_TIMEOUT(calls, 1, TestTime::ceilingMs());
+    reloadQuietly();
     QCOMPARE(env.server.release(u"loud"_s), 1);
-    await(std::move(loud));
+    QTRY_VERIFY_WITH_TIMEOUT(!screen->isBusy(), TestTime::ceilingMs());
     QCOMPARE(screen->plan()->rows.first().empId, 2);
     QVERIFY(!screen->isBusy());
 }

@@ -2,6 +2,7 @@
 #include "hr/hr_vac_plan_screen.h"
 #include "hr/hr_vac_year_dialog.h"
 #include "support/answers_taken.h"
+#include "support/click_button.h"
 #include "support/failure_modes.h"
 #include "support/shown_dialogs.h"
 #include "support/test_env.h"
@@ -34,6 +35,24 @@ QCoro::Task<QString> neverDel(VacRow, VacSeg)
 }
 
 // A dialog of the plan year 2027 whose today is 10 June 2027; Сидоров has 1–14 July and 1–5 March planned.
+// Clicks the day in its month's calendar, as the user picks it.
+void tapDay(VacYearDialog &dialog, const QDate &day)
+{
+    for (int i = 0; VacMonthGrid *grid = dialog.grid(i); ++i)
+        if (grid->layoutOf().year == day.year() && grid->layoutOf().month == day.month()) {
+            QTest::mouseClick(grid, Qt::LeftButton, {}, grid->pointOf(day));
+            return;
+        }
+    QFAIL("no calendar shows that day");
+}
+
+// Presses the button that adds the chosen range and waits until the saving has ended.
+void saveRange(VacYearDialog *dialog)
+{
+    dialog->findChild<QPushButton *>(u"add"_s)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isSaving(), TestTime::ceilingMs());
+}
+
 std::unique_ptr<VacYearDialog> dialogOf(int year = 2027, QDate today = QDate(2027, 6, 10))
 {
     const QJsonObject json = row(7, u"Сидоров"_s, u"Цех"_s,
@@ -77,7 +96,10 @@ private:
         env.server.on("GET", u"/hr/vac-plan/left-on"_s, okAnswer({{u"left"_s, 28}}));
         screen.show();
         [&] { QTRY_VERIFY(screen.plan().has_value()); }();
-        screen._openYear(screen.plan()->rows.first());
+        // The list shows a button per person that opens the year.
+        screen.findChild<QPushButton *>(u"modeList"_s)->click();
+        [&] { QTRY_VERIFY(shownButton(&screen, u"open"_s)); }();
+        shownButton(&screen, u"open"_s)->click();
         VacYearDialog *dialog = nullptr;
         [&] { QTRY_VERIFY((dialog = shownDialog<VacYearDialog>()) != nullptr); }();
         dialog->setToday(QDate(year, 1, 1));
@@ -153,7 +175,7 @@ void TestHrVacYearDialog::taps()
     env.server.on("GET", u"/hr/vac-plan/left-on"_s, okAnswer({{u"left"_s, 30}}));
     auto dialog = dialogOf();
     for (const QDate &day : taps)
-        dialog->_tap(day);
+        tapDay(*dialog, day);
     QCOMPARE(dialog->first().value_or(QDate()), first);
     QCOMPARE(dialog->second().value_or(QDate()), second);
     QCOMPARE(dialog->picked() ? dialog->picked()->id : 0, picked);
@@ -195,8 +217,8 @@ void TestHrVacYearDialog::problems()
         *VacRow::fromJson(row(7, u"Сидоров"_s, u"Цех"_s), true), year, kActor, neverAdd, neverDel,
         [](qint64) { return std::optional<VacRow>(); }, [](VacRow) {});
     dialog->setToday(QDate(year, 1, 1));
-    dialog->_tap(from);
-    dialog->_tap(to);
+    tapDay(*dialog, from);
+    tapDay(*dialog, to);
     QCOMPARE(dialog->_problem(), problem);
     QCOMPARE(labelText(dialog.get(), u"problem"_s), problem);
 }
@@ -220,13 +242,13 @@ void TestHrVacYearDialog::staleLeftAfterReset()
     auto dialog = dialogOf();
     // The given-up lookup ends either when the reset lets go of it or when its late answer is taken.
     AnswersTaken given(u"/hr/vac-plan/left-on"_s, u"date=2027-08-01"_s);
-    dialog->_tap(QDate(2027, 8, 1));
-    dialog->_tap(QDate(2027, 8, 28));
+    tapDay(*dialog, QDate(2027, 8, 1));
+    tapDay(*dialog, QDate(2027, 8, 28));
     QVERIFY(labelText(dialog.get(), u"rangeText"_s).contains(u"считаю остаток…"_s));
     dialog->findChild<QPushButton *>(u"rangeReset"_s)->click();
     QVERIFY(!dialog->first());
-    dialog->_tap(QDate(2027, 9, 1));
-    dialog->_tap(QDate(2027, 9, 3));
+    tapDay(*dialog, QDate(2027, 9, 1));
+    tapDay(*dialog, QDate(2027, 9, 3));
     QTRY_VERIFY2(env.server.heldCount(u"stale"_s) == 1 && env.server.heldCount(u"fresh"_s) == 1,
                  "the two ranges were not both looked up");
     env.server.release(u"stale"_s);
@@ -237,9 +259,9 @@ void TestHrVacYearDialog::staleLeftAfterReset()
     QVERIFY(labelText(dialog.get(), u"rangeText"_s).contains(u"к 01.09.2027 накопится"_s));
 
     // A figure short of the range's length shows the advance note.
-    dialog->_reset();
-    dialog->_tap(QDate(2027, 8, 1));
-    dialog->_tap(QDate(2027, 8, 28));
+    dialog->findChild<QPushButton *>(u"rangeReset"_s)->click();
+    tapDay(*dialog, QDate(2027, 8, 1));
+    tapDay(*dialog, QDate(2027, 8, 28));
     QTRY_COMPARE(dialog->leftFigure(), std::optional<double>(5));
     QCOMPARE(
         labelText(dialog.get(), u"problem"_s),
@@ -253,9 +275,9 @@ void TestHrVacYearDialog::serverOverlapKeepsRange()
     HrVacPlanScreen screen(kActor);
     VacYearDialog *dialog = openOnScreen(screen, year);
     QVERIFY(dialog);
-    dialog->_tap(QDate(year, 2, 2));
-    dialog->_tap(QDate(year, 2, 4));
-    await(dialog->_save());
+    tapDay(*dialog, QDate(year, 2, 2));
+    tapDay(*dialog, QDate(year, 2, 4));
+    saveRange(dialog);
     QCOMPARE(env.server.lastRequest(u"/hr/vac-plan/add"_s)->json(),
              (QJsonObject{{u"actorEmail"_s, kActor},
                           {u"empId"_s, 7},
@@ -282,10 +304,10 @@ void TestHrVacYearDialog::addWhoseReloadLostTheRow()
     env.server.on("GET", u"/hr/vac-plan"_s,
                   Answer::json(plan(year, {row(7, u"Сидоров"_s, u"Цех"_s,
                                                {seg(90, QDate(year, 2, 2), QDate(year, 2, 4))})})));
-    dialog->_tap(QDate(year, 2, 2));
-    dialog->_tap(QDate(year, 2, 4));
+    tapDay(*dialog, QDate(year, 2, 2));
+    tapDay(*dialog, QDate(year, 2, 4));
     dialog->findChild<QLineEdit *>(u"note"_s)->setText(u"  дача "_s);
-    await(dialog->_save());
+    saveRange(dialog);
     QCOMPARE(env.server.lastRequest(u"/hr/vac-plan/add"_s)->json().value(u"note"_s).toString(), u"дача"_s);
     QCOMPARE(dialog->row().segments.size(), 1);
     QVERIFY(!dialog->first());
@@ -294,9 +316,9 @@ void TestHrVacYearDialog::addWhoseReloadLostTheRow()
 
     // The next reload has lost the person.
     env.server.on("GET", u"/hr/vac-plan"_s, Answer::json(plan(year, {})));
-    dialog->_tap(QDate(year, 3, 2));
-    dialog->_tap(QDate(year, 3, 4));
-    await(dialog->_save());
+    tapDay(*dialog, QDate(year, 3, 2));
+    tapDay(*dialog, QDate(year, 3, 4));
+    saveRange(dialog);
     QCOMPARE(dialog->error(),
              u"Отпуск записан, но список не обновился — закройте окно и нажмите «Обновить»."_s);
     QCOMPARE(dialog->row().segments.size(), 1);

@@ -69,6 +69,33 @@ int count(const LocalServer &server, const QString &path)
     return n;
 }
 
+// A part of the screen by its object name.
+template <typename Part = QWidget> Part *part(QWidget *screen, const QString &name)
+{
+    return screen->findChild<Part *>(name);
+}
+
+// Clicks a link of the request's card in the day's column, as the user does.
+bool clickLink(QWidget *screen, qint64 requestId, LogiAction action)
+{
+    auto *view = screen->findChild<LogiDayView *>(u"dayList"_s);
+    const QList<LogiRow> &rows = view->dayModel()->rows();
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows[i].kind != LogiRow::card || rows[i].request.id != requestId)
+            continue;
+        const QModelIndex index = view->dayModel()->index(i);
+        view->scrollTo(index);
+        const QRect rect = view->visualRect(index);
+        for (const LogiLink &link :
+             LogiCard::layout(nullptr, rect, rows[i], view->dayModel()->context()).links)
+            if (link.action == action) {
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, link.rect.center());
+                return true;
+            }
+    }
+    return false;
+}
+
 } // namespace
 
 class TestLogisticsScreen : public QObject
@@ -122,7 +149,7 @@ std::unique_ptr<LogisticsScreen> TestLogisticsScreen::open(const QJsonObject &an
     screen->resize(1200, 800);
     screen->show();
     LogisticsScreen *raw = screen.get();
-    if (!QTest::qWaitFor([raw] { return raw->s._day.has_value(); }, TestTime::ceilingMs()))
+    if (!QTest::qWaitFor([raw] { return raw->state()._day.has_value(); }, TestTime::ceilingMs()))
         qWarning("the screen's day never came");
     return screen;
 }
@@ -134,19 +161,20 @@ void TestLogisticsScreen::logistBeforeAndAfterTheFirstDay()
                   Answer::json(day(u"2024-03-05"_s, {}, {}, true, false)).after(100ms));
     LogisticsScreen screen(kActor);
     QVERIFY(screen._logist());
-    QTRY_VERIFY(screen.s._day);
+    QTRY_VERIFY(screen.state()._day);
     QVERIFY(!screen._logist());
     QCOMPARE(env.server.lastRequest(u"/logistics/list"_s)->queryValue(u"date"_s), QString());
-    QVERIFY(!screen.m_bestOrder->isVisibleTo(&screen));
-    QCOMPARE(screen.m_list->dayModel()->rows()[1].text, u"Логист ещё не набрал маршрут на этот день."_s);
-    QCOMPARE(screen.m_dayButton->text(), u"Маршрут на 05.03.2024 · сегодня"_s);
-    QVERIFY(!screen.m_today->isVisibleTo(&screen));
+    QVERIFY(!part<QPushButton>(&screen, u"bestOrder"_s)->isVisibleTo(&screen));
+    QCOMPARE(part<LogiDayView>(&screen, u"dayList"_s)->dayModel()->rows()[1].text,
+             u"Логист ещё не набрал маршрут на этот день."_s);
+    QCOMPARE(part<QPushButton>(&screen, u"dayTitle"_s)->text(), u"Маршрут на 05.03.2024 · сегодня"_s);
+    QVERIFY(!part<QPushButton>(&screen, u"today"_s)->isVisibleTo(&screen));
 }
 
 void TestLogisticsScreen::planning()
 {
     auto screen = open(day(u"2024-03-05"_s, {request(1, 55.1)}));
-    QTRY_COMPARE(screen->m_summary->text(), u"Точек: 1 · ≈ 5.3 км · ≈ 2 мин в пути"_s);
+    QTRY_COMPARE(part<QLabel>(screen.get(), u"summary"_s)->text(), u"Точек: 1 · ≈ 5.3 км · ≈ 2 мин в пути"_s);
     const QJsonObject body = env.server.lastRequest(u"/logistics/plan"_s)->json();
     QCOMPARE(body.value(u"points"_s).toArray().size(), 3);
     QCOMPARE(body.value(u"optimize"_s).toBool(), false);
@@ -164,7 +192,7 @@ void TestLogisticsScreen::planning()
     env.server.on("GET", u"/logistics/list"_s,
                   Answer::json(day(u"2024-03-05"_s, {request(1, 55.1)}, {}, false)));
     Realtime::logiRev.bump();
-    QTRY_COMPARE(screen->m_summary->text(), u"Точек: 1"_s);
+    QTRY_COMPARE(part<QLabel>(screen.get(), u"summary"_s)->text(), u"Точек: 1"_s);
     QCOMPARE(count(env.server, u"/logistics/plan"_s), 1);
 
     // A failed plan says why.
@@ -173,7 +201,7 @@ void TestLogisticsScreen::planning()
         "GET", u"/logistics/list"_s,
         Answer::json(day(u"2024-03-05"_s, {request(1, 55.1), request(2, 55.2, u"route"_s, 1)}, {}, false)));
     Realtime::logiRev.bump();
-    QTRY_COMPARE(screen->m_summary->text(),
+    QTRY_COMPARE(part<QLabel>(screen.get(), u"summary"_s)->text(),
                  u"Точек: 2 · Маршрутизатор не отвечает — карта ещё не установлена (install_geo.sh)."_s);
 }
 
@@ -205,10 +233,10 @@ void TestLogisticsScreen::saveRoute()
     for (int id = 1; id <= 3; ++id)
         route.append(request(id, points.contains(id) ? 55 + id / 10.0 : 0, u"route"_s, id));
     auto screen = open(day(u"2024-03-05"_s, route, {}, plant));
-    QTRY_VERIFY(!screen->s._planKey.isEmpty() || !plant);
+    QTRY_VERIFY(!screen->state()._planKey.isEmpty() || !plant);
     env.server.clearRequests();
     env.server.on("POST", u"/logistics/plan"_s, okAnswer({{u"order"_s, order}}));
-    screen->_saveRoute(screen->_active(), true);
+    part<QPushButton>(screen.get(), u"bestOrder"_s)->click();
     QTRY_VERIFY(env.server.lastRequest(u"/logistics/route"_s));
     QCOMPARE(idsSent(env.server), ids);
     QCOMPARE(env.server.lastRequest(u"/logistics/route"_s)->json().value(u"date"_s).toString(),
@@ -217,7 +245,7 @@ void TestLogisticsScreen::saveRoute()
     QCOMPARE(plan && plan->json().value(u"optimize"_s).toBool(), planned);
     if (planned)
         QCOMPARE(plan->json().value(u"points"_s).toArray().size(), points.size() + 1);
-    QTRY_VERIFY(!screen->s._busy);
+    QTRY_VERIFY(!screen->state()._busy);
 }
 
 void TestLogisticsScreen::actionDuringPlanningRefused()
@@ -225,13 +253,11 @@ void TestLogisticsScreen::actionDuringPlanningRefused()
     auto screen = open(day(u"2024-03-05"_s, {request(1, 55.1, u"route"_s, 1)},
                            {request(2, 55.2, u"pool"_s), request(3, 55.3, u"pool"_s)}));
     env.server.on("POST", u"/logistics/plan"_s, okAnswer({{u"order"_s, QJsonArray{0, 1, 2}}}).after(100ms));
-    const LogiRequest second = screen->s._day->pool[0];
-    const LogiRequest third = screen->s._day->pool[1];
-    screen->_addToRoute(second);
-    QVERIFY(screen->s._busy);
-    QVERIFY(!screen->m_newRequest->isEnabled());
-    screen->_addToRoute(third); // refused: the first one's save is under way
-    QTRY_VERIFY(!screen->s._busy);
+    QVERIFY(clickLink(screen.get(), 2, LogiAction::addToRoute));
+    QVERIFY(screen->state()._busy);
+    QVERIFY(!part<QPushButton>(screen.get(), u"newRequest"_s)->isEnabled());
+    QVERIFY(clickLink(screen.get(), 3, LogiAction::addToRoute)); // refused: the first one's save is under way
+    QTRY_VERIFY(!screen->state()._busy);
     QCOMPARE(count(env.server, u"/logistics/route"_s), 1);
     QCOMPARE(idsSent(env.server), (QList<qint64>{1, 2}));
 }
@@ -240,7 +266,7 @@ void TestLogisticsScreen::dayChange()
 {
     auto screen =
         open(day(u"2024-03-05"_s, {request(1, 55.1, u"route"_s, 1), request(2, 55.2, u"route"_s, 2)}));
-    QTRY_VERIFY(!screen->s._planKey.isEmpty());
+    QTRY_VERIFY(!screen->state()._planKey.isEmpty());
     // Loading the next day: the lists still show the 5th, so route actions wait.
     env.server.on("GET", u"/logistics/list"_s, [](const LocalServer::Request &r) {
         const QString date = r.queryValue(u"date"_s);
@@ -250,27 +276,27 @@ void TestLogisticsScreen::dayChange()
             return Answer::json(day(date, {request(7, 0)}));
         return refusal(u"bad_date"_s);
     });
-    screen->_shiftDate(1);
-    QCOMPARE(screen->s._date, u"2024-03-06"_s);
-    screen->_removeFromRoute(screen->_active()[0]);
+    part<QPushButton>(screen.get(), u"nextDay"_s)->click();
+    QCOMPARE(screen->state()._date, u"2024-03-06"_s);
+    QVERIFY(clickLink(screen.get(), 1, LogiAction::remove));
     QVERIFY(!env.server.lastRequest(u"/logistics/route"_s));
     // A later day asked meanwhile wins over the late answer of the 6th.
-    screen->_shiftDate(1);
-    QTRY_COMPARE(screen->s._day->date, u"2024-03-07"_s);
+    part<QPushButton>(screen.get(), u"nextDay"_s)->click();
+    QTRY_COMPARE(screen->state()._day->date, u"2024-03-07"_s);
     // The answer for the 6th comes back late.
     AnswersTaken late(u"/logistics/list"_s);
     QCOMPARE(env.server.release(u"sixth"_s), 1);
     QTRY_VERIFY2(late.count() == 1, "the late answer for the 6th never came back");
-    QCOMPARE(screen->s._day->date, u"2024-03-07"_s);
+    QCOMPARE(screen->state()._day->date, u"2024-03-07"_s);
     QCOMPARE(screen->_route().value(0).id, 7);
-    QVERIFY(screen->m_today->isVisibleTo(screen.get()));
+    QVERIFY(part<QPushButton>(screen.get(), u"today"_s)->isVisibleTo(screen.get()));
 
     // A failed day change goes back to the day shown.
-    screen->_shiftDate(1);
-    QTRY_VERIFY(!screen->s._loading);
-    QCOMPARE(screen->s._date, u"2024-03-07"_s);
-    QCOMPARE(screen->m_dayButton->text(), u"Маршрут на 07.03.2024"_s);
-    QCOMPARE(screen->m_body->currentIndex(), 2);
+    part<QPushButton>(screen.get(), u"nextDay"_s)->click();
+    QTRY_VERIFY(!screen->state()._loading);
+    QCOMPARE(screen->state()._date, u"2024-03-07"_s);
+    QCOMPARE(part<QPushButton>(screen.get(), u"dayTitle"_s)->text(), u"Маршрут на 07.03.2024"_s);
+    QCOMPARE(part<QStackedWidget>(screen.get(), u"body"_s)->currentIndex(), 2);
 }
 
 void TestLogisticsScreen::shiftDate_data()
@@ -303,13 +329,18 @@ void TestLogisticsScreen::shiftDate()
         tzset();
     });
     const auto fromToday = [days] { return QDate::currentDate().addDays(days).toString(Qt::ISODate); };
-    env.server.on("GET", u"/logistics/list"_s, refusal(u"bad_date"_s));
+    // The first answer names the day the screen starts from (none: it has no day); every other day is
+    // refused.
+    env.server.on("GET", u"/logistics/list"_s, [from](const LocalServer::Request &r) {
+        return r.queryValue(u"date"_s).isEmpty() && !from.isEmpty() ? Answer::json(day(from, {}))
+                                                                    : refusal(u"bad_date"_s);
+    });
     LogisticsScreen screen(kActor);
-    QTRY_VERIFY(!screen.s._loading);
-    screen.s._date = from;
+    QTRY_VERIFY(!screen.state()._loading);
+    QCOMPARE(screen.state()._date, from);
     const QString expected = to.isEmpty() ? fromToday() : to;
     env.server.clearRequests();
-    screen._shiftDate(days);
+    part<QPushButton>(&screen, days > 0 ? u"nextDay"_s : u"prevDay"_s)->click();
     QTRY_VERIFY2(env.server.lastRequest(u"/logistics/list"_s), "the shifted day was never asked for");
     const QString asked = env.server.lastRequest(u"/logistics/list"_s)->queryValue(u"date"_s);
     // Midnight may pass between working out today and the screen doing so.
@@ -317,7 +348,7 @@ void TestLogisticsScreen::shiftDate()
         QCOMPARE(asked, fromToday());
     else
         QCOMPARE(asked, expected);
-    QTRY_VERIFY(!screen.s._loading);
+    QTRY_VERIFY(!screen.state()._loading);
 }
 
 void TestLogisticsScreen::linksByRole_data()
@@ -369,13 +400,12 @@ void TestLogisticsScreen::moveAtTheEndsSendsNothing()
 {
     auto screen = open(day(u"2024-03-05"_s, {request(9, 55.0, u"done"_s, 1), request(1, 55.1, u"route"_s, 1),
                                              request(2, 55.2, u"route"_s, 2)}));
-    const QList<LogiRequest> active = screen->_active();
     QCOMPARE(screen->_route().first().id, 9); // done first
-    screen->_move(active.first(), -1);
-    screen->_move(active.last(), 1);
+    QVERIFY(clickLink(screen.get(), 1, LogiAction::up));
+    QVERIFY(clickLink(screen.get(), 2, LogiAction::down));
     QCoreApplication::processEvents();
     QVERIFY(!env.server.lastRequest(u"/logistics/route"_s));
-    screen->_move(active.first(), 1);
+    QVERIFY(clickLink(screen.get(), 1, LogiAction::down));
     QTRY_VERIFY(env.server.lastRequest(u"/logistics/route"_s));
     QCOMPARE(idsSent(env.server), (QList<qint64>{2, 1}));
 }
@@ -385,34 +415,34 @@ void TestLogisticsScreen::failedLoads()
     env.server.on("GET", u"/logistics/list"_s, Answer::raw("<html>502</html>", "text/html", 502));
     LogisticsScreen screen(kActor);
     screen.show();
-    QTRY_COMPARE(screen.m_errorText->text(), u"Нет связи с сервером."_s);
-    QCOMPARE(screen.m_body->currentIndex(), 1);
+    QTRY_COMPARE(part<QLabel>(&screen, u"errorText"_s)->text(), u"Нет связи с сервером."_s);
+    QCOMPARE(part<QStackedWidget>(&screen, u"body"_s)->currentIndex(), 1);
     env.server.on("GET", u"/logistics/list"_s, Answer::json(day(u"2024-03-05"_s, {request(1, 55.1)})));
     Realtime::logiRev.bump();
-    QTRY_COMPARE(screen.m_body->currentIndex(), 2);
+    QTRY_COMPARE(part<QStackedWidget>(&screen, u"body"_s)->currentIndex(), 2);
     // A failed silent load keeps the day.
     env.server.on("GET", u"/logistics/list"_s, okAnswer({{u"pool"_s, QJsonObject{}}}));
     Realtime::logiRev.bump();
     QTRY_COMPARE(count(env.server, u"/logistics/list"_s), 3);
     QCoreApplication::processEvents();
     QCOMPARE(screen._route().size(), 1);
-    QCOMPARE(screen.m_body->currentIndex(), 2);
+    QCOMPARE(part<QStackedWidget>(&screen, u"body"_s)->currentIndex(), 2);
 }
 
 void TestLogisticsScreen::yandexAndSheet()
 {
     PrintDoubleScope print;
     auto screen = open(day(u"2024-03-05"_s, {}, {}, false));
-    screen->_openYandex();
+    part<QPushButton>(screen.get(), u"yandex"_s)->click();
     QCOMPARE(shownToast(screen.get()), u"В маршруте нет точек на карте."_s);
-    screen->_print();
+    part<QPushButton>(screen.get(), u"sheet"_s)->click();
     QCOMPARE(shownToast(screen.get()), u"Маршрут пуст — печатать нечего."_s);
     QVERIFY(print.platform->opened.isEmpty());
 
     env.server.on("GET", u"/logistics/list"_s, Answer::json(day(u"2024-03-05"_s, {request(1, 55.1)})));
     Realtime::logiRev.bump();
     QTRY_COMPARE(screen->_route().size(), 1);
-    screen->_openYandex();
+    part<QPushButton>(screen.get(), u"yandex"_s)->click();
     QCOMPARE(print.platform->opened.size(), 1);
     QCOMPARE(print.platform->opened[0].toString(QUrl::FullyEncoded),
              u"https://yandex.ru/maps/?rtext=55.0302,82.9204~55.1,82.9~55.0302,82.9204&rtt=auto"_s);
@@ -464,47 +494,58 @@ void TestLogisticsScreen::mapPane()
     answer.insert(u"geoStatus"_s,
                   QJsonObject{{u"installed"_s, true}, {u"ok"_s, false}, {u"date"_s, u"2024-03-01"_s}});
     auto screen = open(answer);
-    QVERIFY(screen->m_plantWarning->isVisibleTo(screen.get()));
-    QCOMPARE(screen->m_plantButton->text(), u"Поставить точку завода"_s);
-    QVERIFY(!screen->m_pickBanner->isVisibleTo(screen.get()));
-    QCOMPARE(screen->m_mapNote->text(), u"Не удалось обновить карту 01.03.2024"_s);
-    QVERIFY(screen->m_mapNote->isVisibleTo(screen.get()));
+    auto *map = part<QTileMap>(screen.get(), u"map"_s);
+    auto *plantButton = part<QPushButton>(screen.get(), u"plantButton"_s);
+    auto *plantWarning = part<QLabel>(screen.get(), u"plantWarning"_s);
+    auto *pickBanner = part<QFrame>(screen.get(), u"pickBanner"_s);
+    auto *pickText = part<QLabel>(screen.get(), u"pickText"_s);
+    auto *mapNote = part<QLabel>(screen.get(), u"mapNote"_s);
+    QVERIFY(plantWarning->isVisibleTo(screen.get()));
+    QCOMPARE(plantButton->text(), u"Поставить точку завода"_s);
+    QVERIFY(!pickBanner->isVisibleTo(screen.get()));
+    QCOMPARE(mapNote->text(), u"Не удалось обновить карту 01.03.2024"_s);
+    QVERIFY(mapNote->isVisibleTo(screen.get()));
     // Pool under route; the route's stop is numbered over all route requests.
-    const QList<QMapMarker> &markers = screen->m_map->markers();
+    const QList<QMapMarker> &markers = map->markers();
     QCOMPARE(markers.size(), 2);
     QVERIFY(markers[0].hollow && markers[0].onTap);
     QCOMPARE(markers[1].label, u"2"_s);
     // One placed stop and no plant: the pool's point joins the fit, and the first day fitted the view.
-    QCOMPARE(screen->m_map->fitPoints().size(), 2);
-    QTRY_VERIFY(!screen->m_map->view()._needFit);
-    QVERIFY(!screen->m_map->tappable());
-    // A pool marker's tap adds its request to the route, but not while an action is under way.
-    screen->s._busy = true;
-    markers[0].onTap();
+    QCOMPARE(map->fitPoints().size(), 2);
+    QTRY_VERIFY(!map->view()._needFit);
+    QVERIFY(!map->tappable());
+    // A pool marker's tap adds its request to the route, but not while an action is under way (here a stop
+    // being marked done).
+    env.server.on("POST", u"/logistics/done"_s, okAnswer().held(u"done"_s));
+    QVERIFY(clickLink(screen.get(), 2, LogiAction::mark));
+    QVERIFY(screen->state()._busy);
+    map->markers()[0].onTap();
     QCOMPARE(count(env.server, u"/logistics/route"_s), 0);
-    screen->s._busy = false;
-    screen->m_map->markers()[0].onTap();
+    QTRY_COMPARE(env.server.heldCount(u"done"_s), 1);
+    env.server.release(u"done"_s);
+    QTRY_VERIFY(!screen->state()._busy);
+    map->markers()[0].onTap();
     QTRY_COMPARE(count(env.server, u"/logistics/route"_s), 1);
     QCOMPARE(idsSent(env.server), (QList<qint64>{1, 2, 5}));
-    QTRY_VERIFY(!screen->s._busy);
+    QTRY_VERIFY(!screen->state()._busy);
 
-    screen->m_plantButton->click();
-    QVERIFY(screen->m_pickBanner->isVisibleTo(screen.get()));
-    QCOMPARE(screen->m_pickText->text(), u"Щёлкните по карте там, где завод."_s);
-    QVERIFY(screen->m_map->tappable() && screen->m_map->picking());
-    screen->m_pickBanner->findChild<QPushButton *>()->click();
-    QCOMPARE(screen->s._pickFor, 0);
-    QVERIFY(!screen->m_map->tappable() && !screen->m_map->picking());
+    plantButton->click();
+    QVERIFY(pickBanner->isVisibleTo(screen.get()));
+    QCOMPARE(pickText->text(), u"Щёлкните по карте там, где завод."_s);
+    QVERIFY(map->tappable() && map->picking());
+    pickBanner->findChild<QPushButton *>()->click();
+    QCOMPARE(screen->state()._pickFor, 0);
+    QVERIFY(!map->tappable() && !map->picking());
 
     // An ordinary reload with the plant set keeps the view; no geoStatus hides the note.
-    const QPointF centre = screen->m_map->view()._c;
+    const QPointF centre = map->view()._c;
     env.server.on("GET", u"/logistics/list"_s, Answer::json(day(u"2024-03-05"_s, {request(2, 55.1)})));
     Realtime::logiRev.bump();
-    QTRY_COMPARE(screen->m_plantButton->text(), u"Перенести точку завода"_s);
-    QVERIFY(!screen->m_plantWarning->isVisibleTo(screen.get()));
-    QVERIFY(!screen->m_mapNote->isVisibleTo(screen.get()));
-    QCOMPARE(screen->m_map->view()._c, centre);
-    QCOMPARE(screen->m_map->markers().size(), 2); // the plant and the stop
+    QTRY_COMPARE(plantButton->text(), u"Перенести точку завода"_s);
+    QVERIFY(!plantWarning->isVisibleTo(screen.get()));
+    QVERIFY(!mapNote->isVisibleTo(screen.get()));
+    QCOMPARE(map->view()._c, centre);
+    QCOMPARE(map->markers().size(), 2); // the plant and the stop
 }
 
 void TestLogisticsScreen::mapTap_data()
@@ -539,25 +580,32 @@ void TestLogisticsScreen::mapTap()
     env.server.on("POST", u"/logistics/point"_s, answer);
     auto screen = open(day(u"2024-03-05"_s, {request(2, 55.1)}));
     const int loads = count(env.server, u"/logistics/list"_s);
-    screen->s._pickFor = pickFor;
-    screen->rebuild();
-    QVERIFY(screen->m_map->tappable());
-    await(screen->_onMapTap({55.05, lon}));
+    // The plant is placed from the button over the map, a request from its card.
+    if (pickFor < 0)
+        part<QPushButton>(screen.get(), u"plantButton"_s)->click();
+    else
+        QVERIFY(clickLink(screen.get(), pickFor, LogiAction::place));
+    QCOMPARE(screen->state()._pickFor, pickFor);
+    QTileMap *map = part<QTileMap>(screen.get(), u"map"_s);
+    QVERIFY(map->tappable());
+    // The map reports a click at that point.
+    map->onTap()({55.05, lon});
+    QTRY_COMPARE_WITH_TIMEOUT(shownToast(screen.get()), toast, TestTime::ceilingMs());
     // The picking ends with the click, whatever the answer.
-    QCOMPARE(screen->s._pickFor, 0);
-    QVERIFY(!screen->m_map->tappable());
+    QCOMPARE(screen->state()._pickFor, 0);
+    QVERIFY(!part<QTileMap>(screen.get(), u"map"_s)->tappable());
     const auto sent = env.server.lastRequest(path);
     QVERIFY(sent);
     QCOMPARE(sent->json().value(u"lat"_s).toDouble(), 55.05);
     QVERIFY(std::abs(sent->json().value(u"lon"_s).toDouble() - 82.95) < 1e-9);
     if (pickFor > 0)
         QCOMPARE(sent->json().value(u"id"_s).toInteger(), pickFor);
-    QCOMPARE(shownToast(screen.get()), toast);
     // Saved: the day is read again so that the route is planned anew.
-    QCOMPARE(count(env.server, u"/logistics/list"_s), loads + (code.isEmpty() ? 1 : 0));
-    // A tap with no picking under way does nothing.
+    QTRY_COMPARE_WITH_TIMEOUT(count(env.server, u"/logistics/list"_s), loads + (code.isEmpty() ? 1 : 0),
+                              TestTime::ceilingMs());
+    // A click with no picking under way does nothing.
     env.server.clearRequests();
-    await(screen->_onMapTap({55.05, 82.95}));
+    QTest::mouseClick(map, Qt::LeftButton, {}, QPoint(20, map->height() - 20));
     QVERIFY(!env.server.lastRequest(path));
 }
 

@@ -127,7 +127,10 @@ void TestMessengerScreen::init()
 
 MessengerScreen *TestMessengerScreen::shown(qint64 openChatId, bool standalone)
 {
-    screen = std::make_unique<MessengerScreen>(kMe, true, true, openChatId, standalone);
+    screen = std::make_unique<MessengerScreen>(
+        kMe, MessengerOptions{.rights = {.canDeleteMessages = true, .canManageGroups = true},
+                              .openChatId = openChatId,
+                              .standalone = standalone});
     screen->setSearchDelay(60);
     screen->resize(1100, 700);
     screen->show();
@@ -412,8 +415,8 @@ void TestMessengerScreen::standaloneHasNoWayOut()
         QVERIFY(button->toolTip() != u"Назад"_s);
 
     QString opened;
-    MessengerScreen::openWindow = [&opened](QWidget *, bool mayDelete, bool mayManage, const QString &email) {
-        opened = u"%1 %2 %3"_s.arg(mayDelete).arg(mayManage).arg(email);
+    MessengerScreen::openWindow = [&opened](QWidget *, MessengerRights rights, const QString &email) {
+        opened = u"%1 %2 %3"_s.arg(rights.canDeleteMessages).arg(rights.canManageGroups).arg(email);
     };
     MessengerScreen *inWindow = shown(0, false);
     inWindow->findChild<QToolButton *>(u"openWindow"_s)->click();

@@ -4,7 +4,9 @@
 #include "procurement/task_card.h"
 #include "procurement/task_card_list.h"
 #include "procurement/task_column.h"
+#include "support/click_button.h"
 #include "support/failure_modes.h"
+#include "support/right_click.h"
 #include "support/test_env.h"
 #include "support/test_time.h"
 #include "tasks/quick_panel.h"
@@ -118,13 +120,13 @@ AccountingScreen *TestAccountingScreen::open()
 void TestAccountingScreen::listsEverything()
 {
     AccountingScreen *screen = open();
-    QCOMPARE(screen->_shown().size(), 3);
+    QCOMPARE(screen->column()->shownCount(), 3);
     const QList<TaskCard *> cards = screen->column()->list()->cards();
     QCOMPARE(cards.size(), 3);
     // Archived cards are faded; without the delete right a cancelled card has no menu at all.
     QVERIFY(!cards.at(0)->isDimmed());
     QVERIFY(cards.at(1)->isDimmed());
-    QVERIFY(!cards.at(1)->_hasMenu());
+    QVERIFY(!rightClickMenu(cards.at(1)));
     QCOMPARE(cards.at(0)->menuEntries().size(), 1);
     QCOMPARE(screen->column()->findChild<QLabel *>(u"count"_s)->text(), u"3"_s);
     QVERIFY(screen->findChild<QWidget *>(u"viewOnly"_s));
@@ -145,15 +147,16 @@ void TestAccountingScreen::failures()
     QCOMPARE(screen->tasks().size(), 3);
     // A later failure keeps the tasks and marks the heading; the next success clears the mark.
     m_env->server.failNext(u"/supply/accounting"_s);
-    await(screen->_load());
-    QVERIFY(screen->isFailed());
+    QVERIFY(clickButton(screen, u"refresh"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(screen->isFailed(), TestTime::ceilingMs());
     QCOMPARE(screen->tasks().size(), 3);
     QVERIFY(screen->column()->findChild<QWidget *>(u"offline"_s)->isVisibleTo(screen->column()));
-    await(screen->_load());
-    QVERIFY(!screen->isFailed());
+    QVERIFY(clickButton(screen, u"refresh"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(!screen->isFailed(), TestTime::ceilingMs());
     m_tasks = {};
-    await(screen->_load());
-    QCOMPARE(screen->column()->list()->emptyText(), u"Задач пока нет"_s);
+    QVERIFY(clickButton(screen, u"refresh"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(screen->column()->list()->emptyText(), u"Задач пока нет"_s,
+                              TestTime::ceilingMs());
 }
 
 void TestAccountingScreen::searchKeepsSelection()
@@ -174,13 +177,13 @@ void TestAccountingScreen::searchKeepsSelection()
     QLineEdit *title = search->input(u"title"_s);
     title->setText(u"Болты"_s);
     Q_EMIT title->textEdited(title->text());
-    QTRY_COMPARE(screen->_shown().size(), 1);
+    QTRY_COMPARE(screen->column()->shownCount(), 1);
     QCOMPARE(screen->selectedId(), 1);
     QCOMPARE(shownPanel(screen), panel);
 
     title->setText(u"нет такого"_s);
     Q_EMIT title->textEdited(title->text());
-    QTRY_COMPARE(screen->_shown().size(), 0);
+    QTRY_COMPARE(screen->column()->shownCount(), 0);
     QCOMPARE(screen->column()->list()->emptyText(), u"По условиям поиска ничего не найдено"_s);
 }
 
@@ -196,8 +199,7 @@ void TestAccountingScreen::deleteSelected()
     QVERIFY(shownPanel(screen));
     TaskCard *card = screen->column()->list()->cards().at(0);
     QCOMPARE(card->menuEntries().last().text, u"Удалить задачу"_s);
-    card->_showMenu(card->mapToGlobal(QPoint(10, 10)));
-    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QMenu *menu = rightClickMenu(card);
     QVERIFY(menu);
     menu->actions().last()->trigger();
     menu->close();

@@ -6,6 +6,8 @@
 #include "procurement/task_card_list.h"
 #include "procurement/task_column.h"
 #include "procurement/writeoff_dialog.h"
+#include "support/answers_taken.h"
+#include "support/click_button.h"
 #include "support/failure_modes.h"
 #include "support/shown_dialogs.h"
 #include "support/shown_toast.h"
@@ -30,6 +32,12 @@ Q_DECLARE_METATYPE(LocalServer::Answer)
 namespace {
 
 const auto kMe = u"buyer@quilmo.local"_s;
+
+// The tasks a tab's list shows, in its order.
+QList<DeskTask> shownIn(DeliveriesScreen *screen, DeliveriesScreen::DTab tab)
+{
+    return screen->column(tab)->shown().shownTasks();
+}
 
 QJsonObject taskJson(qint64 id, const QString &status, qint64 percent, qint64 closedAt = 0, double schet = 0)
 {
@@ -132,21 +140,21 @@ void TestDeliveriesScreen::filtersAndArchive()
             result << task.id;
         return result;
     };
-    QCOMPARE(ids(screen->_shown()), (QList<qint64>{1, 2, 3}));
+    QCOMPARE(ids(shownIn(screen, DTab::external)), (QList<qint64>{1, 2, 3}));
     // The kitting tab's badge counts its tasks.
     auto *badge = screen->tabButton(DTab::internal)->findChild<QLabel *>(u"tabBadge"_s);
     QTRY_VERIFY(badge->isVisibleTo(screen));
     QCOMPARE(badge->text(), u"2"_s);
     QVERIFY(!screen->tabButton(DTab::archive)->findChild<QLabel *>(u"tabBadge"_s)->isVisibleTo(screen));
     screen->setFilter(DeliveryFilter::none);
-    QCOMPARE(ids(screen->_shown()), (QList<qint64>{1}));
+    QCOMPARE(ids(shownIn(screen, DTab::external)), (QList<qint64>{1}));
     screen->setFilter(DeliveryFilter::partial);
-    QCOMPARE(ids(screen->_shown()), (QList<qint64>{2}));
+    QCOMPARE(ids(shownIn(screen, DTab::external)), (QList<qint64>{2}));
     screen->setFilter(DeliveryFilter::full);
-    QCOMPARE(ids(screen->_shown()), (QList<qint64>{3}));
+    QCOMPARE(ids(shownIn(screen, DTab::external)), (QList<qint64>{3}));
     QCOMPARE(screen->column(DTab::external)->findChildren<QPushButton *>(u"filterChip"_s).size(), 4);
     // The archive: closed tasks only, the latest closed first, whatever the filter.
-    QCOMPARE(ids(screen->_archived()), (QList<qint64>{5, 6, 4}));
+    QCOMPARE(ids(shownIn(screen, DTab::archive)), (QList<qint64>{5, 6, 4}));
     screen->setTab(DTab::archive);
     QCOMPARE(screen->column(DTab::archive)->list()->count(), 3);
     QVERIFY(screen->column(DTab::archive)->list()->cards().first()->isDimmed());
@@ -159,11 +167,11 @@ void TestDeliveriesScreen::filtersAndArchive()
     QLineEdit *title = search->input(u"title"_s);
     title->setText(u"нет такой"_s);
     Q_EMIT title->textEdited(title->text());
-    QTRY_COMPARE(screen->_archived().size(), 0);
+    QTRY_COMPARE(shownIn(screen, DTab::archive).size(), 0);
     QCOMPARE(screen->column(DTab::archive)->list()->emptyText(),
              u"В архиве по условиям поиска ничего не найдено"_s);
     screen->setTab(DTab::external);
-    QCOMPARE(screen->_shown().size(), 0);
+    QCOMPARE(shownIn(screen, DTab::external).size(), 0);
     QCOMPARE(screen->column(DTab::external)->list()->emptyText(), u"По условиям поиска ничего не найдено"_s);
 }
 
@@ -186,15 +194,17 @@ void TestDeliveriesScreen::emptyAndFailedLists()
     init();
     screen = open();
     m_env->server.failNext(u"/supply/deliveries"_s);
-    await(screen->_load());
-    QVERIFY(screen->isFailed());
-    QCOMPARE(screen->_shown().size(), 3);
+    QVERIFY(clickButton(screen, u"refresh"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(screen->isFailed(), TestTime::ceilingMs());
+    QCOMPARE(shownIn(screen, DTab::external).size(), 3);
     QVERIFY(screen->column(DTab::external)->findChild<QWidget *>(u"offline"_s)->isVisibleTo(screen));
     m_tasks[0] = QJsonObject{{u"id"_s, 1}, {u"status"_s, u"in_work"_s}};
     m_env->server.on("GET", u"/supply/deliveries"_s, okAnswer(QJsonObject{{u"tasks"_s, QJsonObject{}}}));
-    await(screen->_load());
+    AnswersTaken reloaded(u"/supply/deliveries"_s);
+    QVERIFY(clickButton(screen, u"refresh"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(reloaded.count() == 1, TestTime::ceilingMs());
     QVERIFY(screen->isFailed()); // "tasks" as an object is a failed read, never an empty list
-    QCOMPARE(screen->_shown().size(), 3);
+    QCOMPARE(shownIn(screen, DTab::external).size(), 3);
 }
 
 void TestDeliveriesScreen::cardActions_data()
@@ -316,8 +326,13 @@ void TestDeliveriesScreen::percentAnswers()
     DeliveriesScreen *screen = open();
     screen->select(1);
     const auto before = m_env->server.requestsTo(u"/supply/deliveries"_s).size();
-    await(screen->_setPercent(*screen->_byId(1), 40));
-    QCOMPARE(shownToast(screen), toast);
+    // Task 1 has no invoice sum: the mark button asks for the percent.
+    screen->markButton()->click();
+    DeliveryPercentDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = shownDialog<DeliveryPercentDialog>()));
+    dialog->input()->setText(u"40"_s);
+    QTest::keyClick(dialog->input(), Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(shownToast(screen), toast, TestTime::ceilingMs());
     QCOMPARE(screen->panelGeneration(), reloads ? 1 : 0);
     const QJsonObject body = m_env->server.lastRequest(u"/supply/set-delivery"_s)->json();
     QCOMPARE(body, (QJsonObject{{u"taskId"_s, 1}, {u"percent"_s, 40}, {u"actorEmail"_s, kMe}}));

@@ -5,6 +5,7 @@
 #include "support/failure_modes.h"
 #include "support/shown_dialogs.h"
 #include "support/test_env.h"
+#include "support/test_time.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -49,6 +50,46 @@ QString labelTexts(QWidget *widget)
         if (label->isVisibleTo(widget) && !label->text().isEmpty())
             texts << label->text();
     return texts.join(u'|');
+}
+
+// The card of a task as the tab shows it now (every change builds the cards anew).
+QFrame *cardOf(KomplTab *tab, qint64 taskId)
+{
+    for (QFrame *card : tab->findChildren<QFrame *>(u"komplCard"_s))
+        if (card->isVisibleTo(tab) && card->property("taskId").toLongLong() == taskId)
+            return card;
+    return nullptr;
+}
+
+// Clicks the top line of the task's card, as the user folds or unfolds it, and waits until the card has
+// turned and, when `settle`, until the composition read it started has ended.
+bool toggleCard(KomplTab *tab, qint64 taskId, bool settle = true)
+{
+    QFrame *card = cardOf(tab, taskId);
+    if (!card)
+        return false;
+    const bool wasOpen = tab->isOpen(taskId);
+    QTest::mouseClick(card->findChild<QFrame *>(u"komplTop"_s), Qt::LeftButton);
+    return QTest::qWaitFor(
+        [&] { return tab->isOpen(taskId) != wasOpen && (!settle || !tab->isReading(taskId)); },
+        TestTime::ceilingMs());
+}
+
+// Clicks one of the card's buttons ("komplPrint", "komplAccept").
+bool clickCardButton(KomplTab *tab, qint64 taskId, const QString &name)
+{
+    QFrame *card = cardOf(tab, taskId);
+    auto *button = card ? card->findChild<QPushButton *>(name) : nullptr;
+    if (!button)
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
+}
+
+QString shownMessage(KomplTab *tab)
+{
+    MessageBar *bar = MessageBars::of(tab).current();
+    return bar ? bar->message() : QString();
 }
 
 // The project of task 1: two parts kitting takes (one a waterjet part), one it does not.
@@ -144,7 +185,7 @@ void TestKomplTab::listAndFailedReload()
 void TestKomplTab::unfoldsAndShowsComposition()
 {
     KomplTab *tab = open();
-    await(tab->_openKompl(tab->tasks().at(0)));
+    QVERIFY(toggleCard(tab, 1));
     QVERIFY(tab->isOpen(1));
     // The main sub-area takes every cut or bent part, the part without a route stage of those not.
     QCOMPARE(tab->items(1)->size(), 3);
@@ -155,11 +196,11 @@ void TestKomplTab::unfoldsAndShowsComposition()
     QCOMPARE(view->model()->index(2, 3).data().toString(), u"0"_s); // "abc" reads 0, drawn without a unit
 
     // The waterjet task of the same project takes only its own sub-area's parts.
-    await(tab->_openKompl(tab->tasks().at(1)));
+    QVERIFY(toggleCard(tab, 2));
     QCOMPARE(tab->items(2)->size(), 1);
     QCOMPARE(tab->items(2)->first().pp, u"2"_s);
 
-    await(tab->_openKompl(tab->tasks().at(0)));
+    QVERIFY(toggleCard(tab, 1));
     QVERIFY(!tab->isOpen(1));
     QVERIFY(!tab->partsView(1));
 }
@@ -169,17 +210,16 @@ void TestKomplTab::twoQuickClicks()
     m_env->server.on("GET", u"/prod/project/10"_s, Answer::json(project1()).held(u"read"_s));
     KomplTab *tab = open();
     m_env->server.clearRequests();
-    const ProdTask task = tab->tasks().at(0);
-    auto reading = tab->_openKompl(task);
+    QVERIFY(toggleCard(tab, 1, false));
     QVERIFY(tab->isReading(1));
     QVERIFY(labelTexts(tab).contains(u"Читаю состав…"_s));
-    await(tab->_openKompl(task)); // folds at once
+    QVERIFY(toggleCard(tab, 1, false)); // folds at once
     QVERIFY(!tab->isOpen(1));
     QTRY_COMPARE(m_env->server.heldCount(u"read"_s), 1);
     m_env->server.release(u"read"_s);
-    await(std::move(reading));
+    QTRY_VERIFY_WITH_TIMEOUT(!tab->isReading(1), TestTime::ceilingMs());
     QCOMPARE(tab->items(1)->size(), 3);
-    await(tab->_openKompl(task));
+    QVERIFY(toggleCard(tab, 1));
     QVERIFY(tab->partsView(1));
     QCOMPARE(m_env->server.requestsTo(u"/prod/project/10"_s).size(), 1);
 }
@@ -188,12 +228,12 @@ void TestKomplTab::failedCompositionReadsAgain()
 {
     m_env->server.on("GET", u"/prod/project/10"_s, Answer::raw("<html>", "text/html", 502));
     KomplTab *tab = open();
-    await(tab->_openKompl(tab->tasks().at(0)));
+    QVERIFY(toggleCard(tab, 1));
     QVERIFY(!tab->items(1));
     QVERIFY(labelTexts(tab).contains(u"Нет связи с сервером."_s));
     m_env->server.on("GET", u"/prod/project/10"_s, Answer::json(project1()));
-    await(tab->_openKompl(tab->tasks().at(0))); // folds
-    await(tab->_openKompl(tab->tasks().at(0))); // unfolds and reads again
+    QVERIFY(toggleCard(tab, 1)); // folds
+    QVERIFY(toggleCard(tab, 1)); // unfolds and reads again
     QCOMPARE(tab->items(1)->size(), 3);
 }
 
@@ -205,9 +245,9 @@ void TestKomplTab::printing()
     m_tasks << komplTask(3, 20, u"main"_s);
     KomplTab *tab = open();
     // A folded card never unfolded: unfolded, read and printed.
-    await(tab->_printKompl(tab->tasks().at(0)));
+    QVERIFY(clickCardButton(tab, 1, u"komplPrint"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(scope.platform->opened.size(), 1, TestTime::ceilingMs());
     QVERIFY(tab->isOpen(1));
-    QTRY_COMPARE(scope.platform->opened.size(), 1);
     QFile printed(scope.platform->opened.first().toLocalFile());
     QVERIFY(printed.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(printed.readAll());
@@ -216,21 +256,22 @@ void TestKomplTab::printing()
     QVERIFY(html.contains(u"Пресс"_s));
 
     // A task with no kitting rows prints nothing.
-    await(tab->_printKompl(tab->tasks().at(2)));
+    QVERIFY(clickCardButton(tab, 3, u"komplPrint"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(shownMessage(tab), u"По этой задаче строк не нашлось."_s,
+                              TestTime::ceilingMs());
     QCOMPARE(scope.platform->opened.size(), 1);
-    auto *bar = MessageBars::of(tab).current();
-    QVERIFY(bar);
-    QCOMPARE(bar->message(), u"По этой задаче строк не нашлось."_s);
     QCOMPARE(MessageBars::of(tab).durationMs(), 4000);
 
     // A card unfolded while its composition is still read folds instead, and prints nothing.
-    m_env->server.on("GET", u"/prod/project/10"_s,
-                     Answer::json(project1()).after(std::chrono::milliseconds(100)));
-    auto reading = tab->_openKompl(tab->tasks().at(1));
-    await(tab->_printKompl(tab->tasks().at(1)));
-    QVERIFY(!tab->isOpen(2));
+    m_env->server.on("GET", u"/prod/project/10"_s, Answer::json(project1()).held(u"slow"_s));
+    QVERIFY(toggleCard(tab, 2, false));
+    QVERIFY(tab->isReading(2));
+    QVERIFY(clickCardButton(tab, 2, u"komplPrint"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(!tab->isOpen(2), TestTime::ceilingMs());
+    QTRY_COMPARE_WITH_TIMEOUT(m_env->server.heldCount(u"slow"_s), 1, TestTime::ceilingMs());
+    m_env->server.release(u"slow"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(!tab->isReading(2), TestTime::ceilingMs());
     QCOMPARE(scope.platform->opened.size(), 1);
-    await(std::move(reading));
 }
 
 void TestKomplTab::acceptance_data()
@@ -249,12 +290,11 @@ void TestKomplTab::acceptance()
     m_env->server.on("POST", u"/prod/task/kompl"_s, answer.after(std::chrono::milliseconds(50)));
     KomplTab *tab = open();
     const int loads = int(m_env->server.requestsTo(u"/prod/kompl"_s).size());
-    auto accepting = tab->_acceptKompl(tab->tasks().at(1));
-    QVERIFY(tab->isAccepting());
+    QVERIFY(clickCardButton(tab, 2, u"komplAccept"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(tab->isAccepting(), TestTime::ceilingMs());
     for (QPushButton *button : tab->findChildren<QPushButton *>(u"komplAccept"_s))
         QVERIFY(!button->isEnabled());
-    await(std::move(accepting));
-    QVERIFY(!tab->isAccepting());
+    QTRY_VERIFY_WITH_TIMEOUT(!tab->isAccepting(), TestTime::ceilingMs());
     QCOMPARE(m_env->server.lastRequest(u"/prod/task/kompl"_s)->json(),
              (QJsonObject{{u"taskId"_s, 2}, {u"action"_s, u"accept"_s}, {u"actorEmail"_s, kMe}}));
     if (message.isEmpty()) {

@@ -5,9 +5,13 @@
 #include "procurement/reports_screen.h"
 #include "procurement/task_card.h"
 #include "procurement/task_card_list.h"
+#include "support/answers_taken.h"
+#include "support/click_button.h"
 #include "support/failure_modes.h"
 #include "support/recording_file_dialogs.h"
+#include "support/right_click.h"
 #include "support/test_env.h"
+#include "support/test_time.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -111,6 +115,23 @@ void TestReportsScreen::init()
             {u"items"_s, QJsonArray{QJsonObject{{u"num"_s, u"490"_s}, {u"label"_s, u"490 — Рама"_s}}}}}));
     m_env->server.on("GET", u"/report/tasks"_s, tasks({}));
     m_env->server.on("GET", u"/report/all-tasks"_s, tasks({}));
+}
+
+// Types the number into the box and presses Enter, as the user runs a report.
+void enterNumber(ReportsScreen *screen, const QString &text)
+{
+    QLineEdit *box = screen->numberBox();
+    box->clear();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+// Runs a report as the user does and waits until its answer is taken in.
+void runReport(ReportsScreen *screen, const QString &text)
+{
+    AnswersTaken taken(u"/report/tasks"_s);
+    enterNumber(screen, text);
+    QTRY_VERIFY_WITH_TIMEOUT(taken.count() == 1, TestTime::ceilingMs());
 }
 
 void TestReportsScreen::cleanup()
@@ -248,22 +269,27 @@ void TestReportsScreen::staleAnswersDropped()
     m_env->server.on("GET", u"/report/suggest"_s,
                      okAnswer(QJsonObject{{u"items"_s, QJsonArray{QJsonObject{{u"num"_s, u"old"_s}}}}})
                          .held(u"suggest"_s));
-    QCoro::Task<> slowSuggest = screen->_fetchSuggest(u"4"_s);
-    QTRY_COMPARE(m_env->server.heldCount(u"suggest"_s), 1);
+    // The user types "4", waits for its suggestions to be asked, then types "9".
+    QTest::keyClicks(screen->numberBox(), u"4"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(m_env->server.heldCount(u"suggest"_s), 1, TestTime::ceilingMs());
     m_env->server.on("GET", u"/report/suggest"_s, okAnswer(QJsonObject{{u"items"_s, QJsonArray{}}}));
-    await(screen->_fetchSuggest(u"49"_s));
+    AnswersTaken suggestions(u"/report/suggest"_s);
+    QTest::keyClicks(screen->numberBox(), u"9"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(suggestions.count() == 1, TestTime::ceilingMs());
+    QCOMPARE(m_env->server.lastRequest(u"/report/suggest"_s)->queryValue(u"q"_s), u"49"_s);
     QCOMPARE(m_env->server.release(u"suggest"_s), 1);
-    await(std::move(slowSuggest));
+    QTRY_VERIFY_WITH_TIMEOUT(suggestions.count() == 2, TestTime::ceilingMs());
     QVERIFY(screen->suggestions().isEmpty());
 
     m_env->server.on("GET", u"/report/tasks"_s, tasks({taskJson(1, u"paid"_s, 10, 10)}).held(u"run"_s));
-    QCoro::Task<> slowRun = screen->_run(u"490"_s);
-    QTRY_COMPARE(m_env->server.heldCount(u"run"_s), 1);
+    enterNumber(screen, u"490"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(m_env->server.heldCount(u"run"_s), 1, TestTime::ceilingMs());
     m_env->server.on("GET", u"/report/tasks"_s,
                      tasks({taskJson(2, u"paid"_s, 10, 10), taskJson(3, u"new"_s, 1, 0)}));
-    await(screen->_run(u"512"_s));
+    runReport(screen, u"512"_s);
+    AnswersTaken late(u"/report/tasks"_s);
     QCOMPARE(m_env->server.release(u"run"_s), 1);
-    await(std::move(slowRun));
+    QTRY_VERIFY_WITH_TIMEOUT(late.count() == 1, TestTime::ceilingMs());
     QCOMPARE(screen->query(), u"512"_s);
     QCOMPARE(screen->reportTasks().size(), 2);
 }
@@ -274,9 +300,10 @@ void TestReportsScreen::runTrimsAndShowsTotals()
                      tasks({taskJson(1, u"paid"_s, 1000, 400), taskJson(2, u"cancelled"_s, 500, 100),
                             taskJson(3, u"supply_done"_s, 2000, 2000, 50)}));
     ReportsScreen *screen = open();
-    await(screen->_run(u"   "_s));
+    enterNumber(screen, u"   "_s);
+    QVERIFY(!screen->isRunning());
     QVERIFY(m_env->server.requestsTo(u"/report/tasks"_s).isEmpty());
-    await(screen->_run(u"  490  "_s));
+    runReport(screen, u"  490  "_s);
     QCOMPARE(screen->numberBox()->text(), u"490"_s);
     QCOMPARE(totalOf(screen, u"Проект"_s), u"490"_s);
     QCOMPARE(totalOf(screen, u"Задач"_s), u"3"_s);
@@ -292,7 +319,7 @@ void TestReportsScreen::runTrimsAndShowsTotals()
     QCOMPARE(share->text(), u"доля 50% · оплачено по проекту 1 000 ₽"_s);
 
     m_env->server.on("GET", u"/report/tasks"_s, refusal(u"no_permission"_s));
-    await(screen->_run(u"490"_s));
+    runReport(screen, u"490"_s);
     QCOMPARE(toast(), u"Нет права на отчёты. Обратитесь к администратору."_s);
     QCOMPARE(totalOf(screen, u"Задач"_s), u"0"_s);
     QCOMPARE(totalOf(screen, u"Сумма счетов"_s), u"0 ₽"_s);
@@ -305,7 +332,7 @@ void TestReportsScreen::totalsCurrencies()
         "GET", u"/report/tasks"_s,
         tasks({taskJson(1, u"paid"_s, 1000, 400), taskJson(2, u"paid"_s, 300, 300, 100, u"USD"_s)}));
     ReportsScreen *screen = open();
-    await(screen->_run(u"490"_s));
+    runReport(screen, u"490"_s);
     // Dollars are not added up as roubles: no rouble sign, and the mark of mixed currencies.
     QCOMPARE(totalOf(screen, u"Сумма счетов"_s), u"1 300"_s);
     QCOMPARE(totalOf(screen, u"Оплачено"_s), u"700"_s);
@@ -339,21 +366,22 @@ void TestReportsScreen::allTasksTab()
 void TestReportsScreen::exportLists()
 {
     ReportsScreen *screen = open();
-    await(screen->_export({}, u"Все задачи"_s));
+    QVERIFY(QTest::qWaitForWindowExposed(m_nav.get()));
+    runReport(screen, u"490"_s); // the project has no tasks
+    QVERIFY(clickButton(screen, u"exportButton"_s));
     QCOMPARE(toast(), u"На экране пусто — выгружать нечего."_s);
     QVERIFY(!openDialog());
 
     RecordingFileDialogs dialogs;
     QTemporaryDir dir;
     dialogs.answer(dir.filePath(u"tasks.xlsx"_s));
-    DeskTask task;
-    task.id = 1;
-    task.title = u"Лист"_s;
-    QCoro::Task<> exporting = screen->_export({task, task}, u"Проект 490"_s);
+    m_env->server.on("GET", u"/report/tasks"_s,
+                     tasks({taskJson(1, u"paid"_s, 10, 10), taskJson(2, u"new"_s, 1, 0)}));
+    runReport(screen, u"490"_s);
+    QVERIFY(clickButton(screen, u"exportButton"_s));
     QTRY_VERIFY(openDialog());
     QTest::mouseClick(openDialog()->findChild<QWidget *>(u"excelEntry"_s), Qt::LeftButton);
-    await(std::move(exporting));
-    QCOMPARE(toast(), u"Выгружено задач: 2."_s);
+    QTRY_COMPARE_WITH_TIMEOUT(toast(), u"Выгружено задач: 2."_s, TestTime::ceilingMs());
     QVERIFY(QFile::exists(dir.filePath(u"tasks.xlsx"_s)));
     QVERIFY(!screen->isExporting());
 }
@@ -364,14 +392,13 @@ void TestReportsScreen::deletionRerunsBoth()
     m_env->server.on("GET", u"/report/tasks"_s, tasks({taskJson(1, u"paid"_s, 10, 10)}));
     m_env->server.on("POST", u"/desk/task/1/delete"_s, okAnswer());
     ReportsScreen *screen = open();
-    await(screen->_run(u"490"_s));
+    runReport(screen, u"490"_s);
     TaskCardList *list = screen->list(u"report"_s);
     QTRY_COMPARE(list->cards().size(), 1);
     TaskCard *card = list->cards().first();
     QCOMPARE(card->menuEntries().size(), 1);
     m_env->server.clearRequests();
-    card->_showMenu(card->mapToGlobal(QPoint(5, 5)));
-    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QMenu *menu = rightClickMenu(card, QPoint(5, 5));
     QVERIFY(menu);
     menu->actions().first()->trigger();
     menu->close();
@@ -388,7 +415,7 @@ void TestReportsScreen::doubleClickOpensOnce()
 {
     m_env->server.on("GET", u"/report/tasks"_s, tasks({taskJson(1, u"paid"_s, 10, 10)}));
     ReportsScreen *screen = open();
-    await(screen->_run(u"490"_s));
+    runReport(screen, u"490"_s);
     TaskCardList *list = screen->list(u"report"_s);
     QTRY_COMPARE(list->cards().size(), 1);
     TaskCard *card = list->cards().first();

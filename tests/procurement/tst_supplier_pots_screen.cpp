@@ -1,8 +1,11 @@
+#include "core/realtime/realtime.h"
 #include "core/ui/message_bars.h"
 #include "core/ui/navigator.h"
 #include "procurement/pot_adjust_dialog.h"
 #include "procurement/pot_statement_screen.h"
 #include "procurement/supplier_pots_screen.h"
+#include "support/answers_taken.h"
+#include "support/click_button.h"
 #include "support/failure_modes.h"
 #include "support/shown_dialogs.h"
 #include "support/test_env.h"
@@ -57,6 +60,14 @@ QString notice(QWidget *widget)
 {
     const MessageBar *bar = MessageBars::of(widget).current();
     return bar ? bar->message() : QString();
+}
+
+// The server tells of a supply change; the list reloads a moment later. Waits until the answer is taken in.
+void reloadByServer()
+{
+    AnswersTaken reloaded(u"/supply/pots"_s);
+    Realtime::supplyRev.bump();
+    QTRY_VERIFY_WITH_TIMEOUT(reloaded.count() == 1, TestTime::ceilingMs());
 }
 
 } // namespace
@@ -118,7 +129,10 @@ SupplierPotsScreen *TestSupplierPotsScreen::open(bool canManage)
 
 PotStatementScreen *TestSupplierPotsScreen::openStatement(SupplierPotsScreen *screen, const QString &key)
 {
-    screen->_open(key);
+    // The user clicks the balance's card.
+    for (QFrame *card : screen->findChildren<QFrame *>(u"potCard"_s))
+        if (card->property("potKey").toString() == key)
+            QTest::mouseClick(card, Qt::LeftButton);
     auto *statement = qobject_cast<PotStatementScreen *>(m_nav->top());
     if (statement && !QTest::qWaitFor([statement] { return !statement->isLoading(); }, TestTime::ceilingMs()))
         QTest::qFail("the statement did not load", __FILE__, __LINE__);
@@ -147,7 +161,7 @@ void TestSupplierPotsScreen::listAndColours()
     QVERIFY(screen->findChild<QToolButton *>(u"zeroAll"_s)->isVisibleTo(screen));
 
     m_pots = {};
-    await(screen->_load());
+    reloadByServer();
     QVERIFY(screen->findChild<QLabel *>(u"empty"_s)->text().startsWith(u"Балансов пока нет.\n\n"_s));
     QVERIFY(!screen->findChild<QToolButton *>(u"zeroAll"_s)->isVisibleTo(screen));
 }
@@ -165,7 +179,7 @@ void TestSupplierPotsScreen::failedLoads()
 
     // A failed reload keeps the balances shown.
     m_env->server.on("GET", u"/supply/pots"_s, Answer::raw("<html>", "text/html", 500));
-    await(screen->_load());
+    reloadByServer();
     QVERIFY(screen->isFailed());
     QCOMPARE(screen->findChildren<QFrame *>(u"potCard"_s).size(), 3);
     QVERIFY(!screen->findChild<QLabel *>(u"offline"_s)->isVisibleTo(screen));
@@ -202,6 +216,7 @@ void TestSupplierPotsScreen::statementAddresses()
     // The first address unknown: the second serves, the key encoded as one path segment.
     m_env->server.on("GET", u"/supply/pot"_s, Answer::json(QJsonObject{{u"ok"_s, false}}, 404));
     m_env->server.on("GET", u"/supply/pot/ООО a/b"_s, Answer::json(statementOf(u"x"_s)));
+    m_pots.append(pot(u"ООО a/b"_s, 0, 0));
     SupplierPotsScreen *screen = open();
     PotStatementScreen *view = openStatement(screen, u"ООО a/b"_s);
     QVERIFY(view->detail());
@@ -238,13 +253,13 @@ void TestSupplierPotsScreen::changesAndRefusals()
     const auto before = listLoads();
 
     // An adjustment: the signed amount with two decimals; the list and the statement load again.
-    auto adjusting = view->_adjustBalance();
+    QVERIFY(clickButton(view, u"adjust"_s));
     PotAdjustDialog *dialog = nullptr;
     QTRY_VERIFY((dialog = shownDialog<PotAdjustDialog>()));
     dialog->summa()->setText(u"-5 000,50"_s);
     dialog->reason()->setText(u" сверка "_s);
     QVERIFY(pressDialogButton(dialog, u"ЗАПИСАТЬ"_s));
-    await(std::move(adjusting));
+    QTRY_VERIFY_WITH_TIMEOUT(m_env->server.lastRequest(u"/supply/pot/adjust"_s), TestTime::ceilingMs());
     QCOMPARE(m_env->server.lastRequest(u"/supply/pot/adjust"_s)->json(),
              (QJsonObject{{u"key"_s, u"a"_s},
                           {u"summa"_s, u"-5000.50"_s},
@@ -253,12 +268,11 @@ void TestSupplierPotsScreen::changesAndRefusals()
     QTRY_COMPARE(listLoads(), before + 1);
 
     // A zero amount sends nothing.
-    adjusting = view->_adjustBalance();
+    QVERIFY(clickButton(view, u"adjust"_s));
     QTRY_VERIFY((dialog = shownDialog<PotAdjustDialog>()));
     dialog->summa()->setText(u"0"_s);
     QVERIFY(pressDialogButton(dialog, u"ЗАПИСАТЬ"_s));
-    await(std::move(adjusting));
-    QCOMPARE(notice(view), u"Сумма должна быть не нулевой."_s);
+    QTRY_COMPARE_WITH_TIMEOUT(notice(view), u"Сумма должна быть не нулевой."_s, TestTime::ceilingMs());
     QCOMPARE(m_env->server.requestsTo(u"/supply/pot/adjust"_s).size(), 1);
 
     // Removing asks nothing; a refusal is told.
@@ -270,12 +284,12 @@ void TestSupplierPotsScreen::changesAndRefusals()
     QTRY_COMPARE(notice(view), u"Править балансы может только супер-администратор."_s);
 
     // Zeroing asks first.
-    auto zeroing = view->_zeroOne();
+    QVERIFY(clickButton(view, u"zero"_s));
     QDialog *question = nullptr;
     QTRY_VERIFY((question = shownDialog()));
     QVERIFY(pressDialogButton(question, u"ДА"_s));
-    await(std::move(zeroing));
-    QCOMPARE(m_env->server.requestsTo(u"/supply/pot/zero"_s).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_env->server.requestsTo(u"/supply/pot/zero"_s).size(), 1,
+                              TestTime::ceilingMs());
 }
 
 QTEST_MAIN(TestSupplierPotsScreen)

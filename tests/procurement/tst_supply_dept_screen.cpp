@@ -6,6 +6,8 @@
 #include "procurement/supply_dept_screen.h"
 #include "procurement/task_card.h"
 #include "procurement/task_column.h"
+#include "support/answers_taken.h"
+#include "support/click_button.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
 #include "support/test_time.h"
@@ -192,9 +194,9 @@ void TestSupplyDeptScreen::archiveListOrderAndDuplicates()
     serve({taskJson(1, u"supply_done"_s, 100), taskJson(2, u"cancelled"_s, 300), taskJson(3, u"paid"_s)},
           {taskJson(1, u"supply_done"_s, 100), taskJson(4, u"supply_done"_s, 200)});
     SupplyDeptScreen *screen = open();
-    QCOMPARE(idsOf(screen->_archivedTasks()), (QList<qint64>{2, 4, 1}));
-    screen->setArchiveMode(true);
     TaskColumn *archive = screen->column(u"archive"_s);
+    QCOMPARE(idsOf(archive->tasks()), (QList<qint64>{2, 4, 1}));
+    screen->setArchiveMode(true);
     QVERIFY(archive->isVisibleTo(screen));
     QCOMPARE(archive->shownCount(), 3);
     // In the archive every card is dimmed.
@@ -202,8 +204,8 @@ void TestSupplyDeptScreen::archiveListOrderAndDuplicates()
         QVERIFY(card->isDimmed());
 
     serve({}, {});
-    screen->_load();
-    QTRY_COMPARE(archive->shownCount(), 0);
+    QVERIFY(clickButton(screen, u"refresh"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(archive->shownCount(), 0, TestTime::ceilingMs());
     QCOMPARE(emptyText(archive), u"Закрытых заявок пока нет"_s);
     QCOMPARE(emptyText(screen->column(u"assignee"_s)), u"На вас пока нет задач"_s);
     QCOMPARE(emptyText(screen->column(u"author"_s)), u"Вы пока не подавали заявок"_s);
@@ -287,16 +289,16 @@ void TestSupplyDeptScreen::failedLoads()
     QCOMPARE(emptyText(mine), u"Не удалось загрузить список.\nПроверьте связь с сервером."_s);
 
     serve({taskJson(1, u"in_work"_s)}, {taskJson(2, u"in_work"_s)});
-    screen->_load();
-    QTRY_COMPARE(mine->shownCount(), 1);
+    QVERIFY(clickButton(screen, u"refresh"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(mine->shownCount(), 1, TestTime::ceilingMs());
     QVERIFY(!mine->isFailed());
     QVERIFY(!mine->findChild<QWidget *>(u"offline"_s)->isVisibleTo(mine));
 
     // Only the assignee list fails: it keeps what it showed, the other is replaced.
     m_author = QJsonArray{taskJson(3, u"in_work"_s), taskJson(4, u"new"_s)};
     m_env->server.failNext(u"/supply-dept/tasks"_s);
-    screen->_load();
-    QTRY_COMPARE(screen->column(u"author"_s)->shownCount(), 2);
+    QVERIFY(clickButton(screen, u"refresh"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(screen->column(u"author"_s)->shownCount(), 2, TestTime::ceilingMs());
     QCOMPARE(idsOf(screen->assigneeTasks()), QList<qint64>{1});
     QVERIFY(mine->isFailed());
     QCOMPARE(mine->shownCount(), 1);
@@ -322,14 +324,15 @@ void TestSupplyDeptScreen::staleLoadDropped()
     // The first load's answers are slow and old; a later load overtakes it.
     m_env->server.on("GET", u"/supply-dept/tasks"_s,
                      okAnswer(QJsonObject{{u"tasks"_s, QJsonArray{taskJson(9, u"new"_s)}}}).held(u"first"_s));
-    QCoro::Task<> first = screen->_load();
-    QTRY_COMPARE(m_env->server.heldCount(u"first"_s), 1);
+    QVERIFY(clickButton(screen, u"refresh"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(m_env->server.heldCount(u"first"_s), 1, TestTime::ceilingMs());
     serve({taskJson(1, u"in_work"_s)}, {});
-    QCoro::Task<> second = screen->_load();
-    await(std::move(second));
-    QCOMPARE(idsOf(screen->assigneeTasks()), QList<qint64>{1});
+    QVERIFY(clickButton(screen, u"refresh"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(idsOf(screen->assigneeTasks()), QList<qint64>{1}, TestTime::ceilingMs());
+    // The first load takes in its held answer and then asks for the author's list.
+    AnswersTaken late(u"/supply-dept/tasks"_s);
     QCOMPARE(m_env->server.release(u"first"_s), 1);
-    await(std::move(first));
+    QTRY_VERIFY_WITH_TIMEOUT(late.count() == 2, TestTime::ceilingMs());
     QCOMPARE(idsOf(screen->assigneeTasks()), QList<qint64>{1});
 }
 

@@ -1,6 +1,7 @@
 #include "core/ui/elided_label.h"
 #include "procurement/mini_bar.h"
 #include "procurement/task_card.h"
+#include "support/right_click.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -137,7 +138,7 @@ void TestTaskCard::moneyBlock()
         t.nomerScheta = u"   "_s;
     QFETCH(bool, block);
     QCOMPARE(TaskCard::_hasMoneyBlock(t), block);
-    TaskCard card(t, false, {}, false, kNow);
+    TaskCard card(t, {}, {}, kNow);
     QCOMPARE(card.findChild<QWidget *>(u"moneyBlock"_s) != nullptr, block);
     if (field == u"deliveryPercent") {
         // Only the separator and the bars: no invoice line, no sums.
@@ -167,7 +168,7 @@ void TestTaskCard::deadlines()
     QCOMPARE(TaskCard::_overdue(deadline, kNow), overdue);
     DeskTask t = task();
     t.deadline = deadline;
-    TaskCard card(t, false, {}, false, kNow);
+    TaskCard card(t, {}, {}, kNow);
     QCOMPARE(labelText(&card, u"deadline"_s), text);
     QCOMPARE(TaskCard::_dateFull(ms(QDate(2025, 3, 5))), u"05.03.2025"_s);
     QCOMPARE(TaskCard::_dateFull(0), QString());
@@ -190,7 +191,7 @@ void TestTaskCard::headerParts()
     t.paid = 1000;
     t.quilmoNum = 0;
     t.title = QString(300, u'Ж');
-    TaskCard card(t, false, {}, false, kNow);
+    TaskCard card(t, {}, {}, kNow);
     QVERIFY(!card.findChild<QLabel *>(u"extraPay"_s));
     QVERIFY(!card.findChild<QLabel *>(u"taskNumber"_s));
     QCOMPARE(labelText(&card, u"statusChip"_s), TaskCard::_statusLabel(t));
@@ -200,7 +201,7 @@ void TestTaskCard::headerParts()
     t.docsSum = 1500;
     t.quilmoNum = 42;
     t.createdAt = ms(QDate(2026, 1, 9), QTime(12, 0));
-    TaskCard withNumber(t, false, {}, false, kNow);
+    TaskCard withNumber(t, {}, {}, kNow);
     QCOMPARE(labelText(&withNumber, u"extraPay"_s), u"500,00 ₽"_s);
     QCOMPARE(labelText(&withNumber, u"taskNumber"_s), u"№42"_s);
     QCOMPARE(labelText(&withNumber, u"createdAt"_s), u"от 09.01.2026"_s);
@@ -222,7 +223,7 @@ void TestTaskCard::currencyChip()
     t.summaScheta = 100;
     QFETCH(QString, code);
     t.currency = code;
-    TaskCard card(t, false, {}, false, kNow);
+    TaskCard card(t, {}, {}, kNow);
     QFETCH(QString, chip);
     QCOMPARE(labelText(&card, u"currencyChip"_s), chip);
 }
@@ -235,7 +236,7 @@ void TestTaskCard::barsClamped()
     t.docsCount = 2;
     t.summaScheta = 1000;
     t.paid = 200;
-    TaskCard card(t, false, {}, false, kNow);
+    TaskCard card(t, {}, {}, kNow);
     const auto percents = bars(&card);
     QCOMPARE(percents.value(u"Оплата"_s), 20);
     QCOMPARE(percents.value(u"Приход"_s), 100);
@@ -251,12 +252,12 @@ void TestTaskCard::tintAndDim()
     DeskTask t = task();
     t.summaScheta = 1000;
     t.summaKOplate = 990;
-    QVERIFY(TaskCard(t, false, {}, false, kNow).isTinted());
-    QVERIFY(!TaskCard(t, false, {}, true, kNow).isTinted());
-    TaskCard dimmed(t, false, {}, true, kNow);
+    QVERIFY(TaskCard(t, {}, {}, kNow).isTinted());
+    QVERIFY(!TaskCard(t, {.dimmed = true}, {}, kNow).isTinted());
+    TaskCard dimmed(t, {.dimmed = true}, {}, kNow);
     QVERIFY(dimmed.graphicsEffect());
     t.summaKOplate = 1000.005;
-    QVERIFY(!TaskCard(t, false, {}, false, kNow).isTinted());
+    QVERIFY(!TaskCard(t, {}, {}, kNow).isTinted());
 }
 
 void TestTaskCard::menuEntries_data()
@@ -291,13 +292,17 @@ void TestTaskCard::menuEntries()
         actions.onUncancel = all.onUncancel;
     if (given.contains(u"delete"_s))
         actions.onDelete = all.onDelete;
-    TaskCard card(task(status), false, actions, false, kNow);
+    TaskCard card(task(status), {}, actions, kNow);
     QStringList values;
     for (const auto &entry : card.menuEntries())
         values << entry.value;
     QFETCH(QStringList, entries);
     QCOMPARE(values, entries);
-    QCOMPARE(card._hasMenu(), !entries.isEmpty());
+    // A right click opens the menu exactly when it has entries.
+    QMenu *menu = rightClickMenu(&card);
+    QCOMPARE(menu != nullptr, !entries.isEmpty());
+    if (menu)
+        menu->close();
 }
 
 void TestTaskCard::gestures()
@@ -306,7 +311,7 @@ void TestTaskCard::gestures()
     TaskCardActions actions;
     actions.onTap = [&] { called << u"tap"_s; };
     actions.onDoubleTap = [&] { called << u"double"_s; };
-    TaskCard card(task(), false, actions, false, kNow);
+    TaskCard card(task(), {}, actions, kNow);
     card.resize(500, 160);
     card.show();
     QVERIFY(QTest::qWaitForWindowExposed(&card));
@@ -326,7 +331,7 @@ void TestTaskCard::longPressOpensMenu()
     DeskTask t = task();
     t.docsCount = 3;
     t.docsPercent = 60;
-    TaskCard card(t, false, allActions(&called), false, kNow);
+    TaskCard card(t, {}, allActions(&called), kNow);
     card.resize(500, 160);
     card.show();
     QVERIFY(QTest::qWaitForWindowExposed(&card));
@@ -355,7 +360,7 @@ void TestTaskCard::badInput()
     t.deliveryPercent = 150;
     t.docsPercent = 1'000'000;
     t.title = QString(300, u'x');
-    TaskCard card(t, true, {}, false, kNow);
+    TaskCard card(t, {.selected = true}, {}, kNow);
     card.resize(420, 200);
     card.grab();
     QCOMPARE(bars(&card).value(u"Приход"_s), 100);

@@ -36,8 +36,8 @@ void TestProdHubRules::tilesFollowRights_data()
                                       .canProdWeld = has("weld"),
                                       .canProdAsm = has("asm"),
                                       .canProdAsup = has("asup"),
-                                      .canProdEdit = has("edit"),
-                                      .superAdmin = has("super")});
+                                      .canProdEdit = has("edit")},
+                                     has("super"));
     };
     QTest::newRow("nothing") << derive({}) << QList<T>{};
     QTest::newRow("super administrator alone: all seven in order")
@@ -58,15 +58,16 @@ void TestProdHubRules::tilesFollowRights()
 
 void TestProdHubRules::editRight()
 {
-    QVERIFY(ProdHubRights::derive({.superAdmin = true}).edit);
-    QVERIFY(ProdHubRights::derive({.canProdEdit = true}).edit);
+    QVERIFY(ProdHubRights::derive({}, true).edit);
+    QVERIFY(ProdHubRights::derive({.canProdEdit = true}, false).edit);
     QVERIFY(!ProdHubRights::derive({.canManageProd = true,
                                     .canProdReport = true,
                                     .canProdCut = true,
                                     .canProdMech = true,
                                     .canProdWeld = true,
                                     .canProdAsm = true,
-                                    .canProdAsup = true})
+                                    .canProdAsup = true},
+                                   false)
                  .edit);
 }
 
@@ -95,7 +96,7 @@ void TestProdHubRules::count()
 
 void TestProdHubRules::areaTable()
 {
-    const QList<ProdAreaDef> defs = prodAreaDefs(ProdHubRights::derive({.canProdMech = true}));
+    const QList<ProdAreaDef> defs = prodAreaDefs(ProdHubRights::derive({.canProdMech = true}, false));
     QCOMPARE(defs.size(), 3);
     QCOMPARE(defs[0].area, u"cut"_s);
     QCOMPARE(defs[0].title, u"Участок термической обработки"_s);

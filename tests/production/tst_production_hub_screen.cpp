@@ -82,8 +82,7 @@ ProductionHubScreen *TestProductionHubScreen::openHub(bool superAdmin, bool edit
 {
     navigator = std::make_unique<Navigator>();
     navigator->push(new QWidget);
-    auto *hub =
-        new ProductionHubScreen(kEmail, {.canProdMech = true, .canProdEdit = edit, .superAdmin = superAdmin});
+    auto *hub = new ProductionHubScreen(kEmail, {.canProdMech = true, .canProdEdit = edit}, superAdmin);
     navigator->push(hub);
     navigator->resize(1400, 900);
     navigator->show();

@@ -140,7 +140,7 @@ void TestAppFrame::openMessengerWindowPassesSessionEmail()
     QFETCH(bool, mayDelete);
     QFETCH(bool, mayManageGroups);
     QWidget screen;
-    openMessengerWindow(&screen, mayDelete, mayManageGroups, email);
+    openMessengerWindow(&screen, {.canDeleteMessages = mayDelete, .canManageGroups = mayManageGroups}, email);
     QCOMPARE(process.starts.size(), 1);
     QCOMPARE(process.starts.first().program, QCoreApplication::applicationFilePath());
     QCOMPARE(process.starts.first().arguments,
@@ -154,7 +154,7 @@ void TestAppFrame::failedStartShowsToast()
     process.refuse = true;
     QWidget screen;
     screen.show();
-    openMessengerWindow(&screen, false, false, u"ira@plant.ru"_s);
+    openMessengerWindow(&screen, {}, u"ira@plant.ru"_s);
     QVERIFY(MessageBars::of(&screen).current());
     QCOMPARE(MessageBars::of(&screen).current()->message(), u"Не удалось открыть отдельное окно."_s);
 }
@@ -162,7 +162,7 @@ void TestAppFrame::failedStartShowsToast()
 void TestAppFrame::failedStartAfterScreenClosedIsQuiet()
 {
     process.refuse = true;
-    openMessengerWindow(nullptr, false, false, u"ira@plant.ru"_s);
+    openMessengerWindow(nullptr, {}, u"ira@plant.ru"_s);
     QCOMPARE(process.starts.size(), 1);
 }
 

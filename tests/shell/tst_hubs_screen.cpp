@@ -25,18 +25,28 @@ const QString kApproval = u"Согласование оплат"_s;
 const QString kPayments = u"Оплаты"_s;
 const QString kCost = u"Себестоимость"_s;
 
-// Builds a hub of the kind with the named rights set (the constructor's own argument names).
+// Builds a hub of the kind with the named rights set (the names of its rights' fields).
 HubScreen *makeHub(const QString &kind, const QStringList &rights)
 {
     const auto has = [&rights](const char *name) { return rights.contains(QString::fromLatin1(name)); };
     if (kind == u"supply")
-        return new SupplyHubScreen(kEmail, has("canManageSupply"), has("canCreateTask"),
-                                   has("canManageDelivery"), has("canViewPot"), has("canViewReports"),
-                                   has("mayDeleteMessages"), has("mayDeleteTasks"), has("superAdmin"));
+        return new SupplyHubScreen(kEmail, {.canManageSupply = has("canManageSupply"),
+                                            .canCreateTask = has("canCreateTask"),
+                                            .canManageDelivery = has("canManageDelivery"),
+                                            .canViewPot = has("canViewPot"),
+                                            .canViewReports = has("canViewReports"),
+                                            .mayDeleteMessages = has("mayDeleteMessages"),
+                                            .mayDeleteTasks = has("mayDeleteTasks"),
+                                            .superAdmin = has("superAdmin")});
     if (kind == u"finance")
-        return new FinanceHubScreen(kEmail, has("canManageSupply"), has("canManageFinance"),
-                                    has("canManagePayments"), has("canViewBuh"), has("canViewCost"),
-                                    has("canCashView"), has("canCashManage"), has("superAdmin"));
+        return new FinanceHubScreen(kEmail, {.canManageSupply = has("canManageSupply"),
+                                             .canManageFinance = has("canManageFinance"),
+                                             .canManagePayments = has("canManagePayments"),
+                                             .canViewBuh = has("canViewBuh"),
+                                             .canViewCost = has("canViewCost"),
+                                             .canCashView = has("canCashView"),
+                                             .canCashManage = has("canCashManage"),
+                                             .superAdmin = has("superAdmin")});
     return new ServiceHubScreen(kEmail);
 }
 

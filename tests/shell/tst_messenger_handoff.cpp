@@ -130,7 +130,7 @@ void TestMessengerHandoff::openingStartsTheWindowWithATicket()
 {
     RecordingProcess process;
     QWidget screen;
-    openMessengerWindow(&screen, true, true, kAdmin.email);
+    openMessengerWindow(&screen, {.canDeleteMessages = true, .canManageGroups = true}, kAdmin.email);
     QCOMPARE(process.starts.size(), 1);
     const RecordingProcess::Start &start = process.starts.first();
     QCOMPARE(start.program, QCoreApplication::applicationFilePath());
@@ -146,7 +146,7 @@ void TestMessengerHandoff::failedStartLeavesNoTicket()
     RecordingProcess process;
     process.refuse = true;
     QWidget screen;
-    openMessengerWindow(&screen, false, false, kAdmin.email);
+    openMessengerWindow(&screen, {}, kAdmin.email);
     QCOMPARE(process.starts.size(), 1);
     QVERIFY(tickets().isEmpty());
 }

@@ -22,19 +22,10 @@ namespace {
 
 const auto kEmail = u"me@quilmo.local"_s;
 
-struct Rights
+RouteRights rightsOf(const QStringList &names)
 {
-    bool canManageSupply = false;
-    bool canManageFinance = false;
-    bool canManagePayments = false;
-    bool canDeleteTasks = false;
-    bool canDeleteMessages = false;
-    bool superAdmin = false;
-};
-
-Rights rightsOf(const QStringList &names)
-{
-    Rights r;
+    RouteRights r;
+    r.email = kEmail;
     r.canManageSupply = names.contains(u"canManageSupply"_s);
     r.canManageFinance = names.contains(u"canManageFinance"_s);
     r.canManagePayments = names.contains(u"canManagePayments"_s);
@@ -48,7 +39,7 @@ void setSession(const QStringList &names)
 {
     AppSession::reset();
     AppSession::email = kEmail;
-    const Rights r = rightsOf(names);
+    const RouteRights r = rightsOf(names);
     AppSession::canManageSupply = r.canManageSupply;
     AppSession::canManageFinance = r.canManageFinance;
     AppSession::canManagePayments = r.canManagePayments;
@@ -181,9 +172,7 @@ void TestNotificationRoutes::routeTable()
     QFETCH(QStringList, rights);
     QFETCH(QString, pushed);
     openHost();
-    const Rights r = rightsOf(rights);
-    openNotificationRoute(host, route, taskId, kEmail, r.canManageSupply, r.canManageFinance,
-                          r.canManagePayments, r.canDeleteTasks, r.canDeleteMessages, r.superAdmin);
+    openNotificationRoute(host, route, taskId, rightsOf(rights));
     QCOMPARE(navigator->depth(), 2);
     QCOMPARE(describeScreen(navigator->top()), pushed);
 }

@@ -96,8 +96,7 @@ void TestTaskRules::rules()
                             given.canEditDocs, given.superAdmin, given.canEditAny};
     QString got;
     for (const bool rule : {TaskRules::readOnlyNow(access, task), TaskRules::canEditNow(access, task),
-                            TaskRules::takeOffered(access, task),
-                            TaskRules::canSendToPlan(task, given.actor, given.allowToPlan, given.superAdmin),
+                            TaskRules::takeOffered(access, task), TaskRules::canSendToPlan(access, task),
                             TaskRules::isObserver(access, task), TaskRules::hasActions(access, task),
                             TaskRules::canDocs(access, task)})
         got += rule ? u'1' : u'0';

@@ -15,8 +15,9 @@ QSize toggleSwitchSize(qreal scale)
     return QSize(qRound(kWidth * scale), qRound(kHeight * scale));
 }
 
-void paintToggleSwitch(QPainter &p, const QRect &rect, qreal scale, bool on, bool enabled, bool focused)
+void paintToggleSwitch(QPainter &p, const QRect &rect, qreal scale, ToggleLook look)
 {
+    const auto [on, enabled, focused] = look;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF track = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);

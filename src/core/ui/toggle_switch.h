@@ -10,5 +10,12 @@ class QPainter;
 // at a fraction of the full size), and its picture in a rectangle of that size, for lists that paint their
 // switches rather than holding one widget each.
 QSize toggleSwitchSize(qreal scale);
-void paintToggleSwitch(QPainter &painter, const QRect &rect, qreal scale, bool on, bool enabled,
-                       bool focused);
+
+// The state a painted switch shows.
+struct ToggleLook
+{
+    bool on = false;
+    bool enabled = true;
+    bool focused = false;
+};
+void paintToggleSwitch(QPainter &painter, const QRect &rect, qreal scale, ToggleLook look);
