@@ -1,7 +1,5 @@
 #include "procurement/supply_moves.h"
 
-#include "core/net/answer_verdict.h"
-#include "core/net/api_json.h"
 #include "core/ui/message_bars.h"
 #include "procurement/supply_move_dialogs.h"
 #include "procurement/supply_moves_api.h"
@@ -42,15 +40,9 @@ QStringList ownIds(const QStringList &taskIds)
     return own;
 }
 
-// An answer that says ok false refuses the move whatever else it holds.
-bool refused(const Fetched<QJsonObject> &answer)
+bool refused(const SupplyMoveAnswer &answer)
 {
-    return !answer.ok() || !Api::readVerdict(*answer.value, {.absentOkAccepts = true}).ok;
-}
-
-int moved(const QJsonObject &answer)
-{
-    return Api::asInt32(answer.value(u"moved"));
+    return answer.failed || !answer.accepted;
 }
 
 QString reworkTitle(int count)
@@ -104,7 +96,7 @@ QCoro::Task<> SupplyMoves::askOchorodnost(QList<MoveTarget> targets)
     if (refused(answer))
         tell(u"Ошибка записи очерёдности."_s, kRed);
     else
-        showQueuedSnack(Api::asInt32(answer.value->value(u"skipped")));
+        showQueuedSnack(answer.skipped);
 }
 
 QCoro::Task<> SupplyMoves::confirmMoveToPay(QList<MoveTarget> targets)
@@ -130,7 +122,7 @@ QCoro::Task<> SupplyMoves::confirmMoveToPay(QList<MoveTarget> targets)
         tell(u"Ошибка переноса."_s, kRed);
         co_return;
     }
-    tell(u"Перенесено на согласование: %1"_s.arg(moved(*answer.value)), kGreen);
+    tell(u"Перенесено на согласование: %1"_s.arg(answer.moved), kGreen);
     reload();
 }
 
@@ -154,7 +146,7 @@ QCoro::Task<> SupplyMoves::askReworkReason(QList<MoveTarget> targets)
         tell(u"Ошибка возврата на доработку."_s, kRed);
         co_return;
     }
-    tell(u"Возвращено на доработку: %1"_s.arg(moved(*answer.value)), kAmber);
+    tell(u"Возвращено на доработку: %1"_s.arg(answer.moved), kAmber);
     reload();
 }
 
@@ -203,7 +195,7 @@ QCoro::Task<> SupplyMoves::askFinanceReworkReason(QStringList taskIds)
         tell(u"Ошибка возврата."_s, kRed);
         co_return;
     }
-    tell(u"Возвращено в план оплат: %1"_s.arg(moved(*answer.value)), kBlue);
+    tell(u"Возвращено в план оплат: %1"_s.arg(answer.moved), kBlue);
     reload();
 }
 
@@ -224,16 +216,16 @@ QCoro::Task<> SupplyMoves::confirmPaymentDone(QStringList taskIds)
     const auto answer = co_await ApiClient::markPaid(taskIds, m_host.email);
     if (!self)
         co_return;
-    if (!answer.ok()) {
+    if (answer.failed) {
         tell(u"Ошибка отметки оплаты."_s, kRed);
         co_return;
     }
-    if (const Api::Verdict verdict = Api::readVerdict(*answer.value); !verdict.ok) {
-        const bool noRight = verdict.code == u"no_permission";
+    if (!answer.accepted) {
+        const bool noRight = answer.code == u"no_permission";
         tell(noRight ? u"Нет права на отметку оплаты."_s : u"Не удалось отметить оплату."_s, kRed);
         co_return;
     }
-    tell(u"Отмечено оплаченными: %1"_s.arg(moved(*answer.value)), kGreen);
+    tell(u"Отмечено оплаченными: %1"_s.arg(answer.moved), kGreen);
     reload();
 }
 
@@ -250,13 +242,13 @@ QCoro::Task<> SupplyMoves::askPaymentReturnReason(QStringList taskIds)
     const std::optional<QString> reason = co_await SupplyMoveDialogs::reason(m_host.screen, ask);
     if (!self || !reason)
         co_return;
-    const QJsonObject answer = co_await ApiClient::paymentReturn(taskIds, m_host.email, *reason);
+    const SupplyMoveAnswer answer = co_await ApiClient::paymentReturn(taskIds, m_host.email, *reason);
     if (!self)
         co_return;
-    if (!Api::readVerdict(answer).ok) {
+    if (!answer.accepted) {
         tell(u"Не удалось вернуть задачи"_s, kRed);
         co_return;
     }
-    tell(u"Возвращено в согласование: %1"_s.arg(moved(answer)), kGreen);
+    tell(u"Возвращено в согласование: %1"_s.arg(answer.moved), kGreen);
     reload();
 }
