@@ -29,6 +29,8 @@ private Q_SLOTS:
     void uriBuilding();
     void errorTexts_data();
     void errorTexts();
+    void outcomes_data();
+    void outcomes();
     void postAnswers_data();
     void postAnswers();
     void postFailures_data();
@@ -89,6 +91,42 @@ void TestHrApi::errorTexts()
     QFETCH(QString, code);
     QFETCH(QString, text);
     QCOMPARE(HrApi::errorText(code), text);
+}
+
+void TestHrApi::outcomes_data()
+{
+    QTest::addColumn<QJsonObject>("answer");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("namedCode");
+    QTest::newRow("accepted") << QJsonObject{{u"ok"_s, true}, {u"error"_s, u"x"_s}} << true << QString()
+                              << QString();
+    QTest::newRow("refused with a code") << QJsonObject{{u"ok"_s, false}, {u"error"_s, u"tab_locked"_s}}
+                                         << false << u"tab_locked"_s << u"tab_locked"_s;
+    QTest::newRow("numeric code") << QJsonObject{{u"ok"_s, false}, {u"error"_s, 403}} << false << u"403"_s
+                                  << u"403"_s;
+    QTest::newRow("no code") << QJsonObject{{u"ok"_s, false}} << false << QString() << u"error"_s;
+    QTest::newRow("null code") << QJsonObject{{u"ok"_s, false}, {u"error"_s, QJsonValue()}} << false
+                               << QString() << u"error"_s;
+    QTest::newRow("empty code") << QJsonObject{{u"ok"_s, false}, {u"error"_s, u""_s}} << false << QString()
+                                << QString();
+    QTest::newRow("ok as text") << QJsonObject{{u"ok"_s, u"true"_s}} << false << QString() << u"error"_s;
+    QTest::newRow("no ok") << QJsonObject{{u"error"_s, u"nothing"_s}} << false << u"nothing"_s
+                           << u"nothing"_s;
+}
+
+void TestHrApi::outcomes()
+{
+    QFETCH(QJsonObject, answer);
+    QFETCH(bool, ok);
+    QFETCH(QString, code);
+    QFETCH(QString, namedCode);
+    const HrOutcome plain = HrApi::outcomeOf(answer);
+    QCOMPARE(plain.ok, ok);
+    QCOMPARE(plain.code, code);
+    const HrOutcome named = HrApi::outcomeOf(answer, HrApi::kNamedRefusal);
+    QCOMPARE(named.ok, ok);
+    QCOMPARE(named.code, namedCode);
 }
 
 void TestHrApi::postAnswers_data()
