@@ -68,6 +68,17 @@ void SupplyMoves::tell(const QString &text, const QColor &color)
     }
 }
 
+void SupplyMoves::tellMoved(const SupplyMoveAnswer &answer, const QString &failure, const QString &done,
+                            const QColor &color)
+{
+    if (refused(answer)) {
+        tell(failure, kRed);
+        return;
+    }
+    tell(done.arg(answer.moved), color);
+    reload();
+}
+
 void SupplyMoves::reload()
 {
     if (m_host.reload)
@@ -118,12 +129,7 @@ QCoro::Task<> SupplyMoves::confirmMoveToPay(QList<MoveTarget> targets)
     const auto answer = co_await ApiClient::quilmoToApproval(idsOf(own), m_host.email);
     if (!self)
         co_return;
-    if (refused(answer)) {
-        tell(u"Ошибка переноса."_s, kRed);
-        co_return;
-    }
-    tell(u"Перенесено на согласование: %1"_s.arg(answer.moved), kGreen);
-    reload();
+    tellMoved(answer, u"Ошибка переноса."_s, u"Перенесено на согласование: %1"_s, kGreen);
 }
 
 QCoro::Task<> SupplyMoves::askReworkReason(QList<MoveTarget> targets)
@@ -142,12 +148,7 @@ QCoro::Task<> SupplyMoves::askReworkReason(QList<MoveTarget> targets)
     const auto answer = co_await ApiClient::quilmoRework(idsOf(own), *reason, m_host.email);
     if (!self)
         co_return;
-    if (refused(answer)) {
-        tell(u"Ошибка возврата на доработку."_s, kRed);
-        co_return;
-    }
-    tell(u"Возвращено на доработку: %1"_s.arg(answer.moved), kAmber);
-    reload();
+    tellMoved(answer, u"Ошибка возврата на доработку."_s, u"Возвращено на доработку: %1"_s, kAmber);
 }
 
 QCoro::Task<> SupplyMoves::confirmFinanceApprove(QStringList taskIds)
@@ -191,12 +192,7 @@ QCoro::Task<> SupplyMoves::askFinanceReworkReason(QStringList taskIds)
     const auto answer = co_await ApiClient::quilmoApprovalReturn(own, *reason, m_host.email);
     if (!self)
         co_return;
-    if (refused(answer)) {
-        tell(u"Ошибка возврата."_s, kRed);
-        co_return;
-    }
-    tell(u"Возвращено в план оплат: %1"_s.arg(answer.moved), kBlue);
-    reload();
+    tellMoved(answer, u"Ошибка возврата."_s, u"Возвращено в план оплат: %1"_s, kBlue);
 }
 
 QCoro::Task<> SupplyMoves::confirmPaymentDone(QStringList taskIds)
@@ -245,10 +241,5 @@ QCoro::Task<> SupplyMoves::askPaymentReturnReason(QStringList taskIds)
     const SupplyMoveAnswer answer = co_await ApiClient::paymentReturn(taskIds, m_host.email, *reason);
     if (!self)
         co_return;
-    if (!answer.accepted) {
-        tell(u"Не удалось вернуть задачи"_s, kRed);
-        co_return;
-    }
-    tell(u"Возвращено в согласование: %1"_s.arg(answer.moved), kGreen);
-    reload();
+    tellMoved(answer, u"Не удалось вернуть задачи"_s, u"Возвращено в согласование: %1"_s, kGreen);
 }
