@@ -2,6 +2,7 @@
 
 #include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
+#include "core/net/reply_failure.h"
 #include "shared/money.h"
 
 #include <QHash>
@@ -25,18 +26,9 @@ constexpr auto kTimeout = std::chrono::seconds(25);
 
 CashReply replyOf(const Api::Reply &reply)
 {
-    if (reply.completed) {
-        if (const auto object = Api::parseObject(reply.body))
-            return CashReply{*object, false};
-    }
-    QString text;
-    if (reply.timedOut)
-        text = reply.transportError;
-    else if (!reply.completed)
-        text = QString::fromUtf8(Api::kNoConnection);
-    else
-        text = u"Сервер прислал ответ, который не удалось прочитать."_s;
-    return CashReply{QJsonObject{{u"ok"_s, false}, {u"error"_s, text}}, true};
+    if (const auto object = reply.object())
+        return CashReply{*object, false};
+    return CashReply{QJsonObject{{u"ok"_s, false}, {u"error"_s, Api::failureText(reply)}}, true};
 }
 
 QCoro::Task<CashReply> get(QString path, Api::QueryItems query)

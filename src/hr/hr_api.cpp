@@ -1,6 +1,7 @@
 #include "hr/hr_api.h"
 
 #include "core/net/answer_verdict.h"
+#include "core/net/reply_failure.h"
 
 #include <QHash>
 
@@ -16,26 +17,15 @@ QJsonObject failure(const QString &message)
     return QJsonObject{{u"ok"_s, false}, {u"error"_s, message}};
 }
 
-// What the user reads when the exchange itself failed; shown as it is, since errorText leaves unknown codes
-// unchanged.
-QJsonObject failureOf(const Api::Reply &reply)
-{
-    if (reply.timedOut)
-        return failure(reply.transportError);
-    if (!reply.completed)
-        return failure(QString::fromUtf8(Api::kNoConnection));
-    return failure(QString::fromUtf8(kUnreadable));
-}
-
 } // namespace
 
 QJsonObject answerOf(const Api::Reply &reply)
 {
-    if (!reply.completed)
-        return failureOf(reply);
     // The status is deliberately not examined: refusals come as JSON objects with any status.
-    const auto object = Api::parseObject(reply.body);
-    return object ? *object : failureOf(reply);
+    if (const auto object = reply.object())
+        return *object;
+    // Shown as it is, since errorText leaves unknown codes unchanged.
+    return failure(Api::failureText(reply));
 }
 
 QString _u(const QString &path, const Api::QueryItems &query)

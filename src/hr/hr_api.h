@@ -2,6 +2,7 @@
 
 #include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
+#include "core/net/reply_failure.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -33,7 +34,7 @@ namespace HrApi {
 inline const Api::AnswerRule kNamedRefusal{.missingCode = QStringLiteral("error")};
 
 // The message of an answer that is not the JSON the operation expects.
-inline constexpr auto kUnreadable = "Сервер прислал ответ, который не удалось прочитать.";
+inline constexpr auto kUnreadable = Api::kUnreadable;
 
 // Base URL + path, then the query in the given order (form-encoded); no "?" for an empty query.
 QString _u(const QString &path, const Api::QueryItems &query = {});
