@@ -79,6 +79,21 @@ QString refusalOf(const QJsonObject &answer)
     return Api::readVerdict(answer, {.missingCode = kRefused, .emptyCodeIsMissing = true}).code;
 }
 
+// The `rows` of an answer that must say ok: the failure's text when no object came back, the refusal's code
+// when it refuses, `malformed` when the rows do not read.
+template <typename Row> ListRead<Row> acceptedRows(const Api::Reply &reply, const QString &malformed)
+{
+    const auto answer = reply.object();
+    if (!answer)
+        return failedWith<ListRead<Row>>(transportText(reply));
+    if (!Api::readVerdict(*answer).ok)
+        return failedWith<ListRead<Row>>(refusalOf(*answer));
+    auto rows = readRecords<Row>(answer->value(u"rows"));
+    if (!rows)
+        return failedWith<ListRead<Row>>(malformed);
+    return {std::move(*rows), false, {}};
+}
+
 } // namespace
 
 QCoro::Task<SupplyListRead> fetchPlanOplat()
@@ -125,16 +140,11 @@ QCoro::Task<SupplyListRead> fetchReportList(QString block)
         co_await Api::get(u"/supply/report-list/"_s + Api::uriComponent(block), kLongTimeout);
     if (reply.completed && reply.status != 200)
         co_return failedWith<SupplyListRead>(statusText);
-    const auto answer = reply.object();
-    if (!answer)
-        co_return failedWith<SupplyListRead>(transportText(reply));
-    if (!Api::readVerdict(*answer).ok)
-        co_return failedWith<SupplyListRead>(refusalOf(*answer));
-    auto rows = readRecords<SupplyRow>(answer->value(u"rows"));
-    if (!rows)
-        co_return failedWith<SupplyListRead>(statusText);
+    ListRead<SupplyRow> rows = acceptedRows<SupplyRow>(reply, statusText);
+    if (rows.failed)
+        co_return failedWith<SupplyListRead>(rows.error);
     SupplyListRead data;
-    data.items = std::move(*rows);
+    data.items = std::move(rows.items);
     data.taskCount = int(data.items.size());
     co_return data;
 }
@@ -150,17 +160,8 @@ QCoro::Task<PlanReportRead> fetchPlanReport()
 
 QCoro::Task<ListRead<ArrivedUnpaidRow>> fetchArrivedUnpaid()
 {
-    using Result = ListRead<ArrivedUnpaidRow>;
     const Api::Reply reply = co_await Api::get(u"/supply/arrived-unpaid"_s, kShortTimeout);
-    const auto answer = reply.object();
-    if (!answer)
-        co_return failedWith<Result>(transportText(reply));
-    if (!Api::readVerdict(*answer).ok)
-        co_return failedWith<Result>(refusalOf(*answer));
-    auto rows = readRecords<ArrivedUnpaidRow>(answer->value(u"rows"));
-    if (!rows)
-        co_return failedWith<Result>(u"Некорректный ответ сервера."_s);
-    co_return Result{std::move(*rows), false, {}};
+    co_return acceptedRows<ArrivedUnpaidRow>(reply, u"Некорректный ответ сервера."_s);
 }
 
 } // namespace ApiClient
