@@ -34,6 +34,24 @@ CashSheet CashSheet::fromJson(const QJsonObject &json)
     return sheet;
 }
 
+CashPayout CashPayout::fromJson(const QJsonObject &json)
+{
+    CashPayout payout;
+    payout.id = Api::asInt(json.value(u"id"));
+    payout.empFio = Api::asText(json.value(u"empFio"));
+    payout.receiverFio = Api::asText(json.value(u"receiverFio"));
+    payout.createdAt = Api::asInt(json.value(u"createdAt"));
+    payout.createdBy = Api::asText(json.value(u"createdBy"));
+    payout.amount = Api::asDouble(json.value(u"amount"));
+    payout.hasSign = Api::asFlag(json.value(u"hasSign"));
+    return payout;
+}
+
+CashPaidLine CashPaidLine::fromJson(const QJsonObject &json)
+{
+    return {Api::asText(json.value(u"fio")), Api::asDouble(json.value(u"amount"))};
+}
+
 QHash<QString, QString> cashNames(const QJsonObject &json)
 {
     QHash<QString, QString> names;

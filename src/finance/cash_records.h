@@ -65,6 +65,29 @@ QString cashNameOf(const QHash<QString, QString> &names, const QString &login);
 // Every key and value of a JSON object in text form.
 QHash<QString, QString> cashNames(const QJsonObject &json);
 
+// One advance paid out from a sheet; `receiverFio` names whoever took the money for the employee.
+struct CashPayout
+{
+    qint64 id = 0; // also the id of its signature picture
+    QString empFio;
+    QString receiverFio;
+    qint64 createdAt = 0; // ms since the epoch
+    QString createdBy;    // login e-mail
+    double amount = 0;
+    bool hasSign = false;
+
+    static CashPayout fromJson(const QJsonObject &json);
+};
+
+// One payout that sending a month's salary back would wipe.
+struct CashPaidLine
+{
+    QString fio;
+    double amount = 0;
+
+    static CashPaidLine fromJson(const QJsonObject &json);
+};
+
 // One employee's line of a salary sheet.
 struct CashSalaryRow
 {
