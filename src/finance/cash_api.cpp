@@ -95,7 +95,7 @@ QCoro::Task<CashSheetRead> sheet(QString actor, qint64 sheetId)
     read.named = !head.isEmpty();
     read.month = CashText::monthName(head.value(u"month")) + u' ' + Api::asText(head.value(u"year"));
     for (const QJsonValue row : rows.toArray())
-        read.payouts << CashPayout::fromJson(row.toObject());
+        read.payouts << CashOp::fromJson(row.toObject());
     read.names = cashNames(names.toObject());
     read.total = Api::asDouble(reply.map.value(u"total"));
     read.canManage = Api::asFlag(reply.map.value(u"canManage"));

@@ -56,7 +56,7 @@ struct CashSheetRead : CashOutcome
 {
     bool named = false;
     QString month; // "март 2026"
-    QList<CashPayout> payouts;
+    QList<CashOp> payouts;
     QHash<QString, QString> names;
     double total = 0;
     bool canManage = false;

@@ -12,6 +12,7 @@ CashOp CashOp::fromJson(const QJsonObject &json)
     op.id = Api::asInt(json.value(u"id"));
     op.kind = Api::asText(json.value(u"kind"), u"in"_s);
     op.empFio = Api::asText(json.value(u"empFio"));
+    op.receiverFio = Api::asText(json.value(u"receiverFio"));
     op.reason = Api::asText(json.value(u"reason"));
     op.amount = Api::asDouble(json.value(u"amount"));
     op.createdAt = Api::asInt(json.value(u"createdAt"));
@@ -32,19 +33,6 @@ CashSheet CashSheet::fromJson(const QJsonObject &json)
     sheet.createdAt = Api::asInt(json.value(u"createdAt"));
     sheet.kind = Api::asText(json.value(u"kind"), u"advance"_s);
     return sheet;
-}
-
-CashPayout CashPayout::fromJson(const QJsonObject &json)
-{
-    CashPayout payout;
-    payout.id = Api::asInt(json.value(u"id"));
-    payout.empFio = Api::asText(json.value(u"empFio"));
-    payout.receiverFio = Api::asText(json.value(u"receiverFio"));
-    payout.createdAt = Api::asInt(json.value(u"createdAt"));
-    payout.createdBy = Api::asText(json.value(u"createdBy"));
-    payout.amount = Api::asDouble(json.value(u"amount"));
-    payout.hasSign = Api::asFlag(json.value(u"hasSign"));
-    return payout;
 }
 
 CashPaidLine CashPaidLine::fromJson(const QJsonObject &json)

@@ -73,7 +73,7 @@ QString CashSheetScreen::title() const
     return u"Ведомость авансов · "_s + m_month;
 }
 
-QWidget *CashSheetScreen::rowCard(const CashPayout &row)
+QWidget *CashSheetScreen::rowCard(const CashOp &row)
 {
     auto *card = new CashCard;
     card->setObjectName(u"payout"_s);
@@ -126,7 +126,7 @@ void CashSheetScreen::render()
         delete item->widget();
         delete item;
     }
-    for (const CashPayout &row : std::as_const(m_rows))
+    for (const CashOp &row : std::as_const(m_rows))
         m_cards->addWidget(rowCard(row));
     if (m_rows.isEmpty()) {
         auto *empty = styledLabel(u"По этой ведомости пока никому не выдавали."_s, Theme::kTextSecondary, 14,

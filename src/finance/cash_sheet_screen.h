@@ -28,7 +28,7 @@ public:
 
 private:
     void render();
-    QWidget *rowCard(const CashPayout &row);
+    QWidget *rowCard(const CashOp &row);
     QString title() const;
     QCoro::Task<> pay();
 
@@ -36,7 +36,7 @@ private:
     const qint64 m_sheetId;
     bool m_named = false; // the sheet's month is known
     QString m_month;      // "март 2026"
-    QList<CashPayout> m_rows;
+    QList<CashOp> m_rows;
     QHash<QString, QString> m_names;
     double m_total = 0;
     bool m_canManage = false;
