@@ -299,15 +299,15 @@ QCoro::Task<> AccessScreen::toggleDept(std::shared_ptr<AppUser> user, QString na
     m_state.deptChanging = true;
     renderDepts();
     QPointer self(this);
-    const QJsonObject answer = co_await HrApi::tabRightsSet(AppSession::email, user->email, next);
+    const HrOutcome answer = co_await HrApi::tabRightsSet(AppSession::email, user->email, next);
     if (!self)
         co_return;
     m_state.deptChanging = false;
-    if (!HrApi::isOk(answer)) {
+    if (!answer.ok) {
         // Only while the same user's list is shown: another user's ticks are not this change's to undo.
         if (m_state.selected == user && m_state.deptsFor == user->email && !m_state.deptsLoading)
             m_state.userDepts = kept;
-        showErr(HrApi::errorCode(answer));
+        showErr(answer.code);
     }
     renderDepts();
 }

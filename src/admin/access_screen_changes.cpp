@@ -50,10 +50,9 @@ QCoro::Task<> AccessScreen::togglePerm(std::shared_ptr<AppUser> user, QString ke
     const QString userId = user->id;
     ++m_changesInFlight[userId];
     QPointer self(this);
-    const auto answer = co_await ApiClient::setAccess(email, userId, key, value);
+    const Api::Verdict verdict = co_await ApiClient::setAccess(email, userId, key, value);
     if (!self)
         co_return;
-    const Api::Verdict verdict = Api::readVerdict(answer);
     if (verdict.ok) {
         // The server is told only the switched key; whether it cascades too is its own affair, so the
         // rights it holds are read back whenever this change moved other switches.
@@ -76,10 +75,9 @@ QCoro::Task<> AccessScreen::toggle(std::shared_ptr<AppUser> user, bool value)
     const QString userId = user->id;
     ++m_changesInFlight[userId];
     QPointer self(this);
-    const auto answer = co_await ApiClient::setAccess(email, userId, u"allowed"_s, value);
+    const Api::Verdict verdict = co_await ApiClient::setAccess(email, userId, u"allowed"_s, value);
     if (!self)
         co_return;
-    const Api::Verdict verdict = Api::readVerdict(answer);
     if (verdict.ok) {
         changeFinished(userId, false);
         co_return;
@@ -157,11 +155,10 @@ QCoro::Task<> AccessScreen::saveNameFor(std::shared_ptr<AppUser> user, QString f
 {
     setBusy(true);
     QPointer self(this);
-    const QJsonObject answer = co_await NameApi::setFor(email, user->email, first, last);
+    const Api::Verdict verdict = co_await NameApi::setFor(email, user->email, first, last);
     if (!self)
         co_return;
     setBusy(false);
-    const Api::Verdict verdict = Api::readVerdict(answer);
     const bool ok = verdict.ok;
     if (ok) {
         user->firstName = first;
@@ -185,11 +182,10 @@ QCoro::Task<> AccessScreen::setPasswordFor(std::shared_ptr<AppUser> user, QStrin
     }
     setBusy(true);
     QPointer self(this);
-    const QJsonObject answer = co_await NameApi::setPasswordFor(email, user->email, password);
+    const Api::Verdict verdict = co_await NameApi::setPasswordFor(email, user->email, password);
     if (!self)
         co_return;
     setBusy(false);
-    const Api::Verdict verdict = Api::readVerdict(answer);
     if (verdict.ok) {
         m_state.ctrls.insert(u"p:"_s + user->email, QString());
         if (m_panel && m_panel->user() == user && m_panel->adminBlocks())
@@ -219,11 +215,10 @@ QCoro::Task<> AccessScreen::deleteUser(std::shared_ptr<AppUser> user)
     if (!yes || !self)
         co_return;
     setBusy(true);
-    const QJsonObject answer = co_await NameApi::deleteUser(email, user->email);
+    const Api::Verdict verdict = co_await NameApi::deleteUser(email, user->email);
     if (!self)
         co_return;
     setBusy(false);
-    const Api::Verdict verdict = Api::readVerdict(answer);
     if (verdict.ok) {
         QToast::ok(this, u"Пользователь удалён"_s);
         if (m_state.selected == user)

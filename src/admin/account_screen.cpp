@@ -1,7 +1,5 @@
 #include "admin/account_screen.h"
 
-#include "core/net/answer_verdict.h"
-#include "core/net/api_json.h"
 #include "core/platform/bounded_file_read.h"
 #include "core/platform/file_dialogs.h"
 #include "core/session/account_api.h"
@@ -264,12 +262,12 @@ void AccountScreen::refreshPassword()
 QCoro::Task<> AccountScreen::_loadName()
 {
     QPointer self(this);
-    const QJsonObject answer = co_await NameApi::mine(m_email);
+    const MyName name = co_await NameApi::mine(m_email);
     if (!self)
         co_return;
-    if (Api::readVerdict(answer).ok) {
-        m_first->setText(Api::asText(answer.value(u"first")));
-        m_last->setText(Api::asText(answer.value(u"last")));
+    if (name.ok) {
+        m_first->setText(name.first);
+        m_last->setText(name.last);
         m_state.nameLoaded = true;
     }
     refreshName();
@@ -282,15 +280,15 @@ QCoro::Task<> AccountScreen::_saveName()
     m_state.nameSaving = true;
     refreshName();
     QPointer self(this);
-    const QJsonObject answer =
+    const MyName saved =
         co_await NameApi::setMine(m_email, m_first->text().trimmed(), m_last->text().trimmed());
     if (!self)
         co_return;
     m_state.nameSaving = false;
     refreshName();
-    const bool ok = Api::readVerdict(answer).ok;
+    const bool ok = saved.ok;
     if (ok)
-        AppSession::displayName = Api::asText(answer.value(u"displayName"));
+        AppSession::displayName = saved.displayName;
     auto *bar =
         new MessageBar(ok ? u"Имя сохранено. У других оно появится после того, как они зайдут заново."_s
                           : u"Не удалось сохранить имя."_s,

@@ -2,41 +2,49 @@
 
 #include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
+#include "core/net/reply_failure.h"
+#include "core/records/record_list.h"
+#include "finance/cash_text.h"
 #include "shared/money.h"
 
 #include <QHash>
 
 using namespace Qt::StringLiterals;
 
-bool CashReply::ok() const
-{
-    return Api::readVerdict(map).ok;
-}
-
-QString CashReply::error() const
-{
-    return Api::readVerdict(map).code;
-}
-
 namespace CashApi {
 namespace {
 
 constexpr auto kTimeout = std::chrono::seconds(25);
 
+// An answer as it came: the server's object, or {ok: false, error: <failure text>} when the request itself
+// failed.
+struct CashReply
+{
+    QJsonObject map;
+    bool requestFailed = false;
+};
+
+CashOutcome outcomeOf(const CashReply &reply)
+{
+    const Api::Verdict verdict = Api::readVerdict(reply.map);
+    return {verdict.ok, verdict.code, reply.requestFailed};
+}
+
+// A list key that is missing, null or an array of objects only.
+bool objectsOrNothing(const QJsonValue &rows)
+{
+    if (rows.isUndefined() || rows.isNull())
+        return true;
+    const QJsonArray list = rows.toArray();
+    return rows.isArray() &&
+           std::all_of(list.begin(), list.end(), [](const QJsonValue &v) { return v.isObject(); });
+}
+
 CashReply replyOf(const Api::Reply &reply)
 {
-    if (reply.completed) {
-        if (const auto object = Api::parseObject(reply.body))
-            return CashReply{*object, false};
-    }
-    QString text;
-    if (reply.timedOut)
-        text = reply.transportError;
-    else if (!reply.completed)
-        text = QString::fromUtf8(Api::kNoConnection);
-    else
-        text = u"Сервер прислал ответ, который не удалось прочитать."_s;
-    return CashReply{QJsonObject{{u"ok"_s, false}, {u"error"_s, text}}, true};
+    if (const auto object = reply.object())
+        return CashReply{*object, false};
+    return CashReply{QJsonObject{{u"ok"_s, false}, {u"error"_s, Api::failureText(reply)}}, true};
 }
 
 QCoro::Task<CashReply> get(QString path, Api::QueryItems query)
@@ -68,23 +76,40 @@ QCoro::Task<CashState> state(QString actor, QString from, QString to)
         query.append({u"to"_s, to});
     const CashReply reply = co_await get(u"/cash/state"_s, query);
     if (reply.requestFailed)
-        co_return CashState::failed(reply.error(), true);
+        co_return CashState::failed(outcomeOf(reply).code, true);
     co_return CashState::fromJson(reply.map);
 }
 
-QCoro::Task<CashReply> sheet(QString actor, qint64 sheetId)
+QCoro::Task<CashSheetRead> sheet(QString actor, qint64 sheetId)
 {
     const Api::QueryItems query{{u"actor"_s, actor}};
-    co_return co_await get(u"/cash/sheet/"_s + id(sheetId), query);
+    const CashReply reply = co_await get(u"/cash/sheet/"_s + id(sheetId), query);
+    CashSheetRead read{outcomeOf(reply)};
+    if (!read.ok)
+        co_return read;
+    const QJsonValue rows = reply.map.value(u"rows");
+    const QJsonValue names = reply.map.value(u"names");
+    if (!objectsOrNothing(rows) || !(names.isUndefined() || names.isNull() || names.isObject()))
+        co_return CashSheetRead{{false, {}, false}};
+    const QJsonObject head = reply.map.value(u"sheet").toObject();
+    read.named = !head.isEmpty();
+    read.month = CashText::monthName(head.value(u"month")) + u' ' + Api::asText(head.value(u"year"));
+    for (const QJsonValue row : rows.toArray())
+        read.payouts << CashOp::fromJson(row.toObject());
+    read.names = cashNames(names.toObject());
+    read.total = Api::asDouble(reply.map.value(u"total"));
+    read.canManage = Api::asFlag(reply.map.value(u"canManage"));
+    co_return read;
 }
 
-QCoro::Task<CashReply> sheetOpen(QString actor, int year, int month)
+QCoro::Task<CashSheetOpened> sheetOpen(QString actor, int year, int month)
 {
     Api::JsonBody body{{u"actorEmail"_s, actor}, {u"year"_s, year}, {u"month"_s, month}};
-    co_return co_await post(u"/cash/sheet/open"_s, body);
+    const CashReply reply = co_await post(u"/cash/sheet/open"_s, body);
+    co_return CashSheetOpened{outcomeOf(reply), Api::asInt(reply.map.value(u"id"))};
 }
 
-QCoro::Task<CashReply> add(QString actor, QString amount, qint64 empId, QString kind, QString reason,
+QCoro::Task<CashAdded> add(QString actor, QString amount, qint64 empId, QString kind, QString reason,
                            QByteArray signPng, qint64 sheetId, qint64 receiverId)
 {
     // The signature pad shows the kopecks of the typed text; sending those same kopecks keeps the server from
@@ -98,36 +123,64 @@ QCoro::Task<CashReply> add(QString actor, QString amount, qint64 empId, QString 
                        {u"signPng"_s, QString::fromLatin1(signPng.toBase64())},
                        {u"sheetId"_s, sheetId},
                        {u"receiverId"_s, receiverId}};
-    co_return co_await post(u"/cash/add"_s, body);
+    const CashReply reply = co_await post(u"/cash/add"_s, body);
+    co_return CashAdded{outcomeOf(reply), Api::asInt(reply.map.value(u"id")),
+                        CashText::asD(reply.map.value(u"balance")),
+                        Api::asFlag(reply.map.value(u"signFailed"))};
 }
 
-QCoro::Task<CashReply> salary(QString actor, qint64 sheetId)
+QCoro::Task<CashSalaryRead> salary(QString actor, qint64 sheetId)
 {
     const Api::QueryItems query{{u"actor"_s, actor}};
-    co_return co_await get(u"/cash/salary/"_s + id(sheetId), query);
+    const CashReply reply = co_await get(u"/cash/salary/"_s + id(sheetId), query);
+    CashSalaryRead read{outcomeOf(reply)};
+    if (!read.ok)
+        co_return read;
+    auto rows = readRecords<CashSalaryRow>(reply.map.value(u"rows"));
+    if (!rows)
+        co_return CashSalaryRead{{false, {}, false}};
+    read.sheet = CashSheet::fromJson(reply.map.value(u"sheet").toObject());
+    read.rows = std::move(*rows);
+    read.allClosed = Api::asFlag(reply.map.value(u"allClosed"));
+    co_return read;
 }
 
-QCoro::Task<CashReply> salaryDetail(QString actor, qint64 sheetId, qint64 empId)
+QCoro::Task<CashSalaryDetail> salaryDetail(QString actor, qint64 sheetId, qint64 empId)
 {
     const Api::QueryItems query{{u"actor"_s, actor}};
-    co_return co_await get(u"/cash/salary/"_s + id(sheetId) + u"/emp/"_s + id(empId), query);
+    const CashReply reply = co_await get(u"/cash/salary/"_s + id(sheetId) + u"/emp/"_s + id(empId), query);
+    CashSalaryDetail read{outcomeOf(reply)};
+    if (read.ok)
+        read.detail = SalaryDetail::fromJson(reply.map.value(u"detail").toObject());
+    co_return read;
 }
 
-QCoro::Task<CashReply> salaryClose(QString actor, qint64 sheetId, qint64 empId, bool reopen)
+QCoro::Task<CashSalaryClosed> salaryClose(QString actor, qint64 sheetId, qint64 empId, bool reopen)
 {
     Api::JsonBody body{
         {u"actorEmail"_s, actor}, {u"sheetId"_s, sheetId}, {u"empId"_s, empId}, {u"reopen"_s, reopen}};
-    co_return co_await post(u"/cash/salary/close"_s, body);
+    const CashReply reply = co_await post(u"/cash/salary/close"_s, body);
+    co_return CashSalaryClosed{outcomeOf(reply), Api::asFlag(reply.map.value(u"allClosed"))};
 }
 
-QCoro::Task<CashReply> salaryReject(QString actor, int year, int month, QString reason, bool wipePaid)
+QCoro::Task<CashSalaryReturned> salaryReject(QString actor, int year, int month, QString reason,
+                                             bool wipePaid)
 {
     Api::JsonBody body{{u"actorEmail"_s, actor},
                        {u"year"_s, year},
                        {u"month"_s, month},
                        {u"reason"_s, reason},
                        {u"wipePaid"_s, wipePaid}};
-    co_return co_await post(u"/cash/salary/reject"_s, body);
+    const CashReply reply = co_await post(u"/cash/salary/reject"_s, body);
+    CashSalaryReturned returned{outcomeOf(reply)};
+    returned.count = Api::asText(reply.map.value(u"count"), u"0"_s);
+    returned.wiped = Api::asDouble(reply.map.value(u"wiped"));
+    for (const QJsonValue row : reply.map.value(u"rows").toArray()) {
+        if (row.isObject())
+            returned.paidLines << CashPaidLine::fromJson(row.toObject());
+    }
+    returned.paid = Api::asDouble(reply.map.value(u"paid"));
+    co_return returned;
 }
 
 QString signUrl(const QString &actor, qint64 opId)

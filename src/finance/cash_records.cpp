@@ -12,6 +12,7 @@ CashOp CashOp::fromJson(const QJsonObject &json)
     op.id = Api::asInt(json.value(u"id"));
     op.kind = Api::asText(json.value(u"kind"), u"in"_s);
     op.empFio = Api::asText(json.value(u"empFio"));
+    op.receiverFio = Api::asText(json.value(u"receiverFio"));
     op.reason = Api::asText(json.value(u"reason"));
     op.amount = Api::asDouble(json.value(u"amount"));
     op.createdAt = Api::asInt(json.value(u"createdAt"));
@@ -32,6 +33,11 @@ CashSheet CashSheet::fromJson(const QJsonObject &json)
     sheet.createdAt = Api::asInt(json.value(u"createdAt"));
     sheet.kind = Api::asText(json.value(u"kind"), u"advance"_s);
     return sheet;
+}
+
+CashPaidLine CashPaidLine::fromJson(const QJsonObject &json)
+{
+    return {Api::asText(json.value(u"fio")), Api::asDouble(json.value(u"amount"))};
 }
 
 QHash<QString, QString> cashNames(const QJsonObject &json)

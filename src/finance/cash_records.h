@@ -11,6 +11,7 @@ struct CashOp
     qint64 id = 0; // also the id of its signature picture
     QString kind = QStringLiteral("in");
     QString empFio;
+    QString receiverFio; // whoever took the money for the employee; "" when the employee did
     QString reason;
     double amount = 0;
     qint64 createdAt = 0; // ms since the epoch
@@ -64,6 +65,15 @@ struct CashState
 QString cashNameOf(const QHash<QString, QString> &names, const QString &login);
 // Every key and value of a JSON object in text form.
 QHash<QString, QString> cashNames(const QJsonObject &json);
+
+// One payout that sending a month's salary back would wipe.
+struct CashPaidLine
+{
+    QString fio;
+    double amount = 0;
+
+    static CashPaidLine fromJson(const QJsonObject &json);
+};
 
 // One employee's line of a salary sheet.
 struct CashSalaryRow

@@ -1,8 +1,6 @@
 #include "finance/cash_salary.h"
 
-#include "core/net/api_json.h"
 #include "core/realtime/realtime.h"
-#include "core/records/record_list.h"
 #include "core/ui/ask_question.h"
 #include "core/ui/busy_spinner.h"
 #include "core/ui/label_style.h"
@@ -232,20 +230,18 @@ QCoro::Task<> CashSalaryScreen::load()
 {
     QPointer self(this);
     const auto ticket = m_loads.take();
-    const CashReply reply = co_await CashApi::salary(m_actor, m_sheetId);
+    const CashSalaryRead read = co_await CashApi::salary(m_actor, m_sheetId);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
     m_loading = false;
-    const auto rows = readRecords<CashSalaryRow>(reply.map.value(u"rows"));
-    const QJsonValue sheet = reply.map.value(u"sheet");
-    if (!reply.ok() || !rows) {
-        m_error = CashApi::loadErrorText(reply.ok() ? QString() : reply.error(), reply.requestFailed);
+    if (!read.ok) {
+        m_error = CashApi::loadErrorText(read.code, read.requestFailed);
         render();
         co_return;
     }
-    m_sheet = CashSheet::fromJson(sheet.toObject());
-    m_rows = *rows;
-    m_allClosed = Api::asFlag(reply.map.value(u"allClosed"));
+    m_sheet = read.sheet;
+    m_rows = read.rows;
+    m_allClosed = read.allClosed;
     m_error.clear();
     // The cards are rebuilt as a whole: each answer replaces every line.
     m_actions.clear();
@@ -277,18 +273,18 @@ QCoro::Task<> CashSalaryScreen::pay(CashSalaryRow row)
     if (!self || !png)
         co_return;
     begin();
-    const CashReply reply = co_await CashApi::add(m_actor, *typed, row.empId, u"out"_s,
+    const CashAdded reply = co_await CashApi::add(m_actor, *typed, row.empId, u"out"_s,
                                                   u"Зарплата за "_s + monthYear(), *png, m_sheetId);
     if (!self)
         co_return;
     end();
-    if (!reply.ok()) {
-        QToast::err(this, CashApi::errorText(reply.error()));
+    if (!reply.ok) {
+        QToast::err(this, CashApi::errorText(reply.code));
         co_return;
     }
     // A payout whose signature was not stored is still a payout, but the cashier must know the paper is
     // missing.
-    if (Api::asFlag(reply.map.value(u"signFailed")))
+    if (reply.signFailed)
         QToast::err(this, u"Выдано "_s + amount + u", но ПОДПИСЬ НЕ СОХРАНИЛАСЬ. Сообщите об этом."_s);
     else
         QToast::ok(this, u"Выдано "_s + amount);
@@ -309,15 +305,15 @@ QCoro::Task<> CashSalaryScreen::close(CashSalaryRow row)
     if (!self || !yes)
         co_return;
     begin();
-    const CashReply reply = co_await CashApi::salaryClose(m_actor, m_sheetId, row.empId, reopen);
+    const CashSalaryClosed reply = co_await CashApi::salaryClose(m_actor, m_sheetId, row.empId, reopen);
     if (!self)
         co_return;
     end();
-    if (!reply.ok()) {
-        QToast::err(this, CashApi::errorText(reply.error()));
+    if (!reply.ok) {
+        QToast::err(this, CashApi::errorText(reply.code));
         co_return;
     }
-    if (!reopen && Api::asFlag(reply.map.value(u"allClosed")))
+    if (!reopen && reply.allClosed)
         QToast::ok(this, u"Все выплачены — зарплата за месяц закрыта"_s);
     load();
 }
@@ -331,18 +327,12 @@ QCoro::Task<> CashSalaryScreen::rejectAll()
     const int year = int(m_sheet.year);
     const int month = int(m_sheet.month);
     begin();
-    CashReply reply = co_await CashApi::salaryReject(m_actor, year, month, *reason);
+    CashSalaryReturned reply = co_await CashApi::salaryReject(m_actor, year, month, *reason);
     if (!self)
         co_return;
-    if (!reply.ok() && reply.error() == u"confirm_wipe") {
+    if (!reply.ok && reply.code == u"confirm_wipe") {
         end();
-        const QJsonValue rows = reply.map.value(u"rows");
-        QJsonArray objects;
-        for (const QJsonValue row : rows.toArray()) {
-            if (row.isObject())
-                objects.append(row);
-        }
-        const bool wipe = co_await askSalaryWipe(this, objects, Api::asDouble(reply.map.value(u"paid")));
+        const bool wipe = co_await askSalaryWipe(this, reply.paidLines, reply.paid);
         if (!self || !wipe)
             co_return;
         begin();
@@ -351,13 +341,13 @@ QCoro::Task<> CashSalaryScreen::rejectAll()
             co_return;
     }
     end();
-    if (!reply.ok()) {
-        QToast::err(this, CashApi::errorText(reply.error()));
+    if (!reply.ok) {
+        QToast::err(this, CashApi::errorText(reply.code));
         load();
         co_return;
     }
-    QString text = u"Возвращено участков: "_s + Api::asText(reply.map.value(u"count"), u"0"_s);
-    const double wiped = Api::asDouble(reply.map.value(u"wiped"));
+    QString text = u"Возвращено участков: "_s + reply.count;
+    const double wiped = reply.wiped;
     if (wiped > 0.005)
         text += u", стёрто выдач на "_s + rub(wiped);
     QToast::ok(this, text);
@@ -369,15 +359,15 @@ QCoro::Task<> CashSalaryScreen::openDetail(CashSalaryRow row)
 {
     QPointer self(this);
     begin();
-    const CashReply reply = co_await CashApi::salaryDetail(m_actor, m_sheetId, row.empId);
+    const CashSalaryDetail reply = co_await CashApi::salaryDetail(m_actor, m_sheetId, row.empId);
     if (!self)
         co_return;
     end();
-    if (!reply.ok()) {
-        QToast::err(this, CashApi::errorText(reply.error()));
+    if (!reply.ok) {
+        QToast::err(this, CashApi::errorText(reply.code));
         co_return;
     }
-    const SalaryDetail detail = SalaryDetail::fromJson(reply.map.value(u"detail").toObject());
+    const SalaryDetail &detail = reply.detail;
     const QString month = CashText::monthName(std::clamp<qint64>(m_sheet.month, 0, 12));
     co_await showSalaryDetail(this, detail, row, month, int(m_sheet.year));
 }

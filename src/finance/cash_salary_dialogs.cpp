@@ -1,6 +1,5 @@
 #include "finance/cash_salary_dialogs.h"
 
-#include "core/net/api_json.h"
 #include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 #include "core/ui/vertical_scroll.h"
@@ -125,7 +124,7 @@ QCoro::Task<std::optional<QString>> askSalaryReturnReason(QWidget *context)
     co_return reason->toPlainText().trimmed();
 }
 
-QCoro::Task<bool> askSalaryWipe(QWidget *context, QJsonArray rows, double paid)
+QCoro::Task<bool> askSalaryWipe(QWidget *context, QList<CashPaidLine> rows, double paid)
 {
     QPointer<CashDialog> dialog = new CashDialog(context, 520, u"По этому месяцу уже выдавали зарплату"_s);
     dialog->setObjectName(u"salaryWipeDialog"_s);
@@ -136,12 +135,10 @@ QCoro::Task<bool> askSalaryWipe(QWidget *context, QJsonArray rows, double paid)
     auto *list = new QWidget;
     auto *lines = new QVBoxLayout(list);
     lines->setContentsMargins(0, 0, 0, 0);
-    for (const QJsonValue value : std::as_const(rows)) {
-        const QJsonObject row = value.toObject();
+    for (const CashPaidLine &row : std::as_const(rows)) {
         auto *line = new QHBoxLayout;
-        line->addWidget(styledLabel(Api::asText(row.value(u"fio")), Theme::kText, 14, false, list), 1);
-        line->addWidget(
-            styledLabel(rub(Api::asDouble(row.value(u"amount"))), Theme::kAccent, 14, true, list));
+        line->addWidget(styledLabel(row.fio, Theme::kText, 14, false, list), 1);
+        line->addWidget(styledLabel(rub(row.amount), Theme::kAccent, 14, true, list));
         lines->addLayout(line);
     }
     scroll->setWidget(list);

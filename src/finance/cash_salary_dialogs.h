@@ -2,7 +2,7 @@
 
 #include "finance/cash_records.h"
 
-#include <QJsonArray>
+#include <QList>
 #include <QString>
 
 #include <QCoro/QCoroTask>
@@ -23,4 +23,4 @@ QString salaryClosedText(const CashSalaryRow &row);
 QCoro::Task<std::optional<QString>> askSalaryReturnReason(QWidget *context);
 // Whether to wipe the month's payouts listed in `rows` (objects with `fio` and `amount`) to return the
 // sheets.
-QCoro::Task<bool> askSalaryWipe(QWidget *context, QJsonArray rows, double paid);
+QCoro::Task<bool> askSalaryWipe(QWidget *context, QList<CashPaidLine> rows, double paid);

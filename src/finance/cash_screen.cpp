@@ -326,20 +326,19 @@ QCoro::Task<> CashScreen::add()
         co_return;
     setBusy(true);
     m_form->setMessage(QString());
-    const CashReply reply = co_await CashApi::add(email, amount, empId, kind, reason, *png);
+    const CashAdded reply = co_await CashApi::add(email, amount, empId, kind, reason, *png);
     if (!self)
         co_return;
     setBusy(false);
-    if (!reply.ok()) {
-        QString message = CashApi::errorText(reply.error());
-        if (reply.error() == u"no_money")
-            message +=
-                u"  В кассе сейчас "_s + moneyFull(CashText::asD(reply.map.value(u"balance"))) + u" ₽."_s;
+    if (!reply.ok) {
+        QString message = CashApi::errorText(reply.code);
+        if (reply.code == u"no_money")
+            message += u"  В кассе сейчас "_s + moneyFull(reply.balance) + u" ₽."_s;
         m_form->setMessage(message);
         co_return;
     }
     m_form->clearEntry();
-    if (Api::asFlag(reply.map.value(u"signFailed")))
+    if (reply.signFailed)
         QToast::err(
             this,
             u"Операция проведена, но ПОДПИСЬ НЕ СОХРАНИЛАСЬ. Сообщите об этом — в журнале сервера есть запись."_s);
@@ -356,15 +355,15 @@ QCoro::Task<> CashScreen::openSheet()
     if (!self || !month)
         co_return;
     setBusy(true);
-    const CashReply reply = co_await CashApi::sheetOpen(email, month->year, month->month);
+    const CashSheetOpened reply = co_await CashApi::sheetOpen(email, month->year, month->month);
     if (!self)
         co_return;
     setBusy(false);
-    if (!reply.ok()) {
-        QToast::err(this, CashApi::errorText(reply.error()));
+    if (!reply.ok) {
+        QToast::err(this, CashApi::errorText(reply.code));
         co_return;
     }
-    goSheet(Api::asInt(reply.map.value(u"id")), false);
+    goSheet(reply.id, false);
 }
 
 QCoro::Task<> CashScreen::goSheet(qint64 sheetId, bool salary)

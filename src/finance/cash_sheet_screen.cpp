@@ -1,6 +1,5 @@
 #include "finance/cash_sheet_screen.h"
 
-#include "core/net/api_json.h"
 #include "core/realtime/realtime.h"
 #include "core/ui/busy_spinner.h"
 #include "core/ui/label_style.h"
@@ -69,13 +68,12 @@ CashSheetScreen::CashSheetScreen(const QString &actor, qint64 sheetId, QWidget *
 
 QString CashSheetScreen::title() const
 {
-    if (m_sheet.isEmpty())
+    if (!m_named)
         return u"Ведомость авансов"_s;
-    return u"Ведомость авансов · "_s + CashText::monthName(m_sheet.value(u"month")) + u' ' +
-           Api::asText(m_sheet.value(u"year"));
+    return u"Ведомость авансов · "_s + m_month;
 }
 
-QWidget *CashSheetScreen::rowCard(const QJsonObject &row)
+QWidget *CashSheetScreen::rowCard(const CashOp &row)
 {
     auto *card = new CashCard;
     card->setObjectName(u"payout"_s);
@@ -83,28 +81,26 @@ QWidget *CashSheetScreen::rowCard(const QJsonObject &row)
     line->setContentsMargins(16, 12, 16, 12);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(3);
-    texts->addWidget(
-        styledLabel(Api::asText(row.value(u"empFio")), Theme::kText, 15, true, card, u"empFio"_s));
-    const QString receiver = Api::asText(row.value(u"receiverFio"));
+    texts->addWidget(styledLabel(row.empFio, Theme::kText, 15, true, card, u"empFio"_s));
+    const QString &receiver = row.receiverFio;
     if (!receiver.isEmpty())
         texts->addWidget(
             styledLabel(u"получил за него: "_s + receiver, Theme::kOrange, 13, false, card, u"receiver"_s));
-    texts->addWidget(styledLabel(CashText::when(Api::asInt(row.value(u"createdAt"))) + u"   ·   выдал: "_s +
-                                     cashNameOf(m_names, Api::asText(row.value(u"createdBy"))),
-                                 Theme::kTextSecondary, 12, false, card, u"when"_s));
+    texts->addWidget(
+        styledLabel(CashText::when(row.createdAt) + u"   ·   выдал: "_s + cashNameOf(m_names, row.createdBy),
+                    Theme::kTextSecondary, 12, false, card, u"when"_s));
     line->addLayout(texts, 1);
     auto *right = new QVBoxLayout;
-    const double amount = Api::asDouble(row.value(u"amount"));
+    const double amount = row.amount;
     right->addWidget(
         styledLabel(u"− "_s + moneyFull(amount) + u" ₽"_s, Theme::kAccent, 17, true, card, u"amount"_s), 0,
         Qt::AlignRight);
-    if (Api::asFlag(row.value(u"hasSign"))) {
+    if (row.hasSign) {
         auto *sign = new QPushButton(u"Подпись"_s, card);
         sign->setObjectName(u"sign"_s);
         sign->setCursor(Qt::PointingHandCursor);
-        const qint64 id = Api::asInt(row.value(u"id"));
-        const QString signTitle =
-            u"Аванс · "_s + Api::asText(row.value(u"empFio")) + u" · "_s + moneyFull(amount) + u" ₽"_s;
+        const qint64 id = row.id;
+        const QString signTitle = u"Аванс · "_s + row.empFio + u" · "_s + moneyFull(amount) + u" ₽"_s;
         connect(sign, &QPushButton::clicked, this,
                 [this, id, signTitle] { showCashSignature(this, signTitle, m_actor, id); });
         right->addWidget(sign, 0, Qt::AlignRight);
@@ -130,8 +126,8 @@ void CashSheetScreen::render()
         delete item->widget();
         delete item;
     }
-    for (const QJsonValue row : std::as_const(m_rows))
-        m_cards->addWidget(rowCard(row.toObject()));
+    for (const CashOp &row : std::as_const(m_rows))
+        m_cards->addWidget(rowCard(row));
     if (m_rows.isEmpty()) {
         auto *empty = styledLabel(u"По этой ведомости пока никому не выдавали."_s, Theme::kTextSecondary, 14,
                                   false, nullptr, u"empty"_s);
@@ -145,7 +141,7 @@ QCoro::Task<> CashSheetScreen::load()
 {
     QPointer self(this);
     const auto ticket = m_loads.take();
-    const CashReply reply = co_await CashApi::sheet(m_actor, m_sheetId);
+    const CashSheetRead read = co_await CashApi::sheet(m_actor, m_sheetId);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
     const HrListResult staff = co_await HrApi::employees(m_actor);
@@ -153,20 +149,15 @@ QCoro::Task<> CashSheetScreen::load()
         co_return;
     m_loading = false;
     m_employees = staff.ok ? staff.items : QList<HrEmployee>{};
-    const QJsonValue rows = reply.map.value(u"rows");
-    const QJsonValue names = reply.map.value(u"names");
-    const bool rowsOk = rows.isUndefined() || rows.isNull() ||
-                        (rows.isArray() && std::all_of(rows.toArray().begin(), rows.toArray().end(),
-                                                       [](const QJsonValue &v) { return v.isObject(); }));
-    const bool namesOk = names.isUndefined() || names.isNull() || names.isObject();
-    if (!reply.ok() || !rowsOk || !namesOk) {
-        m_message = CashApi::loadErrorText(reply.ok() ? QString() : reply.error(), reply.requestFailed);
+    if (!read.ok) {
+        m_message = CashApi::loadErrorText(read.code, read.requestFailed);
     } else {
-        m_sheet = reply.map.value(u"sheet").toObject();
-        m_rows = rows.toArray();
-        m_names = cashNames(names.toObject());
-        m_total = Api::asDouble(reply.map.value(u"total"));
-        m_canManage = Api::asFlag(reply.map.value(u"canManage"));
+        m_named = read.named;
+        m_month = read.month;
+        m_rows = read.payouts;
+        m_names = read.names;
+        m_total = read.total;
+        m_canManage = read.canManage;
         m_message.clear();
     }
     render();
@@ -182,8 +173,7 @@ QCoro::Task<> CashSheetScreen::pay()
     const QString taker = result->receiverId >= 1 && result->receiverId != result->empId
                               ? CashEmployeeField::fioOf(m_employees, result->receiverId)
                               : QString();
-    const QString month =
-        CashText::monthName(m_sheet.value(u"month")) + u' ' + Api::asText(m_sheet.value(u"year"));
+    const QString month = m_month;
     QStringList lines{u"Аванс за: "_s + fio};
     if (!taker.isEmpty())
         lines << u"Получает за него: "_s + taker;
@@ -198,21 +188,20 @@ QCoro::Task<> CashSheetScreen::pay()
     QString reason = u"Аванс за "_s + month;
     if (!taker.isEmpty())
         reason += u", получил "_s + taker;
-    const CashReply reply = co_await CashApi::add(m_actor, result->amount, result->empId, u"out"_s, reason,
+    const CashAdded added = co_await CashApi::add(m_actor, result->amount, result->empId, u"out"_s, reason,
                                                   *png, m_sheetId, result->receiverId);
     if (!self)
         co_return;
     m_busy = false;
-    if (!reply.ok()) {
-        m_message = CashApi::errorText(reply.error());
-        if (reply.error() == u"no_money")
-            m_message +=
-                u"  В кассе сейчас "_s + moneyFull(CashText::asD(reply.map.value(u"balance"))) + u" ₽."_s;
+    if (!added.ok) {
+        m_message = CashApi::errorText(added.code);
+        if (added.code == u"no_money")
+            m_message += u"  В кассе сейчас "_s + moneyFull(added.balance) + u" ₽."_s;
         render();
         co_return;
     }
     render();
-    if (Api::asFlag(reply.map.value(u"signFailed")))
+    if (added.signFailed)
         QToast::err(this, u"Аванс выдан, но ПОДПИСЬ НЕ СОХРАНИЛАСЬ. Сообщите об этом."_s);
     else
         QToast::ok(this, u"Аванс выдан"_s);

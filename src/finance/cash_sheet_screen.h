@@ -2,10 +2,9 @@
 
 #include "core/net/load_generation.h"
 #include "core/records/hr_employee.h"
+#include "finance/cash_records.h"
 
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QWidget>
 
 #include <QCoro/QCoroTask>
@@ -29,14 +28,15 @@ public:
 
 private:
     void render();
-    QWidget *rowCard(const QJsonObject &row);
+    QWidget *rowCard(const CashOp &row);
     QString title() const;
     QCoro::Task<> pay();
 
     const QString m_actor;
     const qint64 m_sheetId;
-    QJsonObject m_sheet;
-    QJsonArray m_rows;
+    bool m_named = false; // the sheet's month is known
+    QString m_month;      // "март 2026"
+    QList<CashOp> m_rows;
     QHash<QString, QString> m_names;
     double m_total = 0;
     bool m_canManage = false;

@@ -17,8 +17,8 @@ QCoro::Task<HireListResult> list(QString actor, bool withDone)
     const QString path = u"/hr/hire/list"_s;
     const QJsonObject answer = co_await HrApi::_get(path, query);
     HireListResult result;
-    if (!HrApi::isOk(answer)) {
-        result.error = HrApi::errorCode(answer);
+    if (const HrOutcome outcome = HrApi::outcomeOf(answer, HrApi::kNamedRefusal); !outcome.ok) {
+        result.error = outcome.code;
         co_return result;
     }
     auto items = readRecords<HireRequest>(answer.value(u"items"));
@@ -39,77 +39,72 @@ QCoro::Task<HireCardResult> card(QString actor, qint64 id)
     co_return HireCardResult::fromAnswer(answer);
 }
 
-QCoro::Task<QJsonObject> _post(QString path, Api::JsonBody body)
-{
-    co_return co_await HrApi::_post(path, body);
-}
-
-QCoro::Task<QJsonObject> create(QString actor, Api::JsonBody fields)
+QCoro::Task<HrOutcome> create(QString actor, Api::JsonBody fields)
 {
     fields.add(u"actorEmail"_s, actor);
     const QString path = u"/hr/hire/create"_s;
-    co_return co_await _post(path, fields);
+    co_return co_await HrApi::_act(path, fields);
 }
 
-QCoro::Task<QJsonObject> update(QString actor, qint64 id, Api::JsonBody fields)
+QCoro::Task<HrOutcome> update(QString actor, qint64 id, Api::JsonBody fields)
 {
     fields.add(u"id"_s, id).add(u"actorEmail"_s, actor);
     const QString path = u"/hr/hire/update"_s;
-    co_return co_await _post(path, fields);
+    co_return co_await HrApi::_act(path, fields);
 }
 
-QCoro::Task<QJsonObject> approve(QString actor, qint64 id, QString stage, double officialSalary)
+QCoro::Task<HrOutcome> approve(QString actor, qint64 id, QString stage, double officialSalary)
 {
     const Api::JsonBody body{
         {u"id"_s, id}, {u"actorEmail"_s, actor}, {u"officialSalary"_s, officialSalary}, {u"stage"_s, stage}};
     const QString path = u"/hr/hire/approve"_s;
-    co_return co_await _post(path, body);
+    co_return co_await HrApi::_act(path, body);
 }
 
-QCoro::Task<QJsonObject> reject(QString actor, qint64 id, QString reason)
+QCoro::Task<HrOutcome> reject(QString actor, qint64 id, QString reason)
 {
     const Api::JsonBody body{{u"id"_s, id}, {u"actorEmail"_s, actor}, {u"reason"_s, reason}};
     const QString path = u"/hr/hire/reject"_s;
-    co_return co_await _post(path, body);
+    co_return co_await HrApi::_act(path, body);
 }
 
-QCoro::Task<QJsonObject> cancel(QString actor, qint64 id)
+QCoro::Task<HrOutcome> cancel(QString actor, qint64 id)
 {
     const Api::JsonBody body{{u"id"_s, id}, {u"actorEmail"_s, actor}};
     const QString path = u"/hr/hire/cancel"_s;
-    co_return co_await _post(path, body);
+    co_return co_await HrApi::_act(path, body);
 }
 
-QCoro::Task<QJsonObject> officialDone(QString actor, qint64 id, QString officialDate)
+QCoro::Task<HrOutcome> officialDone(QString actor, qint64 id, QString officialDate)
 {
     Api::JsonBody body{{u"id"_s, id}, {u"actorEmail"_s, actor}};
     body.addIf(!officialDate.isEmpty(), u"officialDate"_s, officialDate);
     const QString path = u"/hr/hire/official-done"_s;
-    co_return co_await _post(path, body);
+    co_return co_await HrApi::_act(path, body);
 }
 
-QCoro::Task<QJsonObject> skudDone(QString actor, qint64 id)
+QCoro::Task<HrOutcome> skudDone(QString actor, qint64 id)
 {
     const Api::JsonBody body{{u"id"_s, id}, {u"actorEmail"_s, actor}};
     const QString path = u"/hr/hire/skud-done"_s;
-    co_return co_await _post(path, body);
+    co_return co_await HrApi::_act(path, body);
 }
 
-QCoro::Task<QJsonObject> createFire(QString actor, qint64 employeeId, QString fireDate, QString note)
+QCoro::Task<HrOutcome> createFire(QString actor, qint64 employeeId, QString fireDate, QString note)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actor},
                              {u"employeeId"_s, employeeId},
                              {u"fireDate"_s, fireDate},
                              {u"note"_s, note}};
     const QString path = u"/hr/hire/fire-create"_s;
-    co_return co_await _post(path, body);
+    co_return co_await HrApi::_act(path, body, HrApi::kNamedRefusal);
 }
 
-QCoro::Task<QJsonObject> createOform(QString actor, qint64 employeeId, QString note)
+QCoro::Task<HrOutcome> createOform(QString actor, qint64 employeeId, QString note)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actor}, {u"employeeId"_s, employeeId}, {u"note"_s, note}};
     const QString path = u"/hr/hire/oform-create"_s;
-    co_return co_await _post(path, body);
+    co_return co_await HrApi::_act(path, body);
 }
 
 QString errorText(const QString &code)

@@ -234,15 +234,15 @@ QCoro::Task<> FireDialog::submit()
     QPointer self(this);
     const qint64 id = e->id;
     const QString note = m_note->toPlainText().trimmed();
-    const QJsonObject answer = co_await HireApi::createFire(m_actor, id, m_fireDate, note);
+    const HrOutcome answer = co_await HireApi::createFire(m_actor, id, m_fireDate, note);
     if (!self)
         co_return;
     m_busy = false;
-    if (HrApi::isOk(answer)) {
+    if (answer.ok) {
         accept();
         co_return;
     }
-    m_error = HireApi::errorText(HrApi::errorCode(answer));
+    m_error = HireApi::errorText(answer.code);
     refresh();
     bringIntoView(m_errorLabel);
 }

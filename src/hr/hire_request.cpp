@@ -99,8 +99,8 @@ HireLogEntry HireLogEntry::fromJson(const QJsonObject &json)
 HireCardResult HireCardResult::fromAnswer(const QJsonObject &answer)
 {
     HireCardResult result;
-    if (!HrApi::isOk(answer)) {
-        result.error = HrApi::errorCode(answer);
+    if (const HrOutcome outcome = HrApi::outcomeOf(answer, HrApi::kNamedRefusal); !outcome.ok) {
+        result.error = outcome.code;
         return result;
     }
     const QJsonValue request = answer.value(u"request");

@@ -1,6 +1,7 @@
 #include "hr/hr_api.h"
 
 #include "core/net/answer_verdict.h"
+#include "core/net/reply_failure.h"
 
 #include <QHash>
 
@@ -11,31 +12,20 @@ namespace {
 
 constexpr auto kTimeout = std::chrono::seconds(25);
 
-// What the user reads when the exchange itself failed; shown as it is, since errorText leaves unknown codes
-// unchanged.
-QJsonObject failureOf(const Api::Reply &reply)
+QJsonObject failure(const QString &message)
 {
-    if (reply.timedOut)
-        return failure(reply.transportError);
-    if (!reply.completed)
-        return failure(QString::fromUtf8(Api::kNoConnection));
-    return failure(QString::fromUtf8(kUnreadable));
+    return QJsonObject{{u"ok"_s, false}, {u"error"_s, message}};
 }
 
 } // namespace
 
 QJsonObject answerOf(const Api::Reply &reply)
 {
-    if (!reply.completed)
-        return failureOf(reply);
     // The status is deliberately not examined: refusals come as JSON objects with any status.
-    const auto object = Api::parseObject(reply.body);
-    return object ? *object : failureOf(reply);
-}
-
-QJsonObject failure(const QString &message)
-{
-    return QJsonObject{{u"ok"_s, false}, {u"error"_s, message}};
+    if (const auto object = reply.object())
+        return *object;
+    // Shown as it is, since errorText leaves unknown codes unchanged.
+    return failure(Api::failureText(reply));
 }
 
 QString _u(const QString &path, const Api::QueryItems &query)
@@ -60,14 +50,16 @@ QCoro::Task<QJsonObject> _post(QString path, Api::JsonBody body)
     co_return answerOf(reply);
 }
 
-bool isOk(const QJsonObject &answer)
+QCoro::Task<HrOutcome> _act(QString path, Api::JsonBody body, Api::AnswerRule rule)
 {
-    return Api::readVerdict(answer).ok;
+    const QJsonObject answer = co_await _post(std::move(path), std::move(body));
+    co_return outcomeOf(answer, rule);
 }
 
-QString errorCode(const QJsonObject &answer)
+HrOutcome outcomeOf(const QJsonObject &answer, const Api::AnswerRule &rule)
 {
-    return Api::readVerdict(answer, {.missingCode = u"error"_s}).code;
+    const Api::Verdict verdict = Api::readVerdict(answer, rule);
+    return {verdict.ok, verdict.code};
 }
 
 QString errorText(const QString &code)

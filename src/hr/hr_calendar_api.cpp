@@ -22,7 +22,7 @@ QCoro::Task<HrCalendarYear> HrApi::calendar(QString actorEmail, int year)
     const QJsonObject answer = co_await HrApi::_get(u"/hr/calendar"_s, query);
     HrCalendarYear result;
     const QJsonValue months = answer.value(u"months");
-    if (!HrApi::isOk(answer) || !(months.isArray() || months.isUndefined() || months.isNull()))
+    if (!HrApi::outcomeOf(answer).ok || !(months.isArray() || months.isUndefined() || months.isNull()))
         co_return result;
     result.ok = true;
     for (const QJsonValue &month : months.toArray())
@@ -30,8 +30,8 @@ QCoro::Task<HrCalendarYear> HrApi::calendar(QString actorEmail, int year)
     co_return result;
 }
 
-QCoro::Task<QJsonObject> HrApi::calendarSet(QString actorEmail, int year, int month, int workDays,
-                                            double normHours)
+QCoro::Task<HrOutcome> HrApi::calendarSet(QString actorEmail, int year, int month, int workDays,
+                                          double normHours)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail},
                              {u"year"_s, year},
@@ -39,7 +39,7 @@ QCoro::Task<QJsonObject> HrApi::calendarSet(QString actorEmail, int year, int mo
                              {u"workDays"_s, workDays},
                              {u"normHours"_s, normHours}};
     const QString path = u"/hr/calendar/set"_s;
-    co_return co_await HrApi::_post(path, body);
+    co_return co_await HrApi::_act(path, body);
 }
 
 QString HrCalendar::_num(double value)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "hr/hr_api.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -30,7 +32,7 @@ struct HrCalendarYear
 namespace HrApi {
 
 QCoro::Task<HrCalendarYear> calendar(QString actorEmail, int year);
-QCoro::Task<QJsonObject> calendarSet(QString actorEmail, int year, int month, int workDays, double normHours);
+QCoro::Task<HrOutcome> calendarSet(QString actorEmail, int year, int month, int workDays, double normHours);
 
 } // namespace HrApi
 

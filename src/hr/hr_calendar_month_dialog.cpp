@@ -1,6 +1,5 @@
 #include "hr/hr_calendar_month_dialog.h"
 
-#include "core/net/answer_verdict.h"
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/label_style.h"
@@ -94,14 +93,14 @@ QCoro::Task<> HrCalendarMonthDialog::save()
         co_return;
     }
     QPointer self(this);
-    const QJsonObject answer = co_await HrApi::calendarSet(m_email, m_year, m_month.month, days, norm);
+    const HrOutcome answer = co_await HrApi::calendarSet(m_email, m_year, m_month.month, days, norm);
     if (!self)
         co_return;
-    if (HrApi::isOk(answer)) {
+    if (answer.ok) {
         accept();
         co_return;
     }
-    showError(HrApi::errorText(Api::readVerdict(answer).code));
+    showError(HrApi::errorText(answer.code));
 }
 
 void HrCalendarMonthDialog::showError(const QString &text)

@@ -23,8 +23,8 @@ QCoro::Task<HrListResult> employees(QString actorEmail, bool withFired)
     const QString path = u"/hr/employees"_s;
     const QJsonObject answer = co_await _get(path, query);
     HrListResult result;
-    if (!isOk(answer)) {
-        result.error = errorCode(answer);
+    if (const HrOutcome outcome = outcomeOf(answer, kNamedRefusal); !outcome.ok) {
+        result.error = outcome.code;
         co_return result;
     }
     auto items = readRecords<HrEmployee>(answer.value(u"items"));
@@ -45,8 +45,8 @@ QCoro::Task<HrCardResult> employee(QString actorEmail, qint64 id)
     const Api::QueryItems query = actorQuery(actorEmail);
     const QJsonObject answer = co_await _get(path, query);
     HrCardResult result;
-    if (!isOk(answer)) {
-        result.error = errorCode(answer);
+    if (const HrOutcome outcome = outcomeOf(answer, kNamedRefusal); !outcome.ok) {
+        result.error = outcome.code;
         co_return result;
     }
     const QJsonValue employee = answer.value(u"employee");
@@ -66,7 +66,7 @@ QCoro::Task<QList<HrDept>> depts(QString actorEmail, bool onlyWithPeople)
     const QString path = u"/hr/depts"_s;
     const Api::QueryItems query = actorQuery(actorEmail);
     const QJsonObject answer = co_await _get(path, query);
-    if (!isOk(answer))
+    if (!outcomeOf(answer).ok)
         co_return QList<HrDept>{};
     auto read = readRecords<HrDept>(answer.value(u"depts"));
     if (!read)
@@ -76,39 +76,42 @@ QCoro::Task<QList<HrDept>> depts(QString actorEmail, bool onlyWithPeople)
     co_return *read;
 }
 
-QCoro::Task<QJsonObject> add(QString actorEmail, Api::JsonBody fields, bool force)
+QCoro::Task<HrAdded> add(QString actorEmail, Api::JsonBody fields, bool force)
 {
     fields.add(u"actorEmail"_s, actorEmail).add(u"force"_s, force);
     const QString path = u"/hr/employee/add"_s;
-    co_return co_await _post(path, fields);
+    const QJsonObject answer = co_await _post(path, fields);
+    HrAdded added{{outcomeOf(answer), Api::asInt(answer.value(u"id"))}};
+    added.existing = HrEmployee::fromJson(answer.value(u"existing").toObject());
+    co_return added;
 }
 
-QCoro::Task<QJsonObject> update(QString actorEmail, qint64 id, Api::JsonBody fields)
+QCoro::Task<HrOutcome> update(QString actorEmail, qint64 id, Api::JsonBody fields)
 {
     fields.add(u"id"_s, id).add(u"actorEmail"_s, actorEmail);
     const QString path = u"/hr/employee/update"_s;
-    co_return co_await _post(path, fields);
+    co_return co_await _act(path, fields);
 }
 
-QCoro::Task<QJsonObject> deleteEmployee(QString actorEmail, qint64 id)
+QCoro::Task<HrOutcome> deleteEmployee(QString actorEmail, qint64 id)
 {
     const Api::JsonBody body{{u"id"_s, id}, {u"actorEmail"_s, actorEmail}};
     const QString path = u"/hr/employee/delete"_s;
-    co_return co_await _post(path, body);
+    co_return co_await _act(path, body);
 }
 
-QCoro::Task<QJsonObject> fire(QString actorEmail, qint64 id, QString fireDate)
+QCoro::Task<HrOutcome> fire(QString actorEmail, qint64 id, QString fireDate)
 {
     const Api::JsonBody body{{u"id"_s, id}, {u"fireDate"_s, fireDate}, {u"actorEmail"_s, actorEmail}};
     const QString path = u"/hr/employee/fire"_s;
-    co_return co_await _post(path, body);
+    co_return co_await _act(path, body);
 }
 
-QCoro::Task<QJsonObject> restore(QString actorEmail, qint64 id)
+QCoro::Task<HrOutcome> restore(QString actorEmail, qint64 id)
 {
     const Api::JsonBody body{{u"id"_s, id}, {u"actorEmail"_s, actorEmail}};
     const QString path = u"/hr/employee/restore"_s;
-    co_return co_await _post(path, body);
+    co_return co_await _act(path, body);
 }
 
 } // namespace HrApi

@@ -2,6 +2,7 @@
 
 #include "core/net/api_json.h"
 #include "core/records/hr_employee.h"
+#include "hr/hr_api.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -29,6 +30,12 @@ struct HrCardResult
     QString error;
 };
 
+// A person added, or the refusal; on "duplicate_fio" the person already on the staff under that name.
+struct HrAdded : HrCreated
+{
+    HrEmployee existing;
+};
+
 // The staff operations; the first argument is always the acting user's e-mail.
 namespace HrApi {
 
@@ -36,10 +43,10 @@ QCoro::Task<HrListResult> employees(QString actorEmail, bool withFired = false);
 QCoro::Task<HrCardResult> employee(QString actorEmail, qint64 id);
 // Every department, or those with people only; an empty list on any failure.
 QCoro::Task<QList<HrDept>> depts(QString actorEmail, bool onlyWithPeople = false);
-QCoro::Task<QJsonObject> add(QString actorEmail, Api::JsonBody fields, bool force = false);
-QCoro::Task<QJsonObject> update(QString actorEmail, qint64 id, Api::JsonBody fields);
-QCoro::Task<QJsonObject> deleteEmployee(QString actorEmail, qint64 id);
-QCoro::Task<QJsonObject> fire(QString actorEmail, qint64 id, QString fireDate);
-QCoro::Task<QJsonObject> restore(QString actorEmail, qint64 id);
+QCoro::Task<HrAdded> add(QString actorEmail, Api::JsonBody fields, bool force = false);
+QCoro::Task<HrOutcome> update(QString actorEmail, qint64 id, Api::JsonBody fields);
+QCoro::Task<HrOutcome> deleteEmployee(QString actorEmail, qint64 id);
+QCoro::Task<HrOutcome> fire(QString actorEmail, qint64 id, QString fireDate);
+QCoro::Task<HrOutcome> restore(QString actorEmail, qint64 id);
 
 } // namespace HrApi

@@ -1,6 +1,5 @@
 #include "hr/hr_employee_dialog.h"
 
-#include "core/net/answer_verdict.h"
 #include "core/records/dict_api.h"
 #include "core/ui/bring_into_view.h"
 #include "core/ui/dialog_wait.h"
@@ -471,16 +470,16 @@ QCoro::Task<> HrEmployeeDialog::save()
     setError({});
     QPointer self(this);
     const Api::JsonBody fields = body();
-    QJsonObject answer;
+    HrOutcome answer;
     if (m_employee) {
         answer = co_await HrApi::update(m_actorEmail, m_employee->id, fields);
     } else {
-        answer = co_await HrApi::add(m_actorEmail, fields);
+        const HrAdded added = co_await HrApi::add(m_actorEmail, fields);
+        answer = added;
         if (!self || !isVisible())
             co_return;
-        if (!HrApi::isOk(answer) && Api::readVerdict(answer).code == u"duplicate_fio") {
-            const QJsonObject existing = answer.value(u"existing").toObject();
-            const bool again = co_await askDuplicate(existing);
+        if (!added.ok && added.code == u"duplicate_fio") {
+            const bool again = co_await askDuplicate(added.existing);
             if (!self || !isVisible())
                 co_return;
             if (!again) {
@@ -493,18 +492,17 @@ QCoro::Task<> HrEmployeeDialog::save()
     }
     if (!self || !isVisible())
         co_return;
-    if (HrApi::isOk(answer)) {
+    if (answer.ok) {
         m_saving = false;
         accept();
         co_return;
     }
     m_saving = false;
-    setError(HrApi::errorText(Api::readVerdict(answer).code));
+    setError(HrApi::errorText(answer.code));
 }
 
-QCoro::Task<bool> HrEmployeeDialog::askDuplicate(const QJsonObject &existing)
+QCoro::Task<bool> HrEmployeeDialog::askDuplicate(HrEmployee other)
 {
-    const HrEmployee other = HrEmployee::fromJson(existing);
     QString text = u"В списке уже числится "_s + other.fio;
     if (!other.position.isEmpty())
         text += u", "_s + other.position;

@@ -41,7 +41,7 @@ private:
     QCoro::Task<> loadPositions();
     QCoro::Task<> loadDepts();
     QCoro::Task<> save();
-    QCoro::Task<bool> askDuplicate(const QJsonObject &existing);
+    QCoro::Task<bool> askDuplicate(HrEmployee other);
     void buildForm();
     QWidget *buildPayBlock(QWidget *parent);
     void refresh();

@@ -1,6 +1,5 @@
 #include "hr/hr_employee_screen.h"
 
-#include "core/net/answer_verdict.h"
 #include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
 #include "core/session/app_session.h"
@@ -222,16 +221,16 @@ void HrEmployeeScreen::snack(const QString &text)
     hrSnack(this, text, 4s);
 }
 
-QCoro::Task<> HrEmployeeScreen::act(std::function<QCoro::Task<QJsonObject>()> action)
+QCoro::Task<> HrEmployeeScreen::act(std::function<QCoro::Task<HrOutcome>()> action)
 {
     QPointer self(this);
-    const QJsonObject answer = co_await action();
+    const HrOutcome answer = co_await action();
     if (!self)
         co_return;
-    if (HrApi::isOk(answer))
+    if (answer.ok)
         load();
     else
-        snack(HrApi::errorText(Api::readVerdict(answer).code));
+        snack(HrApi::errorText(answer.code));
 }
 
 QCoro::Task<> HrEmployeeScreen::edit()
@@ -260,7 +259,7 @@ QCoro::Task<> HrEmployeeScreen::fire()
     if (!self || !date)
         co_return;
     const QString iso = HrEmployee::toIso(date->date());
-    const std::function<QCoro::Task<QJsonObject>()> action = [this, iso] {
+    const std::function<QCoro::Task<HrOutcome>()> action = [this, iso] {
         return HrApi::fire(actorEmail, employeeId, iso);
     };
     co_await act(action);
@@ -268,7 +267,7 @@ QCoro::Task<> HrEmployeeScreen::fire()
 
 QCoro::Task<> HrEmployeeScreen::restore()
 {
-    const std::function<QCoro::Task<QJsonObject>()> action = [this] {
+    const std::function<QCoro::Task<HrOutcome>()> action = [this] {
         return HrApi::restore(actorEmail, employeeId);
     };
     co_await act(action);
@@ -288,11 +287,11 @@ QCoro::Task<> HrEmployeeScreen::remove()
     const bool yes = co_await confirmDelete(this, title, text, options);
     if (!self || !yes)
         co_return;
-    const QJsonObject answer = co_await HrApi::deleteEmployee(actorEmail, employeeId);
+    const HrOutcome answer = co_await HrApi::deleteEmployee(actorEmail, employeeId);
     if (!self)
         co_return;
-    if (!HrApi::isOk(answer)) {
-        snack(HrApi::errorText(Api::readVerdict(answer).code));
+    if (!answer.ok) {
+        snack(HrApi::errorText(answer.code));
         co_return;
     }
     if (Navigator *navigator = Navigator::of(this))
@@ -307,13 +306,13 @@ QCoro::Task<> HrEmployeeScreen::oform()
     const auto note = co_await HrOformDialog::ask(this, *m_employee);
     if (!self || !note)
         co_return;
-    const QJsonObject answer = co_await HireApi::createOform(actorEmail, employeeId, *note);
+    const HrOutcome answer = co_await HireApi::createOform(actorEmail, employeeId, *note);
     if (!self)
         co_return;
-    if (HrApi::isOk(answer)) {
+    if (answer.ok) {
         snack(u"Заявка отправлена на согласование"_s);
         load();
     } else {
-        snack(HireApi::errorText(Api::readVerdict(answer).code));
+        snack(HireApi::errorText(answer.code));
     }
 }

@@ -3,7 +3,6 @@
 #include "core/net/load_generation.h"
 #include "hr/hr_employee.h"
 
-#include <QJsonObject>
 #include <QWidget>
 
 #include <QCoro/QCoroTask>
@@ -40,7 +39,7 @@ private:
     QCoro::Task<> remove();
     QCoro::Task<> oform();
     // Sends an action; ok reloads, a refusal shows its sentence.
-    QCoro::Task<> act(std::function<QCoro::Task<QJsonObject>()> action);
+    QCoro::Task<> act(std::function<QCoro::Task<HrOutcome>()> action);
     void refresh();
     QWidget *buildBody();
     void snack(const QString &text);

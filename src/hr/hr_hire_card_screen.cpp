@@ -1,6 +1,5 @@
 #include "hr/hr_hire_card_screen.h"
 
-#include "core/net/answer_verdict.h"
 #include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
 #include "core/ui/ask_question.h"
@@ -326,7 +325,7 @@ QCoro::Task<> HrHireCardScreen::doStep()
             co_return;
         date = HrEmployee::toIso(picked->date());
     }
-    using Step = std::function<QCoro::Task<QJsonObject>()>;
+    using Step = std::function<QCoro::Task<HrOutcome>()>;
     if (r.status == u"official") {
         const Step step = [this, id = r.id, date] { return HireApi::officialDone(email, id, date); };
         co_await sendStep(step);
@@ -347,25 +346,25 @@ QCoro::Task<> HrHireCardScreen::approve()
             co_return;
         amount = *salary;
     }
-    const std::function<QCoro::Task<QJsonObject>()> step = [this, r, amount] {
+    const std::function<QCoro::Task<HrOutcome>()> step = [this, r, amount] {
         return HireApi::approve(email, r.id, r.status, amount);
     };
     co_await sendStep(step);
 }
 
-QCoro::Task<> HrHireCardScreen::sendStep(std::function<QCoro::Task<QJsonObject>()> step)
+QCoro::Task<> HrHireCardScreen::sendStep(std::function<QCoro::Task<HrOutcome>()> step)
 {
     if (m_busy)
         co_return;
     QPointer self(this);
     m_busy = true;
     refresh();
-    const QJsonObject answer = co_await step();
+    const HrOutcome answer = co_await step();
     if (!self)
         co_return;
     m_busy = false;
-    if (!HrApi::isOk(answer))
-        snack(HireApi::errorText(Api::readVerdict(answer).code));
+    if (!answer.ok)
+        snack(HireApi::errorText(answer.code));
     refresh();
     load();
 }
@@ -385,15 +384,15 @@ QCoro::Task<> HrHireCardScreen::reject()
         co_return;
     m_busy = true;
     refresh();
-    const QJsonObject answer = co_await HireApi::reject(email, requestId, *reason);
+    const HrOutcome answer = co_await HireApi::reject(email, requestId, *reason);
     if (!self)
         co_return;
     m_busy = false;
     refresh();
-    if (HrApi::isOk(answer))
+    if (answer.ok)
         load();
     else
-        snack(HireApi::errorText(Api::readVerdict(answer).code));
+        snack(HireApi::errorText(answer.code));
 }
 
 QCoro::Task<> HrHireCardScreen::cancel()
@@ -407,11 +406,11 @@ QCoro::Task<> HrHireCardScreen::cancel()
     const bool yes = co_await askQuestion(this, title, text, yesLabel, noLabel);
     if (!self || !yes)
         co_return;
-    const QJsonObject answer = co_await HireApi::cancel(email, requestId);
+    const HrOutcome answer = co_await HireApi::cancel(email, requestId);
     if (!self)
         co_return;
-    if (!HrApi::isOk(answer)) {
-        snack(HireApi::errorText(Api::readVerdict(answer).code));
+    if (!answer.ok) {
+        snack(HireApi::errorText(answer.code));
         co_return;
     }
     if (Navigator *navigator = Navigator::of(this))

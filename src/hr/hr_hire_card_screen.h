@@ -2,8 +2,8 @@
 
 #include "core/net/load_generation.h"
 #include "hr/hire_request.h"
+#include "hr/hr_api.h"
 
-#include <QJsonObject>
 #include <QWidget>
 
 #include <functional>
@@ -44,7 +44,7 @@ private:
     QCoro::Task<> cancel();
     QCoro::Task<> edit();
     // Sends one step with the busy flag set, then reloads whatever the answer.
-    QCoro::Task<> sendStep(std::function<QCoro::Task<QJsonObject>()> step);
+    QCoro::Task<> sendStep(std::function<QCoro::Task<HrOutcome>()> step);
     void refresh();
     QWidget *buildCard();
     QWidget *buildBanners(QWidget *parent);

@@ -1,6 +1,5 @@
 #include "hr/hr_hire_dialog.h"
 
-#include "core/net/answer_verdict.h"
 #include "core/records/dict_api.h"
 #include "core/ui/bring_into_view.h"
 #include "core/ui/dialog_text_button.h"
@@ -301,7 +300,7 @@ QCoro::Task<> HrHireDialog::save()
     refresh();
     QPointer self(this);
     const Api::JsonBody fields = body();
-    QJsonObject answer;
+    HrOutcome answer;
     if (m_request) {
         const qint64 id = m_request->id;
         answer = co_await HireApi::update(m_actor, id, fields);
@@ -311,11 +310,11 @@ QCoro::Task<> HrHireDialog::save()
     if (!self)
         co_return;
     m_busy = false;
-    if (HrApi::isOk(answer)) {
+    if (answer.ok) {
         accept();
         co_return;
     }
-    m_message = HireApi::errorText(Api::readVerdict(answer).code);
+    m_message = HireApi::errorText(answer.code);
     refresh();
     bringIntoView(m_messageLabel);
 }

@@ -1,6 +1,5 @@
 #include "hr/hr_memo_screen.h"
 
-#include "core/net/answer_verdict.h"
 #include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
 #include "core/ui/confirm_delete.h"
@@ -209,7 +208,7 @@ QCoro::Task<> HrMemoScreen::create()
     const qint64 editing = m_form->editingId();
     setBusy(true);
     m_form->setMessage({});
-    QJsonObject answer;
+    HrOutcome answer;
     if (editing > 0)
         answer = co_await MemoApi::update(email, editing, draft);
     else
@@ -217,8 +216,8 @@ QCoro::Task<> HrMemoScreen::create()
     if (!self)
         co_return;
     setBusy(false);
-    if (!HrApi::isOk(answer)) {
-        m_form->setMessage(MemoApi::errorText(Api::readVerdict(answer).code));
+    if (!answer.ok) {
+        m_form->setMessage(MemoApi::errorText(answer.code));
         co_return;
     }
     m_form->clearAfterSend();
@@ -232,14 +231,14 @@ QCoro::Task<> HrMemoScreen::sign(qint64 id)
     QPointer self(this);
     setBusy(true);
     m_form->setMessage({});
-    const QJsonObject answer = co_await MemoApi::sign(email, id);
+    const HrOutcome answer = co_await MemoApi::sign(email, id);
     if (!self)
         co_return;
     setBusy(false);
-    if (HrApi::isOk(answer))
+    if (answer.ok)
         QToast::ok(this, u"Подписано"_s);
     else
-        QToast::err(this, MemoApi::errorText(Api::readVerdict(answer).code));
+        QToast::err(this, MemoApi::errorText(answer.code));
     load();
 }
 
@@ -259,14 +258,14 @@ QCoro::Task<> HrMemoScreen::reject(qint64 id)
     if (!self || !reason || m_busy)
         co_return;
     setBusy(true);
-    const QJsonObject answer = co_await MemoApi::reject(email, id, *reason);
+    const HrOutcome answer = co_await MemoApi::reject(email, id, *reason);
     if (!self)
         co_return;
     setBusy(false);
-    if (HrApi::isOk(answer))
+    if (answer.ok)
         QToast::ok(this, u"Записка возвращена автору"_s);
     else
-        QToast::err(this, MemoApi::errorText(Api::readVerdict(answer).code));
+        QToast::err(this, MemoApi::errorText(answer.code));
     load();
 }
 
@@ -280,13 +279,13 @@ QCoro::Task<> HrMemoScreen::remove(HrMemo memo)
     if (!self || !yes || m_busy)
         co_return;
     setBusy(true);
-    const QJsonObject answer = co_await MemoApi::remove(email, memo.id);
+    const HrOutcome answer = co_await MemoApi::remove(email, memo.id);
     if (!self)
         co_return;
     setBusy(false);
-    if (HrApi::isOk(answer))
+    if (answer.ok)
         QToast::ok(this, u"Записка удалена"_s);
     else
-        QToast::err(this, MemoApi::errorText(Api::readVerdict(answer).code));
+        QToast::err(this, MemoApi::errorText(answer.code));
     load();
 }

@@ -1,6 +1,5 @@
 #include "hr/hr_plan_depts_screen.h"
 
-#include "core/net/api_json.h"
 #include "core/ui/first_show.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
@@ -29,9 +28,8 @@ QLabel *text(const QString &content, const QColor &color, QWidget *parent, bool 
     return label;
 }
 
-QSet<QString> setOf(const QJsonValue &list)
+QSet<QString> setOf(const QStringList &names)
 {
-    const QStringList names = Api::asTexts(list);
     return {names.cbegin(), names.cend()};
 }
 
@@ -56,16 +54,16 @@ QCoro::Task<> HrPlanDeptsScreen::load()
     QPointer self(this);
     m_loading = true;
     refresh();
-    const QJsonObject answer = co_await TabApi::planDepts(email);
+    const HrTabPlanDepts answer = co_await TabApi::planDepts(email);
     if (!self)
         co_return;
     m_loading = false;
-    if (HrApi::isOk(answer)) {
-        m_all = Api::asTexts(answer.value(u"all"));
-        m_on = setOf(answer.value(u"on"));
+    if (answer.ok) {
+        m_all = answer.all;
+        m_on = setOf(answer.on);
         m_error.clear();
     } else {
-        m_error = HrApi::errorText(HrApi::errorCode(answer));
+        m_error = HrApi::errorText(answer.code);
     }
     refresh();
 }
@@ -78,14 +76,14 @@ QCoro::Task<> HrPlanDeptsScreen::toggle(QString dept, bool on)
     m_busy = true;
     m_error.clear();
     refresh();
-    const QJsonObject answer = co_await TabApi::planDeptSet(email, dept, on);
+    const HrTabPlanDepts answer = co_await TabApi::planDeptSet(email, dept, on);
     if (!self)
         co_return;
     m_busy = false;
-    if (HrApi::isOk(answer))
-        m_on = setOf(answer.value(u"on"));
+    if (answer.ok)
+        m_on = setOf(answer.on);
     else
-        m_error = HrApi::errorText(HrApi::errorCode(answer));
+        m_error = HrApi::errorText(answer.code);
     refresh();
 }
 

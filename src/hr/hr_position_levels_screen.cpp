@@ -76,15 +76,15 @@ HrPositionLevelsScreen::HrPositionLevelsScreen(const QString &email, bool canEdi
 QCoro::Task<> HrPositionLevelsScreen::load()
 {
     QPointer self(this);
-    const QJsonObject answer = co_await HrApi::positionLevels(email);
+    const HrPositionLevels answer = co_await HrApi::positionLevels(email);
     if (!self)
         co_return;
     m_loading = false;
-    if (HrApi::isOk(answer)) {
-        m_positions = positionLevelsOf(answer);
+    if (answer.ok) {
+        m_positions = answer.positions;
         m_error.clear();
     } else {
-        m_error = HrApi::errorText(HrApi::errorCode(answer));
+        m_error = HrApi::errorText(answer.code);
     }
     rebuild();
 }
@@ -97,14 +97,14 @@ QCoro::Task<> HrPositionLevelsScreen::set(QString position, int level)
     m_busy = true;
     m_error.clear();
     rebuild();
-    const QJsonObject answer = co_await HrApi::positionLevelSet(email, position, level);
+    const HrPositionLevels answer = co_await HrApi::positionLevelSet(email, position, level);
     if (!self)
         co_return;
     m_busy = false;
-    if (HrApi::isOk(answer))
-        m_positions = positionLevelsOf(answer);
+    if (answer.ok)
+        m_positions = answer.positions;
     else
-        m_error = HrApi::errorText(HrApi::errorCode(answer));
+        m_error = HrApi::errorText(answer.code);
     rebuild();
 }
 

@@ -1,6 +1,5 @@
 #include "hr/hr_tab_api.h"
 
-#include "core/net/answer_verdict.h"
 #include "core/records/record_list.h"
 #include "hr/hr_api.h"
 
@@ -9,11 +8,41 @@
 using namespace Qt::StringLiterals;
 
 namespace TabApi {
+namespace {
 
-QCoro::Task<QJsonObject> _post(QString path, Api::JsonBody body)
+QCoro::Task<HrOutcome> act(QString path, Api::JsonBody body)
 {
-    co_return co_await HrApi::_post(path, body);
+    co_return co_await HrApi::_act(std::move(path), std::move(body), HrApi::kNamedRefusal);
 }
+
+QCoro::Task<HrTabStep> step(QString path, Api::JsonBody body)
+{
+    const QJsonObject answer = co_await HrApi::_post(std::move(path), std::move(body));
+    HrTabStep result{HrApi::outcomeOf(answer, HrApi::kNamedRefusal)};
+    result.status = Api::asText(answer.value(u"status"));
+    result.filled = Api::asInt(answer.value(u"filled"));
+    result.missing = Api::asTexts(answer.value(u"missing"));
+    co_return result;
+}
+
+HrTabPlanDepts plannedDepts(const QJsonObject &answer)
+{
+    HrTabPlanDepts result{HrApi::outcomeOf(answer, HrApi::kNamedRefusal)};
+    result.all = Api::asTexts(answer.value(u"all"));
+    result.on = Api::asTexts(answer.value(u"on"));
+    return result;
+}
+
+QCoro::Task<HrTabCount> counted(QString path, Api::JsonBody body)
+{
+    const QJsonObject answer = co_await HrApi::_post(std::move(path), std::move(body));
+    HrTabCount result{HrApi::outcomeOf(answer)};
+    result.count = Api::asInt(answer.value(u"count"));
+    result.sheets = Api::asInt(answer.value(u"sheets"));
+    co_return result;
+}
+
+} // namespace
 
 QCoro::Task<HrTabMonth> month(QString actorEmail, QString dept, int year, int month)
 {
@@ -26,21 +55,29 @@ QCoro::Task<HrTabMonth> month(QString actorEmail, QString dept, int year, int mo
     // A month of a big department is thousands of cells: read straight from the answer's bytes.
     auto read = reply.completed ? readHrTabMonth(reply.body) : std::nullopt;
     const QJsonObject answer = read ? read->answer : HrApi::answerOf(reply);
-    if (!HrApi::isOk(answer))
-        co_return HrTabMonth::failed(HrApi::errorCode(answer));
+    if (const HrOutcome outcome = HrApi::outcomeOf(answer, HrApi::kNamedRefusal); !outcome.ok)
+        co_return HrTabMonth::failed(outcome.code);
     if (!read || !read->month)
         co_return HrTabMonth::failed(QString::fromUtf8(HrApi::kUnreadable));
     co_return *read->month;
 }
 
-QCoro::Task<QJsonObject> byId(QString actorEmail, qint64 id)
+QCoro::Task<HrTabFound> byId(QString actorEmail, qint64 id)
 {
     const Api::QueryItems query{{u"actor"_s, actorEmail}, {u"id"_s, QString::number(id)}};
     const QString path = u"/hr/tab/by-id"_s;
-    co_return co_await HrApi::_get(path, query);
+    const QJsonObject answer = co_await HrApi::_get(path, query);
+    HrTabFound found{HrApi::outcomeOf(answer, HrApi::kNamedRefusal)};
+    if (!found.ok)
+        co_return found;
+    if (const auto place = tabPlaceOf(answer))
+        found.place = *place;
+    else
+        found = HrTabFound{{false, QString::fromUtf8(HrApi::kUnreadable)}};
+    co_return found;
 }
 
-QCoro::Task<QJsonObject> setDay(QString actorEmail, QString dept, HrTabDayEdit edit)
+QCoro::Task<HrOutcome> setDay(QString actorEmail, QString dept, HrTabDayEdit edit)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail},   {u"dept"_s, dept},
                              {u"empId"_s, edit.empId},        {u"ymd"_s, edit.ymd},
@@ -48,66 +85,71 @@ QCoro::Task<QJsonObject> setDay(QString actorEmail, QString dept, HrTabDayEdit e
                              {u"mark"_s, edit.mark},          {u"leaveAction"_s, edit.leaveAction},
                              {u"compLeave"_s, edit.compLeave}};
     const QString path = u"/hr/tab/day"_s;
-    co_return co_await _post(path, body);
+    co_return co_await act(path, body);
 }
 
-QCoro::Task<QJsonObject> ready(QString actorEmail, qint64 id)
+QCoro::Task<HrTabStep> ready(QString actorEmail, qint64 id)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"id"_s, id}};
     const QString path = u"/hr/tab/ready"_s;
-    co_return co_await _post(path, body);
+    co_return co_await step(path, body);
 }
 
-QCoro::Task<QJsonObject> sign(QString actorEmail, qint64 id)
+QCoro::Task<HrTabStep> sign(QString actorEmail, qint64 id)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"id"_s, id}};
     const QString path = u"/hr/tab/sign"_s;
-    co_return co_await _post(path, body);
+    co_return co_await step(path, body);
 }
 
-QCoro::Task<QJsonObject> reject(QString actorEmail, qint64 id, QString reason)
+QCoro::Task<HrTabStep> reject(QString actorEmail, qint64 id, QString reason)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"id"_s, id}, {u"reason"_s, reason}};
     const QString path = u"/hr/tab/reject"_s;
-    co_return co_await _post(path, body);
+    co_return co_await step(path, body);
 }
 
-QCoro::Task<QJsonObject> reopen(QString actorEmail, qint64 id, QString reason)
+QCoro::Task<HrTabStep> reopen(QString actorEmail, qint64 id, QString reason)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"id"_s, id}, {u"reason"_s, reason}};
     const QString path = u"/hr/tab/reopen"_s;
-    co_return co_await _post(path, body);
+    co_return co_await step(path, body);
 }
 
-QCoro::Task<QJsonObject> planFill(QString actorEmail, QString dept, int year, int month)
+QCoro::Task<HrTabStep> planFill(QString actorEmail, QString dept, int year, int month)
 {
     const Api::JsonBody body{
         {u"actorEmail"_s, actorEmail}, {u"dept"_s, dept}, {u"year"_s, year}, {u"month"_s, month}};
     const QString path = u"/hr/tab/plan/fill"_s;
-    co_return co_await _post(path, body);
+    co_return co_await step(path, body);
 }
 
-QCoro::Task<QJsonObject> planSet(QString actorEmail, QString dept, qint64 empId, QString ymd, double hours,
-                                 bool dayOff)
+QCoro::Task<HrTabPlanSet> planSet(QString actorEmail, QString dept, qint64 empId, QString ymd, double hours,
+                                  bool dayOff)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"dept"_s, dept},
                              {u"empId"_s, empId},           {u"ymd"_s, ymd},
                              {u"hours"_s, hours},           {u"dayOff"_s, dayOff}};
     const QString path = u"/hr/tab/plan/set"_s;
-    co_return co_await _post(path, body);
+    const QJsonObject answer = co_await HrApi::_post(path, body);
+    HrTabPlanSet result{HrApi::outcomeOf(answer, HrApi::kNamedRefusal)};
+    result.plan = planByEmp(answer.value(u"plan"));
+    co_return result;
 }
 
-QCoro::Task<QJsonObject> planDepts(QString actorEmail)
+QCoro::Task<HrTabPlanDepts> planDepts(QString actorEmail)
 {
     const Api::QueryItems query{{u"actor"_s, actorEmail}};
-    co_return co_await HrApi::_get(u"/hr/tab/plan-depts"_s, query);
+    const QJsonObject answer = co_await HrApi::_get(u"/hr/tab/plan-depts"_s, query);
+    co_return plannedDepts(answer);
 }
 
-QCoro::Task<QJsonObject> planDeptSet(QString actorEmail, QString dept, bool on)
+QCoro::Task<HrTabPlanDepts> planDeptSet(QString actorEmail, QString dept, bool on)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"dept"_s, dept}, {u"on"_s, on}};
     const QString path = u"/hr/tab/plan-depts/set"_s;
-    co_return co_await _post(path, body);
+    const QJsonObject answer = co_await HrApi::_post(path, body);
+    co_return plannedDepts(answer);
 }
 
 } // namespace TabApi
@@ -121,17 +163,17 @@ QCoro::Task<QStringList> tabRights(QString actorEmail, QString email)
         query.append({u"email"_s, email});
     const QString path = u"/hr/tab/rights"_s;
     const QJsonObject answer = co_await _get(path, query);
-    if (!isOk(answer))
+    if (!outcomeOf(answer).ok)
         co_return QStringList{};
     co_return Api::asTexts(answer.value(u"depts"));
 }
 
-QCoro::Task<QJsonObject> tabRightsSet(QString actorEmail, QString email, QStringList depts)
+QCoro::Task<HrOutcome> tabRightsSet(QString actorEmail, QString email, QStringList depts)
 {
     const Api::JsonBody body{
         {u"actorEmail"_s, actorEmail}, {u"email"_s, email}, {u"depts"_s, QJsonArray::fromStringList(depts)}};
     const QString path = u"/hr/tab/rights/set"_s;
-    co_return co_await _post(path, body);
+    co_return co_await _act(path, body, kNamedRefusal);
 }
 
 } // namespace HrApi
@@ -146,8 +188,8 @@ QCoro::Task<HrTabPending> pending(QString actorEmail)
     if (reply.completed && reply.status == 403)
         co_return HrTabPending::failed(u"no_permission"_s);
     const QJsonObject answer = HrApi::answerOf(reply);
-    if (!HrApi::isOk(answer))
-        co_return HrTabPending::failed(Api::readVerdict(answer).code);
+    if (const HrOutcome outcome = HrApi::outcomeOf(answer); !outcome.ok)
+        co_return HrTabPending::failed(outcome.code);
     const auto sheets = readRecords<HrTabPendingRow>(answer.value(u"sheets"));
     if (!sheets)
         co_return HrTabPending::failed(QString::fromUtf8(HrApi::kUnreadable));
@@ -158,23 +200,30 @@ QCoro::Task<HrTabPending> pending(QString actorEmail)
     co_return pending;
 }
 
-QCoro::Task<QJsonObject> payLines(QString actorEmail, qint64 sheetId)
+QCoro::Task<ListRead<HrTabPayLine>> payLines(QString actorEmail, qint64 sheetId)
 {
     const Api::QueryItems query{{u"actor"_s, actorEmail}};
     const QString path = u"/hr/tab/pay/"_s + QString::number(sheetId);
-    co_return co_await HrApi::_get(path, query);
+    const QJsonObject answer = co_await HrApi::_get(path, query);
+    const QJsonValue rows = answer.value(u"rows");
+    if (!HrApi::outcomeOf(answer).ok || !rows.isArray())
+        co_return ListRead<HrTabPayLine>{{}, true, {}};
+    QList<HrTabPayLine> lines;
+    for (const QJsonValue &line : rows.toArray())
+        lines << HrTabPayLine::fromJson(line.toObject());
+    co_return ListRead<HrTabPayLine>{lines, false, {}};
 }
 
-QCoro::Task<QJsonObject> signAll(QString actorEmail, int year, int month, QString stage)
+QCoro::Task<HrTabCount> signAll(QString actorEmail, int year, int month, QString stage)
 {
     const Api::JsonBody body{
         {u"actorEmail"_s, actorEmail}, {u"year"_s, year}, {u"month"_s, month}, {u"stage"_s, stage}};
     const QString path = u"/hr/tab/sign-all"_s;
-    co_return co_await _post(path, body);
+    co_return co_await counted(path, body);
 }
 
-QCoro::Task<QJsonObject> cardPayLoad(QString actorEmail, int year, int month, QString fileName,
-                                     QList<CardPayRow> rows)
+QCoro::Task<HrTabCount> cardPayLoad(QString actorEmail, int year, int month, QString fileName,
+                                    QList<CardPayRow> rows)
 {
     QList<Api::JsonBody> lines;
     for (const CardPayRow &row : std::as_const(rows))
@@ -183,7 +232,7 @@ QCoro::Task<QJsonObject> cardPayLoad(QString actorEmail, int year, int month, QS
         {u"actorEmail"_s, actorEmail}, {u"year"_s, year}, {u"month"_s, month}, {u"fileName"_s, fileName}};
     body.add(u"rows"_s, lines);
     const QString path = u"/hr/card-pay/load"_s;
-    co_return co_await _post(path, body);
+    co_return co_await counted(path, body);
 }
 
 } // namespace TabApi

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "core/records/list_read.h"
+#include "hr/hr_api.h"
 #include "hr/hr_card_pay.h"
 #include "hr/hr_tab_records.h"
 #include "hr/hr_tab_review_records.h"
 
-#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -23,40 +24,69 @@ struct HrTabDayEdit
     bool compLeave = false;
 };
 
-// The time-sheet operations; the first argument is always the acting user's e-mail. None of them throws:
-// the POSTs give the answer object or the failure object, the month an HrTabMonth carrying the error.
+// The sheet a by-id answer points to; when the answer names none, refused with the unreadable-answer
+// message.
+struct HrTabFound : HrOutcome
+{
+    HrTabPlace place;
+};
+
+// The answer to a step of a sheet (handed in, signed, sent back, filled from the plan): the stage the sheet
+// reached, the days the fill wrote, and on the refusal "plan_missing" the people without a plan.
+struct HrTabStep : HrOutcome
+{
+    QString status;
+    qint64 filled = 0;
+    QStringList missing;
+};
+
+// A plan day written: the department's whole new plan, nothing when the answer's list does not read.
+struct HrTabPlanSet : HrOutcome
+{
+    std::optional<HrTabPlan> plan;
+};
+
+// The departments and those whose sheet needs a shift plan (a mark answers the whole new set in `on`).
+struct HrTabPlanDepts : HrOutcome
+{
+    QStringList all;
+    QStringList on;
+};
+
+// What a batch took: the sheets signed, or the payout lines loaded and the sheets they reached.
+struct HrTabCount : HrOutcome
+{
+    qint64 count = 0;
+    qint64 sheets = 0;
+};
+
+// The time-sheet operations; the first argument is always the acting user's e-mail. None of them throws: a
+// failed exchange is a refusal with the failure's message, the month an HrTabMonth carrying the error. The
+// sheet's own steps read a refusal without a code as "error".
 namespace TabApi {
 
 QCoro::Task<HrTabMonth> month(QString actorEmail, QString dept, int year, int month);
-// The answer unchanged; read it with tabPlaceOf.
-QCoro::Task<QJsonObject> byId(QString actorEmail, qint64 id);
-QCoro::Task<QJsonObject> setDay(QString actorEmail, QString dept, HrTabDayEdit edit);
-QCoro::Task<QJsonObject> ready(QString actorEmail, qint64 id);
-QCoro::Task<QJsonObject> sign(QString actorEmail, qint64 id);
-QCoro::Task<QJsonObject> reject(QString actorEmail, qint64 id, QString reason);
-QCoro::Task<QJsonObject> reopen(QString actorEmail, qint64 id, QString reason);
-QCoro::Task<QJsonObject> planFill(QString actorEmail, QString dept, int year, int month);
-QCoro::Task<QJsonObject> planSet(QString actorEmail, QString dept, qint64 empId, QString ymd, double hours,
-                                 bool dayOff);
-
+QCoro::Task<HrTabFound> byId(QString actorEmail, qint64 id);
+QCoro::Task<HrOutcome> setDay(QString actorEmail, QString dept, HrTabDayEdit edit);
+QCoro::Task<HrTabStep> ready(QString actorEmail, qint64 id);
+QCoro::Task<HrTabStep> sign(QString actorEmail, qint64 id);
+QCoro::Task<HrTabStep> reject(QString actorEmail, qint64 id, QString reason);
+QCoro::Task<HrTabStep> reopen(QString actorEmail, qint64 id, QString reason);
+QCoro::Task<HrTabStep> planFill(QString actorEmail, QString dept, int year, int month);
+QCoro::Task<HrTabPlanSet> planSet(QString actorEmail, QString dept, qint64 empId, QString ymd, double hours,
+                                  bool dayOff);
 // The sheets waiting for review; a 403 is "no_permission" whatever its body says.
 QCoro::Task<HrTabPending> pending(QString actorEmail);
-// The answer unchanged (or the failure object); the lines are its `rows`.
-QCoro::Task<QJsonObject> payLines(QString actorEmail, qint64 sheetId);
-// `stage` is "check", "prod" or "dir"; the answer's `count` is the number of sheets signed.
-QCoro::Task<QJsonObject> signAll(QString actorEmail, int year, int month, QString stage);
+// The pay lines of a sheet; failed unless the answer is ok with a list of `rows`.
+QCoro::Task<ListRead<HrTabPayLine>> payLines(QString actorEmail, qint64 sheetId);
+// `stage` is "check", "prod" or "dir"; the count is the number of sheets signed.
+QCoro::Task<HrTabCount> signAll(QString actorEmail, int year, int month, QString stage);
 // Sends the matched payout lines in sheet order; a later load for the month replaces this one.
-QCoro::Task<QJsonObject> cardPayLoad(QString actorEmail, int year, int month, QString fileName,
-                                     QList<CardPayRow> rows);
-
-// The departments and those whose sheet needs a shift plan: the answer's `all` and `on` (or the failure
-// object).
-QCoro::Task<QJsonObject> planDepts(QString actorEmail);
+QCoro::Task<HrTabCount> cardPayLoad(QString actorEmail, int year, int month, QString fileName,
+                                    QList<CardPayRow> rows);
+QCoro::Task<HrTabPlanDepts> planDepts(QString actorEmail);
 // Marks or unmarks one department; the answer's `on` is the whole new set.
-QCoro::Task<QJsonObject> planDeptSet(QString actorEmail, QString dept, bool on);
-
-// Exactly HrApi::_post: the shared POST of the time-sheet operations.
-QCoro::Task<QJsonObject> _post(QString path, Api::JsonBody body);
+QCoro::Task<HrTabPlanDepts> planDeptSet(QString actorEmail, QString dept, bool on);
 
 } // namespace TabApi
 
@@ -64,6 +94,7 @@ namespace HrApi {
 
 // The departments whose sheet the acting user keeps (or, with `email`, that user); empty on any failure.
 QCoro::Task<QStringList> tabRights(QString actorEmail, QString email = {});
-QCoro::Task<QJsonObject> tabRightsSet(QString actorEmail, QString email, QStringList depts);
+// Read as the time-sheet steps are.
+QCoro::Task<HrOutcome> tabRightsSet(QString actorEmail, QString email, QStringList depts);
 
 } // namespace HrApi

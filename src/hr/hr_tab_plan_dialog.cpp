@@ -127,11 +127,6 @@ QString HrTabPlanDialog::ymd(int day) const
     return ymdOf(m_year, m_month, day);
 }
 
-std::optional<HrTabPlan> HrTabPlanDialog::planFromList(const QJsonValue &list)
-{
-    return planByEmp(list);
-}
-
 void HrTabPlanDialog::readHours(const QString &text)
 {
     bool ok = false;
@@ -149,18 +144,18 @@ void HrTabPlanDialog::setBusy(bool busy)
     refreshLine();
 }
 
-void HrTabPlanDialog::setError(const QJsonObject &answer)
+void HrTabPlanDialog::setError(const QString &code)
 {
-    m_error = HrApi::errorText(HrApi::errorCode(answer));
+    m_error = HrApi::errorText(code);
     refreshLine();
 }
 
-void HrTabPlanDialog::takePlan(const QJsonObject &answer)
+void HrTabPlanDialog::takePlan(const HrTabPlanSet &answer)
 {
-    if (const auto plan = planFromList(answer.value(u"plan")))
-        m_model->setPlan(*plan);
+    if (answer.plan)
+        m_model->setPlan(*answer.plan);
     else
-        setError(HrApi::failure(QString::fromUtf8(HrApi::kUnreadable)));
+        setError(QString::fromUtf8(HrApi::kUnreadable));
 }
 
 void HrTabPlanDialog::refreshLine()
@@ -194,25 +189,25 @@ QCoro::Task<> HrTabPlanDialog::send(HrEmployee employee, QString ymd, bool dayOf
     QPointer self(this);
     m_error.clear();
     setBusy(true);
-    const QJsonObject answer = co_await TabApi::planSet(m_email, m_dept, employee.id, ymd, hours, dayOff);
+    const HrTabPlanSet answer = co_await TabApi::planSet(m_email, m_dept, employee.id, ymd, hours, dayOff);
     if (!self || !isVisible())
         co_return;
     setBusy(false);
-    if (HrApi::isOk(answer))
+    if (answer.ok)
         takePlan(answer);
     else
-        setError(answer);
+        setError(answer.code);
 }
 
 QCoro::Task<bool> HrTabPlanDialog::sendRowDay(qint64 empId, int day, double hours, bool dayOff, bool last)
 {
     QPointer self(this);
-    const QJsonObject answer = co_await TabApi::planSet(m_email, m_dept, empId, ymd(day), hours, dayOff);
+    const HrTabPlanSet answer = co_await TabApi::planSet(m_email, m_dept, empId, ymd(day), hours, dayOff);
     if (!self || !isVisible())
         co_return false;
-    if (!HrApi::isOk(answer)) {
+    if (!answer.ok) {
         setBusy(false);
-        setError(answer);
+        setError(answer.code);
         co_return false;
     }
     if (last)

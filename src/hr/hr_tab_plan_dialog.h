@@ -3,7 +3,6 @@
 #include "hr/hr_tab_records.h"
 
 #include <QDialog>
-#include <QJsonObject>
 
 #include <QCoro/QCoroTask>
 
@@ -12,6 +11,7 @@
 class BusySpinner;
 class HrTabPlanDelegate;
 class HrTabPlanModel;
+struct HrTabPlanSet;
 class QLabel;
 class QLineEdit;
 class QTableView;
@@ -37,7 +37,6 @@ public:
     QLineEdit *hoursField() const { return m_hoursField; }
 
     QString ymd(int day) const;
-    static std::optional<HrTabPlan> planFromList(const QJsonValue &list);
 
     // The changes; `employee` is the person's index among the dialog's employees.
     QCoro::Task<> tap(int employee, int day, bool offFirst = false);
@@ -51,9 +50,9 @@ private:
     QCoro::Task<bool> sendRowDay(qint64 empId, int day, double hours, bool dayOff, bool last);
     void readHours(const QString &text);
     void setBusy(bool busy);
-    void setError(const QJsonObject &answer);
+    void setError(const QString &code);
     // Takes the answer's plan; an unreadable one is a failure and keeps the plan shown.
-    void takePlan(const QJsonObject &answer);
+    void takePlan(const HrTabPlanSet &answer);
     void refreshLine();
 
     const QString m_email;

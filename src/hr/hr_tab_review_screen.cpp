@@ -1,7 +1,5 @@
 #include "hr/hr_tab_review_screen.h"
 
-#include "core/net/answer_verdict.h"
-#include "core/net/api_json.h"
 #include "core/platform/bounded_file_read.h"
 #include "core/platform/file_dialogs.h"
 #include "core/ui/ask_question.h"
@@ -28,7 +26,6 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QJsonArray>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -373,14 +370,14 @@ QCoro::Task<> HrTabReviewScreen::signAll(int year, int month, QString stage)
     if (!self || !yes)
         co_return;
     setBusy(true);
-    const QJsonObject answer = co_await TabApi::signAll(actorEmail, year, month, stage);
+    const HrTabCount answer = co_await TabApi::signAll(actorEmail, year, month, stage);
     if (!self)
         co_return;
     m_busy = false;
-    if (HrApi::isOk(answer))
-        QToast::ok(this, u"Подписано участков: "_s + QString::number(Api::asInt(answer.value(u"count"))));
+    if (answer.ok)
+        QToast::ok(this, u"Подписано участков: "_s + QString::number(answer.count));
     else
-        QToast::err(this, HrApi::errorText(Api::readVerdict(answer).code));
+        QToast::err(this, HrApi::errorText(answer.code));
     co_await load();
 }
 
@@ -409,18 +406,13 @@ QCoro::Task<> HrTabReviewScreen::togglePay(qint64 sheetId)
     if (!ask)
         co_return;
     QPointer self(this);
-    const QJsonObject answer = co_await TabApi::payLines(actorEmail, sheetId);
+    const ListRead<HrTabPayLine> lines = co_await TabApi::payLines(actorEmail, sheetId);
     if (!self)
         co_return;
-    const QJsonValue rows = answer.value(u"rows");
-    if (!HrApi::isOk(answer) || !rows.isArray()) {
+    if (lines.failed)
         m_linesFailed.insert(sheetId);
-    } else {
-        QList<HrTabPayLine> lines;
-        for (const QJsonValue &line : rows.toArray())
-            lines << HrTabPayLine::fromJson(line.toObject());
-        m_lines.insert(sheetId, lines);
-    }
+    else
+        m_lines.insert(sheetId, lines.items);
     refresh();
 }
 
@@ -459,16 +451,15 @@ QCoro::Task<> HrTabReviewScreen::loadCardPay(int year, int month)
         co_return;
     setBusy(true);
     const QList<CardPayRow> matched = parse.matched();
-    const QJsonObject answer = co_await TabApi::cardPayLoad(actorEmail, year, month, fileName, matched);
+    const HrTabCount answer = co_await TabApi::cardPayLoad(actorEmail, year, month, fileName, matched);
     if (!self)
         co_return;
     setBusy(false);
-    if (!HrApi::isOk(answer)) {
-        QToast::err(this, HrApi::errorText(Api::readVerdict(answer).code));
+    if (!answer.ok) {
+        QToast::err(this, HrApi::errorText(answer.code));
         co_return;
     }
-    QToast::ok(this, u"Загружено: "_s + QString::number(Api::asInt(answer.value(u"count"))) +
-                         u" чел., пересчитано табелей: "_s +
-                         QString::number(Api::asInt(answer.value(u"sheets"))));
+    QToast::ok(this, u"Загружено: "_s + QString::number(answer.count) + u" чел., пересчитано табелей: "_s +
+                         QString::number(answer.sheets));
     co_await load();
 }

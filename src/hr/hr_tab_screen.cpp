@@ -263,18 +263,17 @@ QCoro::Task<> HrTabScreen::boot()
     int year = m_year;
     int month = m_month;
     if (sheetId > 0) {
-        const QJsonObject answer = co_await TabApi::byId(email, sheetId);
+        const HrTabFound found = co_await TabApi::byId(email, sheetId);
         if (!self)
             co_return;
-        if (const auto place = tabPlaceOf(answer)) {
-            dept = place->dept;
-            year = place->year > 0 ? place->year : year;
-            month = place->month > 0 ? place->month : month;
+        if (found.ok) {
+            dept = found.place.dept;
+            year = found.place.year > 0 ? found.place.year : year;
+            month = found.place.month > 0 ? found.place.month : month;
         } else {
             // Never another department in its place: an approver opened from a notification would sign the
             // wrong sheet.
-            m_openError = HrApi::errorText(HrApi::isOk(answer) ? QString::fromUtf8(HrApi::kUnreadable)
-                                                               : HrApi::errorCode(answer));
+            m_openError = HrApi::errorText(found.code);
         }
     } else if (!mine.isEmpty()) {
         dept = mine.first();
@@ -375,15 +374,14 @@ QCoro::Task<> HrTabScreen::runAction(Request request, Report onSuccess)
 {
     QPointer self(this);
     setBusy(true);
-    const QJsonObject answer = co_await request();
+    const HrTabStep answer = co_await request();
     if (!self)
         co_return;
     setBusy(false);
-    if (HrApi::isOk(answer)) {
+    if (answer.ok) {
         onSuccess(answer);
-    } else if (HrApi::errorCode(answer) == u"plan_missing") {
-        const QStringList missing = Api::asTexts(answer.value(u"missing"));
-        const bool plan = co_await showPlanMissing(this, missing);
+    } else if (answer.code == u"plan_missing") {
+        const bool plan = co_await showPlanMissing(this, answer.missing);
         if (!self)
             co_return;
         if (plan) {
@@ -392,7 +390,7 @@ QCoro::Task<> HrTabScreen::runAction(Request request, Report onSuccess)
                 co_return;
         }
     } else {
-        err(HrApi::errorCode(answer));
+        err(answer.code);
     }
     co_await load();
 }
@@ -410,7 +408,7 @@ QCoro::Task<> HrTabScreen::ready()
         co_return;
     const qint64 id = m_data.sheet.id;
     const Request request = [this, id] { return TabApi::ready(email, id); };
-    const Report report = [this](const QJsonObject &) {
+    const Report report = [this](const HrTabStep &) {
         okMsg(u"Табель сдан. Уведомление ушло на техническую проверку."_s);
     };
     co_await runAction(request, report);
@@ -420,10 +418,9 @@ QCoro::Task<> HrTabScreen::sign()
 {
     const qint64 id = m_data.sheet.id;
     const Request request = [this, id] { return TabApi::sign(email, id); };
-    const Report report = [this](const QJsonObject &answer) {
-        okMsg(Api::asText(answer.value(u"status")) == u"closed"
-                  ? u"Табель закрыт."_s
-                  : u"Подписано. Табель ушёл дальше по маршруту."_s);
+    const Report report = [this](const HrTabStep &answer) {
+        okMsg(answer.status == u"closed" ? u"Табель закрыт."_s
+                                         : u"Подписано. Табель ушёл дальше по маршруту."_s);
     };
     co_await runAction(request, report);
 }
@@ -459,7 +456,7 @@ QCoro::Task<> HrTabScreen::sendBack(QString hint, QString text, QString title, R
     const QString why = *reason;
     // No message on success: the reload shows the new stage (and a rejection's banner).
     const Request request = [this, id, why, action] { return action(email, id, why); };
-    const Report report = [](const QJsonObject &) {};
+    const Report report = [](const HrTabStep &) {};
     co_await runAction(request, report);
 }
 
@@ -479,8 +476,8 @@ QCoro::Task<> HrTabScreen::fillFromPlan()
     const int year = m_year;
     const int month = m_month;
     const Request request = [this, dept, year, month] { return TabApi::planFill(email, dept, year, month); };
-    const Report report = [this](const QJsonObject &answer) {
-        const qint64 filled = Api::asInt(answer.value(u"filled"));
+    const Report report = [this](const HrTabStep &answer) {
+        const qint64 filled = answer.filled;
         okMsg(filled == 0 ? u"Пустых дней с планом не нашлось — менять было нечего."_s
                           : u"Заполнено дней: "_s + QString::number(filled) + u"."_s);
     };
@@ -692,13 +689,13 @@ QCoro::Task<> HrTabScreen::setDay(HrTabDayEdit edit)
     QPointer self(this);
     ++m_writes;
     setBusy(true);
-    const QJsonObject answer = co_await m_queue->write(m_dept, edit);
+    const HrOutcome answer = co_await m_queue->write(m_dept, edit);
     if (!self)
         co_return;
     --m_writes;
     setBusy(m_writes > 0);
-    if (!HrApi::isOk(answer))
-        err(HrApi::errorCode(answer));
+    if (!answer.ok)
+        err(answer.code);
     co_await load(true);
 }
 
@@ -753,13 +750,13 @@ QCoro::Task<> HrTabScreen::fillDay(QString ymd)
         const HrTabDayEdit edit{employee.id, ymd, 8, 0, QString(), QString(), record != nullptr};
         if (!queue)
             co_return;
-        const QJsonObject answer = co_await queue->write(dept, edit);
-        if (!HrApi::isOk(answer)) {
+        const HrOutcome answer = co_await queue->write(dept, edit);
+        if (!answer.ok) {
             if (!self)
                 co_return;
             --m_writes;
             setBusy(m_writes > 0);
-            err(HrApi::errorCode(answer));
+            err(answer.code);
             co_await load();
             co_return;
         }

@@ -2,9 +2,9 @@
 
 #include "core/net/load_generation.h"
 #include "hr/hr_employee.h"
+#include "hr/hr_tab_api.h"
 #include "hr/hr_tab_records.h"
 
-#include <QJsonObject>
 #include <QWidget>
 
 #include <QCoro/QCoroTask>
@@ -16,7 +16,6 @@ class DelayedReload;
 class HrTabDayView;
 class HrTabGridView;
 class HrTabWriteQueue;
-struct HrTabDayEdit;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -58,15 +57,15 @@ private:
     void setBusy(bool busy);
 
     // A route action: busy while the request runs, then the report and a full reload whatever the answer.
-    using Request = std::function<QCoro::Task<QJsonObject>()>;
-    using Report = std::function<void(const QJsonObject &)>;
+    using Request = std::function<QCoro::Task<HrTabStep>()>;
+    using Report = std::function<void(const HrTabStep &)>;
     QCoro::Task<> runAction(Request request, Report onSuccess);
     QCoro::Task<> ready();
     QCoro::Task<> sign();
     QCoro::Task<> reject();
     QCoro::Task<> reopen();
     // Asks the reason, then sends the sheet back with it (a rejection or a reopening).
-    using ReasonedAction = QCoro::Task<QJsonObject> (*)(QString, qint64, QString);
+    using ReasonedAction = QCoro::Task<HrTabStep> (*)(QString, qint64, QString);
     QCoro::Task<> sendBack(QString hint, QString text, QString title, ReasonedAction action);
     QCoro::Task<> fillFromPlan();
     // The shift plan dialog, then the month again with its loading indicator.

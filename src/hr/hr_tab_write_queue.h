@@ -16,8 +16,8 @@ class HrTabWriteQueue : public QObject
 public:
     explicit HrTabWriteQueue(QString actorEmail);
 
-    // Waits for the writes made before, then sends this one; gives the answer (or the failure object).
-    QCoro::Task<QJsonObject> write(QString dept, HrTabDayEdit edit);
+    // Waits for the writes made before, then sends this one; gives what its answer said.
+    QCoro::Task<HrOutcome> write(QString dept, HrTabDayEdit edit);
     bool isIdle() const { return m_serving == m_next; }
     // The owner is going: delete once idle.
     void release();

@@ -82,17 +82,12 @@ std::optional<QDate> vacDate(const QString &text)
 
 namespace VacApi {
 
-QCoro::Task<QJsonObject> _post(QString path, Api::JsonBody body)
-{
-    co_return co_await HrApi::_post(path, body);
-}
-
 QCoro::Task<std::optional<VacPlan>> load(QString actor, int year)
 {
     const Api::QueryItems query{{u"actor"_s, actor}, {u"year"_s, QString::number(year)}};
     const QString path = u"/hr/vac-plan"_s;
     const QJsonObject answer = co_await HrApi::_get(path, query);
-    if (!HrApi::isOk(answer))
+    if (!HrApi::outcomeOf(answer).ok)
         co_return std::nullopt;
     co_return VacPlan::fromJson(answer);
 }
@@ -103,22 +98,22 @@ QCoro::Task<std::optional<double>> leftOn(QString actor, qint64 empId, QString d
     const QString path = u"/hr/vac-plan/left-on"_s;
     const QJsonObject answer = co_await HrApi::_get(path, query);
     const QJsonValue left = answer.value(u"left");
-    if (!HrApi::isOk(answer) || left.isUndefined() || left.isNull())
+    if (!HrApi::outcomeOf(answer).ok || left.isUndefined() || left.isNull())
         co_return std::nullopt;
     co_return Api::asDouble(left);
 }
 
-QCoro::Task<QJsonObject> add(QString actor, qint64 empId, QString from, QString to, QString note)
+QCoro::Task<HrOutcome> add(QString actor, qint64 empId, QString from, QString to, QString note)
 {
     const Api::JsonBody body{
         {u"actorEmail"_s, actor}, {u"empId"_s, empId}, {u"from"_s, from}, {u"to"_s, to}, {u"note"_s, note}};
-    co_return co_await _post(u"/hr/vac-plan/add"_s, body);
+    co_return co_await HrApi::_act(u"/hr/vac-plan/add"_s, body);
 }
 
-QCoro::Task<QJsonObject> del(QString actor, qint64 id)
+QCoro::Task<HrOutcome> del(QString actor, qint64 id)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actor}, {u"id"_s, id}};
-    co_return co_await _post(u"/hr/vac-plan/del"_s, body);
+    co_return co_await HrApi::_act(u"/hr/vac-plan/del"_s, body);
 }
 
 QString errorText(const QString &code)

@@ -1,6 +1,5 @@
 #include "hr/hr_vac_plan_screen.h"
 
-#include "core/net/answer_verdict.h"
 #include "core/net/api_json.h"
 #include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
@@ -245,11 +244,11 @@ QCoro::Task<QString> HrVacPlanScreen::_apiAdd(VacRow row, QString from, QString 
 {
     QPointer self(this);
     const QString who = actor;
-    const QJsonObject answer = co_await VacApi::add(who, row.empId, from, to, note);
+    const HrOutcome answer = co_await VacApi::add(who, row.empId, from, to, note);
     if (!self)
         co_return QString();
-    if (!HrApi::isOk(answer))
-        co_return VacApi::errorText(Api::readVerdict(answer).code);
+    if (!answer.ok)
+        co_return VacApi::errorText(answer.code);
     co_await _load(true);
     co_return QString();
 }
@@ -259,11 +258,11 @@ QCoro::Task<QString> HrVacPlanScreen::_apiDel(VacRow row, VacSeg segment)
     Q_UNUSED(row);
     QPointer self(this);
     const QString who = actor;
-    const QJsonObject answer = co_await VacApi::del(who, segment.id);
+    const HrOutcome answer = co_await VacApi::del(who, segment.id);
     if (!self)
         co_return QString();
-    if (!HrApi::isOk(answer))
-        co_return VacApi::errorText(Api::readVerdict(answer).code);
+    if (!answer.ok)
+        co_return VacApi::errorText(answer.code);
     co_await _load(true);
     co_return QString();
 }

@@ -113,8 +113,8 @@ QCoro::Task<HrMemoList> list(QString actor)
     auto read = reply.completed ? readListAnswer<HrMemo>(reply.body, "memos"_L1) : std::nullopt;
     const QJsonObject answer = read ? read->answer : HrApi::answerOf(reply);
     HrMemoList result;
-    if (!HrApi::isOk(answer)) {
-        result.error = HrApi::errorCode(answer);
+    if (const HrOutcome outcome = HrApi::outcomeOf(answer, HrApi::kNamedRefusal); !outcome.ok) {
+        result.error = outcome.code;
         co_return result;
     }
     // A list of another shape fails whole rather than showing a part of the memos.
@@ -131,39 +131,40 @@ QCoro::Task<HrMemoList> list(QString actor)
     co_return result;
 }
 
-QCoro::Task<QJsonObject> create(QString actor, HrMemoDraft draft)
+QCoro::Task<HrCreated> create(QString actor, HrMemoDraft draft)
 {
     const Api::JsonBody body = draftBody(actor, std::nullopt, draft);
     const QString path = u"/hr/memo/create"_s;
-    co_return co_await HrApi::_post(path, body);
+    const QJsonObject answer = co_await HrApi::_post(path, body);
+    co_return HrCreated{HrApi::outcomeOf(answer), Api::asInt(answer.value(u"id"))};
 }
 
-QCoro::Task<QJsonObject> update(QString actor, qint64 id, HrMemoDraft draft)
+QCoro::Task<HrOutcome> update(QString actor, qint64 id, HrMemoDraft draft)
 {
     const Api::JsonBody body = draftBody(actor, id, draft);
     const QString path = u"/hr/memo/update"_s;
-    co_return co_await HrApi::_post(path, body);
+    co_return co_await HrApi::_act(path, body);
 }
 
-QCoro::Task<QJsonObject> sign(QString actor, qint64 id)
+QCoro::Task<HrOutcome> sign(QString actor, qint64 id)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actor}, {u"id"_s, id}};
     const QString path = u"/hr/memo/sign"_s;
-    co_return co_await HrApi::_post(path, body);
+    co_return co_await HrApi::_act(path, body);
 }
 
-QCoro::Task<QJsonObject> reject(QString actor, qint64 id, QString reason)
+QCoro::Task<HrOutcome> reject(QString actor, qint64 id, QString reason)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actor}, {u"id"_s, id}, {u"reason"_s, reason}};
     const QString path = u"/hr/memo/reject"_s;
-    co_return co_await HrApi::_post(path, body);
+    co_return co_await HrApi::_act(path, body);
 }
 
-QCoro::Task<QJsonObject> remove(QString actor, qint64 id)
+QCoro::Task<HrOutcome> remove(QString actor, qint64 id)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actor}, {u"id"_s, id}};
     const QString path = u"/hr/memo/delete"_s;
-    co_return co_await HrApi::_post(path, body);
+    co_return co_await HrApi::_act(path, body);
 }
 
 QString errorText(const QString &code)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/net/api_json.h"
+#include "hr/hr_api.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -78,16 +79,16 @@ struct HrMemoDraft
     int payMonth = 0;
 };
 
-// The memo operations under /hr/memo/, over the HR request conventions (HrApi::_u and HrApi::_post). None
-// throws: the list reports failures in its result, the POSTs in the answer object (`ok` false and `error`).
+// The memo operations under /hr/memo/, over the HR request conventions. None throws: the list reports
+// failures in its result, the actions in their outcome.
 namespace MemoApi {
 
 QCoro::Task<HrMemoList> list(QString actor);
-QCoro::Task<QJsonObject> create(QString actor, HrMemoDraft draft);
-QCoro::Task<QJsonObject> update(QString actor, qint64 id, HrMemoDraft draft);
-QCoro::Task<QJsonObject> sign(QString actor, qint64 id);
-QCoro::Task<QJsonObject> reject(QString actor, qint64 id, QString reason);
-QCoro::Task<QJsonObject> remove(QString actor, qint64 id);
+QCoro::Task<HrCreated> create(QString actor, HrMemoDraft draft);
+QCoro::Task<HrOutcome> update(QString actor, qint64 id, HrMemoDraft draft);
+QCoro::Task<HrOutcome> sign(QString actor, qint64 id);
+QCoro::Task<HrOutcome> reject(QString actor, qint64 id, QString reason);
+QCoro::Task<HrOutcome> remove(QString actor, qint64 id);
 
 // The sentence for a refusal code; any code outside the memo table, a failure's own text included, gives
 // the general sentence.

@@ -48,17 +48,31 @@ QString positionLevelItem(int level)
 }
 
 namespace HrApi {
+namespace {
 
-QCoro::Task<QJsonObject> positionLevels(QString actorEmail)
+HrPositionLevels levelsOf(const QJsonObject &answer)
 {
-    return _get(u"/hr/positions/levels"_s, {{u"actor"_s, actorEmail}});
+    HrPositionLevels result{outcomeOf(answer, kNamedRefusal)};
+    if (result.ok)
+        result.positions = positionLevelsOf(answer);
+    return result;
 }
 
-QCoro::Task<QJsonObject> positionLevelSet(QString actorEmail, QString position, int level)
+} // namespace
+
+QCoro::Task<HrPositionLevels> positionLevels(QString actorEmail)
+{
+    const Api::QueryItems query{{u"actor"_s, actorEmail}};
+    const QJsonObject answer = co_await _get(u"/hr/positions/levels"_s, query);
+    co_return levelsOf(answer);
+}
+
+QCoro::Task<HrPositionLevels> positionLevelSet(QString actorEmail, QString position, int level)
 {
     Api::JsonBody body{{u"actorEmail"_s, actorEmail}};
     body.add(u"position"_s, position).add(u"level"_s, level);
-    return _post(u"/hr/positions/levels/set"_s, std::move(body));
+    const QJsonObject answer = co_await _post(u"/hr/positions/levels/set"_s, std::move(body));
+    co_return levelsOf(answer);
 }
 
 } // namespace HrApi

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "hr/hr_api.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -17,6 +19,12 @@ struct PositionLevel
 
 // The answer's `positions`, each read leniently (a missing or unreadable level is 0).
 QList<PositionLevel> positionLevelsOf(const QJsonObject &answer);
+// The positions with their levels as an answer gives them.
+struct HrPositionLevels : HrOutcome
+{
+    QList<PositionLevel> positions;
+};
+
 // Highest level first, equal levels by the title in lower case.
 QList<PositionLevel> positionLevelsSorted(QList<PositionLevel> levels);
 // "не задан" for 0, "2 — начальники участков и служб" for 1 to 5, the bare number outside.
@@ -24,9 +32,9 @@ QString positionLevelItem(int level);
 
 namespace HrApi {
 
-// GET /hr/positions/levels: the answer object, or the failure object.
-QCoro::Task<QJsonObject> positionLevels(QString actorEmail);
-// POST /hr/positions/levels/set: `ok` and the whole new list, or the refusal.
-QCoro::Task<QJsonObject> positionLevelSet(QString actorEmail, QString position, int level);
+// GET /hr/positions/levels: the list, or the refusal (one naming no code reads as "error").
+QCoro::Task<HrPositionLevels> positionLevels(QString actorEmail);
+// POST /hr/positions/levels/set: the whole new list, or the refusal.
+QCoro::Task<HrPositionLevels> positionLevelSet(QString actorEmail, QString position, int level);
 
 } // namespace HrApi

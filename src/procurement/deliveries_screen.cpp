@@ -353,14 +353,13 @@ QCoro::Task<> DeliveriesScreen::_askDelivery(DeskTask task)
 QCoro::Task<> DeliveriesScreen::_setPercent(DeskTask task, int percent)
 {
     const QPointer self(this);
-    const auto answer = co_await ApiClient::setDeliveryPercent(task.id, percent, email);
+    const Api::Verdict verdict = co_await ApiClient::setDeliveryPercent(task.id, percent, email);
     if (!self)
         co_return;
-    if (!answer) {
+    if (!verdict.readable) {
         QToast::err(this, u"Ошибка сети"_s);
         co_return;
     }
-    const Api::Verdict verdict = Api::readVerdict(*answer);
     if (verdict.ok) {
         QToast::ok(this, u"Приход по заявке: %1%"_s.arg(percent));
         ++d->panelRev;

@@ -35,11 +35,11 @@ QCoro::Task<std::optional<QList<DeskTask>>> fetchDeliveryTasks()
     co_return readRecords<DeskTask>(answer->value(u"tasks"));
 }
 
-QCoro::Task<std::optional<QJsonObject>> setDeliveryPercent(qint64 taskId, int percent, QString actorEmail)
+QCoro::Task<Api::Verdict> setDeliveryPercent(qint64 taskId, int percent, QString actorEmail)
 {
     Api::JsonBody body{{u"taskId"_s, taskId}, {u"percent"_s, percent}, {u"actorEmail"_s, actorEmail}};
     const Api::Reply reply = co_await Api::post(u"/supply/set-delivery"_s, std::move(body), kMarkTimeout);
-    co_return reply.object200();
+    co_return Api::readVerdict(reply.object200());
 }
 
 QCoro::Task<std::optional<QList<WriteOff>>> writeoffs(qint64 taskId)

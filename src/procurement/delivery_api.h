@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/answer_verdict.h"
 #include "core/records/desk_task.h"
 #include "core/records/task_detail_records.h"
 #include "core/records/task_docs_api.h"
@@ -34,9 +35,8 @@ namespace ApiClient {
 
 // The open and closed supply tasks of the deliveries screen.
 QCoro::Task<std::optional<QList<DeskTask>>> fetchDeliveryTasks();
-// The answer object of a 200 answer, as it came; nothing for another status, no answer or a body that is not
-// a JSON object.
-QCoro::Task<std::optional<QJsonObject>> setDeliveryPercent(qint64 taskId, int percent, QString actorEmail);
+// The verdict of a 200 answer; unreadable for another status, no answer or a body that is not a JSON object.
+QCoro::Task<Api::Verdict> setDeliveryPercent(qint64 taskId, int percent, QString actorEmail);
 QCoro::Task<std::optional<QList<WriteOff>>> writeoffs(qint64 taskId);
 QCoro::Task<WriteoffRemoval> deleteWriteoff(qint64 writeoffId, QString actorEmail);
 // summa: the amount in the wire form of moneyToWire.

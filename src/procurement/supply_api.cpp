@@ -39,42 +39,39 @@ std::optional<int> strictCount(const QJsonValue &value)
     return static_cast<int>(number);
 }
 
-// The answer object of a list read that needs status 200, or the failure.
-Fetched<QJsonObject> listAnswer(const Api::Reply &reply, const QString &statusText)
+template <typename Read> Read failedWith(const QString &text)
 {
-    if (reply.completed && reply.status != 200)
-        return Fetched<QJsonObject>::failed(statusText);
-    const auto answer = reply.object();
-    if (!answer)
-        return Fetched<QJsonObject>::failed(transportText(reply));
-    return {*answer, {}};
+    Read read;
+    read.failed = true;
+    read.error = text;
+    return read;
 }
 
-QCoro::Task<Fetched<SupplyData>> fetchList(QString path, Api::Timeout timeout, QString key, CountRule rule,
-                                           QString statusText)
+QCoro::Task<SupplyListRead> fetchList(QString path, Api::Timeout timeout, QString key, CountRule rule,
+                                      QString statusText)
 {
     const Api::Reply reply = co_await Api::get(path, timeout);
     if (reply.completed && reply.status != 200)
-        co_return Fetched<SupplyData>::failed(statusText);
+        co_return failedWith<SupplyListRead>(statusText);
     // The rows are read straight from the answer's bytes: a payment list runs to thousands of invoices.
     auto read = readListAnswer<SupplyRow>(reply.body, "rows"_L1);
     if (!read)
-        co_return Fetched<SupplyData>::failed(transportText(reply));
+        co_return failedWith<SupplyListRead>(transportText(reply));
     if (!read->records)
-        co_return Fetched<SupplyData>::failed(statusText);
-    SupplyData data;
-    data.rows = std::move(*read->records);
+        co_return failedWith<SupplyListRead>(statusText);
+    SupplyListRead data;
+    data.items = std::move(*read->records);
     const QJsonValue count = read->answer.value(key);
     if (rule == CountRule::Lenient) {
         data.taskCount = Api::asInt32(count);
     } else if (count.isUndefined()) {
-        data.taskCount = int(data.rows.size());
+        data.taskCount = int(data.items.size());
     } else if (const auto strict = strictCount(count)) {
         data.taskCount = *strict;
     } else {
-        co_return Fetched<SupplyData>::failed(statusText);
+        co_return failedWith<SupplyListRead>(statusText);
     }
-    co_return Fetched<SupplyData>{std::move(data), {}};
+    co_return data;
 }
 
 QString refusalOf(const QJsonObject &answer)
@@ -82,86 +79,89 @@ QString refusalOf(const QJsonObject &answer)
     return Api::readVerdict(answer, {.missingCode = kRefused, .emptyCodeIsMissing = true}).code;
 }
 
+// The `rows` of an answer that must say ok: the failure's text when no object came back, the refusal's code
+// when it refuses, `malformed` when the rows do not read.
+template <typename Row> ListRead<Row> acceptedRows(const Api::Reply &reply, const QString &malformed)
+{
+    const auto answer = reply.object();
+    if (!answer)
+        return failedWith<ListRead<Row>>(transportText(reply));
+    if (!Api::readVerdict(*answer).ok)
+        return failedWith<ListRead<Row>>(refusalOf(*answer));
+    auto rows = readRecords<Row>(answer->value(u"rows"));
+    if (!rows)
+        return failedWith<ListRead<Row>>(malformed);
+    return {std::move(*rows), false, {}};
+}
+
 } // namespace
 
-QCoro::Task<Fetched<SupplyData>> fetchPlanOplat()
+QCoro::Task<SupplyListRead> fetchPlanOplat()
 {
     return fetchList(u"/supply/plan-oplat"_s, kShortTimeout, u"taskCount"_s, CountRule::Lenient,
                      u"Ошибка загрузки данных снабжения."_s);
 }
 
-QCoro::Task<Fetched<SupplyData>> fetchFinance()
+QCoro::Task<SupplyListRead> fetchFinance()
 {
     return fetchList(u"/supply/finance"_s, kLongTimeout, u"count"_s, CountRule::StrictOrRows,
                      u"Ошибка загрузки финансов."_s);
 }
 
-QCoro::Task<Fetched<SupplyData>> fetchPayments()
+QCoro::Task<SupplyListRead> fetchPayments()
 {
     return fetchList(u"/supply/payments"_s, kLongTimeout, u"taskCount"_s, CountRule::StrictOrRows,
                      u"Ошибка загрузки раздела «Оплаты»."_s);
 }
 
-QCoro::Task<Fetched<SupplyData>> fetchRework()
+QCoro::Task<SupplyListRead> fetchRework()
 {
     return fetchList(u"/supply/rework"_s, kLongTimeout, u"count"_s, CountRule::StrictOrRows,
                      u"Ошибка загрузки заказов в работе."_s);
 }
 
-QCoro::Task<Fetched<SupplyData>> fetchSentToday()
+QCoro::Task<SupplyListRead> fetchSentToday()
 {
     return fetchList(u"/supply/sent-today"_s, kLongTimeout, u"count"_s, CountRule::StrictOrRows,
                      u"Ошибка загрузки отправленных на оплату."_s);
 }
 
-QCoro::Task<Fetched<SupplyData>> fetchPaid()
+QCoro::Task<SupplyListRead> fetchPaid()
 {
     return fetchList(u"/supply/paid"_s, kLongTimeout, u"count"_s, CountRule::StrictOrRows,
                      u"Ошибка загрузки оплаченных счетов."_s);
 }
 
-QCoro::Task<Fetched<SupplyData>> fetchReportList(QString block)
+QCoro::Task<SupplyListRead> fetchReportList(QString block)
 {
     const auto statusText = u"Ошибка загрузки списка задач отчёта."_s;
     // The block key is a path segment: one that held "/" or "?" would reach another address.
     const Api::Reply reply =
         co_await Api::get(u"/supply/report-list/"_s + Api::uriComponent(block), kLongTimeout);
-    const auto answer = listAnswer(reply, statusText);
-    if (!answer.ok())
-        co_return Fetched<SupplyData>::failed(answer.error);
-    if (!Api::readVerdict(*answer.value).ok)
-        co_return Fetched<SupplyData>::failed(refusalOf(*answer.value));
-    auto rows = readRecords<SupplyRow>(answer.value->value(u"rows"));
-    if (!rows)
-        co_return Fetched<SupplyData>::failed(statusText);
-    SupplyData data;
-    data.rows = std::move(*rows);
-    data.taskCount = int(data.rows.size());
-    co_return Fetched<SupplyData>{std::move(data), {}};
+    if (reply.completed && reply.status != 200)
+        co_return failedWith<SupplyListRead>(statusText);
+    ListRead<SupplyRow> rows = acceptedRows<SupplyRow>(reply, statusText);
+    if (rows.failed)
+        co_return failedWith<SupplyListRead>(rows.error);
+    SupplyListRead data;
+    data.items = std::move(rows.items);
+    data.taskCount = int(data.items.size());
+    co_return data;
 }
 
-QCoro::Task<Fetched<PlanReport>> fetchPlanReport()
+QCoro::Task<PlanReportRead> fetchPlanReport()
 {
     const Api::Reply reply = co_await Api::get(u"/supply/plan-report"_s, kShortTimeout);
     const auto answer = reply.object();
     if (!answer)
-        co_return Fetched<PlanReport>::failed(transportText(reply));
-    co_return Fetched<PlanReport>{PlanReport::fromJson(*answer), {}};
+        co_return failedWith<PlanReportRead>(transportText(reply));
+    co_return PlanReportRead{PlanReport::fromJson(*answer), false, {}};
 }
 
-QCoro::Task<Fetched<QList<ArrivedUnpaidRow>>> fetchArrivedUnpaid()
+QCoro::Task<ListRead<ArrivedUnpaidRow>> fetchArrivedUnpaid()
 {
-    using Result = Fetched<QList<ArrivedUnpaidRow>>;
     const Api::Reply reply = co_await Api::get(u"/supply/arrived-unpaid"_s, kShortTimeout);
-    const auto answer = reply.object();
-    if (!answer)
-        co_return Result::failed(transportText(reply));
-    if (!Api::readVerdict(*answer).ok)
-        co_return Result::failed(refusalOf(*answer));
-    auto rows = readRecords<ArrivedUnpaidRow>(answer->value(u"rows"));
-    if (!rows)
-        co_return Result::failed(u"Некорректный ответ сервера."_s);
-    co_return Result{std::move(*rows), {}};
+    co_return acceptedRows<ArrivedUnpaidRow>(reply, u"Некорректный ответ сервера."_s);
 }
 
 } // namespace ApiClient

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/records/list_read.h"
 #include "procurement/supply_records.h"
 
 #include <QList>
@@ -7,30 +8,32 @@
 
 #include <QCoro/QCoroTask>
 
-#include <optional>
-
-// The outcome of a load that either gives its value or fails with a text.
-template <typename T> struct Fetched
+// A list of the payments grid with the number of tasks its invoices belong to.
+struct SupplyListRead : ListRead<SupplyRow>
 {
-    std::optional<T> value;
-    QString error; // the failure's text when there is no value
+    int taskCount = 0;
+};
 
-    bool ok() const { return value.has_value(); }
-    static Fetched failed(const QString &text) { return {std::nullopt, text}; }
+// The plan report, or the failure's text.
+struct PlanReportRead
+{
+    PlanReport report;
+    bool failed = false;
+    QString error;
 };
 
 // The lists of the payments grid, the plan report and the arrived-but-unpaid tasks.
 namespace ApiClient {
 
-QCoro::Task<Fetched<SupplyData>> fetchPlanOplat();
-QCoro::Task<Fetched<SupplyData>> fetchFinance();
-QCoro::Task<Fetched<SupplyData>> fetchPayments();
-QCoro::Task<Fetched<SupplyData>> fetchRework();
-QCoro::Task<Fetched<SupplyData>> fetchSentToday();
-QCoro::Task<Fetched<SupplyData>> fetchPaid();
+QCoro::Task<SupplyListRead> fetchPlanOplat();
+QCoro::Task<SupplyListRead> fetchFinance();
+QCoro::Task<SupplyListRead> fetchPayments();
+QCoro::Task<SupplyListRead> fetchRework();
+QCoro::Task<SupplyListRead> fetchSentToday();
+QCoro::Task<SupplyListRead> fetchPaid();
 // One block of the plan report ("vRabote", "vPlane", "naSoglasovanii", "vOplate", "paidNoArrival").
-QCoro::Task<Fetched<SupplyData>> fetchReportList(QString block);
-QCoro::Task<Fetched<PlanReport>> fetchPlanReport();
-QCoro::Task<Fetched<QList<ArrivedUnpaidRow>>> fetchArrivedUnpaid();
+QCoro::Task<SupplyListRead> fetchReportList(QString block);
+QCoro::Task<PlanReportRead> fetchPlanReport();
+QCoro::Task<ListRead<ArrivedUnpaidRow>> fetchArrivedUnpaid();
 
 } // namespace ApiClient

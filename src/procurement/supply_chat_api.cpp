@@ -41,10 +41,10 @@ QCoro::Task<std::optional<QList<ChatMessage>>> fetchChat(QString taskKey)
     co_return readRecords<ChatMessage>(answer->value(u"messages"), OddElements::Skip);
 }
 
-QCoro::Task<Fetched<QJsonObject>> chatSend(QString taskKey, QString text, QString actorEmail)
+QCoro::Task<SupplyMoveAnswer> chatSend(QString taskKey, QString text, QString actorEmail)
 {
     const Api::JsonBody body{{u"taskId"_s, taskKey}, {u"text"_s, text}, {u"actorEmail"_s, actorEmail}};
-    co_return co_await postForAnswer(u"/supply/chat-send"_s, body, 30s, u"Ошибка отправки"_s);
+    co_return co_await postForAnswer(u"/supply/chat-send"_s, body, 30s, u"Ошибка отправки"_s, {});
 }
 
 } // namespace ApiClient

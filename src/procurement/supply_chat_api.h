@@ -1,6 +1,6 @@
 #pragma once
 
-#include "procurement/supply_api.h"
+#include "procurement/supply_moves_api.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -35,7 +35,7 @@ namespace ApiClient {
 // GET /supply/chat/<key>: the messages, oldest first; nothing when the request or the answer failed (any
 // status but 200 too, so that a bad reload never wipes the messages on screen).
 QCoro::Task<std::optional<QList<ChatMessage>>> fetchChat(QString taskKey);
-// POST /supply/chat-send: the answer object on status 200.
-QCoro::Task<Fetched<QJsonObject>> chatSend(QString taskKey, QString text, QString actorEmail);
+// POST /supply/chat-send: the answer's verdict on status 200.
+QCoro::Task<SupplyMoveAnswer> chatSend(QString taskKey, QString text, QString actorEmail);
 
 } // namespace ApiClient

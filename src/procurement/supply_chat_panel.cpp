@@ -1,6 +1,5 @@
 #include "procurement/supply_chat_panel.h"
 
-#include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 #include "core/realtime/realtime.h"
 #include "core/ui/elided_label.h"
@@ -360,10 +359,10 @@ QCoro::Task<> SupplyChatPanel::sendChat()
         co_return;
     QString failure;
     bool sent = false;
-    if (!answer.ok())
+    if (answer.failed)
         failure = answer.error;
-    else if (const Api::Verdict verdict = Api::readVerdict(*answer.value); !verdict.ok)
-        failure = verdict.code;
+    else if (!answer.accepted)
+        failure = answer.code;
     else
         sent = true;
     if (sent) {

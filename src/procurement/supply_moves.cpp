@@ -1,7 +1,5 @@
 #include "procurement/supply_moves.h"
 
-#include "core/net/answer_verdict.h"
-#include "core/net/api_json.h"
 #include "core/ui/message_bars.h"
 #include "procurement/supply_move_dialogs.h"
 #include "procurement/supply_moves_api.h"
@@ -42,15 +40,9 @@ QStringList ownIds(const QStringList &taskIds)
     return own;
 }
 
-// An answer that says ok false refuses the move whatever else it holds.
-bool refused(const Fetched<QJsonObject> &answer)
+bool refused(const SupplyMoveAnswer &answer)
 {
-    return !answer.ok() || !Api::readVerdict(*answer.value, {.absentOkAccepts = true}).ok;
-}
-
-int moved(const QJsonObject &answer)
-{
-    return Api::asInt32(answer.value(u"moved"));
+    return answer.failed || !answer.accepted;
 }
 
 QString reworkTitle(int count)
@@ -74,6 +66,17 @@ void SupplyMoves::tell(const QString &text, const QColor &color)
         m_host.footRoom(bar->height());
         connect(bar, &QObject::destroyed, this, [footRoom = m_host.footRoom] { footRoom(0); });
     }
+}
+
+void SupplyMoves::tellMoved(const SupplyMoveAnswer &answer, const QString &failure, const QString &done,
+                            const QColor &color)
+{
+    if (refused(answer)) {
+        tell(failure, kRed);
+        return;
+    }
+    tell(done.arg(answer.moved), color);
+    reload();
 }
 
 void SupplyMoves::reload()
@@ -104,7 +107,7 @@ QCoro::Task<> SupplyMoves::askOchorodnost(QList<MoveTarget> targets)
     if (refused(answer))
         tell(u"Ошибка записи очерёдности."_s, kRed);
     else
-        showQueuedSnack(Api::asInt32(answer.value->value(u"skipped")));
+        showQueuedSnack(answer.skipped);
 }
 
 QCoro::Task<> SupplyMoves::confirmMoveToPay(QList<MoveTarget> targets)
@@ -126,12 +129,7 @@ QCoro::Task<> SupplyMoves::confirmMoveToPay(QList<MoveTarget> targets)
     const auto answer = co_await ApiClient::quilmoToApproval(idsOf(own), m_host.email);
     if (!self)
         co_return;
-    if (refused(answer)) {
-        tell(u"Ошибка переноса."_s, kRed);
-        co_return;
-    }
-    tell(u"Перенесено на согласование: %1"_s.arg(moved(*answer.value)), kGreen);
-    reload();
+    tellMoved(answer, u"Ошибка переноса."_s, u"Перенесено на согласование: %1"_s, kGreen);
 }
 
 QCoro::Task<> SupplyMoves::askReworkReason(QList<MoveTarget> targets)
@@ -150,12 +148,7 @@ QCoro::Task<> SupplyMoves::askReworkReason(QList<MoveTarget> targets)
     const auto answer = co_await ApiClient::quilmoRework(idsOf(own), *reason, m_host.email);
     if (!self)
         co_return;
-    if (refused(answer)) {
-        tell(u"Ошибка возврата на доработку."_s, kRed);
-        co_return;
-    }
-    tell(u"Возвращено на доработку: %1"_s.arg(moved(*answer.value)), kAmber);
-    reload();
+    tellMoved(answer, u"Ошибка возврата на доработку."_s, u"Возвращено на доработку: %1"_s, kAmber);
 }
 
 QCoro::Task<> SupplyMoves::confirmFinanceApprove(QStringList taskIds)
@@ -199,12 +192,7 @@ QCoro::Task<> SupplyMoves::askFinanceReworkReason(QStringList taskIds)
     const auto answer = co_await ApiClient::quilmoApprovalReturn(own, *reason, m_host.email);
     if (!self)
         co_return;
-    if (refused(answer)) {
-        tell(u"Ошибка возврата."_s, kRed);
-        co_return;
-    }
-    tell(u"Возвращено в план оплат: %1"_s.arg(moved(*answer.value)), kBlue);
-    reload();
+    tellMoved(answer, u"Ошибка возврата."_s, u"Возвращено в план оплат: %1"_s, kBlue);
 }
 
 QCoro::Task<> SupplyMoves::confirmPaymentDone(QStringList taskIds)
@@ -224,16 +212,16 @@ QCoro::Task<> SupplyMoves::confirmPaymentDone(QStringList taskIds)
     const auto answer = co_await ApiClient::markPaid(taskIds, m_host.email);
     if (!self)
         co_return;
-    if (!answer.ok()) {
+    if (answer.failed) {
         tell(u"Ошибка отметки оплаты."_s, kRed);
         co_return;
     }
-    if (const Api::Verdict verdict = Api::readVerdict(*answer.value); !verdict.ok) {
-        const bool noRight = verdict.code == u"no_permission";
+    if (!answer.accepted) {
+        const bool noRight = answer.code == u"no_permission";
         tell(noRight ? u"Нет права на отметку оплаты."_s : u"Не удалось отметить оплату."_s, kRed);
         co_return;
     }
-    tell(u"Отмечено оплаченными: %1"_s.arg(moved(*answer.value)), kGreen);
+    tell(u"Отмечено оплаченными: %1"_s.arg(answer.moved), kGreen);
     reload();
 }
 
@@ -250,13 +238,8 @@ QCoro::Task<> SupplyMoves::askPaymentReturnReason(QStringList taskIds)
     const std::optional<QString> reason = co_await SupplyMoveDialogs::reason(m_host.screen, ask);
     if (!self || !reason)
         co_return;
-    const QJsonObject answer = co_await ApiClient::paymentReturn(taskIds, m_host.email, *reason);
+    const SupplyMoveAnswer answer = co_await ApiClient::paymentReturn(taskIds, m_host.email, *reason);
     if (!self)
         co_return;
-    if (!Api::readVerdict(answer).ok) {
-        tell(u"Не удалось вернуть задачи"_s, kRed);
-        co_return;
-    }
-    tell(u"Возвращено в согласование: %1"_s.arg(moved(answer)), kGreen);
-    reload();
+    tellMoved(answer, u"Не удалось вернуть задачи"_s, u"Возвращено в согласование: %1"_s, kGreen);
 }

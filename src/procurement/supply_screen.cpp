@@ -360,7 +360,7 @@ QCoro::Task<> SupplyScreen::load()
 {
     QPointer self(this);
     const auto ticket = m_listLoads.take();
-    Fetched<SupplyData> result;
+    SupplyListRead result;
     switch (mode) {
     case SupplyMode::reportList:
         result = co_await ApiClient::fetchReportList(reportBlock);
@@ -389,8 +389,8 @@ QCoro::Task<> SupplyScreen::load()
     if (!self || !m_listLoads.isLatest(ticket))
         co_return;
     s->loading = false;
-    if (result.ok()) {
-        s->data = std::move(*result.value);
+    if (!result.failed) {
+        s->data = SupplyData{result.taskCount, std::move(result.items)};
         s->error.reset();
         showData();
     } else {
@@ -406,8 +406,8 @@ QCoro::Task<> SupplyScreen::loadReport()
     const auto result = co_await ApiClient::fetchPlanReport();
     if (!self || !m_reportLoads.isLatest(ticket))
         co_return;
-    if (result.ok()) {
-        s->report = *result.value;
+    if (!result.failed) {
+        s->report = result.report;
         s->reportError.clear();
     } else {
         s->reportError = u"Не удалось получить отчёт: "_s + result.error;
@@ -424,8 +424,8 @@ QCoro::Task<> SupplyScreen::loadArrived()
     if (!self || !m_arrivedLoads.isLatest(ticket))
         co_return;
     s->arrivedLoading = false;
-    if (result.ok()) {
-        s->arrived = *result.value;
+    if (!result.failed) {
+        s->arrived = result.items;
         s->arrivedError.clear();
     } else {
         s->arrivedError = result.error;

@@ -17,6 +17,25 @@ QString textOf(const QJsonObject &json, const QString &key)
     return Api::asText(json.value(key));
 }
 
+// What came back, read once.
+struct Answer
+{
+    QJsonObject object;
+    Api::Verdict verdict;
+};
+
+// The answer object with its verdict, whatever the status; nothing when no object came back, which the
+// result then tells as a lost connection.
+template <typename Result> std::optional<Answer> answerOf(const Api::Reply &reply, Result &result)
+{
+    const auto object = reply.object();
+    if (!object) {
+        result.error = QString::fromUtf8(Api::kNoConnection);
+        return std::nullopt;
+    }
+    return Answer{*object, Api::readVerdict(*object)};
+}
+
 } // namespace
 
 ServiceEquipment ServiceEquipment::fromJson(const QJsonObject &json)
@@ -52,18 +71,15 @@ QCoro::Task<ServiceListResult> list(QString email)
     const QString path = Api::withQuery(u"/service/clients"_s, {{u"actor"_s, email}});
     const Api::Reply reply = co_await Api::get(path, kTimeout);
     ServiceListResult result;
-    const auto answer = reply.object();
-    if (!answer) {
-        result.error = QString::fromUtf8(Api::kNoConnection);
+    const auto answer = answerOf(reply, result);
+    if (!answer)
         co_return result;
-    }
-    const Api::Verdict verdict = Api::readVerdict(*answer);
-    if (!verdict.ok) {
-        result.error = errorText(verdict.code);
+    if (!answer->verdict.ok) {
+        result.error = errorText(answer->verdict.code);
         co_return result;
     }
     // A list whose shape is wrong is never shown as a shorter one.
-    const QJsonValue items = answer->value(u"items");
+    const QJsonValue items = answer->object.value(u"items");
     if (!items.isArray() && !items.isNull() && !items.isUndefined()) {
         result.error = QString::fromUtf8(Api::kNoConnection);
         co_return result;
@@ -95,24 +111,21 @@ QCoro::Task<ServiceSaveResult> save(QString email, ServiceClient draft)
     body.add(u"equipment"_s, machines);
     const Api::Reply reply = co_await Api::post(u"/service/client/save"_s, body, kTimeout);
     ServiceSaveResult result;
-    const auto answer = reply.object();
-    if (!answer) {
-        result.error = QString::fromUtf8(Api::kNoConnection);
+    const auto answer = answerOf(reply, result);
+    if (!answer)
         co_return result;
-    }
-    const Api::Verdict verdict = Api::readVerdict(*answer);
-    if (!verdict.ok) {
-        const QString &code = verdict.code;
-        const QString other = textOf(*answer, u"otherName"_s);
+    if (!answer->verdict.ok) {
+        const QString &code = answer->verdict.code;
+        const QString other = textOf(answer->object, u"otherName"_s);
         result.error = code == u"inn_duplicate" && !other.isEmpty()
                            ? u"Клиент с таким ИНН уже существует: «%1»."_s.arg(other)
                            : errorText(code);
         co_return result;
     }
     result.ok = true;
-    result.id = Api::asInt(answer->value(u"id"));
-    result.renamed = answer->value(u"renamed") == QJsonValue(true);
-    result.tasksMoved = Api::asInt32(answer->value(u"tasksMoved"));
+    result.id = Api::asInt(answer->object.value(u"id"));
+    result.renamed = answer->object.value(u"renamed") == QJsonValue(true);
+    result.tasksMoved = Api::asInt32(answer->object.value(u"tasksMoved"));
     co_return result;
 }
 
@@ -122,23 +135,16 @@ QCoro::Task<ServiceDeleteResult> deleteClient(QString email, qint64 id, bool con
     body.addIf(confirm, u"confirm"_s, true);
     const Api::Reply reply = co_await Api::post(u"/service/client/delete"_s, body, kTimeout);
     ServiceDeleteResult result;
-    const auto answer = reply.object();
-    if (!answer) {
-        result.error = QString::fromUtf8(Api::kNoConnection);
+    const auto answer = answerOf(reply, result);
+    if (!answer)
+        co_return result;
+    if (answer->verdict.ok || answer->verdict.code == u"in_use") {
+        result.ok = answer->verdict.ok;
+        result.inUse = !answer->verdict.ok;
+        result.total = Api::asInt32(answer->object.value(u"total"));
         co_return result;
     }
-    const Api::Verdict verdict = Api::readVerdict(*answer);
-    if (verdict.ok) {
-        result.ok = true;
-        result.total = Api::asInt32(answer->value(u"total"));
-        co_return result;
-    }
-    if (verdict.code == u"in_use") {
-        result.inUse = true;
-        result.total = Api::asInt32(answer->value(u"total"));
-        co_return result;
-    }
-    result.error = errorText(verdict.code);
+    result.error = errorText(answer->verdict.code);
     co_return result;
 }
 

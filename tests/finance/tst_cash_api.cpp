@@ -18,7 +18,7 @@ const auto kActor = u"Cash+1@quilmo.local"_s;
 const auto kFallback = u"Не удалось внести операцию."_s;
 const auto kLoadFallback = u"Не удалось загрузить данные кассы."_s;
 
-CashReply runPost(const QString &op)
+CashOutcome runPost(const QString &op)
 {
     if (op == u"open")
         return await(CashApi::sheetOpen(kActor, 2026, 3));
@@ -35,7 +35,7 @@ CashReply runPost(const QString &op)
     return await(CashApi::salaryReject(kActor, 2026, 2, u"Часы"_s, true));
 }
 
-CashReply runGet(const QString &op)
+CashOutcome runGet(const QString &op)
 {
     if (op == u"sheet")
         return await(CashApi::sheet(kActor, 7));
@@ -227,7 +227,7 @@ void TestCashApi::postBodies()
     QFETCH(QString, path);
     QFETCH(QByteArray, body);
     env.server.on("POST", path, okAnswer());
-    QVERIFY(runPost(op).ok());
+    QVERIFY(runPost(op).ok);
     const auto request = env.server.lastRequest(path);
     QVERIFY(request);
     QCOMPARE(request->method, QByteArray("POST"));
@@ -249,7 +249,7 @@ void TestCashApi::readingPaths()
     QFETCH(QString, op);
     QFETCH(QString, path);
     env.server.on("GET", path, okAnswer());
-    QVERIFY(runGet(op).ok());
+    QVERIFY(runGet(op).ok);
     const auto request = env.server.lastRequest(path);
     QVERIFY(request);
     QCOMPARE(request->query.size(), 1);
@@ -262,13 +262,14 @@ void TestCashApi::answersComeBackAsSent()
     env.server.on(
         "POST", u"/cash/add"_s,
         Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"no_money"_s}, {u"balance"_s, 5}}, 409));
-    const CashReply refused = runPost(u"add"_s);
-    QVERIFY(!refused.ok());
+    const CashAdded refused =
+        await(CashApi::add(kActor, u"1 500,50"_s, 12, u"out"_s, u"Расходники"_s, "PNG"));
+    QVERIFY(!refused.ok);
     QVERIFY(!refused.requestFailed);
-    QCOMPARE(refused.error(), u"no_money"_s);
-    QCOMPARE(refused.map.value(u"balance"_s).toInt(), 5);
+    QCOMPARE(refused.code, u"no_money"_s);
+    QCOMPARE(refused.balance, 5.0);
     env.server.on("POST", u"/cash/add"_s, Answer::json(QJsonObject{{u"ok"_s, u"true"_s}}));
-    QVERIFY(!runPost(u"add"_s).ok());
+    QVERIFY(!runPost(u"add"_s).ok);
 }
 
 void TestCashApi::requestFailures_data()
@@ -283,11 +284,11 @@ void TestCashApi::requestFailures()
     QFETCH(int, failure);
     FailingServer postFails(env.server, "POST", u"/cash/add"_s, Failure(failure));
     FailingServer getFails(env.server, "GET", u"/cash/state"_s, Failure(failure));
-    const CashReply reply = runPost(u"add"_s);
-    QVERIFY(!reply.ok());
+    const CashOutcome reply = runPost(u"add"_s);
+    QVERIFY(!reply.ok);
     QVERIFY(reply.requestFailed);
-    QVERIFY(!reply.error().isEmpty());
-    QCOMPARE(CashApi::errorText(reply.error()), kFallback);
+    QVERIFY(!reply.code.isEmpty());
+    QCOMPARE(CashApi::errorText(reply.code), kFallback);
     const CashState state = await(CashApi::state(kActor, {}, {}));
     QVERIFY(!state.ok);
     QVERIFY(state.requestFailed);

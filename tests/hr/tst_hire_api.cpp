@@ -152,7 +152,7 @@ void TestHireApi::errorTexts()
 
 void TestHireApi::bodiesSent_data()
 {
-    using Op = std::function<QCoro::Task<QJsonObject>()>;
+    using Op = std::function<QCoro::Task<HrOutcome>()>;
     QTest::addColumn<Op>("op");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QByteArray>("body");
@@ -197,14 +197,14 @@ void TestHireApi::bodiesSent_data()
 
 void TestHireApi::bodiesSent()
 {
-    using Op = std::function<QCoro::Task<QJsonObject>()>;
+    using Op = std::function<QCoro::Task<HrOutcome>()>;
     QFETCH(Op, op);
     QFETCH(QString, path);
     QFETCH(QByteArray, body);
     env.server.on("POST", path, refusal(u"wrong_stage"_s));
-    const QJsonObject answer = await(op());
-    QCOMPARE(HrApi::errorCode(answer), u"wrong_stage"_s);
-    QVERIFY(!HrApi::isOk(answer));
+    const HrOutcome answer = await(op());
+    QCOMPARE(answer.code, u"wrong_stage"_s);
+    QVERIFY(!answer.ok);
     const auto request = env.server.lastRequest(path);
     QVERIFY(request);
     QCOMPARE(request->body, body);

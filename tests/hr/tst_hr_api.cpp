@@ -29,6 +29,8 @@ private Q_SLOTS:
     void uriBuilding();
     void errorTexts_data();
     void errorTexts();
+    void outcomes_data();
+    void outcomes();
     void postAnswers_data();
     void postAnswers();
     void postFailures_data();
@@ -91,6 +93,42 @@ void TestHrApi::errorTexts()
     QCOMPARE(HrApi::errorText(code), text);
 }
 
+void TestHrApi::outcomes_data()
+{
+    QTest::addColumn<QJsonObject>("answer");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("namedCode");
+    QTest::newRow("accepted") << QJsonObject{{u"ok"_s, true}, {u"error"_s, u"x"_s}} << true << QString()
+                              << QString();
+    QTest::newRow("refused with a code") << QJsonObject{{u"ok"_s, false}, {u"error"_s, u"tab_locked"_s}}
+                                         << false << u"tab_locked"_s << u"tab_locked"_s;
+    QTest::newRow("numeric code") << QJsonObject{{u"ok"_s, false}, {u"error"_s, 403}} << false << u"403"_s
+                                  << u"403"_s;
+    QTest::newRow("no code") << QJsonObject{{u"ok"_s, false}} << false << QString() << u"error"_s;
+    QTest::newRow("null code") << QJsonObject{{u"ok"_s, false}, {u"error"_s, QJsonValue()}} << false
+                               << QString() << u"error"_s;
+    QTest::newRow("empty code") << QJsonObject{{u"ok"_s, false}, {u"error"_s, u""_s}} << false << QString()
+                                << QString();
+    QTest::newRow("ok as text") << QJsonObject{{u"ok"_s, u"true"_s}} << false << QString() << u"error"_s;
+    QTest::newRow("no ok") << QJsonObject{{u"error"_s, u"nothing"_s}} << false << u"nothing"_s
+                           << u"nothing"_s;
+}
+
+void TestHrApi::outcomes()
+{
+    QFETCH(QJsonObject, answer);
+    QFETCH(bool, ok);
+    QFETCH(QString, code);
+    QFETCH(QString, namedCode);
+    const HrOutcome plain = HrApi::outcomeOf(answer);
+    QCOMPARE(plain.ok, ok);
+    QCOMPARE(plain.code, code);
+    const HrOutcome named = HrApi::outcomeOf(answer, HrApi::kNamedRefusal);
+    QCOMPARE(named.ok, ok);
+    QCOMPARE(named.code, namedCode);
+}
+
 void TestHrApi::postAnswers_data()
 {
     QTest::addColumn<Answer>("answer");
@@ -99,8 +137,9 @@ void TestHrApi::postAnswers_data()
         << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"not_found"_s}}, 500)
         << u"Запись не найдена — возможно, её удалили только что."_s;
     QTest::newRow("ok as a text is a failure")
-        << Answer::json(QJsonObject{{u"ok"_s, u"true"_s}}) << u"error"_s;
-    QTest::newRow("no error key") << Answer::json(QJsonObject{{u"ok"_s, false}}) << u"error"_s;
+        << Answer::json(QJsonObject{{u"ok"_s, u"true"_s}}) << u"Не удалось выполнить операцию."_s;
+    QTest::newRow("no error key") << Answer::json(QJsonObject{{u"ok"_s, false}})
+                                  << u"Не удалось выполнить операцию."_s;
 }
 
 void TestHrApi::postAnswers()
@@ -108,9 +147,9 @@ void TestHrApi::postAnswers()
     QFETCH(Answer, answer);
     QFETCH(QString, shown);
     env.server.on("POST", u"/hr/employee/restore"_s, answer);
-    const QJsonObject result = await(HrApi::restore(kActor, 5));
-    QVERIFY(!HrApi::isOk(result));
-    QCOMPARE(HrApi::errorText(HrApi::errorCode(result)), shown);
+    const HrOutcome result = await(HrApi::restore(kActor, 5));
+    QVERIFY(!result.ok);
+    QCOMPARE(HrApi::errorText(result.code), shown);
 }
 
 void TestHrApi::postFailures_data()
@@ -128,10 +167,10 @@ void TestHrApi::postFailures()
     QFETCH(Failure, failure);
     QFETCH(QString, message);
     FailingServer failing(env.server, "POST", u"/hr/employee/fire"_s, failure);
-    const QJsonObject result = await(HrApi::fire(kActor, 5, u"2026-12-01"_s));
-    QCOMPARE(result.value(u"ok"), QJsonValue(false));
+    const HrOutcome result = await(HrApi::fire(kActor, 5, u"2026-12-01"_s));
+    QVERIFY(!result.ok);
     // A local failure is shown in its own words: it is not in the table of codes.
-    QCOMPARE(HrApi::errorText(HrApi::errorCode(result)), message);
+    QCOMPARE(HrApi::errorText(result.code), message);
 }
 
 void TestHrApi::employeesReads()
@@ -262,7 +301,7 @@ void TestHrApi::bodiesSent()
     QFETCH(QByteArray, body);
     env.server.on("POST", path, okAnswer());
     const Api::JsonBody fields{{u"fio"_s, u"Ф"_s}, {u"dept"_s, u"УТО"_s}};
-    QJsonObject answer;
+    HrOutcome answer;
     if (op == u"add")
         answer = await(HrApi::add(kActor, fields));
     else if (op == u"force")
@@ -275,7 +314,7 @@ void TestHrApi::bodiesSent()
         answer = await(HrApi::fire(kActor, 12, u"2026-12-01"_s));
     else
         answer = await(HrApi::restore(kActor, 12));
-    QVERIFY(HrApi::isOk(answer));
+    QVERIFY(answer.ok);
     const auto request = env.server.lastRequest(path);
     QCOMPARE(request->body, body);
     QCOMPARE(request->headers.value("content-type"), QByteArray("application/json"));

@@ -100,7 +100,10 @@ void TestHrTabApi::byIdUnchanged()
 {
     const QJsonObject answer{{u"ok"_s, true}, {u"dept"_s, u"УТО"_s}, {u"year"_s, u"2025"_s}, {u"extra"_s, 1}};
     env.server.on("GET", u"/hr/tab/by-id"_s, Answer::json(answer));
-    QCOMPARE(await(TabApi::byId(kActor, 77)), answer);
+    const HrTabFound found = await(TabApi::byId(kActor, 77));
+    QVERIFY(found.ok);
+    QCOMPARE(found.place.dept, u"УТО"_s);
+    QCOMPARE(found.place.year, 2025);
     const auto request = env.server.lastRequest(u"/hr/tab/by-id"_s);
     QCOMPARE(request->query, (QList<std::pair<QString, QString>>{{u"actor"_s, kActor}, {u"id"_s, u"77"_s}}));
 }
@@ -136,7 +139,7 @@ void TestHrTabApi::bodiesSent()
     QFETCH(QByteArray, body);
     env.server.on("POST", path, okAnswer());
     const QString dept = u"УТО"_s;
-    QJsonObject answer;
+    HrOutcome answer;
     if (path.endsWith(u"/day"))
         answer = await(
             TabApi::setDay(kActor, dept, HrTabDayEdit{3, u"2026-03-02"_s, 7.5, 2, {}, u"keep"_s, true}));
@@ -154,7 +157,7 @@ void TestHrTabApi::bodiesSent()
         answer = await(TabApi::planSet(kActor, dept, 3, u"2026-03-05"_s, 0, true));
     else
         answer = await(HrApi::tabRightsSet(kActor, u"m@q.local"_s, {u"УТО"_s, u"Сварка"_s}));
-    QVERIFY(HrApi::isOk(answer));
+    QVERIFY(answer.ok);
     const auto request = env.server.lastRequest(path);
     QCOMPARE(request->body, body);
     QCOMPARE(request->headers.value("content-type"), QByteArray("application/json"));
@@ -164,9 +167,9 @@ void TestHrTabApi::bodiesSent()
 void TestHrTabApi::postFailure()
 {
     FailingServer failing(env.server, "POST", u"/hr/tab/sign"_s, Failure::HtmlPage);
-    const QJsonObject answer = await(TabApi::sign(kActor, 41));
-    QVERIFY(!HrApi::isOk(answer));
-    QCOMPARE(HrApi::errorCode(answer), QString::fromUtf8(HrApi::kUnreadable));
+    const HrTabStep answer = await(TabApi::sign(kActor, 41));
+    QVERIFY(!answer.ok);
+    QCOMPARE(answer.code, QString::fromUtf8(HrApi::kUnreadable));
 }
 
 void TestHrTabApi::rights()

@@ -128,7 +128,10 @@ void TestHrTabReviewApi::payLinesRead()
                            {u"carryIn"_s, -1200.25}};
     const QJsonObject answer{{u"ok"_s, true}, {u"rows"_s, QJsonArray{line}}, {u"extra"_s, 1}};
     env.server.on("GET", u"/hr/tab/pay/77"_s, Answer::json(answer));
-    QCOMPARE(await(TabApi::payLines(kActor, 77)), answer);
+    const ListRead<HrTabPayLine> lines = await(TabApi::payLines(kActor, 77));
+    QVERIFY(!lines.failed);
+    QCOMPARE(lines.items.size(), 1);
+    QCOMPARE(lines.items.first().fio, HrTabPayLine::fromJson(line).fio);
     QCOMPARE(env.server.lastRequest(u"/hr/tab/pay/77"_s)->query,
              (QList<std::pair<QString, QString>>{{u"actor"_s, kActor}}));
 
@@ -150,9 +153,9 @@ void TestHrTabReviewApi::payLinesRead()
     QCOMPARE(read.carryIn, -1200.25);
 
     FailingServer failing(env.server, "GET", u"/hr/tab/pay/77"_s, Failure::HtmlPage);
-    const QJsonObject failed = await(TabApi::payLines(kActor, 77));
-    QVERIFY(!HrApi::isOk(failed));
-    QVERIFY(!failed.contains(u"rows"));
+    const ListRead<HrTabPayLine> failed = await(TabApi::payLines(kActor, 77));
+    QVERIFY(failed.failed);
+    QVERIFY(failed.items.isEmpty());
 }
 
 void TestHrTabReviewApi::payLineHourly_data()
@@ -175,16 +178,16 @@ void TestHrTabReviewApi::payLineHourly()
 void TestHrTabReviewApi::bodiesSent()
 {
     env.server.on("POST", u"/hr/tab/sign-all"_s, okAnswer({{u"count"_s, 3}}));
-    const QJsonObject signedAll = await(TabApi::signAll(kActor, 2026, 11, u"prod"_s));
-    QCOMPARE(signedAll.value(u"count").toInt(), 3);
+    const HrTabCount signedAll = await(TabApi::signAll(kActor, 2026, 11, u"prod"_s));
+    QCOMPARE(signedAll.count, 3);
     QCOMPARE(env.server.lastRequest(u"/hr/tab/sign-all"_s)->body,
              QByteArray(R"({"actorEmail":"hr@quilmo.local","year":2026,"month":11,"stage":"prod"})"));
 
     env.server.on("POST", u"/hr/card-pay/load"_s, okAnswer({{u"count"_s, 2}, {u"sheets"_s, 5}}));
     const QList<CardPayRow> rows{{u"ИВАНОВ  Иван"_s, 1234.56, 3, u"Иванов Иван"_s},
                                  {u"Пётр Петров"_s, -10, 9, u"Петров Пётр"_s}};
-    const QJsonObject loaded = await(TabApi::cardPayLoad(kActor, 2026, 11, u"bank.xlsx"_s, rows));
-    QVERIFY(HrApi::isOk(loaded));
+    const HrTabCount loaded = await(TabApi::cardPayLoad(kActor, 2026, 11, u"bank.xlsx"_s, rows));
+    QVERIFY(loaded.ok);
     // The staff record's name goes out, not the sheet's spelling; lines keep their sheet order.
     QCOMPARE(env.server.lastRequest(u"/hr/card-pay/load"_s)->body,
              QByteArray(R"({"actorEmail":"hr@quilmo.local","year":2026,"month":11,"fileName":"bank.xlsx",)"
@@ -192,9 +195,9 @@ void TestHrTabReviewApi::bodiesSent()
                         R"({"empId":9,"fio":"Петров Пётр","amount":-10}]})"));
 
     FailingServer failing(env.server, "POST", u"/hr/card-pay/load"_s, Failure::Silent);
-    const QJsonObject failed = await(TabApi::cardPayLoad(kActor, 2026, 11, u"bank.xlsx"_s, rows));
-    QVERIFY(!HrApi::isOk(failed));
-    QVERIFY(!HrApi::errorCode(failed).isEmpty());
+    const HrTabCount failed = await(TabApi::cardPayLoad(kActor, 2026, 11, u"bank.xlsx"_s, rows));
+    QVERIFY(!failed.ok);
+    QVERIFY(!failed.code.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestHrTabReviewApi)

@@ -282,7 +282,7 @@ void TestHrVacApi::leftOn()
 
 void TestHrVacApi::bodiesSent_data()
 {
-    using Op = std::function<QCoro::Task<QJsonObject>()>;
+    using Op = std::function<QCoro::Task<HrOutcome>()>;
     QTest::addColumn<Op>("op");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QByteArray>("body");
@@ -303,14 +303,14 @@ void TestHrVacApi::bodiesSent_data()
 
 void TestHrVacApi::bodiesSent()
 {
-    using Op = std::function<QCoro::Task<QJsonObject>()>;
+    using Op = std::function<QCoro::Task<HrOutcome>()>;
     QFETCH(Op, op);
     QFETCH(QString, path);
     QFETCH(QByteArray, body);
     env.server.on("POST", path, refusal(u"overlap"_s));
-    const QJsonObject answer = await(op());
-    QVERIFY(!HrApi::isOk(answer));
-    QCOMPARE(answer.value(u"error").toString(), u"overlap"_s);
+    const HrOutcome answer = await(op());
+    QVERIFY(!answer.ok);
+    QCOMPARE(answer.code, u"overlap"_s);
     const auto request = env.server.lastRequest(path);
     QVERIFY(request);
     QCOMPARE(request->body, body);
@@ -330,17 +330,19 @@ void TestHrVacApi::postAnswers()
     QFETCH(Failure, failure);
     {
         const FailingServer failing(env.server, "POST", u"/hr/vac-plan/del"_s, failure);
-        const QJsonObject answer = await(VacApi::del(kActor, 3));
-        QCOMPARE(answer.value(u"ok"), QJsonValue(false));
-        const QString error = answer.value(u"error").toString();
+        const HrOutcome answer = await(VacApi::del(kActor, 3));
+        QVERIFY(!answer.ok);
+        const QString error = answer.code;
         QVERIFY(!error.isEmpty());
         // The failure's own words reach the user: they are no code of the table.
         QCOMPARE(VacApi::errorText(error), error);
     }
-    // Any status with a JSON object comes back unchanged.
+    // Any status with a JSON object is read as the answer.
     const QJsonObject refused{{u"ok"_s, false}, {u"error"_s, u"no_plan"_s}, {u"extra"_s, 1}};
     env.server.on("POST", u"/hr/vac-plan/del"_s, Answer::json(refused, 500));
-    QCOMPARE(await(VacApi::del(kActor, 3)), refused);
+    const HrOutcome read = await(VacApi::del(kActor, 3));
+    QVERIFY(!read.ok);
+    QCOMPARE(read.code, u"no_plan"_s);
 }
 
 void TestHrVacApi::errorTexts_data()

@@ -191,7 +191,7 @@ void TestMemoApi::errorTexts()
 
 void TestMemoApi::bodiesSent_data()
 {
-    using Op = std::function<QCoro::Task<QJsonObject>()>;
+    using Op = std::function<QCoro::Task<HrOutcome>()>;
     QTest::addColumn<Op>("op");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QByteArray>("body");
@@ -199,7 +199,8 @@ void TestMemoApi::bodiesSent_data()
     const HrMemoDraft premium{u"premium"_s, 12, u"за план"_s, u"1 500,50"_s, QString(), QString(), 2026, 3};
     const HrMemoDraft rate{u"rate_up"_s, 5, u""_s, u""_s, u"350"_s, u"2026-04-01"_s, 2026, 4};
     QTest::newRow("create a premium as typed")
-        << Op([a, premium] { return MemoApi::create(a, premium); }) << u"/hr/memo/create"_s
+        << Op([a, premium]() -> QCoro::Task<HrOutcome> { co_return co_await MemoApi::create(a, premium); })
+        << u"/hr/memo/create"_s
         << QByteArray(R"({"actorEmail":"hr@quilmo.local","kind":"premium","empId":12,"reason":"за план",)"
                       R"("amount":"1 500,50","newRate":"","fromDate":"","payYear":2026,"payMonth":3})");
     QTest::newRow("update a rate memo")
@@ -216,14 +217,14 @@ void TestMemoApi::bodiesSent_data()
 
 void TestMemoApi::bodiesSent()
 {
-    using Op = std::function<QCoro::Task<QJsonObject>()>;
+    using Op = std::function<QCoro::Task<HrOutcome>()>;
     QFETCH(Op, op);
     QFETCH(QString, path);
     QFETCH(QByteArray, body);
     env.server.on("POST", path, refusal(u"not_author"_s));
-    const QJsonObject answer = await(op());
-    QVERIFY(!HrApi::isOk(answer));
-    QCOMPARE(HrApi::errorCode(answer), u"not_author"_s);
+    const HrOutcome answer = await(op());
+    QVERIFY(!answer.ok);
+    QCOMPARE(answer.code, u"not_author"_s);
     const auto request = env.server.lastRequest(path);
     QVERIFY(request);
     QCOMPARE(request->body, body);

@@ -109,10 +109,10 @@ void TestDeliveryApi::deliveryPercent()
 {
     const auto refused = refusal(u"no_permission"_s);
     env.server.on("POST", u"/supply/set-delivery"_s, refused);
-    const auto answer = await(ApiClient::setDeliveryPercent(7, 75, kActor));
-    QVERIFY(answer);
-    QCOMPARE(answer->value(u"error"_s).toString(), u"no_permission"_s);
-    QCOMPARE(answer->value(u"ok"_s).toBool(), false);
+    const Api::Verdict answer = await(ApiClient::setDeliveryPercent(7, 75, kActor));
+    QVERIFY(answer.readable);
+    QCOMPARE(answer.code, u"no_permission"_s);
+    QCOMPARE(answer.ok, false);
     const auto request = env.server.lastRequest(u"/supply/set-delivery"_s);
     QVERIFY(request);
     QCOMPARE(request->headers.value("content-type"), "application/json");
@@ -131,7 +131,7 @@ void TestDeliveryApi::deliveryPercentFails()
 {
     QFETCH(Answer, answer);
     env.server.on("POST", u"/supply/set-delivery"_s, answer);
-    QVERIFY(!await(ApiClient::setDeliveryPercent(7, 0, kActor)));
+    QVERIFY(!await(ApiClient::setDeliveryPercent(7, 0, kActor)).readable);
 }
 
 void TestDeliveryApi::writeoffList()

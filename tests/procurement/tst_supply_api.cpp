@@ -41,7 +41,7 @@ Answer rowsAnswer(const QJsonArray &rows, QJsonObject extra = {})
 }
 
 // Runs a list operation by its path.
-Fetched<SupplyData> fetchByPath(const QString &path)
+SupplyListRead fetchByPath(const QString &path)
 {
     if (path == u"/supply/plan-oplat")
         return await(ApiClient::fetchPlanOplat());
@@ -89,9 +89,9 @@ void TestSupplyApi::rowReadsLeniently()
     env.server.on("GET", u"/supply/plan-oplat"_s,
                   rowsAnswer({sampleRow(), QJsonObject{}}, {{u"taskCount"_s, 7}}));
     const auto result = await(ApiClient::fetchPlanOplat());
-    QVERIFY(result.ok());
-    QCOMPARE(result.value->taskCount, 7);
-    const SupplyRow &row = result.value->rows.at(0);
+    QVERIFY(!result.failed);
+    QCOMPARE(result.taskCount, 7);
+    const SupplyRow &row = result.items.at(0);
     QCOMPARE(row.ochorodnost, u"3"_s);
     QCOMPARE(row.quilmoNum, u"1201"_s);
     QVERIFY(!row.deadlineMs.has_value());
@@ -103,7 +103,7 @@ void TestSupplyApi::rowReadsLeniently()
     QVERIFY(!row.fromApproval);
     QVERIFY(row.isBalance);
     QCOMPARE(row.currency, u"RUB"_s);
-    const SupplyRow &blank = result.value->rows.at(1);
+    const SupplyRow &blank = result.items.at(1);
     QVERIFY(blank.proektyAll.isEmpty());
     QVERIFY(!blank.createdAtMs);
     QCOMPARE(blank.currency, u"RUB"_s);
@@ -141,9 +141,9 @@ void TestSupplyApi::counts()
     QFETCH(int, expected);
     env.server.on("GET", path, rowsAnswer({sampleRow(), sampleRow()}, extra));
     const auto result = fetchByPath(path);
-    QVERIFY2(result.ok(), qPrintable(result.error));
-    QCOMPARE(result.value->taskCount, expected);
-    QCOMPARE(result.value->rows.size(), 2);
+    QVERIFY2(!result.failed, qPrintable(result.error));
+    QCOMPARE(result.taskCount, expected);
+    QCOMPARE(result.items.size(), 2);
 }
 
 void TestSupplyApi::malformedListsFail_data()
@@ -182,7 +182,7 @@ void TestSupplyApi::malformedListsFail()
     QFETCH(QString, error);
     env.server.on("GET", path, answer);
     const auto result = fetchByPath(path);
-    QVERIFY(!result.ok());
+    QVERIFY(result.failed);
     QCOMPARE(result.error, error);
 }
 
@@ -237,9 +237,9 @@ void TestSupplyApi::reportListBlockIsOneSegment()
     env.server.onPrefix("GET", u"/supply/report-list/"_s, [](const LocalServer::Request &) {
         return Answer::json(QJsonObject{{u"ok"_s, true}, {u"rows"_s, QJsonArray{}}});
     });
-    QVERIFY(await(ApiClient::fetchReportList(QString())).ok());
+    QVERIFY(!await(ApiClient::fetchReportList(QString())).failed);
     QCOMPARE(env.server.requests().last().path, u"/supply/report-list/"_s);
-    QVERIFY(await(ApiClient::fetchReportList(u"a/b?c"_s)).ok());
+    QVERIFY(!await(ApiClient::fetchReportList(u"a/b?c"_s)).failed);
     QCOMPARE(env.server.requests().last().path, u"/supply/report-list/a/b?c"_s);
     QVERIFY(env.server.requests().last().query.isEmpty());
 }
@@ -256,16 +256,16 @@ void TestSupplyApi::planReportBlocks()
     // Any status: the body is the report.
     env.server.on("GET", u"/supply/plan-report"_s, Answer::json(answer, 500));
     const auto result = await(ApiClient::fetchPlanReport());
-    QVERIFY(result.ok());
-    QCOMPARE(result.value->vRabote.count, 0);
-    QVERIFY(result.value->vRabote.byCurrency.isEmpty());
-    QCOMPARE(result.value->vPlane.count, 5);
-    QCOMPARE(result.value->vPlane.byCurrency.size(), 2);
-    QCOMPARE(result.value->vPlane.byCurrency[0].currency, u"RUB"_s);
-    QCOMPARE(result.value->vPlane.byCurrency[0].totalScheta, 100.0);
-    QCOMPARE(result.value->vPlane.byCurrency[1].currency, u"USD"_s);
-    QCOMPARE(result.value->vPlane.byCurrency[1].totalKOplate, 7.5);
-    QCOMPARE(result.value->paidNoArrival.count, 2);
+    QVERIFY(!result.failed);
+    QCOMPARE(result.report.vRabote.count, 0);
+    QVERIFY(result.report.vRabote.byCurrency.isEmpty());
+    QCOMPARE(result.report.vPlane.count, 5);
+    QCOMPARE(result.report.vPlane.byCurrency.size(), 2);
+    QCOMPARE(result.report.vPlane.byCurrency[0].currency, u"RUB"_s);
+    QCOMPARE(result.report.vPlane.byCurrency[0].totalScheta, 100.0);
+    QCOMPARE(result.report.vPlane.byCurrency[1].currency, u"USD"_s);
+    QCOMPARE(result.report.vPlane.byCurrency[1].totalKOplate, 7.5);
+    QCOMPARE(result.report.paidNoArrival.count, 2);
 }
 
 void TestSupplyApi::arrivedUnpaid_data()
@@ -288,14 +288,14 @@ void TestSupplyApi::arrivedUnpaid()
     QFETCH(int, rows);
     env.server.on("GET", u"/supply/arrived-unpaid"_s, answer);
     const auto result = await(ApiClient::fetchArrivedUnpaid());
-    QCOMPARE(result.ok(), rows >= 0);
+    QCOMPARE(!result.failed, rows >= 0);
     if (rows < 0)
         return;
-    QCOMPARE(result.value->size(), rows);
+    QCOMPARE(result.items.size(), rows);
     if (rows > 0) {
-        QCOMPARE(result.value->at(0).quilmoNum, u"1204"_s);
-        QCOMPARE(result.value->at(0).deliveryPercent, 150);
-        QCOMPARE(result.value->at(0).currency, u"RUB"_s);
+        QCOMPARE(result.items.at(0).quilmoNum, u"1204"_s);
+        QCOMPARE(result.items.at(0).deliveryPercent, 150);
+        QCOMPARE(result.items.at(0).currency, u"RUB"_s);
     }
 }
 

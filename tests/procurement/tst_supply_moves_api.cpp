@@ -18,7 +18,7 @@ const QStringList kIds{u"quilmo_1"_s, u"ext-2"_s};
 const auto kEmail = u"finance@quilmo.local"_s;
 
 // Runs the move sent to path with the fixed arguments; paymentReturn's answer comes back as a success.
-Fetched<QJsonObject> runMove(const QString &path)
+SupplyMoveAnswer runMove(const QString &path)
 {
     if (path == u"/supply/set-ochorodnost")
         return await(ApiClient::setOchorodnost({u"101"_s, u"С-2"_s}, -3, kEmail));
@@ -34,7 +34,7 @@ Fetched<QJsonObject> runMove(const QString &path)
         return await(ApiClient::markPaid(kIds, kEmail));
     if (path == u"/supply/chat-send")
         return await(ApiClient::chatSend(u"quilmo_1"_s, u"Привет"_s, kEmail));
-    return {await(ApiClient::paymentReturn(kIds, kEmail, u" нет "_s)), {}};
+    return await(ApiClient::paymentReturn(kIds, kEmail, u" нет "_s));
 }
 
 } // namespace
@@ -99,8 +99,8 @@ void TestSupplyMovesApi::requests()
     QFETCH(QByteArray, body);
     env.server.on("POST", path, Answer::json(QJsonObject{{u"ok"_s, true}, {u"moved"_s, 2}}));
     const auto result = runMove(path);
-    QVERIFY(result.ok());
-    QCOMPARE(result.value->value(u"moved").toInt(), 2);
+    QVERIFY(!result.failed);
+    QCOMPARE(result.moved, 2);
     const auto request = env.server.lastRequest(path);
     QVERIFY(request);
     QCOMPARE(request->method, QByteArray("POST"));
@@ -128,7 +128,7 @@ void TestSupplyMovesApi::statusFails()
     QFETCH(QString, error);
     env.server.on("POST", path, Answer::json(QJsonObject{{u"ok"_s, true}}, 500));
     const auto result = runMove(path);
-    QVERIFY(!result.ok());
+    QVERIFY(result.failed);
     QCOMPARE(result.error, error);
 }
 
@@ -144,7 +144,7 @@ void TestSupplyMovesApi::transportFails()
 {
     QFETCH(Failure, failure);
     const FailingServer failing(env.server, "POST", u"/supply/quilmo-mark-paid"_s, failure);
-    QVERIFY(!runMove(u"/supply/quilmo-mark-paid"_s).ok());
+    QVERIFY(runMove(u"/supply/quilmo-mark-paid"_s).failed);
 }
 
 void TestSupplyMovesApi::paymentReturnNeverFails_data()
@@ -160,15 +160,16 @@ void TestSupplyMovesApi::paymentReturnNeverFails()
     QFETCH(Failure, failure);
     {
         const FailingServer failing(env.server, "POST", u"/supply/quilmo-payment-return"_s, failure);
-        const QJsonObject answer = await(ApiClient::paymentReturn(kIds, kEmail, {}));
-        QCOMPARE(answer.value(u"ok"), QJsonValue(false));
-        QVERIFY(!answer.value(u"error").toString().isEmpty());
+        const SupplyMoveAnswer answer = await(ApiClient::paymentReturn(kIds, kEmail, {}));
+        QVERIFY(!answer.failed);
+        QVERIFY(!answer.accepted);
+        QVERIFY(!answer.code.isEmpty());
     }
     // A refusal's body is read whatever its status.
     env.server.on("POST", u"/supply/quilmo-payment-return"_s,
                   Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"no_permission"_s}}, 403));
-    const QJsonObject answer = await(ApiClient::paymentReturn(kIds, kEmail, {}));
-    QCOMPARE(answer.value(u"error").toString(), u"no_permission"_s);
+    const SupplyMoveAnswer answer = await(ApiClient::paymentReturn(kIds, kEmail, {}));
+    QCOMPARE(answer.code, u"no_permission"_s);
 }
 
 void TestSupplyMovesApi::chatRead()

@@ -48,14 +48,11 @@ QCoro::Task<std::optional<QList<AppUser>>> fetchAccessUsers(QString actorEmail)
     co_return users;
 }
 
-QCoro::Task<std::optional<QJsonObject>> setAccess(QString actorEmail, QString userId, QString field,
-                                                  bool value)
+QCoro::Task<Api::Verdict> setAccess(QString actorEmail, QString userId, QString field, bool value)
 {
     const Api::JsonBody body = setBody(actorEmail, userId, field, value);
     const Api::Reply reply = co_await Api::post(u"/access/set"_s, body, kAccessTimeout);
-    if (!reply.completed)
-        co_return std::nullopt;
-    co_return reply.object();
+    co_return Api::readVerdict(reply.object());
 }
 
 } // namespace ApiClient

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/answer_verdict.h"
 #include "core/records/app_user.h"
 
 #include <QJsonObject>
@@ -18,9 +19,8 @@ namespace ApiClient {
 // caller shows one text for all of them.
 QCoro::Task<std::optional<QList<AppUser>>> fetchAccessUsers(QString actorEmail);
 
-// POST /access/set: one right (or "allowed") of one user. The answer object whatever the status; nothing when
-// no object came back (no connection, the time-out, a body that is no JSON object).
-QCoro::Task<std::optional<QJsonObject>> setAccess(QString actorEmail, QString userId, QString field,
-                                                  bool value);
+// POST /access/set: one right (or "allowed") of one user. The verdict of the answer object whatever the
+// status; unreadable when no object came back (no connection, the time-out, a body that is no JSON object).
+QCoro::Task<Api::Verdict> setAccess(QString actorEmail, QString userId, QString field, bool value);
 
 } // namespace ApiClient

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 
 // A list read from the server: the records, or an empty list with `failed` set when the answer could not be
 // had or read, so that a screen tells an outage from a server with nothing to list.
@@ -8,4 +9,5 @@ template <typename Record> struct ListRead
 {
     QList<Record> items;
     bool failed = false;
+    QString error; // the failure's own words, for lists whose screen shows them ("" otherwise)
 };

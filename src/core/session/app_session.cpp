@@ -1,8 +1,6 @@
 #include "core/session/app_session.h"
 
-#include "core/net/answer_verdict.h"
 #include "core/net/api_client.h"
-#include "core/net/api_json.h"
 #include "core/session/name_api.h"
 
 QString AppSession::shownName()
@@ -16,12 +14,12 @@ QCoro::Task<> AppSession::loadDisplayName()
     const QString forEmail = email;
     if (forEmail.isEmpty())
         co_return;
-    const QJsonObject answer = co_await NameApi::mine(forEmail);
+    const MyName name = co_await NameApi::mine(forEmail);
     // Another user may have logged in while this answer was on its way: it is not theirs to keep.
     if (email != forEmail)
         co_return;
-    if (Api::readVerdict(answer).ok)
-        displayName = Api::asText(answer.value(u"displayName"));
+    if (name.ok)
+        displayName = name.displayName;
 }
 
 void AppSession::fillForLogin(const QString &loginEmail, const LoginRights &rights)

@@ -1,5 +1,6 @@
 #include "core/session/name_api.h"
 
+#include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 #include "core/session/name_post.h"
 
@@ -7,24 +8,31 @@ using namespace Qt::StringLiterals;
 
 namespace NameApi {
 namespace {
+
 constexpr auto kNameTimeout = std::chrono::seconds(20);
+
+MyName nameOf(const QJsonObject &answer)
+{
+    if (!Api::readVerdict(answer).ok)
+        return {};
+    return {true, Api::asText(answer.value(u"first")), Api::asText(answer.value(u"last")),
+            Api::asText(answer.value(u"displayName"))};
 }
 
-QCoro::Task<QJsonObject> mine(QString email)
+} // namespace
+
+QCoro::Task<MyName> mine(QString email)
 {
     const Api::Reply reply =
         co_await Api::get(u"/me/name?actor="_s + Api::formComponent(email), kNameTimeout);
-    if (!reply.completed)
-        co_return QJsonObject{{u"ok"_s, false}, {u"error"_s, reply.transportError}};
-    if (const auto object = reply.object())
-        co_return *object;
-    co_return QJsonObject{{u"ok"_s, false}, {u"error"_s, u"Некорректный ответ сервера."_s}};
+    co_return nameOf(reply.object().value_or(QJsonObject{}));
 }
 
-QCoro::Task<QJsonObject> setMine(QString email, QString first, QString last)
+QCoro::Task<MyName> setMine(QString email, QString first, QString last)
 {
     const Api::JsonBody body{{u"actorEmail"_s, email}, {u"first"_s, first}, {u"last"_s, last}};
-    co_return co_await _post(u"/me/name"_s, body);
+    const QJsonObject answer = co_await _post(u"/me/name"_s, body);
+    co_return nameOf(answer);
 }
 
 } // namespace NameApi

@@ -1,16 +1,23 @@
 #pragma once
 
-#include <QJsonObject>
 #include <QString>
 
 #include <QCoro/QCoroTask>
 
+// The user's own name as the server keeps it: the two parts and the display name it forms of them.
+struct MyName
+{
+    bool ok = false;
+    QString first;
+    QString last;
+    QString displayName;
+};
+
 namespace NameApi {
 
-// GET /me/name: the answer object unchanged ({ok, displayName, first, last}); any failure gives
-// {ok: false, error: <what went wrong>}.
-QCoro::Task<QJsonObject> mine(QString email);
-// POST /me/name {actorEmail, first, last} through _post: the answer object ({ok, displayName} on success).
-QCoro::Task<QJsonObject> setMine(QString email, QString first, QString last);
+// GET /me/name: the own name; not ok on any failure.
+QCoro::Task<MyName> mine(QString email);
+// POST /me/name {actorEmail, first, last} through _post: ok with the name the server formed.
+QCoro::Task<MyName> setMine(QString email, QString first, QString last);
 
 } // namespace NameApi

@@ -1,5 +1,6 @@
 #include "core/net/api_base.h"
 #include "core/net/api_stream_post.h"
+#include "core/net/reply_failure.h"
 #include "core/net/server_config.h"
 #include "support/test_env.h"
 #include "support/test_time.h"
@@ -292,6 +293,13 @@ void TestApiBase::failures()
     if (!completed)
         QVERIFY(!reply.transportError.isEmpty());
     QCOMPARE(reply.timedOut, kind == u"silent");
+    // The words a failure is told in: the time-out's own, no connection, or an answer that could not be read.
+    if (kind == u"silent")
+        QCOMPARE(Api::failureText(reply), reply.transportError);
+    else if (kind == u"closed")
+        QCOMPARE(Api::failureText(reply), QString::fromUtf8(Api::kNoConnection));
+    else
+        QCOMPARE(Api::failureText(reply), QString::fromUtf8(Api::kUnreadable));
     QVERIFY2(clock.elapsed() < TestTime::scaled(5s).count(), "the time-out cap must end the wait");
 }
 

@@ -121,7 +121,7 @@ void TestAccessApi::setAccessSendsItsBodyInOrder()
 {
     env.server.on("POST", u"/access/set"_s, okAnswer());
     const auto answer = await(ApiClient::setAccess(kActor, u"17"_s, u"can_cash_manage"_s, true));
-    QVERIFY(answer && answer->value(u"ok").toBool());
+    QVERIFY(answer.ok);
     QCOMPARE(env.server.lastRequest(u"/access/set"_s)->body,
              R"({"actorEmail":"office@quilmo.local","userId":"17","field":"can_cash_manage","value":true})");
 }
@@ -148,9 +148,9 @@ void TestAccessApi::setAccessAnswers()
     QFETCH(QString, error);
     env.server.on("POST", u"/access/set"_s, answer);
     const auto got = await(ApiClient::setAccess(kActor, u"1"_s, u"allowed"_s, false));
-    QCOMPARE(got.has_value(), object);
-    if (got)
-        QCOMPARE(got->value(u"error").toString(), error);
+    QCOMPARE(got.readable, object);
+    if (got.readable)
+        QCOMPARE(got.code, error);
 }
 
 void TestAccessApi::registerSendsItsBody()

@@ -38,7 +38,7 @@ void TestAccountApi::bodies()
     env.server.on("POST", u"/user/avatar"_s, okAnswer());
     env.server.on("POST", u"/user/avatar/delete"_s, okAnswer());
     env.server.on("POST", u"/account/change-password"_s, okAnswer());
-    QVERIFY(await(NameApi::setMine(u"me@q"_s, u""_s, u""_s)).value(u"ok").toBool());
+    QVERIFY(await(NameApi::setMine(u"me@q"_s, u""_s, u""_s)).ok);
     QCOMPARE(env.server.lastRequest(u"/me/name"_s)->body, R"({"actorEmail":"me@q","first":"","last":""})");
     QVERIFY(await(ApiClient::uploadAvatar(u"me@q"_s, u"a.png"_s, QByteArray("\x89PNG"))).ok);
     QCOMPARE(env.server.lastRequest(u"/user/avatar"_s)->body,

@@ -26,13 +26,13 @@ void TestUserAdminApi::bodiesInOrder()
 {
     for (const QString path : {u"/admin/user/name"_s, u"/account/set-password"_s, u"/admin/user/delete"_s})
         env.server.on("POST", path, Answer::json(QJsonObject{{u"ok"_s, true}}));
-    QVERIFY(await(NameApi::setFor(u"a@q"_s, u"b@q"_s, u"Иван"_s, u""_s)).value(u"ok").toBool());
+    QVERIFY(await(NameApi::setFor(u"a@q"_s, u"b@q"_s, u"Иван"_s, u""_s)).ok);
     QCOMPARE(env.server.lastRequest(u"/admin/user/name"_s)->body,
              R"({"actorEmail":"a@q","email":"b@q","first":"Иван","last":""})");
-    QVERIFY(await(NameApi::setPasswordFor(u"a@q"_s, u"b@q"_s, u" pw "_s)).value(u"ok").toBool());
+    QVERIFY(await(NameApi::setPasswordFor(u"a@q"_s, u"b@q"_s, u" pw "_s)).ok);
     QCOMPARE(env.server.lastRequest(u"/account/set-password"_s)->body,
              R"({"actorEmail":"a@q","targetEmail":"b@q","newPassword":" pw "})");
-    QVERIFY(await(NameApi::deleteUser(u"a@q"_s, u"b@q"_s)).value(u"ok").toBool());
+    QVERIFY(await(NameApi::deleteUser(u"a@q"_s, u"b@q"_s)).ok);
     QCOMPARE(env.server.lastRequest(u"/admin/user/delete"_s)->body, R"({"actorEmail":"a@q","email":"b@q"})");
 }
 

@@ -58,27 +58,37 @@ void TestDemoCash::rights()
 void TestDemoCash::postingCodes()
 {
     const qint64 emp = employeeId();
-    QCOMPARE(await(CashApi::add(kCashier, u"100"_s, emp, u"out"_s, u"Расходники"_s, {})).error(),
+    QCOMPARE(await(CashApi::add(kCashier, u"100"_s, emp, u"out"_s, u"Расходники"_s, {})).code,
              u"need_sign"_s);
-    QCOMPARE(await(CashApi::add(kCashier, u"100"_s, emp, u"out"_s, u"Р"_s, kPng)).error(), u"need_reason"_s);
-    QCOMPARE(await(CashApi::add(kCashier, u"100"_s, 0, u"out"_s, u"Расходники"_s, kPng)).error(),
+    QCOMPARE(await(CashApi::add(kCashier, u"100"_s, emp, u"out"_s, u"Р"_s, kPng)).code, u"need_reason"_s);
+    QCOMPARE(await(CashApi::add(kCashier, u"100"_s, 0, u"out"_s, u"Расходники"_s, kPng)).code,
              u"no_employee"_s);
-    const CashReply broke =
+    const CashAdded broke =
         await(CashApi::add(kCashier, u"900000000"_s, emp, u"out"_s, u"Расходники"_s, kPng));
-    QCOMPARE(broke.error(), u"no_money"_s);
-    QVERIFY(broke.map.value(u"balance"_s).toString().contains(u'.'));
-    QCOMPARE(
-        await(CashApi::add(u"director@quilmo.local"_s, u"1"_s, emp, u"in"_s, u"Возврат"_s, kPng)).error(),
-        u"no_permission"_s);
+    QCOMPARE(broke.code, u"no_money"_s);
+    // The balance travels as a money text with its kopecks.
+    const Api::JsonBody tooMuch{{u"actorEmail"_s, kCashier},
+                                {u"kind"_s, u"out"_s},
+                                {u"empId"_s, emp},
+                                {u"reason"_s, u"Расходники"_s},
+                                {u"amount"_s, u"900000000"_s},
+                                {u"opDate"_s, QString()},
+                                {u"signPng"_s, QString::fromLatin1(kPng.toBase64())},
+                                {u"sheetId"_s, 0},
+                                {u"receiverId"_s, 0}};
+    const auto raw = await(Api::post(u"/cash/add"_s, tooMuch, 2s)).object();
+    QVERIFY(raw && raw->value(u"balance"_s).toString().contains(u'.'));
+    QCOMPARE(await(CashApi::add(u"director@quilmo.local"_s, u"1"_s, emp, u"in"_s, u"Возврат"_s, kPng)).code,
+             u"no_permission"_s);
 
     await(Api::post(u"/dev/cash-signfail"_s, Api::JsonBody(), 2s));
-    const CashReply lost =
+    const CashAdded lost =
         await(CashApi::add(kCashier, u"1 500,50"_s, emp, u"in"_s, u"Возврат аванса"_s, kPng));
-    QVERIFY(lost.ok());
-    QVERIFY(Api::asFlag(lost.map.value(u"signFailed"_s)));
-    QVERIFY(!await(CashApi::signImage(kCashier, Api::asInt(lost.map.value(u"id"_s)))));
-    const CashReply kept = await(CashApi::add(kCashier, u"10"_s, emp, u"in"_s, u"Возврат аванса"_s, kPng));
-    QVERIFY(!Api::asFlag(kept.map.value(u"signFailed"_s)));
+    QVERIFY(lost.ok);
+    QVERIFY(lost.signFailed);
+    QVERIFY(!await(CashApi::signImage(kCashier, lost.id)));
+    const CashAdded kept = await(CashApi::add(kCashier, u"10"_s, emp, u"in"_s, u"Возврат аванса"_s, kPng));
+    QVERIFY(!kept.signFailed);
     const CashState after = await(CashApi::state(kCashier, {}, {}));
     QCOMPARE(after.ops.last().amount, 10.0);
     QVERIFY(after.ops.last().hasSign);
@@ -92,8 +102,8 @@ void TestDemoCash::everyoneListed()
     QVERIFY(people.size() > 41);
     for (const QJsonValue person : people) {
         const qint64 emp = person.toObject().value(u"id"_s).toInteger();
-        const CashReply taken = await(CashApi::add(kCashier, u"1"_s, emp, u"out"_s, u"Расходники"_s, kPng));
-        QVERIFY2(taken.ok(), qPrintable(person.toObject().value(u"fio"_s).toString()));
+        const CashAdded taken = await(CashApi::add(kCashier, u"1"_s, emp, u"out"_s, u"Расходники"_s, kPng));
+        QVERIFY2(taken.ok, qPrintable(person.toObject().value(u"fio"_s).toString()));
     }
 }
 
@@ -105,26 +115,26 @@ void TestDemoCash::salaryPaths()
         if (sheet.isSalary() && sheet.id > last.id)
             last = sheet;
     }
-    const CashReply sheet = await(CashApi::salary(kCashier, last.id));
-    QVERIFY(sheet.ok());
-    const QJsonArray rows = sheet.map.value(u"rows"_s).toArray();
-    QCOMPARE(rows.size(), 12);
-    const qint64 emp = rows.at(5).toObject().value(u"empId"_s).toInteger();
-    const CashReply detail = await(CashApi::salaryDetail(kCashier, last.id, emp));
-    QVERIFY(detail.ok());
-    QVERIFY(!detail.map.value(u"detail"_s).toObject().value(u"days"_s).toArray().isEmpty());
-    QVERIFY(await(CashApi::salaryClose(kCashier, last.id, emp)).ok());
-    QCOMPARE(await(CashApi::salaryClose(kCashier, last.id, emp)).error(), u"already"_s);
-    QVERIFY(await(CashApi::salaryClose(kCashier, last.id, emp, true)).ok());
+    const CashSalaryRead sheet = await(CashApi::salary(kCashier, last.id));
+    QVERIFY(sheet.ok);
+    QCOMPARE(sheet.rows.size(), 12);
+    const qint64 emp = sheet.rows.at(5).empId;
+    const CashSalaryDetail detail = await(CashApi::salaryDetail(kCashier, last.id, emp));
+    QVERIFY(detail.ok);
+    QVERIFY(!detail.detail.days.isEmpty());
+    QVERIFY(await(CashApi::salaryClose(kCashier, last.id, emp)).ok);
+    QCOMPARE(await(CashApi::salaryClose(kCashier, last.id, emp)).code, u"already"_s);
+    QVERIFY(await(CashApi::salaryClose(kCashier, last.id, emp, true)).ok);
 
-    const CashReply ask = await(CashApi::salaryReject(kCashier, int(last.year), int(last.month), u"Часы"_s));
-    QCOMPARE(ask.error(), u"confirm_wipe"_s);
-    QVERIFY(!ask.map.value(u"rows"_s).toArray().isEmpty());
-    const CashReply done =
+    const CashSalaryReturned ask =
+        await(CashApi::salaryReject(kCashier, int(last.year), int(last.month), u"Часы"_s));
+    QCOMPARE(ask.code, u"confirm_wipe"_s);
+    QVERIFY(!ask.paidLines.isEmpty());
+    const CashSalaryReturned done =
         await(CashApi::salaryReject(kCashier, int(last.year), int(last.month), u"Часы"_s, true));
-    QVERIFY(done.ok());
-    QVERIFY(Api::asDouble(done.map.value(u"wiped"_s)) > 0);
-    QCOMPARE(await(CashApi::salary(kCashier, last.id)).error(), u"no_sheet"_s);
+    QVERIFY(done.ok);
+    QVERIFY(done.wiped > 0);
+    QCOMPARE(await(CashApi::salary(kCashier, last.id)).code, u"no_sheet"_s);
 }
 
 QTEST_MAIN(TestDemoCash)

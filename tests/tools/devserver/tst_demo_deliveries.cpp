@@ -42,8 +42,8 @@ void TestDemoDeliveries::arrivals()
                         [](const DeskTask &t) { return t.isArchived() && t.closedAt > 0; }));
 
     const auto refused = await(ApiClient::setDeliveryPercent(open->id, 50, u"office@quilmo.local"_s));
-    QCOMPARE(refused->value(u"error").toString(), u"no_permission"_s);
-    QVERIFY(await(ApiClient::setDeliveryPercent(open->id, 50, kBuyer))->value(u"ok").toBool());
+    QCOMPARE(refused.code, u"no_permission"_s);
+    QVERIFY(await(ApiClient::setDeliveryPercent(open->id, 50, kBuyer)).ok);
 
     // Up to the invoice, then past it: asked first, and a confirmed excess asks for the extra payment.
     const auto before = await(ApiClient::writeoffs(open->id));

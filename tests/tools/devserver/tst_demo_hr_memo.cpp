@@ -17,9 +17,9 @@ const auto kHr = u"hr@quilmo.local"_s;
 const auto kDirector = u"director@quilmo.local"_s;
 const auto kAdmin = u"admin@quilmo.local"_s;
 
-QString errorOf(const QJsonObject &answer)
+QString errorOf(const HrOutcome &answer)
 {
-    return HrApi::isOk(answer) ? QString() : HrApi::errorCode(answer);
+    return answer.ok ? QString() : answer.code;
 }
 
 } // namespace
@@ -99,9 +99,9 @@ void TestDemoHrMemo::route()
                             .fromDate = u"2026-03-01"_s,
                             .payYear = 2026,
                             .payMonth = 3};
-    const QJsonObject made = await(MemoApi::create(kHr, draft));
-    QVERIFY(HrApi::isOk(made));
-    const qint64 id = made.value(u"id").toInteger();
+    const HrCreated made = await(MemoApi::create(kHr, draft));
+    QVERIFY(made.ok);
+    const qint64 id = made.id;
     QCOMPARE(errorOf(await(MemoApi::update(kHr, id, draft))), u"not_returned"_s);
     QCOMPARE(errorOf(await(MemoApi::reject(kDirector, id, u"no"_s))), u"need_reason"_s);
     QCOMPARE(errorOf(await(MemoApi::reject(kDirector, id, u"нет акта"_s))), QString());
@@ -134,11 +134,11 @@ void TestDemoHrMemo::levelsFollow()
     };
     QCOMPARE(levelOf(u"Маляр"_s), 0);
     QCOMPARE(errorOf(await(HrApi::positionLevelSet(kHr, u"Маляр"_s, 3))), u"no_permission"_s);
-    const QJsonObject set = await(HrApi::positionLevelSet(u"office@quilmo.local"_s, u"Маляр"_s, 3));
-    QVERIFY(HrApi::isOk(set));
-    QCOMPARE(positionLevelsSorted(positionLevelsOf(set)).at(4).position, u"Маляр"_s);
+    const HrPositionLevels set = await(HrApi::positionLevelSet(u"office@quilmo.local"_s, u"Маляр"_s, 3));
+    QVERIFY(set.ok);
+    QCOMPARE(positionLevelsSorted(set.positions).at(4).position, u"Маляр"_s);
     QCOMPARE(levelOf(u"Маляр"_s), 3);
-    QCOMPARE(positionLevelsOf(await(HrApi::positionLevels(kAdmin))).size(), 15);
+    QCOMPARE(await(HrApi::positionLevels(kAdmin)).positions.size(), 15);
 }
 
 QTEST_GUILESS_MAIN(TestDemoHrMemo)

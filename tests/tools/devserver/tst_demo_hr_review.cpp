@@ -58,8 +58,8 @@ void TestDemoHrReview::pendingByRights()
     QVERIFY(lastMonth >= 5);
     QCOMPARE(await(TabApi::pending(u"buyer@quilmo.local"_s)).error, u"no_permission"_s);
     const HrTabPendingRow &first = hr.sheets.first();
-    const QJsonObject pay = await(TabApi::payLines(kHr, first.sheet.id));
-    QCOMPARE(pay.value(u"rows"_s).toArray().size(), first.payCount);
+    const ListRead<HrTabPayLine> pay = await(TabApi::payLines(kHr, first.sheet.id));
+    QCOMPARE(pay.items.size(), first.payCount);
 }
 
 void TestDemoHrReview::bankWorkbookLoads()
@@ -72,11 +72,11 @@ void TestDemoHrReview::bankWorkbookLoads()
     QCOMPARE(parse.unmatched().size(), 1);
     QVERIFY(parse.matched().size() >= 3);
     const QDate last = QDate::currentDate().addMonths(-1);
-    const QJsonObject answer =
+    const HrTabCount answer =
         await(TabApi::cardPayLoad(kHr, last.year(), last.month(), u"bank.xlsx"_s, parse.matched()));
-    QVERIFY(HrApi::isOk(answer));
-    QCOMPARE(answer.value(u"count"_s).toInt(), parse.matched().size());
-    QVERIFY(answer.value(u"sheets"_s).toInt() >= 1);
+    QVERIFY(answer.ok);
+    QCOMPARE(answer.count, parse.matched().size());
+    QVERIFY(answer.sheets >= 1);
 }
 
 void TestDemoHrReview::signAllCodes()
@@ -84,17 +84,12 @@ void TestDemoHrReview::signAllCodes()
     const QDate today = QDate::currentDate();
     const QDate last = today.addMonths(-1);
     // This month's directors' sheet still waits for the drafts.
-    QCOMPARE(
-        await(TabApi::signAll(kDirector, today.year(), today.month(), u"dir"_s)).value(u"error"_s).toString(),
-        u"wait_depts"_s);
-    QCOMPARE(await(TabApi::signAll(kHr, last.year(), last.month(), u"dir"_s)).value(u"error"_s).toString(),
-             u"no_permission"_s);
-    const QJsonObject signedAll = await(TabApi::signAll(kDirector, last.year(), last.month(), u"dir"_s));
-    QVERIFY(HrApi::isOk(signedAll));
-    QCOMPARE(signedAll.value(u"count"_s).toInt(), 1);
-    QCOMPARE(
-        await(TabApi::signAll(kDirector, last.year(), last.month(), u"dir"_s)).value(u"error"_s).toString(),
-        u"nothing"_s);
+    QCOMPARE(await(TabApi::signAll(kDirector, today.year(), today.month(), u"dir"_s)).code, u"wait_depts"_s);
+    QCOMPARE(await(TabApi::signAll(kHr, last.year(), last.month(), u"dir"_s)).code, u"no_permission"_s);
+    const HrTabCount signedAll = await(TabApi::signAll(kDirector, last.year(), last.month(), u"dir"_s));
+    QVERIFY(signedAll.ok);
+    QCOMPARE(signedAll.count, 1);
+    QCOMPARE(await(TabApi::signAll(kDirector, last.year(), last.month(), u"dir"_s)).code, u"nothing"_s);
 }
 
 void TestDemoHrReview::planMarkChangesTheSheet()
@@ -105,18 +100,17 @@ void TestDemoHrReview::planMarkChangesTheSheet()
     const HrTabMonth before = await(TabApi::month(admin, dept, today.year(), today.month()));
     QVERIFY2(before.ok, qPrintable(before.error));
     QVERIFY(!before.planRequired);
-    const QJsonObject on = await(TabApi::planDeptSet(admin, dept, true));
-    QVERIFY(Api::asTexts(on.value(u"on"_s)).contains(dept));
+    const HrTabPlanDepts on = await(TabApi::planDeptSet(admin, dept, true));
+    QVERIFY(on.on.contains(dept));
     QVERIFY(await(TabApi::month(admin, dept, today.year(), today.month())).planRequired);
-    QCOMPARE(HrApi::errorCode(await(TabApi::planDeptSet(u"buyer@quilmo.local"_s, dept, false))),
-             u"no_permission"_s);
-    QVERIFY(HrApi::isOk(await(TabApi::planDeptSet(admin, dept, false))));
+    QCOMPARE(await(TabApi::planDeptSet(u"buyer@quilmo.local"_s, dept, false)).code, u"no_permission"_s);
+    QVERIFY(await(TabApi::planDeptSet(admin, dept, false)).ok);
 
     const HrCalendarYear year = await(HrApi::calendar(admin, today.year() + 1));
     QVERIFY(year.ok);
     QCOMPARE(year.months.size(), 12);
     QVERIFY(!year.months.first().isFilled());
-    QVERIFY(HrApi::isOk(await(HrApi::calendarSet(admin, today.year() + 1, 1, 17, 136))));
+    QVERIFY(await(HrApi::calendarSet(admin, today.year() + 1, 1, 17, 136)).ok);
     QCOMPARE(await(HrApi::calendar(admin, today.year() + 1)).months.first().normHours, 136.0);
 }
 

@@ -13,9 +13,9 @@ namespace {
 const auto kHr = u"hr@quilmo.local"_s;
 const auto kAdmin = u"admin@quilmo.local"_s;
 
-QString errorOf(const QJsonObject &answer)
+QString errorOf(const HrOutcome &answer)
 {
-    return HrApi::isOk(answer) ? QString() : HrApi::errorCode(answer);
+    return answer.ok ? QString() : answer.code;
 }
 
 } // namespace
@@ -75,9 +75,9 @@ void TestDemoHrStaff::hrKeepsRecords()
 
     const Api::JsonBody fresh{
         {u"fio"_s, u"Новиков Пётр Ильич"_s}, {u"dept"_s, e.dept}, {u"schedule"_s, u"5/2"_s}};
-    const QJsonObject made = await(HrApi::add(kHr, fresh));
+    const HrAdded made = await(HrApi::add(kHr, fresh));
     QCOMPARE(errorOf(made), QString());
-    QCOMPARE(errorOf(await(HrApi::deleteEmployee(kHr, made.value(u"id").toInteger()))), QString());
+    QCOMPARE(errorOf(await(HrApi::deleteEmployee(kHr, made.id))), QString());
 }
 
 void TestDemoHrStaff::othersAreRefused()

@@ -60,7 +60,7 @@ void TestDemoNotifications::everyRouteNamesARecordThatExists()
             QVERIFY2(await(HireApi::card(email, notice.taskId)).ok, what.constData());
         } else if (notice.route == u"hr_tab") {
             QVERIFY2(notice.taskId > 0, what.constData());
-            QVERIFY2(await(TabApi::byId(email, notice.taskId)).value(u"ok").toBool(), what.constData());
+            QVERIFY2(await(TabApi::byId(email, notice.taskId)).ok, what.constData());
         } else {
             QVERIFY2(notice.taskId == 0, what.constData());
         }

@@ -1,0 +1,14 @@
+#include "core/net/reply_failure.h"
+
+#include "core/net/api_base.h"
+
+namespace Api {
+
+QString failureText(const Reply &reply)
+{
+    if (reply.timedOut)
+        return reply.transportError;
+    return QString::fromUtf8(reply.completed ? kUnreadable : kNoConnection);
+}
+
+} // namespace Api
