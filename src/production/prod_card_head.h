@@ -9,7 +9,7 @@ class QHBoxLayout;
 class QWidget;
 struct ProdProject;
 
-// What the project cards of the production areas (assembly, report) share around their own content.
+// What the project cards of the production areas (assembly, report, launch) share around their own content.
 
 // The heading that opens and closes a card: a tap frame whose row starts with the open or closed chevron
 // (placed by chevronAlignment); the caller adds the rest of the row.
