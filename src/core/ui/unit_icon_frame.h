@@ -1,14 +1,13 @@
 #pragma once
 
 #include <QColor>
-#include <QPointF>
 #include <QRectF>
 
 class QPainter;
 
 // The frame of a line icon drawn on a unit square inside box: while it lives the painter is antialiased, its
 // origin at the box's corner, its pen round-capped in color and stroke × the side wide, and it has no brush;
-// the painter is restored when the frame ends. Coordinates are given as shares of the side.
+// the painter is restored when the frame ends.
 class UnitIconFrame
 {
 public:
@@ -17,12 +16,8 @@ public:
     UnitIconFrame(const UnitIconFrame &) = delete;
     UnitIconFrame &operator=(const UnitIconFrame &) = delete;
 
+    // The side of the square, what the icon's shares are taken of.
     qreal side() const { return m_side; }
-    QPointF pt(qreal x, qreal y) const { return QPointF(x * m_side, y * m_side); }
-    QRectF rect(qreal x, qreal y, qreal w, qreal h) const
-    {
-        return QRectF(x * m_side, y * m_side, w * m_side, h * m_side);
-    }
 
 private:
     QPainter &m_painter;
