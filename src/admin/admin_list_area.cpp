@@ -55,3 +55,12 @@ void AdminListArea::showList()
     setCurrentIndex(ListPage);
     m_list->viewport()->update();
 }
+
+bool AdminListArea::showReadState(bool loading, bool loaded)
+{
+    if (loading)
+        showProgress();
+    else if (!loaded)
+        showMessage(u"Не удалось загрузить список.\nПроверьте связь с сервером."_s);
+    return !loading && loaded;
+}

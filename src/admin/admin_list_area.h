@@ -18,6 +18,9 @@ public:
     void showProgress();
     void showMessage(const QString &text);
     void showList();
+    // The progress while a read runs, the failure while no read has succeeded yet; answers whether the rows
+    // are there to show (the caller then shows them).
+    bool showReadState(bool loading, bool loaded);
 
 private:
     QLabel *m_message;

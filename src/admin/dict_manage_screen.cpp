@@ -32,8 +32,6 @@ constexpr int kMargin = 24;
 constexpr int kFullNameWidth = 300;
 constexpr int kInnWidth = 190;
 const auto kBadInn = u"ИНН должен состоять из 10 цифр (организация) или 12 (предприниматель)."_s;
-const auto kFirstLoadFailed = u"Не удалось загрузить список.\nПроверьте связь с сервером."_s;
-const auto kReloadFailed = u"Не удалось обновить список. Нет связи с сервером."_s;
 
 } // namespace
 
@@ -119,15 +117,10 @@ QCoro::Task<bool> DictManageScreen::load()
     const auto entries = co_await ApiClient::readDictList(kind);
     if (!self || !m_loads.isLatest(ticket))
         co_return true;
-    m_state.loading = false;
-    // A failed read keeps what was shown: an outage must not read as an empty dictionary.
-    if (entries) {
-        m_state.entries = *entries;
-        m_state.loaded = true;
+    if (m_state.take(entries))
+        snack(adminListReloadFailed(), false);
+    else if (entries)
         m_index = DictSearch(m_state.entries);
-    } else if (m_state.loaded) {
-        snack(kReloadFailed, false);
-    }
     refresh();
     co_return entries.has_value();
 }
@@ -136,14 +129,11 @@ void DictManageScreen::refresh()
 {
     m_add->setEnabled(!m_state.busy);
     m_delegate->setBusy(m_state.busy);
-    if (m_state.loading) {
-        m_count->setText(u"Загрузка…"_s);
-        m_body->showProgress();
-        return;
-    }
-    if (!m_state.loaded) {
-        m_count->clear();
-        m_body->showMessage(kFirstLoadFailed);
+    if (!m_body->showReadState(m_state.loading, m_state.loaded)) {
+        if (m_state.loading)
+            m_count->setText(u"Загрузка…"_s);
+        else
+            m_count->clear();
         return;
     }
     const QList<int> rows = m_index.visible(m_state.search);

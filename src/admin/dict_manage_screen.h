@@ -1,5 +1,6 @@
 #pragma once
 
+#include "admin/admin_list_read.h"
 #include "admin/dict_entry_list.h"
 #include "admin/dict_search.h"
 #include "core/net/load_generation.h"
@@ -40,12 +41,9 @@ private:
     QCoro::Task<> remove(DictItem entry);
     void snack(const QString &text, bool success);
 
-    struct State
+    struct State : AdminListRead<DictItem>
     {
-        QList<DictItem> entries;
-        bool loading = true;
         bool busy = false;
-        bool loaded = false; // a read has succeeded once
         QString search;
     } m_state;
     DictSearch m_index{QList<DictItem>{}}; // of the entries shown

@@ -34,8 +34,6 @@ constexpr int kSpecInputWidth = 320;
 constexpr int kNumberInputWidth = 200;
 constexpr int kSearchWidth = 420;
 const auto kSpec = u"spec"_s;
-const auto kFirstLoadFailed = u"Не удалось загрузить список.\nПроверьте связь с сервером."_s;
-const auto kReloadFailed = u"Не удалось обновить список. Нет связи с сервером."_s;
 const auto kClientsNote = u"Клиенты сервиса заводятся, переименовываются и удаляются только в Сервисном "
                           u"отделе → Клиенты (удаляет — "
                           u"только супер-админ). Здесь их нельзя добавить или удалить."_s;
@@ -195,16 +193,13 @@ QCoro::Task<bool> ProektManageScreen::load(bool silent)
     const auto entries = co_await ApiClient::readProektList();
     if (!self || !m_loads.isLatest(ticket))
         co_return true;
-    m_state.loading = false;
-    // A failed read keeps the rows shown: a blip of the server must not empty the screen.
-    if (entries) {
-        m_state.entries = *entries;
-        m_state.loaded = true;
+    if (m_state.take(entries)) {
+        if (!silent)
+            QToast::err(this, adminListReloadFailed());
+    } else if (entries) {
         m_index = ProektSearch(m_state.entries);
         if (clientCount() == 0)
             m_state.clientsTab = false;
-    } else if (m_state.loaded && !silent) {
-        QToast::err(this, kReloadFailed);
     }
     refresh();
     co_return entries.has_value();
@@ -244,14 +239,8 @@ void ProektManageScreen::refresh()
 
     m_delegate->setBusy(m_state.busy);
     m_delegate->setSuperAdmin(superAdmin);
-    if (m_state.loading) {
-        m_body->showProgress();
+    if (!m_body->showReadState(m_state.loading, m_state.loaded))
         return;
-    }
-    if (!m_state.loaded) {
-        m_body->showMessage(kFirstLoadFailed);
-        return;
-    }
     const QList<int> rows = m_index.visible(m_state.clientsTab, m_state.search);
     m_model->setRows(m_state.entries, rows);
     if (rows.isEmpty()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "admin/admin_list_read.h"
 #include "admin/dict_search.h"
 #include "admin/proekt_row_list.h"
 #include "core/net/load_generation.h"
@@ -43,12 +44,9 @@ private:
     QPushButton *typeChip(const QString &type, const QString &label);
     QPushButton *tabChip(bool clients);
 
-    struct State
+    struct State : AdminListRead<ProektItem>
     {
-        QList<ProektItem> entries;
-        bool loading = true;
         bool busy = false;
-        bool loaded = false; // a read has succeeded once
         QString search;
         QString type = QStringLiteral("osnova");
         bool clientsTab = false;

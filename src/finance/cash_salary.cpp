@@ -99,9 +99,7 @@ CashSalaryScreen::CashSalaryScreen(const QString &actor, qint64 sheetId, QWidget
     counts->addWidget(m_done, 0, Qt::AlignRight);
     header->addLayout(counts);
     pageLayout->addLayout(header);
-    m_errorLabel = styledLabel(QString(), Theme::kOrange, 13, false, page, u"error"_s);
-    m_errorLabel->setWordWrap(true);
-    pageLayout->addWidget(m_errorLabel);
+    m_errorLabel = addCashMessageLine(frame, u"error"_s);
 
     m_cards = addCashCardList(frame);
 

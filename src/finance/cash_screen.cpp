@@ -66,9 +66,7 @@ CashScreen::CashScreen(const QString &email, QWidget *parent)
     QWidget *page = frame.page;
     QVBoxLayout *pageLayout = frame.pageLayout;
     pageLayout->addWidget(balanceBar());
-    m_loadLine = styledLabel(QString(), Theme::kOrange, 13, false, page, u"loadError"_s);
-    m_loadLine->setWordWrap(true);
-    pageLayout->addWidget(m_loadLine);
+    m_loadLine = addCashMessageLine(frame, u"loadError"_s);
     pageLayout->addWidget(filterBar());
 
     auto *work = new QHBoxLayout;

@@ -1,10 +1,12 @@
 #include "finance/cash_screen_frame.h"
 
 #include "core/ui/busy_spinner.h"
+#include "core/ui/label_style.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "core/ui/vertical_scroll.h"
 
+#include <QLabel>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -44,4 +46,12 @@ QVBoxLayout *addCashCardList(const CashScreenFrame &frame)
     scroll->setWidget(list);
     frame.pageLayout->addWidget(scroll, 1);
     return cards;
+}
+
+QLabel *addCashMessageLine(const CashScreenFrame &frame, const QString &objectName)
+{
+    QLabel *line = styledLabel(QString(), Theme::kOrange, 13, false, frame.page, objectName);
+    line->setWordWrap(true);
+    frame.pageLayout->addWidget(line);
+    return line;
 }

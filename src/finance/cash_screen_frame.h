@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QLabel;
 class QStackedWidget;
 class QVBoxLayout;
 class QWidget;
@@ -18,5 +19,7 @@ struct CashScreenFrame
 };
 
 CashScreenFrame buildCashScreenFrame(QWidget *screen, const QString &title);
+// The line under what the page holds so far that tells what went wrong (hidden text until then).
+QLabel *addCashMessageLine(const CashScreenFrame &frame, const QString &objectName);
 // A scrolling list under what the page holds so far; the layout the cards go into.
 QVBoxLayout *addCashCardList(const CashScreenFrame &frame);

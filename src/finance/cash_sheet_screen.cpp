@@ -55,9 +55,7 @@ CashSheetScreen::CashSheetScreen(const QString &actor, qint64 sheetId, QWidget *
     connect(m_pay, &QPushButton::clicked, this, [this] { pay(); });
     header->addWidget(m_pay);
     pageLayout->addLayout(header);
-    m_messageLabel = styledLabel(QString(), Theme::kOrange, 13, false, page, u"message"_s);
-    m_messageLabel->setWordWrap(true);
-    pageLayout->addWidget(m_messageLabel);
+    m_messageLabel = addCashMessageLine(frame, u"message"_s);
 
     m_cards = addCashCardList(frame);
 

@@ -4,6 +4,7 @@
 #include "core/ui/dialog_wait.h"
 #include "core/ui/elided_lines.h"
 #include "core/ui/theme.h"
+#include "procurement/desk_dialog_look.h"
 #include "shared/popup_dialog.h"
 
 #include <QHBoxLayout>
@@ -26,10 +27,8 @@ const QColor kGreen{0xFF2E9E5B};
 DeliveryPercentDialog::DeliveryPercentDialog(const DeskTask &task, QWidget *parent)
     : QDialog(parent), m_current(int(std::clamp<qint64>(task.deliveryPercent, 0, 100)))
 {
-    setObjectName(u"percentDialog"_s);
+    setDeskDialogFrame(this, u"percentDialog"_s);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(u"#percentDialog{background:%1;border:1px solid %2;border-radius:14px;}"_s.arg(
-        Theme::css(Theme::kSurface), Theme::css(Theme::kBorder)));
     setMinimumWidth(380);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(22, 18, 22, 16);

@@ -3,6 +3,7 @@
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/theme.h"
+#include "procurement/desk_dialog_look.h"
 #include "shared/money.h"
 
 #include <QHBoxLayout>
@@ -16,23 +17,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// The look of the dialog's input fields.
-QLineEdit *_dec(const QString &label, const QString &name)
-{
-    auto *edit = new QLineEdit;
-    edit->setObjectName(name);
-    edit->setPlaceholderText(label);
-    edit->setStyleSheet(u"QLineEdit{background:%1;border:1px solid %2;border-radius:8px;padding:6px 8px;}"
-                        u"QLineEdit:focus{border-color:%3;}"_s.arg(Theme::css(Theme::kSurfaceHover),
-                                                                   Theme::css(Theme::kBorder),
-                                                                   Theme::css(Theme::kAccent)));
-    return edit;
-}
-
-} // namespace
-
 std::optional<QString> potAdjustSumma(const QString &typed)
 {
     const double amount = parseMoney(QString(typed).remove(u'-'));
@@ -45,9 +29,7 @@ std::optional<QString> potAdjustSumma(const QString &typed)
 PotAdjustDialog::PotAdjustDialog(const QString &supplier, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
-    setObjectName(u"potAdjust"_s);
-    setStyleSheet(u"#potAdjust{background:%1;border:1px solid %2;border-radius:14px;}"_s.arg(
-        Theme::css(Theme::kSurface), Theme::css(Theme::kBorder)));
+    setDeskDialogFrame(this, u"potAdjust"_s);
     setMinimumWidth(420);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(22, 18, 22, 16);
@@ -59,10 +41,10 @@ PotAdjustDialog::PotAdjustDialog(const QString &supplier, QWidget *parent)
     name->setTextFormat(Qt::PlainText);
     name->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
     column->addWidget(name);
-    m_summa = _dec(u"Сумма (со знаком: -5000 снимет)"_s, u"summa"_s);
+    m_summa = deskDialogInput(u"Сумма (со знаком: -5000 снимет)"_s, u"summa"_s);
     m_summa->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     column->addWidget(m_summa);
-    m_reason = _dec(u"Причина"_s, u"reason"_s);
+    m_reason = deskDialogInput(u"Причина"_s, u"reason"_s);
     column->addWidget(m_reason);
     auto *note = new QLabel(u"Запишется отдельной строкой с вашим именем. Задачи не меняются."_s);
     note->setFont(Theme::bodyFont(11));

@@ -5,6 +5,7 @@
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
 #include "procurement/delivery_api.h"
+#include "procurement/desk_dialog_look.h"
 #include "shared/money.h"
 #include "shared/outside_click.h"
 #include "shared/task_icons.h"
@@ -49,18 +50,6 @@ QWidget *_woStat(const QString &caption, const QString &value, const QColor &col
     return box;
 }
 
-QLineEdit *input(const QString &placeholder, const QString &name)
-{
-    auto *edit = new QLineEdit;
-    edit->setObjectName(name);
-    edit->setPlaceholderText(placeholder);
-    edit->setStyleSheet(u"QLineEdit{background:%1;border:1px solid %2;border-radius:8px;padding:6px 8px;}"
-                        u"QLineEdit:focus{border-color:%3;}"_s.arg(Theme::css(Theme::kSurfaceHover),
-                                                                   Theme::css(Theme::kBorder),
-                                                                   Theme::css(Theme::kAccent)));
-    return edit;
-}
-
 } // namespace
 
 struct WriteoffDialog::State
@@ -89,9 +78,7 @@ WriteoffDialog::WriteoffDialog(const DeskTask &task, QList<WriteOff> records, Co
     d->task = task;
     d->records = std::move(records);
     d->context = std::move(context);
-    setObjectName(u"writeoffDialog"_s);
-    setStyleSheet(u"#writeoffDialog{background:%1;border:1px solid %2;border-radius:14px;}"_s.arg(
-        Theme::css(Theme::kSurface), Theme::css(Theme::kBorder)));
+    setDeskDialogFrame(this, u"writeoffDialog"_s);
     setFixedWidth(620);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(22, 18, 22, 16);
@@ -121,11 +108,11 @@ WriteoffDialog::WriteoffDialog(const DeskTask &task, QList<WriteOff> records, Co
     column->addWidget(d->warning);
 
     auto *inputs = new QHBoxLayout;
-    d->amount = input(u"Сумма, ₽"_s, u"amount"_s);
+    d->amount = deskDialogInput(u"Сумма, ₽"_s, u"amount"_s);
     d->amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     d->amount->setFixedWidth(150);
     inputs->addWidget(d->amount);
-    d->description = input(u"За что (детали, услуга)"_s, u"description"_s);
+    d->description = deskDialogInput(u"За что (детали, услуга)"_s, u"description"_s);
     inputs->addWidget(d->description, 1);
     d->addButton = dialogFilledButton(nullptr, u"ВНЕСТИ"_s, Theme::kAccent);
     d->addButton->setObjectName(u"add"_s);

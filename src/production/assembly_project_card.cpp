@@ -2,10 +2,10 @@
 
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
-#include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "production/prod_asm.h"
 #include "production/prod_asm_node_lines.h"
+#include "production/prod_card_head.h"
 #include "production/prod_icons.h"
 #include "production/prod_node_part_rows.h"
 #include "production/prod_outline.h"
@@ -16,7 +16,6 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -30,14 +29,6 @@ constexpr int kBodyBottom = 14;
 
 ProdLearnedHeight headingHeight(72);
 ProdLearnedHeight noteHeight(18);
-
-QLabel *icon(ProdIcon which, const QColor &color, int size, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setPixmap(prodIcon(which, color, size));
-    label->setFixedSize(size, size);
-    return label;
-}
 
 QLabel *stretchy(QLabel *label)
 {
@@ -128,14 +119,9 @@ QString AssemblyProjectCard::reuseKeyOf(qint64 machineId, bool expanded)
 
 QWidget *AssemblyProjectCard::heading()
 {
-    auto *head = new ProdTapFrame(m_onToggle, this);
-    head->setObjectName(u"cardHead"_s);
-    auto *row = new QHBoxLayout(head);
-    row->setContentsMargins(14, 12, 14, 12);
-    row->setSpacing(12);
-    row->addWidget(
-        icon(m_expanded ? ProdIcon::ChevronDown : ProdIcon::ChevronRight, Theme::kAccent, 18, head), 0,
-        Qt::AlignTop);
+    const ProdCardHead card = prodCardHead(m_onToggle, m_expanded, Qt::AlignTop, this);
+    ProdTapFrame *head = card.frame;
+    QHBoxLayout *row = card.row;
     auto *texts = new QVBoxLayout;
     texts->setSpacing(3);
     auto *captionRow = new QHBoxLayout;
@@ -169,13 +155,9 @@ QWidget *AssemblyProjectCard::heading()
     QLabel *title = stretchy(styledLabel(m_task ? m_task->displayTitle() : m_project.name, Theme::kText, 17,
                                          true, head, u"cardTitle"_s));
     texts->addWidget(title);
-    QStringList details{u"номер "_s + (m_project.numLabel.isEmpty() ? m_project.num : m_project.numLabel)};
-    if (!m_project.customer.isEmpty())
-        details << m_project.customer;
-    if (!m_project.city.isEmpty())
-        details << m_project.city;
-    if (m_project.shipDate > 0)
-        details << u"отгрузка "_s + prodDmyMs(m_project.shipDate);
+    const QStringList details =
+        QStringList{u"номер "_s + (m_project.numLabel.isEmpty() ? m_project.num : m_project.numLabel)} +
+        prodProjectDetails(m_project);
     texts->addWidget(stretchy(
         styledLabel(details.join(u"   ·   "_s), Theme::kTextSecondary, 12, false, head, u"details"_s)));
     row->addLayout(texts, 1);
@@ -233,8 +215,7 @@ void AssemblyProjectCard::ensureBody()
 
 void AssemblyProjectCard::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    paintProdOutline(painter, rect(), {m_expanded ? Theme::kAccent : Theme::kBorder, Theme::kSurface, 12, 1});
+    paintProdCard(this, m_expanded);
 }
 
 void AssemblyProjectCard::refreshBody()
@@ -305,22 +286,14 @@ QWidget *AssemblyProjectCard::nodeBlock(const ProdAsmNodeLine &line, QWidget *pa
     };
     if (isCached) {
         const QList<ProdItem> &rows = *cached;
-        QList<ProdItem> top;
-        for (const ProdItem &item : rows)
-            if (item.parentId == 0)
-                top << item;
+        const QList<ProdItem> top = prodChildrenOf(rows, 0);
         prodEachPartRun(
             top, [&](const ProdItem &subNode) { inner->addWidget(subBlock(subNode, &rows, body)); },
             [&](const QList<ProdItem> &parts) { inner->addWidget(partRows(parts, body)); });
         if (top.isEmpty())
             note(u"В таблице этого узла строк нет."_s);
     } else if (loading) {
-        auto *line = new QHBoxLayout;
-        line->addWidget(new Spinner(14, body));
-        line->addWidget(
-            styledLabel(u"Читаем таблицу узла…"_s, Theme::kTextSecondary, 12, false, body, u"note"_s));
-        line->addStretch(1);
-        inner->addLayout(line);
+        inner->addLayout(prodTableReadingLine(body));
     } else if (m_context->failedIds->contains(table)) {
         note(u"Не удалось прочитать таблицу узла."_s);
     } else {
@@ -336,11 +309,7 @@ QWidget *AssemblyProjectCard::nodeBlock(const ProdAsmNodeLine &line, QWidget *pa
 
 QWidget *AssemblyProjectCard::subBlock(const ProdItem &subNode, const QList<ProdItem> *table, QWidget *parent)
 {
-    QList<ProdItem> contents;
-    if (table)
-        for (const ProdItem &item : *table)
-            if (item.parentId == subNode.id && item.id != subNode.id)
-                contents << item;
+    const QList<ProdItem> contents = table ? prodChildrenOf(*table, subNode.id) : QList<ProdItem>();
     const bool open = m_context->openSubs->value(m_project.id).contains(subNode.id);
     const ProdAsmSubWho who = prodAsmSubWho(subNode);
     const ProdAsmState state = prodAsmState(subNode);
@@ -373,8 +342,8 @@ QWidget *AssemblyProjectCard::subBlock(const ProdItem &subNode, const QList<Prod
     lineRow->setContentsMargins(0, 0, 0, 0);
     lineRow->setSpacing(8);
     if (subNode.partCount != 0)
-        lineRow->addWidget(
-            icon(open ? ProdIcon::ChevronDown : ProdIcon::ChevronRight, Theme::kTextSecondary, 14, line));
+        lineRow->addWidget(prodIconLabel(open ? ProdIcon::ChevronDown : ProdIcon::ChevronRight,
+                                         Theme::kTextSecondary, 14, line));
     else
         lineRow->addWidget(greyDash(line, 14));
     lineRow->addWidget(

@@ -14,6 +14,7 @@
 #include "production/prod_icons.h"
 #include "production/prod_passport.h"
 #include "production/prod_stages.h"
+#include "production/prod_widgets.h"
 #include "shared/popup_dialog.h"
 
 #include <QDateTime>
@@ -37,14 +38,6 @@ QString rgba(QColor color, int alpha)
 {
     color.setAlpha(alpha);
     return Theme::css(color);
-}
-
-QLabel *iconLabel(ProdIcon icon, const QColor &color, int size, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setPixmap(prodIcon(icon, color, size));
-    label->setFixedSize(size, size);
-    return label;
 }
 
 QLabel *caption(const QString &text, QWidget *parent)
@@ -171,7 +164,7 @@ QWidget *ProdItemHistoryDialog::header()
     const ProdIcon icon = m_item.kind == u"node"  ? ProdIcon::Tree
                           : m_item.kind == u"buy" ? ProdIcon::Cart
                                                   : ProdIcon::Document;
-    row->addWidget(iconLabel(icon, Theme::kAccent, 30, head), 0, Qt::AlignTop);
+    row->addWidget(prodIconLabel(icon, Theme::kAccent, 30, head), 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto *kind = new QLabel(u"ПАСПОРТ ИЗДЕЛИЯ"_s, head);
@@ -216,7 +209,7 @@ void ProdItemHistoryDialog::fillWhereNow()
     column->setSpacing(6);
     auto *top = new QHBoxLayout;
     top->setSpacing(8);
-    top->addWidget(iconLabel(state.icon, state.color, 20, box));
+    top->addWidget(prodIconLabel(state.icon, state.color, 20, box));
     auto *label = new QLabel(state.label, box);
     label->setObjectName(u"stateLabel"_s);
     label->setFont(Theme::captionFont(15));
@@ -279,7 +272,7 @@ QWidget *ProdItemHistoryDialog::route()
         flow->addWidget(styledLabel(u"—"_s, Theme::kTextSecondary, 13, false, chips, u"noRoute"_s));
     for (qsizetype i = 0; i < areas.size(); ++i) {
         if (i > 0)
-            flow->addWidget(iconLabel(ProdIcon::Arrow, Theme::kTextSecondary, 16, chips));
+            flow->addWidget(prodIconLabel(ProdIcon::Arrow, Theme::kTextSecondary, 16, chips));
         const bool isDone = done.contains(areas[i]);
         const QColor color = isDone ? Theme::kSuccess : Theme::kTextSecondary;
         auto *chip = new QFrame(chips);
@@ -290,7 +283,7 @@ QWidget *ProdItemHistoryDialog::route()
         auto *row = new QHBoxLayout(chip);
         row->setContentsMargins(8, 3, 10, 3);
         row->setSpacing(5);
-        row->addWidget(iconLabel(isDone ? ProdIcon::Check : ProdIcon::Circle, color, 14, chip));
+        row->addWidget(prodIconLabel(isDone ? ProdIcon::Check : ProdIcon::Circle, color, 14, chip));
         QLabel *name = styledLabel(passportAreaName(areas[i]), color, 12, true, chip, u"areaName"_s);
         row->addWidget(name);
         chip->setAccessibleName(name->text());

@@ -43,6 +43,15 @@ ProdIcon prodAsmStateIcon(const QString &code)
     return code == u"done" ? ProdIcon::CheckCircle : code == u"kompl" ? ProdIcon::Truck : ProdIcon::Hourglass;
 }
 
+QList<ProdItem> prodChildrenOf(const QList<ProdItem> &table, qint64 parentId)
+{
+    QList<ProdItem> children;
+    for (const ProdItem &item : table)
+        if (item.parentId == parentId && item.id != parentId)
+            children << item;
+    return children;
+}
+
 void prodEachPartRun(const QList<ProdItem> &rows, const std::function<void(const ProdItem &)> &onNode,
                      const std::function<void(const QList<ProdItem> &)> &onParts)
 {

@@ -52,6 +52,9 @@ private:
 // The icon of an assembly state code ("done", "kompl", "work").
 ProdIcon prodAsmStateIcon(const QString &code);
 
+// The rows of a table directly under the row parentId (0: the table's top level).
+QList<ProdItem> prodChildrenOf(const QList<ProdItem> &table, qint64 parentId);
+
 // Walks the rows of a table level in order: each node goes to onNode, each run of other rows between them to
 // onParts as one list.
 void prodEachPartRun(const QList<ProdItem> &rows, const std::function<void(const ProdItem &node)> &onNode,

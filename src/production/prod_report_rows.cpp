@@ -2,9 +2,9 @@
 
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
-#include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "production/prod_asm.h"
+#include "production/prod_card_head.h"
 #include "production/prod_icons.h"
 #include "production/prod_item_history_dialog.h"
 #include "production/prod_node_part_rows.h"
@@ -15,7 +15,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -30,14 +29,6 @@ constexpr int kBodyBottom = 14;
 ProdLearnedHeight headingHeight[2] = {ProdLearnedHeight(50), ProdLearnedHeight(68)}; // without, with details
 ProdLearnedHeight nodeRowHeight(41); // a closed node row with the gap under it
 ProdLearnedHeight noNodesHeight(16);
-
-QLabel *icon(ProdIcon which, const QColor &color, int size, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setPixmap(prodIcon(which, color, size));
-    label->setFixedSize(size, size);
-    return label;
-}
 
 QLabel *dash(QWidget *parent)
 {
@@ -107,8 +98,8 @@ void ProdReportNodeRow::refresh(const ProdReportRowState &state)
     row->setContentsMargins(12, 8, 12, 8);
     row->setSpacing(10);
     if (loadId() > 0)
-        row->addWidget(
-            icon(state.open ? ProdIcon::ChevronDown : ProdIcon::ChevronRight, Theme::kAccent, 16, head));
+        row->addWidget(prodIconLabel(state.open ? ProdIcon::ChevronDown : ProdIcon::ChevronRight,
+                                     Theme::kAccent, 16, head));
     else
         row->addWidget(dash(head));
     row->addWidget(styledLabel(m_code, Theme::kText, 13, true, head, u"code"_s));
@@ -147,12 +138,7 @@ QWidget *ProdReportNodeRow::content(const ProdReportRowState &state)
     };
     if (!state.items) {
         if (state.loading) {
-            auto *row = new QHBoxLayout;
-            row->addWidget(new Spinner(14, body));
-            row->addWidget(
-                styledLabel(u"Читаем таблицу узла…"_s, Theme::kTextSecondary, 12, false, body, u"note"_s));
-            row->addStretch(1);
-            column->addLayout(row);
+            column->addLayout(prodTableReadingLine(body));
         } else if (state.failed) {
             note(u"Не удалось прочитать таблицу узла."_s);
         }
@@ -160,10 +146,7 @@ QWidget *ProdReportNodeRow::content(const ProdReportRowState &state)
     }
     const QList<ProdItem> &table = *state.items;
     const QString path = m_projectNum + kPathJoin + nodeName();
-    QList<ProdItem> top;
-    for (const ProdItem &item : table)
-        if (item.parentId == 0)
-            top << item;
+    const QList<ProdItem> top = prodChildrenOf(table, 0);
     prodEachPartRun(
         top, [&](const ProdItem &subNode) { column->addWidget(sub(subNode, table, state)); },
         [&](const QList<ProdItem> &parts) { column->addWidget(partRows(parts, path, body)); });
@@ -175,10 +158,7 @@ QWidget *ProdReportNodeRow::content(const ProdReportRowState &state)
 QWidget *ProdReportNodeRow::sub(const ProdItem &subNode, const QList<ProdItem> &table,
                                 const ProdReportRowState &state)
 {
-    QList<ProdItem> children;
-    for (const ProdItem &item : table)
-        if (item.parentId == subNode.id && item.id != subNode.id)
-            children << item;
+    const QList<ProdItem> children = prodChildrenOf(table, subNode.id);
     const bool open = state.openSubs.contains(subNode.id);
     const QString path = m_projectNum + kPathJoin + nodeName() + kPathJoin + titleOf(subNode);
     auto *block = new QWidget;
@@ -199,8 +179,8 @@ QWidget *ProdReportNodeRow::sub(const ProdItem &subNode, const QList<ProdItem> &
     row->setContentsMargins(0, 4, 0, 4);
     row->setSpacing(8);
     if (!children.isEmpty())
-        row->addWidget(
-            icon(open ? ProdIcon::ChevronDown : ProdIcon::ChevronRight, Theme::kTextSecondary, 14, head));
+        row->addWidget(prodIconLabel(open ? ProdIcon::ChevronDown : ProdIcon::ChevronRight,
+                                     Theme::kTextSecondary, 14, head));
     else
         row->addWidget(dash(head));
     row->addWidget(styledLabel(titleOf(subNode), subNode.isDone() ? Theme::kSuccess : Theme::kAmber, 12, true,
@@ -258,13 +238,9 @@ int ProdReportCard::placeholderHeight(int) const
 
 QWidget *ProdReportCard::heading()
 {
-    auto *head = new ProdTapFrame(m_onToggle, this);
-    head->setObjectName(u"cardHead"_s);
-    auto *row = new QHBoxLayout(head);
-    row->setContentsMargins(14, 12, 14, 12);
-    row->setSpacing(12);
-    row->addWidget(
-        icon(m_expanded ? ProdIcon::ChevronDown : ProdIcon::ChevronRight, Theme::kAccent, 18, head));
+    const ProdCardHead card = prodCardHead(m_onToggle, m_expanded, {}, this);
+    ProdTapFrame *head = card.frame;
+    QHBoxLayout *row = card.row;
     auto *badge = new ProdTagLabel(m_project.num.isEmpty() ? u"—"_s : m_project.num,
                                    {Theme::kAccent, Qt::transparent, 6, 1}, head);
     badge->setObjectName(u"numBadge"_s);
@@ -280,13 +256,7 @@ QWidget *ProdReportCard::heading()
     title->setFont(Theme::captionFont(16, QFont::DemiBold));
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(title);
-    QStringList pieces;
-    if (!m_project.customer.isEmpty())
-        pieces << m_project.customer;
-    if (!m_project.city.isEmpty())
-        pieces << m_project.city;
-    if (m_project.shipDate > 0)
-        pieces << u"отгрузка "_s + prodDmyMs(m_project.shipDate);
+    QStringList pieces = prodProjectDetails(m_project);
     if (!m_project.zayavka.isEmpty())
         pieces << u"заявка "_s + m_project.zayavka;
     if (!pieces.isEmpty()) {
@@ -303,8 +273,7 @@ QWidget *ProdReportCard::heading()
 
 void ProdReportCard::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    paintProdOutline(painter, rect(), {m_expanded ? Theme::kAccent : Theme::kBorder, Theme::kSurface, 12, 1});
+    paintProdCard(this, m_expanded);
 }
 
 void ProdReportCard::ensureBody()

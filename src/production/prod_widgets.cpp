@@ -2,6 +2,7 @@
 
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
+#include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "production/prod_outline.h"
 #include "production/prod_paint.h"
@@ -62,7 +63,9 @@ private:
     QColor m_color;
 };
 
-QLabel *iconLabel(ProdIcon icon, const QColor &color, int size, QWidget *parent)
+} // namespace
+
+QLabel *prodIconLabel(ProdIcon icon, const QColor &color, int size, QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setPixmap(prodIcon(icon, color, size));
@@ -70,7 +73,15 @@ QLabel *iconLabel(ProdIcon icon, const QColor &color, int size, QWidget *parent)
     return label;
 }
 
-} // namespace
+QHBoxLayout *prodTableReadingLine(QWidget *parent)
+{
+    auto *line = new QHBoxLayout;
+    line->addWidget(new Spinner(14, parent));
+    line->addWidget(
+        styledLabel(u"Читаем таблицу узла…"_s, Theme::kTextSecondary, 12, false, parent, u"note"_s));
+    line->addStretch(1);
+    return line;
+}
 
 ProdEmptyHint::ProdEmptyHint(ProdIcon icon, const QString &title, const QString &text, QWidget *parent)
     : QWidget(parent)
@@ -78,7 +89,7 @@ ProdEmptyHint::ProdEmptyHint(ProdIcon icon, const QString &title, const QString 
     auto *column = new QVBoxLayout(this);
     column->setAlignment(Qt::AlignCenter);
     column->setSpacing(10);
-    auto *picture = iconLabel(icon, Theme::kBorder, 40, this);
+    auto *picture = prodIconLabel(icon, Theme::kBorder, 40, this);
     column->addWidget(picture, 0, Qt::AlignHCenter);
     m_title = styledLabel(title, Theme::kText, 15, true, this, u"title"_s);
     m_title->setAlignment(Qt::AlignCenter);

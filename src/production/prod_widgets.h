@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QHBoxLayout;
 class QLabel;
 class QToolButton;
 
@@ -78,6 +79,12 @@ QWidget *prodSteelWarn(const QStringList &materials, bool compact, QWidget *pare
 
 // A small icon button of the production title bars and tool lines, with its tooltip.
 QToolButton *prodToolButton(ProdIcon icon, const QString &tip, QWidget *parent);
+
+// A fixed-size label showing the icon in `color`.
+QLabel *prodIconLabel(ProdIcon icon, const QColor &color, int size, QWidget *parent);
+
+// The line a node's table shows while it is being read: a small spinner and the note.
+QHBoxLayout *prodTableReadingLine(QWidget *parent);
 
 // A small tile with a value above its label.
 QWidget *prodMiniStat(const QString &value, const QString &label, QWidget *parent = nullptr);

@@ -1,5 +1,7 @@
 #include "shared/admin_icons.h"
 
+#include "core/ui/unit_icon_frame.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -26,12 +28,8 @@ void calendar(QPainter &p, qreal s)
 
 void paintAdminIcon(QPainter &p, AdminIcon icon, const QRectF &box, const QColor &color)
 {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.translate(box.topLeft());
-    const qreal s = box.width();
-    p.setPen(QPen(color, s * kStroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
+    const UnitIconFrame frame(p, box, color, kStroke);
+    const qreal s = frame.side();
     const auto pt = [s](qreal x, qreal y) { return QPointF(x * s, y * s); };
     const auto rect = [s](qreal x, qreal y, qreal w, qreal h) { return QRectF(x * s, y * s, w * s, h * s); };
 
@@ -215,7 +213,6 @@ void paintAdminIcon(QPainter &p, AdminIcon icon, const QRectF &box, const QColor
         break;
     }
     }
-    p.restore();
 }
 
 QIcon adminIcon(AdminIcon icon, const QColor &color, int size)

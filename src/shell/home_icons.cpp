@@ -1,5 +1,7 @@
 #include "shell/home_icons.h"
 
+#include "core/ui/unit_icon_frame.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
@@ -33,13 +35,8 @@ void person(QPainter &p, QPointF head, qreal scale)
 
 void paintHomeIcon(QPainter &p, HomeIcon icon, const QRectF &box, const QColor &color)
 {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.translate(box.topLeft());
-    const qreal s = box.width();
-    QPen pen(color, s * kStroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
+    const UnitIconFrame frame(p, box, color, kStroke);
+    const qreal s = frame.side();
     const auto pt = [s](qreal x, qreal y) { return QPointF(x * s, y * s); };
     const auto rect = [s](qreal x, qreal y, qreal w, qreal h) { return QRectF(x * s, y * s, w * s, h * s); };
 
@@ -91,12 +88,14 @@ void paintHomeIcon(QPainter &p, HomeIcon icon, const QRectF &box, const QColor &
     case HomeIcon::Gear:
         gear(p, pt(0.5, 0.5), 0.3 * s);
         break;
-    case HomeIcon::AccountGear:
+    case HomeIcon::AccountGear: {
         person(p, pt(0.38, 0.3), s * 1.2);
+        QPen pen = p.pen();
         pen.setWidthF(s * kStroke * 0.8);
         p.setPen(pen);
         gear(p, pt(0.78, 0.74), 0.12 * s);
         break;
+    }
     case HomeIcon::Info:
         p.drawEllipse(rect(0.08, 0.08, 0.84, 0.84));
         p.drawLine(pt(0.5, 0.45), pt(0.5, 0.72));
@@ -170,5 +169,4 @@ void paintHomeIcon(QPainter &p, HomeIcon icon, const QRectF &box, const QColor &
         p.drawLine(pt(0.7, 0.44), pt(0.7, 0.34));
         break;
     }
-    p.restore();
 }

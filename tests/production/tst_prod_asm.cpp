@@ -1,5 +1,6 @@
 #include "core/ui/theme.h"
 #include "production/prod_asm.h"
+#include "production/prod_node_part_rows.h"
 #include "production/prod_overview_filter.h"
 
 #include <QtTest>
@@ -38,6 +39,8 @@ private Q_SLOTS:
     void reportFilter_data();
     void reportFilter();
     void machineSearchText();
+    void childrenOf_data();
+    void childrenOf();
 };
 
 void TestProdAsm::ready_data()
@@ -215,6 +218,34 @@ void TestProdAsm::machineSearchText()
     QVERIFY(text.contains(u"78"_s));
     QVERIFY(text.contains(u"ст-1.01 станина"_s));
     QVERIFY(!prodAsmSearchText(project, nullptr, {}).contains(u"78"_s));
+}
+
+void TestProdAsm::childrenOf_data()
+{
+    QTest::addColumn<qint64>("parentId");
+    QTest::addColumn<QList<qint64>>("ids");
+    QTest::newRow("top level") << qint64(0) << QList<qint64>{1, 6};
+    QTest::newRow("in table order, not the grandchildren") << qint64(1) << QList<qint64>{3, 2};
+    QTest::newRow("none") << qint64(6) << QList<qint64>{};
+    QTest::newRow("a row under itself is not its child") << qint64(5) << QList<qint64>{};
+}
+
+void TestProdAsm::childrenOf()
+{
+    QFETCH(qint64, parentId);
+    QFETCH(QList<qint64>, ids);
+    QList<ProdItem> table;
+    for (const auto &[id, parent] :
+         QList<std::pair<qint64, qint64>>{{1, 0}, {3, 1}, {2, 1}, {4, 3}, {5, 5}, {6, 0}}) {
+        ProdItem row;
+        row.id = id;
+        row.parentId = parent;
+        table << row;
+    }
+    QList<qint64> got;
+    for (const ProdItem &row : prodChildrenOf(table, parentId))
+        got << row.id;
+    QCOMPARE(got, ids);
 }
 
 QTEST_MAIN(TestProdAsm)

@@ -160,20 +160,10 @@ CreateProjectDialog::CreateProjectDialog(std::optional<ProdProject> project, con
     column->addLayout(ui->rows);
     column->addStretch(1);
 
-    auto *footer = new QHBoxLayout;
-    footer->setContentsMargins(22, 0, 22, 0);
-    ui->error = styledLabel(QString(), Theme::kAccent, 12, false, this, u"formError"_s);
-    ui->error->setWordWrap(true);
-    footer->addWidget(ui->error, 1);
-    auto *cancel = dialogTextButton(this, u"Отмена"_s, Theme::kTextSecondary, QFont::Normal);
-    cancel->setObjectName(u"cancel"_s);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    footer->addWidget(cancel);
-    auto *save = launchPrimaryButton(m_edit ? u"СОХРАНИТЬ"_s : u"СОЗДАТЬ"_s, this);
-    save->setObjectName(u"submit"_s);
-    connect(save, &QPushButton::clicked, this, &CreateProjectDialog::submit);
-    footer->addWidget(save);
-    outer->addLayout(footer);
+    const LaunchFooter footer = addLaunchFooter(outer, this, Theme::kAccent, u"formError"_s,
+                                                m_edit ? u"СОХРАНИТЬ"_s : u"СОЗДАТЬ"_s, u"submit"_s);
+    ui->error = footer.note;
+    connect(footer.primary, &QPushButton::clicked, this, &CreateProjectDialog::submit);
 
     if (project) {
         ui->machine->setText(project->machine);

@@ -232,20 +232,11 @@ ProjectImportPreviewDialog::ProjectImportPreviewDialog(ProdParsedProject project
     column->addWidget(projectImportNodeList(m_project.items, content));
     column->addStretch(1);
 
-    auto *footer = new QHBoxLayout;
-    footer->setContentsMargins(22, 0, 22, 0);
-    ui->missing = styledLabel(QString(), Theme::kAmber, 12, false, this, u"missingAreas"_s);
-    ui->missing->setWordWrap(true);
-    footer->addWidget(ui->missing, 1);
-    auto *cancel = dialogTextButton(this, u"Отмена"_s, Theme::kTextSecondary, QFont::Normal);
-    cancel->setObjectName(u"cancel"_s);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    footer->addWidget(cancel);
-    ui->launch = launchPrimaryButton(u"ЗАПУСТИТЬ В ПРОИЗВОДСТВО"_s, this);
-    ui->launch->setObjectName(u"launch"_s);
+    const LaunchFooter footer = addLaunchFooter(outer, this, Theme::kAmber, u"missingAreas"_s,
+                                                u"ЗАПУСТИТЬ В ПРОИЗВОДСТВО"_s, u"launch"_s);
+    ui->missing = footer.note;
+    ui->launch = footer.primary;
     connect(ui->launch, &QPushButton::clicked, this, [this] { launch(); });
-    footer->addWidget(ui->launch);
-    outer->addLayout(footer);
 
     refresh();
 }

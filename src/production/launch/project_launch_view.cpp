@@ -1,6 +1,7 @@
 #include "production/launch/project_launch_view.h"
 
 #include "core/ui/theme.h"
+#include "production/prod_card_head.h"
 #include "production/prod_icons.h"
 #include "production/prod_stages.h"
 
@@ -66,12 +67,7 @@ QString ProjectLaunchDelegate::detailLine(const ProdProject &project)
     QStringList parts{u"Номер "_s + project.num + u" · "_s + project.typeLabel};
     if (!project.zayavka.isEmpty())
         parts << u"заявка "_s + project.zayavka;
-    if (!project.customer.isEmpty())
-        parts << project.customer;
-    if (!project.city.isEmpty())
-        parts << project.city;
-    if (project.shipDate > 0)
-        parts << u"отгрузка "_s + prodDmyMs(project.shipDate);
+    parts << prodProjectDetails(project);
     return parts.join(u"  ·  "_s);
 }
 
