@@ -1,10 +1,10 @@
 #include "finance/cash_screen.h"
 
 #include "core/realtime/realtime.h"
-#include "core/ui/busy_spinner.h"
 #include "core/ui/label_style.h"
 #include "core/ui/navigator.h"
 #include "core/ui/screen_title_bar.h"
+#include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
 #include "finance/cash_api.h"

@@ -1,7 +1,7 @@
 #include "finance/cash_screen_frame.h"
 
-#include "core/ui/busy_spinner.h"
 #include "core/ui/screen_title_bar.h"
+#include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "core/ui/vertical_scroll.h"
 
@@ -22,7 +22,7 @@ CashScreenFrame buildCashScreenFrame(QWidget *screen, const QString &title)
     frame.body = new QStackedWidget(screen);
     auto *spinnerPage = new QWidget(frame.body);
     auto *spinnerLayout = new QVBoxLayout(spinnerPage);
-    spinnerLayout->addWidget(new BusySpinner(32, Theme::kAccent, spinnerPage), 0, Qt::AlignCenter);
+    spinnerLayout->addWidget(new Spinner(32, spinnerPage), 0, Qt::AlignCenter);
     frame.body->addWidget(spinnerPage);
 
     frame.page = new QWidget(frame.body);

@@ -2,9 +2,9 @@
 
 #include "core/net/api_json.h"
 #include "core/realtime/realtime.h"
-#include "core/ui/busy_spinner.h"
 #include "core/ui/label_style.h"
 #include "core/ui/screen_title_bar.h"
+#include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
 #include "core/ui/vertical_scroll.h"

@@ -1,9 +1,9 @@
 #include "finance/cost_screen.h"
 
-#include "core/ui/busy_spinner.h"
 #include "core/ui/label_style.h"
 #include "core/ui/message_bars.h"
 #include "core/ui/screen_title_bar.h"
+#include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "finance/cash_screen_frame.h"
 #include "finance/cost_api.h"
@@ -161,7 +161,7 @@ void CostScreen::fillCard(qint64 projectId)
         wait->setObjectName(u"detailsLoading"_s);
         auto *box = new QVBoxLayout(wait);
         box->setContentsMargins(16, 6, 16, 12);
-        box->addWidget(new BusySpinner(24, Theme::kAccent, wait), 0, Qt::AlignCenter);
+        box->addWidget(new Spinner(24, wait), 0, Qt::AlignCenter);
         card->setBody(wait);
         return;
     }

@@ -1,10 +1,10 @@
 #include "finance/prices_screen.h"
 
-#include "core/ui/busy_spinner.h"
 #include "core/ui/confirm_delete.h"
 #include "core/ui/label_style.h"
 #include "core/ui/message_bars.h"
 #include "core/ui/screen_title_bar.h"
+#include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "finance/price_api.h"
 #include "finance/price_dialogs.h"
@@ -142,8 +142,7 @@ PricesScreen::PricesScreen(const QString &email, bool canEdit, QWidget *parent)
 
     m_content = new QStackedWidget(page);
     auto *spinnerPage = new QWidget(m_content);
-    (new QVBoxLayout(spinnerPage))
-        ->addWidget(new BusySpinner(32, Theme::kAccent, spinnerPage), 0, Qt::AlignCenter);
+    (new QVBoxLayout(spinnerPage))->addWidget(new Spinner(32, spinnerPage), 0, Qt::AlignCenter);
     m_content->addWidget(spinnerPage);
     m_empty = styledLabel(QString(), Theme::kTextSecondary, 14, false, m_content, u"empty"_s);
     m_empty->setAlignment(Qt::AlignCenter);

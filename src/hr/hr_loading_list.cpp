@@ -1,6 +1,6 @@
 #include "hr/hr_loading_list.h"
 
-#include "core/ui/busy_spinner.h"
+#include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "core/ui/vertical_scroll.h"
 
@@ -11,7 +11,7 @@ HrLoadingList::HrLoadingList(QWidget *parent) : QStackedWidget(parent)
 {
     auto *progress = new QWidget(this);
     auto *center = new QVBoxLayout(progress);
-    center->addWidget(new BusySpinner(32, Theme::kAccent, progress), 0, Qt::AlignCenter);
+    center->addWidget(new Spinner(32, progress), 0, Qt::AlignCenter);
     addWidget(progress);
     QScrollArea *scroll = verticalScroll(this);
     auto *content = new QWidget(scroll);

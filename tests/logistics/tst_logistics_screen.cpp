@@ -1,6 +1,7 @@
 #include "../shared/print/print_double.h"
 #include "core/realtime/realtime.h"
 #include "core/session/app_session.h"
+#include "core/ui/load_state_page.h"
 #include "logistics/logi_api.h"
 #include "logistics/logi_day_view.h"
 #include "logistics/logistics_screen.h"
@@ -270,7 +271,7 @@ void TestLogisticsScreen::dayChange()
     QTRY_VERIFY(!screen->s._loading);
     QCOMPARE(screen->s._date, u"2024-03-07"_s);
     QCOMPARE(screen->m_dayButton->text(), u"Маршрут на 07.03.2024"_s);
-    QCOMPARE(screen->m_body->currentIndex(), 2);
+    QCOMPARE(screen->m_body->state(), LoadStatePage::State::Content);
 }
 
 void TestLogisticsScreen::shiftDate_data()
@@ -385,18 +386,18 @@ void TestLogisticsScreen::failedLoads()
     env.server.on("GET", u"/logistics/list"_s, Answer::raw("<html>502</html>", "text/html", 502));
     LogisticsScreen screen(kActor);
     screen.show();
-    QTRY_COMPARE(screen.m_errorText->text(), u"Нет связи с сервером."_s);
-    QCOMPARE(screen.m_body->currentIndex(), 1);
+    QTRY_COMPARE(screen.findChild<QLabel *>(u"errorText"_s)->text(), u"Нет связи с сервером."_s);
+    QCOMPARE(screen.m_body->state(), LoadStatePage::State::Failed);
     env.server.on("GET", u"/logistics/list"_s, Answer::json(day(u"2024-03-05"_s, {request(1, 55.1)})));
     Realtime::logiRev.bump();
-    QTRY_COMPARE(screen.m_body->currentIndex(), 2);
+    QTRY_COMPARE(screen.m_body->state(), LoadStatePage::State::Content);
     // A failed silent load keeps the day.
     env.server.on("GET", u"/logistics/list"_s, okAnswer({{u"pool"_s, QJsonObject{}}}));
     Realtime::logiRev.bump();
     QTRY_COMPARE(count(env.server, u"/logistics/list"_s), 3);
     QCoreApplication::processEvents();
     QCOMPARE(screen._route().size(), 1);
-    QCOMPARE(screen.m_body->currentIndex(), 2);
+    QCOMPARE(screen.m_body->state(), LoadStatePage::State::Content);
 }
 
 void TestLogisticsScreen::yandexAndSheet()

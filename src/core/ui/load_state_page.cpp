@@ -1,0 +1,92 @@
+#include "core/ui/load_state_page.h"
+
+#include "core/ui/spinner.h"
+#include "core/ui/theme.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QLabel *secondaryLabel(QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    return label;
+}
+
+} // namespace
+
+LoadStatePage::LoadStatePage(QWidget *content, Look look, QWidget *parent) : QStackedWidget(parent)
+{
+    const auto makeLabel = look.label ? look.label : secondaryLabel;
+
+    auto *loading = new QWidget(this);
+    auto *loadingColumn = new QVBoxLayout(loading);
+    loadingColumn->addWidget(look.busy ? look.busy(loading) : new Spinner(look.spinnerSize, loading), 0,
+                             Qt::AlignCenter);
+
+    auto *failed = new QWidget(this);
+    auto *failedColumn = new QVBoxLayout(failed);
+    failedColumn->addStretch(1);
+    if (!look.failedIcon.isNull()) {
+        auto *icon = new QLabel(failed);
+        icon->setPixmap(look.failedIcon);
+        failedColumn->addWidget(icon, 0, Qt::AlignCenter);
+        failedColumn->addSpacing(look.iconGap);
+    }
+    m_failed = makeLabel(failed);
+    m_failed->setObjectName(look.failedName);
+    failedColumn->addWidget(m_failed); // full width, so a long message wraps inside the page
+    if (!look.retryText.isEmpty()) {
+        auto *retry = new QPushButton(look.retryIcon, look.retryText, failed);
+        retry->setObjectName(u"retry"_s);
+        retry->setCursor(Qt::PointingHandCursor);
+        connect(retry, &QPushButton::clicked, this, &LoadStatePage::retryRequested);
+        failedColumn->addWidget(retry, 0, Qt::AlignCenter);
+    }
+    failedColumn->addStretch(1);
+
+    m_empty = makeLabel(this);
+    m_empty->setObjectName(look.emptyName);
+
+    content->setParent(this);
+    insertWidget(int(State::Loading), loading);
+    insertWidget(int(State::Failed), failed);
+    insertWidget(int(State::Empty), m_empty);
+    insertWidget(int(State::Content), content);
+}
+
+void LoadStatePage::showLoading()
+{
+    setCurrentIndex(int(State::Loading));
+}
+
+void LoadStatePage::showFailed(const QString &message)
+{
+    if (!message.isNull())
+        m_failed->setText(message);
+    setCurrentIndex(int(State::Failed));
+}
+
+void LoadStatePage::showEmpty(const QString &hint)
+{
+    if (!hint.isNull())
+        m_empty->setText(hint);
+    setCurrentIndex(int(State::Empty));
+}
+
+void LoadStatePage::showContent()
+{
+    setCurrentIndex(int(State::Content));
+}
+
+LoadStatePage::State LoadStatePage::state() const
+{
+    return State(currentIndex());
+}

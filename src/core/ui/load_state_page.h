@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+#include <QStackedWidget>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+// The body of a screen that reads its data from the server: a spinner while the read runs, the failure (its
+// message and, where the screen offers one, a retry button), a hint when there is nothing to show, or the
+// content. A screen says which of the four it shows by one call; each keeps its own texts and looks through
+// `Look`.
+class LoadStatePage : public QStackedWidget
+{
+    Q_OBJECT
+
+public:
+    struct Look
+    {
+        int spinnerSize = 32;
+        // Shown instead of the spinner while loading (a screen's own progress indicator), when set.
+        std::function<QWidget *(QWidget *parent)> busy;
+        // Makes the failure message and the empty hint, which fill the page's width and centre their text; by
+        // default a plain-text label in the secondary text colour.
+        std::function<QLabel *(QWidget *parent)> label;
+        QPixmap failedIcon; // above the failure message, when set
+        int iconGap = 0;    // between that icon and the message
+        QString failedName = QStringLiteral("error");
+        QString emptyName = QStringLiteral("emptyHint");
+        QString retryText; // no retry button when empty
+        QIcon retryIcon;
+    };
+    enum class State { Loading, Failed, Empty, Content };
+
+    LoadStatePage(QWidget *content, Look look, QWidget *parent = nullptr);
+
+    // A null text keeps the message or hint set before (or the fixed one a screen set once).
+    void showLoading();
+    void showFailed(const QString &message = {});
+    void showEmpty(const QString &hint = {});
+    void showContent();
+    State state() const;
+    QWidget *content() const { return widget(int(State::Content)); }
+
+signals:
+    void retryRequested();
+
+private:
+    QLabel *m_failed;
+    QLabel *m_empty;
+};
