@@ -1,7 +1,7 @@
 #include "core/ui/load_state_page.h"
 
+#include "core/ui/empty_hint.h"
 #include "core/ui/spinner.h"
-#include "core/ui/theme.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -11,20 +11,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QLabel *secondaryLabel(QWidget *parent)
+QLabel *blankHint(QWidget *parent)
 {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
-    return label;
+    return emptyHint({}, parent);
 }
 
 } // namespace
 
 LoadStatePage::LoadStatePage(QWidget *content, Look look, QWidget *parent) : QStackedWidget(parent)
 {
-    const auto makeLabel = look.label ? look.label : secondaryLabel;
+    const auto makeLabel = look.label ? look.label : blankHint;
 
     auto *loading = new QWidget(this);
     auto *loadingColumn = new QVBoxLayout(loading);
@@ -43,7 +39,9 @@ LoadStatePage::LoadStatePage(QWidget *content, Look look, QWidget *parent) : QSt
     m_failed = makeLabel(failed);
     m_failed->setObjectName(look.failedName);
     failedColumn->addWidget(m_failed); // full width, so a long message wraps inside the page
-    if (!look.retryText.isEmpty()) {
+    if (look.failedAction) {
+        failedColumn->addWidget(look.failedAction(failed), 0, Qt::AlignHCenter);
+    } else if (!look.retryText.isEmpty()) {
         auto *retry = new QPushButton(look.retryIcon, look.retryText, failed);
         retry->setObjectName(u"retry"_s);
         retry->setCursor(Qt::PointingHandCursor);

@@ -24,7 +24,7 @@ public:
         // Shown instead of the spinner while loading (a screen's own progress indicator), when set.
         std::function<QWidget *(QWidget *parent)> busy;
         // Makes the failure message and the empty hint, which fill the page's width and centre their text; by
-        // default a plain-text label in the secondary text colour.
+        // default the shared empty hint.
         std::function<QLabel *(QWidget *parent)> label;
         QPixmap failedIcon; // above the failure message, when set
         int iconGap = 0;    // between that icon and the message
@@ -32,6 +32,8 @@ public:
         QString emptyName = QStringLiteral("emptyHint");
         QString retryText; // no retry button when empty
         QIcon retryIcon;
+        // Shown under the failure message instead of a retry button (a screen's own way out), when set.
+        std::function<QWidget *(QWidget *parent)> failedAction;
     };
     enum class State { Loading, Failed, Empty, Content };
 

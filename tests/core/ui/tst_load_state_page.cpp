@@ -93,6 +93,20 @@ private slots:
         QCOMPARE(retried.size(), 1);
     }
 
+    void ownFailedAction()
+    {
+        auto shown = page({.retryText = u"Повторить"_s, .failedAction = [](QWidget *parent) {
+                               auto *download = new QPushButton(u"Скачать файл"_s, parent);
+                               download->setObjectName(u"download"_s);
+                               return download;
+                           }});
+        shown->showFailed(u"Не удалось прочитать."_s);
+        QVERIFY(shown->findChild<QPushButton *>(u"download"_s)->isVisible());
+        QVERIFY(!shown->findChild<QPushButton *>(u"retry"_s)); // the screen's own way out replaces the retry
+        shown->showEmpty(u"Пусто."_s);
+        QVERIFY(!shown->findChild<QPushButton *>(u"download"_s)->isVisible());
+    }
+
     void ownBusyIndicator()
     {
         auto shown = page({.busy = [](QWidget *parent) {
