@@ -2,6 +2,7 @@
 
 #include "core/realtime/realtime.h"
 #include "core/ui/label_style.h"
+#include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/spinner.h"
@@ -192,7 +193,7 @@ bool CashScreen::periodOn() const
 
 void CashScreen::render()
 {
-    m_body->setCurrentIndex(m_loading ? 0 : 1);
+    m_loading ? m_body->showLoading() : m_body->showContent();
     const bool known = m_state.ok;
     const bool period = periodOn();
     m_balance->setText(figure(known, m_state.balance));

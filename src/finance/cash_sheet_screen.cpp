@@ -3,6 +3,7 @@
 #include "core/net/api_json.h"
 #include "core/realtime/realtime.h"
 #include "core/ui/label_style.h"
+#include "core/ui/load_state_page.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
@@ -25,7 +26,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -119,7 +119,7 @@ QWidget *CashSheetScreen::rowCard(const QJsonObject &row)
 void CashSheetScreen::render()
 {
     m_titleBar->setTitle(title());
-    m_body->setCurrentIndex(m_loading ? 0 : 1);
+    m_loading ? m_body->showLoading() : m_body->showContent();
     m_totalLabel->setText(moneyFull(m_total) + u" ₽"_s);
     m_count->setText(u"Выдач: "_s + QString::number(m_rows.size()));
     m_pay->setVisible(m_canManage);

@@ -1,6 +1,7 @@
 #include "finance/cost_screen.h"
 
 #include "core/ui/label_style.h"
+#include "core/ui/load_state_page.h"
 #include "core/ui/message_bars.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/spinner.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -63,7 +63,7 @@ QCoro::Task<> CostScreen::_load()
 {
     const auto ticket = m_listLoads.take();
     m_loading = true;
-    m_body->setCurrentIndex(0);
+    m_body->showLoading();
     QPointer self(this);
     const ListRead<CostProject> result = co_await ApiClient::costProjects();
     if (!self || !m_listLoads.isLatest(ticket))
@@ -87,7 +87,7 @@ void CostScreen::applyList(const QList<CostProject> &projects, bool failed)
 
 void CostScreen::showList()
 {
-    m_body->setCurrentIndex(m_loading ? 0 : 1);
+    m_loading ? m_body->showLoading() : m_body->showContent();
     qint64 plan = 0;
     qint64 fact = 0;
     qint64 errors = 0;
