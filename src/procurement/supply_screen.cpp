@@ -6,6 +6,7 @@
 #include "core/records/dict_api.h"
 #include "core/records/supplier_index.h"
 #include "core/ui/app_bell.h"
+#include "core/ui/busy_bar.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
@@ -31,7 +32,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
@@ -171,11 +171,7 @@ SupplyScreen::SupplyScreen(const QString &email, SupplyScreenOptions options, QW
     m_body = new QStackedWidget(this);
     auto *spinnerPage = new QWidget(m_body);
     auto *spinnerColumn = new QVBoxLayout(spinnerPage);
-    auto *progress = new QProgressBar(spinnerPage);
-    progress->setRange(0, 0);
-    progress->setTextVisible(false);
-    progress->setFixedSize(160, 4);
-    spinnerColumn->addWidget(progress, 0, Qt::AlignCenter);
+    spinnerColumn->addWidget(busyBar(160, spinnerPage), 0, Qt::AlignCenter);
     m_error = new QLabel(kLoadFailed, m_body);
     m_error->setObjectName(u"loadError"_s);
     m_error->setAlignment(Qt::AlignCenter);
