@@ -30,7 +30,10 @@ LoadStatePage::LoadStatePage(QWidget *content, Look look, QWidget *parent) : QSt
     auto *failed = new QWidget(this);
     auto *failedColumn = new QVBoxLayout(failed);
     failedColumn->addStretch(1);
-    if (!look.failedIcon.isNull()) {
+    if (look.failedHeading) {
+        failedColumn->addWidget(look.failedHeading(failed), 0, Qt::AlignCenter);
+        failedColumn->addSpacing(look.iconGap);
+    } else if (!look.failedIcon.isNull()) {
         auto *icon = new QLabel(failed);
         icon->setPixmap(look.failedIcon);
         failedColumn->addWidget(icon, 0, Qt::AlignCenter);

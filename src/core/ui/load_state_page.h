@@ -27,7 +27,9 @@ public:
         // default the shared empty hint.
         std::function<QLabel *(QWidget *parent)> label;
         QPixmap failedIcon; // above the failure message, when set
-        int iconGap = 0;    // between that icon and the message
+        // Above the failure message instead of an icon (a screen's own heading), when set.
+        std::function<QWidget *(QWidget *parent)> failedHeading;
+        int iconGap = 0; // between that icon or heading and the message
         QString failedName = QStringLiteral("error");
         QString emptyName = QStringLiteral("emptyHint");
         QString retryText; // no retry button when empty

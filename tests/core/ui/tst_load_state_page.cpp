@@ -107,6 +107,22 @@ private slots:
         QVERIFY(!shown->findChild<QPushButton *>(u"download"_s)->isVisible());
     }
 
+    void ownFailedHeading()
+    {
+        auto shown = page({.failedHeading = [](QWidget *parent) {
+            auto *heading = new QLabel(u"Не удалось загрузить выписку"_s, parent);
+            heading->setObjectName(u"heading"_s);
+            return heading;
+        }});
+        shown->showFailed(u"Сервер ответил кодом 503."_s);
+        auto *heading = shown->findChild<QLabel *>(u"heading"_s);
+        auto *message = shown->findChild<QLabel *>(u"error"_s);
+        QVERIFY(heading->isVisible());
+        QVERIFY(heading->geometry().bottom() < message->geometry().top());
+        shown->showContent();
+        QVERIFY(!heading->isVisible());
+    }
+
     void ownBusyIndicator()
     {
         auto shown = page({.busy = [](QWidget *parent) {
