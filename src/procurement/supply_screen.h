@@ -15,6 +15,7 @@
 class ArrivedBanner;
 class DelayedReload;
 class DocPanel;
+class LoadStatePage;
 class QLabel;
 class QMenu;
 class QModelIndex;
@@ -151,8 +152,7 @@ private:
     LoadGeneration m_arrivedLoads;
     bool m_started = false;
 
-    QStackedWidget *m_body = nullptr;
-    QLabel *m_error = nullptr;
+    LoadStatePage *m_body = nullptr;
     ArrivedBanner *m_banner = nullptr;
     SupplySummaryBar *m_summary = nullptr;
     QStackedWidget *m_gridStack = nullptr;
