@@ -2,6 +2,7 @@
 
 #include "core/ui/empty_hint.h"
 #include "core/ui/spinner.h"
+#include "core/ui/theme.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -41,6 +42,8 @@ LoadStatePage::LoadStatePage(QWidget *content, Look look, QWidget *parent) : QSt
     }
     m_failed = makeLabel(failed);
     m_failed->setObjectName(look.failedName);
+    if (look.failedColor.isValid())
+        m_failed->setStyleSheet(u"color:%1;"_s.arg(Theme::css(look.failedColor)));
     failedColumn->addWidget(m_failed); // full width, so a long message wraps inside the page
     if (look.failedAction) {
         failedColumn->addWidget(look.failedAction(failed), 0, Qt::AlignHCenter);

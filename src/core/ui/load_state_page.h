@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QIcon>
 #include <QPixmap>
 #include <QStackedWidget>
@@ -26,6 +27,7 @@ public:
         // Makes the failure message and the empty hint, which fill the page's width and centre their text; by
         // default the shared empty hint.
         std::function<QLabel *(QWidget *parent)> label;
+        QColor failedColor; // of the failure message, when it differs from the empty hint's
         QPixmap failedIcon; // above the failure message, when set
         // Above the failure message instead of an icon (a screen's own heading), when set.
         std::function<QWidget *(QWidget *parent)> failedHeading;

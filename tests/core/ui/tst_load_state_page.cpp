@@ -1,5 +1,6 @@
 #include "core/ui/load_state_page.h"
 #include "core/ui/spinner.h"
+#include "core/ui/theme.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -121,6 +122,17 @@ private slots:
         QVERIFY(heading->geometry().bottom() < message->geometry().top());
         shown->showContent();
         QVERIFY(!heading->isVisible());
+    }
+
+    void failureInItsOwnColour()
+    {
+        auto shown = page({.failedColor = Theme::kAccent});
+        shown->showFailed(u"Нет связи."_s);
+        QCOMPARE(shown->findChild<QLabel *>(u"error"_s)->palette().color(QPalette::WindowText),
+                 Theme::kAccent);
+        shown->showEmpty(u"Пусто."_s);
+        QCOMPARE(shown->findChild<QLabel *>(u"emptyHint"_s)->palette().color(QPalette::WindowText),
+                 Theme::kTextSecondary);
     }
 
     void ownBusyIndicator()
