@@ -21,13 +21,30 @@ QLabel *blankHint(QWidget *parent)
 
 LoadStatePage::LoadStatePage(QWidget *content, Look look, QWidget *parent) : QStackedWidget(parent)
 {
-    const auto makeLabel = look.label ? look.label : blankHint;
-
     auto *loading = new QWidget(this);
     auto *loadingColumn = new QVBoxLayout(loading);
     loadingColumn->addWidget(look.busy ? look.busy(loading) : new Spinner(look.spinnerSize, loading), 0,
                              Qt::AlignCenter);
 
+    QWidget *failed = look.failedPage ? look.failedPage(this) : buildFailed(look);
+    QWidget *empty = nullptr;
+    if (look.emptyPage) {
+        empty = look.emptyPage(this);
+    } else {
+        m_empty = (look.label ? look.label : blankHint)(this);
+        m_empty->setObjectName(look.emptyName);
+        empty = m_empty;
+    }
+
+    content->setParent(this);
+    insertWidget(int(State::Loading), loading);
+    insertWidget(int(State::Failed), failed);
+    insertWidget(int(State::Empty), empty);
+    insertWidget(int(State::Content), content);
+}
+
+QWidget *LoadStatePage::buildFailed(const Look &look)
+{
     auto *failed = new QWidget(this);
     auto *failedColumn = new QVBoxLayout(failed);
     failedColumn->addStretch(1);
@@ -40,7 +57,7 @@ LoadStatePage::LoadStatePage(QWidget *content, Look look, QWidget *parent) : QSt
         failedColumn->addWidget(icon, 0, Qt::AlignCenter);
         failedColumn->addSpacing(look.iconGap);
     }
-    m_failed = makeLabel(failed);
+    m_failed = (look.label ? look.label : blankHint)(failed);
     m_failed->setObjectName(look.failedName);
     if (look.failedColor.isValid())
         m_failed->setStyleSheet(u"color:%1;"_s.arg(Theme::css(look.failedColor)));
@@ -55,15 +72,7 @@ LoadStatePage::LoadStatePage(QWidget *content, Look look, QWidget *parent) : QSt
         failedColumn->addWidget(retry, 0, Qt::AlignCenter);
     }
     failedColumn->addStretch(1);
-
-    m_empty = makeLabel(this);
-    m_empty->setObjectName(look.emptyName);
-
-    content->setParent(this);
-    insertWidget(int(State::Loading), loading);
-    insertWidget(int(State::Failed), failed);
-    insertWidget(int(State::Empty), m_empty);
-    insertWidget(int(State::Content), content);
+    return failed;
 }
 
 void LoadStatePage::showLoading()
@@ -73,14 +82,14 @@ void LoadStatePage::showLoading()
 
 void LoadStatePage::showFailed(const QString &message)
 {
-    if (!message.isNull())
+    if (m_failed && !message.isNull())
         m_failed->setText(message);
     setCurrentIndex(int(State::Failed));
 }
 
 void LoadStatePage::showEmpty(const QString &hint)
 {
-    if (!hint.isNull())
+    if (m_empty && !hint.isNull())
         m_empty->setText(hint);
     setCurrentIndex(int(State::Empty));
 }

@@ -38,12 +38,17 @@ public:
         QIcon retryIcon;
         // Shown under the failure message instead of a retry button (a screen's own way out), when set.
         std::function<QWidget *(QWidget *parent)> failedAction;
+        // A screen's own page for the failure or the empty state (say an icon, a title and a text that it
+        // fills before it shows the state), instead of the message line and all that goes with it.
+        std::function<QWidget *(QWidget *parent)> failedPage;
+        std::function<QWidget *(QWidget *parent)> emptyPage;
     };
     enum class State { Loading, Failed, Empty, Content };
 
     LoadStatePage(QWidget *content, Look look, QWidget *parent = nullptr);
 
-    // A null text keeps the message or hint set before (or the fixed one a screen set once).
+    // A null text keeps the message or hint set before (or the fixed one a screen set once); a screen's own
+    // page takes no text.
     void showLoading();
     void showFailed(const QString &message = {});
     void showEmpty(const QString &hint = {});
@@ -55,6 +60,8 @@ signals:
     void retryRequested();
 
 private:
-    QLabel *m_failed;
-    QLabel *m_empty;
+    QWidget *buildFailed(const Look &look);
+
+    QLabel *m_failed = nullptr;
+    QLabel *m_empty = nullptr;
 };

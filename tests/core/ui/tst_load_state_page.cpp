@@ -135,6 +135,30 @@ private slots:
                  Theme::kTextSecondary);
     }
 
+    void ownPages()
+    {
+        QLabel *emptyPage = nullptr;
+        QLabel *failedPage = nullptr;
+        auto shown = page({.failedPage =
+                               [&](QWidget *parent) {
+                                   failedPage = new QLabel(u"Не удалось загрузить"_s, parent);
+                                   return failedPage;
+                               },
+                           .emptyPage =
+                               [&](QWidget *parent) {
+                                   emptyPage = new QLabel(u"Выберите проект"_s, parent);
+                                   return emptyPage;
+                               }});
+        shown->showEmpty(u"ignored"_s); // the screen fills its own page
+        QVERIFY(emptyPage->isVisible());
+        QCOMPARE(emptyPage->text(), u"Выберите проект"_s);
+        shown->showFailed();
+        QVERIFY(failedPage->isVisible());
+        QVERIFY(!emptyPage->isVisible());
+        QVERIFY(!shown->findChild<QLabel *>(u"error"_s));
+        QVERIFY(!shown->findChild<QLabel *>(u"emptyHint"_s));
+    }
+
     void ownBusyIndicator()
     {
         auto shown = page({.busy = [](QWidget *parent) {
