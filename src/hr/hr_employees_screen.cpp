@@ -27,7 +27,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
@@ -103,14 +102,7 @@ HrEmployeesScreen::HrEmployeesScreen(const QString &actorEmail, QWidget *parent)
             [this](const QModelIndex &index) { openCard(m_model->at(index.row()).id); });
 
     m_body = new LoadStatePage(m_tablePage,
-                               {.busy =
-                                    [](QWidget *parent) {
-                                        auto *progress = new QProgressBar(parent);
-                                        progress->setRange(0, 0);
-                                        progress->setTextVisible(false);
-                                        progress->setMaximumSize(240, 4);
-                                        return progress;
-                                    },
+                               {.busy = hrProgress,
                                 .label =
                                     [](QWidget *parent) {
                                         QLabel *label = emptyHint({}, parent);
