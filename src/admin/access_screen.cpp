@@ -5,8 +5,8 @@
 #include "core/records/access_api.h"
 #include "core/session/app_session.h"
 #include "core/ui/label_style.h"
+#include "core/ui/load_state_page.h"
 #include "core/ui/screen_title_bar.h"
-#include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "hr/hr_api.h"
 #include "hr/hr_employee.h"
@@ -20,7 +20,6 @@
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -28,17 +27,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kMargin = 20;
-enum Page { Loading, Failed, Users };
-
-QWidget *centred(QWidget *parent, const std::function<void(QVBoxLayout *)> &fill)
-{
-    auto *page = new QWidget(parent);
-    auto *column = new QVBoxLayout(page);
-    column->addStretch(1);
-    fill(column);
-    column->addStretch(1);
-    return page;
-}
 
 } // namespace
 
@@ -59,22 +47,7 @@ AccessScreen::AccessScreen(const QString &email, bool isSuper, QWidget *parent)
     layout->setSpacing(0);
     layout->addWidget(new ScreenTitleBar(u"Настройка доступов"_s, this));
 
-    m_pages = new QStackedWidget(this);
-    layout->addWidget(m_pages, 1);
-    m_pages->addWidget(centred(m_pages, [this](QVBoxLayout *column) {
-        column->addWidget(new Spinner(32, m_pages), 0, Qt::AlignCenter);
-    }));
-    m_pages->addWidget(centred(m_pages, [this](QVBoxLayout *column) {
-        auto *lock = new QLabel(m_pages);
-        lock->setPixmap(adminIcon(AdminIcon::Lock, Theme::kAccent, 40).pixmap(40));
-        column->addWidget(lock, 0, Qt::AlignCenter);
-        column->addSpacing(12);
-        column->addWidget(
-            styledLabel(loadFailedText(), Theme::kTextSecondary, 14, false, m_pages, u"error"_s), 0,
-            Qt::AlignCenter);
-    }));
-
-    m_content = new QWidget(m_pages);
+    m_content = new QWidget(this);
     auto *split = new QHBoxLayout(m_content);
     split->setContentsMargins(0, 0, 0, 0);
     split->setSpacing(0);
@@ -128,7 +101,18 @@ AccessScreen::AccessScreen(const QString &email, bool isSuper, QWidget *parent)
     m_panelDivider->setPalette(line);
     m_panelDivider->hide();
     split->addWidget(m_panelDivider);
-    m_pages->addWidget(m_content);
+    m_pages = new LoadStatePage(m_content,
+                                {.label =
+                                     [](QWidget *parent) {
+                                         QLabel *label =
+                                             styledLabel({}, Theme::kTextSecondary, 14, false, parent);
+                                         label->setAlignment(Qt::AlignCenter);
+                                         return label;
+                                     },
+                                 .failedIcon = adminIcon(AdminIcon::Lock, Theme::kAccent, 40).pixmap(40),
+                                 .iconGap = 12},
+                                this);
+    layout->addWidget(m_pages, 1);
 
     connect(m_search, &QLineEdit::textChanged, this, [this] { renderList(); });
     connect(refresh, &QPushButton::clicked, this, [this] { sync(); });
@@ -168,14 +152,14 @@ void AccessScreen::sync()
 void AccessScreen::render()
 {
     if (m_state.loading) {
-        m_pages->setCurrentIndex(Loading);
+        m_pages->showLoading();
         return;
     }
     if (m_state.error) {
-        m_pages->setCurrentIndex(Failed);
+        m_pages->showFailed(loadFailedText());
         return;
     }
-    m_pages->setCurrentIndex(Users);
+    m_pages->showContent();
     renderList();
 }
 

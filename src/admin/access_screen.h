@@ -16,7 +16,7 @@
 class QLabel;
 class QLineEdit;
 class QListView;
-class QStackedWidget;
+class LoadStatePage;
 class RightsPanel;
 
 // Every user with a summary of the rights, and on a double click the rights panel of that user, where
@@ -81,7 +81,7 @@ private:
     QHash<QString, int> m_changesInFlight; // per user id
     QSet<QString> m_rereadWanted; // user ids whose stored rights are to be read once no change is out
 
-    QStackedWidget *m_pages = nullptr;
+    LoadStatePage *m_pages = nullptr;
     QLineEdit *m_search = nullptr;
     QLabel *m_summary = nullptr;
     QListView *m_list = nullptr;

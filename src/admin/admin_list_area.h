@@ -1,13 +1,12 @@
 #pragma once
 
-#include <QStackedWidget>
+#include "core/ui/load_state_page.h"
 
-class QLabel;
 class QListView;
 
 // The list part of the dictionary editors: a progress indicator while a read runs, a centred message (an
 // empty list, nothing found, a failed read) or the list itself, of which the delegate paints every row.
-class AdminListArea : public QStackedWidget
+class AdminListArea : public LoadStatePage
 {
     Q_OBJECT
 
@@ -23,6 +22,5 @@ public:
     bool showReadState(bool loading, bool loaded);
 
 private:
-    QLabel *m_message;
     QListView *m_list;
 };

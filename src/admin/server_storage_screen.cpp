@@ -2,6 +2,7 @@
 
 #include "admin/storage_parts.h"
 #include "core/ui/ask_question.h"
+#include "core/ui/load_state_page.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
@@ -14,7 +15,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -24,7 +24,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum Page { ProgressPage, FailurePage, SummaryPage };
 constexpr int kMargin = 28;
 
 QLabel *heading(const QString &text, QWidget *parent)
@@ -62,21 +61,11 @@ ServerStorageScreen::ServerStorageScreen(const QString &email, QWidget *parent)
     connect(m_refresh, &QToolButton::clicked, this, [this] { load(); });
     layout->addWidget(bar);
 
-    m_body = new QStackedWidget(this);
-    auto *progress = new QWidget(m_body);
-    (new QVBoxLayout(progress))->addWidget(adminProgress(progress), 0, Qt::AlignCenter);
-    m_failure = new QLabel(m_body);
-    m_failure->setObjectName(u"failure"_s);
-    m_failure->setTextFormat(Qt::PlainText);
-    m_failure->setAlignment(Qt::AlignCenter);
-    m_failure->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
-    m_scroll = new QScrollArea(m_body);
+    m_scroll = new QScrollArea(this);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setStyleSheet(u"QScrollArea{background:transparent;}"_s);
-    m_body->insertWidget(ProgressPage, progress);
-    m_body->insertWidget(FailurePage, m_failure);
-    m_body->insertWidget(SummaryPage, m_scroll);
+    m_body = new LoadStatePage(m_scroll, {.busy = adminProgress, .failedName = u"failure"_s}, this);
     layout->addWidget(m_body, 1);
 
     refresh();
@@ -109,17 +98,16 @@ void ServerStorageScreen::refresh()
         m_clean->setText(m_state.cleaning ? u"УБИРАЮ…"_s : u"УБРАТЬ"_s);
     }
     if (m_state.loading) {
-        m_body->setCurrentIndex(ProgressPage);
+        m_body->showLoading();
         return;
     }
     if (!m_state.summary) {
-        m_failure->setText(m_state.refused
+        m_body->showFailed(m_state.refused
                                ? u"Не удалось получить сводку.\nНужны права супер-администратора."_s
                                : u"Не удалось получить сводку.\nНет связи с сервером."_s);
-        m_body->setCurrentIndex(FailurePage);
         return;
     }
-    m_body->setCurrentIndex(SummaryPage);
+    m_body->showContent();
 }
 
 QWidget *ServerStorageScreen::buildPage(const StorageSummary &summary)

@@ -7,10 +7,9 @@
 
 #include <QCoro/QCoroTask>
 
-class QLabel;
+class LoadStatePage;
 class QPushButton;
 class QScrollArea;
-class QStackedWidget;
 class QToolButton;
 
 // How much room the application server has left and what uses it; removes the folders of projects that no
@@ -42,8 +41,7 @@ private:
     State m_state;
     LoadGeneration m_loads;
     QToolButton *m_refresh = nullptr;
-    QStackedWidget *m_body = nullptr;
-    QLabel *m_failure = nullptr;
+    LoadStatePage *m_body = nullptr;
     QScrollArea *m_scroll = nullptr;
     QPushButton *m_clean = nullptr;
 };

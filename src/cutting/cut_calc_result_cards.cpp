@@ -1,8 +1,8 @@
 #include "cutting/cut_calc_result_cards.h"
 
-#include "core/ui/busy_spinner.h"
 #include "core/ui/flow_layout.h"
 #include "core/ui/plain_text.h"
+#include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "cutting/cut_calc_card.h"
 #include "cutting/cut_calc_texts.h"
@@ -212,7 +212,7 @@ CutCalcCard *layoutsCard(const NestingResult &result, const QHash<QString, DxfGe
     QObject::connect(card->_action(CutIcon::pdf, u"PDF всех"_s), &QPushButton::clicked, card,
                      [actions, all] { actions.layouts(all, u"все"_s, true); });
     out.actions += card->actions();
-    out.pdfProgress = new BusySpinner(16, Theme::kAccent, card);
+    out.pdfProgress = new Spinner(16, card);
     out.pdfProgress->setObjectName(u"pdfProgress"_s);
     out.pdfProgress->hide();
     card->addToHeading(out.pdfProgress);

@@ -2,10 +2,10 @@
 
 #include "core/platform/file_dialogs.h"
 #include "core/session/app_session.h"
-#include "core/ui/busy_spinner.h"
 #include "core/ui/elided_label.h"
 #include "core/ui/flow_layout.h"
 #include "core/ui/screen_title_bar.h"
+#include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
 #include "core/ui/vertical_scroll.h"
@@ -61,7 +61,7 @@ QWidget *progressBlock(QLabel *text, QWidget *parent)
     auto *box = new QWidget(parent);
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 24, 0, 24);
-    column->addWidget(new BusySpinner(28, Theme::kAccent, box), 0, Qt::AlignHCenter);
+    column->addWidget(new Spinner(28, box), 0, Qt::AlignHCenter);
     text->setParent(box);
     text->setAlignment(Qt::AlignCenter);
     column->addWidget(text);

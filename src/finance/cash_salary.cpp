@@ -2,10 +2,11 @@
 
 #include "core/realtime/realtime.h"
 #include "core/ui/ask_question.h"
-#include "core/ui/busy_spinner.h"
 #include "core/ui/label_style.h"
+#include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
 #include "core/ui/screen_title_bar.h"
+#include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
 #include "core/ui/vertical_scroll.h"
@@ -25,7 +26,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -203,7 +203,7 @@ QWidget *CashSalaryScreen::card(const CashSalaryRow &row)
 void CashSalaryScreen::render()
 {
     m_titleBar->setTitle(title());
-    m_body->setCurrentIndex(m_loading ? 0 : 1);
+    m_loading ? m_body->showLoading() : m_body->showContent();
     CashText::KopeckSum toPay;
     CashText::KopeckSum paid;
     int closed = 0;

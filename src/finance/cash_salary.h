@@ -7,9 +7,9 @@
 
 #include <QCoro/QCoroTask>
 
+class LoadStatePage;
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 class QVBoxLayout;
 class ScreenTitleBar;
 
@@ -50,7 +50,7 @@ private:
     LoadGeneration m_loads;
 
     ScreenTitleBar *m_titleBar;
-    QStackedWidget *m_body;
+    LoadStatePage *m_body;
     QLabel *m_toPay;
     QLabel *m_paid;
     QLabel *m_left;

@@ -1,10 +1,11 @@
 #include "finance/cash_screen.h"
 
 #include "core/realtime/realtime.h"
-#include "core/ui/busy_spinner.h"
 #include "core/ui/label_style.h"
+#include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
 #include "core/ui/screen_title_bar.h"
+#include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
 #include "finance/cash_api.h"
@@ -190,7 +191,7 @@ bool CashScreen::periodOn() const
 
 void CashScreen::render()
 {
-    m_body->setCurrentIndex(m_loading ? 0 : 1);
+    m_loading ? m_body->showLoading() : m_body->showContent();
     const bool known = m_state.ok;
     const bool period = periodOn();
     m_balance->setText(figure(known, m_state.balance));

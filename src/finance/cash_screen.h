@@ -10,6 +10,7 @@
 
 class CashFeedModel;
 class CashForm;
+class LoadStatePage;
 class QLabel;
 class QListView;
 class QPushButton;
@@ -51,7 +52,7 @@ private:
     QString m_to;
     LoadGeneration m_loads;
 
-    QStackedWidget *m_body;
+    LoadStatePage *m_body;
     QLabel *m_balance;
     QLabel *m_inCaption;
     QLabel *m_in;

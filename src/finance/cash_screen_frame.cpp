@@ -1,14 +1,13 @@
 #include "finance/cash_screen_frame.h"
 
-#include "core/ui/busy_spinner.h"
 #include "core/ui/label_style.h"
+#include "core/ui/load_state_page.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "core/ui/vertical_scroll.h"
 
 #include <QLabel>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 CashScreenFrame buildCashScreenFrame(QWidget *screen, const QString &title)
@@ -21,17 +20,11 @@ CashScreenFrame buildCashScreenFrame(QWidget *screen, const QString &title)
     frame.titleBar = new ScreenTitleBar(title, screen);
     layout->addWidget(frame.titleBar);
 
-    frame.body = new QStackedWidget(screen);
-    auto *spinnerPage = new QWidget(frame.body);
-    auto *spinnerLayout = new QVBoxLayout(spinnerPage);
-    spinnerLayout->addWidget(new BusySpinner(32, Theme::kAccent, spinnerPage), 0, Qt::AlignCenter);
-    frame.body->addWidget(spinnerPage);
-
-    frame.page = new QWidget(frame.body);
+    frame.page = new QWidget(screen);
     frame.pageLayout = new QVBoxLayout(frame.page);
     frame.pageLayout->setContentsMargins(20, 12, 20, 12);
     frame.pageLayout->setSpacing(10);
-    frame.body->addWidget(frame.page);
+    frame.body = new LoadStatePage(frame.page, {}, screen);
     layout->addWidget(frame.body, 1);
     return frame;
 }

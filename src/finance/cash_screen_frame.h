@@ -2,18 +2,18 @@
 
 #include <QString>
 
+class LoadStatePage;
 class QLabel;
-class QStackedWidget;
 class QVBoxLayout;
 class QWidget;
 class ScreenTitleBar;
 
 // What the cash screens share around their content: the title bar, and a body that shows a spinner until
-// the first answer (page 0) and the page afterwards (page 1).
+// the first answer and the page afterwards.
 struct CashScreenFrame
 {
     ScreenTitleBar *titleBar = nullptr;
-    QStackedWidget *body = nullptr;
+    LoadStatePage *body = nullptr;
     QWidget *page = nullptr;
     QVBoxLayout *pageLayout = nullptr;
 };

@@ -1,9 +1,10 @@
 #include "finance/cash_sheet_screen.h"
 
 #include "core/realtime/realtime.h"
-#include "core/ui/busy_spinner.h"
 #include "core/ui/label_style.h"
+#include "core/ui/load_state_page.h"
 #include "core/ui/screen_title_bar.h"
+#include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
 #include "core/ui/vertical_scroll.h"
@@ -24,7 +25,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -113,7 +113,7 @@ QWidget *CashSheetScreen::rowCard(const CashOp &row)
 void CashSheetScreen::render()
 {
     m_titleBar->setTitle(title());
-    m_body->setCurrentIndex(m_loading ? 0 : 1);
+    m_loading ? m_body->showLoading() : m_body->showContent();
     m_totalLabel->setText(moneyFull(m_total) + u" ₽"_s);
     m_count->setText(u"Выдач: "_s + QString::number(m_rows.size()));
     m_pay->setVisible(m_canManage);

@@ -9,9 +9,9 @@
 
 #include <QCoro/QCoroTask>
 
+class LoadStatePage;
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 class QVBoxLayout;
 class ScreenTitleBar;
 
@@ -47,7 +47,7 @@ private:
     LoadGeneration m_loads;
 
     ScreenTitleBar *m_titleBar;
-    QStackedWidget *m_body;
+    LoadStatePage *m_body;
     QLabel *m_totalLabel;
     QLabel *m_count;
     QPushButton *m_pay;

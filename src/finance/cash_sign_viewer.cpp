@@ -1,6 +1,6 @@
 #include "finance/cash_sign_viewer.h"
 
-#include "core/ui/busy_spinner.h"
+#include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "finance/cash_api.h"
 #include "finance/cash_dialog.h"
@@ -25,7 +25,7 @@ int dialogWidth(QWidget *context)
     return std::clamp(room, 360, kMaxWidth);
 }
 
-QCoro::Task<> fillImage(QPointer<CashDialog> dialog, QPointer<QLabel> place, QPointer<BusySpinner> spinner,
+QCoro::Task<> fillImage(QPointer<CashDialog> dialog, QPointer<QLabel> place, QPointer<Spinner> spinner,
                         QString actor, qint64 opId)
 {
     const auto image = co_await CashApi::signImage(actor, opId);
@@ -61,7 +61,7 @@ QCoro::Task<> showCashSignature(QWidget *context, QString title, QString actor, 
     close->setToolTip(u"Закрыть"_s);
     QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
     dialog->content()->addWidget(close, 0, Qt::AlignRight);
-    auto *spinner = new BusySpinner(28, Theme::kAccent, dialog);
+    auto *spinner = new Spinner(28, dialog);
     dialog->content()->addWidget(spinner, 0, Qt::AlignCenter);
     auto *place = new QLabel(dialog);
     place->setObjectName(u"signature"_s);

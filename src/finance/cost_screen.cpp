@@ -1,9 +1,10 @@
 #include "finance/cost_screen.h"
 
-#include "core/ui/busy_spinner.h"
 #include "core/ui/label_style.h"
+#include "core/ui/load_state_page.h"
 #include "core/ui/message_bars.h"
 #include "core/ui/screen_title_bar.h"
+#include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "finance/cash_screen_frame.h"
 #include "finance/cost_api.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -63,7 +63,7 @@ QCoro::Task<> CostScreen::_load()
 {
     const auto ticket = m_listLoads.take();
     m_loading = true;
-    m_body->setCurrentIndex(0);
+    m_body->showLoading();
     QPointer self(this);
     const ListRead<CostProject> result = co_await ApiClient::costProjects();
     if (!self || !m_listLoads.isLatest(ticket))
@@ -87,7 +87,7 @@ void CostScreen::applyList(const QList<CostProject> &projects, bool failed)
 
 void CostScreen::showList()
 {
-    m_body->setCurrentIndex(m_loading ? 0 : 1);
+    m_loading ? m_body->showLoading() : m_body->showContent();
     qint64 plan = 0;
     qint64 fact = 0;
     qint64 errors = 0;
@@ -161,7 +161,7 @@ void CostScreen::fillCard(qint64 projectId)
         wait->setObjectName(u"detailsLoading"_s);
         auto *box = new QVBoxLayout(wait);
         box->setContentsMargins(16, 6, 16, 12);
-        box->addWidget(new BusySpinner(24, Theme::kAccent, wait), 0, Qt::AlignCenter);
+        box->addWidget(new Spinner(24, wait), 0, Qt::AlignCenter);
         card->setBody(wait);
         return;
     }

@@ -12,8 +12,8 @@
 #include <memory>
 
 class CostProjectCard;
+class LoadStatePage;
 class QLabel;
-class QStackedWidget;
 class QVBoxLayout;
 
 // "Себестоимость": every project's plan against its fact, a project's details on a click, and the entry of
@@ -59,7 +59,7 @@ private:
     LoadGeneration m_listLoads;
     QHash<qint64, LoadGeneration> m_detailLoads;
 
-    QStackedWidget *m_body;
+    LoadStatePage *m_body;
     QWidget *m_strip;
     QLabel *m_empty;
     QWidget *m_scroll;

@@ -1,8 +1,8 @@
 #include "finance/prices_screen.h"
 
-#include "core/ui/busy_spinner.h"
 #include "core/ui/confirm_delete.h"
 #include "core/ui/label_style.h"
+#include "core/ui/load_state_page.h"
 #include "core/ui/message_bars.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
@@ -21,7 +21,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -140,15 +139,7 @@ PricesScreen::PricesScreen(const QString &email, bool canEdit, QWidget *parent)
     });
     box->addWidget(m_search);
 
-    m_content = new QStackedWidget(page);
-    auto *spinnerPage = new QWidget(m_content);
-    (new QVBoxLayout(spinnerPage))
-        ->addWidget(new BusySpinner(32, Theme::kAccent, spinnerPage), 0, Qt::AlignCenter);
-    m_content->addWidget(spinnerPage);
-    m_empty = styledLabel(QString(), Theme::kTextSecondary, 14, false, m_content, u"empty"_s);
-    m_empty->setAlignment(Qt::AlignCenter);
-    m_content->addWidget(m_empty);
-    m_list = new QListView(m_content);
+    m_list = new QListView(page);
     m_list->setObjectName(u"rows"_s);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
@@ -163,7 +154,17 @@ PricesScreen::PricesScreen(const QString &email, bool canEdit, QWidget *parent)
             [this](const PriceItem &i) { _showHistory(i); });
     connect(m_delegate, &PriceRowDelegate::editRequested, this, [this](const PriceItem &i) { _edit(i); });
     connect(m_delegate, &PriceRowDelegate::deleteRequested, this, [this](const PriceItem &i) { _delete(i); });
-    m_content->addWidget(m_list);
+    // A failed read is told on the empty list's line, as the list it could not show.
+    m_content = new LoadStatePage(m_list,
+                                  {.label =
+                                       [](QWidget *parent) {
+                                           QLabel *label =
+                                               styledLabel({}, Theme::kTextSecondary, 14, false, parent);
+                                           label->setAlignment(Qt::AlignCenter);
+                                           return label;
+                                       },
+                                   .emptyName = u"empty"_s},
+                                  page);
     box->addWidget(m_content, 1);
     render();
 }
@@ -258,24 +259,21 @@ void PricesScreen::render()
 void PricesScreen::renderRows()
 {
     if (m_loading) {
-        m_content->setCurrentIndex(0);
+        m_content->showLoading();
         return;
     }
     const QList<int> rows = priceVisible(m_items, m_onlyMissing, m_query);
     m_model->setRows(m_items, rows);
-    if (!rows.isEmpty()) {
-        m_content->setCurrentWidget(m_list);
-        return;
-    }
-    if (m_loadFailed)
-        m_empty->setText(u"Не удалось загрузить список.\nПроверьте связь с сервером."_s);
+    if (!rows.isEmpty())
+        m_content->showContent();
+    else if (m_loadFailed)
+        m_content->showEmpty(u"Не удалось загрузить список.\nПроверьте связь с сервером."_s);
     else if (m_items.isEmpty())
-        m_empty->setText(
+        m_content->showEmpty(
             u"Материалов пока нет.\nОни появятся сами, когда загрузите проект с тех.картой,\nили "
             u"нажмите «Подтянуть из проектов»."_s);
     else
-        m_empty->setText(u"Ничего не найдено."_s);
-    m_content->setCurrentWidget(m_empty);
+        m_content->showEmpty(u"Ничего не найдено."_s);
 }
 
 void PricesScreen::setBusy(bool busy)

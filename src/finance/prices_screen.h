@@ -7,12 +7,12 @@
 
 #include <QCoro/QCoroTask>
 
+class LoadStatePage;
 class PriceRowDelegate;
 class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
-class QStackedWidget;
 template <typename Record, QString Record::*Text> class RecordRowsModel;
 
 // "Закупочные цены": the purchase prices of sheet metal and fasteners, one section at a time. Without the
@@ -69,8 +69,7 @@ private:
     QLabel *m_missingText;
     QPushButton *m_missingButton;
     QLineEdit *m_search;
-    QStackedWidget *m_content;
-    QLabel *m_empty;
+    LoadStatePage *m_content;
     QListView *m_list;
     RecordRowsModel<PriceItem, &PriceItem::material> *m_model;
     PriceRowDelegate *m_delegate;

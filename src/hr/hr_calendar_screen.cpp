@@ -119,8 +119,8 @@ void HrCalendarScreen::refresh()
     if (m_loading)
         return;
     m_body->clear();
-    QWidget *content = m_body->content();
     QVBoxLayout *rows = m_body->rows();
+    QWidget *content = rows->parentWidget();
     auto *explain = styledLabel(u"Норма часов — то число, от которого считается ОКЛАД: отработал меньше "
                                 u"нормы — получил долю. Рабочие дни "
                                 "держим для наглядности.\nСменщиков (3/3) этот календарь не касается: их "

@@ -3,8 +3,10 @@
 #include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/empty_hint.h"
 #include "core/ui/first_show.h"
 #include "core/ui/flow_layout.h"
+#include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
@@ -25,11 +27,9 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -40,16 +40,6 @@ namespace {
 
 constexpr int kSearchWidth = 320;
 constexpr int kMargin = 20;
-
-QLabel *centredNote(const QString &text, const QColor &color, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    label->setStyleSheet(u"color: %1;"_s.arg(Theme::css(color)));
-    return label;
-}
 
 // The departments named by the loaded records, trimmed, once each, by their lower-case texts.
 QStringList deptsOf(const QList<HrEmployee> &records)
@@ -88,20 +78,7 @@ HrEmployeesScreen::HrEmployeesScreen(const QString &actorEmail, QWidget *parent)
     rule->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kBorder)));
     pageLayout->addWidget(rule);
 
-    m_body = new QStackedWidget(page);
-    m_errorLabel = centredNote({}, Theme::kAccent, m_body);
-    m_errorLabel->setObjectName(u"error"_s);
-    m_emptyLabel = centredNote({}, Theme::kTextSecondary, m_body);
-    m_emptyLabel->setObjectName(u"empty"_s);
-    auto *progress = new QProgressBar(m_body);
-    progress->setRange(0, 0);
-    progress->setTextVisible(false);
-    progress->setMaximumSize(240, 4);
-    m_progress = new QWidget(m_body);
-    auto *progressLayout = new QVBoxLayout(m_progress);
-    progressLayout->addWidget(progress, 0, Qt::AlignCenter);
-
-    m_tablePage = new QWidget(m_body);
+    m_tablePage = new QWidget(page);
     auto *tableLayout = new QVBoxLayout(m_tablePage);
     tableLayout->setContentsMargins(0, 0, 0, 0);
     tableLayout->setSpacing(4);
@@ -124,9 +101,17 @@ HrEmployeesScreen::HrEmployeesScreen(const QString &actorEmail, QWidget *parent)
     connect(m_list, &QListView::clicked, this,
             [this](const QModelIndex &index) { openCard(m_model->at(index.row()).id); });
 
-    for (QWidget *w : {static_cast<QWidget *>(m_errorLabel), static_cast<QWidget *>(m_emptyLabel), m_progress,
-                       m_tablePage})
-        m_body->addWidget(w);
+    m_body = new LoadStatePage(m_tablePage,
+                               {.busy = hrProgress,
+                                .label =
+                                    [](QWidget *parent) {
+                                        QLabel *label = emptyHint({}, parent);
+                                        label->setWordWrap(true);
+                                        return label;
+                                    },
+                                .failedColor = Theme::kAccent,
+                                .emptyName = u"empty"_s},
+                               page);
     pageLayout->addWidget(m_body, 1);
     layout->addWidget(page, 1);
 
@@ -295,18 +280,15 @@ void HrEmployeesScreen::refreshToolbar()
 
 void HrEmployeesScreen::refreshBody()
 {
-    if (!m_error.isEmpty()) {
-        m_errorLabel->setText(m_error);
-        m_body->setCurrentWidget(m_errorLabel);
-    } else if (m_loading) {
-        m_body->setCurrentWidget(m_progress);
-    } else if (m_model->rowCount() == 0) {
-        m_emptyLabel->setText(m_filter.search.trimmed().isEmpty() ? u"Сотрудников пока нет."_s
-                                                                  : u"Никого не найдено."_s);
-        m_body->setCurrentWidget(m_emptyLabel);
-    } else {
-        m_body->setCurrentWidget(m_tablePage);
-    }
+    if (!m_error.isEmpty())
+        m_body->showFailed(m_error);
+    else if (m_loading)
+        m_body->showLoading();
+    else if (m_model->rowCount() == 0)
+        m_body->showEmpty(m_filter.search.trimmed().isEmpty() ? u"Сотрудников пока нет."_s
+                                                              : u"Никого не найдено."_s);
+    else
+        m_body->showContent();
 }
 
 QCoro::Task<> HrEmployeesScreen::openCard(qint64 id)

@@ -11,13 +11,13 @@
 class DelayedReload;
 class HrEmployeesHeader;
 class HrEmployeesModel;
+class LoadStatePage;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
-class QStackedWidget;
 
 // "Сотрудники": the staff register with search, filters, four orders, dismissed people on request, pay where
 // the server allows it, the cards, adding a person and the export.
@@ -66,10 +66,7 @@ private:
     QPushButton *m_exportButton = nullptr;
     QPushButton *m_addButton = nullptr;
     QLabel *m_addNote = nullptr;
-    QStackedWidget *m_body = nullptr;
-    QLabel *m_errorLabel = nullptr;
-    QLabel *m_emptyLabel = nullptr;
-    QWidget *m_progress = nullptr;
+    LoadStatePage *m_body = nullptr;
     QWidget *m_tablePage = nullptr;
     HrEmployeesHeader *m_header = nullptr;
     QListView *m_list = nullptr;

@@ -1,35 +1,37 @@
 #include "hr/hr_loading_list.h"
 
-#include "core/ui/busy_spinner.h"
-#include "core/ui/theme.h"
 #include "core/ui/vertical_scroll.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-HrLoadingList::HrLoadingList(QWidget *parent) : QStackedWidget(parent)
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QScrollArea *rowsScroll()
 {
-    auto *progress = new QWidget(this);
-    auto *center = new QVBoxLayout(progress);
-    center->addWidget(new BusySpinner(32, Theme::kAccent, progress), 0, Qt::AlignCenter);
-    addWidget(progress);
-    QScrollArea *scroll = verticalScroll(this);
+    QScrollArea *scroll = verticalScroll(nullptr);
     auto *content = new QWidget(scroll);
-    m_rows = new QVBoxLayout(content);
-    m_rows->setContentsMargins(20, 12, 20, 20);
-    m_rows->setSpacing(8);
+    auto *rows = new QVBoxLayout(content);
+    rows->setContentsMargins(20, 12, 20, 20);
+    rows->setSpacing(8);
     scroll->setWidget(content);
-    addWidget(scroll);
+    return scroll;
 }
+
+} // namespace
+
+HrLoadingList::HrLoadingList(QWidget *parent)
+    // The screens write their failures and empty notes among the rows, under the names "error" and "empty";
+    // the page's own (unused) lines take other names so that those are the ones found.
+    : LoadStatePage(rowsScroll(), {.failedName = u"pageError"_s, .emptyName = u"pageEmpty"_s}, parent),
+      m_rows(static_cast<QVBoxLayout *>(static_cast<QScrollArea *>(content())->widget()->layout()))
+{}
 
 void HrLoadingList::setLoading(bool loading)
 {
-    setCurrentIndex(loading ? 0 : 1);
-}
-
-QWidget *HrLoadingList::content() const
-{
-    return m_rows->parentWidget();
+    loading ? showLoading() : showContent();
 }
 
 void HrLoadingList::clear()

@@ -4,6 +4,7 @@
 #include "core/realtime/realtime.h"
 #include "core/ui/confirm_delete.h"
 #include "core/ui/first_show.h"
+#include "core/ui/load_state_page.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
@@ -36,10 +37,7 @@ HrMemoScreen::HrMemoScreen(const QString &email, QWidget *parent) : QWidget(pare
     layout->setSpacing(0);
     layout->addWidget(new ScreenTitleBar(u"Служебные записки"_s, this));
 
-    m_body = new QStackedWidget(this);
-    m_progress = hrProgress(m_body);
-    m_body->addWidget(m_progress);
-    m_content = new QWidget(m_body);
+    m_content = new QWidget(this);
     auto *row = new QHBoxLayout(m_content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -51,7 +49,7 @@ HrMemoScreen::HrMemoScreen(const QString &email, QWidget *parent) : QWidget(pare
     rule->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kBorder)));
     row->addWidget(rule);
     row->addWidget(buildList(), 1);
-    m_body->addWidget(m_content);
+    m_body = new LoadStatePage(m_content, {.busy = hrProgress}, this);
     layout->addWidget(m_body, 1);
 
     m_reload = new DelayedReload(this, [this] { load(); });
@@ -146,7 +144,7 @@ QCoro::Task<> HrMemoScreen::load()
 
 void HrMemoScreen::refresh()
 {
-    m_body->setCurrentWidget(m_loading ? m_progress : m_content);
+    m_loading ? m_body->showLoading() : m_body->showContent();
     showMemos();
 }
 

@@ -9,6 +9,7 @@
 #include <QCoro/QCoroTask>
 
 class DelayedReload;
+class LoadStatePage;
 class MemoCardDelegate;
 class MemoForm;
 class MemoListModel;
@@ -61,8 +62,7 @@ private:
     LoadGeneration m_loads;
     DelayedReload *m_reload = nullptr;
 
-    QStackedWidget *m_body = nullptr;
-    QWidget *m_progress = nullptr;
+    LoadStatePage *m_body = nullptr;
     QWidget *m_content = nullptr;
     MemoForm *m_form = nullptr;
     QLineEdit *m_search = nullptr;

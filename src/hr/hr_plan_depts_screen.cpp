@@ -93,8 +93,8 @@ void HrPlanDeptsScreen::refresh()
     if (m_loading)
         return;
     m_body->clear();
-    QWidget *content = m_body->content();
     QVBoxLayout *rows = m_body->rows();
+    QWidget *content = rows->parentWidget();
     rows->addWidget(text(u"На отмеченных участках:"_s, Theme::kText, content, true));
     rows->addWidget(
         text(u"· табель НЕ сдаётся на проверку, пока сменщикам (график 3/3) не проставлены "

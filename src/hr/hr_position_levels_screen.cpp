@@ -2,6 +2,7 @@
 
 #include "core/ui/first_show.h"
 #include "core/ui/label_style.h"
+#include "core/ui/load_state_page.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "hr/hr_api.h"
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -37,9 +37,7 @@ HrPositionLevelsScreen::HrPositionLevelsScreen(const QString &email, bool canEdi
     layout->setSpacing(0);
     layout->addWidget(new ScreenTitleBar(u"Уровни должностей"_s, this));
 
-    m_body = new QStackedWidget(this);
-    m_body->addWidget(hrProgress(m_body));
-    auto *scroll = new QScrollArea(m_body);
+    auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto *page = new QWidget(scroll);
@@ -67,7 +65,10 @@ HrPositionLevelsScreen::HrPositionLevelsScreen(const QString &email, bool canEdi
     col->addWidget(m_rows);
     col->addStretch(1);
     scroll->setWidget(page);
-    m_body->addWidget(scroll);
+    // The page writes its failure and empty note among the rows, under the names "error" and "empty"; the
+    // body's own (unused) lines take other names so that those are the ones found.
+    m_body = new LoadStatePage(
+        scroll, {.busy = hrProgress, .failedName = u"pageError"_s, .emptyName = u"pageEmpty"_s}, this);
     layout->addWidget(m_body, 1);
     rebuild();
     onFirstShow(this, [this] { load(); });
@@ -119,7 +120,7 @@ QComboBox *HrPositionLevelsScreen::levelBox(const QString &position) const
 
 void HrPositionLevelsScreen::rebuild()
 {
-    m_body->setCurrentIndex(m_loading ? 0 : 1);
+    m_loading ? m_body->showLoading() : m_body->showContent();
     m_errorLabel->setText(m_error);
     m_errorLabel->setVisible(!m_error.isEmpty());
     m_emptyLabel->setVisible(!m_loading && m_positions.isEmpty());

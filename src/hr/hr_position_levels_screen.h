@@ -6,9 +6,9 @@
 
 #include <QCoro/QCoroTask>
 
+class LoadStatePage;
 class QComboBox;
 class QLabel;
-class QStackedWidget;
 class QVBoxLayout;
 
 // "Уровни должностей": a level of seniority for every position of the positions dictionary; the staff
@@ -42,7 +42,7 @@ private:
     bool m_busy = false;
     QString m_error;
 
-    QStackedWidget *m_body = nullptr;
+    LoadStatePage *m_body = nullptr;
     QLabel *m_errorLabel = nullptr;
     QLabel *m_emptyLabel = nullptr;
     QWidget *m_rows = nullptr;

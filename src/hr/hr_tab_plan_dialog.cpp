@@ -1,7 +1,7 @@
 #include "hr/hr_tab_plan_dialog.h"
 
-#include "core/ui/busy_spinner.h"
 #include "core/ui/plain_text.h"
+#include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "hr/hr_api.h"
 #include "hr/hr_icons.h"
@@ -79,7 +79,7 @@ HrTabPlanDialog::HrTabPlanDialog(const QString &actorEmail, const QString &dept,
     m_hoursField->setFixedWidth(64);
     connect(m_hoursField, &QLineEdit::textEdited, this, &HrTabPlanDialog::readHours);
     hoursRow->addWidget(m_hoursField);
-    m_spinner = new BusySpinner(16, Theme::kAccent, this);
+    m_spinner = new Spinner(16, this);
     hoursRow->addWidget(m_spinner);
     m_errorLabel = plainLabel(QString(), this);
     m_errorLabel->setObjectName(u"error"_s);

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-class BusySpinner;
+class Spinner;
 class HrTabPlanDelegate;
 class HrTabPlanModel;
 struct HrTabPlanSet;
@@ -67,6 +67,6 @@ private:
     HrTabPlanDelegate *m_delegate = nullptr;
     QTableView *m_table = nullptr;
     QLineEdit *m_hoursField = nullptr;
-    BusySpinner *m_spinner = nullptr;
+    Spinner *m_spinner = nullptr;
     QLabel *m_errorLabel = nullptr;
 };

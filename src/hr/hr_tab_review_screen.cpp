@@ -3,12 +3,12 @@
 #include "core/platform/bounded_file_read.h"
 #include "core/platform/file_dialogs.h"
 #include "core/ui/ask_question.h"
-#include "core/ui/busy_spinner.h"
 #include "core/ui/first_show.h"
 #include "core/ui/label_style.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/screen_title_bar.h"
+#include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "core/ui/tinted_pill.h"
 #include "core/ui/toast.h"
@@ -179,7 +179,7 @@ QWidget *HrTabReviewScreen::body()
     if (m_loading) {
         auto *page = new QWidget;
         auto *layout = new QVBoxLayout(page);
-        layout->addWidget(new BusySpinner(32, Theme::kAccent, page), 0, Qt::AlignCenter);
+        layout->addWidget(new Spinner(32, page), 0, Qt::AlignCenter);
         page->setObjectName(u"loading"_s);
         return page;
     }

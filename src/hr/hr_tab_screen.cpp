@@ -3,10 +3,10 @@
 #include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
 #include "core/ui/ask_question.h"
-#include "core/ui/busy_spinner.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/first_show.h"
 #include "core/ui/screen_title_bar.h"
+#include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "hr/hr_api.h"
 #include "hr/hr_icons.h"
@@ -119,7 +119,7 @@ HrTabScreen::HrTabScreen(const QString &email, qint64 sheetId, QWidget *parent)
     m_body = new QStackedWidget(page);
     m_progress = new QWidget(m_body);
     auto *progressLayout = new QVBoxLayout(m_progress);
-    progressLayout->addWidget(new BusySpinner(28, Theme::kAccent, m_progress), 0, Qt::AlignCenter);
+    progressLayout->addWidget(new Spinner(28, m_progress), 0, Qt::AlignCenter);
     m_message = new QLabel(m_body);
     m_message->setObjectName(u"bodyText"_s);
     m_message->setTextFormat(Qt::PlainText);

@@ -4,8 +4,8 @@
 #include "core/realtime/realtime.h"
 #include "core/records/hr_employee.h"
 #include "core/session/app_session.h"
-#include "core/ui/busy_spinner.h"
 #include "core/ui/confirm_delete.h"
+#include "core/ui/load_state_page.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
@@ -29,7 +29,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -73,23 +72,7 @@ void LogisticsScreen::build()
     layout->setSpacing(0);
     layout->addWidget(new ScreenTitleBar(u"Логистика"_s, this));
 
-    m_body = new QStackedWidget(this);
-    m_body->setObjectName(u"body"_s);
-    layout->addWidget(m_body, 1);
-
-    auto *loading = new QWidget(m_body);
-    auto *loadingLayout = new QVBoxLayout(loading);
-    loadingLayout->addWidget(new BusySpinner(32, Theme::kAccent, loading), 0, Qt::AlignCenter);
-    m_body->addWidget(loading);
-
-    m_errorText = new QLabel(m_body);
-    m_errorText->setObjectName(u"errorText"_s);
-    m_errorText->setTextFormat(Qt::PlainText);
-    m_errorText->setAlignment(Qt::AlignCenter);
-    m_errorText->setWordWrap(true);
-    m_body->addWidget(m_errorText);
-
-    auto *content = new QWidget(m_body);
+    auto *content = new QWidget(this);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(12);
@@ -211,7 +194,19 @@ void LogisticsScreen::build()
     pane->addWidget(m_mapNote);
     columns->addLayout(pane, 1);
     column->addLayout(columns, 1);
-    m_body->addWidget(content);
+    m_body = new LoadStatePage(content,
+                               {.label =
+                                    [](QWidget *parent) {
+                                        auto *label = new QLabel(parent);
+                                        label->setTextFormat(Qt::PlainText);
+                                        label->setAlignment(Qt::AlignCenter);
+                                        label->setWordWrap(true);
+                                        return label;
+                                    },
+                                .failedName = u"errorText"_s},
+                               this);
+    m_body->setObjectName(u"body"_s);
+    layout->addWidget(m_body, 1);
 }
 
 QList<LogiRequest> LogisticsScreen::_route() const
@@ -250,13 +245,15 @@ QString LogisticsScreen::summaryLine() const
 
 void LogisticsScreen::rebuild()
 {
-    if (!s._day) {
-        m_body->setCurrentIndex(s._loading ? 0 : (s._error.isEmpty() ? 0 : 1));
-        m_errorText->setText(s._error);
-        if (s._loading || !s._error.isEmpty())
-            return;
+    if (!s._day && s._loading) {
+        m_body->showLoading();
+        return;
     }
-    m_body->setCurrentIndex(2);
+    if (!s._day && !s._error.isEmpty()) {
+        m_body->showFailed(s._error);
+        return;
+    }
+    m_body->showContent();
     const bool isToday = s._day && s._date == s._day->today;
     m_dayButton->setText(u"Маршрут на "_s + _dmy(s._date) + (isToday ? u" · сегодня"_s : QString()));
     m_today->setVisible(s._day && !isToday);

@@ -10,11 +10,11 @@
 
 #include <optional>
 
+class LoadStatePage;
 class LogiDayView;
 class QFrame;
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 class QTileMap;
 
 // The screen's state: the shown day, the last day received and the plan of its route.
@@ -87,8 +87,7 @@ private:
     LogisticsScreenState s;
     LoadGeneration m_loads;
 
-    QStackedWidget *m_body = nullptr;
-    QLabel *m_errorText = nullptr;
+    LoadStatePage *m_body = nullptr;
     QLabel *m_dayTitle = nullptr;
     QPushButton *m_dayButton = nullptr;
     QPushButton *m_prev = nullptr;

@@ -2,10 +2,10 @@
 
 #include "core/platform/bounded_file_read.h"
 #include "core/platform/file_dialogs.h"
-#include "core/ui/busy_spinner.h"
 #include "core/ui/confirm_delete.h"
 #include "core/ui/elided_label.h"
 #include "core/ui/plain_text.h"
+#include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
 #include "core/ui/upload_figure_line.h"
@@ -110,7 +110,7 @@ ProdChatDialog::ProdChatDialog(qint64 taskId, qint64 taskNum, const QString &tit
     d->area = new QStackedWidget(this);
     d->spinnerPage = new QWidget(d->area);
     auto *spinning = new QVBoxLayout(d->spinnerPage);
-    spinning->addWidget(new BusySpinner(28, Theme::kAccent, d->spinnerPage), 0, Qt::AlignCenter);
+    spinning->addWidget(new Spinner(28, d->spinnerPage), 0, Qt::AlignCenter);
     d->area->addWidget(d->spinnerPage);
 
     d->emptyPage = new QWidget(d->area);

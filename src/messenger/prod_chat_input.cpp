@@ -1,6 +1,6 @@
 #include "messenger/prod_chat_input.h"
 
-#include "core/ui/busy_spinner.h"
+#include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "messenger/chat_attachments.h"
 #include "messenger/chat_icons.h"
@@ -66,7 +66,7 @@ ProdChatInput::ProdChatInput(QWidget *parent) : QWidget(parent)
                               .arg(Theme::css(Theme::kAccent), Theme::css(Theme::kBorder))
                               .arg(kSendSize / 2));
     connect(m_send, &QToolButton::clicked, this, &ProdChatInput::sendRequested);
-    m_spinner = new BusySpinner(16, Theme::kText, sendBox);
+    m_spinner = new Spinner(16, Theme::kText, sendBox);
     m_spinner->move((kSendSize - 16) / 2, (kSendSize - 16) / 2);
     m_spinner->hide();
     row->addWidget(sendBox, 0, Qt::AlignBottom);

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class BusySpinner;
+class Spinner;
 class ChatInput;
 class QToolButton;
 
@@ -28,5 +28,5 @@ private:
     ChatInput *m_field;
     QToolButton *m_attach;
     QToolButton *m_send;
-    BusySpinner *m_spinner;
+    Spinner *m_spinner;
 };

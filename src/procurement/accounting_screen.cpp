@@ -4,9 +4,9 @@
 #include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
 #include "core/session/app_session.h"
+#include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
 #include "core/ui/screen_title_bar.h"
-#include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "procurement/task_card.h"
 #include "procurement/task_column.h"
@@ -24,7 +24,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -41,7 +40,7 @@ struct AccountingScreen::State
     LoadGeneration loads;
 
     TaskSearchButton *searchButton = nullptr;
-    QStackedWidget *body = nullptr;
+    LoadStatePage *body = nullptr;
     TaskColumn *list = nullptr;
     std::unique_ptr<TaskSidePanels> panels;
 };
@@ -86,10 +85,6 @@ AccountingScreen::AccountingScreen(const QString &email, QWidget *parent)
     connect(refreshButton, &QToolButton::clicked, this, [this] { _load(); });
     bar->addControl(refreshButton);
 
-    d->body = new QStackedWidget;
-    auto *spinnerPage = new QWidget;
-    (new QVBoxLayout(spinnerPage))->addWidget(new Spinner(32), 0, Qt::AlignCenter);
-    d->body->addWidget(spinnerPage);
     auto *page = new QWidget;
     auto *row = new QHBoxLayout(page);
     row->setContentsMargins(16, 12, 16, 12);
@@ -101,7 +96,7 @@ AccountingScreen::AccountingScreen(const QString &email, QWidget *parent)
                               }},
                              d->search, {}, [this](const DeskTask &task) { return cardFor(task); });
     row->addWidget(d->list, 1);
-    d->body->addWidget(page);
+    d->body = new LoadStatePage(page, {});
     column->addWidget(d->body, 1);
     d->panels = std::make_unique<TaskSidePanels>(
         row,
@@ -152,7 +147,7 @@ QCoro::Task<> AccountingScreen::_load()
 
 void AccountingScreen::refresh()
 {
-    d->body->setCurrentIndex(d->loading ? 0 : 1);
+    d->loading ? d->body->showLoading() : d->body->showContent();
     d->searchButton->setCount(d->search.activeCount());
     d->panels->refreshFound();
     refreshSidePanels();

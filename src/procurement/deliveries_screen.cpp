@@ -7,9 +7,9 @@
 #include "core/realtime/realtime.h"
 #include "core/session/app_session.h"
 #include "core/ui/first_show.h"
+#include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
 #include "core/ui/screen_title_bar.h"
-#include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
 #include "procurement/delivery_api.h"
@@ -56,7 +56,8 @@ struct DeliveriesScreen::State
     QHash<DTab, QPushButton *> tabs;
     QHash<DTab, QPixmap> tabIcons;
     int komplCount = 0;
-    QStackedWidget *body = nullptr;
+    QStackedWidget *body = nullptr; // the deliveries, or the internal kitting tab
+    LoadStatePage *deliveries = nullptr;
     QStackedWidget *lists = nullptr;
     TaskColumn *external = nullptr;
     TaskColumn *archive = nullptr;
@@ -86,11 +87,6 @@ DeliveriesScreen::DeliveriesScreen(const QString &email, DeliveriesRights rights
     tabs->addStretch(1);
     column->addLayout(tabs);
 
-    d->body = new QStackedWidget;
-    auto *spinnerPage = new QWidget;
-    (new QVBoxLayout(spinnerPage))->addWidget(new Spinner(32), 0, Qt::AlignCenter);
-    d->body->addWidget(spinnerPage);
-
     auto *page = new QWidget;
     auto *row = new QHBoxLayout(page);
     row->setContentsMargins(16, 12, 16, 12);
@@ -119,7 +115,9 @@ DeliveriesScreen::DeliveriesScreen(const QString &email, DeliveriesRights rights
     d->lists->addWidget(d->external);
     d->lists->addWidget(d->archive);
     row->addWidget(d->lists, 1);
-    d->body->addWidget(page);
+    d->deliveries = new LoadStatePage(page, {});
+    d->body = new QStackedWidget;
+    d->body->addWidget(d->deliveries);
 
     d->kompl = new KomplTab(email, [this](int count) {
         d->komplCount = count;
@@ -274,7 +272,8 @@ QCoro::Task<> DeliveriesScreen::_load()
 
 void DeliveriesScreen::refresh()
 {
-    d->body->setCurrentIndex(d->tab == DTab::internal ? 2 : d->loading ? 0 : 1);
+    d->body->setCurrentIndex(d->tab == DTab::internal ? 1 : 0);
+    d->loading ? d->deliveries->showLoading() : d->deliveries->showContent();
     d->lists->setCurrentWidget(d->tab == DTab::archive ? d->archive : d->external);
     d->searchButton->setCount(d->search.activeCount());
     if (d->mark)

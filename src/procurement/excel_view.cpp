@@ -1,6 +1,9 @@
 #include "procurement/excel_view.h"
 
+#include "core/ui/busy_bar.h"
 #include "core/ui/elided_lines.h"
+#include "core/ui/empty_hint.h"
+#include "core/ui/load_state_page.h"
 #include "core/ui/theme.h"
 #include "procurement/excel_sheet_model.h"
 
@@ -8,9 +11,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTableView>
@@ -25,8 +26,7 @@ namespace {
 
 constexpr int kLineHeight = 16;
 constexpr int kCellPadding = 6;
-
-enum Page { Spinner, Message, Table };
+constexpr int kBusyWidth = 120;
 
 // At most three lines of a cell's text, cut with an ellipsis, inside a thin border.
 class CellDelegate : public QStyledItemDelegate
@@ -56,15 +56,6 @@ public:
     }
 };
 
-QLabel *mutedLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    label->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
-    return label;
-}
-
 } // namespace
 
 ExcelView::ExcelView(const QByteArray &bytes, std::function<void()> onDownload, QWidget *parent)
@@ -85,37 +76,7 @@ ExcelView::ExcelView(const QByteArray &bytes, std::function<void()> onDownload, 
         if (tab >= 0 && tab < m_sheets.size())
             loadSheet(m_sheets[tab]);
     });
-    m_pages = new QStackedWidget(this);
-    column->addWidget(m_tabs);
-    column->addWidget(m_pages, 1);
-
-    auto *spinnerPage = new QWidget(m_pages);
-    auto *spinnerColumn = new QVBoxLayout(spinnerPage);
-    auto *progress = new QProgressBar(spinnerPage);
-    progress->setRange(0, 0);
-    progress->setTextVisible(false);
-    progress->setFixedSize(120, 4);
-    spinnerColumn->addWidget(progress, 0, Qt::AlignCenter);
-
-    auto *messagePage = new QWidget(m_pages);
-    auto *messageColumn = new QVBoxLayout(messagePage);
-    messageColumn->addStretch();
-    m_message = mutedLabel({}, messagePage);
-    m_message->setObjectName(u"excelMessage"_s);
-    auto *download = new QPushButton(u"Скачать файл"_s, messagePage);
-    download->setObjectName(u"excelDownload"_s);
-    download->setFlat(true);
-    download->setStyleSheet(u"color:%1;font-weight:bold;"_s.arg(Theme::css(Theme::kAccent)));
-    connect(download, &QPushButton::clicked, this, [this] {
-        if (m_onDownload)
-            m_onDownload();
-    });
-    m_download = download;
-    messageColumn->addWidget(m_message);
-    messageColumn->addWidget(download, 0, Qt::AlignHCenter);
-    messageColumn->addStretch();
-
-    m_table = new QTableView(m_pages);
+    m_table = new QTableView(this);
     m_table->setObjectName(u"sheetTable"_s);
     m_table->setItemDelegate(new CellDelegate(m_table));
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -132,10 +93,33 @@ ExcelView::ExcelView(const QByteArray &bytes, std::function<void()> onDownload, 
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_pages->insertWidget(Spinner, spinnerPage);
-    m_pages->insertWidget(Message, messagePage);
-    m_pages->insertWidget(Table, m_table);
-    m_pages->setCurrentIndex(Spinner);
+    // A blank sheet shares the failure's message line, without the download.
+    m_pages = new LoadStatePage(m_table,
+                                {.busy = [](QWidget *parent) { return busyBar(kBusyWidth, parent); },
+                                 .label =
+                                     [](QWidget *parent) {
+                                         QLabel *label = emptyHint({}, parent);
+                                         label->setWordWrap(true);
+                                         return label;
+                                     },
+                                 .failedName = u"excelMessage"_s,
+                                 .failedAction =
+                                     [this](QWidget *parent) {
+                                         auto *download = new QPushButton(u"Скачать файл"_s, parent);
+                                         download->setObjectName(u"excelDownload"_s);
+                                         download->setFlat(true);
+                                         download->setStyleSheet(
+                                             u"color:%1;font-weight:bold;"_s.arg(Theme::css(Theme::kAccent)));
+                                         connect(download, &QPushButton::clicked, this, [this] {
+                                             if (m_onDownload)
+                                                 m_onDownload();
+                                         });
+                                         m_download = download;
+                                         return download;
+                                     }},
+                                this);
+    column->addWidget(m_tabs);
+    column->addWidget(m_pages, 1);
     parse(bytes);
 }
 
@@ -206,16 +190,14 @@ QString ExcelView::cellText(int row, int column) const
 void ExcelView::showState()
 {
     if (!m_parsed) {
-        m_pages->setCurrentIndex(Spinner);
+        m_pages->showLoading();
     } else if (m_error) {
-        m_message->setText(*m_error);
         m_download->setVisible(true);
-        m_pages->setCurrentIndex(Message);
+        m_pages->showFailed(*m_error);
     } else if (rowCount() == 0) {
-        m_message->setText(u"Лист пуст."_s);
         m_download->setVisible(false);
-        m_pages->setCurrentIndex(Message);
+        m_pages->showFailed(u"Лист пуст."_s);
     } else {
-        m_pages->setCurrentIndex(Table);
+        m_pages->showContent();
     }
 }

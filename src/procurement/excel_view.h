@@ -10,8 +10,7 @@
 #include <memory>
 #include <optional>
 
-class QLabel;
-class QStackedWidget;
+class LoadStatePage;
 class QTabBar;
 class QTableView;
 struct DecodedWorkbook;
@@ -55,8 +54,7 @@ private:
     std::optional<QString> m_sheet;
     std::optional<QString> m_error;
 
-    QStackedWidget *m_pages = nullptr;
-    QLabel *m_message = nullptr;
+    LoadStatePage *m_pages = nullptr;
     QWidget *m_download = nullptr;
     QTabBar *m_tabs = nullptr;
     QTableView *m_table = nullptr;

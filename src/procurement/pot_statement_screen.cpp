@@ -3,9 +3,9 @@
 #include "core/net/load_generation.h"
 #include "core/ui/ask_question.h"
 #include "core/ui/first_show.h"
+#include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
 #include "core/ui/screen_title_bar.h"
-#include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "procurement/pot_adjust_dialog.h"
 #include "procurement/pot_figures.h"
@@ -78,6 +78,7 @@ struct PotStatementScreen::State
     QString error;
     LoadGeneration loads;
     QScrollArea *scroll = nullptr;
+    LoadStatePage *body = nullptr;
 };
 
 PotStatementScreen::PotStatementScreen(QString key, QString email, bool canManage,
@@ -94,7 +95,28 @@ PotStatementScreen::PotStatementScreen(QString key, QString email, bool canManag
     d->scroll = new QScrollArea;
     d->scroll->setWidgetResizable(true);
     d->scroll->setFrameShape(QFrame::NoFrame);
-    column->addWidget(d->scroll, 1);
+    // Without a statement: the spinner while it is read, or why it could not be read and a way to try again.
+    d->body = new LoadStatePage(d->scroll,
+                                {.label =
+                                     [](QWidget *parent) {
+                                         QLabel *reason = text({}, Theme::kTextSecondary, 13);
+                                         reason->setParent(parent);
+                                         reason->setAlignment(Qt::AlignCenter);
+                                         return reason;
+                                     },
+                                 .failedHeading =
+                                     [](QWidget *parent) {
+                                         QLabel *failed =
+                                             text(u"Не удалось загрузить выписку"_s, Theme::kText, 15, true);
+                                         failed->setParent(parent);
+                                         failed->setObjectName(u"failed"_s);
+                                         return failed;
+                                     },
+                                 .failedName = u"reason"_s,
+                                 .retryText = u"Повторить"_s},
+                                this);
+    connect(d->body, &LoadStatePage::retryRequested, this, [this] { _loadDetail(); });
+    column->addWidget(d->body, 1);
     d->loading = true;
     _detailView();
     onFirstShow(this, [this] { _loadDetail(); });
@@ -143,34 +165,16 @@ void PotStatementScreen::changed()
 
 void PotStatementScreen::_detailView()
 {
+    if (!d->detail) {
+        d->loading ? d->body->showLoading()
+                   : d->body->showFailed(d->error.isEmpty() ? u"Причина неизвестна."_s : d->error);
+        return;
+    }
     const int scrolled = d->scroll->verticalScrollBar()->value();
     auto *page = new QWidget;
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(10);
-    if (!d->detail) {
-        column->addStretch(1);
-        if (d->loading) {
-            column->addWidget(new Spinner(32), 0, Qt::AlignHCenter);
-        } else {
-            QLabel *failed = text(u"Не удалось загрузить выписку"_s, Theme::kText, 15, true);
-            failed->setObjectName(u"failed"_s);
-            column->addWidget(failed, 0, Qt::AlignHCenter);
-            QLabel *reason =
-                text(d->error.isEmpty() ? u"Причина неизвестна."_s : d->error, Theme::kTextSecondary, 13);
-            reason->setObjectName(u"reason"_s);
-            column->addWidget(reason, 0, Qt::AlignHCenter);
-            auto *retry = new QPushButton(u"Повторить"_s);
-            retry->setObjectName(u"retry"_s);
-            // Queued: reading again rebuilds the view, this button among them.
-            connect(
-                retry, &QPushButton::clicked, this, [this] { _loadDetail(); }, Qt::QueuedConnection);
-            column->addWidget(retry, 0, Qt::AlignHCenter);
-        }
-        column->addStretch(1);
-        d->scroll->setWidget(page);
-        return;
-    }
     const PotDetail &detail = *d->detail;
     QLabel *name = text(detail.supplier, Theme::kText, 20, true);
     name->setObjectName(u"supplier"_s);
@@ -219,6 +223,7 @@ void PotStatementScreen::_detailView()
     column->addStretch(1);
     d->scroll->setWidget(page);
     d->scroll->verticalScrollBar()->setValue(scrolled);
+    d->body->showContent();
 }
 
 QWidget *PotStatementScreen::adjustRow(const PotAdjust &adjust)

@@ -4,9 +4,9 @@
 #include "core/records/currency.h"
 #include "core/session/app_session.h"
 #include "core/ui/flow_layout.h"
+#include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
 #include "core/ui/screen_title_bar.h"
-#include "core/ui/spinner.h"
 #include "core/ui/task_status_style.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
@@ -89,13 +89,6 @@ private:
     QLabel *m_text = new QLabel;
 };
 
-QWidget *spinnerPage()
-{
-    auto *page = new QWidget;
-    (new QVBoxLayout(page))->addWidget(new Spinner(32), 0, Qt::AlignCenter);
-    return page;
-}
-
 QString tabStyle(bool on)
 {
     return on ? u"QPushButton{color:%1;border:1px solid %1;background:rgba(211,32,39,0.12);border-radius:6px;"
@@ -141,10 +134,10 @@ struct ReportsScreen::State
     QListWidget *suggestList = nullptr;
     QWidget *totalsRow = nullptr;
     QWidget *totalsChips = nullptr;
-    QStackedWidget *projectBody = nullptr;
+    LoadStatePage *projectBody = nullptr;
     Hint *projectHint = nullptr;
     TaskCardList *reportList = nullptr;
-    QStackedWidget *allBody = nullptr;
+    LoadStatePage *allBody = nullptr;
     Hint *allErrorHint = nullptr;
     QLabel *allCount = nullptr;
     QPushButton *searchSwitch = nullptr;
@@ -291,24 +284,20 @@ QWidget *ReportsScreen::projectPage()
         _exportBtn([this] { return d->reportModel.tasks(); }, [this] { return u"Проект "_s + d->query; }), 0,
         Qt::AlignTop);
     column->addWidget(d->totalsRow);
-    d->projectBody = new QStackedWidget;
-    d->projectBody->addWidget(spinnerPage());
-    d->projectHint = new Hint;
-    d->projectBody->addWidget(d->projectHint);
     d->reportList =
         new TaskCardList(d->reportShown.get(), [this](const DeskTask &task) { return reportEntry(task); });
     d->reportList->setObjectName(u"reportList"_s);
-    d->projectBody->addWidget(d->reportList);
+    d->projectBody = new LoadStatePage(d->reportList, {.emptyPage = [this](QWidget *parent) {
+                                           d->projectHint = new Hint;
+                                           d->projectHint->setParent(parent);
+                                           return d->projectHint;
+                                       }});
     column->addWidget(d->projectBody, 1);
     return page;
 }
 
 QWidget *ReportsScreen::allPage()
 {
-    d->allBody = new QStackedWidget;
-    d->allBody->addWidget(spinnerPage());
-    d->allErrorHint = new Hint;
-    d->allBody->addWidget(d->allErrorHint);
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -351,7 +340,11 @@ QWidget *ReportsScreen::allPage()
                  u"Измените условия поиска или очистите поля."_s);
     d->allListStack->addWidget(nothing);
     column->addWidget(d->allListStack, 1);
-    d->allBody->addWidget(content);
+    d->allBody = new LoadStatePage(content, {.failedPage = [this](QWidget *parent) {
+                                       d->allErrorHint = new Hint;
+                                       d->allErrorHint->setParent(parent);
+                                       return d->allErrorHint;
+                                   }});
     return d->allBody;
 }
 
@@ -427,18 +420,18 @@ void ReportsScreen::refreshProject()
     d->totalsRow->setVisible(!d->query.isEmpty() && !d->running);
     _totals();
     if (d->running) {
-        d->projectBody->setCurrentIndex(0);
+        d->projectBody->showLoading();
     } else if (!d->hasRun) {
         d->projectHint->set(ListIcon::report, u"Выберите проект или узел"_s, kProjectHintText);
-        d->projectBody->setCurrentIndex(1);
+        d->projectBody->showEmpty();
     } else if (d->reportModel.tasks().isEmpty()) {
         d->projectHint->set(
             ListIcon::searchOff, u"По номеру «"_s + d->query + u"» задач нет"_s,
             u"Проверьте номер. Если задачи заводились с другим номером проекта, они в этот отчёт не "
             u"попадут."_s);
-        d->projectBody->setCurrentIndex(1);
+        d->projectBody->showEmpty();
     } else {
-        d->projectBody->setCurrentIndex(2);
+        d->projectBody->showContent();
     }
 }
 
@@ -577,12 +570,12 @@ QList<DeskTask> ReportsScreen::_allFiltered() const
 void ReportsScreen::refreshAll()
 {
     if (d->allLoading) {
-        d->allBody->setCurrentIndex(0);
+        d->allBody->showLoading();
     } else if (!d->allError.isEmpty()) {
         d->allErrorHint->set(ListIcon::error, u"Не удалось загрузить"_s, d->allError);
-        d->allBody->setCurrentIndex(1);
+        d->allBody->showFailed();
     } else {
-        d->allBody->setCurrentIndex(2);
+        d->allBody->showContent();
     }
     const int all = int(d->allModel.tasks().size());
     const int passing = d->allShown->rowCount();

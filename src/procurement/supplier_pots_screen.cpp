@@ -5,9 +5,9 @@
 #include "core/realtime/realtime.h"
 #include "core/ui/ask_question.h"
 #include "core/ui/first_show.h"
+#include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
 #include "core/ui/screen_title_bar.h"
-#include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "procurement/pot_detail.h"
 #include "procurement/pot_figures.h"
@@ -21,7 +21,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -29,8 +28,6 @@ using namespace Qt::StringLiterals;
 using namespace PotFigures;
 
 namespace {
-
-enum Page { spinnerPage, failedPage, listPage };
 
 // A balance card: a click opens the statement.
 class PotCard : public QFrame
@@ -62,7 +59,7 @@ struct SupplierPotsScreen::State
     LoadGeneration loads;
 
     QToolButton *zeroAll = nullptr;
-    QStackedWidget *body = nullptr;
+    LoadStatePage *body = nullptr;
     QScrollArea *scroll = nullptr;
 };
 
@@ -85,28 +82,11 @@ SupplierPotsScreen::SupplierPotsScreen(const QString &email, bool canManage, QWi
         bar->addControl(d->zeroAll);
     }
 
-    d->body = new QStackedWidget;
-    auto *spinner = new QWidget;
-    (new QVBoxLayout(spinner))->addWidget(new Spinner(32), 0, Qt::AlignCenter);
-    d->body->addWidget(spinner);
-    auto *failed = new QWidget;
-    auto *failedColumn = new QVBoxLayout(failed);
-    failedColumn->addStretch(1);
-    auto *offline = new QLabel(u"Нет связи с сервером."_s);
-    offline->setObjectName(u"offline"_s);
-    offline->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
-    failedColumn->addWidget(offline, 0, Qt::AlignHCenter);
-    auto *retry = new QPushButton(u"Повторить"_s);
-    retry->setObjectName(u"retry"_s);
-    retry->setCursor(Qt::PointingHandCursor);
-    connect(retry, &QPushButton::clicked, this, [this] { _load(); });
-    failedColumn->addWidget(retry, 0, Qt::AlignHCenter);
-    failedColumn->addStretch(1);
-    d->body->addWidget(failed);
     d->scroll = new QScrollArea;
     d->scroll->setWidgetResizable(true);
     d->scroll->setFrameShape(QFrame::NoFrame);
-    d->body->addWidget(d->scroll);
+    d->body = new LoadStatePage(d->scroll, {.failedName = u"offline"_s, .retryText = u"Повторить"_s});
+    connect(d->body, &LoadStatePage::retryRequested, this, [this] { _load(); });
     column->addWidget(d->body, 1);
 
     auto *reload = new DelayedReload(this, [this] { _load(); });
@@ -151,7 +131,12 @@ QCoro::Task<> SupplierPotsScreen::_load()
 void SupplierPotsScreen::refresh()
 {
     const bool offline = d->failed && d->pots.isEmpty();
-    d->body->setCurrentIndex(d->loading ? spinnerPage : offline ? failedPage : listPage);
+    if (d->loading)
+        d->body->showLoading();
+    else if (offline)
+        d->body->showFailed(u"Нет связи с сервером."_s);
+    else
+        d->body->showContent();
     if (d->zeroAll)
         d->zeroAll->setVisible(!d->loading && !d->pots.isEmpty());
     if (d->loading || offline)

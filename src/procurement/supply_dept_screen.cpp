@@ -5,9 +5,9 @@
 #include "core/realtime/realtime.h"
 #include "core/session/app_session.h"
 #include "core/ui/app_bell.h"
+#include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
 #include "core/ui/screen_title_bar.h"
-#include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "procurement/task_card.h"
 #include "procurement/task_column.h"
@@ -27,7 +27,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -56,7 +55,7 @@ struct SupplyDeptScreen::State
     QToolButton *back = nullptr;
     QPushButton *archiveSwitch = nullptr;
     TaskSearchButton *searchButton = nullptr;
-    QStackedWidget *body = nullptr;
+    LoadStatePage *body = nullptr;
     QWidget *columnsPage = nullptr;
     QWidget *normalColumns = nullptr;
     TaskColumn *assignee = nullptr;
@@ -78,12 +77,6 @@ SupplyDeptScreen::SupplyDeptScreen(const QString &email, SupplyDeptRights rights
     _header();
     column->addWidget(d->bar);
 
-    d->body = new QStackedWidget;
-    auto *spinnerPage = new QWidget;
-    auto *spinnerBox = new QVBoxLayout(spinnerPage);
-    spinnerBox->addWidget(new Spinner(32), 0, Qt::AlignCenter);
-    d->body->addWidget(spinnerPage);
-
     d->columnsPage = new QWidget;
     d->row = new QHBoxLayout(d->columnsPage);
     d->row->setContentsMargins(16, 12, 16, 12);
@@ -96,7 +89,7 @@ SupplyDeptScreen::SupplyDeptScreen(const QString &email, SupplyDeptRights rights
     normal->addWidget(_column(u"author"_s), 1);
     d->row->addWidget(d->normalColumns, 1);
     d->row->addWidget(_column(u"archive"_s), 1);
-    d->body->addWidget(d->columnsPage);
+    d->body = new LoadStatePage(d->columnsPage, {});
     d->panels = std::make_unique<TaskSidePanels>(
         d->row,
         TaskSidePanels::Search{email, &d->search, u"Поиск по задачам"_s, [this] { searchChanged(); },
@@ -291,7 +284,7 @@ int SupplyDeptScreen::foundCount() const
 
 void SupplyDeptScreen::refreshBody()
 {
-    d->body->setCurrentIndex(d->loading ? 0 : 1);
+    d->loading ? d->body->showLoading() : d->body->showContent();
     d->bar->setTitle(d->archiveMode ? u"АРХИВ ЗАЯВОК"_s : u"ОТДЕЛ СНАБЖЕНИЯ"_s);
     d->back->setToolTip(d->archiveMode ? u"Выйти из архива"_s : u"Назад"_s);
     d->archiveSwitch->setStyleSheet(

@@ -2,7 +2,7 @@
 
 #include "core/records/task_api.h"
 #include "core/ui/elided_label.h"
-#include "core/ui/spinner.h"
+#include "core/ui/load_state_page.h"
 #include "core/ui/theme.h"
 #include "shared/task_icons.h"
 
@@ -11,15 +11,12 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-enum Page { Loading, Empty, List };
 
 QLabel *textLabel(const QString &text, const QColor &color, int pixelSize, QWidget *parent)
 {
@@ -96,23 +93,23 @@ SupplyHistoryPanel::SupplyHistoryPanel(const QString &num, const QString &taskId
     titleRow->addWidget(close);
     column->addLayout(titleRow);
 
-    m_area = new QStackedWidget(this);
-    auto *spinnerPage = new QWidget(m_area);
-    auto *spinnerColumn = new QVBoxLayout(spinnerPage);
-    spinnerColumn->addWidget(new Spinner(28, spinnerPage), 0, Qt::AlignCenter);
-    auto *empty = textLabel(u"Событий пока нет."_s, Theme::kTextSecondary, 14, m_area);
-    empty->setObjectName(u"historyEmpty"_s);
-    empty->setAlignment(Qt::AlignCenter);
-    auto *scroll = new QScrollArea(m_area);
+    auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto *list = new QWidget(scroll);
     m_list = new QVBoxLayout(list);
     m_list->setContentsMargins(0, 0, 8, 0);
     scroll->setWidget(list);
-    m_area->insertWidget(Loading, spinnerPage);
-    m_area->insertWidget(Empty, empty);
-    m_area->insertWidget(List, scroll);
+    m_area = new LoadStatePage(scroll,
+                               {.spinnerSize = 28,
+                                .label =
+                                    [](QWidget *parent) {
+                                        QLabel *label = textLabel({}, Theme::kTextSecondary, 14, parent);
+                                        label->setAlignment(Qt::AlignCenter);
+                                        return label;
+                                    },
+                                .emptyName = u"historyEmpty"_s},
+                               this);
     column->addWidget(m_area, 1);
     loadHistory(taskId);
 }
@@ -120,7 +117,7 @@ SupplyHistoryPanel::SupplyHistoryPanel(const QString &num, const QString &taskId
 QCoro::Task<> SupplyHistoryPanel::loadHistory(QString taskId)
 {
     QPointer self(this);
-    m_area->setCurrentIndex(Loading);
+    m_area->showLoading();
     // The key without its first "quilmo_" is the desk task number; a plain number is one already.
     const qsizetype prefix = taskId.indexOf(u"quilmo_"_s);
     if (prefix >= 0)
@@ -141,11 +138,11 @@ QCoro::Task<> SupplyHistoryPanel::loadHistory(QString taskId)
 void SupplyHistoryPanel::showEntries()
 {
     if (m_history.isEmpty()) {
-        m_area->setCurrentIndex(Empty);
+        m_area->showEmpty(u"Событий пока нет."_s);
         return;
     }
     for (const HistoryEntry &entry : std::as_const(m_history))
         m_list->addWidget(entryBlock(entry, m_list->parentWidget()));
     m_list->addStretch(1);
-    m_area->setCurrentIndex(List);
+    m_area->showContent();
 }

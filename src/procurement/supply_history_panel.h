@@ -8,7 +8,7 @@
 #include <QCoro/QCoroTask>
 
 class ElidedLabel;
-class QStackedWidget;
+class LoadStatePage;
 class QVBoxLayout;
 
 namespace SupplyHistory {
@@ -39,6 +39,6 @@ private:
     QString m_num;
     bool m_loading = true;
     QList<HistoryEntry> m_history;
-    QStackedWidget *m_area = nullptr;
+    LoadStatePage *m_area = nullptr;
     QVBoxLayout *m_list = nullptr;
 };

@@ -6,6 +6,8 @@
 #include "core/records/dict_api.h"
 #include "core/records/supplier_index.h"
 #include "core/ui/app_bell.h"
+#include "core/ui/busy_bar.h"
+#include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
@@ -31,7 +33,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
@@ -53,8 +54,6 @@ constexpr int kRowHeight = 30;
 
 const auto kLoadFailed = u"Не удалось загрузить данные."_s;
 const auto kDash = u"—"_s;
-
-enum BodyPage { Spinner, Error, Split };
 
 // The 6 px strip between the grid and the side panel; dragging it moves the panel's edge.
 class PanelHandle : public QWidget
@@ -168,20 +167,7 @@ SupplyScreen::SupplyScreen(const QString &email, SupplyScreenOptions options, QW
     barRow->addWidget(m_searchButton);
     root->addWidget(bar);
 
-    m_body = new QStackedWidget(this);
-    auto *spinnerPage = new QWidget(m_body);
-    auto *spinnerColumn = new QVBoxLayout(spinnerPage);
-    auto *progress = new QProgressBar(spinnerPage);
-    progress->setRange(0, 0);
-    progress->setTextVisible(false);
-    progress->setFixedSize(160, 4);
-    spinnerColumn->addWidget(progress, 0, Qt::AlignCenter);
-    m_error = new QLabel(kLoadFailed, m_body);
-    m_error->setObjectName(u"loadError"_s);
-    m_error->setAlignment(Qt::AlignCenter);
-    m_error->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
-
-    auto *split = new QWidget(m_body);
+    auto *split = new QWidget(this);
     auto *splitRow = new QHBoxLayout(split);
     splitRow->setContentsMargins(0, 0, 0, 0);
     splitRow->setSpacing(0);
@@ -282,9 +268,9 @@ SupplyScreen::SupplyScreen(const QString &email, SupplyScreenOptions options, QW
     splitRow->addWidget(m_handle);
     splitRow->addWidget(m_side);
 
-    m_body->insertWidget(Spinner, spinnerPage);
-    m_body->insertWidget(Error, m_error);
-    m_body->insertWidget(Split, split);
+    m_body = new LoadStatePage(
+        split, {.busy = [](QWidget *parent) { return busyBar(160, parent); }, .failedName = u"loadError"_s},
+        this);
     root->addWidget(m_body, 1);
 
     m_reload = new DelayedReload(this, [this] { onRealtime(); });
@@ -886,7 +872,12 @@ void SupplyScreen::rebuildSidePanel()
 
 void SupplyScreen::refreshChrome()
 {
-    m_body->setCurrentIndex(s->loading ? Spinner : s->error ? Error : Split);
+    if (s->loading)
+        m_body->showLoading();
+    else if (s->error)
+        m_body->showFailed(kLoadFailed);
+    else
+        m_body->showContent();
     const auto tint = [](QPushButton *button, bool open) {
         button->setStyleSheet(open ? u"color:%1;font-weight:bold;"_s.arg(Theme::css(Theme::kAccent))
                                    : QString());

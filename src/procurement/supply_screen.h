@@ -16,6 +16,7 @@
 class ArrivedBanner;
 class DelayedReload;
 class DocPanel;
+class LoadStatePage;
 class QLabel;
 class QMenu;
 class QModelIndex;
@@ -139,8 +140,7 @@ private:
     LoadGeneration m_arrivedLoads;
     bool m_started = false;
 
-    QStackedWidget *m_body = nullptr;
-    QLabel *m_error = nullptr;
+    LoadStatePage *m_body = nullptr;
     ArrivedBanner *m_banner = nullptr;
     SupplySummaryBar *m_summary = nullptr;
     QStackedWidget *m_gridStack = nullptr;

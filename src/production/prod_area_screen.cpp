@@ -7,11 +7,11 @@
 #include "core/ui/app_bell.h"
 #include "core/ui/confirm_delete.h"
 #include "core/ui/label_style.h"
+#include "core/ui/load_state_page.h"
 #include "core/ui/message_bars.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/screen_title_bar.h"
-#include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "core/ui/vertical_scroll.h"
 #include "messenger/file_viewer_dialog.h"
@@ -37,7 +37,6 @@
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStackedLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -70,15 +69,7 @@ ProdAreaScreen::ProdAreaScreen(const ProdAreaDef &def, const QString &title, con
     titleBar->addControl(refresh);
     column->addWidget(titleBar);
 
-    auto *bodyHost = new QWidget(this);
-    m_bodyHost = bodyHost;
-    m_body = new QStackedLayout(bodyHost);
-    m_spinnerPage = new QWidget(bodyHost);
-    auto *spinnerBox = new QVBoxLayout(m_spinnerPage);
-    spinnerBox->addWidget(new Spinner(36, m_spinnerPage), 0, Qt::AlignCenter);
-    m_body->addWidget(m_spinnerPage);
-
-    m_contentPage = new QWidget(bodyHost);
+    m_contentPage = new QWidget(this);
     auto *content = new QVBoxLayout(m_contentPage);
     content->setContentsMargins(16, 12, 16, 0);
     content->setSpacing(10);
@@ -110,8 +101,8 @@ ProdAreaScreen::ProdAreaScreen(const ProdAreaDef &def, const QString &title, con
     content->addLayout(searchRow);
     m_list = new ProdCardList(m_contentPage);
     content->addWidget(m_list, 1);
-    m_body->addWidget(m_contentPage);
-    column->addWidget(bodyHost, 1);
+    m_body = new LoadStatePage(m_contentPage, {.spinnerSize = 36}, this);
+    column->addWidget(m_body, 1);
 
     // The selection bar of the cutting area: what is picked and what can be done with it.
     m_selectionBar = new QFrame(this);
@@ -153,7 +144,7 @@ ProdAreaScreen::ProdAreaScreen(const ProdAreaDef &def, const QString &title, con
     column->addWidget(m_selectionBar);
 
     // The download overlay over the body.
-    m_overlay = new QWidget(bodyHost);
+    m_overlay = new QWidget(m_body);
     m_overlay->setObjectName(u"overlay"_s);
     m_overlay->setAttribute(Qt::WA_StyledBackground);
     m_overlay->setStyleSheet(u"#overlay{background:rgba(0,0,0,184);}"_s);
@@ -169,7 +160,6 @@ ProdAreaScreen::ProdAreaScreen(const ProdAreaDef &def, const QString &title, con
     m_busyLabel = styledLabel(QString(), Theme::kText, 13, false, m_overlay, u"busyText"_s);
     overlayBox->addWidget(m_busyLabel, 0, Qt::AlignCenter);
     m_overlay->hide();
-    m_body->setCurrentWidget(m_spinnerPage);
 
     m_reload = new DelayedReload(this, [this] { load(); });
     m_reload->watch(Realtime::prodRev);
@@ -221,7 +211,7 @@ QCoro::Task<> ProdAreaScreen::load()
     m_loading = true;
     // The first load shows the spinner; a reload keeps the list (and its scroll position) until the answer.
     if (!m_loaded)
-        m_body->setCurrentWidget(m_spinnerPage);
+        m_body->showLoading();
     const QStringList stages = m_stages;
     const bool nodes = isMech();
     auto items = co_await ApiClient::prodAreaItems(stages, nodes);
@@ -344,14 +334,14 @@ void ProdAreaScreen::rebuild()
         cards << card;
     }
     m_list->setCards(cards, cards.isEmpty() ? emptyHint() : nullptr);
-    m_body->setCurrentWidget(m_contentPage);
+    m_body->showContent();
     refreshSelection();
 }
 
 void ProdAreaScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_overlay->setGeometry(m_bodyHost->rect());
+    m_overlay->setGeometry(m_body->rect());
 }
 
 ProdTaskCard *ProdAreaScreen::buildCard(const ProdTaskBlock &block, bool expanded)
@@ -446,7 +436,7 @@ void ProdAreaScreen::plainBar(const QString &text)
 void ProdAreaScreen::setBusy(bool busy, const QString &text, std::optional<double> progress)
 {
     m_busy = busy;
-    m_overlay->setGeometry(m_bodyHost->rect());
+    m_overlay->setGeometry(m_body->rect());
     m_overlay->setVisible(busy);
     if (busy)
         m_overlay->raise();

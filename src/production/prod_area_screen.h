@@ -12,6 +12,7 @@
 #include <optional>
 
 class DelayedReload;
+class LoadStatePage;
 class ProdCardList;
 struct ProdAreaDef;
 class ProdTaskCard;
@@ -19,7 +20,6 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QScrollArea;
-class QStackedLayout;
 class QVBoxLayout;
 class ProdFlowTabs;
 
@@ -121,9 +121,7 @@ private:
     LoadGeneration m_loads;
     DelayedReload *m_reload = nullptr;
 
-    QStackedLayout *m_body = nullptr;
-    QWidget *m_bodyHost = nullptr;
-    QWidget *m_spinnerPage = nullptr;
+    LoadStatePage *m_body = nullptr;
     QWidget *m_contentPage = nullptr;
     ProdFlowTabs *m_tabs = nullptr;
     QLineEdit *m_search = nullptr;

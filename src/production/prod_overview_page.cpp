@@ -1,7 +1,7 @@
 #include "production/prod_overview_page.h"
 
+#include "core/ui/load_state_page.h"
 #include "core/ui/screen_title_bar.h"
-#include "core/ui/spinner.h"
 #include "production/prod_card_list.h"
 #include "production/prod_icons.h"
 #include "production/prod_overview_bar.h"
@@ -9,7 +9,6 @@
 #include "production/prod_widgets.h"
 
 #include <QLineEdit>
-#include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -29,34 +28,28 @@ ProdOverviewPage::ProdOverviewPage(const QString &title, const QString &searchHi
     titleBar->addControl(refresh);
     column->addWidget(titleBar);
 
-    auto *host = new QWidget(this);
-    m_pages = new QStackedLayout(host);
-    m_spinnerPage = new QWidget(host);
-    auto *spinnerBox = new QVBoxLayout(m_spinnerPage);
-    spinnerBox->addWidget(new Spinner(36, m_spinnerPage), 0, Qt::AlignCenter);
-    m_pages->addWidget(m_spinnerPage);
-    m_contentPage = new QWidget(host);
-    auto *content = new QVBoxLayout(m_contentPage);
+    auto *contentPage = new QWidget(this);
+    auto *content = new QVBoxLayout(contentPage);
     content->setContentsMargins(16, 12, 16, 0);
     content->setSpacing(10);
     m_bar = new ProdOverviewBar(
         searchHint, [this](const QString &text) { setQuery(text); }, [this] { expandAll(); },
-        [this] { collapseAll(); }, m_contentPage);
+        [this] { collapseAll(); }, contentPage);
     content->addWidget(m_bar);
-    m_list = new ProdCardList(m_contentPage);
+    m_list = new ProdCardList(contentPage);
     content->addWidget(m_list, 1);
-    m_pages->addWidget(m_contentPage);
-    column->addWidget(host, 1);
+    m_pages = new LoadStatePage(contentPage, {.spinnerSize = 36}, this);
+    column->addWidget(m_pages, 1);
 }
 
 void ProdOverviewPage::showSpinner()
 {
-    m_pages->setCurrentWidget(m_spinnerPage);
+    m_pages->showLoading();
 }
 
 void ProdOverviewPage::showContent()
 {
-    m_pages->setCurrentWidget(m_contentPage);
+    m_pages->showContent();
 }
 
 QString ProdOverviewPage::searchText() const

@@ -8,9 +8,9 @@
 
 #include <functional>
 
+class LoadStatePage;
 class ProdCardList;
 class ProdOverviewBar;
-class QStackedLayout;
 
 // The frame of the production overviews (the assembly area and the report): the title bar with its refresh
 // button, a progress indicator in place of the body while a reload runs, and the tool line over the card
@@ -54,9 +54,7 @@ private:
     const QList<ProdProject> *m_projects;
     QString m_query;
     QSet<qint64> m_collapsed;
-    QStackedLayout *m_pages;
-    QWidget *m_spinnerPage;
-    QWidget *m_contentPage;
+    LoadStatePage *m_pages;
     ProdOverviewBar *m_bar;
     ProdCardList *m_list;
 };

@@ -4,7 +4,6 @@
 #include "core/records/prod_api.h"
 #include "core/records/task_create_api.h"
 #include "core/ui/bring_into_view.h"
-#include "core/ui/busy_spinner.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
@@ -118,7 +117,7 @@ struct ProdSupplyRequestDialog::State
     QToolButton *close = nullptr;
     QPushButton *cancel = nullptr;
     QPushButton *send = nullptr;
-    BusySpinner *sendSpinner = nullptr;
+    Spinner *sendSpinner = nullptr;
 };
 
 ProdSupplyRequestDialog::ProdSupplyRequestDialog(QList<ProdSupplyLine> lines,
@@ -180,7 +179,7 @@ ProdSupplyRequestDialog::ProdSupplyRequestDialog(QList<ProdSupplyLine> lines,
     d->cancel->setFlat(true);
     connect(d->cancel, &QPushButton::clicked, this, &ProdSupplyRequestDialog::reject);
     footer->addWidget(d->cancel);
-    d->sendSpinner = new BusySpinner(14, Qt::white, this);
+    d->sendSpinner = new Spinner(14, Qt::white, this);
     d->sendSpinner->hide();
     footer->addWidget(d->sendSpinner);
     d->send = new QPushButton(this);

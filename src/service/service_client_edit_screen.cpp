@@ -2,11 +2,11 @@
 
 #include "core/session/app_session.h"
 #include "core/ui/ask_question.h"
-#include "core/ui/busy_spinner.h"
 #include "core/ui/confirm_delete.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/screen_title_bar.h"
+#include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
 #include "service/service_search.h"
@@ -139,7 +139,7 @@ ServiceClientEditScreen::ServiceClientEditScreen(const QString &email, std::opti
     m_main->setMinimumWidth(160);
     auto *spinnerLayout = new QHBoxLayout(m_main);
     spinnerLayout->setContentsMargins(0, 0, 0, 0);
-    m_spinner = new BusySpinner(16, Theme::kText, m_main);
+    m_spinner = new Spinner(16, Theme::kText, m_main);
     m_spinner->hide();
     spinnerLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
     connect(m_main, &QPushButton::clicked, this, [this] { save(); });

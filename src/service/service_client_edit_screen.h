@@ -14,7 +14,7 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
-class BusySpinner;
+class Spinner;
 
 // The card of one service client: creates a new one or edits a dossier; a super-administrator may delete it.
 // Pops with true after a save or deletion, false on "Отмена".
@@ -61,7 +61,7 @@ private:
     QLabel *m_noRows = nullptr;
     QPushButton *m_addRow = nullptr;
     QPushButton *m_main = nullptr;
-    BusySpinner *m_spinner = nullptr;
+    Spinner *m_spinner = nullptr;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_delete = nullptr;
     bool m_busy = false;

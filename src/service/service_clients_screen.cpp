@@ -2,7 +2,7 @@
 
 #include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
-#include "core/ui/busy_spinner.h"
+#include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/screen_title_bar.h"
@@ -19,14 +19,11 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-enum Page { Loading, Failed, List, Empty };
 
 QIcon lineIcon(const QColor &color, const std::function<void(QPainter &)> &draw)
 {
@@ -98,39 +95,7 @@ ServiceClientsScreen::ServiceClientsScreen(const QString &email, QWidget *parent
     m_counter->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
     layout->addWidget(m_counter);
 
-    m_body = new QStackedWidget(this);
-    auto *loading = new QWidget(m_body);
-    auto *loadingLayout = new QVBoxLayout(loading);
-    loadingLayout->addWidget(new BusySpinner(32, Theme::kAccent, loading), 0, Qt::AlignCenter);
-    m_body->addWidget(loading);
-
-    auto *failed = new QWidget(m_body);
-    auto *failedLayout = new QVBoxLayout(failed);
-    failedLayout->addStretch();
-    auto *errorIcon = new QLabel(failed);
-    errorIcon->setPixmap(linePixmap(Theme::kError, 40, [](QPainter &p) {
-        p.drawEllipse(QPointF(12, 12), 9, 9);
-        p.drawLine(QPointF(12, 7.5), QPointF(12, 13));
-        p.drawPoint(QPointF(12, 16.5));
-    }));
-    failedLayout->addWidget(errorIcon, 0, Qt::AlignCenter);
-    m_errorText = centred(plainLabel(QString(), failed));
-    m_errorText->setObjectName(u"errorText"_s);
-    failedLayout->addWidget(m_errorText);
-    auto *retry = new QPushButton(
-        lineIcon(Theme::kText,
-                 [](QPainter &p) {
-                     p.drawArc(QRectF(5, 5, 14, 14), 60 * 16, 280 * 16);
-                     p.drawPolyline(QPolygonF{QPointF(15, 3), QPointF(16, 7), QPointF(12, 8)});
-                 }),
-        u"Повторить"_s, failed);
-    retry->setObjectName(u"retry"_s);
-    connect(retry, &QPushButton::clicked, this, [this] { load(); });
-    failedLayout->addWidget(retry, 0, Qt::AlignCenter);
-    failedLayout->addStretch();
-    m_body->addWidget(failed);
-
-    m_list = new QListView(m_body);
+    m_list = new QListView(this);
     m_list->setObjectName(u"clients"_s);
     m_list->setModel(m_model);
     m_list->setItemDelegate(new ServiceClientDelegate(m_list));
@@ -146,11 +111,25 @@ ServiceClientsScreen::ServiceClientsScreen(const QString &email, QWidget *parent
     };
     connect(m_list, &QListView::clicked, this, openRow);
     connect(m_list, &QListView::activated, this, openRow);
-    m_body->addWidget(m_list);
-
-    m_emptyText = centred(new QLabel(m_body));
-    m_emptyText->setObjectName(u"emptyText"_s);
-    m_body->addWidget(m_emptyText);
+    m_body = new LoadStatePage(
+        m_list,
+        {.label = [](QWidget *parent) { return centred(plainLabel(QString(), parent)); },
+         .failedIcon = linePixmap(Theme::kError, 40,
+                                  [](QPainter &p) {
+                                      p.drawEllipse(QPointF(12, 12), 9, 9);
+                                      p.drawLine(QPointF(12, 7.5), QPointF(12, 13));
+                                      p.drawPoint(QPointF(12, 16.5));
+                                  }),
+         .failedName = u"errorText"_s,
+         .emptyName = u"emptyText"_s,
+         .retryText = u"Повторить"_s,
+         .retryIcon = lineIcon(Theme::kText,
+                               [](QPainter &p) {
+                                   p.drawArc(QRectF(5, 5, 14, 14), 60 * 16, 280 * 16);
+                                   p.drawPolyline(QPolygonF{QPointF(15, 3), QPointF(16, 7), QPointF(12, 8)});
+                               })},
+        this);
+    connect(m_body, &LoadStatePage::retryRequested, this, [this] { load(); });
     layout->addWidget(m_body, 1);
 
     m_realtime = new DelayedReload(this, [this] { load(true); });
@@ -177,17 +156,14 @@ void ServiceClientsScreen::rebuild()
     else
         m_counter->setText(u"Клиентов: %1"_s.arg(m_model->loadedCount()));
 
-    if (m_loading) {
-        m_body->setCurrentIndex(Loading);
-    } else if (!m_error.isEmpty()) {
-        m_errorText->setText(m_error);
-        m_body->setCurrentIndex(Failed);
-    } else if (m_model->rowCount() > 0) {
-        m_body->setCurrentIndex(List);
-    } else {
-        m_emptyText->setText(m_query.isEmpty() ? u"Клиентов пока нет."_s : u"Ничего не найдено."_s);
-        m_body->setCurrentIndex(Empty);
-    }
+    if (m_loading)
+        m_body->showLoading();
+    else if (!m_error.isEmpty())
+        m_body->showFailed(m_error);
+    else if (m_model->rowCount() > 0)
+        m_body->showContent();
+    else
+        m_body->showEmpty(m_query.isEmpty() ? u"Клиентов пока нет."_s : u"Ничего не найдено."_s);
 }
 
 QCoro::Task<> ServiceClientsScreen::load(bool silent)

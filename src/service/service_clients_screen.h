@@ -10,10 +10,10 @@
 #include <optional>
 
 class DelayedReload;
+class LoadStatePage;
 class QLabel;
 class QLineEdit;
 class QListView;
-class QStackedWidget;
 class ServiceClientsModel;
 
 // The service department's register: every client with its equipment, searched on the spot.
@@ -36,10 +36,8 @@ private:
     ServiceClientsModel *m_model = nullptr;
     QLineEdit *m_search = nullptr;
     QLabel *m_counter = nullptr;
-    QStackedWidget *m_body = nullptr;
+    LoadStatePage *m_body = nullptr;
     QListView *m_list = nullptr;
-    QLabel *m_errorText = nullptr;
-    QLabel *m_emptyText = nullptr;
     DelayedReload *m_realtime = nullptr;
     LoadGeneration m_loads;
     bool m_loading = true;

@@ -1,12 +1,12 @@
 #include "shared/admin_controls.h"
 
+#include "core/ui/busy_bar.h"
 #include "core/ui/theme.h"
 #include "shared/admin_icons.h"
 
 #include <QAbstractItemView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -64,11 +64,7 @@ QLabel *adminNote(const QString &text, QWidget *parent)
 
 QProgressBar *adminProgress(QWidget *parent)
 {
-    auto *progress = new QProgressBar(parent);
-    progress->setRange(0, 0);
-    progress->setTextVisible(false);
-    progress->setFixedSize(kProgressWidth, 4);
-    return progress;
+    return busyBar(kProgressWidth, parent);
 }
 
 int listRowWidth(const QStyleOptionViewItem &option)

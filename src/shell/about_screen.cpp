@@ -1,10 +1,10 @@
 #include "shell/about_screen.h"
 
 #include "core/net/installed_version.h"
-#include "core/ui/busy_spinner.h"
 #include "core/ui/message_bars.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/screen_title_bar.h"
+#include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "core/ui/vertical_scroll.h"
 #include "core/update/updater.h"
@@ -229,7 +229,7 @@ QWidget *AboutScreen::updateButton(QWidget *parent)
     row->addStretch(1);
     m_buttonIcon = new QLabel(m_button);
     m_buttonIcon->setPixmap(downloadIcon());
-    m_spinner = new BusySpinner(18, Qt::white, m_button);
+    m_spinner = new Spinner(18, Qt::white, m_button);
     m_buttonText = textLabel(QString(), Theme::bodyFont(15, QFont::DemiBold), Qt::white, m_button);
     for (QWidget *part : {static_cast<QWidget *>(m_buttonIcon), static_cast<QWidget *>(m_spinner),
                           static_cast<QWidget *>(m_buttonText)}) {

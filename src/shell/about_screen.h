@@ -8,7 +8,7 @@
 
 #include <optional>
 
-class BusySpinner;
+class Spinner;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -48,7 +48,7 @@ private:
 
     QPushButton *m_button = nullptr;
     QLabel *m_buttonIcon = nullptr;
-    BusySpinner *m_spinner = nullptr;
+    Spinner *m_spinner = nullptr;
     QLabel *m_buttonText = nullptr;
     QProgressBar *m_bar = nullptr;
     QLabel *m_line = nullptr;

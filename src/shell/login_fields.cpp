@@ -1,8 +1,10 @@
 #include "shell/login_fields.h"
 
+#include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -21,7 +23,6 @@ constexpr auto kTextLeft = 48;
 constexpr auto kEyeBox = 36;
 constexpr auto kButtonHeight = 52;
 constexpr auto kRingSize = 22;
-constexpr auto kSpinPeriod = std::chrono::milliseconds(900);
 constexpr auto kPasswordDot = u'\u2022';
 
 void drawMail(QPainter &p, const QRectF &box)
@@ -165,18 +166,18 @@ SubmitButton::SubmitButton(QWidget *parent) : QPushButton(u"ВОЙТИ"_s, paren
     setFixedHeight(kButtonHeight);
     setCursor(Qt::PointingHandCursor);
     setFont(Theme::bodyFont(15, QFont::Bold));
-    m_spin.setStartValue(0);
-    m_spin.setEndValue(360);
-    m_spin.setDuration(int(kSpinPeriod.count()));
-    m_spin.setLoopCount(-1);
-    connect(&m_spin, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    m_ring = new Spinner(kRingSize, Qt::white, this);
+    m_ring->hide();
+    auto *centre = new QHBoxLayout(this);
+    centre->setContentsMargins(0, 0, 0, 0);
+    centre->addWidget(m_ring, 0, Qt::AlignCenter);
 }
 
 void SubmitButton::setBusy(bool busy)
 {
     m_busy = busy;
     setEnabled(!busy);
-    busy ? m_spin.start() : m_spin.stop();
+    m_ring->setVisible(busy);
     update();
 }
 
@@ -191,13 +192,8 @@ void SubmitButton::paintEvent(QPaintEvent *)
     p.setBrush(fill);
     p.drawRoundedRect(QRectF(rect()), kFieldRadius, kFieldRadius);
 
-    if (m_busy) {
-        const QRectF ring(QPointF(width() / 2.0 - kRingSize / 2.0, height() / 2.0 - kRingSize / 2.0),
-                          QSizeF(kRingSize, kRingSize));
-        p.setPen(QPen(Qt::white, 2.4, Qt::SolidLine, Qt::RoundCap));
-        p.drawArc(ring, -m_spin.currentValue().toInt() * 16, 270 * 16);
-        return;
-    }
+    if (m_busy)
+        return; // the ring in place of the text
     p.setFont(font());
     p.setPen(Theme::kText);
     const QFontMetrics metrics(font());

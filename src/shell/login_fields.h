@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QPushButton>
-#include <QVariantAnimation>
 #include <QWidget>
 
 class QLineEdit;
 class QToolButton;
+class Spinner;
 
 namespace LoginParts {
 
@@ -55,7 +55,7 @@ protected:
 
 private:
     bool m_busy = false;
-    QVariantAnimation m_spin;
+    Spinner *m_ring;
 };
 
 } // namespace LoginParts

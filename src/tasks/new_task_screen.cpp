@@ -4,6 +4,7 @@
 #include "core/records/dict_api.h"
 #include "core/records/task_create_api.h"
 #include "core/ui/app_bell.h"
+#include "core/ui/busy_bar.h"
 #include "core/ui/elided_label.h"
 #include "core/ui/label_style.h"
 #include "core/ui/month_names.h"
@@ -285,13 +286,9 @@ NewTaskScreen::NewTaskScreen(const QString &actorEmail, QWidget *parent)
     layout->addWidget(bar);
 
     d->body = new QStackedWidget(this);
-    auto *progress = new QProgressBar(d->body);
-    progress->setRange(0, 0);
-    progress->setTextVisible(false);
-    progress->setFixedSize(160, 4);
     auto *progressPlace = new QWidget(d->body);
     auto *progressLayout = new QVBoxLayout(progressPlace);
-    progressLayout->addWidget(progress, 0, Qt::AlignCenter);
+    progressLayout->addWidget(busyBar(160, progressPlace), 0, Qt::AlignCenter);
     d->body->addWidget(progressPlace);
     layout->addWidget(d->body, 1);
 
@@ -472,10 +469,7 @@ void NewTaskScreen::buildForm()
                                Theme::css(Theme::kBorder), Theme::css(Theme::kTextSecondary)));
     connect(d->send, &QPushButton::clicked, this, &NewTaskScreen::submit);
     auto *sendLayout = new QHBoxLayout(d->send);
-    d->sendRing = new QProgressBar(d->send);
-    d->sendRing->setRange(0, 0);
-    d->sendRing->setTextVisible(false);
-    d->sendRing->setFixedSize(40, 4);
+    d->sendRing = busyBar(40, d->send);
     d->sendRing->hide();
     sendLayout->addWidget(d->sendRing, 0, Qt::AlignCenter);
     column->addSpacing(10);

@@ -1,8 +1,8 @@
 #include "tasks/quick_panel.h"
 
 #include "core/realtime/realtime.h"
-#include "core/ui/busy_spinner.h"
 #include "core/ui/label_style.h"
+#include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "logistics/logi_task_block.h"
 #include "shared/task_icons.h"
@@ -175,7 +175,7 @@ void QuickPanel::refresh()
     if (m_loading) {
         body = new QWidget;
         auto *layout = new QVBoxLayout(body);
-        layout->addWidget(new BusySpinner(28, Theme::kAccent), 0, Qt::AlignCenter);
+        layout->addWidget(new Spinner(28), 0, Qt::AlignCenter);
     } else if (!m_detail) {
         body = new QWidget;
         auto *layout = new QVBoxLayout(body);

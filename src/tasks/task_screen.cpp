@@ -1,9 +1,9 @@
 #include "tasks/task_screen.h"
 
 #include "core/records/prod_api.h"
-#include "core/ui/busy_spinner.h"
 #include "core/ui/label_style.h"
 #include "core/ui/screen_title_bar.h"
+#include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "logistics/logi_chip.h"
 #include "logistics/logi_task_block.h"
@@ -177,7 +177,7 @@ void TaskScreen::refresh()
     }
     d->scroll = nullptr;
     if (m_loading) {
-        d->content = centred(new BusySpinner(32, Theme::kAccent));
+        d->content = centred(new Spinner(32));
     } else if (!m_detail) {
         d->content = centred(
             styledLabel(u"Задача не найдена"_s, Theme::kTextSecondary, 15, false, nullptr, u"notFound"_s));

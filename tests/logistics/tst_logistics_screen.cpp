@@ -1,6 +1,7 @@
 #include "../shared/print/print_double.h"
 #include "core/realtime/realtime.h"
 #include "core/session/app_session.h"
+#include "core/ui/load_state_page.h"
 #include "logistics/logi_api.h"
 #include "logistics/logi_day_view.h"
 #include "logistics/logistics_screen.h"
@@ -15,7 +16,6 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -296,7 +296,7 @@ void TestLogisticsScreen::dayChange()
     QTRY_VERIFY(!screen->state()._loading);
     QCOMPARE(screen->state()._date, u"2024-03-07"_s);
     QCOMPARE(part<QPushButton>(screen.get(), u"dayTitle"_s)->text(), u"Маршрут на 07.03.2024"_s);
-    QCOMPARE(part<QStackedWidget>(screen.get(), u"body"_s)->currentIndex(), 2);
+    QCOMPARE(part<LoadStatePage>(screen.get(), u"body"_s)->state(), LoadStatePage::State::Content);
 }
 
 void TestLogisticsScreen::shiftDate_data()
@@ -416,17 +416,17 @@ void TestLogisticsScreen::failedLoads()
     LogisticsScreen screen(kActor);
     screen.show();
     QTRY_COMPARE(part<QLabel>(&screen, u"errorText"_s)->text(), u"Нет связи с сервером."_s);
-    QCOMPARE(part<QStackedWidget>(&screen, u"body"_s)->currentIndex(), 1);
+    QCOMPARE(part<LoadStatePage>(&screen, u"body"_s)->state(), LoadStatePage::State::Failed);
     env.server.on("GET", u"/logistics/list"_s, Answer::json(day(u"2024-03-05"_s, {request(1, 55.1)})));
     Realtime::logiRev.bump();
-    QTRY_COMPARE(part<QStackedWidget>(&screen, u"body"_s)->currentIndex(), 2);
+    QTRY_COMPARE(part<LoadStatePage>(&screen, u"body"_s)->state(), LoadStatePage::State::Content);
     // A failed silent load keeps the day.
     env.server.on("GET", u"/logistics/list"_s, okAnswer({{u"pool"_s, QJsonObject{}}}));
     Realtime::logiRev.bump();
     QTRY_COMPARE(count(env.server, u"/logistics/list"_s), 3);
     QCoreApplication::processEvents();
     QCOMPARE(screen._route().size(), 1);
-    QCOMPARE(part<QStackedWidget>(&screen, u"body"_s)->currentIndex(), 2);
+    QCOMPARE(part<LoadStatePage>(&screen, u"body"_s)->state(), LoadStatePage::State::Content);
 }
 
 void TestLogisticsScreen::yandexAndSheet()

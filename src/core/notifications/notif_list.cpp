@@ -1,7 +1,8 @@
 #include "core/notifications/notif_list.h"
 
 #include "core/notifications/notif_tile.h"
-#include "core/ui/spinner.h"
+#include "core/ui/empty_hint.h"
+#include "core/ui/load_state_page.h"
 #include "core/ui/theme.h"
 #include "core/ui/vertical_scroll.h"
 
@@ -9,7 +10,6 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -21,17 +21,8 @@ constexpr int kEmptyPixels = 13;
 constexpr int kPullDistance = 60; // pixels of a drag down from the top that ask for a reload
 } // namespace
 
-NotifList::NotifList(int spinnerSize, QWidget *parent)
-    : QWidget(parent), m_pages(new QStackedLayout(this)), m_spinnerPage(new QWidget(this)),
-      m_emptyPage(new QLabel(QString::fromUtf8(kEmpty), this)), m_scroll(verticalScroll(this))
+NotifList::NotifList(int spinnerSize, QWidget *parent) : QWidget(parent), m_scroll(verticalScroll(this))
 {
-    auto *spinnerBox = new QVBoxLayout(m_spinnerPage);
-    spinnerBox->addWidget(new Spinner(spinnerSize, m_spinnerPage), 0, Qt::AlignCenter);
-
-    m_emptyPage->setAlignment(Qt::AlignCenter);
-    m_emptyPage->setFont(Theme::bodyFont(kEmptyPixels));
-    m_emptyPage->setStyleSheet(u"color:%1;background:transparent;"_s.arg(Theme::css(Theme::kTextSecondary)));
-
     m_scroll->viewport()->installEventFilter(this);
     auto *content = new QWidget(m_scroll);
     content->setAutoFillBackground(false);
@@ -41,11 +32,21 @@ NotifList::NotifList(int spinnerSize, QWidget *parent)
     m_rows->addStretch(1);
     m_scroll->setWidget(content);
 
-    m_pages->addWidget(m_spinnerPage);
-    m_pages->addWidget(m_emptyPage);
-    m_pages->addWidget(m_scroll);
-    // The empty page also takes wheel turns and drags, so an empty list can be pulled as well.
-    m_emptyPage->installEventFilter(this);
+    m_pages = new LoadStatePage(m_scroll,
+                                {.spinnerSize = spinnerSize,
+                                 .label =
+                                     [this](QWidget *parent) {
+                                         QLabel *hint = emptyHint({}, parent);
+                                         hint->setFont(Theme::bodyFont(kEmptyPixels));
+                                         // The empty page also takes wheel turns and drags, so an empty
+                                         // list can be pulled as well.
+                                         hint->installEventFilter(this);
+                                         return hint;
+                                     }},
+                                this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pages);
 }
 
 void NotifList::showItems(bool loading, const QList<AppNotification> &items)
@@ -56,7 +57,7 @@ void NotifList::showItems(bool loading, const QList<AppNotification> &items)
         delete row;
     }
     if (items.isEmpty()) {
-        m_pages->setCurrentWidget(loading ? m_spinnerPage : m_emptyPage);
+        loading ? m_pages->showLoading() : m_pages->showEmpty(QString::fromUtf8(kEmpty));
         return;
     }
     int at = 0;
@@ -71,17 +72,17 @@ void NotifList::showItems(bool loading, const QList<AppNotification> &items)
         connect(tile, &NotifTile::chosen, this, [this, item] { Q_EMIT chosen(item); });
         m_rows->insertWidget(at++, tile);
     }
-    m_pages->setCurrentWidget(m_scroll);
+    m_pages->showContent();
 }
 
 bool NotifList::showsSpinner() const
 {
-    return m_pages->currentWidget() == m_spinnerPage;
+    return m_pages->state() == LoadStatePage::State::Loading;
 }
 
 bool NotifList::showsEmpty() const
 {
-    return m_pages->currentWidget() == m_emptyPage;
+    return m_pages->state() == LoadStatePage::State::Empty;
 }
 
 QList<NotifTile *> NotifList::tiles() const
@@ -91,7 +92,7 @@ QList<NotifTile *> NotifList::tiles() const
 
 bool NotifList::atTop() const
 {
-    return m_pages->currentWidget() != m_scroll ||
+    return m_pages->state() != LoadStatePage::State::Content ||
            m_scroll->verticalScrollBar()->value() == m_scroll->verticalScrollBar()->minimum();
 }
 

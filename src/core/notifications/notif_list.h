@@ -4,10 +4,9 @@
 
 #include <QWidget>
 
+class LoadStatePage;
 class NotifTile;
-class QLabel;
 class QScrollArea;
-class QStackedLayout;
 class QVBoxLayout;
 
 // The content of the bell's dropdown and of the list screen: a spinner while loading with nothing to show
@@ -37,10 +36,8 @@ protected:
 private:
     bool atTop() const;
 
-    QStackedLayout *m_pages;
-    QWidget *m_spinnerPage;
-    QLabel *m_emptyPage;
     QScrollArea *m_scroll;
+    LoadStatePage *m_pages;
     QVBoxLayout *m_rows;
     bool m_pull = false;
     int m_dragFrom = -1;

@@ -11,9 +11,13 @@ constexpr int kArcSpan = 270;   // degrees of the circle drawn
 constexpr qreal kStroke = 0.12; // of the side
 } // namespace
 
-Spinner::Spinner(int size, QWidget *parent) : QWidget(parent), m_turn(new QVariantAnimation(this))
+Spinner::Spinner(int size, QWidget *parent) : Spinner(size, Theme::kAccent, parent) {}
+
+Spinner::Spinner(int size, const QColor &color, QWidget *parent)
+    : QWidget(parent), m_color(color), m_turn(new QVariantAnimation(this))
 {
     setFixedSize(size, size);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
     m_turn->setStartValue(0.0);
     m_turn->setEndValue(360.0);
     m_turn->setDuration(kTurnMillis);
@@ -41,7 +45,7 @@ void Spinner::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal stroke = width() * kStroke;
-    p.setPen(QPen(Theme::kAccent, stroke, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(m_color, stroke, Qt::SolidLine, Qt::RoundCap));
     const QRectF box = QRectF(rect()).adjusted(stroke, stroke, -stroke, -stroke);
     p.drawArc(box, static_cast<int>(-m_angle * 16), kArcSpan * 16);
 }

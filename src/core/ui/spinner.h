@@ -1,16 +1,19 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 class QVariantAnimation;
 
-// A small turning arc in the accent colour that stands for "loading"; it turns only while shown.
+// A small turning arc that stands for "loading", in the accent colour or (on a button) in the button's text
+// colour; it turns only while shown, and clicks pass through it.
 class Spinner : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit Spinner(int size, QWidget *parent = nullptr);
+    Spinner(int size, const QColor &color, QWidget *parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -18,6 +21,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    QColor m_color;
     QVariantAnimation *m_turn;
     qreal m_angle = 0;
 };

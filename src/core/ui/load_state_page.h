@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QPixmap>
+#include <QStackedWidget>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+// The body of a screen that reads its data from the server: a spinner while the read runs, the failure (its
+// message and, where the screen offers one, a retry button), a hint when there is nothing to show, or the
+// content. A screen says which of the four it shows by one call; each keeps its own texts and looks through
+// `Look`.
+class LoadStatePage : public QStackedWidget
+{
+    Q_OBJECT
+
+public:
+    struct Look
+    {
+        int spinnerSize = 32;
+        // Shown instead of the spinner while loading (a screen's own progress indicator), when set.
+        std::function<QWidget *(QWidget *parent)> busy;
+        // Makes the failure message and the empty hint, which fill the page's width and centre their text; by
+        // default the shared empty hint.
+        std::function<QLabel *(QWidget *parent)> label;
+        QColor failedColor; // of the failure message, when it differs from the empty hint's
+        QPixmap failedIcon; // above the failure message, when set
+        // Above the failure message instead of an icon (a screen's own heading), when set.
+        std::function<QWidget *(QWidget *parent)> failedHeading;
+        int iconGap = 0; // between that icon or heading and the message
+        QString failedName = QStringLiteral("error");
+        QString emptyName = QStringLiteral("emptyHint");
+        QString retryText; // no retry button when empty
+        QIcon retryIcon;
+        // Shown under the failure message instead of a retry button (a screen's own way out), when set.
+        std::function<QWidget *(QWidget *parent)> failedAction;
+        // A screen's own page for the failure or the empty state (say an icon, a title and a text that it
+        // fills before it shows the state), instead of the message line and all that goes with it.
+        std::function<QWidget *(QWidget *parent)> failedPage;
+        std::function<QWidget *(QWidget *parent)> emptyPage;
+    };
+    enum class State { Loading, Failed, Empty, Content };
+
+    LoadStatePage(QWidget *content, Look look, QWidget *parent = nullptr);
+
+    // A null text keeps the message or hint set before (or the fixed one a screen set once); a screen's own
+    // page takes no text.
+    void showLoading();
+    void showFailed(const QString &message = {});
+    void showEmpty(const QString &hint = {});
+    void showContent();
+    State state() const;
+    QWidget *content() const { return widget(int(State::Content)); }
+
+signals:
+    void retryRequested();
+
+private:
+    QWidget *buildFailed(const Look &look);
+
+    QLabel *m_failed = nullptr;
+    QLabel *m_empty = nullptr;
+};
