@@ -9,7 +9,6 @@
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
 #include "messenger/chat_attachments.h"
-#include "messenger/chat_bubble.h"
 #include "messenger/chat_icons.h"
 #include "messenger/chat_widgets.h"
 #include "messenger/group_avatar.h"
@@ -18,6 +17,7 @@
 #include "messenger/voice_message_player.h"
 #include "messenger/voice_recorder.h"
 #include "messenger/voice_recording_strip.h"
+#include "shared/chat/bubble_frame.h"
 #include "shared/chat/chat_days.h"
 #include "shared/chat/file_drop.h"
 #include "shared/chat/message_list_view.h"
@@ -395,10 +395,10 @@ QWidget *ChatPane::_bubble(int index)
         author->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kAccent)));
         stack->addWidget(author, 0, own ? Qt::AlignRight : Qt::AlignLeft);
     }
-    const ChatBubble::Look look = message.id == m_highlight ? ChatBubble::Look::highlighted
-                                  : own                     ? ChatBubble::Look::own
-                                                            : ChatBubble::Look::other;
-    auto *bubble = new ChatBubble(look, row);
+    const BubbleFrame::Look look = message.id == m_highlight ? BubbleFrame::Look::highlighted
+                                   : own                     ? BubbleFrame::Look::own
+                                                             : BubbleFrame::Look::other;
+    auto *bubble = new BubbleFrame(look, row);
     bubble->setMaximumWidth(kBubbleMaxWidth);
     auto *inside = new QVBoxLayout(bubble);
     inside->setContentsMargins(12, 9, 12, 9);
@@ -509,16 +509,16 @@ void ChatPane::setHighlight(qint64 id)
     const qint64 previous = m_highlight;
     m_highlight = id;
     for (qint64 changed : {previous, id}) {
-        ChatBubble *bubble = m_bubbles.value(changed);
+        BubbleFrame *bubble = m_bubbles.value(changed);
         if (!bubble || !m_content)
             continue;
         bool own = false;
         for (const MsgrMessage &m : m_content->messages)
             if (m.id == changed)
                 own = sameEmail(m.authorEmail, email);
-        bubble->setLook(changed == m_highlight ? ChatBubble::Look::highlighted
-                        : own                  ? ChatBubble::Look::own
-                                               : ChatBubble::Look::other);
+        bubble->setLook(changed == m_highlight ? BubbleFrame::Look::highlighted
+                        : own                  ? BubbleFrame::Look::own
+                                               : BubbleFrame::Look::other);
     }
 }
 
@@ -738,7 +738,5 @@ bool ChatPane::eventFilter(QObject *watched, QEvent *event)
             _openGroupInfo();
         return true;
     }
-    if (watched == m_input && event->type() == QEvent::Resize)
-        placeEmoji();
     return QWidget::eventFilter(watched, event);
 }

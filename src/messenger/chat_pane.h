@@ -21,7 +21,9 @@
 #include <memory>
 #include <optional>
 
-class ChatBubble;
+class BubbleFrame;
+class ComposerBars;
+class ComposerRow;
 class UploadFigureLine;
 class VoiceRecorder;
 class VoiceRecordingStrip;
@@ -30,8 +32,6 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
-class QToolButton;
-class QVBoxLayout;
 
 // An attachment chosen but not sent yet.
 struct PendingFile
@@ -144,7 +144,6 @@ private:
     void setDragOver(bool over);
     void setHighlight(qint64 id);
     void scrollStep(int step, int previousEnd);
-    void placeEmoji();
     QCoro::Task<> _refreshGroupAvatarVer();
     QCoro::Task<> pasteFromClipboard();
     qint64 nextProvisionalId();
@@ -158,7 +157,7 @@ private:
     std::optional<MsgrMessage> m_editing;
     EditDraft m_draft;
     QList<PendingFile> m_pending;
-    QHash<qint64, QPointer<ChatBubble>> m_bubbles;
+    QHash<qint64, QPointer<BubbleFrame>> m_bubbles;
     qint64 m_highlight = 0;
     bool m_dragOver = false;
     qint64 m_groupAvatarVer = 0;
@@ -177,13 +176,10 @@ private:
     QWidget *m_selectionBar = nullptr;
     QLabel *m_selectionCount = nullptr;
     QPushButton *m_copyButton = nullptr;
-    QWidget *m_banners = nullptr;
-    QVBoxLayout *m_bannerLayout = nullptr;
+    ComposerBars *m_banners = nullptr;
     UploadFigureLine *m_figure = nullptr;
     ChatInput *m_input = nullptr;
-    QToolButton *m_attachButton = nullptr;
-    QToolButton *m_sendButton = nullptr;
-    QToolButton *m_micButton = nullptr;
+    ComposerRow *m_row = nullptr;
     QStackedWidget *m_bottom = nullptr;
     VoiceRecordingStrip *m_strip = nullptr;
 };

@@ -13,6 +13,8 @@
 #include "messenger/voice_recording_strip.h"
 #include "shared/chat/chat_input.h"
 #include "shared/chat/clipboard_paste.h"
+#include "shared/chat/composer_bars.h"
+#include "shared/chat/composer_row.h"
 #include "shared/chat/edit_draft.h"
 #include "shared/chat/file_drop.h"
 
@@ -42,15 +44,14 @@ QString tooLargeText(const QString &name)
     return u"Файл «"_s + name + u"» больше 25 МБ — не поместится"_s;
 }
 
-QToolButton *iconButton(ChatIcon icon, const QColor &color, const QString &tip, QWidget *parent)
+ComposerRow::Button iconButton(ChatIcon icon, const QString &tip,
+                               std::optional<QIcon> busyIcon = std::nullopt)
 {
-    auto *button = new QToolButton(parent);
-    button->setAutoRaise(true);
-    button->setIcon(chatIcon(icon, color, 22));
-    button->setIconSize(QSize(22, 22));
-    button->setToolTip(tip);
-    button->setFixedSize(40, 40);
-    return button;
+    return {.icon = chatIcon(icon, Theme::kTextSecondary, 22),
+            .tip = tip,
+            .iconPx = 22,
+            .fixed = {40, 40},
+            .busyIcon = std::move(busyIcon)};
 }
 
 void putCursorAtEnd(QPlainTextEdit *input)
@@ -68,10 +69,7 @@ QWidget *ChatPane::_composer()
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_banners = new QWidget(box);
-    m_bannerLayout = new QVBoxLayout(m_banners);
-    m_bannerLayout->setContentsMargins(12, 6, 12, 0);
-    m_bannerLayout->setSpacing(6);
+    m_banners = new ComposerBars(QMargins(12, 6, 12, 0), box);
     layout->addWidget(m_banners);
     m_figure = new UploadFigureLine(box);
     m_figure->setContentsMargins(12, 4, 12, 0);
@@ -79,60 +77,45 @@ QWidget *ChatPane::_composer()
     layout->addWidget(hairline(box));
 
     m_bottom = new QStackedWidget(box);
-    auto *bottom = new QWidget(m_bottom);
-    auto *row = new QHBoxLayout(bottom);
-    row->setContentsMargins(10, 8, 10, 8);
-    row->setSpacing(6);
-    m_attachButton = iconButton(ChatIcon::attach, Theme::kTextSecondary, u"Прикрепить файл"_s, bottom);
-    connect(m_attachButton, &QToolButton::clicked, this, &ChatPane::_attachFile);
-    row->addWidget(m_attachButton, 0, Qt::AlignBottom);
-
-    m_input = new ChatInput({.maxLines = kInputMaxLines, .roomBelow = 2}, bottom);
-    m_input->setObjectName(u"composerInput"_s);
-    m_input->setFont(Theme::bodyFont(14));
-    m_input->setTabChangesFocus(true);
-    m_input->installEventFilter(this);
-    m_input->setStyleSheet(
-        u"QPlainTextEdit{background:%1;border:1px solid %2;border-radius:10px;padding:4px 32px 4px 4px;}"_s
-            .arg(Theme::css(Theme::kSurface), Theme::css(Theme::kBorder)));
-    auto *emoji =
-        new EmojiButton([this](const QString &picked) { _insertEmoji(picked); }, kEmojiIcon, m_input);
-    emoji->setObjectName(u"emojiButton"_s);
-    connect(m_input, &ChatInput::sendPressed, this, [this] {
+    const QIcon dimAttach = chatIcon(ChatIcon::attach, Theme::kBorder, 22);
+    m_row = new ComposerRow(
+        {.margins = {10, 8, 10, 8},
+         .attach = iconButton(ChatIcon::attach, u"Прикрепить файл"_s, dimAttach),
+         .input = {.maxLines = kInputMaxLines, .roomBelow = 2},
+         .inputName = u"composerInput"_s,
+         .font = Theme::bodyFont(14),
+         .inputStyle =
+             u"QPlainTextEdit{background:%1;border:1px solid %2;border-radius:10px;padding:4px 32px 4px 4px;}"_s
+                 .arg(Theme::css(Theme::kSurface), Theme::css(Theme::kBorder)),
+         .emojiPx = kEmojiIcon,
+         .emojiIcon = chatIcon(ChatIcon::smiley, Theme::kTextSecondary, kEmojiIcon),
+         .emojiInset = {6, 4},
+         .mic =
+             iconButton(ChatIcon::mic, u"Записать голосовое"_s, chatIcon(ChatIcon::mic, Theme::kBorder, 22)),
+         .send =
+             [] {
+                 ComposerRow::Button send = iconButton(ChatIcon::send, u"Отправить"_s);
+                 send.icon = chatIcon(ChatIcon::send, Theme::kText, 22);
+                 send.style =
+                     u"QToolButton{background:%1;border-radius:20px;}"_s.arg(Theme::css(Theme::kAccent));
+                 return send;
+             }()},
+        m_bottom);
+    m_input = m_row->field();
+    connect(m_row, &ComposerRow::attachRequested, this, &ChatPane::_attachFile);
+    connect(m_row, &ComposerRow::micRequested, this, &ChatPane::_startVoice);
+    connect(m_row, &ComposerRow::pasteRequested, this, &ChatPane::pasteFromClipboard);
+    connect(m_row, &ComposerRow::sendRequested, this, [this] {
         if (!m_sending)
             _send();
     });
-    connect(m_input, &ChatInput::pastePressed, this, &ChatPane::pasteFromClipboard);
-    row->addWidget(m_input, 1);
-
-    m_micButton = iconButton(ChatIcon::mic, Theme::kTextSecondary, u"Записать голосовое"_s, bottom);
-    connect(m_micButton, &QToolButton::clicked, this, &ChatPane::_startVoice);
-    row->addWidget(m_micButton, 0, Qt::AlignBottom);
-
-    m_sendButton = iconButton(ChatIcon::send, Theme::kText, u"Отправить"_s, bottom);
-    m_sendButton->setStyleSheet(
-        u"QToolButton{background:%1;border-radius:20px;}"_s.arg(Theme::css(Theme::kAccent)));
-    connect(m_sendButton, &QToolButton::clicked, this, [this] {
-        if (!m_sending)
-            _send();
-    });
-    row->addWidget(m_sendButton, 0, Qt::AlignBottom);
-    m_bottom->addWidget(bottom);
+    m_bottom->addWidget(m_row);
     m_strip = new VoiceRecordingStrip(
         0, [this] { _cancelVoice(); }, [this] { _sendVoice(); }, m_bottom);
     m_bottom->addWidget(m_strip);
     m_bottom->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     layout->addWidget(m_bottom);
-    placeEmoji();
     return box;
-}
-
-// The emoji button keeps to the field's lower right corner as the field grows.
-void ChatPane::placeEmoji()
-{
-    if (auto *emoji = m_input->findChild<EmojiButton *>())
-        emoji->move(m_input->width() - emoji->sizeHint().width() - 6,
-                    m_input->height() - emoji->sizeHint().height() - 4);
 }
 
 QString ChatPane::inputHint() const
@@ -146,62 +129,39 @@ void ChatPane::refreshComposer()
     m_selectionCount->setText(selectionText());
     m_copyButton->setEnabled(!m_selection.ids().isEmpty());
 
-    while (QLayoutItem *item = m_bannerLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    const auto banner = [this](ChatIcon icon, const QString &title, const QString &text, auto onClose) {
-        auto *box = new QWidget(m_banners);
-        auto *row = new QHBoxLayout(box);
-        row->setContentsMargins(0, 0, 0, 0);
-        if (icon != ChatIcon::back) {
-            auto *sign = new QLabel(box);
-            sign->setPixmap(chatPixmap(icon, Theme::kAccent, 18));
-            row->addWidget(sign);
-        }
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(1);
-        auto *head = plainLabel(title, box);
-        head->setFont(Theme::bodyFont(12, QFont::Bold));
-        head->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::mix(Theme::kAccent, Theme::kText, 0.45))));
-        texts->addWidget(head);
-        auto *body = plainLabel(QString(), box);
-        body->setFont(Theme::bodyFont(12));
-        body->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
-        body->setText(
-            body->fontMetrics().elidedText(QString(text).replace(u'\n', u' '), Qt::ElideRight, 600));
-        texts->addWidget(body);
-        row->addLayout(texts, 1);
-        auto *close = iconButton(ChatIcon::clear, Theme::kTextSecondary, u"Закрыть"_s, box);
-        close->setFixedSize(28, 28);
-        connect(close, &QToolButton::clicked, this, onClose);
-        row->addWidget(close);
-        m_bannerLayout->addWidget(box);
-    };
+    const ComposerBarLook look{.titleFont = Theme::bodyFont(12, QFont::Bold),
+                               .titleColor = Theme::mix(Theme::kAccent, Theme::kText, 0.45),
+                               .lineFont = Theme::bodyFont(12),
+                               .lineColor = Theme::kTextSecondary,
+                               .lineWidth = 600,
+                               .closeIcon = chatIcon(ChatIcon::clear, Theme::kTextSecondary, 22),
+                               .closeSide = 28};
+    QList<QWidget *> bars;
     if (m_editing)
-        banner(ChatIcon::edit, u"Изменение сообщения"_s, m_editing->text, [this] { _cancelEdit(); });
+        bars << composerBar(look, u"editBar"_s, chatPixmap(ChatIcon::edit, Theme::kAccent, 18),
+                            u"Изменение сообщения"_s, m_editing->text, u"Закрыть"_s,
+                            [this] { _cancelEdit(); });
     if (m_reply) {
         const QString author = m_reply->authorName.isEmpty() ? m_reply->authorEmail : m_reply->authorName;
         const QString text =
             m_reply->text.isEmpty() && m_reply->voiceMs > 0 ? u"🎤 Голосовое сообщение"_s : m_reply->text;
-        banner(ChatIcon::back, author, text, [this] { _clearReply(); });
+        bars << composerBar(look, u"replyBar"_s, QPixmap(), author, text, u"Закрыть"_s,
+                            [this] { _clearReply(); });
     }
     if (!m_pending.isEmpty()) {
-        auto *chips = new QWidget(m_banners);
+        auto *chips = new QWidget;
         auto *flow = new FlowLayout(chips, 8);
         flow->setContentsMargins(0, 0, 0, 0);
         for (int i = 0; i < m_pending.size(); ++i)
             flow->addWidget(_pendingChip(i));
-        m_bannerLayout->addWidget(chips);
+        bars << chips;
     }
-    m_banners->setVisible(m_bannerLayout->count() > 0);
-    m_input->setPlaceholderText(
-        m_pending.isEmpty() ? u"Написать сообщение…   (Enter — отправить, Shift+Enter — новая строка)"_s
-                            : u"Подпись к файлу…   (Enter — отправить)"_s);
-    const QColor dim = m_sending ? Theme::kBorder : Theme::kTextSecondary;
-    m_attachButton->setIcon(chatIcon(ChatIcon::attach, dim, 22));
-    m_micButton->setIcon(chatIcon(ChatIcon::mic, dim, 22));
-    m_bottom->setCurrentWidget(m_recording ? static_cast<QWidget *>(m_strip) : m_bottom->widget(0));
+    m_banners->setBars(bars);
+    m_row->setHint(m_pending.isEmpty()
+                       ? u"Написать сообщение…   (Enter — отправить, Shift+Enter — новая строка)"_s
+                       : u"Подпись к файлу…   (Enter — отправить)"_s);
+    m_row->setBusy(m_sending);
+    m_bottom->setCurrentWidget(m_recording ? static_cast<QWidget *>(m_strip) : m_row);
     m_strip->setElapsedMs(m_recordMs);
 }
 
@@ -228,9 +188,12 @@ QWidget *ChatPane::_pendingChip(int index)
     size->setFont(Theme::bodyFont(11));
     size->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
     row->addWidget(size);
-    auto *remove = iconButton(ChatIcon::clear, Theme::kTextSecondary, u"Убрать"_s, chip);
-    remove->setFixedSize(24, 24);
+    auto *remove = new QToolButton(chip);
+    remove->setAutoRaise(true);
+    remove->setIcon(chatIcon(ChatIcon::clear, Theme::kTextSecondary, 22));
     remove->setIconSize(QSize(14, 14));
+    remove->setToolTip(u"Убрать"_s);
+    remove->setFixedSize(24, 24);
     remove->setEnabled(!m_sending);
     connect(remove, &QToolButton::clicked, this, [this, index] { _removePending(index); });
     row->addWidget(remove);

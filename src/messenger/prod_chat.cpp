@@ -13,8 +13,8 @@
 #include "messenger/chat_icons.h"
 #include "messenger/msgr_api.h"
 #include "messenger/prod_chat_bubble.h"
-#include "messenger/prod_chat_input.h"
 #include "shared/chat/chat_days.h"
+#include "shared/chat/composer_row.h"
 #include "shared/chat/message_list_view.h"
 #include "shared/viewer_icons.h"
 
@@ -60,6 +60,42 @@ QToolButton *headerButton(ChatIcon icon, const QString &tip, const QString &name
     return button;
 }
 
+// The paper clip, the field with its emoji button and the round send button, which turns while a send runs.
+ComposerRow *composer(QWidget *parent)
+{
+    constexpr int kSend = 38;
+    return new ComposerRow(
+        {.margins = {12, 10, 12, 12},
+         .spacing = 8,
+         .attach = {{.name = u"attach"_s,
+                     .icon = chatIcon(ChatIcon::attach, Theme::kTextSecondary, 22),
+                     .iconPx = 22,
+                     .whileBusy = ComposerRow::WhileBusy::off}},
+         .input = {.maxLines = 4},
+         .inputName = u"input"_s,
+         .hint = u"Написать по блоку…   (Enter — отправить, Shift+Enter — новая строка)"_s,
+         .font = Theme::bodyFont(14),
+         .inputStyle =
+             u"QPlainTextEdit { background: %1; color: %2; border: 1px solid %3; "
+             u"border-radius: 8px; padding: 4px 30px 4px 6px; }"_s.arg(
+                 Theme::css(Theme::kBackground), Theme::css(Theme::kText), Theme::css(Theme::kBorder)),
+         .emojiPx = 20,
+         .emojiIcon = chatIcon(ChatIcon::smiley, Theme::kTextSecondary, 20),
+         .send = {.name = u"send"_s,
+                  .icon = chatIcon(ChatIcon::send, Qt::white, 18),
+                  .iconPx = 18,
+                  .fixed = {kSend, kSend},
+                  .style = u"QToolButton { background: %1; border: none; border-radius: %3px; } "
+                           u"QToolButton:disabled { background: %2; }"_s
+                               .arg(Theme::css(Theme::kAccent), Theme::css(Theme::kBorder))
+                               .arg(kSend / 2),
+                  .whileBusy = ComposerRow::WhileBusy::off,
+                  .busyIcon = QIcon()},
+         .spinner = ComposerRow::Spinner::overSend,
+         .spinnerColor = Theme::kText},
+        parent);
+}
+
 } // namespace
 
 struct ProdChatDialog::State
@@ -84,7 +120,7 @@ struct ProdChatDialog::State
     QList<DayRow> rows;
     MessageListView *list = nullptr;
     UploadFigureLine *figure = nullptr;
-    ProdChatInput *input = nullptr;
+    ComposerRow *input = nullptr;
 };
 
 ProdChatDialog::ProdChatDialog(qint64 taskId, qint64 taskNum, const QString &title, const QString &subtitle,
@@ -144,10 +180,10 @@ ProdChatDialog::ProdChatDialog(qint64 taskId, qint64 taskNum, const QString &tit
     layout->addWidget(divider(this));
     d->figure = new UploadFigureLine(this);
     layout->addWidget(d->figure);
-    d->input = new ProdChatInput(this);
+    d->input = composer(this);
     layout->addWidget(d->input);
-    connect(d->input, &ProdChatInput::sendRequested, this, [this] { _send(); });
-    connect(d->input, &ProdChatInput::attachRequested, this, [this] { _attach(); });
+    connect(d->input, &ComposerRow::sendRequested, this, [this] { _send(); });
+    connect(d->input, &ComposerRow::attachRequested, this, [this] { _attach(); });
 
     _load();
 }
@@ -298,7 +334,7 @@ void ProdChatDialog::jumpToEnd(int jumps, int lastMaximum)
 void ProdChatDialog::setSending(bool sending)
 {
     d->sending = sending;
-    d->input->setSending(sending);
+    d->input->setBusy(sending);
 }
 
 QCoro::Task<> ProdChatDialog::_send()
@@ -396,7 +432,7 @@ bool ProdChatDialog::sending() const
     return d->sending;
 }
 
-ProdChatInput *ProdChatDialog::input() const
+ComposerRow *ProdChatDialog::input() const
 {
     return d->input;
 }

@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-class ProdChatInput;
+class ComposerRow;
 class MessageListView;
 
 // The discussion of one production task: a panel at the window's right edge over a dimmed screen, with the
@@ -30,7 +30,7 @@ public:
     const QList<ProdChatMsg> &messages() const;
     bool loading() const;
     bool sending() const;
-    ProdChatInput *input() const;
+    ComposerRow *input() const;
     MessageListView *list() const;
 
     QCoro::Task<> _load(bool toEnd = false);

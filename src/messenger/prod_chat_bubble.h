@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/records/prod_chat_api.h"
-#include "shared/chat/message_row.h"
+#include "shared/chat/message_bubble.h"
 
 // One message of the discussion, at the left whoever wrote it: avatar, name and time, the text and the
 // attachment. An own message that the server can delete asks for it on a right click or a long press.
-class ProdChatBubble : public MessageRow
+class ProdChatBubble : public MessageBubble
 {
     Q_OBJECT
 

@@ -2,20 +2,21 @@
 
 #include "core/platform/bounded_file_read.h"
 #include "core/records/task_api.h"
-#include "core/ui/elided_label.h"
 #include "core/ui/label_style.h"
-#include "core/ui/q_avatar.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
 #include "core/ui/upload_figure_line.h"
 #include "messenger/chat_attachments.h"
+#include "messenger/chat_icons.h"
 #include "shared/chat/chat_days.h"
 #include "shared/chat/chat_input.h"
 #include "shared/chat/clipboard_paste.h"
+#include "shared/chat/composer_bars.h"
+#include "shared/chat/composer_row.h"
 #include "shared/chat/edit_draft.h"
 #include "shared/chat/file_drop.h"
+#include "shared/chat/message_bubble.h"
 #include "shared/chat/message_list_view.h"
-#include "shared/chat/message_row.h"
 #include "shared/chat/message_selection.h"
 #include "shared/task_icons.h"
 #include "tasks/task_chat_bars.h"
@@ -30,7 +31,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -57,7 +57,7 @@ struct BubbleKey
 
 // One message: avatar, header, quote, text and attachment; reacts to the mouse only with an id above 0: a
 // right click or a long press opens its menu, and while selecting a click marks it.
-class TaskChatBubble : public MessageRow
+class TaskChatBubble : public MessageBubble
 {
 public:
     struct Handlers
@@ -68,50 +68,32 @@ public:
     };
 
     TaskChatBubble(const ChatMsg &message, const TaskChatHost &host, Handlers handlers)
-        : MessageRow(actionsOf(message, std::move(handlers))), m_message(message)
+        : MessageBubble(
+              {.name = u"bubble"_s,
+               .avatarPx = host.panel ? kPanelAvatar : kCardAvatar,
+               .margins = {6, 4, 6, 4},
+               .nameFont = Theme::bodyFont(kTextPx, QFont::Bold),
+               .timeFont = Theme::bodyFont(11),
+               .timeColor = Theme::kTextSecondary,
+               .textFont = Theme::bodyFont(kTextPx),
+               .textColor = Theme::kText},
+              {.authorEmail = message.authorEmail,
+               .authorName = message.authorName,
+               .shownName = message.authorName,
+               .nameColor = isOwnMessage(message, host.actorEmail) ? Theme::kAccent : Theme::kText,
+               .time = fmtDateTime(message.createdAt),
+               .edited = message.editedAt > 0,
+               .quote =
+                   message.replyTo > 0 ? chatQuoteInBubble(message.replyName, message.replyText) : nullptr,
+               .text = message.text,
+               .attachment = message.fileId > 0
+                                 ? new ChatAttachment(ApiClient::chatFileUrl(host.taskId, message.fileId),
+                                                      message.fileName, message.fileExt, message.fileSize)
+                                 : nullptr},
+              actionsOf(message, std::move(handlers))),
+          m_message(message)
     {
-        setObjectName(u"bubble"_s);
         setAttribute(Qt::WA_StyledBackground);
-        const int avatar = host.panel ? kPanelAvatar : kCardAvatar;
-        auto *row = new QHBoxLayout(this);
-        row->setContentsMargins(6, 4, 6, 4);
-        row->setSpacing(8);
-        row->addWidget(new QAvatar(message.authorEmail, message.authorName, avatar, true, this), 0,
-                       Qt::AlignTop);
-
-        auto *column = new QVBoxLayout;
-        column->setSpacing(3);
-        auto *header = new QHBoxLayout;
-        header->setSpacing(6);
-        auto *name = new ElidedLabel(message.authorName, this);
-        name->setObjectName(u"author"_s);
-        name->setFont(Theme::bodyFont(kTextPx, QFont::Bold));
-        setTextColor(name, isOwnMessage(message, host.actorEmail) ? Theme::kAccent : Theme::kText);
-        header->addWidget(name, 1);
-        header->addWidget(
-            styledLabel(fmtDateTime(message.createdAt), Theme::kTextSecondary, 11, false, this, u"time"_s));
-        if (message.editedAt > 0) {
-            auto *edited = styledLabel(u"изменено"_s, Theme::kTextSecondary, 11, false, this, u"edited"_s);
-            QFont italic = edited->font();
-            italic.setItalic(true);
-            edited->setFont(italic);
-            header->addWidget(edited);
-        }
-        column->addLayout(header);
-        if (message.replyTo > 0) {
-            if (QWidget *quote = chatQuoteInBubble(message.replyName, message.replyText))
-                column->addWidget(quote);
-        }
-        if (!message.text.isEmpty()) {
-            auto *text = styledLabel(message.text, Theme::kText, kTextPx, false, this, u"text"_s);
-            text->setWordWrap(true);
-            column->addWidget(text);
-        }
-        if (message.fileId > 0)
-            column->addWidget(new ChatAttachment(ApiClient::chatFileUrl(host.taskId, message.fileId),
-                                                 message.fileName, message.fileExt, message.fileSize, this),
-                              0, Qt::AlignLeft);
-        row->addLayout(column, 1);
     }
 
     const ChatMsg &message() const { return m_message; }
@@ -146,16 +128,6 @@ private:
     ChatMsg m_message;
     bool m_marked = false;
 };
-
-QToolButton *iconButton(const QString &name, TaskIcon icon, const QColor &color, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setIcon(taskIcon(icon, color, 18));
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
 
 } // namespace
 
@@ -208,13 +180,10 @@ struct TaskChat::State
     QVBoxLayout *root = nullptr;
     MessageListView *list = nullptr;
     QLabel *empty = nullptr;
-    QWidget *bars = nullptr;
-    QVBoxLayout *barsLayout = nullptr;
+    ComposerBars *bars = nullptr;
     UploadFigureLine *figure = nullptr;
-    QWidget *inputRow = nullptr;
+    ComposerRow *inputRow = nullptr;
     ChatInput *input = nullptr;
-    QToolButton *attach = nullptr;
-    QToolButton *send = nullptr;
 
     std::optional<ChatMsg> replyTo;
     std::optional<ChatMsg> editMsg;
@@ -252,10 +221,7 @@ TaskChat::TaskChat(TaskChatHost host, QWidget *parent) : QWidget(parent), d(std:
     d->list->setObjectName(u"messages"_s);
     d->root->addWidget(d->list);
 
-    d->bars = new QWidget(this);
-    d->barsLayout = new QVBoxLayout(d->bars);
-    d->barsLayout->setContentsMargins(0, 0, 0, 0);
-    d->barsLayout->setSpacing(6);
+    d->bars = new ComposerBars({}, this);
     d->root->addWidget(d->bars);
     buildInputRow();
     refreshBars();
@@ -267,56 +233,37 @@ void TaskChat::buildInputRow()
 {
     d->figure = new UploadFigureLine(this);
     d->root->addWidget(d->figure);
-    d->inputRow = new QWidget(this);
+    const int emoji = d->host.panel ? kPanelEmoji : kCardEmoji;
+    d->inputRow = new ComposerRow(
+        {.margins = {},
+         // Its full size even in the narrow panel, where the row would otherwise squeeze the clip.
+         .attach = {{.name = u"attach"_s,
+                     .icon = taskIcon(TaskIcon::paperClip, Theme::kTextSecondary, 18),
+                     .tip = u"Прикрепить файл. Правая кнопка — вставить скриншот из буфера"_s,
+                     .fixed = {36, 36},
+                     .whileBusy = ComposerRow::WhileBusy::off}},
+         .input = {.maxLines = kMaxInputLines, .hint = ChatInput::Hint::shownWhole},
+         .inputName = u"chatInput"_s,
+         .hint = d->host.panel ? u"Написать сообщение…   (Enter — отправить)"_s
+                               : u"Написать сообщение…   (Enter — отправить, Shift+Enter — новая строка)"_s,
+         .frame =
+             u"#inputField { border: 1px solid %1; border-radius: 8px; }"_s.arg(Theme::css(Theme::kBorder)),
+         .emojiPx = emoji,
+         .emojiIcon = chatIcon(ChatIcon::smiley, Theme::kTextSecondary, emoji),
+         .send = {.name = u"send"_s,
+                  .icon = taskIcon(TaskIcon::send, Qt::white, 18),
+                  .fixed = {36, 36},
+                  .style = u"QToolButton#send { background: %1; border-radius: 8px; }"
+                           u"QToolButton#send:disabled { background: %2; }"_s.arg(Theme::css(Theme::kAccent),
+                                                                                  Theme::css(Theme::kBorder)),
+                  .whileBusy = ComposerRow::WhileBusy::off}},
+        this);
     d->inputRow->setObjectName(u"inputRow"_s);
-    auto *row = new QHBoxLayout(d->inputRow);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-
-    d->attach = iconButton(u"attach"_s, TaskIcon::paperClip, Theme::kTextSecondary, d->inputRow);
-    // Its full size even in the narrow panel, where the row would otherwise squeeze the clip.
-    d->attach->setFixedSize(36, 36);
-    d->attach->setToolTip(u"Прикрепить файл. Правая кнопка — вставить скриншот из буфера"_s);
-    d->attach->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(d->attach, &QToolButton::clicked, this, [this] { attachFile(); });
-    connect(d->attach, &QToolButton::customContextMenuRequested, this, [this] {
-        if (d->attach->isEnabled())
-            pasteShotFromMenu();
-    });
-    row->addWidget(d->attach, 0, Qt::AlignBottom);
-
-    auto *field = new QWidget(d->inputRow);
-    field->setObjectName(u"inputField"_s);
-    field->setAttribute(Qt::WA_StyledBackground);
-    field->setStyleSheet(
-        u"#inputField { border: 1px solid %1; border-radius: 8px; }"_s.arg(Theme::css(Theme::kBorder)));
-    auto *fieldRow = new QHBoxLayout(field);
-    fieldRow->setContentsMargins(6, 2, 4, 2);
-    d->input = new ChatInput({.maxLines = kMaxInputLines, .hint = ChatInput::Hint::shownWhole}, field);
-    d->input->setObjectName(u"chatInput"_s);
-    d->input->setTabChangesFocus(true);
-    d->input->setFrameShape(QFrame::NoFrame);
-    d->input->setPlaceholderText(
-        d->host.panel ? u"Написать сообщение…   (Enter — отправить)"_s
-                      : u"Написать сообщение…   (Enter — отправить, Shift+Enter — новая строка)"_s);
-    connect(d->input, &ChatInput::sendPressed, this, [this] { sendChat(); });
-    connect(d->input, &ChatInput::pastePressed, this, [this] { pasteShot(); });
-    fieldRow->addWidget(d->input, 1);
-    fieldRow->addWidget(new EmojiButton([this](const QString &emoji) { insertEmoji(emoji); },
-                                        d->host.panel ? kPanelEmoji : kCardEmoji, field),
-                        0, Qt::AlignBottom);
-    row->addWidget(field, 1);
-
-    d->send = new QToolButton(d->inputRow);
-    d->send->setObjectName(u"send"_s);
-    d->send->setIcon(taskIcon(TaskIcon::send, Qt::white, 18));
-    d->send->setFixedSize(36, 36);
-    d->send->setCursor(Qt::PointingHandCursor);
-    d->send->setStyleSheet(u"QToolButton#send { background: %1; border-radius: 8px; }"
-                           u"QToolButton#send:disabled { background: %2; }"_s.arg(
-                               Theme::css(Theme::kAccent), Theme::css(Theme::kBorder)));
-    connect(d->send, &QToolButton::clicked, this, [this] { sendChat(); });
-    row->addWidget(d->send, 0, Qt::AlignBottom);
+    d->input = d->inputRow->field();
+    connect(d->inputRow, &ComposerRow::attachRequested, this, [this] { attachFile(); });
+    connect(d->inputRow, &ComposerRow::attachMenuRequested, this, [this] { pasteShotFromMenu(); });
+    connect(d->inputRow, &ComposerRow::sendRequested, this, [this] { sendChat(); });
+    connect(d->inputRow, &ComposerRow::pasteRequested, this, [this] { pasteShot(); });
     d->root->addWidget(d->inputRow);
 }
 
@@ -380,37 +327,31 @@ QWidget *TaskChat::buildRow(int row)
 
 void TaskChat::refreshBars()
 {
-    while (QLayoutItem *item = d->barsLayout->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
     const bool editable = !d->readOnly;
+    QList<QWidget *> bars;
     if (editable && d->selection.active())
-        d->barsLayout->addWidget(chatSelectBar(
+        bars << chatSelectBar(
             int(d->selection.ids().size()), [this] { copySelectedMsgs(d->chat); },
             [this] {
                 d->selection.end();
                 refreshBars();
                 refreshSelection();
-            }));
+            });
     if (editable && d->editMsg)
-        d->barsLayout->addWidget(chatEditBar(d->editMsg->text, [this] { cancelEditMsg(); }));
+        bars << chatEditBar(d->editMsg->text, [this] { cancelEditMsg(); });
     if (editable && d->replyTo)
-        d->barsLayout->addWidget(chatReplyBar(d->replyTo->authorName, d->replyTo->text, [this] {
+        bars << chatReplyBar(d->replyTo->authorName, d->replyTo->text, [this] {
             d->replyTo.reset();
             refreshBars();
-        }));
-    d->bars->setVisible(d->barsLayout->count() > 0);
+        });
+    d->bars->setBars(bars);
     d->inputRow->setVisible(editable);
     refreshBusy();
 }
 
 void TaskChat::refreshBusy()
 {
-    const bool busy = d->busy();
-    d->attach->setEnabled(!busy);
-    d->send->setEnabled(!busy);
+    d->inputRow->setBusy(d->busy());
 }
 
 void TaskChat::refreshSelection()

@@ -191,7 +191,7 @@ void TestChatAttachments::emojiSet()
     QCOMPARE(emoji.at(68), u"⚙️"_s);
 
     QString picked;
-    EmojiButton button([&picked](const QString &e) { picked = e; }, 20);
+    EmojiButton button([&picked](const QString &e) { picked = e; }, QIcon(), 20);
     QToolButton *cell = button.popupContent()->findChildren<QToolButton *>().at(50);
     cell->click();
     QCOMPARE(picked, u"❤️"_s);
