@@ -369,21 +369,8 @@ void ChatPane::_dropFiles(const QStringList &paths)
         return;
     for (const QString &path : paths) {
         const QString name = droppedFileName(path);
-        const BoundedFile file = readFileWithin(path, kMsgrFileLimit);
-        switch (file.status) {
-        case BoundedFile::Status::notAFile:
-            QToast::err(this, u"Папки прикреплять нельзя — только файлы"_s);
-            break;
-        case BoundedFile::Status::unreadable:
-            QToast::err(this, u"Не удалось прочитать файл"_s);
-            break;
-        case BoundedFile::Status::tooLarge:
-            QToast::err(this, tooLargeText(name));
-            break;
-        case BoundedFile::Status::ok:
-            _addPending(name, file.bytes);
-            break;
-        }
+        if (const auto bytes = readDroppedFile(this, path, kMsgrFileLimit, tooLargeText(name)))
+            _addPending(name, *bytes);
     }
     refreshComposer();
 }

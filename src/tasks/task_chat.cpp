@@ -594,23 +594,14 @@ QCoro::Task<> TaskChat::dropToChat(QStringList paths)
     QPointer<TaskChat> self(this);
     bool anySent = false;
     for (const QString &path : paths) {
-        const BoundedFile file = readFileWithin(path, kTaskChatFileLimit);
-        if (file.status == BoundedFile::Status::notAFile) {
-            QToast::err(this, u"Папки прикреплять нельзя — только файлы"_s);
+        const auto bytes =
+            readDroppedFile(this, path, kTaskChatFileLimit, u"Файл больше 25 МБ — не поместится"_s);
+        if (!bytes)
             continue;
-        }
-        if (file.status == BoundedFile::Status::unreadable) {
-            QToast::err(this, u"Не удалось прочитать файл"_s);
-            continue;
-        }
-        if (file.status == BoundedFile::Status::tooLarge) {
-            QToast::err(this, u"Файл больше 25 МБ — не поместится"_s);
-            continue;
-        }
         const QString name = droppedFileName(path);
         const ActionResult result =
-            co_await ApiClient::taskChatFile(d->host.taskId, d->host.actorEmail, name, file.bytes, {},
-                                             trackUpload(d->figure, name, file.bytes.size()));
+            co_await ApiClient::taskChatFile(d->host.taskId, d->host.actorEmail, name, *bytes, {},
+                                             trackUpload(d->figure, name, bytes->size()));
         if (!self)
             co_return;
         d->figure->finish();
