@@ -86,55 +86,67 @@ public:
     QString inputHint() const;
 
     // "14.03 09:05"; "" below 1.
-    static QString _fmtTime(qint64 ms);
+    static QString timeText(qint64 ms);
     // "5 участников · нажмите, чтобы открыть".
     static QString groupSubtitle(qint64 members);
     // The selected messages as the clipboard gets them, one line each.
     static QString selectionLines(const QList<MsgrMessage> &messages, const QSet<qint64> &ids);
 
-    QCoro::Task<> _load(bool silent = false);
-    void _onChats();
-    void _scrollToBottom();
-    QCoro::Task<> _jumpTo(qint64 id);
-    QList<ChatMenuEntry> _menuItems(const MsgrMessage &message) const;
-    void _msgMenu(const MsgrMessage &message, const QPoint &globalPos);
-    QCoro::Task<> _menuChoice(MsgrMessage message, QString value);
-    void _toggleSelected(qint64 id);
-    void _copySelected();
-    void _cancelSelection();
-    QCoro::Task<> _openGroupInfo();
-
-    // The composer.
-    void _startEdit(const MsgrMessage &message);
-    QCoro::Task<> _saveEdit(QString text);
-    void _cancelEdit();
-    void _clearReply();
-    QCoro::Task<> _send();
-    void _insertEmoji(const QString &emoji);
-    void _addPending(const QString &name, const QByteArray &bytes);
-    void _removePending(int index);
-    void _attachFile();
-    void _dropFiles(const QStringList &paths);
-    QCoro::Task<> _sendPending(QString caption);
-    void _startVoice();
-    void _cancelVoice();
-    QCoro::Task<> _sendVoice();
-
 Q_SIGNALS:
     // Every load that has finished, applied or not (tests wait on it).
     void loaded();
+    // A send, an edit, a voice note or a message menu choice has run its course, done or refused.
+    void settled();
 
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QWidget *_header();
-    QWidget *_bubble(int index);
-    QWidget *_quoteBlock(const MsgrMessage &message);
-    QWidget *_selectionBar();
-    QWidget *_composer();
-    QWidget *_pendingChip(int index);
+    // Tells the watchers that a person's action has run its course, on whichever way it ends.
+    struct Settles
+    {
+        QPointer<ChatPane> pane;
+        ~Settles()
+        {
+            if (pane)
+                Q_EMIT pane->settled();
+        }
+    };
+
+    QCoro::Task<> load(bool silent = false);
+    void onChats();
+    void scrollToBottom();
+    QCoro::Task<> jumpTo(qint64 id);
+    QList<ChatMenuEntry> menuItems(const MsgrMessage &message) const;
+    void openMenu(const MsgrMessage &message, const QPoint &globalPos);
+    QCoro::Task<> menuChoice(MsgrMessage message, QString value);
+    void toggleSelected(qint64 id);
+    void copySelected();
+    void cancelSelection();
+    QCoro::Task<> openGroupInfo();
+
+    // The composer.
+    void startEdit(const MsgrMessage &message);
+    QCoro::Task<> saveEdit(QString text);
+    void cancelEdit();
+    void clearReply();
+    QCoro::Task<> send();
+    void addPending(const QString &name, const QByteArray &bytes);
+    void removePending(int index);
+    void attachFile();
+    void dropFiles(const QStringList &paths);
+    QCoro::Task<> sendPending(QString caption);
+    void startVoice();
+    void cancelVoice();
+    QCoro::Task<> sendVoice();
+
+    QWidget *header();
+    QWidget *bubble(int index);
+    QWidget *quoteBlock(const MsgrMessage &message);
+    QWidget *selectionBar();
+    QWidget *composer();
+    QWidget *pendingChip(int index);
     QString rowKey(int index, bool separator) const;
     void showContent();
     // Hands the list one key per message of the content shown, none without messages.
@@ -144,7 +156,7 @@ private:
     void setDragOver(bool over);
     void setHighlight(qint64 id);
     void scrollStep(int step, int previousEnd);
-    QCoro::Task<> _refreshGroupAvatarVer();
+    QCoro::Task<> refreshGroupAvatarVer();
     QCoro::Task<> pasteFromClipboard();
     qint64 nextProvisionalId();
 

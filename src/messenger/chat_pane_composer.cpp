@@ -44,10 +44,11 @@ QString tooLargeText(const QString &name)
     return u"Файл «"_s + name + u"» больше 25 МБ — не поместится"_s;
 }
 
-ComposerRow::Button iconButton(ChatIcon icon, const QString &tip,
+ComposerRow::Button iconButton(const QString &name, ChatIcon icon, const QString &tip,
                                std::optional<QIcon> busyIcon = std::nullopt)
 {
-    return {.icon = chatIcon(icon, Theme::kTextSecondary, 22),
+    return {.name = name,
+            .icon = chatIcon(icon, Theme::kTextSecondary, 22),
             .tip = tip,
             .iconPx = 22,
             .fixed = {40, 40},
@@ -63,7 +64,7 @@ void putCursorAtEnd(QPlainTextEdit *input)
 
 } // namespace
 
-QWidget *ChatPane::_composer()
+QWidget *ChatPane::composer()
 {
     auto *box = new QWidget(this);
     auto *layout = new QVBoxLayout(box);
@@ -80,7 +81,7 @@ QWidget *ChatPane::_composer()
     const QIcon dimAttach = chatIcon(ChatIcon::attach, Theme::kBorder, 22);
     m_row = new ComposerRow(
         {.margins = {10, 8, 10, 8},
-         .attach = iconButton(ChatIcon::attach, u"Прикрепить файл"_s, dimAttach),
+         .attach = iconButton(u"attach"_s, ChatIcon::attach, u"Прикрепить файл"_s, dimAttach),
          .input = {.maxLines = kInputMaxLines, .roomBelow = 2},
          .inputName = u"composerInput"_s,
          .font = Theme::bodyFont(14),
@@ -90,11 +91,11 @@ QWidget *ChatPane::_composer()
          .emojiPx = kEmojiIcon,
          .emojiIcon = chatIcon(ChatIcon::smiley, Theme::kTextSecondary, kEmojiIcon),
          .emojiInset = {6, 4},
-         .mic =
-             iconButton(ChatIcon::mic, u"Записать голосовое"_s, chatIcon(ChatIcon::mic, Theme::kBorder, 22)),
+         .mic = iconButton(u"mic"_s, ChatIcon::mic, u"Записать голосовое"_s,
+                           chatIcon(ChatIcon::mic, Theme::kBorder, 22)),
          .send =
              [] {
-                 ComposerRow::Button send = iconButton(ChatIcon::send, u"Отправить"_s);
+                 ComposerRow::Button send = iconButton(u"send"_s, ChatIcon::send, u"Отправить"_s);
                  send.icon = chatIcon(ChatIcon::send, Theme::kText, 22);
                  send.style =
                      u"QToolButton{background:%1;border-radius:20px;}"_s.arg(Theme::css(Theme::kAccent));
@@ -102,16 +103,16 @@ QWidget *ChatPane::_composer()
              }()},
         m_bottom);
     m_input = m_row->field();
-    connect(m_row, &ComposerRow::attachRequested, this, &ChatPane::_attachFile);
-    connect(m_row, &ComposerRow::micRequested, this, &ChatPane::_startVoice);
+    connect(m_row, &ComposerRow::attachRequested, this, &ChatPane::attachFile);
+    connect(m_row, &ComposerRow::micRequested, this, &ChatPane::startVoice);
     connect(m_row, &ComposerRow::pasteRequested, this, &ChatPane::pasteFromClipboard);
     connect(m_row, &ComposerRow::sendRequested, this, [this] {
         if (!m_sending)
-            _send();
+            send();
     });
     m_bottom->addWidget(m_row);
     m_strip = new VoiceRecordingStrip(
-        0, [this] { _cancelVoice(); }, [this] { _sendVoice(); }, m_bottom);
+        0, [this] { cancelVoice(); }, [this] { sendVoice(); }, m_bottom);
     m_bottom->addWidget(m_strip);
     m_bottom->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     layout->addWidget(m_bottom);
@@ -140,20 +141,20 @@ void ChatPane::refreshComposer()
     if (m_editing)
         bars << composerBar(look, u"editBar"_s, chatPixmap(ChatIcon::edit, Theme::kAccent, 18),
                             u"Изменение сообщения"_s, m_editing->text, u"Закрыть"_s,
-                            [this] { _cancelEdit(); });
+                            [this] { cancelEdit(); });
     if (m_reply) {
         const QString author = m_reply->authorName.isEmpty() ? m_reply->authorEmail : m_reply->authorName;
         const QString text =
             m_reply->text.isEmpty() && m_reply->voiceMs > 0 ? u"🎤 Голосовое сообщение"_s : m_reply->text;
         bars << composerBar(look, u"replyBar"_s, QPixmap(), author, text, u"Закрыть"_s,
-                            [this] { _clearReply(); });
+                            [this] { clearReply(); });
     }
     if (!m_pending.isEmpty()) {
         auto *chips = new QWidget;
         auto *flow = new FlowLayout(chips, 8);
         flow->setContentsMargins(0, 0, 0, 0);
         for (int i = 0; i < m_pending.size(); ++i)
-            flow->addWidget(_pendingChip(i));
+            flow->addWidget(pendingChip(i));
         bars << chips;
     }
     m_banners->setBars(bars);
@@ -165,7 +166,7 @@ void ChatPane::refreshComposer()
     m_strip->setElapsedMs(m_recordMs);
 }
 
-QWidget *ChatPane::_pendingChip(int index)
+QWidget *ChatPane::pendingChip(int index)
 {
     const PendingFile &file = m_pending.at(index);
     auto *chip = new QWidget;
@@ -192,10 +193,11 @@ QWidget *ChatPane::_pendingChip(int index)
     remove->setAutoRaise(true);
     remove->setIcon(chatIcon(ChatIcon::clear, Theme::kTextSecondary, 22));
     remove->setIconSize(QSize(14, 14));
+    remove->setObjectName(u"removePending"_s);
     remove->setToolTip(u"Убрать"_s);
     remove->setFixedSize(24, 24);
     remove->setEnabled(!m_sending);
-    connect(remove, &QToolButton::clicked, this, [this, index] { _removePending(index); });
+    connect(remove, &QToolButton::clicked, this, [this, index] { removePending(index); });
     row->addWidget(remove);
     return chip;
 }
@@ -206,12 +208,12 @@ QCoro::Task<> ChatPane::pasteFromClipboard()
     // Named, not a temporary inside the co_await: GCC 12 destroys such a temporary twice.
     PastedImageHandler onImage = [self](const QString &name, const QByteArray &png) {
         if (self)
-            self->_addPending(name, png);
+            self->addPending(name, png);
     };
     co_await handleClipboardPaste(std::move(onImage));
 }
 
-void ChatPane::_startEdit(const MsgrMessage &message)
+void ChatPane::startEdit(const MsgrMessage &message)
 {
     m_editing = message;
     m_reply.reset();
@@ -220,20 +222,20 @@ void ChatPane::_startEdit(const MsgrMessage &message)
     refreshComposer();
 }
 
-void ChatPane::_cancelEdit()
+void ChatPane::cancelEdit()
 {
     m_editing.reset();
     m_draft.cancel(m_input);
     refreshComposer();
 }
 
-void ChatPane::_clearReply()
+void ChatPane::clearReply()
 {
     m_reply.reset();
     refreshComposer();
 }
 
-QCoro::Task<> ChatPane::_saveEdit(QString text)
+QCoro::Task<> ChatPane::saveEdit(QString text)
 {
     if (!m_editing)
         co_return;
@@ -242,7 +244,7 @@ QCoro::Task<> ChatPane::_saveEdit(QString text)
         QToast::err(this, EditDraft::emptyRefusal());
         co_return;
     case EditDraft::Step::unchanged:
-        _cancelEdit();
+        cancelEdit();
         co_return;
     case EditDraft::Step::save:
         break;
@@ -264,7 +266,7 @@ QCoro::Task<> ChatPane::_saveEdit(QString text)
     m_draft.saved();
     m_input->clear();
     refreshComposer();
-    _load(true);
+    load(true);
     if (onChanged)
         onChanged();
 }
@@ -277,22 +279,23 @@ qint64 ChatPane::nextProvisionalId()
     return m_lastProvisional;
 }
 
-QCoro::Task<> ChatPane::_send()
+QCoro::Task<> ChatPane::send()
 {
+    const Settles settles{this};
     const QString text = m_input->toPlainText().trimmed();
     if (m_editing) {
-        co_await _saveEdit(text);
+        co_await saveEdit(text);
         co_return;
     }
     const qint64 replyId = m_reply ? m_reply->id : 0;
     if (!m_pending.isEmpty()) {
-        co_await _sendPending(text);
+        co_await sendPending(text);
         co_return;
     }
     if (text.isEmpty())
         co_return;
     if (m_reply)
-        _clearReply();
+        clearReply();
     MsgrMessage provisional;
     provisional.id = nextProvisionalId();
     provisional.authorEmail = email;
@@ -301,7 +304,7 @@ QCoro::Task<> ChatPane::_send()
     if (m_content) {
         m_content->messages.append(provisional);
         showContent();
-        _scrollToBottom();
+        scrollToBottom();
     }
     m_input->clear();
     QPointer self(this);
@@ -322,12 +325,7 @@ QCoro::Task<> ChatPane::_send()
     QToast::err(this, u"Сообщение не отправлено"_s);
 }
 
-void ChatPane::_insertEmoji(const QString &emoji)
-{
-    insertEmoji(m_input, emoji);
-}
-
-void ChatPane::_addPending(const QString &name, const QByteArray &bytes)
+void ChatPane::addPending(const QString &name, const QByteArray &bytes)
 {
     if (bytes.size() > kMsgrFileLimit) {
         QToast::err(this, tooLargeText(name));
@@ -337,7 +335,7 @@ void ChatPane::_addPending(const QString &name, const QByteArray &bytes)
     refreshComposer();
 }
 
-void ChatPane::_removePending(int index)
+void ChatPane::removePending(int index)
 {
     if (m_sending || index < 0 || index >= m_pending.size())
         return;
@@ -345,7 +343,7 @@ void ChatPane::_removePending(int index)
     refreshComposer();
 }
 
-void ChatPane::_attachFile()
+void ChatPane::attachFile()
 {
     if (m_sending)
         return;
@@ -358,24 +356,24 @@ void ChatPane::_attachFile()
         else if (file.status != BoundedFile::Status::ok)
             QToast::err(this, u"Не удалось прочитать «"_s + name + u"»"_s);
         else
-            _addPending(name, file.bytes);
+            addPending(name, file.bytes);
     }
     refreshComposer();
 }
 
-void ChatPane::_dropFiles(const QStringList &paths)
+void ChatPane::dropFiles(const QStringList &paths)
 {
     if (m_sending)
         return;
     for (const QString &path : paths) {
         const QString name = droppedFileName(path);
         if (const auto bytes = readDroppedFile(this, path, kMsgrFileLimit, tooLargeText(name)))
-            _addPending(name, *bytes);
+            addPending(name, *bytes);
     }
     refreshComposer();
 }
 
-QCoro::Task<> ChatPane::_sendPending(QString caption)
+QCoro::Task<> ChatPane::sendPending(QString caption)
 {
     m_sending = true;
     refreshComposer();
@@ -410,12 +408,12 @@ QCoro::Task<> ChatPane::_sendPending(QString caption)
     else
         m_input->clear();
     refreshComposer();
-    co_await _load();
+    co_await load();
     if (self && onChanged)
         onChanged();
 }
 
-void ChatPane::_startVoice()
+void ChatPane::startVoice()
 {
     if (m_sending || m_recording)
         return;
@@ -427,7 +425,7 @@ void ChatPane::_startVoice()
     const QString refusal = m_recorder->start(
         [self] {
             if (self)
-                self->_sendVoice();
+                self->sendVoice();
         },
         [self] {
             if (!self)
@@ -444,7 +442,7 @@ void ChatPane::_startVoice()
     refreshComposer();
 }
 
-void ChatPane::_cancelVoice()
+void ChatPane::cancelVoice()
 {
     m_recorder->cancel();
     m_recording = false;
@@ -452,8 +450,9 @@ void ChatPane::_cancelVoice()
     refreshComposer();
 }
 
-QCoro::Task<> ChatPane::_sendVoice()
+QCoro::Task<> ChatPane::sendVoice()
 {
+    const Settles settles{this};
     // The limit and the send button both land here; the first clears the flag before anything waits.
     if (!m_recording || m_sending)
         co_return;
@@ -485,7 +484,7 @@ QCoro::Task<> ChatPane::_sendVoice()
         QToast::err(this, u"Голосовое не отправлено: "_s + refusal);
         co_return;
     }
-    co_await _load();
+    co_await load();
     if (self && onChanged)
         onChanged();
 }
