@@ -591,7 +591,7 @@ void ChatPane::openMenu(const MsgrMessage &message, const QPoint &globalPos)
 
 QCoro::Task<> ChatPane::menuChoice(MsgrMessage message, QString value)
 {
-    const Settles settles{this};
+    const EndSignal ends(this, &ChatPane::settled);
     if (value == u"copy") {
         QGuiApplication::clipboard()->setText(message.text);
         QToast::ok(this, u"Скопировано"_s);

@@ -4,6 +4,7 @@
 #include "messenger/msgr_api.h"
 #include "shared/chat/chat_input.h"
 #include "shared/chat/edit_draft.h"
+#include "shared/chat/end_signal.h"
 #include "shared/chat/message_menu.h"
 #include "shared/chat/message_selection.h"
 
@@ -103,17 +104,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Tells the watchers that a person's action has run its course, on whichever way it ends.
-    struct Settles
-    {
-        QPointer<ChatPane> pane;
-        ~Settles()
-        {
-            if (pane)
-                Q_EMIT pane->settled();
-        }
-    };
-
     QCoro::Task<> load(bool silent = false);
     void onChats();
     void scrollToBottom();

@@ -281,7 +281,7 @@ qint64 ChatPane::nextProvisionalId()
 
 QCoro::Task<> ChatPane::send()
 {
-    const Settles settles{this};
+    const EndSignal ends(this, &ChatPane::settled);
     const QString text = m_input->toPlainText().trimmed();
     if (m_editing) {
         co_await saveEdit(text);
@@ -452,7 +452,7 @@ void ChatPane::cancelVoice()
 
 QCoro::Task<> ChatPane::sendVoice()
 {
-    const Settles settles{this};
+    const EndSignal ends(this, &ChatPane::settled);
     // The limit and the send button both land here; the first clears the flag before anything waits.
     if (!m_recording || m_sending)
         co_return;

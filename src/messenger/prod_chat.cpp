@@ -15,6 +15,7 @@
 #include "messenger/prod_chat_bubble.h"
 #include "shared/chat/chat_days.h"
 #include "shared/chat/composer_row.h"
+#include "shared/chat/end_signal.h"
 #include "shared/chat/message_list_view.h"
 #include "shared/viewer_icons.h"
 
@@ -182,10 +183,10 @@ ProdChatDialog::ProdChatDialog(qint64 taskId, qint64 taskNum, const QString &tit
     layout->addWidget(d->figure);
     d->input = composer(this);
     layout->addWidget(d->input);
-    connect(d->input, &ComposerRow::sendRequested, this, [this] { _send(); });
-    connect(d->input, &ComposerRow::attachRequested, this, [this] { _attach(); });
+    connect(d->input, &ComposerRow::sendRequested, this, [this] { send(); });
+    connect(d->input, &ComposerRow::attachRequested, this, [this] { attach(); });
 
-    _load();
+    load();
 }
 
 ProdChatDialog::~ProdChatDialog()
@@ -242,7 +243,7 @@ void ProdChatDialog::buildHeader()
     header->addLayout(lines, 1);
 
     auto *reload = headerButton(ChatIcon::reload, u"Обновить"_s, u"reload"_s, this);
-    connect(reload, &QToolButton::clicked, this, [this] { _load(); });
+    connect(reload, &QToolButton::clicked, this, [this] { load(); });
     header->addWidget(reload, 0, Qt::AlignTop);
     auto *close = new QToolButton(this);
     close->setObjectName(u"close"_s);
@@ -259,7 +260,7 @@ void ProdChatDialog::buildHeader()
     static_cast<QVBoxLayout *>(layout())->addLayout(header);
 }
 
-QCoro::Task<> ProdChatDialog::_load(bool toEnd)
+QCoro::Task<> ProdChatDialog::load(bool toEnd)
 {
     QPointer self(this);
     const quint64 ticket = ++d->loadsStarted;
@@ -276,7 +277,7 @@ QCoro::Task<> ProdChatDialog::_load(bool toEnd)
     d->loading = false;
     showMessages();
     if (toEnd)
-        _toBottom();
+        toBottom();
     Q_EMIT loadSettled(true);
 }
 
@@ -311,11 +312,11 @@ QWidget *ProdChatDialog::buildRow(int row)
         return new ChatDaySeparator(message.createdAt);
     auto *bubble =
         new ProdChatBubble(message, d->taskId, prodchat::isOwn(message.authorEmail, d->actorEmail), nullptr);
-    connect(bubble, &ProdChatBubble::deleteRequested, this, [this](qint64 id) { _delete(id); });
+    connect(bubble, &ProdChatBubble::deleteRequested, this, [this](qint64 id) { remove(id); });
     return bubble;
 }
 
-void ProdChatDialog::_toBottom()
+void ProdChatDialog::toBottom()
 {
     jumpToEnd(0, -1);
 }
@@ -337,8 +338,9 @@ void ProdChatDialog::setSending(bool sending)
     d->input->setBusy(sending);
 }
 
-QCoro::Task<> ProdChatDialog::_send()
+QCoro::Task<> ProdChatDialog::send()
 {
+    const EndSignal ends(this, &ProdChatDialog::settled);
     const QString text = d->input->text().trimmed();
     if (text.isEmpty() || d->sending)
         co_return;
@@ -362,11 +364,12 @@ QCoro::Task<> ProdChatDialog::deliver(Request request)
         co_return;
     }
     d->input->clear();
-    _load(true);
+    load(true);
 }
 
-QCoro::Task<> ProdChatDialog::_attach()
+QCoro::Task<> ProdChatDialog::attach()
 {
+    const EndSignal ends(this, &ProdChatDialog::settled);
     QPointer self(this);
     if (d->sending)
         co_return;
@@ -399,7 +402,7 @@ QCoro::Task<> ProdChatDialog::_attach()
         d->figure->finish();
 }
 
-QCoro::Task<> ProdChatDialog::_delete(qint64 messageId)
+QCoro::Task<> ProdChatDialog::remove(qint64 messageId)
 {
     QPointer self(this);
     ConfirmDeleteOptions options;
@@ -412,7 +415,7 @@ QCoro::Task<> ProdChatDialog::_delete(qint64 messageId)
     if (!self || d->closed)
         co_return;
     if (deleted)
-        _load();
+        load();
     else
         QToast::err(this, u"Не удалось удалить сообщение."_s);
 }

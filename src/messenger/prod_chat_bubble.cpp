@@ -15,7 +15,7 @@ constexpr int kLongPressMs = 600;
 
 namespace prodchat {
 
-QString _dt(qint64 ms)
+QString stampText(qint64 ms)
 {
     if (ms < 1)
         return {};
@@ -45,7 +45,7 @@ ProdChatBubble::ProdChatBubble(const ProdChatMsg &message, qint64 taskId, bool o
            .authorName = message.authorName,
            .shownName = message.authorName.isEmpty() ? message.authorEmail : message.authorName,
            .nameColor = own ? Theme::kAccent : Theme::kText,
-           .time = prodchat::_dt(message.createdAt),
+           .time = prodchat::stampText(message.createdAt),
            .text = message.text,
            .attachment = message.fileId > 0
                              ? new ChatAttachment(ApiClient::prodChatFileUrl(taskId, message.fileId),

@@ -26,7 +26,7 @@ private:
 namespace prodchat {
 
 // "05.03.2026   09:07" in local time; "" for no time.
-QString _dt(qint64 ms);
+QString stampText(qint64 ms);
 // Whether a message is the user's own: e-mails compared trimmed and in lower case.
 bool isOwn(const QString &authorEmail, const QString &actorEmail);
 
