@@ -30,8 +30,8 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-using chat::_extOf;
-using chat::_withExt;
+using chat::extOf;
+using chat::withExt;
 
 namespace {
 
@@ -76,15 +76,15 @@ QString fmtFileSize(qint64 bytes)
     return u"%1 КБ"_s.arg((bytes + kKb / 2) / kKb);
 }
 
-QString chat::_extOf(const QString &name)
+QString chat::extOf(const QString &name)
 {
     const qsizetype dot = name.lastIndexOf(u'.');
     return dot < 0 ? QString() : name.mid(dot + 1);
 }
 
-QString chat::_withExt(const QString &name, const QString &ext)
+QString chat::withExt(const QString &name, const QString &ext)
 {
-    if (ext.isEmpty() || _extOf(name).compare(ext, Qt::CaseInsensitive) == 0)
+    if (ext.isEmpty() || extOf(name).compare(ext, Qt::CaseInsensitive) == 0)
         return name;
     return name + u'.' + ext;
 }
@@ -106,14 +106,14 @@ QCoro::Task<> downloadFileWithDialog(QWidget *context, QString ext, QString name
     }
     QString extension = normExt(ext);
     if (extension.isEmpty())
-        extension = normExt(_extOf(name));
+        extension = normExt(extOf(name));
     // The name comes from another user's upload: only its last part is offered.
     const QString bare = name.mid(std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\')) + 1);
     const QString chosen =
-        FileDialogs::current().saveFile(screen, u"Сохранить файл"_s, _withExt(bare, extension), QString());
+        FileDialogs::current().saveFile(screen, u"Сохранить файл"_s, withExt(bare, extension), QString());
     if (chosen.isEmpty() || !screen)
         co_return;
-    const QString path = _withExt(chosen, extension);
+    const QString path = withExt(chosen, extension);
     QSaveFile file(path);
     const bool written =
         file.open(QIODevice::WriteOnly) && file.write(reply.body) == reply.body.size() && file.commit();

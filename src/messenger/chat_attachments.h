@@ -26,9 +26,9 @@ inline QString normExt(const QString &ext)
 QString fmtFileSize(qint64 bytes);
 namespace chat {
 // Text after the last "." of a name; "" without one or when the name ends with it.
-QString _extOf(const QString &name);
+QString extOf(const QString &name);
 // The name with ".<ext>" added unless it already ends so (any case) or ext is empty.
-QString _withExt(const QString &name, const QString &ext);
+QString withExt(const QString &name, const QString &ext);
 } // namespace chat
 
 // Downloads url, asks where to save it and writes it there, reporting by toast while context lives.

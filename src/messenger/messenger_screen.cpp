@@ -61,7 +61,7 @@ public:
         title->setFont(Theme::bodyFont(12, QFont::Bold));
         title->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kAccent)));
         title->setMinimumWidth(1);
-        auto *time = plainLabel(chat::_shortTime(hit.createdAt), this);
+        auto *time = plainLabel(chat::shortTime(hit.createdAt), this);
         time->setFont(Theme::bodyFont(11));
         time->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
         top->addWidget(title, 1);

@@ -151,9 +151,9 @@ void TestChatAttachments::extensions()
     if (function == u"norm")
         QCOMPARE(normExt(ext), result);
     else if (function == u"ext")
-        QCOMPARE(chat::_extOf(name), result);
+        QCOMPARE(chat::extOf(name), result);
     else
-        QCOMPARE(chat::_withExt(name, ext), result);
+        QCOMPARE(chat::withExt(name, ext), result);
 }
 
 void TestChatAttachments::attachmentKinds_data()

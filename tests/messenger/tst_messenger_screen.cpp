@@ -180,11 +180,11 @@ void TestMessengerScreen::rowsAreSortedAndSplit()
 void TestMessengerScreen::shortTime()
 {
     const QDate today(2026, 3, 14);
-    QCOMPARE(chat::_shortTime(0, today), QString());
-    QCOMPARE(chat::_shortTime(QDateTime(today, QTime(9, 5)).toMSecsSinceEpoch(), today), u"09:05"_s);
-    QCOMPARE(chat::_shortTime(QDateTime(QDate(2026, 3, 13), QTime(23, 55)).toMSecsSinceEpoch(), today),
+    QCOMPARE(chat::shortTime(0, today), QString());
+    QCOMPARE(chat::shortTime(QDateTime(today, QTime(9, 5)).toMSecsSinceEpoch(), today), u"09:05"_s);
+    QCOMPARE(chat::shortTime(QDateTime(QDate(2026, 3, 13), QTime(23, 55)).toMSecsSinceEpoch(), today),
              u"13.03"_s);
-    QCOMPARE(chat::_shortTime(QDateTime(QDate(2024, 11, 3), QTime(12, 0)).toMSecsSinceEpoch(), today),
+    QCOMPARE(chat::shortTime(QDateTime(QDate(2024, 11, 3), QTime(12, 0)).toMSecsSinceEpoch(), today),
              u"03.11"_s);
 }
 
