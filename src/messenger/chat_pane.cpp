@@ -29,7 +29,6 @@
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -565,42 +564,39 @@ QList<ChatMenuEntry> ChatPane::menuItems(const MsgrMessage &message) const
 
 void ChatPane::openMenu(const MsgrMessage &message, const QPoint &globalPos)
 {
-    auto *menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->setStyleSheet(u"QMenu{background:%1;border:1px solid %2;border-radius:8px;padding:4px;}"
-                        "QMenu::item{padding:6px 14px 6px 8px;color:%3;border-radius:4px;}"
-                        "QMenu::item:selected{background:%4;}"_s.arg(
-                            Theme::css(Theme::kSurface), Theme::css(Theme::kAccent), Theme::css(Theme::kText),
-                            Theme::css(Theme::kSurfaceHover)));
     static const QHash<QString, ChatIcon> icons{
         {u"copy"_s, ChatIcon::copy}, {u"select"_s, ChatIcon::select}, {u"reply"_s, ChatIcon::reply},
         {u"edit"_s, ChatIcon::edit}, {u"paste"_s, ChatIcon::paste},   {u"delete"_s, ChatIcon::remove},
     };
-    QPointer self(this);
-    for (const ChatMenuEntry &item : menuItems(message)) {
-        const QColor color = item.value == u"delete" ? Theme::kAccent : Theme::kTextSecondary;
-        QAction *action = menu->addAction(chatIcon(icons.value(item.value), color, 18), item.label);
-        action->setData(item.value);
-        connect(action, &QAction::triggered, this, [self, message, value = item.value] {
+    popupMessageMenu(
+        this, menuItems(message),
+        u"QMenu{background:%1;border:1px solid %2;border-radius:8px;padding:4px;}"
+        "QMenu::item{padding:6px 14px 6px 8px;color:%3;border-radius:4px;}"
+        "QMenu::item:selected{background:%4;}"_s.arg(Theme::css(Theme::kSurface), Theme::css(Theme::kAccent),
+                                                     Theme::css(Theme::kText),
+                                                     Theme::css(Theme::kSurfaceHover)),
+        [](const QString &value) {
+            return chatIcon(icons.value(value), value == u"delete" ? Theme::kAccent : Theme::kTextSecondary,
+                            18);
+        },
+        [self = QPointer(this), message](const QString &value) {
             if (self)
                 self->menuChoice(message, value);
-        });
-    }
-    menu->popup(globalPos);
+        },
+        globalPos);
 }
 
 QCoro::Task<> ChatPane::menuChoice(MsgrMessage message, QString value)
 {
     const EndSignal ends(this, &ChatPane::settled);
     if (value == u"copy") {
-        QGuiApplication::clipboard()->setText(message.text);
-        QToast::ok(this, u"Скопировано"_s);
+        copyMessageText(this, message.text);
     } else if (value == u"select") {
         m_selection.start(message.id);
         showContent();
         refreshComposer();
     } else if (value == u"reply") {
-        m_reply = message;
+        m_intent.answer(message);
         refreshComposer();
     } else if (value == u"edit") {
         startEdit(message);

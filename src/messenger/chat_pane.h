@@ -3,7 +3,7 @@
 #include "core/net/load_generation.h"
 #include "messenger/msgr_api.h"
 #include "shared/chat/chat_input.h"
-#include "shared/chat/edit_draft.h"
+#include "shared/chat/composer_intent.h"
 #include "shared/chat/end_signal.h"
 #include "shared/chat/message_menu.h"
 #include "shared/chat/message_selection.h"
@@ -68,8 +68,8 @@ public:
     bool sending() const { return m_sending; }
     bool selecting() const { return m_selection.active(); }
     const QSet<qint64> &selected() const { return m_selection.ids(); }
-    const std::optional<MsgrMessage> &replyTarget() const { return m_reply; }
-    const std::optional<MsgrMessage> &editing() const { return m_editing; }
+    const std::optional<MsgrMessage> &replyTarget() const { return m_intent.reply(); }
+    const std::optional<MsgrMessage> &editing() const { return m_intent.editing(); }
     const QList<PendingFile> &pending() const { return m_pending; }
     qint64 highlighted() const { return m_highlight; }
     QPlainTextEdit *input() const { return m_input; }
@@ -155,9 +155,7 @@ private:
     bool m_sending = false;
     bool m_started = false;
     MessageSelection m_selection{MessageSelection::Emptied::ends};
-    std::optional<MsgrMessage> m_reply;
-    std::optional<MsgrMessage> m_editing;
-    EditDraft m_draft;
+    ComposerIntent<MsgrMessage> m_intent;
     QList<PendingFile> m_pending;
     QHash<qint64, QPointer<BubbleFrame>> m_bubbles;
     qint64 m_highlight = 0;

@@ -15,7 +15,6 @@
 #include "shared/chat/clipboard_paste.h"
 #include "shared/chat/composer_bars.h"
 #include "shared/chat/composer_row.h"
-#include "shared/chat/edit_draft.h"
 #include "shared/chat/file_drop.h"
 
 #include <QDateTime>
@@ -138,14 +137,13 @@ void ChatPane::refreshComposer()
                                .closeIcon = chatIcon(ChatIcon::clear, Theme::kTextSecondary, 22),
                                .closeSide = 28};
     QList<QWidget *> bars;
-    if (m_editing)
+    if (const auto &editing = m_intent.editing())
         bars << composerBar(look, u"editBar"_s, chatPixmap(ChatIcon::edit, Theme::kAccent, 18),
-                            u"Изменение сообщения"_s, m_editing->text, u"Закрыть"_s,
-                            [this] { cancelEdit(); });
-    if (m_reply) {
-        const QString author = m_reply->authorName.isEmpty() ? m_reply->authorEmail : m_reply->authorName;
+                            u"Изменение сообщения"_s, editing->text, u"Закрыть"_s, [this] { cancelEdit(); });
+    if (const auto &reply = m_intent.reply()) {
+        const QString author = reply->authorName.isEmpty() ? reply->authorEmail : reply->authorName;
         const QString text =
-            m_reply->text.isEmpty() && m_reply->voiceMs > 0 ? u"🎤 Голосовое сообщение"_s : m_reply->text;
+            reply->text.isEmpty() && reply->voiceMs > 0 ? u"🎤 Голосовое сообщение"_s : reply->text;
         bars << composerBar(look, u"replyBar"_s, QPixmap(), author, text, u"Закрыть"_s,
                             [this] { clearReply(); });
     }
@@ -215,44 +213,35 @@ QCoro::Task<> ChatPane::pasteFromClipboard()
 
 void ChatPane::startEdit(const MsgrMessage &message)
 {
-    m_editing = message;
-    m_reply.reset();
-    m_draft.begin(m_input, message.text);
+    m_intent.startEdit(m_input, message);
     m_input->setFocus();
     refreshComposer();
 }
 
 void ChatPane::cancelEdit()
 {
-    m_editing.reset();
-    m_draft.cancel(m_input);
+    m_intent.cancelEdit(m_input);
     refreshComposer();
 }
 
 void ChatPane::clearReply()
 {
-    m_reply.reset();
+    m_intent.dropReply();
     refreshComposer();
 }
 
 QCoro::Task<> ChatPane::saveEdit(QString text)
 {
-    if (!m_editing)
+    if (!m_intent.editing())
         co_return;
-    switch (EditDraft::step(text, m_editing->text)) {
-    case EditDraft::Step::refuseEmpty:
-        QToast::err(this, EditDraft::emptyRefusal());
+    if (!m_intent.editToSave(this, m_input, text)) {
+        refreshComposer();
         co_return;
-    case EditDraft::Step::unchanged:
-        cancelEdit();
-        co_return;
-    case EditDraft::Step::save:
-        break;
     }
     m_sending = true;
     refreshComposer();
     QPointer self(this);
-    const qint64 id = m_editing->id;
+    const qint64 id = m_intent.editing()->id;
     const QString refusal = co_await ApiClient::editMessengerMessage(id, email, text);
     if (!self)
         co_return;
@@ -262,9 +251,7 @@ QCoro::Task<> ChatPane::saveEdit(QString text)
         QToast::err(this, refusal);
         co_return;
     }
-    m_editing.reset();
-    m_draft.saved();
-    m_input->clear();
+    m_intent.editSaved(m_input);
     refreshComposer();
     load(true);
     if (onChanged)
@@ -283,18 +270,18 @@ QCoro::Task<> ChatPane::send()
 {
     const EndSignal ends(this, &ChatPane::settled);
     const QString text = m_input->toPlainText().trimmed();
-    if (m_editing) {
+    if (m_intent.editing()) {
         co_await saveEdit(text);
         co_return;
     }
-    const qint64 replyId = m_reply ? m_reply->id : 0;
+    const qint64 replyId = m_intent.replyId();
     if (!m_pending.isEmpty()) {
         co_await sendPending(text);
         co_return;
     }
     if (text.isEmpty())
         co_return;
-    if (m_reply)
+    if (m_intent.reply())
         clearReply();
     MsgrMessage provisional;
     provisional.id = nextProvisionalId();
@@ -382,7 +369,7 @@ QCoro::Task<> ChatPane::sendPending(QString caption)
     QStringList failed;
     for (const PendingFile &file : batch) {
         // The caption and the reply travel with the first file that goes through, and with no other.
-        const qint64 replyId = !caption.isEmpty() && m_reply ? m_reply->id : 0;
+        const qint64 replyId = caption.isEmpty() ? 0 : m_intent.replyId();
         const QString refusal =
             co_await ApiClient::sendMsgrFile(chatId, email, file.name, file.bytes, replyId, caption, 0,
                                              m_figure->track(file.name, file.bytes.size()));
@@ -417,7 +404,7 @@ void ChatPane::startVoice()
 {
     if (m_sending || m_recording)
         return;
-    if (m_editing) {
+    if (m_intent.editing()) {
         QToast::err(this, u"Сначала закончите правку сообщения"_s);
         return;
     }
@@ -469,7 +456,7 @@ QCoro::Task<> ChatPane::sendVoice()
         co_return;
     }
     QPointer self(this);
-    const qint64 replyId = m_reply ? m_reply->id : 0;
+    const qint64 replyId = m_intent.replyId();
     const QString name = voiceFileName();
     const QString refusal = co_await ApiClient::sendMsgrFile(chatId, email, name, take->bytes, replyId,
                                                              QString(), take->durationMs);
@@ -478,7 +465,7 @@ QCoro::Task<> ChatPane::sendVoice()
     m_sending = false;
     m_recordMs = 0;
     if (refusal.isEmpty())
-        m_reply.reset();
+        m_intent.dropReply();
     refreshComposer();
     if (!refusal.isEmpty()) {
         QToast::err(this, u"Голосовое не отправлено: "_s + refusal);

@@ -12,8 +12,8 @@
 #include "shared/chat/chat_input.h"
 #include "shared/chat/clipboard_paste.h"
 #include "shared/chat/composer_bars.h"
+#include "shared/chat/composer_intent.h"
 #include "shared/chat/composer_row.h"
-#include "shared/chat/edit_draft.h"
 #include "shared/chat/file_drop.h"
 #include "shared/chat/message_bubble.h"
 #include "shared/chat/message_list_view.h"
@@ -28,7 +28,6 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -185,9 +184,7 @@ struct TaskChat::State
     ComposerRow *inputRow = nullptr;
     ChatInput *input = nullptr;
 
-    std::optional<ChatMsg> replyTo;
-    std::optional<ChatMsg> editMsg;
-    EditDraft editDraft;
+    ComposerIntent<ChatMsg> intent;
     MessageSelection selection{MessageSelection::Emptied::staysOn};
 
     bool busy() const { return host.busy && host.busy(); }
@@ -337,11 +334,11 @@ void TaskChat::refreshBars()
                 refreshBars();
                 refreshSelection();
             });
-    if (editable && d->editMsg)
-        bars << chatEditBar(d->editMsg->text, [this] { cancelEditMsg(); });
-    if (editable && d->replyTo)
-        bars << chatReplyBar(d->replyTo->authorName, d->replyTo->text, [this] {
-            d->replyTo.reset();
+    if (editable && d->intent.editing())
+        bars << chatEditBar(d->intent.editing()->text, [this] { cancelEditMsg(); });
+    if (editable && d->intent.reply())
+        bars << chatReplyBar(d->intent.reply()->authorName, d->intent.reply()->text, [this] {
+            d->intent.dropReply();
             refreshBars();
         });
     d->bars->setBars(bars);
@@ -383,20 +380,14 @@ QCoro::Task<> TaskChat::sendChat()
     if (d->busy())
         co_return;
     QPointer<TaskChat> self(this);
-    if (d->editMsg) {
-        switch (EditDraft::step(text, d->editMsg->text)) {
-        case EditDraft::Step::refuseEmpty:
-            QToast::err(this, EditDraft::emptyRefusal());
+    if (const auto editing = d->intent.editing()) {
+        if (!d->intent.editToSave(this, d->input, text)) {
+            refreshBars();
             co_return;
-        case EditDraft::Step::unchanged:
-            cancelEditMsg();
-            co_return;
-        case EditDraft::Step::save:
-            break;
         }
         d->setBusy(true);
         const QString error =
-            co_await ApiClient::editTaskChatMessage(d->host.taskId, d->editMsg->id, d->host.actorEmail, text);
+            co_await ApiClient::editTaskChatMessage(d->host.taskId, editing->id, d->host.actorEmail, text);
         if (!self)
             co_return;
         d->setBusy(false);
@@ -404,9 +395,7 @@ QCoro::Task<> TaskChat::sendChat()
             QToast::err(this, error);
             co_return;
         }
-        d->editMsg.reset();
-        d->editDraft.saved();
-        d->input->clear();
+        d->intent.editSaved(d->input);
         refreshBars();
         co_await d->host.reload();
         co_return;
@@ -414,8 +403,8 @@ QCoro::Task<> TaskChat::sendChat()
     if (text.isEmpty())
         co_return;
     d->setBusy(true);
-    const qint64 replyTo = d->replyTo ? d->replyTo->id : 0;
-    const bool sent = co_await ApiClient::taskChatReply(d->host.taskId, d->host.actorEmail, text, replyTo);
+    const bool sent =
+        co_await ApiClient::taskChatReply(d->host.taskId, d->host.actorEmail, text, d->intent.replyId());
     if (!self)
         co_return;
     d->setBusy(false);
@@ -424,23 +413,20 @@ QCoro::Task<> TaskChat::sendChat()
         co_return;
     }
     d->input->clear();
-    d->replyTo.reset();
+    d->intent.dropReply();
     refreshBars();
     co_await d->host.reload();
 }
 
 void TaskChat::startEditMsg(const ChatMsg &message)
 {
-    d->editMsg = message;
-    d->replyTo.reset();
-    d->editDraft.begin(d->input, message.text);
+    d->intent.startEdit(d->input, message);
     refreshBars();
 }
 
 void TaskChat::cancelEditMsg()
 {
-    d->editMsg.reset();
-    d->editDraft.cancel(d->input);
+    d->intent.cancelEdit(d->input);
     refreshBars();
 }
 
@@ -462,41 +448,34 @@ void TaskChat::copySelectedMsgs(const QList<ChatMsg> &messages)
 
 void TaskChat::msgMenu(const ChatMsg &message, std::optional<QPoint> globalPos)
 {
-    auto *menu = new QMenu(this);
-    menu->setObjectName(u"messageMenu"_s);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->setStyleSheet(u"QMenu::item { min-height: 48px; padding: 0 18px 0 8px; }"_s);
-    for (const ChatMenuEntry &entry :
-         chatMenuEntries(message, d->host.actorEmail, d->host.canDeleteMessages)) {
-        const bool remove = entry.value == u"delete";
-        const TaskIcon icon = remove                     ? TaskIcon::bin
-                              : entry.value == u"copy"   ? TaskIcon::copy
-                              : entry.value == u"select" ? TaskIcon::check
-                              : entry.value == u"reply"  ? TaskIcon::reply
-                              : entry.value == u"edit"   ? TaskIcon::pencil
-                                                         : TaskIcon::paperClip;
-        QAction *action =
-            menu->addAction(taskIcon(icon, remove ? Theme::kAccent : Theme::kText, 18), entry.label);
-        action->setData(entry.value);
-        connect(action, &QAction::triggered, this,
-                [this, value = entry.value, message] { choose(value, message); });
-    }
-    const QPoint at = globalPos.value_or(window()->mapToGlobal(window()->rect().center()));
-    menu->popup(at);
+    popupMessageMenu(
+        this, chatMenuEntries(message, d->host.actorEmail, d->host.canDeleteMessages),
+        u"QMenu::item { min-height: 48px; padding: 0 18px 0 8px; }"_s,
+        [](const QString &value) {
+            const bool remove = value == u"delete";
+            const TaskIcon icon = remove               ? TaskIcon::bin
+                                  : value == u"copy"   ? TaskIcon::copy
+                                  : value == u"select" ? TaskIcon::check
+                                  : value == u"reply"  ? TaskIcon::reply
+                                  : value == u"edit"   ? TaskIcon::pencil
+                                                       : TaskIcon::paperClip;
+            return taskIcon(icon, remove ? Theme::kAccent : Theme::kText, 18);
+        },
+        [this, message](const QString &value) { choose(value, message); },
+        globalPos.value_or(window()->mapToGlobal(window()->rect().center())));
 }
 
 QCoro::Task<> TaskChat::choose(QString value, ChatMsg message)
 {
     QPointer<TaskChat> self(this);
     if (value == u"copy") {
-        QApplication::clipboard()->setText(message.text);
-        QToast::ok(this, u"Скопировано"_s);
+        copyMessageText(this, message.text);
     } else if (value == u"select") {
         d->selection.start(message.id);
         refreshBars();
         refreshSelection();
     } else if (value == u"reply") {
-        d->replyTo = message;
+        d->intent.answer(message);
         refreshBars();
     } else if (value == u"edit") {
         startEditMsg(message);
@@ -622,12 +601,12 @@ QPlainTextEdit *TaskChat::input() const
 
 std::optional<ChatMsg> TaskChat::replyTo() const
 {
-    return d->replyTo;
+    return d->intent.reply();
 }
 
 std::optional<ChatMsg> TaskChat::editMsg() const
 {
-    return d->editMsg;
+    return d->intent.editing();
 }
 
 bool TaskChat::selectMode() const
