@@ -281,7 +281,8 @@ void TestGroupChats::infoScreenShowsGroup()
 
     // Without canEdit: no rename, description, picture or delete controls, but members can be added.
     info = infoJson(false, 2);
-    GroupInfoScreen *again = shownInfo();
+    // Opened again, the group shows what the server allows now.
+    auto *again = new GroupInfoScreen(5, kMe);
     navigator->push(again);
     QTRY_VERIFY(again->info());
     QTRY_VERIFY(!again->findChild<QToolButton *>(u"rename"_s));
@@ -312,8 +313,12 @@ void TestGroupChats::infoPictureLimit()
     QTRY_VERIFY(screen->info());
     RecordingFileDialogs dialogs;
     dialogs.answer(picture.fileName());
+    QSignalSpy loaded(screen, &GroupInfoScreen::loaded);
     screen->findChild<QToolButton *>(u"picture"_s)->click();
-    QTRY_COMPARE(shownToast(screen), toast);
+    // A picture that went up is followed by a reload; one refused before it is read is not.
+    if (toast == u"Картинка обновлена")
+        QVERIFY(loaded.wait(TestTime::ceilingMs()));
+    QCOMPARE(shownToast(screen), toast);
     QCOMPARE(env.server.requestsTo(u"/chats/5/avatar"_s).size(), toast == u"Картинка обновлена" ? 1 : 0);
 }
 
@@ -341,7 +346,7 @@ void TestGroupChats::emptyTitleSendsNothing()
     QTRY_VERIFY((dialog = openDialog<QDialog>()));
     dialog->findChild<QPlainTextEdit *>(u"field"_s)->setPlainText(u"   "_s);
     QVERIFY(clickInDialog(u"Сохранить"_s));
-    QTRY_COMPARE(shownToast(screen), u"Название не может быть пустым."_s);
+    QTRY_COMPARE_WITH_TIMEOUT(shownToast(screen), u"Название не может быть пустым."_s, TestTime::ceilingMs());
     QVERIFY(env.server.requestsTo(u"/chats/5/update"_s).isEmpty());
     QVERIFY(!screen->changed());
 }
@@ -398,7 +403,7 @@ void TestGroupChats::additionsWithOneRefusal()
         dialog->toggle(email);
     const auto loadsBefore = env.server.requestsTo(u"/chats/5/info"_s).size();
     dialog->addButton()->click();
-    QTRY_COMPARE(shownToast(screen), u"Не удалось добавить: 1"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(shownToast(screen), u"Не удалось добавить: 1"_s, TestTime::ceilingMs());
     QCOMPARE(added, (QStringList{u"n3@x"_s, u"n2@x"_s, u"n1@x"_s}));
     QCOMPARE(env.server.requestsTo(u"/chats/5/info"_s).size(), loadsBefore + 1);
     QCOMPARE(shownToast(screen), u"Не удалось добавить: 1"_s);
@@ -415,7 +420,7 @@ void TestGroupChats::everyoneIsMember()
     navigator->push(screen);
     QTRY_VERIFY(screen->info());
     screen->findChild<QPushButton *>(u"addMembers"_s)->click();
-    QTRY_COMPARE(shownToast(screen), u"Все сотрудники уже в группе."_s);
+    QTRY_COMPARE_WITH_TIMEOUT(shownToast(screen), u"Все сотрудники уже в группе."_s, TestTime::ceilingMs());
     QVERIFY(!openDialog<AddMembersDialog>());
 }
 

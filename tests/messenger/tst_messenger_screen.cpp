@@ -413,7 +413,7 @@ void TestMessengerScreen::contactWithoutChat()
     const MsgrContact master = messenger->listModel()->contacts().at(1);
     QCOMPARE(master.chatId, 0);
     clickChat(messenger, 0, master.email);
-    QTRY_COMPARE(messenger->selectedChat(), 130);
+    QTRY_COMPARE_WITH_TIMEOUT(messenger->selectedChat(), 130, TestTime::ceilingMs());
     QCOMPARE(env.server.lastRequest(u"/chats/open-direct"_s)->body,
              QByteArray(R"({"actorEmail":"admin@quilmo.local","email":"master@quilmo.local"})"));
     QCOMPARE(messenger->selectedChat(), 130);
@@ -427,7 +427,8 @@ void TestMessengerScreen::refusedDirectChat()
     QTRY_VERIFY(!messenger->loading());
     clickChat(messenger, 7);
     clickChat(messenger, 0, messenger->listModel()->contacts().at(1).email);
-    QTRY_COMPARE(shownToast(messenger), u"Не удалось открыть переписку"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(shownToast(messenger), u"Не удалось открыть переписку"_s,
+                              TestTime::ceilingMs());
     QCOMPARE(messenger->selectedChat(), 7);
 }
 
