@@ -21,21 +21,17 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSaveFile>
-#include <QScrollArea>
-#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWidgetAction>
 
 using namespace Qt::StringLiterals;
-using chat::_extOf;
-using chat::_withExt;
+using chat::extOf;
+using chat::withExt;
 
 namespace {
 
@@ -44,8 +40,6 @@ constexpr int kPreviewWidth = 260;
 constexpr int kPreviewHeight = 150;
 constexpr int kCaptionNameWidth = 190;
 constexpr int kRowIcon = 22;
-constexpr int kEmojiColumns = 8;
-constexpr int kEmojiPx = 21;
 
 QString elided(const QString &text, const QFont &font, int width)
 {
@@ -66,14 +60,6 @@ ChatIcon rowIcon(const QString &ext)
 
 // Inserts at the cursor of a text field; a field never focused keeps its caret at the start, and the pick
 // goes to the end there.
-template <typename Field> void insertIntoDocument(Field *field, const QString &emoji)
-{
-    QTextCursor cursor = field->textCursor();
-    if (!field->hasFocus() && !cursor.hasSelection() && cursor.position() == 0)
-        cursor.movePosition(QTextCursor::End);
-    cursor.insertText(emoji);
-    field->setTextCursor(cursor);
-}
 
 } // namespace
 
@@ -90,15 +76,15 @@ QString fmtFileSize(qint64 bytes)
     return u"%1 КБ"_s.arg((bytes + kKb / 2) / kKb);
 }
 
-QString chat::_extOf(const QString &name)
+QString chat::extOf(const QString &name)
 {
     const qsizetype dot = name.lastIndexOf(u'.');
     return dot < 0 ? QString() : name.mid(dot + 1);
 }
 
-QString chat::_withExt(const QString &name, const QString &ext)
+QString chat::withExt(const QString &name, const QString &ext)
 {
-    if (ext.isEmpty() || _extOf(name).compare(ext, Qt::CaseInsensitive) == 0)
+    if (ext.isEmpty() || extOf(name).compare(ext, Qt::CaseInsensitive) == 0)
         return name;
     return name + u'.' + ext;
 }
@@ -120,14 +106,14 @@ QCoro::Task<> downloadFileWithDialog(QWidget *context, QString ext, QString name
     }
     QString extension = normExt(ext);
     if (extension.isEmpty())
-        extension = normExt(_extOf(name));
+        extension = normExt(extOf(name));
     // The name comes from another user's upload: only its last part is offered.
     const QString bare = name.mid(std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\')) + 1);
     const QString chosen =
-        FileDialogs::current().saveFile(screen, u"Сохранить файл"_s, _withExt(bare, extension), QString());
+        FileDialogs::current().saveFile(screen, u"Сохранить файл"_s, withExt(bare, extension), QString());
     if (chosen.isEmpty() || !screen)
         co_return;
-    const QString path = _withExt(chosen, extension);
+    const QString path = withExt(chosen, extension);
     QSaveFile file(path);
     const bool written =
         file.open(QIODevice::WriteOnly) && file.write(reply.body) == reply.body.size() && file.commit();
@@ -139,34 +125,6 @@ QCoro::Task<> downloadFileWithDialog(QWidget *context, QString ext, QString name
     if (path != chosen && QFileInfo(chosen).isFile() && QFileInfo(chosen).size() == 0)
         QFile::remove(chosen);
     QToast::ok(screen, u"Файл сохранён"_s);
-}
-
-const QStringList &chatEmoji()
-{
-    // clang-format off
-    static const QStringList emoji = u"😀 😃 😄 😁 😆 😅 😂 🙂 🙃 😉 😊 😇 😍 😘 😋 😎 🤓 🧐 🤔 🤨 "
-                                     u"😐 😏 😒 🙄 😬 😮 😯 😲 😳 🥺 😢 😭 😤 😠 😡 🤬 😱 😨 😰 😥 "
-                                     u"👍 👎 👌 ✌️ 🤝 👏 🙌 🙏 💪 ✍️ ❤️ 🔥 ⭐ ✅ ❌ ⚠️ ❗ ❓ 💡 📌 "
-                                     u"📎 📄 📊 📅 ⏰ 🚚 🏭 🔧 ⚙️ 💰"_s.split(u' ');
-    // clang-format on
-    return emoji;
-}
-
-void insertEmoji(QLineEdit *field, const QString &emoji)
-{
-    if (!field->hasFocus() && !field->hasSelectedText() && field->cursorPosition() == 0)
-        field->end(false);
-    field->insert(emoji);
-}
-
-void insertEmoji(QPlainTextEdit *field, const QString &emoji)
-{
-    insertIntoDocument(field, emoji);
-}
-
-void insertEmoji(QTextEdit *field, const QString &emoji)
-{
-    insertIntoDocument(field, emoji);
 }
 
 ChatAttachment::ChatAttachment(const QString &url, const QString &fileName, const QString &fileExt,
@@ -317,53 +275,4 @@ ChatDaySeparator::ChatDaySeparator(qint64 atMs, QWidget *parent) : QWidget(paren
     layout->addWidget(hairline(this), 1);
     layout->addWidget(label);
     layout->addWidget(hairline(this), 1);
-}
-
-EmojiButton::EmojiButton(std::function<void(const QString &)> onPick, int iconSize, QWidget *parent)
-    : QWidget(parent), m_onPick(std::move(onPick))
-{
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *button = new QToolButton(this);
-    button->setAutoRaise(true);
-    button->setIcon(chatIcon(ChatIcon::smiley, Theme::kTextSecondary, iconSize));
-    button->setIconSize(QSize(iconSize, iconSize));
-    button->setToolTip(u"Смайлы"_s);
-    layout->addWidget(button);
-
-    m_menu = new QMenu(this);
-    auto *scroll = new QScrollArea;
-    scroll->setFixedSize(320, 240);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_content = new QWidget;
-    auto *grid = new QGridLayout(m_content);
-    grid->setSpacing(2);
-    QFont font = m_content->font();
-    font.setPixelSize(kEmojiPx);
-    const QStringList &all = chatEmoji();
-    for (int i = 0; i < all.size(); ++i) {
-        auto *cell = new QToolButton(m_content);
-        cell->setAutoRaise(true);
-        cell->setFont(font);
-        cell->setText(all.at(i));
-        cell->setFixedSize(34, 34);
-        connect(cell, &QToolButton::clicked, this, [this, emoji = all.at(i)] {
-            if (m_onPick)
-                m_onPick(emoji);
-            m_menu->close();
-        });
-        grid->addWidget(cell, i / kEmojiColumns, i % kEmojiColumns);
-    }
-    scroll->setWidget(m_content);
-    auto *action = new QWidgetAction(m_menu);
-    action->setDefaultWidget(scroll);
-    m_menu->addAction(action);
-    connect(button, &QToolButton::clicked, this,
-            [this, button] { m_menu->popup(button->mapToGlobal(QPoint(0, -m_menu->sizeHint().height()))); });
-}
-
-QWidget *EmojiButton::popupContent() const
-{
-    return m_content;
 }

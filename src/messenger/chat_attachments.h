@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/chat/emoji_picker.h"
 #include "shared/print/print_kind.h"
 
 #include <QString>
@@ -10,10 +11,8 @@
 
 #include <functional>
 
-class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
-class QTextEdit;
 
 // The pieces every chat view of the program shares: attachments, day separators, the emoji button and the
 // download of a chat file.
@@ -27,21 +26,13 @@ inline QString normExt(const QString &ext)
 QString fmtFileSize(qint64 bytes);
 namespace chat {
 // Text after the last "." of a name; "" without one or when the name ends with it.
-QString _extOf(const QString &name);
+QString extOf(const QString &name);
 // The name with ".<ext>" added unless it already ends so (any case) or ext is empty.
-QString _withExt(const QString &name, const QString &ext);
+QString withExt(const QString &name, const QString &ext);
 } // namespace chat
 
 // Downloads url, asks where to save it and writes it there, reporting by toast while context lives.
 QCoro::Task<> downloadFileWithDialog(QWidget *context, QString ext, QString name, QString url);
-
-// The emoji a chat input offers, in their order.
-const QStringList &chatEmoji();
-// How every chat input takes a picked emoji: in place of the selection, at the caret, or at the end of a
-// field that was never focused; the caret then stands after it.
-void insertEmoji(QLineEdit *field, const QString &emoji);
-void insertEmoji(QPlainTextEdit *field, const QString &emoji);
-void insertEmoji(QTextEdit *field, const QString &emoji);
 
 // One attached file inside a message bubble: an image preview, a PDF thumbnail or a file row.
 class ChatAttachment : public QWidget
@@ -85,21 +76,4 @@ class ChatDaySeparator : public QWidget
 
 public:
     explicit ChatDaySeparator(qint64 atMs, QWidget *parent = nullptr);
-};
-
-// The smiley button of a chat input: a popup of the emoji; the pick goes to onPick, never to a field.
-class EmojiButton : public QWidget
-{
-    Q_OBJECT
-
-public:
-    EmojiButton(std::function<void(const QString &)> onPick, int iconSize, QWidget *parent = nullptr);
-
-    // The popup as it would open (tests pick from it).
-    QWidget *popupContent() const;
-
-private:
-    std::function<void(const QString &)> m_onPick;
-    QMenu *m_menu = nullptr;
-    QWidget *m_content = nullptr;
 };

@@ -100,7 +100,7 @@ ChatListModel::Look ChatListModel::look(const ChatRow &row) const
         else
             look.subtitle =
                 group.lastAuthor.isEmpty() ? group.lastText : group.lastAuthor + u": "_s + group.lastText;
-        look.time = chat::_shortTime(group.lastAt);
+        look.time = chat::shortTime(group.lastAt);
         look.selected = m_selected && *m_selected == group.id;
         return look;
     }
@@ -108,7 +108,7 @@ ChatListModel::Look ChatListModel::look(const ChatRow &row) const
     look.title = contact.name.isEmpty() ? contact.email : contact.name;
     look.subtitleHint = contact.lastText.isEmpty();
     look.subtitle = look.subtitleHint ? u"Написать сообщение"_s : contact.lastText;
-    look.time = contact.lastAt >= 1 ? chat::_shortTime(contact.lastAt) : QString();
+    look.time = contact.lastAt >= 1 ? chat::shortTime(contact.lastAt) : QString();
     look.selected = m_selected && contact.chatId > 0 && *m_selected == contact.chatId;
     return look;
 }

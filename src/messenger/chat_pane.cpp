@@ -9,7 +9,6 @@
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
 #include "messenger/chat_attachments.h"
-#include "messenger/chat_bubble.h"
 #include "messenger/chat_icons.h"
 #include "messenger/chat_widgets.h"
 #include "messenger/group_avatar.h"
@@ -18,6 +17,7 @@
 #include "messenger/voice_message_player.h"
 #include "messenger/voice_recorder.h"
 #include "messenger/voice_recording_strip.h"
+#include "shared/chat/bubble_frame.h"
 #include "shared/chat/chat_days.h"
 #include "shared/chat/file_drop.h"
 #include "shared/chat/message_list_view.h"
@@ -29,7 +29,6 @@
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -93,7 +92,7 @@ ChatPane::ChatPane(qint64 chatId, const QString &email, std::function<void()> on
     m_area->setObjectName(u"messageArea"_s);
     m_area->setAttribute(Qt::WA_StyledBackground);
     acceptFileDrops(m_area, {.over = [this](bool over) { setDragOver(over); },
-                             .dropped = [this](const QStringList &paths) { _dropFiles(paths); }});
+                             .dropped = [this](const QStringList &paths) { dropFiles(paths); }});
     auto *areaLayout = new QVBoxLayout(m_area);
     areaLayout->setContentsMargins(2, 2, 2, 2);
     m_stack = new QStackedWidget(m_area);
@@ -117,14 +116,14 @@ ChatPane::ChatPane(qint64 chatId, const QString &email, std::function<void()> on
     noteLayout->addWidget(m_areaNote);
     noteLayout->addStretch();
     m_stack->addWidget(noteBox);
-    m_list = new MessageListView([this](int row) { return _bubble(row); }, m_stack);
+    m_list = new MessageListView([this](int row) { return bubble(row); }, m_stack);
     m_stack->addWidget(m_list);
     areaLayout->addWidget(m_stack);
     layout->addWidget(m_area, 1);
 
-    m_selectionBar = _selectionBar();
+    m_selectionBar = selectionBar();
     layout->addWidget(m_selectionBar);
-    layout->addWidget(_composer());
+    layout->addWidget(composer());
 
     refreshHeader();
     showContent();
@@ -139,11 +138,11 @@ void ChatPane::showEvent(QShowEvent *event)
     if (m_started)
         return;
     m_started = true;
-    connect(&Realtime::chatsRev, &ObservableInt::changed, this, &ChatPane::_onChats);
-    _load();
+    connect(&Realtime::chatsRev, &ObservableInt::changed, this, &ChatPane::onChats);
+    load();
 }
 
-QString ChatPane::_fmtTime(qint64 ms)
+QString ChatPane::timeText(qint64 ms)
 {
     if (ms < 1)
         return {};
@@ -155,7 +154,7 @@ QString ChatPane::groupSubtitle(qint64 members)
     return u"%1 %2 · нажмите, чтобы открыть"_s.arg(members).arg(memberWord(members));
 }
 
-QCoro::Task<> ChatPane::_load(bool silent)
+QCoro::Task<> ChatPane::load(bool silent)
 {
     QPointer self(this);
     const auto ticket = m_loads.take();
@@ -172,7 +171,7 @@ QCoro::Task<> ChatPane::_load(bool silent)
         m_content = answer;
         showContent();
         if (!silent || m_content->messages.size() > before)
-            _scrollToBottom();
+            scrollToBottom();
     } else {
         showContent();
     }
@@ -181,12 +180,12 @@ QCoro::Task<> ChatPane::_load(bool silent)
 }
 
 // Also while another screen covers the messenger: it must be current when the user comes back.
-void ChatPane::_onChats()
+void ChatPane::onChats()
 {
-    _load(true);
+    load(true);
 }
 
-void ChatPane::_scrollToBottom()
+void ChatPane::scrollToBottom()
 {
     QPointer self(this);
     QTimer::singleShot(0, this, [self] {
@@ -337,7 +336,7 @@ QString ChatPane::rowKey(int index, bool separator) const
     return QString::fromLatin1(key, std::clamp(length, 0, int(sizeof key) - 1));
 }
 
-QWidget *ChatPane::_bubble(int index)
+QWidget *ChatPane::bubble(int index)
 {
     const QList<MsgrMessage> &messages = m_content->messages;
     const MsgrMessage message = messages.at(index);
@@ -352,16 +351,16 @@ QWidget *ChatPane::_bubble(int index)
     if (confirmed && selecting) {
         actions.tap = [self, id = message.id] {
             if (self)
-                self->_toggleSelected(id);
+                self->toggleSelected(id);
         };
     } else if (confirmed) {
         actions.menu = [self, message](const QPoint &at) {
             if (self)
-                self->_msgMenu(message, at);
+                self->openMenu(message, at);
         };
         actions.longPress = [self, message] {
             if (self)
-                self->_msgMenu(message, self->window()->mapToGlobal(self->window()->rect().center()));
+                self->openMenu(message, self->window()->mapToGlobal(self->window()->rect().center()));
         };
     }
     auto *row = new MessageRow(actions);
@@ -395,16 +394,16 @@ QWidget *ChatPane::_bubble(int index)
         author->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kAccent)));
         stack->addWidget(author, 0, own ? Qt::AlignRight : Qt::AlignLeft);
     }
-    const ChatBubble::Look look = message.id == m_highlight ? ChatBubble::Look::highlighted
-                                  : own                     ? ChatBubble::Look::own
-                                                            : ChatBubble::Look::other;
-    auto *bubble = new ChatBubble(look, row);
+    const BubbleFrame::Look look = message.id == m_highlight ? BubbleFrame::Look::highlighted
+                                   : own                     ? BubbleFrame::Look::own
+                                                             : BubbleFrame::Look::other;
+    auto *bubble = new BubbleFrame(look, row);
     bubble->setMaximumWidth(kBubbleMaxWidth);
     auto *inside = new QVBoxLayout(bubble);
     inside->setContentsMargins(12, 9, 12, 9);
     inside->setSpacing(0);
     if (message.replyTo > 0) {
-        inside->addWidget(_quoteBlock(message));
+        inside->addWidget(quoteBlock(message));
         inside->addSpacing(7);
     }
     if (message.fileId > 0 && message.voiceMs <= 0) {
@@ -445,7 +444,7 @@ QWidget *ChatPane::_bubble(int index)
     meta->setSpacing(6);
     if (own)
         meta->addStretch(1);
-    meta->addWidget(smallLabel(_fmtTime(message.createdAt), Theme::kTextSecondary, 11, row));
+    meta->addWidget(smallLabel(timeText(message.createdAt), Theme::kTextSecondary, 11, row));
     if (message.editedAt > 0) {
         auto *edited = smallLabel(u"изменено"_s, Theme::kTextSecondary, 11, row);
         QFont font = edited->font();
@@ -468,7 +467,7 @@ QWidget *ChatPane::_bubble(int index)
     return row;
 }
 
-QWidget *ChatPane::_quoteBlock(const MsgrMessage &message)
+QWidget *ChatPane::quoteBlock(const MsgrMessage &message)
 {
     const bool lost = message.replyLost || message.replyText.isEmpty();
     QPointer self(this);
@@ -476,7 +475,7 @@ QWidget *ChatPane::_quoteBlock(const MsgrMessage &message)
     if (!lost)
         actions.tap = [self, id = message.replyTo] {
             if (self)
-                self->_jumpTo(id);
+                self->jumpTo(id);
         };
     auto *block = new MessageRow(actions);
     block->setObjectName(u"quote"_s);
@@ -509,20 +508,20 @@ void ChatPane::setHighlight(qint64 id)
     const qint64 previous = m_highlight;
     m_highlight = id;
     for (qint64 changed : {previous, id}) {
-        ChatBubble *bubble = m_bubbles.value(changed);
+        BubbleFrame *bubble = m_bubbles.value(changed);
         if (!bubble || !m_content)
             continue;
         bool own = false;
         for (const MsgrMessage &m : m_content->messages)
             if (m.id == changed)
                 own = sameEmail(m.authorEmail, email);
-        bubble->setLook(changed == m_highlight ? ChatBubble::Look::highlighted
-                        : own                  ? ChatBubble::Look::own
-                                               : ChatBubble::Look::other);
+        bubble->setLook(changed == m_highlight ? BubbleFrame::Look::highlighted
+                        : own                  ? BubbleFrame::Look::own
+                                               : BubbleFrame::Look::other);
     }
 }
 
-QCoro::Task<> ChatPane::_jumpTo(qint64 id)
+QCoro::Task<> ChatPane::jumpTo(qint64 id)
 {
     if (!m_content)
         co_return;
@@ -554,7 +553,7 @@ QCoro::Task<> ChatPane::_jumpTo(qint64 id)
         setHighlight(0);
 }
 
-QList<ChatMenuEntry> ChatPane::_menuItems(const MsgrMessage &message) const
+QList<ChatMenuEntry> ChatPane::menuItems(const MsgrMessage &message) const
 {
     // A voice note has no text and can still be answered.
     return messageMenuEntries({.hasText = !message.text.isEmpty(),
@@ -563,45 +562,44 @@ QList<ChatMenuEntry> ChatPane::_menuItems(const MsgrMessage &message) const
                                .canDelete = canDeleteMessages});
 }
 
-void ChatPane::_msgMenu(const MsgrMessage &message, const QPoint &globalPos)
+void ChatPane::openMenu(const MsgrMessage &message, const QPoint &globalPos)
 {
-    auto *menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->setStyleSheet(u"QMenu{background:%1;border:1px solid %2;border-radius:8px;padding:4px;}"
-                        "QMenu::item{padding:6px 14px 6px 8px;color:%3;border-radius:4px;}"
-                        "QMenu::item:selected{background:%4;}"_s.arg(
-                            Theme::css(Theme::kSurface), Theme::css(Theme::kAccent), Theme::css(Theme::kText),
-                            Theme::css(Theme::kSurfaceHover)));
     static const QHash<QString, ChatIcon> icons{
         {u"copy"_s, ChatIcon::copy}, {u"select"_s, ChatIcon::select}, {u"reply"_s, ChatIcon::reply},
         {u"edit"_s, ChatIcon::edit}, {u"paste"_s, ChatIcon::paste},   {u"delete"_s, ChatIcon::remove},
     };
-    QPointer self(this);
-    for (const ChatMenuEntry &item : _menuItems(message)) {
-        const QColor color = item.value == u"delete" ? Theme::kAccent : Theme::kTextSecondary;
-        QAction *action = menu->addAction(chatIcon(icons.value(item.value), color, 18), item.label);
-        connect(action, &QAction::triggered, this, [self, message, value = item.value] {
+    popupMessageMenu(
+        this, menuItems(message),
+        u"QMenu{background:%1;border:1px solid %2;border-radius:8px;padding:4px;}"
+        "QMenu::item{padding:6px 14px 6px 8px;color:%3;border-radius:4px;}"
+        "QMenu::item:selected{background:%4;}"_s.arg(Theme::css(Theme::kSurface), Theme::css(Theme::kAccent),
+                                                     Theme::css(Theme::kText),
+                                                     Theme::css(Theme::kSurfaceHover)),
+        [](const QString &value) {
+            return chatIcon(icons.value(value), value == u"delete" ? Theme::kAccent : Theme::kTextSecondary,
+                            18);
+        },
+        [self = QPointer(this), message](const QString &value) {
             if (self)
-                self->_menuChoice(message, value);
-        });
-    }
-    menu->popup(globalPos);
+                self->menuChoice(message, value);
+        },
+        globalPos);
 }
 
-QCoro::Task<> ChatPane::_menuChoice(MsgrMessage message, QString value)
+QCoro::Task<> ChatPane::menuChoice(MsgrMessage message, QString value)
 {
+    const EndSignal ends(this, &ChatPane::settled);
     if (value == u"copy") {
-        QGuiApplication::clipboard()->setText(message.text);
-        QToast::ok(this, u"Скопировано"_s);
+        copyMessageText(this, message.text);
     } else if (value == u"select") {
         m_selection.start(message.id);
         showContent();
         refreshComposer();
     } else if (value == u"reply") {
-        m_reply = message;
+        m_intent.answer(message);
         refreshComposer();
     } else if (value == u"edit") {
-        _startEdit(message);
+        startEdit(message);
     } else if (value == u"paste") {
         const QString text = QGuiApplication::clipboard()->text();
         if (text.isEmpty()) {
@@ -618,13 +616,13 @@ QCoro::Task<> ChatPane::_menuChoice(MsgrMessage message, QString value)
             QToast::err(this, u"Не удалось удалить сообщение"_s);
             co_return;
         }
-        co_await _load();
+        co_await load();
         if (self && onChanged)
             onChanged();
     }
 }
 
-void ChatPane::_toggleSelected(qint64 id)
+void ChatPane::toggleSelected(qint64 id)
 {
     m_selection.toggle(id);
     showContent();
@@ -651,7 +649,7 @@ QString ChatPane::selectionLines(const QList<MsgrMessage> &messages, const QSet<
     return text;
 }
 
-void ChatPane::_copySelected()
+void ChatPane::copySelected()
 {
     if (!m_content || m_selection.ids().isEmpty())
         return;
@@ -660,7 +658,7 @@ void ChatPane::_copySelected()
     refreshComposer();
 }
 
-void ChatPane::_cancelSelection()
+void ChatPane::cancelSelection()
 {
     m_selection.end();
     showContent();
@@ -672,7 +670,7 @@ QString ChatPane::selectionText() const
     return u"Отмечено: %1"_s.arg(m_selection.ids().size());
 }
 
-QWidget *ChatPane::_selectionBar()
+QWidget *ChatPane::selectionBar()
 {
     auto *bar = new QWidget(this);
     auto *row = new QHBoxLayout(bar);
@@ -681,16 +679,18 @@ QWidget *ChatPane::_selectionBar()
     m_selectionCount->setFont(Theme::bodyFont(13, QFont::DemiBold));
     row->addWidget(m_selectionCount, 1);
     m_copyButton = accentTextButton(u"Копировать"_s, bar);
-    connect(m_copyButton, &QPushButton::clicked, this, &ChatPane::_copySelected);
+    m_copyButton->setObjectName(u"copySelected"_s);
+    connect(m_copyButton, &QPushButton::clicked, this, &ChatPane::copySelected);
     row->addWidget(m_copyButton);
     auto *cancel = new QPushButton(u"Отмена"_s, bar);
+    cancel->setObjectName(u"cancelSelection"_s);
     cancel->setFlat(true);
-    connect(cancel, &QPushButton::clicked, this, &ChatPane::_cancelSelection);
+    connect(cancel, &QPushButton::clicked, this, &ChatPane::cancelSelection);
     row->addWidget(cancel);
     return bar;
 }
 
-QCoro::Task<> ChatPane::_openGroupInfo()
+QCoro::Task<> ChatPane::openGroupInfo()
 {
     Navigator *navigator = Navigator::of(this);
     if (!navigator)
@@ -704,16 +704,16 @@ QCoro::Task<> ChatPane::_openGroupInfo()
         if (onChanged)
             onChanged();
     } else if (result.toString() == u"changed") {
-        co_await _load();
+        co_await load();
         if (!self)
             co_return;
-        co_await _refreshGroupAvatarVer();
+        co_await refreshGroupAvatarVer();
         if (self && onChanged)
             onChanged();
     }
 }
 
-QCoro::Task<> ChatPane::_refreshGroupAvatarVer()
+QCoro::Task<> ChatPane::refreshGroupAvatarVer()
 {
     QPointer self(this);
     const std::optional<GroupInfo> info = co_await ApiClient::fetchGroupInfo(chatId, email);
@@ -735,10 +735,8 @@ bool ChatPane::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_headerBox && event->type() == QEvent::MouseButtonRelease) {
         if (m_content && m_content->kind == u"group")
-            _openGroupInfo();
+            openGroupInfo();
         return true;
     }
-    if (watched == m_input && event->type() == QEvent::Resize)
-        placeEmoji();
     return QWidget::eventFilter(watched, event);
 }

@@ -3,7 +3,8 @@
 #include "core/net/load_generation.h"
 #include "messenger/msgr_api.h"
 #include "shared/chat/chat_input.h"
-#include "shared/chat/edit_draft.h"
+#include "shared/chat/composer_intent.h"
+#include "shared/chat/end_signal.h"
 #include "shared/chat/message_menu.h"
 #include "shared/chat/message_selection.h"
 
@@ -21,7 +22,9 @@
 #include <memory>
 #include <optional>
 
-class ChatBubble;
+class BubbleFrame;
+class ComposerBars;
+class ComposerRow;
 class UploadFigureLine;
 class VoiceRecorder;
 class VoiceRecordingStrip;
@@ -30,8 +33,6 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
-class QToolButton;
-class QVBoxLayout;
 
 // An attachment chosen but not sent yet.
 struct PendingFile
@@ -67,8 +68,8 @@ public:
     bool sending() const { return m_sending; }
     bool selecting() const { return m_selection.active(); }
     const QSet<qint64> &selected() const { return m_selection.ids(); }
-    const std::optional<MsgrMessage> &replyTarget() const { return m_reply; }
-    const std::optional<MsgrMessage> &editing() const { return m_editing; }
+    const std::optional<MsgrMessage> &replyTarget() const { return m_intent.reply(); }
+    const std::optional<MsgrMessage> &editing() const { return m_intent.editing(); }
     const QList<PendingFile> &pending() const { return m_pending; }
     qint64 highlighted() const { return m_highlight; }
     QPlainTextEdit *input() const { return m_input; }
@@ -86,55 +87,56 @@ public:
     QString inputHint() const;
 
     // "14.03 09:05"; "" below 1.
-    static QString _fmtTime(qint64 ms);
+    static QString timeText(qint64 ms);
     // "5 участников · нажмите, чтобы открыть".
     static QString groupSubtitle(qint64 members);
     // The selected messages as the clipboard gets them, one line each.
     static QString selectionLines(const QList<MsgrMessage> &messages, const QSet<qint64> &ids);
 
-    QCoro::Task<> _load(bool silent = false);
-    void _onChats();
-    void _scrollToBottom();
-    QCoro::Task<> _jumpTo(qint64 id);
-    QList<ChatMenuEntry> _menuItems(const MsgrMessage &message) const;
-    void _msgMenu(const MsgrMessage &message, const QPoint &globalPos);
-    QCoro::Task<> _menuChoice(MsgrMessage message, QString value);
-    void _toggleSelected(qint64 id);
-    void _copySelected();
-    void _cancelSelection();
-    QCoro::Task<> _openGroupInfo();
-
-    // The composer.
-    void _startEdit(const MsgrMessage &message);
-    QCoro::Task<> _saveEdit(QString text);
-    void _cancelEdit();
-    void _clearReply();
-    QCoro::Task<> _send();
-    void _insertEmoji(const QString &emoji);
-    void _addPending(const QString &name, const QByteArray &bytes);
-    void _removePending(int index);
-    void _attachFile();
-    void _dropFiles(const QStringList &paths);
-    QCoro::Task<> _sendPending(QString caption);
-    void _startVoice();
-    void _cancelVoice();
-    QCoro::Task<> _sendVoice();
-
 Q_SIGNALS:
     // Every load that has finished, applied or not (tests wait on it).
     void loaded();
+    // A send, an edit, a voice note or a message menu choice has run its course, done or refused.
+    void settled();
 
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QWidget *_header();
-    QWidget *_bubble(int index);
-    QWidget *_quoteBlock(const MsgrMessage &message);
-    QWidget *_selectionBar();
-    QWidget *_composer();
-    QWidget *_pendingChip(int index);
+    QCoro::Task<> load(bool silent = false);
+    void onChats();
+    void scrollToBottom();
+    QCoro::Task<> jumpTo(qint64 id);
+    QList<ChatMenuEntry> menuItems(const MsgrMessage &message) const;
+    void openMenu(const MsgrMessage &message, const QPoint &globalPos);
+    QCoro::Task<> menuChoice(MsgrMessage message, QString value);
+    void toggleSelected(qint64 id);
+    void copySelected();
+    void cancelSelection();
+    QCoro::Task<> openGroupInfo();
+
+    // The composer.
+    void startEdit(const MsgrMessage &message);
+    QCoro::Task<> saveEdit(QString text);
+    void cancelEdit();
+    void clearReply();
+    QCoro::Task<> send();
+    void addPending(const QString &name, const QByteArray &bytes);
+    void removePending(int index);
+    void attachFile();
+    void dropFiles(const QStringList &paths);
+    QCoro::Task<> sendPending(QString caption);
+    void startVoice();
+    void cancelVoice();
+    QCoro::Task<> sendVoice();
+
+    QWidget *header();
+    QWidget *bubble(int index);
+    QWidget *quoteBlock(const MsgrMessage &message);
+    QWidget *selectionBar();
+    QWidget *composer();
+    QWidget *pendingChip(int index);
     QString rowKey(int index, bool separator) const;
     void showContent();
     // Hands the list one key per message of the content shown, none without messages.
@@ -144,8 +146,7 @@ private:
     void setDragOver(bool over);
     void setHighlight(qint64 id);
     void scrollStep(int step, int previousEnd);
-    void placeEmoji();
-    QCoro::Task<> _refreshGroupAvatarVer();
+    QCoro::Task<> refreshGroupAvatarVer();
     QCoro::Task<> pasteFromClipboard();
     qint64 nextProvisionalId();
 
@@ -154,11 +155,9 @@ private:
     bool m_sending = false;
     bool m_started = false;
     MessageSelection m_selection{MessageSelection::Emptied::ends};
-    std::optional<MsgrMessage> m_reply;
-    std::optional<MsgrMessage> m_editing;
-    EditDraft m_draft;
+    ComposerIntent<MsgrMessage> m_intent;
     QList<PendingFile> m_pending;
-    QHash<qint64, QPointer<ChatBubble>> m_bubbles;
+    QHash<qint64, QPointer<BubbleFrame>> m_bubbles;
     qint64 m_highlight = 0;
     bool m_dragOver = false;
     qint64 m_groupAvatarVer = 0;
@@ -177,13 +176,10 @@ private:
     QWidget *m_selectionBar = nullptr;
     QLabel *m_selectionCount = nullptr;
     QPushButton *m_copyButton = nullptr;
-    QWidget *m_banners = nullptr;
-    QVBoxLayout *m_bannerLayout = nullptr;
+    ComposerBars *m_banners = nullptr;
     UploadFigureLine *m_figure = nullptr;
     ChatInput *m_input = nullptr;
-    QToolButton *m_attachButton = nullptr;
-    QToolButton *m_sendButton = nullptr;
-    QToolButton *m_micButton = nullptr;
+    ComposerRow *m_row = nullptr;
     QStackedWidget *m_bottom = nullptr;
     VoiceRecordingStrip *m_strip = nullptr;
 };

@@ -13,7 +13,8 @@
 #include "messenger/voice_recording_strip.h"
 #include "shared/chat/chat_input.h"
 #include "shared/chat/clipboard_paste.h"
-#include "shared/chat/edit_draft.h"
+#include "shared/chat/composer_bars.h"
+#include "shared/chat/composer_row.h"
 #include "shared/chat/file_drop.h"
 
 #include <QDateTime>
@@ -42,15 +43,15 @@ QString tooLargeText(const QString &name)
     return u"Файл «"_s + name + u"» больше 25 МБ — не поместится"_s;
 }
 
-QToolButton *iconButton(ChatIcon icon, const QColor &color, const QString &tip, QWidget *parent)
+ComposerRow::Button iconButton(const QString &name, ChatIcon icon, const QString &tip,
+                               std::optional<QIcon> busyIcon = std::nullopt)
 {
-    auto *button = new QToolButton(parent);
-    button->setAutoRaise(true);
-    button->setIcon(chatIcon(icon, color, 22));
-    button->setIconSize(QSize(22, 22));
-    button->setToolTip(tip);
-    button->setFixedSize(40, 40);
-    return button;
+    return {.name = name,
+            .icon = chatIcon(icon, Theme::kTextSecondary, 22),
+            .tip = tip,
+            .iconPx = 22,
+            .fixed = {40, 40},
+            .busyIcon = std::move(busyIcon)};
 }
 
 void putCursorAtEnd(QPlainTextEdit *input)
@@ -62,16 +63,13 @@ void putCursorAtEnd(QPlainTextEdit *input)
 
 } // namespace
 
-QWidget *ChatPane::_composer()
+QWidget *ChatPane::composer()
 {
     auto *box = new QWidget(this);
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_banners = new QWidget(box);
-    m_bannerLayout = new QVBoxLayout(m_banners);
-    m_bannerLayout->setContentsMargins(12, 6, 12, 0);
-    m_bannerLayout->setSpacing(6);
+    m_banners = new ComposerBars(QMargins(12, 6, 12, 0), box);
     layout->addWidget(m_banners);
     m_figure = new UploadFigureLine(box);
     m_figure->setContentsMargins(12, 4, 12, 0);
@@ -79,60 +77,45 @@ QWidget *ChatPane::_composer()
     layout->addWidget(hairline(box));
 
     m_bottom = new QStackedWidget(box);
-    auto *bottom = new QWidget(m_bottom);
-    auto *row = new QHBoxLayout(bottom);
-    row->setContentsMargins(10, 8, 10, 8);
-    row->setSpacing(6);
-    m_attachButton = iconButton(ChatIcon::attach, Theme::kTextSecondary, u"Прикрепить файл"_s, bottom);
-    connect(m_attachButton, &QToolButton::clicked, this, &ChatPane::_attachFile);
-    row->addWidget(m_attachButton, 0, Qt::AlignBottom);
-
-    m_input = new ChatInput({.maxLines = kInputMaxLines, .roomBelow = 2}, bottom);
-    m_input->setObjectName(u"composerInput"_s);
-    m_input->setFont(Theme::bodyFont(14));
-    m_input->setTabChangesFocus(true);
-    m_input->installEventFilter(this);
-    m_input->setStyleSheet(
-        u"QPlainTextEdit{background:%1;border:1px solid %2;border-radius:10px;padding:4px 32px 4px 4px;}"_s
-            .arg(Theme::css(Theme::kSurface), Theme::css(Theme::kBorder)));
-    auto *emoji =
-        new EmojiButton([this](const QString &picked) { _insertEmoji(picked); }, kEmojiIcon, m_input);
-    emoji->setObjectName(u"emojiButton"_s);
-    connect(m_input, &ChatInput::sendPressed, this, [this] {
+    const QIcon dimAttach = chatIcon(ChatIcon::attach, Theme::kBorder, 22);
+    m_row = new ComposerRow(
+        {.margins = {10, 8, 10, 8},
+         .attach = iconButton(u"attach"_s, ChatIcon::attach, u"Прикрепить файл"_s, dimAttach),
+         .input = {.maxLines = kInputMaxLines, .roomBelow = 2},
+         .inputName = u"composerInput"_s,
+         .font = Theme::bodyFont(14),
+         .inputStyle =
+             u"QPlainTextEdit{background:%1;border:1px solid %2;border-radius:10px;padding:4px 32px 4px 4px;}"_s
+                 .arg(Theme::css(Theme::kSurface), Theme::css(Theme::kBorder)),
+         .emojiPx = kEmojiIcon,
+         .emojiIcon = chatIcon(ChatIcon::smiley, Theme::kTextSecondary, kEmojiIcon),
+         .emojiInset = {6, 4},
+         .mic = iconButton(u"mic"_s, ChatIcon::mic, u"Записать голосовое"_s,
+                           chatIcon(ChatIcon::mic, Theme::kBorder, 22)),
+         .send =
+             [] {
+                 ComposerRow::Button send = iconButton(u"send"_s, ChatIcon::send, u"Отправить"_s);
+                 send.icon = chatIcon(ChatIcon::send, Theme::kText, 22);
+                 send.style =
+                     u"QToolButton{background:%1;border-radius:20px;}"_s.arg(Theme::css(Theme::kAccent));
+                 return send;
+             }()},
+        m_bottom);
+    m_input = m_row->field();
+    connect(m_row, &ComposerRow::attachRequested, this, &ChatPane::attachFile);
+    connect(m_row, &ComposerRow::micRequested, this, &ChatPane::startVoice);
+    connect(m_row, &ComposerRow::pasteRequested, this, &ChatPane::pasteFromClipboard);
+    connect(m_row, &ComposerRow::sendRequested, this, [this] {
         if (!m_sending)
-            _send();
+            send();
     });
-    connect(m_input, &ChatInput::pastePressed, this, &ChatPane::pasteFromClipboard);
-    row->addWidget(m_input, 1);
-
-    m_micButton = iconButton(ChatIcon::mic, Theme::kTextSecondary, u"Записать голосовое"_s, bottom);
-    connect(m_micButton, &QToolButton::clicked, this, &ChatPane::_startVoice);
-    row->addWidget(m_micButton, 0, Qt::AlignBottom);
-
-    m_sendButton = iconButton(ChatIcon::send, Theme::kText, u"Отправить"_s, bottom);
-    m_sendButton->setStyleSheet(
-        u"QToolButton{background:%1;border-radius:20px;}"_s.arg(Theme::css(Theme::kAccent)));
-    connect(m_sendButton, &QToolButton::clicked, this, [this] {
-        if (!m_sending)
-            _send();
-    });
-    row->addWidget(m_sendButton, 0, Qt::AlignBottom);
-    m_bottom->addWidget(bottom);
+    m_bottom->addWidget(m_row);
     m_strip = new VoiceRecordingStrip(
-        0, [this] { _cancelVoice(); }, [this] { _sendVoice(); }, m_bottom);
+        0, [this] { cancelVoice(); }, [this] { sendVoice(); }, m_bottom);
     m_bottom->addWidget(m_strip);
     m_bottom->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     layout->addWidget(m_bottom);
-    placeEmoji();
     return box;
-}
-
-// The emoji button keeps to the field's lower right corner as the field grows.
-void ChatPane::placeEmoji()
-{
-    if (auto *emoji = m_input->findChild<EmojiButton *>())
-        emoji->move(m_input->width() - emoji->sizeHint().width() - 6,
-                    m_input->height() - emoji->sizeHint().height() - 4);
 }
 
 QString ChatPane::inputHint() const
@@ -146,66 +129,42 @@ void ChatPane::refreshComposer()
     m_selectionCount->setText(selectionText());
     m_copyButton->setEnabled(!m_selection.ids().isEmpty());
 
-    while (QLayoutItem *item = m_bannerLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    const auto banner = [this](ChatIcon icon, const QString &title, const QString &text, auto onClose) {
-        auto *box = new QWidget(m_banners);
-        auto *row = new QHBoxLayout(box);
-        row->setContentsMargins(0, 0, 0, 0);
-        if (icon != ChatIcon::back) {
-            auto *sign = new QLabel(box);
-            sign->setPixmap(chatPixmap(icon, Theme::kAccent, 18));
-            row->addWidget(sign);
-        }
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(1);
-        auto *head = plainLabel(title, box);
-        head->setFont(Theme::bodyFont(12, QFont::Bold));
-        head->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::mix(Theme::kAccent, Theme::kText, 0.45))));
-        texts->addWidget(head);
-        auto *body = plainLabel(QString(), box);
-        body->setFont(Theme::bodyFont(12));
-        body->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
-        body->setText(
-            body->fontMetrics().elidedText(QString(text).replace(u'\n', u' '), Qt::ElideRight, 600));
-        texts->addWidget(body);
-        row->addLayout(texts, 1);
-        auto *close = iconButton(ChatIcon::clear, Theme::kTextSecondary, u"Закрыть"_s, box);
-        close->setFixedSize(28, 28);
-        connect(close, &QToolButton::clicked, this, onClose);
-        row->addWidget(close);
-        m_bannerLayout->addWidget(box);
-    };
-    if (m_editing)
-        banner(ChatIcon::edit, u"Изменение сообщения"_s, m_editing->text, [this] { _cancelEdit(); });
-    if (m_reply) {
-        const QString author = m_reply->authorName.isEmpty() ? m_reply->authorEmail : m_reply->authorName;
+    const ComposerBarLook look{.titleFont = Theme::bodyFont(12, QFont::Bold),
+                               .titleColor = Theme::mix(Theme::kAccent, Theme::kText, 0.45),
+                               .lineFont = Theme::bodyFont(12),
+                               .lineColor = Theme::kTextSecondary,
+                               .lineWidth = 600,
+                               .closeIcon = chatIcon(ChatIcon::clear, Theme::kTextSecondary, 22),
+                               .closeSide = 28};
+    QList<QWidget *> bars;
+    if (const auto &editing = m_intent.editing())
+        bars << composerBar(look, u"editBar"_s, chatPixmap(ChatIcon::edit, Theme::kAccent, 18),
+                            u"Изменение сообщения"_s, editing->text, u"Закрыть"_s, [this] { cancelEdit(); });
+    if (const auto &reply = m_intent.reply()) {
+        const QString author = reply->authorName.isEmpty() ? reply->authorEmail : reply->authorName;
         const QString text =
-            m_reply->text.isEmpty() && m_reply->voiceMs > 0 ? u"🎤 Голосовое сообщение"_s : m_reply->text;
-        banner(ChatIcon::back, author, text, [this] { _clearReply(); });
+            reply->text.isEmpty() && reply->voiceMs > 0 ? u"🎤 Голосовое сообщение"_s : reply->text;
+        bars << composerBar(look, u"replyBar"_s, QPixmap(), author, text, u"Закрыть"_s,
+                            [this] { clearReply(); });
     }
     if (!m_pending.isEmpty()) {
-        auto *chips = new QWidget(m_banners);
+        auto *chips = new QWidget;
         auto *flow = new FlowLayout(chips, 8);
         flow->setContentsMargins(0, 0, 0, 0);
         for (int i = 0; i < m_pending.size(); ++i)
-            flow->addWidget(_pendingChip(i));
-        m_bannerLayout->addWidget(chips);
+            flow->addWidget(pendingChip(i));
+        bars << chips;
     }
-    m_banners->setVisible(m_bannerLayout->count() > 0);
-    m_input->setPlaceholderText(
-        m_pending.isEmpty() ? u"Написать сообщение…   (Enter — отправить, Shift+Enter — новая строка)"_s
-                            : u"Подпись к файлу…   (Enter — отправить)"_s);
-    const QColor dim = m_sending ? Theme::kBorder : Theme::kTextSecondary;
-    m_attachButton->setIcon(chatIcon(ChatIcon::attach, dim, 22));
-    m_micButton->setIcon(chatIcon(ChatIcon::mic, dim, 22));
-    m_bottom->setCurrentWidget(m_recording ? static_cast<QWidget *>(m_strip) : m_bottom->widget(0));
+    m_banners->setBars(bars);
+    m_row->setHint(m_pending.isEmpty()
+                       ? u"Написать сообщение…   (Enter — отправить, Shift+Enter — новая строка)"_s
+                       : u"Подпись к файлу…   (Enter — отправить)"_s);
+    m_row->setBusy(m_sending);
+    m_bottom->setCurrentWidget(m_recording ? static_cast<QWidget *>(m_strip) : m_row);
     m_strip->setElapsedMs(m_recordMs);
 }
 
-QWidget *ChatPane::_pendingChip(int index)
+QWidget *ChatPane::pendingChip(int index)
 {
     const PendingFile &file = m_pending.at(index);
     auto *chip = new QWidget;
@@ -228,11 +187,15 @@ QWidget *ChatPane::_pendingChip(int index)
     size->setFont(Theme::bodyFont(11));
     size->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
     row->addWidget(size);
-    auto *remove = iconButton(ChatIcon::clear, Theme::kTextSecondary, u"Убрать"_s, chip);
-    remove->setFixedSize(24, 24);
+    auto *remove = new QToolButton(chip);
+    remove->setAutoRaise(true);
+    remove->setIcon(chatIcon(ChatIcon::clear, Theme::kTextSecondary, 22));
     remove->setIconSize(QSize(14, 14));
+    remove->setObjectName(u"removePending"_s);
+    remove->setToolTip(u"Убрать"_s);
+    remove->setFixedSize(24, 24);
     remove->setEnabled(!m_sending);
-    connect(remove, &QToolButton::clicked, this, [this, index] { _removePending(index); });
+    connect(remove, &QToolButton::clicked, this, [this, index] { removePending(index); });
     row->addWidget(remove);
     return chip;
 }
@@ -243,51 +206,42 @@ QCoro::Task<> ChatPane::pasteFromClipboard()
     // Named, not a temporary inside the co_await: GCC 12 destroys such a temporary twice.
     PastedImageHandler onImage = [self](const QString &name, const QByteArray &png) {
         if (self)
-            self->_addPending(name, png);
+            self->addPending(name, png);
     };
     co_await handleClipboardPaste(std::move(onImage));
 }
 
-void ChatPane::_startEdit(const MsgrMessage &message)
+void ChatPane::startEdit(const MsgrMessage &message)
 {
-    m_editing = message;
-    m_reply.reset();
-    m_draft.begin(m_input, message.text);
+    m_intent.startEdit(m_input, message);
     m_input->setFocus();
     refreshComposer();
 }
 
-void ChatPane::_cancelEdit()
+void ChatPane::cancelEdit()
 {
-    m_editing.reset();
-    m_draft.cancel(m_input);
+    m_intent.cancelEdit(m_input);
     refreshComposer();
 }
 
-void ChatPane::_clearReply()
+void ChatPane::clearReply()
 {
-    m_reply.reset();
+    m_intent.dropReply();
     refreshComposer();
 }
 
-QCoro::Task<> ChatPane::_saveEdit(QString text)
+QCoro::Task<> ChatPane::saveEdit(QString text)
 {
-    if (!m_editing)
+    if (!m_intent.editing())
         co_return;
-    switch (EditDraft::step(text, m_editing->text)) {
-    case EditDraft::Step::refuseEmpty:
-        QToast::err(this, EditDraft::emptyRefusal());
+    if (!m_intent.editToSave(this, m_input, text)) {
+        refreshComposer();
         co_return;
-    case EditDraft::Step::unchanged:
-        _cancelEdit();
-        co_return;
-    case EditDraft::Step::save:
-        break;
     }
     m_sending = true;
     refreshComposer();
     QPointer self(this);
-    const qint64 id = m_editing->id;
+    const qint64 id = m_intent.editing()->id;
     const QString refusal = co_await ApiClient::editMessengerMessage(id, email, text);
     if (!self)
         co_return;
@@ -297,11 +251,9 @@ QCoro::Task<> ChatPane::_saveEdit(QString text)
         QToast::err(this, refusal);
         co_return;
     }
-    m_editing.reset();
-    m_draft.saved();
-    m_input->clear();
+    m_intent.editSaved(m_input);
     refreshComposer();
-    _load(true);
+    load(true);
     if (onChanged)
         onChanged();
 }
@@ -314,22 +266,23 @@ qint64 ChatPane::nextProvisionalId()
     return m_lastProvisional;
 }
 
-QCoro::Task<> ChatPane::_send()
+QCoro::Task<> ChatPane::send()
 {
+    const EndSignal ends(this, &ChatPane::settled);
     const QString text = m_input->toPlainText().trimmed();
-    if (m_editing) {
-        co_await _saveEdit(text);
+    if (m_intent.editing()) {
+        co_await saveEdit(text);
         co_return;
     }
-    const qint64 replyId = m_reply ? m_reply->id : 0;
+    const qint64 replyId = m_intent.replyId();
     if (!m_pending.isEmpty()) {
-        co_await _sendPending(text);
+        co_await sendPending(text);
         co_return;
     }
     if (text.isEmpty())
         co_return;
-    if (m_reply)
-        _clearReply();
+    if (m_intent.reply())
+        clearReply();
     MsgrMessage provisional;
     provisional.id = nextProvisionalId();
     provisional.authorEmail = email;
@@ -338,7 +291,7 @@ QCoro::Task<> ChatPane::_send()
     if (m_content) {
         m_content->messages.append(provisional);
         showContent();
-        _scrollToBottom();
+        scrollToBottom();
     }
     m_input->clear();
     QPointer self(this);
@@ -359,12 +312,7 @@ QCoro::Task<> ChatPane::_send()
     QToast::err(this, u"Сообщение не отправлено"_s);
 }
 
-void ChatPane::_insertEmoji(const QString &emoji)
-{
-    insertEmoji(m_input, emoji);
-}
-
-void ChatPane::_addPending(const QString &name, const QByteArray &bytes)
+void ChatPane::addPending(const QString &name, const QByteArray &bytes)
 {
     if (bytes.size() > kMsgrFileLimit) {
         QToast::err(this, tooLargeText(name));
@@ -374,7 +322,7 @@ void ChatPane::_addPending(const QString &name, const QByteArray &bytes)
     refreshComposer();
 }
 
-void ChatPane::_removePending(int index)
+void ChatPane::removePending(int index)
 {
     if (m_sending || index < 0 || index >= m_pending.size())
         return;
@@ -382,7 +330,7 @@ void ChatPane::_removePending(int index)
     refreshComposer();
 }
 
-void ChatPane::_attachFile()
+void ChatPane::attachFile()
 {
     if (m_sending)
         return;
@@ -395,37 +343,24 @@ void ChatPane::_attachFile()
         else if (file.status != BoundedFile::Status::ok)
             QToast::err(this, u"Не удалось прочитать «"_s + name + u"»"_s);
         else
-            _addPending(name, file.bytes);
+            addPending(name, file.bytes);
     }
     refreshComposer();
 }
 
-void ChatPane::_dropFiles(const QStringList &paths)
+void ChatPane::dropFiles(const QStringList &paths)
 {
     if (m_sending)
         return;
     for (const QString &path : paths) {
         const QString name = droppedFileName(path);
-        const BoundedFile file = readFileWithin(path, kMsgrFileLimit);
-        switch (file.status) {
-        case BoundedFile::Status::notAFile:
-            QToast::err(this, u"Папки прикреплять нельзя — только файлы"_s);
-            break;
-        case BoundedFile::Status::unreadable:
-            QToast::err(this, u"Не удалось прочитать файл"_s);
-            break;
-        case BoundedFile::Status::tooLarge:
-            QToast::err(this, tooLargeText(name));
-            break;
-        case BoundedFile::Status::ok:
-            _addPending(name, file.bytes);
-            break;
-        }
+        if (const auto bytes = readDroppedFile(this, path, kMsgrFileLimit, tooLargeText(name)))
+            addPending(name, *bytes);
     }
     refreshComposer();
 }
 
-QCoro::Task<> ChatPane::_sendPending(QString caption)
+QCoro::Task<> ChatPane::sendPending(QString caption)
 {
     m_sending = true;
     refreshComposer();
@@ -434,7 +369,7 @@ QCoro::Task<> ChatPane::_sendPending(QString caption)
     QStringList failed;
     for (const PendingFile &file : batch) {
         // The caption and the reply travel with the first file that goes through, and with no other.
-        const qint64 replyId = !caption.isEmpty() && m_reply ? m_reply->id : 0;
+        const qint64 replyId = caption.isEmpty() ? 0 : m_intent.replyId();
         const QString refusal =
             co_await ApiClient::sendMsgrFile(chatId, email, file.name, file.bytes, replyId, caption, 0,
                                              m_figure->track(file.name, file.bytes.size()));
@@ -460,16 +395,16 @@ QCoro::Task<> ChatPane::_sendPending(QString caption)
     else
         m_input->clear();
     refreshComposer();
-    co_await _load();
+    co_await load();
     if (self && onChanged)
         onChanged();
 }
 
-void ChatPane::_startVoice()
+void ChatPane::startVoice()
 {
     if (m_sending || m_recording)
         return;
-    if (m_editing) {
+    if (m_intent.editing()) {
         QToast::err(this, u"Сначала закончите правку сообщения"_s);
         return;
     }
@@ -477,7 +412,7 @@ void ChatPane::_startVoice()
     const QString refusal = m_recorder->start(
         [self] {
             if (self)
-                self->_sendVoice();
+                self->sendVoice();
         },
         [self] {
             if (!self)
@@ -494,7 +429,7 @@ void ChatPane::_startVoice()
     refreshComposer();
 }
 
-void ChatPane::_cancelVoice()
+void ChatPane::cancelVoice()
 {
     m_recorder->cancel();
     m_recording = false;
@@ -502,8 +437,9 @@ void ChatPane::_cancelVoice()
     refreshComposer();
 }
 
-QCoro::Task<> ChatPane::_sendVoice()
+QCoro::Task<> ChatPane::sendVoice()
 {
+    const EndSignal ends(this, &ChatPane::settled);
     // The limit and the send button both land here; the first clears the flag before anything waits.
     if (!m_recording || m_sending)
         co_return;
@@ -520,7 +456,7 @@ QCoro::Task<> ChatPane::_sendVoice()
         co_return;
     }
     QPointer self(this);
-    const qint64 replyId = m_reply ? m_reply->id : 0;
+    const qint64 replyId = m_intent.replyId();
     const QString name = voiceFileName();
     const QString refusal = co_await ApiClient::sendMsgrFile(chatId, email, name, take->bytes, replyId,
                                                              QString(), take->durationMs);
@@ -529,13 +465,13 @@ QCoro::Task<> ChatPane::_sendVoice()
     m_sending = false;
     m_recordMs = 0;
     if (refusal.isEmpty())
-        m_reply.reset();
+        m_intent.dropReply();
     refreshComposer();
     if (!refusal.isEmpty()) {
         QToast::err(this, u"Голосовое не отправлено: "_s + refusal);
         co_return;
     }
-    co_await _load();
+    co_await load();
     if (self && onChanged)
         onChanged();
 }

@@ -46,7 +46,7 @@ QList<ChatRow> buildChatRows(const QList<ChatSummary> &groups, const QList<MsgrC
     return rows;
 }
 
-QString chat::_shortTime(qint64 ms, const QDate &today)
+QString chat::shortTime(qint64 ms, const QDate &today)
 {
     if (ms < 1)
         return {};

@@ -30,5 +30,5 @@ QList<ChatRow> buildChatRows(const QList<ChatSummary> &groups, const QList<MsgrC
 
 namespace chat {
 // "09:05" for a time of today, else "03.11"; "" below 1.
-QString _shortTime(qint64 ms, const QDate &today = QDate::currentDate());
+QString shortTime(qint64 ms, const QDate &today = QDate::currentDate());
 } // namespace chat

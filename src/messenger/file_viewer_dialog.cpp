@@ -139,7 +139,7 @@ FileViewerDialog::FileViewerDialog(const QString &url, const QString &fileName, 
     if (isImage)
         loadPicture();
     else
-        _prepare();
+        prepare();
 }
 
 FileViewerDialog::~FileViewerDialog()
@@ -171,7 +171,7 @@ void FileViewerDialog::buildHeader()
     };
     if (!d->isImage) {
         add(ViewerIcon::zoomOut, u"Мельче"_s, u"zoomOut"_s,
-            [this] { _setZoom(d->zoom - PdfPageView::kZoomStep); });
+            [this] { setZoom(d->zoom - PdfPageView::kZoomStep); });
         d->zoomLabel = plainLabel(QString(), this);
         d->zoomLabel->setObjectName(u"zoomText"_s);
         d->zoomLabel->setFont(Theme::bodyFont(13));
@@ -179,8 +179,8 @@ void FileViewerDialog::buildHeader()
         d->zoomLabel->setAlignment(Qt::AlignCenter);
         header->addWidget(d->zoomLabel);
         add(ViewerIcon::zoomIn, u"Крупнее"_s, u"zoomIn"_s,
-            [this] { _setZoom(d->zoom + PdfPageView::kZoomStep); });
-        add(ViewerIcon::fit, u"Вписать страницу целиком"_s, u"fit"_s, [this] { _setZoom(1.0); });
+            [this] { setZoom(d->zoom + PdfPageView::kZoomStep); });
+        add(ViewerIcon::fit, u"Вписать страницу целиком"_s, u"fit"_s, [this] { setZoom(1.0); });
         add(ViewerIcon::pageStrip, QString(), u"layout"_s, [this] {
             d->singlePage = !d->singlePage;
             d->view->setPageMode(d->singlePage ? QPdfView::PageMode::SinglePage
@@ -265,7 +265,7 @@ void FileViewerDialog::newDocumentView()
     });
 }
 
-QCoro::Task<> FileViewerDialog::_prepare()
+QCoro::Task<> FileViewerDialog::prepare()
 {
     QPointer self(this);
     QBuffer sink;
@@ -298,7 +298,7 @@ QCoro::Task<> FileViewerDialog::_prepare()
         co_return;
     }
     if (reply.status != 200) {
-        fail(fileviewer::_httpErrText(reply.status));
+        fail(fileviewer::httpErrorText(reply.status));
         co_return;
     }
     QByteArray bytes = sink.data();
@@ -393,7 +393,7 @@ void FileViewerDialog::fail(const QString &text)
     refresh();
 }
 
-void FileViewerDialog::_setZoom(qreal zoom)
+void FileViewerDialog::setZoom(qreal zoom)
 {
     d->zoom = std::clamp(zoom, PdfPageView::kMinZoom, PdfPageView::kMaxZoom);
     if (d->view)
@@ -426,8 +426,8 @@ void FileViewerDialog::refresh()
 
 QCoro::Task<> FileViewerDialog::print()
 {
-    using fileviewer::_printExt;
-    const QString pictureExt = _printExt(d->fileExt, d->fileName);
+    using fileviewer::printExt;
+    const QString pictureExt = printExt(d->fileExt, d->fileName);
     const QString ext = !d->isImage                                   ? u"pdf"_s
                         : printKindOf(pictureExt) == PrintKind::image ? pictureExt
                                                                       : u"png"_s;
@@ -465,12 +465,12 @@ FileViewerDialog::Stage FileViewerDialog::stage() const
 
 QString FileViewerDialog::progressText() const
 {
-    using fileviewer::_mb;
+    using fileviewer::megabytesText;
     if (d->received == 0)
         return u"Загрузка файла..."_s;
     if (d->expected == 0)
-        return u"Загружено "_s + _mb(d->received);
-    return u"Загружено "_s + _mb(d->received) + u" из "_s + _mb(d->expected);
+        return u"Загружено "_s + megabytesText(d->received);
+    return u"Загружено "_s + megabytesText(d->received) + u" из "_s + megabytesText(d->expected);
 }
 
 QString FileViewerDialog::errorText() const

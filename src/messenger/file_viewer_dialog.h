@@ -42,7 +42,6 @@ public:
     QString zoomText() const;
     QString pageText() const;
 
-    void _setZoom(qreal zoom);
     QCoro::Task<> print();
     void save();
 
@@ -56,7 +55,8 @@ protected:
     void done(int result) override;
 
 private:
-    QCoro::Task<> _prepare();
+    void setZoom(qreal zoom);
+    QCoro::Task<> prepare();
     QCoro::Task<> flatten(QByteArray bytes);
     QCoro::Task<> loadPicture();
     void buildHeader();

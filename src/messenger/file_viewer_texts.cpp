@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 
 namespace fileviewer {
 
-QString _httpErrText(int status)
+QString httpErrorText(int status)
 {
     switch (status) {
     case 404:
@@ -21,7 +21,7 @@ QString _httpErrText(int status)
     }
 }
 
-QString _mb(qint64 bytes)
+QString megabytesText(qint64 bytes)
 {
     constexpr qint64 kKb = 1024;
     constexpr qint64 kMb = 1024 * 1024;
@@ -32,7 +32,7 @@ QString _mb(qint64 bytes)
     return u"%1 КБ"_s.arg(std::llround(double(bytes) / kKb));
 }
 
-QString _printExt(const QString &fileExt, const QString &fileName)
+QString printExt(const QString &fileExt, const QString &fileName)
 {
     if (!fileExt.isEmpty())
         return normExt(fileExt);

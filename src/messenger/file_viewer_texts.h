@@ -6,10 +6,10 @@
 namespace fileviewer {
 
 // The failure text of a download answered with another status than 200.
-QString _httpErrText(int status);
+QString httpErrorText(int status);
 // The progress line's byte counts: "0 Б", "12 КБ", "3,4 МБ" (a decimal comma, unlike the chat's sizes).
-QString _mb(qint64 bytes);
+QString megabytesText(qint64 bytes);
 // The extension a picture is printed with: its own, else the one of its name, normalised.
-QString _printExt(const QString &fileExt, const QString &fileName);
+QString printExt(const QString &fileExt, const QString &fileName);
 
 } // namespace fileviewer

@@ -165,7 +165,7 @@ void GroupInfoScreen::showEvent(QShowEvent *event)
     if (m_started)
         return;
     m_started = true;
-    _load();
+    load();
 }
 
 void GroupInfoScreen::finish(const QVariant &result)
@@ -181,7 +181,7 @@ void GroupInfoScreen::setBusy(bool busy)
         m_body->setEnabled(!busy);
 }
 
-QCoro::Task<> GroupInfoScreen::_load()
+QCoro::Task<> GroupInfoScreen::load()
 {
     QPointer self(this);
     const std::optional<GroupInfo> info = co_await ApiClient::fetchGroupInfo(chatId, email);
@@ -204,13 +204,13 @@ void GroupInfoScreen::showInfo()
         m_stack->setCurrentIndex(m_loading ? 0 : 1);
         return;
     }
-    m_body = _body();
+    m_body = body();
     m_body->setEnabled(!m_busy);
     m_stack->addWidget(m_body);
     m_stack->setCurrentWidget(m_body);
 }
 
-QWidget *GroupInfoScreen::_body()
+QWidget *GroupInfoScreen::body()
 {
     const GroupInfo &info = *m_info;
     auto *scroll = new QScrollArea;
@@ -228,7 +228,7 @@ QWidget *GroupInfoScreen::_body()
     picture->setObjectName(u"picture"_s);
     if (info.canEdit) {
         picture->setCursor(Qt::PointingHandCursor);
-        connect(picture, &QToolButton::clicked, this, [this] { _pickAvatar(); });
+        connect(picture, &QToolButton::clicked, this, [this] { pickAvatar(); });
     }
     head->addWidget(picture);
     auto *titles = new QVBoxLayout;
@@ -244,7 +244,7 @@ QWidget *GroupInfoScreen::_body()
         rename->setObjectName(u"rename"_s);
         rename->setIcon(chatIcon(ChatIcon::edit, Theme::kTextSecondary, 18));
         rename->setToolTip(u"Переименовать"_s);
-        connect(rename, &QToolButton::clicked, this, [this] { _editText(true); });
+        connect(rename, &QToolButton::clicked, this, [this] { editText(true); });
         titleRow->addWidget(rename);
     }
     titles->addLayout(titleRow);
@@ -256,7 +256,7 @@ QWidget *GroupInfoScreen::_body()
     if (info.canEdit && !url.isEmpty()) {
         auto *removePicture = accentTextButton(u"Убрать картинку"_s, content);
         removePicture->setObjectName(u"removePicture"_s);
-        connect(removePicture, &QPushButton::clicked, this, [this] { _removeAvatar(); });
+        connect(removePicture, &QPushButton::clicked, this, [this] { removeAvatar(); });
         titles->addWidget(removePicture, 0, Qt::AlignLeft);
     }
     head->addLayout(titles, 1);
@@ -271,7 +271,7 @@ QWidget *GroupInfoScreen::_body()
     if (info.canEdit) {
         auto *editDescr = accentTextButton(info.descr.isEmpty() ? u"Добавить"_s : u"Изменить"_s, content);
         editDescr->setObjectName(u"editDescr"_s);
-        connect(editDescr, &QPushButton::clicked, this, [this] { _editText(false); });
+        connect(editDescr, &QPushButton::clicked, this, [this] { editText(false); });
         descrRow->addWidget(editDescr);
     }
     column->addLayout(descrRow);
@@ -288,7 +288,7 @@ QWidget *GroupInfoScreen::_body()
     auto *add = accentTextButton(u"Добавить"_s, content);
     add->setObjectName(u"addMembers"_s);
     add->setIcon(chatIcon(ChatIcon::personAdd, Theme::kAccent, 18));
-    connect(add, &QPushButton::clicked, this, [this] { _addMembers(); });
+    connect(add, &QPushButton::clicked, this, [this] { addMembers(); });
     membersRow->addWidget(membersTitle);
     membersRow->addStretch();
     membersRow->addWidget(add);
@@ -324,7 +324,7 @@ QWidget *GroupInfoScreen::_body()
         remove->setObjectName(u"remove:"_s + member.email);
         remove->setIcon(chatIcon(self ? ChatIcon::leave : ChatIcon::clear, Theme::kTextSecondary, 18));
         remove->setToolTip(self ? u"Выйти из группы"_s : u"Убрать из группы"_s);
-        connect(remove, &QToolButton::clicked, this, [this, member] { _removeMember(member); });
+        connect(remove, &QToolButton::clicked, this, [this, member] { removeMember(member); });
         row->addWidget(remove);
         column->addLayout(row);
     }
@@ -337,7 +337,7 @@ QWidget *GroupInfoScreen::_body()
         remove->setStyleSheet(
             u"QPushButton{color:%1;border:1px solid %1;border-radius:6px;padding:8px 14px;}"_s.arg(
                 Theme::css(Theme::kAccent)));
-        connect(remove, &QPushButton::clicked, this, [this] { _deleteGroup(); });
+        connect(remove, &QPushButton::clicked, this, [this] { deleteGroup(); });
         column->addWidget(remove, 0, Qt::AlignLeft);
         auto *note = plainLabel(u"Переписка и файлы будут удалены у всех участников"_s, content);
         note->setFont(Theme::bodyFont(11));
@@ -349,7 +349,7 @@ QWidget *GroupInfoScreen::_body()
     return scroll;
 }
 
-QCoro::Task<> GroupInfoScreen::_editText(bool title)
+QCoro::Task<> GroupInfoScreen::editText(bool title)
 {
     if (!m_info || m_busy)
         co_return;
@@ -367,7 +367,7 @@ QCoro::Task<> GroupInfoScreen::_editText(bool title)
     // Named before the co_await: GCC 12 mishandles temporaries inside the awaited expression.
     auto update = change(ApiClient::updateGroup(chatId, email, newDescr, newTitle));
     if (co_await std::move(update))
-        co_await _load();
+        co_await load();
 }
 
 template <typename Result> QCoro::Task<bool> GroupInfoScreen::change(QCoro::Task<Result> action)
@@ -386,7 +386,7 @@ template <typename Result> QCoro::Task<bool> GroupInfoScreen::change(QCoro::Task
     co_return true;
 }
 
-QCoro::Task<> GroupInfoScreen::_pickAvatar()
+QCoro::Task<> GroupInfoScreen::pickAvatar()
 {
     if (m_busy)
         co_return;
@@ -408,10 +408,10 @@ QCoro::Task<> GroupInfoScreen::_pickAvatar()
     if (!co_await std::move(upload))
         co_return;
     QToast::ok(this, u"Картинка обновлена"_s);
-    co_await _load();
+    co_await load();
 }
 
-QCoro::Task<> GroupInfoScreen::_removeAvatar()
+QCoro::Task<> GroupInfoScreen::removeAvatar()
 {
     if (m_busy)
         co_return;
@@ -426,10 +426,10 @@ QCoro::Task<> GroupInfoScreen::_removeAvatar()
         co_return;
     }
     m_changed = true;
-    co_await _load();
+    co_await load();
 }
 
-QCoro::Task<> GroupInfoScreen::_removeMember(ChatMember member)
+QCoro::Task<> GroupInfoScreen::removeMember(ChatMember member)
 {
     if (m_busy)
         co_return;
@@ -450,10 +450,10 @@ QCoro::Task<> GroupInfoScreen::_removeMember(ChatMember member)
     if (leaving)
         finish(u"deleted"_s);
     else
-        co_await _load();
+        co_await load();
 }
 
-QCoro::Task<> GroupInfoScreen::_addMembers()
+QCoro::Task<> GroupInfoScreen::addMembers()
 {
     if (!m_info || m_busy)
         co_return;
@@ -492,7 +492,7 @@ QCoro::Task<> GroupInfoScreen::_addMembers()
     }
     setBusy(false);
     m_changed = true;
-    co_await _load();
+    co_await load();
     if (!self)
         co_return;
     if (failures > 0)
@@ -501,7 +501,7 @@ QCoro::Task<> GroupInfoScreen::_addMembers()
         QToast::ok(this, chosen.size() == 1 ? u"Участник добавлен"_s : u"Участники добавлены"_s);
 }
 
-QCoro::Task<> GroupInfoScreen::_deleteGroup()
+QCoro::Task<> GroupInfoScreen::deleteGroup()
 {
     if (!m_info || m_busy)
         co_return;

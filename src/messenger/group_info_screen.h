@@ -27,14 +27,6 @@ public:
     bool busy() const { return m_busy; }
     bool changed() const { return m_changed; }
 
-    QCoro::Task<> _load();
-    QCoro::Task<> _editText(bool title);
-    QCoro::Task<> _pickAvatar();
-    QCoro::Task<> _removeAvatar();
-    QCoro::Task<> _removeMember(ChatMember member);
-    QCoro::Task<> _addMembers();
-    QCoro::Task<> _deleteGroup();
-
 Q_SIGNALS:
     // Every load that has finished (tests wait on it).
     void loaded();
@@ -43,13 +35,20 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    QCoro::Task<> load();
+    QCoro::Task<> editText(bool title);
+    QCoro::Task<> pickAvatar();
+    QCoro::Task<> removeAvatar();
+    QCoro::Task<> removeMember(ChatMember member);
+    QCoro::Task<> addMembers();
+    QCoro::Task<> deleteGroup();
     void finish(const QVariant &result);
     void setBusy(bool busy);
     // One change at a time: busy while it runs, its refusal as a red toast. True when it went through and the
     // screen is still shown.
     template <typename Result> QCoro::Task<bool> change(QCoro::Task<Result> action);
     void showInfo();
-    QWidget *_body();
+    QWidget *body();
 
     std::optional<GroupInfo> m_info;
     bool m_loading = true;

@@ -61,7 +61,7 @@ public:
         title->setFont(Theme::bodyFont(12, QFont::Bold));
         title->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kAccent)));
         title->setMinimumWidth(1);
-        auto *time = plainLabel(chat::_shortTime(hit.createdAt), this);
+        auto *time = plainLabel(chat::shortTime(hit.createdAt), this);
         time->setFont(Theme::bodyFont(11));
         time->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
         top->addWidget(title, 1);
@@ -196,7 +196,7 @@ QWidget *MessengerScreen::titleBar()
         create->setObjectName(u"newGroup"_s);
         create->setStyleSheet(
             u"QToolButton{background:%1;border-radius:6px;padding:6px;}"_s.arg(Theme::css(Theme::kAccent)));
-        connect(create, &QToolButton::clicked, this, [this] { _newGroup(); });
+        connect(create, &QToolButton::clicked, this, [this] { newGroup(); });
         row->addWidget(create);
     }
     return bar;
@@ -214,7 +214,7 @@ QWidget *MessengerScreen::leftColumn()
     m_search->setPlaceholderText(u"Поиск по переписке"_s);
     m_search->addAction(chatIcon(ChatIcon::search, Theme::kTextSecondary, 16), QLineEdit::LeadingPosition);
     m_search->setClearButtonEnabled(true);
-    connect(m_search, &QLineEdit::textChanged, this, &MessengerScreen::_onSearchChanged);
+    connect(m_search, &QLineEdit::textChanged, this, &MessengerScreen::onSearchChanged);
     auto *searchRow = new QHBoxLayout;
     searchRow->setContentsMargins(12, 0, 12, 0);
     searchRow->addWidget(m_search);
@@ -222,9 +222,9 @@ QWidget *MessengerScreen::leftColumn()
 
     m_model = new ChatListModel(this);
     m_list = new ChatListView(m_model, column);
-    connect(m_list, &ChatListView::groupClicked, this, &MessengerScreen::_openChat);
+    connect(m_list, &ChatListView::groupClicked, this, &MessengerScreen::openChat);
     connect(m_list, &ChatListView::contactClicked, this,
-            [this](const MsgrContact &contact) { _openContact(contact); });
+            [this](const MsgrContact &contact) { openContact(contact); });
     auto *nobody = plainLabel(u"Никого не найдено"_s, column);
     nobody->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     nobody->setContentsMargins(0, 24, 0, 0);
@@ -258,7 +258,7 @@ QWidget *MessengerScreen::leftColumn()
     return column;
 }
 
-QWidget *MessengerScreen::_emptyRight()
+QWidget *MessengerScreen::emptyRight()
 {
     auto *box = new QWidget;
     auto *layout = new QVBoxLayout(box);
@@ -298,12 +298,12 @@ void MessengerScreen::showRight()
             *m_selected, email,
             [self] {
                 if (self)
-                    self->_load();
+                    self->load();
             },
             canDeleteMessages, avatarVer);
         m_right = m_pane.data();
     } else {
-        m_right = _emptyRight();
+        m_right = emptyRight();
     }
     m_rightLayout->addWidget(m_right);
 }
@@ -334,10 +334,10 @@ void MessengerScreen::showEvent(QShowEvent *event)
     m_started = true;
     if (openChatId > 0)
         m_selected = openChatId;
-    _load();
+    load();
     const auto reloadWhenShown = [this] {
         if (isVisible())
-            _load();
+            load();
     };
     connect(&Realtime::chatsRev, &ObservableInt::changed, this, reloadWhenShown);
     connect(&Realtime::avatarRev, &ObservableInt::changed, this, [this] {
@@ -345,10 +345,10 @@ void MessengerScreen::showEvent(QShowEvent *event)
             m_list->viewport()->update();
     });
     if (openChatId > 0)
-        _openChat(openChatId);
+        openChat(openChatId);
 }
 
-QCoro::Task<> MessengerScreen::_load()
+QCoro::Task<> MessengerScreen::load()
 {
     QPointer self(this);
     const auto ticket = m_loads.take();
@@ -375,7 +375,7 @@ QCoro::Task<> MessengerScreen::_load()
     showList();
 }
 
-void MessengerScreen::_openChat(qint64 chatId)
+void MessengerScreen::openChat(qint64 chatId)
 {
     m_selected = chatId;
     m_model->setSelected(m_selected);
@@ -386,10 +386,10 @@ void MessengerScreen::_openChat(qint64 chatId)
     Realtime::refreshCountsNow();
 }
 
-QCoro::Task<> MessengerScreen::_openContact(MsgrContact contact)
+QCoro::Task<> MessengerScreen::openContact(MsgrContact contact)
 {
     if (contact.chatId >= 1) {
-        _openChat(contact.chatId);
+        openChat(contact.chatId);
         co_return;
     }
     QPointer self(this);
@@ -400,12 +400,12 @@ QCoro::Task<> MessengerScreen::_openContact(MsgrContact contact)
         QToast::err(this, u"Не удалось открыть переписку"_s);
         co_return;
     }
-    co_await _load();
+    co_await load();
     if (self)
-        _openChat(chatId);
+        openChat(chatId);
 }
 
-void MessengerScreen::_onSearchChanged(const QString &text)
+void MessengerScreen::onSearchChanged(const QString &text)
 {
     m_searchText = text;
     m_model->setFilter(text);
@@ -418,7 +418,7 @@ void MessengerScreen::_onSearchChanged(const QString &text)
         m_hits.clear();
         m_searching = false;
     }
-    _searchResults();
+    searchResults();
 }
 
 QCoro::Task<> MessengerScreen::runSearch(QString text)
@@ -430,10 +430,10 @@ QCoro::Task<> MessengerScreen::runSearch(QString text)
         co_return;
     m_hits = hits;
     m_searching = m_searchTimer.isActive();
-    _searchResults();
+    searchResults();
 }
 
-void MessengerScreen::_searchResults()
+void MessengerScreen::searchResults()
 {
     while (QLayoutItem *item = m_hitsLayout->takeAt(0)) {
         delete item->widget();
@@ -456,8 +456,8 @@ void MessengerScreen::_searchResults()
                 // Deferred: the row goes with the hits it belongs to.
                 QTimer::singleShot(0, this, [this, chatId] {
                     m_search->clear();
-                    _onSearchChanged(QString());
-                    _openChat(chatId);
+                    onSearchChanged(QString());
+                    openChat(chatId);
                 });
             },
             m_searchPanel));
@@ -479,7 +479,7 @@ void MessengerScreen::fitSearchPanel()
     m_searchPanel->setFixedHeight(std::min(kSearchPanelMax, wanted));
 }
 
-QCoro::Task<> MessengerScreen::_newGroup()
+QCoro::Task<> MessengerScreen::newGroup()
 {
     QPointer self(this);
     const QList<Employee> employees = co_await ApiClient::fetchEmployees();
@@ -512,7 +512,7 @@ QCoro::Task<> MessengerScreen::_newGroup()
         if (!picture.ok)
             QToast::err(this, picture.error);
     }
-    co_await _load();
+    co_await load();
     if (self)
-        _openChat(created.chatId);
+        openChat(created.chatId);
 }

@@ -67,22 +67,21 @@ public:
     bool loading() const { return m_loading; }
     QLineEdit *searchField() const { return m_search; }
 
-    QCoro::Task<> _load();
-    void _openChat(qint64 chatId);
-    QCoro::Task<> _openContact(MsgrContact contact);
-    void _onSearchChanged(const QString &text);
-    QCoro::Task<> _newGroup();
-
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    QCoro::Task<> load();
+    void openChat(qint64 chatId);
+    QCoro::Task<> openContact(MsgrContact contact);
+    void onSearchChanged(const QString &text);
+    QCoro::Task<> newGroup();
     QWidget *titleBar();
     QWidget *leftColumn();
-    QWidget *_emptyRight();
+    QWidget *emptyRight();
     void showRight();
     void showList();
-    void _searchResults();
+    void searchResults();
     void fitSearchPanel();
     QCoro::Task<> runSearch(QString text);
 

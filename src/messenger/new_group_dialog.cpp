@@ -75,7 +75,8 @@ NewGroupDialog::NewGroupDialog(const QList<Employee> &employees, QWidget *parent
     m_picture->setStyleSheet(u"QToolButton{background:%1;border:1px solid %2;border-radius:%3px;}"_s
                                  .arg(Theme::css(Theme::kBackground), Theme::css(Theme::kBorder))
                                  .arg(kCircle / 2));
-    connect(m_picture, &QToolButton::clicked, this, &NewGroupDialog::_pickImage);
+    m_picture->setObjectName(u"picture"_s);
+    connect(m_picture, &QToolButton::clicked, this, &NewGroupDialog::pickImage);
     m_name = new QLineEdit(this);
     m_name->setPlaceholderText(u"Название группы"_s);
     top->addWidget(m_picture);
@@ -133,7 +134,7 @@ NewGroupDialog::NewGroupDialog(const QList<Employee> &employees, QWidget *parent
     create->setObjectName(u"create"_s);
     create->setStyleSheet(u"QPushButton{background:%1;color:white;border-radius:6px;padding:8px 16px;}"_s.arg(
         Theme::css(Theme::kAccent)));
-    connect(create, &QPushButton::clicked, this, &NewGroupDialog::_submit);
+    connect(create, &QPushButton::clicked, this, &NewGroupDialog::submit);
     buttons->addWidget(cancel);
     buttons->addWidget(create);
     layout->addLayout(buttons);
@@ -184,7 +185,7 @@ void NewGroupDialog::refresh()
     }
 }
 
-void NewGroupDialog::_pickImage()
+void NewGroupDialog::pickImage()
 {
     const QString path =
         FileDialogs::current().openFile(this, u"Картинка группы"_s, QString::fromUtf8(kGroupPictureFilter));
@@ -212,7 +213,7 @@ void NewGroupDialog::_pickImage()
     m_picture->setIconSize(QSize(kCircle, kCircle));
 }
 
-void NewGroupDialog::_submit()
+void NewGroupDialog::submit()
 {
     const QString title = m_name->text().trimmed();
     QString error;

@@ -47,12 +47,12 @@ public:
     QStringList chosen() const { return m_chosen; }
     QString countText() const;
 
-    void _pickImage();
-    void _submit();
     void toggle(const QString &email);
     void toggleAll();
 
 private:
+    void pickImage();
+    void submit();
     void refresh();
 
     QList<Employee> m_employees;

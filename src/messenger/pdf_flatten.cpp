@@ -10,7 +10,7 @@
 
 namespace fileviewer {
 
-std::optional<QByteArray> _flattenPdf(const QByteArray &bytes)
+std::optional<QByteArray> flattenPdf(const QByteArray &bytes)
 {
     // Without the module the document is shown as it came, as when qpdf cannot rewrite it.
     static const auto flatten = reinterpret_cast<PdfFlattenModule::Entry>(
@@ -25,7 +25,7 @@ QCoro::Task<std::optional<QByteArray>> flattenInBackground(QByteArray bytes)
 {
     // Named steps: g++ 12 destroys temporaries of `co_return co_await` twice.
     QFuture<std::optional<QByteArray>> future =
-        QtConcurrent::run([input = std::move(bytes)] { return _flattenPdf(input); });
+        QtConcurrent::run([input = std::move(bytes)] { return flattenPdf(input); });
     std::optional<QByteArray> result = co_await future;
     co_return result;
 }

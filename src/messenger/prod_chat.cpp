@@ -13,8 +13,9 @@
 #include "messenger/chat_icons.h"
 #include "messenger/msgr_api.h"
 #include "messenger/prod_chat_bubble.h"
-#include "messenger/prod_chat_input.h"
 #include "shared/chat/chat_days.h"
+#include "shared/chat/composer_row.h"
+#include "shared/chat/end_signal.h"
 #include "shared/chat/message_list_view.h"
 #include "shared/viewer_icons.h"
 
@@ -60,6 +61,42 @@ QToolButton *headerButton(ChatIcon icon, const QString &tip, const QString &name
     return button;
 }
 
+// The paper clip, the field with its emoji button and the round send button, which turns while a send runs.
+ComposerRow *composer(QWidget *parent)
+{
+    constexpr int kSend = 38;
+    return new ComposerRow(
+        {.margins = {12, 10, 12, 12},
+         .spacing = 8,
+         .attach = {{.name = u"attach"_s,
+                     .icon = chatIcon(ChatIcon::attach, Theme::kTextSecondary, 22),
+                     .iconPx = 22,
+                     .whileBusy = ComposerRow::WhileBusy::off}},
+         .input = {.maxLines = 4},
+         .inputName = u"input"_s,
+         .hint = u"Написать по блоку…   (Enter — отправить, Shift+Enter — новая строка)"_s,
+         .font = Theme::bodyFont(14),
+         .inputStyle =
+             u"QPlainTextEdit { background: %1; color: %2; border: 1px solid %3; "
+             u"border-radius: 8px; padding: 4px 30px 4px 6px; }"_s.arg(
+                 Theme::css(Theme::kBackground), Theme::css(Theme::kText), Theme::css(Theme::kBorder)),
+         .emojiPx = 20,
+         .emojiIcon = chatIcon(ChatIcon::smiley, Theme::kTextSecondary, 20),
+         .send = {.name = u"send"_s,
+                  .icon = chatIcon(ChatIcon::send, Qt::white, 18),
+                  .iconPx = 18,
+                  .fixed = {kSend, kSend},
+                  .style = u"QToolButton { background: %1; border: none; border-radius: %3px; } "
+                           u"QToolButton:disabled { background: %2; }"_s
+                               .arg(Theme::css(Theme::kAccent), Theme::css(Theme::kBorder))
+                               .arg(kSend / 2),
+                  .whileBusy = ComposerRow::WhileBusy::off,
+                  .busyIcon = QIcon()},
+         .spinner = ComposerRow::Spinner::overSend,
+         .spinnerColor = Theme::kText},
+        parent);
+}
+
 } // namespace
 
 struct ProdChatDialog::State
@@ -84,7 +121,7 @@ struct ProdChatDialog::State
     QList<DayRow> rows;
     MessageListView *list = nullptr;
     UploadFigureLine *figure = nullptr;
-    ProdChatInput *input = nullptr;
+    ComposerRow *input = nullptr;
 };
 
 ProdChatDialog::ProdChatDialog(qint64 taskId, qint64 taskNum, const QString &title, const QString &subtitle,
@@ -144,12 +181,12 @@ ProdChatDialog::ProdChatDialog(qint64 taskId, qint64 taskNum, const QString &tit
     layout->addWidget(divider(this));
     d->figure = new UploadFigureLine(this);
     layout->addWidget(d->figure);
-    d->input = new ProdChatInput(this);
+    d->input = composer(this);
     layout->addWidget(d->input);
-    connect(d->input, &ProdChatInput::sendRequested, this, [this] { _send(); });
-    connect(d->input, &ProdChatInput::attachRequested, this, [this] { _attach(); });
+    connect(d->input, &ComposerRow::sendRequested, this, [this] { send(); });
+    connect(d->input, &ComposerRow::attachRequested, this, [this] { attach(); });
 
-    _load();
+    load();
 }
 
 ProdChatDialog::~ProdChatDialog()
@@ -206,7 +243,7 @@ void ProdChatDialog::buildHeader()
     header->addLayout(lines, 1);
 
     auto *reload = headerButton(ChatIcon::reload, u"Обновить"_s, u"reload"_s, this);
-    connect(reload, &QToolButton::clicked, this, [this] { _load(); });
+    connect(reload, &QToolButton::clicked, this, [this] { load(); });
     header->addWidget(reload, 0, Qt::AlignTop);
     auto *close = new QToolButton(this);
     close->setObjectName(u"close"_s);
@@ -223,7 +260,7 @@ void ProdChatDialog::buildHeader()
     static_cast<QVBoxLayout *>(layout())->addLayout(header);
 }
 
-QCoro::Task<> ProdChatDialog::_load(bool toEnd)
+QCoro::Task<> ProdChatDialog::load(bool toEnd)
 {
     QPointer self(this);
     const quint64 ticket = ++d->loadsStarted;
@@ -240,7 +277,7 @@ QCoro::Task<> ProdChatDialog::_load(bool toEnd)
     d->loading = false;
     showMessages();
     if (toEnd)
-        _toBottom();
+        toBottom();
     Q_EMIT loadSettled(true);
 }
 
@@ -275,11 +312,11 @@ QWidget *ProdChatDialog::buildRow(int row)
         return new ChatDaySeparator(message.createdAt);
     auto *bubble =
         new ProdChatBubble(message, d->taskId, prodchat::isOwn(message.authorEmail, d->actorEmail), nullptr);
-    connect(bubble, &ProdChatBubble::deleteRequested, this, [this](qint64 id) { _delete(id); });
+    connect(bubble, &ProdChatBubble::deleteRequested, this, [this](qint64 id) { remove(id); });
     return bubble;
 }
 
-void ProdChatDialog::_toBottom()
+void ProdChatDialog::toBottom()
 {
     jumpToEnd(0, -1);
 }
@@ -298,11 +335,12 @@ void ProdChatDialog::jumpToEnd(int jumps, int lastMaximum)
 void ProdChatDialog::setSending(bool sending)
 {
     d->sending = sending;
-    d->input->setSending(sending);
+    d->input->setBusy(sending);
 }
 
-QCoro::Task<> ProdChatDialog::_send()
+QCoro::Task<> ProdChatDialog::send()
 {
+    const EndSignal ends(this, &ProdChatDialog::settled);
     const QString text = d->input->text().trimmed();
     if (text.isEmpty() || d->sending)
         co_return;
@@ -326,11 +364,12 @@ QCoro::Task<> ProdChatDialog::deliver(Request request)
         co_return;
     }
     d->input->clear();
-    _load(true);
+    load(true);
 }
 
-QCoro::Task<> ProdChatDialog::_attach()
+QCoro::Task<> ProdChatDialog::attach()
 {
+    const EndSignal ends(this, &ProdChatDialog::settled);
     QPointer self(this);
     if (d->sending)
         co_return;
@@ -363,7 +402,7 @@ QCoro::Task<> ProdChatDialog::_attach()
         d->figure->finish();
 }
 
-QCoro::Task<> ProdChatDialog::_delete(qint64 messageId)
+QCoro::Task<> ProdChatDialog::remove(qint64 messageId)
 {
     QPointer self(this);
     ConfirmDeleteOptions options;
@@ -376,7 +415,7 @@ QCoro::Task<> ProdChatDialog::_delete(qint64 messageId)
     if (!self || d->closed)
         co_return;
     if (deleted)
-        _load();
+        load();
     else
         QToast::err(this, u"Не удалось удалить сообщение."_s);
 }
@@ -396,7 +435,7 @@ bool ProdChatDialog::sending() const
     return d->sending;
 }
 
-ProdChatInput *ProdChatDialog::input() const
+ComposerRow *ProdChatDialog::input() const
 {
     return d->input;
 }

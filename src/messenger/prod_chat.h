@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-class ProdChatInput;
+class ComposerRow;
 class MessageListView;
 
 // The discussion of one production task: a panel at the window's right edge over a dimmed screen, with the
@@ -30,21 +30,22 @@ public:
     const QList<ProdChatMsg> &messages() const;
     bool loading() const;
     bool sending() const;
-    ProdChatInput *input() const;
+    ComposerRow *input() const;
     MessageListView *list() const;
-
-    QCoro::Task<> _load(bool toEnd = false);
-    QCoro::Task<> _send();
-    QCoro::Task<> _attach();
-    QCoro::Task<> _delete(qint64 messageId);
-    void _toBottom();
 
 Q_SIGNALS:
     void closeRequested();
     // A load's answer was applied (or dropped as stale: then `applied` is false).
     void loadSettled(bool applied);
+    // A send or an upload has run its course, done or refused.
+    void settled();
 
 private:
+    QCoro::Task<> load(bool toEnd = false);
+    QCoro::Task<> send();
+    QCoro::Task<> attach();
+    QCoro::Task<> remove(qint64 messageId);
+    void toBottom();
     using Request = std::function<QCoro::Task<ProdChatResult>()>;
     // Sends or uploads one message: one at a time; on success the input is cleared and the list reloaded to
     // its end, otherwise the failure is shown and the input kept.

@@ -1,8 +1,8 @@
 #include "messenger/prod_chat_barrier.h"
 
 #include "messenger/prod_chat.h"
-#include "messenger/prod_chat_input.h"
 #include "shared/chat/chat_input.h"
+#include "shared/chat/composer_row.h"
 
 #include <QCoreApplication>
 #include <QEasingCurve>

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/records/prod_chat_api.h"
-#include "shared/chat/message_row.h"
+#include "shared/chat/message_bubble.h"
 
 // One message of the discussion, at the left whoever wrote it: avatar, name and time, the text and the
 // attachment. An own message that the server can delete asks for it on a right click or a long press.
-class ProdChatBubble : public MessageRow
+class ProdChatBubble : public MessageBubble
 {
     Q_OBJECT
 
@@ -26,7 +26,7 @@ private:
 namespace prodchat {
 
 // "05.03.2026   09:07" in local time; "" for no time.
-QString _dt(qint64 ms);
+QString stampText(qint64 ms);
 // Whether a message is the user's own: e-mails compared trimmed and in lower case.
 bool isOwn(const QString &authorEmail, const QString &actorEmail);
 

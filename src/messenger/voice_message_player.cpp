@@ -51,12 +51,12 @@ VoiceMessagePlayer::VoiceMessagePlayer(QString url, QString cacheKey, qint64 voi
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
     m_button = new PlayButton(this);
-    connect(m_button, &QAbstractButton::clicked, this, [this] { _toggle(); });
+    connect(m_button, &QAbstractButton::clicked, this, [this] { toggle(); });
     row->addWidget(m_button);
 
     auto *column = new QVBoxLayout;
     column->setSpacing(2);
-    m_strip = new SeekStrip([this](double fraction) { _seekTo(fraction); }, this);
+    m_strip = new SeekStrip([this](double fraction) { seekTo(fraction); }, this);
     column->addWidget(m_strip);
     auto *under = new QHBoxLayout;
     under->setSpacing(4);
@@ -77,7 +77,7 @@ VoiceMessagePlayer::VoiceMessagePlayer(QString url, QString cacheKey, qint64 voi
     m_rate->setStyleSheet(
         u"QToolButton{color:%1;border:1px solid %2;border-radius:9px;padding:1px 6px;}"_s.arg(
             Theme::css(Theme::kText), Theme::css(Theme::kBorder)));
-    connect(m_rate, &QToolButton::clicked, this, [this] { _nextRate(); });
+    connect(m_rate, &QToolButton::clicked, this, [this] { nextRate(); });
     row->addWidget(m_rate);
     refresh();
 }
@@ -89,7 +89,7 @@ VoiceMessagePlayer::~VoiceMessagePlayer()
         active = nullptr;
 }
 
-QHash<QString, QString> &VoiceMessagePlayer::_voiceCache()
+QHash<QString, QString> &VoiceMessagePlayer::voiceCache()
 {
     static QHash<QString, QString> cache;
     return cache;
@@ -110,15 +110,15 @@ QString VoiceMessagePlayer::rateText()
     return sharedRate == 1 ? u"1×"_s : sharedRate == 1.5 ? u"1,5×"_s : u"2×"_s;
 }
 
-qint64 VoiceMessagePlayer::_total() const
+qint64 VoiceMessagePlayer::total() const
 {
     return m_durationMs > 0 ? m_durationMs : voiceMs;
 }
 
 QString VoiceMessagePlayer::timeText() const
 {
-    return m_started ? voiceTimeText(m_positionMs) + u" / "_s + voiceTimeText(_total())
-                     : voiceTimeText(_total());
+    return m_started ? voiceTimeText(m_positionMs) + u" / "_s + voiceTimeText(total())
+                     : voiceTimeText(total());
 }
 
 void VoiceMessagePlayer::refresh()
@@ -126,13 +126,13 @@ void VoiceMessagePlayer::refresh()
     m_button->setLook(m_loading   ? PlayButton::Look::loading
                       : m_playing ? PlayButton::Look::pause
                                   : PlayButton::Look::play);
-    const qint64 total = _total();
-    m_strip->setFraction(total > 0 ? double(m_positionMs) / double(total) : 0);
+    const qint64 length = total();
+    m_strip->setFraction(length > 0 ? double(m_positionMs) / double(length) : 0);
     m_time->setText(timeText());
     m_rate->setText(rateText());
 }
 
-void VoiceMessagePlayer::_ensurePlayer()
+void VoiceMessagePlayer::ensurePlayer()
 {
     if (m_audio)
         return;
@@ -163,7 +163,7 @@ void VoiceMessagePlayer::_ensurePlayer()
 void VoiceMessagePlayer::failed()
 {
     // A copy that cannot be played (an error page saved as the file) is fetched again next time.
-    _voiceCache().remove(cacheKey);
+    voiceCache().remove(cacheKey);
     m_loading = false;
     m_playing = false;
     m_started = false;
@@ -172,7 +172,7 @@ void VoiceMessagePlayer::failed()
     QToast::err(this, u"Не удалось воспроизвести голосовое"_s);
 }
 
-void VoiceMessagePlayer::_stopFromOther()
+void VoiceMessagePlayer::stopFromOther()
 {
     if (m_audio)
         m_audio->pause();
@@ -180,11 +180,11 @@ void VoiceMessagePlayer::_stopFromOther()
     refresh();
 }
 
-QCoro::Task<> VoiceMessagePlayer::_toggle()
+QCoro::Task<> VoiceMessagePlayer::toggle()
 {
     if (m_loading)
         co_return;
-    _ensurePlayer();
+    ensurePlayer();
     if (m_playing) {
         m_audio->pause();
         m_playing = false;
@@ -192,7 +192,7 @@ QCoro::Task<> VoiceMessagePlayer::_toggle()
         co_return;
     }
     if (active && active != this)
-        active->_stopFromOther();
+        active->stopFromOther();
     active = this;
     // The flags are set before the audio player is asked, so a failure it reports at once undoes them.
     if (m_started) {
@@ -204,7 +204,7 @@ QCoro::Task<> VoiceMessagePlayer::_toggle()
     m_loading = true;
     refresh();
     QPointer self(this);
-    const QString path = co_await _localFile();
+    const QString path = co_await localFile();
     if (!self)
         co_return;
     if (path.isEmpty()) {
@@ -224,9 +224,9 @@ QCoro::Task<> VoiceMessagePlayer::_toggle()
     refresh();
 }
 
-QCoro::Task<QString> VoiceMessagePlayer::_localFile()
+QCoro::Task<QString> VoiceMessagePlayer::localFile()
 {
-    const QString cached = _voiceCache().value(cacheKey);
+    const QString cached = voiceCache().value(cacheKey);
     if (!cached.isEmpty() && QFileInfo(cached).isFile())
         co_return cached;
     // The private folder rather than the shared temporary one: the name is predictable.
@@ -243,23 +243,23 @@ QCoro::Task<QString> VoiceMessagePlayer::_localFile()
     const Api::Reply reply = co_await Api::download(target, &file, timeout);
     if (!reply.completed || reply.status != 200 || file.size() == 0 || !file.commit())
         co_return QString();
-    _voiceCache().insert(cacheKey, path);
+    voiceCache().insert(cacheKey, path);
     co_return path;
 }
 
-void VoiceMessagePlayer::_seekTo(double fraction)
+void VoiceMessagePlayer::seekTo(double fraction)
 {
     if (!m_audio || !m_started)
         return;
     if (m_durationMs < 1 && voiceMs < 1)
         return;
-    const qint64 ms = qint64(std::clamp(fraction, 0.0, 1.0) * double(_total()));
+    const qint64 ms = qint64(std::clamp(fraction, 0.0, 1.0) * double(total()));
     m_audio->seek(ms);
     m_positionMs = ms;
     refresh();
 }
 
-void VoiceMessagePlayer::_nextRate()
+void VoiceMessagePlayer::nextRate()
 {
     sharedRate = sharedRate == 1 ? 1.5 : sharedRate == 1.5 ? 2 : 1;
     if (m_audio && m_started)

@@ -32,16 +32,11 @@ public:
     const qint64 voiceMs;
 
     // Cache key → local copy of the voice file, for the life of the process.
-    static QHash<QString, QString> &_voiceCache();
+    static QHash<QString, QString> &voiceCache();
     static double rate();
     static VoiceMessagePlayer *activePlayer();
     // "1×", "1,5×" or "2×".
     static QString rateText();
-
-    QCoro::Task<> _toggle();
-    void _seekTo(double fraction);
-    void _nextRate();
-    qint64 _total() const;
 
     bool loading() const { return m_loading; }
     bool playing() const { return m_playing; }
@@ -50,9 +45,13 @@ public:
     QString timeText() const;
 
 private:
-    void _ensurePlayer();
-    void _stopFromOther();
-    QCoro::Task<QString> _localFile();
+    QCoro::Task<> toggle();
+    void seekTo(double fraction);
+    void nextRate();
+    qint64 total() const;
+    void ensurePlayer();
+    void stopFromOther();
+    QCoro::Task<QString> localFile();
     void failed();
     void refresh();
 

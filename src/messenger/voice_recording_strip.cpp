@@ -28,6 +28,7 @@ VoiceRecordingStrip::VoiceRecordingStrip(qint64 elapsedMs, std::function<void()>
     row->setContentsMargins(10, 8, 10, 8);
     row->setSpacing(8);
     auto *cancel = new QPushButton(chatIcon(ChatIcon::clear, Theme::kTextSecondary, 18), u"Отменить"_s, this);
+    cancel->setObjectName(u"cancelVoice"_s);
     cancel->setFlat(true);
     connect(cancel, &QPushButton::clicked, this, [onCancel] {
         if (onCancel)
@@ -68,6 +69,7 @@ VoiceRecordingStrip::VoiceRecordingStrip(qint64 elapsedMs, std::function<void()>
     row->addWidget(field, 1);
 
     auto *send = new QToolButton(this);
+    send->setObjectName(u"sendVoice"_s);
     send->setIcon(chatIcon(ChatIcon::send, Theme::kText, 22));
     send->setIconSize(QSize(22, 22));
     send->setFixedSize(40, 40);

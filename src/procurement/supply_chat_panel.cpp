@@ -4,7 +4,6 @@
 #include "core/realtime/realtime.h"
 #include "core/ui/elided_label.h"
 #include "core/ui/message_bars.h"
-#include "core/ui/q_avatar.h"
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "core/ui/upload_figure_line.h"
@@ -12,6 +11,8 @@
 #include "messenger/chat_icons.h"
 #include "shared/chat/chat_days.h"
 #include "shared/chat/chat_input.h"
+#include "shared/chat/composer_row.h"
+#include "shared/chat/message_bubble.h"
 #include "shared/chat/message_list_view.h"
 #include "shared/task_icons.h"
 #include "tasks/task_chat_files.h"
@@ -50,57 +51,86 @@ QString boxStyle()
     return u"border:1px solid %1;border-radius:8px;padding:8px;"_s.arg(Theme::css(Theme::kBorder));
 }
 
-// One message: the author's line, then the file or the text.
-QWidget *chatBubble(const ChatMessage &message, QWidget *parent)
+// The file of a message: the attachment when the server gives its address, else its name beside a clip.
+QWidget *fileOf(const ChatMessage &message)
 {
-    auto *bubble = new QWidget(parent);
-    bubble->setObjectName(u"chatBubble"_s);
-    auto *column = new QVBoxLayout(bubble);
-    // The right margin keeps the text clear of the scroll bar.
-    column->setContentsMargins(0, 4, 8, 4);
-    column->setSpacing(4);
-    auto *head = new QHBoxLayout;
-    head->setSpacing(8);
-    head->addWidget(new QAvatar(message.authorEmail, message.author, 26, true, bubble));
-    auto *name = new QLabel(message.author.isEmpty() ? u"Неизвестный"_s : message.author, bubble);
-    name->setTextFormat(Qt::PlainText);
-    name->setStyleSheet(u"color:%1;font-weight:bold;"_s.arg(Theme::css(Theme::kAccent)));
-    head->addWidget(name);
-    if (const QString time = SupplyChat::chatTime(message.ts); !time.isEmpty()) {
-        auto *stamp = mutedLabel(time, 11, bubble);
-        stamp->setObjectName(u"chatTime"_s);
-        head->addWidget(stamp);
-    }
-    head->addStretch();
-    column->addLayout(head);
-    if (message.isFile) {
-        const QString fileName = message.fileName.isEmpty() ? u"Вложение"_s : message.fileName;
-        if (const QString url = message.fileUrl(); !url.isEmpty()) {
-            column->addWidget(new ChatAttachment(url, fileName, message.fileExt, message.fileSize, bubble));
-        } else {
-            auto *box = new QWidget(bubble);
-            box->setObjectName(u"plainAttachment"_s);
-            box->setAttribute(Qt::WA_StyledBackground);
-            box->setStyleSheet(u"QWidget#plainAttachment{%1}"_s.arg(boxStyle()));
-            auto *row = new QHBoxLayout(box);
-            auto *clip = new QLabel(box);
-            clip->setPixmap(taskPixmap(TaskIcon::paperClip, Theme::kTextSecondary, 18));
-            auto *label = new QLabel(fileName, box);
-            label->setTextFormat(Qt::PlainText);
-            row->addWidget(clip);
-            row->addWidget(label, 1);
-            column->addWidget(box);
-        }
-    } else {
-        auto *text = new QLabel(message.text, bubble);
-        text->setObjectName(u"chatText"_s);
-        text->setTextFormat(Qt::PlainText);
-        text->setWordWrap(true);
-        text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        text->setStyleSheet(u"QLabel{%1}"_s.arg(boxStyle()));
-        column->addWidget(text);
-    }
-    return bubble;
+    const QString fileName = message.fileName.isEmpty() ? u"Вложение"_s : message.fileName;
+    if (const QString url = message.fileUrl(); !url.isEmpty())
+        return new ChatAttachment(url, fileName, message.fileExt, message.fileSize);
+    auto *box = new QWidget;
+    box->setObjectName(u"plainAttachment"_s);
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(u"QWidget#plainAttachment{%1}"_s.arg(boxStyle()));
+    auto *row = new QHBoxLayout(box);
+    auto *clip = new QLabel(box);
+    clip->setPixmap(taskPixmap(TaskIcon::paperClip, Theme::kTextSecondary, 18));
+    auto *label = new QLabel(fileName, box);
+    label->setTextFormat(Qt::PlainText);
+    row->addWidget(clip);
+    row->addWidget(label, 1);
+    return box;
+}
+
+// One message: the author's line, then the file or the text.
+QWidget *chatBubble(const ChatMessage &message)
+{
+    QFont bold;
+    bold.setBold(true);
+    QFont small;
+    small.setPixelSize(11);
+    return new MessageBubble({.name = u"chatBubble"_s,
+                              .avatar = MessageBubble::Avatar::inHeader,
+                              .avatarPx = 26,
+                              // The right margin keeps the text clear of the scroll bar.
+                              .margins = {0, 4, 8, 4},
+                              .headerSpacing = 8,
+                              .columnSpacing = 4,
+                              .nameFont = bold,
+                              .nameElided = false,
+                              .timeFont = small,
+                              .timeColor = Theme::kTextSecondary,
+                              .timeName = u"chatTime"_s,
+                              .textName = u"chatText"_s,
+                              .textStyle = u"QLabel{%1}"_s.arg(boxStyle()),
+                              .textFlags = Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard,
+                              .attachment = {}},
+                             {.authorEmail = message.authorEmail,
+                              .authorName = message.author,
+                              .shownName = message.author.isEmpty() ? u"Неизвестный"_s : message.author,
+                              .nameColor = Theme::kAccent,
+                              .time = SupplyChat::chatTime(message.ts),
+                              .text = message.isFile ? QString() : message.text,
+                              .attachment = message.isFile ? fileOf(message) : nullptr},
+                             {});
+}
+
+// The clip (for a task of our own desk), the field and the send button, which a spinner stands in for while
+// a send runs.
+ComposerRow *composer(QWidget *parent)
+{
+    return new ComposerRow(
+        {.margins = {},
+         .buttons = {},
+         .attach = {{.name = u"chatAttach"_s,
+                     .icon = taskIcon(TaskIcon::paperClip, Theme::kTextSecondary, 20),
+                     .tip = u"Приложить файл"_s,
+                     .fixed = {kAttachWidth, 0},
+                     .whileBusy = ComposerRow::WhileBusy::hidden}},
+         // The side panel is narrow: an empty input is as tall as its whole hint, not cut after "отправить,".
+         .input = {.maxLines = kInputMaxLines,
+                   .keypadEnter = ChatInput::KeypadEnter::sends,
+                   .hint = ChatInput::Hint::shownWhole,
+                   .roomBelow = 2},
+         .inputName = u"chatInput"_s,
+         .hint = u"Написать сообщение…   (Enter — отправить, Shift+Enter — новая строка)"_s,
+         .send = {.name = u"chatSend"_s,
+                  .icon = taskIcon(TaskIcon::send, Theme::kAccent, 20),
+                  .tip = u"Отправить"_s,
+                  .whileBusy = ComposerRow::WhileBusy::hidden},
+         .spinner = ComposerRow::Spinner::insteadOfSend,
+         .spinnerPx = 18,
+         .spinnerColor = Theme::kAccent},
+        parent);
 }
 
 QToolButton *iconButton(const QIcon &icon, const QString &tip, QWidget *parent)
@@ -177,36 +207,13 @@ SupplyChatPanel::SupplyChatPanel(const QString &email, bool canWrite, QWidget *p
     column->addWidget(m_area, 1);
 
     if (m_canWrite) {
-        auto *inputRow = new QHBoxLayout;
-        m_attach =
-            iconButton(taskIcon(TaskIcon::paperClip, Theme::kTextSecondary, 20), u"Приложить файл"_s, this);
-        m_attach->setObjectName(u"chatAttach"_s);
-        m_attach->setFixedWidth(kAttachWidth);
-        connect(m_attach, &QToolButton::clicked, this, [this] { attachChatFile(); });
-        m_attachGap = new QWidget(this);
-        m_attachGap->setFixedWidth(kAttachWidth);
-        // The side panel is narrow: an empty input is as tall as its whole hint, not cut after "отправить,".
-        auto *input = new ChatInput({.maxLines = kInputMaxLines,
-                                     .keypadEnter = ChatInput::KeypadEnter::sends,
-                                     .hint = ChatInput::Hint::shownWhole,
-                                     .roomBelow = 2},
-                                    this);
-        input->setObjectName(u"chatInput"_s);
-        input->setPlaceholderText(u"Написать сообщение…   (Enter — отправить, Shift+Enter — новая строка)"_s);
-        connect(input, &ChatInput::sendPressed, this, [this] { sendChat(); });
-        m_input = input;
-        m_send = iconButton(taskIcon(TaskIcon::send, Theme::kAccent, 20), u"Отправить"_s, this);
-        m_send->setObjectName(u"chatSend"_s);
-        connect(m_send, &QToolButton::clicked, this, [this] { sendChat(); });
-        m_sendSpinner = new Spinner(18, this);
-        inputRow->addWidget(m_attach);
-        inputRow->addWidget(m_attachGap);
-        inputRow->addWidget(m_input, 1);
-        inputRow->addWidget(m_send);
-        inputRow->addWidget(m_sendSpinner);
         m_figure = new UploadFigureLine(this);
         column->addWidget(m_figure);
-        column->addLayout(inputRow);
+        m_composer = composer(this);
+        connect(m_composer, &ComposerRow::attachRequested, this, [this] { attachChatFile(); });
+        connect(m_composer, &ComposerRow::sendRequested, this, [this] { sendChat(); });
+        m_input = m_composer->field();
+        column->addWidget(m_composer);
     } else {
         auto *readOnly = mutedLabel(u"Нет права писать в чат — только просмотр."_s, 13, this);
         readOnly->setObjectName(u"chatReadOnly"_s);
@@ -319,18 +326,15 @@ QWidget *SupplyChatPanel::buildRow(int row)
     const DayRow entry = m_rows.at(row);
     if (entry.separator)
         return new ChatDaySeparator(m_chat.at(entry.message).ts);
-    return chatBubble(m_chat.at(entry.message), nullptr);
+    return chatBubble(m_chat.at(entry.message));
 }
 
 void SupplyChatPanel::refreshInputRow()
 {
     if (!m_canWrite)
         return;
-    const bool own = SupplyChat::ourTaskId(m_taskId) >= 1;
-    m_attach->setVisible(own && !m_sending);
-    m_attachGap->setVisible(own && m_sending);
-    m_send->setVisible(!m_sending);
-    m_sendSpinner->setVisible(m_sending);
+    m_composer->setAttachAllowed(SupplyChat::ourTaskId(m_taskId) >= 1);
+    m_composer->setBusy(m_sending);
 }
 
 bool SupplyChatPanel::eventFilter(QObject *watched, QEvent *event)

@@ -9,13 +9,13 @@
 
 #include <QCoro/QCoroTask>
 
+class ComposerRow;
 class ElidedLabel;
 class MessageListView;
 class UploadFigureLine;
 class QLabel;
 class QPlainTextEdit;
 class QStackedWidget;
-class QToolButton;
 
 namespace SupplyChat {
 // "09:05" for a time of today, "28.02 17:40" for any other day, "" for no time; in local time.
@@ -88,10 +88,7 @@ private:
     QList<DayRow> m_rows;
     // The next fill shows the end of the list (a chat just opened).
     bool m_toEnd = true;
-    QToolButton *m_attach = nullptr;
     UploadFigureLine *m_figure = nullptr;
-    QWidget *m_attachGap = nullptr;
+    ComposerRow *m_composer = nullptr;
     QPlainTextEdit *m_input = nullptr;
-    QToolButton *m_send = nullptr;
-    QWidget *m_sendSpinner = nullptr;
 };

@@ -2,20 +2,21 @@
 
 #include "core/platform/bounded_file_read.h"
 #include "core/records/task_api.h"
-#include "core/ui/elided_label.h"
 #include "core/ui/label_style.h"
-#include "core/ui/q_avatar.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
 #include "core/ui/upload_figure_line.h"
 #include "messenger/chat_attachments.h"
+#include "messenger/chat_icons.h"
 #include "shared/chat/chat_days.h"
 #include "shared/chat/chat_input.h"
 #include "shared/chat/clipboard_paste.h"
-#include "shared/chat/edit_draft.h"
+#include "shared/chat/composer_bars.h"
+#include "shared/chat/composer_intent.h"
+#include "shared/chat/composer_row.h"
 #include "shared/chat/file_drop.h"
+#include "shared/chat/message_bubble.h"
 #include "shared/chat/message_list_view.h"
-#include "shared/chat/message_row.h"
 #include "shared/chat/message_selection.h"
 #include "shared/task_icons.h"
 #include "tasks/task_chat_bars.h"
@@ -27,10 +28,8 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -57,7 +56,7 @@ struct BubbleKey
 
 // One message: avatar, header, quote, text and attachment; reacts to the mouse only with an id above 0: a
 // right click or a long press opens its menu, and while selecting a click marks it.
-class TaskChatBubble : public MessageRow
+class TaskChatBubble : public MessageBubble
 {
 public:
     struct Handlers
@@ -68,50 +67,32 @@ public:
     };
 
     TaskChatBubble(const ChatMsg &message, const TaskChatHost &host, Handlers handlers)
-        : MessageRow(actionsOf(message, std::move(handlers))), m_message(message)
+        : MessageBubble(
+              {.name = u"bubble"_s,
+               .avatarPx = host.panel ? kPanelAvatar : kCardAvatar,
+               .margins = {6, 4, 6, 4},
+               .nameFont = Theme::bodyFont(kTextPx, QFont::Bold),
+               .timeFont = Theme::bodyFont(11),
+               .timeColor = Theme::kTextSecondary,
+               .textFont = Theme::bodyFont(kTextPx),
+               .textColor = Theme::kText},
+              {.authorEmail = message.authorEmail,
+               .authorName = message.authorName,
+               .shownName = message.authorName,
+               .nameColor = isOwnMessage(message, host.actorEmail) ? Theme::kAccent : Theme::kText,
+               .time = fmtDateTime(message.createdAt),
+               .edited = message.editedAt > 0,
+               .quote =
+                   message.replyTo > 0 ? chatQuoteInBubble(message.replyName, message.replyText) : nullptr,
+               .text = message.text,
+               .attachment = message.fileId > 0
+                                 ? new ChatAttachment(ApiClient::chatFileUrl(host.taskId, message.fileId),
+                                                      message.fileName, message.fileExt, message.fileSize)
+                                 : nullptr},
+              actionsOf(message, std::move(handlers))),
+          m_message(message)
     {
-        setObjectName(u"bubble"_s);
         setAttribute(Qt::WA_StyledBackground);
-        const int avatar = host.panel ? kPanelAvatar : kCardAvatar;
-        auto *row = new QHBoxLayout(this);
-        row->setContentsMargins(6, 4, 6, 4);
-        row->setSpacing(8);
-        row->addWidget(new QAvatar(message.authorEmail, message.authorName, avatar, true, this), 0,
-                       Qt::AlignTop);
-
-        auto *column = new QVBoxLayout;
-        column->setSpacing(3);
-        auto *header = new QHBoxLayout;
-        header->setSpacing(6);
-        auto *name = new ElidedLabel(message.authorName, this);
-        name->setObjectName(u"author"_s);
-        name->setFont(Theme::bodyFont(kTextPx, QFont::Bold));
-        setTextColor(name, isOwnMessage(message, host.actorEmail) ? Theme::kAccent : Theme::kText);
-        header->addWidget(name, 1);
-        header->addWidget(
-            styledLabel(fmtDateTime(message.createdAt), Theme::kTextSecondary, 11, false, this, u"time"_s));
-        if (message.editedAt > 0) {
-            auto *edited = styledLabel(u"изменено"_s, Theme::kTextSecondary, 11, false, this, u"edited"_s);
-            QFont italic = edited->font();
-            italic.setItalic(true);
-            edited->setFont(italic);
-            header->addWidget(edited);
-        }
-        column->addLayout(header);
-        if (message.replyTo > 0) {
-            if (QWidget *quote = chatQuoteInBubble(message.replyName, message.replyText))
-                column->addWidget(quote);
-        }
-        if (!message.text.isEmpty()) {
-            auto *text = styledLabel(message.text, Theme::kText, kTextPx, false, this, u"text"_s);
-            text->setWordWrap(true);
-            column->addWidget(text);
-        }
-        if (message.fileId > 0)
-            column->addWidget(new ChatAttachment(ApiClient::chatFileUrl(host.taskId, message.fileId),
-                                                 message.fileName, message.fileExt, message.fileSize, this),
-                              0, Qt::AlignLeft);
-        row->addLayout(column, 1);
     }
 
     const ChatMsg &message() const { return m_message; }
@@ -146,16 +127,6 @@ private:
     ChatMsg m_message;
     bool m_marked = false;
 };
-
-QToolButton *iconButton(const QString &name, TaskIcon icon, const QColor &color, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setIcon(taskIcon(icon, color, 18));
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
 
 } // namespace
 
@@ -208,17 +179,12 @@ struct TaskChat::State
     QVBoxLayout *root = nullptr;
     MessageListView *list = nullptr;
     QLabel *empty = nullptr;
-    QWidget *bars = nullptr;
-    QVBoxLayout *barsLayout = nullptr;
+    ComposerBars *bars = nullptr;
     UploadFigureLine *figure = nullptr;
-    QWidget *inputRow = nullptr;
+    ComposerRow *inputRow = nullptr;
     ChatInput *input = nullptr;
-    QToolButton *attach = nullptr;
-    QToolButton *send = nullptr;
 
-    std::optional<ChatMsg> replyTo;
-    std::optional<ChatMsg> editMsg;
-    EditDraft editDraft;
+    ComposerIntent<ChatMsg> intent;
     MessageSelection selection{MessageSelection::Emptied::staysOn};
 
     bool busy() const { return host.busy && host.busy(); }
@@ -252,10 +218,7 @@ TaskChat::TaskChat(TaskChatHost host, QWidget *parent) : QWidget(parent), d(std:
     d->list->setObjectName(u"messages"_s);
     d->root->addWidget(d->list);
 
-    d->bars = new QWidget(this);
-    d->barsLayout = new QVBoxLayout(d->bars);
-    d->barsLayout->setContentsMargins(0, 0, 0, 0);
-    d->barsLayout->setSpacing(6);
+    d->bars = new ComposerBars({}, this);
     d->root->addWidget(d->bars);
     buildInputRow();
     refreshBars();
@@ -267,56 +230,37 @@ void TaskChat::buildInputRow()
 {
     d->figure = new UploadFigureLine(this);
     d->root->addWidget(d->figure);
-    d->inputRow = new QWidget(this);
+    const int emoji = d->host.panel ? kPanelEmoji : kCardEmoji;
+    d->inputRow = new ComposerRow(
+        {.margins = {},
+         // Its full size even in the narrow panel, where the row would otherwise squeeze the clip.
+         .attach = {{.name = u"attach"_s,
+                     .icon = taskIcon(TaskIcon::paperClip, Theme::kTextSecondary, 18),
+                     .tip = u"Прикрепить файл. Правая кнопка — вставить скриншот из буфера"_s,
+                     .fixed = {36, 36},
+                     .whileBusy = ComposerRow::WhileBusy::off}},
+         .input = {.maxLines = kMaxInputLines, .hint = ChatInput::Hint::shownWhole},
+         .inputName = u"chatInput"_s,
+         .hint = d->host.panel ? u"Написать сообщение…   (Enter — отправить)"_s
+                               : u"Написать сообщение…   (Enter — отправить, Shift+Enter — новая строка)"_s,
+         .frame =
+             u"#inputField { border: 1px solid %1; border-radius: 8px; }"_s.arg(Theme::css(Theme::kBorder)),
+         .emojiPx = emoji,
+         .emojiIcon = chatIcon(ChatIcon::smiley, Theme::kTextSecondary, emoji),
+         .send = {.name = u"send"_s,
+                  .icon = taskIcon(TaskIcon::send, Qt::white, 18),
+                  .fixed = {36, 36},
+                  .style = u"QToolButton#send { background: %1; border-radius: 8px; }"
+                           u"QToolButton#send:disabled { background: %2; }"_s.arg(Theme::css(Theme::kAccent),
+                                                                                  Theme::css(Theme::kBorder)),
+                  .whileBusy = ComposerRow::WhileBusy::off}},
+        this);
     d->inputRow->setObjectName(u"inputRow"_s);
-    auto *row = new QHBoxLayout(d->inputRow);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-
-    d->attach = iconButton(u"attach"_s, TaskIcon::paperClip, Theme::kTextSecondary, d->inputRow);
-    // Its full size even in the narrow panel, where the row would otherwise squeeze the clip.
-    d->attach->setFixedSize(36, 36);
-    d->attach->setToolTip(u"Прикрепить файл. Правая кнопка — вставить скриншот из буфера"_s);
-    d->attach->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(d->attach, &QToolButton::clicked, this, [this] { attachFile(); });
-    connect(d->attach, &QToolButton::customContextMenuRequested, this, [this] {
-        if (d->attach->isEnabled())
-            pasteShotFromMenu();
-    });
-    row->addWidget(d->attach, 0, Qt::AlignBottom);
-
-    auto *field = new QWidget(d->inputRow);
-    field->setObjectName(u"inputField"_s);
-    field->setAttribute(Qt::WA_StyledBackground);
-    field->setStyleSheet(
-        u"#inputField { border: 1px solid %1; border-radius: 8px; }"_s.arg(Theme::css(Theme::kBorder)));
-    auto *fieldRow = new QHBoxLayout(field);
-    fieldRow->setContentsMargins(6, 2, 4, 2);
-    d->input = new ChatInput({.maxLines = kMaxInputLines, .hint = ChatInput::Hint::shownWhole}, field);
-    d->input->setObjectName(u"chatInput"_s);
-    d->input->setTabChangesFocus(true);
-    d->input->setFrameShape(QFrame::NoFrame);
-    d->input->setPlaceholderText(
-        d->host.panel ? u"Написать сообщение…   (Enter — отправить)"_s
-                      : u"Написать сообщение…   (Enter — отправить, Shift+Enter — новая строка)"_s);
-    connect(d->input, &ChatInput::sendPressed, this, [this] { sendChat(); });
-    connect(d->input, &ChatInput::pastePressed, this, [this] { pasteShot(); });
-    fieldRow->addWidget(d->input, 1);
-    fieldRow->addWidget(new EmojiButton([this](const QString &emoji) { insertEmoji(emoji); },
-                                        d->host.panel ? kPanelEmoji : kCardEmoji, field),
-                        0, Qt::AlignBottom);
-    row->addWidget(field, 1);
-
-    d->send = new QToolButton(d->inputRow);
-    d->send->setObjectName(u"send"_s);
-    d->send->setIcon(taskIcon(TaskIcon::send, Qt::white, 18));
-    d->send->setFixedSize(36, 36);
-    d->send->setCursor(Qt::PointingHandCursor);
-    d->send->setStyleSheet(u"QToolButton#send { background: %1; border-radius: 8px; }"
-                           u"QToolButton#send:disabled { background: %2; }"_s.arg(
-                               Theme::css(Theme::kAccent), Theme::css(Theme::kBorder)));
-    connect(d->send, &QToolButton::clicked, this, [this] { sendChat(); });
-    row->addWidget(d->send, 0, Qt::AlignBottom);
+    d->input = d->inputRow->field();
+    connect(d->inputRow, &ComposerRow::attachRequested, this, [this] { attachFile(); });
+    connect(d->inputRow, &ComposerRow::attachMenuRequested, this, [this] { pasteShotFromMenu(); });
+    connect(d->inputRow, &ComposerRow::sendRequested, this, [this] { sendChat(); });
+    connect(d->inputRow, &ComposerRow::pasteRequested, this, [this] { pasteShot(); });
     d->root->addWidget(d->inputRow);
 }
 
@@ -380,37 +324,31 @@ QWidget *TaskChat::buildRow(int row)
 
 void TaskChat::refreshBars()
 {
-    while (QLayoutItem *item = d->barsLayout->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
     const bool editable = !d->readOnly;
+    QList<QWidget *> bars;
     if (editable && d->selection.active())
-        d->barsLayout->addWidget(chatSelectBar(
+        bars << chatSelectBar(
             int(d->selection.ids().size()), [this] { copySelectedMsgs(d->chat); },
             [this] {
                 d->selection.end();
                 refreshBars();
                 refreshSelection();
-            }));
-    if (editable && d->editMsg)
-        d->barsLayout->addWidget(chatEditBar(d->editMsg->text, [this] { cancelEditMsg(); }));
-    if (editable && d->replyTo)
-        d->barsLayout->addWidget(chatReplyBar(d->replyTo->authorName, d->replyTo->text, [this] {
-            d->replyTo.reset();
+            });
+    if (editable && d->intent.editing())
+        bars << chatEditBar(d->intent.editing()->text, [this] { cancelEditMsg(); });
+    if (editable && d->intent.reply())
+        bars << chatReplyBar(d->intent.reply()->authorName, d->intent.reply()->text, [this] {
+            d->intent.dropReply();
             refreshBars();
-        }));
-    d->bars->setVisible(d->barsLayout->count() > 0);
+        });
+    d->bars->setBars(bars);
     d->inputRow->setVisible(editable);
     refreshBusy();
 }
 
 void TaskChat::refreshBusy()
 {
-    const bool busy = d->busy();
-    d->attach->setEnabled(!busy);
-    d->send->setEnabled(!busy);
+    d->inputRow->setBusy(d->busy());
 }
 
 void TaskChat::refreshSelection()
@@ -442,20 +380,14 @@ QCoro::Task<> TaskChat::sendChat()
     if (d->busy())
         co_return;
     QPointer<TaskChat> self(this);
-    if (d->editMsg) {
-        switch (EditDraft::step(text, d->editMsg->text)) {
-        case EditDraft::Step::refuseEmpty:
-            QToast::err(this, EditDraft::emptyRefusal());
+    if (const auto editing = d->intent.editing()) {
+        if (!d->intent.editToSave(this, d->input, text)) {
+            refreshBars();
             co_return;
-        case EditDraft::Step::unchanged:
-            cancelEditMsg();
-            co_return;
-        case EditDraft::Step::save:
-            break;
         }
         d->setBusy(true);
         const QString error =
-            co_await ApiClient::editTaskChatMessage(d->host.taskId, d->editMsg->id, d->host.actorEmail, text);
+            co_await ApiClient::editTaskChatMessage(d->host.taskId, editing->id, d->host.actorEmail, text);
         if (!self)
             co_return;
         d->setBusy(false);
@@ -463,9 +395,7 @@ QCoro::Task<> TaskChat::sendChat()
             QToast::err(this, error);
             co_return;
         }
-        d->editMsg.reset();
-        d->editDraft.saved();
-        d->input->clear();
+        d->intent.editSaved(d->input);
         refreshBars();
         co_await d->host.reload();
         co_return;
@@ -473,8 +403,8 @@ QCoro::Task<> TaskChat::sendChat()
     if (text.isEmpty())
         co_return;
     d->setBusy(true);
-    const qint64 replyTo = d->replyTo ? d->replyTo->id : 0;
-    const bool sent = co_await ApiClient::taskChatReply(d->host.taskId, d->host.actorEmail, text, replyTo);
+    const bool sent =
+        co_await ApiClient::taskChatReply(d->host.taskId, d->host.actorEmail, text, d->intent.replyId());
     if (!self)
         co_return;
     d->setBusy(false);
@@ -483,23 +413,20 @@ QCoro::Task<> TaskChat::sendChat()
         co_return;
     }
     d->input->clear();
-    d->replyTo.reset();
+    d->intent.dropReply();
     refreshBars();
     co_await d->host.reload();
 }
 
 void TaskChat::startEditMsg(const ChatMsg &message)
 {
-    d->editMsg = message;
-    d->replyTo.reset();
-    d->editDraft.begin(d->input, message.text);
+    d->intent.startEdit(d->input, message);
     refreshBars();
 }
 
 void TaskChat::cancelEditMsg()
 {
-    d->editMsg.reset();
-    d->editDraft.cancel(d->input);
+    d->intent.cancelEdit(d->input);
     refreshBars();
 }
 
@@ -521,41 +448,34 @@ void TaskChat::copySelectedMsgs(const QList<ChatMsg> &messages)
 
 void TaskChat::msgMenu(const ChatMsg &message, std::optional<QPoint> globalPos)
 {
-    auto *menu = new QMenu(this);
-    menu->setObjectName(u"messageMenu"_s);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->setStyleSheet(u"QMenu::item { min-height: 48px; padding: 0 18px 0 8px; }"_s);
-    for (const ChatMenuEntry &entry :
-         chatMenuEntries(message, d->host.actorEmail, d->host.canDeleteMessages)) {
-        const bool remove = entry.value == u"delete";
-        const TaskIcon icon = remove                     ? TaskIcon::bin
-                              : entry.value == u"copy"   ? TaskIcon::copy
-                              : entry.value == u"select" ? TaskIcon::check
-                              : entry.value == u"reply"  ? TaskIcon::reply
-                              : entry.value == u"edit"   ? TaskIcon::pencil
-                                                         : TaskIcon::paperClip;
-        QAction *action =
-            menu->addAction(taskIcon(icon, remove ? Theme::kAccent : Theme::kText, 18), entry.label);
-        action->setData(entry.value);
-        connect(action, &QAction::triggered, this,
-                [this, value = entry.value, message] { choose(value, message); });
-    }
-    const QPoint at = globalPos.value_or(window()->mapToGlobal(window()->rect().center()));
-    menu->popup(at);
+    popupMessageMenu(
+        this, chatMenuEntries(message, d->host.actorEmail, d->host.canDeleteMessages),
+        u"QMenu::item { min-height: 48px; padding: 0 18px 0 8px; }"_s,
+        [](const QString &value) {
+            const bool remove = value == u"delete";
+            const TaskIcon icon = remove               ? TaskIcon::bin
+                                  : value == u"copy"   ? TaskIcon::copy
+                                  : value == u"select" ? TaskIcon::check
+                                  : value == u"reply"  ? TaskIcon::reply
+                                  : value == u"edit"   ? TaskIcon::pencil
+                                                       : TaskIcon::paperClip;
+            return taskIcon(icon, remove ? Theme::kAccent : Theme::kText, 18);
+        },
+        [this, message](const QString &value) { choose(value, message); },
+        globalPos.value_or(window()->mapToGlobal(window()->rect().center())));
 }
 
 QCoro::Task<> TaskChat::choose(QString value, ChatMsg message)
 {
     QPointer<TaskChat> self(this);
     if (value == u"copy") {
-        QApplication::clipboard()->setText(message.text);
-        QToast::ok(this, u"Скопировано"_s);
+        copyMessageText(this, message.text);
     } else if (value == u"select") {
         d->selection.start(message.id);
         refreshBars();
         refreshSelection();
     } else if (value == u"reply") {
-        d->replyTo = message;
+        d->intent.answer(message);
         refreshBars();
     } else if (value == u"edit") {
         startEditMsg(message);
@@ -653,23 +573,14 @@ QCoro::Task<> TaskChat::dropToChat(QStringList paths)
     QPointer<TaskChat> self(this);
     bool anySent = false;
     for (const QString &path : paths) {
-        const BoundedFile file = readFileWithin(path, kTaskChatFileLimit);
-        if (file.status == BoundedFile::Status::notAFile) {
-            QToast::err(this, u"Папки прикреплять нельзя — только файлы"_s);
+        const auto bytes =
+            readDroppedFile(this, path, kTaskChatFileLimit, u"Файл больше 25 МБ — не поместится"_s);
+        if (!bytes)
             continue;
-        }
-        if (file.status == BoundedFile::Status::unreadable) {
-            QToast::err(this, u"Не удалось прочитать файл"_s);
-            continue;
-        }
-        if (file.status == BoundedFile::Status::tooLarge) {
-            QToast::err(this, u"Файл больше 25 МБ — не поместится"_s);
-            continue;
-        }
         const QString name = droppedFileName(path);
         const ActionResult result =
-            co_await ApiClient::taskChatFile(d->host.taskId, d->host.actorEmail, name, file.bytes, {},
-                                             trackUpload(d->figure, name, file.bytes.size()));
+            co_await ApiClient::taskChatFile(d->host.taskId, d->host.actorEmail, name, *bytes, {},
+                                             trackUpload(d->figure, name, bytes->size()));
         if (!self)
             co_return;
         d->figure->finish();
@@ -690,12 +601,12 @@ QPlainTextEdit *TaskChat::input() const
 
 std::optional<ChatMsg> TaskChat::replyTo() const
 {
-    return d->replyTo;
+    return d->intent.reply();
 }
 
 std::optional<ChatMsg> TaskChat::editMsg() const
 {
-    return d->editMsg;
+    return d->intent.editing();
 }
 
 bool TaskChat::selectMode() const

@@ -1,8 +1,8 @@
 #include "tasks/task_chat_bars.h"
 
-#include "core/ui/elided_label.h"
 #include "core/ui/label_style.h"
 #include "core/ui/theme.h"
+#include "shared/chat/composer_bars.h"
 #include "shared/task_icons.h"
 
 #include <QHBoxLayout>
@@ -15,67 +15,26 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kCaptionPx = 12;
-constexpr int kLinePx = 12;
-
-QWidget *framedStrip(const QString &name, const QColor &tint)
-{
-    auto *strip = new QWidget;
-    strip->setObjectName(name);
-    strip->setAttribute(Qt::WA_StyledBackground);
-    QColor ground = tint;
-    ground.setAlphaF(0.08);
-    QColor border = tint;
-    border.setAlphaF(0.45);
-    strip->setStyleSheet(u"#%1 { background: %2; border: 1px solid %3; border-radius: 8px; }"_s.arg(
-        name, Theme::css(ground), Theme::css(border)));
-    return strip;
-}
-
-QToolButton *closeButton(const QString &tooltip, std::function<void()> onCancel, QWidget *parent)
-{
-    auto *close = new QToolButton(parent);
-    close->setObjectName(u"close"_s);
-    close->setIcon(taskIcon(TaskIcon::close, Theme::kTextSecondary, 14));
-    close->setToolTip(tooltip);
-    close->setAutoRaise(true);
-    close->setCursor(Qt::PointingHandCursor);
-    QObject::connect(close, &QToolButton::clicked, close, [onCancel] {
-        if (onCancel)
-            onCancel();
-    });
-    return close;
-}
-
 // Caption over one elided line, with an icon before and a close button after.
 QWidget *captionBar(const QString &name, TaskIcon icon, const QString &caption, const QString &line,
                     const QString &closeTip, std::function<void()> onCancel)
 {
-    auto *strip = framedStrip(name, Theme::kBorder);
-    auto *row = new QHBoxLayout(strip);
-    row->setContentsMargins(10, 6, 6, 6);
-    row->setSpacing(8);
-    auto *mark = new QLabel(strip);
-    mark->setPixmap(taskPixmap(icon, Theme::kAccent, 16));
-    row->addWidget(mark);
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(1);
-    texts->addWidget(styledLabel(caption, Theme::kAccent, kCaptionPx, true, strip, u"caption"_s));
-    auto *lineLabel = new ElidedLabel(line, strip);
-    lineLabel->setObjectName(u"line"_s);
-    lineLabel->setFont(Theme::bodyFont(kLinePx));
-    setTextColor(lineLabel, Theme::kTextSecondary);
-    texts->addWidget(lineLabel);
-    row->addLayout(texts, 1);
-    row->addWidget(closeButton(closeTip, std::move(onCancel), strip));
-    return strip;
+    const ComposerBarLook look{.frame = Theme::kBorder,
+                               .margins = {10, 6, 6, 6},
+                               .titleFont = Theme::bodyFont(12, QFont::Bold),
+                               .titleColor = Theme::kAccent,
+                               .lineFont = Theme::bodyFont(12),
+                               .lineColor = Theme::kTextSecondary,
+                               .closeIcon = taskIcon(TaskIcon::close, Theme::kTextSecondary, 14)};
+    return composerBar(look, name, taskPixmap(icon, Theme::kAccent, 16), caption, line, closeTip,
+                       std::move(onCancel));
 }
 
 } // namespace
 
 QWidget *chatSelectBar(int count, std::function<void()> onCopy, std::function<void()> onCancel)
 {
-    auto *strip = framedStrip(u"chatSelectBar"_s, Theme::kAccent);
+    auto *strip = tintedStrip(u"chatSelectBar"_s, Theme::kAccent);
     auto *row = new QHBoxLayout(strip);
     row->setContentsMargins(10, 4, 6, 4);
     row->addWidget(styledLabel(u"Выбрано сообщений: "_s + QString::number(count), Theme::kText, 13, true,

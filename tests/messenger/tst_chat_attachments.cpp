@@ -151,9 +151,9 @@ void TestChatAttachments::extensions()
     if (function == u"norm")
         QCOMPARE(normExt(ext), result);
     else if (function == u"ext")
-        QCOMPARE(chat::_extOf(name), result);
+        QCOMPARE(chat::extOf(name), result);
     else
-        QCOMPARE(chat::_withExt(name, ext), result);
+        QCOMPARE(chat::withExt(name, ext), result);
 }
 
 void TestChatAttachments::attachmentKinds_data()
@@ -191,7 +191,7 @@ void TestChatAttachments::emojiSet()
     QCOMPARE(emoji.at(68), u"⚙️"_s);
 
     QString picked;
-    EmojiButton button([&picked](const QString &e) { picked = e; }, 20);
+    EmojiButton button([&picked](const QString &e) { picked = e; }, QIcon(), 20);
     QToolButton *cell = button.popupContent()->findChildren<QToolButton *>().at(50);
     cell->click();
     QCOMPARE(picked, u"❤️"_s);

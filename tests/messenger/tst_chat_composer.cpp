@@ -101,7 +101,7 @@ void TestChatComposer::blankTextSendsNothing()
 {
     ChatPane *p = shown();
     p->input()->setPlainText(u"  \n \n"_s);
-    await(p->_send());
+    settle(p, [p] { press(p, u"send"_s); });
     QVERIFY(env.server.requestsTo(u"/chats/5/send"_s).isEmpty());
     QCOMPARE(p->input()->toPlainText(), u"  \n \n"_s);
 }
@@ -110,11 +110,12 @@ void TestChatComposer::provisionalMessage()
 {
     ChatPane *p = shown();
     const MsgrMessage target = p->content()->messages.first();
-    await(p->_menuChoice(target, u"reply"_s));
+    QVERIFY(choose(p, target.id, u"reply"_s));
     QCOMPARE(p->replyTarget()->id, target.id);
     env.server.on("POST", u"/chats/5/send"_s, okAnswer().after(100ms));
     p->input()->setPlainText(u"  привет \n"_s);
-    auto sending = p->_send();
+    QSignalSpy settled(p, &ChatPane::settled);
+    press(p, u"send"_s);
     // Shown at once, before the server answers, and without a quote.
     QCOMPARE(p->content()->messages.size(), 3);
     const MsgrMessage provisional = p->content()->messages.last();
@@ -123,7 +124,7 @@ void TestChatComposer::provisionalMessage()
     QCOMPARE(provisional.replyTo, 0);
     QVERIFY(p->input()->toPlainText().isEmpty());
     QVERIFY(!p->replyTarget());
-    await(std::move(sending));
+    QTRY_VERIFY_WITH_TIMEOUT(!settled.isEmpty(), TestTime::ceilingMs());
     const QJsonObject body = env.server.requestsTo(u"/chats/5/send"_s).last().json();
     QCOMPARE(body.value(u"text"_s).toString(), u"привет"_s);
     QCOMPARE(body.value(u"replyTo"_s).toInteger(), target.id);
@@ -136,7 +137,7 @@ void TestChatComposer::failedSendRestoresText()
     ChatPane *p = shown();
     env.server.on("POST", u"/chats/5/send"_s, refusal(u"not_member"_s));
     p->input()->setPlainText(u"текст"_s);
-    await(p->_send());
+    settle(p, [p] { press(p, u"send"_s); });
     QCOMPARE(p->content()->messages.size(), 2);
     QCOMPARE(p->input()->toPlainText(), u"текст"_s);
     QCOMPARE(p->input()->textCursor().position(), 5);
@@ -152,12 +153,12 @@ void TestChatComposer::provisionalIdsDiffer()
     env.server.on("POST", u"/chats/5/send"_s, [&asked](const Request &) {
         return ++asked == 1 ? refusal(u"x"_s).after(150ms) : okAnswer();
     });
+    QSignalSpy settled(p, &ChatPane::settled);
     p->input()->setPlainText(u"первое"_s);
-    auto first = p->_send();
+    press(p, u"send"_s);
     p->input()->setPlainText(u"второе"_s);
-    auto second = p->_send();
-    await(std::move(second));
-    await(std::move(first));
+    press(p, u"send"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(settled.size(), 2, TestTime::ceilingMs());
     QCOMPARE(p->content()->messages.size(), 3);
     QCOMPARE(p->content()->messages.last().text, u"второе"_s);
 }
@@ -198,12 +199,11 @@ void TestChatComposer::pendingBatchWithFirstFailing()
         return request.json().value(u"fileName"_s).toString() == u"a.txt"_s ? refusal(u"empty_file"_s)
                                                                             : okAnswer();
     });
-    await(p->_menuChoice(p->content()->messages.first(), u"reply"_s));
-    p->_addPending(u"a.txt"_s, "aaa");
-    p->_addPending(u"b.txt"_s, "bbb");
+    QVERIFY(choose(p, p->content()->messages.first().id, u"reply"_s));
+    dropFiles(p, {file(u"a.txt"_s, 3), file(u"b.txt"_s, 3)});
     QCOMPARE(p->inputHint(), u"Подпись к файлу…   (Enter — отправить)"_s);
     p->input()->setPlainText(u" подпись "_s);
-    await(p->_send());
+    settle(p, [p] { press(p, u"send"_s); });
     const QList<Request> sent = env.server.requestsTo(u"/chats/5/send-file"_s);
     QCOMPARE(sent.size(), 2);
     for (const Request &request : sent) {
@@ -221,7 +221,7 @@ void TestChatComposer::pendingBatchWithFirstFailing()
     // Now it goes through, without the caption (the input is empty) and without the reply.
     p->input()->clear();
     env.server.on("POST", u"/chats/5/send-file"_s, okAnswer());
-    await(p->_send());
+    settle(p, [p] { press(p, u"send"_s); });
     QCOMPARE(env.server.requestsTo(u"/chats/5/send-file"_s).last().json().value(u"replyTo"_s).toInteger(), 0);
     QVERIFY(p->pending().isEmpty());
     QCOMPARE(p->inputHint(), u"Написать сообщение…   (Enter — отправить, Shift+Enter — новая строка)"_s);
@@ -233,10 +233,10 @@ void TestChatComposer::editUnchangedCancels()
     const MsgrMessage own = p->content()->messages.at(1);
     QCOMPARE(own.authorEmail, kMe);
     p->input()->setPlainText(u"черновик"_s);
-    await(p->_menuChoice(own, u"edit"_s));
+    QVERIFY(choose(p, own.id, u"edit"_s));
     QCOMPARE(p->input()->toPlainText(), own.text);
     p->input()->setPlainText(u"  "_s + own.text + u"\n"_s);
-    await(p->_send());
+    settle(p, [p] { press(p, u"send"_s); });
     QVERIFY(!p->editing());
     QCOMPARE(p->input()->toPlainText(), u"черновик"_s);
     QVERIFY(env.server.requestsTo(u"/chats/message/2/edit"_s).isEmpty());
@@ -247,16 +247,16 @@ void TestChatComposer::editSavedAndRefused()
     ChatPane *p = shown();
     const MsgrMessage own = p->content()->messages.at(1);
     p->input()->setPlainText(u"черновик"_s);
-    p->_startEdit(own);
+    QVERIFY(choose(p, own.id, u"edit"_s));
     env.server.on("POST", u"/chats/message/2/edit"_s, refusal(u"too_old"_s));
     p->input()->setPlainText(u"новое"_s);
-    await(p->_send());
+    settle(p, [p] { press(p, u"send"_s); });
     QVERIFY(p->editing());
     QVERIFY(!shownToast(p).isEmpty());
     QCOMPARE(changes, 0);
 
     env.server.on("POST", u"/chats/message/2/edit"_s, okAnswer());
-    await(p->_send());
+    settle(p, [p] { press(p, u"send"_s); });
     QCOMPARE(env.server.requestsTo(u"/chats/message/2/edit"_s).last().json().value(u"text"_s).toString(),
              u"новое"_s);
     QVERIFY(!p->editing());
@@ -267,9 +267,9 @@ void TestChatComposer::editSavedAndRefused()
 void TestChatComposer::emptyEditRefused()
 {
     ChatPane *p = shown();
-    p->_startEdit(p->content()->messages.at(1));
+    QVERIFY(choose(p, p->content()->messages.at(1).id, u"edit"_s));
     p->input()->setPlainText(u" \n"_s);
-    await(p->_send());
+    settle(p, [p] { press(p, u"send"_s); });
     QCOMPARE(shownToast(p), u"Пустое сообщение сохранить нельзя. Его можно только удалить."_s);
     QVERIFY(p->editing());
 }
@@ -277,7 +277,7 @@ void TestChatComposer::emptyEditRefused()
 void TestChatComposer::sizeEdge()
 {
     ChatPane *p = shown();
-    p->_dropFiles({file(u"edge.bin"_s, 26'214'400), file(u"over.bin"_s, 26'214'401)});
+    dropFiles(p, {file(u"edge.bin"_s, 26'214'400), file(u"over.bin"_s, 26'214'401)});
     QCOMPARE(p->pending().size(), 1);
     QCOMPARE(p->pending().first().name, u"edge.bin"_s);
     QCOMPARE(p->pending().first().bytes.size(), 26'214'400);
@@ -287,13 +287,13 @@ void TestChatComposer::sizeEdge()
 void TestChatComposer::dropFolderAndMissing()
 {
     ChatPane *p = shown();
-    p->_dropFiles({env.dir.path()});
+    dropFiles(p, {env.dir.path()});
     QCOMPARE(shownToast(p), u"Папки прикреплять нельзя — только файлы"_s);
     const QString locked = file(u"locked.txt"_s, 3);
     QFile::setPermissions(locked, QFileDevice::Permissions());
     if (QFile(locked).open(QIODevice::ReadOnly))
         QSKIP("running as a user who reads any file");
-    p->_dropFiles({locked});
+    dropFiles(p, {locked});
     QCOMPARE(shownToast(p), u"Не удалось прочитать файл"_s);
     QVERIFY(p->pending().isEmpty());
 }
@@ -325,7 +325,7 @@ void TestChatComposer::attachPicked()
     ChatPane *p = shown();
     RecordingFileDialogs dialogs;
     dialogs.answer(QStringList{file(u"смета.xlsx"_s, 10), file(u"big.zip"_s, 26'214'401)});
-    p->_attachFile();
+    press(p, u"attach"_s);
     QCOMPARE(dialogs.calls.size(), 1);
     QCOMPARE(dialogs.calls.first().kind, u"openMany"_s);
     QCOMPARE(p->pending().size(), 1);
@@ -355,17 +355,18 @@ void TestChatComposer::sendingBlocks()
 {
     ChatPane *p = shown();
     env.server.on("POST", u"/chats/5/send-file"_s, okAnswer().after(200ms));
-    p->_addPending(u"a.txt"_s, "a");
-    auto batch = p->_send();
+    dropFiles(p, {file(u"a.txt"_s, 1)});
+    QSignalSpy settled(p, &ChatPane::settled);
+    press(p, u"send"_s);
     QVERIFY(p->sending());
     p->input()->setPlainText(u"x"_s);
     p->input()->setFocus();
     QTest::keyClick(p->input(), Qt::Key_Return);
-    p->_dropFiles({file(u"b.txt"_s, 1)});
-    p->_removePending(0);
+    dropFiles(p, {file(u"b.txt"_s, 1)});
+    press(p, u"removePending"_s);
     QCOMPARE(p->pending().size(), 1);
     QCOMPARE(p->input()->toPlainText(), u"x"_s);
-    await(std::move(batch));
+    QTRY_VERIFY_WITH_TIMEOUT(!settled.isEmpty(), TestTime::ceilingMs());
     QVERIFY(env.server.requestsTo(u"/chats/5/send"_s).isEmpty());
     QCOMPARE(env.server.requestsTo(u"/chats/5/send-file"_s).size(), 1);
 }

@@ -82,8 +82,8 @@ ChatPane *TestChatPane::shown(bool canDelete)
 
 void TestChatPane::fmtTime()
 {
-    QCOMPARE(ChatPane::_fmtTime(0), QString());
-    QCOMPARE(ChatPane::_fmtTime(QDateTime(QDate(2026, 3, 14), QTime(9, 5)).toMSecsSinceEpoch()),
+    QCOMPARE(ChatPane::timeText(0), QString());
+    QCOMPARE(ChatPane::timeText(QDateTime(QDate(2026, 3, 14), QTime(9, 5)).toMSecsSinceEpoch()),
              u"14.03 09:05"_s);
 }
 
@@ -151,8 +151,9 @@ void TestChatPane::olderLoadIsDropped()
         return asked == 1 ? Answer::json(content(many(1))).held(u"older"_s) : Answer::json(content(many(4)));
     });
     QSignalSpy loaded(p, &ChatPane::loaded);
-    p->_load(true);
-    p->_load(true);
+    // Two realtime nudges in a row.
+    Realtime::chatsRev.bump();
+    Realtime::chatsRev.bump();
     QTRY_COMPARE(loaded.size(), 1);
     QCOMPARE(env.server.release(u"older"_s), 1);
     QTRY_COMPARE(loaded.size(), 2);
@@ -164,7 +165,7 @@ void TestChatPane::closedPaneDropsItsAnswer()
     ChatPane *p = shown();
     env.server.on("GET", u"/chats/5/messages"_s, Answer::json(content(many(9))).held(u"five"_s));
     env.server.on("GET", u"/chats/6/messages"_s, Answer::json(content(many(2, 100))).held(u"six"_s));
-    p->_load();
+    Realtime::chatsRev.bump();
     pane.reset();
     // The next chat's pane answers after the previous chat's late answer, which goes nowhere.
     pane = std::make_unique<ChatPane>(
@@ -210,7 +211,7 @@ void TestChatPane::lostQuote()
     QVERIFY(texts(1).contains(u"Сообщение удалено"_s));
     QVERIFY(texts(2).contains(u"где"_s));
     // A quote of a message outside the conversation leads nowhere.
-    p->_jumpTo(99);
+    tap(rowOf(p, 3)->findChild<QWidget *>(u"quote"_s));
     QCOMPARE(p->highlighted(), 0);
 }
 
@@ -269,12 +270,9 @@ void TestChatPane::menuItems()
     QFETCH(bool, canDelete);
     QFETCH(QJsonObject, message);
     QFETCH(QStringList, items);
-    ChatPane p(
-        5, kMe, [] {}, canDelete, 0);
-    QStringList values;
-    for (const ChatMenuEntry &item : p._menuItems(MsgrMessage::fromJson(message)))
-        values << item.value;
-    QCOMPARE(values, items);
+    serve(content(QJsonArray{message}));
+    ChatPane *p = shown(canDelete);
+    QCOMPARE(menuValues(p, 1), items);
 }
 
 void TestChatPane::deleteMessage()
@@ -282,13 +280,13 @@ void TestChatPane::deleteMessage()
     ChatPane *p = shown(true);
     const MsgrMessage target = p->content()->messages.at(1);
     env.server.on("POST", u"/chats/message/2/delete"_s, refusal(u"denied"_s));
-    await(p->_menuChoice(target, u"delete"_s));
+    settle(p, [&] { QVERIFY(choose(p, target.id, u"delete"_s)); });
     QCOMPARE(shownToast(p), u"Не удалось удалить сообщение"_s);
     QCOMPARE(changes, 0);
 
     env.server.on("POST", u"/chats/message/2/delete"_s, okAnswer());
     serve(content(many(2)));
-    await(p->_menuChoice(target, u"delete"_s));
+    settle(p, [&] { QVERIFY(choose(p, target.id, u"delete"_s)); });
     QCOMPARE(env.server.requestsTo(u"/chats/message/2/delete"_s).last().json().value(u"actorEmail"_s), kMe);
     QCOMPARE(p->content()->messages.size(), 2);
     QCOMPARE(changes, 1);
@@ -299,11 +297,11 @@ void TestChatPane::pasteItem()
     ChatPane *p = shown();
     const MsgrMessage target = p->content()->messages.at(0);
     QGuiApplication::clipboard()->clear();
-    await(p->_menuChoice(target, u"paste"_s));
+    QVERIFY(choose(p, target.id, u"paste"_s));
     QCOMPARE(shownToast(p), u"Буфер обмена пуст"_s);
     p->input()->setPlainText(u"ab"_s);
     QGuiApplication::clipboard()->setText(u"XY"_s);
-    await(p->_menuChoice(target, u"paste"_s));
+    QVERIFY(choose(p, target.id, u"paste"_s));
     QCOMPARE(p->input()->toPlainText(), u"abXY"_s);
     QCOMPARE(p->input()->textCursor().position(), 4);
 }
@@ -316,13 +314,13 @@ void TestChatPane::copySelection()
         QJsonArray{message(1, u"ivan@x"_s, u"Привет"_s, at(3)), message(2, kMe, QString(), at(3), voice),
                    message(3, kMe, QString(), at(3), nameless), message(4, kMe, u"мимо"_s, at(3))}));
     ChatPane *p = shown();
-    await(p->_menuChoice(p->content()->messages.at(2), u"select"_s));
+    QVERIFY(choose(p, p->content()->messages.at(2).id, u"select"_s));
     QVERIFY(p->selecting());
     QCOMPARE(p->selectionText(), u"Отмечено: 1"_s);
-    p->_toggleSelected(2);
-    p->_toggleSelected(1);
+    tap(rowOf(p, 2));
+    tap(rowOf(p, 1));
     QCOMPARE(p->selectionText(), u"Отмечено: 3"_s);
-    p->_copySelected();
+    press(p, u"copySelected"_s);
     QCOMPARE(QGuiApplication::clipboard()->text(), u"ivan: Привет\nadmin: [голосовое 1:02]"_s);
     QCOMPARE(shownToast(p), u"Скопировано сообщений: 3"_s);
     QVERIFY(!p->selecting());
@@ -332,30 +330,39 @@ void TestChatPane::copySelection()
 void TestChatPane::deselectingLastEndsSelection()
 {
     ChatPane *p = shown();
-    await(p->_menuChoice(p->content()->messages.at(0), u"select"_s));
+    QVERIFY(choose(p, p->content()->messages.at(0).id, u"select"_s));
     QVERIFY(p->selecting());
-    p->_toggleSelected(p->content()->messages.at(0).id);
+    tap(rowOf(p, p->content()->messages.at(0).id));
     QVERIFY(!p->selecting());
 }
 
 void TestChatPane::jumpHighlightsAndFades()
 {
+    const QJsonObject quote{{u"replyTo"_s, 1}, {u"replyAuthor"_s, u"Иван"_s}, {u"replyText"_s, u"a"_s}};
+    serve(content(QJsonArray{message(1, u"ivan@x"_s, u"a"_s, at(3)), message(2, kMe, u"b"_s, at(3)),
+                             message(3, kMe, u"c"_s, at(3), quote)}));
     ChatPane *p = shown();
-    p->_jumpTo(1);
+    tap(rowOf(p, 3)->findChild<QWidget *>(u"quote"_s));
     QCOMPARE(p->highlighted(), 1);
     QTRY_COMPARE(p->highlighted(), 0);
 }
 
 void TestChatPane::longListBuildsOnlyWhatIsSeen()
 {
-    serve(content(many(10'000)));
+    QJsonArray messages = many(10'000);
+    QJsonObject last = messages.last().toObject();
+    last.insert(u"replyTo"_s, 5);
+    last.insert(u"replyAuthor"_s, u"Иван"_s);
+    last.insert(u"replyText"_s, u"Сообщение 4"_s);
+    messages.replace(messages.size() - 1, last);
+    serve(content(messages));
     ChatPane *p = shown();
     QTRY_COMPARE(p->list()->position(), p->list()->endPosition());
     QVERIFY(p->list()->builtCount() < 60);
     QTRY_VERIFY(p->list()->rowWidget(9'999));
 
     // A quote far above: a jump to the estimated place, then to the message itself.
-    p->_jumpTo(5);
+    tap(p->list()->rowWidget(9'999)->findChild<QWidget *>(u"quote"_s));
     QTRY_VERIFY(p->list()->rowWidget(4));
     QVERIFY(p->list()->builtCount() < 60);
 

@@ -81,12 +81,12 @@ private Q_SLOTS:
     void texts()
     {
         using namespace fileviewer;
-        QCOMPARE(_mb(0), u"0 Б"_s);
-        QCOMPARE(_mb(1023), u"1023 Б"_s);
-        QCOMPARE(_mb(1536), u"2 КБ"_s);
-        QCOMPARE(_mb(1'048'575), u"1024 КБ"_s);
-        QCOMPARE(_mb(5'452'595), u"5,2 МБ"_s);
-        QCOMPARE(_httpErrText(403), u"Сервер ответил кодом 403."_s);
+        QCOMPARE(megabytesText(0), u"0 Б"_s);
+        QCOMPARE(megabytesText(1023), u"1023 Б"_s);
+        QCOMPARE(megabytesText(1536), u"2 КБ"_s);
+        QCOMPARE(megabytesText(1'048'575), u"1024 КБ"_s);
+        QCOMPARE(megabytesText(5'452'595), u"5,2 МБ"_s);
+        QCOMPARE(httpErrorText(403), u"Сервер ответил кодом 403."_s);
     }
 
     void progressLine_data()
@@ -252,12 +252,12 @@ private Q_SLOTS:
         QTest::newRow("opened") << QStringList{} << u"100%"_s << true << true << u"1 / 3"_s << false << true;
         QTest::newRow("down to the least") << QStringList{u"zoomOut"_s, u"zoomOut"_s} << u"50%"_s << false
                                            << true << u"1 / 3"_s << false << true;
-        QTest::newRow("4.9 then larger") << QStringList{u"set 4.9"_s, u"zoomIn"_s} << u"500%"_s << true
-                                         << false << u"1 / 3"_s << false << true;
+        QTest::newRow("up to the most and beyond")
+            << (QStringList(17, u"zoomIn"_s)) << u"500%"_s << true << false << u"1 / 3"_s << false << true;
         QTest::newRow("fit after zooming") << QStringList{u"zoomIn"_s, u"zoomIn"_s, u"fit"_s} << u"100%"_s
                                            << true << true << u"1 / 3"_s << false << true;
         QTest::newRow("below the least")
-            << QStringList{u"set 0.1"_s} << u"50%"_s << false << true << u"1 / 3"_s << false << true;
+            << (QStringList(3, u"zoomOut"_s)) << u"50%"_s << false << true << u"1 / 3"_s << false << true;
         QTest::newRow("double click")
             << QStringList{u"double click"_s} << u"125%"_s << true << true << u"1 / 3"_s << false << true;
         QTest::newRow("next page") << QStringList{u"nextPage"_s} << u"100%"_s << true << true << u"2 / 3"_s
@@ -278,9 +278,7 @@ private Q_SLOTS:
         QTRY_VERIFY(shownWithPages(dialog));
         QVERIFY(dialog.button(u"nextPage"_s)->isVisible());
         for (const QString &step : steps) {
-            if (step.startsWith(u"set "_s)) {
-                dialog._setZoom(step.mid(4).toDouble());
-            } else if (step == u"double click") {
+            if (step == u"double click") {
                 auto *view = dialog.findChild<PdfPageView *>();
                 QTest::mouseDClick(view->viewport(), Qt::LeftButton);
             } else {

@@ -7,6 +7,7 @@
 #include "support/recording_file_dialogs.h"
 #include "support/shown_toast.h"
 #include "support/test_env.h"
+#include "support/test_time.h"
 
 #include <QApplication>
 #include <QImage>
@@ -182,12 +183,12 @@ void TestGroupChats::pictureLimit()
     dialogs.answer(small.fileName());
     dialogs.answer(big.fileName());
     NewGroupDialog dialog(employees(1));
-    dialog._pickImage();
-    dialog._pickImage();
+    dialog.findChild<QToolButton *>(u"picture"_s)->click();
+    dialog.findChild<QToolButton *>(u"picture"_s)->click();
     QCOMPARE(dialog.errorText(), error);
     dialog.nameField()->setText(u"  Цех  "_s);
     dialog.toggle(u"e1@x"_s);
-    dialog._submit();
+    dialog.findChild<QPushButton *>(u"create"_s)->click();
     QVERIFY(dialog.result());
     QCOMPARE(dialog.result()->title, u"Цех"_s);
     // A refused picture keeps the one chosen before.
@@ -200,23 +201,23 @@ void TestGroupChats::newGroupChecks()
     NewGroupDialog nobody({});
     QCOMPARE(nobody.allButton()->text(), u"Снять всех"_s);
     nobody.nameField()->setText(u"   "_s);
-    nobody._submit();
+    nobody.findChild<QPushButton *>(u"create"_s)->click();
     QCOMPARE(nobody.errorText(), u"Укажите название группы"_s);
     nobody.nameField()->setText(u"Цех"_s);
-    nobody._submit();
+    nobody.findChild<QPushButton *>(u"create"_s)->click();
     QCOMPARE(nobody.errorText(), u"Выберите хотя бы одного участника"_s);
     QVERIFY(!nobody.result());
 
     NewGroupDialog dialog(employees(3));
     dialog.nameField()->setText(u"   "_s);
     dialog.toggle(u"e2@x"_s);
-    dialog._submit();
+    dialog.findChild<QPushButton *>(u"create"_s)->click();
     QCOMPARE(dialog.errorText(), u"Укажите название группы"_s);
     dialog.nameField()->setText(u"Цех"_s);
     dialog.descrField()->setPlainText(u" о цехе \n"_s);
     dialog.toggle(u"e3@x"_s);
     dialog.toggle(u"e1@x"_s);
-    dialog._submit();
+    dialog.findChild<QPushButton *>(u"create"_s)->click();
     QVERIFY(dialog.result());
     QCOMPARE(dialog.result()->emails, (QStringList{u"e2@x"_s, u"e3@x"_s, u"e1@x"_s}));
     QCOMPARE(dialog.result()->descr, u"о цехе"_s);
@@ -280,11 +281,14 @@ void TestGroupChats::infoScreenShowsGroup()
 
     // Without canEdit: no rename, description, picture or delete controls, but members can be added.
     info = infoJson(false, 2);
-    await(screen->_load());
-    QTRY_VERIFY(!screen->findChild<QToolButton *>(u"rename"_s));
-    QVERIFY(!screen->findChild<QPushButton *>(u"deleteGroup"_s));
-    QVERIFY(!screen->findChild<QPushButton *>(u"editDescr"_s));
-    QVERIFY(screen->findChild<QPushButton *>(u"addMembers"_s));
+    // Opened again, the group shows what the server allows now.
+    auto *again = new GroupInfoScreen(5, kMe);
+    navigator->push(again);
+    QTRY_VERIFY(again->info());
+    QTRY_VERIFY(!again->findChild<QToolButton *>(u"rename"_s));
+    QVERIFY(!again->findChild<QPushButton *>(u"deleteGroup"_s));
+    QVERIFY(!again->findChild<QPushButton *>(u"editDescr"_s));
+    QVERIFY(again->findChild<QPushButton *>(u"addMembers"_s));
 }
 
 void TestGroupChats::infoPictureLimit_data()
@@ -309,7 +313,11 @@ void TestGroupChats::infoPictureLimit()
     QTRY_VERIFY(screen->info());
     RecordingFileDialogs dialogs;
     dialogs.answer(picture.fileName());
-    await(screen->_pickAvatar());
+    QSignalSpy loaded(screen, &GroupInfoScreen::loaded);
+    screen->findChild<QToolButton *>(u"picture"_s)->click();
+    // A picture that went up is followed by a reload; one refused before it is read is not.
+    if (toast == u"Картинка обновлена")
+        QVERIFY(loaded.wait(TestTime::ceilingMs()));
     QCOMPARE(shownToast(screen), toast);
     QCOMPARE(env.server.requestsTo(u"/chats/5/avatar"_s).size(), toast == u"Картинка обновлена" ? 1 : 0);
 }
@@ -333,13 +341,12 @@ void TestGroupChats::emptyTitleSendsNothing()
     GroupInfoScreen *screen = shownInfo();
     navigator->push(screen);
     QTRY_VERIFY(screen->info());
-    auto edit = screen->_editText(true);
+    screen->findChild<QToolButton *>(u"rename"_s)->click();
     QDialog *dialog = nullptr;
     QTRY_VERIFY((dialog = openDialog<QDialog>()));
     dialog->findChild<QPlainTextEdit *>(u"field"_s)->setPlainText(u"   "_s);
     QVERIFY(clickInDialog(u"Сохранить"_s));
-    await(std::move(edit));
-    QCOMPARE(shownToast(screen), u"Название не может быть пустым."_s);
+    QTRY_COMPARE_WITH_TIMEOUT(shownToast(screen), u"Название не может быть пустым."_s, TestTime::ceilingMs());
     QVERIFY(env.server.requestsTo(u"/chats/5/update"_s).isEmpty());
     QVERIFY(!screen->changed());
 }
@@ -355,12 +362,15 @@ void TestGroupChats::dialogsStandOutFromThePage()
     navigator->push(screen);
     QTRY_VERIFY(screen->info());
     for (const bool title : {true, false}) {
-        auto edit = screen->_editText(title);
+        if (title)
+            screen->findChild<QToolButton *>(u"rename"_s)->click();
+        else
+            screen->findChild<QPushButton *>(u"editDescr"_s)->click();
         QDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = openDialog<QDialog>()));
         QVERIFY2(drawnAsCard(dialog), qPrintable(dialog->windowTitle()));
         QVERIFY(clickInDialog(u"Отмена"_s));
-        await(std::move(edit));
+        QTRY_VERIFY(!openDialog<QDialog>());
     }
 }
 
@@ -385,7 +395,7 @@ void TestGroupChats::additionsWithOneRefusal()
     GroupInfoScreen *screen = shownInfo();
     navigator->push(screen);
     QTRY_VERIFY(screen->info());
-    auto adding = screen->_addMembers();
+    screen->findChild<QPushButton *>(u"addMembers"_s)->click();
     AddMembersDialog *dialog = nullptr;
     QTRY_VERIFY((dialog = openDialog<AddMembersDialog>()));
     QCOMPARE(dialog->list()->count(), 3); // the admin is a member already, whatever the case
@@ -393,7 +403,7 @@ void TestGroupChats::additionsWithOneRefusal()
         dialog->toggle(email);
     const auto loadsBefore = env.server.requestsTo(u"/chats/5/info"_s).size();
     dialog->addButton()->click();
-    await(std::move(adding));
+    QTRY_COMPARE_WITH_TIMEOUT(shownToast(screen), u"Не удалось добавить: 1"_s, TestTime::ceilingMs());
     QCOMPARE(added, (QStringList{u"n3@x"_s, u"n2@x"_s, u"n1@x"_s}));
     QCOMPARE(env.server.requestsTo(u"/chats/5/info"_s).size(), loadsBefore + 1);
     QCOMPARE(shownToast(screen), u"Не удалось добавить: 1"_s);
@@ -409,8 +419,8 @@ void TestGroupChats::everyoneIsMember()
     GroupInfoScreen *screen = shownInfo();
     navigator->push(screen);
     QTRY_VERIFY(screen->info());
-    await(screen->_addMembers());
-    QCOMPARE(shownToast(screen), u"Все сотрудники уже в группе."_s);
+    screen->findChild<QPushButton *>(u"addMembers"_s)->click();
+    QTRY_COMPARE_WITH_TIMEOUT(shownToast(screen), u"Все сотрудники уже в группе."_s, TestTime::ceilingMs());
     QVERIFY(!openDialog<AddMembersDialog>());
 }
 
@@ -420,7 +430,7 @@ void TestGroupChats::leavingClosesWithDeleted()
     GroupInfoScreen *screen = shownInfo();
     auto result = navigator->pushForResult(screen);
     QTRY_VERIFY(screen->info());
-    auto leaving = screen->_removeMember(screen->info()->members.first());
+    screen->findChild<QToolButton *>(u"remove:"_s + screen->info()->members.first().email)->click();
     QTRY_VERIFY(openDialog<QDialog>());
     QVERIFY(clickInDialog(u"Выйти"_s));
     QCOMPARE(await(std::move(result)), QVariant(u"deleted"_s));
@@ -436,10 +446,11 @@ void TestGroupChats::removingOtherReloads()
     auto result = navigator->pushForResult(screen);
     QTRY_VERIFY(screen->info());
     const auto loadsBefore = env.server.requestsTo(u"/chats/5/info"_s).size();
-    auto removing = screen->_removeMember(screen->info()->members.at(1));
+    QSignalSpy loaded(screen, &GroupInfoScreen::loaded);
+    screen->findChild<QToolButton *>(u"remove:"_s + screen->info()->members.at(1).email)->click();
     QTRY_VERIFY(openDialog<QDialog>());
     QVERIFY(clickInDialog(u"Убрать"_s));
-    await(std::move(removing));
+    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), TestTime::ceilingMs());
     QCOMPARE(env.server.requestsTo(u"/chats/5/info"_s).size(), loadsBefore + 1);
     QCOMPARE(navigator->top(), screen);
     // The back arrow hands "changed" over.

@@ -4,8 +4,10 @@
 #include "messenger/chat_pane.h"
 #include "messenger/chat_rows.h"
 #include "messenger/messenger_screen.h"
+#include "support/answers_taken.h"
 #include "support/shown_toast.h"
 #include "support/test_env.h"
+#include "support/test_time.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -78,6 +80,40 @@ QJsonObject groupJson(qint64 id, const QString &title, int unread = 0)
 QJsonObject contactJson(const QString &email, qint64 chatId)
 {
     return QJsonObject{{u"email"_s, email}, {u"name"_s, email.section(u'@', 0, 0)}, {u"chatId"_s, chatId}};
+}
+
+} // namespace
+
+namespace {
+
+// Clicks the list's row of that chat: a group, or the contact whose direct chat it is (with 0, the contact of
+// that e-mail).
+void clickChat(MessengerScreen *messenger, qint64 chatId, const QString &email = {})
+{
+    ChatListModel *model = messenger->listModel();
+    auto *view = messenger->findChild<ChatListView *>();
+    for (int i = 0; i < model->rows().size(); ++i) {
+        const ChatRow &row = model->rows().at(i);
+        const bool hit = (row.type == ChatRow::Type::group && model->groups().at(row.index).id == chatId) ||
+                         (row.type == ChatRow::Type::contact &&
+                          (chatId > 0 ? model->contacts().at(row.index).chatId == chatId
+                                      : model->contacts().at(row.index).email == email));
+        if (hit) {
+            const QModelIndex index = model->index(i);
+            view->scrollTo(index);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+            return;
+        }
+    }
+    QTest::qFail("no such row in the chat list", __FILE__, __LINE__);
+}
+
+// A realtime nudge to the chat list, waited for until its answer has been dealt with.
+void reload()
+{
+    AnswersTaken taken(QStringLiteral("/chats"));
+    Realtime::chatsRev.bump();
+    QTRY_VERIFY_WITH_TIMEOUT(taken.count() >= 1, TestTime::ceilingMs());
 }
 
 } // namespace
@@ -183,11 +219,11 @@ void TestMessengerScreen::rowsAreSortedAndSplit()
 void TestMessengerScreen::shortTime()
 {
     const QDate today(2026, 3, 14);
-    QCOMPARE(chat::_shortTime(0, today), QString());
-    QCOMPARE(chat::_shortTime(QDateTime(today, QTime(9, 5)).toMSecsSinceEpoch(), today), u"09:05"_s);
-    QCOMPARE(chat::_shortTime(QDateTime(QDate(2026, 3, 13), QTime(23, 55)).toMSecsSinceEpoch(), today),
+    QCOMPARE(chat::shortTime(0, today), QString());
+    QCOMPARE(chat::shortTime(QDateTime(today, QTime(9, 5)).toMSecsSinceEpoch(), today), u"09:05"_s);
+    QCOMPARE(chat::shortTime(QDateTime(QDate(2026, 3, 13), QTime(23, 55)).toMSecsSinceEpoch(), today),
              u"13.03"_s);
-    QCOMPARE(chat::_shortTime(QDateTime(QDate(2024, 11, 3), QTime(12, 0)).toMSecsSinceEpoch(), today),
+    QCOMPARE(chat::shortTime(QDateTime(QDate(2024, 11, 3), QTime(12, 0)).toMSecsSinceEpoch(), today),
              u"03.11"_s);
 }
 
@@ -208,7 +244,7 @@ void TestMessengerScreen::openingClearsUnreadAndMarksSeen()
     MessengerScreen *messenger = shown();
     QTRY_VERIFY(!messenger->loading());
     QCOMPARE(messenger->listModel()->groups().first().unread, 2);
-    messenger->_openChat(7);
+    clickChat(messenger, 7);
     QCOMPARE(messenger->listModel()->groups().first().unread, 0);
     QCOMPARE(messenger->pane()->chatId, 7);
     QCOMPARE(messenger->pane()->avatarVer, 3);
@@ -226,7 +262,7 @@ void TestMessengerScreen::openingClearsUnreadAndMarksSeen()
     QCOMPARE(messenger->pane(), pane.data());
 
     // Another chat gets a new pane.
-    messenger->_openChat(101);
+    clickChat(messenger, 101);
     QVERIFY(!pane);
     QCOMPARE(messenger->pane()->chatId, 101);
     QCOMPARE(messenger->pane()->avatarVer, 0);
@@ -236,10 +272,10 @@ void TestMessengerScreen::failedReloadKeepsEverything()
 {
     MessengerScreen *messenger = shown();
     QTRY_VERIFY(!messenger->loading());
-    messenger->_openChat(8);
+    clickChat(messenger, 8);
     const QPointer<ChatPane> pane = messenger->pane();
     env.server.on("GET", u"/chats"_s, Answer::raw("<html>500</html>", "text/html", 500));
-    await(messenger->_load());
+    reload();
     QCOMPARE(messenger->listModel()->groups().size(), 2);
     QCOMPARE(messenger->listModel()->contacts().size(), 2);
     QCOMPARE(messenger->selectedChat(), 8);
@@ -250,13 +286,13 @@ void TestMessengerScreen::successfulReloadDropsMissingChat()
 {
     MessengerScreen *messenger = shown();
     QTRY_VERIFY(!messenger->loading());
-    messenger->_openChat(101);
+    clickChat(messenger, 101);
     // The direct chat is still listed through its contact.
     list = listJson(QJsonArray{}, QJsonArray{contactJson(u"buyer@quilmo.local"_s, 101)});
-    await(messenger->_load());
+    reload();
     QCOMPARE(messenger->selectedChat(), 101);
     list = listJson(QJsonArray{groupJson(8, u"Склад"_s)}, QJsonArray{});
-    await(messenger->_load());
+    reload();
     QCOMPARE(messenger->selectedChat(), std::nullopt);
     QVERIFY(!messenger->pane());
 }
@@ -268,13 +304,15 @@ void TestMessengerScreen::olderLoadIsDropped()
     // The first answer is slow and old; the second one, sent later, arrives first.
     env.server.on("GET", u"/chats"_s,
                   Answer::json(listJson(QJsonArray{groupJson(1, u"Старая"_s)}, {})).held(u"old"_s));
-    auto slow = messenger->_load();
+    AnswersTaken taken(u"/chats"_s);
+    Realtime::chatsRev.bump();
     QTRY_COMPARE(env.server.heldCount(u"old"_s), 1);
     list = listJson(QJsonArray{groupJson(2, u"Новая"_s)}, {});
     env.server.on("GET", u"/chats"_s, [this](const Request &) { return Answer::json(list); });
-    await(messenger->_load());
+    Realtime::chatsRev.bump();
+    QTRY_COMPARE_WITH_TIMEOUT(taken.count(), 1, TestTime::ceilingMs());
     QCOMPARE(env.server.release(u"old"_s), 1);
-    await(std::move(slow));
+    QTRY_COMPARE_WITH_TIMEOUT(taken.count(), 2, TestTime::ceilingMs());
     QCOMPARE(messenger->listModel()->groups().size(), 1);
     QCOMPARE(messenger->listModel()->groups().first().title, u"Новая"_s);
 }
@@ -377,7 +415,8 @@ void TestMessengerScreen::contactWithoutChat()
     QTRY_VERIFY(!messenger->loading());
     const MsgrContact master = messenger->listModel()->contacts().at(1);
     QCOMPARE(master.chatId, 0);
-    await(messenger->_openContact(master));
+    clickChat(messenger, 0, master.email);
+    QTRY_COMPARE_WITH_TIMEOUT(messenger->selectedChat(), 130, TestTime::ceilingMs());
     QCOMPARE(env.server.lastRequest(u"/chats/open-direct"_s)->body,
              QByteArray(R"({"actorEmail":"admin@quilmo.local","email":"master@quilmo.local"})"));
     QCOMPARE(messenger->selectedChat(), 130);
@@ -389,9 +428,10 @@ void TestMessengerScreen::refusedDirectChat()
     env.server.on("POST", u"/chats/open-direct"_s, Answer::json(QJsonObject{{u"ok"_s, false}}));
     MessengerScreen *messenger = shown();
     QTRY_VERIFY(!messenger->loading());
-    messenger->_openChat(7);
-    await(messenger->_openContact(messenger->listModel()->contacts().at(1)));
-    QCOMPARE(shownToast(messenger), u"Не удалось открыть переписку"_s);
+    clickChat(messenger, 7);
+    clickChat(messenger, 0, messenger->listModel()->contacts().at(1).email);
+    QTRY_COMPARE_WITH_TIMEOUT(shownToast(messenger), u"Не удалось открыть переписку"_s,
+                              TestTime::ceilingMs());
     QCOMPARE(messenger->selectedChat(), 7);
 }
 

@@ -44,7 +44,7 @@ private Q_SLOTS:
     {
         const QByteArray pdf = TestPdf::annotated(3);
         QCOMPARE(TestPdf::annotationCount(pdf), 3);
-        const auto flat = fileviewer::_flattenPdf(pdf);
+        const auto flat = fileviewer::flattenPdf(pdf);
         QVERIFY(flat);
         QCOMPARE(TestPdf::annotationCount(*flat), 0);
         const QImage page = firstPage(*flat);
@@ -63,7 +63,7 @@ private Q_SLOTS:
     {
         const QByteArray pdf = TestPdf::annotated(1, 0, true);
         QCOMPARE(TestPdf::annotationCount(pdf), 2);
-        const auto flat = fileviewer::_flattenPdf(pdf);
+        const auto flat = fileviewer::flattenPdf(pdf);
         QVERIFY(flat);
         QCOMPARE(TestPdf::annotationCount(*flat), 0);
         QBuffer buffer;
@@ -89,7 +89,7 @@ private Q_SLOTS:
     void nothingWhenThereIsNothingToDo()
     {
         QFETCH(QByteArray, bytes);
-        const auto flat = fileviewer::_flattenPdf(bytes);
+        const auto flat = fileviewer::flattenPdf(bytes);
         if (QTest::currentDataTag() == QByteArray("garbled annotations") && flat) {
             // qpdf may mend the damage; what it writes must then still be a document without annotations.
             QVERIFY(TestPdf::annotationCount(*flat) <= 0);

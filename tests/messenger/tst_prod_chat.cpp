@@ -2,8 +2,8 @@
 #include "messenger/msgr_api.h"
 #include "messenger/prod_chat.h"
 #include "messenger/prod_chat_bubble.h"
-#include "messenger/prod_chat_input.h"
 #include "shared/chat/chat_input.h"
+#include "shared/chat/composer_row.h"
 #include "support/failure_modes.h"
 #include "support/recording_file_dialogs.h"
 #include "support/shown_dialogs.h"
@@ -71,6 +71,20 @@ class TestProdChat : public QObject
     QList<ProdChatBubble *> bubbles(ProdChatDialog *panel) const
     {
         return panel->findChildren<ProdChatBubble *>();
+    }
+
+    // Clicks the panel's button of that name ("send", "attach", "reload").
+    static void press(ProdChatDialog *panel, const QString &name)
+    {
+        QTest::mouseClick(panel->findChild<QToolButton *>(name), Qt::LeftButton);
+    }
+
+    // Clicks it and waits until the send or the upload has run its course.
+    static void pressAndWait(ProdChatDialog *panel, const QString &name)
+    {
+        QSignalSpy settled(panel, &ProdChatDialog::settled);
+        press(panel, name);
+        QTRY_VERIFY_WITH_TIMEOUT(!settled.isEmpty(), TestTime::ceilingMs());
     }
 
     static void type(ProdChatDialog *panel, const QString &text)
@@ -237,7 +251,7 @@ private Q_SLOTS:
         env->server.on("POST", kChat, answer);
         ProdChatDialog *panel = open();
         type(panel, u"Замена на 12 мм"_s);
-        await(panel->_send());
+        pressAndWait(panel, u"send"_s);
         QCOMPARE(shownToast(panel), toast);
         QCOMPARE(panel->input()->text(), u"Замена на 12 мм"_s);
         QVERIFY(!panel->sending());
@@ -257,13 +271,13 @@ private Q_SLOTS:
 
         env->server.on("POST", kUpload, refusal(u"too_large"_s));
         dialogs.answer(path);
-        await(panel->_attach());
+        pressAndWait(panel, u"attach"_s);
         QCOMPARE(shownToast(panel), u"Файл слишком большой (максимум 25 МБ)."_s);
         QCOMPARE(panel->input()->text(), u"  см. чертёж  "_s);
 
         env->server.on("POST", kUpload, okAnswer());
         dialogs.answer(path);
-        await(panel->_attach());
+        pressAndWait(panel, u"attach"_s);
         const QJsonObject upload = env->server.lastRequest(kUpload)->json();
         QCOMPARE(upload.value(u"text"_s).toString(), u"см. чертёж"_s);
         QCOMPARE(upload.value(u"fileName"_s).toString(), u"чертёж.dxf"_s);
@@ -272,11 +286,11 @@ private Q_SLOTS:
         // Cancelled, empty and unreadable files send nothing.
         const qsizetype uploads = env->server.requestsTo(kUpload).size();
         dialogs.cancel();
-        await(panel->_attach());
+        pressAndWait(panel, u"attach"_s);
         const QString empty = env->dir.filePath(u"empty.txt"_s);
         QFile(empty).open(QIODevice::WriteOnly);
         dialogs.answer(empty);
-        await(panel->_attach());
+        pressAndWait(panel, u"attach"_s);
         QCOMPARE(shownToast(panel), u"Файл пустой или не читается."_s);
         // One byte over the limit is refused before it is read (the file is sparse: it costs no disk).
         const QString large = env->dir.filePath(u"large.bin"_s);
@@ -284,7 +298,7 @@ private Q_SLOTS:
         QVERIFY(over.open(QIODevice::WriteOnly) && over.resize(kMsgrFileLimit + 1));
         over.close();
         dialogs.answer(large);
-        await(panel->_attach());
+        pressAndWait(panel, u"attach"_s);
         QCOMPARE(shownToast(panel), u"Файл слишком большой (максимум 25 МБ)."_s);
         QCOMPARE(env->server.requestsTo(kUpload).size(), uploads);
     }
@@ -296,9 +310,9 @@ private Q_SLOTS:
         RecordingFileDialogs dialogs;
         ProdChatDialog *panel = open();
         type(panel, u"Текст"_s);
-        panel->_send();
+        press(panel, u"send"_s);
         QVERIFY(panel->sending());
-        await(panel->_attach());
+        press(panel, u"attach"_s);
         QCOMPARE(dialogs.calls.size(), 0);
         QTRY_VERIFY(!panel->sending());
     }
@@ -315,8 +329,8 @@ private Q_SLOTS:
         ProdChatDialog *panel = open();
         QCOMPARE(panel->messages().size(), 2);
         QSignalSpy settled(panel, &ProdChatDialog::loadSettled);
-        panel->_load();
-        panel->_load(true);
+        press(panel, u"reload"_s);
+        press(panel, u"reload"_s);
         QTRY_COMPARE(settled.count(), 1);
         QCOMPARE(env->server.release(u"older"_s), 1);
         QTRY_COMPARE(settled.count(), 2);

@@ -172,13 +172,13 @@ void TestVoiceMessages::cancelDeletesFile()
 void TestVoiceMessages::paneSendsVoiceWithReply()
 {
     ChatPane *p = shown();
-    await(p->_menuChoice(p->content()->messages.first(), u"reply"_s));
-    p->_startVoice();
+    QVERIFY(choose(p, p->content()->messages.first().id, u"reply"_s));
+    press(p, u"mic"_s);
     QVERIFY(p->recording());
     now += 4'200;
     QTRY_COMPARE(p->recordedMs(), 4'200);
     QCOMPARE(p->recordingStrip()->timeText(), u"Запись  0:05"_s);
-    await(p->_sendVoice());
+    settle(p, [p] { press(p, u"sendVoice"_s); });
     const QJsonObject body = env.server.requestsTo(u"/chats/5/send-file"_s).last().json();
     QCOMPARE(body.value(u"voiceMs"_s).toInteger(), 4'200);
     QCOMPARE(body.value(u"replyTo"_s).toInteger(), 1);
@@ -193,11 +193,11 @@ void TestVoiceMessages::limitAndButtonSendOnce()
 {
     ChatPane *p = shown();
     env.server.on("POST", u"/chats/5/send-file"_s, okAnswer().held(u"voice"_s));
-    p->_startVoice();
+    press(p, u"mic"_s);
     now += 300'000;
     // The limit fires at the next tick and sends; the button pressed meanwhile does nothing more.
     QTRY_VERIFY(!p->recording());
-    auto second = p->_sendVoice();
+    press(p, u"sendVoice"_s);
     QTRY_COMPARE(env.server.requestsTo(u"/chats/5/send-file"_s).size(), 1);
     QTRY_COMPARE(env.server.heldCount(u"voice"_s), 1);
     env.server.release(u"voice"_s);
@@ -210,14 +210,14 @@ void TestVoiceMessages::limitAndButtonSendOnce()
 void TestVoiceMessages::shortOrEmptyTake()
 {
     ChatPane *p = shown();
-    p->_startVoice();
+    press(p, u"mic"_s);
     now += 999;
-    await(p->_sendVoice());
+    settle(p, [p] { press(p, u"sendVoice"_s); });
     QCOMPARE(shownToast(p), u"Голосовое короче секунды — не отправлено"_s);
     microphone.state.take.clear();
-    p->_startVoice();
+    press(p, u"mic"_s);
     now += 5000;
-    await(p->_sendVoice());
+    settle(p, [p] { press(p, u"sendVoice"_s); });
     QCOMPARE(shownToast(p), u"Запись не получилась. Проверьте микрофон."_s);
     QVERIFY(env.server.requestsTo(u"/chats/5/send-file"_s).isEmpty());
     QVERIFY(!p->sending());
@@ -227,10 +227,10 @@ void TestVoiceMessages::refusedVoiceKeepsReply()
 {
     ChatPane *p = shown();
     env.server.on("POST", u"/chats/5/send-file"_s, refusal(u"not_member"_s));
-    await(p->_menuChoice(p->content()->messages.first(), u"reply"_s));
-    p->_startVoice();
+    QVERIFY(choose(p, p->content()->messages.first().id, u"reply"_s));
+    press(p, u"mic"_s);
     now += 3000;
-    await(p->_sendVoice());
+    settle(p, [p] { press(p, u"sendVoice"_s); });
     QCOMPARE(shownToast(p), u"Голосовое не отправлено: Вы не участник этого чата."_s);
     QVERIFY(p->replyTarget());
     QVERIFY(!p->recording());
@@ -239,14 +239,15 @@ void TestVoiceMessages::refusedVoiceKeepsReply()
 void TestVoiceMessages::voiceWhileEditing()
 {
     ChatPane *p = shown();
-    p->_startEdit(p->content()->messages.at(1));
-    p->_startVoice();
+    QVERIFY(choose(p, p->content()->messages.at(1).id, u"edit"_s));
+    press(p, u"mic"_s);
     QCOMPARE(shownToast(p), u"Сначала закончите правку сообщения"_s);
     QVERIFY(!p->recording());
-    p->_cancelEdit();
-    p->_startVoice();
+    QTest::mouseClick(p->findChild<QWidget *>(u"editBar"_s)->findChild<QAbstractButton *>(u"close"_s),
+                      Qt::LeftButton);
+    press(p, u"mic"_s);
     QVERIFY(p->recording());
-    p->_cancelVoice();
+    press(p, u"cancelVoice"_s);
     QVERIFY(!p->recording());
     QVERIFY(!QFile::exists(microphone.state.path));
 }

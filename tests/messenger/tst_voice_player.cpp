@@ -43,6 +43,16 @@ template <typename Part> Part *partOf(VoiceMessagePlayer *player)
     return nullptr;
 }
 
+// A press on the seek strip at that share of its width (beyond it past 1).
+void seek(VoiceMessagePlayer *player, double fraction)
+{
+    QWidget *strip = partOf<voice_player_detail::SeekStrip>(player);
+    const QPointF at(strip->width() * fraction, strip->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, strip->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(strip, &press);
+}
+
 } // namespace
 
 class TestVoicePlayer : public QObject
@@ -75,9 +85,10 @@ private:
 
 void TestVoicePlayer::init()
 {
-    VoiceMessagePlayer::_voiceCache().clear();
+    VoiceMessagePlayer::voiceCache().clear();
+    VoiceMessagePlayer resetter(QString(), QString(), 0);
     while (VoiceMessagePlayer::rate() != 1)
-        VoiceMessagePlayer(QString(), QString(), 0)._nextRate();
+        QTest::mouseClick(resetter.findChild<QToolButton *>(), Qt::LeftButton);
     speaker.restart();
     env.server.clearRequests();
     for (int file = 1; file <= 3; ++file)
@@ -115,7 +126,7 @@ void TestVoicePlayer::secondPausesFirst()
     QVERIFY(first->loading());
     tap(first); // ignored while loading
     waitPlaying(first);
-    const QString firstPath = VoiceMessagePlayer::_voiceCache().value(u"c5_f1"_s);
+    const QString firstPath = VoiceMessagePlayer::voiceCache().value(u"c5_f1"_s);
     QFile copy(firstPath);
     QVERIFY(copy.open(QIODevice::ReadOnly));
     QCOMPARE(copy.readAll(), kVoiceBytes);
@@ -156,7 +167,7 @@ void TestVoicePlayer::oneDownloadPerKey()
 
     tap(first);
     QTRY_VERIFY(first->playing());
-    QCOMPARE(speaker.calls.last(), u"0 play "_s + VoiceMessagePlayer::_voiceCache().value(u"c5_f1"_s));
+    QCOMPARE(speaker.calls.last(), u"0 play "_s + VoiceMessagePlayer::voiceCache().value(u"c5_f1"_s));
     // The same note in a bubble built anew reads the same copy.
     VoiceMessagePlayer *again = player(1);
     tap(again);
@@ -171,14 +182,14 @@ void TestVoicePlayer::rateIsShared()
     QCOMPARE(rateChip(first), u"1×"_s);
     tap(first);
     waitPlaying(first);
-    first->_nextRate();
+    QTest::mouseClick(first->findChild<QToolButton *>(), Qt::LeftButton);
     QCOMPARE(rateChip(first), u"1,5×"_s);
     QCOMPARE(rateChip(second), u"1,5×"_s);
     QCOMPARE(speaker.calls.last(), u"0 speed 1.5"_s);
     tap(second);
     waitPlaying(second);
     QVERIFY(speaker.calls.contains(u"1 speed 1.5"_s));
-    second->_nextRate();
+    QTest::mouseClick(second->findChild<QToolButton *>(), Qt::LeftButton);
     QCOMPARE(rateChip(first), u"2×"_s);
     QCOMPARE(speaker.calls.last(), u"1 speed 2"_s);
     // The paused first note keeps the speed it played at until it starts from the beginning again.
@@ -191,16 +202,16 @@ void TestVoicePlayer::rateIsShared()
 void TestVoicePlayer::seekOnlyOnceStarted()
 {
     VoiceMessagePlayer *voice = player(1);
-    voice->_seekTo(0.5);
+    seek(voice, 0.5);
     QVERIFY(speaker.calls.isEmpty());
     QCOMPARE(voice->position(), 0);
     tap(voice);
     waitPlaying(voice);
     speaker.alive().at(0)->reports.duration(8'000);
-    voice->_seekTo(0.5);
+    seek(voice, 0.5);
     QCOMPARE(speaker.calls.last(), u"0 seek 4000"_s);
     QCOMPARE(voice->timeText(), u"0:04 / 0:08"_s);
-    voice->_seekTo(1.7);
+    seek(voice, 1.7);
     QCOMPARE(speaker.calls.last(), u"0 seek 8000"_s);
 }
 
@@ -231,7 +242,7 @@ void TestVoicePlayer::unplayableFile()
     QVERIFY(!voice->playing());
     QVERIFY(!voice->started());
     QCOMPARE(voice->timeText(), u"0:10"_s);
-    QVERIFY(!VoiceMessagePlayer::_voiceCache().contains(u"c5_f3"_s));
+    QVERIFY(!VoiceMessagePlayer::voiceCache().contains(u"c5_f3"_s));
     if (!reachesPlayer)
         QVERIFY(!speaker.calls.join(u' ').contains(u"play"_s));
 }
@@ -242,7 +253,7 @@ void TestVoicePlayer::silentLengthUntilReported()
     QCOMPARE(voice->timeText(), u"0:00"_s);
     tap(voice);
     waitPlaying(voice);
-    voice->_seekTo(0.5); // no length known yet: nothing to seek in
+    seek(voice, 0.5); // no length known yet: nothing to seek in
     QVERIFY(!speaker.calls.last().contains(u"seek"_s));
     speaker.alive().at(0)->reports.duration(0);
     QCOMPARE(voice->timeText(), u"0:00 / 0:00"_s);

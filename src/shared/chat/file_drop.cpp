@@ -1,5 +1,8 @@
 #include "shared/chat/file_drop.h"
 
+#include "core/platform/bounded_file_read.h"
+#include "core/ui/toast.h"
+
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
@@ -72,4 +75,24 @@ QString droppedFileName(const QString &path)
     QString unified = path;
     unified.replace(u'\\', u'/');
     return unified.section(u'/', -1);
+}
+
+std::optional<QByteArray> readDroppedFile(QWidget *context, const QString &path, qint64 limit,
+                                          const QString &tooLarge)
+{
+    BoundedFile file = readFileWithin(path, limit);
+    switch (file.status) {
+    case BoundedFile::Status::notAFile:
+        QToast::err(context, QStringLiteral("Папки прикреплять нельзя — только файлы"));
+        return std::nullopt;
+    case BoundedFile::Status::unreadable:
+        QToast::err(context, QStringLiteral("Не удалось прочитать файл"));
+        return std::nullopt;
+    case BoundedFile::Status::tooLarge:
+        QToast::err(context, tooLarge);
+        return std::nullopt;
+    case BoundedFile::Status::ok:
+        break;
+    }
+    return std::move(file.bytes);
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QByteArray>
+
+#include <optional>
+
 #include <QString>
 #include <QStringList>
 
@@ -20,3 +24,8 @@ void acceptFileDrops(QWidget *area, FileDropHandlers handlers);
 
 // The name a dropped file goes up under: the last part of its path, a backslash counting as a slash.
 QString droppedFileName(const QString &path);
+
+// A dropped file's bytes, or nothing after telling on context why it cannot go: a folder, a file that cannot
+// be read, or one above limit (then tooLarge is the message).
+std::optional<QByteArray> readDroppedFile(QWidget *context, const QString &path, qint64 limit,
+                                          const QString &tooLarge);

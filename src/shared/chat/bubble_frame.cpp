@@ -1,4 +1,4 @@
-#include "messenger/chat_bubble.h"
+#include "shared/chat/bubble_frame.h"
 
 #include "core/ui/theme.h"
 
@@ -18,7 +18,7 @@ QColor withAlpha(QColor color, double alpha)
 
 } // namespace
 
-ChatBubble::ChatBubble(Look look, QWidget *parent)
+BubbleFrame::BubbleFrame(Look look, QWidget *parent)
     : QFrame(parent), m_look(look), m_from(paintOf(look)), m_to(paintOf(look))
 {
     m_fade = new QVariantAnimation(this);
@@ -31,7 +31,7 @@ ChatBubble::ChatBubble(Look look, QWidget *parent)
     });
 }
 
-void ChatBubble::setLook(Look look)
+void BubbleFrame::setLook(Look look)
 {
     if (look == m_look)
         return;
@@ -45,7 +45,7 @@ void ChatBubble::setLook(Look look)
     m_fade->start();
 }
 
-ChatBubble::Paint ChatBubble::paintOf(Look look)
+BubbleFrame::Paint BubbleFrame::paintOf(Look look)
 {
     switch (look) {
     case Look::highlighted:
@@ -58,7 +58,7 @@ ChatBubble::Paint ChatBubble::paintOf(Look look)
     return {Theme::kSurface, Theme::kBorder, 1};
 }
 
-void ChatBubble::paintEvent(QPaintEvent *)
+void BubbleFrame::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

@@ -7,14 +7,14 @@ class QVariantAnimation;
 
 // The rounded frame of one message. Its fill and border fade over 220 ms when the look changes, so a jump's
 // highlight comes and goes softly.
-class ChatBubble : public QFrame
+class BubbleFrame : public QFrame
 {
     Q_OBJECT
 
 public:
     enum class Look { other, own, highlighted };
 
-    ChatBubble(Look look, QWidget *parent = nullptr);
+    BubbleFrame(Look look, QWidget *parent = nullptr);
 
     Look look() const { return m_look; }
     void setLook(Look look);

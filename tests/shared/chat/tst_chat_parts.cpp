@@ -1,0 +1,164 @@
+#include "core/ui/elided_label.h"
+#include "shared/chat/composer_bars.h"
+#include "shared/chat/file_drop.h"
+#include "shared/chat/message_bubble.h"
+#include "support/shown_toast.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+// The strips above a chat's input, the message bubble and the reading of a dropped file, as every chat's
+// adapter uses them.
+class TestChatParts : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void barShowsTitleLineAndCloses();
+    void barCutAtAWidthStaysOnOneLine();
+    void barsHideWhenEmpty();
+    void bubbleShowsItsContent_data();
+    void bubbleShowsItsContent();
+    void droppedFile_data();
+    void droppedFile();
+};
+
+void TestChatParts::barShowsTitleLineAndCloses()
+{
+    int closed = 0;
+    std::unique_ptr<QWidget> bar(composerBar({.frame = Qt::red}, u"replyBar"_s, QPixmap(), u"Ответ: Иван"_s,
+                                             u"где чертёж?"_s, u"Отменить ответ"_s, [&closed] { ++closed; }));
+    QCOMPARE(bar->objectName(), u"replyBar"_s);
+    QCOMPARE(bar->findChild<QLabel *>(u"caption"_s)->text(), u"Ответ: Иван"_s);
+    QCOMPARE(bar->findChild<ElidedLabel *>(u"line"_s)->fullText(), u"где чертёж?"_s);
+    QVERIFY(bar->styleSheet().contains(u"#replyBar"_s));
+    auto *close = bar->findChild<QToolButton *>(u"close"_s);
+    QCOMPARE(close->toolTip(), u"Отменить ответ"_s);
+    close->click();
+    QCOMPARE(closed, 1);
+}
+
+void TestChatParts::barCutAtAWidthStaysOnOneLine()
+{
+    std::unique_ptr<QWidget> bar(composerBar({.lineWidth = 200}, u"editBar"_s, QPixmap(), u"Изменение"_s,
+                                             u"первая строка\nвторая строка и ещё много слов после неё"_s,
+                                             u"Закрыть"_s, {}));
+    auto *line = bar->findChild<QLabel *>(u"line"_s);
+    QVERIFY(!qobject_cast<ElidedLabel *>(line));
+    QVERIFY(!line->text().contains(u'\n'));
+    QVERIFY(line->text().startsWith(u"первая строка"_s));
+    QVERIFY(line->text().endsWith(u"…"_s));
+    // Without a frame the strip draws no ground of its own.
+    QVERIFY(bar->styleSheet().isEmpty());
+}
+
+void TestChatParts::barsHideWhenEmpty()
+{
+    QWidget host;
+    auto *column = new QHBoxLayout(&host);
+    auto *bars = new ComposerBars({}, &host);
+    column->addWidget(bars);
+    host.show();
+    QVERIFY(!bars->isVisible());
+    auto *first = new QLabel(u"a"_s);
+    bars->setBars({first, new QLabel(u"b"_s)});
+    QVERIFY(bars->isVisible());
+    QCOMPARE(bars->findChildren<QLabel *>().size(), 2);
+    const QPointer<QLabel> gone(first);
+    bars->setBars({});
+    QVERIFY(!bars->isVisible());
+    QTRY_VERIFY(!gone);
+}
+
+void TestChatParts::bubbleShowsItsContent_data()
+{
+    QTest::addColumn<bool>("inHeader");
+    QTest::addColumn<bool>("edited");
+    QTest::newRow("avatar beside, edited") << false << true;
+    QTest::newRow("avatar in the name's line") << true << false;
+}
+
+void TestChatParts::bubbleShowsItsContent()
+{
+    QFETCH(bool, inHeader);
+    QFETCH(bool, edited);
+    auto *quote = new QLabel(u"цитата"_s);
+    auto *attachment = new QLabel(u"файл"_s);
+    int menus = 0;
+    MessageBubble bubble(
+        {.name = u"bubble"_s,
+         .avatar = inHeader ? MessageBubble::Avatar::inHeader : MessageBubble::Avatar::beside,
+         .nameElided = !inHeader,
+         .timeName = u"stamp"_s,
+         .textName = u"body"_s,
+         .textFlags = Qt::TextSelectableByMouse,
+         .textMenu = Qt::NoContextMenu},
+        {.authorEmail = u"ivan@x"_s,
+         .authorName = u"Иван"_s,
+         .shownName = u"Иван Петров"_s,
+         .nameColor = Qt::red,
+         .time = QString(),
+         .edited = edited,
+         .quote = quote,
+         .text = u"<b>жирно</b>"_s,
+         .attachment = attachment},
+        {.menu = [&menus](const QPoint &) { ++menus; }});
+    QCOMPARE(bubble.objectName(), u"bubble"_s);
+    auto *author = bubble.findChild<QLabel *>(u"author"_s);
+    QCOMPARE(bool(qobject_cast<ElidedLabel *>(author)), !inHeader);
+    QVERIFY(author->styleSheet().contains(u"color"_s));
+    // The time keeps its place even when there is none to show.
+    QCOMPARE(bubble.findChild<QLabel *>(u"stamp"_s)->text(), QString());
+    QCOMPARE(bool(bubble.findChild<QLabel *>(u"edited"_s)), edited);
+    auto *body = bubble.findChild<QLabel *>(u"body"_s);
+    QCOMPARE(body->textFormat(), Qt::PlainText);
+    QCOMPARE(body->contextMenuPolicy(), Qt::NoContextMenu);
+    QCOMPARE(quote->parentWidget(), &bubble);
+    QCOMPARE(attachment->parentWidget(), &bubble);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2));
+    QCoreApplication::sendEvent(&bubble, &click);
+    QCOMPARE(menus, 1);
+}
+
+void TestChatParts::droppedFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("at the limit") << u"edge.bin"_s << qint64(100) << true << QString();
+    QTest::newRow("over it") << u"over.bin"_s << qint64(101) << false << u"больше"_s;
+    QTest::newRow("a folder") << QString() << qint64(0) << false
+                              << u"Папки прикреплять нельзя — только файлы"_s;
+}
+
+void TestChatParts::droppedFile()
+{
+    QFETCH(QString, name);
+    QFETCH(qint64, size);
+    QFETCH(bool, read);
+    QFETCH(QString, toast);
+    QTemporaryDir dir;
+    QString path = dir.path();
+    if (!name.isEmpty()) {
+        path = dir.filePath(name);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(size));
+    }
+    QWidget context;
+    context.resize(300, 200);
+    context.show();
+    const std::optional<QByteArray> bytes = readDroppedFile(&context, path, 100, u"больше"_s);
+    QCOMPARE(bool(bytes), read);
+    if (bytes)
+        QCOMPARE(bytes->size(), size);
+    QCOMPARE(shownToast(&context), toast);
+}
+
+QTEST_MAIN(TestChatParts)
+#include "tst_chat_parts.moc"
