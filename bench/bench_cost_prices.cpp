@@ -124,10 +124,10 @@ int main(int argc, char **argv)
     // 20,000 positions decoded and indexed by node.
     const QByteArray detailsBytes = detailsAnswer();
     clock.restart();
-    const QJsonObject answer = *Api::parseObject(detailsBytes);
+    const CostLists::DetailsRead answer = *CostLists::details(detailsBytes);
     CostDetails details;
-    details.plans = *CostLists::plans(answer.value(u"plans"));
-    details.fact = CostFact::fromJson(answer.value(u"fact").toObject());
+    details.plans = *answer.plans;
+    details.fact = CostFact::fromJson(answer.answer.value(u"fact").toObject());
     const auto held = CostHeldDetails::index(std::move(details));
     report("20,000 positions in 400 nodes decoded and indexed", msOf(clock), 80);
 

@@ -25,13 +25,10 @@ QCoro::Task<std::optional<CostDetails>> costProjectDetails(qint64 projectId)
 {
     const QString path = u"/cost/project/"_s + QString::number(projectId);
     const Api::Reply reply = co_await Api::get(path, 60s);
-    const auto answer = reply.object200();
-    if (!Api::readVerdict(answer).ok)
+    const auto details = reply.ok200() ? CostLists::details(reply.body) : std::nullopt;
+    if (!details || !Api::readVerdict(details->answer).ok || !details->plans)
         co_return std::nullopt;
-    const auto plans = CostLists::plans(answer->value(u"plans"));
-    if (!plans)
-        co_return std::nullopt;
-    const QJsonValue factValue = answer->value(u"fact");
+    const QJsonValue factValue = details->answer.value(u"fact");
     CostFact fact = CostFact::empty();
     if (!factValue.isNull() && !factValue.isUndefined()) {
         if (!factValue.isObject())
@@ -41,7 +38,7 @@ QCoro::Task<std::optional<CostDetails>> costProjectDetails(qint64 projectId)
             co_return std::nullopt;
         fact = *read;
     }
-    co_return CostDetails{*plans, fact};
+    co_return CostDetails{*details->plans, fact};
 }
 
 QCoro::Task<bool> costSetMass(qint64 itemId, QString actorEmail, double kg)

@@ -1,6 +1,8 @@
 #include "finance/cost_records.h"
 
 #include "core/net/api_json.h"
+#include "core/records/json_fields.h"
+#include "core/records/list_answer.h"
 #include "core/records/record_list.h"
 
 using namespace Qt::StringLiterals;
@@ -39,6 +41,46 @@ template <typename Record> std::optional<QList<Record>> checkedList(const QJsonV
 QString nodeTitle(const QString &code, const QString &node)
 {
     return code.isEmpty() ? node : code + u" · "_s + node;
+}
+
+template <typename Json> CostRow readRow(const Json &o)
+{
+    CostRow r;
+    r.itemId = Api::asInt(o.value("itemId"_L1));
+    r.node = fieldText(o, "node"_L1);
+    r.pp = fieldText(o, "pp"_L1);
+    r.designation = fieldText(o, "designation"_L1);
+    r.name = fieldText(o, "name"_L1);
+    r.material = fieldText(o, "material"_L1);
+    r.thickness = fieldText(o, "thickness"_L1);
+    r.qty = Api::asDouble(o.value("qty"_L1));
+    r.mass = Api::asDouble(o.value("mass"_L1));
+    r.kgSrc = fieldText(o, "kgSrc"_L1);
+    r.base = Api::asDouble(o.value("base"_L1));
+    r.unit = fieldText(o, "unit"_L1, u"кг"_s);
+    r.price = Api::asDouble(o.value("price"_L1));
+    r.sum = Api::asDouble(o.value("sum"_L1));
+    r.error = fieldText(o, "error"_L1);
+    return r;
+}
+
+// A plan with its positions and errors read element by element from its bytes; nullopt when it cannot be
+// read that way, and the whole answer is then read as one document.
+std::optional<CostPlan> splitPlan(QByteArrayView bytes)
+{
+    const ListAnswerSplit split(QByteArray::fromRawData(bytes.data(), bytes.size()),
+                                {"rows"_L1, "errors"_L1});
+    if (!split.isSplit())
+        return std::nullopt;
+    std::optional<QList<CostRow>> rows = readSplitElements<CostRow>(split.elements(0));
+    std::optional<QList<CostRow>> errors = readSplitElements<CostRow>(split.elements(1));
+    const std::optional<QJsonObject> rest = rows && errors ? split.rest() : std::nullopt;
+    std::optional<CostPlan> plan = rest ? CostPlan::read(*rest) : std::nullopt;
+    if (plan) {
+        plan->rows = std::move(*rows);
+        plan->errors = std::move(*errors);
+    }
+    return plan;
 }
 
 } // namespace
@@ -108,23 +150,12 @@ QString CostRow::errorText() const
 
 CostRow CostRow::fromJson(const QJsonObject &o)
 {
-    CostRow r;
-    r.itemId = Api::asInt(o.value(u"itemId"));
-    r.node = Api::asText(o.value(u"node"));
-    r.pp = Api::asText(o.value(u"pp"));
-    r.designation = Api::asText(o.value(u"designation"));
-    r.name = Api::asText(o.value(u"name"));
-    r.material = Api::asText(o.value(u"material"));
-    r.thickness = Api::asText(o.value(u"thickness"));
-    r.qty = Api::asDouble(o.value(u"qty"));
-    r.mass = Api::asDouble(o.value(u"mass"));
-    r.kgSrc = Api::asText(o.value(u"kgSrc"));
-    r.base = Api::asDouble(o.value(u"base"));
-    r.unit = Api::asText(o.value(u"unit"), u"кг"_s);
-    r.price = Api::asDouble(o.value(u"price"));
-    r.sum = Api::asDouble(o.value(u"sum"));
-    r.error = Api::asText(o.value(u"error"));
-    return r;
+    return readRow(o);
+}
+
+CostRow CostRow::fromFields(const JsonFields &o)
+{
+    return readRow(o);
 }
 
 std::optional<CostPlan> CostPlan::read(const QJsonObject &o)
@@ -192,6 +223,29 @@ std::optional<QList<CostProject>> projects(const QJsonValue &value)
 std::optional<QList<CostPlan>> plans(const QJsonValue &value)
 {
     return checkedList<CostPlan>(value);
+}
+
+std::optional<DetailsRead> details(const QByteArray &utf8)
+{
+    const ListAnswerSplit split(utf8, "plans"_L1);
+    if (split.isSplit()) {
+        QList<CostPlan> plans;
+        for (const QByteArrayView bytes : split.elements()) {
+            std::optional<CostPlan> plan = splitPlan(bytes);
+            if (!plan)
+                break;
+            plans.append(std::move(*plan));
+        }
+        std::optional<QJsonObject> rest =
+            plans.size() == split.elements().size() ? split.rest() : std::nullopt;
+        if (rest)
+            return DetailsRead{std::move(*rest), std::move(plans)};
+    }
+    std::optional<QJsonObject> answer = Api::parseObject(utf8);
+    if (!answer)
+        return std::nullopt;
+    std::optional<QList<CostPlan>> plans = CostLists::plans(answer->value(u"plans"));
+    return DetailsRead{std::move(*answer), std::move(plans)};
 }
 
 } // namespace CostLists

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
 
 #include <optional>
+
+class JsonFields;
 
 // The records of project costing: plan (tech-card positions at purchase prices) against fact (paid supply
 // tasks). Sums are roubles as the server computed them. A record with lists inside has `read`, which gives
@@ -73,6 +76,7 @@ struct CostRow
     // The sentence for `error`; empty for a correct position or an unknown code.
     QString errorText() const;
     static CostRow fromJson(const QJsonObject &o);
+    static CostRow fromFields(const JsonFields &o);
 };
 
 struct CostPlan
@@ -139,4 +143,14 @@ struct CostDetails
 namespace CostLists {
 std::optional<QList<CostProject>> projects(const QJsonValue &value);
 std::optional<QList<CostPlan>> plans(const QJsonValue &value);
+
+// A project's details answer: the answer object, and its plans as `plans` reads them from "plans".
+struct DetailsRead
+{
+    QJsonObject answer; // the plans' long lists may be left out of it
+    std::optional<QList<CostPlan>> plans;
+};
+// The answer read from its bytes, the positions of each plan straight from them (a project runs to tens of
+// thousands); nullopt when the bytes are not a JSON object.
+std::optional<DetailsRead> details(const QByteArray &utf8);
 } // namespace CostLists

@@ -19,6 +19,7 @@ namespace {
 constexpr int kRowHeight = 40;
 constexpr int kHeaderHeight = 26;
 constexpr int kFrame = 2; // the box's border, above and below
+constexpr double kRadius = 8;
 constexpr int kWeights[HrTabPayModel::kColumns] = {26, 9, 9, 9, 9, 9, 10, 10, 10, 10, 10, 13};
 const QString kDash = u"—"_s;
 
@@ -254,12 +255,40 @@ HrTabPayTable::HrTabPayTable(QList<HrTabPayLine> lines, QWidget *parent)
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setFont(Theme::bodyFont(11));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setStyleSheet(u"QTableView{background:%1;border:1px solid %2;border-radius:8px;}"
-                  "QHeaderView::section{background:transparent;color:%3;border:none;"
-                  "border-bottom:1px solid %2;padding:0 6px;}"_s.arg(Theme::css(Theme::kBackground),
-                                                                     Theme::css(Theme::kBorder),
-                                                                     Theme::css(HrTabColors::kMuted)));
+    // The box is painted here rather than by a style sheet, once: a style sheet's rounded box is filled
+    // through a rounded clip, and the background under it was filled first, both the whole table high.
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(kFrame / 2);
+    viewport()->setAutoFillBackground(false);
+    horizontalHeader()->setStyleSheet(
+        u"QHeaderView::section{background:transparent;color:%2;border:none;border-bottom:1px solid %1;"
+        "padding:0 6px;}"_s.arg(Theme::css(Theme::kBorder), Theme::css(HrTabColors::kMuted)));
     setFixedHeight(sizeHint().height());
+}
+
+bool HrTabPayTable::event(QEvent *event)
+{
+    if (event->type() != QEvent::Paint)
+        return QTableView::event(event);
+    // The dark box with its rounded border, under the header and the cells. Only the corners need the
+    // antialiased outline: the long middle is plain rectangles.
+    QPainter painter(this);
+    const int corner = int(kRadius) + 1;
+    const int middle = height() - 2 * corner;
+    if (middle > 0) {
+        painter.fillRect(QRect(1, corner, width() - 2, middle), Theme::kBackground);
+        painter.fillRect(QRect(0, corner, 1, middle), Theme::kBorder);
+        painter.fillRect(QRect(width() - 1, corner, 1, middle), Theme::kBorder);
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Theme::kBorder, 1));
+    painter.setBrush(Theme::kBackground);
+    for (const QRect &band : {QRect(0, 0, width(), corner), QRect(0, height() - corner, width(), corner)}) {
+        painter.setClipRect(middle > 0 ? band : rect());
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+    }
+    return true;
 }
 
 QSize HrTabPayTable::sizeHint() const

@@ -1,5 +1,6 @@
 #include "procurement/mini_bar.h"
 
+#include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 #include "tasks/task_status_widgets.h"
 
@@ -21,7 +22,7 @@ QLabel *caption(const QString &text, const QColor &color, QFont::Weight weight)
     auto *label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
     label->setFont(Theme::bodyFont(11, weight));
-    label->setStyleSheet(u"color:%1;background:transparent;"_s.arg(Theme::css(color)));
+    setTextColor(label, color);
     return label;
 }
 

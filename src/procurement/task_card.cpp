@@ -4,6 +4,7 @@
 #include "core/ui/copyable_number.h"
 #include "core/ui/elided_label.h"
 #include "core/ui/flow_layout.h"
+#include "core/ui/label_style.h"
 #include "core/ui/q_avatar.h"
 #include "core/ui/theme.h"
 #include "logistics/logi_chip.h"
@@ -41,7 +42,8 @@ QLabel *text(const QString &value, const QColor &color, int px = kPx, QFont::Wei
     auto *label = new QLabel(value);
     label->setTextFormat(Qt::PlainText);
     label->setFont(Theme::bodyFont(px, weight));
-    label->setStyleSheet(u"color:%1;background:transparent;"_s.arg(Theme::css(color)));
+    // Through the palette, not a style sheet: a sheet per label is parsed and matched for every card built.
+    setTextColor(label, color);
     return label;
 }
 
@@ -50,7 +52,7 @@ ElidedLabel *elided(const QString &value, const QColor &color, int px = kPx,
 {
     auto *label = new ElidedLabel(value);
     label->setFont(Theme::bodyFont(px, weight));
-    label->setStyleSheet(u"color:%1;background:transparent;"_s.arg(Theme::css(color)));
+    setTextColor(label, color);
     return label;
 }
 
@@ -58,7 +60,6 @@ QLabel *icon(const QPixmap &pixmap)
 {
     auto *label = new QLabel;
     label->setPixmap(pixmap);
-    label->setStyleSheet(u"background:transparent;"_s);
     return label;
 }
 
@@ -270,7 +271,7 @@ QWidget *TaskCard::moneyBlock()
         number->setTextFormat(Qt::RichText);
         number->setWordWrap(true);
         number->setFont(Theme::bodyFont(kPx));
-        number->setStyleSheet(u"color:%1;background:transparent;"_s.arg(Theme::css(kGrey)));
+        setTextColor(number, kGrey);
         number->setText(
             u"номер счёта <b style=\"color:%1\">%2</b>"_s.arg(Theme::css(kLight), invoice.toHtmlEscaped()));
         number->setAccessibleName(u"номер счёта "_s + invoice);

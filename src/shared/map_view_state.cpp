@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 void QMapState::layout(const QSizeF &size, const QList<QLatLon> &fitPoints)
 {
@@ -81,25 +82,55 @@ const QList<QPointF> &QMapState::_lineAt(int zoom, const QList<QLatLon> &line)
     _lineSrc = line;
     _lineCache.clear();
     _lineCache.reserve(line.size());
+    for (const QLatLon &point : line)
+        _lineCache.append(_project(point, zoom));
     _linePath = QPainterPath();
     ++_lineVersion;
-    // The drawn path leaves out points within two pixels of the last one kept: a long road is mostly points
-    // closer than that, and the stroke's cost grows with every one.
-    QPointF kept;
-    for (const QLatLon &point : line) {
-        const QPointF p = _project(point, zoom);
-        _lineCache.append(p);
-        if (_linePath.elementCount() == 0) {
-            _linePath.moveTo(p);
-            kept = p;
-        } else if ((p - kept).manhattanLength() >= 2) {
-            _linePath.lineTo(p);
-            kept = p;
-        }
+    const QList<bool> kept = keptPoints(_lineCache, kLineTolerance);
+    for (qsizetype i = 0; i < _lineCache.size(); ++i) {
+        if (!kept.at(i))
+            continue;
+        if (_linePath.elementCount() == 0)
+            _linePath.moveTo(_lineCache.at(i));
+        else
+            _linePath.lineTo(_lineCache.at(i));
     }
-    if (_lineCache.size() >= 2 && kept != _lineCache.last())
-        _linePath.lineTo(_lineCache.last());
     return _lineCache;
+}
+
+QList<bool> keptPoints(const QList<QPointF> &points, double tolerance)
+{
+    QList<bool> kept(points.size(), false);
+    if (points.isEmpty())
+        return kept;
+    kept.first() = true;
+    kept.last() = true;
+    // Each span between two kept points keeps its farthest point while that lies beyond the tolerance.
+    QList<std::pair<qsizetype, qsizetype>> spans{{0, points.size() - 1}};
+    while (!spans.isEmpty()) {
+        const auto [from, to] = spans.takeLast();
+        const QPointF a = points.at(from);
+        const QPointF chord = points.at(to) - a;
+        const double length = std::hypot(chord.x(), chord.y());
+        double farthest = tolerance;
+        qsizetype at = -1;
+        for (qsizetype i = from + 1; i < to; ++i) {
+            const QPointF d = points.at(i) - a;
+            // From the chord, or from its start when the span closes on itself.
+            const double distance = length > 0 ? std::abs(chord.x() * d.y() - chord.y() * d.x()) / length
+                                               : std::hypot(d.x(), d.y());
+            if (distance > farthest) {
+                farthest = distance;
+                at = i;
+            }
+        }
+        if (at < 0)
+            continue;
+        kept[at] = true;
+        spans.append({from, at});
+        spans.append({at, to});
+    }
+    return kept;
 }
 
 QList<TileSpot> QMapState::tilesInView() const

@@ -25,6 +25,9 @@ struct QMapState
     static constexpr int kMaxZoom = 18;
     // Markers this far outside the view are still drawn, so a dot half out of the edge does not pop.
     static constexpr double kCull = 40;
+    // The drawn line leaves out points within this many pixels of the line through the points kept: a long
+    // road is mostly points that add nothing the eye sees, and the stroke's cost grows with every one.
+    static constexpr double kLineTolerance = 0.5;
 
     int _z = 12;
     QPointF _c;   // the view centre in world pixels at zoom _z
@@ -33,7 +36,7 @@ struct QMapState
     int _lineZoom = -1;
     QList<QLatLon> _lineSrc;
     QList<QPointF> _lineCache;
-    QPainterPath _linePath; // _lineCache as one path, drawn shifted by the view's corner
+    QPainterPath _linePath; // the kept points of _lineCache as one path, drawn shifted by the view's corner
     int _lineVersion = 0;   // moves on every new projection, so that pictures of the old one are dropped
 
     QMapState() = default;
@@ -60,3 +63,7 @@ struct QMapState
     // A marker at this world point (zoom _z) is drawn: it lies within kCull pixels of the view.
     bool nearView(const QPointF &local) const;
 };
+
+// Which points of a polyline to keep so that every point left out lies within tolerance of the segment
+// between the kept points around it; the first and the last are always kept.
+QList<bool> keptPoints(const QList<QPointF> &points, double tolerance);

@@ -1,3 +1,4 @@
+#include "core/net/api_json.h"
 #include "finance/cost_api.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
@@ -43,6 +44,25 @@ QJsonObject details(const QJsonValue &plans, const QJsonValue &fact)
     return o;
 }
 
+// The plans' every field as texts, to hold two readings of one answer side by side.
+QStringList fieldsOf(const QList<CostPlan> &plans)
+{
+    const auto number = [](double value) { return QString::number(value, 'g', 17); };
+    QStringList out;
+    for (const CostPlan &p : plans) {
+        out << p.section << p.sectionLabel << p.stages << p.unit << number(p.byWeight) << number(p.total)
+            << number(double(p.byNode.size()));
+        for (const QList<CostRow> *list : {&p.rows, &p.errors}) {
+            out << u"--"_s;
+            for (const CostRow &r : *list)
+                out << number(double(r.itemId)) << r.node << r.pp << r.designation << r.name << r.material
+                    << r.thickness << number(r.qty) << number(r.mass) << r.kgSrc << number(r.base) << r.unit
+                    << number(r.price) << number(r.sum) << r.error;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 class TestCostApi : public QObject
@@ -60,6 +80,8 @@ private Q_SLOTS:
     void detailsRead();
     void detailsFail_data();
     void detailsFail();
+    void detailsFromBytesAsWhole_data();
+    void detailsFromBytesAsWhole();
     void errorTexts_data();
     void errorTexts();
     void titles();
@@ -234,6 +256,43 @@ void TestCostApi::detailsFail()
     QFETCH(Answer, answer);
     env.server.on("GET", u"/cost/project/9"_s, answer);
     QVERIFY(!await(ApiClient::costProjectDetails(9)));
+}
+
+void TestCostApi::detailsFromBytesAsWhole_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray row = R"({"itemId":41,"node":"Рама","pp":3,"designation":"К\u0416-1","qty":"2,5",)"
+                           R"("mass":1e308,"kgSrc":"manual","base":null,"unit":"шт","price":95.5,"sum":-12,)"
+                           R"("error":"bad_sum","extra":{"a":[1,"\""]}})";
+    const QByteArray plain = R"({"itemId":"7","name":"Лист","material":"Ст3","thickness":6})";
+    QTest::newRow("positions and errors")
+        << R"({"ok":true,"plans":[{"section":"sheet","total":4.5e7,"rows":[)" + row + "," + plain +
+               R"(],"errors":[)" + row + R"(],"byNode":[{"node":"Рама"}]}],"fact":{}})";
+    QTest::newRow("two plans, spaces between") << " { \"plans\" : [ { \"rows\" : [ " + plain +
+                                                      " ] , \"errors\" : [ ] } , {\"unit\":\"шт\","
+                                                      "\"rows\":[" +
+                                                      row + "],\"errors\":[]} ] , \"ok\" : true } ";
+    QTest::newRow("a key given twice")
+        << QByteArray(R"({"plans":[{"rows":[{"name":"a","name":"b"}],"errors":[]}]})");
+    QTest::newRow("no errors list") << R"({"plans":[{"rows":[)" + row + "]}]}";
+    QTest::newRow("no plans") << QByteArray(R"({"ok":true})");
+    QTest::newRow("a position a number") << QByteArray(R"({"plans":[{"rows":[1],"errors":[]}]})");
+    QTest::newRow("nodes a text") << QByteArray(R"({"plans":[{"rows":[],"errors":[],"byNode":"x"}]})");
+}
+
+// Positions read straight from the answer's bytes are the ones the whole document gives.
+void TestCostApi::detailsFromBytesAsWhole()
+{
+    QFETCH(QByteArray, bytes);
+    const std::optional<QJsonObject> whole = Api::parseObject(bytes);
+    QVERIFY(whole);
+    const auto plans = CostLists::plans(whole->value(u"plans"));
+    const auto read = CostLists::details(bytes);
+    QVERIFY(read);
+    QCOMPARE(read->plans.has_value(), plans.has_value());
+    if (plans)
+        QCOMPARE(fieldsOf(*read->plans), fieldsOf(*plans));
+    QCOMPARE(read->answer.value(u"ok"), whole->value(u"ok"));
 }
 
 void TestCostApi::errorTexts_data()

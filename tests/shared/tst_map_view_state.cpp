@@ -2,11 +2,22 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The distance from a point to the segment from a to b.
+double toSegment(const QPointF &p, const QPointF &a, const QPointF &b)
+{
+    const QPointF ab = b - a;
+    const double squared = QPointF::dotProduct(ab, ab);
+    const double t = squared > 0 ? std::clamp(QPointF::dotProduct(p - a, ab) / squared, 0.0, 1.0) : 0.0;
+    const QPointF d = p - (a + t * ab);
+    return std::hypot(d.x(), d.y());
+}
 
 bool near(double a, double b, double within = 1e-6)
 {
@@ -44,6 +55,8 @@ private Q_SLOTS:
     void markerCull_data();
     void markerCull();
     void lineProjectedOncePerZoom();
+    void lineKeepsItsShape_data();
+    void lineKeepsItsShape();
     void wrapped_data();
     void wrapped();
 };
@@ -267,6 +280,48 @@ void TestMapViewState::lineProjectedOncePerZoom()
     QCOMPARE(view._lineAt(13, copy).first(), _project(line.first(), 13));
     QCOMPARE(view._lineZoom, 13);
     QCOMPARE(view._linePath.elementCount(), 2);
+}
+
+void TestMapViewState::lineKeepsItsShape_data()
+{
+    QTest::addColumn<QList<QPointF>>("points");
+    QTest::addColumn<int>("most"); // points kept at most
+    QList<QPointF> straight;
+    for (int i = 0; i <= 100; ++i)
+        straight.append({10.0 + i, 20.0 + 0.5 * i});
+    QTest::newRow("straight road of many points") << straight << 2;
+    QTest::newRow("zigzag wider than the tolerance")
+        << QList<QPointF>{{0, 0}, {10, 3}, {20, 0}, {30, 3}, {40, 0}} << 5;
+    QList<QPointF> road;
+    for (int i = 0; i < 3000; ++i) {
+        const double t = i / 3000.0 * 6.283;
+        road.append({500 + 400 * std::cos(2 * t) + 3 * std::cos(89 * t),
+                     500 + 400 * std::sin(3 * t) + 5 * std::sin(97 * t)});
+    }
+    QTest::newRow("winding road") << road << 1500;
+    road.append(road.first());
+    QTest::newRow("winding road back to its start") << road << 1500;
+    QTest::newRow("one spot") << QList<QPointF>{{5, 5}, {5, 5}, {5, 5}} << 2;
+}
+
+// The drawn line leaves out points, never its ends, and never by more than the tolerance.
+void TestMapViewState::lineKeepsItsShape()
+{
+    QFETCH(QList<QPointF>, points);
+    QFETCH(int, most);
+    const QList<bool> kept = keptPoints(points, QMapState::kLineTolerance);
+    QCOMPARE(kept.size(), points.size());
+    QVERIFY(kept.first() && kept.last());
+    QVERIFY(kept.count(true) <= most);
+    qsizetype from = 0;
+    for (qsizetype to = 1; to < points.size(); ++to) {
+        if (!kept.at(to))
+            continue;
+        for (qsizetype i = from + 1; i < to; ++i)
+            QVERIFY2(toSegment(points.at(i), points.at(from), points.at(to)) <= QMapState::kLineTolerance,
+                     qPrintable(u"point %1"_s.arg(i)));
+        from = to;
+    }
 }
 
 void TestMapViewState::wrapped_data()
