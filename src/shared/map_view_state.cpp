@@ -98,6 +98,10 @@ const QList<QPointF> &QMapState::_lineAt(int zoom, const QList<QLatLon> &line)
     return _lineCache;
 }
 
+namespace {
+constexpr qsizetype kKeptPointsWorkPerPoint = 64;
+}
+
 QList<bool> keptPoints(const QList<QPointF> &points, double tolerance)
 {
     QList<bool> kept(points.size(), false);
@@ -106,9 +110,17 @@ QList<bool> keptPoints(const QList<QPointF> &points, double tolerance)
     kept.first() = true;
     kept.last() = true;
     // Each span between two kept points keeps its farthest point while that lies beyond the tolerance.
+    // A line shaped to split one point at a time would make this quadratic; the route comes from the server,
+    // so past a linear budget the spans left keep every point rather than freeze the window.
     QList<std::pair<qsizetype, qsizetype>> spans{{0, points.size() - 1}};
+    qsizetype budget = kKeptPointsWorkPerPoint * points.size();
     while (!spans.isEmpty()) {
         const auto [from, to] = spans.takeLast();
+        budget -= to - from;
+        if (budget < 0) {
+            std::fill(kept.begin() + from, kept.begin() + to, true);
+            continue;
+        }
         const QPointF a = points.at(from);
         const QPointF chord = points.at(to) - a;
         const double length = std::hypot(chord.x(), chord.y());

@@ -302,6 +302,11 @@ void TestMapViewState::lineKeepsItsShape_data()
     road.append(road.first());
     QTest::newRow("winding road back to its start") << road << 1500;
     QTest::newRow("one spot") << QList<QPointF>{{5, 5}, {5, 5}, {5, 5}} << 2;
+    // Each split leaves all but one point to look at again: past its budget the rest is kept as it came.
+    QList<QPointF> fading;
+    for (int i = 0; i < 4000; ++i)
+        fading.append({double(i), (i % 2 ? 10.0 : -10.0) * std::pow(0.9995, i)});
+    QTest::newRow("zigzag fading one point at a time") << fading << int(fading.size());
 }
 
 // The drawn line leaves out points, never its ends, and never by more than the tolerance.
