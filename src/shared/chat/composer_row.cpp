@@ -76,13 +76,13 @@ ComposerRow::ComposerRow(Look look, QWidget *parent) : QWidget(parent), m_look(s
         auto *box = new QWidget(this);
         box->setFixedSize(m_send->size());
         m_send->setParent(box);
-        m_spinner = new Spinner(m_look.spinnerPx, m_look.spinnerColor, box);
+        m_spinner = new ::Spinner(m_look.spinnerPx, m_look.spinnerColor, box);
         m_spinner->move((box->width() - m_look.spinnerPx) / 2, (box->height() - m_look.spinnerPx) / 2);
         row->addWidget(box, 0, m_look.buttons);
     } else {
         row->addWidget(m_send, 0, m_look.buttons);
         if (m_look.spinner == Spinner::insteadOfSend)
-            row->addWidget(m_spinner = new Spinner(m_look.spinnerPx, m_look.spinnerColor, this), 0,
+            row->addWidget(m_spinner = new ::Spinner(m_look.spinnerPx, m_look.spinnerColor, this), 0,
                            m_look.buttons);
     }
     refresh();

@@ -97,5 +97,5 @@ private:
     QToolButton *m_attach = nullptr;
     QToolButton *m_mic = nullptr;
     QToolButton *m_send = nullptr;
-    Spinner *m_spinner = nullptr;
+    ::Spinner *m_spinner = nullptr;
 };
