@@ -32,13 +32,13 @@ constexpr qint64 kWorkPerPair = 32;
 constexpr std::size_t kPairsBetweenAsks = (1 << 20) - 1;
 
 // A plane affine map: (x, y) → (a·x + c·y + e, b·x + d·y + f).
-struct _Xf
+struct Xf
 {
     double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
 
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + e, b * p.x + d * p.y + f}; }
     // This map after `inner`.
-    _Xf after(const _Xf &in) const
+    Xf after(const Xf &in) const
     {
         return {a * in.a + c * in.b, b * in.a + d * in.b,     a * in.c + c * in.d,
                 b * in.c + d * in.d, a * in.e + c * in.f + e, b * in.e + d * in.f + f};
@@ -48,7 +48,7 @@ struct _Xf
 // Eight bytes a pair: a large drawing holds millions of them, and every fresh page of memory costs time.
 // Codes beyond 16 bits are none the reader asks for and become kForeignCode; values of 64 KB or more keep
 // their length aside.
-struct _Pair
+struct Pair
 {
     static constexpr quint16 kLongValue = std::numeric_limits<quint16>::max();
     static constexpr qint16 kForeignCode = std::numeric_limits<qint16>::min();
@@ -71,7 +71,7 @@ Kind kindOf(const std::string &type)
 }
 
 // An entity is the run of pairs after its code-0 pair, up to the next one.
-struct _Entity
+struct Entity
 {
     Kind kind;
     quint32 begin;
@@ -81,7 +81,7 @@ struct _Entity
 struct Block
 {
     Vec2 base;
-    std::vector<_Entity> entities;
+    std::vector<Entity> entities;
 };
 
 double _unitScale(int code)
@@ -159,20 +159,20 @@ public:
 private:
     void _readPairs();
     quint32 _findEndSec(quint32 from) const;
-    void _readEntities(quint32 from, quint32 to, std::vector<_Entity> &into) const;
+    void _readEntities(quint32 from, quint32 to, std::vector<Entity> &into) const;
     void _readBlocks(quint32 from, quint32 to);
     void readHeader(quint32 from, quint32 to);
-    void _emit(const std::vector<_Entity> &entities, const _Xf &xf, int depth);
-    void emitInsert(const _Entity &entity, const _Xf &xf, int depth);
-    void emitPolyline(const std::vector<_Entity> &entities, std::size_t &i, const _Xf &xf);
-    void _add(QList<Vec2> points, bool closed, const _Xf &xf);
+    void _emit(const std::vector<Entity> &entities, const Xf &xf, int depth);
+    void emitInsert(const Entity &entity, const Xf &xf, int depth);
+    void emitPolyline(const std::vector<Entity> &entities, std::size_t &i, const Xf &xf);
+    void _add(QList<Vec2> points, bool closed, const Xf &xf);
     QList<Vec2> polyline(const QList<Vec2> &vertices, const QList<double> &bulges, bool closed);
     void ensureRoom(qsizetype more) const;
 
     std::string_view raw(quint32 pair) const
     {
-        const _Pair &p = m_pairs[pair];
-        return {m_bytes.constData() + p.offset, p.size != _Pair::kLongValue ? p.size : m_longValues.at(pair)};
+        const Pair &p = m_pairs[pair];
+        return {m_bytes.constData() + p.offset, p.size != Pair::kLongValue ? p.size : m_longValues.at(pair)};
     }
     std::string_view trimmedValue(quint32 pair) const { return m_text.trimmed(raw(pair)); }
     bool isZero(quint32 pair, std::string_view word) const
@@ -181,26 +181,23 @@ private:
     }
     std::optional<double> number(quint32 pair) const;
     // The first pair of a code an entity is asked for, found in one walk over the entity's pairs.
-    std::optional<quint32> firstPair(const _Entity &e, int code) const;
+    std::optional<quint32> firstPair(const Entity &e, int code) const;
 
     // The accessors of one entity, over its pairs in file order.
-    std::optional<double> num(const _Entity &e, int code) const;
-    double numOr(const _Entity &e, int code, double fallback) const
-    {
-        return num(e, code).value_or(fallback);
-    }
-    qint64 intOr(const _Entity &e, int code, qint64 fallback) const;
-    std::string_view str(const _Entity &e, int code) const;
+    std::optional<double> num(const Entity &e, int code) const;
+    double numOr(const Entity &e, int code, double fallback) const { return num(e, code).value_or(fallback); }
+    qint64 intOr(const Entity &e, int code, qint64 fallback) const;
+    std::string_view str(const Entity &e, int code) const;
     // Into one of the scratch lists below, which keep their room from entity to entity.
-    const QList<double> &all(const _Entity &e, int code, QList<double> &into) const;
-    const QList<double> &bulgesAligned(const _Entity &e, qsizetype count) const;
-    QList<Vec2> points(const _Entity &e, int xCode, int yCode) const;
+    const QList<double> &all(const Entity &e, int code, QList<double> &into) const;
+    const QList<double> &bulgesAligned(const Entity &e, qsizetype count) const;
+    QList<Vec2> points(const Entity &e, int xCode, int yCode) const;
 
     const QByteArray &m_bytes;
     NestDxfText m_text;
-    std::vector<_Pair> m_pairs;
+    std::vector<Pair> m_pairs;
     std::unordered_map<quint32, quint32> m_longValues; // by pair index
-    std::vector<_Entity> m_entities;
+    std::vector<Entity> m_entities;
     std::unordered_map<std::string_view, Block> m_blocks;
     double m_scale = 1;
     QList<QList<Vec2>> m_contours;
@@ -210,7 +207,7 @@ private:
     // Charged with the pairs every accessor walks, so blocks inserted many times pay for what they re-read.
     mutable ReadBudget m_budget;
     // Where the single-valued codes of the entity last asked about first occur (kNone: nowhere).
-    mutable const _Entity *m_indexed = nullptr;
+    mutable const Entity *m_indexed = nullptr;
     mutable std::array<quint32, kSlots> m_first{};
     // Lists an entity is read through on its way to a contour; none of them outlives the entity.
     mutable QList<double> m_xs;
@@ -245,12 +242,11 @@ void Reader::_readPairs()
         if (const auto code =
                 DxfLimits::readGroupCode(m_text.trimmed({data + line.start, line.end - line.start}))) {
             const quint32 length = value.end - value.start;
-            if (length >= _Pair::kLongValue)
+            if (length >= Pair::kLongValue)
                 m_longValues.emplace(static_cast<quint32>(m_pairs.size()), length);
-            const bool narrow = *code > _Pair::kForeignCode && *code <= std::numeric_limits<qint16>::max();
-            m_pairs.push_back({value.start,
-                               static_cast<quint16>(std::min<quint32>(length, _Pair::kLongValue)),
-                               narrow ? static_cast<qint16>(*code) : _Pair::kForeignCode});
+            const bool narrow = *code > Pair::kForeignCode && *code <= std::numeric_limits<qint16>::max();
+            m_pairs.push_back({value.start, static_cast<quint16>(std::min<quint32>(length, Pair::kLongValue)),
+                               narrow ? static_cast<qint16>(*code) : Pair::kForeignCode});
             if (value.next > size)
                 break;
             if ((m_pairs.size() & kPairsBetweenAsks) == 0)
@@ -272,7 +268,7 @@ quint32 Reader::_findEndSec(quint32 from) const
     return count - 1;
 }
 
-void Reader::_readEntities(quint32 from, quint32 to, std::vector<_Entity> &into) const
+void Reader::_readEntities(quint32 from, quint32 to, std::vector<Entity> &into) const
 {
     quint32 i = from;
     while (i < to && m_pairs[i].code != 0)
@@ -348,7 +344,7 @@ std::optional<double> Reader::number(quint32 pair) const
     return DxfLimits::readFiniteNumber(pointed);
 }
 
-std::optional<quint32> Reader::firstPair(const _Entity &e, int code) const
+std::optional<quint32> Reader::firstPair(const Entity &e, int code) const
 {
     const int slot = slotOf(code);
     if (slot < 0) {
@@ -373,13 +369,13 @@ std::optional<quint32> Reader::firstPair(const _Entity &e, int code) const
     return pair == kNone ? std::nullopt : std::optional<quint32>(pair);
 }
 
-std::optional<double> Reader::num(const _Entity &e, int code) const
+std::optional<double> Reader::num(const Entity &e, int code) const
 {
     const auto pair = firstPair(e, code);
     return pair ? number(*pair) : std::nullopt;
 }
 
-qint64 Reader::intOr(const _Entity &e, int code, qint64 fallback) const
+qint64 Reader::intOr(const Entity &e, int code, qint64 fallback) const
 {
     const auto value = num(e, code);
     if (!value)
@@ -388,13 +384,13 @@ qint64 Reader::intOr(const _Entity &e, int code, qint64 fallback) const
     return static_cast<qint64>(std::clamp(std::round(*value), -kLimit, kLimit));
 }
 
-std::string_view Reader::str(const _Entity &e, int code) const
+std::string_view Reader::str(const Entity &e, int code) const
 {
     const auto pair = firstPair(e, code);
     return pair ? trimmedValue(*pair) : std::string_view{};
 }
 
-const QList<double> &Reader::all(const _Entity &e, int code, QList<double> &values) const
+const QList<double> &Reader::all(const Entity &e, int code, QList<double> &values) const
 {
     m_budget.charge(e.end - e.begin);
     values.clear();
@@ -407,7 +403,7 @@ const QList<double> &Reader::all(const _Entity &e, int code, QList<double> &valu
     return values;
 }
 
-const QList<double> &Reader::bulgesAligned(const _Entity &e, qsizetype count) const
+const QList<double> &Reader::bulgesAligned(const Entity &e, qsizetype count) const
 {
     m_budget.charge(e.end - e.begin);
     QList<double> &bulges = m_bulges;
@@ -422,7 +418,7 @@ const QList<double> &Reader::bulgesAligned(const _Entity &e, qsizetype count) co
     return bulges;
 }
 
-QList<Vec2> Reader::points(const _Entity &e, int xCode, int yCode) const
+QList<Vec2> Reader::points(const Entity &e, int xCode, int yCode) const
 {
     const QList<double> &xs = all(e, xCode, m_xs);
     const QList<double> &ys = all(e, yCode, m_ys);
@@ -441,7 +437,7 @@ void Reader::ensureRoom(qsizetype more) const
         throw DxfParseException(QString::fromStdString(DxfLimits::tooManyPoints()));
 }
 
-void Reader::_add(QList<Vec2> pts, bool closed, const _Xf &xf)
+void Reader::_add(QList<Vec2> pts, bool closed, const Xf &xf)
 {
     if (pts.size() < 2)
         return;
@@ -470,15 +466,15 @@ QList<Vec2> Reader::polyline(const QList<Vec2> &vertices, const QList<double> &b
     return out;
 }
 
-void Reader::emitPolyline(const std::vector<_Entity> &entities, std::size_t &i, const _Xf &xf)
+void Reader::emitPolyline(const std::vector<Entity> &entities, std::size_t &i, const Xf &xf)
 {
-    const _Entity &head = entities[i];
+    const Entity &head = entities[i];
     QList<Vec2> &vertices = m_vertices;
     QList<double> &bulges = m_bulges;
     vertices.clear();
     bulges.clear();
     while (i + 1 < entities.size() && entities[i + 1].kind == Kind::Vertex) {
-        const _Entity &vertex = entities[++i];
+        const Entity &vertex = entities[++i];
         vertices.append({numOr(vertex, 10, 0), numOr(vertex, 20, 0)});
         bulges.append(numOr(vertex, 42, 0));
     }
@@ -488,7 +484,7 @@ void Reader::emitPolyline(const std::vector<_Entity> &entities, std::size_t &i, 
     _add(polyline(vertices, bulges, closed), closed, xf);
 }
 
-void Reader::emitInsert(const _Entity &e, const _Xf &xf, int depth)
+void Reader::emitInsert(const Entity &e, const Xf &xf, int depth)
 {
     if (depth + 1 >= kMaxDepth)
         return;
@@ -513,23 +509,23 @@ void Reader::emitInsert(const _Entity &e, const _Xf &xf, int depth)
     const double cs = std::cos(rotation);
     const double sn = std::sin(rotation);
     // rotate ∘ scale ∘ translate(−base), the same for every copy.
-    const _Xf placed = _Xf{cs, sn, -sn, cs, 0, 0}
-                           .after(_Xf{sx, 0, 0, sy, 0, 0})
-                           .after(_Xf{1, 0, 0, 1, -block.base.x, -block.base.y});
+    const Xf placed = Xf{cs, sn, -sn, cs, 0, 0}
+                          .after(Xf{sx, 0, 0, sy, 0, 0})
+                          .after(Xf{1, 0, 0, 1, -block.base.x, -block.base.y});
     for (qint64 j = 0; j < static_cast<qint64>(rows); ++j) {
         for (qint64 k = 0; k < static_cast<qint64>(columns); ++k) {
-            const _Xf shift{1, 0, 0, 1, x + k * columnSpacing, y + j * rowSpacing};
+            const Xf shift{1, 0, 0, 1, x + k * columnSpacing, y + j * rowSpacing};
             _emit(block.entities, xf.after(shift).after(placed), depth + 1);
         }
     }
 }
 
-void Reader::_emit(const std::vector<_Entity> &entities, const _Xf &xf, int depth)
+void Reader::_emit(const std::vector<Entity> &entities, const Xf &xf, int depth)
 {
     if (depth >= kMaxDepth)
         return;
     for (std::size_t i = 0; i < entities.size(); ++i) {
-        const _Entity &e = entities[i];
+        const Entity &e = entities[i];
         if (e.kind == Kind::Other || e.kind == Kind::Vertex)
             continue;
         m_budget.charge(1);
@@ -646,7 +642,7 @@ DxfGeometry Reader::read()
             readHeader(start, bodyEnd);
         i = std::max(end, i) + 1;
     }
-    _emit(m_entities, _Xf{}, 0);
+    _emit(m_entities, Xf{}, 0);
 
     // Millimetres; a point that overflowed on the way (a huge scale, a huge radius) drops its contour.
     QList<QList<Vec2>> contours;

@@ -30,10 +30,10 @@ double _dist(Vec2 p, Vec2 q)
 // from, it keeps, in the same order, only the pieces with an end that can lie within reach of that fine
 // cell. Pieces left out could never join there, so the piece taken is the same; ends crowding just out of
 // reach of a searched point are passed over once per fine cell instead of once per search.
-class _PointGrid
+class PointGrid
 {
 public:
-    explicit _PointGrid(qsizetype pieces) : m_seen(pieces, -1)
+    explicit PointGrid(qsizetype pieces) : m_seen(pieces, -1)
     {
         m_nodes.reserve(2 * pieces);
         // An open-addressed table at most a quarter full: a lookup is one or two probes.
@@ -326,7 +326,7 @@ StitchResult stitchContours(const QList<QList<Vec2>> &contours, const QList<bool
     // The pieces share their points with the caller's contours: read them only through a const view, since a
     // non-const access would copy every piece.
     const QList<QList<Vec2>> &pieces = loose;
-    _PointGrid grid(pieces.size());
+    PointGrid grid(pieces.size());
     for (qsizetype i = 0; i < pieces.size(); ++i)
         grid.addPiece(pieces[i].first(), pieces[i].last(), static_cast<int>(i));
     std::vector<bool> used(pieces.size(), false);
