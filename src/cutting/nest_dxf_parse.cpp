@@ -166,6 +166,22 @@ private:
     void emitInsert(const Entity &entity, const Xf &xf, int depth);
     void emitPolyline(const std::vector<Entity> &entities, std::size_t &i, const Xf &xf);
     void _add(QList<Vec2> points, bool closed, const Xf &xf);
+
+    // An entity's points in its own frame, before any insertion moves them; nothing when it draws none.
+    struct Flat
+    {
+        QList<Vec2> points;
+        bool closed = false;
+    };
+    std::optional<Flat> flatten(const Entity &e);
+    // A block entity read once for all its copies, with the reading work each copy is charged again.
+    struct Copied
+    {
+        std::optional<Flat> flat;
+        bool indexed = false; // its codes were indexed
+        qint64 work = 0;      // charged besides the indexing
+    };
+    const Copied &flattenInBlock(const Entity &e);
     QList<Vec2> polyline(const QList<Vec2> &vertices, const QList<double> &bulges, bool closed);
     void ensureRoom(qsizetype more) const;
 
@@ -173,6 +189,20 @@ private:
     {
         const Pair &p = m_pairs[pair];
         return {m_bytes.constData() + p.offset, p.size != Pair::kLongValue ? p.size : m_longValues.at(pair)};
+    }
+    std::optional<int> groupCode(std::string_view line) const
+    {
+        // Most codes are one to three bare digits.
+        if (!line.empty() && line.size() <= 3) {
+            int code = 0;
+            for (const char c : line) {
+                if (c < '0' || c > '9')
+                    return DxfLimits::readGroupCode(m_text.trimmed(line));
+                code = code * 10 + (c - '0');
+            }
+            return code;
+        }
+        return DxfLimits::readGroupCode(m_text.trimmed(line));
     }
     std::string_view trimmedValue(quint32 pair) const { return m_text.trimmed(raw(pair)); }
     bool isZero(quint32 pair, std::string_view word) const
@@ -209,6 +239,8 @@ private:
     // Where the single-valued codes of the entity last asked about first occur (kNone: nowhere).
     mutable const Entity *m_indexed = nullptr;
     mutable std::array<quint32, kSlots> m_first{};
+    mutable const Entity *m_firstOf = nullptr; // whose codes m_first holds
+    std::unordered_map<const Entity *, Copied> m_copied;
     // Lists an entity is read through on its way to a contour; none of them outlives the entity.
     mutable QList<double> m_xs;
     mutable QList<double> m_ys;
@@ -239,8 +271,7 @@ void Reader::_readPairs()
     Line line = lineAt(0);
     while (line.next <= size) { // a line follows
         const Line value = lineAt(line.next);
-        if (const auto code =
-                DxfLimits::readGroupCode(m_text.trimmed({data + line.start, line.end - line.start}))) {
+        if (const auto code = groupCode({data + line.start, line.end - line.start})) {
             const quint32 length = value.end - value.start;
             if (length >= Pair::kLongValue)
                 m_longValues.emplace(static_cast<quint32>(m_pairs.size()), length);
@@ -358,12 +389,15 @@ std::optional<quint32> Reader::firstPair(const Entity &e, int code) const
     // Entities are asked for several codes in a row: one walk answers them all.
     if (m_indexed != &e) {
         m_budget.charge(e.end - e.begin);
+        m_indexed = &e;
+    }
+    if (m_firstOf != &e) {
         m_first.fill(kNone);
         for (quint32 i = e.end; i-- > e.begin;) {
             if (const int at = slotOf(m_pairs[i].code); at >= 0)
                 m_first[static_cast<std::size_t>(at)] = i;
         }
-        m_indexed = &e;
+        m_firstOf = &e;
     }
     const quint32 pair = m_first[static_cast<std::size_t>(slot)];
     return pair == kNone ? std::nullopt : std::optional<quint32>(pair);
@@ -441,12 +475,32 @@ void Reader::_add(QList<Vec2> pts, bool closed, const Xf &xf)
 {
     if (pts.size() < 2)
         return;
-    for (Vec2 &p : pts)
+    // Closed where the placed ends differ, before millimetres, which may merge ends a unit apart.
+    const Vec2 first = xf.apply(pts.first());
+    const Vec2 last = xf.apply(pts.last());
+    const bool closing = closed && (last.x != first.x || last.y != first.y);
+    const qsizetype size = pts.size() + (closing ? 1 : 0);
+    ensureRoom(size);
+    m_points += size;
+    // Placed and in millimetres in one pass while the points are at hand; a point that overflowed on the way
+    // (a huge scale, a huge radius) drops its contour.
+    if (!pts.isDetached() || pts.capacity() < size) {
+        QList<Vec2> room;
+        room.reserve(size);
+        room.append(pts);
+        pts = std::move(room);
+    }
+    bool finite = true;
+    for (Vec2 &p : pts) {
         p = xf.apply(p);
-    if (closed && (pts.last().x != pts.first().x || pts.last().y != pts.first().y))
+        if (m_scale != 1)
+            p = {p.x * m_scale, p.y * m_scale};
+        finite = finite && std::isfinite(p.x) && std::isfinite(p.y);
+    }
+    if (!finite)
+        return;
+    if (closing)
         pts.append(pts.first());
-    ensureRoom(pts.size());
-    m_points += pts.size();
     m_contours.append(std::move(pts));
     m_closed.append(closed);
 }
@@ -520,6 +574,100 @@ void Reader::emitInsert(const Entity &e, const Xf &xf, int depth)
     }
 }
 
+std::optional<Reader::Flat> Reader::flatten(const Entity &e)
+{
+    const auto at = [&](int xCode, int yCode) { return Vec2{numOr(e, xCode, 0), numOr(e, yCode, 0)}; };
+    switch (e.kind) {
+    case Kind::Line:
+        return Flat{{at(10, 20), at(11, 21)}, false};
+    case Kind::Circle: {
+        const Vec2 c = at(10, 20);
+        const double r = numOr(e, 40, 0);
+        if (r > 0)
+            return Flat{_arcPoints(c.x, c.y, r, 0, kTurn, r), true};
+        return std::nullopt;
+    }
+    case Kind::Arc: {
+        const Vec2 c = at(10, 20);
+        const double r = numOr(e, 40, 0);
+        const double start = _rad(numOr(e, 50, 0));
+        const auto end = endBeyondStart(start, _rad(numOr(e, 51, 0)));
+        if (r > 0 && end)
+            return Flat{_arcPoints(c.x, c.y, r, start, *end, r), false};
+        return std::nullopt;
+    }
+    case Kind::Ellipse: {
+        const Vec2 c = at(10, 20);
+        const Vec2 major = at(11, 21);
+        const double ratio = numOr(e, 40, 1);
+        const double start = numOr(e, 41, 0);
+        const auto end = endBeyondStart(start, numOr(e, 42, kTurn));
+        const double length = std::hypot(major.x, major.y);
+        if (length == 0 || !end)
+            return std::nullopt;
+        const double phi = std::atan2(major.y, major.x);
+        const int n = clampedCount(std::round(length / 2), 16, 180);
+        QList<Vec2> pts;
+        pts.reserve(n + 2); // and the closing point
+        for (int j = 0; j <= n; ++j) {
+            const double u = start + j * (*end - start) / n;
+            const double cu = length * std::cos(u);
+            const double su = ratio * length * std::sin(u);
+            pts.append({c.x + cu * std::cos(phi) - su * std::sin(phi),
+                        c.y + cu * std::sin(phi) + su * std::cos(phi)});
+        }
+        return Flat{std::move(pts), *end - start >= kTurn - 1e-9};
+    }
+    case Kind::LwPolyline: {
+        const QList<double> &xs = all(e, 10, m_xs);
+        const QList<double> &ys = all(e, 20, m_ys);
+        const qsizetype count = std::min(xs.size(), ys.size());
+        if (count < 2)
+            return std::nullopt;
+        QList<Vec2> &vertices = m_vertices;
+        vertices.clear();
+        for (qsizetype k = 0; k < count; ++k)
+            vertices.append({xs[k], ys[k]});
+        const bool closed = (intOr(e, 70, 0) & 1) != 0;
+        return Flat{polyline(vertices, bulgesAligned(e, count), closed), closed};
+    }
+    case Kind::Spline: {
+        const bool closed = (intOr(e, 70, 0) & 1) != 0;
+        QList<Vec2> fit = points(e, 11, 21);
+        if (!fit.isEmpty())
+            return Flat{std::move(fit), closed};
+        const QList<Vec2> control = points(e, 10, 20);
+        if (control.isEmpty())
+            return std::nullopt;
+        const qint64 degree = intOr(e, 71, 3);
+        const int clamped = static_cast<int>(std::clamp<qint64>(degree, -1, control.size()));
+        return Flat{_splinePoints(control, all(e, 40, m_knots), clamped, m_budget), closed};
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+const Reader::Copied &Reader::flattenInBlock(const Entity &e)
+{
+    if (const auto found = m_copied.find(&e); found != m_copied.end()) {
+        const Copied &copied = found->second;
+        // The same work as reading the entity again: its walk to index its codes when another entity was
+        // indexed since, then every other walk.
+        if (copied.indexed && m_indexed != &e) {
+            m_budget.charge(e.end - e.begin);
+            m_indexed = &e;
+        }
+        m_budget.charge(copied.work);
+        return copied;
+    }
+    const qint64 before = m_budget.left;
+    Copied copied{flatten(e)};
+    copied.indexed = m_indexed == &e;
+    copied.work = before - m_budget.left - (copied.indexed ? qint64(e.end - e.begin) : 0);
+    return m_copied.emplace(&e, std::move(copied)).first->second;
+}
+
 void Reader::_emit(const std::vector<Entity> &entities, const Xf &xf, int depth)
 {
     if (depth >= kMaxDepth)
@@ -529,86 +677,21 @@ void Reader::_emit(const std::vector<Entity> &entities, const Xf &xf, int depth)
         if (e.kind == Kind::Other || e.kind == Kind::Vertex)
             continue;
         m_budget.charge(1);
-        const auto at = [&](int xCode, int yCode) { return Vec2{numOr(e, xCode, 0), numOr(e, yCode, 0)}; };
         switch (e.kind) {
-        case Kind::Line:
-            _add({at(10, 20), at(11, 21)}, false, xf);
-            break;
-        case Kind::Circle: {
-            const Vec2 c = at(10, 20);
-            const double r = numOr(e, 40, 0);
-            if (r > 0)
-                _add(_arcPoints(c.x, c.y, r, 0, kTurn, r), true, xf);
-            break;
-        }
-        case Kind::Arc: {
-            const Vec2 c = at(10, 20);
-            const double r = numOr(e, 40, 0);
-            const double start = _rad(numOr(e, 50, 0));
-            const auto end = endBeyondStart(start, _rad(numOr(e, 51, 0)));
-            if (r > 0 && end)
-                _add(_arcPoints(c.x, c.y, r, start, *end, r), false, xf);
-            break;
-        }
-        case Kind::Ellipse: {
-            const Vec2 c = at(10, 20);
-            const Vec2 major = at(11, 21);
-            const double ratio = numOr(e, 40, 1);
-            const double start = numOr(e, 41, 0);
-            const auto end = endBeyondStart(start, numOr(e, 42, kTurn));
-            const double length = std::hypot(major.x, major.y);
-            if (length == 0 || !end)
-                break;
-            const double phi = std::atan2(major.y, major.x);
-            const int n = clampedCount(std::round(length / 2), 16, 180);
-            QList<Vec2> pts;
-            pts.reserve(n + 1);
-            for (int j = 0; j <= n; ++j) {
-                const double u = start + j * (*end - start) / n;
-                const double cu = length * std::cos(u);
-                const double su = ratio * length * std::sin(u);
-                pts.append({c.x + cu * std::cos(phi) - su * std::sin(phi),
-                            c.y + cu * std::sin(phi) + su * std::cos(phi)});
-            }
-            _add(std::move(pts), *end - start >= kTurn - 1e-9, xf);
-            break;
-        }
-        case Kind::LwPolyline: {
-            const QList<double> &xs = all(e, 10, m_xs);
-            const QList<double> &ys = all(e, 20, m_ys);
-            const qsizetype count = std::min(xs.size(), ys.size());
-            if (count < 2)
-                break;
-            QList<Vec2> &vertices = m_vertices;
-            vertices.clear();
-            for (qsizetype k = 0; k < count; ++k)
-                vertices.append({xs[k], ys[k]});
-            const bool closed = (intOr(e, 70, 0) & 1) != 0;
-            _add(polyline(vertices, bulgesAligned(e, count), closed), closed, xf);
-            break;
-        }
         case Kind::Polyline:
             emitPolyline(entities, i, xf);
             break;
-        case Kind::Spline: {
-            const bool closed = (intOr(e, 70, 0) & 1) != 0;
-            QList<Vec2> fit = points(e, 11, 21);
-            if (!fit.isEmpty()) {
-                _add(std::move(fit), closed, xf);
-                break;
-            }
-            const QList<Vec2> control = points(e, 10, 20);
-            if (control.isEmpty())
-                break;
-            const qint64 degree = intOr(e, 71, 3);
-            const int clamped = static_cast<int>(std::clamp<qint64>(degree, -1, control.size()));
-            _add(_splinePoints(control, all(e, 40, m_knots), clamped, m_budget), closed, xf);
-            break;
-        }
         case Kind::Insert:
             emitInsert(e, xf, depth);
             break;
         default:
+            // A block's entity reads the same for every copy: its points are kept from the first.
+            if (depth == 0) {
+                if (std::optional<Flat> flat = flatten(e))
+                    _add(std::move(flat->points), flat->closed, xf);
+            } else if (const Copied &copied = flattenInBlock(e); copied.flat) {
+                _add(copied.flat->points, copied.flat->closed, xf);
+            }
             break;
         }
     }
@@ -644,24 +727,7 @@ DxfGeometry Reader::read()
     }
     _emit(m_entities, Xf{}, 0);
 
-    // Millimetres; a point that overflowed on the way (a huge scale, a huge radius) drops its contour.
-    QList<QList<Vec2>> contours;
-    QList<bool> closed;
-    contours.reserve(m_contours.size());
-    for (qsizetype k = 0; k < m_contours.size(); ++k) {
-        QList<Vec2> &pts = m_contours[k];
-        bool finite = true;
-        for (Vec2 &p : pts) {
-            if (m_scale != 1)
-                p = {p.x * m_scale, p.y * m_scale};
-            finite = finite && std::isfinite(p.x) && std::isfinite(p.y);
-        }
-        if (!finite)
-            continue;
-        contours.append(std::move(pts));
-        closed.append(m_closed[k]);
-    }
-    StitchResult stitched = stitchContours(contours, closed, m_budget.abandoned);
+    StitchResult stitched = stitchContours(m_contours, m_closed, m_budget.abandoned);
     m_budget.ask();
     if (stitched.contours.isEmpty())
         return {};

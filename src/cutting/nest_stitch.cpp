@@ -1,6 +1,7 @@
 #include "cutting/nest_stitch.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
@@ -36,12 +37,15 @@ public:
     explicit PointGrid(qsizetype pieces) : m_seen(pieces, -1)
     {
         m_nodes.reserve(2 * pieces);
-        // An open-addressed table at most a quarter full: a lookup is one or two probes.
+        // An open-addressed table at most half full.
         std::size_t capacity = 16;
-        while (capacity < 8 * static_cast<std::size_t>(pieces))
+        while (capacity < 4 * static_cast<std::size_t>(pieces))
             capacity *= 2;
         m_slots.resize(capacity);
         m_mask = capacity - 1;
+        // Two bytes a piece: most cells searched hold no end, and the bits say so without a visit to the
+        // slots, whose table is far larger than the processor's caches.
+        m_filled.resize(capacity / 16);
     }
 
     // Registers both ends of a piece, its first end before its last.
@@ -174,9 +178,14 @@ private:
     // The slot of a key: made when asked to, else nothing for a key not registered.
     Slot *slotFor(std::int64_t key, bool make)
     {
-        std::size_t at =
-            static_cast<std::size_t>((static_cast<std::uint64_t>(key) * 0x9E3779B97F4A7C15ull) >> 20) &
-            m_mask;
+        const std::uint64_t hash = static_cast<std::uint64_t>(key) * 0x9E3779B97F4A7C15ull;
+        const std::size_t bit = static_cast<std::size_t>(std::rotr(hash, 40)) & (m_filled.size() * 64 - 1);
+        std::uint64_t &word = m_filled[bit / 64];
+        const std::uint64_t mark = std::uint64_t(1) << (bit % 64);
+        if (!make && (word & mark) == 0)
+            return nullptr;
+        word |= mark;
+        std::size_t at = static_cast<std::size_t>(hash >> 20) & m_mask;
         for (;; at = (at + 1) & m_mask) {
             Slot &slot = m_slots[at];
             if (slot.taken && slot.key == key)
@@ -242,6 +251,7 @@ private:
 
     std::vector<Slot> m_slots;
     std::size_t m_mask = 0;
+    std::vector<std::uint64_t> m_filled; // a bit per hash of the keys registered
     std::vector<Node> m_nodes;
     std::vector<Vec2> m_points; // each piece's first and last end, by registration
     std::vector<Node> m_links;  // the lists of reachable pieces
