@@ -5,6 +5,7 @@
 #include "cutting/nest_file_names.h"
 #include "cutting/nest_intake_read.h"
 
+#include <QAbstractButton>
 #include <QSet>
 #include <QWidget>
 
@@ -68,6 +69,12 @@ void NestIntake::endEmpty(const QString &toast)
     _parts.clear();
     emit changed();
     QToast::err(m_screen, toast);
+}
+
+void NestIntake::pickWith(QAbstractButton *archive, QAbstractButton *folder)
+{
+    connect(archive, &QAbstractButton::clicked, this, [this] { _pickArchive(); });
+    connect(folder, &QAbstractButton::clicked, this, [this] { _pickFolder(); });
 }
 
 QCoro::Task<> NestIntake::_pickArchive()
