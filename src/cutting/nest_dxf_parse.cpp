@@ -60,14 +60,23 @@ struct Pair
 
 enum class Kind : quint8 { Line, Circle, Arc, Ellipse, LwPolyline, Polyline, Vertex, Spline, Insert, Other };
 
-Kind kindOf(const std::string &type)
+Kind kindOf(std::string_view type)
 {
-    static const std::unordered_map<std::string, Kind> kinds{
-        {"LINE", Kind::Line},       {"CIRCLE", Kind::Circle},         {"ARC", Kind::Arc},
-        {"ELLIPSE", Kind::Ellipse}, {"LWPOLYLINE", Kind::LwPolyline}, {"POLYLINE", Kind::Polyline},
-        {"VERTEX", Kind::Vertex},   {"SPLINE", Kind::Spline},         {"INSERT", Kind::Insert}};
-    const auto found = kinds.find(type);
-    return found == kinds.end() ? Kind::Other : found->second;
+    static constexpr std::array<std::pair<std::string_view, Kind>, 9> kKinds{
+        {{"LINE", Kind::Line},
+         {"CIRCLE", Kind::Circle},
+         {"ARC", Kind::Arc},
+         {"ELLIPSE", Kind::Ellipse},
+         {"LWPOLYLINE", Kind::LwPolyline},
+         {"POLYLINE", Kind::Polyline},
+         {"VERTEX", Kind::Vertex},
+         {"SPLINE", Kind::Spline},
+         {"INSERT", Kind::Insert}}};
+    for (const auto &[name, kind] : kKinds) {
+        if (type == name)
+            return kind;
+    }
+    return Kind::Other;
 }
 
 // An entity is the run of pairs after its code-0 pair, up to the next one.
@@ -305,7 +314,11 @@ void Reader::_readEntities(quint32 from, quint32 to, std::vector<Entity> &into) 
     while (i < to && m_pairs[i].code != 0)
         ++i;
     while (i < to) {
-        const Kind kind = kindOf(m_text.upper(trimmedValue(i)));
+        // Types are mostly written in capitals already.
+        const std::string_view type = trimmedValue(i);
+        const bool capitals =
+            std::all_of(type.begin(), type.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+        const Kind kind = capitals ? kindOf(type) : kindOf(m_text.upper(type));
         quint32 end = i + 1;
         while (end < to && m_pairs[end].code != 0)
             ++end;

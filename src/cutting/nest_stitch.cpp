@@ -261,23 +261,41 @@ private:
     qint64 m_visits = 0;
 };
 
-// A chain grows at both ends: `front` holds the points before the starting piece in reverse order.
+// A chain grows at both ends: `front` holds the points before the starting piece in reverse order. Until it
+// first grows it only refers to its starting piece, which most chains never leave.
 struct Chain
 {
+    const QList<Vec2> *start = nullptr;
+    bool grown = false;
     std::vector<Vec2> front;
     std::vector<Vec2> back;
 
-    Vec2 head() const { return front.empty() ? back.front() : front.back(); }
-    Vec2 tail() const { return back.back(); }
+    void begin(const QList<Vec2> &piece)
+    {
+        start = &piece;
+        grown = false;
+        front.clear();
+        back.clear();
+    }
+
+    Vec2 head() const
+    {
+        if (!front.empty())
+            return front.back();
+        return grown ? back.front() : start->first();
+    }
+    Vec2 tail() const { return grown ? back.back() : start->last(); }
 
     bool joinAtTail(const QList<Vec2> &piece)
     {
         const Vec2 end = tail();
         if (_dist(piece.first(), end) <= kMeet) {
+            grow();
             back.insert(back.end(), piece.begin() + 1, piece.end());
             return true;
         }
         if (_dist(piece.last(), end) <= kMeet) {
+            grow();
             back.insert(back.end(), piece.rbegin() + 1, piece.rend());
             return true;
         }
@@ -286,20 +304,25 @@ struct Chain
 
     bool joinAtHead(const QList<Vec2> &piece)
     {
-        const Vec2 start = head();
-        if (_dist(piece.last(), start) <= kMeet) {
+        const Vec2 first = head();
+        if (_dist(piece.last(), first) <= kMeet) {
+            grow();
             front.insert(front.end(), piece.rbegin() + 1, piece.rend());
             return true;
         }
-        if (_dist(piece.first(), start) <= kMeet) {
+        if (_dist(piece.first(), first) <= kMeet) {
+            grow();
             front.insert(front.end(), piece.begin() + 1, piece.end());
             return true;
         }
         return false;
     }
 
+    // The chain's points: the starting piece itself, shared, while it has not grown.
     QList<Vec2> points() const
     {
+        if (!grown)
+            return *start;
         QList<Vec2> all;
         all.reserve(static_cast<qsizetype>(front.size() + back.size()));
         for (auto p = front.rbegin(); p != front.rend(); ++p)
@@ -307,6 +330,14 @@ struct Chain
         for (const Vec2 &p : back)
             all.append(p);
         return all;
+    }
+
+private:
+    void grow()
+    {
+        if (!grown)
+            back.assign(start->begin(), start->end());
+        grown = true;
     }
 };
 
@@ -316,6 +347,8 @@ StitchResult stitchContours(const QList<QList<Vec2>> &contours, const QList<bool
                             const std::function<bool()> &abandoned)
 {
     StitchResult result;
+    result.contours.reserve(contours.size());
+    result.closed.reserve(contours.size());
     QList<QList<Vec2>> loose;
     for (qsizetype i = 0; i < contours.size(); ++i) {
         const QList<Vec2> &points = contours[i];
@@ -349,9 +382,7 @@ StitchResult stitchContours(const QList<QList<Vec2>> &contours, const QList<bool
         if ((start & kStartsBetweenAsks) == 0 && abandoned && abandoned())
             break;
         used[start] = true;
-        chain.front.clear();
-        chain.back.assign(pieces[start].begin(), pieces[start].end());
-        bool grew = false;
+        chain.begin(pieces[start]);
         for (;;) {
             bool joined = false;
             const auto tryAt = [&](bool atTail) {
@@ -368,10 +399,8 @@ StitchResult stitchContours(const QList<QList<Vec2>> &contours, const QList<bool
                 grid.near(chain.head(), isUsed, tryAt(false));
             if (!joined)
                 break;
-            grew = true;
         }
-        // A piece that met no other is its own chain: shared, not copied.
-        QList<Vec2> points = grew ? chain.points() : pieces[start];
+        QList<Vec2> points = chain.points();
         const bool loop = points.size() >= 3 && _dist(points.constFirst(), points.constLast()) <= kMeet;
         if (loop)
             points.last() = points.first();
