@@ -199,19 +199,26 @@ private:
         const Pair &p = m_pairs[pair];
         return {m_bytes.constData() + p.offset, p.size != Pair::kLongValue ? p.size : m_longValues.at(pair)};
     }
-    std::optional<int> groupCode(std::string_view line) const
+    // The group code a line spells, into `code`; false when it spells none.
+    bool groupCode(std::string_view line, int &code) const
     {
         // Most codes are one to three bare digits.
         if (!line.empty() && line.size() <= 3) {
-            int code = 0;
+            code = 0;
             for (const char c : line) {
                 if (c < '0' || c > '9')
-                    return DxfLimits::readGroupCode(m_text.trimmed(line));
+                    return spelledCode(line, code);
                 code = code * 10 + (c - '0');
             }
-            return code;
+            return true;
         }
-        return DxfLimits::readGroupCode(m_text.trimmed(line));
+        return spelledCode(line, code);
+    }
+    bool spelledCode(std::string_view line, int &code) const
+    {
+        const std::optional<int> read = DxfLimits::readGroupCode(m_text.trimmed(line));
+        code = read.value_or(0);
+        return read.has_value();
     }
     std::string_view trimmedValue(quint32 pair) const { return m_text.trimmed(raw(pair)); }
     bool isZero(quint32 pair, std::string_view word) const
@@ -280,13 +287,13 @@ void Reader::_readPairs()
     Line line = lineAt(0);
     while (line.next <= size) { // a line follows
         const Line value = lineAt(line.next);
-        if (const auto code = groupCode({data + line.start, line.end - line.start})) {
+        if (int code = 0; groupCode({data + line.start, line.end - line.start}, code)) {
             const quint32 length = value.end - value.start;
             if (length >= Pair::kLongValue)
                 m_longValues.emplace(static_cast<quint32>(m_pairs.size()), length);
-            const bool narrow = *code > Pair::kForeignCode && *code <= std::numeric_limits<qint16>::max();
+            const bool narrow = code > Pair::kForeignCode && code <= std::numeric_limits<qint16>::max();
             m_pairs.push_back({value.start, static_cast<quint16>(std::min<quint32>(length, Pair::kLongValue)),
-                               narrow ? static_cast<qint16>(*code) : Pair::kForeignCode});
+                               narrow ? static_cast<qint16>(code) : Pair::kForeignCode});
             if (value.next > size)
                 break;
             if ((m_pairs.size() & kPairsBetweenAsks) == 0)
