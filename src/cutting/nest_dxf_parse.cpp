@@ -59,6 +59,8 @@ struct Pair
 };
 
 enum class Kind : quint8 { Line, Circle, Arc, Ellipse, LwPolyline, Polyline, Vertex, Spline, Insert, Other };
+// The words of code-0 pairs that bound sections and blocks, matched exactly.
+enum class Word : quint8 { None, Section, EndSec, Block, EndBlk };
 
 Kind kindOf(std::string_view type)
 {
@@ -221,10 +223,10 @@ private:
         return read.has_value();
     }
     std::string_view trimmedValue(quint32 pair) const { return m_text.trimmed(raw(pair)); }
-    bool isZero(quint32 pair, std::string_view word) const
-    {
-        return m_pairs[pair].code == 0 && trimmedValue(pair) == word;
-    }
+    bool isZero(quint32 pair, Word word) const { return m_pairs[pair].code == 0 && m_words[pair] == word; }
+    // What a code-0 value names, told while its bytes are at hand: the later walks over millions of pairs
+    // would fetch them from memory again.
+    void tell(bool zero, std::string_view value);
     std::optional<double> number(quint32 pair) const;
     // The first pair of a code an entity is asked for, found in one walk over the entity's pairs.
     std::optional<quint32> firstPair(const Entity &e, int code) const;
@@ -242,6 +244,9 @@ private:
     const QByteArray &m_bytes;
     NestDxfText m_text;
     std::vector<Pair> m_pairs;
+    // By pair, for code-0 pairs only.
+    std::vector<Kind> m_kinds;
+    std::vector<Word> m_words;
     std::unordered_map<quint32, quint32> m_longValues; // by pair index
     std::vector<Entity> m_entities;
     std::unordered_map<std::string_view, Block> m_blocks;
@@ -284,6 +289,8 @@ void Reader::_readPairs()
         return {start, end, next};
     };
     m_pairs.reserve(size / 8);
+    m_kinds.reserve(size / 8);
+    m_words.reserve(size / 8);
     Line line = lineAt(0);
     while (line.next <= size) { // a line follows
         const Line value = lineAt(line.next);
@@ -294,6 +301,7 @@ void Reader::_readPairs()
             const bool narrow = code > Pair::kForeignCode && code <= std::numeric_limits<qint16>::max();
             m_pairs.push_back({value.start, static_cast<quint16>(std::min<quint32>(length, Pair::kLongValue)),
                                narrow ? static_cast<qint16>(code) : Pair::kForeignCode});
+            tell(code == 0, {data + value.start, length});
             if (value.next > size)
                 break;
             if ((m_pairs.size() & kPairsBetweenAsks) == 0)
@@ -305,11 +313,34 @@ void Reader::_readPairs()
     }
 }
 
+void Reader::tell(bool zero, std::string_view value)
+{
+    if (!zero) {
+        m_kinds.push_back(Kind::Other);
+        m_words.push_back(Word::None);
+        return;
+    }
+    const std::string_view text = m_text.trimmed(value);
+    // Types are mostly written in capitals already.
+    const bool capitals = std::all_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    m_kinds.push_back(capitals ? kindOf(text) : kindOf(m_text.upper(text)));
+    static constexpr std::array<std::pair<std::string_view, Word>, 4> kWords{{{"SECTION", Word::Section},
+                                                                              {"ENDSEC", Word::EndSec},
+                                                                              {"BLOCK", Word::Block},
+                                                                              {"ENDBLK", Word::EndBlk}}};
+    Word word = Word::None;
+    for (const auto &[name, named] : kWords) {
+        if (text == name)
+            word = named;
+    }
+    m_words.push_back(word);
+}
+
 quint32 Reader::_findEndSec(quint32 from) const
 {
     const auto count = static_cast<quint32>(m_pairs.size());
     for (quint32 i = from; i < count; ++i) {
-        if (isZero(i, "ENDSEC"))
+        if (isZero(i, Word::EndSec))
             return i;
     }
     return count - 1;
@@ -321,11 +352,7 @@ void Reader::_readEntities(quint32 from, quint32 to, std::vector<Entity> &into) 
     while (i < to && m_pairs[i].code != 0)
         ++i;
     while (i < to) {
-        // Types are mostly written in capitals already.
-        const std::string_view type = trimmedValue(i);
-        const bool capitals =
-            std::all_of(type.begin(), type.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
-        const Kind kind = capitals ? kindOf(type) : kindOf(m_text.upper(type));
+        const Kind kind = m_kinds[i];
         quint32 end = i + 1;
         while (end < to && m_pairs[end].code != 0)
             ++end;
@@ -338,7 +365,7 @@ void Reader::_readBlocks(quint32 from, quint32 to)
 {
     quint32 i = from;
     while (i < to) {
-        if (!isZero(i, "BLOCK")) {
+        if (!isZero(i, Word::Block)) {
             ++i;
             continue;
         }
@@ -357,7 +384,7 @@ void Reader::_readBlocks(quint32 from, quint32 to)
                 lastY = k;
         }
         quint32 endBlk = headerEnd;
-        while (endBlk < to && !isZero(endBlk, "ENDBLK"))
+        while (endBlk < to && !isZero(endBlk, Word::EndBlk))
             ++endBlk;
         if (!name.empty()) {
             // The base point is read with a decimal point only.
@@ -728,7 +755,7 @@ DxfGeometry Reader::read()
     const auto count = static_cast<quint32>(m_pairs.size());
     quint32 i = 0;
     while (i < count) {
-        if (!isZero(i, "SECTION")) {
+        if (!isZero(i, Word::Section)) {
             ++i;
             continue;
         }
