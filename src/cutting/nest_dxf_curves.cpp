@@ -214,6 +214,14 @@ struct SampleTable
     }
 };
 
+// The parameter of sample i of kSplineSamples + 1 from u0 to u1.
+double sampleAt(int i, double u0, double u1)
+{
+    const double u = u0 + i * (u1 - u0) / kSplineSamples;
+    // Upper bound first: a range narrower than the gap keeps u0 instead of inverting the bounds.
+    return std::max(u0, std::min(u, u1 - kKnotGap));
+}
+
 const SampleTable &sampleTable(const QList<double> &knots, int n, int degree, double u0, double u1)
 {
     thread_local SampleTable table;
@@ -227,9 +235,7 @@ const SampleTable &sampleTable(const QList<double> &knots, int n, int degree, do
     const bool sorted = std::is_sorted(knots.begin(), knots.end());
     const double *t = knots.constData();
     for (int i = 0; i <= kSplineSamples; ++i) {
-        const double u = u0 + i * (u1 - u0) / kSplineSamples;
-        // Upper bound first: a range narrower than the gap keeps u0 instead of inverting the bounds.
-        const double at = std::max(u0, std::min(u, u1 - kKnotGap));
+        const double at = sampleAt(i, u0, u1);
         const int s = _knotSpan(knots, n, degree, at, sorted);
         table.spans.push_back(s);
         for (int r = 1; r <= degree; ++r) {
@@ -265,8 +271,7 @@ QList<Vec2> _splinePoints(const QList<Vec2> &control, const QList<double> &knots
     if (degree > SampleTable::kMaxDegree) {
         const bool sorted = std::is_sorted(used.begin(), used.end());
         for (int i = 0; i <= kSplineSamples; ++i) {
-            const double u = u0 + i * (u1 - u0) / kSplineSamples;
-            const double at = std::max(u0, std::min(u, u1 - kKnotGap));
+            const double at = sampleAt(i, u0, u1);
             points.append(_deBoor(control, used, degree, at, _knotSpan(used, n, degree, at, sorted)));
         }
         return points;
@@ -275,6 +280,8 @@ QList<Vec2> _splinePoints(const QList<Vec2> &control, const QList<double> &knots
     const SampleTable &table = sampleTable(used, n, degree, u0, u1);
     const double *weight = table.weights.data();
     Vec2 d[SampleTable::kMaxDegree + 1];
+    points.resize(kSplineSamples + 1);
+    Vec2 *out = points.data();
     for (int i = 0; i <= kSplineSamples; ++i) {
         const Vec2 *c = control.constData() + (table.spans[static_cast<std::size_t>(i)] - degree);
         std::copy(c, c + degree + 1, d);
@@ -284,7 +291,7 @@ QList<Vec2> _splinePoints(const QList<Vec2> &control, const QList<double> &knots
                 d[j] = {(1 - alpha) * d[j - 1].x + alpha * d[j].x, (1 - alpha) * d[j - 1].y + alpha * d[j].y};
             }
         }
-        points.append(d[degree]);
+        out[i] = d[degree];
     }
     return points;
 }

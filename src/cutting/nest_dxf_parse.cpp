@@ -415,7 +415,7 @@ void Reader::readHeader(quint32 from, quint32 to)
 std::optional<double> Reader::number(quint32 pair) const
 {
     const std::string_view text = trimmedValue(pair);
-    if (text.find(',') == std::string_view::npos)
+    if (std::find(text.begin(), text.end(), ',') == text.end())
         return DxfLimits::readFiniteNumber(text);
     std::string pointed(text);
     std::replace(pointed.begin(), pointed.end(), ',', '.');
