@@ -14,8 +14,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <QCoro/QCoroTask>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -216,6 +214,14 @@ template <typename Done> void spinUntil(Done done)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
 }
 
+QPushButton *buttonNamed(const QWidget &root, const QString &text)
+{
+    for (QPushButton *button : root.findChildren<QPushButton *>())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -238,7 +244,11 @@ int main(int argc, char **argv)
     CutCalcScreen screen;
     screen.resize(1400, 950);
     screen.show();
-    QCoro::waitFor(screen.intake()->_pickFolder());
+    QPushButton *folder = buttonNamed(screen, u"или папка"_s);
+    if (!folder)
+        cannotMeasure("no \"или папка\" button");
+    folder->click();
+    spinUntil([&] { return !screen.intake()->_reading; });
     int pieces = 0;
     qsizetype points = 0;
     for (const PartSpec &part : std::as_const(screen.intake()->_parts)) {
@@ -248,10 +258,7 @@ int main(int argc, char **argv)
     }
     if (pieces != kDrawings * kQuantity)
         cannotMeasure("the drawings did not give 30,000 usable parts");
-    QPushButton *calc = nullptr;
-    for (QPushButton *button : screen.findChildren<QPushButton *>())
-        if (button->text() == u"Рассчитать"_s)
-            calc = button;
+    QPushButton *calc = buttonNamed(screen, u"Рассчитать"_s);
     if (!calc || !calc->isEnabled())
         cannotMeasure("no active \"Рассчитать\" button");
     QCoreApplication::processEvents();

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     file.write(reinterpret_cast<const char *>(data), static_cast<qint64>(size));
     file.close();
     try {
-        const _ZipDxf zip = _extractZip(path);
+        const ZipDxf zip = _extractZip(path);
         if (zip.names.size() != zip.bytes.size() || zip.names.size() != zip.tooLarge.size())
             std::abort();
         for (qsizetype i = 0; i < zip.names.size(); ++i) {

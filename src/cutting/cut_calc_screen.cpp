@@ -160,8 +160,7 @@ CutCalcScreen::CutCalcScreen(QWidget *parent) : QWidget(parent), d(std::make_uni
     d->scroll->setWidget(content);
     layout->addWidget(d->scroll, 1);
 
-    connect(d->archive, &QPushButton::clicked, this, [this] { d->intake->_pickArchive(); });
-    connect(d->folder, &QPushButton::clicked, this, [this] { d->intake->_pickFolder(); });
+    d->intake->pickWith(d->archive, d->folder);
     connect(d->calc, &QPushButton::clicked, this, [this] { _calc(); });
     connect(d->intake, &NestIntake::changed, this, [this] {
         ++d->partsVersion;

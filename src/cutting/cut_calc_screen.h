@@ -25,11 +25,10 @@ public:
     bool nesting() const;
     bool pdfBusy() const;
 
+private:
     QCoro::Task<> _calc();
     using PdfBuilder = std::function<QCoro::Task<QByteArray>()>;
     QCoro::Task<> _output(PdfBuilder builder, QString fileName, bool save);
-
-private:
     QCoro::Task<std::optional<QByteArray>> _buildPdf(PdfBuilder builder);
     QCoro::Task<> _layouts(QList<int> indexes, QString name, bool save);
     QCoro::Task<> _report(bool save);

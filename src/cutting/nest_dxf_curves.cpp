@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace NestDxf {
@@ -68,6 +69,8 @@ void appendArc(QList<Vec2> &out, double cx, double cy, double radius, double a0,
     const int n = clampedCount(std::ceil(density * std::abs(a1 - a0)), 8, 180);
     // Room grows by the list's own doubling: reserving the exact size per arc would copy the whole list
     // for every arc of a long polyline.
+    if (out.isEmpty())
+        out.reserve(n + 2); // a closed one gains its first point again
     const double step = (a1 - a0) / n;
     const DxfTurns::Table &turn = DxfTurns::of(a0, step, n, DxfTurns::Spacing::IndexTimesStep);
     for (int i = skipFirst ? 1 : 0; i <= n; ++i) {
@@ -188,6 +191,66 @@ Vec2 _deBoor(const QList<Vec2> &control, const QList<double> &knots, int k, doub
     return {d[k].x, d[k].y};
 }
 
+namespace {
+
+// Where each sample of a spline falls and how it blends its control points: the knot span and every
+// weight of the triangle. They depend on the knots and the degree only, and a drawing's splines (every copy
+// of a block's among them) mostly share both, so the last table made is kept per thread and used again
+// for the same knots, bit for bit.
+struct SampleTable
+{
+    static constexpr int kMaxDegree = 15;
+
+    int n = -1;
+    int degree = -1;
+    std::vector<double> knots;
+    std::vector<int> spans;      // per sample
+    std::vector<double> weights; // per sample, in the order the triangle is blended
+
+    bool fits(const QList<double> &k, int count, int deg) const
+    {
+        return n == count && degree == deg && knots.size() == static_cast<std::size_t>(k.size()) &&
+               std::memcmp(knots.data(), k.constData(), knots.size() * sizeof(double)) == 0;
+    }
+};
+
+// The parameter of sample i of kSplineSamples + 1 from u0 to u1.
+double sampleAt(int i, double u0, double u1)
+{
+    const double u = u0 + i * (u1 - u0) / kSplineSamples;
+    // Upper bound first: a range narrower than the gap keeps u0 instead of inverting the bounds.
+    return std::max(u0, std::min(u, u1 - kKnotGap));
+}
+
+const SampleTable &sampleTable(const QList<double> &knots, int n, int degree, double u0, double u1)
+{
+    thread_local SampleTable table;
+    if (table.fits(knots, n, degree))
+        return table;
+    table.n = n;
+    table.degree = degree;
+    table.knots.assign(knots.begin(), knots.end());
+    table.spans.clear();
+    table.weights.clear();
+    const bool sorted = std::is_sorted(knots.begin(), knots.end());
+    const double *t = knots.constData();
+    for (int i = 0; i <= kSplineSamples; ++i) {
+        const double at = sampleAt(i, u0, u1);
+        const int s = _knotSpan(knots, n, degree, at, sorted);
+        table.spans.push_back(s);
+        for (int r = 1; r <= degree; ++r) {
+            for (int j = degree; j >= r; --j) {
+                const double lo = t[s + j - degree];
+                const double den = t[j + s - r + 1] - lo;
+                table.weights.push_back(std::abs(den) >= kKnotGap ? (at - lo) / den : 0);
+            }
+        }
+    }
+    return table;
+}
+
+} // namespace
+
 QList<Vec2> _splinePoints(const QList<Vec2> &control, const QList<double> &knots, int degree,
                           ReadBudget &budget)
 {
@@ -203,14 +266,32 @@ QList<Vec2> _splinePoints(const QList<Vec2> &control, const QList<double> &knots
         return control;
     // The span search and the triangle of blends, for each sample.
     budget.charge(qint64(kSplineSamples + 1) * (n + qint64(degree) * degree));
-    const bool sorted = std::is_sorted(used.begin(), used.end());
     QList<Vec2> points;
     points.reserve(kSplineSamples + 1);
+    if (degree > SampleTable::kMaxDegree) {
+        const bool sorted = std::is_sorted(used.begin(), used.end());
+        for (int i = 0; i <= kSplineSamples; ++i) {
+            const double at = sampleAt(i, u0, u1);
+            points.append(_deBoor(control, used, degree, at, _knotSpan(used, n, degree, at, sorted)));
+        }
+        return points;
+    }
+    // The blends of _deBoor with the weights made once.
+    const SampleTable &table = sampleTable(used, n, degree, u0, u1);
+    const double *weight = table.weights.data();
+    Vec2 d[SampleTable::kMaxDegree + 1];
+    points.resize(kSplineSamples + 1);
+    Vec2 *out = points.data();
     for (int i = 0; i <= kSplineSamples; ++i) {
-        const double u = u0 + i * (u1 - u0) / kSplineSamples;
-        // Upper bound first: a range narrower than the gap keeps u0 instead of inverting the bounds.
-        const double at = std::max(u0, std::min(u, u1 - kKnotGap));
-        points.append(_deBoor(control, used, degree, at, _knotSpan(used, n, degree, at, sorted)));
+        const Vec2 *c = control.constData() + (table.spans[static_cast<std::size_t>(i)] - degree);
+        std::copy(c, c + degree + 1, d);
+        for (int r = 1; r <= degree; ++r) {
+            for (int j = degree; j >= r; --j) {
+                const double alpha = *weight++;
+                d[j] = {(1 - alpha) * d[j - 1].x + alpha * d[j].x, (1 - alpha) * d[j - 1].y + alpha * d[j].y};
+            }
+        }
+        out[i] = d[degree];
     }
     return points;
 }

@@ -32,13 +32,13 @@ constexpr qint64 kWorkPerPair = 32;
 constexpr std::size_t kPairsBetweenAsks = (1 << 20) - 1;
 
 // A plane affine map: (x, y) → (a·x + c·y + e, b·x + d·y + f).
-struct _Xf
+struct Xf
 {
     double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
 
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + e, b * p.x + d * p.y + f}; }
     // This map after `inner`.
-    _Xf after(const _Xf &in) const
+    Xf after(const Xf &in) const
     {
         return {a * in.a + c * in.b, b * in.a + d * in.b,     a * in.c + c * in.d,
                 b * in.c + d * in.d, a * in.e + c * in.f + e, b * in.e + d * in.f + f};
@@ -48,7 +48,7 @@ struct _Xf
 // Eight bytes a pair: a large drawing holds millions of them, and every fresh page of memory costs time.
 // Codes beyond 16 bits are none the reader asks for and become kForeignCode; values of 64 KB or more keep
 // their length aside.
-struct _Pair
+struct Pair
 {
     static constexpr quint16 kLongValue = std::numeric_limits<quint16>::max();
     static constexpr qint16 kForeignCode = std::numeric_limits<qint16>::min();
@@ -59,19 +59,30 @@ struct _Pair
 };
 
 enum class Kind : quint8 { Line, Circle, Arc, Ellipse, LwPolyline, Polyline, Vertex, Spline, Insert, Other };
+// The words of code-0 pairs that bound sections and blocks, matched exactly.
+enum class Word : quint8 { None, Section, EndSec, Block, EndBlk };
 
-Kind kindOf(const std::string &type)
+Kind kindOf(std::string_view type)
 {
-    static const std::unordered_map<std::string, Kind> kinds{
-        {"LINE", Kind::Line},       {"CIRCLE", Kind::Circle},         {"ARC", Kind::Arc},
-        {"ELLIPSE", Kind::Ellipse}, {"LWPOLYLINE", Kind::LwPolyline}, {"POLYLINE", Kind::Polyline},
-        {"VERTEX", Kind::Vertex},   {"SPLINE", Kind::Spline},         {"INSERT", Kind::Insert}};
-    const auto found = kinds.find(type);
-    return found == kinds.end() ? Kind::Other : found->second;
+    static constexpr std::array<std::pair<std::string_view, Kind>, 9> kKinds{
+        {{"LINE", Kind::Line},
+         {"CIRCLE", Kind::Circle},
+         {"ARC", Kind::Arc},
+         {"ELLIPSE", Kind::Ellipse},
+         {"LWPOLYLINE", Kind::LwPolyline},
+         {"POLYLINE", Kind::Polyline},
+         {"VERTEX", Kind::Vertex},
+         {"SPLINE", Kind::Spline},
+         {"INSERT", Kind::Insert}}};
+    for (const auto &[name, kind] : kKinds) {
+        if (type == name)
+            return kind;
+    }
+    return Kind::Other;
 }
 
 // An entity is the run of pairs after its code-0 pair, up to the next one.
-struct _Entity
+struct Entity
 {
     Kind kind;
     quint32 begin;
@@ -81,7 +92,7 @@ struct _Entity
 struct Block
 {
     Vec2 base;
-    std::vector<_Entity> entities;
+    std::vector<Entity> entities;
 };
 
 double _unitScale(int code)
@@ -159,48 +170,85 @@ public:
 private:
     void _readPairs();
     quint32 _findEndSec(quint32 from) const;
-    void _readEntities(quint32 from, quint32 to, std::vector<_Entity> &into) const;
+    void _readEntities(quint32 from, quint32 to, std::vector<Entity> &into) const;
     void _readBlocks(quint32 from, quint32 to);
     void readHeader(quint32 from, quint32 to);
-    void _emit(const std::vector<_Entity> &entities, const _Xf &xf, int depth);
-    void emitInsert(const _Entity &entity, const _Xf &xf, int depth);
-    void emitPolyline(const std::vector<_Entity> &entities, std::size_t &i, const _Xf &xf);
-    void _add(QList<Vec2> points, bool closed, const _Xf &xf);
+    void _emit(const std::vector<Entity> &entities, const Xf &xf, int depth);
+    void emitInsert(const Entity &entity, const Xf &xf, int depth);
+    void emitPolyline(const std::vector<Entity> &entities, std::size_t &i, const Xf &xf);
+    void _add(QList<Vec2> points, bool closed, const Xf &xf);
+
+    // An entity's points in its own frame, before any insertion moves them; nothing when it draws none.
+    struct Flat
+    {
+        QList<Vec2> points;
+        bool closed = false;
+    };
+    std::optional<Flat> flatten(const Entity &e);
+    // A block entity read once for all its copies, with the reading work each copy is charged again.
+    struct Copied
+    {
+        std::optional<Flat> flat;
+        bool indexed = false; // its codes were indexed
+        qint64 work = 0;      // charged besides the indexing
+    };
+    const Copied &flattenInBlock(const Entity &e);
     QList<Vec2> polyline(const QList<Vec2> &vertices, const QList<double> &bulges, bool closed);
     void ensureRoom(qsizetype more) const;
 
     std::string_view raw(quint32 pair) const
     {
-        const _Pair &p = m_pairs[pair];
-        return {m_bytes.constData() + p.offset, p.size != _Pair::kLongValue ? p.size : m_longValues.at(pair)};
+        const Pair &p = m_pairs[pair];
+        return {m_bytes.constData() + p.offset, p.size != Pair::kLongValue ? p.size : m_longValues.at(pair)};
+    }
+    // The group code a line spells, into `code`; false when it spells none.
+    bool groupCode(std::string_view line, int &code) const
+    {
+        // Most codes are one to three bare digits.
+        if (!line.empty() && line.size() <= 3) {
+            code = 0;
+            for (const char c : line) {
+                if (c < '0' || c > '9')
+                    return spelledCode(line, code);
+                code = code * 10 + (c - '0');
+            }
+            return true;
+        }
+        return spelledCode(line, code);
+    }
+    bool spelledCode(std::string_view line, int &code) const
+    {
+        const std::optional<int> read = DxfLimits::readGroupCode(m_text.trimmed(line));
+        code = read.value_or(0);
+        return read.has_value();
     }
     std::string_view trimmedValue(quint32 pair) const { return m_text.trimmed(raw(pair)); }
-    bool isZero(quint32 pair, std::string_view word) const
-    {
-        return m_pairs[pair].code == 0 && trimmedValue(pair) == word;
-    }
+    bool isZero(quint32 pair, Word word) const { return m_pairs[pair].code == 0 && m_words[pair] == word; }
+    // What a code-0 value names, told while its bytes are at hand: the later walks over millions of pairs
+    // would fetch them from memory again.
+    void tell(bool zero, std::string_view value);
     std::optional<double> number(quint32 pair) const;
     // The first pair of a code an entity is asked for, found in one walk over the entity's pairs.
-    std::optional<quint32> firstPair(const _Entity &e, int code) const;
+    std::optional<quint32> firstPair(const Entity &e, int code) const;
 
     // The accessors of one entity, over its pairs in file order.
-    std::optional<double> num(const _Entity &e, int code) const;
-    double numOr(const _Entity &e, int code, double fallback) const
-    {
-        return num(e, code).value_or(fallback);
-    }
-    qint64 intOr(const _Entity &e, int code, qint64 fallback) const;
-    std::string_view str(const _Entity &e, int code) const;
+    std::optional<double> num(const Entity &e, int code) const;
+    double numOr(const Entity &e, int code, double fallback) const { return num(e, code).value_or(fallback); }
+    qint64 intOr(const Entity &e, int code, qint64 fallback) const;
+    std::string_view str(const Entity &e, int code) const;
     // Into one of the scratch lists below, which keep their room from entity to entity.
-    const QList<double> &all(const _Entity &e, int code, QList<double> &into) const;
-    const QList<double> &bulgesAligned(const _Entity &e, qsizetype count) const;
-    QList<Vec2> points(const _Entity &e, int xCode, int yCode) const;
+    const QList<double> &all(const Entity &e, int code, QList<double> &into) const;
+    const QList<double> &bulgesAligned(const Entity &e, qsizetype count) const;
+    QList<Vec2> points(const Entity &e, int xCode, int yCode) const;
 
     const QByteArray &m_bytes;
     NestDxfText m_text;
-    std::vector<_Pair> m_pairs;
+    std::vector<Pair> m_pairs;
+    // By pair, for code-0 pairs only.
+    std::vector<Kind> m_kinds;
+    std::vector<Word> m_words;
     std::unordered_map<quint32, quint32> m_longValues; // by pair index
-    std::vector<_Entity> m_entities;
+    std::vector<Entity> m_entities;
     std::unordered_map<std::string_view, Block> m_blocks;
     double m_scale = 1;
     QList<QList<Vec2>> m_contours;
@@ -210,8 +258,10 @@ private:
     // Charged with the pairs every accessor walks, so blocks inserted many times pay for what they re-read.
     mutable ReadBudget m_budget;
     // Where the single-valued codes of the entity last asked about first occur (kNone: nowhere).
-    mutable const _Entity *m_indexed = nullptr;
+    mutable const Entity *m_indexed = nullptr;
     mutable std::array<quint32, kSlots> m_first{};
+    mutable const Entity *m_firstOf = nullptr; // whose codes m_first holds
+    std::unordered_map<const Entity *, Copied> m_copied;
     // Lists an entity is read through on its way to a contour; none of them outlives the entity.
     mutable QList<double> m_xs;
     mutable QList<double> m_ys;
@@ -239,18 +289,19 @@ void Reader::_readPairs()
         return {start, end, next};
     };
     m_pairs.reserve(size / 8);
+    m_kinds.reserve(size / 8);
+    m_words.reserve(size / 8);
     Line line = lineAt(0);
     while (line.next <= size) { // a line follows
         const Line value = lineAt(line.next);
-        if (const auto code =
-                DxfLimits::readGroupCode(m_text.trimmed({data + line.start, line.end - line.start}))) {
+        if (int code = 0; groupCode({data + line.start, line.end - line.start}, code)) {
             const quint32 length = value.end - value.start;
-            if (length >= _Pair::kLongValue)
+            if (length >= Pair::kLongValue)
                 m_longValues.emplace(static_cast<quint32>(m_pairs.size()), length);
-            const bool narrow = *code > _Pair::kForeignCode && *code <= std::numeric_limits<qint16>::max();
-            m_pairs.push_back({value.start,
-                               static_cast<quint16>(std::min<quint32>(length, _Pair::kLongValue)),
-                               narrow ? static_cast<qint16>(*code) : _Pair::kForeignCode});
+            const bool narrow = code > Pair::kForeignCode && code <= std::numeric_limits<qint16>::max();
+            m_pairs.push_back({value.start, static_cast<quint16>(std::min<quint32>(length, Pair::kLongValue)),
+                               narrow ? static_cast<qint16>(code) : Pair::kForeignCode});
+            tell(code == 0, {data + value.start, length});
             if (value.next > size)
                 break;
             if ((m_pairs.size() & kPairsBetweenAsks) == 0)
@@ -262,23 +313,46 @@ void Reader::_readPairs()
     }
 }
 
+void Reader::tell(bool zero, std::string_view value)
+{
+    if (!zero) {
+        m_kinds.push_back(Kind::Other);
+        m_words.push_back(Word::None);
+        return;
+    }
+    const std::string_view text = m_text.trimmed(value);
+    // Types are mostly written in capitals already.
+    const bool capitals = std::all_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    m_kinds.push_back(capitals ? kindOf(text) : kindOf(m_text.upper(text)));
+    static constexpr std::array<std::pair<std::string_view, Word>, 4> kWords{{{"SECTION", Word::Section},
+                                                                              {"ENDSEC", Word::EndSec},
+                                                                              {"BLOCK", Word::Block},
+                                                                              {"ENDBLK", Word::EndBlk}}};
+    Word word = Word::None;
+    for (const auto &[name, named] : kWords) {
+        if (text == name)
+            word = named;
+    }
+    m_words.push_back(word);
+}
+
 quint32 Reader::_findEndSec(quint32 from) const
 {
     const auto count = static_cast<quint32>(m_pairs.size());
     for (quint32 i = from; i < count; ++i) {
-        if (isZero(i, "ENDSEC"))
+        if (isZero(i, Word::EndSec))
             return i;
     }
     return count - 1;
 }
 
-void Reader::_readEntities(quint32 from, quint32 to, std::vector<_Entity> &into) const
+void Reader::_readEntities(quint32 from, quint32 to, std::vector<Entity> &into) const
 {
     quint32 i = from;
     while (i < to && m_pairs[i].code != 0)
         ++i;
     while (i < to) {
-        const Kind kind = kindOf(m_text.upper(trimmedValue(i)));
+        const Kind kind = m_kinds[i];
         quint32 end = i + 1;
         while (end < to && m_pairs[end].code != 0)
             ++end;
@@ -291,7 +365,7 @@ void Reader::_readBlocks(quint32 from, quint32 to)
 {
     quint32 i = from;
     while (i < to) {
-        if (!isZero(i, "BLOCK")) {
+        if (!isZero(i, Word::Block)) {
             ++i;
             continue;
         }
@@ -310,7 +384,7 @@ void Reader::_readBlocks(quint32 from, quint32 to)
                 lastY = k;
         }
         quint32 endBlk = headerEnd;
-        while (endBlk < to && !isZero(endBlk, "ENDBLK"))
+        while (endBlk < to && !isZero(endBlk, Word::EndBlk))
             ++endBlk;
         if (!name.empty()) {
             // The base point is read with a decimal point only.
@@ -341,14 +415,14 @@ void Reader::readHeader(quint32 from, quint32 to)
 std::optional<double> Reader::number(quint32 pair) const
 {
     const std::string_view text = trimmedValue(pair);
-    if (text.find(',') == std::string_view::npos)
+    if (std::find(text.begin(), text.end(), ',') == text.end())
         return DxfLimits::readFiniteNumber(text);
     std::string pointed(text);
     std::replace(pointed.begin(), pointed.end(), ',', '.');
     return DxfLimits::readFiniteNumber(pointed);
 }
 
-std::optional<quint32> Reader::firstPair(const _Entity &e, int code) const
+std::optional<quint32> Reader::firstPair(const Entity &e, int code) const
 {
     const int slot = slotOf(code);
     if (slot < 0) {
@@ -362,24 +436,27 @@ std::optional<quint32> Reader::firstPair(const _Entity &e, int code) const
     // Entities are asked for several codes in a row: one walk answers them all.
     if (m_indexed != &e) {
         m_budget.charge(e.end - e.begin);
+        m_indexed = &e;
+    }
+    if (m_firstOf != &e) {
         m_first.fill(kNone);
         for (quint32 i = e.end; i-- > e.begin;) {
             if (const int at = slotOf(m_pairs[i].code); at >= 0)
                 m_first[static_cast<std::size_t>(at)] = i;
         }
-        m_indexed = &e;
+        m_firstOf = &e;
     }
     const quint32 pair = m_first[static_cast<std::size_t>(slot)];
     return pair == kNone ? std::nullopt : std::optional<quint32>(pair);
 }
 
-std::optional<double> Reader::num(const _Entity &e, int code) const
+std::optional<double> Reader::num(const Entity &e, int code) const
 {
     const auto pair = firstPair(e, code);
     return pair ? number(*pair) : std::nullopt;
 }
 
-qint64 Reader::intOr(const _Entity &e, int code, qint64 fallback) const
+qint64 Reader::intOr(const Entity &e, int code, qint64 fallback) const
 {
     const auto value = num(e, code);
     if (!value)
@@ -388,13 +465,13 @@ qint64 Reader::intOr(const _Entity &e, int code, qint64 fallback) const
     return static_cast<qint64>(std::clamp(std::round(*value), -kLimit, kLimit));
 }
 
-std::string_view Reader::str(const _Entity &e, int code) const
+std::string_view Reader::str(const Entity &e, int code) const
 {
     const auto pair = firstPair(e, code);
     return pair ? trimmedValue(*pair) : std::string_view{};
 }
 
-const QList<double> &Reader::all(const _Entity &e, int code, QList<double> &values) const
+const QList<double> &Reader::all(const Entity &e, int code, QList<double> &values) const
 {
     m_budget.charge(e.end - e.begin);
     values.clear();
@@ -407,7 +484,7 @@ const QList<double> &Reader::all(const _Entity &e, int code, QList<double> &valu
     return values;
 }
 
-const QList<double> &Reader::bulgesAligned(const _Entity &e, qsizetype count) const
+const QList<double> &Reader::bulgesAligned(const Entity &e, qsizetype count) const
 {
     m_budget.charge(e.end - e.begin);
     QList<double> &bulges = m_bulges;
@@ -422,7 +499,7 @@ const QList<double> &Reader::bulgesAligned(const _Entity &e, qsizetype count) co
     return bulges;
 }
 
-QList<Vec2> Reader::points(const _Entity &e, int xCode, int yCode) const
+QList<Vec2> Reader::points(const Entity &e, int xCode, int yCode) const
 {
     const QList<double> &xs = all(e, xCode, m_xs);
     const QList<double> &ys = all(e, yCode, m_ys);
@@ -441,16 +518,36 @@ void Reader::ensureRoom(qsizetype more) const
         throw DxfParseException(QString::fromStdString(DxfLimits::tooManyPoints()));
 }
 
-void Reader::_add(QList<Vec2> pts, bool closed, const _Xf &xf)
+void Reader::_add(QList<Vec2> pts, bool closed, const Xf &xf)
 {
     if (pts.size() < 2)
         return;
-    for (Vec2 &p : pts)
+    // Closed where the placed ends differ, before millimetres, which may merge ends a unit apart.
+    const Vec2 first = xf.apply(pts.first());
+    const Vec2 last = xf.apply(pts.last());
+    const bool closing = closed && (last.x != first.x || last.y != first.y);
+    const qsizetype size = pts.size() + (closing ? 1 : 0);
+    ensureRoom(size);
+    m_points += size;
+    // Placed and in millimetres in one pass while the points are at hand; a point that overflowed on the way
+    // (a huge scale, a huge radius) drops its contour.
+    if (!pts.isDetached() || pts.capacity() < size) {
+        QList<Vec2> room;
+        room.reserve(size);
+        room.append(pts);
+        pts = std::move(room);
+    }
+    bool finite = true;
+    for (Vec2 &p : pts) {
         p = xf.apply(p);
-    if (closed && (pts.last().x != pts.first().x || pts.last().y != pts.first().y))
+        if (m_scale != 1)
+            p = {p.x * m_scale, p.y * m_scale};
+        finite = finite && std::isfinite(p.x) && std::isfinite(p.y);
+    }
+    if (!finite)
+        return;
+    if (closing)
         pts.append(pts.first());
-    ensureRoom(pts.size());
-    m_points += pts.size();
     m_contours.append(std::move(pts));
     m_closed.append(closed);
 }
@@ -470,15 +567,15 @@ QList<Vec2> Reader::polyline(const QList<Vec2> &vertices, const QList<double> &b
     return out;
 }
 
-void Reader::emitPolyline(const std::vector<_Entity> &entities, std::size_t &i, const _Xf &xf)
+void Reader::emitPolyline(const std::vector<Entity> &entities, std::size_t &i, const Xf &xf)
 {
-    const _Entity &head = entities[i];
+    const Entity &head = entities[i];
     QList<Vec2> &vertices = m_vertices;
     QList<double> &bulges = m_bulges;
     vertices.clear();
     bulges.clear();
     while (i + 1 < entities.size() && entities[i + 1].kind == Kind::Vertex) {
-        const _Entity &vertex = entities[++i];
+        const Entity &vertex = entities[++i];
         vertices.append({numOr(vertex, 10, 0), numOr(vertex, 20, 0)});
         bulges.append(numOr(vertex, 42, 0));
     }
@@ -488,7 +585,7 @@ void Reader::emitPolyline(const std::vector<_Entity> &entities, std::size_t &i, 
     _add(polyline(vertices, bulges, closed), closed, xf);
 }
 
-void Reader::emitInsert(const _Entity &e, const _Xf &xf, int depth)
+void Reader::emitInsert(const Entity &e, const Xf &xf, int depth)
 {
     if (depth + 1 >= kMaxDepth)
         return;
@@ -513,106 +610,135 @@ void Reader::emitInsert(const _Entity &e, const _Xf &xf, int depth)
     const double cs = std::cos(rotation);
     const double sn = std::sin(rotation);
     // rotate ∘ scale ∘ translate(−base), the same for every copy.
-    const _Xf placed = _Xf{cs, sn, -sn, cs, 0, 0}
-                           .after(_Xf{sx, 0, 0, sy, 0, 0})
-                           .after(_Xf{1, 0, 0, 1, -block.base.x, -block.base.y});
+    const Xf placed = Xf{cs, sn, -sn, cs, 0, 0}
+                          .after(Xf{sx, 0, 0, sy, 0, 0})
+                          .after(Xf{1, 0, 0, 1, -block.base.x, -block.base.y});
     for (qint64 j = 0; j < static_cast<qint64>(rows); ++j) {
         for (qint64 k = 0; k < static_cast<qint64>(columns); ++k) {
-            const _Xf shift{1, 0, 0, 1, x + k * columnSpacing, y + j * rowSpacing};
+            const Xf shift{1, 0, 0, 1, x + k * columnSpacing, y + j * rowSpacing};
             _emit(block.entities, xf.after(shift).after(placed), depth + 1);
         }
     }
 }
 
-void Reader::_emit(const std::vector<_Entity> &entities, const _Xf &xf, int depth)
+std::optional<Reader::Flat> Reader::flatten(const Entity &e)
+{
+    const auto at = [&](int xCode, int yCode) { return Vec2{numOr(e, xCode, 0), numOr(e, yCode, 0)}; };
+    switch (e.kind) {
+    case Kind::Line:
+        return Flat{{at(10, 20), at(11, 21)}, false};
+    case Kind::Circle: {
+        const Vec2 c = at(10, 20);
+        const double r = numOr(e, 40, 0);
+        if (r > 0)
+            return Flat{_arcPoints(c.x, c.y, r, 0, kTurn, r), true};
+        return std::nullopt;
+    }
+    case Kind::Arc: {
+        const Vec2 c = at(10, 20);
+        const double r = numOr(e, 40, 0);
+        const double start = _rad(numOr(e, 50, 0));
+        const auto end = endBeyondStart(start, _rad(numOr(e, 51, 0)));
+        if (r > 0 && end)
+            return Flat{_arcPoints(c.x, c.y, r, start, *end, r), false};
+        return std::nullopt;
+    }
+    case Kind::Ellipse: {
+        const Vec2 c = at(10, 20);
+        const Vec2 major = at(11, 21);
+        const double ratio = numOr(e, 40, 1);
+        const double start = numOr(e, 41, 0);
+        const auto end = endBeyondStart(start, numOr(e, 42, kTurn));
+        const double length = std::hypot(major.x, major.y);
+        if (length == 0 || !end)
+            return std::nullopt;
+        const double phi = std::atan2(major.y, major.x);
+        const int n = clampedCount(std::round(length / 2), 16, 180);
+        QList<Vec2> pts;
+        pts.reserve(n + 2); // and the closing point
+        for (int j = 0; j <= n; ++j) {
+            const double u = start + j * (*end - start) / n;
+            const double cu = length * std::cos(u);
+            const double su = ratio * length * std::sin(u);
+            pts.append({c.x + cu * std::cos(phi) - su * std::sin(phi),
+                        c.y + cu * std::sin(phi) + su * std::cos(phi)});
+        }
+        return Flat{std::move(pts), *end - start >= kTurn - 1e-9};
+    }
+    case Kind::LwPolyline: {
+        const QList<double> &xs = all(e, 10, m_xs);
+        const QList<double> &ys = all(e, 20, m_ys);
+        const qsizetype count = std::min(xs.size(), ys.size());
+        if (count < 2)
+            return std::nullopt;
+        QList<Vec2> &vertices = m_vertices;
+        vertices.clear();
+        for (qsizetype k = 0; k < count; ++k)
+            vertices.append({xs[k], ys[k]});
+        const bool closed = (intOr(e, 70, 0) & 1) != 0;
+        return Flat{polyline(vertices, bulgesAligned(e, count), closed), closed};
+    }
+    case Kind::Spline: {
+        const bool closed = (intOr(e, 70, 0) & 1) != 0;
+        QList<Vec2> fit = points(e, 11, 21);
+        if (!fit.isEmpty())
+            return Flat{std::move(fit), closed};
+        const QList<Vec2> control = points(e, 10, 20);
+        if (control.isEmpty())
+            return std::nullopt;
+        const qint64 degree = intOr(e, 71, 3);
+        const int clamped = static_cast<int>(std::clamp<qint64>(degree, -1, control.size()));
+        return Flat{_splinePoints(control, all(e, 40, m_knots), clamped, m_budget), closed};
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+const Reader::Copied &Reader::flattenInBlock(const Entity &e)
+{
+    if (const auto found = m_copied.find(&e); found != m_copied.end()) {
+        const Copied &copied = found->second;
+        // The same work as reading the entity again: its walk to index its codes when another entity was
+        // indexed since, then every other walk.
+        if (copied.indexed && m_indexed != &e) {
+            m_budget.charge(e.end - e.begin);
+            m_indexed = &e;
+        }
+        m_budget.charge(copied.work);
+        return copied;
+    }
+    const qint64 before = m_budget.left;
+    Copied copied{flatten(e)};
+    copied.indexed = m_indexed == &e;
+    copied.work = before - m_budget.left - (copied.indexed ? qint64(e.end - e.begin) : 0);
+    return m_copied.emplace(&e, std::move(copied)).first->second;
+}
+
+void Reader::_emit(const std::vector<Entity> &entities, const Xf &xf, int depth)
 {
     if (depth >= kMaxDepth)
         return;
     for (std::size_t i = 0; i < entities.size(); ++i) {
-        const _Entity &e = entities[i];
+        const Entity &e = entities[i];
         if (e.kind == Kind::Other || e.kind == Kind::Vertex)
             continue;
         m_budget.charge(1);
-        const auto at = [&](int xCode, int yCode) { return Vec2{numOr(e, xCode, 0), numOr(e, yCode, 0)}; };
         switch (e.kind) {
-        case Kind::Line:
-            _add({at(10, 20), at(11, 21)}, false, xf);
-            break;
-        case Kind::Circle: {
-            const Vec2 c = at(10, 20);
-            const double r = numOr(e, 40, 0);
-            if (r > 0)
-                _add(_arcPoints(c.x, c.y, r, 0, kTurn, r), true, xf);
-            break;
-        }
-        case Kind::Arc: {
-            const Vec2 c = at(10, 20);
-            const double r = numOr(e, 40, 0);
-            const double start = _rad(numOr(e, 50, 0));
-            const auto end = endBeyondStart(start, _rad(numOr(e, 51, 0)));
-            if (r > 0 && end)
-                _add(_arcPoints(c.x, c.y, r, start, *end, r), false, xf);
-            break;
-        }
-        case Kind::Ellipse: {
-            const Vec2 c = at(10, 20);
-            const Vec2 major = at(11, 21);
-            const double ratio = numOr(e, 40, 1);
-            const double start = numOr(e, 41, 0);
-            const auto end = endBeyondStart(start, numOr(e, 42, kTurn));
-            const double length = std::hypot(major.x, major.y);
-            if (length == 0 || !end)
-                break;
-            const double phi = std::atan2(major.y, major.x);
-            const int n = clampedCount(std::round(length / 2), 16, 180);
-            QList<Vec2> pts;
-            pts.reserve(n + 1);
-            for (int j = 0; j <= n; ++j) {
-                const double u = start + j * (*end - start) / n;
-                const double cu = length * std::cos(u);
-                const double su = ratio * length * std::sin(u);
-                pts.append({c.x + cu * std::cos(phi) - su * std::sin(phi),
-                            c.y + cu * std::sin(phi) + su * std::cos(phi)});
-            }
-            _add(std::move(pts), *end - start >= kTurn - 1e-9, xf);
-            break;
-        }
-        case Kind::LwPolyline: {
-            const QList<double> &xs = all(e, 10, m_xs);
-            const QList<double> &ys = all(e, 20, m_ys);
-            const qsizetype count = std::min(xs.size(), ys.size());
-            if (count < 2)
-                break;
-            QList<Vec2> &vertices = m_vertices;
-            vertices.clear();
-            for (qsizetype k = 0; k < count; ++k)
-                vertices.append({xs[k], ys[k]});
-            const bool closed = (intOr(e, 70, 0) & 1) != 0;
-            _add(polyline(vertices, bulgesAligned(e, count), closed), closed, xf);
-            break;
-        }
         case Kind::Polyline:
             emitPolyline(entities, i, xf);
             break;
-        case Kind::Spline: {
-            const bool closed = (intOr(e, 70, 0) & 1) != 0;
-            QList<Vec2> fit = points(e, 11, 21);
-            if (!fit.isEmpty()) {
-                _add(std::move(fit), closed, xf);
-                break;
-            }
-            const QList<Vec2> control = points(e, 10, 20);
-            if (control.isEmpty())
-                break;
-            const qint64 degree = intOr(e, 71, 3);
-            const int clamped = static_cast<int>(std::clamp<qint64>(degree, -1, control.size()));
-            _add(_splinePoints(control, all(e, 40, m_knots), clamped, m_budget), closed, xf);
-            break;
-        }
         case Kind::Insert:
             emitInsert(e, xf, depth);
             break;
         default:
+            // A block's entity reads the same for every copy: its points are kept from the first.
+            if (depth == 0) {
+                if (std::optional<Flat> flat = flatten(e))
+                    _add(std::move(flat->points), flat->closed, xf);
+            } else if (const Copied &copied = flattenInBlock(e); copied.flat) {
+                _add(copied.flat->points, copied.flat->closed, xf);
+            }
             break;
         }
     }
@@ -629,7 +755,7 @@ DxfGeometry Reader::read()
     const auto count = static_cast<quint32>(m_pairs.size());
     quint32 i = 0;
     while (i < count) {
-        if (!isZero(i, "SECTION")) {
+        if (!isZero(i, Word::Section)) {
             ++i;
             continue;
         }
@@ -646,26 +772,9 @@ DxfGeometry Reader::read()
             readHeader(start, bodyEnd);
         i = std::max(end, i) + 1;
     }
-    _emit(m_entities, _Xf{}, 0);
+    _emit(m_entities, Xf{}, 0);
 
-    // Millimetres; a point that overflowed on the way (a huge scale, a huge radius) drops its contour.
-    QList<QList<Vec2>> contours;
-    QList<bool> closed;
-    contours.reserve(m_contours.size());
-    for (qsizetype k = 0; k < m_contours.size(); ++k) {
-        QList<Vec2> &pts = m_contours[k];
-        bool finite = true;
-        for (Vec2 &p : pts) {
-            if (m_scale != 1)
-                p = {p.x * m_scale, p.y * m_scale};
-            finite = finite && std::isfinite(p.x) && std::isfinite(p.y);
-        }
-        if (!finite)
-            continue;
-        contours.append(std::move(pts));
-        closed.append(m_closed[k]);
-    }
-    StitchResult stitched = stitchContours(contours, closed, m_budget.abandoned);
+    StitchResult stitched = stitchContours(m_contours, m_closed, m_budget.abandoned);
     m_budget.ask();
     if (stitched.contours.isEmpty())
         return {};

@@ -37,7 +37,15 @@ bool NestDxfText::isStrictUtf8(const QByteArray &bytes)
     const std::size_t n = static_cast<std::size_t>(bytes.size());
     std::size_t i = 0;
     while (i < n) {
-        // Eight ASCII bytes at a time: most of a drawing.
+        // Thirty-two ASCII bytes at a time, then eight: most of a drawing.
+        if (i + 32 <= n) {
+            quint64 words[4];
+            std::memcpy(words, p + i, 32);
+            if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ull) == 0) {
+                i += 32;
+                continue;
+            }
+        }
         if (i + 8 <= n) {
             quint64 word;
             std::memcpy(&word, p + i, 8);
@@ -115,15 +123,8 @@ std::size_t NestDxfText::spaceAtEnd(std::string_view s) const
     return 0;
 }
 
-std::string_view NestDxfText::trimmed(std::string_view s) const
+std::string_view NestDxfText::trimmedEnds(std::string_view s) const
 {
-    // Most values begin and end on a printable ASCII byte, which is no space in either decoding.
-    const auto printable = [](char c) {
-        const auto b = static_cast<unsigned char>(c);
-        return b > 0x20 && b < 0x80;
-    };
-    if (!s.empty() && printable(s.front()) && printable(s.back()))
-        return s;
     while (const std::size_t n = spaceAtStart(s))
         s.remove_prefix(n);
     while (const std::size_t n = spaceAtEnd(s))

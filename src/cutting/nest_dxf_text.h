@@ -15,13 +15,25 @@ public:
 
     bool isUtf8() const { return m_utf8; }
     // Without the Unicode white space (and the byte-order mark U+FEFF) at both ends.
-    std::string_view trimmed(std::string_view s) const;
+    std::string_view trimmed(std::string_view s) const
+    {
+        // Most values begin and end on a printable ASCII byte, which is no space in either decoding; asked
+        // for every value, so answered here.
+        const auto printable = [](char c) {
+            const auto b = static_cast<unsigned char>(c);
+            return b > 0x20 && b < 0x80;
+        };
+        if (!s.empty() && printable(s.front()) && printable(s.back()))
+            return s;
+        return trimmedEnds(s);
+    }
     // The text upper-cased as far as it can spell one of the reader's entity types; other characters stay.
     std::string upper(std::string_view s) const;
 
     static bool isStrictUtf8(const QByteArray &bytes);
 
 private:
+    std::string_view trimmedEnds(std::string_view s) const;
     std::size_t spaceAtStart(std::string_view s) const;
     std::size_t spaceAtEnd(std::string_view s) const;
 

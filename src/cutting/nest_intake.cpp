@@ -5,6 +5,7 @@
 #include "cutting/nest_file_names.h"
 #include "cutting/nest_intake_read.h"
 
+#include <QAbstractButton>
 #include <QSet>
 #include <QWidget>
 
@@ -70,6 +71,12 @@ void NestIntake::endEmpty(const QString &toast)
     QToast::err(m_screen, toast);
 }
 
+void NestIntake::pickWith(QAbstractButton *archive, QAbstractButton *folder)
+{
+    connect(archive, &QAbstractButton::clicked, this, [this] { _pickArchive(); });
+    connect(folder, &QAbstractButton::clicked, this, [this] { _pickFolder(); });
+}
+
 QCoro::Task<> NestIntake::_pickArchive()
 {
     const QString path =
@@ -78,13 +85,13 @@ QCoro::Task<> NestIntake::_pickArchive()
         co_return;
     startReading(path);
     QPointer self(this);
-    std::shared_ptr<_ZipDxf> zip;
+    std::shared_ptr<ZipDxf> zip;
     std::optional<ZipFailure::Kind> failure;
     try {
         // Named steps: g++ 12 destroys temporaries of a `co_await` expression twice.
-        QCoro::Task<_ZipDxf> unpacking = _extractZipAsync(path);
-        _ZipDxf unpacked = co_await std::move(unpacking);
-        zip = std::make_shared<_ZipDxf>(std::move(unpacked));
+        QCoro::Task<ZipDxf> unpacking = _extractZipAsync(path);
+        ZipDxf unpacked = co_await std::move(unpacking);
+        zip = std::make_shared<ZipDxf>(std::move(unpacked));
     } catch (const ZipFailure &error) {
         failure = error.kind;
     } catch (...) {

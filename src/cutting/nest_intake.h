@@ -13,6 +13,7 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QWidget;
 
 // The drawing intake of the cutting calculation screen: the two pick buttons' flows, which fill the part
@@ -31,8 +32,8 @@ public:
     // Reads under way give up: nobody is left to show them.
     ~NestIntake() override;
 
-    QCoro::Task<> _pickArchive();
-    QCoro::Task<> _pickFolder();
+    // The two pick buttons start the flows below when pressed.
+    void pickWith(QAbstractButton *archive, QAbstractButton *folder);
     // The ParsedFiles of drawings from (inclusive) to to (exclusive).
     using Batch = std::function<QCoro::Task<QList<ParsedFile>>(int from, int to)>;
     QCoro::Task<> _ingest(int total, Batch batch);
@@ -52,6 +53,8 @@ signals:
     void changed();
 
 private:
+    QCoro::Task<> _pickArchive();
+    QCoro::Task<> _pickFolder();
     void startReading(const QString &path);
     void endEmpty(const QString &toast);
 

@@ -157,11 +157,11 @@ QList<ParsedFile> parseDxfEntries(const QStringList &names, const QList<QByteArr
     return files;
 }
 
-QCoro::Task<_ZipDxf> _extractZipAsync(QString path)
+QCoro::Task<ZipDxf> _extractZipAsync(QString path)
 {
     // Named steps: g++ 12 destroys temporaries of a `co_await` expression twice.
-    QCoro::Task<_ZipDxf> unpacking = runOnWorker<_ZipDxf>([path] { return _extractZip(path); });
-    _ZipDxf zip = co_await std::move(unpacking);
+    QCoro::Task<ZipDxf> unpacking = runOnWorker<ZipDxf>([path] { return _extractZip(path); });
+    ZipDxf zip = co_await std::move(unpacking);
     co_return zip;
 }
 

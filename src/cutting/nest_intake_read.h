@@ -35,7 +35,7 @@ QList<ParsedFile> parseDxfEntries(const QStringList &names, const QList<QByteArr
 
 // Awaitable on the user-interface thread; a failure of the worker as a whole is rethrown there. The reads
 // give up soon after stop is set (the screen closed) or the application begins to quit.
-QCoro::Task<_ZipDxf> _extractZipAsync(QString path);
+QCoro::Task<ZipDxf> _extractZipAsync(QString path);
 QCoro::Task<QList<ParsedFile>> _parseAsync(QStringList paths, DxfStop stop = {});
 QCoro::Task<QList<ParsedFile>> _parseBytesAsync(QStringList names, QList<QByteArray> bytes,
                                                 QList<bool> tooLarge = {}, DxfStop stop = {});

@@ -1,6 +1,7 @@
 #include "cutting/nest_stitch.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
@@ -30,18 +31,21 @@ double _dist(Vec2 p, Vec2 q)
 // from, it keeps, in the same order, only the pieces with an end that can lie within reach of that fine
 // cell. Pieces left out could never join there, so the piece taken is the same; ends crowding just out of
 // reach of a searched point are passed over once per fine cell instead of once per search.
-class _PointGrid
+class PointGrid
 {
 public:
-    explicit _PointGrid(qsizetype pieces) : m_seen(pieces, -1)
+    explicit PointGrid(qsizetype pieces) : m_seen(pieces, -1)
     {
         m_nodes.reserve(2 * pieces);
-        // An open-addressed table at most a quarter full: a lookup is one or two probes.
+        // An open-addressed table at most half full.
         std::size_t capacity = 16;
-        while (capacity < 8 * static_cast<std::size_t>(pieces))
+        while (capacity < 4 * static_cast<std::size_t>(pieces))
             capacity *= 2;
         m_slots.resize(capacity);
         m_mask = capacity - 1;
+        // Two bytes a piece: most cells searched hold no end, and the bits say so without a visit to the
+        // slots, whose table is far larger than the processor's caches.
+        m_filled.resize(capacity / 16);
     }
 
     // Registers both ends of a piece, its first end before its last.
@@ -174,9 +178,14 @@ private:
     // The slot of a key: made when asked to, else nothing for a key not registered.
     Slot *slotFor(std::int64_t key, bool make)
     {
-        std::size_t at =
-            static_cast<std::size_t>((static_cast<std::uint64_t>(key) * 0x9E3779B97F4A7C15ull) >> 20) &
-            m_mask;
+        const std::uint64_t hash = static_cast<std::uint64_t>(key) * 0x9E3779B97F4A7C15ull;
+        const std::size_t bit = static_cast<std::size_t>(std::rotr(hash, 40)) & (m_filled.size() * 64 - 1);
+        std::uint64_t &word = m_filled[bit / 64];
+        const std::uint64_t mark = std::uint64_t(1) << (bit % 64);
+        if (!make && (word & mark) == 0)
+            return nullptr;
+        word |= mark;
+        std::size_t at = static_cast<std::size_t>(hash >> 20) & m_mask;
         for (;; at = (at + 1) & m_mask) {
             Slot &slot = m_slots[at];
             if (slot.taken && slot.key == key)
@@ -242,6 +251,7 @@ private:
 
     std::vector<Slot> m_slots;
     std::size_t m_mask = 0;
+    std::vector<std::uint64_t> m_filled; // a bit per hash of the keys registered
     std::vector<Node> m_nodes;
     std::vector<Vec2> m_points; // each piece's first and last end, by registration
     std::vector<Node> m_links;  // the lists of reachable pieces
@@ -251,23 +261,41 @@ private:
     qint64 m_visits = 0;
 };
 
-// A chain grows at both ends: `front` holds the points before the starting piece in reverse order.
+// A chain grows at both ends: `front` holds the points before the starting piece in reverse order. Until it
+// first grows it only refers to its starting piece, which most chains never leave.
 struct Chain
 {
+    const QList<Vec2> *start = nullptr;
+    bool grown = false;
     std::vector<Vec2> front;
     std::vector<Vec2> back;
 
-    Vec2 head() const { return front.empty() ? back.front() : front.back(); }
-    Vec2 tail() const { return back.back(); }
+    void begin(const QList<Vec2> &piece)
+    {
+        start = &piece;
+        grown = false;
+        front.clear();
+        back.clear();
+    }
+
+    Vec2 head() const
+    {
+        if (!front.empty())
+            return front.back();
+        return grown ? back.front() : start->first();
+    }
+    Vec2 tail() const { return grown ? back.back() : start->last(); }
 
     bool joinAtTail(const QList<Vec2> &piece)
     {
         const Vec2 end = tail();
         if (_dist(piece.first(), end) <= kMeet) {
+            grow();
             back.insert(back.end(), piece.begin() + 1, piece.end());
             return true;
         }
         if (_dist(piece.last(), end) <= kMeet) {
+            grow();
             back.insert(back.end(), piece.rbegin() + 1, piece.rend());
             return true;
         }
@@ -276,20 +304,25 @@ struct Chain
 
     bool joinAtHead(const QList<Vec2> &piece)
     {
-        const Vec2 start = head();
-        if (_dist(piece.last(), start) <= kMeet) {
+        const Vec2 first = head();
+        if (_dist(piece.last(), first) <= kMeet) {
+            grow();
             front.insert(front.end(), piece.rbegin() + 1, piece.rend());
             return true;
         }
-        if (_dist(piece.first(), start) <= kMeet) {
+        if (_dist(piece.first(), first) <= kMeet) {
+            grow();
             front.insert(front.end(), piece.begin() + 1, piece.end());
             return true;
         }
         return false;
     }
 
+    // The chain's points: the starting piece itself, shared, while it has not grown.
     QList<Vec2> points() const
     {
+        if (!grown)
+            return *start;
         QList<Vec2> all;
         all.reserve(static_cast<qsizetype>(front.size() + back.size()));
         for (auto p = front.rbegin(); p != front.rend(); ++p)
@@ -297,6 +330,14 @@ struct Chain
         for (const Vec2 &p : back)
             all.append(p);
         return all;
+    }
+
+private:
+    void grow()
+    {
+        if (!grown)
+            back.assign(start->begin(), start->end());
+        grown = true;
     }
 };
 
@@ -306,6 +347,8 @@ StitchResult stitchContours(const QList<QList<Vec2>> &contours, const QList<bool
                             const std::function<bool()> &abandoned)
 {
     StitchResult result;
+    result.contours.reserve(contours.size());
+    result.closed.reserve(contours.size());
     QList<QList<Vec2>> loose;
     for (qsizetype i = 0; i < contours.size(); ++i) {
         const QList<Vec2> &points = contours[i];
@@ -326,7 +369,7 @@ StitchResult stitchContours(const QList<QList<Vec2>> &contours, const QList<bool
     // The pieces share their points with the caller's contours: read them only through a const view, since a
     // non-const access would copy every piece.
     const QList<QList<Vec2>> &pieces = loose;
-    _PointGrid grid(pieces.size());
+    PointGrid grid(pieces.size());
     for (qsizetype i = 0; i < pieces.size(); ++i)
         grid.addPiece(pieces[i].first(), pieces[i].last(), static_cast<int>(i));
     std::vector<bool> used(pieces.size(), false);
@@ -339,9 +382,7 @@ StitchResult stitchContours(const QList<QList<Vec2>> &contours, const QList<bool
         if ((start & kStartsBetweenAsks) == 0 && abandoned && abandoned())
             break;
         used[start] = true;
-        chain.front.clear();
-        chain.back.assign(pieces[start].begin(), pieces[start].end());
-        bool grew = false;
+        chain.begin(pieces[start]);
         for (;;) {
             bool joined = false;
             const auto tryAt = [&](bool atTail) {
@@ -358,10 +399,8 @@ StitchResult stitchContours(const QList<QList<Vec2>> &contours, const QList<bool
                 grid.near(chain.head(), isUsed, tryAt(false));
             if (!joined)
                 break;
-            grew = true;
         }
-        // A piece that met no other is its own chain: shared, not copied.
-        QList<Vec2> points = grew ? chain.points() : pieces[start];
+        QList<Vec2> points = chain.points();
         const bool loop = points.size() >= 3 && _dist(points.constFirst(), points.constLast()) <= kMeet;
         if (loop)
             points.last() = points.first();

@@ -23,7 +23,7 @@ struct EntryUnreadable
 // Counts over all levels of one unpacking.
 struct Walk
 {
-    _ZipDxf &out;
+    ZipDxf &out;
     qint64 entries = 0;
     qint64 unpacked = 0;
 };
@@ -162,13 +162,13 @@ const char *ZipFailure::what() const noexcept
     return kind == Kind::TooLarge ? "archive too large" : "archive unreadable";
 }
 
-_ZipDxf _extractZip(const QString &path)
+ZipDxf _extractZip(const QString &path)
 {
     int error = 0;
     const ZipHandle archive(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error), &zip_discard);
     if (!archive)
         throw ZipFailure(ZipFailure::Kind::Unreadable);
-    _ZipDxf result;
+    ZipDxf result;
     Walk walk{result};
     try {
         _scanArchive(archive.get(), QString(), 0, walk);

@@ -8,7 +8,7 @@
 #include <exception>
 
 // The DXF entries of an order's archive, inner archives included, in the order the archive lists them.
-struct _ZipDxf
+struct ZipDxf
 {
     QStringList names;       // paths inside the archive, behind the paths of the archives they sit in
     QList<QByteArray> bytes; // uncompressed, in step with names; empty for an entry too large to read
@@ -40,7 +40,7 @@ public:
 };
 
 // Unpacks the archive at path. Throws ZipFailure.
-_ZipDxf _extractZip(const QString &path);
+ZipDxf _extractZip(const QString &path);
 
 // An entry name as the ZIP reader gives it (valid UTF-8 decoded, else one character per byte), made
 // readable: names written by an archiver in code page 866, else in Windows-1251, become Cyrillic.

@@ -40,7 +40,7 @@ void strokeEdge(QPainter &canvas, const QRectF &sheet)
 
 } // namespace
 
-void _SheetPainter::paint(QPainter &canvas, QSizeF size) const
+void SheetPainter::paint(QPainter &canvas, QSizeF size) const
 {
     const SheetLayout &layout = *m_layout;
     const SheetFit fit(layout.format, QRectF(QPointF(0, 0), size));
@@ -89,7 +89,7 @@ void _SheetPainter::paint(QPainter &canvas, QSizeF size) const
     canvas.restore();
 }
 
-void _SheetPainter::paintBare(QPainter &canvas, QSizeF size) const
+void SheetPainter::paintBare(QPainter &canvas, QSizeF size) const
 {
     const SheetFit fit(m_layout->format, QRectF(QPointF(0, 0), size));
     canvas.save();
@@ -141,12 +141,12 @@ void SheetCanvas::paintEvent(QPaintEvent *)
                 image.setDevicePixelRatio(ratio);
                 image.fill(Qt::transparent);
                 QPainter canvas(&image);
-                _SheetPainter(layout.get(), geoms).paint(canvas, QSizeF(pixels) / ratio);
+                SheetPainter(layout.get(), geoms).paint(canvas, QSizeF(pixels) / ratio);
                 return image;
             }));
     }
     if (m_image.isNull())
-        _SheetPainter(m_layout.get(), m_geoms).paintBare(painter, size());
+        SheetPainter(m_layout.get(), m_geoms).paintBare(painter, size());
     else
         painter.drawImage(rect(), m_image);
 }

@@ -95,7 +95,8 @@ void TestCutCalcScreen::readFolder(const QList<std::pair<QString, QByteArray>> &
     for (const auto &[name, bytes] : files)
         ZipBuilder::write(folder + u'/' + name, bytes);
     m_dialogs->answer(folder);
-    await(m_screen->intake()->_pickFolder());
+    buttonNamed(m_screen.get(), u"или папка"_s)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_screen->intake()->_reading, 30'000);
 }
 
 void TestCutCalcScreen::calculate()

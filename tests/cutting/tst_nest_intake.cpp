@@ -8,6 +8,7 @@
 #include "zip_builder.h"
 
 #include <QDir>
+#include <QPushButton>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -52,6 +53,8 @@ private Q_SLOTS:
 
 private:
     QString toast() const;
+    // Presses a pick button as a person does and waits until the reading it started has ended.
+    void press(QPushButton *button);
     QString write(const QString &name, const QByteArray &bytes)
     {
         const QString path = m_dir->filePath(name);
@@ -61,6 +64,8 @@ private:
 
     std::unique_ptr<QWidget> m_screen;
     std::unique_ptr<NestIntake> m_intake;
+    QPushButton *m_archive = nullptr; // owned by the screen
+    QPushButton *m_folder = nullptr;
     std::unique_ptr<RecordingFileDialogs> m_dialogs;
     std::unique_ptr<QTemporaryDir> m_dir;
 };
@@ -71,8 +76,12 @@ void TestNestIntake::init()
     m_dialogs = std::make_unique<RecordingFileDialogs>();
     m_screen = std::make_unique<QWidget>();
     m_screen->resize(800, 600);
+    m_archive = new QPushButton(u"Архив"_s, m_screen.get());
+    m_folder = new QPushButton(u"Папка"_s, m_screen.get());
+    m_folder->move(0, 50);
     m_screen->show();
     m_intake.reset(new NestIntake(m_screen.get()));
+    m_intake->pickWith(m_archive, m_folder);
 }
 
 void TestNestIntake::cleanup()
@@ -81,6 +90,12 @@ void TestNestIntake::cleanup()
     m_screen.reset();
     m_dialogs.reset();
     m_dir.reset();
+}
+
+void TestNestIntake::press(QPushButton *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_intake->_reading, 30'000);
 }
 
 QString TestNestIntake::toast() const
@@ -96,7 +111,7 @@ void TestNestIntake::archiveBecomesParts()
         write(u"order.zip"_s, zipOf({{u"заказ/лазер/с2к4 Ст3.dxf"_s.toUtf8(), kLine},
                                      {u"заказ/плазма/детали.zip"_s.toUtf8(), inner},
                                      {u"заказ/плазма/детали.zip/с4к1.dxf"_s.toUtf8(), "мусор"}})));
-    await(m_intake->_pickArchive());
+    press(m_archive);
     QCOMPARE(m_dialogs->calls.value(0).caption, u"Архив заказа (ZIP)"_s);
     QVERIFY(m_dialogs->calls.value(0).filter.contains(u"*.zip"_s));
     // The same path twice: the later entry gets a key of its own, its name stays the file's.
@@ -148,7 +163,7 @@ void TestNestIntake::archiveFailures()
     m_intake->_geoms.insert(u"old"_s, DxfGeometry{});
     const QString path = write(u"bad.zip"_s, bytes);
     m_dialogs->answer(path);
-    await(m_intake->_pickArchive());
+    press(m_archive);
     QCOMPARE(this->toast(), toast);
     QVERIFY(m_intake->_parts.isEmpty());
     QVERIFY(!m_intake->_reading);
@@ -161,9 +176,9 @@ void TestNestIntake::cancelledDialogChangesNothing()
 {
     m_intake->_sourcePath = u"before"_s;
     m_dialogs->cancel();
-    await(m_intake->_pickArchive());
+    press(m_archive);
     m_dialogs->cancel();
-    await(m_intake->_pickFolder());
+    press(m_folder);
     QCOMPARE(m_intake->_sourcePath, u"before"_s);
     QVERIFY(!m_intake->_reading);
     QCOMPARE(toast(), QString());
@@ -183,7 +198,7 @@ void TestNestIntake::folderReadsInBatches()
             progress << m_intake->_readDone;
     });
     m_dialogs->answer(m_dir->filePath(u"заказ"_s));
-    await(m_intake->_pickFolder());
+    press(m_folder);
     QCOMPARE(progress, (QList<int>{12, 24, 30}));
     QCOMPARE(m_intake->_readTotal, 30);
     QCOMPARE(m_intake->_parts.size(), 30);
@@ -201,7 +216,7 @@ void TestNestIntake::emptyFolder()
 {
     write(u"пусто/a.txt"_s, "x");
     m_dialogs->answer(m_dir->filePath(u"пусто"_s));
-    await(m_intake->_pickFolder());
+    press(m_folder);
     QCOMPARE(toast(), u"В папке нет DXF-файлов."_s);
     QVERIFY(m_intake->_parts.isEmpty());
     QVERIFY(!m_intake->_reading);
@@ -243,13 +258,15 @@ void TestNestIntake::screenGoneWhileReading()
         held.release(workers);
         pool->waitForDone();
     });
-    QCoro::Task<> reading = m_intake->_pickFolder();
+    QTest::mouseClick(m_folder, Qt::LeftButton);
     QVERIFY(m_intake->_reading);
     m_intake.release();
     m_screen.reset();
     held.release(workers);
     pool->waitForDone();
-    await(std::move(reading));
+    // The finished reading's notice is posted by now: delivering it resumes the flow, which must end
+    // without touching the intake that is gone.
+    QCoreApplication::sendPostedEvents();
 }
 
 void TestNestIntake::readsGiveUpOnceAbandoned()

@@ -87,7 +87,7 @@ void TestNestZip::walk()
     QFETCH(Entries, entries);
     QFETCH(QStringList, names);
     QFETCH(int, nested);
-    const _ZipDxf zip = _extractZip(file(u"walk.zip"_s, zipOf(entries)));
+    const ZipDxf zip = _extractZip(file(u"walk.zip"_s, zipOf(entries)));
     QCOMPARE(zip.names, names);
     QCOMPARE(zip.bytes.size(), names.size());
     QCOMPARE(zip.bytes.value(0), kLine);
@@ -126,7 +126,7 @@ void TestNestZip::entryInflatingPastTheCap()
     const QByteArray huge(NestZip::kMaxDrawingBytes + 1, ' ');
     const QString path = file(u"bomb.zip"_s, zipOf({{"big.dxf", huge}, {"small.dxf", kLine}}, 1));
     QVERIFY(QFileInfo(path).size() < 2 << 20);
-    const _ZipDxf zip = _extractZip(path);
+    const ZipDxf zip = _extractZip(path);
     QCOMPARE(zip.names, (QStringList{u"big.dxf"_s, u"small.dxf"_s}));
     QCOMPARE(zip.tooLarge, (QList<bool>{true, false}));
     QVERIFY(zip.bytes[0].isEmpty());
@@ -151,7 +151,7 @@ void TestNestZip::entryNames()
 {
     QFETCH(QByteArray, raw);
     QFETCH(QString, shown);
-    const _ZipDxf zip = _extractZip(file(u"names.zip"_s, zipOf({{raw, kLine}})));
+    const ZipDxf zip = _extractZip(file(u"names.zip"_s, zipOf({{raw, kLine}})));
     QCOMPARE(zip.names, QStringList{shown});
 }
 

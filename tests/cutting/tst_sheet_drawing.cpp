@@ -41,7 +41,7 @@ QImage drawn(const SheetLayout &layout, const QHash<QString, DxfGeometry> &geoms
     QImage image(1000, 1000, QImage::Format_ARGB32);
     image.fill(Qt::black);
     QPainter painter(&image);
-    _SheetPainter(&layout, geoms).paint(painter, image.size());
+    SheetPainter(&layout, geoms).paint(painter, image.size());
     return image;
 }
 
@@ -144,7 +144,7 @@ void TestSheetDrawing::canvasDrawsOnAWorker()
     QImage direct(200, 200, QImage::Format_ARGB32_Premultiplied);
     direct.fill(Qt::transparent);
     QPainter painter(&direct);
-    _SheetPainter(&layout, {{u"plate"_s, plate}}).paint(painter, direct.size());
+    SheetPainter(&layout, {{u"plate"_s, plate}}).paint(painter, direct.size());
     painter.end();
     QCOMPARE(shown.pixelColor(50, 50), direct.pixelColor(50, 50));
     QVERIFY(shown.pixelColor(50, 50) != kSheetGrey);
