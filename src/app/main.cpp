@@ -1,6 +1,7 @@
 #include "core/realtime/win_alerts.h"
 #include "core/ui/first_show.h"
 #include "core/ui/first_window_report.h"
+#include "core/ui/font_config_warmup.h"
 #include "core/update/finishing_role.h"
 #include "shell/messenger_args.h"
 #include "shell/messenger_handoff.h"
@@ -23,6 +24,7 @@ int main(int argc, char *argv[])
         return FinishingRole::run(*finishing, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     }
 
+    FontConfigWarmup fontConfig;
     // Voice notes are AAC in M4A: the FFmpeg media backend plays them with no further package, which the
     // GStreamer one does not promise. A backend named in the environment still wins.
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
@@ -31,6 +33,7 @@ int main(int argc, char *argv[])
     FirstWindowReport::installIfAsked();
     QApplication::setApplicationName(QStringLiteral("QUILMO-2"));
     QApplication::setApplicationVersion(QStringLiteral(QUILMO_VERSION));
+    fontConfig.join();
     QuilmoApp::prepareApplication();
 
     const auto messengerArgs = parseMessengerArgs(QApplication::arguments());
