@@ -2,7 +2,10 @@
 #include "core/ui/first_show.h"
 #include "core/ui/first_window_report.h"
 #include "core/ui/font_config_warmup.h"
+#include "core/ui/navigator.h"
 #include "core/update/finishing_role.h"
+#include "shell/login_backdrop.h"
+#include "shell/login_screen.h"
 #include "shell/messenger_args.h"
 #include "shell/messenger_handoff.h"
 #include "shell/messenger_window.h"
@@ -10,6 +13,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <QCoro/QCoroTask>
 
@@ -33,11 +37,12 @@ int main(int argc, char *argv[])
     FirstWindowReport::installIfAsked();
     QApplication::setApplicationName(QStringLiteral("QUILMO-2"));
     QApplication::setApplicationVersion(QStringLiteral(QUILMO_VERSION));
-    fontConfig.join();
-    QuilmoApp::prepareApplication();
+    QuilmoApp::prepareApplicationLook();
 
     const auto messengerArgs = parseMessengerArgs(QApplication::arguments());
     if (messengerArgs) {
+        fontConfig.join();
+        QuilmoApp::prepareApplication();
         if (!MessengerHandoff::claim(*messengerArgs)) {
             refuseMessengerWindow();
             return 1;
@@ -45,11 +50,20 @@ int main(int argc, char *argv[])
         QCoro::waitFor(runMessengerWindow(*messengerArgs));
         return QApplication::exec();
     }
-    QuilmoApp window;
+    // The first frame is the login's background alone; the fonts and the login screen, with the pictures it
+    // reads, come right after that frame has been painted.
+    QuilmoApp window(new LoginBackdrop);
     window.show();
     // Notifications are first needed after the login: they are set up once the window is on screen, as their
     // set-up may start a session bus first. A failing set-up only leaves them off; there is no automatic
     // login.
-    onFirstExpose(&window, [] { WinAlerts::init(); });
+    onFirstExpose(&window, [&window, &fontConfig] {
+        QTimer::singleShot(0, &window, [&window, &fontConfig] {
+            fontConfig.join();
+            QuilmoApp::prepareApplication();
+            window.navigator()->replace(new LoginScreen(window.navigator()));
+            WinAlerts::init();
+        });
+    });
     return QApplication::exec();
 }

@@ -29,8 +29,6 @@ using namespace LoginParts;
 namespace {
 
 constexpr auto kColumnWidth = 380;
-constexpr auto kBrandStretch = 5;
-constexpr auto kFormStretch = 4;
 constexpr auto kErrorDuration = std::chrono::seconds(4);
 constexpr auto kEmptyFields = "Введите логин и пароль.";
 constexpr auto kLoginFailed = "Ошибка входа.";
