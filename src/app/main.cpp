@@ -1,7 +1,11 @@
 #include "core/realtime/win_alerts.h"
 #include "core/ui/first_show.h"
 #include "core/ui/first_window_report.h"
+#include "core/ui/font_config_warmup.h"
+#include "core/ui/navigator.h"
 #include "core/update/finishing_role.h"
+#include "shell/login_backdrop.h"
+#include "shell/login_screen.h"
 #include "shell/messenger_args.h"
 #include "shell/messenger_handoff.h"
 #include "shell/messenger_window.h"
@@ -9,6 +13,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <QCoro/QCoroTask>
 
@@ -23,6 +28,7 @@ int main(int argc, char *argv[])
         return FinishingRole::run(*finishing, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     }
 
+    FontConfigWarmup fontConfig;
     // Voice notes are AAC in M4A: the FFmpeg media backend plays them with no further package, which the
     // GStreamer one does not promise. A backend named in the environment still wins.
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
@@ -31,10 +37,12 @@ int main(int argc, char *argv[])
     FirstWindowReport::installIfAsked();
     QApplication::setApplicationName(QStringLiteral("QUILMO-2"));
     QApplication::setApplicationVersion(QStringLiteral(QUILMO_VERSION));
-    QuilmoApp::prepareApplication();
+    QuilmoApp::prepareApplicationLook();
 
     const auto messengerArgs = parseMessengerArgs(QApplication::arguments());
     if (messengerArgs) {
+        fontConfig.join();
+        QuilmoApp::prepareApplication();
         if (!MessengerHandoff::claim(*messengerArgs)) {
             refuseMessengerWindow();
             return 1;
@@ -42,11 +50,20 @@ int main(int argc, char *argv[])
         QCoro::waitFor(runMessengerWindow(*messengerArgs));
         return QApplication::exec();
     }
-    QuilmoApp window;
+    // The first frame is the login's background alone; the fonts and the login screen, with the pictures it
+    // reads, come right after that frame has been painted.
+    QuilmoApp window(new LoginBackdrop);
     window.show();
     // Notifications are first needed after the login: they are set up once the window is on screen, as their
     // set-up may start a session bus first. A failing set-up only leaves them off; there is no automatic
     // login.
-    onFirstExpose(&window, [] { WinAlerts::init(); });
+    onFirstExpose(&window, [&window, &fontConfig] {
+        QTimer::singleShot(0, &window, [&window, &fontConfig] {
+            fontConfig.join();
+            QuilmoApp::prepareApplication();
+            window.navigator()->replace(new LoginScreen(window.navigator()));
+            WinAlerts::init();
+        });
+    });
     return QApplication::exec();
 }

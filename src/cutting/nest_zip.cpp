@@ -1,10 +1,9 @@
 #include "cutting/nest_zip.h"
 
+#include "core/platform/zip_calls.h"
 #include "cutting/nest_dxf_text.h"
 
 #include <QFile>
-
-#include <zip.h>
 
 #include <memory>
 #include <optional>
@@ -74,7 +73,8 @@ QString cp1251(const QString &name)
 // when it passes `cap`. Every byte inflated counts against the unpacking's bound.
 std::optional<QByteArray> readEntry(zip_t *archive, zip_uint64_t index, qint64 cap, Walk &walk)
 {
-    std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen_index(archive, index, 0), &zip_fclose);
+    std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zipCalls()->zip_fopen_index(archive, index, 0),
+                                                            zipCalls()->zip_fclose);
     if (!file)
         throw EntryUnreadable{};
     constexpr qint64 kChunk = 1 << 20;
@@ -82,7 +82,7 @@ std::optional<QByteArray> readEntry(zip_t *archive, zip_uint64_t index, qint64 c
     for (;;) {
         const qint64 at = data.size();
         data.resize(at + kChunk);
-        const zip_int64_t got = zip_fread(file.get(), data.data() + at, kChunk);
+        const zip_int64_t got = zipCalls()->zip_fread(file.get(), data.data() + at, kChunk);
         if (got < 0)
             throw EntryUnreadable{};
         data.resize(at + got);
@@ -99,19 +99,21 @@ std::optional<QByteArray> readEntry(zip_t *archive, zip_uint64_t index, qint64 c
 ZipHandle openInMemory(const QByteArray &bytes)
 {
     zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t *source = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
-    ZipHandle archive(source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr, &zip_discard);
+    zipCalls()->zip_error_init(&error);
+    zip_source_t *source =
+        zipCalls()->zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
+    ZipHandle archive(source ? zipCalls()->zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr,
+                      zipCalls()->zip_discard);
     if (source && !archive)
-        zip_source_free(source);
-    zip_error_fini(&error);
+        zipCalls()->zip_source_free(source);
+    zipCalls()->zip_error_fini(&error);
     return archive;
 }
 
 QString rawName(zip_t *archive, zip_uint64_t index)
 {
     // Raw bytes: without the flag the reader guesses code page 437 and converts.
-    const char *name = zip_get_name(archive, index, ZIP_FL_ENC_RAW);
+    const char *name = zipCalls()->zip_get_name(archive, index, ZIP_FL_ENC_RAW);
     if (!name)
         return {};
     const QByteArray bytes(name);
@@ -120,7 +122,7 @@ QString rawName(zip_t *archive, zip_uint64_t index)
 
 void _scanArchive(zip_t *archive, const QString &prefix, int depth, Walk &walk)
 {
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    const zip_int64_t count = zipCalls()->zip_get_num_entries(archive, 0);
     walk.entries += std::max<zip_int64_t>(count, 0);
     if (walk.entries > NestZip::kMaxEntries)
         throw ZipFailure(ZipFailure::Kind::TooLarge);
@@ -164,8 +166,11 @@ const char *ZipFailure::what() const noexcept
 
 ZipDxf _extractZip(const QString &path)
 {
+    if (!zipCalls())
+        throw ZipFailure(ZipFailure::Kind::Unreadable);
     int error = 0;
-    const ZipHandle archive(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error), &zip_discard);
+    const ZipHandle archive(zipCalls()->zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error),
+                            zipCalls()->zip_discard);
     if (!archive)
         throw ZipFailure(ZipFailure::Kind::Unreadable);
     ZipDxf result;

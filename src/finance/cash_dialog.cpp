@@ -8,7 +8,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -16,9 +15,8 @@
 using namespace Qt::StringLiterals;
 
 CashDialog::CashDialog(QWidget *context, int width, const QString &title)
-    : QDialog(context ? context->window() : nullptr, Qt::Dialog | Qt::FramelessWindowHint)
+    : CardDialog(context ? context->window() : nullptr, {.border = Qt::transparent})
 {
-    setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);
     setFixedWidth(width);
@@ -67,10 +65,4 @@ QCoro::Task<int> CashDialog::run(CashDialog *dialog, bool popup)
         dialog->open();
     }
     co_return co_await DialogClosed(guard);
-}
-
-void CashDialog::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    Theme::paintCard(p, rect(), 14, Qt::transparent);
 }

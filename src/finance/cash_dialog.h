@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "core/ui/card_dialog.h"
 
 #include <QCoro/QCoroTask>
 
@@ -11,7 +11,7 @@ class QVBoxLayout;
 
 // The frame of the cash screens' dialogs: a rounded dark card of a fixed width over the window of the screen
 // that opens it, a title, rows added from the top and a row of text buttons at the foot.
-class CashDialog : public QDialog
+class CashDialog : public CardDialog
 {
 public:
     CashDialog(QWidget *context, int width, const QString &title);
@@ -23,9 +23,6 @@ public:
     // Opens the dialog (as a popup that a click outside rejects, or modal) and completes with its result;
     // the dialog deletes itself afterwards.
     static QCoro::Task<int> run(CashDialog *dialog, bool popup);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     QVBoxLayout *m_content;

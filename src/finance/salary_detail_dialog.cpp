@@ -13,7 +13,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -61,10 +60,9 @@ QString salaryHours(double value)
 
 SalaryDetailDialog::SalaryDetailDialog(const SalaryDetail &detail, const CashSalaryRow &row,
                                        const QString &monthName, int year, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_detail(detail), m_row(row)
+    : CardDialog(parent, {.border = Qt::transparent}), m_detail(detail), m_row(row)
 {
     setObjectName(u"salaryDetailDialog"_s);
-    setAttribute(Qt::WA_TranslucentBackground);
     setFixedWidth(kWidth);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 20, 16, 12);
@@ -122,12 +120,6 @@ SalaryDetailDialog::SalaryDetailDialog(const SalaryDetail &detail, const CashSal
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(close);
     outer->addLayout(buttons);
-}
-
-void SalaryDetailDialog::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    Theme::paintCard(p, rect(), 14, Qt::transparent);
 }
 
 QLabel *SalaryDetailDialog::sectionTitle(const QString &text)

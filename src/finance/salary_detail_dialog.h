@@ -1,9 +1,8 @@
 #pragma once
 
+#include "core/ui/card_dialog.h"
 #include "finance/cash_records.h"
 #include "finance/salary_detail.h"
-
-#include <QDialog>
 
 #include <QCoro/QCoroTask>
 
@@ -16,14 +15,11 @@ QString salaryHours(double value);
 
 // How one employee's pay for a month was made up, closed by the payout figures of his salary line.
 // Read-only; "Закрыть" or a click outside closes it.
-class SalaryDetailDialog : public QDialog
+class SalaryDetailDialog : public CardDialog
 {
 public:
     SalaryDetailDialog(const SalaryDetail &detail, const CashSalaryRow &row, const QString &monthName,
                        int year, QWidget *parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     QWidget *payBase();

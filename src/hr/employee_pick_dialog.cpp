@@ -78,10 +78,9 @@ public:
 } // namespace
 
 EmployeePickDialog::EmployeePickDialog(QWidget *parent, const QList<HrEmployee> &employees)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_model(new EmployeePickModel(employees, this))
+    : CardDialog(parent, {.border = Qt::transparent}), m_model(new EmployeePickModel(employees, this))
 {
     setObjectName(u"pickEmployeeDialog"_s);
-    setAttribute(Qt::WA_TranslucentBackground);
     setModal(true);
     setMaximumSize(kMaxWidth, kMaxHeight);
     auto *layout = new QVBoxLayout(this);
@@ -136,13 +135,6 @@ EmployeePickDialog::EmployeePickDialog(QWidget *parent, const QList<HrEmployee> 
     });
     refill();
     m_search->setFocus();
-}
-
-void EmployeePickDialog::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    Theme::paintCard(p, rect(), 14, Qt::transparent);
 }
 
 void EmployeePickDialog::refill()

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/ui/card_dialog.h"
 #include "hr/hr_employee.h"
 
-#include <QDialog>
 #include <QList>
 
 #include <QCoro/QCoroTask>
@@ -16,15 +16,12 @@ class QListView;
 
 // A modal choice of one employee from a staff list the caller already holds, narrowed by a search as the
 // user types. A click on a row closes it at once with that employee's id.
-class EmployeePickDialog : public QDialog
+class EmployeePickDialog : public CardDialog
 {
 public:
     EmployeePickDialog(QWidget *parent, const QList<HrEmployee> &employees);
 
     qint64 chosen = 0;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     void refill();

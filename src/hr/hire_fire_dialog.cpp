@@ -15,7 +15,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -38,11 +37,9 @@ QString entryText(const HrEmployee &e)
 } // namespace
 
 FireDialog::FireDialog(const QString &actor, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_actor(actor),
-      m_fireDate(HrEmployee::toIso(QDate::currentDate()))
+    : CardDialog(parent), m_actor(actor), m_fireDate(HrEmployee::toIso(QDate::currentDate()))
 {
     setObjectName(u"fireDialog"_s);
-    setAttribute(Qt::WA_TranslucentBackground);
     setModal(true);
     setWindowTitle(u"Уволить сотрудника"_s);
     auto *outer = new QVBoxLayout(this);
@@ -145,13 +142,6 @@ const HrEmployee *FireDialog::chosen() const
             return &e;
     }
     return nullptr;
-}
-
-void FireDialog::paintEvent(QPaintEvent *)
-{
-    // Framed like the program's other dialogs, which have no window frame of their own.
-    QPainter p(this);
-    Theme::paintCard(p, rect(), 14);
 }
 
 QCoro::Task<> FireDialog::load()

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "core/ui/card_dialog.h"
 #include "hr/hr_employee.h"
-
-#include <QDialog>
 
 #include <QCoro/QCoroTask>
 
@@ -14,7 +13,7 @@ class QStackedWidget;
 
 // Starts a dismissal: a working employee from the register, the date and the reason become a request of
 // kind "fire" on the hiring route.
-class FireDialog : public QDialog
+class FireDialog : public CardDialog
 {
     Q_OBJECT
 
@@ -30,9 +29,6 @@ public:
 
 public Q_SLOTS:
     void reject() override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     QCoro::Task<> load();

@@ -15,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -41,11 +40,9 @@ QLineEdit *input(const QString &name, const QString &hint, QWidget *parent)
 
 HrHireDialog::HrHireDialog(const QString &actor, std::optional<HireRequest> request, bool seesPay,
                            QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_actor(actor), m_request(std::move(request)),
-      m_seesPay(!m_request || seesPay)
+    : CardDialog(parent), m_actor(actor), m_request(std::move(request)), m_seesPay(!m_request || seesPay)
 {
     setObjectName(u"hireDialog"_s);
-    setAttribute(Qt::WA_TranslucentBackground);
     setModal(true);
     setWindowTitle(m_request ? u"Правка заявки"_s : u"Принять сотрудника на работу"_s);
     build();
@@ -229,13 +226,6 @@ void HrHireDialog::refreshChief()
     }
     m_chief->setChoices(candidates, m_chiefPosition);
     refresh();
-}
-
-void HrHireDialog::paintEvent(QPaintEvent *)
-{
-    // Framed like the program's other dialogs, which have no window frame of their own.
-    QPainter p(this);
-    Theme::paintCard(p, rect(), 14);
 }
 
 QCoro::Task<> HrHireDialog::load()

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "core/net/api_json.h"
+#include "core/ui/card_dialog.h"
 #include "hr/hire_request.h"
-
-#include <QDialog>
 
 #include <QCoro/QCoroTask>
 
@@ -24,7 +23,7 @@ class QPushButton;
 // Pay is shown and sent only when the card allowed the user to see it: the server shows a request's pay to
 // approvers and the official step only, so an author correcting her request without that right would
 // otherwise wipe its pay with an empty mode and a zero rate.
-class HrHireDialog : public QDialog
+class HrHireDialog : public CardDialog
 {
     Q_OBJECT
 
@@ -39,9 +38,6 @@ public:
 
 public Q_SLOTS:
     void reject() override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     QCoro::Task<> load();

@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -70,10 +69,9 @@ QString kindStyle(bool chosen)
 } // namespace
 
 LogiRequestDialog::LogiRequestDialog(const QString &actor, const LogiRequestDialogArgs &args, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_actor(actor), m_args(args)
+    : CardDialog(parent), m_actor(actor), m_args(args)
 {
     // The frame and corners of the program's other dialogs: a rounded card painted on a clear window.
-    setAttribute(Qt::WA_TranslucentBackground);
     setModal(true);
     setMaximumSize(560, 760);
     resize(560, 700);
@@ -246,12 +244,6 @@ void LogiRequestDialog::build()
 
     _debounce.callOnTimeout(this, [this] { _suggest(_addressCtl->text().trimmed()); });
     m_counter->setText(u"0/%1"_s.arg(kCommentLimit));
-}
-
-void LogiRequestDialog::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    Theme::paintCard(painter, rect(), 14);
 }
 
 void LogiRequestDialog::refresh()

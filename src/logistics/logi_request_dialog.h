@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/ui/card_dialog.h"
 #include "logistics/logi_api.h"
 
-#include <QDialog>
 #include <QPointer>
 #include <QTimer>
 
@@ -30,7 +30,7 @@ struct LogiRequestDialogArgs
 // A request to the logistician, new or edited; true once it was saved. A click outside does not close it.
 QCoro::Task<bool> showLogiRequestDialog(QWidget *context, QString actor, LogiRequestDialogArgs args = {});
 
-class LogiRequestDialog : public QDialog
+class LogiRequestDialog : public CardDialog
 {
     Q_OBJECT
 
@@ -39,9 +39,6 @@ public:
 
     // The delay before a typed address is looked up; tests shorten it.
     static inline int debounceMs = 350;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     bool _isEdit() const { return m_args.existing.has_value(); }

@@ -150,14 +150,19 @@ BrandPanel::BrandPanel(QWidget *parent) : QWidget(parent)
     layout->addWidget(version);
 }
 
+void paintBrandBackground(QPainter &painter, const QRect &area)
+{
+    QLinearGradient gradient(area.topLeft(), area.bottomRight());
+    gradient.setColorAt(0, Theme::kSurface);
+    gradient.setColorAt(1, Theme::kBackground);
+    painter.fillRect(area, gradient);
+    paintBackdrop(painter, area);
+}
+
 void BrandPanel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
-    gradient.setColorAt(0, Theme::kSurface);
-    gradient.setColorAt(1, Theme::kBackground);
-    p.fillRect(rect(), gradient);
-    paintBackdrop(p, rect());
+    paintBrandBackground(p, rect());
 }
 
 } // namespace LoginParts

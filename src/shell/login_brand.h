@@ -9,6 +9,8 @@ namespace LoginParts {
 
 // The backdrop of the brand panel: a thin grid and one broad faint red stroke across it.
 void paintBackdrop(QPainter &painter, const QRectF &area);
+// The brand panel's whole background: its gradient with the backdrop over it.
+void paintBrandBackground(QPainter &painter, const QRect &area);
 
 // One letter of the product name with a short bar and a word beginning with it; it slides right and lights up
 // while the pointer is over it.

@@ -29,8 +29,6 @@ using namespace LoginParts;
 namespace {
 
 constexpr auto kColumnWidth = 380;
-constexpr auto kBrandStretch = 5;
-constexpr auto kFormStretch = 4;
 constexpr auto kErrorDuration = std::chrono::seconds(4);
 constexpr auto kEmptyFields = "Введите логин и пароль.";
 constexpr auto kLoginFailed = "Ошибка входа.";
@@ -43,11 +41,19 @@ QLabel *textLabel(const QString &text, const QFont &font, const QColor &color, Q
     return label;
 }
 
-// The narrow layout's stand-in for the brand panel: the marks side by side and the product name under them.
+// The narrow layout's stand-in for the brand panel, empty until a narrow window first needs it: a start in a
+// wide window then neither reads its pictures nor lays out its lettering.
 QWidget *compactHeader(QWidget *parent)
 {
     auto *header = new QWidget(parent);
     header->setObjectName(u"compactHeader"_s);
+    header->hide();
+    return header;
+}
+
+// The marks side by side and the product name under them.
+void fillCompactHeader(QWidget *header)
+{
     auto *layout = new QVBoxLayout(header);
     layout->setContentsMargins(0, 0, 0, 8);
     layout->setSpacing(10);
@@ -59,7 +65,6 @@ QWidget *compactHeader(QWidget *parent)
     marks->addStretch();
     layout->addLayout(marks);
     layout->addWidget(new QuilmoWordmark(22, 5, header), 0, Qt::AlignHCenter);
-    return header;
 }
 
 QWidget *secureFooter(QWidget *parent)
@@ -168,7 +173,8 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent), d(std::make_unique<
     connect(d->submit, &QPushButton::clicked, this, [this] { submit(); });
     connect(d->login->edit(), &QLineEdit::returnPressed, this, [this] { submit(); });
     connect(d->password->edit(), &QLineEdit::returnPressed, this, [this] { submit(); });
-    updateLayout();
+    // The screen starts in the wide layout, the one the program's first window size shows: the first resize,
+    // which comes before the first show, turns a narrow one to the compact header.
 }
 
 LoginScreen::~LoginScreen() = default;
@@ -186,6 +192,8 @@ bool LoginScreen::isWideLayout() const
 void LoginScreen::updateLayout()
 {
     const bool wide = isWideLayout();
+    if (!wide && !d->header->layout())
+        fillCompactHeader(d->header);
     d->brand->setVisible(wide);
     d->header->setVisible(!wide);
 }

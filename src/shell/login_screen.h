@@ -21,6 +21,9 @@ public:
 
     // The width from which the brand panel shows beside the form.
     static constexpr int kWideLayoutWidth = 860;
+    // The wide layout shares the width between the brand panel and the form in these parts.
+    static constexpr int kBrandStretch = 5;
+    static constexpr int kFormStretch = 4;
 
 protected:
     void showEvent(QShowEvent *event) override;

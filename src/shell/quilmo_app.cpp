@@ -23,13 +23,19 @@ constexpr auto kMinimumSize = QSize(640, 560);
 
 void QuilmoApp::prepareApplication()
 {
+    prepareApplicationLook();
+    Theme::loadFonts();
+}
+
+void QuilmoApp::prepareApplicationLook()
+{
     static bool prepared = false;
     auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
     if (prepared || !app)
         return;
     prepared = true;
     MessengerScreen::openWindow = openMessengerWindow;
-    Theme::apply(*app);
+    Theme::applyLook(*app);
     installWheelGuard(*app);
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     auto *translator = new QTranslator(app);
@@ -40,7 +46,12 @@ void QuilmoApp::prepareApplication()
 QuilmoApp::QuilmoApp(QWidget *firstScreen, QWidget *parent)
     : QMainWindow(parent), m_navigator(new Navigator(this))
 {
-    prepareApplication();
+    // The login made here lays out its captions at once; a screen given comes from a caller that prepared the
+    // fonts it needs.
+    if (firstScreen)
+        prepareApplicationLook();
+    else
+        prepareApplication();
     installNotificationRoutes();
     setWindowTitle(QString::fromUtf8(kWindowTitle));
     setMinimumSize(kMinimumSize);

@@ -17,6 +17,9 @@ public:
 
     // Theme, Russian locale and the Russian texts of Qt's own dialogs, once per process.
     static void prepareApplication();
+    // The same but for the bundled caption faces (Theme::loadFonts), which the start adds after its first
+    // frame.
+    static void prepareApplicationLook();
 
 private:
     Navigator *m_navigator;

@@ -1,5 +1,6 @@
 #include "core/ui/ask_question.h"
 
+#include "core/ui/card_dialog.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
@@ -7,7 +8,6 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -20,14 +20,13 @@ constexpr auto kCornerRadius = 14.0;
 constexpr auto kWidth = 420;
 const QColor kConfirmColor = QColor::fromRgba(0xFFEF6B6B);
 
-class QuestionDialog : public QDialog
+class QuestionDialog : public CardDialog
 {
 public:
     QuestionDialog(QWidget *parent, const QString &title, const QString &body, const QString &confirmLabel,
                    const QString &cancelLabel)
-        : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+        : CardDialog(parent, {.radius = kCornerRadius, .border = Qt::transparent})
     {
-        setAttribute(Qt::WA_TranslucentBackground);
         setModal(true);
         setFixedWidth(kWidth);
         auto *layout = new QVBoxLayout(this);
@@ -62,13 +61,6 @@ public:
         buttons->addWidget(cancel);
         buttons->addWidget(confirm);
         layout->addLayout(buttons);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        Theme::paintCard(p, rect(), kCornerRadius, Qt::transparent);
     }
 
 private:

@@ -54,9 +54,8 @@ QLabel *centredLabel(const QString &text, const QFont &font, const QColor &color
 
 QSuccessDialog::QSuccessDialog(QWidget *parent, std::optional<int> number, const QString &text,
                                const QString &title, const SuccessOptions &options)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    : CardDialog(parent, {.radius = kCornerRadius})
 {
-    setAttribute(Qt::WA_TranslucentBackground);
     setModal(true);
     setFixedWidth(kMaxWidth);
 
@@ -92,12 +91,6 @@ QSuccessDialog::QSuccessDialog(QWidget *parent, std::optional<int> number, const
     // height of one line and cut at both ends.
     ensurePolished();
     setMinimumHeight(layout->totalHeightForWidth(kMaxWidth));
-}
-
-void QSuccessDialog::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    Theme::paintCard(p, rect(), kCornerRadius);
 }
 
 void QSuccessDialog::keyPressEvent(QKeyEvent *event)

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QColor>
-#include <QDialog>
 #include <QString>
 
 #include <QCoro/QCoroTask>
 
+#include "core/ui/card_dialog.h"
 #include "core/ui/theme.h"
 
 #include <optional>
@@ -19,7 +19,7 @@ struct SuccessOptions
 };
 
 // The success dialog with a big number (a new task number, for example).
-class QSuccessDialog : public QDialog
+class QSuccessDialog : public CardDialog
 {
     Q_OBJECT
 
@@ -32,6 +32,5 @@ public:
                                  SuccessOptions options = {});
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 };

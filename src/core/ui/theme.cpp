@@ -20,18 +20,6 @@ bool &oswaldLoaded()
     return loaded;
 }
 
-void loadFonts()
-{
-    const QDir dir(fontFolder(QCoreApplication::applicationDirPath()));
-    for (const QString &file : dir.entryList({QStringLiteral("*.ttf")}, QDir::Files)) {
-        const int id = QFontDatabase::addApplicationFont(dir.filePath(file));
-        if (id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(QLatin1String(kCaptionFamily)))
-            oswaldLoaded() = true;
-    }
-    if (!oswaldLoaded())
-        oswaldLoaded() = QFontDatabase::families().contains(QLatin1String(kCaptionFamily));
-}
-
 } // namespace
 
 QString css(const QColor &color)
@@ -85,9 +73,30 @@ QFont captionFont(qreal pixelSize, QFont::Weight weight)
     return font;
 }
 
+void loadFonts()
+{
+    static bool loaded = false;
+    if (loaded)
+        return;
+    loaded = true;
+    const QDir dir(fontFolder(QCoreApplication::applicationDirPath()));
+    for (const QString &file : dir.entryList({QStringLiteral("*.ttf")}, QDir::Files)) {
+        const int id = QFontDatabase::addApplicationFont(dir.filePath(file));
+        if (id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(QLatin1String(kCaptionFamily)))
+            oswaldLoaded() = true;
+    }
+    if (!oswaldLoaded())
+        oswaldLoaded() = QFontDatabase::families().contains(QLatin1String(kCaptionFamily));
+}
+
 void apply(QApplication &app)
 {
     loadFonts();
+    applyLook(app);
+}
+
+void applyLook(QApplication &app)
+{
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
     QPalette palette;

@@ -29,6 +29,11 @@ inline constexpr auto kCaptionFamily = "Oswald";
 
 // Loads the bundled faces, sets the dark palette, Roboto and the base style sheet.
 void apply(QApplication &app);
+// The same without the bundled faces, which loadFonts adds before the first caption is laid out: the start
+// shows its first frame before any font is read.
+void applyLook(QApplication &app);
+// Adds the bundled caption faces, once per process.
+void loadFonts();
 
 // Oswald for upper-case captions; falls back to Roboto where Oswald is not installed.
 QFont captionFont(qreal pixelSize, QFont::Weight weight = QFont::Bold);

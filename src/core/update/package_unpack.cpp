@@ -1,5 +1,6 @@
 #include "core/update/package_unpack.h"
 
+#include "core/platform/zip_calls.h"
 #include "core/update/entry_name.h"
 
 #include <QFile>
@@ -8,7 +9,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zip.h>
 
 #include <memory>
 #include <optional>
@@ -22,11 +22,11 @@ constexpr mode_t kExecutableMode = 0755;
 
 struct ZipCloser
 {
-    void operator()(zip_t *archive) const { zip_discard(archive); }
+    void operator()(zip_t *archive) const { zipCalls()->zip_discard(archive); }
 };
 struct EntryCloser
 {
-    void operator()(zip_file_t *file) const { zip_fclose(file); }
+    void operator()(zip_file_t *file) const { zipCalls()->zip_fclose(file); }
 };
 
 // Makes path a real folder: a symbolic link there goes, so that writing below it cannot leave the tree.
@@ -66,7 +66,7 @@ EntryKind entryKind(zip_t *archive, zip_uint64_t index)
 {
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
-    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0 ||
+    if (zipCalls()->zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0 ||
         system != ZIP_OPSYS_UNIX)
         return {};
     const mode_t mode = attributes >> 16;
@@ -94,7 +94,7 @@ Written copyEntry(zip_file_t *entry, int fd, zip_uint64_t declared)
     QByteArray buffer(kChunk, Qt::Uninitialized);
     zip_uint64_t total = 0;
     for (;;) {
-        const zip_int64_t read = zip_fread(entry, buffer.data(), kChunk);
+        const zip_int64_t read = zipCalls()->zip_fread(entry, buffer.data(), kChunk);
         if (read < 0)
             return Written::Damaged;
         if (read == 0)
@@ -113,7 +113,7 @@ Written copyEntry(zip_file_t *entry, int fd, zip_uint64_t declared)
 
 Written writeEntry(zip_t *archive, const PlannedEntry &planned, const QByteArray &target)
 {
-    std::unique_ptr<zip_file_t, EntryCloser> entry(zip_fopen_index(archive, planned.index, 0));
+    std::unique_ptr<zip_file_t, EntryCloser> entry(zipCalls()->zip_fopen_index(archive, planned.index, 0));
     if (!entry)
         return Written::Damaged;
     struct stat info;
@@ -141,10 +141,10 @@ Written writeEntry(zip_t *archive, const PlannedEntry &planned, const QByteArray
 std::optional<QList<PlannedEntry>> planEntries(zip_t *archive)
 {
     QList<PlannedEntry> planned;
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    const zip_int64_t count = zipCalls()->zip_get_num_entries(archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = static_cast<zip_uint64_t>(i);
-        const char *rawName = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
+        const char *rawName = zipCalls()->zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
         if (!rawName)
             return std::nullopt;
         const QString name = QString::fromUtf8(rawName);
@@ -167,8 +167,9 @@ std::optional<QList<PlannedEntry>> planEntries(zip_t *archive)
         entry.relativePath = parts.join(u'/');
         if (!entry.isFolder) {
             zip_stat_t declared;
-            zip_stat_init(&declared);
-            if (zip_stat_index(archive, index, 0, &declared) != 0 || !(declared.valid & ZIP_STAT_SIZE))
+            zipCalls()->zip_stat_init(&declared);
+            if (zipCalls()->zip_stat_index(archive, index, 0, &declared) != 0 ||
+                !(declared.valid & ZIP_STAT_SIZE))
                 return std::nullopt;
             entry.size = declared.size;
         }
@@ -202,15 +203,20 @@ bool fitsOnDisk(const QList<PlannedEntry> &planned, const QString &folder, Unpac
 UnpackResult unpackPackage(const QByteArray &package, const QString &folder)
 {
     UnpackResult result;
+    if (!zipCalls()) {
+        result.damaged = true;
+        return result;
+    }
     zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t *source = zip_source_buffer_create(package.constData(), package.size(), 0, &error);
-    std::unique_ptr<zip_t, ZipCloser> archive(source ? zip_open_from_source(source, ZIP_RDONLY, &error)
-                                                     : nullptr);
-    zip_error_fini(&error);
+    zipCalls()->zip_error_init(&error);
+    zip_source_t *source =
+        zipCalls()->zip_source_buffer_create(package.constData(), package.size(), 0, &error);
+    std::unique_ptr<zip_t, ZipCloser> archive(
+        source ? zipCalls()->zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr);
+    zipCalls()->zip_error_fini(&error);
     if (!archive) {
         if (source)
-            zip_source_free(source);
+            zipCalls()->zip_source_free(source);
         result.damaged = true;
         return result;
     }

@@ -1,9 +1,9 @@
 #include "shared/xlsx/xlsx_writer.h"
 
+#include "shared/xlsx/xlsxwriter_calls.h"
+
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <xlsxwriter.h>
 
 #include <algorithm>
 
@@ -47,7 +47,7 @@ uint8_t verticalOf(Qt::Alignment alignment)
 class Formats
 {
 public:
-    explicit Formats(lxw_workbook *book) : book_(book) {}
+    Formats(const XlsxwriterCalls &lib, lxw_workbook *book) : lib_(lib), book_(book) {}
 
     lxw_format *of(const CellStyle &style)
     {
@@ -57,35 +57,36 @@ public:
             std::find_if(made_.begin(), made_.end(), [&](const auto &entry) { return entry.first == style; });
         if (known != made_.end())
             return known->second;
-        auto *format = workbook_add_format(book_);
+        auto *format = lib_.workbook_add_format(book_);
         if (style.bold)
-            format_set_bold(format);
+            lib_.format_set_bold(format);
         if (style.fontSize > 0)
-            format_set_font_size(format, style.fontSize);
+            lib_.format_set_font_size(format, style.fontSize);
         if (style.fontColor.isValid())
-            format_set_font_color(format, rgbOf(style.fontColor));
+            lib_.format_set_font_color(format, rgbOf(style.fontColor));
         if (style.fill.isValid()) {
-            format_set_pattern(format, LXW_PATTERN_SOLID);
-            format_set_bg_color(format, rgbOf(style.fill));
+            lib_.format_set_pattern(format, LXW_PATTERN_SOLID);
+            lib_.format_set_bg_color(format, rgbOf(style.fill));
         }
         if (style.border) {
-            format_set_border(format, LXW_BORDER_THIN);
+            lib_.format_set_border(format, LXW_BORDER_THIN);
             if (style.borderColor.isValid())
-                format_set_border_color(format, rgbOf(style.borderColor));
+                lib_.format_set_border_color(format, rgbOf(style.borderColor));
         }
         if (const auto h = horizontalOf(style.alignment); h != LXW_ALIGN_NONE)
-            format_set_align(format, h);
+            lib_.format_set_align(format, h);
         if (const auto v = verticalOf(style.alignment); v != LXW_ALIGN_NONE)
-            format_set_align(format, v);
+            lib_.format_set_align(format, v);
         if (style.wrap)
-            format_set_text_wrap(format);
+            lib_.format_set_text_wrap(format);
         if (!style.numberFormat.isEmpty())
-            format_set_num_format(format, style.numberFormat.toUtf8().constData());
+            lib_.format_set_num_format(format, style.numberFormat.toUtf8().constData());
         made_.emplace_back(style, format);
         return format;
     }
 
 private:
+    const XlsxwriterCalls &lib_;
     lxw_workbook *book_;
     std::vector<std::pair<CellStyle, lxw_format *>> made_;
 };
@@ -144,38 +145,41 @@ std::optional<QByteArray> Workbook::toBytes(QString *error) const
     QTemporaryDir dir;
     if (!dir.isValid())
         return fail(kWriteFailed);
+    const XlsxwriterCalls *lib = xlsxwriterCalls();
+    if (!lib)
+        return fail(kWriteFailed);
     const auto path = dir.filePath(u"book.xlsx"_s).toLocal8Bit();
-    auto *book = workbook_new(path.constData());
+    auto *book = lib->workbook_new(path.constData());
     if (!book)
         return fail(kWriteFailed);
 
-    Formats formats(book);
+    Formats formats(*lib, book);
     for (const auto &sheet : sheets_) {
-        auto *ws = workbook_add_worksheet(book, sheet.name().toUtf8().constData());
+        auto *ws = lib->workbook_add_worksheet(book, sheet.name().toUtf8().constData());
         if (!ws) {
-            lxw_workbook_free(book);
+            lib->lxw_workbook_free(book);
             return fail(kBadSheetName.arg(sheet.name()));
         }
         for (const auto &[column, width] : sheet.widths_)
-            worksheet_set_column(ws, column, column, width, nullptr);
+            lib->worksheet_set_column(ws, column, column, width, nullptr);
         // Merging writes blanks over the range; the cells below then put the first cell's value back.
         for (const auto &m : sheet.merges_) {
-            worksheet_merge_range(ws, m.firstRow, m.firstColumn, m.lastRow, m.lastColumn, "",
-                                  formats.of(sheet.style(m.firstRow, m.firstColumn)));
+            lib->worksheet_merge_range(ws, m.firstRow, m.firstColumn, m.lastRow, m.lastColumn, "",
+                                       formats.of(sheet.style(m.firstRow, m.firstColumn)));
         }
         for (const auto &[at, cell] : sheet.cells_) {
             const auto [row, column] = at;
             auto *format = formats.of(cell.style);
             if (const auto *text = std::get_if<QString>(&cell.value); text && !text->isEmpty())
-                worksheet_write_string(ws, row, column, text->toUtf8().constData(), format);
+                lib->worksheet_write_string(ws, row, column, text->toUtf8().constData(), format);
             else if (const auto *number = std::get_if<double>(&cell.value))
-                worksheet_write_number(ws, row, column, *number, format);
+                lib->worksheet_write_number(ws, row, column, *number, format);
             else if (format)
-                worksheet_write_blank(ws, row, column, format);
+                lib->worksheet_write_blank(ws, row, column, format);
         }
     }
-    if (const auto closed = workbook_close(book); closed != LXW_NO_ERROR)
-        return fail(kWriteFailed + u": "_s + QString::fromUtf8(lxw_strerror(closed)));
+    if (const auto closed = lib->workbook_close(book); closed != LXW_NO_ERROR)
+        return fail(kWriteFailed + u": "_s + QString::fromUtf8(lib->lxw_strerror(closed)));
 
     QFile file(QString::fromLocal8Bit(path));
     if (!file.open(QIODevice::ReadOnly))
