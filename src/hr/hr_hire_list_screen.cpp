@@ -1,11 +1,11 @@
 #include "hr/hr_hire_list_screen.h"
-#include "hr/hr_card_parts.h"
 
 #include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
 #include "core/session/app_session.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/first_show.h"
+#include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/screen_title_bar.h"
@@ -25,7 +25,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -47,11 +46,7 @@ HrHireListScreen::HrHireListScreen(const QString &actor, QWidget *parent) : QWid
     rule->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kBorder)));
     column->addWidget(rule);
 
-    m_body = new QStackedWidget(page);
-    m_progress = hrProgress(m_body);
-    m_message = hrCentredNote(Theme::kTextSecondary, m_body);
-    m_message->setObjectName(u"message"_s);
-    m_list = new QListView(m_body);
+    m_list = new QListView(page);
     m_list->setObjectName(u"requests"_s);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setUniformItemSizes(true);
@@ -66,9 +61,14 @@ HrHireListScreen::HrHireListScreen(const QString &actor, QWidget *parent) : QWid
     m_list->setItemDelegate(new HireRowDelegate(m_list));
     connect(m_list, &QListView::clicked, this,
             [this](const QModelIndex &index) { open(m_model->at(index.row()).id); });
-    m_body->addWidget(m_progress);
-    m_body->addWidget(m_message);
-    m_body->addWidget(m_list);
+    // An outage is not "no requests": the failure reads in red where the rows would be.
+    m_body = new LoadStatePage(
+        m_list,
+        {.busy = hrProgress,
+         .label = [](QWidget *parent) { return hrCentredNote(Theme::kTextSecondary, parent); },
+         .failedColor = Theme::kAccent,
+         .sharedName = u"message"_s},
+        page);
     column->addWidget(m_body, 1);
     layout->addWidget(page, 1);
 
@@ -160,20 +160,14 @@ void HrHireListScreen::refresh()
     else
         m_counter->setStyleSheet(u"QLabel { color: %1; }"_s.arg(Theme::css(Theme::kTextSecondary)));
 
-    if (m_loading) {
-        m_body->setCurrentWidget(m_progress);
-    } else if (!m_error.isEmpty()) {
-        // An outage is not "no requests": the failure reads in red where the rows would be.
-        m_message->setText(m_error);
-        m_message->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kAccent)));
-        m_body->setCurrentWidget(m_message);
-    } else if (m_requests.isEmpty()) {
-        m_message->setText(u"Заявок пока нет."_s);
-        m_message->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
-        m_body->setCurrentWidget(m_message);
-    } else {
-        m_body->setCurrentWidget(m_list);
-    }
+    if (m_loading)
+        m_body->showLoading();
+    else if (!m_error.isEmpty())
+        m_body->showFailed(m_error);
+    else if (m_requests.isEmpty())
+        m_body->showEmpty(u"Заявок пока нет."_s);
+    else
+        m_body->showContent();
 }
 
 QCoro::Task<> HrHireListScreen::open(qint64 id)

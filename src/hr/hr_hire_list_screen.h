@@ -9,11 +9,11 @@
 
 class DelayedReload;
 class HireListModel;
+class LoadStatePage;
 class QCheckBox;
 class QLabel;
 class QListView;
 class QPushButton;
-class QStackedWidget;
 
 // "Приём и увольнение сотрудников": every request the server gives the user, those waiting for him first,
 // and the two ways to start one.
@@ -48,9 +48,7 @@ private:
 
     QLabel *m_counter = nullptr;
     QCheckBox *m_withDoneBox = nullptr;
-    QStackedWidget *m_body = nullptr;
-    QWidget *m_progress = nullptr;
-    QLabel *m_message = nullptr;
+    LoadStatePage *m_body = nullptr;
     QListView *m_list = nullptr;
     HireListModel *m_model = nullptr;
 };

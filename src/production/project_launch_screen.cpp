@@ -4,9 +4,9 @@
 #include "core/realtime/realtime.h"
 #include "core/records/prod_api.h"
 #include "core/ui/confirm_delete.h"
+#include "core/ui/load_state_page.h"
 #include "core/ui/message_bars.h"
 #include "core/ui/screen_title_bar.h"
-#include "core/ui/spinner.h"
 #include "core/ui/success_dialog.h"
 #include "core/ui/theme.h"
 #include "production/launch/create_project_dialog.h"
@@ -19,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -75,15 +74,27 @@ ProjectLaunchScreen::ProjectLaunchScreen(const QString &actorEmail, Rights right
     heading->addStretch(1);
     inner->addLayout(heading);
 
-    m_content = new QStackedWidget(body);
-    auto *spinnerPage = new QWidget(m_content);
-    auto *spinnerBox = new QVBoxLayout(spinnerPage);
-    m_spinner = new Spinner(36, spinnerPage);
-    spinnerBox->addWidget(m_spinner, 0, Qt::AlignCenter);
-    m_content->addWidget(spinnerPage);
     m_model = new ProjectLaunchModel(this);
-    m_list = new ProjectLaunchList(m_model, canEdit, m_content);
-    m_content->addWidget(m_list);
+    m_list = new ProjectLaunchList(m_model, canEdit, body);
+    m_content = new LoadStatePage(
+        m_list,
+        {.spinnerSize = 36,
+         .failedPage =
+             [this](QWidget *parent) {
+                 m_failedHint = new ProdEmptyHint(
+                     ProdIcon::Inbox, u"Нет связи с сервером"_s,
+                     u"Данные не загрузились. Список обновится сам, когда связь вернётся."_s, parent);
+                 return m_failedHint;
+             },
+         .emptyPage =
+             [this](QWidget *parent) {
+                 m_emptyHint = new ProdEmptyHint(
+                     ProdIcon::Inbox, u"Проектов пока нет"_s,
+                     u"Загрузите папку с таблицей «…Проект.xlsx» или заведите проект вручную кнопкой «Создать проект»."_s,
+                     parent);
+                 return m_emptyHint;
+             }},
+        body);
     inner->addWidget(m_content, 1);
     connect(m_list, &ProjectLaunchList::toggleRequested, this, &ProjectLaunchScreen::toggle);
     connect(m_list, &ProjectLaunchList::editRequested, this,
@@ -103,7 +114,14 @@ ProjectLaunchScreen::~ProjectLaunchScreen() = default;
 
 ProdEmptyHint *ProjectLaunchScreen::emptyHint() const
 {
-    return m_hint && m_content->currentWidget() == m_hint ? m_hint : nullptr;
+    switch (m_content->state()) {
+    case LoadStatePage::State::Failed:
+        return m_failedHint;
+    case LoadStatePage::State::Empty:
+        return m_emptyHint;
+    default:
+        return nullptr;
+    }
 }
 
 QCoro::Task<> ProjectLaunchScreen::load()
@@ -143,25 +161,14 @@ void ProjectLaunchScreen::rebuild()
     m_importButton->setEnabled(enabled);
     m_createButton->setEnabled(enabled);
     m_count->setText(QString::number(m_model->topLevelCount()));
-    QWidget *page = nullptr;
-    if (m_loading && !m_loaded) {
-        page = m_spinner->parentWidget();
-    } else if (m_projects.isEmpty()) {
-        const QString title = m_loadFailed ? u"Нет связи с сервером"_s : u"Проектов пока нет"_s;
-        const QString text =
-            m_loadFailed
-                ? u"Данные не загрузились. Список обновится сам, когда связь вернётся."_s
-                : u"Загрузите папку с таблицей «…Проект.xlsx» или заведите проект вручную кнопкой «Создать проект»."_s;
-        if (!m_hint || m_hint->title() != title) {
-            delete m_hint;
-            m_hint = new ProdEmptyHint(ProdIcon::Inbox, title, text, m_content);
-            m_content->addWidget(m_hint);
-        }
-        page = m_hint;
-    } else {
-        page = m_list;
-    }
-    m_content->setCurrentWidget(page);
+    if (m_loading && !m_loaded)
+        m_content->showLoading();
+    else if (m_projects.isEmpty() && m_loadFailed)
+        m_content->showFailed();
+    else if (m_projects.isEmpty())
+        m_content->showEmpty();
+    else
+        m_content->showContent();
     m_overlay->setState(m_busyText, m_progress);
     m_overlay->setVisible(m_busy);
 }

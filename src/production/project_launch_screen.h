@@ -19,11 +19,11 @@
 class DelayedReload;
 class LaunchBigButton;
 class LaunchBusyOverlay;
+class LoadStatePage;
 class ProdEmptyHint;
 class ProjectLaunchList;
 class ProjectLaunchModel;
 class QLabel;
-class QStackedWidget;
 
 // "Запуск проекта": the launched projects with their nodes, and the only way projects enter production.
 // With the launch right a project is made by hand or a project folder is read, previewed and uploaded into a
@@ -98,9 +98,9 @@ private:
     LaunchBigButton *m_importButton = nullptr;
     LaunchBigButton *m_createButton = nullptr;
     QLabel *m_count = nullptr;
-    QStackedWidget *m_content = nullptr;
-    QWidget *m_spinner = nullptr;
-    ProdEmptyHint *m_hint = nullptr;
+    LoadStatePage *m_content = nullptr;
+    ProdEmptyHint *m_failedHint = nullptr;
+    ProdEmptyHint *m_emptyHint = nullptr;
     ProjectLaunchModel *m_model = nullptr;
     ProjectLaunchList *m_list = nullptr;
     LaunchBusyOverlay *m_overlay = nullptr;

@@ -26,21 +26,33 @@ LoadStatePage::LoadStatePage(QWidget *content, Look look, QWidget *parent) : QSt
     loadingColumn->addWidget(look.busy ? look.busy(loading) : new Spinner(look.spinnerSize, loading), 0,
                              Qt::AlignCenter);
 
+    const bool shared = !look.sharedName.isEmpty();
     QWidget *failed = look.failedPage ? look.failedPage(this) : buildFailed(look);
     QWidget *empty = nullptr;
     if (look.emptyPage) {
         empty = look.emptyPage(this);
+    } else if (shared && m_failed) {
+        m_empty = m_failed;
+        empty = failed;
     } else {
         m_empty = (look.label ? look.label : blankHint)(this);
         m_empty->setObjectName(look.emptyName);
         empty = m_empty;
     }
+    if (m_empty) {
+        m_emptyText = m_empty->text();
+        m_emptyStyle = m_empty->styleSheet();
+    }
 
     content->setParent(this);
-    insertWidget(int(State::Loading), loading);
-    insertWidget(int(State::Failed), failed);
-    insertWidget(int(State::Empty), empty);
-    insertWidget(int(State::Content), content);
+    m_pages[int(State::Loading)] = loading;
+    m_pages[int(State::Failed)] = failed;
+    m_pages[int(State::Empty)] = empty;
+    m_pages[int(State::Content)] = content;
+    for (QWidget *page : m_pages) {
+        if (indexOf(page) < 0)
+            addWidget(page);
+    }
 }
 
 QWidget *LoadStatePage::buildFailed(const Look &look)
@@ -49,26 +61,33 @@ QWidget *LoadStatePage::buildFailed(const Look &look)
     auto *failedColumn = new QVBoxLayout(failed);
     failedColumn->addStretch(1);
     if (look.failedHeading) {
-        failedColumn->addWidget(look.failedHeading(failed), 0, Qt::AlignCenter);
+        QWidget *heading = look.failedHeading(failed);
+        m_failedOnly << heading;
+        failedColumn->addWidget(heading, 0, Qt::AlignCenter);
         failedColumn->addSpacing(look.iconGap);
     } else if (!look.failedIcon.isNull()) {
         auto *icon = new QLabel(failed);
         icon->setPixmap(look.failedIcon);
+        m_failedOnly << icon;
         failedColumn->addWidget(icon, 0, Qt::AlignCenter);
         failedColumn->addSpacing(look.iconGap);
     }
     m_failed = (look.label ? look.label : blankHint)(failed);
-    m_failed->setObjectName(look.failedName);
-    if (look.failedColor.isValid())
-        m_failed->setStyleSheet(u"color:%1;"_s.arg(Theme::css(look.failedColor)));
+    m_failed->setObjectName(look.sharedName.isEmpty() ? look.failedName : look.sharedName);
+    m_failedText = m_failed->text();
+    m_failedStyle = look.failedColor.isValid() ? u"color:%1;"_s.arg(Theme::css(look.failedColor))
+                                               : m_failed->styleSheet();
     failedColumn->addWidget(m_failed); // full width, so a long message wraps inside the page
     if (look.failedAction) {
-        failedColumn->addWidget(look.failedAction(failed), 0, Qt::AlignHCenter);
+        QWidget *action = look.failedAction(failed);
+        m_failedOnly << action;
+        failedColumn->addWidget(action, 0, Qt::AlignHCenter);
     } else if (!look.retryText.isEmpty()) {
         auto *retry = new QPushButton(look.retryIcon, look.retryText, failed);
         retry->setObjectName(u"retry"_s);
         retry->setCursor(Qt::PointingHandCursor);
         connect(retry, &QPushButton::clicked, this, &LoadStatePage::retryRequested);
+        m_failedOnly << retry;
         failedColumn->addWidget(retry, 0, Qt::AlignCenter);
     }
     failedColumn->addStretch(1);
@@ -77,29 +96,43 @@ QWidget *LoadStatePage::buildFailed(const Look &look)
 
 void LoadStatePage::showLoading()
 {
-    setCurrentIndex(int(State::Loading));
+    showState(State::Loading);
 }
 
 void LoadStatePage::showFailed(const QString &message)
 {
-    if (m_failed && !message.isNull())
-        m_failed->setText(message);
-    setCurrentIndex(int(State::Failed));
+    if (!message.isNull())
+        m_failedText = message;
+    if (m_failed) {
+        m_failed->setText(m_failedText);
+        m_failed->setStyleSheet(m_failedStyle);
+    }
+    showState(State::Failed);
 }
 
 void LoadStatePage::showEmpty(const QString &hint)
 {
-    if (m_empty && !hint.isNull())
-        m_empty->setText(hint);
-    setCurrentIndex(int(State::Empty));
+    if (!hint.isNull())
+        m_emptyText = hint;
+    if (m_empty) {
+        m_empty->setText(m_emptyText);
+        m_empty->setStyleSheet(m_emptyStyle);
+    }
+    showState(State::Empty);
 }
 
 void LoadStatePage::showContent()
 {
-    setCurrentIndex(int(State::Content));
+    showState(State::Content);
 }
 
-LoadStatePage::State LoadStatePage::state() const
+void LoadStatePage::showState(State state)
 {
-    return State(currentIndex());
+    m_state = state;
+    // One line for both: what belongs to the failure alone steps aside for the hint.
+    if (m_failed && m_empty == m_failed) {
+        for (QWidget *only : std::as_const(m_failedOnly))
+            only->setVisible(state == State::Failed);
+    }
+    setCurrentWidget(m_pages[int(state)]);
 }

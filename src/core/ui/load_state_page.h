@@ -34,6 +34,11 @@ public:
         int iconGap = 0; // between that icon or heading and the message
         QString failedName = QStringLiteral("error");
         QString emptyName = QStringLiteral("emptyHint");
+        // When set, the failure and the empty hint are one message line under this name (instead of the two
+        // names above): a screen that tells both in the same place. The failure then shows in failedColor and
+        // the hint in the line's own colour; what only the failure has (icon, heading, retry) hides for the
+        // hint.
+        QString sharedName;
         QString retryText; // no retry button when empty
         QIcon retryIcon;
         // Shown under the failure message instead of a retry button (a screen's own way out), when set.
@@ -53,15 +58,24 @@ public:
     void showFailed(const QString &message = {});
     void showEmpty(const QString &hint = {});
     void showContent();
-    State state() const;
-    QWidget *content() const { return widget(int(State::Content)); }
+    State state() const { return m_state; }
+    QWidget *content() const { return m_pages[int(State::Content)]; }
 
 signals:
     void retryRequested();
 
 private:
     QWidget *buildFailed(const Look &look);
+    void showState(State state);
 
+    QWidget *m_pages[4] = {};
+    State m_state = State::Loading;
     QLabel *m_failed = nullptr;
     QLabel *m_empty = nullptr;
+    // Each state's text and look, kept apart because a shared line shows both in turn.
+    QString m_failedText;
+    QString m_emptyText;
+    QString m_failedStyle;
+    QString m_emptyStyle;
+    QList<QWidget *> m_failedOnly; // icon, heading, retry or action: shown with the failure only
 };

@@ -1,6 +1,7 @@
 #include "shared/dxf/dxf_viewer_dialog.h"
 
 #include "core/net/api_base.h"
+#include "core/ui/load_state_page.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "shared/dxf/dxf_canvas.h"
@@ -15,7 +16,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -76,6 +76,30 @@ QToolButton *toolButton(ViewerIcon icon, const QString &tip, const QString &name
     return button;
 }
 
+// What shows for a file that holds no lines we can stroke.
+QWidget *nothingToDrawPage(QWidget *parent)
+{
+    auto *page = new QWidget(parent);
+    auto *column = new QVBoxLayout(page);
+    column->addStretch();
+    auto *icon = new QLabel(page);
+    icon->setPixmap(viewerPixmap(ViewerIcon::drawing, Theme::kTextSecondary, 44));
+    column->addWidget(icon, 0, Qt::AlignCenter);
+    auto *text =
+        label(u"В файле нет линий, которые мы умеем рисовать."_s, Theme::bodyFont(15), Theme::kText, page);
+    text->setObjectName(u"emptyText"_s);
+    column->addWidget(text, 0, Qt::AlignCenter);
+    auto *hint =
+        label(u"Бывает, когда весь контур собран из размеров и штриховок или сохранён в редком формате. "
+              "Откройте внешней программой."_s,
+              Theme::bodyFont(12), Theme::kTextSecondary, page);
+    hint->setWordWrap(true);
+    hint->setAlignment(Qt::AlignCenter);
+    column->addWidget(hint);
+    column->addStretch();
+    return page;
+}
+
 } // namespace
 
 struct DxfViewerDialog::State
@@ -94,12 +118,8 @@ struct DxfViewerDialog::State
     QLabel *sizeChip = nullptr;
     QList<QWidget *> drawingControls;
     QToolButton *info = nullptr;
-    QStackedWidget *content = nullptr;
-    QWidget *loadingPage = nullptr;
-    QWidget *errorPage = nullptr;
+    LoadStatePage *content = nullptr;
     QLabel *errorIcon = nullptr;
-    QLabel *errorText = nullptr;
-    QWidget *emptyPage = nullptr;
     DxfCanvas *canvas = nullptr;
 };
 
@@ -169,61 +189,50 @@ DxfViewerDialog::DxfViewerDialog(const QString &url, const QString &fileName, co
     divider->setStyleSheet(u"background: %1;"_s.arg(Theme::css(Theme::kBorder)));
     layout->addWidget(divider);
 
-    d->content = new QStackedWidget(this);
+    auto *canvasHolder = new QWidget(this);
+    auto *canvasColumn = new QVBoxLayout(canvasHolder);
+    canvasColumn->setContentsMargins(0, 0, 0, 0);
+    LoadStatePage::Look look{
+        .busy =
+            [](QWidget *parent) {
+                auto *busy = new QProgressBar(parent);
+                busy->setRange(0, 0);
+                busy->setTextVisible(false);
+                busy->setMaximumWidth(240);
+                return busy;
+            },
+        .label =
+            [](QWidget *parent) {
+                auto *text = label(QString(), Theme::bodyFont(14), Theme::kText, parent);
+                text->setAlignment(Qt::AlignCenter);
+                text->setWordWrap(true);
+                return text;
+            },
+        // The icon tells a drawing we cannot read yet (locked) from one that failed.
+        .failedHeading =
+            [this](QWidget *parent) {
+                d->errorIcon = new QLabel(parent);
+                d->errorIcon->setObjectName(u"errorIcon"_s);
+                return d->errorIcon;
+            },
+        .failedName = u"errorText"_s,
+        .failedAction =
+            [this](QWidget *parent) {
+                auto *errorExternal = new QPushButton(kOpenExternal, parent);
+                errorExternal->setObjectName(u"errorExternal"_s);
+                connect(errorExternal, &QPushButton::clicked, this, &DxfViewerDialog::external);
+                return errorExternal;
+            },
+        .emptyPage = nothingToDrawPage,
+    };
+    d->content = new LoadStatePage(canvasHolder, std::move(look), this);
     layout->addWidget(d->content, 1);
-
-    d->loadingPage = new QWidget(this);
-    auto *loadingLayout = new QVBoxLayout(d->loadingPage);
-    auto *busy = new QProgressBar(d->loadingPage);
-    busy->setRange(0, 0);
-    busy->setTextVisible(false);
-    busy->setMaximumWidth(240);
-    loadingLayout->addWidget(busy, 0, Qt::AlignCenter);
-    d->content->addWidget(d->loadingPage);
-
-    d->errorPage = new QWidget(this);
-    auto *errorLayout = new QVBoxLayout(d->errorPage);
-    errorLayout->addStretch();
-    d->errorIcon = new QLabel(d->errorPage);
-    d->errorIcon->setObjectName(u"errorIcon"_s);
-    errorLayout->addWidget(d->errorIcon, 0, Qt::AlignCenter);
-    d->errorText = label(QString(), Theme::bodyFont(14), Theme::kText, d->errorPage);
-    d->errorText->setObjectName(u"errorText"_s);
-    d->errorText->setAlignment(Qt::AlignCenter);
-    d->errorText->setWordWrap(true);
-    errorLayout->addWidget(d->errorText);
-    auto *errorExternal = new QPushButton(kOpenExternal, d->errorPage);
-    errorExternal->setObjectName(u"errorExternal"_s);
-    errorLayout->addWidget(errorExternal, 0, Qt::AlignCenter);
-    errorLayout->addStretch();
-    d->content->addWidget(d->errorPage);
-
-    d->emptyPage = new QWidget(this);
-    auto *emptyLayout = new QVBoxLayout(d->emptyPage);
-    emptyLayout->addStretch();
-    auto *emptyIcon = new QLabel(d->emptyPage);
-    emptyIcon->setPixmap(viewerPixmap(ViewerIcon::drawing, Theme::kTextSecondary, 44));
-    emptyLayout->addWidget(emptyIcon, 0, Qt::AlignCenter);
-    auto *emptyText = label(u"В файле нет линий, которые мы умеем рисовать."_s, Theme::bodyFont(15),
-                            Theme::kText, d->emptyPage);
-    emptyText->setObjectName(u"emptyText"_s);
-    emptyLayout->addWidget(emptyText, 0, Qt::AlignCenter);
-    auto *emptyHint =
-        label(u"Бывает, когда весь контур собран из размеров и штриховок или сохранён в редком формате. "
-              "Откройте внешней программой."_s,
-              Theme::bodyFont(12), Theme::kTextSecondary, d->emptyPage);
-    emptyHint->setWordWrap(true);
-    emptyHint->setAlignment(Qt::AlignCenter);
-    emptyLayout->addWidget(emptyHint);
-    emptyLayout->addStretch();
-    d->content->addWidget(d->emptyPage);
 
     connect(zoomIn, &QToolButton::clicked, this, [this] { zoom(kZoomStep); });
     connect(zoomOut, &QToolButton::clicked, this, [this] { zoom(1 / kZoomStep); });
     connect(fitButton, &QToolButton::clicked, this, &DxfViewerDialog::fit);
     connect(printButton, &QToolButton::clicked, this, &DxfViewerDialog::print);
     connect(externalButton, &QToolButton::clicked, this, &DxfViewerDialog::external);
-    connect(errorExternal, &QPushButton::clicked, this, &DxfViewerDialog::external);
     connect(closeButton, &QToolButton::clicked, this, &QDialog::reject);
     refresh();
 }
@@ -277,19 +286,18 @@ void DxfViewerDialog::refresh()
         control->setVisible(hasLines);
     d->info->setVisible(hasLines && !d->drawing->skipped.isEmpty());
     if (d->loading) {
-        d->content->setCurrentWidget(d->loadingPage);
+        d->content->showLoading();
         return;
     }
     if (!d->error.isEmpty() || !d->drawing) {
         d->errorIcon->setPixmap(
             viewerPixmap(d->binary ? ViewerIcon::lock : ViewerIcon::error, Theme::kAccent, 44));
         d->errorIcon->setObjectName(d->binary ? u"lockIcon"_s : u"errorIcon"_s);
-        d->errorText->setText(d->error);
-        d->content->setCurrentWidget(d->errorPage);
+        d->content->showFailed(d->error);
         return;
     }
     if (!hasLines) {
-        d->content->setCurrentWidget(d->emptyPage);
+        d->content->showEmpty();
         return;
     }
     const DxfDrawing &drawing = *d->drawing;
@@ -300,11 +308,11 @@ void DxfViewerDialog::refresh()
         entries << kind + u' ' + QString::number(count);
     d->info->setToolTip(plainToolTip(u"Показан только контур. Не отрисованы: "_s + entries.join(u", "_s)));
     if (!d->canvas) {
-        d->canvas = new DxfCanvas(d->drawing, this);
+        d->canvas = new DxfCanvas(d->drawing, d->content->content());
         d->canvas->setObjectName(u"canvas"_s);
-        d->content->addWidget(d->canvas);
+        d->content->content()->layout()->addWidget(d->canvas);
     }
-    d->content->setCurrentWidget(d->canvas);
+    d->content->showContent();
 }
 
 void DxfViewerDialog::zoom(double factor)

@@ -135,6 +135,36 @@ private slots:
                  Theme::kTextSecondary);
     }
 
+    void failedAndEmptyShareOneLine()
+    {
+        auto shown =
+            page({.failedColor = Theme::kAccent, .sharedName = u"message"_s, .retryText = u"Повторить"_s});
+        auto *message = shown->findChild<QLabel *>(u"message"_s);
+        QVERIFY(!shown->findChild<QLabel *>(u"error"_s));
+        QVERIFY(!shown->findChild<QLabel *>(u"emptyHint"_s));
+        auto *retry = shown->findChild<QPushButton *>(u"retry"_s);
+
+        shown->showEmpty(u"Заявок пока нет."_s);
+        QCOMPARE(shown->state(), State::Empty);
+        QVERIFY(message->isVisible());
+        QCOMPARE(message->text(), u"Заявок пока нет."_s);
+        QCOMPARE(message->palette().color(QPalette::WindowText), Theme::kTextSecondary);
+        QVERIFY(!retry->isVisible()); // the way out belongs to the failure only
+
+        shown->showFailed(u"Нет связи."_s);
+        QCOMPARE(shown->state(), State::Failed);
+        QCOMPARE(message->text(), u"Нет связи."_s);
+        QCOMPARE(message->palette().color(QPalette::WindowText), Theme::kAccent);
+        QVERIFY(retry->isVisible());
+
+        shown->showEmpty(); // back to the hint's own colour, with the hint set before
+        QCOMPARE(message->text(), u"Заявок пока нет."_s);
+        QCOMPARE(message->palette().color(QPalette::WindowText), Theme::kTextSecondary);
+        shown->showContent();
+        QVERIFY(!message->isVisible());
+        QVERIFY(shown->content()->isVisible());
+    }
+
     void ownPages()
     {
         QLabel *emptyPage = nullptr;
