@@ -245,7 +245,7 @@ QCoro::Task<> CashScreen::load()
     if (!self || !m_loads.isLatest(ticket))
         co_return;
     m_loading = false;
-    m_employees = staff.ok ? staff.items : QList<HrEmployee>{};
+    m_employees = staff.items;
     m_form->setEmployees(m_employees);
     if (state.ok) {
         m_loadError.clear();

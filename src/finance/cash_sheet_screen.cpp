@@ -146,7 +146,7 @@ QCoro::Task<> CashSheetScreen::load()
     if (!self || !m_loads.isLatest(ticket))
         co_return;
     m_loading = false;
-    m_employees = staff.ok ? staff.items : QList<HrEmployee>{};
+    m_employees = staff.items;
     if (!read.ok) {
         m_message = CashApi::loadErrorText(read.code, read.requestFailed);
     } else {

@@ -18,15 +18,14 @@ QCoro::Task<HireListResult> list(QString actor, bool withDone)
     const QJsonObject answer = co_await HrApi::_get(path, query);
     HireListResult result;
     if (const HrOutcome outcome = HrApi::outcomeOf(answer, HrApi::kNamedRefusal); !outcome.ok) {
-        result.error = outcome.code;
+        result.fail(outcome.code, errorText);
         co_return result;
     }
     auto items = readRecords<HireRequest>(answer.value(u"items"));
     if (!items) {
-        result.error = QString::fromUtf8(HrApi::kUnreadable);
+        result.fail(QString::fromUtf8(HrApi::kUnreadable), errorText);
         co_return result;
     }
-    result.ok = true;
     result.items = std::move(*items);
     co_return result;
 }

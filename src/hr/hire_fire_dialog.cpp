@@ -157,8 +157,8 @@ QCoro::Task<> FireDialog::load()
             m_employees << e;
     }
     // An outage is not an empty register: its text stands in the error line.
-    if (!result.ok)
-        m_error = HrApi::errorText(result.error);
+    if (result.failed)
+        m_error = result.error;
     auto *model = static_cast<QStandardItemModel *>(m_employee->model());
     model->clear();
     for (const HrEmployee &e : std::as_const(m_employees)) {

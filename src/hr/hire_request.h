@@ -1,5 +1,7 @@
 #pragma once
 
+#include "hr/hr_list_read.h"
+
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -86,10 +88,6 @@ struct HireCardResult
     static HireCardResult fromAnswer(const QJsonObject &answer);
 };
 
-// The list says whether it failed, so that an outage is not shown as "no requests".
-struct HireListResult
-{
-    bool ok = false;
-    QList<HireRequest> items;
-    QString error;
-};
+// The list says whether it failed, so that an outage is not shown as "no requests"; a failure's words are
+// the hiring sentence for its code.
+using HireListResult = HrListRead<HireRequest>;

@@ -22,11 +22,12 @@ QCoro::Task<HrCalendarYear> HrApi::calendar(QString actorEmail, int year)
     const QJsonObject answer = co_await HrApi::_get(u"/hr/calendar"_s, query);
     HrCalendarYear result;
     const QJsonValue months = answer.value(u"months");
-    if (!HrApi::outcomeOf(answer).ok || !(months.isArray() || months.isUndefined() || months.isNull()))
+    if (!HrApi::outcomeOf(answer).ok || !(months.isArray() || months.isUndefined() || months.isNull())) {
+        result.failed = true;
         co_return result;
-    result.ok = true;
+    }
     for (const QJsonValue &month : months.toArray())
-        result.months << HrMonth::fromJson(month.toObject());
+        result.items << HrMonth::fromJson(month.toObject());
     co_return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/records/list_read.h"
 #include "hr/hr_api.h"
 
 #include <QJsonObject>
@@ -21,13 +22,9 @@ struct HrMonth
     bool isFilled() const { return normHours > 0; }
 };
 
-// A year of the calendar as loaded; `ok` false when it could not be had, so an empty year is never mistaken
+// A year of the calendar as loaded; `failed` when it could not be had, so an empty year is never mistaken
 // for a year with nothing filled in.
-struct HrCalendarYear
-{
-    bool ok = false;
-    QList<HrMonth> months;
-};
+using HrCalendarYear = ListRead<HrMonth>;
 
 namespace HrApi {
 

@@ -108,9 +108,9 @@ QCoro::Task<> HrCalendarScreen::editMonth(HrMonth month)
 void HrCalendarScreen::refresh()
 {
     m_yearLabel->setText(QString::number(m_year));
-    const bool counted = !m_loading && m_months.ok;
+    const bool counted = !m_loading && !m_months.failed;
     int filled = 0;
-    for (const HrMonth &month : m_months.months)
+    for (const HrMonth &month : m_months.items)
         filled += month.isFilled() ? 1 : 0;
     m_counter->setText(u"Заполнено месяцев: "_s + QString::number(filled) + u" из 12"_s);
     setTextColor(m_counter, filled == 12 ? Theme::kTextSecondary : Theme::kOrange);
@@ -129,12 +129,12 @@ void HrCalendarScreen::refresh()
                                 Theme::kTextSecondary, 13, false, content);
     explain->setWordWrap(true);
     rows->addWidget(explain);
-    if (!m_months.ok) {
+    if (m_months.failed) {
         // An empty year read as "nothing filled" would invite filling in months that are in fact filled.
         rows->addWidget(styledLabel(u"Календарь не загрузился."_s, Theme::kTextSecondary, 14, false, content,
                                     u"loadFailed"_s));
     }
-    for (const HrMonth &month : m_months.months)
+    for (const HrMonth &month : m_months.items)
         rows->addWidget(monthRow(month, content));
     rows->addStretch(1);
 }

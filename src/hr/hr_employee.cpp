@@ -24,15 +24,14 @@ QCoro::Task<HrListResult> employees(QString actorEmail, bool withFired)
     const QJsonObject answer = co_await _get(path, query);
     HrListResult result;
     if (const HrOutcome outcome = outcomeOf(answer, kNamedRefusal); !outcome.ok) {
-        result.error = outcome.code;
+        result.fail(outcome.code, errorText);
         co_return result;
     }
     auto items = readRecords<HrEmployee>(answer.value(u"items"));
     if (!items) {
-        result.error = QString::fromUtf8(kUnreadable);
+        result.fail(QString::fromUtf8(kUnreadable), errorText);
         co_return result;
     }
-    result.ok = true;
     result.items = std::move(*items);
     result.canSeePay = Api::asFlag(answer.value(u"canSeePay"));
     result.canEdit = Api::asFlag(answer.value(u"canEdit"));

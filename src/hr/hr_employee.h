@@ -3,6 +3,7 @@
 #include "core/net/api_json.h"
 #include "core/records/hr_employee.h"
 #include "hr/hr_api.h"
+#include "hr/hr_list_read.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -12,13 +13,11 @@
 
 #include <optional>
 
-struct HrListResult
+// The staff list; a failure's words are the staff sentence for its code.
+struct HrListResult : HrListRead<HrEmployee>
 {
-    bool ok = false;
-    QList<HrEmployee> items;
     bool canSeePay = false;
     bool canEdit = false;
-    QString error;
 };
 
 struct HrCardResult

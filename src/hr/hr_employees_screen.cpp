@@ -235,7 +235,7 @@ QCoro::Task<> HrEmployeesScreen::load()
     m_records = result.items;
     m_canSeePay = result.canSeePay;
     m_canEdit = result.canEdit;
-    m_error = result.ok ? QString() : HrApi::errorText(result.error);
+    m_error = result.error;
     refreshToolbar();
     refilter();
 }

@@ -138,7 +138,7 @@ QCoro::Task<> HrHireListScreen::load()
         co_return;
     m_loading = false;
     m_requests = result.items;
-    m_error = result.ok ? QString() : HireApi::errorText(result.error);
+    m_error = result.error;
     const int scroll = m_list->verticalScrollBar()->value();
     m_model->setRequests(hireSorted(m_requests));
     m_list->doItemsLayout();

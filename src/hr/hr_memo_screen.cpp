@@ -121,22 +121,22 @@ QCoro::Task<> HrMemoScreen::load()
     if (!self || !m_loads.isLatest(ticket))
         co_return;
     m_loading = false;
-    if (list.ok) {
+    if (!list.failed) {
         m_list = list;
-        m_employees = staff.ok ? staff.items : QList<HrEmployee>{};
+        m_employees = staff.items;
         m_loadedOnce = true;
         m_loadError.clear();
         m_form->setMessage({});
     } else if (m_loadedOnce) {
         // An outage after a good load keeps what is shown and says so where the form speaks.
-        m_form->setMessage(MemoApi::errorText(list.error));
+        m_form->setMessage(list.error);
     } else {
-        m_loadError = MemoApi::errorText(list.error);
+        m_loadError = list.error;
     }
     m_form->setEmployees(m_employees);
     m_form->setCanCreate(m_list.canCreate);
     const int scroll = m_view->verticalScrollBar()->value();
-    m_model->setMemos(m_list.memos, MemoRights{email, m_list.canSign, m_list.canDelete});
+    m_model->setMemos(m_list.items, MemoRights{email, m_list.canSign, m_list.canDelete});
     m_view->doItemsLayout();
     m_view->verticalScrollBar()->setValue(scroll);
     refresh();

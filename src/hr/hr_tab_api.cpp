@@ -186,17 +186,16 @@ QCoro::Task<HrTabPending> pending(QString actorEmail)
     const QString target = Api::withQuery(u"/hr/tab/pending"_s, query);
     const Api::Reply reply = co_await Api::get(target, std::chrono::seconds(25));
     if (reply.completed && reply.status == 403)
-        co_return HrTabPending::failed(u"no_permission"_s);
+        co_return HrTabPending::failedWith(u"no_permission"_s);
     const QJsonObject answer = HrApi::answerOf(reply);
     if (const HrOutcome outcome = HrApi::outcomeOf(answer); !outcome.ok)
-        co_return HrTabPending::failed(outcome.code);
+        co_return HrTabPending::failedWith(outcome.code);
     const auto sheets = readRecords<HrTabPendingRow>(answer.value(u"sheets"));
     if (!sheets)
-        co_return HrTabPending::failed(QString::fromUtf8(HrApi::kUnreadable));
+        co_return HrTabPending::failedWith(QString::fromUtf8(HrApi::kUnreadable));
     HrTabPending pending;
-    pending.ok = true;
     pending.viewOnly = Api::asFlag(answer.value(u"viewOnly"));
-    pending.sheets = *sheets;
+    pending.items = *sheets;
     co_return pending;
 }
 

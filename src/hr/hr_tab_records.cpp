@@ -268,39 +268,23 @@ namespace {
 // not printable ASCII without escapes, another kind of value, a fault, or `member` refusing.
 template <typename Member> bool forEachMember(QByteArrayView bytes, Member &&member)
 {
-    using namespace JsonScan;
-    qsizetype at = skipSpace(bytes, 0);
-    if (at >= bytes.size() || bytes[at] != '{')
-        return false;
-    at = skipSpace(bytes, at + 1);
-    if (at < bytes.size() && bytes[at] == '}')
-        return skipSpace(bytes, at + 1) == bytes.size();
-    while (at < bytes.size() && bytes[at] == '"') {
-        const qsizetype keyEnd = stringEnd(bytes, at);
-        if (keyEnd < 0)
-            return false;
-        const QByteArrayView key = bytes.sliced(at + 1, keyEnd - at - 2);
-        if (std::any_of(key.begin(), key.end(), [](char c) { return c < 0x20 || c > 0x7e || c == '\\'; }))
-            return false;
-        at = skipSpace(bytes, keyEnd);
-        if (at >= bytes.size() || bytes[at] != ':')
-            return false;
-        const qsizetype begin = skipSpace(bytes, at + 1);
+    const auto keyEnd = [bytes](qsizetype at) -> qsizetype {
+        const qsizetype end = JsonScan::stringEnd(bytes, at);
+        if (end < 0)
+            return -1;
+        const QByteArrayView key = bytes.sliced(at + 1, end - at - 2);
+        const bool printable =
+            std::none_of(key.begin(), key.end(), [](char c) { return c < 0x20 || c > 0x7e || c == '\\'; });
+        return printable ? end : -1;
+    };
+    return JsonScan::forEachMember(bytes, keyEnd, [&](QByteArrayView key, qsizetype begin) -> qsizetype {
         qsizetype end = -1;
-        if (begin < bytes.size() && bytes[begin] == '{')
-            end = bracketEnd(bytes, begin);
+        if (bytes[begin] == '{')
+            end = JsonScan::bracketEnd(bytes, begin);
         else if (bytes.sliced(begin).startsWith("null"))
             end = begin + 4;
-        if (end < 0 || !member(key, bytes.sliced(begin, end - begin)))
-            return false;
-        at = skipSpace(bytes, end);
-        if (at < bytes.size() && bytes[at] == '}')
-            return skipSpace(bytes, at + 1) == bytes.size();
-        if (at >= bytes.size() || bytes[at] != ',')
-            return false;
-        at = skipSpace(bytes, at + 1);
-    }
-    return false;
+        return end >= 0 && member(key, bytes.sliced(begin, end - begin)) ? end : -1;
+    });
 }
 
 // The terminal days as skudByEmp files them, read straight from the bytes of the "skud" object. nullopt when

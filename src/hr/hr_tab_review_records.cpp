@@ -13,10 +13,10 @@ HrTabPendingRow HrTabPendingRow::fromJson(const QJsonObject &json)
     return row;
 }
 
-HrTabPending HrTabPending::failed(const QString &error)
+HrTabPending HrTabPending::failedWith(const QString &code)
 {
     HrTabPending pending;
-    pending.error = error;
+    pending.fail(code);
     return pending;
 }
 

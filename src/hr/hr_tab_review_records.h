@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hr/hr_list_read.h"
 #include "hr/hr_tab_records.h"
 
 #include <QJsonObject>
@@ -19,15 +20,13 @@ struct HrTabPendingRow
     static HrTabPendingRow fromJson(const QJsonObject &json);
 };
 
-// The review list: `error` holds the refusal code or the failure's text when `ok` is false.
-struct HrTabPending
+// The review list: `code` holds the refusal code or the failure's text when it failed; the screen words
+// a failure itself.
+struct HrTabPending : HrListRead<HrTabPendingRow>
 {
-    bool ok = false;
-    QString error;
     bool viewOnly = false;
-    QList<HrTabPendingRow> sheets;
 
-    static HrTabPending failed(const QString &error);
+    static HrTabPending failedWith(const QString &code);
 };
 
 // One person's line of a sheet's pay calculation, as far as the review shows it.

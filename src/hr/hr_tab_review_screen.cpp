@@ -183,13 +183,13 @@ QWidget *HrTabReviewScreen::body()
         page->setObjectName(u"loading"_s);
         return page;
     }
-    if (!m_data.ok)
+    if (m_data.failed)
         return center(
-            m_data.error == u"no_permission"
+            m_data.code == u"no_permission"
                 ? u"Раздел вам не открыт.\n\nДоступ даёт право «Табели на проверке» либо любое из трёх "
                   "прав подписи табеля. Обратитесь к администратору."_s
                 : u"Список не загрузился.\n\nПроверьте связь и нажмите «Обновить» вверху справа."_s);
-    if (m_data.sheets.isEmpty())
+    if (m_data.items.isEmpty())
         return center(
             u"Сейчас на проверке нет ни одного табеля.\n\nОни появляются здесь, как только начальник "
             "участка нажимает «Табель готов»."_s);
@@ -200,7 +200,7 @@ QWidget *HrTabReviewScreen::body()
     if (m_data.viewOnly)
         list->addWidget(viewOnlyNote(content));
     for (const QString &stage : hrReviewStages()) {
-        const QList<HrTabPendingRow> rows = hrReviewSheetsAt(m_data.sheets, stage);
+        const QList<HrTabPendingRow> rows = hrReviewSheetsAt(m_data.items, stage);
         if (rows.isEmpty())
             continue;
         list->addWidget(stageHeader(stage, int(rows.size()), content));
@@ -246,7 +246,7 @@ QWidget *HrTabReviewScreen::stageHeader(const QString &stage, int count, QWidget
     number->setFont(Theme::bodyFont(13, QFont::Bold));
     setTextColor(number, Theme::kTextSecondary);
     row->addWidget(number);
-    const QString total = hrReviewStageTotal(m_data.sheets, stage);
+    const QString total = hrReviewStageTotal(m_data.items, stage);
     if (!total.isEmpty()) {
         auto *label = plainLabel(total, header);
         label->setObjectName(u"stageTotal"_s);
@@ -262,7 +262,7 @@ QWidget *HrTabReviewScreen::stageHeader(const QString &stage, int count, QWidget
 
 void HrTabReviewScreen::signAllButtons(const QString &stage, QHBoxLayout *row, QWidget *parent)
 {
-    for (const HrTabYearMonth when : hrReviewSignAllMonths(m_data.sheets, stage)) {
+    for (const HrTabYearMonth when : hrReviewSignAllMonths(m_data.items, stage)) {
         auto *button = textButton(u"Подписать все за "_s + hrReviewMonthName(when.month), Theme::kAccent,
                                   hrIcon(HrIcon::DoubleTick, Theme::kAccent, 18), parent);
         button->setObjectName(u"signAll"_s);
@@ -279,7 +279,7 @@ void HrTabReviewScreen::cardPayButtons(const QString &stage, QHBoxLayout *row, Q
 {
     if (stage != u"check" || m_data.viewOnly)
         return;
-    for (const HrTabYearMonth when : hrReviewCardPayMonths(m_data.sheets)) {
+    for (const HrTabYearMonth when : hrReviewCardPayMonths(m_data.items)) {
         auto *button =
             textButton(u"Выплаты на карту за "_s + hrReviewMonthName(when.month), Theme::kTextSecondary,
                        hrIcon(HrIcon::Upload, Theme::kTextSecondary, 18), parent);
@@ -361,7 +361,7 @@ QCoro::Task<> HrTabReviewScreen::signAll(int year, int month, QString stage)
 {
     QPointer self(this);
     const QString monthName = hrReviewMonthName(month);
-    const int count = hrReviewSignAllCount(m_data.sheets, {year, month}, stage);
+    const int count = hrReviewSignAllCount(m_data.items, {year, month}, stage);
     const bool yes = co_await askQuestion(this, u"Подписать все табели за "_s + monthName + u"?"_s,
                                           u"Подпись будет поставлена сразу по "_s + QString::number(count) +
                                               u" участкам, и они уйдут "_s + hrReviewStageDestination(stage) +

@@ -114,17 +114,16 @@ QCoro::Task<HrMemoList> list(QString actor)
     const QJsonObject answer = read ? read->answer : HrApi::answerOf(reply);
     HrMemoList result;
     if (const HrOutcome outcome = HrApi::outcomeOf(answer, HrApi::kNamedRefusal); !outcome.ok) {
-        result.error = outcome.code;
+        result.fail(outcome.code, errorText);
         co_return result;
     }
     // A list of another shape fails whole rather than showing a part of the memos.
     auto &memos = read->records;
     if (!memos) {
-        result.error = QString::fromUtf8(HrApi::kUnreadable);
+        result.fail(QString::fromUtf8(HrApi::kUnreadable), errorText);
         co_return result;
     }
-    result.ok = true;
-    result.memos = std::move(*memos);
+    result.items = std::move(*memos);
     result.canCreate = Api::asFlag(answer.value(u"canCreate"));
     result.canSign = Api::asFlag(answer.value(u"canSign"));
     result.canDelete = Api::asFlag(answer.value(u"canDelete"));

@@ -2,6 +2,7 @@
 
 #include "core/net/api_json.h"
 #include "hr/hr_api.h"
+#include "hr/hr_list_read.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -54,12 +55,10 @@ struct HrMemo
     QString nameOf(const QString &email) const;
 };
 
-// The list says whether it failed, so that an outage is not shown as "no memos" without rights.
-struct HrMemoList
+// The list says whether it failed, so that an outage is not shown as "no memos" without rights; a
+// failure's words are the memo sentence for its code.
+struct HrMemoList : HrListRead<HrMemo>
 {
-    bool ok = false;
-    QString error;
-    QList<HrMemo> memos;
     bool canCreate = false;
     bool canSign = false;
     bool canDelete = false;

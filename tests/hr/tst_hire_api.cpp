@@ -216,7 +216,7 @@ void TestHireApi::listReads()
     env.server.on("GET", u"/hr/hire/list"_s,
                   okAnswer({{u"items"_s, QJsonArray{QJsonObject{{u"id"_s, 1}}, QJsonObject{{u"id"_s, 2}}}}}));
     const HireListResult shown = await(HireApi::list(kActor, true));
-    QVERIFY(shown.ok);
+    QVERIFY(!shown.failed);
     QCOMPARE(shown.items.size(), 2);
     QCOMPARE(shown.items.at(1).id, 2);
     using Query = QList<std::pair<QString, QString>>;
@@ -245,13 +245,13 @@ void TestHireApi::listFails()
     QFETCH(QString, error);
     env.server.on("GET", u"/hr/hire/list"_s, answer);
     const HireListResult result = await(HireApi::list(kActor, false));
-    QVERIFY(!result.ok);
+    QVERIFY(result.failed);
     QVERIFY(result.items.isEmpty());
     // A time-out reads as the failure's own message, whatever its wording.
     if (error.isEmpty())
-        QVERIFY(!result.error.isEmpty());
+        QVERIFY(!result.code.isEmpty());
     else
-        QCOMPARE(result.error, error);
+        QCOMPARE(result.code, error);
 }
 
 void TestHireApi::cardReads()

@@ -181,13 +181,13 @@ void TestHrApi::employeesReads()
                             {u"canSeePay"_s, true},
                             {u"canEdit"_s, u"true"_s}}));
     const HrListResult result = await(HrApi::employees(kActor, true));
-    QVERIFY(result.ok);
+    QVERIFY(!result.failed);
     QCOMPARE(result.items.size(), 2);
     QCOMPARE(result.items[0].id, 3);
     QCOMPARE(result.items[1].tabNum, u"17"_s);
     QVERIFY(result.canSeePay);
     QVERIFY(!result.canEdit); // only the JSON literal true grants
-    QVERIFY(result.error.isEmpty());
+    QVERIFY(result.code.isEmpty());
     const auto request = env.server.lastRequest(u"/hr/employees"_s);
     QCOMPARE(request->queryValue(u"actor"_s), kActor);
     QCOMPARE(request->queryValue(u"withFired"_s), u"1"_s);
@@ -220,11 +220,11 @@ void TestHrApi::employeesFails()
     QFETCH(QString, error);
     env.server.on("GET", u"/hr/employees"_s, answer);
     const HrListResult result = await(HrApi::employees(kActor));
-    QVERIFY(!result.ok);
+    QVERIFY(result.failed);
     QVERIFY(result.items.isEmpty());
     QVERIFY(!result.canSeePay);
     QVERIFY(!result.canEdit);
-    QCOMPARE(result.error, error);
+    QCOMPARE(result.code, error);
 }
 
 void TestHrApi::employeeCard_data()

@@ -51,11 +51,11 @@ void TestHrTabReviewApi::pendingReads()
                             QJsonObject{{u"id"_s, 42}, {u"canSign"_s, u"true"_s}}};
     env.server.on("GET", u"/hr/tab/pending"_s, okAnswer({{u"viewOnly"_s, true}, {u"sheets"_s, sheets}}));
     const HrTabPending pending = await(TabApi::pending(kActor));
-    QVERIFY(pending.ok);
-    QVERIFY(pending.error.isEmpty());
+    QVERIFY(!pending.failed);
+    QVERIFY(pending.code.isEmpty());
     QVERIFY(pending.viewOnly);
-    QCOMPARE(pending.sheets.size(), 2);
-    const HrTabPendingRow &first = pending.sheets.at(0);
+    QCOMPARE(pending.items.size(), 2);
+    const HrTabPendingRow &first = pending.items.at(0);
     QCOMPARE(first.sheet.id, 41);
     QCOMPARE(first.sheet.dept, u"Сварка"_s);
     QCOMPARE(first.sheet.month, 11);
@@ -66,16 +66,16 @@ void TestHrTabReviewApi::pendingReads()
     QVERIFY(first.canSign);
     QCOMPARE(first.waitDepts, (QStringList{u"УТО"_s, u"7"_s}));
     // Only the literal true lets a user sign.
-    QVERIFY(!pending.sheets.at(1).canSign);
-    QVERIFY(pending.sheets.at(1).waitDepts.isEmpty());
+    QVERIFY(!pending.items.at(1).canSign);
+    QVERIFY(pending.items.at(1).waitDepts.isEmpty());
     QCOMPARE(env.server.lastRequest(u"/hr/tab/pending"_s)->query,
              (QList<std::pair<QString, QString>>{{u"actor"_s, kActor}}));
 
     env.server.on("GET", u"/hr/tab/pending"_s, okAnswer());
     const HrTabPending empty = await(TabApi::pending(kActor));
-    QVERIFY(empty.ok);
+    QVERIFY(!empty.failed);
     QVERIFY(!empty.viewOnly);
-    QVERIFY(empty.sheets.isEmpty());
+    QVERIFY(empty.items.isEmpty());
 }
 
 void TestHrTabReviewApi::pendingFails_data()
@@ -102,10 +102,10 @@ void TestHrTabReviewApi::pendingFails()
     QFETCH(QString, error);
     env.server.on("GET", u"/hr/tab/pending"_s, answer);
     const HrTabPending pending = await(TabApi::pending(kActor));
-    QVERIFY(!pending.ok);
-    QCOMPARE(pending.error, error);
+    QVERIFY(pending.failed);
+    QCOMPARE(pending.code, error);
     QVERIFY(!pending.viewOnly);
-    QVERIFY(pending.sheets.isEmpty());
+    QVERIFY(pending.items.isEmpty());
 }
 
 void TestHrTabReviewApi::payLinesRead()

@@ -239,17 +239,17 @@ void TestMemoApi::listReads()
                             {u"canSign"_s, u"true"_s},
                             {u"canDelete"_s, 1}}));
     const HrMemoList shown = await(MemoApi::list(kActor));
-    QVERIFY(shown.ok);
-    QCOMPARE(shown.error, QString());
-    QCOMPARE(shown.memos.size(), 2);
-    QCOMPARE(shown.memos.at(0).id, 2);
+    QVERIFY(!shown.failed);
+    QCOMPARE(shown.code, QString());
+    QCOMPARE(shown.items.size(), 2);
+    QCOMPARE(shown.items.at(0).id, 2);
     QVERIFY(shown.canCreate && !shown.canSign && !shown.canDelete);
     using Query = QList<std::pair<QString, QString>>;
     QCOMPARE(env.server.lastRequest(u"/hr/memo/list"_s)->query, (Query{{u"actor"_s, kActor}}));
 
     env.server.on("GET", u"/hr/memo/list"_s, okAnswer({}));
     const HrMemoList empty = await(MemoApi::list(kActor));
-    QVERIFY(empty.ok && empty.memos.isEmpty());
+    QVERIFY(!empty.failed && empty.items.isEmpty());
 }
 
 void TestMemoApi::listFails_data()
@@ -276,13 +276,13 @@ void TestMemoApi::listFails()
     QFETCH(QString, error);
     env.server.on("GET", u"/hr/memo/list"_s, answer);
     const HrMemoList result = await(MemoApi::list(kActor));
-    QVERIFY(!result.ok);
-    QVERIFY(result.memos.isEmpty());
+    QVERIFY(result.failed);
+    QVERIFY(result.items.isEmpty());
     QVERIFY(!result.canCreate && !result.canSign && !result.canDelete);
     if (error.isEmpty())
-        QVERIFY(!result.error.isEmpty());
+        QVERIFY(!result.code.isEmpty());
     else
-        QCOMPARE(result.error, error);
+        QCOMPARE(result.code, error);
 }
 
 QTEST_MAIN(TestMemoApi)

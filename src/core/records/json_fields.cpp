@@ -261,25 +261,14 @@ bool JsonFields::read(QByteArrayView bytes)
 {
     m_members.clear();
     m_nested.clear();
-    qsizetype at = skipSpace(bytes, 0);
-    if (at >= bytes.size() || bytes[at] != '{')
-        return false;
-    at = skipSpace(bytes, at + 1);
-    if (at < bytes.size() && bytes[at] == '}')
-        return skipSpace(bytes, at + 1) == bytes.size();
-    while (at < bytes.size() && bytes[at] == '"') {
-        bool ascii = true;
-        bool escapes = false;
-        const qsizetype keyEnd = scanString(bytes, at, ascii, escapes);
-        if (keyEnd < 0 || escapes)
-            return false;
-        Member member{bytes.sliced(at + 1, keyEnd - at - 2), {}, Kind::Null};
-        at = skipSpace(bytes, keyEnd);
-        if (at >= bytes.size() || bytes[at] != ':')
-            return false;
-        at = skipSpace(bytes, at + 1);
-        if (at >= bytes.size())
-            return false;
+    bool ascii = true;
+    bool escapes = false;
+    const auto keyEnd = [&](qsizetype at) {
+        const qsizetype end = scanString(bytes, at, ascii, escapes);
+        return escapes ? -1 : end;
+    };
+    return forEachMember(bytes, keyEnd, [&](QByteArrayView key, qsizetype at) -> qsizetype {
+        Member member{key, {}, Kind::Null};
         qsizetype end = -1;
         const char c = bytes[at];
         if (c == '"') {
@@ -297,7 +286,7 @@ bool JsonFields::read(QByteArrayView bytes)
                 member.kind = whole ? Kind::Whole : Kind::Real;
                 // Long numbers may not convert; short whole ones always do.
                 if (end >= 0 && (!whole || end - at > 18) && !numberValue(bytes.sliced(at, end - at), whole))
-                    return false;
+                    return -1;
             } else {
                 for (const auto &[word, kind] : {std::pair{QByteArrayView("true"), Kind::True},
                                                  {QByteArrayView("false"), Kind::False},
@@ -313,22 +302,15 @@ bool JsonFields::read(QByteArrayView bytes)
             if (member.kind == Kind::Nested && end >= 0) {
                 std::optional<QJsonValue> nested = nestedValue(member.raw);
                 if (!nested)
-                    return false;
+                    return -1;
                 member.nested = int(m_nested.size());
                 m_nested.append(std::move(*nested));
             }
         }
-        if (end < 0)
-            return false;
-        m_members.append(member);
-        at = skipSpace(bytes, end);
-        if (at < bytes.size() && bytes[at] == ',') {
-            at = skipSpace(bytes, at + 1);
-            continue;
-        }
-        return at < bytes.size() && bytes[at] == '}' && skipSpace(bytes, at + 1) == bytes.size();
-    }
-    return false;
+        if (end >= 0)
+            m_members.append(member);
+        return end;
+    });
 }
 
 template <typename Key> const JsonFields::Member *JsonFields::find(Key key) const

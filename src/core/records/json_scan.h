@@ -73,4 +73,41 @@ inline qsizetype bracketEnd(QByteArrayView bytes, qsizetype at)
     return -1;
 }
 
+// Walks the object filling `bytes` exactly (spaces aside), its members in their order. For each,
+// `keyEnd(at)` says where the key string opening at `at` ends and `value(key, at)` reads the value opening at
+// `at` (there is one) and says where it ends; either refuses with -1. False for bytes of another shape or
+// any refusal, so each reader decides alone what keys and values it takes.
+template <typename KeyEnd, typename Value>
+bool forEachMember(QByteArrayView bytes, KeyEnd &&keyEnd, Value &&value)
+{
+    qsizetype at = skipSpace(bytes, 0);
+    if (at >= bytes.size() || bytes[at] != '{')
+        return false;
+    at = skipSpace(bytes, at + 1);
+    if (at < bytes.size() && bytes[at] == '}')
+        return skipSpace(bytes, at + 1) == bytes.size();
+    while (at < bytes.size() && bytes[at] == '"') {
+        const qsizetype end = keyEnd(at);
+        if (end < 0)
+            return false;
+        const QByteArrayView key = bytes.sliced(at + 1, end - at - 2);
+        at = skipSpace(bytes, end);
+        if (at >= bytes.size() || bytes[at] != ':')
+            return false;
+        at = skipSpace(bytes, at + 1);
+        if (at >= bytes.size())
+            return false;
+        const qsizetype valueEnd = value(key, at);
+        if (valueEnd < 0)
+            return false;
+        at = skipSpace(bytes, valueEnd);
+        if (at < bytes.size() && bytes[at] == ',') {
+            at = skipSpace(bytes, at + 1);
+            continue;
+        }
+        return at < bytes.size() && bytes[at] == '}' && skipSpace(bytes, at + 1) == bytes.size();
+    }
+    return false;
+}
+
 } // namespace JsonScan

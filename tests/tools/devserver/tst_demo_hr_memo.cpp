@@ -45,10 +45,10 @@ private:
 void TestDemoHrMemo::rightsAndSeed()
 {
     const HrMemoList hr = await(MemoApi::list(kHr));
-    QVERIFY(hr.ok);
+    QVERIFY(!hr.failed);
     QVERIFY(hr.canCreate && !hr.canSign && !hr.canDelete);
     QStringList statuses;
-    for (const HrMemo &m : hr.memos)
+    for (const HrMemo &m : hr.items)
         statuses << m.kind + u'/' + m.status;
     for (const auto &wanted :
          {u"premium/approval", u"rate_up/done", u"premium/returned", u"deduction/returned"})
@@ -56,7 +56,7 @@ void TestDemoHrMemo::rightsAndSeed()
     const HrMemoList director = await(MemoApi::list(kDirector));
     QVERIFY(!director.canCreate && director.canSign && !director.canDelete);
     QVERIFY(await(MemoApi::list(kAdmin)).canDelete);
-    QCOMPARE(await(MemoApi::list(u"buyer@quilmo.local"_s)).error, u"no_permission"_s);
+    QCOMPARE(await(MemoApi::list(u"buyer@quilmo.local"_s)).code, u"no_permission"_s);
 }
 
 void TestDemoHrMemo::refusals_data()
@@ -111,7 +111,7 @@ void TestDemoHrMemo::route()
     for (int step = 0; step < 3; ++step)
         QCOMPARE(errorOf(await(MemoApi::sign(kDirector, id))), QString());
     QCOMPARE(errorOf(await(MemoApi::sign(kDirector, id))), u"already_signed"_s);
-    const auto memos = await(MemoApi::list(kHr)).memos;
+    const auto memos = await(MemoApi::list(kHr)).items;
     const auto done =
         std::find_if(memos.cbegin(), memos.cend(), [id](const HrMemo &m) { return m.id == id; });
     QVERIFY(done != memos.cend());

@@ -42,11 +42,11 @@ private:
 void TestDemoHrReview::pendingByRights()
 {
     const HrTabPending hr = await(TabApi::pending(kHr));
-    QVERIFY(hr.ok);
+    QVERIFY(!hr.failed);
     QVERIFY(!hr.viewOnly);
     const QDate last = QDate::currentDate().addMonths(-1);
     int lastMonth = 0;
-    for (const HrTabPendingRow &row : hr.sheets) {
+    for (const HrTabPendingRow &row : hr.items) {
         if (row.sheet.year == last.year() && row.sheet.month == last.month()) {
             ++lastMonth;
             QVERIFY(row.waitDepts.isEmpty());
@@ -56,8 +56,8 @@ void TestDemoHrReview::pendingByRights()
         QCOMPARE(row.canSign, row.sheet.status == u"check");
     }
     QVERIFY(lastMonth >= 5);
-    QCOMPARE(await(TabApi::pending(u"buyer@quilmo.local"_s)).error, u"no_permission"_s);
-    const HrTabPendingRow &first = hr.sheets.first();
+    QCOMPARE(await(TabApi::pending(u"buyer@quilmo.local"_s)).code, u"no_permission"_s);
+    const HrTabPendingRow &first = hr.items.first();
     const ListRead<HrTabPayLine> pay = await(TabApi::payLines(kHr, first.sheet.id));
     QCOMPARE(pay.items.size(), first.payCount);
 }
@@ -107,11 +107,11 @@ void TestDemoHrReview::planMarkChangesTheSheet()
     QVERIFY(await(TabApi::planDeptSet(admin, dept, false)).ok);
 
     const HrCalendarYear year = await(HrApi::calendar(admin, today.year() + 1));
-    QVERIFY(year.ok);
-    QCOMPARE(year.months.size(), 12);
-    QVERIFY(!year.months.first().isFilled());
+    QVERIFY(!year.failed);
+    QCOMPARE(year.items.size(), 12);
+    QVERIFY(!year.items.first().isFilled());
     QVERIFY(await(HrApi::calendarSet(admin, today.year() + 1, 1, 17, 136)).ok);
-    QCOMPARE(await(HrApi::calendar(admin, today.year() + 1)).months.first().normHours, 136.0);
+    QCOMPARE(await(HrApi::calendar(admin, today.year() + 1)).items.first().normHours, 136.0);
 }
 
 QTEST_MAIN(TestDemoHrReview)

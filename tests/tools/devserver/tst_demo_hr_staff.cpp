@@ -53,7 +53,7 @@ void TestDemoHrStaff::editRight()
     QFETCH(QString, login);
     QFETCH(bool, canEdit);
     const HrListResult list = await(HrApi::employees(login));
-    QVERIFY(list.ok);
+    QVERIFY(!list.failed);
     QCOMPARE(list.canEdit, canEdit);
     const HrCardResult card = await(HrApi::employee(login, list.items.value(0).id));
     QVERIFY(card.ok);
