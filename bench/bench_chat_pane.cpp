@@ -1,5 +1,6 @@
 #include "bench_report.h"
 #include "core/net/server_config.h"
+#include "core/realtime/realtime.h"
 #include "messenger/chat_pane.h"
 #include "shared/chat/message_list_view.h"
 #include "support/local_server.h"
@@ -13,8 +14,6 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTextStream>
-
-#include <QCoro/QCoroTask>
 
 // A conversation of 10,000 messages: the time to decode the answer and the time from opening the pane to its
 // end shown with the request (each held to 150 ms), then a quiet reload of the unchanged chat, which must
@@ -89,7 +88,12 @@ int main(int argc, char *argv[])
 
     const QPointer<QWidget> last = pane.list()->rowWidget(kMessages - 1);
     clock.restart();
-    QCoro::waitFor(pane._load(true));
+    const qsizetype loadsBefore = loaded.count();
+    Realtime::chatsRev.bump();
+    if (!loaded.wait(5000) && loaded.count() == loadsBefore) {
+        benchCannotMeasure("chat pane: quiet reload", "the reload did not finish within 5 s");
+        return 1;
+    }
     out << "quiet reload, unchanged: " << clock.elapsed() << " ms, last bubble kept "
         << (last && pane.list()->rowWidget(kMessages - 1) == last.data() ? "yes" : "no") << "\n";
     return 0;

@@ -21,7 +21,7 @@ int main(int argc, char **argv)
     for (int run = 0; run < 3; ++run) {
         QElapsedTimer timer;
         timer.start();
-        const auto flat = fileviewer::_flattenPdf(pdf);
+        const auto flat = fileviewer::flattenPdf(pdf);
         const qint64 ms = timer.elapsed();
         if (!flat || TestPdf::annotationCount(*flat) != 0) {
             benchCannotMeasure("flatten 8 MiB, 300 annotated pages (best of 3)", "the flattening failed");
