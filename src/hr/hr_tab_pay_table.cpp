@@ -6,9 +6,9 @@
 #include "shared/money.h"
 
 #include <QHeaderView>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStaticText>
-#include <QStyledItemDelegate>
 
 #include <algorithm>
 
@@ -33,40 +33,48 @@ QString hoursOrDash(double hours, const QString &unit = {})
     return hours > 0 ? hrReviewHours(hours) + unit : kDash;
 }
 
+} // namespace
+
 // Paints the name with its rate line under it; the other cells are plain right-aligned text. A table of
 // hundreds of lines repaints while it scrolls, and shaping a text is the dear part of drawing it: each text
-// is measured, elided and laid out once per font and box size, then drawn from that layout.
-class PayDelegate : public QStyledItemDelegate
+// is measured, elided and laid out once per font and box size, then drawn from that layout. Each cell keeps
+// the layout it was last drawn from, so a repaint of the same box looks nothing up.
+class HrTabPayCells
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit HrTabPayCells(const HrTabPayModel &model)
+        : m_model(model), m_cells(qsizetype(model.rowCount()) * kSlots)
+    {}
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    void paint(QPainter *painter, int row, int column, const QRect &rect)
     {
-        const auto *model = static_cast<const HrTabPayModel *>(index.model());
-        const int row = index.row();
-        const int column = index.column();
-        painter->save();
-        const QRect box = option.rect.adjusted(6, 0, -6, 0);
-        painter->setPen(model->colorAt(row, column));
-        const Face &face = column == HrTabPayModel::kTotalColumn ? m_bold : m_regular;
-        painter->setFont(face.font);
-        const QString &text = model->textAt(row, column);
+        const QRect box = rect.adjusted(6, 0, -6, 0);
+        Laid *cell = m_cells.data() + qsizetype(row) * kSlots + column;
+        painter->setPen(m_model.colorAt(row, column));
+        Face &face = column == HrTabPayModel::kTotalColumn ? m_bold : m_regular;
+        use(painter, face);
         if (column == 0) {
             const QRect top(box.left(), box.top() + 3, box.width(), box.height() / 2 - 1);
-            draw(painter, face, text, Qt::AlignLeft | Qt::AlignBottom, Qt::ElideRight, top);
-            painter->setFont(m_small.font);
+            draw(painter, *cell, face, m_model.textAt(row, column), Qt::AlignLeft | Qt::AlignBottom,
+                 Qt::ElideRight, top);
+            use(painter, m_small);
             painter->setPen(HrTabColors::kMuted);
             const QRect bottom(box.left(), top.bottom() + 2, box.width(), box.height() / 2 - 4);
-            draw(painter, m_small, model->subLineAt(row), Qt::AlignLeft | Qt::AlignTop, Qt::ElideRight,
-                 bottom);
+            draw(painter, cell[kSubLine], m_small, m_model.subLineAt(row), Qt::AlignLeft | Qt::AlignTop,
+                 Qt::ElideRight, bottom);
         } else {
-            draw(painter, face, text, Qt::AlignRight | Qt::AlignVCenter, Qt::ElideLeft, box);
+            draw(painter, *cell, face, m_model.textAt(row, column), Qt::AlignRight | Qt::AlignVCenter,
+                 Qt::ElideLeft, box);
         }
-        painter->restore();
     }
 
+    // The painter's font is set only when the face changes: every text of a face is laid out for it.
+    void begin() { m_face = nullptr; }
+
 private:
+    static constexpr int kSubLine = HrTabPayModel::kColumns; // the name cell's second line
+    static constexpr int kSlots = HrTabPayModel::kColumns + 1;
+
     // A text as it is drawn in a box of one size: elided to fit, laid out, and its place in the box.
     struct Laid
     {
@@ -78,20 +86,34 @@ private:
     struct Face
     {
         QFont font;
-        // The same text ("—", an amount) stands in columns of different widths: one layout per box size.
-        mutable QHash<QString, QList<Laid>> texts;
+        // The same text ("—", an amount) stands in columns of different widths: one layout per box size,
+        // shared by every cell that shows it.
+        QHash<QString, QList<Laid>> texts;
     };
 
-    // Draws the text in the box, with the font already set, where drawText(box, flags, text) would put it.
-    static void draw(QPainter *painter, const Face &face, const QString &text, int flags,
+    void use(QPainter *painter, const Face &face)
+    {
+        if (std::exchange(m_face, &face) != &face)
+            painter->setFont(face.font);
+    }
+
+    // Draws the text in the box, with the face's font set, where drawText(box, flags, text) would put it.
+    static void draw(QPainter *painter, Laid &cell, Face &face, const QString &text, int flags,
                      Qt::TextElideMode mode, const QRect &box)
     {
+        if (cell.box != box.size())
+            cell = shared(painter, face, text, flags, mode, box.size());
+        painter->drawStaticText(box.topLeft() + cell.offset, cell.text);
+    }
+
+    static Laid shared(QPainter *painter, Face &face, const QString &text, int flags, Qt::TextElideMode mode,
+                       QSize box)
+    {
         QList<Laid> &sizes = face.texts[text];
-        auto found =
-            std::find_if(sizes.begin(), sizes.end(), [&](const Laid &l) { return l.box == box.size(); });
+        auto found = std::find_if(sizes.begin(), sizes.end(), [&](const Laid &l) { return l.box == box; });
         if (found == sizes.end())
-            found = sizes.insert(sizes.end(), laid(painter, text, flags, mode, box.size()));
-        painter->drawStaticText(box.topLeft() + found->offset, found->text);
+            found = sizes.insert(sizes.end(), laid(painter, text, flags, mode, box));
+        return *found;
     }
 
     // Eliding shapes the whole text, so a text known to fit skips it.
@@ -105,12 +127,13 @@ private:
         return {box, laidOut, painter->boundingRect(QRectF(QPointF(), box), flags, shown).topLeft()};
     }
 
+    const HrTabPayModel &m_model;
+    QList<Laid> m_cells; // per row: each column's text, then the name's second line
+    const Face *m_face = nullptr;
     Face m_regular{Theme::bodyFont(12), {}};
     Face m_bold{Theme::bodyFont(12, QFont::Bold), {}};
     Face m_small{Theme::bodyFont(10), {}};
 };
-
-} // namespace
 
 HrTabPayModel::HrTabPayModel(QList<HrTabPayLine> lines, QObject *parent)
     : QAbstractTableModel(parent), m_lines(std::move(lines))
@@ -233,11 +256,11 @@ QVariant HrTabPayModel::headerData(int section, Qt::Orientation orientation, int
 }
 
 HrTabPayTable::HrTabPayTable(QList<HrTabPayLine> lines, QWidget *parent)
-    : QTableView(parent), m_model(new HrTabPayModel(std::move(lines), this))
+    : QTableView(parent), m_model(new HrTabPayModel(std::move(lines), this)),
+      m_cells(std::make_unique<HrTabPayCells>(*m_model))
 {
     setObjectName(u"payTable"_s);
     setModel(m_model);
-    setItemDelegate(new PayDelegate(this));
     setSelectionMode(NoSelection);
     setFocusPolicy(Qt::NoFocus);
     setEditTriggers(NoEditTriggers);
@@ -289,6 +312,32 @@ bool HrTabPayTable::event(QEvent *event)
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
     }
     return true;
+}
+
+HrTabPayTable::~HrTabPayTable() = default;
+
+void HrTabPayTable::paintEvent(QPaintEvent *event)
+{
+    // The cells straight from the model, row by row: the view's own pass makes an index, a style option and
+    // a style call for every cell, which a table of thousands of cells feels. Only the rows in the
+    // exposed rect are painted.
+    const QRect dirty = event->rect();
+    const int first = rowAt(dirty.top());
+    if (first < 0)
+        return;
+    const int below = rowAt(dirty.bottom());
+    const int last = below < 0 ? m_model->rowCount() - 1 : below;
+    QPainter painter(viewport());
+    m_cells->begin();
+    for (int row = first; row <= last; ++row) {
+        const int top = rowViewportPosition(row);
+        const int height = rowHeight(row);
+        for (int column = 0; column < HrTabPayModel::kColumns; ++column) {
+            const QRect cell(columnViewportPosition(column), top, columnWidth(column), height);
+            if (cell.intersects(dirty))
+                m_cells->paint(&painter, row, column, cell);
+        }
+    }
 }
 
 QSize HrTabPayTable::sizeHint() const

@@ -7,6 +7,7 @@
 #include <QTableView>
 
 #include <array>
+#include <memory>
 
 // One sheet's pay calculation as the review shows it: one row per person, twelve columns.
 class HrTabPayModel : public QAbstractTableModel
@@ -51,6 +52,8 @@ private:
     QList<Shown> m_shown;
 };
 
+class HrTabPayCells;
+
 // The pay table: a dark rounded box exactly as high as its lines, so the list around it scrolls, not the
 // table.
 class HrTabPayTable : public QTableView
@@ -59,16 +62,19 @@ class HrTabPayTable : public QTableView
 
 public:
     explicit HrTabPayTable(QList<HrTabPayLine> lines, QWidget *parent = nullptr);
+    ~HrTabPayTable() override;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
     bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void spreadColumns();
 
     HrTabPayModel *m_model;
+    std::unique_ptr<HrTabPayCells> m_cells;
 };

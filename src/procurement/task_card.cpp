@@ -2,6 +2,7 @@
 
 #include "core/records/currency.h"
 #include "core/ui/copyable_number.h"
+#include "core/ui/divider_line.h"
 #include "core/ui/elided_label.h"
 #include "core/ui/flow_layout.h"
 #include "core/ui/label_style.h"
@@ -256,10 +257,7 @@ QWidget *TaskCard::moneyBlock()
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    auto *line = new QFrame;
-    line->setFixedHeight(1);
-    line->setStyleSheet(u"background:%1;"_s.arg(Theme::css(kFrame)));
-    column->addWidget(line);
+    column->addWidget(dividerLine(kFrame));
 
     const QString invoice = m_task.nomerScheta.trimmed();
     if (!invoice.isEmpty()) {

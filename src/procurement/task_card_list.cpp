@@ -159,6 +159,9 @@ void TaskCardList::relayout()
                 if (!card) {
                     card = m_factory(m_filter->taskAt(row));
                     card->setParent(viewport());
+                    // Polished before it is measured: polishing on show would change the labels' fonts and
+                    // margins and make every label measure its text a second time.
+                    card->ensurePolished();
                 }
                 if (!m_measured.at(row)) {
                     const int measured =

@@ -1,5 +1,6 @@
 #include "procurement/task_column.h"
 
+#include "core/ui/divider_line.h"
 #include "core/ui/flow_layout.h"
 #include "core/ui/theme.h"
 #include "shared/task_list_icons.h"
@@ -82,10 +83,7 @@ TaskColumn::TaskColumn(Options options, const TaskSearchState &search, TaskListF
         }
         column->addWidget(chips);
     }
-    auto *line = new QFrame;
-    line->setFixedHeight(1);
-    line->setStyleSheet(u"background:%1;"_s.arg(Theme::css(Theme::kBorder)));
-    column->addWidget(line);
+    column->addWidget(dividerLine(Theme::kBorder));
 
     m_list = new TaskCardList(&m_filterModel, std::move(factory), this);
     column->addWidget(m_list, 1);

@@ -2,6 +2,8 @@
 
 #include "shared/line_icon.h"
 
+#include <QGuiApplication>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -192,5 +194,14 @@ void drawIcon(QPainter &p, ListIcon icon)
 
 QPixmap listPixmap(ListIcon icon, const QColor &color, int size)
 {
-    return linePixmap(color, size, [icon](QPainter &p) { drawIcon(p, icon); });
+    // Every card built asks for the same few icons in the same colours, and stroking an icon's paths is dear
+    // beside showing a pixmap; a pixmap kept is shared by every label that shows it.
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    const auto key =
+        std::pair(std::pair(quint64(color.rgba64()), (quint64(icon) << 32) | quint32(size)), ratio);
+    static QHash<decltype(key), QPixmap> drawn;
+    auto found = drawn.constFind(key);
+    if (found == drawn.cend())
+        found = drawn.insert(key, linePixmap(color, size, [icon](QPainter &p) { drawIcon(p, icon); }));
+    return *found;
 }
