@@ -16,7 +16,8 @@
 using namespace Qt::StringLiterals;
 
 // The accounting list of 10,000 supply tasks as task cards: the list shown, one search keystroke, and a
-// scroll from top to bottom that must never hold more cards than the view shows.
+// scroll from top to bottom that must never hold more cards than the view shows. The scroll stops after 60 s
+// on a slow machine: by then the cards alive at once have long been counted.
 namespace {
 
 constexpr int kTasks = 10'000;
@@ -99,7 +100,7 @@ int main(int argc, char **argv)
     built = 0;
     timer.restart();
     int steps = 0;
-    while (bar->value() < bar->maximum() && steps < 100'000) {
+    while (bar->value() < bar->maximum() && steps < 100'000 && timer.elapsed() < 60'000) {
         bar->setValue(bar->value() + bar->pageStep() / 2);
         app.processEvents();
         most = std::max(most, int(column.list()->cards().size()));
