@@ -1,10 +1,10 @@
 #include "procurement/delivery_percent_dialog.h"
 
+#include "core/ui/dialog_card.h"
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/elided_lines.h"
 #include "core/ui/theme.h"
-#include "procurement/desk_dialog_look.h"
 #include "shared/popup_dialog.h"
 
 #include <QHBoxLayout>
@@ -27,7 +27,8 @@ const QColor kGreen{0xFF2E9E5B};
 DeliveryPercentDialog::DeliveryPercentDialog(const DeskTask &task, QWidget *parent)
     : QDialog(parent), m_current(int(std::clamp<qint64>(task.deliveryPercent, 0, 100)))
 {
-    setDeskDialogFrame(this, u"percentDialog"_s);
+    setObjectName(u"percentDialog"_s);
+    styleDialogCard(this);
     setAttribute(Qt::WA_StyledBackground);
     setMinimumWidth(380);
     auto *column = new QVBoxLayout(this);
