@@ -1,6 +1,5 @@
 #include "procurement/delivery_percent_dialog.h"
 
-#include "core/ui/dialog_card.h"
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/elided_lines.h"
@@ -25,11 +24,9 @@ const QColor kGreen{0xFF2E9E5B};
 } // namespace
 
 DeliveryPercentDialog::DeliveryPercentDialog(const DeskTask &task, QWidget *parent)
-    : QDialog(parent), m_current(int(std::clamp<qint64>(task.deliveryPercent, 0, 100)))
+    : CardDialog(parent), m_current(int(std::clamp<qint64>(task.deliveryPercent, 0, 100)))
 {
     setObjectName(u"percentDialog"_s);
-    styleDialogCard(this);
-    setAttribute(Qt::WA_StyledBackground);
     setMinimumWidth(380);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(22, 18, 22, 16);
