@@ -4,7 +4,6 @@
 #include "core/ui/dialog_wait.h"
 #include "core/ui/elided_lines.h"
 #include "core/ui/theme.h"
-#include "procurement/desk_dialog_look.h"
 #include "shared/popup_dialog.h"
 
 #include <QHBoxLayout>
@@ -25,10 +24,9 @@ const QColor kGreen{0xFF2E9E5B};
 } // namespace
 
 DeliveryPercentDialog::DeliveryPercentDialog(const DeskTask &task, QWidget *parent)
-    : QDialog(parent), m_current(int(std::clamp<qint64>(task.deliveryPercent, 0, 100)))
+    : CardDialog(parent), m_current(int(std::clamp<qint64>(task.deliveryPercent, 0, 100)))
 {
-    setDeskDialogFrame(this, u"percentDialog"_s);
-    setAttribute(Qt::WA_StyledBackground);
+    setObjectName(u"percentDialog"_s);
     setMinimumWidth(380);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(22, 18, 22, 16);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/desk_task.h"
+#include "core/ui/card_dialog.h"
 
 #include <QDialog>
 
@@ -11,7 +12,7 @@
 class QLineEdit;
 
 // Asks how much of a task's goods physically arrived, as a percent.
-class DeliveryPercentDialog : public QDialog
+class DeliveryPercentDialog : public CardDialog
 {
     Q_OBJECT
 

@@ -2,17 +2,9 @@
 
 #include "core/ui/theme.h"
 
-#include <QDialog>
 #include <QLineEdit>
 
 using namespace Qt::StringLiterals;
-
-void setDeskDialogFrame(QDialog *dialog, const QString &objectName)
-{
-    dialog->setObjectName(objectName);
-    dialog->setStyleSheet(u"#%1{background:%2;border:1px solid %3;border-radius:14px;}"_s.arg(
-        objectName, Theme::css(Theme::kSurface), Theme::css(Theme::kBorder)));
-}
 
 QLineEdit *deskDialogInput(const QString &placeholder, const QString &objectName)
 {

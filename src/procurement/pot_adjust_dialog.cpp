@@ -26,10 +26,9 @@ std::optional<QString> potAdjustSumma(const QString &typed)
     return QString::number(negative ? -amount : amount, 'f', 2);
 }
 
-PotAdjustDialog::PotAdjustDialog(const QString &supplier, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+PotAdjustDialog::PotAdjustDialog(const QString &supplier, QWidget *parent) : CardDialog(parent)
 {
-    setDeskDialogFrame(this, u"potAdjust"_s);
+    setObjectName(u"potAdjust"_s);
     setMinimumWidth(420);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(22, 18, 22, 16);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/card_dialog.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -15,7 +17,7 @@ class QLineEdit;
 std::optional<QString> potAdjustSumma(const QString &typed);
 
 // "Корректировка баланса": the signed amount and the reason.
-class PotAdjustDialog : public QDialog
+class PotAdjustDialog : public CardDialog
 {
     Q_OBJECT
 

@@ -1,5 +1,6 @@
 #include "procurement/supply_move_dialogs.h"
 
+#include "core/ui/card_dialog.h"
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/plain_text.h"
@@ -10,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -24,10 +24,10 @@ constexpr int kWidth = 420;
 constexpr int kReasonLines = 3;
 const QColor kGreen = QColor::fromRgba(0xFF2E9E5B);
 
-class MoveDialog : public QDialog
+class MoveDialog : public CardDialog
 {
 public:
-    MoveDialog(QWidget *parent, const QString &title) : QDialog(parent)
+    MoveDialog(QWidget *parent, const QString &title) : CardDialog(parent)
     {
         setObjectName(u"moveDialog"_s);
         setAttribute(Qt::WA_DeleteOnClose);
@@ -67,13 +67,6 @@ public:
     }
 
     QVBoxLayout *column;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        Theme::paintCard(painter, rect(), 14);
-    }
 };
 
 } // namespace

@@ -73,12 +73,12 @@ struct WriteoffDialog::State
 
 WriteoffDialog::WriteoffDialog(const DeskTask &task, QList<WriteOff> records, Context context,
                                QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), d(std::make_unique<State>())
+    : CardDialog(parent), d(std::make_unique<State>())
 {
     d->task = task;
     d->records = std::move(records);
     d->context = std::move(context);
-    setDeskDialogFrame(this, u"writeoffDialog"_s);
+    setObjectName(u"writeoffDialog"_s);
     setFixedWidth(620);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(22, 18, 22, 16);

@@ -2,6 +2,7 @@
 
 #include "core/records/desk_task.h"
 #include "core/records/task_detail_records.h"
+#include "core/ui/card_dialog.h"
 
 #include <QDialog>
 
@@ -17,7 +18,7 @@ class QPushButton;
 // The arrivals recorded against a task's invoice as sums, or for a balance top-up the write-offs taken from
 // the supplier's balance: the totals against the invoice, adding (with the over-invoice question) and
 // removing records, filling in the remainder, and the task's closing documents.
-class WriteoffDialog : public QDialog
+class WriteoffDialog : public CardDialog
 {
     Q_OBJECT
 

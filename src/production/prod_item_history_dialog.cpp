@@ -75,11 +75,9 @@ QWidget *factChip(const QString &label, const QString &value, QWidget *parent)
 } // namespace
 
 ProdItemHistoryDialog::ProdItemHistoryDialog(const ProdItem &item, const QString &pathLine, QWidget *parent)
-    : QDialog(parent), m_item(item), m_pathLine(pathLine)
+    : CardDialog(parent), m_item(item), m_pathLine(pathLine)
 {
     setObjectName(u"passport"_s);
-    setStyleSheet(u"#passport{background:%1;border:1px solid %2;border-radius:14px;}"_s.arg(
-        Theme::css(Theme::kSurface), Theme::css(Theme::kBorder)));
     setFixedWidth(kWidth);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -2,6 +2,8 @@
 
 #include "core/records/prod_item.h"
 
+#include "core/ui/card_dialog.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -12,7 +14,7 @@ class QVBoxLayout;
 
 // The item passport: where a part, node or bought item is now, its facts, its route through the shop areas
 // and its movement journal. It only reads: the journal is asked for once, when the dialog opens.
-class ProdItemHistoryDialog : public QDialog
+class ProdItemHistoryDialog : public CardDialog
 {
     Q_OBJECT
 

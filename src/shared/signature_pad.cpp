@@ -1,5 +1,6 @@
 #include "shared/signature_pad.h"
 
+#include "core/ui/card_dialog.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
@@ -178,16 +179,16 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &text)
 }
 
 // Covers the whole main window; a click outside cannot close it.
-class SignatureDialog : public QDialog
+class SignatureDialog : public CardDialog
 {
     Q_OBJECT
 
 public:
     SignatureDialog(const QString &title, const QStringList &lines, QWidget *window)
-        : QDialog(window, Qt::Dialog | Qt::FramelessWindowHint), title_(title), lines_(lines), window_(window)
+        : CardDialog(window, {.radius = 0, .border = Qt::transparent}), title_(title), lines_(lines),
+          window_(window)
     {
         setObjectName(u"signatureDialog"_s);
-        setStyleSheet(u"QDialog#signatureDialog { background: %1; }"_s.arg(Theme::css(Theme::kSurface)));
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
         column->setSpacing(8);
@@ -244,7 +245,7 @@ protected:
     {
         if (watched == window_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
             follow();
-        return QDialog::eventFilter(watched, event);
+        return CardDialog::eventFilter(watched, event);
     }
 
 private:

@@ -5,6 +5,7 @@
 #include "core/records/task_create_api.h"
 #include "core/ui/app_bell.h"
 #include "core/ui/busy_bar.h"
+#include "core/ui/card_dialog.h"
 #include "core/ui/elided_label.h"
 #include "core/ui/label_style.h"
 #include "core/ui/month_names.h"
@@ -177,13 +178,10 @@ struct InlinePicker
 // The error dialog: a tap beside it closes it; nobody waits for it.
 void showError(QWidget *context, const QString &text)
 {
-    auto *dialog = new QDialog(context ? context->window() : nullptr);
+    auto *dialog = new CardDialog(context ? context->window() : nullptr, {.radius = 18});
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setObjectName(u"createError"_s);
     dialog->setFixedWidth(kErrorWidth);
-    dialog->setStyleSheet(
-        u"#createError { background: %1; border: 1px solid %2; border-radius: 18px; }"_s.arg(
-            Theme::css(Theme::kSurface), Theme::css(Theme::kBorder)));
     auto *layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(28, 24, 28, 20);
     layout->setSpacing(12);

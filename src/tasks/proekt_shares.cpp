@@ -427,14 +427,12 @@ void ProektSharesField::picked(int index, const QString &label)
 
 ProektSearchDialog::ProektSearchDialog(const QStringList &items, const std::optional<QString> &current,
                                        QWidget *parent, const SearchPickLook &look)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_model(new OptionFilterModel(this))
+    : CardDialog(parent, {.radius = 12}), m_model(new OptionFilterModel(this))
 {
     setModal(true);
     setFixedWidth(look.width);
     setMaximumHeight(look.maxHeight);
     setObjectName(u"proektSearch"_s);
-    setStyleSheet(u"#proektSearch { background: %1; border: 1px solid %2; border-radius: 12px; }"_s.arg(
-        Theme::css(Theme::kSurface), Theme::css(Theme::kBorder)));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 12, 16, 16);

@@ -2,6 +2,7 @@
 
 #include "core/records/dict_records.h"
 #include "core/records/task_detail_records.h"
+#include "core/ui/card_dialog.h"
 
 #include <QDialog>
 #include <QList>
@@ -81,7 +82,7 @@ struct SearchPickLook
 
 // The searchable project list a row's chooser opens when nine or more projects are free; other long choosers
 // open it with their own look.
-class ProektSearchDialog : public QDialog
+class ProektSearchDialog : public CardDialog
 {
     Q_OBJECT
 

@@ -3,6 +3,7 @@
 #include "core/records/desk_task.h"
 #include "core/records/task_api.h"
 #include "core/session/app_session.h"
+#include "core/ui/card_dialog.h"
 #include "core/ui/confirm_delete.h"
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/dialog_wait.h"
@@ -16,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -38,14 +38,13 @@ QString numberText(qint64 number)
 
 // The frame shared by the three questions of these flows: a heading (with the error sign for a refusal), a
 // text, an optional reason field and a row of text buttons. It closes with no answer on a click outside.
-class TaskFlowDialog : public QDialog
+class TaskFlowDialog : public CardDialog
 {
 public:
     TaskFlowDialog(QWidget *parent, const QString &heading, const QString &text, bool refusal)
-        : QDialog(parent)
+        : CardDialog(parent, {.border = Qt::transparent})
     {
         setFixedWidth(kDialogWidth);
-        setAttribute(Qt::WA_TranslucentBackground);
         m_layout = new QVBoxLayout(this);
         m_layout->setContentsMargins(24, 22, 16, 12);
         m_layout->setSpacing(12);
@@ -103,13 +102,6 @@ public:
     // The height the wrapped texts need at the dialog's fixed width; the default hint measures them at their
     // natural width, and the popup then cuts a long text off.
     QSize sizeHint() const override { return {kDialogWidth, m_layout->totalHeightForWidth(kDialogWidth)}; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        Theme::paintCard(p, rect(), 14.0, Qt::transparent);
-    }
 
 private:
     QLabel *styledLabel(const QString &text, const QString &name, const QFont &font, const QColor &color)

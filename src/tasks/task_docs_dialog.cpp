@@ -133,20 +133,12 @@ void noDefaultButtons(QDialog *dialog)
         button->setAutoDefault(false);
 }
 
-// A dark dialog frame shared by the documents windows.
-QDialog *styled(QDialog *dialog, const QString &name)
-{
-    dialog->setObjectName(name);
-    dialog->setStyleSheet(u"#%1 { background: %2; border: 1px solid %3; border-radius: 14px; }"_s.arg(
-        name, Theme::css(Theme::kSurface), Theme::css(Theme::kBorder)));
-    return dialog;
-}
-
 // A yes/no question over the documents dialog; yes is the accepted result.
 QDialog *question(QWidget *parent, const QString &title, QWidget *body, const QString &noText,
                   const QString &yesText, const QColor &yesColor, bool warning = false)
 {
-    auto *dialog = styled(new QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), u"docsQuestion"_s);
+    auto *dialog = new CardDialog(parent);
+    dialog->setObjectName(u"docsQuestion"_s);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setMaximumWidth(kEditWidth);
     auto *layout = new QVBoxLayout(dialog);
@@ -263,14 +255,14 @@ struct TaskDocsDialog::State
 
 TaskDocsDialog::TaskDocsDialog(qint64 taskId, const QString &title, const QString &actorEmail, qint64 number,
                                bool canEdit, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), d(std::make_unique<State>())
+    : CardDialog(parent), d(std::make_unique<State>())
 {
     d->taskId = taskId;
     d->title = title;
     d->actorEmail = actorEmail;
     d->number = number;
     d->canEdit = canEdit;
-    styled(this, u"taskDocs"_s);
+    setObjectName(u"taskDocs"_s);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 16, 20, 16);
@@ -760,9 +752,9 @@ struct DocEditDialog::State
 };
 
 DocEditDialog::DocEditDialog(const SupplyDoc &doc, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), d(std::make_unique<State>())
+    : CardDialog(parent), d(std::make_unique<State>())
 {
-    styled(this, u"docEdit"_s);
+    setObjectName(u"docEdit"_s);
     setFixedWidth(kEditWidth);
     if (doc.docDate >= 1)
         d->date = QDateTime::fromMSecsSinceEpoch(doc.docDate).date();

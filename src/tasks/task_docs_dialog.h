@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/task_docs_api.h"
+#include "core/ui/card_dialog.h"
 
 #include <QDialog>
 #include <QString>
@@ -29,7 +30,7 @@ struct OverSchetWording
 QCoro::Task<bool> confirmOverSchet(QWidget *parent, OverSchet over, OverSchetWording wording);
 
 // The dialog itself; openTaskDocs is the way to show it.
-class TaskDocsDialog : public QDialog
+class TaskDocsDialog : public CardDialog
 {
     Q_OBJECT
 
@@ -80,7 +81,7 @@ struct DocEdit
     QString summa; // wire form
 };
 
-class DocEditDialog : public QDialog
+class DocEditDialog : public CardDialog
 {
     Q_OBJECT
 

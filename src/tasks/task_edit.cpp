@@ -180,7 +180,7 @@ struct TaskEditDialog::State
 };
 
 TaskEditDialog::TaskEditDialog(TaskEditFields fields, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), d(std::make_unique<State>())
+    : CardDialog(parent), d(std::make_unique<State>())
 {
     d->given = std::move(fields);
     const TaskEditFields &g = d->given;
@@ -194,8 +194,6 @@ TaskEditDialog::TaskEditDialog(TaskEditFields fields, QWidget *parent)
     d->deliveryDate = g.deliveryDate;
 
     setObjectName(u"taskEdit"_s);
-    setStyleSheet(u"#taskEdit { background: %1; border: 1px solid %2; border-radius: 14px; }"_s.arg(
-        Theme::css(Theme::kSurface), Theme::css(Theme::kBorder)));
     setMaximumSize(kMaxWidth, kMaxHeight);
     setMinimumSize(kMinWidth, kMinHeight);
 

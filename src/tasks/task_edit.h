@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/task_detail_records.h"
+#include "core/ui/card_dialog.h"
 
 #include <QDialog>
 #include <QList>
@@ -42,7 +43,7 @@ struct TaskEditFields
 // change (the caller then reloads the task).
 QCoro::Task<bool> showTaskEditDialog(QWidget *context, TaskEditFields fields);
 
-class TaskEditDialog : public QDialog
+class TaskEditDialog : public CardDialog
 {
     Q_OBJECT
 
