@@ -37,6 +37,9 @@ public:
     explicit PointGrid(qsizetype pieces) : m_seen(pieces, -1)
     {
         m_nodes.reserve(2 * pieces);
+        m_points.reserve(2 * pieces);
+        m_endCells.reserve(2 * pieces);
+        m_cells.reserve(2 * pieces);
         // An open-addressed table at most half full.
         std::size_t capacity = 16;
         while (capacity < 4 * static_cast<std::size_t>(pieces))
@@ -55,19 +58,34 @@ public:
         add(last, index);
     }
 
-    // Calls take(index) for each unused piece near p, in grid order, once each, until take answers true.
-    template <typename Used, typename Take> void near(Vec2 p, const Used &used, const Take &take)
+    // Calls take(index) for each unused piece near the given end of a piece, in grid order, once each, until
+    // take answers true. The end is numbered as registered: twice the piece, plus one for its last end.
+    template <typename Used, typename Take> void near(qsizetype end, const Used &used, const Take &take)
     {
         ++m_query;
+        const Vec2 p = m_points[std::size_t(end)];
         const auto [i, j] = cellOf(p, kCell);
         const bool fine = std::abs(p.x) < kFineLimit && std::abs(p.y) < kFineLimit;
+        // The neighbours' places in the table are asked for all at once, so that their reads from memory
+        // overlap instead of following one another.
         for (int di = -1; di <= 1; ++di) {
             for (int dj = -1; dj <= 1; ++dj) {
-                Slot *slot = slotFor(keyOf(i + di, j + dj), false);
-                if (!slot)
+                const std::uint64_t hash = static_cast<std::uint64_t>(keyOf(i + di, j + dj)) * kHashFactor;
+                const std::uint64_t mark = filledMark(hash);
+                if ((di != 0 || dj != 0) && (m_filled[filledWord(hash)] & mark) == mark)
+                    __builtin_prefetch(&m_slots[static_cast<std::size_t>(hash >> 20) & m_mask]);
+            }
+        }
+        for (int di = -1; di <= 1; ++di) {
+            for (int dj = -1; dj <= 1; ++dj) {
+                // The end's own cell is known since its registration: no look-up in the far larger table.
+                const int cell =
+                    di == 0 && dj == 0 ? m_endCells[std::size_t(end)] : cellFor(keyOf(i + di, j + dj), false);
+                if (cell < 0)
                     continue;
-                const bool filtered = fine && slot->count > kCrowded;
-                Bucket &list = filtered ? reachable(*slot, p, used) : slot->bucket;
+                Cell &at = m_cells[std::size_t(cell)];
+                const bool filtered = fine && at.count > kCrowded;
+                Bucket &list = filtered ? reachable(cell, p, used) : at.bucket;
                 if (walk(list, filtered ? m_links : m_nodes, used, take))
                     return;
             }
@@ -85,6 +103,7 @@ private:
     static constexpr double kFineLimit = 1e9;
     // Rounding of a cell's bounds, far below any distance that matters.
     static constexpr double kSlack = 1e-4;
+    static constexpr std::uint64_t kHashFactor = 0x9E3779B97F4A7C15ull;
 
     struct Node
     {
@@ -96,16 +115,22 @@ private:
         int head = -1;
         int tail = -1;
     };
+    // A key's place in the open-addressed table: the cell its ends are listed in, none while free.
     struct Slot
     {
         std::int64_t key = 0;
-        bool taken = false;
+        int cell = -1;
+    };
+    // Cells are numbered as first registered, so that the searches, which follow the registration order
+    // closely, find their cells near each other in memory.
+    struct Cell
+    {
         int count = 0;
         Bucket bucket;
     };
     struct FineKey
     {
-        std::size_t slot;
+        std::size_t cell;
         std::int64_t x;
         std::int64_t y;
         bool operator==(const FineKey &) const = default;
@@ -114,7 +139,7 @@ private:
     {
         std::size_t operator()(const FineKey &k) const
         {
-            return (k.slot * 0x9E3779B97F4A7C15ull) ^ (static_cast<std::uint64_t>(k.x) * 73856093u) ^
+            return (k.cell * 0x9E3779B97F4A7C15ull) ^ (static_cast<std::uint64_t>(k.x) * 73856093u) ^
                    (static_cast<std::uint64_t>(k.y) * 19349663u);
         }
     };
@@ -122,10 +147,12 @@ private:
     void add(Vec2 p, int index)
     {
         const auto [i, j] = cellOf(p, kCell);
-        Slot &slot = *slotFor(keyOf(i, j), true);
+        const int cell = cellFor(keyOf(i, j), true);
         m_points.push_back(p);
-        append(slot.bucket, m_nodes, index);
-        ++slot.count;
+        m_endCells.push_back(cell);
+        Cell &at = m_cells[std::size_t(cell)];
+        append(at.bucket, m_nodes, index);
+        ++at.count;
     }
 
     static void append(Bucket &bucket, std::vector<Node> &nodes, int piece)
@@ -139,12 +166,13 @@ private:
         bucket.tail = node;
     }
 
-    // The slot's pieces that may join a search from p's fine cell, in bucket order; made at the first
-    // search from that cell. A piece may join when one of its ends lies within reach of the cell.
-    template <typename Used> Bucket &reachable(Slot &slot, Vec2 p, const Used &used)
+    // The cell's pieces that may join a search from p's fine cell, in bucket order; made at the first
+    // search from that fine cell. A piece may join when one of its ends lies within reach of the fine cell.
+    template <typename Used> Bucket &reachable(int cell, Vec2 p, const Used &used)
     {
         const auto [fx, fy] = cellOf(p, kFine);
-        const FineKey key{static_cast<std::size_t>(&slot - m_slots.data()), fx, fy};
+        const FineKey key{static_cast<std::size_t>(cell), fx, fy};
+        Bucket &bucket = m_cells[std::size_t(cell)].bucket;
         const auto found = m_reachable.find(key);
         if (found != m_reachable.end())
             return found->second;
@@ -158,12 +186,12 @@ private:
         };
         // Walked once here, and unused pieces only kept.
         int previous = -1;
-        for (int node = slot.bucket.head; node >= 0;) {
+        for (int node = bucket.head; node >= 0;) {
             const int piece = m_nodes[node].piece;
             const int next = m_nodes[node].next;
             ++m_visits;
             if (used(piece)) {
-                unlink(slot.bucket, m_nodes, previous, node, next);
+                unlink(bucket, m_nodes, previous, node, next);
             } else {
                 previous = node;
                 if (inReach(m_points[2 * std::size_t(piece)]) ||
@@ -175,27 +203,38 @@ private:
         return m_reachable.emplace(key, kept).first->second;
     }
 
-    // The slot of a key: made when asked to, else nothing for a key not registered.
-    Slot *slotFor(std::int64_t key, bool make)
+    // Two bits of one word mark a key: a key not registered is told apart by them several times more often
+    // than by one, for the same single read.
+    std::size_t filledWord(std::uint64_t hash) const
     {
-        const std::uint64_t hash = static_cast<std::uint64_t>(key) * 0x9E3779B97F4A7C15ull;
-        const std::size_t bit = static_cast<std::size_t>(std::rotr(hash, 40)) & (m_filled.size() * 64 - 1);
-        std::uint64_t &word = m_filled[bit / 64];
-        const std::uint64_t mark = std::uint64_t(1) << (bit % 64);
-        if (!make && (word & mark) == 0)
-            return nullptr;
+        return (static_cast<std::size_t>(std::rotr(hash, 40)) & (m_filled.size() * 64 - 1)) / 64;
+    }
+    static std::uint64_t filledMark(std::uint64_t hash)
+    {
+        return (std::uint64_t(1) << (std::rotr(hash, 40) % 64)) | (std::uint64_t(1) << ((hash >> 14) % 64));
+    }
+
+    // The cell of a key: made when asked to, else -1 for a key not registered.
+    int cellFor(std::int64_t key, bool make)
+    {
+        const std::uint64_t hash = static_cast<std::uint64_t>(key) * kHashFactor;
+        std::uint64_t &word = m_filled[filledWord(hash)];
+        const std::uint64_t mark = filledMark(hash);
+        if (!make && (word & mark) != mark)
+            return -1;
         word |= mark;
         std::size_t at = static_cast<std::size_t>(hash >> 20) & m_mask;
         for (;; at = (at + 1) & m_mask) {
             Slot &slot = m_slots[at];
-            if (slot.taken && slot.key == key)
-                return &slot;
-            if (!slot.taken) {
+            if (slot.cell >= 0 && slot.key == key)
+                return slot.cell;
+            if (slot.cell < 0) {
                 if (!make)
-                    return nullptr;
-                slot.taken = true;
+                    return -1;
                 slot.key = key;
-                return &slot;
+                slot.cell = static_cast<int>(m_cells.size());
+                m_cells.emplace_back();
+                return slot.cell;
             }
         }
     }
@@ -251,10 +290,12 @@ private:
 
     std::vector<Slot> m_slots;
     std::size_t m_mask = 0;
+    std::vector<Cell> m_cells;
     std::vector<std::uint64_t> m_filled; // a bit per hash of the keys registered
     std::vector<Node> m_nodes;
-    std::vector<Vec2> m_points; // each piece's first and last end, by registration
-    std::vector<Node> m_links;  // the lists of reachable pieces
+    std::vector<Vec2> m_points;  // each piece's first and last end, by registration
+    std::vector<int> m_endCells; // the cell of each of them
+    std::vector<Node> m_links;   // the lists of reachable pieces
     std::unordered_map<FineKey, Bucket, FineHash> m_reachable;
     std::vector<qint64> m_seen; // the query that last offered each piece
     qint64 m_query = 0;
@@ -262,20 +303,25 @@ private:
 };
 
 // A chain grows at both ends: `front` holds the points before the starting piece in reverse order. Until it
-// first grows it only refers to its starting piece, which most chains never leave.
+// first grows it only refers to its starting piece, which most chains never leave. Its head and tail are
+// always ends of pieces, numbered as the grid registered them.
 struct Chain
 {
     const QList<Vec2> *start = nullptr;
     bool grown = false;
     std::vector<Vec2> front;
     std::vector<Vec2> back;
+    qsizetype headEnd = 0;
+    qsizetype tailEnd = 0;
 
-    void begin(const QList<Vec2> &piece)
+    void begin(const QList<Vec2> &piece, qsizetype index)
     {
         start = &piece;
         grown = false;
         front.clear();
         back.clear();
+        headEnd = 2 * index;
+        tailEnd = 2 * index + 1;
     }
 
     Vec2 head() const
@@ -286,33 +332,37 @@ struct Chain
     }
     Vec2 tail() const { return grown ? back.back() : start->last(); }
 
-    bool joinAtTail(const QList<Vec2> &piece)
+    bool joinAtTail(const QList<Vec2> &piece, qsizetype index)
     {
         const Vec2 end = tail();
         if (_dist(piece.first(), end) <= kMeet) {
             grow();
             back.insert(back.end(), piece.begin() + 1, piece.end());
+            tailEnd = 2 * index + 1;
             return true;
         }
         if (_dist(piece.last(), end) <= kMeet) {
             grow();
             back.insert(back.end(), piece.rbegin() + 1, piece.rend());
+            tailEnd = 2 * index;
             return true;
         }
         return false;
     }
 
-    bool joinAtHead(const QList<Vec2> &piece)
+    bool joinAtHead(const QList<Vec2> &piece, qsizetype index)
     {
         const Vec2 first = head();
         if (_dist(piece.last(), first) <= kMeet) {
             grow();
             front.insert(front.end(), piece.rbegin() + 1, piece.rend());
+            headEnd = 2 * index;
             return true;
         }
         if (_dist(piece.first(), first) <= kMeet) {
             grow();
             front.insert(front.end(), piece.begin() + 1, piece.end());
+            headEnd = 2 * index + 1;
             return true;
         }
         return false;
@@ -382,21 +432,21 @@ StitchResult stitchContours(const QList<QList<Vec2>> &contours, const QList<bool
         if ((start & kStartsBetweenAsks) == 0 && abandoned && abandoned())
             break;
         used[start] = true;
-        chain.begin(pieces[start]);
+        chain.begin(pieces[start], start);
         for (;;) {
             bool joined = false;
             const auto tryAt = [&](bool atTail) {
                 return [&, atTail](int piece) {
-                    const bool took =
-                        atTail ? chain.joinAtTail(pieces[piece]) : chain.joinAtHead(pieces[piece]);
+                    const bool took = atTail ? chain.joinAtTail(pieces[piece], piece)
+                                             : chain.joinAtHead(pieces[piece], piece);
                     if (took)
                         used[piece] = joined = true;
                     return took;
                 };
             };
-            grid.near(chain.tail(), isUsed, tryAt(true));
+            grid.near(chain.tailEnd, isUsed, tryAt(true));
             if (!joined)
-                grid.near(chain.head(), isUsed, tryAt(false));
+                grid.near(chain.headEnd, isUsed, tryAt(false));
             if (!joined)
                 break;
         }

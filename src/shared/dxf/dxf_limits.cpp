@@ -18,8 +18,9 @@ constexpr std::array<double, 16> kExactPowers{1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  
 
 // Drawings write their numbers as plain decimals of a few digits ("-123.456000"). When all the digits fit
 // into the 53 bits of a double and the fraction into an exact power of ten, one division rounds correctly,
-// so the value is the one from_chars would give; anything else takes the general path.
-std::optional<double> plainDecimal(std::string_view s)
+// so the value is the one from_chars would give; anything else takes the general path. The answer comes as
+// a flag beside the value: a returned optional went through memory on every number.
+bool plainDecimal(std::string_view s, double &value)
 {
     const char *p = s.data();
     const char *const end = p + s.size();
@@ -40,12 +41,13 @@ std::optional<double> plainDecimal(std::string_view s)
         ++p;
         fraction = readDigits();
         if (fraction == 0)
-            return std::nullopt;
+            return false;
     }
     if (p != end || whole == 0 || whole + fraction > 15)
-        return std::nullopt;
-    const double value = double(digits) / kExactPowers[static_cast<std::size_t>(fraction)];
-    return negative ? -value : value;
+        return false;
+    const double magnitude = double(digits) / kExactPowers[static_cast<std::size_t>(fraction)];
+    value = negative ? -magnitude : magnitude;
+    return true;
 }
 
 } // namespace
@@ -69,9 +71,9 @@ std::optional<double> readFiniteNumber(std::string_view s)
     }
     if (s.empty())
         return std::nullopt;
-    if (const auto plain = plainDecimal(s))
-        return plain;
     double value = 0;
+    if (plainDecimal(s, value))
+        return value;
     const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
     if (end != s.data() + s.size())
         return std::nullopt;
