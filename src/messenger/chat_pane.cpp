@@ -2,10 +2,11 @@
 
 #include "core/realtime/observable_int.h"
 #include "core/realtime/realtime.h"
+#include "core/ui/empty_hint.h"
+#include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/q_avatar.h"
-#include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
 #include "messenger/chat_attachments.h"
@@ -47,8 +48,6 @@ constexpr int kBubbleMaxWidth = 520;
 constexpr int kHighlightMs = 1800;
 constexpr int kJumpScrollMs = 260;
 constexpr int kBottomRepeats = 12;
-
-enum AreaPage { pageLoading, pageNote, pageList };
 
 bool sameEmail(const QString &a, const QString &b)
 {
@@ -96,28 +95,37 @@ ChatPane::ChatPane(qint64 chatId, const QString &email, std::function<void()> on
     auto *areaLayout = new QVBoxLayout(m_area);
     areaLayout->setContentsMargins(2, 2, 2, 2);
     m_stack = new QStackedWidget(m_area);
-    auto *spinnerBox = new QWidget(m_stack);
-    auto *spinnerLayout = new QVBoxLayout(spinnerBox);
-    spinnerLayout->addWidget(new Spinner(28, spinnerBox), 0, Qt::AlignCenter);
-    m_stack->addWidget(spinnerBox);
-    auto *noteBox = new QWidget(m_stack);
-    auto *noteLayout = new QVBoxLayout(noteBox);
-    noteLayout->addStretch();
-    m_dropIcon = new QLabel(noteBox);
-    m_dropIcon->setPixmap(chatPixmap(ChatIcon::download, Theme::kAccent, 40));
-    m_dropIcon->setAlignment(Qt::AlignCenter);
-    noteLayout->addWidget(m_dropIcon);
-    m_areaNote = plainLabel(QString(), noteBox);
-    m_areaNote->setAlignment(Qt::AlignCenter);
-    m_areaNote->setWordWrap(true);
-    m_areaNote->setFont(Theme::bodyFont(14));
-    m_areaNote->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
-    m_areaNote->setObjectName(u"areaNote"_s);
-    noteLayout->addWidget(m_areaNote);
-    noteLayout->addStretch();
-    m_stack->addWidget(noteBox);
-    m_list = new MessageListView([this](int row) { return bubble(row); }, m_stack);
-    m_stack->addWidget(m_list);
+    m_list = new MessageListView([this](int row) { return bubble(row); });
+    m_page = new LoadStatePage(m_list,
+                               {.spinnerSize = 28,
+                                .label =
+                                    [this](QWidget *parent) {
+                                        m_areaNote = emptyHint({}, parent);
+                                        m_areaNote->setWordWrap(true);
+                                        m_areaNote->setFont(Theme::bodyFont(14));
+                                        return m_areaNote;
+                                    },
+                                .sharedName = u"areaNote"_s},
+                               m_stack);
+    m_page->showFailed(u"Не удалось загрузить переписку"_s);
+    m_page->showEmpty(u"Сообщений пока нет. Напишите первым."_s);
+    m_page->showLoading();
+    m_stack->addWidget(m_page);
+    // A file held over the chat: not a state of the chat's load, so it covers whichever state shows.
+    auto *dropBox = new QWidget(m_stack);
+    auto *dropLayout = new QVBoxLayout(dropBox);
+    dropLayout->addStretch();
+    auto *dropIcon = new QLabel(dropBox);
+    dropIcon->setPixmap(chatPixmap(ChatIcon::download, Theme::kAccent, 40));
+    dropIcon->setAlignment(Qt::AlignCenter);
+    dropLayout->addWidget(dropIcon);
+    m_dropNote = emptyHint(u"Отпустите — файл прикрепится к сообщению"_s, dropBox);
+    m_dropNote->setWordWrap(true);
+    m_dropNote->setFont(Theme::bodyFont(14));
+    m_dropNote->setObjectName(u"dropNote"_s);
+    dropLayout->addWidget(m_dropNote);
+    dropLayout->addStretch();
+    m_stack->addWidget(dropBox);
     areaLayout->addWidget(m_stack);
     layout->addWidget(m_area, 1);
 
@@ -198,7 +206,7 @@ void ChatPane::scrollToBottom()
 // twelve times, and only while the list still stands where the previous step left it.
 void ChatPane::scrollStep(int step, int previousEnd)
 {
-    if (m_stack->currentWidget() != m_list)
+    if (!listShown())
         return;
     // The reader has moved away from the end (a jump to a quote): follow him, not the end.
     if (step > 0 && m_list->position() != previousEnd)
@@ -274,7 +282,16 @@ void ChatPane::refreshHeader()
 
 QString ChatPane::areaText() const
 {
-    return m_stack->currentIndex() == pageNote ? m_areaNote->text() : QString();
+    if (m_stack->currentWidget() != m_page)
+        return m_dropNote->text();
+    const auto state = m_page->state();
+    return state == LoadStatePage::State::Failed || state == LoadStatePage::State::Empty ? m_areaNote->text()
+                                                                                         : QString();
+}
+
+bool ChatPane::listShown() const
+{
+    return m_stack->currentWidget() == m_page && m_page->state() == LoadStatePage::State::Content;
 }
 
 void ChatPane::showContent()
@@ -283,26 +300,20 @@ void ChatPane::showContent()
                               ? u"#messageArea{border:2px solid %1;background:%2;}"_s.arg(
                                     Theme::css(Theme::kAccent), Theme::css(QColor(0xD3, 0x20, 0x27, 0x1A)))
                               : QString());
-    m_dropIcon->setVisible(m_dragOver);
     // The rows read the messages they show: they follow every change of the messages, whichever page is in
     // front. A reload that shortened the chat under the drop note would otherwise leave rows beyond its end.
     showRows();
-    if (m_dragOver) {
-        m_areaNote->setText(u"Отпустите — файл прикрепится к сообщению"_s);
-        m_stack->setCurrentIndex(pageNote);
-        return;
-    }
+    m_stack->setCurrentIndex(m_dragOver ? 1 : 0);
     if (!m_content) {
-        m_areaNote->setText(u"Не удалось загрузить переписку"_s);
-        m_stack->setCurrentIndex(m_loading ? pageLoading : pageNote);
-        return;
+        if (m_loading)
+            m_page->showLoading();
+        else
+            m_page->showFailed();
+    } else if (m_content->messages.isEmpty()) {
+        m_page->showEmpty();
+    } else {
+        m_page->showContent();
     }
-    if (m_content->messages.isEmpty()) {
-        m_areaNote->setText(u"Сообщений пока нет. Напишите первым."_s);
-        m_stack->setCurrentIndex(pageNote);
-        return;
-    }
-    m_stack->setCurrentIndex(pageList);
 }
 
 void ChatPane::showRows()
@@ -533,7 +544,7 @@ QCoro::Task<> ChatPane::jumpTo(qint64 id)
         co_return;
     setHighlight(id);
     QPointer self(this);
-    if (!m_list->rowWidget(index) && m_stack->currentWidget() == m_list) {
+    if (!m_list->rowWidget(index) && listShown()) {
         const qsizetype count = m_content->messages.size();
         m_list->jumpTo(count > 1 ? int(qint64(m_list->endPosition()) * index / (count - 1)) : 0);
         QTimer frame;

@@ -32,6 +32,7 @@ class MessageListView;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class LoadStatePage;
 class QStackedWidget;
 
 // An attachment chosen but not sent yet.
@@ -141,6 +142,8 @@ private:
     void showContent();
     // Hands the list one key per message of the content shown, none without messages.
     void showRows();
+    // The messages themselves are in front (not a state of the load, nor the drop note).
+    bool listShown() const;
     void refreshComposer();
     void refreshHeader();
     void setDragOver(bool over);
@@ -170,8 +173,9 @@ private:
     QWidget *m_headerBox = nullptr;
     QWidget *m_area = nullptr;
     QStackedWidget *m_stack = nullptr;
-    QLabel *m_areaNote = nullptr;
-    QLabel *m_dropIcon = nullptr;
+    LoadStatePage *m_page = nullptr;
+    QLabel *m_areaNote = nullptr; // the failure or the empty hint
+    QLabel *m_dropNote = nullptr;
     MessageListView *m_list = nullptr;
     QWidget *m_selectionBar = nullptr;
     QLabel *m_selectionCount = nullptr;
