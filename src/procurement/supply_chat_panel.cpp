@@ -3,8 +3,8 @@
 #include "core/net/api_base.h"
 #include "core/realtime/realtime.h"
 #include "core/ui/elided_label.h"
+#include "core/ui/load_state_page.h"
 #include "core/ui/message_bars.h"
-#include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "core/ui/upload_figure_line.h"
 #include "messenger/chat_attachments.h"
@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -35,8 +34,6 @@ constexpr int kAttachWidth = 44;
 constexpr int kInputMaxLines = 4;
 constexpr auto kReloadAfterSend = 2s;
 const auto kOwnPrefix = u"quilmo_"_s;
-
-enum AreaPage { Loading, Empty, List };
 
 QLabel *mutedLabel(const QString &text, int pixelSize, QWidget *parent)
 {
@@ -190,20 +187,22 @@ SupplyChatPanel::SupplyChatPanel(const QString &email, bool canWrite, QWidget *p
     titleRow->addWidget(closeButton);
     column->addLayout(titleRow);
 
-    m_area = new QStackedWidget(this);
-    auto *spinnerPage = new QWidget(m_area);
-    auto *spinnerColumn = new QVBoxLayout(spinnerPage);
-    spinnerColumn->addWidget(new Spinner(28, spinnerPage), 0, Qt::AlignCenter);
-    m_empty = mutedLabel(u"В обсуждении пока нет сообщений."_s, 14, m_area);
-    m_empty->setObjectName(u"chatEmpty"_s);
-    m_empty->setAlignment(Qt::AlignCenter);
     // A long discussion costs widgets only for the rows in view.
-    m_list = new MessageListView([this](int row) { return buildRow(row); }, m_area);
+    m_list = new MessageListView([this](int row) { return buildRow(row); });
     m_list->setObjectName(u"chatList"_s);
     m_list->installEventFilter(this);
-    m_area->insertWidget(Loading, spinnerPage);
-    m_area->insertWidget(Empty, m_empty);
-    m_area->insertWidget(List, m_list);
+    m_area = new LoadStatePage(m_list,
+                               {.spinnerSize = 28,
+                                .label =
+                                    [](QWidget *parent) {
+                                        QLabel *label = mutedLabel({}, 14, parent);
+                                        label->setAlignment(Qt::AlignCenter);
+                                        return label;
+                                    },
+                                .emptyName = u"chatEmpty"_s},
+                               this);
+    m_area->showEmpty(u"В обсуждении пока нет сообщений."_s);
+    m_area->showLoading();
     column->addWidget(m_area, 1);
 
     if (m_canWrite) {
@@ -286,18 +285,18 @@ void SupplyChatPanel::onChatRealtime()
 void SupplyChatPanel::showMessages()
 {
     if (m_loading) {
-        m_area->setCurrentIndex(Loading);
+        m_area->showLoading();
         return;
     }
     if (m_chat.isEmpty()) {
-        m_area->setCurrentIndex(Empty);
+        m_area->showEmpty();
         clearList();
         return;
     }
     // The newest message sits at the bottom edge when the chat opens, and stays there on a reload unless
     // the reader has scrolled up.
-    const bool toEnd =
-        m_toEnd || m_area->currentIndex() != List || m_list->position() >= m_list->endPosition();
+    const bool toEnd = m_toEnd || m_area->state() != LoadStatePage::State::Content ||
+                       m_list->position() >= m_list->endPosition();
     m_toEnd = false;
     // A key holds everything its row shows, so a reload keeps the rows that did not change.
     DayRows rows = dayRows(m_chat, &ChatMessage::ts, [this](int i) {
@@ -308,7 +307,7 @@ void SupplyChatPanel::showMessages()
         return u"%1|%2"_s.arg(i).arg(content);
     });
     m_rows = std::move(rows.rows);
-    m_area->setCurrentIndex(List);
+    m_area->showContent();
     m_list->setRows(rows.keys);
     if (toEnd)
         m_list->jumpToEnd();

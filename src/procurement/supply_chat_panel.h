@@ -15,7 +15,7 @@ class MessageListView;
 class UploadFigureLine;
 class QLabel;
 class QPlainTextEdit;
-class QStackedWidget;
+class LoadStatePage;
 
 namespace SupplyChat {
 // "09:05" for a time of today, "28.02 17:40" for any other day, "" for no time; in local time.
@@ -82,8 +82,7 @@ private:
     LoadGeneration m_loads;
 
     ElidedLabel *m_title = nullptr;
-    QStackedWidget *m_area = nullptr;
-    QLabel *m_empty = nullptr;
+    LoadStatePage *m_area = nullptr;
     MessageListView *m_list = nullptr;
     QList<DayRow> m_rows;
     // The next fill shows the end of the list (a chat just opened).
