@@ -102,7 +102,7 @@ ExcelView::ExcelView(const QByteArray &bytes, std::function<void()> onDownload, 
                                          label->setWordWrap(true);
                                          return label;
                                      },
-                                 .failedName = u"excelMessage"_s,
+                                 .sharedName = u"excelMessage"_s,
                                  .failedAction =
                                      [this](QWidget *parent) {
                                          auto *download = new QPushButton(u"Скачать файл"_s, parent);
@@ -114,7 +114,6 @@ ExcelView::ExcelView(const QByteArray &bytes, std::function<void()> onDownload, 
                                              if (m_onDownload)
                                                  m_onDownload();
                                          });
-                                         m_download = download;
                                          return download;
                                      }},
                                 this);
@@ -192,11 +191,9 @@ void ExcelView::showState()
     if (!m_parsed) {
         m_pages->showLoading();
     } else if (m_error) {
-        m_download->setVisible(true);
         m_pages->showFailed(*m_error);
     } else if (rowCount() == 0) {
-        m_download->setVisible(false);
-        m_pages->showFailed(u"Лист пуст."_s);
+        m_pages->showEmpty(u"Лист пуст."_s);
     } else {
         m_pages->showContent();
     }

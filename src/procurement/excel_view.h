@@ -55,7 +55,6 @@ private:
     std::optional<QString> m_error;
 
     LoadStatePage *m_pages = nullptr;
-    QWidget *m_download = nullptr;
     QTabBar *m_tabs = nullptr;
     QTableView *m_table = nullptr;
 };
