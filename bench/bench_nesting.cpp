@@ -163,13 +163,14 @@ int main(int argc, char **argv)
                 QCoreApplication::applicationFilePath(),
                 {u"--job"_s, jobName, u"--only"_s, engine, u"--out"_s, dir.filePath(jobName + engine)});
             if (!child.waitForFinished(int(deadline.remainingTime()))) {
+                const bool running = child.state() != QProcess::NotRunning;
                 child.kill();
                 child.waitForFinished();
+                const QString why =
+                    running ? u"the engine did not finish within the bench's %1 s"_s.arg(kCapSeconds)
+                            : u"the engine's process did not start"_s;
                 const QByteArray what = (u"nesting "_s + jobName + u", "_s + engine).toUtf8();
-                const QByteArray why = (u"the engine did not finish within the bench's "_s +
-                                        QString::number(kCapSeconds) + u" s"_s)
-                                           .toUtf8();
-                benchCannotMeasure(what.constData(), why.constData());
+                benchCannotMeasure(what.constData(), why.toUtf8().constData());
                 return 1;
             }
             figures.insert(engine, figuresOf(child.readAllStandardOutput()));
