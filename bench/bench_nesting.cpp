@@ -68,11 +68,11 @@ static QDataStream &operator>>(QDataStream &in, ThicknessSummary &s)
 
 // Nests a realistic order with both engines, each in a process of its own so that its peak memory is its own,
 // compares the results to the last bit and prints time, ratio, sheets and memory. Exits with 1 when the
-// engines disagree. The whole run ends within 120 s: an engine's process still running then is stopped, and
+// engines disagree. The whole run ends within 280 s: an engine's process still running then is stopped, and
 // the bench says it could not measure instead of comparing.
 namespace {
 
-constexpr int kCapSeconds = 120;
+constexpr int kCapSeconds = 280;
 
 constexpr int kManyPieces = 99'999;
 
