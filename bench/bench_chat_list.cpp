@@ -1,3 +1,4 @@
+#include "bench_report.h"
 #include "messenger/chat_list_view.h"
 
 #include <QApplication>
@@ -79,7 +80,8 @@ int main(int argc, char *argv[])
         model.setFilter(QString());
     }
     out << "chat list of " << kContacts << " colleagues and " << kGroups << " groups, worst of " << kRounds
-        << " rounds:\n  reload and repaint " << worstReload / 1e6 << " ms (target 50)\n  one keystroke "
-        << worstKey / 1e6 << " ms (target 16)\n";
-    return 0;
+        << " rounds" << Qt::endl;
+    bool allWithin = benchFigure("chat list reload and repaint (worst)", worstReload / 1e6, "ms", 50);
+    allWithin = benchFigure("chat list keystroke (worst)", worstKey / 1e6, "ms", 16) && allWithin;
+    return allWithin ? 0 : 1;
 }

@@ -1,3 +1,4 @@
+#include "bench_report.h"
 #include "cutting/nest_engine.h"
 #include "realistic_order.h"
 #include "reference/nest_samples.h"
@@ -6,6 +7,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDataStream>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -66,8 +68,11 @@ static QDataStream &operator>>(QDataStream &in, ThicknessSummary &s)
 
 // Nests a realistic order with both engines, each in a process of its own so that its peak memory is its own,
 // compares the results to the last bit and prints time, ratio, sheets and memory. Exits with 1 when the
-// engines disagree.
+// engines disagree. The whole run ends within 280 s: an engine's process still running then is stopped, and
+// the bench says it could not measure instead of comparing.
 namespace {
+
+constexpr int kCapSeconds = 280;
 
 constexpr int kManyPieces = 99'999;
 
@@ -145,6 +150,7 @@ int main(int argc, char **argv)
 
     QTemporaryDir dir;
     QTextStream out(stdout);
+    const QDeadlineTimer deadline(kCapSeconds * 1000);
     bool agree = true;
     const auto jobs =
         parser.isSet(u"job"_s) ? QStringList{parser.value(u"job"_s)} : QStringList{u"realistic"_s, u"many"_s};
@@ -156,7 +162,17 @@ int main(int argc, char **argv)
             child.start(
                 QCoreApplication::applicationFilePath(),
                 {u"--job"_s, jobName, u"--only"_s, engine, u"--out"_s, dir.filePath(jobName + engine)});
-            child.waitForFinished(-1);
+            if (!child.waitForFinished(int(deadline.remainingTime()))) {
+                const bool running = child.state() != QProcess::NotRunning;
+                child.kill();
+                child.waitForFinished();
+                const QString why =
+                    running ? u"the engine did not finish within the bench's %1 s"_s.arg(kCapSeconds)
+                            : u"the engine's process did not start"_s;
+                const QByteArray what = (u"nesting "_s + jobName + u", "_s + engine).toUtf8();
+                benchCannotMeasure(what.constData(), why.toUtf8().constData());
+                return 1;
+            }
             figures.insert(engine, figuresOf(child.readAllStandardOutput()));
         }
         const auto difference = firstDifference(readResult(dir.filePath(jobName + u"reference"_s)),

@@ -1,10 +1,10 @@
 // One keystroke in a 5,000-entry choice list (suppliers, projects, employees): the filter must stay well
 // under 10 ms so typing in the pickers never lags.
+#include "bench_report.h"
 #include "shared/option_filter.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTextStream>
 
 using namespace Qt::StringLiterals;
 
@@ -28,6 +28,5 @@ int main(int argc, char **argv)
             worst = std::max(worst, timer.nsecsElapsed());
         }
     }
-    QTextStream(stdout) << "worst keystroke over 5000 options: " << double(worst) / 1e6 << " ms\n";
-    return worst < 10'000'000 ? 0 : 1;
+    return benchFigure("keystroke over 5000 options (worst)", double(worst) / 1e6, "ms", 10) ? 0 : 1;
 }

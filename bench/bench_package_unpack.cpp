@@ -1,3 +1,4 @@
+#include "bench_report.h"
 #include "core/update/package_unpack.h"
 #include "core/update/staging_folder.h"
 #include "support/zip_writer.h"
@@ -44,7 +45,11 @@ int main(int argc, char *argv[])
     const UnpackResult result = unpackPackage(package, staging);
     const qint64 elapsed = timer.elapsed();
     QTextStream(stdout) << "package " << package.size() / (1024 * 1024) << " MB, " << result.written.size()
-                        << " files: " << elapsed << " ms (target 3000)" << Qt::endl;
+                        << " files" << Qt::endl;
     StagingFolder::remove(staging);
-    return result.damaged ? 1 : 0;
+    if (result.damaged) {
+        benchCannotMeasure("unpack 200 MB package", "the package came out damaged");
+        return 1;
+    }
+    return benchFigure("unpack 200 MB package", double(elapsed), "ms", 3000) ? 0 : 1;
 }

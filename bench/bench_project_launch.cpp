@@ -1,3 +1,4 @@
+#include "bench_report.h"
 #include "core/records/list_answer.h"
 #include "core/records/prod_item.h"
 #include "core/ui/theme.h"
@@ -98,16 +99,18 @@ int main(int argc, char **argv)
     report("decode both answers", decoded);
     report("model 2,000 projects and 20,000 nodes", modelled - decoded);
     report("first paint", painted - modelled);
-    report("answers to first paint, in all (target 150)", painted);
+    bool allWithin = benchFigure("launch list: answers to first paint", double(painted), "ms", 150);
 
     timer.restart();
     model.setExpanded(1, true);
     const QPixmap opened = list.viewport()->grab();
-    report("open a machine of 1,000 nodes and paint (target 50)", timer.elapsed());
+    allWithin = benchFigure("launch list: open a machine of 1,000 nodes and paint", double(timer.elapsed()),
+                            "ms", 50) &&
+                allWithin;
     timer.restart();
     list.scrollToBottom();
     const QPixmap bottom = list.viewport()->grab();
     report("scroll to the end and paint", timer.elapsed());
     std::printf("rows now %d\n", model.rowCount());
-    return first.isNull() || opened.isNull() || bottom.isNull() ? 1 : 0;
+    return allWithin && !first.isNull() && !opened.isNull() && !bottom.isNull() ? 0 : 1;
 }

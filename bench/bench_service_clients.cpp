@@ -1,5 +1,6 @@
 // One keystroke in the service register of 3,000 clients with five machines each: the refilter behind it must
 // stay under 20 ms so the list follows typing.
+#include "bench_report.h"
 #include "service/service_clients_model.h"
 
 #include <QCoreApplication>
@@ -40,7 +41,6 @@ int main(int argc, char **argv)
             worst = std::max(worst, timer.nsecsElapsed());
         }
     }
-    QTextStream(stdout) << "3000 clients loaded in " << loadMs << " ms; worst keystroke "
-                        << double(worst) / 1e6 << " ms\n";
-    return worst < 20'000'000 ? 0 : 1;
+    QTextStream(stdout) << "3000 clients loaded in " << loadMs << " ms" << Qt::endl;
+    return benchFigure("keystroke over 3000 clients (worst)", double(worst) / 1e6, "ms", 20) ? 0 : 1;
 }
