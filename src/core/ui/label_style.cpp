@@ -23,3 +23,10 @@ QLabel *styledLabel(const QString &text, const QColor &color, int px, bool bold,
     setTextColor(label, color);
     return label;
 }
+
+QLabel *centredLabel(const QColor &color, int px, QWidget *parent)
+{
+    QLabel *label = styledLabel({}, color, px, false, parent);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
