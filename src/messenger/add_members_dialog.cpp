@@ -1,6 +1,5 @@
 #include "messenger/add_members_dialog.h"
 
-#include "core/ui/dialog_card.h"
 #include "core/ui/q_avatar.h"
 #include "core/ui/theme.h"
 #include "messenger/chat_icons.h"
@@ -70,10 +69,9 @@ public:
 } // namespace
 
 AddMembersDialog::AddMembersDialog(const QList<Employee> &candidates, QWidget *parent)
-    : QDialog(parent), m_candidates(candidates)
+    : CardDialog(parent, {.titled = true}), m_candidates(candidates)
 {
     setWindowTitle(u"Добавить участников"_s);
-    styleDialogCard(this);
     setMaximumSize(kMaxWidth, kMaxHeight);
     resize(kMaxWidth, kMaxHeight);
     auto *layout = new QVBoxLayout(this);

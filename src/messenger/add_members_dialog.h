@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/records/dict_records.h"
+#include "core/ui/card_dialog.h"
 
-#include <QDialog>
 #include <QStringList>
 
 class QLabel;
@@ -12,7 +12,7 @@ class QPushButton;
 class QStackedWidget;
 
 // Picks employees to add to a group; accepted with the chosen e-mails in the order chosen.
-class AddMembersDialog : public QDialog
+class AddMembersDialog : public CardDialog
 {
     Q_OBJECT
 

@@ -5,8 +5,8 @@
 #include "core/realtime/observable_int.h"
 #include "core/records/dict_api.h"
 #include "core/ui/app_bell.h"
+#include "core/ui/card_dialog.h"
 #include "core/ui/confirm_delete.h"
-#include "core/ui/dialog_card.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
@@ -85,10 +85,9 @@ private:
 // The rename and description question: one field, prefilled; accepted with its text as typed.
 QCoro::Task<std::optional<QString>> askText(QWidget *screen, bool title, QString current)
 {
-    QPointer<QDialog> dialog = new QDialog(screen->window());
+    QPointer<QDialog> dialog = new CardDialog(screen->window(), {.titled = true});
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(title ? u"Название группы"_s : u"Описание группы"_s);
-    styleDialogCard(dialog);
     dialog->setMinimumWidth(420);
     auto *layout = new QVBoxLayout(dialog);
     auto *heading = new QLabel(dialog->windowTitle(), dialog);

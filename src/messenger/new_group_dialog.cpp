@@ -3,7 +3,6 @@
 #include "core/platform/bounded_file_read.h"
 #include "core/platform/file_dialogs.h"
 #include "core/records/chat_list_api.h"
-#include "core/ui/dialog_card.h"
 #include "core/ui/theme.h"
 #include "messenger/chat_icons.h"
 #include "messenger/chat_widgets.h"
@@ -52,10 +51,9 @@ QPixmap roundPicture(const QByteArray &bytes, int size)
 } // namespace
 
 NewGroupDialog::NewGroupDialog(const QList<Employee> &employees, QWidget *parent)
-    : QDialog(parent), m_employees(employees)
+    : CardDialog(parent, {.titled = true}), m_employees(employees)
 {
     setWindowTitle(u"Новая группа"_s);
-    styleDialogCard(this);
     setMaximumSize(kMaxWidth, kMaxHeight);
     resize(kMaxWidth, kMaxHeight);
     auto *layout = new QVBoxLayout(this);

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/records/dict_records.h"
+#include "core/ui/card_dialog.h"
 
 #include <QByteArray>
-#include <QDialog>
 #include <QList>
 #include <QStringList>
 
@@ -27,7 +27,7 @@ struct NewGroup
 };
 
 // Asks for a new group's name, description, picture and members.
-class NewGroupDialog : public QDialog
+class NewGroupDialog : public CardDialog
 {
     Q_OBJECT
 

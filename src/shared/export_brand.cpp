@@ -1,5 +1,6 @@
 #include "shared/export_brand.h"
 
+#include "core/ui/card_dialog.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
@@ -245,12 +246,10 @@ void exportExcelBold(Xlsx::Sheet &sheet, int row, int cols, std::optional<double
 
 QCoro::Task<std::optional<QString>> askExportFormat(QWidget *context, const QString &title)
 {
-    auto *dialog = new QDialog(context);
+    auto *dialog = new CardDialog(context, {.radius = 0});
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setObjectName(u"exportFormatDialog"_s);
     dialog->setFixedWidth(kDialogWidth);
-    dialog->setStyleSheet(u"QDialog#exportFormatDialog { background: %1; border: 1px solid %2; }"_s.arg(
-        Theme::css(Theme::kSurface), Theme::css(Theme::kBorder)));
     auto *column = new QVBoxLayout(dialog);
     column->setContentsMargins(12, 16, 12, 12);
     auto *heading = plainLabel(title, dialog);

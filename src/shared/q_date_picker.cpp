@@ -231,7 +231,7 @@ QToolButton *arrow(QWidget *parent, const QString &name, const QString &glyph, c
 
 QDatePickerDialog::QDatePickerDialog(const QDate &first, const QDate &initial, const QDate &last,
                                      const QString &title, QWidget *parent)
-    : QDialog(parent), d(std::make_unique<State>())
+    : CardDialog(parent, {.radius = 0}), d(std::make_unique<State>())
 {
     d->first = first;
     d->last = last;
@@ -241,8 +241,6 @@ QDatePickerDialog::QDatePickerDialog(const QDate &first, const QDate &initial, c
 
     setObjectName(u"datePicker"_s);
     setFixedWidth(kDialogWidth);
-    setStyleSheet(u"QDialog#datePicker { background: %1; border: 1px solid %2; }"_s.arg(
-        Theme::css(Theme::kSurface), Theme::css(Theme::kBorder)));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 18, 20, 16);
     column->setSpacing(10);

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/ui/card_dialog.h"
+
 #include <QDate>
 #include <QDateTime>
-#include <QDialog>
 #include <QString>
 
 #include <QCoro/QCoroTask>
@@ -37,7 +38,7 @@ struct TypedDay
 };
 TypedDay readTypedDay(const QString &text, const QDate &first, const QDate &last);
 
-class QDatePickerDialog : public QDialog
+class QDatePickerDialog : public CardDialog
 {
     Q_OBJECT
 

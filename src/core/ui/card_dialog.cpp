@@ -3,9 +3,16 @@
 #include <QPainter>
 
 CardDialog::CardDialog(QWidget *parent, CardFrame frame)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_frame(std::move(frame))
+    : QDialog(parent, frame.titled ? Qt::Dialog : Qt::Dialog | Qt::FramelessWindowHint),
+      m_frame(std::move(frame))
 {
-    setAttribute(Qt::WA_TranslucentBackground);
+    if (!m_frame.titled) {
+        setAttribute(Qt::WA_TranslucentBackground);
+        return;
+    }
+    QPalette surface = palette();
+    surface.setColor(QPalette::Window, Theme::kSurface);
+    setPalette(surface);
 }
 
 void CardDialog::paintEvent(QPaintEvent *)

@@ -36,8 +36,23 @@ QString css(const QColor &color)
 void paintCard(QPainter &painter, const QRectF &rect, qreal radius, const QColor &border)
 {
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
     const bool framed = border.alpha() > 0;
+    if (radius <= 0) {
+        // A square card lies on whole pixels: filled and framed without antialiasing, its corners are as
+        // solid as its sides (a smoothed stroke would leave them half covered).
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        const QRect box = rect.toAlignedRect();
+        painter.fillRect(box, kSurface);
+        if (framed) {
+            painter.fillRect(QRect(box.left(), box.top(), box.width(), 1), border);
+            painter.fillRect(QRect(box.left(), box.bottom(), box.width(), 1), border);
+            painter.fillRect(QRect(box.left(), box.top() + 1, 1, box.height() - 2), border);
+            painter.fillRect(QRect(box.right(), box.top() + 1, 1, box.height() - 2), border);
+        }
+        painter.restore();
+        return;
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
     // Half a pixel in, so the 1 px border lies on whole pixels.
     const QRectF box = framed ? rect.adjusted(0.5, 0.5, -0.5, -0.5) : rect;
     QPainterPath path;

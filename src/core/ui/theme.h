@@ -40,7 +40,7 @@ QFont captionFont(qreal pixelSize, QFont::Weight weight = QFont::Bold);
 QFont bodyFont(qreal pixelSize, QFont::Weight weight = QFont::Normal);
 
 // A rounded card on the surface colour, with a 1 px border unless border is transparent; rect is the
-// widget's.
+// widget's. A radius of 0 gives a square card with crisp corners.
 void paintCard(QPainter &painter, const QRectF &rect, qreal radius, const QColor &border = kBorder);
 
 // The colour a fraction t of the way from one colour to another (hover and glow animations).
