@@ -1,5 +1,6 @@
 #include "messenger/add_members_dialog.h"
 
+#include "core/ui/label_style.h"
 #include "core/ui/q_avatar.h"
 #include "core/ui/theme.h"
 #include "messenger/chat_icons.h"
@@ -84,7 +85,7 @@ AddMembersDialog::AddMembersDialog(const QList<Employee> &candidates, QWidget *p
     connect(m_search, &QLineEdit::textChanged, this, &AddMembersDialog::refresh);
     layout->addWidget(m_search);
     m_count = new QLabel(this);
-    m_count->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kAccent)));
+    setTextColor(m_count, Theme::kAccent);
     layout->addWidget(m_count);
 
     m_list = new QListWidget(this);
@@ -100,7 +101,7 @@ AddMembersDialog::AddMembersDialog(const QList<Employee> &candidates, QWidget *p
             [this](QListWidgetItem *item) { toggle(item->data(kEmailRole).toString()); });
     auto *nobody = new QLabel(u"Никого не найдено"_s, this);
     nobody->setAlignment(Qt::AlignCenter);
-    nobody->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(nobody, Theme::kTextSecondary);
     m_stack = new QStackedWidget(this);
     m_stack->addWidget(m_list);
     m_stack->addWidget(nobody);

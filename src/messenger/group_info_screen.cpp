@@ -8,6 +8,7 @@
 #include "core/ui/card_dialog.h"
 #include "core/ui/confirm_delete.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/label_style.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/q_avatar.h"
@@ -152,7 +153,7 @@ GroupInfoScreen::GroupInfoScreen(qint64 chatId, const QString &email, QWidget *p
     QWidget *busy = busyIndicator(m_stack);
     auto *failed = plainLabel(u"Не удалось загрузить данные группы"_s, m_stack);
     failed->setAlignment(Qt::AlignCenter);
-    failed->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(failed, Theme::kTextSecondary);
     m_stack->addWidget(busy);
     m_stack->addWidget(failed);
     layout->addWidget(m_stack, 1);
@@ -250,7 +251,7 @@ QWidget *GroupInfoScreen::body()
     const qint64 count = info.members.size();
     auto *members = plainLabel(u"%1 %2"_s.arg(count).arg(memberWord(count)), content);
     members->setObjectName(u"memberCount"_s);
-    members->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(members, Theme::kTextSecondary);
     titles->addWidget(members);
     if (info.canEdit && !url.isEmpty()) {
         auto *removePicture = accentTextButton(u"Убрать картинку"_s, content);
@@ -277,7 +278,7 @@ QWidget *GroupInfoScreen::body()
     auto *descr = plainLabel(info.descr.isEmpty() ? u"Описание не заполнено"_s : info.descr, content);
     descr->setWordWrap(true);
     if (info.descr.isEmpty())
-        descr->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+        setTextColor(descr, Theme::kTextSecondary);
     column->addWidget(descr);
 
     column->addWidget(hairline(content));
@@ -308,14 +309,14 @@ QWidget *GroupInfoScreen::body()
         if (creator) {
             auto *mark = plainLabel(u"создатель"_s, content);
             mark->setFont(Theme::bodyFont(11));
-            mark->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kAccent)));
+            setTextColor(mark, Theme::kAccent);
             nameRow->addWidget(mark);
         }
         nameRow->addStretch();
         texts->addLayout(nameRow);
         auto *mail = plainLabel(member.email, content);
         mail->setFont(Theme::bodyFont(11));
-        mail->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+        setTextColor(mail, Theme::kTextSecondary);
         texts->addWidget(mail);
         row->addLayout(texts, 1);
         auto *remove = new QToolButton(content);
@@ -340,7 +341,7 @@ QWidget *GroupInfoScreen::body()
         column->addWidget(remove, 0, Qt::AlignLeft);
         auto *note = plainLabel(u"Переписка и файлы будут удалены у всех участников"_s, content);
         note->setFont(Theme::bodyFont(11));
-        note->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+        setTextColor(note, Theme::kTextSecondary);
         column->addWidget(note);
     }
     column->addStretch();

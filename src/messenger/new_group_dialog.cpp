@@ -3,6 +3,7 @@
 #include "core/platform/bounded_file_read.h"
 #include "core/platform/file_dialogs.h"
 #include "core/records/chat_list_api.h"
+#include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 #include "messenger/chat_icons.h"
 #include "messenger/chat_widgets.h"
@@ -90,7 +91,7 @@ NewGroupDialog::NewGroupDialog(const QList<Employee> &employees, QWidget *parent
     auto *members = new QLabel(u"Участники"_s, this);
     members->setFont(Theme::bodyFont(14, QFont::Bold));
     m_count = new QLabel(this);
-    m_count->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kAccent)));
+    setTextColor(m_count, Theme::kAccent);
     m_all = accentTextButton(QString(), this);
     connect(m_all, &QPushButton::clicked, this, &NewGroupDialog::toggleAll);
     membersRow->addWidget(members);
@@ -119,7 +120,7 @@ NewGroupDialog::NewGroupDialog(const QList<Employee> &employees, QWidget *parent
     m_error = new QLabel(this);
     m_error->setTextFormat(Qt::PlainText);
     m_error->setWordWrap(true);
-    m_error->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kError)));
+    setTextColor(m_error, Theme::kError);
     m_error->hide();
     layout->addWidget(m_error);
 

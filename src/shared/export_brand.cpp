@@ -2,6 +2,7 @@
 
 #include "core/ui/card_dialog.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "shared/popup_dialog.h"
@@ -105,7 +106,7 @@ public:
         auto *sub = plainLabel(hint, this);
         sub->setWordWrap(true);
         sub->setFont(Theme::bodyFont(12));
-        sub->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+        setTextColor(sub, Theme::kTextSecondary);
         texts->addWidget(name);
         texts->addWidget(sub);
         row->addLayout(texts, 1);

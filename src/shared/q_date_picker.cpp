@@ -1,6 +1,7 @@
 #include "shared/q_date_picker.h"
 
 #include "core/ui/dialog_wait.h"
+#include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "shared/popup_dialog.h"
@@ -300,7 +301,7 @@ QDatePickerDialog::QDatePickerDialog(const QDate &first, const QDate &initial, c
         auto *head = new QLabel(kWeekHeads.at(i), this);
         head->setAlignment(Qt::AlignCenter);
         head->setFont(Theme::bodyFont(12, QFont::Medium));
-        head->setStyleSheet(u"color: %1;"_s.arg(Theme::css(i >= 5 ? kWeekendHead : Theme::kTextSecondary)));
+        setTextColor(head, i >= 5 ? kWeekendHead : Theme::kTextSecondary);
         week->addWidget(head, 1);
     }
     column->addLayout(week);
@@ -434,8 +435,7 @@ void QDatePickerDialog::refresh()
 
     const auto hasError = !d->error.isEmpty();
     d->hint->setText(hasError ? d->error : kHint);
-    d->hint->setStyleSheet(
-        u"color: %1;"_s.arg(Theme::css(hasError ? Theme::kAccent : Theme::kTextSecondary)));
+    setTextColor(d->hint, hasError ? Theme::kAccent : Theme::kTextSecondary);
     d->field->setStyleSheet(u"QLineEdit { border: 1px solid %1; border-radius: 6px; padding: 6px; }"_s.arg(
         Theme::css(hasError ? Theme::kAccent : Theme::kBorder)));
 
@@ -444,10 +444,10 @@ void QDatePickerDialog::refresh()
         d->selectedLabel->setText(QString::number(day.day()) + u' ' +
                                   kMonthNames.at(day.month() - 1).toLower() + u' ' +
                                   QString::number(day.year()));
-        d->selectedLabel->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kText)));
+        setTextColor(d->selectedLabel, Theme::kText);
     } else {
         d->selectedLabel->setText(kNoneSelected);
-        d->selectedLabel->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+        setTextColor(d->selectedLabel, Theme::kTextSecondary);
     }
     d->choose->setEnabled(d->selected.has_value());
     d->grid->update();
