@@ -16,8 +16,8 @@ struct CardFrame
 };
 
 // A dialog drawn as the program's card over the page it opens on: no window frame, a see-through window with
-// the surface colour in rounded corners and, unless told otherwise, a thin border. Every dialog card of the
-// program is drawn here, the titled ones too.
+// the surface colour in rounded corners and, unless told otherwise, a thin border; a titled card keeps the
+// window frame instead.
 class CardDialog : public QDialog
 {
     Q_OBJECT

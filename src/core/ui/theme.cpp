@@ -39,7 +39,7 @@ void paintCard(QPainter &painter, const QRectF &rect, qreal radius, const QColor
     const bool framed = border.alpha() > 0;
     if (radius <= 0) {
         // A square card lies on whole pixels: filled and framed without antialiasing, its corners are as
-        // solid as its sides (a smoothed stroke would leave them half covered).
+        // solid as its sides (a smoothed stroke leaves them partly see-through).
         painter.setRenderHint(QPainter::Antialiasing, false);
         const QRect box = rect.toAlignedRect();
         painter.fillRect(box, kSurface);
