@@ -14,10 +14,10 @@ QCoro::Task<ListRead<CostProject>> costProjects()
     const Api::Reply reply = co_await Api::get(path, 120s);
     const auto answer = reply.object200();
     if (!answer)
-        co_return ListRead<CostProject>{{}, true};
+        co_return failedRead<ListRead<CostProject>>();
     const auto projects = CostLists::projects(answer->value(u"projects"));
     if (!projects)
-        co_return ListRead<CostProject>{{}, true};
+        co_return failedRead<ListRead<CostProject>>();
     co_return ListRead<CostProject>{*projects, false};
 }
 

@@ -11,3 +11,13 @@ template <typename Record> struct ListRead
     bool failed = false;
     QString error; // the failure's own words, for lists whose screen shows them ("" otherwise)
 };
+
+// A failed read of a list or anything else told by `failed` and `error` (ListRead, the reads built on it),
+// with the failure's words ("" for a screen that words it itself).
+template <typename Read> Read failedRead(const QString &error = {})
+{
+    Read read;
+    read.failed = true;
+    read.error = error;
+    return read;
+}
