@@ -1,9 +1,8 @@
 #include "hr/hr_api.h"
 
+#include "core/net/action_result.h"
 #include "core/net/answer_verdict.h"
 #include "core/net/reply_failure.h"
-
-#include <QHash>
 
 using namespace Qt::StringLiterals;
 
@@ -64,7 +63,7 @@ HrOutcome outcomeOf(const QJsonObject &answer, const Api::AnswerRule &rule)
 
 QString errorText(const QString &code)
 {
-    static const QHash<QString, QString> texts{
+    static const ErrorMessages texts{
         {u"only_superadmin"_s,
          u"Заводить и править сотрудников может только супер-админ. Остальные добавляют "
          u"людей через обходной лист."_s},
@@ -122,9 +121,7 @@ QString errorText(const QString &code)
         {u"bad_month"_s, u"Неверно указан месяц или год."_s},
         {u"bad_days"_s, u"Рабочих дней в месяце не может быть больше 31."_s},
     };
-    if (code.isEmpty())
-        return u"Не удалось выполнить операцию."_s;
-    return texts.value(code, code);
+    return refusalWords(texts, code, u"Не удалось выполнить операцию."_s);
 }
 
 } // namespace HrApi

@@ -1,10 +1,10 @@
 #include "logistics/logi_api.h"
 
+#include "core/net/action_result.h"
 #include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 #include "core/session/app_session.h"
 
-#include <QHash>
 #include <QJsonArray>
 
 using namespace Qt::StringLiterals;
@@ -261,7 +261,7 @@ QString tileUrl(int zoom, int column, int row)
 
 QString errorText(const QString &code)
 {
-    static const QHash<QString, QString> texts{
+    static const ErrorMessages texts{
         {u"no_permission"_s, u"Нет доступа."_s},
         {u"not_assignee"_s, u"Отправить на забор может только исполнитель задачи."_s},
         {u"already_sent"_s, u"По этой задаче заявка уже у логиста."_s},
@@ -294,9 +294,7 @@ QString errorText(const QString &code)
         {u"too_many"_s, u"Слишком много точек в одном маршруте (больше 60)."_s},
         {u"geo_unavailable"_s, u"Реестр адресов ещё не установлен (install_geo.sh)."_s},
     };
-    if (code.isEmpty())
-        return u"Не получилось."_s;
-    return texts.value(code, u"Ошибка: "_s + code);
+    return refusalWords(texts, code, u"Не получилось."_s, u"Ошибка: "_s);
 }
 
 } // namespace LogiApi

@@ -13,3 +13,20 @@ ActionResult ActionResult::from(const Api::Reply &reply, const ErrorMessages &me
         return {true, {}};
     return {false, messages.value(verdict.code, otherwise)};
 }
+
+ActionResult ActionResult::fromStatus(int status, const QJsonObject &answer, const ErrorMessages &messages,
+                                      const QString &otherwise)
+{
+    if (status == 200 && Api::readVerdict(answer).ok)
+        return {true, {}};
+    // The code is read even beside ok = true: an accepted answer with another status is still a refusal.
+    return {false, messages.value(Api::asText(answer.value(u"error")), otherwise.arg(status))};
+}
+
+QString refusalWords(const ErrorMessages &messages, const QString &code, const QString &noCode,
+                     const QString &unknownPrefix)
+{
+    if (code.isEmpty())
+        return noCode;
+    return messages.value(code, unknownPrefix + code);
+}

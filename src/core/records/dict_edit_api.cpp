@@ -54,7 +54,7 @@ QString field(const std::optional<QJsonObject> &answer, QStringView key)
 ActionResult entryResult(const Api::Reply &reply, const ErrorMessages &messages, const QString &otherwise)
 {
     const auto answer = reply.object();
-    if (answer && !Api::readVerdict(*answer).ok && field(answer, u"error") == kDuplicateInn) {
+    if (Api::readVerdict(answer).code == kDuplicateInn) {
         const QString name = Api::asText(answer->value(u"existing").toObject().value(u"name"));
         return {false, u"Поставщик с таким ИНН уже заведён: «"_s + name + u"»."_s};
     }
@@ -147,11 +147,11 @@ QCoro::Task<ProektAddResult> proektAdd(QString num, QString subtype, QString act
         ActionResult::from(reply, proektAddErrors(), u"Не удалось добавить."_s, noConnection());
     if (result.ok)
         co_return ProektAddResult{.ok = true};
-    const QString code = field(answer, u"error");
+    const QString code = Api::readVerdict(answer).code;
     const QString base = field(answer, u"base");
-    if (answer && code == u"base_found")
+    if (code == u"base_found")
         co_return ProektAddResult{.base = base, .baseFound = true};
-    if (answer && code == u"base_missing")
+    if (code == u"base_missing")
         co_return ProektAddResult{.base = base, .baseMissing = true};
     co_return ProektAddResult{.error = result.error, .base = base};
 }
@@ -168,7 +168,7 @@ QCoro::Task<ProektLinkResult> proektLink(qint64 id, QString actorEmail, bool cre
     const QString base = field(answer, u"base");
     if (result.ok)
         co_return ProektLinkResult{.ok = true, .base = base};
-    if (answer && field(answer, u"error") == u"base_missing")
+    if (Api::readVerdict(answer).code == u"base_missing")
         co_return ProektLinkResult{.base = base, .baseMissing = true};
     co_return ProektLinkResult{.error = result.error};
 }
@@ -187,7 +187,7 @@ QCoro::Task<ProektDeleteResult> proektDelete(qint64 id, QString actorEmail, bool
     const ActionResult result = ActionResult::from(reply, messages, u"Не удалось удалить."_s, noConnection());
     if (result.ok)
         co_return ProektDeleteResult{.ok = true};
-    if (answer && field(answer, u"error") == u"in_use")
+    if (Api::readVerdict(answer).code == u"in_use")
         co_return ProektDeleteResult{.inUse = true, .total = Api::asInt(answer->value(u"total"))};
     co_return ProektDeleteResult{.error = result.error};
 }
