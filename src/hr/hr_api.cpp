@@ -1,6 +1,7 @@
 #include "hr/hr_api.h"
 
 #include "core/net/action_result.h"
+#include "core/net/answer_object.h"
 #include "core/net/answer_verdict.h"
 #include "core/net/reply_failure.h"
 
@@ -11,20 +12,13 @@ namespace {
 
 constexpr auto kTimeout = std::chrono::seconds(25);
 
-QJsonObject failure(const QString &message)
-{
-    return QJsonObject{{u"ok"_s, false}, {u"error"_s, message}};
-}
-
 } // namespace
 
 QJsonObject answerOf(const Api::Reply &reply)
 {
-    // The status is deliberately not examined: refusals come as JSON objects with any status.
-    if (const auto object = reply.object())
-        return *object;
-    // Shown as it is, since errorText leaves unknown codes unchanged.
-    return failure(Api::failureText(reply));
+    // The status is deliberately not examined: refusals come as JSON objects with any status. A failure's
+    // own words stand as its code, since errorText leaves unknown codes unchanged.
+    return Api::answerObject(reply, Api::failureText).object;
 }
 
 QString _u(const QString &path, const Api::QueryItems &query)
@@ -45,8 +39,8 @@ QCoro::Task<Api::Reply> _fetch(QString path, Api::QueryItems query)
 
 QCoro::Task<QJsonObject> _post(QString path, Api::JsonBody body)
 {
-    const Api::Reply reply = co_await Api::post(path, body, kTimeout);
-    co_return answerOf(reply);
+    const Api::AnswerObject answer = co_await Api::postObject(path, body, kTimeout, Api::failureText);
+    co_return answer.object;
 }
 
 QCoro::Task<HrOutcome> _act(QString path, Api::JsonBody body, Api::AnswerRule rule)

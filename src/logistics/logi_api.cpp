@@ -1,6 +1,7 @@
 #include "logistics/logi_api.h"
 
 #include "core/net/action_result.h"
+#include "core/net/answer_object.h"
 #include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 #include "core/session/app_session.h"
@@ -15,32 +16,22 @@ namespace {
 constexpr auto kTimeout = std::chrono::seconds(25);
 const auto kNet = u"net"_s;
 
-QJsonObject failed()
+// No answer, or a body that is not a JSON object, refuses with the code "net".
+QString netCode(const Api::Reply &)
 {
-    return QJsonObject{{u"ok"_s, false}, {u"error"_s, kNet}};
-}
-
-// The answer object, or the "net" failure for no answer or a body that is not a JSON object.
-QJsonObject answerOf(const Api::Reply &reply)
-{
-    if (reply.completed) {
-        if (const auto object = Api::parseObject(reply.body))
-            return *object;
-    }
-    return failed();
+    return kNet;
 }
 
 QCoro::Task<QJsonObject> get(QString path, Api::QueryItems query)
 {
-    const QString target = Api::withQuery(path, query);
-    const Api::Reply reply = co_await Api::get(target, kTimeout);
-    co_return answerOf(reply);
+    const Api::AnswerObject answer = co_await Api::getObject(path, query, kTimeout, netCode);
+    co_return answer.object;
 }
 
 QCoro::Task<QJsonObject> post(QString path, Api::JsonBody body)
 {
-    const Api::Reply reply = co_await Api::post(path, body, kTimeout);
-    co_return answerOf(reply);
+    const Api::AnswerObject answer = co_await Api::postObject(path, body, kTimeout, netCode);
+    co_return answer.object;
 }
 
 // ok, or the error read from the answer.
