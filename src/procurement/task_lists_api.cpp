@@ -71,10 +71,7 @@ QCoro::Task<QList<ReportSuggest>> reportSuggest(QString q)
 {
     const Api::Reply reply =
         co_await Api::get(u"/report/suggest?q="_s + Api::uriComponent(q), kSuggestTimeout);
-    const auto answer = reply.object200();
-    if (!answer)
-        co_return {};
-    co_return readRecords<ReportSuggest>(answer->value(u"items")).value_or(QList<ReportSuggest>{});
+    co_return answerRecords<ReportSuggest>(reply.object200(), u"items").value_or(QList<ReportSuggest>{});
 }
 
 QCoro::Task<ReportResult> reportTasks(QString num, QString email)

@@ -132,10 +132,7 @@ QCoro::Task<QList<ChatSearchHit>> ApiClient::searchChats(QString email, QString 
     const QString path =
         u"/chats/search?email="_s + Api::uriComponent(email) + u"&q="_s + Api::uriComponent(query);
     const Api::Reply reply = co_await Api::get(path, kReadTimeout);
-    const auto answer = reply.object200();
-    if (!answer)
-        co_return QList<ChatSearchHit>{};
-    co_return readRecords<ChatSearchHit>(answer->value(u"results")).value_or(QList<ChatSearchHit>{});
+    co_return answerRecords<ChatSearchHit>(reply.object200(), u"results").value_or(QList<ChatSearchHit>{});
 }
 
 QCoro::Task<> ApiClient::markChatSeen(qint64 chatId, QString email)

@@ -47,10 +47,7 @@ QCoro::Task<QList<ProdChatMsg>> ApiClient::prodTaskChat(qint64 taskId)
 {
     const QString path = chatPath(taskId);
     const Api::Reply reply = co_await Api::get(path, kTimeout);
-    const auto answer = reply.object200();
-    if (!Api::readVerdict(answer).ok)
-        co_return {};
-    co_return readRecords<ProdChatMsg>(answer->value(u"messages")).value_or(QList<ProdChatMsg>{});
+    co_return acceptedRecords<ProdChatMsg>(reply.object200(), u"messages").value_or(QList<ProdChatMsg>{});
 }
 
 QCoro::Task<ProdChatResult> ApiClient::prodTaskChatSend(qint64 taskId, QString actorEmail, QString text)
