@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // A list read from the server: the records, or an empty list with `failed` set when the answer could not be
 // had or read, so that a screen tells an outage from a server with nothing to list.
 template <typename Record> struct ListRead
@@ -20,4 +22,12 @@ template <typename Read> Read failedRead(const QString &error = {})
     read.failed = true;
     read.error = error;
     return read;
+}
+
+// The read of records that did or did not read (nullopt: failed, without words).
+template <typename Record> ListRead<Record> listReadOf(std::optional<QList<Record>> records)
+{
+    if (!records)
+        return failedRead<ListRead<Record>>();
+    return {std::move(*records), false, {}};
 }
