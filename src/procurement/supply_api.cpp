@@ -2,6 +2,7 @@
 
 #include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
+#include "core/net/reply_failure.h"
 #include "core/records/list_answer.h"
 #include "core/records/list_read.h"
 #include "core/records/record_list.h"
@@ -22,14 +23,6 @@ enum class CountRule {
     StrictOrRows // the key as a JSON integer when present (anything else fails the load), else the row count
 };
 
-// The failure of a request that brought back nothing usable.
-QString transportText(const Api::Reply &reply)
-{
-    if (!reply.completed)
-        return reply.transportError.isEmpty() ? QString::fromUtf8(Api::kNoConnection) : reply.transportError;
-    return u"Некорректный ответ сервера."_s;
-}
-
 std::optional<int> strictCount(const QJsonValue &value)
 {
     if (!value.isDouble())
@@ -49,7 +42,7 @@ QCoro::Task<SupplyListRead> fetchList(QString path, Api::Timeout timeout, QStrin
     // The rows are read straight from the answer's bytes: a payment list runs to thousands of invoices.
     auto read = readListAnswer<SupplyRow>(reply.body, "rows"_L1);
     if (!read)
-        co_return failedRead<SupplyListRead>(transportText(reply));
+        co_return failedRead<SupplyListRead>(Api::transportText(reply));
     if (!read->records)
         co_return failedRead<SupplyListRead>(statusText);
     SupplyListRead data;
@@ -78,7 +71,7 @@ template <typename Row> ListRead<Row> acceptedRows(const Api::Reply &reply, cons
 {
     const auto answer = reply.object();
     if (!answer)
-        return failedRead<ListRead<Row>>(transportText(reply));
+        return failedRead<ListRead<Row>>(Api::transportText(reply));
     if (!Api::readVerdict(*answer).ok)
         return failedRead<ListRead<Row>>(refusalOf(*answer));
     auto rows = readRecords<Row>(answer->value(u"rows"));
@@ -147,14 +140,14 @@ QCoro::Task<PlanReportRead> fetchPlanReport()
     const Api::Reply reply = co_await Api::get(u"/supply/plan-report"_s, kShortTimeout);
     const auto answer = reply.object();
     if (!answer)
-        co_return failedRead<PlanReportRead>(transportText(reply));
+        co_return failedRead<PlanReportRead>(Api::transportText(reply));
     co_return PlanReportRead{PlanReport::fromJson(*answer), false, {}};
 }
 
 QCoro::Task<ListRead<ArrivedUnpaidRow>> fetchArrivedUnpaid()
 {
     const Api::Reply reply = co_await Api::get(u"/supply/arrived-unpaid"_s, kShortTimeout);
-    co_return acceptedRows<ArrivedUnpaidRow>(reply, u"Некорректный ответ сервера."_s);
+    co_return acceptedRows<ArrivedUnpaidRow>(reply, QString::fromUtf8(Api::kMalformed));
 }
 
 } // namespace ApiClient

@@ -1,6 +1,7 @@
 #include "procurement/supply_moves_api.h"
 
 #include "core/net/api_base.h"
+#include "core/net/reply_failure.h"
 #include "core/records/list_read.h"
 
 #include <QJsonArray>
@@ -40,7 +41,7 @@ QCoro::Task<SupplyMoveAnswer> postForAnswer(QString path, Api::JsonBody body, Ap
         co_return failedRead<SupplyMoveAnswer>(u"%1 (%2)."_s.arg(failure).arg(reply.status));
     if (const auto answer = reply.object())
         co_return judged(*answer, rule);
-    co_return failedRead<SupplyMoveAnswer>(reply.completed ? u"Некорректный ответ сервера."_s
+    co_return failedRead<SupplyMoveAnswer>(reply.completed ? QString::fromUtf8(Api::kMalformed)
                                                            : QString::fromUtf8(Api::kNoConnection));
 }
 
@@ -96,11 +97,7 @@ QCoro::Task<SupplyMoveAnswer> paymentReturn(QStringList taskIds, QString actorEm
     // Whatever the status, the body tells the outcome; only a body that is no object becomes a refusal.
     if (const auto answer = reply.object())
         co_return judged(*answer, {});
-    const QString error =
-        !reply.completed
-            ? (reply.transportError.isEmpty() ? QString::fromUtf8(Api::kNoConnection) : reply.transportError)
-            : u"Некорректный ответ сервера."_s;
-    co_return SupplyMoveAnswer{.accepted = false, .code = error};
+    co_return SupplyMoveAnswer{.accepted = false, .code = Api::transportText(reply)};
 }
 
 } // namespace ApiClient

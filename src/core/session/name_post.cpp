@@ -1,6 +1,7 @@
 #include "core/session/name_post.h"
 
 #include "core/net/answer_object.h"
+#include "core/net/reply_failure.h"
 
 using namespace Qt::StringLiterals;
 
@@ -9,7 +10,7 @@ namespace {
 
 QString failureCode(const Api::Reply &reply)
 {
-    return reply.completed ? u"Некорректный ответ сервера."_s : reply.transportError;
+    return reply.completed ? QString::fromUtf8(Api::kMalformed) : reply.transportError;
 }
 
 } // namespace
