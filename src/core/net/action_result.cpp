@@ -14,6 +14,12 @@ ActionResult ActionResult::from(const Api::Reply &reply, const ErrorMessages &me
     return {false, messages.value(verdict.code, otherwise)};
 }
 
+ActionResult ActionResult::from(const Api::Reply &reply, const ErrorMessages &messages,
+                                const QString &otherwise)
+{
+    return from(reply, messages, otherwise, QString::fromUtf8(Api::kNoConnection));
+}
+
 ActionResult ActionResult::fromStatus(int status, const QJsonObject &answer, const ErrorMessages &messages,
                                       const QString &otherwise)
 {

@@ -21,6 +21,9 @@ struct ActionResult
     // error code (otherwise for a code the table lacks), or failure when nothing readable came back.
     static ActionResult from(const Api::Reply &reply, const ErrorMessages &messages, const QString &otherwise,
                              const QString &failure);
+    // The same where nothing readable coming back reads as no connection.
+    static ActionResult from(const Api::Reply &reply, const ErrorMessages &messages,
+                             const QString &otherwise);
     // For the actions whose refusals are worded with the HTTP status: ok only when the status is 200 and the
     // answer (read by the caller) has ok = true; otherwise the message for its `error`, or otherwise with the
     // status in place of %1.

@@ -17,11 +17,6 @@ constexpr auto kSeenTimeout = std::chrono::seconds(15);
 constexpr auto kAvatarTimeout = std::chrono::seconds(60);
 constexpr auto kDeleteTimeout = std::chrono::seconds(30);
 
-QString noConnection()
-{
-    return QString::fromUtf8(Api::kNoConnection);
-}
-
 QString chatPath(qint64 chatId, const QString &tail)
 {
     return u"/chats/%1/%2"_s.arg(chatId).arg(tail);
@@ -47,7 +42,7 @@ qint64 versionOf(const QJsonValue &value)
 GroupActionResult groupAction(const Api::Reply &reply, const ErrorMessages &messages,
                               const QString &otherwise)
 {
-    const ActionResult result = ActionResult::from(reply, messages, otherwise, noConnection());
+    const ActionResult result = ActionResult::from(reply, messages, otherwise);
     return {result.error, result.ok};
 }
 
@@ -176,8 +171,7 @@ QCoro::Task<CreateChatResult> ApiClient::createChat(QString actorEmail, QString 
                              {u"descr"_s, descr},
                              {u"members"_s, QJsonArray::fromStringList(members)}};
     const Api::Reply reply = co_await Api::post(u"/chats/create"_s, body, kReadTimeout);
-    const ActionResult result =
-        ActionResult::from(reply, messages, u"Не удалось создать чат."_s, noConnection());
+    const ActionResult result = ActionResult::from(reply, messages, u"Не удалось создать чат."_s);
     if (!result.ok)
         co_return CreateChatResult{0, result.error, false};
     co_return CreateChatResult{Api::asInt(reply.object()->value(u"chatId")), {}, true};
@@ -196,8 +190,7 @@ QCoro::Task<GroupAvatarResult> ApiClient::uploadGroupAvatar(qint64 chatId, QStri
                              {u"base64"_s, QString::fromLatin1(bytes.toBase64())}};
     const QString path = chatPath(chatId, u"avatar"_s);
     const Api::Reply reply = co_await Api::post(path, body, kAvatarTimeout);
-    const ActionResult result =
-        ActionResult::from(reply, messages, u"Не удалось загрузить картинку."_s, noConnection());
+    const ActionResult result = ActionResult::from(reply, messages, u"Не удалось загрузить картинку."_s);
     if (!result.ok)
         co_return GroupAvatarResult{result.error, false, 0};
     co_return GroupAvatarResult{{}, true, versionOf(reply.object()->value(u"ver"))};

@@ -21,8 +21,7 @@ QString chatPath(qint64 taskId)
 
 ProdChatResult resultOf(const Api::Reply &reply, const ErrorMessages &messages, const QString &otherwise)
 {
-    const ActionResult result =
-        ActionResult::from(reply, messages, otherwise, QString::fromUtf8(Api::kNoConnection));
+    const ActionResult result = ActionResult::from(reply, messages, otherwise);
     return {result.error, result.ok};
 }
 

@@ -63,6 +63,11 @@ void TestActionResult::from()
     const ActionResult result = ActionResult::from(reply, kMessages, kOtherwise, kFailure);
     QTEST(result.ok, "ok");
     QTEST(result.error, "error");
+    // Without failure words of its own, nothing readable reads as no connection.
+    QFETCH(QString, error);
+    const ActionResult plain = ActionResult::from(reply, kMessages, kOtherwise);
+    QCOMPARE(plain.ok, result.ok);
+    QCOMPARE(plain.error, error == kFailure ? QString::fromUtf8(Api::kNoConnection) : error);
 }
 
 // The status counts here: only 200 with ok true succeeds, and a refusal the table lacks names the status.
