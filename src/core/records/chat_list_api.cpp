@@ -39,13 +39,6 @@ qint64 versionOf(const QJsonValue &value)
     return number.typeId() == QMetaType::LongLong ? number.toLongLong() : 0;
 }
 
-GroupActionResult groupAction(const Api::Reply &reply, const ErrorMessages &messages,
-                              const QString &otherwise)
-{
-    const ActionResult result = ActionResult::from(reply, messages, otherwise);
-    return {result.error, result.ok};
-}
-
 } // namespace
 
 ChatSummary ChatSummary::fromJson(const QJsonObject &json)
@@ -219,7 +212,7 @@ QCoro::Task<GroupActionResult> ApiClient::updateGroup(qint64 chatId, QString act
     body.addIf(descr.has_value(), u"descr"_s, descr.value_or(QString()));
     const QString path = chatPath(chatId, u"update"_s);
     const Api::Reply reply = co_await Api::post(path, body, kReadTimeout);
-    co_return groupAction(reply, messages, u"Не удалось сохранить изменения."_s);
+    co_return ActionResult::from(reply, messages, u"Не удалось сохранить изменения."_s);
 }
 
 QCoro::Task<GroupActionResult> ApiClient::changeGroupMember(qint64 chatId, QString actorEmail, QString email,
@@ -234,7 +227,7 @@ QCoro::Task<GroupActionResult> ApiClient::changeGroupMember(qint64 chatId, QStri
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"email"_s, email}, {u"action"_s, action}};
     const QString path = chatPath(chatId, u"members"_s);
     const Api::Reply reply = co_await Api::post(path, body, kReadTimeout);
-    co_return groupAction(reply, messages, u"Не удалось изменить состав участников."_s);
+    co_return ActionResult::from(reply, messages, u"Не удалось изменить состав участников."_s);
 }
 
 QCoro::Task<GroupActionResult> ApiClient::deleteGroup(qint64 chatId, QString email)
@@ -247,7 +240,7 @@ QCoro::Task<GroupActionResult> ApiClient::deleteGroup(qint64 chatId, QString ema
     const Api::JsonBody body = actorBody(email);
     const QString path = chatPath(chatId, u"delete"_s);
     const Api::Reply reply = co_await Api::post(path, body, kDeleteTimeout);
-    co_return groupAction(reply, messages, u"Не удалось удалить группу."_s);
+    co_return ActionResult::from(reply, messages, u"Не удалось удалить группу."_s);
 }
 
 QString ApiClient::groupAvatarUrl(qint64 chatId, qint64 ver)

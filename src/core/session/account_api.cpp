@@ -53,7 +53,7 @@ QCoro::Task<AccountResult> uploadAvatar(QString email, QString fileName, QByteAr
     const ActionResult result = ActionResult::fromStatus(reply.status, answer, avatarErrors(),
                                                          u"Не удалось загрузить фото (код %1)."_s);
     if (!result.ok)
-        co_return AccountResult{false, result.error};
+        co_return result;
     const qint64 version = Api::asWhole(answer.value(u"ver")).value_or(0);
     if (version > 0)
         avatarVersions.insert(emailKey(email), version);
@@ -79,7 +79,7 @@ QCoro::Task<AccountResult> changePassword(QString email, QString oldPassword, QS
         co_return AccountResult{false, kNoServer};
     const ActionResult result = ActionResult::fromStatus(reply.status, reply.decoded(), passwordErrors(),
                                                          u"Не удалось сменить пароль (код %1)."_s);
-    co_return AccountResult{result.ok, result.error};
+    co_return result;
 }
 
 } // namespace ApiClient
