@@ -3,10 +3,12 @@
 #include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 
-ActionResult ActionResult::from(const Api::Reply &reply, const ErrorMessages &messages,
-                                const QString &otherwise, const QString &failure)
+namespace {
+
+ActionResult resultOf(const std::optional<QJsonObject> &answer, const ErrorMessages &messages,
+                      const QString &otherwise, const QString &failure)
 {
-    const Api::Verdict verdict = Api::readVerdict(reply.object());
+    const Api::Verdict verdict = Api::readVerdict(answer);
     if (!verdict.readable)
         return {false, failure};
     if (verdict.ok)
@@ -14,10 +16,24 @@ ActionResult ActionResult::from(const Api::Reply &reply, const ErrorMessages &me
     return {false, messages.value(verdict.code, otherwise)};
 }
 
+} // namespace
+
+ActionResult ActionResult::from(const Api::Reply &reply, const ErrorMessages &messages,
+                                const QString &otherwise, const QString &failure)
+{
+    return resultOf(reply.object(), messages, otherwise, failure);
+}
+
 ActionResult ActionResult::from(const Api::Reply &reply, const ErrorMessages &messages,
                                 const QString &otherwise)
 {
-    return from(reply, messages, otherwise, QString::fromUtf8(Api::kNoConnection));
+    return from(reply.object(), messages, otherwise);
+}
+
+ActionResult ActionResult::from(const std::optional<QJsonObject> &answer, const ErrorMessages &messages,
+                                const QString &otherwise)
+{
+    return resultOf(answer, messages, otherwise, QString::fromUtf8(Api::kNoConnection));
 }
 
 ActionResult ActionResult::fromStatus(int status, const QJsonObject &answer, const ErrorMessages &messages,

@@ -4,6 +4,8 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <optional>
+
 namespace Api {
 struct Reply;
 }
@@ -23,6 +25,10 @@ struct ActionResult
                              const QString &failure);
     // The same where nothing readable coming back reads as no connection.
     static ActionResult from(const Api::Reply &reply, const ErrorMessages &messages,
+                             const QString &otherwise);
+    // The same of an answer the caller has read already (nothing: no answer object came back), for an
+    // action whose success carries more to read from it.
+    static ActionResult from(const std::optional<QJsonObject> &answer, const ErrorMessages &messages,
                              const QString &otherwise);
     // For the actions whose refusals are worded with the HTTP status: ok only when the status is 200 and the
     // answer (read by the caller) has ok = true; otherwise the message for its `error`, or otherwise with the

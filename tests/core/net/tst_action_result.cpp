@@ -68,6 +68,10 @@ void TestActionResult::from()
     const ActionResult plain = ActionResult::from(reply, kMessages, kOtherwise);
     QCOMPARE(plain.ok, result.ok);
     QCOMPARE(plain.error, error == kFailure ? QString::fromUtf8(Api::kNoConnection) : error);
+    // An answer read beforehand gives the same.
+    const ActionResult read = ActionResult::from(reply.object(), kMessages, kOtherwise);
+    QCOMPARE(read.ok, plain.ok);
+    QCOMPARE(read.error, plain.error);
 }
 
 // The status counts here: only 200 with ok true succeeds, and a refusal the table lacks names the status.
