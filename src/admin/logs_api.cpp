@@ -1,5 +1,6 @@
 #include "admin/logs_api.h"
 
+#include "core/net/action_result.h"
 #include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 
@@ -80,14 +81,11 @@ QCoro::Task<LogsPage> logs(QString actor, qint64 from, int offset, QString q, qi
     query.append({u"offset"_s, QString::number(offset)});
     const QString path = Api::withQuery(u"/logs"_s, query);
     const Api::Reply reply = co_await Api::get(path, kLogsTimeout);
-    const auto answer = reply.completed ? reply.object() : std::nullopt;
-    if (!answer)
-        co_return LogsPage{QString::fromUtf8(Api::kNoConnection), {}, 0};
-    if (!Api::readVerdict(*answer).ok) {
-        const bool noRight = Api::readVerdict(*answer).code == u"no_permission";
-        co_return LogsPage{
-            noRight ? u"Нет права на просмотр журнала."_s : u"Не удалось загрузить журнал."_s, {}, 0};
-    }
+    const auto answer = reply.object();
+    static const ErrorMessages messages{{u"no_permission"_s, u"Нет права на просмотр журнала."_s}};
+    const ActionResult result = ActionResult::from(answer, messages, u"Не удалось загрузить журнал."_s);
+    if (!result.ok)
+        co_return LogsPage{result.error, {}, 0};
     LogsPage page;
     const QJsonArray list = answer->value(u"logs").toArray();
     page.list.reserve(list.size());

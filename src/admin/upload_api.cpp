@@ -1,13 +1,14 @@
 #include "admin/upload_api.h"
 
-#include "core/net/answer_verdict.h"
+#include "core/net/action_result.h"
 #include "core/net/api_base.h"
 #include "core/net/api_stream_post.h"
 
 #include <QFile>
-#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -20,8 +21,8 @@ struct Upload
     QString path;
     QByteArray contentType;
     Api::Timeout timeout;
-    QHash<QString, QString> messages; // by the server's "error"
-    QString fallback;                 // followed by the status and ")."
+    ErrorMessages messages; // by the server's "error"
+    QString otherwise;      // %1 the status
 };
 
 // The size as the server wrote it: 43.9 reads 43.9, not the nearest binary fraction's seventeen digits.
@@ -46,16 +47,20 @@ QCoro::Task<UploadResult> send(Upload upload, QString filePath, Headers headers,
     const auto answer = reply.completed ? reply.object() : std::nullopt;
     if (!answer)
         co_return UploadResult{false, {}, QString::fromUtf8(Api::kNoConnection)};
-    if (reply.status == 200 && Api::readVerdict(*answer).ok)
-        co_return UploadResult{true, sizeText(answer->value(u"sizeMb")), {}};
-    const QString code = Api::asText(answer->value(u"error"));
-    co_return UploadResult{
-        false, {}, upload.messages.value(code, upload.fallback + QString::number(reply.status) + u")."_s)};
+    const ActionResult result =
+        ActionResult::fromStatus(reply.status, *answer, upload.messages, upload.otherwise);
+    if (!result.ok)
+        co_return UploadResult{false, {}, result.error};
+    co_return UploadResult{true, sizeText(answer->value(u"sizeMb")), {}};
 }
 
-Headers headersFor(const QString &email, const QString &version)
+// The notes, when the upload carries them, go last.
+Headers headersFor(const QString &email, const QString &version, const std::optional<QString> &notes = {})
 {
-    return {{"X-Actor-Email", email.toUtf8()}, {"X-Version", version.toUtf8()}};
+    Headers headers{{"X-Actor-Email", email.toUtf8()}, {"X-Version", version.toUtf8()}};
+    if (notes)
+        headers.append({"X-Notes", Api::uriComponent(*notes).toLatin1()});
+    return headers;
 }
 
 } // namespace
@@ -77,8 +82,7 @@ namespace ApiClient {
 QCoro::Task<UploadResult> uploadRelease(QString email, QString filePath, QString notes, QString version,
                                         Api::Progress progress)
 {
-    Headers headers = headersFor(email, version);
-    headers.append({"X-Notes", Api::uriComponent(notes).toLatin1()});
+    const Headers headers = headersFor(email, version, notes);
     Upload upload{u"/release/upload"_s,
                   "application/zip",
                   std::chrono::seconds(600),
@@ -86,7 +90,7 @@ QCoro::Task<UploadResult> uploadRelease(QString email, QString filePath, QString
                    {u"not_zip"_s, u"Выбранный файл не является ZIP-архивом."_s},
                    {u"no_version"_s, u"Не указан номер версии."_s},
                    {u"empty_file"_s, u"Файл пустой."_s}},
-                  u"Не удалось загрузить релиз ("_s};
+                  u"Не удалось загрузить релиз (%1)."_s};
     co_return co_await send(std::move(upload), filePath, headers, std::move(progress));
 }
 
@@ -100,7 +104,7 @@ QCoro::Task<UploadResult> uploadSetup(QString email, QString filePath, QString v
                    {u"not_exe"_s, u"Выбранный файл не является программой (.exe)."_s},
                    {u"no_version"_s, u"Не указан номер версии."_s},
                    {u"empty_file"_s, u"Файл пустой."_s}},
-                  u"Не удалось загрузить установщик ("_s};
+                  u"Не удалось загрузить установщик (%1)."_s};
     const Headers headers = headersFor(email, version);
     co_return co_await send(std::move(upload), filePath, headers, std::move(progress));
 }
@@ -108,8 +112,7 @@ QCoro::Task<UploadResult> uploadSetup(QString email, QString filePath, QString v
 QCoro::Task<UploadResult> uploadApk(QString email, QString filePath, QString notes, QString version,
                                     Api::Progress progress)
 {
-    Headers headers = headersFor(email, version);
-    headers.append({"X-Notes", Api::uriComponent(notes).toLatin1()});
+    const Headers headers = headersFor(email, version, notes);
     Upload upload{u"/release/upload-apk"_s,
                   "application/vnd.android.package-archive",
                   std::chrono::seconds(600),
@@ -117,7 +120,7 @@ QCoro::Task<UploadResult> uploadApk(QString email, QString filePath, QString not
                    {u"not_apk"_s, u"Выбранный файл не похож на APK."_s},
                    {u"no_version"_s, u"Не указан номер версии."_s},
                    {u"empty_file"_s, u"Файл пустой."_s}},
-                  u"Не удалось загрузить APK ("_s};
+                  u"Не удалось загрузить APK (%1)."_s};
     co_return co_await send(std::move(upload), filePath, headers, std::move(progress));
 }
 

@@ -1,5 +1,6 @@
 #include "finance/cash_api.h"
 
+#include "core/net/answer_object.h"
 #include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 #include "core/net/reply_failure.h"
@@ -16,17 +17,13 @@ namespace {
 
 constexpr auto kTimeout = std::chrono::seconds(25);
 
-// An answer as it came: the server's object, or {ok: false, error: <failure text>} when the request itself
-// failed.
-struct CashReply
-{
-    QJsonObject map;
-    bool requestFailed = false;
-};
+// An answer as it came: the server's object, or one refusing with the failure's words when the request
+// itself failed.
+using CashReply = Api::AnswerObject;
 
 CashOutcome outcomeOf(const CashReply &reply)
 {
-    const Api::Verdict verdict = Api::readVerdict(reply.map);
+    const Api::Verdict verdict = Api::readVerdict(reply.object);
     return {verdict.ok, verdict.code, reply.requestFailed};
 }
 
@@ -40,24 +37,14 @@ bool objectsOrNothing(const QJsonValue &rows)
            std::all_of(list.begin(), list.end(), [](const QJsonValue &v) { return v.isObject(); });
 }
 
-CashReply replyOf(const Api::Reply &reply)
-{
-    if (const auto object = reply.object())
-        return CashReply{*object, false};
-    return CashReply{QJsonObject{{u"ok"_s, false}, {u"error"_s, Api::failureText(reply)}}, true};
-}
-
 QCoro::Task<CashReply> get(QString path, Api::QueryItems query)
 {
-    const QString target = Api::withQuery(path, query);
-    const Api::Reply reply = co_await Api::get(target, kTimeout);
-    co_return replyOf(reply);
+    return Api::getObject(std::move(path), std::move(query), kTimeout, Api::failureText);
 }
 
 QCoro::Task<CashReply> post(QString path, Api::JsonBody body)
 {
-    const Api::Reply reply = co_await Api::post(path, body, kTimeout);
-    co_return replyOf(reply);
+    return Api::postObject(std::move(path), std::move(body), kTimeout, Api::failureText);
 }
 
 QString id(qint64 value)
@@ -77,7 +64,7 @@ QCoro::Task<CashState> state(QString actor, QString from, QString to)
     const CashReply reply = co_await get(u"/cash/state"_s, query);
     if (reply.requestFailed)
         co_return CashState::failed(outcomeOf(reply).code, true);
-    co_return CashState::fromJson(reply.map);
+    co_return CashState::fromJson(reply.object);
 }
 
 QCoro::Task<CashSheetRead> sheet(QString actor, qint64 sheetId)
@@ -87,18 +74,18 @@ QCoro::Task<CashSheetRead> sheet(QString actor, qint64 sheetId)
     CashSheetRead read{outcomeOf(reply)};
     if (!read.ok)
         co_return read;
-    const QJsonValue rows = reply.map.value(u"rows");
-    const QJsonValue names = reply.map.value(u"names");
+    const QJsonValue rows = reply.object.value(u"rows");
+    const QJsonValue names = reply.object.value(u"names");
     if (!objectsOrNothing(rows) || !(names.isUndefined() || names.isNull() || names.isObject()))
         co_return CashSheetRead{{false, {}, false}};
-    const QJsonObject head = reply.map.value(u"sheet").toObject();
+    const QJsonObject head = reply.object.value(u"sheet").toObject();
     read.named = !head.isEmpty();
     read.month = CashText::monthName(head.value(u"month")) + u' ' + Api::asText(head.value(u"year"));
     for (const QJsonValue row : rows.toArray())
         read.payouts << CashOp::fromJson(row.toObject());
     read.names = cashNames(names.toObject());
-    read.total = Api::asDouble(reply.map.value(u"total"));
-    read.canManage = Api::asFlag(reply.map.value(u"canManage"));
+    read.total = Api::asDouble(reply.object.value(u"total"));
+    read.canManage = Api::asFlag(reply.object.value(u"canManage"));
     co_return read;
 }
 
@@ -106,7 +93,7 @@ QCoro::Task<CashSheetOpened> sheetOpen(QString actor, int year, int month)
 {
     Api::JsonBody body{{u"actorEmail"_s, actor}, {u"year"_s, year}, {u"month"_s, month}};
     const CashReply reply = co_await post(u"/cash/sheet/open"_s, body);
-    co_return CashSheetOpened{outcomeOf(reply), Api::asInt(reply.map.value(u"id"))};
+    co_return CashSheetOpened{outcomeOf(reply), Api::asInt(reply.object.value(u"id"))};
 }
 
 QCoro::Task<CashAdded> add(QString actor, QString amount, qint64 empId, QString kind, QString reason,
@@ -124,9 +111,9 @@ QCoro::Task<CashAdded> add(QString actor, QString amount, qint64 empId, QString 
                        {u"sheetId"_s, sheetId},
                        {u"receiverId"_s, receiverId}};
     const CashReply reply = co_await post(u"/cash/add"_s, body);
-    co_return CashAdded{outcomeOf(reply), Api::asInt(reply.map.value(u"id")),
-                        CashText::asD(reply.map.value(u"balance")),
-                        Api::asFlag(reply.map.value(u"signFailed"))};
+    co_return CashAdded{outcomeOf(reply), Api::asInt(reply.object.value(u"id")),
+                        CashText::asD(reply.object.value(u"balance")),
+                        Api::asFlag(reply.object.value(u"signFailed"))};
 }
 
 QCoro::Task<CashSalaryRead> salary(QString actor, qint64 sheetId)
@@ -136,12 +123,12 @@ QCoro::Task<CashSalaryRead> salary(QString actor, qint64 sheetId)
     CashSalaryRead read{outcomeOf(reply)};
     if (!read.ok)
         co_return read;
-    auto rows = readRecords<CashSalaryRow>(reply.map.value(u"rows"));
+    auto rows = readRecords<CashSalaryRow>(reply.object.value(u"rows"));
     if (!rows)
         co_return CashSalaryRead{{false, {}, false}};
-    read.sheet = CashSheet::fromJson(reply.map.value(u"sheet").toObject());
+    read.sheet = CashSheet::fromJson(reply.object.value(u"sheet").toObject());
     read.rows = std::move(*rows);
-    read.allClosed = Api::asFlag(reply.map.value(u"allClosed"));
+    read.allClosed = Api::asFlag(reply.object.value(u"allClosed"));
     co_return read;
 }
 
@@ -151,7 +138,7 @@ QCoro::Task<CashSalaryDetail> salaryDetail(QString actor, qint64 sheetId, qint64
     const CashReply reply = co_await get(u"/cash/salary/"_s + id(sheetId) + u"/emp/"_s + id(empId), query);
     CashSalaryDetail read{outcomeOf(reply)};
     if (read.ok)
-        read.detail = SalaryDetail::fromJson(reply.map.value(u"detail").toObject());
+        read.detail = SalaryDetail::fromJson(reply.object.value(u"detail").toObject());
     co_return read;
 }
 
@@ -160,7 +147,7 @@ QCoro::Task<CashSalaryClosed> salaryClose(QString actor, qint64 sheetId, qint64 
     Api::JsonBody body{
         {u"actorEmail"_s, actor}, {u"sheetId"_s, sheetId}, {u"empId"_s, empId}, {u"reopen"_s, reopen}};
     const CashReply reply = co_await post(u"/cash/salary/close"_s, body);
-    co_return CashSalaryClosed{outcomeOf(reply), Api::asFlag(reply.map.value(u"allClosed"))};
+    co_return CashSalaryClosed{outcomeOf(reply), Api::asFlag(reply.object.value(u"allClosed"))};
 }
 
 QCoro::Task<CashSalaryReturned> salaryReject(QString actor, int year, int month, QString reason,
@@ -173,13 +160,13 @@ QCoro::Task<CashSalaryReturned> salaryReject(QString actor, int year, int month,
                        {u"wipePaid"_s, wipePaid}};
     const CashReply reply = co_await post(u"/cash/salary/reject"_s, body);
     CashSalaryReturned returned{outcomeOf(reply)};
-    returned.count = Api::asText(reply.map.value(u"count"), u"0"_s);
-    returned.wiped = Api::asDouble(reply.map.value(u"wiped"));
-    for (const QJsonValue row : reply.map.value(u"rows").toArray()) {
+    returned.count = Api::asText(reply.object.value(u"count"), u"0"_s);
+    returned.wiped = Api::asDouble(reply.object.value(u"wiped"));
+    for (const QJsonValue row : reply.object.value(u"rows").toArray()) {
         if (row.isObject())
             returned.paidLines << CashPaidLine::fromJson(row.toObject());
     }
-    returned.paid = Api::asDouble(reply.map.value(u"paid"));
+    returned.paid = Api::asDouble(reply.object.value(u"paid"));
     co_return returned;
 }
 

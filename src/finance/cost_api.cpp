@@ -13,12 +13,7 @@ QCoro::Task<ListRead<CostProject>> costProjects()
     const QString path = u"/cost/projects"_s;
     const Api::Reply reply = co_await Api::get(path, 120s);
     const auto answer = reply.object200();
-    if (!answer)
-        co_return ListRead<CostProject>{{}, true};
-    const auto projects = CostLists::projects(answer->value(u"projects"));
-    if (!projects)
-        co_return ListRead<CostProject>{{}, true};
-    co_return ListRead<CostProject>{*projects, false};
+    co_return listReadOf(answer ? CostLists::projects(answer->value(u"projects")) : std::nullopt);
 }
 
 QCoro::Task<std::optional<CostDetails>> costProjectDetails(qint64 projectId)

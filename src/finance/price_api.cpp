@@ -15,15 +15,6 @@ std::optional<QJsonObject> changeAnswer(const Api::Reply &reply)
     return reply.completed ? Api::parseObject(reply.body) : std::nullopt;
 }
 
-template <typename Item> ListRead<Item> listOf(const Api::Reply &reply, const QString &key)
-{
-    const auto answer = reply.object200();
-    const auto items = answer ? readRecords<Item>(answer->value(key)) : std::nullopt;
-    if (!items)
-        return {{}, true};
-    return {*items, false};
-}
-
 } // namespace
 
 namespace ApiClient {
@@ -32,7 +23,7 @@ QCoro::Task<ListRead<PriceItem>> priceList(QString section)
 {
     const QString path = Api::withQuery(u"/cost/prices"_s, {{u"section"_s, section}});
     const Api::Reply reply = co_await Api::get(path, 20s);
-    co_return listOf<PriceItem>(reply, u"prices"_s);
+    co_return listReadOf(answerRecords<PriceItem>(reply.object200(), u"prices"));
 }
 
 QCoro::Task<QString> priceSave(QString material, QString thickness, QString actorEmail, QString section,
@@ -64,7 +55,7 @@ QCoro::Task<ListRead<PriceHistoryItem>> priceHistory(qint64 id)
 {
     const QString path = u"/cost/price/"_s + QString::number(id) + u"/history"_s;
     const Api::Reply reply = co_await Api::get(path, 20s);
-    co_return listOf<PriceHistoryItem>(reply, u"history"_s);
+    co_return listReadOf(answerRecords<PriceHistoryItem>(reply.object200(), u"history"));
 }
 
 QCoro::Task<PriceSyncResult> priceSync(QString actorEmail)

@@ -17,16 +17,8 @@ QCoro::Task<HireListResult> list(QString actor, bool withDone)
     const QString path = u"/hr/hire/list"_s;
     const QJsonObject answer = co_await HrApi::_get(path, query);
     HireListResult result;
-    if (const HrOutcome outcome = HrApi::outcomeOf(answer, HrApi::kNamedRefusal); !outcome.ok) {
-        result.fail(outcome.code, errorText);
-        co_return result;
-    }
-    auto items = readRecords<HireRequest>(answer.value(u"items"));
-    if (!items) {
-        result.fail(QString::fromUtf8(HrApi::kUnreadable), errorText);
-        co_return result;
-    }
-    result.items = std::move(*items);
+    result.take(HrApi::outcomeOf(answer, HrApi::kNamedRefusal),
+                readRecords<HireRequest>(answer.value(u"items")), errorText);
     co_return result;
 }
 

@@ -1,9 +1,9 @@
 #include "hr/hr_api.h"
 
+#include "core/net/action_result.h"
+#include "core/net/answer_object.h"
 #include "core/net/answer_verdict.h"
 #include "core/net/reply_failure.h"
-
-#include <QHash>
 
 using namespace Qt::StringLiterals;
 
@@ -12,20 +12,13 @@ namespace {
 
 constexpr auto kTimeout = std::chrono::seconds(25);
 
-QJsonObject failure(const QString &message)
-{
-    return QJsonObject{{u"ok"_s, false}, {u"error"_s, message}};
-}
-
 } // namespace
 
 QJsonObject answerOf(const Api::Reply &reply)
 {
-    // The status is deliberately not examined: refusals come as JSON objects with any status.
-    if (const auto object = reply.object())
-        return *object;
-    // Shown as it is, since errorText leaves unknown codes unchanged.
-    return failure(Api::failureText(reply));
+    // The status is deliberately not examined: refusals come as JSON objects with any status. A failure's
+    // own words stand as its code, since errorText leaves unknown codes unchanged.
+    return Api::answerObject(reply, Api::failureText).object;
 }
 
 QString _u(const QString &path, const Api::QueryItems &query)
@@ -46,8 +39,8 @@ QCoro::Task<Api::Reply> _fetch(QString path, Api::QueryItems query)
 
 QCoro::Task<QJsonObject> _post(QString path, Api::JsonBody body)
 {
-    const Api::Reply reply = co_await Api::post(path, body, kTimeout);
-    co_return answerOf(reply);
+    const Api::AnswerObject answer = co_await Api::postObject(path, body, kTimeout, Api::failureText);
+    co_return answer.object;
 }
 
 QCoro::Task<HrOutcome> _act(QString path, Api::JsonBody body, Api::AnswerRule rule)
@@ -64,7 +57,7 @@ HrOutcome outcomeOf(const QJsonObject &answer, const Api::AnswerRule &rule)
 
 QString errorText(const QString &code)
 {
-    static const QHash<QString, QString> texts{
+    static const ErrorMessages texts{
         {u"only_superadmin"_s,
          u"Заводить и править сотрудников может только супер-админ. Остальные добавляют "
          u"людей через обходной лист."_s},
@@ -122,9 +115,7 @@ QString errorText(const QString &code)
         {u"bad_month"_s, u"Неверно указан месяц или год."_s},
         {u"bad_days"_s, u"Рабочих дней в месяце не может быть больше 31."_s},
     };
-    if (code.isEmpty())
-        return u"Не удалось выполнить операцию."_s;
-    return texts.value(code, code);
+    return refusalWords(texts, code, u"Не удалось выполнить операцию."_s);
 }
 
 } // namespace HrApi

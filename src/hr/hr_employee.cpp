@@ -23,16 +23,9 @@ QCoro::Task<HrListResult> employees(QString actorEmail, bool withFired)
     const QString path = u"/hr/employees"_s;
     const QJsonObject answer = co_await _get(path, query);
     HrListResult result;
-    if (const HrOutcome outcome = outcomeOf(answer, kNamedRefusal); !outcome.ok) {
-        result.fail(outcome.code, errorText);
+    if (!result.take(outcomeOf(answer, kNamedRefusal), readRecords<HrEmployee>(answer.value(u"items")),
+                     errorText))
         co_return result;
-    }
-    auto items = readRecords<HrEmployee>(answer.value(u"items"));
-    if (!items) {
-        result.fail(QString::fromUtf8(kUnreadable), errorText);
-        co_return result;
-    }
-    result.items = std::move(*items);
     result.canSeePay = Api::asFlag(answer.value(u"canSeePay"));
     result.canEdit = Api::asFlag(answer.value(u"canEdit"));
     co_return result;

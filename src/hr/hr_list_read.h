@@ -1,8 +1,12 @@
 #pragma once
 
 #include "core/records/list_read.h"
+#include "hr/hr_api.h"
 
+#include <QList>
 #include <QString>
+
+#include <optional>
 
 // A staff-side list: beside the failure's words it keeps the refusal code, which some screens answer with a
 // text of their own (a section closed to the user reads differently from an outage).
@@ -16,5 +20,20 @@ template <typename Record> struct HrListRead : ListRead<Record>
         this->failed = true;
         code = failCode;
         this->error = wordsOf ? wordsOf(failCode) : QString();
+    }
+
+    // Takes the records of an answer that accepted; otherwise fails, with the refusal's code when the
+    // outcome refuses, with the unreadable answer's words when the records did not read. False when it
+    // failed.
+    bool take(const HrOutcome &outcome, std::optional<QList<Record>> records,
+              QString (*wordsOf)(const QString &) = nullptr)
+    {
+        if (!outcome.ok)
+            fail(outcome.code, wordsOf);
+        else if (!records)
+            fail(QString::fromUtf8(HrApi::kUnreadable), wordsOf);
+        else
+            this->items = std::move(*records);
+        return !this->failed;
     }
 };

@@ -188,14 +188,9 @@ QCoro::Task<HrTabPending> pending(QString actorEmail)
     if (reply.completed && reply.status == 403)
         co_return HrTabPending::failedWith(u"no_permission"_s);
     const QJsonObject answer = HrApi::answerOf(reply);
-    if (const HrOutcome outcome = HrApi::outcomeOf(answer); !outcome.ok)
-        co_return HrTabPending::failedWith(outcome.code);
-    const auto sheets = readRecords<HrTabPendingRow>(answer.value(u"sheets"));
-    if (!sheets)
-        co_return HrTabPending::failedWith(QString::fromUtf8(HrApi::kUnreadable));
     HrTabPending pending;
-    pending.viewOnly = Api::asFlag(answer.value(u"viewOnly"));
-    pending.items = *sheets;
+    if (pending.take(HrApi::outcomeOf(answer), readRecords<HrTabPendingRow>(answer.value(u"sheets"))))
+        pending.viewOnly = Api::asFlag(answer.value(u"viewOnly"));
     co_return pending;
 }
 
@@ -206,7 +201,7 @@ QCoro::Task<ListRead<HrTabPayLine>> payLines(QString actorEmail, qint64 sheetId)
     const QJsonObject answer = co_await HrApi::_get(path, query);
     const QJsonValue rows = answer.value(u"rows");
     if (!HrApi::outcomeOf(answer).ok || !rows.isArray())
-        co_return ListRead<HrTabPayLine>{{}, true, {}};
+        co_return failedRead<ListRead<HrTabPayLine>>();
     QList<HrTabPayLine> lines;
     for (const QJsonValue &line : rows.toArray())
         lines << HrTabPayLine::fromJson(line.toObject());

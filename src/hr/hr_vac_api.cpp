@@ -1,10 +1,10 @@
 #include "hr/hr_vac_api.h"
 
+#include "core/net/action_result.h"
 #include "core/records/record_list.h"
 #include "hr/hr_api.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QJsonArray>
 
 using namespace Qt::StringLiterals;
@@ -118,7 +118,7 @@ QCoro::Task<HrOutcome> del(QString actor, qint64 id)
 
 QString errorText(const QString &code)
 {
-    static const QHash<QString, QString> texts{
+    static const ErrorMessages texts{
         {u"forbidden"_s, u"Нет права менять план отпусков этого участка."_s},
         {u"bad_dates"_s, u"Даты заданы неверно."_s},
         {u"to_before_from"_s, u"Дата окончания раньше даты начала."_s},
@@ -129,9 +129,7 @@ QString errorText(const QString &code)
         {u"overlap"_s, u"Эти даты пересекаются с уже намеченным отпуском этого человека."_s},
         {u"past"_s, u"Нельзя планировать отпуск на прошедшие даты — только с сегодняшнего дня."_s},
     };
-    if (code.isEmpty())
-        return u"Не получилось."_s;
-    return texts.value(code, code);
+    return refusalWords(texts, code, u"Не получилось."_s);
 }
 
 } // namespace VacApi

@@ -113,17 +113,10 @@ QCoro::Task<HrMemoList> list(QString actor)
     auto read = reply.completed ? readListAnswer<HrMemo>(reply.body, "memos"_L1) : std::nullopt;
     const QJsonObject answer = read ? read->answer : HrApi::answerOf(reply);
     HrMemoList result;
-    if (const HrOutcome outcome = HrApi::outcomeOf(answer, HrApi::kNamedRefusal); !outcome.ok) {
-        result.fail(outcome.code, errorText);
-        co_return result;
-    }
     // A list of another shape fails whole rather than showing a part of the memos.
-    auto &memos = read->records;
-    if (!memos) {
-        result.fail(QString::fromUtf8(HrApi::kUnreadable), errorText);
+    if (!result.take(HrApi::outcomeOf(answer, HrApi::kNamedRefusal),
+                     read ? std::move(read->records) : std::nullopt, errorText))
         co_return result;
-    }
-    result.items = std::move(*memos);
     result.canCreate = Api::asFlag(answer.value(u"canCreate"));
     result.canSign = Api::asFlag(answer.value(u"canSign"));
     result.canDelete = Api::asFlag(answer.value(u"canDelete"));

@@ -1,10 +1,11 @@
 #include "logistics/logi_api.h"
 
+#include "core/net/action_result.h"
+#include "core/net/answer_object.h"
 #include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 #include "core/session/app_session.h"
 
-#include <QHash>
 #include <QJsonArray>
 
 using namespace Qt::StringLiterals;
@@ -15,32 +16,22 @@ namespace {
 constexpr auto kTimeout = std::chrono::seconds(25);
 const auto kNet = u"net"_s;
 
-QJsonObject failed()
+// No answer, or a body that is not a JSON object, refuses with the code "net".
+QString netCode(const Api::Reply &)
 {
-    return QJsonObject{{u"ok"_s, false}, {u"error"_s, kNet}};
-}
-
-// The answer object, or the "net" failure for no answer or a body that is not a JSON object.
-QJsonObject answerOf(const Api::Reply &reply)
-{
-    if (reply.completed) {
-        if (const auto object = Api::parseObject(reply.body))
-            return *object;
-    }
-    return failed();
+    return kNet;
 }
 
 QCoro::Task<QJsonObject> get(QString path, Api::QueryItems query)
 {
-    const QString target = Api::withQuery(path, query);
-    const Api::Reply reply = co_await Api::get(target, kTimeout);
-    co_return answerOf(reply);
+    const Api::AnswerObject answer = co_await Api::getObject(path, query, kTimeout, netCode);
+    co_return answer.object;
 }
 
 QCoro::Task<QJsonObject> post(QString path, Api::JsonBody body)
 {
-    const Api::Reply reply = co_await Api::post(path, body, kTimeout);
-    co_return answerOf(reply);
+    const Api::AnswerObject answer = co_await Api::postObject(path, body, kTimeout, netCode);
+    co_return answer.object;
 }
 
 // ok, or the error read from the answer.
@@ -261,7 +252,7 @@ QString tileUrl(int zoom, int column, int row)
 
 QString errorText(const QString &code)
 {
-    static const QHash<QString, QString> texts{
+    static const ErrorMessages texts{
         {u"no_permission"_s, u"Нет доступа."_s},
         {u"not_assignee"_s, u"Отправить на забор может только исполнитель задачи."_s},
         {u"already_sent"_s, u"По этой задаче заявка уже у логиста."_s},
@@ -294,9 +285,7 @@ QString errorText(const QString &code)
         {u"too_many"_s, u"Слишком много точек в одном маршруте (больше 60)."_s},
         {u"geo_unavailable"_s, u"Реестр адресов ещё не установлен (install_geo.sh)."_s},
     };
-    if (code.isEmpty())
-        return u"Не получилось."_s;
-    return texts.value(code, u"Ошибка: "_s + code);
+    return refusalWords(texts, code, u"Не получилось."_s, u"Ошибка: "_s);
 }
 
 } // namespace LogiApi

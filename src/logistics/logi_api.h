@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/action_result.h"
 #include "logistics/logi_records.h"
 
 #include <QJsonValue>
@@ -13,11 +14,7 @@
 
 // Results of the logistics operations: ok only for the JSON value true; error a ready Russian sentence
 // ("" when ok); at most one payload, none, 0 or empty on failure.
-struct LogiResult
-{
-    bool ok = false;
-    QString error;
-};
+using LogiResult = ActionResult;
 struct LogiDayResult : LogiResult
 {
     std::optional<LogiDay> day;

@@ -98,9 +98,7 @@ QCoro::Task<QString> ApiClient::sendMsgrFile(qint64 chatId, QString actorEmail, 
     body.addIf(voiceMs > 0, u"voiceMs"_s, voiceMs);
     const QString path = u"/chats/%1/send-file"_s.arg(chatId);
     const Api::Reply reply = co_await Api::post(path, body, kFileTimeout, std::move(progress));
-    co_return ActionResult::from(reply, messages, u"Не удалось отправить файл."_s,
-                                 QString::fromUtf8(Api::kNoConnection))
-        .error;
+    co_return ActionResult::from(reply, messages, u"Не удалось отправить файл."_s).error;
 }
 
 QCoro::Task<QString> ApiClient::editMessengerMessage(qint64 messageId, QString actorEmail, QString text)

@@ -29,10 +29,7 @@ namespace ApiClient {
 QCoro::Task<std::optional<QList<DeskTask>>> fetchDeliveryTasks()
 {
     const Api::Reply reply = co_await Api::get(u"/supply/deliveries"_s, kDeliveriesTimeout);
-    const auto answer = reply.object200();
-    if (!Api::readVerdict(answer).ok)
-        co_return std::nullopt;
-    co_return readRecords<DeskTask>(answer->value(u"tasks"));
+    co_return acceptedRecords<DeskTask>(reply.object200(), u"tasks");
 }
 
 QCoro::Task<Api::Verdict> setDeliveryPercent(qint64 taskId, int percent, QString actorEmail)
@@ -45,10 +42,7 @@ QCoro::Task<Api::Verdict> setDeliveryPercent(qint64 taskId, int percent, QString
 QCoro::Task<std::optional<QList<WriteOff>>> writeoffs(qint64 taskId)
 {
     const Api::Reply reply = co_await Api::get(u"/supply/task/%1/writeoffs"_s.arg(taskId), kMarkTimeout);
-    const auto answer = reply.object();
-    if (!Api::readVerdict(answer).ok)
-        co_return std::nullopt;
-    co_return readRecords<WriteOff>(answer->value(u"writeoffs"));
+    co_return acceptedRecords<WriteOff>(reply.object(), u"writeoffs");
 }
 
 QCoro::Task<WriteoffRemoval> deleteWriteoff(qint64 writeoffId, QString actorEmail)
@@ -56,10 +50,7 @@ QCoro::Task<WriteoffRemoval> deleteWriteoff(qint64 writeoffId, QString actorEmai
     Api::JsonBody body{{u"actorEmail"_s, actorEmail}};
     const Api::Reply reply =
         co_await Api::post(u"/supply/writeoff/%1/delete"_s.arg(writeoffId), std::move(body), kMarkTimeout);
-    const auto answer = reply.object();
-    if (!Api::readVerdict(answer).ok)
-        co_return WriteoffRemoval{};
-    auto list = readRecords<WriteOff>(answer->value(u"writeoffs"));
+    auto list = acceptedRecords<WriteOff>(reply.object(), u"writeoffs");
     if (!list)
         co_return WriteoffRemoval{};
     co_return WriteoffRemoval{true, std::move(*list)};

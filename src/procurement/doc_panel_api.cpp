@@ -21,10 +21,7 @@ QCoro::Task<std::optional<QList<TaskFileInfo>>> fileList(QString path)
     const Api::Reply reply = co_await Api::get(path, 30s);
     if (reply.completed && reply.status == 404)
         co_return QList<TaskFileInfo>{};
-    const auto answer = reply.object200();
-    if (!answer)
-        co_return std::nullopt;
-    co_return readRecords<TaskFileInfo>(answer->value(u"files"));
+    co_return answerRecords<TaskFileInfo>(reply.object200(), u"files");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "procurement/pot_detail.h"
 
+#include "core/net/action_result.h"
 #include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 #include "core/records/record_list.h"
@@ -31,13 +32,13 @@ QString attemptError(const Api::Reply &reply, std::optional<PotDetail> &detail)
     return detail ? QString() : u"Сервер: неизвестная ошибка"_s;
 }
 
-QString changeError(const QString &code)
+const ErrorMessages &changeErrors()
 {
-    if (code == u"not_super"_s)
-        return u"Править балансы может только супер-администратор."_s;
-    if (code == u"bad_sum"_s)
-        return u"Сумма должна быть не нулевой."_s;
-    return u"Не удалось сохранить."_s;
+    static const ErrorMessages messages{
+        {u"not_super"_s, u"Править балансы может только супер-администратор."_s},
+        {u"bad_sum"_s, u"Сумма должна быть не нулевой."_s},
+    };
+    return messages;
 }
 
 } // namespace
@@ -99,12 +100,8 @@ QCoro::Task<PotChange> _potPost(QString path, Api::JsonBody fields, QString acto
 {
     fields.add(u"actorEmail"_s, actorEmail);
     const Api::Reply reply = co_await Api::post(path, std::move(fields), kPotTimeout);
-    const auto answer = reply.object();
-    if (!answer)
-        co_return PotChange{false, QString::fromUtf8(Api::kNoConnection)};
-    if (Api::readVerdict(*answer).ok)
-        co_return PotChange{true, QString()};
-    co_return PotChange{false, changeError(Api::readVerdict(*answer).code)};
+    const ActionResult result = ActionResult::from(reply, changeErrors(), u"Не удалось сохранить."_s);
+    co_return PotChange{result.ok, result.error};
 }
 
 QCoro::Task<PotChange> potAdjust(QString key, QString summa, QString comment, QString actorEmail)

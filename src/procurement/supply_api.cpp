@@ -2,7 +2,9 @@
 
 #include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
+#include "core/net/reply_failure.h"
 #include "core/records/list_answer.h"
+#include "core/records/list_read.h"
 #include "core/records/record_list.h"
 
 using namespace Qt::StringLiterals;
@@ -21,14 +23,6 @@ enum class CountRule {
     StrictOrRows // the key as a JSON integer when present (anything else fails the load), else the row count
 };
 
-// The failure of a request that brought back nothing usable.
-QString transportText(const Api::Reply &reply)
-{
-    if (!reply.completed)
-        return reply.transportError.isEmpty() ? QString::fromUtf8(Api::kNoConnection) : reply.transportError;
-    return u"Некорректный ответ сервера."_s;
-}
-
 std::optional<int> strictCount(const QJsonValue &value)
 {
     if (!value.isDouble())
@@ -39,26 +33,18 @@ std::optional<int> strictCount(const QJsonValue &value)
     return static_cast<int>(number);
 }
 
-template <typename Read> Read failedWith(const QString &text)
-{
-    Read read;
-    read.failed = true;
-    read.error = text;
-    return read;
-}
-
 QCoro::Task<SupplyListRead> fetchList(QString path, Api::Timeout timeout, QString key, CountRule rule,
                                       QString statusText)
 {
     const Api::Reply reply = co_await Api::get(path, timeout);
     if (reply.completed && reply.status != 200)
-        co_return failedWith<SupplyListRead>(statusText);
+        co_return failedRead<SupplyListRead>(statusText);
     // The rows are read straight from the answer's bytes: a payment list runs to thousands of invoices.
     auto read = readListAnswer<SupplyRow>(reply.body, "rows"_L1);
     if (!read)
-        co_return failedWith<SupplyListRead>(transportText(reply));
+        co_return failedRead<SupplyListRead>(Api::transportText(reply));
     if (!read->records)
-        co_return failedWith<SupplyListRead>(statusText);
+        co_return failedRead<SupplyListRead>(statusText);
     SupplyListRead data;
     data.items = std::move(*read->records);
     const QJsonValue count = read->answer.value(key);
@@ -69,7 +55,7 @@ QCoro::Task<SupplyListRead> fetchList(QString path, Api::Timeout timeout, QStrin
     } else if (const auto strict = strictCount(count)) {
         data.taskCount = *strict;
     } else {
-        co_return failedWith<SupplyListRead>(statusText);
+        co_return failedRead<SupplyListRead>(statusText);
     }
     co_return data;
 }
@@ -85,12 +71,12 @@ template <typename Row> ListRead<Row> acceptedRows(const Api::Reply &reply, cons
 {
     const auto answer = reply.object();
     if (!answer)
-        return failedWith<ListRead<Row>>(transportText(reply));
+        return failedRead<ListRead<Row>>(Api::transportText(reply));
     if (!Api::readVerdict(*answer).ok)
-        return failedWith<ListRead<Row>>(refusalOf(*answer));
+        return failedRead<ListRead<Row>>(refusalOf(*answer));
     auto rows = readRecords<Row>(answer->value(u"rows"));
     if (!rows)
-        return failedWith<ListRead<Row>>(malformed);
+        return failedRead<ListRead<Row>>(malformed);
     return {std::move(*rows), false, {}};
 }
 
@@ -139,10 +125,10 @@ QCoro::Task<SupplyListRead> fetchReportList(QString block)
     const Api::Reply reply =
         co_await Api::get(u"/supply/report-list/"_s + Api::uriComponent(block), kLongTimeout);
     if (reply.completed && reply.status != 200)
-        co_return failedWith<SupplyListRead>(statusText);
+        co_return failedRead<SupplyListRead>(statusText);
     ListRead<SupplyRow> rows = acceptedRows<SupplyRow>(reply, statusText);
     if (rows.failed)
-        co_return failedWith<SupplyListRead>(rows.error);
+        co_return failedRead<SupplyListRead>(rows.error);
     SupplyListRead data;
     data.items = std::move(rows.items);
     data.taskCount = int(data.items.size());
@@ -154,14 +140,14 @@ QCoro::Task<PlanReportRead> fetchPlanReport()
     const Api::Reply reply = co_await Api::get(u"/supply/plan-report"_s, kShortTimeout);
     const auto answer = reply.object();
     if (!answer)
-        co_return failedWith<PlanReportRead>(transportText(reply));
+        co_return failedRead<PlanReportRead>(Api::transportText(reply));
     co_return PlanReportRead{PlanReport::fromJson(*answer), false, {}};
 }
 
 QCoro::Task<ListRead<ArrivedUnpaidRow>> fetchArrivedUnpaid()
 {
     const Api::Reply reply = co_await Api::get(u"/supply/arrived-unpaid"_s, kShortTimeout);
-    co_return acceptedRows<ArrivedUnpaidRow>(reply, u"Некорректный ответ сервера."_s);
+    co_return acceptedRows<ArrivedUnpaidRow>(reply, QString::fromUtf8(Api::kMalformed));
 }
 
 } // namespace ApiClient

@@ -35,10 +35,7 @@ namespace ApiClient {
 QCoro::Task<std::optional<QList<ChatMessage>>> fetchChat(QString taskKey)
 {
     const Api::Reply reply = co_await Api::get(u"/supply/chat/"_s + Api::uriComponent(taskKey), 30s);
-    const auto answer = reply.object200();
-    if (!answer)
-        co_return std::nullopt;
-    co_return readRecords<ChatMessage>(answer->value(u"messages"), OddElements::Skip);
+    co_return answerRecords<ChatMessage>(reply.object200(), u"messages", OddElements::Skip);
 }
 
 QCoro::Task<SupplyMoveAnswer> chatSend(QString taskKey, QString text, QString actorEmail)

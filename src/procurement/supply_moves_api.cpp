@@ -1,6 +1,8 @@
 #include "procurement/supply_moves_api.h"
 
 #include "core/net/api_base.h"
+#include "core/net/reply_failure.h"
+#include "core/records/list_read.h"
 
 #include <QJsonArray>
 
@@ -29,11 +31,6 @@ SupplyMoveAnswer judged(const QJsonObject &answer, const Api::AnswerRule &rule)
             .skipped = Api::asInt32(answer.value(u"skipped"))};
 }
 
-SupplyMoveAnswer failedWith(const QString &text)
-{
-    return {.failed = true, .error = text};
-}
-
 } // namespace
 
 QCoro::Task<SupplyMoveAnswer> postForAnswer(QString path, Api::JsonBody body, Api::Timeout timeout,
@@ -41,11 +38,11 @@ QCoro::Task<SupplyMoveAnswer> postForAnswer(QString path, Api::JsonBody body, Ap
 {
     const Api::Reply reply = co_await Api::post(path, body, timeout);
     if (reply.completed && reply.status != 200)
-        co_return failedWith(u"%1 (%2)."_s.arg(failure).arg(reply.status));
+        co_return failedRead<SupplyMoveAnswer>(u"%1 (%2)."_s.arg(failure).arg(reply.status));
     if (const auto answer = reply.object())
         co_return judged(*answer, rule);
-    co_return failedWith(reply.completed ? u"Некорректный ответ сервера."_s
-                                         : QString::fromUtf8(Api::kNoConnection));
+    co_return failedRead<SupplyMoveAnswer>(reply.completed ? QString::fromUtf8(Api::kMalformed)
+                                                           : QString::fromUtf8(Api::kNoConnection));
 }
 
 QCoro::Task<SupplyMoveAnswer> setOchorodnost(QStringList nums, qint64 value, QString actorEmail)
@@ -100,11 +97,7 @@ QCoro::Task<SupplyMoveAnswer> paymentReturn(QStringList taskIds, QString actorEm
     // Whatever the status, the body tells the outcome; only a body that is no object becomes a refusal.
     if (const auto answer = reply.object())
         co_return judged(*answer, {});
-    const QString error =
-        !reply.completed
-            ? (reply.transportError.isEmpty() ? QString::fromUtf8(Api::kNoConnection) : reply.transportError)
-            : u"Некорректный ответ сервера."_s;
-    co_return SupplyMoveAnswer{.accepted = false, .code = error};
+    co_return SupplyMoveAnswer{.accepted = false, .code = Api::transportText(reply)};
 }
 
 } // namespace ApiClient

@@ -1,5 +1,6 @@
 #include "procurement/task_lists_api.h"
 
+#include "core/net/action_result.h"
 #include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 #include "core/records/list_answer.h"
@@ -32,12 +33,10 @@ QCoro::Task<ReportResult> report(QString path, QString refusedText)
 {
     const Api::Reply reply = co_await Api::get(path, kReportTimeout);
     const auto answer = reply.object();
-    if (!answer)
-        co_return ReportResult{false, QString::fromUtf8(Api::kNoConnection), {}};
-    if (!Api::readVerdict(*answer).ok) {
-        const bool noRight = Api::readVerdict(*answer).code == u"no_permission"_s;
-        co_return ReportResult{false, noRight ? kNoReportRight : refusedText, {}};
-    }
+    const ActionResult result =
+        ActionResult::from(answer, {{u"no_permission"_s, kNoReportRight}}, refusedText);
+    if (!result.ok)
+        co_return ReportResult{false, result.error, {}};
     auto tasks = readRecords<DeskTask>(answer->value(u"tasks"));
     if (!tasks)
         co_return ReportResult{false, refusedText, {}};
@@ -71,10 +70,7 @@ QCoro::Task<QList<ReportSuggest>> reportSuggest(QString q)
 {
     const Api::Reply reply =
         co_await Api::get(u"/report/suggest?q="_s + Api::uriComponent(q), kSuggestTimeout);
-    const auto answer = reply.object200();
-    if (!answer)
-        co_return {};
-    co_return readRecords<ReportSuggest>(answer->value(u"items")).value_or(QList<ReportSuggest>{});
+    co_return answerRecords<ReportSuggest>(reply.object200(), u"items").value_or(QList<ReportSuggest>{});
 }
 
 QCoro::Task<ReportResult> reportTasks(QString num, QString email)

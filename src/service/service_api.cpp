@@ -1,5 +1,6 @@
 #include "service/service_api.h"
 
+#include "core/net/action_result.h"
 #include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 #include "core/records/record_list.h"
@@ -150,7 +151,7 @@ QCoro::Task<ServiceDeleteResult> deleteClient(QString email, qint64 id, bool con
 
 QString errorText(const QString &code)
 {
-    static const QList<std::pair<QString, QString>> texts = {
+    static const ErrorMessages texts{
         {u"no_permission"_s, u"Нет доступа к Сервисному отделу. Обратитесь к администратору."_s},
         {u"name_empty"_s, u"Заполните «Название в программе»."_s},
         {u"name_too_long"_s, u"Название в программе длиннее 80 знаков — сократите."_s},
@@ -175,11 +176,7 @@ QString errorText(const QString &code)
         {u"super_only"_s, u"Удалить клиента может только супер-админ."_s},
         {u"delete_failed"_s, u"Не удалось удалить. Попробуйте ещё раз."_s},
     };
-    for (const auto &[known, text] : texts) {
-        if (code == known)
-            return text;
-    }
-    return code.isEmpty() ? u"Не получилось."_s : code;
+    return refusalWords(texts, code, u"Не получилось."_s);
 }
 
 } // namespace ServiceApi

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QHash>
+#include <QJsonObject>
 #include <QString>
+
+#include <optional>
 
 namespace Api {
 struct Reply;
@@ -20,7 +23,24 @@ struct ActionResult
     // error code (otherwise for a code the table lacks), or failure when nothing readable came back.
     static ActionResult from(const Api::Reply &reply, const ErrorMessages &messages, const QString &otherwise,
                              const QString &failure);
+    // The same where nothing readable coming back reads as no connection.
+    static ActionResult from(const Api::Reply &reply, const ErrorMessages &messages,
+                             const QString &otherwise);
+    // The same of an answer the caller has read already (nothing: no answer object came back), for an
+    // action whose success carries more to read from it.
+    static ActionResult from(const std::optional<QJsonObject> &answer, const ErrorMessages &messages,
+                             const QString &otherwise);
+    // For the actions whose refusals are worded with the HTTP status: ok only when the status is 200 and the
+    // answer (read by the caller) has ok = true; otherwise the message for its `error`, or otherwise with the
+    // status in place of %1.
+    static ActionResult fromStatus(int status, const QJsonObject &answer, const ErrorMessages &messages,
+                                   const QString &otherwise);
 };
+
+// The words for a refusal code where an unknown code is shown as it came: the table's message, noCode for
+// the empty code, otherwise unknownPrefix followed by the code.
+QString refusalWords(const ErrorMessages &messages, const QString &code, const QString &noCode,
+                     const QString &unknownPrefix = {});
 
 // The outcome of an edit whose success carries the server's own summary of what changed.
 struct EditResult

@@ -1,6 +1,6 @@
 #include "core/net/api_client.h"
 
-#include "core/net/answer_verdict.h"
+#include "core/net/action_result.h"
 #include "core/net/api_base.h"
 #include "core/net/server_config.h"
 
@@ -19,17 +19,15 @@ constexpr auto kInsecureServer =
     "Вход отклонён: адрес сервера начинается с http://, и пароль ушёл бы по сети "
     "незашифрованным. Укажите адрес https://.";
 
-QString errorText(const QString &code, int status)
+const ErrorMessages &loginErrors()
 {
-    if (code == u"not_allowed")
-        return u"Вход не разрешён. Обратитесь к администратору для получения доступа."_s;
-    if (code == u"invalid_credentials")
-        return u"Неверный логин или пароль."_s;
-    if (code == u"server_not_ready")
-        return u"Сервер ещё запускается. Попробуйте через минуту."_s;
-    if (code == u"empty")
-        return u"Введите логин и пароль."_s;
-    return u"Ошибка входа (код %1)."_s.arg(status);
+    static const ErrorMessages messages{
+        {u"not_allowed"_s, u"Вход не разрешён. Обратитесь к администратору для получения доступа."_s},
+        {u"invalid_credentials"_s, u"Неверный логин или пароль."_s},
+        {u"server_not_ready"_s, u"Сервер ещё запускается. Попробуйте через минуту."_s},
+        {u"empty"_s, u"Введите логин и пароль."_s},
+    };
+    return messages;
 }
 
 LoginRights readLoginRights(const QJsonObject &answer)
@@ -50,9 +48,11 @@ Api::JsonBody loginBody(const QString &login, const QString &password)
 LoginResult readAnswer(const Api::Reply &reply)
 {
     const QJsonObject answer = reply.decoded();
-    if (reply.status == 200 && Api::readVerdict(answer).ok)
+    const ActionResult result =
+        ActionResult::fromStatus(reply.status, answer, loginErrors(), u"Ошибка входа (код %1)."_s);
+    if (result.ok)
         return LoginResult::success(Api::asText(answer.value(u"userId"), u""_s), readLoginRights(answer));
-    return LoginResult::error(errorText(Api::asText(answer.value(u"error")), reply.status));
+    return LoginResult::error(result.error);
 }
 
 } // namespace

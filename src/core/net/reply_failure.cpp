@@ -11,4 +11,11 @@ QString failureText(const Reply &reply)
     return QString::fromUtf8(reply.completed ? kUnreadable : kNoConnection);
 }
 
+QString transportText(const Reply &reply)
+{
+    if (reply.completed)
+        return QString::fromUtf8(kMalformed);
+    return reply.transportError.isEmpty() ? QString::fromUtf8(kNoConnection) : reply.transportError;
+}
+
 } // namespace Api

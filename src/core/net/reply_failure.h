@@ -7,9 +7,13 @@ namespace Api {
 struct Reply;
 
 inline constexpr auto kUnreadable = "Сервер прислал ответ, который не удалось прочитать.";
+inline constexpr auto kMalformed = "Некорректный ответ сервера.";
 
 // Why an exchange brought back no answer object, in the words shown to the user: the time-out's own
 // description, no connection, or an answer that could not be read.
 QString failureText(const Reply &reply);
+// The same in the shorter words of the supply operations: the transport's own description (no connection
+// when it gives none), or kMalformed for an answer that could not be read.
+QString transportText(const Reply &reply);
 
 } // namespace Api

@@ -33,10 +33,8 @@ QCoro::Task<NotificationsResult> ApiClient::fetchNotifications(QString email, in
                                                    u"&limit="_s + QString::number(limit),
                                                kListTimeout);
     const auto answer = reply.object200();
-    if (!Api::readVerdict(answer).ok)
-        co_return NotificationsResult{};
     // A malformed list fails the answer whole: a half-read list would show blank tiles.
-    auto items = readRecords<AppNotification>(answer->value(u"items"));
+    auto items = acceptedRecords<AppNotification>(answer, u"items");
     if (!items)
         co_return NotificationsResult{};
     NotificationsResult result;

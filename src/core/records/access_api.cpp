@@ -35,10 +35,7 @@ QCoro::Task<std::optional<QList<AppUser>>> fetchAccessUsers(QString actorEmail)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}};
     const Api::Reply reply = co_await Api::post(u"/access/users"_s, body, kAccessTimeout);
-    const auto answer = reply.object200();
-    if (!Api::readVerdict(answer).ok)
-        co_return std::nullopt;
-    const auto listed = readRecords<ListedUser>(answer->value(u"users"));
+    const auto listed = acceptedRecords<ListedUser>(reply.object200(), u"users");
     if (!listed)
         co_return std::nullopt;
     QList<AppUser> users;

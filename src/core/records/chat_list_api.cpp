@@ -17,11 +17,6 @@ constexpr auto kSeenTimeout = std::chrono::seconds(15);
 constexpr auto kAvatarTimeout = std::chrono::seconds(60);
 constexpr auto kDeleteTimeout = std::chrono::seconds(30);
 
-QString noConnection()
-{
-    return QString::fromUtf8(Api::kNoConnection);
-}
-
 QString chatPath(qint64 chatId, const QString &tail)
 {
     return u"/chats/%1/%2"_s.arg(chatId).arg(tail);
@@ -42,13 +37,6 @@ qint64 versionOf(const QJsonValue &value)
     }
     const QVariant number = value.toVariant();
     return number.typeId() == QMetaType::LongLong ? number.toLongLong() : 0;
-}
-
-GroupActionResult groupAction(const Api::Reply &reply, const ErrorMessages &messages,
-                              const QString &otherwise)
-{
-    const ActionResult result = ActionResult::from(reply, messages, otherwise, noConnection());
-    return {result.error, result.ok};
 }
 
 } // namespace
@@ -132,10 +120,7 @@ QCoro::Task<QList<ChatSearchHit>> ApiClient::searchChats(QString email, QString 
     const QString path =
         u"/chats/search?email="_s + Api::uriComponent(email) + u"&q="_s + Api::uriComponent(query);
     const Api::Reply reply = co_await Api::get(path, kReadTimeout);
-    const auto answer = reply.object200();
-    if (!answer)
-        co_return QList<ChatSearchHit>{};
-    co_return readRecords<ChatSearchHit>(answer->value(u"results")).value_or(QList<ChatSearchHit>{});
+    co_return answerRecords<ChatSearchHit>(reply.object200(), u"results").value_or(QList<ChatSearchHit>{});
 }
 
 QCoro::Task<> ApiClient::markChatSeen(qint64 chatId, QString email)
@@ -179,8 +164,7 @@ QCoro::Task<CreateChatResult> ApiClient::createChat(QString actorEmail, QString 
                              {u"descr"_s, descr},
                              {u"members"_s, QJsonArray::fromStringList(members)}};
     const Api::Reply reply = co_await Api::post(u"/chats/create"_s, body, kReadTimeout);
-    const ActionResult result =
-        ActionResult::from(reply, messages, u"Не удалось создать чат."_s, noConnection());
+    const ActionResult result = ActionResult::from(reply, messages, u"Не удалось создать чат."_s);
     if (!result.ok)
         co_return CreateChatResult{0, result.error, false};
     co_return CreateChatResult{Api::asInt(reply.object()->value(u"chatId")), {}, true};
@@ -199,8 +183,7 @@ QCoro::Task<GroupAvatarResult> ApiClient::uploadGroupAvatar(qint64 chatId, QStri
                              {u"base64"_s, QString::fromLatin1(bytes.toBase64())}};
     const QString path = chatPath(chatId, u"avatar"_s);
     const Api::Reply reply = co_await Api::post(path, body, kAvatarTimeout);
-    const ActionResult result =
-        ActionResult::from(reply, messages, u"Не удалось загрузить картинку."_s, noConnection());
+    const ActionResult result = ActionResult::from(reply, messages, u"Не удалось загрузить картинку."_s);
     if (!result.ok)
         co_return GroupAvatarResult{result.error, false, 0};
     co_return GroupAvatarResult{{}, true, versionOf(reply.object()->value(u"ver"))};
@@ -229,7 +212,7 @@ QCoro::Task<GroupActionResult> ApiClient::updateGroup(qint64 chatId, QString act
     body.addIf(descr.has_value(), u"descr"_s, descr.value_or(QString()));
     const QString path = chatPath(chatId, u"update"_s);
     const Api::Reply reply = co_await Api::post(path, body, kReadTimeout);
-    co_return groupAction(reply, messages, u"Не удалось сохранить изменения."_s);
+    co_return ActionResult::from(reply, messages, u"Не удалось сохранить изменения."_s);
 }
 
 QCoro::Task<GroupActionResult> ApiClient::changeGroupMember(qint64 chatId, QString actorEmail, QString email,
@@ -244,7 +227,7 @@ QCoro::Task<GroupActionResult> ApiClient::changeGroupMember(qint64 chatId, QStri
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"email"_s, email}, {u"action"_s, action}};
     const QString path = chatPath(chatId, u"members"_s);
     const Api::Reply reply = co_await Api::post(path, body, kReadTimeout);
-    co_return groupAction(reply, messages, u"Не удалось изменить состав участников."_s);
+    co_return ActionResult::from(reply, messages, u"Не удалось изменить состав участников."_s);
 }
 
 QCoro::Task<GroupActionResult> ApiClient::deleteGroup(qint64 chatId, QString email)
@@ -257,7 +240,7 @@ QCoro::Task<GroupActionResult> ApiClient::deleteGroup(qint64 chatId, QString ema
     const Api::JsonBody body = actorBody(email);
     const QString path = chatPath(chatId, u"delete"_s);
     const Api::Reply reply = co_await Api::post(path, body, kDeleteTimeout);
-    co_return groupAction(reply, messages, u"Не удалось удалить группу."_s);
+    co_return ActionResult::from(reply, messages, u"Не удалось удалить группу."_s);
 }
 
 QString ApiClient::groupAvatarUrl(qint64 chatId, qint64 ver)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/net/action_result.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
@@ -98,11 +100,7 @@ struct GroupAvatarResult
     qint64 ver = 0;
 };
 
-struct GroupActionResult
-{
-    QString error; // "" when ok
-    bool ok = false;
-};
+using GroupActionResult = ActionResult;
 
 // The chat list and the operations on whole chats. Nothing throws: every failure gives the neutral result or
 // a ready Russian sentence.

@@ -64,19 +64,14 @@ QCoro::Task<QList<DictItem>> dictList(QString kind)
 QCoro::Task<std::optional<QList<DictItem>>> readDictList(QString kind)
 {
     const Api::Reply reply = co_await Api::get(u"/dict/"_s + kind, kDictTimeout);
-    const auto answer = reply.object200();
-    if (!answer)
-        co_return std::nullopt;
-    co_return readRecords<DictItem>(answer->value(u"items"));
+    co_return answerRecords<DictItem>(reply.object200(), u"items");
 }
 
 QCoro::Task<QList<Employee>> fetchEmployees()
 {
     const Api::Reply reply = co_await Api::get(u"/supply/users"_s, kDictTimeout);
-    const auto answer = reply.object200();
-    if (!answer)
-        co_return {};
-    QList<Employee> employees = readRecords<Employee>(answer->value(u"users")).value_or(QList<Employee>{});
+    QList<Employee> employees =
+        answerRecords<Employee>(reply.object200(), u"users").value_or(QList<Employee>{});
     employees.removeIf([](const Employee &employee) { return employee.id.isEmpty(); });
     co_return employees;
 }
@@ -126,10 +121,7 @@ QCoro::Task<QList<ProektItem>> proektList()
 QCoro::Task<std::optional<QList<ProektItem>>> readProektList()
 {
     const Api::Reply reply = co_await Api::get(emailQuery(u"/proekt/list"_s), kDictTimeout);
-    const auto answer = reply.object200();
-    if (!answer)
-        co_return std::nullopt;
-    co_return readRecords<ProektItem>(answer->value(u"items"));
+    co_return answerRecords<ProektItem>(reply.object200(), u"items");
 }
 
 } // namespace ApiClient

@@ -12,11 +12,6 @@ constexpr auto kEditTimeout = std::chrono::seconds(30);
 const auto kNoRight = u"Нет прав на управление справочниками."_s;
 const auto kDuplicateInn = u"duplicate_inn"_s;
 
-QString noConnection()
-{
-    return QString::fromUtf8(Api::kNoConnection);
-}
-
 // The codes add and edit share; each names its own duplicate text.
 ErrorMessages entryErrors(const QString &duplicate)
 {
@@ -54,11 +49,11 @@ QString field(const std::optional<QJsonObject> &answer, QStringView key)
 ActionResult entryResult(const Api::Reply &reply, const ErrorMessages &messages, const QString &otherwise)
 {
     const auto answer = reply.object();
-    if (answer && !Api::readVerdict(*answer).ok && field(answer, u"error") == kDuplicateInn) {
+    if (Api::readVerdict(answer).code == kDuplicateInn) {
         const QString name = Api::asText(answer->value(u"existing").toObject().value(u"name"));
         return {false, u"Поставщик с таким ИНН уже заведён: «"_s + name + u"»."_s};
     }
-    return ActionResult::from(reply, messages, otherwise, noConnection());
+    return ActionResult::from(reply, messages, otherwise);
 }
 
 QString dictPath(const QString &kind, const QString &suffix)
@@ -103,7 +98,7 @@ QCoro::Task<ActionResult> dictDelete(QString kind, qint64 id, QString actorEmail
     const Api::JsonBody body{{u"id"_s, id}, {u"actorEmail"_s, actorEmail}};
     const Api::Reply reply = co_await Api::post(dictPath(kind, u"/delete"_s), body, kEditTimeout);
     static const ErrorMessages messages{{u"no_permission"_s, kNoRight}};
-    co_return ActionResult::from(reply, messages, u"Не удалось удалить."_s, noConnection());
+    co_return ActionResult::from(reply, messages, u"Не удалось удалить."_s);
 }
 
 namespace {
@@ -143,15 +138,14 @@ QCoro::Task<ProektAddResult> proektAdd(QString num, QString subtype, QString act
     body.addIf(options.createBase, u"createBase"_s, true);
     const Api::Reply reply = co_await Api::post(u"/proekt/add"_s, body, kEditTimeout);
     const auto answer = reply.object();
-    const ActionResult result =
-        ActionResult::from(reply, proektAddErrors(), u"Не удалось добавить."_s, noConnection());
+    const ActionResult result = ActionResult::from(reply, proektAddErrors(), u"Не удалось добавить."_s);
     if (result.ok)
         co_return ProektAddResult{.ok = true};
-    const QString code = field(answer, u"error");
+    const QString code = Api::readVerdict(answer).code;
     const QString base = field(answer, u"base");
-    if (answer && code == u"base_found")
+    if (code == u"base_found")
         co_return ProektAddResult{.base = base, .baseFound = true};
-    if (answer && code == u"base_missing")
+    if (code == u"base_missing")
         co_return ProektAddResult{.base = base, .baseMissing = true};
     co_return ProektAddResult{.error = result.error, .base = base};
 }
@@ -163,12 +157,11 @@ QCoro::Task<ProektLinkResult> proektLink(qint64 id, QString actorEmail, bool cre
     const Api::Reply reply = co_await Api::post(u"/proekt/link"_s, body, kEditTimeout);
     const auto answer = reply.object();
     static const ErrorMessages messages{{u"no_permission"_s, kNoRight}};
-    const ActionResult result =
-        ActionResult::from(reply, messages, u"Не удалось привязать."_s, noConnection());
+    const ActionResult result = ActionResult::from(reply, messages, u"Не удалось привязать."_s);
     const QString base = field(answer, u"base");
     if (result.ok)
         co_return ProektLinkResult{.ok = true, .base = base};
-    if (answer && field(answer, u"error") == u"base_missing")
+    if (Api::readVerdict(answer).code == u"base_missing")
         co_return ProektLinkResult{.base = base, .baseMissing = true};
     co_return ProektLinkResult{.error = result.error};
 }
@@ -184,10 +177,10 @@ QCoro::Task<ProektDeleteResult> proektDelete(qint64 id, QString actorEmail, bool
         {u"client_no_delete"_s,
          u"Клиента сервиса удаляет только супер-админ — в его досье (Сервисный отдел → Клиенты)."_s},
     };
-    const ActionResult result = ActionResult::from(reply, messages, u"Не удалось удалить."_s, noConnection());
+    const ActionResult result = ActionResult::from(reply, messages, u"Не удалось удалить."_s);
     if (result.ok)
         co_return ProektDeleteResult{.ok = true};
-    if (answer && field(answer, u"error") == u"in_use")
+    if (Api::readVerdict(answer).code == u"in_use")
         co_return ProektDeleteResult{.inUse = true, .total = Api::asInt(answer->value(u"total"))};
     co_return ProektDeleteResult{.error = result.error};
 }

@@ -44,34 +44,28 @@ ListAnswerSplit::ListAnswerSplit(const QByteArray &utf8, const QList<QLatin1Stri
 }
 
 // Walks the top-level members to find the one list under each key; the other values are only passed over,
-// the parse of the rest judges them.
+// the parse of the rest judges them. So does it judge what follows the last value read whole: the walk may
+// stop there, and the cut still stands when every list was found.
 bool ListAnswerSplit::split(const QList<QLatin1StringView> &keys)
 {
     const QByteArrayView bytes(m_utf8);
-    qsizetype at = skipSpace(bytes, 0);
-    if (at >= bytes.size() || bytes[at] != '{')
-        return false;
     qsizetype found = 0;
-    at = skipSpace(bytes, at + 1);
-    while (at < bytes.size() && bytes[at] == '"') {
-        const qsizetype keyEnd = stringEnd(bytes, at);
-        if (keyEnd < 0)
-            return false;
-        const QByteArrayView name = bytes.sliced(at + 1, keyEnd - at - 2);
+    bool memberOpen = false; // a member was begun and its value not read to its end
+    const auto keyEnd = [&](qsizetype at) {
+        memberOpen = true;
+        return stringEnd(bytes, at);
+    };
+    const auto value = [&](QByteArrayView name, qsizetype begin) -> qsizetype {
         if (name.contains('\\'))
-            return false;
-        at = skipSpace(bytes, keyEnd);
-        if (at >= bytes.size() || bytes[at] != ':')
-            return false;
-        const qsizetype begin = skipSpace(bytes, at + 1);
-        qsizetype end = -1;
+            return -1;
         const auto key = std::find_if(keys.cbegin(), keys.cend(), [name](QLatin1StringView k) {
             return name == QByteArrayView(k.data(), k.size());
         });
+        qsizetype end = -1;
         if (key != keys.cend()) {
             List &list = m_lists[key - keys.cbegin()];
             if (list.found)
-                return false;
+                return -1;
             list.found = true;
             ++found;
             list.begin = begin;
@@ -79,15 +73,11 @@ bool ListAnswerSplit::split(const QList<QLatin1StringView> &keys)
         } else {
             end = valueEnd(bytes, begin);
         }
-        if (end < 0)
-            return false;
-        at = skipSpace(bytes, end);
-        if (at < bytes.size() && bytes[at] == ',')
-            at = skipSpace(bytes, at + 1);
-        else
-            break;
-    }
-    return found == keys.size();
+        memberOpen = end < 0;
+        return end;
+    };
+    const bool whole = forEachMember(bytes, keyEnd, value);
+    return (whole || !memberOpen) && found == keys.size();
 }
 
 // Cuts the list opening at `begin` into its elements, every one an object, separated by commas and spaces

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // A list read from the server: the records, or an empty list with `failed` set when the answer could not be
 // had or read, so that a screen tells an outage from a server with nothing to list.
 template <typename Record> struct ListRead
@@ -11,3 +13,21 @@ template <typename Record> struct ListRead
     bool failed = false;
     QString error; // the failure's own words, for lists whose screen shows them ("" otherwise)
 };
+
+// A failed read of a list or anything else told by `failed` and `error` (ListRead, the reads built on it),
+// with the failure's words ("" for a screen that words it itself).
+template <typename Read> Read failedRead(const QString &error = {})
+{
+    Read read;
+    read.failed = true;
+    read.error = error;
+    return read;
+}
+
+// The read of records that did or did not read (nullopt: failed, without words).
+template <typename Record> ListRead<Record> listReadOf(std::optional<QList<Record>> records)
+{
+    if (!records)
+        return failedRead<ListRead<Record>>();
+    return {std::move(*records), false, {}};
+}

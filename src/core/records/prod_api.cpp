@@ -52,11 +52,11 @@ QCoro::Task<ListRead<Record>> readList(QString path, Api::Timeout timeout, QLati
 {
     const Api::Reply reply = co_await Api::get(path, timeout);
     if (!statusReadable(reply, rule))
-        co_return ListRead<Record>{{}, true};
+        co_return failedRead<ListRead<Record>>();
     auto read = readListAnswer<Record>(reply.body, key);
     if (!read || !okReadable(read->answer, rule) || (rule.keyRequired && !read->answer.contains(key)) ||
         !read->records)
-        co_return ListRead<Record>{{}, true};
+        co_return failedRead<ListRead<Record>>();
     co_return ListRead<Record>{std::move(*read->records), false};
 }
 
@@ -175,7 +175,7 @@ QCoro::Task<ActionResult> ApiClient::prodDeleteProject(qint64 projectId, QString
     const Api::Reply reply =
         co_await Api::post(idPath(u"/prod/project/"_s, projectId, u"/delete"_s), body, 60s);
     co_return ActionResult::from(reply, {{u"no_permission"_s, u"Нет права «Запуск проекта»."_s}},
-                                 u"Не удалось удалить проект."_s, QString::fromUtf8(Api::kNoConnection));
+                                 u"Не удалось удалить проект."_s);
 }
 
 QCoro::Task<ActionResult> ApiClient::prodSetItemState(qint64 itemId, QString state, QString email,
@@ -192,8 +192,7 @@ QCoro::Task<ActionResult> ApiClient::prodSetItemState(qint64 itemId, QString sta
         {u"blank_not_ready"_s,
          u"Заготовка ещё не готова. Отметить работу выполненной нельзя, пока смежный участок не сдаст свою "
          u"часть — посмотрите плашку «ЖДЁМ ЗАГОТОВКУ» на строке."_s}};
-    co_return ActionResult::from(reply, messages, u"Не удалось сохранить отметку."_s,
-                                 QString::fromUtf8(Api::kNoConnection));
+    co_return ActionResult::from(reply, messages, u"Не удалось сохранить отметку."_s);
 }
 
 QCoro::Task<ActionResult> ApiClient::prodSetItemArea(qint64 itemId, QString area, bool done, QString email)
@@ -207,16 +206,14 @@ QCoro::Task<ActionResult> ApiClient::prodItemsStage(QList<qint64> itemIds, QStri
     const Api::Reply reply = co_await Api::post(u"/prod/items/stage"_s, body, 40s);
     const ErrorMessages messages{{u"no_permission"_s, kNoAccess},
                                  {u"nothing"_s, u"Двигать нечего: выбранные позиции в снабжении."_s}};
-    co_return ActionResult::from(reply, messages, u"Не удалось перевести позиции."_s,
-                                 QString::fromUtf8(Api::kNoConnection));
+    co_return ActionResult::from(reply, messages, u"Не удалось перевести позиции."_s);
 }
 
 QCoro::Task<ActionResult> ApiClient::prodMoveTask(qint64 taskId, QString stage, QString email)
 {
     const Api::JsonBody body{{u"stage"_s, stage}, {u"actorEmail"_s, email}};
     const Api::Reply reply = co_await Api::post(idPath(u"/prod/task/"_s, taskId, u"/stage"_s), body, 30s);
-    ActionResult result = ActionResult::from(reply, {}, u"Не удалось перевести задачу."_s,
-                                             QString::fromUtf8(Api::kNoConnection));
+    ActionResult result = ActionResult::from(reply, {}, u"Не удалось перевести задачу."_s);
     const auto answer = reply.object();
     if (!result.ok && answer && Api::readVerdict(*answer).code == "supply_pending"_L1) {
         const qint64 pending = Api::asInt(answer->value(u"pending"));
@@ -238,8 +235,7 @@ QCoro::Task<ActionResult> ApiClient::prodItemsKompl(qint64 taskId, QList<qint64>
         {u"nothing"_s, u"Сдать нечего: позиции ещё не в «Готовности» или ждут снабжение."_s},
         {u"supply_pending"_s, kNotAllSupplied},
         {u"not_done"_s, kNotAllDone}};
-    co_return ActionResult::from(reply, messages, u"Не удалось сдать на комплектацию."_s,
-                                 QString::fromUtf8(Api::kNoConnection));
+    co_return ActionResult::from(reply, messages, u"Не удалось сдать на комплектацию."_s);
 }
 
 QCoro::Task<ActionResult> ApiClient::prodTaskKompl(qint64 taskId, QString action, QString email)
@@ -252,8 +248,7 @@ QCoro::Task<ActionResult> ApiClient::prodTaskKompl(qint64 taskId, QString action
                                  {u"already_sent"_s, u"Задача уже на комплектации."_s},
                                  {u"not_sent"_s, u"Эта задача не передавалась на комплектацию."_s},
                                  {u"no_permission"_s, kNoAccess}};
-    co_return ActionResult::from(reply, messages, u"Не удалось выполнить."_s,
-                                 QString::fromUtf8(Api::kNoConnection));
+    co_return ActionResult::from(reply, messages, u"Не удалось выполнить."_s);
 }
 
 QCoro::Task<ProdLinkResult> ApiClient::prodSupplyLink(qint64 taskId, QList<qint64> itemIds, QString email)

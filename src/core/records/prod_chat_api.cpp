@@ -19,13 +19,6 @@ QString chatPath(qint64 taskId)
     return u"/prod/task/%1/chat"_s.arg(taskId);
 }
 
-ProdChatResult resultOf(const Api::Reply &reply, const ErrorMessages &messages, const QString &otherwise)
-{
-    const ActionResult result =
-        ActionResult::from(reply, messages, otherwise, QString::fromUtf8(Api::kNoConnection));
-    return {result.error, result.ok};
-}
-
 } // namespace
 
 ProdChatMsg ProdChatMsg::fromJson(const QJsonObject &json)
@@ -47,10 +40,7 @@ QCoro::Task<QList<ProdChatMsg>> ApiClient::prodTaskChat(qint64 taskId)
 {
     const QString path = chatPath(taskId);
     const Api::Reply reply = co_await Api::get(path, kTimeout);
-    const auto answer = reply.object200();
-    if (!Api::readVerdict(answer).ok)
-        co_return {};
-    co_return readRecords<ProdChatMsg>(answer->value(u"messages")).value_or(QList<ProdChatMsg>{});
+    co_return acceptedRecords<ProdChatMsg>(reply.object200(), u"messages").value_or(QList<ProdChatMsg>{});
 }
 
 QCoro::Task<ProdChatResult> ApiClient::prodTaskChatSend(qint64 taskId, QString actorEmail, QString text)
@@ -62,7 +52,7 @@ QCoro::Task<ProdChatResult> ApiClient::prodTaskChatSend(qint64 taskId, QString a
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"text"_s, text}};
     const QString path = chatPath(taskId);
     const Api::Reply reply = co_await Api::post(path, body, kTimeout);
-    co_return resultOf(reply, messages, u"Не удалось отправить сообщение."_s);
+    co_return ActionResult::from(reply, messages, u"Не удалось отправить сообщение."_s);
 }
 
 QCoro::Task<ProdChatResult> ApiClient::prodTaskChatFile(qint64 taskId, QString actorEmail, QString fileName,
@@ -82,7 +72,7 @@ QCoro::Task<ProdChatResult> ApiClient::prodTaskChatFile(qint64 taskId, QString a
                              {u"base64"_s, QString::fromLatin1(bytes.toBase64())}};
     const QString path = u"/prod/task/%1/chat-file"_s.arg(taskId);
     const Api::Reply reply = co_await Api::post(path, body, kFileTimeout, std::move(progress));
-    co_return resultOf(reply, messages, u"Не удалось загрузить файл."_s);
+    co_return ActionResult::from(reply, messages, u"Не удалось загрузить файл."_s);
 }
 
 QString ApiClient::prodChatFileUrl(qint64 taskId, qint64 fileId)

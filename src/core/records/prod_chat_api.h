@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/action_result.h"
 #include "core/net/api_base.h"
 
 #include <QByteArray>
@@ -25,12 +26,8 @@ struct ProdChatMsg
     static ProdChatMsg fromJson(const QJsonObject &json);
 };
 
-// The outcome of a send or an upload: "" and true, or the Russian text to show and false.
-struct ProdChatResult
-{
-    QString error;
-    bool ok = false;
-};
+// The outcome of a send or an upload: true, or the Russian text to show.
+using ProdChatResult = ActionResult;
 
 namespace ApiClient {
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/net/answer_verdict.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <QStringView>
 
 #include <optional>
 
@@ -36,4 +39,24 @@ std::optional<QList<Record>> readRecords(const QJsonValue &value, OddElements od
             records << Record::fromJson(item.toObject());
     }
     return records;
+}
+
+// The records under `key` of an answer; nullopt when there is no answer or its list does not read.
+template <typename Record>
+std::optional<QList<Record>> answerRecords(const std::optional<QJsonObject> &answer, QStringView key,
+                                           OddElements odd = OddElements::Fail)
+{
+    if (!answer)
+        return std::nullopt;
+    return readRecords<Record>(answer->value(key), odd);
+}
+
+// The same of an answer that must also accept (ok true): a refusal gives nullopt as well.
+template <typename Record>
+std::optional<QList<Record>> acceptedRecords(const std::optional<QJsonObject> &answer, QStringView key,
+                                             OddElements odd = OddElements::Fail)
+{
+    if (!Api::readVerdict(answer).ok)
+        return std::nullopt;
+    return answerRecords<Record>(answer, key, odd);
 }

@@ -1,15 +1,15 @@
 #include "core/records/register_api.h"
 
-#include "core/net/answer_verdict.h"
+#include "core/net/action_result.h"
 #include "core/net/api_base.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-QString refusalText(const QString &code, int status)
+const ErrorMessages &registerErrors()
 {
-    static const QList<std::pair<QString, QString>> kTexts{
+    static const ErrorMessages messages{
         {u"no_permission"_s, u"Заводить пользователей может только супер-админ."_s},
         {u"no_name"_s, u"Заполните имя и фамилию."_s},
         {u"too_long"_s, u"Имя или фамилия длиннее 60 знаков."_s},
@@ -21,11 +21,7 @@ QString refusalText(const QString &code, int status)
         {u"no_user"_s,
          u"Пользователь создан, но пароль не сохранился. Задайте его в «Настройке доступов»."_s},
     };
-    for (const auto &[known, text] : kTexts) {
-        if (code == known)
-            return text;
-    }
-    return u"Не удалось завести пользователя (код %1)."_s.arg(status);
+    return messages;
 }
 
 Api::JsonBody registerBody(const QString &actorEmail, const QString &email, const QString &first,
@@ -50,9 +46,11 @@ QCoro::Task<RegisterResult> registerUser(QString actorEmail, QString email, QStr
     if (!reply.completed)
         co_return RegisterResult{u"Не удалось связаться с сервером."_s, {}, false};
     const QJsonObject answer = reply.decoded();
-    if (reply.status == 200 && Api::readVerdict(answer).ok)
+    const ActionResult result = ActionResult::fromStatus(reply.status, answer, registerErrors(),
+                                                         u"Не удалось завести пользователя (код %1)."_s);
+    if (result.ok)
         co_return RegisterResult{{}, Api::asText(answer.value(u"displayName")), true};
-    co_return RegisterResult{refusalText(Api::asText(answer.value(u"error")), reply.status), {}, false};
+    co_return RegisterResult{result.error, {}, false};
 }
 
 } // namespace ApiClient

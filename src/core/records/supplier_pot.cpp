@@ -1,6 +1,5 @@
 #include "core/records/supplier_pot.h"
 
-#include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 #include "core/records/record_list.h"
 
@@ -25,8 +24,5 @@ SupplierPot SupplierPot::fromJson(const QJsonObject &json)
 QCoro::Task<std::optional<QList<SupplierPot>>> ApiClient::supplierPots()
 {
     const Api::Reply reply = co_await Api::get(u"/supply/pots"_s, kPotsTimeout);
-    const auto answer = reply.object();
-    if (!Api::readVerdict(answer).ok)
-        co_return std::nullopt;
-    co_return readRecords<SupplierPot>(answer->value(u"pots"));
+    co_return acceptedRecords<SupplierPot>(reply.object(), u"pots");
 }

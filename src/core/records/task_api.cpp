@@ -20,11 +20,6 @@ const auto kTaskPrefix = u"/desk/task/"_s;
 const auto kCancelNet = u"net"_s;
 const auto kCancelError = u"error"_s;
 
-QString noConnection()
-{
-    return QString::fromUtf8(Api::kNoConnection);
-}
-
 // "<taskId>" followed by rest: the part of a task path after the prefix.
 QString idPath(qint64 taskId, const QString &rest = {})
 {
@@ -205,16 +200,14 @@ QCoro::Task<ActionResult> taskToPlan(qint64 taskId, QString actorEmail, TaskToPl
     };
     const Api::Reply reply =
         co_await Api::post(kTaskPrefix + idPath(taskId, u"/to-plan"_s), body, kToPlanTimeout);
-    co_return ActionResult::from(reply, toPlanErrors(), u"Не удалось отправить в план оплат."_s,
-                                 noConnection());
+    co_return ActionResult::from(reply, toPlanErrors(), u"Не удалось отправить в план оплат."_s);
 }
 
 QCoro::Task<EditResult> editTask(qint64 taskId, QString actorEmail, TaskEdit changes)
 {
     const Api::Reply reply = co_await Api::post(kTaskPrefix + idPath(taskId, u"/edit"_s),
                                                 editBody(actorEmail, changes), kEditTimeout);
-    const ActionResult result =
-        ActionResult::from(reply, editErrors(), u"Не удалось сохранить правку."_s, noConnection());
+    const ActionResult result = ActionResult::from(reply, editErrors(), u"Не удалось сохранить правку."_s);
     if (!result.ok)
         co_return EditResult{.error = result.error};
     co_return EditResult{.details = Api::asText(reply.object()->value(u"details")), .ok = true};
@@ -231,7 +224,7 @@ QCoro::Task<ActionResult> taskChatFile(qint64 taskId, QString actorEmail, QStrin
     };
     const Api::Reply reply = co_await Api::post(kTaskPrefix + idPath(taskId, u"/chat-file"_s), body,
                                                 kChatFileTimeout, std::move(progress));
-    co_return ActionResult::from(reply, chatFileErrors(), u"Не удалось загрузить файл."_s, noConnection());
+    co_return ActionResult::from(reply, chatFileErrors(), u"Не удалось загрузить файл."_s);
 }
 
 QString chatFileUrl(qint64 taskId, qint64 fileId)

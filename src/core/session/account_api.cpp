@@ -1,6 +1,6 @@
 #include "core/session/account_api.h"
 
-#include "core/net/answer_verdict.h"
+#include "core/net/action_result.h"
 #include "core/net/api_base.h"
 #include "core/session/avatar_api.h"
 
@@ -13,39 +13,28 @@ constexpr auto kUploadTimeout = std::chrono::seconds(60);
 constexpr auto kActionTimeout = std::chrono::seconds(20);
 const auto kNoServer = u"Не удалось связаться с сервером."_s;
 
-QString avatarMessage(const QString &error, int status)
+const ErrorMessages &avatarErrors()
 {
-    if (error == u"bad_format")
-        return u"Подойдёт только картинка: JPG, PNG, WEBP или GIF."_s;
-    if (error == u"too_large")
-        return u"Файл больше 8 МБ. Возьмите фото полегче."_s;
-    if (error == u"not_own_avatar")
-        return u"Менять можно только своё фото."_s;
-    if (error == u"no_user")
-        return u"Пользователь не найден."_s;
-    if (error == u"empty_file")
-        return u"Файл пустой."_s;
-    if (error == u"disk_write_failed")
-        return u"Сервер не смог сохранить файл."_s;
-    return u"Не удалось загрузить фото (код %1)."_s.arg(status);
+    static const ErrorMessages messages{
+        {u"bad_format"_s, u"Подойдёт только картинка: JPG, PNG, WEBP или GIF."_s},
+        {u"too_large"_s, u"Файл больше 8 МБ. Возьмите фото полегче."_s},
+        {u"not_own_avatar"_s, u"Менять можно только своё фото."_s},
+        {u"no_user"_s, u"Пользователь не найден."_s},
+        {u"empty_file"_s, u"Файл пустой."_s},
+        {u"disk_write_failed"_s, u"Сервер не смог сохранить файл."_s},
+    };
+    return messages;
 }
 
-QString passwordMessage(const QString &error, int status)
+const ErrorMessages &passwordErrors()
 {
-    if (error == u"wrong_old")
-        return u"Текущий пароль неверный."_s;
-    if (error == u"too_short")
-        return u"Новый пароль слишком короткий (минимум 3 символа)."_s;
-    if (error == u"no_user")
-        return u"Пользователь не найден."_s;
-    if (error == u"no_email")
-        return u"Не указан email."_s;
-    return u"Не удалось сменить пароль (код %1)."_s.arg(status);
-}
-
-bool succeeded(const Api::Reply &reply, const QJsonObject &answer)
-{
-    return reply.ok200() && Api::readVerdict(answer).ok;
+    static const ErrorMessages messages{
+        {u"wrong_old"_s, u"Текущий пароль неверный."_s},
+        {u"too_short"_s, u"Новый пароль слишком короткий (минимум 3 символа)."_s},
+        {u"no_user"_s, u"Пользователь не найден."_s},
+        {u"no_email"_s, u"Не указан email."_s},
+    };
+    return messages;
 }
 
 } // namespace
@@ -61,8 +50,10 @@ QCoro::Task<AccountResult> uploadAvatar(QString email, QString fileName, QByteAr
     if (!reply.completed)
         co_return AccountResult{false, kNoServer};
     const QJsonObject answer = reply.decoded();
-    if (!succeeded(reply, answer))
-        co_return AccountResult{false, avatarMessage(Api::asText(answer.value(u"error")), reply.status)};
+    const ActionResult result = ActionResult::fromStatus(reply.status, answer, avatarErrors(),
+                                                         u"Не удалось загрузить фото (код %1)."_s);
+    if (!result.ok)
+        co_return result;
     const qint64 version = Api::asWhole(answer.value(u"ver")).value_or(0);
     if (version > 0)
         avatarVersions.insert(emailKey(email), version);
@@ -73,7 +64,7 @@ QCoro::Task<bool> deleteAvatar(QString email)
 {
     const Api::JsonBody body{{u"actorEmail"_s, email}, {u"email"_s, email}};
     const Api::Reply reply = co_await Api::post(u"/user/avatar/delete"_s, body, kActionTimeout);
-    if (!succeeded(reply, reply.decoded()))
+    if (!reply.completed || !ActionResult::fromStatus(reply.status, reply.decoded(), {}, {}).ok)
         co_return false;
     avatarVersions.remove(emailKey(email));
     co_return true;
@@ -86,10 +77,9 @@ QCoro::Task<AccountResult> changePassword(QString email, QString oldPassword, QS
     const Api::Reply reply = co_await Api::post(u"/account/change-password"_s, body, kActionTimeout);
     if (!reply.completed)
         co_return AccountResult{false, kNoServer};
-    const QJsonObject answer = reply.decoded();
-    if (!succeeded(reply, answer))
-        co_return AccountResult{false, passwordMessage(Api::asText(answer.value(u"error")), reply.status)};
-    co_return AccountResult{true, QString()};
+    const ActionResult result = ActionResult::fromStatus(reply.status, reply.decoded(), passwordErrors(),
+                                                         u"Не удалось сменить пароль (код %1)."_s);
+    co_return result;
 }
 
 } // namespace ApiClient

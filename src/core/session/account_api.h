@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/net/action_result.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -8,11 +10,7 @@
 namespace ApiClient {
 
 // The answer of an own-account action: success carries an empty text, a failure a sentence ready to show.
-struct AccountResult
-{
-    bool ok = false;
-    QString error;
-};
+using AccountResult = ActionResult;
 
 // POST /user/avatar with the picture in base64; a positive `ver` of the answer goes into avatarVersions.
 QCoro::Task<AccountResult> uploadAvatar(QString email, QString fileName, QByteArray bytes);

@@ -1,21 +1,26 @@
 #include "core/session/name_post.h"
 
-#include "core/net/api_base.h"
+#include "core/net/answer_object.h"
+#include "core/net/reply_failure.h"
 
 using namespace Qt::StringLiterals;
 
 namespace NameApi {
+namespace {
+
+QString failureCode(const Api::Reply &reply)
+{
+    return reply.completed ? QString::fromUtf8(Api::kMalformed) : reply.transportError;
+}
+
+} // namespace
 
 QCoro::Task<QJsonObject> _post(QString path, Api::JsonBody body)
 {
     const Api::Reply reply = co_await Api::post(path, body, std::chrono::seconds(20));
-    if (!reply.completed)
-        co_return QJsonObject{{u"ok"_s, false}, {u"error"_s, reply.transportError}};
-    if (reply.status == 403)
-        co_return QJsonObject{{u"ok"_s, false}, {u"error"_s, u"no_permission"_s}};
-    if (const auto object = reply.object())
-        co_return *object;
-    co_return QJsonObject{{u"ok"_s, false}, {u"error"_s, u"Некорректный ответ сервера."_s}};
+    if (reply.completed && reply.status == 403)
+        co_return Api::refusalObject(u"no_permission"_s);
+    co_return Api::answerObject(reply, failureCode).object;
 }
 
 } // namespace NameApi

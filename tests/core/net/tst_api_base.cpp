@@ -300,6 +300,9 @@ void TestApiBase::failures()
         QCOMPARE(Api::failureText(reply), QString::fromUtf8(Api::kNoConnection));
     else
         QCOMPARE(Api::failureText(reply), QString::fromUtf8(Api::kUnreadable));
+    // The supply operations' shorter words: the transport's own, or a malformed answer.
+    QCOMPARE(Api::transportText(reply),
+             completed ? QString::fromUtf8(Api::kMalformed) : reply.transportError);
     QVERIFY2(clock.elapsed() < TestTime::scaled(5s).count(), "the time-out cap must end the wait");
 }
 

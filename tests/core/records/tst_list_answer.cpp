@@ -135,6 +135,15 @@ void TestListAnswer::sameAsWholeReading_data()
     QTest::newRow("fault in the rest") << QByteArray(R"({"ok":tru,"items":[{"n":1}]})") << true << true;
     QTest::newRow("garbage after") << QByteArray(R"({"items":[{"n":1}]} x)") << true << true;
     QTest::newRow("second document") << QByteArray(R"({"items":[]}{"items":[]})") << true << true;
+    QTest::newRow("comma after the last member") << QByteArray(R"({"items":[{"n":1}],})") << true << true;
+    QTest::newRow("member after the list without a colon")
+        << QByteArray(R"({"items":[{"n":1}],"x" 1})") << false << false;
+    QTest::newRow("key after the list not closed")
+        << QByteArray(R"({"items":[{"n":1}],"x)") << false << false;
+    QTest::newRow("value after the list not closed")
+        << QByteArray(R"({"items":[{"n":1}],"x":"1})") << false << false;
+    QTest::newRow("value after the list missing")
+        << QByteArray(R"({"items":[{"n":1}],"x":)") << false << false;
     QTest::newRow("bad UTF-8 in an element") << QByteArray("{\"items\":[{\"s\":\"\xff\"}]}") << true << false;
     QTest::newRow("two-byte letter cut by the quote")
         << QByteArray("{\"items\":[{\"s\":\"\xd0\"}]}") << true << false;

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/net/api_base.h"
+
+#include <QJsonObject>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+namespace Api {
+
+// An exchange read as one object, for the areas whose operations take every outcome from it: the answer
+// object whatever the status, or, when no object came back, a stand-in that refuses (`ok` false) with the
+// code the area gives the failure, so that a lost connection reads like a refusal.
+struct AnswerObject
+{
+    QJsonObject object;
+    bool requestFailed = false; // no object came back: `object` is the stand-in
+};
+
+// The area's code for an exchange that brought back no answer object.
+using FailureCode = QString (*)(const Reply &reply);
+
+// The stand-in answer that refuses with the code.
+QJsonObject refusalObject(const QString &code);
+AnswerObject answerObject(const Reply &reply, FailureCode failureCode);
+// A GET of the path with the form-style query, read as one object.
+QCoro::Task<AnswerObject> getObject(QString path, QueryItems query, Timeout timeout, FailureCode failureCode);
+// A POST of the body as JSON, read as one object.
+QCoro::Task<AnswerObject> postObject(QString path, JsonBody body, Timeout timeout, FailureCode failureCode);
+
+} // namespace Api
