@@ -5,6 +5,7 @@
 #include "core/ui/divider_line.h"
 #include "core/ui/elided_label.h"
 #include "core/ui/flow_layout.h"
+#include "core/ui/framed_chip.h"
 #include "core/ui/label_style.h"
 #include "core/ui/q_avatar.h"
 #include "core/ui/theme.h"
@@ -77,32 +78,34 @@ QHBoxLayout *row(QWidget *owner, int spacing = 6)
     return layout;
 }
 
+// A chip painted by itself: its text in `color` on that colour faint, in a frame of it.
+QLabel *chip(const QString &label, const QColor &color, const QFont &font, const ChipLook &look)
+{
+    auto *chip = new FramedChip(label, font, look);
+    setTextColor(chip, color);
+    return chip;
+}
+
 // The label in its colour on that colour faint, with a frame of it half strong.
 QLabel *statusChip(const QString &label, const QColor &color)
 {
-    auto *chip = text(label, color, 10, QFont::Black);
-    QFont font = chip->font();
+    QFont font = Theme::bodyFont(10, QFont::Black);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
-    chip->setFont(font);
     QColor ground = color;
     ground.setAlphaF(0.18);
     QColor frame = color;
     frame.setAlphaF(0.5);
-    chip->setStyleSheet(
-        u"color:%1;background:%2;border:1px solid %3;border-radius:4px;padding:1px 6px;"_s.arg(
-            Theme::css(color), Theme::css(ground), Theme::css(frame)));
-    return chip;
+    return chip(label, color, font, {.ground = ground, .frame = frame, .radius = 4, .padding = {6, 1, 6, 1}});
 }
 
 QLabel *currencyChip(const QString &code)
 {
-    auto *chip = text(Currency::signOf(code) + u' ' + code, kAmber, 11, QFont::Bold);
-    chip->setObjectName(u"currencyChip"_s);
     QColor ground = kAmber;
     ground.setAlphaF(0.2);
-    chip->setStyleSheet(u"color:%1;background:%2;border:1px solid %1;border-radius:4px;padding:0 5px;"_s.arg(
-        Theme::css(kAmber), Theme::css(ground)));
-    return chip;
+    QLabel *currency = chip(Currency::signOf(code) + u' ' + code, kAmber, Theme::bodyFont(11, QFont::Bold),
+                            {.ground = ground, .frame = kAmber, .radius = 4, .padding = {5, 0, 5, 0}});
+    currency->setObjectName(u"currencyChip"_s);
+    return currency;
 }
 
 void addIfAny(QHBoxLayout *layout, QWidget *widget)

@@ -1,5 +1,6 @@
 #include "core/ui/theme.h"
 
+#include "core/ui/app_style.h"
 #include "core/ui/card_outline.h"
 #include "core/ui/font_folder.h"
 
@@ -9,7 +10,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
-#include <QStyleFactory>
 
 namespace Theme {
 namespace {
@@ -112,7 +112,7 @@ void apply(QApplication &app)
 
 void applyLook(QApplication &app)
 {
-    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    app.setStyle(new AppStyle);
 
     QPalette palette;
     palette.setColor(QPalette::Window, kBackground);
@@ -136,13 +136,6 @@ void applyLook(QApplication &app)
     palette.setColor(QPalette::Disabled, QPalette::WindowText, kTextSecondary);
     app.setPalette(palette);
     app.setFont(bodyFont(14));
-
-    app.setStyleSheet(QStringLiteral("QToolTip { color: %1; background: %2; border: 1px solid %3; }"
-                                     "QScrollBar:vertical { background: transparent; width: 10px; }"
-                                     "QScrollBar::handle:vertical { background: %3; border-radius: 4px;"
-                                     " min-height: 24px; }"
-                                     "QScrollBar::add-line, QScrollBar::sub-line { height: 0; width: 0; }")
-                          .arg(css(kText), css(kSurface), css(kBorder)));
 }
 
 } // namespace Theme

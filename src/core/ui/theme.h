@@ -27,7 +27,7 @@ inline const QColor kBlue{0xFF4C9AFF};
 inline constexpr auto kBodyFamily = "Roboto";
 inline constexpr auto kCaptionFamily = "Oswald";
 
-// Loads the bundled faces, sets the dark palette, Roboto and the base style sheet.
+// Loads the bundled faces, sets the program's style, the dark palette and Roboto.
 void apply(QApplication &app);
 // The same without the bundled faces, which loadFonts adds before the first caption is laid out: the start
 // shows its first frame before any font is read.
