@@ -7,13 +7,10 @@
 #include "core/ui/toast.h"
 #include "messenger/chat_icons.h"
 #include "messenger/chat_image_preview.h"
-#include "messenger/chat_widgets.h"
 #include "messenger/file_viewer_dialog.h"
 #include "messenger/pdf_thumb.h"
-#include "shared/chat/chat_days.h"
 #include "shared/dxf/dxf_viewer_dialog.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -256,23 +253,4 @@ void ChatAttachment::mouseReleaseEvent(QMouseEvent *event)
     const QPoint at = m_clickArea->mapFrom(this, event->position().toPoint());
     if (event->button() == Qt::LeftButton && m_clickArea->rect().contains(at))
         activate();
-}
-
-ChatDaySeparator::ChatDaySeparator(qint64 atMs, QWidget *parent) : QWidget(parent)
-{
-    const QString text = chatDayLabel(atMs);
-    if (text.isEmpty()) {
-        setFixedHeight(0);
-        return;
-    }
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 8, 0, 8);
-    auto *label = plainLabel(text, this);
-    QFont font = Theme::bodyFont(11, QFont::DemiBold);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
-    label->setFont(font);
-    label->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
-    layout->addWidget(hairline(this), 1);
-    layout->addWidget(label);
-    layout->addWidget(hairline(this), 1);
 }

@@ -2,6 +2,7 @@
 
 #include "core/realtime/observable_int.h"
 #include "core/realtime/realtime.h"
+#include "core/ui/divider_line.h"
 #include "core/ui/empty_hint.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
@@ -19,6 +20,7 @@
 #include "messenger/voice_recorder.h"
 #include "messenger/voice_recording_strip.h"
 #include "shared/chat/chat_days.h"
+#include "shared/chat/day_separator.h"
 #include "shared/chat/file_drop.h"
 #include "shared/chat/message_bubble.h"
 #include "shared/chat/message_list_view.h"
@@ -85,7 +87,7 @@ ChatPane::ChatPane(qint64 chatId, const QString &email, std::function<void()> on
     m_headerBox->installEventFilter(this);
     new QHBoxLayout(m_headerBox);
     layout->addWidget(m_headerBox);
-    layout->addWidget(hairline(this));
+    layout->addWidget(dividerLine(Theme::kBorder, this));
 
     m_area = new QWidget(this);
     m_area->setObjectName(u"messageArea"_s);
