@@ -175,6 +175,7 @@ QWidget *ChatAttachment::preview()
         text += u" · "_s + fmtFileSize(m_fileSize);
     auto *name = plainLabel(text, box);
     name->setFont(Theme::bodyFont(11));
+    // By a style sheet: the production discussion colours every label by one, and only another wins over it.
     name->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
     auto *download = new QToolButton(box);
     download->setAutoRaise(true);
@@ -208,6 +209,7 @@ QWidget *ChatAttachment::fileRow()
     name->setToolTip(plainToolTip(m_fileName));
     auto *meta = plainLabel(metaText(m_fileExt, m_fileSize), row);
     meta->setFont(Theme::bodyFont(11));
+    // By a style sheet, as the caption's name above.
     meta->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
     texts->addWidget(name);
     texts->addWidget(meta);

@@ -1,4 +1,5 @@
 #include "messenger/chat_pane.h"
+#include "core/ui/label_style.h"
 
 #include "core/realtime/observable_int.h"
 #include "core/realtime/realtime.h"
@@ -54,14 +55,6 @@ constexpr int kBottomRepeats = 12;
 bool sameEmail(const QString &a, const QString &b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-QLabel *smallLabel(const QString &text, const QColor &color, int px, QWidget *parent)
-{
-    auto *label = plainLabel(text, parent);
-    label->setFont(Theme::bodyFont(px));
-    label->setStyleSheet(u"color:%1;"_s.arg(Theme::css(color)));
-    return label;
 }
 
 } // namespace
@@ -273,7 +266,7 @@ void ChatPane::refreshHeader()
     title->setObjectName(u"headerTitle"_s);
     texts->addWidget(title);
     if (group)
-        texts->addWidget(smallLabel(headerSubtitle(), Theme::kTextSecondary, 12, m_headerBox));
+        texts->addWidget(styledLabel(headerSubtitle(), Theme::kTextSecondary, 12, false, m_headerBox));
     row->addLayout(texts, 1);
     if (group) {
         auto *chevron = new QLabel(m_headerBox);
@@ -460,13 +453,12 @@ QWidget *ChatPane::quoteBlock(const MsgrMessage &message)
     layout->setContentsMargins(9, 2, 4, 2);
     layout->setSpacing(1);
     if (lost) {
-        layout->addWidget(smallLabel(u"Сообщение удалено"_s, Theme::kTextSecondary, 12, block));
+        layout->addWidget(styledLabel(u"Сообщение удалено"_s, Theme::kTextSecondary, 12, false, block));
         return block;
     }
-    auto *author = smallLabel(message.replyAuthor, Theme::mix(Theme::kAccent, Theme::kText, 0.45), 12, block);
-    author->setFont(Theme::bodyFont(12, QFont::Bold));
-    layout->addWidget(author);
-    auto *text = smallLabel(message.replyText, Theme::kTextSecondary, 12, block);
+    layout->addWidget(
+        styledLabel(message.replyAuthor, Theme::mix(Theme::kAccent, Theme::kText, 0.45), 12, true, block));
+    auto *text = styledLabel(message.replyText, Theme::kTextSecondary, 12, false, block);
     text->setWordWrap(true);
     text->setMaximumHeight(text->fontMetrics().lineSpacing() * 2 + 2);
     text->setText(

@@ -2,6 +2,7 @@
 #include "core/platform/file_dialogs.h"
 #include "core/ui/divider_line.h"
 #include "core/ui/flow_layout.h"
+#include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
@@ -185,7 +186,7 @@ QWidget *ChatPane::pendingChip(int index)
     row->addWidget(name);
     auto *size = plainLabel(file.sizeText(), chip);
     size->setFont(Theme::bodyFont(11));
-    size->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(size, Theme::kTextSecondary);
     row->addWidget(size);
     auto *remove = new QToolButton(chip);
     remove->setAutoRaise(true);
