@@ -7,13 +7,10 @@
 #include "core/ui/toast.h"
 #include "messenger/chat_icons.h"
 #include "messenger/chat_image_preview.h"
-#include "messenger/chat_widgets.h"
 #include "messenger/file_viewer_dialog.h"
 #include "messenger/pdf_thumb.h"
-#include "shared/chat/chat_days.h"
 #include "shared/dxf/dxf_viewer_dialog.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -178,6 +175,7 @@ QWidget *ChatAttachment::preview()
         text += u" · "_s + fmtFileSize(m_fileSize);
     auto *name = plainLabel(text, box);
     name->setFont(Theme::bodyFont(11));
+    // By a style sheet: the production discussion colours every label by one, and only another wins over it.
     name->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
     auto *download = new QToolButton(box);
     download->setAutoRaise(true);
@@ -211,6 +209,7 @@ QWidget *ChatAttachment::fileRow()
     name->setToolTip(plainToolTip(m_fileName));
     auto *meta = plainLabel(metaText(m_fileExt, m_fileSize), row);
     meta->setFont(Theme::bodyFont(11));
+    // By a style sheet, as the caption's name above.
     meta->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
     texts->addWidget(name);
     texts->addWidget(meta);
@@ -256,23 +255,4 @@ void ChatAttachment::mouseReleaseEvent(QMouseEvent *event)
     const QPoint at = m_clickArea->mapFrom(this, event->position().toPoint());
     if (event->button() == Qt::LeftButton && m_clickArea->rect().contains(at))
         activate();
-}
-
-ChatDaySeparator::ChatDaySeparator(qint64 atMs, QWidget *parent) : QWidget(parent)
-{
-    const QString text = chatDayLabel(atMs);
-    if (text.isEmpty()) {
-        setFixedHeight(0);
-        return;
-    }
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 8, 0, 8);
-    auto *label = plainLabel(text, this);
-    QFont font = Theme::bodyFont(11, QFont::DemiBold);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
-    label->setFont(font);
-    label->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
-    layout->addWidget(hairline(this), 1);
-    layout->addWidget(label);
-    layout->addWidget(hairline(this), 1);
 }

@@ -68,12 +68,3 @@ private:
     Kind m_kind;
     QWidget *m_clickArea = nullptr; // the preview or the whole file row
 };
-
-// The line with the day's label between messages of different days.
-class ChatDaySeparator : public QWidget
-{
-    Q_OBJECT
-
-public:
-    explicit ChatDaySeparator(qint64 atMs, QWidget *parent = nullptr);
-};

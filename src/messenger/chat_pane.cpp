@@ -1,7 +1,9 @@
 #include "messenger/chat_pane.h"
+#include "core/ui/label_style.h"
 
 #include "core/realtime/observable_int.h"
 #include "core/realtime/realtime.h"
+#include "core/ui/divider_line.h"
 #include "core/ui/empty_hint.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
@@ -18,9 +20,10 @@
 #include "messenger/voice_message_player.h"
 #include "messenger/voice_recorder.h"
 #include "messenger/voice_recording_strip.h"
-#include "shared/chat/bubble_frame.h"
 #include "shared/chat/chat_days.h"
+#include "shared/chat/day_separator.h"
 #include "shared/chat/file_drop.h"
+#include "shared/chat/message_bubble.h"
 #include "shared/chat/message_list_view.h"
 #include "shared/chat/message_menu.h"
 #include "shared/chat/message_row.h"
@@ -44,7 +47,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kBubbleMaxWidth = 520;
+constexpr int kQuoteTextWidth = 980; // a quote's two lines within the widest message
 constexpr int kHighlightMs = 1800;
 constexpr int kJumpScrollMs = 260;
 constexpr int kBottomRepeats = 12;
@@ -52,14 +55,6 @@ constexpr int kBottomRepeats = 12;
 bool sameEmail(const QString &a, const QString &b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-QLabel *smallLabel(const QString &text, const QColor &color, int px, QWidget *parent)
-{
-    auto *label = plainLabel(text, parent);
-    label->setFont(Theme::bodyFont(px));
-    label->setStyleSheet(u"color:%1;"_s.arg(Theme::css(color)));
-    return label;
 }
 
 } // namespace
@@ -85,7 +80,7 @@ ChatPane::ChatPane(qint64 chatId, const QString &email, std::function<void()> on
     m_headerBox->installEventFilter(this);
     new QHBoxLayout(m_headerBox);
     layout->addWidget(m_headerBox);
-    layout->addWidget(hairline(this));
+    layout->addWidget(dividerLine(Theme::kBorder, this));
 
     m_area = new QWidget(this);
     m_area->setObjectName(u"messageArea"_s);
@@ -271,7 +266,7 @@ void ChatPane::refreshHeader()
     title->setObjectName(u"headerTitle"_s);
     texts->addWidget(title);
     if (group)
-        texts->addWidget(smallLabel(headerSubtitle(), Theme::kTextSecondary, 12, m_headerBox));
+        texts->addWidget(styledLabel(headerSubtitle(), Theme::kTextSecondary, 12, false, m_headerBox));
     row->addLayout(texts, 1);
     if (group) {
         auto *chevron = new QLabel(m_headerBox);
@@ -374,107 +369,66 @@ QWidget *ChatPane::bubble(int index)
                 self->openMenu(message, self->window()->mapToGlobal(self->window()->rect().center()));
         };
     }
-    auto *row = new MessageRow(actions);
-    auto *column = new QVBoxLayout(row);
-    column->setContentsMargins(12, 2, 12, 2);
-    column->setSpacing(0);
+    QWidget *separator = nullptr;
     if (index == 0 || !sameChatDay(messages.at(index - 1).createdAt, message.createdAt))
-        column->addWidget(new ChatDaySeparator(message.createdAt, row));
+        separator = new ChatDaySeparator(message.createdAt);
+    QLabel *mark = nullptr;
+    if (selecting && confirmed) {
+        mark = new QLabel;
+        mark->setPixmap(selected ? chatPixmap(ChatIcon::circleChecked, Theme::kAccent, 22)
+                                 : chatPixmap(ChatIcon::circleUnchecked, Theme::kTextSecondary, 22));
+    }
+    QWidget *attachment = nullptr;
+    if (message.fileId > 0 && message.voiceMs <= 0) {
+        attachment = new ChatAttachment(ApiClient::msgrFileUrl(chatId, message.fileId), message.fileName,
+                                        message.fileExt, message.fileSize);
+    } else if (message.fileId > 0) {
+        attachment = new VoiceMessagePlayer(ApiClient::msgrFileUrl(chatId, message.fileId),
+                                            u"c%1_f%2"_s.arg(chatId).arg(message.fileId), message.voiceMs);
+        attachment->setObjectName(u"voice_%1"_s.arg(message.id));
+    }
+    if (attachment)
+        attachment->setAttribute(Qt::WA_TransparentForMouseEvents, selecting);
+    QLabel *ticks = nullptr;
+    if (own) {
+        ticks = new QLabel;
+        ticks->setPixmap(message.readByAll ? chatPixmap(ChatIcon::doubleCheck, Theme::kAccent, 14)
+                                           : chatPixmap(ChatIcon::check, Theme::kTextSecondary, 14));
+        ticks->setToolTip(message.readByAll ? u"Прочитано"_s : u"Доставлено"_s);
+    }
+    auto *row =
+        new MessageBubble({.shape = MessageBubble::Shape::framed,
+                           .avatarPx = 32,
+                           .onlineDot = false,
+                           .margins = {12, 2, 12, 2},
+                           .nameFont = Theme::bodyFont(11, QFont::Bold),
+                           .nameElided = false,
+                           .timeFont = Theme::bodyFont(11),
+                           .timeColor = Theme::kTextSecondary,
+                           .textFont = Theme::bodyFont(14),
+                           .textColor = Theme::kText,
+                           .attachment = {}},
+                          {.authorEmail = message.authorEmail,
+                           .authorName = message.authorName,
+                           .shownName = group && !own ? (message.authorName.isEmpty() ? message.authorEmail
+                                                                                      : message.authorName)
+                                                      : QString(),
+                           .nameColor = Theme::kAccent,
+                           .time = timeText(message.createdAt),
+                           .edited = message.editedAt > 0,
+                           .quote = message.replyTo > 0 ? quoteBlock(message) : nullptr,
+                           .text = message.text,
+                           .attachment = attachment,
+                           .own = own,
+                           .highlighted = message.id == m_highlight,
+                           .status = ticks,
+                           .leading = mark,
+                           .above = separator},
+                          actions);
     if (selecting && selected)
         row->setStyleSheet(u"MessageRow{background:%1;}"_s.arg(Theme::css(QColor(0xD3, 0x20, 0x27, 0x1A))));
     row->setAttribute(Qt::WA_StyledBackground, selecting && selected);
-
-    auto *line = new QHBoxLayout;
-    line->setSpacing(8);
-    if (selecting && confirmed) {
-        auto *mark = new QLabel(row);
-        mark->setPixmap(selected ? chatPixmap(ChatIcon::circleChecked, Theme::kAccent, 22)
-                                 : chatPixmap(ChatIcon::circleUnchecked, Theme::kTextSecondary, 22));
-        line->addWidget(mark, 0, Qt::AlignVCenter);
-    }
-    if (!own)
-        line->addWidget(new QAvatar(message.authorEmail, message.authorName, 32, false, row), 0,
-                        Qt::AlignTop);
-
-    auto *stack = new QVBoxLayout;
-    stack->setSpacing(3);
-    if (group && !own) {
-        auto *author =
-            plainLabel(message.authorName.isEmpty() ? message.authorEmail : message.authorName, row);
-        author->setFont(Theme::bodyFont(11, QFont::Bold));
-        author->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kAccent)));
-        stack->addWidget(author, 0, own ? Qt::AlignRight : Qt::AlignLeft);
-    }
-    const BubbleFrame::Look look = message.id == m_highlight ? BubbleFrame::Look::highlighted
-                                   : own                     ? BubbleFrame::Look::own
-                                                             : BubbleFrame::Look::other;
-    auto *bubble = new BubbleFrame(look, row);
-    bubble->setMaximumWidth(kBubbleMaxWidth);
-    auto *inside = new QVBoxLayout(bubble);
-    inside->setContentsMargins(12, 9, 12, 9);
-    inside->setSpacing(0);
-    if (message.replyTo > 0) {
-        inside->addWidget(quoteBlock(message));
-        inside->addSpacing(7);
-    }
-    if (message.fileId > 0 && message.voiceMs <= 0) {
-        auto *attachment = new ChatAttachment(ApiClient::msgrFileUrl(chatId, message.fileId),
-                                              message.fileName, message.fileExt, message.fileSize, bubble);
-        attachment->setAttribute(Qt::WA_TransparentForMouseEvents, selecting);
-        inside->addWidget(attachment);
-    }
-    if (message.fileId > 0 && message.voiceMs > 0) {
-        auto *player =
-            new VoiceMessagePlayer(ApiClient::msgrFileUrl(chatId, message.fileId),
-                                   u"c%1_f%2"_s.arg(chatId).arg(message.fileId), message.voiceMs, bubble);
-        player->setObjectName(u"voice_%1"_s.arg(message.id));
-        player->setAttribute(Qt::WA_TransparentForMouseEvents, selecting);
-        inside->addWidget(player);
-    }
-    if (message.fileId > 0 && !message.text.isEmpty())
-        inside->addSpacing(8);
-    if (!message.text.isEmpty()) {
-        auto *text = plainLabel(message.text, bubble);
-        text->setWordWrap(true);
-        text->setFont(Theme::bodyFont(14));
-        text->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kText)));
-        inside->addWidget(text);
-    }
-    // A stretch beside the bubble, not an alignment: an aligned item would be measured at the full width
-    // and its wrapped text cut off at the narrower width it gets.
-    auto *bubbleLine = new QHBoxLayout;
-    if (own)
-        bubbleLine->addStretch(1);
-    bubbleLine->addWidget(bubble);
-    if (!own)
-        bubbleLine->addStretch(1);
-    stack->addLayout(bubbleLine);
-    m_bubbles.insert(message.id, bubble);
-
-    auto *meta = new QHBoxLayout;
-    meta->setSpacing(6);
-    if (own)
-        meta->addStretch(1);
-    meta->addWidget(smallLabel(timeText(message.createdAt), Theme::kTextSecondary, 11, row));
-    if (message.editedAt > 0) {
-        auto *edited = smallLabel(u"изменено"_s, Theme::kTextSecondary, 11, row);
-        QFont font = edited->font();
-        font.setItalic(true);
-        edited->setFont(font);
-        meta->addWidget(edited);
-    }
-    if (own) {
-        auto *mark = new QLabel(row);
-        mark->setPixmap(message.readByAll ? chatPixmap(ChatIcon::doubleCheck, Theme::kAccent, 14)
-                                          : chatPixmap(ChatIcon::check, Theme::kTextSecondary, 14));
-        mark->setToolTip(message.readByAll ? u"Прочитано"_s : u"Доставлено"_s);
-        meta->addWidget(mark);
-    } else {
-        meta->addStretch(1);
-    }
-    stack->addLayout(meta);
-    line->addLayout(stack, 1);
-    column->addLayout(line);
+    m_bubbles.insert(message.id, row);
     return row;
 }
 
@@ -499,17 +453,16 @@ QWidget *ChatPane::quoteBlock(const MsgrMessage &message)
     layout->setContentsMargins(9, 2, 4, 2);
     layout->setSpacing(1);
     if (lost) {
-        layout->addWidget(smallLabel(u"Сообщение удалено"_s, Theme::kTextSecondary, 12, block));
+        layout->addWidget(styledLabel(u"Сообщение удалено"_s, Theme::kTextSecondary, 12, false, block));
         return block;
     }
-    auto *author = smallLabel(message.replyAuthor, Theme::mix(Theme::kAccent, Theme::kText, 0.45), 12, block);
-    author->setFont(Theme::bodyFont(12, QFont::Bold));
-    layout->addWidget(author);
-    auto *text = smallLabel(message.replyText, Theme::kTextSecondary, 12, block);
+    layout->addWidget(
+        styledLabel(message.replyAuthor, Theme::mix(Theme::kAccent, Theme::kText, 0.45), 12, true, block));
+    auto *text = styledLabel(message.replyText, Theme::kTextSecondary, 12, false, block);
     text->setWordWrap(true);
     text->setMaximumHeight(text->fontMetrics().lineSpacing() * 2 + 2);
-    text->setText(text->fontMetrics().elidedText(message.replyText.simplified(), Qt::ElideRight,
-                                                 kBubbleMaxWidth * 2 - 60));
+    text->setText(
+        text->fontMetrics().elidedText(message.replyText.simplified(), Qt::ElideRight, kQuoteTextWidth));
     layout->addWidget(text);
     return block;
 }
@@ -518,18 +471,9 @@ void ChatPane::setHighlight(qint64 id)
 {
     const qint64 previous = m_highlight;
     m_highlight = id;
-    for (qint64 changed : {previous, id}) {
-        BubbleFrame *bubble = m_bubbles.value(changed);
-        if (!bubble || !m_content)
-            continue;
-        bool own = false;
-        for (const MsgrMessage &m : m_content->messages)
-            if (m.id == changed)
-                own = sameEmail(m.authorEmail, email);
-        bubble->setLook(changed == m_highlight ? BubbleFrame::Look::highlighted
-                        : own                  ? BubbleFrame::Look::own
-                                               : BubbleFrame::Look::other);
-    }
+    for (qint64 changed : {previous, id})
+        if (MessageBubble *bubble = m_bubbles.value(changed))
+            bubble->setHighlighted(changed == m_highlight);
 }
 
 QCoro::Task<> ChatPane::jumpTo(qint64 id)

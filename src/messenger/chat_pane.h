@@ -22,7 +22,7 @@
 #include <memory>
 #include <optional>
 
-class BubbleFrame;
+class MessageBubble;
 class ComposerBars;
 class ComposerRow;
 class UploadFigureLine;
@@ -160,7 +160,7 @@ private:
     MessageSelection m_selection{MessageSelection::Emptied::ends};
     ComposerIntent<MsgrMessage> m_intent;
     QList<PendingFile> m_pending;
-    QHash<qint64, QPointer<BubbleFrame>> m_bubbles;
+    QHash<qint64, QPointer<MessageBubble>> m_bubbles;
     qint64 m_highlight = 0;
     bool m_dragOver = false;
     qint64 m_groupAvatarVer = 0;

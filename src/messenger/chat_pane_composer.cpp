@@ -1,6 +1,8 @@
 #include "core/platform/bounded_file_read.h"
 #include "core/platform/file_dialogs.h"
+#include "core/ui/divider_line.h"
 #include "core/ui/flow_layout.h"
+#include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
@@ -8,7 +10,6 @@
 #include "messenger/chat_attachments.h"
 #include "messenger/chat_icons.h"
 #include "messenger/chat_pane.h"
-#include "messenger/chat_widgets.h"
 #include "messenger/voice_recorder.h"
 #include "messenger/voice_recording_strip.h"
 #include "shared/chat/chat_input.h"
@@ -74,7 +75,7 @@ QWidget *ChatPane::composer()
     m_figure = new UploadFigureLine(box);
     m_figure->setContentsMargins(12, 4, 12, 0);
     layout->addWidget(m_figure);
-    layout->addWidget(hairline(box));
+    layout->addWidget(dividerLine(Theme::kBorder, box));
 
     m_bottom = new QStackedWidget(box);
     const QIcon dimAttach = chatIcon(ChatIcon::attach, Theme::kBorder, 22);
@@ -185,7 +186,7 @@ QWidget *ChatPane::pendingChip(int index)
     row->addWidget(name);
     auto *size = plainLabel(file.sizeText(), chip);
     size->setFont(Theme::bodyFont(11));
-    size->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(size, Theme::kTextSecondary);
     row->addWidget(size);
     auto *remove = new QToolButton(chip);
     remove->setAutoRaise(true);

@@ -2,7 +2,6 @@
 
 #include "core/ui/theme.h"
 
-#include <QFrame>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -17,14 +16,6 @@ QPushButton *accentTextButton(const QString &text, QWidget *parent)
     button->setStyleSheet(
         u"QPushButton{color:%1;border:none;padding:4px 8px;}"_s.arg(Theme::css(Theme::kAccent)));
     return button;
-}
-
-QFrame *hairline(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setStyleSheet(u"background:%1;"_s.arg(Theme::css(Theme::kBorder)));
-    return line;
 }
 
 QWidget *busyIndicator(QWidget *parent)

@@ -2,7 +2,6 @@
 
 #include <QString>
 
-class QFrame;
 class QPushButton;
 class QWidget;
 
@@ -10,8 +9,6 @@ class QWidget;
 
 // A flat button with accent red text ("Добавить", "Выбрать всех").
 QPushButton *accentTextButton(const QString &text, QWidget *parent);
-// A 1 px horizontal line.
-QFrame *hairline(QWidget *parent);
 // A thin running bar, centred, for a load in progress.
 QWidget *busyIndicator(QWidget *parent);
 

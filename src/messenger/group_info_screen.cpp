@@ -8,6 +8,7 @@
 #include "core/ui/card_dialog.h"
 #include "core/ui/confirm_delete.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/divider_line.h"
 #include "core/ui/label_style.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
@@ -147,7 +148,7 @@ GroupInfoScreen::GroupInfoScreen(qint64 chatId, const QString &email, QWidget *p
     row->addWidget(title, 1);
     row->addWidget(appBell(bar));
     layout->addWidget(bar);
-    layout->addWidget(hairline(this));
+    layout->addWidget(dividerLine(Theme::kBorder, this));
 
     m_stack = new QStackedWidget(this);
     QWidget *busy = busyIndicator(m_stack);
@@ -262,7 +263,7 @@ QWidget *GroupInfoScreen::body()
     head->addLayout(titles, 1);
     column->addLayout(head);
 
-    column->addWidget(hairline(content));
+    column->addWidget(dividerLine(Theme::kBorder, content));
     auto *descrRow = new QHBoxLayout;
     auto *descrTitle = new QLabel(u"Описание"_s, content);
     descrTitle->setFont(Theme::bodyFont(14, QFont::Bold));
@@ -281,7 +282,7 @@ QWidget *GroupInfoScreen::body()
         setTextColor(descr, Theme::kTextSecondary);
     column->addWidget(descr);
 
-    column->addWidget(hairline(content));
+    column->addWidget(dividerLine(Theme::kBorder, content));
     auto *membersRow = new QHBoxLayout;
     auto *membersTitle = new QLabel(u"Участники"_s, content);
     membersTitle->setFont(Theme::bodyFont(14, QFont::Bold));
@@ -330,7 +331,7 @@ QWidget *GroupInfoScreen::body()
     }
 
     if (info.canEdit) {
-        column->addWidget(hairline(content));
+        column->addWidget(dividerLine(Theme::kBorder, content));
         auto *remove = new QPushButton(u"Удалить группу"_s, content);
         remove->setObjectName(u"deleteGroup"_s);
         remove->setIcon(chatIcon(ChatIcon::remove, Theme::kAccent, 18));

@@ -1,4 +1,5 @@
 #include "messenger/messenger_screen.h"
+#include "core/ui/label_style.h"
 
 #include "core/realtime/realtime.h"
 #include "core/records/dict_api.h"
@@ -40,7 +41,7 @@ QLabel *sectionTitle(const QString &text, QWidget *parent)
     QFont font = Theme::bodyFont(11, QFont::Bold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
     label->setFont(font);
-    label->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(label, Theme::kTextSecondary);
     return label;
 }
 
@@ -59,11 +60,11 @@ public:
         auto *title = plainLabel(hit.chatTitle, this);
         title->setObjectName(u"hitTitle"_s);
         title->setFont(Theme::bodyFont(12, QFont::Bold));
-        title->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kAccent)));
+        setTextColor(title, Theme::kAccent);
         title->setMinimumWidth(1);
         auto *time = plainLabel(chat::shortTime(hit.createdAt), this);
         time->setFont(Theme::bodyFont(11));
-        time->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+        setTextColor(time, Theme::kTextSecondary);
         top->addWidget(title, 1);
         top->addWidget(time);
         layout->addLayout(top);
@@ -228,7 +229,7 @@ QWidget *MessengerScreen::leftColumn()
     auto *nobody = plainLabel(u"Никого не найдено"_s, column);
     nobody->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     nobody->setContentsMargins(0, 24, 0, 0);
-    nobody->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(nobody, Theme::kTextSecondary);
     m_listStack = new QStackedWidget(column);
     m_listStack->addWidget(busyIndicator(column));
     m_listStack->addWidget(m_list);
@@ -272,7 +273,7 @@ QWidget *MessengerScreen::emptyRight()
     auto *second = new QLabel(u"или начните новую — кнопки в правом верхнем углу"_s, box);
     second->setFont(Theme::bodyFont(12));
     second->setAlignment(Qt::AlignCenter);
-    second->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(second, Theme::kTextSecondary);
     layout->addWidget(icon);
     layout->addWidget(first);
     layout->addWidget(second);

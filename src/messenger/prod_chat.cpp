@@ -3,24 +3,24 @@
 #include "core/platform/bounded_file_read.h"
 #include "core/platform/file_dialogs.h"
 #include "core/ui/confirm_delete.h"
+#include "core/ui/divider_line.h"
 #include "core/ui/elided_label.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
 #include "core/ui/upload_figure_line.h"
-#include "messenger/chat_attachments.h"
 #include "messenger/chat_icons.h"
 #include "messenger/msgr_api.h"
 #include "messenger/prod_chat_bubble.h"
 #include "shared/chat/chat_days.h"
 #include "shared/chat/composer_row.h"
+#include "shared/chat/day_separator.h"
 #include "shared/chat/end_signal.h"
 #include "shared/chat/message_list_view.h"
 #include "shared/viewer_icons.h"
 
 #include <QFileInfo>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -40,14 +40,6 @@ constexpr double kWidthShare = 0.34;
 constexpr int kMinWidth = 420;
 constexpr int kMaxWidth = 640;
 constexpr int kMaxJumps = 13;
-
-QFrame *divider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setStyleSheet(u"background: %1;"_s.arg(Theme::css(Theme::kBorder)));
-    return line;
-}
 
 QToolButton *headerButton(ChatIcon icon, const QString &tip, const QString &name, QWidget *parent)
 {
@@ -142,7 +134,7 @@ ProdChatDialog::ProdChatDialog(qint64 taskId, qint64 taskNum, const QString &tit
     layout->setContentsMargins(1, 0, 0, 0);
     layout->setSpacing(0);
     buildHeader();
-    layout->addWidget(divider(this));
+    layout->addWidget(dividerLine(Theme::kBorder, this));
 
     d->area = new QStackedWidget(this);
     d->spinnerPage = new QWidget(d->area);
@@ -178,7 +170,7 @@ ProdChatDialog::ProdChatDialog(qint64 taskId, qint64 taskNum, const QString &tit
     d->area->addWidget(d->list);
     layout->addWidget(d->area, 1);
 
-    layout->addWidget(divider(this));
+    layout->addWidget(dividerLine(Theme::kBorder, this));
     d->figure = new UploadFigureLine(this);
     layout->addWidget(d->figure);
     d->input = composer(this);
@@ -306,14 +298,13 @@ void ProdChatDialog::showMessages()
 
 QWidget *ProdChatDialog::buildRow(int row)
 {
-    const DayRow entry = d->rows.at(row);
-    const ProdChatMsg &message = d->messages.at(entry.message);
-    if (entry.separator)
-        return new ChatDaySeparator(message.createdAt);
-    auto *bubble =
-        new ProdChatBubble(message, d->taskId, prodchat::isOwn(message.authorEmail, d->actorEmail), nullptr);
-    connect(bubble, &ProdChatBubble::deleteRequested, this, [this](qint64 id) { remove(id); });
-    return bubble;
+    return dayRowWidget<ProdChatMsg>(
+        d->rows.at(row), d->messages, &ProdChatMsg::createdAt, [this](const ProdChatMsg &message) {
+            auto *bubble =
+                new ProdChatBubble(message, d->taskId, prodchat::isOwn(message.authorEmail, d->actorEmail));
+            connect(bubble, &ProdChatBubble::deleteRequested, this, [this](qint64 id) { remove(id); });
+            return bubble;
+        });
 }
 
 void ProdChatDialog::toBottom()

@@ -1,4 +1,5 @@
 #include "messenger/voice_message_player.h"
+#include "core/ui/label_style.h"
 
 #include "core/net/api_base.h"
 #include "core/platform/audio_player_platform.h"
@@ -65,7 +66,7 @@ VoiceMessagePlayer::VoiceMessagePlayer(QString url, QString cacheKey, qint64 voi
     under->addWidget(mic);
     m_time = plainLabel(QString(), this);
     m_time->setFont(Theme::bodyFont(11));
-    m_time->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(m_time, Theme::kTextSecondary);
     under->addWidget(m_time, 1);
     column->addLayout(under);
     row->addLayout(column, 1);

@@ -1,4 +1,5 @@
 #include "messenger/voice_recording_strip.h"
+#include "core/ui/label_style.h"
 
 #include "core/ui/theme.h"
 #include "messenger/chat_icons.h"
@@ -64,7 +65,7 @@ VoiceRecordingStrip::VoiceRecordingStrip(qint64 elapsedMs, std::function<void()>
     inside->addStretch(1);
     m_hint = new QLabel(field);
     m_hint->setFont(Theme::bodyFont(12));
-    m_hint->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(m_hint, Theme::kTextSecondary);
     inside->addWidget(m_hint);
     row->addWidget(field, 1);
 

@@ -12,6 +12,7 @@
 #include "shared/chat/chat_days.h"
 #include "shared/chat/chat_input.h"
 #include "shared/chat/composer_row.h"
+#include "shared/chat/day_separator.h"
 #include "shared/chat/message_bubble.h"
 #include "shared/chat/message_list_view.h"
 #include "shared/task_icons.h"
@@ -322,10 +323,7 @@ void SupplyChatPanel::clearList()
 
 QWidget *SupplyChatPanel::buildRow(int row)
 {
-    const DayRow entry = m_rows.at(row);
-    if (entry.separator)
-        return new ChatDaySeparator(m_chat.at(entry.message).ts);
-    return chatBubble(m_chat.at(entry.message));
+    return dayRowWidget<ChatMessage>(m_rows.at(row), m_chat, &ChatMessage::ts, chatBubble);
 }
 
 void SupplyChatPanel::refreshInputRow()

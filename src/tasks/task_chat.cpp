@@ -14,6 +14,7 @@
 #include "shared/chat/composer_bars.h"
 #include "shared/chat/composer_intent.h"
 #include "shared/chat/composer_row.h"
+#include "shared/chat/day_separator.h"
 #include "shared/chat/file_drop.h"
 #include "shared/chat/message_bubble.h"
 #include "shared/chat/message_list_view.h"
@@ -308,18 +309,17 @@ void TaskChat::rebuildList(const QList<ChatMsg> &chat)
 
 QWidget *TaskChat::buildRow(int row)
 {
-    const DayRow entry = d->rows.at(row);
-    const ChatMsg &message = d->chat.at(entry.message);
-    if (entry.separator)
-        return new ChatDaySeparator(message.createdAt);
-    auto *bubble =
-        new TaskChatBubble(message, d->host,
-                           {.menu = [this](const ChatMsg &m, std::optional<QPoint> at) { msgMenu(m, at); },
-                            .toggle = [this](qint64 id) { toggleSelected(id); },
-                            .selecting = [this] { return d->selection.active(); }});
-    ++d->built;
-    bubble->setSelectionLook(d->selection.active(), d->selection.marked(message.id));
-    return bubble;
+    return dayRowWidget<ChatMsg>(
+        d->rows.at(row), d->chat, &ChatMsg::createdAt, [this](const ChatMsg &message) {
+            auto *bubble = new TaskChatBubble(
+                message, d->host,
+                {.menu = [this](const ChatMsg &m, std::optional<QPoint> at) { msgMenu(m, at); },
+                 .toggle = [this](qint64 id) { toggleSelected(id); },
+                 .selecting = [this] { return d->selection.active(); }});
+            ++d->built;
+            bubble->setSelectionLook(d->selection.active(), d->selection.marked(message.id));
+            return bubble;
+        });
 }
 
 void TaskChat::refreshBars()

@@ -1,7 +1,7 @@
 #include "chat_fixtures.h"
 #include "core/realtime/realtime.h"
-#include "messenger/chat_attachments.h"
 #include "messenger/chat_pane.h"
+#include "shared/chat/day_separator.h"
 #include "shared/chat/message_list_view.h"
 #include "support/answers_taken.h"
 #include "support/failure_modes.h"

@@ -3,6 +3,7 @@
 #include "messenger/chat_attachments.h"
 #include "procurement/supply_chat_panel.h"
 #include "procurement/supply_history_panel.h"
+#include "shared/chat/day_separator.h"
 #include "shared/chat/message_list_view.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"

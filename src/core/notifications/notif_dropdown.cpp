@@ -2,6 +2,7 @@
 
 #include "core/notifications/notif_list.h"
 #include "core/notifications/notif_tile.h"
+#include "core/ui/divider_line.h"
 #include "core/ui/theme.h"
 
 #include <QHBoxLayout>
@@ -17,14 +18,6 @@ constexpr int kHeaderHeight = 46;
 constexpr int kFooterHeight = 42;
 constexpr int kPlaceholderHeight = 120;
 constexpr int kSpinnerSize = 22;
-
-QWidget *divider(QWidget *parent)
-{
-    auto *line = new QWidget(parent);
-    line->setFixedHeight(1);
-    line->setStyleSheet(u"background:%1;"_s.arg(Theme::css(Theme::kBorder)));
-    return line;
-}
 
 QPushButton *textButton(const QString &text, QWidget *parent)
 {
@@ -64,9 +57,9 @@ NotifDropdown::NotifDropdown(QWidget *bell)
     readAllButton->setObjectName(u"readAll"_s);
     headerRow->addWidget(readAllButton);
     layout->addWidget(header);
-    layout->addWidget(divider(this));
+    layout->addWidget(dividerLine(Theme::kBorder, this));
     layout->addWidget(m_list, 1);
-    layout->addWidget(divider(this));
+    layout->addWidget(dividerLine(Theme::kBorder, this));
     auto *showAllButton = textButton(u"Показать все"_s, this);
     showAllButton->setObjectName(u"showAll"_s);
     showAllButton->setFixedHeight(kFooterHeight);

@@ -4,6 +4,7 @@
 #include "core/ui/plain_text.h"
 #include "core/ui/q_avatar.h"
 #include "core/ui/theme.h"
+#include "shared/chat/bubble_frame.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +13,11 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+constexpr int kFrameMaxWidth = 520;
+constexpr QMargins kFrameMargins{12, 9, 12, 9};
+constexpr int kQuoteGap = 7;      // under the quote in a frame
+constexpr int kAttachmentGap = 8; // between the attachment and the text in a frame
 
 // By a style sheet of its own, which wins over any the chat sets on its labels.
 void colour(QLabel *label, const QColor &color)
@@ -30,13 +36,57 @@ QLabel *label(const QString &text, const QFont &font, const QColor &color, const
     return label;
 }
 
+QLabel *editedMark(const MessageBubble::Look &look, QWidget *parent)
+{
+    QFont italic = look.timeFont;
+    italic.setItalic(true);
+    return label(u"изменено"_s, italic, look.timeColor, u"edited"_s, parent);
+}
+
+QLabel *textOf(const MessageBubble::Look &look, const QString &text, QWidget *parent)
+{
+    QLabel *shown = label(text, look.textFont, look.textColor, look.textName, parent);
+    shown->setWordWrap(true);
+    shown->setTextInteractionFlags(look.textFlags);
+    shown->setContextMenuPolicy(look.textMenu);
+    if (!look.textStyle.isEmpty())
+        shown->setStyleSheet(look.textStyle);
+    return shown;
+}
+
+QAvatar *avatarOf(const MessageBubble::Look &look, const MessageBubble::Content &content, QWidget *parent)
+{
+    return new QAvatar(content.authorEmail, content.authorName, look.avatarPx, look.onlineDot, parent);
+}
+
+BubbleFrame::Look frameLook(bool own, bool highlighted)
+{
+    return highlighted ? BubbleFrame::Look::highlighted
+           : own       ? BubbleFrame::Look::own
+                       : BubbleFrame::Look::other;
+}
+
 } // namespace
 
 MessageBubble::MessageBubble(const Look &look, const Content &content, Actions actions, QWidget *parent)
-    : MessageRow(std::move(actions), parent)
+    : MessageRow(std::move(actions), parent), m_own(content.own)
 {
     setObjectName(look.name);
-    auto *avatar = new QAvatar(content.authorEmail, content.authorName, look.avatarPx, true, this);
+    if (look.shape == Shape::framed)
+        layFramed(look, content);
+    else
+        layOpen(look, content);
+}
+
+void MessageBubble::setHighlighted(bool highlighted)
+{
+    if (m_frame)
+        m_frame->setLook(frameLook(m_own, highlighted));
+}
+
+void MessageBubble::layOpen(const Look &look, const Content &content)
+{
+    auto *avatar = avatarOf(look, content, this);
     auto *column = new QVBoxLayout;
     column->setSpacing(look.columnSpacing);
     auto *header = new QHBoxLayout;
@@ -54,25 +104,15 @@ MessageBubble::MessageBubble(const Look &look, const Content &content, Actions a
     }
     header->addWidget(name, look.nameElided ? 1 : 0);
     header->addWidget(label(content.time, look.timeFont, look.timeColor, look.timeName, this));
-    if (content.edited) {
-        QFont italic = look.timeFont;
-        italic.setItalic(true);
-        header->addWidget(label(u"изменено"_s, italic, look.timeColor, u"edited"_s, this));
-    }
+    if (content.edited)
+        header->addWidget(editedMark(look, this));
     if (!look.nameElided)
         header->addStretch();
     column->addLayout(header);
     if (content.quote)
         column->addWidget(content.quote);
-    if (!content.text.isEmpty()) {
-        QLabel *text = label(content.text, look.textFont, look.textColor, look.textName, this);
-        text->setWordWrap(true);
-        text->setTextInteractionFlags(look.textFlags);
-        text->setContextMenuPolicy(look.textMenu);
-        if (!look.textStyle.isEmpty())
-            text->setStyleSheet(look.textStyle);
-        column->addWidget(text);
-    }
+    if (!content.text.isEmpty())
+        column->addWidget(textOf(look, content.text, this));
     if (content.attachment)
         column->addWidget(content.attachment, 0, look.attachment);
 
@@ -86,4 +126,64 @@ MessageBubble::MessageBubble(const Look &look, const Content &content, Actions a
     row->setSpacing(look.spacing);
     row->addWidget(avatar, 0, Qt::AlignTop);
     row->addLayout(column, 1);
+}
+
+void MessageBubble::layFramed(const Look &look, const Content &content)
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(look.margins);
+    outer->setSpacing(0);
+    if (content.above)
+        outer->addWidget(content.above);
+    auto *line = new QHBoxLayout;
+    line->setSpacing(look.spacing);
+    if (content.leading)
+        line->addWidget(content.leading, 0, Qt::AlignVCenter);
+    if (!content.own)
+        line->addWidget(avatarOf(look, content, this), 0, Qt::AlignTop);
+
+    auto *column = new QVBoxLayout;
+    column->setSpacing(look.columnSpacing);
+    if (!content.shownName.isEmpty())
+        column->addWidget(label(content.shownName, look.nameFont, content.nameColor, u"author"_s, this), 0,
+                          Qt::AlignLeft);
+    m_frame = new BubbleFrame(frameLook(content.own, content.highlighted), this);
+    m_frame->setMaximumWidth(kFrameMaxWidth);
+    auto *inside = new QVBoxLayout(m_frame);
+    inside->setContentsMargins(kFrameMargins);
+    inside->setSpacing(0);
+    if (content.quote) {
+        inside->addWidget(content.quote);
+        inside->addSpacing(kQuoteGap);
+    }
+    if (content.attachment)
+        inside->addWidget(content.attachment, 0, look.attachment);
+    if (content.attachment && !content.text.isEmpty())
+        inside->addSpacing(kAttachmentGap);
+    if (!content.text.isEmpty())
+        inside->addWidget(textOf(look, content.text, m_frame));
+    // A stretch beside the frame, not an alignment: an aligned item would be measured at the full width and
+    // its wrapped text cut off at the narrower width it gets.
+    auto *frameLine = new QHBoxLayout;
+    if (content.own)
+        frameLine->addStretch(1);
+    frameLine->addWidget(m_frame);
+    if (!content.own)
+        frameLine->addStretch(1);
+    column->addLayout(frameLine);
+
+    auto *meta = new QHBoxLayout;
+    meta->setSpacing(look.headerSpacing);
+    if (content.own)
+        meta->addStretch(1);
+    meta->addWidget(label(content.time, look.timeFont, look.timeColor, look.timeName, this));
+    if (content.edited)
+        meta->addWidget(editedMark(look, this));
+    if (content.status)
+        meta->addWidget(content.status);
+    if (!content.own)
+        meta->addStretch(1);
+    column->addLayout(meta);
+    line->addLayout(column, 1);
+    outer->addLayout(line);
 }

@@ -1,4 +1,6 @@
 #include "core/ui/elided_label.h"
+#include "core/ui/q_avatar.h"
+#include "shared/chat/bubble_frame.h"
 #include "shared/chat/composer_bars.h"
 #include "shared/chat/file_drop.h"
 #include "shared/chat/message_bubble.h"
@@ -24,6 +26,8 @@ private Q_SLOTS:
     void barsHideWhenEmpty();
     void bubbleShowsItsContent_data();
     void bubbleShowsItsContent();
+    void framedBubbleSide_data();
+    void framedBubbleSide();
     void droppedFile_data();
     void droppedFile();
 };
@@ -123,6 +127,69 @@ void TestChatParts::bubbleShowsItsContent()
     QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2));
     QCoreApplication::sendEvent(&bubble, &click);
     QCOMPARE(menus, 1);
+}
+
+void TestChatParts::framedBubbleSide_data()
+{
+    QTest::addColumn<bool>("own");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("own") << true << QString();
+    QTest::newRow("another's in a group") << false << u"Иван Петров"_s;
+    QTest::newRow("another's face to face") << false << QString();
+}
+
+void TestChatParts::framedBubbleSide()
+{
+    QFETCH(bool, own);
+    QFETCH(QString, name);
+    auto *quote = new QLabel(u"цитата"_s);
+    auto *attachment = new QLabel(u"файл"_s);
+    auto *status = new QLabel(u"✓"_s);
+    auto *above = new QLabel(u"Сегодня"_s);
+    auto *leading = new QLabel(u"○"_s);
+    MessageBubble bubble({.shape = MessageBubble::Shape::framed, .margins = {12, 2, 12, 2}},
+                         {.authorEmail = u"ivan@x"_s,
+                          .authorName = u"Иван"_s,
+                          .shownName = name,
+                          .time = u"14.03 09:05"_s,
+                          .edited = true,
+                          .quote = quote,
+                          .text = u"текст"_s,
+                          .attachment = attachment,
+                          .own = own,
+                          .status = status,
+                          .leading = leading,
+                          .above = above},
+                         {});
+    bubble.resize(800, bubble.sizeHint().height());
+    bubble.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bubble));
+
+    auto *frame = bubble.findChild<BubbleFrame *>();
+    QCOMPARE(frame->look(), own ? BubbleFrame::Look::own : BubbleFrame::Look::other);
+    // The quote, the attachment and the text are inside the frame; the time, its marks and the name outside.
+    QCOMPARE(quote->parentWidget(), frame);
+    QCOMPARE(attachment->parentWidget(), frame);
+    QCOMPARE(bubble.findChild<QLabel *>(u"text"_s)->parentWidget(), frame);
+    auto *time = bubble.findChild<QLabel *>(u"time"_s);
+    QCOMPARE(time->parentWidget(), &bubble);
+    QVERIFY(time->y() > frame->geometry().bottom());
+    QVERIFY(bubble.findChild<QLabel *>(u"edited"_s)->x() > time->x());
+    QVERIFY(status->x() > time->x());
+    QVERIFY(above->geometry().bottom() < frame->y());
+    QVERIFY(leading->x() < frame->x());
+    // An own message stands at the right without a face; another's at the left beside the author's.
+    QCOMPARE(bool(bubble.findChild<QAvatar *>()), !own);
+    QCOMPARE(bool(bubble.findChild<QLabel *>(u"author"_s)), !name.isEmpty());
+    if (own)
+        QCOMPARE(frame->geometry().right(), bubble.width() - 1 - 12);
+    else
+        QVERIFY(frame->geometry().right() < bubble.width() / 2);
+
+    bubble.setHighlighted(true);
+    QCOMPARE(frame->look(), BubbleFrame::Look::highlighted);
+    bubble.setHighlighted(false);
+    QCOMPARE(frame->look(), own ? BubbleFrame::Look::own : BubbleFrame::Look::other);
 }
 
 void TestChatParts::droppedFile_data()
