@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/net/api_json.h"
+#include "core/records/list_read.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -35,13 +36,6 @@ struct ServiceClient
     static ServiceClient fromJson(const QJsonObject &json);
 };
 
-struct ServiceListResult
-{
-    QString error;
-    QList<ServiceClient> items;
-    bool ok = false;
-};
-
 struct ServiceSaveResult
 {
     QString error;
@@ -62,7 +56,7 @@ struct ServiceDeleteResult
 // The service department's operations. None throws; each answers its result record with a ready Russian text.
 namespace ServiceApi {
 
-QCoro::Task<ServiceListResult> list(QString email);
+QCoro::Task<ListRead<ServiceClient>> list(QString email);
 // draft.id 0 creates a new client; the texts are sent exactly as given.
 QCoro::Task<ServiceSaveResult> save(QString email, ServiceClient draft);
 // `delete` is a keyword.
