@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/action_result.h"
 #include "core/net/api_json.h"
 #include "core/records/list_read.h"
 
@@ -36,20 +37,16 @@ struct ServiceClient
     static ServiceClient fromJson(const QJsonObject &json);
 };
 
-struct ServiceSaveResult
+struct ServiceSaveResult : ActionResult
 {
-    QString error;
     qint64 id = 0;
-    bool ok = false;
     bool renamed = false;
     int tasksMoved = 0;
 };
 
-struct ServiceDeleteResult
+struct ServiceDeleteResult : ActionResult
 {
-    QString error;
     bool inUse = false; // refused because tasks still name the client as their project
-    bool ok = false;
     int total = 0;
 };
 
