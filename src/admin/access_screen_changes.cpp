@@ -111,15 +111,15 @@ QCoro::Task<> AccessScreen::reread(QString userId)
 {
     QPointer self(this);
     const auto users = co_await ApiClient::fetchAccessUsers(email);
-    if (!self || !users)
+    if (!self || users.failed)
         co_return;
     if (m_changesInFlight.contains(userId)) {
         m_rereadWanted.insert(userId);
         co_return;
     }
-    const auto stored = std::find_if(users->cbegin(), users->cend(),
+    const auto stored = std::find_if(users.items.cbegin(), users.items.cend(),
                                      [&userId](const AppUser &user) { return user.id == userId; });
-    if (stored == users->cend())
+    if (stored == users.items.cend())
         co_return;
     QList<std::shared_ptr<AppUser>> records;
     for (const auto &listed : m_state.users) {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/records/list_read.h"
+
 #include <QList>
 #include <QString>
-
-#include <optional>
 
 // What an editor of a server list knows of its reads. A failed reload keeps the rows that were shown: an
 // outage must not read as an empty list.
@@ -15,12 +15,12 @@ template <class T> struct AdminListRead
 
     // Takes a finished read. Answers true when it failed after an earlier success: the rows stay, and the
     // screen tells the user that the reload failed.
-    bool take(const std::optional<QList<T>> &read)
+    bool take(const ListRead<T> &read)
     {
         loading = false;
-        if (!read)
+        if (read.failed)
             return loaded;
-        entries = *read;
+        entries = read.items;
         loaded = true;
         return false;
     }

@@ -119,10 +119,10 @@ QCoro::Task<bool> DictManageScreen::load()
         co_return true;
     if (m_state.take(entries))
         snack(adminListReloadFailed(), false);
-    else if (entries)
+    else if (!entries.failed)
         m_index = DictSearch(m_state.entries);
     refresh();
-    co_return entries.has_value();
+    co_return !entries.failed;
 }
 
 void DictManageScreen::refresh()

@@ -196,13 +196,13 @@ QCoro::Task<bool> ProektManageScreen::load(bool silent)
     if (m_state.take(entries)) {
         if (!silent)
             QToast::err(this, adminListReloadFailed());
-    } else if (entries) {
+    } else if (!entries.failed) {
         m_index = ProektSearch(m_state.entries);
         if (clientCount() == 0)
             m_state.clientsTab = false;
     }
     refresh();
-    co_return entries.has_value();
+    co_return !entries.failed;
 }
 
 void ProektManageScreen::refresh()

@@ -175,7 +175,7 @@ QCoro::Task<> ReleaseUploadScreen::upload()
     const QString actor = email;
     const QString notes = m_notes->toPlainText().trimmed();
     QStringList done;
-    UploadResult result{true, {}, {}};
+    UploadResult result{{.ok = true}};
     if (!m_state.package.path.isEmpty()) {
         m_state.progress = u"Загружаю обновление (ZIP)…"_s;
         refresh();

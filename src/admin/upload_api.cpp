@@ -37,21 +37,21 @@ QCoro::Task<UploadResult> send(Upload upload, QString filePath, Headers headers,
 {
     for (const auto &[name, value] : headers) {
         if (!headerValueSafe(QString::fromUtf8(value)))
-            co_return UploadResult{false, {}, u"Недопустимые символы в данных запроса."_s};
+            co_return UploadResult{{.error = u"Недопустимые символы в данных запроса."_s}};
     }
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
-        co_return UploadResult{false, {}, u"Не удалось прочитать файл."_s};
+        co_return UploadResult{{.error = u"Не удалось прочитать файл."_s}};
     const Api::Reply reply = co_await Api::postRaw(upload.path, &file, upload.contentType, headers,
                                                    upload.timeout, std::move(progress));
     const auto answer = reply.completed ? reply.object() : std::nullopt;
     if (!answer)
-        co_return UploadResult{false, {}, QString::fromUtf8(Api::kNoConnection)};
+        co_return UploadResult{{.error = QString::fromUtf8(Api::kNoConnection)}};
     const ActionResult result =
         ActionResult::fromStatus(reply.status, *answer, upload.messages, upload.otherwise);
     if (!result.ok)
-        co_return UploadResult{false, {}, result.error};
-    co_return UploadResult{true, sizeText(answer->value(u"sizeMb")), {}};
+        co_return UploadResult{result};
+    co_return UploadResult{result, sizeText(answer->value(u"sizeMb"))};
 }
 
 // The notes, when the upload carries them, go last.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/action_result.h"
 #include "core/net/api_base.h"
 #include "core/records/android_release.h"
 
@@ -9,11 +10,9 @@
 
 // The outcome of one upload: the size in megabytes as the server reports it ("?" when it does not), or the
 // message to show.
-struct UploadResult
+struct UploadResult : ActionResult
 {
-    bool ok = false;
     QString sizeMb;
-    QString error;
 };
 
 // A version number that may go out as a header: 1–40 Latin letters, digits or . - + _.

@@ -258,9 +258,9 @@ QCoro::Task<> DeliveriesScreen::_load()
     auto tasks = co_await ApiClient::fetchDeliveryTasks();
     if (!self || !d->loads.isLatest(ticket))
         co_return;
-    d->failed = !tasks;
-    if (tasks) {
-        d->tasks = std::move(*tasks);
+    d->failed = tasks.failed;
+    if (!tasks.failed) {
+        d->tasks = std::move(tasks.items);
         d->external->setTasks(d->tasks);
         d->archive->setTasks(archivedByClosing(d->tasks));
     }

@@ -26,10 +26,10 @@ QString writeoffError(const QString &code)
 
 namespace ApiClient {
 
-QCoro::Task<std::optional<QList<DeskTask>>> fetchDeliveryTasks()
+QCoro::Task<ListRead<DeskTask>> fetchDeliveryTasks()
 {
     const Api::Reply reply = co_await Api::get(u"/supply/deliveries"_s, kDeliveriesTimeout);
-    co_return acceptedRecords<DeskTask>(reply.object200(), u"tasks");
+    co_return listReadOf(acceptedRecords<DeskTask>(reply.object200(), u"tasks"));
 }
 
 QCoro::Task<Api::Verdict> setDeliveryPercent(qint64 taskId, int percent, QString actorEmail)
@@ -39,21 +39,18 @@ QCoro::Task<Api::Verdict> setDeliveryPercent(qint64 taskId, int percent, QString
     co_return Api::readVerdict(reply.object200());
 }
 
-QCoro::Task<std::optional<QList<WriteOff>>> writeoffs(qint64 taskId)
+QCoro::Task<ListRead<WriteOff>> writeoffs(qint64 taskId)
 {
     const Api::Reply reply = co_await Api::get(u"/supply/task/%1/writeoffs"_s.arg(taskId), kMarkTimeout);
-    co_return acceptedRecords<WriteOff>(reply.object(), u"writeoffs");
+    co_return listReadOf(acceptedRecords<WriteOff>(reply.object(), u"writeoffs"));
 }
 
-QCoro::Task<WriteoffRemoval> deleteWriteoff(qint64 writeoffId, QString actorEmail)
+QCoro::Task<ListRead<WriteOff>> deleteWriteoff(qint64 writeoffId, QString actorEmail)
 {
     Api::JsonBody body{{u"actorEmail"_s, actorEmail}};
     const Api::Reply reply =
         co_await Api::post(u"/supply/writeoff/%1/delete"_s.arg(writeoffId), std::move(body), kMarkTimeout);
-    auto list = acceptedRecords<WriteOff>(reply.object(), u"writeoffs");
-    if (!list)
-        co_return WriteoffRemoval{};
-    co_return WriteoffRemoval{true, std::move(*list)};
+    co_return listReadOf(acceptedRecords<WriteOff>(reply.object(), u"writeoffs"));
 }
 
 QCoro::Task<WriteoffResult> addWriteoff(qint64 taskId, QString summa, QString opisanie, QString actorEmail,

@@ -2,6 +2,7 @@
 
 #include "core/net/answer_verdict.h"
 #include "core/records/desk_task.h"
+#include "core/records/list_read.h"
 #include "core/records/task_detail_records.h"
 #include "core/records/task_docs_api.h"
 
@@ -22,23 +23,17 @@ struct WriteoffResult
     std::optional<OverSchet> over; // the server asks first: the record would exceed the invoice
 };
 
-// What removing a record answers.
-struct WriteoffRemoval
-{
-    bool ok = false;
-    QList<WriteOff> list; // the task's remaining records
-};
-
-// The deliveries screen's operations. Every read gives nothing on a failure, so that an outage is never
+// The deliveries screen's operations. Every read is marked failed on a failure, so that an outage is never
 // shown as an empty list.
 namespace ApiClient {
 
 // The open and closed supply tasks of the deliveries screen.
-QCoro::Task<std::optional<QList<DeskTask>>> fetchDeliveryTasks();
+QCoro::Task<ListRead<DeskTask>> fetchDeliveryTasks();
 // The verdict of a 200 answer; unreadable for another status, no answer or a body that is not a JSON object.
 QCoro::Task<Api::Verdict> setDeliveryPercent(qint64 taskId, int percent, QString actorEmail);
-QCoro::Task<std::optional<QList<WriteOff>>> writeoffs(qint64 taskId);
-QCoro::Task<WriteoffRemoval> deleteWriteoff(qint64 writeoffId, QString actorEmail);
+QCoro::Task<ListRead<WriteOff>> writeoffs(qint64 taskId);
+// The task's remaining records.
+QCoro::Task<ListRead<WriteOff>> deleteWriteoff(qint64 writeoffId, QString actorEmail);
 // summa: the amount in the wire form of moneyToWire.
 QCoro::Task<WriteoffResult> addWriteoff(qint64 taskId, QString summa, QString opisanie, QString actorEmail,
                                         bool confirmOverSchet = false);

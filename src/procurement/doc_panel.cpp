@@ -161,7 +161,7 @@ QCoro::Task<> DocPanel::loadFiles()
     m_loading = true;
     m_error.reset();
     rebuild();
-    std::optional<QList<TaskFileInfo>> files;
+    ListRead<TaskFileInfo> files;
     if (m_taskId.startsWith(kQuilmoPrefix)) {
         bool ok = false;
         const qint64 id = m_taskId.mid(kQuilmoPrefix.size()).toLongLong(&ok);
@@ -174,13 +174,13 @@ QCoro::Task<> DocPanel::loadFiles()
     if (!self || !m_listLoads.isLatest(ticket))
         co_return;
     m_loading = false;
-    if (!files) {
+    if (files.failed) {
         m_error = u"Не удалось получить файлы задачи."_s;
         rebuild();
         Q_EMIT settled();
         co_return;
     }
-    m_files = std::move(*files);
+    m_files = std::move(files.items);
     m_index = 0;
     if (!m_files.isEmpty()) {
         loadCurrent();

@@ -16,32 +16,32 @@ TaskFileInfo TaskFileInfo::fromJson(const QJsonObject &json)
 namespace ApiClient {
 namespace {
 
-QCoro::Task<std::optional<QList<TaskFileInfo>>> fileList(QString path)
+QCoro::Task<ListRead<TaskFileInfo>> fileList(QString path)
 {
     const Api::Reply reply = co_await Api::get(path, 30s);
     if (reply.completed && reply.status == 404)
-        co_return QList<TaskFileInfo>{};
-    co_return answerRecords<TaskFileInfo>(reply.object200(), u"files");
+        co_return ListRead<TaskFileInfo>{};
+    co_return listReadOf(answerRecords<TaskFileInfo>(reply.object200(), u"files"));
 }
 
 } // namespace
 
-QCoro::Task<std::optional<QList<TaskFileInfo>>> fetchTaskFiles(QString taskNum)
+QCoro::Task<ListRead<TaskFileInfo>> fetchTaskFiles(QString taskNum)
 {
     co_return co_await fileList(u"/supply/files/"_s + Api::uriComponent(taskNum));
 }
 
-QCoro::Task<std::optional<QList<TaskFileInfo>>> fetchTaskFilesById(QString taskKey)
+QCoro::Task<ListRead<TaskFileInfo>> fetchTaskFilesById(QString taskKey)
 {
     if (taskKey.isEmpty())
-        co_return QList<TaskFileInfo>{};
+        co_return ListRead<TaskFileInfo>{};
     co_return co_await fileList(u"/supply/files-by-id/"_s + Api::uriComponent(taskKey));
 }
 
-QCoro::Task<std::optional<QList<TaskFileInfo>>> fetchQuilmoTaskFiles(qint64 deskTaskId)
+QCoro::Task<ListRead<TaskFileInfo>> fetchQuilmoTaskFiles(qint64 deskTaskId)
 {
     if (deskTaskId < 1)
-        co_return QList<TaskFileInfo>{};
+        co_return ListRead<TaskFileInfo>{};
     co_return co_await fileList(u"/desk/task/%1/files"_s.arg(deskTaskId));
 }
 

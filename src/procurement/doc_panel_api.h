@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/records/list_read.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
@@ -22,11 +24,11 @@ struct TaskFileInfo
 namespace ApiClient {
 
 // The file lists of a task: by its number, by its key, or by its desk task number. A 404 answer is a task
-// without files; nothing comes back when the request failed or the server answered anything else. An empty
-// key or a desk task number below 1 gives an empty list without a request.
-QCoro::Task<std::optional<QList<TaskFileInfo>>> fetchTaskFiles(QString taskNum);
-QCoro::Task<std::optional<QList<TaskFileInfo>>> fetchTaskFilesById(QString taskKey);
-QCoro::Task<std::optional<QList<TaskFileInfo>>> fetchQuilmoTaskFiles(qint64 deskTaskId);
+// without files; the read is marked failed when the request failed or the server answered anything else. An
+// empty key or a desk task number below 1 gives an empty list without a request.
+QCoro::Task<ListRead<TaskFileInfo>> fetchTaskFiles(QString taskNum);
+QCoro::Task<ListRead<TaskFileInfo>> fetchTaskFilesById(QString taskKey);
+QCoro::Task<ListRead<TaskFileInfo>> fetchQuilmoTaskFiles(qint64 deskTaskId);
 // The content at a server-relative path; nothing for any status but 200, a failure, or a path that would
 // leave the server.
 QCoro::Task<std::optional<QByteArray>> fetchFileBytes(QString path);

@@ -96,33 +96,32 @@ QCoro::Task<PotDetailResult> potDetail(QString key)
     co_return PotDetailResult{std::nullopt, error};
 }
 
-QCoro::Task<PotChange> _potPost(QString path, Api::JsonBody fields, QString actorEmail)
+QCoro::Task<ActionResult> _potPost(QString path, Api::JsonBody fields, QString actorEmail)
 {
     fields.add(u"actorEmail"_s, actorEmail);
     const Api::Reply reply = co_await Api::post(path, std::move(fields), kPotTimeout);
-    const ActionResult result = ActionResult::from(reply, changeErrors(), u"Не удалось сохранить."_s);
-    co_return PotChange{result.ok, result.error};
+    co_return ActionResult::from(reply, changeErrors(), u"Не удалось сохранить."_s);
 }
 
-QCoro::Task<PotChange> potAdjust(QString key, QString summa, QString comment, QString actorEmail)
+QCoro::Task<ActionResult> potAdjust(QString key, QString summa, QString comment, QString actorEmail)
 {
     Api::JsonBody fields{{u"key"_s, key}, {u"summa"_s, summa}, {u"comment"_s, comment}};
     co_return co_await _potPost(u"/supply/pot/adjust"_s, std::move(fields), std::move(actorEmail));
 }
 
-QCoro::Task<PotChange> potAdjustDelete(qint64 id, QString key, QString actorEmail)
+QCoro::Task<ActionResult> potAdjustDelete(qint64 id, QString key, QString actorEmail)
 {
     Api::JsonBody fields{{u"id"_s, id}, {u"key"_s, key}};
     co_return co_await _potPost(u"/supply/pot/adjust-delete"_s, std::move(fields), std::move(actorEmail));
 }
 
-QCoro::Task<PotChange> potZero(QString key, QString actorEmail)
+QCoro::Task<ActionResult> potZero(QString key, QString actorEmail)
 {
     Api::JsonBody fields{{u"key"_s, key}};
     co_return co_await _potPost(u"/supply/pot/zero"_s, std::move(fields), std::move(actorEmail));
 }
 
-QCoro::Task<PotChange> potZeroAll(QString actorEmail)
+QCoro::Task<ActionResult> potZeroAll(QString actorEmail)
 {
     co_return co_await _potPost(u"/supply/pot/zero-all"_s, Api::JsonBody{}, std::move(actorEmail));
 }

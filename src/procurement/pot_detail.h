@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/action_result.h"
 #include "core/net/api_json.h"
 
 #include <QJsonObject>
@@ -54,19 +55,17 @@ struct PotDetail
 
 // The statement, or nothing and the Russian reason.
 using PotDetailResult = std::pair<std::optional<PotDetail>, QString>;
-// Whether a change was saved, and the Russian reason when not.
-using PotChange = std::pair<bool, QString>;
 
 namespace ApiClient {
 
 // Tries GET /supply/pot?key=… and then GET /supply/pot/<key>; the reason is that of the last attempt.
 QCoro::Task<PotDetailResult> potDetail(QString key);
 // POSTs the fields with actorEmail added last.
-QCoro::Task<PotChange> _potPost(QString path, Api::JsonBody fields, QString actorEmail);
+QCoro::Task<ActionResult> _potPost(QString path, Api::JsonBody fields, QString actorEmail);
 // summa: the signed amount with two decimals ("-5000.00").
-QCoro::Task<PotChange> potAdjust(QString key, QString summa, QString comment, QString actorEmail);
-QCoro::Task<PotChange> potAdjustDelete(qint64 id, QString key, QString actorEmail);
-QCoro::Task<PotChange> potZero(QString key, QString actorEmail);
-QCoro::Task<PotChange> potZeroAll(QString actorEmail);
+QCoro::Task<ActionResult> potAdjust(QString key, QString summa, QString comment, QString actorEmail);
+QCoro::Task<ActionResult> potAdjustDelete(qint64 id, QString key, QString actorEmail);
+QCoro::Task<ActionResult> potZero(QString key, QString actorEmail);
+QCoro::Task<ActionResult> potZeroAll(QString actorEmail);
 
 } // namespace ApiClient

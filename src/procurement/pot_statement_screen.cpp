@@ -304,13 +304,13 @@ QCoro::Task<> PotStatementScreen::_zeroOne()
         u"ДА"_s);
     if (!yes || !self)
         co_return;
-    const PotChange change = co_await ApiClient::potZero(key, email);
+    const ActionResult change = co_await ApiClient::potZero(key, email);
     if (!self)
         co_return;
-    if (change.first)
+    if (change.ok)
         changed();
     else
-        notice(this, change.second);
+        notice(this, change.error);
 }
 
 QCoro::Task<> PotStatementScreen::_adjustBalance()
@@ -326,24 +326,24 @@ QCoro::Task<> PotStatementScreen::_adjustBalance()
         notice(this, u"Сумма должна быть не нулевой."_s);
         co_return;
     }
-    const PotChange change = co_await ApiClient::potAdjust(key, *summa, input->comment, email);
+    const ActionResult change = co_await ApiClient::potAdjust(key, *summa, input->comment, email);
     if (!self)
         co_return;
-    if (change.first)
+    if (change.ok)
         changed();
     else
-        notice(this, change.second);
+        notice(this, change.error);
 }
 
 QCoro::Task<> PotStatementScreen::_removeAdjust(qint64 id)
 {
     // Removing asks nothing: a removed adjustment is typed again in a moment, like a removed arrival record.
     const QPointer self(this);
-    const PotChange change = co_await ApiClient::potAdjustDelete(id, key, email);
+    const ActionResult change = co_await ApiClient::potAdjustDelete(id, key, email);
     if (!self)
         co_return;
-    if (change.first)
+    if (change.ok)
         changed();
     else
-        notice(this, change.second);
+        notice(this, change.error);
 }

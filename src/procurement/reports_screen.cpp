@@ -402,14 +402,14 @@ QCoro::Task<> ReportsScreen::_run(QString text)
     refreshProject();
     const auto ticket = d->reportLoads.take();
     const QString actor = email;
-    const ReportResult result = co_await ApiClient::reportTasks(number, actor);
+    const ListRead<DeskTask> result = co_await ApiClient::reportTasks(number, actor);
     // A report started since (Enter, a suggestion) owns the screen now.
     if (!self || !d->reportLoads.isLatest(ticket))
         co_return;
     d->running = false;
     d->hasRun = true;
-    d->reportModel.setTasks(result.tasks);
-    if (!result.ok && !result.error.isEmpty())
+    d->reportModel.setTasks(result.items);
+    if (result.failed && !result.error.isEmpty())
         QToast::err(this, result.error);
     refreshProject();
 }
@@ -549,12 +549,12 @@ QCoro::Task<> ReportsScreen::_loadAll(bool force)
     d->allError.clear();
     refreshAll();
     const QString actor = email;
-    ReportResult result = co_await ApiClient::reportAllTasks(actor);
+    ListRead<DeskTask> result = co_await ApiClient::reportAllTasks(actor);
     if (!self)
         co_return;
     d->allLoading = false;
-    if (result.ok) {
-        d->allModel.setTasks(std::move(result.tasks));
+    if (!result.failed) {
+        d->allModel.setTasks(std::move(result.items));
         d->allLoaded = true;
     } else {
         d->allError = result.error;

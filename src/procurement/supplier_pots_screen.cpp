@@ -121,9 +121,9 @@ QCoro::Task<> SupplierPotsScreen::_load()
     if (!self || !d->loads.isLatest(ticket))
         co_return;
     // A failed reload keeps the balances shown; only a first load that failed says so.
-    d->failed = !pots;
-    if (pots)
-        d->pots = std::move(*pots);
+    d->failed = pots.failed;
+    if (!pots.failed)
+        d->pots = std::move(pots.items);
     d->loading = false;
     refresh();
 }
@@ -236,11 +236,11 @@ QCoro::Task<> SupplierPotsScreen::_zeroAll()
         u"ДА"_s);
     if (!yes || !self)
         co_return;
-    const PotChange change = co_await ApiClient::potZeroAll(email);
+    const ActionResult change = co_await ApiClient::potZeroAll(email);
     if (!self)
         co_return;
-    if (!change.first) {
-        notice(this, change.second);
+    if (!change.ok) {
+        notice(this, change.error);
         co_return;
     }
     co_await _load();

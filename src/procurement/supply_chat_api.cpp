@@ -32,10 +32,10 @@ ChatMessage ChatMessage::fromJson(const QJsonObject &json)
 
 namespace ApiClient {
 
-QCoro::Task<std::optional<QList<ChatMessage>>> fetchChat(QString taskKey)
+QCoro::Task<ListRead<ChatMessage>> fetchChat(QString taskKey)
 {
     const Api::Reply reply = co_await Api::get(u"/supply/chat/"_s + Api::uriComponent(taskKey), 30s);
-    co_return answerRecords<ChatMessage>(reply.object200(), u"messages", OddElements::Skip);
+    co_return listReadOf(answerRecords<ChatMessage>(reply.object200(), u"messages", OddElements::Skip));
 }
 
 QCoro::Task<SupplyMoveAnswer> chatSend(QString taskKey, QString text, QString actorEmail)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/records/list_read.h"
 #include "procurement/supply_moves_api.h"
 
 #include <QJsonObject>
@@ -7,8 +8,6 @@
 #include <QString>
 
 #include <QCoro/QCoroTask>
-
-#include <optional>
 
 // One message of a supply task's discussion.
 struct ChatMessage
@@ -32,9 +31,9 @@ struct ChatMessage
 
 namespace ApiClient {
 
-// GET /supply/chat/<key>: the messages, oldest first; nothing when the request or the answer failed (any
-// status but 200 too, so that a bad reload never wipes the messages on screen).
-QCoro::Task<std::optional<QList<ChatMessage>>> fetchChat(QString taskKey);
+// GET /supply/chat/<key>: the messages, oldest first; marked failed when the request or the answer failed
+// (any status but 200 too, so that a bad reload never wipes the messages on screen).
+QCoro::Task<ListRead<ChatMessage>> fetchChat(QString taskKey);
 // POST /supply/chat-send: the answer's verdict on status 200.
 QCoro::Task<SupplyMoveAnswer> chatSend(QString taskKey, QString text, QString actorEmail);
 

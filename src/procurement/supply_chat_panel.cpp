@@ -263,7 +263,7 @@ QCoro::Task<> SupplyChatPanel::loadChat()
         co_return;
     QPointer self(this);
     const auto ticket = m_loads.take();
-    std::optional<QList<ChatMessage>> messages = co_await ApiClient::fetchChat(m_taskId);
+    ListRead<ChatMessage> messages = co_await ApiClient::fetchChat(m_taskId);
     // A late answer for a task no longer shown, or after the panel closed, is dropped.
     if (!self || !m_loads.isLatest(ticket) || !m_open) {
         if (self)
@@ -271,8 +271,8 @@ QCoro::Task<> SupplyChatPanel::loadChat()
         co_return;
     }
     m_loading = false;
-    if (messages)
-        m_chat = std::move(*messages);
+    if (!messages.failed)
+        m_chat = std::move(messages.items);
     showMessages();
     Q_EMIT loadEnded();
 }

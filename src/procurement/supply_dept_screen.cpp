@@ -252,13 +252,13 @@ QCoro::Task<> SupplyDeptScreen::_load()
     // A load overtaken by a newer one leaves the lists to it.
     if (!self || !d->loads.isLatest(ticket))
         co_return;
-    if (assignee)
-        d->assigneeTasks = std::move(*assignee);
-    if (author)
-        d->authorTasks = std::move(*author);
-    d->assignee->setFailed(!assignee);
-    d->author->setFailed(!author);
-    d->archive->setFailed(!assignee || !author);
+    if (!assignee.failed)
+        d->assigneeTasks = std::move(assignee.items);
+    if (!author.failed)
+        d->authorTasks = std::move(author.items);
+    d->assignee->setFailed(assignee.failed);
+    d->author->setFailed(author.failed);
+    d->archive->setFailed(assignee.failed || author.failed);
     d->loading = false;
     refreshColumns();
     refreshBody();

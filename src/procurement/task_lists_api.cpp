@@ -29,18 +29,18 @@ std::optional<QList<DeskTask>> taskList(const Api::Reply &reply)
     return std::move(read->records);
 }
 
-QCoro::Task<ReportResult> report(QString path, QString refusedText)
+QCoro::Task<ListRead<DeskTask>> report(QString path, QString refusedText)
 {
     const Api::Reply reply = co_await Api::get(path, kReportTimeout);
     const auto answer = reply.object();
     const ActionResult result =
         ActionResult::from(answer, {{u"no_permission"_s, kNoReportRight}}, refusedText);
     if (!result.ok)
-        co_return ReportResult{false, result.error, {}};
+        co_return failedRead<ListRead<DeskTask>>(result.error);
     auto tasks = readRecords<DeskTask>(answer->value(u"tasks"));
     if (!tasks)
-        co_return ReportResult{false, refusedText, {}};
-    co_return ReportResult{true, {}, std::move(*tasks)};
+        co_return failedRead<ListRead<DeskTask>>(refusedText);
+    co_return listReadOf(std::move(tasks));
 }
 
 } // namespace
@@ -52,18 +52,18 @@ ReportSuggest ReportSuggest::fromJson(const QJsonObject &json)
 
 namespace ApiClient {
 
-QCoro::Task<std::optional<QList<DeskTask>>> fetchSupplyDept(QString email, QString role)
+QCoro::Task<ListRead<DeskTask>> fetchSupplyDept(QString email, QString role)
 {
     const QString path =
         u"/supply-dept/tasks?email="_s + Api::uriComponent(email) + u"&role="_s + Api::uriComponent(role);
     const Api::Reply reply = co_await Api::get(path, kDeptTimeout);
-    co_return taskList(reply);
+    co_return listReadOf(taskList(reply));
 }
 
-QCoro::Task<std::optional<QList<DeskTask>>> fetchAccountingTasks()
+QCoro::Task<ListRead<DeskTask>> fetchAccountingTasks()
 {
     const Api::Reply reply = co_await Api::get(u"/supply/accounting"_s, kAccountingTimeout);
-    co_return taskList(reply);
+    co_return listReadOf(taskList(reply));
 }
 
 QCoro::Task<QList<ReportSuggest>> reportSuggest(QString q)
@@ -73,13 +73,13 @@ QCoro::Task<QList<ReportSuggest>> reportSuggest(QString q)
     co_return answerRecords<ReportSuggest>(reply.object200(), u"items").value_or(QList<ReportSuggest>{});
 }
 
-QCoro::Task<ReportResult> reportTasks(QString num, QString email)
+QCoro::Task<ListRead<DeskTask>> reportTasks(QString num, QString email)
 {
     return report(u"/report/tasks?num="_s + Api::uriComponent(num) + u"&email="_s + Api::uriComponent(email),
                   u"Не удалось собрать отчёт."_s);
 }
 
-QCoro::Task<ReportResult> reportAllTasks(QString email)
+QCoro::Task<ListRead<DeskTask>> reportAllTasks(QString email)
 {
     return report(u"/report/all-tasks?email="_s + Api::uriComponent(email),
                   u"Не удалось загрузить задачи."_s);

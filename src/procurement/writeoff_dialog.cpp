@@ -334,12 +334,12 @@ QCoro::Task<> WriteoffDialog::remove(qint64 writeoffId)
         co_return;
     const QPointer self(this);
     setBusy(true);
-    WriteoffRemoval removal = co_await ApiClient::deleteWriteoff(writeoffId, d->context.actorEmail);
+    ListRead<WriteOff> removal = co_await ApiClient::deleteWriteoff(writeoffId, d->context.actorEmail);
     if (!self || !isVisible())
         co_return;
     d->busy = false;
-    if (removal.ok)
-        d->records = std::move(removal.list);
+    if (!removal.failed)
+        d->records = std::move(removal.items);
     rebuild();
 }
 
@@ -357,12 +357,13 @@ QCoro::Task<> _openWriteoffs(QWidget *screen, DeskTask task, WriteoffDialog::Con
     auto records = co_await ApiClient::writeoffs(task.id);
     if (!self)
         co_return;
-    if (!records) {
+    if (records.failed) {
         // Opening on an empty list would offer the whole invoice as the remainder again.
         QToast::err(screen, u"Не удалось загрузить записи по задаче. Проверьте связь с сервером."_s);
         co_return;
     }
-    QPointer dialog = new WriteoffDialog(task, std::move(*records), std::move(context), screen->window());
+    QPointer dialog =
+        new WriteoffDialog(task, std::move(records.items), std::move(context), screen->window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     openClosingOnOutsideClick(dialog, screen);
     co_await DialogClosed(dialog);

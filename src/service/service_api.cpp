@@ -67,11 +67,11 @@ ServiceClient ServiceClient::fromJson(const QJsonObject &json)
 
 namespace ServiceApi {
 
-QCoro::Task<ServiceListResult> list(QString email)
+QCoro::Task<ListRead<ServiceClient>> list(QString email)
 {
     const QString path = Api::withQuery(u"/service/clients"_s, {{u"actor"_s, email}});
     const Api::Reply reply = co_await Api::get(path, kTimeout);
-    ServiceListResult result;
+    auto result = failedRead<ListRead<ServiceClient>>();
     const auto answer = answerOf(reply, result);
     if (!answer)
         co_return result;
@@ -96,9 +96,7 @@ QCoro::Task<ServiceListResult> list(QString email)
         }
         clients << ServiceClient::fromJson(item.toObject());
     }
-    result.ok = true;
-    result.items = clients;
-    co_return result;
+    co_return ListRead<ServiceClient>{std::move(clients)};
 }
 
 QCoro::Task<ServiceSaveResult> save(QString email, ServiceClient draft)

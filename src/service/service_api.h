@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/net/action_result.h"
 #include "core/net/api_json.h"
+#include "core/records/list_read.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -35,34 +37,23 @@ struct ServiceClient
     static ServiceClient fromJson(const QJsonObject &json);
 };
 
-struct ServiceListResult
+struct ServiceSaveResult : ActionResult
 {
-    QString error;
-    QList<ServiceClient> items;
-    bool ok = false;
-};
-
-struct ServiceSaveResult
-{
-    QString error;
     qint64 id = 0;
-    bool ok = false;
     bool renamed = false;
     int tasksMoved = 0;
 };
 
-struct ServiceDeleteResult
+struct ServiceDeleteResult : ActionResult
 {
-    QString error;
     bool inUse = false; // refused because tasks still name the client as their project
-    bool ok = false;
     int total = 0;
 };
 
 // The service department's operations. None throws; each answers its result record with a ready Russian text.
 namespace ServiceApi {
 
-QCoro::Task<ServiceListResult> list(QString email);
+QCoro::Task<ListRead<ServiceClient>> list(QString email);
 // draft.id 0 creates a new client; the texts are sent exactly as given.
 QCoro::Task<ServiceSaveResult> save(QString email, ServiceClient draft);
 // `delete` is a keyword.

@@ -175,11 +175,11 @@ QCoro::Task<> ServiceClientsScreen::load(bool silent)
     // Overlapping loads (a realtime event after a save) must not let an older answer undo a newer one.
     const auto ticket = m_loads.take();
     QPointer self(this);
-    const ServiceListResult result = co_await ServiceApi::list(email);
+    const ListRead<ServiceClient> result = co_await ServiceApi::list(email);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
     m_loading = false;
-    if (result.ok) {
+    if (!result.failed) {
         m_error.clear();
         m_model->setClients(result.items);
     } else if (!silent || m_model->loadedCount() == 0) {

@@ -594,7 +594,7 @@ QCoro::Task<> ToPlanDialog::loadPots()
     if (!self)
         co_return;
     // The choice of balances simply stays empty when they cannot be read.
-    d->pots = std::move(pots).value_or(QList<SupplierPot>{});
+    d->pots = std::move(pots.items);
     d->potsLoading = false;
     refresh();
 }

@@ -45,7 +45,7 @@ void TestAdminListRead::take()
     bool answer = false;
     for (const Read &read : reads) {
         list.loading = true;
-        answer = list.take(read);
+        answer = list.take(listReadOf(read));
         QVERIFY(!list.loading);
     }
     QCOMPARE(answer, reportsFailure);

@@ -78,17 +78,17 @@ void TestDeliveryApi::deliveryTasks()
                            QJsonObject{{u"id"_s, 6}, {u"status"_s, u"supply_done"_s}, {u"closedAt"_s, 99}}};
     env.server.on("GET", u"/supply/deliveries"_s, okAnswer({{u"tasks"_s, tasks}}));
     const auto read = await(ApiClient::fetchDeliveryTasks());
-    QVERIFY(read);
-    QCOMPARE(read->size(), 2);
-    QCOMPARE(read->at(0).deliveryPercent, 50);
-    QCOMPARE(read->at(0).summaScheta, 10000.0);
-    QCOMPARE(read->at(1).closedAt, 99);
+    QVERIFY(!read.failed);
+    QCOMPARE(read.items.size(), 2);
+    QCOMPARE(read.items.at(0).deliveryPercent, 50);
+    QCOMPARE(read.items.at(0).summaScheta, 10000.0);
+    QCOMPARE(read.items.at(1).closedAt, 99);
     const auto request = env.server.lastRequest(u"/supply/deliveries"_s);
     QVERIFY(request && request->query.isEmpty());
 
     env.server.on("GET", u"/supply/deliveries"_s, okAnswer());
     const auto none = await(ApiClient::fetchDeliveryTasks());
-    QVERIFY(none && none->isEmpty());
+    QVERIFY(!none.failed && none.items.isEmpty());
 }
 
 void TestDeliveryApi::deliveryTasksFail_data()
@@ -102,7 +102,7 @@ void TestDeliveryApi::deliveryTasksFail()
 {
     QFETCH(Answer, answer);
     env.server.on("GET", u"/supply/deliveries"_s, answer);
-    QVERIFY(!await(ApiClient::fetchDeliveryTasks()));
+    QVERIFY(await(ApiClient::fetchDeliveryTasks()).failed);
 }
 
 void TestDeliveryApi::deliveryPercent()
@@ -140,12 +140,12 @@ void TestDeliveryApi::writeoffList()
     env.server.on("GET", u"/supply/task/12/writeoffs"_s,
                   Answer::json(QJsonObject{{u"ok"_s, true}, {u"writeoffs"_s, kRecords}}, 404));
     const auto read = await(ApiClient::writeoffs(12));
-    QVERIFY(read);
-    checkRecords(*read);
+    QVERIFY(!read.failed);
+    checkRecords(read.items);
 
     env.server.on("GET", u"/supply/task/12/writeoffs"_s, okAnswer());
     const auto none = await(ApiClient::writeoffs(12));
-    QVERIFY(none && none->isEmpty());
+    QVERIFY(!none.failed && none.items.isEmpty());
 }
 
 void TestDeliveryApi::writeoffListFail_data()
@@ -157,15 +157,15 @@ void TestDeliveryApi::writeoffListFail()
 {
     QFETCH(Answer, answer);
     env.server.on("GET", u"/supply/task/12/writeoffs"_s, answer);
-    QVERIFY(!await(ApiClient::writeoffs(12)));
+    QVERIFY(await(ApiClient::writeoffs(12)).failed);
 }
 
 void TestDeliveryApi::removeWriteoff()
 {
     env.server.on("POST", u"/supply/writeoff/3/delete"_s, okAnswer({{u"writeoffs"_s, kRecords}}));
-    const WriteoffRemoval removal = await(ApiClient::deleteWriteoff(3, kActor));
-    QVERIFY(removal.ok);
-    checkRecords(removal.list);
+    const ListRead<WriteOff> removal = await(ApiClient::deleteWriteoff(3, kActor));
+    QVERIFY(!removal.failed);
+    checkRecords(removal.items);
     const auto request = env.server.lastRequest(u"/supply/writeoff/3/delete"_s);
     QVERIFY(request);
     QCOMPARE(request->body, R"({"actorEmail":"buyer@quilmo.local"})");
@@ -180,9 +180,9 @@ void TestDeliveryApi::removeWriteoffFails()
 {
     QFETCH(Answer, answer);
     env.server.on("POST", u"/supply/writeoff/3/delete"_s, answer);
-    const WriteoffRemoval removal = await(ApiClient::deleteWriteoff(3, kActor));
-    QVERIFY(!removal.ok);
-    QVERIFY(removal.list.isEmpty());
+    const ListRead<WriteOff> removal = await(ApiClient::deleteWriteoff(3, kActor));
+    QVERIFY(removal.failed);
+    QVERIFY(removal.items.isEmpty());
 }
 
 void TestDeliveryApi::addBodies()

@@ -17,7 +17,7 @@ const auto kActor = u"admin@quilmo.local"_s;
 const auto kKey = u"ООО «Металл»/1 ?x#y"_s;
 const auto kNoRoute = u"Сервер не знает этот раздел (404). Обновите серверную часть."_s;
 
-using Change = std::function<QCoro::Task<PotChange>()>;
+using Change = std::function<QCoro::Task<ActionResult>()>;
 
 QJsonObject statement()
 {

@@ -182,15 +182,15 @@ void TestSupplyMovesApi::chatRead()
     env.server.on("GET", u"/supply/chat/a/b?c"_s,
                   Answer::json(QJsonObject{{u"ok"_s, true}, {u"messages"_s, messages}}));
     const auto chat = await(ApiClient::fetchChat(u"a/b?c"_s));
-    QVERIFY(chat);
-    QCOMPARE(chat->size(), 2);
-    QCOMPARE(chat->at(0).ts, 5);
-    QCOMPARE(chat->at(0).fileUrl(), QString());
-    QCOMPARE(chat->at(1).ts, 9);
-    QCOMPARE(chat->at(1).fileUrl(), env.server.baseUrl() + u"/desk/task/3/chat-file/7"_s);
+    QVERIFY(!chat.failed);
+    QCOMPARE(chat.items.size(), 2);
+    QCOMPARE(chat.items.at(0).ts, 5);
+    QCOMPARE(chat.items.at(0).fileUrl(), QString());
+    QCOMPARE(chat.items.at(1).ts, 9);
+    QCOMPARE(chat.items.at(1).fileUrl(), env.server.baseUrl() + u"/desk/task/3/chat-file/7"_s);
     // Any other status is a failed read, not an empty chat.
     env.server.on("GET", u"/supply/chat/x"_s, Answer::json(QJsonObject{{u"messages"_s, QJsonArray{}}}, 500));
-    QVERIFY(!await(ApiClient::fetchChat(u"x"_s)));
+    QVERIFY(await(ApiClient::fetchChat(u"x"_s)).failed);
 }
 
 QTEST_MAIN(TestSupplyMovesApi)

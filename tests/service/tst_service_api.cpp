@@ -11,9 +11,7 @@ using Answer = LocalServer::Answer;
 
 Q_DECLARE_METATYPE(LocalServer::Answer)
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 class TestServiceApi : public QObject
 {
@@ -51,8 +49,8 @@ void TestServiceApi::listReadsClients()
                            7, QJsonObject{{u"id"_s, 3}, {u"name"_s, u"Бета"_s}}};
     env.server.on("GET", u"/service/clients"_s,
                   Answer::json(QJsonObject{{u"ok"_s, true}, {u"items"_s, items}}));
-    const ServiceListResult result = await(ServiceApi::list(u"a+b@quilmo.local"_s));
-    QVERIFY(result.ok);
+    const ListRead<ServiceClient> result = await(ServiceApi::list(u"a+b@quilmo.local"_s));
+    QVERIFY(!result.failed);
     QVERIFY(result.error.isEmpty());
     QCOMPARE(result.items.size(), 2);
     const ServiceClient &alpha = result.items[0];
@@ -70,8 +68,8 @@ void TestServiceApi::listReadsClients()
     QCOMPARE(request->queryValue(u"actor"_s), u"a+b@quilmo.local"_s);
 
     env.server.on("GET", u"/service/clients"_s, Answer::json(QJsonObject{{u"ok"_s, true}}));
-    const ServiceListResult empty = await(ServiceApi::list(u"a@b"_s));
-    QVERIFY(empty.ok);
+    const ListRead<ServiceClient> empty = await(ServiceApi::list(u"a@b"_s));
+    QVERIFY(!empty.failed);
     QVERIFY(empty.items.isEmpty());
 }
 
@@ -103,8 +101,8 @@ void TestServiceApi::listFails()
     QFETCH(Answer, answer);
     QFETCH(QString, error);
     env.server.on("GET", u"/service/clients"_s, answer);
-    const ServiceListResult result = await(ServiceApi::list(u"a@b"_s));
-    QVERIFY(!result.ok);
+    const ListRead<ServiceClient> result = await(ServiceApi::list(u"a@b"_s));
+    QVERIFY(result.failed);
     QVERIFY(result.items.isEmpty());
     QCOMPARE(result.error, error);
 }

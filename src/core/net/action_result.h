@@ -43,9 +43,7 @@ QString refusalWords(const ErrorMessages &messages, const QString &code, const Q
                      const QString &unknownPrefix = {});
 
 // The outcome of an edit whose success carries the server's own summary of what changed.
-struct EditResult
+struct EditResult : ActionResult
 {
-    QString details; // the server's summary; "" when it names no change
-    QString error;   // "" when ok
-    bool ok = false;
+    QString details; // the server's summary; "" when it names no change or the edit failed
 };

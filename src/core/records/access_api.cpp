@@ -31,17 +31,17 @@ Api::JsonBody setBody(const QString &actorEmail, const QString &userId, const QS
 
 namespace ApiClient {
 
-QCoro::Task<std::optional<QList<AppUser>>> fetchAccessUsers(QString actorEmail)
+QCoro::Task<ListRead<AppUser>> fetchAccessUsers(QString actorEmail)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}};
     const Api::Reply reply = co_await Api::post(u"/access/users"_s, body, kAccessTimeout);
     const auto listed = acceptedRecords<ListedUser>(reply.object200(), u"users");
     if (!listed)
-        co_return std::nullopt;
-    QList<AppUser> users;
-    users.reserve(listed->size());
+        co_return failedRead<ListRead<AppUser>>();
+    ListRead<AppUser> users;
+    users.items.reserve(listed->size());
     for (const ListedUser &entry : *listed)
-        users << entry.user;
+        users.items << entry.user;
     co_return users;
 }
 

@@ -166,8 +166,8 @@ QCoro::Task<CreateChatResult> ApiClient::createChat(QString actorEmail, QString 
     const Api::Reply reply = co_await Api::post(u"/chats/create"_s, body, kReadTimeout);
     const ActionResult result = ActionResult::from(reply, messages, u"Не удалось создать чат."_s);
     if (!result.ok)
-        co_return CreateChatResult{0, result.error, false};
-    co_return CreateChatResult{Api::asInt(reply.object()->value(u"chatId")), {}, true};
+        co_return CreateChatResult{result};
+    co_return CreateChatResult{result, Api::asInt(reply.object()->value(u"chatId"))};
 }
 
 QCoro::Task<GroupAvatarResult> ApiClient::uploadGroupAvatar(qint64 chatId, QString email, QString fileName,
@@ -185,8 +185,8 @@ QCoro::Task<GroupAvatarResult> ApiClient::uploadGroupAvatar(qint64 chatId, QStri
     const Api::Reply reply = co_await Api::post(path, body, kAvatarTimeout);
     const ActionResult result = ActionResult::from(reply, messages, u"Не удалось загрузить картинку."_s);
     if (!result.ok)
-        co_return GroupAvatarResult{result.error, false, 0};
-    co_return GroupAvatarResult{{}, true, versionOf(reply.object()->value(u"ver"))};
+        co_return GroupAvatarResult{result};
+    co_return GroupAvatarResult{result, versionOf(reply.object()->value(u"ver"))};
 }
 
 QCoro::Task<bool> ApiClient::deleteGroupAvatar(qint64 chatId, QString email)

@@ -86,17 +86,13 @@ struct ChatList
     bool loaded = false; // false: the empty lists stand for a failed request
 };
 
-struct CreateChatResult
+struct CreateChatResult : ActionResult
 {
     qint64 chatId = 0;
-    QString error; // "" when ok
-    bool ok = false;
 };
 
-struct GroupAvatarResult
+struct GroupAvatarResult : ActionResult
 {
-    QString error; // "" when ok
-    bool ok = false;
     qint64 ver = 0;
 };
 

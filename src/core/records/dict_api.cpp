@@ -57,14 +57,14 @@ QString emailQuery(const QString &path)
 
 QCoro::Task<QList<DictItem>> dictList(QString kind)
 {
-    const auto items = co_await readDictList(std::move(kind));
-    co_return items.value_or(QList<DictItem>{});
+    auto read = co_await readDictList(std::move(kind));
+    co_return std::move(read.items);
 }
 
-QCoro::Task<std::optional<QList<DictItem>>> readDictList(QString kind)
+QCoro::Task<ListRead<DictItem>> readDictList(QString kind)
 {
     const Api::Reply reply = co_await Api::get(u"/dict/"_s + kind, kDictTimeout);
-    co_return answerRecords<DictItem>(reply.object200(), u"items");
+    co_return listReadOf(answerRecords<DictItem>(reply.object200(), u"items"));
 }
 
 QCoro::Task<QList<Employee>> fetchEmployees()
@@ -114,14 +114,14 @@ QCoro::Task<SearchDicts> fetchSearchDicts()
 
 QCoro::Task<QList<ProektItem>> proektList()
 {
-    const auto items = co_await readProektList();
-    co_return items.value_or(QList<ProektItem>{});
+    auto read = co_await readProektList();
+    co_return std::move(read.items);
 }
 
-QCoro::Task<std::optional<QList<ProektItem>>> readProektList()
+QCoro::Task<ListRead<ProektItem>> readProektList()
 {
     const Api::Reply reply = co_await Api::get(emailQuery(u"/proekt/list"_s), kDictTimeout);
-    co_return answerRecords<ProektItem>(reply.object200(), u"items");
+    co_return listReadOf(answerRecords<ProektItem>(reply.object200(), u"items"));
 }
 
 } // namespace ApiClient

@@ -89,8 +89,8 @@ QCoro::Task<EditResult> dictEdit(QString kind, qint64 id, QString name, QString 
     const Api::Reply reply = co_await Api::post(dictPath(kind, u"/edit"_s), body, kEditTimeout);
     const ActionResult result = entryResult(reply, editErrors(), u"Не удалось сохранить правку."_s);
     if (!result.ok)
-        co_return EditResult{.error = result.error};
-    co_return EditResult{.details = field(reply.object(), u"details"), .ok = true};
+        co_return EditResult{result};
+    co_return EditResult{result, field(reply.object(), u"details")};
 }
 
 QCoro::Task<ActionResult> dictDelete(QString kind, qint64 id, QString actorEmail)

@@ -44,13 +44,13 @@ QCoro::Task<RegisterResult> registerUser(QString actorEmail, QString email, QStr
     const Api::JsonBody body = registerBody(actorEmail, email, first, last, password);
     const Api::Reply reply = co_await Api::post(u"/admin/user/register"_s, body, std::chrono::seconds(20));
     if (!reply.completed)
-        co_return RegisterResult{u"Не удалось связаться с сервером."_s, {}, false};
+        co_return RegisterResult{{.error = u"Не удалось связаться с сервером."_s}};
     const QJsonObject answer = reply.decoded();
     const ActionResult result = ActionResult::fromStatus(reply.status, answer, registerErrors(),
                                                          u"Не удалось завести пользователя (код %1)."_s);
     if (result.ok)
-        co_return RegisterResult{{}, Api::asText(answer.value(u"displayName")), true};
-    co_return RegisterResult{result.error, {}, false};
+        co_return RegisterResult{result, Api::asText(answer.value(u"displayName"))};
+    co_return RegisterResult{result};
 }
 
 } // namespace ApiClient

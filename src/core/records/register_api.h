@@ -1,16 +1,16 @@
 #pragma once
 
+#include "core/net/action_result.h"
+
 #include <QString>
 
 #include <QCoro/QCoroTask>
 
 // The outcome of registering a user: the display name the server formed, or the Russian sentence of the
 // failure.
-struct RegisterResult
+struct RegisterResult : ActionResult
 {
-    QString error; // empty on success
     QString name;
-    bool ok = false;
 };
 
 namespace ApiClient {

@@ -21,8 +21,8 @@ SupplierPot SupplierPot::fromJson(const QJsonObject &json)
     return pot;
 }
 
-QCoro::Task<std::optional<QList<SupplierPot>>> ApiClient::supplierPots()
+QCoro::Task<ListRead<SupplierPot>> ApiClient::supplierPots()
 {
     const Api::Reply reply = co_await Api::get(u"/supply/pots"_s, kPotsTimeout);
-    co_return acceptedRecords<SupplierPot>(reply.object(), u"pots");
+    co_return listReadOf(acceptedRecords<SupplierPot>(reply.object(), u"pots"));
 }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/records/list_read.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
 
 #include <QCoro/QCoroTask>
-
-#include <optional>
 
 // The prepayment balance of one supplier.
 struct SupplierPot
@@ -23,8 +23,8 @@ struct SupplierPot
 
 namespace ApiClient {
 
-// GET /supply/pots: the balances in the server's order; nothing on any failure, so that an outage never reads
-// as "no balances".
-QCoro::Task<std::optional<QList<SupplierPot>>> supplierPots();
+// GET /supply/pots: the balances in the server's order; marked failed on any failure, so that an outage never
+// reads as "no balances".
+QCoro::Task<ListRead<SupplierPot>> supplierPots();
 
 } // namespace ApiClient

@@ -209,8 +209,8 @@ QCoro::Task<EditResult> editTask(qint64 taskId, QString actorEmail, TaskEdit cha
                                                 editBody(actorEmail, changes), kEditTimeout);
     const ActionResult result = ActionResult::from(reply, editErrors(), u"Не удалось сохранить правку."_s);
     if (!result.ok)
-        co_return EditResult{.error = result.error};
-    co_return EditResult{.details = Api::asText(reply.object()->value(u"details")), .ok = true};
+        co_return EditResult{result};
+    co_return EditResult{result, Api::asText(reply.object()->value(u"details"))};
 }
 
 QCoro::Task<ActionResult> taskChatFile(qint64 taskId, QString actorEmail, QString fileName, QByteArray bytes,

@@ -55,21 +55,21 @@ void TestAccessApi::listReadsUsersInOrder()
         Answer::json(QJsonObject{{u"ok"_s, true},
                                  {u"users"_s, QJsonArray{listed(42, u"a@q"_s), second, QJsonObject{}}}}));
     const auto users = await(ApiClient::fetchAccessUsers(kActor));
-    QVERIFY(users);
-    QCOMPARE(users->size(), 3);
-    QCOMPARE(users->at(0).id, u"42"_s);
-    QCOMPARE(users->at(0).isSuper, false);
-    QCOMPARE(users->at(1).id, u"u-7"_s);
-    QCOMPARE(users->at(1).lastName, u"Петров"_s);
-    QCOMPARE(users->at(1).isSuper, true);
-    QCOMPARE(users->at(1).canCashView, true);
-    QCOMPARE(users->at(2).id, QString());
-    QCOMPARE(users->at(2).email, QString());
+    QVERIFY(!users.failed);
+    QCOMPARE(users.items.size(), 3);
+    QCOMPARE(users.items.at(0).id, u"42"_s);
+    QCOMPARE(users.items.at(0).isSuper, false);
+    QCOMPARE(users.items.at(1).id, u"u-7"_s);
+    QCOMPARE(users.items.at(1).lastName, u"Петров"_s);
+    QCOMPARE(users.items.at(1).isSuper, true);
+    QCOMPARE(users.items.at(1).canCashView, true);
+    QCOMPARE(users.items.at(2).id, QString());
+    QCOMPARE(users.items.at(2).email, QString());
     QCOMPARE(env.server.lastRequest(u"/access/users"_s)->body, R"({"actorEmail":"office@quilmo.local"})");
     // No "users" at all is an empty list, not a failure.
     env.server.on("POST", u"/access/users"_s, Answer::json(QJsonObject{{u"ok"_s, true}}));
     const auto empty = await(ApiClient::fetchAccessUsers(kActor));
-    QVERIFY(empty && empty->isEmpty());
+    QVERIFY(!empty.failed && empty.items.isEmpty());
 }
 
 void TestAccessApi::listFailures_data()
@@ -94,7 +94,7 @@ void TestAccessApi::listFailures()
 {
     QFETCH(Answer, answer);
     env.server.on("POST", u"/access/users"_s, answer);
-    QVERIFY(!await(ApiClient::fetchAccessUsers(kActor)).has_value());
+    QVERIFY(await(ApiClient::fetchAccessUsers(kActor)).failed);
 }
 
 void TestAccessApi::onlyTheLiteralTrueIsAFlag()
@@ -107,7 +107,7 @@ void TestAccessApi::onlyTheLiteralTrueIsAFlag()
     entry.insert(u"is_super"_s, u"true"_s);
     env.server.on("POST", u"/access/users"_s,
                   Answer::json(QJsonObject{{u"ok"_s, true}, {u"users"_s, QJsonArray{entry}}}));
-    const AppUser user = await(ApiClient::fetchAccessUsers(kActor))->first();
+    const AppUser user = await(ApiClient::fetchAccessUsers(kActor)).items.first();
     QCOMPARE(user.allowed, false);
     QCOMPARE(user.canViewSupply, false);
     QCOMPARE(user.canViewProd, false);

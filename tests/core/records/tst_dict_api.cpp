@@ -80,7 +80,7 @@ void TestDictApi::dictListReadsItems()
     QVERIFY(await(ApiClient::dictList(u"payer"_s)).isEmpty());
     // An empty dictionary is an answer, not a failure.
     const auto checked = await(ApiClient::readDictList(u"payer"_s));
-    QVERIFY(checked && checked->isEmpty());
+    QVERIFY(!checked.failed && checked.items.isEmpty());
 }
 
 // Every read here answers empty on any failure: status other than 200, no answer, a body that is not an
@@ -130,7 +130,7 @@ void TestDictApi::readsFail()
     switch (read) {
     case 0:
         QVERIFY(await(ApiClient::dictList(u"supplier"_s)).isEmpty());
-        QVERIFY(!await(ApiClient::readDictList(u"supplier"_s)));
+        QVERIFY(await(ApiClient::readDictList(u"supplier"_s)).failed);
         break;
     case 1:
         QVERIFY(await(ApiClient::fetchEmployees()).isEmpty());
@@ -142,7 +142,7 @@ void TestDictApi::readsFail()
     }
     default:
         QVERIFY(await(ApiClient::proektList()).isEmpty());
-        QVERIFY(!await(ApiClient::readProektList()));
+        QVERIFY(await(ApiClient::readProektList()).failed);
     }
 }
 

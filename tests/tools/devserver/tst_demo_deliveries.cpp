@@ -33,12 +33,12 @@ private:
 void TestDemoDeliveries::arrivals()
 {
     const auto tasks = await(ApiClient::fetchDeliveryTasks());
-    QVERIFY(tasks);
-    const auto open = std::find_if(tasks->cbegin(), tasks->cend(), [](const DeskTask &t) {
+    QVERIFY(!tasks.failed);
+    const auto open = std::find_if(tasks.items.cbegin(), tasks.items.cend(), [](const DeskTask &t) {
         return !t.isArchived() && t.summaScheta > 0 && !t.isBalance && t.status != u"need_extra_pay";
     });
-    QVERIFY(open != tasks->cend());
-    QVERIFY(std::any_of(tasks->cbegin(), tasks->cend(),
+    QVERIFY(open != tasks.items.cend());
+    QVERIFY(std::any_of(tasks.items.cbegin(), tasks.items.cend(),
                         [](const DeskTask &t) { return t.isArchived() && t.closedAt > 0; }));
 
     const auto refused = await(ApiClient::setDeliveryPercent(open->id, 50, u"office@quilmo.local"_s));
@@ -47,9 +47,9 @@ void TestDemoDeliveries::arrivals()
 
     // Up to the invoice, then past it: asked first, and a confirmed excess asks for the extra payment.
     const auto before = await(ApiClient::writeoffs(open->id));
-    QVERIFY(before);
+    QVERIFY(!before.failed);
     double recorded = 0;
-    for (const WriteOff &w : *before)
+    for (const WriteOff &w : before.items)
         recorded += w.summa;
     const QString rest = QString::number(open->summaScheta - recorded, 'f', 2);
     QVERIFY(await(ApiClient::addWriteoff(open->id, rest, u"Всё"_s, kBuyer)).ok);
@@ -60,14 +60,14 @@ void TestDemoDeliveries::arrivals()
         await(ApiClient::addWriteoff(open->id, u"10.00"_s, u"Сверх"_s, kBuyer, true));
     QVERIFY(confirmed.ok);
     const auto after = await(ApiClient::fetchDeliveryTasks());
-    const auto changed =
-        std::find_if(after->cbegin(), after->cend(), [&](const DeskTask &t) { return t.id == open->id; });
+    const auto changed = std::find_if(after.items.cbegin(), after.items.cend(),
+                                      [&](const DeskTask &t) { return t.id == open->id; });
     QCOMPARE(changed->status, u"need_extra_pay"_s);
     QCOMPARE(changed->deliveryPercent, 100);
 
-    const WriteoffRemoval removal = await(ApiClient::deleteWriteoff(confirmed.list.last().id, kBuyer));
-    QVERIFY(removal.ok);
-    QCOMPARE(removal.list.size(), confirmed.list.size() - 1);
+    const ListRead<WriteOff> removal = await(ApiClient::deleteWriteoff(confirmed.list.last().id, kBuyer));
+    QVERIFY(!removal.failed);
+    QCOMPARE(removal.items.size(), confirmed.list.size() - 1);
 }
 
 void TestDemoDeliveries::kitting()
@@ -97,10 +97,12 @@ void TestDemoDeliveries::kitting()
 void TestDemoDeliveries::balances()
 {
     const auto pots = await(ApiClient::supplierPots());
-    QVERIFY(pots);
-    QCOMPARE(pots->size(), 12);
-    QVERIFY(std::any_of(pots->cbegin(), pots->cend(), [](const SupplierPot &p) { return p.balance < 0; }));
-    QVERIFY(std::any_of(pots->cbegin(), pots->cend(), [](const SupplierPot &p) { return p.balance == 0; }));
+    QVERIFY(!pots.failed);
+    QCOMPARE(pots.items.size(), 12);
+    QVERIFY(std::any_of(pots.items.cbegin(), pots.items.cend(),
+                        [](const SupplierPot &p) { return p.balance < 0; }));
+    QVERIFY(std::any_of(pots.items.cbegin(), pots.items.cend(),
+                        [](const SupplierPot &p) { return p.balance == 0; }));
 
     // The key with a slash is served by the second address.
     const PotDetailResult slash = await(ApiClient::potDetail(u"pot/slash"_s));
@@ -110,17 +112,17 @@ void TestDemoDeliveries::balances()
     QVERIFY(std::any_of(metall.first->outflows.cbegin(), metall.first->outflows.cend(),
                         [](const PotEntry &e) { return e.summa <= 0; }));
 
-    QCOMPARE(await(ApiClient::potZero(u"pot-metall"_s, kBuyer)).second,
+    QCOMPARE(await(ApiClient::potZero(u"pot-metall"_s, kBuyer)).error,
              u"Править балансы может только супер-администратор."_s);
-    QVERIFY(await(ApiClient::potAdjust(u"pot-metall"_s, u"-100.00"_s, u"сверка"_s, kAdmin)).first);
-    QCOMPARE(await(ApiClient::potAdjust(u"pot-metall"_s, u"0.00"_s, QString(), kAdmin)).second,
+    QVERIFY(await(ApiClient::potAdjust(u"pot-metall"_s, u"-100.00"_s, u"сверка"_s, kAdmin)).ok);
+    QCOMPARE(await(ApiClient::potAdjust(u"pot-metall"_s, u"0.00"_s, QString(), kAdmin)).error,
              u"Сумма должна быть не нулевой."_s);
     const auto adjusted = await(ApiClient::potDetail(u"pot-metall"_s)).first;
     QCOMPARE(adjusted->adjusts.size(), 2);
-    QVERIFY(await(ApiClient::potAdjustDelete(adjusted->adjusts.last().id, u"pot-metall"_s, kAdmin)).first);
-    QVERIFY(await(ApiClient::potZero(u"pot-metall"_s, kAdmin)).first);
+    QVERIFY(await(ApiClient::potAdjustDelete(adjusted->adjusts.last().id, u"pot-metall"_s, kAdmin)).ok);
+    QVERIFY(await(ApiClient::potZero(u"pot-metall"_s, kAdmin)).ok);
     QCOMPARE(await(ApiClient::potDetail(u"pot-metall"_s)).first->balance, 0.0);
-    QVERIFY(await(ApiClient::potZeroAll(kAdmin)).first);
+    QVERIFY(await(ApiClient::potZeroAll(kAdmin)).ok);
 }
 
 QTEST_MAIN(TestDemoDeliveries)

@@ -16,7 +16,7 @@ const QString kBuyer = u"buyer@quilmo.local"_s;
 std::optional<DeskTask> boardTask(qint64 number)
 {
     const auto board = await(ApiClient::fetchSupplyDept(kBuyer, u"assignee"_s));
-    for (const DeskTask &task : board.value_or(QList<DeskTask>{}))
+    for (const DeskTask &task : board.items)
         if (task.quilmoNum == number)
             return task;
     return std::nullopt;
@@ -45,8 +45,8 @@ private:
 void TestDemoListedTasks::everyListedTaskOpens()
 {
     const auto accounting = await(ApiClient::fetchAccountingTasks());
-    QVERIFY(accounting && accounting->size() > 300);
-    for (const DeskTask &listed : *accounting) {
+    QVERIFY(!accounting.failed && accounting.items.size() > 300);
+    for (const DeskTask &listed : accounting.items) {
         const std::optional<TaskDetail> detail = await(ApiClient::fetchTask(listed.id));
         QVERIFY2(detail.has_value(), qPrintable(QString::number(listed.quilmoNum)));
         QCOMPARE(detail->task.status, listed.status);

@@ -34,9 +34,9 @@ private:
 void TestDemoProcurement::boardAndAccounting()
 {
     const auto mine = await(ApiClient::fetchSupplyDept(u"buyer@quilmo.local"_s, u"assignee"_s));
-    QVERIFY(mine && !mine->isEmpty());
+    QVERIFY(!mine.failed && !mine.items.isEmpty());
     QSet<QString> statuses;
-    for (const DeskTask &task : *mine) {
+    for (const DeskTask &task : mine.items) {
         QCOMPARE(task.assigneeEmail, u"buyer@quilmo.local"_s);
         statuses.insert(task.status);
         if (task.isArchived())
@@ -45,9 +45,9 @@ void TestDemoProcurement::boardAndAccounting()
     QVERIFY(statuses.contains(u"cancelled"_s) && statuses.contains(u"supply_done"_s) &&
             statuses.contains(u"new"_s));
     const auto authored = await(ApiClient::fetchSupplyDept(u"buyer@quilmo.local"_s, u"author"_s));
-    QVERIFY(authored && !authored->isEmpty());
+    QVERIFY(!authored.failed && !authored.items.isEmpty());
     const auto all = await(ApiClient::fetchAccountingTasks());
-    QVERIFY(all && all->size() >= 300);
+    QVERIFY(!all.failed && all.items.size() >= 300);
 }
 
 void TestDemoProcurement::reports()
@@ -56,19 +56,19 @@ void TestDemoProcurement::reports()
     QVERIFY(!suggestions.isEmpty());
     QVERIFY(suggestions.first().num.startsWith(u"49"_s));
 
-    const ReportResult report = await(ApiClient::reportTasks(u"490"_s, u"buyer@quilmo.local"_s));
-    QVERIFY(report.ok);
+    const ListRead<DeskTask> report = await(ApiClient::reportTasks(u"490"_s, u"buyer@quilmo.local"_s));
+    QVERIFY(!report.failed);
     bool split = false;
     bool dollars = false;
-    for (const DeskTask &task : report.tasks) {
+    for (const DeskTask &task : report.items) {
         QVERIFY(!task.matchedNums.isEmpty());
         split = split || task.share < 99.995;
         dollars = dollars || task.currency == u"USD"_s;
     }
     QVERIFY(split && dollars);
 
-    const ReportResult refused = await(ApiClient::reportAllTasks(u"finance@quilmo.local"_s));
-    QVERIFY(!refused.ok);
+    const ListRead<DeskTask> refused = await(ApiClient::reportAllTasks(u"finance@quilmo.local"_s));
+    QVERIFY(refused.failed);
     QCOMPARE(refused.error, u"Нет права на отчёты. Обратитесь к администратору."_s);
 }
 
@@ -89,7 +89,7 @@ void TestDemoProcurement::paymentRoadReachesTheTask()
 {
     const auto statusOf = [](qint64 num) -> std::optional<DeskTask> {
         const auto mine = await(ApiClient::fetchSupplyDept(u"buyer@quilmo.local"_s, u"assignee"_s));
-        for (const DeskTask &task : mine.value_or(QList<DeskTask>{}))
+        for (const DeskTask &task : mine.items)
             if (task.quilmoNum == num)
                 return task;
         return std::nullopt;

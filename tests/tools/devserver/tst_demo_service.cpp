@@ -47,8 +47,8 @@ private:
 
 void TestDemoService::registerIsTheDictionarysClients()
 {
-    const ServiceListResult listed = await(ServiceApi::list(kAdmin));
-    QVERIFY(listed.ok);
+    const ListRead<ServiceClient> listed = await(ServiceApi::list(kAdmin));
+    QVERIFY(!listed.failed);
     QCOMPARE(listed.items.size(), 30);
     QStringList names;
     for (const ServiceClient &client : listed.items)
@@ -63,8 +63,8 @@ void TestDemoService::registerIsTheDictionarysClients()
 
 void TestDemoService::renameMovesTasksAndDeleteAsksFirst()
 {
-    const ServiceListResult listed = await(ServiceApi::list(kAdmin));
-    QVERIFY(listed.ok && !listed.items.isEmpty());
+    const ListRead<ServiceClient> listed = await(ServiceApi::list(kAdmin));
+    QVERIFY(!listed.failed && !listed.items.isEmpty());
     ServiceClient kolos = listed.items.first();
     QCOMPARE(kolos.name, kKolos);
 
@@ -83,7 +83,7 @@ void TestDemoService::renameMovesTasksAndDeleteAsksFirst()
     const ServiceDeleteResult deleted = await(ServiceApi::deleteClient(kAdmin, kolos.id, true));
     QVERIFY(deleted.ok);
     QVERIFY(!clientProjects().contains(u"Колос-Агро"_s));
-    const ServiceListResult after = await(ServiceApi::list(kAdmin));
+    const ListRead<ServiceClient> after = await(ServiceApi::list(kAdmin));
     QCOMPARE(after.items.size(), listed.items.size() - 1);
 }
 
