@@ -2,6 +2,7 @@
 
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "shared/money.h"
@@ -27,7 +28,7 @@ OfficialSalaryDialog::OfficialSalaryDialog(const QString &fio, QWidget *parent) 
     layout->addWidget(title);
     auto *text = plainLabel(u"Укажите официальную заработную плату для "_s + fio, this);
     text->setWordWrap(true);
-    text->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(text, Theme::kTextSecondary);
     layout->addWidget(text);
     auto *row = new QHBoxLayout;
     m_field = new QLineEdit(this);
@@ -39,7 +40,7 @@ OfficialSalaryDialog::OfficialSalaryDialog(const QString &fio, QWidget *parent) 
     layout->addLayout(row);
     m_message = plainLabel({}, this);
     m_message->setObjectName(u"message"_s);
-    m_message->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kAccent)));
+    setTextColor(m_message, Theme::kAccent);
     m_message->hide();
     layout->addWidget(m_message);
     auto *buttons = new QHBoxLayout;

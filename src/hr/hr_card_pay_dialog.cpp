@@ -2,6 +2,7 @@
 
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "core/ui/vertical_scroll.h"
@@ -28,7 +29,7 @@ QLabel *line(const QString &text, const QColor &color, QWidget *parent, const QS
     label->setObjectName(name);
     label->setWordWrap(true);
     label->setFont(Theme::bodyFont(13));
-    label->setStyleSheet(u"color: %1;"_s.arg(Theme::css(color)));
+    setTextColor(label, color);
     return label;
 }
 

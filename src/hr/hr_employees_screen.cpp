@@ -6,6 +6,7 @@
 #include "core/ui/empty_hint.h"
 #include "core/ui/first_show.h"
 #include "core/ui/flow_layout.h"
+#include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
 #include "core/ui/screen_title_bar.h"
@@ -75,7 +76,7 @@ HrEmployeesScreen::HrEmployeesScreen(const QString &actorEmail, QWidget *parent)
     pageLayout->addWidget(buildToolbar());
     auto *rule = new QFrame(page);
     rule->setFrameShape(QFrame::HLine);
-    rule->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kBorder)));
+    setTextColor(rule, Theme::kBorder);
     pageLayout->addWidget(rule);
 
     m_tablePage = new QWidget(page);
@@ -174,7 +175,7 @@ QWidget *HrEmployeesScreen::buildToolbar()
 
     m_counter = new QLabel(filters);
     m_counter->setObjectName(u"counter"_s);
-    m_counter->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(m_counter, Theme::kTextSecondary);
     flow->addWidget(m_counter);
 
     m_firedBox = new QCheckBox(u"Показывать уволенных"_s, filters);
@@ -189,7 +190,7 @@ QWidget *HrEmployeesScreen::buildToolbar()
 
     m_noDeptBox = new QCheckBox(filters);
     m_noDeptBox->setObjectName(u"withoutDept"_s);
-    m_noDeptBox->setStyleSheet(u"QCheckBox { color: %1; }"_s.arg(Theme::css(Theme::kAccent)));
+    setTextColor(m_noDeptBox, Theme::kAccent);
     connect(m_noDeptBox, &QCheckBox::toggled, this, [this](bool on) {
         m_filter.withoutDept = on;
         refreshToolbar();

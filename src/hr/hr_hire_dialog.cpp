@@ -4,6 +4,7 @@
 #include "core/ui/bring_into_view.h"
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/first_show.h"
+#include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 #include "hr/hire_api.h"
 #include "hr/hr_api.h"
@@ -154,7 +155,7 @@ void HrHireDialog::build()
     rateLayout->setContentsMargins(0, 0, 0, 0);
     m_rateCaption = new QLabel(m_rateBox);
     m_rateCaption->setObjectName(u"rateCaption"_s);
-    m_rateCaption->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(m_rateCaption, Theme::kTextSecondary);
     m_rate = input(u"rate"_s, {}, m_rateBox);
     rateLayout->addWidget(m_rateCaption);
     rateLayout->addWidget(m_rate);
@@ -171,7 +172,7 @@ void HrHireDialog::build()
     m_messageLabel->setObjectName(u"message"_s);
     m_messageLabel->setTextFormat(Qt::PlainText);
     m_messageLabel->setWordWrap(true);
-    m_messageLabel->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kAccent)));
+    setTextColor(m_messageLabel, Theme::kAccent);
     column->addWidget(m_messageLabel);
     column->addStretch(1);
     scroll->setWidget(form);

@@ -5,6 +5,7 @@
 #include "core/session/app_session.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/first_show.h"
+#include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
@@ -43,7 +44,7 @@ HrHireListScreen::HrHireListScreen(const QString &actor, QWidget *parent) : QWid
     column->addWidget(buildToolbar());
     auto *rule = new QFrame(page);
     rule->setFrameShape(QFrame::HLine);
-    rule->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kBorder)));
+    setTextColor(rule, Theme::kBorder);
     column->addWidget(rule);
 
     m_list = new QListView(page);
@@ -158,7 +159,8 @@ void HrHireListScreen::refresh()
                 Theme::css(Theme::kAccent),
                 Theme::css(QColor(Theme::kAccent.red(), Theme::kAccent.green(), Theme::kAccent.blue(), 40))));
     else
-        m_counter->setStyleSheet(u"QLabel { color: %1; }"_s.arg(Theme::css(Theme::kTextSecondary)));
+        m_counter->setStyleSheet({});
+    setTextColor(m_counter, waiting > 0 ? Theme::kAccent : Theme::kTextSecondary);
 
     if (m_loading)
         m_body->showLoading();

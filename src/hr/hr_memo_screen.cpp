@@ -4,6 +4,7 @@
 #include "core/realtime/realtime.h"
 #include "core/ui/confirm_delete.h"
 #include "core/ui/first_show.h"
+#include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
@@ -46,7 +47,7 @@ HrMemoScreen::HrMemoScreen(const QString &email, QWidget *parent) : QWidget(pare
     row->addWidget(m_form);
     auto *rule = new QFrame(m_content);
     rule->setFrameShape(QFrame::VLine);
-    rule->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kBorder)));
+    setTextColor(rule, Theme::kBorder);
     row->addWidget(rule);
     row->addWidget(buildList(), 1);
     m_body = new LoadStatePage(m_content, {.busy = hrProgress}, this);
@@ -152,12 +153,12 @@ void HrMemoScreen::showMemos()
 {
     if (!m_loadError.isEmpty()) {
         m_empty->setText(m_loadError);
-        m_empty->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kAccent)));
+        setTextColor(m_empty, Theme::kAccent);
         m_listPages->setCurrentWidget(m_empty);
     } else if (m_model->rowCount() == 0) {
         m_empty->setText(m_model->hasQuery() ? u"По этому запросу ничего не нашлось."_s
                                              : u"Служебных записок пока нет."_s);
-        m_empty->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+        setTextColor(m_empty, Theme::kTextSecondary);
         m_listPages->setCurrentWidget(m_empty);
     } else {
         m_listPages->setCurrentWidget(m_view);

@@ -1,5 +1,6 @@
 #include "hr/hr_tab_day_view.h"
 
+#include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 #include "hr/hr_tab_colors.h"
 #include "hr/hr_tab_marks.h"
@@ -324,7 +325,7 @@ HrTabDayView::HrTabDayView(QWidget *parent) : QWidget(parent)
     layout->addLayout(header);
     auto *rule = new QFrame(this);
     rule->setFrameShape(QFrame::HLine);
-    rule->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kBorder)));
+    setTextColor(rule, Theme::kBorder);
     layout->addWidget(rule);
 
     m_list = new QListView(this);

@@ -5,6 +5,7 @@
 #include "core/ui/ask_question.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/first_show.h"
+#include "core/ui/label_style.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
@@ -613,7 +614,7 @@ void HrTabScreen::refreshBody()
         text = u"Участок не выбран. Выберите его вверху слева."_s;
     }
     m_message->setText(text);
-    m_message->setStyleSheet(u"color: %1;"_s.arg(Theme::css(color)));
+    setTextColor(m_message, color);
     m_body->setCurrentWidget(m_message);
 }
 
