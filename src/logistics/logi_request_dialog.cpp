@@ -5,6 +5,7 @@
 #include "core/ui/bring_into_view.h"
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
 #include "logistics/logi_icons.h"
@@ -31,7 +32,8 @@ constexpr int kCommentLimit = 1000;
 QLabel *caption(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    label->setStyleSheet(u"color: %1; font-size: 12px;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(label, Theme::kTextSecondary);
+    label->setFont(Theme::bodyFont(12));
     return label;
 }
 
@@ -120,7 +122,7 @@ void LogiRequestDialog::build()
     titleLabel->setObjectName(u"title"_s);
     titleLabel->setFont(Theme::bodyFont(17, QFont::Bold));
     titleLabel->setWordWrap(true);
-    titleLabel->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kText)));
+    setTextColor(titleLabel, Theme::kText);
     setWindowTitle(title);
     titleRow->addWidget(icon);
     titleRow->addWidget(titleLabel, 1);
@@ -222,7 +224,7 @@ void LogiRequestDialog::build()
     m_errorLabel->setObjectName(u"error"_s);
     m_errorLabel->setTextFormat(Qt::PlainText);
     m_errorLabel->setWordWrap(true);
-    m_errorLabel->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kAccent)));
+    setTextColor(m_errorLabel, Theme::kAccent);
     column->addWidget(m_errorLabel);
     column->addStretch(1);
     scroll->setWidget(form);
@@ -279,14 +281,14 @@ void LogiRequestDialog::refresh()
 
     if (_lat != 0) {
         m_pointNote->setText(u"✓ Точка на карте найдена"_s);
-        m_pointNote->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kSuccess)));
+        setTextColor(m_pointNote, Theme::kSuccess);
     } else {
         m_pointNote->setText(
             !_geoNote.isEmpty()
                 ? _geoNote + u" Точку поставит логист на карте."_s
                 : u"Выберите адрес из подсказок — тогда точка встанет на карту сама. Не нашёлся — "
                   u"точку поставит логист."_s);
-        m_pointNote->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+        setTextColor(m_pointNote, Theme::kTextSecondary);
     }
     m_deadlineCtl->setText(_deadline.isEmpty() ? u"выбрать дату"_s : _dmy(_deadline));
     m_deadlineCtl->setStyleSheet(u"QPushButton { text-align: left; padding: 6px 10px; color: %1; }"_s.arg(
