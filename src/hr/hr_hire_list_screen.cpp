@@ -1,10 +1,7 @@
 #include "hr/hr_hire_list_screen.h"
 
-#include "core/realtime/delayed_reload.h"
-#include "core/realtime/realtime.h"
 #include "core/session/app_session.h"
 #include "core/ui/dialog_wait.h"
-#include "core/ui/first_show.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
@@ -18,6 +15,7 @@
 #include "hr/hr_hire_card_screen.h"
 #include "hr/hr_hire_dialog.h"
 #include "hr/hr_icons.h"
+#include "hr/hr_screen_kit.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -47,16 +45,7 @@ HrHireListScreen::HrHireListScreen(const QString &actor, QWidget *parent) : QWid
     setTextColor(rule, Theme::kBorder);
     column->addWidget(rule);
 
-    m_list = new QListView(page);
-    m_list->setObjectName(u"requests"_s);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setUniformItemSizes(true);
-    m_list->setMouseTracking(true);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setStyleSheet(u"QListView { background: transparent; }"_s);
-    m_list->viewport()->setAutoFillBackground(false);
-    m_list->setCursor(Qt::PointingHandCursor);
+    m_list = hrRowList(u"requests"_s, page);
     m_model = new HireListModel(m_list);
     m_list->setModel(m_model);
     m_list->setItemDelegate(new HireRowDelegate(m_list));
@@ -73,12 +62,8 @@ HrHireListScreen::HrHireListScreen(const QString &actor, QWidget *parent) : QWid
     column->addWidget(m_body, 1);
     layout->addWidget(page, 1);
 
-    m_reload = new DelayedReload(this, [this] { load(); });
     refresh();
-    onFirstShow(this, [this] {
-        m_reload->watch(Realtime::hrRev);
-        load();
-    });
+    hrLoadAndFollow(this, [this] { load(); });
 }
 
 QWidget *HrHireListScreen::buildToolbar()

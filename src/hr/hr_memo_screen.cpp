@@ -1,9 +1,6 @@
 #include "hr/hr_memo_screen.h"
 
-#include "core/realtime/delayed_reload.h"
-#include "core/realtime/realtime.h"
 #include "core/ui/confirm_delete.h"
-#include "core/ui/first_show.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/screen_title_bar.h"
@@ -12,6 +9,7 @@
 #include "hr/hr_api.h"
 #include "hr/hr_card_parts.h"
 #include "hr/hr_icons.h"
+#include "hr/hr_screen_kit.h"
 #include "hr/memo_card_delegate.h"
 #include "hr/memo_form.h"
 #include "hr/memo_list_model.h"
@@ -53,13 +51,9 @@ HrMemoScreen::HrMemoScreen(const QString &email, QWidget *parent) : QWidget(pare
     m_body = new LoadStatePage(m_content, {.busy = hrProgress}, this);
     layout->addWidget(m_body, 1);
 
-    m_reload = new DelayedReload(this, [this] { load(); });
     m_form->setCanCreate(false);
     refresh();
-    onFirstShow(this, [this] {
-        m_reload->watch(Realtime::hrRev);
-        load();
-    });
+    hrLoadAndFollow(this, [this] { load(); });
 }
 
 QWidget *HrMemoScreen::buildList()
