@@ -43,17 +43,9 @@ OfficialSalaryDialog::OfficialSalaryDialog(const QString &fio, QWidget *parent) 
     setTextColor(m_message, Theme::kAccent);
     m_message->hide();
     layout->addWidget(m_message);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto *cancel = dialogTextButton(this, u"Отмена"_s, Theme::kTextSecondary, QFont::Normal);
-    auto *ok = dialogTextButton(this, u"Согласовать"_s, Theme::kAccent, QFont::Bold);
-    ok->setObjectName(u"confirm"_s);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    QPushButton *ok = addDialogButtons(this, layout, u"Согласовать"_s, u"confirm"_s).action;
     connect(ok, &QPushButton::clicked, this, &OfficialSalaryDialog::confirm);
     connect(m_field, &QLineEdit::returnPressed, this, &OfficialSalaryDialog::confirm);
-    buttons->addWidget(cancel);
-    buttons->addWidget(ok);
-    layout->addLayout(buttons);
     m_field->setFocus();
 }
 

@@ -178,17 +178,10 @@ void HrHireDialog::build()
     scroll->setWidget(form);
     outer->addWidget(scroll, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_cancel = dialogTextButton(this, u"Отмена"_s, Theme::kTextSecondary, QFont::Normal);
-    m_cancel->setObjectName(u"cancel"_s);
-    m_save = dialogTextButton(this, QString(), Theme::kAccent, QFont::Bold);
-    m_save->setObjectName(u"save"_s);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const DialogButtons buttons = addDialogButtons(this, outer, QString(), u"save"_s);
+    m_cancel = buttons.cancel;
+    m_save = buttons.action;
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_save);
-    outer->addLayout(buttons);
     resize(kWidth, 720);
     setFixedWidth(kWidth);
 }

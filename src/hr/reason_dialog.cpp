@@ -5,7 +5,6 @@
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -45,16 +44,8 @@ ReasonDialog::ReasonDialog(Options options, QWidget *parent) : QDialog(parent), 
     setTextColor(m_message, m_options.shortColor);
     m_message->hide();
     layout->addWidget(m_message);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto *cancel = dialogTextButton(this, u"Отмена"_s, Theme::kTextSecondary, QFont::Normal);
-    auto *ok = dialogTextButton(this, m_options.confirmLabel, Theme::kAccent, QFont::Bold);
-    ok->setObjectName(u"confirm"_s);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    QPushButton *ok = addDialogButtons(this, layout, m_options.confirmLabel, u"confirm"_s).action;
     connect(ok, &QPushButton::clicked, this, &ReasonDialog::confirm);
-    buttons->addWidget(cancel);
-    buttons->addWidget(ok);
-    layout->addLayout(buttons);
     m_field->setFocus();
 }
 

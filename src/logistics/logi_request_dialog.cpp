@@ -230,19 +230,12 @@ void LogiRequestDialog::build()
     scroll->setWidget(form);
     outer->addWidget(scroll, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_cancel = dialogTextButton(this, u"Отмена"_s, Theme::kTextSecondary, QFont::Normal);
-    m_cancel->setObjectName(u"cancel"_s);
-    m_save = dialogTextButton(
-        this, _isEdit() ? u"Сохранить"_s : (_isGate() ? u"Отправить логисту"_s : u"Передать логисту"_s),
-        Theme::kAccent, QFont::Bold);
-    m_save->setObjectName(u"save"_s);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const QString action =
+        _isEdit() ? u"Сохранить"_s : (_isGate() ? u"Отправить логисту"_s : u"Передать логисту"_s);
+    const DialogButtons buttons = addDialogButtons(this, outer, action, u"save"_s);
+    m_cancel = buttons.cancel;
+    m_save = buttons.action;
     connect(m_save, &QPushButton::clicked, this, [this] { _save(); });
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_save);
-    outer->addLayout(buttons);
 
     _debounce.callOnTimeout(this, [this] { _suggest(_addressCtl->text().trimmed()); });
     m_counter->setText(u"0/%1"_s.arg(kCommentLimit));
