@@ -382,14 +382,7 @@ void HrEmployeeDialog::refresh()
 
 void HrEmployeeDialog::refreshChief()
 {
-    // A chief's position is never the person's own.
-    const QString own = m_position->value().trimmed();
-    QStringList choices;
-    for (const QString &position : m_positions) {
-        if (position.trimmed() != own)
-            choices << position;
-    }
-    m_chief->setChoices(choices, m_chiefPosition);
+    m_chief->setChoices(hrChiefChoices(m_positions, m_position->value()), m_chiefPosition);
     refresh();
 }
 

@@ -270,3 +270,13 @@ QLabel *hrDialogTitle(const QString &title, QWidget *dialog)
     setTextColor(label, Theme::kText);
     return label;
 }
+
+QStringList hrChiefChoices(const QStringList &positions, const QString &own)
+{
+    QStringList choices;
+    for (const QString &position : positions) {
+        if (position.trimmed() != own.trimmed())
+            choices << position;
+    }
+    return choices;
+}

@@ -212,13 +212,7 @@ void HrHireDialog::refresh()
 
 void HrHireDialog::refreshChief()
 {
-    const QString own = m_position->value().trimmed();
-    QStringList candidates;
-    for (const QString &position : m_positions) {
-        if (position.trimmed() != own)
-            candidates << position;
-    }
-    m_chief->setChoices(candidates, m_chiefPosition);
+    m_chief->setChoices(hrChiefChoices(m_positions, m_position->value()), m_chiefPosition);
     refresh();
 }
 
