@@ -38,12 +38,7 @@ CashSheetScreen::CashSheetScreen(const QString &actor, qint64 sheetId, QWidget *
     QWidget *page = frame.page;
     QVBoxLayout *pageLayout = frame.pageLayout;
     auto *header = new QHBoxLayout;
-    auto *sum = new QVBoxLayout;
-    sum->setSpacing(0);
-    sum->addWidget(styledLabel(u"ВЫДАНО ПО ВЕДОМОСТИ"_s, Theme::kTextSecondary, 12, true, page));
-    m_totalLabel = styledLabel(QString(), Theme::kText, 30, true, page, u"total"_s);
-    sum->addWidget(m_totalLabel);
-    header->addLayout(sum);
+    m_totalLabel = addCashBigSum(header, u"ВЫДАНО ПО ВЕДОМОСТИ"_s, u"total"_s, page);
     header->addSpacing(24);
     m_count = styledLabel(QString(), Theme::kTextSecondary, 14, false, page, u"count"_s);
     header->addWidget(m_count, 0, Qt::AlignBottom);
