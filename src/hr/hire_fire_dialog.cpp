@@ -103,10 +103,8 @@ FireDialog::FireDialog(const QString &actor, QWidget *parent)
     m_note->setFixedHeight(m_note->fontMetrics().lineSpacing() * 3 + 14);
     column->addWidget(hrCaptioned(u"Причина и примечание"_s, m_note, form));
 
-    m_errorLabel = plainLabel({}, form);
-    m_errorLabel->setObjectName(u"error"_s);
+    m_errorLabel = styledLabel({}, Theme::kAccent, 14, false, form, u"error"_s);
     m_errorLabel->setWordWrap(true);
-    setTextColor(m_errorLabel, Theme::kAccent);
     column->addWidget(m_errorLabel);
     column->addStretch(1);
     scroll->setWidget(form);

@@ -266,11 +266,8 @@ void HrEmployeeDialog::buildForm()
     m_note->setFixedHeight(m_note->fontMetrics().lineSpacing() * 2 + 16);
     column->addWidget(hrCaptioned(u"Примечание"_s, m_note, form));
 
-    m_errorLabel = new QLabel(form);
-    m_errorLabel->setObjectName(u"error"_s);
-    m_errorLabel->setTextFormat(Qt::PlainText);
+    m_errorLabel = styledLabel({}, Theme::kAccent, 14, false, form, u"error"_s);
     m_errorLabel->setWordWrap(true);
-    setTextColor(m_errorLabel, Theme::kAccent);
     column->addWidget(m_errorLabel);
     column->addStretch(1);
     scroll->setWidget(form);

@@ -168,11 +168,8 @@ void HrHireDialog::build()
     m_note->setFixedHeight(m_note->fontMetrics().lineSpacing() * 4 + 16);
     column->addWidget(hrCaptioned(u"Примечание"_s, m_note, form));
 
-    m_messageLabel = new QLabel(form);
-    m_messageLabel->setObjectName(u"message"_s);
-    m_messageLabel->setTextFormat(Qt::PlainText);
+    m_messageLabel = styledLabel({}, Theme::kAccent, 14, false, form, u"message"_s);
     m_messageLabel->setWordWrap(true);
-    setTextColor(m_messageLabel, Theme::kAccent);
     column->addWidget(m_messageLabel);
     column->addStretch(1);
     scroll->setWidget(form);

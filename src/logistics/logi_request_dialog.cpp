@@ -220,11 +220,8 @@ void LogiRequestDialog::build()
     column->addWidget(captioned(caption(u"Комментарий"_s, form), _commentCtl, form));
     column->addWidget(m_counter);
 
-    m_errorLabel = new QLabel(form);
-    m_errorLabel->setObjectName(u"error"_s);
-    m_errorLabel->setTextFormat(Qt::PlainText);
+    m_errorLabel = styledLabel({}, Theme::kAccent, 14, false, form, u"error"_s);
     m_errorLabel->setWordWrap(true);
-    setTextColor(m_errorLabel, Theme::kAccent);
     column->addWidget(m_errorLabel);
     column->addStretch(1);
     scroll->setWidget(form);
