@@ -4,6 +4,16 @@
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 
+std::optional<QPoint> leftReleaseAt(const QEvent *event)
+{
+    if (event->type() != QEvent::MouseButtonRelease)
+        return std::nullopt;
+    const auto *mouse = static_cast<const QMouseEvent *>(event);
+    if (mouse->button() != Qt::LeftButton)
+        return std::nullopt;
+    return mouse->position().toPoint();
+}
+
 std::optional<QPoint> rowClickAt(QEvent *event, const QStyledItemDelegate *delegate)
 {
     if (event->type() == QEvent::MouseMove) {
@@ -11,10 +21,5 @@ std::optional<QPoint> rowClickAt(QEvent *event, const QStyledItemDelegate *deleg
             view->viewport()->update();
         return std::nullopt;
     }
-    if (event->type() != QEvent::MouseButtonRelease)
-        return std::nullopt;
-    const auto *mouse = static_cast<QMouseEvent *>(event);
-    if (mouse->button() != Qt::LeftButton)
-        return std::nullopt;
-    return mouse->position().toPoint();
+    return leftReleaseAt(event);
 }
