@@ -1,6 +1,7 @@
 #include "finance/cash_sheet_screen.h"
 
 #include "core/realtime/realtime.h"
+#include "core/ui/clear_layout.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/screen_title_bar.h"
@@ -115,10 +116,7 @@ void CashSheetScreen::render()
     m_pay->setEnabled(!m_busy);
     m_messageLabel->setText(m_message);
     m_messageLabel->setVisible(!m_message.isEmpty());
-    while (QLayoutItem *item = m_cards->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearLayout(m_cards);
     for (const CashOp &row : std::as_const(m_rows))
         m_cards->addWidget(rowCard(row));
     if (m_rows.isEmpty()) {

@@ -1,3 +1,4 @@
+#include "core/ui/clear_layout.h"
 #include "core/ui/confirm_delete.h"
 #include "core/ui/copyable_number.h"
 #include "core/ui/message_bars.h"
@@ -15,8 +16,10 @@
 #include <QLabel>
 #include <QListView>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -79,6 +82,7 @@ private Q_SLOTS:
     void uploadFigureLine();
     void rowClick_data();
     void rowClick();
+    void clearLayoutDeletesItsWidgets();
 
 private:
     std::unique_ptr<QWidget> window;
@@ -399,6 +403,18 @@ void TestUiKit::rowClick()
     QCOMPARE(point.has_value(), click);
     if (click)
         QCOMPARE(*point, QPoint(12, 7));
+}
+
+void TestUiKit::clearLayoutDeletesItsWidgets()
+{
+    QWidget box;
+    auto *layout = new QVBoxLayout(&box);
+    QPointer<QLabel> label = new QLabel(u"строка"_s, &box);
+    layout->addWidget(label);
+    layout->addStretch();
+    clearLayout(layout);
+    QCOMPARE(layout->count(), 0);
+    QVERIFY(label.isNull());
 }
 
 QTEST_MAIN(TestUiKit)
