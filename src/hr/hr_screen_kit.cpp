@@ -23,11 +23,11 @@ QListView *hrRowList(const QString &name, QWidget *parent)
     return list;
 }
 
-void hrLoadAndFollow(QWidget *screen, const std::function<void()> &load)
+void hrLoadAndFollow(QWidget *screen, const std::function<void()> &load, std::function<void()> first)
 {
     auto *reload = new DelayedReload(screen, load);
-    onFirstShow(screen, [reload, load] {
+    onFirstShow(screen, [reload, first = first ? std::move(first) : load] {
         reload->watch(Realtime::hrRev);
-        load();
+        first();
     });
 }

@@ -12,5 +12,5 @@ class QWidget;
 QListView *hrRowList(const QString &name, QWidget *parent);
 
 // A staff screen loads when it is first shown and from then on again a moment after each change of the staff
-// data.
-void hrLoadAndFollow(QWidget *screen, const std::function<void()> &load);
+// data: `first` at the first showing (by default the same as `load`), `load` after a change.
+void hrLoadAndFollow(QWidget *screen, const std::function<void()> &load, std::function<void()> first = {});
