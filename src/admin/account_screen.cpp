@@ -8,6 +8,7 @@
 #include "core/session/name_api.h"
 #include "core/ui/ask_question.h"
 #include "core/ui/first_show.h"
+#include "core/ui/label_style.h"
 #include "core/ui/message_bars.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
@@ -35,7 +36,7 @@ QLabel *greyLine(const QString &text, QWidget *parent)
 {
     QLabel *label = plainLabel(text, parent);
     label->setWordWrap(true);
-    label->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(label, Theme::kTextSecondary);
     return label;
 }
 
@@ -183,7 +184,7 @@ QWidget *AccountScreen::_nameBlock()
         u"Не удалось прочитать имя с сервера. Поля заблокированы, чтобы случайно не стереть вписанное."_s,
         block);
     m_nameWarning->setWordWrap(true);
-    m_nameWarning->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kAmber)));
+    setTextColor(m_nameWarning, Theme::kAmber);
     layout->addWidget(m_nameWarning);
     m_saveName = redButton(QString(), block);
     m_saveName->setObjectName(u"saveName"_s);

@@ -4,6 +4,7 @@
 #include "admin/upload_parts.h"
 #include "core/platform/file_dialogs.h"
 #include "core/ui/ask_question.h"
+#include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 #include "core/ui/upload_percent.h"
 
@@ -58,8 +59,7 @@ ApkUploadScreen::ApkUploadScreen(const QString &email, QWidget *parent) : QWidge
     m_date = new QLabel(page);
     m_date->setObjectName(u"date"_s);
     m_date->setTextFormat(Qt::PlainText);
-    m_date->setStyleSheet(
-        u"color:%1;border:none;background:transparent;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(m_date, Theme::kTextSecondary);
     m_current->parentWidget()->layout()->addWidget(m_date);
 
     column->addWidget(uploadHeading(u"1. Файл APK"_s, page));

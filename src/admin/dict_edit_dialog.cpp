@@ -1,6 +1,7 @@
 #include "admin/dict_edit_dialog.h"
 
 #include "core/records/dict_edit_api.h"
+#include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 #include "shared/admin_controls.h"
 #include "shared/admin_icons.h"
@@ -88,7 +89,7 @@ DictEditDialog::DictEditDialog(const QString &actorEmail, const QString &kind, c
     m_error->setObjectName(u"error"_s);
     m_error->setTextFormat(Qt::PlainText);
     m_error->setWordWrap(true);
-    m_error->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kError)));
+    setTextColor(m_error, Theme::kError);
     m_error->hide();
     layout->addWidget(m_error);
 
@@ -113,7 +114,7 @@ QLineEdit *DictEditDialog::field(const QString &label, const QString &value)
 {
     auto *caption = new QLabel(label, this);
     caption->setFont(Theme::bodyFont(12));
-    caption->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(caption, Theme::kTextSecondary);
     QLineEdit *input = adminInput(QString(), 0, this);
     input->setObjectName(label);
     input->setText(value);

@@ -1,11 +1,10 @@
 #include "admin/dict_entry_list.h"
 
+#include "core/ui/row_click.h"
 #include "core/ui/theme.h"
 #include "shared/admin_controls.h"
 #include "shared/admin_icons.h"
 
-#include <QAbstractItemView>
-#include <QMouseEvent>
 #include <QPainter>
 
 using namespace Qt::StringLiterals;
@@ -98,23 +97,15 @@ void DictEntryDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
 bool DictEntryDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
                                     const QStyleOptionViewItem &option, const QModelIndex &index)
 {
-    if (event->type() == QEvent::MouseMove) {
-        if (auto *view = qobject_cast<QAbstractItemView *>(parent()))
-            view->viewport()->update();
-        return false;
-    }
-    if (event->type() != QEvent::MouseButtonRelease || m_busy)
-        return false;
-    const auto *mouse = static_cast<QMouseEvent *>(event);
-    if (mouse->button() != Qt::LeftButton)
+    const std::optional<QPoint> at = rowClickAt(event, this);
+    if (!at || m_busy)
         return false;
     const DictItem entry = static_cast<DictEntryModel *>(model)->entry(index.row());
-    const QPoint at = mouse->position().toPoint();
-    if (buttonRect(option.rect, Button::Edit).contains(at)) {
+    if (buttonRect(option.rect, Button::Edit).contains(*at)) {
         Q_EMIT editRequested(entry);
         return true;
     }
-    if (buttonRect(option.rect, Button::Delete).contains(at)) {
+    if (buttonRect(option.rect, Button::Delete).contains(*at)) {
         Q_EMIT deleteRequested(entry);
         return true;
     }

@@ -9,6 +9,7 @@
 #include "core/records/supplier_index.h"
 #include "core/ui/ask_question.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/label_style.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
@@ -88,7 +89,7 @@ DictManageScreen::DictManageScreen(const QString &email, const QString &kind, co
     m_count = new QLabel(this);
     m_count->setObjectName(u"count"_s);
     m_count->setFont(Theme::bodyFont(12));
-    m_count->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(m_count, Theme::kTextSecondary);
     content->addWidget(m_count);
 
     m_body = new AdminListArea(u"entries"_s, this);

@@ -3,6 +3,7 @@
 #include "admin/admin_list_area.h"
 #include "admin/log_rows.h"
 #include "core/ui/flow_layout.h"
+#include "core/ui/label_style.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "core/ui/tinted_pill.h"
@@ -143,7 +144,7 @@ QWidget *LogsScreen::buildFilters()
     m_shown->setObjectName(u"shown"_s);
     m_shown->setFixedHeight(kControlHeight);
     m_shown->setFont(Theme::bodyFont(12));
-    m_shown->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(m_shown, Theme::kTextSecondary);
     flow->addWidget(m_shown);
     return filters;
 }

@@ -1,11 +1,10 @@
 #include "admin/proekt_row_list.h"
 
+#include "core/ui/row_click.h"
 #include "core/ui/theme.h"
 #include "shared/admin_controls.h"
 #include "shared/admin_icons.h"
 
-#include <QAbstractItemView>
-#include <QMouseEvent>
 #include <QPainter>
 
 using namespace Qt::StringLiterals;
@@ -168,24 +167,16 @@ void ProektRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
 bool ProektRowDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
                                     const QStyleOptionViewItem &option, const QModelIndex &index)
 {
-    if (event->type() == QEvent::MouseMove) {
-        if (auto *view = qobject_cast<QAbstractItemView *>(parent()))
-            view->viewport()->update();
-        return false;
-    }
-    if (event->type() != QEvent::MouseButtonRelease)
-        return false;
-    const auto *mouse = static_cast<QMouseEvent *>(event);
-    if (mouse->button() != Qt::LeftButton)
+    const std::optional<QPoint> at = rowClickAt(event, this);
+    if (!at)
         return false;
     const ProektItem entry = static_cast<ProektRowModel *>(model)->entry(index.row());
     const ProektRowLayout layout = ProektRowLayout::of(option.rect, entry, m_superAdmin);
-    const QPoint at = mouse->position().toPoint();
-    if (!m_busy && layout.chip.contains(at)) {
+    if (!m_busy && layout.chip.contains(*at)) {
         Q_EMIT linkRequested(entry);
         return true;
     }
-    if (layout.bin.contains(at)) {
+    if (layout.bin.contains(*at)) {
         Q_EMIT deleteRequested(entry);
         return true;
     }

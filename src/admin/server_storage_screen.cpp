@@ -2,6 +2,7 @@
 
 #include "admin/storage_parts.h"
 #include "core/ui/ask_question.h"
+#include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
@@ -30,7 +31,7 @@ QLabel *heading(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setFont(Theme::captionFont(15));
-    label->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kText)));
+    setTextColor(label, Theme::kText);
     return label;
 }
 
@@ -39,7 +40,7 @@ QLabel *greyLine(const QString &text, QWidget *parent)
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setFont(Theme::bodyFont(13));
-    label->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(label, Theme::kTextSecondary);
     return label;
 }
 
@@ -189,9 +190,8 @@ QWidget *ServerStorageScreen::buildBanner(const StorageSummary &summary, QWidget
         u"Мусор: %1 папок, %2"_s.arg(summary.garbageCount).arg(prettyBytes(summary.garbageBytes)), banner);
     title->setObjectName(u"garbageTitle"_s);
     title->setFont(Theme::bodyFont(14, QFont::Bold));
-    title->setStyleSheet(u"color:%1;background:transparent;border:none;"_s.arg(Theme::css(Theme::kText)));
+    setTextColor(title, Theme::kText);
     auto *note = greyLine(u"Файлы проектов, которых в системе уже нет."_s, banner);
-    note->setStyleSheet(note->styleSheet() + u"background:transparent;border:none;"_s);
     texts->addWidget(title);
     texts->addWidget(note);
     row->addLayout(texts, 1);

@@ -1,5 +1,6 @@
 #include "admin/tab_depts_block.h"
 
+#include "core/ui/clear_layout.h"
 #include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 
@@ -34,10 +35,7 @@ TabDeptsBlock::TabDeptsBlock(QWidget *parent) : QFrame(parent)
 
 void TabDeptsBlock::show(const TabDeptsView &view)
 {
-    while (QLayoutItem *item = m_body->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearLayout(m_body);
     const auto note = [this](const QString &text, const QColor &color) {
         QLabel *label = styledLabel(text, color, 12, false, this);
         label->setWordWrap(true);

@@ -1,5 +1,6 @@
 #include "admin/upload_parts.h"
 
+#include "core/ui/label_style.h"
 #include "core/ui/message_bars.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
@@ -61,7 +62,7 @@ FileSlot::FileSlot(AdminIcon icon, QWidget *parent)
     m_subtitle->setObjectName(u"subtitle"_s);
     m_subtitle->setTextFormat(Qt::PlainText);
     m_subtitle->setFont(Theme::bodyFont(12));
-    m_subtitle->setStyleSheet(u"color:%1;border:none;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(m_subtitle, Theme::kTextSecondary);
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);
@@ -96,8 +97,7 @@ void FileSlot::restyle()
         Theme::css(Theme::kSurface), m_chosen ? u"1.5"_s : u"1"_s,
         Theme::css(m_chosen ? Theme::kAccent : Theme::kBorder)));
     m_title->setFont(Theme::bodyFont(14, m_chosen ? QFont::DemiBold : QFont::Normal));
-    m_title->setStyleSheet(
-        u"color:%1;border:none;"_s.arg(Theme::css(m_chosen ? Theme::kText : Theme::kTextSecondary)));
+    setTextColor(m_title, m_chosen ? Theme::kText : Theme::kTextSecondary);
 }
 
 void FileSlot::mouseReleaseEvent(QMouseEvent *event)
@@ -151,13 +151,12 @@ QLabel *uploadCurrentPanel(const QString &caption, AdminIcon icon, QVBoxLayout *
     auto *captionLabel = panel->findChild<QLabel *>(u"text"_s);
     captionLabel->setWordWrap(false);
     row->setStretchFactor(captionLabel, 0);
-    captionLabel->setStyleSheet(
-        u"color:%1;border:none;background:transparent;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(captionLabel, Theme::kTextSecondary);
     auto *current = new QLabel(panel);
     current->setObjectName(u"current"_s);
     current->setTextFormat(Qt::PlainText);
     current->setFont(Theme::bodyFont(15, QFont::Bold));
-    current->setStyleSheet(u"color:%1;border:none;background:transparent;"_s.arg(Theme::css(Theme::kText)));
+    setTextColor(current, Theme::kText);
     row->addWidget(current, 2);
     column->addWidget(panel);
     return current;
@@ -200,8 +199,7 @@ QFrame *uploadPanel(const QString &text, QWidget *parent, std::optional<AdminIco
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setFont(Theme::bodyFont(13));
-    label->setStyleSheet(u"color:%1;border:none;background:transparent;"_s.arg(
-        Theme::css(tint.isValid() ? tint : Theme::kText)));
+    setTextColor(label, tint.isValid() ? tint : Theme::kText);
     row->addWidget(label, 1);
     return panel;
 }

@@ -1,6 +1,7 @@
 #include "cutting/cut_calc_parts_card.h"
 
 #include "core/ui/elided_label.h"
+#include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "cutting/nest_intake.h"
@@ -17,15 +18,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString colorCss(const QColor &color)
-{
-    return u"color:%1;"_s.arg(Theme::css(color));
-}
-
 QLabel *unitLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    label->setStyleSheet(colorCss(Theme::kTextSecondary));
+    setTextColor(label, Theme::kTextSecondary);
     return label;
 }
 
@@ -74,13 +70,13 @@ CutCalcPartsCard::CutCalcPartsCard(NestIntake *intake, QWidget *parent)
         metals.append(label + u": "_s + QString::number(counts.value(label)));
     auto *byMetal = plainLabel(metals.join(u"   ·   "_s), this);
     byMetal->setObjectName(u"metalCounts"_s);
-    byMetal->setStyleSheet(colorCss(Theme::kTextSecondary));
+    setTextColor(byMetal, Theme::kTextSecondary);
     byMetal->setWordWrap(true);
     content()->addWidget(byMetal);
     m_unusable = new QLabel(this);
     m_unusable->setObjectName(u"unusable"_s);
     m_unusable->setWordWrap(true);
-    m_unusable->setStyleSheet(colorCss(Theme::kAccent));
+    setTextColor(m_unusable, Theme::kAccent);
     content()->addWidget(m_unusable);
     for (int i = 0; i < intake->_parts.size(); ++i)
         content()->addWidget(_partRow(i));
@@ -121,7 +117,7 @@ QWidget *CutCalcPartsCard::_partRow(int index)
         auto *noteLabel = plainLabel(note, row);
         noteLabel->setObjectName(u"partNote"_s);
         noteLabel->setFont(Theme::bodyFont(11));
-        noteLabel->setStyleSheet(colorCss(Theme::kAccent));
+        setTextColor(noteLabel, Theme::kAccent);
         names->addWidget(noteLabel);
     }
     layout->addLayout(names, 1);
@@ -132,7 +128,7 @@ QWidget *CutCalcPartsCard::_partRow(int index)
     metal->setFixedWidth(150);
     // An elided label ignores its hint; the row must still keep the column's width for it.
     metal->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    metal->setStyleSheet(colorCss(part.metalKnown ? Theme::kTextSecondary : Theme::kAccent));
+    setTextColor(metal, part.metalKnown ? Theme::kTextSecondary : Theme::kAccent);
     layout->addWidget(metal);
 
     QLineEdit *thickness = cutNumberField(m_intake->_thickCtrls.value(key), 80, row);

@@ -1,6 +1,7 @@
 #include "cutting/cut_calc_result_cards.h"
 
 #include "core/ui/flow_layout.h"
+#include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
@@ -35,7 +36,7 @@ QLabel *line(const QString &text, const QColor &color, QWidget *parent, QFont::W
     auto *label = plainLabel(text, parent);
     label->setWordWrap(true);
     label->setFont(Theme::bodyFont(13, weight));
-    label->setStyleSheet(colorCss(color));
+    setTextColor(label, color);
     return label;
 }
 
@@ -138,7 +139,7 @@ CutCalcCard *metalCard(const NestingResult &result, const CutCalcActions &action
         auto *layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
         auto *mark = new QLabel(s.metalKnown ? u"▭"_s : u"⚠"_s, row);
-        mark->setStyleSheet(colorCss(s.metalKnown ? Theme::kTextSecondary : Theme::kAccent));
+        setTextColor(mark, s.metalKnown ? Theme::kTextSecondary : Theme::kAccent);
         layout->addWidget(mark);
         QLabel *text = line(_metalLine(s), s.metalKnown ? Theme::kText : Theme::kAccent, row);
         text->setObjectName(u"metalLine"_s);

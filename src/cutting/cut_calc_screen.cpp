@@ -4,6 +4,7 @@
 #include "core/session/app_session.h"
 #include "core/ui/elided_label.h"
 #include "core/ui/flow_layout.h"
+#include "core/ui/label_style.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
@@ -40,7 +41,7 @@ namespace {
 QLabel *greyLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    label->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(label, Theme::kTextSecondary);
     return label;
 }
 
@@ -125,7 +126,7 @@ CutCalcScreen::CutCalcScreen(QWidget *parent) : QWidget(parent), d(std::make_uni
     d->source = new ElidedLabel(QString(), toolbar);
     d->source->setObjectName(u"source"_s);
     d->source->setTextFormat(Qt::PlainText);
-    d->source->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(d->source, Theme::kTextSecondary);
     flow->addWidget(d->archive);
     flow->addWidget(d->folder);
     flow->addWidget(labelledField(u"Зазор, мм"_s, d->gap, toolbar));

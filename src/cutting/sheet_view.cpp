@@ -1,6 +1,7 @@
 #include "cutting/sheet_view.h"
 
 #include "core/ui/elided_lines.h"
+#include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "core/ui/vertical_scroll.h"
@@ -42,7 +43,7 @@ QWidget *partRow(const QString &name, int count, QWidget *parent)
     layout->addWidget(label, 1);
     auto *pieces = new QLabel(QString::number(count) + u" шт."_s, row);
     pieces->setFont(font);
-    pieces->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(pieces, Theme::kTextSecondary);
     layout->addWidget(pieces, 0, Qt::AlignTop);
     return row;
 }

@@ -2,6 +2,7 @@
 
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "shared/popup_dialog.h"
@@ -27,7 +28,7 @@ CashDialog::CashDialog(QWidget *context, int width, const QString &title)
     titleLabel->setObjectName(u"title"_s);
     titleLabel->setWordWrap(true);
     titleLabel->setFont(Theme::bodyFont(17, QFont::Bold));
-    titleLabel->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kText)));
+    setTextColor(titleLabel, Theme::kText);
     outer->addWidget(titleLabel);
     m_content = new QVBoxLayout;
     m_content->setSpacing(8);
@@ -43,7 +44,7 @@ QLabel *CashDialog::addText(const QString &text, const QColor &color, int pixelS
     auto *label = plainLabel(text, this);
     label->setWordWrap(true);
     label->setFont(Theme::bodyFont(pixelSize, bold ? QFont::Bold : QFont::Normal));
-    label->setStyleSheet(u"color: %1;"_s.arg(Theme::css(color)));
+    setTextColor(label, color);
     m_content->addWidget(label);
     return label;
 }

@@ -1,11 +1,11 @@
 #include "finance/cash_feed.h"
 
+#include "core/ui/row_click.h"
 #include "core/ui/theme.h"
 #include "finance/cash_icons.h"
 #include "finance/cash_text.h"
 #include "shared/money.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -168,10 +168,8 @@ void CashFeedDelegate::paintSheet(QPainter *p, const QRect &row, const CashSheet
 bool CashFeedDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const QStyleOptionViewItem &option,
                                    const QModelIndex &index)
 {
-    if (event->type() != QEvent::MouseButtonRelease || !index.isValid())
-        return false;
-    const auto *mouse = static_cast<QMouseEvent *>(event);
-    if (mouse->button() != Qt::LeftButton || !cardRect(option.rect).contains(mouse->position().toPoint()))
+    const std::optional<QPoint> at = leftReleaseAt(event);
+    if (!at || !index.isValid() || !cardRect(option.rect).contains(*at))
         return false;
     const auto &e = m_model->entry(index.row());
     if (e.sheet) {
@@ -179,7 +177,7 @@ bool CashFeedDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const QS
         return true;
     }
     const CashOp &op = m_model->op(e);
-    if (op.hasSign && signButtonRect(option.rect).contains(mouse->position().toPoint())) {
+    if (op.hasSign && signButtonRect(option.rect).contains(*at)) {
         Q_EMIT signClicked(op);
         return true;
     }

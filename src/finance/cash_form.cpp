@@ -1,5 +1,6 @@
 #include "finance/cash_form.h"
 
+#include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "finance/cash_employee_field.h"
@@ -24,7 +25,7 @@ QLabel *caption(const QString &text, QWidget *parent)
 {
     auto *label = plainLabel(text, parent);
     label->setFont(Theme::bodyFont(12, QFont::DemiBold));
-    label->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(label, Theme::kTextSecondary);
     return label;
 }
 
@@ -78,7 +79,7 @@ CashForm::CashForm(QWidget *parent) : QWidget(parent)
     m_message = plainLabel(QString(), this);
     m_message->setObjectName(u"message"_s);
     m_message->setWordWrap(true);
-    m_message->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kOrange)));
+    setTextColor(m_message, Theme::kOrange);
     m_message->hide();
     layout->addWidget(m_message);
 
@@ -95,7 +96,7 @@ CashForm::CashForm(QWidget *parent) : QWidget(parent)
                    this);
     note->setWordWrap(true);
     note->setFont(Theme::bodyFont(12));
-    note->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(note, Theme::kTextSecondary);
     layout->addWidget(note);
     layout->addStretch();
     refresh();

@@ -135,12 +135,7 @@ QWidget *CashScreen::balanceBar()
     auto *bar = new QWidget(this);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
-    auto *main = new QVBoxLayout;
-    main->setSpacing(0);
-    main->addWidget(styledLabel(u"В КАССЕ СЕЙЧАС"_s, Theme::kTextSecondary, 12, true, bar));
-    m_balance = styledLabel(QString(), Theme::kText, 30, true, bar, u"balance"_s);
-    main->addWidget(m_balance);
-    row->addLayout(main);
+    m_balance = addCashBigSum(row, u"В КАССЕ СЕЙЧАС"_s, u"balance"_s, bar);
     row->addSpacing(16);
     row->addWidget(chip(u"totalIn"_s, &m_inCaption, &m_in));
     row->addWidget(chip(u"totalOut"_s, &m_outCaption, &m_out));

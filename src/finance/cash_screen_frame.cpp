@@ -48,3 +48,14 @@ QLabel *addCashMessageLine(const CashScreenFrame &frame, const QString &objectNa
     frame.pageLayout->addWidget(line);
     return line;
 }
+
+QLabel *addCashBigSum(QBoxLayout *row, const QString &caption, const QString &name, QWidget *parent)
+{
+    auto *column = new QVBoxLayout;
+    column->setSpacing(0);
+    column->addWidget(styledLabel(caption, Theme::kTextSecondary, 12, true, parent));
+    QLabel *sum = styledLabel(QString(), Theme::kText, 30, true, parent, name);
+    column->addWidget(sum);
+    row->addLayout(column);
+    return sum;
+}

@@ -3,6 +3,7 @@
 #include <QString>
 
 class LoadStatePage;
+class QBoxLayout;
 class QLabel;
 class QVBoxLayout;
 class QWidget;
@@ -23,3 +24,6 @@ CashScreenFrame buildCashScreenFrame(QWidget *screen, const QString &title);
 QLabel *addCashMessageLine(const CashScreenFrame &frame, const QString &objectName);
 // A scrolling list under what the page holds so far; the layout the cards go into.
 QVBoxLayout *addCashCardList(const CashScreenFrame &frame);
+// A big bold sum under its small caption, added to a row (what the desk holds, what a sheet paid out); the
+// sum's label.
+QLabel *addCashBigSum(QBoxLayout *row, const QString &caption, const QString &name, QWidget *parent);

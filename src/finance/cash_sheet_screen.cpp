@@ -1,6 +1,7 @@
 #include "finance/cash_sheet_screen.h"
 
 #include "core/realtime/realtime.h"
+#include "core/ui/clear_layout.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/screen_title_bar.h"
@@ -38,12 +39,7 @@ CashSheetScreen::CashSheetScreen(const QString &actor, qint64 sheetId, QWidget *
     QWidget *page = frame.page;
     QVBoxLayout *pageLayout = frame.pageLayout;
     auto *header = new QHBoxLayout;
-    auto *sum = new QVBoxLayout;
-    sum->setSpacing(0);
-    sum->addWidget(styledLabel(u"ВЫДАНО ПО ВЕДОМОСТИ"_s, Theme::kTextSecondary, 12, true, page));
-    m_totalLabel = styledLabel(QString(), Theme::kText, 30, true, page, u"total"_s);
-    sum->addWidget(m_totalLabel);
-    header->addLayout(sum);
+    m_totalLabel = addCashBigSum(header, u"ВЫДАНО ПО ВЕДОМОСТИ"_s, u"total"_s, page);
     header->addSpacing(24);
     m_count = styledLabel(QString(), Theme::kTextSecondary, 14, false, page, u"count"_s);
     header->addWidget(m_count, 0, Qt::AlignBottom);
@@ -120,10 +116,7 @@ void CashSheetScreen::render()
     m_pay->setEnabled(!m_busy);
     m_messageLabel->setText(m_message);
     m_messageLabel->setVisible(!m_message.isEmpty());
-    while (QLayoutItem *item = m_cards->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearLayout(m_cards);
     for (const CashOp &row : std::as_const(m_rows))
         m_cards->addWidget(rowCard(row));
     if (m_rows.isEmpty()) {

@@ -1,5 +1,6 @@
 #include "finance/cash_sign_viewer.h"
 
+#include "core/ui/label_style.h"
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "finance/cash_api.h"
@@ -36,7 +37,7 @@ QCoro::Task<> fillImage(QPointer<CashDialog> dialog, QPointer<QLabel> place, QPo
     place->show();
     if (!image) {
         place->setText(u"Подпись не загрузилась."_s);
-        place->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kOrange)));
+        setTextColor(place, Theme::kOrange);
         co_return;
     }
     const int width = dialog->width() - 40;

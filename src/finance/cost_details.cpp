@@ -44,7 +44,7 @@ QFrame *rule(Qt::Orientation orientation)
 {
     auto *r = new QFrame;
     r->setFrameShape(orientation == Qt::Horizontal ? QFrame::HLine : QFrame::VLine);
-    r->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kBorder)));
+    setTextColor(r, Theme::kBorder);
     return r;
 }
 

@@ -1,5 +1,6 @@
 #include "finance/cost_screen.h"
 
+#include "core/ui/clear_layout.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/message_bars.h"
@@ -100,10 +101,7 @@ void CostScreen::showList()
 
     auto *list = m_cards->parentWidget();
     list->setUpdatesEnabled(false);
-    while (QLayoutItem *item = m_cards->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearLayout(m_cards);
     m_cardOf.clear();
     for (const CostProject &p : std::as_const(m_projects)) {
         const qint64 id = p.id;

@@ -1,5 +1,6 @@
 #include "finance/cost_top_strip.h"
 
+#include "core/ui/clear_layout.h"
 #include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 #include "finance/cost_format.h"
@@ -51,10 +52,7 @@ CostTopStrip::CostTopStrip(QWidget *parent) : QWidget(parent)
 
 void CostTopStrip::setValues(qint64 projects, qint64 planKopecks, qint64 factKopecks, qint64 errors)
 {
-    while (QLayoutItem *item = m_row->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearLayout(m_row);
     m_row->addWidget(_cell(u"projects"_s, u"Проектов"_s, QString::number(projects)));
     m_row->addWidget(
         _cell(u"plan"_s, u"ПЛАН"_s, rubFull(roubles(planKopecks)), {.color = kPlan, .strong = true}));

@@ -2,6 +2,7 @@
 
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "hr/employee_pick_model.h"
@@ -90,7 +91,7 @@ EmployeePickDialog::EmployeePickDialog(QWidget *parent, const QList<HrEmployee> 
 
     auto *title = plainLabel(u"Выберите сотрудника"_s, this);
     title->setFont(Theme::bodyFont(17, QFont::Bold));
-    title->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kText)));
+    setTextColor(title, Theme::kText);
     layout->addWidget(title);
 
     m_search = new QLineEdit(this);
@@ -115,7 +116,7 @@ EmployeePickDialog::EmployeePickDialog(QWidget *parent, const QList<HrEmployee> 
     m_empty->setObjectName(u"nobody"_s);
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setMinimumHeight(80);
-    m_empty->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(m_empty, Theme::kTextSecondary);
     layout->addWidget(m_empty, 1);
 
     auto *buttons = new QHBoxLayout;

@@ -3,6 +3,7 @@
 #include "core/ui/bring_into_view.h"
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/first_show.h"
+#include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "hr/hire_api.h"
@@ -83,7 +84,7 @@ FireDialog::FireDialog(const QString &actor, QWidget *parent)
     m_infoRoute = plainLabel({}, m_info);
     m_infoRoute->setObjectName(u"infoRoute"_s);
     m_infoRoute->setWordWrap(true);
-    m_infoRoute->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kOrange)));
+    setTextColor(m_infoRoute, Theme::kOrange);
     infoLayout->addWidget(m_infoDept);
     infoLayout->addWidget(m_infoRoute);
     column->addWidget(m_info);
@@ -102,10 +103,8 @@ FireDialog::FireDialog(const QString &actor, QWidget *parent)
     m_note->setFixedHeight(m_note->fontMetrics().lineSpacing() * 3 + 14);
     column->addWidget(hrCaptioned(u"Причина и примечание"_s, m_note, form));
 
-    m_errorLabel = plainLabel({}, form);
-    m_errorLabel->setObjectName(u"error"_s);
+    m_errorLabel = styledLabel({}, Theme::kAccent, 14, false, form, u"error"_s);
     m_errorLabel->setWordWrap(true);
-    m_errorLabel->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kAccent)));
     column->addWidget(m_errorLabel);
     column->addStretch(1);
     scroll->setWidget(form);

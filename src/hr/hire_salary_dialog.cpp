@@ -2,6 +2,7 @@
 
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "shared/money.h"
@@ -27,7 +28,7 @@ OfficialSalaryDialog::OfficialSalaryDialog(const QString &fio, QWidget *parent) 
     layout->addWidget(title);
     auto *text = plainLabel(u"Укажите официальную заработную плату для "_s + fio, this);
     text->setWordWrap(true);
-    text->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(text, Theme::kTextSecondary);
     layout->addWidget(text);
     auto *row = new QHBoxLayout;
     m_field = new QLineEdit(this);
@@ -39,20 +40,12 @@ OfficialSalaryDialog::OfficialSalaryDialog(const QString &fio, QWidget *parent) 
     layout->addLayout(row);
     m_message = plainLabel({}, this);
     m_message->setObjectName(u"message"_s);
-    m_message->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kAccent)));
+    setTextColor(m_message, Theme::kAccent);
     m_message->hide();
     layout->addWidget(m_message);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto *cancel = dialogTextButton(this, u"Отмена"_s, Theme::kTextSecondary, QFont::Normal);
-    auto *ok = dialogTextButton(this, u"Согласовать"_s, Theme::kAccent, QFont::Bold);
-    ok->setObjectName(u"confirm"_s);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    QPushButton *ok = addDialogButtons(this, layout, u"Согласовать"_s, u"confirm"_s).action;
     connect(ok, &QPushButton::clicked, this, &OfficialSalaryDialog::confirm);
     connect(m_field, &QLineEdit::returnPressed, this, &OfficialSalaryDialog::confirm);
-    buttons->addWidget(cancel);
-    buttons->addWidget(ok);
-    layout->addLayout(buttons);
     m_field->setFocus();
 }
 

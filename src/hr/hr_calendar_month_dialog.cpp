@@ -8,7 +8,6 @@
 #include "hr/hr_api.h"
 #include "hr/hr_tab_marks.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -66,16 +65,8 @@ HrCalendarMonthDialog::HrCalendarMonthDialog(QString email, int year, HrMonth mo
     m_error->setWordWrap(true);
     m_error->hide();
     layout->addWidget(m_error);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto *cancel = dialogTextButton(this, u"Отмена"_s, Theme::kTextSecondary, QFont::Normal);
-    auto *ok = dialogTextButton(this, u"Сохранить"_s, Theme::kAccent, QFont::Bold);
-    ok->setObjectName(u"save"_s);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    QPushButton *ok = addDialogButtons(this, layout, u"Сохранить"_s, u"save"_s).action;
     connect(ok, &QPushButton::clicked, this, [this] { save(); });
-    buttons->addWidget(cancel);
-    buttons->addWidget(ok);
-    layout->addLayout(buttons);
 }
 
 QString HrCalendarMonthDialog::error() const

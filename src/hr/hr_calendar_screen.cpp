@@ -68,7 +68,7 @@ HrCalendarScreen::HrCalendarScreen(const QString &email, bool canEdit, QWidget *
     layout->addWidget(bar);
     auto *rule = new QFrame(this);
     rule->setFrameShape(QFrame::HLine);
-    rule->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kBorder)));
+    setTextColor(rule, Theme::kBorder);
     layout->addWidget(rule);
 
     m_body = new HrLoadingList(this);

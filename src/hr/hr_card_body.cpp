@@ -1,5 +1,6 @@
 #include "hr/hr_card_body.h"
 
+#include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 #include "hr/hr_card_parts.h"
 
@@ -31,7 +32,7 @@ void HrCardBody::showProgress()
 void HrCardBody::showMessage(const QString &text, const QColor &color)
 {
     m_message->setText(text);
-    m_message->setStyleSheet(u"color: %1;"_s.arg(Theme::css(color)));
+    setTextColor(m_message, color);
     setCurrentWidget(m_message);
 }
 

@@ -130,7 +130,7 @@ QLabel *hrCentredNote(const QColor &color, QWidget *parent)
     auto *label = plainLabel({}, parent);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    label->setStyleSheet(u"color: %1;"_s.arg(Theme::css(color)));
+    setTextColor(label, color);
     return label;
 }
 

@@ -2,13 +2,13 @@
 
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "core/ui/vertical_scroll.h"
 #include "hr/hr_tab_review_rules.h"
 #include "shared/money.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -28,7 +28,7 @@ QLabel *line(const QString &text, const QColor &color, QWidget *parent, const QS
     label->setObjectName(name);
     label->setWordWrap(true);
     label->setFont(Theme::bodyFont(13));
-    label->setStyleSheet(u"color: %1;"_s.arg(Theme::css(color)));
+    setTextColor(label, color);
     return label;
 }
 
@@ -88,18 +88,9 @@ CardPayDialog::CardPayDialog(const CardPayParse &parse, const QString &fileName,
     scroll->setMinimumHeight(std::min(content->sizeHint().height() + 4, 420));
     layout->addWidget(scroll, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto *cancel = dialogTextButton(this, u"Отмена"_s, Theme::kTextSecondary, QFont::Normal);
-    cancel->setObjectName(u"cancel"_s);
-    auto *load = dialogTextButton(this, u"Загрузить"_s, Theme::kAccent, QFont::Bold);
-    load->setObjectName(u"load"_s);
+    QPushButton *load = addDialogButtons(this, layout, u"Загрузить"_s, u"load"_s).action;
     load->setEnabled(!matched.isEmpty());
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(load, &QPushButton::clicked, this, &QDialog::accept);
-    buttons->addWidget(cancel);
-    buttons->addWidget(load);
-    layout->addLayout(buttons);
 }
 
 QCoro::Task<bool> CardPayDialog::ask(QWidget *screen, CardPayParse parse, QString fileName, int month)

@@ -4,6 +4,7 @@
 #include "core/ui/bring_into_view.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/first_show.h"
+#include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 #include "hr/hr_api.h"
 #include "hr/hr_form_fields.h"
@@ -119,7 +120,7 @@ void HrEmployeeDialog::buildForm()
     const QString tabNum = m_employee ? m_employee->tabNum.trimmed() : QString();
     if (creating) {
         tabText->setText(u"✦ Присвоится автоматически"_s);
-        tabText->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+        setTextColor(tabText, Theme::kTextSecondary);
         tabNote = u"Номер выдаётся системой, сквозной нумерацией. Вручную его не задают."_s;
     } else if (!tabNum.isEmpty()) {
         auto *tag = new QLabel(tabBox);
@@ -130,7 +131,7 @@ void HrEmployeeDialog::buildForm()
         tabNote = u"Номер выдан системой и не меняется."_s;
     } else {
         tabText->setText(u"Не присвоен"_s);
-        tabText->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+        setTextColor(tabText, Theme::kTextSecondary);
         tabNote = u"Сотрудник заведён до перехода на автоматическую нумерацию — номера у него нет."_s;
     }
     tabRow->addWidget(tabText, 1);
@@ -265,11 +266,8 @@ void HrEmployeeDialog::buildForm()
     m_note->setFixedHeight(m_note->fontMetrics().lineSpacing() * 2 + 16);
     column->addWidget(hrCaptioned(u"Примечание"_s, m_note, form));
 
-    m_errorLabel = new QLabel(form);
-    m_errorLabel->setObjectName(u"error"_s);
-    m_errorLabel->setTextFormat(Qt::PlainText);
+    m_errorLabel = styledLabel({}, Theme::kAccent, 14, false, form, u"error"_s);
     m_errorLabel->setWordWrap(true);
-    m_errorLabel->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kAccent)));
     column->addWidget(m_errorLabel);
     column->addStretch(1);
     scroll->setWidget(form);
@@ -312,7 +310,7 @@ QWidget *HrEmployeeDialog::buildPayBlock(QWidget *parent)
     rateLayout->setContentsMargins(0, 0, 0, 0);
     m_rateCaption = new QLabel(m_rateBox);
     m_rateCaption->setObjectName(u"rateCaption"_s);
-    m_rateCaption->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(m_rateCaption, Theme::kTextSecondary);
     m_rate = input({}, m_rateBox);
     m_rate->setObjectName(u"rate"_s);
     rateLayout->addWidget(m_rateCaption);
@@ -381,14 +379,7 @@ void HrEmployeeDialog::refresh()
 
 void HrEmployeeDialog::refreshChief()
 {
-    // A chief's position is never the person's own.
-    const QString own = m_position->value().trimmed();
-    QStringList choices;
-    for (const QString &position : m_positions) {
-        if (position.trimmed() != own)
-            choices << position;
-    }
-    m_chief->setChoices(choices, m_chiefPosition);
+    m_chief->setChoices(hrChiefChoices(m_positions, m_position->value()), m_chiefPosition);
     refresh();
 }
 

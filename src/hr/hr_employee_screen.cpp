@@ -1,11 +1,8 @@
 #include "hr/hr_employee_screen.h"
 
-#include "core/realtime/delayed_reload.h"
-#include "core/realtime/realtime.h"
 #include "core/session/app_session.h"
 #include "core/ui/confirm_delete.h"
 #include "core/ui/dialog_wait.h"
-#include "core/ui/first_show.h"
 #include "core/ui/navigator.h"
 #include "core/ui/screen_title_bar.h"
 #include "hr/hire_api.h"
@@ -14,6 +11,7 @@
 #include "hr/hr_card_parts.h"
 #include "hr/hr_employee_dialog.h"
 #include "hr/hr_oform_dialog.h"
+#include "hr/hr_screen_kit.h"
 #include "hr/hr_snack.h"
 #include "shared/money.h"
 #include "shared/q_date_picker.h"
@@ -143,12 +141,8 @@ HrEmployeeScreen::HrEmployeeScreen(const QString &actorEmail, qint64 employeeId,
 
     m_body = new HrCardBody(this);
     layout->addWidget(m_body, 1);
-    m_reload = new DelayedReload(this, [this] { load(); });
     refresh();
-    onFirstShow(this, [this] {
-        m_reload->watch(Realtime::hrRev);
-        load();
-    });
+    hrLoadAndFollow(this, [this] { load(); });
 }
 
 QCoro::Task<> HrEmployeeScreen::load()

@@ -10,7 +10,6 @@
 #include <functional>
 #include <optional>
 
-class DelayedReload;
 class HrCardBody;
 class QToolButton;
 class ScreenTitleBar;
@@ -52,7 +51,6 @@ private:
     // A realtime load sent before an action can answer after the reload that follows it; only the latest
     // load may change the card.
     LoadGeneration m_loads;
-    DelayedReload *m_reload = nullptr;
 
     ScreenTitleBar *m_title = nullptr;
     QToolButton *m_edit = nullptr;

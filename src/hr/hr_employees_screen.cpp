@@ -1,11 +1,8 @@
 #include "hr/hr_employees_screen.h"
 
-#include "core/realtime/delayed_reload.h"
-#include "core/realtime/realtime.h"
 #include "core/ui/dialog_wait.h"
-#include "core/ui/empty_hint.h"
-#include "core/ui/first_show.h"
 #include "core/ui/flow_layout.h"
+#include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
 #include "core/ui/screen_title_bar.h"
@@ -17,6 +14,7 @@
 #include "hr/hr_employees_table.h"
 #include "hr/hr_export.h"
 #include "hr/hr_icons.h"
+#include "hr/hr_screen_kit.h"
 #include "hr/hr_snack.h"
 #include "shared/export_brand.h"
 
@@ -75,23 +73,14 @@ HrEmployeesScreen::HrEmployeesScreen(const QString &actorEmail, QWidget *parent)
     pageLayout->addWidget(buildToolbar());
     auto *rule = new QFrame(page);
     rule->setFrameShape(QFrame::HLine);
-    rule->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kBorder)));
+    setTextColor(rule, Theme::kBorder);
     pageLayout->addWidget(rule);
 
     m_tablePage = new QWidget(page);
     auto *tableLayout = new QVBoxLayout(m_tablePage);
     tableLayout->setContentsMargins(0, 0, 0, 0);
     tableLayout->setSpacing(4);
-    m_list = new QListView(m_tablePage);
-    m_list->setObjectName(u"table"_s);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setUniformItemSizes(true);
-    m_list->setMouseTracking(true);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setStyleSheet(u"QListView { background: transparent; }"_s);
-    m_list->viewport()->setAutoFillBackground(false);
-    m_list->setCursor(Qt::PointingHandCursor);
+    m_list = hrRowList(u"table"_s, m_tablePage);
     m_model = new HrEmployeesModel(m_list);
     m_list->setModel(m_model);
     m_list->setItemDelegate(new HrEmployeeDelegate(m_list));
@@ -101,27 +90,19 @@ HrEmployeesScreen::HrEmployeesScreen(const QString &actorEmail, QWidget *parent)
     connect(m_list, &QListView::clicked, this,
             [this](const QModelIndex &index) { openCard(m_model->at(index.row()).id); });
 
-    m_body = new LoadStatePage(m_tablePage,
-                               {.busy = hrProgress,
-                                .label =
-                                    [](QWidget *parent) {
-                                        QLabel *label = emptyHint({}, parent);
-                                        label->setWordWrap(true);
-                                        return label;
-                                    },
-                                .failedColor = Theme::kAccent,
-                                .emptyName = u"empty"_s},
-                               page);
+    m_body = new LoadStatePage(
+        m_tablePage,
+        {.busy = hrProgress,
+         .label = [](QWidget *parent) { return hrCentredNote(Theme::kTextSecondary, parent); },
+         .failedColor = Theme::kAccent,
+         .emptyName = u"empty"_s},
+        page);
     pageLayout->addWidget(m_body, 1);
     layout->addWidget(page, 1);
 
-    m_reload = new DelayedReload(this, [this] { load(); });
     refreshToolbar();
     refreshBody();
-    onFirstShow(this, [this] {
-        m_reload->watch(Realtime::hrRev);
-        load();
-    });
+    hrLoadAndFollow(this, [this] { load(); });
 }
 
 QWidget *HrEmployeesScreen::buildToolbar()
@@ -174,7 +155,7 @@ QWidget *HrEmployeesScreen::buildToolbar()
 
     m_counter = new QLabel(filters);
     m_counter->setObjectName(u"counter"_s);
-    m_counter->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(m_counter, Theme::kTextSecondary);
     flow->addWidget(m_counter);
 
     m_firedBox = new QCheckBox(u"Показывать уволенных"_s, filters);
@@ -189,7 +170,7 @@ QWidget *HrEmployeesScreen::buildToolbar()
 
     m_noDeptBox = new QCheckBox(filters);
     m_noDeptBox->setObjectName(u"withoutDept"_s);
-    m_noDeptBox->setStyleSheet(u"QCheckBox { color: %1; }"_s.arg(Theme::css(Theme::kAccent)));
+    setTextColor(m_noDeptBox, Theme::kAccent);
     connect(m_noDeptBox, &QCheckBox::toggled, this, [this](bool on) {
         m_filter.withoutDept = on;
         refreshToolbar();

@@ -8,7 +8,6 @@
 
 #include <QCoro/QCoroTask>
 
-class DelayedReload;
 class HrEmployeesHeader;
 class HrEmployeesModel;
 class LoadStatePage;
@@ -55,7 +54,6 @@ private:
     bool m_exporting = false;
     QString m_error;
     LoadGeneration m_loads;
-    DelayedReload *m_reload = nullptr;
 
     QLineEdit *m_search = nullptr;
     QComboBox *m_deptPicker = nullptr;

@@ -1,5 +1,6 @@
 #include "hr/hr_form_fields.h"
 
+#include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 #include "hr/hr_employee.h"
 #include "hr/hr_icons.h"
@@ -139,7 +140,7 @@ void HrDateField::refresh()
 {
     const bool empty = m_value.isEmpty();
     m_text->setText(empty ? u"не указана"_s : HrEmployee::showDate(m_value));
-    m_text->setStyleSheet(u"color: %1;"_s.arg(Theme::css(empty ? Theme::kTextSecondary : Theme::kText)));
+    setTextColor(m_text, empty ? Theme::kTextSecondary : Theme::kText);
     m_clear->setVisible(!empty);
 }
 
@@ -242,7 +243,7 @@ QWidget *hrCaptioned(const QString &caption, QWidget *control, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     auto *label = new QLabel(caption, box);
-    label->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(label, Theme::kTextSecondary);
     column->addWidget(label);
     control->setParent(box);
     column->addWidget(control);
@@ -255,7 +256,7 @@ QLabel *hrNote(const QString &text, QWidget *parent)
     note->setTextFormat(Qt::PlainText);
     note->setWordWrap(true);
     note->setFont(Theme::bodyFont(12));
-    note->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(note, Theme::kTextSecondary);
     return note;
 }
 
@@ -266,6 +267,16 @@ QLabel *hrDialogTitle(const QString &title, QWidget *dialog)
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setFont(Theme::bodyFont(17, QFont::Bold));
-    label->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kText)));
+    setTextColor(label, Theme::kText);
     return label;
+}
+
+QStringList hrChiefChoices(const QStringList &positions, const QString &own)
+{
+    QStringList choices;
+    for (const QString &position : positions) {
+        if (position.trimmed() != own.trimmed())
+            choices << position;
+    }
+    return choices;
 }

@@ -140,3 +140,6 @@ QWidget *hrCaptioned(const QString &caption, QWidget *control, QWidget *parent);
 QLabel *hrDialogTitle(const QString &title, QWidget *dialog);
 // A grey explanatory note, wrapped.
 QLabel *hrNote(const QString &text, QWidget *parent);
+
+// The positions a person's chief may hold: all but the person's own.
+QStringList hrChiefChoices(const QStringList &positions, const QString &own);

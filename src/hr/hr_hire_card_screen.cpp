@@ -1,10 +1,7 @@
 #include "hr/hr_hire_card_screen.h"
 
-#include "core/realtime/delayed_reload.h"
-#include "core/realtime/realtime.h"
 #include "core/ui/ask_question.h"
 #include "core/ui/dialog_wait.h"
-#include "core/ui/first_show.h"
 #include "core/ui/label_style.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
@@ -19,6 +16,7 @@
 #include "hr/hr_card_parts.h"
 #include "hr/hr_employee.h"
 #include "hr/hr_hire_dialog.h"
+#include "hr/hr_screen_kit.h"
 #include "hr/hr_snack.h"
 #include "hr/reason_dialog.h"
 #include "shared/money.h"
@@ -78,17 +76,16 @@ HrHireCardScreen::HrHireCardScreen(const QString &email, qint64 requestId, QWidg
     m_body = new HrCardBody(this);
     layout->addWidget(m_body, 1);
 
+    refresh();
     // While a step is on its way an event is not acted on: the reload after the answer brings the card up to
     // date.
-    m_reload = new DelayedReload(this, [this] {
-        if (!m_busy)
-            load();
-    });
-    refresh();
-    onFirstShow(this, [this] {
-        m_reload->watch(Realtime::hrRev);
-        load();
-    });
+    hrLoadAndFollow(
+        this,
+        [this] {
+            if (!m_busy)
+                load();
+        },
+        [this] { load(); });
 }
 
 QCoro::Task<> HrHireCardScreen::load()

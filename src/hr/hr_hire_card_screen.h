@@ -10,7 +10,6 @@
 
 #include <QCoro/QCoroTask>
 
-class DelayedReload;
 class HrCardBody;
 class QPushButton;
 class QToolButton;
@@ -61,7 +60,6 @@ private:
     int m_loadsStarted = 0;
     QString m_error;
     LoadGeneration m_loads;
-    DelayedReload *m_reload = nullptr;
 
     ScreenTitleBar *m_title = nullptr;
     QToolButton *m_edit = nullptr;

@@ -4,6 +4,7 @@
 #include "core/ui/bring_into_view.h"
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/first_show.h"
+#include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 #include "hr/hire_api.h"
 #include "hr/hr_api.h"
@@ -154,7 +155,7 @@ void HrHireDialog::build()
     rateLayout->setContentsMargins(0, 0, 0, 0);
     m_rateCaption = new QLabel(m_rateBox);
     m_rateCaption->setObjectName(u"rateCaption"_s);
-    m_rateCaption->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(m_rateCaption, Theme::kTextSecondary);
     m_rate = input(u"rate"_s, {}, m_rateBox);
     rateLayout->addWidget(m_rateCaption);
     rateLayout->addWidget(m_rate);
@@ -167,27 +168,17 @@ void HrHireDialog::build()
     m_note->setFixedHeight(m_note->fontMetrics().lineSpacing() * 4 + 16);
     column->addWidget(hrCaptioned(u"Примечание"_s, m_note, form));
 
-    m_messageLabel = new QLabel(form);
-    m_messageLabel->setObjectName(u"message"_s);
-    m_messageLabel->setTextFormat(Qt::PlainText);
+    m_messageLabel = styledLabel({}, Theme::kAccent, 14, false, form, u"message"_s);
     m_messageLabel->setWordWrap(true);
-    m_messageLabel->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kAccent)));
     column->addWidget(m_messageLabel);
     column->addStretch(1);
     scroll->setWidget(form);
     outer->addWidget(scroll, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_cancel = dialogTextButton(this, u"Отмена"_s, Theme::kTextSecondary, QFont::Normal);
-    m_cancel->setObjectName(u"cancel"_s);
-    m_save = dialogTextButton(this, QString(), Theme::kAccent, QFont::Bold);
-    m_save->setObjectName(u"save"_s);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const DialogButtons buttons = addDialogButtons(this, outer, QString(), u"save"_s);
+    m_cancel = buttons.cancel;
+    m_save = buttons.action;
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_save);
-    outer->addLayout(buttons);
     resize(kWidth, 720);
     setFixedWidth(kWidth);
 }
@@ -218,13 +209,7 @@ void HrHireDialog::refresh()
 
 void HrHireDialog::refreshChief()
 {
-    const QString own = m_position->value().trimmed();
-    QStringList candidates;
-    for (const QString &position : m_positions) {
-        if (position.trimmed() != own)
-            candidates << position;
-    }
-    m_chief->setChoices(candidates, m_chiefPosition);
+    m_chief->setChoices(hrChiefChoices(m_positions, m_position->value()), m_chiefPosition);
     refresh();
 }
 

@@ -1,10 +1,8 @@
 #include "hr/hr_hire_list_screen.h"
 
-#include "core/realtime/delayed_reload.h"
-#include "core/realtime/realtime.h"
 #include "core/session/app_session.h"
 #include "core/ui/dialog_wait.h"
-#include "core/ui/first_show.h"
+#include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
@@ -17,6 +15,7 @@
 #include "hr/hr_hire_card_screen.h"
 #include "hr/hr_hire_dialog.h"
 #include "hr/hr_icons.h"
+#include "hr/hr_screen_kit.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -43,19 +42,10 @@ HrHireListScreen::HrHireListScreen(const QString &actor, QWidget *parent) : QWid
     column->addWidget(buildToolbar());
     auto *rule = new QFrame(page);
     rule->setFrameShape(QFrame::HLine);
-    rule->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kBorder)));
+    setTextColor(rule, Theme::kBorder);
     column->addWidget(rule);
 
-    m_list = new QListView(page);
-    m_list->setObjectName(u"requests"_s);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setUniformItemSizes(true);
-    m_list->setMouseTracking(true);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setStyleSheet(u"QListView { background: transparent; }"_s);
-    m_list->viewport()->setAutoFillBackground(false);
-    m_list->setCursor(Qt::PointingHandCursor);
+    m_list = hrRowList(u"requests"_s, page);
     m_model = new HireListModel(m_list);
     m_list->setModel(m_model);
     m_list->setItemDelegate(new HireRowDelegate(m_list));
@@ -72,12 +62,8 @@ HrHireListScreen::HrHireListScreen(const QString &actor, QWidget *parent) : QWid
     column->addWidget(m_body, 1);
     layout->addWidget(page, 1);
 
-    m_reload = new DelayedReload(this, [this] { load(); });
     refresh();
-    onFirstShow(this, [this] {
-        m_reload->watch(Realtime::hrRev);
-        load();
-    });
+    hrLoadAndFollow(this, [this] { load(); });
 }
 
 QWidget *HrHireListScreen::buildToolbar()
@@ -158,7 +144,8 @@ void HrHireListScreen::refresh()
                 Theme::css(Theme::kAccent),
                 Theme::css(QColor(Theme::kAccent.red(), Theme::kAccent.green(), Theme::kAccent.blue(), 40))));
     else
-        m_counter->setStyleSheet(u"QLabel { color: %1; }"_s.arg(Theme::css(Theme::kTextSecondary)));
+        m_counter->setStyleSheet({});
+    setTextColor(m_counter, waiting > 0 ? Theme::kAccent : Theme::kTextSecondary);
 
     if (m_loading)
         m_body->showLoading();

@@ -7,7 +7,6 @@
 
 #include <QCoro/QCoroTask>
 
-class DelayedReload;
 class HireListModel;
 class LoadStatePage;
 class QCheckBox;
@@ -44,7 +43,6 @@ private:
     bool m_withDone = false;
     QString m_error;
     LoadGeneration m_loads;
-    DelayedReload *m_reload = nullptr;
 
     QLabel *m_counter = nullptr;
     QCheckBox *m_withDoneBox = nullptr;

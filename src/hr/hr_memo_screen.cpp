@@ -1,9 +1,7 @@
 #include "hr/hr_memo_screen.h"
 
-#include "core/realtime/delayed_reload.h"
-#include "core/realtime/realtime.h"
 #include "core/ui/confirm_delete.h"
-#include "core/ui/first_show.h"
+#include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
@@ -11,6 +9,7 @@
 #include "hr/hr_api.h"
 #include "hr/hr_card_parts.h"
 #include "hr/hr_icons.h"
+#include "hr/hr_screen_kit.h"
 #include "hr/memo_card_delegate.h"
 #include "hr/memo_form.h"
 #include "hr/memo_list_model.h"
@@ -46,19 +45,15 @@ HrMemoScreen::HrMemoScreen(const QString &email, QWidget *parent) : QWidget(pare
     row->addWidget(m_form);
     auto *rule = new QFrame(m_content);
     rule->setFrameShape(QFrame::VLine);
-    rule->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kBorder)));
+    setTextColor(rule, Theme::kBorder);
     row->addWidget(rule);
     row->addWidget(buildList(), 1);
     m_body = new LoadStatePage(m_content, {.busy = hrProgress}, this);
     layout->addWidget(m_body, 1);
 
-    m_reload = new DelayedReload(this, [this] { load(); });
     m_form->setCanCreate(false);
     refresh();
-    onFirstShow(this, [this] {
-        m_reload->watch(Realtime::hrRev);
-        load();
-    });
+    hrLoadAndFollow(this, [this] { load(); });
 }
 
 QWidget *HrMemoScreen::buildList()
@@ -152,12 +147,12 @@ void HrMemoScreen::showMemos()
 {
     if (!m_loadError.isEmpty()) {
         m_empty->setText(m_loadError);
-        m_empty->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kAccent)));
+        setTextColor(m_empty, Theme::kAccent);
         m_listPages->setCurrentWidget(m_empty);
     } else if (m_model->rowCount() == 0) {
         m_empty->setText(m_model->hasQuery() ? u"По этому запросу ничего не нашлось."_s
                                              : u"Служебных записок пока нет."_s);
-        m_empty->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+        setTextColor(m_empty, Theme::kTextSecondary);
         m_listPages->setCurrentWidget(m_empty);
     } else {
         m_listPages->setCurrentWidget(m_view);

@@ -8,7 +8,6 @@
 
 #include <QCoro/QCoroTask>
 
-class DelayedReload;
 class LoadStatePage;
 class MemoCardDelegate;
 class MemoForm;
@@ -60,7 +59,6 @@ private:
     bool m_loadedOnce = false;
     QString m_loadError;
     LoadGeneration m_loads;
-    DelayedReload *m_reload = nullptr;
 
     LoadStatePage *m_body = nullptr;
     QWidget *m_content = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "hr/hr_form_fields.h"
@@ -46,12 +47,12 @@ HrOformDialog::HrOformDialog(const HrEmployee &e, QWidget *parent) : QDialog(par
     grid->setColumnMinimumWidth(0, 170);
     for (int i = 0; i < rows.size(); ++i) {
         auto *caption = plainLabel(rows[i].first, this);
-        caption->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+        setTextColor(caption, Theme::kTextSecondary);
         const bool empty = rows[i].second.isEmpty();
         auto *value = plainLabel(empty ? u"—"_s : rows[i].second, this);
         value->setWordWrap(true);
         if (empty)
-            value->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kAccent)));
+            setTextColor(value, Theme::kAccent);
         grid->addWidget(caption, i, 0, Qt::AlignTop);
         grid->addWidget(value, i, 1, Qt::AlignTop);
     }
@@ -68,7 +69,7 @@ HrOformDialog::HrOformDialog(const HrEmployee &e, QWidget *parent) : QDialog(par
             u"Не заполнено: "_s + lacking.join(u", "_s) + u". Впишите в карточку и повторите."_s, this);
         warning->setObjectName(u"missing"_s);
         warning->setWordWrap(true);
-        warning->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kAccent)));
+        setTextColor(warning, Theme::kAccent);
         layout->addWidget(warning);
     } else {
         m_note = new QPlainTextEdit(this);

@@ -2,6 +2,7 @@
 
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/flow_layout.h"
+#include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "hr/hr_tab_colors.h"
@@ -116,7 +117,7 @@ HrTabCellDialog::HrTabCellDialog(const QString &fio, const QString &ymd, const H
     m_problem = plainLabel({}, this);
     m_problem->setObjectName(u"problem"_s);
     m_problem->setWordWrap(true);
-    m_problem->setStyleSheet(u"color: %1;"_s.arg(Theme::css(HrTabColors::kSignal)));
+    setTextColor(m_problem, HrTabColors::kSignal);
     layout->addWidget(m_problem);
 
     auto *buttons = new QHBoxLayout;

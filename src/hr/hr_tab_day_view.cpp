@@ -1,5 +1,7 @@
 #include "hr/hr_tab_day_view.h"
 
+#include "core/ui/label_style.h"
+#include "core/ui/row_click.h"
 #include "core/ui/theme.h"
 #include "hr/hr_tab_colors.h"
 #include "hr/hr_tab_marks.h"
@@ -10,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QListView>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -249,12 +250,10 @@ void HrTabDayDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
 bool HrTabDayDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const QStyleOptionViewItem &option,
                                    const QModelIndex &index)
 {
-    if (event->type() != QEvent::MouseButtonRelease)
+    const std::optional<QPoint> click = leftReleaseAt(event);
+    if (!click || !m_model->month().canEdit)
         return false;
-    const auto *mouse = static_cast<QMouseEvent *>(event);
-    if (mouse->button() != Qt::LeftButton || !m_model->month().canEdit)
-        return false;
-    const QPoint at = mouse->position().toPoint();
+    const QPoint at = *click;
     const auto g = HrTabDayRowGeometry::of(option.rect);
     const int row = index.row();
     if (g.hours.contains(at)) {
@@ -324,7 +323,7 @@ HrTabDayView::HrTabDayView(QWidget *parent) : QWidget(parent)
     layout->addLayout(header);
     auto *rule = new QFrame(this);
     rule->setFrameShape(QFrame::HLine);
-    rule->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kBorder)));
+    setTextColor(rule, Theme::kBorder);
     layout->addWidget(rule);
 
     m_list = new QListView(this);

@@ -1,5 +1,6 @@
 #include "hr/hr_tab_grid_view.h"
 
+#include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 #include "hr/hr_tab_colors.h"
 #include "hr/hr_tab_grid_model.h"
@@ -38,7 +39,7 @@ QLabel *legendText(const QString &text, QWidget *parent)
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setFont(Theme::bodyFont(12));
-    label->setStyleSheet(u"color: %1;"_s.arg(Theme::css(HrTabColors::kMuted)));
+    setTextColor(label, HrTabColors::kMuted);
     return label;
 }
 

@@ -1,5 +1,6 @@
 #include "hr/hr_tab_plan_dialog.h"
 
+#include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
@@ -83,14 +84,14 @@ HrTabPlanDialog::HrTabPlanDialog(const QString &actorEmail, const QString &dept,
     hoursRow->addWidget(m_spinner);
     m_errorLabel = plainLabel(QString(), this);
     m_errorLabel->setObjectName(u"error"_s);
-    m_errorLabel->setStyleSheet(u"color: %1;"_s.arg(Theme::css(HrTabColors::kAttention)));
+    setTextColor(m_errorLabel, HrTabColors::kAttention);
     hoursRow->addWidget(m_errorLabel);
     hoursRow->addStretch(1);
     layout->addLayout(hoursRow);
 
     auto *rule = new QFrame(this);
     rule->setFrameShape(QFrame::HLine);
-    rule->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kBorder)));
+    setTextColor(rule, Theme::kBorder);
     layout->addWidget(rule);
 
     m_table = hrTabTable(u"planGrid"_s, kRowHeight, this);

@@ -2,6 +2,7 @@
 
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "hr/hr_tab_colors.h"
@@ -38,7 +39,7 @@ QCoro::Task<bool> showPlanMissing(QWidget *screen, QStringList missing)
     lines->setContentsMargins(0, 0, 0, 0);
     for (const QString &name : missing) {
         auto *line = plainLabel(u"·  "_s + name, list);
-        line->setStyleSheet(u"color: %1;"_s.arg(Theme::css(HrTabColors::kAttention)));
+        setTextColor(line, HrTabColors::kAttention);
         lines->addWidget(line);
     }
     auto *scroll = new QScrollArea(dialog);

@@ -1,15 +1,14 @@
 #include "hr/hr_tab_screen.h"
 
-#include "core/realtime/delayed_reload.h"
-#include "core/realtime/realtime.h"
 #include "core/ui/ask_question.h"
 #include "core/ui/dialog_wait.h"
-#include "core/ui/first_show.h"
+#include "core/ui/label_style.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "hr/hr_api.h"
 #include "hr/hr_icons.h"
+#include "hr/hr_screen_kit.h"
 #include "hr/hr_snack.h"
 #include "hr/hr_tab_api.h"
 #include "hr/hr_tab_cell_dialog.h"
@@ -145,16 +144,15 @@ HrTabScreen::HrTabScreen(const QString &email, qint64 sheetId, QWidget *parent)
     pageLayout->addWidget(m_body, 1);
     layout->addWidget(page, 1);
 
-    m_reload = new DelayedReload(this, [this] {
-        // Held back during an action: the action reloads itself when its answer is in.
-        if (!m_busy)
-            load();
-    });
     refresh();
-    onFirstShow(this, [this] {
-        m_reload->watch(Realtime::hrRev);
-        boot();
-    });
+    hrLoadAndFollow(
+        this,
+        [this] {
+            // Held back during an action: the action reloads itself when its answer is in.
+            if (!m_busy)
+                load();
+        },
+        [this] { boot(); });
 }
 
 HrTabScreen::~HrTabScreen()
@@ -613,7 +611,7 @@ void HrTabScreen::refreshBody()
         text = u"Участок не выбран. Выберите его вверху слева."_s;
     }
     m_message->setText(text);
-    m_message->setStyleSheet(u"color: %1;"_s.arg(Theme::css(color)));
+    setTextColor(m_message, color);
     m_body->setCurrentWidget(m_message);
 }
 

@@ -12,7 +12,6 @@
 #include <functional>
 #include <optional>
 
-class DelayedReload;
 class HrTabDayView;
 class HrTabGridView;
 class HrTabWriteQueue;
@@ -110,7 +109,6 @@ private:
     HrTabWriteQueue *m_queue = nullptr;
     QString m_openError; // why the asked-for sheet did not open
     LoadGeneration m_loads;
-    DelayedReload *m_reload = nullptr;
 
     QComboBox *m_deptPicker = nullptr;
     QToolButton *m_prevMonth = nullptr;

@@ -1,6 +1,7 @@
 #include "hr/hr_tab_skud_dialog.h"
 
 #include "core/ui/dialog_text_button.h"
+#include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "hr/hr_tab_colors.h"
@@ -39,7 +40,7 @@ QDialog *openSkudDayInfo(QWidget *parent, const QString &fio, const HrSkudDay &d
             day.warn.left(1).toUpper() + day.warn.mid(1) + u" — часы за этот день не посчитаны."_s, dialog);
         warn->setObjectName(u"warn"_s);
         warn->setWordWrap(true);
-        warn->setStyleSheet(u"color: %1;"_s.arg(Theme::css(HrTabColors::kSignal)));
+        setTextColor(warn, HrTabColors::kSignal);
         layout->addWidget(warn);
     }
     layout->addWidget(hrTabNote(

@@ -1,5 +1,6 @@
 #include "hr/hr_tab_widgets.h"
 
+#include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "hr/hr_tab_colors.h"
@@ -14,7 +15,7 @@ QLabel *hrTabNote(const QString &text, QWidget *parent)
 {
     auto *label = plainLabel(text, parent);
     label->setWordWrap(true);
-    label->setStyleSheet(u"color: %1;"_s.arg(Theme::css(HrTabColors::kMuted)));
+    setTextColor(label, HrTabColors::kMuted);
     return label;
 }
 

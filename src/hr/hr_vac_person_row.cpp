@@ -82,7 +82,7 @@ VacPersonRow::VacPersonRow(const VacRow &row, const Actions &actions, QWidget *p
     if (!row.segments.isEmpty()) {
         auto *rule = new QFrame(this);
         rule->setFrameShape(QFrame::HLine);
-        rule->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kBorder)));
+        setTextColor(rule, Theme::kBorder);
         column->addWidget(rule);
         for (const VacSeg &seg : row.segments)
             column->addWidget(segmentLine(seg, actions));

@@ -127,7 +127,7 @@ VacYearDialog::VacYearDialog(const VacRow &row, int year, const QString &actor, 
 
     auto *rule = new QFrame(this);
     rule->setFrameShape(QFrame::HLine);
-    rule->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kBorder)));
+    setTextColor(rule, Theme::kBorder);
     layout->addWidget(rule);
     auto *bottom = new QWidget(this);
     buildBottom(bottom);

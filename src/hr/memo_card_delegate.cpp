@@ -1,10 +1,10 @@
 #include "hr/memo_card_delegate.h"
 
+#include "core/ui/row_click.h"
 #include "core/ui/theme.h"
 #include "hr/memo_list_model.h"
 
 #include <QAbstractItemView>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStringList>
@@ -305,21 +305,14 @@ void MemoCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
 bool MemoCardDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const QStyleOptionViewItem &option,
                                    const QModelIndex &index)
 {
-    if (event->type() == QEvent::MouseMove) {
-        if (auto *view = qobject_cast<QAbstractItemView *>(parent()))
-            view->viewport()->update();
-        return false;
-    }
-    if (event->type() != QEvent::MouseButtonRelease || m_busy)
-        return false;
-    const auto *mouse = static_cast<QMouseEvent *>(event);
-    if (mouse->button() != Qt::LeftButton)
+    const std::optional<QPoint> at = rowClickAt(event, this);
+    if (!at || m_busy)
         return false;
     const HrMemo memo = m_model->memo(index.row());
     const MemoCardLayout l =
         memoCardLayout(memo, memoActions(memo, m_model->rights()), option.rect, m_metrics);
     for (size_t i = 0; i < l.buttons.size(); ++i) {
-        if (l.buttons[i].contains(mouse->position().toPoint())) {
+        if (l.buttons[i].contains(*at)) {
             Q_EMIT actionRequested(MemoAction(i), memo);
             return true;
         }

@@ -2,9 +2,9 @@
 
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -31,7 +31,7 @@ ReasonDialog::ReasonDialog(Options options, QWidget *parent) : QDialog(parent), 
     layout->addWidget(titleLabel);
     auto *textLabel = plainLabel(m_options.text, this);
     textLabel->setWordWrap(true);
-    textLabel->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(textLabel, Theme::kTextSecondary);
     layout->addWidget(textLabel);
     m_field = new QPlainTextEdit(this);
     m_field->setObjectName(u"reason"_s);
@@ -41,19 +41,11 @@ ReasonDialog::ReasonDialog(Options options, QWidget *parent) : QDialog(parent), 
     m_message = plainLabel({}, this);
     m_message->setObjectName(u"message"_s);
     m_message->setWordWrap(true);
-    m_message->setStyleSheet(u"color: %1;"_s.arg(Theme::css(m_options.shortColor)));
+    setTextColor(m_message, m_options.shortColor);
     m_message->hide();
     layout->addWidget(m_message);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto *cancel = dialogTextButton(this, u"Отмена"_s, Theme::kTextSecondary, QFont::Normal);
-    auto *ok = dialogTextButton(this, m_options.confirmLabel, Theme::kAccent, QFont::Bold);
-    ok->setObjectName(u"confirm"_s);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    QPushButton *ok = addDialogButtons(this, layout, m_options.confirmLabel, u"confirm"_s).action;
     connect(ok, &QPushButton::clicked, this, &ReasonDialog::confirm);
-    buttons->addWidget(cancel);
-    buttons->addWidget(ok);
-    layout->addLayout(buttons);
     m_field->setFocus();
 }
 

@@ -1,4 +1,5 @@
 #include "logistics/logi_day_view.h"
+#include "core/ui/row_click.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -93,12 +94,10 @@ std::optional<LogiLink> LogiCardDelegate::linkAt(const QRect &rowRect, int row, 
 bool LogiCardDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const QStyleOptionViewItem &option,
                                    const QModelIndex &index)
 {
-    if (event->type() != QEvent::MouseButtonRelease)
+    const std::optional<QPoint> at = leftReleaseAt(event);
+    if (!at)
         return false;
-    const auto *mouse = static_cast<QMouseEvent *>(event);
-    if (mouse->button() != Qt::LeftButton)
-        return false;
-    const auto link = linkAt(option.rect, index.row(), mouse->position().toPoint());
+    const auto link = linkAt(option.rect, index.row(), *at);
     // While a save or a mark is under way every link does nothing.
     if (!link || m_model->context().busy)
         return false;

@@ -5,6 +5,7 @@
 #include "core/ui/bring_into_view.h"
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
 #include "logistics/logi_icons.h"
@@ -31,7 +32,8 @@ constexpr int kCommentLimit = 1000;
 QLabel *caption(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    label->setStyleSheet(u"color: %1; font-size: 12px;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(label, Theme::kTextSecondary);
+    label->setFont(Theme::bodyFont(12));
     return label;
 }
 
@@ -120,7 +122,7 @@ void LogiRequestDialog::build()
     titleLabel->setObjectName(u"title"_s);
     titleLabel->setFont(Theme::bodyFont(17, QFont::Bold));
     titleLabel->setWordWrap(true);
-    titleLabel->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kText)));
+    setTextColor(titleLabel, Theme::kText);
     setWindowTitle(title);
     titleRow->addWidget(icon);
     titleRow->addWidget(titleLabel, 1);
@@ -218,29 +220,19 @@ void LogiRequestDialog::build()
     column->addWidget(captioned(caption(u"Комментарий"_s, form), _commentCtl, form));
     column->addWidget(m_counter);
 
-    m_errorLabel = new QLabel(form);
-    m_errorLabel->setObjectName(u"error"_s);
-    m_errorLabel->setTextFormat(Qt::PlainText);
+    m_errorLabel = styledLabel({}, Theme::kAccent, 14, false, form, u"error"_s);
     m_errorLabel->setWordWrap(true);
-    m_errorLabel->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kAccent)));
     column->addWidget(m_errorLabel);
     column->addStretch(1);
     scroll->setWidget(form);
     outer->addWidget(scroll, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_cancel = dialogTextButton(this, u"Отмена"_s, Theme::kTextSecondary, QFont::Normal);
-    m_cancel->setObjectName(u"cancel"_s);
-    m_save = dialogTextButton(
-        this, _isEdit() ? u"Сохранить"_s : (_isGate() ? u"Отправить логисту"_s : u"Передать логисту"_s),
-        Theme::kAccent, QFont::Bold);
-    m_save->setObjectName(u"save"_s);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const QString action =
+        _isEdit() ? u"Сохранить"_s : (_isGate() ? u"Отправить логисту"_s : u"Передать логисту"_s);
+    const DialogButtons buttons = addDialogButtons(this, outer, action, u"save"_s);
+    m_cancel = buttons.cancel;
+    m_save = buttons.action;
     connect(m_save, &QPushButton::clicked, this, [this] { _save(); });
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_save);
-    outer->addLayout(buttons);
 
     _debounce.callOnTimeout(this, [this] { _suggest(_addressCtl->text().trimmed()); });
     m_counter->setText(u"0/%1"_s.arg(kCommentLimit));
@@ -279,14 +271,14 @@ void LogiRequestDialog::refresh()
 
     if (_lat != 0) {
         m_pointNote->setText(u"✓ Точка на карте найдена"_s);
-        m_pointNote->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kSuccess)));
+        setTextColor(m_pointNote, Theme::kSuccess);
     } else {
         m_pointNote->setText(
             !_geoNote.isEmpty()
                 ? _geoNote + u" Точку поставит логист на карте."_s
                 : u"Выберите адрес из подсказок — тогда точка встанет на карту сама. Не нашёлся — "
                   u"точку поставит логист."_s);
-        m_pointNote->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+        setTextColor(m_pointNote, Theme::kTextSecondary);
     }
     m_deadlineCtl->setText(_deadline.isEmpty() ? u"выбрать дату"_s : _dmy(_deadline));
     m_deadlineCtl->setStyleSheet(u"QPushButton { text-align: left; padding: 6px 10px; color: %1; }"_s.arg(

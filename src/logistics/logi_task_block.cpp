@@ -3,6 +3,7 @@
 #include "core/realtime/realtime.h"
 #include "core/records/hr_employee.h"
 #include "core/ui/confirm_delete.h"
+#include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
@@ -141,13 +142,16 @@ QWidget *LogiTaskBlock::statusBox(const LogiRequest &request, bool canRecall)
     QLabel *headline = plainLabel(headlineOf(request), nullptr);
     headline->setObjectName(u"logiHeadline"_s);
     headline->setWordWrap(true);
-    headline->setStyleSheet(u"color: %1; font-weight: 700;"_s.arg(Theme::css(color)));
+    setTextColor(headline, color);
+    QFont bold = headline->font();
+    bold.setWeight(QFont::Bold);
+    headline->setFont(bold);
     QLabel *detail = plainLabel(request.address + u" · "_s + request.contact + u", "_s + request.phone +
                                     u" · срок "_s + _dmy(request.deadline),
                                 nullptr);
     detail->setObjectName(u"logiDetail"_s);
     detail->setWordWrap(true);
-    detail->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(detail, Theme::kTextSecondary);
     lines->addWidget(headline);
     lines->addWidget(detail);
     row->addLayout(lines, 1);

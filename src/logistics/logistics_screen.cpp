@@ -5,6 +5,7 @@
 #include "core/records/hr_employee.h"
 #include "core/session/app_session.h"
 #include "core/ui/confirm_delete.h"
+#include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
@@ -158,7 +159,8 @@ void LogisticsScreen::build()
         content);
     m_plantWarning->setWordWrap(true);
     m_plantWarning->setObjectName(u"plantWarning"_s);
-    m_plantWarning->setStyleSheet(u"color: %1; font-size: 12px;"_s.arg(Theme::css(Theme::kAccent)));
+    setTextColor(m_plantWarning, Theme::kAccent);
+    m_plantWarning->setFont(Theme::bodyFont(12));
     pane->addWidget(m_plantWarning);
 
     m_pickBanner = new QFrame(content);
@@ -309,8 +311,8 @@ void LogisticsScreen::_map()
         const LogiMap::Note note = LogiMap::_mapUpdateNote(*s._day);
         m_mapNote->setText(note.text);
         m_mapNote->setToolTip(note.tooltip);
-        m_mapNote->setStyleSheet(u"color: %1; font-size: 11px;"_s.arg(
-            Theme::css(note.failed ? Theme::kAccent : Theme::kTextSecondary)));
+        setTextColor(m_mapNote, note.failed ? Theme::kAccent : Theme::kTextSecondary);
+        m_mapNote->setFont(Theme::bodyFont(11));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/session/app_session.h"
 #include "core/ui/ask_question.h"
 #include "core/ui/confirm_delete.h"
+#include "core/ui/label_style.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/screen_title_bar.h"
@@ -43,7 +44,7 @@ QLabel *greyNote(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setWordWrap(true);
-    label->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(label, Theme::kTextSecondary);
     return label;
 }
 
@@ -178,7 +179,7 @@ QLineEdit *ServiceClientEditScreen::field(QVBoxLayout *into, const QString &labe
                                           const QString &hint)
 {
     auto *caption = new QLabel(label, this);
-    caption->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(caption, Theme::kTextSecondary);
     auto *edit = new QLineEdit(this);
     edit->setMaxLength(maxLength);
     edit->setPlaceholderText(hint);

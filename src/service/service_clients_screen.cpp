@@ -2,6 +2,7 @@
 
 #include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
+#include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
@@ -42,7 +43,7 @@ QLabel *centred(QLabel *label)
 {
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    label->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(label, Theme::kTextSecondary);
     return label;
 }
 
@@ -92,7 +93,7 @@ ServiceClientsScreen::ServiceClientsScreen(const QString &email, QWidget *parent
     m_counter = new QLabel(this);
     m_counter->setObjectName(u"counter"_s);
     m_counter->setContentsMargins(22, 4, 20, 8);
-    m_counter->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(m_counter, Theme::kTextSecondary);
     layout->addWidget(m_counter);
 
     m_list = new QListView(this);

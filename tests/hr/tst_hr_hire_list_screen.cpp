@@ -177,7 +177,7 @@ void TestHrHireListScreen::failureAndEmpty()
     env.server.on("GET", kPath, refusal(u"no_permission"_s));
     Realtime::hrRev.bump();
     QTRY_COMPARE(message->text(), u"Нет права на это действие."_s);
-    QVERIFY(message->styleSheet().contains(Theme::css(Theme::kAccent)));
+    QCOMPARE(message->palette().color(QPalette::WindowText), Theme::kAccent);
 }
 
 void TestHrHireListScreen::buttonsOrNote_data()

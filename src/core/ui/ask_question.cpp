@@ -2,6 +2,7 @@
 
 #include "core/ui/card_dialog.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 
@@ -37,7 +38,7 @@ public:
         titleLabel->setObjectName(u"title"_s);
         titleLabel->setFont(Theme::bodyFont(17, QFont::Bold));
         titleLabel->setWordWrap(true);
-        titleLabel->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kText)));
+        setTextColor(titleLabel, Theme::kText);
         layout->addWidget(titleLabel);
 
         // Rich text only for the line height; the body itself is escaped and its line breaks kept.
@@ -48,7 +49,7 @@ public:
             body.toHtmlEscaped().replace(u'\n', u"<br>"_s)));
         bodyLabel->setWordWrap(true);
         bodyLabel->setFont(Theme::bodyFont(14));
-        bodyLabel->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+        setTextColor(bodyLabel, Theme::kTextSecondary);
         bodyLabel->setProperty("plainText", body);
         layout->addWidget(bodyLabel);
 

@@ -2,6 +2,8 @@
 
 #include "core/ui/theme.h"
 
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -31,4 +33,20 @@ QPushButton *dialogFilledButton(QWidget *parent, const QString &text, const QCol
         u"font-weight:bold;}QPushButton:disabled{background:%2;}"_s.arg(Theme::css(ground),
                                                                         Theme::css(Theme::kBorder)));
     return button;
+}
+
+DialogButtons addDialogButtons(QDialog *dialog, QBoxLayout *layout, const QString &actionText,
+                               const QString &actionName)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    QPushButton *cancel = dialogTextButton(dialog, u"Отмена"_s, Theme::kTextSecondary, QFont::Normal);
+    cancel->setObjectName(u"cancel"_s);
+    QPushButton *action = dialogTextButton(dialog, actionText, Theme::kAccent, QFont::Bold);
+    action->setObjectName(actionName);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    row->addWidget(cancel);
+    row->addWidget(action);
+    layout->addLayout(row);
+    return {cancel, action};
 }

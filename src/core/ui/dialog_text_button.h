@@ -2,7 +2,9 @@
 
 #include <QFont>
 
+class QBoxLayout;
 class QColor;
+class QDialog;
 class QPushButton;
 class QString;
 class QWidget;
@@ -15,3 +17,13 @@ QPushButton *dialogTextButton(QWidget *parent, const QString &text, const QColor
 // The filled action button beside them ("Сохранить", "ЗАПИСАТЬ", …): white bold text on the colour, a
 // border-coloured ground while disabled.
 QPushButton *dialogFilledButton(QWidget *parent, const QString &text, const QColor &ground);
+
+// The foot of a form dialog, added to its layout: "Отмена", which rejects the dialog, and the action in the
+// accent colour, both at the right; named "cancel" and `actionName`. The caller connects the action.
+struct DialogButtons
+{
+    QPushButton *cancel;
+    QPushButton *action;
+};
+DialogButtons addDialogButtons(QDialog *dialog, QBoxLayout *layout, const QString &actionText,
+                               const QString &actionName);

@@ -1,8 +1,8 @@
 #include "core/ui/load_state_page.h"
 
 #include "core/ui/empty_hint.h"
+#include "core/ui/label_style.h"
 #include "core/ui/spinner.h"
-#include "core/ui/theme.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -41,7 +41,9 @@ LoadStatePage::LoadStatePage(QWidget *content, Look look, QWidget *parent) : QSt
     }
     if (m_empty) {
         m_emptyText = m_empty->text();
-        m_emptyStyle = m_empty->styleSheet();
+        // A shared line shows the failure in its own colour, so the hint's colour comes back with the hint.
+        if (m_empty == m_failed && m_failedColor.isValid())
+            m_emptyColor = m_empty->palette().color(QPalette::WindowText);
     }
 
     content->setParent(this);
@@ -75,8 +77,7 @@ QWidget *LoadStatePage::buildFailed(const Look &look)
     m_failed = (look.label ? look.label : blankHint)(failed);
     m_failed->setObjectName(look.sharedName.isEmpty() ? look.failedName : look.sharedName);
     m_failedText = m_failed->text();
-    m_failedStyle = look.failedColor.isValid() ? u"color:%1;"_s.arg(Theme::css(look.failedColor))
-                                               : m_failed->styleSheet();
+    m_failedColor = look.failedColor;
     failedColumn->addWidget(m_failed); // full width, so a long message wraps inside the page
     if (look.failedAction) {
         QWidget *action = look.failedAction(failed);
@@ -105,7 +106,8 @@ void LoadStatePage::showFailed(const QString &message)
         m_failedText = message;
     if (m_failed) {
         m_failed->setText(m_failedText);
-        m_failed->setStyleSheet(m_failedStyle);
+        if (m_failedColor.isValid())
+            setTextColor(m_failed, m_failedColor);
     }
     showState(State::Failed);
 }
@@ -116,7 +118,8 @@ void LoadStatePage::showEmpty(const QString &hint)
         m_emptyText = hint;
     if (m_empty) {
         m_empty->setText(m_emptyText);
-        m_empty->setStyleSheet(m_emptyStyle);
+        if (m_emptyColor.isValid())
+            setTextColor(m_empty, m_emptyColor);
     }
     showState(State::Empty);
 }

@@ -75,7 +75,7 @@ private:
     // Each state's text and look, kept apart because a shared line shows both in turn.
     QString m_failedText;
     QString m_emptyText;
-    QString m_failedStyle;
-    QString m_emptyStyle;
+    QColor m_failedColor; // invalid: the line keeps its own colour
+    QColor m_emptyColor;
     QList<QWidget *> m_failedOnly; // icon, heading, retry or action: shown with the failure only
 };

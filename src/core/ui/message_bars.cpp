@@ -1,5 +1,6 @@
 #include "core/ui/message_bars.h"
 
+#include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 
@@ -88,7 +89,7 @@ void MessageBar::setBorderColor(const QColor &color)
 
 void MessageBar::setTextColor(const QColor &color)
 {
-    m_label->setStyleSheet(u"color: %1; background: transparent; border: none;"_s.arg(Theme::css(color)));
+    ::setTextColor(m_label, color);
 }
 
 MessageBars::MessageBars(QWidget *window) : QObject(window), m_window(window)

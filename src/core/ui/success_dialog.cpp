@@ -1,6 +1,7 @@
 #include "core/ui/success_dialog.h"
 
 #include "core/ui/dialog_wait.h"
+#include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 
@@ -46,7 +47,7 @@ QLabel *centredLabel(const QString &text, const QFont &font, const QColor &color
     label->setFont(font);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(u"color: %1; background: transparent;"_s.arg(Theme::css(color)));
+    setTextColor(label, color);
     return label;
 }
 

@@ -1,6 +1,8 @@
+#include "core/ui/clear_layout.h"
 #include "core/ui/confirm_delete.h"
 #include "core/ui/copyable_number.h"
 #include "core/ui/message_bars.h"
+#include "core/ui/row_click.h"
 #include "core/ui/success_dialog.h"
 #include "core/ui/task_status_style.h"
 #include "core/ui/theme.h"
@@ -12,7 +14,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -73,6 +80,9 @@ private Q_SLOTS:
     void uploadPercentText_data();
     void uploadPercentText();
     void uploadFigureLine();
+    void rowClick_data();
+    void rowClick();
+    void clearLayoutDeletesItsWidgets();
 
 private:
     std::unique_ptr<QWidget> window;
@@ -366,6 +376,45 @@ void TestUiKit::uploadFigureLine()
     QVERIFY(line.isHidden());
     progress(90, 100); // a late report of an ended upload changes nothing
     QCOMPARE(line.text(), u"Отправляю «смета.zip»… 37 %"_s);
+}
+
+// Only a release of the left button is a click on a row; a move is left to the view.
+void TestUiKit::rowClick_data()
+{
+    QTest::addColumn<QEvent::Type>("type");
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<bool>("click");
+    QTest::newRow("left release") << QEvent::MouseButtonRelease << Qt::LeftButton << true;
+    QTest::newRow("right release") << QEvent::MouseButtonRelease << Qt::RightButton << false;
+    QTest::newRow("left press") << QEvent::MouseButtonPress << Qt::LeftButton << false;
+    QTest::newRow("move") << QEvent::MouseMove << Qt::NoButton << false;
+}
+
+void TestUiKit::rowClick()
+{
+    QFETCH(QEvent::Type, type);
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(bool, click);
+    QListView view;
+    auto *delegate = new QStyledItemDelegate(&view);
+    const QPointF at(12, 7);
+    QMouseEvent event(type, at, view.viewport()->mapToGlobal(at), button, button, Qt::NoModifier);
+    const std::optional<QPoint> point = rowClickAt(&event, delegate);
+    QCOMPARE(point.has_value(), click);
+    if (click)
+        QCOMPARE(*point, QPoint(12, 7));
+}
+
+void TestUiKit::clearLayoutDeletesItsWidgets()
+{
+    QWidget box;
+    auto *layout = new QVBoxLayout(&box);
+    QPointer<QLabel> label = new QLabel(u"строка"_s, &box);
+    layout->addWidget(label);
+    layout->addStretch();
+    clearLayout(layout);
+    QCOMPARE(layout->count(), 0);
+    QVERIFY(label.isNull());
 }
 
 QTEST_MAIN(TestUiKit)
