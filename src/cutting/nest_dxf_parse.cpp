@@ -831,7 +831,7 @@ DxfGeometry Reader::read()
     }
     _emit(m_entities, Xf{}, 0);
 
-    StitchResult stitched = stitchContours(m_contours, m_closed, m_budget.abandoned);
+    StitchResult stitched = stitchContours(std::move(m_contours), m_closed, m_budget.abandoned);
     m_budget.ask();
     if (stitched.contours.isEmpty())
         return {};

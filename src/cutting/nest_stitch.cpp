@@ -371,7 +371,7 @@ private:
 // always ends of pieces, numbered as the grid registered them.
 struct Chain
 {
-    const QList<Vec2> *start = nullptr;
+    QList<Vec2> *start = nullptr;
     Ends startEnds;
     bool grown = false;
     std::vector<Vec2> front;
@@ -379,7 +379,7 @@ struct Chain
     qsizetype headEnd = 0;
     qsizetype tailEnd = 0;
 
-    void begin(const QList<Vec2> &piece, const Ends &ends, qsizetype index)
+    void begin(QList<Vec2> &piece, const Ends &ends, qsizetype index)
     {
         start = &piece;
         startEnds = ends;
@@ -434,11 +434,12 @@ struct Chain
         return false;
     }
 
-    // The chain's points: the starting piece itself, shared, while it has not grown.
-    QList<Vec2> points() const
+    // The chain's points: the starting piece itself, moved out, while it has not grown. Once only: no other
+    // chain reads a starting piece.
+    QList<Vec2> takePoints()
     {
         if (!grown)
-            return *start;
+            return std::move(*start);
         QList<Vec2> all;
         all.reserve(static_cast<qsizetype>(front.size() + back.size()));
         for (auto p = front.rbegin(); p != front.rend(); ++p)
@@ -452,42 +453,44 @@ private:
     void grow()
     {
         if (!grown)
-            back.assign(start->begin(), start->end());
+            back.assign(start->cbegin(), start->cend());
         grown = true;
     }
 };
 
 } // namespace
 
-StitchResult stitchContours(const QList<QList<Vec2>> &contours, const QList<bool> &closed,
+StitchResult stitchContours(QList<QList<Vec2>> contours, const QList<bool> &closed,
                             const std::function<bool()> &abandoned)
 {
     StitchResult result;
     result.contours.reserve(contours.size());
     result.closed.reserve(contours.size());
-    // The pieces share their points with the caller's contours: read them only through const pointers, since
-    // a non-const access would copy every piece.
-    std::vector<const QList<Vec2> *> pieces;
+    // The contours are this call's own from here on: each goes into the result, or into the chain it starts,
+    // by a move. The pieces are only read through const references until then: a piece may still share its
+    // points with the caller's copy.
+    QList<Vec2> *const all = contours.data();
+    std::vector<QList<Vec2> *> pieces;
     std::vector<Ends> ends;
-    constexpr qsizetype kAhead = 4;
+    constexpr qsizetype kAhead = 8;
     for (qsizetype i = 0; i < contours.size(); ++i) {
         // Each contour's points lie elsewhere in memory: the ends of those a little ahead are fetched early.
-        if (i + kAhead < contours.size() && !contours[i + kAhead].isEmpty()) {
-            const QList<Vec2> &ahead = contours[i + kAhead];
+        if (i + kAhead < contours.size() && !all[i + kAhead].isEmpty()) {
+            const QList<Vec2> &ahead = all[i + kAhead];
             __builtin_prefetch(ahead.constData());
             __builtin_prefetch(ahead.constData() + ahead.size() - 1);
         }
-        const QList<Vec2> &points = contours[i];
+        QList<Vec2> &points = all[i];
         if (points.size() < 2)
             continue;
         const Vec2 first = points.constFirst();
         const Vec2 last = points.constLast();
         const bool flagged = i < closed.size() && closed[i];
         if (flagged || (points.size() >= 3 && meets(first, last))) {
-            QList<Vec2> copy = points;
+            QList<Vec2> taken = std::move(points);
             if (_dist(last, first) > kSame)
-                copy.append(first);
-            result.contours.append(std::move(copy));
+                taken.append(first);
+            result.contours.append(std::move(taken));
             result.closed.append(true);
         } else {
             pieces.push_back(&points);
@@ -541,8 +544,10 @@ StitchResult stitchContours(const QList<QList<Vec2>> &contours, const QList<bool
             if (!joined)
                 break;
         }
-        QList<Vec2> points = chain.points();
-        const bool loop = points.size() >= 3 && meets(points.constFirst(), points.constLast());
+        // The chain's head and tail are its first and last points, at hand without a visit to the points.
+        const bool meetsItself = meets(chain.head(), chain.tail());
+        QList<Vec2> points = chain.takePoints();
+        const bool loop = points.size() >= 3 && meetsItself;
         if (loop)
             points.last() = points.first();
         result.contours.append(std::move(points));
