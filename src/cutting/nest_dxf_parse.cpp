@@ -472,6 +472,9 @@ void Reader::readHeader(quint32 from, quint32 to)
 std::optional<double> Reader::number(quint32 pair) const
 {
     const std::string_view text = trimmedValue(pair);
+    // A decimal comma reads as a point.
+    if (double value = 0; DxfLimits::readPlainDecimal(text, value, ','))
+        return value;
     if (std::find(text.begin(), text.end(), ',') == text.end())
         return DxfLimits::readFiniteNumber(text);
     std::string pointed(text);

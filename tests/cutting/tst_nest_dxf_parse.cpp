@@ -377,7 +377,15 @@ void TestNestDxfParse::numbersReadAsTheGeneralReadingDoes_data()
                              "0x10",
                              "inf",
                              "nan",
-                             "1e999"})
+                             "1e999",
+                             "-0.0",
+                             "-1.",
+                             "1.5.",
+                             "-1-",
+                             "123456789012345.0",
+                             "000000000000000.1",
+                             "99999999999999999999",
+                             "0.1234567890123456789"})
         QTest::newRow(text) << QByteArray(text);
 }
 
@@ -391,6 +399,14 @@ void TestNestDxfParse::numbersReadAsTheGeneralReadingDoes()
     QCOMPARE(value.has_value(), readable);
     if (readable)
         QVERIFY(std::memcmp(&*value, &expected, sizeof expected) == 0); // bit for bit, the sign of zero too
+    // The nesting reader's quick reading, with a decimal comma for the point, gives the same or leaves the
+    // text to the general reading.
+    const QByteArray comma = QByteArray(text).replace('.', ',');
+    double quick = 0;
+    if (DxfLimits::readPlainDecimal({comma.constData(), std::size_t(comma.size())}, quick, ',')) {
+        QVERIFY(readable);
+        QVERIFY(std::memcmp(&quick, &expected, sizeof expected) == 0);
+    }
 }
 
 void TestNestDxfParse::knotSpanByHalvingMatchesTheScan_data()
