@@ -67,7 +67,7 @@ public:
         std::size_t capacity = 16;
         while (capacity < 4 * static_cast<std::size_t>(pieces))
             capacity *= 2;
-        m_slots.resize(capacity);
+        m_slots.resize(capacity, -1);
         m_mask = capacity - 1;
         // Two bytes a piece: most cells searched hold no end, and the bits say so without a visit to the
         // slots, whose table is far larger than the processor's caches.
@@ -159,16 +159,13 @@ private:
         int head = -1;
         int tail = -1;
     };
-    // A key's place in the open-addressed table: the cell its ends are listed in, none while free.
-    struct Slot
-    {
-        std::int64_t key = 0;
-        int cell = -1;
-    };
     // Cells are numbered as first registered, so that the searches, which follow the registration order
-    // closely, find their cells near each other in memory.
+    // closely, find their cells near each other in memory. The open-addressed table holds only their
+    // numbers (-1 where free), four bytes a place: it is far larger than the processor's caches, and the
+    // key to compare lies in the cell, near the cells the search just used.
     struct Cell
     {
+        std::int64_t key = 0;
         int count = 0;
         Bucket bucket;
     };
@@ -289,16 +286,15 @@ private:
         word |= mark;
         std::size_t at = static_cast<std::size_t>(hash >> 20) & m_mask;
         for (;; at = (at + 1) & m_mask) {
-            Slot &slot = m_slots[at];
-            if (slot.cell >= 0 && slot.key == key)
-                return slot.cell;
-            if (slot.cell < 0) {
+            int &slot = m_slots[at];
+            if (slot >= 0 && m_cells[std::size_t(slot)].key == key)
+                return slot;
+            if (slot < 0) {
                 if (!make)
                     return -1;
-                slot.key = key;
-                slot.cell = static_cast<int>(m_cells.size());
-                m_cells.emplace_back();
-                return slot.cell;
+                slot = static_cast<int>(m_cells.size());
+                m_cells.push_back({key, 0, {}});
+                return slot;
             }
         }
     }
@@ -353,7 +349,7 @@ private:
     }
 
     const std::vector<Ends> &m_ends; // by piece
-    std::vector<Slot> m_slots;
+    std::vector<int> m_slots;
     std::size_t m_mask = 0;
     std::vector<Cell> m_cells;
     std::vector<std::uint64_t> m_filled; // a bit per hash of the keys registered
