@@ -4,6 +4,7 @@
 #include "cutting/nest_dxf_text.h"
 #include "cutting/nest_stitch.h"
 #include "shared/dxf/dxf_limits.h"
+#include "shared/dxf/dxf_turns.h"
 
 #include <algorithm>
 #include <array>
@@ -41,6 +42,13 @@ struct Xf
     double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
 
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + e, b * p.x + d * p.y + f}; }
+    // Every coefficient that of the map leaving points in place (zeros of positive sign): apply() then only
+    // adds +0.0 to each coordinate of a finite point, turning a −0 into +0.
+    bool unmoved() const
+    {
+        const auto bits = [](double v) { return std::bit_cast<quint64>(v); };
+        return bits(a) == bits(1.0) && bits(d) == bits(1.0) && (bits(b) | bits(c) | bits(e) | bits(f)) == 0;
+    }
     // This map after `inner`.
     Xf after(const Xf &in) const
     {
@@ -583,8 +591,8 @@ void Reader::_add(QList<Vec2> pts, bool closed, const Xf &xf)
     if (pts.size() < 2)
         return;
     // Closed where the placed ends differ, before millimetres, which may merge ends a unit apart.
-    const Vec2 first = xf.apply(pts.first());
-    const Vec2 last = xf.apply(pts.last());
+    const Vec2 first = xf.apply(pts.constFirst());
+    const Vec2 last = xf.apply(pts.constLast());
     const bool closing = closed && (last.x != first.x || last.y != first.y);
     const qsizetype size = pts.size() + (closing ? 1 : 0);
     ensureRoom(size);
@@ -597,13 +605,20 @@ void Reader::_add(QList<Vec2> pts, bool closed, const Xf &xf)
         room.append(pts);
         pts = std::move(room);
     }
+    // A point that is not finite drops the contour whichever way it is placed.
     bool finite = true;
-    for (Vec2 &p : pts) {
-        p = xf.apply(p);
-        if (m_scale != 1)
-            p = {p.x * m_scale, p.y * m_scale};
-        finite = finite && std::isfinite(p.x) && std::isfinite(p.y);
-    }
+    const auto place = [&](auto map) {
+        for (Vec2 &p : pts) {
+            p = map(p);
+            if (m_scale != 1)
+                p = {p.x * m_scale, p.y * m_scale};
+            finite = finite & std::isfinite(p.x) & std::isfinite(p.y);
+        }
+    };
+    if (xf.unmoved())
+        place([](Vec2 p) { return Vec2{p.x + 0.0, p.y + 0.0}; });
+    else
+        place([&xf](Vec2 p) { return xf.apply(p); });
     if (!finite)
         return;
     if (closing)
@@ -713,15 +728,18 @@ std::optional<Reader::Flat> Reader::flatten(const Entity &e)
         if (length == 0 || !end)
             return std::nullopt;
         const double phi = std::atan2(major.y, major.x);
+        const double cosPhi = std::cos(phi);
+        const double sinPhi = std::sin(phi);
         const int n = clampedCount(std::round(length / 2), 16, 180);
+        // The angles start + j·(end − start)/n, whose cosines and sines drawings repeat from ellipse to
+        // ellipse.
+        const DxfTurns::Table &turn = DxfTurns::of(start, *end - start, n, DxfTurns::Spacing::SweepOverCount);
         QList<Vec2> pts;
         pts.reserve(n + 2); // and the closing point
         for (int j = 0; j <= n; ++j) {
-            const double u = start + j * (*end - start) / n;
-            const double cu = length * std::cos(u);
-            const double su = ratio * length * std::sin(u);
-            pts.append({c.x + cu * std::cos(phi) - su * std::sin(phi),
-                        c.y + cu * std::sin(phi) + su * std::cos(phi)});
+            const double cu = length * turn.cos[static_cast<std::size_t>(j)];
+            const double su = ratio * length * turn.sin[static_cast<std::size_t>(j)];
+            pts.append({c.x + cu * cosPhi - su * sinPhi, c.y + cu * sinPhi + su * cosPhi});
         }
         return Flat{std::move(pts), *end - start >= kTurn - 1e-9};
     }

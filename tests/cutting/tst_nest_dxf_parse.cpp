@@ -115,6 +115,7 @@ private Q_SLOTS:
     void limits_data();
     void limits();
     void nonFiniteNumbersDoNotSpread();
+    void negativeZeroComesOutPositive();
     void numbersReadAsTheGeneralReadingDoes_data();
     void numbersReadAsTheGeneralReadingDoes();
     void knotSpanByHalvingMatchesTheScan_data();
@@ -345,6 +346,21 @@ void TestNestDxfParse::nonFiniteNumbersDoNotSpread()
                                 u"0 INSERT 2 H 41 1e300 0 LINE 10 0 20 0 11 1 21 1"_s));
     QCOMPARE(scaled.contours.size(), 1);
     QVERIFY(near(scaled.contours[0][1], 1, 1));
+}
+
+void TestNestDxfParse::negativeZeroComesOutPositive()
+{
+    // Placing a point adds the map's zero offsets, so a −0 written in the drawing comes out +0, inserted or
+    // not.
+    const QString line = u"0 LINE 10 -0 20 -0.0 11 1 21 -0,0"_s;
+    for (const QByteArray &bytes : {entities(line), withBlocks(block("Z", 0, 0, line), u"0 INSERT 2 Z"_s)}) {
+        const DxfGeometry geometry = nestParseDxf(bytes);
+        QCOMPARE(geometry.contours.size(), 1);
+        for (const Vec2 &p : geometry.contours[0]) {
+            QVERIFY(!std::signbit(p.x));
+            QVERIFY(!std::signbit(p.y));
+        }
+    }
 }
 
 void TestNestDxfParse::numbersReadAsTheGeneralReadingDoes_data()
