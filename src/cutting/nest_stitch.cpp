@@ -529,8 +529,12 @@ StitchResult stitchContours(QList<QList<Vec2>> contours, const QList<bool> &clos
                     const auto at = static_cast<std::size_t>(piece);
                     const bool took = atTail ? chain.joinAtTail(*pieces[at], ends[at], piece)
                                              : chain.joinAtHead(*pieces[at], ends[at], piece);
-                    if (took)
+                    // A piece taken is in the chain's points now: its own go back while they are still in the
+                    // processor's caches, rather than with all the others at the end.
+                    if (took) {
                         used[at] = joined = true;
+                        *pieces[at] = QList<Vec2>();
+                    }
                     return took;
                 };
             };
