@@ -1,10 +1,8 @@
 #include "shared/dxf/dxf_limits.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
 #include <limits>
 
