@@ -249,6 +249,26 @@ const SampleTable &sampleTable(const QList<double> &knots, int n, int degree, do
     return table;
 }
 
+// The blends of _deBoor with the weights made once, for every sample; `Degree` fixes the table's degree at
+// compile time, 0 leaves it to the table.
+template <int Degree> void blendSamples(const SampleTable &table, const Vec2 *control, Vec2 *out)
+{
+    const int degree = Degree > 0 ? Degree : table.degree;
+    const double *weight = table.weights.data();
+    Vec2 d[SampleTable::kMaxDegree + 1];
+    for (int i = 0; i <= kSplineSamples; ++i) {
+        const Vec2 *c = control + (table.spans[static_cast<std::size_t>(i)] - degree);
+        std::copy(c, c + degree + 1, d);
+        for (int r = 1; r <= degree; ++r) {
+            for (int j = degree; j >= r; --j) {
+                const double alpha = *weight++;
+                d[j] = {(1 - alpha) * d[j - 1].x + alpha * d[j].x, (1 - alpha) * d[j - 1].y + alpha * d[j].y};
+            }
+        }
+        out[i] = d[degree];
+    }
+}
+
 } // namespace
 
 QList<Vec2> _splinePoints(const QList<Vec2> &control, const QList<double> &knots, int degree,
@@ -276,22 +296,19 @@ QList<Vec2> _splinePoints(const QList<Vec2> &control, const QList<double> &knots
         }
         return points;
     }
-    // The blends of _deBoor with the weights made once.
     const SampleTable &table = sampleTable(used, n, degree, u0, u1);
-    const double *weight = table.weights.data();
-    Vec2 d[SampleTable::kMaxDegree + 1];
     points.resize(kSplineSamples + 1);
-    Vec2 *out = points.data();
-    for (int i = 0; i <= kSplineSamples; ++i) {
-        const Vec2 *c = control.constData() + (table.spans[static_cast<std::size_t>(i)] - degree);
-        std::copy(c, c + degree + 1, d);
-        for (int r = 1; r <= degree; ++r) {
-            for (int j = degree; j >= r; --j) {
-                const double alpha = *weight++;
-                d[j] = {(1 - alpha) * d[j - 1].x + alpha * d[j].x, (1 - alpha) * d[j - 1].y + alpha * d[j].y};
-            }
-        }
-        out[i] = d[degree];
+    // The degrees drawings use most, with the triangle unrolled into registers.
+    switch (degree) {
+    case 2:
+        blendSamples<2>(table, control.constData(), points.data());
+        break;
+    case 3:
+        blendSamples<3>(table, control.constData(), points.data());
+        break;
+    default:
+        blendSamples<0>(table, control.constData(), points.data());
+        break;
     }
     return points;
 }

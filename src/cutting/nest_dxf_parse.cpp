@@ -4,6 +4,7 @@
 #include "cutting/nest_dxf_text.h"
 #include "cutting/nest_stitch.h"
 #include "shared/dxf/dxf_limits.h"
+#include "shared/dxf/dxf_turns.h"
 
 #include <algorithm>
 #include <array>
@@ -16,6 +17,10 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 using namespace Qt::StringLiterals;
 using namespace NestDxf;
@@ -37,6 +42,13 @@ struct Xf
     double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
 
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + e, b * p.x + d * p.y + f}; }
+    // Every coefficient that of the map leaving points in place (zeros of positive sign): apply() then only
+    // adds +0.0 to each coordinate of a finite point, turning a −0 into +0.
+    bool unmoved() const
+    {
+        const auto bits = [](double v) { return std::bit_cast<quint64>(v); };
+        return bits(a) == bits(1.0) && bits(d) == bits(1.0) && (bits(b) | bits(c) | bits(e) | bits(f)) == 0;
+    }
     // This map after `inner`.
     Xf after(const Xf &in) const
     {
@@ -80,6 +92,12 @@ Kind kindOf(std::string_view type)
     }
     return Kind::Other;
 }
+
+struct Named
+{
+    Kind kind;
+    Word word;
+};
 
 // An entity is the run of pairs after its code-0 pair, up to the next one.
 struct Entity
@@ -133,29 +151,75 @@ int slotOf(int code)
                                                                 : -1;
 }
 
-// The first "\n" or "\r" at or after `from`, else `size`. Eight bytes are tested at once: a byte equal to
-// the break leaves a zero in the exclusive or, and the lowest marked byte of the zero test is exact (the
-// first in memory on a little-endian machine; others test byte by byte).
-quint32 lineBreakFrom(const char *data, quint32 from, quint32 size)
+// The line breaks ("\n" and "\r") of the bytes, found 64 bytes at a time: lines of a drawing are a few
+// bytes long, and a search per line spent more on starting and ending than on looking.
+class LineBreaks
 {
-    constexpr quint64 kOnes = 0x0101010101010101ull;
-    constexpr quint64 kHighs = 0x8080808080808080ull;
-    quint32 i = from;
-    for (; std::endian::native == std::endian::little && size - i >= 8; i += 8) {
-        quint64 word;
-        std::memcpy(&word, data + i, 8);
-        const quint64 feeds = word ^ (kOnes * '\n');
-        const quint64 returns = word ^ (kOnes * '\r');
-        const quint64 hits = (((feeds - kOnes) & ~feeds) | ((returns - kOnes) & ~returns)) & kHighs;
-        if (hits != 0)
-            return i + static_cast<quint32>(std::countr_zero(hits) / 8);
+public:
+    LineBreaks(const char *data, quint32 size) : m_data(data), m_size(size) { load(0); }
+
+    // The first break at or after `from`, else the size. Asked with `from` never going back.
+    quint32 from(quint32 from)
+    {
+        if (from >= m_base + kWindow) {
+            if (from >= m_size)
+                return m_size;
+            load(from - from % kWindow);
+        }
+        quint64 left = m_mask & (~quint64(0) << (from - m_base));
+        while (left == 0) {
+            if (m_size - m_base <= kWindow)
+                return m_size;
+            load(m_base + kWindow);
+            left = m_mask;
+        }
+        return m_base + static_cast<quint32>(std::countr_zero(left));
     }
-    for (; i < size; ++i) {
-        if (data[i] == '\n' || data[i] == '\r')
-            return i;
+
+private:
+    static constexpr quint32 kWindow = 64;
+
+    // A bit per byte of the window from `base`, set where a break is; none past the end.
+    void load(quint32 base)
+    {
+        m_base = base;
+        const quint32 left = m_size - base;
+        if (left >= kWindow) {
+            m_mask = breaks(m_data + base);
+            return;
+        }
+        char tail[kWindow] = {};
+        std::memcpy(tail, m_data + base, left);
+        m_mask = breaks(tail);
     }
-    return size;
-}
+
+    static quint64 breaks(const char *p)
+    {
+#ifdef __SSE2__
+        const __m128i feed = _mm_set1_epi8('\n');
+        const __m128i ret = _mm_set1_epi8('\r');
+        quint64 mask = 0;
+        for (int k = 0; k < 4; ++k) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * k));
+            const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(bytes, feed), _mm_cmpeq_epi8(bytes, ret));
+            mask |= quint64(static_cast<quint16>(_mm_movemask_epi8(hits))) << (16 * k);
+        }
+        return mask;
+#else
+        quint64 mask = 0;
+        for (quint32 k = 0; k < kWindow; ++k) {
+            if (p[k] == '\n' || p[k] == '\r')
+                mask |= quint64(1) << k;
+        }
+        return mask;
+#endif
+    }
+
+    const char *m_data;
+    quint32 m_size;
+    quint32 m_base = 0;
+    quint64 m_mask = 0;
+};
 
 class Reader
 {
@@ -223,7 +287,10 @@ private:
         return read.has_value();
     }
     std::string_view trimmedValue(quint32 pair) const { return m_text.trimmed(raw(pair)); }
-    bool isZero(quint32 pair, Word word) const { return m_pairs[pair].code == 0 && m_words[pair] == word; }
+    bool isZero(quint32 pair, Word word) const
+    {
+        return m_pairs[pair].code == 0 && m_named[pair].word == word;
+    }
     // What a code-0 value names, told while its bytes are at hand: the later walks over millions of pairs
     // would fetch them from memory again.
     void tell(bool zero, std::string_view value);
@@ -244,9 +311,8 @@ private:
     const QByteArray &m_bytes;
     NestDxfText m_text;
     std::vector<Pair> m_pairs;
-    // By pair, for code-0 pairs only.
-    std::vector<Kind> m_kinds;
-    std::vector<Word> m_words;
+    // By pair, what a code-0 pair names (nothing for the others).
+    std::vector<Named> m_named;
     std::unordered_map<quint32, quint32> m_longValues; // by pair index
     std::vector<Entity> m_entities;
     std::unordered_map<std::string_view, Block> m_blocks;
@@ -281,16 +347,16 @@ void Reader::_readPairs()
         quint32 end;  // exclusive, before the break
         quint32 next; // start of the next line, or past the end when this is the last
     };
+    LineBreaks breaks(data, size);
     const auto lineAt = [&](quint32 start) -> Line {
-        const quint32 end = lineBreakFrom(data, start, size);
+        const quint32 end = breaks.from(start);
         if (end >= size)
             return {start, size, size + 1};
         const quint32 next = data[end] == '\r' && end + 1 < size && data[end + 1] == '\n' ? end + 2 : end + 1;
         return {start, end, next};
     };
     m_pairs.reserve(size / 8);
-    m_kinds.reserve(size / 8);
-    m_words.reserve(size / 8);
+    m_named.reserve(size / 8);
     Line line = lineAt(0);
     while (line.next <= size) { // a line follows
         const Line value = lineAt(line.next);
@@ -316,14 +382,13 @@ void Reader::_readPairs()
 void Reader::tell(bool zero, std::string_view value)
 {
     if (!zero) {
-        m_kinds.push_back(Kind::Other);
-        m_words.push_back(Word::None);
+        m_named.push_back({Kind::Other, Word::None});
         return;
     }
     const std::string_view text = m_text.trimmed(value);
     // Types are mostly written in capitals already.
     const bool capitals = std::all_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
-    m_kinds.push_back(capitals ? kindOf(text) : kindOf(m_text.upper(text)));
+    const Kind kind = capitals ? kindOf(text) : kindOf(m_text.upper(text));
     static constexpr std::array<std::pair<std::string_view, Word>, 4> kWords{{{"SECTION", Word::Section},
                                                                               {"ENDSEC", Word::EndSec},
                                                                               {"BLOCK", Word::Block},
@@ -333,7 +398,7 @@ void Reader::tell(bool zero, std::string_view value)
         if (text == name)
             word = named;
     }
-    m_words.push_back(word);
+    m_named.push_back({kind, word});
 }
 
 quint32 Reader::_findEndSec(quint32 from) const
@@ -352,7 +417,7 @@ void Reader::_readEntities(quint32 from, quint32 to, std::vector<Entity> &into) 
     while (i < to && m_pairs[i].code != 0)
         ++i;
     while (i < to) {
-        const Kind kind = m_kinds[i];
+        const Kind kind = m_named[i].kind;
         quint32 end = i + 1;
         while (end < to && m_pairs[end].code != 0)
             ++end;
@@ -415,6 +480,9 @@ void Reader::readHeader(quint32 from, quint32 to)
 std::optional<double> Reader::number(quint32 pair) const
 {
     const std::string_view text = trimmedValue(pair);
+    // A decimal comma reads as a point.
+    if (double value = 0; DxfLimits::readPlainDecimal(text, value, ','))
+        return value;
     if (std::find(text.begin(), text.end(), ',') == text.end())
         return DxfLimits::readFiniteNumber(text);
     std::string pointed(text);
@@ -523,8 +591,8 @@ void Reader::_add(QList<Vec2> pts, bool closed, const Xf &xf)
     if (pts.size() < 2)
         return;
     // Closed where the placed ends differ, before millimetres, which may merge ends a unit apart.
-    const Vec2 first = xf.apply(pts.first());
-    const Vec2 last = xf.apply(pts.last());
+    const Vec2 first = xf.apply(pts.constFirst());
+    const Vec2 last = xf.apply(pts.constLast());
     const bool closing = closed && (last.x != first.x || last.y != first.y);
     const qsizetype size = pts.size() + (closing ? 1 : 0);
     ensureRoom(size);
@@ -537,13 +605,20 @@ void Reader::_add(QList<Vec2> pts, bool closed, const Xf &xf)
         room.append(pts);
         pts = std::move(room);
     }
+    // A point that is not finite drops the contour whichever way it is placed.
     bool finite = true;
-    for (Vec2 &p : pts) {
-        p = xf.apply(p);
-        if (m_scale != 1)
-            p = {p.x * m_scale, p.y * m_scale};
-        finite = finite && std::isfinite(p.x) && std::isfinite(p.y);
-    }
+    const auto place = [&](auto map) {
+        for (Vec2 &p : pts) {
+            p = map(p);
+            if (m_scale != 1)
+                p = {p.x * m_scale, p.y * m_scale};
+            finite = finite & std::isfinite(p.x) & std::isfinite(p.y);
+        }
+    };
+    if (xf.unmoved())
+        place([](Vec2 p) { return Vec2{p.x + 0.0, p.y + 0.0}; });
+    else
+        place([&xf](Vec2 p) { return xf.apply(p); });
     if (!finite)
         return;
     if (closing)
@@ -653,15 +728,18 @@ std::optional<Reader::Flat> Reader::flatten(const Entity &e)
         if (length == 0 || !end)
             return std::nullopt;
         const double phi = std::atan2(major.y, major.x);
+        const double cosPhi = std::cos(phi);
+        const double sinPhi = std::sin(phi);
         const int n = clampedCount(std::round(length / 2), 16, 180);
+        // The angles start + j·(end − start)/n, whose cosines and sines drawings repeat from ellipse to
+        // ellipse.
+        const DxfTurns::Table &turn = DxfTurns::of(start, *end - start, n, DxfTurns::Spacing::SweepOverCount);
         QList<Vec2> pts;
         pts.reserve(n + 2); // and the closing point
         for (int j = 0; j <= n; ++j) {
-            const double u = start + j * (*end - start) / n;
-            const double cu = length * std::cos(u);
-            const double su = ratio * length * std::sin(u);
-            pts.append({c.x + cu * std::cos(phi) - su * std::sin(phi),
-                        c.y + cu * std::sin(phi) + su * std::cos(phi)});
+            const double cu = length * turn.cos[static_cast<std::size_t>(j)];
+            const double su = ratio * length * turn.sin[static_cast<std::size_t>(j)];
+            pts.append({c.x + cu * cosPhi - su * sinPhi, c.y + cu * sinPhi + su * cosPhi});
         }
         return Flat{std::move(pts), *end - start >= kTurn - 1e-9};
     }
@@ -774,7 +852,7 @@ DxfGeometry Reader::read()
     }
     _emit(m_entities, Xf{}, 0);
 
-    StitchResult stitched = stitchContours(m_contours, m_closed, m_budget.abandoned);
+    StitchResult stitched = stitchContours(std::move(m_contours), m_closed, m_budget.abandoned);
     m_budget.ask();
     if (stitched.contours.isEmpty())
         return {};

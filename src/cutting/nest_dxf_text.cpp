@@ -29,7 +29,12 @@ bool utf8Space(const unsigned char *p, std::size_t n)
 
 } // namespace
 
-NestDxfText::NestDxfText(const QByteArray &bytes) : m_utf8(isStrictUtf8(bytes)) {}
+bool NestDxfText::isUtf8() const
+{
+    if (!m_utf8)
+        m_utf8 = isStrictUtf8(m_bytes);
+    return *m_utf8;
+}
 
 bool NestDxfText::isStrictUtf8(const QByteArray &bytes)
 {
@@ -98,7 +103,10 @@ std::size_t NestDxfText::spaceAtStart(std::string_view s) const
         return 0;
     if (asciiSpace(p[0]))
         return 1;
-    if (!m_utf8)
+    // Only these bytes begin a space in either decoding.
+    if (p[0] != 0xA0 && p[0] != 0xC2 && (p[0] < 0xE1 || p[0] > 0xE3) && p[0] != 0xEF)
+        return 0;
+    if (!isUtf8())
         return p[0] == 0xA0 ? 1 : 0; // the no-break space of Windows-1251
     for (std::size_t n = 2; n <= 3 && n <= s.size(); ++n) {
         if (utf8Space(p, n))
@@ -112,10 +120,15 @@ std::size_t NestDxfText::spaceAtEnd(std::string_view s) const
     const auto *p = reinterpret_cast<const unsigned char *>(s.data());
     if (s.empty())
         return 0;
-    if (asciiSpace(p[s.size() - 1]))
+    const unsigned char last = p[s.size() - 1];
+    if (asciiSpace(last))
         return 1;
-    if (!m_utf8)
-        return p[s.size() - 1] == 0xA0 ? 1 : 0;
+    // Only these bytes end a space in either decoding.
+    if (last < 0x80 || (last > 0x8A && last != 0x9F && last != 0xA0 && last != 0xA8 && last != 0xA9 &&
+                        last != 0xAF && last != 0xBF))
+        return 0;
+    if (!isUtf8())
+        return last == 0xA0 ? 1 : 0;
     for (std::size_t n = 2; n <= 3 && n <= s.size(); ++n) {
         if (utf8Space(p + s.size() - n, n))
             return n;
@@ -143,8 +156,8 @@ std::string NestDxfText::upper(std::string_view s) const
             continue;
         }
         // Dotless ı and long ſ are the two letters outside ASCII whose capitals are I and S.
-        if (m_utf8 && i + 1 < s.size() &&
-            ((c == '\xC4' && s[i + 1] == '\xB1') || (c == '\xC5' && s[i + 1] == '\xBF'))) {
+        if (i + 1 < s.size() &&
+            ((c == '\xC4' && s[i + 1] == '\xB1') || (c == '\xC5' && s[i + 1] == '\xBF')) && isUtf8()) {
             out += c == '\xC4' ? 'I' : 'S';
             ++i;
             continue;

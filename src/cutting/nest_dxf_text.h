@@ -2,18 +2,21 @@
 
 #include <QByteArray>
 
+#include <optional>
 #include <string_view>
 
 // The bytes of a DXF as the nesting reader sees its text: strict UTF-8 when the bytes are that, else
 // Windows-1251, one character per byte. The reader works on the bytes themselves: both decodings map distinct
 // byte strings to distinct texts, so comparing bytes compares the texts, and only trimming and upper-casing
-// need to know which decoding applies.
+// need to know which decoding applies. Most drawings never ask (no value begins or ends on a byte that may
+// be a space in either decoding), so the bytes are checked at the first question only. The bytes must
+// outlive this view.
 class NestDxfText
 {
 public:
-    explicit NestDxfText(const QByteArray &bytes);
+    explicit NestDxfText(const QByteArray &bytes) : m_bytes(bytes) {}
 
-    bool isUtf8() const { return m_utf8; }
+    bool isUtf8() const;
     // Without the Unicode white space (and the byte-order mark U+FEFF) at both ends.
     std::string_view trimmed(std::string_view s) const
     {
@@ -37,5 +40,6 @@ private:
     std::size_t spaceAtStart(std::string_view s) const;
     std::size_t spaceAtEnd(std::string_view s) const;
 
-    bool m_utf8 = true;
+    const QByteArray &m_bytes;
+    mutable std::optional<bool> m_utf8; // unknown until asked
 };

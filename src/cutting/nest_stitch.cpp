@@ -18,9 +18,31 @@ constexpr double kCellLimit = 9.2e18;
 // Chains started between two questions whether the stitching is still wanted, less one.
 constexpr qsizetype kStartsBetweenAsks = (1 << 14) - 1;
 
+// The two ends of a piece, kept side by side: the searches and joins read them far more often than the
+// points between.
+struct Ends
+{
+    Vec2 first;
+    Vec2 last;
+};
+
 double _dist(Vec2 p, Vec2 q)
 {
     return std::hypot(p.x - q.x, p.y - q.y);
+}
+
+// _dist(p, q) <= kMeet, with the same answer. The distance is never below the larger of |dx| and |dy|, nor
+// above their sum, so most pairs are told without the costly hypot; the sum is held a little inside the
+// reach, clear of hypot's last-bit rounding. A not-a-number fails every test, as it fails the comparison.
+bool meets(Vec2 p, Vec2 q)
+{
+    const double dx = std::abs(p.x - q.x);
+    const double dy = std::abs(p.y - q.y);
+    if (dx > kMeet || dy > kMeet)
+        return false;
+    if (dx + dy <= kMeet * (1 - 1e-9))
+        return true;
+    return _dist(p, q) <= kMeet;
 }
 
 // Chain ends by cell of 0.2 mm. Each bucket is a singly linked list in registration order; a piece found
@@ -34,28 +56,23 @@ double _dist(Vec2 p, Vec2 q)
 class PointGrid
 {
 public:
-    explicit PointGrid(qsizetype pieces) : m_seen(pieces, -1)
+    // Registers both ends of every piece, piece by piece, each one's first end before its last.
+    explicit PointGrid(const std::vector<Ends> &ends) : m_ends(ends), m_seen(ends.size(), -1)
     {
+        const std::size_t pieces = ends.size();
         m_nodes.reserve(2 * pieces);
-        m_points.reserve(2 * pieces);
         m_endCells.reserve(2 * pieces);
         m_cells.reserve(2 * pieces);
         // An open-addressed table at most half full.
         std::size_t capacity = 16;
         while (capacity < 4 * static_cast<std::size_t>(pieces))
             capacity *= 2;
-        m_slots.resize(capacity);
+        m_slots.resize(capacity, -1);
         m_mask = capacity - 1;
         // Two bytes a piece: most cells searched hold no end, and the bits say so without a visit to the
         // slots, whose table is far larger than the processor's caches.
         m_filled.resize(capacity / 16);
-    }
-
-    // Registers both ends of a piece, its first end before its last.
-    void addPiece(Vec2 first, Vec2 last, int index)
-    {
-        add(first, index);
-        add(last, index);
+        addEnds();
     }
 
     // Calls take(index) for each unused piece near the given end of a piece, in grid order, once each, until
@@ -63,7 +80,7 @@ public:
     template <typename Used, typename Take> void near(qsizetype end, const Used &used, const Take &take)
     {
         ++m_query;
-        const Vec2 p = m_points[std::size_t(end)];
+        const Vec2 p = endPoint(std::size_t(end));
         const auto [i, j] = cellOf(p, kCell);
         const bool fine = std::abs(p.x) < kFineLimit && std::abs(p.y) < kFineLimit;
         // The neighbours' places in the table are asked for all at once, so that their reads from memory
@@ -92,6 +109,33 @@ public:
         }
     }
 
+    // Fetches early what a search from the end will read: the marks of its cell and its neighbours', then,
+    // once those are at hand, the table's places of the marked ones. Searches follow the registration order
+    // closely, so the ends of pieces a few starts ahead are fetched while the current one is searched.
+    void fetchMarks(qsizetype end) const
+    {
+        const auto [i, j] = cellOf(endPoint(std::size_t(end)), kCell);
+        for (int di = -1; di <= 1; ++di) {
+            for (int dj = -1; dj <= 1; ++dj) {
+                const std::uint64_t hash = static_cast<std::uint64_t>(keyOf(i + di, j + dj)) * kHashFactor;
+                __builtin_prefetch(&m_filled[filledWord(hash)]);
+            }
+        }
+    }
+    void fetchPlaces(qsizetype end) const
+    {
+        const auto [i, j] = cellOf(endPoint(std::size_t(end)), kCell);
+        for (int di = -1; di <= 1; ++di) {
+            for (int dj = -1; dj <= 1; ++dj) {
+                const std::uint64_t hash = static_cast<std::uint64_t>(keyOf(i + di, j + dj)) * kHashFactor;
+                const std::uint64_t mark = filledMark(hash);
+                if ((di != 0 || dj != 0) && (m_filled[filledWord(hash)] & mark) == mark)
+                    __builtin_prefetch(&m_slots[static_cast<std::size_t>(hash >> 20) & m_mask]);
+            }
+        }
+        __builtin_prefetch(&m_cells[std::size_t(m_endCells[std::size_t(end)])]);
+    }
+
     // Candidates looked at so far, kept ones and used ones alike: the work the searches did.
     qint64 visits() const { return m_visits; }
 
@@ -115,16 +159,13 @@ private:
         int head = -1;
         int tail = -1;
     };
-    // A key's place in the open-addressed table: the cell its ends are listed in, none while free.
-    struct Slot
-    {
-        std::int64_t key = 0;
-        int cell = -1;
-    };
     // Cells are numbered as first registered, so that the searches, which follow the registration order
-    // closely, find their cells near each other in memory.
+    // closely, find their cells near each other in memory. The open-addressed table holds only their
+    // numbers (-1 where free), four bytes a place: it is far larger than the processor's caches, and the
+    // key to compare lies in the cell, near the cells the search just used.
     struct Cell
     {
+        std::int64_t key = 0;
         int count = 0;
         Bucket bucket;
     };
@@ -144,11 +185,32 @@ private:
         }
     };
 
+    Vec2 endPoint(std::size_t end) const
+    {
+        return end % 2 == 0 ? m_ends[end / 2].first : m_ends[end / 2].last;
+    }
+
+    // The table is far larger than the processor's caches: the places of ends a little ahead are fetched
+    // early, so that their reads from memory overlap.
+    void addEnds()
+    {
+        constexpr std::size_t kAhead = 8;
+        const std::size_t count = 2 * m_ends.size();
+        for (std::size_t end = 0; end < count; ++end) {
+            if (end + kAhead < count) {
+                const auto [i, j] = cellOf(endPoint(end + kAhead), kCell);
+                const std::uint64_t hash = static_cast<std::uint64_t>(keyOf(i, j)) * kHashFactor;
+                __builtin_prefetch(&m_filled[filledWord(hash)], 1);
+                __builtin_prefetch(&m_slots[static_cast<std::size_t>(hash >> 20) & m_mask], 1);
+            }
+            add(endPoint(end), static_cast<int>(end / 2));
+        }
+    }
+
     void add(Vec2 p, int index)
     {
         const auto [i, j] = cellOf(p, kCell);
         const int cell = cellFor(keyOf(i, j), true);
-        m_points.push_back(p);
         m_endCells.push_back(cell);
         Cell &at = m_cells[std::size_t(cell)];
         append(at.bucket, m_nodes, index);
@@ -194,8 +256,7 @@ private:
                 unlink(bucket, m_nodes, previous, node, next);
             } else {
                 previous = node;
-                if (inReach(m_points[2 * std::size_t(piece)]) ||
-                    inReach(m_points[2 * std::size_t(piece) + 1]))
+                if (inReach(m_ends[std::size_t(piece)].first) || inReach(m_ends[std::size_t(piece)].last))
                     append(kept, m_links, piece);
             }
             node = next;
@@ -225,16 +286,15 @@ private:
         word |= mark;
         std::size_t at = static_cast<std::size_t>(hash >> 20) & m_mask;
         for (;; at = (at + 1) & m_mask) {
-            Slot &slot = m_slots[at];
-            if (slot.cell >= 0 && slot.key == key)
-                return slot.cell;
-            if (slot.cell < 0) {
+            int &slot = m_slots[at];
+            if (slot >= 0 && m_cells[std::size_t(slot)].key == key)
+                return slot;
+            if (slot < 0) {
                 if (!make)
                     return -1;
-                slot.key = key;
-                slot.cell = static_cast<int>(m_cells.size());
-                m_cells.emplace_back();
-                return slot.cell;
+                slot = static_cast<int>(m_cells.size());
+                m_cells.push_back({key, 0, {}});
+                return slot;
             }
         }
     }
@@ -288,12 +348,12 @@ private:
         return false;
     }
 
-    std::vector<Slot> m_slots;
+    const std::vector<Ends> &m_ends; // by piece
+    std::vector<int> m_slots;
     std::size_t m_mask = 0;
     std::vector<Cell> m_cells;
     std::vector<std::uint64_t> m_filled; // a bit per hash of the keys registered
     std::vector<Node> m_nodes;
-    std::vector<Vec2> m_points;  // each piece's first and last end, by registration
     std::vector<int> m_endCells; // the cell of each of them
     std::vector<Node> m_links;   // the lists of reachable pieces
     std::unordered_map<FineKey, Bucket, FineHash> m_reachable;
@@ -307,16 +367,18 @@ private:
 // always ends of pieces, numbered as the grid registered them.
 struct Chain
 {
-    const QList<Vec2> *start = nullptr;
+    QList<Vec2> *start = nullptr;
+    Ends startEnds;
     bool grown = false;
     std::vector<Vec2> front;
     std::vector<Vec2> back;
     qsizetype headEnd = 0;
     qsizetype tailEnd = 0;
 
-    void begin(const QList<Vec2> &piece, qsizetype index)
+    void begin(QList<Vec2> &piece, const Ends &ends, qsizetype index)
     {
         start = &piece;
+        startEnds = ends;
         grown = false;
         front.clear();
         back.clear();
@@ -328,20 +390,20 @@ struct Chain
     {
         if (!front.empty())
             return front.back();
-        return grown ? back.front() : start->first();
+        return grown ? back.front() : startEnds.first;
     }
-    Vec2 tail() const { return grown ? back.back() : start->last(); }
+    Vec2 tail() const { return grown ? back.back() : startEnds.last; }
 
-    bool joinAtTail(const QList<Vec2> &piece, qsizetype index)
+    bool joinAtTail(const QList<Vec2> &piece, const Ends &ends, qsizetype index)
     {
         const Vec2 end = tail();
-        if (_dist(piece.first(), end) <= kMeet) {
+        if (meets(ends.first, end)) {
             grow();
             back.insert(back.end(), piece.begin() + 1, piece.end());
             tailEnd = 2 * index + 1;
             return true;
         }
-        if (_dist(piece.last(), end) <= kMeet) {
+        if (meets(ends.last, end)) {
             grow();
             back.insert(back.end(), piece.rbegin() + 1, piece.rend());
             tailEnd = 2 * index;
@@ -350,16 +412,16 @@ struct Chain
         return false;
     }
 
-    bool joinAtHead(const QList<Vec2> &piece, qsizetype index)
+    bool joinAtHead(const QList<Vec2> &piece, const Ends &ends, qsizetype index)
     {
         const Vec2 first = head();
-        if (_dist(piece.last(), first) <= kMeet) {
+        if (meets(ends.last, first)) {
             grow();
             front.insert(front.end(), piece.rbegin() + 1, piece.rend());
             headEnd = 2 * index;
             return true;
         }
-        if (_dist(piece.first(), first) <= kMeet) {
+        if (meets(ends.first, first)) {
             grow();
             front.insert(front.end(), piece.begin() + 1, piece.end());
             headEnd = 2 * index + 1;
@@ -368,11 +430,12 @@ struct Chain
         return false;
     }
 
-    // The chain's points: the starting piece itself, shared, while it has not grown.
-    QList<Vec2> points() const
+    // The chain's points: the starting piece itself, moved out, while it has not grown. Once only: no other
+    // chain reads a starting piece.
+    QList<Vec2> takePoints()
     {
         if (!grown)
-            return *start;
+            return std::move(*start);
         QList<Vec2> all;
         all.reserve(static_cast<qsizetype>(front.size() + back.size()));
         for (auto p = front.rbegin(); p != front.rend(); ++p)
@@ -386,61 +449,92 @@ private:
     void grow()
     {
         if (!grown)
-            back.assign(start->begin(), start->end());
+            back.assign(start->cbegin(), start->cend());
         grown = true;
     }
 };
 
 } // namespace
 
-StitchResult stitchContours(const QList<QList<Vec2>> &contours, const QList<bool> &closed,
+StitchResult stitchContours(QList<QList<Vec2>> contours, const QList<bool> &closed,
                             const std::function<bool()> &abandoned)
 {
     StitchResult result;
     result.contours.reserve(contours.size());
     result.closed.reserve(contours.size());
-    QList<QList<Vec2>> loose;
+    // The contours are this call's own from here on: each goes into the result, or into the chain it starts,
+    // by a move. The pieces are only read through const references until then: a piece may still share its
+    // points with the caller's copy.
+    QList<Vec2> *const all = contours.data();
+    std::vector<QList<Vec2> *> pieces;
+    std::vector<Ends> ends;
+    constexpr qsizetype kAhead = 8;
     for (qsizetype i = 0; i < contours.size(); ++i) {
-        const QList<Vec2> &points = contours[i];
+        // Each contour's points lie elsewhere in memory: the ends of those a little ahead are fetched early.
+        if (i + kAhead < contours.size() && !all[i + kAhead].isEmpty()) {
+            const QList<Vec2> &ahead = all[i + kAhead];
+            __builtin_prefetch(ahead.constData());
+            __builtin_prefetch(ahead.constData() + ahead.size() - 1);
+        }
+        QList<Vec2> &points = all[i];
         if (points.size() < 2)
             continue;
+        const Vec2 first = points.constFirst();
+        const Vec2 last = points.constLast();
         const bool flagged = i < closed.size() && closed[i];
-        if (flagged || (points.size() >= 3 && _dist(points.first(), points.last()) <= kMeet)) {
-            QList<Vec2> copy = points;
-            if (_dist(points.last(), points.first()) > kSame)
-                copy.append(points.first());
-            result.contours.append(std::move(copy));
+        if (flagged || (points.size() >= 3 && meets(first, last))) {
+            QList<Vec2> taken = std::move(points);
+            if (_dist(last, first) > kSame)
+                taken.append(first);
+            result.contours.append(std::move(taken));
             result.closed.append(true);
         } else {
-            loose.append(points);
+            pieces.push_back(&points);
+            ends.push_back({first, last});
         }
     }
 
-    // The pieces share their points with the caller's contours: read them only through a const view, since a
-    // non-const access would copy every piece.
-    const QList<QList<Vec2>> &pieces = loose;
-    PointGrid grid(pieces.size());
-    for (qsizetype i = 0; i < pieces.size(); ++i)
-        grid.addPiece(pieces[i].first(), pieces[i].last(), static_cast<int>(i));
+    PointGrid grid(ends);
+    constexpr std::size_t kMarksAhead = 4;
+    constexpr std::size_t kPlacesAhead = 2;
     std::vector<bool> used(pieces.size(), false);
     const auto isUsed = [&](int piece) { return bool(used[piece]); };
     // One chain's storage serves every chain in turn.
     Chain chain;
-    for (qsizetype start = 0; start < pieces.size(); ++start) {
+    for (std::size_t start = 0; start < pieces.size(); ++start) {
         if (used[start])
             continue;
         if ((start & kStartsBetweenAsks) == 0 && abandoned && abandoned())
             break;
         used[start] = true;
-        chain.begin(pieces[start], start);
+        for (const std::size_t ahead : {start + kMarksAhead, start + kPlacesAhead}) {
+            if (ahead >= pieces.size())
+                continue;
+            const auto end = static_cast<qsizetype>(2 * ahead);
+            if (ahead == start + kMarksAhead) {
+                grid.fetchMarks(end);
+                grid.fetchMarks(end + 1);
+            } else {
+                grid.fetchPlaces(end);
+                grid.fetchPlaces(end + 1);
+                // Most joins take a piece registered next to the chain's start.
+                __builtin_prefetch(pieces[ahead]->constData());
+            }
+        }
+        chain.begin(*pieces[start], ends[start], static_cast<qsizetype>(start));
         for (;;) {
             bool joined = false;
             const auto tryAt = [&](bool atTail) {
                 return [&, atTail](int piece) {
-                    const bool took = atTail ? chain.joinAtTail(pieces[piece], piece)
-                                             : chain.joinAtHead(pieces[piece], piece);
-                    if (took)
-                        used[piece] = joined = true;
+                    const auto at = static_cast<std::size_t>(piece);
+                    const bool took = atTail ? chain.joinAtTail(*pieces[at], ends[at], piece)
+                                             : chain.joinAtHead(*pieces[at], ends[at], piece);
+                    // A piece taken is in the chain's points now: its own go back while they are still in the
+                    // processor's caches, rather than with all the others at the end.
+                    if (took) {
+                        used[at] = joined = true;
+                        *pieces[at] = QList<Vec2>();
+                    }
                     return took;
                 };
             };
@@ -450,8 +544,10 @@ StitchResult stitchContours(const QList<QList<Vec2>> &contours, const QList<bool
             if (!joined)
                 break;
         }
-        QList<Vec2> points = chain.points();
-        const bool loop = points.size() >= 3 && _dist(points.constFirst(), points.constLast()) <= kMeet;
+        // The chain's head and tail are its first and last points, at hand without a visit to the points.
+        const bool meetsItself = meets(chain.head(), chain.tail());
+        QList<Vec2> points = chain.takePoints();
+        const bool loop = points.size() >= 3 && meetsItself;
         if (loop)
             points.last() = points.first();
         result.contours.append(std::move(points));

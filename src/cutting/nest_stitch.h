@@ -17,6 +17,7 @@ struct StitchResult
 
 // First the contours closed from the start, in input order, then the chains in the order they were started.
 // Never fails; contours of fewer than two points are dropped. `abandoned` is asked now and then: once it
-// answers true, the stitching stops with what it has, which its caller then throws away.
-StitchResult stitchContours(const QList<QList<Vec2>> &contours, const QList<bool> &closed,
+// answers true, the stitching stops with what it has, which its caller then throws away. Contours handed
+// over (moved in) go on into the result without a copy or a visit to their points.
+StitchResult stitchContours(QList<QList<Vec2>> contours, const QList<bool> &closed,
                             const std::function<bool()> &abandoned = {});

@@ -115,6 +115,7 @@ private Q_SLOTS:
     void limits_data();
     void limits();
     void nonFiniteNumbersDoNotSpread();
+    void negativeZeroComesOutPositive();
     void numbersReadAsTheGeneralReadingDoes_data();
     void numbersReadAsTheGeneralReadingDoes();
     void knotSpanByHalvingMatchesTheScan_data();
@@ -347,6 +348,21 @@ void TestNestDxfParse::nonFiniteNumbersDoNotSpread()
     QVERIFY(near(scaled.contours[0][1], 1, 1));
 }
 
+void TestNestDxfParse::negativeZeroComesOutPositive()
+{
+    // Placing a point adds the map's zero offsets, so a −0 written in the drawing comes out +0, inserted or
+    // not.
+    const QString line = u"0 LINE 10 -0 20 -0.0 11 1 21 -0,0"_s;
+    for (const QByteArray &bytes : {entities(line), withBlocks(block("Z", 0, 0, line), u"0 INSERT 2 Z"_s)}) {
+        const DxfGeometry geometry = nestParseDxf(bytes);
+        QCOMPARE(geometry.contours.size(), 1);
+        for (const Vec2 &p : geometry.contours[0]) {
+            QVERIFY(!std::signbit(p.x));
+            QVERIFY(!std::signbit(p.y));
+        }
+    }
+}
+
 void TestNestDxfParse::numbersReadAsTheGeneralReadingDoes_data()
 {
     // Plain decimals of up to fifteen digits are read by a quicker way; the rest by from_chars.
@@ -377,7 +393,15 @@ void TestNestDxfParse::numbersReadAsTheGeneralReadingDoes_data()
                              "0x10",
                              "inf",
                              "nan",
-                             "1e999"})
+                             "1e999",
+                             "-0.0",
+                             "-1.",
+                             "1.5.",
+                             "-1-",
+                             "123456789012345.0",
+                             "000000000000000.1",
+                             "99999999999999999999",
+                             "0.1234567890123456789"})
         QTest::newRow(text) << QByteArray(text);
 }
 
@@ -391,6 +415,14 @@ void TestNestDxfParse::numbersReadAsTheGeneralReadingDoes()
     QCOMPARE(value.has_value(), readable);
     if (readable)
         QVERIFY(std::memcmp(&*value, &expected, sizeof expected) == 0); // bit for bit, the sign of zero too
+    // The nesting reader's quick reading, with a decimal comma for the point, gives the same or leaves the
+    // text to the general reading.
+    const QByteArray comma = QByteArray(text).replace('.', ',');
+    double quick = 0;
+    if (DxfLimits::readPlainDecimal({comma.constData(), std::size_t(comma.size())}, quick, ',')) {
+        QVERIFY(readable);
+        QVERIFY(std::memcmp(&quick, &expected, sizeof expected) == 0);
+    }
 }
 
 void TestNestDxfParse::knotSpanByHalvingMatchesTheScan_data()

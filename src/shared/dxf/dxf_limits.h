@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <array>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
@@ -38,6 +40,45 @@ inline constexpr const char *kOutOfMemory = "Не хватило памяти, �
 
 // Group codes outside int range never match a code a reader looks at.
 inline constexpr int kForeignCode = std::numeric_limits<int>::min();
+
+// Powers of ten a double holds exactly, as many as a plain decimal below has fraction digits.
+inline constexpr std::array<double, 16> kExactPowers{1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// Drawings write their numbers as plain decimals of a few digits ("-123.456000"): an optional '-', digits,
+// and a fraction after a '.' (or `otherPoint`). When all the digits fit into the 53 bits of a double and
+// the fraction into an exact power of ten, one division rounds correctly, so the value is the one from_chars
+// would give. False for any other text, which takes the general path. Read in one pass: it runs for every
+// number of a drawing.
+inline bool readPlainDecimal(std::string_view s, double &value, char otherPoint = '.')
+{
+    const char *p = s.data();
+    const char *const end = p + s.size();
+    const bool negative = p < end && *p == '-';
+    if (negative)
+        ++p;
+    const char *const first = p;
+    const char *point = nullptr;
+    // Digits beyond the 15 allowed may wrap the sum: such a text is refused below anyway.
+    std::uint64_t digits = 0;
+    for (; p < end; ++p) {
+        const unsigned digit = static_cast<unsigned char>(*p) - unsigned('0');
+        if (digit < 10) {
+            digits = digits * 10 + digit;
+        } else if ((*p == '.' || *p == otherPoint) && point == nullptr) {
+            point = p;
+        } else {
+            return false;
+        }
+    }
+    const std::ptrdiff_t whole = (point != nullptr ? point : end) - first;
+    const std::ptrdiff_t fraction = point != nullptr ? end - point - 1 : 0;
+    if (whole == 0 || (point != nullptr && fraction == 0) || whole + fraction > 15)
+        return false;
+    const double magnitude = double(digits) / kExactPowers[static_cast<std::size_t>(fraction)];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
 
 // A decimal number filling the whole (already trimmed) text, with an optional sign; infinities,
 // not-a-number and texts that overflow a double are unreadable like any other garbage.
