@@ -4,6 +4,7 @@
 #include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
 #include "core/session/app_session.h"
+#include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
 #include "core/ui/screen_title_bar.h"
@@ -68,7 +69,7 @@ AccountingScreen::AccountingScreen(const QString &email, QWidget *parent)
     viewRow->addWidget(eye);
     auto *viewText = new QLabel(u"только просмотр"_s);
     viewText->setFont(Theme::bodyFont(11));
-    viewText->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(viewText, Theme::kTextSecondary);
     viewRow->addWidget(viewText);
     bar->addControl(viewOnly);
 

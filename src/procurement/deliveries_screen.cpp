@@ -7,6 +7,7 @@
 #include "core/realtime/realtime.h"
 #include "core/session/app_session.h"
 #include "core/ui/first_show.h"
+#include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
 #include "core/ui/screen_title_bar.h"
@@ -233,9 +234,9 @@ void DeliveriesScreen::refreshTabs()
         badge->setText(QString::number(count));
         badge->setVisible(count > 0);
         const QColor colour = on ? Theme::kAccent : Theme::kTextSecondary;
-        button->findChild<QLabel *>(u"tabCaption"_s)
-            ->setStyleSheet(
-                u"color:%1;font-weight:%2;"_s.arg(Theme::css(colour), on ? u"bold"_s : u"normal"_s));
+        auto *caption = button->findChild<QLabel *>(u"tabCaption"_s);
+        caption->setFont(Theme::bodyFont(14, on ? QFont::Bold : QFont::Normal));
+        setTextColor(caption, colour);
         QPixmap tinted = d->tabIcons.value(it.key());
         QPainter painter(&tinted);
         painter.setCompositionMode(QPainter::CompositionMode_SourceIn);

@@ -1,6 +1,7 @@
 #include "procurement/doc_panel.h"
 
 #include "core/ui/elided_label.h"
+#include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 #include "procurement/doc_viewers.h"
 #include "procurement/excel_view.h"
@@ -39,7 +40,7 @@ QLabel *centredText(const QString &text, QWidget *parent)
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    label->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(label, Theme::kTextSecondary);
     return label;
 }
 

@@ -3,6 +3,7 @@
 #include "core/ui/busy_bar.h"
 #include "core/ui/elided_lines.h"
 #include "core/ui/empty_hint.h"
+#include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/theme.h"
 #include "procurement/excel_sheet_model.h"
@@ -108,8 +109,8 @@ ExcelView::ExcelView(const QByteArray &bytes, std::function<void()> onDownload, 
                                          auto *download = new QPushButton(u"Скачать файл"_s, parent);
                                          download->setObjectName(u"excelDownload"_s);
                                          download->setFlat(true);
-                                         download->setStyleSheet(
-                                             u"color:%1;font-weight:bold;"_s.arg(Theme::css(Theme::kAccent)));
+                                         download->setFont(Theme::bodyFont(14, QFont::Bold));
+                                         setTextColor(download, Theme::kAccent);
                                          connect(download, &QPushButton::clicked, this, [this] {
                                              if (m_onDownload)
                                                  m_onDownload();

@@ -3,6 +3,7 @@
 #include "core/net/load_generation.h"
 #include "core/records/prod_api.h"
 #include "core/ui/copyable_number.h"
+#include "core/ui/label_style.h"
 #include "core/ui/message_bars.h"
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
@@ -53,11 +54,7 @@ private:
 
 QLabel *text(const QString &value, const QColor &color, int size, bool bold = false)
 {
-    auto *label = new QLabel(value);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(Theme::bodyFont(size, bold ? QFont::Bold : QFont::Normal));
-    label->setStyleSheet(u"color:%1;"_s.arg(Theme::css(color)));
-    return label;
+    return styledLabel(value, color, size, bold, nullptr);
 }
 
 QString titleOf(const ProdTask &task)
@@ -301,7 +298,6 @@ QWidget *KomplTab::card(const ProdTask &task)
     if (task.quilmoNum >= 1) {
         QLabel *number = text(u"№ "_s + QString::number(task.quilmoNum), Theme::kAccent, 11, true);
         number->setStyleSheet(
-            number->styleSheet() +
             u"border:1px solid %1;border-radius:4px;padding:0 4px;"_s.arg(Theme::css(Theme::kAccent)));
         caption->addWidget(copyableTaskNumber(this, int(task.quilmoNum), number, true));
     }

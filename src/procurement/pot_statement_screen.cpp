@@ -3,6 +3,7 @@
 #include "core/net/load_generation.h"
 #include "core/ui/ask_question.h"
 #include "core/ui/first_show.h"
+#include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
 #include "core/ui/screen_title_bar.h"
@@ -31,11 +32,7 @@ const auto kMinusSign = u"\u2212"_s;
 
 QLabel *text(const QString &value, const QColor &color, int size, bool bold = false)
 {
-    auto *label = new QLabel(value);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(Theme::bodyFont(size, bold ? QFont::Bold : QFont::Normal));
-    label->setStyleSheet(u"color:%1;"_s.arg(Theme::css(color)));
-    return label;
+    return styledLabel(value, color, size, bold, nullptr);
 }
 
 QLabel *oneLine(const QString &value, int width)

@@ -5,6 +5,7 @@
 #include "core/realtime/realtime.h"
 #include "core/ui/ask_question.h"
 #include "core/ui/first_show.h"
+#include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
 #include "core/ui/screen_title_bar.h"
@@ -159,7 +160,7 @@ QWidget *SupplierPotsScreen::_list()
         empty->setObjectName(u"empty"_s);
         empty->setWordWrap(true);
         empty->setAlignment(Qt::AlignCenter);
-        empty->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+        setTextColor(empty, Theme::kTextSecondary);
         column->addStretch(1);
         column->addWidget(empty);
         column->addStretch(1);
@@ -196,7 +197,7 @@ QWidget *SupplierPotsScreen::card(const SupplierPot &pot)
     auto *balance = new QLabel(rubFull(pot.balance));
     balance->setObjectName(u"balance"_s);
     balance->setFont(Theme::bodyFont(16, QFont::Bold));
-    balance->setStyleSheet(u"color:%1;"_s.arg(Theme::css(balanceColor(pot.balance))));
+    setTextColor(balance, balanceColor(pot.balance));
     head->addWidget(balance);
     column->addLayout(head);
     auto *figures = new QHBoxLayout;
@@ -208,7 +209,7 @@ QWidget *SupplierPotsScreen::card(const SupplierPot &pot)
         auto *note = new QLabel(u"Минус. Погасится следующим пополнением — это нормально, а не ошибка."_s);
         note->setObjectName(u"minusNote"_s);
         note->setWordWrap(true);
-        note->setStyleSheet(u"color:%1;"_s.arg(Theme::css(kMinus)));
+        setTextColor(note, kMinus);
         column->addWidget(note);
     }
     return frame;

@@ -2,6 +2,7 @@
 
 #include "core/ui/divider_line.h"
 #include "core/ui/flow_layout.h"
+#include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 #include "shared/task_list_icons.h"
 
@@ -64,7 +65,7 @@ TaskColumn::TaskColumn(Options options, const TaskSearchState &search, TaskListF
     offline->addWidget(cloud);
     auto *offlineText = new QLabel(u"нет связи с сервером"_s);
     offlineText->setFont(Theme::bodyFont(11));
-    offlineText->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(offlineText, Theme::kTextSecondary);
     offline->addWidget(offlineText);
     m_offline->hide();
     head->addWidget(m_offline);
