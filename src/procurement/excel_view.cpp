@@ -2,7 +2,6 @@
 
 #include "core/ui/busy_bar.h"
 #include "core/ui/elided_lines.h"
-#include "core/ui/empty_hint.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/theme.h"
@@ -97,12 +96,7 @@ ExcelView::ExcelView(const QByteArray &bytes, std::function<void()> onDownload, 
     // A blank sheet shares the failure's message line, without the download.
     m_pages = new LoadStatePage(m_table,
                                 {.busy = [](QWidget *parent) { return busyBar(kBusyWidth, parent); },
-                                 .label =
-                                     [](QWidget *parent) {
-                                         QLabel *label = emptyHint({}, parent);
-                                         label->setWordWrap(true);
-                                         return label;
-                                     },
+                                 .line = LoadStatePage::Line{.color = Theme::kTextSecondary, .wrap = true},
                                  .sharedName = u"excelMessage"_s,
                                  .failedAction =
                                      [this](QWidget *parent) {

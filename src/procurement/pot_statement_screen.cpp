@@ -94,13 +94,7 @@ PotStatementScreen::PotStatementScreen(QString key, QString email, bool canManag
     d->scroll->setFrameShape(QFrame::NoFrame);
     // Without a statement: the spinner while it is read, or why it could not be read and a way to try again.
     d->body = new LoadStatePage(d->scroll,
-                                {.label =
-                                     [](QWidget *parent) {
-                                         QLabel *reason = text({}, Theme::kTextSecondary, 13);
-                                         reason->setParent(parent);
-                                         reason->setAlignment(Qt::AlignCenter);
-                                         return reason;
-                                     },
+                                {.line = LoadStatePage::Line{.color = Theme::kTextSecondary, .px = 13},
                                  .failedHeading =
                                      [](QWidget *parent) {
                                          QLabel *failed =

@@ -102,12 +102,7 @@ SupplyHistoryPanel::SupplyHistoryPanel(const QString &num, const QString &taskId
     scroll->setWidget(list);
     m_area = new LoadStatePage(scroll,
                                {.spinnerSize = 28,
-                                .label =
-                                    [](QWidget *parent) {
-                                        QLabel *label = textLabel({}, Theme::kTextSecondary, 14, parent);
-                                        label->setAlignment(Qt::AlignCenter);
-                                        return label;
-                                    },
+                                .line = LoadStatePage::Line{.color = Theme::kTextSecondary, .wrap = true},
                                 .emptyName = u"historyEmpty"_s},
                                this);
     column->addWidget(m_area, 1);

@@ -1,6 +1,7 @@
 #include "core/ui/load_state_page.h"
 
 #include "core/ui/empty_hint.h"
+#include "core/ui/label_style.h"
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 
@@ -12,9 +13,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QLabel *blankHint(QWidget *parent)
+QLabel *messageLabel(const LoadStatePage::Look &look, QWidget *parent)
 {
-    return emptyHint({}, parent);
+    if (look.label)
+        return look.label(parent);
+    if (!look.line)
+        return emptyHint({}, parent);
+    QLabel *label = centredLabel(look.line->color, look.line->px, parent);
+    label->setWordWrap(look.line->wrap);
+    return label;
 }
 
 } // namespace
@@ -35,7 +42,7 @@ LoadStatePage::LoadStatePage(QWidget *content, Look look, QWidget *parent) : QSt
         m_empty = m_failed;
         empty = failed;
     } else {
-        m_empty = (look.label ? look.label : blankHint)(this);
+        m_empty = messageLabel(look, this);
         m_empty->setObjectName(look.emptyName);
         empty = m_empty;
     }
@@ -72,7 +79,7 @@ QWidget *LoadStatePage::buildFailed(const Look &look)
         failedColumn->addWidget(icon, 0, Qt::AlignCenter);
         failedColumn->addSpacing(look.iconGap);
     }
-    m_failed = (look.label ? look.label : blankHint)(failed);
+    m_failed = messageLabel(look, failed);
     m_failed->setObjectName(look.sharedName.isEmpty() ? look.failedName : look.sharedName);
     m_failedText = m_failed->text();
     m_failedStyle = look.failedColor.isValid() ? u"color:%1;"_s.arg(Theme::css(look.failedColor))

@@ -203,13 +203,7 @@ DxfViewerDialog::DxfViewerDialog(const QString &url, const QString &fileName, co
                 busy->setMaximumWidth(240);
                 return busy;
             },
-        .label =
-            [](QWidget *parent) {
-                auto *text = label(QString(), Theme::bodyFont(14), Theme::kText, parent);
-                text->setAlignment(Qt::AlignCenter);
-                text->setWordWrap(true);
-                return text;
-            },
+        .line = LoadStatePage::Line{.color = Theme::kText, .wrap = true},
         // The icon tells a drawing we cannot read yet (locked) from one that failed.
         .failedHeading =
             [this](QWidget *parent) {
