@@ -19,6 +19,7 @@
 #include "procurement/task_card.h"
 #include "procurement/task_card_list.h"
 #include "procurement/task_column.h"
+#include "procurement/task_list_controls.h"
 #include "procurement/task_side_panels.h"
 #include "procurement/writeoff_dialog.h"
 #include "shared/task_icons.h"
@@ -35,7 +36,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -162,19 +162,14 @@ void DeliveriesScreen::_header()
 {
     auto *bar = new ScreenTitleBar(u"ПОСТАВКИ"_s, this);
     layout()->addWidget(bar);
-    d->searchButton = new TaskSearchButton(false, 0, [this] {
-        d->searchOpen = !d->searchOpen;
-        refreshSidePanels();
-    });
-    bar->addControl(d->searchButton);
-    auto *refreshButton = new QToolButton;
-    refreshButton->setObjectName(u"refresh"_s);
-    refreshButton->setToolTip(u"Обновить"_s);
-    refreshButton->setAutoRaise(true);
-    refreshButton->setIcon(QIcon(listPixmap(ListIcon::refresh, Theme::kText, 18)));
-    // The kitting list is left alone: it reloads on production's own events.
-    connect(refreshButton, &QToolButton::clicked, this, [this] { _load(); });
-    bar->addControl(refreshButton);
+    // The refresh leaves the kitting list alone: it reloads on production's own events.
+    d->searchButton = addTaskListControls(
+        bar,
+        [this] {
+            d->searchOpen = !d->searchOpen;
+            refreshSidePanels();
+        },
+        [this] { _load(); });
     if (!_canMark())
         return;
     d->mark = new QPushButton(u"Отметить приход"_s);

@@ -1,5 +1,6 @@
 #include "procurement/doc_panel.h"
 
+#include "core/ui/busy_bar.h"
 #include "core/ui/elided_label.h"
 #include "core/ui/label_style.h"
 #include "core/ui/theme.h"
@@ -13,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QSet>
 #include <QToolButton>
@@ -49,11 +49,7 @@ QWidget *progress(QWidget *parent)
     auto *box = new QWidget(parent);
     box->setObjectName(u"viewerProgress"_s);
     auto *column = new QVBoxLayout(box);
-    auto *bar = new QProgressBar(box);
-    bar->setRange(0, 0);
-    bar->setTextVisible(false);
-    bar->setFixedSize(120, 4);
-    column->addWidget(bar, 0, Qt::AlignCenter);
+    column->addWidget(busyBar(120, box), 0, Qt::AlignCenter);
     return box;
 }
 

@@ -9,13 +9,13 @@
 #include "core/ui/theme.h"
 #include "procurement/delivery_rules.h"
 #include "procurement/kompl_parts_model.h"
+#include "shared/click_frame.h"
 #include "shared/print/print_registry.h"
 #include "shared/task_icons.h"
 #include "shared/task_list_icons.h"
 
 #include <QHeaderView>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -31,26 +31,6 @@ namespace {
 constexpr int kRowHeight = 24;
 constexpr int kRowsInView = 14;
 const auto kDot = u"   ·   "_s;
-
-// The top line of a kitting card: a click anywhere but on its buttons folds or unfolds the card.
-class ClickRow : public QFrame
-{
-public:
-    explicit ClickRow(std::function<void()> onClick) : m_onClick(std::move(onClick))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_onClick();
-    }
-
-private:
-    std::function<void()> m_onClick;
-};
 
 QLabel *text(const QString &value, const QColor &color, int size, bool bold = false)
 {
@@ -277,8 +257,9 @@ QWidget *KomplTab::card(const ProdTask &task)
     column->setSpacing(8);
 
     const bool unfolded = d->open.contains(task.id);
-    // Every gesture of a card runs once its event is over: unfolding and accepting build the cards anew.
-    auto *top = new ClickRow([this, task] {
+    // A click on the top line, anywhere but on its buttons, folds or unfolds the card. Every gesture of a
+    // card runs once its event is over: unfolding and accepting build the cards anew.
+    auto *top = new ClickFrame([this, task] {
         QMetaObject::invokeMethod(
             this, [this, task] { _openKompl(task); }, Qt::QueuedConnection);
     });

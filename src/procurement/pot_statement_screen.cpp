@@ -10,12 +10,12 @@
 #include "core/ui/theme.h"
 #include "procurement/pot_adjust_dialog.h"
 #include "procurement/pot_figures.h"
+#include "shared/click_frame.h"
 #include "shared/money.h"
 #include "shared/task_icons.h"
 #include "tasks/task_screen.h"
 
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -43,27 +43,6 @@ QLabel *oneLine(const QString &value, int width)
     label->setText(label->fontMetrics().elidedText(value, Qt::ElideRight, width));
     return label;
 }
-
-// An entry line; one with a task opens it.
-class EntryRow : public QFrame
-{
-public:
-    explicit EntryRow(std::function<void()> onClick) : m_onClick(std::move(onClick))
-    {
-        if (m_onClick)
-            setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (m_onClick && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_onClick();
-    }
-
-private:
-    std::function<void()> m_onClick;
-};
 
 } // namespace
 
@@ -264,7 +243,7 @@ QWidget *PotStatementScreen::_group(const QString &caption, const QList<PotEntry
                     navigator->push(
                         new TaskScreen(taskId, self->email, {.readOnly = true, .allowToPlan = true}));
             };
-        auto *row = new EntryRow(open);
+        auto *row = new ClickFrame(open);
         row->setObjectName(u"entry"_s);
         row->setProperty("taskId", entry.taskId);
         auto *line = new QHBoxLayout(row);

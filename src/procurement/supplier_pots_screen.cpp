@@ -13,11 +13,11 @@
 #include "procurement/pot_detail.h"
 #include "procurement/pot_figures.h"
 #include "procurement/pot_statement_screen.h"
+#include "shared/click_frame.h"
 #include "shared/money.h"
 #include "shared/task_icons.h"
 
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -27,30 +27,6 @@
 
 using namespace Qt::StringLiterals;
 using namespace PotFigures;
-
-namespace {
-
-// A balance card: a click opens the statement.
-class PotCard : public QFrame
-{
-public:
-    explicit PotCard(std::function<void()> onClick) : m_onClick(std::move(onClick))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_onClick();
-    }
-
-private:
-    std::function<void()> m_onClick;
-};
-
-} // namespace
 
 struct SupplierPotsScreen::State
 {
@@ -174,7 +150,7 @@ QWidget *SupplierPotsScreen::_list()
 
 QWidget *SupplierPotsScreen::card(const SupplierPot &pot)
 {
-    auto *frame = new PotCard([self = QPointer(this), key = pot.key] {
+    auto *frame = new ClickFrame([self = QPointer(this), key = pot.key] {
         if (self)
             self->_open(key);
     });

@@ -11,6 +11,7 @@
 #include "core/ui/theme.h"
 #include "procurement/task_card.h"
 #include "procurement/task_column.h"
+#include "procurement/task_list_controls.h"
 #include "procurement/task_lists_api.h"
 #include "procurement/task_side_panels.h"
 #include "shared/task_icons.h"
@@ -139,19 +140,13 @@ void SupplyDeptScreen::_header()
     connect(d->archiveSwitch, &QPushButton::clicked, this, [this] { setArchiveMode(!d->archiveMode); });
     d->bar->addControl(d->archiveSwitch);
 
-    d->searchButton = new TaskSearchButton(false, 0, [this] {
-        d->searchOpen = !d->searchOpen;
-        refreshSidePanels();
-    });
-    d->bar->addControl(d->searchButton);
-
-    auto *refresh = new QToolButton;
-    refresh->setObjectName(u"refresh"_s);
-    refresh->setToolTip(u"Обновить"_s);
-    refresh->setAutoRaise(true);
-    refresh->setIcon(QIcon(listPixmap(ListIcon::refresh, Theme::kText, 18)));
-    connect(refresh, &QToolButton::clicked, this, [this] { _load(); });
-    d->bar->addControl(refresh);
+    d->searchButton = addTaskListControls(
+        d->bar,
+        [this] {
+            d->searchOpen = !d->searchOpen;
+            refreshSidePanels();
+        },
+        [this] { _load(); });
 
     // What the bell opens gets the board's rights, and no approval or payment rights.
     RouteRights rights;

@@ -1,6 +1,7 @@
 #include "procurement/supply_panels.h"
 
 #include "core/records/currency.h"
+#include "core/ui/busy_bar.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/task_status_style.h"
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -119,10 +119,7 @@ QWidget *spinner(const QColor &colour, QWidget *parent)
 {
     auto *box = new QWidget(parent);
     auto *column = new QVBoxLayout(box);
-    auto *bar = new QProgressBar(box);
-    bar->setRange(0, 0);
-    bar->setTextVisible(false);
-    bar->setFixedSize(120, 4);
+    QProgressBar *bar = busyBar(120, box);
     bar->setStyleSheet(u"QProgressBar{background:%1;border:none;}QProgressBar::chunk{background:%2;}"_s.arg(
         colourCss(Theme::kBorder), colourCss(colour)));
     column->addStretch(1);
