@@ -35,7 +35,6 @@ struct AccountingScreen::State
     bool started = false;
     qint64 selectedId = 0;
     TaskSearchState search;
-    bool searchOpen = false;
     LoadGeneration loads;
 
     TaskSearchButton *searchButton = nullptr;
@@ -63,12 +62,7 @@ AccountingScreen::AccountingScreen(const QString &email, QWidget *parent)
     bar->addControl(viewOnly);
 
     d->searchButton = addTaskListControls(
-        bar,
-        [this] {
-            d->searchOpen = !d->searchOpen;
-            refreshSidePanels();
-        },
-        [this] { _load(); });
+        bar, [this] { d->panels->toggleSearch(); }, [this] { _load(); });
 
     auto *page = new QWidget;
     auto *row = new QHBoxLayout(page);
@@ -91,11 +85,7 @@ AccountingScreen::AccountingScreen(const QString &email, QWidget *parent)
                                    d->searchButton->setCount(d->search.activeCount());
                                    d->panels->refreshFound();
                                },
-                               [this] {
-                                   d->searchOpen = false;
-                                   refreshSidePanels();
-                               },
-                               [this] { return d->list->shownCount(); }},
+                               [this] { return d->list->shownCount(); }, d->searchButton},
         TaskSidePanels::TaskHooks{[this] { select(0); }, [this](qint64 taskId) { _openFull(taskId); },
                                   [this] { _load(); }});
 
@@ -140,8 +130,6 @@ void AccountingScreen::refresh()
 
 void AccountingScreen::refreshSidePanels()
 {
-    d->searchButton->setOpen(d->searchOpen);
-    d->panels->setSearchOpen(d->searchOpen);
     // Accounting only looks: the panel never edits, deletes messages or sends to the payment plan.
     d->panels->showTask(d->selectedId, {.readOnly = true});
 }

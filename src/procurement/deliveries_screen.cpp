@@ -46,7 +46,6 @@ struct DeliveriesScreen::State
     bool loading = true;
     bool failed = false;
     TaskSearchState search;
-    bool searchOpen = false;
     qint64 selectedId = 0;
     int panelRev = 0;
     DTab tab = DTab::external;
@@ -136,11 +135,7 @@ DeliveriesScreen::DeliveriesScreen(const QString &email, DeliveriesRights rights
                                    d->searchButton->setCount(d->search.activeCount());
                                    d->panels->refreshFound();
                                },
-                               [this] {
-                                   d->searchOpen = false;
-                                   refreshSidePanels();
-                               },
-                               [this] { return this->column(d->tab)->shownCount(); }},
+                               [this] { return this->column(d->tab)->shownCount(); }, d->searchButton},
         TaskSidePanels::TaskHooks{[this] { select(0); },
                                   [this](qint64 taskId) { _openFull(taskId, d->tab == DTab::archive); },
                                   [this] { _load(); }});
@@ -164,12 +159,7 @@ void DeliveriesScreen::_header()
     layout()->addWidget(bar);
     // The refresh leaves the kitting list alone: it reloads on production's own events.
     d->searchButton = addTaskListControls(
-        bar,
-        [this] {
-            d->searchOpen = !d->searchOpen;
-            refreshSidePanels();
-        },
-        [this] { _load(); });
+        bar, [this] { d->panels->toggleSearch(); }, [this] { _load(); });
     if (!_canMark())
         return;
     d->mark = new QPushButton(u"Отметить приход"_s);
@@ -280,8 +270,6 @@ void DeliveriesScreen::refresh()
 
 void DeliveriesScreen::refreshSidePanels()
 {
-    d->searchButton->setOpen(d->searchOpen);
-    d->panels->setSearchOpen(d->searchOpen);
     d->panels->refreshFound();
     const bool archive = d->tab == DTab::archive;
     TaskSidePanels::TaskFlags flags;

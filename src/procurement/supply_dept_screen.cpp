@@ -46,7 +46,6 @@ struct SupplyDeptScreen::State
     bool loading = true;
     bool started = false;
     TaskSearchState search;
-    bool searchOpen = false;
     qint64 selectedId = 0;
     bool archiveMode = false;
     LoadGeneration loads;
@@ -94,11 +93,7 @@ SupplyDeptScreen::SupplyDeptScreen(const QString &email, SupplyDeptRights rights
     d->panels = std::make_unique<TaskSidePanels>(
         d->row,
         TaskSidePanels::Search{email, &d->search, u"Поиск по задачам"_s, [this] { searchChanged(); },
-                               [this] {
-                                   d->searchOpen = false;
-                                   refreshSidePanels();
-                               },
-                               [this] { return foundCount(); }},
+                               [this] { return foundCount(); }, d->searchButton},
         TaskSidePanels::TaskHooks{[this] { select(0); }, [this](qint64 taskId) { _openFull(taskId); },
                                   [this] { _load(); }});
     column->addWidget(d->body, 1);
@@ -141,12 +136,7 @@ void SupplyDeptScreen::_header()
     d->bar->addControl(d->archiveSwitch);
 
     d->searchButton = addTaskListControls(
-        d->bar,
-        [this] {
-            d->searchOpen = !d->searchOpen;
-            refreshSidePanels();
-        },
-        [this] { _load(); });
+        d->bar, [this] { d->panels->toggleSearch(); }, [this] { _load(); });
 
     // What the bell opens gets the board's rights, and no approval or payment rights.
     RouteRights rights;
@@ -292,15 +282,12 @@ void SupplyDeptScreen::refreshBody()
         QIcon(listPixmap(ListIcon::box, d->archiveMode ? Theme::kAccent : Theme::kText, 16)));
     d->normalColumns->setVisible(!d->archiveMode);
     d->archive->setVisible(d->archiveMode);
-    d->searchButton->setOpen(d->searchOpen);
     d->searchButton->setCount(d->search.activeCount());
     refreshSidePanels();
 }
 
 void SupplyDeptScreen::refreshSidePanels()
 {
-    d->searchButton->setOpen(d->searchOpen);
-    d->panels->setSearchOpen(d->searchOpen);
     // An archived request is closed: without the right to edit the archive its panel only shows it, as its
     // full card does.
     const bool readOnly = d->archiveMode && !_canEditArchive();
