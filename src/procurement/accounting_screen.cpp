@@ -8,12 +8,13 @@
 #include "core/ui/navigator.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
+#include "procurement/icon_note.h"
 #include "procurement/task_card.h"
 #include "procurement/task_column.h"
+#include "procurement/task_list_controls.h"
 #include "procurement/task_lists_api.h"
 #include "procurement/task_side_panels.h"
 #include "shared/task_icons.h"
-#include "shared/task_list_icons.h"
 #include "tasks/quick_panel.h"
 #include "tasks/task_cancel.h"
 #include "tasks/task_docs_dialog.h"
@@ -22,9 +23,7 @@
 #include "tasks/task_search_button.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPointer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -36,7 +35,6 @@ struct AccountingScreen::State
     bool started = false;
     qint64 selectedId = 0;
     TaskSearchState search;
-    bool searchOpen = false;
     LoadGeneration loads;
 
     TaskSearchButton *searchButton = nullptr;
@@ -55,35 +53,16 @@ AccountingScreen::AccountingScreen(const QString &email, QWidget *parent)
     auto *bar = new ScreenTitleBar(u"БУХГАЛТЕРИЯ"_s, this);
     column->addWidget(bar);
 
-    auto *viewOnly = new QWidget;
+    QWidget *viewOnly = iconNote(taskPixmap(TaskIcon::eye, Theme::kTextSecondary, 14), u"только просмотр"_s);
     viewOnly->setObjectName(u"viewOnly"_s);
     viewOnly->setAttribute(Qt::WA_StyledBackground);
     viewOnly->setStyleSheet(
         u"#viewOnly{border:1px solid %1;border-radius:5px;}"_s.arg(Theme::css(Theme::kBorder)));
-    auto *viewRow = new QHBoxLayout(viewOnly);
-    viewRow->setContentsMargins(6, 2, 8, 2);
-    viewRow->setSpacing(4);
-    auto *eye = new QLabel;
-    eye->setPixmap(taskPixmap(TaskIcon::eye, Theme::kTextSecondary, 14));
-    viewRow->addWidget(eye);
-    auto *viewText = new QLabel(u"только просмотр"_s);
-    viewText->setFont(Theme::bodyFont(11));
-    viewText->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
-    viewRow->addWidget(viewText);
+    viewOnly->layout()->setContentsMargins(6, 2, 8, 2);
     bar->addControl(viewOnly);
 
-    d->searchButton = new TaskSearchButton(false, 0, [this] {
-        d->searchOpen = !d->searchOpen;
-        refreshSidePanels();
-    });
-    bar->addControl(d->searchButton);
-    auto *refreshButton = new QToolButton;
-    refreshButton->setObjectName(u"refresh"_s);
-    refreshButton->setToolTip(u"Обновить"_s);
-    refreshButton->setAutoRaise(true);
-    refreshButton->setIcon(QIcon(listPixmap(ListIcon::refresh, Theme::kText, 18)));
-    connect(refreshButton, &QToolButton::clicked, this, [this] { _load(); });
-    bar->addControl(refreshButton);
+    d->searchButton = addTaskListControls(
+        bar, [this] { d->panels->toggleSearch(); }, [this] { _load(); });
 
     auto *page = new QWidget;
     auto *row = new QHBoxLayout(page);
@@ -106,11 +85,7 @@ AccountingScreen::AccountingScreen(const QString &email, QWidget *parent)
                                    d->searchButton->setCount(d->search.activeCount());
                                    d->panels->refreshFound();
                                },
-                               [this] {
-                                   d->searchOpen = false;
-                                   refreshSidePanels();
-                               },
-                               [this] { return d->list->shownCount(); }},
+                               [this] { return d->list->shownCount(); }, d->searchButton},
         TaskSidePanels::TaskHooks{[this] { select(0); }, [this](qint64 taskId) { _openFull(taskId); },
                                   [this] { _load(); }});
 
@@ -155,8 +130,6 @@ void AccountingScreen::refresh()
 
 void AccountingScreen::refreshSidePanels()
 {
-    d->searchButton->setOpen(d->searchOpen);
-    d->panels->setSearchOpen(d->searchOpen);
     // Accounting only looks: the panel never edits, deletes messages or sends to the payment plan.
     d->panels->showTask(d->selectedId, {.readOnly = true});
 }

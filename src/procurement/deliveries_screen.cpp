@@ -7,6 +7,7 @@
 #include "core/realtime/realtime.h"
 #include "core/session/app_session.h"
 #include "core/ui/first_show.h"
+#include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
 #include "core/ui/screen_title_bar.h"
@@ -18,6 +19,7 @@
 #include "procurement/task_card.h"
 #include "procurement/task_card_list.h"
 #include "procurement/task_column.h"
+#include "procurement/task_list_controls.h"
 #include "procurement/task_side_panels.h"
 #include "procurement/writeoff_dialog.h"
 #include "shared/task_icons.h"
@@ -34,7 +36,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -45,7 +46,6 @@ struct DeliveriesScreen::State
     bool loading = true;
     bool failed = false;
     TaskSearchState search;
-    bool searchOpen = false;
     qint64 selectedId = 0;
     int panelRev = 0;
     DTab tab = DTab::external;
@@ -135,11 +135,7 @@ DeliveriesScreen::DeliveriesScreen(const QString &email, DeliveriesRights rights
                                    d->searchButton->setCount(d->search.activeCount());
                                    d->panels->refreshFound();
                                },
-                               [this] {
-                                   d->searchOpen = false;
-                                   refreshSidePanels();
-                               },
-                               [this] { return this->column(d->tab)->shownCount(); }},
+                               [this] { return this->column(d->tab)->shownCount(); }, d->searchButton},
         TaskSidePanels::TaskHooks{[this] { select(0); },
                                   [this](qint64 taskId) { _openFull(taskId, d->tab == DTab::archive); },
                                   [this] { _load(); }});
@@ -161,19 +157,9 @@ void DeliveriesScreen::_header()
 {
     auto *bar = new ScreenTitleBar(u"ПОСТАВКИ"_s, this);
     layout()->addWidget(bar);
-    d->searchButton = new TaskSearchButton(false, 0, [this] {
-        d->searchOpen = !d->searchOpen;
-        refreshSidePanels();
-    });
-    bar->addControl(d->searchButton);
-    auto *refreshButton = new QToolButton;
-    refreshButton->setObjectName(u"refresh"_s);
-    refreshButton->setToolTip(u"Обновить"_s);
-    refreshButton->setAutoRaise(true);
-    refreshButton->setIcon(QIcon(listPixmap(ListIcon::refresh, Theme::kText, 18)));
-    // The kitting list is left alone: it reloads on production's own events.
-    connect(refreshButton, &QToolButton::clicked, this, [this] { _load(); });
-    bar->addControl(refreshButton);
+    // The refresh leaves the kitting list alone: it reloads on production's own events.
+    d->searchButton = addTaskListControls(
+        bar, [this] { d->panels->toggleSearch(); }, [this] { _load(); });
     if (!_canMark())
         return;
     d->mark = new QPushButton(u"Отметить приход"_s);
@@ -233,9 +219,9 @@ void DeliveriesScreen::refreshTabs()
         badge->setText(QString::number(count));
         badge->setVisible(count > 0);
         const QColor colour = on ? Theme::kAccent : Theme::kTextSecondary;
-        button->findChild<QLabel *>(u"tabCaption"_s)
-            ->setStyleSheet(
-                u"color:%1;font-weight:%2;"_s.arg(Theme::css(colour), on ? u"bold"_s : u"normal"_s));
+        auto *caption = button->findChild<QLabel *>(u"tabCaption"_s);
+        caption->setFont(Theme::bodyFont(14, on ? QFont::Bold : QFont::Normal));
+        setTextColor(caption, colour);
         QPixmap tinted = d->tabIcons.value(it.key());
         QPainter painter(&tinted);
         painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
@@ -284,8 +270,6 @@ void DeliveriesScreen::refresh()
 
 void DeliveriesScreen::refreshSidePanels()
 {
-    d->searchButton->setOpen(d->searchOpen);
-    d->panels->setSearchOpen(d->searchOpen);
     d->panels->refreshFound();
     const bool archive = d->tab == DTab::archive;
     TaskSidePanels::TaskFlags flags;

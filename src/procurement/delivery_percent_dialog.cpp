@@ -3,6 +3,7 @@
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/elided_lines.h"
+#include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 #include "shared/popup_dialog.h"
 
@@ -40,7 +41,7 @@ DeliveryPercentDialog::DeliveryPercentDialog(const DeskTask &task, QWidget *pare
     auto *name = new QLabel;
     name->setTextFormat(Qt::PlainText);
     name->setText(elidedLines(task.title, name->font(), 336, 3).join(u'\n'));
-    name->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(name, Theme::kTextSecondary);
     column->addWidget(name);
 
     auto *inputRow = new QHBoxLayout;
@@ -59,7 +60,7 @@ DeliveryPercentDialog::DeliveryPercentDialog(const DeskTask &task, QWidget *pare
     column->addLayout(inputRow);
     auto *hint = new QLabel(u"Сколько товара по счёту физически пришло (0–100)"_s);
     hint->setAlignment(Qt::AlignCenter);
-    hint->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(hint, Theme::kTextSecondary);
     column->addWidget(hint);
 
     auto *quick = new QHBoxLayout;

@@ -1,6 +1,8 @@
 #include "procurement/doc_panel.h"
 
+#include "core/ui/busy_bar.h"
 #include "core/ui/elided_label.h"
+#include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 #include "procurement/doc_viewers.h"
 #include "procurement/excel_view.h"
@@ -12,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QSet>
 #include <QToolButton>
@@ -39,7 +40,7 @@ QLabel *centredText(const QString &text, QWidget *parent)
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    label->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(label, Theme::kTextSecondary);
     return label;
 }
 
@@ -48,11 +49,7 @@ QWidget *progress(QWidget *parent)
     auto *box = new QWidget(parent);
     box->setObjectName(u"viewerProgress"_s);
     auto *column = new QVBoxLayout(box);
-    auto *bar = new QProgressBar(box);
-    bar->setRange(0, 0);
-    bar->setTextVisible(false);
-    bar->setFixedSize(120, 4);
-    column->addWidget(bar, 0, Qt::AlignCenter);
+    column->addWidget(busyBar(120, box), 0, Qt::AlignCenter);
     return box;
 }
 

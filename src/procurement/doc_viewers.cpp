@@ -1,5 +1,6 @@
 #include "procurement/doc_viewers.h"
 
+#include "core/ui/label_style.h"
 #include "core/ui/plural.h"
 #include "core/ui/theme.h"
 #include "messenger/chat_icons.h"
@@ -81,7 +82,8 @@ QWidget *stub(const QString &text, Download onDownload, QWidget *parent)
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    label->setStyleSheet(u"color:%1;font-size:14px;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    label->setFont(Theme::bodyFont(14));
+    setTextColor(label, Theme::kTextSecondary);
     auto *download = new QPushButton(u"Скачать файл"_s, box);
     download->setObjectName(u"stubDownload"_s);
     download->setIcon(chatIcon(ChatIcon::download, Theme::kText, 18));

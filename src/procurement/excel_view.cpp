@@ -2,7 +2,7 @@
 
 #include "core/ui/busy_bar.h"
 #include "core/ui/elided_lines.h"
-#include "core/ui/empty_hint.h"
+#include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/theme.h"
 #include "procurement/excel_sheet_model.h"
@@ -96,20 +96,15 @@ ExcelView::ExcelView(const QByteArray &bytes, std::function<void()> onDownload, 
     // A blank sheet shares the failure's message line, without the download.
     m_pages = new LoadStatePage(m_table,
                                 {.busy = [](QWidget *parent) { return busyBar(kBusyWidth, parent); },
-                                 .label =
-                                     [](QWidget *parent) {
-                                         QLabel *label = emptyHint({}, parent);
-                                         label->setWordWrap(true);
-                                         return label;
-                                     },
+                                 .line = LoadStatePage::Line{.color = Theme::kTextSecondary, .wrap = true},
                                  .sharedName = u"excelMessage"_s,
                                  .failedAction =
                                      [this](QWidget *parent) {
                                          auto *download = new QPushButton(u"Скачать файл"_s, parent);
                                          download->setObjectName(u"excelDownload"_s);
                                          download->setFlat(true);
-                                         download->setStyleSheet(
-                                             u"color:%1;font-weight:bold;"_s.arg(Theme::css(Theme::kAccent)));
+                                         download->setFont(Theme::bodyFont(14, QFont::Bold));
+                                         setTextColor(download, Theme::kAccent);
                                          connect(download, &QPushButton::clicked, this, [this] {
                                              if (m_onDownload)
                                                  m_onDownload();

@@ -3,18 +3,19 @@
 #include "core/net/load_generation.h"
 #include "core/records/prod_api.h"
 #include "core/ui/copyable_number.h"
+#include "core/ui/label_style.h"
 #include "core/ui/message_bars.h"
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "procurement/delivery_rules.h"
 #include "procurement/kompl_parts_model.h"
+#include "shared/click_frame.h"
 #include "shared/print/print_registry.h"
 #include "shared/task_icons.h"
 #include "shared/task_list_icons.h"
 
 #include <QHeaderView>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -31,33 +32,9 @@ constexpr int kRowHeight = 24;
 constexpr int kRowsInView = 14;
 const auto kDot = u"   ·   "_s;
 
-// The top line of a kitting card: a click anywhere but on its buttons folds or unfolds the card.
-class ClickRow : public QFrame
-{
-public:
-    explicit ClickRow(std::function<void()> onClick) : m_onClick(std::move(onClick))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_onClick();
-    }
-
-private:
-    std::function<void()> m_onClick;
-};
-
 QLabel *text(const QString &value, const QColor &color, int size, bool bold = false)
 {
-    auto *label = new QLabel(value);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(Theme::bodyFont(size, bold ? QFont::Bold : QFont::Normal));
-    label->setStyleSheet(u"color:%1;"_s.arg(Theme::css(color)));
-    return label;
+    return styledLabel(value, color, size, bold, nullptr);
 }
 
 QString titleOf(const ProdTask &task)
@@ -280,8 +257,9 @@ QWidget *KomplTab::card(const ProdTask &task)
     column->setSpacing(8);
 
     const bool unfolded = d->open.contains(task.id);
-    // Every gesture of a card runs once its event is over: unfolding and accepting build the cards anew.
-    auto *top = new ClickRow([this, task] {
+    // A click on the top line, anywhere but on its buttons, folds or unfolds the card. Every gesture of a
+    // card runs once its event is over: unfolding and accepting build the cards anew.
+    auto *top = new ClickFrame([this, task] {
         QMetaObject::invokeMethod(
             this, [this, task] { _openKompl(task); }, Qt::QueuedConnection);
     });
@@ -301,7 +279,6 @@ QWidget *KomplTab::card(const ProdTask &task)
     if (task.quilmoNum >= 1) {
         QLabel *number = text(u"№ "_s + QString::number(task.quilmoNum), Theme::kAccent, 11, true);
         number->setStyleSheet(
-            number->styleSheet() +
             u"border:1px solid %1;border-radius:4px;padding:0 4px;"_s.arg(Theme::css(Theme::kAccent)));
         caption->addWidget(copyableTaskNumber(this, int(task.quilmoNum), number, true));
     }

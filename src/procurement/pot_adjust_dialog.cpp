@@ -2,6 +2,7 @@
 
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 #include "procurement/desk_dialog_look.h"
 #include "shared/money.h"
@@ -38,7 +39,7 @@ PotAdjustDialog::PotAdjustDialog(const QString &supplier, QWidget *parent) : Car
     column->addWidget(title);
     auto *name = new QLabel(supplier);
     name->setTextFormat(Qt::PlainText);
-    name->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(name, Theme::kTextSecondary);
     column->addWidget(name);
     m_summa = deskDialogInput(u"Сумма (со знаком: -5000 снимет)"_s, u"summa"_s);
     m_summa->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -47,7 +48,7 @@ PotAdjustDialog::PotAdjustDialog(const QString &supplier, QWidget *parent) : Car
     column->addWidget(m_reason);
     auto *note = new QLabel(u"Запишется отдельной строкой с вашим именем. Задачи не меняются."_s);
     note->setFont(Theme::bodyFont(11));
-    note->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(note, Theme::kTextSecondary);
     column->addWidget(note);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -1,5 +1,6 @@
 #include "procurement/pot_figures.h"
 
+#include "core/ui/label_style.h"
 #include "core/ui/message_bars.h"
 #include "core/ui/plural.h"
 #include "core/ui/theme.h"
@@ -31,13 +32,13 @@ QWidget *_num(const QString &label, const QString &value, const QColor &color)
     column->setSpacing(2);
     auto *caption = new QLabel(label);
     caption->setFont(Theme::bodyFont(11));
-    caption->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(caption, Theme::kTextSecondary);
     column->addWidget(caption);
     auto *figure = new QLabel(value);
     figure->setObjectName(u"figure"_s);
     figure->setTextFormat(Qt::PlainText);
     figure->setFont(Theme::bodyFont(15, QFont::Bold));
-    figure->setStyleSheet(u"color:%1;"_s.arg(Theme::css(color)));
+    setTextColor(figure, color);
     column->addWidget(figure);
     return box;
 }

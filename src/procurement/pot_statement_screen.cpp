@@ -3,18 +3,19 @@
 #include "core/net/load_generation.h"
 #include "core/ui/ask_question.h"
 #include "core/ui/first_show.h"
+#include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "procurement/pot_adjust_dialog.h"
 #include "procurement/pot_figures.h"
+#include "shared/click_frame.h"
 #include "shared/money.h"
 #include "shared/task_icons.h"
 #include "tasks/task_screen.h"
 
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -31,11 +32,7 @@ const auto kMinusSign = u"\u2212"_s;
 
 QLabel *text(const QString &value, const QColor &color, int size, bool bold = false)
 {
-    auto *label = new QLabel(value);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(Theme::bodyFont(size, bold ? QFont::Bold : QFont::Normal));
-    label->setStyleSheet(u"color:%1;"_s.arg(Theme::css(color)));
-    return label;
+    return styledLabel(value, color, size, bold, nullptr);
 }
 
 QLabel *oneLine(const QString &value, int width)
@@ -46,27 +43,6 @@ QLabel *oneLine(const QString &value, int width)
     label->setText(label->fontMetrics().elidedText(value, Qt::ElideRight, width));
     return label;
 }
-
-// An entry line; one with a task opens it.
-class EntryRow : public QFrame
-{
-public:
-    explicit EntryRow(std::function<void()> onClick) : m_onClick(std::move(onClick))
-    {
-        if (m_onClick)
-            setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (m_onClick && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_onClick();
-    }
-
-private:
-    std::function<void()> m_onClick;
-};
 
 } // namespace
 
@@ -97,13 +73,7 @@ PotStatementScreen::PotStatementScreen(QString key, QString email, bool canManag
     d->scroll->setFrameShape(QFrame::NoFrame);
     // Without a statement: the spinner while it is read, or why it could not be read and a way to try again.
     d->body = new LoadStatePage(d->scroll,
-                                {.label =
-                                     [](QWidget *parent) {
-                                         QLabel *reason = text({}, Theme::kTextSecondary, 13);
-                                         reason->setParent(parent);
-                                         reason->setAlignment(Qt::AlignCenter);
-                                         return reason;
-                                     },
+                                {.line = LoadStatePage::Line{.color = Theme::kTextSecondary, .px = 13},
                                  .failedHeading =
                                      [](QWidget *parent) {
                                          QLabel *failed =
@@ -273,7 +243,7 @@ QWidget *PotStatementScreen::_group(const QString &caption, const QList<PotEntry
                     navigator->push(
                         new TaskScreen(taskId, self->email, {.readOnly = true, .allowToPlan = true}));
             };
-        auto *row = new EntryRow(open);
+        auto *row = new ClickFrame(open);
         row->setObjectName(u"entry"_s);
         row->setProperty("taskId", entry.taskId);
         auto *line = new QHBoxLayout(row);

@@ -4,6 +4,7 @@
 #include "core/records/currency.h"
 #include "core/session/app_session.h"
 #include "core/ui/flow_layout.h"
+#include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
 #include "core/ui/screen_title_bar.h"
@@ -68,7 +69,7 @@ public:
         }
         m_title->setFont(Theme::captionFont(15));
         m_text->setFont(Theme::bodyFont(13));
-        m_text->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+        setTextColor(m_text, Theme::kTextSecondary);
         column->addStretch(2);
     }
 
@@ -475,11 +476,11 @@ void ReportsScreen::_totals()
         chipColumn->setSpacing(2);
         auto *captionLabel = new QLabel(caption.toUpper());
         captionLabel->setFont(Theme::bodyFont(10));
-        captionLabel->setStyleSheet(u"color:%1;border:none;"_s.arg(Theme::css(Theme::kTextSecondary)));
+        setTextColor(captionLabel, Theme::kTextSecondary);
         auto *valueLabel = new QLabel(value);
         valueLabel->setTextFormat(Qt::PlainText);
         valueLabel->setFont(Theme::bodyFont(18, QFont::DemiBold));
-        valueLabel->setStyleSheet(u"color:%1;border:none;"_s.arg(Theme::css(color)));
+        setTextColor(valueLabel, color);
         chipColumn->addWidget(captionLabel);
         chipColumn->addWidget(valueLabel);
         flow->addWidget(chip);
@@ -504,7 +505,7 @@ QWidget *ReportsScreen::reportEntry(const DeskTask &task)
         auto *numbers = new QLabel(task.matchedNums.join(u" · "_s));
         numbers->setObjectName(u"matchedNums"_s);
         numbers->setTextFormat(Qt::PlainText);
-        numbers->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+        setTextColor(numbers, Theme::kTextSecondary);
         line->addWidget(numbers);
         if (task.share < 99.995) {
             auto *share = new QLabel(u"доля "_s + _pct(task.share) + u" · оплачено по проекту "_s +

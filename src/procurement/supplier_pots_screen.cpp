@@ -5,6 +5,7 @@
 #include "core/realtime/realtime.h"
 #include "core/ui/ask_question.h"
 #include "core/ui/first_show.h"
+#include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
 #include "core/ui/screen_title_bar.h"
@@ -12,11 +13,11 @@
 #include "procurement/pot_detail.h"
 #include "procurement/pot_figures.h"
 #include "procurement/pot_statement_screen.h"
+#include "shared/click_frame.h"
 #include "shared/money.h"
 #include "shared/task_icons.h"
 
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -26,30 +27,6 @@
 
 using namespace Qt::StringLiterals;
 using namespace PotFigures;
-
-namespace {
-
-// A balance card: a click opens the statement.
-class PotCard : public QFrame
-{
-public:
-    explicit PotCard(std::function<void()> onClick) : m_onClick(std::move(onClick))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_onClick();
-    }
-
-private:
-    std::function<void()> m_onClick;
-};
-
-} // namespace
 
 struct SupplierPotsScreen::State
 {
@@ -159,7 +136,7 @@ QWidget *SupplierPotsScreen::_list()
         empty->setObjectName(u"empty"_s);
         empty->setWordWrap(true);
         empty->setAlignment(Qt::AlignCenter);
-        empty->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+        setTextColor(empty, Theme::kTextSecondary);
         column->addStretch(1);
         column->addWidget(empty);
         column->addStretch(1);
@@ -173,7 +150,7 @@ QWidget *SupplierPotsScreen::_list()
 
 QWidget *SupplierPotsScreen::card(const SupplierPot &pot)
 {
-    auto *frame = new PotCard([self = QPointer(this), key = pot.key] {
+    auto *frame = new ClickFrame([self = QPointer(this), key = pot.key] {
         if (self)
             self->_open(key);
     });
@@ -196,7 +173,7 @@ QWidget *SupplierPotsScreen::card(const SupplierPot &pot)
     auto *balance = new QLabel(rubFull(pot.balance));
     balance->setObjectName(u"balance"_s);
     balance->setFont(Theme::bodyFont(16, QFont::Bold));
-    balance->setStyleSheet(u"color:%1;"_s.arg(Theme::css(balanceColor(pot.balance))));
+    setTextColor(balance, balanceColor(pot.balance));
     head->addWidget(balance);
     column->addLayout(head);
     auto *figures = new QHBoxLayout;
@@ -208,7 +185,7 @@ QWidget *SupplierPotsScreen::card(const SupplierPot &pot)
         auto *note = new QLabel(u"Минус. Погасится следующим пополнением — это нормально, а не ошибка."_s);
         note->setObjectName(u"minusNote"_s);
         note->setWordWrap(true);
-        note->setStyleSheet(u"color:%1;"_s.arg(Theme::css(kMinus)));
+        setTextColor(note, kMinus);
         column->addWidget(note);
     }
     return frame;

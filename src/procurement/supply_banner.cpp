@@ -1,6 +1,7 @@
 #include "procurement/supply_banner.h"
 
 #include "core/records/currency.h"
+#include "core/ui/label_style.h"
 #include "core/ui/plural.h"
 #include "core/ui/theme.h"
 #include "procurement/supply_grid_rows.h"
@@ -42,10 +43,11 @@ ArrivedBanner::ArrivedBanner(QWidget *parent) : QWidget(parent)
     row->setContentsMargins(16, 8, 16, 8);
     m_text = new QLabel(this);
     m_text->setObjectName(u"bannerText"_s);
-    m_text->setStyleSheet(u"color:%1;font-weight:bold;"_s.arg(Theme::css(kAmber)));
+    m_text->setFont(Theme::bodyFont(14, QFont::Bold));
+    setTextColor(m_text, kAmber);
     m_link = new QLabel(this);
     m_link->setObjectName(u"bannerLink"_s);
-    m_link->setStyleSheet(u"color:%1;"_s.arg(Theme::css(kAmber)));
+    setTextColor(m_link, kAmber);
     row->addWidget(m_text, 1);
     row->addWidget(m_link);
     setVisible(false);

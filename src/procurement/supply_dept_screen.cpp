@@ -11,6 +11,7 @@
 #include "core/ui/theme.h"
 #include "procurement/task_card.h"
 #include "procurement/task_column.h"
+#include "procurement/task_list_controls.h"
 #include "procurement/task_lists_api.h"
 #include "procurement/task_side_panels.h"
 #include "shared/task_icons.h"
@@ -45,7 +46,6 @@ struct SupplyDeptScreen::State
     bool loading = true;
     bool started = false;
     TaskSearchState search;
-    bool searchOpen = false;
     qint64 selectedId = 0;
     bool archiveMode = false;
     LoadGeneration loads;
@@ -93,11 +93,7 @@ SupplyDeptScreen::SupplyDeptScreen(const QString &email, SupplyDeptRights rights
     d->panels = std::make_unique<TaskSidePanels>(
         d->row,
         TaskSidePanels::Search{email, &d->search, u"Поиск по задачам"_s, [this] { searchChanged(); },
-                               [this] {
-                                   d->searchOpen = false;
-                                   refreshSidePanels();
-                               },
-                               [this] { return foundCount(); }},
+                               [this] { return foundCount(); }, d->searchButton},
         TaskSidePanels::TaskHooks{[this] { select(0); }, [this](qint64 taskId) { _openFull(taskId); },
                                   [this] { _load(); }});
     column->addWidget(d->body, 1);
@@ -139,19 +135,8 @@ void SupplyDeptScreen::_header()
     connect(d->archiveSwitch, &QPushButton::clicked, this, [this] { setArchiveMode(!d->archiveMode); });
     d->bar->addControl(d->archiveSwitch);
 
-    d->searchButton = new TaskSearchButton(false, 0, [this] {
-        d->searchOpen = !d->searchOpen;
-        refreshSidePanels();
-    });
-    d->bar->addControl(d->searchButton);
-
-    auto *refresh = new QToolButton;
-    refresh->setObjectName(u"refresh"_s);
-    refresh->setToolTip(u"Обновить"_s);
-    refresh->setAutoRaise(true);
-    refresh->setIcon(QIcon(listPixmap(ListIcon::refresh, Theme::kText, 18)));
-    connect(refresh, &QToolButton::clicked, this, [this] { _load(); });
-    d->bar->addControl(refresh);
+    d->searchButton = addTaskListControls(
+        d->bar, [this] { d->panels->toggleSearch(); }, [this] { _load(); });
 
     // What the bell opens gets the board's rights, and no approval or payment rights.
     RouteRights rights;
@@ -297,15 +282,12 @@ void SupplyDeptScreen::refreshBody()
         QIcon(listPixmap(ListIcon::box, d->archiveMode ? Theme::kAccent : Theme::kText, 16)));
     d->normalColumns->setVisible(!d->archiveMode);
     d->archive->setVisible(d->archiveMode);
-    d->searchButton->setOpen(d->searchOpen);
     d->searchButton->setCount(d->search.activeCount());
     refreshSidePanels();
 }
 
 void SupplyDeptScreen::refreshSidePanels()
 {
-    d->searchButton->setOpen(d->searchOpen);
-    d->panels->setSearchOpen(d->searchOpen);
     // An archived request is closed: without the right to edit the archive its panel only shows it, as its
     // full card does.
     const bool readOnly = d->archiveMode && !_canEditArchive();

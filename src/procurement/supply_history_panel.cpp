@@ -2,6 +2,7 @@
 
 #include "core/records/task_api.h"
 #include "core/ui/elided_label.h"
+#include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/theme.h"
 #include "shared/task_icons.h"
@@ -20,10 +21,8 @@ namespace {
 
 QLabel *textLabel(const QString &text, const QColor &color, int pixelSize, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
+    QLabel *label = styledLabel(text, color, pixelSize, false, parent);
     label->setWordWrap(true);
-    label->setStyleSheet(u"color:%1;font-size:%2px;"_s.arg(Theme::css(color)).arg(pixelSize));
     return label;
 }
 
@@ -34,7 +33,8 @@ QWidget *entryBlock(const HistoryEntry &entry, QWidget *parent)
     auto *row = new QHBoxLayout(block);
     row->setContentsMargins(0, 4, 0, 4);
     auto *dot = new QLabel(u"●"_s, block);
-    dot->setStyleSheet(u"color:%1;font-size:9px;"_s.arg(Theme::css(Theme::kAccent)));
+    dot->setFont(Theme::bodyFont(9));
+    setTextColor(dot, Theme::kAccent);
     dot->setAlignment(Qt::AlignTop);
     auto *column = new QVBoxLayout;
     column->setSpacing(2);
@@ -78,7 +78,7 @@ SupplyHistoryPanel::SupplyHistoryPanel(const QString &num, const QString &taskId
     icon->setPixmap(taskPixmap(TaskIcon::history, Theme::kAccent, 20));
     auto *title = new ElidedLabel(u"История движения  "_s + num, this);
     title->setObjectName(u"historyTitle"_s);
-    title->setStyleSheet(u"font-weight:bold;font-size:15px;"_s);
+    title->setFont(Theme::bodyFont(15, QFont::Bold));
     auto *close = new QToolButton(this);
     close->setObjectName(u"historyClose"_s);
     close->setIcon(taskIcon(TaskIcon::close, Theme::kText));
@@ -102,12 +102,7 @@ SupplyHistoryPanel::SupplyHistoryPanel(const QString &num, const QString &taskId
     scroll->setWidget(list);
     m_area = new LoadStatePage(scroll,
                                {.spinnerSize = 28,
-                                .label =
-                                    [](QWidget *parent) {
-                                        QLabel *label = textLabel({}, Theme::kTextSecondary, 14, parent);
-                                        label->setAlignment(Qt::AlignCenter);
-                                        return label;
-                                    },
+                                .line = LoadStatePage::Line{.color = Theme::kTextSecondary, .wrap = true},
                                 .emptyName = u"historyEmpty"_s},
                                this);
     column->addWidget(m_area, 1);

@@ -3,6 +3,7 @@
 #include "core/ui/card_dialog.h"
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "shared/popup_dialog.h"
@@ -47,7 +48,7 @@ public:
         auto *line = plainLabel(text, this);
         line->setObjectName(u"dialogLine"_s);
         line->setWordWrap(true);
-        line->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+        setTextColor(line, Theme::kTextSecondary);
         column->addWidget(line);
     }
 
@@ -96,7 +97,8 @@ QCoro::Task<std::optional<QString>> reason(QWidget *screen, ReasonAsk ask)
     field->setFixedHeight(metrics.lineSpacing() * kReasonLines + 16);
     auto *error = new QLabel(u"Причина не может быть пустой"_s, dialog);
     error->setObjectName(u"reasonError"_s);
-    error->setStyleSheet(u"color:%1;font-size:12px;"_s.arg(Theme::css(Theme::kAccent)));
+    error->setFont(Theme::bodyFont(12));
+    setTextColor(error, Theme::kAccent);
     error->hide();
     dialog->column->addWidget(field);
     dialog->column->addWidget(error);

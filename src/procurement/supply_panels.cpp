@@ -1,6 +1,8 @@
 #include "procurement/supply_panels.h"
 
 #include "core/records/currency.h"
+#include "core/ui/busy_bar.h"
+#include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/task_status_style.h"
 #include "core/ui/theme.h"
@@ -14,7 +16,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -39,9 +40,10 @@ QLabel *greyLabel(const QString &text, QWidget *parent, int px = 12, bool italic
 {
     auto *label = plainLabel(text, parent);
     label->setWordWrap(true);
-    label->setStyleSheet(u"color:%1;font-size:%2px;%3"_s.arg(colourCss(Theme::kTextSecondary))
-                             .arg(px)
-                             .arg(italic ? u"font-style:italic;"_s : QString()));
+    QFont font = Theme::bodyFont(px);
+    font.setItalic(italic);
+    label->setFont(font);
+    setTextColor(label, Theme::kTextSecondary);
     return label;
 }
 
@@ -71,7 +73,7 @@ QWidget *panelHeader(const QPixmap &icon, const QString &title, std::function<vo
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(14, 10, 8, 10);
     auto *caption = new QLabel(title, header);
-    caption->setStyleSheet(u"font-weight:bold;font-size:15px;"_s);
+    caption->setFont(Theme::bodyFont(15, QFont::Bold));
     row->addWidget(iconLabel(icon, header));
     row->addWidget(caption, 1);
     row->addWidget(iconButton(listPixmap(ListIcon::refresh, Theme::kTextSecondary, 18), u"Обновить"_s, header,
@@ -87,7 +89,7 @@ QFrame *divider(QWidget *parent)
 {
     auto *line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(u"color:%1;"_s.arg(colourCss(Theme::kBorder)));
+    setTextColor(line, Theme::kBorder);
     return line;
 }
 
@@ -103,7 +105,8 @@ QWidget *errorView(const QString &text, const QColor &accent, std::function<void
     label->setAlignment(Qt::AlignCenter);
     auto *button = new QPushButton(u"Повторить"_s, box);
     button->setFlat(true);
-    button->setStyleSheet(u"color:%1;font-weight:bold;"_s.arg(colourCss(accent)));
+    button->setFont(Theme::bodyFont(14, QFont::Bold));
+    setTextColor(button, accent);
     QObject::connect(button, &QPushButton::clicked, box, [retry] { retry(); });
     column->addWidget(icon);
     column->addWidget(label);
@@ -116,10 +119,7 @@ QWidget *spinner(const QColor &colour, QWidget *parent)
 {
     auto *box = new QWidget(parent);
     auto *column = new QVBoxLayout(box);
-    auto *bar = new QProgressBar(box);
-    bar->setRange(0, 0);
-    bar->setTextVisible(false);
-    bar->setFixedSize(120, 4);
+    QProgressBar *bar = busyBar(120, box);
     bar->setStyleSheet(u"QProgressBar{background:%1;border:none;}QProgressBar::chunk{background:%2;}"_s.arg(
         colourCss(Theme::kBorder), colourCss(colour)));
     column->addStretch(1);
@@ -145,7 +145,8 @@ QWidget *figureLine(const QString &label, const QString &value, QWidget *parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(greyLabel(label, line, 12));
     auto *shown = plainLabel(value, line);
-    shown->setStyleSheet(u"color:%1;font-weight:600;"_s.arg(colourCss(Theme::kText)));
+    shown->setFont(Theme::bodyFont(14, QFont::DemiBold));
+    setTextColor(shown, Theme::kText);
     row->addWidget(shown, 0, Qt::AlignRight);
     return line;
 }
@@ -263,13 +264,14 @@ QWidget *reportCard(const QString &title, const PlanReportBlock &block, const QP
     auto *head = new QHBoxLayout;
     auto *glyph = iconLabel(icon, content);
     auto *caption = new QLabel(title, content);
-    caption->setStyleSheet(u"font-weight:bold;"_s);
+    caption->setFont(Theme::bodyFont(14, QFont::Bold));
     head->addWidget(glyph);
     head->addWidget(caption, 1);
     if (clickable) {
         auto *chevron = new QLabel(u"›"_s, content);
         chevron->setObjectName(u"cardChevron"_s);
-        chevron->setStyleSheet(u"color:%1;font-size:18px;"_s.arg(colourCss(Theme::kTextSecondary)));
+        chevron->setFont(Theme::bodyFont(18));
+        setTextColor(chevron, Theme::kTextSecondary);
         head->addWidget(chevron);
     }
     column->addLayout(head);
@@ -281,7 +283,8 @@ QWidget *reportCard(const QString &title, const PlanReportBlock &block, const QP
                                        u" шт."_s,
                                    content);
             sub->setObjectName(u"currencyHeader"_s);
-            sub->setStyleSheet(u"color:%1;font-weight:bold;"_s.arg(colourCss(accent)));
+            sub->setFont(Theme::bodyFont(14, QFont::Bold));
+            setTextColor(sub, accent);
             column->addWidget(sub);
         }
         column->addWidget(
@@ -350,10 +353,11 @@ QWidget *arrivedCard(const ArrivedUnpaidRow &row)
     title->setObjectName(u"arrivedTitle"_s);
     title->setWordWrap(true);
     title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 2);
-    title->setStyleSheet(u"font-weight:bold;"_s);
+    title->setFont(Theme::bodyFont(14, QFont::Bold));
     auto *arrived = plainLabel(u"Пришло "_s + QString::number(row.deliveryPercent) + u'%', card);
     arrived->setObjectName(u"arrivedPercent"_s);
-    arrived->setStyleSheet(u"color:%1;font-weight:bold;"_s.arg(colourCss(kAmber)));
+    arrived->setFont(Theme::bodyFont(14, QFont::Bold));
+    setTextColor(arrived, kAmber);
     top->addWidget(tag, 0, Qt::AlignTop);
     top->addWidget(title, 1);
     top->addWidget(arrived, 0, Qt::AlignTop);

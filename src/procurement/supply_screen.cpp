@@ -7,6 +7,7 @@
 #include "core/records/supplier_index.h"
 #include "core/ui/app_bell.h"
 #include "core/ui/busy_bar.h"
+#include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
@@ -232,7 +233,7 @@ SupplyScreen::SupplyScreen(const QString &email, SupplyScreenOptions options, QW
         new QLabel(hasDocs() ? u"В колонке пока нет счетов."_s : u"Заказов в работе нет."_s, m_gridStack);
     empty->setObjectName(u"emptyText"_s);
     empty->setAlignment(Qt::AlignCenter);
-    empty->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(empty, Theme::kTextSecondary);
     m_gridStack->addWidget(m_view);
     m_gridStack->addWidget(empty);
     leftColumn->addWidget(m_banner);
@@ -878,9 +879,15 @@ void SupplyScreen::refreshChrome()
         m_body->showFailed(kLoadFailed);
     else
         m_body->showContent();
+    // An open panel's button in bold red; a closed one back to the bar's own text.
     const auto tint = [](QPushButton *button, bool open) {
-        button->setStyleSheet(open ? u"color:%1;font-weight:bold;"_s.arg(Theme::css(Theme::kAccent))
-                                   : QString());
+        if (open) {
+            button->setFont(Theme::bodyFont(14, QFont::Bold));
+            setTextColor(button, Theme::kAccent);
+        } else {
+            button->setFont(QFont());
+            button->setPalette(QPalette());
+        }
     };
     tint(m_reportButton, s->panel == Panel::report);
     tint(m_searchButton, s->panel == Panel::search);

@@ -1,5 +1,6 @@
 #include "procurement/supply_search_panel.h"
 
+#include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 #include "shared/task_icons.h"
 
@@ -34,7 +35,7 @@ SupplySearchPanel::SupplySearchPanel(QWidget *parent) : QWidget(parent)
     auto *icon = new QLabel(header);
     icon->setPixmap(taskPixmap(TaskIcon::search, Theme::kAccent, 20));
     auto *title = new QLabel(u"Поиск по счетам"_s, header);
-    title->setStyleSheet(u"font-weight:bold;font-size:15px;"_s);
+    title->setFont(Theme::bodyFont(15, QFont::Bold));
     auto *close = new QToolButton(header);
     close->setObjectName(u"searchClose"_s);
     close->setIcon(taskIcon(TaskIcon::close, Theme::kTextSecondary, 18));
@@ -81,9 +82,7 @@ QWidget *SupplySearchPanel::searchField(const SupplySearch::Field &field)
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    auto *label = new QLabel(field.label, box);
-    label->setStyleSheet(u"color:%1;font-size:12px;"_s.arg(Theme::css(Theme::kTextSecondary)));
-    column->addWidget(label);
+    column->addWidget(styledLabel(field.label, Theme::kTextSecondary, 12, false, box));
     auto *row = new QHBoxLayout;
     QLineEdit *input = miniInput(field.key, u"фильтр…"_s, box);
     row->addWidget(input, 1);
@@ -118,9 +117,7 @@ QWidget *SupplySearchPanel::rangeField(const SupplySearch::Field &field)
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    auto *label = new QLabel(field.label, box);
-    label->setStyleSheet(u"color:%1;font-size:12px;"_s.arg(Theme::css(Theme::kTextSecondary)));
-    column->addWidget(label);
+    column->addWidget(styledLabel(field.label, Theme::kTextSecondary, 12, false, box));
     auto *row = new QHBoxLayout;
     row->addWidget(miniInput(field.key + u"_from"_s, isDate ? u"от (дд.мм.гггг)"_s : u"от"_s, box));
     row->addWidget(miniInput(field.key + u"_to"_s, isDate ? u"до (дд.мм.гггг)"_s : u"до"_s, box));
@@ -210,7 +207,7 @@ void SupplySearchPanel::refreshFieldLooks()
         const bool open = m_hintsOpenFor == it.key();
         toggle->setText(open ? u"▲"_s : u"▼"_s);
         toggle->setToolTip(open ? u"Свернуть список"_s : u"Показать все"_s);
-        toggle->setStyleSheet(u"color:%1;"_s.arg(Theme::css(open ? kRed : Theme::kTextSecondary)));
+        setTextColor(toggle, open ? kRed : Theme::kTextSecondary);
         m_inputs.value(it.key())->setPlaceholderText(hasOptions ? u"выберите или впишите…"_s : u"фильтр…"_s);
     }
 }

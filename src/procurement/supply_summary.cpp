@@ -1,5 +1,6 @@
 #include "procurement/supply_summary.h"
 
+#include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 #include "procurement/mixed_currency_badge.h"
 #include "procurement/supply_grid_rows.h"
@@ -63,7 +64,7 @@ void SupplySummaryBar::present(const SummaryFigures &figures)
         if (i > 0) {
             auto *divider = new QFrame(this);
             divider->setFrameShape(QFrame::VLine);
-            divider->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kBorder)));
+            setTextColor(divider, Theme::kBorder);
             row->addWidget(divider);
         }
         auto *box = new QFrame(this);
@@ -76,11 +77,13 @@ void SupplySummaryBar::present(const SummaryFigures &figures)
         column->setContentsMargins(item.highlighted ? 8 : 0, 2, item.highlighted ? 8 : 0, 2);
         column->setSpacing(0);
         auto *caption = new QLabel(item.caption, box);
-        caption->setStyleSheet(u"color:%1;font-size:11px;"_s.arg(Theme::css(Theme::kTextSecondary)));
+        caption->setFont(Theme::bodyFont(11));
+        setTextColor(caption, Theme::kTextSecondary);
         auto *value = new QLabel(item.value, box);
         value->setObjectName(u"summaryValue"_s);
         value->setAccessibleName(item.caption);
-        value->setStyleSheet(u"color:%1;font-weight:bold;font-size:14px;"_s.arg(Theme::css(Theme::kText)));
+        value->setFont(Theme::bodyFont(14, QFont::Bold));
+        setTextColor(value, Theme::kText);
         column->addWidget(caption);
         column->addWidget(value);
         row->addWidget(box);

@@ -3,6 +3,7 @@
 #include "core/ui/divider_line.h"
 #include "core/ui/flow_layout.h"
 #include "core/ui/theme.h"
+#include "procurement/icon_note.h"
 #include "shared/task_list_icons.h"
 
 #include <QHBoxLayout>
@@ -54,18 +55,9 @@ TaskColumn::TaskColumn(Options options, const TaskSearchState &search, TaskListF
         Theme::css(Theme::kText), Theme::css(Theme::kBorder)));
     head->addWidget(m_count);
     head->addStretch(1);
-    m_offline = new QWidget;
+    m_offline =
+        iconNote(listPixmap(ListIcon::cloudOff, Theme::kTextSecondary, 14), u"нет связи с сервером"_s);
     m_offline->setObjectName(u"offline"_s);
-    auto *offline = new QHBoxLayout(m_offline);
-    offline->setContentsMargins(0, 0, 0, 0);
-    offline->setSpacing(4);
-    auto *cloud = new QLabel;
-    cloud->setPixmap(listPixmap(ListIcon::cloudOff, Theme::kTextSecondary, 14));
-    offline->addWidget(cloud);
-    auto *offlineText = new QLabel(u"нет связи с сервером"_s);
-    offlineText->setFont(Theme::bodyFont(11));
-    offlineText->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
-    offline->addWidget(offlineText);
     m_offline->hide();
     head->addWidget(m_offline);
     column->addLayout(head);

@@ -1,6 +1,7 @@
 #include "procurement/task_side_panels.h"
 
 #include "tasks/quick_panel.h"
+#include "tasks/task_search_button.h"
 #include "tasks/task_search_panel.h"
 
 #include <QBoxLayout>
@@ -25,8 +26,9 @@ TaskSidePanels::TaskSidePanels(QBoxLayout *row, Search search, TaskHooks hooks)
 void TaskSidePanels::setSearchOpen(bool open)
 {
     if (open && !m_search) {
-        m_search = new TaskSearchPanel(*m_searchSpec.state, m_searchSpec.onChanged, m_searchSpec.onClose,
-                                       m_searchSpec.found(), m_searchSpec.title);
+        m_search = new TaskSearchPanel(
+            *m_searchSpec.state, m_searchSpec.onChanged, [this] { setSearchOpen(false); },
+            m_searchSpec.found(), m_searchSpec.title);
         m_search->setFixedWidth(kSearchWidth);
         // After the list, before the task's panel.
         const int at = m_quick ? m_row->indexOf(m_quick) : m_row->count();
@@ -36,6 +38,8 @@ void TaskSidePanels::setSearchOpen(bool open)
         drop(m_search);
         m_search = nullptr;
     }
+    if (m_searchSpec.button)
+        m_searchSpec.button->setOpen(open);
 }
 
 void TaskSidePanels::refreshFound()

@@ -10,6 +10,7 @@
 
 class QBoxLayout;
 class QWidget;
+class TaskSearchButton;
 class TaskSearchState;
 
 // The two panels at the right of a procurement task list: the task search (300 px) and the side panel of the
@@ -23,8 +24,8 @@ public:
         TaskSearchState *state = nullptr;
         QString title;
         std::function<void()> onChanged;
-        std::function<void()> onClose;
         std::function<int()> found;
+        TaskSearchButton *button = nullptr; // the title bar's button, highlighted while the panel is open
     };
 
     // What the task's panel reports to the list.
@@ -39,7 +40,9 @@ public:
 
     TaskSidePanels(QBoxLayout *row, Search search, TaskHooks hooks);
 
+    // Opens or closes the search panel; the panel's own close button closes it too.
     void setSearchOpen(bool open);
+    void toggleSearch() { setSearchOpen(!m_search); }
     TaskSearchPanel *searchPanel() const { return m_search; }
     // Updates the open search panel's found count.
     void refreshFound();

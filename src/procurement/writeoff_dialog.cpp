@@ -2,6 +2,7 @@
 
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
 #include "procurement/delivery_api.h"
@@ -29,11 +30,7 @@ constexpr double kFillFrom = 0.005;
 
 QLabel *label(const QString &text, const QColor &color, int size, bool bold = false)
 {
-    auto *l = new QLabel(text);
-    l->setTextFormat(Qt::PlainText);
-    l->setFont(Theme::bodyFont(size, bold ? QFont::Bold : QFont::Normal));
-    l->setStyleSheet(u"color:%1;"_s.arg(Theme::css(color)));
-    return l;
+    return styledLabel(text, color, size, bold, nullptr);
 }
 
 // One figure of the totals box: the label small and grey over the value.

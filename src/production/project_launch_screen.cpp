@@ -4,6 +4,7 @@
 #include "core/realtime/realtime.h"
 #include "core/records/prod_api.h"
 #include "core/ui/confirm_delete.h"
+#include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/message_bars.h"
 #include "core/ui/screen_title_bar.h"
@@ -64,11 +65,11 @@ ProjectLaunchScreen::ProjectLaunchScreen(const QString &actorEmail, Rights right
     heading->setSpacing(10);
     auto *title = new QLabel(u"ЗАПУЩЕННЫЕ ПРОЕКТЫ"_s, body);
     title->setFont(Theme::captionFont(15));
-    title->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kText)));
+    setTextColor(title, Theme::kText);
     m_count = new QLabel(body);
     m_count->setObjectName(u"projectCount"_s);
     m_count->setFont(Theme::captionFont(15));
-    m_count->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(m_count, Theme::kTextSecondary);
     heading->addWidget(title);
     heading->addWidget(m_count);
     heading->addStretch(1);

@@ -1,6 +1,7 @@
 #include "shared/admin_controls.h"
 
 #include "core/ui/busy_bar.h"
+#include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 #include "shared/admin_icons.h"
 
@@ -58,7 +59,7 @@ QLabel *adminNote(const QString &text, QWidget *parent)
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setFont(Theme::bodyFont(12));
-    label->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(label, Theme::kTextSecondary);
     return label;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/ui/card_dialog.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "shared/export_brand.h"
@@ -200,7 +201,7 @@ public:
         for (const auto &line : lines) {
             auto *label = plainLabel(line, this);
             label->setWordWrap(true);
-            label->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+            setTextColor(label, Theme::kTextSecondary);
             column->addWidget(label);
         }
         auto *hint = new QLabel(kHint, this);

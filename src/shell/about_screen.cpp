@@ -1,6 +1,7 @@
 #include "shell/about_screen.h"
 
 #include "core/net/installed_version.h"
+#include "core/ui/label_style.h"
 #include "core/ui/message_bars.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/screen_title_bar.h"
@@ -37,7 +38,7 @@ QLabel *textLabel(const QString &text, const QFont &font, const QColor &color, Q
 {
     QLabel *label = plainLabel(text, parent);
     label->setFont(font);
-    label->setStyleSheet(u"color:%1;background:transparent;border:none;"_s.arg(Theme::css(color)));
+    setTextColor(label, color);
     return label;
 }
 

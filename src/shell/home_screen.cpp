@@ -6,6 +6,7 @@
 #include "core/notifications/notification_bell.h"
 #include "core/realtime/realtime.h"
 #include "core/session/app_session.h"
+#include "core/ui/label_style.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
@@ -111,7 +112,7 @@ QLabel *label(const QString &text, const QFont &font, const QColor &color, QWidg
 {
     auto *result = plainLabel(text, parent);
     result->setFont(font);
-    result->setStyleSheet(u"color:%1;background:transparent;"_s.arg(Theme::css(color)));
+    setTextColor(result, color);
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include "shell/hubs_screen.h"
 
 #include "core/ui/flow_layout.h"
+#include "core/ui/label_style.h"
 #include "core/ui/navigator.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
@@ -70,7 +71,7 @@ EmptyHub::EmptyHub(QWidget *parent) : QWidget(parent)
     note->setObjectName(u"note"_s);
     note->setFont(Theme::bodyFont(13));
     note->setAlignment(Qt::AlignCenter);
-    note->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(note, Theme::kTextSecondary);
     layout->addWidget(note, 0, Qt::AlignHCenter);
     layout->addStretch(1);
 }

@@ -1,6 +1,7 @@
 #include "shell/login_brand.h"
 
 #include "core/net/installed_version.h"
+#include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 #include "shell/brand_marks.h"
 
@@ -146,7 +147,7 @@ BrandPanel::BrandPanel(QWidget *parent) : QWidget(parent)
 
     auto *version = new QLabel(u"КВИЛМО-2 · v"_s + QString::fromLatin1(kInstalledVersion), this);
     version->setFont(Theme::bodyFont(12));
-    version->setStyleSheet(u"color: %1; background: transparent;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(version, Theme::kTextSecondary);
     layout->addWidget(version);
 }
 

@@ -1,5 +1,6 @@
 #include "shell/login_clock.h"
 
+#include "core/ui/label_style.h"
 #include "core/ui/month_names.h"
 #include "core/ui/theme.h"
 
@@ -34,7 +35,7 @@ QLabel *timeBlock(const QColor &color, QWidget *parent)
     QFont font = Theme::bodyFont(kDigitSize, QFont::Light);
     font.setStyleHint(QFont::Monospace);
     label->setFont(font);
-    label->setStyleSheet(u"color: %1; background: transparent;"_s.arg(Theme::css(color)));
+    setTextColor(label, color);
     return label;
 }
 
@@ -72,7 +73,7 @@ LiveClock::LiveClock(QWidget *parent)
     m_seconds->setObjectName(u"clockSeconds"_s);
     m_date->setObjectName(u"clockDate"_s);
     m_date->setFont(Theme::bodyFont(13));
-    m_date->setStyleSheet(u"color: %1; background: transparent;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(m_date, Theme::kTextSecondary);
 
     auto *digits = new QHBoxLayout;
     digits->setSpacing(4);

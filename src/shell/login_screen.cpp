@@ -5,6 +5,7 @@
 #include "core/records/supplier_index.h"
 #include "core/session/app_session.h"
 #include "core/session/avatar_api.h"
+#include "core/ui/label_style.h"
 #include "core/ui/message_bars.h"
 #include "core/ui/navigator.h"
 #include "core/ui/theme.h"
@@ -37,7 +38,7 @@ QLabel *textLabel(const QString &text, const QFont &font, const QColor &color, Q
 {
     auto *label = new QLabel(text, parent);
     label->setFont(font);
-    label->setStyleSheet(u"color: %1; background: transparent;"_s.arg(Theme::css(color)));
+    setTextColor(label, color);
     return label;
 }
 

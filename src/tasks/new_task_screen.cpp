@@ -375,7 +375,7 @@ void NewTaskScreen::buildForm()
     const auto divider = [](QWidget *card) {
         auto *line = new QFrame(card);
         line->setFrameShape(QFrame::HLine);
-        line->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kBorder)));
+        setTextColor(line, Theme::kBorder);
         card->layout()->addWidget(line);
     };
     const auto inlinePicker = [this](QWidget *card, const QString &key, TaskIcon icon, const QString &label,

@@ -7,6 +7,7 @@
 #include "core/ui/confirm_delete.h"
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
@@ -110,7 +111,7 @@ private:
         label->setObjectName(name);
         label->setWordWrap(true);
         label->setFont(font);
-        label->setStyleSheet(u"color: %1;"_s.arg(Theme::css(color)));
+        setTextColor(label, color);
         return label;
     }
 

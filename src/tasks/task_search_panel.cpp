@@ -3,6 +3,7 @@
 #include "core/records/dict_api.h"
 #include "core/records/dict_records.h"
 #include "core/records/supplier_index.h"
+#include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "shared/viewer_icons.h"
@@ -151,7 +152,7 @@ TaskSearchPanel::TaskSearchPanel(TaskSearchState &state, std::function<void()> o
     icon->setPixmap(taskSearchPixmap(Theme::kAccent, 18));
     auto *titleLabel = plainLabel(title, this);
     titleLabel->setFont(Theme::bodyFont(15, QFont::Bold));
-    titleLabel->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kText)));
+    setTextColor(titleLabel, Theme::kText);
     auto *close = new QToolButton(this);
     close->setObjectName(u"close"_s);
     close->setIcon(viewerIcon(ViewerIcon::close, Theme::kTextSecondary, 16));
@@ -186,7 +187,7 @@ TaskSearchPanel::TaskSearchPanel(TaskSearchState &state, std::function<void()> o
     for (const SearchField &field : searchFields()) {
         auto *label = new QLabel(field.label, column);
         label->setFont(Theme::bodyFont(12));
-        label->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+        setTextColor(label, Theme::kTextSecondary);
         fields->addSpacing(4);
         fields->addWidget(label);
         if (field.kind == FieldKind::text) {
@@ -208,7 +209,7 @@ TaskSearchPanel::TaskSearchPanel(TaskSearchState &state, std::function<void()> o
     d->foundLabel = new QLabel(this);
     d->foundLabel->setObjectName(u"found"_s);
     d->foundLabel->setFont(Theme::bodyFont(13, QFont::Bold));
-    d->foundLabel->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kText)));
+    setTextColor(d->foundLabel, Theme::kText);
     d->resetButton = new QPushButton(u"Сбросить"_s, this);
     d->resetButton->setObjectName(u"reset"_s);
     d->resetButton->setFlat(true);

@@ -145,15 +145,11 @@ void TestSupplierPotsScreen::listAndColours()
     const QList<QFrame *> cards = screen->findChildren<QFrame *>(u"potCard"_s);
     QCOMPARE(cards.size(), 3);
     // At 0 green without the note, below 0 light red with it.
-    QVERIFY(cards[1]
-                ->findChild<QLabel *>(u"balance"_s)
-                ->styleSheet()
-                .contains(u"#2e9e5b"_s, Qt::CaseInsensitive));
+    QCOMPARE(cards[1]->findChild<QLabel *>(u"balance"_s)->palette().color(QPalette::WindowText),
+             QColor(0xFF2E9E5B));
     QVERIFY(!cards[1]->findChild<QLabel *>(u"minusNote"_s));
-    QVERIFY(cards[2]
-                ->findChild<QLabel *>(u"balance"_s)
-                ->styleSheet()
-                .contains(u"#ef6b6b"_s, Qt::CaseInsensitive));
+    QCOMPARE(cards[2]->findChild<QLabel *>(u"balance"_s)->palette().color(QPalette::WindowText),
+             QColor(0xFFEF6B6B));
     QVERIFY(cards[2]->findChild<QLabel *>(u"minusNote"_s));
     QCOMPARE(texts(cards[0], u"figure"_s).last(), u"1 заявка"_s);
     QCOMPARE(texts(cards[1], u"figure"_s).last(), u"—"_s);

@@ -12,9 +12,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QLabel *blankHint(QWidget *parent)
+QLabel *messageLabel(const LoadStatePage::Look &look, QWidget *parent)
 {
-    return emptyHint({}, parent);
+    if (look.label)
+        return look.label(parent);
+    if (!look.line)
+        return emptyHint({}, parent);
+    QLabel *label = centredLabel(look.line->color, look.line->px, parent);
+    label->setWordWrap(look.line->wrap);
+    return label;
 }
 
 } // namespace
@@ -35,7 +41,7 @@ LoadStatePage::LoadStatePage(QWidget *content, Look look, QWidget *parent) : QSt
         m_empty = m_failed;
         empty = failed;
     } else {
-        m_empty = (look.label ? look.label : blankHint)(this);
+        m_empty = messageLabel(look, this);
         m_empty->setObjectName(look.emptyName);
         empty = m_empty;
     }
@@ -74,7 +80,7 @@ QWidget *LoadStatePage::buildFailed(const Look &look)
         failedColumn->addWidget(icon, 0, Qt::AlignCenter);
         failedColumn->addSpacing(look.iconGap);
     }
-    m_failed = (look.label ? look.label : blankHint)(failed);
+    m_failed = messageLabel(look, failed);
     m_failed->setObjectName(look.sharedName.isEmpty() ? look.failedName : look.sharedName);
     m_failedText = m_failed->text();
     m_failedColor = look.failedColor;

@@ -6,6 +6,7 @@
 #include <QStackedWidget>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -19,6 +20,13 @@ class LoadStatePage : public QStackedWidget
     Q_OBJECT
 
 public:
+    // The failure message and the empty hint as a centred line in a screen's colour and pixel size.
+    struct Line
+    {
+        QColor color;
+        int px = 14;
+        bool wrap = false; // long texts break into lines within the page's width
+    };
     struct Look
     {
         int spinnerSize = 32;
@@ -27,8 +35,9 @@ public:
         // Makes the failure message and the empty hint, which fill the page's width and centre their text; by
         // default the shared empty hint.
         std::function<QLabel *(QWidget *parent)> label;
-        QColor failedColor; // of the failure message, when it differs from the empty hint's
-        QPixmap failedIcon; // above the failure message, when set
+        std::optional<Line> line; // that message as a plain line, when the screen builds no label of its own
+        QColor failedColor;       // of the failure message, when it differs from the empty hint's
+        QPixmap failedIcon;       // above the failure message, when set
         // Above the failure message instead of an icon (a screen's own heading), when set.
         std::function<QWidget *(QWidget *parent)> failedHeading;
         int iconGap = 0; // between that icon or heading and the message

@@ -1,6 +1,7 @@
 #include "shared/dxf/dxf_viewer_dialog.h"
 
 #include "core/net/api_base.h"
+#include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
@@ -35,7 +36,7 @@ QLabel *label(const QString &text, const QFont &font, const QColor &color, QWidg
 {
     auto *result = plainLabel(text, parent);
     result->setFont(font);
-    result->setStyleSheet(u"color: %1;"_s.arg(Theme::css(color)));
+    setTextColor(result, color);
     return result;
 }
 
@@ -132,8 +133,9 @@ DxfViewerDialog::DxfViewerDialog(const QString &url, const QString &fileName, co
     d->subtitle = subtitle;
     setModal(true);
     setWindowTitle(fileName);
-    setStyleSheet(u"DxfViewerDialog { background: %1; } QLabel { background: transparent; color: %2; }"_s.arg(
-        Theme::css(Theme::kSurface), Theme::css(Theme::kText)));
+    // The labels keep their own palette colours: a colour in this sheet would override them.
+    setStyleSheet(u"DxfViewerDialog { background: %1; } QLabel { background: transparent; }"_s.arg(
+        Theme::css(Theme::kSurface)));
     if (QWidget *window = parent ? parent->window() : nullptr)
         resize(window->width() * kWidthShare, window->height() * kHeightShare);
     else
@@ -150,14 +152,14 @@ DxfViewerDialog::DxfViewerDialog(const QString &url, const QString &fileName, co
     auto *name = new ElidedLabel(this);
     name->setObjectName(u"fileName"_s);
     name->setFont(Theme::bodyFont(16, QFont::Bold));
-    name->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kText)));
+    setTextColor(name, Theme::kText);
     name->setFullText(fileName);
     titles->addWidget(name);
     if (!subtitle.isEmpty()) {
         auto *sub = new ElidedLabel(this);
         sub->setObjectName(u"subtitle"_s);
         sub->setFont(Theme::bodyFont(12));
-        sub->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+        setTextColor(sub, Theme::kTextSecondary);
         sub->setFullText(subtitle);
         titles->addWidget(sub);
     }
@@ -201,13 +203,7 @@ DxfViewerDialog::DxfViewerDialog(const QString &url, const QString &fileName, co
                 busy->setMaximumWidth(240);
                 return busy;
             },
-        .label =
-            [](QWidget *parent) {
-                auto *text = label(QString(), Theme::bodyFont(14), Theme::kText, parent);
-                text->setAlignment(Qt::AlignCenter);
-                text->setWordWrap(true);
-                return text;
-            },
+        .line = LoadStatePage::Line{.color = Theme::kText, .wrap = true},
         // The icon tells a drawing we cannot read yet (locked) from one that failed.
         .failedHeading =
             [this](QWidget *parent) {

@@ -4,6 +4,7 @@
 #include "core/platform/private_temp_folder.h"
 #include "core/records/prod_api.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "shared/dxf/dxf_reading.h"
@@ -68,8 +69,8 @@ PrintRegistryDialog::PrintRegistryDialog(QList<RegistryLine> lines, QString acto
     setModal(true);
     setFixedWidth(kDialogWidth);
     setWindowTitle(u"Реестр"_s);
-    setStyleSheet(u"QDialog { background: %1; } QLabel { color: %2; }"_s.arg(Theme::css(Theme::kSurface),
-                                                                             Theme::css(Theme::kText)));
+    // The labels keep their own palette colours: a label colour in this sheet would override them.
+    setStyleSheet(u"QDialog { background: %1; }"_s.arg(Theme::css(Theme::kSurface)));
     auto *layout = new QVBoxLayout(this);
     auto *head = new QHBoxLayout;
     auto *icon = new QLabel(this);
@@ -90,11 +91,11 @@ PrintRegistryDialog::PrintRegistryDialog(QList<RegistryLine> lines, QString acto
     d->failures = plainLabel(QString(), this);
     d->failures->setObjectName(u"failures"_s);
     d->failures->setWordWrap(true);
-    d->failures->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kAccent)));
+    setTextColor(d->failures, Theme::kAccent);
     layout->addWidget(d->failures);
     d->note = new QLabel(u"Реестр откроется в браузере, окно печати появится само."_s, this);
     d->note->setWordWrap(true);
-    d->note->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(d->note, Theme::kTextSecondary);
     layout->addWidget(d->note);
     d->errorLabel = plainLabel(QString(), this);
     d->errorLabel->setObjectName(u"error"_s);

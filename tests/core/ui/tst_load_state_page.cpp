@@ -165,6 +165,24 @@ private slots:
         QVERIFY(shown->content()->isVisible());
     }
 
+    void lineInTheScreensLook()
+    {
+        auto shown = page({.line = LoadStatePage::Line{.color = Theme::kText, .px = 13, .wrap = true},
+                           .failedColor = Theme::kAccent,
+                           .sharedName = u"message"_s});
+        auto *message = shown->findChild<QLabel *>(u"message"_s);
+        shown->showEmpty(u"Пусто."_s);
+        QCOMPARE(message->font().pixelSize(), 13);
+        QVERIFY(message->wordWrap());
+        QCOMPARE(message->alignment(), Qt::AlignCenter);
+        QCOMPARE(message->textFormat(), Qt::PlainText);
+        QCOMPARE(message->palette().color(QPalette::WindowText), Theme::kText);
+        shown->showFailed(u"Нет связи."_s);
+        QCOMPARE(message->palette().color(QPalette::WindowText), Theme::kAccent);
+        shown->showEmpty();
+        QCOMPARE(message->palette().color(QPalette::WindowText), Theme::kText);
+    }
+
     void ownPages()
     {
         QLabel *emptyPage = nullptr;

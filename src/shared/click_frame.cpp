@@ -1,0 +1,16 @@
+#include "shared/click_frame.h"
+
+#include <QMouseEvent>
+
+ClickFrame::ClickFrame(std::function<void()> onClick, QWidget *parent)
+    : QFrame(parent), m_onClick(std::move(onClick))
+{
+    if (m_onClick)
+        setCursor(Qt::PointingHandCursor);
+}
+
+void ClickFrame::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_onClick && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        m_onClick();
+}
