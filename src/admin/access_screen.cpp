@@ -101,12 +101,11 @@ AccessScreen::AccessScreen(const QString &email, bool isSuper, QWidget *parent)
     m_panelDivider->setPalette(line);
     m_panelDivider->hide();
     split->addWidget(m_panelDivider);
-    m_pages = new LoadStatePage(
-        m_content,
-        {.label = [](QWidget *parent) { return centredLabel(Theme::kTextSecondary, 14, parent); },
-         .failedIcon = adminIcon(AdminIcon::Lock, Theme::kAccent, 40).pixmap(40),
-         .iconGap = 12},
-        this);
+    m_pages = new LoadStatePage(m_content,
+                                {.line = LoadStatePage::Line{.color = Theme::kTextSecondary},
+                                 .failedIcon = adminIcon(AdminIcon::Lock, Theme::kAccent, 40).pixmap(40),
+                                 .iconGap = 12},
+                                this);
     layout->addWidget(m_pages, 1);
 
     connect(m_search, &QLineEdit::textChanged, this, [this] { renderList(); });

@@ -156,10 +156,7 @@ PricesScreen::PricesScreen(const QString &email, bool canEdit, QWidget *parent)
     connect(m_delegate, &PriceRowDelegate::deleteRequested, this, [this](const PriceItem &i) { _delete(i); });
     // A failed read is told on the empty list's line, as the list it could not show.
     m_content = new LoadStatePage(
-        m_list,
-        {.label = [](QWidget *parent) { return centredLabel(Theme::kTextSecondary, 14, parent); },
-         .emptyName = u"empty"_s},
-        page);
+        m_list, {.line = LoadStatePage::Line{.color = Theme::kTextSecondary}, .emptyName = u"empty"_s}, page);
     box->addWidget(m_content, 1);
     render();
 }

@@ -90,13 +90,12 @@ HrEmployeesScreen::HrEmployeesScreen(const QString &actorEmail, QWidget *parent)
     connect(m_list, &QListView::clicked, this,
             [this](const QModelIndex &index) { openCard(m_model->at(index.row()).id); });
 
-    m_body = new LoadStatePage(
-        m_tablePage,
-        {.busy = hrProgress,
-         .label = [](QWidget *parent) { return hrCentredNote(Theme::kTextSecondary, parent); },
-         .failedColor = Theme::kAccent,
-         .emptyName = u"empty"_s},
-        page);
+    m_body = new LoadStatePage(m_tablePage,
+                               {.busy = hrProgress,
+                                .line = LoadStatePage::Line{.color = Theme::kTextSecondary, .wrap = true},
+                                .failedColor = Theme::kAccent,
+                                .emptyName = u"empty"_s},
+                               page);
     pageLayout->addWidget(m_body, 1);
     layout->addWidget(page, 1);
 

@@ -52,13 +52,12 @@ HrHireListScreen::HrHireListScreen(const QString &actor, QWidget *parent) : QWid
     connect(m_list, &QListView::clicked, this,
             [this](const QModelIndex &index) { open(m_model->at(index.row()).id); });
     // An outage is not "no requests": the failure reads in red where the rows would be.
-    m_body = new LoadStatePage(
-        m_list,
-        {.busy = hrProgress,
-         .label = [](QWidget *parent) { return hrCentredNote(Theme::kTextSecondary, parent); },
-         .failedColor = Theme::kAccent,
-         .sharedName = u"message"_s},
-        page);
+    m_body = new LoadStatePage(m_list,
+                               {.busy = hrProgress,
+                                .line = LoadStatePage::Line{.color = Theme::kTextSecondary, .wrap = true},
+                                .failedColor = Theme::kAccent,
+                                .sharedName = u"message"_s},
+                               page);
     column->addWidget(m_body, 1);
     layout->addWidget(page, 1);
 

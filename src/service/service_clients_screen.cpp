@@ -5,7 +5,6 @@
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
-#include "core/ui/plain_text.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "service/service_client_edit_screen.h"
@@ -37,14 +36,6 @@ QIcon plusIcon()
         p.drawLine(QPointF(12, 5), QPointF(12, 19));
         p.drawLine(QPointF(5, 12), QPointF(19, 12));
     });
-}
-
-QLabel *centred(QLabel *label)
-{
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    setTextColor(label, Theme::kTextSecondary);
-    return label;
 }
 
 } // namespace
@@ -114,7 +105,7 @@ ServiceClientsScreen::ServiceClientsScreen(const QString &email, QWidget *parent
     connect(m_list, &QListView::activated, this, openRow);
     m_body = new LoadStatePage(
         m_list,
-        {.label = [](QWidget *parent) { return centred(plainLabel(QString(), parent)); },
+        {.line = LoadStatePage::Line{.color = Theme::kTextSecondary, .wrap = true},
          .failedIcon = linePixmap(Theme::kError, 40,
                                   [](QPainter &p) {
                                       p.drawEllipse(QPointF(12, 12), 9, 9);
