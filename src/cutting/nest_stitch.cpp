@@ -85,14 +85,7 @@ public:
         const bool fine = std::abs(p.x) < kFineLimit && std::abs(p.y) < kFineLimit;
         // The neighbours' places in the table are asked for all at once, so that their reads from memory
         // overlap instead of following one another.
-        for (int di = -1; di <= 1; ++di) {
-            for (int dj = -1; dj <= 1; ++dj) {
-                const std::uint64_t hash = static_cast<std::uint64_t>(keyOf(i + di, j + dj)) * kHashFactor;
-                const std::uint64_t mark = filledMark(hash);
-                if ((di != 0 || dj != 0) && (m_filled[filledWord(hash)] & mark) == mark)
-                    __builtin_prefetch(&m_slots[static_cast<std::size_t>(hash >> 20) & m_mask]);
-            }
-        }
+        fetchNeighbourPlaces(i, j);
         for (int di = -1; di <= 1; ++di) {
             for (int dj = -1; dj <= 1; ++dj) {
                 // The end's own cell is known since its registration: no look-up in the far larger table.
@@ -125,14 +118,7 @@ public:
     void fetchPlaces(qsizetype end) const
     {
         const auto [i, j] = cellOf(endPoint(std::size_t(end)), kCell);
-        for (int di = -1; di <= 1; ++di) {
-            for (int dj = -1; dj <= 1; ++dj) {
-                const std::uint64_t hash = static_cast<std::uint64_t>(keyOf(i + di, j + dj)) * kHashFactor;
-                const std::uint64_t mark = filledMark(hash);
-                if ((di != 0 || dj != 0) && (m_filled[filledWord(hash)] & mark) == mark)
-                    __builtin_prefetch(&m_slots[static_cast<std::size_t>(hash >> 20) & m_mask]);
-            }
-        }
+        fetchNeighbourPlaces(i, j);
         __builtin_prefetch(&m_cells[std::size_t(m_endCells[std::size_t(end)])]);
     }
 
@@ -295,6 +281,20 @@ private:
                 slot = static_cast<int>(m_cells.size());
                 m_cells.push_back({key, 0, {}});
                 return slot;
+            }
+        }
+    }
+
+    // The table places of the marked cells around cell (i, j), the end's own cell left out: its cell is known
+    // since its registration.
+    void fetchNeighbourPlaces(std::int64_t i, std::int64_t j) const
+    {
+        for (int di = -1; di <= 1; ++di) {
+            for (int dj = -1; dj <= 1; ++dj) {
+                const std::uint64_t hash = static_cast<std::uint64_t>(keyOf(i + di, j + dj)) * kHashFactor;
+                const std::uint64_t mark = filledMark(hash);
+                if ((di != 0 || dj != 0) && (m_filled[filledWord(hash)] & mark) == mark)
+                    __builtin_prefetch(&m_slots[static_cast<std::size_t>(hash >> 20) & m_mask]);
             }
         }
     }
