@@ -306,20 +306,26 @@ void TestHrEmployeeScreen::oformFlow()
 
 void TestHrEmployeeScreen::olderAnswerDropped()
 {
-    // The first realtime load is slow; the reload after the dismissal answers first and must win.
-    int calls = 0;
-    env.server.on("GET", kPath, [&calls](const LocalServer::Request &) {
-        ++calls;
-        if (calls == 2)
-            return cardOf({}).held(u"slow"_s);
-        return cardOf(calls == 1 ? QJsonObject{} : QJsonObject{{u"status"_s, u"fired"_s}});
-    });
+    // The first realtime load is slow; the reload after the dismissal answers first and must win. The held
+    // load must outlast the whole dismissal, however long a busy machine takes over it, or its time-out
+    // would show the failure before the card could be dismissed.
+    Api::setTimeoutCap(TestTime::scaled(60s));
+    const auto restore = qScopeGuard([] { Api::setTimeoutCap(TestTime::scaled(1500ms)); });
+    env.server.on("GET", kPath, cardOf({}));
     env.server.on("POST", u"/hr/employee/fire"_s, okAnswer());
     Navigator navigator;
     auto *screen = open(navigator);
+    // Only now is the slow load set up: a reload the card of the test before had on its way may reach the
+    // server while this card opens, and must not be the one held.
+    bool held = false;
+    env.server.on("GET", kPath, [&held](const LocalServer::Request &) {
+        if (!std::exchange(held, true))
+            return cardOf({}).held(u"slow"_s);
+        return cardOf({{u"status"_s, u"fired"_s}});
+    });
     QSignalSpy answered(&Api::network(), &QNetworkAccessManager::finished);
     Realtime::hrRev.bump();
-    QTRY_COMPARE(calls, 2);
+    QTRY_VERIFY(held);
     screen->findChild<QToolButton *>(u"fire"_s)->click();
     QVERIFY(answerDatePicker(QDate(2026, 3, 31)));
     // The dismissal, the reload after it and, last, the slow realtime load.
