@@ -21,13 +21,13 @@
 #include "hr/hr_tab_pay_table.h"
 #include "hr/hr_tab_review_rules.h"
 #include "hr/hr_tab_screen.h"
+#include "shared/click_frame.h"
 #include "shared/money.h"
 
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -45,27 +45,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A framed box that opens something when clicked anywhere outside its own buttons.
-class ClickFrame : public QFrame
-{
-public:
-    ClickFrame(std::function<void()> onClick, QWidget *parent) : QFrame(parent), m_onClick(std::move(onClick))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        QFrame::mouseReleaseEvent(event);
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_onClick();
-    }
-
-private:
-    std::function<void()> m_onClick;
-};
 
 QPushButton *textButton(const QString &text, const QColor &color, const QIcon &icon, QWidget *parent,
                         int px = 13)

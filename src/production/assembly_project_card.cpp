@@ -10,8 +10,8 @@
 #include "production/prod_node_part_rows.h"
 #include "production/prod_outline.h"
 #include "production/prod_stages.h"
-#include "production/prod_tap_frame.h"
 #include "production/prod_widgets.h"
+#include "shared/click_frame.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -120,7 +120,7 @@ QString AssemblyProjectCard::reuseKeyOf(qint64 machineId, bool expanded)
 QWidget *AssemblyProjectCard::heading()
 {
     const ProdCardHead card = prodCardHead(m_onToggle, m_expanded, Qt::AlignTop, this);
-    ProdTapFrame *head = card.frame;
+    ClickFrame *head = card.frame;
     QHBoxLayout *row = card.row;
     auto *texts = new QVBoxLayout;
     texts->setSpacing(3);
@@ -329,9 +329,9 @@ QWidget *AssemblyProjectCard::subBlock(const ProdItem &subNode, const QList<Prod
     column->setSpacing(0);
     const bool tappable = !contents.isEmpty() || subNode.partCount != 0;
     const qint64 subId = subNode.id;
-    auto *head = new ProdTapFrame(tappable ? std::function<void()>([this, subId] { toggleSub(subId); })
-                                           : std::function<void()>(),
-                                  block);
+    auto *head = new ClickFrame(tappable ? std::function<void()>([this, subId] { toggleSub(subId); })
+                                         : std::function<void()>(),
+                                block);
     head->setObjectName(u"subLine"_s);
     auto *row = new QHBoxLayout(head);
     row->setContentsMargins(0, 5, 8, 5);

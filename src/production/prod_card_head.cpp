@@ -4,8 +4,8 @@
 #include "core/ui/theme.h"
 #include "production/prod_outline.h"
 #include "production/prod_stages.h"
-#include "production/prod_tap_frame.h"
 #include "production/prod_widgets.h"
+#include "shared/click_frame.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -16,7 +16,7 @@ ProdCardHead prodCardHead(std::function<void()> onToggle, bool expanded, Qt::Ali
                           QWidget *parent)
 {
     ProdCardHead head;
-    head.frame = new ProdTapFrame(std::move(onToggle), parent);
+    head.frame = new ClickFrame(std::move(onToggle), parent);
     head.frame->setObjectName(u"cardHead"_s);
     head.row = new QHBoxLayout(head.frame);
     head.row->setContentsMargins(14, 12, 14, 12);

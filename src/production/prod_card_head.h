@@ -4,7 +4,7 @@
 
 #include <functional>
 
-class ProdTapFrame;
+class ClickFrame;
 class QHBoxLayout;
 class QWidget;
 struct ProdProject;
@@ -15,7 +15,7 @@ struct ProdProject;
 // (placed by chevronAlignment); the caller adds the rest of the row.
 struct ProdCardHead
 {
-    ProdTapFrame *frame = nullptr;
+    ClickFrame *frame = nullptr;
     QHBoxLayout *row = nullptr;
 };
 ProdCardHead prodCardHead(std::function<void()> onToggle, bool expanded, Qt::Alignment chevronAlignment,

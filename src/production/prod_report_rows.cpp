@@ -10,8 +10,8 @@
 #include "production/prod_node_part_rows.h"
 #include "production/prod_outline.h"
 #include "production/prod_stages.h"
-#include "production/prod_tap_frame.h"
 #include "production/prod_widgets.h"
+#include "shared/click_frame.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -90,9 +90,9 @@ void ProdReportNodeRow::refresh(const ProdReportRowState &state)
     inner->setSpacing(0);
     const qint64 nodeId = m_node.id;
     auto *head =
-        new ProdTapFrame(loadId() > 0 ? std::function<void()>([this, nodeId] { m_actions.toggle(nodeId); })
-                                      : std::function<void()>(),
-                         box);
+        new ClickFrame(loadId() > 0 ? std::function<void()>([this, nodeId] { m_actions.toggle(nodeId); })
+                                    : std::function<void()>(),
+                       box);
     head->setObjectName(u"nodeLine"_s);
     auto *row = new QHBoxLayout(head);
     row->setContentsMargins(12, 8, 12, 8);
@@ -169,11 +169,11 @@ QWidget *ProdReportNodeRow::sub(const ProdItem &subNode, const QList<ProdItem> &
     column->setSpacing(2);
     const qint64 nodeId = m_node.id;
     const qint64 subId = subNode.id;
-    auto *head = new ProdTapFrame(!children.isEmpty() ? std::function<void()>([this, nodeId, subId] {
+    auto *head = new ClickFrame(!children.isEmpty() ? std::function<void()>([this, nodeId, subId] {
         m_actions.toggleSub(nodeId, subId);
     })
-                                                      : std::function<void()>(),
-                                  block);
+                                                    : std::function<void()>(),
+                                block);
     head->setObjectName(u"subLine"_s);
     auto *row = new QHBoxLayout(head);
     row->setContentsMargins(0, 4, 0, 4);
@@ -239,7 +239,7 @@ int ProdReportCard::placeholderHeight(int) const
 QWidget *ProdReportCard::heading()
 {
     const ProdCardHead card = prodCardHead(m_onToggle, m_expanded, {}, this);
-    ProdTapFrame *head = card.frame;
+    ClickFrame *head = card.frame;
     QHBoxLayout *row = card.row;
     auto *badge = new ProdTagLabel(m_project.num.isEmpty() ? u"—"_s : m_project.num,
                                    {Theme::kAccent, Qt::transparent, 6, 1}, head);

@@ -11,6 +11,8 @@ ClickFrame::ClickFrame(std::function<void()> onClick, QWidget *parent)
 
 void ClickFrame::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (m_onClick && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
+        QFrame::mouseReleaseEvent(event);
+    else if (m_onClick)
         m_onClick();
 }

@@ -4,8 +4,9 @@
 
 #include <functional>
 
-// A frame that acts on a left click pressed and released on it, with the pointing hand over it: a card or a
-// row that opens or folds as a whole. Without an action it is a plain frame.
+// A frame whose whole area is one click target (a card, a row, a heading that opens or folds as a whole): a
+// left click released inside it runs the action, with the pointing hand over it. Without an action it is
+// inert: its clicks do not reach the frames it stands in. Any other release goes on to the widgets below.
 class ClickFrame : public QFrame
 {
 public:

@@ -5,12 +5,12 @@
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
+#include "shared/click_frame.h"
 #include "shared/money.h"
 #include "shared/task_icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -25,27 +25,6 @@ constexpr int kStatusPx = 12;
 constexpr int kDateColumn = 74;
 constexpr double kFullRatio = 0.999;
 const auto kSeparator = u"  ·  "_s;
-
-// A widget that runs its open action on a click anywhere in it.
-class Clickable : public QWidget
-{
-public:
-    Clickable(OpenAction open) : m_open(std::move(open))
-    {
-        if (m_open)
-            setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (m_open && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_open();
-    }
-
-private:
-    OpenAction m_open;
-};
 
 QLabel *iconLabel(TaskIcon icon, const QColor &color, int size, QWidget *parent)
 {
@@ -64,7 +43,7 @@ QWidget *scaleBar(const QString &caption, const QString &status, const QColor &s
                   const QColor &fill, OpenAction open = {})
 {
     const bool clickable = bool(open);
-    auto *piece = new Clickable(std::move(open));
+    auto *piece = new ClickFrame(std::move(open));
     auto *layout = new QVBoxLayout(piece);
     layout->setContentsMargins(0, 0, 0, 8);
     layout->setSpacing(4);
@@ -91,7 +70,7 @@ QWidget *registryBlock(int count, TaskIcon icon, OpenAction open, const QList<Re
                        const QString &title, double total)
 {
     const bool clickable = bool(open);
-    auto *box = new Clickable(std::move(open));
+    auto *box = new ClickFrame(std::move(open));
     box->setObjectName(u"registryBlock"_s);
     box->setAttribute(Qt::WA_StyledBackground);
     box->setStyleSheet(
