@@ -53,6 +53,7 @@ private Q_SLOTS:
     void successfulLoginFillsSessionAndOpensHome();
     void clearedBoxForgetsAnotherUser();
     void rememberedLoginFillsForm();
+    void keysGoToTheLoginFieldAtOnce_data();
     void keysGoToTheLoginFieldAtOnce();
     void legacyPasswordMovesToProtectedStore_data();
     void legacyPasswordMovesToProtectedStore();
@@ -65,6 +66,7 @@ private Q_SLOTS:
 
 private:
     void open();
+    void openOverBackdrop();
     QLineEdit *edit(const QString &name) const { return screen->findChild<QLineEdit *>(name); }
     QCheckBox *rememberBox() const { return screen->findChild<QCheckBox *>(u"remember"_s); }
     QPushButton *submitButton() const { return screen->findChild<QPushButton *>(u"submit"_s); }
@@ -101,6 +103,18 @@ void TestLoginScreen::open()
     navigator->resize(1280, 800);
     navigator->show();
     QVERIFY(QTest::qWaitForWindowExposed(navigator.get()));
+}
+
+// As the program starts: the window shows a plain first frame, and the login screen replaces it.
+void TestLoginScreen::openOverBackdrop()
+{
+    navigator = std::make_unique<Navigator>();
+    navigator->push(new QWidget);
+    navigator->resize(1280, 800);
+    navigator->show();
+    QVERIFY(QTest::qWaitForWindowExposed(navigator.get()));
+    screen = new LoginScreen;
+    navigator->replace(screen);
 }
 
 void TestLoginScreen::fill(const QString &login, const QString &password)
@@ -298,9 +312,20 @@ void TestLoginScreen::rememberedLoginFillsForm()
     QCOMPARE(navigator->focusWidget(), edit(u"password"_s));
 }
 
+void TestLoginScreen::keysGoToTheLoginFieldAtOnce_data()
+{
+    QTest::addColumn<bool>("overBackdrop");
+    QTest::newRow("first screen") << false;
+    QTest::newRow("replacing the first frame") << true;
+}
+
 void TestLoginScreen::keysGoToTheLoginFieldAtOnce()
 {
-    open();
+    QFETCH(bool, overBackdrop);
+    if (overBackdrop)
+        openOverBackdrop();
+    else
+        open();
     navigator->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(navigator.get()));
     QCOMPARE(QApplication::focusWidget(), edit(u"login"_s));

@@ -78,8 +78,9 @@ void installProdChat(LocalServer &server);
 void installHrTab(LocalServer &server);
 // Review, card payouts, calendar and plan departments over the time-sheet demo (after installHrTab).
 void installHrReview(LocalServer &server);
-// Writes the demo bank payout workbook into the temporary folder; its path, empty on failure.
-QString writeBankPayout();
+// Writes the demo bank payout workbook into the temporary folder, named after the server's port so that two
+// development servers keep a workbook each; its path, empty on failure.
+QString writeBankPayout(quint16 port);
 void installProd(LocalServer &server);
 // Launching projects; after installProd, whose model it extends.
 void installProdLaunch(LocalServer &server);

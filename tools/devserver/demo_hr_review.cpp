@@ -328,7 +328,7 @@ void Demo::installHrReview(LocalServer &server)
     demo->install();
 }
 
-QString Demo::writeBankPayout()
+QString Demo::writeBankPayout(quint16 port)
 {
     // What a bank sends: its letterhead above the table, capitals, "ё", doubled spaces, a person nobody knows
     // and the total line.
@@ -364,7 +364,7 @@ QString Demo::writeBankPayout()
     sheet.setText(row - 1, 3, u"5 000,00"_s);
     sheet.setText(row, 1, u"Итого"_s);
     sheet.setText(row, 3, u"99 999,00"_s);
-    const QString path = QDir::temp().filePath(u"quilmo_demo_bank_payout.xlsx"_s);
+    const QString path = QDir::temp().filePath(u"quilmo_demo_bank_payout_%1.xlsx"_s.arg(port));
     QFile file(path);
     const auto bytes = book.toBytes();
     if (!bytes || !file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size())

@@ -43,6 +43,6 @@ int main(int argc, char *argv[])
         return 1;
     }
     out << "devserver: listening on " << server.baseUrl() << Qt::endl;
-    out << "devserver: demo bank payout workbook " << Demo::writeBankPayout() << Qt::endl;
+    out << "devserver: demo bank payout workbook " << Demo::writeBankPayout(port) << Qt::endl;
     return app.exec();
 }

@@ -67,7 +67,11 @@ void Navigator::push(QWidget *screen)
 {
     addWidget(screen);
     setCurrentWidget(screen);
-    screen->setFocus();
+    // Keys must not reach the screen below; but a screen that placed the cursor itself when it was shown (the
+    // login field) keeps it there.
+    const QWidget *focused = screen->focusWidget();
+    if (!focused || !screen->isAncestorOf(focused))
+        screen->setFocus();
 }
 
 QCoro::Task<QVariant> Navigator::pushForResult(QWidget *screen)

@@ -64,7 +64,7 @@ void TestDemoHrReview::pendingByRights()
 
 void TestDemoHrReview::bankWorkbookLoads()
 {
-    QFile file(Demo::writeBankPayout());
+    QFile file(Demo::writeBankPayout(env.server.port()));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const HrListResult staff = await(HrApi::employees(kHr, true));
     const CardPayParse parse = parseCardPayFile(file.readAll(), staff.items);
