@@ -260,7 +260,7 @@ QCoro::Task<> CashSalaryScreen::pay(CashSalaryRow row)
     const auto typed = co_await askSalaryPay(this, row);
     if (!self || !typed)
         co_return;
-    const auto kopecks = CashText::typedSum(*typed);
+    const auto kopecks = typedSum(*typed);
     if (!kopecks) {
         QToast::err(this, u"Введите сумму больше нуля"_s);
         co_return;

@@ -301,7 +301,7 @@ QCoro::Task<> CashScreen::add()
         co_return;
     }
     const QString amount = m_form->amountText();
-    const auto kopecks = CashText::typedSum(amount);
+    const auto kopecks = typedSum(amount);
     if (!kopecks) {
         m_form->setMessage(u"Сумма набрана непонятно. Можно с пробелами и копейками: 1 500 или 1500,50"_s);
         co_return;
