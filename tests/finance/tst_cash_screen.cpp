@@ -406,10 +406,11 @@ void TestCashScreen::failedLoads()
     QTRY_COMPARE(text(u"balance"_s), u"12 500,50 ₽"_s);
     QVERIFY(text(u"loadError"_s).isEmpty());
 
-    // A request that reaches no server keeps the figures; a refusal empties the desk.
+    // A request that brings back no answer object keeps the figures; a refusal empties the desk. An error
+    // page came from the server: no lost connection.
     env.server.on("GET", u"/cash/state"_s, Answer::raw("<html>", "text/html", 500));
     Realtime::cashRev.bump();
-    QTRY_COMPARE(text(u"loadError"_s), u"Нет связи с сервером."_s);
+    QTRY_COMPARE(text(u"loadError"_s), u"Сервер прислал ответ, который не удалось прочитать."_s);
     QCOMPARE(text(u"balance"_s), u"12 500,50 ₽"_s);
     QCOMPARE(feed().size(), 4);
     env.server.on("GET", u"/cash/state"_s, refusal(u"no_permission"_s));
