@@ -223,8 +223,10 @@ QString loadErrorText(const QString &code, bool requestFailed)
 {
     // The fallback of the table speaks of a posting; a load that failed for a reason the table does not
     // know posted nothing and must not say it did.
+    // A request that failed carries the failure's own words as its code: no connection, the time-out, or an
+    // answer the server sent that could not be read, which is no lost connection.
     if (requestFailed)
-        return QString::fromUtf8(Api::kNoConnection);
+        return code.isEmpty() ? QString::fromUtf8(Api::kNoConnection) : code;
     return errorTexts().value(code, u"Не удалось загрузить данные кассы."_s);
 }
 

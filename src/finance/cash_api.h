@@ -100,8 +100,9 @@ QCoro::Task<std::optional<QImage>> signImage(QString actor, qint64 opId);
 
 // The sentence shown for a server error code (codes compared exactly).
 QString errorText(const QString &code);
-// The sentence of a failed load: a request that reached no server says so, a refusal says its code's
-// sentence, and a code the table does not know says that the data did not load.
+// The sentence of a failed load: a request that failed says why in its own words (no connection, the
+// time-out, an answer that could not be read), a refusal says its code's sentence, and a code the table does
+// not know says that the data did not load.
 QString loadErrorText(const QString &code, bool requestFailed);
 
 } // namespace CashApi

@@ -4,7 +4,7 @@
 #include "core/ui/theme.h"
 #include "finance/cash_dialog.h"
 #include "finance/cash_employee_field.h"
-#include "finance/cash_text.h"
+#include "shared/money.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -76,7 +76,7 @@ QCoro::Task<std::optional<CashPayResult>> askAdvancePay(QWidget *context, QList<
             problem = u"Выберите, кому начислен аванс."_s;
         else if (other->isChecked() && taker->id() < 1)
             problem = u"Выберите, кто получает деньги."_s;
-        else if (!CashText::typedSum(amount->text()))
+        else if (!typedSum(amount->text()))
             problem = u"Сумма набрана непонятно. Можно с пробелами и копейками: 20 000 или 20000,50"_s;
         message->setText(problem);
         message->setVisible(!problem.isEmpty());

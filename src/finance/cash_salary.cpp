@@ -241,16 +241,12 @@ QCoro::Task<> CashSalaryScreen::load()
     m_rows = read.rows;
     m_allClosed = read.allClosed;
     m_error.clear();
-    // The cards are rebuilt as a whole: each answer replaces every line.
+    // The cards are rebuilt as a whole: each answer replaces every line, in the place the list was at.
     m_actions.clear();
-    while (QLayoutItem *item = m_cards->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
+    QList<QWidget *> cards;
     for (const auto &row : std::as_const(m_rows))
-        m_cards->addWidget(card(row));
-    m_cards->addStretch();
+        cards << card(row);
+    replaceCashCards(m_cards, cards);
     render();
 }
 
@@ -260,7 +256,7 @@ QCoro::Task<> CashSalaryScreen::pay(CashSalaryRow row)
     const auto typed = co_await askSalaryPay(this, row);
     if (!self || !typed)
         co_return;
-    const auto kopecks = CashText::typedSum(*typed);
+    const auto kopecks = typedSum(*typed);
     if (!kopecks) {
         QToast::err(this, u"Введите сумму больше нуля"_s);
         co_return;

@@ -33,6 +33,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -250,7 +252,9 @@ QCoro::Task<> CashScreen::load()
     }
     // A request that reached no server keeps the last good figures on screen; a refusal empties the desk.
     if (state.ok || !state.requestFailed) {
-        const int scroll = m_feed->verticalScrollBar()->value();
+        // A reload of the same period keeps the place in the feed; another period is another feed, read
+        // from its newest entry.
+        const int scroll = std::exchange(m_periodChanged, false) ? 0 : m_feed->verticalScrollBar()->value();
         m_state = state;
         m_model->setState(state);
         m_feed->verticalScrollBar()->setValue(scroll);
@@ -262,6 +266,7 @@ void CashScreen::setPeriod(const QString &from, const QString &to)
 {
     m_from = from;
     m_to = to;
+    m_periodChanged = true;
     render();
     load();
 }
@@ -301,7 +306,7 @@ QCoro::Task<> CashScreen::add()
         co_return;
     }
     const QString amount = m_form->amountText();
-    const auto kopecks = CashText::typedSum(amount);
+    const auto kopecks = typedSum(amount);
     if (!kopecks) {
         m_form->setMessage(u"Сумма набрана непонятно. Можно с пробелами и копейками: 1 500 или 1500,50"_s);
         co_return;

@@ -47,6 +47,7 @@ private:
     QList<HrEmployee> m_employees;
     bool m_loading = true;
     bool m_busy = false;
+    bool m_periodChanged = false; // the next state shown is of a new period: its feed starts at the top
     QString m_loadError;
     QString m_from;
     QString m_to;

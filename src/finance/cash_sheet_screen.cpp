@@ -169,7 +169,7 @@ QCoro::Task<> CashSheetScreen::pay()
     if (!taker.isEmpty())
         lines << u"Получает за него: "_s + taker;
     // The dialog let only an amount above zero through.
-    lines << CashText::padSum(CashText::typedSum(result->amount).value_or(0));
+    lines << CashText::padSum(typedSum(result->amount).value_or(0));
     const auto png = co_await askSignature(this, lines, u"Аванс за "_s + month);
     if (!self || !png)
         co_return;

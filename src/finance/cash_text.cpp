@@ -86,12 +86,6 @@ QString signedRub(double amount, bool out)
     return (out ? u"−"_s : u"+"_s) + u' ' + moneyFull(amount) + u" ₽"_s;
 }
 
-std::optional<qint64> typedSum(const QString &text)
-{
-    const auto kopecks = typedKopecks(text);
-    return kopecks && *kopecks > 0 ? kopecks : std::nullopt;
-}
-
 QString padSum(qint64 kopecks)
 {
     return u"Сумма: "_s + kopecksFull(kopecks) + u" ₽"_s;

@@ -4,8 +4,6 @@
 #include <QJsonValue>
 #include <QString>
 
-#include <optional>
-
 // The texts and small readings the cash screens share.
 namespace CashText {
 
@@ -24,9 +22,6 @@ double asD(const QJsonValue &value);
 // "−" for expense, "+" for income, then a blank, the amount and " ₽".
 QString signedRub(double amount, bool out);
 
-// The whole kopecks of a typed sum to take in or pay out: nothing unless the text is an amount above zero
-// within the ceiling of typedKopecks.
-std::optional<qint64> typedSum(const QString &text);
 // The line of the signature pad that names the sum: "Сумма: 1 000,02 ₽".
 QString padSum(qint64 kopecks);
 

@@ -14,17 +14,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 using namespace Qt::StringLiterals;
 
 std::optional<QString> potAdjustSumma(const QString &typed)
 {
-    const double amount = parseMoney(QString(typed).remove(u'-'));
-    if (amount == 0 || !std::isfinite(amount))
+    // Counted in kopecks on the text as typed, as every money field is: "0,145" is 0.15, and less than a
+    // kopeck is no sum.
+    const QString magnitude = QString(typed).remove(u'-');
+    if (!typedSum(magnitude))
         return std::nullopt;
     const bool negative = typed.trimmed().startsWith(u'-');
-    return QString::number(negative ? -amount : amount, 'f', 2);
+    return (negative ? u"-"_s : QString()) + moneyToWire(magnitude);
 }
 
 PotAdjustDialog::PotAdjustDialog(const QString &supplier, QWidget *parent) : CardDialog(parent)

@@ -11,9 +11,9 @@
 
 class QLineEdit;
 
-// The signed amount of an adjustment as sent: the typed text without its minus signs read as money, negative
-// when the trimmed text begins with "-", with exactly two decimals ("-5000.50"); nothing for 0 or unreadable
-// text.
+// The signed amount of an adjustment as sent: the typed text without its minus signs counted in kopecks as
+// every money field counts it, negative when the trimmed text begins with "-", with exactly two decimals
+// ("-5000.50"); nothing for less than a kopeck or unreadable text.
 std::optional<QString> potAdjustSumma(const QString &typed);
 
 // "Корректировка баланса": the signed amount and the reason.

@@ -110,6 +110,8 @@ struct ReportsScreen::State
     QString query;
     bool running = false;
     bool hasRun = false;
+    // Why the last report failed ("" when it ran): a refused report is not a report without tasks.
+    QString reportError;
     bool allTab = false;
     bool allLoading = false;
     bool allLoaded = false;
@@ -410,6 +412,7 @@ QCoro::Task<> ReportsScreen::_run(QString text)
     d->running = false;
     d->hasRun = true;
     d->reportModel.setTasks(result.items);
+    d->reportError = result.failed ? result.error : QString();
     if (result.failed && !result.error.isEmpty())
         QToast::err(this, result.error);
     refreshProject();
@@ -417,13 +420,19 @@ QCoro::Task<> ReportsScreen::_run(QString text)
 
 void ReportsScreen::refreshProject()
 {
+    const bool failed = d->hasRun && !d->reportError.isEmpty();
     d->run->setEnabled(!d->running);
-    d->totalsRow->setVisible(!d->query.isEmpty() && !d->running);
+    // Totals of a report that failed would read as a project without tasks.
+    d->totalsRow->setVisible(!d->query.isEmpty() && !d->running && !failed);
     _totals();
     if (d->running) {
         d->projectBody->showLoading();
     } else if (!d->hasRun) {
         d->projectHint->set(ListIcon::report, u"Выберите проект или узел"_s, kProjectHintText);
+        d->projectBody->showEmpty();
+    } else if (failed) {
+        d->projectHint->set(ListIcon::error, u"Отчёт по номеру «"_s + d->query + u"» не собран"_s,
+                            d->reportError);
         d->projectBody->showEmpty();
     } else if (d->reportModel.tasks().isEmpty()) {
         d->projectHint->set(

@@ -10,12 +10,15 @@
 #include "core/ui/navigator.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
+#include "procurement/icon_note.h"
 #include "procurement/pot_detail.h"
 #include "procurement/pot_figures.h"
 #include "procurement/pot_statement_screen.h"
+#include "procurement/task_column.h"
 #include "shared/click_frame.h"
 #include "shared/money.h"
 #include "shared/task_icons.h"
+#include "shared/task_list_icons.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -33,9 +36,11 @@ struct SupplierPotsScreen::State
     QList<SupplierPot> pots;
     bool loading = true;
     bool failed = false;
+    bool answered = false; // the failure came with an answer: the server was reached
     LoadGeneration loads;
 
     QToolButton *zeroAll = nullptr;
+    QWidget *offline = nullptr;
     LoadStatePage *body = nullptr;
     QScrollArea *scroll = nullptr;
 };
@@ -49,6 +54,10 @@ SupplierPotsScreen::SupplierPotsScreen(const QString &email, bool canManage, QWi
     column->setSpacing(0);
     auto *bar = new ScreenTitleBar(u"Балансы поставщиков"_s, this);
     column->addWidget(bar);
+    // A reload that failed keeps the balances and says so, as the other lists of the supply do.
+    d->offline = iconNote(listPixmap(ListIcon::cloudOff, Theme::kTextSecondary, 14), failedListNote(false));
+    d->offline->setObjectName(u"staleNote"_s);
+    bar->addControl(d->offline);
     if (canManage) {
         d->zeroAll = new QToolButton;
         d->zeroAll->setObjectName(u"zeroAll"_s);
@@ -97,8 +106,9 @@ QCoro::Task<> SupplierPotsScreen::_load()
     auto pots = co_await ApiClient::supplierPots();
     if (!self || !d->loads.isLatest(ticket))
         co_return;
-    // A failed reload keeps the balances shown; only a first load that failed says so.
+    // A failed reload keeps the balances shown, marked; only a first load that failed shows no list.
     d->failed = pots.failed;
+    d->answered = pots.answered;
     if (!pots.failed)
         d->pots = std::move(pots.items);
     d->loading = false;
@@ -114,6 +124,8 @@ void SupplierPotsScreen::refresh()
         d->body->showFailed(u"Нет связи с сервером."_s);
     else
         d->body->showContent();
+    d->offline->setVisible(d->failed && !offline);
+    d->offline->findChildren<QLabel *>().last()->setText(failedListNote(d->answered));
     if (d->zeroAll)
         d->zeroAll->setVisible(!d->loading && !d->pots.isEmpty());
     if (d->loading || offline)

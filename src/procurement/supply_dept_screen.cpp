@@ -241,9 +241,11 @@ QCoro::Task<> SupplyDeptScreen::_load()
         d->assigneeTasks = std::move(assignee.items);
     if (!author.failed)
         d->authorTasks = std::move(author.items);
-    d->assignee->setFailed(assignee.failed);
-    d->author->setFailed(author.failed);
-    d->archive->setFailed(assignee.failed || author.failed);
+    d->assignee->setFailed(assignee.failed, assignee.answered);
+    d->author->setFailed(author.failed, author.answered);
+    // The archive holds both lists: it has no connection only when neither failure came with an answer.
+    d->archive->setFailed(assignee.failed || author.failed,
+                          (!assignee.failed || assignee.answered) && (!author.failed || author.answered));
     d->loading = false;
     refreshColumns();
     refreshBody();

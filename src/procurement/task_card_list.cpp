@@ -96,10 +96,33 @@ void TaskCardList::reset()
     m_pending = false;
     qDeleteAll(m_cards);
     m_cards.clear();
+    // A reload after an action (an arrival entered, documents saved) must not move the list under the
+    // person: the task at the top of the view keeps its place when it is still listed, and the heights
+    // known so far stand in for the estimate until each card is measured again.
+    QScrollBar *bar = verticalScrollBar();
+    const int top = bar->value();
+    const int anchorRow = m_ids.isEmpty() ? -1 : rowAt(top);
+    const qint64 anchorId = anchorRow >= 0 && anchorRow < m_ids.size() ? m_ids.at(anchorRow) : 0;
+    const int anchorShift = anchorRow >= 0 ? top - m_offsets.at(anchorRow) : 0;
+    QHash<qint64, int> known;
+    for (qsizetype row = 0; row < m_ids.size(); ++row)
+        known.insert(m_ids.at(row), m_heights.at(row));
     const int rows = count();
-    m_heights.fill(kEstimatedHeight, rows);
+    m_ids.resize(rows);
+    m_heights.resize(rows);
+    int newAnchor = -1;
+    for (int row = 0; row < rows; ++row) {
+        m_ids[row] = m_filter->taskAt(row).id;
+        m_heights[row] = known.value(m_ids.at(row), kEstimatedHeight);
+        if (top > 0 && m_ids.at(row) == anchorId && newAnchor < 0)
+            newAnchor = row;
+    }
     m_measured.fill(false, rows);
     recomputeOffsets();
+    if (newAnchor >= 0) {
+        bar->setRange(0, std::max(0, m_offsets.last() - viewport()->height()));
+        bar->setValue(m_offsets.at(newAnchor) + anchorShift);
+    }
     relayout();
 }
 

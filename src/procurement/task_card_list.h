@@ -51,6 +51,7 @@ private:
     TaskListFilter *m_filter;
     Factory m_factory;
     QLabel *m_empty;
+    QList<qint64> m_ids;  // the task of each row, as laid out last
     QList<int> m_heights; // per row; measured or estimated
     QList<bool> m_measured;
     QList<int> m_offsets;          // top of each row, plus the total at the end

@@ -13,9 +13,15 @@
 
 using namespace Qt::StringLiterals;
 
-QString failedListText()
+QString failedListText(bool answered)
 {
-    return u"Не удалось загрузить список.\nПроверьте связь с сервером."_s;
+    return answered ? u"Не удалось загрузить список.\nСервер ответил ошибкой."_s
+                    : u"Не удалось загрузить список.\nПроверьте связь с сервером."_s;
+}
+
+QString failedListNote(bool answered)
+{
+    return answered ? u"сервер ответил ошибкой"_s : u"нет связи с сервером"_s;
 }
 
 TaskColumn::TaskColumn(Options options, const TaskSearchState &search, TaskListFilter::Rule rule,
@@ -55,9 +61,9 @@ TaskColumn::TaskColumn(Options options, const TaskSearchState &search, TaskListF
         Theme::css(Theme::kText), Theme::css(Theme::kBorder)));
     head->addWidget(m_count);
     head->addStretch(1);
-    m_offline =
-        iconNote(listPixmap(ListIcon::cloudOff, Theme::kTextSecondary, 14), u"нет связи с сервером"_s);
+    m_offline = iconNote(listPixmap(ListIcon::cloudOff, Theme::kTextSecondary, 14), failedListNote(false));
     m_offline->setObjectName(u"offline"_s);
+    m_offlineText = m_offline->findChildren<QLabel *>().last();
     m_offline->hide();
     head->addWidget(m_offline);
     column->addLayout(head);
@@ -92,9 +98,10 @@ void TaskColumn::setTasks(QList<DeskTask> tasks)
     refreshHead();
 }
 
-void TaskColumn::setFailed(bool failed)
+void TaskColumn::setFailed(bool failed, bool answered)
 {
     m_failed = failed;
+    m_answered = failed && answered;
     refreshHead();
 }
 
@@ -125,8 +132,9 @@ void TaskColumn::refreshHead()
 {
     m_count->setText(QString::number(shownCount()));
     m_offline->setVisible(m_failed);
+    m_offlineText->setText(failedListNote(m_answered));
     const int held = int(m_model.tasks().size());
-    m_list->setEmptyText(m_failed && held == 0 ? failedListText() : m_options.emptyText(held));
+    m_list->setEmptyText(m_failed && held == 0 ? failedListText(m_answered) : m_options.emptyText(held));
     for (qsizetype i = 0; i < m_chips.size(); ++i) {
         const bool on = i == m_chip;
         m_chips.at(i)->setProperty("selected", on);

@@ -36,8 +36,9 @@ public:
 
     void setTasks(QList<DeskTask> tasks);
     const QList<DeskTask> &tasks() const { return m_model.tasks(); }
-    // The last load of the column failed: the head says so, and an empty column says why.
-    void setFailed(bool failed);
+    // The last load of the column failed: the head says so, and an empty column says why; `answered` when
+    // the server answered with an error rather than not at all.
+    void setFailed(bool failed, bool answered = false);
     bool isFailed() const { return m_failed; }
     SupplyDeptFilter filter() const;
     void setFilter(SupplyDeptFilter filter);
@@ -59,10 +60,15 @@ private:
     TaskCardList *m_list;
     QLabel *m_count;
     QWidget *m_offline;
+    QLabel *m_offlineText;
     QList<QPushButton *> m_chips;
     int m_chip = 0;
     bool m_failed = false;
+    bool m_answered = false;
 };
 
-// The text of a list whose last load failed while it holds nothing.
-QString failedListText();
+// The text of a list whose last load failed while it holds nothing; `answered` when the server answered
+// with an error.
+QString failedListText(bool answered = false);
+// The short note of a list whose last load failed: no connection, or an error the server answered with.
+QString failedListNote(bool answered);

@@ -57,7 +57,7 @@ QCoro::Task<ListRead<DeskTask>> fetchSupplyDept(QString email, QString role)
     const QString path =
         u"/supply-dept/tasks?email="_s + Api::uriComponent(email) + u"&role="_s + Api::uriComponent(role);
     const Api::Reply reply = co_await Api::get(path, kDeptTimeout);
-    co_return listReadOf(taskList(reply));
+    co_return answeredWhen(listReadOf(taskList(reply)), reply.completed);
 }
 
 QCoro::Task<ListRead<DeskTask>> fetchAccountingTasks()

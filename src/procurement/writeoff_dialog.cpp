@@ -138,7 +138,8 @@ WriteoffDialog::WriteoffDialog(const DeskTask &task, QList<WriteOff> records, Co
         double total = 0;
         for (const WriteOff &record : std::as_const(d->records))
             total += record.summa;
-        d->amount->setText(QString::number(d->task.summaScheta - total, 'f', 2));
+        // Written as every amount of the program is, which the field reads back as typed.
+        d->amount->setText(moneyFull(d->task.summaScheta - total));
     });
     column->addWidget(d->fill, 0, Qt::AlignLeft);
 
@@ -285,7 +286,8 @@ QCoro::Task<> WriteoffDialog::add()
     if (d->busy)
         co_return;
     const QString amountText = d->amount->text();
-    if (!(parseMoney(amountText) > 0)) {
+    // The cash desk's rule: a sum of less than a kopeck is no sum, rather than "0.00" sent to the server.
+    if (!typedSum(amountText)) {
         d->error = u"Введите сумму списания."_s;
         rebuild();
         co_return;

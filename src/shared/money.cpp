@@ -155,6 +155,12 @@ std::optional<qint64> typedKopecks(const QString &text)
     return decimal ? kopecksOfDecimal(*decimal) : std::nullopt;
 }
 
+std::optional<qint64> typedSum(const QString &text)
+{
+    const auto kopecks = typedKopecks(text);
+    return kopecks && *kopecks > 0 ? kopecks : std::nullopt;
+}
+
 double parseMoney(const QString &text)
 {
     const auto decimal = decimalText(text);

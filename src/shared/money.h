@@ -36,6 +36,10 @@ std::optional<qint64> kopecksOf(double amount);
 // amount past kMaxKopecks.
 std::optional<qint64> typedKopecks(const QString &text);
 
+// The whole kopecks of a typed sum to take in, pay out or record: nothing unless the text is an amount of at
+// least one kopeck within the ceiling of typedKopecks ("0,004" counts no kopeck and is refused as no sum).
+std::optional<qint64> typedSum(const QString &text);
+
 // The typed amount as a double, as read for typedKopecks but with every decimal kept ("1.234" → 1.234). 0
 // where typedKopecks gives nothing.
 double parseMoney(const QString &text);

@@ -275,13 +275,20 @@ void TestCashApi::answersComeBackAsSent()
 void TestCashApi::requestFailures_data()
 {
     QTest::addColumn<int>("failure");
-    for (const Failure failure : {Failure::Refused, Failure::Silent, Failure::HtmlPage, Failure::JsonArray})
-        QTest::newRow(failureName(failure)) << int(failure);
+    QTest::addColumn<QString>("loadError"); // what a failed load says
+    // Only a request that reached no server is a lost connection; an answer that does not read came from it.
+    const QString unreadable = u"Сервер прислал ответ, который не удалось прочитать."_s;
+    QTest::newRow(failureName(Failure::Refused)) << int(Failure::Refused) << u"Нет связи с сервером."_s;
+    QTest::newRow(failureName(Failure::Silent))
+        << int(Failure::Silent) << u"Превышено время ожидания ответа сервера."_s;
+    QTest::newRow(failureName(Failure::HtmlPage)) << int(Failure::HtmlPage) << unreadable;
+    QTest::newRow(failureName(Failure::JsonArray)) << int(Failure::JsonArray) << unreadable;
 }
 
 void TestCashApi::requestFailures()
 {
     QFETCH(int, failure);
+    QFETCH(QString, loadError);
     FailingServer postFails(env.server, "POST", u"/cash/add"_s, Failure(failure));
     FailingServer getFails(env.server, "GET", u"/cash/state"_s, Failure(failure));
     const CashOutcome reply = runPost(u"add"_s);
@@ -292,7 +299,7 @@ void TestCashApi::requestFailures()
     const CashState state = await(CashApi::state(kActor, {}, {}));
     QVERIFY(!state.ok);
     QVERIFY(state.requestFailed);
-    QCOMPARE(CashApi::loadErrorText(state.error, state.requestFailed), u"Нет связи с сервером."_s);
+    QCOMPARE(CashApi::loadErrorText(state.error, state.requestFailed), loadError);
 }
 
 void TestCashApi::nameOf_data()

@@ -17,6 +17,7 @@
 #include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -79,6 +80,7 @@ private Q_SLOTS:
     void readOnlyDesk();
     void quickPeriods_data();
     void quickPeriods();
+    void newPeriodStartsAtTheTop();
     void checksNeverOpenThePad_data();
     void checksNeverOpenThePad();
     void postsWhatWasSigned();
@@ -228,6 +230,36 @@ void TestCashScreen::quickPeriods()
     QCOMPARE(request.query.size(), fromDaysBack < 0 ? 1 : 3);
     QTRY_COMPARE(text(u"totalInCaption"_s), fromDaysBack < 0 ? u"Приход всего"_s : u"Приход за период"_s);
     QCOMPARE(text(u"shownCount"_s), fromDaysBack < 0 ? QString() : u"Показано операций: 4"_s);
+}
+
+// The feed of a new period starts at its newest entry, whatever was scrolled to in the period before; a
+// reload of the same period keeps the place.
+void TestCashScreen::newPeriodStartsAtTheTop()
+{
+    QJsonObject state = desk(true);
+    QJsonArray ops;
+    for (int n = 1; n <= 80; ++n)
+        ops.append(op(n, u"in"_s, u"Иванов Иван"_s, n, kMarch5 - n * 60'000, false));
+    state.insert(u"ops"_s, ops);
+    open(state);
+    auto *view = screen->findChild<QListView *>(u"feed"_s);
+    QScrollBar *bar = view->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 200);
+    bar->setValue(bar->maximum() / 2);
+    const int middle = bar->value();
+
+    Realtime::cashRev.bump();
+    QTRY_COMPARE(env.server.requestsTo(u"/cash/state"_s).size(), 2);
+    QTRY_VERIFY(Api::network().findChildren<QNetworkReply *>().isEmpty());
+    QCoreApplication::processEvents();
+    QCOMPARE(bar->value(), middle);
+
+    for (auto *quick : screen->findChildren<QPushButton *>(u"quick"_s))
+        if (quick->text() == u"7 дней"_s)
+            quick->click();
+    QTRY_COMPARE(env.server.requestsTo(u"/cash/state"_s).size(), 3);
+    QTRY_VERIFY(Api::network().findChildren<QNetworkReply *>().isEmpty());
+    QTRY_COMPARE(bar->value(), 0);
 }
 
 void TestCashScreen::checksNeverOpenThePad_data()
@@ -406,10 +438,11 @@ void TestCashScreen::failedLoads()
     QTRY_COMPARE(text(u"balance"_s), u"12 500,50 ₽"_s);
     QVERIFY(text(u"loadError"_s).isEmpty());
 
-    // A request that reaches no server keeps the figures; a refusal empties the desk.
+    // A request that brings back no answer object keeps the figures; a refusal empties the desk. An error
+    // page came from the server: no lost connection.
     env.server.on("GET", u"/cash/state"_s, Answer::raw("<html>", "text/html", 500));
     Realtime::cashRev.bump();
-    QTRY_COMPARE(text(u"loadError"_s), u"Нет связи с сервером."_s);
+    QTRY_COMPARE(text(u"loadError"_s), u"Сервер прислал ответ, который не удалось прочитать."_s);
     QCOMPARE(text(u"balance"_s), u"12 500,50 ₽"_s);
     QCOMPARE(feed().size(), 4);
     env.server.on("GET", u"/cash/state"_s, refusal(u"no_permission"_s));

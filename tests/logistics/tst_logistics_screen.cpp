@@ -5,10 +5,13 @@
 #include "logistics/logi_api.h"
 #include "logistics/logi_day_view.h"
 #include "logistics/logistics_screen.h"
+#include "shared/print/print_platform.h"
+#include "shared/print/viewer_print.h"
 #include "shared/q_tile_map.h"
 #include "support/answers_taken.h"
 #include "support/failure_modes.h"
 #include "support/shown_toast.h"
+#include "support/stub_programs.h"
 #include "support/test_env.h"
 #include "support/test_time.h"
 
@@ -118,6 +121,7 @@ private Q_SLOTS:
     void moveAtTheEndsSendsNothing();
     void failedLoads();
     void yandexAndSheet();
+    void sheetWithoutProgramForPdf();
     void cardsFitFromTheFirstDrawing();
     void mapPane();
     void mapTap_data();
@@ -446,6 +450,32 @@ void TestLogisticsScreen::yandexAndSheet()
     QCOMPARE(print.platform->opened.size(), 1);
     QCOMPARE(print.platform->opened[0].toString(QUrl::FullyEncoded),
              u"https://yandex.ru/maps/?rtext=55.0302,82.9204~55.1,82.9~55.0302,82.9204&rtt=auto"_s);
+}
+
+// A machine that neither prints a PDF by command nor has a program for it: the route sheet's print says it
+// did not print, naming what is missing, instead of telling the user to press «Печать» in no program.
+void TestLogisticsScreen::sheetWithoutProgramForPdf()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the shell answers on Windows");
+#endif
+    PrintPlatform::install(nullptr);
+    StubPrograms programs;
+    QVERIFY(programs.add(u"lp"_s, "exit 1"));
+    QVERIFY(programs.add(u"xdg-open"_s, "exit 3"));
+    auto screen = open(day(u"2024-03-05"_s, {request(1, 55.1)}));
+    QTRY_COMPARE(screen->_route().size(), 1);
+    part<QPushButton>(screen.get(), u"sheet"_s)->click();
+    ViewerPrintDialog *dialog = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((dialog = screen->findChild<ViewerPrintDialog *>()) && dialog->isVisible(),
+                             TestTime::ceilingMs());
+    QTRY_VERIFY(!dialog->printerText().startsWith(u"определяю"_s));
+    QTest::mouseClick(dialog->findChild<QPushButton *>(u"printGo"_s), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->stage() == ViewerPrintDialog::Stage::failed, TestTime::ceilingMs());
+    QCOMPARE(dialog->findChild<QLabel *>(u"printTitle"_s)->text(), u"Не напечаталось"_s);
+    QCOMPARE(dialog->errorText(), u"На этом компьютере нет программы для файлов .pdf. Скачайте файл и "
+                                  u"распечатайте его там, где такая программа есть."_s);
+    dialog->reject();
 }
 
 // Rows measured at one width are measured again when the column's width changes (the scroll bar that comes

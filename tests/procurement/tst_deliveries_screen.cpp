@@ -86,6 +86,7 @@ private Q_SLOTS:
     void percentAnswers_data();
     void percentAnswers();
     void unchangedPercentSendsNothing();
+    void arrivalKeepsTheListInPlace();
 
 private:
     DeliveriesScreen *open(bool canManageDelivery = true, bool superAdmin = false);
@@ -358,6 +359,54 @@ void TestDeliveriesScreen::unchangedPercentSendsNothing()
     QTRY_COMPARE(m_env->server.requestsTo(u"/supply/set-delivery"_s).size(), 1);
     QCOMPARE(m_env->server.requestsTo(u"/supply/set-delivery"_s).first().json().value(u"percent").toInt(),
              100);
+}
+
+namespace {
+
+// Where the card of a task stands in the list's view; nothing when it is not built (out of view).
+std::optional<int> cardTop(TaskCardList *list, qint64 taskId)
+{
+    for (TaskCard *card : list->cards())
+        if (card->task().id == taskId)
+            return card->mapTo(list->viewport(), QPoint()).y();
+    return std::nullopt;
+}
+
+} // namespace
+
+// An arrival entered in the dialog reloads the deliveries behind it: the card the person acted on stays where
+// it was, however the cards above it measure.
+void TestDeliveriesScreen::arrivalKeepsTheListInPlace()
+{
+    m_tasks = {};
+    for (qint64 id = 1; id <= 40; ++id)
+        m_tasks.append(taskJson(id, u"paid"_s, 0, 0, 10'000));
+    m_env->server.on("GET", u"/supply/task/21/writeoffs"_s,
+                     okAnswer(QJsonObject{{u"writeoffs"_s, QJsonArray{}}}));
+    m_env->server.on(
+        "POST", u"/supply/task/21/writeoff"_s,
+        okAnswer(QJsonObject{{u"writeoffs"_s, QJsonArray{QJsonObject{{u"id"_s, 1}, {u"summa"_s, 500}}}}}));
+    DeliveriesScreen *screen = open();
+    TaskCardList *list = screen->column(DTab::external)->list();
+    QTRY_VERIFY(!list->cards().isEmpty());
+    // Selected first: the side panel that comes with the selection narrows the list.
+    screen->select(21);
+    QTRY_VERIFY(shownPanel(screen));
+    QCoreApplication::processEvents();
+    list->scrollToRow(20);
+    QTRY_VERIFY(cardTop(list, 21));
+    const int before = *cardTop(list, 21);
+
+    screen->markButton()->click();
+    WriteoffDialog *records = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((records = shownDialog<WriteoffDialog>()), TestTime::ceilingMs());
+    records->amountInput()->setText(u"500"_s);
+    AnswersTaken reloaded(u"/supply/deliveries"_s);
+    records->addButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(reloaded.count() == 1, TestTime::ceilingMs());
+    QTRY_VERIFY(cardTop(list, 21));
+    QCOMPARE(*cardTop(list, 21), before);
+    records->reject();
 }
 
 QTEST_MAIN(TestDeliveriesScreen)

@@ -166,6 +166,12 @@ void TestDeliveryRules::adjustSumma_data()
     QTest::newRow("zero") << u"0"_s << QString();
     QTest::newRow("minus zero") << u"-0"_s << QString();
     QTest::newRow("no number") << u"много"_s << QString();
+    // Counted on the text as typed, as every money field counts it: half a kopeck rounds away from zero.
+    QTest::newRow("half a kopeck") << u"0,145"_s << u"0.15"_s;
+    QTest::newRow("half a kopeck taken off") << u"-0,145"_s << u"-0.15"_s;
+    QTest::newRow("thousandths") << u"1 000,015"_s << u"1000.02"_s;
+    QTest::newRow("below a kopeck") << u"0,004"_s << QString();
+    QTest::newRow("below a kopeck taken off") << u"-0,004"_s << QString();
 }
 
 void TestDeliveryRules::adjustSumma()

@@ -1,9 +1,11 @@
 #include "core/ui/message_bars.h"
 #include "procurement/kompl_tab.h"
 #include "shared/print/print_double.h"
+#include "shared/print/print_platform.h"
 #include "shared/print/print_registry.h"
 #include "support/failure_modes.h"
 #include "support/shown_dialogs.h"
+#include "support/stub_programs.h"
 #include "support/test_env.h"
 #include "support/test_time.h"
 
@@ -118,6 +120,7 @@ private Q_SLOTS:
     void twoQuickClicks();
     void failedCompositionReadsAgain();
     void printing();
+    void printingWithoutBrowser();
     void acceptance_data();
     void acceptance();
 
@@ -272,6 +275,29 @@ void TestKomplTab::printing()
     m_env->server.release(u"slow"_s);
     QTRY_VERIFY_WITH_TIMEOUT(!tab->isReading(2), TestTime::ceilingMs());
     QCOMPARE(scope.platform->opened.size(), 1);
+}
+
+// A machine with no program for the registry's page: the dialog stays and says the system did not open it,
+// instead of closing as if the browser had it.
+void TestKomplTab::printingWithoutBrowser()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the shell answers on Windows");
+#endif
+    PrintPlatform::install(nullptr);
+    StubPrograms programs;
+    QVERIFY(programs.add(u"xdg-open"_s, "echo 'xdg-open: no method available for opening' >&2; exit 3"));
+    KomplTab *tab = open();
+    QVERIFY(clickCardButton(tab, 1, u"komplPrint"_s));
+    PrintRegistryDialog *dialog = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((dialog = tab->findChild<PrintRegistryDialog *>()) &&
+                                 !dialog->errorText().isEmpty(),
+                             TestTime::ceilingMs());
+    QVERIFY(dialog->isVisible());
+    QVERIFY(dialog->errorText().startsWith(u"Не удалось подготовить реестр.\nСистема не открыла файл "_s));
+    QVERIFY(dialog->findChild<QLabel *>(u"error"_s)->isVisible());
+    QFile::remove(dialog->writtenPath());
+    dialog->reject();
 }
 
 void TestKomplTab::acceptance_data()

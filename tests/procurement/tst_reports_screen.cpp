@@ -26,6 +26,8 @@
 using namespace Qt::StringLiterals;
 using Answer = LocalServer::Answer;
 
+Q_DECLARE_METATYPE(LocalServer::Answer)
+
 namespace {
 
 const auto kMe = u"buyer@quilmo.local"_s;
@@ -59,6 +61,17 @@ QDialog *openDialog()
     return nullptr;
 }
 
+// The title and the text of the hint shown in place of a list.
+QStringList shownHint(const ReportsScreen *screen)
+{
+    QStringList shown;
+    for (const QString name : {u"hintTitle"_s, u"hintText"_s})
+        for (const QLabel *label : screen->findChildren<QLabel *>(name))
+            if (label->isVisibleTo(screen))
+                shown << label->text();
+    return shown;
+}
+
 QString totalOf(const ReportsScreen *screen, const QString &caption)
 {
     for (const auto &[name, value] : screen->totals())
@@ -88,6 +101,8 @@ private Q_SLOTS:
     void suggestionsAfterTyping();
     void staleAnswersDropped();
     void runTrimsAndShowsTotals();
+    void failedReport_data();
+    void failedReport();
     void totalsCurrencies();
     void allTasksTab();
     void exportLists();
@@ -317,13 +332,44 @@ void TestReportsScreen::runTrimsAndShowsTotals()
     auto *share = list->findChild<QLabel *>(u"shareLabel"_s);
     QVERIFY(share);
     QCOMPARE(share->text(), u"доля 50% · оплачено по проекту 1 000 ₽"_s);
+}
 
-    m_env->server.on("GET", u"/report/tasks"_s, refusal(u"no_permission"_s));
+void TestReportsScreen::failedReport_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("no right") << refusal(u"no_permission"_s)
+                              << u"Нет права на отчёты. Обратитесь к администратору."_s;
+    QTest::newRow("refused, status 500")
+        << Answer::json(QJsonObject{{u"ok"_s, false}}, 500) << u"Не удалось собрать отчёт."_s;
+    QTest::newRow("error page") << Answer::raw("<html>", "text/html", 502) << u"Нет связи с сервером."_s;
+}
+
+// A report the server refused says that it failed, never that the number has no tasks: no totals of zero,
+// no "задач нет" beside the toast.
+void TestReportsScreen::failedReport()
+{
+    QFETCH(Answer, answer);
+    QFETCH(QString, error);
+    m_env->server.on("GET", u"/report/tasks"_s, tasks({taskJson(1, u"paid"_s, 1000, 400)}));
+    ReportsScreen *screen = open();
     runReport(screen, u"490"_s);
-    QCOMPARE(toast(), u"Нет права на отчёты. Обратитесь к администратору."_s);
+    QVERIFY(screen->findChild<QWidget *>(u"totals"_s)->isVisibleTo(screen));
+
+    m_env->server.on("GET", u"/report/tasks"_s, answer);
+    runReport(screen, u"24-115"_s);
+    QCOMPARE(toast(), error);
+    QCOMPARE(shownHint(screen), (QStringList{u"Отчёт по номеру «24-115» не собран"_s, error}));
+    QVERIFY(!screen->findChild<QWidget *>(u"totals"_s)->isVisibleTo(screen));
+    for (const QLabel *label : screen->findChildren<QLabel *>())
+        QVERIFY2(!label->isVisibleTo(screen) || !label->text().contains(u"задач нет"_s),
+                 qPrintable(label->text()));
+
+    // The next report that runs shows again.
+    m_env->server.on("GET", u"/report/tasks"_s, tasks({}));
+    runReport(screen, u"24-115"_s);
+    QCOMPARE(shownHint(screen).value(0), u"По номеру «24-115» задач нет"_s);
     QCOMPARE(totalOf(screen, u"Задач"_s), u"0"_s);
-    QCOMPARE(totalOf(screen, u"Сумма счетов"_s), u"0 ₽"_s);
-    QCOMPARE(totalOf(screen, u"Отменено"_s), u"(none)"_s);
 }
 
 void TestReportsScreen::totalsCurrencies()

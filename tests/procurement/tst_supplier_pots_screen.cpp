@@ -173,12 +173,30 @@ void TestSupplierPotsScreen::failedLoads()
     QTRY_COMPARE(screen->pots().size(), 3);
     QVERIFY(!screen->findChild<QLabel *>(u"offline"_s)->isVisibleTo(screen));
 
-    // A failed reload keeps the balances shown.
+    QVERIFY(!screen->findChild<QWidget *>(u"staleNote"_s)->isVisibleTo(screen));
+
+    // A failed reload keeps the balances shown and says so in the title bar.
     m_env->server.on("GET", u"/supply/pots"_s, Answer::raw("<html>", "text/html", 500));
     reloadByServer();
     QVERIFY(screen->isFailed());
     QCOMPARE(screen->findChildren<QFrame *>(u"potCard"_s).size(), 3);
     QVERIFY(!screen->findChild<QLabel *>(u"offline"_s)->isVisibleTo(screen));
+    QWidget *stale = screen->findChild<QWidget *>(u"staleNote"_s);
+    QVERIFY(stale->isVisibleTo(screen));
+    // The server answered: an error, not a lost connection.
+    QCOMPARE(stale->findChildren<QLabel *>().last()->text(), u"сервер ответил ошибкой"_s);
+    {
+        FailingServer down(m_env->server, "GET", u"/supply/pots"_s, Failure::Refused);
+        reloadByServer();
+        QCOMPARE(screen->findChildren<QFrame *>(u"potCard"_s).size(), 3);
+        QVERIFY(stale->isVisibleTo(screen));
+        QCOMPARE(stale->findChildren<QLabel *>().last()->text(), u"нет связи с сервером"_s);
+    }
+    // The next reload that comes through takes the mark away.
+    m_env->server.on("GET", u"/supply/pots"_s, okAnswer({{u"pots"_s, m_pots}}));
+    reloadByServer();
+    QTRY_VERIFY(!screen->isFailed());
+    QVERIFY(!stale->isVisibleTo(screen));
 }
 
 void TestSupplierPotsScreen::statement()

@@ -286,7 +286,21 @@ void TestSupplyDeptScreen::failedLoads()
     TaskColumn *mine = screen->column(u"assignee"_s);
     QVERIFY(mine->isFailed());
     QVERIFY(mine->findChild<QWidget *>(u"offline"_s)->isVisibleTo(mine));
-    QCOMPARE(emptyText(mine), u"Не удалось загрузить список.\nПроверьте связь с сервером."_s);
+    // The server answered with an error page: that is said, not a lost connection.
+    const auto note = [mine] {
+        return mine->findChild<QWidget *>(u"offline"_s)->findChildren<QLabel *>().last()->text();
+    };
+    QCOMPARE(note(), u"сервер ответил ошибкой"_s);
+    QCOMPARE(emptyText(mine), u"Не удалось загрузить список.\nСервер ответил ошибкой."_s);
+    {
+        FailingServer down(m_env->server, "GET", u"/supply-dept/tasks"_s, Failure::Refused);
+        AnswersTaken both(u"/supply-dept/tasks"_s);
+        QVERIFY(clickButton(screen, u"refresh"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(both.count() == 2, TestTime::ceilingMs());
+        QCoreApplication::processEvents();
+        QCOMPARE(note(), u"нет связи с сервером"_s);
+        QCOMPARE(emptyText(mine), u"Не удалось загрузить список.\nПроверьте связь с сервером."_s);
+    }
 
     serve({taskJson(1, u"in_work"_s)}, {taskJson(2, u"in_work"_s)});
     QVERIFY(clickButton(screen, u"refresh"_s));

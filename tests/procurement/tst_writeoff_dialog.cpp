@@ -198,6 +198,8 @@ void TestWriteoffDialog::noAmount_data()
     QTest::newRow("empty") << u""_s;
     QTest::newRow("letters") << u"abc"_s;
     QTest::newRow("negative") << u"-5"_s;
+    // Less than a kopeck is no sum, as at the cash desk: never sent as "0.00".
+    QTest::newRow("below a kopeck") << u"0,004"_s;
 }
 
 void TestWriteoffDialog::noAmount()
@@ -215,8 +217,9 @@ void TestWriteoffDialog::fillIn_data()
 {
     QTest::addColumn<double>("schet");
     QTest::addColumn<QString>("filled"); // empty: no button
-    QTest::newRow("remainder") << 2234.5 << u"1234.50"_s;
-    QTest::newRow("just above the cent") << 1000.006 << u"0.01"_s;
+    // Written as the program writes amounts, with the decimal comma.
+    QTest::newRow("remainder") << 8500.5 << u"7 500,50"_s;
+    QTest::newRow("just above the cent") << 1000.006 << u"0,01"_s;
     QTest::newRow("below half a cent") << 1000.004 << QString();
     QTest::newRow("nothing left") << 1000.0 << QString();
 }
@@ -233,6 +236,8 @@ void TestWriteoffDialog::fillIn()
     dialog->fillButton()->click();
     QCOMPARE(dialog->amountInput()->text(), filled);
     QVERIFY(m_env->server.requestsTo(kAdd).isEmpty());
+    // The field reads the filled remainder back to the kopeck.
+    QVERIFY(typedKopecks(filled) == kopecksOf(schet - 1000));
 }
 
 void TestWriteoffDialog::balanceWording()

@@ -81,6 +81,7 @@ private Q_SLOTS:
     void firstLoadCollapsesTwoOrMore();
     void realtimeBurstLoadsOnce();
     void olderAnswerDropped();
+    void failedReloadKeepsBlocks_data();
     void failedReloadKeepsBlocks();
     void failedFirstLoadSaysSo();
     void stateSurvivesReload();
@@ -203,15 +204,28 @@ void TestProdAreaScreen::olderAnswerDropped()
     QCOMPARE(screen->cards()[0]->block().task.id, 11);
 }
 
+void TestProdAreaScreen::failedReloadKeepsBlocks_data()
+{
+    QTest::addColumn<bool>("connected"); // the server answers, with an error page
+    QTest::addColumn<QString>("message");
+    QTest::newRow("error page") << true << u"Не удалось обновить: сервер ответил ошибкой."_s;
+    QTest::newRow("no connection") << false << u"Не удалось обновить: нет связи с сервером."_s;
+}
+
 void TestProdAreaScreen::failedReloadKeepsBlocks()
 {
+    QFETCH(bool, connected);
+    QFETCH(QString, message);
     serve({taskJson(10, 5, 7, u"start"_s)}, {itemJson(1, 7)});
     auto screen = loadedCutting();
     screen->scroll()->verticalScrollBar()->setValue(0);
     env.server.on("GET", u"/prod/area"_s, Answer::raw("<html>502</html>", "text/html", 502));
+    std::optional<FailingServer> down;
+    if (!connected)
+        down.emplace(env.server, "GET", u"/prod/area"_s, Failure::Refused);
     await(screen->load());
     QCOMPARE(screen->cards().size(), 1);
-    QCOMPARE(lastMessage(screen.get()), u"Не удалось обновить: нет связи с сервером."_s);
+    QCOMPARE(lastMessage(screen.get()), message);
 }
 
 void TestProdAreaScreen::failedFirstLoadSaysSo()

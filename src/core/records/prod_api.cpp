@@ -52,11 +52,11 @@ QCoro::Task<ListRead<Record>> readList(QString path, Api::Timeout timeout, QLati
 {
     const Api::Reply reply = co_await Api::get(path, timeout);
     if (!statusReadable(reply, rule))
-        co_return failedRead<ListRead<Record>>();
+        co_return answeredWhen(failedRead<ListRead<Record>>(), reply.completed);
     auto read = readListAnswer<Record>(reply.body, key);
     if (!read || !okReadable(read->answer, rule) || (rule.keyRequired && !read->answer.contains(key)) ||
         !read->records)
-        co_return failedRead<ListRead<Record>>();
+        co_return answeredWhen(failedRead<ListRead<Record>>(), reply.completed);
     co_return ListRead<Record>{std::move(*read->records), false};
 }
 

@@ -24,5 +24,6 @@ SupplierPot SupplierPot::fromJson(const QJsonObject &json)
 QCoro::Task<ListRead<SupplierPot>> ApiClient::supplierPots()
 {
     const Api::Reply reply = co_await Api::get(u"/supply/pots"_s, kPotsTimeout);
-    co_return listReadOf(acceptedRecords<SupplierPot>(reply.object(), u"pots"));
+    co_return answeredWhen(listReadOf(acceptedRecords<SupplierPot>(reply.object(), u"pots")),
+                           reply.completed);
 }

@@ -66,6 +66,11 @@ Call cupsPrint(const QString &path)
     return {u"lp"_s, {u"--"_s, path}};
 }
 
+Call desktopOpen(const QString &path)
+{
+    return {u"xdg-open"_s, {path}};
+}
+
 QString printerFromLpstat(const QByteArray &output)
 {
     const QString text = QString::fromUtf8(output).trimmed();

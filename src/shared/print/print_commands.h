@@ -30,6 +30,8 @@ QString printerFromPowerShell(const QByteArray &output);
 // CUPS on this machine.
 Call cupsDefaultPrinter();
 Call cupsPrint(const QString &path);
+// The desktop's opener of a file in the program registered for its type.
+Call desktopOpen(const QString &path);
 // "system default destination: NAME" gives NAME; anything else (no default) the empty text.
 QString printerFromLpstat(const QByteArray &output);
 

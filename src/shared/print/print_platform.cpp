@@ -67,6 +67,45 @@ QCoro::Task<std::optional<Finished>> run(Call call, std::chrono::milliseconds ti
     co_return result;
 }
 
+#ifndef Q_OS_WIN
+// Starts the opener and waits at most `timeout` for its verdict: exit code 0 opened the file; an opener that
+// cannot start or exits otherwise found no program for it. One still running by then waits for the program
+// it started, which has the file: it is left to run and goes when it ends.
+QCoro::Task<bool> openerVerdict(Call call, std::chrono::milliseconds timeout)
+{
+    auto *process = new QProcess;
+    process->setProgram(call.program);
+    process->setArguments(call.arguments);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QTimer ended;
+    ended.setSingleShot(true);
+    bool failedToStart = false;
+    QObject::connect(process, &QProcess::finished, &ended, [&ended] { ended.start(0); });
+    QObject::connect(process, &QProcess::errorOccurred, &ended,
+                     [&ended, &failedToStart](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart)
+                             return;
+                         failedToStart = true;
+                         ended.start(0);
+                     });
+    ended.start(timeout);
+    process->start();
+    if (!failedToStart && process->state() != QProcess::NotRunning)
+        co_await qCoro(ended).waitForTimeout();
+    if (!failedToStart && process->state() != QProcess::NotRunning) {
+        QObject::disconnect(process, nullptr, &ended, nullptr);
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        co_return true;
+    }
+    const bool opened =
+        !failedToStart && process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+    delete process;
+    co_return opened;
+}
+#endif
+
 class SystemPrintPlatform final : public PrintPlatform
 {
 public:
@@ -121,6 +160,16 @@ public:
     bool openExternally(const QUrl &url) override
     {
         return QDesktopServices::openUrl(url);
+    }
+
+    QCoro::Task<bool> openFile(QString path) override
+    {
+#ifdef Q_OS_WIN
+        // The shell answers at once whether a program is registered for the type.
+        co_return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+#else
+        co_return co_await openerVerdict(PrintCommands::desktopOpen(path), PrintTimeouts::kOpenerVerdict);
+#endif
     }
 };
 

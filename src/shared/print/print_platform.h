@@ -26,8 +26,12 @@ public:
     virtual QCoro::Task<bool> printFile(QString path) = 0;
     // Hands a UTF-8 text file (with byte-order mark) to the printer; true when the job was started.
     virtual QCoro::Task<bool> printText(QString path) = 0;
-    // Opens a file or URL in the application registered for it; answers whether that succeeded.
+    // Hands a file or URL to the application registered for it; answers whether the hand-over started (on
+    // Linux the opener then finds out by itself whether any program takes it, and nobody hears of it).
     virtual bool openExternally(const QUrl &url) = 0;
+    // Opens a local file in the program registered for its type and answers whether one took it: the
+    // opener's own verdict is awaited, so a machine without such a program answers false.
+    virtual QCoro::Task<bool> openFile(QString path) = 0;
 
     static PrintPlatform &instance();
     // Tests replace the layer; passing nullptr restores the real one.
@@ -40,4 +44,7 @@ inline constexpr auto kPrinterQuery = 10s;
 // Windows' Print verb starts the registered program and waits for it; a program that hangs must not keep the
 // print dialog working for ever.
 inline constexpr auto kPrintCommand = 60s;
+// xdg-open answers at once when the desktop opens the file, and when no program takes it; with no desktop it
+// runs the program itself and waits for it, so an opener still running by then has opened the file.
+inline constexpr auto kOpenerVerdict = 5s;
 } // namespace PrintTimeouts

@@ -214,11 +214,15 @@ QCoro::Task<> PrintRegistryDialog::run()
         co_return;
     }
     d->written = path;
-    if (!PrintPlatform::instance().openExternally(QUrl::fromLocalFile(path))) {
+    const bool opened = co_await PrintPlatform::instance().openFile(path);
+    if (!self)
+        co_return;
+    if (!opened) {
         fail(u"Система не открыла файл "_s + QDir::toNativeSeparators(path));
         co_return;
     }
-    accept();
+    if (isVisible())
+        accept();
 }
 
 void PrintRegistryDialog::fail(const QString &reason)

@@ -18,7 +18,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -313,7 +312,7 @@ QCoro::Task<ViewerPrintDialog::Stage> ViewerPrintDialog::printByVerb(QString pat
         handedOver(path);
         co_return Stage::sent;
     }
-    if (PrintPlatform::instance().openExternally(QUrl::fromLocalFile(path)))
+    if (co_await PrintPlatform::instance().openFile(path))
         co_return Stage::opened;
     if (self)
         d->error = u"На этом компьютере нет программы для файлов ."_s + path.section(u'.', -1) +

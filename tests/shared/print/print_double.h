@@ -42,6 +42,11 @@ public:
         opened.append(url);
         return openSucceeds;
     }
+    QCoro::Task<bool> openFile(QString path) override
+    {
+        opened.append(QUrl::fromLocalFile(path));
+        co_return openSucceeds;
+    }
 
 private:
     static QByteArray contents(const QString &path)

@@ -5,6 +5,7 @@
 #include "shared/print/print_kind.h"
 #include "shared/print/print_platform.h"
 #include "shared/print/viewer_print.h"
+#include "support/stub_programs.h"
 #include "support/test_env.h"
 
 #include <QBuffer>
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QPdfDocument>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -75,6 +75,8 @@ private Q_SLOTS:
     void brokenPictureFails();
     void systemLayerEndsWithoutItsCommands_data();
     void systemLayerEndsWithoutItsCommands();
+    void systemOpenerVerdict_data();
+    void systemOpenerVerdict();
 
 private:
     TestEnv env;
@@ -330,20 +332,6 @@ void TestViewerPrint::brokenPictureFails()
     QVERIFY(scope.platform->jobs.isEmpty());
 }
 
-namespace {
-
-// A shell script under a program's name in a folder that replaces PATH.
-void writeProgram(const QString &folder, const QString &name, const QByteArray &script)
-{
-    QFile file(folder + u'/' + name);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("#!/bin/sh\n" + script + "\n");
-    file.close();
-    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-}
-
-} // namespace
-
 void TestViewerPrint::systemLayerEndsWithoutItsCommands_data()
 {
     QTest::addColumn<QByteArray>("lp");     // the script of lp; empty for none
@@ -380,14 +368,11 @@ void TestViewerPrint::systemLayerEndsWithoutItsCommands()
     QFETCH(Stage, stage);
     QFETCH(QString, error);
     PrintPlatform::install(nullptr);
-    QTemporaryDir bin;
+    StubPrograms programs;
     if (!lp.isEmpty())
-        writeProgram(bin.path(), u"lp"_s, lp);
+        QVERIFY(programs.add(u"lp"_s, lp));
     if (!lpstat.isEmpty())
-        writeProgram(bin.path(), u"lpstat"_s, lpstat);
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", bin.path().toLocal8Bit());
-    const auto restore = qScopeGuard([&path] { qputenv("PATH", path); });
+        QVERIFY(programs.add(u"lpstat"_s, lpstat));
 
     ViewerPrintDialog dialog(u"заметка.txt"_s, u"txt"_s, QByteArray("строка"), {});
     dialog.show();
@@ -398,6 +383,42 @@ void TestViewerPrint::systemLayerEndsWithoutItsCommands()
     QCOMPARE(dialog.stage(), stage);
     QCOMPARE(dialog.errorText(), error);
     QCOMPARE(body(dialog).contains(error.toHtmlEscaped()), true);
+}
+
+void TestViewerPrint::systemOpenerVerdict_data()
+{
+    QTest::addColumn<QByteArray>("opener"); // the script of xdg-open; empty for none
+    QTest::addColumn<Stage>("stage");
+    const QByteArray noProgram("echo 'xdg-open: no method available for opening' >&2; exit 3");
+    QTest::newRow("no program for the type") << noProgram << Stage::failed;
+    QTest::newRow("no opener") << QByteArray() << Stage::failed;
+    QTest::newRow("opened") << QByteArray("exit 0") << Stage::opened;
+}
+
+// The real layer on a machine that cannot print a PDF by command: the file is opened only when the opener
+// says it was, else the dialog names the missing program.
+void TestViewerPrint::systemOpenerVerdict()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the shell answers on Windows");
+#endif
+    QFETCH(QByteArray, opener);
+    QFETCH(Stage, stage);
+    PrintPlatform::install(nullptr);
+    StubPrograms programs;
+    QVERIFY(programs.add(u"lp"_s, "exit 1"));
+    if (!opener.isEmpty())
+        QVERIFY(programs.add(u"xdg-open"_s, opener));
+
+    ViewerPrintDialog dialog(u"лист %1.pdf"_s.arg(QTest::currentDataTag()), u"pdf"_s, QByteArray("%PDF-1.4"),
+                             {});
+    printWith(dialog);
+    QCOMPARE(dialog.stage(), stage);
+    if (stage == Stage::failed) {
+        QCOMPARE(dialog.findChild<QLabel *>(u"printTitle"_s)->text(), u"Не напечаталось"_s);
+        QCOMPARE(dialog.errorText(), u"На этом компьютере нет программы для файлов .pdf. Скачайте файл и "
+                                     u"распечатайте его там, где такая программа есть."_s);
+    }
 }
 
 QTEST_MAIN(TestViewerPrint)
