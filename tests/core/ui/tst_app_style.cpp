@@ -74,6 +74,8 @@ QImage grabOn(QWidget *control, const QColor &ground, QSize size)
     column->setContentsMargins(10, 10, 10, 10);
     column->addWidget(control);
     host.resize(size);
+    // Never focused: a focused field is framed in the accent.
+    control->setFocusPolicy(Qt::NoFocus);
     host.show();
     QCoreApplication::processEvents();
     const QImage image = control->grab().toImage();
