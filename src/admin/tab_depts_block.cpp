@@ -27,7 +27,9 @@ TabDeptsBlock::TabDeptsBlock(QWidget *parent) : QFrame(parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(6);
-    column->addWidget(styledLabel(u"УЧАСТКИ ЭТОГО ЧЕЛОВЕКА"_s, Theme::kTextSecondary, 11, true, this));
+    QLabel *caption = styledLabel(u"УЧАСТКИ ЭТОГО ЧЕЛОВЕКА"_s, Theme::kTextSecondary, 11, true, this);
+    caption->setFont(Theme::captionFont(11));
+    column->addWidget(caption);
     m_body = new QVBoxLayout;
     m_body->setSpacing(2);
     column->addLayout(m_body);

@@ -18,8 +18,6 @@ QComboBox *box(QWidget *parent, const QString &name)
 {
     auto *combo = new QComboBox(parent);
     combo->setObjectName(name);
-    combo->setStyleSheet(u"QComboBox { border: 1px solid %1; border-radius: 8px; padding: 6px 10px; }"_s.arg(
-        Theme::css(Theme::kBorder)));
     return combo;
 }
 

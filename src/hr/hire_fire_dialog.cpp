@@ -1,5 +1,6 @@
 #include "hr/hire_fire_dialog.h"
 
+#include "core/ui/accent_frame.h"
 #include "core/ui/bring_into_view.h"
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/first_show.h"
@@ -176,9 +177,7 @@ void FireDialog::refresh()
     m_employee->setPlaceholderText(m_employees.isEmpty() ? u"В реестре нет работающих сотрудников"_s
                                                          : u"Выберите сотрудника"_s);
     const HrEmployee *e = chosen();
-    m_employee->setStyleSheet(
-        u"QComboBox { border: 1px solid %1; border-radius: 6px; padding: 4px 8px; }"_s.arg(
-            Theme::css(e ? Theme::kBorder : Theme::kAccent)));
+    setAccentFrame(m_employee, e == nullptr);
     m_info->setVisible(e != nullptr);
     if (e) {
         QString dept = u"Участок: "_s + (e->dept.isEmpty() ? u"не задан"_s : e->dept);

@@ -1,5 +1,6 @@
 #include "hr/hr_form_fields.h"
 
+#include "core/ui/accent_frame.h"
 #include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 #include "hr/hr_employee.h"
@@ -83,13 +84,11 @@ QStringList HrDictCombo::shownItems() const
 void HrDictCombo::restyle()
 {
     const bool amber = currentIndex() >= 0 && itemData(currentIndex(), Qt::ForegroundRole).isValid();
-    const bool red = isMarkedRed();
-    QString style;
-    if (amber)
-        style += u"QComboBox { color: %1; }"_s.arg(Theme::css(Theme::kAmber));
-    if (red)
-        style += u"QComboBox { border: 1px solid %1; border-radius: 4px; }"_s.arg(Theme::css(Theme::kAccent));
-    setStyleSheet(style);
+    // The shown choice only: the list keeps each item's own colour.
+    QPalette shown = palette();
+    shown.setColor(QPalette::ButtonText, amber ? Theme::kAmber : Theme::kText);
+    setPalette(shown);
+    setAccentFrame(this, isMarkedRed());
 }
 
 HrDateField::HrDateField(const QString &caption, const QDate &first, const QDate &last, QWidget *parent)

@@ -240,7 +240,9 @@ QWidget *HrHireCardScreen::buildActions(QWidget *parent)
     auto *box = hrFramedBox(Theme::kAccent, parent);
     box->setObjectName(u"actions"_s);
     auto *column = new QVBoxLayout(box);
-    auto *caption = coloured(u"ЭТА ЗАЯВКА ЖДЁТ ВАШЕГО СОГЛАСОВАНИЯ"_s, Theme::kAccent, box, true);
+    auto *caption = coloured(u"ЭТА ЗАЯВКА ЖДЁТ ВАШЕГО СОГЛАСОВАНИЯ"_s, Theme::kAccent, box);
+    caption->setObjectName(u"actionCaption"_s);
+    caption->setFont(Theme::captionFont(13));
     column->addWidget(caption);
     auto *hint = coloured(hireStageHint(r), Theme::kTextSecondary, box);
     hint->setObjectName(u"stageHint"_s);

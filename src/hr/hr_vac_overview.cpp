@@ -59,10 +59,10 @@ void VacOverview::paint(QPainter &painter, const Layout &layout) const
     const QFont mostFont = Theme::bodyFont(12);
     const int mostWidth = QFontMetrics(mostFont).horizontalAdvance(most);
     const int baseline = head.center().y() + 5;
-    paintVacRuns(painter,
-                 {{u"СВОДНО: СКОЛЬКО ЧЕЛОВЕК В ОТПУСКЕ В КАЖДЫЙ ДЕНЬ"_s, Theme::bodyFont(12.5, QFont::Bold),
-                   Theme::kText}},
-                 left + 26, baseline, head.right() - kPad - mostWidth - 16);
+    paintVacRuns(
+        painter,
+        {{u"СВОДНО: СКОЛЬКО ЧЕЛОВЕК В ОТПУСКЕ В КАЖДЫЙ ДЕНЬ"_s, Theme::captionFont(12.5), Theme::kText}},
+        left + 26, baseline, head.right() - kPad - mostWidth - 16);
     painter.setFont(mostFont);
     painter.setPen(Theme::kTextSecondary);
     painter.drawText(QPointF(head.right() - kPad - mostWidth, baseline), most);

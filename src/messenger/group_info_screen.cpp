@@ -4,7 +4,6 @@
 #include "core/platform/file_dialogs.h"
 #include "core/realtime/observable_int.h"
 #include "core/records/dict_api.h"
-#include "core/ui/app_bell.h"
 #include "core/ui/card_dialog.h"
 #include "core/ui/confirm_delete.h"
 #include "core/ui/dialog_wait.h"
@@ -13,6 +12,7 @@
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/q_avatar.h"
+#include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
 #include "messenger/add_members_dialog.h"
@@ -41,7 +41,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kBarHeight = 56;
 constexpr int kPicture = 84;
 
 // The group's picture in a circle; the placeholder icon while it loads, when it fails or without a link.
@@ -132,23 +131,13 @@ GroupInfoScreen::GroupInfoScreen(qint64 chatId, const QString &email, QWidget *p
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto *bar = new QWidget(this);
-    bar->setFixedHeight(kBarHeight);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(12, 0, 12, 0);
-    auto *back = new QToolButton(bar);
-    back->setAutoRaise(true);
-    back->setIcon(chatIcon(ChatIcon::back, Theme::kText));
-    back->setToolTip(u"Назад"_s);
+    auto *bar = new ScreenTitleBar(u"О группе"_s, this);
+    // The back arrow hands the screen's outcome over instead of only going back.
+    auto *back = bar->findChild<QToolButton *>(u"back"_s);
+    disconnect(back, &QToolButton::clicked, nullptr, nullptr);
     connect(back, &QToolButton::clicked, this,
             [this] { finish(m_changed ? QVariant(u"changed"_s) : QVariant()); });
-    auto *title = new QLabel(u"О группе"_s, bar);
-    title->setFont(Theme::bodyFont(18, QFont::Bold));
-    row->addWidget(back);
-    row->addWidget(title, 1);
-    row->addWidget(appBell(bar));
     layout->addWidget(bar);
-    layout->addWidget(dividerLine(Theme::kBorder, this));
 
     m_stack = new QStackedWidget(this);
     QWidget *busy = busyIndicator(m_stack);

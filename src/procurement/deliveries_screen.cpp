@@ -40,6 +40,37 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// A tab: a red frame on a light red fill while its tab is shown, a grey frame otherwise. The frame is
+// painted: a style sheet set anew on every change of tab put the captions' earlier colours back.
+class TabButton : public QPushButton
+{
+public:
+    void setShown(bool shown)
+    {
+        m_shown = shown;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor fill = Theme::kAccent;
+        fill.setAlphaF(0.12);
+        painter.setPen(QPen(m_shown ? Theme::kAccent : Theme::kBorder, 1));
+        painter.setBrush(m_shown ? QBrush(fill) : QBrush(Qt::NoBrush));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    }
+
+private:
+    bool m_shown = false;
+};
+
+} // namespace
+
 struct DeliveriesScreen::State
 {
     QList<DeskTask> tasks;
@@ -53,7 +84,7 @@ struct DeliveriesScreen::State
 
     TaskSearchButton *searchButton = nullptr;
     QPushButton *mark = nullptr;
-    QHash<DTab, QPushButton *> tabs;
+    QHash<DTab, TabButton *> tabs;
     QHash<DTab, QPixmap> tabIcons;
     int komplCount = 0;
     QStackedWidget *body = nullptr; // the deliveries, or the internal kitting tab
@@ -179,7 +210,7 @@ void DeliveriesScreen::_header()
 
 QPushButton *DeliveriesScreen::_tab(const QString &caption, const QPixmap &icon, DTab tab)
 {
-    auto *button = new QPushButton;
+    auto *button = new TabButton;
     button->setObjectName(u"tab"_s);
     button->setAccessibleName(caption);
     button->setCursor(Qt::PointingHandCursor);
@@ -214,7 +245,7 @@ void DeliveriesScreen::refreshTabs()
     for (auto it = d->tabs.cbegin(); it != d->tabs.cend(); ++it) {
         const bool on = it.key() == d->tab;
         const int count = it.key() == DTab::internal ? d->komplCount : 0;
-        QPushButton *button = it.value();
+        TabButton *button = it.value();
         auto *badge = button->findChild<QLabel *>(u"tabBadge"_s);
         badge->setText(QString::number(count));
         badge->setVisible(count > 0);
@@ -228,11 +259,7 @@ void DeliveriesScreen::refreshTabs()
         painter.fillRect(tinted.rect(), colour);
         painter.end();
         button->findChild<QLabel *>(u"tabIcon"_s)->setPixmap(tinted);
-        button->setStyleSheet(
-            on ? u"QPushButton{border:1px solid %1;background:rgba(211,32,39,0.12);border-radius:8px;}"_s.arg(
-                     Theme::css(Theme::kAccent))
-               : u"QPushButton{border:1px solid %1;background:transparent;border-radius:8px;}"_s.arg(
-                     Theme::css(Theme::kBorder)));
+        button->setShown(on);
         button->setMinimumSize(button->layout()->sizeHint());
     }
 }

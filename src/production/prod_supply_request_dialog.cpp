@@ -147,7 +147,9 @@ ProdSupplyRequestDialog::ProdSupplyRequestDialog(QList<ProdSupplyLine> lines,
     cart->setPixmap(prodIcon(ProdIcon::Cart, Theme::kAccent, 24));
     header->addWidget(cart);
     auto *heading = new QVBoxLayout;
-    heading->addWidget(styledLabel(u"ЗАЯВКА В ОТДЕЛ СНАБЖЕНИЯ"_s, Theme::kText, 15, true, this));
+    QLabel *title = styledLabel(u"ЗАЯВКА В ОТДЕЛ СНАБЖЕНИЯ"_s, Theme::kText, 15, true, this);
+    title->setFont(Theme::captionFont(15));
+    heading->addWidget(title);
     QString picked = u"Выделено позиций: "_s + QString::number(d->lines.size());
     if (!d->taskTitle.isEmpty())
         picked += u"   ·   "_s + d->taskTitle;

@@ -368,7 +368,9 @@ void TaskDocsDialog::buildForm(QWidget *parent)
     form->setObjectName(u"form"_s);
     auto *layout = new QVBoxLayout(form);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(styledLabel(u"НОВЫЙ ДОКУМЕНТ"_s, Theme::kTextSecondary, 11, true, form));
+    QLabel *caption = styledLabel(u"НОВЫЙ ДОКУМЕНТ"_s, Theme::kTextSecondary, 11, true, form);
+    caption->setFont(Theme::captionFont(11));
+    layout->addWidget(caption);
     auto *row = new QHBoxLayout;
     d->kind = kindChoice(u"upd"_s, form);
     d->numberInput = new QLineEdit(form);

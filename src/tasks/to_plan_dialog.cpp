@@ -5,6 +5,7 @@
 #include "core/records/currency.h"
 #include "core/records/dict_api.h"
 #include "core/records/supplier_pot.h"
+#include "core/ui/accent_frame.h"
 #include "core/ui/ask_question.h"
 #include "core/ui/bring_into_view.h"
 #include "core/ui/dialog_wait.h"
@@ -451,8 +452,7 @@ void ToPlanDialog::refresh()
 
     d->payerBox->setPlaceholderText(d->payers.isEmpty() ? u"Справочник пуст — заведите плательщика"_s
                                                         : u"Выберите плательщика"_s);
-    d->payerBox->setStyleSheet(
-        d->payer ? u"QComboBox { border: 1px solid %1; }"_s.arg(Theme::css(Theme::kAccent)) : QString());
+    setAccentFrame(d->payerBox, d->payer.has_value());
     d->payerBox->setEnabled(!d->sending);
     d->dateBox->setText(d->deliveryDate ? dmyOf(*d->deliveryDate)
                                         : u"Выберите в календаре или введите цифрами"_s);

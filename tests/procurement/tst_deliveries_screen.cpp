@@ -1,5 +1,6 @@
 #include "core/session/app_session.h"
 #include "core/ui/navigator.h"
+#include "core/ui/theme.h"
 #include "procurement/deliveries_screen.h"
 #include "procurement/delivery_percent_dialog.h"
 #include "procurement/task_card.h"
@@ -78,6 +79,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void filtersAndArchive();
+    void tabCaptionsFollowTheShownTab();
     void emptyAndFailedLists();
     void cardActions_data();
     void cardActions();
@@ -174,6 +176,23 @@ void TestDeliveriesScreen::filtersAndArchive()
     screen->setTab(DTab::external);
     QCOMPARE(shownIn(screen, DTab::external).size(), 0);
     QCOMPARE(screen->column(DTab::external)->list()->emptyText(), u"По условиям поиска ничего не найдено"_s);
+}
+
+void TestDeliveriesScreen::tabCaptionsFollowTheShownTab()
+{
+    DeliveriesScreen *screen = open();
+    const auto captionColour = [screen](DTab tab) {
+        return screen->tabButton(tab)
+            ->findChild<QLabel *>(u"tabCaption"_s)
+            ->palette()
+            .color(QPalette::WindowText);
+    };
+    for (const DTab shown : {DTab::archive, DTab::internal, DTab::external, DTab::archive}) {
+        screen->tabButton(shown)->click();
+        QCoreApplication::processEvents();
+        for (const DTab tab : {DTab::external, DTab::internal, DTab::archive})
+            QCOMPARE(captionColour(tab), tab == shown ? Theme::kAccent : Theme::kTextSecondary);
+    }
 }
 
 void TestDeliveriesScreen::emptyAndFailedLists()

@@ -1,12 +1,17 @@
 #include "core/ui/app_style.h"
 
+#include "core/ui/accent_frame.h"
+#include "core/ui/control_look.h"
 #include "core/ui/theme.h"
 
+#include <QComboBox>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QTextEdit>
 
 namespace {
 
@@ -39,6 +44,17 @@ QRect handleRect(const QStyleOptionSlider &bar)
     const int top = rect.top() + QStyle::sliderPositionFromValue(bar.minimum, bar.maximum, bar.sliderPosition,
                                                                  length - handle, bar.upsideDown);
     return {rect.left(), top, rect.width(), handle};
+}
+
+// A text field the user types several lines into (a read-only one is a text to read, framed as Fusion frames
+// it).
+bool isEditableTextArea(const QWidget *widget)
+{
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(widget))
+        return !plain->isReadOnly();
+    if (const auto *rich = qobject_cast<const QTextEdit *>(widget))
+        return !rich->isReadOnly();
+    return false;
 }
 
 } // namespace
@@ -113,6 +129,10 @@ QStyle::SubControl AppStyle::hitTestComplexControl(ComplexControl control, const
 void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
                                   QPainter *painter, const QWidget *widget) const
 {
+    if (control == CC_ComboBox) {
+        drawComboBox(option, painter, widget);
+        return;
+    }
     const auto *bar = qstyleoption_cast<const QStyleOptionSlider *>(option);
     if (control != CC_ScrollBar || !bar || !isThinBar(bar, widget)) {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
@@ -143,14 +163,62 @@ QSize AppStyle::sizeFromContents(ContentsType type, const QStyleOption *option, 
 void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                              const QWidget *widget) const
 {
-    if (element != PE_PanelTipLabel) {
-        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    switch (element) {
+    case PE_PanelTipLabel:
+        painter->fillRect(option->rect, option->palette.toolTipBase());
+        painter->save();
+        painter->setPen(Theme::kBorder);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+        return;
+    case PE_PanelButtonCommand: {
+        // A flat button shows no panel until it is pressed, as in Fusion.
+        const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option);
+        const bool flat = button && (button->features & QStyleOptionButton::Flat);
+        if (!flat || (option->state & (State_Sunken | State_On)))
+            ControlLook::paintButtonPanel(painter, *option);
         return;
     }
-    painter->fillRect(option->rect, option->palette.toolTipBase());
-    painter->save();
-    painter->setPen(Theme::kBorder);
-    painter->setBrush(Qt::NoBrush);
-    painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
-    painter->restore();
+    case PE_PanelLineEdit: {
+        const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option);
+        if (frame && frame->lineWidth > 0) {
+            ControlLook::paintFieldFrame(painter, *option, hasAccentFrame(widget), true);
+            return;
+        }
+        break;
+    }
+    case PE_FrameLineEdit:
+        ControlLook::paintFieldFrame(painter, *option, hasAccentFrame(widget), false);
+        return;
+    case PE_Frame:
+        if (isEditableTextArea(widget)) {
+            ControlLook::paintTextAreaFrame(painter, option->rect, hasAccentFrame(widget));
+            return;
+        }
+        break;
+    case PE_IndicatorCheckBox:
+        ControlLook::paintCheckBox(painter, *option);
+        return;
+    case PE_IndicatorRadioButton:
+        ControlLook::paintRadioButton(painter, *option);
+        return;
+    default:
+        break;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void AppStyle::drawComboBox(const QStyleOptionComplex *option, QPainter *painter, const QWidget *widget) const
+{
+    const auto *combo = qstyleoption_cast<const QStyleOptionComboBox *>(option);
+    if (!combo) {
+        QProxyStyle::drawComplexControl(CC_ComboBox, option, painter, widget);
+        return;
+    }
+    if (combo->subControls & SC_ComboBoxFrame)
+        ControlLook::paintFieldFrame(painter, *combo, hasAccentFrame(widget), true);
+    if (combo->subControls & SC_ComboBoxArrow)
+        ControlLook::paintComboArrow(painter, subControlRect(CC_ComboBox, combo, SC_ComboBoxArrow, widget),
+                                     *combo);
 }

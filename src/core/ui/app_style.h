@@ -3,8 +3,9 @@
 #include <QProxyStyle>
 
 // The program's widget style: Fusion, with the thin vertical scroll bar (no arrow buttons, a rounded handle
-// on a transparent groove) and the framed tooltip of the dark look. Drawn by the style itself, so no widget
-// pays for an application-wide style sheet.
+// on a transparent groove), the framed tooltip of the dark look, and buttons, fields, drop-downs and check
+// boxes with edges that show on the dark ground (ControlLook). Drawn by the style itself, so no widget pays
+// for an application-wide style sheet.
 class AppStyle : public QProxyStyle
 {
 public:
@@ -24,4 +25,7 @@ public:
                            const QWidget *widget) const override;
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                        const QWidget *widget) const override;
+
+private:
+    void drawComboBox(const QStyleOptionComplex *option, QPainter *painter, const QWidget *widget) const;
 };

@@ -5,7 +5,6 @@
 #include "core/ui/theme.h"
 
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -20,6 +19,27 @@ constexpr auto kFloatingMaxWidth = 560;
 constexpr auto kFloatingMargin = 24;
 constexpr auto kCornerRadius = 11;
 constexpr auto kHostName = "quilmo_message_bars";
+// The room around a floating card for its shadow: the shadow falls 4 px down and fades out over 9 px.
+constexpr int kShadowOffset = 4;
+constexpr int kShadowBlur = 9;
+constexpr QMargins kShadowRoom{kShadowBlur, kShadowBlur - kShadowOffset, kShadowBlur,
+                               kShadowBlur + kShadowOffset};
+constexpr int kShadowAlpha = 150;
+
+// A soft shadow under a rounded card: rings from the blur's outer edge inwards, each a little darker.
+void paintShadow(QPainter &painter, const QRectF &card, qreal radius)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const QRectF fallen = card.translated(0, kShadowOffset);
+    for (int step = kShadowBlur; step > 0; --step) {
+        const qreal t = 1.0 - qreal(step) / (kShadowBlur + 1);
+        painter.setBrush(QColor(0, 0, 0, qRound(kShadowAlpha * t * t / kShadowBlur * 2)));
+        painter.drawRoundedRect(fallen.adjusted(-step, -step, step, step), radius + step, radius + step);
+    }
+    painter.restore();
+}
 
 // The round check of a success and the round exclamation mark of a failure.
 class BarIcon : public QWidget
@@ -59,7 +79,9 @@ MessageBar::MessageBar(const QString &message, Icon icon, Placement placement, Q
     : QFrame(parent), m_message(message), m_placement(placement)
 {
     setObjectName(u"messageBar"_s);
-    setBorderColor(Theme::kBorder);
+    m_border = Theme::kBorder;
+    if (placement == Placement::Floating)
+        setContentsMargins(kShadowRoom);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 12, 16, 12);
     layout->setSpacing(12);
@@ -70,21 +92,26 @@ MessageBar::MessageBar(const QString &message, Icon icon, Placement placement, Q
     m_label->setFont(Theme::bodyFont(14, QFont::Medium));
     setTextColor(Theme::kText);
     layout->addWidget(m_label, 1);
-    if (placement == Placement::Floating) {
-        auto *shadow = new QGraphicsDropShadowEffect(this);
-        shadow->setBlurRadius(18);
-        shadow->setOffset(0, 4);
-        shadow->setColor(QColor(0, 0, 0, 150));
-        setGraphicsEffect(shadow);
-    }
 }
 
 void MessageBar::setBorderColor(const QColor &color)
 {
-    const QString radius = m_placement == Placement::Floating ? u"%1px"_s.arg(kCornerRadius) : u"0"_s;
-    // By type, not by name: a screen may name its bar for its tests, and the bar keeps its frame.
-    setStyleSheet(u"MessageBar { background: %1; border: 1px solid %2; border-radius: %3; }"_s.arg(
-        Theme::css(Theme::kSurface), Theme::css(color), radius));
+    m_border = color;
+    update();
+}
+
+QRect MessageBar::cardRect() const
+{
+    return m_placement == Placement::Floating ? rect().marginsRemoved(kShadowRoom) : rect();
+}
+
+void MessageBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const bool floating = m_placement == Placement::Floating;
+    if (floating)
+        paintShadow(painter, cardRect(), kCornerRadius);
+    Theme::paintCard(painter, cardRect(), floating ? kCornerRadius : 0, m_border);
 }
 
 void MessageBar::setTextColor(const QColor &color)
@@ -97,8 +124,10 @@ MessageBars::MessageBars(QWidget *window) : QObject(window), m_window(window)
     setObjectName(QString::fromLatin1(kHostName));
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] {
-        if (m_current)
+        if (m_current) {
+            m_current->hide();
             m_current->deleteLater();
+        }
         m_current = nullptr;
         showNext();
     });
@@ -159,14 +188,16 @@ void MessageBars::place()
     if (!m_current)
         return;
     const bool floating = m_current->placement() == MessageBar::Placement::Floating;
-    const int width =
+    const QMargins shadow = floating ? kShadowRoom : QMargins();
+    const int card =
         floating ? qMin(m_window->width() - 2 * kFloatingMargin, kFloatingMaxWidth) : m_window->width();
-    m_current->setFixedWidth(qMax(width, 120));
+    m_current->setFixedWidth(qMax(card, 120) + shadow.left() + shadow.right());
     const int height = m_current->hasHeightForWidth() ? m_current->heightForWidth(m_current->width())
                                                       : m_current->sizeHint().height();
     m_current->setFixedHeight(height);
+    // The card, not its shadow, stands the floating margin above the bottom edge.
     const int x = (m_window->width() - m_current->width()) / 2;
-    const int y = m_window->height() - height - (floating ? kFloatingMargin : 0);
+    const int y = m_window->height() - height + shadow.bottom() - (floating ? kFloatingMargin : 0);
     m_current->move(x, y);
 }
 

@@ -27,9 +27,17 @@ public:
     void setTextColor(const QColor &color);
     // The frame in another colour (a failure or a result told by its border).
     void setBorderColor(const QColor &color);
+    // The card inside the bar's rect: a floating bar keeps room around it for its shadow, which it paints
+    // itself, so the shadow is part of the bar's rect and goes with it (an effect's shadow outside the rect
+    // stayed on screen after the bar and was dragged along by scrolled lists).
+    QRect cardRect() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     QLabel *m_label;
+    QColor m_border;
     QString m_message;
     Placement m_placement;
 };

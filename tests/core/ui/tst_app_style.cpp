@@ -1,15 +1,89 @@
+#include "core/ui/accent_frame.h"
+#include "core/ui/control_look.h"
 #include "core/ui/theme.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The contrast of two colours as the web's accessibility guidelines measure it (1 to 21).
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colour of the pixel that differs most from the ground along the middle row of `area`.
+QColor strongestAlongMiddle(const QImage &image, const QRect &area, const QColor &ground)
+{
+    QColor strongest = ground;
+    double best = 1;
+    const int y = area.center().y();
+    for (int x = area.left(); x <= area.right(); ++x) {
+        const QColor pixel = image.pixelColor(x, y);
+        if (const double c = contrast(pixel, ground); c > best) {
+            best = c;
+            strongest = pixel;
+        }
+    }
+    return strongest;
+}
+
+// Whether any pixel of `area` is lighter than the grey of secondary text (a white bevel, a light button).
+bool hasLightPixels(const QImage &image, const QRect &area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (image.pixelColor(x, y).lightness() > Theme::kTextSecondary.lightness() + 10)
+                return true;
+        }
+    }
+    return false;
+}
+
+// A control on a plain ground of the given colour, shown and grabbed.
+QImage grabOn(QWidget *control, const QColor &ground, QSize size)
+{
+    QWidget host;
+    host.setAutoFillBackground(true);
+    QPalette palette = host.palette();
+    palette.setColor(QPalette::Window, ground);
+    host.setPalette(palette);
+    auto *column = new QVBoxLayout(&host);
+    column->setContentsMargins(10, 10, 10, 10);
+    column->addWidget(control);
+    host.resize(size);
+    // Never focused: a focused field is framed in the accent.
+    control->setFocusPolicy(Qt::NoFocus);
+    host.show();
+    QCoreApplication::processEvents();
+    const QImage image = control->grab().toImage();
+    control->setParent(nullptr);
+    return image;
+}
+
+} // namespace
 
 // The program's style must draw the scroll bars and tooltips exactly as the dark look's style sheet over
 // Fusion did, also inside widgets that carry style sheets of their own.
@@ -99,6 +173,93 @@ private:
 
 private slots:
     void cleanupTestCase() { use(Look::Style); }
+
+    // An unticked check box shows its square on the window and on a card, enabled or not; a ticked one is
+    // filled with the accent.
+    void checkBoxOutline_data()
+    {
+        QTest::addColumn<QColor>("ground");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("window") << Theme::kBackground << true;
+        QTest::newRow("card") << Theme::kSurface << true;
+        QTest::newRow("card, disabled") << Theme::kSurface << false;
+        QTest::newRow("window, disabled") << Theme::kBackground << false;
+    }
+
+    void checkBoxOutline()
+    {
+        QFETCH(QColor, ground);
+        QFETCH(bool, enabled);
+        use(Look::Style);
+        for (const bool ticked : {false, true}) {
+            auto *box = new QCheckBox(u"Показывать уволенных"_s);
+            box->setChecked(ticked);
+            box->setEnabled(enabled);
+            const QImage image = grabOn(box, ground, {300, 60});
+            QStyleOptionButton option;
+            option.initFrom(box);
+            const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+            const QColor edge = strongestAlongMiddle(image, indicator, ground);
+            QVERIFY2(contrast(edge, ground) >= 1.5,
+                     qPrintable(u"%1 on %2, ticked %3"_s.arg(edge.name(), ground.name()).arg(ticked)));
+            if (ticked && enabled)
+                QCOMPARE(image.pixelColor(indicator.left() + 2, indicator.top() + 2), Theme::kAccent);
+            delete box;
+        }
+        QVERIFY(contrast(ControlLook::indicatorOutline(false), Theme::kSurface) >= 1.5);
+    }
+
+    // A drop-down that must be filled in is framed in the accent and keeps the dark look's arrow (no light
+    // bevelled button).
+    void requiredDropDown()
+    {
+        use(Look::Style);
+        auto *combo = new QComboBox;
+        combo->setPlaceholderText(u"Выберите сотрудника"_s);
+        combo->addItems({u"Иванов"_s, u"Петров"_s});
+        combo->setCurrentIndex(-1);
+        setAccentFrame(combo, true);
+        const QImage image = grabOn(combo, Theme::kSurface, {300, 60});
+        QCOMPARE(image.pixelColor(image.width() / 2, 0), Theme::kAccent);
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        const QRect arrow =
+            combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo);
+        QVERIFY(!arrow.isEmpty());
+        QVERIFY(!hasLightPixels(image, arrow.adjusted(1, 1, -1, -1)));
+        setAccentFrame(combo, false);
+        const QImage plain = grabOn(combo, Theme::kSurface, {300, 60});
+        QCOMPARE(plain.pixelColor(plain.width() / 2, 0), Theme::kBorder);
+        delete combo;
+    }
+
+    // Buttons and fields without a look of their own have a visible edge and the card colour, not the light
+    // bevel of the platform.
+    void bareControls_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("button") << u"button"_s;
+        QTest::newRow("field") << u"field"_s;
+        QTest::newRow("drop-down") << u"combo"_s;
+    }
+
+    void bareControls()
+    {
+        QFETCH(QString, kind);
+        use(Look::Style);
+        QWidget *control = nullptr;
+        if (kind == u"button")
+            control = new QPushButton(u"Всё время"_s);
+        else if (kind == u"field")
+            control = new QLineEdit;
+        else
+            control = new QComboBox;
+        const QImage image = grabOn(control, Theme::kBackground, {300, 60});
+        QCOMPARE(image.pixelColor(image.width() / 2, 0), Theme::kBorder);
+        QCOMPARE(image.pixelColor(image.width() / 4, image.height() / 2), Theme::kSurface);
+        QVERIFY(!hasLightPixels(image, image.rect().adjusted(0, 0, -image.width() * 3 / 4, 0)));
+        delete control;
+    }
 
     void scrollBars_data()
     {

@@ -15,9 +15,12 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QListView>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -64,6 +67,7 @@ private Q_SLOTS:
     void toastsReplaceEachOther();
     void toastClearsQueuedBars();
     void aNamedBarKeepsItsFrame();
+    void aToastLeavesNoShadowBehind();
     void confirmDeleteBody_data();
     void confirmDeleteBody();
     void confirmDeleteAnswers_data();
@@ -142,6 +146,36 @@ void TestUiKit::aNamedBarKeepsItsFrame()
     const QImage shot = window->grab().toImage();
     const QPoint inside = bar->geometry().bottomRight() - QPoint(4, 4);
     QCOMPARE(shot.pixelColor(inside * shot.devicePixelRatio()).name(), Theme::kSurface.name());
+}
+
+void TestUiKit::aToastLeavesNoShadowBehind()
+{
+    auto *list = new QListWidget(window.get());
+    for (int i = 0; i < 300; ++i)
+        list->addItem(u"Строка списка %1"_s.arg(i));
+    list->setGeometry(window->rect());
+    list->show();
+    auto &bars = MessageBars::of(window.get());
+    bars.replaceAll(new MessageBar(u"Сохранено"_s, MessageBar::Icon::Check, MessageBar::Placement::Floating),
+                    std::chrono::milliseconds(300));
+    QPointer<MessageBar> bar = bars.current();
+    QVERIFY(bar);
+    // The shadow lies inside the bar's own rect, below and around the card.
+    QVERIFY(!bar->graphicsEffect());
+    QVERIFY(bar->rect().contains(bar->cardRect()));
+    QVERIFY(bar->cardRect().bottom() < bar->rect().bottom());
+    // What the window shows on screen is what it paints afresh: while the list scrolls under the toast, and
+    // after the toast has gone.
+    const auto onScreen = [this] {
+        return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto painted = [this] { return window->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    list->verticalScrollBar()->setValue(20);
+    QTRY_VERIFY_WITH_TIMEOUT(onScreen() == painted(), TestTime::ceilingMs());
+    QTRY_VERIFY_WITH_TIMEOUT(!bar, TestTime::ceilingMs());
+    QTRY_VERIFY_WITH_TIMEOUT(onScreen() == painted(), TestTime::ceilingMs());
+    list->verticalScrollBar()->setValue(60);
+    QTRY_VERIFY_WITH_TIMEOUT(onScreen() == painted(), TestTime::ceilingMs());
 }
 
 void TestUiKit::confirmDeleteBody_data()
