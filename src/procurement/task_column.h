@@ -63,6 +63,3 @@ private:
     int m_chip = 0;
     bool m_failed = false;
 };
-
-// The text of a list whose last load failed while it holds nothing.
-QString failedListText();

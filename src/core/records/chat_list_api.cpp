@@ -106,13 +106,18 @@ QCoro::Task<ChatList> ApiClient::fetchChats(QString email)
     const QString path = u"/chats?email="_s + Api::uriComponent(email);
     const Api::Reply reply = co_await Api::get(path, kReadTimeout);
     const auto answer = reply.object200();
-    if (!answer)
-        co_return ChatList{};
+    // The list carries no "ok" of its own: only an explicit refusal refuses.
+    if (!answer || !Api::readVerdict(answer, {.absentOkAccepts = true}).ok)
+        co_return failedRead<ChatList>();
     const auto groups = readRecords<ChatSummary>(answer->value(u"chats"));
     const auto contacts = readRecords<MsgrContact>(answer->value(u"contacts"));
     if (!groups || !contacts)
-        co_return ChatList{};
-    co_return ChatList{*contacts, *groups, Api::asInt32(answer->value(u"totalUnread")), true};
+        co_return failedRead<ChatList>();
+    ChatList list;
+    list.items = *groups;
+    list.contacts = *contacts;
+    list.totalUnread = Api::asInt32(answer->value(u"totalUnread"));
+    co_return list;
 }
 
 QCoro::Task<QList<ChatSearchHit>> ApiClient::searchChats(QString email, QString query)
