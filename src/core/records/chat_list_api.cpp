@@ -217,7 +217,11 @@ QCoro::Task<GroupActionResult> ApiClient::updateGroup(qint64 chatId, QString act
     body.addIf(descr.has_value(), u"descr"_s, descr.value_or(QString()));
     const QString path = chatPath(chatId, u"update"_s);
     const Api::Reply reply = co_await Api::post(path, body, kReadTimeout);
-    co_return ActionResult::from(reply, messages, u"Не удалось сохранить изменения."_s);
+    // An answer that came back unreadable (an error page, a bare 500) did reach the server: it is a failed
+    // change, not a lost connection.
+    const QString failed = u"Не удалось сохранить изменения."_s;
+    co_return ActionResult::from(reply, messages, failed,
+                                 reply.completed ? failed : QString::fromUtf8(Api::kNoConnection));
 }
 
 QCoro::Task<GroupActionResult> ApiClient::changeGroupMember(qint64 chatId, QString actorEmail, QString email,

@@ -296,14 +296,25 @@ void TestChatListApi::wordedErrors_data()
     };
     for (const auto &[op, code, error] : codes)
         QTest::addRow("%s: %s", qPrintable(op), qPrintable(code)) << op << refusal(code) << -1 << error;
+    QTest::newRow("update: refused with status 403")
+        << u"update"_s << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"no_permission"_s}}, 403)
+        << -1 << u"Нет права менять эту группу."_s;
+    QTest::newRow("update: a bare 500")
+        << u"update"_s << Answer::raw("Internal Server Error", "text/plain", 500) << -1
+        << u"Не удалось сохранить изменения."_s;
     for (const QString &op : {u"create"_s, u"avatar"_s, u"update"_s, u"member"_s, u"delete"_s}) {
         QTest::addRow("%s: ok with status 500", qPrintable(op))
             << op << Answer::json(QJsonObject{{u"ok"_s, true}}, 500) << -1 << QString();
         QTest::addRow("%s: ok as text", qPrintable(op))
             << op << Answer::json(QJsonObject{{u"ok"_s, u"true"_s}}) << -1 << u"?"_s;
+        // An unreadable answer that came back fails the rename as a change the server did not make.
+        const bool rename = op == u"update";
         for (const Failure failure : kFailures)
             QTest::addRow("%s: %s", qPrintable(op), failureName(failure))
-                << op << Answer() << int(failure) << kNoConnection;
+                << op << Answer() << int(failure)
+                << (rename && (failure == Failure::HtmlPage || failure == Failure::JsonArray)
+                        ? u"Не удалось сохранить изменения."_s
+                        : kNoConnection);
     }
 }
 
