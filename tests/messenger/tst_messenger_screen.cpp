@@ -303,7 +303,7 @@ void TestMessengerScreen::failedReloadKeepsEverything()
     QTRY_VERIFY(!messenger->loading());
     clickChat(messenger, 8);
     const QPointer<ChatPane> pane = messenger->pane();
-    QTest::keyClicks(pane->input(), u"черновик"_s);
+    pane->input()->setPlainText(u"черновик"_s);
     env.server.on("GET", u"/chats"_s, answer);
     reload();
     QCOMPARE(messenger->listModel()->groups().size(), 2);
