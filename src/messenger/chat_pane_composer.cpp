@@ -215,7 +215,6 @@ QCoro::Task<> ChatPane::pasteFromClipboard()
 void ChatPane::startEdit(const MsgrMessage &message)
 {
     m_intent.startEdit(m_input, message);
-    m_input->setFocus();
     refreshComposer();
 }
 

@@ -5,6 +5,8 @@
 #include "core/records/dict_api.h"
 #include "core/ui/app_bell.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/failed_list_text.h"
+#include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
@@ -22,7 +24,6 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -226,15 +227,18 @@ QWidget *MessengerScreen::leftColumn()
     connect(m_list, &ChatListView::groupClicked, this, &MessengerScreen::openChat);
     connect(m_list, &ChatListView::contactClicked, this,
             [this](const MsgrContact &contact) { openContact(contact); });
-    auto *nobody = plainLabel(u"Никого не найдено"_s, column);
-    nobody->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    nobody->setContentsMargins(0, 24, 0, 0);
-    setTextColor(nobody, Theme::kTextSecondary);
-    m_listStack = new QStackedWidget(column);
-    m_listStack->addWidget(busyIndicator(column));
-    m_listStack->addWidget(m_list);
-    m_listStack->addWidget(nobody);
-    layout->addWidget(m_listStack, 1);
+    LoadStatePage::Look look{.busy = busyIndicator,
+                             .line = LoadStatePage::Line{Theme::kTextSecondary, 14, true},
+                             .failedName = u"listFailed"_s,
+                             .emptyPage = [](QWidget *parent) -> QWidget * {
+                                 auto *nobody = plainLabel(u"Никого не найдено"_s, parent);
+                                 nobody->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+                                 nobody->setContentsMargins(0, 24, 0, 0);
+                                 setTextColor(nobody, Theme::kTextSecondary);
+                                 return nobody;
+                             }};
+    m_listPage = new LoadStatePage(m_list, std::move(look), column);
+    layout->addWidget(m_listPage, 1);
 
     m_searchPanel = new QFrame(column);
     m_searchPanel->setObjectName(u"searchPanel"_s);
@@ -312,9 +316,13 @@ void MessengerScreen::showRight()
 void MessengerScreen::showList()
 {
     if (m_loading)
-        m_listStack->setCurrentIndex(0);
+        m_listPage->showLoading();
+    else if (m_listFailed)
+        m_listPage->showFailed(failedListText());
+    else if (m_model->rows().isEmpty())
+        m_listPage->showEmpty();
     else
-        m_listStack->setCurrentIndex(m_model->rows().isEmpty() ? 2 : 1);
+        m_listPage->showContent();
 }
 
 ChatPane *MessengerScreen::pane() const
@@ -358,12 +366,18 @@ QCoro::Task<> MessengerScreen::load()
         co_return;
     const bool first = m_loading;
     m_loading = false;
-    // A failed reload keeps what the user sees; only the first load shows the empty list.
-    if (answer.loaded || first)
-        m_model->setLists(answer.groups, answer.contacts);
-    if (answer.loaded && m_selected) {
+    // A failed reload keeps the list, the open chat and what is typed there; a list that never came says so
+    // until a load brings it.
+    if (answer.failed) {
+        m_listFailed = m_listFailed || first;
+        showList();
+        co_return;
+    }
+    m_listFailed = false;
+    m_model->setLists(answer.groups(), answer.contacts);
+    if (m_selected) {
         const qint64 id = *m_selected;
-        const bool listed = std::any_of(answer.groups.cbegin(), answer.groups.cend(),
+        const bool listed = std::any_of(answer.groups().cbegin(), answer.groups().cend(),
                                         [id](const ChatSummary &g) { return g.id == id; }) ||
                             std::any_of(answer.contacts.cbegin(), answer.contacts.cend(),
                                         [id](const MsgrContact &c) { return c.chatId == id; });

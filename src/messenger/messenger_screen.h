@@ -15,9 +15,9 @@
 class ChatListModel;
 class ChatListView;
 class ChatPane;
+class LoadStatePage;
 class QLabel;
 class QLineEdit;
-class QStackedWidget;
 class QVBoxLayout;
 
 // What the opener lets the user do in the messenger.
@@ -65,6 +65,7 @@ public:
     const QList<ChatSearchHit> &searchHits() const { return m_hits; }
     bool searchPanelShown() const;
     bool loading() const { return m_loading; }
+    LoadStatePage *listPage() const { return m_listPage; }
     QLineEdit *searchField() const { return m_search; }
 
 protected:
@@ -87,7 +88,7 @@ private:
 
     ChatListModel *m_model = nullptr;
     ChatListView *m_list = nullptr;
-    QStackedWidget *m_listStack = nullptr;
+    LoadStatePage *m_listPage = nullptr;
     QLineEdit *m_search = nullptr;
     QWidget *m_searchPanel = nullptr;
     QVBoxLayout *m_hitsLayout = nullptr;
@@ -97,6 +98,7 @@ private:
 
     bool m_started = false;
     bool m_loading = true;
+    bool m_listFailed = false; // no list came yet: the last load failed without one to keep
     std::optional<qint64> m_selected;
     QString m_searchText;
     QList<ChatSearchHit> m_hits;

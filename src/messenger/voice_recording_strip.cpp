@@ -57,7 +57,6 @@ VoiceRecordingStrip::VoiceRecordingStrip(qint64 elapsedMs, std::function<void()>
     m_pulse->setLoopCount(-1);
     connect(m_pulse, &QVariantAnimation::valueChanged, fade,
             [fade](const QVariant &value) { fade->setOpacity(value.toDouble()); });
-    m_pulse->start();
     inside->addWidget(dot);
     m_time = new QLabel(field);
     m_time->setFont(Theme::bodyFont(14, QFont::DemiBold));
@@ -82,6 +81,20 @@ VoiceRecordingStrip::VoiceRecordingStrip(qint64 elapsedMs, std::function<void()>
     });
     row->addWidget(send);
     setElapsedMs(elapsedMs);
+}
+
+// The dot pulses only while it can be seen: every chat builds its strip hidden, and an endless animation
+// would keep the whole program from resting.
+void VoiceRecordingStrip::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_pulse->start();
+}
+
+void VoiceRecordingStrip::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_pulse->stop();
 }
 
 void VoiceRecordingStrip::setElapsedMs(qint64 elapsedMs)

@@ -24,6 +24,10 @@ public:
     // "до 5 минут" while more than 30 s remain, else "осталось 0:30".
     static QString hintFor(qint64 elapsedMs);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private:
     QLabel *m_time = nullptr;
     QLabel *m_hint = nullptr;

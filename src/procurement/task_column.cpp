@@ -1,6 +1,7 @@
 #include "procurement/task_column.h"
 
 #include "core/ui/divider_line.h"
+#include "core/ui/failed_list_text.h"
 #include "core/ui/flow_layout.h"
 #include "core/ui/theme.h"
 #include "procurement/icon_note.h"
@@ -12,17 +13,6 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-
-QString failedListText(bool answered)
-{
-    return answered ? u"Не удалось загрузить список.\nСервер ответил ошибкой."_s
-                    : u"Не удалось загрузить список.\nПроверьте связь с сервером."_s;
-}
-
-QString failedListNote(bool answered)
-{
-    return answered ? u"сервер ответил ошибкой"_s : u"нет связи с сервером"_s;
-}
 
 TaskColumn::TaskColumn(Options options, const TaskSearchState &search, TaskListFilter::Rule rule,
                        TaskCardList::Factory factory, QWidget *parent)

@@ -66,9 +66,3 @@ private:
     bool m_failed = false;
     bool m_answered = false;
 };
-
-// The text of a list whose last load failed while it holds nothing; `answered` when the server answered
-// with an error.
-QString failedListText(bool answered = false);
-// The short note of a list whose last load failed: no connection, or an error the server answered with.
-QString failedListNote(bool answered);

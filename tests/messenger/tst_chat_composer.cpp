@@ -5,10 +5,12 @@
 #include "support/shown_toast.h"
 #include "support/test_env.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QtTest>
@@ -35,6 +37,7 @@ private Q_SLOTS:
     void enterKeys();
     void pendingBatchWithFirstFailing();
     void editUnchangedCancels();
+    void editTakesTheFocus();
     void editSavedAndRefused();
     void emptyEditRefused();
     void sizeEdge();
@@ -240,6 +243,28 @@ void TestChatComposer::editUnchangedCancels()
     QVERIFY(!p->editing());
     QCOMPARE(p->input()->toPlainText(), u"черновик"_s);
     QVERIFY(env.server.requestsTo(u"/chats/message/2/edit"_s).isEmpty());
+}
+
+// «Изменить» picked with the mouse: the menu closes and what is typed next goes into the edit.
+void TestChatComposer::editTakesTheFocus()
+{
+    ChatPane *p = shown();
+    QApplication::setActiveWindow(p->window());
+    QVERIFY(QTest::qWaitForWindowActive(p->window()));
+    const MsgrMessage own = p->content()->messages.at(1);
+    p->input()->clearFocus();
+    QMenu *menu = openMenu(p, own.id);
+    QVERIFY(menu);
+    QAction *edit = nullptr;
+    for (QAction *action : menu->actions())
+        if (action->data().toString() == u"edit")
+            edit = action;
+    QVERIFY(edit);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(edit).center());
+    QTRY_VERIFY(p->editing());
+    QTRY_VERIFY(p->input()->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), u"!"_s);
+    QCOMPARE(p->input()->toPlainText(), own.text + u"!"_s);
 }
 
 void TestChatComposer::editSavedAndRefused()

@@ -1,5 +1,7 @@
 #include "core/net/api_base.h"
+#include "core/net/server_config.h"
 #include "core/realtime/realtime.h"
+#include "core/ui/load_state_page.h"
 #include "messenger/chat_list_view.h"
 #include "messenger/chat_pane.h"
 #include "messenger/chat_rows.h"
@@ -13,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
+#include <QPlainTextEdit>
+#include <QTcpServer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -20,6 +24,8 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
 using Request = LocalServer::Request;
+
+Q_DECLARE_METATYPE(LocalServer::Answer)
 
 namespace {
 
@@ -124,12 +130,15 @@ class TestMessengerScreen : public QObject
 
 private Q_SLOTS:
     void init();
+    void cleanup();
     void rowsAreSortedAndSplit_data();
     void rowsAreSortedAndSplit();
     void shortTime();
     void opensChatNotInList();
     void openingClearsUnreadAndMarksSeen();
+    void failedReloadKeepsEverything_data();
     void failedReloadKeepsEverything();
+    void firstLoadWithoutServerLoadsOnConnection();
     void successfulReloadDropsMissingChat();
     void olderLoadIsDropped();
     void searchWaitsForTyping();
@@ -159,6 +168,14 @@ void TestMessengerScreen::init()
     env.server.onPrefix("POST", u"/chats/"_s, [](const Request &) {
         return Answer::json(QJsonObject{{u"ok"_s, true}});
     });
+}
+
+void TestMessengerScreen::cleanup()
+{
+    screen.reset();
+    await(Realtime::stop());
+    Realtime::setIntervals({});
+    ServerConfig::overrideBaseUrl(env.server.baseUrl());
 }
 
 MessengerScreen *TestMessengerScreen::shown(qint64 openChatId, bool standalone)
@@ -268,18 +285,66 @@ void TestMessengerScreen::openingClearsUnreadAndMarksSeen()
     QCOMPARE(messenger->pane()->avatarVer, 0);
 }
 
+void TestMessengerScreen::failedReloadKeepsEverything_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::newRow("status 500") << Answer::raw("<html>500</html>", "text/html", 500);
+    QTest::newRow("refused without a code") << Answer::json(QJsonObject{{u"ok"_s, false}});
+    QTest::newRow("refused with a code") << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"x"_s}});
+    QTest::newRow("unreadable body") << Answer::raw(R"({"chats":[)", "application/json", 200);
+}
+
+// The list, the open chat and the text typed there outlive a reload the server turns down, and the next good
+// list leaves them too.
 void TestMessengerScreen::failedReloadKeepsEverything()
 {
+    QFETCH(Answer, answer);
     MessengerScreen *messenger = shown();
     QTRY_VERIFY(!messenger->loading());
     clickChat(messenger, 8);
     const QPointer<ChatPane> pane = messenger->pane();
-    env.server.on("GET", u"/chats"_s, Answer::raw("<html>500</html>", "text/html", 500));
+    pane->input()->setPlainText(u"черновик"_s);
+    env.server.on("GET", u"/chats"_s, answer);
     reload();
     QCOMPARE(messenger->listModel()->groups().size(), 2);
     QCOMPARE(messenger->listModel()->contacts().size(), 2);
+    QCOMPARE(messenger->listPage()->state(), LoadStatePage::State::Content);
     QCOMPARE(messenger->selectedChat(), 8);
     QCOMPARE(messenger->pane(), pane.data());
+
+    env.server.on("GET", u"/chats"_s, [this](const Request &) { return Answer::json(list); });
+    reload();
+    QCOMPARE(messenger->selectedChat(), 8);
+    QCOMPARE(messenger->pane(), pane.data());
+    QCOMPARE(pane->input()->toPlainText(), u"черновик"_s);
+}
+
+// The separate window started before its server: the list says it could not be loaded, and loads once the
+// realtime connection comes up.
+void TestMessengerScreen::firstLoadWithoutServerLoadsOnConnection()
+{
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost));
+    const quint16 nobody = probe.serverPort();
+    probe.close();
+    ServerConfig::overrideBaseUrl(u"http://127.0.0.1:%1"_s.arg(nobody));
+    Realtime::setIntervals({.retry = 50ms});
+    Realtime::start(kMe);
+    MessengerScreen *messenger = shown();
+    QTRY_VERIFY_WITH_TIMEOUT(!messenger->loading(), TestTime::ceilingMs());
+    QCOMPARE(messenger->listPage()->state(), LoadStatePage::State::Failed);
+    const auto *failure = messenger->findChild<QLabel *>(u"listFailed"_s);
+    QVERIFY(failure && failure->isVisible());
+    QCOMPARE(failure->text(), u"Не удалось загрузить список.\nПроверьте связь с сервером."_s);
+    // Typing a filter does not hide the failure behind "nobody found".
+    messenger->searchField()->setText(u"Цех"_s);
+    QCOMPARE(messenger->listPage()->state(), LoadStatePage::State::Failed);
+    messenger->searchField()->clear();
+
+    ServerConfig::overrideBaseUrl(env.server.baseUrl());
+    QTRY_COMPARE_WITH_TIMEOUT(messenger->listPage()->state(), LoadStatePage::State::Content,
+                              TestTime::ceilingMs());
+    QCOMPARE(messenger->listModel()->groups().size(), 2);
 }
 
 void TestMessengerScreen::successfulReloadDropsMissingChat()

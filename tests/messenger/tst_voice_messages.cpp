@@ -7,8 +7,10 @@
 #include "support/shown_toast.h"
 #include "support/test_env.h"
 
+#include <QAbstractAnimation>
 #include <QFile>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -16,6 +18,24 @@ using namespace std::chrono_literals;
 using namespace chatfix;
 using Answer = LocalServer::Answer;
 using Request = LocalServer::Request;
+
+namespace {
+
+// Whether anything under the widget keeps the program awake: a running animation or an active timer.
+QStringList awake(QWidget *root)
+{
+    QStringList running;
+    for (const QAbstractAnimation *animation : root->findChildren<QAbstractAnimation *>())
+        if (animation->state() == QAbstractAnimation::Running)
+            running << u"animation of "_s +
+                           QString::fromLatin1(animation->parent()->metaObject()->className());
+    for (const QTimer *timer : root->findChildren<QTimer *>())
+        if (timer->isActive())
+            running << u"timer of "_s + QString::fromLatin1(timer->parent()->metaObject()->className());
+    return running;
+}
+
+} // namespace
 
 class TestVoiceMessages : public QObject
 {
@@ -38,6 +58,7 @@ private Q_SLOTS:
     void shortOrEmptyTake();
     void refusedVoiceKeepsReply();
     void voiceWhileEditing();
+    void openChatRestsWhileNotRecording();
 
 private:
     ChatPane *shown();
@@ -250,6 +271,19 @@ void TestVoiceMessages::voiceWhileEditing()
     press(p, u"cancelVoice"_s);
     QVERIFY(!p->recording());
     QVERIFY(!QFile::exists(microphone.state.path));
+}
+
+// A chat left open does nothing while nobody records: the strip's pulsing dot runs only while it shows.
+void TestVoiceMessages::openChatRestsWhileNotRecording()
+{
+    ChatPane *p = shown();
+    QTRY_COMPARE_WITH_TIMEOUT(awake(p), QStringList(), TestTime::ceilingMs());
+    press(p, u"mic"_s);
+    QVERIFY(p->recording());
+    QVERIFY(awake(p).contains(u"animation of VoiceRecordingStrip"_s));
+    press(p, u"cancelVoice"_s);
+    QVERIFY(!p->recording());
+    QTRY_COMPARE_WITH_TIMEOUT(awake(p), QStringList(), TestTime::ceilingMs());
 }
 
 QTEST_MAIN(TestVoiceMessages)

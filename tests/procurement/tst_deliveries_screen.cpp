@@ -1,4 +1,5 @@
 #include "core/session/app_session.h"
+#include "core/ui/failed_list_text.h"
 #include "core/ui/navigator.h"
 #include "core/ui/theme.h"
 #include "procurement/deliveries_screen.h"

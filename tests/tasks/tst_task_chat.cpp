@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QJsonArray>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -64,6 +65,7 @@ private Q_SLOTS:
     void replySendsTheQuotedId();
     void editSavedOrRefused();
     void editUnchangedRestoresTheDraft();
+    void editTakesTheFocus();
     void deleteAsksNothing();
     void copySelection();
     void emojiAtTheCursor();
@@ -257,6 +259,29 @@ void TestTaskChat::editUnchangedRestoresTheDraft()
     QVERIFY(!chat->editMsg());
     QCOMPARE(chat->input()->toPlainText(), u"черновик"_s);
     QVERIFY(env.server.requestsTo(kTaskPath + u"/chat/2/edit"_s).isEmpty());
+}
+
+// «Изменить» chosen in the message menu: what is typed next goes into the edit.
+void TestTaskChat::editTakesTheFocus()
+{
+    TaskChat *chat = open();
+    QVERIFY(chat);
+    QApplication::setActiveWindow(chat->window());
+    QVERIFY(QTest::qWaitForWindowActive(chat->window()));
+    chat->input()->clearFocus();
+    chat->msgMenu(screen->detail()->chat.at(1));
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QAction *edit = nullptr;
+    for (QAction *action : menu->actions())
+        if (action->data().toString() == u"edit")
+            edit = action;
+    QVERIFY(edit);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(edit).center());
+    QTRY_VERIFY(chat->editMsg());
+    QTRY_VERIFY(chat->input()->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), u"!"_s);
+    QCOMPARE(chat->input()->toPlainText(), u"Принято!"_s);
 }
 
 void TestTaskChat::deleteAsksNothing()

@@ -127,7 +127,18 @@ QString DesktopAlertPlatform::setBadge(const QString &asset, const QString &tool
         return u"нет окна для значка"_s;
     if (m_plainIcon.isNull())
         m_plainIcon = QApplication::windowIcon().isNull() ? signIcon() : QApplication::windowIcon();
-    QApplication::setWindowIcon(asset.isEmpty() ? m_plainIcon : withBadge(m_plainIcon, badgeLabel(asset)));
+    QIcon icon = m_plainIcon;
+    if (!asset.isEmpty()) {
+        // Painted once per text: a count that changes with every message must not leave a picture behind each
+        // time.
+        const QString label = badgeLabel(asset);
+        auto badge = m_badges.constFind(label);
+        if (badge == m_badges.cend())
+            badge = m_badges.insert(label, withBadge(m_plainIcon, label));
+        icon = *badge;
+    }
+    if (QApplication::windowIcon().cacheKey() != icon.cacheKey())
+        QApplication::setWindowIcon(icon);
     for (QWidget *window : QApplication::topLevelWidgets())
         window->setWindowIconText(tooltip);
     return QString();

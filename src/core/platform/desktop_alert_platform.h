@@ -27,4 +27,5 @@ private:
     QString m_appName;
     QHash<QString, uint> m_serverIds; // our identifier to the service's
     QIcon m_plainIcon;                // the window icon without a badge
+    QHash<QString, QIcon> m_badges;   // the window icon with each badge text shown so far ("1" … "9+")
 };

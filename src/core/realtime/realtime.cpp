@@ -45,6 +45,9 @@ struct Bus : QObject
     QTimer countTimer;
     QTimer avatarTimer; // a burst of avatar changes gives one reload, like the counts
     bool everConnected = false;
+    // An attempt failed before the first connection: the screens opened meanwhile found no server, so that
+    // first connection wakes them as a reconnection does.
+    bool missedServer = false;
     QSet<QString> online;
     int lastNotifUnread = 0;
     bool countsPrimed = false;
@@ -179,16 +182,19 @@ void connectSocket()
     closeSocket();
     const QUrl url = Realtime::socketUrl();
     auto *socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, &b);
-    const bool wasConnected = b.everConnected;
-    QObject::connect(socket, &QWebSocket::connected, &b, [wasConnected] {
+    // The first connection after the start wakes nothing: the screens have just loaded.
+    const bool wakes = b.everConnected || b.missedServer;
+    QObject::connect(socket, &QWebSocket::connected, &b, [wakes] {
         bus().everConnected = true;
-        if (wasConnected && bus().running)
+        if (wakes && bus().running)
             wakeAll();
     });
     QObject::connect(socket, &QWebSocket::textMessageReceived, &b, &handleEvent);
     // The subscription ends at the first error or at the end of the stream; the retry timer takes over.
     const auto lost = [socket] {
         socket->disconnect(&bus());
+        if (!bus().everConnected)
+            bus().missedServer = true;
         scheduleRetry();
     };
     QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), &b, lost);
@@ -227,7 +233,7 @@ QCoro::Task<> notifyMessage(QString email, quint64 session)
     if (!sameSession(session))
         co_return;
     QList<Candidate> candidates;
-    for (const ChatSummary &group : chats.groups)
+    for (const ChatSummary &group : chats.groups())
         candidates.append({group.id, group.lastAt, group.lastText, group.unread, group.title});
     for (const MsgrContact &contact : chats.contacts)
         candidates.append({contact.chatId, contact.lastAt, contact.lastText, contact.unread,
@@ -330,6 +336,7 @@ QCoro::Task<> Realtime::stop()
     Bus &b = bus();
     b.running = false;
     b.everConnected = false;
+    b.missedServer = false;
     ++b.session;
     b.retryTimer.stop();
     b.pingTimer.stop();

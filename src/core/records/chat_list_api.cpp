@@ -106,13 +106,18 @@ QCoro::Task<ChatList> ApiClient::fetchChats(QString email)
     const QString path = u"/chats?email="_s + Api::uriComponent(email);
     const Api::Reply reply = co_await Api::get(path, kReadTimeout);
     const auto answer = reply.object200();
-    if (!answer)
-        co_return ChatList{};
+    // The list carries no "ok" of its own: only an explicit refusal refuses.
+    if (!answer || !Api::readVerdict(answer, {.absentOkAccepts = true}).ok)
+        co_return failedRead<ChatList>();
     const auto groups = readRecords<ChatSummary>(answer->value(u"chats"));
     const auto contacts = readRecords<MsgrContact>(answer->value(u"contacts"));
     if (!groups || !contacts)
-        co_return ChatList{};
-    co_return ChatList{*contacts, *groups, Api::asInt32(answer->value(u"totalUnread")), true};
+        co_return failedRead<ChatList>();
+    ChatList list;
+    list.items = *groups;
+    list.contacts = *contacts;
+    list.totalUnread = Api::asInt32(answer->value(u"totalUnread"));
+    co_return list;
 }
 
 QCoro::Task<QList<ChatSearchHit>> ApiClient::searchChats(QString email, QString query)
@@ -212,7 +217,11 @@ QCoro::Task<GroupActionResult> ApiClient::updateGroup(qint64 chatId, QString act
     body.addIf(descr.has_value(), u"descr"_s, descr.value_or(QString()));
     const QString path = chatPath(chatId, u"update"_s);
     const Api::Reply reply = co_await Api::post(path, body, kReadTimeout);
-    co_return ActionResult::from(reply, messages, u"Не удалось сохранить изменения."_s);
+    // An answer that came back unreadable (an error page, a bare 500) did reach the server: it is a failed
+    // change, not a lost connection.
+    const QString failed = u"Не удалось сохранить изменения."_s;
+    co_return ActionResult::from(reply, messages, failed,
+                                 reply.completed ? failed : QString::fromUtf8(Api::kNoConnection));
 }
 
 QCoro::Task<GroupActionResult> ApiClient::changeGroupMember(qint64 chatId, QString actorEmail, QString email,

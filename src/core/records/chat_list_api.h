@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/net/action_result.h"
+#include "core/records/list_read.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -77,13 +78,15 @@ struct GroupInfo
     static std::optional<GroupInfo> fromJson(const QJsonObject &json);
 };
 
-// The answer of the chat list: its two lists and the user's unread total.
-struct ChatList
+// The answer of the chat list: the groups (the read's records), the contacts and the user's unread total.
+// A failed read has both lists empty and `failed` set, so a screen keeps what it shows instead of emptying
+// it.
+struct ChatList : ListRead<ChatSummary>
 {
     QList<MsgrContact> contacts;
-    QList<ChatSummary> groups;
     int totalUnread = 0;
-    bool loaded = false; // false: the empty lists stand for a failed request
+
+    const QList<ChatSummary> &groups() const { return items; }
 };
 
 struct CreateChatResult : ActionResult
@@ -102,7 +105,8 @@ using GroupActionResult = ActionResult;
 // a ready Russian sentence.
 namespace ApiClient {
 
-// GET /chats; any failure (status, not JSON, an element that is not an object) gives the empty list.
+// GET /chats; any failure (no connection, a status other than 200, not JSON, an explicit refusal "ok": false,
+// an element that is not an object) gives the failed read.
 QCoro::Task<ChatList> fetchChats(QString email);
 // GET /chats/search; the hits in the server's order, empty on any failure.
 QCoro::Task<QList<ChatSearchHit>> searchChats(QString email, QString query);

@@ -21,6 +21,8 @@ void EditDraft::begin(QPlainTextEdit *input, const QString &messageText)
     m_typed = input->toPlainText();
     input->setPlainText(messageText);
     input->moveCursor(QTextCursor::End);
+    // The edit is typed at once: the message menu it was chosen from hands the focus back to where it was.
+    input->setFocus(Qt::OtherFocusReason);
 }
 
 void EditDraft::cancel(QPlainTextEdit *input)

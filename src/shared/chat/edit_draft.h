@@ -17,6 +17,7 @@ public:
     // What a save of the (trimmed) text does to the message.
     static Step step(const QString &text, const QString &messageText);
 
+    // The input shows the message, with the cursor at its end and the focus.
     void begin(QPlainTextEdit *input, const QString &messageText);
     void cancel(QPlainTextEdit *input);
     // A saved edit gives no typed text back.

@@ -6,6 +6,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -61,6 +62,7 @@ private Q_SLOTS:
     void cleanupTestCase();
     void notificationsGoOverTheBusAndClicksComeBack();
     void badgeIsPaintedOnTheWindowIcon();
+    void badgesReuseTheirIcons();
     void bodyIsEscaped();
 
 private:
@@ -134,6 +136,21 @@ void TestDesktopAlerts::badgeIsPaintedOnTheWindowIcon()
     await(WinAlerts::setBadge(4));
     QVERIFY(QApplication::windowIcon().cacheKey() != plain);
     QVERIFY(!QApplication::windowIcon().isNull());
+    await(WinAlerts::clear());
+}
+
+// A thousand changes of the count (a message each) cost no more pictures than the badge has texts.
+void TestDesktopAlerts::badgesReuseTheirIcons()
+{
+    QWidget window;
+    window.show();
+    QSet<qint64> icons;
+    for (int change = 0; change < 1000; ++change) {
+        await(WinAlerts::setBadge(change % 25));
+        icons << QApplication::windowIcon().cacheKey() << window.windowIcon().cacheKey();
+    }
+    // The plain icon, badge_1 … badge_9 and badge_more.
+    QCOMPARE(icons.size(), 11);
     await(WinAlerts::clear());
 }
 

@@ -6,6 +6,8 @@
 #include "support/test_time.h"
 
 #include <QJsonArray>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -89,6 +91,7 @@ private Q_SLOTS:
     void chatTaskEvent();
     void burstGivesOneCountRefresh();
     void reconnectionWakesEveryAreaOnce();
+    void firstConnectionAfterNoServerWakesEveryArea();
     void presenceSetIsReplacedOnlyWhenItDiffers();
     void isOnline();
     void primingThenRisesNotify();
@@ -157,6 +160,7 @@ void TestRealtime::init()
 void TestRealtime::cleanup()
 {
     await(Realtime::stop());
+    ServerConfig::overrideBaseUrl(env.server.baseUrl());
     QTRY_COMPARE(env.server.socketCount(), 0);
     delete alerts;
 }
@@ -302,6 +306,33 @@ void TestRealtime::reconnectionWakesEveryAreaOnce()
     QVERIFY(connected.wait(TestTime::ceilingMs()));
     QTRY_COMPARE(Realtime::logiRev.value(), before.value(u"logiRev"_s) + 2);
     QCOMPARE(Realtime::chatsRev.value(), before.value(u"chatsRev"_s) + 2);
+}
+
+void TestRealtime::firstConnectionAfterNoServerWakesEveryArea()
+{
+    // No server yet: whatever connects is hung up on, as by a port where nothing listens.
+    QTcpServer away;
+    QVERIFY(away.listen(QHostAddress::LocalHost));
+    QObject::connect(&away, &QTcpServer::newConnection, &away, [&away] {
+        while (QTcpSocket *socket = away.nextPendingConnection())
+            socket->abort();
+    });
+    QSignalSpy attempts(&away, &QTcpServer::newConnection);
+    ServerConfig::overrideBaseUrl(u"http://127.0.0.1:%1"_s.arg(away.serverPort()));
+    const auto before = snapshot();
+    Realtime::start(QString::fromLatin1(kMe));
+    // Beyond the start's few reads, the socket has been turned away more than once.
+    QTRY_VERIFY_WITH_TIMEOUT(attempts.size() >= 6, TestTime::ceilingMs());
+    QCOMPARE(moved(before), (QHash<QString, int>{}));
+
+    QSignalSpy connected(&env.server, &LocalServer::socketConnected);
+    ServerConfig::overrideBaseUrl(env.server.baseUrl());
+    QVERIFY(connected.wait(TestTime::ceilingMs()));
+    QTRY_COMPARE(Realtime::logiRev.value(), before.value(u"logiRev"_s) + 1);
+    const QHash<QString, int> expected{{u"chatsRev"_s, 1}, {u"deskRev"_s, 1},    {u"supplyRev"_s, 1},
+                                       {u"prodRev"_s, 1},  {u"notifRev"_s, 1},   {u"hrRev"_s, 1},
+                                       {u"cashRev"_s, 1},  {u"serviceRev"_s, 1}, {u"logiRev"_s, 1}};
+    QCOMPARE(moved(before), expected);
 }
 
 void TestRealtime::presenceSetIsReplacedOnlyWhenItDiffers()

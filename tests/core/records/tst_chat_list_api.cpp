@@ -64,10 +64,10 @@ void TestChatListApi::fetchChatsReadsRecords()
              QJsonArray{QJsonObject{{u"email"_s, u"a@x"_s}, {u"chatId"_s, 4}, {u"unread"_s, u"3"_s}}}},
             {u"totalUnread"_s, 9}}));
     const ChatList list = await(ApiClient::fetchChats(kMe));
-    QVERIFY(list.loaded);
+    QVERIFY(!list.failed);
     QCOMPARE(env.server.lastRequest(u"/chats"_s)->queryValue(u"email"_s), kMe);
-    QCOMPARE(list.groups.size(), 2);
-    const ChatSummary &first = list.groups.first();
+    QCOMPARE(list.groups().size(), 2);
+    const ChatSummary &first = list.groups().first();
     QCOMPARE(first.kind, u"direct"_s);
     QCOMPARE(first.title, u"<b>Цех</b>"_s);
     QCOMPARE(first.updatedAt, 5);
@@ -75,20 +75,20 @@ void TestChatListApi::fetchChatsReadsRecords()
     QCOMPARE(first.unread, 3);
     QCOMPARE(first.avatarVer, 2);
     QCOMPARE(first.peerEmail, QString());
-    QCOMPARE(list.groups.at(1).kind, u"group"_s);
-    QCOMPARE(list.groups.at(1).unread, 0);
+    QCOMPARE(list.groups().at(1).kind, u"group"_s);
+    QCOMPARE(list.groups().at(1).unread, 0);
     QCOMPARE(list.contacts.size(), 1);
     QCOMPARE(list.contacts.first().chatId, 4);
     QCOMPARE(list.contacts.first().unread, 3);
     QCOMPARE(list.totalUnread, 9);
 
-    // No "chats": no groups, the contacts kept.
-    env.server.on(
-        "GET", u"/chats"_s,
-        Answer::json(QJsonObject{{u"contacts"_s, QJsonArray{QJsonObject{{u"email"_s, u"a@x"_s}}}}}));
+    // No "chats": no groups, the contacts kept; an "ok" of true reads like none.
+    env.server.on("GET", u"/chats"_s,
+                  Answer::json(QJsonObject{
+                      {u"ok"_s, true}, {u"contacts"_s, QJsonArray{QJsonObject{{u"email"_s, u"a@x"_s}}}}}));
     const ChatList partial = await(ApiClient::fetchChats(kMe));
-    QVERIFY(partial.loaded);
-    QVERIFY(partial.groups.isEmpty());
+    QVERIFY(!partial.failed);
+    QVERIFY(partial.groups().isEmpty());
     QCOMPARE(partial.contacts.size(), 1);
 }
 
@@ -102,6 +102,8 @@ void TestChatListApi::fetchChatsFails_data()
     QTest::newRow("a contact that is no object")
         << Answer::json(QJsonObject{{u"contacts"_s, QJsonArray{QJsonObject{}, 5}}}) << -1;
     QTest::newRow("chats not a list") << Answer::json(QJsonObject{{u"chats"_s, u"x"_s}}) << -1;
+    QTest::newRow("refused without a code") << Answer::json(QJsonObject{{u"ok"_s, false}}) << -1;
+    QTest::newRow("refused with a code") << refusal(u"x"_s) << -1;
     for (const Failure failure : kFailures)
         QTest::newRow(failureName(failure)) << Answer() << int(failure);
 }
@@ -116,8 +118,8 @@ void TestChatListApi::fetchChatsFails()
     else
         env.server.on("GET", u"/chats"_s, answer);
     const ChatList list = await(ApiClient::fetchChats(kMe));
-    QVERIFY(!list.loaded);
-    QVERIFY(list.groups.isEmpty() && list.contacts.isEmpty());
+    QVERIFY(list.failed);
+    QVERIFY(list.groups().isEmpty() && list.contacts.isEmpty());
     QCOMPARE(list.totalUnread, 0);
 }
 
@@ -294,14 +296,25 @@ void TestChatListApi::wordedErrors_data()
     };
     for (const auto &[op, code, error] : codes)
         QTest::addRow("%s: %s", qPrintable(op), qPrintable(code)) << op << refusal(code) << -1 << error;
+    QTest::newRow("update: refused with status 403")
+        << u"update"_s << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"no_permission"_s}}, 403)
+        << -1 << u"Нет права менять эту группу."_s;
+    QTest::newRow("update: a bare 500")
+        << u"update"_s << Answer::raw("Internal Server Error", "text/plain", 500) << -1
+        << u"Не удалось сохранить изменения."_s;
     for (const QString &op : {u"create"_s, u"avatar"_s, u"update"_s, u"member"_s, u"delete"_s}) {
         QTest::addRow("%s: ok with status 500", qPrintable(op))
             << op << Answer::json(QJsonObject{{u"ok"_s, true}}, 500) << -1 << QString();
         QTest::addRow("%s: ok as text", qPrintable(op))
             << op << Answer::json(QJsonObject{{u"ok"_s, u"true"_s}}) << -1 << u"?"_s;
+        // An unreadable answer that came back fails the rename as a change the server did not make.
+        const bool rename = op == u"update";
         for (const Failure failure : kFailures)
             QTest::addRow("%s: %s", qPrintable(op), failureName(failure))
-                << op << Answer() << int(failure) << kNoConnection;
+                << op << Answer() << int(failure)
+                << (rename && (failure == Failure::HtmlPage || failure == Failure::JsonArray)
+                        ? u"Не удалось сохранить изменения."_s
+                        : kNoConnection);
     }
 }
 
