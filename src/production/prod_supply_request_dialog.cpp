@@ -123,7 +123,7 @@ struct ProdSupplyRequestDialog::State
 ProdSupplyRequestDialog::ProdSupplyRequestDialog(QList<ProdSupplyLine> lines,
                                                  std::optional<QString> projectNum, QString taskTitle,
                                                  QString actorEmail, QWidget *parent)
-    : QDialog(parent), d(std::make_unique<State>())
+    : CardDialog(parent), d(std::make_unique<State>())
 {
     d->lines = std::move(lines);
     d->projectNum = std::move(projectNum);
@@ -135,7 +135,6 @@ ProdSupplyRequestDialog::ProdSupplyRequestDialog(QList<ProdSupplyLine> lines,
     if (parent)
         setMaximumHeight(int(parent->window()->height() * 0.88));
     setObjectName(u"supplyRequest"_s);
-    setStyleSheet(u"#supplyRequest{background:%1;}"_s.arg(Theme::css(Theme::kSurface)));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 16, 20, 16);
