@@ -146,7 +146,9 @@ ProdSupplyRequestDialog::ProdSupplyRequestDialog(QList<ProdSupplyLine> lines,
     cart->setPixmap(prodIcon(ProdIcon::Cart, Theme::kAccent, 24));
     header->addWidget(cart);
     auto *heading = new QVBoxLayout;
-    heading->addWidget(styledLabel(u"ЗАЯВКА В ОТДЕЛ СНАБЖЕНИЯ"_s, Theme::kText, 15, true, this));
+    auto *caption = styledLabel(u"ЗАЯВКА В ОТДЕЛ СНАБЖЕНИЯ"_s, Theme::kText, 15, true, this, u"heading"_s);
+    caption->setFont(Theme::captionFont(15));
+    heading->addWidget(caption);
     QString picked = u"Выделено позиций: "_s + QString::number(d->lines.size());
     if (!d->taskTitle.isEmpty())
         picked += u"   ·   "_s + d->taskTitle;

@@ -7,13 +7,9 @@
 #include <QPushButton>
 
 CardDialog::CardDialog(QWidget *parent, CardFrame frame)
-    : QDialog(parent, frame.titled ? Qt::Dialog : Qt::Dialog | Qt::FramelessWindowHint),
-      m_frame(std::move(frame))
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_frame(std::move(frame))
 {
-    if (!m_frame.titled) {
-        setAttribute(Qt::WA_TranslucentBackground);
-        return;
-    }
+    setAttribute(Qt::WA_TranslucentBackground);
     QPalette surface = palette();
     surface.setColor(QPalette::Window, Theme::kSurface);
     setPalette(surface);

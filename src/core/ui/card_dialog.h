@@ -7,20 +7,18 @@
 
 class WindowBarrier;
 
-// The card a CardDialog is drawn as: its corner radius (0: a square card), its border colour (transparent: no
-// border), and whether the dialog keeps the window's title bar.
+// The card a CardDialog is drawn as: its corner radius (0: a square card) and its border colour (transparent:
+// no border).
 struct CardFrame
 {
     qreal radius = 14;
     QColor border = Theme::kBorder;
-    // A titled card is an ordinary window whose whole face is the surface colour, with the rounded border
-    // drawn inside it; the widgets in it take the surface as their window colour.
-    bool titled = false;
 };
 
-// A dialog drawn as the program's card over the page it opens on: no window frame, a see-through window with
-// the surface colour in rounded corners and, unless told otherwise, a thin border; a titled card keeps the
-// window frame instead. Every dialog of the program is one.
+// A dialog drawn as the program's card over the page it opens on: no window frame (its title, where it has
+// one, is a line of the card), a see-through window with the surface colour in rounded corners and, unless
+// told otherwise, a thin border; the widgets in it take the surface as their window colour. Every dialog of
+// the program is one.
 //
 // Enter never presses a button only because it comes first or once had the focus: it presses the push button
 // that has the focus, otherwise the one the dialog names with setDefault(true), otherwise nothing. So Enter

@@ -36,7 +36,7 @@ class TestCardDialog : public QObject
 private Q_SLOTS:
     void squareCard_data();
     void squareCard();
-    void titledCard();
+    void roundedCard();
     void enterPresses_data();
     void enterPresses();
     void barrier();
@@ -71,16 +71,16 @@ void TestCardDialog::squareCard()
         QCOMPARE(image.pixelColor(inside), Theme::kSurface);
 }
 
-// A titled card keeps the window frame and is opaque: the window colour is the surface, which also fills the
-// corners outside the rounded border, and the widgets in it see the surface as their window colour.
-void TestCardDialog::titledCard()
+// A rounded card has no window frame and no title bar: outside its rounded corners the window is see-through,
+// its border runs along the edges, and the widgets in it see the surface as their window colour.
+void TestCardDialog::roundedCard()
 {
-    CardDialog dialog(nullptr, {.titled = true});
-    QVERIFY(!(dialog.windowFlags() & Qt::FramelessWindowHint));
-    QVERIFY(!dialog.testAttribute(Qt::WA_TranslucentBackground));
+    CardDialog dialog(nullptr);
+    QVERIFY(dialog.windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(dialog.testAttribute(Qt::WA_TranslucentBackground));
     const QImage image = drawn(dialog, QSize(460, 320));
-    QCOMPARE(image.pixelColor(0, 0), Theme::kSurface);
-    QCOMPARE(image.pixelColor(459, 319), Theme::kSurface);
+    QCOMPARE(image.pixelColor(0, 0).alpha(), 0);
+    QCOMPARE(image.pixelColor(459, 319).alpha(), 0);
     QCOMPARE(image.pixelColor(230, 0), Theme::kBorder);
     QCOMPARE(image.pixelColor(0, 160), Theme::kBorder);
     QCOMPARE(image.pixelColor(230, 1), Theme::kSurface);
