@@ -44,7 +44,7 @@ bool isInnLength(const QString &digits)
 
 DictEditDialog::DictEditDialog(const QString &actorEmail, const QString &kind, const QString &noun,
                                const DictItem &entry, QWidget *parent)
-    : QDialog(parent), m_actorEmail(actorEmail), m_kind(kind), m_entry(entry),
+    : CardDialog(parent), m_actorEmail(actorEmail), m_kind(kind), m_entry(entry),
       m_supplier(kind == u"supplier"), m_payer(kind == u"payer")
 {
     setModal(true);

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "core/records/dict_records.h"
-
-#include <QDialog>
+#include "core/ui/card_dialog.h"
 
 #include <QCoro/QCoroTask>
 
@@ -12,7 +11,7 @@ class QPushButton;
 
 // Edits one dictionary entry: its name, and a supplier's INN or a payer's full name. "Сохранить" checks the
 // fields, sends the edit and closes as accepted once the server took it; a refusal stays in the dialog.
-class DictEditDialog : public QDialog
+class DictEditDialog : public CardDialog
 {
     Q_OBJECT
 

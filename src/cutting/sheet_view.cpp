@@ -1,5 +1,6 @@
 #include "cutting/sheet_view.h"
 
+#include "core/ui/card_dialog.h"
 #include "core/ui/elided_lines.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
@@ -87,7 +88,7 @@ QDialog *_openSheet(QWidget *context, const SheetLayout &layout, const QString &
                     const QHash<QString, DxfGeometry> &geoms)
 {
     QWidget *window = context ? context->window() : nullptr;
-    auto *dialog = new QDialog(window);
+    auto *dialog = new CardDialog(window);
     dialog->setObjectName(u"sheetView"_s);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(sheetCaption(layout));

@@ -16,7 +16,7 @@
 using namespace Qt::StringLiterals;
 
 CashDialog::CashDialog(QWidget *context, int width, const QString &title)
-    : CardDialog(context ? context->window() : nullptr, {.border = Qt::transparent})
+    : CardDialog(context ? context->window() : nullptr)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);

@@ -60,7 +60,7 @@ QString salaryHours(double value)
 
 SalaryDetailDialog::SalaryDetailDialog(const SalaryDetail &detail, const CashSalaryRow &row,
                                        const QString &monthName, int year, QWidget *parent)
-    : CardDialog(parent, {.border = Qt::transparent}), m_detail(detail), m_row(row)
+    : CardDialog(parent), m_detail(detail), m_row(row)
 {
     setObjectName(u"salaryDetailDialog"_s);
     setFixedWidth(kWidth);

@@ -79,7 +79,7 @@ public:
 } // namespace
 
 EmployeePickDialog::EmployeePickDialog(QWidget *parent, const QList<HrEmployee> &employees)
-    : CardDialog(parent, {.border = Qt::transparent}), m_model(new EmployeePickModel(employees, this))
+    : CardDialog(parent), m_model(new EmployeePickModel(employees, this))
 {
     setObjectName(u"pickEmployeeDialog"_s);
     setModal(true);

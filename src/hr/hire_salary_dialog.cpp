@@ -16,7 +16,7 @@
 
 using namespace Qt::StringLiterals;
 
-OfficialSalaryDialog::OfficialSalaryDialog(const QString &fio, QWidget *parent) : QDialog(parent)
+OfficialSalaryDialog::OfficialSalaryDialog(const QString &fio, QWidget *parent) : CardDialog(parent)
 {
     setObjectName(u"salaryDialog"_s);
     setWindowTitle(u"Официальная заработная плата"_s);

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QDialog>
-
+#include "core/ui/card_dialog.h"
 #include <QCoro/QCoroTask>
 
 #include <optional>
@@ -10,7 +9,7 @@ class QLabel;
 class QLineEdit;
 
 // The official salary the first approver sets on a request that needs official employment.
-class OfficialSalaryDialog : public QDialog
+class OfficialSalaryDialog : public CardDialog
 {
     Q_OBJECT
 

@@ -37,7 +37,7 @@ QLineEdit *numField(const QString &label, const QString &hint, const QString &va
 } // namespace
 
 HrCalendarMonthDialog::HrCalendarMonthDialog(QString email, int year, HrMonth month, QWidget *parent)
-    : QDialog(parent), m_email(std::move(email)), m_year(year), m_month(month)
+    : CardDialog(parent), m_email(std::move(email)), m_year(year), m_month(month)
 {
     setObjectName(u"calendarMonthDialog"_s);
     const QString title = hrMonthName(month.month) + u" "_s + QString::number(year);

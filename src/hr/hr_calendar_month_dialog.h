@@ -1,8 +1,7 @@
 #pragma once
 
+#include "core/ui/card_dialog.h"
 #include "hr/hr_calendar_api.h"
-
-#include <QDialog>
 
 #include <QCoro/QCoroTask>
 
@@ -11,7 +10,7 @@ class QLineEdit;
 
 // Fills in or changes one month of the production calendar. "Сохранить" has no busy state: pressing it again
 // sends again. A refusal keeps the dialog open with the typed values and the reason in red.
-class HrCalendarMonthDialog : public QDialog
+class HrCalendarMonthDialog : public CardDialog
 {
     Q_OBJECT
 

@@ -46,7 +46,7 @@ QString unmatchedText(const QList<CardPayRow> &unmatched)
 } // namespace
 
 CardPayDialog::CardPayDialog(const CardPayParse &parse, const QString &fileName, int month, QWidget *parent)
-    : QDialog(parent)
+    : CardDialog(parent)
 {
     setObjectName(u"cardPayDialog"_s);
     const QString title = u"Выплаты на карту за "_s + hrReviewMonthName(month);

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "core/ui/card_dialog.h"
 #include "hr/hr_card_pay.h"
-
-#include <QDialog>
 
 #include <QCoro/QCoroTask>
 
 // What a payout workbook gave, for the reviewer to confirm before the sums are subtracted from the month's
 // pay. "Загрузить" is enabled only when at least one line matched.
-class CardPayDialog : public QDialog
+class CardPayDialog : public CardDialog
 {
     Q_OBJECT
 

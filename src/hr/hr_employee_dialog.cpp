@@ -1,8 +1,8 @@
 #include "hr/hr_employee_dialog.h"
 
 #include "core/records/dict_api.h"
+#include "core/ui/ask_question.h"
 #include "core/ui/bring_into_view.h"
-#include "core/ui/dialog_wait.h"
 #include "core/ui/first_show.h"
 #include "core/ui/label_style.h"
 #include "core/ui/theme.h"
@@ -16,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -54,7 +53,7 @@ QStringList namesOf(const QList<HrDept> &depts)
 
 HrEmployeeDialog::HrEmployeeDialog(const QString &actorEmail, std::optional<HrEmployee> employee,
                                    bool canSeePay, QWidget *parent)
-    : QDialog(parent), m_actorEmail(actorEmail), m_employee(std::move(employee)), m_canSeePay(canSeePay)
+    : CardDialog(parent), m_actorEmail(actorEmail), m_employee(std::move(employee)), m_canSeePay(canSeePay)
 {
     setModal(true);
     setWindowTitle(m_employee ? u"Карточка сотрудника"_s : u"Новый сотрудник"_s);
@@ -94,6 +93,9 @@ HrEmployeeDialog::HrEmployeeDialog(const QString &actorEmail, std::optional<HrEm
 void HrEmployeeDialog::buildForm()
 {
     auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(18, 16, 18, 12);
+    auto *title = styledLabel(windowTitle(), Theme::kText, 17, true, this, u"title"_s);
+    outer->addWidget(title);
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -500,22 +502,7 @@ QCoro::Task<bool> HrEmployeeDialog::askDuplicate(HrEmployee other)
     if (!other.birthDate.isEmpty())
         text += u", "_s + HrEmployee::showDate(other.birthDate);
     text += u".\n\nЭто другой человек — полный тёзка?"_s;
-    auto *box = new QMessageBox(this);
-    box->setObjectName(u"duplicateQuestion"_s);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowTitle(u"Такой сотрудник уже есть"_s);
-    box->setText(text);
-    box->setTextFormat(Qt::PlainText);
-    box->addButton(u"Отмена"_s, QMessageBox::RejectRole);
-    auto *yes = box->addButton(u"Да, это другой человек"_s, QMessageBox::AcceptRole);
-    yes->setObjectName(u"yes"_s);
-    QPointer<QAbstractButton> yesButton(yes);
-    bool answeredYes = false;
-    connect(box, &QMessageBox::buttonClicked, this,
-            [&answeredYes, yesButton](QAbstractButton *button) { answeredYes = button == yesButton; });
-    box->open();
-    co_await DialogClosed(box);
-    co_return answeredYes;
+    co_return co_await askQuestion(this, u"Такой сотрудник уже есть"_s, text, u"Да, это другой человек"_s);
 }
 
 void HrEmployeeDialog::reject()

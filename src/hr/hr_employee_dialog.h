@@ -1,8 +1,7 @@
 #pragma once
 
+#include "core/ui/card_dialog.h"
 #include "hr/hr_employee.h"
-
-#include <QDialog>
 
 #include <QCoro/QCoroTask>
 
@@ -21,7 +20,7 @@ class QPushButton;
 // The form in which HR creates a personnel record or corrects one by hand. It checks the schedule and the
 // official date itself and leaves every other check to the server, whose refusal it shows under the fields.
 // Pay is shown and sent only to someone who may see it: otherwise the server keeps the pay it has.
-class HrEmployeeDialog : public QDialog
+class HrEmployeeDialog : public CardDialog
 {
     Q_OBJECT
 

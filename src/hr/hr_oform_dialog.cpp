@@ -17,7 +17,7 @@
 
 using namespace Qt::StringLiterals;
 
-HrOformDialog::HrOformDialog(const HrEmployee &e, QWidget *parent) : QDialog(parent)
+HrOformDialog::HrOformDialog(const HrEmployee &e, QWidget *parent) : CardDialog(parent)
 {
     setObjectName(u"oformDialog"_s);
     setWindowTitle(u"Официальное трудоустройство"_s);

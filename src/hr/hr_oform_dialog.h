@@ -1,8 +1,7 @@
 #pragma once
 
+#include "core/ui/card_dialog.h"
 #include "hr/hr_employee.h"
-
-#include <QDialog>
 
 #include <QCoro/QCoroTask>
 
@@ -12,7 +11,7 @@ class QPlainTextEdit;
 
 // Shows what an official-employment request will take from the card and asks for an optional note. A card
 // without a name or a position can only go back.
-class HrOformDialog : public QDialog
+class HrOformDialog : public CardDialog
 {
     Q_OBJECT
 

@@ -35,7 +35,7 @@ QString noteText(bool casual)
 
 HrTabCellDialog::HrTabCellDialog(const QString &fio, const QString &ymd, const HrTabDay *record, bool casual,
                                  QWidget *parent)
-    : QDialog(parent), m_casual(casual)
+    : CardDialog(parent), m_casual(casual)
 {
     setObjectName(u"cellDialog"_s);
     setWindowTitle(fio);
@@ -45,6 +45,7 @@ HrTabCellDialog::HrTabCellDialog(const QString &fio, const QString &ymd, const H
     m_comp = record && record->compLeave;
 
     auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(22, 18, 18, 12);
     auto *title = plainLabel(fio, this);
     title->setFont(Theme::bodyFont(17, QFont::Bold));
     title->setWordWrap(true);
@@ -91,6 +92,8 @@ HrTabCellDialog::HrTabCellDialog(const QString &fio, const QString &ymd, const H
         chip->setObjectName(u"mark:"_s + mark.mark);
         chip->setCheckable(true);
         chip->setCursor(Qt::PointingHandCursor);
+        // Reached by Tab, not taken by a click: Enter after choosing a mark saves instead of undoing it.
+        chip->setFocusPolicy(Qt::TabFocus);
         const QString code = mark.mark;
         connect(chip, &QPushButton::clicked, this, [this, code] { chooseMark(code); });
         chips->addWidget(chip);
@@ -106,6 +109,7 @@ HrTabCellDialog::HrTabCellDialog(const QString &fio, const QString &ymd, const H
     m_compRow->setObjectName(u"comp"_s);
     m_compRow->setCheckable(true);
     m_compRow->setFlat(true);
+    m_compRow->setFocusPolicy(Qt::TabFocus);
     connect(m_compRow, &QPushButton::clicked, this, [this] {
         m_comp = !m_comp;
         refresh();
@@ -125,6 +129,7 @@ HrTabCellDialog::HrTabCellDialog(const QString &fio, const QString &ymd, const H
     auto *clear = dialogTextButton(this, u"Очистить"_s, HrTabColors::kAttention, QFont::Normal);
     m_save = dialogTextButton(this, u"Сохранить"_s, Theme::kAccent, QFont::Bold);
     m_save->setObjectName(u"save"_s);
+    m_save->setDefault(true);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(clear, &QPushButton::clicked, this, [this] {
         m_result = HrTabCellResult{};

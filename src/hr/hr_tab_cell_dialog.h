@@ -1,8 +1,7 @@
 #pragma once
 
+#include "core/ui/card_dialog.h"
 #include "hr/hr_tab_records.h"
-
-#include <QDialog>
 
 #include <optional>
 
@@ -21,8 +20,9 @@ struct HrTabCellResult
 };
 
 // Day hours, night hours, a day mark or vacation compensation for one person on one date. It never writes:
-// the screen sends what it closes with. Wrong input keeps "Сохранить" disabled and says why.
-class HrTabCellDialog : public QDialog
+// the screen sends what it closes with. Wrong input keeps "Сохранить" disabled and says why. Enter in a field
+// saves as "Сохранить" does while it is enabled; the mark chips take no Enter.
+class HrTabCellDialog : public CardDialog
 {
     Q_OBJECT
 

@@ -37,7 +37,7 @@ constexpr int kWindowMargin = 16;
 
 HrTabPlanDialog::HrTabPlanDialog(const QString &actorEmail, const QString &dept, int year, int month,
                                  const QList<HrEmployee> &employees, const HrTabPlan &plan, QWidget *parent)
-    : QDialog(parent), m_email(actorEmail), m_dept(dept), m_year(year), m_month(month)
+    : CardDialog(parent), m_email(actorEmail), m_dept(dept), m_year(year), m_month(month)
 {
     setObjectName(u"planDialog"_s);
     setModal(true);

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "core/ui/card_dialog.h"
 #include "hr/hr_tab_records.h"
-
-#include <QDialog>
 
 #include <QCoro/QCoroTask>
 
@@ -18,7 +17,7 @@ class QTableView;
 
 // "Планируемые выходы": the shift plan of one department month, one request per changed day. The dialog shows
 // only what the server answered; the screen's month is untouched and reloaded once the dialog closes.
-class HrTabPlanDialog : public QDialog
+class HrTabPlanDialog : public CardDialog
 {
     Q_OBJECT
 

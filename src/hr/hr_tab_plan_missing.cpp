@@ -1,5 +1,6 @@
 #include "hr/hr_tab_plan_missing.h"
 
+#include "core/ui/card_dialog.h"
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/label_style.h"
@@ -18,7 +19,7 @@ using namespace Qt::StringLiterals;
 
 QCoro::Task<bool> showPlanMissing(QWidget *screen, QStringList missing)
 {
-    auto *dialog = new QDialog(screen);
+    auto *dialog = new CardDialog(screen);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setObjectName(u"planMissingDialog"_s);
     dialog->setWindowTitle(u"Сначала запланируйте выходы"_s);

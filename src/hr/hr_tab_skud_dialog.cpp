@@ -1,5 +1,6 @@
 #include "hr/hr_tab_skud_dialog.h"
 
+#include "core/ui/card_dialog.h"
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
@@ -17,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 QDialog *openSkudDayInfo(QWidget *parent, const QString &fio, const HrSkudDay &day)
 {
-    auto *dialog = new QDialog(parent);
+    auto *dialog = new CardDialog(parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setObjectName(u"skudDayDialog"_s);
     const QString title = u"Отметки: "_s + fio;

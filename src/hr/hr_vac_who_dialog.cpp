@@ -1,5 +1,6 @@
 #include "hr/hr_vac_who_dialog.h"
 
+#include "core/ui/card_dialog.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
@@ -28,7 +29,7 @@ void showVacWhoDialog(QWidget *parent, const QDate &day, QList<VacRow> who)
 {
     std::stable_sort(who.begin(), who.end(),
                      [](const VacRow &a, const VacRow &b) { return a.fio.toLower() < b.fio.toLower(); });
-    auto *dialog = new QDialog(parent);
+    auto *dialog = new CardDialog(parent);
     dialog->setObjectName(u"vacWho"_s);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setModal(true);

@@ -64,17 +64,13 @@ QColor withAlpha(QColor colour, qreal alpha)
 
 VacYearDialog::VacYearDialog(const VacRow &row, int year, const QString &actor, AddFn apiAdd, DelFn apiDel,
                              RowOfFn rowOf, PrintFn printOne, QWidget *parent)
-    : QDialog(parent), m_row(row), m_year(year), m_actor(actor), m_add(std::move(apiAdd)),
+    : CardDialog(parent), m_row(row), m_year(year), m_actor(actor), m_add(std::move(apiAdd)),
       m_delete(std::move(apiDel)), m_rowOf(std::move(rowOf)), m_print(std::move(printOne)),
       m_today(QDate::currentDate())
 {
     setObjectName(u"vacYearDialog"_s);
     setModal(true);
     setWindowTitle(u"Отпуск"_s);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Theme::kSurface);
-    setPalette(palette);
     resize(insetInWindow(parent, kWindowMargin, {kMaxWidth, 860}, kMaxWidth));
 
     auto *layout = new QVBoxLayout(this);

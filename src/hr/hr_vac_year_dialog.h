@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/ui/card_dialog.h"
 #include "hr/hr_vac_api.h"
 
 #include <QDate>
-#include <QDialog>
 
 #include <QCoro/QCoroTask>
 
@@ -21,7 +21,7 @@ class VacMonthGrid;
 // is checked against the plan's rules and added with an optional note; a click on a planned segment picks it
 // for removal. Every change goes through the plan screen, which reloads the plan; the dialog then shows the
 // refreshed row.
-class VacYearDialog : public QDialog
+class VacYearDialog : public CardDialog
 {
     Q_OBJECT
 

@@ -19,7 +19,8 @@ constexpr int kWidth = 460;
 
 } // namespace
 
-ReasonDialog::ReasonDialog(Options options, QWidget *parent) : QDialog(parent), m_options(std::move(options))
+ReasonDialog::ReasonDialog(Options options, QWidget *parent)
+    : CardDialog(parent), m_options(std::move(options))
 {
     setObjectName(u"reasonDialog"_s);
     setWindowTitle(m_options.title);

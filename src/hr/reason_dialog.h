@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/ui/card_dialog.h"
 #include "core/ui/theme.h"
 
 #include <QColor>
-#include <QDialog>
 #include <QString>
 
 #include <QCoro/QCoroTask>
@@ -16,7 +16,7 @@ class QPlainTextEdit;
 // The one HR dialog that asks why something is sent back (a time sheet, a hiring request, a memo). The reason
 // comes back trimmed and at least three characters long. A shorter one keeps the dialog open: with a
 // short-reason message that message shows under the field, without one the button simply does nothing.
-class ReasonDialog : public QDialog
+class ReasonDialog : public CardDialog
 {
     Q_OBJECT
 

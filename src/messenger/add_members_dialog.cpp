@@ -70,7 +70,7 @@ public:
 } // namespace
 
 AddMembersDialog::AddMembersDialog(const QList<Employee> &candidates, QWidget *parent)
-    : CardDialog(parent, {.titled = true}), m_candidates(candidates)
+    : CardDialog(parent), m_candidates(candidates)
 {
     setWindowTitle(u"Добавить участников"_s);
     setMaximumSize(kMaxWidth, kMaxHeight);

@@ -37,6 +37,8 @@ constexpr int kPreviewWidth = 260;
 constexpr int kPreviewHeight = 150;
 constexpr int kCaptionNameWidth = 190;
 constexpr int kRowIcon = 22;
+// A picture or a PDF is looked at over an almost black window.
+constexpr qreal kViewerBarrier = 0.88;
 
 QString elided(const QString &text, const QFont &font, int width)
 {
@@ -229,6 +231,7 @@ void ChatAttachment::activate()
         auto *viewer = new FileViewerDialog(m_url, m_fileName, m_fileExt, m_kind == Kind::image, window());
         viewer->setAttribute(Qt::WA_DeleteOnClose);
         viewer->setModal(true);
+        viewer->setBarrier(kViewerBarrier);
         viewer->open();
         break;
     }

@@ -111,7 +111,7 @@ struct FileViewerDialog::State
 
 FileViewerDialog::FileViewerDialog(const QString &url, const QString &fileName, const QString &fileExt,
                                    bool isImage, QWidget *parent)
-    : QDialog(parent), d(std::make_unique<State>())
+    : CardDialog(parent), d(std::make_unique<State>())
 {
     d->url = url;
     d->fileName = fileName;
@@ -119,9 +119,7 @@ FileViewerDialog::FileViewerDialog(const QString &url, const QString &fileName, 
     d->isImage = isImage;
     setModal(true);
     setWindowTitle(fileName);
-    setStyleSheet(
-        u"FileViewerDialog { background: %1; } QLabel { background: transparent; color: %2; }"_s.arg(
-            Theme::css(Theme::kSurface), Theme::css(Theme::kText)));
+    setStyleSheet(u"QLabel { background: transparent; color: %1; }"_s.arg(Theme::css(Theme::kText)));
     if (QWidget *window = parent ? parent->window() : nullptr)
         resize(window->width() * kWindowShare, window->height() * kWindowShare);
     else

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/ui/card_dialog.h"
 #include <QByteArray>
-#include <QDialog>
 
 #include <QCoro/QCoroTask>
 
@@ -13,7 +13,7 @@ class QToolButton;
 // An attached picture or PDF inside the program, in a large modal dialog: pictures straight from their link
 // with zoom and pan; documents downloaded with a progress line, flattened on a worker when small enough, and
 // shown page by page or as a strip with zoom; printing and saving in every state.
-class FileViewerDialog : public QDialog
+class FileViewerDialog : public CardDialog
 {
     Q_OBJECT
 

@@ -86,7 +86,7 @@ private:
 // The rename and description question: one field, prefilled; accepted with its text as typed.
 QCoro::Task<std::optional<QString>> askText(QWidget *screen, bool title, QString current)
 {
-    QPointer<QDialog> dialog = new CardDialog(screen->window(), {.titled = true});
+    QPointer<QDialog> dialog = new CardDialog(screen->window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(title ? u"Название группы"_s : u"Описание группы"_s);
     dialog->setMinimumWidth(420);

@@ -52,7 +52,7 @@ QPixmap roundPicture(const QByteArray &bytes, int size)
 } // namespace
 
 NewGroupDialog::NewGroupDialog(const QList<Employee> &employees, QWidget *parent)
-    : CardDialog(parent, {.titled = true}), m_employees(employees)
+    : CardDialog(parent), m_employees(employees)
 {
     setWindowTitle(u"Новая группа"_s);
     setMaximumSize(kMaxWidth, kMaxHeight);

@@ -123,7 +123,7 @@ struct ProdSupplyRequestDialog::State
 ProdSupplyRequestDialog::ProdSupplyRequestDialog(QList<ProdSupplyLine> lines,
                                                  std::optional<QString> projectNum, QString taskTitle,
                                                  QString actorEmail, QWidget *parent)
-    : QDialog(parent), d(std::make_unique<State>())
+    : CardDialog(parent), d(std::make_unique<State>())
 {
     d->lines = std::move(lines);
     d->projectNum = std::move(projectNum);
@@ -135,7 +135,6 @@ ProdSupplyRequestDialog::ProdSupplyRequestDialog(QList<ProdSupplyLine> lines,
     if (parent)
         setMaximumHeight(int(parent->window()->height() * 0.88));
     setObjectName(u"supplyRequest"_s);
-    setStyleSheet(u"#supplyRequest{background:%1;}"_s.arg(Theme::css(Theme::kSurface)));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 16, 20, 16);
@@ -147,9 +146,9 @@ ProdSupplyRequestDialog::ProdSupplyRequestDialog(QList<ProdSupplyLine> lines,
     cart->setPixmap(prodIcon(ProdIcon::Cart, Theme::kAccent, 24));
     header->addWidget(cart);
     auto *heading = new QVBoxLayout;
-    QLabel *title = styledLabel(u"ЗАЯВКА В ОТДЕЛ СНАБЖЕНИЯ"_s, Theme::kText, 15, true, this);
-    title->setFont(Theme::captionFont(15));
-    heading->addWidget(title);
+    auto *caption = styledLabel(u"ЗАЯВКА В ОТДЕЛ СНАБЖЕНИЯ"_s, Theme::kText, 15, true, this, u"heading"_s);
+    caption->setFont(Theme::captionFont(15));
+    heading->addWidget(caption);
     QString picked = u"Выделено позиций: "_s + QString::number(d->lines.size());
     if (!d->taskTitle.isEmpty())
         picked += u"   ·   "_s + d->taskTitle;

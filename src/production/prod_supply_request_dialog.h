@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/ui/card_dialog.h"
 #include "production/prod_supply_lines.h"
 
-#include <QDialog>
 #include <QList>
 #include <QString>
 
@@ -16,7 +16,7 @@ class QPushButton;
 
 // Turns the parts picked on the cutting area into a supply task for the procurement department and ties the
 // parts to it. Nothing closes it while it sends, so a created task is never left without its parts.
-class ProdSupplyRequestDialog : public QDialog
+class ProdSupplyRequestDialog : public CardDialog
 {
     Q_OBJECT
 

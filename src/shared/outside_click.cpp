@@ -1,45 +1,13 @@
 #include "shared/outside_click.h"
 
+#include "core/ui/window_barrier.h"
+
 #include <QDialog>
-#include <QEvent>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPointer>
 #include <QScreen>
 
 namespace {
 
 constexpr int kScrimAlpha = 110;
-
-// The layer over the window behind the dialog.
-class OutsideClickScrim : public QWidget
-{
-public:
-    OutsideClickScrim(QWidget *window, QDialog *dialog) : QWidget(window), m_dialog(dialog)
-    {
-        setObjectName(QStringLiteral("outsideClickScrim"));
-        setGeometry(window->rect());
-        window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == parentWidget() && event->type() == QEvent::Resize)
-            setGeometry(parentWidget()->rect());
-        return false;
-    }
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        event->accept();
-        if (m_dialog)
-            m_dialog->reject();
-    }
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), QColor(0, 0, 0, kScrimAlpha)); }
-
-private:
-    QPointer<QDialog> m_dialog;
-};
 
 } // namespace
 
@@ -47,9 +15,9 @@ void openClosingOnOutsideClick(QDialog *dialog, QWidget *context)
 {
     QWidget *window = context ? context->window() : nullptr;
     if (window) {
-        auto *scrim = new OutsideClickScrim(window, dialog);
-        scrim->show();
-        scrim->raise();
+        auto *scrim = new WindowBarrier(window, QColor(0, 0, 0, kScrimAlpha));
+        scrim->setObjectName(QStringLiteral("outsideClickScrim"));
+        QObject::connect(scrim, &WindowBarrier::pressed, dialog, &QDialog::reject);
         QObject::connect(dialog, &QDialog::finished, scrim, &QObject::deleteLater);
         QObject::connect(dialog, &QObject::destroyed, scrim, &QObject::deleteLater);
     }

@@ -43,7 +43,7 @@ class TaskFlowDialog : public CardDialog
 {
 public:
     TaskFlowDialog(QWidget *parent, const QString &heading, const QString &text, bool refusal)
-        : CardDialog(parent, {.border = Qt::transparent})
+        : CardDialog(parent)
     {
         setFixedWidth(kDialogWidth);
         m_layout = new QVBoxLayout(this);

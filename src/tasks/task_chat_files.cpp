@@ -89,7 +89,7 @@ QCoro::Task<bool> pasteScreenshotToTaskChat(QWidget *context, qint64 taskId, QSt
 }
 
 ScreenshotDialog::ScreenshotDialog(const QByteArray &image, const QString &fileName, QWidget *parent)
-    : QDialog(parent)
+    : CardDialog(parent)
 {
     setWindowTitle(u"Скриншот"_s);
     setModal(true);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/ui/card_dialog.h"
 #include <QByteArray>
-#include <QDialog>
 #include <QPointer>
 #include <QString>
 
@@ -24,7 +24,7 @@ QCoro::Task<bool> pasteScreenshotToTaskChat(QWidget *context, qint64 taskId, QSt
                                             QPointer<UploadFigureLine> figure = {});
 
 // "Отправить скриншот в обсуждение?" with the picture, its name and size; accepted by "Отправить".
-class ScreenshotDialog : public QDialog
+class ScreenshotDialog : public CardDialog
 {
     Q_OBJECT
 

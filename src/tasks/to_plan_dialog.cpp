@@ -170,7 +170,7 @@ struct ToPlanDialog::State
 };
 
 ToPlanDialog::ToPlanDialog(qint64 taskId, const QString &actorEmail, QWidget *parent)
-    : QDialog(parent), d(std::make_unique<State>())
+    : CardDialog(parent), d(std::make_unique<State>())
 {
     d->taskId = taskId;
     d->actorEmail = actorEmail;
@@ -210,11 +210,14 @@ QString ToPlanDialog::errorText() const
 void ToPlanDialog::buildForm()
 {
     auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
+    // Inside the card's border; its surface shows through the form.
+    outer->setContentsMargins(1, 1, 1, 1);
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->viewport()->setAutoFillBackground(false);
     auto *body = new QWidget(scroll);
+    body->setAutoFillBackground(false);
     scroll->setWidget(body);
     outer->addWidget(scroll, 1);
     auto *form = new QVBoxLayout(body);

@@ -2,9 +2,9 @@
 
 #include "core/records/dict_records.h"
 #include "core/records/task_api.h"
+#include "core/ui/card_dialog.h"
 
 #include <QDate>
-#include <QDialog>
 #include <QList>
 #include <QString>
 
@@ -38,7 +38,7 @@ struct ToPlanInput
 // The first failing check's sentence, or "" when the input may go (the no-file question still follows).
 QString toPlanInputError(const ToPlanInput &input);
 
-class ToPlanDialog : public QDialog
+class ToPlanDialog : public CardDialog
 {
     Q_OBJECT
 

@@ -1,3 +1,4 @@
+#include "core/ui/card_dialog.h"
 #include "hr/hr_employee_dialog.h"
 #include "hr/hr_form_fields.h"
 #include "support/test_env.h"
@@ -7,7 +8,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QtTest>
@@ -235,18 +236,25 @@ void TestHrEmployeeDialog::duplicateQuestion()
     dialog->findChild<QLineEdit *>(u"fio"_s)->setText(u"Сидоров С."_s);
     chooseSchedule(*dialog, u"5/2"_s);
 
-    QMessageBox *box = nullptr;
+    QPointer<CardDialog> box;
+    const auto shownQuestion = [&] {
+        for (auto *question : dialog->findChildren<CardDialog *>(u"question"_s))
+            if (question->isVisible())
+                return question;
+        return static_cast<CardDialog *>(nullptr);
+    };
     // Saves and waits for the question; a box answered before may still wait for its deletion, hidden.
     const auto ask = [&] {
         dialog->findChild<QPushButton *>(u"save"_s)->click();
-        QTRY_VERIFY((box = dialog->findChild<QMessageBox *>(u"duplicateQuestion"_s)) && box->isVisible());
+        QTRY_VERIFY((box = shownQuestion()));
         QVERIFY(dialog->isSaving());
-        QCOMPARE(box->windowTitle(), u"Такой сотрудник уже есть"_s);
+        QCOMPARE(box->findChild<QLabel *>(u"title"_s)->text(), u"Такой сотрудник уже есть"_s);
     };
+    const auto text = [&] { return box->findChild<QLabel *>(u"body"_s)->property("plainText").toString(); };
     ask();
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(box->text(),
+    QCOMPARE(text(),
              u"В списке уже числится Сидоров С., Маляр, 06.05.1990.\n\nЭто другой человек — полный тёзка?"_s);
     buttonWithText(box, u"Отмена"_s)->click();
     QTRY_VERIFY(!dialog->isSaving());
@@ -257,7 +265,7 @@ void TestHrEmployeeDialog::duplicateQuestion()
     ask();
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(box->text(), u"В списке уже числится Сидоров С..\n\nЭто другой человек — полный тёзка?"_s);
+    QCOMPARE(text(), u"В списке уже числится Сидоров С..\n\nЭто другой человек — полный тёзка?"_s);
     QSignalSpy done(dialog.get(), &QDialog::accepted);
     buttonWithText(box, u"Да, это другой человек"_s)->click();
     QTRY_COMPARE(done.size(), 1);

@@ -1,6 +1,7 @@
 #include "core/net/api_base.h"
 #include "core/ui/message_bars.h"
 #include "core/ui/navigator.h"
+#include "hr/hr_tab_cell_dialog.h"
 #include "hr/hr_tab_day_view.h"
 #include "hr/hr_tab_screen.h"
 #include "support/failure_modes.h"
@@ -9,6 +10,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLineEdit>
 #include <QListView>
 #include <QNetworkAccessManager>
 #include <QPushButton>
@@ -58,6 +60,8 @@ private Q_SLOTS:
     void init();
     void chipsWrite_data();
     void chipsWrite();
+    void enterInHours_data();
+    void enterInHours();
     void fillDay();
     void quickEditsKeepTheirOrder();
     void dayArrows();
@@ -151,6 +155,52 @@ void TestHrTabDayView::chipsWrite()
     // The write reloads silently: no progress shown.
     QTRY_VERIFY(env.server.requests().size() >= loads + 2);
     QVERIFY(!screen->isLoading());
+}
+
+void TestHrTabDayView::enterInHours_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<double>("hours");
+    QTest::newRow("8") << u"8"_s << true << 8.0;
+    QTest::newRow("7,5") << u"7,5"_s << true << 7.5;
+    QTest::newRow("25: nothing to save") << u"25"_s << false << 0.0;
+}
+
+// Enter in the hours field saves what was typed, as "Сохранить" does; no mark chip is chosen by it.
+void TestHrTabDayView::enterInHours()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, written);
+    QFETCH(double, hours);
+    serve({person(1, u"Иванов"_s)}, {});
+    Navigator navigator;
+    auto *screen = open(navigator);
+    click(screen, 0, -1);
+    HrTabCellDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = shownDialog<HrTabCellDialog>()));
+    auto *day = dialog->findChild<QLineEdit *>(u"day"_s);
+    QCOMPARE(dialog->focusWidget(), day);
+    QTest::keyClicks(day, typed);
+    QTest::keyClick(day, Qt::Key_Return);
+    if (!written) {
+        // The problem stands; the dialog stays with the typed hours and no chip, and nothing is sent.
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(day->text(), typed);
+        for (auto *chip : dialog->findChildren<QPushButton *>())
+            QVERIFY(!chip->isChecked());
+        QTest::keyClick(day, Qt::Key_Escape);
+        QTRY_VERIFY(!shownDialog<HrTabCellDialog>());
+        QVERIFY(dayBodies().isEmpty());
+        return;
+    }
+    QTRY_COMPARE(dayBodies().size(), 1);
+    const QJsonObject body = dayBodies().first();
+    QCOMPARE(body.value(u"empId"_s).toInt(), 1);
+    QCOMPARE(body.value(u"ymd"_s).toString(), kDay);
+    QCOMPARE(body.value(u"mark"_s).toString(), QString());
+    QCOMPARE(body.value(u"hours"_s).toDouble(), hours);
+    QVERIFY(!shownDialog<HrTabCellDialog>());
 }
 
 void TestHrTabDayView::fillDay()

@@ -26,8 +26,9 @@ class QuestionDialog : public CardDialog
 public:
     QuestionDialog(QWidget *parent, const QString &title, const QString &body, const QString &confirmLabel,
                    const QString &cancelLabel)
-        : CardDialog(parent, {.radius = kCornerRadius, .border = Qt::transparent})
+        : CardDialog(parent, {.radius = kCornerRadius})
     {
+        setObjectName(u"question"_s);
         setModal(true);
         setFixedWidth(kWidth);
         auto *layout = new QVBoxLayout(this);

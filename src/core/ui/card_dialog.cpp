@@ -1,22 +1,64 @@
 #include "core/ui/card_dialog.h"
 
+#include "core/ui/window_barrier.h"
+
+#include <QKeyEvent>
 #include <QPainter>
+#include <QPushButton>
 
 CardDialog::CardDialog(QWidget *parent, CardFrame frame)
-    : QDialog(parent, frame.titled ? Qt::Dialog : Qt::Dialog | Qt::FramelessWindowHint),
-      m_frame(std::move(frame))
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_frame(std::move(frame))
 {
-    if (!m_frame.titled) {
-        setAttribute(Qt::WA_TranslucentBackground);
-        return;
-    }
+    setAttribute(Qt::WA_TranslucentBackground);
     QPalette surface = palette();
     surface.setColor(QPalette::Window, Theme::kSurface);
     setPalette(surface);
+}
+
+CardDialog::~CardDialog()
+{
+    delete m_barrier;
+}
+
+void CardDialog::setBarrier(qreal opacity)
+{
+    m_barrierOpacity = opacity;
+}
+
+void CardDialog::setVisible(bool visible)
+{
+    if (visible) {
+        // Qt makes every push button of a dialog an automatic default: the first one in the focus chain (a
+        // mark chip, a tab) would take Enter from the fields, and any button that once had the focus keeps
+        // it. Only the button named with setDefault answers Enter here.
+        for (QPushButton *button : findChildren<QPushButton *>())
+            button->setAutoDefault(false);
+        QWidget *window = parentWidget() ? parentWidget()->window() : nullptr;
+        if (m_barrierOpacity > 0 && window && !m_barrier)
+            m_barrier = new WindowBarrier(window, QColor(0, 0, 0, qRound(255 * m_barrierOpacity)));
+    } else {
+        delete m_barrier;
+    }
+    QDialog::setVisible(visible);
 }
 
 void CardDialog::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     Theme::paintCard(p, rect(), m_frame.radius, m_frame.border);
+}
+
+void CardDialog::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool plain = event->modifiers() == Qt::NoModifier ||
+                       (event->modifiers() == Qt::KeypadModifier && event->key() == Qt::Key_Enter);
+    // A push button that is not an automatic default leaves Enter to the dialog: it still presses the button
+    // the person has moved to, not the dialog's own action.
+    auto *focused = qobject_cast<QPushButton *>(focusWidget());
+    if (enter && plain && focused && focused->isEnabled() && focused->isVisible()) {
+        focused->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }

@@ -3,31 +3,46 @@
 #include "core/ui/theme.h"
 
 #include <QDialog>
+#include <QPointer>
 
-// The card a CardDialog is drawn as: its corner radius (0: a square card), its border colour (transparent: no
-// border), and whether the dialog keeps the window's title bar.
+class WindowBarrier;
+
+// The card a CardDialog is drawn as: its corner radius (0: a square card) and its border colour (transparent:
+// no border).
 struct CardFrame
 {
     qreal radius = 14;
     QColor border = Theme::kBorder;
-    // A titled card is an ordinary window whose whole face is the surface colour, with the rounded border
-    // drawn inside it; the widgets in it take the surface as their window colour.
-    bool titled = false;
 };
 
-// A dialog drawn as the program's card over the page it opens on: no window frame, a see-through window with
-// the surface colour in rounded corners and, unless told otherwise, a thin border; a titled card keeps the
-// window frame instead.
+// A dialog drawn as the program's card over the page it opens on: no window frame (its title, where it has
+// one, is a line of the card), a see-through window with the surface colour in rounded corners and, unless
+// told otherwise, a thin border; the widgets in it take the surface as their window colour. Every dialog of
+// the program is one.
+//
+// Enter never presses a button only because it comes first or once had the focus: it presses the push button
+// that has the focus, otherwise the one the dialog names with setDefault(true), otherwise nothing. So Enter
+// in a field of a form with chips or side buttons does what the form's own action does, and only that.
 class CardDialog : public QDialog
 {
     Q_OBJECT
 
 public:
     explicit CardDialog(QWidget *parent, CardFrame frame = {});
+    ~CardDialog() override;
+
+    // While the dialog is shown, the window it opens over is shaded with black at this opacity (0 to 1); a
+    // click on the shade does nothing. 0, the default, leaves the window as it is.
+    void setBarrier(qreal opacity);
+
+    void setVisible(bool visible) override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     CardFrame m_frame;
+    qreal m_barrierOpacity = 0;
+    QPointer<WindowBarrier> m_barrier;
 };

@@ -85,6 +85,8 @@ QSuccessDialog::QSuccessDialog(QWidget *parent, std::optional<int> number, const
     done->setStyleSheet(
         u"QPushButton { background: %1; color: %2; border: none; border-radius: 10px; }"_s.arg(
             Theme::css(Theme::kAccent), Theme::css(Theme::kText)));
+    // The one way out, so Enter takes it too.
+    done->setDefault(true);
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
     layout->addSpacing(6);
     layout->addWidget(done);
@@ -101,7 +103,7 @@ void QSuccessDialog::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    QDialog::keyPressEvent(event);
+    CardDialog::keyPressEvent(event);
 }
 
 QCoro::Task<> QSuccessDialog::success(QWidget *screen, std::optional<int> number, QString text, QString title,

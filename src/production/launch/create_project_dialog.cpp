@@ -71,17 +71,16 @@ struct CreateProjectDialog::Ui
 
 CreateProjectDialog::CreateProjectDialog(std::optional<ProdProject> project, const QList<ProdItem> &nodes,
                                          QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui>()), m_edit(project.has_value())
+    : CardDialog(parent), ui(std::make_unique<Ui>()), m_edit(project.has_value())
 {
     setModal(true);
     setObjectName(u"createProject"_s);
     setWindowTitle(m_edit ? u"Изменить проект"_s : u"Создать проект"_s);
-    setStyleSheet(u"#createProject{background:%1;}"_s.arg(Theme::css(Theme::kSurface)));
     setMaximumSize(kMaxWidth, kMaxHeight);
     resize(kMaxWidth, kMaxHeight);
 
     auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 18, 0, 16);
+    outer->setContentsMargins(1, 18, 1, 16);
     outer->setSpacing(12);
 
     auto *header = new QHBoxLayout;

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/records/prod_item.h"
+#include "core/ui/card_dialog.h"
 #include "production/launch/production_launch_api.h"
 
 #include <QDateTime>
-#include <QDialog>
 #include <QList>
 
 #include <QCoro/QCoroTask>
@@ -31,7 +31,7 @@ struct NodeDraft
 
 // Types a manual project and its nodes: create mode without a project, edit mode with one. Talks to no
 // server; the screen sends the answer.
-class CreateProjectDialog : public QDialog
+class CreateProjectDialog : public CardDialog
 {
     Q_OBJECT
 

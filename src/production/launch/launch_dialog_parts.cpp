@@ -22,7 +22,9 @@ QVBoxLayout *launchScrollColumn(QVBoxLayout *outer, QWidget *dialog, const QStri
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *content = new QWidget(scroll);
     content->setObjectName(contentName);
-    content->setStyleSheet(u"#%1{background:%2;}"_s.arg(contentName, Theme::css(Theme::kSurface)));
+    // The card's own surface shows through, its rounded border included.
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(margins);
     scroll->setWidget(content);

@@ -100,20 +100,19 @@ struct ProjectImportPreviewDialog::Ui
 };
 
 ProjectImportPreviewDialog::ProjectImportPreviewDialog(ProdParsedProject project, QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui>()), m_project(std::move(project))
+    : CardDialog(parent), ui(std::make_unique<Ui>()), m_project(std::move(project))
 {
     m_areas = prodStagesByArea(m_project.stagesFound());
     setModal(true);
     setWindowTitle(u"Импорт проекта"_s);
     setObjectName(u"importPreview"_s);
-    setStyleSheet(u"#importPreview{background:%1;}"_s.arg(Theme::css(Theme::kSurface)));
     setMaximumWidth(kMaxWidth);
     resize(kMaxWidth, 720);
     if (parent)
         setMaximumHeight(std::max(kMinHeight, int(parent->window()->height() * 0.88)));
 
     auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 16);
+    outer->setContentsMargins(1, 1, 1, 16);
     outer->setSpacing(10);
     auto *column = launchScrollColumn(outer, this, u"previewContent"_s, QMargins(22, 20, 22, 8));
     column->setSpacing(12);

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/ui/card_dialog.h"
 #include "production/launch/project_import_model.h"
 
 #include <QDateTime>
-#include <QDialog>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -25,7 +25,7 @@ using ProjectImportDeadlines = QList<std::pair<QString, qint64>>;
 
 // What was recognised in an imported folder, with one deadline per shop area the routes touch and the day the
 // whole node must be ready. Talks to no server; the chosen days live only while it is open.
-class ProjectImportPreviewDialog : public QDialog
+class ProjectImportPreviewDialog : public CardDialog
 {
     Q_OBJECT
 

@@ -126,7 +126,7 @@ struct DxfViewerDialog::State
 
 DxfViewerDialog::DxfViewerDialog(const QString &url, const QString &fileName, const QString &subtitle,
                                  QWidget *parent)
-    : QDialog(parent), d(std::make_unique<State>())
+    : CardDialog(parent), d(std::make_unique<State>())
 {
     d->url = url;
     d->fileName = fileName;
@@ -134,8 +134,7 @@ DxfViewerDialog::DxfViewerDialog(const QString &url, const QString &fileName, co
     setModal(true);
     setWindowTitle(fileName);
     // The labels keep their own palette colours: a colour in this sheet would override them.
-    setStyleSheet(u"DxfViewerDialog { background: %1; } QLabel { background: transparent; }"_s.arg(
-        Theme::css(Theme::kSurface)));
+    setStyleSheet(u"QLabel { background: transparent; }"_s);
     if (QWidget *window = parent ? parent->window() : nullptr)
         resize(window->width() * kWidthShare, window->height() * kHeightShare);
     else

@@ -1,14 +1,13 @@
 #pragma once
 
-#include <QDialog>
-
+#include "core/ui/card_dialog.h"
 #include <QCoro/QCoroTask>
 
 #include <memory>
 
 // One DXF drawing in a large modal dialog: downloaded, read on a worker, stroked with pan and zoom, its size
 // in millimetres, the kinds left out, printing and opening in an outside program.
-class DxfViewerDialog : public QDialog
+class DxfViewerDialog : public CardDialog
 {
     Q_OBJECT
 

@@ -59,7 +59,7 @@ struct PrintRegistryDialog::State
 
 PrintRegistryDialog::PrintRegistryDialog(QList<RegistryLine> lines, QString actorEmail, QString subtitle,
                                          QString title, QWidget *parent)
-    : QDialog(parent), d(std::make_unique<State>())
+    : CardDialog(parent), d(std::make_unique<State>())
 {
     d->lines = std::move(lines);
     d->actorEmail = std::move(actorEmail);
@@ -69,8 +69,6 @@ PrintRegistryDialog::PrintRegistryDialog(QList<RegistryLine> lines, QString acto
     setModal(true);
     setFixedWidth(kDialogWidth);
     setWindowTitle(u"Реестр"_s);
-    // The labels keep their own palette colours: a label colour in this sheet would override them.
-    setStyleSheet(u"QDialog { background: %1; }"_s.arg(Theme::css(Theme::kSurface)));
     auto *layout = new QVBoxLayout(this);
     auto *head = new QHBoxLayout;
     auto *icon = new QLabel(this);

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/ui/card_dialog.h"
 #include "shared/dxf/dxf_parse.h"
 
 #include <QDateTime>
-#include <QDialog>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -45,7 +45,7 @@ QString registryQty(double x);
 QList<QList<qint64>> registryBatches(const QList<RegistryLine> &lines);
 
 // The small modal dialog that fetches the drawings, builds the registry and opens it in the browser.
-class PrintRegistryDialog : public QDialog
+class PrintRegistryDialog : public CardDialog
 {
     Q_OBJECT
 

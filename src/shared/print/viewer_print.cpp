@@ -110,7 +110,7 @@ struct ViewerPrintDialog::State
 
 ViewerPrintDialog::ViewerPrintDialog(const QString &name, const QString &ext, std::optional<QByteArray> bytes,
                                      PrintLoader load, QWidget *parent)
-    : QDialog(parent), d(std::make_unique<State>())
+    : CardDialog(parent), d(std::make_unique<State>())
 {
     d->name = name;
     d->ext = normalizedPrintExt(ext);
@@ -121,8 +121,7 @@ ViewerPrintDialog::ViewerPrintDialog(const QString &name, const QString &ext, st
     setModal(true);
     setWindowTitle(u"Печать"_s);
     setFixedWidth(kDialogWidth);
-    setStyleSheet(u"QDialog { background: %1; } QLabel { color: %2; }"_s.arg(Theme::css(Theme::kSurface),
-                                                                             Theme::css(Theme::kText)));
+    setStyleSheet(u"QLabel { color: %1; }"_s.arg(Theme::css(Theme::kText)));
     auto *layout = new QVBoxLayout(this);
     auto *titleRow = new QHBoxLayout;
     d->icon = new QLabel(this);
@@ -390,7 +389,7 @@ void ViewerPrintDialog::keyPressEvent(QKeyEvent *event)
     // While the file is on its way there is nothing to cancel; every step ends by itself (time-outs).
     if (d->stage == Stage::working && event->key() == Qt::Key_Escape)
         return;
-    QDialog::keyPressEvent(event);
+    CardDialog::keyPressEvent(event);
 }
 
 QCoro::Task<> printViewerFile(QWidget *context, QString ext, QString name, std::optional<QByteArray> bytes,

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/ui/card_dialog.h"
 #include <QByteArray>
 #include <QDateTime>
-#include <QDialog>
 #include <QString>
 
 #include <QCoro/QCoroTask>
@@ -25,7 +25,7 @@ std::optional<QDateTime> recentSend(const QString &key, const QDateTime &now = Q
 } // namespace PrintMemory
 
 // The small modal dialog that names the file and the default printer and sends the file on confirmation.
-class ViewerPrintDialog : public QDialog
+class ViewerPrintDialog : public CardDialog
 {
     Q_OBJECT
 

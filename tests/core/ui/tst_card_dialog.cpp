@@ -1,9 +1,13 @@
 #include "core/ui/card_dialog.h"
 #include "core/ui/theme.h"
+#include "core/ui/window_barrier.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -32,7 +36,10 @@ class TestCardDialog : public QObject
 private Q_SLOTS:
     void squareCard_data();
     void squareCard();
-    void titledCard();
+    void roundedCard();
+    void enterPresses_data();
+    void enterPresses();
+    void barrier();
 };
 
 void TestCardDialog::squareCard_data()
@@ -64,20 +71,97 @@ void TestCardDialog::squareCard()
         QCOMPARE(image.pixelColor(inside), Theme::kSurface);
 }
 
-// A titled card keeps the window frame and is opaque: the window colour is the surface, which also fills the
-// corners outside the rounded border, and the widgets in it see the surface as their window colour.
-void TestCardDialog::titledCard()
+// A rounded card has no window frame and no title bar: outside its rounded corners the window is see-through,
+// its border runs along the edges, and the widgets in it see the surface as their window colour.
+void TestCardDialog::roundedCard()
 {
-    CardDialog dialog(nullptr, {.titled = true});
-    QVERIFY(!(dialog.windowFlags() & Qt::FramelessWindowHint));
-    QVERIFY(!dialog.testAttribute(Qt::WA_TranslucentBackground));
+    CardDialog dialog(nullptr);
+    QVERIFY(dialog.windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(dialog.testAttribute(Qt::WA_TranslucentBackground));
     const QImage image = drawn(dialog, QSize(460, 320));
-    QCOMPARE(image.pixelColor(0, 0), Theme::kSurface);
-    QCOMPARE(image.pixelColor(459, 319), Theme::kSurface);
+    QCOMPARE(image.pixelColor(0, 0).alpha(), 0);
+    QCOMPARE(image.pixelColor(459, 319).alpha(), 0);
     QCOMPARE(image.pixelColor(230, 0), Theme::kBorder);
     QCOMPARE(image.pixelColor(0, 160), Theme::kBorder);
     QCOMPARE(image.pixelColor(230, 1), Theme::kSurface);
     QCOMPARE(dialog.findChild<QLabel *>()->palette().color(QPalette::Window), Theme::kSurface);
+}
+
+void TestCardDialog::enterPresses_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("named");
+    QTest::addColumn<QString>("pressed");
+    QTest::newRow("field, no action named") << u"field"_s << false << QString();
+    QTest::newRow("field, action named") << u"field"_s << true << u"action"_s;
+    QTest::newRow("chip moved to") << u"chip"_s << true << u"chip"_s;
+    QTest::newRow("cancel moved to") << u"cancel"_s << true << u"cancel"_s;
+}
+
+// A form whose first push buttons are chips: Enter presses the button the person moved to, otherwise the
+// dialog's named action, never a chip only because it comes first or once had the focus.
+void TestCardDialog::enterPresses()
+{
+    QFETCH(QString, focus);
+    QFETCH(bool, named);
+    QFETCH(QString, pressed);
+    CardDialog dialog(nullptr);
+    auto *column = new QVBoxLayout(&dialog);
+    auto *chip = new QPushButton(u"Б — Больничный"_s, &dialog);
+    chip->setObjectName(u"chip"_s);
+    auto *field = new QLineEdit(&dialog);
+    field->setObjectName(u"field"_s);
+    auto *cancel = new QPushButton(u"Отмена"_s, &dialog);
+    cancel->setObjectName(u"cancel"_s);
+    auto *action = new QPushButton(u"Сохранить"_s, &dialog);
+    action->setObjectName(u"action"_s);
+    for (QWidget *widget : {static_cast<QWidget *>(chip), static_cast<QWidget *>(field),
+                            static_cast<QWidget *>(cancel), static_cast<QWidget *>(action)})
+        column->addWidget(widget);
+    action->setDefault(named);
+    QStringList clicks;
+    for (QPushButton *button : {chip, cancel, action})
+        connect(button, &QPushButton::clicked, &dialog,
+                [&clicks, button] { clicks << button->objectName(); });
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    // The chip has had the focus once; then the person goes where the row says.
+    chip->setFocus();
+    auto *target = dialog.findChild<QWidget *>(focus);
+    target->setFocus();
+    QCOMPARE(dialog.focusWidget(), target);
+    QTest::keyClick(target, Qt::Key_Return);
+    QCOMPARE(clicks, pressed.isEmpty() ? QStringList() : QStringList{pressed});
+}
+
+// A card with a barrier shades the whole window it opens over while it is shown, and takes the shade away
+// when it closes.
+void TestCardDialog::barrier()
+{
+    QWidget window;
+    window.resize(640, 480);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *dialog = new CardDialog(&window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setBarrier(0.88);
+    dialog->resize(200, 100);
+    dialog->open();
+    auto *shade = window.findChild<WindowBarrier *>();
+    QVERIFY(shade && shade->isVisible());
+    QCOMPARE(shade->geometry(), window.rect());
+    window.resize(800, 600);
+    QTRY_COMPARE(shade->geometry(), window.rect());
+    // White under the shade is left at an eighth of its light.
+    QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    shade->render(&image, {}, {}, QWidget::DrawChildren);
+    QVERIFY(qAbs(qRed(image.pixel(10, 10)) - (255 - qRound(255 * 0.88))) <= 1);
+    QPointer<WindowBarrier> guard(shade);
+    QSignalSpy finished(dialog, &QDialog::finished);
+    dialog->reject();
+    QCOMPARE(finished.size(), 1);
+    QVERIFY(!guard);
 }
 
 QTEST_MAIN(TestCardDialog)
