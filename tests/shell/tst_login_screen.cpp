@@ -100,7 +100,7 @@ void TestLoginScreen::open()
     navigator->push(screen);
     navigator->resize(1280, 800);
     navigator->show();
-    QVERIFY(QTest::qWaitForWindowExposed(navigator.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(navigator.get(), TestTime::ceilingMs()));
 }
 
 void TestLoginScreen::fill(const QString &login, const QString &password)
@@ -302,7 +302,7 @@ void TestLoginScreen::keysGoToTheLoginFieldAtOnce()
 {
     open();
     navigator->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(navigator.get()));
+    QVERIFY(QTest::qWaitForWindowActive(navigator.get(), TestTime::ceilingMs()));
     QCOMPARE(QApplication::focusWidget(), edit(u"login"_s));
     QTest::keyClicks(QApplication::focusWidget(), u"ivan@plant.ru"_s);
     QCOMPARE(edit(u"login"_s)->text(), u"ivan@plant.ru"_s);

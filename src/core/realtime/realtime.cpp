@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QPointer>
 #include <QSet>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QWebSocket>
 
@@ -52,6 +53,7 @@ struct Bus : QObject
     // older session or an older refresh says nothing about now.
     quint64 session = 0;
     quint64 latestRefresh = 0;
+    int refreshesUnderWay = 0; // count refreshes and avatar reloads
     Realtime::Intervals intervals;
 };
 
@@ -125,6 +127,8 @@ QCoro::Task<> pingOnce()
 
 QCoro::Task<> reloadAvatars()
 {
+    ++bus().refreshesUnderWay;
+    const auto ended = qScopeGuard([] { --bus().refreshesUnderWay; });
     co_await ApiClient::fetchAvatars();
     Realtime::avatarRev.bump();
 }
@@ -254,6 +258,8 @@ QCoro::Task<> refreshCounts()
     const QString email = b.email;
     const quint64 session = b.session;
     const quint64 ticket = ++b.latestRefresh;
+    ++b.refreshesUnderWay;
+    const auto ended = qScopeGuard([] { --bus().refreshesUnderWay; });
     const std::optional<int> messages = co_await ApiClient::fetchUnreadCount(email);
     // After a logout the second count is not asked for: it would go out for a user who has left.
     if (!sameSession(session))
@@ -369,4 +375,11 @@ QUrl Realtime::socketUrl()
 void Realtime::refreshCountsNow()
 {
     scheduleCounts();
+}
+
+bool Realtime::hasWaitingWork()
+{
+    const Bus &b = bus();
+    return b.countTimer.isActive() || b.avatarTimer.isActive() || b.retryTimer.isActive() ||
+           b.refreshesUnderWay > 0;
 }
