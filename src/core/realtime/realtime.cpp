@@ -10,8 +10,8 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QPointer>
-#include <QSet>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTimer>
 #include <QWebSocket>
 
