@@ -3,8 +3,9 @@
 
 Sources of one folder share a batch unless they declare the same name at file level: names in an unnamed
 namespace or declared static are each file's own, and two of them in one unit would clash. The names are read
-from the lines that start at column 0 (the code's style keeps file-level declarations there); a file that
-defines macros compiles alone, as they would reach the files after it.
+from the lines that start at column 0 (the code's style keeps file-level declarations there). A file compiles
+alone when it defines macros, as they would reach the files after it, or when one of its own names is also
+declared in a header of the tree, which a batch-mate may include.
 
 Usage: unity_batches.py ROOT OUTDIR SIZE SOURCE...   Prints the batch files, one a line.
 """
@@ -20,21 +21,36 @@ ALIAS = re.compile(r"^using\s+(\w+)\s*=")
 NAME = re.compile(r"(?<![:\w~])([A-Za-z_]\w*)\s*(?:\(|=|\{|;|\[)")
 
 
+def declared(line):
+    match = TYPE.match(line) or ALIAS.match(line)
+    if match:
+        return match.group(1)
+    for match in NAME.finditer(line):
+        if match.group(1) not in STOP:
+            return match.group(1)
+    return None
+
+
 def names(path):
-    found = set()
+    """The file-level names of a file, and those of them that are its own (unnamed namespace or static)."""
+    found, own = set(), set()
+    unnamed = False
     with open(path, encoding="utf-8", errors="replace") as source:
         for line in source:
+            if line.startswith("namespace {"):
+                unnamed = True
+                continue
+            if unnamed and line.startswith("}") and "namespace" in line:
+                unnamed = False
+                continue
             if not line[:1].isalpha() or line.startswith(("namespace", "using namespace", "extern \"C\"")):
                 continue
-            match = TYPE.match(line) or ALIAS.match(line)
-            if match:
-                found.add(match.group(1))
-                continue
-            for match in NAME.finditer(line):
-                if match.group(1) not in STOP:
-                    found.add(match.group(1))
-                    break
-    return found
+            name = declared(line)
+            if name:
+                found.add(name)
+                if unnamed or line.startswith("static "):
+                    own.add(name)
+    return found, own
 
 
 def defines_macros(path):
@@ -48,13 +64,18 @@ def main():
     folders = {}
     for path in sources:
         folders.setdefault(os.path.dirname(os.path.relpath(path, root)), []).append(path)
+    in_headers = set()
+    for folder, _, files in os.walk(root):
+        for name in files:
+            if name.endswith(".h"):
+                in_headers |= names(os.path.join(folder, name))[0]
     os.makedirs(outdir, exist_ok=True)
     written = []
     for folder, paths in sorted(folders.items()):
         batches = []  # [files, names]
         for path in paths:
-            own = names(path)
-            if defines_macros(path):
+            own, private = names(path)
+            if defines_macros(path) or private & in_headers:
                 batches.append([[path], None])
                 continue
             for batch in batches:
