@@ -160,7 +160,13 @@ void heavyShapes(QTextStream &out)
     for (const Shape &shape : shapes) {
         for (const int size : {shape.atOneMegabyte / 2, shape.atOneMegabyte}) {
             const QByteArray bytes = shape.make(size);
-            out << shape.name << ": " << bytes.size() / 1e6 << " MB in " << secondsFor(bytes) << " s\n";
+            const double seconds = secondsFor(bytes);
+            out << shape.name << ": " << bytes.size() / 1e6 << " MB in " << seconds << " s\n";
+            // Read in quadratic time these took from 14 s to a minute; a linear read, a small fraction of a
+            // second.
+            if (size == shape.atOneMegabyte)
+                benchFigure(QByteArray("viewer DXF reader, 1 MB of ").append(shape.name).constData(),
+                            seconds * 1e3, "ms", 5'000);
         }
     }
 }

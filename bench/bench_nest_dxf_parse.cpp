@@ -2,16 +2,21 @@
 #include "cutting/nest_dxf_parse.h"
 #include "cutting/nest_stitch.h"
 #include "dxf_bench_drawing.h"
+#include "nest_dxf_shapes.h"
 
 #include <QElapsedTimer>
 #include <QTextStream>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 // The nesting reader's throughput on one core over a generated drawing of some tens of megabytes (every
 // entity kind, blocks inserted singly and as arrays) and over its Windows-1251 twin, then the time to stitch
 // 200,000 loose lines into chains. Ends within about a minute: ten reads of some tens of megabytes and one
-// stitching.
+// stitching. Then how the time of a polyline of half circles grows with its vertices, and the time to stitch
+// a star of 200,000 lines from one point (the reader's tests feed both; walking the used pieces again per
+// chain, or copying the points per arc, would show here).
 namespace {
 
 constexpr int kRounds = 5;
@@ -53,6 +58,37 @@ void stitching(QTextStream &out)
         << " contours: " << timer.nsecsElapsed() / 1e6 << " ms\n";
 }
 
+// The fastest of three reads, in nanoseconds.
+double fastestRead(const QByteArray &bytes)
+{
+    qint64 best = std::numeric_limits<qint64>::max();
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        nestParseDxf(bytes);
+        best = std::min(best, timer.nsecsElapsed());
+    }
+    return double(best);
+}
+
+bool growth()
+{
+    // Four times the vertices: about four times the time, where copying the points per arc gave sixteen.
+    const double small = fastestRead(NestDxfShapes::bulgedPolyline(4'000));
+    const double large = fastestRead(NestDxfShapes::bulgedPolyline(16'000));
+    bool ok = benchFigure("bulged polyline, 4x the vertices: time ratio", large / small, "x", 9);
+    constexpr int kLines = 200'000;
+    QList<QList<Vec2>> star;
+    star.reserve(kLines);
+    for (int i = 0; i < kLines; ++i)
+        star.append({{0, 0}, {std::cos(i * 1e-5) * (1 + i), std::sin(i * 1e-5) * (1 + i)}});
+    QElapsedTimer timer;
+    timer.start();
+    stitchContours(star, QList<bool>(kLines, false));
+    ok = benchFigure("stitching a star of 200 000 lines", timer.nsecsElapsed() / 1e6, "ms", 60'000) && ok;
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -69,5 +105,5 @@ int main(int argc, char **argv)
                 bestMegabytesPerSecond(cp1251, out, "Windows-1251"), "MB/s", kMinMegabytesPerSecond,
                 Better::Higher);
     stitching(out);
-    return 0;
+    return growth() ? 0 : 1;
 }

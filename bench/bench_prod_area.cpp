@@ -70,6 +70,9 @@ int main(int argc, char **argv)
     report("index 6000 items by project", timer.restart());
     const auto blocks = prodBlocks(tasks, index, ProdBlockQuery{u"cut"_qs, prodCutFlow(), 0, u"деталь"_qs});
     Q_UNUSED(blocks);
+    // One search over the queue stays well inside a keystroke.
+    const bool blocksOk =
+        benchFigure("blocks over 6000 parts for a search", timer.nsecsElapsed() / 1e6, "ms", 500);
     report("blocks for a search keystroke", timer.restart());
 
     // The screen's list: cards keyed by data, tab, task and fold; a keystroke shows the cards already built
@@ -112,5 +115,5 @@ int main(int argc, char **argv)
     report("search keystroke back to every card", timer.restart());
     const QPixmap shot = list.grab(QRect(0, 0, 1400, 900));
     report("paint the visible screenful", timer.restart());
-    return shot.isNull() || !ok ? 1 : 0;
+    return shot.isNull() || !ok || !blocksOk ? 1 : 0;
 }

@@ -1,8 +1,11 @@
 // The project workbook reader at growing sizes: a generated table of 16 columns with shared strings and
-// coloured levels, read from its bytes to the linked tree. Linear growth shows as a steady MB/s.
+// coloured levels, read from its bytes to the linked tree. Linear growth shows as a steady MB/s. Then the
+// hostile texts the reader's tests feed it: a head on a far row number and start tags that never close, each
+// against a limit that only a linear read meets.
 #include "production/launch/project_import.h"
 #include "production/launch/project_import_model.h"
 
+#include "bench_report.h"
 #include "support/project_workbook.h"
 
 #include <QCoreApplication>
@@ -43,12 +46,48 @@ QByteArray generated(int rows, qint64 &sheetBytes)
     return book.xlsx();
 }
 
+double msOf(const std::function<void()> &step)
+{
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+bool hostileTexts()
+{
+    using Key = ProjectImporter::CellKey;
+    ProjectImporter::Sheet far;
+    far.cells.insert(Key{3, 3}, u"499.2 Рама"_s);
+    far.cells.insert(Key{4, 1}, u"П/П"_s);
+    far.cells.insert(Key{2'000'000'000, 3}, u"Пластина"_s);
+    bool ok = benchFigure("head on row 2 000 000 000", msOf([&] { ProjectImporter::buildFromGrid(far); }),
+                          "ms", 1'000);
+    double slowest = 0;
+    for (const auto &unit : {u"<row r=\"1\">"_s, u"<row"_s, u"<c r=\"A1\">"_s, u"<c"_s}) {
+        const auto xml = u"<row r=\"1\">"_s + unit.repeated(200'000);
+        slowest = std::max(slowest, msOf([&] {
+                               ProjectImporter::readSheet(xml, {}, {});
+                               ProjectImporter::readSheet(u"<row r=\"1\">"_s + xml + u"</row>"_s, {}, {});
+                           }));
+    }
+    ok = benchFigure("200 000 unclosed start tags, slowest kind", slowest, "ms", 2'000) && ok;
+    const auto fills = u"<fills>"_s +
+                       u"<fill><patternFill patternType=\"solid\"><fgColor"_s.repeated(50'000) +
+                       u"</fills>"_s;
+    ok = benchFigure("styles of 50 000 unclosed fills", msOf([&] { ProjectImporter::parseStyles(fills); }),
+                     "ms", 2'000) &&
+         ok;
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
+    const bool hostileOk = hostileTexts();
     for (const int rows : {2'500, 5'000, 10'000, 20'000, 40'000}) {
         qint64 sheetBytes = 0;
         const auto bytes = generated(rows, sheetBytes);
@@ -67,5 +106,5 @@ int main(int argc, char **argv)
         }
         out.flush();
     }
-    return 0;
+    return hostileOk ? 0 : 1;
 }

@@ -251,7 +251,7 @@ void TestAccessScreen::doubleClickSelectsSingleClickDoesNot()
     AccessScreen *screen = open();
     auto *list = screen->findChild<QListView *>(u"users"_s);
     QTRY_VERIFY(list->isVisible());
-    QVERIFY(QTest::qWaitForWindowExposed(screen));
+    QVERIFY(QTest::qWaitForWindowExposed(screen, TestTime::ceilingMs()));
     const QRect second = list->visualRect(list->model()->index(1, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
     QVERIFY(!screen->findChild<RightsPanel *>());
@@ -334,7 +334,7 @@ void TestAccessScreen::keyboardWalksTheSwitches()
     AccessScreen *screen = open();
     RightsPanel *panel = select(screen, u"master@zavod.ru"_s);
     screen->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(screen));
+    QVERIFY(QTest::qWaitForWindowActive(screen, TestTime::ceilingMs()));
     RightsList *rights = panel->rights();
     rights->setFocus(Qt::TabFocusReason);
     QCOMPARE(rights->focusedKey(), RightsList::kLoginKey);
@@ -524,7 +524,7 @@ void TestAccessScreen::passwordCheckAndSend()
 void TestAccessScreen::clickedButtonKeepsThePanelInPlace()
 {
     AccessScreen *screen = open();
-    QVERIFY(QTest::qWaitForWindowActive(screen));
+    QVERIFY(QTest::qWaitForWindowActive(screen, TestTime::ceilingMs()));
     RightsPanel *panel = select(screen, u"buyer@quilmo.local"_s);
     QScrollArea *scroll = panel->findChild<QScrollArea *>();
     QVERIFY(scroll && scroll->verticalScrollBar()->maximum() > 0);

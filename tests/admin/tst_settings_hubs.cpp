@@ -248,7 +248,7 @@ void TestSettingsHubs::hoverLightsOnlyTheTileUnderThePointer()
     navigator.push(hub);
     navigator.resize(1100, 700);
     navigator.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&navigator));
+    QVERIFY(QTest::qWaitForWindowExposed(&navigator, TestTime::ceilingMs()));
     HubTile *first = hub->tiles().at(0);
     HubTile *second = hub->tiles().at(1);
     QTest::mouseMove(first, first->rect().center());

@@ -79,7 +79,7 @@ template <typename Screen> Screen *TestUploadScreens::open()
     screen->resize(800, 1000);
     screen->show();
     // The slots are tapped where they are laid out.
-    if (!QTest::qWaitForWindowExposed(screen))
+    if (!QTest::qWaitForWindowExposed(screen, TestTime::ceilingMs()))
         qWarning("the screen was not shown");
     return screen;
 }

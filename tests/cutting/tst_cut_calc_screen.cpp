@@ -96,7 +96,7 @@ void TestCutCalcScreen::readFolder(const QList<std::pair<QString, QByteArray>> &
         ZipBuilder::write(folder + u'/' + name, bytes);
     m_dialogs->answer(folder);
     buttonNamed(m_screen.get(), u"или папка"_s)->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_screen->intake()->_reading, 30'000);
+    QTRY_VERIFY(!m_screen->intake()->_reading);
 }
 
 void TestCutCalcScreen::calculate()

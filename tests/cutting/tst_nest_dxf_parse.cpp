@@ -1,15 +1,14 @@
 #include "cutting/nest_dxf_curves.h"
 #include "cutting/nest_dxf_parse.h"
+#include "nest_dxf_shapes.h"
 #include "shared/dxf/dxf_limits.h"
 #include "shared/dxf/dxf_text.h"
 
-#include <QElapsedTimer>
 #include <QtTest>
 
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 using namespace Qt::StringLiterals;
 using DxfText::entities;
@@ -73,29 +72,6 @@ QByteArray insertedPolyline(int vertices, int copies)
     for (int v = 0; v < vertices; ++v)
         pairs += u" 10 %1 20 %2"_s.arg(v).arg(v % 2);
     return withBlocks(block("P", 0, 0, pairs), u"0 INSERT 2 P 70 %1 44 %2"_s.arg(copies).arg(vertices * 2));
-}
-
-// One open polyline of `vertices` points, every segment a half circle (bulge 1).
-QByteArray bulgedPolyline(int vertices)
-{
-    QByteArray text = "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n70\n0\n";
-    text.reserve(vertices * 30);
-    for (int v = 0; v < vertices; ++v)
-        text += "10\n" + QByteArray::number(v * 10) + "\n20\n0\n42\n1\n";
-    return text + "0\nENDSEC\n0\nEOF\n";
-}
-
-// The fastest of three reads, in nanoseconds.
-qint64 fastestRead(const QByteArray &bytes)
-{
-    qint64 best = std::numeric_limits<qint64>::max();
-    for (int run = 0; run < 3; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        nestParseDxf(bytes);
-        best = std::min(best, timer.nsecsElapsed());
-    }
-    return best;
 }
 
 } // namespace
@@ -291,28 +267,27 @@ void TestNestDxfParse::limits_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("error");
     QTest::addColumn<int>("contours");
-    QTest::addColumn<bool>("atOnce");
     const QString inserts = u"Чертёж слишком велик: блоки вставлены больше 1000000 раз."_s;
     const QString points = u"Чертёж слишком велик: в нём больше 10000000 точек."_s;
     // A copy emits the block's line and its base-point entry.
     const QByteArray oneLine = block("L", 0, 0, u"0 LINE 10 0 20 0 11 1 21 0"_s);
     QTest::newRow("inserted exactly the limit")
-        << withBlocks(oneLine, u"0 INSERT 2 L 70 500000 44 10"_s) << QString() << 500'000 << false;
+        << withBlocks(oneLine, u"0 INSERT 2 L 70 500000 44 10"_s) << QString() << 500'000;
     QTest::newRow("inserted past the limit")
-        << withBlocks(oneLine, u"0 INSERT 2 L 70 500001 44 10"_s) << inserts << 0 << false;
+        << withBlocks(oneLine, u"0 INSERT 2 L 70 500001 44 10"_s) << inserts << 0;
+    // A count that cannot be met fails before any copy is made: copying first would not end in the test's
+    // time.
     QTest::newRow("huge array fails at once")
-        << withBlocks(block("E", 0, 0, QString()), u"0 INSERT 2 E 70 1e15 71 1e15"_s) << inserts << 0 << true;
-    QTest::newRow("plain drawing above the insert count")
-        << plainLines(1'000'001) << QString() << 1'000'001 << false;
+        << withBlocks(block("E", 0, 0, QString()), u"0 INSERT 2 E 70 1e15 71 1e15"_s) << inserts << 0;
+    QTest::newRow("plain drawing above the insert count") << plainLines(1'000'001) << QString() << 1'000'001;
     // 999 vertices of an open polyline give 1000 points: the last vertex ends it once more.
-    QTest::newRow("points exactly the limit")
-        << insertedPolyline(999, 10'000) << QString() << 10'000 << false;
-    QTest::newRow("points past the limit") << insertedPolyline(999, 10'001) << points << 0 << false;
+    QTest::newRow("points exactly the limit") << insertedPolyline(999, 10'000) << QString() << 10'000;
+    QTest::newRow("points past the limit") << insertedPolyline(999, 10'001) << points << 0;
     QString degree = u"0 SPLINE 71 3000"_s;
     for (int i = 0; i < 3000; ++i)
         degree += u" 10 %1 20 %2"_s.arg(i).arg(i % 7);
     QTest::newRow("spline of degree 2999")
-        << entities(degree) << u"Чертёж слишком велик: он не будет прочитан."_s << 0 << true;
+        << entities(degree) << u"Чертёж слишком велик: он не будет прочитан."_s << 0;
 }
 
 void TestNestDxfParse::limits()
@@ -320,16 +295,10 @@ void TestNestDxfParse::limits()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, error);
     QFETCH(int, contours);
-    QFETCH(bool, atOnce);
-    QElapsedTimer timer;
-    timer.start();
     if (error.isEmpty())
         QCOMPARE(nestParseDxf(bytes).contours.size(), contours);
     else
         QCOMPARE(errorOf(bytes), error);
-    // A count that cannot be met fails before any copy is made.
-    if (atOnce)
-        QVERIFY2(timer.elapsed() < 1'000, qPrintable(QString::number(timer.elapsed())));
 }
 
 void TestNestDxfParse::nonFiniteNumbersDoNotSpread()
@@ -454,14 +423,11 @@ void TestNestDxfParse::knotSpanByHalvingMatchesTheScan()
 
 void TestNestDxfParse::bulgedPolylineGrowsLinearly()
 {
-    const DxfGeometry geometry = nestParseDxf(bulgedPolyline(4'000));
+    const DxfGeometry geometry = nestParseDxf(NestDxfShapes::bulgedPolyline(4'000));
     QCOMPARE(geometry.contours.size(), 1);
-    // Each half circle of radius 5 in 16 steps.
+    // Each half circle of radius 5 in 16 steps. How the time grows with the vertices is
+    // bench_nest_dxf_parse's figure.
     QCOMPARE(geometry.contours[0].size(), 63'986);
-    // Four times the vertices: about four times the time, where copying the points per arc gave sixteen.
-    const qint64 small = fastestRead(bulgedPolyline(4'000));
-    const qint64 large = fastestRead(bulgedPolyline(16'000));
-    QVERIFY2(large < 9 * small, qPrintable(u"%1 ns → %2 ns"_s.arg(small).arg(large)));
 }
 
 QTEST_GUILESS_MAIN(TestNestDxfParse)

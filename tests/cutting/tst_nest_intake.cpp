@@ -95,7 +95,7 @@ void TestNestIntake::cleanup()
 void TestNestIntake::press(QPushButton *button)
 {
     QTest::mouseClick(button, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_intake->_reading, 30'000);
+    QTRY_VERIFY(!m_intake->_reading);
 }
 
 QString TestNestIntake::toast() const

@@ -1,6 +1,5 @@
 #include "cutting/nest_stitch.h"
 
-#include <QElapsedTimer>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -101,13 +100,11 @@ void TestNestStitch::starOfLinesIsLinear()
     lines.reserve(kLines);
     for (int i = 0; i < kLines; ++i)
         lines.append({{0, 0}, {std::cos(i * 1e-5) * (1 + i), std::sin(i * 1e-5) * (1 + i)}});
-    QElapsedTimer timer;
-    timer.start();
+    // Walking the used pieces again for every chain would take minutes here; how long the linear walk takes
+    // is bench_nest_dxf_parse's figure.
     const StitchResult result = stitchContours(lines, QList<bool>(kLines, false));
     QCOMPARE(result.contours.size(), kLines / 2);
     QCOMPARE(result.contours[0].size(), 3);
-    // Walking the used pieces again for every chain would take minutes here.
-    QVERIFY2(timer.elapsed() < 60'000, qPrintable(QString::number(timer.elapsed())));
 }
 
 void TestNestStitch::crowdsJustOutOfReachAreLinear()

@@ -139,7 +139,7 @@ void TestSheetDrawing::canvasDrawsOnAWorker()
     // The first paint shows the bare sheet and starts the drawing; the parts come with a later paint.
     const QImage bare = canvas.grab().toImage();
     QCOMPARE(bare.pixelColor(50, 50), kSheetGrey);
-    QTRY_VERIFY_WITH_TIMEOUT(canvas.drawn(), 30'000);
+    QTRY_VERIFY(canvas.drawn());
     const QImage shown = canvas.grab().toImage();
     QImage direct(200, 200, QImage::Format_ARGB32_Premultiplied);
     direct.fill(Qt::transparent);
@@ -153,7 +153,7 @@ void TestSheetDrawing::canvasDrawsOnAWorker()
     canvas.setFixedSize(100, 100);
     QVERIFY(!canvas.drawn());
     canvas.grab();
-    QTRY_VERIFY_WITH_TIMEOUT(canvas.drawn(), 30'000);
+    QTRY_VERIFY(canvas.drawn());
 }
 
 void TestSheetDrawing::gridStaysInside_data()

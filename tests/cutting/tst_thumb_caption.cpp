@@ -64,10 +64,10 @@ void TestThumbCaption::captionsKeepTheirDigits()
     column->addWidget(cards.cards.last());
     window.resize(1280, 800);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, TestTime::ceilingMs()));
 
     // The tiles come a batch per turn of the event loop.
-    QTRY_COMPARE_WITH_TIMEOUT(window.findChildren<QLabel *>(u"thumbCaption"_s).size(), sheets, 30'000);
+    QTRY_COMPARE(window.findChildren<QLabel *>(u"thumbCaption"_s).size(), sheets);
     const QList<QLabel *> captions = window.findChildren<QLabel *>(u"thumbCaption"_s);
     const QString last = u"Лист %1 из %1 · 1250 × 2500 · "_s.arg(sheets);
     QVERIFY2(shown(captions.last()).startsWith(last), qPrintable(shown(captions.last())));

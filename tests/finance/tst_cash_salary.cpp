@@ -91,7 +91,7 @@ void TestCashSalary::init()
 {
     env.server.clearRequests();
     navigator = window();
-    QVERIFY(QTest::qWaitForWindowExposed(navigator.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(navigator.get(), TestTime::ceilingMs()));
 }
 
 void TestCashSalary::cleanup()

@@ -110,7 +110,7 @@ void TestCashScreen::init()
     env.server.clearRequests();
     serveStaff(env.server);
     navigator = window();
-    QVERIFY(QTest::qWaitForWindowExposed(navigator.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(navigator.get(), TestTime::ceilingMs()));
 }
 
 void TestCashScreen::cleanup()

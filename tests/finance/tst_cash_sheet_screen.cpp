@@ -69,7 +69,7 @@ void TestCashSheetScreen::init()
     env.server.clearRequests();
     serveStaff(env.server);
     navigator = window();
-    QVERIFY(QTest::qWaitForWindowExposed(navigator.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(navigator.get(), TestTime::ceilingMs()));
 }
 
 void TestCashSheetScreen::cleanup()

@@ -538,7 +538,7 @@ void TestPricesScreen::importNotices()
         QCOMPARE(import->text(), u"Обработка…"_s);
         QVERIFY(!import->isEnabled());
     }
-    QTRY_COMPARE_WITH_TIMEOUT(notice(screen), text, 30'000);
+    QTRY_COMPARE(notice(screen), text);
     QCOMPARE(dialogs.calls.at(0).caption, u"Выберите заполненный шаблон"_s);
     QCOMPARE(import->text(), u"Загрузить цены"_s);
     QVERIFY(import->isEnabled());

@@ -80,7 +80,7 @@ void TestHireLogRows::pageFollowsWidthChange()
     area.setWidget(page);
     area.resize(first, 400);
     area.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    QVERIFY(QTest::qWaitForWindowExposed(&area, TestTime::ceilingMs()));
     // The rows are measured again at the first width (a new font), and the layouts take that hint.
     QFont font = rows->font();
     font.setPointSizeF(font.pointSizeF() + 1);

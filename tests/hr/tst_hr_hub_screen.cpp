@@ -111,7 +111,7 @@ void TestHrHubScreen::tilesWrap()
     HrHubScreen hub(u"a@q"_s);
     hub.resize(2 * HrTile::kWidth + 16 + 120, 600); // room for two a row, not three
     hub.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&hub));
+    QVERIFY(QTest::qWaitForWindowExposed(&hub, TestTime::ceilingMs()));
     const auto tiles = hub.tiles();
     QCOMPARE(tiles[0]->size(), QSize(HrTile::kWidth, HrTile::kHeight));
     // Two a row, 16 px apart both ways.

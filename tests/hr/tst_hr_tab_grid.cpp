@@ -321,7 +321,7 @@ void TestHrTabGrid::reloadKeepsTheRows()
         people << person(id);
     view.showMonth(monthOf({{u"employees"_s, people}}), kYear, kMonth);
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(QTest::qWaitForWindowExposed(&view, TestTime::ceilingMs()));
     QScrollBar *bar = view.table()->verticalScrollBar();
     bar->setValue(bar->maximum() / 2);
     const int scrolled = bar->value();

@@ -133,7 +133,7 @@ void TestHrVacCalendarsView::whoListByName()
     VacCalendarsView view(kYear, sampleRows(), {}, {});
     view.resize(1400, 900);
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(QTest::qWaitForWindowExposed(&view, TestTime::ceilingMs()));
     // A day nobody is away on opens nothing.
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.overviewDayPoint(d(3, 1)));
     QVERIFY(!shownDialog());
@@ -164,7 +164,7 @@ void TestHrVacCalendarsView::foldAndCardActions()
         [&](const VacRow &row) { printed << row.empId; });
     view.resize(1400, 3000);
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(QTest::qWaitForWindowExposed(&view, TestTime::ceilingMs()));
     // Волков cannot be changed: no "Отпуск", months not clickable; he can still be printed.
     QCOMPARE(view.cardPoint(4, VacCalendarsView::CardSpot::Open), QPoint(-1, -1));
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {},

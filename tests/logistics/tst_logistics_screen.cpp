@@ -187,9 +187,11 @@ void TestLogisticsScreen::planning()
     QJsonObject changed = request(1, 55.1);
     changed.insert(u"comment"_s, u"звонить заранее"_s);
     env.server.on("GET", u"/logistics/list"_s, Answer::json(day(u"2024-03-05"_s, {changed})));
+    const QString planned = screen->state()._planKey;
     Realtime::logiRev.bump();
     QTRY_COMPARE(screen->_route().value(0).comment, u"звонить заранее"_s);
-    QCoreApplication::processEvents();
+    // The route was weighed with the new day: its points are the planned ones, so no plan was asked for.
+    QCOMPARE(screen->state()._planKey, planned);
     QCOMPARE(count(env.server, u"/logistics/plan"_s), 1);
 
     // Without the plant one point is no route: no planning, no plan.
@@ -500,7 +502,7 @@ void TestLogisticsScreen::cardsFitFromTheFirstDrawing()
     layout->addWidget(view);
     column.resize(700, 500);
     column.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&column));
+    QVERIFY(QTest::qWaitForWindowExposed(&column, TestTime::ceilingMs()));
     view->showRows(rows, context);
     column.resize(330, 500);
     QTRY_COMPARE(view->viewport()->width() < 330, true);

@@ -207,7 +207,7 @@ void TestChatAttachments::emojiInsertion()
     for (QWidget *field : std::initializer_list<QWidget *>{focused, line, text})
         layout->addWidget(field);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, TestTime::ceilingMs()));
     focused->setFocus();
     QTRY_VERIFY(focused->hasFocus());
 

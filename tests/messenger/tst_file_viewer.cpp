@@ -231,13 +231,13 @@ private Q_SLOTS:
         QSignalSpy settled(&dialog, &FileViewerDialog::flattenSettled);
         dialog.resize(900, 700);
         dialog.show();
-        QTRY_COMPARE_WITH_TIMEOUT(settled.count(), 1, 20000);
+        QTRY_COMPARE(settled.count(), 1);
         QVERIFY(dialog.showsFlattened());
         QCOMPARE(dialog.findChildren<PdfPageView *>().size(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(markPixels(dialog) > 500, 20000);
+        QTRY_VERIFY(markPixels(dialog) > 500);
         // Still drawn after the layout changes and the page is painted anew.
         dialog.button(u"layout"_s)->click();
-        QTRY_VERIFY_WITH_TIMEOUT(markPixels(dialog) > 500, 20000);
+        QTRY_VERIFY(markPixels(dialog) > 500);
     }
 
     void zoomAndPageButtons_data()

@@ -254,7 +254,7 @@ void TestDocPanel::unreadableWordFile()
     const auto panel = show(u"1"_s, {});
     auto *view = qobject_cast<DocxView *>(panel->viewer());
     QVERIFY(view);
-    QTRY_VERIFY_WITH_TIMEOUT(view->readEnded(), 30000);
+    QTRY_VERIFY(view->readEnded());
     QCOMPARE(stubText(view), stub);
 }
 

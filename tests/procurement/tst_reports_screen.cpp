@@ -173,7 +173,7 @@ QString TestReportsScreen::toast() const
 void TestReportsScreen::hintShowsItsWholeText()
 {
     ReportsScreen *screen = open();
-    QVERIFY(QTest::qWaitForWindowExposed(m_nav.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_nav.get(), TestTime::ceilingMs()));
     // The first suggestions are asked at once; waiting for them keeps their answer out of the next test.
     QTRY_COMPARE(m_env->server.requestsTo(u"/report/suggest"_s).size(), 1);
     for (const QString &name : {u"hintTitle"_s, u"hintText"_s}) {
@@ -412,7 +412,7 @@ void TestReportsScreen::allTasksTab()
 void TestReportsScreen::exportLists()
 {
     ReportsScreen *screen = open();
-    QVERIFY(QTest::qWaitForWindowExposed(m_nav.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_nav.get(), TestTime::ceilingMs()));
     runReport(screen, u"490"_s); // the project has no tasks
     QVERIFY(clickButton(screen, u"exportButton"_s));
     QCOMPARE(toast(), u"На экране пусто — выгружать нечего."_s);

@@ -314,7 +314,7 @@ void TestTaskCard::gestures()
     TaskCard card(task(), {}, actions, kNow);
     card.resize(500, 160);
     card.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&card));
+    QVERIFY(QTest::qWaitForWindowExposed(&card, TestTime::ceilingMs()));
     QTest::mouseClick(&card, Qt::LeftButton, {}, QPoint(400, 120));
     QTest::mouseDClick(&card, Qt::LeftButton, {}, QPoint(400, 120));
     QVERIFY(called.contains(u"tap"_s));
@@ -334,7 +334,7 @@ void TestTaskCard::longPressOpensMenu()
     TaskCard card(t, {}, allActions(&called), kNow);
     card.resize(500, 160);
     card.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&card));
+    QVERIFY(QTest::qWaitForWindowExposed(&card, TestTime::ceilingMs()));
     QTest::mousePress(&card, Qt::LeftButton, {}, QPoint(400, 120));
     QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());

@@ -1,8 +1,6 @@
 #include "production/prod_area_blocks.h"
 #include "production/prod_task_card.h"
-#include "support/sanitized_build.h"
 
-#include <QElapsedTimer>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -275,7 +273,8 @@ void TestProdAreaBlocks::stageIx()
 
 void TestProdAreaBlocks::bigQueueIsFast()
 {
-    // A cutting queue of 300 tasks and 6,000 parts: one search over it stays well inside a keystroke.
+    // A cutting queue of 300 tasks and 6,000 parts: one search finds every task. How long it takes is
+    // bench_prod_area's figure.
     QList<ProdTask> tasks;
     QList<ProdItem> items;
     for (int t = 0; t < 300; ++t) {
@@ -285,15 +284,8 @@ void TestProdAreaBlocks::bigQueueIsFast()
                           {{u"name"_s, u"Деталь %1"_s.arg(p)}, {u"material"_s, u"Ст3"_s}});
     }
     const ProdAreaIndex index(items);
-    QElapsedTimer timer;
-    timer.start();
     const auto blocks = prodBlocks(tasks, index, cut(0, u"деталь 1"_s));
-    const qint64 elapsed = timer.elapsed();
     QCOMPARE(blocks.size(), 300);
-    qInfo() << "blocks over 6000 parts:" << elapsed << "ms";
-    // A generous bound: the machine running the tests may be busy; the bench measures the real figure.
-    if (!kSanitizedBuild)
-        QVERIFY2(elapsed < 500, "building the blocks took too long");
 }
 
 QTEST_GUILESS_MAIN(TestProdAreaBlocks)

@@ -120,7 +120,7 @@ void TestServiceClientsScreen::init()
     navigator->resize(1100, 700);
     navigator->push(new QWidget);
     navigator->show();
-    QVERIFY(QTest::qWaitForWindowExposed(navigator.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(navigator.get(), TestTime::ceilingMs()));
 }
 
 void TestServiceClientsScreen::cleanup()

@@ -327,7 +327,7 @@ void TestHomeScreen::bellOpensRoutesWithThePanelsRights()
     navigator.push(new HomeScreen(AppSession::email, homeRights({u"canManageFinance"_s})));
     navigator.resize(1280, 800);
     navigator.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&navigator));
+    QVERIFY(QTest::qWaitForWindowExposed(&navigator, TestTime::ceilingMs()));
     // From the panel's first frame a desktop notification's click opens its screen.
     QTRY_VERIFY(WinAlerts::onClick);
 
@@ -354,7 +354,7 @@ void TestHomeScreen::grabAt1280x800()
     navigator.push(home);
     navigator.resize(1280, 800);
     navigator.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&navigator));
+    QVERIFY(QTest::qWaitForWindowExposed(&navigator, TestTime::ceilingMs()));
     HomePanel *supply = home->tiles().at(1);
     QTest::mouseMove(supply, supply->rect().center());
     QTRY_VERIFY(supply->hovered());

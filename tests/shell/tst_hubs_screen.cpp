@@ -214,7 +214,7 @@ void TestHubsScreen::tilesWrapInRows()
     auto *hub = makeHub(u"finance"_s, {u"superAdmin"_s});
     open(hub);
     navigator->resize(900, 700); // room for three tiles a row
-    QVERIFY(QTest::qWaitForWindowExposed(navigator.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(navigator.get(), TestTime::ceilingMs()));
     QTRY_COMPARE(hub->tiles().at(3)->y() > hub->tiles().at(0)->y(), true);
     const HubTile *first = hub->tiles().at(0);
     const HubTile *second = hub->tiles().at(1);

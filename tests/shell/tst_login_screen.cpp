@@ -102,7 +102,7 @@ void TestLoginScreen::open()
     navigator->push(screen);
     navigator->resize(1280, 800);
     navigator->show();
-    QVERIFY(QTest::qWaitForWindowExposed(navigator.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(navigator.get(), TestTime::ceilingMs()));
 }
 
 // As the program starts: the window shows a plain first frame, and the login screen replaces it.
@@ -327,7 +327,7 @@ void TestLoginScreen::keysGoToTheLoginFieldAtOnce()
     else
         open();
     navigator->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(navigator.get()));
+    QVERIFY(QTest::qWaitForWindowActive(navigator.get(), TestTime::ceilingMs()));
     QCOMPARE(QApplication::focusWidget(), edit(u"login"_s));
     QTest::keyClicks(QApplication::focusWidget(), u"ivan@plant.ru"_s);
     QCOMPARE(edit(u"login"_s)->text(), u"ivan@plant.ru"_s);

@@ -261,7 +261,7 @@ void TestNotificationRoutes::appBellOpensWithItsRights()
     row->addWidget(bell, 0, Qt::AlignTop | Qt::AlignRight);
     navigator->resize(800, 600);
     navigator->show();
-    QVERIFY(QTest::qWaitForWindowExposed(navigator.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(navigator.get(), TestTime::ceilingMs()));
     QTRY_COMPARE(bell->unreadCount(), 1);
     QCOMPARE(env.server.lastRequest(u"/notifications/count"_s)->queryValue(u"email"_s), kEmail);
     QTest::mouseClick(bell, Qt::LeftButton);

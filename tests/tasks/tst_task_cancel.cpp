@@ -104,7 +104,7 @@ void TestTaskCancel::init()
     window->resize(900, 700);
     screen = new QWidget(window.get());
     window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(window.get(), TestTime::ceilingMs()));
     env.server.clearRequests();
 }
 

@@ -341,7 +341,7 @@ void TestTaskSearch::listPopsUpFiltered()
     panel.resize(300, 700);
     panel.show();
     panel.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&panel));
+    QVERIFY(QTest::qWaitForWindowActive(&panel, TestTime::ceilingMs()));
     QTRY_VERIFY(panel.dictsLoaded());
     QLineEdit *zakazchik = panel.input(u"zakazchik"_s);
     zakazchik->setFocus();

@@ -264,7 +264,9 @@ void TestToPlanDialog::bodiesOfTheThreeWays()
         dialog->findChild<QCheckBox *>(u"fromBalance"_s)->click();
         QRadioButton *pot = nullptr;
         QTRY_VERIFY((pot = dialog->findChild<QRadioButton *>(u"pot:p2"_s)));
-        QTest::mouseClick(pot, Qt::LeftButton);
+        // Clicked as the button it is: a mouse click at its middle needs it laid out, which the balances'
+        // line is only later, and a click before that misses the round mark and picks nothing.
+        pot->click();
     } else {
         const QString path = env.dir.filePath(u"счёт.pdf"_s);
         QFile file(path);
@@ -379,7 +381,7 @@ void TestToPlanDialog::noDismissalWhileSending()
     dialog->findChild<QCheckBox *>(u"fromBalance"_s)->click();
     QRadioButton *pot = nullptr;
     QTRY_VERIFY((pot = dialog->findChild<QRadioButton *>(u"pot:p1"_s)));
-    QTest::mouseClick(pot, Qt::LeftButton);
+    pot->click(); // as in bodiesOfTheThreeWays
     env.server.on("POST", kPlanPath, Answer::json(QJsonObject{{u"ok"_s, true}}).after(300ms));
     QTest::mouseClick(dialog->findChild<QPushButton *>(u"submit"_s), Qt::LeftButton);
     QVERIFY(dialog->isSending());
@@ -400,7 +402,7 @@ void TestToPlanDialog::balancesListed()
     for (const QLabel *label : dialog->findChildren<QLabel *>(u"balance"_s))
         balances << label->text();
     QCOMPARE(balances, (QStringList{u"остаток 12 000,50 ₽"_s, u"-1 500,00 ₽"_s}));
-    QTest::mouseClick(pot, Qt::LeftButton);
+    pot->click();
     // Ticking the top-up unticks the balance way and forgets the balance.
     dialog->findChild<QCheckBox *>(u"isBalance"_s)->click();
     QVERIFY(!dialog->findChild<QCheckBox *>(u"fromBalance"_s)->isChecked());

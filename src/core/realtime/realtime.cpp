@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTimer>
 #include <QWebSocket>
@@ -55,6 +56,7 @@ struct Bus : QObject
     // older session or an older refresh says nothing about now.
     quint64 session = 0;
     quint64 latestRefresh = 0;
+    int refreshesUnderWay = 0; // count refreshes and avatar reloads
     Realtime::Intervals intervals;
 };
 
@@ -128,6 +130,8 @@ QCoro::Task<> pingOnce()
 
 QCoro::Task<> reloadAvatars()
 {
+    ++bus().refreshesUnderWay;
+    const auto ended = qScopeGuard([] { --bus().refreshesUnderWay; });
     co_await ApiClient::fetchAvatars();
     Realtime::avatarRev.bump();
 }
@@ -260,6 +264,8 @@ QCoro::Task<> refreshCounts()
     const QString email = b.email;
     const quint64 session = b.session;
     const quint64 ticket = ++b.latestRefresh;
+    ++b.refreshesUnderWay;
+    const auto ended = qScopeGuard([] { --bus().refreshesUnderWay; });
     const std::optional<int> messages = co_await ApiClient::fetchUnreadCount(email);
     // After a logout the second count is not asked for: it would go out for a user who has left.
     if (!sameSession(session))
@@ -376,4 +382,11 @@ QUrl Realtime::socketUrl()
 void Realtime::refreshCountsNow()
 {
     scheduleCounts();
+}
+
+bool Realtime::hasWaitingWork()
+{
+    const Bus &b = bus();
+    return b.countTimer.isActive() || b.avatarTimer.isActive() || b.retryTimer.isActive() ||
+           b.refreshesUnderWay > 0;
 }

@@ -144,7 +144,7 @@ NotificationBell *TestNotificationBell::showBell()
     navigator->push(host);
     navigator->resize(800, 600);
     navigator->show();
-    const bool exposed = QTest::qWaitForWindowExposed(navigator.get());
+    const bool exposed = QTest::qWaitForWindowExposed(navigator.get(), TestTime::ceilingMs());
     Q_ASSERT(exposed);
     return bell;
 }

@@ -28,7 +28,9 @@ private slots:
         b.set(7);
         QVERIFY(reload->isPending());
         QTRY_COMPARE(reloads, 1);
-        QTest::qWait(3 * kDelay);
+        // The burst cost that one reload: no second one is pending.
+        QVERIFY(!reload->isPending());
+        QCoreApplication::processEvents();
         QCOMPARE(reloads, 1);
 
         // A change after the reload starts a new delay.
@@ -55,7 +57,9 @@ private slots:
         kept->watch(counter);
         counter.bump();
         kept->cancel();
-        QTest::qWait(3 * kDelay);
+        // Nothing is left to fire: the cancelled delay is not pending, and the other went with its owner.
+        QVERIFY(!kept->isPending());
+        QCoreApplication::processEvents();
         QCOMPARE(reloads, 0);
     }
 

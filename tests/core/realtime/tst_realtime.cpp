@@ -232,7 +232,6 @@ void TestRealtime::eventTable()
     QFETCH(bool, refreshesCounts);
     startAndWaitConnected();
     const auto before = snapshot();
-    QSignalSpy requests(&env.server, &LocalServer::requestReceived);
 
     pushAndWait(frame);
 
@@ -242,8 +241,8 @@ void TestRealtime::eventTable()
     QCOMPARE(moved(before), expected);
     if (refreshesCounts)
         waitCountRefreshes(2);
-    else
-        QVERIFY(!requests.wait(int(kCountDelay.count()) * 4));
+    // Once nothing waits to go out, no refresh can follow.
+    QTRY_VERIFY(!Realtime::hasWaitingWork());
     QCOMPARE(env.server.requestsTo(u"/chats/unread"_s).size(), refreshesCounts ? 2 : 1);
 }
 
@@ -272,15 +271,14 @@ void TestRealtime::chatTaskEvent()
 
 void TestRealtime::burstGivesOneCountRefresh()
 {
-    Realtime::setIntervals({50ms, 40s, kBurstCountDelay});
+    Realtime::setIntervals({50ms, 40s, TestTime::scaled(kBurstCountDelay)});
     startAndWaitConnected();
     const int before = Realtime::chatsRev.value();
     for (int i = 0; i < 10; ++i)
         env.server.pushEvent(u"chats-updated"_s);
     QTRY_COMPARE(Realtime::chatsRev.value(), before + 10);
     waitCountRefreshes(2);
-    QSignalSpy requests(&env.server, &LocalServer::requestReceived);
-    QVERIFY(!requests.wait(int(kBurstCountDelay.count()) * 2));
+    QTRY_VERIFY(!Realtime::hasWaitingWork());
     QCOMPARE(env.server.requestsTo(u"/chats/unread"_s).size(), 2);
 }
 
@@ -466,8 +464,8 @@ void TestRealtime::olderCountAnswerIsDropped()
     QTRY_COMPARE(Realtime::msgUnread.value(), 1);
     QCOMPARE(env.server.release(u"first"_s), 1);
     waitCountRefreshes(2); // the slow first answer arrived and asked on
-    QSignalSpy unread(&Realtime::msgUnread, &ObservableInt::changed);
-    QVERIFY(!unread.wait(200));
+    // The slow refresh has ended without taking its older count.
+    QTRY_VERIFY(!Realtime::hasWaitingWork());
     QCOMPARE(Realtime::msgUnread.value(), 1);
     initTestCase();
 }
@@ -490,15 +488,15 @@ void TestRealtime::genericTextsWhenListsFail()
 void TestRealtime::avatarsEventRefetchesThenBumps()
 {
     // A burst of avatar changes gives one reload, then one bump.
-    Realtime::setIntervals({50ms, 40s, kBurstCountDelay});
+    Realtime::setIntervals({50ms, 40s, TestTime::scaled(kBurstCountDelay)});
     startAndWaitConnected();
     const int before = Realtime::avatarRev.value();
     for (int i = 0; i < 5; ++i)
         env.server.pushEvent(u"avatars-updated"_s);
     QTRY_COMPARE(Realtime::avatarRev.value(), before + 1);
     QCOMPARE(env.server.requestsTo(u"/user/avatars"_s).size(), 1);
-    QSignalSpy requests(&env.server, &LocalServer::requestReceived);
-    QVERIFY(!requests.wait(int(kBurstCountDelay.count()) * 2));
+    QTRY_VERIFY(!Realtime::hasWaitingWork());
+    QCOMPARE(env.server.requestsTo(u"/user/avatars"_s).size(), 1);
     QCOMPARE(Realtime::avatarRev.value(), before + 1);
 }
 
@@ -528,10 +526,10 @@ void TestRealtime::stopClearsAndSaysGoodbye()
     QTRY_COMPARE(env.server.socketCount(), 0);
     env.server.clearRequests();
     Realtime::refreshCountsNow();
-    QSignalSpy requests(&env.server, &LocalServer::requestReceived);
-    QSignalSpy sockets(&env.server, &LocalServer::socketConnected);
-    QVERIFY(!requests.wait(200));
-    QCOMPARE(sockets.size(), 0);
+    QVERIFY(!Realtime::hasWaitingWork());
+    QCoreApplication::processEvents();
+    QCOMPARE(env.server.requests().size(), 0);
+    QCOMPARE(env.server.socketCount(), 0);
 }
 
 void TestRealtime::secondaryWindowShowsNothing()

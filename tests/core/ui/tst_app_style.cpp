@@ -155,17 +155,15 @@ private:
         owner.resize(200, 100);
         owner.show();
         QWidget *tip = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&] {
-                QToolTip::showText(owner.mapToGlobal(QPoint(10, 10)), u"Подсказка\nна две строки"_s, &owner);
-                QCoreApplication::processEvents();
-                for (QWidget *widget : QApplication::topLevelWidgets()) {
-                    if (widget->inherits("QTipLabel") && widget->isVisible())
-                        tip = widget;
-                }
-                return tip != nullptr;
-            }(),
-            10'000);
+        QTRY_VERIFY([&] {
+            QToolTip::showText(owner.mapToGlobal(QPoint(10, 10)), u"Подсказка\nна две строки"_s, &owner);
+            QCoreApplication::processEvents();
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (widget->inherits("QTipLabel") && widget->isVisible())
+                    tip = widget;
+            }
+            return tip != nullptr;
+        }());
         *image = tip->grab().toImage();
         QToolTip::hideText();
         QCoreApplication::processEvents();

@@ -97,7 +97,7 @@ void TestUiKit::init()
     window = std::make_unique<QWidget>();
     window->resize(800, 600);
     window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(window.get(), TestTime::ceilingMs()));
 }
 
 void TestUiKit::toastsReplaceEachOther()

@@ -102,7 +102,7 @@ void TestWheelGuard::unfocusedFieldScrollsTheForm()
 {
     QFETCH(QString, kind);
     Form form(kind);
-    QVERIFY(QTest::qWaitForWindowExposed(&form.area));
+    QVERIFY(QTest::qWaitForWindowExposed(&form.area, TestTime::ceilingMs()));
     const QString before = valueOf(form.field);
     QVERIFY(!form.field->hasFocus());
     // The wheel itself no longer gives such a field the focus.
@@ -119,7 +119,7 @@ void TestWheelGuard::focusedFieldTakesTheWheel()
     QFETCH(QString, kind);
     Form form(kind);
     form.area.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form.area));
+    QVERIFY(QTest::qWaitForWindowActive(&form.area, TestTime::ceilingMs()));
     form.field->setFocus();
     QTRY_VERIFY(form.field->hasFocus());
     const QString before = valueOf(form.field);
@@ -135,7 +135,7 @@ void TestWheelGuard::fieldOutsideAScrolledFormKeepsTheWheel()
     QWidget *field = makeField(u"drop-down"_s, &window);
     window.layout()->addWidget(field);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, TestTime::ceilingMs()));
     turnWheel(field);
     QCOMPARE(valueOf(field), u"Сварщик"_s);
 }

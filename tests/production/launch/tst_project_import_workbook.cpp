@@ -1,7 +1,6 @@
 #include "production/launch/project_import.h"
 
 #include "support/project_workbook.h"
-#include "support/sanitized_build.h"
 #include "support/zip_writer.h"
 
 #include <QtTest>
@@ -175,15 +174,13 @@ void TestProjectImportWorkbook::hostileNumbersStayBounded()
     const auto grid = ProjectImporter::readSheet(sheet(rows), {}, {{1, 0xFFFF0000u}});
     QCOMPARE(grid.cells.size(), cells);
     QVERIFY(grid.fills.isEmpty());
-    // A far row number holding the head costs nothing: the table walks only the rows that hold cells.
+    // A far row number holding the head: the table walks only the rows that hold cells (a walk over every
+    // row number would not end within the test's time; bench_project_import holds the figure).
     ProjectImporter::Sheet far;
     far.cells.insert(Key{3, 3}, u"499.2 Рама"_s);
     far.cells.insert(Key{4, 1}, u"П/П"_s);
     far.cells.insert(Key{2'000'000'000, 3}, u"Пластина"_s);
-    QElapsedTimer timer;
-    timer.start();
     const auto head = ProjectImporter::buildFromGrid(far);
-    QVERIFY(timer.elapsed() < 1000);
     QVERIFY(head);
     QCOMPARE(head->items.size(), 1);
 }
@@ -300,23 +297,17 @@ void TestProjectImportWorkbook::refusals()
 
 void TestProjectImportWorkbook::manyOpenRowsStayLinear()
 {
-    // A rescan per unit would take minutes; the sanitised build reads several times slower.
-    const qint64 boundMs = kSanitizedBuild ? 20'000 : 2'000;
     // Start tags without their closing tags: each must not send the scan over the rest of the text again.
+    // The texts are long so that a rescan per unit would take minutes and fail the test by its time limit;
+    // how long the linear read takes is bench_project_import's figure.
     for (const auto &unit : {u"<row r=\"1\">"_s, u"<row"_s, u"<c r=\"A1\">"_s, u"<c"_s}) {
         const auto xml = u"<row r=\"1\">"_s + unit.repeated(200'000);
-        QElapsedTimer timer;
-        timer.start();
         ProjectImporter::readSheet(xml, {}, {});
         ProjectImporter::readSheet(u"<row r=\"1\">"_s + xml + u"</row>"_s, {}, {});
-        QVERIFY2(timer.elapsed() < boundMs, qPrintable(unit));
     }
-    QElapsedTimer timer;
-    timer.start();
     ProjectImporter::parseStyles(u"<fills>"_s +
                                  u"<fill><patternFill patternType=\"solid\"><fgColor"_s.repeated(50'000) +
                                  u"</fills>"_s);
-    QVERIFY(timer.elapsed() < boundMs);
 }
 
 QTEST_GUILESS_MAIN(TestProjectImportWorkbook)

@@ -163,7 +163,7 @@ void TestChatParts::framedBubbleSide()
                          {});
     bubble.resize(800, bubble.sizeHint().height());
     bubble.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&bubble));
+    QVERIFY(QTest::qWaitForWindowExposed(&bubble, TestTime::ceilingMs()));
 
     auto *frame = bubble.findChild<BubbleFrame *>();
     QCOMPARE(frame->look(), own ? BubbleFrame::Look::own : BubbleFrame::Look::other);

@@ -96,7 +96,7 @@ bool TestDemoProdLaunch::answerPreview()
 {
     ProjectImportPreviewDialog *dialog = nullptr;
     if (!QTest::qWaitFor([&] { return (dialog = shownDialog<ProjectImportPreviewDialog>()) != nullptr; },
-                         20000))
+                         TestTime::ceilingMs()))
         return false;
     dialog->findChild<QPushButton *>(u"pickAll"_s)->click();
     if (!answerDatePicker(QDate::currentDate().addDays(10)))
