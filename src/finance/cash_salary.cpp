@@ -241,12 +241,16 @@ QCoro::Task<> CashSalaryScreen::load()
     m_rows = read.rows;
     m_allClosed = read.allClosed;
     m_error.clear();
-    // The cards are rebuilt as a whole: each answer replaces every line, in the place the list was at.
+    // The cards are rebuilt as a whole: each answer replaces every line.
     m_actions.clear();
-    QList<QWidget *> cards;
+    while (QLayoutItem *item = m_cards->takeAt(0)) {
+        if (QWidget *widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
     for (const auto &row : std::as_const(m_rows))
-        cards << card(row);
-    replaceCashCards(m_cards, cards);
+        m_cards->addWidget(card(row));
+    m_cards->addStretch();
     render();
 }
 

@@ -6,11 +6,8 @@
 #include "core/ui/theme.h"
 #include "core/ui/vertical_scroll.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QScrollArea>
-#include <QScrollBar>
-#include <QTimer>
 #include <QVBoxLayout>
 
 CashScreenFrame buildCashScreenFrame(QWidget *screen, const QString &title)
@@ -42,31 +39,6 @@ QVBoxLayout *addCashCardList(const CashScreenFrame &frame)
     scroll->setWidget(list);
     frame.pageLayout->addWidget(scroll, 1);
     return cards;
-}
-
-void replaceCashCards(QVBoxLayout *cards, const QList<QWidget *> &fresh)
-{
-    QWidget *list = cards->parentWidget();
-    QScrollArea *scroll = nullptr;
-    for (QWidget *up = list->parentWidget(); up && !scroll; up = up->parentWidget())
-        scroll = qobject_cast<QScrollArea *>(up);
-    QScrollBar *bar = scroll->verticalScrollBar();
-    const int kept = bar->value();
-    if (QWidget *focus = QApplication::focusWidget(); focus && list->isAncestorOf(focus))
-        scroll->setFocus(Qt::OtherFocusReason);
-    while (QLayoutItem *item = cards->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    for (QWidget *card : fresh)
-        cards->addWidget(card);
-    cards->addStretch();
-    // The list takes its new height when its layout runs; the place is set again then, within the new range.
-    bar->setValue(kept);
-    QTimer::singleShot(0, bar, [bar, kept] { bar->setValue(kept); });
 }
 
 QLabel *addCashMessageLine(const CashScreenFrame &frame, const QString &objectName)

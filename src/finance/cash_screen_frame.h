@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QList>
 #include <QString>
 
 class LoadStatePage;
@@ -25,10 +24,6 @@ CashScreenFrame buildCashScreenFrame(QWidget *screen, const QString &title);
 QLabel *addCashMessageLine(const CashScreenFrame &frame, const QString &objectName);
 // A scrolling list under what the page holds so far; the layout the cards go into.
 QVBoxLayout *addCashCardList(const CashScreenFrame &frame);
-// Puts new cards in place of the list's cards without moving the list: the scroll position stays, and the
-// keyboard focus on a card that goes (the button just pressed) goes to the list itself, not on to another
-// card that the list would scroll to.
-void replaceCashCards(QVBoxLayout *cards, const QList<QWidget *> &fresh);
 // A big bold sum under its small caption, added to a row (what the desk holds, what a sheet paid out); the
 // sum's label.
 QLabel *addCashBigSum(QBoxLayout *row, const QString &caption, const QString &name, QWidget *parent);

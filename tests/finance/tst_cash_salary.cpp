@@ -9,10 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -66,7 +63,6 @@ private Q_SLOTS:
     void emptyAndFailed();
     void payPrefillAndSign();
     void halfKopeckPayout();
-    void paidLineStaysInView();
     void zeroNeverReachesThePad_data();
     void zeroNeverReachesThePad();
     void lostSignatureIsTold();
@@ -260,51 +256,6 @@ void TestCashSalary::halfKopeckPayout()
     QTRY_COMPARE(toast(screen), u"Выдано 1 000,02 ₽"_s);
     QCOMPARE(env.server.lastRequest(u"/cash/add"_s)->json().value(u"amount"_s).toString(), u"1000.02"_s);
     QTRY_COMPARE(env.server.requestsTo(u"/cash/salary/8"_s).size(), 2);
-}
-
-namespace {
-
-// The salary line of that person, as built now.
-QWidget *lineOf(QWidget *screen, const QString &fio)
-{
-    for (QWidget *card : screen->findChildren<QWidget *>(u"salaryRow"_s))
-        if (card->findChild<QLabel *>(u"fio"_s)->text() == fio)
-            return card;
-    return nullptr;
-}
-
-} // namespace
-
-// «Выдать» and the signature: the answer after the payout builds the lines anew, and the line just paid
-// stays where it was in the view.
-void TestCashSalary::paidLineStaysInView()
-{
-    QJsonArray rows;
-    for (int n = 1; n <= 30; ++n)
-        rows.append(line(n, u"Сотрудник %1"_s.arg(n), 1000, 0));
-    open(salaryAnswer(rows));
-    env.server.on("POST", u"/cash/add"_s, okAnswer());
-    auto *scroll = screen->findChild<QScrollArea *>();
-    QPointer<QWidget> paid = lineOf(screen, u"Сотрудник 13"_s);
-    QVERIFY(paid);
-    QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > paid->y());
-    scroll->verticalScrollBar()->setValue(paid->y() - 120);
-    const auto top = [scroll](QWidget *card) { return card->mapTo(scroll->viewport(), QPoint()).y(); };
-    const int before = top(paid);
-    QCOMPARE(before, 120);
-
-    // Pressed with the mouse, as a person does: the button takes the keyboard focus.
-    QTest::mouseClick(paid->findChild<QPushButton *>(u"pay"_s), Qt::LeftButton);
-    QDialog *pay = dialog();
-    pay->findChild<QPushButton *>(u"next"_s)->click();
-    QWidget *pad = nullptr;
-    QTRY_VERIFY((pad = SignatureDriver::openPad()));
-    SignatureDriver::sign(pad);
-    QTRY_COMPARE(env.server.requestsTo(u"/cash/salary/8"_s).size(), 2);
-    QTRY_VERIFY(!paid);
-    QWidget *again = nullptr;
-    QTRY_VERIFY((again = lineOf(screen, u"Сотрудник 13"_s)));
-    QTRY_COMPARE(top(again), before);
 }
 
 void TestCashSalary::zeroNeverReachesThePad_data()

@@ -241,8 +241,11 @@ void TestTaskDocsDialog::addChecksThenSends()
 
     auto *kind = dialog->findChild<QComboBox *>(u"kind"_s);
     kind->setCurrentIndex(kind->findData(u"tn"_s));
-    dialog->findChild<QLineEdit *>(u"sum"_s)->setText(u"2 536,5"_s);
-    QTest::keyClick(dialog->findChild<QLineEdit *>(u"sum"_s), Qt::Key_Return);
+    auto *sum = dialog->findChild<QLineEdit *>(u"sum"_s);
+    sum->setText(u"2 536,5"_s);
+    // As a person does: the cursor is in the field that takes the Enter.
+    sum->setFocus();
+    QTest::keyClick(sum, Qt::Key_Return);
     QTRY_COMPARE(env.server.requestsTo(u"/supply/task/7/doc"_s).size(), 1);
     const QJsonObject body = env.server.requestsTo(u"/supply/task/7/doc"_s).first().json();
     QCOMPARE(body[u"kind"].toString(), u"tn"_s);
