@@ -22,6 +22,30 @@ struct Finished
     QByteArray output;
 };
 
+// Starts the process and waits until it has finished, could not be started, or the time is up; true when it
+// could not be started. One timer ends the wait: at once when the program has finished or could not be
+// started, else when the time is up. A program that cannot be started is reported by an error alone, never by
+// `finished`, so waiting for `started` or `finished` would outlast it.
+QCoro::Task<bool> startAndWait(QProcess &process, QIODevice::OpenMode mode, std::chrono::milliseconds timeout)
+{
+    QTimer ended;
+    ended.setSingleShot(true);
+    bool failedToStart = false;
+    QObject::connect(&process, &QProcess::finished, &ended, [&ended] { ended.start(0); });
+    QObject::connect(&process, &QProcess::errorOccurred, &ended,
+                     [&ended, &failedToStart](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart)
+                             return;
+                         failedToStart = true;
+                         ended.start(0);
+                     });
+    ended.start(timeout);
+    process.start(mode);
+    if (!failedToStart && process.state() != QProcess::NotRunning)
+        co_await qCoro(ended).waitForTimeout();
+    co_return failedToStart;
+}
+
 // Runs a program with its argument list and waits at most `timeout`; a program that cannot be started,
 // fails or does not finish in time (then it is killed) counts as failed.
 QCoro::Task<std::optional<Finished>> run(Call call, std::chrono::milliseconds timeout)
@@ -36,25 +60,7 @@ QCoro::Task<std::optional<Finished>> run(Call call, std::chrono::milliseconds ti
     environment.insert(u"LC_ALL"_s, u"C"_s);
     process.setProcessEnvironment(environment);
 #endif
-    // One timer ends the wait: at once when the program has finished or could not be started, else when the
-    // time is up. A program that cannot be started is reported by an error alone, never by `finished`, so
-    // waiting for `started` or `finished` would outlast it.
-    QTimer ended;
-    ended.setSingleShot(true);
-    bool failedToStart = false;
-    QObject::connect(&process, &QProcess::finished, &ended, [&ended] { ended.start(0); });
-    QObject::connect(&process, &QProcess::errorOccurred, &ended,
-                     [&ended, &failedToStart](QProcess::ProcessError error) {
-                         if (error != QProcess::FailedToStart)
-                             return;
-                         failedToStart = true;
-                         ended.start(0);
-                     });
-    ended.start(timeout);
-    process.start(QIODevice::ReadOnly);
-    if (!failedToStart && process.state() != QProcess::NotRunning)
-        co_await qCoro(ended).waitForTimeout();
-    if (failedToStart)
+    if (co_await startAndWait(process, QIODevice::ReadOnly, timeout))
         co_return std::nullopt;
     if (process.state() != QProcess::NotRunning) {
         process.kill();
@@ -79,23 +85,8 @@ QCoro::Task<bool> openerVerdict(Call call, std::chrono::milliseconds timeout)
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
-    QTimer ended;
-    ended.setSingleShot(true);
-    bool failedToStart = false;
-    QObject::connect(process, &QProcess::finished, &ended, [&ended] { ended.start(0); });
-    QObject::connect(process, &QProcess::errorOccurred, &ended,
-                     [&ended, &failedToStart](QProcess::ProcessError error) {
-                         if (error != QProcess::FailedToStart)
-                             return;
-                         failedToStart = true;
-                         ended.start(0);
-                     });
-    ended.start(timeout);
-    process->start();
-    if (!failedToStart && process->state() != QProcess::NotRunning)
-        co_await qCoro(ended).waitForTimeout();
+    const bool failedToStart = co_await startAndWait(*process, QIODevice::ReadWrite, timeout);
     if (!failedToStart && process->state() != QProcess::NotRunning) {
-        QObject::disconnect(process, nullptr, &ended, nullptr);
         QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
         co_return true;
     }
