@@ -1,5 +1,6 @@
 #include "admin/user_admin_blocks.h"
 
+#include "core/ui/busy_controls.h"
 #include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 #include "shared/admin_icons.h"
@@ -140,13 +141,8 @@ QLineEdit *UserAdminBlocks::field(const QString &prefix, const QString &initial,
 
 void UserAdminBlocks::setBusy(bool busy)
 {
-    // A disabled button that holds the focus (or gets it back when a question closes) hands it to the next
-    // control down the panel, and the panel scrolls there, away from the block in use: the blocks keep the
-    // focus themselves.
-    if (busy && m_buttons.contains(qobject_cast<QPushButton *>(window()->focusWidget())))
-        setFocus(Qt::OtherFocusReason);
-    for (QPushButton *button : m_buttons)
-        button->setEnabled(!busy);
+    // The blocks keep the focus of a pressed button themselves, so the panel stays where the person is.
+    setButtonsEnabled(m_buttons, !busy, this);
 }
 
 void UserAdminBlocks::clearPassword()

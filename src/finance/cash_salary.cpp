@@ -2,6 +2,7 @@
 
 #include "core/realtime/realtime.h"
 #include "core/ui/ask_question.h"
+#include "core/ui/busy_controls.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
@@ -215,13 +216,12 @@ void CashSalaryScreen::render()
     m_toPay->setText(rub(toPay.value()));
     m_paid->setText(rub(paid.value()));
     m_left->setText(rub(CashText::kopeckDiff(toPay.value(), paid.value())));
-    m_reject->setEnabled(!busy());
     m_closed->setText(u"Закрыто: "_s + QString::number(closed) + u" из "_s + QString::number(m_rows.size()));
     m_done->setVisible(m_allClosed);
     m_errorLabel->setText(m_error);
     m_errorLabel->setVisible(!m_error.isEmpty());
-    for (auto *button : std::as_const(m_actions))
-        button->setEnabled(!busy());
+    // The screen keeps the focus of the button just pressed, so the list stays at the line acted on.
+    setButtonsEnabled(QList<QPushButton *>{m_reject} + m_actions, !busy(), this);
 }
 
 QCoro::Task<> CashSalaryScreen::load()

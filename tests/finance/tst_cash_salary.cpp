@@ -9,7 +9,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -63,6 +66,8 @@ private Q_SLOTS:
     void emptyAndFailed();
     void payPrefillAndSign();
     void halfKopeckPayout();
+    void actedOnLineStaysInView_data();
+    void actedOnLineStaysInView();
     void zeroNeverReachesThePad_data();
     void zeroNeverReachesThePad();
     void lostSignatureIsTold();
@@ -135,7 +140,8 @@ void TestCashSalary::texts_data()
         << QString();
     QTest::newRow("no closer, carried on")
         << row(line(1, u"А"_s, 1000, 800, true, {{u"carryOut"_s, 200}}))
-        << u"Выдано 800,00 ₽ из 1 000,00 ₽. Остаток 200,00 ₽ перейдёт человеку на следующий "
+        << u"Выдано 800,00 ₽ из 1 000,00 ₽. Остаток 200,00 ₽ перейдёт человеку на "
+           u"следующий "
            u"месяц "
            u"и "
            u"будет показан "
@@ -256,6 +262,67 @@ void TestCashSalary::halfKopeckPayout()
     QTRY_COMPARE(toast(screen), u"Выдано 1 000,02 ₽"_s);
     QCOMPARE(env.server.lastRequest(u"/cash/add"_s)->json().value(u"amount"_s).toString(), u"1000.02"_s);
     QTRY_COMPARE(env.server.requestsTo(u"/cash/salary/8"_s).size(), 2);
+}
+
+namespace {
+
+// The salary line of that person, as built now.
+QWidget *lineOf(QWidget *screen, const QString &fio)
+{
+    for (QWidget *card : screen->findChildren<QWidget *>(u"salaryRow"_s)) {
+        if (card->findChild<QLabel *>(u"fio"_s)->text() == fio)
+            return card;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void TestCashSalary::actedOnLineStaysInView_data()
+{
+    QTest::addColumn<QString>("action"); // the line's button pressed
+    QTest::newRow("paid against a signature") << u"pay"_s;
+    QTest::newRow("marked as paid") << u"mark"_s;
+}
+
+// A line in the middle of a long list is acted on with the mouse, as a person does (the button takes the
+// keyboard focus and is disabled while the request runs): after the reload builds the lines anew, the line is
+// where it was in the view.
+void TestCashSalary::actedOnLineStaysInView()
+{
+    QFETCH(QString, action);
+    QJsonArray rows;
+    for (int n = 1; n <= 30; ++n)
+        rows.append(line(n, u"Сотрудник %1"_s.arg(n), 1000, 0));
+    open(salaryAnswer(rows));
+    env.server.on("POST", u"/cash/add"_s, okAnswer());
+    env.server.on("POST", u"/cash/salary/close"_s, okAnswer());
+    auto *scroll = screen->findChild<QScrollArea *>();
+    QPointer<QWidget> acted = lineOf(screen, u"Сотрудник 13"_s);
+    QVERIFY(acted);
+    QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > acted->y());
+    scroll->verticalScrollBar()->setValue(acted->y() - 120);
+    const auto top = [scroll](QWidget *card) { return card->mapTo(scroll->viewport(), QPoint()).y(); };
+    QCOMPARE(top(acted), 120);
+
+    QTest::mouseClick(acted->findChild<QPushButton *>(action), Qt::LeftButton);
+    QDialog *shown = dialog();
+    if (action == u"pay") {
+        shown->findChild<QPushButton *>(u"next"_s)->click();
+        QWidget *pad = nullptr;
+        QTRY_VERIFY((pad = SignatureDriver::openPad()));
+        SignatureDriver::sign(pad);
+    } else {
+        QVERIFY(pressDialogButton(shown, u"Да"_s));
+    }
+    QTRY_COMPARE(env.server.requestsTo(u"/cash/salary/8"_s).size(), 2);
+    QTRY_VERIFY(!acted);
+    QWidget *again = lineOf(screen, u"Сотрудник 13"_s);
+    QVERIFY(again);
+    QTRY_COMPARE(top(again), 120);
+    // Nothing later moves it either: every pending layout and focus change has been handled.
+    QCoreApplication::processEvents();
+    QCOMPARE(top(again), 120);
 }
 
 void TestCashSalary::zeroNeverReachesThePad_data()
