@@ -309,9 +309,13 @@ QCoro::Task<> HrEmployeesScreen::exportList()
     refreshToolbar();
     const QList<HrEmployee> records = m_model->records();
     const HrExportScope scope{m_filter.dept, m_canSeePay};
-    const auto message = *format == QLatin1StringView(kExportExcel)
-                             ? saveHrExcel(this, records, m_email, scope)
-                             : printHrRegistry(records, m_email, scope);
+    std::optional<QString> message;
+    if (*format == QLatin1StringView(kExportExcel))
+        message = saveHrExcel(this, records, m_email, scope);
+    else
+        message = co_await printHrRegistry(records, m_email, scope);
+    if (!self)
+        co_return;
     m_exporting = false;
     refreshToolbar();
     if (message)

@@ -1,14 +1,11 @@
 #include "hr/hr_export.h"
 
 #include "core/platform/file_dialogs.h"
-#include "core/platform/private_temp_folder.h"
 #include "core/platform/whole_file_write.h"
 #include "shared/export_brand.h"
 #include "shared/money.h"
-#include "shared/print/print_platform.h"
+#include "shared/print/private_document.h"
 #include "shared/xlsx/xlsx_writer.h"
-
-#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -116,23 +113,17 @@ QString buildHrRegistryHtml(const ExportBrand &brand, const QList<HrEmployee> &r
     return html;
 }
 
-std::optional<QString> printHrRegistry(const QList<HrEmployee> &records, const QString &actorEmail,
-                                       const HrExportScope &scope)
+QCoro::Task<std::optional<QString>> printHrRegistry(QList<HrEmployee> records, QString actorEmail,
+                                                    HrExportScope scope)
 {
     if (records.isEmpty())
-        return u"Список пуст — печатать нечего."_s;
-    const QString html = buildHrRegistryHtml(ExportBrand::load(), records, actorEmail, scope);
+        co_return u"Список пуст — печатать нечего."_s;
     // The list holds birth dates, phones and pay: it goes where only this user can read it.
-    const QString folder = privateTempFolder();
-    if (folder.isEmpty())
-        return writeFailure(u"Не удалось создать временную папку."_s);
-    const QString path = folder + u"/quilmo_reestr_sotrudnikov_"_s +
-                         QString::number(QDateTime::currentMSecsSinceEpoch()) + u".html"_s;
-    if (const auto failed = writeWholeFile(path, html.toUtf8()))
-        return writeFailure(*failed);
-    if (!PrintPlatform::instance().openExternally(QUrl::fromLocalFile(path)))
-        return writeFailure(u"Не удалось открыть файл в программе просмотра."_s);
-    return std::nullopt;
+    const QString html = buildHrRegistryHtml(ExportBrand::load(), records, actorEmail, scope);
+    if (const auto failed =
+            co_await openPrivateDocument(u"quilmo_reestr_sotrudnikov_"_s, u".html"_s, html.toUtf8()))
+        co_return writeFailure(*failed);
+    co_return std::nullopt;
 }
 
 std::optional<QString> saveHrExcel(QWidget *context, const QList<HrEmployee> &records,

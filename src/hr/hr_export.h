@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <QCoro/QCoroTask>
+
 #include <optional>
 
 struct ExportBrand;
@@ -34,10 +36,10 @@ QString buildHrRegistryHtml(const ExportBrand &brand, const QList<HrEmployee> &r
                             const QString &actorEmail, const HrExportScope &scope,
                             const QDateTime &at = QDateTime::currentDateTime());
 
-// Writes the HTML into the private temporary folder and opens it in the system's viewer; a text to show on
-// failure, nothing on success.
-std::optional<QString> printHrRegistry(const QList<HrEmployee> &records, const QString &actorEmail,
-                                       const HrExportScope &scope);
+// Writes the HTML into the private temporary folder and opens it in the system's viewer, awaiting the
+// opener's verdict; a text to show on failure (no program took the file included), nothing on success.
+QCoro::Task<std::optional<QString>> printHrRegistry(QList<HrEmployee> records, QString actorEmail,
+                                                    HrExportScope scope);
 // Asks where to save the XLSX and writes it; the text to show, or nothing when the user cancelled.
 std::optional<QString> saveHrExcel(QWidget *context, const QList<HrEmployee> &records,
                                    const QString &actorEmail, const HrExportScope &scope);

@@ -1,15 +1,13 @@
 #include "hr/hr_tab_export.h"
 
 #include "core/platform/file_dialogs.h"
-#include "core/platform/private_temp_folder.h"
 #include "core/platform/whole_file_write.h"
 #include "hr/hr_tab_marks.h"
 #include "shared/export_brand.h"
-#include "shared/print/print_platform.h"
+#include "shared/print/private_document.h"
 #include "shared/xlsx/xlsx_writer.h"
 
 #include <QDate>
-#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -19,7 +17,8 @@ const auto kTitle = u"ТАБЕЛЬ"_s;
 constexpr int kHeaderRow = 4;
 const auto kLegend = u"В скобках — ночные часы. Буква в клетке — отметка за день (в норму часов не идёт). "
                      u"Звёздочка — работа во "
-                     "время больничного или отпуска. Значок ₽ — компенсация отпуска за этот "
+                     "время больничного или отпуска. Значок ₽ — компенсация отпуска за "
+                     "этот "
                      "день: "
                      "она "
                      "начисляется сверх "
@@ -153,23 +152,16 @@ QString buildTabHtml(const HrTabMonth &tab, const ExportBrand &brand, const QStr
     return html;
 }
 
-std::optional<QString> printTabMonth(const HrTabMonth &tab, const QString &dept, int month,
-                                     const QString &actorEmail, int year)
+QCoro::Task<std::optional<QString>> printTabMonth(HrTabMonth tab, QString dept, int month, QString actorEmail,
+                                                  int year)
 {
     if (tab.employees.isEmpty())
-        return u"В табеле нет людей — печатать нечего."_s;
-    const QString html = buildTabHtml(tab, ExportBrand::load(), dept, month, actorEmail, year);
+        co_return u"В табеле нет людей — печатать нечего."_s;
     // Names and hours of a whole department: only this user may read the copy handed to the browser.
-    const QString folder = privateTempFolder();
-    if (folder.isEmpty())
-        return printFailure(u"Не удалось создать временную папку."_s);
-    const QString path =
-        folder + u"/quilmo_tabel_"_s + QString::number(QDateTime::currentMSecsSinceEpoch()) + u".html"_s;
-    if (const auto failed = writeWholeFile(path, html.toUtf8()))
-        return printFailure(*failed);
-    if (!PrintPlatform::instance().openExternally(QUrl::fromLocalFile(path)))
-        return printFailure(u"Не удалось открыть файл в программе просмотра."_s);
-    return std::nullopt;
+    const QString html = buildTabHtml(tab, ExportBrand::load(), dept, month, actorEmail, year);
+    if (const auto failed = co_await openPrivateDocument(u"quilmo_tabel_"_s, u".html"_s, html.toUtf8()))
+        co_return printFailure(*failed);
+    co_return std::nullopt;
 }
 
 std::optional<QString> saveTabExcel(QWidget *context, const HrTabMonth &tab, const QString &dept, int month,

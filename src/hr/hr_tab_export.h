@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <QCoro/QCoroTask>
+
 #include <optional>
 
 struct ExportBrand;
@@ -26,9 +28,10 @@ QStringList tabExportRow(const HrTabMonth &tab, const HrEmployee &employee, int 
 QString buildTabHtml(const HrTabMonth &tab, const ExportBrand &brand, const QString &dept, int month,
                      const QString &actorEmail, int year, const QDateTime &at = QDateTime::currentDateTime());
 
-// Writes the print document into the private temporary folder and opens it; a text to show, or nothing.
-std::optional<QString> printTabMonth(const HrTabMonth &tab, const QString &dept, int month,
-                                     const QString &actorEmail, int year);
+// Writes the print document into the private temporary folder and opens it, awaiting the opener's verdict; a
+// text to show (a failure too when no program took the file), or nothing.
+QCoro::Task<std::optional<QString>> printTabMonth(HrTabMonth tab, QString dept, int month, QString actorEmail,
+                                                  int year);
 // Asks where to save the workbook and writes it; a text to show, or nothing when the user cancelled.
 std::optional<QString> saveTabExcel(QWidget *context, const HrTabMonth &tab, const QString &dept, int month,
                                     const QString &actorEmail, int year);

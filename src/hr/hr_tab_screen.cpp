@@ -327,10 +327,13 @@ QCoro::Task<> HrTabScreen::exportMonth()
     if (!self || !format)
         co_return;
     setBusy(true);
-    const std::optional<QString> text = *format == QLatin1StringView(kExportExcel)
-                                            ? saveTabExcel(this, m_data, m_dept, m_month, email, m_year)
-                                            : printTabMonth(m_data, m_dept, m_month, email, m_year);
-    // The save dialog runs its own event loop: the screen may have been closed under it.
+    std::optional<QString> text;
+    if (*format == QLatin1StringView(kExportExcel))
+        text = saveTabExcel(this, m_data, m_dept, m_month, email, m_year);
+    else
+        text = co_await printTabMonth(m_data, m_dept, m_month, email, m_year);
+    // The save dialog runs its own event loop, and the opener is waited for: the screen may have been closed
+    // meanwhile.
     if (!self)
         co_return;
     setBusy(m_writes > 0);

@@ -1,13 +1,9 @@
 #include "hr/hr_vac_export.h"
 
-#include "core/platform/private_temp_folder.h"
-#include "core/platform/whole_file_write.h"
 #include "hr/hr_employee.h"
 #include "hr/hr_tab_marks.h"
 #include "shared/export_brand.h"
-#include "shared/print/print_platform.h"
-
-#include <QUrl>
+#include "shared/print/private_document.h"
 
 using namespace Qt::StringLiterals;
 
@@ -59,20 +55,13 @@ QString segmentsTable(const VacRow &row)
            u"</b></td><td></td></tr></table>"_s;
 }
 
-// Writes a document the browser opens into a folder only this user can read: names, departments and vacation
+// Hands the document to the browser from a folder only this user can read: names, departments and vacation
 // dates are nobody else's business on a shared machine.
-std::optional<QString> openDocument(const QString &stem, const QString &html, const QString &failureText)
+QCoro::Task<std::optional<QString>> openDocument(QString stem, QString html, QString failureText)
 {
-    const QString folder = privateTempFolder();
-    if (folder.isEmpty())
-        return failureText + u"\n"_s + u"Не удалось создать временную папку."_s;
-    const QString path =
-        folder + u"/"_s + stem + QString::number(QDateTime::currentMSecsSinceEpoch()) + u".html"_s;
-    if (const auto failed = writeWholeFile(path, html.toUtf8()))
-        return failureText + u"\n"_s + *failed;
-    if (!PrintPlatform::instance().openExternally(QUrl::fromLocalFile(path)))
-        return failureText + u"\n"_s + u"Не удалось открыть файл в программе просмотра."_s;
-    return std::nullopt;
+    if (const auto failed = co_await openPrivateDocument(stem, u".html"_s, html.toUtf8()))
+        co_return failureText + u"\n"_s + *failed;
+    co_return std::nullopt;
 }
 
 } // namespace
@@ -248,17 +237,18 @@ QString buildVacPlanHtml(const ExportBrand &brand, const QString &generatedBy, c
     return html + documentEnd();
 }
 
-std::optional<QString> printVacPerson(const VacRow &row, const QString &generatedBy, int year)
+QCoro::Task<std::optional<QString>> printVacPerson(VacRow row, QString generatedBy, int year)
 {
     const QString html = buildVacPersonHtml(ExportBrand::load(), generatedBy, row, year);
-    return openDocument(u"quilmo_otpusk_"_s, html, u"Не удалось подготовить отпуск к печати."_s);
+    co_return co_await openDocument(u"quilmo_otpusk_"_s, html, u"Не удалось подготовить отпуск к печати."_s);
 }
 
-std::optional<QString> printVacPlan(const QList<VacRow> &rows, const QString &generatedBy,
-                                    const QString &deptFilter, int year)
+QCoro::Task<std::optional<QString>> printVacPlan(QList<VacRow> rows, QString generatedBy, QString deptFilter,
+                                                 int year)
 {
     if (rows.isEmpty())
-        return u"В плане никого нет — печатать нечего."_s;
+        co_return u"В плане никого нет — печатать нечего."_s;
     const QString html = buildVacPlanHtml(ExportBrand::load(), generatedBy, rows, deptFilter, year);
-    return openDocument(u"quilmo_plan_otpuskov_"_s, html, u"Не удалось подготовить план к печати."_s);
+    co_return co_await openDocument(u"quilmo_plan_otpuskov_"_s, html,
+                                    u"Не удалось подготовить план к печати."_s);
 }

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <QCoro/QCoroTask>
+
 #include <functional>
 #include <optional>
 
@@ -49,10 +51,11 @@ QString buildVacPlanHtml(const ExportBrand &brand, const QString &generatedBy, c
                          const QString &deptFilter, int year,
                          const QDateTime &at = QDateTime::currentDateTime());
 
-// Write the document into the private temporary folder and open it: nothing on success, else a text to show.
-std::optional<QString> printVacPerson(const VacRow &row, const QString &generatedBy, int year);
-std::optional<QString> printVacPlan(const QList<VacRow> &rows, const QString &generatedBy,
-                                    const QString &deptFilter, int year);
+// Write the document into the private temporary folder and open it, awaiting the opener's verdict: nothing
+// when a program has it, else a text to show.
+QCoro::Task<std::optional<QString>> printVacPerson(VacRow row, QString generatedBy, int year);
+QCoro::Task<std::optional<QString>> printVacPlan(QList<VacRow> rows, QString generatedBy, QString deptFilter,
+                                                 int year);
 // Asks where to save the workbook and writes it whole: nothing when the user cancelled, else a text to show
 // (the count on success).
 std::optional<QString> saveVacExcel(QWidget *context, const QList<VacRow> &rows, const QString &generatedBy,

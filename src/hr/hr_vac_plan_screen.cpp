@@ -277,13 +277,14 @@ std::optional<VacRow> HrVacPlanScreen::_rowOf(qint64 empId) const
     return std::nullopt;
 }
 
-void HrVacPlanScreen::_printOne(const VacRow &row)
+QCoro::Task<> HrVacPlanScreen::_printOne(VacRow row)
 {
+    QPointer self(this);
     m_acting = true;
     refresh();
-    const QString who = actor;
-    const int year = m_year;
-    const std::optional<QString> text = printVacPerson(row, who, year);
+    const std::optional<QString> text = co_await printVacPerson(row, actor, m_year);
+    if (!self)
+        co_return;
     m_acting = false;
     refresh();
     if (text)
@@ -307,9 +308,11 @@ QCoro::Task<> HrVacPlanScreen::_export()
     const QString who = actor;
     const QString dept = m_filter;
     const int year = m_year;
-    const std::optional<QString> text = *format == QLatin1String(kExportExcel)
-                                            ? saveVacExcel(this, rows, who, dept, year)
-                                            : printVacPlan(rows, who, dept, year);
+    std::optional<QString> text;
+    if (*format == QLatin1String(kExportExcel))
+        text = saveVacExcel(this, rows, who, dept, year);
+    else
+        text = co_await printVacPlan(rows, who, dept, year);
     if (!self)
         co_return;
     m_acting = false;

@@ -58,7 +58,7 @@ private:
     QCoro::Task<QString> _apiAdd(VacRow row, QString from, QString to, QString note);
     QCoro::Task<QString> _apiDel(VacRow row, VacSeg segment);
     std::optional<VacRow> _rowOf(qint64 empId) const;
-    void _printOne(const VacRow &row);
+    QCoro::Task<> _printOne(VacRow row);
 
     QCoro::Task<> _load(bool quiet = false);
     QCoro::Task<> _export();

@@ -660,10 +660,13 @@ QCoro::Task<> ReportsScreen::_export(QList<DeskTask> tasks, QString title)
     refreshExportButtons();
     const bool excel = *format == QString::fromLatin1(kExportExcel);
     std::optional<TaskExportOutcome> outcome;
-    if (excel)
+    if (excel) {
         outcome = saveTasksExcel(this, tasks, email, title);
-    else if (const std::optional<QString> failure = printTasksRegistry(tasks, email, title))
-        outcome = TaskExportOutcome{false, *failure};
+    } else {
+        const std::optional<QString> failure = co_await printTasksRegistry(tasks, email, title);
+        if (failure)
+            outcome = TaskExportOutcome{false, *failure};
+    }
     if (!self)
         co_return;
     d->exporting = false;

@@ -1,17 +1,14 @@
 #include "tasks/task_export.h"
 
 #include "core/platform/file_dialogs.h"
-#include "core/platform/private_temp_folder.h"
 #include "core/records/desk_task.h"
 #include "shared/export_brand.h"
 #include "shared/money.h"
-#include "shared/print/print_platform.h"
+#include "shared/print/private_document.h"
 #include "shared/xlsx/xlsx_writer.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QSaveFile>
-#include <QUrl>
 
 #include <array>
 
@@ -59,14 +56,6 @@ QString registryCss()
     for (const char *rule : kCss)
         css += rule ? QString::fromLatin1(rule) : exportBrandCss();
     return css;
-}
-
-// Two prints within one millisecond still get two files.
-qint64 uniqueStamp()
-{
-    static qint64 last = 0;
-    last = qMax(QDateTime::currentMSecsSinceEpoch(), last + 1);
-    return last;
 }
 
 QString printFailure(const QString &reason)
@@ -154,24 +143,16 @@ QString tasksExcelName(const QString &selection)
     return exportSafeName(u"КВИЛМО-2_Реестр_задач_"_s + chosen + exportStamp() + u".xlsx"_s);
 }
 
-std::optional<QString> printTasksRegistry(const QList<DeskTask> &tasks, const QString &actorEmail,
-                                          const QString &selection)
+QCoro::Task<std::optional<QString>> printTasksRegistry(QList<DeskTask> tasks, QString actorEmail,
+                                                       QString selection)
 {
     if (tasks.isEmpty())
-        return u"Список пуст — печатать нечего."_s;
-    const QString folder = privateTempFolder();
-    if (folder.isEmpty())
-        return printFailure(u"Нет доступа к временной папке."_s);
+        co_return u"Список пуст — печатать нечего."_s;
     const QByteArray html =
         buildTasksRegistryHtml(ExportBrand::load(), tasks, actorEmail, selection).toUtf8();
-    const QString path =
-        QDir(folder).filePath(u"quilmo_reestr_zadach_"_s + QString::number(uniqueStamp()) + u".html"_s);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(html) != html.size() || !file.commit())
-        return printFailure(file.errorString());
-    if (!PrintPlatform::instance().openExternally(QUrl::fromLocalFile(path)))
-        return printFailure(u"Система не открыла файл "_s + QDir::toNativeSeparators(path));
-    return std::nullopt;
+    if (const auto failed = co_await openPrivateDocument(u"quilmo_reestr_zadach_"_s, u".html"_s, html))
+        co_return printFailure(*failed);
+    co_return std::nullopt;
 }
 
 std::optional<QByteArray> tasksWorkbook(const QList<DeskTask> &tasks, const QString &actorEmail,

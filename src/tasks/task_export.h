@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <QCoro/QCoroTask>
+
 #include <optional>
 
 class QWidget;
@@ -35,9 +37,9 @@ struct TaskExportOutcome
     QString text;
 };
 
-// The failure text; nothing when the registry went to the browser.
-std::optional<QString> printTasksRegistry(const QList<DeskTask> &tasks, const QString &actorEmail,
-                                          const QString &selection);
+// The failure text; nothing when the browser (or whatever program opens the file) has the registry.
+QCoro::Task<std::optional<QString>> printTasksRegistry(QList<DeskTask> tasks, QString actorEmail,
+                                                       QString selection);
 // `context` parents the save dialog. Nothing when the user cancelled it.
 std::optional<TaskExportOutcome> saveTasksExcel(QWidget *context, const QList<DeskTask> &tasks,
                                                 const QString &actorEmail, const QString &selection);

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <QCoro/QCoroTask>
+
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(HrEmployee)
@@ -71,6 +73,8 @@ private Q_SLOTS:
     void htmlEscapesAndMarksDismissed();
     void printWritesPrivateFileAndOpensIt();
     void printFailures();
+    void printOpenerVerdict_data();
+    void printOpenerVerdict();
     void excelReadsBack_data();
     void excelReadsBack();
     void excelOverwritesAndReportsFailure();
@@ -166,7 +170,7 @@ void TestHrExport::htmlEscapesAndMarksDismissed()
 void TestHrExport::printWritesPrivateFileAndOpensIt()
 {
     PrintDoubleScope print;
-    QVERIFY(!printHrRegistry({salaried()}, kActor, {{}, true}));
+    QVERIFY(!QCoro::waitFor(printHrRegistry({salaried()}, kActor, {{}, true})));
     QCOMPARE(print.platform->opened.size(), 1);
     const QString path = print.platform->opened[0].toLocalFile();
     const QFileInfo info(path);
@@ -185,10 +189,34 @@ void TestHrExport::printFailures()
 {
     PrintDoubleScope print;
     print.platform->openSucceeds = false;
-    const auto message = printHrRegistry({salaried()}, kActor, {{}, true});
+    const auto message = QCoro::waitFor(printHrRegistry({salaried()}, kActor, {{}, true}));
     QVERIFY(message);
     QVERIFY(message->startsWith(u"Не удалось подготовить список к печати.\n"_s));
     QFile::remove(print.platform->opened.value(0).toLocalFile());
+}
+
+void TestHrExport::printOpenerVerdict_data()
+{
+    addOpenerVerdictRows();
+}
+
+// On a machine with no program for the file the print says so, instead of nothing at all.
+void TestHrExport::printOpenerVerdict()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the shell answers on Windows");
+#endif
+    QFETCH(int, openerExit);
+    QFETCH(bool, opened);
+    StubOpenerScope opener(openerExit);
+    QVERIFY(opener.ready());
+    const auto message = QCoro::waitFor(printHrRegistry({salaried()}, kActor, {{}, true}));
+    QCOMPARE(!message, opened);
+    if (!opened) {
+        QVERIFY2(message->startsWith(u"Не удалось подготовить список к печати.\nНе удалось открыть файл в "
+                                     u"программе просмотра: "_s),
+                 qPrintable(*message));
+    }
 }
 
 void TestHrExport::excelReadsBack_data()
@@ -269,7 +297,8 @@ void TestHrExport::emptyLists()
 {
     RecordingFileDialogs dialogs;
     PrintDoubleScope print;
-    QCOMPARE(printHrRegistry({}, kActor, {}).value_or(QString()), u"Список пуст — печатать нечего."_s);
+    QCOMPARE(QCoro::waitFor(printHrRegistry({}, kActor, {})).value_or(QString()),
+             u"Список пуст — печатать нечего."_s);
     QCOMPARE(saveHrExcel(nullptr, {}, kActor, {}).value_or(QString()), u"Список пуст — выгружать нечего."_s);
     QVERIFY(dialogs.calls.isEmpty());
     QVERIFY(print.platform->opened.isEmpty());

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <QCoro/QCoroTask>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -69,6 +71,8 @@ private Q_SLOTS:
     void htmlMatchesGolden();
     void emptyMonth();
     void printGoesToPrivateFolder();
+    void printOpenerVerdict_data();
+    void printOpenerVerdict();
     void workbookReadBack();
     void sameLengthFileOverwritten();
     void unwritableFolder();
@@ -141,7 +145,8 @@ void TestHrTabExport::emptyMonth()
     HrTabMonth empty;
     PrintDoubleScope print;
     RecordingFileDialogs dialogs;
-    QCOMPARE(printTabMonth(empty, u"А"_s, 2, kActor, 2024), u"В табеле нет людей — печатать нечего."_s);
+    QCOMPARE(QCoro::waitFor(printTabMonth(empty, u"А"_s, 2, kActor, 2024)),
+             u"В табеле нет людей — печатать нечего."_s);
     QCOMPARE(saveTabExcel(nullptr, empty, u"А"_s, 2, kActor, 2024),
              u"В табеле нет людей — выгружать нечего."_s);
     QVERIFY(print.platform->opened.isEmpty());
@@ -153,7 +158,7 @@ void TestHrTabExport::emptyMonth()
 void TestHrTabExport::printGoesToPrivateFolder()
 {
     PrintDoubleScope print;
-    QCOMPARE(printTabMonth(february(), u"Сборка"_s, 2, kActor, 2024), std::nullopt);
+    QCOMPARE(QCoro::waitFor(printTabMonth(february(), u"Сборка"_s, 2, kActor, 2024)), std::nullopt);
     QCOMPARE(print.platform->opened.size(), 1);
     const QFileInfo file(print.platform->opened.first().toLocalFile());
     QVERIFY(file.fileName().startsWith(u"quilmo_tabel_"_s));
@@ -167,8 +172,34 @@ void TestHrTabExport::printGoesToPrivateFolder()
     QVERIFY(QString::fromUtf8(written.readAll()).contains(u"Ёлкин &lt;Ёж&gt; &amp; Ко"_s));
 
     print.platform->openSucceeds = false;
-    QCOMPARE(printTabMonth(february(), u"Сборка"_s, 2, kActor, 2024),
-             u"Не удалось подготовить табель к печати.\nНе удалось открыть файл в программе просмотра."_s);
+    const auto refused = QCoro::waitFor(printTabMonth(february(), u"Сборка"_s, 2, kActor, 2024));
+    QCOMPARE(refused,
+             u"Не удалось подготовить табель к печати.\nНе удалось открыть файл в программе просмотра: "_s +
+                 QDir::toNativeSeparators(print.platform->opened.last().toLocalFile()));
+}
+
+void TestHrTabExport::printOpenerVerdict_data()
+{
+    addOpenerVerdictRows();
+}
+
+// On a machine with no program for the file the print says so, instead of nothing at all.
+void TestHrTabExport::printOpenerVerdict()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the shell answers on Windows");
+#endif
+    QFETCH(int, openerExit);
+    QFETCH(bool, opened);
+    StubOpenerScope opener(openerExit);
+    QVERIFY(opener.ready());
+    const auto message = QCoro::waitFor(printTabMonth(february(), u"Сборка"_s, 2, kActor, 2024));
+    QCOMPARE(!message, opened);
+    if (!opened) {
+        QVERIFY2(message->startsWith(u"Не удалось подготовить табель к печати.\nНе удалось открыть файл в "
+                                     u"программе просмотра: "_s),
+                 qPrintable(*message));
+    }
 }
 
 void TestHrTabExport::workbookReadBack()

@@ -7,11 +7,14 @@
 #include "support/recording_file_dialogs.h"
 #include "support/test_data.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <QCoro/QCoroTask>
 
 using namespace Qt::StringLiterals;
 
@@ -83,6 +86,8 @@ private Q_SLOTS:
     void personHtmlParts();
     void planHtmlMatchesGolden();
     void printGoesToPrivateFolder();
+    void printOpenerVerdict_data();
+    void printOpenerVerdict();
     void emptyPlan();
     void workbookReadBack();
     void workbookStyles();
@@ -272,8 +277,8 @@ void TestHrVacExport::planHtmlMatchesGolden()
 void TestHrVacExport::printGoesToPrivateFolder()
 {
     PrintDoubleScope print;
-    QCOMPARE(printVacPerson(plan().first(), kActor, kYear), std::nullopt);
-    QCOMPARE(printVacPlan(plan(), kActor, QString(), kYear), std::nullopt);
+    QCOMPARE(QCoro::waitFor(printVacPerson(plan().first(), kActor, kYear)), std::nullopt);
+    QCOMPARE(QCoro::waitFor(printVacPlan(plan(), kActor, QString(), kYear)), std::nullopt);
     QCOMPARE(print.platform->opened.size(), 2);
     const QFileInfo one(print.platform->opened.at(0).toLocalFile());
     const QFileInfo all(print.platform->opened.at(1).toLocalFile());
@@ -292,17 +297,52 @@ void TestHrVacExport::printGoesToPrivateFolder()
     QVERIFY(QString::fromUtf8(written.readAll()).contains(u"Иванов &lt;Иван&gt; &amp; сын"_s));
 
     print.platform->openSucceeds = false;
-    QCOMPARE(printVacPerson(plan().first(), kActor, kYear),
-             u"Не удалось подготовить отпуск к печати.\nНе удалось открыть файл в программе просмотра."_s);
-    QCOMPARE(printVacPlan(plan(), kActor, QString(), kYear),
-             u"Не удалось подготовить план к печати.\nНе удалось открыть файл в программе просмотра."_s);
+    const auto opened = [&print] {
+        return QDir::toNativeSeparators(print.platform->opened.last().toLocalFile());
+    };
+    const auto person = QCoro::waitFor(printVacPerson(plan().first(), kActor, kYear));
+    QCOMPARE(person,
+             u"Не удалось подготовить отпуск к печати.\nНе удалось открыть файл в программе просмотра: "_s +
+                 opened());
+    const auto whole = QCoro::waitFor(printVacPlan(plan(), kActor, QString(), kYear));
+    QCOMPARE(whole,
+             u"Не удалось подготовить план к печати.\nНе удалось открыть файл в программе просмотра: "_s +
+                 opened());
+}
+
+void TestHrVacExport::printOpenerVerdict_data()
+{
+    addOpenerVerdictRows();
+}
+
+// On a machine with no program for the file each print says so, instead of nothing at all.
+void TestHrVacExport::printOpenerVerdict()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the shell answers on Windows");
+#endif
+    QFETCH(int, openerExit);
+    QFETCH(bool, opened);
+    StubOpenerScope opener(openerExit);
+    QVERIFY(opener.ready());
+    const auto person = QCoro::waitFor(printVacPerson(plan().first(), kActor, kYear));
+    const auto whole = QCoro::waitFor(printVacPlan(plan(), kActor, QString(), kYear));
+    QCOMPARE(!person, opened);
+    QCOMPARE(!whole, opened);
+    if (!opened) {
+        QVERIFY2(person->startsWith(u"Не удалось подготовить отпуск к печати.\nНе удалось открыть файл"_s),
+                 qPrintable(*person));
+        QVERIFY2(whole->startsWith(u"Не удалось подготовить план к печати.\nНе удалось открыть файл"_s),
+                 qPrintable(*whole));
+    }
 }
 
 void TestHrVacExport::emptyPlan()
 {
     PrintDoubleScope print;
     RecordingFileDialogs dialogs;
-    QCOMPARE(printVacPlan({}, kActor, QString(), kYear), u"В плане никого нет — печатать нечего."_s);
+    QCOMPARE(QCoro::waitFor(printVacPlan({}, kActor, QString(), kYear)),
+             u"В плане никого нет — печатать нечего."_s);
     QCOMPARE(saveVacExcel(nullptr, {}, kActor, QString(), kYear),
              u"В плане никого нет — выгружать нечего."_s);
     QVERIFY(print.platform->opened.isEmpty());

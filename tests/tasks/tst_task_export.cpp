@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <QCoro/QCoroTask>
+
 using namespace Qt::StringLiterals;
 using namespace TaskExport;
 
@@ -68,6 +70,8 @@ private Q_SLOTS:
     void htmlRegistry();
     void printOpensNewFiles();
     void printFailures();
+    void printOpenerVerdict_data();
+    void printOpenerVerdict();
     void excelReadsBack();
     void excelNames_data();
     void excelNames();
@@ -185,11 +189,11 @@ void TestTaskExport::htmlRegistry()
 void TestTaskExport::printOpensNewFiles()
 {
     PrintDoubleScope print;
-    QCOMPARE(printTasksRegistry({}, kActor, QString()), u"Список пуст — печатать нечего."_s);
+    QCOMPARE(QCoro::waitFor(printTasksRegistry({}, kActor, QString())), u"Список пуст — печатать нечего."_s);
     QVERIFY(print.platform->opened.isEmpty());
 
-    QCOMPARE(printTasksRegistry({fullTask()}, kActor, QString()), std::nullopt);
-    QCOMPARE(printTasksRegistry({fullTask()}, kActor, QString()), std::nullopt);
+    QCOMPARE(QCoro::waitFor(printTasksRegistry({fullTask()}, kActor, QString())), std::nullopt);
+    QCOMPARE(QCoro::waitFor(printTasksRegistry({fullTask()}, kActor, QString())), std::nullopt);
     QCOMPARE(print.platform->opened.size(), 2);
     const QString first = print.platform->opened[0].toLocalFile();
     const QString second = print.platform->opened[1].toLocalFile();
@@ -206,12 +210,37 @@ void TestTaskExport::printFailures()
 {
     PrintDoubleScope print;
     print.platform->openSucceeds = false;
-    const auto answer = printTasksRegistry({fullTask()}, kActor, QString());
+    const auto answer = QCoro::waitFor(printTasksRegistry({fullTask()}, kActor, QString()));
     QVERIFY(answer);
     const QString path = print.platform->opened.value(0).toLocalFile();
-    QCOMPARE(*answer, u"Не удалось подготовить список к печати.\nСистема не открыла файл "_s +
-                          QDir::toNativeSeparators(path));
+    QCOMPARE(*answer,
+             u"Не удалось подготовить список к печати.\nНе удалось открыть файл в программе просмотра: "_s +
+                 QDir::toNativeSeparators(path));
     QVERIFY(QFile::exists(path));
+}
+
+void TestTaskExport::printOpenerVerdict_data()
+{
+    addOpenerVerdictRows();
+}
+
+// On a machine with no program for the file the print says so, instead of nothing at all.
+void TestTaskExport::printOpenerVerdict()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the shell answers on Windows");
+#endif
+    QFETCH(int, openerExit);
+    QFETCH(bool, opened);
+    StubOpenerScope opener(openerExit);
+    QVERIFY(opener.ready());
+    const auto answer = QCoro::waitFor(printTasksRegistry({fullTask()}, kActor, QString()));
+    QCOMPARE(!answer, opened);
+    if (!opened) {
+        QVERIFY2(answer->startsWith(u"Не удалось подготовить список к печати.\nНе удалось открыть файл в "
+                                    u"программе просмотра: "_s),
+                 qPrintable(*answer));
+    }
 }
 
 void TestTaskExport::excelReadsBack()

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "shared/print/print_platform.h"
+#include "support/stub_programs.h"
 
 #include <QFile>
 #include <QList>
 #include <QUrl>
+#include <QtTest>
 
 // Stands in for the operating system's printing: records what it was asked to do, with the file's bytes as
 // they were at that moment, and answers as the test sets it up.
@@ -68,3 +70,32 @@ struct PrintDoubleScope
     }
     ~PrintDoubleScope() { PrintPlatform::install(nullptr); }
 };
+
+// The real layer on a machine whose opener, xdg-open, exits with the code given, or is missing when the code
+// is below 0; the double of an earlier test is dropped meanwhile.
+class StubOpenerScope
+{
+public:
+    explicit StubOpenerScope(int exitCode)
+    {
+        PrintPlatform::install(nullptr);
+        m_ready = exitCode < 0 ||
+                  m_programs.add(QStringLiteral("xdg-open"), "exit " + QByteArray::number(exitCode));
+    }
+    bool ready() const { return m_ready; }
+
+private:
+    StubPrograms m_programs;
+    bool m_ready = false;
+};
+
+// The rows of a test that hands a file to the opener: its exit code (below 0: no opener) and whether the file
+// then counts as opened.
+inline void addOpenerVerdictRows()
+{
+    QTest::addColumn<int>("openerExit");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("opened") << 0 << true;
+    QTest::newRow("no program for the type") << 3 << false;
+    QTest::newRow("no opener") << -1 << false;
+}
