@@ -12,6 +12,7 @@
 #include "tasks/task_chat.h"
 #include "tasks/task_screen.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QLabel>
 #include <QNetworkAccessManager>
@@ -54,6 +55,25 @@ QStringList buttonTexts(const QWidget *root, const QString &name)
     for (const QPushButton *button : root->findChildren<QPushButton *>(name))
         texts << button->text();
     return texts;
+}
+
+// Whether the button's label is drawn dark on its ground: nothing inside its rounded edge is lighter than the
+// ground, and some of it (the text and the icon) is near black.
+bool drawnDarkOnItsGround(QPushButton *button)
+{
+    const QImage image = button->grab().toImage();
+    const QRect inside = image.rect().adjusted(10, 6, -10, -6);
+    const int ground = qGray(image.pixel(inside.topLeft()));
+    int darkest = 255;
+    int lightest = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const int gray = qGray(image.pixel(x, y));
+            darkest = std::min(darkest, gray);
+            lightest = std::max(lightest, gray);
+        }
+    }
+    return lightest <= ground + 8 && darkest < 40;
 }
 
 } // namespace
@@ -231,6 +251,9 @@ void TestTaskScreen::actions()
     QVERIFY(
         open(TaskFixture::detail(kId, {{u"status"_s, status}, {u"assigneeEmail"_s, assignee}}), observer));
     QCOMPARE(buttonTexts(screen.get(), u"routeButton"_s), routes);
+    // Filled with the accent, with dark text.
+    for (QPushButton *route : screen->findChildren<QPushButton *>(u"routeButton"_s))
+        QVERIFY2(drawnDarkOnItsGround(route), qPrintable(route->text()));
     QCOMPARE(!buttonTexts(screen.get(), u"editButton"_s).isEmpty(), edit);
     QCOMPARE(screen->findChild<QWidget *>(u"observerNote"_s) != nullptr, note);
     QCOMPARE(screen->findChild<QWidget *>(u"actionsCard"_s) != nullptr, !routes.isEmpty() || edit);
