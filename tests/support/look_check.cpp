@@ -25,6 +25,7 @@
 
 #include <cmath>
 #include <memory>
+#include <typeinfo>
 
 using namespace Qt::StringLiterals;
 
@@ -197,8 +198,9 @@ private:
 
     void checkText(QWidget *w)
     {
+        // A text of no letter or digit (the dash that stands for "none") is a mark, not a text to read.
         const QString text = shownText(w).trimmed();
-        if (text.isEmpty())
+        if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetterOrNumber(); }))
             return;
         QPalette::ColorRole role = w->foregroundRole();
         if (qobject_cast<QLineEdit *>(w))
@@ -273,8 +275,10 @@ private:
 
     void checkCut(QWidget *w)
     {
+        // Only a plain label lays its text out as measured here; a subclass (an elided label, a painted chip)
+        // draws its text its own way.
         auto *label = qobject_cast<QLabel *>(w);
-        if (!label || label->wordWrap() || isRichLabel(label) || w->inherits("ElidedLabel") ||
+        if (!label || typeid(*label) != typeid(QLabel) || label->wordWrap() || isRichLabel(label) ||
             !label->pixmap().isNull())
             return;
         const int room = label->contentsRect().width() - 2 * label->margin() - std::max(0, label->indent());
