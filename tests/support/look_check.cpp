@@ -189,6 +189,10 @@ private:
             add(u"not a card"_s, dialog, u"a dialog of its own frame instead of the program's card"_s);
             return;
         }
+        // A card that fills the whole window it opens over has no page beside it to stand out from.
+        if (const QWidget *under = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+            under && dialog->geometry().contains(under->geometry()))
+            return;
         // The card's outline runs along its top edge; a see-through or surface-coloured one leaves the card
         // without an edge against the page it covers.
         const QColor edge = QColor::fromRgba(m_image.pixel(m_image.width() / 2, 0));
