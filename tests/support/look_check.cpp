@@ -446,11 +446,33 @@ private:
             return;
         const QColor arrowFace = dominant(m_image, inImage(combo, arrow.adjusted(2, 2, -2, -2)));
         const QColor fieldFace = dominant(m_image, inImage(combo, field));
-        if (arrowFace.isValid() && fieldFace.isValid() &&
-            contrastRatio(arrowFace, fieldFace) >= kOutlineContrast)
+        if (!arrowFace.isValid() || !fieldFace.isValid())
+            return;
+        if (contrastRatio(arrowFace, fieldFace) >= kOutlineContrast)
             add(u"default look"_s, w,
                 u"the arrow is a button of face %1 beside a field of %2"_s.arg(arrowFace.name(),
                                                                                fieldFace.name()));
+        else if (hasEdge(inImage(combo, arrow), fieldFace))
+            add(u"default look"_s, w,
+                u"the arrow is a button of face %1 with an edge of its own"_s.arg(arrowFace.name()));
+    }
+
+    // A button drawn in the arrow's place has a vertical edge along the arrow's left side: a column of pixels
+    // that stand out from the field down the middle of the height. The program's chevron has none.
+    bool hasEdge(const QRect &arrow, const QColor &field) const
+    {
+        const int top = arrow.top() + arrow.height() / 4;
+        const int bottom = arrow.bottom() - arrow.height() / 4;
+        for (int x = arrow.left() - 1; x <= arrow.left() + 2; ++x) {
+            if (x < 0 || x >= m_image.width())
+                continue;
+            int standing = 0;
+            for (int y = std::max(0, top); y <= std::min(bottom, m_image.height() - 1); ++y)
+                standing += contrastRatio(QColor::fromRgb(m_image.pixel(x, y)), field) >= kOutlineContrast;
+            if (bottom > top && standing > (bottom - top + 1) * 9 / 10)
+                return true;
+        }
+        return false;
     }
 
     QWidget *m_window;
