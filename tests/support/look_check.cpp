@@ -6,6 +6,7 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDialog>
 #include <QHash>
@@ -145,6 +146,9 @@ class Checker
 public:
     explicit Checker(QWidget *window) : m_window(window)
     {
+        // Layouts asked for and not yet made are made first: the check looks at the frame a person sees
+        // once the window has laid itself out, not at one caught between a new text and its layout.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         m_image = window->grab().toImage().convertToFormat(QImage::Format_ARGB32);
         m_scale = m_image.devicePixelRatio();
     }
