@@ -178,9 +178,11 @@ void CashForm::refresh()
                                      : u"Например: возврат неизрасходованного аванса"_s);
     m_submit->setEnabled(!m_busy);
     m_submit->setText(m_busy ? u"Провожу…"_s : out ? u"Провести расход"_s : u"Провести приход"_s);
-    m_submit->setIcon(m_busy ? QIcon() : QIcon(CashIcons::arrow(out, Theme::kText, 20)));
-    m_submit->setStyleSheet(
-        u"QPushButton { background: %1; color: %2; border: none; border-radius: 10px;"
-        " font-weight: 700; } QPushButton:disabled { background: %3; }"_s.arg(
-            Theme::css(kindColor(m_kind)), Theme::css(Theme::kText), Theme::css(Theme::kBorder)));
+    // Light text reads on the red; the light green takes dark text.
+    const QColor ink = out ? Theme::kText : Theme::kBackground;
+    m_submit->setIcon(m_busy ? QIcon() : QIcon(CashIcons::arrow(out, ink, 20)));
+    m_submit->setStyleSheet(u"QPushButton { background: %1; color: %2; border: none; border-radius: 10px;"
+                            " font-weight: 700; } QPushButton:disabled { background: %3; color: %4; }"_s.arg(
+                                Theme::css(kindColor(m_kind)), Theme::css(ink), Theme::css(Theme::kBorder),
+                                Theme::css(Theme::kText)));
 }

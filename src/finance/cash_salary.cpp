@@ -96,6 +96,9 @@ CashSalaryScreen::CashSalaryScreen(const QString &actor, qint64 sheetId, QWidget
     m_closed = styledLabel(QString(), Theme::kTextSecondary, 13, false, page, u"closedCount"_s);
     m_done = styledLabel(u"Зарплата за месяц выплачена полностью"_s, Theme::kSuccess, 13, true, page,
                          u"allClosed"_s);
+    // On a narrow window the note wraps onto more lines rather than lose its end (or the buttons' room).
+    m_done->setWordWrap(true);
+    m_done->setAlignment(Qt::AlignRight);
     counts->addWidget(m_closed, 0, Qt::AlignRight);
     counts->addWidget(m_done, 0, Qt::AlignRight);
     header->addLayout(counts);

@@ -115,7 +115,7 @@ void HrPlanDeptsScreen::refresh()
         rows->addWidget(deptRow(dept, content));
     rows->addWidget(
         text(u"Каждое изменение пишется в журнал действий: галочка меняет зарплату людям на участке."_s,
-             Theme::kBorder.lighter(150), content));
+             Theme::kTextSecondary, content));
     rows->addStretch(1);
 }
 

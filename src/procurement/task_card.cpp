@@ -195,7 +195,7 @@ QWidget *TaskCard::factsRow(const QDateTime &now)
     QHBoxLayout *layout = row(box, 8);
     if (!m_task.zakazchik.isEmpty()) {
         layout->addWidget(listIcon(_zakazchikIcon(m_task.zakazchik), kGrey));
-        auto *zakazchik = text(m_task.zakazchik, kGrey);
+        auto *zakazchik = elided(m_task.zakazchik, kGrey);
         zakazchik->setObjectName(u"zakazchik"_s);
         layout->addWidget(zakazchik);
     }
@@ -212,7 +212,7 @@ QWidget *TaskCard::factsRow(const QDateTime &now)
     if (m_task.deadline > 0) {
         const bool overdue = _overdue(m_task.deadline, now);
         layout->addWidget(listIcon(ListIcon::clock, overdue ? kOverdueRed : kGrey));
-        auto *deadline = text(_deadlineText(m_task.deadline, now), overdue ? kOverdueRed : kLight);
+        auto *deadline = elided(_deadlineText(m_task.deadline, now), overdue ? kOverdueRed : kLight);
         deadline->setObjectName(u"deadline"_s);
         layout->addWidget(deadline);
     }

@@ -32,6 +32,8 @@ DeskTask task(const QString &status = u"in_work"_s)
 QString labelText(const QWidget *card, const QString &name)
 {
     const auto *label = card->findChild<QLabel *>(name);
+    if (const auto *elided = qobject_cast<const ElidedLabel *>(label))
+        return elided->fullText();
     return label ? label->text() : QString();
 }
 

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QColor>
+#include <QStringList>
+
+class QWidget;
+
+// The look check: what a person would see as broken in a shown window, one line per fault, naming the
+// widget's class and its object name or text. Four kinds:
+// - "not a card": a dialog that is not the program's CardDialog, or a card whose border is see-through;
+// - "low contrast": a text below 3:1 against what is painted behind it, or a check box's box below 1.5:1
+//   against the ground around it;
+// - "cut text": a one-line label whose text is wider than the label, where no ellipsis was put in;
+// - "default look": a push button, line edit, combo box or spin box drawn exactly as the bare widget style
+//   draws it, or a combo box whose arrow is a bevelled button of another face than its field.
+// Only what is on the screen counts: widgets hidden, scrolled away or of zero size are passed over.
+QStringList lookFindings(QWidget *window);
+
+// WCAG contrast ratio of two opaque colours, 1 … 21.
+double contrastRatio(const QColor &a, const QColor &b);
