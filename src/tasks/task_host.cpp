@@ -2,6 +2,7 @@
 
 #include "core/realtime/notification_api.h"
 #include "core/records/task_api.h"
+#include "core/ui/busy_controls.h"
 #include "core/ui/success_dialog.h"
 #include "core/ui/toast.h"
 #include "tasks/task_chat.h"
@@ -79,10 +80,12 @@ void TaskHost::setBusy(bool busy)
     m_busy = busy;
     m_chat->refreshBusy();
     // Only the buttons change: rebuilding the view would take the focus from the chat's input.
+    QList<QPushButton *> buttons;
     for (QPushButton *button : findChildren<QPushButton *>()) {
         if (button->objectName() == u"routeButton" || button->objectName() == u"editButton")
-            button->setEnabled(!busy);
+            buttons.append(button);
     }
+    setButtonsEnabled(buttons, !busy, this);
 }
 
 void TaskHost::switchTask(qint64 taskId)
