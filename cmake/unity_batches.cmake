@@ -1,5 +1,5 @@
-# With QUILMO_UNITY_BATCH (CI sets 8) the library's sources compile in batches: one translation unit includes
-# up to that many sources of one folder. Each unit otherwise spends most of its time reading the precompiled
+# With QUILMO_UNITY_BATCH (scripts/build sets 8) the library's sources compile in batches: one translation unit
+# includes up to that many sources of one folder. Each unit otherwise spends most of its time reading the precompiled
 # headers and writing the debug information of every Qt type it touches, once per source; a batch of eight
 # costs about what two sources cost alone. cmake/unity_batches.py keeps sources that declare the same
 # file-level name apart. The batch files include the sources by their path under the include folder, so their

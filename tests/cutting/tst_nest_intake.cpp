@@ -148,11 +148,9 @@ void TestNestIntake::archiveFailures_data()
         << u"Не удалось открыть архив. Читается только ZIP — RAR и 7z пересохраните в ZIP."_s;
     QTest::newRow("no DXF inside") << zipOf({{"a.txt", "x"}, {"d/", {}}})
                                    << u"В архиве нет DXF-файлов (смотрели во всех папках)."_s;
-    QList<ZipBuilder::Entry> many;
-    for (int i = 0; i <= 100'000; ++i)
-        many.append({"f" + QByteArray::number(i), {}});
     QTest::newRow("too many entries")
-        << zipOf(many) << u"Архив слишком велик: больше 100 000 файлов или больше 1 ГБ после распаковки."_s;
+        << ZipBuilder::emptyEntries(100'001)
+        << u"Архив слишком велик: больше 100 000 файлов или больше 1 ГБ после распаковки."_s;
 }
 
 void TestNestIntake::archiveFailures()
@@ -279,9 +277,10 @@ void TestNestIntake::readsGiveUpOnceAbandoned()
         QCOMPARE(file.error, interrupted);
         QVERIFY(!file.geometry);
     }
-    // A drawing under way stops at the next question, long before its end.
+    // A drawing under way stops at the first question: its reading work asks from the first entity on, so a
+    // few thousand lines show it as well as a drawing of any size.
     QString lines;
-    for (int i = 0; i < 200'000; ++i)
+    for (int i = 0; i < 2'000; ++i)
         lines += u" 0 LINE 10 %1 20 0 11 %1 21 1"_s.arg(i * 10);
     int asked = 0;
     try {

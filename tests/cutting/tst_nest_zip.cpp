@@ -101,11 +101,7 @@ void TestNestZip::failures_data()
     QTest::newRow("RAR renamed .zip")
         << QByteArray("Rar!\x1a\x07\x01\x00\x33\x92\xb5\xe5\x0a\x01\x05\x06", 16) << false;
     QTest::newRow("empty file") << QByteArray() << false;
-    Entries many;
-    many.reserve(100'001);
-    for (int i = 0; i <= 100'000; ++i)
-        many.append({"f" + QByteArray::number(i), {}});
-    QTest::newRow("100001 entries") << zipOf(many) << true;
+    QTest::newRow("100001 entries") << ZipBuilder::emptyEntries(100'001) << true;
 }
 
 void TestNestZip::failures()
