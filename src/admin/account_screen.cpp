@@ -21,7 +21,6 @@
 #include "shared/admin_icons.h"
 
 #include <QFileInfo>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>

@@ -18,7 +18,6 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPdfDocument>

@@ -11,7 +11,6 @@
 #include "shared/print/print_platform.h"
 #include "shared/print/viewer_print.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>

@@ -12,7 +12,6 @@
 #include "shared/line_icon.h"
 #include "shared/q_date_picker.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>

@@ -12,7 +12,6 @@
 #include "shared/print/viewer_print.h"
 #include "shared/viewer_icons.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
