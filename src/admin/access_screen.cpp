@@ -4,6 +4,7 @@
 #include "admin/user_admin_blocks.h"
 #include "core/records/access_api.h"
 #include "core/session/app_session.h"
+#include "core/ui/divider_line.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/screen_title_bar.h"
@@ -93,12 +94,7 @@ AccessScreen::AccessScreen(const QString &email, bool isSuper, QWidget *parent)
     m_list->setItemDelegate(new AccessUserDelegate(m_list));
     left->addWidget(m_list, 1);
     split->addLayout(left, 1);
-    m_panelDivider = new QWidget(m_content);
-    m_panelDivider->setFixedWidth(1);
-    m_panelDivider->setAutoFillBackground(true);
-    QPalette line = m_panelDivider->palette();
-    line.setColor(QPalette::Window, Theme::kBorder);
-    m_panelDivider->setPalette(line);
+    m_panelDivider = verticalDividerLine(Theme::kBorder, m_content);
     m_panelDivider->hide();
     split->addWidget(m_panelDivider);
     m_pages = new LoadStatePage(m_content,

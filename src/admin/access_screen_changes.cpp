@@ -9,8 +9,8 @@
 #include "core/records/access_api.h"
 #include "core/session/user_admin_api.h"
 #include "core/ui/confirm_delete.h"
+#include "core/ui/screen_message.h"
 #include "core/ui/toast.h"
-#include "hr/hr_snack.h"
 
 #include <QPointer>
 
@@ -140,8 +140,8 @@ QCoro::Task<> AccessScreen::reread(QString userId)
 
 void AccessScreen::showErr(const QString &code)
 {
-    hrSnack(this, code == u"cannot_edit_superadmin" ? u"Нельзя менять права супер-администратора."_s
-                                                    : u"Не удалось изменить право."_s);
+    showMessage(this, code == u"cannot_edit_superadmin" ? u"Нельзя менять права супер-администратора."_s
+                                                        : u"Не удалось изменить право."_s);
 }
 
 void AccessScreen::setBusy(bool busy)
@@ -168,10 +168,10 @@ QCoro::Task<> AccessScreen::saveNameFor(std::shared_ptr<AppUser> user, QString f
         m_rereadWanted.insert(user->id);
         rereadWhenIdle(user->id);
     }
-    hrSnack(this, ok ? u"Имя сохранено. У самого человека оно появится после того, как он зайдёт заново."_s
-                  : verdict.code == u"no_permission"
-                      ? u"Менять чужие имена может только супер-администратор."_s
-                      : u"Не удалось сохранить имя."_s);
+    showMessage(this,
+                ok ? u"Имя сохранено. У самого человека оно появится после того, как он зайдёт заново."_s
+                : verdict.code == u"no_permission" ? u"Менять чужие имена может только супер-администратор."_s
+                                                   : u"Не удалось сохранить имя."_s);
 }
 
 QCoro::Task<> AccessScreen::setPasswordFor(std::shared_ptr<AppUser> user, QString password)

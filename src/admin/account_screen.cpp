@@ -7,12 +7,13 @@
 #include "core/session/avatar_api.h"
 #include "core/session/name_api.h"
 #include "core/ui/ask_question.h"
+#include "core/ui/divider_line.h"
 #include "core/ui/first_show.h"
 #include "core/ui/label_style.h"
-#include "core/ui/message_bars.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/q_avatar.h"
+#include "core/ui/screen_message.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
@@ -20,7 +21,6 @@
 #include "shared/admin_icons.h"
 
 #include <QFileInfo>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,14 +45,6 @@ QLabel *heading(const QString &text, QWidget *parent)
     QLabel *label = plainLabel(text, parent);
     label->setFont(Theme::bodyFont(16, QFont::Bold));
     return label;
-}
-
-QFrame *divider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setStyleSheet(u"background: %1;"_s.arg(Theme::css(Theme::kBorder)));
-    return line;
 }
 
 QPushButton *redButton(const QString &text, QWidget *parent)
@@ -99,9 +91,9 @@ AccountScreen::AccountScreen(const QString &email, QWidget *parent) : QWidget(pa
 
     m_avatarHolder = new QVBoxLayout;
     layout->addLayout(m_avatarHolder);
-    layout->addWidget(divider(column));
+    layout->addWidget(dividerLine(Theme::kBorder, column));
     layout->addWidget(_nameBlock());
-    layout->addWidget(divider(column));
+    layout->addWidget(dividerLine(Theme::kBorder, column));
     layout->addWidget(_passwordBlock());
     layout->addStretch();
     scroll->setWidget(page);
@@ -290,11 +282,10 @@ QCoro::Task<> AccountScreen::_saveName()
     const bool ok = saved.ok;
     if (ok)
         AppSession::displayName = saved.displayName;
-    auto *bar =
-        new MessageBar(ok ? u"Имя сохранено. У других оно появится после того, как они зайдут заново."_s
-                          : u"Не удалось сохранить имя."_s,
-                       MessageBar::Icon::None, MessageBar::Placement::Floating);
-    MessageBars::of(this).replaceAll(bar, std::chrono::seconds(4));
+    showMessage(this,
+                ok ? u"Имя сохранено. У других оно появится после того, как они зайдут заново."_s
+                   : u"Не удалось сохранить имя."_s,
+                {.placement = MessageBar::Placement::Floating, .arrival = MessageLook::Arrival::ReplaceAll});
 }
 
 QCoro::Task<> AccountScreen::_pickAvatar()

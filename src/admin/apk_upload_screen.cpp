@@ -5,6 +5,7 @@
 #include "core/platform/file_dialogs.h"
 #include "core/ui/ask_question.h"
 #include "core/ui/label_style.h"
+#include "core/ui/screen_message.h"
 #include "core/ui/theme.h"
 #include "core/ui/upload_percent.h"
 
@@ -134,17 +135,18 @@ QCoro::Task<> ApkUploadScreen::pickApk()
 QCoro::Task<> ApkUploadScreen::upload()
 {
     if (m_state.path.isEmpty()) {
-        uploadSnack(this, u"Сначала выберите файл APK."_s, true);
+        showMessage(this, u"Сначала выберите файл APK."_s, kUploadFailedLook);
         co_return;
     }
     const QString version = m_version->text().trimmed();
     if (version.isEmpty()) {
-        uploadSnack(this, u"Укажите номер версии — тот же, что в манифесте пакета мобильного проекта."_s,
-                    true);
+        showMessage(this, u"Укажите номер версии — тот же, что в манифесте пакета мобильного проекта."_s,
+                    kUploadFailedLook);
         co_return;
     }
     if (!uploadVersionValid(version)) {
-        uploadSnack(this, u"Номер версии: только латинские буквы, цифры и знаки . - + _"_s, true);
+        showMessage(this, u"Номер версии: только латинские буквы, цифры и знаки . - + _"_s,
+                    kUploadFailedLook);
         co_return;
     }
     QPointer self(this);
@@ -171,7 +173,7 @@ QCoro::Task<> ApkUploadScreen::upload()
     m_state.sent.clear();
     if (!result.ok) {
         refresh();
-        uploadSnack(this, uploadFailureText(result.error), true);
+        showMessage(this, uploadFailureText(result.error), kUploadFailedLook);
         co_return;
     }
     m_state.path.clear();
@@ -181,10 +183,10 @@ QCoro::Task<> ApkUploadScreen::upload()
     m_notes->clear();
     refresh();
     loadCurrent();
-    uploadSnack(this,
+    showMessage(this,
                 u"APK версии "_s + version + u" загружен ("_s + result.sizeMb +
                     u" МБ). Люди увидят точку на плитке «Обновление»."_s,
-                false);
+                kUploadDoneLook);
 }
 
 Api::Progress ApkUploadScreen::sentTracker()

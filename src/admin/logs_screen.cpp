@@ -2,6 +2,7 @@
 
 #include "admin/admin_list_area.h"
 #include "admin/log_rows.h"
+#include "core/ui/divider_line.h"
 #include "core/ui/flow_layout.h"
 #include "core/ui/label_style.h"
 #include "core/ui/screen_title_bar.h"
@@ -56,13 +57,7 @@ LogsScreen::LogsScreen(const QString &email, QWidget *parent) : QWidget(parent),
     layout->addWidget(bar);
     layout->addWidget(buildFilters());
 
-    auto *divider = new QWidget(this);
-    divider->setFixedHeight(1);
-    divider->setAutoFillBackground(true);
-    QPalette line = divider->palette();
-    line.setColor(QPalette::Window, Theme::kBorder);
-    divider->setPalette(line);
-    layout->addWidget(divider);
+    layout->addWidget(dividerLine(Theme::kBorder, this));
 
     m_body = new AdminListArea(u"entries"_s, this);
     m_body->setContentsMargins(kMargin, 10, kMargin, 0);

@@ -8,6 +8,7 @@
 #include "core/session/app_session.h"
 #include "core/ui/ask_question.h"
 #include "core/ui/confirm_delete.h"
+#include "core/ui/divider_line.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
@@ -88,10 +89,7 @@ ProektManageScreen::ProektManageScreen(const QString &email, QWidget *parent) : 
     tabRow->addWidget(m_clientsTab);
     tabRow->addStretch(1);
     tabsLayout->addLayout(tabRow);
-    auto *divider = new QWidget(m_tabs);
-    divider->setFixedHeight(1);
-    divider->setStyleSheet(u"background:%1;"_s.arg(Theme::css(Theme::kBorder)));
-    tabsLayout->addWidget(divider);
+    tabsLayout->addWidget(dividerLine(Theme::kBorder, m_tabs));
     content->addWidget(m_tabs);
 
     m_clientsNote = adminNote(kClientsNote, this);

@@ -5,6 +5,7 @@
 #include "admin/upload_parts.h"
 #include "core/net/version_api.h"
 #include "core/platform/file_dialogs.h"
+#include "core/ui/screen_message.h"
 #include "core/ui/theme.h"
 #include "core/ui/upload_percent.h"
 
@@ -134,11 +135,11 @@ QCoro::Task<> ReleaseUploadScreen::pickFolder()
         co_return;
     const ReleaseFolder found = scanReleaseFolder(folder);
     if (!found.exists) {
-        uploadSnack(this, u"Папка не найдена."_s, true);
+        showMessage(this, u"Папка не найдена."_s, kUploadFailedLook);
         co_return;
     }
     if (found.package.isEmpty() && found.setup.isEmpty()) {
-        uploadSnack(this, u"В папке нет ни quilmo_app.zip, ни QUILMO-2_Setup.exe."_s, true);
+        showMessage(this, u"В папке нет ни quilmo_app.zip, ни QUILMO-2_Setup.exe."_s, kUploadFailedLook);
         co_return;
     }
     if (!found.package.isEmpty())
@@ -154,17 +155,18 @@ QCoro::Task<> ReleaseUploadScreen::pickFolder()
 QCoro::Task<> ReleaseUploadScreen::upload()
 {
     if (m_state.package.path.isEmpty() && m_state.setup.path.isEmpty()) {
-        uploadSnack(this, u"Сначала выберите файлы (проще всего — папку RELIZ)."_s, true);
+        showMessage(this, u"Сначала выберите файлы (проще всего — папку RELIZ)."_s, kUploadFailedLook);
         co_return;
     }
     const QString version = m_version->text().trimmed();
     if (version.isEmpty()) {
-        uploadSnack(this, u"Укажите номер версии (например 0.9.2)."_s, true);
+        showMessage(this, u"Укажите номер версии (например 0.9.2)."_s, kUploadFailedLook);
         co_return;
     }
     // The version goes out as a header: nothing may add a line or a header of its own.
     if (!uploadVersionValid(version)) {
-        uploadSnack(this, u"Номер версии: только латинские буквы, цифры и знаки . - + _"_s, true);
+        showMessage(this, u"Номер версии: только латинские буквы, цифры и знаки . - + _"_s,
+                    kUploadFailedLook);
         co_return;
     }
     m_state.busy = true;
@@ -202,7 +204,7 @@ QCoro::Task<> ReleaseUploadScreen::upload()
     m_state.sent.clear();
     if (!result.ok) {
         refresh();
-        uploadSnack(this, uploadFailureText(result.error), true);
+        showMessage(this, uploadFailureText(result.error), kUploadFailedLook);
         co_return;
     }
     m_state.current = version;
@@ -212,7 +214,8 @@ QCoro::Task<> ReleaseUploadScreen::upload()
     m_notes->clear();
     refresh();
     loadCurrent();
-    uploadSnack(this, u"Версия "_s + version + u" загружена ("_s + done.join(u", "_s) + u")."_s, false);
+    showMessage(this, u"Версия "_s + version + u" загружена ("_s + done.join(u", "_s) + u")."_s,
+                kUploadDoneLook);
 }
 
 Api::Progress ReleaseUploadScreen::sentTracker()

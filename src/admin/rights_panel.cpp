@@ -4,6 +4,7 @@
 #include "admin/rights_list.h"
 #include "admin/user_admin_blocks.h"
 #include "core/records/app_user.h"
+#include "core/ui/divider_line.h"
 #include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 #include "shared/admin_icons.h"
@@ -20,14 +21,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kPanelWidth = 360;
-
-QFrame *divider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setStyleSheet(u"background:%1;"_s.arg(Theme::css(Theme::kBorder)));
-    return line;
-}
 
 QLabel *iconLabel(AdminIcon icon, const QColor &color, int size, QWidget *parent)
 {
@@ -48,7 +41,7 @@ RightsPanel::RightsPanel(std::shared_ptr<AppUser> user, RightsPanelOptions optio
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(buildHead());
-    column->addWidget(divider(this));
+    column->addWidget(dividerLine(Theme::kBorder, this));
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(u"rightsScroll"_s);
     m_scroll->setWidgetResizable(true);

@@ -10,7 +10,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QColor kLowRed{0xFFEF6B6B};
 constexpr int kBarHeight = 6;
 constexpr int kSizeColumn = 90;
 constexpr int kFilesColumn = 110;
@@ -59,9 +58,9 @@ void StorageBarWidget::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QRectF area = rect();
-    const QColor red = m_low ? kLowRed : Theme::kAccent;
+    const QColor red = m_low ? Theme::kSalmon : Theme::kAccent;
     if (m_card) {
-        Theme::paintCard(p, area.adjusted(0.5, 0.5, -0.5, -0.5), 12, m_low ? kLowRed : Theme::kBorder);
+        Theme::paintCard(p, area.adjusted(0.5, 0.5, -0.5, -0.5), 12, m_low ? Theme::kSalmon : Theme::kBorder);
         area.adjust(18, 16, -18, -18);
     }
     const QFont labelFont = m_card ? Theme::captionFont(15) : Theme::bodyFont(13);

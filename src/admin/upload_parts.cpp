@@ -1,7 +1,6 @@
 #include "admin/upload_parts.h"
 
 #include "core/ui/label_style.h"
-#include "core/ui/message_bars.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "shared/admin_controls.h"
@@ -26,15 +25,6 @@ QString uploadMb(qint64 bytes)
     if (bytes <= 0)
         return {};
     return QString::number(double(bytes) / 1'048'576.0, 'f', 1) + u" МБ"_s;
-}
-
-void uploadSnack(QWidget *context, const QString &text, bool failure)
-{
-    if (!context || text.isEmpty())
-        return;
-    auto *bar = new MessageBar(text, MessageBar::Icon::None, MessageBar::Placement::Attached);
-    bar->setTextColor(failure ? Theme::kAccent : Theme::kText);
-    MessageBars::of(context).replaceAll(bar, std::chrono::milliseconds(4000));
 }
 
 QString uploadFailureText(QString message)

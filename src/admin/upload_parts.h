@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/screen_message.h"
+#include "core/ui/theme.h"
 #include "shared/admin_icons.h"
 
 #include <QFrame>
@@ -17,8 +19,11 @@ class QVBoxLayout;
 
 // A size as "41.2 МБ" (one decimal, a point); empty for 0 or less.
 QString uploadMb(qint64 bytes);
-// A plain bar at the bottom of the window: red text for a failure, light text for a success.
-void uploadSnack(QWidget *context, const QString &text, bool failure);
+// The plain bars of both screens, each replacing what shows: red text for a failure, light text for a
+// success.
+inline const MessageLook kUploadFailedLook{.arrival = MessageLook::Arrival::ReplaceAll,
+                                           .text = Theme::kAccent};
+inline const MessageLook kUploadDoneLook{.arrival = MessageLook::Arrival::ReplaceAll};
 // A failure message without its first "Exception: ", as the server operations word it.
 QString uploadFailureText(QString message);
 

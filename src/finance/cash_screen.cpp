@@ -1,6 +1,7 @@
 #include "finance/cash_screen.h"
 
 #include "core/realtime/realtime.h"
+#include "core/ui/divider_line.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
@@ -80,10 +81,7 @@ CashScreen::CashScreen(const QString &email, QWidget *parent)
     formLayout->setContentsMargins(0, 0, 12, 0);
     m_form = new CashForm(m_formColumn);
     formLayout->addWidget(m_form);
-    auto *divider = new QWidget(m_formColumn);
-    divider->setFixedWidth(1);
-    divider->setStyleSheet(u"background: %1;"_s.arg(Theme::css(Theme::kBorder)));
-    formLayout->addWidget(divider);
+    formLayout->addWidget(verticalDividerLine(Theme::kBorder, m_formColumn));
     work->addWidget(m_formColumn);
     connect(m_form, &CashForm::submitted, this, [this] { add(); });
 

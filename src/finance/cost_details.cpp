@@ -51,7 +51,7 @@ QFrame *rule(Qt::Orientation orientation)
 // A small round mark with an exclamation line, for errors.
 QLabel *errorMark()
 {
-    return label(u"⚠"_s, kRed, 13, true);
+    return label(u"⚠"_s, Theme::kAccent, 13, true);
 }
 
 QString expandMark(bool open)
@@ -138,28 +138,30 @@ QPushButton *massButton(const CostRow &r, const CostDetailsContext &ctx)
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);
     b->setFont(Theme::bodyFont(12, QFont::Bold));
-    b->setStyleSheet(u"QPushButton { color: %1; border: none; padding: 2px 8px; }"_s.arg(Theme::css(kRed)));
+    b->setStyleSheet(
+        u"QPushButton { color: %1; border: none; padding: 2px 8px; }"_s.arg(Theme::css(Theme::kAccent)));
     QObject::connect(b, &QPushButton::clicked, b, [r, ask = ctx.askMass] { ask(r); });
     return b;
 }
 
 QWidget *errorsBlock(const QList<CostRow> &errors, const CostDetailsContext &ctx)
 {
-    auto *block = new FramedBlock(kRed, QColor());
+    auto *block = new FramedBlock(Theme::kAccent, QColor());
     block->setObjectName(u"errorsBlock"_s);
     auto *box = new QVBoxLayout(block);
     box->setContentsMargins(12, 10, 12, 10);
     box->setSpacing(6);
     auto *head = new QHBoxLayout;
     head->addWidget(errorMark());
-    head->addWidget(label(u"ТРЕБУЕТ ВНИМАНИЯ: "_s + QString::number(errors.size()), kRed, 12, true), 1);
+    head->addWidget(label(u"ТРЕБУЕТ ВНИМАНИЯ: "_s + QString::number(errors.size()), Theme::kAccent, 12, true),
+                    1);
     box->addLayout(head);
     for (const CostRow &r : errors) {
         auto *row = new QHBoxLayout;
         auto *texts = new QVBoxLayout;
         texts->setSpacing(0);
         texts->addWidget(line(rowsTitle(r), Theme::kText, 13));
-        texts->addWidget(line(r.errorText(), kRed, 12));
+        texts->addWidget(line(r.errorText(), Theme::kAccent, 12));
         row->addLayout(texts, 1);
         if (r.error == u"bad_sum" && ctx.canEditMass)
             row->addWidget(massButton(r, ctx));
@@ -210,12 +212,12 @@ QWidget *nodeRow(const CostDetailsContext &ctx, int planIndex, const CostNode &n
     row->addWidget(line(node.title(), Theme::kText, 13), 1);
     if (node.errors > 0) {
         row->addWidget(errorMark());
-        row->addWidget(label(QString::number(node.errors), kRed, 12, true));
+        row->addWidget(label(QString::number(node.errors), Theme::kAccent, 12, true));
     }
     row->addWidget(label(QString::number(node.rows) + u" поз."_s, Theme::kTextSecondary, 12));
     const QString quantity = (plan.byWeight ? _kg(node.base) : _qty(node.base)) + u' ' + node.unit;
     row->addWidget(fixed(quantity, Theme::kTextSecondary, 104));
-    row->addWidget(fixed(rubFull(node.sum), node.errors >= 1 ? kRed : Theme::kText, 130, true));
+    row->addWidget(fixed(rubFull(node.sum), node.errors >= 1 ? Theme::kAccent : Theme::kText, 130, true));
     box->addWidget(head);
     if (open)
         box->addWidget(_nodeParts(ctx, planIndex, node));
@@ -253,7 +255,7 @@ QWidget *_sectionBlock(const CostDetailsContext &ctx, int planIndex)
     if (!plan.errors.isEmpty())
         box->addWidget(label(u"Позиции с ошибками ("_s + QString::number(plan.errors.size()) +
                                  u") в итог НЕ включены."_s,
-                             kRed, 12));
+                             Theme::kAccent, 12));
     return block;
 }
 
@@ -264,7 +266,7 @@ QWidget *_planColumn(const CostDetailsContext &ctx, double plan)
     auto *box = new QVBoxLayout(column);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(14);
-    box->addWidget(_colHeader(u"ПЛАН"_s, u"расчёт по тех.картам"_s, plan, kPlan));
+    box->addWidget(_colHeader(u"ПЛАН"_s, u"расчёт по тех.картам"_s, plan, Theme::kRust));
     for (int i = 0; i < ctx.held->details.plans.size(); ++i)
         box->addWidget(_sectionBlock(ctx, i));
     box->addStretch();
@@ -356,7 +358,7 @@ QWidget *_factBlock(const CostDetailsContext &ctx)
     const QString subtitle = fact.tasks.isEmpty() ? u"оплаченных задач пока нет"_s
                                                   : u"оплачено по "_s + QString::number(fact.tasks.size()) +
                                                         u" задачам снабжения"_s;
-    box->addWidget(_colHeader(u"ФАКТ"_s, subtitle, fact.total, kFact));
+    box->addWidget(_colHeader(u"ФАКТ"_s, subtitle, fact.total, Theme::kSteelBlue));
     if (fact.tasks.isEmpty()) {
         box->addWidget(
             label(u"Сюда попадают задачи снабжения с номером этого проекта —\nи только те, по которым "
@@ -387,8 +389,8 @@ QWidget *_factBlock(const CostDetailsContext &ctx)
     toggle->setObjectName(u"factToggle"_s);
     auto *row = new QHBoxLayout(toggle);
     row->setContentsMargins(10, 4, 10, 4);
-    row->addWidget(label(expandMark(open), kFact, 12));
-    row->addWidget(label(open ? u"скрыть задачи"_s : u"показать задачи"_s, kFact, 12, true), 1);
+    row->addWidget(label(expandMark(open), Theme::kSteelBlue, 12));
+    row->addWidget(label(open ? u"скрыть задачи"_s : u"показать задачи"_s, Theme::kSteelBlue, 12, true), 1);
     box->addWidget(toggle);
     if (open)
         box->addWidget(_factTasks(fact.tasks));
@@ -430,14 +432,14 @@ CostDetailsPanel::CostDetailsPanel(const CostDetailsContext &ctx, QWidget *paren
     box->addWidget(rule(Qt::Horizontal));
     auto *totals = new QHBoxLayout;
     totals->addWidget(label(u"ИТОГО ПО ПРОЕКТУ"_s, Theme::kText, 13, true), 1);
-    totals->addWidget(_totalCell(u"ПЛАН"_s, roubles(planK), kPlan, u"totalPlan"_s));
+    totals->addWidget(_totalCell(u"ПЛАН"_s, roubles(planK), Theme::kRust, u"totalPlan"_s));
     totals->addSpacing(24);
-    totals->addWidget(_totalCell(u"ФАКТ"_s, roubles(factK), kFact, u"totalFact"_s));
+    totals->addWidget(_totalCell(u"ФАКТ"_s, roubles(factK), Theme::kSteelBlue, u"totalFact"_s));
     const Verdict v = verdict(planK, factK);
     if (v.shown) {
         totals->addSpacing(24);
         totals->addWidget(_totalCell(v.overrun ? u"ПЕРЕРАСХОД"_s : u"ЭКОНОМИЯ"_s,
-                                     roubles(v.differenceKopecks), v.overrun ? kRed : Theme::kText,
+                                     roubles(v.differenceKopecks), v.overrun ? Theme::kAccent : Theme::kText,
                                      u"totalVerdict"_s));
     }
     box->addLayout(totals);

@@ -1,15 +1,9 @@
 #pragma once
 
-#include <QColor>
 #include <QString>
 
 // The numbers and colours of the cost screen.
 namespace CostFormat {
-
-// Plan in orange, fact in blue, errors and an overrun in red.
-inline const QColor kPlan{0xFFE0912F};
-inline const QColor kFact{0xFF4F8FD6};
-inline const QColor kRed{0xFFD32027};
 
 // Exactly three decimals with a decimal comma: 12.5 → "12,500".
 QString _kg(double x);

@@ -150,20 +150,20 @@ void CostPartsDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
                 parts << s;
         name = parts.join(u"   "_s);
     }
-    text(*p, c.name, name.isEmpty() ? dash() : name, error ? kRed : Theme::kText, left);
+    text(*p, c.name, name.isEmpty() ? dash() : name, error ? Theme::kAccent : Theme::kText, left);
     if (weight) {
         text(*p, c.material, r.material.isEmpty() ? dash() : r.material, Theme::kText, left);
         text(*p, c.thickness, r.thickness.isEmpty() ? dash() : r.thickness, Theme::kText, right);
     }
     text(*p, c.count, _qty(r.qty), Theme::kTextSecondary, right);
     const QString quantity = r.base > 0 ? (weight ? _kg(r.base) : _qty(r.base)) : dash();
-    text(*p, c.quantity, quantity, error ? kRed : Theme::kText, right);
+    text(*p, c.quantity, quantity, error ? Theme::kAccent : Theme::kText, right);
     if (r.price > 0)
         text(*p, c.price, rubFull(r.price), Theme::kText, right);
     else
-        text(*p, c.price, dash(), kRed, right);
+        text(*p, c.price, dash(), Theme::kAccent, right);
     if (error)
-        text(*p, c.sum, dash(), kRed, right, true);
+        text(*p, c.sum, dash(), Theme::kAccent, right, true);
     else
         text(*p, c.sum, rubFull(r.sum), Theme::kText, right, true);
 
@@ -171,7 +171,7 @@ void CostPartsDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
         QRect second(c.name.left(), option.rect.top() + kLine - 4, option.rect.right() - c.name.left(),
                      kLine);
         if (error) {
-            p->setPen(QPen(kRed, 1.6));
+            p->setPen(QPen(Theme::kAccent, 1.6));
             p->setBrush(Qt::NoBrush);
             const QRect mark(second.left(), second.center().y() - 5, 11, 11);
             p->drawEllipse(mark);
@@ -182,9 +182,9 @@ void CostPartsDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
         if (button) {
             const QRect b = massButtonRect(option.rect);
             second.setRight(b.left() - kGap);
-            text(*p, b, u"Ввести кг"_s, kRed, Qt::AlignCenter, true);
+            text(*p, b, u"Ввести кг"_s, Theme::kAccent, Qt::AlignCenter, true);
         }
-        text(*p, second, secondLineText(r), error ? kRed : Theme::kTextSecondary, left);
+        text(*p, second, secondLineText(r), error ? Theme::kAccent : Theme::kTextSecondary, left);
     }
     p->restore();
 }

@@ -62,7 +62,7 @@ protected:
             const QFont font = Theme::bodyFont(13, QFont::Bold);
             const int width = QFontMetrics(font).horizontalAdvance(errors);
             p.setFont(font);
-            p.setPen(kRed);
+            p.setPen(Theme::kAccent);
             p.drawText(QRect(right - width + 1, inner.top(), width, inner.height()),
                        Qt::AlignRight | Qt::AlignVCenter, errors);
             right -= width + 14;
@@ -94,7 +94,7 @@ private:
 
 CostProjectCard::CostProjectCard(const CostProject &p, bool open, std::function<void()> onToggle,
                                  QWidget *parent)
-    : CashCard(parent, p.errorCount >= 1 ? kRed : QColor())
+    : CashCard(parent, p.errorCount >= 1 ? Theme::kAccent : QColor())
 {
     setObjectName(u"project:"_s + QString::number(p.id));
     m_title = (p.numLabel.isEmpty() ? p.num : p.numLabel) + u"  "_s + p.name;
@@ -106,11 +106,11 @@ CostProjectCard::CostProjectCard(const CostProject &p, bool open, std::function<
     m_subtitle = sub.join(u"  ·  "_s);
     for (const CostSectionTotal &s : p.bySection)
         m_sums.append({s.sectionLabel.toUpper(), rubFull(s.total), QColor()});
-    m_sums.append({u"ПЛАН"_s, rubFull(p.planTotal), kPlan});
+    m_sums.append({u"ПЛАН"_s, rubFull(p.planTotal), Theme::kRust});
     if (p.factTotal > 0)
-        m_sums.append({u"ФАКТ"_s, rubFull(p.factTotal), kFact});
+        m_sums.append({u"ФАКТ"_s, rubFull(p.factTotal), Theme::kSteelBlue});
     else
-        m_sums.append({u"ФАКТ"_s, u"—"_s, kFact, true});
+        m_sums.append({u"ФАКТ"_s, u"—"_s, Theme::kSteelBlue, true});
 
     m_box = new QVBoxLayout(this);
     m_box->setContentsMargins(0, 0, 0, 0);

@@ -3,7 +3,7 @@
 #include "core/ui/clear_layout.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
-#include "core/ui/message_bars.h"
+#include "core/ui/screen_message.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
@@ -23,7 +23,6 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-using namespace std::chrono_literals;
 using namespace CostFormat;
 
 CostScreen::CostScreen(const QString &actorEmail, bool canEditMass, QWidget *parent)
@@ -165,8 +164,8 @@ void CostScreen::fillCard(qint64 projectId)
     }
     const auto held = m_details.value(projectId);
     if (!held) {
-        auto *failed =
-            styledLabel(u"Не удалось загрузить детализацию."_s, kRed, 13, false, nullptr, u"detailsFailed"_s);
+        auto *failed = styledLabel(u"Не удалось загрузить детализацию."_s, Theme::kAccent, 13, false, nullptr,
+                                   u"detailsFailed"_s);
         failed->setContentsMargins(16, 6, 16, 12);
         card->setBody(failed);
         return;
@@ -240,10 +239,7 @@ QCoro::Task<> CostScreen::_askMass(qint64 projectId, CostRow position)
     if (!self)
         co_return;
     if (!saved) {
-        auto *bar = new MessageBar(u"Не удалось сохранить."_s, MessageBar::Icon::None,
-                                   MessageBar::Placement::Attached);
-        bar->setTextColor(kRed);
-        MessageBars::of(this).enqueue(bar, 4s);
+        showMessage(this, u"Не удалось сохранить."_s, {.text = Theme::kAccent});
         co_return;
     }
     const auto detailTicket = m_detailLoads[projectId].take();

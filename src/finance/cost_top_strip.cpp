@@ -35,7 +35,7 @@ QWidget *_cell(const QString &name, const QString &title, const QString &value, 
     const bool coloured = color.isValid();
     box->addWidget(
         styledLabel(title, coloured ? color : Theme::kTextSecondary, 11, coloured, cell, u"label"_s));
-    const QColor valueColour = coloured ? color : accent ? kRed : Theme::kText;
+    const QColor valueColour = coloured ? color : accent ? Theme::kAccent : Theme::kText;
     box->addWidget(styledLabel(value, valueColour, strong ? 19 : 15, true, cell, u"value"_s));
     return cell;
 }
@@ -55,9 +55,9 @@ void CostTopStrip::setValues(qint64 projects, qint64 planKopecks, qint64 factKop
     clearLayout(m_row);
     m_row->addWidget(_cell(u"projects"_s, u"Проектов"_s, QString::number(projects)));
     m_row->addWidget(
-        _cell(u"plan"_s, u"ПЛАН"_s, rubFull(roubles(planKopecks)), {.color = kPlan, .strong = true}));
-    m_row->addWidget(
-        _cell(u"fact"_s, u"ФАКТ"_s, rubFull(roubles(factKopecks)), {.color = kFact, .strong = true}));
+        _cell(u"plan"_s, u"ПЛАН"_s, rubFull(roubles(planKopecks)), {.color = Theme::kRust, .strong = true}));
+    m_row->addWidget(_cell(u"fact"_s, u"ФАКТ"_s, rubFull(roubles(factKopecks)),
+                           {.color = Theme::kSteelBlue, .strong = true}));
     m_row->addWidget(
         _cell(u"errors"_s, u"Ошибок в тех.картах"_s, QString::number(errors), {.accent = errors > 0}));
     m_row->addStretch();

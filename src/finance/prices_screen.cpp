@@ -3,7 +3,7 @@
 #include "core/ui/confirm_delete.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
-#include "core/ui/message_bars.h"
+#include "core/ui/screen_message.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "finance/price_api.h"
@@ -24,7 +24,6 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -287,12 +286,6 @@ void PricesScreen::setSyncing(bool syncing)
     m_sync->setText(syncing ? u"Подтягиваю…"_s : u"Подтянуть из проектов"_s);
 }
 
-void PricesScreen::notice(const QString &text)
-{
-    MessageBars::of(this).enqueue(
-        new MessageBar(text, MessageBar::Icon::None, MessageBar::Placement::Attached), 4s);
-}
-
 QCoro::Task<> PricesScreen::_edit(PriceItem item)
 {
     QPointer self(this);
@@ -305,7 +298,7 @@ QCoro::Task<> PricesScreen::_edit(PriceItem item)
     if (!self)
         co_return;
     if (!error.isEmpty()) {
-        notice(u"Не удалось сохранить."_s);
+        showMessage(this, u"Не удалось сохранить."_s);
         co_return;
     }
     co_await _load(true);
@@ -324,7 +317,7 @@ QCoro::Task<> PricesScreen::_delete(PriceItem item)
     if (!self)
         co_return;
     if (!deleted) {
-        notice(u"Не удалось удалить."_s);
+        showMessage(this, u"Не удалось удалить."_s);
         co_return;
     }
     co_await _load(true);
@@ -354,16 +347,16 @@ QCoro::Task<> PricesScreen::_sync()
         co_return;
     setSyncing(false);
     if (result.added < 0) {
-        notice(result.noAnswer ? u"Не удалось подтянуть. Нет связи с сервером."_s
-                               : u"Не удалось подтянуть. Нужно право «Закупочные цены»."_s);
+        showMessage(this, result.noAnswer ? u"Не удалось подтянуть. Нет связи с сервером."_s
+                                          : u"Не удалось подтянуть. Нужно право «Закупочные цены»."_s);
         co_return;
     }
     co_await _load(true);
     if (!self)
         co_return;
-    notice(result.added > 0 ? u"Добавлено новых пар: "_s + QString::number(result.added) +
-                                  u". Проставьте цену за килограмм."_s
-                            : u"Новых материалов нет — справочник уже полный."_s);
+    showMessage(this, result.added > 0 ? u"Добавлено новых пар: "_s + QString::number(result.added) +
+                                             u". Проставьте цену за килограмм."_s
+                                       : u"Новых материалов нет — справочник уже полный."_s);
 }
 
 void PricesScreen::_exportTemplate()
@@ -371,14 +364,14 @@ void PricesScreen::_exportTemplate()
     if (m_busy)
         return;
     if (m_items.isEmpty()) {
-        notice(u"Список пуст — выгружать нечего."_s);
+        showMessage(this, u"Список пуст — выгружать нечего."_s);
         return;
     }
     setBusy(true);
     const QString text = exportPriceTemplate(this, m_items, m_section);
     setBusy(false);
     if (!text.isEmpty())
-        notice(text);
+        showMessage(this, text);
 }
 
 QCoro::Task<> PricesScreen::_importTemplate()
@@ -397,7 +390,7 @@ QCoro::Task<> PricesScreen::_importTemplate()
         co_return;
     if (!picked.failure.isEmpty()) {
         setBusy(false);
-        notice(picked.failure);
+        showMessage(this, picked.failure);
         co_return;
     }
     const PriceImportResult result = co_await ApiClient::priceImport(picked.rows.items, email, section);
@@ -405,13 +398,13 @@ QCoro::Task<> PricesScreen::_importTemplate()
         co_return;
     if (!result.counts) {
         setBusy(false);
-        notice(result.noAnswer ? u"Не удалось загрузить. Нет связи с сервером."_s
-                               : u"Не удалось загрузить. Нужно право «Закупочные цены»."_s);
+        showMessage(this, result.noAnswer ? u"Не удалось загрузить. Нет связи с сервером."_s
+                                          : u"Не удалось загрузить. Нужно право «Закупочные цены»."_s);
         co_return;
     }
     co_await _load(true);
     if (!self)
         co_return;
-    notice(PriceTemplate::resultNotice(*result.counts, picked.rows.nonNumeric));
+    showMessage(this, PriceTemplate::resultNotice(*result.counts, picked.rows.nonNumeric));
     setBusy(false);
 }

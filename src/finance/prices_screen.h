@@ -41,7 +41,6 @@ private:
     void renderRows();
     void setBusy(bool busy);
     void setSyncing(bool syncing);
-    void notice(const QString &text);
     QCoro::Task<> _edit(PriceItem item);
     QCoro::Task<> _delete(PriceItem item);
     QCoro::Task<> _showHistory(PriceItem item);

@@ -4,6 +4,7 @@
 #include "core/ui/confirm_delete.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/navigator.h"
+#include "core/ui/screen_message.h"
 #include "core/ui/screen_title_bar.h"
 #include "hr/hire_api.h"
 #include "hr/hr_api.h"
@@ -12,7 +13,6 @@
 #include "hr/hr_employee_dialog.h"
 #include "hr/hr_oform_dialog.h"
 #include "hr/hr_screen_kit.h"
-#include "hr/hr_snack.h"
 #include "shared/money.h"
 #include "shared/q_date_picker.h"
 
@@ -23,7 +23,6 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -212,7 +211,7 @@ QWidget *HrEmployeeScreen::buildBody()
 
 void HrEmployeeScreen::snack(const QString &text)
 {
-    hrSnack(this, text, 4s);
+    showMessage(this, text);
 }
 
 QCoro::Task<> HrEmployeeScreen::act(std::function<QCoro::Task<HrOutcome>()> action)

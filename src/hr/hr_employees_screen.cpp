@@ -5,6 +5,7 @@
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
+#include "core/ui/screen_message.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "hr/hr_api.h"
@@ -15,7 +16,6 @@
 #include "hr/hr_export.h"
 #include "hr/hr_icons.h"
 #include "hr/hr_screen_kit.h"
-#include "hr/hr_snack.h"
 #include "shared/export_brand.h"
 
 #include <QCheckBox>
@@ -297,7 +297,7 @@ QCoro::Task<> HrEmployeesScreen::addEmployee()
 QCoro::Task<> HrEmployeesScreen::exportList()
 {
     if (m_model->rowCount() == 0) {
-        hrSnack(this, u"На экране пусто — выгружать нечего."_s);
+        showMessage(this, u"На экране пусто — выгружать нечего."_s);
         co_return;
     }
     QPointer self(this);
@@ -319,5 +319,5 @@ QCoro::Task<> HrEmployeesScreen::exportList()
     m_exporting = false;
     refreshToolbar();
     if (message)
-        hrSnack(this, *message);
+        showMessage(this, *message);
 }

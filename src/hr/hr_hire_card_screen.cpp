@@ -5,6 +5,7 @@
 #include "core/ui/label_style.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
+#include "core/ui/screen_message.h"
 #include "core/ui/screen_title_bar.h"
 #include "hr/hire_api.h"
 #include "hr/hire_card_texts.h"
@@ -17,7 +18,6 @@
 #include "hr/hr_employee.h"
 #include "hr/hr_hire_dialog.h"
 #include "hr/hr_screen_kit.h"
-#include "hr/hr_snack.h"
 #include "hr/reason_dialog.h"
 #include "shared/money.h"
 #include "shared/q_date_picker.h"
@@ -31,7 +31,6 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -300,7 +299,7 @@ QWidget *HrHireCardScreen::buildLog(QWidget *parent)
 
 void HrHireCardScreen::snack(const QString &text)
 {
-    hrSnack(this, text, 5s);
+    showMessage(this, text, {.time = MessageTime::kLong});
 }
 
 QCoro::Task<> HrHireCardScreen::doStep()

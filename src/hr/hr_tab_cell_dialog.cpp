@@ -5,7 +5,6 @@
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
-#include "hr/hr_tab_colors.h"
 #include "hr/hr_tab_marks.h"
 #include "hr/hr_tab_widgets.h"
 
@@ -70,7 +69,7 @@ HrTabCellDialog::HrTabCellDialog(const QString &fio, const QString &ymd, const H
     };
     auto *fields = new QHBoxLayout;
     auto [dayColumn, day] = box(u"day"_s, u"Дневные часы"_s, u"например, 8 или 7,5"_s, Theme::kText);
-    auto [nightColumn, night] = box(u"night"_s, u"Ночные часы"_s, u"например, 4"_s, HrTabColors::kNight);
+    auto [nightColumn, night] = box(u"night"_s, u"Ночные часы"_s, u"например, 4"_s, Theme::kSkyBlue);
     m_day = day;
     m_night = night;
     fields->addLayout(dayColumn);
@@ -121,12 +120,12 @@ HrTabCellDialog::HrTabCellDialog(const QString &fio, const QString &ymd, const H
     m_problem = plainLabel({}, this);
     m_problem->setObjectName(u"problem"_s);
     m_problem->setWordWrap(true);
-    setTextColor(m_problem, HrTabColors::kSignal);
+    setTextColor(m_problem, Theme::kAccent);
     layout->addWidget(m_problem);
 
     auto *buttons = new QHBoxLayout;
     auto *cancel = dialogTextButton(this, u"Отмена"_s, Theme::kTextSecondary, QFont::Normal);
-    auto *clear = dialogTextButton(this, u"Очистить"_s, HrTabColors::kAttention, QFont::Normal);
+    auto *clear = dialogTextButton(this, u"Очистить"_s, Theme::kRust, QFont::Normal);
     m_save = dialogTextButton(this, u"Сохранить"_s, Theme::kAccent, QFont::Bold);
     m_save->setObjectName(u"save"_s);
     m_save->setDefault(true);
@@ -205,7 +204,7 @@ void HrTabCellDialog::refresh()
         chip->setChecked(chosen);
         chip->setStyleSheet(
             chosen ? u"QPushButton { color: %1; border: 1px solid %1; border-radius: 12px; padding: "
-                     u"4px 10px; }"_s.arg(Theme::css(HrTabColors::kAttention))
+                     u"4px 10px; }"_s.arg(Theme::css(Theme::kRust))
                    : u"QPushButton { color: %1; border: 1px solid %2; border-radius: 12px; padding: "
                      u"4px 10px; }"_s.arg(Theme::css(Theme::kTextSecondary), Theme::css(Theme::kBorder)));
     }
@@ -213,7 +212,7 @@ void HrTabCellDialog::refresh()
     m_compRow->setEnabled(!compOff);
     m_compRow->setChecked(m_comp);
     m_compRow->setStyleSheet(
-        u"QPushButton { color: %1; text-align: left; }"_s.arg(Theme::css(m_comp    ? HrTabColors::kSignal
+        u"QPushButton { color: %1; text-align: left; }"_s.arg(Theme::css(m_comp    ? Theme::kAccent
                                                                          : compOff ? Theme::kBorder
                                                                                    : Theme::kText)));
     const QString why = problem();

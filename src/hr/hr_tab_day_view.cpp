@@ -3,7 +3,6 @@
 #include "core/ui/label_style.h"
 #include "core/ui/row_click.h"
 #include "core/ui/theme.h"
-#include "hr/hr_tab_colors.h"
 #include "hr/hr_tab_marks.h"
 
 #include <QAbstractItemView>
@@ -164,10 +163,10 @@ void HrTabDayDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
         const QRect tag(nameLine.left() + bold.horizontalAdvance(fio) + 8, nameLine.top() + 3, tagWidth - 8,
                         16);
         p->setPen(Qt::NoPen);
-        p->setBrush(faint(HrTabColors::kMuted, 0.18));
+        p->setBrush(faint(Theme::kTextSecondary, 0.18));
         p->drawRoundedRect(tag, 4, 4);
         p->setFont(Theme::bodyFont(10, QFont::Bold));
-        p->setPen(HrTabColors::kMuted);
+        p->setPen(Theme::kTextSecondary);
         p->drawText(tag, Qt::AlignCenter, u"УВОЛЕН"_s);
     }
     QStringList parts;
@@ -180,7 +179,7 @@ void HrTabDayDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
                                : u"по плану "_s + HrTabDay::showHours(plan->hours) + u" ч"_s);
     parts << e.scheduleShown();
     p->setFont(Theme::bodyFont(12));
-    p->setPen(HrTabColors::kMuted);
+    p->setPen(Theme::kTextSecondary);
     const QRect detailLine(g.name.left(), nameLine.bottom() + 2, g.name.width(), 18);
     p->drawText(
         detailLine, Qt::AlignLeft | Qt::AlignVCenter,
@@ -189,17 +188,17 @@ void HrTabDayDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
     // The hours box: the mark, the day hours or a dash.
     const bool marked = day && !day->mark.isEmpty();
     const QString hours = day ? (marked ? day->mark : HrTabDay::showHours(day->hours)) : QString();
-    p->setPen(QPen(marked ? HrTabColors::kAttention : Theme::kBorder, 1));
+    p->setPen(QPen(marked ? Theme::kRust : Theme::kBorder, 1));
     p->setBrush(Qt::NoBrush);
     p->drawRoundedRect(QRectF(g.hours).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     p->setFont(Theme::bodyFont(16, QFont::Bold));
-    p->setPen(marked ? HrTabColors::kAttention : hours.isEmpty() ? HrTabColors::kMuted : Theme::kText);
+    p->setPen(marked ? Theme::kRust : hours.isEmpty() ? Theme::kTextSecondary : Theme::kText);
     p->drawText(g.hours, Qt::AlignCenter, hours.isEmpty() ? u"—"_s : hours);
 
     // The chips.
     const auto chip = [&](const QRect &r, const QString &text, bool chosen, bool enabled, const QColor &on) {
         QColor line = chosen ? on : Theme::kBorder;
-        QColor ink = chosen ? on : HrTabColors::kMuted;
+        QColor ink = chosen ? on : Theme::kTextSecondary;
         if (!enabled && !chosen) {
             line = faint(line, 0.4);
             ink = faint(ink, 0.4);
@@ -213,28 +212,28 @@ void HrTabDayDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
     };
     for (int i = 0; i < g.chips.size(); ++i) {
         const QString &mark = hrTabMarks().at(i).mark;
-        chip(g.chips[i], mark, day && day->mark == mark, chipEnabled(row, i), HrTabColors::kAttention);
+        chip(g.chips[i], mark, day && day->mark == mark, chipEnabled(row, i), Theme::kRust);
     }
-    chip(g.comp, u"₽"_s, day && day->compLeave, chipEnabled(row, kCompChip), HrTabColors::kSignal);
+    chip(g.comp, u"₽"_s, day && day->compLeave, chipEnabled(row, kCompChip), Theme::kAccent);
 
     // The month figures.
     QStringList lines{u"днём за месяц: "_s + HrTabDay::showHours(month.hoursOf(e.id))};
-    QList<QColor> colors{HrTabColors::kMuted};
+    QList<QColor> colors{Theme::kTextSecondary};
     const double night = month.nightHoursOf(e.id);
     if (night > 0) {
         lines << u"ночью: "_s + HrTabDay::showHours(night);
-        colors << HrTabColors::kNight;
+        colors << Theme::kSkyBlue;
     }
     const double norm = month.normOf(e);
     if (e.isCasual()) {
         lines << u"приходящий — нормы нет"_s;
-        colors << HrTabColors::kMuted;
+        colors << Theme::kTextSecondary;
     } else if (norm > 0) {
         lines << u"норма: "_s + HrTabDay::showHours(norm);
-        colors << HrTabColors::kMuted;
+        colors << Theme::kTextSecondary;
     } else {
         lines << u"норма не задана"_s;
-        colors << HrTabColors::kAttention;
+        colors << Theme::kRust;
     }
     p->setFont(Theme::bodyFont(11));
     const int lineHeight = 15;
@@ -352,7 +351,7 @@ void HrTabDayView::showMonth(const HrTabMonth &month, int year, int monthNumber,
     const bool weekend = date.dayOfWeek() >= 6;
     m_date->setText(QString::number(day) + u" "_s + hrMonthName(monthNumber).toLower() + u", "_s +
                     hrWeekdayShort(date.dayOfWeek()) + (weekend ? u"  ·  выходной"_s : QString()));
-    const QColor color = weekend ? HrTabColors::kAttention : Theme::kText;
+    const QColor color = weekend ? Theme::kRust : Theme::kText;
     m_date->setStyleSheet(
         u"QPushButton { color: %1; border: 1px solid %2; border-radius: 8px; padding: 6px 14px; "
         u"font-weight: bold; }"_s.arg(Theme::css(color), Theme::css(weekend ? color : Theme::kBorder)));

@@ -2,7 +2,6 @@
 
 #include "core/ui/theme.h"
 #include "hr/hr_icons.h"
-#include "hr/hr_tab_colors.h"
 #include "hr/hr_tab_marks.h"
 
 #include <QDate>
@@ -31,10 +30,10 @@ HrTabGridCell hrTabDayHeader(int year, int month, int day)
 {
     HrTabGridCell cell;
     cell.main = QString::number(day);
-    cell.mainColor = hrTabWeekend(year, month, day) ? HrTabColors::kAttention : HrTabColors::kMuted;
+    cell.mainColor = hrTabWeekend(year, month, day) ? Theme::kRust : Theme::kTextSecondary;
     cell.bold = true;
     cell.second = hrWeekdayShort(QDate(year, month, day).dayOfWeek());
-    cell.secondColor = HrTabColors::kMuted;
+    cell.secondColor = Theme::kTextSecondary;
     cell.pixelSize = 12;
     return cell;
 }
@@ -59,7 +58,7 @@ void paintHrTabGridCell(QPainter &p, const QRect &rect, const HrTabGridCell &cel
         }
         if (cell.comp) {
             p.setFont(Theme::bodyFont(9, QFont::Bold));
-            p.setPen(HrTabColors::kSignal);
+            p.setPen(Theme::kAccent);
             p.drawText(QRectF(box.left() + 2, box.top() + 1, 10, 10), Qt::AlignCenter, u"₽"_s);
         }
         area = box.toRect();
@@ -68,13 +67,13 @@ void paintHrTabGridCell(QPainter &p, const QRect &rect, const HrTabGridCell &cel
         // The name block: the tab number (or the terminal row's clock) before the name, the schedule after.
         const QRect lead(rect.left() + 6, rect.top(), leadWidth - 6, rect.height());
         p.setFont(Theme::bodyFont(11, cell.bold ? QFont::Bold : QFont::Normal));
-        p.setPen(HrTabColors::kMuted);
+        p.setPen(Theme::kTextSecondary);
         if (!cell.lead.isEmpty())
             p.drawText(lead, Qt::AlignLeft | Qt::AlignVCenter, cell.lead);
         area = QRect(rect.left() + leadWidth, rect.top(), rect.width() - leadWidth - 6, rect.height());
         if (cell.clock) {
             paintHrIcon(p, HrIcon::Clock, QRectF(area.left(), area.center().y() - 6, 12, 12),
-                        HrTabColors::kMuted);
+                        Theme::kTextSecondary);
             area.setLeft(area.left() + 16);
         }
         if (!cell.tail.isEmpty()) {

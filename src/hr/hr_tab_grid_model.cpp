@@ -2,7 +2,6 @@
 
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
-#include "hr/hr_tab_colors.h"
 
 using namespace Qt::StringLiterals;
 
@@ -19,7 +18,7 @@ void nightLine(HrTabGridCell &cell, double night)
 {
     if (night > 0) {
         cell.second = HrTabDay::showHours(night);
-        cell.secondColor = HrTabColors::kNight;
+        cell.secondColor = Theme::kSkyBlue;
     }
 }
 
@@ -114,7 +113,7 @@ HrTabGridCell HrTabGridModel::headerCell(int column) const
     if (const int day = dayOf(column))
         return hrTabDayHeader(m_year, m_monthNumber, day);
     HrTabGridCell cell;
-    cell.mainColor = HrTabColors::kMuted;
+    cell.mainColor = Theme::kTextSecondary;
     cell.pixelSize = 11;
     cell.bold = true;
     if (column == 0) {
@@ -143,7 +142,7 @@ HrTabGridCell HrTabGridModel::personCell(const HrEmployee &employee, int column)
         cell.align = Qt::AlignLeft;
         cell.pixelSize = 13;
         cell.struck = employee.isFired();
-        cell.mainColor = employee.isFired() ? HrTabColors::kMuted : Theme::kText;
+        cell.mainColor = employee.isFired() ? Theme::kTextSecondary : Theme::kText;
         return cell;
     }
     // The month total: days with a mark count in neither figure.
@@ -161,16 +160,16 @@ HrTabGridCell HrTabGridModel::gridCell(const HrEmployee &employee, const QString
     HrTabGridCell cell;
     cell.boxed = true;
     cell.main = day ? day->cell() : QString();
-    cell.mainColor = day && !day->mark.isEmpty() ? HrTabColors::kAttention : Theme::kText;
+    cell.mainColor = day && !day->mark.isEmpty() ? Theme::kRust : Theme::kText;
     const QString night = day ? day->nightCell() : QString();
     if (!night.isEmpty()) {
         cell.second = night;
-        cell.secondColor = HrTabColors::kNight;
+        cell.secondColor = Theme::kSkyBlue;
     }
     cell.pixelSize = cell.main.size() >= 3 || !night.isEmpty() ? 10.5 : 12;
     if (day && day->inLeave) {
-        cell.fill = tint(HrTabColors::kAttention, 0.16);
-        cell.border = HrTabColors::kAttention;
+        cell.fill = tint(Theme::kRust, 0.16);
+        cell.border = Theme::kRust;
         cell.borderWidth = 1.2;
     } else {
         const int dayNumber = ymd.mid(8).toInt();
@@ -188,7 +187,7 @@ std::optional<QColor> HrTabGridModel::planDot(const HrEmployee &employee, const 
     const HrTabPlanDay *plan = m_month.planAt(employee.id, ymd);
     if (!plan)
         return std::nullopt;
-    return plan->dayOff ? HrTabColors::kPlanOff : HrTabColors::kPlanWork;
+    return plan->dayOff ? Theme::kCoral : Theme::kSuccess;
 }
 
 HrTabGridCell HrTabGridModel::planTotal(const HrEmployee &employee) const
@@ -198,20 +197,20 @@ HrTabGridCell HrTabGridModel::planTotal(const HrEmployee &employee) const
     const double planned = m_month.planNorm.value(employee.id, 0);
     if (!(planned > 0)) {
         cell.main = u"—"_s;
-        cell.mainColor = tint(HrTabColors::kMuted, 0.5);
+        cell.mainColor = tint(Theme::kTextSecondary, 0.5);
         return cell;
     }
     cell.main = HrTabDay::showHours(planned);
-    cell.mainColor = HrTabColors::kMuted;
+    cell.mainColor = Theme::kTextSecondary;
     cell.bold = true;
     const double diff = m_month.hoursOf(employee.id) - planned;
     if (diff > 0) {
         cell.second =
             u"+"_s + HrTabDay::showHours(diff) + (m_month.byPlan(employee) ? u" ×1,5"_s : QString());
-        cell.secondColor = HrTabColors::kPlanWork;
+        cell.secondColor = Theme::kSuccess;
     } else if (diff < 0) {
         cell.second = u"\u2212"_s + HrTabDay::showHours(-diff);
-        cell.secondColor = HrTabColors::kAttention;
+        cell.secondColor = Theme::kRust;
     }
     return cell;
 }
@@ -232,12 +231,12 @@ HrTabGridCell HrTabGridModel::skudCell(const HrSkudDay *day) const
         return cell;
     if (!day->warn.isEmpty()) {
         cell.main = u"?"_s;
-        cell.mainColor = HrTabColors::kSignal;
+        cell.mainColor = Theme::kAccent;
         cell.bold = true;
         return cell;
     }
     cell.main = HrTabDay::showHours(day->day);
-    cell.mainColor = HrTabColors::kMuted;
+    cell.mainColor = Theme::kTextSecondary;
     cell.pixelSize = 10.5;
     nightLine(cell, day->night);
     return cell;
@@ -251,7 +250,7 @@ HrTabGridCell HrTabGridModel::terminalCell(const HrEmployee &employee, int colum
     if (column == 0) {
         cell.clock = true;
         cell.main = u"по терминалу"_s;
-        cell.mainColor = HrTabColors::kMuted;
+        cell.mainColor = Theme::kTextSecondary;
         cell.pixelSize = 11;
         cell.align = Qt::AlignLeft;
         return cell;
@@ -266,7 +265,7 @@ HrTabGridCell HrTabGridModel::terminalCell(const HrEmployee &employee, int colum
         night += d.night;
     }
     cell.main = HrTabDay::showHours(day);
-    cell.mainColor = HrTabColors::kMuted;
+    cell.mainColor = Theme::kTextSecondary;
     cell.align = Qt::AlignRight;
     nightLine(cell, night);
     return cell;

@@ -2,7 +2,6 @@
 
 #include "core/ui/label_style.h"
 #include "core/ui/theme.h"
-#include "hr/hr_tab_colors.h"
 #include "hr/hr_tab_grid_model.h"
 #include "hr/hr_tab_widgets.h"
 
@@ -26,10 +25,10 @@ QPixmap leaveSquare()
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    QColor fill = HrTabColors::kAttention;
+    QColor fill = Theme::kRust;
     fill.setAlphaF(0.16);
     p.setBrush(fill);
-    p.setPen(QPen(HrTabColors::kAttention, 1.2));
+    p.setPen(QPen(Theme::kRust, 1.2));
     p.drawRoundedRect(QRectF(0.6, 0.6, 12.8, 12.8), 3, 3);
     return pixmap;
 }
@@ -39,7 +38,7 @@ QLabel *legendText(const QString &text, QWidget *parent)
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setFont(Theme::bodyFont(12));
-    setTextColor(label, HrTabColors::kMuted);
+    setTextColor(label, Theme::kTextSecondary);
     return label;
 }
 

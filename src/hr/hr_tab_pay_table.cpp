@@ -1,7 +1,6 @@
 #include "hr/hr_tab_pay_table.h"
 
 #include "core/ui/theme.h"
-#include "hr/hr_tab_colors.h"
 #include "hr/hr_tab_review_rules.h"
 #include "shared/money.h"
 
@@ -58,7 +57,7 @@ public:
             draw(painter, *cell, face, m_model.textAt(row, column), Qt::AlignLeft | Qt::AlignBottom,
                  Qt::ElideRight, top);
             use(painter, m_small);
-            painter->setPen(HrTabColors::kMuted);
+            painter->setPen(Theme::kTextSecondary);
             const QRect bottom(box.left(), top.bottom() + 2, box.width(), box.height() / 2 - 4);
             draw(painter, cell[kSubLine], m_small, m_model.subLineAt(row), Qt::AlignLeft | Qt::AlignTop,
                  Qt::ElideRight, bottom);
@@ -194,12 +193,12 @@ QColor HrTabPayModel::cellColor(const HrTabPayLine &line, int column)
 {
     switch (column) {
     case 2:
-        return HrTabColors::kNight;
+        return Theme::kSkyBlue;
     case 3:
     case 5:
-        return HrTabColors::kMuted;
+        return Theme::kTextSecondary;
     case 4:
-        return line.compDays > 0 ? HrTabColors::kSignal : HrTabColors::kMuted;
+        return line.compDays > 0 ? Theme::kAccent : Theme::kTextSecondary;
     case 6:
         return Theme::kSuccess;
     case 7:
@@ -207,7 +206,7 @@ QColor HrTabPayModel::cellColor(const HrTabPayLine &line, int column)
     case 9:
         return Theme::kOrange;
     case 10:
-        return line.carryIn > 0 ? Theme::kSuccess : HrTabColors::kMuted;
+        return line.carryIn > 0 ? Theme::kSuccess : Theme::kTextSecondary;
     default:
         return Theme::kText;
     }
@@ -286,7 +285,7 @@ HrTabPayTable::HrTabPayTable(QList<HrTabPayLine> lines, QWidget *parent)
     viewport()->setAutoFillBackground(false);
     horizontalHeader()->setStyleSheet(
         u"QHeaderView::section{background:transparent;color:%2;border:none;border-bottom:1px solid %1;"
-        "padding:0 6px;}"_s.arg(Theme::css(Theme::kBorder), Theme::css(HrTabColors::kMuted)));
+        "padding:0 6px;}"_s.arg(Theme::css(Theme::kBorder), Theme::css(Theme::kTextSecondary)));
     setFixedHeight(sizeHint().height());
 }
 

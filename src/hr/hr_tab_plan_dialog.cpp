@@ -7,7 +7,6 @@
 #include "hr/hr_api.h"
 #include "hr/hr_icons.h"
 #include "hr/hr_tab_api.h"
-#include "hr/hr_tab_colors.h"
 #include "hr/hr_tab_marks.h"
 #include "hr/hr_tab_plan_model.h"
 #include "hr/hr_tab_widgets.h"
@@ -84,7 +83,7 @@ HrTabPlanDialog::HrTabPlanDialog(const QString &actorEmail, const QString &dept,
     hoursRow->addWidget(m_spinner);
     m_errorLabel = plainLabel(QString(), this);
     m_errorLabel->setObjectName(u"error"_s);
-    setTextColor(m_errorLabel, HrTabColors::kAttention);
+    setTextColor(m_errorLabel, Theme::kRust);
     hoursRow->addWidget(m_errorLabel);
     hoursRow->addStretch(1);
     layout->addLayout(hoursRow);

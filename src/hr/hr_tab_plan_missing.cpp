@@ -6,7 +6,6 @@
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
-#include "hr/hr_tab_colors.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -40,7 +39,7 @@ QCoro::Task<bool> showPlanMissing(QWidget *screen, QStringList missing)
     lines->setContentsMargins(0, 0, 0, 0);
     for (const QString &name : missing) {
         auto *line = plainLabel(u"·  "_s + name, list);
-        setTextColor(line, HrTabColors::kAttention);
+        setTextColor(line, Theme::kRust);
         lines->addWidget(line);
     }
     auto *scroll = new QScrollArea(dialog);

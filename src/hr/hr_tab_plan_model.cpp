@@ -2,7 +2,6 @@
 
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
-#include "hr/hr_tab_colors.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -100,7 +99,7 @@ HrTabGridCell HrTabPlanModel::cell(int row, int column) const
         if (const int day = dayOf(column))
             return hrTabDayHeader(m_year, m_month, day);
         cell.main = column == 0 ? u"ФАМИЛИЯ, ИМЯ, ОТЧЕСТВО"_s : u"ИТОГО"_s;
-        cell.mainColor = HrTabColors::kMuted;
+        cell.mainColor = Theme::kTextSecondary;
         cell.pixelSize = 11;
         cell.bold = true;
         cell.align = column == 0 ? Qt::AlignLeft : Qt::AlignRight;
@@ -114,7 +113,7 @@ HrTabGridCell HrTabPlanModel::cell(int row, int column) const
         cell.main = employee.fio;
         cell.mainColor = Theme::kText;
         cell.second = schedule.isEmpty() ? u"не задан"_s : schedule;
-        cell.secondColor = HrTabColors::kMuted;
+        cell.secondColor = Theme::kTextSecondary;
         cell.align = Qt::AlignLeft;
         return cell;
     }
@@ -142,7 +141,7 @@ HrTabGridCell HrTabPlanModel::planCell(const HrEmployee &employee, int day) cons
         cell.borderWidth = 0.7;
         return cell;
     }
-    const QColor color = plan->dayOff ? HrTabColors::kPlanOff : HrTabColors::kPlanWork;
+    const QColor color = plan->dayOff ? Theme::kCoral : Theme::kSuccess;
     cell.border = color;
     cell.borderWidth = 1.1;
     cell.dot = color;
@@ -190,7 +189,7 @@ void HrTabPlanDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         return;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    QColor color = HrTabColors::kMuted;
+    QColor color = Theme::kTextSecondary;
     if (m_busy)
         color.setAlphaF(0.4);
     paintRepeat(*painter, fillButton(option.rect), color);

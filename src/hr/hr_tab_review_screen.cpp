@@ -17,7 +17,6 @@
 #include "hr/hr_card_pay_dialog.h"
 #include "hr/hr_icons.h"
 #include "hr/hr_tab_api.h"
-#include "hr/hr_tab_colors.h"
 #include "hr/hr_tab_pay_table.h"
 #include "hr/hr_tab_review_rules.h"
 #include "hr/hr_tab_screen.h"

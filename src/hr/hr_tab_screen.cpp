@@ -3,16 +3,15 @@
 #include "core/ui/ask_question.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/label_style.h"
+#include "core/ui/screen_message.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "hr/hr_api.h"
 #include "hr/hr_icons.h"
 #include "hr/hr_screen_kit.h"
-#include "hr/hr_snack.h"
 #include "hr/hr_tab_api.h"
 #include "hr/hr_tab_cell_dialog.h"
-#include "hr/hr_tab_colors.h"
 #include "hr/hr_tab_day_view.h"
 #include "hr/hr_tab_export.h"
 #include "hr/hr_tab_grid_model.h"
@@ -41,7 +40,6 @@
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -108,11 +106,11 @@ HrTabScreen::HrTabScreen(const QString &email, qint64 sheetId, QWidget *parent)
     m_banner->setObjectName(u"banner"_s);
     m_banner->setTextFormat(Qt::PlainText);
     m_banner->setWordWrap(true);
-    QColor faint = HrTabColors::kAttention;
+    QColor faint = Theme::kRust;
     faint.setAlphaF(0.12);
     m_banner->setStyleSheet(
         u"QLabel { color: %1; background: %2; border-radius: 6px; padding: 8px 12px; }"_s.arg(
-            Theme::css(HrTabColors::kAttention), faint.name(QColor::HexArgb)));
+            Theme::css(Theme::kRust), faint.name(QColor::HexArgb)));
     pageLayout->addWidget(m_banner);
 
     m_body = new QStackedWidget(page);
@@ -230,11 +228,11 @@ QWidget *HrTabScreen::buildToolbar()
 
     m_readyButton = actionButton(u"ready"_s, u"Табель готов"_s, true, Theme::kText, bar);
     connect(m_readyButton, &QPushButton::clicked, this, [this] { ready(); });
-    m_rejectButton = actionButton(u"reject"_s, u"Отклонить"_s, false, HrTabColors::kAttention, bar);
+    m_rejectButton = actionButton(u"reject"_s, u"Отклонить"_s, false, Theme::kRust, bar);
     connect(m_rejectButton, &QPushButton::clicked, this, [this] { reject(); });
     m_signButton = actionButton(u"sign"_s, u"Подписать"_s, true, Theme::kText, bar);
     connect(m_signButton, &QPushButton::clicked, this, [this] { sign(); });
-    m_reopenButton = actionButton(u"reopen"_s, u"Открыть снова"_s, false, HrTabColors::kAttention, bar);
+    m_reopenButton = actionButton(u"reopen"_s, u"Открыть снова"_s, false, Theme::kRust, bar);
     connect(m_reopenButton, &QPushButton::clicked, this, [this] { reopen(); });
     m_planButton = actionButton(u"openPlan"_s, u"Запланировать выходы"_s, false, Theme::kText, bar);
     m_planButton->setIcon(hrIcon(HrIcon::Calendar, Theme::kText, 16));
@@ -312,12 +310,12 @@ QCoro::Task<> HrTabScreen::load(bool silent)
 
 void HrTabScreen::err(const QString &code)
 {
-    hrSnack(this, HrApi::errorText(code), 5s);
+    showMessage(this, HrApi::errorText(code), {.time = MessageTime::kLong});
 }
 
 void HrTabScreen::okMsg(const QString &text)
 {
-    hrSnack(this, text, 4s);
+    showMessage(this, text);
 }
 
 QCoro::Task<> HrTabScreen::exportMonth()
@@ -539,7 +537,7 @@ void HrTabScreen::refreshChip()
         color = Theme::kTextSecondary;
         text = u"Закрыт"_s;
     } else if (sheet.isDraft()) {
-        color = HrTabColors::kAttention;
+        color = Theme::kRust;
         text = u"Заполняется"_s;
     } else {
         text = sheet.stageName() + u"  ·  шаг "_s + QString::number(sheet.step()) + u" из 3"_s;
@@ -562,15 +560,15 @@ void HrTabScreen::refreshNorms()
                 Theme::kTextSecondary);
     if (!m_data.missingNorms().isEmpty())
         html += u" "_s + colored(u"· календарь не заполнен — Справочники → Производственный календарь"_s,
-                                 HrTabColors::kAttention);
+                                 Theme::kRust);
     const int missingPlan = int(m_data.missingPlan().size());
     if (m_data.planRequired && !m_data.planMissing.isEmpty())
         html += u" "_s + colored(u"· БЕЗ ПЛАНА ТАБЕЛЬ НЕ ПРИМУТ: не запланированы "_s +
                                      QString::number(m_data.planMissing.size()) + u" чел."_s,
-                                 HrTabColors::kAttention, true);
+                                 Theme::kRust, true);
     else if (missingPlan > 0)
         html += u" "_s + colored(u"· выходы не запланированы: "_s + QString::number(missingPlan) + u" чел."_s,
-                                 HrTabColors::kAttention);
+                                 Theme::kRust);
     m_norms->setText(html);
     m_norms->setProperty("plainText", m_norms->text());
 }

@@ -5,7 +5,6 @@
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
-#include "hr/hr_tab_colors.h"
 #include "hr/hr_tab_widgets.h"
 
 #include <QDialog>
@@ -41,7 +40,7 @@ QDialog *openSkudDayInfo(QWidget *parent, const QString &fio, const HrSkudDay &d
             day.warn.left(1).toUpper() + day.warn.mid(1) + u" — часы за этот день не посчитаны."_s, dialog);
         warn->setObjectName(u"warn"_s);
         warn->setWordWrap(true);
-        setTextColor(warn, HrTabColors::kSignal);
+        setTextColor(warn, Theme::kAccent);
         layout->addWidget(warn);
     }
     layout->addWidget(hrTabNote(

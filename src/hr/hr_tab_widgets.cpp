@@ -3,7 +3,6 @@
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
-#include "hr/hr_tab_colors.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -15,7 +14,7 @@ QLabel *hrTabNote(const QString &text, QWidget *parent)
 {
     auto *label = plainLabel(text, parent);
     label->setWordWrap(true);
-    setTextColor(label, HrTabColors::kMuted);
+    setTextColor(label, Theme::kTextSecondary);
     return label;
 }
 

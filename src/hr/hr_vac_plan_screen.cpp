@@ -6,11 +6,11 @@
 #include "core/ui/ask_question.h"
 #include "core/ui/first_show.h"
 #include "core/ui/label_style.h"
+#include "core/ui/screen_message.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "hr/hr_api.h"
 #include "hr/hr_icons.h"
-#include "hr/hr_snack.h"
 #include "hr/hr_vac_calendars_view.h"
 #include "hr/hr_vac_days.h"
 #include "hr/hr_vac_export.h"
@@ -385,7 +385,7 @@ void HrVacPlanScreen::setFilter(const QString &dept)
 void HrVacPlanScreen::_say(const QString &text)
 {
     if (isVisible())
-        hrSnack(this, text);
+        showMessage(this, text);
 }
 
 void HrVacPlanScreen::refresh()

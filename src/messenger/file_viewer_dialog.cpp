@@ -1,6 +1,7 @@
 #include "messenger/file_viewer_dialog.h"
 
 #include "core/net/api_base.h"
+#include "core/ui/divider_line.h"
 #include "core/ui/elided_label.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/spinner.h"
@@ -17,7 +18,6 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPdfDocument>
@@ -62,11 +62,10 @@ QString documentError(QPdfDocument::Error error)
     }
 }
 
-QFrame *separator(QWidget *parent)
+QWidget *separator(QWidget *parent)
 {
-    auto *line = new QFrame(parent);
-    line->setFixedSize(1, 22);
-    line->setStyleSheet(u"background: %1;"_s.arg(Theme::css(Theme::kBorder)));
+    QWidget *line = verticalDividerLine(Theme::kBorder, parent);
+    line->setFixedHeight(22);
     return line;
 }
 
@@ -128,10 +127,7 @@ FileViewerDialog::FileViewerDialog(const QString &url, const QString &fileName, 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 8, 12, 12);
     buildHeader();
-    auto *line = new QFrame(this);
-    line->setFixedHeight(1);
-    line->setStyleSheet(u"background: %1;"_s.arg(Theme::css(Theme::kBorder)));
-    layout->addWidget(line);
+    layout->addWidget(dividerLine(Theme::kBorder, this));
     buildBody();
     refresh();
     if (isImage)

@@ -1,4 +1,5 @@
 #include "messenger/messenger_screen.h"
+#include "core/ui/divider_line.h"
 #include "core/ui/label_style.h"
 
 #include "core/realtime/realtime.h"
@@ -133,10 +134,7 @@ MessengerScreen::MessengerScreen(const QString &email, const MessengerOptions &o
     auto *body = new QHBoxLayout;
     body->setSpacing(0);
     body->addWidget(leftColumn());
-    auto *divider = new QFrame(this);
-    divider->setFixedWidth(1);
-    divider->setStyleSheet(u"background:%1;"_s.arg(Theme::css(Theme::kBorder)));
-    body->addWidget(divider);
+    body->addWidget(verticalDividerLine(Theme::kBorder, this));
     auto *right = new QWidget(this);
     m_rightLayout = new QVBoxLayout(right);
     m_rightLayout->setContentsMargins(0, 0, 0, 0);

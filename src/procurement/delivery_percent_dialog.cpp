@@ -18,11 +18,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-const QColor kGreen{0xFF2E9E5B};
-
-} // namespace
+namespace {} // namespace
 
 DeliveryPercentDialog::DeliveryPercentDialog(const DeskTask &task, QWidget *parent)
     : CardDialog(parent), m_current(int(std::clamp<qint64>(task.deliveryPercent, 0, 100)))
@@ -81,7 +77,7 @@ DeliveryPercentDialog::DeliveryPercentDialog(const DeskTask &task, QWidget *pare
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(cancel);
-    QPushButton *save = dialogFilledButton(nullptr, u"Сохранить"_s, kGreen);
+    QPushButton *save = dialogFilledButton(nullptr, u"Сохранить"_s, Theme::kGreen);
     save->setObjectName(u"save"_s);
     connect(save, &QPushButton::clicked, this, &DeliveryPercentDialog::save);
     buttons->addWidget(save);

@@ -1,6 +1,7 @@
 #include "procurement/doc_panel.h"
 
 #include "core/ui/busy_bar.h"
+#include "core/ui/divider_line.h"
 #include "core/ui/elided_label.h"
 #include "core/ui/label_style.h"
 #include "core/ui/theme.h"
@@ -10,7 +11,6 @@
 #include "shared/print/print_platform.h"
 #include "shared/print/viewer_print.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -109,11 +109,8 @@ DocPanel::DocPanel(const QString &taskNum, const QString &taskId, std::function<
     row->addWidget(m_print);
     row->addWidget(m_download);
     row->addWidget(close);
-    auto *line = new QFrame(this);
-    line->setFixedHeight(1);
-    line->setStyleSheet(u"background:%1;"_s.arg(Theme::css(Theme::kBorder)));
     column->addWidget(header);
-    column->addWidget(line);
+    column->addWidget(dividerLine(Theme::kBorder, this));
     m_body = new QVBoxLayout;
     m_body->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_body, 1);

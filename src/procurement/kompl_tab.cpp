@@ -3,8 +3,9 @@
 #include "core/net/load_generation.h"
 #include "core/records/prod_api.h"
 #include "core/ui/copyable_number.h"
+#include "core/ui/divider_line.h"
 #include "core/ui/label_style.h"
-#include "core/ui/message_bars.h"
+#include "core/ui/screen_message.h"
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "procurement/delivery_rules.h"
@@ -31,6 +32,7 @@ namespace {
 constexpr int kRowHeight = 24;
 constexpr int kRowsInView = 14;
 const auto kDot = u"   ·   "_s;
+const MessageLook kFloatingLook{.placement = MessageBar::Placement::Floating};
 
 QLabel *text(const QString &value, const QColor &color, int size, bool bold = false)
 {
@@ -174,7 +176,7 @@ QCoro::Task<> KomplTab::_acceptKompl(ProdTask task)
     if (result.ok)
         _loadKompl();
     else
-        tell(result.error, 4000);
+        showMessage(this, result.error, kFloatingLook);
 }
 
 QCoro::Task<> KomplTab::_printKompl(ProdTask task)
@@ -191,7 +193,7 @@ QCoro::Task<> KomplTab::_printKompl(ProdTask task)
     }
     const QList<ProdItem> items = d->items.value(task.id);
     if (items.isEmpty()) {
-        tell(u"По этой задаче строк не нашлось."_s, 4000);
+        showMessage(this, u"По этой задаче строк не нашлось."_s, kFloatingLook);
         co_return;
     }
     QStringList subtitle;
@@ -205,12 +207,6 @@ QCoro::Task<> KomplTab::_printKompl(ProdTask task)
     for (const ProdItem &item : items)
         lines << RegistryLine::fromItem(item);
     co_await printRegistry(this, std::move(lines), d->email, subtitle.join(kDot), titleOf(task));
-}
-
-void KomplTab::tell(const QString &message, int ms)
-{
-    auto *bar = new MessageBar(message, MessageBar::Icon::None, MessageBar::Placement::Floating);
-    MessageBars::of(this).enqueue(bar, std::chrono::milliseconds(ms));
 }
 
 void KomplTab::_internalView()
@@ -321,10 +317,7 @@ QWidget *KomplTab::card(const ProdTask &task)
     column->addWidget(top);
 
     if (unfolded) {
-        auto *rule = new QFrame;
-        rule->setFixedHeight(1);
-        rule->setStyleSheet(u"background:%1;"_s.arg(Theme::css(Theme::kBorder)));
-        column->addWidget(rule);
+        column->addWidget(dividerLine(Theme::kBorder));
         column->addWidget(_komplList(task));
     }
     return frame;

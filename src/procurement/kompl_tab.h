@@ -48,7 +48,6 @@ private:
     void _internalView();
     QWidget *card(const ProdTask &task);
     QWidget *_komplList(const ProdTask &task);
-    void tell(const QString &text, int ms);
 
     struct State;
     std::unique_ptr<State> d;

@@ -14,9 +14,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QColor kGrey{0xFF8A8D94};
-const QColor kZero{0xFF34363B};
-
 QLabel *caption(const QString &text, const QColor &color, QFont::Weight weight)
 {
     auto *label = new QLabel(text);
@@ -38,12 +35,13 @@ MiniBar::MiniBar(const QString &label, int percent, const QString &detail, QWidg
     column->setSpacing(3);
     auto *line = new QHBoxLayout;
     line->setSpacing(4);
-    line->addWidget(caption(label, kGrey, QFont::Normal));
-    auto *value = caption(u"%1%"_s.arg(m_percent), m_percent == 0 ? kGrey : barColor(), QFont::Bold);
+    line->addWidget(caption(label, Theme::kTextSecondary, QFont::Normal));
+    auto *value =
+        caption(u"%1%"_s.arg(m_percent), m_percent == 0 ? Theme::kTextSecondary : barColor(), QFont::Bold);
     value->setObjectName(u"percent"_s);
     line->addWidget(value);
     if (!detail.isEmpty()) {
-        auto *more = caption(detail, kGrey, QFont::Normal);
+        auto *more = caption(detail, Theme::kTextSecondary, QFont::Normal);
         more->setObjectName(u"detail"_s);
         more->setMinimumWidth(0);
         more->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -60,8 +58,8 @@ MiniBar::MiniBar(const QString &label, int percent, const QString &detail, QWidg
 QColor MiniBar::barColor() const
 {
     if (m_percent >= 100)
-        return QColor(0xFF2E9E5B);
+        return Theme::kGreen;
     if (m_percent >= 1)
-        return QColor(0xFFE0B000);
-    return kZero;
+        return Theme::kYellow;
+    return Theme::kBorder;
 }

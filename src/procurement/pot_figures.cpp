@@ -1,7 +1,6 @@
 #include "procurement/pot_figures.h"
 
 #include "core/ui/label_style.h"
-#include "core/ui/message_bars.h"
 #include "core/ui/plural.h"
 #include "core/ui/theme.h"
 
@@ -14,7 +13,7 @@ namespace PotFigures {
 
 QColor balanceColor(double balance)
 {
-    return balance < 0 ? kMinus : kPlus;
+    return balance < 0 ? Theme::kSalmon : Theme::kGreen;
 }
 
 QString inWorkText(qint64 count)
@@ -41,12 +40,6 @@ QWidget *_num(const QString &label, const QString &value, const QColor &color)
     setTextColor(figure, color);
     column->addWidget(figure);
     return box;
-}
-
-void notice(QWidget *context, const QString &text)
-{
-    auto *bar = new MessageBar(text, MessageBar::Icon::None, MessageBar::Placement::Attached);
-    MessageBars::of(context).enqueue(bar, std::chrono::milliseconds(4000));
 }
 
 } // namespace PotFigures

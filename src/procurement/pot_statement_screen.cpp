@@ -6,6 +6,7 @@
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
+#include "core/ui/screen_message.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "procurement/pot_adjust_dialog.h"
@@ -153,11 +154,11 @@ void PotStatementScreen::_detailView()
     auto *box = new QFrame;
     box->setObjectName(u"figures"_s);
     box->setStyleSheet(u"#figures{border:1px solid %1;border-radius:10px;}"_s.arg(
-        Theme::css(detail.balance < 0 ? kMinus : Theme::kBorder)));
+        Theme::css(detail.balance < 0 ? Theme::kSalmon : Theme::kBorder)));
     auto *figures = new QHBoxLayout(box);
     figures->setContentsMargins(14, 10, 14, 10);
     figures->addWidget(_num(u"Пополнено"_s, rubFull(detail.toppedUp), Theme::kText), 1);
-    figures->addWidget(_num(u"Отработано"_s, rubFull(detail.spent), kSpent), 1);
+    figures->addWidget(_num(u"Отработано"_s, rubFull(detail.spent), Theme::kAccent), 1);
     figures->addWidget(_num(u"В работе"_s, inWorkText(detail.inWork), Theme::kText), 1);
     figures->addWidget(_num(u"Остаток"_s, rubFull(detail.balance), balanceColor(detail.balance)), 1);
     column->addWidget(box);
@@ -208,7 +209,7 @@ QWidget *PotStatementScreen::adjustRow(const PotAdjust &adjust)
     row->addWidget(text(adjust.authorName, Theme::kTextSecondary, 12));
     const bool plus = adjust.summa >= 0;
     QLabel *amount = text((plus ? u"+"_s : kMinusSign) + moneyFull(std::abs(adjust.summa)),
-                          plus ? kPlus : kSpent, 13, true);
+                          plus ? Theme::kGreen : Theme::kAccent, 13, true);
     amount->setObjectName(u"amount"_s);
     row->addWidget(amount);
     if (canManage) {
@@ -251,9 +252,10 @@ QWidget *PotStatementScreen::_group(const QString &caption, const QList<PotEntry
         line->addWidget(text(entry.quilmoNum < 1 ? u"—"_s : u"№ "_s + QString::number(entry.quilmoNum),
                              Theme::kTextSecondary, 12));
         line->addWidget(oneLine(entry.title.isEmpty() ? u"—"_s : entry.title, 500), 1);
-        QLabel *amount = inflow            ? text(u"+"_s + moneyFull(entry.summa), kPlus, 13, true)
-                         : entry.summa > 0 ? text(kMinusSign + moneyFull(entry.summa), kSpent, 13, true)
-                                           : text(u"ждём документы"_s, Theme::kTextSecondary, 12);
+        QLabel *amount = inflow ? text(u"+"_s + moneyFull(entry.summa), Theme::kGreen, 13, true)
+                         : entry.summa > 0
+                             ? text(kMinusSign + moneyFull(entry.summa), Theme::kAccent, 13, true)
+                             : text(u"ждём документы"_s, Theme::kTextSecondary, 12);
         amount->setObjectName(u"amount"_s);
         line->addWidget(amount);
         column->addWidget(row);
@@ -280,7 +282,7 @@ QCoro::Task<> PotStatementScreen::_zeroOne()
     if (change.ok)
         changed();
     else
-        notice(this, change.error);
+        showMessage(this, change.error);
 }
 
 QCoro::Task<> PotStatementScreen::_adjustBalance()
@@ -293,7 +295,7 @@ QCoro::Task<> PotStatementScreen::_adjustBalance()
         co_return;
     const auto summa = potAdjustSumma(input->summa);
     if (!summa) {
-        notice(this, u"Сумма должна быть не нулевой."_s);
+        showMessage(this, u"Сумма должна быть не нулевой."_s);
         co_return;
     }
     const ActionResult change = co_await ApiClient::potAdjust(key, *summa, input->comment, email);
@@ -302,7 +304,7 @@ QCoro::Task<> PotStatementScreen::_adjustBalance()
     if (change.ok)
         changed();
     else
-        notice(this, change.error);
+        showMessage(this, change.error);
 }
 
 QCoro::Task<> PotStatementScreen::_removeAdjust(qint64 id)
@@ -315,5 +317,5 @@ QCoro::Task<> PotStatementScreen::_removeAdjust(qint64 id)
     if (change.ok)
         changed();
     else
-        notice(this, change.error);
+        showMessage(this, change.error);
 }

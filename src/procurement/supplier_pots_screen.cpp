@@ -9,6 +9,7 @@
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
+#include "core/ui/screen_message.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "procurement/icon_note.h"
@@ -171,7 +172,7 @@ QWidget *SupplierPotsScreen::card(const SupplierPot &pot)
     frame->setProperty("potKey", pot.key);
     const bool minus = pot.balance < 0;
     frame->setStyleSheet(u"#potCard{border:1px solid %1;border-radius:10px;background:%2;}"_s.arg(
-        Theme::css(minus ? kMinus : Theme::kBorder), Theme::css(Theme::kSurface)));
+        Theme::css(minus ? Theme::kSalmon : Theme::kBorder), Theme::css(Theme::kSurface)));
     auto *column = new QVBoxLayout(frame);
     column->setContentsMargins(14, 10, 14, 10);
     column->setSpacing(8);
@@ -191,14 +192,14 @@ QWidget *SupplierPotsScreen::card(const SupplierPot &pot)
     column->addLayout(head);
     auto *figures = new QHBoxLayout;
     figures->addWidget(_num(u"Пополнено"_s, rubFull(pot.toppedUp), Theme::kTextSecondary), 1);
-    figures->addWidget(_num(u"Отработано"_s, rubFull(pot.spent), kSpent), 1);
+    figures->addWidget(_num(u"Отработано"_s, rubFull(pot.spent), Theme::kAccent), 1);
     figures->addWidget(_num(u"В работе"_s, inWorkText(pot.inWork), Theme::kTextSecondary), 1);
     column->addLayout(figures);
     if (minus) {
         auto *note = new QLabel(u"Минус. Погасится следующим пополнением — это нормально, а не ошибка."_s);
         note->setObjectName(u"minusNote"_s);
         note->setWordWrap(true);
-        setTextColor(note, kMinus);
+        setTextColor(note, Theme::kSalmon);
         column->addWidget(note);
     }
     return frame;
@@ -230,10 +231,10 @@ QCoro::Task<> SupplierPotsScreen::_zeroAll()
     if (!self)
         co_return;
     if (!change.ok) {
-        notice(this, change.error);
+        showMessage(this, change.error);
         co_return;
     }
     co_await _load();
     if (self)
-        notice(this, u"Балансы обнулены."_s);
+        showMessage(this, u"Балансы обнулены."_s);
 }

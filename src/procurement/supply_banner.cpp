@@ -13,11 +13,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-const QColor kAmber{0xFFE0B000};
-
-} // namespace
+namespace {} // namespace
 
 QString arrivedBannerText(const QList<ArrivedUnpaidRow> &rows, const QString &error)
 {
@@ -44,10 +40,10 @@ ArrivedBanner::ArrivedBanner(QWidget *parent) : QWidget(parent)
     m_text = new QLabel(this);
     m_text->setObjectName(u"bannerText"_s);
     m_text->setFont(Theme::bodyFont(14, QFont::Bold));
-    setTextColor(m_text, kAmber);
+    setTextColor(m_text, Theme::kYellow);
     m_link = new QLabel(this);
     m_link->setObjectName(u"bannerLink"_s);
-    setTextColor(m_link, kAmber);
+    setTextColor(m_link, Theme::kYellow);
     row->addWidget(m_text, 1);
     row->addWidget(m_link);
     setVisible(false);
@@ -81,10 +77,10 @@ void ArrivedBanner::mouseReleaseEvent(QMouseEvent *event)
 void ArrivedBanner::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    QColor fill = kAmber;
+    QColor fill = Theme::kYellow;
     fill.setAlphaF(0.14);
     painter.fillRect(rect(), Theme::kBackground);
     painter.fillRect(rect(), fill);
-    painter.setPen(kAmber);
+    painter.setPen(Theme::kYellow);
     painter.drawLine(rect().bottomLeft(), rect().bottomRight());
 }

@@ -4,7 +4,7 @@
 #include "core/realtime/realtime.h"
 #include "core/ui/elided_label.h"
 #include "core/ui/load_state_page.h"
-#include "core/ui/message_bars.h"
+#include "core/ui/screen_message.h"
 #include "core/ui/theme.h"
 #include "core/ui/upload_figure_line.h"
 #include "messenger/chat_attachments.h"
@@ -374,14 +374,14 @@ QCoro::Task<> SupplyChatPanel::sendChat()
         });
     } else {
         const bool noAccess = failure.contains(u"no_permission") || failure.contains(u"403");
-        auto *bar =
-            new MessageBar(noAccess ? u"Нет доступа к обсуждению: вашей учётной записи нет в списке "
-                                      u"сотрудников. Обратитесь к администратору."_s
-                                    : u"Не удалось отправить сообщение. Проверьте связь с сервером."_s,
-                           MessageBar::Icon::None, MessageBar::Placement::Attached);
+        auto *bar = showMessage(this,
+                                noAccess ? u"Нет доступа к обсуждению: вашей учётной записи нет в списке "
+                                           u"сотрудников. Обратитесь к администратору."_s
+                                         : u"Не удалось отправить сообщение. Проверьте связь с сервером."_s,
+                                {.arrival = MessageLook::Arrival::ReplaceAll,
+                                 .time = MessageTime::kLong,
+                                 .text = Theme::kAccent});
         bar->setObjectName(u"chatSendFailed"_s);
-        bar->setTextColor(Theme::kAccent);
-        MessageBars::of(this).replaceAll(bar, 5s);
     }
     m_sending = false;
     refreshInputRow();

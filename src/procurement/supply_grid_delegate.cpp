@@ -22,13 +22,7 @@ constexpr int kBadge = 16;
 constexpr int kGap = 4;
 constexpr int kPad = 6;
 
-const QColor kRed{0xFFD32027};
-const QColor kAmber{0xFFE0B000};
-const QColor kWarnAmber{0xFFD9A441};
 const QColor kErrorRed{0xFFE53935};
-const QColor kGreen{0xFF2E9E5B};
-const QColor kGrey{0xFF8A8D94};
-const QColor kBalanceBlue{0xFF3B82F6};
 
 // The order in which the markers are drawn.
 const char16_t kMarkerOrder[] = {SupplyGrid::kDeliveredUnpaid, SupplyGrid::kFromApproval,
@@ -61,7 +55,7 @@ void paintMarker(QPainter &p, const QRectF &r, char16_t marker)
         path.lineTo(r.right() - 1, r.bottom() - 1);
         path.lineTo(r.left() + 1, r.bottom() - 1);
         path.closeSubpath();
-        p.fillPath(path, kWarnAmber);
+        p.fillPath(path, Theme::kOchre);
         p.setPen(Theme::kBackground);
         p.drawText(r.adjusted(0, 3, 0, 0), Qt::AlignCenter, u"!"_s);
         break;
@@ -75,7 +69,7 @@ void paintMarker(QPainter &p, const QRectF &r, char16_t marker)
         break;
     case SupplyGrid::kBalanceTopUp:
     case SupplyGrid::kBalanceSpend: // a blue rounded tile with a plus (top-up) or a minus (spending)
-        p.setPen(QPen(kBalanceBlue, 1.5));
+        p.setPen(QPen(Theme::kRoyalBlue, 1.5));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(r.adjusted(1.5, 3, -1.5, -2), 3, 3);
         p.drawText(r.adjusted(0, 1, 0, 0), Qt::AlignCenter,
@@ -90,7 +84,9 @@ void paintMarker(QPainter &p, const QRectF &r, char16_t marker)
 void paintPill(QPainter &p, const QRect &cell, const QString &text)
 {
     const QString lower = text.toLower();
-    const QColor colour = lower.contains(u"срочн") ? kRed : lower.contains(u"планов") ? kGreen : kGrey;
+    const QColor colour = lower.contains(u"срочн")    ? Theme::kAccent
+                          : lower.contains(u"планов") ? Theme::kGreen
+                                                      : Theme::kTextSecondary;
     const QFont font = Theme::bodyFont(11, QFont::Medium);
     const int width = std::min(QFontMetrics(font).horizontalAdvance(text) + 16, cell.width() - 2 * kPad);
     const QRectF pill(cell.left() + kPad, cell.center().y() - 10, width, 20);
@@ -111,23 +107,23 @@ void paintCurrency(QPainter &p, const QRect &cell, const QString &text, const QS
 {
     p.save();
     if (code.isEmpty()) {
-        p.setPen(kGrey);
+        p.setPen(Theme::kTextSecondary);
         p.drawText(cell.adjusted(kPad, 0, -kPad, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
     } else if (Currency::isForeign(code)) {
         const QFont font = Theme::bodyFont(12, QFont::Bold);
         const int width = QFontMetrics(font).horizontalAdvance(text) + 12;
         const QRectF badge(cell.left() + kPad, cell.center().y() - 10,
                            std::min(width, cell.width() - 2 * kPad), 20);
-        QColor fill = kAmber;
+        QColor fill = Theme::kYellow;
         fill.setAlphaF(0.12);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(kAmber, 1));
+        p.setPen(QPen(Theme::kYellow, 1));
         p.setBrush(fill);
         p.drawRoundedRect(badge, 4, 4);
         p.setFont(font);
         p.drawText(badge, Qt::AlignCenter, text);
     } else {
-        p.setPen(kGrey);
+        p.setPen(Theme::kTextSecondary);
         p.drawText(cell.adjusted(kPad, 0, -kPad, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
     }
     p.restore();
@@ -165,12 +161,12 @@ SupplyGridDelegate::SupplyGridDelegate(QTableView *view) : QStyledItemDelegate(v
 QColor SupplyGridDelegate::rowColor(const QModelIndex &index, bool selected)
 {
     if (selected) {
-        QColor red = kRed;
+        QColor red = Theme::kAccent;
         red.setAlphaF(0.18);
         return red;
     }
     if (index.data(SupplyGridModel::SumsDifferRole).toBool()) {
-        QColor amber = kAmber;
+        QColor amber = Theme::kYellow;
         amber.setAlphaF(0.20);
         return amber;
     }
@@ -188,7 +184,7 @@ void SupplyGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->fillRect(cell, rowColor(index, selected));
     if (option.state & QStyle::State_HasFocus && m_view->currentIndex() == index) {
         painter->save();
-        painter->setPen(QPen(kRed, 1));
+        painter->setPen(QPen(Theme::kAccent, 1));
         painter->drawRect(cell.adjusted(0, 0, -1, -1));
         painter->restore();
     }
@@ -209,7 +205,7 @@ void SupplyGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
                           option.fontMetrics.elidedText(text, Qt::ElideRight, textRect.width()));
     } else if (key == u"prioritet") {
         if (text == u"—" && index.data(SupplyGridModel::SortRole).toString().isEmpty()) {
-            painter->setPen(kGrey);
+            painter->setPen(Theme::kTextSecondary);
             painter->drawText(cell.adjusted(kPad, 0, -kPad, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
         } else {
             paintPill(*painter, cell, text);
@@ -223,7 +219,7 @@ void SupplyGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         if (foreign)
             font.setBold(true);
         painter->setFont(font);
-        painter->setPen(foreign ? kAmber : Theme::kText);
+        painter->setPen(foreign ? Theme::kYellow : Theme::kText);
         const QRect textRect = cell.adjusted(kPad, 0, -kPad, 0);
         const int align = index.data(Qt::TextAlignmentRole).toInt();
         painter->drawText(textRect, align,

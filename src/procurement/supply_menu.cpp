@@ -1,5 +1,6 @@
 #include "procurement/supply_menu.h"
 
+#include "core/ui/theme.h"
 #include "messenger/chat_icons.h"
 #include "shared/task_icons.h"
 #include "shared/task_list_icons.h"
@@ -19,13 +20,15 @@ QString counted(const QString &label, int count)
 Item chatItem(int taskCount)
 {
     const bool one = taskCount < 2;
-    return {Action::openChat, chatLabel(taskCount), Icon::discussion, one ? kRed : kGrey, one};
+    return {Action::openChat, chatLabel(taskCount), Icon::discussion,
+            one ? Theme::kAccent : Theme::kTextSecondary, one};
 }
 
 Item historyItem(int taskCount)
 {
     const bool one = taskCount < 2;
-    return {Action::openHistory, historyLabel(taskCount), Icon::clock, one ? kRed : kGrey, one};
+    return {Action::openHistory, historyLabel(taskCount), Icon::clock,
+            one ? Theme::kAccent : Theme::kTextSecondary, one};
 }
 
 } // namespace
@@ -51,7 +54,7 @@ QList<Item> items(const Context &context)
     if (!opens(context))
         return list;
     if (context.hasDocs)
-        list << Item{Action::viewInvoice, u"Посмотреть счёт"_s, Icon::document, kRed};
+        list << Item{Action::viewInvoice, u"Посмотреть счёт"_s, Icon::document, Theme::kAccent};
     const int nums = context.numCount;
     const int ids = context.taskCount;
     if (isListMode(context.mode)) {
@@ -59,19 +62,25 @@ QList<Item> items(const Context &context)
         chat.dividerBefore = context.hasDocs;
         list << chat << historyItem(ids);
     } else if (context.canManageRows && context.mode == SupplyMode::planOplat) {
-        Item toPay{Action::moveToPay, counted(u"Перенести к оплате"_s, nums), Icon::checkCircle, kGreen};
+        Item toPay{Action::moveToPay, counted(u"Перенести к оплате"_s, nums), Icon::checkCircle,
+                   Theme::kGreen};
         toPay.dividerBefore = true;
-        list << Item{Action::setOrder, counted(u"Установить очерёдность"_s, nums), Icon::numbered, kRed}
+        list << Item{Action::setOrder, counted(u"Установить очерёдность"_s, nums), Icon::numbered,
+                     Theme::kAccent}
              << toPay
-             << Item{Action::returnToRework, counted(u"Вернуть на доработку"_s, nums), Icon::undo, kRed}
+             << Item{Action::returnToRework, counted(u"Вернуть на доработку"_s, nums), Icon::undo,
+                     Theme::kAccent}
              << chatItem(ids) << historyItem(ids);
     } else if (context.canManageRows && context.mode == SupplyMode::payments) {
-        list << Item{Action::paymentDone, counted(u"Перенести в оплачено"_s, ids), Icon::priceCheck, kGreen}
-             << Item{Action::paymentReturn, counted(u"Вернуть в согласование"_s, ids), Icon::undo, kRed}
+        list << Item{Action::paymentDone, counted(u"Перенести в оплачено"_s, ids), Icon::priceCheck,
+                     Theme::kGreen}
+             << Item{Action::paymentReturn, counted(u"Вернуть в согласование"_s, ids), Icon::undo,
+                     Theme::kAccent}
              << chatItem(ids) << historyItem(ids);
     } else if (context.canManageRows && context.mode == SupplyMode::approval) {
-        list << Item{Action::financeApprove, counted(u"Согласовать"_s, ids), Icon::verified, kGreen}
-             << Item{Action::financeRework, counted(u"Вернуть на доработку"_s, ids), Icon::undo, kRed}
+        list << Item{Action::financeApprove, counted(u"Согласовать"_s, ids), Icon::verified, Theme::kGreen}
+             << Item{Action::financeRework, counted(u"Вернуть на доработку"_s, ids), Icon::undo,
+                     Theme::kAccent}
              << chatItem(ids) << historyItem(ids);
     }
     return list;

@@ -48,10 +48,6 @@ struct Context
     int taskCount = 1;          // task ids the other moves, the chat and the history act on
 };
 
-inline const QColor kGreen = QColor::fromRgba(0xFF2E9E5B);
-inline const QColor kRed = QColor::fromRgba(0xFFD32027);
-inline const QColor kGrey = QColor::fromRgba(0xFF8A8D94);
-
 // No menu at all: rows without invoices on a screen that may neither act nor is a report list.
 bool opens(const Context &context);
 QList<Item> items(const Context &context);

@@ -23,7 +23,6 @@ namespace {
 
 constexpr int kWidth = 420;
 constexpr int kReasonLines = 3;
-const QColor kGreen = QColor::fromRgba(0xFF2E9E5B);
 
 class MoveDialog : public CardDialog
 {
@@ -78,7 +77,7 @@ QCoro::Task<bool> confirm(QWidget *screen, QString title, QString line, QString 
 {
     QPointer dialog = new MoveDialog(screen, title);
     dialog->addLine(line);
-    QPushButton *button = dialog->addButtons(confirmLabel, kGreen);
+    QPushButton *button = dialog->addButtons(confirmLabel, Theme::kGreen);
     QObject::connect(button, &QPushButton::clicked, dialog, &QDialog::accept);
     openAsPopup(dialog, screen);
     const int result = co_await DialogClosed(dialog);

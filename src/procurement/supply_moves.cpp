@@ -1,13 +1,13 @@
 #include "procurement/supply_moves.h"
 
-#include "core/ui/message_bars.h"
+#include "core/ui/screen_message.h"
+#include "core/ui/theme.h"
 #include "procurement/supply_move_dialogs.h"
 #include "procurement/supply_moves_api.h"
 
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -58,10 +58,11 @@ void SupplyMoves::tell(const QString &text, const QColor &color)
 {
     if (!m_host.screen)
         return;
-    auto *bar = new MessageBar(text, MessageBar::Icon::None, MessageBar::Placement::Attached);
+    auto *bar =
+        showMessage(m_host.screen, text, {.arrival = MessageLook::Arrival::ReplaceAll, .text = color});
+    if (!bar)
+        return;
     bar->setObjectName(u"moveOutcome"_s);
-    bar->setTextColor(color);
-    MessageBars::of(m_host.screen).replaceAll(bar, 4s);
     if (m_host.footRoom && MessageBars::of(m_host.screen).current() == bar) {
         m_host.footRoom(bar->height());
         connect(bar, &QObject::destroyed, this, [footRoom = m_host.footRoom] { footRoom(0); });
@@ -72,7 +73,7 @@ void SupplyMoves::tellMoved(const SupplyMoveAnswer &answer, const QString &failu
                             const QColor &color)
 {
     if (refused(answer)) {
-        tell(failure, kRed);
+        tell(failure, Theme::kAccent);
         return;
     }
     tell(done.arg(answer.moved), color);
@@ -87,7 +88,8 @@ void SupplyMoves::reload()
 
 void SupplyMoves::showQueuedSnack(int skipped)
 {
-    tell(skipped <= 0 ? u"Готово."_s : u"Готово. Пропущено: %1 (задача не найдена)."_s.arg(skipped), kPlain);
+    tell(skipped <= 0 ? u"Готово."_s : u"Готово. Пропущено: %1 (задача не найдена)."_s.arg(skipped),
+         Theme::kText);
 }
 
 QCoro::Task<> SupplyMoves::askOchorodnost(QList<MoveTarget> targets)
@@ -105,7 +107,7 @@ QCoro::Task<> SupplyMoves::askOchorodnost(QList<MoveTarget> targets)
     if (!self)
         co_return;
     if (refused(answer))
-        tell(u"Ошибка записи очерёдности."_s, kRed);
+        tell(u"Ошибка записи очерёдности."_s, Theme::kAccent);
     else
         showQueuedSnack(answer.skipped);
 }
@@ -115,7 +117,7 @@ QCoro::Task<> SupplyMoves::confirmMoveToPay(QList<MoveTarget> targets)
     QPointer self(this);
     const QList<MoveTarget> own = ownTasks(targets);
     if (own.isEmpty()) {
-        tell(u"Нет задач для переноса."_s, kRed);
+        tell(u"Нет задач для переноса."_s, Theme::kAccent);
         co_return;
     }
     const QString line =
@@ -129,7 +131,7 @@ QCoro::Task<> SupplyMoves::confirmMoveToPay(QList<MoveTarget> targets)
     const auto answer = co_await ApiClient::quilmoToApproval(idsOf(own), m_host.email);
     if (!self)
         co_return;
-    tellMoved(answer, u"Ошибка переноса."_s, u"Перенесено на согласование: %1"_s, kGreen);
+    tellMoved(answer, u"Ошибка переноса."_s, u"Перенесено на согласование: %1"_s, Theme::kGreen);
 }
 
 QCoro::Task<> SupplyMoves::askReworkReason(QList<MoveTarget> targets)
@@ -137,7 +139,7 @@ QCoro::Task<> SupplyMoves::askReworkReason(QList<MoveTarget> targets)
     QPointer self(this);
     const QList<MoveTarget> own = ownTasks(targets);
     if (own.isEmpty()) {
-        tell(u"Нет задач для возврата."_s, kRed);
+        tell(u"Нет задач для возврата."_s, Theme::kAccent);
         co_return;
     }
     SupplyMoveDialogs::ReasonAsk ask{reworkTitle(int(own.size())), u"Укажите причину возврата:"_s,
@@ -148,7 +150,8 @@ QCoro::Task<> SupplyMoves::askReworkReason(QList<MoveTarget> targets)
     const auto answer = co_await ApiClient::quilmoRework(idsOf(own), *reason, m_host.email);
     if (!self)
         co_return;
-    tellMoved(answer, u"Ошибка возврата на доработку."_s, u"Возвращено на доработку: %1"_s, kAmber);
+    tellMoved(answer, u"Ошибка возврата на доработку."_s, u"Возвращено на доработку: %1"_s,
+              Theme::kTangerine);
 }
 
 QCoro::Task<> SupplyMoves::confirmFinanceApprove(QStringList taskIds)
@@ -168,7 +171,7 @@ QCoro::Task<> SupplyMoves::confirmFinanceApprove(QStringList taskIds)
     if (!self)
         co_return;
     if (refused(answer))
-        tell(u"Ошибка согласования."_s, kRed);
+        tell(u"Ошибка согласования."_s, Theme::kAccent);
     else
         showQueuedSnack();
 }
@@ -180,7 +183,7 @@ QCoro::Task<> SupplyMoves::askFinanceReworkReason(QStringList taskIds)
     QPointer self(this);
     const QStringList own = ownIds(taskIds);
     if (own.isEmpty()) {
-        tell(u"Нет задач для возврата."_s, kRed);
+        tell(u"Нет задач для возврата."_s, Theme::kAccent);
         co_return;
     }
     SupplyMoveDialogs::ReasonAsk ask{reworkTitle(int(own.size())),
@@ -192,7 +195,7 @@ QCoro::Task<> SupplyMoves::askFinanceReworkReason(QStringList taskIds)
     const auto answer = co_await ApiClient::quilmoApprovalReturn(own, *reason, m_host.email);
     if (!self)
         co_return;
-    tellMoved(answer, u"Ошибка возврата."_s, u"Возвращено в план оплат: %1"_s, kBlue);
+    tellMoved(answer, u"Ошибка возврата."_s, u"Возвращено в план оплат: %1"_s, Theme::kRoyalBlue);
 }
 
 QCoro::Task<> SupplyMoves::confirmPaymentDone(QStringList taskIds)
@@ -213,15 +216,15 @@ QCoro::Task<> SupplyMoves::confirmPaymentDone(QStringList taskIds)
     if (!self)
         co_return;
     if (answer.failed) {
-        tell(u"Ошибка отметки оплаты."_s, kRed);
+        tell(u"Ошибка отметки оплаты."_s, Theme::kAccent);
         co_return;
     }
     if (!answer.accepted) {
         const bool noRight = answer.code == u"no_permission";
-        tell(noRight ? u"Нет права на отметку оплаты."_s : u"Не удалось отметить оплату."_s, kRed);
+        tell(noRight ? u"Нет права на отметку оплаты."_s : u"Не удалось отметить оплату."_s, Theme::kAccent);
         co_return;
     }
-    tell(u"Отмечено оплаченными: %1"_s.arg(answer.moved), kGreen);
+    tell(u"Отмечено оплаченными: %1"_s.arg(answer.moved), Theme::kGreen);
     reload();
 }
 
@@ -241,5 +244,5 @@ QCoro::Task<> SupplyMoves::askPaymentReturnReason(QStringList taskIds)
     const SupplyMoveAnswer answer = co_await ApiClient::paymentReturn(taskIds, m_host.email, *reason);
     if (!self)
         co_return;
-    tellMoved(answer, u"Не удалось вернуть задачи"_s, u"Возвращено в согласование: %1"_s, kGreen);
+    tellMoved(answer, u"Не удалось вернуть задачи"_s, u"Возвращено в согласование: %1"_s, Theme::kGreen);
 }

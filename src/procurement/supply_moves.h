@@ -38,13 +38,6 @@ public:
         std::function<void(int)> footRoom;
     };
 
-    // The outcome colours of the bar.
-    static inline const QColor kGreen = QColor::fromRgba(0xFF2E9E5B);
-    static inline const QColor kAmber = QColor::fromRgba(0xFFEF9F27);
-    static inline const QColor kBlue = QColor::fromRgba(0xFF3B82F6);
-    static inline const QColor kRed = QColor::fromRgba(0xFFD32027);
-    static inline const QColor kPlain = QColor::fromRgba(0xFFE8E9EC);
-
     SupplyMoves(Host host, QObject *parent);
 
     QCoro::Task<> askOchorodnost(QList<MoveTarget> targets);

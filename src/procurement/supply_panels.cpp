@@ -25,8 +25,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QColor kRed{0xFFD32027};
-const QColor kAmber{0xFFE0B000};
 constexpr int kCardSpacing = 14;
 constexpr int kArrivedSpacing = 10;
 constexpr int kLabelColumn = 96;
@@ -165,28 +163,28 @@ const QList<CardSpec> &cardSpecs()
 {
     static const QList<CardSpec> specs{
         {u"В работе у снабжения"_s, u"vRabote"_s,
-         [](const QColor &c, int px) { return listPixmap(ListIcon::engineer, c, px); }, kRed,
+         [](const QColor &c, int px) { return listPixmap(ListIcon::engineer, c, px); }, Theme::kAccent,
          u"Заявки, взятые снабженцем в работу. Счетов на этом шаге ещё нет."_s, &PlanReport::vRabote},
         {u"Переданы в план оплат"_s,
          u"vPlane"_s,
          [](const QColor &c, int px) { return listPixmap(ListIcon::calendarNote, c, px); },
-         kRed,
+         Theme::kAccent,
          {},
          &PlanReport::vPlane},
         {u"На согласовании оплаты"_s,
          u"naSoglasovanii"_s,
          [](const QColor &c, int px) { return listPixmap(ListIcon::checklist, c, px); },
-         kRed,
+         Theme::kAccent,
          {},
          &PlanReport::naSoglasovanii},
         {u"В оплате"_s,
          u"vOplate"_s,
          [](const QColor &c, int px) { return listPixmap(ListIcon::payments, c, px); },
-         kRed,
+         Theme::kAccent,
          {},
          &PlanReport::vOplate},
         {u"Оплачены, но прихода нет"_s, u"paidNoArrival"_s,
-         [](const QColor &c, int px) { return taskPixmap(TaskIcon::warning, c, px); }, kAmber,
+         [](const QColor &c, int px) { return taskPixmap(TaskIcon::warning, c, px); }, Theme::kYellow,
          u"Оплачены полностью, но товар не поступал ни разу. Деньги ушли — груза нет."_s,
          &PlanReport::paidNoArrival},
     };
@@ -245,7 +243,7 @@ void ReportCardBox::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor fill = Theme::mix(Theme::kSurface, Theme::kSurfaceHover, m_glow);
-    const QColor border = Theme::mix(Theme::kBorder, kRed, m_glow);
+    const QColor border = Theme::mix(Theme::kBorder, Theme::kAccent, m_glow);
     painter.setPen(QPen(border, 1));
     painter.setBrush(fill);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
@@ -313,13 +311,13 @@ QWidget *buildReportPanel(const std::optional<PlanReport> &report, const QString
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(panelHeader(listPixmap(ListIcon::report, kRed, 20), u"Отчёт"_s, actions.refresh,
-                                  actions.close, panel));
+    column->addWidget(panelHeader(listPixmap(ListIcon::report, Theme::kAccent, 20), u"Отчёт"_s,
+                                  actions.refresh, actions.close, panel));
     column->addWidget(divider(panel));
     if (!error.isEmpty()) {
-        column->addWidget(errorView(error, kRed, actions.refresh, panel), 1);
+        column->addWidget(errorView(error, Theme::kAccent, actions.refresh, panel), 1);
     } else if (!report) {
-        column->addWidget(spinner(kRed, panel), 1);
+        column->addWidget(spinner(Theme::kAccent, panel), 1);
     } else {
         auto *cards = new QWidget;
         auto *list = new QVBoxLayout(cards);
@@ -348,7 +346,7 @@ QWidget *arrivedCard(const ArrivedUnpaidRow &row)
     auto *tag = plainLabel(u"№"_s + (row.quilmoNum.isEmpty() ? u"—"_s : row.quilmoNum), card);
     tag->setStyleSheet(
         u"color:%1;border:1px solid %1;border-radius:4px;padding:1px 4px;font-size:11px;"_s.arg(
-            colourCss(kAmber)));
+            colourCss(Theme::kYellow)));
     auto *title = plainLabel(row.title.isEmpty() ? u"Без названия"_s : row.title, card);
     title->setObjectName(u"arrivedTitle"_s);
     title->setWordWrap(true);
@@ -357,7 +355,7 @@ QWidget *arrivedCard(const ArrivedUnpaidRow &row)
     auto *arrived = plainLabel(u"Пришло "_s + QString::number(row.deliveryPercent) + u'%', card);
     arrived->setObjectName(u"arrivedPercent"_s);
     arrived->setFont(Theme::bodyFont(14, QFont::Bold));
-    setTextColor(arrived, kAmber);
+    setTextColor(arrived, Theme::kYellow);
     top->addWidget(tag, 0, Qt::AlignTop);
     top->addWidget(title, 1);
     top->addWidget(arrived, 0, Qt::AlignTop);
@@ -412,8 +410,8 @@ QWidget *buildArrivedPanel(const QList<ArrivedUnpaidRow> &rows, bool loading, co
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(panelHeader(taskPixmap(TaskIcon::truck, kAmber, 20), u"Товар пришёл, оплаты нет"_s,
-                                  actions.refresh, actions.close, panel));
+    column->addWidget(panelHeader(taskPixmap(TaskIcon::truck, Theme::kYellow, 20),
+                                  u"Товар пришёл, оплаты нет"_s, actions.refresh, actions.close, panel));
     column->addWidget(divider(panel));
     auto *explain = greyLabel(u"Поступило не меньше 10% товара, а заплачено ноль. Задачи, оплаченные хотя бы "
                               u"частично, сюда не попадают."_s,
@@ -422,9 +420,9 @@ QWidget *buildArrivedPanel(const QList<ArrivedUnpaidRow> &rows, bool loading, co
     column->addWidget(explain);
     column->addWidget(divider(panel));
     if (loading && rows.isEmpty()) {
-        column->addWidget(spinner(kAmber, panel), 1);
+        column->addWidget(spinner(Theme::kYellow, panel), 1);
     } else if (!error.isEmpty()) {
-        column->addWidget(errorView(error, kAmber, actions.refresh, panel), 1);
+        column->addWidget(errorView(error, Theme::kYellow, actions.refresh, panel), 1);
     } else if (rows.isEmpty()) {
         auto *empty =
             greyLabel(u"Таких задач нет.\nПо всему поступившему товару прошли платежи."_s, panel, 13);

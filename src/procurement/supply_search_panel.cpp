@@ -16,11 +16,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-const QColor kRed{0xFFD32027};
-
-} // namespace
+namespace {} // namespace
 
 SupplySearchPanel::SupplySearchPanel(QWidget *parent) : QWidget(parent)
 {
@@ -207,7 +203,7 @@ void SupplySearchPanel::refreshFieldLooks()
         const bool open = m_hintsOpenFor == it.key();
         toggle->setText(open ? u"▲"_s : u"▼"_s);
         toggle->setToolTip(open ? u"Свернуть список"_s : u"Показать все"_s);
-        setTextColor(toggle, open ? kRed : Theme::kTextSecondary);
+        setTextColor(toggle, open ? Theme::kAccent : Theme::kTextSecondary);
         m_inputs.value(it.key())->setPlaceholderText(hasOptions ? u"выберите или впишите…"_s : u"фильтр…"_s);
     }
 }
@@ -230,7 +226,7 @@ void SupplySearchPanel::refreshHints()
                 QFont bold = item->font();
                 bold.setBold(true);
                 item->setFont(bold);
-                item->setForeground(kRed);
+                item->setForeground(Theme::kAccent);
             }
         }
         list->setVisible(!shown.isEmpty());

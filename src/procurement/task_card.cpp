@@ -29,13 +29,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QColor kRed{0xFFD32027};
-const QColor kOverdueRed{0xFFE84A50};
-const QColor kGrey{0xFF8A8D94};
-const QColor kLight{0xFFE8E9EC};
-const QColor kAmber{0xFFE0B000};
-const QColor kFrame{0xFF34363B};
-const QColor kDocsDone{0xFF4ADE80};
 constexpr int kPx = 12;
 constexpr int kIcon = 14;
 
@@ -100,10 +93,11 @@ QLabel *statusChip(const QString &label, const QColor &color)
 
 QLabel *currencyChip(const QString &code)
 {
-    QColor ground = kAmber;
+    QColor ground = Theme::kYellow;
     ground.setAlphaF(0.2);
-    QLabel *currency = chip(Currency::signOf(code) + u' ' + code, kAmber, Theme::bodyFont(11, QFont::Bold),
-                            {.ground = ground, .frame = kAmber, .radius = 4, .padding = {5, 0, 5, 0}});
+    QLabel *currency =
+        chip(Currency::signOf(code) + u' ' + code, Theme::kYellow, Theme::bodyFont(11, QFont::Bold),
+             {.ground = ground, .frame = Theme::kYellow, .radius = 4, .padding = {5, 0, 5, 0}});
     currency->setObjectName(u"currencyChip"_s);
     return currency;
 }
@@ -168,12 +162,12 @@ QWidget *TaskCard::headerRow()
     if (!m_task.logiState.isEmpty())
         layout->addWidget(logiChip(m_task.logiState));
     if (m_task.quilmoNum > 0) {
-        auto *number = text(u"№%1"_s.arg(m_task.quilmoNum), kRed, kPx + 1, QFont::Bold);
+        auto *number = text(u"№%1"_s.arg(m_task.quilmoNum), Theme::kAccent, kPx + 1, QFont::Bold);
         number->setObjectName(u"taskNumber"_s);
         layout->addWidget(copyableTaskNumber(this, int(m_task.quilmoNum), number, true));
-        layout->addWidget(text(u" · "_s, kGrey));
+        layout->addWidget(text(u" · "_s, Theme::kTextSecondary));
     }
-    auto *title = elided(m_task.title, kLight, kPx + 1, QFont::DemiBold);
+    auto *title = elided(m_task.title, Theme::kText, kPx + 1, QFont::DemiBold);
     title->setObjectName(u"title"_s);
     layout->addWidget(title, 1);
     if (m_task.docsPercent > 0)
@@ -194,8 +188,8 @@ QWidget *TaskCard::factsRow(const QDateTime &now)
     box->setObjectName(u"factsRow"_s);
     QHBoxLayout *layout = row(box, 8);
     if (!m_task.zakazchik.isEmpty()) {
-        layout->addWidget(listIcon(_zakazchikIcon(m_task.zakazchik), kGrey));
-        auto *zakazchik = elided(m_task.zakazchik, kGrey);
+        layout->addWidget(listIcon(_zakazchikIcon(m_task.zakazchik), Theme::kTextSecondary));
+        auto *zakazchik = elided(m_task.zakazchik, Theme::kTextSecondary);
         zakazchik->setObjectName(u"zakazchik"_s);
         layout->addWidget(zakazchik);
     }
@@ -211,8 +205,8 @@ QWidget *TaskCard::factsRow(const QDateTime &now)
     }
     if (m_task.deadline > 0) {
         const bool overdue = _overdue(m_task.deadline, now);
-        layout->addWidget(listIcon(ListIcon::clock, overdue ? kOverdueRed : kGrey));
-        auto *deadline = elided(_deadlineText(m_task.deadline, now), overdue ? kOverdueRed : kLight);
+        layout->addWidget(listIcon(ListIcon::clock, overdue ? Theme::kRose : Theme::kTextSecondary));
+        auto *deadline = elided(_deadlineText(m_task.deadline, now), overdue ? Theme::kRose : Theme::kText);
         deadline->setObjectName(u"deadline"_s);
         layout->addWidget(deadline);
     }
@@ -234,19 +228,19 @@ QWidget *TaskCard::peopleRow()
     if (!m_task.assigneeEmail.isEmpty())
         layout->addWidget(new QAvatar(m_task.assigneeEmail, m_task.assigneeName, 16, false));
     else
-        layout->addWidget(listIcon(ListIcon::person, kGrey));
+        layout->addWidget(listIcon(ListIcon::person, Theme::kTextSecondary));
     auto *assignee =
-        elided(m_task.assigneeName.isEmpty() ? u"без исполнителя"_s : m_task.assigneeName, kLight);
+        elided(m_task.assigneeName.isEmpty() ? u"без исполнителя"_s : m_task.assigneeName, Theme::kText);
     assignee->setObjectName(u"assignee"_s);
     layout->addWidget(assignee, 1);
     if (!m_task.proekt.isEmpty()) {
-        layout->addWidget(listIcon(ListIcon::folder, kGrey));
-        auto *proekt = elided(m_task.proekt, kGrey);
+        layout->addWidget(listIcon(ListIcon::folder, Theme::kTextSecondary));
+        auto *proekt = elided(m_task.proekt, Theme::kTextSecondary);
         proekt->setObjectName(u"proekt"_s);
         layout->addWidget(proekt, 1);
     }
     if (m_task.createdAt > 0) {
-        auto *created = text(u"от "_s + _dateFull(m_task.createdAt), kGrey, 11);
+        auto *created = text(u"от "_s + _dateFull(m_task.createdAt), Theme::kTextSecondary, 11);
         created->setObjectName(u"createdAt"_s);
         layout->addWidget(created);
     }
@@ -260,21 +254,21 @@ QWidget *TaskCard::moneyBlock()
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    column->addWidget(dividerLine(kFrame));
+    column->addWidget(dividerLine(Theme::kBorder));
 
     const QString invoice = m_task.nomerScheta.trimmed();
     if (!invoice.isEmpty()) {
         auto *invoiceRow = new QWidget;
         QHBoxLayout *layout = row(invoiceRow);
-        layout->addWidget(listIcon(ListIcon::tag, kGrey), 0, Qt::AlignTop);
+        layout->addWidget(listIcon(ListIcon::tag, Theme::kTextSecondary), 0, Qt::AlignTop);
         auto *number = new QLabel;
         number->setObjectName(u"invoiceNumber"_s);
         number->setTextFormat(Qt::RichText);
         number->setWordWrap(true);
         number->setFont(Theme::bodyFont(kPx));
-        setTextColor(number, kGrey);
-        number->setText(
-            u"номер счёта <b style=\"color:%1\">%2</b>"_s.arg(Theme::css(kLight), invoice.toHtmlEscaped()));
+        setTextColor(number, Theme::kTextSecondary);
+        number->setText(u"номер счёта <b style=\"color:%1\">%2</b>"_s.arg(Theme::css(Theme::kText),
+                                                                          invoice.toHtmlEscaped()));
         number->setAccessibleName(u"номер счёта "_s + invoice);
         layout->addWidget(number, 1);
         column->addWidget(invoiceRow);
@@ -284,16 +278,16 @@ QWidget *TaskCard::moneyBlock()
         sums->setObjectName(u"sumsRow"_s);
         auto *flow = new FlowLayout(sums, 8);
         if (m_task.summaScheta > 0) {
-            flow->addWidget(listIcon(ListIcon::receipt, kGrey));
-            auto *summa = text(u"сумма счёта "_s + moneyShort(m_task.summaScheta), kLight);
+            flow->addWidget(listIcon(ListIcon::receipt, Theme::kTextSecondary));
+            auto *summa = text(u"сумма счёта "_s + moneyShort(m_task.summaScheta), Theme::kText);
             summa->setObjectName(u"summaScheta"_s);
             flow->addWidget(summa);
         }
         if (Currency::isForeign(m_task.currency))
             flow->addWidget(currencyChip(m_task.currency));
         if (m_task.summaKOplate > 0) {
-            flow->addWidget(listIcon(ListIcon::payments, kGrey));
-            auto *toPay = text(u"к оплате "_s + moneyShort(m_task.summaKOplate), kLight);
+            flow->addWidget(listIcon(ListIcon::payments, Theme::kTextSecondary));
+            auto *toPay = text(u"к оплате "_s + moneyShort(m_task.summaKOplate), Theme::kText);
             toPay->setObjectName(u"summaKOplate"_s);
             flow->addWidget(toPay);
         }
@@ -326,7 +320,7 @@ void TaskCard::paintEvent(QPaintEvent *)
         painter.setBrush(QColor::fromRgba(0x33E0B000));
         painter.drawRoundedRect(rect, 10, 10);
     }
-    painter.setPen(QPen(m_selected ? kRed : kFrame, width));
+    painter.setPen(QPen(m_selected ? Theme::kAccent : Theme::kBorder, width));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(rect, 10, 10);
 }
@@ -401,20 +395,20 @@ void TaskCard::_showMenu(const QPoint &globalPos)
         QIcon glyph;
         std::function<void()> action;
         if (entry.value == u"delivery"_s) {
-            glyph = taskIcon(TaskIcon::truck, kLight, 16);
+            glyph = taskIcon(TaskIcon::truck, Theme::kText, 16);
             action = m_actions.onDelivery;
         } else if (entry.value == u"docs"_s) {
-            glyph = m_task.docsPercent < 100 ? taskIcon(TaskIcon::document, kAmber, 16)
-                                             : taskIcon(TaskIcon::documentFilled, kDocsDone, 16);
+            glyph = m_task.docsPercent < 100 ? taskIcon(TaskIcon::document, Theme::kYellow, 16)
+                                             : taskIcon(TaskIcon::documentFilled, Theme::kSuccess, 16);
             action = m_actions.onDocs;
         } else if (entry.value == u"cancel"_s) {
-            glyph = QIcon(listPixmap(ListIcon::block, kLight, 16));
+            glyph = QIcon(listPixmap(ListIcon::block, Theme::kText, 16));
             action = m_actions.onCancel;
         } else if (entry.value == u"uncancel"_s) {
-            glyph = QIcon(listPixmap(ListIcon::undo, kLight, 16));
+            glyph = QIcon(listPixmap(ListIcon::undo, Theme::kText, 16));
             action = m_actions.onUncancel;
         } else {
-            glyph = taskIcon(TaskIcon::bin, kRed, 16);
+            glyph = taskIcon(TaskIcon::bin, Theme::kAccent, 16);
             action = m_actions.onDelete;
         }
         QAction *item = menu->addAction(glyph, entry.text);

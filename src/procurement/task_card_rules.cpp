@@ -1,6 +1,7 @@
 #include "procurement/task_card.h"
 
 #include "core/ui/task_status_style.h"
+#include "core/ui/theme.h"
 
 #include <QLocale>
 
@@ -56,10 +57,10 @@ QColor TaskCard::_prioritetColor(const QString &prioritet)
 {
     const QString lower = prioritet.toLower();
     if (lower.startsWith(u"срочн"))
-        return QColor(0xFFE84A50);
+        return Theme::kRose;
     if (lower.startsWith(u"планов"))
-        return QColor(0xFF4ADE80);
-    return QColor(0xFF8A8D94);
+        return Theme::kSuccess;
+    return Theme::kTextSecondary;
 }
 
 ListIcon TaskCard::_zakazchikIcon(const QString &zakazchik)

@@ -25,7 +25,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QColor kGreen{0xFF4ADE80};
 constexpr double kFillFrom = 0.005;
 
 QLabel *label(const QString &text, const QColor &color, int size, bool bold = false)
@@ -131,9 +130,9 @@ WriteoffDialog::WriteoffDialog(const DeskTask &task, QList<WriteOff> records, Co
     d->fill->setFlat(true);
     d->fill->setAutoDefault(false);
     d->fill->setCursor(Qt::PointingHandCursor);
-    d->fill->setIcon(taskIcon(TaskIcon::check, kGreen));
+    d->fill->setIcon(taskIcon(TaskIcon::check, Theme::kSuccess));
     d->fill->setStyleSheet(
-        u"QPushButton{color:%1;text-align:left;border:none;padding:4px;}"_s.arg(Theme::css(kGreen)));
+        u"QPushButton{color:%1;text-align:left;border:none;padding:4px;}"_s.arg(Theme::css(Theme::kSuccess)));
     connect(d->fill, &QPushButton::clicked, this, [this] {
         double total = 0;
         for (const WriteOff &record : std::as_const(d->records))
@@ -233,7 +232,7 @@ void WriteoffDialog::rebuild()
     stats->addWidget(_woStat(d->task.isBalance ? u"Выбрано"_s : u"Пришло"_s, rubFull(total), Theme::kAccent),
                      1);
     stats->addWidget(overspent ? _woStat(u"ПЕРЕРАСХОД"_s, rubFull(-remainder), Theme::kAccent)
-                               : _woStat(u"Остаток"_s, rubFull(remainder), kGreen),
+                               : _woStat(u"Остаток"_s, rubFull(remainder), Theme::kSuccess),
                      1);
     d->totals->setStyleSheet(u"#totals{border:1px solid %1;border-radius:10px;}"_s.arg(
         Theme::css(overspent ? Theme::kAccent : Theme::kBorder)));

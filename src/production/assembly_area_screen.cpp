@@ -3,7 +3,7 @@
 #include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
 #include "core/records/prod_api.h"
-#include "core/ui/message_bars.h"
+#include "core/ui/screen_message.h"
 #include "core/ui/theme.h"
 #include "messenger/file_viewer_dialog.h"
 #include "production/prod_card_list.h"
@@ -16,7 +16,12 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-using namespace std::chrono_literals;
+
+namespace {
+// The screen's messages float above the bottom edge, each replacing the one before.
+const MessageLook kMessageLook{.placement = MessageBar::Placement::Floating,
+                               .arrival = MessageLook::Arrival::ReplaceAll};
+} // namespace
 
 AssemblyAreaScreen::AssemblyAreaScreen(const QString &actorEmail, QWidget *parent)
     : QWidget(parent), m_email(actorEmail)
@@ -71,7 +76,7 @@ QCoro::Task<> AssemblyAreaScreen::load()
     if (nodes.failed || projects.failed || tasks.failed) {
         // An outage must not read as a plant without machines: what was shown stays.
         if (m_loaded)
-            snack(u"Не удалось обновить: нет связи с сервером."_s);
+            showMessage(this, u"Не удалось обновить: нет связи с сервером."_s, kMessageLook);
         else
             m_loadFailed = true;
         rebuild();
@@ -142,7 +147,7 @@ QCoro::Task<> AssemblyAreaScreen::mark(ProdItem item, bool done)
     const ActionResult result = co_await ApiClient::prodSetItemState(item.id, state, email);
     if (!self || result.ok)
         co_return;
-    snack(result.error);
+    showMessage(this, result.error, kMessageLook);
 }
 
 void AssemblyAreaScreen::openPdf(const ProdItem &item)
@@ -154,12 +159,6 @@ void AssemblyAreaScreen::openPdf(const ProdItem &item)
                              item.designation + u" — "_s + item.name + u".pdf"_s, QString(), false, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
-}
-
-void AssemblyAreaScreen::snack(const QString &text)
-{
-    MessageBars::of(this).replaceAll(
-        new MessageBar(text, MessageBar::Icon::None, MessageBar::Placement::Floating), 4s);
 }
 
 QList<ProdProject> AssemblyAreaScreen::visibleMachines() const

@@ -53,7 +53,6 @@ private:
     // Builds the cards again; with the same data (a search or a fold), cards already built are reused.
     void rebuild(bool sameData = false);
     void refreshCards();
-    void snack(const QString &text);
 
     const QString m_email;
     QList<ProdItem> m_nodes;

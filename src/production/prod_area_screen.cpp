@@ -8,9 +8,9 @@
 #include "core/ui/confirm_delete.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
-#include "core/ui/message_bars.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
+#include "core/ui/screen_message.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "core/ui/vertical_scroll.h"
@@ -45,11 +45,12 @@
 #include <cstring>
 
 using namespace Qt::StringLiterals;
-using namespace std::chrono_literals;
 
 namespace {
 
 const QString kJoin = u"   ·   "_s;
+// The failures of a part mark and of a kitting hand-over: the plain bar, replacing what shows.
+const MessageLook kPlainBarLook{.arrival = MessageLook::Arrival::ReplaceAll};
 // The first cards of the list are built whole; open cards further down get their rows as they come into view.
 
 } // namespace
@@ -426,14 +427,10 @@ void ProdAreaScreen::clearSelection()
 
 void ProdAreaScreen::snack(const QString &text)
 {
-    auto *bar = new MessageBar(text, MessageBar::Icon::None, MessageBar::Placement::Floating);
-    MessageBars::of(this).replaceAll(bar, 6s);
-}
-
-void ProdAreaScreen::plainBar(const QString &text)
-{
-    auto *bar = new MessageBar(text, MessageBar::Icon::None, MessageBar::Placement::Attached);
-    MessageBars::of(this).replaceAll(bar, 4s);
+    showMessage(this, text,
+                {.placement = MessageBar::Placement::Floating,
+                 .arrival = MessageLook::Arrival::ReplaceAll,
+                 .time = MessageTime::kLonger});
 }
 
 void ProdAreaScreen::setBusy(bool busy, const QString &text, std::optional<double> progress)
@@ -597,7 +594,7 @@ QCoro::Task<> ProdAreaScreen::sendToKomplBlock(ProdTaskBlock block)
     const QString send = u"send"_s;
     const ActionResult result = co_await ApiClient::prodTaskKompl(block.task.id, send, email);
     if (self && !result.ok)
-        plainBar(result.error);
+        showMessage(this, result.error, kPlainBarLook);
 }
 
 QCoro::Task<> ProdAreaScreen::markDone(ProdItem item, bool done)
@@ -607,7 +604,7 @@ QCoro::Task<> ProdAreaScreen::markDone(ProdItem item, bool done)
     const QString email = m_email;
     const ActionResult result = co_await ApiClient::prodSetItemArea(item.id, area, done, email);
     if (self && !result.ok)
-        plainBar(result.error);
+        showMessage(this, result.error, kPlainBarLook);
 }
 
 QCoro::Task<> ProdAreaScreen::downloadPack(QString title, QList<qint64> itemIds, qint64 projectId,

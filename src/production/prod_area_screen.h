@@ -81,7 +81,6 @@ public:
 
     // The screen's message bar (rounded, 6 s) and the plain one for part marks and kitting refusals.
     void snack(const QString &text);
-    void plainBar(const QString &text);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -1,6 +1,7 @@
 #include "production/prod_item_history_dialog.h"
 
 #include "core/records/prod_api.h"
+#include "core/ui/divider_line.h"
 #include "core/ui/elided_label.h"
 #include "core/ui/flow_layout.h"
 #include "core/ui/label_style.h"
@@ -84,10 +85,7 @@ ProdItemHistoryDialog::ProdItemHistoryDialog(const ProdItem &item, const QString
     column->setSpacing(0);
     m_header = header();
     column->addWidget(m_header);
-    auto *divider = new QFrame(this);
-    divider->setFixedHeight(1);
-    divider->setStyleSheet(u"background:%1;"_s.arg(Theme::css(Theme::kBorder)));
-    column->addWidget(divider);
+    column->addWidget(dividerLine(Theme::kBorder, this));
 
     QScrollArea *scroll = verticalScroll(this);
     auto *body = new QWidget;

@@ -4,7 +4,7 @@
 #include "core/realtime/realtime.h"
 #include "core/records/prod_api.h"
 #include "core/ui/label_style.h"
-#include "core/ui/message_bars.h"
+#include "core/ui/screen_message.h"
 #include "core/ui/theme.h"
 #include "production/prod_card_list.h"
 #include "production/prod_overview_bar.h"
@@ -17,7 +17,6 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-using namespace std::chrono_literals;
 
 ProdReportScreen::ProdReportScreen(QWidget *parent) : QWidget(parent)
 {
@@ -59,10 +58,10 @@ QCoro::Task<> ProdReportScreen::load()
     if (projects.failed || nodes.failed) {
         // An outage must not read as a plant with nothing in work: what was shown stays.
         if (m_loaded)
-            MessageBars::of(this).replaceAll(new MessageBar(u"Не удалось обновить: нет связи с сервером."_s,
-                                                            MessageBar::Icon::None,
-                                                            MessageBar::Placement::Floating),
-                                             6s);
+            showMessage(this, u"Не удалось обновить: нет связи с сервером."_s,
+                        {.placement = MessageBar::Placement::Floating,
+                         .arrival = MessageLook::Arrival::ReplaceAll,
+                         .time = MessageTime::kLonger});
         else
             m_loadFailed = true;
         rebuild();

@@ -6,7 +6,7 @@
 #include "core/ui/confirm_delete.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
-#include "core/ui/message_bars.h"
+#include "core/ui/screen_message.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/success_dialog.h"
 #include "core/ui/theme.h"
@@ -23,14 +23,6 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-using namespace std::chrono_literals;
-
-namespace {
-
-// Messages wait behind each other for this long.
-constexpr auto kSnackDuration = 7s;
-
-} // namespace
 
 ProjectLaunchScreen::ProjectLaunchScreen(const QString &actorEmail, Rights rights, QWidget *parent)
     : QWidget(parent), actorEmail(actorEmail), canLaunch(rights.canLaunch), canEdit(rights.canEdit)
@@ -194,9 +186,10 @@ void ProjectLaunchScreen::setBusy(bool busy, const QString &text, std::optional<
 
 void ProjectLaunchScreen::snack(const QString &text, const QColor &border)
 {
-    auto *bar = new MessageBar(text, MessageBar::Icon::None, MessageBar::Placement::Floating);
-    bar->setBorderColor(border);
-    MessageBars::of(this).enqueue(bar, kSnackDuration);
+    // Messages wait behind each other.
+    showMessage(
+        this, text,
+        {.placement = MessageBar::Placement::Floating, .time = MessageTime::kLongest, .border = border});
 }
 
 void ProjectLaunchScreen::err(const QString &text)

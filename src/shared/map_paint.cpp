@@ -28,9 +28,7 @@ constexpr double kLineOutlineWidth = 7;
 // exactly as from one stroke of the whole line: with round joins and caps a stroke is the union of discs
 // along the line, and a square holds every segment whose discs can reach it.
 constexpr int kLineSquare = 64;
-const QColor kButtonFill{0xFF17181B};
 const QColor kButtonPressed{0xFF2A2C31};
-const QColor kButtonIcon{0xFFE8E9EC};
 const QColor kAttributionText{0xFF333333};
 const QColor kAttributionBack{0xCCFFFFFF};
 
@@ -199,10 +197,10 @@ void zoomButton(QPainter &painter, const QRectF &rect, int step, bool pressed)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(pressed ? kButtonPressed : kButtonFill);
+    painter.setBrush(pressed ? kButtonPressed : Theme::kSurface);
     painter.drawRoundedRect(rect, 8, 8);
     // The add and minus signs at icon size 20: strokes 14 long, 2 wide.
-    painter.setPen(QPen(kButtonIcon, 2, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(Theme::kText, 2, Qt::SolidLine, Qt::RoundCap));
     const QPointF c = rect.center();
     painter.drawLine(c - QPointF(7, 0), c + QPointF(7, 0));
     if (step > 0)

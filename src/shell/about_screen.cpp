@@ -1,9 +1,10 @@
 #include "shell/about_screen.h"
 
 #include "core/net/installed_version.h"
+#include "core/ui/divider_line.h"
 #include "core/ui/label_style.h"
-#include "core/ui/message_bars.h"
 #include "core/ui/plain_text.h"
+#include "core/ui/screen_message.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
@@ -32,7 +33,6 @@ constexpr int kColumnWidth = 520;
 constexpr int kButtonHeight = 48;
 constexpr int kIconSize = 20;
 constexpr int kBarSteps = 1000;
-constexpr auto kFailureDuration = std::chrono::seconds(6);
 
 QLabel *textLabel(const QString &text, const QFont &font, const QColor &color, QWidget *parent)
 {
@@ -161,10 +161,7 @@ QWidget *AboutScreen::versionCard(QWidget *parent)
         layout->addLayout(line);
     };
     row(u"Установленная версия"_s, QString::fromLatin1(kInstalledVersion), u"installedVersion"_s);
-    auto *divider = new QFrame(frame);
-    divider->setFixedHeight(1);
-    divider->setStyleSheet(u"background:%1;border:none;"_s.arg(Theme::css(Theme::kBorder)));
-    layout->addWidget(divider);
+    layout->addWidget(dividerLine(Theme::kBorder, frame));
     row(u"Последняя версия"_s, latest, u"latestVersion"_s);
     return frame;
 }
@@ -305,8 +302,6 @@ QCoro::Task<> AboutScreen::runUpdate()
     m_status.clear();
     m_progress.reset();
     redraw();
-    auto *bar = new MessageBar(u"Не удалось обновить: "_s + failureText(failure), MessageBar::Icon::None,
-                               MessageBar::Placement::Attached);
-    bar->setTextColor(Theme::kAccent);
-    MessageBars::of(this).enqueue(bar, kFailureDuration);
+    showMessage(this, u"Не удалось обновить: "_s + failureText(failure),
+                {.time = MessageTime::kLonger, .text = Theme::kAccent});
 }

@@ -6,6 +6,7 @@
 #include "core/notifications/notification_bell.h"
 #include "core/realtime/realtime.h"
 #include "core/session/app_session.h"
+#include "core/ui/divider_line.h"
 #include "core/ui/label_style.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
@@ -181,9 +182,8 @@ QWidget *HomeScreen::buildHeader()
     row->setSpacing(12);
     row->addWidget(new CompassMark(34, header));
     row->addWidget(new TarsuWordmark(22, header));
-    auto *divider = new QWidget(header);
-    divider->setFixedSize(1, 22);
-    divider->setStyleSheet(u"background:%1;"_s.arg(Theme::css(Theme::kBorder)));
+    QWidget *divider = verticalDividerLine(Theme::kBorder, header);
+    divider->setFixedHeight(22);
     row->addWidget(divider);
     row->addWidget(new QuilmoWordmark(20, 4, header));
     row->addStretch(1);

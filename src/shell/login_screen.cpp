@@ -6,8 +6,8 @@
 #include "core/session/app_session.h"
 #include "core/session/avatar_api.h"
 #include "core/ui/label_style.h"
-#include "core/ui/message_bars.h"
 #include "core/ui/navigator.h"
+#include "core/ui/screen_message.h"
 #include "core/ui/theme.h"
 #include "shell/brand_marks.h"
 #include "shell/home_screen.h"
@@ -30,7 +30,6 @@ using namespace LoginParts;
 namespace {
 
 constexpr auto kColumnWidth = 380;
-constexpr auto kErrorDuration = std::chrono::seconds(4);
 constexpr auto kEmptyFields = "Введите логин и пароль.";
 constexpr auto kLoginFailed = "Ошибка входа.";
 
@@ -241,8 +240,7 @@ void LoginScreen::setBusy(bool busy)
 
 void LoginScreen::showError(const QString &message)
 {
-    MessageBars::of(this).enqueue(
-        new MessageBar(message, MessageBar::Icon::Error, MessageBar::Placement::Attached), kErrorDuration);
+    showMessage(this, message, {.icon = MessageBar::Icon::Error});
 }
 
 QCoro::Task<> LoginScreen::submit()

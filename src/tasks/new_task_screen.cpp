@@ -51,7 +51,6 @@ constexpr qint64 kLatestDays = 730;
 constexpr int kDescriptionLines = 5;
 constexpr int kChevronTurnMs = 150;
 constexpr int kErrorWidth = 360;
-const QColor kUrgent{0xFFD32027};
 const auto kZakazchik = u"zakazchik"_s;
 const auto kPrioritet = u"prioritet"_s;
 const auto kAssignee = u"assignee"_s;
@@ -505,7 +504,7 @@ void NewTaskScreen::refresh()
     d->pickers[kZakazchik].row->setValue(d->zakazchik, u"выберите участок"_s);
     const bool urgent = d->prioritet && d->prioritet->toLower().contains(u"срочно"_s);
     d->pickers[kPrioritet].row->setValue(d->prioritet, u"выберите приоритет"_s,
-                                         urgent ? kUrgent : Theme::kText);
+                                         urgent ? Theme::kAccent : Theme::kText);
     d->pickers[kAssignee].row->setValue(d->assignee ? std::optional(d->assignee->name) : std::nullopt,
                                         u"выберите сотрудника"_s);
     std::optional<QString> deadline;

@@ -23,7 +23,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QColor kOverdue{0xFFE84A50};
 constexpr int kPriorityDot = 8;
 constexpr int kRowGap = 8;
 
@@ -232,7 +231,7 @@ QWidget *taskDetailRows(const TaskDetail &detail, const TaskRowsLook &look, std:
     if (task.deadline < 1) {
         rows.text(u"Срок"_s, u"—"_s, Theme::kText, true);
     } else if (task.deadline < now.toMSecsSinceEpoch()) {
-        rows.text(u"Срок"_s, u"просрочена "_s + fmtDate(task.deadline), kOverdue, true);
+        rows.text(u"Срок"_s, u"просрочена "_s + fmtDate(task.deadline), Theme::kRose, true);
     } else {
         rows.text(u"Срок"_s, u"до "_s + fmtDate(task.deadline), Theme::kText, true);
     }

@@ -37,8 +37,6 @@ constexpr int kContentWidth = 620;
 constexpr int kEditWidth = 460;
 constexpr double kExactGap = 0.005;
 constexpr double kTolerancePercent = 3;
-const QColor kAmber{0xFFE0B000};
-const QColor kGreen{0xFF2E9E5B};
 
 const auto kUnclearSum = u"Сумма документа набрана непонятно. Можно с пробелами и с копейками: 2 536,50"_s;
 
@@ -319,7 +317,7 @@ TaskDocsDialog::TaskDocsDialog(qint64 taskId, const QString &title, const QStrin
     layout->addWidget(d->scroll, 1);
 
     auto *buttons = new QHBoxLayout;
-    d->fullButton = textButton(u"Закрыть на 100%"_s, kGreen, this, u"full"_s);
+    d->fullButton = textButton(u"Закрыть на 100%"_s, Theme::kGreen, this, u"full"_s);
     d->unfullButton = textButton(u"Снять закрытие"_s, Theme::kAccent, this, u"unfull"_s);
     auto *close = textButton(u"ЗАКРЫТЬ"_s, Theme::kText, this, u"close"_s);
     connect(d->fullButton, &QPushButton::clicked, this, [this] {
@@ -438,7 +436,7 @@ void TaskDocsDialog::refreshHead()
     const bool over = difference < 0;
     const bool closed = s.docsPercent >= 100;
     d->head->setStyleSheet(u"#head { border: 1px solid %1; border-radius: 10px; }"_s.arg(
-        Theme::css(closed ? kGreen : Theme::kBorder)));
+        Theme::css(closed ? Theme::kGreen : Theme::kBorder)));
 
     auto *layout = new QVBoxLayout(d->head);
     layout->setContentsMargins(14, 10, 14, 10);
@@ -455,15 +453,16 @@ void TaskDocsDialog::refreshHead()
     stat(u"Документов"_s, moneyFull(s.docsSum), Theme::kAccent, u"docsSum"_s);
     stat(hasSum && over ? u"ПЕРЕБОР"_s : u"Остаток"_s, hasSum ? moneyFull(std::abs(difference)) : u"—"_s,
          over     ? Theme::kAccent
-         : closed ? kGreen
+         : closed ? Theme::kGreen
                   : Theme::kText,
          u"rest"_s);
-    stat(u"Закрыто"_s, QString::number(s.docsPercent) + u'%', closed ? kGreen : kAmber, u"percent"_s);
+    stat(u"Закрыто"_s, QString::number(s.docsPercent) + u'%', closed ? Theme::kGreen : Theme::kYellow,
+         u"percent"_s);
     layout->addLayout(row);
     if (s.docsFull) {
         auto *note =
             styledLabel(u"✓ Закрыто вручную: остаток признан расхождением. Суммы в реестре — как есть."_s,
-                        kGreen, 12, false, d->head, u"fullNote"_s);
+                        Theme::kGreen, 12, false, d->head, u"fullNote"_s);
         note->setWordWrap(true);
         layout->addWidget(note);
     }
@@ -659,7 +658,7 @@ QCoro::Task<> TaskDocsDialog::maybeOfferFull()
         Theme::kText, 13, false, nullptr, u"offerText"_s);
     body->setWordWrap(true);
     QPointer<QDialog> dialog = question(this, u"Кажется, документы получены все"_s, body, u"Нет, ещё ждём"_s,
-                                        u"Да, закрыть на 100%"_s, kGreen);
+                                        u"Да, закрыть на 100%"_s, Theme::kGreen);
     openAsPopup(dialog, this);
     const int result = co_await DialogClosed(dialog);
     if (!self || !isVisible() || result != QDialog::Accepted)

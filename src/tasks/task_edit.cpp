@@ -5,8 +5,8 @@
 #include "core/records/task_api.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/label_style.h"
-#include "core/ui/message_bars.h"
 #include "core/ui/plain_text.h"
+#include "core/ui/screen_message.h"
 #include "core/ui/theme.h"
 #include "shared/money.h"
 #include "shared/outside_click.h"
@@ -37,7 +37,6 @@ constexpr int kMaxHeight = 760;
 constexpr int kDeadlineHour = 18;
 constexpr int kPickerYears = 3;
 constexpr int kTextMaxLines = 6;
-constexpr auto kRecordedBarDuration = std::chrono::seconds(6);
 const QColor kWarningGround{0x33D32027};
 
 const auto kMoneyHint = u"Например, 2 536,50"_s;
@@ -702,9 +701,8 @@ QCoro::Task<> TaskEditDialog::save()
     }
     d->recorded = true;
     QWidget *below = parentWidget() ? parentWidget() : this;
-    MessageBars::of(below).enqueue(new MessageBar(u"Записано в историю задачи. "_s + result.details,
-                                                  MessageBar::Icon::None, MessageBar::Placement::Floating),
-                                   kRecordedBarDuration);
+    showMessage(below, u"Записано в историю задачи. "_s + result.details,
+                {.placement = MessageBar::Placement::Floating, .time = MessageTime::kLonger});
     accept();
 }
 

@@ -124,7 +124,7 @@ void TaskScaleBar::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     const qreal radius = height() / 2.0;
-    p.setBrush(TaskColors::kEmpty);
+    p.setBrush(Theme::kSlate);
     p.drawRoundedRect(rect(), radius, radius);
     if (m_fraction > 0) {
         QRectF filled = rect();
@@ -140,13 +140,13 @@ QWidget *paymentScaleBar(double summaScheta, double paid)
     const bool full = ratio >= kFullRatio;
     const QString status = QString::number(std::lround(ratio * 100)) + u"%"_s + kSeparator + moneyFull(paid) +
                            u" из "_s + moneyFull(summaScheta);
-    return scaleBar(u"Оплата"_s, status, full ? TaskColors::kDone : Theme::kText, ratio,
-                    full ? TaskColors::kDone : TaskColors::kPartly);
+    return scaleBar(u"Оплата"_s, status, full ? Theme::kGreen : Theme::kText, ratio,
+                    full ? Theme::kGreen : Theme::kYellow);
 }
 
 QWidget *balancePaidBar()
 {
-    return scaleBar(u"Оплата"_s, u"с баланса поставщика"_s, TaskColors::kDone, 1, TaskColors::kDone);
+    return scaleBar(u"Оплата"_s, u"с баланса поставщика"_s, Theme::kGreen, 1, Theme::kGreen);
 }
 
 QWidget *deliveryScaleBar(int percent)
@@ -154,8 +154,8 @@ QWidget *deliveryScaleBar(int percent)
     const int shown = std::clamp(percent, 0, 100);
     const bool full = shown == 100;
     return scaleBar(u"Поставка"_s, QString::number(shown) + u"% пришло"_s,
-                    full ? TaskColors::kDone : Theme::kText, shown / 100.0,
-                    full ? TaskColors::kDone : TaskColors::kPartly);
+                    full ? Theme::kGreen : Theme::kText, shown / 100.0,
+                    full ? Theme::kGreen : Theme::kYellow);
 }
 
 QWidget *docsScaleBar(int percent, int count, OpenAction open)
@@ -170,8 +170,8 @@ QWidget *docsScaleBar(int percent, int count, OpenAction open)
         if (count >= 1)
             status += kSeparator + QString::number(count) + u" док."_s;
     }
-    return scaleBar(u"Документы"_s, status, full ? TaskColors::kDone : Theme::kText, shown / 100.0,
-                    full ? TaskColors::kDone : TaskColors::kPartly, std::move(open));
+    return scaleBar(u"Документы"_s, status, full ? Theme::kGreen : Theme::kText, shown / 100.0,
+                    full ? Theme::kGreen : Theme::kYellow, std::move(open));
 }
 
 QWidget *docsBlock(const QList<SupplyDoc> &docs, OpenAction open)
@@ -209,29 +209,28 @@ QWidget *docsBadge(int percent, int size)
     if (shown == 0)
         return nullptr;
     if (shown == 100)
-        return badge(TaskIcon::documentFilled, TaskColors::kDocsComplete, size,
-                     u"Документы закрыты полностью"_s);
+        return badge(TaskIcon::documentFilled, Theme::kSuccess, size, u"Документы закрыты полностью"_s);
     auto *piece = new QWidget;
     auto *layout = new QHBoxLayout(piece);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    layout->addWidget(iconLabel(TaskIcon::document, TaskColors::kPartly, size, piece));
-    layout->addWidget(styledLabel(QString::number(shown) + u'%', TaskColors::kPartly, std::max(size - 6, 6),
-                                  true, piece, u"percent"_s));
+    layout->addWidget(iconLabel(TaskIcon::document, Theme::kYellow, size, piece));
+    layout->addWidget(styledLabel(QString::number(shown) + u'%', Theme::kYellow, std::max(size - 6, 6), true,
+                                  piece, u"percent"_s));
     piece->setToolTip(plainToolTip(u"Документы закрыты на %1%"_s.arg(shown)));
     return piece;
 }
 
 QWidget *deliveredBadge(int size)
 {
-    return badge(TaskIcon::warning, TaskColors::kArrivedUnpaid, size,
+    return badge(TaskIcon::warning, Theme::kOchre, size,
                  u"Материалы/услуги по этой задаче получены в полном объёме, а счёт оплачен не полностью"_s);
 }
 
 QWidget *balanceSpendBadge(int size)
 {
     return badge(
-        TaskIcon::wallet, TaskColors::kBalance, size,
+        TaskIcon::wallet, Theme::kSteelBlue, size,
         u"Работа в счёт баланса поставщика: деньги за неё ушли раньше, пополнением — отдельной оплаты у "
         u"задачи нет"_s);
 }
@@ -239,7 +238,7 @@ QWidget *balanceSpendBadge(int size)
 QWidget *balanceTopUpBadge(int size)
 {
     return badge(
-        TaskIcon::piggyBank, TaskColors::kBalance, size,
+        TaskIcon::piggyBank, Theme::kSteelBlue, size,
         u"Пополнение баланса поставщика: этой задачей деньги кладутся в общий котёл, товар по ней не едет"_s);
 }
 
@@ -269,17 +268,17 @@ QWidget *payerChip(const QString &payer)
     auto *chip = new QWidget;
     chip->setObjectName(u"payerChip"_s);
     chip->setAttribute(Qt::WA_StyledBackground);
-    QColor ground = TaskColors::kPayer;
+    QColor ground = Theme::kSkyBlue;
     ground.setAlphaF(0.13);
     chip->setStyleSheet(u"#payerChip { background: %1; border-radius: 6px; }"_s.arg(Theme::css(ground)));
     auto *layout = new QHBoxLayout(chip);
     layout->setContentsMargins(6, 2, 6, 2);
     layout->setSpacing(4);
-    layout->addWidget(iconLabel(TaskIcon::bank, TaskColors::kPayer, 12, chip));
+    layout->addWidget(iconLabel(TaskIcon::bank, Theme::kSkyBlue, 12, chip));
     auto *label = new ElidedLabel(payer, chip);
     label->setObjectName(u"name"_s);
     label->setFont(Theme::bodyFont(11, QFont::Medium));
-    setTextColor(label, TaskColors::kPayer);
+    setTextColor(label, Theme::kSkyBlue);
     label->setMinimumWidth(std::min(label->fontMetrics().horizontalAdvance(payer), 160));
     layout->addWidget(label, 1);
     chip->setToolTip(plainToolTip(u"Плательщик: "_s + payer));
@@ -293,7 +292,7 @@ QWidget *deliveryDateChip(const QString &deliveryDate, int deliveryPercent, QDat
         (deliveryDate.size() > 10 && !QDateTime::fromString(deliveryDate, Qt::ISODate).isValid()))
         return nullptr;
     const bool overdue = date < today && deliveryPercent < 100;
-    const QColor color = overdue ? TaskColors::kOverdue : Theme::kText;
+    const QColor color = overdue ? Theme::kAccent : Theme::kText;
     auto *chip = new QWidget;
     auto *layout = new QHBoxLayout(chip);
     layout->setContentsMargins(0, 0, 0, 0);

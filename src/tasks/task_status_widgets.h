@@ -12,16 +12,6 @@
 
 // The small pieces that show a supply task's progress wherever the task is shown. Each builder takes plain
 // values and gives a new widget for the caller to place, or nullptr when it has nothing to show.
-namespace TaskColors {
-inline const QColor kDone{0xFF2E9E5B};
-inline const QColor kPartly{0xFFE0B000};
-inline const QColor kEmpty{0xFF2A3140};
-inline const QColor kOverdue{0xFFD32027};
-inline const QColor kDocsComplete{0xFF4ADE80};
-inline const QColor kArrivedUnpaid{0xFFD9A441};
-inline const QColor kBalance{0xFF4F8FD6};
-inline const QColor kPayer{0xFF6FA8DC};
-} // namespace TaskColors
 
 // The bar under a caption row, filled from the left; its figures stay readable for tests and callers.
 class TaskScaleBar : public QWidget

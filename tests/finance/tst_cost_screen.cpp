@@ -182,7 +182,7 @@ void TestCostScreen::failedLoads()
     QTRY_VERIFY(header(screen, 2));
     QCOMPARE(valueOf(screen, u"plan"_s), u"300,30 ₽"_s);
     QCOMPARE(valueOf(screen, u"errors"_s), u"2"_s);
-    QCOMPARE(colourOf(screen, u"errors"_s), CostFormat::kRed);
+    QCOMPARE(colourOf(screen, u"errors"_s), Theme::kAccent);
     auto *card = screen->findChild<CostProjectCard *>(u"project:1"_s);
     QCOMPARE(card->title(), u"2401  Каркас"_s);
     QCOMPARE(card->subtitle(), u"ООО Ромашка  ·  позиций в расчёте: 3"_s);
@@ -233,7 +233,7 @@ void TestCostScreen::totalCells()
     QFETCH(QString, amount);
     QCOMPARE(valueOf(panel, u"totalVerdict"_s, u"amount"_s), amount);
     QCOMPARE(colourOf(panel, u"totalVerdict"_s, u"amount"_s),
-             verdict == u"ПЕРЕРАСХОД" ? CostFormat::kRed : Theme::kText);
+             verdict == u"ПЕРЕРАСХОД" ? Theme::kAccent : Theme::kText);
 }
 
 void TestCostScreen::sectionsAndNodes()

@@ -1,11 +1,11 @@
-#include "hr/hr_tab_colors.h"
+#include "core/ui/theme.h"
 #include "hr/hr_tab_grid_model.h"
 #include "hr/hr_tab_grid_view.h"
 
 #include <QJsonArray>
 #include <QScrollBar>
-#include <QTableView>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -107,11 +107,11 @@ void TestHrTabGrid::header()
     // The 1st is a Saturday, the 3rd a Monday.
     QCOMPARE(grid.at(0, 1).main, u"1"_s);
     QCOMPARE(grid.at(0, 1).second, u"сб"_s);
-    QCOMPARE(grid.at(0, 1).mainColor, HrTabColors::kAttention);
+    QCOMPARE(grid.at(0, 1).mainColor, Theme::kRust);
     QCOMPARE(grid.at(0, 2).second, u"вс"_s);
-    QCOMPARE(grid.at(0, 2).mainColor, HrTabColors::kAttention);
+    QCOMPARE(grid.at(0, 2).mainColor, Theme::kRust);
     QCOMPARE(grid.at(0, 3).second, u"пн"_s);
-    QCOMPARE(grid.at(0, 3).mainColor, HrTabColors::kMuted);
+    QCOMPARE(grid.at(0, 3).mainColor, Theme::kTextSecondary);
     QCOMPARE(grid.at(0, 32).main, u"ИТОГО"_s);
     QCOMPARE(grid.at(0, 33).main, u"ПЛАН"_s);
     QVERIFY(grid.at(0, 33).align & Qt::AlignRight);
@@ -130,7 +130,7 @@ void TestHrTabGrid::nameBlock()
     QCOMPARE(fired.lead, u"—"_s);
     QCOMPARE(fired.tail, u"?"_s);
     QVERIFY(fired.struck);
-    QCOMPARE(fired.mainColor, HrTabColors::kMuted);
+    QCOMPARE(fired.mainColor, Theme::kTextSecondary);
 }
 
 void TestHrTabGrid::dayCell_data()
@@ -167,9 +167,9 @@ void TestHrTabGrid::dayCell()
     QCOMPARE(cell.main, main);
     QCOMPARE(cell.second, night);
     QCOMPARE(cell.pixelSize, size);
-    QCOMPARE(cell.mainColor, orange ? HrTabColors::kAttention : grid.at(1, 4).mainColor);
+    QCOMPARE(cell.mainColor, orange ? Theme::kRust : grid.at(1, 4).mainColor);
     if (!night.isEmpty())
-        QCOMPARE(cell.secondColor, HrTabColors::kNight);
+        QCOMPARE(cell.secondColor, Theme::kSkyBlue);
     QVERIFY(cell.boxed);
     QCOMPARE(grid.model.data(grid.model.index(1, 3), Qt::DisplayRole).toString(), main);
 }
@@ -183,16 +183,16 @@ void TestHrTabGrid::dayCellDecorations()
           QJsonArray{QJsonObject{{u"empId"_s, 1}, {u"ymd"_s, ymdOf(kYear, kMonth, 5)}, {u"dayOff"_s, true}},
                      QJsonObject{{u"empId"_s, 1}, {u"ymd"_s, ymdOf(kYear, kMonth, 6)}, {u"hours"_s, 11}}}}});
     const HrTabGridCell leave = grid.at(1, 3);
-    QCOMPARE(leave.border, HrTabColors::kAttention);
+    QCOMPARE(leave.border, Theme::kRust);
     QCOMPARE(leave.borderWidth, 1.2);
-    QCOMPARE(leave.fill.rgb(), HrTabColors::kAttention.rgb());
+    QCOMPARE(leave.fill.rgb(), Theme::kRust.rgb());
     QVERIFY(qAbs(leave.fill.alphaF() - 0.16) < 0.01);
     QVERIFY(grid.at(1, 4).comp);
     QVERIFY(!grid.at(1, 3).comp);
     // A planned day off with hours: the hours and a red dot.
     QCOMPARE(grid.at(1, 5).main, u"8"_s);
-    QCOMPARE(grid.at(1, 5).dot, std::optional(HrTabColors::kPlanOff));
-    QCOMPARE(grid.at(1, 6).dot, std::optional(HrTabColors::kPlanWork));
+    QCOMPARE(grid.at(1, 5).dot, std::optional(Theme::kCoral));
+    QCOMPARE(grid.at(1, 6).dot, std::optional(Theme::kSuccess));
     QCOMPARE(grid.at(1, 7).dot, std::nullopt);
     // Weekends are darker; an ordinary day has the thin grey frame.
     QVERIFY(grid.at(1, 1).fill != grid.at(1, 7).fill);
@@ -209,7 +209,7 @@ void TestHrTabGrid::totals()
     const HrTabGridCell total = grid.at(1, 32);
     QCOMPARE(total.main, u"15,5"_s);
     QCOMPARE(total.second, u"4"_s);
-    QCOMPARE(total.secondColor, HrTabColors::kNight);
+    QCOMPARE(total.secondColor, Theme::kSkyBlue);
     QVERIFY(total.bold);
     // Nobody's days: empty cells, an empty total.
     QCOMPARE(grid.at(2, 3).main, QString());
@@ -226,10 +226,9 @@ void TestHrTabGrid::planColumn_data()
     QTest::addColumn<QString>("second");
     QTest::addColumn<QColor>("color");
     QTest::newRow("no plan") << 0.0 << 170 << false << u"—"_s << u""_s << QColor();
-    QTest::newRow("over") << 165.0 << 170 << false << u"165"_s << u"+5"_s << HrTabColors::kPlanWork;
-    QTest::newRow("over by plan") << 165.0 << 170 << true << u"165"_s << u"+5 ×1,5"_s
-                                  << HrTabColors::kPlanWork;
-    QTest::newRow("short") << 165.0 << 150 << true << u"165"_s << u"\u221215"_s << HrTabColors::kAttention;
+    QTest::newRow("over") << 165.0 << 170 << false << u"165"_s << u"+5"_s << Theme::kSuccess;
+    QTest::newRow("over by plan") << 165.0 << 170 << true << u"165"_s << u"+5 ×1,5"_s << Theme::kSuccess;
+    QTest::newRow("short") << 165.0 << 150 << true << u"165"_s << u"\u221215"_s << Theme::kRust;
     QTest::newRow("exact") << 165.0 << 165 << false << u"165"_s << u""_s << QColor();
 }
 
@@ -282,7 +281,7 @@ void TestHrTabGrid::terminalRows()
     QCOMPARE(grid.at(2, 3).main, u"8"_s);
     QCOMPARE(grid.at(2, 3).second, u"2"_s);
     QCOMPARE(grid.at(2, 4).main, u"?"_s);
-    QCOMPARE(grid.at(2, 4).mainColor, HrTabColors::kSignal);
+    QCOMPARE(grid.at(2, 4).mainColor, Theme::kAccent);
     QCOMPARE(grid.at(2, 5).main, QString());
     // The day with a warning still counts in the terminal total.
     QCOMPARE(grid.at(2, 32).main, u"13"_s);

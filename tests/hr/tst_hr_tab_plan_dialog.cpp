@@ -1,6 +1,6 @@
 #include "core/net/api_base.h"
+#include "core/ui/theme.h"
 #include "hr/hr_api.h"
-#include "hr/hr_tab_colors.h"
 #include "hr/hr_tab_plan_dialog.h"
 #include "hr/hr_tab_plan_model.h"
 #include "support/date_picker_driver.h"
@@ -234,7 +234,7 @@ void TestHrTabPlanDialog::fillFromTheFifth()
     QCOMPARE(bodies.first().value(u"hours").toDouble(), 8.0);
     QCOMPARE(bodies.last().value(u"ymd").toString(), ymdOf(2025, 4, 30));
     // Days before the first work day keep their plan.
-    QCOMPARE(dialog->model()->planCell(person(1), 1).dot, std::optional(HrTabColors::kPlanOff));
+    QCOMPARE(dialog->model()->planCell(person(1), 1).dot, std::optional(Theme::kCoral));
     QVERIFY(!dialog->model()->planCell(person(1), 4).dot);
 }
 
@@ -325,7 +325,7 @@ void TestHrTabPlanDialog::rowsAndTitle()
     QCOMPARE(model->columnWidth(32), 70);
     QCOMPARE(model->cell(0, 0).main, u"ФАМИЛИЯ, ИМЯ, ОТЧЕСТВО"_s);
     QCOMPARE(model->cell(0, 32).main, u"ИТОГО"_s);
-    QCOMPARE(model->cell(0, 1).mainColor, HrTabColors::kAttention); // a Saturday
+    QCOMPARE(model->cell(0, 1).mainColor, Theme::kRust); // a Saturday
     QCOMPARE(model->cell(1, 0).second, u"3/3"_s);
     QCOMPARE(model->cell(2, 0).second, u"не задан"_s);
     QCOMPARE(model->cell(1, 3).main, u"7,5"_s);

@@ -1,7 +1,6 @@
 #include "core/ui/navigator.h"
 #include "core/ui/theme.h"
 #include "hr/hr_card_pay_dialog.h"
-#include "hr/hr_tab_colors.h"
 #include "hr/hr_tab_pay_table.h"
 #include "hr/hr_tab_review_screen.h"
 #include "hr/hr_tab_screen.h"
@@ -356,7 +355,7 @@ void TestHrTabReviewScreen::payCells()
     QCOMPARE(shown, cells);
     QCOMPARE(model.index(0, 0).data(HrTabPayModel::kSubLineRole).toString(), sub);
     const HrTabPayLine pay = HrTabPayLine::fromJson(line);
-    QCOMPARE(HrTabPayModel::cellColor(pay, 10), pay.carryIn > 0 ? Theme::kSuccess : HrTabColors::kMuted);
+    QCOMPARE(HrTabPayModel::cellColor(pay, 10), pay.carryIn > 0 ? Theme::kSuccess : Theme::kTextSecondary);
 }
 
 void TestHrTabReviewScreen::openedSheetReloadsSilently()

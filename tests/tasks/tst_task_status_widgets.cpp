@@ -86,8 +86,8 @@ void TestTaskStatusWidgets::paymentBar()
         QCOMPARE(part(bar, u"status"_s)->text(), status);
     const auto *scale = bar->findChild<TaskScaleBar *>();
     QCOMPARE(scale->fraction(), fraction);
-    QCOMPARE(scale->fill(), full ? TaskColors::kDone : TaskColors::kPartly);
-    QCOMPARE(colorOf(part(bar, u"status"_s)), full ? TaskColors::kDone : Theme::kText);
+    QCOMPARE(scale->fill(), full ? Theme::kGreen : Theme::kYellow);
+    QCOMPARE(colorOf(part(bar, u"status"_s)), full ? Theme::kGreen : Theme::kText);
 }
 
 void TestTaskStatusWidgets::deliveryBar_data()
@@ -112,8 +112,8 @@ void TestTaskStatusWidgets::deliveryBar()
     QCOMPARE(part(bar, u"caption"_s)->text(), u"Поставка"_s);
     QCOMPARE(part(bar, u"status"_s)->text(), status);
     QCOMPARE(bar->findChild<TaskScaleBar *>()->fraction(), fraction);
-    QCOMPARE(bar->findChild<TaskScaleBar *>()->fill(), full ? TaskColors::kDone : TaskColors::kPartly);
-    QCOMPARE(colorOf(part(bar, u"status"_s)), full ? TaskColors::kDone : Theme::kText);
+    QCOMPARE(bar->findChild<TaskScaleBar *>()->fill(), full ? Theme::kGreen : Theme::kYellow);
+    QCOMPARE(colorOf(part(bar, u"status"_s)), full ? Theme::kGreen : Theme::kText);
 
     const Piece balance(balancePaidBar());
     QCOMPARE(part(balance, u"status"_s)->text(), u"с баланса поставщика"_s);
@@ -147,7 +147,7 @@ void TestTaskStatusWidgets::docsBar()
     }
     QCOMPARE(part(bar, u"status"_s)->text(), status);
     QCOMPARE(bar->findChild<TaskScaleBar *>()->fraction(), fraction);
-    QCOMPARE(colorOf(part(bar, u"status"_s)), fraction == 1.0 ? TaskColors::kDone : Theme::kText);
+    QCOMPARE(colorOf(part(bar, u"status"_s)), fraction == 1.0 ? Theme::kGreen : Theme::kText);
 }
 
 void TestTaskStatusWidgets::docsBarOpens()
@@ -190,7 +190,7 @@ void TestTaskStatusWidgets::docsBadge()
         QVERIFY(!part(badge, u"percent"_s));
     } else {
         QCOMPARE(part(badge, u"percent"_s)->text(), text);
-        QCOMPARE(colorOf(part(badge, u"percent"_s)), TaskColors::kPartly);
+        QCOMPARE(colorOf(part(badge, u"percent"_s)), Theme::kYellow);
         QCOMPARE(part(badge, u"percent"_s)->font().pixelSize(), 16);
     }
 }
@@ -264,7 +264,7 @@ void TestTaskStatusWidgets::deliveryDate()
     }
     QLabel *date = part(chip, u"date"_s);
     QCOMPARE(date->text(), shown);
-    QCOMPARE(colorOf(date), overdue ? TaskColors::kOverdue : Theme::kText);
+    QCOMPARE(colorOf(date), overdue ? Theme::kAccent : Theme::kText);
     QCOMPARE(date->font().bold(), overdue);
 }
 

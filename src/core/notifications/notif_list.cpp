@@ -1,6 +1,7 @@
 #include "core/notifications/notif_list.h"
 
 #include "core/notifications/notif_tile.h"
+#include "core/ui/divider_line.h"
 #include "core/ui/empty_hint.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/theme.h"
@@ -63,10 +64,7 @@ void NotifList::showItems(bool loading, const QList<AppNotification> &items)
     int at = 0;
     for (const AppNotification &item : items) {
         if (at > 0) {
-            auto *divider = new QWidget(m_rows->parentWidget());
-            divider->setFixedHeight(1);
-            divider->setStyleSheet(u"background:%1;"_s.arg(Theme::css(Theme::kBorder)));
-            m_rows->insertWidget(at++, divider);
+            m_rows->insertWidget(at++, dividerLine(Theme::kBorder, m_rows->parentWidget()));
         }
         auto *tile = new NotifTile(item, m_rows->parentWidget());
         connect(tile, &NotifTile::chosen, this, [this, item] { Q_EMIT chosen(item); });

@@ -19,7 +19,6 @@ namespace {
 
 constexpr auto kCornerRadius = 14.0;
 constexpr auto kWidth = 420;
-const QColor kConfirmColor = QColor::fromRgba(0xFFEF6B6B);
 
 class QuestionDialog : public CardDialog
 {
@@ -57,7 +56,7 @@ public:
         auto *buttons = new QHBoxLayout;
         buttons->addStretch();
         auto *cancel = textButton(cancelLabel, Theme::kTextSecondary, QFont::Normal);
-        auto *confirm = textButton(confirmLabel, kConfirmColor, QFont::Bold);
+        auto *confirm = textButton(confirmLabel, Theme::kSalmon, QFont::Bold);
         connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
         connect(confirm, &QPushButton::clicked, this, &QDialog::accept);
         buttons->addWidget(cancel);

@@ -1,6 +1,6 @@
 #include "core/ui/copyable_number.h"
 
-#include "core/ui/message_bars.h"
+#include "core/ui/screen_message.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,7 +17,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr auto kTooltipDelay = std::chrono::milliseconds(400);
-constexpr auto kCopiedBarDuration = std::chrono::seconds(2);
 constexpr auto kHint = "Нажмите, чтобы скопировать номер";
 
 class CopyableNumber : public QWidget
@@ -50,9 +49,7 @@ protected:
         const QString text = QString::number(m_number);
         QApplication::clipboard()->setText(text);
         QWidget *host = m_screen ? m_screen.data() : this;
-        MessageBars::of(host).enqueue(new MessageBar(u"Номер %1 скопирован"_s.arg(text),
-                                                     MessageBar::Icon::None, MessageBar::Placement::Attached),
-                                      kCopiedBarDuration);
+        showMessage(host, u"Номер %1 скопирован"_s.arg(text), {.time = MessageTime::kGlance});
     }
 
 private:

@@ -8,7 +8,14 @@ namespace {
 class DividerLine : public QWidget
 {
 public:
-    DividerLine(const QColor &color, QWidget *parent) : QWidget(parent), m_color(color) { setFixedHeight(1); }
+    DividerLine(const QColor &color, Qt::Orientation orientation, QWidget *parent)
+        : QWidget(parent), m_color(color)
+    {
+        if (orientation == Qt::Horizontal)
+            setFixedHeight(1);
+        else
+            setFixedWidth(1);
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -25,5 +32,10 @@ private:
 
 QWidget *dividerLine(const QColor &color, QWidget *parent)
 {
-    return new DividerLine(color, parent);
+    return new DividerLine(color, Qt::Horizontal, parent);
+}
+
+QWidget *verticalDividerLine(const QColor &color, QWidget *parent)
+{
+    return new DividerLine(color, Qt::Vertical, parent);
 }

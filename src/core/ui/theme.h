@@ -23,6 +23,19 @@ inline const QColor kBorder{0xFF34363B};
 inline const QColor kAmber{0xFFFFC02E}; // warnings that are not failures
 inline const QColor kOrange{0xFFF08C2E};
 inline const QColor kBlue{0xFF4C9AFF};
+// The colours that carry a meaning on more than one screen.
+inline const QColor kGreen{0xFF2E9E5B};     // paid, delivered or documented in full; a balance not below 0
+inline const QColor kYellow{0xFFE0B000};    // paid or delivered in part, a foreign currency
+inline const QColor kSlate{0xFF2A3140};     // the empty rest of a progress scale
+inline const QColor kOchre{0xFFD9A441};     // arrived but not paid
+inline const QColor kSteelBlue{0xFF4F8FD6}; // paid from a supplier's balance; actual costs
+inline const QColor kSkyBlue{0xFF6FA8DC};   // the payer; night hours
+inline const QColor kRust{0xFFE0912F};      // weekends and marks of the time sheet; planned costs
+inline const QColor kCoral{0xFFE5484D};     // a planned day off
+inline const QColor kRose{0xFFE84A50};      // an overdue deadline
+inline const QColor kSalmon{0xFFEF6B6B};    // a confirmed deletion, a balance below 0, a disk running full
+inline const QColor kRoyalBlue{0xFF3B82F6}; // paid from a balance; sent back to the payment plan
+inline const QColor kTangerine{0xFFEF9F27}; // sent back for rework
 
 inline constexpr auto kBodyFamily = "Roboto";
 inline constexpr auto kCaptionFamily = "Oswald";

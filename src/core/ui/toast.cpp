@@ -1,10 +1,6 @@
 #include "core/ui/toast.h"
 
-#include "core/ui/message_bars.h"
-
-namespace {
-constexpr auto kToastDuration = std::chrono::seconds(3);
-}
+#include "core/ui/screen_message.h"
 
 void QToast::ok(QWidget *screen, const QString &message)
 {
@@ -18,9 +14,9 @@ void QToast::err(QWidget *screen, const QString &message)
 
 void QToast::show(QWidget *screen, const QString &message, bool success)
 {
-    if (!screen)
-        return;
-    const auto icon = success ? MessageBar::Icon::Check : MessageBar::Icon::Error;
-    MessageBars::of(screen).replaceAll(new MessageBar(message, icon, MessageBar::Placement::Floating),
-                                       kToastDuration);
+    showMessage(screen, message,
+                {.placement = MessageBar::Placement::Floating,
+                 .icon = success ? MessageBar::Icon::Check : MessageBar::Icon::Error,
+                 .arrival = MessageLook::Arrival::ReplaceAll,
+                 .time = MessageTime::kToast});
 }

@@ -2,6 +2,7 @@
 
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/divider_line.h"
 #include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 #include "production/launch/launch_dialog_parts.h"
@@ -11,7 +12,6 @@
 #include "shared/line_icon.h"
 #include "shared/q_date_picker.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -121,10 +121,7 @@ CreateProjectDialog::CreateProjectDialog(std::optional<ProdProject> project, con
                            static_cast<QWidget *>(ui->shipDate)})
         column->addWidget(field);
 
-    auto *divider = new QFrame(content);
-    divider->setFixedHeight(1);
-    divider->setStyleSheet(u"background:%1;"_s.arg(Theme::css(Theme::kBorder)));
-    column->addWidget(divider);
+    column->addWidget(dividerLine(Theme::kBorder, content));
 
     auto *nodesHead = new QHBoxLayout;
     nodesHead->setSpacing(8);

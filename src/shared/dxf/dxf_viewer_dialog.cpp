@@ -1,6 +1,7 @@
 #include "shared/dxf/dxf_viewer_dialog.h"
 
 #include "core/net/api_base.h"
+#include "core/ui/divider_line.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/plain_text.h"
@@ -11,7 +12,6 @@
 #include "shared/print/viewer_print.h"
 #include "shared/viewer_icons.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -185,10 +185,7 @@ DxfViewerDialog::DxfViewerDialog(const QString &url, const QString &fileName, co
     header->addWidget(closeButton);
     layout->addLayout(header);
 
-    auto *divider = new QFrame(this);
-    divider->setFixedHeight(1);
-    divider->setStyleSheet(u"background: %1;"_s.arg(Theme::css(Theme::kBorder)));
-    layout->addWidget(divider);
+    layout->addWidget(dividerLine(Theme::kBorder, this));
 
     auto *canvasHolder = new QWidget(this);
     auto *canvasColumn = new QVBoxLayout(canvasHolder);
