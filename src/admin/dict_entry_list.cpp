@@ -1,6 +1,5 @@
 #include "admin/dict_entry_list.h"
 
-#include "core/ui/row_click.h"
 #include "core/ui/theme.h"
 #include "shared/admin_controls.h"
 #include "shared/admin_icons.h"
@@ -23,7 +22,7 @@ const auto kNoInn = u"ИНН не указан — поиск по ИНН его
 } // namespace
 
 DictEntryDelegate::DictEntryDelegate(const QString &kind, QObject *parent)
-    : QStyledItemDelegate(parent), m_supplier(kind == u"supplier"), m_payer(kind == u"payer")
+    : RowClickDelegate(parent), m_supplier(kind == u"supplier"), m_payer(kind == u"payer")
 {}
 
 QRect DictEntryDelegate::buttonRect(const QRect &row, Button button)
@@ -94,18 +93,16 @@ void DictEntryDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
     p->restore();
 }
 
-bool DictEntryDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
-                                    const QStyleOptionViewItem &option, const QModelIndex &index)
+bool DictEntryDelegate::rowClicked(const QPoint &at, const QRect &row, const QModelIndex &index)
 {
-    const std::optional<QPoint> at = rowClickAt(event, this);
-    if (!at || m_busy)
+    if (m_busy)
         return false;
-    const DictItem entry = static_cast<DictEntryModel *>(model)->entry(index.row());
-    if (buttonRect(option.rect, Button::Edit).contains(*at)) {
+    const DictItem entry = static_cast<const DictEntryModel *>(index.model())->entry(index.row());
+    if (buttonRect(row, Button::Edit).contains(at)) {
         Q_EMIT editRequested(entry);
         return true;
     }
-    if (buttonRect(option.rect, Button::Delete).contains(*at)) {
+    if (buttonRect(row, Button::Delete).contains(at)) {
         Q_EMIT deleteRequested(entry);
         return true;
     }

@@ -1,16 +1,15 @@
 #pragma once
 
 #include "core/records/dict_records.h"
+#include "core/ui/row_click.h"
 #include "shared/record_rows_model.h"
-
-#include <QStyledItemDelegate>
 
 // The visible entries, in the server's order.
 using DictEntryModel = RecordRowsModel<DictItem, &DictItem::name>;
 
 // Paints an entry as a card: the name, for suppliers the INN line (or an amber note without one), for payers
 // the full name when there is one; the pencil and the bin at the right, which the delegate hit-tests.
-class DictEntryDelegate : public QStyledItemDelegate
+class DictEntryDelegate : public RowClickDelegate
 {
     Q_OBJECT
 
@@ -27,14 +26,13 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
-    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                     const QModelIndex &index) override;
 
 Q_SIGNALS:
     void editRequested(const DictItem &entry);
     void deleteRequested(const DictItem &entry);
 
 private:
+    bool rowClicked(const QPoint &at, const QRect &row, const QModelIndex &index) override;
     QString secondLine(const DictItem &entry) const;
 
     bool m_supplier;

@@ -1,6 +1,5 @@
 #include "admin/proekt_row_list.h"
 
-#include "core/ui/row_click.h"
 #include "core/ui/theme.h"
 #include "shared/admin_controls.h"
 #include "shared/admin_icons.h"
@@ -164,19 +163,15 @@ void ProektRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
     p->restore();
 }
 
-bool ProektRowDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
-                                    const QStyleOptionViewItem &option, const QModelIndex &index)
+bool ProektRowDelegate::rowClicked(const QPoint &at, const QRect &row, const QModelIndex &index)
 {
-    const std::optional<QPoint> at = rowClickAt(event, this);
-    if (!at)
-        return false;
-    const ProektItem entry = static_cast<ProektRowModel *>(model)->entry(index.row());
-    const ProektRowLayout layout = ProektRowLayout::of(option.rect, entry, m_superAdmin);
-    if (!m_busy && layout.chip.contains(*at)) {
+    const ProektItem entry = static_cast<const ProektRowModel *>(index.model())->entry(index.row());
+    const ProektRowLayout layout = ProektRowLayout::of(row, entry, m_superAdmin);
+    if (!m_busy && layout.chip.contains(at)) {
         Q_EMIT linkRequested(entry);
         return true;
     }
-    if (layout.bin.contains(*at)) {
+    if (layout.bin.contains(at)) {
         Q_EMIT deleteRequested(entry);
         return true;
     }

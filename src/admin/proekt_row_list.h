@@ -1,9 +1,8 @@
 #pragma once
 
 #include "core/records/dict_records.h"
+#include "core/ui/row_click.h"
 #include "shared/record_rows_model.h"
-
-#include <QStyledItemDelegate>
 
 // The visible entries, in the server's order.
 using ProektRowModel = RecordRowsModel<ProektItem, &ProektItem::num>;
@@ -26,12 +25,12 @@ struct ProektRowLayout
 
 // Paints a row (the number, the type badge, the link chip or the base line, the bin) and hit-tests the chip
 // and the bin. While busy the chip looks disabled and does nothing; the bin stays active.
-class ProektRowDelegate : public QStyledItemDelegate
+class ProektRowDelegate : public RowClickDelegate
 {
     Q_OBJECT
 
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using RowClickDelegate::RowClickDelegate;
 
     void setBusy(bool busy) { m_busy = busy; }
     void setSuperAdmin(bool superAdmin) { m_superAdmin = superAdmin; }
@@ -39,14 +38,14 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
-    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                     const QModelIndex &index) override;
 
 Q_SIGNALS:
     void linkRequested(const ProektItem &entry);
     void deleteRequested(const ProektItem &entry);
 
 private:
+    bool rowClicked(const QPoint &at, const QRect &row, const QModelIndex &index) override;
+
     bool m_busy = false;
     bool m_superAdmin = false;
 };

@@ -21,7 +21,6 @@ public:
     void setBusy(bool busy);
     // Empties the password field and its kept text.
     void clearPassword();
-    QLineEdit *passwordField() const { return m_password; }
 
 signals:
     void saveNameRequested(const QString &first, const QString &last);

@@ -121,6 +121,16 @@ UserRegisterScreen::UserRegisterScreen(const QString &email, QWidget *parent) : 
     outer->addStretch(0);
     scroll->setWidget(page);
 
+    buildForm(holder, column);
+    m_done = buildHandOver(holder);
+    column->addWidget(m_done);
+    column->addStretch(1);
+    render();
+}
+
+// The note on who may register, the fields, "Показывать пароль", the error line and the send button.
+void UserRegisterScreen::buildForm(QWidget *holder, QVBoxLayout *column)
+{
     QLabel *intro = styledLabel(u"Заводить пользователей может только супер-админ. Новому человеку вход "
                                 u"разрешается сразу, но прав у него "
                                 u"нет ни одного — выдайте их в «Настройке доступов». Пароль задаёте вы, "
@@ -154,7 +164,11 @@ UserRegisterScreen::UserRegisterScreen(const QString &email, QWidget *parent) : 
     m_send->setObjectName(u"send"_s);
     connect(m_send, &QPushButton::clicked, this, [this] { send(); });
     column->addWidget(m_send, 0, Qt::AlignLeft);
+}
 
+// What to hand over to the person registered: the login and the password, to copy once and hide.
+QFrame *UserRegisterScreen::buildHandOver(QWidget *holder)
+{
     auto *done = new QFrame(holder);
     done->setObjectName(u"done"_s);
     done->setStyleSheet(u"QFrame#done{background:%1;border:1px solid %2;border-radius:10px;}"_s.arg(
@@ -202,10 +216,7 @@ UserRegisterScreen::UserRegisterScreen(const QString &email, QWidget *parent) : 
         m_state.donePassword.clear();
         render();
     });
-    m_done = done;
-    column->addWidget(done);
-    column->addStretch(1);
-    render();
+    return done;
 }
 
 QLineEdit *UserRegisterScreen::field(const QString &label, const QString &name, QVBoxLayout *column)

@@ -5,6 +5,7 @@
 #include <QCoro/QCoroTask>
 
 class QCheckBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -45,6 +46,8 @@ private:
     RegisterForm form() const;
     QCoro::Task<> send();
     void render();
+    void buildForm(QWidget *holder, QVBoxLayout *column);
+    QFrame *buildHandOver(QWidget *holder);
     void setError(const QString &text);
     void keepHandOverClear();
 

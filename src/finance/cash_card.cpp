@@ -9,12 +9,6 @@ CashCard::CashCard(QWidget *parent, const QColor &border)
     : QWidget(parent), m_border(border.isValid() ? border : Theme::kBorder)
 {}
 
-void CashCard::setBorder(const QColor &border)
-{
-    m_border = border;
-    update();
-}
-
 void CashCard::paintEvent(QPaintEvent *)
 {
     QPainter p(this);

@@ -11,8 +11,6 @@ class CashCard : public QWidget
 public:
     explicit CashCard(QWidget *parent = nullptr, const QColor &border = QColor());
 
-    void setBorder(const QColor &border);
-
 protected:
     void paintEvent(QPaintEvent *event) override;
 

@@ -1,6 +1,5 @@
 #include "finance/cash_salary.h"
 
-#include "core/realtime/realtime.h"
 #include "core/ui/ask_question.h"
 #include "core/ui/busy_controls.h"
 #include "core/ui/label_style.h"
@@ -15,7 +14,6 @@
 #include "finance/cash_card.h"
 #include "finance/cash_icons.h"
 #include "finance/cash_salary_dialogs.h"
-#include "finance/cash_screen_frame.h"
 #include "finance/cash_text.h"
 #include "finance/salary_detail.h"
 #include "finance/salary_detail_dialog.h"
@@ -69,13 +67,9 @@ QPushButton *actionButton(const QString &text, const QPixmap &icon, const QColor
 } // namespace
 
 CashSalaryScreen::CashSalaryScreen(const QString &actor, qint64 sheetId, QWidget *parent)
-    : QWidget(parent), m_actor(actor), m_sheetId(sheetId)
+    : CashSheetPage(actor, sheetId, parent)
 {
-    const CashScreenFrame frame = buildCashScreenFrame(this, title());
-    m_titleBar = frame.titleBar;
-    m_body = frame.body;
-    QWidget *page = frame.page;
-    QVBoxLayout *pageLayout = frame.pageLayout;
+    QWidget *page = beginFrame(title());
     auto *header = new QHBoxLayout;
     header->setSpacing(28);
     m_toPay = styledLabel(QString(), Theme::kText, 20, true, nullptr, u"sumToPay"_s);
@@ -102,14 +96,7 @@ CashSalaryScreen::CashSalaryScreen(const QString &actor, qint64 sheetId, QWidget
     counts->addWidget(m_closed, 0, Qt::AlignRight);
     counts->addWidget(m_done, 0, Qt::AlignRight);
     header->addLayout(counts);
-    pageLayout->addLayout(header);
-    m_errorLabel = addCashMessageLine(frame, u"error"_s);
-
-    m_cards = addCashCardList(frame);
-
-    connect(&Realtime::cashRev, &ObservableInt::changed, this, [this] { load(); });
-    render();
-    load();
+    endFrame(header, u"error"_s);
 }
 
 QString CashSalaryScreen::monthYear() const
@@ -221,8 +208,8 @@ void CashSalaryScreen::render()
     m_left->setText(rub(CashText::kopeckDiff(toPay.value(), paid.value())));
     m_closed->setText(u"Закрыто: "_s + QString::number(closed) + u" из "_s + QString::number(m_rows.size()));
     m_done->setVisible(m_allClosed);
-    m_errorLabel->setText(m_error);
-    m_errorLabel->setVisible(!m_error.isEmpty());
+    m_messageLabel->setText(m_error);
+    m_messageLabel->setVisible(!m_error.isEmpty());
     // The screen keeps the focus of the button just pressed, so the list stays at the line acted on.
     setButtonsEnabled(QList<QPushButton *>{m_reject} + m_actions, !busy(), this);
 }

@@ -1,32 +1,24 @@
 #pragma once
 
-#include "core/net/load_generation.h"
 #include "finance/cash_records.h"
+#include "finance/cash_sheet_page.h"
 
-#include <QWidget>
-
-#include <QCoro/QCoroTask>
-
-class LoadStatePage;
-class QLabel;
 class QPushButton;
-class QVBoxLayout;
-class ScreenTitleBar;
 
 // A month's salary payout: one card per employee with what is to pay, paid and left; the cashier pays
 // against a hand signature, closes and reopens lines, opens each line's breakdown and may return the
 // month's time sheets.
-class CashSalaryScreen : public QWidget
+class CashSalaryScreen : public CashSheetPage
 {
     Q_OBJECT
 
 public:
     CashSalaryScreen(const QString &actor, qint64 sheetId, QWidget *parent = nullptr);
 
-    QCoro::Task<> load();
+    QCoro::Task<> load() override;
 
 private:
-    void render();
+    void render() override;
     QWidget *card(const CashSalaryRow &row);
     QString monthYear() const;
     QString title() const;
@@ -39,25 +31,18 @@ private:
     QCoro::Task<> rejectAll();
     QCoro::Task<> openDetail(CashSalaryRow row);
 
-    const QString m_actor;
-    const qint64 m_sheetId;
     CashSheet m_sheet;
     QList<CashSalaryRow> m_rows;
     bool m_allClosed = false;
     bool m_loading = true;
     int m_running = 0;
     QString m_error;
-    LoadGeneration m_loads;
 
-    ScreenTitleBar *m_titleBar;
-    LoadStatePage *m_body;
     QLabel *m_toPay;
     QLabel *m_paid;
     QLabel *m_left;
     QPushButton *m_reject;
     QLabel *m_closed;
     QLabel *m_done;
-    QLabel *m_errorLabel;
-    QVBoxLayout *m_cards;
     QList<QPushButton *> m_actions;
 };

@@ -1,6 +1,5 @@
 #include "finance/cash_sheet_screen.h"
 
-#include "core/realtime/realtime.h"
 #include "core/ui/clear_layout.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
@@ -31,13 +30,9 @@
 using namespace Qt::StringLiterals;
 
 CashSheetScreen::CashSheetScreen(const QString &actor, qint64 sheetId, QWidget *parent)
-    : QWidget(parent), m_actor(actor), m_sheetId(sheetId)
+    : CashSheetPage(actor, sheetId, parent)
 {
-    const CashScreenFrame frame = buildCashScreenFrame(this, title());
-    m_titleBar = frame.titleBar;
-    m_body = frame.body;
-    QWidget *page = frame.page;
-    QVBoxLayout *pageLayout = frame.pageLayout;
+    QWidget *page = beginFrame(title());
     auto *header = new QHBoxLayout;
     m_totalLabel = addCashBigSum(header, u"ВЫДАНО ПО ВЕДОМОСТИ"_s, u"total"_s, page);
     header->addSpacing(24);
@@ -50,14 +45,7 @@ CashSheetScreen::CashSheetScreen(const QString &actor, qint64 sheetId, QWidget *
     m_pay->setCursor(Qt::PointingHandCursor);
     connect(m_pay, &QPushButton::clicked, this, [this] { pay(); });
     header->addWidget(m_pay);
-    pageLayout->addLayout(header);
-    m_messageLabel = addCashMessageLine(frame, u"message"_s);
-
-    m_cards = addCashCardList(frame);
-
-    connect(&Realtime::cashRev, &ObservableInt::changed, this, [this] { load(); });
-    render();
-    load();
+    endFrame(header, u"message"_s);
 }
 
 QString CashSheetScreen::title() const

@@ -4,7 +4,6 @@
 #include "finance/cost_format.h"
 #include "shared/money.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 using namespace Qt::StringLiterals;
@@ -113,7 +112,7 @@ QVariant CostPartsModel::data(const QModelIndex &index, int role) const
 }
 
 CostPartsDelegate::CostPartsDelegate(bool canEditMass, QObject *parent)
-    : QStyledItemDelegate(parent), m_canEditMass(canEditMass)
+    : RowClickDelegate(parent), m_canEditMass(canEditMass)
 {}
 
 QRect CostPartsDelegate::massButtonRect(const QRect &row)
@@ -189,16 +188,10 @@ void CostPartsDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
     p->restore();
 }
 
-bool CostPartsDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
-                                    const QStyleOptionViewItem &option, const QModelIndex &index)
+bool CostPartsDelegate::rowClicked(const QPoint &at, const QRect &row, const QModelIndex &index)
 {
-    if (event->type() != QEvent::MouseButtonRelease)
-        return false;
-    const auto *parts = static_cast<const CostPartsModel *>(model);
-    const CostRow &r = parts->position(index.row());
-    const auto *mouse = static_cast<QMouseEvent *>(event);
-    if (mouse->button() != Qt::LeftButton || !showsMassButton(r, m_canEditMass) ||
-        !massButtonRect(option.rect).contains(mouse->position().toPoint()))
+    const CostRow &r = static_cast<const CostPartsModel *>(index.model())->position(index.row());
+    if (!showsMassButton(r, m_canEditMass) || !massButtonRect(row).contains(at))
         return false;
     Q_EMIT massRequested(r);
     return true;

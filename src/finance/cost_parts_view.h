@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/ui/row_click.h"
 #include "finance/cost_records.h"
 
 #include <QAbstractListModel>
 #include <QListView>
-#include <QStyledItemDelegate>
 
 #include <memory>
 
@@ -48,7 +48,7 @@ private:
 };
 
 // Paints a position row by the columns above; "Ввести кг" on the second line is hit-tested here.
-class CostPartsDelegate : public QStyledItemDelegate
+class CostPartsDelegate : public RowClickDelegate
 {
     Q_OBJECT
 
@@ -62,13 +62,13 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
-    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                     const QModelIndex &index) override;
 
 Q_SIGNALS:
     void massRequested(const CostRow &position);
 
 private:
+    bool rowClicked(const QPoint &at, const QRect &row, const QModelIndex &index) override;
+
     bool m_canEditMass;
 };
 

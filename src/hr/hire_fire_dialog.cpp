@@ -39,7 +39,7 @@ QString entryText(const HrEmployee &e)
 } // namespace
 
 FireDialog::FireDialog(const QString &actor, QWidget *parent)
-    : CardDialog(parent), m_actor(actor), m_fireDate(HrEmployee::toIso(QDate::currentDate()))
+    : HrRequestDialog(parent), m_actor(actor), m_fireDate(HrEmployee::toIso(QDate::currentDate()))
 {
     setObjectName(u"fireDialog"_s);
     setModal(true);
@@ -50,14 +50,10 @@ FireDialog::FireDialog(const QString &actor, QWidget *parent)
     outer->addWidget(hrDialogTitle(windowTitle(), this));
     m_pages = new QStackedWidget(this);
     m_pages->addWidget(hrProgress(m_pages));
-    auto *scroll = new QScrollArea(m_pages);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_s);
-    auto *form = new QWidget(scroll);
+    HrScrollForm body(m_pages, true);
+    QWidget *form = body.form;
     form->setFixedWidth(kWidth);
-    auto *column = new QVBoxLayout(form);
-    column->setSpacing(10);
+    QVBoxLayout *column = body.column;
     column->addWidget(hrNote(u"Заявка пойдёт тем же маршрутом, что и приём на работу: согласование, затем "
                              u"оформление и закрытие доступа. Человек останется в реестре и в табеле, пока "
                              u"маршрут не дойдёт до конца."_s,
@@ -104,12 +100,8 @@ FireDialog::FireDialog(const QString &actor, QWidget *parent)
     m_note->setFixedHeight(m_note->fontMetrics().lineSpacing() * 3 + 14);
     column->addWidget(hrCaptioned(u"Причина и примечание"_s, m_note, form));
 
-    m_errorLabel = styledLabel({}, Theme::kAccent, 14, false, form, u"error"_s);
-    m_errorLabel->setWordWrap(true);
-    column->addWidget(m_errorLabel);
-    column->addStretch(1);
-    scroll->setWidget(form);
-    m_pages->addWidget(scroll);
+    m_errorLabel = body.finish(u"error"_s);
+    m_pages->addWidget(body.scroll);
     outer->addWidget(m_pages, 1);
 
     auto *buttons = new QHBoxLayout;
@@ -223,21 +215,13 @@ QCoro::Task<> FireDialog::submit()
     const qint64 id = e->id;
     const QString note = m_note->toPlainText().trimmed();
     const HrOutcome answer = co_await HireApi::createFire(m_actor, id, m_fireDate, note);
-    if (!self)
-        co_return;
-    m_busy = false;
-    if (answer.ok) {
-        accept();
-        co_return;
-    }
-    m_error = HireApi::errorText(answer.code);
-    refresh();
-    bringIntoView(m_errorLabel);
+    if (self)
+        answered(answer);
 }
 
-void FireDialog::reject()
+void FireDialog::showRefusal(const QString &text)
 {
-    if (m_busy)
-        return;
-    QDialog::reject();
+    m_error = text;
+    refresh();
+    bringIntoView(m_errorLabel);
 }

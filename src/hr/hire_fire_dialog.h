@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/ui/card_dialog.h"
 #include "hr/hr_employee.h"
+#include "hr/hr_request_dialog.h"
 
 #include <QCoro/QCoroTask>
 
@@ -13,7 +13,7 @@ class QStackedWidget;
 
 // Starts a dismissal: a working employee from the register, the date and the reason become a request of
 // kind "fire" on the hiring route.
-class FireDialog : public CardDialog
+class FireDialog : public HrRequestDialog
 {
     Q_OBJECT
 
@@ -21,27 +21,23 @@ public:
     explicit FireDialog(const QString &actor, QWidget *parent = nullptr);
 
     bool isLoading() const { return m_loading; }
-    bool isBusy() const { return m_busy; }
     QString errorText() const { return m_error; }
     QString fireDate() const { return m_fireDate; }
     // The chosen employee, or nullptr.
     const HrEmployee *chosen() const;
-
-public Q_SLOTS:
-    void reject() override;
 
 private:
     QCoro::Task<> load();
     QCoro::Task<> pickDate();
     QCoro::Task<> submit();
     void refresh();
+    void showRefusal(const QString &text) override;
 
     const QString m_actor;
     QList<HrEmployee> m_employees;
     qint64 m_chosenId = 0;
     QString m_fireDate;
     bool m_loading = true;
-    bool m_busy = false;
     QString m_error;
 
     QStackedWidget *m_pages = nullptr;

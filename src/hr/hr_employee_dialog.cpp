@@ -1,6 +1,5 @@
 #include "hr/hr_employee_dialog.h"
 
-#include "core/records/dict_api.h"
 #include "core/ui/ask_question.h"
 #include "core/ui/bring_into_view.h"
 #include "core/ui/first_show.h"
@@ -68,21 +67,19 @@ HrEmployeeDialog::HrEmployeeDialog(const QString &actorEmail, std::optional<HrEm
     m_razryad->setText(e.razryad);
     m_vacationStart->setText(e.vacationStart > 0 ? HrEmployee::showDays(e.vacationStart) : QString());
     m_debtStart->setText(e.debtStart != 0 ? moneyFull(e.debtStart) : QString());
-    m_position->setChoices({}, e.position);
     m_dept->setChoices({}, e.dept);
     m_birth->setValue(e.birthDate);
     m_hire->setValue(e.hireDate);
     m_officialDate->setValue(e.officialDate);
     m_official->setChecked(e.official);
     m_schedule = e.schedule;
-    m_chiefPosition = e.chiefPosition;
+    m_chiefChoice->setValues(e.position, e.chiefPosition);
     m_scheduleChips->setValue(e.schedule.trimmed());
     if (m_canSeePay) {
-        m_rate->setText(moneyInput(e.rate));
+        m_rate->edit()->setText(moneyInput(e.rate));
         m_officialSalary->setText(moneyInput(e.officialSalary));
         m_payMode->setValue(e.payMode);
     }
-    refreshChief();
     refresh();
     onFirstShow(this, [this] {
         loadPositions();
@@ -96,52 +93,15 @@ void HrEmployeeDialog::buildForm()
     outer->setContentsMargins(18, 16, 18, 12);
     auto *title = styledLabel(windowTitle(), Theme::kText, 17, true, this, u"title"_s);
     outer->addWidget(title);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *form = new QWidget(scroll);
-    auto *column = new QVBoxLayout(form);
-    column->setSpacing(10);
-    const bool creating = !m_employee;
+    HrScrollForm body(this, false);
+    QWidget *form = body.form;
+    QVBoxLayout *column = body.column;
 
     m_fio = input(u"Иванов Иван Иванович"_s, form);
     m_fio->setObjectName(u"fio"_s);
     column->addWidget(hrCaptioned(u"Фамилия, имя, отчество *"_s, m_fio, form));
 
-    // The personnel number is the server's: shown, never edited or sent.
-    auto *tabBox = new QFrame(form);
-    tabBox->setObjectName(u"tabBox"_s);
-    tabBox->setStyleSheet(
-        u"#tabBox { border: 1px solid %1; border-radius: 6px; }"_s.arg(Theme::css(Theme::kBorder)));
-    auto *tabRow = new QHBoxLayout(tabBox);
-    tabRow->setContentsMargins(10, 6, 10, 6);
-    auto *tabText = new QLabel(tabBox);
-    tabText->setTextFormat(Qt::PlainText);
-    tabText->setObjectName(u"tabNum"_s);
-    QString tabNote;
-    const QString tabNum = m_employee ? m_employee->tabNum.trimmed() : QString();
-    if (creating) {
-        tabText->setText(u"✦ Присвоится автоматически"_s);
-        setTextColor(tabText, Theme::kTextSecondary);
-        tabNote = u"Номер выдаётся системой, сквозной нумерацией. Вручную его не задают."_s;
-    } else if (!tabNum.isEmpty()) {
-        auto *tag = new QLabel(tabBox);
-        tag->setPixmap(hrIcon(HrIcon::Badge, Theme::kTextSecondary).pixmap(16, 16));
-        tabRow->addWidget(tag);
-        tabText->setText(tabNum);
-        tabText->setFont(Theme::bodyFont(14, QFont::Bold));
-        tabNote = u"Номер выдан системой и не меняется."_s;
-    } else {
-        tabText->setText(u"Не присвоен"_s);
-        setTextColor(tabText, Theme::kTextSecondary);
-        tabNote = u"Сотрудник заведён до перехода на автоматическую нумерацию — номера у него нет."_s;
-    }
-    tabRow->addWidget(tabText, 1);
-    auto *tabColumn = new QWidget(form);
-    auto *tabLayout = new QVBoxLayout(tabColumn);
-    tabLayout->setContentsMargins(0, 0, 0, 0);
-    tabLayout->addWidget(hrCaptioned(u"Табельный номер"_s, tabBox, tabColumn));
-    tabLayout->addWidget(hrNote(tabNote, tabColumn));
+    QWidget *tabColumn = buildTabNumber(form);
     const QDate today = QDate::currentDate();
     m_birth = new HrDateField(u"Дата рождения"_s, QDate(1940, 1, 1), today, form);
     m_birth->setObjectName(u"birthDate"_s);
@@ -154,7 +114,6 @@ void HrEmployeeDialog::buildForm()
                                   .emptyHint = u"Справочник должностей пуст — заполните в Настройках"_s},
                                  form);
     m_position->setObjectName(u"position"_s);
-    connect(m_position, &HrDictCombo::valueChosen, this, [this] { refreshChief(); });
     m_razryad = input(u"например, 4"_s, form);
     m_razryad->setObjectName(u"razryad"_s);
     auto *row3 = new QHBoxLayout;
@@ -188,25 +147,7 @@ void HrEmployeeDialog::buildForm()
     m_scheduleNote = hrNote({}, form);
     column->addWidget(m_scheduleNote);
 
-    m_vacationStart = input(u"например, 14 или 12,5"_s, form);
-    m_vacationStart->setObjectName(u"vacationStart"_s);
-    column->addWidget(hrCaptioned(u"Неотгулянный отпуск на дату приёма, дней"_s, m_vacationStart, form));
-    column->addWidget(hrNote(
-        creating ? u"Только для людей, перенесённых из прежней программы. Новому сотруднику оставьте пусто — "
-                   u"отпуск начнёт копиться сам, по 2,33 дня за каждый отработанный месяц."_s
-                 : u"Дни, накопленные ДО перехода на КВИЛМО. Текущий остаток считается сам и показан в "
-                   u"карточке — это поле его не заменяет, а только задаёт начало отсчёта."_s,
-        form));
-
-    m_debtStart = input(u"например, 300 или 1 250,50; долг сотрудника — со знаком -"_s, form);
-    m_debtStart->setObjectName(u"debtStart"_s);
-    column->addWidget(hrCaptioned(u"Долг предприятия перед сотрудником, ₽"_s,
-                                  m_debtStart, form));
-    column->addWidget(
-        hrNote(u"Сколько предприятие должно человеку на его первый рабочий день — хвост из "
-               u"прежней программы. Учтётся ОДИН раз, в расчёте за месяц приёма: сумма по табелю "
-               u"плюс этот долг. Новому сотруднику оставьте пусто."_s,
-               form));
+    buildCarriedOver(form, column);
 
     m_hire = new HrDateField(u"Дата приёма"_s, QDate(1990, 1, 1), today.addDays(365), form);
     m_hire->setObjectName(u"hireDate"_s);
@@ -226,21 +167,98 @@ void HrEmployeeDialog::buildForm()
                u"остаётся пустым."_s,
                form));
 
-    m_chief = new HrDictCombo({.hint = u"Не указан"_s,
-                               .emptyHint = u"Справочник должностей пуст"_s,
-                               .missingMarker = u"  ·  нет в справочнике"_s,
-                               .noneItem = u"Не указан"_s},
-                              form);
-    m_chief->setObjectName(u"chief"_s);
-    connect(m_chief, &HrDictCombo::valueChosen, this, [this](const QString &chief) {
-        m_chiefPosition = chief;
-        refresh();
-    });
-    column->addWidget(hrCaptioned(u"Должность непосредственного руководителя"_s, m_chief, form));
+    HrDictCombo *chief = hrChiefCombo(form);
+    m_chiefChoice = new HrChiefChoice(m_position, chief);
+    connect(m_position, &HrDictCombo::valueChosen, this, [this] { refresh(); });
+    connect(chief, &HrDictCombo::valueChosen, this, [this] { refresh(); });
+    column->addWidget(hrCaptioned(u"Должность непосредственного руководителя"_s, chief, form));
     m_chiefHint = hrNote({}, form);
     m_chiefHint->setObjectName(u"chiefHint"_s);
     column->addWidget(m_chiefHint);
 
+    buildOfficial(form, column);
+
+    column->addWidget(buildPayBlock(form));
+
+    m_note = hrNoteEdit(2, form);
+    column->addWidget(hrCaptioned(u"Примечание"_s, m_note, form));
+
+    m_errorLabel = body.finish(u"error"_s);
+    outer->addWidget(body.scroll, 1);
+
+    buildButtons(outer);
+    resize(kWidth, 720);
+}
+
+// The personnel number is the server's: shown, never edited or sent. The column of the box and its note.
+QWidget *HrEmployeeDialog::buildTabNumber(QWidget *form)
+{
+    const bool creating = !m_employee;
+    auto *tabBox = new QFrame(form);
+    tabBox->setObjectName(u"tabBox"_s);
+    tabBox->setStyleSheet(
+        u"#tabBox { border: 1px solid %1; border-radius: 6px; }"_s.arg(Theme::css(Theme::kBorder)));
+    auto *tabRow = new QHBoxLayout(tabBox);
+    tabRow->setContentsMargins(10, 6, 10, 6);
+    auto *tabText = new QLabel(tabBox);
+    tabText->setTextFormat(Qt::PlainText);
+    tabText->setObjectName(u"tabNum"_s);
+    QString tabNote;
+    const QString tabNum = m_employee ? m_employee->tabNum.trimmed() : QString();
+    if (creating) {
+        tabText->setText(u"✦ Присвоится автоматически"_s);
+        setTextColor(tabText, Theme::kTextSecondary);
+        tabNote = u"Номер выдаётся системой, сквозной нумерацией. Вручную его не задают."_s;
+    } else if (!tabNum.isEmpty()) {
+        auto *tag = new QLabel(tabBox);
+        tag->setPixmap(hrIcon(HrIcon::Badge, Theme::kTextSecondary).pixmap(16, 16));
+        tabRow->addWidget(tag);
+        tabText->setText(tabNum);
+        tabText->setFont(Theme::bodyFont(14, QFont::Bold));
+        tabNote = u"Номер выдан системой и не меняется."_s;
+    } else {
+        tabText->setText(u"Не присвоен"_s);
+        setTextColor(tabText, Theme::kTextSecondary);
+        tabNote = u"Сотрудник заведён до перехода на автоматическую нумерацию — номера у него нет."_s;
+    }
+    tabRow->addWidget(tabText, 1);
+    auto *tabColumn = new QWidget(form);
+    auto *tabLayout = new QVBoxLayout(tabColumn);
+    tabLayout->setContentsMargins(0, 0, 0, 0);
+    tabLayout->addWidget(hrCaptioned(u"Табельный номер"_s, tabBox, tabColumn));
+    tabLayout->addWidget(hrNote(tabNote, tabColumn));
+    return tabColumn;
+}
+
+// The unused vacation and the enterprise's debt carried over from the former program.
+void HrEmployeeDialog::buildCarriedOver(QWidget *form, QVBoxLayout *column)
+{
+    const bool creating = !m_employee;
+    m_vacationStart = input(u"например, 14 или 12,5"_s, form);
+    m_vacationStart->setObjectName(u"vacationStart"_s);
+    column->addWidget(hrCaptioned(u"Неотгулянный отпуск на дату приёма, дней"_s, m_vacationStart, form));
+    column->addWidget(hrNote(
+        creating ? u"Только для людей, перенесённых из прежней программы. Новому сотруднику оставьте пусто — "
+                   u"отпуск начнёт копиться сам, по 2,33 дня за каждый отработанный месяц."_s
+                 : u"Дни, накопленные ДО перехода на КВИЛМО. Текущий остаток считается сам и показан в "
+                   u"карточке — это поле его не заменяет, а только задаёт начало отсчёта."_s,
+        form));
+
+    m_debtStart = input(u"например, 300 или 1 250,50; долг сотрудника — со знаком -"_s, form);
+    m_debtStart->setObjectName(u"debtStart"_s);
+    column->addWidget(hrCaptioned(u"Долг предприятия перед сотрудником, ₽"_s,
+                                  m_debtStart, form));
+    column->addWidget(
+        hrNote(u"Сколько предприятие должно человеку на его первый рабочий день — хвост из "
+               u"прежней программы. Учтётся ОДИН раз, в расчёте за месяц приёма: сумма по табелю "
+               u"плюс этот долг. Новому сотруднику оставьте пусто."_s,
+               form));
+}
+
+// "Требуется официальное трудоустройство" and, while it is ticked, the date of the official hiring.
+void HrEmployeeDialog::buildOfficial(QWidget *form, QVBoxLayout *column)
+{
+    const QDate today = QDate::currentDate();
     m_official = new QCheckBox(u"Требуется официальное трудоустройство"_s, form);
     m_official->setObjectName(u"official"_s);
     m_official->setStyleSheet(u"QCheckBox { border: 1px solid %1; border-radius: 6px; padding: 8px; }"_s.arg(
@@ -260,21 +278,10 @@ void HrEmployeeDialog::buildForm()
                u"эта — когда его провели в 1С. Числа обычно разные."_s,
                m_officialDateBox));
     column->addWidget(m_officialDateBox);
+}
 
-    column->addWidget(buildPayBlock(form));
-
-    m_note = new QPlainTextEdit(form);
-    m_note->setObjectName(u"note"_s);
-    m_note->setFixedHeight(m_note->fontMetrics().lineSpacing() * 2 + 16);
-    column->addWidget(hrCaptioned(u"Примечание"_s, m_note, form));
-
-    m_errorLabel = styledLabel({}, Theme::kAccent, 14, false, form, u"error"_s);
-    m_errorLabel->setWordWrap(true);
-    column->addWidget(m_errorLabel);
-    column->addStretch(1);
-    scroll->setWidget(form);
-    outer->addWidget(scroll, 1);
-
+void HrEmployeeDialog::buildButtons(QVBoxLayout *outer)
+{
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     m_cancel = new QPushButton(u"Отмена"_s, this);
@@ -288,36 +295,19 @@ void HrEmployeeDialog::buildForm()
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_saveButton);
     outer->addLayout(buttons);
-    resize(kWidth, 720);
 }
 
 QWidget *HrEmployeeDialog::buildPayBlock(QWidget *parent)
 {
-    auto *block = new QWidget(parent);
-    block->setObjectName(u"payBlock"_s);
-    auto *column = new QVBoxLayout(block);
-    column->setContentsMargins(0, 0, 0, 0);
-    m_payMode = new HrPayModeButtons(block);
-    m_payMode->setObjectName(u"payMode"_s);
+    auto *block = new HrPayBlock(parent);
+    m_payMode = block->mode();
+    m_rate = block->rate();
     connect(m_payMode, &HrPayModeButtons::changed, this, [this] { refresh(); });
-    column->addWidget(hrCaptioned(u"Порядок начисления заработной платы"_s, m_payMode, block));
     m_casualPayNote =
         hrNote(u"У графика «Приходящий» оплата только почасовая: оклад считается от нормы месяца, "
                u"а нормы у него нет."_s,
                block);
-    column->addWidget(m_casualPayNote);
-
-    m_rateBox = new QWidget(block);
-    auto *rateLayout = new QVBoxLayout(m_rateBox);
-    rateLayout->setContentsMargins(0, 0, 0, 0);
-    m_rateCaption = new QLabel(m_rateBox);
-    m_rateCaption->setObjectName(u"rateCaption"_s);
-    setTextColor(m_rateCaption, Theme::kTextSecondary);
-    m_rate = input({}, m_rateBox);
-    m_rate->setObjectName(u"rate"_s);
-    rateLayout->addWidget(m_rateCaption);
-    rateLayout->addWidget(m_rate);
-    column->addWidget(m_rateBox);
+    block->addUnderMode(m_casualPayNote);
 
     m_officialSalaryBox = new QWidget(block);
     auto *salaryLayout = new QVBoxLayout(m_officialSalaryBox);
@@ -329,10 +319,10 @@ QWidget *HrEmployeeDialog::buildPayBlock(QWidget *parent)
     salaryLayout->addWidget(hrNote(u"Та, что уходит в бухгалтерию. При приёме через заявку её заполняет "
                                    u"согласующий; здесь можно поправить."_s,
                                    m_officialSalaryBox));
-    column->addWidget(m_officialSalaryBox);
-    column->addWidget(hrNote(u"Здесь задаются только условия оплаты. Отработанные часы и расчёт к выплате "
-                             u"появятся в отдельном блоке расчёта зарплаты."_s,
-                             block));
+    block->addUnderRate(m_officialSalaryBox);
+    block->addUnderRate(hrNote(u"Здесь задаются только условия оплаты. Отработанные часы и расчёт к выплате "
+                               u"появятся в отдельном блоке расчёта зарплаты."_s,
+                               block));
     block->setVisible(m_canSeePay);
     return block;
 }
@@ -351,15 +341,10 @@ void HrEmployeeDialog::refresh()
     m_officialDateBox->setVisible(official);
     m_payMode->setCasual(casual);
     m_casualPayNote->setVisible(casual);
-    const QString mode = m_payMode->value();
-    m_rateBox->setVisible(!mode.isEmpty());
-    const bool hourly = mode == u"hour";
-    m_rateCaption->setText(hourly ? u"Ставка за час, ₽"_s
-                                  : u"Оклад за месяц, ₽"_s);
-    m_rate->setPlaceholderText(hourly ? u"300"_s : u"40000"_s);
+    m_rate->showFor(m_payMode->value());
     m_officialSalaryBox->setVisible(official);
 
-    const QString chief = m_chiefPosition.trimmed();
+    const QString chief = m_chiefChoice->chiefPosition().trimmed();
     if (chief.isEmpty()) {
         m_chiefHint->setText(u"Привязка идёт к должности, а не к человеку: сменится начальник — подчинённых "
                              u"переделывать не придётся."_s);
@@ -379,12 +364,6 @@ void HrEmployeeDialog::refresh()
     m_cancel->setEnabled(!m_saving);
 }
 
-void HrEmployeeDialog::refreshChief()
-{
-    m_chief->setChoices(hrChiefChoices(m_positions, m_position->value()), m_chiefPosition);
-    refresh();
-}
-
 void HrEmployeeDialog::setError(const QString &error)
 {
     m_error = error;
@@ -396,15 +375,11 @@ void HrEmployeeDialog::setError(const QString &error)
 QCoro::Task<> HrEmployeeDialog::loadPositions()
 {
     QPointer self(this);
-    const QString kind = u"dolzhnost"_s;
-    const QList<DictItem> items = co_await ApiClient::dictList(kind);
+    const QStringList positions = co_await hrPositionNames();
     if (!self || !isVisible())
         co_return;
-    m_positions.clear();
-    for (const DictItem &item : items)
-        m_positions << item.name;
-    m_position->setChoices(m_positions, m_position->value());
-    refreshChief();
+    m_chiefChoice->setPositions(positions);
+    refresh();
 }
 
 QCoro::Task<> HrEmployeeDialog::loadDepts()
@@ -432,11 +407,11 @@ Api::JsonBody HrEmployeeDialog::body() const
     // Without the pay right the pay keys stay out: the server keeps what it has.
     if (m_canSeePay) {
         body.add(u"payMode"_s, mode)
-            .add(u"rate"_s, mode.isEmpty() ? QJsonValue(0) : QJsonValue(moneyToWire(m_rate->text())))
+            .add(u"rate"_s, mode.isEmpty() ? QJsonValue(0) : QJsonValue(moneyToWire(m_rate->edit()->text())))
             .add(u"officialSalary"_s,
                  official ? QJsonValue(moneyToWire(m_officialSalary->text())) : QJsonValue(0));
     }
-    body.add(u"chiefPosition"_s, m_chiefPosition)
+    body.add(u"chiefPosition"_s, m_chiefChoice->chiefPosition())
         .add(u"schedule"_s, m_schedule)
         .add(u"vacationStart"_s, moneyToWire(m_vacationStart->text()))
         .add(u"debtStart"_s, moneyToWire(m_debtStart->text()))

@@ -2,20 +2,14 @@
 
 #include "core/ui/card_dialog.h"
 #include "hr/hr_employee.h"
+#include "hr/hr_form_fields.h"
 
 #include <QCoro/QCoroTask>
 
 #include <optional>
 
-class HrDateField;
-class HrDictCombo;
-class HrPayModeButtons;
-class HrScheduleChips;
 class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
+class QVBoxLayout;
 
 // The form in which HR creates a personnel record or corrects one by hand. It checks the schedule and the
 // official date itself and leaves every other check to the server, whose refusal it shows under the fields.
@@ -42,17 +36,18 @@ private:
     QCoro::Task<> save();
     QCoro::Task<bool> askDuplicate(HrEmployee other);
     void buildForm();
+    QWidget *buildTabNumber(QWidget *form);
+    void buildCarriedOver(QWidget *form, QVBoxLayout *column);
+    void buildOfficial(QWidget *form, QVBoxLayout *column);
+    void buildButtons(QVBoxLayout *outer);
     QWidget *buildPayBlock(QWidget *parent);
     void refresh();
-    void refreshChief();
     void setError(const QString &error);
 
     const QString m_actorEmail;
     const std::optional<HrEmployee> m_employee;
     const bool m_canSeePay;
-    QStringList m_positions;
     QString m_schedule;
-    QString m_chiefPosition;
     bool m_saving = false;
     QString m_error;
 
@@ -61,13 +56,12 @@ private:
     QLineEdit *m_userEmail = nullptr;
     QPlainTextEdit *m_note = nullptr;
     QLineEdit *m_razryad = nullptr;
-    QLineEdit *m_rate = nullptr;
     QLineEdit *m_officialSalary = nullptr;
     QLineEdit *m_vacationStart = nullptr;
     QLineEdit *m_debtStart = nullptr;
     HrDictCombo *m_position = nullptr;
     HrDictCombo *m_dept = nullptr;
-    HrDictCombo *m_chief = nullptr;
+    HrChiefChoice *m_chiefChoice = nullptr;
     HrDateField *m_birth = nullptr;
     HrDateField *m_hire = nullptr;
     HrDateField *m_officialDate = nullptr;
@@ -79,8 +73,7 @@ private:
     QLabel *m_chiefHint = nullptr;
     QWidget *m_officialDateBox = nullptr;
     QLabel *m_casualPayNote = nullptr;
-    QWidget *m_rateBox = nullptr;
-    QLabel *m_rateCaption = nullptr;
+    HrRateField *m_rate = nullptr;
     QWidget *m_officialSalaryBox = nullptr;
     QLabel *m_errorLabel = nullptr;
     QPushButton *m_cancel = nullptr;

@@ -1,5 +1,6 @@
 #include "hr/hr_form_fields.h"
 
+#include "core/records/dict_api.h"
 #include "core/ui/accent_frame.h"
 #include "core/ui/label_style.h"
 #include "core/ui/theme.h"
@@ -9,9 +10,12 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStandardItemModel>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -278,4 +282,123 @@ QStringList hrChiefChoices(const QStringList &positions, const QString &own)
             choices << position;
     }
     return choices;
+}
+
+QPlainTextEdit *hrNoteEdit(int lines, QWidget *parent)
+{
+    auto *note = new QPlainTextEdit(parent);
+    note->setObjectName(u"note"_s);
+    note->setFixedHeight(note->fontMetrics().lineSpacing() * lines + 16);
+    return note;
+}
+
+HrDictCombo *hrChiefCombo(QWidget *parent)
+{
+    auto *chief = new HrDictCombo({.hint = u"Не указан"_s,
+                                   .emptyHint = u"Справочник должностей пуст"_s,
+                                   .missingMarker = u"  ·  нет в справочнике"_s,
+                                   .noneItem = u"Не указан"_s},
+                                  parent);
+    chief->setObjectName(u"chief"_s);
+    return chief;
+}
+
+HrChiefChoice::HrChiefChoice(HrDictCombo *position, HrDictCombo *chief)
+    : QObject(chief), m_position(position), m_chief(chief)
+{
+    connect(m_position, &HrDictCombo::valueChosen, this, [this] { offer(); });
+    connect(m_chief, &HrDictCombo::valueChosen, this,
+            [this](const QString &value) { m_chiefPosition = value; });
+}
+
+void HrChiefChoice::setValues(const QString &position, const QString &chiefPosition)
+{
+    m_position->setChoices({}, position);
+    m_chiefPosition = chiefPosition;
+    offer();
+}
+
+void HrChiefChoice::setPositions(const QStringList &positions)
+{
+    m_positions = positions;
+    m_position->setChoices(m_positions, m_position->value());
+    offer();
+}
+
+void HrChiefChoice::offer()
+{
+    m_chief->setChoices(hrChiefChoices(m_positions, m_position->value()), m_chiefPosition);
+}
+
+QCoro::Task<QStringList> hrPositionNames()
+{
+    const QString kind = u"dolzhnost"_s;
+    const QList<DictItem> items = co_await ApiClient::dictList(kind);
+    QStringList names;
+    for (const DictItem &item : items)
+        names << item.name;
+    co_return names;
+}
+
+HrRateField::HrRateField(QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_caption = new QLabel(this);
+    m_caption->setObjectName(u"rateCaption"_s);
+    setTextColor(m_caption, Theme::kTextSecondary);
+    m_edit = new QLineEdit(this);
+    m_edit->setObjectName(u"rate"_s);
+    layout->addWidget(m_caption);
+    layout->addWidget(m_edit);
+}
+
+void HrRateField::showFor(const QString &payMode)
+{
+    setVisible(!payMode.isEmpty());
+    const bool hourly = payMode == u"hour";
+    m_caption->setText(hourly ? u"Ставка за час, ₽"_s : u"Оклад за месяц, ₽"_s);
+    m_edit->setPlaceholderText(hourly ? u"300"_s : u"40000"_s);
+}
+
+HrPayBlock::HrPayBlock(QWidget *parent) : QWidget(parent), m_column(new QVBoxLayout(this))
+{
+    setObjectName(u"payBlock"_s);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_mode = new HrPayModeButtons(this);
+    m_mode->setObjectName(u"payMode"_s);
+    m_column->addWidget(hrCaptioned(u"Порядок начисления заработной платы"_s, m_mode, this));
+    m_rate = new HrRateField(this);
+    m_column->addWidget(m_rate);
+}
+
+void HrPayBlock::addUnderMode(QWidget *widget)
+{
+    m_column->insertWidget(m_column->indexOf(m_rate), widget);
+}
+
+void HrPayBlock::addUnderRate(QWidget *widget)
+{
+    m_column->addWidget(widget);
+}
+
+HrScrollForm::HrScrollForm(QWidget *parent, bool transparent) : scroll(new QScrollArea(parent))
+{
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    if (transparent)
+        scroll->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_s);
+    form = new QWidget(scroll);
+    column = new QVBoxLayout(form);
+    column->setSpacing(10);
+}
+
+QLabel *HrScrollForm::finish(const QString &name)
+{
+    QLabel *line = styledLabel({}, Theme::kAccent, 14, false, form, name);
+    line->setWordWrap(true);
+    column->addWidget(line);
+    column->addStretch(1);
+    scroll->setWidget(form);
+    return line;
 }

@@ -11,8 +11,12 @@
 #include <functional>
 
 class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QToolButton;
+class QVBoxLayout;
 
 // The form pieces the employee and hiring dialogs share.
 
@@ -143,3 +147,79 @@ QLabel *hrNote(const QString &text, QWidget *parent);
 
 // The positions a person's chief may hold: all but the person's own.
 QStringList hrChiefChoices(const QStringList &positions, const QString &own);
+// The note box under a form, `lines` lines high.
+QPlainTextEdit *hrNoteEdit(int lines, QWidget *parent);
+// The drop-down of the chief's position, "Не указан" first.
+HrDictCombo *hrChiefCombo(QWidget *parent);
+
+// The person's position and the chief's position: the chief is offered every position of the dictionary but
+// the person's own, and keeps the choice while the dictionary loads or the own position changes.
+class HrChiefChoice : public QObject
+{
+public:
+    // Both drop-downs are the form's; the choice lives as long as the chief's.
+    HrChiefChoice(HrDictCombo *position, HrDictCombo *chief);
+
+    QString chiefPosition() const { return m_chiefPosition; }
+    // The record's values, shown before the dictionary is read.
+    void setValues(const QString &position, const QString &chiefPosition);
+    // The dictionary's positions.
+    void setPositions(const QStringList &positions);
+
+private:
+    void offer();
+
+    HrDictCombo *m_position;
+    HrDictCombo *m_chief;
+    QStringList m_positions;
+    QString m_chiefPosition;
+};
+// The names in the dictionary of positions, in its order (empty when it could not be read).
+QCoro::Task<QStringList> hrPositionNames();
+
+// The rate under the pay mode: its caption names what the rate is for the mode, and it shows only once a mode
+// is chosen.
+class HrRateField : public QWidget
+{
+public:
+    explicit HrRateField(QWidget *parent);
+
+    QLineEdit *edit() const { return m_edit; }
+    void showFor(const QString &payMode);
+
+private:
+    QLabel *m_caption;
+    QLineEdit *m_edit;
+};
+
+// The pay part of a person's form: the pay mode under its caption and, under it, the rate. A form adds notes
+// of its own under the mode or under the rate, and shows the block only to someone who may see pay.
+class HrPayBlock : public QWidget
+{
+public:
+    explicit HrPayBlock(QWidget *parent);
+
+    HrPayModeButtons *mode() const { return m_mode; }
+    HrRateField *rate() const { return m_rate; }
+    void addUnderMode(QWidget *widget);
+    void addUnderRate(QWidget *widget);
+
+private:
+    QVBoxLayout *m_column;
+    HrPayModeButtons *m_mode;
+    HrRateField *m_rate;
+};
+
+// The scrolling body of an HR form dialog: the form's column in a frameless scroll area. A transparent one
+// lets the dialog's own ground show through.
+struct HrScrollForm
+{
+    QScrollArea *scroll = nullptr;
+    QWidget *form = nullptr;
+    QVBoxLayout *column = nullptr;
+
+    HrScrollForm(QWidget *parent, bool transparent);
+    // Ends the form with the line where a refusal shows (accent colour, wrapped, named `name`) and the
+    // stretch under the fields, and puts it into the scroll area; the line.
+    QLabel *finish(const QString &name);
+};

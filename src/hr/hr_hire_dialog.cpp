@@ -1,6 +1,5 @@
 #include "hr/hr_hire_dialog.h"
 
-#include "core/records/dict_api.h"
 #include "core/ui/bring_into_view.h"
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/first_show.h"
@@ -41,7 +40,7 @@ QLineEdit *input(const QString &name, const QString &hint, QWidget *parent)
 
 HrHireDialog::HrHireDialog(const QString &actor, std::optional<HireRequest> request, bool seesPay,
                            QWidget *parent)
-    : CardDialog(parent), m_actor(actor), m_request(std::move(request)), m_seesPay(!m_request || seesPay)
+    : HrRequestDialog(parent), m_actor(actor), m_request(std::move(request)), m_seesPay(!m_request || seesPay)
 {
     setObjectName(u"hireDialog"_s);
     setModal(true);
@@ -51,20 +50,19 @@ HrHireDialog::HrHireDialog(const QString &actor, std::optional<HireRequest> requ
     m_fio->setText(r.fio);
     m_razryad->setText(r.razryad);
     m_phone->setText(r.phone);
-    m_position->setChoices({}, r.position);
     m_dept->setChoices({}, r.dept);
     m_birth->setValue(r.birthDate);
     m_hire->setValue(r.hireDate);
     m_schedule->setValue(r.schedule);
-    m_chiefPosition = r.chiefPosition;
+    m_chiefChoice->setValues(r.position, r.chiefPosition);
     m_official->setChecked(r.official);
     m_note->setPlainText(r.note);
     if (m_seesPay) {
         m_payMode->setValue(r.payMode);
         if (r.rate > 0)
-            m_rate->setText(moneyToWire(moneyFull(r.rate)));
+            m_rate->edit()->setText(moneyToWire(moneyFull(r.rate)));
     }
-    refreshChief();
+    refresh();
     onFirstShow(this, [this] { load(); });
 }
 
@@ -74,13 +72,9 @@ void HrHireDialog::build()
     outer->setContentsMargins(22, 20, 16, 12);
     outer->setSpacing(12);
     outer->addWidget(hrDialogTitle(windowTitle(), this));
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_s);
-    auto *form = new QWidget(scroll);
-    auto *column = new QVBoxLayout(form);
-    column->setSpacing(10);
+    HrScrollForm body(this, true);
+    QWidget *form = body.form;
+    QVBoxLayout *column = body.column;
 
     m_fio = input(u"fio"_s, u"Иванов Иван Иванович"_s, form);
     column->addWidget(hrCaptioned(u"Фамилия, имя, отчество *"_s, m_fio, form));
@@ -88,7 +82,6 @@ void HrHireDialog::build()
     m_position = new HrDictCombo(
         {.hint = u"Выберите должность"_s, .emptyHint = u"Справочник должностей пуст"_s}, form);
     m_position->setObjectName(u"position"_s);
-    connect(m_position, &HrDictCombo::valueChosen, this, [this] { refreshChief(); });
     m_razryad = input(u"razryad"_s, u"например, 4"_s, form);
     auto *row2 = new QHBoxLayout;
     row2->addWidget(hrCaptioned(u"Должность"_s, m_position, form), 3);
@@ -128,52 +121,28 @@ void HrHireDialog::build()
     m_hire->setObjectName(u"hireDate"_s);
     column->addWidget(hrCaptioned(u"Дата приёма *"_s, m_hire, form));
 
-    m_chief = new HrDictCombo({.hint = u"Не указан"_s,
-                               .emptyHint = u"Справочник должностей пуст"_s,
-                               .missingMarker = u"  ·  нет в справочнике"_s,
-                               .noneItem = u"Не указан"_s},
-                              form);
-    m_chief->setObjectName(u"chief"_s);
-    connect(m_chief, &HrDictCombo::valueChosen, this,
-            [this](const QString &chief) { m_chiefPosition = chief; });
-    column->addWidget(hrCaptioned(u"Должность непосредственного руководителя"_s, m_chief, form));
+    HrDictCombo *chief = hrChiefCombo(form);
+    m_chiefChoice = new HrChiefChoice(m_position, chief);
+    connect(m_position, &HrDictCombo::valueChosen, this, [this] { refresh(); });
+    column->addWidget(hrCaptioned(u"Должность непосредственного руководителя"_s, chief, form));
 
     m_official = new QCheckBox(u"Требуется официальное трудоустройство"_s, form);
     m_official->setObjectName(u"official"_s);
     connect(m_official, &QCheckBox::toggled, this, [this] { refresh(); });
     column->addWidget(m_official);
 
-    m_payBlock = new QWidget(form);
-    auto *pay = new QVBoxLayout(m_payBlock);
-    pay->setContentsMargins(0, 0, 0, 0);
-    m_payMode = new HrPayModeButtons(m_payBlock);
-    m_payMode->setObjectName(u"payMode"_s);
+    auto *payBlock = new HrPayBlock(form);
+    m_payMode = payBlock->mode();
+    m_rate = payBlock->rate();
     connect(m_payMode, &HrPayModeButtons::changed, this, [this] { refresh(); });
-    pay->addWidget(hrCaptioned(u"Порядок начисления заработной платы"_s, m_payMode, m_payBlock));
-    m_rateBox = new QWidget(m_payBlock);
-    auto *rateLayout = new QVBoxLayout(m_rateBox);
-    rateLayout->setContentsMargins(0, 0, 0, 0);
-    m_rateCaption = new QLabel(m_rateBox);
-    m_rateCaption->setObjectName(u"rateCaption"_s);
-    setTextColor(m_rateCaption, Theme::kTextSecondary);
-    m_rate = input(u"rate"_s, {}, m_rateBox);
-    rateLayout->addWidget(m_rateCaption);
-    rateLayout->addWidget(m_rate);
-    pay->addWidget(m_rateBox);
-    m_payBlock->setVisible(m_seesPay);
-    column->addWidget(m_payBlock);
+    payBlock->setVisible(m_seesPay);
+    column->addWidget(payBlock);
 
-    m_note = new QPlainTextEdit(form);
-    m_note->setObjectName(u"note"_s);
-    m_note->setFixedHeight(m_note->fontMetrics().lineSpacing() * 4 + 16);
+    m_note = hrNoteEdit(4, form);
     column->addWidget(hrCaptioned(u"Примечание"_s, m_note, form));
 
-    m_messageLabel = styledLabel({}, Theme::kAccent, 14, false, form, u"message"_s);
-    m_messageLabel->setWordWrap(true);
-    column->addWidget(m_messageLabel);
-    column->addStretch(1);
-    scroll->setWidget(form);
-    outer->addWidget(scroll, 1);
+    m_messageLabel = body.finish(u"message"_s);
+    outer->addWidget(body.scroll, 1);
 
     const DialogButtons buttons = addDialogButtons(this, outer, QString(), u"save"_s);
     m_cancel = buttons.cancel;
@@ -188,12 +157,7 @@ void HrHireDialog::refresh()
     const bool casual = m_schedule->value() == kCasual;
     m_casualNote->setVisible(casual);
     m_payMode->setCasual(casual);
-    const QString mode = m_payMode->value();
-    m_rateBox->setVisible(!mode.isEmpty());
-    const bool hourly = mode == u"hour";
-    m_rateCaption->setText(hourly ? u"Ставка за час, ₽"_s
-                                  : u"Оклад за месяц, ₽"_s);
-    m_rate->setPlaceholderText(hourly ? u"300"_s : u"40000"_s);
+    m_rate->showFor(m_payMode->value());
     // The accent frame of a ticked box marks the request that goes through 1С.
     m_official->setStyleSheet(u"QCheckBox { border: 1px solid %1; border-radius: 6px; padding: 8px; }"_s.arg(
         Theme::css(m_official->isChecked() ? Theme::kAccent : Theme::kBorder)));
@@ -207,31 +171,21 @@ void HrHireDialog::refresh()
     m_cancel->setEnabled(!m_busy);
 }
 
-void HrHireDialog::refreshChief()
-{
-    m_chief->setChoices(hrChiefChoices(m_positions, m_position->value()), m_chiefPosition);
-    refresh();
-}
-
 QCoro::Task<> HrHireDialog::load()
 {
     QPointer self(this);
-    const QString kind = u"dolzhnost"_s;
-    const QList<DictItem> items = co_await ApiClient::dictList(kind);
+    const QStringList positions = co_await hrPositionNames();
     if (!self)
         co_return;
     const QList<HrDept> depts = co_await HrApi::depts(m_actor);
     if (!self)
         co_return;
-    m_positions.clear();
-    for (const DictItem &item : items)
-        m_positions << item.name;
     QStringList deptNames;
     for (const HrDept &dept : depts)
         deptNames << dept.name;
-    m_position->setChoices(m_positions, m_position->value());
+    m_chiefChoice->setPositions(positions);
     m_dept->setChoices(deptNames, m_dept->value());
-    refreshChief();
+    refresh();
 }
 
 Api::JsonBody HrHireDialog::body() const
@@ -246,10 +200,10 @@ Api::JsonBody HrHireDialog::body() const
     if (m_seesPay) {
         const QString mode = m_payMode->value();
         body.add(u"payMode"_s, mode)
-            .add(u"rate"_s, mode.isEmpty() ? QJsonValue(0) : QJsonValue(moneyToWire(m_rate->text())));
+            .add(u"rate"_s, mode.isEmpty() ? QJsonValue(0) : QJsonValue(moneyToWire(m_rate->edit()->text())));
     }
     body.add(u"official"_s, m_official->isChecked())
-        .add(u"chiefPosition"_s, m_chiefPosition)
+        .add(u"chiefPosition"_s, m_chiefChoice->chiefPosition())
         .add(u"schedule"_s, m_schedule->value())
         .add(u"dept"_s, m_dept->value())
         .add(u"note"_s, m_note->toPlainText().trimmed());
@@ -262,10 +216,8 @@ QCoro::Task<> HrHireDialog::save()
         co_return;
     const QString schedule = m_schedule->value();
     if (schedule != u"5/2" && schedule != u"3/3" && schedule != kCasual) {
-        m_message = HireApi::errorText(u"bad_schedule"_s);
         m_dept->setRedWhenEmpty(true);
-        refresh();
-        bringIntoView(m_messageLabel);
+        showRefusal(HireApi::errorText(u"bad_schedule"_s));
         co_return;
     }
     m_busy = true;
@@ -282,22 +234,13 @@ QCoro::Task<> HrHireDialog::save()
     } else {
         answer = co_await HireApi::create(m_actor, fields);
     }
-    if (!self)
-        co_return;
-    m_busy = false;
-    if (answer.ok) {
-        accept();
-        co_return;
-    }
-    m_message = HireApi::errorText(answer.code);
-    refresh();
-    bringIntoView(m_messageLabel);
+    if (self)
+        answered(answer);
 }
 
-void HrHireDialog::reject()
+void HrHireDialog::showRefusal(const QString &text)
 {
-    // "Отмена" and Escape wait while a save is on its way.
-    if (m_busy)
-        return;
-    QDialog::reject();
+    m_message = text;
+    refresh();
+    bringIntoView(m_messageLabel);
 }

@@ -1,29 +1,22 @@
 #pragma once
 
 #include "core/net/api_json.h"
-#include "core/ui/card_dialog.h"
 #include "hr/hire_request.h"
+#include "hr/hr_form_fields.h"
+#include "hr/hr_request_dialog.h"
 
 #include <QCoro/QCoroTask>
 
 #include <optional>
 
-class HrDateField;
-class HrDictCombo;
-class HrPayModeButtons;
-class HrScheduleChips;
 class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
 
 // The request to hire a person, new or corrected before its first approval. Only the schedule is checked
 // here; everything else comes back as the server's refusal, shown under the fields with what was typed kept.
 // Pay is shown and sent only when the card allowed the user to see it: the server shows a request's pay to
 // approvers and the official step only, so an author correcting her request without that right would
 // otherwise wipe its pay with an empty mode and a zero rate.
-class HrHireDialog : public CardDialog
+class HrHireDialog : public HrRequestDialog
 {
     Q_OBJECT
 
@@ -32,45 +25,35 @@ public:
                  QWidget *parent = nullptr);
 
     QString message() const { return m_message; }
-    bool isBusy() const { return m_busy; }
     // The body the next save sends.
     Api::JsonBody body() const;
-
-public Q_SLOTS:
-    void reject() override;
 
 private:
     QCoro::Task<> load();
     QCoro::Task<> save();
     void build();
     void refresh();
-    void refreshChief();
+    void showRefusal(const QString &text) override;
 
     const QString m_actor;
     const std::optional<HireRequest> m_request;
     const bool m_seesPay;
-    QStringList m_positions;
-    QString m_chiefPosition;
-    bool m_busy = false;
     QString m_message;
 
     QLineEdit *m_fio = nullptr;
     QLineEdit *m_razryad = nullptr;
     QLineEdit *m_phone = nullptr;
-    QLineEdit *m_rate = nullptr;
     QPlainTextEdit *m_note = nullptr;
     HrDictCombo *m_position = nullptr;
     HrDictCombo *m_dept = nullptr;
-    HrDictCombo *m_chief = nullptr;
+    HrChiefChoice *m_chiefChoice = nullptr;
     HrDateField *m_birth = nullptr;
     HrDateField *m_hire = nullptr;
     HrScheduleChips *m_schedule = nullptr;
     HrPayModeButtons *m_payMode = nullptr;
     QCheckBox *m_official = nullptr;
     QLabel *m_casualNote = nullptr;
-    QWidget *m_payBlock = nullptr;
-    QWidget *m_rateBox = nullptr;
-    QLabel *m_rateCaption = nullptr;
+    HrRateField *m_rate = nullptr;
     QLabel *m_messageLabel = nullptr;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_save = nullptr;

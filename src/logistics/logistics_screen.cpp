@@ -78,6 +78,37 @@ void LogisticsScreen::build()
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(12);
 
+    column->addLayout(buildHead(content));
+
+    auto *columns = new QHBoxLayout;
+    columns->setSpacing(16);
+    m_list = new LogiDayView(content);
+    m_list->setObjectName(u"dayList"_s);
+    m_list->setFixedWidth(400);
+    connect(m_list->cardDelegate(), &LogiCardDelegate::action, this,
+            [this](const LogiRequest &request, LogiAction action) { onAction(request, int(action)); });
+    columns->addWidget(m_list);
+
+    columns->addLayout(buildPane(content), 1);
+    column->addLayout(columns, 1);
+    m_body = new LoadStatePage(content,
+                               {.label =
+                                    [](QWidget *parent) {
+                                        auto *label = new QLabel(parent);
+                                        label->setTextFormat(Qt::PlainText);
+                                        label->setAlignment(Qt::AlignCenter);
+                                        label->setWordWrap(true);
+                                        return label;
+                                    },
+                                .failedName = u"errorText"_s},
+                               this);
+    m_body->setObjectName(u"body"_s);
+    layout->addWidget(m_body, 1);
+}
+
+// The day with the ways to the day before, after and today; then the day's actions.
+QHBoxLayout *LogisticsScreen::buildHead(QWidget *content)
+{
     auto *head = new QHBoxLayout;
     m_prev = arrowButton(LogiIcon::chevronLeft, u"Предыдущий день"_s, content);
     m_prev->setObjectName(u"prevDay"_s);
@@ -118,17 +149,12 @@ void LogisticsScreen::build()
     connect(m_yandex, &QPushButton::clicked, this, [this] { _openYandex(); });
     for (QPushButton *button : {m_newRequest, m_bestOrder, m_sheet, m_yandex})
         head->addWidget(button);
-    column->addLayout(head);
+    return head;
+}
 
-    auto *columns = new QHBoxLayout;
-    columns->setSpacing(16);
-    m_list = new LogiDayView(content);
-    m_list->setObjectName(u"dayList"_s);
-    m_list->setFixedWidth(400);
-    connect(m_list->cardDelegate(), &LogiCardDelegate::action, this,
-            [this](const LogiRequest &request, LogiAction action) { onAction(request, int(action)); });
-    columns->addWidget(m_list);
-
+// Beside the list: the route's summary, the notes over the map, and the map.
+QVBoxLayout *LogisticsScreen::buildPane(QWidget *content)
+{
     auto *pane = new QVBoxLayout;
     pane->setSpacing(8);
     auto *summaryRow = new QHBoxLayout;
@@ -194,21 +220,7 @@ void LogisticsScreen::build()
     m_mapNote->setObjectName(u"mapNote"_s);
     m_mapNote->setAlignment(Qt::AlignRight);
     pane->addWidget(m_mapNote);
-    columns->addLayout(pane, 1);
-    column->addLayout(columns, 1);
-    m_body = new LoadStatePage(content,
-                               {.label =
-                                    [](QWidget *parent) {
-                                        auto *label = new QLabel(parent);
-                                        label->setTextFormat(Qt::PlainText);
-                                        label->setAlignment(Qt::AlignCenter);
-                                        label->setWordWrap(true);
-                                        return label;
-                                    },
-                                .failedName = u"errorText"_s},
-                               this);
-    m_body->setObjectName(u"body"_s);
-    layout->addWidget(m_body, 1);
+    return pane;
 }
 
 QList<LogiRequest> LogisticsScreen::_route() const

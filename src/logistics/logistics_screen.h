@@ -13,9 +13,11 @@
 class LoadStatePage;
 class LogiDayView;
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QTileMap;
+class QVBoxLayout;
 
 // The screen's state: the shown day, the last day received and the plan of its route.
 struct LogisticsScreenState
@@ -82,6 +84,8 @@ private:
     QCoro::Task<> _print();
 
     void build();
+    QHBoxLayout *buildHead(QWidget *content);
+    QVBoxLayout *buildPane(QWidget *content);
     void rebuild();
 
     LogisticsScreenState s;

@@ -211,6 +211,33 @@ QWidget *GroupInfoScreen::body()
     column->setContentsMargins(24, 20, 24, 20);
     column->setSpacing(12);
 
+    column->addLayout(headRow(content));
+    addDescription(content, column);
+    column->addWidget(dividerLine(Theme::kBorder, content));
+    auto *membersRow = new QHBoxLayout;
+    auto *membersTitle = new QLabel(u"Участники"_s, content);
+    membersTitle->setFont(Theme::bodyFont(14, QFont::Bold));
+    auto *add = accentTextButton(u"Добавить"_s, content);
+    add->setObjectName(u"addMembers"_s);
+    add->setIcon(chatIcon(ChatIcon::personAdd, Theme::kAccent, 18));
+    connect(add, &QPushButton::clicked, this, [this] { addMembers(); });
+    membersRow->addWidget(membersTitle);
+    membersRow->addStretch();
+    membersRow->addWidget(add);
+    column->addLayout(membersRow);
+
+    for (const ChatMember &member : info.members)
+        column->addLayout(memberRow(member, content));
+    addDeletePart(content, column);
+    column->addStretch();
+    scroll->setWidget(content);
+    return scroll;
+}
+
+// The picture, the title and the member count, with the ways to change them for whoever may edit.
+QHBoxLayout *GroupInfoScreen::headRow(QWidget *content)
+{
+    const GroupInfo &info = *m_info;
     const QString url = ApiClient::groupAvatarUrl(chatId, info.avatarVer);
     auto *head = new QHBoxLayout;
     auto *picture =
@@ -250,8 +277,12 @@ QWidget *GroupInfoScreen::body()
         titles->addWidget(removePicture, 0, Qt::AlignLeft);
     }
     head->addLayout(titles, 1);
-    column->addLayout(head);
+    return head;
+}
 
+void GroupInfoScreen::addDescription(QWidget *content, QVBoxLayout *column)
+{
+    const GroupInfo &info = *m_info;
     column->addWidget(dividerLine(Theme::kBorder, content));
     auto *descrRow = new QHBoxLayout;
     auto *descrTitle = new QLabel(u"Описание"_s, content);
@@ -270,55 +301,50 @@ QWidget *GroupInfoScreen::body()
     if (info.descr.isEmpty())
         setTextColor(descr, Theme::kTextSecondary);
     column->addWidget(descr);
+}
 
-    column->addWidget(dividerLine(Theme::kBorder, content));
-    auto *membersRow = new QHBoxLayout;
-    auto *membersTitle = new QLabel(u"Участники"_s, content);
-    membersTitle->setFont(Theme::bodyFont(14, QFont::Bold));
-    auto *add = accentTextButton(u"Добавить"_s, content);
-    add->setObjectName(u"addMembers"_s);
-    add->setIcon(chatIcon(ChatIcon::personAdd, Theme::kAccent, 18));
-    connect(add, &QPushButton::clicked, this, [this] { addMembers(); });
-    membersRow->addWidget(membersTitle);
-    membersRow->addStretch();
-    membersRow->addWidget(add);
-    column->addLayout(membersRow);
-
-    for (const ChatMember &member : info.members) {
-        const bool self = member.email.compare(email, Qt::CaseInsensitive) == 0;
-        const bool creator = member.email.compare(info.creatorEmail, Qt::CaseInsensitive) == 0;
-        auto *row = new QHBoxLayout;
-        row->addWidget(new QAvatar(member.email, member.name, 34, true, content));
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(0);
-        auto *nameRow = new QHBoxLayout;
-        nameRow->setSpacing(6);
-        nameRow->addWidget(plainLabel(member.name.isEmpty() ? member.email : member.name, content));
-        if (self)
-            nameRow->addWidget(plainLabel(u"(вы)"_s, content));
-        if (creator) {
-            auto *mark = plainLabel(u"создатель"_s, content);
-            mark->setFont(Theme::bodyFont(11));
-            setTextColor(mark, Theme::kAccent);
-            nameRow->addWidget(mark);
-        }
-        nameRow->addStretch();
-        texts->addLayout(nameRow);
-        auto *mail = plainLabel(member.email, content);
-        mail->setFont(Theme::bodyFont(11));
-        setTextColor(mail, Theme::kTextSecondary);
-        texts->addWidget(mail);
-        row->addLayout(texts, 1);
-        auto *remove = new QToolButton(content);
-        remove->setAutoRaise(true);
-        remove->setObjectName(u"remove:"_s + member.email);
-        remove->setIcon(chatIcon(self ? ChatIcon::leave : ChatIcon::clear, Theme::kTextSecondary, 18));
-        remove->setToolTip(self ? u"Выйти из группы"_s : u"Убрать из группы"_s);
-        connect(remove, &QToolButton::clicked, this, [this, member] { removeMember(member); });
-        row->addWidget(remove);
-        column->addLayout(row);
+// A member: the avatar, the name with the "(вы)" and "создатель" marks, the mail, and the button that takes
+// the member out of the group (or lets oneself leave).
+QHBoxLayout *GroupInfoScreen::memberRow(const ChatMember &member, QWidget *content)
+{
+    const GroupInfo &info = *m_info;
+    const bool self = member.email.compare(email, Qt::CaseInsensitive) == 0;
+    const bool creator = member.email.compare(info.creatorEmail, Qt::CaseInsensitive) == 0;
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QAvatar(member.email, member.name, 34, true, content));
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    auto *nameRow = new QHBoxLayout;
+    nameRow->setSpacing(6);
+    nameRow->addWidget(plainLabel(member.name.isEmpty() ? member.email : member.name, content));
+    if (self)
+        nameRow->addWidget(plainLabel(u"(вы)"_s, content));
+    if (creator) {
+        auto *mark = plainLabel(u"создатель"_s, content);
+        mark->setFont(Theme::bodyFont(11));
+        setTextColor(mark, Theme::kAccent);
+        nameRow->addWidget(mark);
     }
+    nameRow->addStretch();
+    texts->addLayout(nameRow);
+    auto *mail = plainLabel(member.email, content);
+    mail->setFont(Theme::bodyFont(11));
+    setTextColor(mail, Theme::kTextSecondary);
+    texts->addWidget(mail);
+    row->addLayout(texts, 1);
+    auto *remove = new QToolButton(content);
+    remove->setAutoRaise(true);
+    remove->setObjectName(u"remove:"_s + member.email);
+    remove->setIcon(chatIcon(self ? ChatIcon::leave : ChatIcon::clear, Theme::kTextSecondary, 18));
+    remove->setToolTip(self ? u"Выйти из группы"_s : u"Убрать из группы"_s);
+    connect(remove, &QToolButton::clicked, this, [this, member] { removeMember(member); });
+    row->addWidget(remove);
+    return row;
+}
 
+void GroupInfoScreen::addDeletePart(QWidget *content, QVBoxLayout *column)
+{
+    const GroupInfo &info = *m_info;
     if (info.canEdit) {
         column->addWidget(dividerLine(Theme::kBorder, content));
         auto *remove = new QPushButton(u"Удалить группу"_s, content);
@@ -334,9 +360,6 @@ QWidget *GroupInfoScreen::body()
         setTextColor(note, Theme::kTextSecondary);
         column->addWidget(note);
     }
-    column->addStretch();
-    scroll->setWidget(content);
-    return scroll;
 }
 
 QCoro::Task<> GroupInfoScreen::editText(bool title)

@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class QHBoxLayout;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -49,6 +50,10 @@ private:
     template <typename Result> QCoro::Task<bool> change(QCoro::Task<Result> action);
     void showInfo();
     QWidget *body();
+    QHBoxLayout *headRow(QWidget *content);
+    void addDescription(QWidget *content, QVBoxLayout *column);
+    QHBoxLayout *memberRow(const ChatMember &member, QWidget *content);
+    void addDeletePart(QWidget *content, QVBoxLayout *column);
 
     std::optional<GroupInfo> m_info;
     bool m_loading = true;

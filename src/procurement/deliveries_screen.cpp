@@ -2,7 +2,6 @@
 
 #include "core/net/answer_verdict.h"
 #include "core/net/api_json.h"
-#include "core/net/load_generation.h"
 #include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
 #include "core/session/app_session.h"
@@ -74,37 +73,27 @@ private:
 struct DeliveriesScreen::State
 {
     QList<DeskTask> tasks;
-    bool loading = true;
     bool failed = false;
-    TaskSearchState search;
-    qint64 selectedId = 0;
     int panelRev = 0;
     DTab tab = DTab::external;
-    LoadGeneration loads;
 
-    TaskSearchButton *searchButton = nullptr;
     QPushButton *mark = nullptr;
     QHash<DTab, TabButton *> tabs;
     QHash<DTab, QPixmap> tabIcons;
-    int komplCount = 0;
     QStackedWidget *body = nullptr; // the deliveries, or the internal kitting tab
     LoadStatePage *deliveries = nullptr;
     QStackedWidget *lists = nullptr;
     TaskColumn *external = nullptr;
     TaskColumn *archive = nullptr;
     KomplTab *kompl = nullptr;
-    std::unique_ptr<TaskSidePanels> panels;
+    int komplCount = 0; // on the kitting tab's badge
 };
 
 DeliveriesScreen::DeliveriesScreen(const QString &email, DeliveriesRights rights, QWidget *parent)
-    : QWidget(parent), email(email), mayDeleteMessages(rights.mayDeleteMessages),
-      mayDeleteTasks(rights.mayDeleteTasks), canManageDelivery(rights.canManageDelivery),
-      superAdmin(rights.superAdmin), d(std::make_unique<State>())
+    : TaskBoardScreen(u"deliveriesScreen"_s, email, rights, parent),
+      canManageDelivery(rights.canManageDelivery), d(std::make_unique<State>())
 {
-    setObjectName(u"deliveriesScreen"_s);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout *column = boardColumn();
     _header();
 
     auto *tabs = new QHBoxLayout;
@@ -123,26 +112,23 @@ DeliveriesScreen::DeliveriesScreen(const QString &email, DeliveriesRights rights
     row->setContentsMargins(16, 12, 16, 12);
     row->setSpacing(16);
     d->lists = new QStackedWidget;
-    QList<std::pair<QString, TaskListFilter::Rule>> chips;
-    for (DeliveryFilter filter : deliveryFilters())
-        chips.append({deliveryFilterText(filter),
-                      [filter](const DeskTask &task) { return deliveryFilterPasses(filter, task); }});
+    const QList<std::pair<QString, TaskListFilter::Rule>> chips = columnChips(deliveryChips());
     d->external = new TaskColumn(
         {u"ВНЕШНИЕ ПОСТАВКИ"_s, taskPixmap(TaskIcon::truck, Theme::kAccent, 18), true,
          [](int held) {
              return held == 0 ? u"Нет задач, взятых в работу"_s : u"По условиям поиска ничего не найдено"_s;
          },
          chips},
-        d->search, [](const DeskTask &task) { return !task.isArchived(); },
+        m_search, [](const DeskTask &task) { return !task.isArchived(); },
         [this](const DeskTask &task) { return cardFor(task, false); });
     d->archive = new TaskColumn(
         {u"ЗАВЕРШЁННЫЕ ПОСТАВКИ"_s, listPixmap(ListIcon::box, Theme::kAccent, 18), false,
          [this](int) {
-             return d->search.activeCount() < 1
+             return m_search.activeCount() < 1
                         ? u"Архив пуст: сюда попадают задачи, закрытые по оплате, приходу и документам"_s
                         : u"В архиве по условиям поиска ничего не найдено"_s;
          }},
-        d->search, {}, [this](const DeskTask &task) { return cardFor(task, true); });
+        m_search, {}, [this](const DeskTask &task) { return cardFor(task, true); });
     d->lists->addWidget(d->external);
     d->lists->addWidget(d->archive);
     row->addWidget(d->lists, 1);
@@ -157,16 +143,16 @@ DeliveriesScreen::DeliveriesScreen(const QString &email, DeliveriesRights rights
     d->body->addWidget(d->kompl);
     column->addWidget(d->body, 1);
 
-    d->panels = std::make_unique<TaskSidePanels>(
+    m_panels = std::make_unique<TaskSidePanels>(
         row,
-        TaskSidePanels::Search{email, &d->search, u"Поиск по задачам"_s,
+        TaskSidePanels::Search{email, &m_search, u"Поиск по задачам"_s,
                                [this] {
                                    d->external->refilter();
                                    d->archive->refilter();
-                                   d->searchButton->setCount(d->search.activeCount());
-                                   d->panels->refreshFound();
+                                   m_searchButton->setCount(m_search.activeCount());
+                                   m_panels->refreshFound();
                                },
-                               [this] { return this->column(d->tab)->shownCount(); }, d->searchButton},
+                               [this] { return this->column(d->tab)->shownCount(); }, m_searchButton},
         TaskSidePanels::TaskHooks{[this] { select(0); },
                                   [this](qint64 taskId) { _openFull(taskId, d->tab == DTab::archive); },
                                   [this] { _load(); }});
@@ -189,8 +175,8 @@ void DeliveriesScreen::_header()
     auto *bar = new ScreenTitleBar(u"ПОСТАВКИ"_s, this);
     layout()->addWidget(bar);
     // The refresh leaves the kitting list alone: it reloads on production's own events.
-    d->searchButton = addTaskListControls(
-        bar, [this] { d->panels->toggleSearch(); }, [this] { _load(); });
+    m_searchButton = addTaskListControls(
+        bar, [this] { m_panels->toggleSearch(); }, [this] { _load(); });
     if (!_canMark())
         return;
     d->mark = new QPushButton(u"Отметить приход"_s);
@@ -202,7 +188,7 @@ void DeliveriesScreen::_header()
         u"font-weight:bold;}QPushButton:disabled{background:%2;color:%3;}"_s.arg(
             Theme::css(Theme::kAccent), Theme::css(Theme::kBorder), Theme::css(Theme::kTextSecondary)));
     connect(d->mark, &QPushButton::clicked, this, [this] {
-        if (const auto task = _byId(d->selectedId))
+        if (const auto task = _byId(m_selectedId))
             _askDelivery(*task);
     });
     bar->addControl(d->mark);
@@ -267,9 +253,9 @@ void DeliveriesScreen::refreshTabs()
 QCoro::Task<> DeliveriesScreen::_load()
 {
     const QPointer self(this);
-    const auto ticket = d->loads.take();
+    const auto ticket = m_loads.take();
     auto tasks = co_await ApiClient::fetchDeliveryTasks();
-    if (!self || !d->loads.isLatest(ticket))
+    if (!self || !m_loads.isLatest(ticket))
         co_return;
     d->failed = tasks.failed;
     if (!tasks.failed) {
@@ -279,25 +265,25 @@ QCoro::Task<> DeliveriesScreen::_load()
     }
     d->external->setFailed(d->failed);
     d->archive->setFailed(d->failed);
-    d->loading = false;
+    m_loading = false;
     refresh();
 }
 
 void DeliveriesScreen::refresh()
 {
     d->body->setCurrentIndex(d->tab == DTab::internal ? 1 : 0);
-    d->loading ? d->deliveries->showLoading() : d->deliveries->showContent();
+    m_loading ? d->deliveries->showLoading() : d->deliveries->showContent();
     d->lists->setCurrentWidget(d->tab == DTab::archive ? d->archive : d->external);
-    d->searchButton->setCount(d->search.activeCount());
+    m_searchButton->setCount(m_search.activeCount());
     if (d->mark)
-        d->mark->setEnabled(d->selectedId > 0);
+        d->mark->setEnabled(m_selectedId > 0);
     refreshTabs();
     refreshSidePanels();
 }
 
 void DeliveriesScreen::refreshSidePanels()
 {
-    d->panels->refreshFound();
+    m_panels->refreshFound();
     const bool archive = d->tab == DTab::archive;
     TaskSidePanels::TaskFlags flags;
     flags.canDeleteMessages = mayDeleteMessages && (!archive || superAdmin);
@@ -305,7 +291,7 @@ void DeliveriesScreen::refreshSidePanels()
     flags.readOnly = archive && !superAdmin;
     flags.canEditDocs = archive ? _canEditArchive() : _canMark();
     flags.numberCopyable = true;
-    d->panels->showTask(d->selectedId, flags, d->panelRev);
+    m_panels->showTask(m_selectedId, flags, d->panelRev);
 }
 
 TaskCard *DeliveriesScreen::cardFor(const DeskTask &task, bool archive)
@@ -320,17 +306,12 @@ TaskCard *DeliveriesScreen::cardFor(const DeskTask &task, bool archive)
         actions.onDocs = screenAction(this, &DeliveriesScreen::_openDocs, task);
     if (archive ? superAdmin : (AppSession::superAdmin || AppSession::canDeleteTasks))
         actions.onDelete = screenAction(this, &DeliveriesScreen::_deleteTask, task);
-    return new TaskCard(task, {.selected = id == d->selectedId, .dimmed = archive}, std::move(actions));
+    return new TaskCard(task, {.selected = id == m_selectedId, .dimmed = archive}, std::move(actions));
 }
 
 QList<DeskTask> DeliveriesScreen::_shown() const
 {
     return d->external->shown().shownTasks();
-}
-
-QList<DeskTask> DeliveriesScreen::_archived() const
-{
-    return d->archive->shown().shownTasks();
 }
 
 std::optional<DeskTask> DeliveriesScreen::_byId(qint64 taskId) const
@@ -413,11 +394,8 @@ QCoro::Task<> DeliveriesScreen::_deleteTask(DeskTask task)
 {
     const QPointer self(this);
     const bool deleted = co_await deleteTaskWithConfirm(this, email, task.id, task.title, task.quilmoNum);
-    if (!deleted || !self)
-        co_return;
-    if (d->selectedId == task.id)
-        select(0);
-    _load();
+    if (deleted && self)
+        dropTask(task.id);
 }
 
 DeliveriesScreen::DTab DeliveriesScreen::tab() const
@@ -433,25 +411,15 @@ void DeliveriesScreen::setTab(DTab tab)
 
 void DeliveriesScreen::setFilter(DFilter filter)
 {
-    d->external->setChip(int(deliveryFilters().indexOf(filter)));
-}
-
-qint64 DeliveriesScreen::selectedId() const
-{
-    return d->selectedId;
+    d->external->setChip(chipIndex(deliveryChips(), filter));
 }
 
 void DeliveriesScreen::select(qint64 taskId)
 {
-    d->selectedId = taskId;
+    m_selectedId = taskId;
     d->external->list()->rebuild();
     d->archive->list()->rebuild();
     refresh();
-}
-
-bool DeliveriesScreen::isLoading() const
-{
-    return d->loading;
 }
 
 bool DeliveriesScreen::isFailed() const

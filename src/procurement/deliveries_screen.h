@@ -2,9 +2,9 @@
 
 #include "core/records/desk_task.h"
 #include "procurement/delivery_rules.h"
+#include "procurement/task_board_screen.h"
 
 #include <QList>
-#include <QWidget>
 
 #include <QCoro/QCoroTask>
 
@@ -27,7 +27,7 @@ struct DeliveriesRights
 
 // "ПОСТАВКИ": what was bought arriving (the open supply tasks, marked by percent or by sums against the
 // invoice), the parts production hands over to kitting, and the archive of closed deliveries.
-class DeliveriesScreen : public QWidget
+class DeliveriesScreen : public TaskBoardScreen
 {
     Q_OBJECT
 
@@ -38,18 +38,12 @@ public:
     DeliveriesScreen(const QString &email, DeliveriesRights rights, QWidget *parent = nullptr);
     ~DeliveriesScreen() override;
 
-    const QString email;
-    const bool mayDeleteMessages;
-    const bool mayDeleteTasks;
     const bool canManageDelivery;
-    const bool superAdmin;
 
     DTab tab() const;
     void setTab(DTab tab);
     void setFilter(DFilter filter);
-    qint64 selectedId() const;
-    void select(qint64 taskId);
-    bool isLoading() const;
+    void select(qint64 taskId) override;
     bool isFailed() const;
     int panelGeneration() const;
     TaskColumn *column(DTab tab) const;
@@ -64,9 +58,8 @@ private:
     bool _canMark() const { return canManageDelivery || superAdmin; }
     bool _canEditArchive() const { return superAdmin; }
 
-    QCoro::Task<> _load();
+    QCoro::Task<> _load() override;
     QList<DeskTask> _shown() const;
-    QList<DeskTask> _archived() const;
     std::optional<DeskTask> _byId(qint64 taskId) const;
 
     QCoro::Task<> _askDelivery(DeskTask task);

@@ -6,42 +6,17 @@
 
 using namespace Qt::StringLiterals;
 
-const QList<DeliveryFilter> &deliveryFilters()
+const TaskFilterChips<DeliveryFilter> &deliveryChips()
 {
-    static const QList<DeliveryFilter> all{DeliveryFilter::all, DeliveryFilter::none, DeliveryFilter::partial,
-                                           DeliveryFilter::full};
-    return all;
-}
-
-QString deliveryFilterText(DeliveryFilter filter)
-{
-    switch (filter) {
-    case DeliveryFilter::all:
-        return u"Всё"_s;
-    case DeliveryFilter::none:
-        return u"Не пришло"_s;
-    case DeliveryFilter::partial:
-        return u"Частично"_s;
-    case DeliveryFilter::full:
-        return u"Пришло"_s;
-    }
-    return {};
-}
-
-bool deliveryFilterPasses(DeliveryFilter filter, const DeskTask &task)
-{
-    const qint64 percent = task.deliveryPercent;
-    switch (filter) {
-    case DeliveryFilter::all:
-        return true;
-    case DeliveryFilter::none:
-        return percent <= 0;
-    case DeliveryFilter::partial:
-        return percent >= 1 && percent <= 99;
-    case DeliveryFilter::full:
-        return percent >= 100;
-    }
-    return true;
+    static const TaskFilterChips<DeliveryFilter> chips{
+        {DeliveryFilter::all, u"Всё"_s, [](const DeskTask &) { return true; }},
+        {DeliveryFilter::none, u"Не пришло"_s,
+         [](const DeskTask &task) { return task.deliveryPercent <= 0; }},
+        {DeliveryFilter::partial, u"Частично"_s,
+         [](const DeskTask &task) { return task.deliveryPercent >= 1 && task.deliveryPercent <= 99; }},
+        {DeliveryFilter::full, u"Пришло"_s, [](const DeskTask &task) { return task.deliveryPercent >= 100; }},
+    };
+    return chips;
 }
 
 QList<DeskTask> archivedByClosing(QList<DeskTask> tasks)

@@ -2,6 +2,7 @@
 
 #include "core/records/desk_task.h"
 #include "core/records/prod_item.h"
+#include "procurement/task_filter_chips.h"
 
 #include <QList>
 #include <QString>
@@ -9,9 +10,7 @@
 // The arrival filter of the external deliveries, in the order of its chips.
 enum class DeliveryFilter { all, none, partial, full };
 
-const QList<DeliveryFilter> &deliveryFilters();
-QString deliveryFilterText(DeliveryFilter filter);
-bool deliveryFilterPasses(DeliveryFilter filter, const DeskTask &task);
+const TaskFilterChips<DeliveryFilter> &deliveryChips();
 
 // The closed tasks, the most recently closed first; tasks closed at the same moment keep the server's order.
 QList<DeskTask> archivedByClosing(QList<DeskTask> tasks);

@@ -105,11 +105,6 @@ bool PotStatementScreen::isLoading() const
     return d->loading;
 }
 
-QString PotStatementScreen::detailError() const
-{
-    return d->error;
-}
-
 QCoro::Task<> PotStatementScreen::_loadDetail()
 {
     const QPointer self(this);

@@ -28,7 +28,6 @@ public:
 
     const std::optional<PotDetail> &detail() const;
     bool isLoading() const;
-    QString detailError() const;
 
 private:
     QCoro::Task<> _loadDetail();

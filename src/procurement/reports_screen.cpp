@@ -700,11 +700,6 @@ QCoro::Task<> ReportsScreen::_deleteTask(DeskTask task)
         co_await _loadAll(true);
 }
 
-bool ReportsScreen::isAllTab() const
-{
-    return d->allTab;
-}
-
 const QList<ReportSuggest> &ReportsScreen::suggestions() const
 {
     return d->suggest;

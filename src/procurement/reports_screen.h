@@ -29,8 +29,6 @@ public:
 
     const QString email;
 
-    // The tab "Все задачи" is shown.
-    bool isAllTab() const;
     void showAllTab(bool all);
     const QList<ReportSuggest> &suggestions() const;
     const QList<DeskTask> &reportTasks() const;

@@ -1,6 +1,5 @@
 #include "procurement/supply_dept_screen.h"
 
-#include "core/net/load_generation.h"
 #include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
 #include "core/session/app_session.h"
@@ -43,18 +42,13 @@ struct SupplyDeptScreen::State
 {
     QList<DeskTask> assigneeTasks;
     QList<DeskTask> authorTasks;
-    bool loading = true;
     bool started = false;
-    TaskSearchState search;
-    qint64 selectedId = 0;
     bool archiveMode = false;
-    LoadGeneration loads;
     DelayedReload *reload = nullptr;
 
     ScreenTitleBar *bar = nullptr;
     QToolButton *back = nullptr;
     QPushButton *archiveSwitch = nullptr;
-    TaskSearchButton *searchButton = nullptr;
     LoadStatePage *body = nullptr;
     QWidget *columnsPage = nullptr;
     QWidget *normalColumns = nullptr;
@@ -62,18 +56,13 @@ struct SupplyDeptScreen::State
     TaskColumn *author = nullptr;
     TaskColumn *archive = nullptr;
     QHBoxLayout *row = nullptr;
-    std::unique_ptr<TaskSidePanels> panels;
 };
 
 SupplyDeptScreen::SupplyDeptScreen(const QString &email, SupplyDeptRights rights, QWidget *parent)
-    : QWidget(parent), email(email), mayDeleteMessages(rights.mayDeleteMessages),
-      mayDeleteTasks(rights.mayDeleteTasks), canManageSupply(rights.canManageSupply),
-      superAdmin(rights.superAdmin), d(std::make_unique<State>())
+    : TaskBoardScreen(u"supplyDeptScreen"_s, email, rights, parent), canManageSupply(rights.canManageSupply),
+      d(std::make_unique<State>())
 {
-    setObjectName(u"supplyDeptScreen"_s);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout *column = boardColumn();
     _header();
     column->addWidget(d->bar);
 
@@ -90,10 +79,10 @@ SupplyDeptScreen::SupplyDeptScreen(const QString &email, SupplyDeptRights rights
     d->row->addWidget(d->normalColumns, 1);
     d->row->addWidget(_column(u"archive"_s), 1);
     d->body = new LoadStatePage(d->columnsPage, {});
-    d->panels = std::make_unique<TaskSidePanels>(
+    m_panels = std::make_unique<TaskSidePanels>(
         d->row,
-        TaskSidePanels::Search{email, &d->search, u"Поиск по задачам"_s, [this] { searchChanged(); },
-                               [this] { return foundCount(); }, d->searchButton},
+        TaskSidePanels::Search{email, &m_search, u"Поиск по задачам"_s, [this] { searchChanged(); },
+                               [this] { return foundCount(); }, m_searchButton},
         TaskSidePanels::TaskHooks{[this] { select(0); }, [this](qint64 taskId) { _openFull(taskId); },
                                   [this] { _load(); }});
     column->addWidget(d->body, 1);
@@ -135,8 +124,8 @@ void SupplyDeptScreen::_header()
     connect(d->archiveSwitch, &QPushButton::clicked, this, [this] { setArchiveMode(!d->archiveMode); });
     d->bar->addControl(d->archiveSwitch);
 
-    d->searchButton = addTaskListControls(
-        d->bar, [this] { d->panels->toggleSearch(); }, [this] { _load(); });
+    m_searchButton = addTaskListControls(
+        d->bar, [this] { m_panels->toggleSearch(); }, [this] { _load(); });
 
     // What the bell opens gets the board's rights, and no approval or payment rights.
     RouteRights rights;
@@ -173,12 +162,12 @@ QWidget *SupplyDeptScreen::_column(const QString &key)
                    [](int held) { return held == 0 ? u"Вы пока не подавали заявок"_s : kNothingFound; }};
     } else {
         options = {u"АРХИВ ЗАЯВОК"_s, listPixmap(ListIcon::box, Theme::kAccent, 18), false, [this](int) {
-                       return d->search.isEmpty() ? u"Закрытых заявок пока нет"_s
-                                                  : u"В архиве по условиям поиска ничего не найдено"_s;
+                       return m_search.isEmpty() ? u"Закрытых заявок пока нет"_s
+                                                 : u"В архиве по условиям поиска ничего не найдено"_s;
                    }};
         rule = {};
     }
-    auto *column = new TaskColumn(options, d->search, rule, factory);
+    auto *column = new TaskColumn(options, m_search, rule, factory);
     column->setObjectName(key);
     (key == u"assignee"_s ? d->assignee : key == u"author"_s ? d->author : d->archive) = column;
     return column;
@@ -198,19 +187,19 @@ TaskCard *SupplyDeptScreen::cardFor(const DeskTask &task)
         actions.onUncancel = screenAction(this, &SupplyDeptScreen::_uncancelTask, task);
     if (archive ? superAdmin : (AppSession::superAdmin || AppSession::canDeleteTasks))
         actions.onDelete = screenAction(this, &SupplyDeptScreen::_confirmDeleteTask, task);
-    return new TaskCard(task, {.selected = task.id == d->selectedId, .dimmed = archive}, std::move(actions));
+    return new TaskCard(task, {.selected = task.id == m_selectedId, .dimmed = archive}, std::move(actions));
 }
 
 bool SupplyDeptScreen::_archiveVisible(const DeskTask &task) const
 {
-    return !task.isArchived() || d->search.isNotEmpty();
+    return !task.isArchived() || m_search.isNotEmpty();
 }
 
 QList<DeskTask> SupplyDeptScreen::_archivedTasks() const
 {
     QList<DeskTask> archived;
     QSet<qint64> seen;
-    const TaskSearchMatcher matcher(d->search);
+    const TaskSearchMatcher matcher(m_search);
     for (const QList<DeskTask> *list : {&d->assigneeTasks, &d->authorTasks}) {
         for (const DeskTask &task : *list) {
             if (!task.isArchived() || !matcher.matches(task) || seen.contains(task.id))
@@ -228,14 +217,14 @@ QList<DeskTask> SupplyDeptScreen::_archivedTasks() const
 QCoro::Task<> SupplyDeptScreen::_load()
 {
     const QPointer<SupplyDeptScreen> self(this);
-    const auto ticket = d->loads.take();
+    const auto ticket = m_loads.take();
     const QString actor = email;
     auto assignee = co_await ApiClient::fetchSupplyDept(actor, u"assignee"_s);
     if (!self)
         co_return;
     auto author = co_await ApiClient::fetchSupplyDept(actor, u"author"_s);
     // A load overtaken by a newer one leaves the lists to it.
-    if (!self || !d->loads.isLatest(ticket))
+    if (!self || !m_loads.isLatest(ticket))
         co_return;
     if (!assignee.failed)
         d->assigneeTasks = std::move(assignee.items);
@@ -246,7 +235,7 @@ QCoro::Task<> SupplyDeptScreen::_load()
     // The archive holds both lists: it has no connection only when neither failure came with an answer.
     d->archive->setFailed(assignee.failed || author.failed,
                           (!assignee.failed || assignee.answered) && (!author.failed || author.answered));
-    d->loading = false;
+    m_loading = false;
     refreshColumns();
     refreshBody();
 }
@@ -256,12 +245,12 @@ void SupplyDeptScreen::refreshColumns()
     d->assignee->setTasks(d->assigneeTasks);
     d->author->setTasks(d->authorTasks);
     d->archive->setTasks(_archivedTasks());
-    d->panels->refreshFound();
+    m_panels->refreshFound();
 }
 
 int SupplyDeptScreen::foundCount() const
 {
-    const TaskSearchMatcher matcher(d->search);
+    const TaskSearchMatcher matcher(m_search);
     const auto passing = [&](const QList<DeskTask> &tasks) {
         return std::count_if(tasks.begin(), tasks.end(),
                              [&](const DeskTask &t) { return matcher.matches(t); });
@@ -271,7 +260,7 @@ int SupplyDeptScreen::foundCount() const
 
 void SupplyDeptScreen::refreshBody()
 {
-    d->loading ? d->body->showLoading() : d->body->showContent();
+    m_loading ? d->body->showLoading() : d->body->showContent();
     d->bar->setTitle(d->archiveMode ? u"АРХИВ ЗАЯВОК"_s : u"ОТДЕЛ СНАБЖЕНИЯ"_s);
     d->back->setToolTip(d->archiveMode ? u"Выйти из архива"_s : u"Назад"_s);
     d->archiveSwitch->setStyleSheet(
@@ -284,7 +273,7 @@ void SupplyDeptScreen::refreshBody()
         QIcon(listPixmap(ListIcon::box, d->archiveMode ? Theme::kAccent : Theme::kText, 16)));
     d->normalColumns->setVisible(!d->archiveMode);
     d->archive->setVisible(d->archiveMode);
-    d->searchButton->setCount(d->search.activeCount());
+    m_searchButton->setCount(m_search.activeCount());
     refreshSidePanels();
 }
 
@@ -293,10 +282,10 @@ void SupplyDeptScreen::refreshSidePanels()
     // An archived request is closed: without the right to edit the archive its panel only shows it, as its
     // full card does.
     const bool readOnly = d->archiveMode && !_canEditArchive();
-    d->panels->showTask(d->selectedId, {.canDeleteMessages = mayDeleteMessages && !readOnly,
-                                        .allowToPlan = true,
-                                        .readOnly = readOnly,
-                                        .numberCopyable = true});
+    m_panels->showTask(m_selectedId, {.canDeleteMessages = mayDeleteMessages && !readOnly,
+                                      .allowToPlan = true,
+                                      .readOnly = readOnly,
+                                      .numberCopyable = true});
 }
 
 void SupplyDeptScreen::searchChanged()
@@ -304,14 +293,14 @@ void SupplyDeptScreen::searchChanged()
     d->assignee->refilter();
     d->author->refilter();
     d->archive->setTasks(_archivedTasks());
-    d->searchButton->setCount(d->search.activeCount());
-    d->panels->refreshFound();
+    m_searchButton->setCount(m_search.activeCount());
+    m_panels->refreshFound();
 }
 
 void SupplyDeptScreen::setArchiveMode(bool on)
 {
     d->archiveMode = on;
-    d->selectedId = 0;
+    m_selectedId = 0;
     for (TaskColumn *column : {d->assignee, d->author, d->archive})
         column->list()->rebuild();
     refreshBody();
@@ -319,25 +308,10 @@ void SupplyDeptScreen::setArchiveMode(bool on)
 
 void SupplyDeptScreen::select(qint64 taskId)
 {
-    d->selectedId = taskId;
+    m_selectedId = taskId;
     for (TaskColumn *column : {d->assignee, d->author, d->archive})
         column->list()->rebuild();
     refreshSidePanels();
-}
-
-bool SupplyDeptScreen::isLoading() const
-{
-    return d->loading;
-}
-
-bool SupplyDeptScreen::isArchiveMode() const
-{
-    return d->archiveMode;
-}
-
-qint64 SupplyDeptScreen::selectedId() const
-{
-    return d->selectedId;
 }
 
 const QList<DeskTask> &SupplyDeptScreen::assigneeTasks() const
@@ -396,11 +370,8 @@ QCoro::Task<> SupplyDeptScreen::_cancelTask(DeskTask task)
 {
     const QPointer<SupplyDeptScreen> self(this);
     const bool cancelled = co_await cancelTaskWithConfirm(this, email, task.id, task.title, task.quilmoNum);
-    if (!cancelled || !self)
-        co_return;
-    if (d->selectedId == task.id)
-        select(0);
-    _load();
+    if (cancelled && self)
+        dropTask(task.id);
 }
 
 QCoro::Task<> SupplyDeptScreen::_uncancelTask(DeskTask task)
@@ -416,9 +387,6 @@ QCoro::Task<> SupplyDeptScreen::_confirmDeleteTask(DeskTask task)
     const QPointer<SupplyDeptScreen> self(this);
     const bool deleted =
         co_await deleteTaskWithConfirm(this, email, task.id, task.title, task.quilmoNum, false);
-    if (!deleted || !self)
-        co_return;
-    if (d->selectedId == task.id)
-        select(0);
-    _load();
+    if (deleted && self)
+        dropTask(task.id);
 }

@@ -2,9 +2,9 @@
 
 #include "core/records/desk_task.h"
 #include "procurement/supply_dept_filter.h"
+#include "procurement/task_board_screen.h"
 
 #include <QList>
-#include <QWidget>
 
 #include <QCoro/QCoroTask>
 
@@ -24,7 +24,7 @@ struct SupplyDeptRights
 // The procurement department's board "ОТДЕЛ СНАБЖЕНИЯ": the requests the user carries out and those the user
 // filed, in two columns of task cards, an archive of closed requests, the task search, a side panel of the
 // selected task and the filing of a new request.
-class SupplyDeptScreen : public QWidget
+class SupplyDeptScreen : public TaskBoardScreen
 {
     Q_OBJECT
 
@@ -34,17 +34,13 @@ public:
     SupplyDeptScreen(const QString &email, SupplyDeptRights rights, QWidget *parent = nullptr);
     ~SupplyDeptScreen() override;
 
-    const QString email;
-    const bool mayDeleteMessages;
-    const bool mayDeleteTasks;
     const bool canManageSupply;
-    const bool superAdmin;
 
-    static bool _filterMatch(Filter filter, const DeskTask &task) { return filterMatch(filter, task); }
+    static bool _filterMatch(Filter filter, const DeskTask &task)
+    {
+        return chipOf(supplyDeptChips(), filter).passes(task);
+    }
 
-    bool isLoading() const;
-    bool isArchiveMode() const;
-    qint64 selectedId() const;
     const QList<DeskTask> &assigneeTasks() const;
     const QList<DeskTask> &authorTasks() const;
     // "assignee", "author" or "archive".
@@ -52,7 +48,7 @@ public:
     int foundCount() const;
 
     void setArchiveMode(bool on);
-    void select(qint64 taskId);
+    void select(qint64 taskId) override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -66,7 +62,7 @@ private:
     // Both lists' closed requests that pass the search, each once, the most recently closed first.
     QList<DeskTask> _archivedTasks() const;
     bool _canEditArchive() const { return superAdmin; }
-    QCoro::Task<> _load();
+    QCoro::Task<> _load() override;
     void _header();
     QWidget *_column(const QString &key);
     void refreshBody();

@@ -28,7 +28,6 @@ public:
     void setFound(int count);
     // The input of a filter key (tests type into it).
     QLineEdit *input(const QString &filterKey) const { return m_inputs.value(filterKey); }
-    QString hintsOpenFor() const { return m_hintsOpenFor; }
     QStringList shownHints() const;
     void chooseHint(const QString &option);
     void reset();

@@ -144,13 +144,6 @@ int TaskCardList::rowAt(int y) const
     return std::max(0, int(it - m_offsets.begin()) - 1);
 }
 
-void TaskCardList::scrollToRow(int row)
-{
-    if (row < 0 || row >= m_heights.size())
-        return;
-    verticalScrollBar()->setValue(m_offsets.at(row));
-}
-
 void TaskCardList::relayout()
 {
     if (m_inLayout)

@@ -35,8 +35,6 @@ public:
     // The cards alive now, top to bottom.
     QList<TaskCard *> cards() const;
     int count() const;
-    // Scrolls so that the row is in view.
-    void scrollToRow(int row);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

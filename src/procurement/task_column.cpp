@@ -25,9 +25,7 @@ TaskColumn::TaskColumn(Options options, const TaskSearchState &search, TaskListF
     if (!m_options.chips)
         m_options.chipSet.clear();
     else if (m_options.chipSet.isEmpty())
-        for (SupplyDeptFilter filter : supplyDeptFilters())
-            m_options.chipSet.append({filterChipText(filter),
-                                      [filter](const DeskTask &task) { return filterMatch(filter, task); }});
+        m_options.chipSet = columnChips(supplyDeptChips());
     setObjectName(u"taskColumn"_s);
     setAccessibleName(m_options.title);
     m_filterModel.setSourceModel(&m_model);
@@ -97,12 +95,12 @@ void TaskColumn::setFailed(bool failed, bool answered)
 
 SupplyDeptFilter TaskColumn::filter() const
 {
-    return supplyDeptFilters().value(m_chip, SupplyDeptFilter::all);
+    return supplyDeptChips().value(m_chip, supplyDeptChips().first()).filter;
 }
 
 void TaskColumn::setFilter(SupplyDeptFilter filter)
 {
-    setChip(int(supplyDeptFilters().indexOf(filter)));
+    setChip(chipIndex(supplyDeptChips(), filter));
 }
 
 void TaskColumn::setChip(int chip)

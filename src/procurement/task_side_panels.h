@@ -51,9 +51,10 @@ public:
     // 0 closes it. A new generation builds the panel afresh, so that it reads the task again.
     void showTask(qint64 taskId, const TaskFlags &flags, int generation = 0);
     QuickPanel *quickPanel() const { return m_quick; }
-    qint64 shownTaskId() const { return m_quick ? m_quickId : 0; }
 
 private:
+    qint64 shownTaskId() const { return m_quick ? m_quickId : 0; }
+
     QBoxLayout *m_row;
     Search m_searchSpec;
     TaskHooks m_hooks;

@@ -41,17 +41,8 @@ QString prodCurrentArea(const ProdItem &item)
 
 QString prodAreaWork(const QString &area)
 {
-    if (area == u"cut")
-        return u"УТО"_s;
-    if (area == u"mech")
-        return u"МЕХОБРАБОТКА"_s;
-    if (area == u"weld")
-        return u"СВАРКА"_s;
-    if (area == u"asm")
-        return u"У НАС"_s;
-    if (area == u"buy")
-        return u"СНАБЖЕНИЕ"_s;
-    return {};
+    // The assembly card speaks of its own area as "ours".
+    return area == u"asm" ? u"У НАС"_s : prodAreaName(area);
 }
 
 ProdAsmState prodAsmState(const ProdItem &item)

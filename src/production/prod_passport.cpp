@@ -3,6 +3,7 @@
 #include "core/ui/theme.h"
 #include "production/prod_asm.h"
 #include "production/prod_colors.h"
+#include "production/prod_stages.h"
 
 #include <QDateTime>
 
@@ -32,17 +33,8 @@ QString passportAreaOf(const QString &stage)
 
 QString passportAreaName(const QString &area)
 {
-    if (area == u"cut")
-        return u"УТО"_s;
-    if (area == u"mech")
-        return u"МЕХОБРАБОТКА"_s;
-    if (area == u"weld")
-        return u"СВАРКА"_s;
-    if (area == u"asm")
-        return u"СБОРКА"_s;
-    if (area == u"buy")
-        return u"СНАБЖЕНИЕ"_s;
-    return u"НЕ ОПРЕДЕЛЁН"_s;
+    const QString name = prodAreaName(area);
+    return name.isEmpty() ? u"НЕ ОПРЕДЕЛЁН"_s : name;
 }
 
 QStringList passportRouteAreas(const ProdItem &item)

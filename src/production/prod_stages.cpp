@@ -2,6 +2,8 @@
 
 #include "core/ui/theme.h"
 
+#include <QHash>
+
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -46,6 +48,15 @@ QString prodStageArea(const QString &stage)
     if (kBuyWords.contains(word))
         return u"buy"_s;
     return {};
+}
+
+QString prodAreaName(const QString &area)
+{
+    static const QHash<QString, QString> names = {
+        {u"cut"_s, u"УТО"_s},    {u"mech"_s, u"МЕХОБРАБОТКА"_s}, {u"weld"_s, u"СВАРКА"_s},
+        {u"asm"_s, u"СБОРКА"_s}, {u"buy"_s, u"СНАБЖЕНИЕ"_s},
+    };
+    return names.value(area);
 }
 
 namespace {

@@ -18,6 +18,8 @@
 // Area key of one stage word ("cut", "weld", "mech", "asm", "buy"), compared trimmed and upper-cased; "" for
 // a word of no area.
 QString prodStageArea(const QString &stage);
+// The shop area's name in capitals by its key ("СБОРКА" for "asm"); "" for an unknown key.
+QString prodAreaName(const QString &area);
 // The cutting sub-area of an item: "hydro" (waterjet), "mech" (goes on to machining) or "obshiy".
 QString prodCutSubarea(const ProdItem &item);
 // The route holds МЕХОБР or ЗАКАЛКА exactly as stored (no trimming): how a cutting block is split.

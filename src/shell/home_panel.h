@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/home_icons.h"
+#include "shared/home_icons.h"
 
 #include <QColor>
 #include <QWidget>

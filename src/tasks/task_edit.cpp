@@ -118,6 +118,28 @@ QDateTime pickerLast()
 
 } // namespace
 
+QString taskEditInputError(const TaskEditInput &input)
+{
+    const auto unreadable = [](const QString &typed) {
+        return !typed.trimmed().isEmpty() && !looksLikeMoney(typed);
+    };
+    if (unreadable(input.summaScheta))
+        return u"Сумма счёта набрана непонятно. Можно с пробелами и с копейками: 2 536,50"_s;
+    if (unreadable(input.summaKOplate))
+        return u"Сумма к оплате набрана непонятно. Можно с пробелами и с копейками: 2 536,50"_s;
+    // Unchecked, a paid total typed past the ceiling or with an exponent would be sent as zero.
+    if (input.paidTotal && unreadable(*input.paidTotal))
+        return u"Оплачено всего набрано непонятно. Можно с пробелами и с копейками: 2 536,50"_s;
+    if (input.deliveryPercent && wholePercent(*input.deliveryPercent) < 0)
+        return u"Приход товара — целое число от 0 до 100."_s;
+    if (!input.proektyValid)
+        return input.proektRows < 2 ? u"Выберите проект."_s
+                                    : u"Проекты: выберите каждый, без повторов, доли — ровно 100 %."_s;
+    if (input.taskText.trimmed().isEmpty())
+        return u"Текст задачи не может быть пустым."_s;
+    return {};
+}
+
 QString sharesSignature(const QList<ProektShare> &payload)
 {
     QStringList parts;
@@ -587,64 +609,31 @@ QCoro::Task<> TaskEditDialog::pickDeliveryDate()
     refresh();
 }
 
-QCoro::Task<> TaskEditDialog::save()
+TaskEditInput TaskEditDialog::input() const
 {
-    if (d->saving)
-        co_return;
-    QPointer self(this);
     const TaskEditFields &g = d->given;
-    const auto fail = [this](const QString &message) {
-        d->error->setText(message);
-        d->error->show();
-    };
-
-    const QString summaScheta = d->summaScheta->text();
-    const QString summaKOplate = d->summaKOplate->text();
-    if (!summaScheta.trimmed().isEmpty() && !looksLikeMoney(summaScheta)) {
-        fail(u"Сумма счёта набрана непонятно. Можно с пробелами и с копейками: 2 536,50"_s);
-        co_return;
-    }
-    if (!summaKOplate.trimmed().isEmpty() && !looksLikeMoney(summaKOplate)) {
-        fail(u"Сумма к оплате набрана непонятно. Можно с пробелами и с копейками: 2 536,50"_s);
-        co_return;
-    }
-    // Unchecked, a paid total typed past the ceiling or with an exponent would be sent as zero.
-    if (const QString paidTotal = g.hasPayments ? d->paidTotal->text() : QString();
-        !paidTotal.trimmed().isEmpty() && !looksLikeMoney(paidTotal)) {
-        fail(u"Оплачено всего набрано непонятно. Можно с пробелами и с копейками: 2 536,50"_s);
-        co_return;
-    }
-    std::optional<int> deliveryPercent;
+    TaskEditInput input;
+    input.summaScheta = d->summaScheta->text();
+    input.summaKOplate = d->summaKOplate->text();
+    if (g.hasPayments)
+        input.paidTotal = d->paidTotal->text();
     if (!g.isBalance) {
-        const QString text = deliveryPercentText(d->deliveryPercent->text());
-        if (text != QString::number(g.deliveryPercent)) {
-            const int value = wholePercent(text);
-            if (value < 0) {
-                fail(u"Приход товара — целое число от 0 до 100."_s);
-                co_return;
-            }
-            deliveryPercent = value;
-        }
+        const QString percent = deliveryPercentText(d->deliveryPercent->text());
+        if (percent != QString::number(g.deliveryPercent))
+            input.deliveryPercent = percent;
     }
-    std::optional<QList<ProektShare>> proekty;
-    if (d->proektyLoaded) {
-        if (!ProektSharesField::valid(d->rows)) {
-            fail(d->rows.size() < 2 ? u"Выберите проект."_s
-                                    : u"Проекты: выберите каждый, без повторов, доли — ровно 100 %."_s);
-            co_return;
-        }
-        const QList<ProektShare> payload = ProektSharesField::payload(d->rows, d->directory);
-        if (sharesSignature(payload) != d->initialSignature)
-            proekty = payload;
-    }
-    if (d->taskText->toPlainText().trimmed().isEmpty()) {
-        fail(u"Текст задачи не может быть пустым."_s);
-        co_return;
-    }
+    input.proektyValid = !d->proektyLoaded || ProektSharesField::valid(d->rows);
+    input.proektRows = d->rows.size();
+    input.taskText = d->taskText->toPlainText();
+    return input;
+}
 
+TaskEdit TaskEditDialog::changes(const TaskEditInput &input) const
+{
+    const TaskEditFields &g = d->given;
     TaskEdit changes;
-    const auto text = [](const QLineEdit *input, const QString &given) -> std::optional<QString> {
-        const QString typed = input->text().trimmed();
+    const auto text = [](const QLineEdit *field, const QString &given) -> std::optional<QString> {
+        const QString typed = field->text().trimmed();
         return typed != given.trimmed() ? std::optional(typed) : std::nullopt;
     };
     // An empty field reads as zero kopecks; a given sum past what kopecks hold matches no typed one.
@@ -656,13 +645,13 @@ QCoro::Task<> TaskEditDialog::save()
     changes.title = text(d->title, g.title);
     changes.zakazchik = text(d->zakazchik, g.zakazchik);
     changes.nomerScheta = text(d->nomerScheta, g.nomerScheta);
-    if (const QString typed = d->taskText->toPlainText().trimmed(); typed != g.taskText.trimmed())
+    if (const QString typed = input.taskText.trimmed(); typed != g.taskText.trimmed())
         changes.taskText = typed;
     changes.otk = text(d->otk, g.otk);
-    changes.summaScheta = money(summaScheta, g.summaScheta);
-    changes.summaKOplate = money(summaKOplate, g.summaKOplate);
-    if (g.hasPayments)
-        changes.paidTotal = money(d->paidTotal->text(), g.paidTotal);
+    changes.summaScheta = money(input.summaScheta, g.summaScheta);
+    changes.summaKOplate = money(input.summaKOplate, g.summaKOplate);
+    if (input.paidTotal)
+        changes.paidTotal = money(*input.paidTotal, g.paidTotal);
     if (d->supplier != g.supplier)
         changes.supplier = d->supplier;
     if (d->payer != g.payer)
@@ -679,14 +668,38 @@ QCoro::Task<> TaskEditDialog::save()
         changes.prioritet = d->prioritet;
     if (d->deadline >= 1 && d->deadline != g.deadline)
         changes.deadline = d->deadline;
-    changes.proekty = proekty;
-    changes.deliveryPercent = deliveryPercent;
+    if (d->proektyLoaded) {
+        const QList<ProektShare> payload = ProektSharesField::payload(d->rows, d->directory);
+        if (sharesSignature(payload) != d->initialSignature)
+            changes.proekty = payload;
+    }
+    if (input.deliveryPercent)
+        changes.deliveryPercent = wholePercent(*input.deliveryPercent);
+    return changes;
+}
+
+QCoro::Task<> TaskEditDialog::save()
+{
+    if (d->saving)
+        co_return;
+    QPointer self(this);
+    const TaskEditFields &g = d->given;
+    const auto fail = [this](const QString &message) {
+        d->error->setText(message);
+        d->error->show();
+    };
+    const TaskEditInput typed = input();
+    if (const QString error = taskEditInputError(typed); !error.isEmpty()) {
+        fail(error);
+        co_return;
+    }
+    const TaskEdit edit = changes(typed);
 
     d->saving = true;
     d->error->clear();
     d->error->hide();
     refresh();
-    const EditResult result = co_await ApiClient::editTask(g.taskId, g.actorEmail, changes);
+    const EditResult result = co_await ApiClient::editTask(g.taskId, g.actorEmail, edit);
     if (!self || !isVisible())
         co_return;
     d->saving = false;

@@ -10,6 +10,9 @@
 #include <QCoro/QCoroTask>
 
 #include <memory>
+#include <optional>
+
+struct TaskEdit;
 
 // The present values of the task being edited, as the card and the side panel hand them over.
 struct TaskEditFields
@@ -39,6 +42,20 @@ struct TaskEditFields
     QString otk;
 };
 
+// The edit form's input as checked before sending.
+struct TaskEditInput
+{
+    QString summaScheta;
+    QString summaKOplate;
+    std::optional<QString> paidTotal;       // as typed, where the task has payments
+    std::optional<QString> deliveryPercent; // as typed without "%", where it differs from the given one
+    bool proektyValid = true;               // the project rows, once loaded: each chosen, no repeats, 100 %
+    qsizetype proektRows = 0;
+    QString taskText;
+};
+// The first failing check's sentence, or "" when the input may go.
+QString taskEditInputError(const TaskEditInput &input);
+
 // Edits the task's fields outside its route. Yields, once closed, true only when the server recorded a
 // change (the caller then reloads the task).
 QCoro::Task<bool> showTaskEditDialog(QWidget *context, TaskEditFields fields);
@@ -67,6 +84,9 @@ private:
     QCoro::Task<> loadPrioritety();
     QCoro::Task<> loadProekty();
     QCoro::Task<> save();
+    TaskEditInput input() const;
+    // What differs from the given values; the input passed its check.
+    TaskEdit changes(const TaskEditInput &input) const;
     QCoro::Task<> pickDeadline();
     QCoro::Task<> pickDeliveryDate();
 

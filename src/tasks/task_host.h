@@ -28,7 +28,6 @@ public:
     bool isBusy() const { return m_busy; }
     TaskChat *chat() const { return m_chat; }
     const TaskAccess &access() const { return m_access; }
-    qint64 currentTaskId() const { return m_taskId; }
 
     // Fetches the task; waits for the answer, also when a newer load makes it stale.
     QCoro::Task<> load(bool silent = false);

@@ -225,8 +225,23 @@ void ToPlanDialog::buildForm()
     form->setSpacing(10);
 
     form->addWidget(styledLabel(u"Отправить в план оплат"_s, Theme::kText, 18, true, body, u"title"_s));
+    buildSupplier(body, form);
+    buildPayerAndDate(body, form);
+    buildInvoice(body, form);
+    buildOtk(body, form);
+    buildFile(body, form);
+    buildWays(body, form);
+    d->errorLabel = styledLabel(QString(), Theme::kAccent, 12, false, body, u"error"_s);
+    d->errorLabel->setWordWrap(true);
+    form->addWidget(d->errorLabel);
+    form->addStretch(1);
 
-    // Supplier: a search with the list under it, or the chosen one.
+    buildButtons(outer);
+}
+
+// Supplier: a search with the list under it, or the chosen one.
+void ToPlanDialog::buildSupplier(QWidget *body, QVBoxLayout *form)
+{
     d->search = new QLineEdit(body);
     d->search->setObjectName(u"supplierSearch"_s);
     d->search->setPlaceholderText(u"Поиск поставщика…"_s);
@@ -271,8 +286,11 @@ void ToPlanDialog::buildForm()
     });
     chosenRow->addWidget(clearSupplier);
     form->addWidget(d->chosenSupplier);
+}
 
-    // Payer.
+// The payer and the delivery date.
+void ToPlanDialog::buildPayerAndDate(QWidget *body, QVBoxLayout *form)
+{
     form->addWidget(caption(u"Плательщик"_s, body));
     d->payerBox = new QComboBox(body);
     d->payerBox->setObjectName(u"payer"_s);
@@ -282,15 +300,17 @@ void ToPlanDialog::buildForm()
     });
     form->addWidget(d->payerBox);
 
-    // Delivery date.
     form->addWidget(caption(u"Дата предполагаемой доставки"_s, body));
     d->dateBox = new QPushButton(taskIcon(TaskIcon::truck, Theme::kTextSecondary, 16), QString(), body);
     d->dateBox->setObjectName(u"deliveryDate"_s);
     d->dateBox->setStyleSheet(u"text-align: left; padding: 6px 10px;"_s);
     connect(d->dateBox, &QPushButton::clicked, this, [this] { pickDate(); });
     form->addWidget(d->dateBox);
+}
 
-    // Invoice number, sums and currency (not in the work-against-balance way).
+// Invoice number, sums and currency (not in the work-against-balance way).
+void ToPlanDialog::buildInvoice(QWidget *body, QVBoxLayout *form)
+{
     d->invoiceBlock = new QWidget(body);
     auto *invoice = new QVBoxLayout(d->invoiceBlock);
     invoice->setContentsMargins(0, 0, 0, 0);
@@ -329,8 +349,11 @@ void ToPlanDialog::buildForm()
     }
     invoice->addLayout(currencies);
     form->addWidget(d->invoiceBlock);
+}
 
-    // Quality control.
+// Quality control.
+void ToPlanDialog::buildOtk(QWidget *body, QVBoxLayout *form)
+{
     auto *otkHead = new QHBoxLayout;
     otkHead->addWidget(caption(u"ОТК"_s, body));
     otkHead->addWidget(caption(u"(необязательно)"_s, body));
@@ -351,8 +374,11 @@ void ToPlanDialog::buildForm()
         otkRow->addWidget(button, 1);
     }
     form->addLayout(otkRow);
+}
 
-    // The invoice file.
+// The invoice file.
+void ToPlanDialog::buildFile(QWidget *body, QVBoxLayout *form)
+{
     d->fileBlock = new QWidget(body);
     auto *files = new QVBoxLayout(d->fileBlock);
     files->setContentsMargins(0, 0, 0, 0);
@@ -398,8 +424,11 @@ void ToPlanDialog::buildForm()
     fileRow->addWidget(removeFile);
     files->addWidget(d->fileLine);
     form->addWidget(d->fileBlock);
+}
 
-    // The three ways.
+// The three ways: ordinary, filling the supplier's balance, or work against it.
+void ToPlanDialog::buildWays(QWidget *body, QVBoxLayout *form)
+{
     d->isBalanceBox = new QCheckBox(u"Пополнение баланса поставщика"_s, body);
     d->isBalanceBox->setObjectName(u"isBalance"_s);
     connect(d->isBalanceBox, &QCheckBox::clicked, this, [this] { setIsBalance(!d->isBalance); });
@@ -420,12 +449,11 @@ void ToPlanDialog::buildForm()
     d->potsLayout = new QVBoxLayout(d->potsBlock);
     d->potsLayout->setContentsMargins(24, 0, 0, 0);
     form->addWidget(d->potsBlock);
+}
 
-    d->errorLabel = styledLabel(QString(), Theme::kAccent, 12, false, body, u"error"_s);
-    d->errorLabel->setWordWrap(true);
-    form->addWidget(d->errorLabel);
-    form->addStretch(1);
-
+// "Отмена" and "Отправить" under the form.
+void ToPlanDialog::buildButtons(QVBoxLayout *outer)
+{
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(22, 8, 22, 16);
     buttons->addStretch(1);

@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 
+class QVBoxLayout;
+
 // Shows the send-to-payment-plan dialog of one task (a click beside it closes it) and yields true only when
 // the server took the task into the plan.
 QCoro::Task<bool> showToPlanDialog(QWidget *context, qint64 taskId, QString actorEmail);
@@ -60,6 +62,13 @@ private:
     std::unique_ptr<State> d;
 
     void buildForm();
+    void buildSupplier(QWidget *body, QVBoxLayout *form);
+    void buildPayerAndDate(QWidget *body, QVBoxLayout *form);
+    void buildInvoice(QWidget *body, QVBoxLayout *form);
+    void buildOtk(QWidget *body, QVBoxLayout *form);
+    void buildFile(QWidget *body, QVBoxLayout *form);
+    void buildWays(QWidget *body, QVBoxLayout *form);
+    void buildButtons(QVBoxLayout *outer);
     void refresh();
     void refreshSuppliers();
     void refreshPots();

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -413,7 +414,10 @@ void TestDeliveriesScreen::arrivalKeepsTheListInPlace()
     screen->select(21);
     QTRY_VERIFY(shownPanel(screen));
     QCoreApplication::processEvents();
-    list->scrollToRow(20);
+    // Down a page at a time, as a person scrolls, until the card is in view.
+    QScrollBar *bar = list->verticalScrollBar();
+    while (!cardTop(list, 21) && bar->value() < bar->maximum())
+        bar->setValue(bar->value() + bar->pageStep());
     QTRY_VERIFY(cardTop(list, 21));
     const int before = *cardTop(list, 21);
 

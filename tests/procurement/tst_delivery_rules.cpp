@@ -67,10 +67,10 @@ void TestDeliveryRules::arrivalFilter()
     QFETCH(qint64, percent);
     QFETCH(QString, passes);
     const QString letters = u"anpf"_s;
-    for (qsizetype i = 0; i < deliveryFilters().size(); ++i)
-        QCOMPARE(deliveryFilterPasses(deliveryFilters().at(i), taskAt(percent)),
-                 passes.contains(letters.at(i)));
-    QCOMPARE(deliveryFilterText(DeliveryFilter::none), u"Не пришло"_s);
+    const TaskFilterChips<DeliveryFilter> &chips = deliveryChips();
+    for (qsizetype i = 0; i < chips.size(); ++i)
+        QCOMPARE(chips.at(i).passes(taskAt(percent)), passes.contains(letters.at(i)));
+    QCOMPARE(chipOf(chips, DeliveryFilter::none).text, u"Не пришло"_s);
 }
 
 void TestDeliveryRules::archiveOrder()

@@ -150,8 +150,8 @@ void TestSupplyDeptScreen::filterTable()
     DeskTask task;
     task.status = status;
     QList<int> passed;
-    for (int i = 0; i < supplyDeptFilters().size(); ++i)
-        if (SupplyDeptScreen::_filterMatch(supplyDeptFilters().at(i), task))
+    for (int i = 0; i < supplyDeptChips().size(); ++i)
+        if (SupplyDeptScreen::_filterMatch(supplyDeptChips().at(i).filter, task))
             passed << i;
     QCOMPARE(passed, passing);
 }

@@ -82,6 +82,8 @@ private Q_SLOTS:
     void sharesChangedAndLoaded();
     void checksInOrder_data();
     void checksInOrder();
+    void inputError_data();
+    void inputError();
     void sumsPastTheCeiling();
     void answers_data();
     void answers();
@@ -301,6 +303,43 @@ void TestTaskEdit::checksInOrder()
     QCOMPARE(dialog->findChild<QLabel *>(u"error"_s)->text(), error);
     QVERIFY(env.server.requestsTo(kEditPath).isEmpty());
     QVERIFY(dialog->isVisible());
+}
+
+void TestTaskEdit::inputError_data()
+{
+    QTest::addColumn<TaskEditInput>("input");
+    QTest::addColumn<QString>("error");
+    const TaskEditInput fine{.summaScheta = u"2 536,50"_s, .taskText = u"Подшипники"_s};
+    const auto with = [&](auto change) {
+        TaskEditInput input = fine;
+        change(input);
+        return input;
+    };
+    QTest::newRow("fine") << fine << QString();
+    QTest::newRow("empty sums pass") << with([](TaskEditInput &i) { i.summaScheta.clear(); }) << QString();
+    QTest::newRow("payment sum") << with([](TaskEditInput &i) {
+        i.summaKOplate = u"две"_s;
+    }) << u"Сумма к оплате набрана непонятно. Можно с пробелами и с копейками: 2 536,50"_s;
+    QTest::newRow("paid total") << with([](TaskEditInput &i) {
+        i.paidTotal = u"1e5"_s;
+    }) << u"Оплачено всего набрано непонятно. Можно с пробелами и с копейками: 2 536,50"_s;
+    QTest::newRow("percent 100 passes")
+        << with([](TaskEditInput &i) { i.deliveryPercent = u"100"_s; }) << QString();
+    QTest::newRow("two projects unfinished") << with([](TaskEditInput &i) {
+        i.proektyValid = false;
+        i.proektRows = 2;
+    }) << u"Проекты: выберите каждый, без повторов, доли — ровно 100 %."_s;
+    QTest::newRow("sum before percent") << with([](TaskEditInput &i) {
+        i.summaScheta = u"abc"_s;
+        i.deliveryPercent = u"101"_s;
+    }) << u"Сумма счёта набрана непонятно. Можно с пробелами и с копейками: 2 536,50"_s;
+}
+
+void TestTaskEdit::inputError()
+{
+    QFETCH(TaskEditInput, input);
+    QFETCH(QString, error);
+    QCOMPARE(taskEditInputError(input), error);
 }
 
 // Given sums of 1e20 and 2e20 are no count of kopecks: a typed sum always differs from them, and a paid total

@@ -23,3 +23,10 @@ std::optional<QPoint> rowClickAt(QEvent *event, const QStyledItemDelegate *deleg
     }
     return leftReleaseAt(event);
 }
+
+bool RowClickDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const QStyleOptionViewItem &option,
+                                   const QModelIndex &index)
+{
+    const std::optional<QPoint> at = rowClickAt(event, this);
+    return at && rowClicked(*at, option.rect, index);
+}

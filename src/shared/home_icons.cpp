@@ -1,4 +1,4 @@
-#include "shell/home_icons.h"
+#include "shared/home_icons.h"
 
 #include "core/ui/unit_icon_frame.h"
 

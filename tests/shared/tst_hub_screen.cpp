@@ -1,7 +1,9 @@
 #include "core/session/app_session.h"
 #include "core/ui/navigator.h"
 #include "core/ui/theme.h"
-#include "shell/hubs_screen.h"
+#include "finance/finance_hub_screen.h"
+#include "procurement/supply_hub_screen.h"
+#include "service/service_hub_screen.h"
 #include "support/described_screen.h"
 #include "support/test_env.h"
 
@@ -227,4 +229,4 @@ void TestHubsScreen::tilesWrapInRows()
 }
 
 QTEST_MAIN(TestHubsScreen)
-#include "tst_hubs_screen.moc"
+#include "tst_hub_screen.moc"

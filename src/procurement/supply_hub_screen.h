@@ -1,0 +1,32 @@
+#pragma once
+
+#include "shared/hub_screen.h"
+
+// The rights the procurement hub opens its tiles by and hands on to the screens they open.
+struct SupplyHubRights
+{
+    bool canManageSupply = false;
+    bool canCreateTask = false;
+    bool canManageDelivery = false;
+    bool canViewPot = false;
+    bool canViewReports = false;
+    bool mayDeleteMessages = false;
+    bool mayDeleteTasks = false;
+    bool superAdmin = false;
+};
+
+// "Снабжение завода": the procurement screens.
+class SupplyHubScreen : public HubScreen
+{
+    Q_OBJECT
+
+public:
+    SupplyHubScreen(const QString &email, const SupplyHubRights &rights, QWidget *parent = nullptr);
+
+    // Whether any tile is open to the user. Managing supply alone opens none: it is only handed on to the
+    // supply department's screen.
+    bool anyAccess() const { return m_anyAccess; }
+
+private:
+    bool m_anyAccess;
+};
