@@ -3,6 +3,7 @@
 #include "demo.h"
 #include "procurement/task_lists_api.h"
 #include "support/test_env.h"
+#include "tasks/task_cancel.h"
 
 #include <QtTest>
 
