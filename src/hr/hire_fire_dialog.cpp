@@ -222,7 +222,7 @@ QCoro::Task<> FireDialog::submit()
     QPointer self(this);
     const qint64 id = e->id;
     const QString note = m_note->toPlainText().trimmed();
-    const HrOutcome answer = co_await HireApi::createFire(m_actor, id, m_fireDate, note);
+    const ActionResult answer = co_await HireApi::createFire(m_actor, id, m_fireDate, note);
     if (!self)
         co_return;
     m_busy = false;
@@ -230,7 +230,7 @@ QCoro::Task<> FireDialog::submit()
         accept();
         co_return;
     }
-    m_error = HireApi::errorText(answer.code);
+    m_error = answer.error;
     refresh();
     bringIntoView(m_errorLabel);
 }

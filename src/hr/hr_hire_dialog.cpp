@@ -275,7 +275,7 @@ QCoro::Task<> HrHireDialog::save()
     refresh();
     QPointer self(this);
     const Api::JsonBody fields = body();
-    HrOutcome answer;
+    ActionResult answer;
     if (m_request) {
         const qint64 id = m_request->id;
         answer = co_await HireApi::update(m_actor, id, fields);
@@ -289,7 +289,7 @@ QCoro::Task<> HrHireDialog::save()
         accept();
         co_return;
     }
-    m_message = HireApi::errorText(answer.code);
+    m_message = answer.error;
     refresh();
     bringIntoView(m_messageLabel);
 }

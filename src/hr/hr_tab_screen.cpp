@@ -271,7 +271,7 @@ QCoro::Task<> HrTabScreen::boot()
         } else {
             // Never another department in its place: an approver opened from a notification would sign the
             // wrong sheet.
-            m_openError = HrApi::errorText(found.code);
+            m_openError = found.error;
         }
     } else if (!mine.isEmpty()) {
         dept = mine.first();
@@ -310,9 +310,9 @@ QCoro::Task<> HrTabScreen::load(bool silent)
     refresh();
 }
 
-void HrTabScreen::err(const QString &code)
+void HrTabScreen::err(const QString &text)
 {
-    hrSnack(this, HrApi::errorText(code), 5s);
+    hrSnack(this, text, 5s);
 }
 
 void HrTabScreen::okMsg(const QString &text)
@@ -388,7 +388,7 @@ QCoro::Task<> HrTabScreen::runAction(Request request, Report onSuccess)
                 co_return;
         }
     } else {
-        err(answer.code);
+        err(answer.error);
     }
     co_await load();
 }
@@ -687,13 +687,13 @@ QCoro::Task<> HrTabScreen::setDay(HrTabDayEdit edit)
     QPointer self(this);
     ++m_writes;
     setBusy(true);
-    const HrOutcome answer = co_await m_queue->write(m_dept, edit);
+    const ActionResult answer = co_await m_queue->write(m_dept, edit);
     if (!self)
         co_return;
     --m_writes;
     setBusy(m_writes > 0);
     if (!answer.ok)
-        err(answer.code);
+        err(answer.error);
     co_await load(true);
 }
 
@@ -748,13 +748,13 @@ QCoro::Task<> HrTabScreen::fillDay(QString ymd)
         const HrTabDayEdit edit{employee.id, ymd, 8, 0, QString(), QString(), record != nullptr};
         if (!queue)
             co_return;
-        const HrOutcome answer = co_await queue->write(dept, edit);
+        const ActionResult answer = co_await queue->write(dept, edit);
         if (!answer.ok) {
             if (!self)
                 co_return;
             --m_writes;
             setBusy(m_writes > 0);
-            err(answer.code);
+            err(answer.error);
             co_await load();
             co_return;
         }

@@ -84,10 +84,10 @@ namespace MemoApi {
 
 QCoro::Task<HrMemoList> list(QString actor);
 QCoro::Task<HrCreated> create(QString actor, HrMemoDraft draft);
-QCoro::Task<HrOutcome> update(QString actor, qint64 id, HrMemoDraft draft);
-QCoro::Task<HrOutcome> sign(QString actor, qint64 id);
-QCoro::Task<HrOutcome> reject(QString actor, qint64 id, QString reason);
-QCoro::Task<HrOutcome> remove(QString actor, qint64 id);
+QCoro::Task<ActionResult> update(QString actor, qint64 id, HrMemoDraft draft);
+QCoro::Task<ActionResult> sign(QString actor, qint64 id);
+QCoro::Task<ActionResult> reject(QString actor, qint64 id, QString reason);
+QCoro::Task<ActionResult> remove(QString actor, qint64 id);
 
 // The sentence for a refusal code; any code outside the memo table, a failure's own text included, gives
 // the general sentence.

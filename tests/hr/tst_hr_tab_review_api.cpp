@@ -82,7 +82,7 @@ void TestHrTabReviewApi::pendingFails_data()
 {
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<QString>("error");
-    const QString unreadable = QString::fromUtf8(HrApi::kUnreadable);
+    const QString unreadable = QString::fromUtf8(Api::kUnreadable);
     // A 403 is a refusal of the section whatever the body claims.
     QTest::newRow("403 saying ok") << Answer::json(QJsonObject{{u"ok"_s, true}}, 403) << u"no_permission"_s;
     QTest::newRow("403 html") << Answer::raw("<html/>", "text/html", 403) << u"no_permission"_s;
