@@ -23,8 +23,8 @@ template <typename Record> struct HrListRead : ListRead<Record>
     }
 
     // Takes the records of an answer that accepted; otherwise fails, with the refusal's code when the
-    // outcome refuses, with the unreadable answer's words when the records did not read. False when it
-    // failed.
+    // outcome refuses, with the failure's own words when the exchange failed or the records did not read.
+    // False when it failed.
     bool take(const ActionResult &outcome, std::optional<QList<Record>> records,
               QString (*wordsOf)(const QString &) = nullptr)
     {

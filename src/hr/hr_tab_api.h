@@ -60,9 +60,9 @@ struct HrTabCount : ActionResult
     qint64 sheets = 0;
 };
 
-// The time-sheet operations; the first argument is always the acting user's e-mail. None of them throws: a
-// failed exchange is a refusal with the failure's message, the month an HrTabMonth carrying the error. The
-// sheet's own steps read a refusal without a code as "error".
+// The time-sheet operations; the first argument is always the acting user's e-mail. None of them throws: an
+// action's result carries the staff table's words for a refusal or the failure's own words, the month an
+// HrTabMonth carrying the error. The sheet's own steps read a refusal without a code as "error".
 namespace TabApi {
 
 QCoro::Task<HrTabMonth> month(QString actorEmail, QString dept, int year, int month);

@@ -79,7 +79,7 @@ struct HrMemoDraft
 };
 
 // The memo operations under /hr/memo/, over the HR request conventions. None throws: the list reports
-// failures in its result, the actions in their outcome.
+// failures in its result, the actions in their ActionResult, every failure in the memo table's words.
 namespace MemoApi {
 
 QCoro::Task<HrMemoList> list(QString actor);

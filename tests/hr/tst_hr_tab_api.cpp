@@ -169,7 +169,7 @@ void TestHrTabApi::postFailure()
     FailingServer failing(env.server, "POST", u"/hr/tab/sign"_s, Failure::HtmlPage);
     const HrTabStep answer = await(TabApi::sign(kActor, 41));
     QVERIFY(!answer.ok);
-    QCOMPARE(answer.reason, ActionResult::Reason::Unreadable);
+    QVERIFY(answer.reason == ActionResult::Reason::Unreadable);
     QCOMPARE(answer.error, QString::fromUtf8(Api::kUnreadable));
 }
 

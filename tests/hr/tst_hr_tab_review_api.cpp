@@ -197,7 +197,9 @@ void TestHrTabReviewApi::bodiesSent()
     FailingServer failing(env.server, "POST", u"/hr/card-pay/load"_s, Failure::Silent);
     const HrTabCount failed = await(TabApi::cardPayLoad(kActor, 2026, 11, u"bank.xlsx"_s, rows));
     QVERIFY(!failed.ok);
-    QVERIFY(!failed.code.isEmpty());
+    // No answer came: no code, and the failure's own words to show.
+    QVERIFY(failed.reason == ActionResult::Reason::NoConnection);
+    QVERIFY(!failed.error.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestHrTabReviewApi)
