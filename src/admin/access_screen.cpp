@@ -273,7 +273,7 @@ QCoro::Task<> AccessScreen::toggleDept(std::shared_ptr<AppUser> user, QString na
     m_state.deptChanging = true;
     renderDepts();
     QPointer self(this);
-    const HrOutcome answer = co_await HrApi::tabRightsSet(AppSession::email, user->email, next);
+    const ActionResult answer = co_await HrApi::tabRightsSet(AppSession::email, user->email, next);
     if (!self)
         co_return;
     m_state.deptChanging = false;

@@ -15,10 +15,10 @@ QCoro::Task<HireListResult> list(QString actor, bool withDone)
     if (withDone)
         query.append({u"withDone"_s, u"1"_s});
     const QString path = u"/hr/hire/list"_s;
-    const QJsonObject answer = co_await HrApi::_get(path, query);
+    const Api::AnswerObject answer = co_await Api::getObject(path, query, HrApi::kTimeout, Api::failureText);
     HireListResult result;
-    result.take(HrApi::outcomeOf(answer, HrApi::kNamedRefusal),
-                readRecords<HireRequest>(answer.value(u"items")), errorText);
+    result.take(ActionResult::of(answer, errorText, HrApi::kNamedRefusal),
+                readRecords<HireRequest>(answer.object.value(u"items")), errorText);
     co_return result;
 }
 
@@ -26,76 +26,77 @@ QCoro::Task<HireCardResult> card(QString actor, qint64 id)
 {
     const QString path = u"/hr/hire/"_s + QString::number(id);
     const Api::QueryItems query{{u"actor"_s, actor}};
-    const QJsonObject answer = co_await HrApi::_get(path, query);
-    co_return HireCardResult::fromAnswer(answer);
+    const Api::AnswerObject answer = co_await Api::getObject(path, query, HrApi::kTimeout, Api::failureText);
+    co_return HireCardResult::fromAnswer(answer.object);
 }
 
-QCoro::Task<HrOutcome> create(QString actor, Api::JsonBody fields)
+QCoro::Task<ActionResult> create(QString actor, Api::JsonBody fields)
 {
     fields.add(u"actorEmail"_s, actor);
     const QString path = u"/hr/hire/create"_s;
-    co_return co_await HrApi::_act(path, fields);
+    co_return co_await Api::postAction(path, fields, HrApi::kTimeout, Api::failureText, errorText);
 }
 
-QCoro::Task<HrOutcome> update(QString actor, qint64 id, Api::JsonBody fields)
+QCoro::Task<ActionResult> update(QString actor, qint64 id, Api::JsonBody fields)
 {
     fields.add(u"id"_s, id).add(u"actorEmail"_s, actor);
     const QString path = u"/hr/hire/update"_s;
-    co_return co_await HrApi::_act(path, fields);
+    co_return co_await Api::postAction(path, fields, HrApi::kTimeout, Api::failureText, errorText);
 }
 
-QCoro::Task<HrOutcome> approve(QString actor, qint64 id, QString stage, double officialSalary)
+QCoro::Task<ActionResult> approve(QString actor, qint64 id, QString stage, double officialSalary)
 {
     const Api::JsonBody body{
         {u"id"_s, id}, {u"actorEmail"_s, actor}, {u"officialSalary"_s, officialSalary}, {u"stage"_s, stage}};
     const QString path = u"/hr/hire/approve"_s;
-    co_return co_await HrApi::_act(path, body);
+    co_return co_await Api::postAction(path, body, HrApi::kTimeout, Api::failureText, errorText);
 }
 
-QCoro::Task<HrOutcome> reject(QString actor, qint64 id, QString reason)
+QCoro::Task<ActionResult> reject(QString actor, qint64 id, QString reason)
 {
     const Api::JsonBody body{{u"id"_s, id}, {u"actorEmail"_s, actor}, {u"reason"_s, reason}};
     const QString path = u"/hr/hire/reject"_s;
-    co_return co_await HrApi::_act(path, body);
+    co_return co_await Api::postAction(path, body, HrApi::kTimeout, Api::failureText, errorText);
 }
 
-QCoro::Task<HrOutcome> cancel(QString actor, qint64 id)
+QCoro::Task<ActionResult> cancel(QString actor, qint64 id)
 {
     const Api::JsonBody body{{u"id"_s, id}, {u"actorEmail"_s, actor}};
     const QString path = u"/hr/hire/cancel"_s;
-    co_return co_await HrApi::_act(path, body);
+    co_return co_await Api::postAction(path, body, HrApi::kTimeout, Api::failureText, errorText);
 }
 
-QCoro::Task<HrOutcome> officialDone(QString actor, qint64 id, QString officialDate)
+QCoro::Task<ActionResult> officialDone(QString actor, qint64 id, QString officialDate)
 {
     Api::JsonBody body{{u"id"_s, id}, {u"actorEmail"_s, actor}};
     body.addIf(!officialDate.isEmpty(), u"officialDate"_s, officialDate);
     const QString path = u"/hr/hire/official-done"_s;
-    co_return co_await HrApi::_act(path, body);
+    co_return co_await Api::postAction(path, body, HrApi::kTimeout, Api::failureText, errorText);
 }
 
-QCoro::Task<HrOutcome> skudDone(QString actor, qint64 id)
+QCoro::Task<ActionResult> skudDone(QString actor, qint64 id)
 {
     const Api::JsonBody body{{u"id"_s, id}, {u"actorEmail"_s, actor}};
     const QString path = u"/hr/hire/skud-done"_s;
-    co_return co_await HrApi::_act(path, body);
+    co_return co_await Api::postAction(path, body, HrApi::kTimeout, Api::failureText, errorText);
 }
 
-QCoro::Task<HrOutcome> createFire(QString actor, qint64 employeeId, QString fireDate, QString note)
+QCoro::Task<ActionResult> createFire(QString actor, qint64 employeeId, QString fireDate, QString note)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actor},
                              {u"employeeId"_s, employeeId},
                              {u"fireDate"_s, fireDate},
                              {u"note"_s, note}};
     const QString path = u"/hr/hire/fire-create"_s;
-    co_return co_await HrApi::_act(path, body, HrApi::kNamedRefusal);
+    co_return co_await Api::postAction(path, body, HrApi::kTimeout, Api::failureText, errorText,
+                                       HrApi::kNamedRefusal);
 }
 
-QCoro::Task<HrOutcome> createOform(QString actor, qint64 employeeId, QString note)
+QCoro::Task<ActionResult> createOform(QString actor, qint64 employeeId, QString note)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actor}, {u"employeeId"_s, employeeId}, {u"note"_s, note}};
     const QString path = u"/hr/hire/oform-create"_s;
-    co_return co_await HrApi::_act(path, body);
+    co_return co_await Api::postAction(path, body, HrApi::kTimeout, Api::failureText, errorText);
 }
 
 QString errorText(const QString &code)

@@ -15,17 +15,17 @@ namespace HireApi {
 
 QCoro::Task<HireListResult> list(QString actor, bool withDone);
 QCoro::Task<HireCardResult> card(QString actor, qint64 id);
-QCoro::Task<HrOutcome> create(QString actor, Api::JsonBody fields);
-QCoro::Task<HrOutcome> update(QString actor, qint64 id, Api::JsonBody fields);
+QCoro::Task<ActionResult> create(QString actor, Api::JsonBody fields);
+QCoro::Task<ActionResult> update(QString actor, qint64 id, Api::JsonBody fields);
 // `stage` is the status the card showed, so the server can refuse a step somebody already took.
-QCoro::Task<HrOutcome> approve(QString actor, qint64 id, QString stage, double officialSalary);
-QCoro::Task<HrOutcome> reject(QString actor, qint64 id, QString reason);
-QCoro::Task<HrOutcome> cancel(QString actor, qint64 id);
+QCoro::Task<ActionResult> approve(QString actor, qint64 id, QString stage, double officialSalary);
+QCoro::Task<ActionResult> reject(QString actor, qint64 id, QString reason);
+QCoro::Task<ActionResult> cancel(QString actor, qint64 id);
 // An empty date is left out of the body.
-QCoro::Task<HrOutcome> officialDone(QString actor, qint64 id, QString officialDate);
-QCoro::Task<HrOutcome> skudDone(QString actor, qint64 id);
-QCoro::Task<HrOutcome> createFire(QString actor, qint64 employeeId, QString fireDate, QString note);
-QCoro::Task<HrOutcome> createOform(QString actor, qint64 employeeId, QString note);
+QCoro::Task<ActionResult> officialDone(QString actor, qint64 id, QString officialDate);
+QCoro::Task<ActionResult> skudDone(QString actor, qint64 id);
+QCoro::Task<ActionResult> createFire(QString actor, qint64 employeeId, QString fireDate, QString note);
+QCoro::Task<ActionResult> createOform(QString actor, qint64 employeeId, QString note);
 
 // The hiring sentences first, then the staff table of HrApi::errorText.
 QString errorText(const QString &code);

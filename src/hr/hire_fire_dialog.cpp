@@ -214,7 +214,7 @@ QCoro::Task<> FireDialog::submit()
     QPointer self(this);
     const qint64 id = e->id;
     const QString note = m_note->toPlainText().trimmed();
-    const HrOutcome answer = co_await HireApi::createFire(m_actor, id, m_fireDate, note);
+    const ActionResult answer = co_await HireApi::createFire(m_actor, id, m_fireDate, note);
     if (self)
         answered(answer);
 }

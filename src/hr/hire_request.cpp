@@ -99,15 +99,15 @@ HireLogEntry HireLogEntry::fromJson(const QJsonObject &json)
 HireCardResult HireCardResult::fromAnswer(const QJsonObject &answer)
 {
     HireCardResult result;
-    if (const HrOutcome outcome = HrApi::outcomeOf(answer, HrApi::kNamedRefusal); !outcome.ok) {
-        result.error = outcome.code;
+    if (const Api::Verdict verdict = Api::readVerdict(answer, HrApi::kNamedRefusal); !verdict.ok) {
+        result.error = verdict.code;
         return result;
     }
     const QJsonValue request = answer.value(u"request");
     auto log = readRecords<HireLogEntry>(answer.value(u"log"));
     const QJsonValue names = answer.value(u"names");
     if (!request.isObject() || !log || !(names.isObject() || names.isUndefined() || names.isNull())) {
-        result.error = QString::fromUtf8(HrApi::kUnreadable);
+        result.error = QString::fromUtf8(Api::kUnreadable);
         return result;
     }
     result.ok = true;

@@ -1,59 +1,8 @@
 #include "hr/hr_api.h"
 
-#include "core/net/action_result.h"
-#include "core/net/answer_object.h"
-#include "core/net/answer_verdict.h"
-#include "core/net/reply_failure.h"
-
 using namespace Qt::StringLiterals;
 
 namespace HrApi {
-namespace {
-
-constexpr auto kTimeout = std::chrono::seconds(25);
-
-} // namespace
-
-QJsonObject answerOf(const Api::Reply &reply)
-{
-    // The status is deliberately not examined: refusals come as JSON objects with any status. A failure's
-    // own words stand as its code, since errorText leaves unknown codes unchanged.
-    return Api::answerObject(reply, Api::failureText).object;
-}
-
-QString _u(const QString &path, const Api::QueryItems &query)
-{
-    return Api::urlText(Api::withQuery(path, query));
-}
-
-QCoro::Task<QJsonObject> _get(QString path, Api::QueryItems query)
-{
-    const Api::Reply reply = co_await _fetch(std::move(path), std::move(query));
-    co_return answerOf(reply);
-}
-
-QCoro::Task<Api::Reply> _fetch(QString path, Api::QueryItems query)
-{
-    co_return co_await Api::get(Api::withQuery(path, query), kTimeout);
-}
-
-QCoro::Task<QJsonObject> _post(QString path, Api::JsonBody body)
-{
-    const Api::AnswerObject answer = co_await Api::postObject(path, body, kTimeout, Api::failureText);
-    co_return answer.object;
-}
-
-QCoro::Task<HrOutcome> _act(QString path, Api::JsonBody body, Api::AnswerRule rule)
-{
-    const QJsonObject answer = co_await _post(std::move(path), std::move(body));
-    co_return outcomeOf(answer, rule);
-}
-
-HrOutcome outcomeOf(const QJsonObject &answer, const Api::AnswerRule &rule)
-{
-    const Api::Verdict verdict = Api::readVerdict(answer, rule);
-    return {verdict.ok, verdict.code};
-}
 
 QString errorText(const QString &code)
 {

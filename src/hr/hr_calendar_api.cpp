@@ -19,10 +19,12 @@ HrMonth HrMonth::fromJson(const QJsonObject &json)
 QCoro::Task<HrCalendarYear> HrApi::calendar(QString actorEmail, int year)
 {
     const Api::QueryItems query{{u"actor"_s, actorEmail}, {u"year"_s, QString::number(year)}};
-    const QJsonObject answer = co_await HrApi::_get(u"/hr/calendar"_s, query);
+    const Api::AnswerObject answer =
+        co_await Api::getObject(u"/hr/calendar"_s, query, HrApi::kTimeout, Api::failureText);
     HrCalendarYear result;
-    const QJsonValue months = answer.value(u"months");
-    if (!HrApi::outcomeOf(answer).ok || !(months.isArray() || months.isUndefined() || months.isNull())) {
+    const QJsonValue months = answer.object.value(u"months");
+    if (!Api::readVerdict(answer.object).ok ||
+        !(months.isArray() || months.isUndefined() || months.isNull())) {
         result.failed = true;
         co_return result;
     }
@@ -31,8 +33,8 @@ QCoro::Task<HrCalendarYear> HrApi::calendar(QString actorEmail, int year)
     co_return result;
 }
 
-QCoro::Task<HrOutcome> HrApi::calendarSet(QString actorEmail, int year, int month, int workDays,
-                                          double normHours)
+QCoro::Task<ActionResult> HrApi::calendarSet(QString actorEmail, int year, int month, int workDays,
+                                             double normHours)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail},
                              {u"year"_s, year},
@@ -40,7 +42,7 @@ QCoro::Task<HrOutcome> HrApi::calendarSet(QString actorEmail, int year, int mont
                              {u"workDays"_s, workDays},
                              {u"normHours"_s, normHours}};
     const QString path = u"/hr/calendar/set"_s;
-    co_return co_await HrApi::_act(path, body);
+    co_return co_await Api::postAction(path, body, HrApi::kTimeout, Api::failureText, HrApi::errorText);
 }
 
 QString HrCalendar::_num(double value)

@@ -29,7 +29,8 @@ using HrCalendarYear = ListRead<HrMonth>;
 namespace HrApi {
 
 QCoro::Task<HrCalendarYear> calendar(QString actorEmail, int year);
-QCoro::Task<HrOutcome> calendarSet(QString actorEmail, int year, int month, int workDays, double normHours);
+QCoro::Task<ActionResult> calendarSet(QString actorEmail, int year, int month, int workDays,
+                                      double normHours);
 
 } // namespace HrApi
 

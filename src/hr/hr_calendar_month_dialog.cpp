@@ -84,14 +84,14 @@ QCoro::Task<> HrCalendarMonthDialog::save()
         co_return;
     }
     QPointer self(this);
-    const HrOutcome answer = co_await HrApi::calendarSet(m_email, m_year, m_month.month, days, norm);
+    const ActionResult answer = co_await HrApi::calendarSet(m_email, m_year, m_month.month, days, norm);
     if (!self)
         co_return;
     if (answer.ok) {
         accept();
         co_return;
     }
-    showError(HrApi::errorText(answer.code));
+    showError(answer.error);
 }
 
 void HrCalendarMonthDialog::showError(const QString &text)

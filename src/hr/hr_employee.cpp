@@ -21,13 +21,13 @@ QCoro::Task<HrListResult> employees(QString actorEmail, bool withFired)
     if (withFired)
         query.append({u"withFired"_s, u"1"_s});
     const QString path = u"/hr/employees"_s;
-    const QJsonObject answer = co_await _get(path, query);
+    const Api::AnswerObject answer = co_await Api::getObject(path, query, kTimeout, Api::failureText);
     HrListResult result;
-    if (!result.take(outcomeOf(answer, kNamedRefusal), readRecords<HrEmployee>(answer.value(u"items")),
-                     errorText))
+    if (!result.take(ActionResult::of(answer, errorText, kNamedRefusal),
+                     readRecords<HrEmployee>(answer.object.value(u"items")), errorText))
         co_return result;
-    result.canSeePay = Api::asFlag(answer.value(u"canSeePay"));
-    result.canEdit = Api::asFlag(answer.value(u"canEdit"));
+    result.canSeePay = Api::asFlag(answer.object.value(u"canSeePay"));
+    result.canEdit = Api::asFlag(answer.object.value(u"canEdit"));
     co_return result;
 }
 
@@ -35,21 +35,21 @@ QCoro::Task<HrCardResult> employee(QString actorEmail, qint64 id)
 {
     const QString path = u"/hr/employee/"_s + QString::number(id);
     const Api::QueryItems query = actorQuery(actorEmail);
-    const QJsonObject answer = co_await _get(path, query);
+    const Api::AnswerObject answer = co_await Api::getObject(path, query, kTimeout, Api::failureText);
     HrCardResult result;
-    if (const HrOutcome outcome = outcomeOf(answer, kNamedRefusal); !outcome.ok) {
-        result.error = outcome.code;
+    if (const ActionResult outcome = ActionResult::of(answer, errorText, kNamedRefusal); !outcome.ok) {
+        result.error = failureCode(outcome);
         co_return result;
     }
-    const QJsonValue employee = answer.value(u"employee");
+    const QJsonValue employee = answer.object.value(u"employee");
     if (!employee.isObject()) {
-        result.error = QString::fromUtf8(kUnreadable);
+        result.error = QString::fromUtf8(Api::kUnreadable);
         co_return result;
     }
     result.ok = true;
     result.employee = HrEmployee::fromJson(employee.toObject());
-    result.canSeePay = Api::asFlag(answer.value(u"canSeePay"));
-    result.canEdit = Api::asFlag(answer.value(u"canEdit"));
+    result.canSeePay = Api::asFlag(answer.object.value(u"canSeePay"));
+    result.canEdit = Api::asFlag(answer.object.value(u"canEdit"));
     co_return result;
 }
 
@@ -57,10 +57,10 @@ QCoro::Task<QList<HrDept>> depts(QString actorEmail, bool onlyWithPeople)
 {
     const QString path = u"/hr/depts"_s;
     const Api::QueryItems query = actorQuery(actorEmail);
-    const QJsonObject answer = co_await _get(path, query);
-    if (!outcomeOf(answer).ok)
+    const Api::AnswerObject answer = co_await Api::getObject(path, query, kTimeout, Api::failureText);
+    if (!Api::readVerdict(answer.object).ok)
         co_return QList<HrDept>{};
-    auto read = readRecords<HrDept>(answer.value(u"depts"));
+    auto read = readRecords<HrDept>(answer.object.value(u"depts"));
     if (!read)
         co_return QList<HrDept>{};
     if (onlyWithPeople)
@@ -72,38 +72,38 @@ QCoro::Task<HrAdded> add(QString actorEmail, Api::JsonBody fields, bool force)
 {
     fields.add(u"actorEmail"_s, actorEmail).add(u"force"_s, force);
     const QString path = u"/hr/employee/add"_s;
-    const QJsonObject answer = co_await _post(path, fields);
-    HrAdded added{{outcomeOf(answer), Api::asInt(answer.value(u"id"))}};
-    added.existing = HrEmployee::fromJson(answer.value(u"existing").toObject());
+    const Api::AnswerObject answer = co_await Api::postObject(path, fields, kTimeout, Api::failureText);
+    HrAdded added{{ActionResult::of(answer, errorText), Api::asInt(answer.object.value(u"id"))}};
+    added.existing = HrEmployee::fromJson(answer.object.value(u"existing").toObject());
     co_return added;
 }
 
-QCoro::Task<HrOutcome> update(QString actorEmail, qint64 id, Api::JsonBody fields)
+QCoro::Task<ActionResult> update(QString actorEmail, qint64 id, Api::JsonBody fields)
 {
     fields.add(u"id"_s, id).add(u"actorEmail"_s, actorEmail);
     const QString path = u"/hr/employee/update"_s;
-    co_return co_await _act(path, fields);
+    co_return co_await Api::postAction(path, fields, kTimeout, Api::failureText, errorText);
 }
 
-QCoro::Task<HrOutcome> deleteEmployee(QString actorEmail, qint64 id)
+QCoro::Task<ActionResult> deleteEmployee(QString actorEmail, qint64 id)
 {
     const Api::JsonBody body{{u"id"_s, id}, {u"actorEmail"_s, actorEmail}};
     const QString path = u"/hr/employee/delete"_s;
-    co_return co_await _act(path, body);
+    co_return co_await Api::postAction(path, body, kTimeout, Api::failureText, errorText);
 }
 
-QCoro::Task<HrOutcome> fire(QString actorEmail, qint64 id, QString fireDate)
+QCoro::Task<ActionResult> fire(QString actorEmail, qint64 id, QString fireDate)
 {
     const Api::JsonBody body{{u"id"_s, id}, {u"fireDate"_s, fireDate}, {u"actorEmail"_s, actorEmail}};
     const QString path = u"/hr/employee/fire"_s;
-    co_return co_await _act(path, body);
+    co_return co_await Api::postAction(path, body, kTimeout, Api::failureText, errorText);
 }
 
-QCoro::Task<HrOutcome> restore(QString actorEmail, qint64 id)
+QCoro::Task<ActionResult> restore(QString actorEmail, qint64 id)
 {
     const Api::JsonBody body{{u"id"_s, id}, {u"actorEmail"_s, actorEmail}};
     const QString path = u"/hr/employee/restore"_s;
-    co_return co_await _act(path, body);
+    co_return co_await Api::postAction(path, body, kTimeout, Api::failureText, errorText);
 }
 
 } // namespace HrApi

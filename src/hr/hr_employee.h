@@ -43,9 +43,9 @@ QCoro::Task<HrCardResult> employee(QString actorEmail, qint64 id);
 // Every department, or those with people only; an empty list on any failure.
 QCoro::Task<QList<HrDept>> depts(QString actorEmail, bool onlyWithPeople = false);
 QCoro::Task<HrAdded> add(QString actorEmail, Api::JsonBody fields, bool force = false);
-QCoro::Task<HrOutcome> update(QString actorEmail, qint64 id, Api::JsonBody fields);
-QCoro::Task<HrOutcome> deleteEmployee(QString actorEmail, qint64 id);
-QCoro::Task<HrOutcome> fire(QString actorEmail, qint64 id, QString fireDate);
-QCoro::Task<HrOutcome> restore(QString actorEmail, qint64 id);
+QCoro::Task<ActionResult> update(QString actorEmail, qint64 id, Api::JsonBody fields);
+QCoro::Task<ActionResult> deleteEmployee(QString actorEmail, qint64 id);
+QCoro::Task<ActionResult> fire(QString actorEmail, qint64 id, QString fireDate);
+QCoro::Task<ActionResult> restore(QString actorEmail, qint64 id);
 
 } // namespace HrApi

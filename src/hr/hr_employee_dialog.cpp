@@ -438,7 +438,7 @@ QCoro::Task<> HrEmployeeDialog::save()
     setError({});
     QPointer self(this);
     const Api::JsonBody fields = body();
-    HrOutcome answer;
+    ActionResult answer;
     if (m_employee) {
         answer = co_await HrApi::update(m_actorEmail, m_employee->id, fields);
     } else {
@@ -466,7 +466,7 @@ QCoro::Task<> HrEmployeeDialog::save()
         co_return;
     }
     m_saving = false;
-    setError(HrApi::errorText(answer.code));
+    setError(answer.error);
 }
 
 QCoro::Task<bool> HrEmployeeDialog::askDuplicate(HrEmployee other)

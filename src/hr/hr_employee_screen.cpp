@@ -214,16 +214,16 @@ void HrEmployeeScreen::snack(const QString &text)
     showMessage(this, text);
 }
 
-QCoro::Task<> HrEmployeeScreen::act(std::function<QCoro::Task<HrOutcome>()> action)
+QCoro::Task<> HrEmployeeScreen::act(std::function<QCoro::Task<ActionResult>()> action)
 {
     QPointer self(this);
-    const HrOutcome answer = co_await action();
+    const ActionResult answer = co_await action();
     if (!self)
         co_return;
     if (answer.ok)
         load();
     else
-        snack(HrApi::errorText(answer.code));
+        snack(answer.error);
 }
 
 QCoro::Task<> HrEmployeeScreen::edit()
@@ -252,7 +252,7 @@ QCoro::Task<> HrEmployeeScreen::fire()
     if (!self || !date)
         co_return;
     const QString iso = HrEmployee::toIso(date->date());
-    const std::function<QCoro::Task<HrOutcome>()> action = [this, iso] {
+    const std::function<QCoro::Task<ActionResult>()> action = [this, iso] {
         return HrApi::fire(actorEmail, employeeId, iso);
     };
     co_await act(action);
@@ -260,7 +260,7 @@ QCoro::Task<> HrEmployeeScreen::fire()
 
 QCoro::Task<> HrEmployeeScreen::restore()
 {
-    const std::function<QCoro::Task<HrOutcome>()> action = [this] {
+    const std::function<QCoro::Task<ActionResult>()> action = [this] {
         return HrApi::restore(actorEmail, employeeId);
     };
     co_await act(action);
@@ -280,11 +280,11 @@ QCoro::Task<> HrEmployeeScreen::remove()
     const bool yes = co_await confirmDelete(this, title, text, options);
     if (!self || !yes)
         co_return;
-    const HrOutcome answer = co_await HrApi::deleteEmployee(actorEmail, employeeId);
+    const ActionResult answer = co_await HrApi::deleteEmployee(actorEmail, employeeId);
     if (!self)
         co_return;
     if (!answer.ok) {
-        snack(HrApi::errorText(answer.code));
+        snack(answer.error);
         co_return;
     }
     if (Navigator *navigator = Navigator::of(this))
@@ -299,13 +299,13 @@ QCoro::Task<> HrEmployeeScreen::oform()
     const auto note = co_await HrOformDialog::ask(this, *m_employee);
     if (!self || !note)
         co_return;
-    const HrOutcome answer = co_await HireApi::createOform(actorEmail, employeeId, *note);
+    const ActionResult answer = co_await HireApi::createOform(actorEmail, employeeId, *note);
     if (!self)
         co_return;
     if (answer.ok) {
         snack(u"Заявка отправлена на согласование"_s);
         load();
     } else {
-        snack(HireApi::errorText(answer.code));
+        snack(answer.error);
     }
 }

@@ -323,7 +323,7 @@ QCoro::Task<> HrHireCardScreen::doStep()
             co_return;
         date = HrEmployee::toIso(picked->date());
     }
-    using Step = std::function<QCoro::Task<HrOutcome>()>;
+    using Step = std::function<QCoro::Task<ActionResult>()>;
     if (r.status == u"official") {
         const Step step = [this, id = r.id, date] { return HireApi::officialDone(email, id, date); };
         co_await sendStep(step);
@@ -344,25 +344,25 @@ QCoro::Task<> HrHireCardScreen::approve()
             co_return;
         amount = *salary;
     }
-    const std::function<QCoro::Task<HrOutcome>()> step = [this, r, amount] {
+    const std::function<QCoro::Task<ActionResult>()> step = [this, r, amount] {
         return HireApi::approve(email, r.id, r.status, amount);
     };
     co_await sendStep(step);
 }
 
-QCoro::Task<> HrHireCardScreen::sendStep(std::function<QCoro::Task<HrOutcome>()> step)
+QCoro::Task<> HrHireCardScreen::sendStep(std::function<QCoro::Task<ActionResult>()> step)
 {
     if (m_busy)
         co_return;
     QPointer self(this);
     m_busy = true;
     refresh();
-    const HrOutcome answer = co_await step();
+    const ActionResult answer = co_await step();
     if (!self)
         co_return;
     m_busy = false;
     if (!answer.ok)
-        snack(HireApi::errorText(answer.code));
+        snack(answer.error);
     refresh();
     load();
 }
@@ -382,7 +382,7 @@ QCoro::Task<> HrHireCardScreen::reject()
         co_return;
     m_busy = true;
     refresh();
-    const HrOutcome answer = co_await HireApi::reject(email, requestId, *reason);
+    const ActionResult answer = co_await HireApi::reject(email, requestId, *reason);
     if (!self)
         co_return;
     m_busy = false;
@@ -390,7 +390,7 @@ QCoro::Task<> HrHireCardScreen::reject()
     if (answer.ok)
         load();
     else
-        snack(HireApi::errorText(answer.code));
+        snack(answer.error);
 }
 
 QCoro::Task<> HrHireCardScreen::cancel()
@@ -404,11 +404,11 @@ QCoro::Task<> HrHireCardScreen::cancel()
     const bool yes = co_await askQuestion(this, title, text, yesLabel, noLabel);
     if (!self || !yes)
         co_return;
-    const HrOutcome answer = co_await HireApi::cancel(email, requestId);
+    const ActionResult answer = co_await HireApi::cancel(email, requestId);
     if (!self)
         co_return;
     if (!answer.ok) {
-        snack(HireApi::errorText(answer.code));
+        snack(answer.error);
         co_return;
     }
     if (Navigator *navigator = Navigator::of(this))

@@ -43,7 +43,7 @@ private:
     QCoro::Task<> cancel();
     QCoro::Task<> edit();
     // Sends one step with the busy flag set, then reloads whatever the answer.
-    QCoro::Task<> sendStep(std::function<QCoro::Task<HrOutcome>()> step);
+    QCoro::Task<> sendStep(std::function<QCoro::Task<ActionResult>()> step);
     void refresh();
     QWidget *buildCard();
     QWidget *buildBanners(QWidget *parent);

@@ -227,7 +227,7 @@ QCoro::Task<> HrHireDialog::save()
     refresh();
     QPointer self(this);
     const Api::JsonBody fields = body();
-    HrOutcome answer;
+    ActionResult answer;
     if (m_request) {
         const qint64 id = m_request->id;
         answer = co_await HireApi::update(m_actor, id, fields);

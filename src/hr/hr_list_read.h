@@ -23,15 +23,15 @@ template <typename Record> struct HrListRead : ListRead<Record>
     }
 
     // Takes the records of an answer that accepted; otherwise fails, with the refusal's code when the
-    // outcome refuses, with the unreadable answer's words when the records did not read. False when it
-    // failed.
-    bool take(const HrOutcome &outcome, std::optional<QList<Record>> records,
+    // outcome refuses, with the failure's own words when the exchange failed or the records did not read.
+    // False when it failed.
+    bool take(const ActionResult &outcome, std::optional<QList<Record>> records,
               QString (*wordsOf)(const QString &) = nullptr)
     {
         if (!outcome.ok)
-            fail(outcome.code, wordsOf);
+            fail(HrApi::failureCode(outcome), wordsOf);
         else if (!records)
-            fail(QString::fromUtf8(HrApi::kUnreadable), wordsOf);
+            fail(QString::fromUtf8(Api::kUnreadable), wordsOf);
         else
             this->items = std::move(*records);
         return !this->failed;

@@ -201,7 +201,7 @@ QCoro::Task<> HrMemoScreen::create()
     const qint64 editing = m_form->editingId();
     setBusy(true);
     m_form->setMessage({});
-    HrOutcome answer;
+    ActionResult answer;
     if (editing > 0)
         answer = co_await MemoApi::update(email, editing, draft);
     else
@@ -210,7 +210,7 @@ QCoro::Task<> HrMemoScreen::create()
         co_return;
     setBusy(false);
     if (!answer.ok) {
-        m_form->setMessage(MemoApi::errorText(answer.code));
+        m_form->setMessage(answer.error);
         co_return;
     }
     m_form->clearAfterSend();
@@ -224,14 +224,14 @@ QCoro::Task<> HrMemoScreen::sign(qint64 id)
     QPointer self(this);
     setBusy(true);
     m_form->setMessage({});
-    const HrOutcome answer = co_await MemoApi::sign(email, id);
+    const ActionResult answer = co_await MemoApi::sign(email, id);
     if (!self)
         co_return;
     setBusy(false);
     if (answer.ok)
         QToast::ok(this, u"Подписано"_s);
     else
-        QToast::err(this, MemoApi::errorText(answer.code));
+        QToast::err(this, answer.error);
     load();
 }
 
@@ -251,14 +251,14 @@ QCoro::Task<> HrMemoScreen::reject(qint64 id)
     if (!self || !reason || m_busy)
         co_return;
     setBusy(true);
-    const HrOutcome answer = co_await MemoApi::reject(email, id, *reason);
+    const ActionResult answer = co_await MemoApi::reject(email, id, *reason);
     if (!self)
         co_return;
     setBusy(false);
     if (answer.ok)
         QToast::ok(this, u"Записка возвращена автору"_s);
     else
-        QToast::err(this, MemoApi::errorText(answer.code));
+        QToast::err(this, answer.error);
     load();
 }
 
@@ -272,13 +272,13 @@ QCoro::Task<> HrMemoScreen::remove(HrMemo memo)
     if (!self || !yes || m_busy)
         co_return;
     setBusy(true);
-    const HrOutcome answer = co_await MemoApi::remove(email, memo.id);
+    const ActionResult answer = co_await MemoApi::remove(email, memo.id);
     if (!self)
         co_return;
     setBusy(false);
     if (answer.ok)
         QToast::ok(this, u"Записка удалена"_s);
     else
-        QToast::err(this, MemoApi::errorText(answer.code));
+        QToast::err(this, answer.error);
     load();
 }

@@ -63,7 +63,7 @@ QCoro::Task<> HrPlanDeptsScreen::load()
         m_on = setOf(answer.on);
         m_error.clear();
     } else {
-        m_error = HrApi::errorText(answer.code);
+        m_error = answer.error;
     }
     refresh();
 }
@@ -83,7 +83,7 @@ QCoro::Task<> HrPlanDeptsScreen::toggle(QString dept, bool on)
     if (answer.ok)
         m_on = setOf(answer.on);
     else
-        m_error = HrApi::errorText(answer.code);
+        m_error = answer.error;
     refresh();
 }
 

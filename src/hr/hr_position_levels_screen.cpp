@@ -85,7 +85,7 @@ QCoro::Task<> HrPositionLevelsScreen::load()
         m_positions = answer.positions;
         m_error.clear();
     } else {
-        m_error = HrApi::errorText(answer.code);
+        m_error = answer.error;
     }
     rebuild();
 }
@@ -105,7 +105,7 @@ QCoro::Task<> HrPositionLevelsScreen::set(QString position, int level)
     if (answer.ok)
         m_positions = answer.positions;
     else
-        m_error = HrApi::errorText(answer.code);
+        m_error = answer.error;
     rebuild();
 }
 

@@ -1,7 +1,6 @@
 #include "hr/hr_request_dialog.h"
 
-#include "hr/hire_api.h"
-#include "hr/hr_api.h"
+#include "core/net/action_result.h"
 
 void HrRequestDialog::reject()
 {
@@ -10,12 +9,12 @@ void HrRequestDialog::reject()
     QDialog::reject();
 }
 
-void HrRequestDialog::answered(const HrOutcome &answer)
+void HrRequestDialog::answered(const ActionResult &answer)
 {
     m_busy = false;
     if (answer.ok) {
         accept();
         return;
     }
-    showRefusal(HireApi::errorText(answer.code));
+    showRefusal(answer.error);
 }

@@ -10,35 +10,30 @@ using namespace Qt::StringLiterals;
 namespace TabApi {
 namespace {
 
-QCoro::Task<HrOutcome> act(QString path, Api::JsonBody body)
-{
-    co_return co_await HrApi::_act(std::move(path), std::move(body), HrApi::kNamedRefusal);
-}
-
 QCoro::Task<HrTabStep> step(QString path, Api::JsonBody body)
 {
-    const QJsonObject answer = co_await HrApi::_post(std::move(path), std::move(body));
-    HrTabStep result{HrApi::outcomeOf(answer, HrApi::kNamedRefusal)};
-    result.status = Api::asText(answer.value(u"status"));
-    result.filled = Api::asInt(answer.value(u"filled"));
-    result.missing = Api::asTexts(answer.value(u"missing"));
+    const Api::AnswerObject answer = co_await Api::postObject(path, body, HrApi::kTimeout, Api::failureText);
+    HrTabStep result{ActionResult::of(answer, HrApi::errorText, HrApi::kNamedRefusal)};
+    result.status = Api::asText(answer.object.value(u"status"));
+    result.filled = Api::asInt(answer.object.value(u"filled"));
+    result.missing = Api::asTexts(answer.object.value(u"missing"));
     co_return result;
 }
 
-HrTabPlanDepts plannedDepts(const QJsonObject &answer)
+HrTabPlanDepts plannedDepts(const Api::AnswerObject &answer)
 {
-    HrTabPlanDepts result{HrApi::outcomeOf(answer, HrApi::kNamedRefusal)};
-    result.all = Api::asTexts(answer.value(u"all"));
-    result.on = Api::asTexts(answer.value(u"on"));
+    HrTabPlanDepts result{ActionResult::of(answer, HrApi::errorText, HrApi::kNamedRefusal)};
+    result.all = Api::asTexts(answer.object.value(u"all"));
+    result.on = Api::asTexts(answer.object.value(u"on"));
     return result;
 }
 
 QCoro::Task<HrTabCount> counted(QString path, Api::JsonBody body)
 {
-    const QJsonObject answer = co_await HrApi::_post(std::move(path), std::move(body));
-    HrTabCount result{HrApi::outcomeOf(answer)};
-    result.count = Api::asInt(answer.value(u"count"));
-    result.sheets = Api::asInt(answer.value(u"sheets"));
+    const Api::AnswerObject answer = co_await Api::postObject(path, body, HrApi::kTimeout, Api::failureText);
+    HrTabCount result{ActionResult::of(answer, HrApi::errorText)};
+    result.count = Api::asInt(answer.object.value(u"count"));
+    result.sheets = Api::asInt(answer.object.value(u"sheets"));
     co_return result;
 }
 
@@ -51,14 +46,14 @@ QCoro::Task<HrTabMonth> month(QString actorEmail, QString dept, int year, int mo
                                 {u"year"_s, QString::number(year)},
                                 {u"month"_s, QString::number(month)}};
     const QString path = u"/hr/tab/month"_s;
-    const Api::Reply reply = co_await HrApi::_fetch(path, query);
+    const Api::Reply reply = co_await Api::get(Api::withQuery(path, query), HrApi::kTimeout);
     // A month of a big department is thousands of cells: read straight from the answer's bytes.
     auto read = reply.completed ? readHrTabMonth(reply.body) : std::nullopt;
-    const QJsonObject answer = read ? read->answer : HrApi::answerOf(reply);
-    if (const HrOutcome outcome = HrApi::outcomeOf(answer, HrApi::kNamedRefusal); !outcome.ok)
-        co_return HrTabMonth::failed(outcome.code);
+    const QJsonObject answer = read ? read->answer : Api::answerObject(reply, Api::failureText).object;
+    if (const Api::Verdict verdict = Api::readVerdict(answer, HrApi::kNamedRefusal); !verdict.ok)
+        co_return HrTabMonth::failed(verdict.code);
     if (!read || !read->month)
-        co_return HrTabMonth::failed(QString::fromUtf8(HrApi::kUnreadable));
+        co_return HrTabMonth::failed(QString::fromUtf8(Api::kUnreadable));
     co_return *read->month;
 }
 
@@ -66,18 +61,18 @@ QCoro::Task<HrTabFound> byId(QString actorEmail, qint64 id)
 {
     const Api::QueryItems query{{u"actor"_s, actorEmail}, {u"id"_s, QString::number(id)}};
     const QString path = u"/hr/tab/by-id"_s;
-    const QJsonObject answer = co_await HrApi::_get(path, query);
-    HrTabFound found{HrApi::outcomeOf(answer, HrApi::kNamedRefusal)};
+    const Api::AnswerObject answer = co_await Api::getObject(path, query, HrApi::kTimeout, Api::failureText);
+    HrTabFound found{ActionResult::of(answer, HrApi::errorText, HrApi::kNamedRefusal)};
     if (!found.ok)
         co_return found;
-    if (const auto place = tabPlaceOf(answer))
+    if (const auto place = tabPlaceOf(answer.object))
         found.place = *place;
     else
-        found = HrTabFound{{false, QString::fromUtf8(HrApi::kUnreadable)}};
+        found = HrTabFound{ActionResult::failed(true, QString::fromUtf8(Api::kUnreadable))};
     co_return found;
 }
 
-QCoro::Task<HrOutcome> setDay(QString actorEmail, QString dept, HrTabDayEdit edit)
+QCoro::Task<ActionResult> setDay(QString actorEmail, QString dept, HrTabDayEdit edit)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail},   {u"dept"_s, dept},
                              {u"empId"_s, edit.empId},        {u"ymd"_s, edit.ymd},
@@ -85,7 +80,8 @@ QCoro::Task<HrOutcome> setDay(QString actorEmail, QString dept, HrTabDayEdit edi
                              {u"mark"_s, edit.mark},          {u"leaveAction"_s, edit.leaveAction},
                              {u"compLeave"_s, edit.compLeave}};
     const QString path = u"/hr/tab/day"_s;
-    co_return co_await act(path, body);
+    co_return co_await Api::postAction(path, body, HrApi::kTimeout, Api::failureText, HrApi::errorText,
+                                       HrApi::kNamedRefusal);
 }
 
 QCoro::Task<HrTabStep> ready(QString actorEmail, qint64 id)
@@ -131,16 +127,17 @@ QCoro::Task<HrTabPlanSet> planSet(QString actorEmail, QString dept, qint64 empId
                              {u"empId"_s, empId},           {u"ymd"_s, ymd},
                              {u"hours"_s, hours},           {u"dayOff"_s, dayOff}};
     const QString path = u"/hr/tab/plan/set"_s;
-    const QJsonObject answer = co_await HrApi::_post(path, body);
-    HrTabPlanSet result{HrApi::outcomeOf(answer, HrApi::kNamedRefusal)};
-    result.plan = planByEmp(answer.value(u"plan"));
+    const Api::AnswerObject answer = co_await Api::postObject(path, body, HrApi::kTimeout, Api::failureText);
+    HrTabPlanSet result{ActionResult::of(answer, HrApi::errorText, HrApi::kNamedRefusal)};
+    result.plan = planByEmp(answer.object.value(u"plan"));
     co_return result;
 }
 
 QCoro::Task<HrTabPlanDepts> planDepts(QString actorEmail)
 {
     const Api::QueryItems query{{u"actor"_s, actorEmail}};
-    const QJsonObject answer = co_await HrApi::_get(u"/hr/tab/plan-depts"_s, query);
+    const Api::AnswerObject answer =
+        co_await Api::getObject(u"/hr/tab/plan-depts"_s, query, HrApi::kTimeout, Api::failureText);
     co_return plannedDepts(answer);
 }
 
@@ -148,7 +145,7 @@ QCoro::Task<HrTabPlanDepts> planDeptSet(QString actorEmail, QString dept, bool o
 {
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"dept"_s, dept}, {u"on"_s, on}};
     const QString path = u"/hr/tab/plan-depts/set"_s;
-    const QJsonObject answer = co_await HrApi::_post(path, body);
+    const Api::AnswerObject answer = co_await Api::postObject(path, body, HrApi::kTimeout, Api::failureText);
     co_return plannedDepts(answer);
 }
 
@@ -162,18 +159,18 @@ QCoro::Task<QStringList> tabRights(QString actorEmail, QString email)
     if (!email.isEmpty())
         query.append({u"email"_s, email});
     const QString path = u"/hr/tab/rights"_s;
-    const QJsonObject answer = co_await _get(path, query);
-    if (!outcomeOf(answer).ok)
+    const Api::AnswerObject answer = co_await Api::getObject(path, query, kTimeout, Api::failureText);
+    if (!Api::readVerdict(answer.object).ok)
         co_return QStringList{};
-    co_return Api::asTexts(answer.value(u"depts"));
+    co_return Api::asTexts(answer.object.value(u"depts"));
 }
 
-QCoro::Task<HrOutcome> tabRightsSet(QString actorEmail, QString email, QStringList depts)
+QCoro::Task<ActionResult> tabRightsSet(QString actorEmail, QString email, QStringList depts)
 {
     const Api::JsonBody body{
         {u"actorEmail"_s, actorEmail}, {u"email"_s, email}, {u"depts"_s, QJsonArray::fromStringList(depts)}};
     const QString path = u"/hr/tab/rights/set"_s;
-    co_return co_await _act(path, body, kNamedRefusal);
+    co_return co_await Api::postAction(path, body, kTimeout, Api::failureText, errorText, kNamedRefusal);
 }
 
 } // namespace HrApi
@@ -187,10 +184,11 @@ QCoro::Task<HrTabPending> pending(QString actorEmail)
     const Api::Reply reply = co_await Api::get(target, std::chrono::seconds(25));
     if (reply.completed && reply.status == 403)
         co_return HrTabPending::failedWith(u"no_permission"_s);
-    const QJsonObject answer = HrApi::answerOf(reply);
+    const Api::AnswerObject answer = Api::answerObject(reply, Api::failureText);
     HrTabPending pending;
-    if (pending.take(HrApi::outcomeOf(answer), readRecords<HrTabPendingRow>(answer.value(u"sheets"))))
-        pending.viewOnly = Api::asFlag(answer.value(u"viewOnly"));
+    if (pending.take(ActionResult::of(answer, HrApi::errorText),
+                     readRecords<HrTabPendingRow>(answer.object.value(u"sheets"))))
+        pending.viewOnly = Api::asFlag(answer.object.value(u"viewOnly"));
     co_return pending;
 }
 
@@ -198,9 +196,9 @@ QCoro::Task<ListRead<HrTabPayLine>> payLines(QString actorEmail, qint64 sheetId)
 {
     const Api::QueryItems query{{u"actor"_s, actorEmail}};
     const QString path = u"/hr/tab/pay/"_s + QString::number(sheetId);
-    const QJsonObject answer = co_await HrApi::_get(path, query);
-    const QJsonValue rows = answer.value(u"rows");
-    if (!HrApi::outcomeOf(answer).ok || !rows.isArray())
+    const Api::AnswerObject answer = co_await Api::getObject(path, query, HrApi::kTimeout, Api::failureText);
+    const QJsonValue rows = answer.object.value(u"rows");
+    if (!Api::readVerdict(answer.object).ok || !rows.isArray())
         co_return failedRead<ListRead<HrTabPayLine>>();
     QList<HrTabPayLine> lines;
     for (const QJsonValue &line : rows.toArray())

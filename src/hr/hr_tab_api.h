@@ -26,14 +26,14 @@ struct HrTabDayEdit
 
 // The sheet a by-id answer points to; when the answer names none, refused with the unreadable-answer
 // message.
-struct HrTabFound : HrOutcome
+struct HrTabFound : ActionResult
 {
     HrTabPlace place;
 };
 
 // The answer to a step of a sheet (handed in, signed, sent back, filled from the plan): the stage the sheet
 // reached, the days the fill wrote, and on the refusal "plan_missing" the people without a plan.
-struct HrTabStep : HrOutcome
+struct HrTabStep : ActionResult
 {
     QString status;
     qint64 filled = 0;
@@ -41,33 +41,33 @@ struct HrTabStep : HrOutcome
 };
 
 // A plan day written: the department's whole new plan, nothing when the answer's list does not read.
-struct HrTabPlanSet : HrOutcome
+struct HrTabPlanSet : ActionResult
 {
     std::optional<HrTabPlan> plan;
 };
 
 // The departments and those whose sheet needs a shift plan (a mark answers the whole new set in `on`).
-struct HrTabPlanDepts : HrOutcome
+struct HrTabPlanDepts : ActionResult
 {
     QStringList all;
     QStringList on;
 };
 
 // What a batch took: the sheets signed, or the payout lines loaded and the sheets they reached.
-struct HrTabCount : HrOutcome
+struct HrTabCount : ActionResult
 {
     qint64 count = 0;
     qint64 sheets = 0;
 };
 
-// The time-sheet operations; the first argument is always the acting user's e-mail. None of them throws: a
-// failed exchange is a refusal with the failure's message, the month an HrTabMonth carrying the error. The
-// sheet's own steps read a refusal without a code as "error".
+// The time-sheet operations; the first argument is always the acting user's e-mail. None of them throws: an
+// action's result carries the staff table's words for a refusal or the failure's own words, the month an
+// HrTabMonth carrying the error. The sheet's own steps read a refusal without a code as "error".
 namespace TabApi {
 
 QCoro::Task<HrTabMonth> month(QString actorEmail, QString dept, int year, int month);
 QCoro::Task<HrTabFound> byId(QString actorEmail, qint64 id);
-QCoro::Task<HrOutcome> setDay(QString actorEmail, QString dept, HrTabDayEdit edit);
+QCoro::Task<ActionResult> setDay(QString actorEmail, QString dept, HrTabDayEdit edit);
 QCoro::Task<HrTabStep> ready(QString actorEmail, qint64 id);
 QCoro::Task<HrTabStep> sign(QString actorEmail, qint64 id);
 QCoro::Task<HrTabStep> reject(QString actorEmail, qint64 id, QString reason);
@@ -95,6 +95,6 @@ namespace HrApi {
 // The departments whose sheet the acting user keeps (or, with `email`, that user); empty on any failure.
 QCoro::Task<QStringList> tabRights(QString actorEmail, QString email = {});
 // Read as the time-sheet steps are.
-QCoro::Task<HrOutcome> tabRightsSet(QString actorEmail, QString email, QStringList depts);
+QCoro::Task<ActionResult> tabRightsSet(QString actorEmail, QString email, QStringList depts);
 
 } // namespace HrApi

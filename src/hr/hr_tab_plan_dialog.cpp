@@ -144,9 +144,9 @@ void HrTabPlanDialog::setBusy(bool busy)
     refreshLine();
 }
 
-void HrTabPlanDialog::setError(const QString &code)
+void HrTabPlanDialog::setError(const QString &text)
 {
-    m_error = HrApi::errorText(code);
+    m_error = text;
     refreshLine();
 }
 
@@ -155,7 +155,7 @@ void HrTabPlanDialog::takePlan(const HrTabPlanSet &answer)
     if (answer.plan)
         m_model->setPlan(*answer.plan);
     else
-        setError(QString::fromUtf8(HrApi::kUnreadable));
+        setError(QString::fromUtf8(Api::kUnreadable));
 }
 
 void HrTabPlanDialog::refreshLine()
@@ -196,7 +196,7 @@ QCoro::Task<> HrTabPlanDialog::send(HrEmployee employee, QString ymd, bool dayOf
     if (answer.ok)
         takePlan(answer);
     else
-        setError(answer.code);
+        setError(answer.error);
 }
 
 QCoro::Task<bool> HrTabPlanDialog::sendRowDay(qint64 empId, int day, double hours, bool dayOff, bool last)
@@ -207,7 +207,7 @@ QCoro::Task<bool> HrTabPlanDialog::sendRowDay(qint64 empId, int day, double hour
         co_return false;
     if (!answer.ok) {
         setBusy(false);
-        setError(answer.code);
+        setError(answer.error);
         co_return false;
     }
     if (last)

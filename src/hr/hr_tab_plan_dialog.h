@@ -49,7 +49,7 @@ private:
     QCoro::Task<bool> sendRowDay(qint64 empId, int day, double hours, bool dayOff, bool last);
     void readHours(const QString &text);
     void setBusy(bool busy);
-    void setError(const QString &code);
+    void setError(const QString &text);
     // Takes the answer's plan; an unreadable one is a failure and keeps the plan shown.
     void takePlan(const HrTabPlanSet &answer);
     void refreshLine();

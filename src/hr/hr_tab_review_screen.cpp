@@ -355,7 +355,7 @@ QCoro::Task<> HrTabReviewScreen::signAll(int year, int month, QString stage)
     if (answer.ok)
         QToast::ok(this, u"Подписано участков: "_s + QString::number(answer.count));
     else
-        QToast::err(this, HrApi::errorText(answer.code));
+        QToast::err(this, answer.error);
     co_await load();
 }
 
@@ -434,7 +434,7 @@ QCoro::Task<> HrTabReviewScreen::loadCardPay(int year, int month)
         co_return;
     setBusy(false);
     if (!answer.ok) {
-        QToast::err(this, HrApi::errorText(answer.code));
+        QToast::err(this, answer.error);
         co_return;
     }
     QToast::ok(this, u"Загружено: "_s + QString::number(answer.count) + u" чел., пересчитано табелей: "_s +

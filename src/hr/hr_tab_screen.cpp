@@ -269,7 +269,7 @@ QCoro::Task<> HrTabScreen::boot()
         } else {
             // Never another department in its place: an approver opened from a notification would sign the
             // wrong sheet.
-            m_openError = HrApi::errorText(found.code);
+            m_openError = found.error;
         }
     } else if (!mine.isEmpty()) {
         dept = mine.first();
@@ -308,9 +308,9 @@ QCoro::Task<> HrTabScreen::load(bool silent)
     refresh();
 }
 
-void HrTabScreen::err(const QString &code)
+void HrTabScreen::err(const QString &text)
 {
-    showMessage(this, HrApi::errorText(code), {.time = MessageTime::kLong});
+    showMessage(this, text, {.time = MessageTime::kLong});
 }
 
 void HrTabScreen::okMsg(const QString &text)
@@ -389,7 +389,7 @@ QCoro::Task<> HrTabScreen::runAction(Request request, Report onSuccess)
                 co_return;
         }
     } else {
-        err(answer.code);
+        err(answer.error);
     }
     co_await load();
 }
@@ -688,13 +688,13 @@ QCoro::Task<> HrTabScreen::setDay(HrTabDayEdit edit)
     QPointer self(this);
     ++m_writes;
     setBusy(true);
-    const HrOutcome answer = co_await m_queue->write(m_dept, edit);
+    const ActionResult answer = co_await m_queue->write(m_dept, edit);
     if (!self)
         co_return;
     --m_writes;
     setBusy(m_writes > 0);
     if (!answer.ok)
-        err(answer.code);
+        err(answer.error);
     co_await load(true);
 }
 
@@ -749,13 +749,13 @@ QCoro::Task<> HrTabScreen::fillDay(QString ymd)
         const HrTabDayEdit edit{employee.id, ymd, 8, 0, QString(), QString(), record != nullptr};
         if (!queue)
             co_return;
-        const HrOutcome answer = co_await queue->write(dept, edit);
+        const ActionResult answer = co_await queue->write(dept, edit);
         if (!answer.ok) {
             if (!self)
                 co_return;
             --m_writes;
             setBusy(m_writes > 0);
-            err(answer.code);
+            err(answer.error);
             co_await load();
             co_return;
         }

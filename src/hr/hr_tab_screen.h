@@ -49,7 +49,7 @@ public:
 private:
     QCoro::Task<> boot();
     QCoro::Task<> load(bool silent = false);
-    void err(const QString &code);
+    void err(const QString &text);
     void okMsg(const QString &text);
     void shiftMonth(int step);
     void chooseDept(const QString &dept);

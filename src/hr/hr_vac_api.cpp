@@ -86,34 +86,36 @@ QCoro::Task<std::optional<VacPlan>> load(QString actor, int year)
 {
     const Api::QueryItems query{{u"actor"_s, actor}, {u"year"_s, QString::number(year)}};
     const QString path = u"/hr/vac-plan"_s;
-    const QJsonObject answer = co_await HrApi::_get(path, query);
-    if (!HrApi::outcomeOf(answer).ok)
+    const Api::AnswerObject answer = co_await Api::getObject(path, query, HrApi::kTimeout, Api::failureText);
+    if (!Api::readVerdict(answer.object).ok)
         co_return std::nullopt;
-    co_return VacPlan::fromJson(answer);
+    co_return VacPlan::fromJson(answer.object);
 }
 
 QCoro::Task<std::optional<double>> leftOn(QString actor, qint64 empId, QString date)
 {
     const Api::QueryItems query{{u"actor"_s, actor}, {u"empId"_s, QString::number(empId)}, {u"date"_s, date}};
     const QString path = u"/hr/vac-plan/left-on"_s;
-    const QJsonObject answer = co_await HrApi::_get(path, query);
-    const QJsonValue left = answer.value(u"left");
-    if (!HrApi::outcomeOf(answer).ok || left.isUndefined() || left.isNull())
+    const Api::AnswerObject answer = co_await Api::getObject(path, query, HrApi::kTimeout, Api::failureText);
+    const QJsonValue left = answer.object.value(u"left");
+    if (!Api::readVerdict(answer.object).ok || left.isUndefined() || left.isNull())
         co_return std::nullopt;
     co_return Api::asDouble(left);
 }
 
-QCoro::Task<HrOutcome> add(QString actor, qint64 empId, QString from, QString to, QString note)
+QCoro::Task<ActionResult> add(QString actor, qint64 empId, QString from, QString to, QString note)
 {
     const Api::JsonBody body{
         {u"actorEmail"_s, actor}, {u"empId"_s, empId}, {u"from"_s, from}, {u"to"_s, to}, {u"note"_s, note}};
-    co_return co_await HrApi::_act(u"/hr/vac-plan/add"_s, body);
+    co_return co_await Api::postAction(u"/hr/vac-plan/add"_s, body, HrApi::kTimeout, Api::failureText,
+                                       errorText);
 }
 
-QCoro::Task<HrOutcome> del(QString actor, qint64 id)
+QCoro::Task<ActionResult> del(QString actor, qint64 id)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actor}, {u"id"_s, id}};
-    co_return co_await HrApi::_act(u"/hr/vac-plan/del"_s, body);
+    co_return co_await Api::postAction(u"/hr/vac-plan/del"_s, body, HrApi::kTimeout, Api::failureText,
+                                       errorText);
 }
 
 QString errorText(const QString &code)

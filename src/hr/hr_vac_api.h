@@ -68,8 +68,8 @@ QCoro::Task<std::optional<VacPlan>> load(QString actor, int year);
 // The days the person will have accrued by `date` (a date text); nothing when the server gives no figure.
 QCoro::Task<std::optional<double>> leftOn(QString actor, qint64 empId, QString date);
 // `note` goes out even when empty.
-QCoro::Task<HrOutcome> add(QString actor, qint64 empId, QString from, QString to, QString note);
-QCoro::Task<HrOutcome> del(QString actor, qint64 id);
+QCoro::Task<ActionResult> add(QString actor, qint64 empId, QString from, QString to, QString note);
+QCoro::Task<ActionResult> del(QString actor, qint64 id);
 
 // The sentence for a refusal code (exact, case-sensitive); any other text as it is, the empty one a short
 // general sentence.

@@ -244,11 +244,11 @@ QCoro::Task<QString> HrVacPlanScreen::_apiAdd(VacRow row, QString from, QString 
 {
     QPointer self(this);
     const QString who = actor;
-    const HrOutcome answer = co_await VacApi::add(who, row.empId, from, to, note);
+    const ActionResult answer = co_await VacApi::add(who, row.empId, from, to, note);
     if (!self)
         co_return QString();
     if (!answer.ok)
-        co_return VacApi::errorText(answer.code);
+        co_return answer.error;
     co_await _load(true);
     co_return QString();
 }
@@ -258,11 +258,11 @@ QCoro::Task<QString> HrVacPlanScreen::_apiDel(VacRow row, VacSeg segment)
     Q_UNUSED(row);
     QPointer self(this);
     const QString who = actor;
-    const HrOutcome answer = co_await VacApi::del(who, segment.id);
+    const ActionResult answer = co_await VacApi::del(who, segment.id);
     if (!self)
         co_return QString();
     if (!answer.ok)
-        co_return VacApi::errorText(answer.code);
+        co_return answer.error;
     co_await _load(true);
     co_return QString();
 }

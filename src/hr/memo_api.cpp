@@ -85,6 +85,12 @@ QString HrMemo::nameOf(const QString &email) const
 namespace MemoApi {
 namespace {
 
+// The memo screens word a failed exchange as any failure: the table's general sentence.
+QString failureWords(const Api::Reply &)
+{
+    return errorText({});
+}
+
 Api::JsonBody draftBody(const QString &actor, std::optional<qint64> id, const HrMemoDraft &d)
 {
     Api::JsonBody body{{u"actorEmail"_s, actor}};
@@ -107,14 +113,16 @@ QCoro::Task<HrMemoList> list(QString actor)
 {
     const Api::QueryItems query{{u"actor"_s, actor}};
     const QString path = u"/hr/memo/list"_s;
-    const Api::Reply reply = co_await HrApi::_fetch(path, query);
+    const Api::Reply reply = co_await Api::get(Api::withQuery(path, query), HrApi::kTimeout);
     // The memos are read straight from the answer's bytes; an answer that is no object is a failure as for
     // every other read.
     auto read = reply.completed ? readListAnswer<HrMemo>(reply.body, "memos"_L1) : std::nullopt;
-    const QJsonObject answer = read ? read->answer : HrApi::answerOf(reply);
+    const Api::AnswerObject whole =
+        read ? Api::AnswerObject{read->answer, false, true} : Api::answerObject(reply, Api::failureText);
+    const QJsonObject &answer = whole.object;
     HrMemoList result;
     // A list of another shape fails whole rather than showing a part of the memos.
-    if (!result.take(HrApi::outcomeOf(answer, HrApi::kNamedRefusal),
+    if (!result.take(ActionResult::of(whole, errorText, HrApi::kNamedRefusal),
                      read ? std::move(read->records) : std::nullopt, errorText))
         co_return result;
     result.canCreate = Api::asFlag(answer.value(u"canCreate"));
@@ -127,36 +135,36 @@ QCoro::Task<HrCreated> create(QString actor, HrMemoDraft draft)
 {
     const Api::JsonBody body = draftBody(actor, std::nullopt, draft);
     const QString path = u"/hr/memo/create"_s;
-    const QJsonObject answer = co_await HrApi::_post(path, body);
-    co_return HrCreated{HrApi::outcomeOf(answer), Api::asInt(answer.value(u"id"))};
+    const Api::AnswerObject answer = co_await Api::postObject(path, body, HrApi::kTimeout, failureWords);
+    co_return HrCreated{ActionResult::of(answer, errorText), Api::asInt(answer.object.value(u"id"))};
 }
 
-QCoro::Task<HrOutcome> update(QString actor, qint64 id, HrMemoDraft draft)
+QCoro::Task<ActionResult> update(QString actor, qint64 id, HrMemoDraft draft)
 {
     const Api::JsonBody body = draftBody(actor, id, draft);
     const QString path = u"/hr/memo/update"_s;
-    co_return co_await HrApi::_act(path, body);
+    co_return co_await Api::postAction(path, body, HrApi::kTimeout, failureWords, errorText);
 }
 
-QCoro::Task<HrOutcome> sign(QString actor, qint64 id)
+QCoro::Task<ActionResult> sign(QString actor, qint64 id)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actor}, {u"id"_s, id}};
     const QString path = u"/hr/memo/sign"_s;
-    co_return co_await HrApi::_act(path, body);
+    co_return co_await Api::postAction(path, body, HrApi::kTimeout, failureWords, errorText);
 }
 
-QCoro::Task<HrOutcome> reject(QString actor, qint64 id, QString reason)
+QCoro::Task<ActionResult> reject(QString actor, qint64 id, QString reason)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actor}, {u"id"_s, id}, {u"reason"_s, reason}};
     const QString path = u"/hr/memo/reject"_s;
-    co_return co_await HrApi::_act(path, body);
+    co_return co_await Api::postAction(path, body, HrApi::kTimeout, failureWords, errorText);
 }
 
-QCoro::Task<HrOutcome> remove(QString actor, qint64 id)
+QCoro::Task<ActionResult> remove(QString actor, qint64 id)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actor}, {u"id"_s, id}};
     const QString path = u"/hr/memo/delete"_s;
-    co_return co_await HrApi::_act(path, body);
+    co_return co_await Api::postAction(path, body, HrApi::kTimeout, failureWords, errorText);
 }
 
 QString errorText(const QString &code)

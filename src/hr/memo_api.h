@@ -79,15 +79,15 @@ struct HrMemoDraft
 };
 
 // The memo operations under /hr/memo/, over the HR request conventions. None throws: the list reports
-// failures in its result, the actions in their outcome.
+// failures in its result, the actions in their ActionResult, every failure in the memo table's words.
 namespace MemoApi {
 
 QCoro::Task<HrMemoList> list(QString actor);
 QCoro::Task<HrCreated> create(QString actor, HrMemoDraft draft);
-QCoro::Task<HrOutcome> update(QString actor, qint64 id, HrMemoDraft draft);
-QCoro::Task<HrOutcome> sign(QString actor, qint64 id);
-QCoro::Task<HrOutcome> reject(QString actor, qint64 id, QString reason);
-QCoro::Task<HrOutcome> remove(QString actor, qint64 id);
+QCoro::Task<ActionResult> update(QString actor, qint64 id, HrMemoDraft draft);
+QCoro::Task<ActionResult> sign(QString actor, qint64 id);
+QCoro::Task<ActionResult> reject(QString actor, qint64 id, QString reason);
+QCoro::Task<ActionResult> remove(QString actor, qint64 id);
 
 // The sentence for a refusal code; any code outside the memo table, a failure's own text included, gives
 // the general sentence.

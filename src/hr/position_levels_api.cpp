@@ -50,11 +50,11 @@ QString positionLevelItem(int level)
 namespace HrApi {
 namespace {
 
-HrPositionLevels levelsOf(const QJsonObject &answer)
+HrPositionLevels levelsOf(const Api::AnswerObject &answer)
 {
-    HrPositionLevels result{outcomeOf(answer, kNamedRefusal)};
+    HrPositionLevels result{ActionResult::of(answer, errorText, kNamedRefusal)};
     if (result.ok)
-        result.positions = positionLevelsOf(answer);
+        result.positions = positionLevelsOf(answer.object);
     return result;
 }
 
@@ -63,7 +63,8 @@ HrPositionLevels levelsOf(const QJsonObject &answer)
 QCoro::Task<HrPositionLevels> positionLevels(QString actorEmail)
 {
     const Api::QueryItems query{{u"actor"_s, actorEmail}};
-    const QJsonObject answer = co_await _get(u"/hr/positions/levels"_s, query);
+    const Api::AnswerObject answer =
+        co_await Api::getObject(u"/hr/positions/levels"_s, query, kTimeout, Api::failureText);
     co_return levelsOf(answer);
 }
 
@@ -71,7 +72,8 @@ QCoro::Task<HrPositionLevels> positionLevelSet(QString actorEmail, QString posit
 {
     Api::JsonBody body{{u"actorEmail"_s, actorEmail}};
     body.add(u"position"_s, position).add(u"level"_s, level);
-    const QJsonObject answer = co_await _post(u"/hr/positions/levels/set"_s, std::move(body));
+    const Api::AnswerObject answer =
+        co_await Api::postObject(u"/hr/positions/levels/set"_s, std::move(body), kTimeout, Api::failureText);
     co_return levelsOf(answer);
 }
 

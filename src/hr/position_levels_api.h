@@ -20,7 +20,7 @@ struct PositionLevel
 // The answer's `positions`, each read leniently (a missing or unreadable level is 0).
 QList<PositionLevel> positionLevelsOf(const QJsonObject &answer);
 // The positions with their levels as an answer gives them.
-struct HrPositionLevels : HrOutcome
+struct HrPositionLevels : ActionResult
 {
     QList<PositionLevel> positions;
 };

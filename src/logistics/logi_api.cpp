@@ -14,41 +14,26 @@ namespace LogiApi {
 namespace {
 
 constexpr auto kTimeout = std::chrono::seconds(25);
-const auto kNet = u"net"_s;
 
-// No answer, or a body that is not a JSON object, refuses with the code "net".
-QString netCode(const Api::Reply &)
+// An answer that does not come or does not read is told as no connection.
+QString noConnection(const Api::Reply &)
 {
-    return kNet;
+    return QString::fromUtf8(Api::kNoConnection);
 }
 
-QCoro::Task<QJsonObject> get(QString path, Api::QueryItems query)
+// The outcome of the answer into a result that may carry more.
+template <typename R> R resultOf(const Api::AnswerObject &answer)
 {
-    const Api::AnswerObject answer = co_await Api::getObject(path, query, kTimeout, netCode);
-    co_return answer.object;
-}
-
-QCoro::Task<QJsonObject> post(QString path, Api::JsonBody body)
-{
-    const Api::AnswerObject answer = co_await Api::postObject(path, body, kTimeout, netCode);
-    co_return answer.object;
-}
-
-// ok, or the error read from the answer.
-template <typename R> R resultOf(const QJsonObject &answer)
-{
-    const Api::Verdict verdict = Api::readVerdict(answer);
     R result;
-    result.ok = verdict.ok;
-    if (!result.ok)
-        result.error = verdict.code == kNet ? QString::fromUtf8(Api::kNoConnection) : errorText(verdict.code);
+    static_cast<ActionResult &>(result) = ActionResult::of(answer, errorText);
     return result;
 }
 
-template <typename R> R netFailure()
+// An accepted answer whose payload does not read.
+template <typename R> R unreadable()
 {
     R result;
-    result.error = QString::fromUtf8(Api::kNoConnection);
+    static_cast<ActionResult &>(result) = ActionResult::failed(true, QString::fromUtf8(Api::kNoConnection));
     return result;
 }
 
@@ -129,61 +114,59 @@ Api::JsonBody bodyOf(const QString &actor, const LogiFields &fields)
     return body;
 }
 
-QCoro::Task<LogiResult> plainPost(QString path, Api::JsonBody body)
-{
-    const QJsonObject answer = co_await post(path, body);
-    co_return resultOf<LogiResult>(answer);
-}
-
 } // namespace
 
 QCoro::Task<LogiDayResult> day(QString actor, QString date)
 {
     const Api::QueryItems query{{u"actor"_s, actor}, {u"date"_s, date}};
-    const QJsonObject answer = co_await get(u"/logistics/list"_s, query);
+    const Api::AnswerObject answer =
+        co_await Api::getObject(u"/logistics/list"_s, query, kTimeout, noConnection);
     auto result = resultOf<LogiDayResult>(answer);
     if (!result.ok)
         co_return result;
-    result.day = readDay(answer);
-    co_return result.day ? result : netFailure<LogiDayResult>();
+    result.day = readDay(answer.object);
+    co_return result.day ? result : unreadable<LogiDayResult>();
 }
 
 QCoro::Task<LogiTaskResult> byTask(QString actor, qint64 taskId)
 {
     const Api::QueryItems query{{u"actor"_s, actor}};
-    const QJsonObject answer = co_await get(u"/logistics/by-task/"_s + QString::number(taskId), query);
+    const QString path = u"/logistics/by-task/"_s + QString::number(taskId);
+    const Api::AnswerObject answer = co_await Api::getObject(path, query, kTimeout, noConnection);
     auto result = resultOf<LogiTaskResult>(answer);
     if (!result.ok)
         co_return result;
     LogiTaskInfo info;
-    const QJsonValue item = answer.value(u"item");
+    const QJsonValue item = answer.object.value(u"item");
     if (item.isObject())
         info.item = LogiRequest::fromJson(item.toObject());
-    info.canSend = Api::asFlag(answer.value(u"canSend"));
-    info.canRecall = Api::asFlag(answer.value(u"canRecall"));
+    info.canSend = Api::asFlag(answer.object.value(u"canSend"));
+    info.canRecall = Api::asFlag(answer.object.value(u"canRecall"));
     result.info = info;
     co_return result;
 }
 
 QCoro::Task<LogiCreateResult> create(QString actor, LogiFields fields)
 {
-    const QJsonObject answer = co_await post(u"/logistics/create"_s, bodyOf(actor, fields));
+    const Api::AnswerObject answer =
+        co_await Api::postObject(u"/logistics/create"_s, bodyOf(actor, fields), kTimeout, noConnection);
     auto result = resultOf<LogiCreateResult>(answer);
     if (result.ok)
-        result.id = Api::asInt(answer.value(u"id"));
+        result.id = Api::asInt(answer.object.value(u"id"));
     co_return result;
 }
 
 QCoro::Task<LogiResult> update(QString actor, qint64 id, LogiFields fields)
 {
     fields.prepend({u"id"_s, id});
-    co_return co_await plainPost(u"/logistics/update"_s, bodyOf(actor, fields));
+    co_return co_await Api::postAction(u"/logistics/update"_s, bodyOf(actor, fields), kTimeout, noConnection,
+                                       errorText);
 }
 
 QCoro::Task<LogiResult> cancel(QString actor, qint64 id)
 {
     Api::JsonBody body{{u"actorEmail"_s, actor}, {u"id"_s, id}};
-    co_return co_await plainPost(u"/logistics/cancel"_s, body);
+    co_return co_await Api::postAction(u"/logistics/cancel"_s, body, kTimeout, noConnection, errorText);
 }
 
 QCoro::Task<LogiResult> saveRoute(QString actor, QString date, QList<qint64> ids)
@@ -192,25 +175,25 @@ QCoro::Task<LogiResult> saveRoute(QString actor, QString date, QList<qint64> ids
     for (const qint64 id : ids)
         list.append(id);
     Api::JsonBody body{{u"actorEmail"_s, actor}, {u"date"_s, date}, {u"ids"_s, list}};
-    co_return co_await plainPost(u"/logistics/route"_s, body);
+    co_return co_await Api::postAction(u"/logistics/route"_s, body, kTimeout, noConnection, errorText);
 }
 
 QCoro::Task<LogiResult> done(QString actor, qint64 id, bool done)
 {
     Api::JsonBody body{{u"actorEmail"_s, actor}, {u"id"_s, id}, {u"done"_s, done}};
-    co_return co_await plainPost(u"/logistics/done"_s, body);
+    co_return co_await Api::postAction(u"/logistics/done"_s, body, kTimeout, noConnection, errorText);
 }
 
 QCoro::Task<LogiResult> setPoint(QString actor, qint64 id, double lat, double lon)
 {
     Api::JsonBody body{{u"actorEmail"_s, actor}, {u"id"_s, id}, {u"lat"_s, lat}, {u"lon"_s, lon}};
-    co_return co_await plainPost(u"/logistics/point"_s, body);
+    co_return co_await Api::postAction(u"/logistics/point"_s, body, kTimeout, noConnection, errorText);
 }
 
 QCoro::Task<LogiResult> setBase(QString actor, double lat, double lon)
 {
     Api::JsonBody body{{u"actorEmail"_s, actor}, {u"lat"_s, lat}, {u"lon"_s, lon}, {u"label"_s, u"Завод"_s}};
-    co_return co_await plainPost(u"/logistics/base"_s, body);
+    co_return co_await Api::postAction(u"/logistics/base"_s, body, kTimeout, noConnection, errorText);
 }
 
 QCoro::Task<LogiPlanResult> plan(QString actor, QList<LogiPoint> points, bool optimize)
@@ -219,24 +202,26 @@ QCoro::Task<LogiPlanResult> plan(QString actor, QList<LogiPoint> points, bool op
     for (const auto &[lat, lon] : points)
         list.append(QJsonArray{lat, lon});
     Api::JsonBody body{{u"actorEmail"_s, actor}, {u"points"_s, list}, {u"optimize"_s, optimize}};
-    const QJsonObject answer = co_await post(u"/logistics/plan"_s, body);
+    const Api::AnswerObject answer =
+        co_await Api::postObject(u"/logistics/plan"_s, body, kTimeout, noConnection);
     auto result = resultOf<LogiPlanResult>(answer);
     if (!result.ok)
         co_return result;
-    result.plan = planOf(answer);
-    co_return result.plan ? result : netFailure<LogiPlanResult>();
+    result.plan = planOf(answer.object);
+    co_return result.plan ? result : unreadable<LogiPlanResult>();
 }
 
 QCoro::Task<GeoSuggestResult> suggest(QString actor, QString q)
 {
     const Api::QueryItems query{{u"actor"_s, actor}, {u"q"_s, q}};
-    const QJsonObject answer = co_await get(u"/geo/suggest"_s, query);
+    const Api::AnswerObject answer =
+        co_await Api::getObject(u"/geo/suggest"_s, query, kTimeout, noConnection);
     auto result = resultOf<GeoSuggestResult>(answer);
     if (!result.ok)
         co_return result;
-    const QJsonValue items = answer.value(u"items");
+    const QJsonValue items = answer.object.value(u"items");
     if (!arrayOrAbsent(items))
-        co_return netFailure<GeoSuggestResult>();
+        co_return unreadable<GeoSuggestResult>();
     for (const QJsonValue &entry : items.toArray()) {
         if (entry.isObject())
             result.items.append(GeoHit::fromJson(entry.toObject()));

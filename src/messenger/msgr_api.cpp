@@ -103,7 +103,9 @@ QCoro::Task<QString> ApiClient::sendMsgrFile(qint64 chatId, QString actorEmail, 
 
 QCoro::Task<QString> ApiClient::editMessengerMessage(qint64 messageId, QString actorEmail, QString text)
 {
-    return editMessage(u"/chats/message/%1/edit"_s.arg(messageId), actorEmail, text);
+    const ActionResult result =
+        co_await editMessage(u"/chats/message/%1/edit"_s.arg(messageId), actorEmail, text);
+    co_return result.error;
 }
 
 QCoro::Task<bool> ApiClient::deleteMessengerMessage(qint64 messageId, QString actorEmail)

@@ -220,7 +220,6 @@ QString cancelErrorText(const QString &code)
         {u"not_found"_s, u"Задача не найдена — возможно, её удалили."_s},
         {u"no_reason"_s, u"Укажите причину отмены."_s},
         {u"not_cancelled"_s, u"Задача не отменена — снимать нечего."_s},
-        {u"net"_s, u"Нет связи с сервером."_s},
     };
     return texts.value(code, u"Не удалось выполнить действие."_s);
 }
@@ -230,32 +229,32 @@ QCoro::Task<bool> cancelTaskWithConfirm(QWidget *context, QString actorEmail, qi
 {
     QPointer<QWidget> screen(context);
     const QString num = numberText(number);
-    const QString check = co_await ApiClient::cancelTaskCheck(taskId, actorEmail);
+    const ActionResult check = co_await ApiClient::cancelTaskCheck(taskId, actorEmail, cancelErrorText);
     if (!screen)
         co_return false;
-    if (check == u"net") {
-        QToast::err(screen, cancelErrorText(check));
+    if (!check.ok && check.reason != ActionResult::Reason::Refused) {
+        QToast::err(screen, check.error);
         co_return false;
     }
     const QString refusalHeading = u"Отменить задачу"_s + num + u" нельзя"_s;
-    if (!check.isEmpty()) {
-        co_await _cancelRefusal(screen, refusalHeading, cancelErrorText(check));
+    if (!check.ok) {
+        co_await _cancelRefusal(screen, refusalHeading, check.error);
         co_return false;
     }
     const std::optional<QString> reason = co_await _askCancelReason(screen, num, title);
     if (!reason || !screen)
         co_return false;
-    const QString result = co_await ApiClient::cancelTask(taskId, actorEmail, *reason);
+    const ActionResult result = co_await ApiClient::cancelTask(taskId, actorEmail, *reason, cancelErrorText);
     if (!screen)
-        co_return result.isEmpty();
-    if (result.isEmpty()) {
+        co_return result.ok;
+    if (result.ok) {
         QToast::ok(screen, u"Задача"_s + num + u" отменена и ушла в архив"_s);
         co_return true;
     }
-    if (result == u"paid" || result == u"arrived")
-        co_await _cancelRefusal(screen, refusalHeading, cancelErrorText(result));
+    if (result.code == u"paid" || result.code == u"arrived")
+        co_await _cancelRefusal(screen, refusalHeading, result.error);
     else
-        QToast::err(screen, cancelErrorText(result));
+        QToast::err(screen, result.error);
     co_return false;
 }
 
@@ -266,14 +265,14 @@ QCoro::Task<bool> uncancelTaskWithConfirm(QWidget *context, QString actorEmail, 
     const bool confirmed = co_await _confirmUncancel(screen, num);
     if (!confirmed || !screen)
         co_return false;
-    const QString result = co_await ApiClient::uncancelTask(taskId, actorEmail);
+    const ActionResult result = co_await ApiClient::uncancelTask(taskId, actorEmail, cancelErrorText);
     if (!screen)
-        co_return result.isEmpty();
-    if (result.isEmpty())
+        co_return result.ok;
+    if (result.ok)
         QToast::ok(screen, u"Отмена снята, задача"_s + num + u" снова в работе"_s);
     else
-        QToast::err(screen, cancelErrorText(result));
-    co_return result.isEmpty();
+        QToast::err(screen, result.error);
+    co_return result.ok;
 }
 
 QCoro::Task<bool> deleteTaskWithConfirm(QWidget *context, QString actorEmail, qint64 taskId, QString title,
@@ -288,12 +287,12 @@ QCoro::Task<bool> deleteTaskWithConfirm(QWidget *context, QString actorEmail, qi
     const bool confirmed = co_await confirmDelete(screen, heading, text, options);
     if (!confirmed || !screen)
         co_return false;
-    const bool ok = co_await ApiClient::deleteTask(taskId, actorEmail);
+    const ActionResult deleted = co_await ApiClient::deleteTask(taskId, actorEmail);
     if (screen) {
-        if (ok)
+        if (deleted.ok)
             QToast::ok(screen, u"Задача удалена"_s);
         else
-            QToast::err(screen, u"Не удалось удалить задачу"_s);
+            QToast::err(screen, deleted.error);
     }
-    co_return ok;
+    co_return deleted.ok;
 }

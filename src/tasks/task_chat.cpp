@@ -386,13 +386,13 @@ QCoro::Task<> TaskChat::sendChat()
             co_return;
         }
         d->setBusy(true);
-        const QString error =
+        const ActionResult saved =
             co_await ApiClient::editTaskChatMessage(d->host.taskId, editing->id, d->host.actorEmail, text);
         if (!self)
             co_return;
         d->setBusy(false);
-        if (!error.isEmpty()) {
-            QToast::err(this, error);
+        if (!saved.ok) {
+            QToast::err(this, saved.error);
             co_return;
         }
         d->intent.editSaved(d->input);
@@ -403,13 +403,13 @@ QCoro::Task<> TaskChat::sendChat()
     if (text.isEmpty())
         co_return;
     d->setBusy(true);
-    const bool sent =
+    const ActionResult sent =
         co_await ApiClient::taskChatReply(d->host.taskId, d->host.actorEmail, text, d->intent.replyId());
     if (!self)
         co_return;
     d->setBusy(false);
-    if (!sent) {
-        QToast::err(this, u"Сообщение не отправлено"_s);
+    if (!sent.ok) {
+        QToast::err(this, sent.error);
         co_return;
     }
     d->input->clear();
@@ -501,12 +501,12 @@ QCoro::Task<> TaskChat::choose(QString value, ChatMsg message)
         if (sent && self)
             d->host.reload();
     } else if (value == u"delete") {
-        const bool deleted =
+        const ActionResult deleted =
             co_await ApiClient::deleteTaskMessage(d->host.taskId, message.id, d->host.actorEmail);
         if (!self)
             co_return;
-        if (!deleted) {
-            QToast::err(this, u"Не удалось удалить сообщение"_s);
+        if (!deleted.ok) {
+            QToast::err(this, deleted.error);
             co_return;
         }
         co_await d->host.reload();

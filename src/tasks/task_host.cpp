@@ -135,12 +135,12 @@ QCoro::Task<> TaskHost::take()
     QPointer<TaskHost> self(this);
     const bool returned = TaskRules::isReturnedToAssignee(m_detail ? m_detail->task.status : QString());
     setBusy(true);
-    const bool taken = co_await ApiClient::taskTake(m_taskId, m_access.actorEmail);
+    const ActionResult taken = co_await ApiClient::taskTake(m_taskId, m_access.actorEmail);
     if (!self)
         co_return;
     setBusy(false);
-    if (!taken) {
-        QToast::err(this, u"Не удалось. Проверьте права."_s);
+    if (!taken.ok) {
+        QToast::err(this, taken.error);
         co_return;
     }
     co_await load();

@@ -152,7 +152,7 @@ void TestHireApi::errorTexts()
 
 void TestHireApi::bodiesSent_data()
 {
-    using Op = std::function<QCoro::Task<HrOutcome>()>;
+    using Op = std::function<QCoro::Task<ActionResult>()>;
     QTest::addColumn<Op>("op");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QByteArray>("body");
@@ -197,12 +197,12 @@ void TestHireApi::bodiesSent_data()
 
 void TestHireApi::bodiesSent()
 {
-    using Op = std::function<QCoro::Task<HrOutcome>()>;
+    using Op = std::function<QCoro::Task<ActionResult>()>;
     QFETCH(Op, op);
     QFETCH(QString, path);
     QFETCH(QByteArray, body);
     env.server.on("POST", path, refusal(u"wrong_stage"_s));
-    const HrOutcome answer = await(op());
+    const ActionResult answer = await(op());
     QCOMPARE(answer.code, u"wrong_stage"_s);
     QVERIFY(!answer.ok);
     const auto request = env.server.lastRequest(path);
@@ -231,10 +231,10 @@ void TestHireApi::listFails_data()
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<QString>("error");
     QTest::newRow("html with 500") << Answer::raw("<html>oops</html>", "text/html", 500)
-                                   << QString::fromUtf8(HrApi::kUnreadable);
+                                   << QString::fromUtf8(Api::kUnreadable);
     QTest::newRow("ok as text") << Answer::json(QJsonObject{{u"ok"_s, u"true"_s}}) << u"error"_s;
     QTest::newRow("items holding a text")
-        << okAnswer({{u"items"_s, u"many"_s}}) << QString::fromUtf8(HrApi::kUnreadable);
+        << okAnswer({{u"items"_s, u"many"_s}}) << QString::fromUtf8(Api::kUnreadable);
     QTest::newRow("refusal") << refusal(u"no_permission"_s) << u"no_permission"_s;
     QTest::newRow("time-out") << Answer::none() << QString();
 }
@@ -282,11 +282,11 @@ void TestHireApi::cardFails_data()
     QTest::newRow("refusal") << refusal(u"not_found"_s) << u"not_found"_s;
     QTest::newRow("no code") << Answer::json(QJsonObject{{u"ok"_s, false}}) << u"error"_s;
     QTest::newRow("request a list") << okAnswer({{u"request"_s, QJsonArray{}}})
-                                    << QString::fromUtf8(HrApi::kUnreadable);
+                                    << QString::fromUtf8(Api::kUnreadable);
     QTest::newRow("log an object") << okAnswer({{u"request"_s, QJsonObject{}}, {u"log"_s, QJsonObject{}}})
-                                   << QString::fromUtf8(HrApi::kUnreadable);
+                                   << QString::fromUtf8(Api::kUnreadable);
     QTest::newRow("html with 500") << Answer::raw("<html>oops</html>", "text/html", 500)
-                                   << QString::fromUtf8(HrApi::kUnreadable);
+                                   << QString::fromUtf8(Api::kUnreadable);
 }
 
 void TestHireApi::cardFails()

@@ -66,7 +66,7 @@ void TestHrApi::uriBuilding()
     QFETCH(QString, path);
     QFETCH(Api::QueryItems, query);
     QFETCH(QString, tail);
-    QCOMPARE(HrApi::_u(path, query), env.server.baseUrl() + tail);
+    QCOMPARE(Api::urlText(Api::withQuery(path, query)), env.server.baseUrl() + tail);
 }
 
 void TestHrApi::errorTexts_data()
@@ -121,10 +121,11 @@ void TestHrApi::outcomes()
     QFETCH(bool, ok);
     QFETCH(QString, code);
     QFETCH(QString, namedCode);
-    const HrOutcome plain = HrApi::outcomeOf(answer);
+    const Api::AnswerObject read{answer, false, true};
+    const ActionResult plain = ActionResult::of(read, HrApi::errorText);
     QCOMPARE(plain.ok, ok);
     QCOMPARE(plain.code, code);
-    const HrOutcome named = HrApi::outcomeOf(answer, HrApi::kNamedRefusal);
+    const ActionResult named = ActionResult::of(read, HrApi::errorText, HrApi::kNamedRefusal);
     QCOMPARE(named.ok, ok);
     QCOMPARE(named.code, namedCode);
 }
@@ -147,17 +148,17 @@ void TestHrApi::postAnswers()
     QFETCH(Answer, answer);
     QFETCH(QString, shown);
     env.server.on("POST", u"/hr/employee/restore"_s, answer);
-    const HrOutcome result = await(HrApi::restore(kActor, 5));
+    const ActionResult result = await(HrApi::restore(kActor, 5));
     QVERIFY(!result.ok);
-    QCOMPARE(HrApi::errorText(result.code), shown);
+    QCOMPARE(result.error, shown);
 }
 
 void TestHrApi::postFailures_data()
 {
     QTest::addColumn<Failure>("failure");
     QTest::addColumn<QString>("message");
-    QTest::newRow("html 502") << Failure::HtmlPage << QString::fromUtf8(HrApi::kUnreadable);
-    QTest::newRow("json array") << Failure::JsonArray << QString::fromUtf8(HrApi::kUnreadable);
+    QTest::newRow("html 502") << Failure::HtmlPage << QString::fromUtf8(Api::kUnreadable);
+    QTest::newRow("json array") << Failure::JsonArray << QString::fromUtf8(Api::kUnreadable);
     QTest::newRow("time-out") << Failure::Silent << u"Превышено время ожидания ответа сервера."_s;
     QTest::newRow("refused") << Failure::Refused << QString::fromUtf8(Api::kNoConnection);
 }
@@ -167,10 +168,10 @@ void TestHrApi::postFailures()
     QFETCH(Failure, failure);
     QFETCH(QString, message);
     FailingServer failing(env.server, "POST", u"/hr/employee/fire"_s, failure);
-    const HrOutcome result = await(HrApi::fire(kActor, 5, u"2026-12-01"_s));
+    const ActionResult result = await(HrApi::fire(kActor, 5, u"2026-12-01"_s));
     QVERIFY(!result.ok);
     // A local failure is shown in its own words: it is not in the table of codes.
-    QCOMPARE(HrApi::errorText(result.code), message);
+    QCOMPARE(result.error, message);
 }
 
 void TestHrApi::employeesReads()
@@ -201,7 +202,7 @@ void TestHrApi::employeesFails_data()
 {
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<QString>("error");
-    const QString unreadable = QString::fromUtf8(HrApi::kUnreadable);
+    const QString unreadable = QString::fromUtf8(Api::kUnreadable);
     QTest::newRow("html with 500") << Answer::raw("<html>oops</html>", "text/html", 500) << unreadable;
     QTest::newRow("ok as text") << Answer::json(QJsonObject{{u"ok"_s, u"true"_s}, {u"items"_s, QJsonArray{}}})
                                 << u"error"_s;
@@ -235,7 +236,7 @@ void TestHrApi::employeeCard_data()
     QTest::newRow("card") << okAnswer({{u"employee"_s, QJsonObject{{u"id"_s, 9}}}, {u"canEdit"_s, true}})
                           << true << QString();
     QTest::newRow("employee not an object")
-        << okAnswer({{u"employee"_s, u"9"_s}}) << false << QString::fromUtf8(HrApi::kUnreadable);
+        << okAnswer({{u"employee"_s, u"9"_s}}) << false << QString::fromUtf8(Api::kUnreadable);
     QTest::newRow("not found with 404")
         << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"not_found"_s}}, 404) << false
         << u"not_found"_s;
@@ -301,7 +302,7 @@ void TestHrApi::bodiesSent()
     QFETCH(QByteArray, body);
     env.server.on("POST", path, okAnswer());
     const Api::JsonBody fields{{u"fio"_s, u"Ф"_s}, {u"dept"_s, u"УТО"_s}};
-    HrOutcome answer;
+    ActionResult answer;
     if (op == u"add")
         answer = await(HrApi::add(kActor, fields));
     else if (op == u"force")

@@ -71,7 +71,7 @@ void TestHrTabApi::monthFails_data()
 {
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<QString>("error");
-    const QString unreadable = QString::fromUtf8(HrApi::kUnreadable);
+    const QString unreadable = QString::fromUtf8(Api::kUnreadable);
     QTest::newRow("500 html") << Answer::raw("<html>oops</html>", "text/html", 500) << unreadable;
     QTest::newRow("refusal") << refusal(u"no_permission"_s) << u"no_permission"_s;
     QTest::newRow("not ok, no error") << Answer::json(QJsonObject{{u"ok"_s, false}}) << u"error"_s;
@@ -139,7 +139,7 @@ void TestHrTabApi::bodiesSent()
     QFETCH(QByteArray, body);
     env.server.on("POST", path, okAnswer());
     const QString dept = u"УТО"_s;
-    HrOutcome answer;
+    ActionResult answer;
     if (path.endsWith(u"/day"))
         answer = await(
             TabApi::setDay(kActor, dept, HrTabDayEdit{3, u"2026-03-02"_s, 7.5, 2, {}, u"keep"_s, true}));
@@ -169,7 +169,8 @@ void TestHrTabApi::postFailure()
     FailingServer failing(env.server, "POST", u"/hr/tab/sign"_s, Failure::HtmlPage);
     const HrTabStep answer = await(TabApi::sign(kActor, 41));
     QVERIFY(!answer.ok);
-    QCOMPARE(answer.code, QString::fromUtf8(HrApi::kUnreadable));
+    QVERIFY(answer.reason == ActionResult::Reason::Unreadable);
+    QCOMPARE(answer.error, QString::fromUtf8(Api::kUnreadable));
 }
 
 void TestHrTabApi::rights()

@@ -82,7 +82,7 @@ void TestHrTabReviewApi::pendingFails_data()
 {
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<QString>("error");
-    const QString unreadable = QString::fromUtf8(HrApi::kUnreadable);
+    const QString unreadable = QString::fromUtf8(Api::kUnreadable);
     // A 403 is a refusal of the section whatever the body claims.
     QTest::newRow("403 saying ok") << Answer::json(QJsonObject{{u"ok"_s, true}}, 403) << u"no_permission"_s;
     QTest::newRow("403 html") << Answer::raw("<html/>", "text/html", 403) << u"no_permission"_s;
@@ -197,7 +197,9 @@ void TestHrTabReviewApi::bodiesSent()
     FailingServer failing(env.server, "POST", u"/hr/card-pay/load"_s, Failure::Silent);
     const HrTabCount failed = await(TabApi::cardPayLoad(kActor, 2026, 11, u"bank.xlsx"_s, rows));
     QVERIFY(!failed.ok);
-    QVERIFY(!failed.code.isEmpty());
+    // No answer came: no code, and the failure's own words to show.
+    QVERIFY(failed.reason == ActionResult::Reason::NoConnection);
+    QVERIFY(!failed.error.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestHrTabReviewApi)

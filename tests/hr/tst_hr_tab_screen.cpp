@@ -150,7 +150,7 @@ void TestHrTabScreen::boot_data()
     QTest::newRow("month 13 by id") << QStringList{u"Сварка"_s} << QStringList{u"Сварка"_s} << qint64(77)
                                     << okAnswer({{u"dept"_s, u"Покраска"_s}, {u"month"_s, u"13"_s}})
                                     << QString() << today.year() << today.month()
-                                    << u"Табель не открылся: "_s + QString::fromUtf8(HrApi::kUnreadable) +
+                                    << u"Табель не открылся: "_s + QString::fromUtf8(Api::kUnreadable) +
                                            u"\n\nУчасток не выбран. Выберите его вверху слева."_s;
 }
 
@@ -218,7 +218,7 @@ void TestHrTabScreen::signMessages_data()
         << refusal(u"wrong_stage"_s)
         << u"Табель сейчас на другом этапе — возможно, его уже подписали. Обновите экран."_s;
     QTest::newRow("failure text") << Answer::raw("<html/>", "text/html", 502)
-                                  << QString::fromUtf8(HrApi::kUnreadable);
+                                  << QString::fromUtf8(Api::kUnreadable);
 }
 
 void TestHrTabScreen::signMessages()

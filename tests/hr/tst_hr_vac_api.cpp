@@ -282,7 +282,7 @@ void TestHrVacApi::leftOn()
 
 void TestHrVacApi::bodiesSent_data()
 {
-    using Op = std::function<QCoro::Task<HrOutcome>()>;
+    using Op = std::function<QCoro::Task<ActionResult>()>;
     QTest::addColumn<Op>("op");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QByteArray>("body");
@@ -303,12 +303,12 @@ void TestHrVacApi::bodiesSent_data()
 
 void TestHrVacApi::bodiesSent()
 {
-    using Op = std::function<QCoro::Task<HrOutcome>()>;
+    using Op = std::function<QCoro::Task<ActionResult>()>;
     QFETCH(Op, op);
     QFETCH(QString, path);
     QFETCH(QByteArray, body);
     env.server.on("POST", path, refusal(u"overlap"_s));
-    const HrOutcome answer = await(op());
+    const ActionResult answer = await(op());
     QVERIFY(!answer.ok);
     QCOMPARE(answer.code, u"overlap"_s);
     const auto request = env.server.lastRequest(path);
@@ -330,17 +330,18 @@ void TestHrVacApi::postAnswers()
     QFETCH(Failure, failure);
     {
         const FailingServer failing(env.server, "POST", u"/hr/vac-plan/del"_s, failure);
-        const HrOutcome answer = await(VacApi::del(kActor, 3));
+        const ActionResult answer = await(VacApi::del(kActor, 3));
         QVERIFY(!answer.ok);
-        const QString error = answer.code;
-        QVERIFY(!error.isEmpty());
+        QVERIFY(answer.reason != ActionResult::Reason::Refused);
+        QVERIFY(answer.code.isEmpty());
         // The failure's own words reach the user: they are no code of the table.
-        QCOMPARE(VacApi::errorText(error), error);
+        QVERIFY(!answer.error.isEmpty());
+        QCOMPARE(VacApi::errorText(answer.error), answer.error);
     }
     // Any status with a JSON object is read as the answer.
     const QJsonObject refused{{u"ok"_s, false}, {u"error"_s, u"no_plan"_s}, {u"extra"_s, 1}};
     env.server.on("POST", u"/hr/vac-plan/del"_s, Answer::json(refused, 500));
-    const HrOutcome read = await(VacApi::del(kActor, 3));
+    const ActionResult read = await(VacApi::del(kActor, 3));
     QVERIFY(!read.ok);
     QCOMPARE(read.code, u"no_plan"_s);
 }

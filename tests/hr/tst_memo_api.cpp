@@ -178,7 +178,7 @@ void TestMemoApi::errorTexts_data()
                                   << u"Править можно только записку, возвращённую на доработку."_s;
     QTest::newRow("empty") << QString() << general;
     QTest::newRow("placeholder") << u"error"_s << general;
-    QTest::newRow("failure text") << QString::fromUtf8(HrApi::kUnreadable) << general;
+    QTest::newRow("failure text") << QString::fromUtf8(Api::kUnreadable) << general;
     QTest::newRow("staff code not shown") << u"wait_depts"_s << general;
 }
 
@@ -191,7 +191,7 @@ void TestMemoApi::errorTexts()
 
 void TestMemoApi::bodiesSent_data()
 {
-    using Op = std::function<QCoro::Task<HrOutcome>()>;
+    using Op = std::function<QCoro::Task<ActionResult>()>;
     QTest::addColumn<Op>("op");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QByteArray>("body");
@@ -199,7 +199,7 @@ void TestMemoApi::bodiesSent_data()
     const HrMemoDraft premium{u"premium"_s, 12, u"за план"_s, u"1 500,50"_s, QString(), QString(), 2026, 3};
     const HrMemoDraft rate{u"rate_up"_s, 5, u""_s, u""_s, u"350"_s, u"2026-04-01"_s, 2026, 4};
     QTest::newRow("create a premium as typed")
-        << Op([a, premium]() -> QCoro::Task<HrOutcome> { co_return co_await MemoApi::create(a, premium); })
+        << Op([a, premium]() -> QCoro::Task<ActionResult> { co_return co_await MemoApi::create(a, premium); })
         << u"/hr/memo/create"_s
         << QByteArray(R"({"actorEmail":"hr@quilmo.local","kind":"premium","empId":12,"reason":"за план",)"
                       R"("amount":"1 500,50","newRate":"","fromDate":"","payYear":2026,"payMonth":3})");
@@ -217,12 +217,12 @@ void TestMemoApi::bodiesSent_data()
 
 void TestMemoApi::bodiesSent()
 {
-    using Op = std::function<QCoro::Task<HrOutcome>()>;
+    using Op = std::function<QCoro::Task<ActionResult>()>;
     QFETCH(Op, op);
     QFETCH(QString, path);
     QFETCH(QByteArray, body);
     env.server.on("POST", path, refusal(u"not_author"_s));
-    const HrOutcome answer = await(op());
+    const ActionResult answer = await(op());
     QVERIFY(!answer.ok);
     QCOMPARE(answer.code, u"not_author"_s);
     const auto request = env.server.lastRequest(path);
@@ -256,7 +256,7 @@ void TestMemoApi::listFails_data()
 {
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<QString>("error");
-    const QString unreadable = QString::fromUtf8(HrApi::kUnreadable);
+    const QString unreadable = QString::fromUtf8(Api::kUnreadable);
     QTest::newRow("html with 500") << Answer::raw("<html>oops</html>", "text/html", 500) << unreadable;
     QTest::newRow("ok as text") << Answer::json(QJsonObject{{u"ok"_s, u"true"_s}, {u"error"_s, u"x"_s}})
                                 << u"x"_s;

@@ -189,7 +189,6 @@ void TestTaskCancel::errorTexts_data()
     QTest::newRow("paid") << u"paid"_s << u"По этой задаче прошла оплата."_s;
     QTest::newRow("not_assignee") << u"not_assignee"_s << u"Отменить задачу может только её исполнитель."_s;
     QTest::newRow("not_cancelled") << u"not_cancelled"_s << u"Задача не отменена — снимать нечего."_s;
-    QTest::newRow("net") << u"net"_s << u"Нет связи с сервером."_s;
     QTest::newRow("error") << u"error"_s << u"Не удалось выполнить действие."_s;
     QTest::newRow("unknown") << u"has_payments"_s << u"Не удалось выполнить действие."_s;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/net/answer_verdict.h"
+
 #include <QHash>
 #include <QJsonObject>
 #include <QString>
@@ -8,16 +10,42 @@
 
 namespace Api {
 struct Reply;
-}
+struct AnswerObject;
+} // namespace Api
 
 // Server codes of a failed action and the Russian sentence shown for each.
 using ErrorMessages = QHash<QString, QString>;
 
-// The outcome of an action whose failures reach the user as ready Russian texts.
+// The outcome of an action, the one way every operation tells it: done, or failed with the reason and the
+// words shown to the user.
 struct ActionResult
 {
+    // Why an action failed: the server refused it (with a code), its answer could not be read, or no answer
+    // came at all.
+    enum class Reason { None, Refused, Unreadable, NoConnection };
+
     bool ok = false;
-    QString error; // "" when ok
+    QString error = {}; // the ready Russian words; "" when ok
+    QString code = {};  // the server's refusal code, as the area's rule reads it; "" unless refused
+    Reason reason = Reason::None;
+
+    // The words an area gives a refusal code.
+    using Wording = QString (*)(const QString &code);
+
+    static ActionResult done() { return {.ok = true}; }
+    static ActionResult refused(const QString &refusal, const QString &words)
+    {
+        return {.ok = false, .error = words, .code = refusal, .reason = Reason::Refused};
+    }
+    // An exchange that brought back nothing readable (completed: an answer came, but not one that reads).
+    static ActionResult failed(bool completed, const QString &words)
+    {
+        return {.ok = false, .error = words, .reason = completed ? Reason::Unreadable : Reason::NoConnection};
+    }
+
+    // The outcome an exchange read as one object tells: ok by the rule, a refusal in the words `words` gives
+    // its code, or the failed exchange in the failure's own words (those the stand-in refuses with).
+    static ActionResult of(const Api::AnswerObject &answer, Wording words, const Api::AnswerRule &rule = {});
 
     // ok when the answer, whatever its status, is a JSON object with ok = true; otherwise the message for its
     // error code (otherwise for a code the table lacks), or failure when nothing readable came back.

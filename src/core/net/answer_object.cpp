@@ -12,8 +12,8 @@ QJsonObject refusalObject(const QString &code)
 AnswerObject answerObject(const Reply &reply, FailureCode failureCode)
 {
     if (auto object = reply.object())
-        return {std::move(*object), false};
-    return {refusalObject(failureCode(reply)), true};
+        return {std::move(*object), false, true};
+    return {refusalObject(failureCode(reply)), true, reply.completed};
 }
 
 QCoro::Task<AnswerObject> getObject(QString path, QueryItems query, Timeout timeout, FailureCode failureCode)
@@ -27,6 +27,13 @@ QCoro::Task<AnswerObject> postObject(QString path, JsonBody body, Timeout timeou
 {
     const Reply reply = co_await post(path, body, timeout);
     co_return answerObject(reply, failureCode);
+}
+
+QCoro::Task<ActionResult> postAction(QString path, JsonBody body, Timeout timeout, FailureCode failureCode,
+                                     ActionResult::Wording words, AnswerRule rule)
+{
+    const AnswerObject answer = co_await postObject(std::move(path), std::move(body), timeout, failureCode);
+    co_return ActionResult::of(answer, words, rule);
 }
 
 } // namespace Api

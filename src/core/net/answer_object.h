@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/net/action_result.h"
+#include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 
 #include <QJsonObject>
@@ -16,6 +18,7 @@ struct AnswerObject
 {
     QJsonObject object;
     bool requestFailed = false; // no object came back: `object` is the stand-in
+    bool answered = false;      // an answer came, whether or not it read
 };
 
 // The area's code for an exchange that brought back no answer object.
@@ -28,5 +31,8 @@ AnswerObject answerObject(const Reply &reply, FailureCode failureCode);
 QCoro::Task<AnswerObject> getObject(QString path, QueryItems query, Timeout timeout, FailureCode failureCode);
 // A POST of the body as JSON, read as one object.
 QCoro::Task<AnswerObject> postObject(QString path, JsonBody body, Timeout timeout, FailureCode failureCode);
+// The same POST of an action whose answer carries nothing but its outcome (ActionResult::of).
+QCoro::Task<ActionResult> postAction(QString path, JsonBody body, Timeout timeout, FailureCode failureCode,
+                                     ActionResult::Wording words, AnswerRule rule = {});
 
 } // namespace Api

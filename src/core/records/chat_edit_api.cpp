@@ -22,13 +22,12 @@ const ErrorMessages &editErrors()
 
 } // namespace
 
-QCoro::Task<QString> editMessage(QString path, QString actorEmail, QString text)
+QCoro::Task<ActionResult> editMessage(QString path, QString actorEmail, QString text)
 {
     // Built before the co_await: GCC 12 mishandles a braced body inside the awaited expression.
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"text"_s, text}};
     const Api::Reply reply = co_await Api::post(path, body, kMessageEditTimeout);
-    const ActionResult result = ActionResult::from(reply, editErrors(), u"Не удалось сохранить правку."_s);
-    co_return result.error;
+    co_return ActionResult::from(reply, editErrors(), u"Не удалось сохранить правку."_s);
 }
 
 } // namespace ApiClient

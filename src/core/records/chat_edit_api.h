@@ -1,13 +1,14 @@
 #pragma once
 
+#include "core/net/action_result.h"
+
 #include <QString>
 
 #include <QCoro/QCoroTask>
 
 namespace ApiClient {
 
-// Saves the new text of a chat message at path (the task chat's or the messenger's edit path):
-// "" when saved, else a ready Russian text.
-QCoro::Task<QString> editMessage(QString path, QString actorEmail, QString text);
+// Saves the new text of a chat message at path (the task chat's or the messenger's edit path).
+QCoro::Task<ActionResult> editMessage(QString path, QString actorEmail, QString text);
 
 } // namespace ApiClient

@@ -1,5 +1,6 @@
 #include "core/records/task_api.h"
 
+#include "core/net/answer_object.h"
 #include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 #include "core/net/api_stream_post.h"
@@ -17,8 +18,13 @@ constexpr auto kEditTimeout = std::chrono::seconds(30);
 constexpr auto kChatFileTimeout = std::chrono::seconds(60);
 
 const auto kTaskPrefix = u"/desk/task/"_s;
-const auto kCancelNet = u"net"_s;
 const auto kCancelError = u"error"_s;
+
+// An answer that does not come or does not read is told as no connection.
+QString noConnection(const Api::Reply &)
+{
+    return QString::fromUtf8(Api::kNoConnection);
+}
 
 // "<taskId>" followed by rest: the part of a task path after the prefix.
 QString idPath(qint64 taskId, const QString &rest = {})
@@ -26,24 +32,26 @@ QString idPath(qint64 taskId, const QString &rest = {})
     return QString::number(taskId) + rest;
 }
 
-// The refusal code of a cancel operation: "error" when the server gave none, since the empty code there means
+// The reading of a cancel operation: "error" when the server gave no code, since the empty code there means
 // success.
-Api::Verdict cancelVerdict(const std::optional<QJsonObject> &answer)
+const Api::AnswerRule kCancelRule{.missingCode = kCancelError, .emptyCodeIsMissing = true};
+
+// The outcome of a cancel operation's exchange, a refusal worded by the caller.
+ActionResult cancelResult(const Api::Reply &reply, ActionResult::Wording words)
 {
-    return Api::readVerdict(answer, {.missingCode = kCancelError, .emptyCodeIsMissing = true});
+    return ActionResult::of(Api::answerObject(reply, noConnection), words, kCancelRule);
 }
 
-QCoro::Task<bool> taskAction(QString path, Api::JsonBody body)
+QCoro::Task<ActionResult> taskAction(QString path, Api::JsonBody body, QString failure)
 {
     const Api::Reply reply = co_await Api::post(kTaskPrefix + path, body, kTaskActionTimeout);
-    co_return Api::readVerdict(reply.object()).ok;
+    co_return ActionResult::from(reply, {}, failure, failure);
 }
 
-QCoro::Task<QString> cancelPost(QString path, Api::JsonBody body)
+QCoro::Task<ActionResult> cancelPost(QString path, Api::JsonBody body, ActionResult::Wording words)
 {
-    const Api::Reply reply = co_await Api::post(kTaskPrefix + path, body, kTaskActionTimeout);
-    const Api::Verdict verdict = cancelVerdict(reply.object());
-    co_return verdict.readable ? verdict.code : kCancelNet;
+    return Api::postAction(kTaskPrefix + path, std::move(body), kTaskActionTimeout, noConnection, words,
+                           kCancelRule);
 }
 
 const ErrorMessages &toPlanErrors()
@@ -137,48 +145,55 @@ QCoro::Task<std::optional<TaskDetail>> fetchTask(qint64 taskId)
     co_return TaskDetail::fromJson(*answer);
 }
 
-QCoro::Task<bool> taskTake(qint64 taskId, QString actorEmail)
+QCoro::Task<ActionResult> taskTake(qint64 taskId, QString actorEmail)
 {
-    return taskAction(idPath(taskId, u"/take"_s), {{u"actorEmail"_s, actorEmail}});
+    return taskAction(idPath(taskId, u"/take"_s), {{u"actorEmail"_s, actorEmail}},
+                      u"Не удалось. Проверьте права."_s);
 }
 
-QCoro::Task<bool> deleteTask(qint64 taskId, QString actorEmail)
+QCoro::Task<ActionResult> deleteTask(qint64 taskId, QString actorEmail)
 {
-    return taskAction(idPath(taskId, u"/delete"_s), {{u"actorEmail"_s, actorEmail}});
+    return taskAction(idPath(taskId, u"/delete"_s), {{u"actorEmail"_s, actorEmail}},
+                      u"Не удалось удалить задачу"_s);
 }
 
-QCoro::Task<bool> taskChatReply(qint64 taskId, QString actorEmail, QString text, qint64 replyTo)
+QCoro::Task<ActionResult> taskChatReply(qint64 taskId, QString actorEmail, QString text, qint64 replyTo)
 {
     return taskAction(
         idPath(taskId, u"/chat"_s),
-        {{u"actorEmail"_s, actorEmail}, {u"text"_s, text}, {u"replyTo"_s, QString::number(replyTo)}});
+        {{u"actorEmail"_s, actorEmail}, {u"text"_s, text}, {u"replyTo"_s, QString::number(replyTo)}},
+        u"Сообщение не отправлено"_s);
 }
 
-QCoro::Task<bool> deleteTaskMessage(qint64 taskId, qint64 messageId, QString actorEmail)
+QCoro::Task<ActionResult> deleteTaskMessage(qint64 taskId, qint64 messageId, QString actorEmail)
 {
-    return taskAction(idPath(taskId, u"/chat/%1/delete"_s.arg(messageId)), {{u"actorEmail"_s, actorEmail}});
+    return taskAction(idPath(taskId, u"/chat/%1/delete"_s.arg(messageId)), {{u"actorEmail"_s, actorEmail}},
+                      u"Не удалось удалить сообщение"_s);
 }
 
-QCoro::Task<QString> cancelTask(qint64 taskId, QString actorEmail, QString reason)
+QCoro::Task<ActionResult> cancelTask(qint64 taskId, QString actorEmail, QString reason,
+                                     ActionResult::Wording words)
 {
-    return cancelPost(idPath(taskId, u"/cancel"_s), {{u"actorEmail"_s, actorEmail}, {u"reason"_s, reason}});
+    return cancelPost(idPath(taskId, u"/cancel"_s), {{u"actorEmail"_s, actorEmail}, {u"reason"_s, reason}},
+                      words);
 }
 
-QCoro::Task<QString> uncancelTask(qint64 taskId, QString actorEmail)
+QCoro::Task<ActionResult> uncancelTask(qint64 taskId, QString actorEmail, ActionResult::Wording words)
 {
-    return cancelPost(idPath(taskId, u"/uncancel"_s), {{u"actorEmail"_s, actorEmail}});
+    return cancelPost(idPath(taskId, u"/uncancel"_s), {{u"actorEmail"_s, actorEmail}}, words);
 }
 
-QCoro::Task<QString> cancelTaskCheck(qint64 taskId, QString actorEmail)
+QCoro::Task<ActionResult> cancelTaskCheck(qint64 taskId, QString actorEmail, ActionResult::Wording words)
 {
     const Api::Reply reply = co_await Api::get(
         kTaskPrefix + idPath(taskId, u"/cancel-check?actor="_s + Api::uriComponent(actorEmail)),
         kTaskActionTimeout);
-    const auto answer = reply.object();
-    const Api::Verdict verdict = cancelVerdict(answer);
-    if (!verdict.readable)
-        co_return kCancelNet;
-    co_return verdict.ok ? Api::asText(answer->value(u"block")) : verdict.code;
+    const ActionResult check = cancelResult(reply, words);
+    if (!check.ok)
+        co_return check;
+    // An accepted check may still name what keeps the task from being cancelled.
+    const QString block = Api::asText(reply.object()->value(u"block"));
+    co_return block.isEmpty() ? check : ActionResult::refused(block, words(block));
 }
 
 QCoro::Task<ActionResult> taskToPlan(qint64 taskId, QString actorEmail, TaskToPlan plan)
@@ -232,7 +247,8 @@ QString chatFileUrl(qint64 taskId, qint64 fileId)
     return Api::urlText(kTaskPrefix + idPath(taskId, u"/chat-file/%1"_s.arg(fileId)));
 }
 
-QCoro::Task<QString> editTaskChatMessage(qint64 taskId, qint64 messageId, QString actorEmail, QString text)
+QCoro::Task<ActionResult> editTaskChatMessage(qint64 taskId, qint64 messageId, QString actorEmail,
+                                              QString text)
 {
     return editMessage(kTaskPrefix + idPath(taskId, u"/chat/%1/edit"_s.arg(messageId)), actorEmail, text);
 }

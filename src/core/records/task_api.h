@@ -52,26 +52,29 @@ struct TaskEdit
     std::optional<int> deliveryPercent; // 0 to 100
 };
 
-// Reading one supply task and acting on it. Nothing here throws: each operation gives its neutral result, a
-// flag, a code for the caller to word, or a ready Russian text.
+// Reading one supply task and acting on it. Nothing here throws: each action tells its outcome as an
+// ActionResult.
 namespace ApiClient {
 
 // GET /desk/task/<id>: nothing unless the answer has status 200, ok = true and is readable.
 QCoro::Task<std::optional<TaskDetail>> fetchTask(qint64 taskId);
 
-// Simple actions: true only when the server answered ok = true.
-QCoro::Task<bool> taskTake(qint64 taskId, QString actorEmail);
-QCoro::Task<bool> deleteTask(qint64 taskId, QString actorEmail);
+// Simple actions: done only when the server answered ok = true; any failure in the one sentence the action
+// is told in.
+QCoro::Task<ActionResult> taskTake(qint64 taskId, QString actorEmail);
+QCoro::Task<ActionResult> deleteTask(qint64 taskId, QString actorEmail);
 // replyTo: the quoted message id, 0 for none.
-QCoro::Task<bool> taskChatReply(qint64 taskId, QString actorEmail, QString text, qint64 replyTo);
-QCoro::Task<bool> deleteTaskMessage(qint64 taskId, qint64 messageId, QString actorEmail);
+QCoro::Task<ActionResult> taskChatReply(qint64 taskId, QString actorEmail, QString text, qint64 replyTo);
+QCoro::Task<ActionResult> deleteTaskMessage(qint64 taskId, qint64 messageId, QString actorEmail);
 
-// Cancellation gives codes the caller words: "" done, the server's code, "error" (no code) or "net".
-QCoro::Task<QString> cancelTask(qint64 taskId, QString actorEmail, QString reason);
-QCoro::Task<QString> uncancelTask(qint64 taskId, QString actorEmail);
-// "" when the task may be cancelled, else the server's reason; on a refusal of the check itself its code,
-// "error" or "net".
-QCoro::Task<QString> cancelTaskCheck(qint64 taskId, QString actorEmail);
+// Cancellation: a refusal carries the server's code ("error" when it names none) in the words the caller's
+// table gives it.
+QCoro::Task<ActionResult> cancelTask(qint64 taskId, QString actorEmail, QString reason,
+                                     ActionResult::Wording words);
+QCoro::Task<ActionResult> uncancelTask(qint64 taskId, QString actorEmail, ActionResult::Wording words);
+// Done when the task may be cancelled; refused with the server's reason as the code when it may not, and
+// refused with its own code ("error" when none) when the check itself was refused.
+QCoro::Task<ActionResult> cancelTaskCheck(qint64 taskId, QString actorEmail, ActionResult::Wording words);
 
 QCoro::Task<ActionResult> taskToPlan(qint64 taskId, QString actorEmail, TaskToPlan plan);
 
@@ -82,7 +85,7 @@ QCoro::Task<ActionResult> taskChatFile(qint64 taskId, QString actorEmail, QStrin
                                        QString text = {}, Api::Progress progress = {});
 // The link of a file attached in the task chat (no request is made).
 QString chatFileUrl(qint64 taskId, qint64 fileId);
-// "" when saved, else a ready Russian text.
-QCoro::Task<QString> editTaskChatMessage(qint64 taskId, qint64 messageId, QString actorEmail, QString text);
+QCoro::Task<ActionResult> editTaskChatMessage(qint64 taskId, qint64 messageId, QString actorEmail,
+                                              QString text);
 
 } // namespace ApiClient

@@ -12,6 +12,13 @@ QString failureCode(const Api::Reply &reply)
     return reply.completed ? u"unreadable"_s : u"net"_s;
 }
 
+QString quoted(const QString &code)
+{
+    return u"«"_s + code + u"»"_s;
+}
+
+using Reason = ActionResult::Reason;
+
 } // namespace
 
 class TestAnswerObject : public QObject
@@ -31,18 +38,27 @@ void TestAnswerObject::shapes_data()
     QTest::addColumn<bool>("requestFailed");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("reason"); // why the action the answer tells of failed
+    QTest::addColumn<QString>("words");
 
     const QString none;
-    QTest::newRow("ok true") << true << 200 << R"({"ok":true,"id":5})"_ba << false << true << none;
-    QTest::newRow("refusal, any status") << true << 403 << R"({"ok":false,"error":"no_permission"})"_ba
-                                         << false << false << u"no_permission"_s;
-    QTest::newRow("ok missing, kept as it came") << true << 200 << R"({"id":5})"_ba << false << false << none;
+    QTest::newRow("ok true") << true << 200 << R"({"ok":true,"id":5})"_ba << false << true << none
+                             << int(Reason::None) << none;
+    QTest::newRow("refusal, any status")
+        << true << 403 << R"({"ok":false,"error":"no_permission"})"_ba << false << false << u"no_permission"_s
+        << int(Reason::Refused) << u"«no_permission»"_s;
+    QTest::newRow("ok missing, kept as it came")
+        << true << 200 << R"({"id":5})"_ba << false << false << none << int(Reason::Refused) << u"«»"_s;
     QTest::newRow("error an object") << true << 200 << R"({"ok":false,"error":{"a":1}})"_ba << false << false
-                                     << uR"({"a":1})"_s;
-    QTest::newRow("not an object") << true << 200 << "[1]"_ba << true << false << u"unreadable"_s;
-    QTest::newRow("truncated") << true << 200 << R"({"ok":true)"_ba << true << false << u"unreadable"_s;
-    QTest::newRow("empty body") << true << 502 << QByteArray() << true << false << u"unreadable"_s;
-    QTest::newRow("no answer") << false << 0 << QByteArray() << true << false << u"net"_s;
+                                     << uR"({"a":1})"_s << int(Reason::Refused) << uR"(«{"a":1}»)"_s;
+    QTest::newRow("not an object") << true << 200 << "[1]"_ba << true << false << u"unreadable"_s
+                                   << int(Reason::Unreadable) << u"unreadable"_s;
+    QTest::newRow("truncated") << true << 200 << R"({"ok":true)"_ba << true << false << u"unreadable"_s
+                               << int(Reason::Unreadable) << u"unreadable"_s;
+    QTest::newRow("empty body") << true << 502 << QByteArray() << true << false << u"unreadable"_s
+                                << int(Reason::Unreadable) << u"unreadable"_s;
+    QTest::newRow("no answer") << false << 0 << QByteArray() << true << false << u"net"_s
+                               << int(Reason::NoConnection) << u"net"_s;
 }
 
 void TestAnswerObject::shapes()
@@ -60,6 +76,13 @@ void TestAnswerObject::shapes()
     QTEST(verdict.code, "code");
     if (!answer.requestFailed)
         QCOMPARE(answer.object, Api::parseObject(body).value());
+
+    // The outcome it tells: a refusal keeps its code in the area's words, a failed exchange its own words.
+    const ActionResult result = ActionResult::of(answer, quoted);
+    QTEST(result.ok, "ok");
+    QTEST(int(result.reason), "reason");
+    QTEST(result.error, "words");
+    QCOMPARE(result.code, result.reason == Reason::Refused ? verdict.code : QString());
 }
 
 QTEST_GUILESS_MAIN(TestAnswerObject)

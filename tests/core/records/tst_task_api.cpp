@@ -69,6 +69,12 @@ NewSupplyTask sampleNewTask()
                          .zakazchik = u"Производство"_s};
 }
 
+// The words a caller gives a cancel refusal: the code in quotes, to see that they reach the result.
+QString quoted(const QString &code)
+{
+    return u"«"_s + code + u"»"_s;
+}
+
 // Runs one worded operation with fixed arguments and gives its error text ("" on success).
 QString runWorded(const QString &op)
 {
@@ -79,7 +85,7 @@ QString runWorded(const QString &op)
     if (op == u"chat-file")
         return await(ApiClient::taskChatFile(7, kActor, u"a.pdf"_s, "%PDF")).error;
     if (op == u"message-edit")
-        return await(ApiClient::editTaskChatMessage(7, 5, kActor, u"новый"_s));
+        return await(ApiClient::editTaskChatMessage(7, 5, kActor, u"новый"_s)).error;
     if (op == u"create")
         return await(ApiClient::createSupplyTask(kActor, sampleNewTask())).error;
     return await(ApiClient::attachFile(kActor, "PNG", u"a.png"_s, 31, u"yg-31"_s)).error;
@@ -239,19 +245,19 @@ void TestTaskApi::postBodies()
     env.server.on("POST", path, okAnswer());
 
     if (op == u"take")
-        QVERIFY(await(ApiClient::taskTake(7, kActor)));
+        QVERIFY(await(ApiClient::taskTake(7, kActor)).ok);
     else if (op == u"delete")
-        QVERIFY(await(ApiClient::deleteTask(7, kActor)));
+        QVERIFY(await(ApiClient::deleteTask(7, kActor)).ok);
     else if (op == u"chat")
-        QVERIFY(await(ApiClient::taskChatReply(7, kActor, u"Счёт \"МС\""_s, 0)));
+        QVERIFY(await(ApiClient::taskChatReply(7, kActor, u"Счёт \"МС\""_s, 0)).ok);
     else if (op == u"chat-reply")
-        QVERIFY(await(ApiClient::taskChatReply(7, kActor, u"да"_s, 5)));
+        QVERIFY(await(ApiClient::taskChatReply(7, kActor, u"да"_s, 5)).ok);
     else if (op == u"delete-message")
-        QVERIFY(await(ApiClient::deleteTaskMessage(7, 5, kActor)));
+        QVERIFY(await(ApiClient::deleteTaskMessage(7, 5, kActor)).ok);
     else if (op == u"cancel")
-        QCOMPARE(await(ApiClient::cancelTask(7, kActor, u"Не нужно"_s)), QString());
+        QVERIFY(await(ApiClient::cancelTask(7, kActor, u"Не нужно"_s, quoted)).ok);
     else if (op == u"uncancel")
-        QCOMPARE(await(ApiClient::uncancelTask(7, kActor)), QString());
+        QVERIFY(await(ApiClient::uncancelTask(7, kActor, quoted)).ok);
     else if (op == u"edit-none")
         QVERIFY(await(ApiClient::editTask(7, kActor, {})).ok);
     else if (op == u"edit-two")
@@ -308,7 +314,7 @@ void TestTaskApi::simpleActions()
     else
         env.server.on("POST", paths.value(op), answer);
 
-    bool done = false;
+    ActionResult done;
     if (op == u"take")
         done = await(ApiClient::taskTake(3, kActor));
     else if (op == u"delete")
@@ -317,7 +323,7 @@ void TestTaskApi::simpleActions()
         done = await(ApiClient::taskChatReply(3, kActor, u"x"_s, 0));
     else
         done = await(ApiClient::deleteTaskMessage(3, 4, kActor));
-    QCOMPARE(done, result);
+    QCOMPARE(done.ok, result);
 }
 
 void TestTaskApi::cancelCodes_data()
@@ -337,7 +343,7 @@ void TestTaskApi::cancelCodes_data()
         for (const Failure failure :
              {Failure::Refused, Failure::Silent, Failure::HtmlPage, Failure::JsonArray})
             QTest::addRow("%s: %s", name, failureName(failure))
-                << uncancel << Answer() << int(failure) << u"net"_s;
+                << uncancel << Answer() << int(failure) << QString();
     }
 }
 
@@ -353,9 +359,18 @@ void TestTaskApi::cancelCodes()
         failing.emplace(env.server, "POST", path, Failure(failure));
     else
         env.server.on("POST", path, answer);
-    const QString result = uncancel ? await(ApiClient::uncancelTask(3, kActor))
-                                    : await(ApiClient::cancelTask(3, kActor, u"Причина"_s));
-    QCOMPARE(result, code);
+    const ActionResult result = uncancel ? await(ApiClient::uncancelTask(3, kActor, quoted))
+                                         : await(ApiClient::cancelTask(3, kActor, u"Причина"_s, quoted));
+    QCOMPARE(result.code, code);
+    if (failure >= 0) {
+        // Nothing readable came back: no code, and the words of no connection.
+        QVERIFY(!result.ok);
+        QVERIFY(result.reason != ActionResult::Reason::Refused);
+        QCOMPARE(result.error, kNoConnection);
+    } else {
+        QCOMPARE(result.ok, code.isEmpty());
+        QCOMPARE(result.error, code.isEmpty() ? QString() : quoted(code));
+    }
 }
 
 void TestTaskApi::cancelCheck_data()
@@ -370,7 +385,7 @@ void TestTaskApi::cancelCheck_data()
     QTest::newRow("check refused") << refusal(u"no_permission"_s) << -1 << u"no_permission"_s;
     QTest::newRow("check refused without a code") << Answer::json(QJsonObject{}) << -1 << u"error"_s;
     for (const Failure failure : {Failure::Refused, Failure::Silent, Failure::HtmlPage, Failure::JsonArray})
-        QTest::newRow(failureName(failure)) << Answer() << int(failure) << u"net"_s;
+        QTest::newRow(failureName(failure)) << Answer() << int(failure) << QString();
 }
 
 void TestTaskApi::cancelCheck()
@@ -384,7 +399,16 @@ void TestTaskApi::cancelCheck()
         failing.emplace(env.server, "GET", path, Failure(failure));
     else
         env.server.on("GET", path, answer);
-    QCOMPARE(await(ApiClient::cancelTaskCheck(3, kActor)), result);
+    const ActionResult check = await(ApiClient::cancelTaskCheck(3, kActor, quoted));
+    QCOMPARE(check.code, result);
+    if (failure >= 0) {
+        QVERIFY(!check.ok);
+        QVERIFY(check.reason != ActionResult::Reason::Refused);
+        QCOMPARE(check.error, kNoConnection);
+    } else {
+        QCOMPARE(check.ok, result.isEmpty());
+        QCOMPARE(check.error, result.isEmpty() ? QString() : quoted(result));
+    }
     if (failure < 0)
         QCOMPARE(env.server.lastRequest(path)->queryValue(u"actor"_s), kActor);
 }

@@ -17,7 +17,7 @@ const auto kHr = u"hr@quilmo.local"_s;
 const auto kDirector = u"director@quilmo.local"_s;
 const auto kAdmin = u"admin@quilmo.local"_s;
 
-QString errorOf(const HrOutcome &answer)
+QString errorOf(const ActionResult &answer)
 {
     return answer.ok ? QString() : answer.code;
 }

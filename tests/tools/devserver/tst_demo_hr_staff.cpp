@@ -13,7 +13,7 @@ namespace {
 const auto kHr = u"hr@quilmo.local"_s;
 const auto kAdmin = u"admin@quilmo.local"_s;
 
-QString errorOf(const HrOutcome &answer)
+QString errorOf(const ActionResult &answer)
 {
     return answer.ok ? QString() : answer.code;
 }

@@ -27,7 +27,7 @@ QString day(int fromToday)
     return HrEmployee::toIso(QDate::currentDate().addDays(fromToday));
 }
 
-QString errorOf(const HrOutcome &answer)
+QString errorOf(const ActionResult &answer)
 {
     return answer.ok ? QString() : answer.code;
 }
@@ -132,7 +132,7 @@ void TestDemoHrVac::addRefusals()
     QFETCH(QString, from);
     QFETCH(QString, to);
     QFETCH(QString, error);
-    const HrOutcome answer = await(VacApi::add(actor, known ? mastersMan() : 999999, from, to, QString()));
+    const ActionResult answer = await(VacApi::add(actor, known ? mastersMan() : 999999, from, to, QString()));
     QCOMPARE(errorOf(answer), error);
 }
 
@@ -142,7 +142,7 @@ void TestDemoHrVac::addAndDelete()
     // A week far enough ahead to be free of the seeded segments of this year and the next.
     const QDate start(thisYear() + 1, 11, 2);
     const QString from = HrEmployee::toIso(start), to = HrEmployee::toIso(start.addDays(6));
-    const HrOutcome added = await(VacApi::add(kMaster, id, from, to, u"горы"_s));
+    const ActionResult added = await(VacApi::add(kMaster, id, from, to, u"горы"_s));
     QCOMPARE(errorOf(added), QString());
     QCOMPARE(errorOf(await(VacApi::add(kMaster, id, to, to, QString()))), u"overlap"_s);
     const auto plan = await(VacApi::load(kMaster, thisYear() + 1));

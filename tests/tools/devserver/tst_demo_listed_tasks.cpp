@@ -3,6 +3,7 @@
 #include "demo.h"
 #include "procurement/task_lists_api.h"
 #include "support/test_env.h"
+#include "tasks/task_cancel.h"
 
 #include <QtTest>
 
@@ -67,9 +68,10 @@ void TestDemoListedTasks::changesShowInTheLists()
     QVERIFY(await(ApiClient::editTask(open->id, kBuyer, edit)).ok);
     QCOMPARE(boardTask(5001)->title, u"Труба 40×40×3, уточнено"_s);
     // A paid one cannot be cancelled, as on the desk's own tasks.
-    QCOMPARE(await(ApiClient::cancelTask(boardTask(5000)->id, kBuyer, u"не нужна"_s)), u"paid"_s);
+    QCOMPARE(await(ApiClient::cancelTask(boardTask(5000)->id, kBuyer, u"не нужна"_s, cancelErrorText)).code,
+             u"paid"_s);
 
-    QVERIFY(await(ApiClient::deleteTask(open->id, u"admin@quilmo.local"_s)));
+    QVERIFY(await(ApiClient::deleteTask(open->id, u"admin@quilmo.local"_s)).ok);
     QVERIFY(!boardTask(5001));
     QVERIFY(!await(ApiClient::fetchTask(open->id)).has_value());
 }

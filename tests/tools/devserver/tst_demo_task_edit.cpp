@@ -1,6 +1,7 @@
 #include "core/records/task_api.h"
 #include "demo.h"
 #include "support/test_env.h"
+#include "tasks/task_cancel.h"
 
 #include <QtTest>
 
@@ -52,7 +53,7 @@ void TestDemoTaskEdit::historyLinesReadAsSentences()
     QVERIFY(await(ApiClient::taskToPlan(2, buyer, plan)).ok);
     QCOMPARE(await(ApiClient::fetchTask(2))->history.last().details, u"Отправлена в план оплат, счёт СЧ-9"_s);
 
-    QCOMPARE(await(ApiClient::cancelTask(3, buyer, u"не нужна"_s)), QString());
+    QVERIFY(await(ApiClient::cancelTask(3, buyer, u"не нужна"_s, cancelErrorText)).ok);
     QCOMPARE(await(ApiClient::fetchTask(3))->history.last().details, u"Отменена: не нужна"_s);
 }
 
