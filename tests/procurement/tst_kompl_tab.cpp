@@ -1,5 +1,6 @@
 #include "core/ui/message_bars.h"
 #include "procurement/kompl_tab.h"
+#include "procurement/kompl_tab_seam.h"
 #include "shared/print/print_double.h"
 #include "shared/print/print_platform.h"
 #include "shared/print/print_registry.h"
@@ -21,20 +22,6 @@ using Answer = LocalServer::Answer;
 
 Q_DECLARE_METATYPE(LocalServer::Answer)
 
-// What the tab holds behind its cards: the list read, which cards are open, reading or accepting, and the
-// compositions read.
-struct KomplTab::TestSeam
-{
-    static const QList<ProdTask> &tasks(const KomplTab &tab) { return tab.tasks(); }
-    static bool isOpen(const KomplTab &tab, qint64 taskId) { return tab.isOpen(taskId); }
-    static bool isReading(const KomplTab &tab, qint64 taskId) { return tab.isReading(taskId); }
-    static bool isAccepting(const KomplTab &tab) { return tab.isAccepting(); }
-    static std::optional<QList<ProdItem>> items(const KomplTab &tab, qint64 taskId)
-    {
-        return tab.items(taskId);
-    }
-    static QTableView *partsView(const KomplTab &tab, qint64 taskId) { return tab.partsView(taskId); }
-};
 using Seam = KomplTab::TestSeam;
 
 namespace {
