@@ -2,6 +2,7 @@
 #include "core/net/server_config.h"
 #include "core/realtime/realtime.h"
 #include "messenger/chat_pane.h"
+#include "messenger/chat_pane_seam.h"
 #include "shared/chat/message_list_view.h"
 #include "support/local_server.h"
 
@@ -79,14 +80,14 @@ int main(int argc, char *argv[])
     }
     QApplication::processEvents();
     const double shownMs = clock.nsecsElapsed() / 1e6;
-    if (pane.list()->position() != pane.list()->endPosition()) {
+    if (ChatPane::TestSeam::list(pane)->position() != ChatPane::TestSeam::list(pane)->endPosition()) {
         benchCannotMeasure("chat pane: opened, its end shown", "the list did not stand at its end");
         return 1;
     }
     benchFigure("chat pane: opened, its end shown", shownMs, "ms", 150);
-    out << "built rows " << pane.list()->builtCount() << Qt::endl;
+    out << "built rows " << ChatPane::TestSeam::list(pane)->builtCount() << Qt::endl;
 
-    const QPointer<QWidget> last = pane.list()->rowWidget(kMessages - 1);
+    const QPointer<QWidget> last = ChatPane::TestSeam::list(pane)->rowWidget(kMessages - 1);
     clock.restart();
     const qsizetype loadsBefore = loaded.count();
     Realtime::chatsRev.bump();
@@ -95,6 +96,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     out << "quiet reload, unchanged: " << clock.elapsed() << " ms, last bubble kept "
-        << (last && pane.list()->rowWidget(kMessages - 1) == last.data() ? "yes" : "no") << "\n";
+        << (last && ChatPane::TestSeam::list(pane)->rowWidget(kMessages - 1) == last.data() ? "yes" : "no")
+        << "\n";
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "core/records/prod_api.h"
 #include "core/ui/theme.h"
 #include "procurement/kompl_tab.h"
+#include "procurement/kompl_tab_seam.h"
 #include "support/local_server.h"
 
 #include "bench_report.h"
@@ -46,7 +47,7 @@ QJsonObject project()
 // read it started has ended.
 void toggle(KomplTab &tab, qint64 taskId)
 {
-    const bool wasOpen = tab.isOpen(taskId);
+    const bool wasOpen = KomplTab::TestSeam::isOpen(tab, taskId);
     QWidget *top = nullptr;
     for (QWidget *candidate : tab.findChildren<QWidget *>(QStringLiteral("komplTop")))
         if (candidate->isVisible())
@@ -59,14 +60,14 @@ void toggle(KomplTab &tab, qint64 taskId)
                         {});
     QApplication::sendEvent(top, &press);
     QApplication::sendEvent(top, &release);
-    while (tab.isOpen(taskId) == wasOpen || tab.isReading(taskId))
+    while (KomplTab::TestSeam::isOpen(tab, taskId) == wasOpen || KomplTab::TestSeam::isReading(tab, taskId))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void paint(KomplTab *tab)
 {
     tab->repaint();
-    if (QTableView *view = tab->partsView(1))
+    if (QTableView *view = KomplTab::TestSeam::partsView(*tab, 1))
         view->viewport()->repaint();
 }
 
@@ -96,7 +97,7 @@ int main(int argc, char *argv[])
     tab.resize(1400, 900);
     tab.show();
     QCoro::waitFor(tab._loadKompl());
-    const ProdTask kitting = tab.tasks().value(0);
+    const ProdTask kitting = KomplTab::TestSeam::tasks(tab).value(0);
 
     QElapsedTimer timer;
     timer.start();
@@ -106,7 +107,9 @@ int main(int argc, char *argv[])
     toggle(tab, kitting.id);
     paint(&tab);
     const qint64 firstMs = timer.elapsed();
-    const int rows = tab.partsView(1) ? tab.partsView(1)->model()->rowCount() : 0;
+    const int rows = KomplTab::TestSeam::partsView(tab, 1)
+                         ? KomplTab::TestSeam::partsView(tab, 1)->model()->rowCount()
+                         : 0;
 
     qint64 worstMs = 0;
     qint64 totalNs = 0;

@@ -1,6 +1,7 @@
 #include "core/net/server_config.h"
 #include "core/ui/navigator.h"
 #include "procurement/supply_screen.h"
+#include "procurement/supply_screen_seam.h"
 #include "procurement/supply_search_panel.h"
 #include "support/local_server.h"
 
@@ -12,6 +13,7 @@
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 
 #include <QCoro/QCoroTask>
@@ -101,7 +103,8 @@ int main(int argc, char **argv)
 
     QElapsedTimer timer;
     timer.start();
-    QCoro::waitFor(screen->load()); // the local answer, decoding, modelling and the summary
+    QCoro::waitFor(
+        SupplyScreen::TestSeam::load(*screen)); // the local answer, decoding, modelling and the summary
     const double loaded = ms(timer);
     timer.restart();
     view->sortByColumn(kToPayColumn, Qt::DescendingOrder);
@@ -111,7 +114,7 @@ int main(int argc, char **argv)
                 sorted);
     bool ok = benchFigure("10,000 invoices loaded, shown and sorted", loaded + sorted, "ms", kShowLimitMs);
 
-    screen->toggleSearch();
+    screen->findChild<QPushButton *>(u"searchButton"_qs)->click();
     QLineEdit *supplier = panel->input(u"postavshchik"_qs);
     double worst = 0;
     for (const QString &key : {u"с"_qs, u"т"_qs, u"а"_qs, u"л"_qs, u"7"_qs}) {

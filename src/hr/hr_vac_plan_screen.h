@@ -37,15 +37,10 @@ public:
 
     enum class Mode { Calendars, List };
 
-    // The plan year shown; what the screen shows, for tests.
-    int year() const { return m_year; }
-    bool isBusy() const { return m_loading || m_acting; }
-    const std::optional<VacPlan> &plan() const { return m_plan; }
-    QString errorText() const { return m_error; }
-    QString filter() const { return m_filter; }
-    Mode mode() const { return m_mode; }
-    VacCalendarsView *calendars() const { return m_calendars; }
+    struct TestSeam; // defined by the tests alone
 
+private:
+    bool isBusy() const { return m_loading || m_acting; }
     QList<VacRow> _visible() const;
     QStringList _deptsInList() const;
 
@@ -53,7 +48,6 @@ public:
     void setMode(Mode mode);
     void setFilter(const QString &dept);
 
-private:
     // The operations the year dialog is given.
     QCoro::Task<QString> _apiAdd(VacRow row, QString from, QString to, QString note);
     QCoro::Task<QString> _apiDel(VacRow row, VacSeg segment);

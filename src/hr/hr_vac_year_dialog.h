@@ -35,21 +35,13 @@ public:
     VacYearDialog(const VacRow &row, int year, const QString &actor, AddFn apiAdd, DelFn apiDel,
                   RowOfFn rowOf, PrintFn printOne, QWidget *parent = nullptr);
 
-    // The first rule the chosen range breaks, "" when none or no range.
-    QString _problem() const;
-
-    // What the dialog shows, for tests.
-    const VacRow &row() const { return m_row; }
-    std::optional<QDate> first() const { return m_first; }
-    std::optional<QDate> second() const { return m_second; }
-    std::optional<VacSeg> picked() const { return m_picked; }
-    std::optional<double> leftFigure() const { return m_left; }
-    bool isSaving() const { return m_saving; }
-    QString error() const { return m_error; }
-    void setToday(const QDate &today);
-    VacMonthGrid *grid(int index) const { return m_grids.value(index); }
+    struct TestSeam; // defined by the tests alone
 
 private:
+    // The first rule the chosen range breaks, "" when none or no range.
+    QString _problem() const;
+    void setToday(const QDate &today);
+
     // A click on a day, as the calendar gives it.
     void _tap(const QDate &day);
     void _reset();

@@ -44,13 +44,12 @@ public:
 
     const QString actor;
 
-    // What the screen holds, for tests.
-    const LogisticsScreenState &state() const { return s; }
+    struct TestSeam; // defined by the tests alone
+
+private:
     // Derived from the state: the day's route in its order, and whether the user plans the routes.
     QList<LogiRequest> _route() const;
     bool _logist() const;
-
-private:
     QList<LogiRequest> _active() const;
     // Route actions wait while another day loads: they must save the route of the day the lists show.
     bool routeLocked() const;

@@ -63,23 +63,19 @@ public:
     const bool canDeleteMessages;
     const qint64 avatarVer;
 
-    // What the pane shows and holds (tests read it).
-    const std::optional<ChatContent> &content() const { return m_content; }
-    bool loading() const { return m_loading; }
-    bool sending() const { return m_sending; }
-    bool selecting() const { return m_selection.active(); }
-    const QSet<qint64> &selected() const { return m_selection.ids(); }
-    const std::optional<MsgrMessage> &replyTarget() const { return m_intent.reply(); }
-    const std::optional<MsgrMessage> &editing() const { return m_intent.editing(); }
-    const QList<PendingFile> &pending() const { return m_pending; }
-    qint64 highlighted() const { return m_highlight; }
-    QPlainTextEdit *input() const { return m_input; }
-    bool recording() const { return m_recording; }
-    qint64 recordedMs() const { return m_recordMs; }
-    VoiceRecorder &recorder() const { return *m_recorder; }
-    VoiceRecordingStrip *recordingStrip() const { return m_strip; }
-    MessageListView *list() const { return m_list; }
-    QWidget *messageArea() const { return m_area; }
+    struct TestSeam; // defined by the tests alone
+
+Q_SIGNALS:
+    // Every load that has finished, applied or not (tests wait on it).
+    void loaded();
+    // A send, an edit, a voice note or a message menu choice has run its course, done or refused.
+    void settled();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
     // The text standing in place of the messages ("" while the list or the spinner shows).
     QString areaText() const;
     QString headerTitle() const;
@@ -94,17 +90,6 @@ public:
     // The selected messages as the clipboard gets them, one line each.
     static QString selectionLines(const QList<MsgrMessage> &messages, const QSet<qint64> &ids);
 
-Q_SIGNALS:
-    // Every load that has finished, applied or not (tests wait on it).
-    void loaded();
-    // A send, an edit, a voice note or a message menu choice has run its course, done or refused.
-    void settled();
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
     QCoro::Task<> load(bool silent = false);
     void onChats();
     void scrollToBottom();

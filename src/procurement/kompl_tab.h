@@ -29,6 +29,9 @@ public:
     // Reads the list anew; the screen that holds the tab decides when.
     QCoro::Task<> _loadKompl();
 
+    struct TestSeam; // defined by the tests alone
+
+private:
     const QList<ProdTask> &tasks() const;
     bool isOpen(qint64 taskId) const;
     bool isReading(qint64 taskId) const;
@@ -38,7 +41,6 @@ public:
     // The composition view of an unfolded card whose composition has rows.
     QTableView *partsView(qint64 taskId) const;
 
-private:
     // Unfolds a folded card (reading its composition the first time) or folds an unfolded one; completes when
     // a read it started has ended.
     QCoro::Task<> _openKompl(ProdTask task);

@@ -49,9 +49,6 @@ class SupplyScreen : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr int kPanelMin = 320;
-    static constexpr int kPanelMax = 900;
-
     SupplyScreen(const QString &email, SupplyScreenOptions options = {}, QWidget *parent = nullptr);
     ~SupplyScreen() override;
 
@@ -60,6 +57,20 @@ public:
     const SupplyMode mode;
     const QString listTitle;
     const QString reportBlock;
+
+    struct TestSeam; // defined by the tests alone
+
+Q_SIGNALS:
+    // A right click on a row that has a number: the workflow menu's entry point.
+    void rowMenuRequested(const QPoint &globalPos, const QString &num);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    static constexpr int kPanelMin = 320;
+    static constexpr int kPanelMax = 900;
 
     // A read-only list: neither the payment plan, nor the approval, nor the payments.
     bool isList() const;
@@ -104,16 +115,6 @@ public:
     QCoro::Task<> load();
     QCoro::Task<> loadReport();
     QCoro::Task<> loadArrived();
-
-Q_SIGNALS:
-    // A right click on a row that has a number: the workflow menu's entry point.
-    void rowMenuRequested(const QPoint &globalPos, const QString &num);
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
     QCoro::Task<> loadDicts();
     void onRealtime();
     void applyFilters();

@@ -49,9 +49,6 @@ class TaskCard : public QFrame
     Q_OBJECT
 
 public:
-    // How long a press is held before it opens the menu.
-    static constexpr int kLongPressMs = 550;
-
     struct MenuEntry
     {
         QString value; // "delivery", "docs", "cancel", "uncancel", "delete"
@@ -62,11 +59,23 @@ public:
              const QDateTime &now = QDateTime::currentDateTime(), QWidget *parent = nullptr);
 
     const DeskTask &task() const { return m_task; }
-    bool isSelected() const { return m_selected; }
-    bool isDimmed() const { return m_dimmed; }
+
+    struct TestSeam; // defined by the tests alone
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    // How long a press is held before it opens the menu.
+    static constexpr int kLongPressMs = 550;
+
     // Invoice sum and sum to pay disagree on a card that is not dimmed.
     bool isTinted() const;
-
     QList<MenuEntry> menuEntries() const;
 
     static QString _statusLabel(const DeskTask &task);
@@ -81,15 +90,6 @@ public:
     // The docs entry's text for the document count and percent.
     static QString docsEntryText(qint64 docsCount, qint64 docsPercent);
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
-    void contextMenuEvent(QContextMenuEvent *event) override;
-
-private:
     bool _hasMenu() const;
     // Opens the menu at a global position; nothing opens without entries.
     void _showMenu(const QPoint &globalPos);

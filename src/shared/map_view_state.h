@@ -18,9 +18,10 @@ struct TileSpot
 };
 
 // The tile map's own view: zoom, centre and the cached projected line. Pure geometry, no widget, so that
-// every rule can be checked on its own.
-struct QMapState
+// every rule can be checked on its own. The map widget steps and draws it through its members.
+class QMapState
 {
+public:
     static constexpr int kMinZoom = 8;
     static constexpr int kMaxZoom = 18;
     // Markers this far outside the view are still drawn, so a dot half out of the edge does not pop.
@@ -28,6 +29,36 @@ struct QMapState
     // The drawn line leaves out points within this many pixels of the line through the points kept: a long
     // road is mostly points that add nothing the eye sees, and the stroke's cost grows with every one.
     static constexpr double kLineTolerance = 0.5;
+
+    QMapState() = default;
+    QMapState(const QLatLon &center, int zoom) : _z(zoom), _c(_project(center, zoom)) {}
+
+    // Stores the layout's size and carries out a pending fit once there are points and room for them.
+    void layout(const QSizeF &size, const QList<QLatLon> &fitPoints);
+    // Moves the view by minus a pointer's movement: y stays within the world, x runs free.
+    void dragBy(const QPointF &delta);
+
+    // The world pixel at the view's top-left corner.
+    QPointF origin() const { return _c - QPointF(_size.width() / 2, _size.height() / 2); }
+    // The tiles that intersect the view; rows outside the world are never listed.
+    QList<TileSpot> tilesInView() const;
+    // A marker at this world point (zoom _z) is drawn: it lies within kCull pixels of the view.
+    bool nearView(const QPointF &local) const;
+
+    struct TestSeam; // defined by the tests alone
+
+private:
+    friend class QTileMap;
+
+    // Fits the view to the points: one point at 15, else the deepest zoom from 17 to 9 whose box fits within
+    // the size less 140 each way, else 8 at the points' mean.
+    void _fit(const QSizeF &size, const QList<QLatLon> &points);
+    // One zoom step keeping the point under anchor (local coordinates) in place; false when nothing moved.
+    bool _zoomAround(const QPointF &anchor, int step);
+    // The geographic point under a local position.
+    QLatLon _at(const QPointF &position) const;
+    // The projected line at zoom, recomputed only for another zoom or another list.
+    const QList<QPointF> &_lineAt(int zoom, const QList<QLatLon> &line);
 
     int _z = 12;
     QPointF _c;   // the view centre in world pixels at zoom _z
@@ -38,30 +69,6 @@ struct QMapState
     QList<QPointF> _lineCache;
     QPainterPath _linePath; // the kept points of _lineCache as one path, drawn shifted by the view's corner
     int _lineVersion = 0;   // moves on every new projection, so that pictures of the old one are dropped
-
-    QMapState() = default;
-    QMapState(const QLatLon &center, int zoom) : _z(zoom), _c(_project(center, zoom)) {}
-
-    // Stores the layout's size and carries out a pending fit once there are points and room for them.
-    void layout(const QSizeF &size, const QList<QLatLon> &fitPoints);
-    // Fits the view to the points: one point at 15, else the deepest zoom from 17 to 9 whose box fits within
-    // the size less 140 each way, else 8 at the points' mean.
-    void _fit(const QSizeF &size, const QList<QLatLon> &points);
-    // One zoom step keeping the point under anchor (local coordinates) in place; false when nothing moved.
-    bool _zoomAround(const QPointF &anchor, int step);
-    // The geographic point under a local position.
-    QLatLon _at(const QPointF &position) const;
-    // Moves the view by minus a pointer's movement: y stays within the world, x runs free.
-    void dragBy(const QPointF &delta);
-    // The projected line at zoom, recomputed only for another zoom or another list.
-    const QList<QPointF> &_lineAt(int zoom, const QList<QLatLon> &line);
-
-    // The world pixel at the view's top-left corner.
-    QPointF origin() const { return _c - QPointF(_size.width() / 2, _size.height() / 2); }
-    // The tiles that intersect the view; rows outside the world are never listed.
-    QList<TileSpot> tilesInView() const;
-    // A marker at this world point (zoom _z) is drawn: it lies within kCull pixels of the view.
-    bool nearView(const QPointF &local) const;
 };
 
 // Which points of a polyline to keep so that every point left out lies within tolerance of the segment

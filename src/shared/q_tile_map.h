@@ -59,20 +59,15 @@ public:
     // Rounds the map's corners (the host's frame).
     void setCornerRadius(double radius);
 
-    const QMapState &view() const { return m; }
-    const QList<QMapMarker> &markers() const { return m_markers; }
-    const QList<QLatLon> &fitPoints() const { return m_fitPoints; }
     const QList<QLatLon> &line() const { return m_line; }
-    bool picking() const { return m_picking; }
-    bool tappable() const { return bool(m_onTap); }
-    // What a click on the map outside the markers calls with the point under it; empty when not tappable.
-    const OnTap &onTap() const { return m_onTap; }
 
     // The marker drawn topmost under a local position, if any.
     std::optional<qsizetype> markerAt(const QPointF &position) const;
     // The "+" (step 1) or "−" (step −1) button under a local position; 0 for neither.
     int zoomButtonAt(const QPointF &position) const;
     QRectF zoomButtonRect(int step) const;
+
+    struct TestSeam; // defined by the tests alone
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -98,6 +93,7 @@ private:
     QColor m_lineColor;
     QList<QLatLon> m_fitPoints;
     int m_fitKey = 0;
+    // What a click on the map outside the markers calls with the point under it; empty when not tappable.
     OnTap m_onTap;
     bool m_picking = false;
     double m_cornerRadius = 0;

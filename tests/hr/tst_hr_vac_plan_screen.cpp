@@ -22,6 +22,27 @@ using namespace Qt::StringLiterals;
 using namespace VacFixture;
 using Answer = LocalServer::Answer;
 
+// What the screen holds behind its views, and the department filter a person could only have kept from
+// another year.
+struct HrVacPlanScreen::TestSeam
+{
+    static int year(const HrVacPlanScreen &screen) { return screen.m_year; }
+    static bool isBusy(const HrVacPlanScreen &screen) { return screen.isBusy(); }
+    static const std::optional<VacPlan> &plan(const HrVacPlanScreen &screen) { return screen.m_plan; }
+    static QString errorText(const HrVacPlanScreen &screen) { return screen.m_error; }
+    static QString filter(const HrVacPlanScreen &screen) { return screen.m_filter; }
+    static Mode mode(const HrVacPlanScreen &screen) { return screen.m_mode; }
+    static QList<VacRow> _visible(const HrVacPlanScreen &screen) { return screen._visible(); }
+    static QStringList _deptsInList(const HrVacPlanScreen &screen) { return screen._deptsInList(); }
+    static void setFilter(HrVacPlanScreen &screen, const QString &dept) { screen.setFilter(dept); }
+};
+using Seam = HrVacPlanScreen::TestSeam;
+
+struct VacYearDialog::TestSeam
+{
+    static const VacRow &row(const VacYearDialog &dialog) { return dialog.m_row; }
+};
+
 namespace {
 
 const auto kActor = u"master@quilmo.local"_s;
@@ -85,7 +106,7 @@ private:
         m_screen = std::make_unique<HrVacPlanScreen>(kActor);
         m_screen->resize(1400, 900);
         m_screen->show();
-        [&] { QTRY_VERIFY(!m_screen->isBusy()); }();
+        [&] { QTRY_VERIFY(!Seam::isBusy(*m_screen)); }();
         return m_screen.get();
     }
     void serve(const QJsonObject &thisYear, const QJsonObject &nextYear = {})
@@ -110,28 +131,28 @@ void TestHrVacPlanScreen::filterAcrossYears()
           plan(kNow + 1, {row(2, u"Борисов"_s, u"Склад"_s), row(3, u"Волков"_s, u"склад"_s)}));
     HrVacPlanScreen *screen = open();
     QCOMPARE(env.server.lastRequest(kPlanPath)->queryValue(u"actor"_s), kActor);
-    QCOMPARE(screen->_deptsInList(), (QStringList{u"Склад"_s, u"Цех"_s}));
+    QCOMPARE(Seam::_deptsInList(*screen), (QStringList{u"Склад"_s, u"Цех"_s}));
     auto *dept = screen->findChild<QComboBox *>(u"dept"_s);
     QVERIFY(dept->isVisibleTo(screen));
     QCOMPARE(dept->count(), 3);
     QCOMPARE(dept->itemText(0), u"Все участки"_s);
     dept->setCurrentIndex(2);
     emit dept->activated(2);
-    QCOMPARE(screen->filter(), u"Цех"_s);
-    QCOMPARE(screen->_visible().size(), 1);
+    QCOMPARE(Seam::filter(*screen), u"Цех"_s);
+    QCOMPARE(Seam::_visible(*screen).size(), 1);
     QCOMPARE(screen->findChild<QLabel *>(u"count"_s)->text(), u"1 чел. · намечено 0 дней"_s);
 
     screen->findChild<QPushButton *>(u"year1"_s)->click();
-    QTRY_VERIFY(!screen->isBusy());
-    QCOMPARE(screen->year(), kNow + 1);
+    QTRY_VERIFY(!Seam::isBusy(*screen));
+    QCOMPARE(Seam::year(*screen), kNow + 1);
     QCOMPARE(env.server.lastRequest(kPlanPath)->queryValue(u"year"_s), QString::number(kNow + 1));
     // The filter stays; nobody of the next year works there.
-    QCOMPARE(screen->filter(), u"Цех"_s);
+    QCOMPARE(Seam::filter(*screen), u"Цех"_s);
     QVERIFY(shown(screen, u"hint"_s));
     QVERIFY(!screen->findChild<QWidget *>(u"vacCalendars"_s) ||
             !screen->findChild<QWidget *>(u"vacCalendars"_s)->isVisibleTo(screen));
     // Departments differing in case are two; one department alone would show no drop-down.
-    QCOMPARE(screen->_deptsInList(), (QStringList{u"Склад"_s, u"склад"_s}));
+    QCOMPARE(Seam::_deptsInList(*screen), (QStringList{u"Склад"_s, u"склад"_s}));
 }
 
 void TestHrVacPlanScreen::advanceAndFigures()
@@ -144,7 +165,7 @@ void TestHrVacPlanScreen::advanceAndFigures()
                 row(3, u"Минус"_s, u"Цех"_s, {}, {{u"vacationLeft"_s, -2.5}, {u"vacationOnStart"_s, 0}})}));
     HrVacPlanScreen *screen = open();
     screen->findChild<QPushButton *>(u"modeList"_s)->click();
-    QCOMPARE(screen->mode(), HrVacPlanScreen::Mode::List);
+    QCOMPARE(Seam::mode(*screen), HrVacPlanScreen::Mode::List);
     const QString red = Theme::css(VacColors::red());
     QVERIFY(figuresOf(screen, 1).contains(u"color:%1\">14 дней"_s.arg(red)));
     QVERIFY(shown(screen->findChild<QWidget *>(u"person_1"_s), u"advance"_s));
@@ -164,7 +185,7 @@ void TestHrVacPlanScreen::canEditPerRow()
     QVERIFY(!shown(screen, u"viewOnly"_s));
     QVERIFY(!shown(screen, u"notice"_s));
     QVERIFY(!screen->findChild<QWidget *>(u"dept"_s)->isVisibleTo(screen));
-    screen->setMode(HrVacPlanScreen::Mode::List);
+    screen->findChild<QPushButton *>(u"modeList"_s)->click();
     auto *can = screen->findChild<QWidget *>(u"person_1"_s);
     auto *cannot = screen->findChild<QWidget *>(u"person_2"_s);
     QVERIFY(can->findChild<QPushButton *>(u"open"_s));
@@ -181,7 +202,7 @@ void TestHrVacPlanScreen::readOnlyPlan()
     HrVacPlanScreen *screen = open();
     QVERIFY(shown(screen, u"viewOnly"_s));
     QVERIFY(shown(screen, u"notice"_s));
-    VacCalendarsView *view = screen->calendars();
+    VacCalendarsView *view = screen->findChild<VacCalendarsView *>(u"vacCalendars"_s);
     QVERIFY(view);
     QCOMPARE(view->cardPoint(1, VacCalendarsView::CardSpot::Open), QPoint(-1, -1));
     QVERIFY(view->cardPoint(2, VacCalendarsView::CardSpot::Open) != QPoint(-1, -1));
@@ -191,7 +212,7 @@ void TestHrVacPlanScreen::emptyExport()
 {
     serve(plan(kNow, {row(1, u"Антонов"_s, u"Цех"_s)}));
     HrVacPlanScreen *screen = open();
-    screen->setFilter(u"Склад"_s);
+    Seam::setFilter(*screen, u"Склад"_s);
     screen->findChild<QPushButton *>(u"export"_s)->click();
     QTRY_COMPARE_WITH_TIMEOUT(snack(screen), u"На экране пусто — выгружать нечего."_s, TestTime::ceilingMs());
     QVERIFY(!shownDialog());
@@ -204,12 +225,12 @@ void TestHrVacPlanScreen::failedLoads()
     env.server.on("GET", kPlanPath, Answer::raw("<html>Bad gateway</html>", "text/html", 502));
     // A quiet reload that fails keeps the plan and says nothing.
     reloadQuietly();
-    QVERIFY(screen->plan().has_value());
-    QVERIFY(screen->errorText().isEmpty());
+    QVERIFY(Seam::plan(*screen).has_value());
+    QVERIFY(Seam::errorText(*screen).isEmpty());
     // One the user asked for clears the plan and says so.
     screen->findChild<QToolButton *>(u"refresh"_s)->click();
-    QTRY_VERIFY(!screen->isBusy());
-    QVERIFY(!screen->plan());
+    QTRY_VERIFY(!Seam::isBusy(*screen));
+    QVERIFY(!Seam::plan(*screen));
     QCOMPARE(screen->findChild<QLabel *>(u"error"_s)->text(),
              u"Нет доступа к плану отпусков либо сервер не ответил."_s);
     QVERIFY(!shown(screen, u"hint"_s));
@@ -218,8 +239,8 @@ void TestHrVacPlanScreen::failedLoads()
     env.server.on("GET", kPlanPath,
                   Answer::json(QJsonObject{{u"ok"_s, u"true"_s}, {u"rows"_s, QJsonArray{}}}));
     screen->findChild<QToolButton *>(u"refresh"_s)->click();
-    QTRY_VERIFY(!screen->isBusy());
-    QVERIFY(!screen->plan());
+    QTRY_VERIFY(!Seam::isBusy(*screen));
+    QVERIFY(!Seam::plan(*screen));
 }
 
 void TestHrVacPlanScreen::olderAnswerDropped()
@@ -237,12 +258,12 @@ void TestHrVacPlanScreen::olderAnswerDropped()
     Realtime::hrRev.bump();
     QTRY_COMPARE_WITH_TIMEOUT(calls, 1, TestTime::ceilingMs());
     screen->findChild<QToolButton *>(u"refresh"_s)->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!screen->isBusy(), TestTime::ceilingMs());
-    QCOMPARE(screen->plan()->rows.first().segments.size(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!Seam::isBusy(*screen), TestTime::ceilingMs());
+    QCOMPARE(Seam::plan(*screen)->rows.first().segments.size(), 0);
     AnswersTaken older(kPlanPath);
     QCOMPARE(env.server.release(u"older"_s), 1);
     QTRY_VERIFY_WITH_TIMEOUT(older.count() == 1, TestTime::ceilingMs());
-    QCOMPARE(screen->plan()->rows.first().segments.size(), 0);
+    QCOMPARE(Seam::plan(*screen)->rows.first().segments.size(), 0);
 
     // A loud load overtaken by a quiet one still ends its busy state.
     calls = 0;
@@ -254,9 +275,9 @@ void TestHrVacPlanScreen::olderAnswerDropped()
     QTRY_COMPARE_WITH_TIMEOUT(calls, 1, TestTime::ceilingMs());
     reloadQuietly();
     QCOMPARE(env.server.release(u"loud"_s), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(!screen->isBusy(), TestTime::ceilingMs());
-    QCOMPARE(screen->plan()->rows.first().empId, 2);
-    QVERIFY(!screen->isBusy());
+    QTRY_VERIFY_WITH_TIMEOUT(!Seam::isBusy(*screen), TestTime::ceilingMs());
+    QCOMPARE(Seam::plan(*screen)->rows.first().empId, 2);
+    QVERIFY(!Seam::isBusy(*screen));
 }
 
 void TestHrVacPlanScreen::removeFromList()
@@ -264,7 +285,7 @@ void TestHrVacPlanScreen::removeFromList()
     serve(plan(kNow, {row(1, u"Антонов"_s, u"Цех"_s, {seg(77, d(12, 1), d(12, 3))})}));
     env.server.on("POST", u"/hr/vac-plan/del"_s, okAnswer());
     HrVacPlanScreen *screen = open();
-    screen->setMode(HrVacPlanScreen::Mode::List);
+    screen->findChild<QPushButton *>(u"modeList"_s)->click();
     screen->findChild<QWidget *>(u"segment_77"_s)->findChild<QToolButton *>(u"remove"_s)->click();
     QDialog *question = nullptr;
     QTRY_VERIFY((question = shownDialog()) != nullptr);
@@ -275,21 +296,21 @@ void TestHrVacPlanScreen::removeFromList()
     QCOMPARE(env.server.lastRequest(u"/hr/vac-plan/del"_s)->json(),
              (QJsonObject{{u"actorEmail"_s, kActor}, {u"id"_s, 77}}));
     QTRY_VERIFY(env.server.lastRequest(kPlanPath));
-    QTRY_VERIFY(!screen->isBusy());
+    QTRY_VERIFY(!Seam::isBusy(*screen));
 
     env.server.on("POST", u"/hr/vac-plan/del"_s, refusal(u"no_plan"_s));
     screen->findChild<QWidget *>(u"segment_77"_s)->findChild<QToolButton *>(u"remove"_s)->click();
     QTRY_VERIFY((question = shownDialog()) != nullptr);
     QVERIFY(pressDialogButton(question, u"Убрать"_s));
     QTRY_COMPARE(snack(screen), u"Этот отрезок уже убран."_s);
-    QVERIFY(!screen->isBusy());
+    QVERIFY(!Seam::isBusy(*screen));
 }
 
 void TestHrVacPlanScreen::updatedUnderDialog()
 {
     serve(plan(kNow, {row(1, u"Антонов"_s, u"Цех"_s)}));
     HrVacPlanScreen *screen = open();
-    VacCalendarsView *view = screen->calendars();
+    VacCalendarsView *view = screen->findChild<VacCalendarsView *>(u"vacCalendars"_s);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                       view->cardPoint(1, VacCalendarsView::CardSpot::Open));
     VacYearDialog *dialog = nullptr;
@@ -298,10 +319,10 @@ void TestHrVacPlanScreen::updatedUnderDialog()
     env.server.clearRequests();
     Realtime::hrRev.bump();
     QTRY_VERIFY(env.server.lastRequest(kPlanPath));
-    QTRY_COMPARE(screen->plan()->rows.first().segments.size(), 1);
+    QTRY_COMPARE(Seam::plan(*screen)->rows.first().segments.size(), 1);
     // The dialog keeps its row until its own change.
     QVERIFY(dialog->isVisible());
-    QCOMPARE(dialog->row().segments.size(), 0);
+    QCOMPARE(VacYearDialog::TestSeam::row(*dialog).segments.size(), 0);
     dialog->close();
 }
 

@@ -19,6 +19,27 @@ using namespace Qt::StringLiterals;
 using namespace VacFixture;
 using Answer = LocalServer::Answer;
 
+// What the dialog holds behind its calendars: the chosen days, the picked segment, the refreshed row, the
+// figure left, the saving and its refusal, the rule broken; and a today other than the machine's.
+struct VacYearDialog::TestSeam
+{
+    static const VacRow &row(const VacYearDialog &dialog) { return dialog.m_row; }
+    static std::optional<QDate> first(const VacYearDialog &dialog) { return dialog.m_first; }
+    static std::optional<QDate> second(const VacYearDialog &dialog) { return dialog.m_second; }
+    static std::optional<VacSeg> picked(const VacYearDialog &dialog) { return dialog.m_picked; }
+    static std::optional<double> leftFigure(const VacYearDialog &dialog) { return dialog.m_left; }
+    static bool isSaving(const VacYearDialog &dialog) { return dialog.m_saving; }
+    static QString error(const VacYearDialog &dialog) { return dialog.m_error; }
+    static QString _problem(const VacYearDialog &dialog) { return dialog._problem(); }
+    static void setToday(VacYearDialog &dialog, const QDate &today) { dialog.setToday(today); }
+};
+using Seam = VacYearDialog::TestSeam;
+
+struct HrVacPlanScreen::TestSeam
+{
+    static const std::optional<VacPlan> &plan(const HrVacPlanScreen &screen) { return screen.m_plan; }
+};
+
 namespace {
 
 const auto kActor = u"master@quilmo.local"_s;
@@ -38,7 +59,7 @@ QCoro::Task<QString> neverDel(VacRow, VacSeg)
 // Clicks the day in its month's calendar, as the user picks it.
 void tapDay(VacYearDialog &dialog, const QDate &day)
 {
-    for (int i = 0; VacMonthGrid *grid = dialog.grid(i); ++i)
+    for (VacMonthGrid *grid : dialog.findChildren<VacMonthGrid *>())
         if (grid->layoutOf().year == day.year() && grid->layoutOf().month == day.month()) {
             QTest::mouseClick(grid, Qt::LeftButton, {}, grid->pointOf(day));
             return;
@@ -50,7 +71,7 @@ void tapDay(VacYearDialog &dialog, const QDate &day)
 void saveRange(VacYearDialog *dialog)
 {
     dialog->findChild<QPushButton *>(u"add"_s)->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isSaving(), TestTime::ceilingMs());
+    QTRY_VERIFY_WITH_TIMEOUT(!Seam::isSaving(*dialog), TestTime::ceilingMs());
 }
 
 std::unique_ptr<VacYearDialog> dialogOf(int year = 2027, QDate today = QDate(2027, 6, 10))
@@ -61,7 +82,7 @@ std::unique_ptr<VacYearDialog> dialogOf(int year = 2027, QDate today = QDate(202
     auto dialog = std::make_unique<VacYearDialog>(
         *VacRow::fromJson(json, true), year, kActor, neverAdd, neverDel,
         [](qint64) { return std::optional<VacRow>(); }, [](VacRow) {});
-    dialog->setToday(today);
+    Seam::setToday(*dialog, today);
     return dialog;
 }
 
@@ -95,14 +116,14 @@ private:
         env.server.on("GET", u"/hr/vac-plan"_s, Answer::json(plan(year, {row(7, u"Сидоров"_s, u"Цех"_s)})));
         env.server.on("GET", u"/hr/vac-plan/left-on"_s, okAnswer({{u"left"_s, 28}}));
         screen.show();
-        [&] { QTRY_VERIFY(screen.plan().has_value()); }();
+        [&] { QTRY_VERIFY(HrVacPlanScreen::TestSeam::plan(screen).has_value()); }();
         // The list shows a button per person that opens the year.
         screen.findChild<QPushButton *>(u"modeList"_s)->click();
         [&] { QTRY_VERIFY(shownButton(&screen, u"open"_s)); }();
         shownButton(&screen, u"open"_s)->click();
         VacYearDialog *dialog = nullptr;
         [&] { QTRY_VERIFY((dialog = shownDialog<VacYearDialog>()) != nullptr); }();
-        dialog->setToday(QDate(year, 1, 1));
+        Seam::setToday(*dialog, QDate(year, 1, 1));
         return dialog;
     }
 
@@ -176,15 +197,15 @@ void TestHrVacYearDialog::taps()
     auto dialog = dialogOf();
     for (const QDate &day : taps)
         tapDay(*dialog, day);
-    QCOMPARE(dialog->first().value_or(QDate()), first);
-    QCOMPARE(dialog->second().value_or(QDate()), second);
-    QCOMPARE(dialog->picked() ? dialog->picked()->id : 0, picked);
-    QCOMPARE(dialog->error(), error);
-    QCOMPARE(dialog->_problem(), problem);
+    QCOMPARE(Seam::first(*dialog).value_or(QDate()), first);
+    QCOMPARE(Seam::second(*dialog).value_or(QDate()), second);
+    QCOMPARE(Seam::picked(*dialog) ? Seam::picked(*dialog)->id : 0, picked);
+    QCOMPARE(Seam::error(*dialog), error);
+    QCOMPARE(Seam::_problem(*dialog), problem);
     if (second.isValid()) {
         auto *add = dialog->findChild<QPushButton *>(u"add"_s);
         QCOMPARE(add->isEnabled(), problem.isEmpty());
-        QTRY_VERIFY(dialog->leftFigure().has_value());
+        QTRY_VERIFY(Seam::leftFigure(*dialog).has_value());
         const auto request = env.server.lastRequest(u"/hr/vac-plan/left-on"_s);
         QCOMPARE(request->queryValue(u"date"_s), ymd(std::min(first, second)));
         QCOMPARE(request->queryValue(u"empId"_s), u"7"_s);
@@ -216,10 +237,10 @@ void TestHrVacYearDialog::problems()
     auto dialog = std::make_unique<VacYearDialog>(
         *VacRow::fromJson(row(7, u"Сидоров"_s, u"Цех"_s), true), year, kActor, neverAdd, neverDel,
         [](qint64) { return std::optional<VacRow>(); }, [](VacRow) {});
-    dialog->setToday(QDate(year, 1, 1));
+    Seam::setToday(*dialog, QDate(year, 1, 1));
     tapDay(*dialog, from);
     tapDay(*dialog, to);
-    QCOMPARE(dialog->_problem(), problem);
+    QCOMPARE(Seam::_problem(*dialog), problem);
     QCOMPARE(labelText(dialog.get(), u"problem"_s), problem);
 }
 
@@ -246,7 +267,7 @@ void TestHrVacYearDialog::staleLeftAfterReset()
     tapDay(*dialog, QDate(2027, 8, 28));
     QVERIFY(labelText(dialog.get(), u"rangeText"_s).contains(u"считаю остаток…"_s));
     dialog->findChild<QPushButton *>(u"rangeReset"_s)->click();
-    QVERIFY(!dialog->first());
+    QVERIFY(!Seam::first(*dialog));
     tapDay(*dialog, QDate(2027, 9, 1));
     tapDay(*dialog, QDate(2027, 9, 3));
     QTRY_VERIFY2(env.server.heldCount(u"stale"_s) == 1 && env.server.heldCount(u"fresh"_s) == 1,
@@ -254,15 +275,15 @@ void TestHrVacYearDialog::staleLeftAfterReset()
     env.server.release(u"stale"_s);
     QTRY_VERIFY2(given.count() == 1, "the given-up range's lookup never ended");
     env.server.release(u"fresh"_s);
-    QTRY_VERIFY(dialog->leftFigure().has_value());
-    QCOMPARE(*dialog->leftFigure(), 9.0);
+    QTRY_VERIFY(Seam::leftFigure(*dialog).has_value());
+    QCOMPARE(*Seam::leftFigure(*dialog), 9.0);
     QVERIFY(labelText(dialog.get(), u"rangeText"_s).contains(u"к 01.09.2027 накопится"_s));
 
     // A figure short of the range's length shows the advance note.
     dialog->findChild<QPushButton *>(u"rangeReset"_s)->click();
     tapDay(*dialog, QDate(2027, 8, 1));
     tapDay(*dialog, QDate(2027, 8, 28));
-    QTRY_COMPARE(dialog->leftFigure(), std::optional<double>(5));
+    QTRY_COMPARE(Seam::leftFigure(*dialog), std::optional<double>(5));
     QCOMPARE(
         labelText(dialog.get(), u"problem"_s),
         u"Этот отпуск длиннее, чем накопится к его началу. Допустимо — отпуск авансом, — но проверьте."_s);
@@ -286,9 +307,9 @@ void TestHrVacYearDialog::serverOverlapKeepsRange()
                           {u"note"_s, QString()}}));
     QCOMPARE(labelText(dialog, u"error"_s),
              u"Эти даты пересекаются с уже намеченным отпуском этого человека."_s);
-    QCOMPARE(dialog->first(), std::optional<QDate>(QDate(year, 2, 2)));
-    QCOMPARE(dialog->second(), std::optional<QDate>(QDate(year, 2, 4)));
-    QVERIFY(!dialog->isSaving());
+    QCOMPARE(Seam::first(*dialog), std::optional<QDate>(QDate(year, 2, 2)));
+    QCOMPARE(Seam::second(*dialog), std::optional<QDate>(QDate(year, 2, 4)));
+    QVERIFY(!Seam::isSaving(*dialog));
     dialog->close();
 }
 
@@ -309,20 +330,20 @@ void TestHrVacYearDialog::addWhoseReloadLostTheRow()
     dialog->findChild<QLineEdit *>(u"note"_s)->setText(u"  дача "_s);
     saveRange(dialog);
     QCOMPARE(env.server.lastRequest(u"/hr/vac-plan/add"_s)->json().value(u"note"_s).toString(), u"дача"_s);
-    QCOMPARE(dialog->row().segments.size(), 1);
-    QVERIFY(!dialog->first());
+    QCOMPARE(Seam::row(*dialog).segments.size(), 1);
+    QVERIFY(!Seam::first(*dialog));
     QVERIFY(dialog->findChild<QLineEdit *>(u"note"_s)->text().isEmpty());
-    QVERIFY(dialog->error().isEmpty());
+    QVERIFY(Seam::error(*dialog).isEmpty());
 
     // The next reload has lost the person.
     env.server.on("GET", u"/hr/vac-plan"_s, Answer::json(plan(year, {})));
     tapDay(*dialog, QDate(year, 3, 2));
     tapDay(*dialog, QDate(year, 3, 4));
     saveRange(dialog);
-    QCOMPARE(dialog->error(),
+    QCOMPARE(Seam::error(*dialog),
              u"Отпуск записан, но список не обновился — закройте окно и нажмите «Обновить»."_s);
-    QCOMPARE(dialog->row().segments.size(), 1);
-    QVERIFY(!dialog->first());
+    QCOMPARE(Seam::row(*dialog).segments.size(), 1);
+    QVERIFY(!Seam::first(*dialog));
     dialog->close();
 }
 

@@ -1,3 +1,4 @@
+#include "../shared/map_seams.h"
 #include "../shared/print/print_double.h"
 #include "core/realtime/realtime.h"
 #include "core/session/app_session.h"
@@ -28,6 +29,17 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
+
+// What the screen holds and derives from it, which no widget shows as such.
+struct LogisticsScreen::TestSeam
+{
+    static const LogisticsScreenState &state(const LogisticsScreen &screen) { return screen.s; }
+    static QList<LogiRequest> route(const LogisticsScreen &screen) { return screen._route(); }
+    static bool logist(const LogisticsScreen &screen) { return screen._logist(); }
+};
+using Seam = LogisticsScreen::TestSeam;
+
+using MapSeam = QTileMap::TestSeam;
 
 namespace {
 
@@ -153,7 +165,7 @@ std::unique_ptr<LogisticsScreen> TestLogisticsScreen::open(const QJsonObject &an
     screen->resize(1200, 800);
     screen->show();
     LogisticsScreen *raw = screen.get();
-    if (!QTest::qWaitFor([raw] { return raw->state()._day.has_value(); }, TestTime::ceilingMs()))
+    if (!QTest::qWaitFor([raw] { return Seam::state(*raw)._day.has_value(); }, TestTime::ceilingMs()))
         qWarning("the screen's day never came");
     return screen;
 }
@@ -164,9 +176,9 @@ void TestLogisticsScreen::logistBeforeAndAfterTheFirstDay()
     env.server.on("GET", u"/logistics/list"_s,
                   Answer::json(day(u"2024-03-05"_s, {}, {}, true, false)).after(100ms));
     LogisticsScreen screen(kActor);
-    QVERIFY(screen._logist());
-    QTRY_VERIFY(screen.state()._day);
-    QVERIFY(!screen._logist());
+    QVERIFY(Seam::logist(screen));
+    QTRY_VERIFY(Seam::state(screen)._day);
+    QVERIFY(!Seam::logist(screen));
     QCOMPARE(env.server.lastRequest(u"/logistics/list"_s)->queryValue(u"date"_s), QString());
     QVERIFY(!part<QPushButton>(&screen, u"bestOrder"_s)->isVisibleTo(&screen));
     QCOMPARE(part<LogiDayView>(&screen, u"dayList"_s)->dayModel()->rows()[1].text,
@@ -187,11 +199,11 @@ void TestLogisticsScreen::planning()
     QJsonObject changed = request(1, 55.1);
     changed.insert(u"comment"_s, u"звонить заранее"_s);
     env.server.on("GET", u"/logistics/list"_s, Answer::json(day(u"2024-03-05"_s, {changed})));
-    const QString planned = screen->state()._planKey;
+    const QString planned = Seam::state(*screen)._planKey;
     Realtime::logiRev.bump();
-    QTRY_COMPARE(screen->_route().value(0).comment, u"звонить заранее"_s);
+    QTRY_COMPARE(Seam::route(*screen).value(0).comment, u"звонить заранее"_s);
     // The route was weighed with the new day: its points are the planned ones, so no plan was asked for.
-    QCOMPARE(screen->state()._planKey, planned);
+    QCOMPARE(Seam::state(*screen)._planKey, planned);
     QCOMPARE(count(env.server, u"/logistics/plan"_s), 1);
 
     // Without the plant one point is no route: no planning, no plan.
@@ -239,7 +251,7 @@ void TestLogisticsScreen::saveRoute()
     for (int id = 1; id <= 3; ++id)
         route.append(request(id, points.contains(id) ? 55 + id / 10.0 : 0, u"route"_s, id));
     auto screen = open(day(u"2024-03-05"_s, route, {}, plant));
-    QTRY_VERIFY(!screen->state()._planKey.isEmpty() || !plant);
+    QTRY_VERIFY(!Seam::state(*screen)._planKey.isEmpty() || !plant);
     env.server.clearRequests();
     env.server.on("POST", u"/logistics/plan"_s, okAnswer({{u"order"_s, order}}));
     part<QPushButton>(screen.get(), u"bestOrder"_s)->click();
@@ -251,7 +263,7 @@ void TestLogisticsScreen::saveRoute()
     QCOMPARE(plan && plan->json().value(u"optimize"_s).toBool(), planned);
     if (planned)
         QCOMPARE(plan->json().value(u"points"_s).toArray().size(), points.size() + 1);
-    QTRY_VERIFY(!screen->state()._busy);
+    QTRY_VERIFY(!Seam::state(*screen)._busy);
 }
 
 void TestLogisticsScreen::actionDuringPlanningRefused()
@@ -260,10 +272,10 @@ void TestLogisticsScreen::actionDuringPlanningRefused()
                            {request(2, 55.2, u"pool"_s), request(3, 55.3, u"pool"_s)}));
     env.server.on("POST", u"/logistics/plan"_s, okAnswer({{u"order"_s, QJsonArray{0, 1, 2}}}).after(100ms));
     QVERIFY(clickLink(screen.get(), 2, LogiAction::addToRoute));
-    QVERIFY(screen->state()._busy);
+    QVERIFY(Seam::state(*screen)._busy);
     QVERIFY(!part<QPushButton>(screen.get(), u"newRequest"_s)->isEnabled());
     QVERIFY(clickLink(screen.get(), 3, LogiAction::addToRoute)); // refused: the first one's save is under way
-    QTRY_VERIFY(!screen->state()._busy);
+    QTRY_VERIFY(!Seam::state(*screen)._busy);
     QCOMPARE(count(env.server, u"/logistics/route"_s), 1);
     QCOMPARE(idsSent(env.server), (QList<qint64>{1, 2}));
 }
@@ -272,7 +284,7 @@ void TestLogisticsScreen::dayChange()
 {
     auto screen =
         open(day(u"2024-03-05"_s, {request(1, 55.1, u"route"_s, 1), request(2, 55.2, u"route"_s, 2)}));
-    QTRY_VERIFY(!screen->state()._planKey.isEmpty());
+    QTRY_VERIFY(!Seam::state(*screen)._planKey.isEmpty());
     // Loading the next day: the lists still show the 5th, so route actions wait.
     env.server.on("GET", u"/logistics/list"_s, [](const LocalServer::Request &r) {
         const QString date = r.queryValue(u"date"_s);
@@ -283,24 +295,24 @@ void TestLogisticsScreen::dayChange()
         return refusal(u"bad_date"_s);
     });
     part<QPushButton>(screen.get(), u"nextDay"_s)->click();
-    QCOMPARE(screen->state()._date, u"2024-03-06"_s);
+    QCOMPARE(Seam::state(*screen)._date, u"2024-03-06"_s);
     QVERIFY(clickLink(screen.get(), 1, LogiAction::remove));
     QVERIFY(!env.server.lastRequest(u"/logistics/route"_s));
     // A later day asked meanwhile wins over the late answer of the 6th.
     part<QPushButton>(screen.get(), u"nextDay"_s)->click();
-    QTRY_COMPARE(screen->state()._day->date, u"2024-03-07"_s);
+    QTRY_COMPARE(Seam::state(*screen)._day->date, u"2024-03-07"_s);
     // The answer for the 6th comes back late.
     AnswersTaken late(u"/logistics/list"_s);
     QCOMPARE(env.server.release(u"sixth"_s), 1);
     QTRY_VERIFY2(late.count() == 1, "the late answer for the 6th never came back");
-    QCOMPARE(screen->state()._day->date, u"2024-03-07"_s);
-    QCOMPARE(screen->_route().value(0).id, 7);
+    QCOMPARE(Seam::state(*screen)._day->date, u"2024-03-07"_s);
+    QCOMPARE(Seam::route(*screen).value(0).id, 7);
     QVERIFY(part<QPushButton>(screen.get(), u"today"_s)->isVisibleTo(screen.get()));
 
     // A failed day change goes back to the day shown.
     part<QPushButton>(screen.get(), u"nextDay"_s)->click();
-    QTRY_VERIFY(!screen->state()._loading);
-    QCOMPARE(screen->state()._date, u"2024-03-07"_s);
+    QTRY_VERIFY(!Seam::state(*screen)._loading);
+    QCOMPARE(Seam::state(*screen)._date, u"2024-03-07"_s);
     QCOMPARE(part<QPushButton>(screen.get(), u"dayTitle"_s)->text(), u"Маршрут на 07.03.2024"_s);
     QCOMPARE(part<LoadStatePage>(screen.get(), u"body"_s)->state(), LoadStatePage::State::Content);
 }
@@ -342,8 +354,8 @@ void TestLogisticsScreen::shiftDate()
                                                                     : refusal(u"bad_date"_s);
     });
     LogisticsScreen screen(kActor);
-    QTRY_VERIFY(!screen.state()._loading);
-    QCOMPARE(screen.state()._date, from);
+    QTRY_VERIFY(!Seam::state(screen)._loading);
+    QCOMPARE(Seam::state(screen)._date, from);
     const QString expected = to.isEmpty() ? fromToday() : to;
     env.server.clearRequests();
     part<QPushButton>(&screen, days > 0 ? u"nextDay"_s : u"prevDay"_s)->click();
@@ -354,7 +366,7 @@ void TestLogisticsScreen::shiftDate()
         QCOMPARE(asked, fromToday());
     else
         QCOMPARE(asked, expected);
-    QTRY_VERIFY(!screen.state()._loading);
+    QTRY_VERIFY(!Seam::state(screen)._loading);
 }
 
 void TestLogisticsScreen::linksByRole_data()
@@ -406,7 +418,7 @@ void TestLogisticsScreen::moveAtTheEndsSendsNothing()
 {
     auto screen = open(day(u"2024-03-05"_s, {request(9, 55.0, u"done"_s, 1), request(1, 55.1, u"route"_s, 1),
                                              request(2, 55.2, u"route"_s, 2)}));
-    QCOMPARE(screen->_route().first().id, 9); // done first
+    QCOMPARE(Seam::route(*screen).first().id, 9); // done first
     QVERIFY(clickLink(screen.get(), 1, LogiAction::up));
     QVERIFY(clickLink(screen.get(), 2, LogiAction::down));
     QCoreApplication::processEvents();
@@ -431,7 +443,7 @@ void TestLogisticsScreen::failedLoads()
     Realtime::logiRev.bump();
     QTRY_COMPARE(count(env.server, u"/logistics/list"_s), 3);
     QCoreApplication::processEvents();
-    QCOMPARE(screen._route().size(), 1);
+    QCOMPARE(Seam::route(screen).size(), 1);
     QCOMPARE(part<LoadStatePage>(&screen, u"body"_s)->state(), LoadStatePage::State::Content);
 }
 
@@ -447,7 +459,7 @@ void TestLogisticsScreen::yandexAndSheet()
 
     env.server.on("GET", u"/logistics/list"_s, Answer::json(day(u"2024-03-05"_s, {request(1, 55.1)})));
     Realtime::logiRev.bump();
-    QTRY_COMPARE(screen->_route().size(), 1);
+    QTRY_COMPARE(Seam::route(*screen).size(), 1);
     part<QPushButton>(screen.get(), u"yandex"_s)->click();
     QCOMPARE(print.platform->opened.size(), 1);
     QCOMPARE(print.platform->opened[0].toString(QUrl::FullyEncoded),
@@ -466,7 +478,7 @@ void TestLogisticsScreen::sheetWithoutProgramForPdf()
     QVERIFY(programs.add(u"lp"_s, "exit 1"));
     QVERIFY(programs.add(u"xdg-open"_s, "exit 3"));
     auto screen = open(day(u"2024-03-05"_s, {request(1, 55.1)}));
-    QTRY_COMPARE(screen->_route().size(), 1);
+    QTRY_COMPARE(Seam::route(*screen).size(), 1);
     part<QPushButton>(screen.get(), u"sheet"_s)->click();
     ViewerPrintDialog *dialog = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((dialog = screen->findChild<ViewerPrintDialog *>()) && dialog->isVisible(),
@@ -538,46 +550,46 @@ void TestLogisticsScreen::mapPane()
     QCOMPARE(mapNote->text(), u"Не удалось обновить карту 01.03.2024"_s);
     QVERIFY(mapNote->isVisibleTo(screen.get()));
     // Pool under route; the route's stop is numbered over all route requests.
-    const QList<QMapMarker> &markers = map->markers();
+    const QList<QMapMarker> &markers = MapSeam::markers(*map);
     QCOMPARE(markers.size(), 2);
     QVERIFY(markers[0].hollow && markers[0].onTap);
     QCOMPARE(markers[1].label, u"2"_s);
     // One placed stop and no plant: the pool's point joins the fit, and the first day fitted the view.
-    QCOMPARE(map->fitPoints().size(), 2);
-    QTRY_VERIFY(!map->view()._needFit);
-    QVERIFY(!map->tappable());
+    QCOMPARE(MapSeam::fitPoints(*map).size(), 2);
+    QTRY_VERIFY(!MapSeam::needFit(*map));
+    QVERIFY(!MapSeam::tappable(*map));
     // A pool marker's tap adds its request to the route, but not while an action is under way (here a stop
     // being marked done).
     env.server.on("POST", u"/logistics/done"_s, okAnswer().held(u"done"_s));
     QVERIFY(clickLink(screen.get(), 2, LogiAction::mark));
-    QVERIFY(screen->state()._busy);
-    map->markers()[0].onTap();
+    QVERIFY(Seam::state(*screen)._busy);
+    MapSeam::markers(*map)[0].onTap();
     QCOMPARE(count(env.server, u"/logistics/route"_s), 0);
     QTRY_COMPARE(env.server.heldCount(u"done"_s), 1);
     env.server.release(u"done"_s);
-    QTRY_VERIFY(!screen->state()._busy);
-    map->markers()[0].onTap();
+    QTRY_VERIFY(!Seam::state(*screen)._busy);
+    MapSeam::markers(*map)[0].onTap();
     QTRY_COMPARE(count(env.server, u"/logistics/route"_s), 1);
     QCOMPARE(idsSent(env.server), (QList<qint64>{1, 2, 5}));
-    QTRY_VERIFY(!screen->state()._busy);
+    QTRY_VERIFY(!Seam::state(*screen)._busy);
 
     plantButton->click();
     QVERIFY(pickBanner->isVisibleTo(screen.get()));
     QCOMPARE(pickText->text(), u"Щёлкните по карте там, где завод."_s);
-    QVERIFY(map->tappable() && map->picking());
+    QVERIFY(MapSeam::tappable(*map) && MapSeam::picking(*map));
     pickBanner->findChild<QPushButton *>()->click();
-    QCOMPARE(screen->state()._pickFor, 0);
-    QVERIFY(!map->tappable() && !map->picking());
+    QCOMPARE(Seam::state(*screen)._pickFor, 0);
+    QVERIFY(!MapSeam::tappable(*map) && !MapSeam::picking(*map));
 
     // An ordinary reload with the plant set keeps the view; no geoStatus hides the note.
-    const QPointF centre = map->view()._c;
+    const QPointF centre = MapSeam::c(*map);
     env.server.on("GET", u"/logistics/list"_s, Answer::json(day(u"2024-03-05"_s, {request(2, 55.1)})));
     Realtime::logiRev.bump();
     QTRY_COMPARE(plantButton->text(), u"Перенести точку завода"_s);
     QVERIFY(!plantWarning->isVisibleTo(screen.get()));
     QVERIFY(!mapNote->isVisibleTo(screen.get()));
-    QCOMPARE(map->view()._c, centre);
-    QCOMPARE(map->markers().size(), 2); // the plant and the stop
+    QCOMPARE(MapSeam::c(*map), centre);
+    QCOMPARE(MapSeam::markers(*map).size(), 2); // the plant and the stop
 }
 
 void TestLogisticsScreen::mapTap_data()
@@ -617,15 +629,15 @@ void TestLogisticsScreen::mapTap()
         part<QPushButton>(screen.get(), u"plantButton"_s)->click();
     else
         QVERIFY(clickLink(screen.get(), pickFor, LogiAction::place));
-    QCOMPARE(screen->state()._pickFor, pickFor);
+    QCOMPARE(Seam::state(*screen)._pickFor, pickFor);
     QTileMap *map = part<QTileMap>(screen.get(), u"map"_s);
-    QVERIFY(map->tappable());
+    QVERIFY(MapSeam::tappable(*map));
     // The map reports a click at that point.
-    map->onTap()({55.05, lon});
+    MapSeam::onTap (*map)({55.05, lon});
     QTRY_COMPARE_WITH_TIMEOUT(shownToast(screen.get()), toast, TestTime::ceilingMs());
     // The picking ends with the click, whatever the answer.
-    QCOMPARE(screen->state()._pickFor, 0);
-    QVERIFY(!part<QTileMap>(screen.get(), u"map"_s)->tappable());
+    QCOMPARE(Seam::state(*screen)._pickFor, 0);
+    QVERIFY(!MapSeam::tappable(*part<QTileMap>(screen.get(), u"map"_s)));
     const auto sent = env.server.lastRequest(path);
     QVERIFY(sent);
     QCOMPARE(sent->json().value(u"lat"_s).toDouble(), 55.05);

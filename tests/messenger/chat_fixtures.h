@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat_pane_seam.h"
 #include "messenger/chat_pane.h"
 #include "shared/chat/message_list_view.h"
 #include "support/test_time.h"
@@ -22,6 +23,8 @@
 #include <memory>
 
 // Conversations as the server sends them, for the pane's and the composer's tests.
+using PaneSeam = ChatPane::TestSeam;
+
 namespace chatfix {
 
 inline const QString kMe = QStringLiteral("admin@quilmo.local");
@@ -86,10 +89,10 @@ inline std::unique_ptr<ChatPane> shownPane(std::function<void()> onChanged, bool
 // The row of a message as the list shows it; nullptr while it is out of view.
 inline QWidget *rowOf(ChatPane *pane, qint64 id)
 {
-    const QList<MsgrMessage> &messages = pane->content()->messages;
+    const QList<MsgrMessage> &messages = PaneSeam::content(*pane)->messages;
     for (int i = 0; i < messages.size(); ++i) {
         if (messages.at(i).id == id)
-            return pane->list()->rowWidget(i);
+            return PaneSeam::list(*pane)->rowWidget(i);
     }
     return nullptr;
 }
@@ -172,7 +175,7 @@ inline void dropFiles(ChatPane *pane, const QStringList &paths)
     for (const QString &path : paths)
         urls << QUrl::fromLocalFile(path);
     data.setUrls(urls);
-    QWidget *area = pane->messageArea();
+    QWidget *area = PaneSeam::messageArea(*pane);
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(area, &enter);
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);

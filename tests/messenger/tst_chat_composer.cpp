@@ -103,47 +103,47 @@ void TestChatComposer::sizeText()
 void TestChatComposer::blankTextSendsNothing()
 {
     ChatPane *p = shown();
-    p->input()->setPlainText(u"  \n \n"_s);
+    PaneSeam::input(*p)->setPlainText(u"  \n \n"_s);
     settle(p, [p] { press(p, u"send"_s); });
     QVERIFY(env.server.requestsTo(u"/chats/5/send"_s).isEmpty());
-    QCOMPARE(p->input()->toPlainText(), u"  \n \n"_s);
+    QCOMPARE(PaneSeam::input(*p)->toPlainText(), u"  \n \n"_s);
 }
 
 void TestChatComposer::provisionalMessage()
 {
     ChatPane *p = shown();
-    const MsgrMessage target = p->content()->messages.first();
+    const MsgrMessage target = PaneSeam::content(*p)->messages.first();
     QVERIFY(choose(p, target.id, u"reply"_s));
-    QCOMPARE(p->replyTarget()->id, target.id);
+    QCOMPARE(PaneSeam::replyTarget(*p)->id, target.id);
     env.server.on("POST", u"/chats/5/send"_s, okAnswer().after(100ms));
-    p->input()->setPlainText(u"  привет \n"_s);
+    PaneSeam::input(*p)->setPlainText(u"  привет \n"_s);
     QSignalSpy settled(p, &ChatPane::settled);
     press(p, u"send"_s);
     // Shown at once, before the server answers, and without a quote.
-    QCOMPARE(p->content()->messages.size(), 3);
-    const MsgrMessage provisional = p->content()->messages.last();
+    QCOMPARE(PaneSeam::content(*p)->messages.size(), 3);
+    const MsgrMessage provisional = PaneSeam::content(*p)->messages.last();
     QVERIFY(provisional.id < 0);
     QCOMPARE(provisional.text, u"привет"_s);
     QCOMPARE(provisional.replyTo, 0);
-    QVERIFY(p->input()->toPlainText().isEmpty());
-    QVERIFY(!p->replyTarget());
+    QVERIFY(PaneSeam::input(*p)->toPlainText().isEmpty());
+    QVERIFY(!PaneSeam::replyTarget(*p));
     QTRY_VERIFY_WITH_TIMEOUT(!settled.isEmpty(), TestTime::ceilingMs());
     const QJsonObject body = env.server.requestsTo(u"/chats/5/send"_s).last().json();
     QCOMPARE(body.value(u"text"_s).toString(), u"привет"_s);
     QCOMPARE(body.value(u"replyTo"_s).toInteger(), target.id);
     QCOMPARE(changes, 1);
-    QCOMPARE(p->content()->messages.size(), 3);
+    QCOMPARE(PaneSeam::content(*p)->messages.size(), 3);
 }
 
 void TestChatComposer::failedSendRestoresText()
 {
     ChatPane *p = shown();
     env.server.on("POST", u"/chats/5/send"_s, refusal(u"not_member"_s));
-    p->input()->setPlainText(u"текст"_s);
+    PaneSeam::input(*p)->setPlainText(u"текст"_s);
     settle(p, [p] { press(p, u"send"_s); });
-    QCOMPARE(p->content()->messages.size(), 2);
-    QCOMPARE(p->input()->toPlainText(), u"текст"_s);
-    QCOMPARE(p->input()->textCursor().position(), 5);
+    QCOMPARE(PaneSeam::content(*p)->messages.size(), 2);
+    QCOMPARE(PaneSeam::input(*p)->toPlainText(), u"текст"_s);
+    QCOMPARE(PaneSeam::input(*p)->textCursor().position(), 5);
     QCOMPARE(shownToast(p), u"Сообщение не отправлено"_s);
     QCOMPARE(changes, 0);
 }
@@ -157,13 +157,13 @@ void TestChatComposer::provisionalIdsDiffer()
         return ++asked == 1 ? refusal(u"x"_s).after(150ms) : okAnswer();
     });
     QSignalSpy settled(p, &ChatPane::settled);
-    p->input()->setPlainText(u"первое"_s);
+    PaneSeam::input(*p)->setPlainText(u"первое"_s);
     press(p, u"send"_s);
-    p->input()->setPlainText(u"второе"_s);
+    PaneSeam::input(*p)->setPlainText(u"второе"_s);
     press(p, u"send"_s);
     QTRY_COMPARE_WITH_TIMEOUT(settled.size(), 2, TestTime::ceilingMs());
-    QCOMPARE(p->content()->messages.size(), 3);
-    QCOMPARE(p->content()->messages.last().text, u"второе"_s);
+    QCOMPARE(PaneSeam::content(*p)->messages.size(), 3);
+    QCOMPARE(PaneSeam::content(*p)->messages.last().text, u"второе"_s);
 }
 
 void TestChatComposer::enterKeys_data()
@@ -182,15 +182,15 @@ void TestChatComposer::enterKeys()
     QFETCH(int, modifiers);
     QFETCH(bool, sends);
     ChatPane *p = shown();
-    p->input()->setFocus();
-    p->input()->setPlainText(u"ab"_s);
-    p->input()->moveCursor(QTextCursor::End);
-    QTest::keyClick(p->input(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    PaneSeam::input(*p)->setFocus();
+    PaneSeam::input(*p)->setPlainText(u"ab"_s);
+    PaneSeam::input(*p)->moveCursor(QTextCursor::End);
+    QTest::keyClick(PaneSeam::input(*p), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     if (sends) {
         QTRY_COMPARE(env.server.requestsTo(u"/chats/5/send"_s).size(), 1);
-        QCOMPARE(p->input()->toPlainText(), QString());
+        QCOMPARE(PaneSeam::input(*p)->toPlainText(), QString());
     } else {
-        QCOMPARE(p->input()->toPlainText(), u"ab\n"_s);
+        QCOMPARE(PaneSeam::input(*p)->toPlainText(), u"ab\n"_s);
         QVERIFY(env.server.requestsTo(u"/chats/5/send"_s).isEmpty());
     }
 }
@@ -202,10 +202,10 @@ void TestChatComposer::pendingBatchWithFirstFailing()
         return request.json().value(u"fileName"_s).toString() == u"a.txt"_s ? refusal(u"empty_file"_s)
                                                                             : okAnswer();
     });
-    QVERIFY(choose(p, p->content()->messages.first().id, u"reply"_s));
+    QVERIFY(choose(p, PaneSeam::content(*p)->messages.first().id, u"reply"_s));
     dropFiles(p, {file(u"a.txt"_s, 3), file(u"b.txt"_s, 3)});
-    QCOMPARE(p->inputHint(), u"Подпись к файлу…   (Enter — отправить)"_s);
-    p->input()->setPlainText(u" подпись "_s);
+    QCOMPARE(PaneSeam::inputHint(*p), u"Подпись к файлу…   (Enter — отправить)"_s);
+    PaneSeam::input(*p)->setPlainText(u" подпись "_s);
     settle(p, [p] { press(p, u"send"_s); });
     const QList<Request> sent = env.server.requestsTo(u"/chats/5/send-file"_s);
     QCOMPARE(sent.size(), 2);
@@ -213,35 +213,36 @@ void TestChatComposer::pendingBatchWithFirstFailing()
         QCOMPARE(request.json().value(u"text"_s).toString(), u"подпись"_s);
         QCOMPARE(request.json().value(u"replyTo"_s).toInteger(), 1);
     }
-    QCOMPARE(p->pending().size(), 1);
-    QCOMPARE(p->pending().first().name, u"a.txt"_s);
+    QCOMPARE(PaneSeam::pending(*p).size(), 1);
+    QCOMPARE(PaneSeam::pending(*p).first().name, u"a.txt"_s);
     QCOMPARE(shownToast(p), u"Не отправлен: a.txt"_s);
-    QCOMPARE(p->input()->toPlainText(), u" подпись "_s);
-    QVERIFY(p->replyTarget());
-    QVERIFY(!p->sending());
+    QCOMPARE(PaneSeam::input(*p)->toPlainText(), u" подпись "_s);
+    QVERIFY(PaneSeam::replyTarget(*p));
+    QVERIFY(!PaneSeam::sending(*p));
     QCOMPARE(changes, 1);
 
     // Now it goes through, without the caption (the input is empty) and without the reply.
-    p->input()->clear();
+    PaneSeam::input(*p)->clear();
     env.server.on("POST", u"/chats/5/send-file"_s, okAnswer());
     settle(p, [p] { press(p, u"send"_s); });
     QCOMPARE(env.server.requestsTo(u"/chats/5/send-file"_s).last().json().value(u"replyTo"_s).toInteger(), 0);
-    QVERIFY(p->pending().isEmpty());
-    QCOMPARE(p->inputHint(), u"Написать сообщение…   (Enter — отправить, Shift+Enter — новая строка)"_s);
+    QVERIFY(PaneSeam::pending(*p).isEmpty());
+    QCOMPARE(PaneSeam::inputHint(*p),
+             u"Написать сообщение…   (Enter — отправить, Shift+Enter — новая строка)"_s);
 }
 
 void TestChatComposer::editUnchangedCancels()
 {
     ChatPane *p = shown();
-    const MsgrMessage own = p->content()->messages.at(1);
+    const MsgrMessage own = PaneSeam::content(*p)->messages.at(1);
     QCOMPARE(own.authorEmail, kMe);
-    p->input()->setPlainText(u"черновик"_s);
+    PaneSeam::input(*p)->setPlainText(u"черновик"_s);
     QVERIFY(choose(p, own.id, u"edit"_s));
-    QCOMPARE(p->input()->toPlainText(), own.text);
-    p->input()->setPlainText(u"  "_s + own.text + u"\n"_s);
+    QCOMPARE(PaneSeam::input(*p)->toPlainText(), own.text);
+    PaneSeam::input(*p)->setPlainText(u"  "_s + own.text + u"\n"_s);
     settle(p, [p] { press(p, u"send"_s); });
-    QVERIFY(!p->editing());
-    QCOMPARE(p->input()->toPlainText(), u"черновик"_s);
+    QVERIFY(!PaneSeam::editing(*p));
+    QCOMPARE(PaneSeam::input(*p)->toPlainText(), u"черновик"_s);
     QVERIFY(env.server.requestsTo(u"/chats/message/2/edit"_s).isEmpty());
 }
 
@@ -251,8 +252,8 @@ void TestChatComposer::editTakesTheFocus()
     ChatPane *p = shown();
     QApplication::setActiveWindow(p->window());
     QVERIFY(QTest::qWaitForWindowActive(p->window()));
-    const MsgrMessage own = p->content()->messages.at(1);
-    p->input()->clearFocus();
+    const MsgrMessage own = PaneSeam::content(*p)->messages.at(1);
+    PaneSeam::input(*p)->clearFocus();
     QMenu *menu = openMenu(p, own.id);
     QVERIFY(menu);
     QAction *edit = nullptr;
@@ -261,22 +262,22 @@ void TestChatComposer::editTakesTheFocus()
             edit = action;
     QVERIFY(edit);
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(edit).center());
-    QTRY_VERIFY(p->editing());
-    QTRY_VERIFY(p->input()->hasFocus());
+    QTRY_VERIFY(PaneSeam::editing(*p));
+    QTRY_VERIFY(PaneSeam::input(*p)->hasFocus());
     QTest::keyClicks(QApplication::focusWidget(), u"!"_s);
-    QCOMPARE(p->input()->toPlainText(), own.text + u"!"_s);
+    QCOMPARE(PaneSeam::input(*p)->toPlainText(), own.text + u"!"_s);
 }
 
 void TestChatComposer::editSavedAndRefused()
 {
     ChatPane *p = shown();
-    const MsgrMessage own = p->content()->messages.at(1);
-    p->input()->setPlainText(u"черновик"_s);
+    const MsgrMessage own = PaneSeam::content(*p)->messages.at(1);
+    PaneSeam::input(*p)->setPlainText(u"черновик"_s);
     QVERIFY(choose(p, own.id, u"edit"_s));
     env.server.on("POST", u"/chats/message/2/edit"_s, refusal(u"too_old"_s));
-    p->input()->setPlainText(u"новое"_s);
+    PaneSeam::input(*p)->setPlainText(u"новое"_s);
     settle(p, [p] { press(p, u"send"_s); });
-    QVERIFY(p->editing());
+    QVERIFY(PaneSeam::editing(*p));
     QVERIFY(!shownToast(p).isEmpty());
     QCOMPARE(changes, 0);
 
@@ -284,28 +285,28 @@ void TestChatComposer::editSavedAndRefused()
     settle(p, [p] { press(p, u"send"_s); });
     QCOMPARE(env.server.requestsTo(u"/chats/message/2/edit"_s).last().json().value(u"text"_s).toString(),
              u"новое"_s);
-    QVERIFY(!p->editing());
-    QCOMPARE(p->input()->toPlainText(), QString()); // the saved draft is not brought back
+    QVERIFY(!PaneSeam::editing(*p));
+    QCOMPARE(PaneSeam::input(*p)->toPlainText(), QString()); // the saved draft is not brought back
     QCOMPARE(changes, 1);
 }
 
 void TestChatComposer::emptyEditRefused()
 {
     ChatPane *p = shown();
-    QVERIFY(choose(p, p->content()->messages.at(1).id, u"edit"_s));
-    p->input()->setPlainText(u" \n"_s);
+    QVERIFY(choose(p, PaneSeam::content(*p)->messages.at(1).id, u"edit"_s));
+    PaneSeam::input(*p)->setPlainText(u" \n"_s);
     settle(p, [p] { press(p, u"send"_s); });
     QCOMPARE(shownToast(p), u"Пустое сообщение сохранить нельзя. Его можно только удалить."_s);
-    QVERIFY(p->editing());
+    QVERIFY(PaneSeam::editing(*p));
 }
 
 void TestChatComposer::sizeEdge()
 {
     ChatPane *p = shown();
     dropFiles(p, {file(u"edge.bin"_s, 26'214'400), file(u"over.bin"_s, 26'214'401)});
-    QCOMPARE(p->pending().size(), 1);
-    QCOMPARE(p->pending().first().name, u"edge.bin"_s);
-    QCOMPARE(p->pending().first().bytes.size(), 26'214'400);
+    QCOMPARE(PaneSeam::pending(*p).size(), 1);
+    QCOMPARE(PaneSeam::pending(*p).first().name, u"edge.bin"_s);
+    QCOMPARE(PaneSeam::pending(*p).first().bytes.size(), 26'214'400);
     QCOMPARE(shownToast(p), u"Файл «over.bin» больше 25 МБ — не поместится"_s);
 }
 
@@ -320,7 +321,7 @@ void TestChatComposer::dropFolderAndMissing()
         QSKIP("running as a user who reads any file");
     dropFiles(p, {locked});
     QCOMPARE(shownToast(p), u"Не удалось прочитать файл"_s);
-    QVERIFY(p->pending().isEmpty());
+    QVERIFY(PaneSeam::pending(*p).isEmpty());
 }
 
 void TestChatComposer::dropOnMessageArea()
@@ -328,21 +329,21 @@ void TestChatComposer::dropOnMessageArea()
     ChatPane *p = shown();
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(file(u"чертёж.dxf"_s, 5))});
-    QWidget *area = p->messageArea();
+    QWidget *area = PaneSeam::messageArea(*p);
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(area, &enter);
     QVERIFY(enter.isAccepted());
-    QCOMPARE(p->areaText(), u"Отпустите — файл прикрепится к сообщению"_s);
+    QCOMPARE(PaneSeam::areaText(*p), u"Отпустите — файл прикрепится к сообщению"_s);
     QDragLeaveEvent leave;
     QCoreApplication::sendEvent(area, &leave);
-    QCOMPARE(p->areaText(), QString());
+    QCOMPARE(PaneSeam::areaText(*p), QString());
 
     QCoreApplication::sendEvent(area, &enter);
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(area, &drop);
-    QCOMPARE(p->areaText(), QString());
-    QCOMPARE(p->pending().size(), 1);
-    QCOMPARE(p->pending().first().name, u"чертёж.dxf"_s);
+    QCOMPARE(PaneSeam::areaText(*p), QString());
+    QCOMPARE(PaneSeam::pending(*p).size(), 1);
+    QCOMPARE(PaneSeam::pending(*p).first().name, u"чертёж.dxf"_s);
 }
 
 void TestChatComposer::attachPicked()
@@ -353,27 +354,27 @@ void TestChatComposer::attachPicked()
     press(p, u"attach"_s);
     QCOMPARE(dialogs.calls.size(), 1);
     QCOMPARE(dialogs.calls.first().kind, u"openMany"_s);
-    QCOMPARE(p->pending().size(), 1);
-    QCOMPARE(p->pending().first().name, u"смета.xlsx"_s);
+    QCOMPARE(PaneSeam::pending(*p).size(), 1);
+    QCOMPARE(PaneSeam::pending(*p).first().name, u"смета.xlsx"_s);
     QCOMPARE(shownToast(p), u"Файл «big.zip» больше 25 МБ — не поместится"_s);
 }
 
 void TestChatComposer::pasteShortcut()
 {
     ChatPane *p = shown();
-    p->input()->setFocus();
+    PaneSeam::input(*p)->setFocus();
     QGuiApplication::clipboard()->setText(u"текст"_s);
-    QTest::keyClick(p->input(), Qt::Key_V, Qt::ControlModifier);
-    QTRY_COMPARE(p->input()->toPlainText(), u"текст"_s);
-    QVERIFY(p->pending().isEmpty());
+    QTest::keyClick(PaneSeam::input(*p), Qt::Key_V, Qt::ControlModifier);
+    QTRY_COMPARE(PaneSeam::input(*p)->toPlainText(), u"текст"_s);
+    QVERIFY(PaneSeam::pending(*p).isEmpty());
 
     QImage picture(4, 3, QImage::Format_RGB32);
     picture.fill(Qt::red);
     QGuiApplication::clipboard()->setImage(picture);
-    QTest::keyClick(p->input(), Qt::Key_V, Qt::ControlModifier);
-    QTRY_COMPARE(p->pending().size(), 1);
-    QVERIFY(p->pending().first().name.startsWith(u"Скриншот "_s));
-    QVERIFY(p->pending().first().bytes.startsWith("\x89PNG"));
+    QTest::keyClick(PaneSeam::input(*p), Qt::Key_V, Qt::ControlModifier);
+    QTRY_COMPARE(PaneSeam::pending(*p).size(), 1);
+    QVERIFY(PaneSeam::pending(*p).first().name.startsWith(u"Скриншот "_s));
+    QVERIFY(PaneSeam::pending(*p).first().bytes.startsWith("\x89PNG"));
 }
 
 void TestChatComposer::sendingBlocks()
@@ -383,14 +384,14 @@ void TestChatComposer::sendingBlocks()
     dropFiles(p, {file(u"a.txt"_s, 1)});
     QSignalSpy settled(p, &ChatPane::settled);
     press(p, u"send"_s);
-    QVERIFY(p->sending());
-    p->input()->setPlainText(u"x"_s);
-    p->input()->setFocus();
-    QTest::keyClick(p->input(), Qt::Key_Return);
+    QVERIFY(PaneSeam::sending(*p));
+    PaneSeam::input(*p)->setPlainText(u"x"_s);
+    PaneSeam::input(*p)->setFocus();
+    QTest::keyClick(PaneSeam::input(*p), Qt::Key_Return);
     dropFiles(p, {file(u"b.txt"_s, 1)});
     press(p, u"removePending"_s);
-    QCOMPARE(p->pending().size(), 1);
-    QCOMPARE(p->input()->toPlainText(), u"x"_s);
+    QCOMPARE(PaneSeam::pending(*p).size(), 1);
+    QCOMPARE(PaneSeam::input(*p)->toPlainText(), u"x"_s);
     QTRY_VERIFY_WITH_TIMEOUT(!settled.isEmpty(), TestTime::ceilingMs());
     QVERIFY(env.server.requestsTo(u"/chats/5/send"_s).isEmpty());
     QCOMPARE(env.server.requestsTo(u"/chats/5/send-file"_s).size(), 1);

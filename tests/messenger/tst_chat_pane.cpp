@@ -82,8 +82,8 @@ ChatPane *TestChatPane::shown(bool canDelete)
 
 void TestChatPane::fmtTime()
 {
-    QCOMPARE(ChatPane::timeText(0), QString());
-    QCOMPARE(ChatPane::timeText(QDateTime(QDate(2026, 3, 14), QTime(9, 5)).toMSecsSinceEpoch()),
+    QCOMPARE(PaneSeam::timeText(0), QString());
+    QCOMPARE(PaneSeam::timeText(QDateTime(QDate(2026, 3, 14), QTime(9, 5)).toMSecsSinceEpoch()),
              u"14.03 09:05"_s);
 }
 
@@ -100,29 +100,29 @@ void TestChatPane::failedFirstLoad()
     QFETCH(QByteArray, body);
     env.server.on("GET", u"/chats/5/messages"_s, Answer::raw(body, "application/json"));
     ChatPane *p = shown();
-    QVERIFY(!p->content());
-    QCOMPARE(p->areaText(), u"Не удалось загрузить переписку"_s);
-    QCOMPARE(p->list()->rowCount(), 0);
+    QVERIFY(!PaneSeam::content(*p));
+    QCOMPARE(PaneSeam::areaText(*p), u"Не удалось загрузить переписку"_s);
+    QCOMPARE(PaneSeam::list(*p)->rowCount(), 0);
 }
 
 void TestChatPane::quietFailureKeepsConversation()
 {
     ChatPane *p = shown();
-    QCOMPARE(p->content()->messages.size(), 3);
+    QCOMPARE(PaneSeam::content(*p)->messages.size(), 3);
     FailingServer failing(env.server, "GET", u"/chats/5/messages"_s, Failure::HtmlPage);
     QSignalSpy loaded(p, &ChatPane::loaded);
     Realtime::chatsRev.bump();
     QVERIFY(loaded.wait(TestTime::ceilingMs()));
-    QCOMPARE(p->content()->messages.size(), 3);
-    QCOMPARE(p->areaText(), QString());
-    QCOMPARE(p->list()->rowCount(), 3);
+    QCOMPARE(PaneSeam::content(*p)->messages.size(), 3);
+    QCOMPARE(PaneSeam::areaText(*p), QString());
+    QCOMPARE(PaneSeam::list(*p)->rowCount(), 3);
 }
 
 void TestChatPane::scrollRule()
 {
     serve(content(many(60)));
     ChatPane *p = shown();
-    MessageListView *list = p->list();
+    MessageListView *list = PaneSeam::list(*p);
     QTRY_VERIFY(list->endPosition() > 0 && list->position() == list->endPosition());
 
     // As many messages as before (a confirmed one in place of the provisional): the reader stays where he is.
@@ -157,7 +157,7 @@ void TestChatPane::olderLoadIsDropped()
     QTRY_COMPARE(loaded.size(), 1);
     QCOMPARE(env.server.release(u"older"_s), 1);
     QTRY_COMPARE(loaded.size(), 2);
-    QCOMPARE(p->content()->messages.size(), 4);
+    QCOMPARE(PaneSeam::content(*p)->messages.size(), 4);
 }
 
 void TestChatPane::closedPaneDropsItsAnswer()
@@ -176,9 +176,9 @@ void TestChatPane::closedPaneDropsItsAnswer()
     env.server.release(u"five"_s);
     QTRY_VERIFY2(late.count() == 1, "the closed pane's answer never came back");
     env.server.release(u"six"_s);
-    QTRY_VERIFY(pane->content());
-    QCOMPARE(pane->content()->messages.size(), 2);
-    QCOMPARE(pane->content()->messages.first().id, 100);
+    QTRY_VERIFY(PaneSeam::content(*pane));
+    QCOMPARE(PaneSeam::content(*pane)->messages.size(), 2);
+    QCOMPARE(PaneSeam::content(*pane)->messages.first().id, 100);
 }
 
 void TestChatPane::daySeparators()
@@ -188,8 +188,8 @@ void TestChatPane::daySeparators()
     ChatPane *p = shown();
     QList<bool> separated;
     for (int row = 0; row < 4; ++row) {
-        QVERIFY(p->list()->rowWidget(row));
-        separated << bool(p->list()->rowWidget(row)->findChild<ChatDaySeparator *>());
+        QVERIFY(PaneSeam::list(*p)->rowWidget(row));
+        separated << bool(PaneSeam::list(*p)->rowWidget(row)->findChild<ChatDaySeparator *>());
     }
     QCOMPARE(separated, (QList<bool>{true, false, true, true}));
 }
@@ -204,7 +204,7 @@ void TestChatPane::lostQuote()
     ChatPane *p = shown();
     const auto texts = [p](int row) {
         QStringList out;
-        for (QLabel *label : p->list()->rowWidget(row)->findChildren<QLabel *>())
+        for (QLabel *label : PaneSeam::list(*p)->rowWidget(row)->findChildren<QLabel *>())
             out << label->text();
         return out;
     };
@@ -212,7 +212,7 @@ void TestChatPane::lostQuote()
     QVERIFY(texts(2).contains(u"где"_s));
     // A quote of a message outside the conversation leads nowhere.
     tap(rowOf(p, 3)->findChild<QWidget *>(u"quote"_s));
-    QCOMPARE(p->highlighted(), 0);
+    QCOMPARE(PaneSeam::highlighted(*p), 0);
 }
 
 void TestChatPane::headerPlural_data()
@@ -233,15 +233,15 @@ void TestChatPane::headerPlural()
         list.append(member(u"m%1@x"_s.arg(i)));
     serve(content(many(1), u"group"_s, list, u"Цех <b>1</b>"_s));
     ChatPane *p = shown();
-    QCOMPARE(p->headerTitle(), u"Цех <b>1</b>"_s);
-    QCOMPARE(p->headerSubtitle(), subtitle);
+    QCOMPARE(PaneSeam::headerTitle(*p), u"Цех <b>1</b>"_s);
+    QCOMPARE(PaneSeam::headerSubtitle(*p), subtitle);
 }
 
 void TestChatPane::directHeaderWithoutOther()
 {
     serve(content(many(1), u"direct"_s, QJsonArray{member(kMe, u"Я"_s), member(kMe.toUpper(), u"Тоже я"_s)}));
-    QCOMPARE(shown()->headerTitle(), u"Переписка"_s);
-    QCOMPARE(pane->headerSubtitle(), QString());
+    QCOMPARE(PaneSeam::headerTitle(*shown()), u"Переписка"_s);
+    QCOMPARE(PaneSeam::headerSubtitle(*pane), QString());
 }
 
 void TestChatPane::menuItems_data()
@@ -278,7 +278,7 @@ void TestChatPane::menuItems()
 void TestChatPane::deleteMessage()
 {
     ChatPane *p = shown(true);
-    const MsgrMessage target = p->content()->messages.at(1);
+    const MsgrMessage target = PaneSeam::content(*p)->messages.at(1);
     env.server.on("POST", u"/chats/message/2/delete"_s, refusal(u"denied"_s));
     settle(p, [&] { QVERIFY(choose(p, target.id, u"delete"_s)); });
     QCOMPARE(shownToast(p), u"Не удалось удалить сообщение"_s);
@@ -288,22 +288,22 @@ void TestChatPane::deleteMessage()
     serve(content(many(2)));
     settle(p, [&] { QVERIFY(choose(p, target.id, u"delete"_s)); });
     QCOMPARE(env.server.requestsTo(u"/chats/message/2/delete"_s).last().json().value(u"actorEmail"_s), kMe);
-    QCOMPARE(p->content()->messages.size(), 2);
+    QCOMPARE(PaneSeam::content(*p)->messages.size(), 2);
     QCOMPARE(changes, 1);
 }
 
 void TestChatPane::pasteItem()
 {
     ChatPane *p = shown();
-    const MsgrMessage target = p->content()->messages.at(0);
+    const MsgrMessage target = PaneSeam::content(*p)->messages.at(0);
     QGuiApplication::clipboard()->clear();
     QVERIFY(choose(p, target.id, u"paste"_s));
     QCOMPARE(shownToast(p), u"Буфер обмена пуст"_s);
-    p->input()->setPlainText(u"ab"_s);
+    PaneSeam::input(*p)->setPlainText(u"ab"_s);
     QGuiApplication::clipboard()->setText(u"XY"_s);
     QVERIFY(choose(p, target.id, u"paste"_s));
-    QCOMPARE(p->input()->toPlainText(), u"abXY"_s);
-    QCOMPARE(p->input()->textCursor().position(), 4);
+    QCOMPARE(PaneSeam::input(*p)->toPlainText(), u"abXY"_s);
+    QCOMPARE(PaneSeam::input(*p)->textCursor().position(), 4);
 }
 
 void TestChatPane::copySelection()
@@ -314,26 +314,26 @@ void TestChatPane::copySelection()
         QJsonArray{message(1, u"ivan@x"_s, u"Привет"_s, at(3)), message(2, kMe, QString(), at(3), voice),
                    message(3, kMe, QString(), at(3), nameless), message(4, kMe, u"мимо"_s, at(3))}));
     ChatPane *p = shown();
-    QVERIFY(choose(p, p->content()->messages.at(2).id, u"select"_s));
-    QVERIFY(p->selecting());
-    QCOMPARE(p->selectionText(), u"Отмечено: 1"_s);
+    QVERIFY(choose(p, PaneSeam::content(*p)->messages.at(2).id, u"select"_s));
+    QVERIFY(PaneSeam::selecting(*p));
+    QCOMPARE(PaneSeam::selectionText(*p), u"Отмечено: 1"_s);
     tap(rowOf(p, 2));
     tap(rowOf(p, 1));
-    QCOMPARE(p->selectionText(), u"Отмечено: 3"_s);
+    QCOMPARE(PaneSeam::selectionText(*p), u"Отмечено: 3"_s);
     press(p, u"copySelected"_s);
     QCOMPARE(QGuiApplication::clipboard()->text(), u"ivan: Привет\nadmin: [голосовое 1:02]"_s);
     QCOMPARE(shownToast(p), u"Скопировано сообщений: 3"_s);
-    QVERIFY(!p->selecting());
-    QVERIFY(p->selected().isEmpty());
+    QVERIFY(!PaneSeam::selecting(*p));
+    QVERIFY(PaneSeam::selected(*p).isEmpty());
 }
 
 void TestChatPane::deselectingLastEndsSelection()
 {
     ChatPane *p = shown();
-    QVERIFY(choose(p, p->content()->messages.at(0).id, u"select"_s));
-    QVERIFY(p->selecting());
-    tap(rowOf(p, p->content()->messages.at(0).id));
-    QVERIFY(!p->selecting());
+    QVERIFY(choose(p, PaneSeam::content(*p)->messages.at(0).id, u"select"_s));
+    QVERIFY(PaneSeam::selecting(*p));
+    tap(rowOf(p, PaneSeam::content(*p)->messages.at(0).id));
+    QVERIFY(!PaneSeam::selecting(*p));
 }
 
 void TestChatPane::jumpHighlightsAndFades()
@@ -343,8 +343,8 @@ void TestChatPane::jumpHighlightsAndFades()
                              message(3, kMe, u"c"_s, at(3), quote)}));
     ChatPane *p = shown();
     tap(rowOf(p, 3)->findChild<QWidget *>(u"quote"_s));
-    QCOMPARE(p->highlighted(), 1);
-    QTRY_COMPARE(p->highlighted(), 0);
+    QCOMPARE(PaneSeam::highlighted(*p), 1);
+    QTRY_COMPARE(PaneSeam::highlighted(*p), 0);
 }
 
 void TestChatPane::longListBuildsOnlyWhatIsSeen()
@@ -357,38 +357,38 @@ void TestChatPane::longListBuildsOnlyWhatIsSeen()
     messages.replace(messages.size() - 1, last);
     serve(content(messages));
     ChatPane *p = shown();
-    QTRY_COMPARE(p->list()->position(), p->list()->endPosition());
-    QVERIFY(p->list()->builtCount() < 60);
-    QTRY_VERIFY(p->list()->rowWidget(9'999));
+    QTRY_COMPARE(PaneSeam::list(*p)->position(), PaneSeam::list(*p)->endPosition());
+    QVERIFY(PaneSeam::list(*p)->builtCount() < 60);
+    QTRY_VERIFY(PaneSeam::list(*p)->rowWidget(9'999));
 
     // A quote far above: a jump to the estimated place, then to the message itself.
-    tap(p->list()->rowWidget(9'999)->findChild<QWidget *>(u"quote"_s));
-    QTRY_VERIFY(p->list()->rowWidget(4));
-    QVERIFY(p->list()->builtCount() < 60);
+    tap(PaneSeam::list(*p)->rowWidget(9'999)->findChild<QWidget *>(u"quote"_s));
+    QTRY_VERIFY(PaneSeam::list(*p)->rowWidget(4));
+    QVERIFY(PaneSeam::list(*p)->builtCount() < 60);
 
     // An unchanged reload keeps the widgets it has.
-    QPointer<QWidget> kept = p->list()->rowWidget(4);
+    QPointer<QWidget> kept = PaneSeam::list(*p)->rowWidget(4);
     QSignalSpy loaded(p, &ChatPane::loaded);
     Realtime::chatsRev.bump();
     QVERIFY(loaded.wait(TestTime::ceilingMs()));
     QVERIFY(kept);
-    QCOMPARE(p->list()->rowWidget(4), kept.data());
+    QCOMPARE(PaneSeam::list(*p)->rowWidget(4), kept.data());
     // The jump's highlight fades before the test ends: its pending wait would outlive the process.
-    QTRY_COMPARE(p->highlighted(), 0);
+    QTRY_COMPARE(PaneSeam::highlighted(*p), 0);
 }
 
 void TestChatPane::reloadUnderTheDropNote()
 {
     serve(content(many(60)));
     ChatPane *p = shown();
-    MessageListView *list = p->list();
+    MessageListView *list = PaneSeam::list(*p);
     QTRY_VERIFY(list->endPosition() > 0 && list->position() == list->endPosition());
     QWidget *area = p->findChild<QWidget *>(u"messageArea"_s);
     QMimeData files;
     files.setUrls({QUrl::fromLocalFile(u"/tmp/report.pdf"_s)});
     QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(area, &enter);
-    QCOMPARE(p->areaText(), u"Отпустите — файл прикрепится к сообщению"_s);
+    QCOMPARE(PaneSeam::areaText(*p), u"Отпустите — файл прикрепится к сообщению"_s);
 
     // Someone deletes most of the conversation while a file is held over it.
     serve(content(many(2)));
@@ -402,7 +402,7 @@ void TestChatPane::reloadUnderTheDropNote()
 
     QDragLeaveEvent leave;
     QCoreApplication::sendEvent(area, &leave);
-    QCOMPARE(p->areaText(), QString());
+    QCOMPARE(PaneSeam::areaText(*p), QString());
     QCOMPARE(list->rowCount(), 2);
 }
 

@@ -1,3 +1,4 @@
+#include "chat_pane_seam.h"
 #include "core/net/api_base.h"
 #include "core/net/server_config.h"
 #include "core/realtime/realtime.h"
@@ -21,6 +22,7 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using PaneSeam = ChatPane::TestSeam;
 using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
 using Request = LocalServer::Request;
@@ -303,7 +305,7 @@ void TestMessengerScreen::failedReloadKeepsEverything()
     QTRY_VERIFY(!messenger->loading());
     clickChat(messenger, 8);
     const QPointer<ChatPane> pane = messenger->pane();
-    pane->input()->setPlainText(u"черновик"_s);
+    PaneSeam::input(*pane)->setPlainText(u"черновик"_s);
     env.server.on("GET", u"/chats"_s, answer);
     reload();
     QCOMPARE(messenger->listModel()->groups().size(), 2);
@@ -316,7 +318,7 @@ void TestMessengerScreen::failedReloadKeepsEverything()
     reload();
     QCOMPARE(messenger->selectedChat(), 8);
     QCOMPARE(messenger->pane(), pane.data());
-    QCOMPARE(pane->input()->toPlainText(), u"черновик"_s);
+    QCOMPARE(PaneSeam::input(*pane)->toPlainText(), u"черновик"_s);
 }
 
 // The separate window started before its server: the list says it could not be loaded, and loads once the

@@ -82,7 +82,7 @@ void TestVoiceMessages::init()
 ChatPane *TestVoiceMessages::shown()
 {
     pane = shownPane([] {});
-    pane->recorder().setClock([this] { return now; });
+    PaneSeam::recorder(*pane).setClock([this] { return now; });
     return pane.get();
 }
 
@@ -193,21 +193,21 @@ void TestVoiceMessages::cancelDeletesFile()
 void TestVoiceMessages::paneSendsVoiceWithReply()
 {
     ChatPane *p = shown();
-    QVERIFY(choose(p, p->content()->messages.first().id, u"reply"_s));
+    QVERIFY(choose(p, PaneSeam::content(*p)->messages.first().id, u"reply"_s));
     press(p, u"mic"_s);
-    QVERIFY(p->recording());
+    QVERIFY(PaneSeam::recording(*p));
     now += 4'200;
-    QTRY_COMPARE(p->recordedMs(), 4'200);
-    QCOMPARE(p->recordingStrip()->timeText(), u"Запись  0:05"_s);
+    QTRY_COMPARE(PaneSeam::recordedMs(*p), 4'200);
+    QCOMPARE(PaneSeam::recordingStrip(*p)->timeText(), u"Запись  0:05"_s);
     settle(p, [p] { press(p, u"sendVoice"_s); });
     const QJsonObject body = env.server.requestsTo(u"/chats/5/send-file"_s).last().json();
     QCOMPARE(body.value(u"voiceMs"_s).toInteger(), 4'200);
     QCOMPARE(body.value(u"replyTo"_s).toInteger(), 1);
     QVERIFY(body.value(u"fileName"_s).toString().startsWith(u"voice_"_s));
     QCOMPARE(QByteArray::fromBase64(body.value(u"base64"_s).toString().toLatin1()), QByteArray("m4a-bytes"));
-    QVERIFY(!p->recording());
-    QVERIFY(!p->replyTarget());
-    QCOMPARE(p->recordedMs(), 0);
+    QVERIFY(!PaneSeam::recording(*p));
+    QVERIFY(!PaneSeam::replyTarget(*p));
+    QCOMPARE(PaneSeam::recordedMs(*p), 0);
 }
 
 void TestVoiceMessages::limitAndButtonSendOnce()
@@ -217,12 +217,12 @@ void TestVoiceMessages::limitAndButtonSendOnce()
     press(p, u"mic"_s);
     now += 300'000;
     // The limit fires at the next tick and sends; the button pressed meanwhile does nothing more.
-    QTRY_VERIFY(!p->recording());
+    QTRY_VERIFY(!PaneSeam::recording(*p));
     press(p, u"sendVoice"_s);
     QTRY_COMPARE(env.server.requestsTo(u"/chats/5/send-file"_s).size(), 1);
     QTRY_COMPARE(env.server.heldCount(u"voice"_s), 1);
     env.server.release(u"voice"_s);
-    QTRY_VERIFY(!p->sending());
+    QTRY_VERIFY(!PaneSeam::sending(*p));
     QCOMPARE(env.server.requestsTo(u"/chats/5/send-file"_s).size(), 1);
     QCOMPARE(env.server.requestsTo(u"/chats/5/send-file"_s).first().json().value(u"voiceMs"_s).toInteger(),
              300'000);
@@ -241,35 +241,35 @@ void TestVoiceMessages::shortOrEmptyTake()
     settle(p, [p] { press(p, u"sendVoice"_s); });
     QCOMPARE(shownToast(p), u"Запись не получилась. Проверьте микрофон."_s);
     QVERIFY(env.server.requestsTo(u"/chats/5/send-file"_s).isEmpty());
-    QVERIFY(!p->sending());
+    QVERIFY(!PaneSeam::sending(*p));
 }
 
 void TestVoiceMessages::refusedVoiceKeepsReply()
 {
     ChatPane *p = shown();
     env.server.on("POST", u"/chats/5/send-file"_s, refusal(u"not_member"_s));
-    QVERIFY(choose(p, p->content()->messages.first().id, u"reply"_s));
+    QVERIFY(choose(p, PaneSeam::content(*p)->messages.first().id, u"reply"_s));
     press(p, u"mic"_s);
     now += 3000;
     settle(p, [p] { press(p, u"sendVoice"_s); });
     QCOMPARE(shownToast(p), u"Голосовое не отправлено: Вы не участник этого чата."_s);
-    QVERIFY(p->replyTarget());
-    QVERIFY(!p->recording());
+    QVERIFY(PaneSeam::replyTarget(*p));
+    QVERIFY(!PaneSeam::recording(*p));
 }
 
 void TestVoiceMessages::voiceWhileEditing()
 {
     ChatPane *p = shown();
-    QVERIFY(choose(p, p->content()->messages.at(1).id, u"edit"_s));
+    QVERIFY(choose(p, PaneSeam::content(*p)->messages.at(1).id, u"edit"_s));
     press(p, u"mic"_s);
     QCOMPARE(shownToast(p), u"Сначала закончите правку сообщения"_s);
-    QVERIFY(!p->recording());
+    QVERIFY(!PaneSeam::recording(*p));
     QTest::mouseClick(p->findChild<QWidget *>(u"editBar"_s)->findChild<QAbstractButton *>(u"close"_s),
                       Qt::LeftButton);
     press(p, u"mic"_s);
-    QVERIFY(p->recording());
+    QVERIFY(PaneSeam::recording(*p));
     press(p, u"cancelVoice"_s);
-    QVERIFY(!p->recording());
+    QVERIFY(!PaneSeam::recording(*p));
     QVERIFY(!QFile::exists(microphone.state.path));
 }
 
@@ -279,10 +279,10 @@ void TestVoiceMessages::openChatRestsWhileNotRecording()
     ChatPane *p = shown();
     QTRY_COMPARE_WITH_TIMEOUT(awake(p), QStringList(), TestTime::ceilingMs());
     press(p, u"mic"_s);
-    QVERIFY(p->recording());
+    QVERIFY(PaneSeam::recording(*p));
     QVERIFY(awake(p).contains(u"animation of VoiceRecordingStrip"_s));
     press(p, u"cancelVoice"_s);
-    QVERIFY(!p->recording());
+    QVERIFY(!PaneSeam::recording(*p));
     QTRY_COMPARE_WITH_TIMEOUT(awake(p), QStringList(), TestTime::ceilingMs());
 }
 

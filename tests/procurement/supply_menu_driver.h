@@ -3,6 +3,7 @@
 #include "core/ui/message_bars.h"
 #include "procurement/supply_menu.h"
 #include "procurement/supply_screen.h"
+#include "supply_screen_seam.h"
 #include "support/test_time.h"
 
 #include <QAbstractItemModel>
@@ -23,7 +24,7 @@ inline QTableView *grid(SupplyScreen *screen)
 inline QMenu *rightClick(SupplyScreen *screen, int row)
 {
     QTableView *view = grid(screen);
-    return screen->showContextMenu(QPoint(100, 100), view->model()->index(row, 0));
+    return SupplyScreen::TestSeam::showContextMenu(*screen, QPoint(100, 100), view->model()->index(row, 0));
 }
 
 // The items as "label", "label [off]" for greyed ones and "—" for a divider.

@@ -9,6 +9,7 @@
 #include "support/right_click.h"
 #include "support/test_env.h"
 #include "support/test_time.h"
+#include "task_card_seam.h"
 #include "tasks/quick_panel.h"
 #include "tasks/task_search_button.h"
 #include "tasks/task_search_panel.h"
@@ -23,6 +24,7 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using CardSeam = TaskCard::TestSeam;
 using Answer = LocalServer::Answer;
 
 namespace {
@@ -124,10 +126,10 @@ void TestAccountingScreen::listsEverything()
     const QList<TaskCard *> cards = screen->column()->list()->cards();
     QCOMPARE(cards.size(), 3);
     // Archived cards are faded; without the delete right a cancelled card has no menu at all.
-    QVERIFY(!cards.at(0)->isDimmed());
-    QVERIFY(cards.at(1)->isDimmed());
+    QVERIFY(!CardSeam::isDimmed(*cards.at(0)));
+    QVERIFY(CardSeam::isDimmed(*cards.at(1)));
     QVERIFY(!rightClickMenu(cards.at(1)));
-    QCOMPARE(cards.at(0)->menuEntries().size(), 1);
+    QCOMPARE(CardSeam::menuEntries(*cards.at(0)).size(), 1);
     QCOMPARE(screen->column()->findChild<QLabel *>(u"count"_s)->text(), u"3"_s);
     QVERIFY(screen->findChild<QWidget *>(u"viewOnly"_s));
 }
@@ -198,7 +200,7 @@ void TestAccountingScreen::deleteSelected()
     screen->select(1);
     QVERIFY(shownPanel(screen));
     TaskCard *card = screen->column()->list()->cards().at(0);
-    QCOMPARE(card->menuEntries().last().text, u"Удалить задачу"_s);
+    QCOMPARE(CardSeam::menuEntries(*card).last().text, u"Удалить задачу"_s);
     QMenu *menu = rightClickMenu(card);
     QVERIFY(menu);
     menu->actions().last()->trigger();

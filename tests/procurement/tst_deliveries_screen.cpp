@@ -15,6 +15,7 @@
 #include "support/shown_toast.h"
 #include "support/test_env.h"
 #include "support/test_time.h"
+#include "task_card_seam.h"
 #include "tasks/quick_panel.h"
 #include "tasks/task_search_button.h"
 #include "tasks/task_search_panel.h"
@@ -27,6 +28,7 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using CardSeam = TaskCard::TestSeam;
 using Answer = LocalServer::Answer;
 using DTab = DeliveriesScreen::DTab;
 
@@ -64,7 +66,7 @@ QuickPanel *shownPanel(QWidget *screen)
 QStringList menuOf(TaskCard *card)
 {
     QStringList values;
-    for (const TaskCard::MenuEntry &entry : card->menuEntries())
+    for (const TaskCard::MenuEntry &entry : CardSeam::menuEntries(*card))
         values << entry.value;
     return values;
 }
@@ -162,7 +164,7 @@ void TestDeliveriesScreen::filtersAndArchive()
     QCOMPARE(ids(shownIn(screen, DTab::archive)), (QList<qint64>{5, 6, 4}));
     screen->setTab(DTab::archive);
     QCOMPARE(screen->column(DTab::archive)->list()->count(), 3);
-    QVERIFY(screen->column(DTab::archive)->list()->cards().first()->isDimmed());
+    QVERIFY(CardSeam::isDimmed(*screen->column(DTab::archive)->list()->cards().first()));
     QVERIFY(screen->column(DTab::archive)->findChildren<QPushButton *>(u"filterChip"_s).isEmpty());
 
     // The search is shared by both lists and survives a change of tab.

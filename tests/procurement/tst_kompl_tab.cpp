@@ -1,5 +1,6 @@
 #include "core/ui/message_bars.h"
 #include "procurement/kompl_tab.h"
+#include "procurement/kompl_tab_seam.h"
 #include "shared/print/print_double.h"
 #include "shared/print/print_platform.h"
 #include "shared/print/print_registry.h"
@@ -20,6 +21,8 @@ using namespace Qt::StringLiterals;
 using Answer = LocalServer::Answer;
 
 Q_DECLARE_METATYPE(LocalServer::Answer)
+
+using Seam = KomplTab::TestSeam;
 
 namespace {
 
@@ -70,10 +73,10 @@ bool toggleCard(KomplTab *tab, qint64 taskId, bool settle = true)
     QFrame *card = cardOf(tab, taskId);
     if (!card)
         return false;
-    const bool wasOpen = tab->isOpen(taskId);
+    const bool wasOpen = Seam::isOpen(*tab, taskId);
     QTest::mouseClick(card->findChild<QFrame *>(u"komplTop"_s), Qt::LeftButton);
     return QTest::qWaitFor(
-        [&] { return tab->isOpen(taskId) != wasOpen && (!settle || !tab->isReading(taskId)); },
+        [&] { return Seam::isOpen(*tab, taskId) != wasOpen && (!settle || !Seam::isReading(*tab, taskId)); },
         TestTime::ceilingMs());
 }
 
@@ -179,7 +182,7 @@ void TestKomplTab::listAndFailedReload()
          {Answer::raw("<html>", "text/html", 500), okAnswer({{u"tasks"_s, QJsonObject{}}})}) {
         m_env->server.on("GET", u"/prod/kompl"_s, failure);
         await(tab->_loadKompl());
-        QCOMPARE(tab->tasks().size(), 2);
+        QCOMPARE(Seam::tasks(*tab).size(), 2);
         QCOMPARE(m_count, 2);
         QVERIFY(!labelTexts(tab).contains(u"На комплектации пусто"_s));
     }
@@ -189,10 +192,10 @@ void TestKomplTab::unfoldsAndShowsComposition()
 {
     KomplTab *tab = open();
     QVERIFY(toggleCard(tab, 1));
-    QVERIFY(tab->isOpen(1));
+    QVERIFY(Seam::isOpen(*tab, 1));
     // The main sub-area takes every cut or bent part, the part without a route stage of those not.
-    QCOMPARE(tab->items(1)->size(), 3);
-    QTableView *view = tab->partsView(1);
+    QCOMPARE(Seam::items(*tab, 1)->size(), 3);
+    QTableView *view = Seam::partsView(*tab, 1);
     QVERIFY(view);
     QCOMPARE(view->model()->rowCount(), 3);
     QVERIFY(labelTexts(tab).contains(u"СОСТАВ|позиций 3   ·   штук 2.5"_s));
@@ -200,12 +203,12 @@ void TestKomplTab::unfoldsAndShowsComposition()
 
     // The waterjet task of the same project takes only its own sub-area's parts.
     QVERIFY(toggleCard(tab, 2));
-    QCOMPARE(tab->items(2)->size(), 1);
-    QCOMPARE(tab->items(2)->first().pp, u"2"_s);
+    QCOMPARE(Seam::items(*tab, 2)->size(), 1);
+    QCOMPARE(Seam::items(*tab, 2)->first().pp, u"2"_s);
 
     QVERIFY(toggleCard(tab, 1));
-    QVERIFY(!tab->isOpen(1));
-    QVERIFY(!tab->partsView(1));
+    QVERIFY(!Seam::isOpen(*tab, 1));
+    QVERIFY(!Seam::partsView(*tab, 1));
 }
 
 void TestKomplTab::twoQuickClicks()
@@ -214,16 +217,16 @@ void TestKomplTab::twoQuickClicks()
     KomplTab *tab = open();
     m_env->server.clearRequests();
     QVERIFY(toggleCard(tab, 1, false));
-    QVERIFY(tab->isReading(1));
+    QVERIFY(Seam::isReading(*tab, 1));
     QVERIFY(labelTexts(tab).contains(u"Читаю состав…"_s));
     QVERIFY(toggleCard(tab, 1, false)); // folds at once
-    QVERIFY(!tab->isOpen(1));
+    QVERIFY(!Seam::isOpen(*tab, 1));
     QTRY_COMPARE(m_env->server.heldCount(u"read"_s), 1);
     m_env->server.release(u"read"_s);
-    QTRY_VERIFY_WITH_TIMEOUT(!tab->isReading(1), TestTime::ceilingMs());
-    QCOMPARE(tab->items(1)->size(), 3);
+    QTRY_VERIFY_WITH_TIMEOUT(!Seam::isReading(*tab, 1), TestTime::ceilingMs());
+    QCOMPARE(Seam::items(*tab, 1)->size(), 3);
     QVERIFY(toggleCard(tab, 1));
-    QVERIFY(tab->partsView(1));
+    QVERIFY(Seam::partsView(*tab, 1));
     QCOMPARE(m_env->server.requestsTo(u"/prod/project/10"_s).size(), 1);
 }
 
@@ -232,12 +235,12 @@ void TestKomplTab::failedCompositionReadsAgain()
     m_env->server.on("GET", u"/prod/project/10"_s, Answer::raw("<html>", "text/html", 502));
     KomplTab *tab = open();
     QVERIFY(toggleCard(tab, 1));
-    QVERIFY(!tab->items(1));
+    QVERIFY(!Seam::items(*tab, 1));
     QVERIFY(labelTexts(tab).contains(u"Нет связи с сервером."_s));
     m_env->server.on("GET", u"/prod/project/10"_s, Answer::json(project1()));
     QVERIFY(toggleCard(tab, 1)); // folds
     QVERIFY(toggleCard(tab, 1)); // unfolds and reads again
-    QCOMPARE(tab->items(1)->size(), 3);
+    QCOMPARE(Seam::items(*tab, 1)->size(), 3);
 }
 
 void TestKomplTab::printing()
@@ -250,7 +253,7 @@ void TestKomplTab::printing()
     // A folded card never unfolded: unfolded, read and printed.
     QVERIFY(clickCardButton(tab, 1, u"komplPrint"_s));
     QTRY_COMPARE_WITH_TIMEOUT(scope.platform->opened.size(), 1, TestTime::ceilingMs());
-    QVERIFY(tab->isOpen(1));
+    QVERIFY(Seam::isOpen(*tab, 1));
     QFile printed(scope.platform->opened.first().toLocalFile());
     QVERIFY(printed.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(printed.readAll());
@@ -268,12 +271,12 @@ void TestKomplTab::printing()
     // A card unfolded while its composition is still read folds instead, and prints nothing.
     m_env->server.on("GET", u"/prod/project/10"_s, Answer::json(project1()).held(u"slow"_s));
     QVERIFY(toggleCard(tab, 2, false));
-    QVERIFY(tab->isReading(2));
+    QVERIFY(Seam::isReading(*tab, 2));
     QVERIFY(clickCardButton(tab, 2, u"komplPrint"_s));
-    QTRY_VERIFY_WITH_TIMEOUT(!tab->isOpen(2), TestTime::ceilingMs());
+    QTRY_VERIFY_WITH_TIMEOUT(!Seam::isOpen(*tab, 2), TestTime::ceilingMs());
     QTRY_COMPARE_WITH_TIMEOUT(m_env->server.heldCount(u"slow"_s), 1, TestTime::ceilingMs());
     m_env->server.release(u"slow"_s);
-    QTRY_VERIFY_WITH_TIMEOUT(!tab->isReading(2), TestTime::ceilingMs());
+    QTRY_VERIFY_WITH_TIMEOUT(!Seam::isReading(*tab, 2), TestTime::ceilingMs());
     QCOMPARE(scope.platform->opened.size(), 1);
 }
 
@@ -317,10 +320,10 @@ void TestKomplTab::acceptance()
     KomplTab *tab = open();
     const int loads = int(m_env->server.requestsTo(u"/prod/kompl"_s).size());
     QVERIFY(clickCardButton(tab, 2, u"komplAccept"_s));
-    QTRY_VERIFY_WITH_TIMEOUT(tab->isAccepting(), TestTime::ceilingMs());
+    QTRY_VERIFY_WITH_TIMEOUT(Seam::isAccepting(*tab), TestTime::ceilingMs());
     for (QPushButton *button : tab->findChildren<QPushButton *>(u"komplAccept"_s))
         QVERIFY(!button->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(!tab->isAccepting(), TestTime::ceilingMs());
+    QTRY_VERIFY_WITH_TIMEOUT(!Seam::isAccepting(*tab), TestTime::ceilingMs());
     QCOMPARE(m_env->server.lastRequest(u"/prod/task/kompl"_s)->json(),
              (QJsonObject{{u"taskId"_s, 2}, {u"action"_s, u"accept"_s}, {u"actorEmail"_s, kMe}}));
     if (message.isEmpty()) {

@@ -12,6 +12,7 @@
 #include "support/right_click.h"
 #include "support/test_env.h"
 #include "support/test_time.h"
+#include "task_card_seam.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -24,6 +25,7 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using CardSeam = TaskCard::TestSeam;
 using Answer = LocalServer::Answer;
 
 Q_DECLARE_METATYPE(LocalServer::Answer)
@@ -400,8 +402,8 @@ void TestReportsScreen::allTasksTab()
     QCOMPARE(screen->allError(), QString());
     const QList<TaskCard *> cards = screen->list(u"all"_s)->cards();
     QCOMPARE(cards.size(), 2);
-    QVERIFY(cards.at(0)->isDimmed());
-    QVERIFY(!cards.at(1)->isDimmed());
+    QVERIFY(CardSeam::isDimmed(*cards.at(0)));
+    QVERIFY(!CardSeam::isDimmed(*cards.at(1)));
     QCOMPARE(screen->findChild<QLabel *>(u"allCount"_s)->text(), u"Всего задач: 2"_s);
     // Loaded once: the tab button does not fetch again.
     const auto fetched = m_env->server.requestsTo(u"/report/all-tasks"_s).size();
@@ -442,7 +444,7 @@ void TestReportsScreen::deletionRerunsBoth()
     TaskCardList *list = screen->list(u"report"_s);
     QTRY_COMPARE(list->cards().size(), 1);
     TaskCard *card = list->cards().first();
-    QCOMPARE(card->menuEntries().size(), 1);
+    QCOMPARE(CardSeam::menuEntries(*card).size(), 1);
     m_env->server.clearRequests();
     QMenu *menu = rightClickMenu(card, QPoint(5, 5));
     QVERIFY(menu);

@@ -11,6 +11,7 @@
 #include "support/failure_modes.h"
 #include "support/test_env.h"
 #include "support/test_time.h"
+#include "task_card_seam.h"
 #include "tasks/quick_panel.h"
 #include "tasks/task_search_button.h"
 #include "tasks/task_search_panel.h"
@@ -22,6 +23,7 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using CardSeam = TaskCard::TestSeam;
 using Answer = LocalServer::Answer;
 
 namespace {
@@ -201,7 +203,7 @@ void TestSupplyDeptScreen::archiveListOrderAndDuplicates()
     QCOMPARE(archive->shownCount(), 3);
     // In the archive every card is dimmed.
     for (TaskCard *card : archive->list()->cards())
-        QVERIFY(card->isDimmed());
+        QVERIFY(CardSeam::isDimmed(*card));
 
     serve({}, {});
     QVERIFY(clickButton(screen, u"refresh"_s));
@@ -249,7 +251,7 @@ void TestSupplyDeptScreen::cardActions()
     TaskColumn *column = screen->column(archive ? u"archive"_s : u"assignee"_s);
     QTRY_COMPARE(column->list()->cards().size(), 1);
     QStringList values;
-    for (const auto &entry : column->list()->cards().first()->menuEntries())
+    for (const auto &entry : CardSeam::menuEntries(*column->list()->cards().first()))
         values << entry.value;
     QFETCH(QStringList, entries);
     QCOMPARE(values, entries);

@@ -20,6 +20,7 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using namespace SupplyMenuDriver;
 using Answer = LocalServer::Answer;
+using Seam = SupplyScreen::TestSeam;
 
 Q_DECLARE_METATYPE(LocalServer::Answer)
 
@@ -258,7 +259,7 @@ void TestSupplyMoves::sharedNumberActsOnClickedRow()
     env.server.on("POST", u"/supply/quilmo-to-approval"_s,
                   Answer::json(QJsonObject{{u"ok"_s, true}, {u"moved"_s, 1}}));
     SupplyScreen *screen = open(u"plan"_s);
-    QCOMPARE(screen->taskIdByNum(u"200"_s), u"ext-9"_s);
+    QCOMPARE(Seam::taskIdByNum(*screen, u"200"_s), u"ext-9"_s);
     choose(rightClick(screen, 4),
            SupplyMenu::Action::moveToPay); // the second invoice of number 200, an own task
     QDialog *ask = dialog();
@@ -269,7 +270,7 @@ void TestSupplyMoves::sharedNumberActsOnClickedRow()
     QCOMPARE(bodyIds(*env.server.lastRequest(u"/supply/quilmo-to-approval"_s)), QJsonArray{u"quilmo_9"_s});
     // The chat opens on that row's own task as well.
     choose(rightClick(screen, 4), SupplyMenu::Action::openChat);
-    QCOMPARE(screen->chatPanel()->taskId(), u"quilmo_9"_s);
+    QCOMPARE(Seam::chatPanel(*screen)->taskId(), u"quilmo_9"_s);
 }
 
 void TestSupplyMoves::reworkReason()

@@ -6,6 +6,7 @@
 #include "procurement/supply_panels.h"
 #include "procurement/supply_screen.h"
 #include "procurement/supply_search_panel.h"
+#include "supply_screen_seam.h"
 #include "support/test_env.h"
 #include "support/test_time.h"
 
@@ -22,8 +23,15 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
+using Seam = SupplyScreen::TestSeam;
 
 namespace {
+
+// Presses a button of the screen's bar, as the user does.
+void press(QWidget *screen, const QString &name)
+{
+    screen->findChild<QPushButton *>(name)->click();
+}
 
 const auto kEmail = u"finance@quilmo.local"_s;
 
@@ -189,7 +197,7 @@ void TestSupplyScreen::realtimeBurstReloadsOnce()
     QVERIFY(env.server.requestsTo(u"/supply/arrived-unpaid"_s).isEmpty());
 
     auto *screen = static_cast<SupplyScreen *>(navigator->top());
-    screen->toggleReport();
+    press(screen, u"reportButton"_s);
     QTRY_COMPARE(env.server.requestsTo(u"/supply/plan-report"_s).size(), 1);
     Realtime::supplyRev.bump();
     QTRY_COMPARE(env.server.requestsTo(u"/supply/plan-report"_s).size(), 2);
@@ -207,19 +215,19 @@ void TestSupplyScreen::olderAnswerDropped()
         return list({row(u"quilmo_new"_s, u"2"_s, 2), row(u"quilmo_new2"_s, u"3"_s, 3)});
     });
     SupplyScreen *screen = open();
-    QTRY_COMPARE(screen->visibleRows().size(), 2);
+    QTRY_COMPARE(Seam::visibleRows(*screen).size(), 2);
     int finished = 0;
     QObject listening; // ends the count with the test
     connect(&Api::network(), &QNetworkAccessManager::finished, &listening,
             [&finished](QNetworkReply *reply) { finished += reply->url().path() == u"/supply/plan-oplat"; });
-    screen->load();
-    screen->load();
+    Seam::load(*screen);
+    Seam::load(*screen);
     QTRY_COMPARE(finished, 1);
     QCOMPARE(env.server.release(u"older"_s), 1);
     // Both answers are in, the older one last.
     QTRY_COMPARE(finished, 2);
-    QCOMPARE(screen->visibleRows().size(), 2);
-    QCOMPARE(screen->visibleRows().at(0).taskId, u"quilmo_new"_s);
+    QCOMPARE(Seam::visibleRows(*screen).size(), 2);
+    QCOMPARE(Seam::visibleRows(*screen).at(0).taskId, u"quilmo_new"_s);
 }
 
 void TestSupplyScreen::failedReloadShowsError()
@@ -227,16 +235,16 @@ void TestSupplyScreen::failedReloadShowsError()
     SupplyScreen *screen = open(SupplyMode::approval);
     QTRY_COMPARE(grid(screen)->model()->rowCount(), 3);
     env.server.on("GET", u"/supply/finance"_s, Answer::json(QJsonObject{}, 500));
-    screen->load();
+    Seam::load(*screen);
     QTRY_VERIFY(screen->findChild<QLabel *>(u"loadError"_s)->isVisible());
     QCOMPARE(screen->findChild<QLabel *>(u"loadError"_s)->text(), u"Не удалось загрузить данные."_s);
     env.server.on("GET", u"/supply/finance"_s, list({row(u"quilmo_9"_s, u"9"_s, 9)}));
-    screen->load();
+    Seam::load(*screen);
     QTRY_COMPARE(grid(screen)->model()->rowCount(), 1);
     QVERIFY(grid(screen)->isVisible());
 
     env.server.on("GET", u"/supply/finance"_s, list({}));
-    screen->load();
+    Seam::load(*screen);
     QTRY_VERIFY(screen->findChild<QLabel *>(u"emptyText"_s)->isVisible());
     QCOMPARE(screen->findChild<QLabel *>(u"emptyText"_s)->text(), u"В колонке пока нет счетов."_s);
 }
@@ -257,8 +265,8 @@ void TestSupplyScreen::summaryAndSelection()
     view->selectionModel()->setCurrentIndex(view->model()->index(2, 0), QItemSelectionModel::NoUpdate);
     QCOMPARE(summaryValue(screen, u"Выделено счетов"_s), u"3"_s);
     QCOMPARE(summaryValue(screen, u"Сумма выделенных счетов"_s), u"175,00"_s);
-    QCOMPARE(screen->selectedTaskIds(), (QStringList{u"quilmo_1"_s, u"quilmo_2"_s, u"quilmo_3"_s}));
-    QCOMPARE(screen->selectedNums(), (QStringList{u"101"_s, u"102"_s, u"103"_s}));
+    QCOMPARE(Seam::selectedTaskIds(*screen), (QStringList{u"quilmo_1"_s, u"quilmo_2"_s, u"quilmo_3"_s}));
+    QCOMPARE(Seam::selectedNums(*screen), (QStringList{u"101"_s, u"102"_s, u"103"_s}));
     // A current row alone is no selection.
     view->selectionModel()->clearSelection();
     QCOMPARE(summaryValue(screen, u"Выделено счетов"_s), QString());
@@ -321,14 +329,14 @@ void TestSupplyScreen::reloadKeepsSelection()
     QTRY_COMPARE(view->model()->rowCount(), 3);
     view->sortByColumn(1, Qt::DescendingOrder);
     selectRows(screen, {1});
-    QCOMPARE(screen->selectedTaskIds(), QStringList{u"quilmo_2"_s});
+    QCOMPARE(Seam::selectedTaskIds(*screen), QStringList{u"quilmo_2"_s});
     // A new row arrives in front and quilmo_3 goes away.
     env.server.on("GET", u"/supply/finance"_s,
                   list({row(u"quilmo_9"_s, u"109"_s, 1), row(u"quilmo_1"_s, u"101"_s, 100),
                         row(u"quilmo_2"_s, u"102"_s, 50, u"USD"_s)}));
     Realtime::supplyRev.bump();
-    QTRY_COMPARE(screen->visibleRows().at(0).taskId, u"quilmo_9"_s);
-    QCOMPARE(screen->selectedTaskIds(), QStringList{u"quilmo_2"_s});
+    QTRY_COMPARE(Seam::visibleRows(*screen).at(0).taskId, u"quilmo_9"_s);
+    QCOMPARE(Seam::selectedTaskIds(*screen), QStringList{u"quilmo_2"_s});
     QCOMPARE(view->horizontalHeader()->sortIndicatorSection(), 1);
     QCOMPARE(view->model()->index(0, 1).data().toString(), u"109"_s);
 }
@@ -337,7 +345,7 @@ void TestSupplyScreen::searchFilters()
 {
     SupplyScreen *screen = open(SupplyMode::approval);
     QTRY_COMPARE(grid(screen)->model()->rowCount(), 3);
-    screen->toggleSearch();
+    press(screen, u"searchButton"_s);
     auto *panel = screen->findChild<SupplySearchPanel *>();
     QVERIFY(panel->isVisible());
     // Once the supplier INNs are in, an INN typed into "Поставщик" finds the supplier.
@@ -349,9 +357,9 @@ void TestSupplyScreen::searchFilters()
     QCOMPARE(panel->findChild<QLabel *>(u"searchFound"_s)->text(), u"Найдено: 2"_s);
     QVERIFY(panel->findChild<QPushButton *>(u"searchReset"_s)->isVisibleTo(panel));
     // Closing the panel keeps the filter.
-    screen->toggleSearch();
+    press(screen, u"searchButton"_s);
     QCOMPARE(grid(screen)->model()->rowCount(), 2);
-    screen->toggleSearch();
+    press(screen, u"searchButton"_s);
     QTest::mouseClick(panel->findChild<QPushButton *>(u"searchReset"_s), Qt::LeftButton);
     QCOMPARE(grid(screen)->model()->rowCount(), 3);
     QCOMPARE(summaryValue(screen, u"Счетов"_s), u"3"_s);
@@ -360,25 +368,25 @@ void TestSupplyScreen::searchFilters()
 void TestSupplyScreen::panelLimitsAndExclusivity()
 {
     SupplyScreen *screen = open();
-    QCOMPARE(screen->panelWidth(), 460);
-    screen->dragPanelBy(-10000);
-    QCOMPARE(screen->panelWidth(), SupplyScreen::kPanelMax);
-    screen->dragPanelBy(10000);
-    QCOMPARE(screen->panelWidth(), SupplyScreen::kPanelMin);
-    screen->dragPanelBy(-30);
-    QCOMPARE(screen->panelWidth(), 350);
+    QCOMPARE(Seam::panelWidth(*screen), 460);
+    Seam::dragPanelBy(*screen, -10000);
+    QCOMPARE(Seam::panelWidth(*screen), Seam::kPanelMax);
+    Seam::dragPanelBy(*screen, 10000);
+    QCOMPARE(Seam::panelWidth(*screen), Seam::kPanelMin);
+    Seam::dragPanelBy(*screen, -30);
+    QCOMPARE(Seam::panelWidth(*screen), 350);
 
-    screen->openDoc(u"101"_s, u"quilmo_1"_s);
+    Seam::openDoc(*screen, u"101"_s, u"quilmo_1"_s);
     QVERIFY(screen->findChild<DocPanel *>());
     QCOMPARE(screen->findChild<DocPanel *>()->taskId(), u"quilmo_1"_s);
-    screen->toggleReport();
+    press(screen, u"reportButton"_s);
     QVERIFY(!screen->findChild<DocPanel *>());
     QVERIFY(screen->findChild<QWidget *>(u"reportPanel"_s));
-    screen->toggleSearch();
+    press(screen, u"searchButton"_s);
     QVERIFY(!screen->findChild<QWidget *>(u"reportPanel"_s));
     QVERIFY(screen->findChild<SupplySearchPanel *>()->isVisible());
     // In the plan a task that is not a desk task finds its files by number.
-    screen->openDoc(u"55"_s, u"ext-9"_s);
+    Seam::openDoc(*screen, u"55"_s, u"ext-9"_s);
     QCOMPARE(screen->findChild<DocPanel *>()->taskId(), QString());
     QVERIFY(!screen->findChild<SupplySearchPanel *>()->isVisible());
 }
@@ -439,7 +447,7 @@ void TestSupplyScreen::reportPanel()
     // A failed report shows the failure with its text.
     navigator->pop();
     env.server.on("GET", u"/supply/plan-report"_s, Answer::raw("nope", "text/plain"));
-    screen->loadReport();
+    Seam::loadReport(*screen);
     QTRY_VERIFY(screen->findChild<QLabel *>(u"panelError"_s));
     QVERIFY(
         screen->findChild<QLabel *>(u"panelError"_s)->text().startsWith(u"Не удалось получить отчёт: "_s));
@@ -469,7 +477,7 @@ void TestSupplyScreen::arrivedBanner()
 
     // A failed check: the banner offers a retry and the panel shows the failure.
     env.server.on("GET", u"/supply/arrived-unpaid"_s, Answer::json(QJsonObject{{u"ok"_s, false}}));
-    screen->loadArrived();
+    Seam::loadArrived(*screen);
     QTRY_COMPARE(banner->text(), u"Не удалось проверить поступления без оплаты"_s);
     QCOMPARE(banner->linkText(), u"⟳ Повторить"_s);
     QTRY_VERIFY(screen->findChild<QLabel *>(u"panelError"_s));

@@ -2,6 +2,7 @@
 #include "procurement/mini_bar.h"
 #include "procurement/task_card.h"
 #include "support/right_click.h"
+#include "task_card_seam.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using CardSeam = TaskCard::TestSeam;
 
 namespace {
 
@@ -103,7 +105,7 @@ void TestTaskCard::paidPercent()
     t.summaScheta = schet;
     t.paid = paid;
     QFETCH(int, percent);
-    QCOMPARE(TaskCard::_paidPercent(t), percent);
+    QCOMPARE(CardSeam::_paidPercent(t), percent);
 }
 
 void TestTaskCard::moneyBlock_data()
@@ -139,7 +141,7 @@ void TestTaskCard::moneyBlock()
     else if (field == u"blank")
         t.nomerScheta = u"   "_s;
     QFETCH(bool, block);
-    QCOMPARE(TaskCard::_hasMoneyBlock(t), block);
+    QCOMPARE(CardSeam::_hasMoneyBlock(t), block);
     TaskCard card(t, {}, {}, kNow);
     QCOMPARE(card.findChild<QWidget *>(u"moneyBlock"_s) != nullptr, block);
     if (field == u"deliveryPercent") {
@@ -165,25 +167,25 @@ void TestTaskCard::deadlines()
 {
     QFETCH(qint64, deadline);
     QFETCH(QString, text);
-    QCOMPARE(TaskCard::_deadlineText(deadline, kNow), text);
+    QCOMPARE(CardSeam::_deadlineText(deadline, kNow), text);
     QFETCH(bool, overdue);
-    QCOMPARE(TaskCard::_overdue(deadline, kNow), overdue);
+    QCOMPARE(CardSeam::_overdue(deadline, kNow), overdue);
     DeskTask t = task();
     t.deadline = deadline;
     TaskCard card(t, {}, {}, kNow);
     QCOMPARE(labelText(&card, u"deadline"_s), text);
-    QCOMPARE(TaskCard::_dateFull(ms(QDate(2025, 3, 5))), u"05.03.2025"_s);
-    QCOMPARE(TaskCard::_dateFull(0), QString());
+    QCOMPARE(CardSeam::_dateFull(ms(QDate(2025, 3, 5))), u"05.03.2025"_s);
+    QCOMPARE(CardSeam::_dateFull(0), QString());
 }
 
 void TestTaskCard::priorityAndDepartment()
 {
-    QCOMPARE(TaskCard::_prioritetColor(u"СРОЧНО!"_s), QColor(0xFFE84A50));
-    QCOMPARE(TaskCard::_prioritetColor(u"Плановый"_s), QColor(0xFF4ADE80));
-    QCOMPARE(TaskCard::_prioritetColor(u"Обычный"_s), QColor(0xFF8A8D94));
-    QCOMPARE(TaskCard::_zakazchikIcon(u"СварУ"_s), ListIcon::flame);
-    QCOMPARE(TaskCard::_zakazchikIcon(u"Сервис"_s), ListIcon::wrench);
-    QCOMPARE(TaskCard::_zakazchikIcon(u"сварУ"_s), ListIcon::label);
+    QCOMPARE(CardSeam::_prioritetColor(u"СРОЧНО!"_s), QColor(0xFFE84A50));
+    QCOMPARE(CardSeam::_prioritetColor(u"Плановый"_s), QColor(0xFF4ADE80));
+    QCOMPARE(CardSeam::_prioritetColor(u"Обычный"_s), QColor(0xFF8A8D94));
+    QCOMPARE(CardSeam::_zakazchikIcon(u"СварУ"_s), ListIcon::flame);
+    QCOMPARE(CardSeam::_zakazchikIcon(u"Сервис"_s), ListIcon::wrench);
+    QCOMPARE(CardSeam::_zakazchikIcon(u"сварУ"_s), ListIcon::label);
 }
 
 void TestTaskCard::headerParts()
@@ -196,7 +198,7 @@ void TestTaskCard::headerParts()
     TaskCard card(t, {}, {}, kNow);
     QVERIFY(!card.findChild<QLabel *>(u"extraPay"_s));
     QVERIFY(!card.findChild<QLabel *>(u"taskNumber"_s));
-    QCOMPARE(labelText(&card, u"statusChip"_s), TaskCard::_statusLabel(t));
+    QCOMPARE(labelText(&card, u"statusChip"_s), CardSeam::_statusLabel(t));
     QCOMPARE(card.findChild<ElidedLabel *>(u"title"_s)->fullText(), t.title);
     QCOMPARE(labelText(&card, u"assignee"_s), u"без исполнителя"_s);
 
@@ -254,12 +256,12 @@ void TestTaskCard::tintAndDim()
     DeskTask t = task();
     t.summaScheta = 1000;
     t.summaKOplate = 990;
-    QVERIFY(TaskCard(t, {}, {}, kNow).isTinted());
-    QVERIFY(!TaskCard(t, {.dimmed = true}, {}, kNow).isTinted());
+    QVERIFY(CardSeam::isTinted(TaskCard(t, {}, {}, kNow)));
+    QVERIFY(!CardSeam::isTinted(TaskCard(t, {.dimmed = true}, {}, kNow)));
     TaskCard dimmed(t, {.dimmed = true}, {}, kNow);
     QVERIFY(dimmed.graphicsEffect());
     t.summaKOplate = 1000.005;
-    QVERIFY(!TaskCard(t, {}, {}, kNow).isTinted());
+    QVERIFY(!CardSeam::isTinted(TaskCard(t, {}, {}, kNow)));
 }
 
 void TestTaskCard::menuEntries_data()
@@ -296,7 +298,7 @@ void TestTaskCard::menuEntries()
         actions.onDelete = all.onDelete;
     TaskCard card(task(status), {}, actions, kNow);
     QStringList values;
-    for (const auto &entry : card.menuEntries())
+    for (const auto &entry : CardSeam::menuEntries(card))
         values << entry.value;
     QFETCH(QStringList, entries);
     QCOMPARE(values, entries);
@@ -350,7 +352,7 @@ void TestTaskCard::longPressOpensMenu()
     menu->actions().at(2)->trigger();
     menu->close();
     QCOMPARE(called, QStringList{u"docs"_s});
-    QCOMPARE(TaskCard::docsEntryText(0, 80), u"Документы — внести"_s);
+    QCOMPARE(CardSeam::docsEntryText(0, 80), u"Документы — внести"_s);
 }
 
 void TestTaskCard::badInput()

@@ -1,4 +1,4 @@
-#include "shared/map_view_state.h"
+#include "map_seams.h"
 
 #include <QtTest>
 
@@ -6,6 +6,8 @@
 #include <cmath>
 
 using namespace Qt::StringLiterals;
+
+using Seam = QMapState::TestSeam;
 
 namespace {
 
@@ -28,7 +30,7 @@ bool near(double a, double b, double within = 1e-6)
 QMapState viewAt(const QLatLon &centre, int zoom, const QSizeF &size = {800, 600})
 {
     QMapState view(centre, zoom);
-    view._needFit = false;
+    Seam::dropFit(view);
     view.layout(size, {});
     return view;
 }
@@ -95,10 +97,10 @@ void TestMapViewState::atUnderThePointer()
 {
     const QLatLon city{55.0302, 82.9204};
     const QMapState view = viewAt(city, 12);
-    const QLatLon centre = view._at({400, 300});
+    const QLatLon centre = Seam::_at(view, {400, 300});
     QVERIFY(near(centre.lat, city.lat) && near(centre.lon, city.lon));
     // 256 px right at zoom 12 is 360/4096 degrees east.
-    QVERIFY(near(view._at({656, 300}).lon, city.lon + 360.0 / 4096));
+    QVERIFY(near(Seam::_at(view, {656, 300}).lon, city.lon + 360.0 / 4096));
 }
 
 void TestMapViewState::fit_data()
@@ -135,10 +137,10 @@ void TestMapViewState::fit()
     QFETCH(int, zoom);
     QFETCH(QPointF, centre);
     QMapState view({0, 0}, 12);
-    view._fit(size, points);
-    QCOMPARE(view._z, zoom);
-    QVERIFY2(near(view._c.x(), centre.x(), 1e-6) && near(view._c.y(), centre.y(), 1e-6),
-             qPrintable(u"%1, %2"_s.arg(view._c.x()).arg(view._c.y())));
+    Seam::_fit(view, size, points);
+    QCOMPARE(Seam::z(view), zoom);
+    QVERIFY2(near(Seam::c(view).x(), centre.x(), 1e-6) && near(Seam::c(view).y(), centre.y(), 1e-6),
+             qPrintable(u"%1, %2"_s.arg(Seam::c(view).x()).arg(Seam::c(view).y())));
 }
 
 void TestMapViewState::layoutConsumesTheFit_data()
@@ -161,9 +163,9 @@ void TestMapViewState::layoutConsumesTheFit()
     QFETCH(int, zoom);
     QMapState view({55, 83}, 12);
     view.layout(size, points ? QList<QLatLon>{{55.1, 83.1}} : QList<QLatLon>{});
-    QCOMPARE(view._needFit, pending);
-    QCOMPARE(view._z, zoom);
-    QCOMPARE(view._size, size);
+    QCOMPARE(Seam::needFit(view), pending);
+    QCOMPARE(Seam::z(view), zoom);
+    QCOMPARE(Seam::size(view), size);
 }
 
 void TestMapViewState::zoomAround_data()
@@ -189,11 +191,11 @@ void TestMapViewState::zoomAround()
     if (laidOut)
         view.layout({800, 600}, {});
     const QPointF anchor(130, 470);
-    const QLatLon before = view._at(anchor);
-    QCOMPARE(view._zoomAround(anchor, step), to != from);
-    QCOMPARE(view._z, to);
+    const QLatLon before = Seam::_at(view, anchor);
+    QCOMPARE(Seam::_zoomAround(view, anchor, step), to != from);
+    QCOMPARE(Seam::z(view), to);
     // The point under the anchor stays under it.
-    const QLatLon after = view._at(anchor);
+    const QLatLon after = Seam::_at(view, anchor);
     QVERIFY(near(after.lat, before.lat, 1e-9) && near(after.lon, before.lon, 1e-9));
 }
 
@@ -214,13 +216,13 @@ void TestMapViewState::drag()
     QFETCH(double, y);
     QFETCH(double, xMove);
     QMapState view = viewAt({55.0302, 82.9204}, 12);
-    const QPointF before = view._c;
+    const QPointF before = Seam::c(view);
     view.dragBy(delta);
-    QCOMPARE(view._c.x() - before.x(), xMove);
-    QCOMPARE(view._c.y(), qIsNaN(y) ? before.y() : y);
+    QCOMPARE(Seam::c(view).x() - before.x(), xMove);
+    QCOMPARE(Seam::c(view).y(), qIsNaN(y) ? before.y() : y);
     if (xMove != 0) {
         // A world to the east: the same place, its longitude a full turn on.
-        QVERIFY(near(view._at({400, 300}).lon, 82.9204 + 360, 1e-9));
+        QVERIFY(near(Seam::_at(view, {400, 300}).lon, 82.9204 + 360, 1e-9));
     }
 }
 
@@ -228,7 +230,7 @@ void TestMapViewState::tilesInView()
 {
     // Zoom 8, the view straddling the date line and the top edge: columns wrap, rows start at 0.
     QMapState view(QLatLon{85, 180}, 8);
-    view._needFit = false;
+    Seam::dropFit(view);
     view.layout({600, 400}, {});
     const QList<TileSpot> spots = view.tilesInView();
     QSet<int> columns;
@@ -270,16 +272,16 @@ void TestMapViewState::lineProjectedOncePerZoom()
 {
     QMapState view = viewAt({55, 83}, 12);
     const QList<QLatLon> line{{55, 83}, {55.1, 83.1}};
-    const QPointF *first = view._lineAt(12, line).constData();
+    const QPointF *first = Seam::_lineAt(view, 12, line).constData();
     // The same list at the same zoom: the cached projection (a pan only shifts it).
-    QCOMPARE(view._lineAt(12, line).constData(), first);
-    QCOMPARE(view._lineAt(12, line).size(), 2);
+    QCOMPARE(Seam::_lineAt(view, 12, line).constData(), first);
+    QCOMPARE(Seam::_lineAt(view, 12, line).size(), 2);
     // An equal but separate list, or another zoom, is projected again.
     const QList<QLatLon> copy{{55, 83}, {55.1, 83.1}};
-    QCOMPARE(view._lineAt(12, copy).first(), _project(line.first(), 12));
-    QCOMPARE(view._lineAt(13, copy).first(), _project(line.first(), 13));
-    QCOMPARE(view._lineZoom, 13);
-    QCOMPARE(view._linePath.elementCount(), 2);
+    QCOMPARE(Seam::_lineAt(view, 12, copy).first(), _project(line.first(), 12));
+    QCOMPARE(Seam::_lineAt(view, 13, copy).first(), _project(line.first(), 13));
+    QCOMPARE(Seam::lineZoom(view), 13);
+    QCOMPARE(Seam::linePath(view).elementCount(), 2);
 }
 
 void TestMapViewState::lineKeepsItsShape_data()

@@ -1,5 +1,6 @@
 #include "core/net/api_base.h"
 #include "core/net/server_config.h"
+#include "map_seams.h"
 #include "shared/q_tile_map.h"
 #include "shared/tile_cache.h"
 #include "shared/tile_loader.h"
@@ -16,6 +17,8 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
+
+using MapSeam = QTileMap::TestSeam;
 
 namespace {
 
@@ -142,7 +145,7 @@ void TestQTileMap::onlyTheViewsTilesNearestFirstSixAtOnce()
     // Answers that never come: only time-outs free a place, so a seventh request shows when it started.
     m_answer = [](const QString &) { return Answer::none(); };
     auto map = open(12);
-    const QList<TileSpot> spots = map->view().tilesInView();
+    const QList<TileSpot> spots = MapSeam::view(*map).tilesInView();
     QTRY_COMPARE(tilesAsked().size(), spots.size());
     QSet<QString> inView;
     for (const TileSpot &spot : spots)
@@ -175,7 +178,7 @@ void TestQTileMap::reuseAfterPan()
 {
     auto map = open(12);
     const auto allInCache = [&map] {
-        const QList<TileSpot> spots = map->view().tilesInView();
+        const QList<TileSpot> spots = MapSeam::view(*map).tilesInView();
         return std::all_of(spots.begin(), spots.end(), [](const TileSpot &spot) {
             return TileCache::instance().contains(u"%1/t/%2/%3/%4.png"_s.arg(ServerConfig::baseUrl())
                                                       .arg(spot.zoom)
@@ -274,13 +277,13 @@ void TestQTileMap::standInFromTheZoomAbove()
     Api::setTimeoutCap(TestTime::scaled(5s));
     const auto restore = qScopeGuard([] { Api::setTimeoutCap(TestTime::scaled(400ms)); });
     auto map = open(12);
-    QTRY_COMPARE(TileCache::instance().count(), map->view().tilesInView().size());
+    QTRY_COMPARE(TileCache::instance().count(), MapSeam::view(*map).tilesInView().size());
     // The next zoom's tiles are slow: until they come, the zoom above shows scaled, not the bare background.
     m_answer = [](const QString &key) {
         return Answer::raw(tilePng(key.section(u'/', 0, 0).toInt()), "image/png").after(100ms);
     };
     QTest::mouseClick(map.get(), Qt::LeftButton, {}, map->zoomButtonRect(1).center().toPoint());
-    QCOMPARE(map->view()._z, 13);
+    QCOMPARE(MapSeam::z(*map), 13);
     QImage shot = map->grab().toImage();
     QCOMPARE(shot.pixel(300, 150), zoomColor(12).rgb());
     QTRY_COMPARE(map->grab().toImage().pixel(300, 150), zoomColor(13).rgb());
@@ -320,7 +323,7 @@ void TestQTileMap::taps()
     QCOMPARE(markerTapped, markerTaps);
     QCOMPARE(mapTapped.size(), mapTaps);
     if (mapTaps) {
-        const QLatLon expected = map->view()._at(QPointF(at));
+        const QLatLon expected = MapSeam::_at(*map, QPointF(at));
         QCOMPARE(mapTapped.first(), expected);
     }
 }
@@ -373,7 +376,7 @@ void TestQTileMap::wheelAndButtons()
     QFETCH(int, expected);
     auto map = open(zoom);
     const QPointF anchor = button ? QPointF(400, 300) : QPointF(170, 90);
-    const QLatLon before = map->view()._at(anchor);
+    const QLatLon before = MapSeam::_at(*map, anchor);
     if (button) {
         QTest::mouseClick(map.get(), Qt::LeftButton, {}, map->zoomButtonRect(button).center().toPoint());
     } else {
@@ -381,8 +384,8 @@ void TestQTileMap::wheelAndButtons()
                           Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(map.get(), &wheel);
     }
-    QCOMPARE(map->view()._z, expected);
-    const QLatLon after = map->view()._at(anchor);
+    QCOMPARE(MapSeam::z(*map), expected);
+    const QLatLon after = MapSeam::_at(*map, anchor);
     QVERIFY(std::abs(after.lat - before.lat) < 1e-9 && std::abs(after.lon - before.lon) < 1e-9);
 }
 
@@ -391,13 +394,13 @@ void TestQTileMap::fitOnlyOnANewKey()
     auto map = open(12);
     map->setFitPoints({{55.1, 83.1}});
     // The first layout's fit was pending without points: it runs once they arrive.
-    QCOMPARE(map->view()._z, 15);
-    const QPointF centre = map->view()._c;
+    QCOMPARE(MapSeam::z(*map), 15);
+    const QPointF centre = MapSeam::c(*map);
     map->setFitPoints({{54.0, 80.0}});
     map->setMarkers({});
-    QCOMPARE(map->view()._c, centre);
+    QCOMPARE(MapSeam::c(*map), centre);
     map->setFitKey(1);
-    QCOMPARE(map->view()._c, _project({54.0, 80.0}, 15));
+    QCOMPARE(MapSeam::c(*map), _project({54.0, 80.0}, 15));
 }
 
 QTEST_MAIN(TestQTileMap)

@@ -64,7 +64,7 @@ QString describeScreen(const QWidget *screen)
         return u"HrMemoScreen(%1)"_s.arg(s->email);
     if (const auto *s = qobject_cast<const SupplyScreen *>(screen))
         return u"SupplyScreen(%1, %2, %3)"_s.arg(s->email, modeName(s->mode), flags({s->canManage})) +
-               (s->isList() ? u", %1, %2"_s.arg(s->listTitle, s->reportBlock) : QString());
+               (isListMode(s->mode) ? u", %1, %2"_s.arg(s->listTitle, s->reportBlock) : QString());
     if (const auto *s = qobject_cast<const SupplyDeptScreen *>(screen))
         return u"SupplyDeptScreen(%1, %2)"_s.arg(
             s->email, flags({s->mayDeleteMessages, s->mayDeleteTasks, s->canManageSupply, s->superAdmin}));
