@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -17,7 +18,7 @@ namespace {
 constexpr int kOpHeight = 92;
 constexpr int kSheetHeight = 112;
 constexpr int kGap = 8;
-constexpr int kAmountWidth = 200; // at most; a narrower amount leaves the texts beside it more room
+constexpr int kAmountWidth = 200; // the amount's column; the texts beside it end where the amount begins
 constexpr int kSignWidth = 90;
 
 const QString kNoSign = u"без подписи"_s;
@@ -119,12 +120,12 @@ void text(QPainter *p, const QRect &rect, const QString &value, const QFont &fon
                 QFontMetrics(font).elidedText(value, Qt::ElideRight, rect.width()));
 }
 
-// The width of the amount column: the amount as written, so that in a narrow feed the name and the reason
-// keep what the amount does not need.
+// The room the amount takes at the right: the amount as written, so that in a narrow feed the name and the
+// reason keep what the amount does not need.
 int amountWidth(const QString &amount)
 {
-    const int written = QFontMetrics(Theme::bodyFont(17, QFont::Bold)).horizontalAdvance(amount);
-    return std::clamp(written, kSignWidth, kAmountWidth);
+    const qreal written = QFontMetricsF(Theme::bodyFont(17, QFont::Bold)).horizontalAdvance(amount);
+    return std::clamp(int(std::ceil(written)), kSignWidth, kAmountWidth);
 }
 
 } // namespace
@@ -143,7 +144,7 @@ void CashFeedDelegate::paintOp(QPainter *p, const QRect &row, const CashOp &op,
          Theme::kText);
     text(p, QRect(left, card.top() + 36, width, 20), lines.at(1), Theme::bodyFont(13), Theme::kText);
     text(p, QRect(left, card.top() + 60, width, 18), lines.at(2), Theme::bodyFont(12), Theme::kTextSecondary);
-    const QRect amount(card.right() - 16 - amountRoom, card.top() + 12, amountRoom, 26);
+    const QRect amount(card.right() - 16 - kAmountWidth, card.top() + 12, kAmountWidth, 26);
     text(p, amount, lines.at(3), Theme::bodyFont(17, QFont::Bold), tone, Qt::AlignRight | Qt::AlignVCenter);
     const QRect sign = signButtonRect(row);
     if (op.hasSign) {
@@ -171,7 +172,7 @@ void CashFeedDelegate::paintSheet(QPainter *p, const QRect &row, const CashSheet
          Theme::kText);
     text(p, QRect(left, card.top() + 40, width, 20), lines.at(1), Theme::bodyFont(13), Theme::kTextSecondary);
     text(p, QRect(left, card.top() + 66, width, 34), lines.at(2), Theme::bodyFont(12), Theme::kTextSecondary);
-    const QRect amount(card.right() - 16 - amountRoom, card.top() + 12, amountRoom, 26);
+    const QRect amount(card.right() - 16 - kAmountWidth, card.top() + 12, kAmountWidth, 26);
     text(p, amount, lines.at(3), Theme::bodyFont(17, QFont::Bold), Theme::kAccent,
          Qt::AlignRight | Qt::AlignVCenter);
 }
