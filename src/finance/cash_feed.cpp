@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -17,7 +18,8 @@ namespace {
 constexpr int kOpHeight = 92;
 constexpr int kSheetHeight = 112;
 constexpr int kGap = 8;
-constexpr int kAmountWidth = 200;
+constexpr int kAmountWidth = 200; // the amount's column; the texts beside it end where the amount begins
+constexpr int kSignWidth = 90;
 
 const QString kNoSign = u"без подписи"_s;
 const QString kSign = u"Подпись"_s;
@@ -84,7 +86,7 @@ QRect CashFeedDelegate::cardRect(const QRect &row)
 QRect CashFeedDelegate::signButtonRect(const QRect &row)
 {
     const QRect card = cardRect(row);
-    return QRect(card.right() - 16 - 90, card.top() + 46, 90, 26);
+    return QRect(card.right() - 16 - kSignWidth, card.top() + 46, kSignWidth, 26);
 }
 
 QSize CashFeedDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -118,6 +120,14 @@ void text(QPainter *p, const QRect &rect, const QString &value, const QFont &fon
                 QFontMetrics(font).elidedText(value, Qt::ElideRight, rect.width()));
 }
 
+// The room the amount takes at the right: the amount as written, so that in a narrow feed the name and the
+// reason keep what the amount does not need.
+int amountWidth(const QString &amount)
+{
+    const qreal written = QFontMetricsF(Theme::bodyFont(17, QFont::Bold)).horizontalAdvance(amount);
+    return std::clamp(int(std::ceil(written)), kSignWidth, kAmountWidth);
+}
+
 } // namespace
 
 void CashFeedDelegate::paintOp(QPainter *p, const QRect &row, const CashOp &op,
@@ -128,7 +138,8 @@ void CashFeedDelegate::paintOp(QPainter *p, const QRect &row, const CashOp &op,
     const QColor tone = op.isOut() ? Theme::kAccent : Theme::kSuccess;
     p->drawPixmap(card.left() + 16, card.top() + 16, CashIcons::arrow(op.isOut(), tone, 24));
     const int left = card.left() + 56;
-    const int width = card.width() - 56 - kAmountWidth - 16;
+    const int amountRoom = amountWidth(lines.at(3));
+    const int width = card.width() - 56 - amountRoom - 16;
     text(p, QRect(left, card.top() + 12, width, 22), lines.at(0), Theme::bodyFont(15, QFont::DemiBold),
          Theme::kText);
     text(p, QRect(left, card.top() + 36, width, 20), lines.at(1), Theme::bodyFont(13), Theme::kText);
@@ -155,7 +166,8 @@ void CashFeedDelegate::paintSheet(QPainter *p, const QRect &row, const CashSheet
         sheet.isSalary() ? CashIcons::banknote(Theme::kAccent, 26) : CashIcons::receipt(Theme::kAccent, 26);
     p->drawPixmap(card.left() + 16, card.top() + 16, icon);
     const int left = card.left() + 56;
-    const int width = card.width() - 56 - kAmountWidth - 16;
+    const int amountRoom = amountWidth(lines.at(3));
+    const int width = card.width() - 56 - amountRoom - 16;
     text(p, QRect(left, card.top() + 12, width, 24), lines.at(0), Theme::bodyFont(15, QFont::Bold),
          Theme::kText);
     text(p, QRect(left, card.top() + 40, width, 20), lines.at(1), Theme::bodyFont(13), Theme::kTextSecondary);

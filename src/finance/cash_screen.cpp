@@ -2,6 +2,7 @@
 
 #include "core/realtime/realtime.h"
 #include "core/ui/divider_line.h"
+#include "core/ui/flow_layout.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
@@ -9,6 +10,7 @@
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
+#include "core/ui/vertical_scroll.h"
 #include "finance/cash_api.h"
 #include "finance/cash_feed.h"
 #include "finance/cash_form.h"
@@ -30,10 +32,12 @@
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -41,6 +45,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kFormWidth = 480;
+// In a narrow window the form gives up width down to this, so that the feed keeps room for names and sums.
+constexpr int kFormMinWidth = 340;
+constexpr int kFeedMinWidth = 420;
+constexpr int kPageMargins = 40;
 
 QString figure(bool known, double amount)
 {
@@ -76,11 +84,15 @@ CashScreen::CashScreen(const QString &email, QWidget *parent)
     auto *work = new QHBoxLayout;
     work->setSpacing(0);
     m_formColumn = new QWidget(page);
+    m_formColumn->setObjectName(u"formColumn"_s);
     m_formColumn->setFixedWidth(kFormWidth);
     auto *formLayout = new QHBoxLayout(m_formColumn);
     formLayout->setContentsMargins(0, 0, 12, 0);
-    m_form = new CashForm(m_formColumn);
-    formLayout->addWidget(m_form);
+    // A window too low for the whole form scrolls it rather than squeezing its fields onto each other.
+    QScrollArea *formScroll = verticalScroll(m_formColumn);
+    m_form = new CashForm;
+    formScroll->setWidget(m_form);
+    formLayout->addWidget(formScroll);
     formLayout->addWidget(verticalDividerLine(Theme::kBorder, m_formColumn));
     work->addWidget(m_formColumn);
     connect(m_form, &CashForm::submitted, this, [this] { add(); });
@@ -130,24 +142,42 @@ QWidget *CashScreen::chip(const QString &name, QLabel **caption, QLabel **value)
     return box;
 }
 
+// One row while the window is wide enough; in a narrow one the chips and the button go under the balance, the
+// button still at the right end, and no sum is cut.
 QWidget *CashScreen::balanceBar()
 {
     auto *bar = new QWidget(this);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    m_balance = addCashBigSum(row, u"В КАССЕ СЕЙЧАС"_s, u"balance"_s, bar);
-    row->addSpacing(16);
-    row->addWidget(chip(u"totalIn"_s, &m_inCaption, &m_in));
-    row->addWidget(chip(u"totalOut"_s, &m_outCaption, &m_out));
-    row->addWidget(chip(u"result"_s, &m_resultCaption, &m_result));
-    row->addStretch();
+    auto *balance = new QWidget(bar);
+    auto *balanceRow = new QHBoxLayout(balance);
+    balanceRow->setContentsMargins(0, 0, 16, 0);
+    m_balance = addCashBigSum(balanceRow, u"В КАССЕ СЕЙЧАС"_s, u"balance"_s, balance);
+    auto *chips = new QWidget(bar);
+    auto *chipRow = new QHBoxLayout(chips);
+    chipRow->setContentsMargins(0, 0, 0, 0);
+    chipRow->addWidget(chip(u"totalIn"_s, &m_inCaption, &m_in));
+    chipRow->addWidget(chip(u"totalOut"_s, &m_outCaption, &m_out));
+    chipRow->addWidget(chip(u"result"_s, &m_resultCaption, &m_result));
+    auto *row = new FlowLayout(bar, chipRow->spacing());
     m_advances = smallButton(u"Выдача авансов"_s, bar, u"advances"_s);
     m_advances->setMinimumHeight(40);
     connect(m_advances, &QPushButton::clicked, this, [this] { openSheet(); });
-    row->addWidget(m_advances);
     m_readOnly = styledLabel(u"Только просмотр"_s, Theme::kTextSecondary, 13, false, bar, u"readOnly"_s);
-    row->addWidget(m_readOnly);
+    const auto add = [row](QWidget *item, Qt::Alignment align) {
+        row->addWidget(item);
+        row->setAlignment(item, align | Qt::AlignVCenter);
+    };
+    add(balance, {});
+    add(chips, {});
+    add(m_advances, Qt::AlignRight);
+    add(m_readOnly, Qt::AlignRight);
     return bar;
+}
+
+void CashScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_formColumn->setFixedWidth(
+        std::clamp(width() - kPageMargins - kFeedMinWidth, kFormMinWidth, kFormWidth));
 }
 
 QWidget *CashScreen::filterBar()

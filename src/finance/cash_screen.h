@@ -29,6 +29,9 @@ public:
 
     QCoro::Task<> load();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     QWidget *balanceBar();
     QWidget *filterBar();

@@ -2,6 +2,7 @@
 
 #include "core/session/app_session.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/flow_layout.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
@@ -65,15 +66,17 @@ HrHireListScreen::HrHireListScreen(const QString &actor, QWidget *parent) : QWid
     hrLoadAndFollow(this, [this] { load(); });
 }
 
+// One line as long as the window is wide enough; in a narrow one the request buttons (or the note) move to a
+// second line, still at the right end, and nothing is cut.
 QWidget *HrHireListScreen::buildToolbar()
 {
     auto *bar = new QWidget(this);
-    auto *row = new QHBoxLayout(bar);
+    auto *row = new FlowLayout(bar, 12);
     row->setContentsMargins(0, 0, 0, 8);
-    row->setSpacing(12);
     m_counter = plainLabel({}, bar);
     m_counter->setObjectName(u"counter"_s);
     row->addWidget(m_counter);
+    row->setAlignment(m_counter, Qt::AlignVCenter);
     m_withDoneBox = new QCheckBox(u"Показывать завершённые"_s, bar);
     m_withDoneBox->setObjectName(u"withDone"_s);
     connect(m_withDoneBox, &QCheckBox::toggled, this, [this](bool on) {
@@ -83,29 +86,35 @@ QWidget *HrHireListScreen::buildToolbar()
         load();
     });
     row->addWidget(m_withDoneBox);
-    row->addStretch(1);
+    row->setAlignment(m_withDoneBox, Qt::AlignVCenter);
+    QWidget *end = nullptr;
     if (AppSession::canHrHire || AppSession::superAdmin) {
+        end = new QWidget(bar);
+        auto *buttons = new QHBoxLayout(end);
+        buttons->setContentsMargins(0, 0, 0, 0);
+        buttons->setSpacing(12);
         auto *fire =
-            new QPushButton(hrIcon(HrIcon::PersonRemove, Theme::kOrange), u"Уволить сотрудника"_s, bar);
+            new QPushButton(hrIcon(HrIcon::PersonRemove, Theme::kOrange), u"Уволить сотрудника"_s, end);
         fire->setObjectName(u"fire"_s);
         fire->setStyleSheet(u"QPushButton { border: 1px solid %1; border-radius: 6px; padding: 6px 12px; "
                             u"background: transparent; }"_s.arg(Theme::css(Theme::kBorder)));
         connect(fire, &QPushButton::clicked, this, [this] { createFire(); });
         auto *hire =
-            new QPushButton(hrIcon(HrIcon::PersonAdd, Qt::white), u"Принять сотрудника на работу"_s, bar);
+            new QPushButton(hrIcon(HrIcon::PersonAdd, Qt::white), u"Принять сотрудника на работу"_s, end);
         hire->setObjectName(u"hire"_s);
         hire->setStyleSheet(
             u"QPushButton { background: %1; color: white; border-radius: 6px; padding: 6px 12px; "
             u"font-weight: bold; }"_s.arg(Theme::css(Theme::kAccent)));
         connect(hire, &QPushButton::clicked, this, [this] { create(); });
-        row->addWidget(fire);
-        row->addWidget(hire);
+        buttons->addWidget(fire);
+        buttons->addWidget(hire);
     } else {
-        auto *note = hrToolbarNote(
-            u"Создавать заявки может тот, кому выдано право «Приём сотрудника на работу»"_s, bar);
-        note->setObjectName(u"note"_s);
-        row->addWidget(note);
+        end = hrToolbarNote(u"Создавать заявки может тот, кому выдано право «Приём сотрудника на работу»"_s,
+                            bar);
+        end->setObjectName(u"note"_s);
     }
+    row->addWidget(end);
+    row->setAlignment(end, Qt::AlignRight | Qt::AlignVCenter);
     return bar;
 }
 

@@ -78,6 +78,8 @@ private Q_SLOTS:
     void cleanup();
     void showsTheDesk();
     void readOnlyDesk();
+    void everythingReadsInANarrowWindow_data();
+    void everythingReadsInANarrowWindow();
     void quickPeriods_data();
     void quickPeriods();
     void newPeriodStartsAtTheTop();
@@ -197,6 +199,41 @@ void TestCashScreen::readOnlyDesk()
     QTRY_COMPARE(viewer->findChild<QLabel *>(u"signature"_s)->text(), u"Подпись не загрузилась."_s);
     QCOMPARE(env.server.lastRequest(u"/cash/sign/1"_s)->queryValue(u"actor"_s), kActor);
     viewer->reject();
+}
+
+void TestCashScreen::everythingReadsInANarrowWindow_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("formWidth");
+    QTest::newRow("as the program opens") << QSize(1280, 800) << 480;
+    QTest::newRow("small laptop") << QSize(800, 600) << 340;
+}
+
+// A narrow, low window gives no sum cut and no field drawn over another: the bar wraps, the form gives up
+// width to the feed and scrolls.
+void TestCashScreen::everythingReadsInANarrowWindow()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, formWidth);
+    navigator->resize(size);
+    open(desk(true, 6740979.7));
+    auto *form = screen->findChild<QWidget *>(u"cashForm"_s);
+    QTRY_COMPARE(screen->findChild<QWidget *>(u"formColumn"_s)->width(), formWidth);
+    for (const QString &name : {u"balance"_s, u"totalIn"_s, u"totalOut"_s, u"result"_s}) {
+        const auto *sum = screen->findChild<QLabel *>(name);
+        QVERIFY2(sum->contentsRect().width() >= sum->fontMetrics().horizontalAdvance(sum->text()),
+                 qPrintable(name + u": "_s + sum->text()));
+    }
+    QList<QWidget *> fields{form->findChild<QPlainTextEdit *>(u"reason"_s)};
+    for (QLabel *label : form->findChildren<QLabel *>()) {
+        if (label->text() == u"Сумма, ₽"_s)
+            fields << label;
+    }
+    fields << form->findChild<QLineEdit *>(u"amount"_s) << form->findChild<QPushButton *>(u"submit"_s);
+    QCOMPARE(fields.size(), 4);
+    for (qsizetype i = 1; i < fields.size(); ++i)
+        QVERIFY2(fields.at(i)->y() > fields.at(i - 1)->geometry().bottom(),
+                 qPrintable(fields.at(i)->objectName()));
 }
 
 void TestCashScreen::quickPeriods_data()

@@ -71,6 +71,8 @@ private Q_SLOTS:
     void failureAndEmpty();
     void buttonsOrNote_data();
     void buttonsOrNote();
+    void toolbarFitsTheWindow_data();
+    void toolbarFitsTheWindow();
     void stepLine_data();
     void stepLine();
 
@@ -209,6 +211,45 @@ void TestHrHireListScreen::buttonsOrNote()
                  u"Создавать заявки может тот, кому выдано право «Приём сотрудника на работу»"_s);
     else
         QCOMPARE(screen->findChild<QPushButton *>(u"hire"_s)->text(), u"Принять сотрудника на работу"_s);
+}
+
+void TestHrHireListScreen::toolbarFitsTheWindow_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("oneLine");
+    QTest::newRow("as the program opens") << 1280 << true;
+    QTest::newRow("small laptop") << 800 << false;
+}
+
+// The toolbar is one line where it fits; in a narrow window the request buttons go under the counter, still
+// at the right end, and no part of it is cut or drawn over another.
+void TestHrHireListScreen::toolbarFitsTheWindow()
+{
+    QFETCH(int, width);
+    QFETCH(bool, oneLine);
+    env.server.on("GET", kPath,
+                  okAnswer({{u"items"_s, QJsonArray{req(1, u"approval"_s, true), req(2, u"exec"_s, true)}}}));
+    Navigator navigator;
+    auto *screen = open(navigator);
+    navigator.resize(width, 600);
+    auto *counter = screen->findChild<QLabel *>(u"counter"_s);
+    auto *withDone = screen->findChild<QCheckBox *>(u"withDone"_s);
+    auto *fire = screen->findChild<QPushButton *>(u"fire"_s);
+    auto *hire = screen->findChild<QPushButton *>(u"hire"_s);
+    QWidget *bar = counter->parentWidget();
+    QTRY_COMPARE(bar->width(), width - 40);
+    const auto inBar = [bar](const QWidget *w) { return QRect(w->mapTo(bar, QPoint(0, 0)), w->size()); };
+    const QList<QWidget *> parts{counter, withDone, fire, hire};
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        QVERIFY2(bar->rect().contains(inBar(parts.at(i))), qPrintable(parts.at(i)->objectName()));
+        QVERIFY2(parts.at(i)->width() >= parts.at(i)->sizeHint().width(),
+                 qPrintable(parts.at(i)->objectName()));
+        for (qsizetype j = 0; j < i; ++j)
+            QVERIFY(!inBar(parts.at(i)).intersects(inBar(parts.at(j))));
+    }
+    QCOMPARE(inBar(hire).right(), bar->rect().right());
+    QCOMPARE(qAbs(inBar(hire).center().y() - inBar(counter).center().y()) <= 1, oneLine);
+    QCOMPARE(inBar(fire).top() > inBar(counter).bottom(), !oneLine);
 }
 
 void TestHrHireListScreen::stepLine_data()

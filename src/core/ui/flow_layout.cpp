@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <algorithm>
+
 FlowLayout::FlowLayout(QWidget *parent, int spacing) : QLayout(parent)
 {
     setSpacing(spacing);
@@ -46,23 +48,44 @@ void FlowLayout::setGeometry(const QRect &rect)
 
 int FlowLayout::arrange(const QRect &rect, bool place) const
 {
+    struct Placed
+    {
+        QLayoutItem *item;
+        QPoint at;
+        QSize size;
+    };
     const QRect area = rect.marginsRemoved(contentsMargins());
+    QList<Placed> row;
+    int rowHeight = 0;
+    // A row is placed once it is complete, as its height centres the items that ask for it.
+    const auto finishRow = [&](int top) {
+        for (const Placed &placed : std::as_const(row)) {
+            const int down =
+                placed.item->alignment() & Qt::AlignVCenter ? (rowHeight - placed.size.height()) / 2 : 0;
+            placed.item->setGeometry(QRect(placed.at + QPoint(0, top + down), placed.size));
+        }
+        row.clear();
+    };
     int x = area.x();
     int y = area.y();
-    int rowHeight = 0;
     for (QLayoutItem *item : m_items) {
         if (item->widget() && item->widget()->isHidden())
             continue;
         const QSize size = item->sizeHint();
         if (x > area.x() && x + size.width() > area.right() + 1) {
+            if (place)
+                finishRow(y);
             x = area.x();
             y += rowHeight + spacing();
             rowHeight = 0;
         }
-        if (place)
-            item->setGeometry(QRect(QPoint(x, y), size));
-        x += size.width() + spacing();
+        const int left =
+            item->alignment() & Qt::AlignRight ? std::max(x, area.right() + 1 - size.width()) : x;
+        row.append({item, QPoint(left, 0), size});
+        x = left + size.width() + spacing();
         rowHeight = qMax(rowHeight, size.height());
     }
+    if (place)
+        finishRow(y);
     return y + rowHeight - rect.y() + contentsMargins().bottom();
 }

@@ -4,7 +4,9 @@
 #include <QList>
 
 // Lays its widgets out left to right at their size hints, wrapping onto a new row at the right edge, with the
-// same spacing across and down.
+// same spacing across and down. An item set to Qt::AlignRight sits at the right end of the row it lands on
+// (so a bar keeps its buttons at the right end and moves them under the rest when the row is too narrow); one
+// set to Qt::AlignVCenter is centred in its row's height rather than put at its top.
 class FlowLayout : public QLayout
 {
 public:
