@@ -171,9 +171,9 @@ void TestPotDetail::changeBodies()
     QFETCH(QString, path);
     QFETCH(QByteArray, body);
     env.server.on("POST", path, okAnswer());
-    const auto [ok, error] = await(change());
-    QVERIFY(ok);
-    QVERIFY(error.isEmpty());
+    const ActionResult result = await(change());
+    QVERIFY(result.ok);
+    QVERIFY(result.error.isEmpty());
     const auto request = env.server.lastRequest(path);
     QVERIFY(request);
     QCOMPARE(request->headers.value("content-type"), "application/json");
@@ -200,9 +200,9 @@ void TestPotDetail::changeErrors()
     QFETCH(Answer, answer);
     QFETCH(QString, error);
     env.server.on("POST", u"/supply/pot/zero-all"_s, answer);
-    const auto [ok, reason] = await(ApiClient::potZeroAll(kActor));
-    QVERIFY(!ok);
-    QCOMPARE(reason, error);
+    const ActionResult result = await(ApiClient::potZeroAll(kActor));
+    QVERIFY(!result.ok);
+    QCOMPARE(result.error, error);
 }
 
 QTEST_GUILESS_MAIN(TestPotDetail)
