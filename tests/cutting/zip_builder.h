@@ -56,9 +56,10 @@ inline QByteArray emptyEntries(int count)
 {
     QByteArray local;
     QByteArray central;
+    // Little-endian; fields wider than eight bytes are only ever runs of zero fields.
     const auto put = [](QByteArray &out, quint64 value, int bytes) {
         for (int i = 0; i < bytes; ++i)
-            out.append(char((value >> (8 * i)) & 0xff));
+            out.append(i < 8 ? char((value >> (8 * i)) & 0xff) : '\0');
     };
     for (int i = 0; i < count; ++i) {
         const QByteArray name = "f" + QByteArray::number(i);
