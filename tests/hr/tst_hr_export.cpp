@@ -207,16 +207,11 @@ void TestHrExport::printOpenerVerdict()
     QSKIP("the shell answers on Windows");
 #endif
     QFETCH(int, openerExit);
-    QFETCH(bool, opened);
     StubOpenerScope opener(openerExit);
     QVERIFY(opener.ready());
-    const auto message = QCoro::waitFor(printHrRegistry({salaried()}, kActor, {{}, true}));
-    QCOMPARE(!message, opened);
-    if (!opened) {
-        QVERIFY2(message->startsWith(u"Не удалось подготовить список к печати.\nНе удалось открыть файл в "
-                                     u"программе просмотра: "_s),
-                 qPrintable(*message));
-    }
+    checkOpenerVerdict(
+        QCoro::waitFor(printHrRegistry({salaried()}, kActor, {{}, true})),
+        u"Не удалось подготовить список к печати.\nНе удалось открыть файл в программе просмотра: "_s);
 }
 
 void TestHrExport::excelReadsBack_data()

@@ -190,16 +190,11 @@ void TestHrTabExport::printOpenerVerdict()
     QSKIP("the shell answers on Windows");
 #endif
     QFETCH(int, openerExit);
-    QFETCH(bool, opened);
     StubOpenerScope opener(openerExit);
     QVERIFY(opener.ready());
-    const auto message = QCoro::waitFor(printTabMonth(february(), u"Сборка"_s, 2, kActor, 2024));
-    QCOMPARE(!message, opened);
-    if (!opened) {
-        QVERIFY2(message->startsWith(u"Не удалось подготовить табель к печати.\nНе удалось открыть файл в "
-                                     u"программе просмотра: "_s),
-                 qPrintable(*message));
-    }
+    checkOpenerVerdict(
+        QCoro::waitFor(printTabMonth(february(), u"Сборка"_s, 2, kActor, 2024)),
+        u"Не удалось подготовить табель к печати.\nНе удалось открыть файл в программе просмотра: "_s);
 }
 
 void TestHrTabExport::workbookReadBack()

@@ -322,19 +322,12 @@ void TestHrVacExport::printOpenerVerdict()
     QSKIP("the shell answers on Windows");
 #endif
     QFETCH(int, openerExit);
-    QFETCH(bool, opened);
     StubOpenerScope opener(openerExit);
     QVERIFY(opener.ready());
-    const auto person = QCoro::waitFor(printVacPerson(plan().first(), kActor, kYear));
-    const auto whole = QCoro::waitFor(printVacPlan(plan(), kActor, QString(), kYear));
-    QCOMPARE(!person, opened);
-    QCOMPARE(!whole, opened);
-    if (!opened) {
-        QVERIFY2(person->startsWith(u"Не удалось подготовить отпуск к печати.\nНе удалось открыть файл"_s),
-                 qPrintable(*person));
-        QVERIFY2(whole->startsWith(u"Не удалось подготовить план к печати.\nНе удалось открыть файл"_s),
-                 qPrintable(*whole));
-    }
+    checkOpenerVerdict(QCoro::waitFor(printVacPerson(plan().first(), kActor, kYear)),
+                       u"Не удалось подготовить отпуск к печати.\nНе удалось открыть файл"_s);
+    checkOpenerVerdict(QCoro::waitFor(printVacPlan(plan(), kActor, QString(), kYear)),
+                       u"Не удалось подготовить план к печати.\nНе удалось открыть файл"_s);
 }
 
 void TestHrVacExport::emptyPlan()

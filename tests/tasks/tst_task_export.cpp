@@ -231,16 +231,11 @@ void TestTaskExport::printOpenerVerdict()
     QSKIP("the shell answers on Windows");
 #endif
     QFETCH(int, openerExit);
-    QFETCH(bool, opened);
     StubOpenerScope opener(openerExit);
     QVERIFY(opener.ready());
-    const auto answer = QCoro::waitFor(printTasksRegistry({fullTask()}, kActor, QString()));
-    QCOMPARE(!answer, opened);
-    if (!opened) {
-        QVERIFY2(answer->startsWith(u"Не удалось подготовить список к печати.\nНе удалось открыть файл в "
-                                    u"программе просмотра: "_s),
-                 qPrintable(*answer));
-    }
+    checkOpenerVerdict(
+        QCoro::waitFor(printTasksRegistry({fullTask()}, kActor, QString())),
+        u"Не удалось подготовить список к печати.\nНе удалось открыть файл в программе просмотра: "_s);
 }
 
 void TestTaskExport::excelReadsBack()

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QUrl>
 #include <QtTest>
+#include <optional>
 
 // Stands in for the operating system's printing: records what it was asked to do, with the file's bytes as
 // they were at that moment, and answers as the test sets it up.
@@ -98,4 +99,14 @@ inline void addOpenerVerdictRows()
     QTest::newRow("opened") << 0 << true;
     QTest::newRow("no program for the type") << 3 << false;
     QTest::newRow("no opener") << -1 << false;
+}
+
+// The verdict of one print under the row's opener: nothing to say when the file opened, otherwise a text that
+// begins with `failure`.
+inline void checkOpenerVerdict(const std::optional<QString> &message, const QString &failure)
+{
+    QFETCH(bool, opened);
+    QCOMPARE(!message, opened);
+    if (!opened)
+        QVERIFY2(message->startsWith(failure), qPrintable(*message));
 }
