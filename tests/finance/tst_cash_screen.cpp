@@ -221,8 +221,9 @@ void TestCashScreen::everythingReadsInANarrowWindow()
     QTRY_COMPARE(screen->findChild<QWidget *>(u"formColumn"_s)->width(), formWidth);
     for (const QString &name : {u"balance"_s, u"totalIn"_s, u"totalOut"_s, u"result"_s}) {
         const auto *sum = screen->findChild<QLabel *>(name);
-        QVERIFY2(sum->contentsRect().width() >= sum->fontMetrics().horizontalAdvance(sum->text()),
-                 qPrintable(name + u": "_s + sum->text()));
+        // The sums arrive with the answer and are laid out after it: wait for that layout, not the first one.
+        QTRY_VERIFY2(sum->contentsRect().width() >= sum->fontMetrics().horizontalAdvance(sum->text()),
+                     qPrintable(name + u": "_s + sum->text()));
     }
     QList<QWidget *> fields{form->findChild<QPlainTextEdit *>(u"reason"_s)};
     for (QLabel *label : form->findChildren<QLabel *>()) {
