@@ -382,15 +382,18 @@ void TestHrHireCardScreen::officialStepDate()
     // The step's own reload is in before the count starts again, so that only the event's reload is counted.
     QTRY_COMPARE(loads(), 2);
 
-    // A hire's official step carries no date.
+    // A hire's official step carries no date. The hire is another person, so that its card is known to be in:
+    // the step's own reload may be answered after the event's request was counted, and rebuild the old card.
     env.server.clearRequests();
-    env.server.on("GET", kPath, cardOf({{u"status"_s, u"official"_s}, {u"official"_s, true}}));
+    env.server.on(
+        "GET", kPath,
+        cardOf({{u"status"_s, u"official"_s}, {u"official"_s, true}, {u"fio"_s, u"Орлова Вера"_s}}));
     // The old card's button goes only once the reloaded card is in.
     QPointer<QPushButton> oldStep = screen->findChild<QPushButton *>(u"step"_s);
     Realtime::hrRev.bump();
     QTRY_COMPARE(loads(), 1);
     QTRY_VERIFY(!oldStep);
-    QTRY_VERIFY(screen->findChild<QPushButton *>(u"step"_s));
+    QTRY_VERIFY(texts(screen).contains(u"Орлова Вера"_s));
     screen->findChild<QPushButton *>(u"step"_s)->click();
     QTRY_VERIFY(env.server.lastRequest(u"/hr/hire/official-done"_s));
     QCOMPARE(env.server.lastRequest(u"/hr/hire/official-done"_s)->body,
