@@ -62,7 +62,7 @@ int main(int argc, char **argv)
     const QJsonObject parsed = *Api::parseObject(bytes);
     report("desk: parse the answer", clock.elapsed());
     clock.restart();
-    const CashState state = CashState::fromJson(parsed);
+    const CashState state = CashState::fromJson(parsed).value();
     report("desk: read 20,060 records", clock.elapsed());
     clock.restart();
     CashFeedModel model;

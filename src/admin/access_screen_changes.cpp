@@ -16,20 +16,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QString textFor(const QString &code, const QList<std::pair<QString, QString>> &table,
-                const QString &otherwise)
-{
-    for (const auto &[known, text] : table) {
-        if (code == known)
-            return text;
-    }
-    return otherwise;
-}
-
-} // namespace
-
 QCoro::Task<> AccessScreen::togglePerm(std::shared_ptr<AppUser> user, QString key, bool value)
 {
     // What this change wrote and what stood there before: only these keys are its to undo.
@@ -155,12 +141,11 @@ QCoro::Task<> AccessScreen::saveNameFor(std::shared_ptr<AppUser> user, QString f
 {
     setBusy(true);
     QPointer self(this);
-    const Api::Verdict verdict = co_await NameApi::setFor(email, user->email, first, last);
+    const ActionResult result = co_await NameApi::setFor(email, user->email, first, last);
     if (!self)
         co_return;
     setBusy(false);
-    const bool ok = verdict.ok;
-    if (ok) {
+    if (result.ok) {
         user->firstName = first;
         user->lastName = last;
         userChanged(*user);
@@ -168,10 +153,9 @@ QCoro::Task<> AccessScreen::saveNameFor(std::shared_ptr<AppUser> user, QString f
         m_rereadWanted.insert(user->id);
         rereadWhenIdle(user->id);
     }
-    showMessage(this,
-                ok ? u"Имя сохранено. У самого человека оно появится после того, как он зайдёт заново."_s
-                : verdict.code == u"no_permission" ? u"Менять чужие имена может только супер-администратор."_s
-                                                   : u"Не удалось сохранить имя."_s);
+    showMessage(
+        this, result.ok ? u"Имя сохранено. У самого человека оно появится после того, как он зайдёт заново."_s
+                        : result.error);
 }
 
 QCoro::Task<> AccessScreen::setPasswordFor(std::shared_ptr<AppUser> user, QString password)
@@ -182,23 +166,18 @@ QCoro::Task<> AccessScreen::setPasswordFor(std::shared_ptr<AppUser> user, QStrin
     }
     setBusy(true);
     QPointer self(this);
-    const Api::Verdict verdict = co_await NameApi::setPasswordFor(email, user->email, password);
+    const ActionResult result = co_await NameApi::setPasswordFor(email, user->email, password);
     if (!self)
         co_return;
     setBusy(false);
-    if (verdict.ok) {
+    if (result.ok) {
         m_state.ctrls.insert(u"p:"_s + user->email, QString());
         if (m_panel && m_panel->user() == user && m_panel->adminBlocks())
             m_panel->adminBlocks()->clearPassword();
         QToast::ok(this, u"Пароль установлен. Сообщите его сотруднику."_s);
         co_return;
     }
-    static const QList<std::pair<QString, QString>> kTexts{
-        {u"no_permission"_s, u"Задать пароль может только супер-администратор."_s},
-        {u"too_short"_s, u"Пароль не короче 3 знаков."_s},
-        {u"user_deleted"_s, u"Пользователь удалён."_s},
-    };
-    QToast::err(this, textFor(verdict.code, kTexts, u"Не удалось установить пароль."_s));
+    QToast::err(this, result.error);
 }
 
 QCoro::Task<> AccessScreen::deleteUser(std::shared_ptr<AppUser> user)
@@ -215,21 +194,16 @@ QCoro::Task<> AccessScreen::deleteUser(std::shared_ptr<AppUser> user)
     if (!yes || !self)
         co_return;
     setBusy(true);
-    const Api::Verdict verdict = co_await NameApi::deleteUser(email, user->email);
+    const ActionResult result = co_await NameApi::deleteUser(email, user->email);
     if (!self)
         co_return;
     setBusy(false);
-    if (verdict.ok) {
+    if (result.ok) {
         QToast::ok(this, u"Пользователь удалён"_s);
         if (m_state.selected == user)
             closePanel();
         load();
         co_return;
     }
-    static const QList<std::pair<QString, QString>> kTexts{
-        {u"no_permission"_s, u"Удалить пользователя может только супер-администратор."_s},
-        {u"self_delete"_s, u"Себя удалить нельзя."_s},
-        {u"super_delete"_s, u"Супер-администратора удалить нельзя."_s},
-    };
-    QToast::err(this, textFor(verdict.code, kTexts, u"Не удалось удалить пользователя."_s));
+    QToast::err(this, result.error);
 }

@@ -279,12 +279,11 @@ QCoro::Task<> AccountScreen::_saveName()
         co_return;
     m_state.nameSaving = false;
     refreshName();
-    const bool ok = saved.ok;
-    if (ok)
+    if (saved.ok)
         AppSession::displayName = saved.displayName;
     showMessage(this,
-                ok ? u"Имя сохранено. У других оно появится после того, как они зайдут заново."_s
-                   : u"Не удалось сохранить имя."_s,
+                saved.ok ? u"Имя сохранено. У других оно появится после того, как они зайдут заново."_s
+                         : saved.error,
                 {.placement = MessageBar::Placement::Floating, .arrival = MessageLook::Arrival::ReplaceAll});
 }
 

@@ -17,14 +17,13 @@ namespace {
 
 constexpr auto kTimeout = std::chrono::seconds(25);
 
-// An answer as it came: the server's object, or one refusing with the failure's words when the request
-// itself failed.
-using CashReply = Api::AnswerObject;
+// The desk's answer calls a refusal that names no code by the code "error".
+const Api::AnswerRule kCodeless{.missingCode = QStringLiteral("error")};
 
-CashOutcome outcomeOf(const CashReply &reply)
+// An action, and the breakdown opened from a salary line, tell a failed exchange as the general failure.
+QString actionFailure(const Api::Reply &)
 {
-    const Api::Verdict verdict = Api::readVerdict(reply.object);
-    return {verdict.ok, verdict.code, reply.requestFailed};
+    return errorText({});
 }
 
 // A list key that is missing, null or an array of objects only.
@@ -37,14 +36,10 @@ bool objectsOrNothing(const QJsonValue &rows)
            std::all_of(list.begin(), list.end(), [](const QJsonValue &v) { return v.isObject(); });
 }
 
-QCoro::Task<CashReply> get(QString path, Api::QueryItems query)
+// An accepted load whose lists do not read.
+ActionResult unreadableLoad()
 {
-    return Api::getObject(std::move(path), std::move(query), kTimeout, Api::failureText);
-}
-
-QCoro::Task<CashReply> post(QString path, Api::JsonBody body)
-{
-    return Api::postObject(std::move(path), std::move(body), kTimeout, Api::failureText);
+    return ActionResult::failed(true, loadErrorText({}));
 }
 
 QString id(qint64 value)
@@ -61,39 +56,50 @@ QCoro::Task<CashState> state(QString actor, QString from, QString to)
         query.append({u"from"_s, from});
     if (!to.isEmpty())
         query.append({u"to"_s, to});
-    const CashReply reply = co_await get(u"/cash/state"_s, query);
-    if (reply.requestFailed)
-        co_return CashState::failed(outcomeOf(reply).code, true);
-    co_return CashState::fromJson(reply.object);
+    const Api::AnswerObject answer =
+        co_await Api::getObject(u"/cash/state"_s, query, kTimeout, Api::failureText);
+    const ActionResult outcome = ActionResult::of(answer, loadErrorText, kCodeless);
+    if (!outcome.ok)
+        co_return CashState{outcome};
+    auto state = CashState::fromJson(answer.object);
+    // An accepted answer of the wrong shape names no refusal: it reads as the code-less one, and so empties
+    // the desk as a refusal does.
+    if (!state)
+        co_return CashState{
+            ActionResult::refused(kCodeless.missingCode, loadErrorText(kCodeless.missingCode))};
+    static_cast<ActionResult &>(*state) = outcome;
+    co_return *state;
 }
 
 QCoro::Task<CashSheetRead> sheet(QString actor, qint64 sheetId)
 {
     const Api::QueryItems query{{u"actor"_s, actor}};
-    const CashReply reply = co_await get(u"/cash/sheet/"_s + id(sheetId), query);
-    CashSheetRead read{outcomeOf(reply)};
+    const Api::AnswerObject answer =
+        co_await Api::getObject(u"/cash/sheet/"_s + id(sheetId), query, kTimeout, Api::failureText);
+    CashSheetRead read{ActionResult::of(answer, loadErrorText)};
     if (!read.ok)
         co_return read;
-    const QJsonValue rows = reply.object.value(u"rows");
-    const QJsonValue names = reply.object.value(u"names");
+    const QJsonValue rows = answer.object.value(u"rows");
+    const QJsonValue names = answer.object.value(u"names");
     if (!objectsOrNothing(rows) || !(names.isUndefined() || names.isNull() || names.isObject()))
-        co_return CashSheetRead{{false, {}, false}};
-    const QJsonObject head = reply.object.value(u"sheet").toObject();
+        co_return CashSheetRead{unreadableLoad()};
+    const QJsonObject head = answer.object.value(u"sheet").toObject();
     read.named = !head.isEmpty();
     read.month = CashText::monthName(head.value(u"month")) + u' ' + Api::asText(head.value(u"year"));
     for (const QJsonValue row : rows.toArray())
         read.payouts << CashOp::fromJson(row.toObject());
     read.names = cashNames(names.toObject());
-    read.total = Api::asDouble(reply.object.value(u"total"));
-    read.canManage = Api::asFlag(reply.object.value(u"canManage"));
+    read.total = Api::asDouble(answer.object.value(u"total"));
+    read.canManage = Api::asFlag(answer.object.value(u"canManage"));
     co_return read;
 }
 
 QCoro::Task<CashSheetOpened> sheetOpen(QString actor, int year, int month)
 {
     Api::JsonBody body{{u"actorEmail"_s, actor}, {u"year"_s, year}, {u"month"_s, month}};
-    const CashReply reply = co_await post(u"/cash/sheet/open"_s, body);
-    co_return CashSheetOpened{outcomeOf(reply), Api::asInt(reply.object.value(u"id"))};
+    const Api::AnswerObject answer =
+        co_await Api::postObject(u"/cash/sheet/open"_s, body, kTimeout, actionFailure);
+    co_return CashSheetOpened{ActionResult::of(answer, errorText), Api::asInt(answer.object.value(u"id"))};
 }
 
 QCoro::Task<CashAdded> add(QString actor, QString amount, qint64 empId, QString kind, QString reason,
@@ -110,35 +116,37 @@ QCoro::Task<CashAdded> add(QString actor, QString amount, qint64 empId, QString 
                        {u"signPng"_s, QString::fromLatin1(signPng.toBase64())},
                        {u"sheetId"_s, sheetId},
                        {u"receiverId"_s, receiverId}};
-    const CashReply reply = co_await post(u"/cash/add"_s, body);
-    co_return CashAdded{outcomeOf(reply), Api::asInt(reply.object.value(u"id")),
-                        CashText::asD(reply.object.value(u"balance")),
-                        Api::asFlag(reply.object.value(u"signFailed"))};
+    const Api::AnswerObject answer = co_await Api::postObject(u"/cash/add"_s, body, kTimeout, actionFailure);
+    co_return CashAdded{ActionResult::of(answer, errorText), Api::asInt(answer.object.value(u"id")),
+                        CashText::asD(answer.object.value(u"balance")),
+                        Api::asFlag(answer.object.value(u"signFailed"))};
 }
 
 QCoro::Task<CashSalaryRead> salary(QString actor, qint64 sheetId)
 {
     const Api::QueryItems query{{u"actor"_s, actor}};
-    const CashReply reply = co_await get(u"/cash/salary/"_s + id(sheetId), query);
-    CashSalaryRead read{outcomeOf(reply)};
+    const Api::AnswerObject answer =
+        co_await Api::getObject(u"/cash/salary/"_s + id(sheetId), query, kTimeout, Api::failureText);
+    CashSalaryRead read{ActionResult::of(answer, loadErrorText)};
     if (!read.ok)
         co_return read;
-    auto rows = readRecords<CashSalaryRow>(reply.object.value(u"rows"));
+    auto rows = readRecords<CashSalaryRow>(answer.object.value(u"rows"));
     if (!rows)
-        co_return CashSalaryRead{{false, {}, false}};
-    read.sheet = CashSheet::fromJson(reply.object.value(u"sheet").toObject());
+        co_return CashSalaryRead{unreadableLoad()};
+    read.sheet = CashSheet::fromJson(answer.object.value(u"sheet").toObject());
     read.rows = std::move(*rows);
-    read.allClosed = Api::asFlag(reply.object.value(u"allClosed"));
+    read.allClosed = Api::asFlag(answer.object.value(u"allClosed"));
     co_return read;
 }
 
 QCoro::Task<CashSalaryDetail> salaryDetail(QString actor, qint64 sheetId, qint64 empId)
 {
     const Api::QueryItems query{{u"actor"_s, actor}};
-    const CashReply reply = co_await get(u"/cash/salary/"_s + id(sheetId) + u"/emp/"_s + id(empId), query);
-    CashSalaryDetail read{outcomeOf(reply)};
+    const QString path = u"/cash/salary/"_s + id(sheetId) + u"/emp/"_s + id(empId);
+    const Api::AnswerObject answer = co_await Api::getObject(path, query, kTimeout, actionFailure);
+    CashSalaryDetail read{ActionResult::of(answer, errorText)};
     if (read.ok)
-        read.detail = SalaryDetail::fromJson(reply.object.value(u"detail").toObject());
+        read.detail = SalaryDetail::fromJson(answer.object.value(u"detail").toObject());
     co_return read;
 }
 
@@ -146,8 +154,10 @@ QCoro::Task<CashSalaryClosed> salaryClose(QString actor, qint64 sheetId, qint64 
 {
     Api::JsonBody body{
         {u"actorEmail"_s, actor}, {u"sheetId"_s, sheetId}, {u"empId"_s, empId}, {u"reopen"_s, reopen}};
-    const CashReply reply = co_await post(u"/cash/salary/close"_s, body);
-    co_return CashSalaryClosed{outcomeOf(reply), Api::asFlag(reply.object.value(u"allClosed"))};
+    const Api::AnswerObject answer =
+        co_await Api::postObject(u"/cash/salary/close"_s, body, kTimeout, actionFailure);
+    co_return CashSalaryClosed{ActionResult::of(answer, errorText),
+                               Api::asFlag(answer.object.value(u"allClosed"))};
 }
 
 QCoro::Task<CashSalaryReturned> salaryReject(QString actor, int year, int month, QString reason,
@@ -158,15 +168,16 @@ QCoro::Task<CashSalaryReturned> salaryReject(QString actor, int year, int month,
                        {u"month"_s, month},
                        {u"reason"_s, reason},
                        {u"wipePaid"_s, wipePaid}};
-    const CashReply reply = co_await post(u"/cash/salary/reject"_s, body);
-    CashSalaryReturned returned{outcomeOf(reply)};
-    returned.count = Api::asText(reply.object.value(u"count"), u"0"_s);
-    returned.wiped = Api::asDouble(reply.object.value(u"wiped"));
-    for (const QJsonValue row : reply.object.value(u"rows").toArray()) {
+    const Api::AnswerObject answer =
+        co_await Api::postObject(u"/cash/salary/reject"_s, body, kTimeout, actionFailure);
+    CashSalaryReturned returned{ActionResult::of(answer, errorText)};
+    returned.count = Api::asText(answer.object.value(u"count"), u"0"_s);
+    returned.wiped = Api::asDouble(answer.object.value(u"wiped"));
+    for (const QJsonValue row : answer.object.value(u"rows").toArray()) {
         if (row.isObject())
             returned.paidLines << CashPaidLine::fromJson(row.toObject());
     }
-    returned.paid = Api::asDouble(reply.object.value(u"paid"));
+    returned.paid = Api::asDouble(answer.object.value(u"paid"));
     co_return returned;
 }
 
@@ -219,15 +230,18 @@ QString errorText(const QString &code)
     return errorTexts().value(code, u"Не удалось внести операцию."_s);
 }
 
-QString loadErrorText(const QString &code, bool requestFailed)
+QString loadErrorText(const QString &code)
 {
-    // The fallback of the table speaks of a posting; a load that failed for a reason the table does not
-    // know posted nothing and must not say it did.
-    // A request that failed carries the failure's own words as its code: no connection, the time-out, or an
-    // answer the server sent that could not be read, which is no lost connection.
-    if (requestFailed)
-        return code.isEmpty() ? QString::fromUtf8(Api::kNoConnection) : code;
+    // The fallback of the table speaks of a posting; a load refused for a reason the table does not know
+    // posted nothing and must not say it did.
     return errorTexts().value(code, u"Не удалось загрузить данные кассы."_s);
+}
+
+QString refusalWithBalance(const CashAdded &added)
+{
+    if (added.code != u"no_money")
+        return added.error;
+    return added.error + u"  В кассе сейчас "_s + moneyFull(added.balance) + u" ₽."_s;
 }
 
 } // namespace CashApi

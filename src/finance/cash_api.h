@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/action_result.h"
 #include "finance/cash_records.h"
 #include "finance/salary_detail.h"
 
@@ -11,17 +12,8 @@
 
 #include <optional>
 
-// What a cash action's answer says, read once: ok, or the refusal's code ("" when it named none). A request
-// that itself failed (no answer, time-out, no JSON object) is refused with its own words and `requestFailed`.
-struct CashOutcome
-{
-    bool ok = false;
-    QString code;
-    bool requestFailed = false;
-};
-
 // A payment booked, with its operation's id; on the refusal "no_money" the desk's balance.
-struct CashAdded : CashOutcome
+struct CashAdded : ActionResult
 {
     qint64 id = 0;
     double balance = 0;
@@ -29,20 +21,20 @@ struct CashAdded : CashOutcome
 };
 
 // The advance sheet of a month, opened or found.
-struct CashSheetOpened : CashOutcome
+struct CashSheetOpened : ActionResult
 {
     qint64 id = 0;
 };
 
 // A salary line closed or reopened, and whether the whole month is closed now.
-struct CashSalaryClosed : CashOutcome
+struct CashSalaryClosed : ActionResult
 {
     bool allClosed = false;
 };
 
 // A month's salary sent back: the departments returned and the sum of the payouts wiped; on the refusal
 // "confirm_wipe" the payouts that would be wiped and their sum.
-struct CashSalaryReturned : CashOutcome
+struct CashSalaryReturned : ActionResult
 {
     QString count;
     double wiped = 0;
@@ -50,9 +42,9 @@ struct CashSalaryReturned : CashOutcome
     double paid = 0;
 };
 
-// An advance sheet: the month it is for (`named` when the answer gave its head) and its payouts. Not ok, with
-// no code, when a list of the answer does not read.
-struct CashSheetRead : CashOutcome
+// An advance sheet: the month it is for (`named` when the answer gave its head) and its payouts. Failed as
+// unreadable when a list of the answer does not read.
+struct CashSheetRead : ActionResult
 {
     bool named = false;
     QString month; // "март 2026"
@@ -62,8 +54,8 @@ struct CashSheetRead : CashOutcome
     bool canManage = false;
 };
 
-// A salary sheet and its lines. Not ok, with no code, when the lines do not read.
-struct CashSalaryRead : CashOutcome
+// A salary sheet and its lines. Failed as unreadable when the lines do not read.
+struct CashSalaryRead : ActionResult
 {
     CashSheet sheet;
     QList<CashSalaryRow> rows;
@@ -71,13 +63,16 @@ struct CashSalaryRead : CashOutcome
 };
 
 // How one employee's pay for the month was made up.
-struct CashSalaryDetail : CashOutcome
+struct CashSalaryDetail : ActionResult
 {
     SalaryDetail detail;
 };
 
 // The cash desk's server operations. Each names the actor first, sends one request with a 25 s time-out,
-// never retries and never fails to its caller; the HTTP status is not looked at, `ok` true is success.
+// never retries and never fails to its caller; the HTTP status is not looked at, `ok` true is success. A
+// refusal carries its code and the words shown for it: the loads of the desk, a sheet and a salary sheet in
+// loadErrorText's words (a failed exchange in the failure's own words), everything else in errorText's (a
+// failed exchange as the general failure).
 namespace CashApi {
 
 QCoro::Task<CashState> state(QString actor, QString from, QString to);
@@ -100,9 +95,10 @@ QCoro::Task<std::optional<QImage>> signImage(QString actor, qint64 opId);
 
 // The sentence shown for a server error code (codes compared exactly).
 QString errorText(const QString &code);
-// The sentence of a failed load: a request that failed says why in its own words (no connection, the
-// time-out, an answer that could not be read), a refusal says its code's sentence, and a code the table does
-// not know says that the data did not load.
-QString loadErrorText(const QString &code, bool requestFailed);
+// The sentence of a refused load: its code's sentence, and for a code the table does not know that the data
+// did not load.
+QString loadErrorText(const QString &code);
+// The words of a refused payment, with the desk's balance when there is not that much in it.
+QString refusalWithBalance(const CashAdded &added);
 
 } // namespace CashApi

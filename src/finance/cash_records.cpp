@@ -1,6 +1,5 @@
 #include "finance/cash_records.h"
 
-#include "core/net/answer_verdict.h"
 #include "core/net/api_json.h"
 #include "core/records/record_list.h"
 
@@ -48,28 +47,15 @@ QHash<QString, QString> cashNames(const QJsonObject &json)
     return names;
 }
 
-CashState CashState::failed(const QString &error, bool requestFailed)
+std::optional<CashState> CashState::fromJson(const QJsonObject &json)
 {
-    CashState state;
-    state.error = error;
-    state.requestFailed = requestFailed;
-    return state;
-}
-
-CashState CashState::fromJson(const QJsonObject &json)
-{
-    const Api::Verdict verdict = Api::readVerdict(json, {.missingCode = u"error"_s});
-    if (!verdict.ok)
-        return failed(verdict.code, false);
     const auto ops = readRecords<CashOp>(json.value(u"ops"));
     const auto sheets = readRecords<CashSheet>(json.value(u"sheets"));
     const QJsonValue names = json.value(u"names");
     const bool namesOk = names.isObject() || names.isNull() || names.isUndefined();
-    // An accepted answer of the wrong shape names no refusal: it reads as the code-less one.
     if (!ops || !sheets || !namesOk)
-        return failed(u"error"_s, false);
+        return std::nullopt;
     CashState state;
-    state.ok = true;
     state.ops = *ops;
     state.sheets = *sheets;
     state.balance = Api::asDouble(json.value(u"balance"));

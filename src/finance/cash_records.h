@@ -1,9 +1,13 @@
 #pragma once
 
+#include "core/net/action_result.h"
+
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 // One cash operation: money handed in ("in") or paid out ("out"), signed by hand.
 struct CashOp
@@ -41,10 +45,8 @@ struct CashSheet
 
 // The desk's answer for a period. A malformed answer never shows half a list: it reads as the empty failed
 // state.
-struct CashState
+struct CashState : ActionResult
 {
-    bool ok = false;
-    QString error;
     QList<CashOp> ops;
     QList<CashSheet> sheets;
     double balance = 0;
@@ -52,11 +54,10 @@ struct CashState
     double totalOut = 0;
     bool canManage = false;
     QHash<QString, QString> names; // lower-case login → display name
-    // The request itself failed (no answer, time-out, no JSON object), as opposed to a refusal.
-    bool requestFailed = false;
 
-    static CashState fromJson(const QJsonObject &json);
-    static CashState failed(const QString &error, bool requestFailed);
+    // The figures of an accepted answer (its outcome left to the caller); nothing when a list of it does not
+    // read.
+    static std::optional<CashState> fromJson(const QJsonObject &json);
 
     QString nameOf(const QString &login) const;
 };

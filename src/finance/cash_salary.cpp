@@ -223,7 +223,7 @@ QCoro::Task<> CashSalaryScreen::load()
         co_return;
     m_loading = false;
     if (!read.ok) {
-        m_error = CashApi::loadErrorText(read.code, read.requestFailed);
+        m_error = read.error;
         render();
         co_return;
     }
@@ -267,7 +267,7 @@ QCoro::Task<> CashSalaryScreen::pay(CashSalaryRow row)
         co_return;
     end();
     if (!reply.ok) {
-        QToast::err(this, CashApi::errorText(reply.code));
+        QToast::err(this, reply.error);
         co_return;
     }
     // A payout whose signature was not stored is still a payout, but the cashier must know the paper is
@@ -298,7 +298,7 @@ QCoro::Task<> CashSalaryScreen::close(CashSalaryRow row)
         co_return;
     end();
     if (!reply.ok) {
-        QToast::err(this, CashApi::errorText(reply.code));
+        QToast::err(this, reply.error);
         co_return;
     }
     if (!reopen && reply.allClosed)
@@ -330,7 +330,7 @@ QCoro::Task<> CashSalaryScreen::rejectAll()
     }
     end();
     if (!reply.ok) {
-        QToast::err(this, CashApi::errorText(reply.code));
+        QToast::err(this, reply.error);
         load();
         co_return;
     }
@@ -352,7 +352,7 @@ QCoro::Task<> CashSalaryScreen::openDetail(CashSalaryRow row)
         co_return;
     end();
     if (!reply.ok) {
-        QToast::err(this, CashApi::errorText(reply.code));
+        QToast::err(this, reply.error);
         co_return;
     }
     const SalaryDetail &detail = reply.detail;

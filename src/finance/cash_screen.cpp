@@ -276,10 +276,11 @@ QCoro::Task<> CashScreen::load()
         m_loadError.clear();
         m_form->setMessage(QString());
     } else {
-        m_loadError = CashApi::loadErrorText(state.error, state.requestFailed);
+        m_loadError = state.error;
     }
-    // A request that reached no server keeps the last good figures on screen; a refusal empties the desk.
-    if (state.ok || !state.requestFailed) {
+    // A request that reached no server, or whose answer did not read, keeps the last good figures on
+    // screen; a refusal empties the desk.
+    if (state.ok || state.reason == ActionResult::Reason::Refused) {
         // A reload of the same period keeps the place in the feed; another period is another feed, read
         // from its newest entry.
         const int scroll = std::exchange(m_periodChanged, false) ? 0 : m_feed->verticalScrollBar()->value();
@@ -358,10 +359,7 @@ QCoro::Task<> CashScreen::add()
         co_return;
     setBusy(false);
     if (!reply.ok) {
-        QString message = CashApi::errorText(reply.code);
-        if (reply.code == u"no_money")
-            message += u"  В кассе сейчас "_s + moneyFull(reply.balance) + u" ₽."_s;
-        m_form->setMessage(message);
+        m_form->setMessage(CashApi::refusalWithBalance(reply));
         co_return;
     }
     m_form->clearEntry();
@@ -387,7 +385,7 @@ QCoro::Task<> CashScreen::openSheet()
         co_return;
     setBusy(false);
     if (!reply.ok) {
-        QToast::err(this, CashApi::errorText(reply.code));
+        QToast::err(this, reply.error);
         co_return;
     }
     goSheet(reply.id, false);

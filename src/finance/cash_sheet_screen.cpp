@@ -129,7 +129,7 @@ QCoro::Task<> CashSheetScreen::load()
     m_loading = false;
     m_employees = staff.items;
     if (!read.ok) {
-        m_message = CashApi::loadErrorText(read.code, read.requestFailed);
+        m_message = read.error;
     } else {
         m_named = read.named;
         m_month = read.month;
@@ -173,9 +173,7 @@ QCoro::Task<> CashSheetScreen::pay()
         co_return;
     m_busy = false;
     if (!added.ok) {
-        m_message = CashApi::errorText(added.code);
-        if (added.code == u"no_money")
-            m_message += u"  В кассе сейчас "_s + moneyFull(added.balance) + u" ₽."_s;
+        m_message = CashApi::refusalWithBalance(added);
         render();
         co_return;
     }

@@ -117,8 +117,8 @@ QCoro::Task<HrMemoList> list(QString actor)
     // The memos are read straight from the answer's bytes; an answer that is no object is a failure as for
     // every other read.
     auto read = reply.completed ? readListAnswer<HrMemo>(reply.body, "memos"_L1) : std::nullopt;
-    const Api::AnswerObject whole =
-        read ? Api::AnswerObject{read->answer, false, true} : Api::answerObject(reply, Api::failureText);
+    const Api::AnswerObject whole = read ? Api::AnswerObject{read->answer, false, true, reply.status}
+                                         : Api::answerObject(reply, Api::failureText);
     const QJsonObject &answer = whole.object;
     HrMemoList result;
     // A list of another shape fails whole rather than showing a part of the memos.

@@ -4,6 +4,7 @@
 #include "core/net/answer_object.h"
 #include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
+#include "core/net/reply_failure.h"
 #include "core/session/app_session.h"
 
 #include <QJsonArray>
@@ -14,12 +15,6 @@ namespace LogiApi {
 namespace {
 
 constexpr auto kTimeout = std::chrono::seconds(25);
-
-// An answer that does not come or does not read is told as no connection.
-QString noConnection(const Api::Reply &)
-{
-    return QString::fromUtf8(Api::kNoConnection);
-}
 
 // The outcome of the answer into a result that may carry more.
 template <typename R> R resultOf(const Api::AnswerObject &answer)
@@ -120,7 +115,7 @@ QCoro::Task<LogiDayResult> day(QString actor, QString date)
 {
     const Api::QueryItems query{{u"actor"_s, actor}, {u"date"_s, date}};
     const Api::AnswerObject answer =
-        co_await Api::getObject(u"/logistics/list"_s, query, kTimeout, noConnection);
+        co_await Api::getObject(u"/logistics/list"_s, query, kTimeout, Api::noConnectionText);
     auto result = resultOf<LogiDayResult>(answer);
     if (!result.ok)
         co_return result;
@@ -132,7 +127,7 @@ QCoro::Task<LogiTaskResult> byTask(QString actor, qint64 taskId)
 {
     const Api::QueryItems query{{u"actor"_s, actor}};
     const QString path = u"/logistics/by-task/"_s + QString::number(taskId);
-    const Api::AnswerObject answer = co_await Api::getObject(path, query, kTimeout, noConnection);
+    const Api::AnswerObject answer = co_await Api::getObject(path, query, kTimeout, Api::noConnectionText);
     auto result = resultOf<LogiTaskResult>(answer);
     if (!result.ok)
         co_return result;
@@ -148,8 +143,8 @@ QCoro::Task<LogiTaskResult> byTask(QString actor, qint64 taskId)
 
 QCoro::Task<LogiCreateResult> create(QString actor, LogiFields fields)
 {
-    const Api::AnswerObject answer =
-        co_await Api::postObject(u"/logistics/create"_s, bodyOf(actor, fields), kTimeout, noConnection);
+    const Api::AnswerObject answer = co_await Api::postObject(u"/logistics/create"_s, bodyOf(actor, fields),
+                                                              kTimeout, Api::noConnectionText);
     auto result = resultOf<LogiCreateResult>(answer);
     if (result.ok)
         result.id = Api::asInt(answer.object.value(u"id"));
@@ -159,14 +154,15 @@ QCoro::Task<LogiCreateResult> create(QString actor, LogiFields fields)
 QCoro::Task<LogiResult> update(QString actor, qint64 id, LogiFields fields)
 {
     fields.prepend({u"id"_s, id});
-    co_return co_await Api::postAction(u"/logistics/update"_s, bodyOf(actor, fields), kTimeout, noConnection,
-                                       errorText);
+    co_return co_await Api::postAction(u"/logistics/update"_s, bodyOf(actor, fields), kTimeout,
+                                       Api::noConnectionText, errorText);
 }
 
 QCoro::Task<LogiResult> cancel(QString actor, qint64 id)
 {
     Api::JsonBody body{{u"actorEmail"_s, actor}, {u"id"_s, id}};
-    co_return co_await Api::postAction(u"/logistics/cancel"_s, body, kTimeout, noConnection, errorText);
+    co_return co_await Api::postAction(u"/logistics/cancel"_s, body, kTimeout, Api::noConnectionText,
+                                       errorText);
 }
 
 QCoro::Task<LogiResult> saveRoute(QString actor, QString date, QList<qint64> ids)
@@ -175,25 +171,29 @@ QCoro::Task<LogiResult> saveRoute(QString actor, QString date, QList<qint64> ids
     for (const qint64 id : ids)
         list.append(id);
     Api::JsonBody body{{u"actorEmail"_s, actor}, {u"date"_s, date}, {u"ids"_s, list}};
-    co_return co_await Api::postAction(u"/logistics/route"_s, body, kTimeout, noConnection, errorText);
+    co_return co_await Api::postAction(u"/logistics/route"_s, body, kTimeout, Api::noConnectionText,
+                                       errorText);
 }
 
 QCoro::Task<LogiResult> done(QString actor, qint64 id, bool done)
 {
     Api::JsonBody body{{u"actorEmail"_s, actor}, {u"id"_s, id}, {u"done"_s, done}};
-    co_return co_await Api::postAction(u"/logistics/done"_s, body, kTimeout, noConnection, errorText);
+    co_return co_await Api::postAction(u"/logistics/done"_s, body, kTimeout, Api::noConnectionText,
+                                       errorText);
 }
 
 QCoro::Task<LogiResult> setPoint(QString actor, qint64 id, double lat, double lon)
 {
     Api::JsonBody body{{u"actorEmail"_s, actor}, {u"id"_s, id}, {u"lat"_s, lat}, {u"lon"_s, lon}};
-    co_return co_await Api::postAction(u"/logistics/point"_s, body, kTimeout, noConnection, errorText);
+    co_return co_await Api::postAction(u"/logistics/point"_s, body, kTimeout, Api::noConnectionText,
+                                       errorText);
 }
 
 QCoro::Task<LogiResult> setBase(QString actor, double lat, double lon)
 {
     Api::JsonBody body{{u"actorEmail"_s, actor}, {u"lat"_s, lat}, {u"lon"_s, lon}, {u"label"_s, u"Завод"_s}};
-    co_return co_await Api::postAction(u"/logistics/base"_s, body, kTimeout, noConnection, errorText);
+    co_return co_await Api::postAction(u"/logistics/base"_s, body, kTimeout, Api::noConnectionText,
+                                       errorText);
 }
 
 QCoro::Task<LogiPlanResult> plan(QString actor, QList<LogiPoint> points, bool optimize)
@@ -203,7 +203,7 @@ QCoro::Task<LogiPlanResult> plan(QString actor, QList<LogiPoint> points, bool op
         list.append(QJsonArray{lat, lon});
     Api::JsonBody body{{u"actorEmail"_s, actor}, {u"points"_s, list}, {u"optimize"_s, optimize}};
     const Api::AnswerObject answer =
-        co_await Api::postObject(u"/logistics/plan"_s, body, kTimeout, noConnection);
+        co_await Api::postObject(u"/logistics/plan"_s, body, kTimeout, Api::noConnectionText);
     auto result = resultOf<LogiPlanResult>(answer);
     if (!result.ok)
         co_return result;
@@ -215,7 +215,7 @@ QCoro::Task<GeoSuggestResult> suggest(QString actor, QString q)
 {
     const Api::QueryItems query{{u"actor"_s, actor}, {u"q"_s, q}};
     const Api::AnswerObject answer =
-        co_await Api::getObject(u"/geo/suggest"_s, query, kTimeout, noConnection);
+        co_await Api::getObject(u"/geo/suggest"_s, query, kTimeout, Api::noConnectionText);
     auto result = resultOf<GeoSuggestResult>(answer);
     if (!result.ok)
         co_return result;

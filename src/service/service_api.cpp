@@ -1,8 +1,9 @@
 #include "service/service_api.h"
 
 #include "core/net/action_result.h"
-#include "core/net/answer_verdict.h"
+#include "core/net/answer_object.h"
 #include "core/net/api_base.h"
+#include "core/net/reply_failure.h"
 #include "core/records/record_list.h"
 
 #include <QJsonArray>
@@ -18,23 +19,10 @@ QString textOf(const QJsonObject &json, const QString &key)
     return Api::asText(json.value(key));
 }
 
-// What came back, read once.
-struct Answer
+// A refusal as still in use is asked about, not worded (the card words a confirmed repeat refused so).
+QString deleteWords(const QString &code)
 {
-    QJsonObject object;
-    Api::Verdict verdict;
-};
-
-// The answer object with its verdict, whatever the status; nothing when no object came back, which the
-// result then tells as a lost connection.
-template <typename Result> std::optional<Answer> answerOf(const Api::Reply &reply, Result &result)
-{
-    const auto object = reply.object();
-    if (!object) {
-        result.error = QString::fromUtf8(Api::kNoConnection);
-        return std::nullopt;
-    }
-    return Answer{*object, Api::readVerdict(*object)};
+    return code == u"in_use" ? QString() : ServiceApi::errorText(code);
 }
 
 } // namespace
@@ -69,31 +57,26 @@ namespace ServiceApi {
 
 QCoro::Task<ListRead<ServiceClient>> list(QString email)
 {
-    const QString path = Api::withQuery(u"/service/clients"_s, {{u"actor"_s, email}});
-    const Api::Reply reply = co_await Api::get(path, kTimeout);
-    auto result = failedRead<ListRead<ServiceClient>>();
-    const auto answer = answerOf(reply, result);
-    if (!answer)
-        co_return result;
-    if (!answer->verdict.ok) {
-        result.error = errorText(answer->verdict.code);
-        co_return result;
-    }
+    const Api::QueryItems query{{u"actor"_s, email}};
+    const Api::AnswerObject answer =
+        co_await Api::getObject(u"/service/clients"_s, query, kTimeout, Api::noConnectionText);
+    const auto failed = [&answer](const QString &words) {
+        return answeredWhen(failedRead<ListRead<ServiceClient>>(words), answer.answered);
+    };
+    const ActionResult outcome = ActionResult::of(answer, errorText);
+    if (!outcome.ok)
+        co_return failed(outcome.error);
     // A list whose shape is wrong is never shown as a shorter one.
-    const QJsonValue items = answer->object.value(u"items");
-    if (!items.isArray() && !items.isNull() && !items.isUndefined()) {
-        result.error = QString::fromUtf8(Api::kNoConnection);
-        co_return result;
-    }
+    const QJsonValue items = answer.object.value(u"items");
+    if (!items.isArray() && !items.isNull() && !items.isUndefined())
+        co_return failed(QString::fromUtf8(Api::kNoConnection));
     QList<ServiceClient> clients;
     for (const QJsonValue item : items.toArray()) {
         if (!item.isObject())
             continue;
         const QJsonValue equipment = item.toObject().value(u"equipment");
-        if (!equipment.isArray() && !equipment.isNull() && !equipment.isUndefined()) {
-            result.error = QString::fromUtf8(Api::kNoConnection);
-            co_return result;
-        }
+        if (!equipment.isArray() && !equipment.isNull() && !equipment.isUndefined())
+            co_return failed(QString::fromUtf8(Api::kNoConnection));
         clients << ServiceClient::fromJson(item.toObject());
     }
     co_return ListRead<ServiceClient>{std::move(clients)};
@@ -108,23 +91,18 @@ QCoro::Task<ServiceSaveResult> save(QString email, ServiceClient draft)
                        {u"legalName"_s, draft.legalName}, {u"inn"_s, draft.inn}, {u"phone"_s, draft.phone},
                        {u"email"_s, draft.email},         {u"lpr"_s, draft.lpr}, {u"city"_s, draft.city}};
     body.add(u"equipment"_s, machines);
-    const Api::Reply reply = co_await Api::post(u"/service/client/save"_s, body, kTimeout);
-    ServiceSaveResult result;
-    const auto answer = answerOf(reply, result);
-    if (!answer)
-        co_return result;
-    if (!answer->verdict.ok) {
-        const QString &code = answer->verdict.code;
-        const QString other = textOf(answer->object, u"otherName"_s);
-        result.error = code == u"inn_duplicate" && !other.isEmpty()
-                           ? u"Клиент с таким ИНН уже существует: «%1»."_s.arg(other)
-                           : errorText(code);
+    const Api::AnswerObject answer =
+        co_await Api::postObject(u"/service/client/save"_s, body, kTimeout, Api::noConnectionText);
+    ServiceSaveResult result{ActionResult::of(answer, errorText)};
+    if (!result.ok) {
+        const QString other = textOf(answer.object, u"otherName"_s);
+        if (result.code == u"inn_duplicate" && !other.isEmpty())
+            result.error = u"Клиент с таким ИНН уже существует: «%1»."_s.arg(other);
         co_return result;
     }
-    result.ok = true;
-    result.id = Api::asInt(answer->object.value(u"id"));
-    result.renamed = answer->object.value(u"renamed") == QJsonValue(true);
-    result.tasksMoved = Api::asInt32(answer->object.value(u"tasksMoved"));
+    result.id = Api::asInt(answer.object.value(u"id"));
+    result.renamed = answer.object.value(u"renamed") == QJsonValue(true);
+    result.tasksMoved = Api::asInt32(answer.object.value(u"tasksMoved"));
     co_return result;
 }
 
@@ -132,18 +110,12 @@ QCoro::Task<ServiceDeleteResult> deleteClient(QString email, qint64 id, bool con
 {
     Api::JsonBody body{{u"actorEmail"_s, email}, {u"id"_s, id}};
     body.addIf(confirm, u"confirm"_s, true);
-    const Api::Reply reply = co_await Api::post(u"/service/client/delete"_s, body, kTimeout);
-    ServiceDeleteResult result;
-    const auto answer = answerOf(reply, result);
-    if (!answer)
-        co_return result;
-    if (answer->verdict.ok || answer->verdict.code == u"in_use") {
-        result.ok = answer->verdict.ok;
-        result.inUse = !answer->verdict.ok;
-        result.total = Api::asInt32(answer->object.value(u"total"));
-        co_return result;
-    }
-    result.error = errorText(answer->verdict.code);
+    const Api::AnswerObject answer =
+        co_await Api::postObject(u"/service/client/delete"_s, body, kTimeout, Api::noConnectionText);
+    ServiceDeleteResult result{ActionResult::of(answer, deleteWords)};
+    result.inUse = result.code == u"in_use";
+    if (result.ok || result.inUse)
+        result.total = Api::asInt32(answer.object.value(u"total"));
     co_return result;
 }
 

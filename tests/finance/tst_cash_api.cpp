@@ -18,7 +18,7 @@ const auto kActor = u"Cash+1@quilmo.local"_s;
 const auto kFallback = u"Не удалось внести операцию."_s;
 const auto kLoadFallback = u"Не удалось загрузить данные кассы."_s;
 
-CashOutcome runPost(const QString &op)
+ActionResult runPost(const QString &op)
 {
     if (op == u"open")
         return await(CashApi::sheetOpen(kActor, 2026, 3));
@@ -35,7 +35,7 @@ CashOutcome runPost(const QString &op)
     return await(CashApi::salaryReject(kActor, 2026, 2, u"Часы"_s, true));
 }
 
-CashOutcome runGet(const QString &op)
+ActionResult runGet(const QString &op)
 {
     if (op == u"sheet")
         return await(CashApi::sheet(kActor, 7));
@@ -145,7 +145,7 @@ void TestCashApi::stateReadsEveryField()
                   {u"names"_s, QJsonObject{{u"cashier@quilmo.local"_s, u"Кассир"_s}, {u"n"_s, 5}}}}));
     const CashState state = await(CashApi::state(kActor, {}, {}));
     QVERIFY(state.ok);
-    QVERIFY(!state.requestFailed);
+    QVERIFY(state.reason == ActionResult::Reason::None);
     QCOMPARE(state.ops.size(), 2);
     const CashOp &op = state.ops.first();
     QCOMPARE(op.id, 5);
@@ -170,7 +170,7 @@ void TestCashApi::stateReadsEveryField()
 void TestCashApi::stateFails_data()
 {
     QTest::addColumn<Answer>("answer");
-    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("code");
     QTest::newRow("refused") << refusal(u"no_permission"_s) << u"no_permission"_s;
     QTest::newRow("no ok, no error") << Answer::json(QJsonObject{}) << u"error"_s;
     QTest::newRow("ok as text") << Answer::json(QJsonObject{{u"ok"_s, u"true"_s}}) << u"error"_s;
@@ -183,12 +183,13 @@ void TestCashApi::stateFails_data()
 void TestCashApi::stateFails()
 {
     QFETCH(Answer, answer);
-    QFETCH(QString, error);
+    QFETCH(QString, code);
     env.server.on("GET", u"/cash/state"_s, answer);
     const CashState state = await(CashApi::state(kActor, {}, {}));
     QVERIFY(!state.ok);
-    QVERIFY(!state.requestFailed);
-    QCOMPARE(state.error, error);
+    QVERIFY(state.reason == ActionResult::Reason::Refused);
+    QCOMPARE(state.code, code);
+    QCOMPARE(state.error, CashApi::loadErrorText(code));
     QVERIFY(state.ops.isEmpty());
     QVERIFY(state.sheets.isEmpty());
     QCOMPARE(state.balance, 0.0);
@@ -265,7 +266,7 @@ void TestCashApi::answersComeBackAsSent()
     const CashAdded refused =
         await(CashApi::add(kActor, u"1 500,50"_s, 12, u"out"_s, u"Расходники"_s, "PNG"));
     QVERIFY(!refused.ok);
-    QVERIFY(!refused.requestFailed);
+    QVERIFY(refused.reason == ActionResult::Reason::Refused);
     QCOMPARE(refused.code, u"no_money"_s);
     QCOMPARE(refused.balance, 5.0);
     env.server.on("POST", u"/cash/add"_s, Answer::json(QJsonObject{{u"ok"_s, u"true"_s}}));
@@ -291,15 +292,14 @@ void TestCashApi::requestFailures()
     QFETCH(QString, loadError);
     FailingServer postFails(env.server, "POST", u"/cash/add"_s, Failure(failure));
     FailingServer getFails(env.server, "GET", u"/cash/state"_s, Failure(failure));
-    const CashOutcome reply = runPost(u"add"_s);
+    const ActionResult reply = runPost(u"add"_s);
     QVERIFY(!reply.ok);
-    QVERIFY(reply.requestFailed);
-    QVERIFY(!reply.code.isEmpty());
-    QCOMPARE(CashApi::errorText(reply.code), kFallback);
+    QVERIFY(reply.reason != ActionResult::Reason::Refused);
+    QCOMPARE(reply.error, kFallback);
     const CashState state = await(CashApi::state(kActor, {}, {}));
     QVERIFY(!state.ok);
-    QVERIFY(state.requestFailed);
-    QCOMPARE(CashApi::loadErrorText(state.error, state.requestFailed), loadError);
+    QVERIFY(state.reason != ActionResult::Reason::Refused);
+    QCOMPARE(state.error, loadError);
 }
 
 void TestCashApi::nameOf_data()
@@ -343,7 +343,7 @@ void TestCashApi::errorTexts()
     QFETCH(QString, code);
     QFETCH(QString, text);
     QCOMPARE(CashApi::errorText(code), text);
-    QCOMPARE(CashApi::loadErrorText(code, false), text == kFallback ? kLoadFallback : text);
+    QCOMPARE(CashApi::loadErrorText(code), text == kFallback ? kLoadFallback : text);
 }
 
 void TestCashApi::signature()

@@ -12,8 +12,8 @@ QJsonObject refusalObject(const QString &code)
 AnswerObject answerObject(const Reply &reply, FailureCode failureCode)
 {
     if (auto object = reply.object())
-        return {std::move(*object), false, true};
-    return {refusalObject(failureCode(reply)), true, reply.completed};
+        return {std::move(*object), false, true, reply.status};
+    return {refusalObject(failureCode(reply)), true, reply.completed, reply.status};
 }
 
 QCoro::Task<AnswerObject> getObject(QString path, QueryItems query, Timeout timeout, FailureCode failureCode)

@@ -19,6 +19,7 @@ struct AnswerObject
     QJsonObject object;
     bool requestFailed = false; // no object came back: `object` is the stand-in
     bool answered = false;      // an answer came, whether or not it read
+    int status = 0;             // the answer's HTTP status; 0 when none came
 };
 
 // The area's code for an exchange that brought back no answer object.

@@ -18,4 +18,9 @@ QString transportText(const Reply &reply)
     return reply.transportError.isEmpty() ? QString::fromUtf8(kNoConnection) : reply.transportError;
 }
 
+QString noConnectionText(const Reply &)
+{
+    return QString::fromUtf8(kNoConnection);
+}
+
 } // namespace Api

@@ -15,5 +15,7 @@ QString failureText(const Reply &reply);
 // The same in the shorter words of the supply operations: the transport's own description (no connection
 // when it gives none), or kMalformed for an answer that could not be read.
 QString transportText(const Reply &reply);
+// Any failure told as no connection, for the areas that word every failed exchange so.
+QString noConnectionText(const Reply &reply);
 
 } // namespace Api

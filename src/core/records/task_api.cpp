@@ -4,6 +4,7 @@
 #include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 #include "core/net/api_stream_post.h"
+#include "core/net/reply_failure.h"
 #include "core/records/chat_edit_api.h"
 
 using namespace Qt::StringLiterals;
@@ -20,12 +21,6 @@ constexpr auto kChatFileTimeout = std::chrono::seconds(60);
 const auto kTaskPrefix = u"/desk/task/"_s;
 const auto kCancelError = u"error"_s;
 
-// An answer that does not come or does not read is told as no connection.
-QString noConnection(const Api::Reply &)
-{
-    return QString::fromUtf8(Api::kNoConnection);
-}
-
 // "<taskId>" followed by rest: the part of a task path after the prefix.
 QString idPath(qint64 taskId, const QString &rest = {})
 {
@@ -39,7 +34,7 @@ const Api::AnswerRule kCancelRule{.missingCode = kCancelError, .emptyCodeIsMissi
 // The outcome of a cancel operation's exchange, a refusal worded by the caller.
 ActionResult cancelResult(const Api::Reply &reply, ActionResult::Wording words)
 {
-    return ActionResult::of(Api::answerObject(reply, noConnection), words, kCancelRule);
+    return ActionResult::of(Api::answerObject(reply, Api::noConnectionText), words, kCancelRule);
 }
 
 QCoro::Task<ActionResult> taskAction(QString path, Api::JsonBody body, QString failure)
@@ -50,8 +45,8 @@ QCoro::Task<ActionResult> taskAction(QString path, Api::JsonBody body, QString f
 
 QCoro::Task<ActionResult> cancelPost(QString path, Api::JsonBody body, ActionResult::Wording words)
 {
-    return Api::postAction(kTaskPrefix + path, std::move(body), kTaskActionTimeout, noConnection, words,
-                           kCancelRule);
+    return Api::postAction(kTaskPrefix + path, std::move(body), kTaskActionTimeout, Api::noConnectionText,
+                           words, kCancelRule);
 }
 
 const ErrorMessages &toPlanErrors()

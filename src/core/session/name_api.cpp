@@ -1,38 +1,47 @@
 #include "core/session/name_api.h"
 
-#include "core/net/answer_verdict.h"
-#include "core/net/api_base.h"
-#include "core/session/name_post.h"
+#include "core/net/answer_object.h"
+#include "core/net/reply_failure.h"
+#include "core/session/name_answer.h"
 
 using namespace Qt::StringLiterals;
 
 namespace NameApi {
 namespace {
 
-constexpr auto kNameTimeout = std::chrono::seconds(20);
-
-MyName nameOf(const QJsonObject &answer)
+// Every failure of the own name, read or written, is told in one sentence.
+QString nameWords(const QString &)
 {
-    if (!Api::readVerdict(answer).ok)
-        return {};
-    return {true, Api::asText(answer.value(u"first")), Api::asText(answer.value(u"last")),
-            Api::asText(answer.value(u"displayName"))};
+    return u"Не удалось сохранить имя."_s;
+}
+
+MyName nameOf(const ActionResult &outcome, const Api::AnswerObject &answer)
+{
+    MyName name{outcome};
+    if (name.ok) {
+        name.first = Api::asText(answer.object.value(u"first"));
+        name.last = Api::asText(answer.object.value(u"last"));
+        name.displayName = Api::asText(answer.object.value(u"displayName"));
+    }
+    return name;
 }
 
 } // namespace
 
 QCoro::Task<MyName> mine(QString email)
 {
-    const Api::Reply reply =
-        co_await Api::get(u"/me/name?actor="_s + Api::formComponent(email), kNameTimeout);
-    co_return nameOf(reply.object().value_or(QJsonObject{}));
+    const Api::QueryItems query{{u"actor"_s, email}};
+    const Api::AnswerObject answer =
+        co_await Api::getObject(u"/me/name"_s, query, kTimeout, Api::failureText);
+    co_return nameOf(ActionResult::of(answer, nameWords), answer);
 }
 
 QCoro::Task<MyName> setMine(QString email, QString first, QString last)
 {
     const Api::JsonBody body{{u"actorEmail"_s, email}, {u"first"_s, first}, {u"last"_s, last}};
-    const QJsonObject answer = co_await _post(u"/me/name"_s, body);
-    co_return nameOf(answer);
+    const Api::AnswerObject answer =
+        co_await Api::postObject(u"/me/name"_s, body, kTimeout, Api::failureText);
+    co_return nameOf(resultOf(answer, nameWords), answer);
 }
 
 } // namespace NameApi

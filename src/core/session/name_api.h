@@ -1,13 +1,14 @@
 #pragma once
 
+#include "core/net/action_result.h"
+
 #include <QString>
 
 #include <QCoro/QCoroTask>
 
 // The user's own name as the server keeps it: the two parts and the display name it forms of them.
-struct MyName
+struct MyName : ActionResult
 {
-    bool ok = false;
     QString first;
     QString last;
     QString displayName;
@@ -17,7 +18,8 @@ namespace NameApi {
 
 // GET /me/name: the own name; not ok on any failure.
 QCoro::Task<MyName> mine(QString email);
-// POST /me/name {actorEmail, first, last} through _post: ok with the name the server formed.
+// POST /me/name {actorEmail, first, last}: ok with the name the server formed; a failure in the words shown
+// for it.
 QCoro::Task<MyName> setMine(QString email, QString first, QString last);
 
 } // namespace NameApi

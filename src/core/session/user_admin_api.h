@@ -1,20 +1,21 @@
 #pragma once
 
-#include "core/net/answer_verdict.h"
+#include "core/net/action_result.h"
 
 #include <QString>
 
 #include <QCoro/QCoroTask>
 
-// A super administrator's actions on another user's account. Each answers the verdict of NameApi::_post's
-// object: ok when done, otherwise the code ("no_permission" for a 403, a failure's own words).
+// A super administrator's actions on another user's account. Each answers ok when done, otherwise the
+// refusal's code ("no_permission" for a 403) and the words shown for it; a failed exchange is worded as the
+// action's general failure.
 namespace NameApi {
 
 // POST /admin/user/name: the user's first and family name.
-QCoro::Task<Api::Verdict> setFor(QString actorEmail, QString email, QString first, QString last);
+QCoro::Task<ActionResult> setFor(QString actorEmail, QString email, QString first, QString last);
 // POST /account/set-password: a new password for a user who forgot the own one.
-QCoro::Task<Api::Verdict> setPasswordFor(QString actorEmail, QString targetEmail, QString newPassword);
+QCoro::Task<ActionResult> setPasswordFor(QString actorEmail, QString targetEmail, QString newPassword);
 // POST /admin/user/delete.
-QCoro::Task<Api::Verdict> deleteUser(QString actorEmail, QString email);
+QCoro::Task<ActionResult> deleteUser(QString actorEmail, QString email);
 
 } // namespace NameApi

@@ -1,4 +1,3 @@
-#include "core/session/name_post.h"
 #include "core/session/user_admin_api.h"
 #include "support/test_env.h"
 
@@ -40,24 +39,29 @@ void TestUserAdminApi::answers_data()
 {
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("error");
+    const QString general = u"Не удалось удалить пользователя."_s;
+    const QString superOnly = u"Удалить пользователя может только супер-администратор."_s;
     QTest::newRow("403 unread") << Answer::json(QJsonObject{{u"ok"_s, true}}, 403) << false
-                                << u"no_permission"_s;
-    QTest::newRow("403 html") << Answer::raw("<html/>", "text/html", 403) << false << u"no_permission"_s;
+                                << u"no_permission"_s << superOnly;
+    QTest::newRow("403 html") << Answer::raw("<html/>", "text/html", 403) << false << u"no_permission"_s
+                              << superOnly;
     QTest::newRow("500 object read") << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"x"_s}}, 500)
-                                     << false << u"x"_s;
-    QTest::newRow("ok") << Answer::json(QJsonObject{{u"ok"_s, true}}) << true << QString();
+                                     << false << u"x"_s << general;
+    QTest::newRow("500 html") << Answer::raw("<html/>", "text/html", 500) << false << QString() << general;
+    QTest::newRow("no answer") << Answer::none() << false << QString() << general;
+    QTest::newRow("ok") << Answer::json(QJsonObject{{u"ok"_s, true}}) << true << QString() << QString();
 }
 
 void TestUserAdminApi::answers()
 {
     QFETCH(Answer, answer);
-    QFETCH(bool, ok);
-    QFETCH(QString, error);
-    env.server.on("POST", u"/p"_s, answer);
-    const QJsonObject got = await(NameApi::_post(u"/p"_s, Api::JsonBody{{u"k"_s, 1}}));
-    QCOMPARE(got.value(u"ok").toBool(), ok);
-    QCOMPARE(got.value(u"error").toString(), error);
+    env.server.on("POST", u"/admin/user/delete"_s, answer);
+    const ActionResult got = await(NameApi::deleteUser(u"a@q"_s, u"b@q"_s));
+    QTEST(got.ok, "ok");
+    QTEST(got.code, "code");
+    QTEST(got.error, "error");
 }
 
 QTEST_GUILESS_MAIN(TestUserAdminApi)

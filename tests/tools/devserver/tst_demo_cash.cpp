@@ -50,7 +50,7 @@ void TestDemoCash::rights()
     const CashState director = await(CashApi::state(u"director@quilmo.local"_s, {}, {}));
     QVERIFY(director.ok);
     QVERIFY(!director.canManage);
-    QCOMPARE(await(CashApi::state(u"buyer@quilmo.local"_s, {}, {})).error, u"no_permission"_s);
+    QCOMPARE(await(CashApi::state(u"buyer@quilmo.local"_s, {}, {})).code, u"no_permission"_s);
     const QString today = QDate::currentDate().toString(Qt::ISODate);
     QVERIFY(await(CashApi::state(kCashier, today, today)).ops.size() < cashier.ops.size());
 }
