@@ -255,9 +255,10 @@ QCoro::Task<> HrTabScreen::boot()
     const ListRead<QString> mine = co_await HrApi::tabRights(email);
     if (!self)
         co_return;
-    // Without either list the sheet would open on a department picked blindly, or say there is nobody to
-    // keep one for: the failure is said instead.
-    if (depts.failed || mine.failed) {
+    // Without either list a sheet not asked for by id would open on a department picked blindly, or say
+    // there is nobody to keep one for: the failure is said instead. A sheet asked for by id opens all the
+    // same.
+    if (sheetId <= 0 && (depts.failed || mine.failed)) {
         m_bootError = depts.failed ? depts.error : mine.error;
         m_booted = true;
         co_await load();
