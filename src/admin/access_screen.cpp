@@ -231,15 +231,16 @@ QCoro::Task<> AccessScreen::loadTabDepts(std::shared_ptr<AppUser> user)
     renderDepts();
     QPointer self(this);
     const QString actor = AppSession::email;
-    const QList<HrDept> depts = co_await HrApi::depts(actor);
+    const ListRead<HrDept> depts = co_await HrApi::depts(actor);
     if (!self || !m_deptLoads.isLatest(ticket))
         co_return;
-    const QStringList mine = co_await HrApi::tabRights(actor, user->email);
+    const ListRead<QString> mine = co_await HrApi::tabRights(actor, user->email);
     // An answer for a user selected before must not become the ticks of the one shown now.
     if (!self || !m_deptLoads.isLatest(ticket) || m_state.deptsFor != user->email)
         co_return;
-    m_state.depts = depts;
-    m_state.userDepts = mine;
+    m_state.depts = depts.items;
+    m_state.userDepts = mine.items;
+    m_state.deptsFailed = depts.failed || mine.failed;
     m_state.deptsLoading = false;
     renderDepts();
 }
@@ -253,6 +254,7 @@ void AccessScreen::renderDepts()
     view.loading = m_state.deptsLoading || m_state.deptsFor != user.email;
     view.depts = m_state.depts;
     view.userDepts = m_state.userDepts;
+    view.error = m_state.deptsFailed ? loadFailedText() : QString();
     view.enabled = !m_panel->lockSuper() && user.allowed && !m_state.deptChanging;
     m_panel->setDepts(view);
 }

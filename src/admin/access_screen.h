@@ -70,6 +70,7 @@ private:
         std::shared_ptr<AppUser> selected;
         QList<HrDept> depts;
         QStringList userDepts;
+        bool deptsFailed = false;
         QString deptsFor;
         bool deptsLoading = false;
         bool deptChanging = false; // one department change at a time

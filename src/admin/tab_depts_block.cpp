@@ -47,6 +47,11 @@ void TabDeptsBlock::show(const TabDeptsView &view)
         note(u"Загружаем участки..."_s, Theme::kTextSecondary);
         return;
     }
+    // No ticks from a failed read: one click on them would overwrite the user's real departments.
+    if (!view.error.isEmpty()) {
+        note(view.error, Theme::kError);
+        return;
+    }
     if (view.depts.isEmpty()) {
         note(u"Справочник «Заказчики» пуст. Заведите участки в Настройках → Справочники → Заказчики — это "
              u"тот же "

@@ -15,6 +15,7 @@ struct TabDeptsView
     QList<HrDept> depts;   // every department
     QStringList userDepts; // those whose time sheet the user keeps
     bool enabled = false;  // the ticks may be changed
+    QString error;         // the departments could not be read: said instead of the ticks
 };
 
 // The departments whose time sheet a user keeps, one tick each, inside the rights panel under "Табель:

@@ -2,6 +2,7 @@
 
 #include "core/records/record_list.h"
 #include "hr/hr_api.h"
+#include "hr/hr_list_read.h"
 
 #include <QHash>
 
@@ -16,10 +17,8 @@ QCoro::Task<HireListResult> list(QString actor, bool withDone)
         query.append({u"withDone"_s, u"1"_s});
     const QString path = u"/hr/hire/list"_s;
     const Api::AnswerObject answer = co_await Api::getObject(path, query, HrApi::kTimeout, Api::failureText);
-    HireListResult result;
-    result.take(ActionResult::of(answer, errorText, HrApi::kNamedRefusal),
-                readRecords<HireRequest>(answer.object.value(u"items")), errorText);
-    co_return result;
+    co_return hrListRead(ActionResult::of(answer, errorText, HrApi::kNamedRefusal),
+                         readRecords<HireRequest>(answer.object.value(u"items")), errorText);
 }
 
 QCoro::Task<HireCardResult> card(QString actor, qint64 id)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hr/hr_list_read.h"
+#include "core/records/list_read.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -90,4 +90,4 @@ struct HireCardResult
 
 // The list says whether it failed, so that an outage is not shown as "no requests"; a failure's words are
 // the hiring sentence for its code.
-using HireListResult = HrListRead<HireRequest>;
+using HireListResult = ListRead<HireRequest>;

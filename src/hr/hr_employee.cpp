@@ -2,6 +2,7 @@
 
 #include "core/records/record_list.h"
 #include "hr/hr_api.h"
+#include "hr/hr_list_read.h"
 
 using namespace Qt::StringLiterals;
 
@@ -22,9 +23,9 @@ QCoro::Task<HrListResult> employees(QString actorEmail, bool withFired)
         query.append({u"withFired"_s, u"1"_s});
     const QString path = u"/hr/employees"_s;
     const Api::AnswerObject answer = co_await Api::getObject(path, query, kTimeout, Api::failureText);
-    HrListResult result;
-    if (!result.take(ActionResult::of(answer, errorText, kNamedRefusal),
-                     readRecords<HrEmployee>(answer.object.value(u"items")), errorText))
+    HrListResult result{hrListRead(ActionResult::of(answer, errorText, kNamedRefusal),
+                                   readRecords<HrEmployee>(answer.object.value(u"items")), errorText)};
+    if (result.failed)
         co_return result;
     result.canSeePay = Api::asFlag(answer.object.value(u"canSeePay"));
     result.canEdit = Api::asFlag(answer.object.value(u"canEdit"));
@@ -53,19 +54,16 @@ QCoro::Task<HrCardResult> employee(QString actorEmail, qint64 id)
     co_return result;
 }
 
-QCoro::Task<QList<HrDept>> depts(QString actorEmail, bool onlyWithPeople)
+QCoro::Task<ListRead<HrDept>> depts(QString actorEmail, bool onlyWithPeople)
 {
     const QString path = u"/hr/depts"_s;
     const Api::QueryItems query = actorQuery(actorEmail);
     const Api::AnswerObject answer = co_await Api::getObject(path, query, kTimeout, Api::failureText);
-    if (!Api::readVerdict(answer.object).ok)
-        co_return QList<HrDept>{};
-    auto read = readRecords<HrDept>(answer.object.value(u"depts"));
-    if (!read)
-        co_return QList<HrDept>{};
+    ListRead<HrDept> read = hrListRead(ActionResult::of(answer, errorText),
+                                       readRecords<HrDept>(answer.object.value(u"depts")), errorText);
     if (onlyWithPeople)
-        read->removeIf([](const HrDept &dept) { return dept.people <= 0; });
-    co_return *read;
+        read.items.removeIf([](const HrDept &dept) { return dept.people <= 0; });
+    co_return read;
 }
 
 QCoro::Task<HrAdded> add(QString actorEmail, Api::JsonBody fields, bool force)

@@ -2,8 +2,8 @@
 
 #include "core/net/api_json.h"
 #include "core/records/hr_employee.h"
+#include "core/records/list_read.h"
 #include "hr/hr_api.h"
-#include "hr/hr_list_read.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -14,7 +14,7 @@
 #include <optional>
 
 // The staff list; a failure's words are the staff sentence for its code.
-struct HrListResult : HrListRead<HrEmployee>
+struct HrListResult : ListRead<HrEmployee>
 {
     bool canSeePay = false;
     bool canEdit = false;
@@ -40,8 +40,8 @@ namespace HrApi {
 
 QCoro::Task<HrListResult> employees(QString actorEmail, bool withFired = false);
 QCoro::Task<HrCardResult> employee(QString actorEmail, qint64 id);
-// Every department, or those with people only; an empty list on any failure.
-QCoro::Task<QList<HrDept>> depts(QString actorEmail, bool onlyWithPeople = false);
+// Every department, or those with people only; a failure in the staff sentence for its code.
+QCoro::Task<ListRead<HrDept>> depts(QString actorEmail, bool onlyWithPeople = false);
 QCoro::Task<HrAdded> add(QString actorEmail, Api::JsonBody fields, bool force = false);
 QCoro::Task<ActionResult> update(QString actorEmail, qint64 id, Api::JsonBody fields);
 QCoro::Task<ActionResult> deleteEmployee(QString actorEmail, qint64 id);

@@ -385,10 +385,15 @@ QCoro::Task<> HrEmployeeDialog::loadPositions()
 QCoro::Task<> HrEmployeeDialog::loadDepts()
 {
     QPointer self(this);
-    const QList<HrDept> depts = co_await HrApi::depts(m_actorEmail);
+    const ListRead<HrDept> depts = co_await HrApi::depts(m_actorEmail);
     if (!self || !isVisible())
         co_return;
-    m_dept->setChoices(namesOf(depts), m_dept->value());
+    m_dept->setChoices(namesOf(depts.items), m_dept->value());
+    // Said where the dialog says its refusals, without scrolling away from the fields being filled.
+    if (depts.failed) {
+        m_error = depts.error;
+        refresh();
+    }
 }
 
 Api::JsonBody HrEmployeeDialog::body() const

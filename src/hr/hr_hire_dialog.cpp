@@ -177,14 +177,17 @@ QCoro::Task<> HrHireDialog::load()
     const QStringList positions = co_await hrPositionNames();
     if (!self)
         co_return;
-    const QList<HrDept> depts = co_await HrApi::depts(m_actor);
+    const ListRead<HrDept> depts = co_await HrApi::depts(m_actor);
     if (!self)
         co_return;
     QStringList deptNames;
-    for (const HrDept &dept : depts)
+    for (const HrDept &dept : depts.items)
         deptNames << dept.name;
     m_chiefChoice->setPositions(positions);
     m_dept->setChoices(deptNames, m_dept->value());
+    // Said where the dialog says its refusals, without scrolling away from the fields being filled.
+    if (depts.failed)
+        m_message = depts.error;
     refresh();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/action_result.h"
 #include "core/records/list_read.h"
 #include "hr/hr_api.h"
 
@@ -8,32 +9,16 @@
 
 #include <optional>
 
-// A staff-side list: beside the failure's words it keeps the refusal code, which some screens answer with a
-// text of their own (a section closed to the user reads differently from an outage).
-template <typename Record> struct HrListRead : ListRead<Record>
+// A staff-side list as its answer reads: the records when the outcome accepted and they read; otherwise the
+// failed read, in the words `wordsOf` gives the refusal's code or the failed exchange's own text (none
+// without it, for a screen that words the failure itself).
+template <typename Record>
+ListRead<Record> hrListRead(const ActionResult &outcome, std::optional<QList<Record>> records,
+                            ActionResult::Wording wordsOf = nullptr)
 {
-    QString code; // the refusal code, or the unreadable answer's text, when failed ("" otherwise)
-
-    // Marks the read failed with `failCode`, in the words `wordsOf` gives for it (none without it).
-    void fail(const QString &failCode, QString (*wordsOf)(const QString &) = nullptr)
-    {
-        this->failed = true;
-        code = failCode;
-        this->error = wordsOf ? wordsOf(failCode) : QString();
-    }
-
-    // Takes the records of an answer that accepted; otherwise fails, with the refusal's code when the
-    // outcome refuses, with the failure's own words when the exchange failed or the records did not read.
-    // False when it failed.
-    bool take(const ActionResult &outcome, std::optional<QList<Record>> records,
-              QString (*wordsOf)(const QString &) = nullptr)
-    {
-        if (!outcome.ok)
-            fail(HrApi::failureCode(outcome), wordsOf);
-        else if (!records)
-            fail(QString::fromUtf8(Api::kUnreadable), wordsOf);
-        else
-            this->items = std::move(*records);
-        return !this->failed;
-    }
-};
+    if (outcome.ok && records)
+        return {std::move(*records), false, {}};
+    const QString code = outcome.ok ? QString::fromUtf8(Api::kUnreadable) : HrApi::failureCode(outcome);
+    const auto read = failedRead<ListRead<Record>>(wordsOf ? wordsOf(code) : QString());
+    return answeredWhen(read, outcome.reason != ActionResult::Reason::NoConnection);
+}

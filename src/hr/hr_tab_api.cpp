@@ -2,6 +2,7 @@
 
 #include "core/records/record_list.h"
 #include "hr/hr_api.h"
+#include "hr/hr_list_read.h"
 
 #include <QJsonArray>
 
@@ -153,16 +154,15 @@ QCoro::Task<HrTabPlanDepts> planDeptSet(QString actorEmail, QString dept, bool o
 
 namespace HrApi {
 
-QCoro::Task<QStringList> tabRights(QString actorEmail, QString email)
+QCoro::Task<ListRead<QString>> tabRights(QString actorEmail, QString email)
 {
     Api::QueryItems query{{u"actor"_s, actorEmail}};
     if (!email.isEmpty())
         query.append({u"email"_s, email});
     const QString path = u"/hr/tab/rights"_s;
     const Api::AnswerObject answer = co_await Api::getObject(path, query, kTimeout, Api::failureText);
-    if (!Api::readVerdict(answer.object).ok)
-        co_return QStringList{};
-    co_return Api::asTexts(answer.object.value(u"depts"));
+    const QList<QString> depts = Api::asTexts(answer.object.value(u"depts"));
+    co_return hrListRead(ActionResult::of(answer, errorText), std::optional(depts), errorText);
 }
 
 QCoro::Task<ActionResult> tabRightsSet(QString actorEmail, QString email, QStringList depts)
@@ -183,11 +183,12 @@ QCoro::Task<HrTabPending> pending(QString actorEmail)
     const QString target = Api::withQuery(u"/hr/tab/pending"_s, query);
     const Api::Reply reply = co_await Api::get(target, std::chrono::seconds(25));
     if (reply.completed && reply.status == 403)
-        co_return HrTabPending::failedWith(u"no_permission"_s);
+        co_return HrTabPending{answeredWhen(failedRead<ListRead<HrTabPendingRow>>(), true), false, true};
     const Api::AnswerObject answer = Api::answerObject(reply, Api::failureText);
-    HrTabPending pending;
-    if (pending.take(ActionResult::of(answer, HrApi::errorText),
-                     readRecords<HrTabPendingRow>(answer.object.value(u"sheets"))))
+    const ActionResult outcome = ActionResult::of(answer, HrApi::errorText);
+    HrTabPending pending{hrListRead(outcome, readRecords<HrTabPendingRow>(answer.object.value(u"sheets")))};
+    pending.closed = outcome.code == u"no_permission";
+    if (!pending.failed)
         pending.viewOnly = Api::asFlag(answer.object.value(u"viewOnly"));
     co_return pending;
 }

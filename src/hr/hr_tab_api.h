@@ -92,8 +92,9 @@ QCoro::Task<HrTabPlanDepts> planDeptSet(QString actorEmail, QString dept, bool o
 
 namespace HrApi {
 
-// The departments whose sheet the acting user keeps (or, with `email`, that user); empty on any failure.
-QCoro::Task<QStringList> tabRights(QString actorEmail, QString email = {});
+// The departments whose sheet the acting user keeps (or, with `email`, that user); a failure in the staff
+// sentence for its code.
+QCoro::Task<ListRead<QString>> tabRights(QString actorEmail, QString email = {});
 // Read as the time-sheet steps are.
 QCoro::Task<ActionResult> tabRightsSet(QString actorEmail, QString email, QStringList depts);
 

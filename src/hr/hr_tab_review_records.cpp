@@ -13,13 +13,6 @@ HrTabPendingRow HrTabPendingRow::fromJson(const QJsonObject &json)
     return row;
 }
 
-HrTabPending HrTabPending::failedWith(const QString &code)
-{
-    HrTabPending pending;
-    pending.fail(code);
-    return pending;
-}
-
 HrTabPayLine HrTabPayLine::fromJson(const QJsonObject &json)
 {
     const auto number = [&json](QStringView key) { return Api::asDouble(json.value(key)); };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hr/hr_list_read.h"
+#include "core/records/list_read.h"
 #include "hr/hr_tab_records.h"
 
 #include <QJsonObject>
@@ -20,13 +20,11 @@ struct HrTabPendingRow
     static HrTabPendingRow fromJson(const QJsonObject &json);
 };
 
-// The review list: `code` holds the refusal code or the failure's text when it failed; the screen words
-// a failure itself.
-struct HrTabPending : HrListRead<HrTabPendingRow>
+// The review list; the screen words a failure itself, telling a section closed to the user from an outage.
+struct HrTabPending : ListRead<HrTabPendingRow>
 {
     bool viewOnly = false;
-
-    static HrTabPending failedWith(const QString &code);
+    bool closed = false; // failed because the user may not see the section
 };
 
 // One person's line of a sheet's pay calculation, as far as the review shows it.

@@ -249,12 +249,21 @@ QWidget *HrTabScreen::buildToolbar()
 QCoro::Task<> HrTabScreen::boot()
 {
     QPointer self(this);
-    const QList<HrDept> depts = co_await HrApi::depts(email, true);
+    const ListRead<HrDept> depts = co_await HrApi::depts(email, true);
     if (!self)
         co_return;
-    const QStringList mine = co_await HrApi::tabRights(email);
+    const ListRead<QString> mine = co_await HrApi::tabRights(email);
     if (!self)
         co_return;
+    // Without either list a sheet not asked for by id would open on a department picked blindly, or say
+    // there is nobody to keep one for: the failure is said instead. A sheet asked for by id opens all the
+    // same.
+    if (sheetId <= 0 && (depts.failed || mine.failed)) {
+        m_bootError = depts.failed ? depts.error : mine.error;
+        m_booted = true;
+        co_await load();
+        co_return;
+    }
     QString dept;
     int year = m_year;
     int month = m_month;
@@ -271,13 +280,13 @@ QCoro::Task<> HrTabScreen::boot()
             // wrong sheet.
             m_openError = found.error;
         }
-    } else if (!mine.isEmpty()) {
-        dept = mine.first();
-    } else if (!depts.isEmpty()) {
-        dept = depts.first().name;
+    } else if (!mine.items.isEmpty()) {
+        dept = mine.items.first();
+    } else if (!depts.items.isEmpty()) {
+        dept = depts.items.first().name;
     }
-    m_depts = depts;
-    m_myDepts = mine;
+    m_depts = depts.items;
+    m_myDepts = mine.items;
     m_dept = dept;
     m_year = year;
     m_month = month;
@@ -597,6 +606,9 @@ void HrTabScreen::refreshBody()
                u"Кадры → Сотрудники."_s;
     } else if (!m_dept.isEmpty()) {
         text = m_data.error.isEmpty() ? u"Табель не загрузился."_s : HrApi::errorText(m_data.error);
+        color = Theme::kAccent;
+    } else if (!m_bootError.isEmpty()) {
+        text = m_bootError;
         color = Theme::kAccent;
     } else if (!m_openError.isEmpty()) {
         text =

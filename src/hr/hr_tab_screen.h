@@ -108,6 +108,7 @@ private:
     int m_writes = 0; // day writes made and not answered yet
     HrTabWriteQueue *m_queue = nullptr;
     QString m_openError; // why the asked-for sheet did not open
+    QString m_bootError; // why the departments could not be read
     LoadGeneration m_loads;
 
     QComboBox *m_deptPicker = nullptr;

@@ -43,7 +43,7 @@ std::optional<VacRow> VacRow::fromJson(const QJsonObject &json, bool planCanEdit
     return row;
 }
 
-std::optional<VacPlan> VacPlan::fromJson(const QJsonObject &json)
+VacPlan VacPlan::fromJson(const QJsonObject &json)
 {
     VacPlan plan;
     plan.canEdit = Api::asFlag(json.value(u"canEdit"));
@@ -51,16 +51,16 @@ std::optional<VacPlan> VacPlan::fromJson(const QJsonObject &json)
     if (rows.isUndefined() || rows.isNull())
         return plan;
     if (!rows.isArray())
-        return std::nullopt;
+        return failedRead<VacPlan>();
     const QJsonArray items = rows.toArray();
-    plan.rows.reserve(items.size());
+    plan.items.reserve(items.size());
     for (const QJsonValue item : items) {
         if (!item.isObject())
-            return std::nullopt;
+            return failedRead<VacPlan>();
         auto row = VacRow::fromJson(item.toObject(), plan.canEdit);
         if (!row)
-            return std::nullopt;
-        plan.rows << std::move(*row);
+            return failedRead<VacPlan>();
+        plan.items << std::move(*row);
     }
     return plan;
 }
@@ -82,14 +82,14 @@ std::optional<QDate> vacDate(const QString &text)
 
 namespace VacApi {
 
-QCoro::Task<std::optional<VacPlan>> load(QString actor, int year)
+QCoro::Task<VacPlan> load(QString actor, int year)
 {
     const Api::QueryItems query{{u"actor"_s, actor}, {u"year"_s, QString::number(year)}};
     const QString path = u"/hr/vac-plan"_s;
     const Api::AnswerObject answer = co_await Api::getObject(path, query, HrApi::kTimeout, Api::failureText);
     if (!Api::readVerdict(answer.object).ok)
-        co_return std::nullopt;
-    co_return VacPlan::fromJson(answer.object);
+        co_return answeredWhen(failedRead<VacPlan>(), answer.answered);
+    co_return answeredWhen(VacPlan::fromJson(answer.object), true);
 }
 
 QCoro::Task<std::optional<double>> leftOn(QString actor, qint64 empId, QString date)

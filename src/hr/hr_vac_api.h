@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/net/api_json.h"
+#include "core/records/list_read.h"
 #include "hr/hr_api.h"
 
 #include <QDate>
@@ -47,13 +48,14 @@ struct VacRow
     static std::optional<VacRow> fromJson(const QJsonObject &json, bool planCanEdit);
 };
 
-struct VacPlan
+// The plan as read: its rows (the read's records) and whether the user may change it. A failed read has no
+// rows and `failed` set, so a screen tells a plan it could not have from a plan with no one in it.
+struct VacPlan : ListRead<VacRow>
 {
     bool canEdit = false;
-    QList<VacRow> rows;
 
-    // Nothing unless every row and segment reads.
-    static std::optional<VacPlan> fromJson(const QJsonObject &json);
+    // Failed unless every row and segment reads.
+    static VacPlan fromJson(const QJsonObject &json);
 };
 
 // The date reader of plan texts: a trimmed ISO date or date-time, taken as its calendar day (the day as
@@ -63,8 +65,9 @@ std::optional<QDate> vacDate(const QString &text);
 // The plan operations under /hr/vac-plan, over the HR request conventions. None throws.
 namespace VacApi {
 
-// The plan only for an answer whose `ok` is the JSON true and whose every row reads; otherwise nothing.
-QCoro::Task<std::optional<VacPlan>> load(QString actor, int year);
+// The plan only for an answer whose `ok` is the JSON true and whose every row reads; otherwise the failed
+// read, which the screen words itself.
+QCoro::Task<VacPlan> load(QString actor, int year);
 // The days the person will have accrued by `date` (a date text); nothing when the server gives no figure.
 QCoro::Task<std::optional<double>> leftOn(QString actor, qint64 empId, QString date);
 // `note` goes out even when empty.

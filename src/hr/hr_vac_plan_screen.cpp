@@ -186,9 +186,9 @@ QList<VacRow> HrVacPlanScreen::_visible() const
     if (!m_plan)
         return {};
     if (m_filter.isEmpty())
-        return m_plan->rows;
+        return m_plan->items;
     QList<VacRow> rows;
-    for (const VacRow &row : m_plan->rows)
+    for (const VacRow &row : m_plan->items)
         if (row.dept.trimmed() == m_filter)
             rows.append(row);
     return rows;
@@ -199,7 +199,7 @@ QStringList HrVacPlanScreen::_deptsInList() const
     if (!m_plan)
         return {};
     QStringList depts;
-    for (const VacRow &row : m_plan->rows) {
+    for (const VacRow &row : m_plan->items) {
         const QString dept = row.dept.trimmed();
         if (!dept.isEmpty() && !depts.contains(dept))
             depts.append(dept);
@@ -221,21 +221,21 @@ QCoro::Task<> HrVacPlanScreen::_load(bool quiet)
     }
     const QString who = actor;
     const int year = m_year;
-    const std::optional<VacPlan> plan = co_await VacApi::load(who, year);
+    const VacPlan plan = co_await VacApi::load(who, year);
     if (!self)
         co_return;
     // Any newer load, not only a year switch, makes this answer stale: an earlier quiet reload landing late
     // would bring back a segment removed since. A quiet failure keeps the plan on screen without a word.
-    if (!m_loads.isLatest(ticket) || m_year != year || (quiet && !plan)) {
+    if (!m_loads.isLatest(ticket) || m_year != year || (quiet && plan.failed)) {
         if (!quiet && ticket == m_loudTicket) {
             m_loading = false;
             refresh();
         }
         co_return;
     }
-    m_plan = plan;
+    m_plan = plan.failed ? std::nullopt : std::optional(plan);
     m_loading = false;
-    m_error = plan ? QString() : kNoPlan;
+    m_error = plan.failed ? kNoPlan : QString();
     ++m_version;
     refresh();
 }
@@ -271,7 +271,7 @@ std::optional<VacRow> HrVacPlanScreen::_rowOf(qint64 empId) const
 {
     if (!m_plan)
         return std::nullopt;
-    for (const VacRow &row : m_plan->rows)
+    for (const VacRow &row : m_plan->items)
         if (row.empId == empId)
             return row;
     return std::nullopt;

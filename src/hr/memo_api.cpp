@@ -3,6 +3,7 @@
 #include "core/records/json_fields.h"
 #include "core/records/list_answer.h"
 #include "hr/hr_api.h"
+#include "hr/hr_list_read.h"
 
 #include <QHash>
 
@@ -120,10 +121,10 @@ QCoro::Task<HrMemoList> list(QString actor)
     const Api::AnswerObject whole = read ? Api::AnswerObject{read->answer, false, true, reply.status}
                                          : Api::answerObject(reply, Api::failureText);
     const QJsonObject &answer = whole.object;
-    HrMemoList result;
     // A list of another shape fails whole rather than showing a part of the memos.
-    if (!result.take(ActionResult::of(whole, errorText, HrApi::kNamedRefusal),
-                     read ? std::move(read->records) : std::nullopt, errorText))
+    HrMemoList result{hrListRead(ActionResult::of(whole, errorText, HrApi::kNamedRefusal),
+                                 read ? std::move(read->records) : std::nullopt, errorText)};
+    if (result.failed)
         co_return result;
     result.canCreate = Api::asFlag(answer.value(u"canCreate"));
     result.canSign = Api::asFlag(answer.value(u"canSign"));

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/net/api_json.h"
+#include "core/records/list_read.h"
 #include "hr/hr_api.h"
-#include "hr/hr_list_read.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -57,7 +57,7 @@ struct HrMemo
 
 // The list says whether it failed, so that an outage is not shown as "no memos" without rights; a
 // failure's words are the memo sentence for its code.
-struct HrMemoList : HrListRead<HrMemo>
+struct HrMemoList : ListRead<HrMemo>
 {
     bool canCreate = false;
     bool canSign = false;

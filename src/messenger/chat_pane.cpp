@@ -564,11 +564,11 @@ QCoro::Task<> ChatPane::menuChoice(MsgrMessage message, QString value)
         insertEmoji(m_input, text);
     } else if (value == u"delete") {
         QPointer self(this);
-        const bool deleted = co_await ApiClient::deleteMessengerMessage(message.id, email);
+        const ActionResult deleted = co_await ApiClient::deleteMessengerMessage(message.id, email);
         if (!self)
             co_return;
-        if (!deleted) {
-            QToast::err(this, u"Не удалось удалить сообщение"_s);
+        if (!deleted.ok) {
+            QToast::err(this, deleted.error);
             co_return;
         }
         co_await load();

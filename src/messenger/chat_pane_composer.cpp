@@ -242,13 +242,13 @@ QCoro::Task<> ChatPane::saveEdit(QString text)
     refreshComposer();
     QPointer self(this);
     const qint64 id = m_intent.editing()->id;
-    const QString refusal = co_await ApiClient::editMessengerMessage(id, email, text);
+    const ActionResult saved = co_await ApiClient::editMessengerMessage(id, email, text);
     if (!self)
         co_return;
     m_sending = false;
-    if (!refusal.isEmpty()) {
+    if (!saved.ok) {
         refreshComposer();
-        QToast::err(this, refusal);
+        QToast::err(this, saved.error);
         co_return;
     }
     m_intent.editSaved(m_input);
@@ -295,10 +295,10 @@ QCoro::Task<> ChatPane::send()
     }
     m_input->clear();
     QPointer self(this);
-    const bool sent = co_await ApiClient::sendMsgrMessage(chatId, email, text, replyId);
+    const ActionResult sent = co_await ApiClient::sendMsgrMessage(chatId, email, text, replyId);
     if (!self)
         co_return;
-    if (sent) {
+    if (sent.ok) {
         if (onChanged)
             onChanged();
         co_return;
@@ -309,7 +309,7 @@ QCoro::Task<> ChatPane::send()
     }
     m_input->setPlainText(text);
     putCursorAtEnd(m_input);
-    QToast::err(this, u"Сообщение не отправлено"_s);
+    QToast::err(this, sent.error);
 }
 
 void ChatPane::addPending(const QString &name, const QByteArray &bytes)
@@ -370,13 +370,13 @@ QCoro::Task<> ChatPane::sendPending(QString caption)
     for (const PendingFile &file : batch) {
         // The caption and the reply travel with the first file that goes through, and with no other.
         const qint64 replyId = caption.isEmpty() ? 0 : m_intent.replyId();
-        const QString refusal =
+        const ActionResult answer =
             co_await ApiClient::sendMsgrFile(chatId, email, file.name, file.bytes, replyId, caption, 0,
                                              m_figure->track(file.name, file.bytes.size()));
         if (!self)
             co_return;
         m_figure->finish();
-        if (!refusal.isEmpty()) {
+        if (!answer.ok) {
             failed.append(file.name);
             continue;
         }
@@ -458,17 +458,17 @@ QCoro::Task<> ChatPane::sendVoice()
     QPointer self(this);
     const qint64 replyId = m_intent.replyId();
     const QString name = voiceFileName();
-    const QString refusal = co_await ApiClient::sendMsgrFile(chatId, email, name, take->bytes, replyId,
-                                                             QString(), take->durationMs);
+    const ActionResult sent = co_await ApiClient::sendMsgrFile(chatId, email, name, take->bytes, replyId,
+                                                               QString(), take->durationMs);
     if (!self)
         co_return;
     m_sending = false;
     m_recordMs = 0;
-    if (refusal.isEmpty())
+    if (sent.ok)
         m_intent.dropReply();
     refreshComposer();
-    if (!refusal.isEmpty()) {
-        QToast::err(this, u"Голосовое не отправлено: "_s + refusal);
+    if (!sent.ok) {
+        QToast::err(this, u"Голосовое не отправлено: "_s + sent.error);
         co_return;
     }
     co_await load();

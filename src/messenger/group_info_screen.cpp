@@ -428,18 +428,9 @@ QCoro::Task<> GroupInfoScreen::removeAvatar()
 {
     if (m_busy)
         co_return;
-    QPointer self(this);
-    setBusy(true);
-    const bool removed = co_await ApiClient::deleteGroupAvatar(chatId, email);
-    if (!self)
-        co_return;
-    setBusy(false);
-    if (!removed) {
-        QToast::err(this, u"Не удалось убрать картинку."_s);
-        co_return;
-    }
-    m_changed = true;
-    co_await load();
+    auto removal = change(ApiClient::deleteGroupAvatar(chatId, email));
+    if (co_await std::move(removal))
+        co_await load();
 }
 
 QCoro::Task<> GroupInfoScreen::removeMember(ChatMember member)

@@ -1,7 +1,6 @@
 #include "messenger/msgr_api.h"
 
 #include "core/net/action_result.h"
-#include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 #include "core/net/api_stream_post.h"
 #include "core/records/chat_edit_api.h"
@@ -14,10 +13,10 @@ namespace {
 constexpr auto kTimeout = std::chrono::seconds(20);
 constexpr auto kFileTimeout = std::chrono::seconds(180);
 
-bool answeredOk(const Api::Reply &reply)
+// An action whose every failure, refused or lost, is told in the one sentence its screen shows.
+ActionResult outcomeOf(const Api::Reply &reply, const QString &failed)
 {
-    const auto answer = reply.object();
-    return Api::readVerdict(answer).ok;
+    return ActionResult::from(reply, {}, failed, failed);
 }
 
 } // namespace
@@ -70,21 +69,23 @@ QCoro::Task<std::optional<ChatContent>> ApiClient::fetchChatContent(qint64 chatI
     co_return ChatContent::fromJson(*answer);
 }
 
-QCoro::Task<bool> ApiClient::sendMsgrMessage(qint64 chatId, QString actorEmail, QString text, qint64 replyTo)
+QCoro::Task<ActionResult> ApiClient::sendMsgrMessage(qint64 chatId, QString actorEmail, QString text,
+                                                     qint64 replyTo)
 {
     Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"text"_s, text}};
     body.addIf(replyTo > 0, u"replyTo"_s, replyTo);
     const QString path = u"/chats/%1/send"_s.arg(chatId);
     const Api::Reply reply = co_await Api::post(path, body, kTimeout);
-    co_return answeredOk(reply);
+    co_return outcomeOf(reply, u"Сообщение не отправлено"_s);
 }
 
-QCoro::Task<QString> ApiClient::sendMsgrFile(qint64 chatId, QString actorEmail, QString fileName,
-                                             QByteArray bytes, qint64 replyTo, QString text, qint64 voiceMs,
-                                             Api::Progress progress)
+QCoro::Task<ActionResult> ApiClient::sendMsgrFile(qint64 chatId, QString actorEmail, QString fileName,
+                                                  QByteArray bytes, qint64 replyTo, QString text,
+                                                  qint64 voiceMs, Api::Progress progress)
 {
+    // Refused here as the server would refuse it, without sending the bytes first.
     if (bytes.size() > kMsgrFileLimit)
-        co_return u"Файл больше 25 МБ — сервер его не примет."_s;
+        co_return ActionResult::refused(u"too_large"_s, u"Файл больше 25 МБ — сервер его не примет."_s);
     static const ErrorMessages messages{
         {u"too_large"_s, u"Файл больше 25 МБ."_s},
         {u"not_member"_s, u"Вы не участник этого чата."_s},
@@ -98,22 +99,21 @@ QCoro::Task<QString> ApiClient::sendMsgrFile(qint64 chatId, QString actorEmail, 
     body.addIf(voiceMs > 0, u"voiceMs"_s, voiceMs);
     const QString path = u"/chats/%1/send-file"_s.arg(chatId);
     const Api::Reply reply = co_await Api::post(path, body, kFileTimeout, std::move(progress));
-    co_return ActionResult::from(reply, messages, u"Не удалось отправить файл."_s).error;
+    co_return ActionResult::from(reply, messages, u"Не удалось отправить файл."_s);
 }
 
-QCoro::Task<QString> ApiClient::editMessengerMessage(qint64 messageId, QString actorEmail, QString text)
+QCoro::Task<ActionResult> ApiClient::editMessengerMessage(qint64 messageId, QString actorEmail, QString text)
 {
-    const ActionResult result =
-        co_await editMessage(u"/chats/message/%1/edit"_s.arg(messageId), actorEmail, text);
-    co_return result.error;
+    const QString path = u"/chats/message/%1/edit"_s.arg(messageId);
+    co_return co_await editMessage(path, actorEmail, text);
 }
 
-QCoro::Task<bool> ApiClient::deleteMessengerMessage(qint64 messageId, QString actorEmail)
+QCoro::Task<ActionResult> ApiClient::deleteMessengerMessage(qint64 messageId, QString actorEmail)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}};
     const QString path = u"/chats/message/%1/delete"_s.arg(messageId);
     const Api::Reply reply = co_await Api::post(path, body, kTimeout);
-    co_return answeredOk(reply);
+    co_return outcomeOf(reply, u"Не удалось удалить сообщение"_s);
 }
 
 QString ApiClient::msgrFileUrl(qint64 chatId, qint64 fileId)

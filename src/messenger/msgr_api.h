@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/action_result.h"
 #include "core/net/api_base.h"
 #include "core/records/chat_list_api.h"
 
@@ -53,15 +54,15 @@ inline constexpr qint64 kMsgrFileLimit = 25 * 1024 * 1024;
 namespace ApiClient {
 
 QCoro::Task<std::optional<ChatContent>> fetchChatContent(qint64 chatId, QString email);
-// replyTo: the quoted message, 0 for none.
-QCoro::Task<bool> sendMsgrMessage(qint64 chatId, QString actorEmail, QString text, qint64 replyTo);
-// "" when sent, else a ready Russian text; a file over the limit is refused before any request.
-QCoro::Task<QString> sendMsgrFile(qint64 chatId, QString actorEmail, QString fileName, QByteArray bytes,
-                                  qint64 replyTo, QString text = {}, qint64 voiceMs = 0,
-                                  Api::Progress progress = {});
-// "" when saved, else a ready Russian text.
-QCoro::Task<QString> editMessengerMessage(qint64 messageId, QString actorEmail, QString text);
-QCoro::Task<bool> deleteMessengerMessage(qint64 messageId, QString actorEmail);
+// The actions on messages, each failing in the words its screen shows. replyTo: the quoted message, 0 for
+// none.
+QCoro::Task<ActionResult> sendMsgrMessage(qint64 chatId, QString actorEmail, QString text, qint64 replyTo);
+// A file over the limit is refused before any request.
+QCoro::Task<ActionResult> sendMsgrFile(qint64 chatId, QString actorEmail, QString fileName, QByteArray bytes,
+                                       qint64 replyTo, QString text = {}, qint64 voiceMs = 0,
+                                       Api::Progress progress = {});
+QCoro::Task<ActionResult> editMessengerMessage(qint64 messageId, QString actorEmail, QString text);
+QCoro::Task<ActionResult> deleteMessengerMessage(qint64 messageId, QString actorEmail);
 // The download link of a message's file.
 QString msgrFileUrl(qint64 chatId, qint64 fileId);
 

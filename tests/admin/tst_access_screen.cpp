@@ -8,6 +8,7 @@
 #include "core/ui/message_bars.h"
 #include "core/ui/theme.h"
 #include "support/answers_taken.h"
+#include "support/failure_modes.h"
 #include "support/shown_dialogs.h"
 #include "support/test_env.h"
 #include "support/test_time.h"
@@ -109,6 +110,8 @@ private Q_SLOTS:
     void deletion();
     void lateDepartmentAnswerDropped();
     void oneDepartmentChangeAtATime();
+    void departmentReadFails_data();
+    void departmentReadFails();
 
 private:
     AccessScreen *open(bool isSuper = true);
@@ -686,6 +689,43 @@ void TestAccessScreen::oneDepartmentChangeAtATime()
     QCOMPARE(sent.value(u"email"_s).toString(), u"boss@quilmo.local"_s);
     QCOMPARE(sent.value(u"depts"_s).toArray(), QJsonArray{u"Сварочный участок"_s});
     QCOMPARE(sent.value(u"actorEmail"_s).toString(), kAdmin);
+}
+
+// A department list that could not be read shows the failure and no ticks, never an empty reference book
+// or a person who keeps no sheet: one click on such ticks would overwrite the real departments.
+void TestAccessScreen::departmentReadFails_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<Answer>("answer");
+    const Answer broken = Answer::raw("<html>oops</html>", "text/html", 500);
+    QTest::newRow("departments: 500") << u"/hr/depts"_s << broken;
+    QTest::newRow("departments: refused") << u"/hr/depts"_s << refusal(u"no_permission"_s);
+    QTest::newRow("their departments: 500") << u"/hr/tab/rights"_s << broken;
+    QTest::newRow("their departments: refused") << u"/hr/tab/rights"_s << refusal(u"no_permission"_s);
+}
+
+void TestAccessScreen::departmentReadFails()
+{
+    QFETCH(QString, path);
+    QFETCH(Answer, answer);
+    if (path == u"/hr/depts")
+        env.server.on("GET", path, answer);
+    else
+        m_tabRights.insert(u"boss@quilmo.local"_s, answer);
+    AccessScreen *screen = open();
+    RightsPanel *panel = select(screen, u"boss@quilmo.local"_s);
+    QVERIFY(panel);
+    auto *block = panel->findChild<TabDeptsBlock *>();
+    QVERIFY(block);
+    const auto failure = [block]() -> QLabel * {
+        for (QLabel *label : block->findChildren<QLabel *>())
+            if (label->text() == AccessScreen::loadFailedText())
+                return label;
+        return nullptr;
+    };
+    QTRY_VERIFY(failure());
+    QCOMPARE(failure()->palette().color(QPalette::WindowText), Theme::kError);
+    QVERIFY(block->findChildren<QCheckBox *>().isEmpty());
 }
 
 QTEST_MAIN(TestAccessScreen)

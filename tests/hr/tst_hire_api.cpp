@@ -236,7 +236,7 @@ void TestHireApi::listFails_data()
     QTest::newRow("items holding a text")
         << okAnswer({{u"items"_s, u"many"_s}}) << QString::fromUtf8(Api::kUnreadable);
     QTest::newRow("refusal") << refusal(u"no_permission"_s) << u"no_permission"_s;
-    QTest::newRow("time-out") << Answer::none() << QString();
+    QTest::newRow("time-out") << Answer::none() << u"Превышено время ожидания ответа сервера."_s;
 }
 
 void TestHireApi::listFails()
@@ -247,11 +247,7 @@ void TestHireApi::listFails()
     const HireListResult result = await(HireApi::list(kActor, false));
     QVERIFY(result.failed);
     QVERIFY(result.items.isEmpty());
-    // A time-out reads as the failure's own message, whatever its wording.
-    if (error.isEmpty())
-        QVERIFY(!result.code.isEmpty());
-    else
-        QCOMPARE(result.code, error);
+    QCOMPARE(result.error, HireApi::errorText(error));
 }
 
 void TestHireApi::cardReads()

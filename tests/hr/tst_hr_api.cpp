@@ -188,7 +188,7 @@ void TestHrApi::employeesReads()
     QCOMPARE(result.items[1].tabNum, u"17"_s);
     QVERIFY(result.canSeePay);
     QVERIFY(!result.canEdit); // only the JSON literal true grants
-    QVERIFY(result.code.isEmpty());
+    QVERIFY(result.error.isEmpty());
     const auto request = env.server.lastRequest(u"/hr/employees"_s);
     QCOMPARE(request->queryValue(u"actor"_s), kActor);
     QCOMPARE(request->queryValue(u"withFired"_s), u"1"_s);
@@ -225,7 +225,7 @@ void TestHrApi::employeesFails()
     QVERIFY(result.items.isEmpty());
     QVERIFY(!result.canSeePay);
     QVERIFY(!result.canEdit);
-    QCOMPARE(result.code, error);
+    QCOMPARE(result.error, HrApi::errorText(error));
 }
 
 void TestHrApi::employeeCard_data()
@@ -262,14 +262,22 @@ void TestHrApi::deptsFilter()
                   okAnswer({{u"depts"_s, QJsonArray{QJsonObject{{u"name"_s, u"УТО"_s}, {u"people"_s, 3}},
                                                     QJsonObject{{u"name"_s, u"АСУП"_s}, {u"people"_s, 0}},
                                                     QJsonObject{{u"name"_s, u"УМО"_s}}}}}));
-    QCOMPARE(await(HrApi::depts(kActor)).size(), 3);
-    const QList<HrDept> withPeople = await(HrApi::depts(kActor, true));
+    QCOMPARE(await(HrApi::depts(kActor)).items.size(), 3);
+    const QList<HrDept> withPeople = await(HrApi::depts(kActor, true)).items;
     QCOMPARE(withPeople.size(), 1);
     QCOMPARE(withPeople[0].name, u"УТО"_s);
     QCOMPARE(withPeople[0].people, 3);
 
+    // A list that does not read, or a refusal, fails the read: it is never shown as no departments.
     env.server.on("GET", u"/hr/depts"_s, okAnswer({{u"depts"_s, u"УТО"_s}}));
-    QVERIFY(await(HrApi::depts(kActor)).isEmpty());
+    const ListRead<HrDept> unreadable = await(HrApi::depts(kActor));
+    QVERIFY(unreadable.failed);
+    QVERIFY(unreadable.items.isEmpty());
+    QCOMPARE(unreadable.error, QString::fromUtf8(Api::kUnreadable));
+    env.server.on("GET", u"/hr/depts"_s, refusal(u"no_permission"_s));
+    const ListRead<HrDept> refused = await(HrApi::depts(kActor, true));
+    QVERIFY(refused.failed);
+    QCOMPARE(refused.error, HrApi::errorText(u"no_permission"_s));
 }
 
 void TestHrApi::bodiesSent_data()

@@ -1,4 +1,6 @@
 #include "core/ui/card_dialog.h"
+#include "core/ui/theme.h"
+#include "hr/hr_api.h"
 #include "hr/hr_employee_dialog.h"
 #include "hr/hr_form_fields.h"
 #include "support/test_env.h"
@@ -16,6 +18,8 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
+
+Q_DECLARE_METATYPE(LocalServer::Answer)
 
 namespace {
 
@@ -88,6 +92,8 @@ private Q_SLOTS:
     void duplicateQuestion();
     void refusalKeepsWhatWasTyped();
     void scheduleAndModeRules();
+    void deptReadFailureSaid_data();
+    void deptReadFailureSaid();
 
 private:
     // A dialog shown with both lists loaded.
@@ -330,6 +336,32 @@ void TestHrEmployeeDialog::scheduleAndModeRules()
     QCOMPARE(unticked.value(u"officialSalary"), QJsonValue(0));
     QCOMPARE(unticked.value(u"officialDate"), QJsonValue(QString()));
     QCOMPARE(dialog->findChild<QLineEdit *>(u"officialSalary"_s)->text(), u"40000"_s);
+}
+
+// Departments that could not be read are said where the dialog says its refusals, not left as an empty
+// choice that looks like a plant without departments.
+void TestHrEmployeeDialog::deptReadFailureSaid_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("500") << Answer::raw("<html>oops</html>", "text/html", 500)
+                         << QString::fromUtf8(Api::kUnreadable);
+    QTest::newRow("refused") << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"no_permission"_s}})
+                             << HrApi::errorText(u"no_permission"_s);
+}
+
+void TestHrEmployeeDialog::deptReadFailureSaid()
+{
+    QFETCH(Answer, answer);
+    QFETCH(QString, said);
+    env.server.on("GET", u"/hr/depts"_s, answer);
+    HrEmployeeDialog dialog(kActor, std::nullopt, true);
+    dialog.show();
+    QTRY_COMPARE(dialog.errorText(), said);
+    auto *error = dialog.findChild<QLabel *>(u"error"_s);
+    QCOMPARE(error->text(), said);
+    QVERIFY(error->isVisible());
+    QCOMPARE(error->palette().color(QPalette::WindowText), Theme::kAccent);
 }
 
 QTEST_MAIN(TestHrEmployeeDialog)

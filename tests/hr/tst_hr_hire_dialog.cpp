@@ -1,3 +1,4 @@
+#include "hr/hr_api.h"
 #include "hr/hr_form_fields.h"
 #include "hr/hr_hire_dialog.h"
 #include "support/failure_modes.h"
@@ -14,6 +15,8 @@
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(LocalServer::Answer)
 
 namespace {
 
@@ -52,6 +55,8 @@ private Q_SLOTS:
     void correctionSendsBodyInOrder_data();
     void correctionSendsBodyInOrder();
     void refusalKeepsWhatWasTyped();
+    void deptReadFailureSaid_data();
+    void deptReadFailureSaid();
 
 private:
     TestEnv env; // no test here waits for a time-out: the usual cap, which a loaded machine meets
@@ -133,6 +138,30 @@ void TestHrHireDialog::refusalKeepsWhatWasTyped()
     QTRY_VERIFY(!dialog.findChild<QLabel *>(u"message"_s)->visibleRegion().isEmpty());
     QCOMPARE(dialog.findChild<QLineEdit *>(u"fio"_s)->text(), u"  Новиков Н. "_s);
     QVERIFY(env.server.lastRequest(u"/hr/hire/create"_s)->body.startsWith(R"({"fio":"Новиков Н.")"));
+}
+
+// Departments that could not be read are said where the dialog says its refusals, not left as an empty
+// choice that looks like a plant without departments.
+void TestHrHireDialog::deptReadFailureSaid_data()
+{
+    QTest::addColumn<LocalServer::Answer>("answer");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("500") << LocalServer::Answer::raw("<html>oops</html>", "text/html", 500)
+                         << QString::fromUtf8(Api::kUnreadable);
+    QTest::newRow("refused") << refusal(u"no_permission"_s) << HrApi::errorText(u"no_permission"_s);
+}
+
+void TestHrHireDialog::deptReadFailureSaid()
+{
+    QFETCH(LocalServer::Answer, answer);
+    QFETCH(QString, said);
+    env.server.on("GET", u"/hr/depts"_s, answer);
+    HrHireDialog dialog(kActor);
+    dialog.show();
+    QTRY_COMPARE(dialog.message(), said);
+    auto *message = dialog.findChild<QLabel *>(u"message"_s);
+    QCOMPARE(message->text(), said);
+    QVERIFY(message->isVisible());
 }
 
 QTEST_MAIN(TestHrHireDialog)

@@ -176,7 +176,9 @@ void TestHrTabApi::postFailure()
 void TestHrTabApi::rights()
 {
     env.server.on("GET", u"/hr/tab/rights"_s, okAnswer({{u"depts"_s, QJsonArray{u"УТО"_s, 5}}}));
-    QCOMPARE(await(HrApi::tabRights(kActor)), (QStringList{u"УТО"_s, u"5"_s}));
+    const ListRead<QString> read = await(HrApi::tabRights(kActor));
+    QVERIFY(!read.failed);
+    QCOMPARE(read.items, (QStringList{u"УТО"_s, u"5"_s}));
     QCOMPARE(env.server.lastRequest(u"/hr/tab/rights"_s)->query,
              (QList<std::pair<QString, QString>>{{u"actor"_s, kActor}}));
     await(HrApi::tabRights(kActor, u"m@q.local"_s));
@@ -184,9 +186,14 @@ void TestHrTabApi::rights()
 
     env.server.on("GET", u"/hr/tab/rights"_s,
                   refusal(u"no_permission"_s, {{u"depts"_s, QJsonArray{u"УТО"_s}}}));
-    QVERIFY(await(HrApi::tabRights(kActor)).isEmpty());
+    const ListRead<QString> refused = await(HrApi::tabRights(kActor));
+    QVERIFY(refused.failed);
+    QVERIFY(refused.items.isEmpty());
+    QCOMPARE(refused.error, HrApi::errorText(u"no_permission"_s));
     env.server.on("GET", u"/hr/tab/rights"_s, Answer::raw("<html/>", "text/html", 500));
-    QVERIFY(await(HrApi::tabRights(kActor)).isEmpty());
+    const ListRead<QString> broken = await(HrApi::tabRights(kActor));
+    QVERIFY(broken.failed);
+    QCOMPARE(broken.error, QString::fromUtf8(Api::kUnreadable));
 }
 
 QTEST_GUILESS_MAIN(TestHrTabApi)

@@ -52,7 +52,7 @@ void TestHrTabReviewApi::pendingReads()
     env.server.on("GET", u"/hr/tab/pending"_s, okAnswer({{u"viewOnly"_s, true}, {u"sheets"_s, sheets}}));
     const HrTabPending pending = await(TabApi::pending(kActor));
     QVERIFY(!pending.failed);
-    QVERIFY(pending.code.isEmpty());
+    QVERIFY(!pending.closed);
     QVERIFY(pending.viewOnly);
     QCOMPARE(pending.items.size(), 2);
     const HrTabPendingRow &first = pending.items.at(0);
@@ -81,29 +81,29 @@ void TestHrTabReviewApi::pendingReads()
 void TestHrTabReviewApi::pendingFails_data()
 {
     QTest::addColumn<Answer>("answer");
-    QTest::addColumn<QString>("error");
-    const QString unreadable = QString::fromUtf8(Api::kUnreadable);
+    QTest::addColumn<bool>("closed");
     // A 403 is a refusal of the section whatever the body claims.
-    QTest::newRow("403 saying ok") << Answer::json(QJsonObject{{u"ok"_s, true}}, 403) << u"no_permission"_s;
-    QTest::newRow("403 html") << Answer::raw("<html/>", "text/html", 403) << u"no_permission"_s;
-    QTest::newRow("refusal") << refusal(u"no_permission"_s) << u"no_permission"_s;
-    QTest::newRow("not ok, no error") << Answer::json(QJsonObject{{u"ok"_s, false}}) << QString();
-    QTest::newRow("ok as text") << Answer::json(QJsonObject{{u"ok"_s, u"true"_s}}) << QString();
-    QTest::newRow("500 html") << Answer::raw("<html>oops</html>", "text/html", 500) << unreadable;
-    QTest::newRow("sheets an object") << okAnswer({{u"sheets"_s, QJsonObject{}}}) << unreadable;
+    QTest::newRow("403 saying ok") << Answer::json(QJsonObject{{u"ok"_s, true}}, 403) << true;
+    QTest::newRow("403 html") << Answer::raw("<html/>", "text/html", 403) << true;
+    QTest::newRow("refusal") << refusal(u"no_permission"_s) << true;
+    QTest::newRow("another refusal") << refusal(u"bad_actor"_s) << false;
+    QTest::newRow("not ok, no error") << Answer::json(QJsonObject{{u"ok"_s, false}}) << false;
+    QTest::newRow("ok as text") << Answer::json(QJsonObject{{u"ok"_s, u"true"_s}}) << false;
+    QTest::newRow("500 html") << Answer::raw("<html>oops</html>", "text/html", 500) << false;
+    QTest::newRow("sheets an object") << okAnswer({{u"sheets"_s, QJsonObject{}}}) << false;
     QTest::newRow("a number among sheets")
-        << okAnswer({{u"sheets"_s, QJsonArray{QJsonObject{}, 3}}}) << unreadable;
-    QTest::newRow("time-out") << Answer::none() << u"Превышено время ожидания ответа сервера."_s;
+        << okAnswer({{u"sheets"_s, QJsonArray{QJsonObject{}, 3}}}) << false;
+    QTest::newRow("time-out") << Answer::none() << false;
 }
 
 void TestHrTabReviewApi::pendingFails()
 {
     QFETCH(Answer, answer);
-    QFETCH(QString, error);
+    QFETCH(bool, closed);
     env.server.on("GET", u"/hr/tab/pending"_s, answer);
     const HrTabPending pending = await(TabApi::pending(kActor));
     QVERIFY(pending.failed);
-    QCOMPARE(pending.code, error);
+    QCOMPARE(pending.closed, closed);
     QVERIFY(!pending.viewOnly);
     QVERIFY(pending.items.isEmpty());
 }

@@ -3,6 +3,7 @@
 #include "core/realtime/realtime.h"
 #include "core/ui/message_bars.h"
 #include "core/ui/navigator.h"
+#include "core/ui/theme.h"
 #include "hr/hr_api.h"
 #include "hr/hr_tab_cell_dialog.h"
 #include "hr/hr_tab_day_view.h"
@@ -75,6 +76,8 @@ private Q_SLOTS:
     void init();
     void boot_data();
     void boot();
+    void bootReadFails_data();
+    void bootReadFails();
     void monthArrowsCrossTheYear();
     void signMessages_data();
     void signMessages();
@@ -186,6 +189,46 @@ void TestHrTabScreen::boot()
         QCOMPARE(screen->findChild<QComboBox *>(u"dept"_s)->currentIndex(), -1);
         QCOMPARE(screen->findChild<QToolButton *>(u"chip"_s)->text(), u"Заполняется"_s);
     }
+}
+
+// A department list that could not be read is said as the failure it is, never as a sheet with nobody to
+// keep it for; no department is picked blindly.
+void TestHrTabScreen::bootReadFails_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<bool>("noConnection");
+    QTest::addColumn<QString>("said");
+    const Answer broken = Answer::raw("<html>oops</html>", "text/html", 500);
+    const QString unreadable = QString::fromUtf8(Api::kUnreadable);
+    const QString closed = HrApi::errorText(u"no_permission"_s);
+    QTest::newRow("departments: 500") << u"/hr/depts"_s << broken << false << unreadable;
+    QTest::newRow("departments: refused") << u"/hr/depts"_s << refusal(u"no_permission"_s) << false << closed;
+    QTest::newRow("own departments: 500") << u"/hr/tab/rights"_s << broken << false << unreadable;
+    QTest::newRow("own departments: refused")
+        << u"/hr/tab/rights"_s << refusal(u"no_permission"_s) << false << closed;
+    QTest::newRow("no connection") << u"/hr/depts"_s << Answer() << true
+                                   << QString::fromUtf8(Api::kNoConnection);
+}
+
+void TestHrTabScreen::bootReadFails()
+{
+    QFETCH(QString, path);
+    QFETCH(Answer, answer);
+    QFETCH(bool, noConnection);
+    QFETCH(QString, said);
+    std::optional<FailingServer> failing;
+    if (noConnection)
+        failing.emplace(env.server, "GET", path, Failure::Refused);
+    else
+        env.server.on("GET", path, answer);
+    Navigator navigator;
+    auto *screen = open(navigator);
+    QCOMPARE(bodyText(screen), said);
+    QCOMPARE(screen->findChild<QLabel *>(u"bodyText"_s)->palette().color(QPalette::WindowText),
+             Theme::kAccent);
+    QVERIFY(screen->dept().isEmpty());
+    QVERIFY(!env.server.lastRequest(u"/hr/tab/month"_s));
 }
 
 void TestHrTabScreen::monthArrowsCrossTheYear()

@@ -133,9 +133,9 @@ void TestHrVacApi::rowEditable()
     if (!row.isUndefined())
         json.insert(u"canEdit"_s, row);
     const auto read = VacPlan::fromJson(QJsonObject{{u"canEdit"_s, plan}, {u"rows"_s, QJsonArray{json}}});
-    QVERIFY(read);
-    QCOMPARE(read->canEdit, plan);
-    QTEST(read->rows.at(0).canEdit, "editable");
+    QVERIFY(!read.failed);
+    QCOMPARE(read.canEdit, plan);
+    QTEST(read.items.at(0).canEdit, "editable");
 }
 
 void TestHrVacApi::figures_data()
@@ -194,22 +194,22 @@ void TestHrVacApi::loadReads()
         "GET", u"/hr/vac-plan"_s,
         okAnswer({{u"year"_s, u"2026"_s}, {u"canEdit"_s, true}, {u"rows"_s, QJsonArray{fullRow(), second}}}));
     const auto plan = await(VacApi::load(kActor, 2026));
-    QVERIFY(plan);
-    QVERIFY(plan->canEdit);
-    QCOMPARE(plan->rows.size(), 2);
-    QCOMPARE(plan->rows.at(0).empId, 41);
-    QVERIFY(plan->rows.at(0).canEdit);
-    QCOMPARE(plan->rows.at(1).fio, u"Петров"_s);
-    QVERIFY(!plan->rows.at(1).canEdit);
+    QVERIFY(!plan.failed);
+    QVERIFY(plan.canEdit);
+    QCOMPARE(plan.items.size(), 2);
+    QCOMPARE(plan.items.at(0).empId, 41);
+    QVERIFY(plan.items.at(0).canEdit);
+    QCOMPARE(plan.items.at(1).fio, u"Петров"_s);
+    QVERIFY(!plan.items.at(1).canEdit);
     const auto request = env.server.lastRequest(u"/hr/vac-plan"_s);
     QVERIFY(request);
     QCOMPARE(request->query, (Query{{u"actor"_s, kActor}, {u"year"_s, u"2026"_s}}));
 
     env.server.on("GET", u"/hr/vac-plan"_s, okAnswer({{u"rows"_s, QJsonValue::Null}}));
     const auto empty = await(VacApi::load(kActor, 2027));
-    QVERIFY(empty);
-    QVERIFY(!empty->canEdit);
-    QVERIFY(empty->rows.isEmpty());
+    QVERIFY(!empty.failed);
+    QVERIFY(!empty.canEdit);
+    QVERIFY(empty.items.isEmpty());
 }
 
 void TestHrVacApi::loadGivesNothing_data()
@@ -235,7 +235,10 @@ void TestHrVacApi::loadGivesNothing()
 {
     QFETCH(Answer, answer);
     env.server.on("GET", u"/hr/vac-plan"_s, answer);
-    QVERIFY(!await(VacApi::load(kActor, 2026)));
+    const VacPlan plan = await(VacApi::load(kActor, 2026));
+    QVERIFY(plan.failed);
+    QVERIFY(plan.answered);
+    QVERIFY(plan.items.isEmpty());
 }
 
 void TestHrVacApi::loadFailures_data()
@@ -249,7 +252,9 @@ void TestHrVacApi::loadFailures()
 {
     QFETCH(Failure, failure);
     const FailingServer failing(env.server, "GET", u"/hr/vac-plan"_s, failure);
-    QVERIFY(!await(VacApi::load(kActor, 2026)));
+    const VacPlan plan = await(VacApi::load(kActor, 2026));
+    QVERIFY(plan.failed);
+    QCOMPARE(plan.answered, failure == Failure::HtmlPage || failure == Failure::JsonArray);
     QVERIFY(!await(VacApi::leftOn(kActor, 1, u"2026-07-01"_s)));
 }
 

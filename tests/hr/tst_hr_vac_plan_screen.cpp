@@ -259,11 +259,11 @@ void TestHrVacPlanScreen::olderAnswerDropped()
     QTRY_COMPARE_WITH_TIMEOUT(calls, 1, TestTime::ceilingMs());
     screen->findChild<QToolButton *>(u"refresh"_s)->click();
     QTRY_VERIFY_WITH_TIMEOUT(!Seam::isBusy(*screen), TestTime::ceilingMs());
-    QCOMPARE(Seam::plan(*screen)->rows.first().segments.size(), 0);
+    QCOMPARE(Seam::plan(*screen)->items.first().segments.size(), 0);
     AnswersTaken older(kPlanPath);
     QCOMPARE(env.server.release(u"older"_s), 1);
     QTRY_VERIFY_WITH_TIMEOUT(older.count() == 1, TestTime::ceilingMs());
-    QCOMPARE(Seam::plan(*screen)->rows.first().segments.size(), 0);
+    QCOMPARE(Seam::plan(*screen)->items.first().segments.size(), 0);
 
     // A loud load overtaken by a quiet one still ends its busy state.
     calls = 0;
@@ -276,7 +276,7 @@ void TestHrVacPlanScreen::olderAnswerDropped()
     reloadQuietly();
     QCOMPARE(env.server.release(u"loud"_s), 1);
     QTRY_VERIFY_WITH_TIMEOUT(!Seam::isBusy(*screen), TestTime::ceilingMs());
-    QCOMPARE(Seam::plan(*screen)->rows.first().empId, 2);
+    QCOMPARE(Seam::plan(*screen)->items.first().empId, 2);
     QVERIFY(!Seam::isBusy(*screen));
 }
 
@@ -319,7 +319,7 @@ void TestHrVacPlanScreen::updatedUnderDialog()
     env.server.clearRequests();
     Realtime::hrRev.bump();
     QTRY_VERIFY(env.server.lastRequest(kPlanPath));
-    QTRY_COMPARE(Seam::plan(*screen)->rows.first().segments.size(), 1);
+    QTRY_COMPARE(Seam::plan(*screen)->items.first().segments.size(), 1);
     // The dialog keeps its row until its own change.
     QVERIFY(dialog->isVisible());
     QCOMPARE(VacYearDialog::TestSeam::row(*dialog).segments.size(), 0);

@@ -240,7 +240,7 @@ void TestMemoApi::listReads()
                             {u"canDelete"_s, 1}}));
     const HrMemoList shown = await(MemoApi::list(kActor));
     QVERIFY(!shown.failed);
-    QCOMPARE(shown.code, QString());
+    QCOMPARE(shown.error, QString());
     QCOMPARE(shown.items.size(), 2);
     QCOMPARE(shown.items.at(0).id, 2);
     QVERIFY(shown.canCreate && !shown.canSign && !shown.canDelete);
@@ -267,7 +267,7 @@ void TestMemoApi::listFails_data()
     QTest::newRow("memos holding a text")
         << okAnswer({{u"memos"_s, QJsonArray{QJsonObject{}, u"x"_s}}, {u"canSign"_s, true}}) << unreadable;
     QTest::newRow("refusal") << refusal(u"no_permission"_s) << u"no_permission"_s;
-    QTest::newRow("time-out") << Answer::none() << QString();
+    QTest::newRow("time-out") << Answer::none() << u"Превышено время ожидания ответа сервера."_s;
 }
 
 void TestMemoApi::listFails()
@@ -279,10 +279,7 @@ void TestMemoApi::listFails()
     QVERIFY(result.failed);
     QVERIFY(result.items.isEmpty());
     QVERIFY(!result.canCreate && !result.canSign && !result.canDelete);
-    if (error.isEmpty())
-        QVERIFY(!result.code.isEmpty());
-    else
-        QCOMPARE(result.code, error);
+    QCOMPARE(result.error, MemoApi::errorText(error));
 }
 
 QTEST_MAIN(TestMemoApi)

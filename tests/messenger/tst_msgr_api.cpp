@@ -12,6 +12,7 @@ using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
 
 Q_DECLARE_METATYPE(LocalServer::Answer)
+Q_DECLARE_METATYPE(ActionResult::Reason)
 
 namespace {
 
@@ -36,8 +37,8 @@ private Q_SLOTS:
     void fileLimit();
     void wordedErrors_data();
     void wordedErrors();
-    void flagResults_data();
-    void flagResults();
+    void sentenceResults_data();
+    void sentenceResults();
 
 private:
     TestEnv env{400ms};
@@ -136,17 +137,17 @@ void TestMsgrApi::postBodies()
     QFETCH(QByteArray, body);
     env.server.on("POST", path, Answer::json(QJsonObject{{u"ok"_s, true}}));
     if (op == u"send")
-        QVERIFY(await(ApiClient::sendMsgrMessage(4, kMe, u"да"_s, 0)));
+        QVERIFY(await(ApiClient::sendMsgrMessage(4, kMe, u"да"_s, 0)).ok);
     else if (op == u"send-reply")
-        QVERIFY(await(ApiClient::sendMsgrMessage(4, kMe, u"да"_s, 7)));
+        QVERIFY(await(ApiClient::sendMsgrMessage(4, kMe, u"да"_s, 7)).ok);
     else if (op == u"file")
-        QCOMPARE(await(ApiClient::sendMsgrFile(4, kMe, u"a.pdf"_s, "%PDF", 0)), QString());
+        QVERIFY(await(ApiClient::sendMsgrFile(4, kMe, u"a.pdf"_s, "%PDF", 0)).ok);
     else if (op == u"voice")
-        QCOMPARE(await(ApiClient::sendMsgrFile(4, kMe, u"v.ogg"_s, "Ogg", 7, u"слушай"_s, 3000)), QString());
+        QVERIFY(await(ApiClient::sendMsgrFile(4, kMe, u"v.ogg"_s, "Ogg", 7, u"слушай"_s, 3000)).ok);
     else if (op == u"edit")
-        QCOMPARE(await(ApiClient::editMessengerMessage(9, kMe, u"новый"_s)), QString());
+        QVERIFY(await(ApiClient::editMessengerMessage(9, kMe, u"новый"_s)).ok);
     else
-        QVERIFY(await(ApiClient::deleteMessengerMessage(9, kMe)));
+        QVERIFY(await(ApiClient::deleteMessengerMessage(9, kMe)).ok);
     const auto request = env.server.lastRequest(path);
     QVERIFY(request);
     QCOMPARE(request->headers.value("content-type"), QByteArray("application/json"));
@@ -169,8 +170,10 @@ void TestMsgrApi::fileLimit()
     // Some 35 MB of body take longer than the shortened time-outs of the other cases.
     Api::setTimeoutCap(0ms);
     const auto restore = qScopeGuard([] { Api::setTimeoutCap(TestTime::scaled(400ms)); });
-    const QString result = await(ApiClient::sendMsgrFile(4, kMe, u"big.bin"_s, QByteArray(size, 'x'), 0));
-    QCOMPARE(result, sent ? QString() : u"Файл больше 25 МБ — сервер его не примет."_s);
+    const ActionResult result =
+        await(ApiClient::sendMsgrFile(4, kMe, u"big.bin"_s, QByteArray(size, 'x'), 0));
+    QCOMPARE(result.ok, sent);
+    QCOMPARE(result.error, sent ? QString() : u"Файл больше 25 МБ — сервер его не примет."_s);
     QCOMPARE(env.server.requestsTo(u"/chats/4/send-file"_s).size(), sent ? 1 : 0);
 }
 
@@ -219,43 +222,55 @@ void TestMsgrApi::wordedErrors()
     if (failure < 0)
         Api::setTimeoutCap(0ms);
     const auto restore = qScopeGuard([] { Api::setTimeoutCap(TestTime::scaled(400ms)); });
-    const QString result = edit ? await(ApiClient::editMessengerMessage(9, kMe, u"т"_s))
-                                : await(ApiClient::sendMsgrFile(4, kMe, u"a.pdf"_s, "x", 0));
-    QCOMPARE(result, error);
+    const ActionResult result = edit ? await(ApiClient::editMessengerMessage(9, kMe, u"т"_s))
+                                     : await(ApiClient::sendMsgrFile(4, kMe, u"a.pdf"_s, "x", 0));
+    QCOMPARE(result.ok, error.isEmpty());
+    QCOMPARE(result.error, error);
 }
 
-void TestMsgrApi::flagResults_data()
+// Sending and deleting fail in one sentence whatever went wrong; the reason still tells a refusal from a
+// lost connection or an answer that does not read.
+void TestMsgrApi::sentenceResults_data()
 {
     QTest::addColumn<bool>("remove");
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<int>("failure");
-    QTest::addColumn<bool>("result");
+    QTest::addColumn<ActionResult::Reason>("reason");
+    using Reason = ActionResult::Reason;
+    // An answer came in the last two, none in the first two.
+    const auto reasonOf = [](Failure failure) {
+        return failure == Failure::HtmlPage || failure == Failure::JsonArray ? Reason::Unreadable
+                                                                             : Reason::NoConnection;
+    };
     for (const bool remove : {false, true}) {
         const char *name = remove ? "delete" : "send";
         QTest::addRow("%s: ok with status 500", name)
-            << remove << Answer::json(QJsonObject{{u"ok"_s, true}}, 500) << -1 << true;
-        QTest::addRow("%s: refused", name) << remove << refusal(u"no_permission"_s) << -1 << false;
+            << remove << Answer::json(QJsonObject{{u"ok"_s, true}}, 500) << -1 << Reason::None;
+        QTest::addRow("%s: refused", name) << remove << refusal(u"no_permission"_s) << -1 << Reason::Refused;
         for (const Failure failure : kFailures)
             QTest::addRow("%s: %s", name, failureName(failure))
-                << remove << Answer() << int(failure) << false;
+                << remove << Answer() << int(failure) << reasonOf(failure);
     }
 }
 
-void TestMsgrApi::flagResults()
+void TestMsgrApi::sentenceResults()
 {
     QFETCH(bool, remove);
     QFETCH(Answer, answer);
     QFETCH(int, failure);
-    QFETCH(bool, result);
+    QFETCH(ActionResult::Reason, reason);
     const QString path = remove ? u"/chats/message/9/delete"_s : u"/chats/4/send"_s;
     std::optional<FailingServer> failing;
     if (failure >= 0)
         failing.emplace(env.server, "POST", path, Failure(failure));
     else
         env.server.on("POST", path, answer);
-    const bool done = remove ? await(ApiClient::deleteMessengerMessage(9, kMe))
-                             : await(ApiClient::sendMsgrMessage(4, kMe, u"x"_s, 0));
-    QCOMPARE(done, result);
+    const ActionResult done = remove ? await(ApiClient::deleteMessengerMessage(9, kMe))
+                                     : await(ApiClient::sendMsgrMessage(4, kMe, u"x"_s, 0));
+    QCOMPARE(done.ok, reason == ActionResult::Reason::None);
+    QCOMPARE(done.reason, reason);
+    const QString sentence = remove ? u"Не удалось удалить сообщение"_s : u"Сообщение не отправлено"_s;
+    QCOMPARE(done.error, done.ok ? QString() : sentence);
 }
 
 QTEST_GUILESS_MAIN(TestMsgrApi)

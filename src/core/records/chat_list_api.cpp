@@ -194,13 +194,14 @@ QCoro::Task<GroupAvatarResult> ApiClient::uploadGroupAvatar(qint64 chatId, QStri
     co_return GroupAvatarResult{result, versionOf(reply.object()->value(u"ver"))};
 }
 
-QCoro::Task<bool> ApiClient::deleteGroupAvatar(qint64 chatId, QString email)
+QCoro::Task<GroupActionResult> ApiClient::deleteGroupAvatar(qint64 chatId, QString email)
 {
     const Api::JsonBody body = actorBody(email);
     const QString path = chatPath(chatId, u"avatar/delete"_s);
     const Api::Reply reply = co_await Api::post(path, body, kReadTimeout);
-    const auto answer = reply.object();
-    co_return Api::readVerdict(answer).ok;
+    // Every failure, refused or lost, reads as the one sentence.
+    const QString failed = u"Не удалось убрать картинку."_s;
+    co_return ActionResult::from(reply, {}, failed, failed);
 }
 
 QCoro::Task<GroupActionResult> ApiClient::updateGroup(qint64 chatId, QString actorEmail,

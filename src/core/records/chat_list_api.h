@@ -121,7 +121,7 @@ QCoro::Task<CreateChatResult> createChat(QString actorEmail, QString descr, QStr
 inline constexpr qint64 kGroupPictureLimit = 8 * 1024 * 1024;
 QCoro::Task<GroupAvatarResult> uploadGroupAvatar(qint64 chatId, QString email, QString fileName,
                                                  QByteArray bytes);
-QCoro::Task<bool> deleteGroupAvatar(qint64 chatId, QString email);
+QCoro::Task<GroupActionResult> deleteGroupAvatar(qint64 chatId, QString email);
 // Only the values given are sent.
 QCoro::Task<GroupActionResult> updateGroup(qint64 chatId, QString actorEmail, std::optional<QString> descr,
                                            std::optional<QString> title);

@@ -205,7 +205,7 @@ void TestChatListApi::neutralResults()
     else if (op == u"direct")
         QCOMPARE(await(ApiClient::openDirectChat(kMe, u"b@x"_s)), 0);
     else
-        QVERIFY(!await(ApiClient::deleteGroupAvatar(5, kMe)));
+        QCOMPARE(await(ApiClient::deleteGroupAvatar(5, kMe)).error, u"Не удалось убрать картинку."_s);
 }
 
 // The exact bytes of every action: keys in order, optional keys left out.
@@ -250,7 +250,7 @@ void TestChatListApi::postBodies()
     } else if (op == u"avatar")
         QVERIFY(await(ApiClient::uploadGroupAvatar(5, kMe, u"a.png"_s, "PNG")).ok);
     else if (op == u"avatar-delete")
-        QVERIFY(await(ApiClient::deleteGroupAvatar(5, kMe)));
+        QVERIFY(await(ApiClient::deleteGroupAvatar(5, kMe)).ok);
     else if (op == u"update-descr")
         QVERIFY(await(ApiClient::updateGroup(5, kMe, u" о цехе "_s, std::nullopt)).ok);
     else if (op == u"update-title")

@@ -56,7 +56,9 @@ void TestDemoHrMemo::rightsAndSeed()
     const HrMemoList director = await(MemoApi::list(kDirector));
     QVERIFY(!director.canCreate && director.canSign && !director.canDelete);
     QVERIFY(await(MemoApi::list(kAdmin)).canDelete);
-    QCOMPARE(await(MemoApi::list(u"buyer@quilmo.local"_s)).code, u"no_permission"_s);
+    const HrMemoList closed = await(MemoApi::list(u"buyer@quilmo.local"_s));
+    QVERIFY(closed.failed);
+    QCOMPARE(closed.error, MemoApi::errorText(u"no_permission"_s));
 }
 
 void TestDemoHrMemo::refusals_data()

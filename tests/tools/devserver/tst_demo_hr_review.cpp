@@ -56,7 +56,7 @@ void TestDemoHrReview::pendingByRights()
         QCOMPARE(row.canSign, row.sheet.status == u"check");
     }
     QVERIFY(lastMonth >= 5);
-    QCOMPARE(await(TabApi::pending(u"buyer@quilmo.local"_s)).code, u"no_permission"_s);
+    QVERIFY(await(TabApi::pending(u"buyer@quilmo.local"_s)).closed);
     const HrTabPendingRow &first = hr.items.first();
     const ListRead<HrTabPayLine> pay = await(TabApi::payLines(kHr, first.sheet.id));
     QCOMPARE(pay.items.size(), first.payCount);
