@@ -1,5 +1,6 @@
 #include "finance/cost_details.h"
 
+#include "core/ui/divider_line.h"
 #include "core/ui/elided_label.h"
 #include "core/ui/label_style.h"
 #include "core/ui/theme.h"
@@ -8,7 +9,6 @@
 #include "shared/money.h"
 
 #include <QBoxLayout>
-#include <QFrame>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -38,14 +38,6 @@ QLabel *fixed(const QString &text, const QColor &color, int width, bool bold = f
     l->setFixedWidth(width);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return l;
-}
-
-QFrame *rule(Qt::Orientation orientation)
-{
-    auto *r = new QFrame;
-    r->setFrameShape(orientation == Qt::Horizontal ? QFrame::HLine : QFrame::VLine);
-    setTextColor(r, Theme::kBorder);
-    return r;
 }
 
 // A small round mark with an exclamation line, for errors.
@@ -183,7 +175,7 @@ QWidget *_nodeParts(const CostDetailsContext &ctx, int planIndex, const CostNode
     auto *box = new QVBoxLayout(table);
     box->setContentsMargins(0, 0, 0, 4);
     box->setSpacing(0);
-    box->addWidget(rule(Qt::Horizontal));
+    box->addWidget(dividerLine(Theme::kBorder, nullptr, 1));
     box->addWidget(new CostPartsHeader(plan.byWeight, table));
     auto *view =
         new CostPartsView(new CostPartsModel(ctx.held, planIndex, rows, nullptr), ctx.canEditMass, table);
@@ -287,7 +279,7 @@ QWidget *_factTasks(const QList<CostFactTask> &tasks)
     auto *box = new QVBoxLayout(table);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(4);
-    box->addWidget(rule(Qt::Horizontal));
+    box->addWidget(dividerLine(Theme::kBorder, nullptr, 1));
     if (shared) {
         QLabel *note =
             label(u"Доля — какая часть закупки отнесена к этому проекту: одну задачу можно расписать "
@@ -424,12 +416,12 @@ CostDetailsPanel::CostDetailsPanel(const CostDetailsContext &ctx, QWidget *paren
     m_columns = new QBoxLayout(QBoxLayout::TopToBottom);
     m_columns->setSpacing(16);
     m_columns->addWidget(_planColumn(ctx, roubles(planK)), 1);
-    m_rule = rule(Qt::Vertical);
+    m_rule = verticalDividerLine(Theme::kBorder, nullptr, 1);
     m_rule->hide();
     m_columns->addWidget(m_rule);
     m_columns->addWidget(_factBlock(ctx), 1);
     box->addLayout(m_columns);
-    box->addWidget(rule(Qt::Horizontal));
+    box->addWidget(dividerLine(Theme::kBorder, nullptr, 1));
     auto *totals = new QHBoxLayout;
     totals->addWidget(label(u"ИТОГО ПО ПРОЕКТУ"_s, Theme::kText, 13, true), 1);
     totals->addWidget(_totalCell(u"ПЛАН"_s, roubles(planK), Theme::kRust, u"totalPlan"_s));

@@ -9,7 +9,6 @@
 #include <memory>
 
 class QBoxLayout;
-class QFrame;
 
 // What the details of one open project are drawn from, and where their clicks go.
 struct CostDetailsContext
@@ -40,7 +39,7 @@ protected:
 
 private:
     QBoxLayout *m_columns;
-    QFrame *m_rule;
+    QWidget *m_rule;
 };
 
 // The open key of a node row, and of a project's paid task list.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/hub_screen.h"
+#include "core/ui/hub_page.h"
 
 // The rights the finance hub opens its tiles by.
 struct FinanceHubRights
@@ -16,7 +16,7 @@ struct FinanceHubRights
 };
 
 // "Финансы": payments, accounting, the cash desk and costing.
-class FinanceHubScreen : public HubScreen
+class FinanceHubScreen : public HubPage
 {
     Q_OBJECT
 

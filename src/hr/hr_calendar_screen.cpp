@@ -1,5 +1,6 @@
 #include "hr/hr_calendar_screen.h"
 
+#include "core/ui/divider_line.h"
 #include "core/ui/first_show.h"
 #include "core/ui/label_style.h"
 #include "core/ui/screen_title_bar.h"
@@ -66,10 +67,7 @@ HrCalendarScreen::HrCalendarScreen(const QString &email, bool canEdit, QWidget *
         row->addWidget(styledLabel(u"Только просмотр — нужно право «Справочники»"_s, Theme::kTextSecondary,
                                    13, false, bar, u"viewOnly"_s));
     layout->addWidget(bar);
-    auto *rule = new QFrame(this);
-    rule->setFrameShape(QFrame::HLine);
-    setTextColor(rule, Theme::kBorder);
-    layout->addWidget(rule);
+    layout->addWidget(dividerLine(Theme::kBorder, this, 1));
 
     m_body = new HrLoadingList(this);
     layout->addWidget(m_body, 1);

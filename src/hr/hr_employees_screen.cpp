@@ -1,6 +1,7 @@
 #include "hr/hr_employees_screen.h"
 
 #include "core/ui/dialog_wait.h"
+#include "core/ui/divider_line.h"
 #include "core/ui/flow_layout.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
@@ -71,10 +72,7 @@ HrEmployeesScreen::HrEmployeesScreen(const QString &actorEmail, QWidget *parent)
     auto *pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(kMargin, 12, kMargin, 0);
     pageLayout->addWidget(buildToolbar());
-    auto *rule = new QFrame(page);
-    rule->setFrameShape(QFrame::HLine);
-    setTextColor(rule, Theme::kBorder);
-    pageLayout->addWidget(rule);
+    pageLayout->addWidget(dividerLine(Theme::kBorder, page, 1));
 
     m_tablePage = new QWidget(page);
     auto *tableLayout = new QVBoxLayout(m_tablePage);

@@ -2,6 +2,7 @@
 
 #include "core/session/app_session.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/divider_line.h"
 #include "core/ui/flow_layout.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
@@ -41,10 +42,7 @@ HrHireListScreen::HrHireListScreen(const QString &actor, QWidget *parent) : QWid
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(20, 12, 20, 0);
     column->addWidget(buildToolbar());
-    auto *rule = new QFrame(page);
-    rule->setFrameShape(QFrame::HLine);
-    setTextColor(rule, Theme::kBorder);
-    column->addWidget(rule);
+    column->addWidget(dividerLine(Theme::kBorder, page, 1));
 
     m_list = hrRowList(u"requests"_s, page);
     m_model = new HireListModel(m_list);

@@ -1,6 +1,7 @@
 #include "hr/hr_memo_screen.h"
 
 #include "core/ui/confirm_delete.h"
+#include "core/ui/divider_line.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/screen_title_bar.h"
@@ -43,10 +44,7 @@ HrMemoScreen::HrMemoScreen(const QString &email, QWidget *parent) : QWidget(pare
     m_form = new MemoForm(m_content);
     connect(m_form, &MemoForm::sendRequested, this, [this] { create(); });
     row->addWidget(m_form);
-    auto *rule = new QFrame(m_content);
-    rule->setFrameShape(QFrame::VLine);
-    setTextColor(rule, Theme::kBorder);
-    row->addWidget(rule);
+    row->addWidget(verticalDividerLine(Theme::kBorder, m_content, 1));
     row->addWidget(buildList(), 1);
     m_body = new LoadStatePage(m_content, {.busy = hrProgress}, this);
     layout->addWidget(m_body, 1);

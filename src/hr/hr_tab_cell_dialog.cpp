@@ -1,6 +1,7 @@
 #include "hr/hr_tab_cell_dialog.h"
 
 #include "core/ui/dialog_text_button.h"
+#include "core/ui/divider_line.h"
 #include "core/ui/flow_layout.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
@@ -9,7 +10,6 @@
 #include "hr/hr_tab_widgets.h"
 
 #include <QDate>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,6 +63,7 @@ HrTabCellDialog::HrTabCellDialog(const QString &fio, const QString &ymd, const H
         auto *field = new QLineEdit(this);
         field->setObjectName(name);
         field->setPlaceholderText(hint);
+        // By a style sheet, which also tints the field's hint in the hours' colour.
         field->setStyleSheet(u"QLineEdit { color: %1; }"_s.arg(Theme::css(color)));
         column->addWidget(field);
         return std::pair{column, field};
@@ -100,9 +101,7 @@ HrTabCellDialog::HrTabCellDialog(const QString &fio, const QString &ymd, const H
     }
     layout->addWidget(chipBox);
 
-    auto *rule = new QFrame(this);
-    rule->setFrameShape(QFrame::HLine);
-    layout->addWidget(rule);
+    layout->addWidget(dividerLine(Theme::kText, this, 1));
     m_compRow =
         new QPushButton(u"₽   Компенсация отпуска за этот день"_s, this);
     m_compRow->setObjectName(u"comp"_s);

@@ -1,6 +1,6 @@
 #include "hr/hr_tab_day_view.h"
 
-#include "core/ui/label_style.h"
+#include "core/ui/divider_line.h"
 #include "core/ui/row_click.h"
 #include "core/ui/theme.h"
 #include "hr/hr_tab_marks.h"
@@ -320,10 +320,7 @@ HrTabDayView::HrTabDayView(QWidget *parent) : QWidget(parent)
     header->addStretch(1);
     header->addWidget(m_fill);
     layout->addLayout(header);
-    auto *rule = new QFrame(this);
-    rule->setFrameShape(QFrame::HLine);
-    setTextColor(rule, Theme::kBorder);
-    layout->addWidget(rule);
+    layout->addWidget(dividerLine(Theme::kBorder, this, 1));
 
     m_list = new QListView(this);
     m_list->setObjectName(u"dayList"_s);

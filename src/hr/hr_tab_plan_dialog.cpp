@@ -1,5 +1,6 @@
 #include "hr/hr_tab_plan_dialog.h"
 
+#include "core/ui/divider_line.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/spinner.h"
@@ -13,7 +14,6 @@
 #include "shared/q_date_picker.h"
 #include "shared/window_inset.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -88,10 +88,7 @@ HrTabPlanDialog::HrTabPlanDialog(const QString &actorEmail, const QString &dept,
     hoursRow->addStretch(1);
     layout->addLayout(hoursRow);
 
-    auto *rule = new QFrame(this);
-    rule->setFrameShape(QFrame::HLine);
-    setTextColor(rule, Theme::kBorder);
-    layout->addWidget(rule);
+    layout->addWidget(dividerLine(Theme::kBorder, this, 1));
 
     m_table = hrTabTable(u"planGrid"_s, kRowHeight, this);
     m_table->setContextMenuPolicy(Qt::PreventContextMenu);

@@ -1,5 +1,6 @@
 #include "hr/hr_vac_person_row.h"
 
+#include "core/ui/divider_line.h"
 #include "core/ui/elided_label.h"
 #include "core/ui/label_style.h"
 #include "core/ui/theme.h"
@@ -80,10 +81,7 @@ VacPersonRow::VacPersonRow(const VacRow &row, const Actions &actions, QWidget *p
         column->addWidget(note);
     }
     if (!row.segments.isEmpty()) {
-        auto *rule = new QFrame(this);
-        rule->setFrameShape(QFrame::HLine);
-        setTextColor(rule, Theme::kBorder);
-        column->addWidget(rule);
+        column->addWidget(dividerLine(Theme::kBorder, this, 1));
         for (const VacSeg &seg : row.segments)
             column->addWidget(segmentLine(seg, actions));
     }

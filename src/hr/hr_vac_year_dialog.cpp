@@ -1,5 +1,6 @@
 #include "hr/hr_vac_year_dialog.h"
 
+#include "core/ui/divider_line.h"
 #include "core/ui/flow_layout.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
@@ -121,10 +122,7 @@ VacYearDialog::VacYearDialog(const VacRow &row, int year, const QString &actor, 
     months->setAutoFillBackground(false);
     layout->addWidget(scroll, 1);
 
-    auto *rule = new QFrame(this);
-    rule->setFrameShape(QFrame::HLine);
-    setTextColor(rule, Theme::kBorder);
-    layout->addWidget(rule);
+    layout->addWidget(dividerLine(Theme::kBorder, this, 1));
     auto *bottom = new QWidget(this);
     buildBottom(bottom);
     layout->addWidget(bottom);

@@ -2,6 +2,7 @@
 
 #include "core/net/api_base.h"
 #include "core/platform/file_dialogs.h"
+#include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
@@ -177,8 +178,7 @@ QWidget *ChatAttachment::preview()
         text += u" · "_s + fmtFileSize(m_fileSize);
     auto *name = plainLabel(text, box);
     name->setFont(Theme::bodyFont(11));
-    // By a style sheet: the production discussion colours every label by one, and only another wins over it.
-    name->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(name, Theme::kTextSecondary);
     auto *download = new QToolButton(box);
     download->setAutoRaise(true);
     download->setIcon(chatIcon(ChatIcon::download, Theme::kTextSecondary, 16));
@@ -211,8 +211,7 @@ QWidget *ChatAttachment::fileRow()
     name->setToolTip(plainToolTip(m_fileName));
     auto *meta = plainLabel(metaText(m_fileExt, m_fileSize), row);
     meta->setFont(Theme::bodyFont(11));
-    // By a style sheet, as the caption's name above.
-    meta->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(meta, Theme::kTextSecondary);
     texts->addWidget(name);
     texts->addWidget(meta);
     auto *sign = new QLabel(row);

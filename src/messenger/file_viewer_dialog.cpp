@@ -3,6 +3,7 @@
 #include "core/net/api_base.h"
 #include "core/ui/divider_line.h"
 #include "core/ui/elided_label.h"
+#include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
@@ -118,7 +119,9 @@ FileViewerDialog::FileViewerDialog(const QString &url, const QString &fileName, 
     d->isImage = isImage;
     setModal(true);
     setWindowTitle(fileName);
-    setStyleSheet(u"QLabel { background: transparent; color: %1; }"_s.arg(Theme::css(Theme::kText)));
+    // Under a style sheet, as the drawing viewer: the sheet engine draws the page view's frame in its dark
+    // line.
+    setStyleSheet(u"QLabel { background: transparent; }"_s);
     if (QWidget *window = parent ? parent->window() : nullptr)
         resize(window->width() * kWindowShare, window->height() * kWindowShare);
     else
@@ -211,7 +214,7 @@ void FileViewerDialog::buildBody()
     loading->addWidget(new Spinner(32, d->loadingPage), 0, Qt::AlignCenter);
     d->progress = plainLabel(QString(), d->loadingPage);
     d->progress->setObjectName(u"progress"_s);
-    d->progress->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(d->progress, Theme::kTextSecondary);
     loading->addWidget(d->progress, 0, Qt::AlignCenter);
     loading->addStretch();
     d->body->addWidget(d->loadingPage);

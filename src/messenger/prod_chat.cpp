@@ -5,6 +5,7 @@
 #include "core/ui/confirm_delete.h"
 #include "core/ui/divider_line.h"
 #include "core/ui/elided_label.h"
+#include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
@@ -127,8 +128,8 @@ ProdChatDialog::ProdChatDialog(qint64 taskId, qint64 taskNum, const QString &tit
     d->actorEmail = actorEmail;
     setObjectName(u"prodChat"_s);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(u"#prodChat { background: %1; border-left: 1px solid %2; } QLabel { color: %3; }"_s.arg(
-        Theme::css(Theme::kSurface), Theme::css(Theme::kBorder), Theme::css(Theme::kText)));
+    setStyleSheet(u"#prodChat { background: %1; border-left: 1px solid %2; }"_s.arg(
+        Theme::css(Theme::kSurface), Theme::css(Theme::kBorder)));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 0, 0, 0);
@@ -159,7 +160,7 @@ ProdChatDialog::ProdChatDialog(qint64 taskId, qint64 taskNum, const QString &tit
                    d->emptyPage);
     emptyHint->setWordWrap(true);
     emptyHint->setAlignment(Qt::AlignCenter);
-    emptyHint->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(emptyHint, Theme::kTextSecondary);
     empty->addWidget(emptyHint);
     empty->addStretch();
     d->area->addWidget(d->emptyPage);
@@ -209,7 +210,7 @@ void ProdChatDialog::buildHeader()
     QFont captionFont = Theme::captionFont(11);
     captionFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.6);
     caption->setFont(captionFont);
-    caption->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kAccent)));
+    setTextColor(caption, Theme::kAccent);
     captionRow->addWidget(caption);
     if (d->taskNum > 0) {
         auto *badge = plainLabel(u"№ "_s + QString::number(d->taskNum), this);
@@ -229,7 +230,7 @@ void ProdChatDialog::buildHeader()
         auto *subtitle = new ElidedLabel(d->subtitle, this);
         subtitle->setObjectName(u"subtitle"_s);
         subtitle->setFont(Theme::bodyFont(12));
-        subtitle->setStyleSheet(u"color: %1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+        setTextColor(subtitle, Theme::kTextSecondary);
         lines->addWidget(subtitle);
     }
     header->addLayout(lines, 1);

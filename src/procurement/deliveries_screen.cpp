@@ -437,11 +437,6 @@ TaskColumn *DeliveriesScreen::column(DTab tab) const
     return tab == DTab::archive ? d->archive : d->external;
 }
 
-KomplTab *DeliveriesScreen::kompl() const
-{
-    return d->kompl;
-}
-
 QPushButton *DeliveriesScreen::markButton() const
 {
     return d->mark;

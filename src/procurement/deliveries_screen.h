@@ -11,7 +11,6 @@
 #include <memory>
 #include <optional>
 
-class KomplTab;
 class QPushButton;
 class TaskCard;
 class TaskColumn;
@@ -47,7 +46,6 @@ public:
     bool isFailed() const;
     int panelGeneration() const;
     TaskColumn *column(DTab tab) const;
-    KomplTab *kompl() const;
     QPushButton *markButton() const;
     QPushButton *tabButton(DTab tab) const;
 

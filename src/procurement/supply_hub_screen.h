@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/hub_screen.h"
+#include "core/ui/hub_page.h"
 
 // The rights the procurement hub opens its tiles by and hands on to the screens they open.
 struct SupplyHubRights
@@ -16,7 +16,7 @@ struct SupplyHubRights
 };
 
 // "Снабжение завода": the procurement screens.
-class SupplyHubScreen : public HubScreen
+class SupplyHubScreen : public HubPage
 {
     Q_OBJECT
 

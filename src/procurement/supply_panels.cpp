@@ -2,6 +2,7 @@
 
 #include "core/records/currency.h"
 #include "core/ui/busy_bar.h"
+#include "core/ui/divider_line.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/task_status_style.h"
@@ -81,14 +82,6 @@ QWidget *panelHeader(const QPixmap &icon, const QString &title, std::function<vo
     closeButton->setObjectName(u"panelClose"_s);
     row->addWidget(closeButton);
     return header;
-}
-
-QFrame *divider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    setTextColor(line, Theme::kBorder);
-    return line;
 }
 
 QWidget *errorView(const QString &text, const QColor &accent, std::function<void()> retry, QWidget *parent)
@@ -313,7 +306,7 @@ QWidget *buildReportPanel(const std::optional<PlanReport> &report, const QString
     column->setSpacing(0);
     column->addWidget(panelHeader(listPixmap(ListIcon::report, Theme::kAccent, 20), u"Отчёт"_s,
                                   actions.refresh, actions.close, panel));
-    column->addWidget(divider(panel));
+    column->addWidget(dividerLine(Theme::kBorder, panel, 1));
     if (!error.isEmpty()) {
         column->addWidget(errorView(error, Theme::kAccent, actions.refresh, panel), 1);
     } else if (!report) {
@@ -412,13 +405,13 @@ QWidget *buildArrivedPanel(const QList<ArrivedUnpaidRow> &rows, bool loading, co
     column->setSpacing(0);
     column->addWidget(panelHeader(taskPixmap(TaskIcon::truck, Theme::kYellow, 20),
                                   u"Товар пришёл, оплаты нет"_s, actions.refresh, actions.close, panel));
-    column->addWidget(divider(panel));
+    column->addWidget(dividerLine(Theme::kBorder, panel, 1));
     auto *explain = greyLabel(u"Поступило не меньше 10% товара, а заплачено ноль. Задачи, оплаченные хотя бы "
                               u"частично, сюда не попадают."_s,
                               panel, 11);
     explain->setContentsMargins(14, 8, 14, 8);
     column->addWidget(explain);
-    column->addWidget(divider(panel));
+    column->addWidget(dividerLine(Theme::kBorder, panel, 1));
     if (loading && rows.isEmpty()) {
         column->addWidget(spinner(Theme::kYellow, panel), 1);
     } else if (!error.isEmpty()) {

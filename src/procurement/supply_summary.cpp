@@ -1,5 +1,6 @@
 #include "procurement/supply_summary.h"
 
+#include "core/ui/divider_line.h"
 #include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 #include "procurement/mixed_currency_badge.h"
@@ -62,10 +63,7 @@ void SupplySummaryBar::present(const SummaryFigures &figures)
     for (int i = 0; i < items.size(); ++i) {
         const SummaryItem &item = items[i];
         if (i > 0) {
-            auto *divider = new QFrame(this);
-            divider->setFrameShape(QFrame::VLine);
-            setTextColor(divider, Theme::kBorder);
-            row->addWidget(divider);
+            row->addWidget(verticalDividerLine(Theme::kBorder, this, 1));
         }
         auto *box = new QFrame(this);
         box->setObjectName(u"summaryItem"_s);

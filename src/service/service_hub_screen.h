@@ -1,9 +1,9 @@
 #pragma once
 
-#include "shared/hub_screen.h"
+#include "core/ui/hub_page.h"
 
 // "Сервисный отдел": the service department's client register.
-class ServiceHubScreen : public HubScreen
+class ServiceHubScreen : public HubPage
 {
     Q_OBJECT
 

@@ -6,6 +6,7 @@
 #include "core/ui/app_bell.h"
 #include "core/ui/busy_bar.h"
 #include "core/ui/card_dialog.h"
+#include "core/ui/divider_line.h"
 #include "core/ui/elided_label.h"
 #include "core/ui/label_style.h"
 #include "core/ui/month_names.h"
@@ -372,10 +373,7 @@ void NewTaskScreen::buildForm()
     column->setSpacing(8);
 
     const auto divider = [](QWidget *card) {
-        auto *line = new QFrame(card);
-        line->setFrameShape(QFrame::HLine);
-        setTextColor(line, Theme::kBorder);
-        card->layout()->addWidget(line);
+        card->layout()->addWidget(dividerLine(Theme::kBorder, card, 1));
     };
     const auto inlinePicker = [this](QWidget *card, const QString &key, TaskIcon icon, const QString &label,
                                      const QStringList &options,

@@ -1,6 +1,7 @@
 #include "tasks/quick_panel.h"
 
 #include "core/realtime/realtime.h"
+#include "core/ui/divider_line.h"
 #include "core/ui/label_style.h"
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
@@ -29,14 +30,6 @@ namespace {
 constexpr int kBadgeSize = 19;
 constexpr int kLabelWidth = 100;
 constexpr int kTextPx = 12;
-
-QFrame *divider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    setTextColor(line, Theme::kBorder);
-    return line;
-}
 
 QToolButton *headButton(const QString &name, TaskIcon icon, const QString &tooltip, QWidget *parent)
 {
@@ -114,7 +107,7 @@ QuickPanel::QuickPanel(qint64 taskId, const QString &actorEmail, std::function<v
     head->addWidget(openFull);
     head->addWidget(close);
     column->addLayout(head);
-    column->addWidget(divider(frame));
+    column->addWidget(dividerLine(Theme::kBorder, frame, 1));
 
     d->scroll = new QScrollArea(frame);
     d->scroll->setWidgetResizable(true);
@@ -264,7 +257,7 @@ QWidget *QuickPanel::contentBody()
         if (self)
             self->load(true);
     }));
-    column->addWidget(divider(content));
+    column->addWidget(dividerLine(Theme::kBorder, content, 1));
     m_chat->setFill(false);
     m_chat->showMessages(m_detail->chat, readOnlyNow());
     m_chat->setParent(content);

@@ -2,6 +2,7 @@
 
 #include "core/ui/bring_into_view.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/divider_line.h"
 #include "core/ui/elided_label.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
@@ -182,9 +183,7 @@ QWidget *overRows(const OverSchet &over, const OverSchetWording &wording)
     add(u"Счёт"_s, over.schet, Theme::kText, false);
     add(wording.already, over.already, Theme::kTextSecondary, false);
     add(wording.adding, over.adding, Theme::kTextSecondary, false);
-    auto *line = new QFrame(body);
-    line->setFrameShape(QFrame::HLine);
-    grid->addWidget(line, row++, 0, 1, 2);
+    grid->addWidget(dividerLine(Theme::kText, body, 1), row++, 0, 1, 2);
     add(u"Станет"_s, over.willBe, Theme::kText, true);
     add(u"Превышение"_s, over.over, Theme::kAccent, true);
     auto *note = styledLabel(

@@ -4,6 +4,7 @@
 #include "finance/finance_hub_screen.h"
 #include "procurement/supply_hub_screen.h"
 #include "service/service_hub_screen.h"
+#include "shared/hub_tiles.h"
 #include "support/described_screen.h"
 #include "support/test_env.h"
 
@@ -28,7 +29,7 @@ const QString kPayments = u"Оплаты"_s;
 const QString kCost = u"Себестоимость"_s;
 
 // Builds a hub of the kind with the named rights set (the names of its rights' fields).
-HubScreen *makeHub(const QString &kind, const QStringList &rights)
+HubPage *makeHub(const QString &kind, const QStringList &rights)
 {
     const auto has = [&rights](const char *name) { return rights.contains(QString::fromLatin1(name)); };
     if (kind == u"supply")
@@ -52,7 +53,7 @@ HubScreen *makeHub(const QString &kind, const QStringList &rights)
     return new ServiceHubScreen(kEmail);
 }
 
-QStringList titles(const HubScreen &hub)
+QStringList titles(const HubPage &hub)
 {
     QStringList result;
     for (const HubTile *tile : hub.tiles())
@@ -76,7 +77,7 @@ private Q_SLOTS:
     void tilesWrapInRows();
 
 private:
-    void open(HubScreen *hub);
+    void open(HubPage *hub);
     // The screens the tiles open start loading: from the local server, whose requests still under way are
     // ended with the test instead of being left to the program's exit.
     TestEnv env;
@@ -89,7 +90,7 @@ void TestHubsScreen::initTestCase()
     AppSession::reset(); // no one logged in: the bells stay empty boxes
 }
 
-void TestHubsScreen::open(HubScreen *hub)
+void TestHubsScreen::open(HubPage *hub)
 {
     navigator = std::make_unique<Navigator>();
     navigator->push(new QWidget);
@@ -132,7 +133,7 @@ void TestHubsScreen::tilesFollowRights()
     QFETCH(QString, kind);
     QFETCH(QStringList, rights);
     QFETCH(QStringList, expected);
-    const std::unique_ptr<HubScreen> hub(makeHub(kind, rights));
+    const std::unique_ptr<HubPage> hub(makeHub(kind, rights));
     QCOMPARE(titles(*hub), expected);
     auto *empty = hub->findChild<EmptyHub *>();
     QCOMPARE(empty != nullptr, expected.isEmpty());
@@ -187,7 +188,7 @@ void TestHubsScreen::tileOpensItsScreen()
     QFETCH(QStringList, rights);
     QFETCH(QString, tile);
     QFETCH(QString, pushed);
-    HubScreen *hub = makeHub(kind, rights);
+    HubPage *hub = makeHub(kind, rights);
     open(hub);
     const int at = static_cast<int>(titles(*hub).indexOf(tile));
     QVERIFY(at >= 0);

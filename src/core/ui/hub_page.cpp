@@ -28,12 +28,12 @@ HubPage::HubPage(const QString &title, QWidget *parent) : QWidget(parent)
     layout->setSpacing(0);
     layout->addWidget(new ScreenTitleBar(title, this));
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto *body = new QWidget(scroll);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    auto *body = new QWidget(m_scroll);
     body->setAutoFillBackground(false);
     m_column = new QVBoxLayout(body);
     m_column->setContentsMargins(0, 0, 0, 0);
@@ -43,8 +43,8 @@ HubPage::HubPage(const QString &title, QWidget *parent) : QWidget(parent)
     m_flow->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     m_column->addWidget(tiles);
     m_column->addStretch(1);
-    scroll->setWidget(body);
-    layout->addWidget(scroll, 1);
+    m_scroll->setWidget(body);
+    layout->addWidget(m_scroll, 1);
 }
 
 void HubPage::addTile(HubTile *tile)
@@ -61,6 +61,12 @@ void HubPage::addLead(QWidget *widget)
     row->setContentsMargins(kMargin, kMargin, kMargin, 0);
     row->addWidget(widget);
     m_column->insertWidget(m_leads++, box);
+}
+
+void HubPage::showInstead(QWidget *placeholder)
+{
+    m_scroll->hide();
+    static_cast<QVBoxLayout *>(layout())->addWidget(placeholder, 1);
 }
 
 void HubPage::open(QWidget *screen)

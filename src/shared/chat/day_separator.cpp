@@ -1,6 +1,7 @@
 #include "shared/chat/day_separator.h"
 
 #include "core/ui/divider_line.h"
+#include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 
@@ -22,8 +23,7 @@ ChatDaySeparator::ChatDaySeparator(qint64 atMs, QWidget *parent) : QWidget(paren
     QFont font = Theme::bodyFont(11, QFont::DemiBold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
     label->setFont(font);
-    // By a style sheet of its own, which wins over any the chat sets on its labels.
-    label->setStyleSheet(u"color:%1;"_s.arg(Theme::css(Theme::kTextSecondary)));
+    setTextColor(label, Theme::kTextSecondary);
     layout->addWidget(dividerLine(Theme::kBorder, this), 1);
     layout->addWidget(label);
     layout->addWidget(dividerLine(Theme::kBorder, this), 1);

@@ -1,6 +1,7 @@
 #include "shared/chat/message_bubble.h"
 
 #include "core/ui/elided_label.h"
+#include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/q_avatar.h"
 #include "core/ui/theme.h"
@@ -19,11 +20,11 @@ constexpr QMargins kFrameMargins{12, 9, 12, 9};
 constexpr int kQuoteGap = 7;      // under the quote in a frame
 constexpr int kAttachmentGap = 8; // between the attachment and the text in a frame
 
-// By a style sheet of its own, which wins over any the chat sets on its labels.
+// An invalid colour keeps the palette's.
 void colour(QLabel *label, const QColor &color)
 {
     if (color.isValid())
-        label->setStyleSheet(u"color: %1;"_s.arg(Theme::css(color)));
+        setTextColor(label, color);
 }
 
 QLabel *label(const QString &text, const QFont &font, const QColor &color, const QString &name,

@@ -121,7 +121,6 @@ ViewerPrintDialog::ViewerPrintDialog(const QString &name, const QString &ext, st
     setModal(true);
     setWindowTitle(u"Печать"_s);
     setFixedWidth(kDialogWidth);
-    setStyleSheet(u"QLabel { color: %1; }"_s.arg(Theme::css(Theme::kText)));
     auto *layout = new QVBoxLayout(this);
     auto *titleRow = new QHBoxLayout;
     d->icon = new QLabel(this);

@@ -115,7 +115,7 @@ void TestChatParts::bubbleShowsItsContent()
     QCOMPARE(bubble.objectName(), u"bubble"_s);
     auto *author = bubble.findChild<QLabel *>(u"author"_s);
     QCOMPARE(bool(qobject_cast<ElidedLabel *>(author)), !inHeader);
-    QVERIFY(author->styleSheet().contains(u"color"_s));
+    QCOMPARE(author->palette().color(QPalette::WindowText), QColor(Qt::red));
     // The time keeps its place even when there is none to show.
     QCOMPARE(bubble.findChild<QLabel *>(u"stamp"_s)->text(), QString());
     QCOMPARE(bool(bubble.findChild<QLabel *>(u"edited"_s)), edited);

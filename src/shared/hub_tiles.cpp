@@ -1,23 +1,16 @@
-#include "shared/hub_screen.h"
+#include "shared/hub_tiles.h"
 
-#include "core/ui/flow_layout.h"
 #include "core/ui/label_style.h"
-#include "core/ui/navigator.h"
-#include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
-#include "core/ui/vertical_scroll.h"
 
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr int kMargin = 28;
-constexpr int kSpacing = 16;
 constexpr int kPadlockSize = 40;
 } // namespace
 
@@ -65,41 +58,4 @@ EmptyHub::EmptyHub(QWidget *parent) : QWidget(parent)
     setTextColor(note, Theme::kTextSecondary);
     layout->addWidget(note, 0, Qt::AlignHCenter);
     layout->addStretch(1);
-}
-
-HubScreen::HubScreen(const QString &title, QWidget *parent) : QWidget(parent), m_layout(new QVBoxLayout(this))
-{
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Theme::kBackground);
-    setPalette(palette);
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(0);
-    m_layout->addWidget(new ScreenTitleBar(title, this));
-}
-
-void HubScreen::addTile(HomeIcon icon, const QString &title, const QString &subtitle,
-                        std::function<QWidget *()> makeScreen)
-{
-    m_tiles.append(newHubTile(icon, title, subtitle, [this, makeScreen] {
-        if (Navigator *navigator = Navigator::of(this))
-            navigator->push(makeScreen());
-    }));
-}
-
-void HubScreen::finish()
-{
-    if (m_tiles.isEmpty()) {
-        m_layout->addWidget(new EmptyHub(this), 1);
-        return;
-    }
-    QScrollArea *scroll = verticalScroll(this);
-    auto *body = new QWidget(scroll);
-    body->setAutoFillBackground(false);
-    auto *flow = new FlowLayout(body, kSpacing);
-    flow->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
-    for (HubTile *tile : std::as_const(m_tiles))
-        flow->addWidget(tile);
-    scroll->setWidget(body);
-    m_layout->addWidget(scroll, 1);
 }
