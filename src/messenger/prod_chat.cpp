@@ -173,6 +173,8 @@ ProdChatDialog::ProdChatDialog(qint64 taskId, qint64 taskNum, const QString &tit
 
     layout->addWidget(dividerLine(Theme::kBorder, this));
     d->figure = new UploadFigureLine(this);
+    // In this discussion the upload's figure has always read in the text colour, not the line's own grey.
+    setTextColor(d->figure, Theme::kText);
     layout->addWidget(d->figure);
     d->input = composer(this);
     layout->addWidget(d->input);
