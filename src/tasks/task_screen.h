@@ -36,10 +36,11 @@ public:
     const QString actorEmail;
     const TaskScreenOptions options;
 
-    bool isWide() const;
     const QList<ProdItem> &items() const;
     // The print of the parts registry behind the title bar's print button.
     QCoro::Task<> printItems();
+
+    struct TestSeam; // defined by the tests alone
 
 protected:
     void refresh() override;
@@ -50,6 +51,7 @@ private:
     struct State;
     std::unique_ptr<State> d;
 
+    bool isWide() const;
     QWidget *headerCard();
     QWidget *detailsCard();
     QWidget *actionsBar();

@@ -1,8 +1,11 @@
 #include "core/session/app_session.h"
 #include "core/ui/theme.h"
+#include "support/click_button.h"
+#include "support/right_click.h"
 #include "support/shown_toast.h"
 #include "support/test_env.h"
 #include "support/typing.h"
+#include "task_chat_seam.h"
 #include "task_detail_fixture.h"
 #include "tasks/task_chat.h"
 #include "tasks/task_screen.h"
@@ -20,6 +23,7 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
+using Seam = TaskChat::TestSeam;
 
 namespace {
 
@@ -42,6 +46,16 @@ QStringList values(const QList<ChatMenuEntry> &entries)
     for (const ChatMenuEntry &entry : entries)
         list << entry.value;
     return list;
+}
+
+// The bubble that shows the message with that text.
+QWidget *bubbleWith(const TaskChat *chat, const QString &text)
+{
+    for (QWidget *bubble : chat->findChildren<QWidget *>(u"bubble"_s)) {
+        if (auto *shown = bubble->findChild<QLabel *>(u"text"_s); shown && shown->text() == text)
+            return bubble;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -231,7 +245,7 @@ void TestTaskChat::editSavedOrRefused()
     await(chat->sendChat());
     QCOMPARE(shownToast(screen.get()), u"Править можно только свои сообщения."_s);
     QCOMPARE(chat->input()->toPlainText(), u"Принято, жду счёт"_s);
-    QVERIFY(chat->editMsg());
+    QVERIFY(Seam::editMsg(*chat));
 
     chat->input()->setPlainText(u"   "_s);
     await(chat->sendChat());
@@ -243,7 +257,7 @@ void TestTaskChat::editSavedOrRefused()
     await(chat->sendChat());
     QCOMPARE(env.server.lastRequest(editPath)->json(),
              (QJsonObject{{u"actorEmail"_s, TaskFixture::kBuyer}, {u"text"_s, u"Принято, жду счёт"_s}}));
-    QVERIFY(!chat->editMsg());
+    QVERIFY(!Seam::editMsg(*chat));
     QCOMPARE(chat->input()->toPlainText(), QString()); // the draft is not restored after a save
     QCOMPARE(env.server.requestsTo(kTaskPath).size(), 1);
 }
@@ -256,7 +270,7 @@ void TestTaskChat::editUnchangedRestoresTheDraft()
     await(chat->choose(u"edit"_s, screen->detail()->chat.at(1)));
     chat->input()->setPlainText(u"  Принято "_s);
     await(chat->sendChat());
-    QVERIFY(!chat->editMsg());
+    QVERIFY(!Seam::editMsg(*chat));
     QCOMPARE(chat->input()->toPlainText(), u"черновик"_s);
     QVERIFY(env.server.requestsTo(kTaskPath + u"/chat/2/edit"_s).isEmpty());
 }
@@ -269,8 +283,9 @@ void TestTaskChat::editTakesTheFocus()
     QApplication::setActiveWindow(chat->window());
     QVERIFY(QTest::qWaitForWindowActive(chat->window()));
     chat->input()->clearFocus();
-    chat->msgMenu(screen->detail()->chat.at(1));
-    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QWidget *own = bubbleWith(chat, u"Принято"_s);
+    QVERIFY(own);
+    QMenu *menu = rightClickMenu(own);
     QVERIFY(menu);
     QAction *edit = nullptr;
     for (QAction *action : menu->actions())
@@ -278,7 +293,7 @@ void TestTaskChat::editTakesTheFocus()
             edit = action;
     QVERIFY(edit);
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(edit).center());
-    QTRY_VERIFY(chat->editMsg());
+    QTRY_VERIFY(Seam::editMsg(*chat));
     QTRY_VERIFY(chat->input()->hasFocus());
     QTest::keyClicks(QApplication::focusWidget(), u"!"_s);
     QCOMPARE(chat->input()->toPlainText(), u"Принято!"_s);
@@ -306,7 +321,7 @@ void TestTaskChat::copySelection()
     QVERIFY(chat);
     const QList<ChatMsg> messages = screen->detail()->chat;
     await(chat->choose(u"select"_s, messages.at(1)));
-    QVERIFY(chat->selectMode());
+    QVERIFY(Seam::selectMode(*chat));
     auto *bar = chat->findChild<QWidget *>(u"chatSelectBar"_s);
     QCOMPARE(bar->findChild<QLabel *>(u"caption"_s)->text(), u"Выбрано сообщений: 1"_s);
     // A click on the other bubble adds it.
@@ -314,10 +329,11 @@ void TestTaskChat::copySelection()
     QCOMPARE(bubbles.size(), 2);
     QTest::mouseClick(bubbles.at(0), Qt::LeftButton, {}, QPoint(2, 2));
     QCOMPARE(chat->selectedIds(), (QSet<qint64>{1, 2}));
-    chat->copySelectedMsgs(messages);
+    QTRY_VERIFY(shownButton(chat, u"copy"_s)); // on the bar built anew for two
+    QVERIFY(clickButton(chat, u"copy"_s));
     QCOMPARE(QApplication::clipboard()->text(), u"Пётр Мастеров: Прошу закупить\nИрина Закупова: Принято"_s);
     QCOMPARE(shownToast(screen.get()), u"Скопировано сообщений: 2"_s);
-    QVERIFY(!chat->selectMode());
+    QVERIFY(!Seam::selectMode(*chat));
     QVERIFY(chat->selectedIds().isEmpty());
 }
 
@@ -353,9 +369,9 @@ void TestTaskChat::reloadReusesBubbles()
 {
     TaskChat *chat = open();
     QVERIFY(chat);
-    QCOMPARE(chat->bubblesBuilt(), 2);
+    QCOMPARE(Seam::bubblesBuilt(*chat), 2);
     await(screen->load());
-    QCOMPARE(chat->bubblesBuilt(), 2);
+    QCOMPARE(Seam::bubblesBuilt(*chat), 2);
     QJsonObject answer = TaskFixture::detail(kId);
     QJsonArray messages = answer.value(u"chat"_s).toArray();
     QJsonObject edited = messages.at(1).toObject();
@@ -365,7 +381,7 @@ void TestTaskChat::reloadReusesBubbles()
     answer.insert(u"chat"_s, messages);
     env.server.on("GET", kTaskPath, Answer::json(answer));
     await(screen->load());
-    QCOMPARE(chat->bubblesBuilt(), 3);
+    QCOMPARE(Seam::bubblesBuilt(*chat), 3);
     QCOMPARE(chat->findChildren<QWidget *>(u"bubble"_s).size(), 2);
 }
 

@@ -1,10 +1,13 @@
 #include "core/session/app_session.h"
 #include "core/ui/theme.h"
 #include "shared/chat/file_drop.h"
+#include "support/click_button.h"
 #include "support/recording_file_dialogs.h"
+#include "support/right_click.h"
 #include "support/shown_dialogs.h"
 #include "support/shown_toast.h"
 #include "support/test_env.h"
+#include "task_chat_seam.h"
 #include "task_detail_fixture.h"
 #include "tasks/task_chat.h"
 #include "tasks/task_chat_files.h"
@@ -24,6 +27,7 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
+using Seam = TaskChat::TestSeam;
 
 namespace {
 
@@ -166,7 +170,7 @@ void TestTaskChatFiles::dropFolderAndTwoFiles()
     QDir(env.dir.path()).mkdir(u"folder"_s);
     const QStringList paths{env.dir.filePath(u"folder"_s), makeFile(u"one.txt"_s, 4),
                             makeFile(u"two.txt"_s, 5)};
-    auto dropping = chat->dropToChat(paths);
+    auto dropping = Seam::dropToChat(*chat, paths);
     // The folder is refused before the first upload has gone.
     QCOMPARE(shownToast(screen.get()), u"Папки прикреплять нельзя — только файлы"_s);
     await(std::move(dropping));
@@ -182,11 +186,11 @@ void TestTaskChatFiles::dropOversizedAndUnreadable()
     const QString locked = makeFile(u"locked.txt"_s, 3);
     QFile::setPermissions(locked, QFileDevice::Permissions{});
     const bool canLock = !QFile(locked).open(QIODevice::ReadOnly); // root reads everything
-    await(chat->dropToChat({makeFile(u"huge.bin"_s, kTaskChatFileLimit + 1), locked}));
+    await(Seam::dropToChat(*chat, {makeFile(u"huge.bin"_s, kTaskChatFileLimit + 1), locked}));
     if (canLock)
         QCOMPARE(shownToast(screen.get()), u"Не удалось прочитать файл"_s);
     QCOMPARE(env.server.requestsTo(kFilePath).size(), canLock ? 0 : 1);
-    await(chat->dropToChat({makeFile(u"huge2.bin"_s, kTaskChatFileLimit + 1)}));
+    await(Seam::dropToChat(*chat, {makeFile(u"huge2.bin"_s, kTaskChatFileLimit + 1)}));
     QCOMPARE(shownToast(screen.get()), u"Файл больше 25 МБ — не поместится"_s);
     QTRY_COMPARE(env.server.requestsTo(kTaskPath).size(), 2); // a reload after each drop
 }
@@ -198,7 +202,7 @@ void TestTaskChatFiles::dropWhileBusyIsIgnored()
     chat->input()->setPlainText(u"сообщение"_s);
     auto sending = chat->sendChat();
     QVERIFY(screen->isBusy());
-    await(chat->dropToChat({makeFile(u"a.txt"_s, 3)}));
+    await(Seam::dropToChat(*chat, {makeFile(u"a.txt"_s, 3)}));
     QVERIFY(env.server.requestsTo(kFilePath).isEmpty());
     QCOMPARE(shownToast(screen.get()), QString());
     QTRY_COMPARE(env.server.heldCount(u"send"_s), 1);
@@ -260,8 +264,10 @@ void TestTaskChatFiles::noPictureForTheRightClick()
 {
     TaskChat *chat = open();
     QApplication::clipboard()->setText(u"только текст"_s);
-    await(chat->pasteShotFromMenu());
-    QCOMPARE(
+    QAbstractButton *attach = shownButton(chat, u"attach"_s);
+    QVERIFY(attach);
+    rightClickMenu(attach); // no menu: the right click asks for a screenshot
+    QTRY_COMPARE(
         shownToast(screen.get()),
         u"В буфере обмена нет картинки. Сделайте скриншот — например, Win+Shift+S — и вставьте снова."_s);
     // Ctrl+V with text alone pastes the text and asks nothing.

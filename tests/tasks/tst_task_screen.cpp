@@ -8,6 +8,7 @@
 #include "support/test_env.h"
 #include "support/test_time.h"
 #include "support/typing.h"
+#include "task_chat_seam.h"
 #include "task_detail_fixture.h"
 #include "tasks/task_chat.h"
 #include "tasks/task_screen.h"
@@ -21,6 +22,12 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
+
+// Whether the discussion has a column of its own.
+struct TaskScreen::TestSeam
+{
+    static bool isWide(const TaskScreen &screen) { return screen.isWide(); }
+};
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -362,17 +369,18 @@ void TestTaskScreen::printAfterItemsArrive()
 void TestTaskScreen::resizeKeepsTheChatInput()
 {
     QVERIFY(open(TaskFixture::detail(kId)));
-    QVERIFY(screen->isWide());
+    QVERIFY(TaskScreen::TestSeam::isWide(*screen));
     QPlainTextEdit *input = screen->chat()->input();
     input->setFocus();
     typeText(input, u"черновик"_s);
     screen->resize(700, 800);
-    QTRY_VERIFY(!screen->isWide());
+    QTRY_VERIFY(!TaskScreen::TestSeam::isWide(*screen));
     QCOMPARE(input->toPlainText(), u"черновик"_s);
     QVERIFY(input->isVisibleTo(screen.get()));
     await(screen->load());
     QCOMPARE(input->toPlainText(), u"черновик"_s);
-    QCOMPARE(screen->chat()->bubblesBuilt(), 2); // the same two messages: no bubble built again
+    QCOMPARE(TaskChat::TestSeam::bubblesBuilt(*screen->chat()),
+             2); // the same two messages: no bubble built again
 }
 
 QTEST_MAIN(TestTaskScreen)
