@@ -21,17 +21,19 @@ public:
     explicit NewTaskScreen(const QString &actorEmail, QWidget *parent = nullptr);
     ~NewTaskScreen() override;
 
-    // 1023 Б, 1 КБ, 1.5 МБ.
-    static QString humanSize(qint64 bytes);
-    // The attachments line of the success dialog ("" for no files) and its colour.
-    static std::pair<QString, QColor> attachmentsLine(int failed, int total);
-
     bool canSend() const;
+
+    struct TestSeam; // defined by the tests alone
 
 private:
     struct State;
     std::unique_ptr<State> d;
     friend struct Submission;
+
+    // 1023 Б, 1 КБ, 1.5 МБ.
+    static QString humanSize(qint64 bytes);
+    // The attachments line of the success dialog ("" for no files) and its colour.
+    static std::pair<QString, QColor> attachmentsLine(int failed, int total);
 
     void buildForm();
     QWidget *section(const QString &title, QWidget *parent);

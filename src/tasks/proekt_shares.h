@@ -46,8 +46,6 @@ public:
     static double total(const QList<ProektShareRow> &rows);
     // The task's project list as the server takes it.
     static QList<ProektShare> payload(const QList<ProektShareRow> &rows, const QList<ProektItem> &items);
-    // 50, 33.5, 33.333333333333336: the shortest text that reads back as the same number.
-    static QString percentText(double percent);
 
     // The row operations the editor's buttons run, on a bare list.
     static void add(QList<ProektShareRow> &rows);
@@ -61,6 +59,9 @@ private:
     struct RowWidgets;
     struct State;
     std::unique_ptr<State> d;
+
+    // 50, 33.5, 33.333333333333336: the shortest text that reads back as the same number.
+    static QString percentText(double percent);
 
     void rebuildRows();
     void refresh();

@@ -43,12 +43,14 @@ public:
     bool changedSomething() const;
     const DocsState &state() const;
 
-    // Whether the gap between invoice and documents is small enough to offer closing at 100 %.
-    static bool withinTolerance(double summaScheta, double docsSum);
+    struct TestSeam; // defined by the tests alone
 
 private:
     struct State;
     std::unique_ptr<State> d;
+
+    // Whether the gap between invoice and documents is small enough to offer closing at 100 %.
+    static bool withinTolerance(double summaScheta, double docsSum);
 
     void buildForm(QWidget *parent);
     void refresh();

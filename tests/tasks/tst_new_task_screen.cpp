@@ -26,6 +26,16 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
 
+// The texts the form shows for file sizes and, in its success dialog, for the attached files.
+struct NewTaskScreen::TestSeam
+{
+    static QString humanSize(qint64 bytes) { return NewTaskScreen::humanSize(bytes); }
+    static std::pair<QString, QColor> attachmentsLine(int failed, int total)
+    {
+        return NewTaskScreen::attachmentsLine(failed, total);
+    }
+};
+
 namespace {
 
 const auto kActor = u"master@quilmo.local"_s;
@@ -217,7 +227,7 @@ void TestNewTaskScreen::humanSize()
 {
     QFETCH(qint64, bytes);
     QFETCH(QString, text);
-    QCOMPARE(NewTaskScreen::humanSize(bytes), text);
+    QCOMPARE(NewTaskScreen::TestSeam::humanSize(bytes), text);
 }
 
 void TestNewTaskScreen::attachmentsLine_data()
@@ -238,7 +248,7 @@ void TestNewTaskScreen::attachmentsLine()
     QFETCH(int, total);
     QFETCH(QString, line);
     QFETCH(bool, red);
-    const auto [text, color] = NewTaskScreen::attachmentsLine(failed, total);
+    const auto [text, color] = NewTaskScreen::TestSeam::attachmentsLine(failed, total);
     QCOMPARE(text, line);
     QCOMPARE(color == Theme::kSuccess, !red);
 }

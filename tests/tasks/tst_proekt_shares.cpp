@@ -116,7 +116,7 @@ void TestProektShares::payload()
     QFETCH(QString, sent);
     QStringList parts;
     for (const ProektShare &share : ProektSharesField::payload(rows, directory(3)))
-        parts << share.proekt + u'=' + ProektSharesField::percentText(share.percent);
+        parts << share.proekt + u'=' + QString::number(share.percent);
     QCOMPARE(parts.join(u'|'), sent);
 }
 

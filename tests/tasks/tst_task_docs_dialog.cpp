@@ -18,6 +18,15 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
 
+// The rule by which the dialog offers to close the documents at 100 %.
+struct TaskDocsDialog::TestSeam
+{
+    static bool withinTolerance(double summaScheta, double docsSum)
+    {
+        return TaskDocsDialog::withinTolerance(summaScheta, docsSum);
+    }
+};
+
 namespace {
 
 const auto kActor = u"buyer@quilmo.local"_s;
@@ -359,7 +368,7 @@ void TestTaskDocsDialog::tolerance()
     QFETCH(double, schet);
     QFETCH(double, docs);
     QFETCH(bool, offered);
-    QCOMPARE(TaskDocsDialog::withinTolerance(schet, docs), offered);
+    QCOMPARE(TaskDocsDialog::TestSeam::withinTolerance(schet, docs), offered);
 }
 
 void TestTaskDocsDialog::editSendsOnlyAfterConfirmation()
