@@ -58,6 +58,19 @@ QString innDigits(const QString &typed)
     return digits;
 }
 
+// The closing documents' kind codes followed by their Russian names, so both can be searched.
+QString docWords(const QString &docsNums)
+{
+    if (docsNums.trimmed().isEmpty())
+        return {};
+    QString words = docsNums;
+    words.replace(u"upd"_s, u"upd УПД"_s);
+    words.replace(u"tn"_s, u"tn ТН"_s);
+    words.replace(u"akt"_s, u"akt Акт"_s);
+    words.replace(u"schf"_s, u"schf счф счёт-фактура"_s);
+    return words;
+}
+
 } // namespace
 
 QString toString(FieldKind kind)
@@ -303,20 +316,8 @@ QString TaskSearchState::_textOf(const QString &key, const DeskTask &task)
     if (key == u"assignee")
         return task.assigneeName + u' ' + task.assigneeEmail;
     if (key == u"docNum")
-        return _docWords(task.docsNums);
+        return docWords(task.docsNums);
     return {};
-}
-
-QString TaskSearchState::_docWords(const QString &docsNums)
-{
-    if (docsNums.trimmed().isEmpty())
-        return {};
-    QString words = docsNums;
-    words.replace(u"upd"_s, u"upd УПД"_s);
-    words.replace(u"tn"_s, u"tn ТН"_s);
-    words.replace(u"akt"_s, u"akt Акт"_s);
-    words.replace(u"schf"_s, u"schf счф счёт-фактура"_s);
-    return words;
 }
 
 double TaskSearchState::_numberOf(const QString &key, const DeskTask &task)

@@ -46,8 +46,6 @@ public:
 
     // What a text criterion searches in: the task's text for that key.
     static QString _textOf(const QString &key, const DeskTask &task);
-    // The closing documents' kind codes followed by their Russian names, so both can be searched.
-    static QString _docWords(const QString &docsNums);
     static double _numberOf(const QString &key, const DeskTask &task);
     // Epoch milliseconds; 0 when the task has no such date.
     static qint64 _dateOf(const QString &key, const DeskTask &task);

@@ -22,14 +22,16 @@ public:
     void setOpen(bool open);
     void setCount(int count);
 
-    bool isHighlighted() const { return m_open || m_count >= 1; }
     // The badge's text; empty when no badge shows.
     QString badgeText() const { return m_count > 0 ? QString::number(m_count) : QString(); }
+
+    struct TestSeam; // defined by the tests alone
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    bool isHighlighted() const { return m_open || m_count >= 1; }
     void restyle();
 
     bool m_open = false;

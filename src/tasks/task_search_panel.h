@@ -27,12 +27,15 @@ public:
 
     // The input of a criterion or bound key ("supplier", "summaScheta_from", …); nullptr for an unknown key.
     QLineEdit *input(const QString &key) const;
+
+    struct TestSeam; // defined by the tests alone
+
+private:
     // Whether the criterion offers its list of known values.
     bool isListInput(const QString &key) const;
     // Whether the server's lists have been taken.
     bool dictsLoaded() const;
 
-private:
     QCoro::Task<> _loadDicts();
     void attachLists();
     void _apply(const QString &key, const QString &text);

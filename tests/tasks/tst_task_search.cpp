@@ -22,6 +22,24 @@ using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
 using TaskSearch::_date;
 
+// Whether the button shows itself on.
+struct TaskSearchButton::TestSeam
+{
+    static bool isHighlighted(const TaskSearchButton &button) { return button.isHighlighted(); }
+};
+using ButtonSeam = TaskSearchButton::TestSeam;
+
+// Which inputs offer their lists, and whether the lists have come.
+struct TaskSearchPanel::TestSeam
+{
+    static bool isListInput(const TaskSearchPanel &panel, const QString &key)
+    {
+        return panel.isListInput(key);
+    }
+    static bool dictsLoaded(const TaskSearchPanel &panel) { return panel.dictsLoaded(); }
+};
+using PanelSeam = TaskSearchPanel::TestSeam;
+
 Q_DECLARE_METATYPE(std::optional<QDate>)
 
 namespace {
@@ -293,8 +311,12 @@ void TestTaskSearch::countsFilledCriteria()
 
 void TestTaskSearch::textOfDocuments()
 {
-    QCOMPARE(TaskSearchState::_docWords(u"  "_s), QString());
-    QCOMPARE(TaskSearchState::_docWords(u"upd 1; tn 2; akt 3; schf 4"_s),
+    const auto documents = [](const QString &docsNums) {
+        return TaskSearchState::_textOf(u"docNum"_s,
+                                        task([&docsNums](DeskTask &t) { t.docsNums = docsNums; }));
+    };
+    QCOMPARE(documents(u"  "_s), QString());
+    QCOMPARE(documents(u"upd 1; tn 2; akt 3; schf 4"_s),
              u"upd УПД 1; tn ТН 2; akt Акт 3; schf счф счёт-фактура 4"_s);
     const DeskTask numbered = task([](DeskTask &t) { t.quilmoNum = 125; });
     QCOMPARE(TaskSearchState::_textOf(u"num"_s, numbered), u"125 №125"_s);
@@ -311,8 +333,8 @@ void TestTaskSearch::panelTakesListsKeepingText()
         state, [&changes] { ++changes; }, {}, 0, u"Поиск по задачам"_s);
     panel.resize(300, 700);
     panel.show();
-    QVERIFY(panel.isListInput(u"currency"_s));
-    QVERIFY(!panel.isListInput(u"supplier"_s));
+    QVERIFY(PanelSeam::isListInput(panel, u"currency"_s));
+    QVERIFY(!PanelSeam::isListInput(panel, u"supplier"_s));
     QLineEdit *supplier = panel.input(u"supplier"_s);
     supplier->setFocus();
     type(supplier, u"Ста"_s);
@@ -320,11 +342,11 @@ void TestTaskSearch::panelTakesListsKeepingText()
     QCOMPARE(changes, 3);
     QTRY_COMPARE(env.server.heldCount(u"dicts"_s), 1);
     env.server.release(u"dicts"_s);
-    QTRY_VERIFY(panel.dictsLoaded());
-    QVERIFY(panel.isListInput(u"supplier"_s));
-    QVERIFY(panel.isListInput(u"zakazchik"_s));
-    QVERIFY(panel.isListInput(u"supplierInn"_s));
-    QVERIFY(!panel.isListInput(u"title"_s));
+    QTRY_VERIFY(PanelSeam::dictsLoaded(panel));
+    QVERIFY(PanelSeam::isListInput(panel, u"supplier"_s));
+    QVERIFY(PanelSeam::isListInput(panel, u"zakazchik"_s));
+    QVERIFY(PanelSeam::isListInput(panel, u"supplierInn"_s));
+    QVERIFY(!PanelSeam::isListInput(panel, u"title"_s));
     QCOMPARE(supplier->text(), u"Ста"_s);
     QCOMPARE(supplier->placeholderText(), u"выберите или начните вводить"_s);
     QCOMPARE(panel.input(u"summaScheta_from"_s)->placeholderText(), u"от"_s);
@@ -342,7 +364,7 @@ void TestTaskSearch::listPopsUpFiltered()
     panel.show();
     panel.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&panel, TestTime::ceilingMs()));
-    QTRY_VERIFY(panel.dictsLoaded());
+    QTRY_VERIFY(PanelSeam::dictsLoaded(panel));
     QLineEdit *zakazchik = panel.input(u"zakazchik"_s);
     zakazchik->setFocus();
     QAbstractItemView *popup = nullptr;
@@ -419,13 +441,13 @@ void TestTaskSearch::button()
     TaskSearchButton button(open, count, [&taps] { ++taps; });
     button.show();
     QCOMPARE(button.text(), u"Поиск"_s);
-    QCOMPARE(button.isHighlighted(), highlighted);
+    QCOMPARE(ButtonSeam::isHighlighted(button), highlighted);
     QCOMPARE(button.badgeText(), badge);
     QTest::mouseClick(&button, Qt::LeftButton);
     QCOMPARE(taps, 1);
     button.setCount(0);
     button.setOpen(false);
-    QVERIFY(!button.isHighlighted());
+    QVERIFY(!ButtonSeam::isHighlighted(button));
 }
 
 void TestTaskSearch::filterModel()
