@@ -202,11 +202,6 @@ bool ToPlanDialog::isSending() const
     return d->sending;
 }
 
-QString ToPlanDialog::errorText() const
-{
-    return d->error;
-}
-
 void ToPlanDialog::buildForm()
 {
     auto *outer = new QVBoxLayout(this);

@@ -51,15 +51,17 @@ public:
     // Neither "Отмена" nor a click beside the dialog closes it while it sends: its answer must not be lost.
     void reject() override;
 
-    bool isSending() const;
     // The form's full size (within its maximum): the scroll area alone would ask for a small box that
     // scrolls both ways.
     QSize sizeHint() const override;
-    QString errorText() const;
+
+    struct TestSeam; // defined by the tests alone
 
 private:
     struct State;
     std::unique_ptr<State> d;
+
+    bool isSending() const;
 
     void buildForm();
     void buildSupplier(QWidget *body, QVBoxLayout *form);

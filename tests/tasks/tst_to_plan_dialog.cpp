@@ -23,6 +23,12 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
 
+// Whether the dialog waits for its send.
+struct ToPlanDialog::TestSeam
+{
+    static bool isSending(const ToPlanDialog &dialog) { return dialog.isSending(); }
+};
+
 namespace {
 
 const auto kActor = u"buyer@quilmo.local"_s;
@@ -35,6 +41,13 @@ QList<DictItem> names(const QStringList &list)
     for (const QString &name : list)
         items << DictItem{0, name, {}, {}};
     return items;
+}
+
+// The error line under the form as the user sees it; "" while it is hidden.
+QString shownError(const ToPlanDialog *dialog)
+{
+    const auto *line = dialog->findChild<QLabel *>(u"error"_s);
+    return line && line->isVisible() ? line->text() : QString();
 }
 
 // The question standing over the dialog.
@@ -122,7 +135,7 @@ void TestToPlanDialog::init()
 void TestToPlanDialog::cleanup()
 {
     if (auto *dialog = shownDialog<ToPlanDialog>()) {
-        QTRY_VERIFY(!dialog->isSending());
+        QTRY_VERIFY(!ToPlanDialog::TestSeam::isSending(*dialog));
         dialog->reject();
     }
     QTRY_VERIFY(!shownDialog<ToPlanDialog>());
@@ -318,7 +331,7 @@ void TestToPlanDialog::noFileQuestion()
     if (topUp)
         dialog->findChild<QCheckBox *>(u"isBalance"_s)->click();
     QTest::mouseClick(dialog->findChild<QPushButton *>(u"submit"_s), Qt::LeftButton);
-    QCOMPARE(dialog->errorText(), u"Приложите счёт или отметьте «Отправить без файла»."_s);
+    QCOMPARE(shownError(dialog), u"Приложите счёт или отметьте «Отправить без файла»."_s);
     dialog->findChild<QCheckBox *>(u"withoutFile"_s)->click();
     QVERIFY(!dialog->findChild<QPushButton *>(u"attachInvoice"_s)->isEnabled());
     QTest::mouseClick(dialog->findChild<QPushButton *>(u"submit"_s), Qt::LeftButton);
@@ -356,7 +369,7 @@ void TestToPlanDialog::retrySendsNoSecondUpload()
     env.server.on("POST", kPlanPath,
                   Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"no_payer"_s}}));
     submitAndTakeBody(dialog);
-    QTRY_COMPARE(dialog->errorText(), u"Выберите плательщика."_s);
+    QTRY_COMPARE(shownError(dialog), u"Выберите плательщика."_s);
     env.server.on("POST", kPlanPath, Answer::json(QJsonObject{{u"ok"_s, true}}));
     submitAndTakeBody(dialog);
     QTRY_COMPARE(result, std::optional<bool>(true));
@@ -384,7 +397,7 @@ void TestToPlanDialog::noDismissalWhileSending()
     pot->click(); // as in bodiesOfTheThreeWays
     env.server.on("POST", kPlanPath, Answer::json(QJsonObject{{u"ok"_s, true}}).after(300ms));
     QTest::mouseClick(dialog->findChild<QPushButton *>(u"submit"_s), Qt::LeftButton);
-    QVERIFY(dialog->isSending());
+    QVERIFY(ToPlanDialog::TestSeam::isSending(*dialog));
     QCOMPARE(dialog->findChild<QPushButton *>(u"submit"_s)->text(), u"Отправка…"_s);
     QVERIFY(!dialog->findChild<QPushButton *>(u"cancel"_s)->isEnabled());
     dialog->reject(); // what a click beside it does
