@@ -430,11 +430,6 @@ void TaskChat::cancelEditMsg()
     refreshBars();
 }
 
-void TaskChat::insertEmoji(const QString &emoji)
-{
-    ::insertEmoji(static_cast<QPlainTextEdit *>(d->input), emoji);
-}
-
 void TaskChat::copySelectedMsgs(const QList<ChatMsg> &messages)
 {
     int count = 0;

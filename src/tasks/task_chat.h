@@ -58,18 +58,7 @@ public:
     // Files dropped on `area` go to this chat.
     void acceptDropsOn(QWidget *area);
 
-    QCoro::Task<> sendChat();
-    void startEditMsg(const ChatMsg &message);
-    void cancelEditMsg();
-    void insertEmoji(const QString &emoji);
-    // Carries out one entry of the message menu.
-    QCoro::Task<> choose(QString value, ChatMsg message);
-    QCoro::Task<> attachFile();
-    QCoro::Task<> pasteShot();
-
     QPlainTextEdit *input() const;
-    std::optional<ChatMsg> replyTo() const;
-    QSet<qint64> selectedIds() const;
 
     struct TestSeam; // defined by the tests alone
 
@@ -77,13 +66,23 @@ private:
     struct State;
     std::unique_ptr<State> d;
 
+    QCoro::Task<> sendChat();
+    void startEditMsg(const ChatMsg &message);
+    void cancelEditMsg();
     void copySelectedMsgs(const QList<ChatMsg> &messages);
     // Opens the message menu at a global position, or at the window's centre.
     void msgMenu(const ChatMsg &message, std::optional<QPoint> globalPos = std::nullopt);
+    // Carries out one entry of the message menu.
+    QCoro::Task<> choose(QString value, ChatMsg message);
+    QCoro::Task<> attachFile();
+    QCoro::Task<> pasteShot();
     QCoro::Task<> pasteShotFromMenu();
     QCoro::Task<> dropToChat(QStringList paths);
+
+    std::optional<ChatMsg> replyTo() const;
     std::optional<ChatMsg> editMsg() const;
     bool selectMode() const;
+    QSet<qint64> selectedIds() const;
     // How many bubbles were built since the chat was made (reused ones do not count).
     int bubblesBuilt() const;
 

@@ -6,6 +6,7 @@
 #include "support/shown_toast.h"
 #include "support/test_env.h"
 #include "support/test_time.h"
+#include "task_chat_seam.h"
 #include "task_detail_fixture.h"
 #include "tasks/quick_panel.h"
 #include "tasks/task_chat.h"
@@ -204,10 +205,10 @@ void TestQuickPanel::onChanged()
             QTRY_COMPARE(shownToast(panel.get()), u"Не удалось. Проверьте права."_s);
         }
     } else if (action.startsWith(u"delete")) {
-        await(panel->chat()->choose(u"delete"_s, panel->detail()->chat.first()));
+        await(TaskChat::TestSeam::choose(*panel->chat(), u"delete"_s, panel->detail()->chat.first()));
     } else if (action == u"send") {
         panel->chat()->input()->setPlainText(u"привет"_s);
-        await(panel->chat()->sendChat());
+        await(TaskChat::TestSeam::sendChat(*panel->chat()));
     } else {
         panel->findChildren<QPushButton *>(u"routeButton"_s).last()->click();
         ToPlanDialog *dialog = nullptr;

@@ -1,5 +1,6 @@
 #include "core/session/app_session.h"
 #include "core/ui/theme.h"
+#include "shared/chat/emoji_picker.h"
 #include "support/click_button.h"
 #include "support/right_click.h"
 #include "support/shown_toast.h"
@@ -201,12 +202,12 @@ void TestTaskChat::sendFailureKeepsInputAndReply()
     QVERIFY(chat);
     env.server.on("POST", kTaskPath + u"/chat"_s, Answer::json(QJsonObject{{u"ok"_s, false}}));
     const ChatMsg target = screen->detail()->chat.first();
-    await(chat->choose(u"reply"_s, target));
+    await(Seam::choose(*chat, u"reply"_s, target));
     chat->input()->setPlainText(u"ответ"_s);
-    await(chat->sendChat());
+    await(Seam::sendChat(*chat));
     QCOMPARE(shownToast(screen.get()), u"Сообщение не отправлено"_s);
     QCOMPARE(chat->input()->toPlainText(), u"ответ"_s);
-    QCOMPARE(chat->replyTo()->id, target.id);
+    QCOMPARE(Seam::replyTo(*chat)->id, target.id);
     QVERIFY(env.server.requestsTo(kTaskPath).isEmpty());
 }
 
@@ -218,13 +219,13 @@ void TestTaskChat::replySendsTheQuotedId()
     answer.insert(u"chat"_s, messages);
     TaskChat *chat = open(answer);
     QVERIFY(chat);
-    await(chat->choose(u"reply"_s, screen->detail()->chat.at(2)));
+    await(Seam::choose(*chat, u"reply"_s, screen->detail()->chat.at(2)));
     const auto *caption = chat->findChild<QWidget *>(u"chatReplyBar"_s)->findChild<QLabel *>(u"caption"_s);
     QCOMPARE(caption->text(), u"Ответ: сообщение"_s);
     chat->input()->setPlainText(u"да"_s);
-    await(chat->sendChat());
+    await(Seam::sendChat(*chat));
     QCOMPARE(env.server.lastRequest(kTaskPath + u"/chat"_s)->json().value(u"replyTo"_s), QJsonValue(u"3"_s));
-    QVERIFY(!chat->replyTo());
+    QVERIFY(!Seam::replyTo(*chat));
 }
 
 void TestTaskChat::editSavedOrRefused()
@@ -233,28 +234,28 @@ void TestTaskChat::editSavedOrRefused()
     QVERIFY(chat);
     const ChatMsg own = screen->detail()->chat.at(1);
     chat->input()->setPlainText(u"черновик"_s);
-    await(chat->choose(u"reply"_s, screen->detail()->chat.at(0)));
-    await(chat->choose(u"edit"_s, own));
-    QVERIFY(!chat->replyTo()); // editing clears the reply target
+    await(Seam::choose(*chat, u"reply"_s, screen->detail()->chat.at(0)));
+    await(Seam::choose(*chat, u"edit"_s, own));
+    QVERIFY(!Seam::replyTo(*chat)); // editing clears the reply target
     QCOMPARE(chat->input()->toPlainText(), u"Принято"_s);
     QVERIFY(chat->findChild<QWidget *>(u"chatEditBar"_s));
 
     const auto editPath = kTaskPath + u"/chat/2/edit"_s;
     env.server.on("POST", editPath, Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"not_mine"_s}}));
     chat->input()->setPlainText(u"Принято, жду счёт"_s);
-    await(chat->sendChat());
+    await(Seam::sendChat(*chat));
     QCOMPARE(shownToast(screen.get()), u"Править можно только свои сообщения."_s);
     QCOMPARE(chat->input()->toPlainText(), u"Принято, жду счёт"_s);
     QVERIFY(Seam::editMsg(*chat));
 
     chat->input()->setPlainText(u"   "_s);
-    await(chat->sendChat());
+    await(Seam::sendChat(*chat));
     QCOMPARE(shownToast(screen.get()), u"Пустое сообщение сохранить нельзя. Его можно только удалить."_s);
     QCOMPARE(env.server.requestsTo(editPath).size(), 1);
 
     env.server.on("POST", editPath, Answer::json(QJsonObject{{u"ok"_s, true}}));
     chat->input()->setPlainText(u"Принято, жду счёт"_s);
-    await(chat->sendChat());
+    await(Seam::sendChat(*chat));
     QCOMPARE(env.server.lastRequest(editPath)->json(),
              (QJsonObject{{u"actorEmail"_s, TaskFixture::kBuyer}, {u"text"_s, u"Принято, жду счёт"_s}}));
     QVERIFY(!Seam::editMsg(*chat));
@@ -267,9 +268,9 @@ void TestTaskChat::editUnchangedRestoresTheDraft()
     TaskChat *chat = open();
     QVERIFY(chat);
     chat->input()->setPlainText(u"черновик"_s);
-    await(chat->choose(u"edit"_s, screen->detail()->chat.at(1)));
+    await(Seam::choose(*chat, u"edit"_s, screen->detail()->chat.at(1)));
     chat->input()->setPlainText(u"  Принято "_s);
-    await(chat->sendChat());
+    await(Seam::sendChat(*chat));
     QVERIFY(!Seam::editMsg(*chat));
     QCOMPARE(chat->input()->toPlainText(), u"черновик"_s);
     QVERIFY(env.server.requestsTo(kTaskPath + u"/chat/2/edit"_s).isEmpty());
@@ -305,10 +306,10 @@ void TestTaskChat::deleteAsksNothing()
     QVERIFY(chat);
     const auto deletePath = kTaskPath + u"/chat/1/delete"_s;
     env.server.on("POST", deletePath, Answer::json(QJsonObject{{u"ok"_s, false}}));
-    await(chat->choose(u"delete"_s, screen->detail()->chat.at(0)));
+    await(Seam::choose(*chat, u"delete"_s, screen->detail()->chat.at(0)));
     QCOMPARE(shownToast(screen.get()), u"Не удалось удалить сообщение"_s);
     env.server.on("POST", deletePath, Answer::json(QJsonObject{{u"ok"_s, true}}));
-    await(chat->choose(u"delete"_s, screen->detail()->chat.at(0)));
+    await(Seam::choose(*chat, u"delete"_s, screen->detail()->chat.at(0)));
     QCOMPARE(env.server.requestsTo(deletePath).size(), 2);
     QCOMPARE(env.server.lastRequest(deletePath)->json(),
              (QJsonObject{{u"actorEmail"_s, TaskFixture::kBuyer}}));
@@ -320,7 +321,7 @@ void TestTaskChat::copySelection()
     TaskChat *chat = open();
     QVERIFY(chat);
     const QList<ChatMsg> messages = screen->detail()->chat;
-    await(chat->choose(u"select"_s, messages.at(1)));
+    await(Seam::choose(*chat, u"select"_s, messages.at(1)));
     QVERIFY(Seam::selectMode(*chat));
     auto *bar = chat->findChild<QWidget *>(u"chatSelectBar"_s);
     QCOMPARE(bar->findChild<QLabel *>(u"caption"_s)->text(), u"Выбрано сообщений: 1"_s);
@@ -328,13 +329,13 @@ void TestTaskChat::copySelection()
     QList<QWidget *> bubbles = chat->findChildren<QWidget *>(u"bubble"_s);
     QCOMPARE(bubbles.size(), 2);
     QTest::mouseClick(bubbles.at(0), Qt::LeftButton, {}, QPoint(2, 2));
-    QCOMPARE(chat->selectedIds(), (QSet<qint64>{1, 2}));
+    QCOMPARE(Seam::selectedIds(*chat), (QSet<qint64>{1, 2}));
     QTRY_VERIFY(shownButton(chat, u"copy"_s)); // on the bar built anew for two
     QVERIFY(clickButton(chat, u"copy"_s));
     QCOMPARE(QApplication::clipboard()->text(), u"Пётр Мастеров: Прошу закупить\nИрина Закупова: Принято"_s);
     QCOMPARE(shownToast(screen.get()), u"Скопировано сообщений: 2"_s);
     QVERIFY(!Seam::selectMode(*chat));
-    QVERIFY(chat->selectedIds().isEmpty());
+    QVERIFY(Seam::selectedIds(*chat).isEmpty());
 }
 
 void TestTaskChat::emojiAtTheCursor()
@@ -346,7 +347,15 @@ void TestTaskChat::emojiAtTheCursor()
     QTextCursor cursor = chat->input()->textCursor();
     cursor.setPosition(1);
     chat->input()->setTextCursor(cursor);
-    chat->insertEmoji(u"😀"_s);
+    auto *emoji = chat->findChild<EmojiButton *>(u"emojiButton"_s);
+    QVERIFY(emoji);
+    QToolButton *grin = nullptr;
+    for (QToolButton *cell : emoji->popupContent()->findChildren<QToolButton *>()) {
+        if (cell->text() == u"😀")
+            grin = cell;
+    }
+    QVERIFY(grin);
+    grin->click();
     QCOMPARE(chat->input()->toPlainText(), u"a😀b"_s);
     QCOMPARE(chat->input()->textCursor().position(), 3); // after both UTF-16 units of the emoji
 }
@@ -356,12 +365,12 @@ void TestTaskChat::pasteFromMenu()
     TaskChat *chat = open();
     QVERIFY(chat);
     QApplication::clipboard()->clear();
-    await(chat->choose(u"paste"_s, screen->detail()->chat.at(0)));
+    await(Seam::choose(*chat, u"paste"_s, screen->detail()->chat.at(0)));
     QCOMPARE(shownToast(screen.get()), u"Буфер обмена пуст"_s);
     QApplication::clipboard()->setText(u"из буфера"_s);
     chat->input()->setPlainText(u"X"_s);
     chat->input()->moveCursor(QTextCursor::End);
-    await(chat->choose(u"paste"_s, screen->detail()->chat.at(0)));
+    await(Seam::choose(*chat, u"paste"_s, screen->detail()->chat.at(0)));
     QCOMPARE(chat->input()->toPlainText(), u"Xиз буфера"_s);
 }
 

@@ -132,7 +132,7 @@ void TestTaskChatFiles::pickedFileAtTheLimit()
     TaskChat *chat = open();
     RecordingFileDialogs dialogs;
     dialogs.answer(makeFile(u"big.bin"_s, size));
-    await(chat->attachFile());
+    await(Seam::attachFile(*chat));
     QCOMPARE(shownToast(screen.get()), toast);
     const bool sent = size <= kTaskChatFileLimit;
     QCOMPARE(env.server.requestsTo(kFilePath).size(), sent ? 1 : 0);
@@ -154,12 +154,12 @@ void TestTaskChatFiles::pickedFileRefusedByServer()
     env.server.on("POST", kFilePath,
                   Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"no_permission"_s}}));
     dialogs.answer(makeFile(u"a.txt"_s, 3));
-    await(chat->attachFile());
+    await(Seam::attachFile(*chat));
     QCOMPARE(shownToast(screen.get()), u"Нет прав на это действие."_s);
     // A cancelled dialog shows nothing and sends nothing.
     dialogs.cancel();
     env.server.clearRequests();
-    await(chat->attachFile());
+    await(Seam::attachFile(*chat));
     QVERIFY(env.server.requestsTo(kFilePath).isEmpty());
     QVERIFY(!screen->isBusy());
 }
@@ -200,7 +200,7 @@ void TestTaskChatFiles::dropWhileBusyIsIgnored()
     TaskChat *chat = open();
     env.server.on("POST", kTaskPath + u"/chat"_s, Answer::json(QJsonObject{{u"ok"_s, true}}).held(u"send"_s));
     chat->input()->setPlainText(u"сообщение"_s);
-    auto sending = chat->sendChat();
+    auto sending = Seam::sendChat(*chat);
     QVERIFY(screen->isBusy());
     await(Seam::dropToChat(*chat, {makeFile(u"a.txt"_s, 3)}));
     QVERIFY(env.server.requestsTo(kFilePath).isEmpty());
