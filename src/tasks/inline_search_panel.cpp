@@ -55,11 +55,6 @@ InlineSearchPanel::InlineSearchPanel(const QStringList &items, std::function<voi
     filter({});
 }
 
-QStringList InlineSearchPanel::filtered() const
-{
-    return m_model->shown();
-}
-
 void InlineSearchPanel::filter(const QString &text)
 {
     m_model->setQuery(text);

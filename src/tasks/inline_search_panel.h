@@ -19,13 +19,12 @@ public:
     InlineSearchPanel(const QStringList &items, std::function<void(const QString &)> onPick,
                       QWidget *parent = nullptr);
 
-    QStringList filtered() const;
-    void filter(const QString &text);
-
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void filter(const QString &text);
+
     OptionFilterModel *m_model;
     QLineEdit *m_query;
     QListView *m_list;

@@ -21,8 +21,6 @@ public:
     explicit NewTaskScreen(const QString &actorEmail, QWidget *parent = nullptr);
     ~NewTaskScreen() override;
 
-    bool canSend() const;
-
     struct TestSeam; // defined by the tests alone
 
 private:
@@ -30,6 +28,7 @@ private:
     std::unique_ptr<State> d;
     friend struct Submission;
 
+    bool canSend() const;
     // 1023 Б, 1 КБ, 1.5 МБ.
     static QString humanSize(qint64 bytes);
     // The attachments line of the success dialog ("" for no files) and its colour.

@@ -13,7 +13,7 @@
 // The small pieces that show a supply task's progress wherever the task is shown. Each builder takes plain
 // values and gives a new widget for the caller to place, or nullptr when it has nothing to show.
 
-// The bar under a caption row, filled from the left; its figures stay readable for tests and callers.
+// The bar under a caption row, filled from the left.
 class TaskScaleBar : public QWidget
 {
     Q_OBJECT
@@ -21,8 +21,7 @@ class TaskScaleBar : public QWidget
 public:
     TaskScaleBar(double fraction, const QColor &fill, QWidget *parent = nullptr);
 
-    double fraction() const { return m_fraction; }
-    QColor fill() const { return m_fill; }
+    struct TestSeam; // defined by the tests alone
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -29,6 +29,7 @@ using Answer = LocalServer::Answer;
 // The texts the form shows for file sizes and, in its success dialog, for the attached files.
 struct NewTaskScreen::TestSeam
 {
+    static bool canSend(const NewTaskScreen &screen) { return screen.canSend(); }
     static QString humanSize(qint64 bytes) { return NewTaskScreen::humanSize(bytes); }
     static std::pair<QString, QColor> attachmentsLine(int failed, int total)
     {
@@ -39,6 +40,16 @@ struct NewTaskScreen::TestSeam
 namespace {
 
 const auto kActor = u"master@quilmo.local"_s;
+
+// The options an inline picker's list shows now, in order.
+QStringList shownOptions(const InlineSearchPanel *panel)
+{
+    const QAbstractItemModel *model = panel->findChild<QListView *>(u"options"_s)->model();
+    QStringList options;
+    for (int row = 0; row < model->rowCount(); ++row)
+        options << model->index(row, 0).data().toString();
+    return options;
+}
 
 template <typename T> T *shown()
 {
@@ -175,7 +186,7 @@ void TestNewTaskScreen::pick(const QString &key, const QString &option)
     InlineSearchPanel *panel = nullptr;
     QTRY_VERIFY((panel = visible<InlineSearchPanel>(screen).value(0)));
     auto *list = panel->findChild<QListView *>(u"options"_s);
-    const int row = int(panel->filtered().indexOf(option));
+    const int row = int(shownOptions(panel).indexOf(option));
     QVERIFY2(row >= 0, qPrintable(option));
     emit list->clicked(list->model()->index(row, 0));
 }
@@ -298,7 +309,7 @@ void TestNewTaskScreen::canSend()
         }
     }
     QCOMPARE(send->isEnabled(), ready);
-    QCOMPARE(screen->canSend(), ready);
+    QCOMPARE(NewTaskScreen::TestSeam::canSend(*screen), ready);
 }
 
 void TestNewTaskScreen::inlinePickers()
@@ -311,12 +322,13 @@ void TestNewTaskScreen::inlinePickers()
     QTRY_COMPARE(screen->findChildren<InlineSearchPanel *>().size(), 1);
     InlineSearchPanel *panel = visible<InlineSearchPanel>(screen).value(0);
     QVERIFY(panel);
-    QCOMPARE(panel->filtered(), (QStringList{u"Олег Петров"_s, u"Семёнов"_s, u"Семёнов"_s}));
-    panel->filter(u"семен"_s);
-    QCOMPARE(panel->filtered().size(), 2);
-    panel->filter(u"  СЕМЁН "_s);
-    QCOMPARE(panel->filtered().size(), 2);
-    panel->filter(u"zz"_s);
+    QCOMPARE(shownOptions(panel), (QStringList{u"Олег Петров"_s, u"Семёнов"_s, u"Семёнов"_s}));
+    auto *query = panel->findChild<QLineEdit *>(u"query"_s);
+    query->setText(u"семен"_s);
+    QCOMPARE(shownOptions(panel).size(), 2);
+    query->setText(u"  СЕМЁН "_s);
+    QCOMPARE(shownOptions(panel).size(), 2);
+    query->setText(u"zz"_s);
     QVERIFY(panel->findChild<QLabel *>(u"nothingFound"_s)->isVisibleTo(panel));
     QTest::mouseClick(screen->findChild<QWidget *>(u"assignee"_s), Qt::LeftButton);
     QTRY_VERIFY(screen->findChildren<InlineSearchPanel *>().isEmpty());

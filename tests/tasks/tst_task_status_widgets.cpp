@@ -10,6 +10,14 @@
 
 using namespace Qt::StringLiterals;
 
+// The figures the bar paints.
+struct TaskScaleBar::TestSeam
+{
+    static double fraction(const TaskScaleBar &bar) { return bar.m_fraction; }
+    static QColor fill(const TaskScaleBar &bar) { return bar.m_fill; }
+};
+using ScaleSeam = TaskScaleBar::TestSeam;
+
 namespace {
 
 using Piece = std::unique_ptr<QWidget>;
@@ -85,8 +93,8 @@ void TestTaskStatusWidgets::paymentBar()
     if (!std::isnan(paid))
         QCOMPARE(part(bar, u"status"_s)->text(), status);
     const auto *scale = bar->findChild<TaskScaleBar *>();
-    QCOMPARE(scale->fraction(), fraction);
-    QCOMPARE(scale->fill(), full ? Theme::kGreen : Theme::kYellow);
+    QCOMPARE(ScaleSeam::fraction(*scale), fraction);
+    QCOMPARE(ScaleSeam::fill(*scale), full ? Theme::kGreen : Theme::kYellow);
     QCOMPARE(colorOf(part(bar, u"status"_s)), full ? Theme::kGreen : Theme::kText);
 }
 
@@ -111,13 +119,13 @@ void TestTaskStatusWidgets::deliveryBar()
     const Piece bar(deliveryScaleBar(percent));
     QCOMPARE(part(bar, u"caption"_s)->text(), u"Поставка"_s);
     QCOMPARE(part(bar, u"status"_s)->text(), status);
-    QCOMPARE(bar->findChild<TaskScaleBar *>()->fraction(), fraction);
-    QCOMPARE(bar->findChild<TaskScaleBar *>()->fill(), full ? Theme::kGreen : Theme::kYellow);
+    QCOMPARE(ScaleSeam::fraction(*bar->findChild<TaskScaleBar *>()), fraction);
+    QCOMPARE(ScaleSeam::fill(*bar->findChild<TaskScaleBar *>()), full ? Theme::kGreen : Theme::kYellow);
     QCOMPARE(colorOf(part(bar, u"status"_s)), full ? Theme::kGreen : Theme::kText);
 
     const Piece balance(balancePaidBar());
     QCOMPARE(part(balance, u"status"_s)->text(), u"с баланса поставщика"_s);
-    QCOMPARE(balance->findChild<TaskScaleBar *>()->fraction(), 1.0);
+    QCOMPARE(ScaleSeam::fraction(*balance->findChild<TaskScaleBar *>()), 1.0);
 }
 
 void TestTaskStatusWidgets::docsBar_data()
@@ -146,7 +154,7 @@ void TestTaskStatusWidgets::docsBar()
         return;
     }
     QCOMPARE(part(bar, u"status"_s)->text(), status);
-    QCOMPARE(bar->findChild<TaskScaleBar *>()->fraction(), fraction);
+    QCOMPARE(ScaleSeam::fraction(*bar->findChild<TaskScaleBar *>()), fraction);
     QCOMPARE(colorOf(part(bar, u"status"_s)), fraction == 1.0 ? Theme::kGreen : Theme::kText);
 }
 
