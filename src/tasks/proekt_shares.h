@@ -52,10 +52,11 @@ public:
     static void even(QList<ProektShareRow> &rows);
     static void remove(QList<ProektShareRow> &rows, int index);
 
-    // The labels offered in row `index`: every item not chosen in another row.
-    QStringList freeItems(int index) const;
+    struct TestSeam; // defined by the tests alone
 
 private:
+    // The labels offered in row `index`: every item not chosen in another row.
+    QStringList freeItems(int index) const;
     struct RowWidgets;
     struct State;
     std::unique_ptr<State> d;
@@ -95,9 +96,10 @@ public:
     static QCoro::Task<std::optional<QString>>
     choose(QWidget *context, QStringList items, std::optional<QString> current, SearchPickLook look = {});
 
-    std::optional<QString> chosen() const { return m_chosen; }
+    struct TestSeam; // defined by the tests alone
 
 private:
+    std::optional<QString> chosen() const { return m_chosen; }
     void choose(const QString &label);
 
     OptionFilterModel *m_model;

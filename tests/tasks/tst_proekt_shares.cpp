@@ -14,6 +14,18 @@
 
 using namespace Qt::StringLiterals;
 
+// The labels each row's chooser offers.
+struct ProektSharesField::TestSeam
+{
+    static QStringList freeItems(const ProektSharesField &field, int index) { return field.freeItems(index); }
+};
+
+// The label the search list closed with.
+struct ProektSearchDialog::TestSeam
+{
+    static std::optional<QString> chosen(const ProektSearchDialog &dialog) { return dialog.chosen(); }
+};
+
 Q_DECLARE_METATYPE(QList<ProektShareRow>)
 
 namespace {
@@ -180,8 +192,10 @@ void TestProektShares::editorFollowsRows()
     QCOMPARE(sum->palette().color(QPalette::WindowText), Theme::kSuccess);
     QVERIFY(!field.findChild<QLabel *>(u"deviation"_s)->isVisible());
     // The row's own project is offered, the other row's not.
-    QCOMPARE(field.freeItems(0), (QStringList{u"24-101 Рама"_s, u"24-102 Рама"_s, u"24-103 Рама"_s}));
-    QCOMPARE(field.freeItems(1), (QStringList{u"24-102 Рама"_s, u"24-103 Рама"_s}));
+    QCOMPARE(ProektSharesField::TestSeam::freeItems(field, 0),
+             (QStringList{u"24-101 Рама"_s, u"24-102 Рама"_s, u"24-103 Рама"_s}));
+    QCOMPARE(ProektSharesField::TestSeam::freeItems(field, 1),
+             (QStringList{u"24-102 Рама"_s, u"24-103 Рама"_s}));
 
     QTest::mouseClick(field.findChild<QPushButton *>(u"add"_s), Qt::LeftButton);
     QTest::mouseClick(field.findChild<QToolButton *>(u"even"_s), Qt::LeftButton);
@@ -278,7 +292,7 @@ void TestProektShares::searchDialog()
     typeText(search, u"расход"_s);
     QTest::keyClick(search, Qt::Key_Return);
     QVERIFY(!dialog.isVisible());
-    QCOMPARE(dialog.chosen(), std::optional(u"Расходники"_s));
+    QCOMPARE(ProektSearchDialog::TestSeam::chosen(dialog), std::optional(u"Расходники"_s));
 }
 
 void TestProektShares::disabledChangesNothing()
