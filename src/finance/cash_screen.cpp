@@ -270,10 +270,13 @@ QCoro::Task<> CashScreen::load()
     if (!self || !m_loads.isLatest(ticket))
         co_return;
     m_loading = false;
-    m_employees = staff.items;
-    m_form->setEmployees(m_employees);
+    // A failed staff read keeps the people of the last good one in the picker.
+    if (!staff.failed) {
+        m_employees = staff.items;
+        m_form->setEmployees(m_employees);
+    }
     if (state.ok) {
-        m_loadError.clear();
+        m_loadError = staff.failed ? staff.error : QString();
         m_form->setMessage(QString());
     } else {
         m_loadError = state.error;

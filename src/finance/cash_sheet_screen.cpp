@@ -127,7 +127,9 @@ QCoro::Task<> CashSheetScreen::load()
     if (!self || !m_loads.isLatest(ticket))
         co_return;
     m_loading = false;
-    m_employees = staff.items;
+    // A failed staff read keeps the people of the last good one for the payout dialog.
+    if (!staff.failed)
+        m_employees = staff.items;
     if (!read.ok) {
         m_message = read.error;
     } else {
@@ -137,7 +139,7 @@ QCoro::Task<> CashSheetScreen::load()
         m_names = read.names;
         m_total = read.total;
         m_canManage = read.canManage;
-        m_message.clear();
+        m_message = staff.failed ? staff.error : QString();
     }
     render();
 }

@@ -180,11 +180,11 @@ namespace TabApi {
 QCoro::Task<HrTabPending> pending(QString actorEmail)
 {
     const Api::QueryItems query{{u"actor"_s, actorEmail}};
-    const QString target = Api::withQuery(u"/hr/tab/pending"_s, query);
-    const Api::Reply reply = co_await Api::get(target, std::chrono::seconds(25));
-    if (reply.completed && reply.status == 403)
+    const QString path = u"/hr/tab/pending"_s;
+    const Api::AnswerObject answer =
+        co_await Api::getObject(path, query, std::chrono::seconds(25), Api::failureText);
+    if (answer.status == 403)
         co_return HrTabPending{answeredWhen(failedRead<ListRead<HrTabPendingRow>>(), true), false, true};
-    const Api::AnswerObject answer = Api::answerObject(reply, Api::failureText);
     const ActionResult outcome = ActionResult::of(answer, HrApi::errorText);
     HrTabPending pending{hrListRead(outcome, readRecords<HrTabPendingRow>(answer.object.value(u"sheets")))};
     pending.closed = outcome.code == u"no_permission";

@@ -46,18 +46,20 @@ public:
                    QWidget *parent = nullptr);
 
     static Kind kindOf(const QString &fileExt);
-    // The file row's meta line: "PDF · 2 КБ".
-    static QString metaText(const QString &fileExt, qint64 fileSize);
 
     Kind kind() const { return m_kind; }
     // Opens what a click opens: the viewer, the drawing or the download.
     void activate();
+
+    struct TestSeam; // defined by the tests alone
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    // The file row's meta line: "PDF · 2 КБ".
+    static QString metaText(const QString &fileExt, qint64 fileSize);
     QWidget *preview();
     QWidget *fileRow();
 

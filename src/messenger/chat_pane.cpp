@@ -161,7 +161,7 @@ QCoro::Task<> ChatPane::load(bool silent)
 {
     QPointer self(this);
     const auto ticket = m_loads.take();
-    const std::optional<ChatContent> answer = co_await ApiClient::fetchChatContent(chatId, email);
+    ChatContentRead answer = co_await ApiClient::fetchChatContent(chatId, email);
     if (!self)
         co_return;
     if (!m_loads.isLatest(ticket)) {
@@ -169,9 +169,9 @@ QCoro::Task<> ChatPane::load(bool silent)
         co_return;
     }
     m_loading = false;
-    if (answer) {
+    if (answer.ok) {
         const qsizetype before = m_content ? m_content->messages.size() : 0;
-        m_content = answer;
+        m_content = std::move(answer.content);
         showContent();
         if (!silent || m_content->messages.size() > before)
             scrollToBottom();
@@ -671,10 +671,10 @@ QCoro::Task<> ChatPane::openGroupInfo()
 QCoro::Task<> ChatPane::refreshGroupAvatarVer()
 {
     QPointer self(this);
-    const std::optional<GroupInfo> info = co_await ApiClient::fetchGroupInfo(chatId, email);
-    if (!self || !info)
+    const GroupInfoRead read = co_await ApiClient::fetchGroupInfo(chatId, email);
+    if (!self || !read.ok)
         co_return;
-    m_groupAvatarVer = info->avatarVer;
+    m_groupAvatarVer = read.info.avatarVer;
     refreshHeader();
 }
 

@@ -25,12 +25,7 @@ public:
     ~FileViewerDialog() override;
 
     Stage stage() const;
-    // The line under the spinner while the document downloads.
-    QString progressText() const;
     QString errorText() const;
-    // What the view shows: the flattened copy when there is one, else the bytes as downloaded.
-    std::optional<QByteArray> downloadedBytes() const;
-    bool showsFlattened() const;
     // Whether a flattening runs on its worker now.
     bool flattening() const;
     qreal zoom() const;
@@ -38,12 +33,11 @@ public:
     int pageCount() const;
     bool singlePage() const;
     QToolButton *button(const QString &objectName) const;
-    // The zoom as "100%" and the page position as "1 / 3".
-    QString zoomText() const;
-    QString pageText() const;
 
     QCoro::Task<> print();
     void save();
+
+    struct TestSeam; // defined by the tests alone
 
 Q_SIGNALS:
     // The progress line, the error or the document changed.
@@ -55,6 +49,14 @@ protected:
     void done(int result) override;
 
 private:
+    // The line under the spinner while the document downloads.
+    QString progressText() const;
+    // What the view shows: the flattened copy when there is one, else the bytes as downloaded.
+    std::optional<QByteArray> downloadedBytes() const;
+    bool showsFlattened() const;
+    // The zoom as "100%" and the page position as "1 / 3".
+    QString zoomText() const;
+    QString pageText() const;
     void setZoom(qreal zoom);
     QCoro::Task<> prepare();
     QCoro::Task<> flatten(QByteArray bytes);

@@ -174,10 +174,13 @@ void GroupInfoScreen::setBusy(bool busy)
 QCoro::Task<> GroupInfoScreen::load()
 {
     QPointer self(this);
-    const std::optional<GroupInfo> info = co_await ApiClient::fetchGroupInfo(chatId, email);
+    GroupInfoRead read = co_await ApiClient::fetchGroupInfo(chatId, email);
     if (!self)
         co_return;
-    m_info = info;
+    if (read.ok)
+        m_info = std::move(read.info);
+    else
+        m_info.reset();
     m_loading = false;
     showInfo();
     Q_EMIT loaded();

@@ -146,11 +146,6 @@ MessengerScreen::MessengerScreen(const QString &email, const MessengerOptions &o
 
 MessengerScreen::~MessengerScreen() = default;
 
-void MessengerScreen::setSearchDelay(int ms)
-{
-    m_searchTimer.setInterval(ms);
-}
-
 QWidget *MessengerScreen::titleBar()
 {
     auto *bar = new QWidget(this);
@@ -323,16 +318,6 @@ void MessengerScreen::showList()
         m_listPage->showContent();
 }
 
-ChatPane *MessengerScreen::pane() const
-{
-    return m_pane;
-}
-
-bool MessengerScreen::searchPanelShown() const
-{
-    return !m_searchPanel->isHidden();
-}
-
 void MessengerScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -406,16 +391,16 @@ QCoro::Task<> MessengerScreen::openContact(MsgrContact contact)
         co_return;
     }
     QPointer self(this);
-    const qint64 chatId = co_await ApiClient::openDirectChat(email, contact.email);
+    const DirectChatOpened opened = co_await ApiClient::openDirectChat(email, contact.email);
     if (!self)
         co_return;
-    if (chatId < 1) {
-        QToast::err(this, u"Не удалось открыть переписку"_s);
+    if (!opened.ok) {
+        QToast::err(this, opened.error);
         co_return;
     }
     co_await load();
     if (self)
-        openChat(chatId);
+        openChat(opened.chatId);
 }
 
 void MessengerScreen::onSearchChanged(const QString &text)
@@ -437,11 +422,14 @@ void MessengerScreen::onSearchChanged(const QString &text)
 QCoro::Task<> MessengerScreen::runSearch(QString text)
 {
     QPointer self(this);
-    const QList<ChatSearchHit> hits = co_await ApiClient::searchChats(email, text);
+    const ListRead<ChatSearchHit> hits = co_await ApiClient::searchChats(email, text);
     // Only the answer for what the field holds now: a slow answer for an earlier text must not replace it.
     if (!self || m_searchText.trimmed() != text)
         co_return;
-    m_hits = hits;
+    // A failed search is told, not shown as a search that found nothing.
+    if (hits.failed)
+        QToast::err(this, hits.error);
+    m_hits = hits.items;
     m_searching = m_searchTimer.isActive();
     searchResults();
 }

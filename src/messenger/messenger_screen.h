@@ -55,18 +55,8 @@ public:
         openWindow;
 
     static constexpr int kSearchDelayMs = 400;
-    // Tests shorten the wait before a message search.
-    void setSearchDelay(int ms);
 
-    // The state as the tests read it.
-    ChatListModel *listModel() const { return m_model; }
-    std::optional<qint64> selectedChat() const { return m_selected; }
-    ChatPane *pane() const;
-    const QList<ChatSearchHit> &searchHits() const { return m_hits; }
-    bool searchPanelShown() const;
-    bool loading() const { return m_loading; }
-    LoadStatePage *listPage() const { return m_listPage; }
-    QLineEdit *searchField() const { return m_search; }
+    struct TestSeam; // defined by the tests alone
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -58,15 +58,22 @@ std::optional<ChatContent> ChatContent::fromJson(const QJsonObject &json)
     return content;
 }
 
-QCoro::Task<std::optional<ChatContent>> ApiClient::fetchChatContent(qint64 chatId, QString email)
+QCoro::Task<ChatContentRead> ApiClient::fetchChatContent(qint64 chatId, QString email)
 {
     // Paths are named before the co_await: GCC 12 mishandles temporaries inside the awaited expression.
     const QString path = u"/chats/%1/messages?email="_s.arg(chatId) + Api::uriComponent(email);
     const Api::Reply reply = co_await Api::get(path, kTimeout);
+    const QString failed = u"Не удалось загрузить переписку"_s;
     const auto answer = reply.object200();
-    if (!answer)
-        co_return std::nullopt;
-    co_return ChatContent::fromJson(*answer);
+    // The conversation carries no "ok" of its own: any object with status 200 is read as one.
+    auto content = answer ? ChatContent::fromJson(*answer) : std::nullopt;
+    if (content)
+        co_return ChatContentRead{ActionResult::done(), std::move(*content)};
+    // An object under another status is the server's refusal; anything else did not read or never came.
+    const auto refusal = reply.ok200() ? std::nullopt : reply.object();
+    if (refusal)
+        co_return ChatContentRead{ActionResult::refused(Api::asText(refusal->value(u"error")), failed)};
+    co_return ChatContentRead{ActionResult::failed(reply.completed, failed)};
 }
 
 QCoro::Task<ActionResult> ApiClient::sendMsgrMessage(qint64 chatId, QString actorEmail, QString text,

@@ -48,12 +48,18 @@ struct ChatContent
     static std::optional<ChatContent> fromJson(const QJsonObject &json);
 };
 
+// A conversation read, or the failure in the one sentence its pane shows.
+struct ChatContentRead : ActionResult
+{
+    ChatContent content;
+};
+
 // The largest file the server takes in a message.
 inline constexpr qint64 kMsgrFileLimit = 25 * 1024 * 1024;
 
 namespace ApiClient {
 
-QCoro::Task<std::optional<ChatContent>> fetchChatContent(qint64 chatId, QString email);
+QCoro::Task<ChatContentRead> fetchChatContent(qint64 chatId, QString email);
 // The actions on messages, each failing in the words its screen shows. replyTo: the quoted message, 0 for
 // none.
 QCoro::Task<ActionResult> sendMsgrMessage(qint64 chatId, QString actorEmail, QString text, qint64 replyTo);

@@ -145,11 +145,6 @@ QString NewGroupDialog::errorText() const
     return m_error->text();
 }
 
-QString NewGroupDialog::countText() const
-{
-    return m_count->text();
-}
-
 void NewGroupDialog::toggle(const QString &email)
 {
     if (!m_chosen.removeOne(email))

@@ -37,15 +37,12 @@ public:
     // Set once the dialog is accepted.
     const std::optional<NewGroup> &result() const { return m_result; }
 
-    // The parts tests drive.
-    QLineEdit *nameField() const { return m_name; }
-    QPlainTextEdit *descrField() const { return m_descr; }
     QLineEdit *searchField() const { return m_search; }
     QListWidget *list() const { return m_list; }
-    QPushButton *allButton() const { return m_all; }
     QString errorText() const;
     QStringList chosen() const { return m_chosen; }
-    QString countText() const;
+
+    struct TestSeam; // defined by the tests alone
 
     void toggle(const QString &email);
     void toggleAll();

@@ -23,11 +23,8 @@ public:
     void setFitZoom(qreal zoom);
     qreal fitZoom() const { return m_zoom; }
     void goToPage(int page); // 0-based
-    QString selectedText() const { return m_selection ? m_selection->text() : QString(); }
-    // Selects the text between two points of the view, as a drag would (tests drive it).
-    void selectBetween(const QPoint &from, const QPoint &to);
-    // Where a page stands in the viewport (empty when it is not laid out).
-    QRect pageRect(int page) const;
+
+    struct TestSeam; // defined by the tests alone
 
 Q_SIGNALS:
     // A zoom change made inside the view (a double click).
@@ -43,6 +40,11 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    QString selectedText() const { return m_selection ? m_selection->text() : QString(); }
+    // Selects the text between two points of the view, as a drag does.
+    void selectBetween(const QPoint &from, const QPoint &to);
+    // Where a page stands in the viewport (empty when it is not laid out).
+    QRect pageRect(int page) const;
     void applyZoom();
     QSizeF pagePixels(int page, qreal factor) const;
     // The page under a viewport point and the point in page units, or page -1.

@@ -23,8 +23,8 @@ public:
     PdfThumb(const QString &url, int width, int height, QWidget *parent = nullptr);
 
     State state() const { return m_state; }
-    // Forgets every rendered page (tests start from nothing).
-    static void clearCache();
+
+    struct TestSeam; // defined by the tests alone
 
 Q_SIGNALS:
     void settled();
@@ -33,6 +33,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Forgets every rendered page.
+    static void clearCache();
     QCoro::Task<> load();
     void settle(State state);
 

@@ -31,20 +31,21 @@ public:
     const QString cacheKey; // "c<chat id>_f<file id>"
     const qint64 voiceMs;
 
-    // Cache key → local copy of the voice file, for the life of the process.
-    static QHash<QString, QString> &voiceCache();
     static double rate();
-    static VoiceMessagePlayer *activePlayer();
-    // "1×", "1,5×" or "2×".
-    static QString rateText();
 
     bool loading() const { return m_loading; }
-    bool playing() const { return m_playing; }
     bool started() const { return m_started; }
     qint64 position() const { return m_positionMs; }
     QString timeText() const;
 
+    struct TestSeam; // defined by the tests alone
+
 private:
+    // Cache key → local copy of the voice file, for the life of the process.
+    static QHash<QString, QString> &voiceCache();
+    static VoiceMessagePlayer *activePlayer();
+    // "1×", "1,5×" or "2×".
+    static QString rateText();
     QCoro::Task<> toggle();
     void seekTo(double fraction);
     void nextRate();

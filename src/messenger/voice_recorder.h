@@ -32,11 +32,12 @@ public:
     // "" when recording runs (also when it already ran), else a Russian message.
     QString start(std::function<void()> onLimit, std::function<void()> onTick);
     qint64 elapsedMs() const;
-    void setClock(std::function<qint64()> now) { m_now = std::move(now); }
     bool recording() const { return m_startMs.has_value(); }
     std::optional<VoiceTake> stop();
     void cancel();
     void dispose();
+
+    struct TestSeam; // defined by the tests alone
 
 private:
     void tick();

@@ -93,6 +93,8 @@ private Q_SLOTS:
     void lostSignatureIsTold();
     void olderAnswerIsDropped();
     void failedLoads();
+    void failedStaffRead_data();
+    void failedStaffRead();
     void pushedEventReloadsOnce();
     void sheetCardsOpenTheirScreens();
 
@@ -492,6 +494,40 @@ void TestCashScreen::failedLoads()
     env.server.on("GET", u"/cash/state"_s, refusal(u"db_busy"_s));
     Realtime::cashRev.bump();
     QTRY_COMPARE(text(u"loadError"_s), u"Не удалось загрузить данные кассы."_s);
+}
+
+void TestCashScreen::failedStaffRead_data()
+{
+    QTest::addColumn<Answer>("staff");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("refused") << refusal(u"no_permission"_s) << u"Нет права на раздел «Кадры»."_s;
+    QTest::newRow("error page") << Answer::raw("<html>", "text/html", 500)
+                                << u"Сервер прислал ответ, который не удалось прочитать."_s;
+    QTest::newRow("no answer") << Answer::none() << u"Превышено время ожидания ответа сервера."_s;
+    QTest::newRow("connection dropped") << Answer::cutShort({}) << u"Нет связи с сервером."_s;
+}
+
+// A failed staff read is told and keeps the last good people in the picker, unless the desk failed too.
+void TestCashScreen::failedStaffRead()
+{
+    QFETCH(Answer, staff);
+    QFETCH(QString, words);
+    open(desk(true));
+    env.server.on("GET", u"/hr/employees"_s, staff);
+    Realtime::cashRev.bump();
+    QTRY_COMPARE(text(u"loadError"_s), words);
+    QCOMPARE(text(u"balance"_s), u"12 500,50 ₽"_s);
+    fillForm(u"Петров Пётр"_s, u"Расходники"_s, u"10"_s);
+    QCOMPARE(screen->findChild<QPushButton *>(u"employee"_s)->text(), u"Петров Пётр"_s);
+
+    env.server.on("GET", u"/cash/state"_s, refusal(u"no_permission"_s));
+    Realtime::cashRev.bump();
+    QTRY_COMPARE(text(u"loadError"_s), u"Нет права вести кассу."_s);
+
+    serveStaff(env.server);
+    env.server.on("GET", u"/cash/state"_s, Answer::json(desk(true)));
+    Realtime::cashRev.bump();
+    QTRY_VERIFY(text(u"loadError"_s).isEmpty());
 }
 
 void TestCashScreen::pushedEventReloadsOnce()

@@ -48,6 +48,8 @@ private Q_SLOTS:
     void showsThePayouts_data();
     void showsThePayouts();
     void failedFirstLoad();
+    void failedStaffRead_data();
+    void failedStaffRead();
     void payDialogChecks();
     void takers_data();
     void takers();
@@ -136,6 +138,42 @@ void TestCashSheetScreen::failedFirstLoad()
     QMetaObject::invokeMethod(screen, [this] { screen->load(); });
     QTRY_COMPARE(env.server.requestsTo(u"/cash/sheet/7"_s).size(), 2);
     QTRY_COMPARE(label(u"message"_s), u"Не удалось загрузить данные кассы."_s);
+}
+
+void TestCashSheetScreen::failedStaffRead_data()
+{
+    QTest::addColumn<Answer>("staff");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("refused") << refusal(u"no_permission"_s) << u"Нет права на раздел «Кадры»."_s;
+    QTest::newRow("error page") << Answer::raw("<html>", "text/html", 500)
+                                << u"Сервер прислал ответ, который не удалось прочитать."_s;
+    QTest::newRow("no answer") << Answer::none() << u"Превышено время ожидания ответа сервера."_s;
+    QTest::newRow("connection dropped") << Answer::cutShort({}) << u"Нет связи с сервером."_s;
+}
+
+// A failed staff read is told and keeps the last good people for the payout, unless the sheet failed too.
+void TestCashSheetScreen::failedStaffRead()
+{
+    QFETCH(Answer, staff);
+    QFETCH(QString, words);
+    open(sheetAnswer(3, true));
+    QVERIFY(label(u"message"_s).isEmpty());
+    env.server.on("GET", u"/hr/employees"_s, staff);
+    QMetaObject::invokeMethod(screen, [this] { screen->load(); });
+    QTRY_COMPARE(label(u"message"_s), words);
+    QCOMPARE(label(u"total"_s), u"15 000,00 ₽"_s);
+    QDialog *dialog = openPayDialog();
+    QVERIFY(pickThrough(dialog->findChild<QPushButton *>(u"employee"_s), u"Иванов Иван"_s));
+    dialog->reject();
+
+    env.server.on("GET", u"/cash/sheet/7"_s, refusal(u"no_sheet"_s));
+    QMetaObject::invokeMethod(screen, [this] { screen->load(); });
+    QTRY_COMPARE(label(u"message"_s), u"Ведомость не найдена — возможно, её удалили."_s);
+
+    serveStaff(env.server);
+    env.server.on("GET", u"/cash/sheet/7"_s, Answer::json(sheetAnswer(3, true)));
+    QMetaObject::invokeMethod(screen, [this] { screen->load(); });
+    QTRY_VERIFY(label(u"message"_s).isEmpty());
 }
 
 void TestCashSheetScreen::payDialogChecks()

@@ -19,6 +19,16 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
 
+// The file row's meta line, for every kind (only a plain file's row shows it).
+struct ChatAttachment::TestSeam
+{
+    static QString metaText(const QString &fileExt, qint64 fileSize)
+    {
+        return ChatAttachment::metaText(fileExt, fileSize);
+    }
+};
+using AttachmentSeam = ChatAttachment::TestSeam;
+
 namespace {
 
 qint64 localMs(int year, int month, int day, int hour, int minute)
@@ -177,8 +187,8 @@ void TestChatAttachments::attachmentKinds()
     env.server.on("GET", u"/f/1"_s, Answer::raw("not a picture", "image/png"));
     ChatAttachment attachment(env.server.baseUrl() + u"/f/1"_s, u"счёт.pdf"_s, ext, 2048);
     QCOMPARE(int(attachment.kind()), kind);
-    QCOMPARE(ChatAttachment::metaText(ext, 2048), meta);
-    QCOMPARE(ChatAttachment::metaText(QString(), 0), QString());
+    QCOMPARE(AttachmentSeam::metaText(ext, 2048), meta);
+    QCOMPARE(AttachmentSeam::metaText(QString(), 0), QString());
 }
 
 void TestChatAttachments::emojiSet()

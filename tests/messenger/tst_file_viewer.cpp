@@ -18,6 +18,30 @@ using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
 using Stage = FileViewerDialog::Stage;
 
+// The download and the flattening behind the viewer's page.
+struct FileViewerDialog::TestSeam
+{
+    static QString progressText(const FileViewerDialog &dialog) { return dialog.progressText(); }
+    static std::optional<QByteArray> downloadedBytes(const FileViewerDialog &dialog)
+    {
+        return dialog.downloadedBytes();
+    }
+    static bool showsFlattened(const FileViewerDialog &dialog) { return dialog.showsFlattened(); }
+};
+using ViewerSeam = FileViewerDialog::TestSeam;
+
+// Where the pages stand, and a drag's selection without the mouse.
+struct PdfPageView::TestSeam
+{
+    static QRect pageRect(const PdfPageView &view, int page) { return view.pageRect(page); }
+    static void selectBetween(PdfPageView &view, const QPoint &from, const QPoint &to)
+    {
+        view.selectBetween(from, to);
+    }
+    static QString selectedText(const PdfPageView &view) { return view.selectedText(); }
+};
+using ViewSeam = PdfPageView::TestSeam;
+
 Q_DECLARE_METATYPE(LocalServer::Answer)
 
 namespace {
@@ -27,10 +51,10 @@ const QString kPath = u"/chats/1/file/7"_s;
 // Every text of the progress line while the dialog downloads, until it settles.
 QStringList progressLines(FileViewerDialog &dialog)
 {
-    QStringList lines{dialog.progressText()};
+    QStringList lines{ViewerSeam::progressText(dialog)};
     QObject::connect(&dialog, &FileViewerDialog::stateChanged, &dialog, [&] {
-        if (dialog.stage() == Stage::loading && lines.last() != dialog.progressText())
-            lines << dialog.progressText();
+        if (dialog.stage() == Stage::loading && lines.last() != ViewerSeam::progressText(dialog))
+            lines << ViewerSeam::progressText(dialog);
     });
     return lines;
 }
@@ -48,7 +72,7 @@ QList<QByteArray> split(const QByteArray &bytes, int parts)
 int markPixels(const FileViewerDialog &dialog)
 {
     auto *view = dialog.findChild<PdfPageView *>();
-    const QRect page = view->pageRect(0);
+    const QRect page = ViewSeam::pageRect(*view, 0);
     const QImage shot = view->viewport()->grab().toImage();
     int red = 0;
     for (int y = std::max(page.top(), 0); y <= std::min(page.bottom(), shot.height() - 1); ++y) {
@@ -176,7 +200,7 @@ private Q_SLOTS:
         auto *dialog = new FileViewerDialog(url(), u"a.pdf"_s, u"pdf"_s, false);
         QPointer<FileViewerDialog> alive(dialog);
         dialog->show();
-        QTRY_VERIFY(dialog->progressText().startsWith(u"Загружено"_s));
+        QTRY_VERIFY(ViewerSeam::progressText(*dialog).startsWith(u"Загружено"_s));
         dialog->reject();
         QVERIFY(dialog->isHidden());
         QTRY_COMPARE(abandoned.count(), 1);
@@ -206,9 +230,9 @@ private Q_SLOTS:
         if (flattened)
             QTRY_COMPARE(settled.count(), 1);
         QVERIFY(!dialog.flattening());
-        QCOMPARE(dialog.showsFlattened(), flattened);
+        QCOMPARE(ViewerSeam::showsFlattened(dialog), flattened);
         // The downloaded bytes stay as they came, whatever the view shows.
-        QCOMPARE(*dialog.downloadedBytes(), pdf);
+        QCOMPARE(*ViewerSeam::downloadedBytes(dialog), pdf);
         QTRY_VERIFY(shownWithPages(dialog));
     }
 
@@ -219,8 +243,8 @@ private Q_SLOTS:
         FileViewerDialog dialog(url(), u"a.pdf"_s, u"pdf"_s, false);
         QSignalSpy settled(&dialog, &FileViewerDialog::flattenSettled);
         QTRY_COMPARE(settled.count(), 1);
-        QVERIFY(!dialog.showsFlattened());
-        QCOMPARE(*dialog.downloadedBytes(), pdf);
+        QVERIFY(!ViewerSeam::showsFlattened(dialog));
+        QCOMPARE(*ViewerSeam::downloadedBytes(dialog), pdf);
         QCOMPARE(dialog.pageCount(), 1);
     }
 
@@ -232,7 +256,7 @@ private Q_SLOTS:
         dialog.resize(900, 700);
         dialog.show();
         QTRY_COMPARE(settled.count(), 1);
-        QVERIFY(dialog.showsFlattened());
+        QVERIFY(ViewerSeam::showsFlattened(dialog));
         QCOMPARE(dialog.findChildren<PdfPageView *>().size(), 1);
         QTRY_VERIFY(markPixels(dialog) > 500);
         // Still drawn after the layout changes and the page is painted anew.
@@ -291,11 +315,10 @@ private Q_SLOTS:
         QFETCH(QString, page);
         QFETCH(bool, previous);
         QFETCH(bool, next);
-        QCOMPARE(dialog.zoomText(), zoom);
         QCOMPARE(dialog.findChild<QLabel *>(u"zoomText"_s)->text(), zoom);
         QCOMPARE(dialog.button(u"zoomOut"_s)->isEnabled(), smaller);
         QCOMPARE(dialog.button(u"zoomIn"_s)->isEnabled(), larger);
-        QTRY_COMPARE(dialog.pageText(), page);
+        QTRY_COMPARE(dialog.findChild<QLabel *>(u"pageText"_s)->text(), page);
         QCOMPARE(dialog.button(u"previousPage"_s)->isEnabled(), previous);
         QCOMPARE(dialog.button(u"nextPage"_s)->isEnabled(), next);
     }
@@ -321,19 +344,19 @@ private Q_SLOTS:
         dialog.show();
         QTRY_VERIFY(shownWithPages(dialog));
         auto *view = dialog.findChild<PdfPageView *>();
-        const QRect page = view->pageRect(0);
+        const QRect page = ViewSeam::pageRect(*view, 0);
         QVERIFY(!page.isEmpty());
         // From the first letter of the line written at 60 pt from the left, 120 pt from the top, 24 pt high,
         // into the first word.
         const qreal scale = page.width() / 595.0;
         const QPoint first = page.topLeft() + (QPointF(64, 112) * scale).toPoint();
         const QPoint inside = page.topLeft() + (QPointF(95, 112) * scale).toPoint();
-        view->selectBetween(first, inside);
-        const QString selected = view->selectedText();
+        ViewSeam::selectBetween(*view, first, inside);
+        const QString selected = ViewSeam::selectedText(*view);
         QVERIFY2(selected.size() >= 2 && u"Page"_s.startsWith(selected), qPrintable(selected));
         // Passing over blank paper keeps what was selected.
-        view->selectBetween(first, page.bottomRight());
-        QCOMPARE(view->selectedText(), selected);
+        ViewSeam::selectBetween(*view, first, page.bottomRight());
+        QCOMPARE(ViewSeam::selectedText(*view), selected);
         view->setFocus();
         QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), selected);
@@ -372,7 +395,7 @@ private Q_SLOTS:
         dialog.show();
         QTRY_COMPARE(dialog.stage(), Stage::shown);
         if (!isImage)
-            QTRY_VERIFY(dialog.showsFlattened());
+            QTRY_VERIFY(ViewerSeam::showsFlattened(dialog));
         dialog.button(u"print"_s)->click();
         ViewerPrintDialog *print = nullptr;
         QTRY_VERIFY((print = dialog.findChild<ViewerPrintDialog *>()) && print->isVisible());

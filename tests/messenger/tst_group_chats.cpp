@@ -25,6 +25,16 @@ using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
 using Request = LocalServer::Request;
 
+// The dialog's fields, which carry no names of their own.
+struct NewGroupDialog::TestSeam
+{
+    static QLineEdit *nameField(const NewGroupDialog &dialog) { return dialog.m_name; }
+    static QPlainTextEdit *descrField(const NewGroupDialog &dialog) { return dialog.m_descr; }
+    static QPushButton *allButton(const NewGroupDialog &dialog) { return dialog.m_all; }
+    static QString countText(const NewGroupDialog &dialog) { return dialog.m_count->text(); }
+};
+using GroupSeam = NewGroupDialog::TestSeam;
+
 namespace {
 
 const auto kMe = u"Admin@quilmo.local"_s;
@@ -186,7 +196,7 @@ void TestGroupChats::pictureLimit()
     dialog.findChild<QToolButton *>(u"picture"_s)->click();
     dialog.findChild<QToolButton *>(u"picture"_s)->click();
     QCOMPARE(dialog.errorText(), error);
-    dialog.nameField()->setText(u"  Цех  "_s);
+    GroupSeam::nameField(dialog)->setText(u"  Цех  "_s);
     dialog.toggle(u"e1@x"_s);
     dialog.findChild<QPushButton *>(u"create"_s)->click();
     QVERIFY(dialog.result());
@@ -199,22 +209,22 @@ void TestGroupChats::pictureLimit()
 void TestGroupChats::newGroupChecks()
 {
     NewGroupDialog nobody({});
-    QCOMPARE(nobody.allButton()->text(), u"Снять всех"_s);
-    nobody.nameField()->setText(u"   "_s);
+    QCOMPARE(GroupSeam::allButton(nobody)->text(), u"Снять всех"_s);
+    GroupSeam::nameField(nobody)->setText(u"   "_s);
     nobody.findChild<QPushButton *>(u"create"_s)->click();
     QCOMPARE(nobody.errorText(), u"Укажите название группы"_s);
-    nobody.nameField()->setText(u"Цех"_s);
+    GroupSeam::nameField(nobody)->setText(u"Цех"_s);
     nobody.findChild<QPushButton *>(u"create"_s)->click();
     QCOMPARE(nobody.errorText(), u"Выберите хотя бы одного участника"_s);
     QVERIFY(!nobody.result());
 
     NewGroupDialog dialog(employees(3));
-    dialog.nameField()->setText(u"   "_s);
+    GroupSeam::nameField(dialog)->setText(u"   "_s);
     dialog.toggle(u"e2@x"_s);
     dialog.findChild<QPushButton *>(u"create"_s)->click();
     QCOMPARE(dialog.errorText(), u"Укажите название группы"_s);
-    dialog.nameField()->setText(u"Цех"_s);
-    dialog.descrField()->setPlainText(u" о цехе \n"_s);
+    GroupSeam::nameField(dialog)->setText(u"Цех"_s);
+    GroupSeam::descrField(dialog)->setPlainText(u" о цехе \n"_s);
     dialog.toggle(u"e3@x"_s);
     dialog.toggle(u"e1@x"_s);
     dialog.findChild<QPushButton *>(u"create"_s)->click();
@@ -233,12 +243,12 @@ void TestGroupChats::chooseAllUnderSearch()
     for (int i = 0; i < dialog.list()->count(); ++i)
         visible += dialog.list()->item(i)->isHidden() ? 0 : 1;
     QCOMPARE(visible, 4); // 1, 10, 11, 12
-    QCOMPARE(dialog.allButton()->text(), u"Выбрать всех"_s);
-    dialog.allButton()->click();
+    QCOMPARE(GroupSeam::allButton(dialog)->text(), u"Выбрать всех"_s);
+    GroupSeam::allButton(dialog)->click();
     QCOMPARE(dialog.chosen().size(), 12);
-    QCOMPARE(dialog.countText(), u"выбрано: 12"_s);
-    QCOMPARE(dialog.allButton()->text(), u"Снять всех"_s);
-    dialog.allButton()->click();
+    QCOMPARE(GroupSeam::countText(dialog), u"выбрано: 12"_s);
+    QCOMPARE(GroupSeam::allButton(dialog)->text(), u"Снять всех"_s);
+    GroupSeam::allButton(dialog)->click();
     QVERIFY(dialog.chosen().isEmpty());
 }
 

@@ -29,6 +29,22 @@ using Request = LocalServer::Request;
 
 Q_DECLARE_METATYPE(LocalServer::Answer)
 
+// The list, the selection, the open conversation and the search as the screen holds them, and a shorter
+// wait before a search.
+struct MessengerScreen::TestSeam
+{
+    static ChatListModel *listModel(const MessengerScreen &screen) { return screen.m_model; }
+    static LoadStatePage *listPage(const MessengerScreen &screen) { return screen.m_listPage; }
+    static std::optional<qint64> selectedChat(const MessengerScreen &screen) { return screen.m_selected; }
+    static const QList<ChatSearchHit> &searchHits(const MessengerScreen &screen) { return screen.m_hits; }
+    static bool searchPanelShown(const MessengerScreen &screen) { return !screen.m_searchPanel->isHidden(); }
+    static void setSearchDelay(MessengerScreen &screen, int ms) { screen.m_searchTimer.setInterval(ms); }
+    static ChatPane *pane(const MessengerScreen &screen) { return screen.m_pane; }
+    static bool loading(const MessengerScreen &screen) { return screen.m_loading; }
+    static QLineEdit *searchField(const MessengerScreen &screen) { return screen.m_search; }
+};
+using Seam = MessengerScreen::TestSeam;
+
 namespace {
 
 const auto kMe = u"admin@quilmo.local"_s;
@@ -98,7 +114,7 @@ namespace {
 // that e-mail).
 void clickChat(MessengerScreen *messenger, qint64 chatId, const QString &email = {})
 {
-    ChatListModel *model = messenger->listModel();
+    ChatListModel *model = Seam::listModel(*messenger);
     auto *view = messenger->findChild<ChatListView *>();
     for (int i = 0; i < model->rows().size(); ++i) {
         const ChatRow &row = model->rows().at(i);
@@ -145,8 +161,11 @@ private Q_SLOTS:
     void olderLoadIsDropped();
     void searchWaitsForTyping();
     void staleSearchAnswerIsIgnored();
+    void failedSearchIsTold_data();
+    void failedSearchIsTold();
     void searchHitOpensChat();
     void contactWithoutChat();
+    void refusedDirectChat_data();
     void refusedDirectChat();
     void reloadsOnChatsRevision();
     void standaloneHasNoWayOut();
@@ -186,7 +205,7 @@ MessengerScreen *TestMessengerScreen::shown(qint64 openChatId, bool standalone)
         kMe, MessengerOptions{.rights = {.canDeleteMessages = true, .canManageGroups = true},
                               .openChatId = openChatId,
                               .standalone = standalone});
-    screen->setSearchDelay(60);
+    Seam::setSearchDelay(*screen, 60);
     screen->resize(1100, 700);
     screen->show();
     return screen.get();
@@ -249,42 +268,42 @@ void TestMessengerScreen::shortTime()
 void TestMessengerScreen::opensChatNotInList()
 {
     MessengerScreen *messenger = shown(55);
-    QCOMPARE(messenger->selectedChat(), 55);
-    QVERIFY(messenger->pane());
-    QCOMPARE(messenger->pane()->chatId, 55);
+    QCOMPARE(Seam::selectedChat(*messenger), 55);
+    QVERIFY(Seam::pane(*messenger));
+    QCOMPARE(Seam::pane(*messenger)->chatId, 55);
     QTRY_VERIFY(env.server.lastRequest(u"/chats/55/seen"_s));
-    QTRY_VERIFY(!messenger->loading());
-    QCOMPARE(messenger->selectedChat(), std::nullopt);
-    QTRY_VERIFY(!messenger->pane());
+    QTRY_VERIFY(!Seam::loading(*messenger));
+    QCOMPARE(Seam::selectedChat(*messenger), std::nullopt);
+    QTRY_VERIFY(!Seam::pane(*messenger));
 }
 
 void TestMessengerScreen::openingClearsUnreadAndMarksSeen()
 {
     MessengerScreen *messenger = shown();
-    QTRY_VERIFY(!messenger->loading());
-    QCOMPARE(messenger->listModel()->groups().first().unread, 2);
+    QTRY_VERIFY(!Seam::loading(*messenger));
+    QCOMPARE(Seam::listModel(*messenger)->groups().first().unread, 2);
     clickChat(messenger, 7);
-    QCOMPARE(messenger->listModel()->groups().first().unread, 0);
-    QCOMPARE(messenger->pane()->chatId, 7);
-    QCOMPARE(messenger->pane()->avatarVer, 3);
-    QCOMPARE(messenger->pane()->email, kMe);
-    QVERIFY(messenger->pane()->canDeleteMessages);
+    QCOMPARE(Seam::listModel(*messenger)->groups().first().unread, 0);
+    QCOMPARE(Seam::pane(*messenger)->chatId, 7);
+    QCOMPARE(Seam::pane(*messenger)->avatarVer, 3);
+    QCOMPARE(Seam::pane(*messenger)->email, kMe);
+    QVERIFY(Seam::pane(*messenger)->canDeleteMessages);
     QTRY_VERIFY(env.server.lastRequest(u"/chats/7/seen"_s));
     QCOMPARE(env.server.lastRequest(u"/chats/7/seen"_s)->body,
              QByteArray(R"({"actorEmail":"admin@quilmo.local"})"));
 
     // The pane's onChanged reloads the list; the pane itself stays.
-    const QPointer<ChatPane> pane = messenger->pane();
+    const QPointer<ChatPane> pane = Seam::pane(*messenger);
     const auto loads = env.server.requestsTo(u"/chats"_s).size();
     pane->onChanged();
     QTRY_COMPARE(env.server.requestsTo(u"/chats"_s).size(), loads + 1);
-    QCOMPARE(messenger->pane(), pane.data());
+    QCOMPARE(Seam::pane(*messenger), pane.data());
 
     // Another chat gets a new pane.
     clickChat(messenger, 101);
     QVERIFY(!pane);
-    QCOMPARE(messenger->pane()->chatId, 101);
-    QCOMPARE(messenger->pane()->avatarVer, 0);
+    QCOMPARE(Seam::pane(*messenger)->chatId, 101);
+    QCOMPARE(Seam::pane(*messenger)->avatarVer, 0);
 }
 
 void TestMessengerScreen::failedReloadKeepsEverything_data()
@@ -302,22 +321,22 @@ void TestMessengerScreen::failedReloadKeepsEverything()
 {
     QFETCH(Answer, answer);
     MessengerScreen *messenger = shown();
-    QTRY_VERIFY(!messenger->loading());
+    QTRY_VERIFY(!Seam::loading(*messenger));
     clickChat(messenger, 8);
-    const QPointer<ChatPane> pane = messenger->pane();
+    const QPointer<ChatPane> pane = Seam::pane(*messenger);
     PaneSeam::input(*pane)->setPlainText(u"черновик"_s);
     env.server.on("GET", u"/chats"_s, answer);
     reload();
-    QCOMPARE(messenger->listModel()->groups().size(), 2);
-    QCOMPARE(messenger->listModel()->contacts().size(), 2);
-    QCOMPARE(messenger->listPage()->state(), LoadStatePage::State::Content);
-    QCOMPARE(messenger->selectedChat(), 8);
-    QCOMPARE(messenger->pane(), pane.data());
+    QCOMPARE(Seam::listModel(*messenger)->groups().size(), 2);
+    QCOMPARE(Seam::listModel(*messenger)->contacts().size(), 2);
+    QCOMPARE(Seam::listPage(*messenger)->state(), LoadStatePage::State::Content);
+    QCOMPARE(Seam::selectedChat(*messenger), 8);
+    QCOMPARE(Seam::pane(*messenger), pane.data());
 
     env.server.on("GET", u"/chats"_s, [this](const Request &) { return Answer::json(list); });
     reload();
-    QCOMPARE(messenger->selectedChat(), 8);
-    QCOMPARE(messenger->pane(), pane.data());
+    QCOMPARE(Seam::selectedChat(*messenger), 8);
+    QCOMPARE(Seam::pane(*messenger), pane.data());
     QCOMPARE(PaneSeam::input(*pane)->toPlainText(), u"черновик"_s);
 }
 
@@ -333,41 +352,41 @@ void TestMessengerScreen::firstLoadWithoutServerLoadsOnConnection()
     Realtime::setIntervals({.retry = 50ms});
     Realtime::start(kMe);
     MessengerScreen *messenger = shown();
-    QTRY_VERIFY_WITH_TIMEOUT(!messenger->loading(), TestTime::ceilingMs());
-    QCOMPARE(messenger->listPage()->state(), LoadStatePage::State::Failed);
+    QTRY_VERIFY_WITH_TIMEOUT(!Seam::loading(*messenger), TestTime::ceilingMs());
+    QCOMPARE(Seam::listPage(*messenger)->state(), LoadStatePage::State::Failed);
     const auto *failure = messenger->findChild<QLabel *>(u"listFailed"_s);
     QVERIFY(failure && failure->isVisible());
     QCOMPARE(failure->text(), u"Не удалось загрузить список.\nПроверьте связь с сервером."_s);
     // Typing a filter does not hide the failure behind "nobody found".
-    messenger->searchField()->setText(u"Цех"_s);
-    QCOMPARE(messenger->listPage()->state(), LoadStatePage::State::Failed);
-    messenger->searchField()->clear();
+    Seam::searchField(*messenger)->setText(u"Цех"_s);
+    QCOMPARE(Seam::listPage(*messenger)->state(), LoadStatePage::State::Failed);
+    Seam::searchField(*messenger)->clear();
 
     ServerConfig::overrideBaseUrl(env.server.baseUrl());
-    QTRY_COMPARE_WITH_TIMEOUT(messenger->listPage()->state(), LoadStatePage::State::Content,
+    QTRY_COMPARE_WITH_TIMEOUT(Seam::listPage(*messenger)->state(), LoadStatePage::State::Content,
                               TestTime::ceilingMs());
-    QCOMPARE(messenger->listModel()->groups().size(), 2);
+    QCOMPARE(Seam::listModel(*messenger)->groups().size(), 2);
 }
 
 void TestMessengerScreen::successfulReloadDropsMissingChat()
 {
     MessengerScreen *messenger = shown();
-    QTRY_VERIFY(!messenger->loading());
+    QTRY_VERIFY(!Seam::loading(*messenger));
     clickChat(messenger, 101);
     // The direct chat is still listed through its contact.
     list = listJson(QJsonArray{}, QJsonArray{contactJson(u"buyer@quilmo.local"_s, 101)});
     reload();
-    QCOMPARE(messenger->selectedChat(), 101);
+    QCOMPARE(Seam::selectedChat(*messenger), 101);
     list = listJson(QJsonArray{groupJson(8, u"Склад"_s)}, QJsonArray{});
     reload();
-    QCOMPARE(messenger->selectedChat(), std::nullopt);
-    QVERIFY(!messenger->pane());
+    QCOMPARE(Seam::selectedChat(*messenger), std::nullopt);
+    QVERIFY(!Seam::pane(*messenger));
 }
 
 void TestMessengerScreen::olderLoadIsDropped()
 {
     MessengerScreen *messenger = shown();
-    QTRY_VERIFY(!messenger->loading());
+    QTRY_VERIFY(!Seam::loading(*messenger));
     // The first answer is slow and old; the second one, sent later, arrives first.
     env.server.on("GET", u"/chats"_s,
                   Answer::json(listJson(QJsonArray{groupJson(1, u"Старая"_s)}, {})).held(u"old"_s));
@@ -380,8 +399,8 @@ void TestMessengerScreen::olderLoadIsDropped()
     QTRY_COMPARE_WITH_TIMEOUT(taken.count(), 1, TestTime::ceilingMs());
     QCOMPARE(env.server.release(u"old"_s), 1);
     QTRY_COMPARE_WITH_TIMEOUT(taken.count(), 2, TestTime::ceilingMs());
-    QCOMPARE(messenger->listModel()->groups().size(), 1);
-    QCOMPARE(messenger->listModel()->groups().first().title, u"Новая"_s);
+    QCOMPARE(Seam::listModel(*messenger)->groups().size(), 1);
+    QCOMPARE(Seam::listModel(*messenger)->groups().first().title, u"Новая"_s);
 }
 
 void TestMessengerScreen::searchWaitsForTyping()
@@ -397,27 +416,55 @@ void TestMessengerScreen::searchWaitsForTyping()
         return Answer::json(QJsonObject{{u"results"_s, results}});
     });
     MessengerScreen *messenger = shown();
-    QTRY_VERIFY(!messenger->loading());
-    messenger->searchField()->insert(u"л"_s);
-    QVERIFY(messenger->searchPanelShown()); // searching
-    messenger->searchField()->insert(u"и"_s);
-    QTRY_COMPARE(messenger->searchHits().size(), 1);
+    QTRY_VERIFY(!Seam::loading(*messenger));
+    Seam::searchField(*messenger)->insert(u"л"_s);
+    QVERIFY(Seam::searchPanelShown(*messenger)); // searching
+    Seam::searchField(*messenger)->insert(u"и"_s);
+    QTRY_COMPARE(Seam::searchHits(*messenger).size(), 1);
     QCOMPARE(env.server.requestsTo(u"/chats/search"_s).size(), 1);
     QCOMPARE(env.server.lastRequest(u"/chats/search"_s)->queryValue(u"q"_s), u"ли"_s);
-    QVERIFY(messenger->searchPanelShown());
+    QVERIFY(Seam::searchPanelShown(*messenger));
     // The list follows each keystroke at once.
-    QVERIFY(messenger->listModel()->rows().isEmpty());
+    QVERIFY(Seam::listModel(*messenger)->rows().isEmpty());
 
     // Spaces only: no search, no hits, no filter.
-    messenger->searchField()->setText(u"   "_s);
-    QVERIFY(messenger->searchHits().isEmpty());
-    QVERIFY(!messenger->searchPanelShown());
-    QVERIFY(!messenger->listModel()->rows().isEmpty());
+    Seam::searchField(*messenger)->setText(u"   "_s);
+    QVERIFY(Seam::searchHits(*messenger).isEmpty());
+    QVERIFY(!Seam::searchPanelShown(*messenger));
+    QVERIFY(!Seam::listModel(*messenger)->rows().isEmpty());
 
-    // Nothing found: no panel at all.
-    messenger->searchField()->setText(u"зз"_s);
+    // Nothing found: no panel at all, and nothing to tell.
+    Seam::searchField(*messenger)->setText(u"зз"_s);
     QTRY_COMPARE(env.server.requestsTo(u"/chats/search"_s).size(), 2);
-    QTRY_VERIFY(!messenger->searchPanelShown());
+    QTRY_VERIFY(!Seam::searchPanelShown(*messenger));
+    QCOMPARE(shownToast(messenger), QString());
+}
+
+void TestMessengerScreen::failedSearchIsTold_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("refused") << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"bad_query"_s}})
+                             << u"Не удалось выполнить поиск."_s;
+    QTest::newRow("error page") << Answer::raw("<html>", "text/html", 500)
+                                << u"Сервер прислал ответ, который не удалось прочитать."_s;
+    QTest::newRow("no answer") << Answer::none() << u"Превышено время ожидания ответа сервера."_s;
+    QTest::newRow("connection dropped") << Answer::cutShort({}) << u"Нет связи с сервером."_s;
+}
+
+// A search that failed says so in the failure's words instead of looking like one that found nothing.
+void TestMessengerScreen::failedSearchIsTold()
+{
+    QFETCH(Answer, answer);
+    QFETCH(QString, words);
+    env.server.on("GET", u"/chats/search"_s, answer);
+    MessengerScreen *messenger = shown();
+    QTRY_VERIFY(!Seam::loading(*messenger));
+    Seam::searchField(*messenger)->setText(u"лист"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(shownToast(messenger), words, TestTime::ceilingMs());
+    QVERIFY(!Seam::searchPanelShown(*messenger));
+    QVERIFY(Seam::searchHits(*messenger).isEmpty());
+    QCOMPARE(Seam::searchField(*messenger)->text(), u"лист"_s);
 }
 
 // A slow answer for an earlier text must not replace the hits of the current one, nor show after a clear.
@@ -430,25 +477,25 @@ void TestMessengerScreen::staleSearchAnswerIsIgnored()
         return q == u"ив"_s ? answer.held(u"short"_s) : answer;
     });
     MessengerScreen *messenger = shown();
-    QTRY_VERIFY(!messenger->loading());
+    QTRY_VERIFY(!Seam::loading(*messenger));
     QSignalSpy answers(&Api::network(), &QNetworkAccessManager::finished);
     answers.clear();
-    messenger->searchField()->setText(u"ив"_s);
+    Seam::searchField(*messenger)->setText(u"ив"_s);
     QTRY_COMPARE(env.server.requestsTo(u"/chats/search"_s).size(), 1);
-    messenger->searchField()->setText(u"иванов"_s);
-    QTRY_COMPARE(messenger->searchHits().size(), 1);
-    QCOMPARE(messenger->searchHits().first().text, u"иванов"_s);
+    Seam::searchField(*messenger)->setText(u"иванов"_s);
+    QTRY_COMPARE(Seam::searchHits(*messenger).size(), 1);
+    QCOMPARE(Seam::searchHits(*messenger).first().text, u"иванов"_s);
     QCOMPARE(env.server.release(u"short"_s), 1);
     QTRY_COMPARE(answers.size(), 2); // the late answer for "ив" is in
-    QCOMPARE(messenger->searchHits().first().text, u"иванов"_s);
+    QCOMPARE(Seam::searchHits(*messenger).first().text, u"иванов"_s);
 
-    messenger->searchField()->setText(u"ив"_s);
+    Seam::searchField(*messenger)->setText(u"ив"_s);
     QTRY_COMPARE(env.server.requestsTo(u"/chats/search"_s).size(), 3);
-    messenger->searchField()->clear();
+    Seam::searchField(*messenger)->clear();
     QCOMPARE(env.server.release(u"short"_s), 1);
     QTRY_COMPARE(answers.size(), 3);
-    QVERIFY(messenger->searchHits().isEmpty());
-    QVERIFY(!messenger->searchPanelShown());
+    QVERIFY(Seam::searchHits(*messenger).isEmpty());
+    QVERIFY(!Seam::searchPanelShown(*messenger));
 }
 
 void TestMessengerScreen::searchHitOpensChat()
@@ -460,16 +507,16 @@ void TestMessengerScreen::searchHitOpensChat()
                                                                        {u"authorName"_s, u"Олег"_s},
                                                                        {u"text"_s, u"лист"_s}}}}}));
     MessengerScreen *messenger = shown();
-    QTRY_VERIFY(!messenger->loading());
-    messenger->searchField()->setText(u"лист"_s);
-    QTRY_COMPARE(messenger->searchHits().size(), 1);
+    QTRY_VERIFY(!Seam::loading(*messenger));
+    Seam::searchField(*messenger)->setText(u"лист"_s);
+    QTRY_COMPARE(Seam::searchHits(*messenger).size(), 1);
     QLabel *title = nullptr;
     QTRY_VERIFY((title = messenger->findChild<QLabel *>(u"hitTitle"_s)));
     QCOMPARE(title->textFormat(), Qt::PlainText);
     QTest::mouseClick(title->parentWidget(), Qt::LeftButton);
-    QTRY_COMPARE(messenger->selectedChat(), 8);
-    QCOMPARE(messenger->searchField()->text(), QString());
-    QVERIFY(!messenger->searchPanelShown());
+    QTRY_COMPARE(Seam::selectedChat(*messenger), 8);
+    QCOMPARE(Seam::searchField(*messenger)->text(), QString());
+    QVERIFY(!Seam::searchPanelShown(*messenger));
 }
 
 void TestMessengerScreen::contactWithoutChat()
@@ -479,38 +526,49 @@ void TestMessengerScreen::contactWithoutChat()
         return Answer::json(QJsonObject{{u"ok"_s, true}, {u"chatId"_s, 130}});
     });
     MessengerScreen *messenger = shown();
-    QTRY_VERIFY(!messenger->loading());
-    const MsgrContact master = messenger->listModel()->contacts().at(1);
+    QTRY_VERIFY(!Seam::loading(*messenger));
+    const MsgrContact master = Seam::listModel(*messenger)->contacts().at(1);
     QCOMPARE(master.chatId, 0);
     clickChat(messenger, 0, master.email);
-    QTRY_COMPARE_WITH_TIMEOUT(messenger->selectedChat(), 130, TestTime::ceilingMs());
+    QTRY_COMPARE_WITH_TIMEOUT(Seam::selectedChat(*messenger), 130, TestTime::ceilingMs());
     QCOMPARE(env.server.lastRequest(u"/chats/open-direct"_s)->body,
              QByteArray(R"({"actorEmail":"admin@quilmo.local","email":"master@quilmo.local"})"));
-    QCOMPARE(messenger->selectedChat(), 130);
-    QCOMPARE(messenger->pane()->chatId, 130);
+    QCOMPARE(Seam::selectedChat(*messenger), 130);
+    QCOMPARE(Seam::pane(*messenger)->chatId, 130);
 }
 
+void TestMessengerScreen::refusedDirectChat_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::newRow("refused") << Answer::json(QJsonObject{{u"ok"_s, false}});
+    QTest::newRow("no chat id") << Answer::json(QJsonObject{{u"ok"_s, true}});
+    QTest::newRow("error page") << Answer::raw("<html>", "text/html", 500);
+    QTest::newRow("no answer") << Answer::none();
+}
+
+// Every failure to open a direct chat reads the same and leaves the selection as it was.
 void TestMessengerScreen::refusedDirectChat()
 {
-    env.server.on("POST", u"/chats/open-direct"_s, Answer::json(QJsonObject{{u"ok"_s, false}}));
+    QFETCH(Answer, answer);
+    env.server.on("POST", u"/chats/open-direct"_s, answer);
     MessengerScreen *messenger = shown();
-    QTRY_VERIFY(!messenger->loading());
+    QTRY_VERIFY(!Seam::loading(*messenger));
     clickChat(messenger, 7);
-    clickChat(messenger, 0, messenger->listModel()->contacts().at(1).email);
+    clickChat(messenger, 0, Seam::listModel(*messenger)->contacts().at(1).email);
     QTRY_COMPARE_WITH_TIMEOUT(shownToast(messenger), u"Не удалось открыть переписку"_s,
                               TestTime::ceilingMs());
-    QCOMPARE(messenger->selectedChat(), 7);
+    QCOMPARE(Seam::selectedChat(*messenger), 7);
 }
 
 void TestMessengerScreen::reloadsOnChatsRevision()
 {
     MessengerScreen *messenger = shown();
-    QTRY_VERIFY(!messenger->loading());
+    QTRY_VERIFY(!Seam::loading(*messenger));
     const auto loads = env.server.requestsTo(u"/chats"_s).size();
     list = listJson(QJsonArray{groupJson(9, u"Новая группа"_s, 1)}, QJsonArray{});
     Realtime::chatsRev.bump();
     QTRY_COMPARE(env.server.requestsTo(u"/chats"_s).size(), loads + 1);
-    QTRY_COMPARE(messenger->listModel()->groups().first().id, 9);
+    QTRY_COMPARE(Seam::listModel(*messenger)->groups().first().id, 9);
 }
 
 void TestMessengerScreen::standaloneHasNoWayOut()

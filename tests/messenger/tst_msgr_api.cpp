@@ -63,8 +63,9 @@ void TestMsgrApi::fetchReadsConversation()
                                                              {u"readByAll"_s, true},
                                                              {u"editedAt"_s, 150},
                                                              {u"voiceMs"_s, 1200}}}}}));
-    const auto content = await(ApiClient::fetchChatContent(4, u"a+b@x"_s));
-    QVERIFY(content);
+    const ChatContentRead read = await(ApiClient::fetchChatContent(4, u"a+b@x"_s));
+    QVERIFY(read.ok);
+    const ChatContent *content = &read.content;
     QCOMPARE(env.server.lastRequest(u"/chats/4/messages"_s)->queryValue(u"email"_s), u"a+b@x"_s);
     QCOMPARE(content->kind, u"group"_s);
     QCOMPARE(content->title, u"Цех"_s);
@@ -81,8 +82,9 @@ void TestMsgrApi::fetchReadsConversation()
 
     // Without "chat" and "messages": an empty direct conversation, not a failure.
     env.server.on("GET", u"/chats/4/messages"_s, Answer::json(QJsonObject{{u"members"_s, QJsonValue::Null}}));
-    const auto empty = await(ApiClient::fetchChatContent(4, kMe));
-    QVERIFY(empty);
+    const ChatContentRead emptyRead = await(ApiClient::fetchChatContent(4, kMe));
+    QVERIFY(emptyRead.ok);
+    const ChatContent *empty = &emptyRead.content;
     QCOMPARE(empty->kind, u"direct"_s);
     QCOMPARE(empty->title, QString());
     QVERIFY(empty->messages.isEmpty() && empty->members.isEmpty());
@@ -93,23 +95,38 @@ void TestMsgrApi::fetchFails_data()
 {
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<int>("failure");
-    QTest::newRow("status 500") << Answer::json(QJsonObject{{u"messages"_s, QJsonArray{}}}, 500) << -1;
+    QTest::addColumn<ActionResult::Reason>("reason");
+    using Reason = ActionResult::Reason;
+    QTest::newRow("status 500") << Answer::json(QJsonObject{{u"messages"_s, QJsonArray{}}}, 500) << -1
+                                << Reason::Refused;
+    QTest::newRow("refused with 403")
+        << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"not_member"_s}}, 403) << -1
+        << Reason::Refused;
     QTest::newRow("a message that is no object")
-        << Answer::json(QJsonObject{{u"messages"_s, QJsonArray{QJsonObject{}, u"x"_s}}}) << -1;
-    for (const Failure failure : kFailures)
-        QTest::newRow(failureName(failure)) << Answer() << int(failure);
+        << Answer::json(QJsonObject{{u"messages"_s, QJsonArray{QJsonObject{}, u"x"_s}}}) << -1
+        << Reason::Unreadable;
+    for (const Failure failure : kFailures) {
+        const bool lost = failure == Failure::Refused || failure == Failure::Silent;
+        QTest::newRow(failureName(failure))
+            << Answer() << int(failure) << (lost ? Reason::NoConnection : Reason::Unreadable);
+    }
 }
 
 void TestMsgrApi::fetchFails()
 {
     QFETCH(Answer, answer);
     QFETCH(int, failure);
+    QFETCH(ActionResult::Reason, reason);
     std::optional<FailingServer> failing;
     if (failure >= 0)
         failing.emplace(env.server, "GET", u"/chats/4/messages"_s, Failure(failure));
     else
         env.server.on("GET", u"/chats/4/messages"_s, answer);
-    QVERIFY(!await(ApiClient::fetchChatContent(4, kMe)));
+    const ChatContentRead read = await(ApiClient::fetchChatContent(4, kMe));
+    QVERIFY(!read.ok);
+    QCOMPARE(read.reason, reason);
+    QCOMPARE(read.error, u"Не удалось загрузить переписку"_s);
+    QVERIFY(read.content.messages.isEmpty() && read.content.members.isEmpty());
 }
 
 void TestMsgrApi::postBodies_data()

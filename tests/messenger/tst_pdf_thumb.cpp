@@ -10,6 +10,12 @@ using State = PdfThumb::State;
 
 Q_DECLARE_METATYPE(LocalServer::Answer)
 
+// Every test starts without rendered pages.
+struct PdfThumb::TestSeam
+{
+    static void clearCache() { PdfThumb::clearCache(); }
+};
+
 class TestPdfThumb : public QObject
 {
     Q_OBJECT
@@ -30,7 +36,7 @@ private Q_SLOTS:
     void init()
     {
         env = std::make_unique<TestEnv>();
-        PdfThumb::clearCache();
+        PdfThumb::TestSeam::clearCache();
     }
     void cleanup() { env.reset(); }
 

@@ -19,6 +19,15 @@ using namespace chatfix;
 using Answer = LocalServer::Answer;
 using Request = LocalServer::Request;
 
+// The recorder's clock, moved on by hand.
+struct VoiceRecorder::TestSeam
+{
+    static void setClock(VoiceRecorder &recorder, std::function<qint64()> now)
+    {
+        recorder.m_now = std::move(now);
+    }
+};
+
 namespace {
 
 // Whether anything under the widget keeps the program awake: a running animation or an active timer.
@@ -82,7 +91,7 @@ void TestVoiceMessages::init()
 ChatPane *TestVoiceMessages::shown()
 {
     pane = shownPane([] {});
-    PaneSeam::recorder(*pane).setClock([this] { return now; });
+    VoiceRecorder::TestSeam::setClock(PaneSeam::recorder(*pane), [this] { return now; });
     return pane.get();
 }
 

@@ -18,6 +18,16 @@ Q_DECLARE_METATYPE(LocalServer::Answer)
 
 using Answer = LocalServer::Answer;
 
+// What the players share in the whole program, and whether one plays.
+struct VoiceMessagePlayer::TestSeam
+{
+    static QHash<QString, QString> &voiceCache() { return VoiceMessagePlayer::voiceCache(); }
+    static VoiceMessagePlayer *activePlayer() { return VoiceMessagePlayer::activePlayer(); }
+    static QString rateText() { return VoiceMessagePlayer::rateText(); }
+    static bool playing(const VoiceMessagePlayer &player) { return player.m_playing; }
+};
+using PlayerSeam = VoiceMessagePlayer::TestSeam;
+
 namespace {
 
 const QByteArray kVoiceBytes = "voice-file-bytes";
@@ -85,7 +95,7 @@ private:
 
 void TestVoicePlayer::init()
 {
-    VoiceMessagePlayer::voiceCache().clear();
+    PlayerSeam::voiceCache().clear();
     VoiceMessagePlayer resetter(QString(), QString(), 0);
     while (VoiceMessagePlayer::rate() != 1)
         QTest::mouseClick(resetter.findChild<QToolButton *>(), Qt::LeftButton);
@@ -115,7 +125,7 @@ VoiceMessagePlayer *TestVoicePlayer::player(qint64 fileId, qint64 voiceMs)
 
 void TestVoicePlayer::waitPlaying(VoiceMessagePlayer *player)
 {
-    QTRY_VERIFY(player->playing());
+    QTRY_VERIFY(PlayerSeam::playing(*player));
 }
 
 void TestVoicePlayer::secondPausesFirst()
@@ -126,7 +136,7 @@ void TestVoicePlayer::secondPausesFirst()
     QVERIFY(first->loading());
     tap(first); // ignored while loading
     waitPlaying(first);
-    const QString firstPath = VoiceMessagePlayer::voiceCache().value(u"c5_f1"_s);
+    const QString firstPath = PlayerSeam::voiceCache().value(u"c5_f1"_s);
     QFile copy(firstPath);
     QVERIFY(copy.open(QIODevice::ReadOnly));
     QCOMPARE(copy.readAll(), kVoiceBytes);
@@ -136,18 +146,18 @@ void TestVoicePlayer::secondPausesFirst()
 
     tap(second);
     waitPlaying(second);
-    QVERIFY(!first->playing());
+    QVERIFY(!PlayerSeam::playing(*first));
     QVERIFY(first->started());
-    QCOMPARE(VoiceMessagePlayer::activePlayer(), second);
+    QCOMPARE(PlayerSeam::activePlayer(), second);
     QCOMPARE(speaker.calls.at(2), u"0 pause"_s);
 
     speaker.calls.clear();
     tap(first);
-    QVERIFY(first->playing());
+    QVERIFY(PlayerSeam::playing(*first));
     QCOMPARE(speaker.calls, QStringList({u"1 pause"_s, u"0 resume"_s}));
     QCOMPARE(first->timeText(), u"0:04 / 0:10"_s);
     tap(first);
-    QVERIFY(!first->playing());
+    QVERIFY(!PlayerSeam::playing(*first));
     QCOMPARE(speaker.calls.last(), u"0 pause"_s);
 
     delete first;
@@ -161,17 +171,17 @@ void TestVoicePlayer::oneDownloadPerKey()
     waitPlaying(first);
     speaker.alive().at(0)->reports.duration(9'500);
     speaker.alive().at(0)->reports.completed();
-    QVERIFY(!first->playing());
+    QVERIFY(!PlayerSeam::playing(*first));
     QVERIFY(!first->started());
     QCOMPARE(first->timeText(), u"0:10"_s);
 
     tap(first);
-    QTRY_VERIFY(first->playing());
-    QCOMPARE(speaker.calls.last(), u"0 play "_s + VoiceMessagePlayer::voiceCache().value(u"c5_f1"_s));
+    QTRY_VERIFY(PlayerSeam::playing(*first));
+    QCOMPARE(speaker.calls.last(), u"0 play "_s + PlayerSeam::voiceCache().value(u"c5_f1"_s));
     // The same note in a bubble built anew reads the same copy.
     VoiceMessagePlayer *again = player(1);
     tap(again);
-    QTRY_VERIFY(again->playing());
+    QTRY_VERIFY(PlayerSeam::playing(*again));
     QCOMPARE(env.server.requestsTo(u"/chats/5/file/1"_s).size(), 1);
 }
 
@@ -196,7 +206,7 @@ void TestVoicePlayer::rateIsShared()
     QVERIFY(!speaker.calls.contains(u"0 speed 2"_s));
     QTest::mouseClick(second->findChild<QToolButton *>(), Qt::LeftButton);
     QCOMPARE(rateChip(first), u"1×"_s);
-    QCOMPARE(VoiceMessagePlayer::rateText(), u"1×"_s);
+    QCOMPARE(PlayerSeam::rateText(), u"1×"_s);
 }
 
 void TestVoicePlayer::seekOnlyOnceStarted()
@@ -239,10 +249,10 @@ void TestVoicePlayer::unplayableFile()
     }
     QTRY_COMPARE(shownToast(host.get()), u"Не удалось воспроизвести голосовое"_s);
     QVERIFY(!voice->loading());
-    QVERIFY(!voice->playing());
+    QVERIFY(!PlayerSeam::playing(*voice));
     QVERIFY(!voice->started());
     QCOMPARE(voice->timeText(), u"0:10"_s);
-    QVERIFY(!VoiceMessagePlayer::voiceCache().contains(u"c5_f3"_s));
+    QVERIFY(!PlayerSeam::voiceCache().contains(u"c5_f3"_s));
     if (!reachesPlayer)
         QVERIFY(!speaker.calls.join(u' ').contains(u"play"_s));
 }
@@ -277,13 +287,13 @@ void TestVoicePlayer::noOutputDevice()
         waitPlaying(voice);
         speaker.alive().at(0)->reports.position(3'000);
         tap(voice);
-        QVERIFY(!voice->playing());
+        QVERIFY(!PlayerSeam::playing(*voice));
     }
     speaker.noOutput = true;
     tap(voice);
     QTRY_COMPARE(shownToast(host.get()), u"Не удалось воспроизвести голосовое"_s);
     QVERIFY(!voice->loading());
-    QVERIFY(!voice->playing());
+    QVERIFY(!PlayerSeam::playing(*voice));
     QVERIFY(!voice->started());
     QCOMPARE(voice->position(), 0);
     QCOMPARE(voice->timeText(), u"0:10"_s);

@@ -1,8 +1,10 @@
 #include "core/records/chat_list_api.h"
 
 #include "core/net/action_result.h"
+#include "core/net/answer_object.h"
 #include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
+#include "core/net/reply_failure.h"
 #include "core/records/record_list.h"
 
 #include <QJsonArray>
@@ -120,12 +122,20 @@ QCoro::Task<ChatList> ApiClient::fetchChats(QString email)
     co_return list;
 }
 
-QCoro::Task<QList<ChatSearchHit>> ApiClient::searchChats(QString email, QString query)
+QCoro::Task<ListRead<ChatSearchHit>> ApiClient::searchChats(QString email, QString query)
 {
     const QString path =
         u"/chats/search?email="_s + Api::uriComponent(email) + u"&q="_s + Api::uriComponent(query);
     const Api::Reply reply = co_await Api::get(path, kReadTimeout);
-    co_return answerRecords<ChatSearchHit>(reply.object200(), u"results").value_or(QList<ChatSearchHit>{});
+    const Api::AnswerObject answer = Api::answerObject(reply, Api::failureText);
+    // The hits carry no "ok" of their own: only an explicit refusal refuses.
+    const ActionResult outcome = ActionResult::of(
+        answer, [](const QString &) { return u"Не удалось выполнить поиск."_s; }, {.absentOkAccepts = true});
+    const auto hits = readRecords<ChatSearchHit>(answer.object.value(u"results"));
+    if (outcome.ok && reply.status == 200 && hits)
+        co_return ListRead<ChatSearchHit>{*hits, false, {}};
+    const QString words = outcome.ok ? QString::fromUtf8(Api::kUnreadable) : outcome.error;
+    co_return answeredWhen(failedRead<ListRead<ChatSearchHit>>(words), answer.answered);
 }
 
 QCoro::Task<> ApiClient::markChatSeen(qint64 chatId, QString email)
@@ -135,24 +145,34 @@ QCoro::Task<> ApiClient::markChatSeen(qint64 chatId, QString email)
     co_await Api::post(path, body, kSeenTimeout);
 }
 
-QCoro::Task<std::optional<GroupInfo>> ApiClient::fetchGroupInfo(qint64 chatId, QString email)
+QCoro::Task<GroupInfoRead> ApiClient::fetchGroupInfo(qint64 chatId, QString email)
 {
     const QString path = chatPath(chatId, u"info?email="_s + Api::uriComponent(email));
     const Api::Reply reply = co_await Api::get(path, kReadTimeout);
-    const auto answer = reply.object();
-    if (!Api::readVerdict(answer).ok)
-        co_return std::nullopt;
-    co_return GroupInfo::fromJson(*answer);
+    // Every failure, refused or lost, reads as the one sentence.
+    const QString failed = u"Не удалось загрузить данные группы"_s;
+    GroupInfoRead read{ActionResult::from(reply, {}, failed, failed)};
+    if (!read.ok)
+        co_return read;
+    if (auto info = GroupInfo::fromJson(*reply.object()))
+        read.info = std::move(*info);
+    else
+        read = GroupInfoRead{ActionResult::failed(true, failed)};
+    co_return read;
 }
 
-QCoro::Task<qint64> ApiClient::openDirectChat(QString email, QString peerEmail)
+QCoro::Task<DirectChatOpened> ApiClient::openDirectChat(QString email, QString peerEmail)
 {
     const Api::JsonBody body{{u"actorEmail"_s, email}, {u"email"_s, peerEmail}};
     const Api::Reply reply = co_await Api::post(u"/chats/open-direct"_s, body, kReadTimeout);
-    const auto answer = reply.object();
-    if (!Api::readVerdict(answer).ok)
-        co_return 0;
-    co_return Api::asInt(answer->value(u"chatId"));
+    // Every failure, refused or lost, reads as the one sentence.
+    const QString failed = u"Не удалось открыть переписку"_s;
+    DirectChatOpened opened{ActionResult::from(reply, {}, failed, failed)};
+    if (opened.ok)
+        opened.chatId = Api::asInt(reply.object()->value(u"chatId"));
+    if (opened.ok && opened.chatId < 1)
+        opened = DirectChatOpened{ActionResult::failed(true, failed)};
+    co_return opened;
 }
 
 QCoro::Task<CreateChatResult> ApiClient::createChat(QString actorEmail, QString descr, QStringList members,

@@ -89,6 +89,18 @@ struct ChatList : ListRead<ChatSummary>
     const QList<ChatSummary> &groups() const { return items; }
 };
 
+// The details of a group, or the failure in the one sentence its screen shows.
+struct GroupInfoRead : ActionResult
+{
+    GroupInfo info;
+};
+
+// The direct chat opened: its id, or the failure in the one sentence its screen shows.
+struct DirectChatOpened : ActionResult
+{
+    qint64 chatId = 0;
+};
+
 struct CreateChatResult : ActionResult
 {
     qint64 chatId = 0;
@@ -108,13 +120,12 @@ namespace ApiClient {
 // GET /chats; any failure (no connection, a status other than 200, not JSON, an explicit refusal "ok": false,
 // an element that is not an object) gives the failed read.
 QCoro::Task<ChatList> fetchChats(QString email);
-// GET /chats/search; the hits in the server's order, empty on any failure.
-QCoro::Task<QList<ChatSearchHit>> searchChats(QString email, QString query);
+// GET /chats/search; the hits in the server's order, or the failed read in the failure's words.
+QCoro::Task<ListRead<ChatSearchHit>> searchChats(QString email, QString query);
 // POST /chats/<id>/seen; the answer is not read and failures are swallowed.
 QCoro::Task<> markChatSeen(qint64 chatId, QString email);
-QCoro::Task<std::optional<GroupInfo>> fetchGroupInfo(qint64 chatId, QString email);
-// The direct chat's id, 0 when it could not be opened.
-QCoro::Task<qint64> openDirectChat(QString email, QString peerEmail);
+QCoro::Task<GroupInfoRead> fetchGroupInfo(qint64 chatId, QString email);
+QCoro::Task<DirectChatOpened> openDirectChat(QString email, QString peerEmail);
 QCoro::Task<CreateChatResult> createChat(QString actorEmail, QString descr, QStringList members,
                                          QString title);
 // The largest group picture the server takes (8 MiB).

@@ -1,3 +1,4 @@
+#include "core/net/reply_failure.h"
 #include "core/records/chat_list_api.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
@@ -10,6 +11,7 @@ using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
 
 Q_DECLARE_METATYPE(LocalServer::Answer)
+Q_DECLARE_METATYPE(ActionResult::Reason)
 
 namespace {
 
@@ -30,8 +32,8 @@ private Q_SLOTS:
     void fetchChatsFails_data();
     void fetchChatsFails();
     void searchAndInfo();
-    void neutralResults_data();
-    void neutralResults();
+    void failedReads_data();
+    void failedReads();
     void postBodies_data();
     void postBodies();
     void wordedErrors_data();
@@ -133,7 +135,9 @@ void TestChatListApi::searchAndInfo()
                                                                        {u"chatTitle"_s, u"Цех"_s},
                                                                        {u"authorName"_s, u"Олег"_s},
                                                                        {u"text"_s, u"лист 10 мм"_s}}}}}));
-    const auto hits = await(ApiClient::searchChats(kMe, u"лист & 10"_s));
+    const ListRead<ChatSearchHit> read = await(ApiClient::searchChats(kMe, u"лист & 10"_s));
+    QVERIFY(!read.failed);
+    const QList<ChatSearchHit> &hits = read.items;
     QCOMPARE(hits.size(), 1);
     QCOMPARE(hits.first().chatId, 3);
     QCOMPARE(hits.first().chatTitle, u"Цех"_s);
@@ -152,41 +156,62 @@ void TestChatListApi::searchAndInfo()
                   {u"canEdit"_s, u"true"_s},
                   {u"members"_s, QJsonArray{QJsonObject{{u"email"_s, u"a@x"_s}, {u"name"_s, u"А"_s}},
                                             QJsonObject{{u"email"_s, u"b@x"_s}}}}}));
-    const auto info = await(ApiClient::fetchGroupInfo(3, kMe));
-    QVERIFY(info);
-    QCOMPARE(info->title, u"Цех"_s);
-    QCOMPARE(info->avatarVer, 4);
-    QVERIFY(!info->canEdit); // the text "true" is no flag
-    QCOMPARE(info->members.size(), 2);
-    QCOMPARE(info->members.at(1).name, QString());
+    const GroupInfoRead infoRead = await(ApiClient::fetchGroupInfo(3, kMe));
+    QVERIFY(infoRead.ok);
+    const GroupInfo &info = infoRead.info;
+    QCOMPARE(info.title, u"Цех"_s);
+    QCOMPARE(info.avatarVer, 4);
+    QVERIFY(!info.canEdit); // the text "true" is no flag
+    QCOMPARE(info.members.size(), 2);
+    QCOMPARE(info.members.at(1).name, QString());
     QCOMPARE(env.server.lastRequest(u"/chats/3/info"_s)->queryValue(u"email"_s), kMe);
 }
 
-// The reads and actions that give a neutral value on failure.
-void TestChatListApi::neutralResults_data()
+// The reads and actions that fail in words of their own: a search in the failure's words, the others each in
+// the one sentence its screen shows.
+void TestChatListApi::failedReads_data()
 {
     QTest::addColumn<QString>("op");
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<int>("failure");
+    QTest::addColumn<QString>("searchWords");
+    QTest::addColumn<ActionResult::Reason>("reason");
+    using Reason = ActionResult::Reason;
+    const QString unreadable = QString::fromUtf8(Api::kUnreadable);
     for (const QString &op : {u"search"_s, u"info"_s, u"direct"_s, u"avatar-delete"_s}) {
         const QByteArray name = op.toUtf8();
+        // A status other than 200 fails the search; the others judge the object alone, which does not say ok.
         QTest::addRow("%s: status 500", name.constData())
-            << op << Answer::json(QJsonObject{{u"results"_s, QJsonArray{QJsonObject{}}}}, 500) << -1;
-        QTest::addRow("%s: ok false", name.constData()) << op << refusal(u"not_member"_s) << -1;
-        for (const Failure failure : kFailures)
-            QTest::addRow("%s: %s", name.constData(), failureName(failure)) << op << Answer() << int(failure);
+            << op << Answer::json(QJsonObject{{u"results"_s, QJsonArray{QJsonObject{}}}}, 500) << -1
+            << unreadable << (op == u"search" ? Reason::Unreadable : Reason::Refused);
+        QTest::addRow("%s: ok false", name.constData())
+            << op << refusal(u"not_member"_s) << -1 << u"Не удалось выполнить поиск."_s << Reason::Refused;
+        QTest::addRow("%s: connection refused", name.constData())
+            << op << Answer() << int(Failure::Refused) << kNoConnection << Reason::NoConnection;
+        QTest::addRow("%s: time-out", name.constData())
+            << op << Answer() << int(Failure::Silent) << u"Превышено время ожидания ответа сервера."_s
+            << Reason::NoConnection;
+        QTest::addRow("%s: html error page", name.constData())
+            << op << Answer() << int(Failure::HtmlPage) << unreadable << Reason::Unreadable;
+        QTest::addRow("%s: json array", name.constData())
+            << op << Answer() << int(Failure::JsonArray) << unreadable << Reason::Unreadable;
     }
     QTest::newRow("search: an element that is no object")
-        << u"search"_s << Answer::json(QJsonObject{{u"results"_s, QJsonArray{QJsonObject{}, 1}}}) << -1;
+        << u"search"_s << Answer::json(QJsonObject{{u"results"_s, QJsonArray{QJsonObject{}, 1}}}) << -1
+        << unreadable << Reason::Unreadable;
     QTest::newRow("info: a member that is no object")
-        << u"info"_s << okAnswer({{u"members"_s, QJsonArray{u"a@x"_s}}}) << -1;
+        << u"info"_s << okAnswer({{u"members"_s, QJsonArray{u"a@x"_s}}}) << -1 << QString()
+        << Reason::Unreadable;
+    QTest::newRow("direct: no chat id") << u"direct"_s << okAnswer() << -1 << QString() << Reason::Unreadable;
 }
 
-void TestChatListApi::neutralResults()
+void TestChatListApi::failedReads()
 {
     QFETCH(QString, op);
     QFETCH(Answer, answer);
     QFETCH(int, failure);
+    QFETCH(QString, searchWords);
+    QFETCH(ActionResult::Reason, reason);
     static const QHash<QString, std::pair<QByteArray, QString>> routes{
         {u"search"_s, {"GET", u"/chats/search"_s}},
         {u"info"_s, {"GET", u"/chats/5/info"_s}},
@@ -198,14 +223,33 @@ void TestChatListApi::neutralResults()
         failing.emplace(env.server, method, path, Failure(failure));
     else
         env.server.on(method, path, answer);
-    if (op == u"search")
-        QVERIFY(await(ApiClient::searchChats(kMe, u"x"_s)).isEmpty());
-    else if (op == u"info")
-        QVERIFY(!await(ApiClient::fetchGroupInfo(5, kMe)));
-    else if (op == u"direct")
-        QCOMPARE(await(ApiClient::openDirectChat(kMe, u"b@x"_s)), 0);
-    else
-        QCOMPARE(await(ApiClient::deleteGroupAvatar(5, kMe)).error, u"Не удалось убрать картинку."_s);
+    ActionResult result;
+    if (op == u"search") {
+        const ListRead<ChatSearchHit> read = await(ApiClient::searchChats(kMe, u"x"_s));
+        QVERIFY(read.failed);
+        QVERIFY(read.items.isEmpty());
+        QCOMPARE(read.error, searchWords);
+        QCOMPARE(read.answered, reason != ActionResult::Reason::NoConnection);
+        return;
+    }
+    QString sentence;
+    if (op == u"info") {
+        const GroupInfoRead read = await(ApiClient::fetchGroupInfo(5, kMe));
+        QVERIFY(read.info.members.isEmpty() && read.info.title.isEmpty());
+        result = read;
+        sentence = u"Не удалось загрузить данные группы"_s;
+    } else if (op == u"direct") {
+        const DirectChatOpened opened = await(ApiClient::openDirectChat(kMe, u"b@x"_s));
+        QCOMPARE(opened.chatId, 0);
+        result = opened;
+        sentence = u"Не удалось открыть переписку"_s;
+    } else {
+        result = await(ApiClient::deleteGroupAvatar(5, kMe));
+        sentence = u"Не удалось убрать картинку."_s;
+    }
+    QVERIFY(!result.ok);
+    QCOMPARE(result.error, sentence);
+    QCOMPARE(result.reason, reason);
 }
 
 // The exact bytes of every action: keys in order, optional keys left out.
@@ -240,7 +284,7 @@ void TestChatListApi::postBodies()
     if (op == u"seen")
         await(ApiClient::markChatSeen(5, kMe));
     else if (op == u"direct")
-        QCOMPARE(await(ApiClient::openDirectChat(kMe, u"b@x"_s)), 12);
+        QCOMPARE(await(ApiClient::openDirectChat(kMe, u"b@x"_s)).chatId, 12);
     else if (op == u"create") {
         const CreateChatResult result =
             await(ApiClient::createChat(kMe, u""_s, {u"a@x"_s, u"b@x"_s}, u"Цех"_s));
