@@ -436,13 +436,3 @@ TaskColumn *DeliveriesScreen::column(DTab tab) const
 {
     return tab == DTab::archive ? d->archive : d->external;
 }
-
-QPushButton *DeliveriesScreen::markButton() const
-{
-    return d->mark;
-}
-
-QPushButton *DeliveriesScreen::tabButton(DTab tab) const
-{
-    return d->tabs.value(tab);
-}

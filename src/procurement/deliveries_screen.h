@@ -44,12 +44,13 @@ public:
     void setFilter(DFilter filter);
     void select(qint64 taskId) override;
     bool isFailed() const;
-    int panelGeneration() const;
     TaskColumn *column(DTab tab) const;
-    QPushButton *markButton() const;
-    QPushButton *tabButton(DTab tab) const;
+
+    struct TestSeam; // defined by the tests alone
 
 private:
+    int panelGeneration() const;
+
     struct State;
     std::unique_ptr<State> d;
 

@@ -19,15 +19,16 @@ class DeliveryPercentDialog : public CardDialog
 public:
     explicit DeliveryPercentDialog(const DeskTask &task, QWidget *parent = nullptr);
 
-    // The typed text read as a whole number limited to 0..100; anything else ("", "12.5", "50%") gives the
-    // fallback, limited alike.
-    static int _clamp(const QString &text, int fallback);
-
     QLineEdit *input() const { return m_input; }
     // What was saved; nothing when the dialog was cancelled.
     std::optional<int> result_() const { return m_result; }
 
+    struct TestSeam; // defined by the tests alone
+
 private:
+    // The typed text read as a whole number limited to 0..100; anything else ("", "12.5", "50%") gives the
+    // fallback, limited alike.
+    static int _clamp(const QString &text, int fallback);
     void save();
 
     QLineEdit *m_input;

@@ -36,15 +36,15 @@ public:
     const QList<TaskFileInfo> &files() const { return m_files; }
     int index() const { return m_index; }
     bool loading() const { return m_loading; }
-    bool loadingBytes() const { return m_loadingBytes; }
     std::optional<QString> error() const { return m_error; }
     std::optional<QByteArray> bytes() const { return m_bytes; }
-    QString counterText() const;
     // What fills the area below the header now.
     QWidget *viewer() const { return m_viewer; }
 
     void go(int step);
     void download();
+
+    struct TestSeam; // defined by the tests alone
 
 Q_SIGNALS:
     // The list or the current file finished loading (tests wait on it).
@@ -58,6 +58,8 @@ private:
     QCoro::Task<> loadCurrent();
     void rebuild();
     QWidget *buildViewer();
+    // "n из m" over the header; "0 из 0" without files.
+    QString counterText() const;
 
     QString m_taskNum;
     QString m_taskId;

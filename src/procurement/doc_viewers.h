@@ -37,10 +37,11 @@ public:
     DocxView(const QByteArray &bytes, const QString &unreadable, DocViewers::Download onDownload,
              QWidget *parent = nullptr);
 
-    bool readEnded() const { return m_ended; }
     // The paragraphs shown; nothing while reading or when the file could not be read.
     std::optional<QStringList> paragraphs() const { return m_paragraphs; }
     QPlainTextEdit *text() const { return m_text; }
+
+    struct TestSeam; // defined by the tests alone
 
 Q_SIGNALS:
     void readEnd();

@@ -740,11 +740,6 @@ QLineEdit *ReportsScreen::numberBox() const
     return d->box;
 }
 
-QListWidget *ReportsScreen::suggestionList() const
-{
-    return d->suggestList;
-}
-
 TaskCardList *ReportsScreen::list(const QString &key) const
 {
     return key == u"all"_s ? d->allList : d->reportList;

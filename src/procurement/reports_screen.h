@@ -11,7 +11,6 @@
 #include <memory>
 
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class TaskCardList;
 
@@ -29,20 +28,17 @@ public:
 
     const QString email;
 
-    void showAllTab(bool all);
     const QList<ReportSuggest> &suggestions() const;
     const QList<DeskTask> &reportTasks() const;
-    const QList<DeskTask> &allTasks() const;
     QString query() const;
     bool isRunning() const;
-    bool isExporting() const;
-    QString allError() const;
     QLineEdit *numberBox() const;
-    QListWidget *suggestionList() const;
     // "report" or "all".
     TaskCardList *list(const QString &key) const;
     // The caption and value texts of the total chips, in order.
     QList<std::pair<QString, QString>> totals() const;
+
+    struct TestSeam; // defined by the tests alone
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -52,6 +48,10 @@ private:
     struct State;
     std::unique_ptr<State> d;
 
+    void showAllTab(bool all);
+    const QList<DeskTask> &allTasks() const;
+    bool isExporting() const;
+    QString allError() const;
     QCoro::Task<> _fetchSuggest(QString q);
     QCoro::Task<> _run(QString text);
     QCoro::Task<> _loadAll(bool force = false);

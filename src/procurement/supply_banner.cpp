@@ -13,8 +13,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {} // namespace
-
 QString arrivedBannerText(const QList<ArrivedUnpaidRow> &rows, const QString &error)
 {
     if (!error.isEmpty())
@@ -56,16 +54,6 @@ void ArrivedBanner::present(const QList<ArrivedUnpaidRow> &rows, const QString &
         m_link->setText(u"⟳ Повторить"_s);
     else
         m_link->setText(panelOpen ? u"‹ Скрыть список"_s : u"Показать список ›"_s);
-}
-
-QString ArrivedBanner::text() const
-{
-    return m_text->text();
-}
-
-QString ArrivedBanner::linkText() const
-{
-    return m_link->text();
 }
 
 void ArrivedBanner::mouseReleaseEvent(QMouseEvent *event)

@@ -6,8 +6,8 @@
 
 class QLabel;
 
-// "Товар пришёл, а оплаты не было — 3 задачи на 125 000,00 ₽"; the failed check when `error` is
-// set.
+// "Товар пришёл, а оплаты не было — 3 задачи на 125 000,00 ₽"; the failed check when `error`
+// is set.
 QString arrivedBannerText(const QList<ArrivedUnpaidRow> &rows, const QString &error);
 
 // The amber strip above the payment plan's grid; a click anywhere on it retries a failed check or opens and
@@ -19,8 +19,6 @@ class ArrivedBanner : public QWidget
 public:
     explicit ArrivedBanner(QWidget *parent = nullptr);
     void present(const QList<ArrivedUnpaidRow> &rows, const QString &error, bool panelOpen);
-    QString text() const;
-    QString linkText() const;
 
 Q_SIGNALS:
     void clicked();

@@ -38,10 +38,10 @@ QCoro::Task<ListRead<ChatMessage>> fetchChat(QString taskKey)
     co_return listReadOf(answerRecords<ChatMessage>(reply.object200(), u"messages", OddElements::Skip));
 }
 
-QCoro::Task<SupplyMoveAnswer> chatSend(QString taskKey, QString text, QString actorEmail)
+QCoro::Task<SupplyMoveResult> chatSend(QString taskKey, QString text, QString actorEmail)
 {
     const Api::JsonBody body{{u"taskId"_s, taskKey}, {u"text"_s, text}, {u"actorEmail"_s, actorEmail}};
-    co_return co_await postForAnswer(u"/supply/chat-send"_s, body, 30s, u"Ошибка отправки"_s, {});
+    co_return co_await postMove(u"/supply/chat-send"_s, body, 30s, u"Ошибка отправки"_s, {});
 }
 
 } // namespace ApiClient

@@ -35,6 +35,6 @@ namespace ApiClient {
 // (any status but 200 too, so that a bad reload never wipes the messages on screen).
 QCoro::Task<ListRead<ChatMessage>> fetchChat(QString taskKey);
 // POST /supply/chat-send: the answer's verdict on status 200.
-QCoro::Task<SupplyMoveAnswer> chatSend(QString taskKey, QString text, QString actorEmail);
+QCoro::Task<SupplyMoveResult> chatSend(QString taskKey, QString text, QString actorEmail);
 
 } // namespace ApiClient

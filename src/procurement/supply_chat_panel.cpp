@@ -358,21 +358,14 @@ QCoro::Task<> SupplyChatPanel::sendChat()
     const auto answer = co_await ApiClient::chatSend(m_taskId, text, m_email);
     if (!self)
         co_return;
-    QString failure;
-    bool sent = false;
-    if (answer.failed)
-        failure = answer.error;
-    else if (!answer.accepted)
-        failure = answer.code;
-    else
-        sent = true;
-    if (sent) {
+    if (answer.ok) {
         m_input->clear();
         QTimer::singleShot(Api::capped(kReloadAfterSend), this, [this] {
             if (m_open)
                 loadChat();
         });
     } else {
+        const QString failure = answer.reason == ActionResult::Reason::Refused ? answer.code : answer.error;
         const bool noAccess = failure.contains(u"no_permission") || failure.contains(u"403");
         auto *bar = showMessage(this,
                                 noAccess ? u"Нет доступа к обсуждению: вашей учётной записи нет в списке "

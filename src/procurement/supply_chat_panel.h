@@ -48,8 +48,6 @@ public:
     bool loading() const { return m_loading; }
     bool sending() const { return m_sending; }
     QPlainTextEdit *input() const { return m_input; }
-    // Builds only the rows in view: a day separator or a message each.
-    MessageListView *messageList() const { return m_list; }
 
     QCoro::Task<> loadChat();
     QCoro::Task<> sendChat();
@@ -83,7 +81,7 @@ private:
 
     ElidedLabel *m_title = nullptr;
     LoadStatePage *m_area = nullptr;
-    MessageListView *m_list = nullptr;
+    MessageListView *m_list = nullptr; // builds only the rows in view: a day separator or a message each
     QList<DayRow> m_rows;
     // The next fill shows the end of the list (a chat just opened).
     bool m_toEnd = true;

@@ -319,11 +319,6 @@ const QList<DeskTask> &SupplyDeptScreen::assigneeTasks() const
     return d->assigneeTasks;
 }
 
-const QList<DeskTask> &SupplyDeptScreen::authorTasks() const
-{
-    return d->authorTasks;
-}
-
 TaskColumn *SupplyDeptScreen::column(const QString &key) const
 {
     return key == u"assignee"_s ? d->assignee : key == u"author"_s ? d->author : d->archive;

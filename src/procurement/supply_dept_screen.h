@@ -36,19 +36,11 @@ public:
 
     const bool canManageSupply;
 
-    static bool _filterMatch(Filter filter, const DeskTask &task)
-    {
-        return chipOf(supplyDeptChips(), filter).passes(task);
-    }
-
-    const QList<DeskTask> &assigneeTasks() const;
-    const QList<DeskTask> &authorTasks() const;
     // "assignee", "author" or "archive".
     TaskColumn *column(const QString &key) const;
-    int foundCount() const;
-
-    void setArchiveMode(bool on);
     void select(qint64 taskId) override;
+
+    struct TestSeam; // defined by the tests alone
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -57,6 +49,13 @@ private:
     struct State;
     std::unique_ptr<State> d;
 
+    static bool _filterMatch(Filter filter, const DeskTask &task)
+    {
+        return chipOf(supplyDeptChips(), filter).passes(task);
+    }
+    const QList<DeskTask> &assigneeTasks() const;
+    int foundCount() const;
+    void setArchiveMode(bool on);
     // Closed requests stay out of the columns until a search field is filled.
     bool _archiveVisible(const DeskTask &task) const;
     // Both lists' closed requests that pass the search, each once, the most recently closed first.

@@ -23,10 +23,10 @@ class SupplyHubScreen : public HubPage
 public:
     SupplyHubScreen(const QString &email, const SupplyHubRights &rights, QWidget *parent = nullptr);
 
-    // Whether any tile is open to the user. Managing supply alone opens none: it is only handed on to the
-    // supply department's screen.
-    bool anyAccess() const { return m_anyAccess; }
+    struct TestSeam; // defined by the tests alone
 
 private:
+    // Whether any tile is open to the user. Managing supply alone opens none: it is only handed on to the
+    // supply department's screen.
     bool m_anyAccess;
 };

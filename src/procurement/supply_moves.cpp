@@ -40,11 +40,6 @@ QStringList ownIds(const QStringList &taskIds)
     return own;
 }
 
-bool refused(const SupplyMoveAnswer &answer)
-{
-    return answer.failed || !answer.accepted;
-}
-
 QString reworkTitle(int count)
 {
     return count >= 2 ? u"Возврат на доработку (%1)"_s.arg(count) : u"Возврат на доработку"_s;
@@ -69,10 +64,10 @@ void SupplyMoves::tell(const QString &text, const QColor &color)
     }
 }
 
-void SupplyMoves::tellMoved(const SupplyMoveAnswer &answer, const QString &failure, const QString &done,
+void SupplyMoves::tellMoved(const SupplyMoveResult &answer, const QString &failure, const QString &done,
                             const QColor &color)
 {
-    if (refused(answer)) {
+    if (!answer.ok) {
         tell(failure, Theme::kAccent);
         return;
     }
@@ -106,7 +101,7 @@ QCoro::Task<> SupplyMoves::askOchorodnost(QList<MoveTarget> targets)
     const auto answer = co_await ApiClient::setOchorodnost(nums, *value, m_host.email);
     if (!self)
         co_return;
-    if (refused(answer))
+    if (!answer.ok)
         tell(u"Ошибка записи очерёдности."_s, Theme::kAccent);
     else
         showQueuedSnack(answer.skipped);
@@ -170,7 +165,7 @@ QCoro::Task<> SupplyMoves::confirmFinanceApprove(QStringList taskIds)
     const auto answer = co_await ApiClient::financeApprove(taskIds, m_host.email);
     if (!self)
         co_return;
-    if (refused(answer))
+    if (!answer.ok)
         tell(u"Ошибка согласования."_s, Theme::kAccent);
     else
         showQueuedSnack();
@@ -215,13 +210,13 @@ QCoro::Task<> SupplyMoves::confirmPaymentDone(QStringList taskIds)
     const auto answer = co_await ApiClient::markPaid(taskIds, m_host.email);
     if (!self)
         co_return;
-    if (answer.failed) {
-        tell(u"Ошибка отметки оплаты."_s, Theme::kAccent);
-        co_return;
-    }
-    if (!answer.accepted) {
+    if (answer.reason == ActionResult::Reason::Refused) {
         const bool noRight = answer.code == u"no_permission";
         tell(noRight ? u"Нет права на отметку оплаты."_s : u"Не удалось отметить оплату."_s, Theme::kAccent);
+        co_return;
+    }
+    if (!answer.ok) {
+        tell(u"Ошибка отметки оплаты."_s, Theme::kAccent);
         co_return;
     }
     tell(u"Отмечено оплаченными: %1"_s.arg(answer.moved), Theme::kGreen);
@@ -241,7 +236,7 @@ QCoro::Task<> SupplyMoves::askPaymentReturnReason(QStringList taskIds)
     const std::optional<QString> reason = co_await SupplyMoveDialogs::reason(m_host.screen, ask);
     if (!self || !reason)
         co_return;
-    const SupplyMoveAnswer answer = co_await ApiClient::paymentReturn(taskIds, m_host.email, *reason);
+    const SupplyMoveResult answer = co_await ApiClient::paymentReturn(taskIds, m_host.email, *reason);
     if (!self)
         co_return;
     tellMoved(answer, u"Не удалось вернуть задачи"_s, u"Возвращено в согласование: %1"_s, Theme::kGreen);

@@ -12,7 +12,7 @@
 #include <functional>
 
 class QWidget;
-struct SupplyMoveAnswer;
+struct SupplyMoveResult;
 
 // One invoice a payment-plan move acts on: its number as the grid shows it and its own row's task id.
 struct MoveTarget
@@ -52,7 +52,7 @@ public:
 private:
     void tell(const QString &text, const QColor &color);
     // A move that took the tasks at once: the failure in red, or `done` with the count moved and a reload.
-    void tellMoved(const SupplyMoveAnswer &answer, const QString &failure, const QString &done,
+    void tellMoved(const SupplyMoveResult &answer, const QString &failure, const QString &done,
                    const QColor &color);
     void reload();
 

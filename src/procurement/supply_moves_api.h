@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/action_result.h"
 #include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
 
@@ -8,14 +9,10 @@
 
 #include <QCoro/QCoroTask>
 
-// What came of a move: failed with its text when no answer object came back, otherwise the answer's
-// verdict and the counts it carries.
-struct SupplyMoveAnswer
+// What came of a move, with the counts its answer carries. A refusal keeps the server's code and no words of
+// its own: each move words its refusals itself.
+struct SupplyMoveResult : ActionResult
 {
-    bool failed = false;
-    QString error; // the failure's text
-    bool accepted = false;
-    QString code; // the refusal's code when not accepted ("" when the answer named none)
     int moved = 0;
     int skipped = 0;
 };
@@ -25,17 +22,17 @@ struct SupplyMoveAnswer
 namespace ApiClient {
 
 // POST of a JSON body whose answer object counts on status 200, judged by rule; any other status fails with
-// failure followed by " (" + status + ").", and a lost connection, a time-out or a body that is no object
-// with their own words.
-QCoro::Task<SupplyMoveAnswer> postForAnswer(QString path, Api::JsonBody body, Api::Timeout timeout,
-                                            QString failure, Api::AnswerRule rule);
+// failure followed by " (" + status + ").", a lost connection or a time-out as no connection, and a body
+// that is no object as a malformed answer.
+QCoro::Task<SupplyMoveResult> postMove(QString path, Api::JsonBody body, Api::Timeout timeout,
+                                       QString failure, Api::AnswerRule rule);
 
-QCoro::Task<SupplyMoveAnswer> setOchorodnost(QStringList nums, qint64 value, QString actorEmail);
-QCoro::Task<SupplyMoveAnswer> quilmoToApproval(QStringList taskIds, QString actorEmail);
-QCoro::Task<SupplyMoveAnswer> quilmoRework(QStringList taskIds, QString reason, QString actorEmail);
-QCoro::Task<SupplyMoveAnswer> financeApprove(QStringList taskIds, QString actorEmail);
-QCoro::Task<SupplyMoveAnswer> quilmoApprovalReturn(QStringList taskIds, QString reason, QString actorEmail);
-QCoro::Task<SupplyMoveAnswer> markPaid(QStringList taskIds, QString actorEmail);
-QCoro::Task<SupplyMoveAnswer> paymentReturn(QStringList taskIds, QString actorEmail, QString reason);
+QCoro::Task<SupplyMoveResult> setOchorodnost(QStringList nums, qint64 value, QString actorEmail);
+QCoro::Task<SupplyMoveResult> quilmoToApproval(QStringList taskIds, QString actorEmail);
+QCoro::Task<SupplyMoveResult> quilmoRework(QStringList taskIds, QString reason, QString actorEmail);
+QCoro::Task<SupplyMoveResult> financeApprove(QStringList taskIds, QString actorEmail);
+QCoro::Task<SupplyMoveResult> quilmoApprovalReturn(QStringList taskIds, QString reason, QString actorEmail);
+QCoro::Task<SupplyMoveResult> markPaid(QStringList taskIds, QString actorEmail);
+QCoro::Task<SupplyMoveResult> paymentReturn(QStringList taskIds, QString actorEmail, QString reason);
 
 } // namespace ApiClient

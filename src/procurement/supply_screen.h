@@ -55,8 +55,6 @@ public:
     const QString email;
     const bool canManage;
     const SupplyMode mode;
-    const QString listTitle;
-    const QString reportBlock;
 
     struct TestSeam; // defined by the tests alone
 
@@ -133,6 +131,8 @@ private:
     enum class Panel { none, doc, search, report, arrived, chat, history };
     void switchPanel(Panel panel);
 
+    const QString listTitle;   // the title of a read-only list
+    const QString reportBlock; // the plan report's block a report list shows
     struct State;
     std::unique_ptr<State> s;
     DelayedReload *m_reload = nullptr;

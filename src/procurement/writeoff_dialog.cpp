@@ -190,16 +190,6 @@ QString WriteoffDialog::errorText() const
     return d->error;
 }
 
-QLineEdit *WriteoffDialog::amountInput() const
-{
-    return d->amount;
-}
-
-QLineEdit *WriteoffDialog::descriptionInput() const
-{
-    return d->description;
-}
-
 QPushButton *WriteoffDialog::addButton() const
 {
     return d->addButton;

@@ -11,8 +11,6 @@
 #include <functional>
 #include <memory>
 
-class QLabel;
-class QLineEdit;
 class QPushButton;
 
 // The arrivals recorded against a task's invoice as sums, or for a balance top-up the write-offs taken from
@@ -33,22 +31,21 @@ public:
     WriteoffDialog(const DeskTask &task, QList<WriteOff> records, Context context, QWidget *parent = nullptr);
     ~WriteoffDialog() override;
 
-    // "" below 1, else the local day and month as "dd.MM".
-    static QString _shortDate(qint64 ms);
-
     QCoro::Task<> add();
     QCoro::Task<> remove(qint64 writeoffId);
 
     const QList<WriteOff> &records() const;
     bool isBusy() const;
     QString errorText() const;
-    QLineEdit *amountInput() const;
-    QLineEdit *descriptionInput() const;
     QPushButton *addButton() const;
     // The fill-in button; hidden while the remainder is not above 0.005.
     QPushButton *fillButton() const;
 
+    struct TestSeam; // defined by the tests alone
+
 private:
+    // "" below 1, else the local day and month as "dd.MM".
+    static QString _shortDate(qint64 ms);
     void setBusy(bool busy);
     void rebuild();
     QCoro::Task<> openDocs();

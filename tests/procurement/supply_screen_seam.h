@@ -10,6 +10,9 @@ struct SupplyScreen::TestSeam
     static constexpr int kPanelMin = SupplyScreen::kPanelMin;
     static constexpr int kPanelMax = SupplyScreen::kPanelMax;
 
+    // The title and the plan report's block a read-only list was opened with.
+    static QString listTitle(const SupplyScreen &screen) { return screen.listTitle; }
+    static QString reportBlock(const SupplyScreen &screen) { return screen.reportBlock; }
     static QList<SupplyRow> visibleRows(const SupplyScreen &screen) { return screen.visibleRows(); }
     static QStringList selectedNums(const SupplyScreen &screen) { return screen.selectedNums(); }
     static QStringList selectedTaskIds(const SupplyScreen &screen) { return screen.selectedTaskIds(); }

@@ -34,6 +34,13 @@ using DTab = DeliveriesScreen::DTab;
 
 Q_DECLARE_METATYPE(LocalServer::Answer)
 
+// The side panel's generation: a saved change raises it, so that the panel reads its task anew.
+struct DeliveriesScreen::TestSeam
+{
+    static int panelGeneration(const DeliveriesScreen &screen) { return screen.panelGeneration(); }
+};
+using Seam = DeliveriesScreen::TestSeam;
+
 namespace {
 
 const auto kMe = u"buyer@quilmo.local"_s;
@@ -60,6 +67,23 @@ QuickPanel *shownPanel(QWidget *screen)
     for (QuickPanel *candidate : screen->findChildren<QuickPanel *>())
         if (candidate->isVisibleTo(screen))
             return candidate;
+    return nullptr;
+}
+
+QPushButton *markButton(DeliveriesScreen *screen)
+{
+    return screen->findChild<QPushButton *>(u"markArrival"_s);
+}
+
+// The tab button that carries the tab's caption.
+QPushButton *tabButton(DeliveriesScreen *screen, DTab tab)
+{
+    const QString caption = tab == DTab::external   ? u"ВНЕШНИЕ ПОСТАВКИ"_s
+                            : tab == DTab::internal ? u"ВНУТРЕННИЕ ПОСТАВКИ"_s
+                                                    : u"АРХИВ ПОСТАВОК"_s;
+    for (QPushButton *button : screen->findChildren<QPushButton *>(u"tab"_s))
+        if (button->accessibleName() == caption)
+            return button;
     return nullptr;
 }
 
@@ -149,10 +173,10 @@ void TestDeliveriesScreen::filtersAndArchive()
     };
     QCOMPARE(ids(shownIn(screen, DTab::external)), (QList<qint64>{1, 2, 3}));
     // The kitting tab's badge counts its tasks.
-    auto *badge = screen->tabButton(DTab::internal)->findChild<QLabel *>(u"tabBadge"_s);
+    auto *badge = tabButton(screen, DTab::internal)->findChild<QLabel *>(u"tabBadge"_s);
     QTRY_VERIFY(badge->isVisibleTo(screen));
     QCOMPARE(badge->text(), u"2"_s);
-    QVERIFY(!screen->tabButton(DTab::archive)->findChild<QLabel *>(u"tabBadge"_s)->isVisibleTo(screen));
+    QVERIFY(!tabButton(screen, DTab::archive)->findChild<QLabel *>(u"tabBadge"_s)->isVisibleTo(screen));
     screen->setFilter(DeliveryFilter::none);
     QCOMPARE(ids(shownIn(screen, DTab::external)), (QList<qint64>{1}));
     screen->setFilter(DeliveryFilter::partial);
@@ -186,13 +210,13 @@ void TestDeliveriesScreen::tabCaptionsFollowTheShownTab()
 {
     DeliveriesScreen *screen = open();
     const auto captionColour = [screen](DTab tab) {
-        return screen->tabButton(tab)
+        return tabButton(screen, tab)
             ->findChild<QLabel *>(u"tabCaption"_s)
             ->palette()
             .color(QPalette::WindowText);
     };
     for (const DTab shown : {DTab::archive, DTab::internal, DTab::external, DTab::archive}) {
-        screen->tabButton(shown)->click();
+        tabButton(screen, shown)->click();
         QCoreApplication::processEvents();
         for (const DTab tab : {DTab::external, DTab::internal, DTab::archive})
             QCOMPARE(captionColour(tab), tab == shown ? Theme::kAccent : Theme::kTextSecondary);
@@ -266,15 +290,15 @@ void TestDeliveriesScreen::cardActions()
     // The supply_done card of the archive and the in_work card outside it.
     TaskCard *card = list->cards().last();
     QCOMPARE(menuOf(card), menu);
-    QCOMPARE(screen->markButton() != nullptr, canManageDelivery || superAdmin);
+    QCOMPARE(markButton(screen) != nullptr, canManageDelivery || superAdmin);
 }
 
 void TestDeliveriesScreen::panelTakesTheTabsRights()
 {
     DeliveriesScreen *screen = open(true, false);
-    QVERIFY(!screen->markButton()->isEnabled());
+    QVERIFY(!markButton(screen)->isEnabled());
     screen->select(1);
-    QVERIFY(screen->markButton()->isEnabled());
+    QVERIFY(markButton(screen)->isEnabled());
     QuickPanel *panel = shownPanel(screen);
     QVERIFY(panel);
     QVERIFY(!panel->access().readOnly);
@@ -301,7 +325,7 @@ void TestDeliveriesScreen::askDelivery()
     DeliveriesScreen *screen = open();
     // Without an invoice sum the percent is asked.
     screen->select(1);
-    screen->markButton()->click();
+    markButton(screen)->click();
     DeliveryPercentDialog *percent = nullptr;
     QTRY_VERIFY((percent = shownDialog<DeliveryPercentDialog>()));
     QCOMPARE(percent->findChild<QLabel *>(u"title"_s)->text(), u"Приход по заявке №1201"_s);
@@ -313,7 +337,7 @@ void TestDeliveriesScreen::askDelivery()
     m_env->server.on("GET", u"/supply/task/3/writeoffs"_s,
                      okAnswer(QJsonObject{{u"writeoffs"_s, QJsonArray{}}}));
     screen->select(3);
-    screen->markButton()->click();
+    markButton(screen)->click();
     WriteoffDialog *records = nullptr;
     QTRY_VERIFY((records = shownDialog<WriteoffDialog>()));
     const int loads = int(m_env->server.requestsTo(u"/supply/deliveries"_s).size());
@@ -323,7 +347,7 @@ void TestDeliveriesScreen::askDelivery()
 
     // A task no longer listed: nothing happens.
     screen->select(99);
-    screen->markButton()->click();
+    markButton(screen)->click();
     QTest::qWait(0);
     QVERIFY(!shownDialog());
 }
@@ -351,13 +375,13 @@ void TestDeliveriesScreen::percentAnswers()
     screen->select(1);
     const auto before = m_env->server.requestsTo(u"/supply/deliveries"_s).size();
     // Task 1 has no invoice sum: the mark button asks for the percent.
-    screen->markButton()->click();
+    markButton(screen)->click();
     DeliveryPercentDialog *dialog = nullptr;
     QTRY_VERIFY((dialog = shownDialog<DeliveryPercentDialog>()));
     dialog->input()->setText(u"40"_s);
     QTest::keyClick(dialog->input(), Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(shownToast(screen), toast, TestTime::ceilingMs());
-    QCOMPARE(screen->panelGeneration(), reloads ? 1 : 0);
+    QCOMPARE(Seam::panelGeneration(*screen), reloads ? 1 : 0);
     const QJsonObject body = m_env->server.lastRequest(u"/supply/set-delivery"_s)->json();
     QCOMPARE(body, (QJsonObject{{u"taskId"_s, 1}, {u"percent"_s, 40}, {u"actorEmail"_s, kMe}}));
     if (reloads)
@@ -371,7 +395,7 @@ void TestDeliveriesScreen::unchangedPercentSendsNothing()
     m_env->server.clearRequests();
     for (const QString &typed : {u"40"_s, u"12.5"_s, u"150"_s}) {
         screen->select(2); // at 40 %
-        screen->markButton()->click();
+        markButton(screen)->click();
         DeliveryPercentDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = shownDialog<DeliveryPercentDialog>()));
         dialog->input()->setText(typed);
@@ -423,10 +447,10 @@ void TestDeliveriesScreen::arrivalKeepsTheListInPlace()
     QTRY_VERIFY(cardTop(list, 21));
     const int before = *cardTop(list, 21);
 
-    screen->markButton()->click();
+    markButton(screen)->click();
     WriteoffDialog *records = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((records = shownDialog<WriteoffDialog>()), TestTime::ceilingMs());
-    records->amountInput()->setText(u"500"_s);
+    records->findChild<QLineEdit *>(u"amount"_s)->setText(u"500"_s);
     AnswersTaken reloaded(u"/supply/deliveries"_s);
     records->addButton()->click();
     QTRY_VERIFY_WITH_TIMEOUT(reloaded.count() == 1, TestTime::ceilingMs());

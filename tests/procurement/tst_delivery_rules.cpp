@@ -10,6 +10,18 @@
 
 using namespace Qt::StringLiterals;
 
+// How the percent dialog reads what was typed.
+struct DeliveryPercentDialog::TestSeam
+{
+    static int clamp(const QString &text, int fallback) { return _clamp(text, fallback); }
+};
+
+// How a record's day is written in the list.
+struct WriteoffDialog::TestSeam
+{
+    static QString shortDate(qint64 ms) { return _shortDate(ms); }
+};
+
 namespace {
 
 DeskTask taskAt(qint64 percent, const QString &status = u"in_work"_s)
@@ -110,7 +122,7 @@ void TestDeliveryRules::clamp()
     QFETCH(QString, typed);
     QFETCH(int, fallback);
     QFETCH(int, result);
-    QCOMPARE(DeliveryPercentDialog::_clamp(typed, fallback), result);
+    QCOMPARE(DeliveryPercentDialog::TestSeam::clamp(typed, fallback), result);
 }
 
 void TestDeliveryRules::komplFilter_data()
@@ -203,9 +215,9 @@ void TestDeliveryRules::inWork()
 
 void TestDeliveryRules::shortDate()
 {
-    QCOMPARE(WriteoffDialog::_shortDate(0), QString());
+    QCOMPARE(WriteoffDialog::TestSeam::shortDate(0), QString());
     const QDateTime day(QDate(2026, 3, 7), QTime(12, 0));
-    QCOMPARE(WriteoffDialog::_shortDate(day.toMSecsSinceEpoch()), u"07.03"_s);
+    QCOMPARE(WriteoffDialog::TestSeam::shortDate(day.toMSecsSinceEpoch()), u"07.03"_s);
 }
 
 QTEST_MAIN(TestDeliveryRules)

@@ -27,7 +27,25 @@ using Answer = LocalServer::Answer;
 
 Q_DECLARE_METATYPE(LocalServer::Answer)
 
+// Whether the current file's bytes are still being fetched.
+struct DocPanel::TestSeam
+{
+    static bool loadingBytes(const DocPanel &panel) { return panel.m_loadingBytes; }
+};
+
+// Whether the document has been read through (shown, or found unreadable).
+struct DocxView::TestSeam
+{
+    static bool readEnded(const DocxView &view) { return view.m_ended; }
+};
+
 namespace {
+
+// The "n из m" a person reads in the header.
+QString counter(const DocPanel &panel)
+{
+    return panel.findChild<QLabel *>(u"fileCounter"_s)->text();
+}
 
 QJsonObject file(const QString &name, const QString &ext, const QString &url)
 {
@@ -111,7 +129,7 @@ std::unique_ptr<DocPanel> TestDocPanel::show(const QString &num, const QString &
     panel->show();
     // A panel with nothing to ask for settles before the spy listens.
     const auto isSettled = [&] {
-        return !settled.isEmpty() || (!panel->loading() && !panel->loadingBytes());
+        return !settled.isEmpty() || (!panel->loading() && !DocPanel::TestSeam::loadingBytes(*panel));
     };
     if (!QTest::qWaitFor(isSettled, TestTime::ceilingMs()))
         qWarning("the panel did not settle");
@@ -142,7 +160,7 @@ void TestDocPanel::source()
     QCOMPARE(env.server.requests().size(), path.isEmpty() ? 0 : 1);
     if (!path.isEmpty())
         QCOMPARE(env.server.requests().first().path, path);
-    QCOMPARE(panel->counterText(), u"0 из 0"_s);
+    QCOMPARE(counter(*panel), u"0 из 0"_s);
     QCOMPARE(qobject_cast<QLabel *>(panel->viewer())->text(), u"К этой задаче не прикреплено файлов."_s);
 }
 
@@ -170,7 +188,7 @@ void TestDocPanel::listOutcomes()
     auto *label = qobject_cast<QLabel *>(panel->viewer());
     QVERIFY(label);
     QCOMPARE(label->text(), text);
-    QCOMPARE(panel->counterText(), u"0 из 0"_s);
+    QCOMPARE(counter(*panel), u"0 из 0"_s);
     QVERIFY(!panel->findChild<QPushButton *>(u"downloadFile"_s)->isVisibleTo(panel.get()));
 }
 
@@ -221,7 +239,7 @@ void TestDocPanel::kinds()
     const auto panel = show(u"1"_s, {});
     QCOMPARE(panel->files().first().ext, ext.toLower());
     QCOMPARE(env.server.requestsTo(u"/store/1"_s).size(), fetched ? 1 : 0);
-    QCOMPARE(panel->counterText(), u"1 из 1"_s);
+    QCOMPARE(counter(*panel), u"1 из 1"_s);
     QVERIFY(!panel->findChild<QToolButton *>(u"previousFile"_s)->isEnabled());
     QVERIFY(!panel->findChild<QToolButton *>(u"nextFile"_s)->isEnabled());
     if (viewer.isEmpty()) {
@@ -254,7 +272,7 @@ void TestDocPanel::unreadableWordFile()
     const auto panel = show(u"1"_s, {});
     auto *view = qobject_cast<DocxView *>(panel->viewer());
     QVERIFY(view);
-    QTRY_VERIFY(view->readEnded());
+    QTRY_VERIFY(DocxView::TestSeam::readEnded(*view));
     QCOMPARE(stubText(view), stub);
 }
 
@@ -264,15 +282,15 @@ void TestDocPanel::stepping()
                   files({file(u"a.txt"_s, u"txt"_s, u"/s/a"_s), file(u"b.zip"_s, u"zip"_s, u"/s/b"_s),
                          file(u"c.txt"_s, u"txt"_s, u"/s/c"_s)}));
     const auto panel = show(u"3"_s, {});
-    QCOMPARE(panel->counterText(), u"1 из 3"_s);
+    QCOMPARE(counter(*panel), u"1 из 3"_s);
     panel->go(-1);
     QCOMPARE(panel->index(), 0);
     panel->go(+1);
     panel->go(+1);
-    QCOMPARE(panel->counterText(), u"3 из 3"_s);
+    QCOMPARE(counter(*panel), u"3 из 3"_s);
     QVERIFY(panel->findChild<QToolButton *>(u"nextFile"_s)->isEnabled());
     panel->findChild<QToolButton *>(u"nextFile"_s)->click();
-    QCOMPARE(panel->counterText(), u"3 из 3"_s);
+    QCOMPARE(counter(*panel), u"3 из 3"_s);
 }
 
 void TestDocPanel::newTaskStartsOver()
@@ -282,13 +300,13 @@ void TestDocPanel::newTaskStartsOver()
     env.server.on("GET", u"/supply/files/2"_s, files({file(u"c.txt"_s, u"txt"_s, u"/s/c"_s)}));
     const auto panel = show(u"1"_s, {});
     panel->go(+1);
-    QCOMPARE(panel->counterText(), u"2 из 2"_s);
+    QCOMPARE(counter(*panel), u"2 из 2"_s);
     panel->setTask(u"1"_s, {});
     QCOMPARE(env.server.requestsTo(u"/supply/files/1"_s).size(), 1);
     QSignalSpy settled(panel.get(), &DocPanel::settled);
     panel->setTask(u"2"_s, {});
     QVERIFY(settled.wait(TestTime::ceilingMs()));
-    QCOMPARE(panel->counterText(), u"1 из 1"_s);
+    QCOMPARE(counter(*panel), u"1 из 1"_s);
     QCOMPARE(panel->files().first().name, u"c.txt"_s);
 }
 
@@ -301,7 +319,7 @@ void TestDocPanel::staleDownloadDropped()
     QSignalSpy replies(&Api::network(), &QNetworkAccessManager::finished);
     auto panel = std::make_unique<DocPanel>(u"1"_s, QString(), [] {});
     panel->show();
-    QTRY_VERIFY(panel->loadingBytes());
+    QTRY_VERIFY(DocPanel::TestSeam::loadingBytes(*panel));
     panel->go(+1); // on to the text file while the PDF still downloads
     QCOMPARE(panel->index(), 1);
     QTRY_COMPARE(env.server.heldCount(u"pdf"_s), 1);
@@ -309,7 +327,7 @@ void TestDocPanel::staleDownloadDropped()
     QTRY_COMPARE(replies.size(), 2); // the list, then the late PDF: it must change nothing
     QCoreApplication::processEvents();
     QVERIFY(!panel->bytes());
-    QVERIFY(!panel->loadingBytes());
+    QVERIFY(!DocPanel::TestSeam::loadingBytes(*panel));
     QCOMPARE(stubText(panel->viewer()),
              u"Формат .txt не поддерживается для просмотра.\nФайл можно скачать."_s);
 }
@@ -379,7 +397,7 @@ void TestDocPanel::docxViewSaysWhatIsCut()
     view.show();
     QSignalSpy ended(&view, &DocxView::readEnd);
     // A small document may be read before the spy listens.
-    QVERIFY(view.readEnded() || ended.wait(TestTime::ceilingMs()));
+    QVERIFY(DocxView::TestSeam::readEnded(view) || ended.wait(TestTime::ceilingMs()));
     QCOMPARE(view.text()->document()->blockCount(), blocks);
     const auto *cut = view.findChild<QLabel *>(u"docxCut"_s);
     QCOMPARE(cut ? cut->text() : QString(), notice);

@@ -30,6 +30,15 @@ using Answer = LocalServer::Answer;
 
 Q_DECLARE_METATYPE(LocalServer::Answer)
 
+// What the list of all tasks read, and whether an export is still writing.
+struct ReportsScreen::TestSeam
+{
+    static const QList<DeskTask> &allTasks(const ReportsScreen &screen) { return screen.allTasks(); }
+    static QString allError(const ReportsScreen &screen) { return screen.allError(); }
+    static bool isExporting(const ReportsScreen &screen) { return screen.isExporting(); }
+};
+using Seam = ReportsScreen::TestSeam;
+
 namespace {
 
 const auto kMe = u"buyer@quilmo.local"_s;
@@ -267,16 +276,17 @@ void TestReportsScreen::suggestionsAfterTyping()
     // One request for the whole burst of typing, 250 ms after its end.
     QTRY_COMPARE(m_env->server.requestsTo(u"/report/suggest"_s).size(), 2);
     QCOMPARE(m_env->server.lastRequest(u"/report/suggest"_s)->queryValue(u"q"_s), u"49 0&"_s);
-    QTRY_VERIFY(screen->suggestionList()->isVisibleTo(screen));
-    QCOMPARE(screen->suggestionList()->item(0)->text(), u"490 — Рама"_s);
-    QVERIFY(screen->suggestionList()->maximumHeight() <= 260);
+    auto *suggestions = screen->findChild<QListWidget *>(u"suggestions"_s);
+    QTRY_VERIFY(suggestions->isVisibleTo(screen));
+    QCOMPARE(suggestions->item(0)->text(), u"490 — Рама"_s);
+    QVERIFY(suggestions->maximumHeight() <= 260);
 
     // A suggestion runs its number.
-    QListWidgetItem *item = screen->suggestionList()->item(0);
-    Q_EMIT screen->suggestionList()->itemClicked(item);
+    QListWidgetItem *item = suggestions->item(0);
+    Q_EMIT suggestions->itemClicked(item);
     QTRY_VERIFY(!screen->isRunning());
     QCOMPARE(m_env->server.lastRequest(u"/report/tasks"_s)->queryValue(u"num"_s), u"490"_s);
-    QVERIFY(!screen->suggestionList()->isVisibleTo(screen));
+    QVERIFY(!suggestions->isVisibleTo(screen));
 }
 
 void TestReportsScreen::staleAnswersDropped()
@@ -391,15 +401,15 @@ void TestReportsScreen::allTasksTab()
 {
     m_env->server.on("GET", u"/report/all-tasks"_s, refusal(u"boom"_s));
     ReportsScreen *screen = open();
-    screen->showAllTab(true);
-    QTRY_COMPARE(screen->allError(), u"Не удалось загрузить задачи."_s);
+    screen->findChild<QPushButton *>(u"tabAll"_s)->click();
+    QTRY_COMPARE(Seam::allError(*screen), u"Не удалось загрузить задачи."_s);
     QJsonObject done = taskJson(1, u"paid"_s, 1000, 999.995);
     done.insert(u"docsPercent"_s, 100);
     done.insert(u"deliveryPercent"_s, 100);
     m_env->server.on("GET", u"/report/all-tasks"_s, tasks({done, taskJson(2, u"new"_s, 10, 0)}));
-    screen->showAllTab(true);
-    QTRY_COMPARE(screen->allTasks().size(), 2);
-    QCOMPARE(screen->allError(), QString());
+    screen->findChild<QPushButton *>(u"tabAll"_s)->click();
+    QTRY_COMPARE(Seam::allTasks(*screen).size(), 2);
+    QCOMPARE(Seam::allError(*screen), QString());
     const QList<TaskCard *> cards = screen->list(u"all"_s)->cards();
     QCOMPARE(cards.size(), 2);
     QVERIFY(CardSeam::isDimmed(*cards.at(0)));
@@ -407,7 +417,7 @@ void TestReportsScreen::allTasksTab()
     QCOMPARE(screen->findChild<QLabel *>(u"allCount"_s)->text(), u"Всего задач: 2"_s);
     // Loaded once: the tab button does not fetch again.
     const auto fetched = m_env->server.requestsTo(u"/report/all-tasks"_s).size();
-    screen->showAllTab(true);
+    screen->findChild<QPushButton *>(u"tabAll"_s)->click();
     QCOMPARE(m_env->server.requestsTo(u"/report/all-tasks"_s).size(), fetched);
 }
 
@@ -431,7 +441,7 @@ void TestReportsScreen::exportLists()
     QTest::mouseClick(openDialog()->findChild<QWidget *>(u"excelEntry"_s), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(toast(), u"Выгружено задач: 2."_s, TestTime::ceilingMs());
     QVERIFY(QFile::exists(dir.filePath(u"tasks.xlsx"_s)));
-    QVERIFY(!screen->isExporting());
+    QVERIFY(!Seam::isExporting(*screen));
 }
 
 void TestReportsScreen::deletionRerunsBoth()

@@ -126,16 +126,17 @@ void TestSupplyChatPanel::daySeparatorsAndFiles()
     const auto panel = openPanel(u"quilmo_5"_s);
     QCOMPARE(panel->messages().size(), 5);
     // Rows in order: a separator above the first and above the third message only.
+    auto *list = panel->findChild<MessageListView *>(u"chatList"_s);
     QStringList order;
-    for (int row = 0; row < panel->messageList()->rowCount(); ++row) {
-        QWidget *widget = panel->messageList()->rowWidget(row);
+    for (int row = 0; row < list->rowCount(); ++row) {
+        QWidget *widget = list->rowWidget(row);
         QVERIFY(widget);
         order << (qobject_cast<ChatDaySeparator *>(widget) ? u"day"_s : widget->objectName());
     }
     QCOMPARE(order, (QStringList{u"day"_s, u"chatBubble"_s, u"chatBubble"_s, u"day"_s, u"chatBubble"_s,
                                  u"chatBubble"_s, u"chatBubble"_s}));
-    QCOMPARE(panel->messageList()->findChildren<ChatAttachment *>().size(), 1);
-    QVERIFY(panel->messageList()->findChild<QWidget *>(u"plainAttachment"_s));
+    QCOMPARE(list->findChildren<ChatAttachment *>().size(), 1);
+    QVERIFY(list->findChild<QWidget *>(u"plainAttachment"_s));
 }
 
 void TestSupplyChatPanel::enterSendsShiftEnterBreaks()
@@ -325,7 +326,7 @@ void TestSupplyChatPanel::thousandMessagesOpenQuickly()
     qInfo("a chat of 1000 messages opened in %lld ms", timer.elapsed());
     QCOMPARE(panel->messages().size(), 1000);
     // Only the rows in view are built, and the view stands at the newest message.
-    MessageListView *list = panel->messageList();
+    auto *list = panel->findChild<MessageListView *>(u"chatList"_s);
     QVERIFY(list->builtCount() < 100);
     QTRY_COMPARE(list->position(), list->endPosition());
     QVERIFY(list->rowWidget(list->rowCount() - 1));

@@ -26,9 +26,27 @@ using namespace Qt::StringLiterals;
 using CardSeam = TaskCard::TestSeam;
 using Answer = LocalServer::Answer;
 
+// The board's chip rule, the assignee list it read, and how many tasks the search found.
+struct SupplyDeptScreen::TestSeam
+{
+    static bool filterMatch(Filter filter, const DeskTask &task) { return _filterMatch(filter, task); }
+    static const QList<DeskTask> &assigneeTasks(const SupplyDeptScreen &screen)
+    {
+        return screen.assigneeTasks();
+    }
+    static int foundCount(const SupplyDeptScreen &screen) { return screen.foundCount(); }
+};
+using Seam = SupplyDeptScreen::TestSeam;
+
 namespace {
 
 const auto kMe = u"buyer@quilmo.local"_s;
+
+// The "АРХИВ" switch in the title bar, pressed.
+void openArchive(SupplyDeptScreen *screen)
+{
+    screen->findChild<QPushButton *>(u"archiveSwitch"_s)->click();
+}
 
 QJsonObject taskJson(qint64 id, const QString &status, qint64 closedAt = 0, const QString &assignee = kMe)
 {
@@ -153,7 +171,7 @@ void TestSupplyDeptScreen::filterTable()
     task.status = status;
     QList<int> passed;
     for (int i = 0; i < supplyDeptChips().size(); ++i)
-        if (SupplyDeptScreen::_filterMatch(supplyDeptChips().at(i).filter, task))
+        if (Seam::filterMatch(supplyDeptChips().at(i).filter, task))
             passed << i;
     QCOMPARE(passed, passing);
 }
@@ -187,7 +205,7 @@ void TestSupplyDeptScreen::columnsFilterAndSearch()
     title->setText(u"Задача"_s);
     Q_EMIT title->textEdited(title->text());
     QTRY_COMPARE(mine->shownCount(), 3);
-    QCOMPARE(screen->foundCount(), 5);
+    QCOMPARE(Seam::foundCount(*screen), 5);
     QCOMPARE(searchButton->badgeText(), u"1"_s);
 }
 
@@ -198,7 +216,7 @@ void TestSupplyDeptScreen::archiveListOrderAndDuplicates()
     SupplyDeptScreen *screen = open();
     TaskColumn *archive = screen->column(u"archive"_s);
     QCOMPARE(idsOf(archive->tasks()), (QList<qint64>{2, 4, 1}));
-    screen->setArchiveMode(true);
+    openArchive(screen);
     QVERIFY(archive->isVisibleTo(screen));
     QCOMPARE(archive->shownCount(), 3);
     // In the archive every card is dimmed.
@@ -247,7 +265,8 @@ void TestSupplyDeptScreen::cardActions()
     AppSession::canDeleteTasks = sessionDelete;
     serve({taskJson(1, status, 10, assignee)}, {});
     SupplyDeptScreen *screen = open(boardSuper);
-    screen->setArchiveMode(archive);
+    if (archive)
+        openArchive(screen);
     TaskColumn *column = screen->column(archive ? u"archive"_s : u"assignee"_s);
     QTRY_COMPARE(column->list()->cards().size(), 1);
     QStringList values;
@@ -265,7 +284,7 @@ void TestSupplyDeptScreen::archivePanelReadOnly()
     QuickPanel *panel = shownPanel(screen);
     QVERIFY(panel);
     QVERIFY(!panel->access().readOnly);
-    screen->setArchiveMode(true);
+    openArchive(screen);
     QCOMPARE(screen->selectedId(), 0);
     screen->select(1);
     QuickPanel *archived = shownPanel(screen);
@@ -274,7 +293,7 @@ void TestSupplyDeptScreen::archivePanelReadOnly()
 
     // A super administrator acts on the archive from the panel too.
     auto *admin = open(true);
-    admin->setArchiveMode(true);
+    openArchive(admin);
     admin->select(1);
     QuickPanel *adminPanel = shownPanel(admin);
     QVERIFY(adminPanel);
@@ -315,7 +334,7 @@ void TestSupplyDeptScreen::failedLoads()
     m_env->server.failNext(u"/supply-dept/tasks"_s);
     QVERIFY(clickButton(screen, u"refresh"_s));
     QTRY_COMPARE_WITH_TIMEOUT(screen->column(u"author"_s)->shownCount(), 2, TestTime::ceilingMs());
-    QCOMPARE(idsOf(screen->assigneeTasks()), QList<qint64>{1});
+    QCOMPARE(idsOf(Seam::assigneeTasks(*screen)), QList<qint64>{1});
     QVERIFY(mine->isFailed());
     QCOMPARE(mine->shownCount(), 1);
 }
@@ -344,12 +363,12 @@ void TestSupplyDeptScreen::staleLoadDropped()
     QTRY_COMPARE_WITH_TIMEOUT(m_env->server.heldCount(u"first"_s), 1, TestTime::ceilingMs());
     serve({taskJson(1, u"in_work"_s)}, {});
     QVERIFY(clickButton(screen, u"refresh"_s));
-    QTRY_COMPARE_WITH_TIMEOUT(idsOf(screen->assigneeTasks()), QList<qint64>{1}, TestTime::ceilingMs());
+    QTRY_COMPARE_WITH_TIMEOUT(idsOf(Seam::assigneeTasks(*screen)), QList<qint64>{1}, TestTime::ceilingMs());
     // The first load takes in its held answer and then asks for the author's list.
     AnswersTaken late(u"/supply-dept/tasks"_s);
     QCOMPARE(m_env->server.release(u"first"_s), 1);
     QTRY_VERIFY_WITH_TIMEOUT(late.count() == 2, TestTime::ceilingMs());
-    QCOMPARE(idsOf(screen->assigneeTasks()), QList<qint64>{1});
+    QCOMPARE(idsOf(Seam::assigneeTasks(*screen)), QList<qint64>{1});
 }
 
 void TestSupplyDeptScreen::bellBeforeTheRequestButton()

@@ -1,3 +1,4 @@
+#include "core/net/reply_failure.h"
 #include "procurement/supply_chat_api.h"
 #include "procurement/supply_moves_api.h"
 #include "support/failure_modes.h"
@@ -9,8 +10,10 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
+using Reason = ActionResult::Reason;
 
 Q_DECLARE_METATYPE(Failure)
+Q_DECLARE_METATYPE(ActionResult::Reason)
 
 namespace {
 
@@ -18,7 +21,7 @@ const QStringList kIds{u"quilmo_1"_s, u"ext-2"_s};
 const auto kEmail = u"finance@quilmo.local"_s;
 
 // Runs the move sent to path with the fixed arguments; paymentReturn's answer comes back as a success.
-SupplyMoveAnswer runMove(const QString &path)
+SupplyMoveResult runMove(const QString &path)
 {
     if (path == u"/supply/set-ochorodnost")
         return await(ApiClient::setOchorodnost({u"101"_s, u"С-2"_s}, -3, kEmail));
@@ -99,7 +102,7 @@ void TestSupplyMovesApi::requests()
     QFETCH(QByteArray, body);
     env.server.on("POST", path, Answer::json(QJsonObject{{u"ok"_s, true}, {u"moved"_s, 2}}));
     const auto result = runMove(path);
-    QVERIFY(!result.failed);
+    QVERIFY(result.ok);
     QCOMPARE(result.moved, 2);
     const auto request = env.server.lastRequest(path);
     QVERIFY(request);
@@ -128,23 +131,32 @@ void TestSupplyMovesApi::statusFails()
     QFETCH(QString, error);
     env.server.on("POST", path, Answer::json(QJsonObject{{u"ok"_s, true}}, 500));
     const auto result = runMove(path);
-    QVERIFY(result.failed);
+    QCOMPARE(result.reason, Reason::Unreadable);
     QCOMPARE(result.error, error);
 }
 
 void TestSupplyMovesApi::transportFails_data()
 {
     QTest::addColumn<Failure>("failure");
-    QTest::newRow("refused") << Failure::Refused;
-    QTest::newRow("time-out") << Failure::Silent;
-    QTest::newRow("array") << Failure::JsonArray;
+    QTest::addColumn<Reason>("reason");
+    QTest::addColumn<QString>("error");
+    const auto noConnection = QString::fromUtf8(Api::kNoConnection);
+    QTest::newRow("refused") << Failure::Refused << Reason::NoConnection << noConnection;
+    QTest::newRow("time-out") << Failure::Silent << Reason::NoConnection << noConnection;
+    QTest::newRow("array") << Failure::JsonArray << Reason::Unreadable << QString::fromUtf8(Api::kMalformed);
+    // A status other than 200 is told with that status even when the body is no object.
+    QTest::newRow("html") << Failure::HtmlPage << Reason::Unreadable << u"Ошибка отметки оплаты (502)."_s;
 }
 
 void TestSupplyMovesApi::transportFails()
 {
     QFETCH(Failure, failure);
+    QFETCH(Reason, reason);
+    QFETCH(QString, error);
     const FailingServer failing(env.server, "POST", u"/supply/quilmo-mark-paid"_s, failure);
-    QVERIFY(runMove(u"/supply/quilmo-mark-paid"_s).failed);
+    const auto result = runMove(u"/supply/quilmo-mark-paid"_s);
+    QCOMPARE(result.reason, reason);
+    QCOMPARE(result.error, error);
 }
 
 void TestSupplyMovesApi::paymentReturnNeverFails_data()
@@ -160,15 +172,15 @@ void TestSupplyMovesApi::paymentReturnNeverFails()
     QFETCH(Failure, failure);
     {
         const FailingServer failing(env.server, "POST", u"/supply/quilmo-payment-return"_s, failure);
-        const SupplyMoveAnswer answer = await(ApiClient::paymentReturn(kIds, kEmail, {}));
-        QVERIFY(!answer.failed);
-        QVERIFY(!answer.accepted);
+        const SupplyMoveResult answer = await(ApiClient::paymentReturn(kIds, kEmail, {}));
+        QCOMPARE(answer.reason, Reason::Refused);
+        QVERIFY(!answer.ok);
         QVERIFY(!answer.code.isEmpty());
     }
     // A refusal's body is read whatever its status.
     env.server.on("POST", u"/supply/quilmo-payment-return"_s,
                   Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"no_permission"_s}}, 403));
-    const SupplyMoveAnswer answer = await(ApiClient::paymentReturn(kIds, kEmail, {}));
+    const SupplyMoveResult answer = await(ApiClient::paymentReturn(kIds, kEmail, {}));
     QCOMPARE(answer.code, u"no_permission"_s);
 }
 

@@ -440,8 +440,8 @@ void TestSupplyScreen::reportPanel()
     QVERIFY(pushed);
     QCOMPARE(pushed->email, kEmail);
     QCOMPARE(pushed->mode, SupplyMode::reportList);
-    QCOMPARE(pushed->listTitle, u"Переданы в план оплат"_s);
-    QCOMPARE(pushed->reportBlock, u"vPlane"_s);
+    QCOMPARE(Seam::listTitle(*pushed), u"Переданы в план оплат"_s);
+    QCOMPARE(Seam::reportBlock(*pushed), u"vPlane"_s);
     QTRY_COMPARE(env.server.requestsTo(u"/supply/report-list/vPlane"_s).size(), 1);
 
     // A failed report shows the failure with its text.
@@ -462,12 +462,14 @@ void TestSupplyScreen::arrivedBanner()
     SupplyScreen *screen = open();
     auto *banner = screen->findChild<ArrivedBanner *>();
     QTRY_VERIFY(banner->isVisible());
-    QCOMPARE(banner->text(),
+    const auto *text = banner->findChild<QLabel *>(u"bannerText"_s);
+    const auto *link = banner->findChild<QLabel *>(u"bannerLink"_s);
+    QCOMPARE(text->text(),
              u"Товар пришёл, а оплаты не было — 2 задачи на 10,00 ₽"_s);
-    QCOMPARE(banner->linkText(), u"Показать список ›"_s);
+    QCOMPARE(link->text(), u"Показать список ›"_s);
     QTest::mouseClick(banner, Qt::LeftButton);
     QTRY_VERIFY(screen->findChild<QWidget *>(u"arrivedPanel"_s));
-    QCOMPARE(banner->linkText(), u"‹ Скрыть список"_s);
+    QCOMPARE(link->text(), u"‹ Скрыть список"_s);
     QTRY_COMPARE(screen->findChildren<QLabel *>(u"arrivedTitle"_s).size(), 2);
     const auto titles = screen->findChildren<QLabel *>(u"arrivedTitle"_s);
     QCOMPARE(titles.at(0)->text(), u"Без названия"_s);
@@ -478,8 +480,8 @@ void TestSupplyScreen::arrivedBanner()
     // A failed check: the banner offers a retry and the panel shows the failure.
     env.server.on("GET", u"/supply/arrived-unpaid"_s, Answer::json(QJsonObject{{u"ok"_s, false}}));
     Seam::loadArrived(*screen);
-    QTRY_COMPARE(banner->text(), u"Не удалось проверить поступления без оплаты"_s);
-    QCOMPARE(banner->linkText(), u"⟳ Повторить"_s);
+    QTRY_COMPARE(text->text(), u"Не удалось проверить поступления без оплаты"_s);
+    QCOMPARE(link->text(), u"⟳ Повторить"_s);
     QTRY_VERIFY(screen->findChild<QLabel *>(u"panelError"_s));
     QCOMPARE(screen->findChild<QLabel *>(u"panelError"_s)->text(), u"сервер вернул отказ"_s);
 }

@@ -20,6 +20,16 @@ Q_DECLARE_METATYPE(LocalServer::Answer)
 
 namespace {
 
+QLineEdit *amountField(WriteoffDialog *dialog)
+{
+    return dialog->findChild<QLineEdit *>(u"amount"_s);
+}
+
+QLineEdit *descriptionField(WriteoffDialog *dialog)
+{
+    return dialog->findChild<QLineEdit *>(u"description"_s);
+}
+
 const auto kMe = u"buyer@quilmo.local"_s;
 const auto kAdd = u"/supply/task/7/writeoff"_s;
 const auto kList = u"/supply/task/7/writeoffs"_s;
@@ -144,9 +154,9 @@ void TestWriteoffDialog::upToAndPastTheInvoice()
     QVERIFY(dialog->findChild<QLabel *>(u"warning"_s)->isHidden());
     QCOMPARE(dialog->findChildren<QToolButton *>(u"remove"_s).size(), 2);
 
-    dialog->amountInput()->setText(u"500"_s);
-    dialog->descriptionInput()->setText(u"  Доставка  "_s);
-    QTest::keyClick(dialog->descriptionInput(), Qt::Key_Return);
+    amountField(dialog)->setText(u"500"_s);
+    descriptionField(dialog)->setText(u"  Доставка  "_s);
+    QTest::keyClick(descriptionField(dialog), Qt::Key_Return);
     QDialog *question = nullptr;
     QTRY_VERIFY((question = shownQuestion()));
     QCOMPARE(question->findChild<QLabel *>(u"questionTitle"_s)->text(), u"Сумма превышает счёт"_s);
@@ -163,8 +173,8 @@ void TestWriteoffDialog::upToAndPastTheInvoice()
              QByteArray(R"({"summa":"500.00","opisanie":"Доставка","actorEmail":"buyer@quilmo.local",)"
                         R"("confirmOverSchet":false})"));
     QCOMPARE(sent[1].json().value(u"confirmOverSchet"), QJsonValue(true));
-    QCOMPARE(dialog->amountInput()->text(), QString());
-    QCOMPARE(dialog->descriptionInput()->text(), QString());
+    QCOMPARE(amountField(dialog)->text(), QString());
+    QCOMPARE(descriptionField(dialog)->text(), QString());
     QCOMPARE(m_added, 1);
     QVERIFY(statTexts(dialog).endsWith(u"ПЕРЕРАСХОД|"_s + rubFull(500)));
     QVERIFY(!dialog->findChild<QLabel *>(u"warning"_s)->isHidden());
@@ -176,7 +186,7 @@ void TestWriteoffDialog::declinedExcessWritesNothing()
 {
     m_env->server.on("POST", kAdd, refusal(u"over_schet"_s, {{u"schet"_s, u"abc"_s}}));
     WriteoffDialog *dialog = open(task(100), {});
-    dialog->amountInput()->setText(u"150"_s);
+    amountField(dialog)->setText(u"150"_s);
     dialog->addButton()->click();
     QDialog *question = nullptr;
     QTRY_VERIFY((question = shownQuestion()));
@@ -184,7 +194,7 @@ void TestWriteoffDialog::declinedExcessWritesNothing()
     QCOMPARE(question->findChild<QLabel *>(u"over_0"_s)->text(), rubFull(0));
     QTest::mouseClick(question->findChild<QPushButton *>(u"no"_s), Qt::LeftButton);
     QTRY_VERIFY(!shownQuestion());
-    QCOMPARE(dialog->amountInput()->text(), u"150"_s);
+    QCOMPARE(amountField(dialog)->text(), u"150"_s);
     QCOMPARE(dialog->errorText(), QString());
     QVERIFY(dialog->records().isEmpty());
     QCOMPARE(m_env->server.requestsTo(kAdd).size(), 1);
@@ -206,7 +216,7 @@ void TestWriteoffDialog::noAmount()
 {
     QFETCH(QString, amount);
     WriteoffDialog *dialog = open(task(100), {});
-    dialog->amountInput()->setText(amount);
+    amountField(dialog)->setText(amount);
     await(dialog->add());
     QCOMPARE(dialog->errorText(), u"Введите сумму списания."_s);
     QVERIFY(!dialog->findChild<QLabel *>(u"error"_s)->isHidden());
@@ -234,7 +244,7 @@ void TestWriteoffDialog::fillIn()
         return;
     QCOMPARE(dialog->fillButton()->text(), u"Пришло всё — подставить остаток "_s + rubFull(schet - 1000));
     dialog->fillButton()->click();
-    QCOMPARE(dialog->amountInput()->text(), filled);
+    QCOMPARE(amountField(dialog)->text(), filled);
     QVERIFY(m_env->server.requestsTo(kAdd).isEmpty());
     // The field reads the filled remainder back to the kopeck.
     QVERIFY(typedKopecks(filled) == kopecksOf(schet - 1000));
@@ -271,11 +281,11 @@ void TestWriteoffDialog::refusalsShowInTheErrorLine()
     QFETCH(QString, error);
     m_env->server.on("POST", kAdd, answer);
     WriteoffDialog *dialog = open(task(100), {});
-    dialog->amountInput()->setText(u"1 500,5"_s);
+    amountField(dialog)->setText(u"1 500,5"_s);
     await(dialog->add());
     QCOMPARE(dialog->errorText(), error);
     QCOMPARE(dialog->findChild<QLabel *>(u"error"_s)->text(), error);
-    QCOMPARE(dialog->amountInput()->text(), u"1 500,5"_s);
+    QCOMPARE(amountField(dialog)->text(), u"1 500,5"_s);
     QVERIFY(!dialog->isBusy());
     QCOMPARE(m_env->server.lastRequest(kAdd)->json().value(u"summa").toString(), u"1500.50"_s);
 }
@@ -307,7 +317,7 @@ void TestWriteoffDialog::closingWhileBusy()
     connect(&m_env->server, &LocalServer::answered, &listening,
             [&answered](const QString &path) { answered |= path == kAdd; });
     QPointer<WriteoffDialog> dialog = open(task(100), {});
-    dialog->amountInput()->setText(u"5"_s);
+    amountField(dialog)->setText(u"5"_s);
     dialog->addButton()->click();
     QVERIFY(dialog->isBusy());
     QVERIFY(!dialog->addButton()->isEnabled());

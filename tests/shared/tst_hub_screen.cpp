@@ -14,6 +14,12 @@
 
 using namespace Qt::StringLiterals;
 
+// Whether the supply hub found any tile open to the user.
+struct SupplyHubScreen::TestSeam
+{
+    static bool anyAccess(const SupplyHubScreen &hub) { return hub.m_anyAccess; }
+};
+
 namespace {
 
 const auto kEmail = u"me@quilmo.local"_s;
@@ -142,7 +148,7 @@ void TestHubsScreen::tilesFollowRights()
         QCOMPARE(note->text(), u"Нет доступа ни к одному подразделу.\nОбратитесь к администратору."_s);
     }
     if (auto *supply = qobject_cast<SupplyHubScreen *>(hub.get()))
-        QCOMPARE(supply->anyAccess(), !expected.isEmpty());
+        QCOMPARE(SupplyHubScreen::TestSeam::anyAccess(*supply), !expected.isEmpty());
 }
 
 void TestHubsScreen::tileOpensItsScreen_data()

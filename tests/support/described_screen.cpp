@@ -1,5 +1,7 @@
 #include "support/described_screen.h"
 
+#include "../procurement/supply_screen_seam.h"
+
 #include "finance/cash_screen.h"
 #include "finance/cost_screen.h"
 #include "hr/hr_hire_card_screen.h"
@@ -64,7 +66,9 @@ QString describeScreen(const QWidget *screen)
         return u"HrMemoScreen(%1)"_s.arg(s->email);
     if (const auto *s = qobject_cast<const SupplyScreen *>(screen))
         return u"SupplyScreen(%1, %2, %3)"_s.arg(s->email, modeName(s->mode), flags({s->canManage})) +
-               (isListMode(s->mode) ? u", %1, %2"_s.arg(s->listTitle, s->reportBlock) : QString());
+               (isListMode(s->mode) ? u", %1, %2"_s.arg(SupplyScreen::TestSeam::listTitle(*s),
+                                                        SupplyScreen::TestSeam::reportBlock(*s))
+                                    : QString());
     if (const auto *s = qobject_cast<const SupplyDeptScreen *>(screen))
         return u"SupplyDeptScreen(%1, %2)"_s.arg(
             s->email, flags({s->mayDeleteMessages, s->mayDeleteTasks, s->canManageSupply, s->superAdmin}));

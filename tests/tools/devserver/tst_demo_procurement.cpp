@@ -99,9 +99,9 @@ void TestDemoProcurement::paymentRoadReachesTheTask()
     QCOMPARE(before->status, u"na_soglasovanii"_s);
     const QStringList ids{u"quilmo_%1"_s.arg(before->id)};
     const auto finance = u"finance@quilmo.local"_s;
-    QVERIFY(!await(ApiClient::financeApprove(ids, finance)).failed);
+    QVERIFY(await(ApiClient::financeApprove(ids, finance)).ok);
     QCOMPARE(statusOf(1205)->status, u"v_oplate"_s);
-    QVERIFY(!await(ApiClient::markPaid(ids, finance)).failed);
+    QVERIFY(await(ApiClient::markPaid(ids, finance)).ok);
     const std::optional<DeskTask> paid = statusOf(1205);
     QCOMPARE(paid->status, u"paid"_s);
     QCOMPARE(paid->paid, paid->summaKOplate);
