@@ -3,7 +3,7 @@
 #include "core/realtime/realtime.h"
 #include "messenger/chat_pane.h"
 #include "messenger/chat_pane_seam.h"
-#include "shared/chat/message_list_view.h"
+#include "shared/chat/message_list_view_seam.h"
 #include "support/local_server.h"
 
 #include <QApplication>
@@ -85,7 +85,8 @@ int main(int argc, char *argv[])
         return 1;
     }
     benchFigure("chat pane: opened, its end shown", shownMs, "ms", 150);
-    out << "built rows " << ChatPane::TestSeam::list(pane)->builtCount() << Qt::endl;
+    out << "built rows " << MessageListView::TestSeam::builtCount(*ChatPane::TestSeam::list(pane))
+        << Qt::endl;
 
     const QPointer<QWidget> last = ChatPane::TestSeam::list(pane)->rowWidget(kMessages - 1);
     clock.restart();

@@ -32,10 +32,11 @@ public:
     const QString email;
     const bool isSuper;
 
-    // The text shown instead of the list after a failed load.
-    static QString loadFailedText();
+    struct TestSeam; // defined by the tests alone
 
 private:
+    // The text shown instead of the list after a failed load.
+    static QString loadFailedText();
     QCoro::Task<> load();
     void sync();
     void render();

@@ -30,10 +30,13 @@ public:
 
     // Every filter change loads the first page again; "more" appends the next page from the entries held.
     QCoro::Task<> load(bool more = false);
+
+    struct TestSeam; // defined by the tests alone
+
+private:
     // "ПОКАЗАТЬ ЕЩЁ": the next page from the number of entries held.
     QCoro::Task<> showMore();
 
-private:
     struct State
     {
         QList<LogActor> actors;

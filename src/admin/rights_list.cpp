@@ -233,35 +233,12 @@ QStringList RightsList::keys() const
     return all;
 }
 
-bool RightsList::isOn(const QString &key) const
-{
-    return m_index.contains(key) && m_switches.at(m_index.value(key)).on;
-}
-
-bool RightsList::isSwitchEnabled(const QString &key) const
-{
-    return m_index.contains(key) && m_switches.at(m_index.value(key)).enabled;
-}
-
-QString RightsList::shownHint(const QString &key) const
-{
-    if (!m_index.contains(key))
-        return {};
-    const Switch &row = m_switches.at(m_index.value(key));
-    return row.note.isEmpty() ? row.hint : row.note;
-}
-
 QPoint RightsList::switchPoint(const QString &key) const
 {
     if (!m_index.contains(key))
         return {-1, -1};
     const int index = m_index.value(key);
     return zonePoint(m_switches.at(index).item, index);
-}
-
-QString RightsList::focusedKey() const
-{
-    return hasFocus() && m_focused >= 0 ? m_switches.at(m_focused).key : QString();
 }
 
 int RightsList::rowCount() const

@@ -33,13 +33,8 @@ public:
 
     // What a switch shows, for the keys of the catalogue's rows and the login key.
     QStringList keys() const;
-    bool isOn(const QString &key) const;
-    bool isSwitchEnabled(const QString &key) const;
-    QString shownHint(const QString &key) const;
-    // The centre of a switch, where a click switches it; (-1, -1) for an unknown key.
-    QPoint switchPoint(const QString &key) const;
-    // The switch that has the keyboard focus while the list has it; empty when none.
-    QString focusedKey() const;
+
+    struct TestSeam; // defined by the tests alone
 
 signals:
     void switched(const QString &key, bool value);
@@ -61,6 +56,9 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
+    // The centre of a switch, where a click switches it; (-1, -1) for an unknown key.
+    QPoint switchPoint(const QString &key) const;
+
     struct TextHeights
     {
         int title = 0;

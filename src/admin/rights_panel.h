@@ -40,7 +40,6 @@ public:
     UserAdminBlocks *adminBlocks() const { return m_blocks; }
     // The login switch and every right's switch.
     RightsList *rights() const { return m_rights; }
-    TabDeptsBlock *deptsBlock() const { return m_depts; }
 
 signals:
     void permToggled(const QString &key, bool value);

@@ -38,10 +38,10 @@ public:
     static QString problem(const RegisterForm &form);
     // The trimmed text has the form of an e-mail address.
     static bool looksLikeEmail(const QString &text);
-    // What "Скопировать" puts on the clipboard.
-    static QString handOver(const QString &login, const QString &password);
 
 private:
+    // What "Скопировать" puts on the clipboard.
+    static QString handOver(const QString &login, const QString &password);
     QLineEdit *field(const QString &label, const QString &name, QVBoxLayout *column);
     RegisterForm form() const;
     QCoro::Task<> send();

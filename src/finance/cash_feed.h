@@ -50,15 +50,18 @@ public:
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                      const QModelIndex &index) override;
 
-    // Where a card and its "Подпись" button lie within the row's rectangle.
+    // Where a card lies within the row's rectangle.
     static QRect cardRect(const QRect &row);
-    static QRect signButtonRect(const QRect &row);
+
+    struct TestSeam; // defined by the tests alone
 
 Q_SIGNALS:
     void signClicked(const CashOp &op);
     void sheetClicked(const CashSheet &sheet);
 
 private:
+    // Where a card's "Подпись" button lies within the row's rectangle.
+    static QRect signButtonRect(const QRect &row);
     void paintOp(QPainter *p, const QRect &row, const CashOp &op, const QStringList &lines) const;
     void paintSheet(QPainter *p, const QRect &row, const CashSheet &sheet, const QStringList &lines) const;
 

@@ -56,17 +56,19 @@ public:
     CostPartsDelegate(bool canEditMass, QObject *parent);
 
     static constexpr int kLine = 28;
-    // Where "Ввести кг" sits in a row's rectangle.
-    static QRect massButtonRect(const QRect &row);
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
 
+    struct TestSeam; // defined by the tests alone
+
 Q_SIGNALS:
     void massRequested(const CostRow &position);
 
 private:
+    // Where "Ввести кг" sits in a row's rectangle.
+    static QRect massButtonRect(const QRect &row);
     bool rowClicked(const QPoint &at, const QRect &row, const QModelIndex &index) override;
 
     bool m_canEditMass;
@@ -81,7 +83,6 @@ public:
     // Takes the model.
     CostPartsView(CostPartsModel *model, bool canEditMass, QWidget *parent);
 
-    CostPartsModel *partsModel() const { return m_model; }
     CostPartsDelegate *delegate() const { return m_delegate; }
 
 private:

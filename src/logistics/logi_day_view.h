@@ -64,7 +64,6 @@ class LogiDayView : public QListView
 public:
     explicit LogiDayView(QWidget *parent = nullptr);
 
-    LogiDayModel *dayModel() const { return m_model; }
     LogiCardDelegate *cardDelegate() const { return m_delegate; }
     void showRows(QList<LogiRow> rows, const LogiCardContext &context);
 

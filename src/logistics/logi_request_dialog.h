@@ -37,10 +37,12 @@ class LogiRequestDialog : public CardDialog
 public:
     LogiRequestDialog(const QString &actor, const LogiRequestDialogArgs &args, QWidget *parent = nullptr);
 
-    // The delay before a typed address is looked up; tests shorten it.
-    static inline int debounceMs = 350;
+    struct TestSeam; // defined by the tests alone
 
 private:
+    // The delay before a typed address is looked up.
+    static inline int debounceMs = 350;
+
     bool _isEdit() const { return m_args.existing.has_value(); }
     bool _isGate() const { return m_args.taskId > 0; }
     void build();

@@ -26,10 +26,12 @@ public:
     ServiceClientEditScreen(const QString &email, std::optional<ServiceClient> client,
                             QWidget *parent = nullptr);
 
+    struct TestSeam; // defined by the tests alone
+
+private:
     // A typed month as the server stores it: "" for none, nothing when the text is no month.
     static std::optional<QString> ymOf(const QString &typed);
 
-private:
     // One editable machine; its widgets live and go with its line, so removing a row never moves text.
     struct EqRow
     {

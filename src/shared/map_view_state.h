@@ -26,9 +26,6 @@ public:
     static constexpr int kMaxZoom = 18;
     // Markers this far outside the view are still drawn, so a dot half out of the edge does not pop.
     static constexpr double kCull = 40;
-    // The drawn line leaves out points within this many pixels of the line through the points kept: a long
-    // road is mostly points that add nothing the eye sees, and the stroke's cost grows with every one.
-    static constexpr double kLineTolerance = 0.5;
 
     QMapState() = default;
     QMapState(const QLatLon &center, int zoom) : _z(zoom), _c(_project(center, zoom)) {}
@@ -49,6 +46,10 @@ public:
 
 private:
     friend class QTileMap;
+
+    // The drawn line leaves out points within this many pixels of the line through the points kept: a long
+    // road is mostly points that add nothing the eye sees, and the stroke's cost grows with every one.
+    static constexpr double kLineTolerance = 0.5;
 
     // Fits the view to the points: one point at 15, else the deepest zoom from 17 to 9 whose box fits within
     // the size less 140 each way, else 8 at the points' mean.

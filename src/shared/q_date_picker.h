@@ -47,13 +47,16 @@ public:
                       QWidget *parent = nullptr);
     ~QDatePickerDialog() override;
 
-    std::optional<QDate> selectedDay() const;
-    // The first day of the month the grid shows.
-    QDate shownMonth() const;
     // The day the dialog closed with; nothing when it was cancelled.
     std::optional<QDate> chosenDay() const;
 
+    struct TestSeam; // defined by the tests alone
+
 private:
+    std::optional<QDate> selectedDay() const;
+    // The first day of the month the grid shows.
+    QDate shownMonth() const;
+
     struct State;
     std::unique_ptr<State> d;
 

@@ -9,8 +9,6 @@
 class TileCache
 {
 public:
-    static constexpr qsizetype kDefaultLimit = 64 * 1024 * 1024;
-
     static TileCache &instance();
 
     // The tile for the URL, marked as used just now; nullptr when it is not held.
@@ -21,11 +19,14 @@ public:
 
     qsizetype bytes() const { return m_images.totalCost(); }
     qsizetype limit() const { return m_images.maxCost(); }
-    void setLimit(qsizetype bytes) { m_images.setMaxCost(bytes); }
     qsizetype count() const { return m_images.count(); }
     void clear() { m_images.clear(); }
 
+    struct TestSeam; // defined by the tests alone
+
 private:
+    static constexpr qsizetype kDefaultLimit = 64 * 1024 * 1024;
+
     TileCache() : m_images(kDefaultLimit) {}
 
     QCache<QString, QImage> m_images;

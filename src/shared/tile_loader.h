@@ -22,7 +22,6 @@ class TileLoader : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int kParallel = 6;
     // Tiles are 256 px; anything much larger is not a tile and is never decoded.
     static constexpr int kMaxSide = 1024;
 
@@ -32,17 +31,20 @@ public:
     void want(QList<TileWant> tiles);
     // Lets failed tiles be asked again (after a pan or zoom).
     void forgetFailures() { m_failed.clear(); }
-    qsizetype inFlight() const { return m_loading.size(); }
     bool failed(const QString &url) const { return m_failed.contains(url); }
 
     // The tile image from bytes: 256 × 256, premultiplied; null for anything that is not a sane image.
     static QImage decode(const QByteArray &bytes);
+
+    struct TestSeam; // defined by the tests alone
 
 Q_SIGNALS:
     // A tile arrived in the cache (or failed): the view repaints.
     void tileDone();
 
 private:
+    static constexpr int kParallel = 6;
+
     void startNext();
     QCoro::Task<> fetch(QString url);
 

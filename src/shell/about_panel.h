@@ -24,14 +24,15 @@ public:
     const VersionInfo &latest() const { return m_latest; }
     bool hasUpdate() const { return m_hasUpdate; }
 
-    // The period of the check; tests shrink it.
-    static void setCheckInterval(std::chrono::milliseconds interval);
+    struct TestSeam; // defined by the tests alone
 
 protected:
     void showEvent(QShowEvent *event) override;
     bool paintEndMark(QPainter &p, const QRectF &box) const override;
 
 private:
+    // The period of the check.
+    static void setCheckInterval(std::chrono::milliseconds interval);
     QCoro::Task<> checkUpdate();
     QCoro::Task<> open();
     void connectWs();

@@ -28,10 +28,12 @@ public:
 
     // The failure's message as the user reads it: its first "Exception: " removed.
     static QString failureText(const QString &message);
-    // The line under the progress bar.
-    static QString progressLine(std::optional<double> progress);
+
+    struct TestSeam; // defined by the tests alone
 
 private:
+    // The line under the progress bar.
+    static QString progressLine(std::optional<double> progress);
     QWidget *buildColumn(QWidget *parent);
     QWidget *versionCard(QWidget *parent);
     QWidget *currentCard(QWidget *parent);

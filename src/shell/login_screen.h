@@ -17,7 +17,6 @@ public:
     ~LoginScreen() override;
 
     bool isBusy() const;
-    bool isWideLayout() const;
 
     // The width from which the brand panel shows beside the form.
     static constexpr int kWideLayoutWidth = 860;
@@ -25,11 +24,14 @@ public:
     static constexpr int kBrandStretch = 5;
     static constexpr int kFormStretch = 4;
 
+    struct TestSeam; // defined by the tests alone
+
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    bool isWideLayout() const;
     QCoro::Task<> loadRememberedLogin();
     QCoro::Task<> submit();
     void updateLayout();

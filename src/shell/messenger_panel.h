@@ -13,14 +13,15 @@ class MessengerPanel : public HomePanel
 public:
     MessengerPanel(const QString &email, MessengerRights rights, QWidget *parent = nullptr);
 
-    // The pill's text for an unread total: none below 1, the number up to 99, "99+" above.
-    static QString pillFor(int unread);
+    struct TestSeam; // defined by the tests alone
 
 protected:
     QString pillText() const override;
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The pill's text for an unread total: none below 1, the number up to 99, "99+" above.
+    static QString pillFor(int unread);
     QCoro::Task<> open();
 
     QString m_email;

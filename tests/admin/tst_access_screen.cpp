@@ -29,6 +29,41 @@ using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
 using Request = LocalServer::Request;
 
+// What each painted switch shows, as the tests read it.
+struct RightsList::TestSeam
+{
+    static bool isOn(const RightsList &list, const QString &key)
+    {
+        return list.m_index.contains(key) && list.m_switches.at(list.m_index.value(key)).on;
+    }
+    static bool isSwitchEnabled(const RightsList &list, const QString &key)
+    {
+        return list.m_index.contains(key) && list.m_switches.at(list.m_index.value(key)).enabled;
+    }
+    // The line under a switch's title: its note when it has one, else its hint.
+    static QString shownHint(const RightsList &list, const QString &key)
+    {
+        if (!list.m_index.contains(key))
+            return {};
+        const Switch &row = list.m_switches.at(list.m_index.value(key));
+        return row.note.isEmpty() ? row.hint : row.note;
+    }
+    // The centre of a switch, where a click switches it; (-1, -1) for an unknown key.
+    static QPoint switchPoint(const RightsList &list, const QString &key) { return list.switchPoint(key); }
+    // The switch that has the keyboard focus while the list has it; empty when none.
+    static QString focusedKey(const RightsList &list)
+    {
+        return list.hasFocus() && list.m_focused >= 0 ? list.m_switches.at(list.m_focused).key : QString();
+    }
+};
+
+struct AccessScreen::TestSeam
+{
+    static QString loadFailedText() { return AccessScreen::loadFailedText(); }
+};
+
+using RightsSeam = RightsList::TestSeam;
+
 Q_DECLARE_METATYPE(LocalServer::Answer)
 
 namespace {
@@ -56,17 +91,17 @@ QJsonObject user(const QString &id, const QString &email, const QString &name, b
 void click(RightsPanel *panel, const QString &key)
 {
     RightsList *rights = panel->rights();
-    QTest::mouseClick(rights, Qt::LeftButton, {}, rights->switchPoint(key));
+    QTest::mouseClick(rights, Qt::LeftButton, {}, RightsSeam::switchPoint(*rights, key));
 }
 
 bool isOn(RightsPanel *panel, const QString &key)
 {
-    return panel->rights()->isOn(key);
+    return RightsSeam::isOn(*panel->rights(), key);
 }
 
 bool isEnabled(RightsPanel *panel, const QString &key)
 {
-    return panel->rights()->isSwitchEnabled(key);
+    return RightsSeam::isSwitchEnabled(*panel->rights(), key);
 }
 
 QString barText(QWidget *screen)
@@ -295,35 +330,36 @@ void TestAccessScreen::loginOffDisablesTheRights()
     const QString weld = u"can_prod_weld"_s;
     QVERIFY(isEnabled(panel, RightsList::kLoginKey));
     QVERIFY(!isEnabled(panel, weld));
-    QCOMPARE(panel->rights()->shownHint(weld), u"Сначала разрешите вход"_s);
+    QCOMPARE(RightsSeam::shownHint(*panel->rights(), weld), u"Сначала разрешите вход"_s);
     click(panel, weld);
     QVERIFY(!isOn(panel, weld));
     QVERIFY(isOn(panel, u"can_hr_tab"_s));
     // The departments block stands under the time-sheet right; its ticks cannot change while login is off.
     QTRY_VERIFY(!panel->findChildren<QCheckBox *>().isEmpty());
-    QVERIFY(panel->deptsBlock()->isVisible());
+    QVERIFY(panel->findChild<TabDeptsBlock *>()->isVisible());
     QVERIFY(!panel->findChildren<QCheckBox *>().first()->isEnabled());
     const auto blockFitsUnderItsRow = [panel] {
-        const QRect block = panel->deptsBlock()->geometry();
-        return block.top() > panel->rights()->switchPoint(u"can_hr_tab"_s).y() &&
-               block.bottom() < panel->rights()->switchPoint(u"can_hr_tab_check"_s).y();
+        const QRect block = panel->findChild<TabDeptsBlock *>()->geometry();
+        return block.top() > RightsSeam::switchPoint(*panel->rights(), u"can_hr_tab"_s).y() &&
+               block.bottom() < RightsSeam::switchPoint(*panel->rights(), u"can_hr_tab_check"_s).y();
     };
     QTRY_VERIFY(blockFitsUnderItsRow());
     AnswersTaken stored(u"/access/set"_s);
     click(panel, RightsList::kLoginKey);
     QVERIFY(isEnabled(panel, weld));
-    QCOMPARE(panel->rights()->shownHint(weld), u"Сварка узлов"_s);
+    QCOMPARE(RightsSeam::shownHint(*panel->rights(), weld), u"Сварка узлов"_s);
     QTRY_VERIFY(panel->findChildren<QCheckBox *>().first()->isEnabled());
     // The rows are measured once the login change is stored and laid out, not while its answer is under way.
     QTRY_VERIFY2(stored.count() == 1, "the login change was never answered");
     QCoreApplication::sendPostedEvents();
     QTRY_VERIFY(blockFitsUnderItsRow());
-    const int below = panel->rights()->switchPoint(u"can_hr_tab_check"_s).y();
-    const int blockHeight = panel->deptsBlock()->height();
+    const int below = RightsSeam::switchPoint(*panel->rights(), u"can_hr_tab_check"_s).y();
+    const int blockHeight = panel->findChild<TabDeptsBlock *>()->height();
     click(panel, u"can_hr_tab"_s);
-    QVERIFY(!panel->deptsBlock()->isVisible());
+    QVERIFY(!panel->findChild<TabDeptsBlock *>()->isVisible());
     // The rows below close up over the block's place and the spacing above it.
-    QTRY_COMPARE(panel->rights()->switchPoint(u"can_hr_tab_check"_s).y(), below - blockHeight - 6);
+    QTRY_COMPARE(RightsSeam::switchPoint(*panel->rights(), u"can_hr_tab_check"_s).y(),
+                 below - blockHeight - 6);
     // Only the two switches that could be used were sent.
     QTRY_COMPARE(setRequests().size(), 2);
     QStringList fields;
@@ -340,7 +376,7 @@ void TestAccessScreen::keyboardWalksTheSwitches()
     QVERIFY(QTest::qWaitForWindowActive(screen, TestTime::ceilingMs()));
     RightsList *rights = panel->rights();
     rights->setFocus(Qt::TabFocusReason);
-    QCOMPARE(rights->focusedKey(), RightsList::kLoginKey);
+    QCOMPARE(RightsSeam::focusedKey(*rights), RightsList::kLoginKey);
     // Login is off, so the rights cannot be reached: Tab leaves the list.
     QTest::keyClick(rights, Qt::Key_Tab);
     QVERIFY(!rights->hasFocus());
@@ -350,22 +386,22 @@ void TestAccessScreen::keyboardWalksTheSwitches()
     QCOMPARE(setRequests().last().json().value(u"field"_s).toString(), u"allowed"_s);
     QVERIFY(isOn(panel, RightsList::kLoginKey));
     QTest::keyClick(rights, Qt::Key_Tab);
-    QCOMPARE(rights->focusedKey(), u"can_view_supply"_s);
+    QCOMPARE(RightsSeam::focusedKey(*rights), u"can_view_supply"_s);
     QTest::keyClick(rights, Qt::Key_Space);
     QTRY_COMPARE(setRequests().size(), 2);
     QCOMPARE(setRequests().last().json().value(u"field"_s).toString(), u"can_view_supply"_s);
     QVERIFY(isOn(panel, u"can_view_supply"_s));
     QTest::keyClick(rights, Qt::Key_Down);
-    QCOMPARE(rights->focusedKey(), u"can_create_task"_s);
+    QCOMPARE(RightsSeam::focusedKey(*rights), u"can_create_task"_s);
     QTest::keyClick(rights, Qt::Key_Up);
-    QCOMPARE(rights->focusedKey(), u"can_view_supply"_s);
+    QCOMPARE(RightsSeam::focusedKey(*rights), u"can_view_supply"_s);
     QTest::keyClick(rights, Qt::Key_Backtab);
-    QCOMPARE(rights->focusedKey(), RightsList::kLoginKey);
+    QCOMPARE(RightsSeam::focusedKey(*rights), RightsList::kLoginKey);
     // Going back past the first switch leaves the list; coming back with Shift+Tab lands on the last one.
     QTest::keyClick(rights, Qt::Key_Backtab);
     QVERIFY(!rights->hasFocus());
     rights->setFocus(Qt::BacktabFocusReason);
-    QCOMPARE(rights->focusedKey(), u"can_edit_any"_s);
+    QCOMPARE(RightsSeam::focusedKey(*rights), u"can_edit_any"_s);
 }
 
 void TestAccessScreen::administrationBlocks()
@@ -719,7 +755,7 @@ void TestAccessScreen::departmentReadFails()
     QVERIFY(block);
     const auto failure = [block]() -> QLabel * {
         for (QLabel *label : block->findChildren<QLabel *>())
-            if (label->text() == AccessScreen::loadFailedText())
+            if (label->text() == AccessScreen::TestSeam::loadFailedText())
                 return label;
         return nullptr;
     };

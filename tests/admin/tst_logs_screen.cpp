@@ -16,6 +16,12 @@
 using namespace Qt::StringLiterals;
 using Answer = LocalServer::Answer;
 
+struct LogsScreen::TestSeam
+{
+    // What the "ПОКАЗАТЬ ЕЩЁ" row starts, as a task the test can hold.
+    static QCoro::Task<> showMore(LogsScreen &screen) { return screen.showMore(); }
+};
+
 namespace {
 
 QJsonObject entryJson(int n, const QJsonValue &status = 200)
@@ -213,7 +219,7 @@ void TestLogsScreen::moreDropsEntriesHeld()
     });
     open();
     QTRY_COMPARE(model()->entries().size(), 300);
-    await(m_screen->showMore());
+    await(LogsScreen::TestSeam::showMore(*m_screen));
     QCOMPARE(env.server.lastRequest(u"/logs"_s)->queryValue(u"offset"_s), u"300"_s);
     QCOMPARE(model()->entries().size(), 596);
     QSet<qint64> ids;
@@ -261,7 +267,7 @@ void TestLogsScreen::lateMoreDropped()
     });
     open();
     QTRY_COMPARE(model()->rowCount(), 301);
-    QCoro::Task<> more = m_screen->showMore();
+    QCoro::Task<> more = LogsScreen::TestSeam::showMore(*m_screen);
     QCOMPARE(model()->index(300).data().toString(), u"Загружаю…"_s);
     m_screen->findChild<QLineEdit *>(u"search"_s)->setText(u"другое"_s);
     await(m_screen->load());

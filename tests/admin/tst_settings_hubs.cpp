@@ -4,6 +4,7 @@
 #include "admin/proekt_manage_screen.h"
 #include "admin/settings_screen.h"
 #include "core/ui/hub_tile.h"
+#include "core/ui/hub_tile_seam.h"
 #include "core/ui/navigator.h"
 #include "core/ui/theme.h"
 #include "finance/prices_screen.h"
@@ -273,13 +274,13 @@ void TestSettingsHubs::longTextsKeepTheSize()
         u"Подзаголовок, который тянется на много строк и никак не хочет заканчиваться, пока его не обрежут"_s,
         {});
     QCOMPARE(tile.size(), QSize(240, 152));
-    QCOMPARE(tile.shownTitle().size(), 1);
-    QVERIFY(tile.shownTitle().first().endsWith(u'…'));
-    QCOMPARE(tile.shownSubtitle().size(), 2);
-    QVERIFY(tile.shownSubtitle().last().endsWith(u'…'));
+    QCOMPARE(HubTile::TestSeam::shownTitle(tile).size(), 1);
+    QVERIFY(HubTile::TestSeam::shownTitle(tile).first().endsWith(u'…'));
+    QCOMPARE(HubTile::TestSeam::shownSubtitle(tile).size(), 2);
+    QVERIFY(HubTile::TestSeam::shownSubtitle(tile).last().endsWith(u'…'));
     const HubTile shortTile(look, {}, u"Логи"_s, u"Кто и что делал"_s, {});
-    QCOMPARE(shortTile.shownTitle(), QStringList{u"Логи"_s});
-    QCOMPARE(shortTile.shownSubtitle(), QStringList{u"Кто и что делал"_s});
+    QCOMPARE(HubTile::TestSeam::shownTitle(shortTile), QStringList{u"Логи"_s});
+    QCOMPARE(HubTile::TestSeam::shownSubtitle(shortTile), QStringList{u"Кто и что делал"_s});
 }
 
 // The settings hub's titles are not cut: a long one ("Регистрация пользователя") is set a little smaller
@@ -288,10 +289,10 @@ void TestSettingsHubs::everyTitleShowsWhole()
 {
     const std::unique_ptr<SettingsScreen> page(settings({u"super"_s}));
     for (const HubTile *tile : page->tiles())
-        QCOMPARE(tile->shownTitle(), QStringList{tile->title()});
+        QCOMPARE(HubTile::TestSeam::shownTitle(*tile), QStringList{tile->title()});
     const HubTile::Look shrinking{.size = QSize(240, 152), .titleLines = 1, .minTitlePixels = 13};
     const HubTile tooLong(shrinking, {}, u"Очень длинное название плитки, которое не помещается"_s, {}, {});
-    QVERIFY(tooLong.shownTitle().first().endsWith(u'…'));
+    QVERIFY(HubTile::TestSeam::shownTitle(tooLong).first().endsWith(u'…'));
 }
 
 // The dictionaries hub keeps its titles at their one size: a title longer than the line is cut there.
@@ -300,9 +301,9 @@ void TestSettingsHubs::dictionaryTitlesKeepTheirSize()
     const DictionariesScreen screen(kEmail, {.dicts = true, .prices = true});
     QStringList cut;
     for (const HubTile *tile : screen.tiles()) {
-        QCOMPARE(tile->shownTitle().size(), 1);
-        if (tile->shownTitle().first() != tile->title()) {
-            QVERIFY(tile->shownTitle().first().endsWith(u'…'));
+        QCOMPARE(HubTile::TestSeam::shownTitle(*tile).size(), 1);
+        if (HubTile::TestSeam::shownTitle(*tile).first() != tile->title()) {
+            QVERIFY(HubTile::TestSeam::shownTitle(*tile).first().endsWith(u'…'));
             cut << tile->title();
         }
     }

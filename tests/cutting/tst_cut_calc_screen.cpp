@@ -3,6 +3,7 @@
 #include "cutting/cut_calc_screen.h"
 #include "cutting/nest_intake.h"
 #include "shared/print/viewer_print.h"
+#include "shared/print/viewer_print_seam.h"
 #include "support/recording_file_dialogs.h"
 #include "support/shown_toast.h"
 #include "support/test_env.h"
@@ -318,7 +319,7 @@ void TestCutCalcScreen::printingReachesThePrinter()
     ViewerPrintDialog *dialog = nullptr;
     QTRY_VERIFY((dialog = m_screen->findChild<ViewerPrintDialog *>()) ||
                 (dialog = qobject_cast<ViewerPrintDialog *>(QApplication::activeModalWidget())));
-    QTRY_VERIFY(!dialog->printerText().startsWith(u"определяю"_s));
+    QTRY_VERIFY(!ViewerPrintDialog::TestSeam::printerText(*dialog).startsWith(u"определяю"_s));
     QTest::mouseClick(dialog->findChild<QPushButton *>(u"printGo"_s), Qt::LeftButton);
     QTRY_COMPARE(scope.platform->jobs.size(), 1);
     QVERIFY(scope.platform->jobs[0].bytes.startsWith("%PDF"));

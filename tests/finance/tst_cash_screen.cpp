@@ -26,6 +26,12 @@ using namespace std::chrono_literals;
 using namespace CashFixture;
 using Answer = LocalServer::Answer;
 
+struct CashFeedDelegate::TestSeam
+{
+    // Where a card's "Подпись" button lies within the row's rectangle.
+    static QRect signButtonRect(const QRect &row) { return CashFeedDelegate::signButtonRect(row); }
+};
+
 Q_DECLARE_METATYPE(LocalServer::Answer)
 
 namespace {
@@ -193,7 +199,8 @@ void TestCashScreen::readOnlyDesk()
     auto *view = screen->findChild<QListView *>(u"feed"_s);
     const QRect row = view->visualRect(view->model()->index(2, 0));
     env.server.on("GET", u"/cash/sign/1"_s, Answer::raw("no picture", "image/png"));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, CashFeedDelegate::signButtonRect(row).center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      CashFeedDelegate::TestSeam::signButtonRect(row).center());
     QDialog *viewer = nullptr;
     QTRY_VERIFY((viewer = shownDialog()));
     QCOMPARE(viewer->findChild<QLabel *>(u"title"_s)->text(),

@@ -24,6 +24,12 @@ using namespace std::chrono_literals;
 using namespace CostFixture;
 using Answer = LocalServer::Answer;
 
+struct CostPartsDelegate::TestSeam
+{
+    // Where "Ввести кг" sits in a row's rectangle.
+    static QRect massButtonRect(const QRect &row) { return CostPartsDelegate::massButtonRect(row); }
+};
+
 Q_DECLARE_METATYPE(LocalServer::Answer)
 
 namespace {
@@ -260,9 +266,10 @@ void TestCostScreen::sectionsAndNodes()
     CostPartsView *parts = nullptr;
     QTRY_VERIFY((panel = detailsOf(screen, 1)) && (parts = panel->findChild<CostPartsView *>()));
     QCOMPARE(parts->model()->rowCount(), 2);
-    QCOMPARE(parts->partsModel()->position(1).itemId, 2);
-    QVERIFY(!parts->partsModel()->hasSecondLine(0));
-    QVERIFY(parts->partsModel()->hasSecondLine(1)); // "сумма масс введена вручную"
+    const auto *model = qobject_cast<const CostPartsModel *>(parts->model());
+    QCOMPARE(model->position(1).itemId, 2);
+    QVERIFY(!model->hasSecondLine(0));
+    QVERIFY(model->hasSecondLine(1)); // "сумма масс введена вручную"
     QVERIFY(labelTexts(panel).contains(u"Позиций нет."_s)); // both keys stay open
     QCOMPARE(valueOf(panel, u"totalPlan"_s, u"amount"_s), u"810,00 ₽"_s);
 }
@@ -294,7 +301,8 @@ void TestCostScreen::massButtons()
     CostPartsView *parts = nullptr;
     QTRY_VERIFY((panel = detailsOf(screen, 1)) && (parts = panel->findChild<CostPartsView *>()));
     const QRect row = parts->visualRect(parts->model()->index(0, 0));
-    QTest::mouseClick(parts->viewport(), Qt::LeftButton, {}, CostPartsDelegate::massButtonRect(row).center());
+    QTest::mouseClick(parts->viewport(), Qt::LeftButton, {},
+                      CostPartsDelegate::TestSeam::massButtonRect(row).center());
     if (offered) {
         QDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = shownDialog()));

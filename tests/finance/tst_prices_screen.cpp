@@ -1,4 +1,5 @@
 #include "cash_fixture.h"
+#include "core/ui/message_bars_seam.h"
 #include "core/ui/theme.h"
 #include "finance/price_api.h"
 #include "finance/price_rows.h"
@@ -444,7 +445,8 @@ void TestPricesScreen::exportFailures()
     dialogs.answer(earlier);
     screen->findChild<QPushButton *>(u"export"_s)->click();
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QCOMPARE(MessageBars::of(screen).queuedCount(), 1); // the second notice waits behind the first
+    QCOMPARE(MessageBars::TestSeam::queuedCount(MessageBars::of(screen)),
+             1); // the second notice waits behind the first
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), "earlier"_ba);
 }

@@ -1,4 +1,5 @@
 #include "core/realtime/delayed_reload.h"
+#include "core/realtime/delayed_reload_seam.h"
 #include "core/realtime/realtime.h"
 #include "core/ui/message_bars.h"
 #include "core/ui/navigator.h"
@@ -448,8 +449,8 @@ void TestHrHireCardScreen::eventWhileBusyWaits()
     QVERIFY(!screen->findChild<QPushButton *>(u"reject"_s)->isEnabled());
     auto *reload = screen->findChild<DelayedReload *>();
     Realtime::hrRev.bump();
-    QVERIFY(reload->isPending());
-    QTRY_VERIFY(!reload->isPending());
+    QVERIFY(DelayedReload::TestSeam::isPending(*reload));
+    QTRY_VERIFY(!DelayedReload::TestSeam::isPending(*reload));
     QVERIFY(screen->isBusy()); // the event came due while the step was on its way
     QCOMPARE(screen->loadsStarted(), 1);
     QTRY_COMPARE(env.server.heldCount(u"approve"_s), 1);

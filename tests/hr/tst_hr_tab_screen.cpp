@@ -1,5 +1,6 @@
 #include "core/net/api_base.h"
 #include "core/realtime/delayed_reload.h"
+#include "core/realtime/delayed_reload_seam.h"
 #include "core/realtime/realtime.h"
 #include "core/ui/message_bars.h"
 #include "core/ui/navigator.h"
@@ -355,12 +356,12 @@ void TestHrTabScreen::pushDuringSignWaits()
     Realtime::hrRev.bump();
     // The push comes due while the sign is on its way.
     QTRY_COMPARE(env.server.heldCount(u"sign"_s), 1);
-    QTRY_VERIFY(!screen->findChild<DelayedReload *>()->isPending());
+    QTRY_VERIFY(!DelayedReload::TestSeam::isPending(*screen->findChild<DelayedReload *>()));
     env.server.release(u"sign"_s);
     QTRY_COMPARE(snack(screen), u"Табель закрыт."_s);
     QTRY_COMPARE(monthRequests(), loads + 1);
     // The push came and went while the sign ran: nothing further is waiting to reload.
-    QVERIFY(!screen->findChild<DelayedReload *>()->isPending());
+    QVERIFY(!DelayedReload::TestSeam::isPending(*screen->findChild<DelayedReload *>()));
     QCOMPARE(monthRequests(), loads + 1);
 }
 

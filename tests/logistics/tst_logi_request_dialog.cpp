@@ -18,6 +18,12 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
 
+struct LogiRequestDialog::TestSeam
+{
+    // The delay before a typed address is looked up: none, so no test waits for it.
+    static void setDebounceMs(int ms) { LogiRequestDialog::debounceMs = ms; }
+};
+
 namespace {
 
 const auto kActor = u"buyer@quilmo.local"_s;
@@ -93,7 +99,7 @@ private:
 
 void TestLogiRequestDialog::initTestCase()
 {
-    LogiRequestDialog::debounceMs = 0;
+    LogiRequestDialog::TestSeam::setDebounceMs(0);
     context.resize(800, 600);
     context.show();
 }

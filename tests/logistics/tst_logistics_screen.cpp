@@ -8,6 +8,7 @@
 #include "logistics/logistics_screen.h"
 #include "shared/print/print_platform.h"
 #include "shared/print/viewer_print.h"
+#include "shared/print/viewer_print_seam.h"
 #include "shared/q_tile_map.h"
 #include "support/answers_taken.h"
 #include "support/failure_modes.h"
@@ -42,6 +43,12 @@ using Seam = LogisticsScreen::TestSeam;
 using MapSeam = QTileMap::TestSeam;
 
 namespace {
+
+// The rows the day's list shows, as its model holds them.
+LogiDayModel *dayModel(const LogiDayView *view)
+{
+    return qobject_cast<LogiDayModel *>(view->model());
+}
 
 const auto kActor = u"admin@quilmo.local"_s;
 
@@ -94,15 +101,14 @@ template <typename Part = QWidget> Part *part(QWidget *screen, const QString &na
 bool clickLink(QWidget *screen, qint64 requestId, LogiAction action)
 {
     auto *view = screen->findChild<LogiDayView *>(u"dayList"_s);
-    const QList<LogiRow> &rows = view->dayModel()->rows();
+    const QList<LogiRow> &rows = dayModel(view)->rows();
     for (int i = 0; i < rows.size(); ++i) {
         if (rows[i].kind != LogiRow::card || rows[i].request.id != requestId)
             continue;
-        const QModelIndex index = view->dayModel()->index(i);
+        const QModelIndex index = dayModel(view)->index(i);
         view->scrollTo(index);
         const QRect rect = view->visualRect(index);
-        for (const LogiLink &link :
-             LogiCard::layout(nullptr, rect, rows[i], view->dayModel()->context()).links)
+        for (const LogiLink &link : LogiCard::layout(nullptr, rect, rows[i], dayModel(view)->context()).links)
             if (link.action == action) {
                 QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, link.rect.center());
                 return true;
@@ -181,7 +187,7 @@ void TestLogisticsScreen::logistBeforeAndAfterTheFirstDay()
     QVERIFY(!Seam::logist(screen));
     QCOMPARE(env.server.lastRequest(u"/logistics/list"_s)->queryValue(u"date"_s), QString());
     QVERIFY(!part<QPushButton>(&screen, u"bestOrder"_s)->isVisibleTo(&screen));
-    QCOMPARE(part<LogiDayView>(&screen, u"dayList"_s)->dayModel()->rows()[1].text,
+    QCOMPARE(dayModel(part<LogiDayView>(&screen, u"dayList"_s))->rows()[1].text,
              u"Логист ещё не набрал маршрут на этот день."_s);
     QCOMPARE(part<QPushButton>(&screen, u"dayTitle"_s)->text(), u"Маршрут на 05.03.2024 · сегодня"_s);
     QVERIFY(!part<QPushButton>(&screen, u"today"_s)->isVisibleTo(&screen));
@@ -483,7 +489,7 @@ void TestLogisticsScreen::sheetWithoutProgramForPdf()
     ViewerPrintDialog *dialog = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((dialog = screen->findChild<ViewerPrintDialog *>()) && dialog->isVisible(),
                              TestTime::ceilingMs());
-    QTRY_VERIFY(!dialog->printerText().startsWith(u"определяю"_s));
+    QTRY_VERIFY(!ViewerPrintDialog::TestSeam::printerText(*dialog).startsWith(u"определяю"_s));
     QTest::mouseClick(dialog->findChild<QPushButton *>(u"printGo"_s), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(dialog->stage() == ViewerPrintDialog::Stage::failed, TestTime::ceilingMs());
     QCOMPARE(dialog->findChild<QLabel *>(u"printTitle"_s)->text(), u"Не напечаталось"_s);
@@ -521,7 +527,7 @@ void TestLogisticsScreen::cardsFitFromTheFirstDrawing()
 
     int previousBottom = -1;
     for (int row = 0; row < rows.size(); ++row) {
-        const QRect rect = view->visualRect(view->dayModel()->index(row));
+        const QRect rect = view->visualRect(dayModel(view)->index(row));
         QVERIFY2(rect.width() <= view->viewport()->width(), qPrintable(QString::number(row)));
         QCOMPARE(rect.height(), LogiCard::layout(nullptr, rect, rows[row], context).height);
         QVERIFY2(rect.top() > previousBottom, qPrintable(QString::number(row)));

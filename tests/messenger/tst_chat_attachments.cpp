@@ -1,5 +1,6 @@
 #include "messenger/chat_attachments.h"
 #include "shared/chat/chat_days.h"
+#include "shared/chat/emoji_button_seam.h"
 #include "support/recording_file_dialogs.h"
 #include "support/shown_toast.h"
 #include "support/test_env.h"
@@ -202,7 +203,7 @@ void TestChatAttachments::emojiSet()
 
     QString picked;
     EmojiButton button([&picked](const QString &e) { picked = e; }, QIcon(), 20);
-    QToolButton *cell = button.popupContent()->findChildren<QToolButton *>().at(50);
+    QToolButton *cell = EmojiButton::TestSeam::popupContent(button)->findChildren<QToolButton *>().at(50);
     cell->click();
     QCOMPARE(picked, u"❤️"_s);
 }

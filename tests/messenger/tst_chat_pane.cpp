@@ -3,6 +3,7 @@
 #include "messenger/chat_pane.h"
 #include "shared/chat/day_separator.h"
 #include "shared/chat/message_list_view.h"
+#include "shared/chat/message_list_view_seam.h"
 #include "support/answers_taken.h"
 #include "support/failure_modes.h"
 #include "support/shown_toast.h"
@@ -358,13 +359,13 @@ void TestChatPane::longListBuildsOnlyWhatIsSeen()
     serve(content(messages));
     ChatPane *p = shown();
     QTRY_COMPARE(PaneSeam::list(*p)->position(), PaneSeam::list(*p)->endPosition());
-    QVERIFY(PaneSeam::list(*p)->builtCount() < 60);
+    QVERIFY(MessageListView::TestSeam::builtCount(*PaneSeam::list(*p)) < 60);
     QTRY_VERIFY(PaneSeam::list(*p)->rowWidget(9'999));
 
     // A quote far above: a jump to the estimated place, then to the message itself.
     tap(PaneSeam::list(*p)->rowWidget(9'999)->findChild<QWidget *>(u"quote"_s));
     QTRY_VERIFY(PaneSeam::list(*p)->rowWidget(4));
-    QVERIFY(PaneSeam::list(*p)->builtCount() < 60);
+    QVERIFY(MessageListView::TestSeam::builtCount(*PaneSeam::list(*p)) < 60);
 
     // An unchanged reload keeps the widgets it has.
     QPointer<QWidget> kept = PaneSeam::list(*p)->rowWidget(4);

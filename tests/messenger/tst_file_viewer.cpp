@@ -4,6 +4,7 @@
 #include "messenger/pdf_page_view.h"
 #include "shared/print/print_double.h"
 #include "shared/print/viewer_print.h"
+#include "shared/print/viewer_print_seam.h"
 #include "support/annotated_pdf.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
@@ -399,7 +400,7 @@ private Q_SLOTS:
         dialog.button(u"print"_s)->click();
         ViewerPrintDialog *print = nullptr;
         QTRY_VERIFY((print = dialog.findChild<ViewerPrintDialog *>()) && print->isVisible());
-        QTRY_VERIFY(!print->printerText().startsWith(u"определяю"_s));
+        QTRY_VERIFY(!ViewerPrintDialog::TestSeam::printerText(*print).startsWith(u"определяю"_s));
         QTest::mouseClick(print->findChild<QPushButton *>(u"printGo"_s), Qt::LeftButton);
         QTRY_COMPARE(print->stage(), ViewerPrintDialog::Stage::sent);
         QVERIFY(PrintMemory::recentSend(PrintMemory::key(fileName, printedAs)));
@@ -421,7 +422,7 @@ private Q_SLOTS:
         dialog.button(u"print"_s)->click();
         ViewerPrintDialog *print = nullptr;
         QTRY_VERIFY((print = dialog.findChild<ViewerPrintDialog *>()) && print->isVisible());
-        QTRY_VERIFY(!print->printerText().startsWith(u"определяю"_s));
+        QTRY_VERIFY(!ViewerPrintDialog::TestSeam::printerText(*print).startsWith(u"определяю"_s));
         QTest::mouseClick(print->findChild<QPushButton *>(u"printGo"_s), Qt::LeftButton);
         QTRY_COMPARE(print->stage(), ViewerPrintDialog::Stage::sent);
         QCOMPARE(env->server.requestsTo(kPath).size(), 2);

@@ -4,6 +4,7 @@
 #include "shared/print/print_double.h"
 #include "shared/print/print_platform.h"
 #include "shared/print/print_registry.h"
+#include "shared/print/print_registry_seam.h"
 #include "support/failure_modes.h"
 #include "support/shown_dialogs.h"
 #include "support/stub_programs.h"
@@ -299,7 +300,7 @@ void TestKomplTab::printingWithoutBrowser()
     QVERIFY(dialog->isVisible());
     QVERIFY(dialog->errorText().startsWith(u"Не удалось подготовить реестр.\nСистема не открыла файл "_s));
     QVERIFY(dialog->findChild<QLabel *>(u"error"_s)->isVisible());
-    QFile::remove(dialog->writtenPath());
+    QFile::remove(PrintRegistryDialog::TestSeam::writtenPath(*dialog));
     dialog->reject();
 }
 

@@ -5,6 +5,7 @@
 #include "procurement/supply_history_panel.h"
 #include "shared/chat/day_separator.h"
 #include "shared/chat/message_list_view.h"
+#include "shared/chat/message_list_view_seam.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
 #include "support/test_time.h"
@@ -327,7 +328,7 @@ void TestSupplyChatPanel::thousandMessagesOpenQuickly()
     QCOMPARE(panel->messages().size(), 1000);
     // Only the rows in view are built, and the view stands at the newest message.
     auto *list = panel->findChild<MessageListView *>(u"chatList"_s);
-    QVERIFY(list->builtCount() < 100);
+    QVERIFY(MessageListView::TestSeam::builtCount(*list) < 100);
     QTRY_COMPARE(list->position(), list->endPosition());
     QVERIFY(list->rowWidget(list->rowCount() - 1));
     QCOMPARE(list->rowWidget(list->rowCount() - 1)->findChild<QLabel *>(u"chatText"_s)->text(),

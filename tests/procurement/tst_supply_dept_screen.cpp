@@ -1,5 +1,6 @@
 #include "core/notifications/notification_bell.h"
 #include "core/realtime/delayed_reload.h"
+#include "core/realtime/delayed_reload_seam.h"
 #include "core/realtime/realtime.h"
 #include "core/session/app_session.h"
 #include "core/ui/navigator.h"
@@ -350,7 +351,7 @@ void TestSupplyDeptScreen::burstReloadsOnce()
     QTRY_COMPARE(m_env->server.requestsTo(u"/supply-dept/tasks"_s).size(), 2);
     // Nothing else waits: the burst cost exactly one load.
     for (const DelayedReload *reload : m_nav->findChildren<DelayedReload *>())
-        QVERIFY(!reload->isPending());
+        QVERIFY(!DelayedReload::TestSeam::isPending(*reload));
 }
 
 void TestSupplyDeptScreen::staleLoadDropped()

@@ -1,6 +1,7 @@
 #include "core/net/api_base.h"
 #include "core/realtime/realtime.h"
 #include "core/ui/message_bars.h"
+#include "core/ui/painted_rows_seam.h"
 #include "core/ui/plain_text.h"
 #include "production/assembly_area_screen.h"
 #include "production/assembly_project_card.h"
@@ -171,10 +172,10 @@ void TestAssemblyAreaScreen::nodeLinesOpenByTap()
     // A node without a table has no readiness chip and does not open.
     QVERIFY(!lines->lines().value(1).ready);
     QCOMPARE(lines->cellPoint(1, ProdAsmNodeLines::Cell::Ready), QPoint(-1, -1));
-    QVERIFY(!lines->tapAt(lines->cellPoint(1, ProdAsmNodeLines::Cell::Line)));
+    QVERIFY(!PaintedRows::TestSeam::tapAt(*lines, lines->cellPoint(1, ProdAsmNodeLines::Cell::Line)));
     // A tap on the line with a table opens the node: its line heads the block with the table under it, the
     // other node stays a closed line.
-    QVERIFY(lines->tapAt(lines->cellPoint(0, ProdAsmNodeLines::Cell::Line)));
+    QVERIFY(PaintedRows::TestSeam::tapAt(*lines, lines->cellPoint(0, ProdAsmNodeLines::Cell::Line)));
     QTRY_COMPARE(OverviewFixture::partNames(card), (QStringList{u"Косынка"_s, u"Подшипник"_s}));
     const QList<ProdAsmNodeLine> shown = OverviewFixture::nodeLines(card);
     QCOMPARE(shown.size(), 2);
@@ -184,7 +185,7 @@ void TestAssemblyAreaScreen::nodeLinesOpenByTap()
     // A second tap closes it again without reading the table again.
     ProdAsmNodeLines *head = OverviewFixture::nodeLineViews(card).first();
     head->resize(1200, head->heightForWidth(1200));
-    QVERIFY(head->tapAt(head->cellPoint(0, ProdAsmNodeLines::Cell::Line)));
+    QVERIFY(PaintedRows::TestSeam::tapAt(*head, head->cellPoint(0, ProdAsmNodeLines::Cell::Line)));
     QTRY_VERIFY(OverviewFixture::partNames(card).isEmpty());
     QCOMPARE(OverviewFixture::nodeLineViews(card).size(), 1);
     QCOMPARE(env.server.requestsTo(u"/prod/project/3"_s).size(), 1);
@@ -317,10 +318,10 @@ void TestAssemblyAreaScreen::cardJudgements()
     QCOMPARE(rows->toolTipAt(gusset), u"Отметить деталь готовой"_s);
     const QPoint bearing = rows->cellPoint(1, ProdNodePartRows::Cell::Done);
     QCOMPARE(rows->toolTipAt(bearing), u"Отметку ставит участок: СНАБЖЕНИЕ"_s);
-    QVERIFY(!rows->tapAt(bearing));
+    QVERIFY(!PaintedRows::TestSeam::tapAt(*rows, bearing));
     QCOMPARE(env.server.requestsTo(u"/prod/item/state"_s).size(), 0);
     env.server.on("POST", u"/prod/item/state"_s, okAnswer());
-    QVERIFY(rows->tapAt(gusset));
+    QVERIFY(PaintedRows::TestSeam::tapAt(*rows, gusset));
     QTRY_COMPARE(env.server.requestsTo(u"/prod/item/state"_s).size(), 1);
     QCOMPARE(env.server.lastRequest(u"/prod/item/state"_s)->json().value(u"id"_s).toInteger(), 33);
     QTRY_VERIFY(screen->loadingIds().isEmpty());

@@ -1,6 +1,7 @@
 #include "core/net/api_base.h"
 #include "core/realtime/realtime.h"
 #include "core/ui/message_bars.h"
+#include "core/ui/painted_rows_seam.h"
 #include "core/ui/success_dialog.h"
 #include "production/prod_area_screen.h"
 #include "production/prod_part_table.h"
@@ -384,7 +385,7 @@ void TestProdAreaScreen::markDoneFailureShown()
     ProdPartTable *table = screen->cards().value(0)->tables().value(0);
     QVERIFY(table && table->hasDone() && !table->hasPick());
     table->resize(1200, table->heightForWidth(1200));
-    QVERIFY(table->tapAt(table->cellPoint(0, ProdPartTable::Cell::Done)));
+    QVERIFY(PaintedRows::TestSeam::tapAt(*table, table->cellPoint(0, ProdPartTable::Cell::Done)));
     QTRY_VERIFY(!lastMessage(screen.get()).isEmpty());
     QVERIFY(lastMessage(screen.get()).startsWith(u"Заготовка ещё не готова."_s));
     QCOMPARE(env.server.lastRequest(u"/prod/item/state"_s)->body,

@@ -1,5 +1,6 @@
 #include "core/net/api_base.h"
 #include "core/realtime/realtime.h"
+#include "core/ui/painted_rows_seam.h"
 #include "production/prod_card_list.h"
 #include "production/prod_item_history_dialog.h"
 #include "production/prod_overview_bar.h"
@@ -234,7 +235,7 @@ void TestProdReportScreen::passportOpensWithPath()
     const QPoint passport = rows->cellPoint(0, ProdNodePartRows::Cell::Passport);
     QCOMPARE(rows->toolTipAt(passport),
              u"Полная информация: где сейчас, весь путь, кто и когда ставил отметки"_s);
-    QVERIFY(rows->tapAt(passport));
+    QVERIFY(PaintedRows::TestSeam::tapAt(*rows, passport));
     ProdItemHistoryDialog *dialog = nullptr;
     QTRY_VERIFY((dialog = screen->window()->findChild<ProdItemHistoryDialog *>()));
     QTRY_VERIFY(!dialog->isLoading());

@@ -2,6 +2,7 @@
 #include "core/realtime/realtime.h"
 #include "core/session/app_session.h"
 #include "core/ui/hub_tile.h"
+#include "core/ui/hub_tile_seam.h"
 #include "core/ui/navigator.h"
 #include "cutting/cut_calc_screen.h"
 #include "production/assembly_area_screen.h"
@@ -100,12 +101,12 @@ void TestProductionHubScreen::countsOnTilesAndCutHub()
     ProductionHubScreen *hub = openHub();
     HubTile *cut = hub->tile(ProdHubTile::Cut);
     QTRY_COMPARE(cut->count(), 5);
-    QCOMPARE(cut->shownCaption(), u"деталей ждёт"_s);
+    QCOMPARE(HubTile::TestSeam::shownCaption(*cut), u"деталей ждёт"_s);
     HubTile *weld = hub->tile(ProdHubTile::Weld);
     QCOMPARE(weld->count(), 0);
-    QCOMPARE(weld->shownCaption(), u"пусто"_s);
+    QCOMPARE(HubTile::TestSeam::shownCaption(*weld), u"пусто"_s);
     QCOMPARE(hub->tile(ProdHubTile::Report)->count(), -1);
-    QCOMPARE(hub->tile(ProdHubTile::Report)->shownCaption(), QString());
+    QCOMPARE(HubTile::TestSeam::shownCaption(*hub->tile(ProdHubTile::Report)), QString());
     QVERIFY(hub->tile(ProdHubTile::Launch)->accented());
     QVERIFY(hub->projectsLine()->isVisible());
     QCOMPARE(hub->projectsLine()->text(), u"В работе проектов: 2"_s);
@@ -134,7 +135,7 @@ void TestProductionHubScreen::noProjectsNoLine()
     QTRY_COMPARE(summaries(), 1);
     QTRY_VERIFY(finished > seen);
     QVERIFY(!hub->projectsLine()->isVisible());
-    QCOMPARE(hub->tile(ProdHubTile::Cut)->shownCaption(), u"пусто"_s);
+    QCOMPARE(HubTile::TestSeam::shownCaption(*hub->tile(ProdHubTile::Cut)), u"пусто"_s);
 }
 
 void TestProductionHubScreen::realtimeBurstAndClosing()

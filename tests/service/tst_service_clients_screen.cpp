@@ -25,6 +25,11 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
 
+struct ServiceClientEditScreen::TestSeam
+{
+    static std::optional<QString> ymOf(const QString &typed) { return ServiceClientEditScreen::ymOf(typed); }
+};
+
 namespace {
 
 QJsonObject client(int id, const QString &name, const QJsonObject &more = {})
@@ -271,7 +276,7 @@ void TestServiceClientsScreen::months_data()
 void TestServiceClientsScreen::months()
 {
     QFETCH(QString, typed);
-    QTEST(ServiceClientEditScreen::ymOf(typed), "wire");
+    QTEST(ServiceClientEditScreen::TestSeam::ymOf(typed), "wire");
     QCOMPARE(ServiceSearch::shownYm(u"2024-05"_s), u"05.2024"_s);
     QCOMPARE(ServiceSearch::shownYm(u"2024"_s), u"2024"_s);
     QCOMPARE(ServiceSearch::machineLine({u"Пресс"_s, {}, u"2019"_s}), u"Пресс  ·  вып. 2019"_s);

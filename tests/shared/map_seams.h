@@ -6,6 +6,7 @@
 // The view's geometry as the tests step and read it.
 struct QMapState::TestSeam
 {
+    static constexpr double kLineTolerance = QMapState::kLineTolerance;
     static int z(const QMapState &view) { return view._z; }
     static QPointF c(const QMapState &view) { return view._c; }
     static QSizeF size(const QMapState &view) { return view._size; }

@@ -1,3 +1,4 @@
+#include "shared/date_picker_seam.h"
 #include "shared/q_date_picker.h"
 #include "support/plain_text_check.h"
 
@@ -154,7 +155,7 @@ void TestDatePicker::typingPutsPointsAndSelects()
     QVERIFY(p.field()->hasFocus() || !QApplication::focusWidget());
     QTest::keyClicks(p.field(), u"1"_s);
     QCOMPARE(p.field()->text(), u"1"_s);
-    QVERIFY(!p.dialog.selectedDay());
+    QVERIFY(!QDatePickerDialog::TestSeam::selectedDay(p.dialog));
     QVERIFY(!p.choose()->isEnabled());
     QCOMPARE(p.selectedText(), u"Дата не выбрана"_s);
     QTest::keyClicks(p.field(), u"2"_s);
@@ -165,8 +166,8 @@ void TestDatePicker::typingPutsPointsAndSelects()
     QTest::keyClicks(p.field(), u"01021960"_s);
     QCOMPARE(p.field()->text(), u"01.02.1960"_s);
     QCOMPARE(p.field()->cursorPosition(), 10);
-    QCOMPARE(p.dialog.selectedDay(), QDate(1960, 2, 1));
-    QCOMPARE(p.dialog.shownMonth(), QDate(1960, 2, 1));
+    QCOMPARE(QDatePickerDialog::TestSeam::selectedDay(p.dialog), QDate(1960, 2, 1));
+    QCOMPARE(QDatePickerDialog::TestSeam::shownMonth(p.dialog), QDate(1960, 2, 1));
     QCOMPARE(p.month(), u"Февраль 1960"_s);
     QCOMPARE(p.selectedText(), u"1 февраль 1960"_s);
     QVERIFY(p.choose()->isEnabled());
@@ -214,7 +215,7 @@ void TestDatePicker::messagesUnderTheField()
     QCOMPARE(p.hint(), kHint);
     QTest::keyClicks(p.field(), u"31042025"_s);
     QCOMPARE(p.hint(), u"Такой даты нет"_s);
-    QVERIFY(!p.dialog.selectedDay());
+    QVERIFY(!QDatePickerDialog::TestSeam::selectedDay(p.dialog));
     QVERIFY(!p.choose()->isEnabled());
     p.field()->selectAll();
     QTest::keyClicks(p.field(), u"01072026"_s);
@@ -226,7 +227,7 @@ void TestDatePicker::messagesUnderTheField()
     QVERIFY(!p.choose()->isEnabled());
     QTest::keyClicks(p.field(), u"5"_s);
     QCOMPARE(p.hint(), kHint);
-    QCOMPARE(p.dialog.selectedDay(), QDate(2025, 7, 1));
+    QCOMPARE(QDatePickerDialog::TestSeam::selectedDay(p.dialog), QDate(2025, 7, 1));
     QVERIFY(p.choose()->isEnabled());
 }
 
@@ -260,7 +261,7 @@ void TestDatePicker::navigationIsClamped()
     QCOMPARE(p.month(), u"Январь 2025"_s);
     QCOMPARE(p.arrow(u"prevYear"_s)->toolTip(), u"Предыдущий год"_s);
     QTest::mouseClick(p.arrow(u"prevYear"_s), Qt::LeftButton);
-    QCOMPARE(p.dialog.shownMonth(), QDate(2024, 3, 1));
+    QCOMPARE(QDatePickerDialog::TestSeam::shownMonth(p.dialog), QDate(2024, 3, 1));
     QCOMPARE(p.month(), u"Март 2024"_s);
     QVERIFY(!p.arrow(u"prevMonth"_s)->isEnabled());
     QVERIFY(!p.arrow(u"prevYear"_s)->isEnabled());
@@ -268,9 +269,9 @@ void TestDatePicker::navigationIsClamped()
     QCOMPARE(p.day(14)->cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(p.day(15)->cursor().shape(), Qt::PointingHandCursor);
     QTest::mouseClick(p.arrow(u"nextYear"_s), Qt::LeftButton);
-    QCOMPARE(p.dialog.shownMonth(), QDate(2025, 3, 1));
+    QCOMPARE(QDatePickerDialog::TestSeam::shownMonth(p.dialog), QDate(2025, 3, 1));
     QTest::mouseClick(p.arrow(u"nextYear"_s), Qt::LeftButton);
-    QCOMPARE(p.dialog.shownMonth(), QDate(2025, 12, 1));
+    QCOMPARE(QDatePickerDialog::TestSeam::shownMonth(p.dialog), QDate(2025, 12, 1));
     QVERIFY(!p.arrow(u"nextMonth"_s)->isEnabled());
     QVERIFY(!p.arrow(u"nextYear"_s)->isEnabled());
     QTest::mouseClick(p.arrow(u"prevMonth"_s), Qt::LeftButton);
@@ -290,7 +291,7 @@ void TestDatePicker::singleClickSelects()
     p.field()->selectAll();
     QTest::keyClicks(p.field(), u"3102"_s); // an unfinished text is replaced by the grid's day
     QTest::mouseClick(p.day(17), Qt::LeftButton);
-    QCOMPARE(p.dialog.selectedDay(), QDate(2025, 3, 17));
+    QCOMPARE(QDatePickerDialog::TestSeam::selectedDay(p.dialog), QDate(2025, 3, 17));
     QCOMPARE(p.field()->text(), u"17.03.2025"_s);
     QCOMPARE(p.field()->cursorPosition(), 10);
     QCOMPARE(p.selectedText(), u"17 март 2025"_s);
@@ -315,7 +316,7 @@ void TestDatePicker::doubleClickOutsideRangeDoesNothing()
     QTest::mouseDClick(p.day(5), Qt::LeftButton);
     QTest::mouseClick(p.day(25), Qt::LeftButton);
     QVERIFY(p.dialog.isVisible());
-    QCOMPARE(p.dialog.selectedDay(), QDate(2025, 3, 12));
+    QCOMPARE(QDatePickerDialog::TestSeam::selectedDay(p.dialog), QDate(2025, 3, 12));
     QCOMPARE(p.field()->text(), u"12.03.2025"_s);
 }
 
@@ -338,7 +339,7 @@ void TestDatePicker::enterCommitsOnlyAValidDay()
 void TestDatePicker::initialOutsideRangeIsReturned()
 {
     Picker p(QDate(2025, 1, 1), QDate(2024, 6, 15), QDate(2025, 12, 31));
-    QCOMPARE(p.dialog.selectedDay(), QDate(2024, 6, 15));
+    QCOMPARE(QDatePickerDialog::TestSeam::selectedDay(p.dialog), QDate(2024, 6, 15));
     QCOMPARE(p.month(), u"Июнь 2024"_s);
     QVERIFY(!p.arrow(u"prevMonth"_s)->isEnabled());
     QVERIFY(p.choose()->isEnabled());
@@ -380,7 +381,7 @@ void TestDatePicker::pickDateDoubleClickResults()
         QTest::mouseClick(screen->windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
     } else if (action == u"delete screen"_s) {
         QTest::mouseClick(dialog->findChild<QWidget *>(u"day_21"_s), Qt::LeftButton);
-        QCOMPARE(dialog->selectedDay(), std::optional<QDate>(QDate(2025, 3, 21)));
+        QCOMPARE(QDatePickerDialog::TestSeam::selectedDay(*dialog), std::optional<QDate>(QDate(2025, 3, 21)));
         screen.reset();
     } else {
         QTest::mouseClick(dialog->findChild<QPushButton *>(action), Qt::LeftButton);

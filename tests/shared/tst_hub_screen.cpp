@@ -1,4 +1,5 @@
 #include "core/session/app_session.h"
+#include "core/ui/hub_tile_seam.h"
 #include "core/ui/navigator.h"
 #include "core/ui/theme.h"
 #include "finance/finance_hub_screen.h"
@@ -211,11 +212,11 @@ void TestHubsScreen::longTitleKeepsTheTileSize()
         HomeIcon::Office, u"Очень длинное название подраздела, которое никак не помещается в две строки"_s,
         u"Подзаголовок"_s, {}));
     QCOMPARE(tile->size(), kHubTileSize);
-    const QStringList lines = tile->shownTitle();
+    const QStringList lines = HubTile::TestSeam::shownTitle(*tile);
     QCOMPARE(lines.size(), 2);
     QVERIFY(lines.last().endsWith(u'…'));
     std::unique_ptr<HubTile> shortTile(newHubTile(HomeIcon::Office, u"Касса"_s, QString(), {}));
-    QCOMPARE(shortTile->shownTitle(), QStringList{u"Касса"_s});
+    QCOMPARE(HubTile::TestSeam::shownTitle(*shortTile), QStringList{u"Касса"_s});
 }
 
 void TestHubsScreen::tilesWrapInRows()

@@ -316,7 +316,7 @@ void TestMapViewState::lineKeepsItsShape()
 {
     QFETCH(QList<QPointF>, points);
     QFETCH(int, most);
-    const QList<bool> kept = keptPoints(points, QMapState::kLineTolerance);
+    const QList<bool> kept = keptPoints(points, Seam::kLineTolerance);
     QCOMPARE(kept.size(), points.size());
     QVERIFY(kept.first() && kept.last());
     QVERIFY(kept.count(true) <= most);
@@ -325,7 +325,7 @@ void TestMapViewState::lineKeepsItsShape()
         if (!kept.at(to))
             continue;
         for (qsizetype i = from + 1; i < to; ++i)
-            QVERIFY2(toSegment(points.at(i), points.at(from), points.at(to)) <= QMapState::kLineTolerance,
+            QVERIFY2(toSegment(points.at(i), points.at(from), points.at(to)) <= Seam::kLineTolerance,
                      qPrintable(u"point %1"_s.arg(i)));
         from = to;
     }

@@ -20,6 +20,18 @@ using Answer = LocalServer::Answer;
 
 using MapSeam = QTileMap::TestSeam;
 
+struct TileCache::TestSeam
+{
+    static constexpr qsizetype kDefaultLimit = TileCache::kDefaultLimit;
+    // A smaller cache shows its dropping without loading megabytes of tiles.
+    static void setLimit(TileCache &cache, qsizetype bytes) { cache.m_images.setMaxCost(bytes); }
+};
+
+struct TileLoader::TestSeam
+{
+    static constexpr int kParallel = TileLoader::kParallel;
+};
+
 namespace {
 
 const QLatLon kCity{55.0302, 82.9204};
@@ -99,7 +111,7 @@ private:
 void TestQTileMap::init()
 {
     TileCache::instance().clear();
-    TileCache::instance().setLimit(TileCache::kDefaultLimit);
+    TileCache::TestSeam::setLimit(TileCache::instance(), TileCache::TestSeam::kDefaultLimit);
     env.server.clearRequests();
     m_askedAt.clear();
     m_clock.start();
@@ -153,7 +165,7 @@ void TestQTileMap::onlyTheViewsTilesNearestFirstSixAtOnce()
     const QStringList asked = tilesAsked();
     QCOMPARE(QSet<QString>(asked.begin(), asked.end()), inView);
     QCOMPARE(asked.size(), inView.size()); // none twice
-    QVERIFY(spots.size() > TileLoader::kParallel);
+    QVERIFY(spots.size() > TileLoader::TestSeam::kParallel);
     // The seventh waited for a time-out (400 ms after the first was sent, so after the clock started; a
     // coarse timer may fire 5 % early); without the limit all come within a few milliseconds of the first.
     // Measured from the clock's start, as the first arrival itself can be late on a slow machine.
@@ -170,8 +182,8 @@ void TestQTileMap::onlyTheViewsTilesNearestFirstSixAtOnce()
     for (const QString &key : asked)
         all.append(distance(key));
     std::sort(all.begin(), all.end());
-    for (int i = 0; i < TileLoader::kParallel; ++i)
-        QVERIFY(distance(asked.at(i)) <= all.at(TileLoader::kParallel - 1));
+    for (int i = 0; i < TileLoader::TestSeam::kParallel; ++i)
+        QVERIFY(distance(asked.at(i)) <= all.at(TileLoader::TestSeam::kParallel - 1));
 }
 
 void TestQTileMap::reuseAfterPan()
@@ -258,7 +270,7 @@ void TestQTileMap::cacheStaysWithinItsBound()
     TileCache &cache = TileCache::instance();
     QImage tile(256, 256, QImage::Format_ARGB32_Premultiplied);
     tile.fill(Qt::gray);
-    cache.setLimit(40 * tile.sizeInBytes());
+    TileCache::TestSeam::setLimit(cache, 40 * tile.sizeInBytes());
     for (int i = 0; i < 2000; ++i) {
         cache.insert(u"tile-%1"_s.arg(i), tile);
         // One tile kept in use survives the stream of newer ones.

@@ -20,6 +20,23 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
 
+struct AboutPanel::TestSeam
+{
+    // The period of the check, shrunk so a test sees several.
+    static void setCheckInterval(std::chrono::milliseconds interval)
+    {
+        AboutPanel::setCheckInterval(interval);
+    }
+};
+
+struct AboutScreen::TestSeam
+{
+    static QString progressLine(std::optional<double> progress)
+    {
+        return AboutScreen::progressLine(progress);
+    }
+};
+
 Q_DECLARE_METATYPE(std::optional<double>)
 
 namespace {
@@ -76,7 +93,7 @@ private slots:
 
 void TestAboutPanel::init()
 {
-    AboutPanel::setCheckInterval(300s);
+    AboutPanel::TestSeam::setCheckInterval(300s);
     env.server.clearRequests();
     env.server.on("GET", u"/version"_s, version(u"0.17.4"_s));
 }
@@ -113,7 +130,7 @@ void TestAboutPanel::checksWhenShownAndOnReleaseUpdated()
 
 void TestAboutPanel::periodicCheck()
 {
-    AboutPanel::setCheckInterval(20ms);
+    AboutPanel::TestSeam::setCheckInterval(20ms);
     TileHost host;
     QTRY_VERIFY(checks() >= 3);
 }
@@ -190,7 +207,7 @@ void TestAboutPanel::progressLine()
 {
     QFETCH(std::optional<double>, progress);
     QFETCH(QString, line);
-    QCOMPARE(AboutScreen::progressLine(progress), line);
+    QCOMPARE(AboutScreen::TestSeam::progressLine(progress), line);
 }
 
 void TestAboutPanel::failureTextLosesFirstException()

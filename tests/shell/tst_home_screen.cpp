@@ -1,6 +1,7 @@
 #include "core/notifications/notif_list.h"
 #include "core/notifications/notif_tile.h"
 #include "core/notifications/notification_bell.h"
+#include "core/notifications/notification_bell_seam.h"
 #include "core/realtime/realtime.h"
 #include "core/realtime/win_alerts.h"
 #include "core/session/app_session.h"
@@ -24,6 +25,11 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
+
+struct MessengerPanel::TestSeam
+{
+    static QString pillFor(int unread) { return MessengerPanel::pillFor(unread); }
+};
 
 namespace {
 
@@ -199,7 +205,7 @@ void TestHomeScreen::pillText()
 {
     QFETCH(int, unread);
     QFETCH(QString, pill);
-    QCOMPARE(MessengerPanel::pillFor(unread), pill);
+    QCOMPARE(MessengerPanel::TestSeam::pillFor(unread), pill);
 }
 
 void TestHomeScreen::messengerTileOpensWithRightsAndRefreshesOnReturn()
@@ -334,8 +340,8 @@ void TestHomeScreen::bellOpensRoutesWithThePanelsRights()
     auto *bell = navigator.top()->findChild<NotificationBell *>();
     QVERIFY(bell);
     QTest::mouseClick(bell, Qt::LeftButton);
-    QTRY_COMPARE(bell->dropdownList()->tiles().size(), 1);
-    QTest::mouseClick(bell->dropdownList()->tiles().first(), Qt::LeftButton);
+    QTRY_COMPARE(NotificationBell::TestSeam::dropdownList(*bell)->tiles().size(), 1);
+    QTest::mouseClick(NotificationBell::TestSeam::dropdownList(*bell)->tiles().first(), Qt::LeftButton);
     QTRY_COMPARE(navigator.depth(), 2);
     auto *grid = qobject_cast<SupplyScreen *>(navigator.top());
     QVERIFY(grid);

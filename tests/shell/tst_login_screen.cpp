@@ -1,6 +1,7 @@
 #include "core/platform/preferences.h"
 #include "core/session/app_session.h"
 #include "core/ui/message_bars.h"
+#include "core/ui/message_bars_seam.h"
 #include "core/ui/navigator.h"
 #include "shell/home_screen.h"
 #include "shell/login_clock.h"
@@ -18,6 +19,11 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
+
+struct LoginScreen::TestSeam
+{
+    static bool isWideLayout(const LoginScreen &screen) { return screen.isWideLayout(); }
+};
 
 namespace {
 
@@ -232,7 +238,7 @@ void TestLoginScreen::errorsQueueBehindEachOther()
     QTest::mouseClick(submitButton(), Qt::LeftButton);
     auto &bars = MessageBars::of(screen);
     QCOMPARE(bars.current()->message(), u"Введите логин и пароль."_s);
-    QCOMPARE(bars.queuedCount(), 1);
+    QCOMPARE(MessageBars::TestSeam::queuedCount(bars), 1);
     QCOMPARE(bars.durationMs(), 4000);
 }
 
@@ -400,7 +406,7 @@ void TestLoginScreen::narrowWindowShowsCompactHeader()
     navigator->resize(800, 700);
     QTRY_VERIFY(!brand->isVisible());
     QVERIFY(header->isVisible());
-    QVERIFY(!screen->isWideLayout());
+    QVERIFY(!LoginScreen::TestSeam::isWideLayout(*screen));
     QCOMPARE(edit(u"login"_s)->text(), u"ivan@plant.ru"_s);
     QCOMPARE(edit(u"password"_s)->text(), u"secret"_s);
     navigator->resize(LoginScreen::kWideLayoutWidth, 700);

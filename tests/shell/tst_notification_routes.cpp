@@ -1,7 +1,9 @@
 #include "core/notifications/notif_list.h"
 #include "core/notifications/notif_tile.h"
 #include "core/notifications/notification_bell.h"
+#include "core/notifications/notification_bell_seam.h"
 #include "core/realtime/win_alerts.h"
+#include "core/realtime/win_alerts_seam.h"
 #include "core/session/app_session.h"
 #include "core/ui/app_bell.h"
 #include "core/ui/navigator.h"
@@ -105,7 +107,7 @@ void TestNotificationRoutes::init()
 {
     WinAlerts::reset();
     alerts = new RecordingAlertPlatform();
-    WinAlerts::usePlatform(alerts);
+    WinAlerts::TestSeam::usePlatform(alerts);
     await(WinAlerts::init());
 }
 
@@ -262,12 +264,12 @@ void TestNotificationRoutes::appBellOpensWithItsRights()
     navigator->resize(800, 600);
     navigator->show();
     QVERIFY(QTest::qWaitForWindowExposed(navigator.get(), TestTime::ceilingMs()));
-    QTRY_COMPARE(bell->unreadCount(), 1);
+    QTRY_COMPARE(NotificationBell::TestSeam::unreadCount(*bell), 1);
     QCOMPARE(env.server.lastRequest(u"/notifications/count"_s)->queryValue(u"email"_s), kEmail);
     QTest::mouseClick(bell, Qt::LeftButton);
-    QVERIFY(bell->dropdownList());
-    QTRY_COMPARE(bell->dropdownList()->tiles().size(), 1);
-    QTest::mouseClick(bell->dropdownList()->tiles().first(), Qt::LeftButton);
+    QVERIFY(NotificationBell::TestSeam::dropdownList(*bell));
+    QTRY_COMPARE(NotificationBell::TestSeam::dropdownList(*bell)->tiles().size(), 1);
+    QTest::mouseClick(NotificationBell::TestSeam::dropdownList(*bell)->tiles().first(), Qt::LeftButton);
     QTRY_COMPARE(navigator->depth(), 2);
     QCOMPARE(describeScreen(navigator->top()), opened);
 }

@@ -22,9 +22,9 @@ public:
     // A wheel turn or a drag down past the top of the list asks for a reload (the list screen).
     void setPullToRefresh(bool enabled) { m_pull = enabled; }
 
-    bool showsSpinner() const;
-    bool showsEmpty() const;
     QList<NotifTile *> tiles() const;
+
+    struct TestSeam; // defined by the tests alone
 
 Q_SIGNALS:
     void chosen(const AppNotification &item);
@@ -34,6 +34,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool showsSpinner() const;
+    bool showsEmpty() const;
     bool atTop() const;
 
     QScrollArea *m_scroll;

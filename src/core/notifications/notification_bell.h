@@ -23,13 +23,8 @@ public:
     NotificationBell(const QString &email, NotificationHandler handler, QWidget *parent = nullptr);
     ~NotificationBell() override;
 
-    int unreadCount() const;
     // The badge's text: "" for no badge, the count, or "99+" from 100.
     static QString badgeText(int count);
-
-    bool isDropdownOpen() const;
-    // The open dropdown's list (nullptr when closed).
-    NotifList *dropdownList() const;
 
     // The bells' waiting times; tests shorten them instead of sleeping.
     struct Intervals
@@ -41,6 +36,8 @@ public:
 
     QSize sizeHint() const override;
 
+    struct TestSeam; // defined by the tests alone
+
 Q_SIGNALS:
     void unreadChanged(int count);
 
@@ -51,6 +48,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    int unreadCount() const;
+    bool isDropdownOpen() const;
+    // The open dropdown's list (nullptr when closed).
+    NotifList *dropdownList() const;
     void setUnread(int count);
     QCoro::Task<> refreshCount();
     void connectWs();

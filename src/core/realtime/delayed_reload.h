@@ -22,13 +22,16 @@ public:
 
     // Reloads a moment after each change of `counter` (several counters may be watched).
     void watch(ObservableInt &counter);
-    // Starts the delay as a change would (for events the screen hears some other way).
-    void trigger();
     // Drops a pending reload.
     void cancel();
-    bool isPending() const { return m_timer.isActive(); }
+
+    struct TestSeam; // defined by the tests alone
 
 private:
+    // Starts the delay unless one is pending.
+    void trigger();
+    bool isPending() const { return m_timer.isActive(); }
+
     std::function<void()> m_reload;
     QTimer m_timer;
 };

@@ -41,10 +41,6 @@ public:
     static bool isOnline(const QString &email);
     // A count refresh, coalesced with any other asked for within the count delay.
     static void refreshCountsNow();
-    // Whether anything will still go out by itself: a count refresh or avatar reload waiting for its delay or
-    // under way, or a reconnection waiting for its retry. Tests wait for this to turn false instead of
-    // waiting a while to see that nothing follows.
-    static bool hasWaitingWork();
     // The push channel's address: the server base URL with "https" made "wss" (anything else "ws"), plus
     // "/ws". The notification bells open their own sockets there too.
     static QUrl socketUrl();
@@ -57,4 +53,12 @@ public:
         std::chrono::milliseconds countDelay{500};
     };
     static void setIntervals(const Intervals &intervals);
+
+    struct TestSeam; // defined by the tests alone
+
+private:
+    // Whether anything will still go out by itself: a count refresh or avatar reload waiting for its delay or
+    // under way, or a reconnection waiting for its retry. The tests wait for this to turn false instead of
+    // waiting a while to see that nothing follows.
+    static bool hasWaitingWork();
 };

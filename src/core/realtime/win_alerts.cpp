@@ -61,17 +61,7 @@ void handleClick(const QString &id)
         WinAlerts::onClick(item.route, item.taskId, item.chatId);
 }
 
-AlertPlatform &platform()
-{
-    State &s = state();
-    if (!s.platform)
-        WinAlerts::usePlatform(new DesktopAlertPlatform());
-    return *s.platform;
-}
-
-} // namespace
-
-void WinAlerts::usePlatform(AlertPlatform *newPlatform)
+void install(AlertPlatform *newPlatform)
 {
     State &s = state();
     if (s.platform && s.platform != newPlatform)
@@ -79,6 +69,21 @@ void WinAlerts::usePlatform(AlertPlatform *newPlatform)
     s.platform = newPlatform;
     QObject::connect(newPlatform, &AlertPlatform::clicked, newPlatform, &handleClick);
     QObject::connect(newPlatform, &AlertPlatform::closed, newPlatform, &dropShown);
+}
+
+AlertPlatform &platform()
+{
+    State &s = state();
+    if (!s.platform)
+        install(new DesktopAlertPlatform());
+    return *s.platform;
+}
+
+} // namespace
+
+void WinAlerts::usePlatform(AlertPlatform *platform)
+{
+    install(platform);
 }
 
 void WinAlerts::reset()

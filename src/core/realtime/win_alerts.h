@@ -32,11 +32,15 @@ public:
 
     // "N событие/события/событий".
     static QString tooltip(int count);
+    // Back to the state of a fresh process (tests).
+    static void reset();
+
+    struct TestSeam; // defined by the tests alone
+
+private:
     // The badge icon for a count: "" for none, badge_1 ... badge_9, badge_more.
     static QString badgeAsset(int count);
 
-    // Tests put a recording platform here before init(); the desktop's own is used otherwise.
+    // The platform that shows them; init() takes the desktop's own unless one is set before it.
     static void usePlatform(AlertPlatform *platform);
-    // Back to the state of a fresh process (tests).
-    static void reset();
 };

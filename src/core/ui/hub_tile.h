@@ -37,8 +37,6 @@ public:
     // Shows a count (-1 for none) with the caption under a count above 0; a count of 0 reads "пусто".
     void setCounter(int count, const QString &caption);
     int count() const { return m_count; }
-    // The caption line as shown: "" without a counter, "пусто" for 0, else the caption.
-    QString shownCaption() const;
     // An accented tile keeps the red border, a little wider, whether or not the pointer is over it.
     void setAccented(bool accented);
     bool accented() const { return m_accented; }
@@ -46,11 +44,10 @@ public:
     QString title() const { return m_title; }
     QString subtitle() const { return m_subtitle; }
     bool hovered() const;
-    // The lines as the tile shows them at its size.
-    QStringList shownTitle() const;
-    QStringList shownSubtitle() const;
 
     QSize sizeHint() const override { return m_look.size; }
+
+    struct TestSeam; // defined by the tests alone
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -59,6 +56,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    // The caption line as shown: "" without a counter, "пусто" for 0, else the caption.
+    QString shownCaption() const;
+    // The lines as the tile shows them at its size.
+    QStringList shownTitle() const;
+    QStringList shownSubtitle() const;
     int textWidth() const;
     QFont titleFont() const;
     void paintBadge(QPainter &p, const QRectF &row);

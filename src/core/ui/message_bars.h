@@ -56,11 +56,10 @@ public:
     void enqueue(MessageBar *bar, std::chrono::milliseconds duration);
 
     MessageBar *current() const { return m_current; }
-    int queuedCount() const { return int(m_queue.size()); }
     // How long the bar showing is shown in all, in milliseconds (-1 when none shows).
     int durationMs() const { return m_current ? m_timer.interval() : -1; }
-    // How long the bar showing has left, in milliseconds (-1 when none shows).
-    int remainingMs() const { return m_current ? m_timer.remainingTime() : -1; }
+
+    struct TestSeam; // defined by the tests alone
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

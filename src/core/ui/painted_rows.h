@@ -16,13 +16,14 @@ class PaintedRows : public QWidget
     Q_OBJECT
 
 public:
-    // What a tap at a point would do, and the tooltip there (for tests and the event handlers).
+    // The tooltip at a point (for tests and the event handlers).
     QString toolTipAt(const QPoint &point) const;
-    bool tapAt(const QPoint &point);
 
     int heightForWidth(int width) const override;
     bool hasHeightForWidth() const override { return true; }
     QSize sizeHint() const override;
+
+    struct TestSeam; // defined by the tests alone
 
 protected:
     // A tap or tooltip area of a row; `cell` names the kind of control for look-ups (-1: none).
@@ -66,6 +67,8 @@ private:
         int height = 0;
     };
 
+    // Does what a tap at the point does; false when nothing is there.
+    bool tapAt(const QPoint &point);
     void ensureLayout() const;
     QList<Zone> zonesAt(const QPoint &point) const;
 

@@ -18,9 +18,6 @@ public:
     QAvatar(const QString &email, const QString &name, qreal size, bool showOnline,
             QWidget *parent = nullptr);
 
-    static QString initials(const QString &name, const QString &email);
-    static QColor backgroundColor(const QString &email);
-    static qreal dotDiameter(qreal size);
     // The same picture painted with its top left at topLeft (list delegates that keep no widget per row).
     static void paint(QPainter &painter, const QPointF &topLeft, const QString &email, const QString &name,
                       qreal size, bool showOnline);
@@ -29,10 +26,16 @@ public:
     // Moves each time a picture arrives in that cache.
     static ObservableInt &picturesArrived();
 
+    struct TestSeam; // defined by the tests alone
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    static QString initials(const QString &name, const QString &email);
+    static QColor backgroundColor(const QString &email);
+    static qreal dotDiameter(qreal size);
+
     QString m_email;
     QString m_name;
     qreal m_size;

@@ -101,8 +101,3 @@ EmojiButton::EmojiButton(std::function<void(const QString &)> onPick, const QIco
     connect(button, &QToolButton::clicked, this,
             [this, button] { m_menu->popup(button->mapToGlobal(QPoint(0, -m_menu->sizeHint().height()))); });
 }
-
-QWidget *EmojiButton::popupContent() const
-{
-    return m_content;
-}

@@ -28,8 +28,7 @@ public:
     EmojiButton(std::function<void(const QString &)> onPick, const QIcon &icon, int iconSize,
                 QWidget *parent = nullptr);
 
-    // The popup as it would open (tests pick from it).
-    QWidget *popupContent() const;
+    struct TestSeam; // defined by the tests alone
 
 private:
     std::function<void(const QString &)> m_onPick;

@@ -79,11 +79,6 @@ QWidget *MessageListView::rowWidget(int row) const
     return row >= 0 && row < m_rows.size() ? m_rows.at(row).widget.data() : nullptr;
 }
 
-int MessageListView::builtCount() const
-{
-    return int(std::count_if(m_rows.cbegin(), m_rows.cend(), [](const Row &row) { return row.widget; }));
-}
-
 int MessageListView::rowTop(int row)
 {
     updateTops();

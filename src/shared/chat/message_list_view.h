@@ -45,10 +45,8 @@ public:
     int rowCount() const { return int(m_rows.size()); }
     // The row's widget, nullptr while it is not built.
     QWidget *rowWidget(int row) const;
-    int builtCount() const;
 
-    // Where the row starts and where the list ends, in list coordinates.
-    int rowTop(int row);
+    // Where the list ends, in list coordinates.
     int contentHeight();
     // The largest scroll position (the end of the list in view).
     int endPosition();
@@ -59,6 +57,8 @@ public:
     void jumpToEnd();
     // Scrolls so the row's top stands at `alignment` of the free height (0 top, 1 bottom).
     void animateToRow(int row, double alignment, int durationMs);
+
+    struct TestSeam; // defined by the tests alone
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -73,6 +73,8 @@ private:
         QPointer<QWidget> widget;
     };
 
+    // Where the row starts, in list coordinates.
+    int rowTop(int row);
     QWidget *ensureBuilt(int row);
     int measure(QWidget *widget) const;
     void updateTops();

@@ -16,8 +16,7 @@ public:
                     QWidget *parent = nullptr);
     ~DxfViewerDialog() override;
 
-    // The caption printed under the drawing.
-    QString printCaption() const;
+    struct TestSeam; // defined by the tests alone
 
 Q_SIGNALS:
     void loaded();
@@ -26,6 +25,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The caption printed under the drawing.
+    QString printCaption() const;
     QCoro::Task<> load();
     void zoom(double factor);
     void fit();

@@ -57,8 +57,8 @@ public:
     QString statusText() const;
     QString failureText() const;
     QString errorText() const;
-    // The file written last (empty before); tests read it back.
-    QString writtenPath() const;
+
+    struct TestSeam; // defined by the tests alone
 
 Q_SIGNALS:
     void progressed(int read, int total);
@@ -67,6 +67,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The file written last (empty before).
+    QString writtenPath() const;
     QCoro::Task<> run();
     QCoro::Task<std::optional<DxfDrawing>> fetch(qint64 id);
     void fail(const QString &reason);

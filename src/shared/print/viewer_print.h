@@ -37,14 +37,16 @@ public:
     ~ViewerPrintDialog() override;
 
     Stage stage() const;
-    QString printerText() const;
     QString errorText() const;
     QString statusText() const;
+
+    struct TestSeam; // defined by the tests alone
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    QString printerText() const;
     QCoro::Task<> loadPrinter();
     QCoro::Task<> go();
     QCoro::Task<Stage> printByVerb(QString path, QByteArray bytes);

@@ -2,6 +2,7 @@
 #include "core/notifications/notif_tile.h"
 #include "core/notifications/notif_time_ago.h"
 #include "core/notifications/notification_bell.h"
+#include "core/notifications/notification_bell_seam.h"
 #include "core/notifications/notifications_screen.h"
 #include "core/ui/navigator.h"
 #include "core/ui/theme.h"
@@ -18,6 +19,8 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
+using Seam = NotificationBell::TestSeam;
+using ListSeam = NotifList::TestSeam;
 
 namespace {
 
@@ -152,7 +155,7 @@ NotificationBell *TestNotificationBell::showBell()
 NotifList *TestNotificationBell::openDropdown()
 {
     QTest::mouseClick(bell, Qt::LeftButton);
-    return bell->dropdownList();
+    return Seam::dropdownList(*bell);
 }
 
 // Frames are handled in order: a trailing "notifications-updated" says that the frame before it was handled.
@@ -211,8 +214,8 @@ void TestNotificationBell::badge()
     count = unread;
     showBell();
     QTRY_COMPARE(env.server.requestsTo(u"/notifications/count"_s).size(), 1);
-    QTRY_COMPARE(bell->unreadCount(), unread);
-    QCOMPARE(NotificationBell::badgeText(bell->unreadCount()), text);
+    QTRY_COMPARE(Seam::unreadCount(*bell), unread);
+    QCOMPARE(NotificationBell::badgeText(Seam::unreadCount(*bell)), text);
     QCOMPARE(env.server.lastRequest(u"/notifications/count"_s)->queryValue(u"email"_s), kMe);
 }
 
@@ -253,8 +256,8 @@ void TestNotificationBell::openDropdownFollowsEvents()
     items.append(item(5, 0, u"logistics"_s));
     count = 2;
     env.server.pushEvent(u"supply-updated"_s);
-    QTRY_COMPARE(bell->dropdownList()->tiles().size(), 3);
-    QTRY_COMPARE(bell->unreadCount(), 2);
+    QTRY_COMPARE(Seam::dropdownList(*bell)->tiles().size(), 3);
+    QTRY_COMPARE(Seam::unreadCount(*bell), 2);
 }
 
 void TestNotificationBell::oneReconnectionAfterADrop()
@@ -286,13 +289,13 @@ void TestNotificationBell::reopeningWhileLoadingStartsEmpty()
     showBell();
     listDelay = 300ms;
     NotifList *first = openDropdown();
-    QVERIFY(first->showsSpinner());
+    QVERIFY(ListSeam::showsSpinner(*first));
     QTest::keyClick(first->window(), Qt::Key_Escape);
-    QTRY_VERIFY(!bell->isDropdownOpen());
+    QTRY_VERIFY(!Seam::isDropdownOpen(*bell));
     items = QJsonArray{item(9, 0, u"x"_s)};
     const QPointer<NotifList> second = openDropdown();
-    QVERIFY(bell->isDropdownOpen());
-    QVERIFY(second->showsSpinner());
+    QVERIFY(Seam::isDropdownOpen(*bell));
+    QVERIFY(ListSeam::showsSpinner(*second));
     QVERIFY(second->tiles().isEmpty());
     QTRY_VERIFY(!second || second->tiles().size() == 1);
     QVERIFY2(second, "the reopened dropdown closed by itself");
@@ -326,15 +329,15 @@ void TestNotificationBell::choosingMarksThenHandsOn()
     showBell();
     NotifList *list = openDropdown();
     QTRY_COMPARE(list->tiles().size(), 2);
-    QTRY_COMPARE(bell->unreadCount(), 6);
+    QTRY_COMPARE(Seam::unreadCount(*bell), 6);
     const AppNotification chosen = list->tiles().at(row)->item();
     QTest::mouseClick(list->tiles().at(row), Qt::LeftButton);
     QTRY_COMPARE(picks.size(), 1);
-    QVERIFY(!bell->isDropdownOpen());
+    QVERIFY(!Seam::isDropdownOpen(*bell));
     QCOMPARE(env.server.lastRequest(u"/notifications/read"_s)->body, body);
     QCOMPARE(picks.first().route, chosen.route);
     QCOMPARE(picks.first().taskId, chosen.taskId);
-    QCOMPARE(bell->unreadCount(), unreadAfter);
+    QCOMPARE(Seam::unreadCount(*bell), unreadAfter);
 }
 
 void TestNotificationBell::readAll_data()
@@ -354,13 +357,13 @@ void TestNotificationBell::readAll()
     showBell();
     NotifList *list = openDropdown();
     QTRY_COMPARE(list->tiles().size(), 2);
-    QTRY_COMPARE(bell->unreadCount(), 4);
+    QTRY_COMPARE(Seam::unreadCount(*bell), 4);
     count = 0;
     list->window()->findChild<QPushButton *>(u"readAll"_s)->click();
     QTRY_COMPARE(env.server.requestsTo(u"/notifications/read-all"_s).size(), 1);
     if (done) {
         QTRY_COMPARE(env.server.requestsTo(u"/notifications"_s).size(), 2);
-        QCOMPARE(bell->unreadCount(), 0);
+        QCOMPARE(Seam::unreadCount(*bell), 0);
     } else {
         // Nothing changes: a marker round trip shows no reload was asked for.
         pushAndWaitCount(u"{\"type\":\"chats-updated\"}"_s, 0);
@@ -373,21 +376,21 @@ void TestNotificationBell::olderCountAnswerIsDropped()
     count = 7;
     showBell();
     QTRY_COMPARE(env.server.socketCount(), 1);
-    QTRY_COMPARE(bell->unreadCount(), 7);
+    QTRY_COMPARE(Seam::unreadCount(*bell), 7);
     QSignalSpy shown(bell.data(), &NotificationBell::unreadChanged);
     countAnswers = {Answer::json(QJsonObject{{u"unread"_s, 5}}).held(u"first"_s),
                     Answer::json(QJsonObject{{u"unread"_s, 2}})};
     env.server.pushEvent(u"desk-updated"_s);
     QTRY_COMPARE(env.server.requestsTo(u"/notifications/count"_s).size(), 2);
     env.server.pushEvent(u"desk-updated"_s);
-    QTRY_COMPARE(bell->unreadCount(), 2);
+    QTRY_COMPARE(Seam::unreadCount(*bell), 2);
     // The first comes back last of the two, and is dropped; a third then shows.
     AnswersTaken late(u"/notifications/count"_s);
     QCOMPARE(env.server.release(u"first"_s), 1);
     QTRY_VERIFY2(late.count() == 1, "the first count never came back");
     countAnswers = {Answer::json(QJsonObject{{u"unread"_s, 3}})};
     env.server.pushEvent(u"desk-updated"_s);
-    QTRY_COMPARE(bell->unreadCount(), 3);
+    QTRY_COMPARE(Seam::unreadCount(*bell), 3);
     QList<int> values;
     for (const QList<QVariant> &signal : shown)
         values << signal.first().toInt();
@@ -402,8 +405,8 @@ void TestNotificationBell::badListShowsNothingYet()
     env.server.on("GET", u"/notifications/count"_s, Answer::raw("<html/>", "text/html", 500));
     showBell();
     NotifList *list = openDropdown();
-    QTRY_VERIFY(list->showsEmpty());
-    QCOMPARE(bell->unreadCount(), 0);
+    QTRY_VERIFY(ListSeam::showsEmpty(*list));
+    QCOMPARE(Seam::unreadCount(*bell), 0);
     initTestCase(); // the usual routes again
 }
 
@@ -415,7 +418,7 @@ void TestNotificationBell::listClosesBeforeTheRouteOpens()
     dropdown->window()->findChild<QPushButton *>(u"showAll"_s)->click();
     auto *screen = qobject_cast<NotificationsScreen *>(navigator->top());
     QVERIFY(screen);
-    QVERIFY(!bell->isDropdownOpen());
+    QVERIFY(!Seam::isDropdownOpen(*bell));
     QTRY_COMPARE(screen->list()->tiles().size(), 2);
     QCOMPARE(env.server.lastRequest(u"/notifications"_s)->queryValue(u"limit"_s), u"50"_s);
 
@@ -448,7 +451,7 @@ void TestNotificationBell::listReadAllAndPullReload()
     readAllAnswer = Answer::json(QJsonObject{{u"ok"_s, true}});
     items = QJsonArray{};
     screen->findChild<QPushButton *>(u"readAll"_s)->click();
-    QTRY_VERIFY(screen->list()->showsEmpty());
+    QTRY_VERIFY(ListSeam::showsEmpty(*screen->list()));
     QCOMPARE(env.server.requestsTo(u"/notifications"_s).size(), 2); // the refused one reloaded nothing
 
     // A wheel turn up at the top of the list pulls a reload.

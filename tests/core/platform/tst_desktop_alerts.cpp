@@ -1,5 +1,6 @@
 #include "core/platform/desktop_alert_platform.h"
 #include "core/realtime/win_alerts.h"
+#include "core/realtime/win_alerts_seam.h"
 #include "support/test_env.h"
 
 #include <QApplication>
@@ -86,7 +87,7 @@ void TestDesktopAlerts::initTestCase()
     QVERIFY(serviceBus.registerService(QString::fromLatin1(kInterface)));
 
     WinAlerts::reset();
-    WinAlerts::usePlatform(new DesktopAlertPlatform(this));
+    WinAlerts::TestSeam::usePlatform(new DesktopAlertPlatform(this));
     await(WinAlerts::init());
 }
 

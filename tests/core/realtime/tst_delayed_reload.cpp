@@ -1,5 +1,6 @@
 #include "core/net/load_generation.h"
 #include "core/realtime/delayed_reload.h"
+#include "core/realtime/delayed_reload_seam.h"
 #include "core/realtime/observable_int.h"
 
 #include <QPointer>
@@ -26,10 +27,10 @@ private slots:
         a.bump();
         a.bump();
         b.set(7);
-        QVERIFY(reload->isPending());
+        QVERIFY(DelayedReload::TestSeam::isPending(*reload));
         QTRY_COMPARE(reloads, 1);
         // The burst cost that one reload: no second one is pending.
-        QVERIFY(!reload->isPending());
+        QVERIFY(!DelayedReload::TestSeam::isPending(*reload));
         QCoreApplication::processEvents();
         QCOMPARE(reloads, 1);
 
@@ -58,7 +59,7 @@ private slots:
         counter.bump();
         kept->cancel();
         // Nothing is left to fire: the cancelled delay is not pending, and the other went with its owner.
-        QVERIFY(!kept->isPending());
+        QVERIFY(!DelayedReload::TestSeam::isPending(*kept));
         QCoreApplication::processEvents();
         QCOMPARE(reloads, 0);
     }

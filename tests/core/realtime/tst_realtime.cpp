@@ -1,6 +1,7 @@
 #include "core/net/server_config.h"
 #include "core/realtime/realtime.h"
 #include "core/realtime/win_alerts.h"
+#include "core/realtime/win_alerts_seam.h"
 #include "support/recording_alert_platform.h"
 #include "support/test_env.h"
 #include "support/test_time.h"
@@ -13,6 +14,11 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
+
+struct Realtime::TestSeam
+{
+    static bool hasWaitingWork() { return Realtime::hasWaitingWork(); }
+};
 
 namespace {
 
@@ -145,7 +151,7 @@ void TestRealtime::init()
 {
     WinAlerts::reset();
     alerts = new RecordingAlertPlatform();
-    WinAlerts::usePlatform(alerts);
+    WinAlerts::TestSeam::usePlatform(alerts);
     await(WinAlerts::init());
     Realtime::secondaryWindow = false;
     Realtime::setIntervals({50ms, 40s, kCountDelay});
@@ -242,7 +248,7 @@ void TestRealtime::eventTable()
     if (refreshesCounts)
         waitCountRefreshes(2);
     // Once nothing waits to go out, no refresh can follow.
-    QTRY_VERIFY(!Realtime::hasWaitingWork());
+    QTRY_VERIFY(!Realtime::TestSeam::hasWaitingWork());
     QCOMPARE(env.server.requestsTo(u"/chats/unread"_s).size(), refreshesCounts ? 2 : 1);
 }
 
@@ -278,7 +284,7 @@ void TestRealtime::burstGivesOneCountRefresh()
         env.server.pushEvent(u"chats-updated"_s);
     QTRY_COMPARE(Realtime::chatsRev.value(), before + 10);
     waitCountRefreshes(2);
-    QTRY_VERIFY(!Realtime::hasWaitingWork());
+    QTRY_VERIFY(!Realtime::TestSeam::hasWaitingWork());
     QCOMPARE(env.server.requestsTo(u"/chats/unread"_s).size(), 2);
 }
 
@@ -465,7 +471,7 @@ void TestRealtime::olderCountAnswerIsDropped()
     QCOMPARE(env.server.release(u"first"_s), 1);
     waitCountRefreshes(2); // the slow first answer arrived and asked on
     // The slow refresh has ended without taking its older count.
-    QTRY_VERIFY(!Realtime::hasWaitingWork());
+    QTRY_VERIFY(!Realtime::TestSeam::hasWaitingWork());
     QCOMPARE(Realtime::msgUnread.value(), 1);
     initTestCase();
 }
@@ -495,7 +501,7 @@ void TestRealtime::avatarsEventRefetchesThenBumps()
         env.server.pushEvent(u"avatars-updated"_s);
     QTRY_COMPARE(Realtime::avatarRev.value(), before + 1);
     QCOMPARE(env.server.requestsTo(u"/user/avatars"_s).size(), 1);
-    QTRY_VERIFY(!Realtime::hasWaitingWork());
+    QTRY_VERIFY(!Realtime::TestSeam::hasWaitingWork());
     QCOMPARE(env.server.requestsTo(u"/user/avatars"_s).size(), 1);
     QCOMPARE(Realtime::avatarRev.value(), before + 1);
 }
@@ -526,7 +532,7 @@ void TestRealtime::stopClearsAndSaysGoodbye()
     QTRY_COMPARE(env.server.socketCount(), 0);
     env.server.clearRequests();
     Realtime::refreshCountsNow();
-    QVERIFY(!Realtime::hasWaitingWork());
+    QVERIFY(!Realtime::TestSeam::hasWaitingWork());
     QCoreApplication::processEvents();
     QCOMPARE(env.server.requests().size(), 0);
     QCOMPARE(env.server.socketCount(), 0);

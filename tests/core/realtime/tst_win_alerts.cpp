@@ -1,4 +1,5 @@
 #include "core/realtime/win_alerts.h"
+#include "core/realtime/win_alerts_seam.h"
 #include "support/recording_alert_platform.h"
 #include "support/test_env.h"
 
@@ -32,7 +33,7 @@ void TestWinAlerts::init()
 {
     WinAlerts::reset();
     platform = new RecordingAlertPlatform();
-    WinAlerts::usePlatform(platform);
+    WinAlerts::TestSeam::usePlatform(platform);
     await(WinAlerts::init());
 }
 
@@ -90,7 +91,7 @@ void TestWinAlerts::tenAndMoreShareOneIcon()
     QCOMPARE(platform->badges.at(0).asset, u"assets/badges/badge_more.ico"_s);
     QCOMPARE(platform->badges.at(1).asset, u"assets/badges/badge_more.ico"_s);
     QCOMPARE(platform->badges.at(1).tooltip, u"250 событий"_s);
-    QCOMPARE(WinAlerts::badgeAsset(9), u"assets/badges/badge_9.ico"_s);
+    QCOMPARE(WinAlerts::TestSeam::badgeAsset(9), u"assets/badges/badge_9.ico"_s);
 }
 
 void TestWinAlerts::clearShownClosesTheNewestTwenty()

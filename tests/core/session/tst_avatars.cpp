@@ -7,6 +7,17 @@
 using namespace Qt::StringLiterals;
 using Answer = LocalServer::Answer;
 
+// The avatar's drawing rules.
+struct QAvatar::TestSeam
+{
+    static QString initials(const QString &name, const QString &email)
+    {
+        return QAvatar::initials(name, email);
+    }
+    static QColor backgroundColor(const QString &email) { return QAvatar::backgroundColor(email); }
+    static qreal dotDiameter(qreal size) { return QAvatar::dotDiameter(size); }
+};
+
 class TestAvatars : public QObject
 {
     Q_OBJECT
@@ -101,7 +112,7 @@ void TestAvatars::initials()
     QFETCH(QString, name);
     QFETCH(QString, email);
     QFETCH(QString, expected);
-    QCOMPARE(QAvatar::initials(name, email), expected);
+    QCOMPARE(QAvatar::TestSeam::initials(name, email), expected);
 }
 
 void TestAvatars::backgroundColor_data()
@@ -118,13 +129,13 @@ void TestAvatars::backgroundColor()
 {
     QFETCH(QString, email);
     QFETCH(QRgb, color);
-    QCOMPARE(QAvatar::backgroundColor(email).rgba(), color);
+    QCOMPARE(QAvatar::TestSeam::backgroundColor(email).rgba(), color);
 }
 
 void TestAvatars::dotDiameter()
 {
-    QCOMPARE(QAvatar::dotDiameter(20), 10.0);
-    QCOMPARE(QAvatar::dotDiameter(72), 20.16);
+    QCOMPARE(QAvatar::TestSeam::dotDiameter(20), 10.0);
+    QCOMPARE(QAvatar::TestSeam::dotDiameter(72), 20.16);
 }
 
 QTEST_MAIN(TestAvatars)

@@ -2,6 +2,7 @@
 #include "core/ui/confirm_delete.h"
 #include "core/ui/copyable_number.h"
 #include "core/ui/message_bars.h"
+#include "core/ui/message_bars_seam.h"
 #include "core/ui/row_click.h"
 #include "core/ui/success_dialog.h"
 #include "core/ui/task_status_style.h"
@@ -111,10 +112,11 @@ void TestUiKit::toastsReplaceEachOther()
     QCOMPARE(bars.current()->message(), u"Вторая ошибка"_s);
     QVERIFY(bars.current()->isVisible());
     QVERIFY(!first || !first->isVisible());
-    QCOMPARE(bars.queuedCount(), 0);
+    QCOMPARE(MessageBars::TestSeam::queuedCount(bars), 0);
     // The second toast gets its own full 3 s, counted from its own start.
     QCOMPARE(bars.durationMs(), 3000);
-    QVERIFY2(bars.remainingMs() > 2000, qPrintable(QString::number(bars.remainingMs())));
+    QVERIFY2(MessageBars::TestSeam::remainingMs(bars) > 2000,
+             qPrintable(QString::number(MessageBars::TestSeam::remainingMs(bars))));
     QTRY_VERIFY(!first);
 }
 
@@ -126,10 +128,10 @@ void TestUiKit::toastClearsQueuedBars()
     bars.enqueue(new MessageBar(u"b"_s, MessageBar::Icon::Error, MessageBar::Placement::Attached),
                  std::chrono::seconds(4));
     QCOMPARE(bars.current()->message(), u"a"_s);
-    QCOMPARE(bars.queuedCount(), 1);
+    QCOMPARE(MessageBars::TestSeam::queuedCount(bars), 1);
     QToast::ok(window.get(), u"Сохранено"_s);
     QCOMPARE(bars.current()->message(), u"Сохранено"_s);
-    QCOMPARE(bars.queuedCount(), 0);
+    QCOMPARE(MessageBars::TestSeam::queuedCount(bars), 0);
 }
 
 void TestUiKit::aNamedBarKeepsItsFrame()

@@ -1,6 +1,7 @@
 #include "production/launch/create_project_dialog.h"
 #include "production/launch/prod_field.h"
 #include "production/launch/project_import_date_field.h"
+#include "shared/date_picker_seam.h"
 #include "support/date_picker_driver.h"
 #include "support/typing.h"
 
@@ -233,7 +234,7 @@ void TestCreateProjectDialog::pickerRanges()
     auto *ship = dialog.findChild<ProdDateField *>(u"shipDate"_s);
     click(ship);
     QTRY_VERIFY(shownDatePicker());
-    QCOMPARE(shownDatePicker()->shownMonth(), QDate(2025, 6, 1));
+    QCOMPARE(QDatePickerDialog::TestSeam::shownMonth(*shownDatePicker()), QDate(2025, 6, 1));
     for (const QString &outside : {u"31122023"_s, u"02012030"_s}) {
         auto *field = shownDatePicker()->findChild<QLineEdit *>(u"dateField"_s);
         field->clear();
@@ -252,7 +253,7 @@ void TestCreateProjectDialog::pickerRanges()
     QTest::mouseClick(dialog.findChild<QPushButton *>(u"addNode"_s), Qt::LeftButton);
     click(rows(dialog).last()->findChild<ProdDateField *>(u"nodeDate"_s));
     QTRY_VERIFY(shownDatePicker());
-    QCOMPARE(shownDatePicker()->shownMonth(), QDate(2024, 1, 1));
+    QCOMPARE(QDatePickerDialog::TestSeam::shownMonth(*shownDatePicker()), QDate(2024, 1, 1));
     shownDatePicker()->reject();
 }
 

@@ -1,6 +1,7 @@
 #include "production/launch/project_import_date_field.h"
 #include "production/launch/project_import_node_list.h"
 #include "production/launch/project_import_preview.h"
+#include "shared/date_picker_seam.h"
 
 #include "support/date_picker_driver.h"
 
@@ -267,7 +268,7 @@ void TestProjectImportPreview::dayRanges()
     // An area's day: from 1 January of last year, opening on today.
     clickField(opened.dialog->findChild<ProdDateField *>(u"area_cut"_s));
     QTRY_VERIFY(shownDatePicker());
-    QCOMPARE(shownDatePicker()->shownMonth(), QDate(2025, 6, 1));
+    QCOMPARE(QDatePickerDialog::TestSeam::shownMonth(*shownDatePicker()), QDate(2025, 6, 1));
     auto *field = shownDatePicker()->findChild<QLineEdit *>(u"dateField"_s);
     QTest::keyClicks(field, u"31122023"_s);
     QTest::keyClick(field, Qt::Key_Return);

@@ -1,5 +1,6 @@
 #include "core/ui/spinner.h"
 #include "shared/chat/composer_row.h"
+#include "shared/chat/emoji_button_seam.h"
 #include "shared/chat/emoji_picker.h"
 
 #include <QSignalSpy>
@@ -93,7 +94,8 @@ void TestComposerRow::emojiGoesToTheCaret()
     row.field()->setTextCursor(cursor);
     auto *emoji = row.findChild<EmojiButton *>(u"emojiButton"_s);
     QVERIFY(emoji);
-    const QList<QToolButton *> cells = emoji->popupContent()->findChildren<QToolButton *>();
+    const QList<QToolButton *> cells =
+        EmojiButton::TestSeam::popupContent(*emoji)->findChildren<QToolButton *>();
     QVERIFY(!cells.isEmpty());
     cells.first()->click();
     QCOMPARE(row.text(), u"a"_s + chatEmoji().first() + u"c"_s);

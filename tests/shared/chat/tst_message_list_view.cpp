@@ -1,4 +1,5 @@
 #include "shared/chat/message_list_view.h"
+#include "shared/chat/message_list_view_seam.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -74,14 +75,14 @@ void TestMessageListView::scrollingBuildsOnlyTheRowsInView()
     list.resize(300, 400);
     list.show();
     list.setRows(keys(1'000));
-    QVERIFY(list.builtCount() > 0);
-    QVERIFY(list.builtCount() < 40);
+    QVERIFY(MessageListView::TestSeam::builtCount(list) > 0);
+    QVERIFY(MessageListView::TestSeam::builtCount(list) < 40);
     QVERIFY(list.rowWidget(0));
     list.jumpToEnd();
     QVERIFY(list.rowWidget(999));
     QCOMPARE(list.position(), list.endPosition());
-    QCOMPARE(list.rowTop(999) + 40, list.contentHeight());
-    QVERIFY(list.builtCount() < 40);
+    QCOMPARE(MessageListView::TestSeam::rowTop(list, 999) + 40, list.contentHeight());
+    QVERIFY(MessageListView::TestSeam::builtCount(list) < 40);
 }
 
 void TestMessageListView::followingContentBuildsEveryRowAndIsAsTallAsThey()
@@ -91,7 +92,7 @@ void TestMessageListView::followingContentBuildsEveryRowAndIsAsTallAsThey()
     list.resize(300, 50);
     list.show();
     list.setRows(keys(40));
-    QCOMPARE(list.builtCount(), 40);
+    QCOMPARE(MessageListView::TestSeam::builtCount(list), 40);
     QCOMPARE(list.contentHeight(), 20 * 30 + 20 * 20 + 39 * 2);
     QCOMPARE(list.height(), list.contentHeight());
     QCOMPARE(list.rowWidget(1)->geometry().top(), 32);
@@ -122,7 +123,7 @@ void TestMessageListView::sizingChangesKeepTheRows()
     list.setSizing(MessageListView::Sizing::scrolls);
     list.resize(300, 400);
     QCOMPARE(built, 5);
-    QCOMPARE(list.builtCount(), 5);
+    QCOMPARE(MessageListView::TestSeam::builtCount(list), 5);
 }
 
 void TestMessageListView::edgesAroundTheRows()

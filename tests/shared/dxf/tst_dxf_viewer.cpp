@@ -5,6 +5,7 @@
 #include "shared/dxf/dxf_viewer_dialog.h"
 #include "shared/print/print_double.h"
 #include "shared/print/viewer_print.h"
+#include "shared/print/viewer_print_seam.h"
 #include "support/plain_text_check.h"
 #include "support/test_env.h"
 #include "support/test_time.h"
@@ -18,6 +19,11 @@
 
 using namespace Qt::StringLiterals;
 using Answer = LocalServer::Answer;
+
+struct DxfViewerDialog::TestSeam
+{
+    static QString printCaption(const DxfViewerDialog &dialog) { return dialog.printCaption(); }
+};
 
 namespace {
 
@@ -133,7 +139,7 @@ void TestDxfViewer::showsTheDrawing()
     QVERIFY(tool(dialog, u"info"_s)->isVisible());
     QCOMPARE(shownToolTip(tool(dialog, u"info"_s)->toolTip()),
              u"Показан только контур. Не отрисованы: надписи 2, размеры 1"_s);
-    QCOMPARE(dialog.printCaption(),
+    QCOMPARE(DxfViewerDialog::TestSeam::printCaption(dialog),
              u"Кронштейн.dxf   ·   Кронштейн   ·   s 3   ·   габарит 250 × 100.0 мм   ·   КВИЛМО-2"_s);
 }
 
@@ -212,7 +218,7 @@ void TestDxfViewer::printRendersTheDrawing()
     tool(dialog, u"print"_s)->click();
     ViewerPrintDialog *print = nullptr;
     QTRY_VERIFY((print = dialog.findChild<ViewerPrintDialog *>()) && print->isVisible());
-    QTRY_VERIFY(!print->printerText().startsWith(u"определяю"_s));
+    QTRY_VERIFY(!ViewerPrintDialog::TestSeam::printerText(*print).startsWith(u"определяю"_s));
     QTest::mouseClick(print->findChild<QPushButton *>(u"printGo"_s), Qt::LeftButton);
     QTRY_COMPARE(print->stage(), ViewerPrintDialog::Stage::sent);
     QCOMPARE(scope.platform->jobs.size(), 1);

@@ -3,6 +3,7 @@
 #include "shared/export_brand.h"
 #include "shared/print/print_double.h"
 #include "shared/print/print_registry.h"
+#include "shared/print/print_registry_seam.h"
 #include "support/test_data.h"
 #include "support/test_env.h"
 #include "support/test_time.h"
@@ -239,8 +240,10 @@ void TestPrintRegistry::batchesOfSix()
     QCOMPARE(scope.platform->opened.size(), 1);
     const QString html = readAll(scope.platform->opened.first().toLocalFile());
     QCOMPARE(html.count(u"<svg "_s), 15);
-    QVERIFY(QFileInfo(dialog.writtenPath()).fileName().startsWith(u"reestr_Блок_"_s));
-    QCOMPARE(QFileInfo(QFileInfo(dialog.writtenPath()).path()).permissions() &
+    QVERIFY(QFileInfo(PrintRegistryDialog::TestSeam::writtenPath(dialog))
+                .fileName()
+                .startsWith(u"reestr_Блок_"_s));
+    QCOMPARE(QFileInfo(QFileInfo(PrintRegistryDialog::TestSeam::writtenPath(dialog)).path()).permissions() &
                  (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
              QFile::Permissions());
 }
@@ -263,7 +266,9 @@ void TestPrintRegistry::failedDrawingsCostOnlyTheirSketch()
     const QString html = readAll(scope.platform->opened.first().toLocalFile());
     QCOMPARE(html.count(u"<svg "_s), 1);
     QCOMPARE(html.count(u"нет чертежа"_s), 2);
-    QVERIFY(QFileInfo(dialog.writtenPath()).fileName().startsWith(u"reestr_Т_ 1_2_"_s));
+    QVERIFY(QFileInfo(PrintRegistryDialog::TestSeam::writtenPath(dialog))
+                .fileName()
+                .startsWith(u"reestr_Т_ 1_2_"_s));
 }
 
 void TestPrintRegistry::noDrawingsNoFetch()

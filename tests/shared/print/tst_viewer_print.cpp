@@ -5,6 +5,7 @@
 #include "shared/print/print_kind.h"
 #include "shared/print/print_platform.h"
 #include "shared/print/viewer_print.h"
+#include "shared/print/viewer_print_seam.h"
 #include "support/stub_programs.h"
 #include "support/test_env.h"
 
@@ -43,7 +44,7 @@ QPushButton *button(ViewerPrintDialog &dialog, const QString &name)
 void printWith(ViewerPrintDialog &dialog)
 {
     dialog.show();
-    QTRY_VERIFY(!dialog.printerText().startsWith(u"определяю"_s));
+    QTRY_VERIFY(!ViewerPrintDialog::TestSeam::printerText(dialog).startsWith(u"определяю"_s));
     QTest::mouseClick(button(dialog, u"printGo"_s), Qt::LeftButton);
     QTRY_VERIFY(dialog.stage() != Stage::working && dialog.stage() != Stage::ask);
 }
@@ -228,7 +229,7 @@ void TestViewerPrint::pdfIsSentAndRemembered()
     scope.platform->printer = u"HP LaserJet"_s;
     ViewerPrintDialog dialog(u"Смета.pdf"_s, u"PDF"_s, QByteArray("%PDF-1.4 body"), {});
     dialog.show();
-    QTRY_COMPARE(dialog.printerText(), u"«HP LaserJet»"_s);
+    QTRY_COMPARE(ViewerPrintDialog::TestSeam::printerText(dialog), u"«HP LaserJet»"_s);
     QCOMPARE(button(dialog, u"printGo"_s)->text(), u"Печатать"_s);
     printWith(dialog);
     QCOMPARE(dialog.stage(), Stage::sent);
@@ -376,8 +377,8 @@ void TestViewerPrint::systemLayerEndsWithoutItsCommands()
 
     ViewerPrintDialog dialog(u"заметка.txt"_s, u"txt"_s, QByteArray("строка"), {});
     dialog.show();
-    QTRY_VERIFY(!dialog.printerText().startsWith(u"определяю"_s));
-    QCOMPARE(dialog.printerText(), printer);
+    QTRY_VERIFY(!ViewerPrintDialog::TestSeam::printerText(dialog).startsWith(u"определяю"_s));
+    QCOMPARE(ViewerPrintDialog::TestSeam::printerText(dialog), printer);
     QTest::mouseClick(button(dialog, u"printGo"_s), Qt::LeftButton);
     QTRY_VERIFY(dialog.stage() != Stage::working);
     QCOMPARE(dialog.stage(), stage);

@@ -1,3 +1,4 @@
+#include "core/ui/message_bars_seam.h"
 #include "demo.h"
 
 #include "core/records/prod_api.h"
@@ -134,7 +135,7 @@ void TestDemoProdLaunch::folderIntoNodeTwo()
     const QString summary = lastBar(screen.get());
     QVERIFY2(summary.contains(u"Узел переведён в статус «В работе»."_s), qPrintable(summary));
     QVERIFY2(summary.contains(u"Чертежей отправлено: 10, прицепилось к деталям: "_s), qPrintable(summary));
-    QCOMPARE(MessageBars::of(screen.get()).queuedCount(), 1);
+    QCOMPARE(MessageBars::TestSeam::queuedCount(MessageBars::of(screen.get())), 1);
 }
 
 // The finished import of node 2 is read like a launched project: its table with sub-nodes counting their

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/notifications/notif_list.h"
+#include "core/notifications/notification_bell.h"
+
+// What the bell and its list hold, as the tests read it.
+struct NotificationBell::TestSeam
+{
+    static int unreadCount(const NotificationBell &bell) { return bell.unreadCount(); }
+    static bool isDropdownOpen(const NotificationBell &bell) { return bell.isDropdownOpen(); }
+    // The open dropdown's list (nullptr when closed).
+    static NotifList *dropdownList(const NotificationBell &bell) { return bell.dropdownList(); }
+};
+
+struct NotifList::TestSeam
+{
+    static bool showsSpinner(const NotifList &list) { return list.showsSpinner(); }
+    static bool showsEmpty(const NotifList &list) { return list.showsEmpty(); }
+};
