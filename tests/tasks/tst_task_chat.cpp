@@ -1,5 +1,6 @@
 #include "core/session/app_session.h"
 #include "core/ui/theme.h"
+#include "shared/chat/emoji_button_seam.h"
 #include "shared/chat/emoji_picker.h"
 #include "support/click_button.h"
 #include "support/right_click.h"
@@ -350,7 +351,7 @@ void TestTaskChat::emojiAtTheCursor()
     auto *emoji = chat->findChild<EmojiButton *>(u"emojiButton"_s);
     QVERIFY(emoji);
     QToolButton *grin = nullptr;
-    for (QToolButton *cell : emoji->popupContent()->findChildren<QToolButton *>()) {
+    for (QToolButton *cell : EmojiButton::TestSeam::popupContent(*emoji)->findChildren<QToolButton *>()) {
         if (cell->text() == u"😀")
             grin = cell;
     }
