@@ -23,9 +23,11 @@ public:
 
     NestIntake *intake() const;
     bool nesting() const;
-    bool pdfBusy() const;
+
+    struct TestSeam; // defined by the tests alone
 
 private:
+    bool pdfBusy() const;
     QCoro::Task<> _calc();
     using PdfBuilder = std::function<QCoro::Task<QByteArray>()>;
     QCoro::Task<> _output(PdfBuilder builder, QString fileName, bool save);

@@ -34,9 +34,8 @@ public:
 
     // The two pick buttons start the flows below when pressed.
     void pickWith(QAbstractButton *archive, QAbstractButton *folder);
-    // The ParsedFiles of drawings from (inclusive) to to (exclusive).
-    using Batch = std::function<QCoro::Task<QList<ParsedFile>>(int from, int to)>;
-    QCoro::Task<> _ingest(int total, Batch batch);
+
+    struct TestSeam; // defined by the tests alone
 
     QString _sourcePath;
     QList<PartSpec> _parts;
@@ -53,6 +52,9 @@ signals:
     void changed();
 
 private:
+    // The ParsedFiles of drawings from (inclusive) to to (exclusive).
+    using Batch = std::function<QCoro::Task<QList<ParsedFile>>(int from, int to)>;
+    QCoro::Task<> _ingest(int total, Batch batch);
     QCoro::Task<> _pickArchive();
     QCoro::Task<> _pickFolder();
     void startReading(const QString &path);

@@ -23,9 +23,10 @@ public:
                      QWidget *parent = nullptr);
 
     QString errorText() const { return m_error; }
-    bool isSaving() const { return m_saving; }
     // The JSON body the next save would send (the checks aside).
     Api::JsonBody body() const;
+
+    struct TestSeam; // defined by the tests alone
 
 public Q_SLOTS:
     void reject() override;

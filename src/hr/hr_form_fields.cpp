@@ -77,14 +77,6 @@ void HrDictCombo::setRedWhenEmpty(bool red)
     restyle();
 }
 
-QStringList HrDictCombo::shownItems() const
-{
-    QStringList items;
-    for (int i = 0; i < count(); ++i)
-        items << itemText(i);
-    return items;
-}
-
 void HrDictCombo::restyle()
 {
     const bool amber = currentIndex() >= 0 && itemData(currentIndex(), Qt::ForegroundRole).isValid();

@@ -44,15 +44,15 @@ public:
     QString value() const;
     // Whether an empty choice is framed red; a form turns it on once the user tried to send it.
     void setRedWhenEmpty(bool red);
-    bool isMarkedRed() const { return m_options.redWhenEmpty && value().isEmpty(); }
-    // The items as shown, for tests and accessibility.
-    QStringList shownItems() const;
+
+    struct TestSeam; // defined by the tests alone
 
 Q_SIGNALS:
     void valueChosen(const QString &value);
 
 private:
     void restyle();
+    bool isMarkedRed() const { return m_options.redWhenEmpty && value().isEmpty(); }
 
     Options m_options;
     QStringList m_values;

@@ -26,7 +26,6 @@ public:
     HrHireCardScreen(const QString &email, qint64 requestId, QWidget *parent = nullptr);
 
     const QString email;
-    const qint64 requestId;
 
     bool isLoading() const { return m_loading; }
     bool isBusy() const { return m_busy; }
@@ -35,7 +34,11 @@ public:
     // How many loads the card has started, the first included.
     int loadsStarted() const { return m_loadsStarted; }
 
+    struct TestSeam; // defined by the tests alone
+
 private:
+    const qint64 requestId;
+
     QCoro::Task<> load();
     QCoro::Task<> doStep();
     QCoro::Task<> approve();

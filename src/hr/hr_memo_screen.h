@@ -31,15 +31,15 @@ public:
 
     bool isLoading() const { return m_loading; }
     bool isBusy() const { return m_busy; }
-    const HrMemoList &memoList() const { return m_list; }
     MemoForm *form() const { return m_form; }
-    QListView *listView() const { return m_view; }
     MemoListModel *model() const { return m_model; }
     QLineEdit *search() const { return m_search; }
     // The failed first load's text in place of the list ("" when the list loaded).
     QString loadError() const { return m_loadError; }
 
     QCoro::Task<> load();
+
+    struct TestSeam; // defined by the tests alone
 
 private:
     QWidget *buildList();

@@ -109,15 +109,6 @@ QCoro::Task<> HrPositionLevelsScreen::set(QString position, int level)
     rebuild();
 }
 
-QComboBox *HrPositionLevelsScreen::levelBox(const QString &position) const
-{
-    for (auto *box : m_rows->findChildren<QComboBox *>()) {
-        if (box->property("position").toString() == position)
-            return box;
-    }
-    return nullptr;
-}
-
 void HrPositionLevelsScreen::rebuild()
 {
     m_loading ? m_body->showLoading() : m_body->showContent();

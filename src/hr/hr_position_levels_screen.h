@@ -7,7 +7,6 @@
 #include <QCoro/QCoroTask>
 
 class LoadStatePage;
-class QComboBox;
 class QLabel;
 class QVBoxLayout;
 
@@ -26,12 +25,10 @@ public:
     bool isLoading() const { return m_loading; }
     bool isBusy() const { return m_busy; }
     QString errorText() const { return m_error; }
-    // The rows as shown, in order.
-    QList<PositionLevel> shownRows() const { return positionLevelsSorted(m_positions); }
-    // The drop-down of the row of `position` (nullptr when none).
-    QComboBox *levelBox(const QString &position) const;
 
     QCoro::Task<> set(QString position, int level);
+
+    struct TestSeam; // defined by the tests alone
 
 private:
     QCoro::Task<> load();

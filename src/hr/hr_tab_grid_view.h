@@ -32,8 +32,8 @@ public:
     void showMonth(const HrTabMonth &month, int year, int monthNumber);
     HrTabGridModel *model() const { return m_model; }
     QTableView *table() const { return m_table; }
-    // What a click on a cell of the grid does: the tests click through here.
-    void clickCell(int row, int column);
+
+    struct TestSeam; // defined by the tests alone
 
 Q_SIGNALS:
     // The person's index among the month's employees and the date.
@@ -42,6 +42,8 @@ Q_SIGNALS:
 
 private:
     void applySizes();
+    // What a click on a cell of the grid does.
+    void clickCell(int row, int column);
 
     QTableView *m_table = nullptr;
     HrTabGridModel *m_model = nullptr;

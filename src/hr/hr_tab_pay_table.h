@@ -15,8 +15,6 @@ class HrTabPayModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    // The second, smaller line of the name cell: the rate and the person's norm.
-    static constexpr int kSubLineRole = Qt::UserRole + 1;
     static constexpr int kColumns = 12;
     static constexpr int kTotalColumn = kColumns - 1; // the amount to pay, in bold
 
@@ -27,9 +25,8 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    // The text and the colour of one cell, as painted.
+    // The text of one cell, as painted.
     static QString cellText(const HrTabPayLine &line, int column);
-    static QColor cellColor(const HrTabPayLine &line, int column);
     // The relative width of a column (they add up to 124).
     static int columnWeight(int column);
 
@@ -38,7 +35,12 @@ public:
     const QString &subLineAt(int row) const { return m_shown.at(row).subLine; }
     QColor colorAt(int row, int column) const { return cellColor(m_lines.at(row), column); }
 
+    struct TestSeam; // defined by the tests alone
+
 private:
+    // The second, smaller line of the name cell: the rate and the person's norm.
+    static constexpr int kSubLineRole = Qt::UserRole + 1;
+
     // A line's texts, written once: the table repaints them while it scrolls.
     struct Shown
     {
@@ -46,6 +48,7 @@ private:
         QString subLine;
     };
 
+    static QColor cellColor(const HrTabPayLine &line, int column);
     static QString subLine(const HrTabPayLine &line);
 
     QList<HrTabPayLine> m_lines;

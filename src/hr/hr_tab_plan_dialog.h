@@ -33,7 +33,6 @@ public:
     HrTabPlanModel *model() const { return m_model; }
     HrTabPlanDelegate *delegate() const { return m_delegate; }
     QTableView *table() const { return m_table; }
-    QLineEdit *hoursField() const { return m_hoursField; }
 
     QString ymd(int day) const;
 

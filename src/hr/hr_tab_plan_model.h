@@ -34,10 +34,13 @@ public:
     QString ymd(int day) const;
 
     HrTabGridCell cell(int row, int column) const;
+
+    struct TestSeam; // defined by the tests alone
+
+private:
     HrTabGridCell planCell(const HrEmployee &employee, int day) const;
     double rowHours(const HrEmployee &employee) const;
 
-private:
     int m_year;
     int m_month;
     int m_days;
@@ -55,9 +58,6 @@ public:
     explicit HrTabPlanDelegate(HrTabPlanModel *model, QObject *parent = nullptr);
 
     void setBusy(bool busy) { m_busy = busy; }
-    // Where the row buttons of a name cell stand.
-    static QRect fillButton(const QRect &cell);
-    static QRect clearButton(const QRect &cell);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
@@ -66,6 +66,8 @@ public:
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
                    const QModelIndex &index) override;
 
+    struct TestSeam; // defined by the tests alone
+
 Q_SIGNALS:
     // The person's index among the employees.
     void tapped(int employee, int day, bool offFirst);
@@ -73,6 +75,10 @@ Q_SIGNALS:
     void clearAsked(int employee);
 
 private:
+    // Where the row buttons of a name cell stand.
+    static QRect fillButton(const QRect &cell);
+    static QRect clearButton(const QRect &cell);
+
     HrTabPlanModel *m_model;
     bool m_busy = false;
 };

@@ -42,9 +42,8 @@ public:
     const HrTabMonth &data() const { return m_data; }
     bool isBusy() const { return m_busy; }
     bool isLoading() const { return m_loading; }
-    HrTabDayView *dayView() const { return m_dayView; }
-    HrTabGridView *gridView() const { return m_gridView; }
-    bool isGrid() const { return m_grid; }
+
+    struct TestSeam; // defined by the tests alone
 
 private:
     QCoro::Task<> boot();

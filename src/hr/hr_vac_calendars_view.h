@@ -27,7 +27,12 @@ public:
     // The actions are none while the plan screen is busy; the cards then offer neither.
     void setActions(RowAction open, RowAction print);
 
-    // What the overview and the cards show, for tests.
+    void showWho(const QDate &day);
+
+    struct TestSeam; // defined by the tests alone
+
+private:
+    // What the overview and the cards show.
     int maxAtOnce() const;
     int countOn(const QDate &day) const;
     bool isExpanded() const;
@@ -38,9 +43,7 @@ public:
     QPoint overviewDayPoint(const QDate &day) const;
     enum class CardSpot { Print, Open, Months };
     QPoint cardPoint(qint64 empId, CardSpot spot) const;
-    void showWho(const QDate &day);
 
-private:
     struct State;
     class Model;
     class Delegate;

@@ -47,10 +47,9 @@ public:
     VacMonthGrid(int year, int month, int cellSize, VacCellPainter cell, bool showYear,
                  QWidget *parent = nullptr);
 
-    const VacMonthLayout &layoutOf() const { return m_layout; }
     QSize sizeHint() const override { return m_layout.size(); }
-    // The centre of a day's cell, for tests.
-    QPoint pointOf(const QDate &day) const { return m_layout.cellRect(day).center().toPoint(); }
+
+    struct TestSeam; // defined by the tests alone
 
 Q_SIGNALS:
     void dayClicked(const QDate &day);

@@ -45,15 +45,17 @@ public:
     // After a sent memo: the same as cancelEdit, the message left to the caller.
     void clearAfterSend();
 
-    void setKind(const QString &kind);
-    void setEmployee(qint64 id);
     void setFromDate(const QString &iso);
-    void setPay(int year, int month);
+
+    struct TestSeam; // defined by the tests alone
 
 Q_SIGNALS:
     void sendRequested();
 
 private:
+    void setKind(const QString &kind);
+    void setEmployee(qint64 id);
+    void setPay(int year, int month);
     QWidget *buildForm();
     QCoro::Task<> pickEmployee();
     QCoro::Task<> pickFromDate();

@@ -38,18 +38,20 @@ public:
     void collapseAll();
     void toggleMachine(qint64 projectId);
 
-    // The machines shown, in the server's order, and the numbered nodes of every project.
-    QList<ProdProject> visibleMachines() const;
+    // The numbered nodes of every project.
     int nodeCount() const;
     const QSet<qint64> &collapsed() const;
     const QHash<qint64, QList<ProdItem>> &trees() const { return m_trees; }
     const QSet<qint64> &loadingIds() const { return m_loadingIds; }
-    const QSet<qint64> &failedTables() const { return m_failedTables; }
     ProdCardList *list() const { return m_list; }
     ProdOverviewBar *toolBar() const { return m_bar; }
     AssemblyProjectCard *card(qint64 projectId) const;
 
+    struct TestSeam; // defined by the tests alone
+
 private:
+    // The machines shown, in the server's order.
+    QList<ProdProject> visibleMachines() const;
     // Builds the cards again; with the same data (a search or a fold), cards already built are reused.
     void rebuild(bool sameData = false);
     void refreshCards();

@@ -184,13 +184,6 @@ void ProdAreaIndex::indexSearchText() const
     m_searchStart.last() = qint32(m_searchText.size());
 }
 
-QList<qsizetype> ProdAreaIndex::positionsOf(const ProdTask &task) const
-{
-    QList<qsizetype> positions;
-    positionsOf(task, positions);
-    return positions;
-}
-
 void ProdAreaIndex::positionsOf(const ProdTask &task, QList<qsizetype> &positions) const
 {
     positions.clear();
@@ -209,11 +202,6 @@ void ProdAreaIndex::positionsOf(const ProdTask &task, QList<qsizetype> &position
         if (!narrowed || (m_flags[i] & kSubareaMask) == wanted)
             positions << i;
     }
-}
-
-ProdItemView ProdAreaIndex::itemsOf(const ProdTask &task) const
-{
-    return ProdItemView(m_items, positionsOf(task));
 }
 
 bool ProdAreaIndex::itemMatches(qsizetype at, const QString &lowered) const

@@ -80,12 +80,9 @@ public:
     ProdAreaIndex() = default;
     explicit ProdAreaIndex(const QList<ProdItem> &items);
 
-    // The task's area items in load order: its project's items, a cutting sub-task's narrowed to its
-    // sub-area.
-    ProdItemView itemsOf(const ProdTask &task) const;
-    // The same as positions in items().
-    QList<qsizetype> positionsOf(const ProdTask &task) const;
-    // The same into a list of the caller's, emptied first (a keystroke reuses one list for every task).
+    // The positions in items() of the task's area items in load order: its project's items, a cutting
+    // sub-task's narrowed to its sub-area. Into a list of the caller's, emptied first (a keystroke reuses one
+    // list for every task).
     void positionsOf(const ProdTask &task, QList<qsizetype> &positions) const;
     const QList<ProdItem> &items() const { return m_items; }
     // Whether the item at a position passes a trimmed, lower-cased, non-empty search text.

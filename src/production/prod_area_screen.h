@@ -62,15 +62,12 @@ public:
     QList<ProdTaskCard *> cards() const;
     QScrollArea *scroll() const;
 
-    // The actions (public for the cards' handlers and for tests).
+    // The actions the cards' handlers call.
     QCoro::Task<> move(ProdTaskBlock block, int delta);
-    QCoro::Task<> moveSelected(QString stageKey);
     QCoro::Task<> supplyRequest();
     QCoro::Task<> sendToKomplBlock(ProdTaskBlock block);
     QCoro::Task<> markDone(ProdItem item, bool done);
     void pick(const ProdItem &item, bool picked);
-    QCoro::Task<> downloadPack(QString title, QList<qint64> itemIds, qint64 projectId,
-                               QString ext = QStringLiteral("dxf"));
     QCoro::Task<> printBlock(ProdTaskBlock block);
     QCoro::Task<> deleteProject(ProdTask task);
     QCoro::Task<> openChat(ProdTask task);
@@ -82,10 +79,17 @@ public:
     // The screen's message bar (rounded, 6 s) and the plain one for part marks and kitting refusals.
     void snack(const QString &text);
 
+    struct TestSeam; // defined by the tests alone
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Moves the chosen items of the open tab to a stage.
+    QCoro::Task<> moveSelected(QString stageKey);
+    // Saves the items' files of one kind into a folder named after the title, in a place the user picks.
+    QCoro::Task<> downloadPack(QString title, QList<qint64> itemIds, qint64 projectId,
+                               QString ext = QStringLiteral("dxf"));
     void rebuild();
     void refreshSelection();
     // Builds the bodies of the open cards that are in or near the view.

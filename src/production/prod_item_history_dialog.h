@@ -25,8 +25,9 @@ public:
     static ProdItemHistoryDialog *show(const ProdItem &item, const QString &pathLine, QWidget *context);
 
     bool isLoading() const { return m_loading; }
-    bool journalFailed() const { return m_failed; }
     const QList<ProdLogEntry> &journal() const { return m_journal; }
+
+    struct TestSeam; // defined by the tests alone
 
 protected:
     void showEvent(QShowEvent *event) override;

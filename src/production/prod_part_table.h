@@ -36,17 +36,16 @@ public:
     static int plainHeight(int rows);
 
     const QList<ProdItem> &items() const { return m_items; }
-    bool hasPick() const { return bool(m_config.onPick); }
-    bool hasDone() const { return bool(m_config.onDone); }
-    // The group's items that can be picked (not in supply), and whether all of them are.
+    // The group's items that can be picked (not in supply).
     QList<ProdItem> freeItems() const;
-    bool allPicked() const;
     // Picks every free item, or unpicks them all when all were picked.
     void toggleAll();
 
     // The centre of a row's cell of the given kind (header row -1); tests tap there.
     enum class Cell { Pick, Done, Pdf, Dxf };
     QPoint cellPoint(int row, Cell cell) const { return zonePoint(row, int(cell)); }
+
+    struct TestSeam; // defined by the tests alone
 
 protected:
     int rowCount() const override { return int(m_items.size()); }
@@ -63,6 +62,10 @@ private:
               due = 0, done = 0, pdf = 0, dxf = 0;
     };
 
+    bool hasPick() const { return bool(m_config.onPick); }
+    bool hasDone() const { return bool(m_config.onDone); }
+    // Whether every free item is picked.
+    bool allPicked() const;
     // The column widths at a width (the last one asked is kept: every row of a layout pass asks it).
     const Columns &columns(qreal width) const;
     bool picked(const ProdItem &item) const;

@@ -94,12 +94,6 @@ int ProdReportScreen::nodeTotal() const
     return total;
 }
 
-const ProdReportRowState *ProdReportScreen::rowState(qint64 nodeId) const
-{
-    const auto it = m_rows.constFind(nodeId);
-    return it == m_rows.constEnd() ? nullptr : &*it;
-}
-
 void ProdReportScreen::rebuild()
 {
     if (m_loading)

@@ -30,22 +30,22 @@ public:
     void setQuery(const QString &query);
     void expandAll();
     void collapseAll();
-    void toggleProject(qint64 projectId);
     // Opens or closes a node's table, reading it on the first opening.
     QCoro::Task<> toggleNode(qint64 nodeId);
     void toggleSub(qint64 nodeId, qint64 subId);
 
-    // The projects shown, in the server's order, and their nodes in all.
-    QList<ProdProject> shownProjects() const;
-    int nodeTotal() const;
     const QSet<qint64> &collapsed() const;
-    // The state of a node row while it is shown; nullptr for a row not shown or never touched.
-    const ProdReportRowState *rowState(qint64 nodeId) const;
     ProdCardList *list() const { return m_list; }
     ProdOverviewBar *toolBar() const { return m_bar; }
     ProdReportNodeRow *nodeRow(qint64 nodeId) const { return m_rowWidgets.value(nodeId); }
 
+    struct TestSeam; // defined by the tests alone
+
 private:
+    void toggleProject(qint64 projectId);
+    // The projects shown, in the server's order, and their nodes in all.
+    QList<ProdProject> shownProjects() const;
+    int nodeTotal() const;
     void rebuild();
     QWidget *nodeRows(const ProdProject &project, const QList<ProdItem> &nodes, QWidget *parent);
     void refreshRow(qint64 nodeId);

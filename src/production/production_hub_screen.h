@@ -29,8 +29,6 @@ public:
     const QMap<QString, qint64> &waiting() const { return m_waiting; }
     qint64 projects() const { return m_projects; }
     HubTile *tile(ProdHubTile kind) const { return m_tiles.value(kind); }
-    // The line "В работе проектов: …" (hidden while no project is in work).
-    QLabel *projectsLine() const { return m_projectsLine; }
 
 private:
     void addTileOf(ProdHubTile kind);
@@ -45,7 +43,7 @@ private:
     QMap<QString, qint64> m_waiting;
     qint64 m_projects = 0;
     QHash<ProdHubTile, HubTile *> m_tiles;
-    QLabel *m_projectsLine = nullptr;
+    QLabel *m_projectsLine = nullptr; // "В работе проектов: …", hidden while no project is in work
     LoadGeneration m_loads;
     DelayedReload *m_reload = nullptr;
 };

@@ -66,8 +66,6 @@ public:
     const QSet<qint64> &expanded() const { return m_expanded; }
     ProjectLaunchModel *model() const { return m_model; }
     ProjectLaunchList *list() const { return m_list; }
-    LaunchBigButton *importButton() const { return m_importButton; }
-    LaunchBigButton *createButton() const { return m_createButton; }
     // The hint shown instead of the list; nullptr while the list or the spinner shows.
     ProdEmptyHint *emptyHint() const;
     void toggle(qint64 projectId);

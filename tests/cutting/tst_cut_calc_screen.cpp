@@ -26,6 +26,11 @@
 
 using namespace Qt::StringLiterals;
 
+struct CutCalcScreen::TestSeam
+{
+    static bool pdfBusy(const CutCalcScreen &screen) { return screen.pdfBusy(); }
+};
+
 namespace {
 
 // A round plate of 100 mm radius.
@@ -289,12 +294,12 @@ void TestCutCalcScreen::savingAPdf()
     auto *layouts = m_screen->findChild<QWidget *>(u"layoutsCard"_s);
     buttonNamed(layouts, u"PDF всех"_s)->click();
     // While the PDF is built every card action waits, the copy actions too.
-    QVERIFY(m_screen->pdfBusy());
+    QVERIFY(CutCalcScreen::TestSeam::pdfBusy(*m_screen));
     for (QPushButton *action : m_screen->findChild<QWidget *>(u"metalCard"_s)->findChildren<QPushButton *>())
         QVERIFY2(!action->isEnabled(), qPrintable(action->text()));
     QVERIFY(!buttonNamed(layouts, u"PDF"_s)->isEnabled());
     QVERIFY(!layouts->findChild<QWidget *>(u"pdfProgress"_s)->isHidden());
-    QTRY_VERIFY(!m_screen->pdfBusy());
+    QTRY_VERIFY(!CutCalcScreen::TestSeam::pdfBusy(*m_screen));
     QTRY_COMPARE(m_dialogs->calls.size(), 2); // the folder, then the PDF
     QCOMPARE(m_dialogs->calls[1].suggestedName, u"Раскладки — все.pdf"_s);
     QCOMPARE(m_dialogs->calls[1].caption, u"Сохранить PDF"_s);

@@ -20,6 +20,14 @@
 using namespace Qt::StringLiterals;
 using ZipBuilder::zipOf;
 
+struct NestIntake::TestSeam
+{
+    static QCoro::Task<> _ingest(NestIntake &intake, int total, Batch batch)
+    {
+        return intake._ingest(total, std::move(batch));
+    }
+};
+
 namespace {
 
 const QByteArray kLine = DxfText::entities(u"0 LINE 10 0 20 0 11 5 21 5"_s);
@@ -223,12 +231,13 @@ void TestNestIntake::emptyFolder()
 void TestNestIntake::batchFailingAsAWhole()
 {
     int calls = 0;
-    await(m_intake->_ingest(14, [&](int from, int to) -> QCoro::Task<QList<ParsedFile>> {
-        ++calls;
-        if (from == 0)
-            throw std::bad_alloc();
-        co_return QList<ParsedFile>(to - from, ParsedFile{u"k"_s, u"k.dxf"_s, DxfGeometry{}, {}, {}, {}});
-    }));
+    await(
+        NestIntake::TestSeam::_ingest(*m_intake, 14, [&](int from, int to) -> QCoro::Task<QList<ParsedFile>> {
+            ++calls;
+            if (from == 0)
+                throw std::bad_alloc();
+            co_return QList<ParsedFile>(to - from, ParsedFile{u"k"_s, u"k.dxf"_s, DxfGeometry{}, {}, {}, {}});
+        }));
     QCOMPARE(calls, 2);
     QCOMPARE(m_intake->_parts.size(), 14);
     QCOMPARE(m_intake->_parts[0].key, u"файл 1"_s);

@@ -21,7 +21,22 @@ using Answer = LocalServer::Answer;
 
 Q_DECLARE_METATYPE(LocalServer::Answer)
 
+struct HrEmployeeDialog::TestSeam
+{
+    static bool isSaving(const HrEmployeeDialog &dialog) { return dialog.m_saving; }
+};
+using Seam = HrEmployeeDialog::TestSeam;
+
 namespace {
+
+// The items as the open list shows them.
+QStringList itemsOf(const QComboBox *combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    return items;
+}
 
 const auto kActor = u"admin@quilmo.local"_s;
 
@@ -217,12 +232,12 @@ void TestHrEmployeeDialog::editShowsTheRecord()
     auto *position = dialog->findChild<HrDictCombo *>(u"position"_s);
     QCOMPARE(position->currentText(), u"Токарь  (нет в справочнике)"_s);
     auto *dept = dialog->findChild<HrDictCombo *>(u"dept"_s);
-    QCOMPARE(dept->shownItems(), (QStringList{u"Старый цех  (нет в справочнике)"_s, u"УТО"_s, u"АСУП"_s}));
+    QCOMPARE(itemsOf(dept), (QStringList{u"Старый цех  (нет в справочнике)"_s, u"УТО"_s, u"АСУП"_s}));
     // The chief's list leaves out the person's own position ("Токарь " trimmed), so the stored chief is
     // marked.
     auto *chief = dialog->findChild<HrDictCombo *>(u"chief"_s);
-    QCOMPARE(chief->shownItems(), (QStringList{u"Не указан"_s, u"Токарь  ·  нет в справочнике"_s, u"Маляр"_s,
-                                               u"Мастер участка"_s}));
+    QCOMPARE(itemsOf(chief), (QStringList{u"Не указан"_s, u"Токарь  ·  нет в справочнике"_s, u"Маляр"_s,
+                                          u"Мастер участка"_s}));
     QCOMPARE(dialog->findChild<QLineEdit *>(u"rate"_s)->text(), QString()); // a rate of 0 reads empty
     QCOMPARE(dialog->findChild<QLineEdit *>(u"vacationStart"_s)->text(), u"12,5"_s);
     QCOMPARE(dialog->findChild<QLineEdit *>(u"debtStart"_s)->text(), u"-300,00"_s);
@@ -253,7 +268,7 @@ void TestHrEmployeeDialog::duplicateQuestion()
     const auto ask = [&] {
         dialog->findChild<QPushButton *>(u"save"_s)->click();
         QTRY_VERIFY((box = shownQuestion()));
-        QVERIFY(dialog->isSaving());
+        QVERIFY(Seam::isSaving(*dialog));
         QCOMPARE(box->findChild<QLabel *>(u"title"_s)->text(), u"Такой сотрудник уже есть"_s);
     };
     const auto text = [&] { return box->findChild<QLabel *>(u"body"_s)->property("plainText").toString(); };
@@ -263,7 +278,7 @@ void TestHrEmployeeDialog::duplicateQuestion()
     QCOMPARE(text(),
              u"В списке уже числится Сидоров С., Маляр, 06.05.1990.\n\nЭто другой человек — полный тёзка?"_s);
     buttonWithText(box, u"Отмена"_s)->click();
-    QTRY_VERIFY(!dialog->isSaving());
+    QTRY_VERIFY(!Seam::isSaving(*dialog));
     QVERIFY(dialog->errorText().isEmpty());
     QVERIFY(dialog->isVisible());
     QCOMPARE(env.server.requestsTo(u"/hr/employee/add"_s).size(), 1);
@@ -289,12 +304,12 @@ void TestHrEmployeeDialog::refusalKeepsWhatWasTyped()
     dialog->findChild<QLineEdit *>(u"fio"_s)->setText(u"Я"_s);
     chooseSchedule(*dialog, u"3/3"_s);
     dialog->findChild<QPushButton *>(u"save"_s)->click();
-    QVERIFY(dialog->isSaving());
+    QVERIFY(Seam::isSaving(*dialog));
     QCOMPARE(dialog->findChild<QPushButton *>(u"save"_s)->text(), u"Сохраняю…"_s);
     QVERIFY(!dialog->findChild<QPushButton *>(u"cancel"_s)->isEnabled());
     QTest::keyClick(dialog.get(), Qt::Key_Escape); // waits for the answer
     QVERIFY(dialog->isVisible());
-    QTRY_VERIFY(!dialog->isSaving());
+    QTRY_VERIFY(!Seam::isSaving(*dialog));
     QCOMPARE(dialog->errorText(), u"Укажите фамилию, имя и отчество (не короче трёх букв)."_s);
     QVERIFY(inSight(dialog->findChild<QLabel *>(u"error"_s)));
     QCOMPARE(dialog->findChild<QLineEdit *>(u"fio"_s)->text(), u"Я"_s);

@@ -18,6 +18,11 @@ using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(LocalServer::Answer)
 
+struct HrDictCombo::TestSeam
+{
+    static bool isMarkedRed(const HrDictCombo &combo) { return combo.isMarkedRed(); }
+};
+
 namespace {
 
 const auto kActor = u"hr@quilmo.local"_s;
@@ -74,9 +79,9 @@ void TestHrHireDialog::newRequestChecksScheduleOnly()
     QCOMPARE(save->text(), u"Отправить на согласование"_s);
     // The empty department is marked only once the user tried to send.
     auto *dept = dialog.findChild<HrDictCombo *>(u"dept"_s);
-    QVERIFY(!dept->isMarkedRed());
+    QVERIFY(!HrDictCombo::TestSeam::isMarkedRed(*dept));
     save->click();
-    QVERIFY(dept->isMarkedRed());
+    QVERIFY(HrDictCombo::TestSeam::isMarkedRed(*dept));
     QCOMPARE(dialog.message(), u"Выберите график работы: пятидневка 5/2, сменный 3/3 или приходящий. По нему "
                                u"считается норма часов за "
                                u"месяц."_s);

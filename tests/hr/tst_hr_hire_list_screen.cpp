@@ -5,6 +5,7 @@
 #include "hr/hire_card_texts.h"
 #include "hr/hire_list_model.h"
 #include "hr/hr_hire_card_screen.h"
+#include "hr/hr_hire_card_seam.h"
 #include "hr/hr_hire_list_screen.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
@@ -144,7 +145,7 @@ void TestHrHireListScreen::showsRowsAndOpensCards()
                       view->visualRect(view->model()->index(0, 0)).center());
     auto *card = qobject_cast<HrHireCardScreen *>(navigator.top());
     QVERIFY(card);
-    QCOMPARE(card->requestId, 7);
+    QCOMPARE(HrHireCardScreen::TestSeam::requestId(*card), 7);
     QCOMPARE(card->email, kActor);
     navigator.pop();
     QTRY_COMPARE(env.server.requestsTo(kPath).size(), 2);

@@ -23,6 +23,18 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
 
+struct HrMemoScreen::TestSeam
+{
+    static const HrMemoList &memoList(const HrMemoScreen &screen) { return screen.m_list; }
+};
+
+struct MemoForm::TestSeam
+{
+    static void setKind(MemoForm &form, const QString &kind) { form.setKind(kind); }
+    static void setEmployee(MemoForm &form, qint64 id) { form.setEmployee(id); }
+    static void setPay(MemoForm &form, int year, int month) { form.setPay(year, month); }
+};
+
 namespace {
 
 const auto kActor = u"hr@quilmo.local"_s;
@@ -95,7 +107,7 @@ private:
     // Clicks the card button of the memo shown in `row`; false when the card has no such button.
     static bool clickAction(HrMemoScreen *screen, int row, MemoAction action)
     {
-        QListView *view = screen->listView();
+        auto *view = screen->findChild<QListView *>(u"memos"_s);
         const QModelIndex index = screen->model()->index(row);
         view->scrollTo(index);
         const HrMemo &m = screen->model()->memo(row);
@@ -111,7 +123,7 @@ private:
 
     static void fill(HrMemoScreen *screen, qint64 empId, const QString &reason, const QString &amount)
     {
-        screen->form()->setEmployee(empId);
+        MemoForm::TestSeam::setEmployee(*screen->form(), empId);
         screen->findChild<QPlainTextEdit *>(u"reason"_s)->setPlainText(reason);
         screen->findChild<QLineEdit *>(u"amount"_s)->setText(amount);
     }
@@ -141,7 +153,7 @@ void TestHrMemoScreen::createChecksInOrder()
     send(screen);
     QCOMPARE(formMessage(screen),
              u"Сумма набрана непонятно. Можно с пробелами и копейками: 1 500 или 1500,50"_s);
-    screen->form()->setKind(u"rate_up"_s);
+    MemoForm::TestSeam::setKind(*screen->form(), u"rate_up"_s);
     screen->findChild<QLineEdit *>(u"newRate"_s)->setText(u"87 500,50"_s);
     send(screen);
     QCOMPARE(formMessage(screen), u"Укажите дату, с которой действует новая ставка."_s);
@@ -158,8 +170,8 @@ void TestHrMemoScreen::createSendsAndResets()
     Navigator navigator;
     auto *screen = open(navigator);
     QCOMPARE(screen->findChild<QPushButton *>(u"employee"_s)->text(), u"Выбрать сотрудника"_s);
-    screen->form()->setKind(u"deduction"_s);
-    screen->form()->setPay(2026, 3);
+    MemoForm::TestSeam::setKind(*screen->form(), u"deduction"_s);
+    MemoForm::TestSeam::setPay(*screen->form(), 2026, 3);
     fill(screen, 5, u"  опоздания  "_s, u"1 500,50"_s);
     QCOMPARE(screen->findChild<QPushButton *>(u"employee"_s)->text(), u"Орлов Илья"_s);
     screen->findChild<QLineEdit *>(u"newRate"_s)->setText(u"abc"_s);
@@ -226,7 +238,7 @@ void TestHrMemoScreen::correctionKeepsItsMonth()
     env.server.on("POST", u"/hr/memo/update"_s, okAnswer());
     Navigator navigator;
     auto *screen = open(navigator);
-    screen->form()->setPay(2025, 11);
+    MemoForm::TestSeam::setPay(*screen->form(), 2025, 11);
     QVERIFY(clickAction(screen, 0, MemoAction::Edit));
     QCOMPARE(screen->form()->editingId(), 9);
     QCOMPARE(screen->findChild<QLabel *>(u"formCaption"_s)->text(), u"ПРАВКА ВОЗВРАЩЁННОЙ ЗАПИСКИ"_s);
@@ -408,7 +420,7 @@ void TestHrMemoScreen::failedReloadKeepsList()
     Realtime::hrRev.bump();
     QTRY_COMPARE(formMessage(screen), u"Не удалось выполнить действие."_s);
     QCOMPARE(screen->model()->rowCount(), 1);
-    QVERIFY(screen->memoList().canSign);
+    QVERIFY(HrMemoScreen::TestSeam::memoList(*screen).canSign);
     QVERIFY(screen->findChild<QPushButton *>(u"send"_s)->isVisible());
     QCOMPARE(screen->search()->text(), u"человек"_s);
     QCOMPARE(screen->findChild<QPlainTextEdit *>(u"reason"_s)->toPlainText(), u"пишу"_s);

@@ -11,6 +11,15 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
 
+struct HrPositionLevelsScreen::TestSeam
+{
+    // The rows in the order they are shown.
+    static QList<PositionLevel> shownRows(const HrPositionLevelsScreen &screen)
+    {
+        return positionLevelsSorted(screen.m_positions);
+    }
+};
+
 namespace {
 
 const auto kActor = u"office@quilmo.local"_s;
@@ -31,6 +40,16 @@ QStringList titles(const QList<PositionLevel> &rows)
     for (const PositionLevel &r : rows)
         out << r.position + u':' + QString::number(r.level);
     return out;
+}
+
+// The drop-down of the row of `position` (nullptr when none).
+QComboBox *levelBox(const QWidget *screen, const QString &position)
+{
+    for (auto *box : screen->findChildren<QComboBox *>()) {
+        if (box->property("position").toString() == position)
+            return box;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -84,7 +103,7 @@ void TestHrPositionLevelsScreen::order()
     QFETCH(QStringList, shown);
     env.server.on("GET", kPath, okAnswer({{u"positions"_s, positions}}));
     std::unique_ptr<HrPositionLevelsScreen> screen(open());
-    QCOMPARE(titles(screen->shownRows()), shown);
+    QCOMPARE(titles(HrPositionLevelsScreen::TestSeam::shownRows(*screen)), shown);
     QCOMPARE(env.server.lastRequest(kPath)->queryValue(u"actor"_s), kActor);
 }
 
@@ -96,7 +115,7 @@ void TestHrPositionLevelsScreen::items()
     QCOMPARE(positionLevelItem(99), u"99"_s);
     env.server.on("GET", kPath, okAnswer({{u"positions"_s, QJsonArray{row(u"Маляр"_s, 99)}}}));
     std::unique_ptr<HrPositionLevelsScreen> screen(open());
-    QComboBox *box = screen->levelBox(u"Маляр"_s);
+    QComboBox *box = levelBox(screen.get(), u"Маляр"_s);
     QVERIFY(box);
     QCOMPARE(box->count(), 7);
     QCOMPARE(box->currentText(), u"99"_s);
@@ -110,18 +129,19 @@ void TestHrPositionLevelsScreen::changeReSorts()
         "POST", kSet,
         okAnswer({{u"positions"_s, QJsonArray{row(u"Бухгалтер"_s, 2), row(u"Маляр"_s, 4)}}}).held(u"set"_s));
     std::unique_ptr<HrPositionLevelsScreen> screen(open());
-    QComboBox *box = screen->levelBox(u"Маляр"_s);
+    QComboBox *box = levelBox(screen.get(), u"Маляр"_s);
     box->setCurrentIndex(4);
     Q_EMIT box->activated(4);
     QVERIFY(screen->isBusy());
-    QTRY_VERIFY(!screen->levelBox(u"Бухгалтер"_s)->isEnabled());
+    QTRY_VERIFY(!levelBox(screen.get(), u"Бухгалтер"_s)->isEnabled());
     QTRY_COMPARE(env.server.heldCount(u"set"_s), 1);
     env.server.release(u"set"_s);
     QTRY_VERIFY(!screen->isBusy());
     QCOMPARE(env.server.lastRequest(kSet)->body,
              QByteArray(R"({"actorEmail":"office@quilmo.local","position":"Маляр","level":4})"));
-    QCOMPARE(titles(screen->shownRows()), (QStringList{u"Маляр:4"_s, u"Бухгалтер:2"_s}));
-    QTRY_COMPARE(screen->levelBox(u"Маляр"_s)->currentText(), u"4 — исполнительный директор"_s);
+    QCOMPARE(titles(HrPositionLevelsScreen::TestSeam::shownRows(*screen)),
+             (QStringList{u"Маляр:4"_s, u"Бухгалтер:2"_s}));
+    QTRY_COMPARE(levelBox(screen.get(), u"Маляр"_s)->currentText(), u"4 — исполнительный директор"_s);
 }
 
 void TestHrPositionLevelsScreen::failedChangeKeepsLevel()
@@ -129,7 +149,7 @@ void TestHrPositionLevelsScreen::failedChangeKeepsLevel()
     env.server.on("GET", kPath, okAnswer({{u"positions"_s, QJsonArray{row(u"Маляр"_s, 1)}}}));
     env.server.on("POST", kSet, refusal(u"no_permission"_s));
     std::unique_ptr<HrPositionLevelsScreen> screen(open());
-    QComboBox *box = screen->levelBox(u"Маляр"_s);
+    QComboBox *box = levelBox(screen.get(), u"Маляр"_s);
     box->setCurrentIndex(3);
     Q_EMIT box->activated(3);
     QTRY_VERIFY(!screen->isBusy());
@@ -137,14 +157,14 @@ void TestHrPositionLevelsScreen::failedChangeKeepsLevel()
     auto *error = screen->findChild<QLabel *>(u"error"_s);
     QVERIFY(error->isVisible());
     QCOMPARE(error->text(), screen->errorText());
-    QTRY_COMPARE(screen->levelBox(u"Маляр"_s)->currentText(), u"1 — рабочие и специалисты"_s);
+    QTRY_COMPARE(levelBox(screen.get(), u"Маляр"_s)->currentText(), u"1 — рабочие и специалисты"_s);
 }
 
 void TestHrPositionLevelsScreen::readOnly()
 {
     env.server.on("GET", kPath, okAnswer({{u"positions"_s, QJsonArray{row(u"Маляр"_s, 1)}}}));
     std::unique_ptr<HrPositionLevelsScreen> screen(open(false));
-    QVERIFY(!screen->levelBox(u"Маляр"_s)->isEnabled());
+    QVERIFY(!levelBox(screen.get(), u"Маляр"_s)->isEnabled());
     await(screen->set(u"Маляр"_s, 3));
     QVERIFY(!env.server.lastRequest(kSet));
 }

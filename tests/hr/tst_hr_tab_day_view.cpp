@@ -50,6 +50,12 @@ QJsonObject bodyOf(const LocalServer::Request &request)
     return QJsonDocument::fromJson(request.body).object();
 }
 
+// The screen's day mode.
+HrTabDayView *dayView(const QWidget *screen)
+{
+    return screen->findChild<HrTabDayView *>();
+}
+
 } // namespace
 
 class TestHrTabDayView : public QObject
@@ -76,14 +82,14 @@ private:
         [&] { QTRY_VERIFY(!screen->isLoading() && screen->data().ok); }();
         // The day under test: the 10th of the sheet's month.
         for (int d = screen->day(); d > 10; --d)
-            screen->dayView()->findChild<QToolButton *>(u"prevDay"_s)->click();
+            dayView(screen)->findChild<QToolButton *>(u"prevDay"_s)->click();
         for (int d = screen->day(); d < 10; ++d)
-            screen->dayView()->findChild<QToolButton *>(u"nextDay"_s)->click();
+            dayView(screen)->findChild<QToolButton *>(u"nextDay"_s)->click();
         return screen;
     }
     void click(HrTabScreen *screen, int row, int chip) // chip -1: the hours box, 7: "₽"
     {
-        QListView *list = screen->dayView()->list();
+        QListView *list = dayView(screen)->list();
         const auto g = HrTabDayRowGeometry::of(list->visualRect(list->model()->index(row, 0)));
         const QRect target = chip < 0 ? g.hours : chip == 7 ? g.comp : g.chips[chip];
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, target.center());
@@ -214,7 +220,7 @@ void TestHrTabDayView::fillDay()
            QJsonObject{{u"empId"_s, 6}, {u"kind"_s, u"Б"_s}, {u"startYmd"_s, u"2025-03-15"_s}}});
     Navigator navigator;
     auto *screen = open(navigator);
-    screen->dayView()->findChild<QPushButton *>(u"fillDay"_s)->click();
+    dayView(screen)->findChild<QPushButton *>(u"fillDay"_s)->click();
     QTRY_COMPARE(
         MessageBars::of(screen).current() ? MessageBars::of(screen).current()->message() : QString(),
         u"Проставлено восемь часов: 4 чел. Пропущено на больничном или в отпуске: 1 чел. — им проставьте "
@@ -265,9 +271,9 @@ void TestHrTabDayView::dayArrows()
     serve({person(1, u"Иванов"_s)}, {});
     Navigator navigator;
     auto *screen = open(navigator);
-    auto *prev = screen->dayView()->findChild<QToolButton *>(u"prevDay"_s);
-    auto *next = screen->dayView()->findChild<QToolButton *>(u"nextDay"_s);
-    QCOMPARE(screen->dayView()->findChild<QPushButton *>(u"dayLabel"_s)->text(), u"10 март, пн"_s);
+    auto *prev = dayView(screen)->findChild<QToolButton *>(u"prevDay"_s);
+    auto *next = dayView(screen)->findChild<QToolButton *>(u"nextDay"_s);
+    QCOMPARE(dayView(screen)->findChild<QPushButton *>(u"dayLabel"_s)->text(), u"10 март, пн"_s);
     for (int i = 0; i < 9; ++i)
         prev->click();
     QCOMPARE(screen->day(), 1);
@@ -276,10 +282,9 @@ void TestHrTabDayView::dayArrows()
         next->click();
     QCOMPARE(screen->day(), 31);
     QVERIFY(!next->isEnabled());
-    QCOMPARE(screen->dayView()->findChild<QPushButton *>(u"dayLabel"_s)->text(), u"31 март, пн"_s);
-    screen->dayView()->findChild<QToolButton *>(u"prevDay"_s)->click();
-    QCOMPARE(screen->dayView()->findChild<QPushButton *>(u"dayLabel"_s)->text(),
-             u"30 март, вс  ·  выходной"_s);
+    QCOMPARE(dayView(screen)->findChild<QPushButton *>(u"dayLabel"_s)->text(), u"31 март, пн"_s);
+    dayView(screen)->findChild<QToolButton *>(u"prevDay"_s)->click();
+    QCOMPARE(dayView(screen)->findChild<QPushButton *>(u"dayLabel"_s)->text(), u"30 март, вс  ·  выходной"_s);
 }
 
 QTEST_MAIN(TestHrTabDayView)

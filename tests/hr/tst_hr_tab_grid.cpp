@@ -1,6 +1,7 @@
 #include "core/ui/theme.h"
 #include "hr/hr_tab_grid_model.h"
 #include "hr/hr_tab_grid_view.h"
+#include "hr_tab_grid_seam.h"
 
 #include <QJsonArray>
 #include <QScrollBar>
@@ -297,12 +298,12 @@ void TestHrTabGrid::clicks()
         view.showMonth(monthOf({{u"skud"_s, skud}, {u"canEdit"_s, canEdit}}), kYear, kMonth);
         QSignalSpy edits(&view, &HrTabGridView::cellClicked);
         QSignalSpy terminal(&view, &HrTabGridView::terminalClicked);
-        view.clickCell(1, 5);
-        view.clickCell(1, 0);  // the name
-        view.clickCell(1, 32); // the total
-        view.clickCell(0, 5);  // the header
-        view.clickCell(2, 4);  // a terminal day without data
-        view.clickCell(2, 3);
+        HrTabGridView::TestSeam::clickCell(view, 1, 5);
+        HrTabGridView::TestSeam::clickCell(view, 1, 0);  // the name
+        HrTabGridView::TestSeam::clickCell(view, 1, 32); // the total
+        HrTabGridView::TestSeam::clickCell(view, 0, 5);  // the header
+        HrTabGridView::TestSeam::clickCell(view, 2, 4);  // a terminal day without data
+        HrTabGridView::TestSeam::clickCell(view, 2, 3);
         QCOMPARE(edits.size(), canEdit ? 1 : 0);
         if (canEdit)
             QCOMPARE(edits.first(), (QVariantList{0, ymdOf(kYear, kMonth, 5)}));

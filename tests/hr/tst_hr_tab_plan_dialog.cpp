@@ -22,6 +22,24 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
 
+struct HrTabPlanModel::TestSeam
+{
+    static HrTabGridCell planCell(const HrTabPlanModel &model, const HrEmployee &employee, int day)
+    {
+        return model.planCell(employee, day);
+    }
+    static double rowHours(const HrTabPlanModel &model, const HrEmployee &employee)
+    {
+        return model.rowHours(employee);
+    }
+};
+
+struct HrTabPlanDelegate::TestSeam
+{
+    static QRect fillButton(const QRect &cell) { return HrTabPlanDelegate::fillButton(cell); }
+    static QRect clearButton(const QRect &cell) { return HrTabPlanDelegate::clearButton(cell); }
+};
+
 namespace {
 
 const auto kActor = u"master@quilmo.local"_s;
@@ -108,8 +126,8 @@ private:
     void clickRowButton(int row, bool fill)
     {
         const QRect rect = cellRect(row, 0);
-        const QRect button =
-            fill ? HrTabPlanDelegate::fillButton(rect) : HrTabPlanDelegate::clearButton(rect);
+        const QRect button = fill ? HrTabPlanDelegate::TestSeam::fillButton(rect)
+                                  : HrTabPlanDelegate::TestSeam::clearButton(rect);
         QTest::mouseClick(dialog->table()->viewport(), Qt::LeftButton, {}, button.center());
     }
     QList<QJsonObject> sent() const
@@ -171,7 +189,7 @@ void TestHrTabPlanDialog::clicks()
     if (!state.isEmpty())
         plan[1].insert(ymd, HrTabPlanDay{1, ymd, state == u"work" ? 11.0 : 0.0, state == u"off"});
     open(2025, 3, plan);
-    QLineEdit *hoursField = dialog->hoursField();
+    auto *hoursField = dialog->findChild<QLineEdit *>(u"shiftHours"_s);
     QCOMPARE(hoursField->text(), u"11"_s);
     hoursField->selectAll();
     if (field.isEmpty())
@@ -189,12 +207,12 @@ void TestHrTabPlanDialog::clicks()
     QCOMPARE(body.value(u"dayOff").toBool(), dayOff);
     QTRY_VERIFY(!dialog->isBusy());
     // The grid shows what the server answered.
-    const HrTabGridCell cell = dialog->model()->planCell(person(1), 12);
+    const HrTabGridCell cell = HrTabPlanModel::TestSeam::planCell(*dialog->model(), person(1), 12);
     if (hours == 0 && !dayOff)
         QVERIFY(!cell.dot);
     else
         QCOMPARE(cell.main, dayOff ? QString() : HrTabDay::showHours(hours));
-    QCOMPARE(dialog->hoursField()->text(), field);
+    QCOMPARE(dialog->findChild<QLineEdit *>(u"shiftHours"_s)->text(), field);
 }
 
 void TestHrTabPlanDialog::fillWholeMonth()
@@ -212,7 +230,7 @@ void TestHrTabPlanDialog::fillWholeMonth()
         QCOMPARE(body.value(u"dayOff").toBool(), !work.contains(day));
         QCOMPARE(body.value(u"hours").toDouble(), work.contains(day) ? 11.0 : 0.0);
     }
-    QCOMPARE(dialog->model()->rowHours(person(1)), 16 * 11.0);
+    QCOMPARE(HrTabPlanModel::TestSeam::rowHours(*dialog->model(), person(1)), 16 * 11.0);
     QCOMPARE(dialog->model()->cell(1, dialog->model()->totalColumn()).main, u"176"_s);
 }
 
@@ -223,8 +241,8 @@ void TestHrTabPlanDialog::fillFromTheFifth()
     HrTabPlan plan;
     plan[1].insert(first, HrTabPlanDay{1, first, 0, true});
     open(2025, 4, plan);
-    dialog->hoursField()->selectAll();
-    QTest::keyClicks(dialog->hoursField(), u"8"_s);
+    dialog->findChild<QLineEdit *>(u"shiftHours"_s)->selectAll();
+    QTest::keyClicks(dialog->findChild<QLineEdit *>(u"shiftHours"_s), u"8"_s);
     clickRowButton(1, true);
     QVERIFY(answerDatePicker(QDate(2025, 4, 5)));
     QTRY_VERIFY(!dialog->isBusy());
@@ -234,8 +252,9 @@ void TestHrTabPlanDialog::fillFromTheFifth()
     QCOMPARE(bodies.first().value(u"hours").toDouble(), 8.0);
     QCOMPARE(bodies.last().value(u"ymd").toString(), ymdOf(2025, 4, 30));
     // Days before the first work day keep their plan.
-    QCOMPARE(dialog->model()->planCell(person(1), 1).dot, std::optional(Theme::kCoral));
-    QVERIFY(!dialog->model()->planCell(person(1), 4).dot);
+    QCOMPARE(HrTabPlanModel::TestSeam::planCell(*dialog->model(), person(1), 1).dot,
+             std::optional(Theme::kCoral));
+    QVERIFY(!HrTabPlanModel::TestSeam::planCell(*dialog->model(), person(1), 4).dot);
 }
 
 void TestHrTabPlanDialog::fillWithoutADay()

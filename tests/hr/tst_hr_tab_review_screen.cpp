@@ -26,6 +26,11 @@ using Answer = LocalServer::Answer;
 
 Q_DECLARE_METATYPE(LocalServer::Answer)
 
+struct HrTabPayModel::TestSeam
+{
+    static constexpr int kSubLineRole = HrTabPayModel::kSubLineRole;
+};
+
 namespace {
 
 const auto kActor = u"hr@quilmo.local"_s;
@@ -353,9 +358,10 @@ void TestHrTabReviewScreen::payCells()
     for (int c = 0; c < model.columnCount(); ++c)
         shown << model.index(0, c).data().toString();
     QCOMPARE(shown, cells);
-    QCOMPARE(model.index(0, 0).data(HrTabPayModel::kSubLineRole).toString(), sub);
+    QCOMPARE(model.index(0, 0).data(HrTabPayModel::TestSeam::kSubLineRole).toString(), sub);
     const HrTabPayLine pay = HrTabPayLine::fromJson(line);
-    QCOMPARE(HrTabPayModel::cellColor(pay, 10), pay.carryIn > 0 ? Theme::kSuccess : Theme::kTextSecondary);
+    QCOMPARE(model.index(0, 10).data(Qt::ForegroundRole).value<QColor>(),
+             pay.carryIn > 0 ? Theme::kSuccess : Theme::kTextSecondary);
 }
 
 void TestHrTabReviewScreen::openedSheetReloadsSilently()

@@ -13,6 +13,7 @@
 #include "hr/hr_tab_plan_dialog.h"
 #include "hr/hr_tab_plan_model.h"
 #include "hr/hr_tab_screen.h"
+#include "hr_tab_grid_seam.h"
 #include "support/failure_modes.h"
 #include "support/shown_dialogs.h"
 #include "support/test_env.h"
@@ -34,6 +35,11 @@ using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
 
 Q_DECLARE_METATYPE(LocalServer::Answer)
+
+struct HrTabScreen::TestSeam
+{
+    static bool isGrid(const HrTabScreen &screen) { return screen.m_grid; }
+};
 
 namespace {
 
@@ -65,6 +71,17 @@ QString snack(HrTabScreen *screen)
 {
     MessageBar *bar = MessageBars::of(screen).current();
     return bar ? bar->message() : QString();
+}
+
+// The screen's day mode and grid mode, found as a person finds them on the screen.
+HrTabDayView *dayView(const QWidget *screen)
+{
+    return screen->findChild<HrTabDayView *>();
+}
+
+HrTabGridView *gridView(const QWidget *screen)
+{
+    return screen->findChild<HrTabGridView *>();
 }
 
 } // namespace
@@ -421,20 +438,20 @@ void TestHrTabScreen::viewSwitch()
 {
     Navigator navigator;
     auto *screen = open(navigator);
-    QVERIFY(screen->dayView()->isVisible());
-    QVERIFY(!screen->isGrid());
+    QVERIFY(dayView(screen)->isVisible());
+    QVERIFY(!HrTabScreen::TestSeam::isGrid(*screen));
     screen->findChild<QPushButton *>(u"monthTab"_s)->click();
-    QVERIFY(screen->isGrid());
-    QVERIFY(screen->gridView()->isVisible());
-    QCOMPARE(screen->gridView()->model()->cell(1, 0).main, u"Иванов И. И."_s);
+    QVERIFY(HrTabScreen::TestSeam::isGrid(*screen));
+    QVERIFY(gridView(screen)->isVisible());
+    QCOMPARE(gridView(screen)->model()->cell(1, 0).main, u"Иванов И. И."_s);
     // A reload keeps the chosen view.
     const int loads = monthRequests();
     Realtime::hrRev.bump();
     QTRY_COMPARE(monthRequests(), loads + 1);
     QTRY_VERIFY(!screen->isLoading());
-    QVERIFY(screen->gridView()->isVisible());
+    QVERIFY(gridView(screen)->isVisible());
     screen->findChild<QPushButton *>(u"dayTab"_s)->click();
-    QVERIFY(screen->dayView()->isVisible());
+    QVERIFY(dayView(screen)->isVisible());
 }
 
 void TestHrTabScreen::gridCellsOpenTheirDialogs()
@@ -450,12 +467,12 @@ void TestHrTabScreen::gridCellsOpenTheirDialogs()
     Navigator navigator;
     auto *screen = open(navigator);
     screen->findChild<QPushButton *>(u"monthTab"_s)->click();
-    screen->gridView()->clickCell(1, 2);
+    HrTabGridView::TestSeam::clickCell(*gridView(screen), 1, 2);
     HrTabCellDialog *cell = nullptr;
     QTRY_VERIFY((cell = shownDialog<HrTabCellDialog>()));
     cell->reject();
     QTRY_VERIFY(!shownDialog<HrTabCellDialog>());
-    screen->gridView()->clickCell(2, 2);
+    HrTabGridView::TestSeam::clickCell(*gridView(screen), 2, 2);
     QDialog *terminal = nullptr;
     QTRY_VERIFY((terminal = shownDialog()) && terminal->objectName() == u"skudDayDialog");
     QStringList lines;

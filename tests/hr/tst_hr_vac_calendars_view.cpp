@@ -5,6 +5,7 @@
 #include "hr/hr_vac_texts.h"
 #include "support/shown_dialogs.h"
 #include "support/vac_plan_fixture.h"
+#include "vac_calendars_seam.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -12,6 +13,7 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using CalSeam = VacCalendarsView::TestSeam;
 using namespace VacFixture;
 
 namespace {
@@ -109,8 +111,8 @@ void TestHrVacCalendarsView::groupsByCaseAndBlank()
 {
     VacCalendarsView view(kYear, sampleRows(), {}, {});
     // Upper-case letters sort before lower-case ones, character by character; a blank department has no name.
-    QCOMPARE(view.groupTitles(), (QStringList{u"БЕЗ УЧАСТКА · 1 чел."_s, u"СКЛАД · 1 чел."_s,
-                                              u"ЦЕХ · 2 чел."_s, u"ЦЕХ · 1 чел."_s}));
+    QCOMPARE(CalSeam::groupTitles(view), (QStringList{u"БЕЗ УЧАСТКА · 1 чел."_s, u"СКЛАД · 1 чел."_s,
+                                                      u"ЦЕХ · 2 чел."_s, u"ЦЕХ · 1 чел."_s}));
     const VacCalendarsData data = VacCalendarsData::build(sampleRows());
     QCOMPARE(data.groups.at(2).name, u"Цех"_s);
     QCOMPARE(data.groups.at(3).name, u"цех"_s);
@@ -123,9 +125,9 @@ void TestHrVacCalendarsView::nobodyAway()
     const QList<VacRow> rows{readRow(row(1, u"А"_s, u"Ц"_s)),
                              readRow(row(2, u"Б"_s, u"Ц"_s, {seg(1, d(4, 5), d(4, 1))}))};
     VacCalendarsView view(kYear, rows, {}, {});
-    QCOMPARE(view.maxAtOnce(), 0);
+    QCOMPARE(CalSeam::maxAtOnce(view), 0);
     for (QDate day = d(1, 1); day.year() == kYear; day = day.addDays(1))
-        QCOMPARE(view.countOn(day), 0);
+        QCOMPARE(CalSeam::countOn(view, day), 0);
 }
 
 void TestHrVacCalendarsView::whoListByName()
@@ -135,9 +137,9 @@ void TestHrVacCalendarsView::whoListByName()
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view, TestTime::ceilingMs()));
     // A day nobody is away on opens nothing.
-    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.overviewDayPoint(d(3, 1)));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, CalSeam::overviewDayPoint(view, d(3, 1)));
     QVERIFY(!shownDialog());
-    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.overviewDayPoint(d(3, 10)));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, CalSeam::overviewDayPoint(view, d(3, 10)));
     QDialog *who = nullptr;
     QTRY_VERIFY((who = shownDialog()) != nullptr);
     QCOMPARE(who->windowTitle(), u"В отпуске 10.03.2027 — 3 чел."_s);
@@ -166,31 +168,31 @@ void TestHrVacCalendarsView::foldAndCardActions()
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view, TestTime::ceilingMs()));
     // Волков cannot be changed: no "Отпуск", months not clickable; he can still be printed.
-    QCOMPARE(view.cardPoint(4, VacCalendarsView::CardSpot::Open), QPoint(-1, -1));
+    QCOMPARE(CalSeam::cardPoint(view, 4, CalSeam::CardSpot::Open), QPoint(-1, -1));
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
-                      view.cardPoint(4, VacCalendarsView::CardSpot::Months));
+                      CalSeam::cardPoint(view, 4, CalSeam::CardSpot::Months));
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
-                      view.cardPoint(4, VacCalendarsView::CardSpot::Print));
+                      CalSeam::cardPoint(view, 4, CalSeam::CardSpot::Print));
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
-                      view.cardPoint(1, VacCalendarsView::CardSpot::Open));
+                      CalSeam::cardPoint(view, 1, CalSeam::CardSpot::Open));
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
-                      view.cardPoint(2, VacCalendarsView::CardSpot::Months));
+                      CalSeam::cardPoint(view, 2, CalSeam::CardSpot::Months));
     QCOMPARE(opened, (QList<qint64>{1, 2}));
     QCOMPARE(printed, (QList<qint64>{4}));
 
     // While the screen is busy the cards offer nothing.
     view.setActions({}, {});
-    QCOMPARE(view.cardPoint(1, VacCalendarsView::CardSpot::Open), QPoint(-1, -1));
-    QCOMPARE(view.cardPoint(1, VacCalendarsView::CardSpot::Print), QPoint(-1, -1));
+    QCOMPARE(CalSeam::cardPoint(view, 1, CalSeam::CardSpot::Open), QPoint(-1, -1));
+    QCOMPARE(CalSeam::cardPoint(view, 1, CalSeam::CardSpot::Print), QPoint(-1, -1));
 
-    QVERIFY(view.isExpanded());
-    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.foldPoint());
-    QVERIFY(!view.isExpanded());
-    QCOMPARE(view.overviewDayPoint(d(3, 10)), QPoint(-1, -1));
+    QVERIFY(CalSeam::isExpanded(view));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, CalSeam::foldPoint(view));
+    QVERIFY(!CalSeam::isExpanded(view));
+    QCOMPARE(CalSeam::overviewDayPoint(view, d(3, 10)), QPoint(-1, -1));
     // A new plan keeps the fold.
     view.setRows(kYear, sampleRows().mid(0, 2));
-    QVERIFY(!view.isExpanded());
-    QCOMPARE(view.groupTitles(), (QStringList{u"СКЛАД · 1 чел."_s, u"ЦЕХ · 1 чел."_s}));
+    QVERIFY(!CalSeam::isExpanded(view));
+    QCOMPARE(CalSeam::groupTitles(view), (QStringList{u"СКЛАД · 1 чел."_s, u"ЦЕХ · 1 чел."_s}));
 }
 
 QTEST_MAIN(TestHrVacCalendarsView)

@@ -10,6 +10,7 @@
 #include "support/shown_dialogs.h"
 #include "support/test_env.h"
 #include "support/vac_plan_fixture.h"
+#include "vac_calendars_seam.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using CalSeam = VacCalendarsView::TestSeam;
 using namespace VacFixture;
 using Answer = LocalServer::Answer;
 
@@ -204,8 +206,8 @@ void TestHrVacPlanScreen::readOnlyPlan()
     QVERIFY(shown(screen, u"notice"_s));
     VacCalendarsView *view = screen->findChild<VacCalendarsView *>(u"vacCalendars"_s);
     QVERIFY(view);
-    QCOMPARE(view->cardPoint(1, VacCalendarsView::CardSpot::Open), QPoint(-1, -1));
-    QVERIFY(view->cardPoint(2, VacCalendarsView::CardSpot::Open) != QPoint(-1, -1));
+    QCOMPARE(CalSeam::cardPoint(*view, 1, CalSeam::CardSpot::Open), QPoint(-1, -1));
+    QVERIFY(CalSeam::cardPoint(*view, 2, CalSeam::CardSpot::Open) != QPoint(-1, -1));
 }
 
 void TestHrVacPlanScreen::emptyExport()
@@ -312,7 +314,7 @@ void TestHrVacPlanScreen::updatedUnderDialog()
     HrVacPlanScreen *screen = open();
     VacCalendarsView *view = screen->findChild<VacCalendarsView *>(u"vacCalendars"_s);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                      view->cardPoint(1, VacCalendarsView::CardSpot::Open));
+                      CalSeam::cardPoint(*view, 1, CalSeam::CardSpot::Open));
     VacYearDialog *dialog = nullptr;
     QTRY_VERIFY((dialog = shownDialog<VacYearDialog>()) != nullptr);
     serve(plan(kNow, {row(1, u"Антонов"_s, u"Цех"_s, {seg(5, d(12, 20), d(12, 22))})}));

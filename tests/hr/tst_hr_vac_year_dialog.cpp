@@ -35,6 +35,16 @@ struct VacYearDialog::TestSeam
 };
 using Seam = VacYearDialog::TestSeam;
 
+// Which month a calendar shows and where a day's cell stands in it.
+struct VacMonthGrid::TestSeam
+{
+    static const VacMonthLayout &layoutOf(const VacMonthGrid &grid) { return grid.m_layout; }
+    static QPoint pointOf(const VacMonthGrid &grid, const QDate &day)
+    {
+        return grid.m_layout.cellRect(day).center().toPoint();
+    }
+};
+
 struct HrVacPlanScreen::TestSeam
 {
     static const std::optional<VacPlan> &plan(const HrVacPlanScreen &screen) { return screen.m_plan; }
@@ -60,8 +70,9 @@ QCoro::Task<QString> neverDel(VacRow, VacSeg)
 void tapDay(VacYearDialog &dialog, const QDate &day)
 {
     for (VacMonthGrid *grid : dialog.findChildren<VacMonthGrid *>())
-        if (grid->layoutOf().year == day.year() && grid->layoutOf().month == day.month()) {
-            QTest::mouseClick(grid, Qt::LeftButton, {}, grid->pointOf(day));
+        if (VacMonthGrid::TestSeam::layoutOf(*grid).year == day.year() &&
+            VacMonthGrid::TestSeam::layoutOf(*grid).month == day.month()) {
+            QTest::mouseClick(grid, Qt::LeftButton, {}, VacMonthGrid::TestSeam::pointOf(*grid, day));
             return;
         }
     QFAIL("no calendar shows that day");

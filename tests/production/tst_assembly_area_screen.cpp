@@ -24,6 +24,19 @@ using Answer = LocalServer::Answer;
 
 Q_DECLARE_METATYPE(LocalServer::Answer)
 
+struct AssemblyAreaScreen::TestSeam
+{
+    static QList<ProdProject> visibleMachines(const AssemblyAreaScreen &screen)
+    {
+        return screen.visibleMachines();
+    }
+    static const QSet<qint64> &failedTables(const AssemblyAreaScreen &screen)
+    {
+        return screen.m_failedTables;
+    }
+};
+using Seam = AssemblyAreaScreen::TestSeam;
+
 namespace {
 
 const auto kActor = u"master@quilmo.local"_s;
@@ -111,10 +124,10 @@ void TestAssemblyAreaScreen::foldingWithOneAndTwoMachines()
 void TestAssemblyAreaScreen::searchAndCounts()
 {
     auto screen = loaded();
-    QCOMPARE(screen->visibleMachines().size(), 2);
+    QCOMPARE(Seam::visibleMachines(*screen).size(), 2);
     QCOMPARE(screen->toolBar()->counts(), u"станков 2   ·   узлов 3"_s);
     screen->setQuery(u"Агромаш"_s);
-    QCOMPARE(screen->visibleMachines().size(), 1);
+    QCOMPARE(Seam::visibleMachines(*screen).size(), 1);
     QVERIFY(screen->card(1)->expanded());
     QCOMPARE(screen->toolBar()->counts(), u"станков 1   ·   узлов 3"_s); // nodes of every project
     screen->setQuery(QString());
@@ -129,9 +142,9 @@ void TestAssemblyAreaScreen::searchAndCounts()
     projects.append(OverviewFixture::project(9, u"499"_s, u"Кантователь"_s, {{u"customer"_s, u"Ромашка"_s}}));
     env.server.on("GET", u"/prod/projects"_s, OverviewFixture::items(projects));
     await(screen->load());
-    QCOMPARE(screen->visibleMachines().size(), 0);
+    QCOMPARE(Seam::visibleMachines(*screen).size(), 0);
     screen->setQuery(u"ромашка"_s);
-    QCOMPARE(screen->visibleMachines().size(), 1);
+    QCOMPARE(Seam::visibleMachines(*screen).size(), 1);
     QCOMPARE(OverviewFixture::labelTexts(screen->card(9), u"noNodes"_s),
              QStringList{u"Узлы по этому станку ещё не заведены."_s});
 }
@@ -274,7 +287,7 @@ void TestAssemblyAreaScreen::failedTableKeepsWhatWasShown()
     screen->expandAll();
     env.server.on("GET", u"/prod/project/3"_s, Answer::raw("<html>502</html>", "text/html", 502));
     screen->card(1)->toggleNode(11);
-    QTRY_VERIFY(screen->failedTables().contains(3));
+    QTRY_VERIFY(Seam::failedTables(*screen).contains(3));
     QVERIFY(!screen->trees().contains(3));
     QCOMPARE(OverviewFixture::labelTexts(screen->card(1), u"note"_s),
              QStringList{u"Не удалось прочитать таблицу узла."_s});

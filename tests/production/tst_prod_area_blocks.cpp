@@ -41,6 +41,14 @@ QList<qint64> ids(const ProdItemView &items)
     return out;
 }
 
+// The task's area items in load order.
+ProdItemView itemsOf(const ProdAreaIndex &index, const ProdTask &task)
+{
+    QList<qsizetype> positions;
+    index.positionsOf(task, positions);
+    return ProdItemView(index.items(), std::move(positions));
+}
+
 } // namespace
 
 class TestProdAreaBlocks : public QObject
@@ -197,11 +205,11 @@ void TestProdAreaBlocks::projectsInterleaved()
     // The server need not send a project's items together: each task still gets its own, in load order.
     const ProdAreaIndex index({item(1, 8, u"ЛАЗЕР"_s), item(2, 7, u"ЛАЗЕР;МЕХОБР"_s), item(3, 8, u"ЛАЗЕР"_s),
                                item(4, 7, u"ЛАЗЕР"_s), item(5, 9, u"ГДРБРЗВ"_s), item(6, 8, u"ЛАЗЕР"_s)});
-    QCOMPARE(ids(index.itemsOf(task(10, 5, 8))), (QList<qint64>{1, 3, 6}));
-    QCOMPARE(ids(index.itemsOf(task(11, 6, 7))), (QList<qint64>{2, 4}));
-    QCOMPARE(ids(index.itemsOf(task(12, 7, 9, u"start"_s, u"hydro"_s))), (QList<qint64>{5}));
-    QVERIFY(index.itemsOf(task(13, 8, 9, u"start"_s, u"mech"_s)).isEmpty());
-    QVERIFY(index.itemsOf(task(14, 9, 42)).isEmpty());
+    QCOMPARE(ids(itemsOf(index, task(10, 5, 8))), (QList<qint64>{1, 3, 6}));
+    QCOMPARE(ids(itemsOf(index, task(11, 6, 7))), (QList<qint64>{2, 4}));
+    QCOMPARE(ids(itemsOf(index, task(12, 7, 9, u"start"_s, u"hydro"_s))), (QList<qint64>{5}));
+    QVERIFY(itemsOf(index, task(13, 8, 9, u"start"_s, u"mech"_s)).isEmpty());
+    QVERIFY(itemsOf(index, task(14, 9, 42)).isEmpty());
     const auto blocks = prodBlocks({task(11, 6, 7), task(10, 5, 8)}, index, cut(0));
     QCOMPARE(blocks.size(), 2);
     QCOMPARE(ids(blocks[0].groups[0].items), (QList<qint64>{4}));

@@ -31,6 +31,28 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
 
+struct ProdAreaScreen::TestSeam
+{
+    static QCoro::Task<> moveSelected(ProdAreaScreen &screen, QString stageKey)
+    {
+        return screen.moveSelected(std::move(stageKey));
+    }
+    static QCoro::Task<> downloadPack(ProdAreaScreen &screen, QString title, QList<qint64> itemIds,
+                                      qint64 projectId, QString ext = u"dxf"_s)
+    {
+        return screen.downloadPack(std::move(title), std::move(itemIds), projectId, std::move(ext));
+    }
+};
+using AreaSeam = ProdAreaScreen::TestSeam;
+
+struct ProdPartTable::TestSeam
+{
+    static bool hasPick(const ProdPartTable &table) { return table.hasPick(); }
+    static bool hasDone(const ProdPartTable &table) { return table.hasDone(); }
+    static bool allPicked(const ProdPartTable &table) { return table.allPicked(); }
+};
+using PartSeam = ProdPartTable::TestSeam;
+
 namespace {
 
 const auto kActor = u"master@quilmo.local"_s;
@@ -301,7 +323,7 @@ void TestProdAreaScreen::moveSelectedOnlySupply()
     serve({taskJson(10, 5, 7, u"cutbend"_s)}, {itemJson(1, 7, {{u"supplyState"_s, u"sent"_s}})});
     auto screen = loadedCutting();
     screen->pick(ProdItem::fromJson(itemJson(1, 7)), true);
-    await(screen->moveSelected(u"done"_s));
+    await(AreaSeam::moveSelected(*screen, u"done"_s));
     QCOMPARE(lastMessage(screen.get()), u"Нечего переносить: выделенные позиции в снабжении."_s);
     QVERIFY(env.server.requestsTo(u"/prod/items/stage"_s).isEmpty());
 }
@@ -383,7 +405,7 @@ void TestProdAreaScreen::markDoneFailureShown()
     screen->resize(1300, 800);
     QTRY_VERIFY(!screen->isLoading());
     ProdPartTable *table = screen->cards().value(0)->tables().value(0);
-    QVERIFY(table && table->hasDone() && !table->hasPick());
+    QVERIFY(table && PartSeam::hasDone(*table) && !PartSeam::hasPick(*table));
     table->resize(1200, table->heightForWidth(1200));
     QVERIFY(PaintedRows::TestSeam::tapAt(*table, table->cellPoint(0, ProdPartTable::Cell::Done)));
     QTRY_VERIFY(!lastMessage(screen.get()).isEmpty());
@@ -415,7 +437,7 @@ void TestProdAreaScreen::downloadPack()
     RecordingFileDialogs dialogs;
     dialogs.answer(folder.path());
     const QList<qint64> ids{1, 2};
-    await(screen->downloadPack(u"№5 Пресс 1/2"_s, ids, 7));
+    await(AreaSeam::downloadPack(*screen, u"№5 Пресс 1/2"_s, ids, 7));
     QCOMPARE(dialogs.calls.value(0).caption, u"Куда сложить чертежи"_s);
     QCOMPARE(lastMessage(screen.get()), u"Готово: 2 чертежей в папке «№5 Пресс 1_2»."_s);
     const QDir target(QDir(folder.path()).filePath(u"№5 Пресс 1_2"_s));
@@ -423,11 +445,11 @@ void TestProdAreaScreen::downloadPack()
     QVERIFY(!screen->isBusy());
 
     dialogs.answer(folder.path());
-    await(screen->downloadPack(u"PDF №5"_s, {2}, 7, u"pdf"_s));
+    await(AreaSeam::downloadPack(*screen, u"PDF №5"_s, {2}, 7, u"pdf"_s));
     QCOMPARE(lastMessage(screen.get()), u"Сохранено 0, не удалось 1. Папка «PDF №5»."_s);
     dialogs.cancel();
     const int requests = int(env.server.requests().size());
-    await(screen->downloadPack(u"PDF №5"_s, {2}, 7, u"pdf"_s));
+    await(AreaSeam::downloadPack(*screen, u"PDF №5"_s, {2}, 7, u"pdf"_s));
     QCOMPARE(env.server.requests().size(), requests);
 }
 
@@ -443,7 +465,7 @@ void TestProdAreaScreen::downloadPackFolderFails()
     blocker.close();
     RecordingFileDialogs dialogs;
     dialogs.answer(folder.path());
-    await(screen->downloadPack(u"№5"_s, {1}, 7));
+    await(AreaSeam::downloadPack(*screen, u"№5"_s, {1}, 7));
     QVERIFY(lastMessage(screen.get()).startsWith(u"Не удалось создать папку: "_s));
     QVERIFY(!screen->isBusy());
 }
@@ -460,7 +482,7 @@ void TestProdAreaScreen::downloadPackTitleOfDotsStaysInside()
     QVERIFY(QDir().mkpath(picked));
     RecordingFileDialogs dialogs;
     dialogs.answer(picked);
-    await(screen->downloadPack(u".."_s, {1}, 7));
+    await(AreaSeam::downloadPack(*screen, u".."_s, {1}, 7));
     QCOMPARE(lastMessage(screen.get()), u"Готово: 1 чертежей в папке «Без названия»."_s);
     QVERIFY(QFile::exists(picked + u"/Без названия/a.dxf"_s));
     QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{u"picked"_s});
@@ -477,7 +499,7 @@ void TestProdAreaScreen::closingMidDownload()
     RecordingFileDialogs dialogs;
     dialogs.answer(folder.path());
     const int seen = finished;
-    screen->downloadPack(u"№5"_s, {1}, 7);
+    AreaSeam::downloadPack(*screen, u"№5"_s, {1}, 7);
     QTRY_COMPARE(env.server.heldCount(u"file"_s), 1);
     QVERIFY(screen->isBusy());
     screen.reset();
@@ -522,7 +544,7 @@ void TestProdAreaScreen::selectAllLeavesSupplyAlone()
     QCOMPARE(screen->cards().size(), 1);
     ProdPartTable *supplyOnly = screen->cards()[0]->tables().value(0);
     QVERIFY(supplyOnly->freeItems().isEmpty());
-    QVERIFY(!supplyOnly->allPicked());
+    QVERIFY(!PartSeam::allPicked(*supplyOnly));
     screen->setTab(0);
     ProdPartTable *table = screen->cards()[0]->tables().value(0);
     screen->pick(table->items()[0], true);

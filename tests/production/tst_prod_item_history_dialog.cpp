@@ -15,6 +15,11 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
 
+struct ProdItemHistoryDialog::TestSeam
+{
+    static bool journalFailed(const ProdItemHistoryDialog &dialog) { return dialog.m_failed; }
+};
+
 namespace {
 
 constexpr qint64 kMinute = 60'000;
@@ -131,7 +136,7 @@ void TestProdItemHistoryDialog::failedJournalSaysSo()
 {
     env.server.on("GET", u"/prod/item/77/log"_s, Answer::raw("<html>oops</html>", "text/html", 500));
     auto dialog = loaded(part());
-    QVERIFY(dialog->journalFailed());
+    QVERIFY(ProdItemHistoryDialog::TestSeam::journalFailed(*dialog));
     QCOMPARE(texts(dialog.get(), u"emptyText"_s),
              QStringList{u"Журнал не загрузился: нет связи с сервером."_s});
     QVERIFY(texts(dialog.get(), u"since"_s).isEmpty());

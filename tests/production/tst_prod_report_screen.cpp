@@ -23,6 +23,20 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
 
+struct ProdReportScreen::TestSeam
+{
+    static void toggleProject(ProdReportScreen &screen, qint64 projectId) { screen.toggleProject(projectId); }
+    static QList<ProdProject> shownProjects(const ProdReportScreen &screen) { return screen.shownProjects(); }
+    static int nodeTotal(const ProdReportScreen &screen) { return screen.nodeTotal(); }
+    // The state of a node row while it is shown; nullptr for a row not shown or never touched.
+    static const ProdReportRowState *rowState(const ProdReportScreen &screen, qint64 nodeId)
+    {
+        const auto it = screen.m_rows.constFind(nodeId);
+        return it == screen.m_rows.constEnd() ? nullptr : &*it;
+    }
+};
+using Seam = ProdReportScreen::TestSeam;
+
 namespace {} // namespace
 
 class TestProdReportScreen : public QObject
@@ -74,8 +88,8 @@ std::unique_ptr<ProdReportScreen> TestProdReportScreen::loaded()
 void TestProdReportScreen::cardsAndCounts()
 {
     auto screen = loaded();
-    QCOMPARE(screen->shownProjects().size(), 2); // the table projects are never cards
-    QCOMPARE(screen->nodeTotal(), 3);
+    QCOMPARE(Seam::shownProjects(*screen).size(), 2); // the table projects are never cards
+    QCOMPARE(Seam::nodeTotal(*screen), 3);
     QCOMPARE(screen->toolBar()->counts(), u"проектов 2   ·   узлов 3"_s);
     QCOMPARE(OverviewFixture::labelTexts(screen.get(), u"numBadge"_s), (QStringList{u"451"_s, u"—"_s}));
     QCOMPARE(OverviewFixture::labelTexts(screen.get(), u"cardTitle"_s),
@@ -85,19 +99,19 @@ void TestProdReportScreen::cardsAndCounts()
     QCOMPARE(OverviewFixture::labelTexts(screen.get(), u"route"_s), (QStringList{u"—"_s, u"—"_s, u"—"_s}));
     // A node without a table ignores taps.
     await(screen->toggleNode(12));
-    QVERIFY(!screen->rowState(12));
+    QVERIFY(!Seam::rowState(*screen, 12));
     // The table project under a machine stays hidden even when the search names it.
     screen->setQuery(u"451"_s);
-    QCOMPARE(screen->shownProjects().size(), 1);
-    QCOMPARE(screen->shownProjects()[0].id, 1);
+    QCOMPARE(Seam::shownProjects(*screen).size(), 1);
+    QCOMPARE(Seam::shownProjects(*screen)[0].id, 1);
 }
 
 void TestProdReportScreen::openCloseOpenAsksOnce()
 {
     auto screen = loaded();
     await(screen->toggleNode(11));
-    QVERIFY(screen->rowState(11)->open);
-    QCOMPARE(screen->rowState(11)->items->size(), 4);
+    QVERIFY(Seam::rowState(*screen, 11)->open);
+    QCOMPARE(Seam::rowState(*screen, 11)->items->size(), 4);
     ProdReportNodeRow *row = screen->nodeRow(11);
     QCOMPARE(OverviewFixture::labelTexts(row, u"subName"_s), QStringList{u"Рама"_s});
     QCOMPARE(OverviewFixture::labelTexts(row, u"subCounts"_s), QStringList{u"деталей 1, готово 0"_s});
@@ -106,9 +120,9 @@ void TestProdReportScreen::openCloseOpenAsksOnce()
     QCOMPARE(OverviewFixture::partNames(screen->nodeRow(11)),
              (QStringList{u"Лонжерон"_s, u"Косынка"_s, u"Подшипник"_s}));
     await(screen->toggleNode(11));
-    QVERIFY(!screen->rowState(11)->open);
+    QVERIFY(!Seam::rowState(*screen, 11)->open);
     await(screen->toggleNode(11));
-    QVERIFY(screen->rowState(11)->open);
+    QVERIFY(Seam::rowState(*screen, 11)->open);
     QCOMPARE(env.server.requestsTo(u"/prod/project/3"_s).size(), 1);
     // An empty table says so.
     await(screen->toggleNode(21));
@@ -119,7 +133,7 @@ void TestProdReportScreen::openCloseOpenAsksOnce()
 void TestProdReportScreen::foldsSurviveReload()
 {
     auto screen = loaded();
-    screen->toggleProject(1);
+    Seam::toggleProject(*screen, 1);
     QCOMPARE(screen->collapsed(), QSet<qint64>{1});
     await(screen->load());
     QCOMPARE(screen->collapsed(), QSet<qint64>{1});
@@ -137,7 +151,7 @@ void TestProdReportScreen::searchUnfolds()
     auto screen = loaded();
     screen->collapseAll();
     screen->toolBar()->search()->setText(u"  гидрав "_s);
-    QCOMPARE(screen->shownProjects().size(), 1);
+    QCOMPARE(Seam::shownProjects(*screen).size(), 1);
     QVERIFY(screen->nodeRow(11) && screen->nodeRow(12)); // all its nodes, not only the match
     screen->setQuery(QString());
     QVERIFY(!screen->nodeRow(11));
@@ -152,7 +166,7 @@ void TestProdReportScreen::searchUnfolds()
     QTRY_COMPARE(env.server.requestsTo(u"/prod/nodes"_s).size(), reads + 1);
     QTRY_VERIFY(!screen->isLoading());
     QCOMPARE(screen->toolBar()->search()->text(), u"нет такого"_s);
-    QCOMPARE(screen->shownProjects().size(), 0);
+    QCOMPARE(Seam::shownProjects(*screen).size(), 0);
 }
 
 void TestProdReportScreen::rowStateDroppedByReloadFoldAndFilter()
@@ -160,14 +174,14 @@ void TestProdReportScreen::rowStateDroppedByReloadFoldAndFilter()
     auto screen = loaded();
     await(screen->toggleNode(11));
     await(screen->load());
-    QVERIFY(!screen->rowState(11));
+    QVERIFY(!Seam::rowState(*screen, 11));
     await(screen->toggleNode(11));
-    screen->toggleProject(1);
-    QVERIFY(!screen->rowState(11));
-    screen->toggleProject(1);
+    Seam::toggleProject(*screen, 1);
+    QVERIFY(!Seam::rowState(*screen, 11));
+    Seam::toggleProject(*screen, 1);
     await(screen->toggleNode(11));
     screen->setQuery(u"стол"_s);
-    QVERIFY(!screen->rowState(11));
+    QVERIFY(!Seam::rowState(*screen, 11));
     screen->setQuery(QString());
     await(screen->toggleNode(11));
     QCOMPARE(env.server.requestsTo(u"/prod/project/3"_s).size(), 4);
@@ -178,16 +192,16 @@ void TestProdReportScreen::failedTableRetriedOnNextOpen()
     auto screen = loaded();
     env.server.on("GET", u"/prod/project/3"_s, Answer::raw("<html>502</html>", "text/html", 502));
     await(screen->toggleNode(11));
-    QVERIFY(screen->rowState(11)->failed);
-    QVERIFY(!screen->rowState(11)->items);
+    QVERIFY(Seam::rowState(*screen, 11)->failed);
+    QVERIFY(!Seam::rowState(*screen, 11)->items);
     QCOMPARE(OverviewFixture::labelTexts(screen->nodeRow(11), u"note"_s),
              QStringList{u"Не удалось прочитать таблицу узла."_s});
     OverviewFixture::serve(env.server);
     await(screen->toggleNode(11)); // closes
     await(screen->toggleNode(11)); // opens and reads again
     QCOMPARE(env.server.requestsTo(u"/prod/project/3"_s).size(), 2);
-    QCOMPARE(screen->rowState(11)->items->size(), 4);
-    QVERIFY(!screen->rowState(11)->failed);
+    QCOMPARE(Seam::rowState(*screen, 11)->items->size(), 4);
+    QVERIFY(!Seam::rowState(*screen, 11)->failed);
 }
 
 void TestProdReportScreen::staleTableAnswerDropped()
@@ -197,13 +211,13 @@ void TestProdReportScreen::staleTableAnswerDropped()
                   OverviewFixture::items(OverviewFixture::table(), true).held(u"table"_s));
     const int seen = finished;
     screen->toggleNode(11);
-    QVERIFY(screen->rowState(11)->loading);
+    QVERIFY(Seam::rowState(*screen, 11)->loading);
     QCOMPARE(OverviewFixture::labelTexts(screen->nodeRow(11), u"note"_s),
              QStringList{u"Читаем таблицу узла…"_s});
     await(screen->load()); // the row goes with the reload
     QCOMPARE(env.server.release(u"table"_s), 1);
     QTRY_COMPARE(finished, seen + 3);
-    QVERIFY(!screen->rowState(11));
+    QVERIFY(!Seam::rowState(*screen, 11));
 }
 
 void TestProdReportScreen::failedReloadKeepsProjects()
@@ -211,10 +225,10 @@ void TestProdReportScreen::failedReloadKeepsProjects()
     auto screen = loaded();
     env.server.on("GET", u"/prod/nodes"_s, Answer::raw("<html>502</html>", "text/html", 502));
     await(screen->load());
-    QCOMPARE(screen->shownProjects().size(), 2);
+    QCOMPARE(Seam::shownProjects(*screen).size(), 2);
 
     auto fresh = loaded();
-    QVERIFY(fresh->shownProjects().isEmpty());
+    QVERIFY(Seam::shownProjects(*fresh).isEmpty());
     auto *hint = fresh->findChild<ProdEmptyHint *>();
     QVERIFY(hint);
     QCOMPARE(hint->title(), u"Нет связи с сервером"_s);
@@ -262,7 +276,7 @@ void TestProdReportScreen::openNodeSurvivesScrollingAway()
     QScrollBar *bar = screen->list()->scroll()->verticalScrollBar();
     bar->setValue(bar->maximum());
     QTRY_VERIFY(!screen->nodeRow(11));
-    QVERIFY(screen->rowState(11)->open);
+    QVERIFY(Seam::rowState(*screen, 11)->open);
     bar->setValue(0);
     QTRY_VERIFY(screen->nodeRow(11));
     QCOMPARE(OverviewFixture::partNames(screen->nodeRow(11)), (QStringList{u"Косынка"_s, u"Подшипник"_s}));

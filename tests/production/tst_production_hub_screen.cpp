@@ -108,8 +108,8 @@ void TestProductionHubScreen::countsOnTilesAndCutHub()
     QCOMPARE(hub->tile(ProdHubTile::Report)->count(), -1);
     QCOMPARE(HubTile::TestSeam::shownCaption(*hub->tile(ProdHubTile::Report)), QString());
     QVERIFY(hub->tile(ProdHubTile::Launch)->accented());
-    QVERIFY(hub->projectsLine()->isVisible());
-    QCOMPARE(hub->projectsLine()->text(), u"В работе проектов: 2"_s);
+    QVERIFY(hub->findChild<QLabel *>(u"projectsLine"_s)->isVisible());
+    QCOMPARE(hub->findChild<QLabel *>(u"projectsLine"_s)->text(), u"В работе проектов: 2"_s);
     QCOMPARE(hub->tiles().size(), 7);
 
     tap(cut);
@@ -134,7 +134,7 @@ void TestProductionHubScreen::noProjectsNoLine()
     const int seen = finished;
     QTRY_COMPARE(summaries(), 1);
     QTRY_VERIFY(finished > seen);
-    QVERIFY(!hub->projectsLine()->isVisible());
+    QVERIFY(!hub->findChild<QLabel *>(u"projectsLine"_s)->isVisible());
     QCOMPARE(HubTile::TestSeam::shownCaption(*hub->tile(ProdHubTile::Cut)), u"пусто"_s);
 }
 
@@ -208,7 +208,7 @@ void TestProductionHubScreen::failedSummaryKeepsCounts()
     env.server.on("GET", u"/prod/summary"_s, Answer::raw("<html>502</html>", "text/html", 502));
     await(hub->load());
     QCOMPARE(hub->tile(ProdHubTile::Cut)->count(), 5);
-    QVERIFY(hub->projectsLine()->isVisible());
+    QVERIFY(hub->findChild<QLabel *>(u"projectsLine"_s)->isVisible());
     env.server.on("GET", u"/prod/summary"_s, Answer::json(QJsonObject{{u"stages"_s, QJsonArray{}}}));
     await(hub->load());
     QCOMPARE(hub->tile(ProdHubTile::Cut)->count(), 5);

@@ -5,6 +5,7 @@
 #include "finance/cash_screen.h"
 #include "finance/cost_screen.h"
 #include "hr/hr_hire_card_screen.h"
+#include "hr/hr_hire_card_seam.h"
 #include "hr/hr_memo_screen.h"
 #include "hr/hr_tab_screen.h"
 #include "messenger/messenger_screen.h"
@@ -59,7 +60,7 @@ QString describeScreen(const QWidget *screen)
     if (!screen)
         return u"nothing"_s;
     if (const auto *s = qobject_cast<const HrHireCardScreen *>(screen))
-        return u"HrHireCardScreen(%1, %2)"_s.arg(s->email).arg(s->requestId);
+        return u"HrHireCardScreen(%1, %2)"_s.arg(s->email).arg(HrHireCardScreen::TestSeam::requestId(*s));
     if (const auto *s = qobject_cast<const HrTabScreen *>(screen))
         return u"HrTabScreen(%1, %2)"_s.arg(s->email).arg(s->sheetId);
     if (const auto *s = qobject_cast<const HrMemoScreen *>(screen))

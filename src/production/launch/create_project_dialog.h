@@ -46,7 +46,6 @@ public:
                                                           QList<ProdItem> nodes,
                                                           std::optional<QDate> today = std::nullopt);
 
-    bool isEdit() const { return m_edit; }
     // The day the picker ranges are counted from; the clock unless set.
     void setToday(const QDate &today) { m_today = today; }
     const std::optional<NewProjectForm> &answer() const { return m_answer; }
@@ -55,6 +54,8 @@ public:
     QCoro::Task<> pickShipDate();
     QCoro::Task<> pickNodeDate(QWidget *row);
     void submit();
+
+    struct TestSeam; // defined by the tests alone
 
 private:
     NodeDraft &addRow(const QString &num, const QString &name, std::optional<QDateTime> date, bool existing);

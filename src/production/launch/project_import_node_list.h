@@ -44,6 +44,10 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+    struct TestSeam; // defined by the tests alone
+
+private:
     // What the line reads at the right: "деталей: N" or "без деталей".
     static QString partsText(int parts);
 };

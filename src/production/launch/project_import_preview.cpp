@@ -242,11 +242,6 @@ ProjectImportPreviewDialog::ProjectImportPreviewDialog(ProdParsedProject project
 
 ProjectImportPreviewDialog::~ProjectImportPreviewDialog() = default;
 
-void ProjectImportPreviewDialog::setNow(const QDateTime &now)
-{
-    m_now = now;
-}
-
 QDateTime ProjectImportPreviewDialog::now() const
 {
     return m_now.value_or(QDateTime::currentDateTime());

@@ -37,15 +37,14 @@ public:
     static QCoro::Task<std::optional<ProjectImportDeadlines>> ask(QWidget *context,
                                                                   ProdParsedProject project);
 
-    // The moment the date ranges are counted from; the clock unless set.
-    void setNow(const QDateTime &now);
     const std::optional<ProjectImportDeadlines> &answer() const { return m_answer; }
 
+    struct TestSeam; // defined by the tests alone
+
+private:
     QCoro::Task<> pick(QString area);
     QCoro::Task<> pickAll(QStringList areas);
     QCoro::Task<> pickReady();
-
-private:
     void refresh();
     void launch();
     QStringList missingAreas() const;
@@ -57,7 +56,7 @@ private:
     QList<std::pair<QString, QStringList>> m_areas;
     QHash<QString, QDateTime> m_dates;
     std::optional<QDateTime> m_ready;
-    std::optional<QDateTime> m_now;
+    std::optional<QDateTime> m_now; // the moment the date ranges are counted from; the clock unless set
     std::optional<ProjectImportDeadlines> m_answer;
 };
 

@@ -56,7 +56,6 @@ class ProjectLaunchList : public QListView
 public:
     ProjectLaunchList(ProjectLaunchModel *model, bool canEdit, QWidget *parent = nullptr);
 
-    ProjectLaunchDelegate *launchDelegate() const { return m_delegate; }
     // Where a row's button sits in the viewport (for tests and for the pointer).
     QRect buttonRect(int row, ProjectLaunchDelegate::Hit button) const;
 

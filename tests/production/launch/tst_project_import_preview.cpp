@@ -15,6 +15,17 @@
 
 using namespace Qt::StringLiterals;
 
+struct ProjectImportPreviewDialog::TestSeam
+{
+    // A moment other than the clock's to count the date ranges from.
+    static void setNow(ProjectImportPreviewDialog &dialog, const QDateTime &now) { dialog.m_now = now; }
+};
+
+struct ProjectImportNodeDelegate::TestSeam
+{
+    static QString partsText(int parts) { return ProjectImportNodeDelegate::partsText(parts); }
+};
+
 namespace {
 
 const QDateTime kNow(QDate(2025, 6, 10), QTime(15, 30));
@@ -66,7 +77,7 @@ void open(QWidget &host, const ProdParsedProject &shown, Opened &opened)
     askInto(&host, shown, &opened);
     opened.dialog = host.findChild<ProjectImportPreviewDialog *>();
     QVERIFY(opened.dialog);
-    opened.dialog->setNow(kNow);
+    ProjectImportPreviewDialog::TestSeam::setNow(*opened.dialog, kNow);
 }
 
 void clickField(QWidget *field)
@@ -134,10 +145,10 @@ void TestProjectImportPreview::summaryAndNodes()
     QCOMPARE(model->rowCount(), 2);
     QCOMPARE(model->index(0, 0).data().toString(), u"Рама"_s);
     QCOMPARE(model->index(0, 0).data(ProjectImportNodeModel::QtyRole).toString(), u"2 шт"_s);
-    QCOMPARE(ProjectImportNodeDelegate::partsText(
+    QCOMPARE(ProjectImportNodeDelegate::TestSeam::partsText(
                  model->index(0, 0).data(ProjectImportNodeModel::PartCountRole).toInt()),
              u"деталей: 5"_s);
-    QCOMPARE(ProjectImportNodeDelegate::partsText(
+    QCOMPARE(ProjectImportNodeDelegate::TestSeam::partsText(
                  model->index(1, 0).data(ProjectImportNodeModel::PartCountRole).toInt()),
              u"без деталей"_s);
     opened.dialog->reject();

@@ -37,6 +37,11 @@ using Hit = ProjectLaunchDelegate::Hit;
 
 Q_DECLARE_METATYPE(LocalServer::Answer)
 
+struct CreateProjectDialog::TestSeam
+{
+    static bool isEdit(const CreateProjectDialog &dialog) { return dialog.m_edit; }
+};
+
 namespace {
 
 const auto kActor = u"master@quilmo.local"_s;
@@ -250,7 +255,8 @@ void TestProjectLaunchScreen::cardsAndChips()
     ProjectLaunchModel *model = screen->model();
     QCOMPARE(model->rowCount(), 3);
     QCOMPARE(screen->findChild<QLabel *>(u"projectCount"_s)->text(), u"3"_s);
-    const ProjectLaunchDelegate *delegate = screen->list()->launchDelegate();
+    const auto *delegate = qobject_cast<const ProjectLaunchDelegate *>(screen->list()->itemDelegate());
+    QVERIFY(delegate);
     QCOMPARE(ProjectLaunchDelegate::detailLine(model->project(model->entry(0).project)),
              u"Номер 499 · Станок  ·  ООО «Металлист»  ·  Липецк  ·  отгрузка 01.09.2025"_s);
     using Chips = QList<std::pair<QString, QString>>;
@@ -280,8 +286,8 @@ void TestProjectLaunchScreen::rights()
     QFETCH(bool, canLaunch);
     QFETCH(bool, canEdit);
     open(canLaunch, canEdit);
-    QCOMPARE(screen->importButton()->isEnabled(), canLaunch);
-    QCOMPARE(screen->createButton()->isEnabled(), canLaunch);
+    QCOMPARE(screen->findChild<LaunchBigButton *>(u"importButton"_s)->isEnabled(), canLaunch);
+    QCOMPARE(screen->findChild<LaunchBigButton *>(u"createButton"_s)->isEnabled(), canLaunch);
     screen->toggle(30);
     ProjectLaunchList *list = screen->list();
     QCOMPARE(list->buttonRect(0, Hit::Edit).isValid(), canEdit);
@@ -429,7 +435,7 @@ void TestProjectLaunchScreen::create()
     QFETCH(QString, bar);
     env.server.on("POST", u"/prod/create"_s, answer);
     open();
-    QTest::mouseClick(screen->createButton(), Qt::LeftButton);
+    QTest::mouseClick(screen->findChild<LaunchBigButton *>(u"createButton"_s), Qt::LeftButton);
     CreateProjectDialog *dialog = nullptr;
     QTRY_VERIFY((dialog = shownDialog<CreateProjectDialog>()) != nullptr);
     typeText(dialog->findChild<ProdField *>(u"machine"_s)->edit(), u"Токарный центр"_s);
@@ -472,7 +478,7 @@ void TestProjectLaunchScreen::editSavesAndTells()
                       screen->list()->buttonRect(0, Hit::Edit).center());
     CreateProjectDialog *dialog = nullptr;
     QTRY_VERIFY((dialog = shownDialog<CreateProjectDialog>()) != nullptr);
-    QVERIFY(dialog->isEdit());
+    QVERIFY(CreateProjectDialog::TestSeam::isEdit(*dialog));
     QCOMPARE(dialog->rowCount(), 4);
     dialog->findChild<QPushButton *>(u"submit"_s)->click();
     QCOMPARE(dialog->findChild<QLabel *>(u"formError"_s)->text(), u"У узла не заполнен номер."_s);
@@ -528,7 +534,8 @@ void TestProjectLaunchScreen::deleteLoad()
         kActor);
     // A refusal leaves the chip as it was, so the bar is what tells that the answer is in.
     QTRY_COMPARE(lastBar(screen.get()), bar);
-    const ProjectLaunchDelegate *delegate = screen->list()->launchDelegate();
+    const auto *delegate = qobject_cast<const ProjectLaunchDelegate *>(screen->list()->itemDelegate());
+    QVERIFY(delegate);
     const QString loaded = bar.isEmpty() ? u"0"_s : u"1"_s;
     QTRY_COMPARE(delegate->chips(screen->model()->entry(0)).at(1).second, loaded);
     QTRY_VERIFY(!screen->isBusy());
@@ -688,7 +695,7 @@ void TestProjectLaunchScreen::folderDialogFailure()
     {
         RecordingFileDialogs dialogs;
         dialogs.cancel();
-        QTest::mouseClick(screen->importButton(), Qt::LeftButton);
+        QTest::mouseClick(screen->findChild<LaunchBigButton *>(u"importButton"_s), Qt::LeftButton);
         QCOMPARE(dialogs.calls.size(), 1);
         QCOMPARE(dialogs.calls.first().caption, u"Выберите ПАПКУ проекта"_s);
         QVERIFY(!screen->isBusy());
