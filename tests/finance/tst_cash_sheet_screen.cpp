@@ -145,10 +145,7 @@ void TestCashSheetScreen::failedStaffRead_data()
     QTest::addColumn<Answer>("staff");
     QTest::addColumn<QString>("words");
     QTest::newRow("refused") << refusal(u"no_permission"_s) << u"Нет права на раздел «Кадры»."_s;
-    QTest::newRow("error page") << Answer::raw("<html>", "text/html", 500)
-                                << u"Сервер прислал ответ, который не удалось прочитать."_s;
-    QTest::newRow("no answer") << Answer::none() << u"Превышено время ожидания ответа сервера."_s;
-    QTest::newRow("connection dropped") << Answer::cutShort({}) << u"Нет связи с сервером."_s;
+    addTransportFailureRows();
 }
 
 // A failed staff read is told and keeps the last good people for the payout, unless the sheet failed too.

@@ -8,6 +8,7 @@
 #include "messenger/chat_rows.h"
 #include "messenger/messenger_screen.h"
 #include "support/answers_taken.h"
+#include "support/failure_modes.h"
 #include "support/shown_toast.h"
 #include "support/test_env.h"
 #include "support/test_time.h"
@@ -446,10 +447,7 @@ void TestMessengerScreen::failedSearchIsTold_data()
     QTest::addColumn<QString>("words");
     QTest::newRow("refused") << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"bad_query"_s}})
                              << u"Не удалось выполнить поиск."_s;
-    QTest::newRow("error page") << Answer::raw("<html>", "text/html", 500)
-                                << u"Сервер прислал ответ, который не удалось прочитать."_s;
-    QTest::newRow("no answer") << Answer::none() << u"Превышено время ожидания ответа сервера."_s;
-    QTest::newRow("connection dropped") << Answer::cutShort({}) << u"Нет связи с сервером."_s;
+    addTransportFailureRows();
 }
 
 // A search that failed says so in the failure's words instead of looking like one that found nothing.

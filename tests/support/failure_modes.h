@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <QTcpServer>
+#include <QTest>
 
 // An answer {"ok": true} with the given fields.
 inline LocalServer::Answer okAnswer(QJsonObject fields = {})
@@ -21,6 +22,18 @@ inline LocalServer::Answer refusal(const QString &code, QJsonObject fields = {})
     fields.insert(QStringLiteral("ok"), false);
     fields.insert(QStringLiteral("error"), code);
     return LocalServer::Answer::json(fields);
+}
+
+// Rows (answer, words) for the three ways a read fails on the way, each with the sentence the program says
+// for it; a table adds its own refusal row beside them.
+inline void addTransportFailureRows()
+{
+    using Answer = LocalServer::Answer;
+    QTest::newRow("error page") << Answer::raw("<html>", "text/html", 500)
+                                << QStringLiteral("Сервер прислал ответ, который не удалось прочитать.");
+    QTest::newRow("no answer") << Answer::none()
+                               << QStringLiteral("Превышено время ожидания ответа сервера.");
+    QTest::newRow("connection dropped") << Answer::cutShort({}) << QStringLiteral("Нет связи с сервером.");
 }
 
 // The ways a server can fail an operation, for driving each operation's failure style.
