@@ -505,19 +505,16 @@ void TestCashScreen::failedLoads()
 
 void TestCashScreen::failedStaffRead_data()
 {
-    QTest::addColumn<Answer>("staff");
-    QTest::addColumn<QString>("words");
-    QTest::newRow("refused") << refusal(u"no_permission"_s) << u"Нет права на раздел «Кадры»."_s;
-    addTransportFailureRows();
+    addReadFailureRows(refusal(u"no_permission"_s), u"Нет права на раздел «Кадры»."_s);
 }
 
 // A failed staff read is told and keeps the last good people in the picker, unless the desk failed too.
 void TestCashScreen::failedStaffRead()
 {
-    QFETCH(Answer, staff);
+    QFETCH(Answer, answer);
     QFETCH(QString, words);
     open(desk(true));
-    env.server.on("GET", u"/hr/employees"_s, staff);
+    env.server.on("GET", u"/hr/employees"_s, answer);
     Realtime::cashRev.bump();
     QTRY_COMPARE(text(u"loadError"_s), words);
     QCOMPARE(text(u"balance"_s), u"12 500,50 ₽"_s);

@@ -142,20 +142,17 @@ void TestCashSheetScreen::failedFirstLoad()
 
 void TestCashSheetScreen::failedStaffRead_data()
 {
-    QTest::addColumn<Answer>("staff");
-    QTest::addColumn<QString>("words");
-    QTest::newRow("refused") << refusal(u"no_permission"_s) << u"Нет права на раздел «Кадры»."_s;
-    addTransportFailureRows();
+    addReadFailureRows(refusal(u"no_permission"_s), u"Нет права на раздел «Кадры»."_s);
 }
 
 // A failed staff read is told and keeps the last good people for the payout, unless the sheet failed too.
 void TestCashSheetScreen::failedStaffRead()
 {
-    QFETCH(Answer, staff);
+    QFETCH(Answer, answer);
     QFETCH(QString, words);
     open(sheetAnswer(3, true));
     QVERIFY(label(u"message"_s).isEmpty());
-    env.server.on("GET", u"/hr/employees"_s, staff);
+    env.server.on("GET", u"/hr/employees"_s, answer);
     QMetaObject::invokeMethod(screen, [this] { screen->load(); });
     QTRY_COMPARE(label(u"message"_s), words);
     QCOMPARE(label(u"total"_s), u"15 000,00 ₽"_s);

@@ -443,11 +443,8 @@ void TestMessengerScreen::searchWaitsForTyping()
 
 void TestMessengerScreen::failedSearchIsTold_data()
 {
-    QTest::addColumn<Answer>("answer");
-    QTest::addColumn<QString>("words");
-    QTest::newRow("refused") << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"bad_query"_s}})
-                             << u"Не удалось выполнить поиск."_s;
-    addTransportFailureRows();
+    addReadFailureRows(Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"bad_query"_s}}),
+                       u"Не удалось выполнить поиск."_s);
 }
 
 // A search that failed says so in the failure's words instead of looking like one that found nothing.

@@ -1,7 +1,5 @@
 #include "support/described_screen.h"
 
-#include "../procurement/supply_screen_seam.h"
-
 #include "finance/cash_screen.h"
 #include "finance/cost_screen.h"
 #include "hr/hr_hire_card_screen.h"
@@ -15,6 +13,7 @@
 #include "procurement/supplier_pots_screen.h"
 #include "procurement/supply_dept_screen.h"
 #include "procurement/supply_screen.h"
+#include "procurement/supply_screen_seam.h"
 #include "service/service_clients_screen.h"
 #include "tasks/task_screen.h"
 

@@ -24,11 +24,14 @@ inline LocalServer::Answer refusal(const QString &code, QJsonObject fields = {})
     return LocalServer::Answer::json(fields);
 }
 
-// Rows (answer, words) for the three ways a read fails on the way, each with the sentence the program says
-// for it; a table adds its own refusal row beside them.
-inline void addTransportFailureRows()
+// The columns (answer, words) and the rows of a read's failures, each with the sentence the program says for
+// it: the server's refusal, given by the table, and the three ways a read fails on the way.
+inline void addReadFailureRows(const LocalServer::Answer &refused, const QString &refusedWords)
 {
     using Answer = LocalServer::Answer;
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("refused") << refused << refusedWords;
     QTest::newRow("error page") << Answer::raw("<html>", "text/html", 500)
                                 << QStringLiteral("Сервер прислал ответ, который не удалось прочитать.");
     QTest::newRow("no answer") << Answer::none()

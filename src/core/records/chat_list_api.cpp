@@ -132,7 +132,7 @@ QCoro::Task<ListRead<ChatSearchHit>> ApiClient::searchChats(QString email, QStri
     const ActionResult outcome = ActionResult::of(
         answer, [](const QString &) { return u"Не удалось выполнить поиск."_s; }, {.absentOkAccepts = true});
     const auto hits = readRecords<ChatSearchHit>(answer.object.value(u"results"));
-    if (outcome.ok && reply.status == 200 && hits)
+    if (outcome.ok && answer.status == 200 && hits)
         co_return ListRead<ChatSearchHit>{*hits, false, {}};
     const QString words = outcome.ok ? QString::fromUtf8(Api::kUnreadable) : outcome.error;
     co_return answeredWhen(failedRead<ListRead<ChatSearchHit>>(words), answer.answered);
