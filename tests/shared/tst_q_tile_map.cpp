@@ -188,6 +188,10 @@ void TestQTileMap::onlyTheViewsTilesNearestFirstSixAtOnce()
 
 void TestQTileMap::reuseAfterPan()
 {
+    // Every tile must come before its time-out on a loaded machine: a tile that times out is not asked again
+    // until the map moves, so it would never reach the cache.
+    Api::setTimeoutCap(TestTime::scaled(5s));
+    const auto restore = qScopeGuard([] { Api::setTimeoutCap(TestTime::scaled(400ms)); });
     auto map = open(12);
     const auto allInCache = [&map] {
         const QList<TileSpot> spots = MapSeam::view(*map).tilesInView();

@@ -347,6 +347,9 @@ void TestApiBase::downloadStreamsWithProgress()
 // A streamed file and a file inside a JSON body both report how much of the body has gone, up to all of it.
 void TestApiBase::uploadsTellWhatHasGone()
 {
+    // Two megabytes each way take seconds on a busy machine, far past this class's shrunken time-out.
+    Api::setTimeoutCap(TestTime::scaled(20s));
+    const auto restore = qScopeGuard([] { Api::setTimeoutCap(TestTime::scaled(300ms)); });
     env.server.on("POST", u"/up"_s, Answer::json(QJsonObject{{u"ok"_s, true}}));
     QByteArray payload(2'000'000, 'q');
     QBuffer file(&payload);
