@@ -1,6 +1,7 @@
 #include "finance/prices_screen.h"
 
 #include "core/ui/confirm_delete.h"
+#include "core/ui/flow_layout.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/screen_message.h"
@@ -82,12 +83,18 @@ PricesScreen::PricesScreen(const QString &email, bool canEdit, QWidget *parent)
     box->setSpacing(10);
     layout->addWidget(page, 1);
 
-    auto *tabs = new QHBoxLayout;
-    tabs->setSpacing(8);
+    // One line as long as the window is wide enough; in a narrow one the actions move under the tabs, still
+    // at the right end, and no caption is cut.
+    auto *bar = new QWidget(page);
+    auto *tabs = new FlowLayout(bar, 8);
+    tabs->setContentsMargins(0, 0, 0, 0);
     tabs->addWidget(_tab(u"sheet"_s, u"Листовой металл"_s));
     tabs->addWidget(_tab(u"fastener"_s, u"Метизы"_s));
-    tabs->addStretch();
     if (canEdit) {
+        auto *actions = new QWidget(bar);
+        auto *row = new QHBoxLayout(actions);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
         m_export = actionButton(u"export"_s, u"Выгрузить шаблон"_s,
                                 listPixmap(ListIcon::download, Theme::kText, 18), false);
         m_import = actionButton(u"import"_s, u"Загрузить цены"_s, uploadPixmap(Theme::kText), false);
@@ -96,11 +103,13 @@ PricesScreen::PricesScreen(const QString &email, bool canEdit, QWidget *parent)
         connect(m_export, &QPushButton::clicked, this, [this] { _exportTemplate(); });
         connect(m_import, &QPushButton::clicked, this, [this] { _importTemplate(); });
         connect(m_sync, &QPushButton::clicked, this, [this] { _sync(); });
-        tabs->addWidget(m_export);
-        tabs->addWidget(m_import);
-        tabs->addWidget(m_sync);
+        row->addWidget(m_export);
+        row->addWidget(m_import);
+        row->addWidget(m_sync);
+        tabs->addWidget(actions);
+        tabs->setAlignment(actions, Qt::AlignRight);
     }
-    box->addLayout(tabs);
+    box->addWidget(bar);
 
     m_hint = styledLabel(QString(), Theme::kTextSecondary, 12, false, page, u"hint"_s);
     m_hint->setWordWrap(true);

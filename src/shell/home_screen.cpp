@@ -71,8 +71,12 @@ protected:
     void resizeEvent(QResizeEvent *event) override
     {
         QWidget::resizeEvent(event);
-        if (HomeScreen::columnsFor(width()) != m_columns)
+        if (HomeScreen::columnsFor(width()) != m_columns) {
             relayout();
+            // Fewer columns need more height: the scroll area must hear of it now, or until its next layout
+            // pass the rows squeeze into the old height and the tiles overlap.
+            updateGeometry();
+        }
     }
 
 private:
