@@ -171,10 +171,18 @@ QCoro::Task<> ChatPane::load(bool silent)
     m_loading = false;
     if (answer.ok) {
         const qsizetype before = m_content ? m_content->messages.size() : 0;
+        const OutgoingTexts::Settled settled = m_outgoing.settle(answer.content.messages, email);
         m_content = std::move(answer.content);
         showContent();
         if (!silent || m_content->messages.size() > before)
             scrollToBottom();
+        // Oldest on top: each comes back before the ones after it.
+        for (auto it = settled.lost.crbegin(); it != settled.lost.crend(); ++it)
+            offerAgain(it->text);
+        if (!settled.lost.isEmpty())
+            QToast::err(this, u"Сообщение не отправлено"_s);
+        if (settled.lookAgain)
+            load(true);
     } else {
         showContent();
     }
@@ -338,7 +346,8 @@ QString ChatPane::rowKey(int index, bool separator) const
     const int length = std::snprintf(
         key, sizeof key, "%lld|%lld|%lld|%lld|%lld|%lld|%d|%d|%zx", qlonglong(m.id), qlonglong(m.createdAt),
         qlonglong(m.editedAt), qlonglong(m.fileId), qlonglong(m.voiceMs), qlonglong(m.replyTo),
-        int(m.readByAll) + 2 * int(m.replyLost) + 4 * int(separator), selection, contentHash);
+        int(m.readByAll) + 2 * int(m.replyLost) + 4 * int(separator) + 8 * int(m_outgoing.waits(m.id)),
+        selection, contentHash);
     return QString::fromLatin1(key, std::clamp(length, 0, int(sizeof key) - 1));
 }
 
@@ -349,6 +358,8 @@ QWidget *ChatPane::bubble(int index)
     const bool own = sameEmail(message.authorEmail, email);
     const bool group = m_content->kind == u"group";
     const bool confirmed = message.id >= 1;
+    // Sent and not answered yet: neither a time nor a mark as if it had arrived.
+    const bool waiting = m_outgoing.waits(message.id);
     const bool selecting = m_selection.active();
     const bool selected = m_selection.marked(message.id);
 
@@ -390,7 +401,7 @@ QWidget *ChatPane::bubble(int index)
     if (attachment)
         attachment->setAttribute(Qt::WA_TransparentForMouseEvents, selecting);
     QLabel *ticks = nullptr;
-    if (own) {
+    if (own && !waiting) {
         ticks = new QLabel;
         ticks->setPixmap(message.readByAll ? chatPixmap(ChatIcon::doubleCheck, Theme::kAccent, 14)
                                            : chatPixmap(ChatIcon::check, Theme::kTextSecondary, 14));
@@ -414,7 +425,7 @@ QWidget *ChatPane::bubble(int index)
                                                                                       : message.authorName)
                                                       : QString(),
                            .nameColor = Theme::kAccent,
-                           .time = timeText(message.createdAt),
+                           .time = waiting ? QString() : timeText(message.createdAt),
                            .edited = message.editedAt > 0,
                            .quote = message.replyTo > 0 ? quoteBlock(message) : nullptr,
                            .text = message.text,
@@ -553,6 +564,8 @@ QCoro::Task<> ChatPane::menuChoice(MsgrMessage message, QString value)
     } else if (value == u"reply") {
         m_intent.answer(message);
         refreshComposer();
+        // The answer is typed at once, as an edit is: the menu would hand the focus back to where it was.
+        m_input->setFocus(Qt::OtherFocusReason);
     } else if (value == u"edit") {
         startEdit(message);
     } else if (value == u"paste") {
@@ -564,6 +577,10 @@ QCoro::Task<> ChatPane::menuChoice(MsgrMessage message, QString value)
         insertEmoji(m_input, text);
     } else if (value == u"delete") {
         QPointer self(this);
+        // One slip from «Вставить» must not take a message away from everyone.
+        const bool confirmed = co_await confirmMessageDeletion(this);
+        if (!self || !confirmed)
+            co_return;
         const ActionResult deleted = co_await ApiClient::deleteMessengerMessage(message.id, email);
         if (!self)
             co_return;

@@ -2,6 +2,7 @@
 
 #include "core/net/load_generation.h"
 #include "messenger/msgr_api.h"
+#include "messenger/outgoing_texts.h"
 #include "shared/chat/chat_input.h"
 #include "shared/chat/composer_intent.h"
 #include "shared/chat/end_signal.h"
@@ -108,6 +109,7 @@ private:
     void cancelEdit();
     void clearReply();
     QCoro::Task<> send();
+    void offerAgain(const QString &text);
     void addPending(const QString &name, const QByteArray &bytes);
     void removePending(int index);
     void attachFile();
@@ -144,6 +146,7 @@ private:
     bool m_started = false;
     MessageSelection m_selection{MessageSelection::Emptied::ends};
     ComposerIntent<MsgrMessage> m_intent;
+    OutgoingTexts m_outgoing;
     QList<PendingFile> m_pending;
     QHash<qint64, QPointer<MessageBubble>> m_bubbles;
     qint64 m_highlight = 0;

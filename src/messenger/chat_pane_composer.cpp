@@ -288,6 +288,7 @@ QCoro::Task<> ChatPane::send()
     provisional.authorEmail = email;
     provisional.text = text;
     provisional.createdAt = QDateTime::currentMSecsSinceEpoch();
+    m_outgoing.add(provisional, m_content ? OutgoingTexts::newest(m_content->messages) : 0);
     if (m_content) {
         m_content->messages.append(provisional);
         showContent();
@@ -299,17 +300,40 @@ QCoro::Task<> ChatPane::send()
     if (!self)
         co_return;
     if (sent.ok) {
+        m_outgoing.forget(provisional.id);
+        showContent(); // no longer pending
         if (onChanged)
             onChanged();
         co_return;
     }
+    if (sent.reason != ActionResult::Reason::Refused) {
+        // No answer: the server may have stored it all the same. Offered again before the reloaded chat shows
+        // it missing, it would be sent twice (the reloads look for it).
+        if (m_outgoing.leaveToReload(provisional.id))
+            co_await load(true);
+        else if (onChanged)
+            onChanged(); // a reload has found it meanwhile
+        co_return;
+    }
+    m_outgoing.forget(provisional.id);
     if (m_content) {
         m_content->messages.removeIf([id = provisional.id](const MsgrMessage &m) { return m.id == id; });
         showContent();
     }
-    m_input->setPlainText(text);
-    putCursorAtEnd(m_input);
+    offerAgain(text);
     QToast::err(this, sent.error);
+}
+
+// A text that did not go comes back to the input, before whatever was typed since, which stays as it is.
+void ChatPane::offerAgain(const QString &text)
+{
+    if (m_input->toPlainText().isEmpty()) {
+        m_input->setPlainText(text);
+        putCursorAtEnd(m_input);
+        return;
+    }
+    QTextCursor start(m_input->document());
+    start.insertText(text + u'\n');
 }
 
 void ChatPane::addPending(const QString &name, const QByteArray &bytes)

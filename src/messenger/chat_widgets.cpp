@@ -1,5 +1,6 @@
 #include "messenger/chat_widgets.h"
 
+#include "core/ui/confirm_delete.h"
 #include "core/ui/theme.h"
 
 #include <QProgressBar>
@@ -30,4 +31,12 @@ QWidget *busyIndicator(QWidget *parent)
     layout->addWidget(bar, 0, Qt::AlignHCenter);
     layout->addStretch();
     return box;
+}
+
+QCoro::Task<bool> confirmMessageDeletion(QWidget *screen)
+{
+    ConfirmDeleteOptions options;
+    options.permanent = false;
+    co_return co_await confirmDelete(screen, u"Удалить сообщение?"_s,
+                                     u"Сообщение исчезнет у всех участников."_s, options);
 }

@@ -83,10 +83,13 @@ private:
     ChatIcon m_placeholder;
 };
 
-// The rename and description question: one field, prefilled; accepted with its text as typed.
-QCoro::Task<std::optional<QString>> askText(QWidget *screen, bool title, QString current)
+} // namespace
+
+// The rename and description question: one field, prefilled. "Сохранить" is left to the caller, which
+// closes the dialog once the text is saved and keeps it open, with the text, when the save is refused.
+GroupInfoScreen::TextQuestion GroupInfoScreen::askText(QWidget *screen, bool title, const QString &current)
 {
-    QPointer<QDialog> dialog = new CardDialog(screen->window());
+    auto *dialog = new CardDialog(screen->window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(title ? u"Название группы"_s : u"Описание группы"_s);
     dialog->setMinimumWidth(420);
@@ -108,20 +111,14 @@ QCoro::Task<std::optional<QString>> askText(QWidget *screen, bool title, QString
     save->setStyleSheet(u"QPushButton{background:%1;color:white;border-radius:6px;padding:8px 16px;}"_s.arg(
         Theme::css(Theme::kAccent)));
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    QObject::connect(save, &QPushButton::clicked, dialog, &QDialog::accept);
     buttons->addWidget(cancel);
     buttons->addWidget(save);
     layout->addLayout(buttons);
     dialog->open();
     field->setFocus();
     field->moveCursor(QTextCursor::End);
-    const int result = co_await DialogClosed(dialog);
-    if (result != QDialog::Accepted || !dialog)
-        co_return std::nullopt;
-    co_return field->toPlainText();
+    return {dialog, field, save};
 }
-
-} // namespace
 
 GroupInfoScreen::GroupInfoScreen(qint64 chatId, const QString &email, QWidget *parent)
     : QWidget(parent), chatId(chatId), email(email)
@@ -365,25 +362,44 @@ void GroupInfoScreen::addDeletePart(QWidget *content, QVBoxLayout *column)
     }
 }
 
-QCoro::Task<> GroupInfoScreen::editText(bool title)
+void GroupInfoScreen::editText(bool title)
 {
     if (!m_info || m_busy)
+        return;
+    const TextQuestion question = askText(this, title, title ? m_info->title : m_info->descr);
+    connect(question.save, &QPushButton::clicked, this,
+            [this, question, title] { saveText(question, title); });
+}
+
+QCoro::Task<> GroupInfoScreen::saveText(TextQuestion question, bool title)
+{
+    if (!question.dialog || m_busy)
         co_return;
-    QPointer self(this);
-    auto asking = askText(this, title, title ? m_info->title : m_info->descr);
-    const std::optional<QString> text = co_await std::move(asking);
-    if (!self || !text || m_busy)
-        co_return;
-    if (title && text->trimmed().isEmpty()) {
+    const QString text = question.field->toPlainText();
+    if (title && text.trimmed().isEmpty()) {
         QToast::err(this, u"Название не может быть пустым."_s);
         co_return;
     }
-    const std::optional<QString> newTitle = title ? text : std::nullopt;
-    const std::optional<QString> newDescr = title ? std::nullopt : text;
+    const std::optional<QString> newTitle = title ? std::optional(text) : std::nullopt;
+    const std::optional<QString> newDescr = title ? std::nullopt : std::optional(text);
+    QPointer self(this);
+    question.save->setEnabled(false);
     // Named before the co_await: GCC 12 mishandles temporaries inside the awaited expression.
     auto update = change(ApiClient::updateGroup(chatId, email, newDescr, newTitle));
-    if (co_await std::move(update))
-        co_await load();
+    const bool saved = co_await std::move(update);
+    if (!self)
+        co_return;
+    if (!saved) {
+        // Refused: the typed text stays, to be corrected or saved again.
+        if (question.dialog) {
+            question.save->setEnabled(true);
+            question.field->setFocus();
+        }
+        co_return;
+    }
+    if (question.dialog)
+        question.dialog->accept();
+    co_await load();
 }
 
 template <typename Result> QCoro::Task<bool> GroupInfoScreen::change(QCoro::Task<Result> action)

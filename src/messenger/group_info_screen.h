@@ -2,13 +2,17 @@
 
 #include "core/records/chat_list_api.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <QCoro/QCoroTask>
 
 #include <optional>
 
+class QDialog;
 class QHBoxLayout;
+class QPlainTextEdit;
+class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -37,7 +41,16 @@ protected:
 
 private:
     QCoro::Task<> load();
-    QCoro::Task<> editText(bool title);
+    // The open rename or description dialog: its field and its "Сохранить".
+    struct TextQuestion
+    {
+        QPointer<QDialog> dialog;
+        QPlainTextEdit *field = nullptr;
+        QPushButton *save = nullptr;
+    };
+    static TextQuestion askText(QWidget *screen, bool title, const QString &current);
+    void editText(bool title);
+    QCoro::Task<> saveText(TextQuestion question, bool title);
     QCoro::Task<> pickAvatar();
     QCoro::Task<> removeAvatar();
     QCoro::Task<> removeMember(ChatMember member);

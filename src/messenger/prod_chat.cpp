@@ -2,7 +2,6 @@
 
 #include "core/platform/bounded_file_read.h"
 #include "core/platform/file_dialogs.h"
-#include "core/ui/confirm_delete.h"
 #include "core/ui/divider_line.h"
 #include "core/ui/elided_label.h"
 #include "core/ui/label_style.h"
@@ -12,6 +11,7 @@
 #include "core/ui/toast.h"
 #include "core/ui/upload_figure_line.h"
 #include "messenger/chat_icons.h"
+#include "messenger/chat_widgets.h"
 #include "messenger/msgr_api.h"
 #include "messenger/prod_chat_bubble.h"
 #include "shared/chat/chat_days.h"
@@ -399,10 +399,7 @@ QCoro::Task<> ProdChatDialog::attach()
 QCoro::Task<> ProdChatDialog::remove(qint64 messageId)
 {
     QPointer self(this);
-    ConfirmDeleteOptions options;
-    options.permanent = false;
-    const bool confirmed = co_await confirmDelete(this, u"Удалить сообщение?"_s,
-                                                  u"Сообщение исчезнет у всех участников."_s, options);
+    const bool confirmed = co_await confirmMessageDeletion(this);
     if (!self || d->closed || !confirmed)
         co_return;
     const bool deleted = co_await ApiClient::prodTaskChatDelete(d->taskId, messageId, d->actorEmail);

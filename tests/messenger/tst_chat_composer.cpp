@@ -1,4 +1,5 @@
 #include "chat_fixtures.h"
+#include "core/realtime/realtime.h"
 #include "messenger/chat_pane.h"
 #include "support/failure_modes.h"
 #include "support/recording_file_dialogs.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -38,6 +40,9 @@ private Q_SLOTS:
     void pendingBatchWithFirstFailing();
     void editUnchangedCancels();
     void editTakesTheFocus();
+    void replyTakesTheFocusAndEndsTheList();
+    void stalledSend_data();
+    void stalledSend();
     void editSavedAndRefused();
     void emptyEditRefused();
     void sizeEdge();
@@ -50,7 +55,10 @@ private Q_SLOTS:
 private:
     ChatPane *shown();
     QString file(const QString &name, qint64 size);
+    // Picks the entry of the message's menu with a click, as a person does.
+    static void clickMenuEntry(ChatPane *pane, qint64 id, const QString &value);
 
+    QJsonObject chat; // before the server, whose handlers read it until it goes
     TestEnv env{800ms};
     std::unique_ptr<ChatPane> pane;
     int changes = 0;
@@ -61,7 +69,8 @@ void TestChatComposer::init()
     pane.reset();
     changes = 0;
     env.server.clearRequests();
-    env.server.on("GET", u"/chats/5/messages"_s, Answer::json(content(many(2))));
+    chat = content(many(2));
+    env.server.on("GET", u"/chats/5/messages"_s, [this](const Request &) { return Answer::json(chat); });
     env.server.on("POST", u"/chats/5/send"_s, okAnswer());
     env.server.on("POST", u"/chats/5/send-file"_s, okAnswer());
 }
@@ -246,6 +255,18 @@ void TestChatComposer::editUnchangedCancels()
     QVERIFY(env.server.requestsTo(u"/chats/message/2/edit"_s).isEmpty());
 }
 
+void TestChatComposer::clickMenuEntry(ChatPane *pane, qint64 id, const QString &value)
+{
+    QMenu *menu = openMenu(pane, id);
+    QVERIFY(menu);
+    QAction *entry = nullptr;
+    for (QAction *action : menu->actions())
+        if (action->data().toString() == value)
+            entry = action;
+    QVERIFY(entry);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+}
+
 // «Изменить» picked with the mouse: the menu closes and what is typed next goes into the edit.
 void TestChatComposer::editTakesTheFocus()
 {
@@ -254,18 +275,110 @@ void TestChatComposer::editTakesTheFocus()
     QVERIFY(QTest::qWaitForWindowActive(p->window()));
     const MsgrMessage own = PaneSeam::content(*p)->messages.at(1);
     PaneSeam::input(*p)->clearFocus();
-    QMenu *menu = openMenu(p, own.id);
-    QVERIFY(menu);
-    QAction *edit = nullptr;
-    for (QAction *action : menu->actions())
-        if (action->data().toString() == u"edit")
-            edit = action;
-    QVERIFY(edit);
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(edit).center());
+    clickMenuEntry(p, own.id, u"edit"_s);
     QTRY_VERIFY(PaneSeam::editing(*p));
     QTRY_VERIFY(PaneSeam::input(*p)->hasFocus());
     QTest::keyClicks(QApplication::focusWidget(), u"!"_s);
     QCOMPARE(PaneSeam::input(*p)->toPlainText(), own.text + u"!"_s);
+}
+
+// «Ответить» picked with the mouse takes the cursor as «Изменить» does; once the answer is sent and the
+// server has it, quote and all, the list ends at it, however much taller than its provisional message it is.
+void TestChatComposer::replyTakesTheFocusAndEndsTheList()
+{
+    chat = content(many(40));
+    env.server.on("POST", u"/chats/5/send"_s, [this](const Request &request) {
+        QJsonArray messages = chat.value(u"messages"_s).toArray();
+        const QString quoted =
+            u"Раму забираем завтра утром, подготовьте документы и пропуск на въезд "_s.repeated(3);
+        messages.append(message(41, kMe, request.json().value(u"text"_s).toString(), at(3, 18),
+                                {{u"replyTo"_s, 40}, {u"replyAuthor"_s, u"Я"_s}, {u"replyText"_s, quoted}}));
+        chat.insert(u"messages"_s, messages);
+        return okAnswer();
+    });
+    ChatPane *p = shown();
+    QApplication::setActiveWindow(p->window());
+    QVERIFY(QTest::qWaitForWindowActive(p->window()));
+    MessageListView *list = PaneSeam::list(*p);
+    QTRY_VERIFY(list->endPosition() > 0 && list->position() == list->endPosition());
+    PaneSeam::input(*p)->clearFocus();
+    clickMenuEntry(p, 40, u"reply"_s);
+    QTRY_VERIFY(PaneSeam::replyTarget(*p));
+    QTRY_VERIFY(PaneSeam::input(*p)->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), u"OK"_s);
+    settle(p, [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); });
+    QCOMPARE(env.server.requestsTo(u"/chats/5/send"_s).last().json().value(u"text"_s).toString(), u"OK"_s);
+    QSignalSpy loaded(p, &ChatPane::loaded);
+    Realtime::chatsRev.bump();
+    QVERIFY(loaded.wait(TestTime::ceilingMs()));
+    QCOMPARE(PaneSeam::content(*p)->messages.last().id, 41);
+    QTRY_VERIFY(rowOf(p, 41) && rowOf(p, 41)->geometry().bottom() < list->viewport()->height() &&
+                list->position() == list->endPosition());
+}
+
+void TestChatComposer::stalledSend_data()
+{
+    QTest::addColumn<int>("storedAfterLooks"); // reloads answered before the server stores it; -1: never
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("stored while its answer was lost") << 0 << u"Bbb second"_s << QString();
+    // The server wakes and answers the first reload before it stores the send it held.
+    QTest::newRow("stored after the first reload") << 1 << u"Bbb second"_s << QString();
+    QTest::newRow("never stored") << -1 << u"Aaa first\nBbb second"_s << u"Сообщение не отправлено"_s;
+}
+
+// The server stops answering while a text is sent. The text typed meanwhile stays; the one that timed out
+// comes back only when the reloaded chat lacks it, so it is never sent twice.
+void TestChatComposer::stalledSend()
+{
+    QFETCH(int, storedAfterLooks);
+    QFETCH(QString, input);
+    QFETCH(QString, toast);
+    QString sent;
+    int looks = 0;
+    const auto store = [this, &sent] {
+        QJsonArray messages = chat.value(u"messages"_s).toArray();
+        messages.append(message(3, kMe, sent, at(3, 18)));
+        chat.insert(u"messages"_s, messages);
+    };
+    env.server.on("POST", u"/chats/5/send"_s, [&](const Request &request) {
+        sent = request.json().value(u"text"_s).toString();
+        if (storedAfterLooks == 0)
+            store();
+        return Answer::none();
+    });
+    env.server.on("GET", u"/chats/5/messages"_s, [&](const Request &) {
+        const Answer answer = Answer::json(chat);
+        if (!sent.isEmpty() && ++looks == storedAfterLooks)
+            store();
+        return answer;
+    });
+    ChatPane *p = shown();
+    QPlainTextEdit *field = PaneSeam::input(*p);
+    field->setFocus();
+    QTest::keyClicks(field, u"Aaa first"_s);
+    QSignalSpy settled(p, &ChatPane::settled);
+    QTest::keyClick(field, Qt::Key_Return);
+    // Waiting for its answer, the message shows neither a time nor a delivered mark.
+    const MsgrMessage provisional = PaneSeam::content(*p)->messages.last();
+    QVERIFY(provisional.id < 0);
+    QTRY_VERIFY(rowOf(p, provisional.id));
+    QCOMPARE(rowOf(p, provisional.id)->findChild<QLabel *>(u"time"_s)->text(), QString());
+    for (QLabel *label : rowOf(p, provisional.id)->findChildren<QLabel *>())
+        QVERIFY(label->toolTip() != u"Доставлено");
+    QTest::keyClicks(field, u"Bbb second"_s);
+
+    // Settled by the reloads: found in one, or missing from two in a row.
+    QTRY_VERIFY_WITH_TIMEOUT(!settled.isEmpty(), TestTime::ceilingMs());
+    QTRY_VERIFY(PaneSeam::content(*p)->messages.last().id > 0);
+    QTRY_COMPARE(field->toPlainText(), input);
+    QCOMPARE(shownToast(p), toast);
+    QCOMPARE(env.server.requestsTo(u"/chats/5/send"_s).size(), 1);
+    QStringList shown;
+    for (const MsgrMessage &m : PaneSeam::content(*p)->messages)
+        shown << (m.id < 0 ? u"provisional "_s : QString()) + m.text;
+    QCOMPARE(shown, storedAfterLooks >= 0 ? (QStringList{u"Сообщение 0"_s, u"Сообщение 1"_s, u"Aaa first"_s})
+                                          : (QStringList{u"Сообщение 0"_s, u"Сообщение 1"_s}));
 }
 
 void TestChatComposer::editSavedAndRefused()

@@ -1,11 +1,14 @@
 #include "chat_fixtures.h"
 #include "core/realtime/realtime.h"
+#include "core/ui/navigator.h"
 #include "messenger/chat_pane.h"
+#include "messenger/group_info_screen.h"
 #include "shared/chat/day_separator.h"
 #include "shared/chat/message_list_view.h"
 #include "shared/chat/message_list_view_seam.h"
 #include "support/answers_taken.h"
 #include "support/failure_modes.h"
+#include "support/shown_dialogs.h"
 #include "support/shown_toast.h"
 #include "support/test_env.h"
 #include "support/test_time.h"
@@ -15,6 +18,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -47,6 +51,8 @@ private Q_SLOTS:
     void pasteItem();
     void copySelection();
     void deselectingLastEndsSelection();
+    void listKeepsItsPlace_data();
+    void listKeepsItsPlace();
     void jumpHighlightsAndFades();
     void longListBuildsOnlyWhatIsSeen();
     void reloadUnderTheDropNote();
@@ -280,14 +286,31 @@ void TestChatPane::deleteMessage()
 {
     ChatPane *p = shown(true);
     const MsgrMessage target = PaneSeam::content(*p)->messages.at(1);
+    // Asked first; «Отмена» sends nothing.
+    QSignalSpy settled(p, &ChatPane::settled);
+    QVERIFY(choose(p, target.id, u"delete"_s));
+    QDialog *question = nullptr;
+    QTRY_VERIFY((question = shownDialog()));
+    QVERIFY(
+        questionText(question).startsWith(u"Удалить сообщение?\nСообщение исчезнет у всех участников."_s));
+    QVERIFY(pressDialogButton(question, u"Отмена"_s));
+    QTRY_COMPARE(settled.size(), 1);
+    QVERIFY(env.server.requestsTo(u"/chats/message/2/delete"_s).isEmpty());
+
     env.server.on("POST", u"/chats/message/2/delete"_s, refusal(u"denied"_s));
-    settle(p, [&] { QVERIFY(choose(p, target.id, u"delete"_s)); });
+    QVERIFY(choose(p, target.id, u"delete"_s));
+    QTRY_VERIFY((question = shownDialog()));
+    QVERIFY(pressDialogButton(question, u"Удалить"_s));
+    QTRY_COMPARE(settled.size(), 2);
     QCOMPARE(shownToast(p), u"Не удалось удалить сообщение"_s);
     QCOMPARE(changes, 0);
 
     env.server.on("POST", u"/chats/message/2/delete"_s, okAnswer());
     serve(content(many(2)));
-    settle(p, [&] { QVERIFY(choose(p, target.id, u"delete"_s)); });
+    QVERIFY(choose(p, target.id, u"delete"_s));
+    QTRY_VERIFY((question = shownDialog()));
+    QVERIFY(pressDialogButton(question, u"Удалить"_s));
+    QTRY_COMPARE(settled.size(), 3);
     QCOMPARE(env.server.requestsTo(u"/chats/message/2/delete"_s).last().json().value(u"actorEmail"_s), kMe);
     QCOMPARE(PaneSeam::content(*p)->messages.size(), 2);
     QCOMPARE(changes, 1);
@@ -335,6 +358,73 @@ void TestChatPane::deselectingLastEndsSelection()
     QVERIFY(PaneSeam::selecting(*p));
     tap(rowOf(p, PaneSeam::content(*p)->messages.at(0).id));
     QVERIFY(!PaneSeam::selecting(*p));
+}
+
+void TestChatPane::listKeepsItsPlace_data()
+{
+    QTest::addColumn<QString>("act");
+    QTest::addColumn<bool>("atEnd");
+    QTest::newRow("«Выделить» on the last message") << u"select"_s << true;
+    QTest::newRow("«Выделить» halfway up") << u"select"_s << false;
+    QTest::newRow("back from «О группе» at the end") << u"group"_s << true;
+    QTest::newRow("back from «О группе» halfway up") << u"group"_s << false;
+}
+
+// The list stays where the reader left it: at the end with the last message in view, or elsewhere with the
+// same message at the top of the view.
+void TestChatPane::listKeepsItsPlace()
+{
+    QFETCH(QString, act);
+    QFETCH(bool, atEnd);
+    QJsonArray members{member(kMe, u"Я"_s), member(u"ivan@x"_s, u"Иван"_s)};
+    // Messages of three lines, far taller than a row not yet built is taken to be.
+    QJsonArray messages;
+    for (int i = 1; i <= 60; ++i)
+        messages.append(message(i, i % 2 ? kMe : u"ivan@x"_s, u"Сообщение %1 "_s.arg(i).repeated(12),
+                                at(3) + i * 60'000));
+    serve(content(messages, u"group"_s, members, u"Производство"_s));
+    env.server.on(
+        "GET", u"/chats/5/info"_s,
+        Answer::json(QJsonObject{{u"ok"_s, true}, {u"title"_s, u"Производство"_s}, {u"members"_s, members}}));
+    Navigator navigator;
+    auto *p = new ChatPane(
+        5, kMe, [] {}, false, 0);
+    QSignalSpy loaded(p, &ChatPane::loaded);
+    navigator.push(p);
+    navigator.resize(700, 500);
+    navigator.show();
+    QVERIFY(loaded.wait(TestTime::ceilingMs()));
+    MessageListView *list = PaneSeam::list(*p);
+    QTRY_VERIFY(list->endPosition() > 0 && list->position() == list->endPosition());
+    if (!atEnd)
+        list->jumpTo(list->endPosition() / 2);
+    // The message at the top of the view and where its row stands.
+    const auto topOfView = [p] {
+        for (const MsgrMessage &m : PaneSeam::content(*p)->messages)
+            if (QWidget *row = rowOf(p, m.id); row && row->isVisible() && row->geometry().bottom() >= 0)
+                return std::pair(m.id, row->y());
+        return std::pair(qint64(0), 0);
+    };
+    const auto top = topOfView();
+    QVERIFY(top.first > 0);
+
+    if (act == u"select") {
+        QVERIFY(choose(p, atEnd ? 60 : top.first, u"select"_s));
+        QVERIFY(PaneSeam::selecting(*p));
+    } else {
+        QTest::mouseClick(p->findChild<QLabel *>(u"headerTitle"_s), Qt::LeftButton);
+        GroupInfoScreen *info = nullptr;
+        QTRY_VERIFY((info = qobject_cast<GroupInfoScreen *>(navigator.top())));
+        QTRY_VERIFY(info->info());
+        info->findChild<QToolButton *>(u"back"_s)->click();
+        QTRY_COMPARE(navigator.top(), p);
+    }
+    if (atEnd)
+        QTRY_VERIFY(rowOf(p, 60) && rowOf(p, 60)->isVisible() &&
+                    rowOf(p, 60)->geometry().bottom() < list->viewport()->height() &&
+                    list->position() == list->endPosition());
+    else
+        QTRY_COMPARE(topOfView(), top);
 }
 
 void TestChatPane::jumpHighlightsAndFades()

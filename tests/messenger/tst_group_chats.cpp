@@ -4,6 +4,7 @@
 #include "messenger/group_info_screen.h"
 #include "messenger/member_count.h"
 #include "messenger/new_group_dialog.h"
+#include "support/failure_modes.h"
 #include "support/recording_file_dialogs.h"
 #include "support/shown_toast.h"
 #include "support/test_env.h"
@@ -117,6 +118,7 @@ private Q_SLOTS:
     void infoPictureLimit();
     void failedLoad();
     void emptyTitleSendsNothing();
+    void refusedDescriptionKeepsTheDialog();
     void dialogsStandOutFromThePage();
     void additionsWithOneRefusal();
     void everyoneIsMember();
@@ -359,6 +361,38 @@ void TestGroupChats::emptyTitleSendsNothing()
     QTRY_COMPARE_WITH_TIMEOUT(shownToast(screen), u"Название не может быть пустым."_s, TestTime::ceilingMs());
     QVERIFY(env.server.requestsTo(u"/chats/5/update"_s).isEmpty());
     QVERIFY(!screen->changed());
+}
+
+// A refused save leaves the dialog open with what was typed; saved again, it closes and the screen reloads.
+void TestGroupChats::refusedDescriptionKeepsTheDialog()
+{
+    env.server.on("POST", u"/chats/5/update"_s, refusal(u"no_permission"_s));
+    GroupInfoScreen *screen = shownInfo();
+    navigator->push(screen);
+    QTRY_VERIFY(screen->info());
+    screen->findChild<QPushButton *>(u"editDescr"_s)->click();
+    QDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = openDialog<QDialog>()));
+    auto *field = dialog->findChild<QPlainTextEdit *>(u"field"_s);
+    field->insertPlainText(u"Сварка и сборка рам"_s);
+    QVERIFY(clickInDialog(u"Сохранить"_s));
+    QTRY_COMPARE(shownToast(screen), u"Нет права менять эту группу."_s);
+    QVERIFY(!screen->busy());
+    QCOMPARE(openDialog<QDialog>(), dialog);
+    QCOMPARE(field->toPlainText(), u"Сварка и сборка рам"_s);
+    QVERIFY(!screen->changed());
+
+    env.server.on("POST", u"/chats/5/update"_s, okAnswer());
+    info.insert(u"descr"_s, u"Сварка и сборка рам"_s);
+    QSignalSpy loaded(screen, &GroupInfoScreen::loaded);
+    QVERIFY(clickInDialog(u"Сохранить"_s));
+    QVERIFY(loaded.wait(TestTime::ceilingMs()));
+    QTRY_VERIFY(!openDialog<QDialog>());
+    QCOMPARE(env.server.requestsTo(u"/chats/5/update"_s).size(), 2);
+    QCOMPARE(env.server.requestsTo(u"/chats/5/update"_s).last().json().value(u"descr"_s).toString(),
+             u"Сварка и сборка рам"_s);
+    QVERIFY(screen->changed());
+    QCOMPARE(screen->info()->descr, u"Сварка и сборка рам"_s);
 }
 
 void TestGroupChats::dialogsStandOutFromThePage()

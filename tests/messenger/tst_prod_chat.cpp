@@ -160,9 +160,9 @@ private Q_SLOTS:
             window->grab().save(dir + u"/prod_chat_messages.png"_s);
 
         env->server.on("POST", u"/prod/task/5/chat/1/delete"_s, okAnswer());
-        // Cancelled: nothing is sent.
-        QContextMenuEvent cancelled(QContextMenuEvent::Mouse, QPoint(10, 10), QPoint(10, 10));
-        QCoreApplication::sendEvent(list[0], &cancelled);
+        // A right click on the text asks as the rest of the message does. Cancelled: nothing is sent.
+        QContextMenuEvent cancelled(QContextMenuEvent::Mouse, QPoint(2, 2), QPoint(2, 2));
+        QCoreApplication::sendEvent(list[0]->findChild<QLabel *>(u"text"_s), &cancelled);
         QDialog *question = nullptr;
         QTRY_VERIFY((question = shownDialog()));
         QVERIFY(questionText(question).startsWith(

@@ -48,6 +48,17 @@ void MessageListView::setSizing(Sizing sizing)
 
 void MessageListView::setRows(const QStringList &keys)
 {
+    // The row at the top of the view, to be found again by its key or, drawn anew under a new key (a mark
+    // for a selection), at its place in a list as long as before.
+    std::optional<Anchor> keep;
+    QString anchorKey;
+    if (!m_rows.isEmpty() && !follows()) {
+        updateTops();
+        const int row = rowAt(position());
+        keep = Anchor{row, position() - m_tops.at(row)};
+        anchorKey = m_rows.at(row).key;
+    }
+    const qsizetype before = m_rows.size();
     QHash<QString, Row> kept;
     kept.reserve(m_rows.size());
     for (Row &row : m_rows) {
@@ -71,7 +82,14 @@ void MessageListView::setRows(const QStringList &keys)
         drop(gone);
     m_rows = std::move(rows);
     m_topsDirty = true;
-    relayout();
+    if (keep) {
+        const qsizetype found = keys.indexOf(anchorKey);
+        if (found >= 0)
+            keep->row = int(found);
+        else if (keys.size() != before)
+            keep.reset();
+    }
+    relayout(keep);
 }
 
 QWidget *MessageListView::rowWidget(int row) const
@@ -107,21 +125,24 @@ void MessageListView::jumpTo(int position)
     relayout();
     verticalScrollBar()->setValue(position);
     relayout();
+    m_atEnd = position >= endPosition();
 }
 
 void MessageListView::jumpToEnd()
 {
     m_animation->stop();
-    // Measure from the last row up until the view is full, so the end is known before the jump.
+    m_atEnd = true;
+    relayout();
+}
+
+void MessageListView::measureEnd()
+{
+    // Measure from the last row up until the view is full, so the end is known before the view goes there.
     int filled = 0;
     for (int row = int(m_rows.size()) - 1; row >= 0 && filled < viewport()->height(); --row) {
         ensureBuilt(row);
         filled += m_rows[row].height;
     }
-    m_topsDirty = true;
-    relayout();
-    verticalScrollBar()->setValue(endPosition());
-    relayout();
 }
 
 void MessageListView::animateToRow(int row, double alignment, int durationMs)
@@ -144,8 +165,11 @@ void MessageListView::resizeEvent(QResizeEvent *event)
 
 void MessageListView::scrollContentsBy(int, int)
 {
-    if (!m_inLayout)
-        relayout();
+    if (m_inLayout)
+        return;
+    // Moved by the reader (or a jump): whether he now stands at the end decides how later changes lay out.
+    m_atEnd = verticalScrollBar()->value() >= verticalScrollBar()->maximum();
+    relayout();
 }
 
 bool MessageListView::eventFilter(QObject *watched, QEvent *event)
@@ -203,7 +227,7 @@ int MessageListView::rowAt(int y)
     return std::max(0, int(it - m_tops.cbegin()) - 1);
 }
 
-void MessageListView::relayout()
+void MessageListView::relayout(std::optional<Anchor> keep)
 {
     if (m_inLayout)
         return;
@@ -220,20 +244,28 @@ void MessageListView::relayout()
         m_inLayout = false;
         return;
     }
-    // The first row in view keeps its place on screen while rows above or in it change their height.
-    updateTops();
-    const int anchor = rowAt(bar->value());
-    const int anchorOffset = bar->value() - m_tops.at(anchor);
-    for (int row = anchor; row < m_rows.size(); ++row) {
-        ensureBuilt(row);
+    if (m_atEnd) {
+        measureEnd();
         updateTops();
-        if (m_tops.at(row + 1) >= m_tops.at(anchor) + anchorOffset + viewHeight)
-            break;
+        bar->setRange(0, std::max(0, m_tops.last() - viewHeight));
+        bar->setPageStep(viewHeight);
+        bar->setValue(bar->maximum());
+    } else {
+        // The first row in view keeps its place on screen while rows above or in it change their height.
+        updateTops();
+        const int anchor = keep ? std::clamp(keep->row, 0, int(m_rows.size()) - 1) : rowAt(bar->value());
+        const int anchorOffset = keep ? keep->offset : bar->value() - m_tops.at(anchor);
+        for (int row = anchor; row < m_rows.size(); ++row) {
+            ensureBuilt(row);
+            updateTops();
+            if (m_tops.at(row + 1) >= m_tops.at(anchor) + anchorOffset + viewHeight)
+                break;
+        }
+        updateTops();
+        bar->setRange(0, std::max(0, m_tops.last() - viewHeight));
+        bar->setPageStep(viewHeight);
+        bar->setValue(m_tops.at(anchor) + anchorOffset);
     }
-    updateTops();
-    bar->setRange(0, std::max(0, m_tops.last() - viewHeight));
-    bar->setPageStep(viewHeight);
-    bar->setValue(m_tops.at(anchor) + anchorOffset);
 
     const int top = bar->value();
     const int keepFrom = top - viewHeight;

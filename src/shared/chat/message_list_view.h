@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QVariantAnimation;
 
@@ -18,7 +19,9 @@ class QVariantAnimation;
 //
 // Scrolling on its own, the list builds only the rows in view (and a screen's height around them): ten
 // thousand messages cost ten thousand keys, not ten thousand widgets; rows never built count with an
-// estimated height until they come into view. Following its content, it builds every row and is as tall as
+// estimated height until they come into view. A list scrolled to its end stays at its end while rows change
+// or grow (a message arrives, a preview loads); elsewhere the row at the top of the view keeps its place on
+// screen, also when new keys draw it anew. Following its content, it builds every row and is as tall as
 // they are, for a chat that scrolls with the page around it.
 class MessageListView : public QAbstractScrollArea
 {
@@ -73,13 +76,23 @@ private:
         QPointer<QWidget> widget;
     };
 
+    // The row at the top of the view and how far the view stands below its start.
+    struct Anchor
+    {
+        int row = 0;
+        int offset = 0;
+    };
+
     // Where the row starts, in list coordinates.
     int rowTop(int row);
     QWidget *ensureBuilt(int row);
     int measure(QWidget *widget) const;
     void updateTops();
     int rowAt(int y);
-    void relayout();
+    // Lays the rows in view out again; keep names the row to hold in place instead of the one now at the top.
+    void relayout(std::optional<Anchor> keep = std::nullopt);
+    // Builds the rows at the end, from the last one up, until the view is full.
+    void measureEnd();
     void layoutAll();
     void scheduleRelayout();
     void drop(Row &row);
@@ -93,5 +106,7 @@ private:
     bool m_topsDirty = true;
     bool m_inLayout = false;
     bool m_relayoutQueued = false;
+    // The reader stands at the end: set and cleared by scrolling, never by a layout.
+    bool m_atEnd = false;
     QVariantAnimation *m_animation = nullptr;
 };
