@@ -261,7 +261,9 @@ void AccessScreen::renderDepts()
 
 QCoro::Task<> AccessScreen::toggleDept(std::shared_ptr<AppUser> user, QString name, bool on)
 {
-    if (m_state.deptChanging || m_state.deptsLoading || m_state.deptsFor != user->email)
+    // The new list is built from the ticks read: after a failed read there is none to build it from.
+    if (m_state.deptChanging || m_state.deptsLoading || m_state.deptsFailed ||
+        m_state.deptsFor != user->email)
         co_return;
     const QStringList kept = m_state.userDepts;
     QStringList next = kept;

@@ -161,8 +161,10 @@ QCoro::Task<ListRead<QString>> tabRights(QString actorEmail, QString email)
         query.append({u"email"_s, email});
     const QString path = u"/hr/tab/rights"_s;
     const Api::AnswerObject answer = co_await Api::getObject(path, query, kTimeout, Api::failureText);
-    const QList<QString> depts = Api::asTexts(answer.object.value(u"depts"));
-    co_return hrListRead(ActionResult::of(answer, errorText), std::optional(depts), errorText);
+    // A `depts` that is not a list fails the read: shown as no departments, one tick would overwrite them
+    // all.
+    co_return hrListRead(ActionResult::of(answer, errorText), readTexts(answer.object.value(u"depts")),
+                         errorText);
 }
 
 QCoro::Task<ActionResult> tabRightsSet(QString actorEmail, QString email, QStringList depts)

@@ -114,15 +114,6 @@ QString sameKey(const QString &key)
     return key;
 }
 
-std::optional<QStringList> textList(const QJsonValue &value)
-{
-    if (isAbsent(value))
-        return QStringList{};
-    if (!value.isArray())
-        return std::nullopt;
-    return Api::asTexts(value);
-}
-
 } // namespace
 
 HrTabSheet HrTabSheet::fromJson(const QJsonObject &json)
@@ -334,7 +325,7 @@ std::optional<HrTabMonth> monthOf(const QJsonObject &answer, const std::optional
     auto leaves = leavesByEmp(answer.value(u"leaveOpen"));
     auto plan = planDays ? std::optional(planByEmp(*planDays)) : std::nullopt;
     auto planNorm = numbersByKey<qint64>(answer.value(u"planNorm"), idKey);
-    auto planMissing = textList(answer.value(u"planMissing"));
+    auto planMissing = readTexts(answer.value(u"planMissing"));
     if (!employees || !log || !skud || !normByKind || !leaves || !plan || !planNorm || !planMissing)
         return std::nullopt;
     month.employees = std::move(*employees);

@@ -37,14 +37,19 @@ QCoro::Task<SupplyListRead> fetchList(QString path, Api::Timeout timeout, QStrin
                                       QString statusText)
 {
     const Api::Reply reply = co_await Api::get(path, timeout);
+    const auto failed = [&reply](const QString &words) {
+        return answeredWhen(failedRead<SupplyListRead>(words), reply.completed);
+    };
     if (reply.completed && reply.status != 200)
-        co_return failedRead<SupplyListRead>(statusText);
+        co_return failed(statusText);
     // The rows are read straight from the answer's bytes: a payment list runs to thousands of invoices.
     auto read = readListAnswer<SupplyRow>(reply.body, "rows"_L1);
     if (!read)
-        co_return failedRead<SupplyListRead>(Api::transportText(reply));
-    if (!read->records)
-        co_return failedRead<SupplyListRead>(statusText);
+        co_return failed(Api::transportText(reply));
+    // These lists do not need `ok`, but one that is there and not true refuses: read as no rows, a refusal
+    // would show an empty column.
+    if (!read->records || !Api::readVerdict(read->answer, {.absentOkAccepts = true}).ok)
+        co_return failed(statusText);
     SupplyListRead data;
     data.items = std::move(*read->records);
     const QJsonValue count = read->answer.value(key);
@@ -55,8 +60,11 @@ QCoro::Task<SupplyListRead> fetchList(QString path, Api::Timeout timeout, QStrin
     } else if (const auto strict = strictCount(count)) {
         data.taskCount = *strict;
     } else {
-        co_return failedRead<SupplyListRead>(statusText);
+        co_return failed(statusText);
     }
+    // The header counts what the column shows: a count beside no rows would stand above an empty column.
+    if (data.items.isEmpty())
+        data.taskCount = 0;
     co_return data;
 }
 

@@ -119,13 +119,13 @@ QCoro::Task<> SupplyHistoryPanel::loadHistory(QString taskId)
         taskId.remove(prefix, 7);
     bool ok = false;
     const qint64 id = taskId.toLongLong(&ok);
-    std::optional<TaskDetail> task;
+    TaskRead task;
     if (ok && id >= 1)
         task = co_await ApiClient::fetchTask(id);
     if (!self)
         co_return;
     m_loading = false;
-    m_history = task ? task->history : QList<HistoryEntry>{};
+    m_history = task.detail ? task.detail->history : QList<HistoryEntry>{};
     showEntries();
     Q_EMIT loadEnded();
 }

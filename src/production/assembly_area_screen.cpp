@@ -75,8 +75,11 @@ QCoro::Task<> AssemblyAreaScreen::load()
     m_loading = false;
     if (nodes.failed || projects.failed || tasks.failed) {
         // An outage must not read as a plant without machines: what was shown stays.
+        const bool answered = nodes.failed      ? nodes.answered
+                              : projects.failed ? projects.answered
+                                                : tasks.answered;
         if (m_loaded)
-            showMessage(this, u"Не удалось обновить: нет связи с сервером."_s, kMessageLook);
+            showMessage(this, prodReloadFailedText(answered), kMessageLook);
         else
             m_loadFailed = true;
         rebuild();

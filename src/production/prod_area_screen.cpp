@@ -227,11 +227,9 @@ QCoro::Task<> ProdAreaScreen::load()
     }
     m_loading = false;
     if (items.failed || tasks.failed) {
-        // "No connection" only when no answer came: a server that answered with an error was reached.
         const bool answered = items.failed ? items.answered : tasks.answered;
         if (m_loaded)
-            snack(answered ? u"Не удалось обновить: сервер ответил ошибкой."_s
-                           : u"Не удалось обновить: нет связи с сервером."_s);
+            snack(prodReloadFailedText(answered));
         else
             m_loadFailed = true;
         rebuild();

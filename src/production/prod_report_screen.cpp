@@ -57,8 +57,10 @@ QCoro::Task<> ProdReportScreen::load()
     m_loading = false;
     if (projects.failed || nodes.failed) {
         // An outage must not read as a plant with nothing in work: what was shown stays.
+        const bool answered = projects.failed ? projects.answered : nodes.answered;
+        m_failAnswered = answered;
         if (m_loaded)
-            showMessage(this, u"Не удалось обновить: нет связи с сервером."_s,
+            showMessage(this, prodReloadFailedText(answered),
                         {.placement = MessageBar::Placement::Floating,
                          .arrival = MessageLook::Arrival::ReplaceAll,
                          .time = MessageTime::kLonger});
@@ -123,7 +125,7 @@ void ProdReportScreen::rebuild()
     if (cards.isEmpty())
         hint =
             m_loadFailed
-                ? new ProdEmptyHint(ProdIcon::Checklist, u"Нет связи с сервером"_s,
+                ? new ProdEmptyHint(ProdIcon::Checklist, prodLoadFailedTitle(m_failAnswered),
                                     u"Данные не загрузились. Нажмите «Обновить», чтобы попробовать снова."_s)
             : search
                 ? new ProdEmptyHint(ProdIcon::Checklist, u"Ничего не найдено"_s,

@@ -56,6 +56,7 @@ private:
     bool m_loading = true;
     bool m_loaded = false;
     bool m_loadFailed = false;
+    bool m_failAnswered = false; // the last failed read came with an answer
     QHash<qint64, ProdReportRowState> m_rows;
     QHash<qint64, QPointer<ProdReportNodeRow>> m_rowWidgets;
     quint64 m_reads = 0;

@@ -65,6 +65,17 @@ private:
 
 } // namespace
 
+QString prodReloadFailedText(bool answered)
+{
+    return answered ? u"Не удалось обновить: сервер ответил ошибкой."_s
+                    : u"Не удалось обновить: нет связи с сервером."_s;
+}
+
+QString prodLoadFailedTitle(bool answered)
+{
+    return answered ? u"Сервер ответил ошибкой"_s : u"Нет связи с сервером"_s;
+}
+
 QLabel *prodIconLabel(ProdIcon icon, const QColor &color, int size, QWidget *parent)
 {
     auto *label = new QLabel(parent);

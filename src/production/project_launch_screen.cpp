@@ -134,7 +134,7 @@ QCoro::Task<> ProjectLaunchScreen::load()
     if (projects.failed || nodes.failed) {
         // An outage must not read as no projects: what was shown stays.
         if (m_loaded)
-            err(u"Не удалось обновить: нет связи с сервером."_s);
+            err(prodReloadFailedText(projects.failed ? projects.answered : nodes.answered));
         else
             m_loadFailed = true;
         rebuild();

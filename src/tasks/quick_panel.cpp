@@ -172,9 +172,7 @@ void QuickPanel::refresh()
     } else if (!m_detail) {
         body = new QWidget;
         auto *layout = new QVBoxLayout(body);
-        layout->addWidget(
-            styledLabel(u"Задача не найдена"_s, Theme::kTextSecondary, 14, false, body, u"notFound"_s), 0,
-            Qt::AlignCenter);
+        layout->addWidget(emptyNote(14), 0, Qt::AlignCenter);
     } else {
         body = contentBody();
     }

@@ -3,13 +3,16 @@
 #include "core/realtime/notification_api.h"
 #include "core/records/task_api.h"
 #include "core/ui/busy_controls.h"
+#include "core/ui/label_style.h"
 #include "core/ui/success_dialog.h"
+#include "core/ui/theme.h"
 #include "core/ui/toast.h"
 #include "tasks/task_chat.h"
 #include "tasks/task_docs_dialog.h"
 #include "tasks/task_edit.h"
 #include "tasks/to_plan_dialog.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 
@@ -52,7 +55,7 @@ QCoro::Task<> TaskHost::load(bool silent)
     }
     const auto ticket = m_loads.take();
     const qint64 taskId = m_taskId;
-    auto answer = co_await ApiClient::fetchTask(taskId);
+    TaskRead read = co_await ApiClient::fetchTask(taskId);
     if (!self)
         co_return;
     answered();
@@ -60,19 +63,39 @@ QCoro::Task<> TaskHost::load(bool silent)
     // would put back what a newer answer already replaced.
     if (ticket < m_shownTicket)
         co_return;
-    if (answer) {
+    if (read.detail) {
         m_shownTicket = ticket;
-        m_detail = std::move(answer);
+        m_detail = std::move(read.detail);
         m_loading = false;
         refresh();
         co_return;
     }
-    // Nothing came: a task on screen stays (a blip must not read as a deleted task); a first load that is
-    // still the latest ends on "not found".
-    if (m_loading && m_loads.isLatest(ticket)) {
+    if (!m_loads.isLatest(ticket))
+        co_return;
+    // No task came: a task on screen stays (a blip must not read as a deleted task) and the failure is said;
+    // a first load ends on "not found" only when the server said so, else on the failed read.
+    if (m_detail) {
+        if (!silent)
+            QToast::err(this, u"Не удалось обновить задачу. "_s + read.error);
+        co_return;
+    }
+    m_readFailure = read.missing() ? QString() : read.error;
+    if (m_loading) {
         m_loading = false;
         refresh();
     }
+}
+
+QLabel *TaskHost::emptyNote(int pixelSize) const
+{
+    QLabel *note = m_readFailure.isEmpty()
+                       ? styledLabel(u"Задача не найдена"_s, Theme::kTextSecondary, pixelSize, false, nullptr,
+                                     u"notFound"_s)
+                       : styledLabel(u"Не удалось загрузить задачу. "_s + m_readFailure,
+                                     Theme::kTextSecondary, pixelSize, false, nullptr, u"readFailed"_s);
+    note->setWordWrap(true);
+    note->setAlignment(Qt::AlignCenter);
+    return note;
 }
 
 void TaskHost::setBusy(bool busy)

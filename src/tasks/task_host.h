@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class QLabel;
 class TaskChat;
 
 // Where a task is shown: the full-window card or the side panel beside a list.
@@ -29,7 +30,8 @@ public:
     TaskChat *chat() const { return m_chat; }
     const TaskAccess &access() const { return m_access; }
 
-    // Fetches the task; waits for the answer, also when a newer load makes it stale.
+    // Fetches the task; waits for the answer, also when a newer load makes it stale. A reload that fails
+    // keeps the task shown and, unless silent, says it failed.
     QCoro::Task<> load(bool silent = false);
     QCoro::Task<> take();
     QCoro::Task<> openToPlan();
@@ -45,6 +47,9 @@ protected:
     virtual void answered() {}
     // A change was made from here (the panel tells its list).
     virtual void changed() {}
+
+    // What the body shows when no task is: "not found" when the server said so, else the failed read.
+    QLabel *emptyNote(int pixelSize) const;
 
     void setBusy(bool busy);
     // Starts over with another task: nothing shown, the progress indicator on.
@@ -65,6 +70,7 @@ protected:
     TaskChat *m_chat = nullptr;
 
 private:
+    QString m_readFailure; // why the last load got no task; "" when the task is not there
     LoadGeneration m_loads;
     LoadGeneration::Ticket m_shownTicket = 0;
 };

@@ -179,8 +179,7 @@ void TaskScreen::refresh()
     if (m_loading) {
         d->content = centred(new Spinner(32));
     } else if (!m_detail) {
-        d->content = centred(
-            styledLabel(u"Задача не найдена"_s, Theme::kTextSecondary, 15, false, nullptr, u"notFound"_s));
+        d->content = centred(emptyNote(15));
     } else {
         d->content = d->wide ? wideBody() : narrowBody();
     }

@@ -738,6 +738,11 @@ void TestAccessScreen::departmentReadFails_data()
     QTest::newRow("departments: refused") << u"/hr/depts"_s << refusal(u"no_permission"_s);
     QTest::newRow("their departments: 500") << u"/hr/tab/rights"_s << broken;
     QTest::newRow("their departments: refused") << u"/hr/tab/rights"_s << refusal(u"no_permission"_s);
+    QTest::newRow("their departments: not a list")
+        << u"/hr/tab/rights"_s << okAnswer({{u"depts"_s, u"Сварочный участок"_s}});
+    QTest::newRow("their departments: ok as a text")
+        << u"/hr/tab/rights"_s
+        << Answer::json(QJsonObject{{u"ok"_s, u"true"_s}, {u"depts"_s, QJsonArray{u"Сварочный участок"_s}}});
 }
 
 void TestAccessScreen::departmentReadFails()
@@ -762,6 +767,7 @@ void TestAccessScreen::departmentReadFails()
     QTRY_VERIFY(failure());
     QCOMPARE(failure()->palette().color(QPalette::WindowText), Theme::kError);
     QVERIFY(block->findChildren<QCheckBox *>().isEmpty());
+    QVERIFY(env.server.requestsTo(u"/hr/tab/rights/set"_s).isEmpty());
 }
 
 QTEST_MAIN(TestAccessScreen)

@@ -33,6 +33,8 @@ private Q_SLOTS:
     void bodiesSent();
     void postFailure();
     void rights();
+    void rightsBentAnswers_data();
+    void rightsBentAnswers();
 
 private:
     TestEnv env{400ms};
@@ -194,6 +196,26 @@ void TestHrTabApi::rights()
     const ListRead<QString> broken = await(HrApi::tabRights(kActor));
     QVERIFY(broken.failed);
     QCOMPARE(broken.error, QString::fromUtf8(Api::kUnreadable));
+}
+
+// A person's departments that do not read are a failure: read as none, one tick would overwrite them all.
+void TestHrTabApi::rightsBentAnswers_data()
+{
+    addBentAnswerColumns();
+    addBentAnswerRows([](const char *name) -> QTestData & { return QTest::newRow(name); }, u"depts"_s,
+                      u"Сварочный участок"_s);
+}
+
+void TestHrTabApi::rightsBentAnswers()
+{
+    QFETCH(Answer, answer);
+    QFETCH(bool, fails);
+    QFETCH(bool, answered);
+    env.server.on("GET", u"/hr/tab/rights"_s, answer);
+    const ListOutcome read = listOutcome(await(HrApi::tabRights(kActor, u"m@q.local"_s)));
+    QCOMPARE(read.failed, fails);
+    QCOMPARE(read.answered, answered);
+    QCOMPARE(read.count, 0);
 }
 
 QTEST_GUILESS_MAIN(TestHrTabApi)

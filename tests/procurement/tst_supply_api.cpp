@@ -71,6 +71,9 @@ private Q_SLOTS:
     void counts();
     void malformedListsFail_data();
     void malformedListsFail();
+    void bentAnswers_data();
+    void bentAnswers();
+    void noRowsCountNone();
     void transportFailures_data();
     void transportFailures();
     void reportListRefusals_data();
@@ -184,6 +187,45 @@ void TestSupplyApi::malformedListsFail()
     const auto result = fetchByPath(path);
     QVERIFY(result.failed);
     QCOMPARE(result.error, error);
+}
+
+// The grids read the status and the rows; `ok` that is there and not true still refuses, and a refusal is
+// never an empty column.
+void TestSupplyApi::bentAnswers_data()
+{
+    QTest::addColumn<QString>("path");
+    addBentAnswerColumns();
+    for (const QString &path : {u"/supply/plan-oplat"_s, u"/supply/finance"_s, u"/supply/payments"_s,
+                                u"/supply/rework"_s, u"/supply/sent-today"_s, u"/supply/paid"_s})
+        addBentAnswerRows(qPrintable(path), path, u"rows"_s, sampleRow());
+}
+
+void TestSupplyApi::bentAnswers()
+{
+    QFETCH(QString, path);
+    QFETCH(Answer, answer);
+    QFETCH(bool, fails);
+    QFETCH(bool, answered);
+    env.server.on("GET", path, answer);
+    const SupplyListRead read = fetchByPath(path);
+    QCOMPARE(read.failed, fails);
+    QCOMPARE(read.answered, answered);
+    QVERIFY(read.items.isEmpty());
+    QCOMPARE(read.taskCount, 0);
+    QCOMPARE(read.error.isEmpty(), !fails);
+}
+
+// The header counts what the column shows: a count beside no rows is none.
+void TestSupplyApi::noRowsCountNone()
+{
+    env.server.on("GET", u"/supply/plan-oplat"_s,
+                  okAnswer({{u"rows"_s, QJsonValue::Null}, {u"taskCount"_s, 101}}));
+    env.server.on("GET", u"/supply/finance"_s, okAnswer({{u"count"_s, 7}}));
+    for (const QString &path : {u"/supply/plan-oplat"_s, u"/supply/finance"_s}) {
+        const SupplyListRead read = fetchByPath(path);
+        QVERIFY(!read.failed);
+        QCOMPARE(read.taskCount, 0);
+    }
 }
 
 void TestSupplyApi::transportFailures_data()

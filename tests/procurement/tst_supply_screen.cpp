@@ -25,6 +25,8 @@ using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
 using Seam = SupplyScreen::TestSeam;
 
+Q_DECLARE_METATYPE(LocalServer::Answer)
+
 namespace {
 
 // Presses a button of the screen's bar, as the user does.
@@ -71,6 +73,7 @@ private Q_SLOTS:
     void modes();
     void realtimeBurstReloadsOnce();
     void olderAnswerDropped();
+    void failedReloadShowsError_data();
     void failedReloadShowsError();
     void summaryAndSelection();
     void sharedNumberOpensOwnTask();
@@ -230,14 +233,28 @@ void TestSupplyScreen::olderAnswerDropped()
     QCOMPARE(Seam::visibleRows(*screen).at(0).taskId, u"quilmo_new"_s);
 }
 
+// A failed reload, a refusal among them, is said in place of the grid and never reads as an empty column: the
+// rows read before stay behind it.
+void TestSupplyScreen::failedReloadShowsError_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::newRow("status 500") << Answer::json(QJsonObject{}, 500);
+    QTest::newRow("refused") << Answer::json(QJsonObject{{u"ok"_s, false}});
+    QTest::newRow("rows not a list") << Answer::json(QJsonObject{{u"ok"_s, true}, {u"rows"_s, u"—"_s}});
+}
+
 void TestSupplyScreen::failedReloadShowsError()
 {
+    QFETCH(Answer, answer);
     SupplyScreen *screen = open(SupplyMode::approval);
     QTRY_COMPARE(grid(screen)->model()->rowCount(), 3);
-    env.server.on("GET", u"/supply/finance"_s, Answer::json(QJsonObject{}, 500));
+    env.server.on("GET", u"/supply/finance"_s, answer);
     Seam::load(*screen);
     QTRY_VERIFY(screen->findChild<QLabel *>(u"loadError"_s)->isVisible());
     QCOMPARE(screen->findChild<QLabel *>(u"loadError"_s)->text(), u"Не удалось загрузить данные."_s);
+    QVERIFY(!screen->findChild<QLabel *>(u"emptyText"_s)->isVisible());
+    QCOMPARE(grid(screen)->model()->rowCount(), 3);
+    QCOMPARE(summaryValue(screen, u"Счетов"_s), u"3"_s);
     env.server.on("GET", u"/supply/finance"_s, list({row(u"quilmo_9"_s, u"9"_s, 9)}));
     Seam::load(*screen);
     QTRY_COMPARE(grid(screen)->model()->rowCount(), 1);

@@ -8,6 +8,7 @@
 #include "production/prod_report_screen.h"
 #include "production/prod_widgets.h"
 #include "support/prod_overview_fixture.h"
+#include "support/shown_toast.h"
 #include "support/test_env.h"
 #include "support/test_time.h"
 
@@ -22,6 +23,8 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
+
+Q_DECLARE_METATYPE(LocalServer::Answer)
 
 struct ProdReportScreen::TestSeam
 {
@@ -53,6 +56,7 @@ private Q_SLOTS:
     void rowStateDroppedByReloadFoldAndFilter();
     void failedTableRetriedOnNextOpen();
     void staleTableAnswerDropped();
+    void failedReloadKeepsProjects_data();
     void failedReloadKeepsProjects();
     void passportOpensWithPath();
     void openNodeSurvivesScrollingAway();
@@ -220,18 +224,38 @@ void TestProdReportScreen::staleTableAnswerDropped()
     QVERIFY(!Seam::rowState(*screen, 11));
 }
 
+// A failed read, a refusal among them, never reads as a plant with nothing in work: a reload keeps the
+// projects shown and says it failed, a first load says so; "no connection" only when no answer came.
+void TestProdReportScreen::failedReloadKeepsProjects_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<bool>("answered");
+    QTest::newRow("error page") << u"/prod/nodes"_s << Answer::raw("<html>502</html>", "text/html", 502)
+                                << true;
+    QTest::newRow("refusal") << u"/prod/projects"_s
+                             << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u""_s}}) << true;
+    QTest::newRow("no answer") << u"/prod/nodes"_s << Answer::none() << false;
+}
+
 void TestProdReportScreen::failedReloadKeepsProjects()
 {
+    QFETCH(QString, path);
+    QFETCH(Answer, answer);
+    QFETCH(bool, answered);
     auto screen = loaded();
-    env.server.on("GET", u"/prod/nodes"_s, Answer::raw("<html>502</html>", "text/html", 502));
+    env.server.on("GET", path, answer);
     await(screen->load());
     QCOMPARE(Seam::shownProjects(*screen).size(), 2);
+    QCOMPARE(screen->toolBar()->counts(), u"проектов 2   ·   узлов 3"_s);
+    QCOMPARE(shownToast(screen.get()), answered ? u"Не удалось обновить: сервер ответил ошибкой."_s
+                                                : u"Не удалось обновить: нет связи с сервером."_s);
 
     auto fresh = loaded();
     QVERIFY(Seam::shownProjects(*fresh).isEmpty());
     auto *hint = fresh->findChild<ProdEmptyHint *>();
     QVERIFY(hint);
-    QCOMPARE(hint->title(), u"Нет связи с сервером"_s);
+    QCOMPARE(hint->title(), answered ? u"Сервер ответил ошибкой"_s : u"Нет связи с сервером"_s);
 }
 
 void TestProdReportScreen::passportOpensWithPath()

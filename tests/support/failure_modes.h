@@ -9,6 +9,8 @@
 #include <QTcpServer>
 #include <QTest>
 
+#include <functional>
+
 // An answer {"ok": true} with the given fields.
 inline LocalServer::Answer okAnswer(QJsonObject fields = {})
 {
@@ -37,6 +39,60 @@ inline void addReadFailureRows(const LocalServer::Answer &refused, const QString
     QTest::newRow("no answer") << Answer::none()
                                << QStringLiteral("Превышено время ожидания ответа сервера.");
     QTest::newRow("connection dropped") << Answer::cutShort({}) << QStringLiteral("Нет связи с сервером.");
+}
+
+// What a read of a list came to: failed, and then whether an answer came at all; else how many records.
+struct ListOutcome
+{
+    bool failed = false;
+    bool answered = false;
+    qsizetype count = 0;
+};
+
+// The outcome of a list read told by `failed`, `answered` and `items` (ListRead and the reads built on it).
+template <typename Read> ListOutcome listOutcome(const Read &read)
+{
+    return {read.failed, read.answered, read.items.size()};
+}
+
+// The columns (answer, fails, answered) of the answers a faulty or hostile server gives a read of a list.
+inline void addBentAnswerColumns()
+{
+    QTest::addColumn<LocalServer::Answer>("answer");
+    QTest::addColumn<bool>("fails");    // else the read is the empty list
+    QTest::addColumn<bool>("answered"); // the failure came with an answer
+}
+
+// Their rows: an answer with `ok` not true, or whose list under `key` is not a list, fails the read, as does
+// one that does not read or never comes; the list null beside `ok` true is the empty list. `element` is one
+// element of that list; `row` begins a row by its name.
+inline void addBentAnswerRows(const std::function<QTestData &(const char *name)> &row, const QString &key,
+                              const QJsonValue &element)
+{
+    using Answer = LocalServer::Answer;
+    const QJsonArray one{element};
+    const QString ok = QStringLiteral("ok");
+    row("ok false without error") << Answer::json(QJsonObject{{ok, false}, {key, one}}) << true << true;
+    row("ok as a string") << Answer::json(QJsonObject{{ok, QStringLiteral("true")}, {key, one}}) << true
+                          << true;
+    row("list as a string") << okAnswer({{key, QStringLiteral("x")}}) << true << true;
+    row("list null with ok true") << okAnswer({{key, QJsonValue::Null}}) << false << false;
+    row("500 with an HTML body") << Answer::raw("<html><body>500</body></html>", "text/html", 500) << true
+                                 << true;
+    row("truncated JSON") << Answer::raw("{\"ok\":true,\"" + key.toUtf8() + "\":[{", "application/json")
+                          << true << true;
+    row("empty 200") << Answer::raw({}, "application/json") << true << true;
+    row("no answer") << Answer::none() << true << false;
+}
+
+// The same rows for one reader of several in a table, led by `lead` (the value of the table's first column)
+// and named after `prefix`.
+template <typename Lead>
+void addBentAnswerRows(const char *prefix, const Lead &lead, const QString &key, const QJsonValue &element)
+{
+    addBentAnswerRows(
+        [&](const char *name) -> QTestData & { return QTest::addRow("%s: %s", prefix, name) << lead; }, key,
+        element);
 }
 
 // The ways a server can fail an operation, for driving each operation's failure style.

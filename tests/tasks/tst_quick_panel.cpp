@@ -23,6 +23,8 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
 
+Q_DECLARE_METATYPE(LocalServer::Answer)
+
 namespace {
 
 const auto kTask7 = u"/desk/task/7"_s;
@@ -51,6 +53,8 @@ private Q_SLOTS:
     void failedSilentReloadKeepsTheTask();
     void switchDropsTheOldAnswer();
     void headerButtonsWhileLoading();
+    void firstLoadSaysWhatFailed_data();
+    void firstLoadSaysWhatFailed();
     void onChanged_data();
     void onChanged();
 
@@ -159,7 +163,8 @@ void TestQuickPanel::switchDropsTheOldAnswer()
 
 void TestQuickPanel::headerButtonsWhileLoading()
 {
-    env.server.on("GET", kTask7, Answer::json(QJsonObject{{u"ok"_s, false}}).after(200ms));
+    env.server.on("GET", kTask7,
+                  Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"bad_id"_s}}, 404).after(200ms));
     panel = std::make_unique<QuickPanel>(
         7, TaskFixture::kBuyer, [this] { ++closes; }, [this] { ++opens; }, [this] { ++changes; });
     panel->show();
@@ -170,6 +175,42 @@ void TestQuickPanel::headerButtonsWhileLoading()
     panel->findChild<QToolButton *>(u"close"_s)->click();
     QCOMPARE(opens, 1);
     QCOMPARE(closes, 1);
+}
+
+// Only an answer that says the task is not there reads "not found"; any other failure says the read failed.
+void TestQuickPanel::firstLoadSaysWhatFailed_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    const QString failed = u"Не удалось загрузить задачу. "_s;
+    QTest::newRow("not there") << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"bad_id"_s}}, 404)
+                               << u"notFound"_s << u"Задача не найдена"_s;
+    QTest::newRow("401") << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"unauthorized"_s}}, 401)
+                         << u"readFailed"_s << failed + u"Сервер ответил ошибкой."_s;
+    QTest::newRow("500 page") << Answer::raw("<html>500</html>", "text/html", 500) << u"readFailed"_s
+                              << failed + u"Сервер прислал ответ, который не удалось прочитать."_s;
+    QTest::newRow("unreadable task") << Answer::json(QJsonObject{{u"ok"_s, true}, {u"chat"_s, u"—"_s}})
+                                     << u"readFailed"_s
+                                     << failed + u"Сервер прислал ответ, который не удалось прочитать."_s;
+    QTest::newRow("no answer") << Answer::none() << u"readFailed"_s
+                               << failed + u"Превышено время ожидания ответа сервера."_s;
+}
+
+void TestQuickPanel::firstLoadSaysWhatFailed()
+{
+    QFETCH(Answer, answer);
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    env.server.on("GET", kTask7, answer);
+    panel = std::make_unique<QuickPanel>(
+        7, TaskFixture::kBuyer, [this] { ++closes; }, [this] { ++opens; }, [this] { ++changes; });
+    panel->show();
+    QTRY_VERIFY(!panel->isLoading());
+    QVERIFY(!panel->detail());
+    const QLabel *note = panel->findChild<QLabel *>(name);
+    QVERIFY(note);
+    QCOMPARE(note->text(), text);
 }
 
 void TestQuickPanel::onChanged_data()

@@ -326,6 +326,9 @@ void TestTaskScreen::failedReloadKeepsTheCard()
     QVERIFY(screen->detail().has_value());
     QVERIFY(!screen->findChild<QLabel *>(u"notFound"_s));
     QCOMPARE(screen->findChild<QLabel *>(u"title"_s)->text(), u"№1007 · В работе"_s);
+    // The task stays, and the card says the reload failed.
+    QCOMPARE(shownToast(screen.get()),
+             u"Не удалось обновить задачу. Сервер прислал ответ, который не удалось прочитать."_s);
 }
 
 void TestTaskScreen::firstLoadFailing()
@@ -334,7 +337,10 @@ void TestTaskScreen::firstLoadFailing()
     screen = std::make_unique<TaskScreen>(kId, TaskFixture::kBuyer, TaskScreenOptions{.allowToPlan = true});
     screen->show();
     QTRY_VERIFY(!screen->isLoading());
-    QVERIFY(screen->findChild<QLabel *>(u"notFound"_s));
+    // A refusal is a failed read, not a task that is not there.
+    QVERIFY(!screen->findChild<QLabel *>(u"notFound"_s));
+    QCOMPARE(screen->findChild<QLabel *>(u"readFailed"_s)->text(),
+             u"Не удалось загрузить задачу. Сервер ответил ошибкой."_s);
     QCOMPARE(screen->findChild<QLabel *>(u"title"_s)->text(), u"Задача"_s);
     // The notifications of the task were marked read at once, by task id alone.
     QTRY_COMPARE(env.server.requestsTo(u"/notifications/read"_s).size(), 1);

@@ -18,6 +18,7 @@ const QString kNotAllDone =
     u"Нельзя сдать: не все позиции блока дошли до «Готовности». Блок передаётся целиком."_s;
 
 // Which answers a read accepts: most need status 200, some also `ok` true; the kitting list reads any status.
+// A read that does not need `ok` still fails on one that is there and not true: that answer refuses.
 struct ReadRule
 {
     bool needs200 = true;
@@ -32,7 +33,7 @@ bool statusReadable(const Api::Reply &reply, ReadRule rule)
 
 bool okReadable(const QJsonObject &answer, ReadRule rule)
 {
-    return !rule.needsOk || Api::readVerdict(answer).ok;
+    return Api::readVerdict(answer, {.absentOkAccepts = !rule.needsOk}).ok;
 }
 
 std::optional<QJsonObject> readableObject(const Api::Reply &reply, ReadRule rule)

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/net/answer_verdict.h"
+#include "core/net/api_json.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <QStringList>
 #include <QStringView>
 
 #include <optional>
@@ -39,6 +41,17 @@ std::optional<QList<Record>> readRecords(const QJsonValue &value, OddElements od
             records << Record::fromJson(item.toObject());
     }
     return records;
+}
+
+// A list of texts by the same rule: missing or null is the empty list, a value of another kind is unreadable
+// (nullopt); each element gives its text form.
+inline std::optional<QStringList> readTexts(const QJsonValue &value)
+{
+    if (value.isNull() || value.isUndefined())
+        return QStringList{};
+    if (!value.isArray())
+        return std::nullopt;
+    return Api::asTexts(value);
 }
 
 // The records under `key` of an answer; nullopt when there is no answer or its list does not read.

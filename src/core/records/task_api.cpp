@@ -21,6 +21,14 @@ constexpr auto kChatFileTimeout = std::chrono::seconds(60);
 const auto kTaskPrefix = u"/desk/task/"_s;
 const auto kCancelError = u"error"_s;
 
+// The code with which the server says there is no such task.
+const auto kNoTask = u"bad_id"_s;
+
+QString taskReadWords(const QString &code)
+{
+    return code == kNoTask ? u"Задача не найдена."_s : u"Сервер ответил ошибкой."_s;
+}
+
 // "<taskId>" followed by rest: the part of a task path after the prefix.
 QString idPath(qint64 taskId, const QString &rest = {})
 {
@@ -131,13 +139,19 @@ Api::JsonBody editBody(const QString &actorEmail, const TaskEdit &changes)
 
 } // namespace
 
-QCoro::Task<std::optional<TaskDetail>> fetchTask(qint64 taskId)
+QCoro::Task<TaskRead> fetchTask(qint64 taskId)
 {
     const Api::Reply reply = co_await Api::get(kTaskPrefix + idPath(taskId), kTaskReadTimeout);
-    const auto answer = reply.object200();
-    if (!Api::readVerdict(answer).ok)
-        co_return std::nullopt;
-    co_return TaskDetail::fromJson(*answer);
+    const Api::AnswerObject answer = Api::answerObject(reply, Api::failureText);
+    TaskRead read{ActionResult::of(answer, taskReadWords)};
+    if (!read.ok)
+        co_return read;
+    if (reply.status != 200)
+        co_return TaskRead{ActionResult::refused({}, taskReadWords({}))};
+    read.detail = TaskDetail::fromJson(answer.object);
+    if (!read.detail)
+        co_return TaskRead{ActionResult::failed(true, QString::fromUtf8(Api::kUnreadable))};
+    co_return read;
 }
 
 QCoro::Task<ActionResult> taskTake(qint64 taskId, QString actorEmail)
@@ -249,3 +263,8 @@ QCoro::Task<ActionResult> editTaskChatMessage(qint64 taskId, qint64 messageId, Q
 }
 
 } // namespace ApiClient
+
+bool TaskRead::missing() const
+{
+    return reason == Reason::Refused && code == ApiClient::kNoTask;
+}

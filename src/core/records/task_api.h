@@ -52,12 +52,21 @@ struct TaskEdit
     std::optional<int> deliveryPercent; // 0 to 100
 };
 
+// One supply task as read: the task, or the failed read in the words that say why.
+struct TaskRead : ActionResult
+{
+    std::optional<TaskDetail> detail; // present exactly when ok
+    // The server said there is no such task: not there, rather than not read.
+    bool missing() const;
+};
+
 // Reading one supply task and acting on it. Nothing here throws: each action tells its outcome as an
 // ActionResult.
 namespace ApiClient {
 
-// GET /desk/task/<id>: nothing unless the answer has status 200, ok = true and is readable.
-QCoro::Task<std::optional<TaskDetail>> fetchTask(qint64 taskId);
+// GET /desk/task/<id>: the task when the answer has status 200, ok = true and is readable; otherwise the
+// refusal (the task missing among them) or the failed exchange.
+QCoro::Task<TaskRead> fetchTask(qint64 taskId);
 
 // Simple actions: done only when the server answered ok = true; any failure in the one sentence the action
 // is told in.

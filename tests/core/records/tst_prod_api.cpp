@@ -41,6 +41,8 @@ private Q_SLOTS:
     void listReadFailures_data();
     void listReadFailures();
     void listKeyMissingOrNull();
+    void bentAnswers_data();
+    void bentAnswers();
     void komplTasksIgnoresStatus();
     void projectTree();
     void summary();
@@ -158,6 +160,44 @@ void TestProdApi::listKeyMissingOrNull()
     QVERIFY(!log.failed && log.items.isEmpty());
     env.server.on("GET", u"/prod/item/5/log"_s, Answer::json(QJsonObject{{u"log"_s, QJsonArray{}}}));
     QVERIFY(await(ApiClient::prodItemLog(5)).failed);
+}
+
+// Every list read over the answers of a faulty server: a refusal is a failure also where `ok` is not asked
+// for, never an empty list.
+void TestProdApi::bentAnswers_data()
+{
+    QTest::addColumn<QString>("path");
+    addBentAnswerColumns();
+    const QJsonObject one{{u"id"_s, 1}};
+    for (const QString &path : {u"/prod/projects"_s, u"/prod/nodes"_s, u"/prod/tasks"_s, u"/prod/area"_s,
+                                u"/prod/project/3/files"_s, u"/prod/supply-task/3/items"_s})
+        addBentAnswerRows(qPrintable(path), path, u"items"_s, one);
+    addBentAnswerRows("/prod/kompl", u"/prod/kompl"_s, u"tasks"_s, one);
+    addBentAnswerRows("/prod/item/3/log", u"/prod/item/3/log"_s, u"log"_s, one);
+}
+
+void TestProdApi::bentAnswers()
+{
+    QFETCH(QString, path);
+    QFETCH(Answer, answer);
+    QFETCH(bool, fails);
+    QFETCH(bool, answered);
+    env.server.on("GET", path, answer);
+    const QHash<QString, std::function<ListOutcome()>> reads{
+        {u"/prod/projects"_s, [] { return listOutcome(await(ApiClient::prodProjects())); }},
+        {u"/prod/nodes"_s, [] { return listOutcome(await(ApiClient::prodAllNodes())); }},
+        {u"/prod/tasks"_s, [] { return listOutcome(await(ApiClient::prodTasks(u"asm"_s, {}))); }},
+        {u"/prod/area"_s, [] { return listOutcome(await(ApiClient::prodAreaItems({u"ЛАЗЕР"_s}, false))); }},
+        {u"/prod/project/3/files"_s, [] { return listOutcome(await(ApiClient::prodProjectFiles(3))); }},
+        {u"/prod/supply-task/3/items"_s,
+         [] { return listOutcome(await(ApiClient::prodSupplyTaskItems(3))); }},
+        {u"/prod/kompl"_s, [] { return listOutcome(await(ApiClient::prodKomplTasks())); }},
+        {u"/prod/item/3/log"_s, [] { return listOutcome(await(ApiClient::prodItemLog(3))); }},
+    };
+    const ListOutcome read = reads.value(path)();
+    QCOMPARE(read.failed, fails);
+    QCOMPARE(read.answered, answered);
+    QCOMPARE(read.count, 0);
 }
 
 void TestProdApi::komplTasksIgnoresStatus()

@@ -112,6 +112,10 @@ private Q_SLOTS:
     void fetchTaskReadsDetail();
     void fetchTaskGivesNothing_data();
     void fetchTaskGivesNothing();
+    void fetchTaskBentAnswers_data();
+    void fetchTaskBentAnswers();
+    void fetchTaskMissingOnlyWhenSaid_data();
+    void fetchTaskMissingOnlyWhenSaid();
     void postBodies_data();
     void postBodies();
     void simpleActions_data();
@@ -136,7 +140,7 @@ void TestTaskApi::fetchTaskReadsDetail()
     env.server.on("GET", u"/desk/task/42"_s,
                   okAnswer({{u"task"_s, QJsonObject{{u"id"_s, 42}, {u"status"_s, u"in_work"_s}}},
                             {u"chat"_s, QJsonArray{QJsonObject{{u"id"_s, 1}, {u"text"_s, u"Привет"_s}}}}}));
-    const auto detail = await(ApiClient::fetchTask(42));
+    const auto detail = await(ApiClient::fetchTask(42)).detail;
     QVERIFY(detail);
     QCOMPARE(detail->task.id, 42);
     QCOMPARE(detail->task.statusLabel(), u"В работе"_s);
@@ -168,7 +172,58 @@ void TestTaskApi::fetchTaskGivesNothing()
         failing.emplace(env.server, "GET", u"/desk/task/8"_s, Failure(failure));
     else
         env.server.on("GET", u"/desk/task/8"_s, answer);
-    QVERIFY(!await(ApiClient::fetchTask(8)));
+    QVERIFY(!await(ApiClient::fetchTask(8)).detail);
+}
+
+void TestTaskApi::fetchTaskBentAnswers_data()
+{
+    addBentAnswerColumns();
+    addBentAnswerRows([](const char *name) -> QTestData & { return QTest::newRow(name); }, u"chat"_s,
+                      QJsonObject{{u"id"_s, 1}, {u"text"_s, u"Привет"_s}});
+}
+
+void TestTaskApi::fetchTaskBentAnswers()
+{
+    QFETCH(Answer, answer);
+    QFETCH(bool, fails);
+    QFETCH(bool, answered);
+    env.server.on("GET", u"/desk/task/8"_s, answer);
+    const TaskRead read = await(ApiClient::fetchTask(8));
+    QCOMPARE(!read.detail, fails);
+    QCOMPARE(read.ok, !fails);
+    if (fails) {
+        QVERIFY(!read.missing());
+        QVERIFY(!read.error.isEmpty());
+        QCOMPARE(read.reason != ActionResult::Reason::NoConnection, answered);
+    } else {
+        QVERIFY(read.detail->chat.isEmpty());
+    }
+}
+
+// Only an answer that says the task is not there reads so; any other failure is a failed read.
+void TestTaskApi::fetchTaskMissingOnlyWhenSaid_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<bool>("missing");
+    QTest::newRow("no such task") << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"bad_id"_s}},
+                                                  404)
+                                  << true;
+    QTest::newRow("no such task, status 200") << refusal(u"bad_id"_s) << true;
+    QTest::newRow("not allowed") << Answer::json(
+                                        QJsonObject{{u"ok"_s, false}, {u"error"_s, u"unauthorized"_s}}, 401)
+                                 << false;
+    QTest::newRow("error page 404") << Answer::raw("<html>404</html>", "text/html", 404) << false;
+    QTest::newRow("500 without body") << Answer::raw({}, "text/plain", 500) << false;
+}
+
+void TestTaskApi::fetchTaskMissingOnlyWhenSaid()
+{
+    QFETCH(Answer, answer);
+    QFETCH(bool, missing);
+    env.server.on("GET", u"/desk/task/8"_s, answer);
+    const TaskRead read = await(ApiClient::fetchTask(8));
+    QVERIFY(!read.detail);
+    QCOMPARE(read.missing(), missing);
 }
 
 // The exact bytes every action sends: keys in order, optional keys left out, numbers and flags as JSON

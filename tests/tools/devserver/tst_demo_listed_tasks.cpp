@@ -48,7 +48,7 @@ void TestDemoListedTasks::everyListedTaskOpens()
     const auto accounting = await(ApiClient::fetchAccountingTasks());
     QVERIFY(!accounting.failed && accounting.items.size() > 300);
     for (const DeskTask &listed : accounting.items) {
-        const std::optional<TaskDetail> detail = await(ApiClient::fetchTask(listed.id));
+        const std::optional<TaskDetail> detail = await(ApiClient::fetchTask(listed.id)).detail;
         QVERIFY2(detail.has_value(), qPrintable(QString::number(listed.quilmoNum)));
         QCOMPARE(detail->task.status, listed.status);
         QCOMPARE(detail->task.title, listed.title);
@@ -73,7 +73,7 @@ void TestDemoListedTasks::changesShowInTheLists()
 
     QVERIFY(await(ApiClient::deleteTask(open->id, u"admin@quilmo.local"_s)).ok);
     QVERIFY(!boardTask(5001));
-    QVERIFY(!await(ApiClient::fetchTask(open->id)).has_value());
+    QVERIFY(!await(ApiClient::fetchTask(open->id)).detail.has_value());
 }
 
 QTEST_MAIN(TestDemoListedTasks)

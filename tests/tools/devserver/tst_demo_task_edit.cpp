@@ -33,7 +33,7 @@ void TestDemoTaskEdit::historySaysWhatWasAndWhatIs()
              qPrintable(result.details));
     QVERIFY2(result.details.contains(u"Сумма счёта: «0» → «1500.50»"_s), qPrintable(result.details));
 
-    const std::optional<TaskDetail> detail = await(ApiClient::fetchTask(1));
+    const std::optional<TaskDetail> detail = await(ApiClient::fetchTask(1)).detail;
     QVERIFY(detail.has_value());
     QCOMPARE(detail->history.last().details, result.details);
 }
@@ -51,10 +51,11 @@ void TestDemoTaskEdit::historyLinesReadAsSentences()
                     .payer = u"ООО «КВИЛМО»"_s,
                     .withoutFile = true};
     QVERIFY(await(ApiClient::taskToPlan(2, buyer, plan)).ok);
-    QCOMPARE(await(ApiClient::fetchTask(2))->history.last().details, u"Отправлена в план оплат, счёт СЧ-9"_s);
+    QCOMPARE(await(ApiClient::fetchTask(2)).detail->history.last().details,
+             u"Отправлена в план оплат, счёт СЧ-9"_s);
 
     QVERIFY(await(ApiClient::cancelTask(3, buyer, u"не нужна"_s, cancelErrorText)).ok);
-    QCOMPARE(await(ApiClient::fetchTask(3))->history.last().details, u"Отменена: не нужна"_s);
+    QCOMPARE(await(ApiClient::fetchTask(3)).detail->history.last().details, u"Отменена: не нужна"_s);
 }
 
 // Every task's discussion stands in the order its messages were written.
