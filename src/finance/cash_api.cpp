@@ -26,6 +26,12 @@ QString actionFailure(const Api::Reply &)
     return errorText({});
 }
 
+// Opening a sheet posts nothing: a failed exchange is told as the opening's, with the failure's own words.
+QString openFailure(const Api::Reply &reply)
+{
+    return openErrorText({}) + u' ' + Api::failureText(reply);
+}
+
 // A list key that is missing, null or an array of objects only.
 bool objectsOrNothing(const QJsonValue &rows)
 {
@@ -98,8 +104,9 @@ QCoro::Task<CashSheetOpened> sheetOpen(QString actor, int year, int month)
 {
     Api::JsonBody body{{u"actorEmail"_s, actor}, {u"year"_s, year}, {u"month"_s, month}};
     const Api::AnswerObject answer =
-        co_await Api::postObject(u"/cash/sheet/open"_s, body, kTimeout, actionFailure);
-    co_return CashSheetOpened{ActionResult::of(answer, errorText), Api::asInt(answer.object.value(u"id"))};
+        co_await Api::postObject(u"/cash/sheet/open"_s, body, kTimeout, openFailure);
+    co_return CashSheetOpened{ActionResult::of(answer, openErrorText),
+                              Api::asInt(answer.object.value(u"id"))};
 }
 
 QCoro::Task<CashAdded> add(QString actor, QString amount, qint64 empId, QString kind, QString reason,
@@ -235,6 +242,11 @@ QString loadErrorText(const QString &code)
     // The fallback of the table speaks of a posting; a load refused for a reason the table does not know
     // posted nothing and must not say it did.
     return errorTexts().value(code, u"Не удалось загрузить данные кассы."_s);
+}
+
+QString openErrorText(const QString &code)
+{
+    return errorTexts().value(code, u"Не удалось открыть ведомость авансов."_s);
 }
 
 QString refusalWithBalance(const CashAdded &added)

@@ -71,8 +71,8 @@ struct CashSalaryDetail : ActionResult
 // The cash desk's server operations. Each names the actor first, sends one request with a 25 s time-out,
 // never retries and never fails to its caller; the HTTP status is not looked at, `ok` true is success. A
 // refusal carries its code and the words shown for it: the loads of the desk, a sheet and a salary sheet in
-// loadErrorText's words (a failed exchange in the failure's own words), everything else in errorText's (a
-// failed exchange as the general failure).
+// loadErrorText's words and the opening of an advance sheet in openErrorText's (a failed exchange in the
+// failure's own words), everything else in errorText's (a failed exchange as the general failure).
 namespace CashApi {
 
 QCoro::Task<CashState> state(QString actor, QString from, QString to);
@@ -98,6 +98,9 @@ QString errorText(const QString &code);
 // The sentence of a refused load: its code's sentence, and for a code the table does not know that the data
 // did not load.
 QString loadErrorText(const QString &code);
+// The sentence of a refused opening of an advance sheet: its code's sentence, and for a code the table does
+// not know that the sheet did not open.
+QString openErrorText(const QString &code);
 // The words of a refused payment, with the desk's balance when there is not that much in it.
 QString refusalWithBalance(const CashAdded &added);
 

@@ -246,11 +246,13 @@ void CashScreen::render()
     };
     box(m_fromBox, u"с"_s, m_from);
     box(m_toBox, u"по"_s, m_to);
-    m_shown->setVisible(period);
+    m_shown->setVisible(period && known);
     m_shown->setText(u"Показано операций: "_s + QString::number(m_state.ops.size() + m_state.sheets.size()));
     m_formColumn->setVisible(m_state.canManage);
     m_form->setBusy(m_busy);
     m_feedPages->setCurrentIndex(m_model->rowCount() > 0 ? 0 : 1);
+    // A desk that did not load has no feed to speak of: no "nothing yet" under its load error.
+    m_feedPages->setVisible(known || m_model->rowCount() > 0);
 }
 
 void CashScreen::setBusy(bool busy)
@@ -276,7 +278,7 @@ QCoro::Task<> CashScreen::load()
         m_form->setEmployees(m_employees);
     }
     if (state.ok) {
-        m_loadError = staff.failed ? staff.error : QString();
+        m_loadError = HrApi::staffFailure(staff);
         m_form->setMessage(QString());
     } else {
         m_loadError = state.error;

@@ -139,7 +139,7 @@ QCoro::Task<> CashSheetScreen::load()
         m_names = read.names;
         m_total = read.total;
         m_canManage = read.canManage;
-        m_message = staff.failed ? staff.error : QString();
+        m_message = HrApi::staffFailure(staff);
     }
     render();
 }

@@ -17,7 +17,7 @@ QCoro::Task<HireListResult> list(QString actor, bool withDone)
         query.append({u"withDone"_s, u"1"_s});
     const QString path = u"/hr/hire/list"_s;
     const Api::AnswerObject answer = co_await Api::getObject(path, query, HrApi::kTimeout, Api::failureText);
-    co_return hrListRead(ActionResult::of(answer, errorText, HrApi::kNamedRefusal),
+    co_return hrListRead(ActionResult::of(answer, errorText),
                          readRecords<HireRequest>(answer.object.value(u"items")), errorText);
 }
 
@@ -87,8 +87,7 @@ QCoro::Task<ActionResult> createFire(QString actor, qint64 employeeId, QString f
                              {u"fireDate"_s, fireDate},
                              {u"note"_s, note}};
     const QString path = u"/hr/hire/fire-create"_s;
-    co_return co_await Api::postAction(path, body, HrApi::kTimeout, Api::failureText, errorText,
-                                       HrApi::kNamedRefusal);
+    co_return co_await Api::postAction(path, body, HrApi::kTimeout, Api::failureText, errorText);
 }
 
 QCoro::Task<ActionResult> createOform(QString actor, qint64 employeeId, QString note)

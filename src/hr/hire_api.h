@@ -9,8 +9,7 @@
 #include <QCoro/QCoroTask>
 
 // The hiring route's operations under /hr/hire/, over the HR request conventions. None throws: the list and
-// the card report failures in their results, the actions in their outcome (the fire request reads a refusal
-// without a code as "error").
+// the card report failures in their results, the actions in their outcome.
 namespace HireApi {
 
 QCoro::Task<HireListResult> list(QString actor, bool withDone);

@@ -99,7 +99,7 @@ HireLogEntry HireLogEntry::fromJson(const QJsonObject &json)
 HireCardResult HireCardResult::fromAnswer(const QJsonObject &answer)
 {
     HireCardResult result;
-    if (const Api::Verdict verdict = Api::readVerdict(answer, HrApi::kNamedRefusal); !verdict.ok) {
+    if (const Api::Verdict verdict = Api::readVerdict(answer); !verdict.ok) {
         result.error = verdict.code;
         return result;
     }

@@ -23,10 +23,6 @@ namespace HrApi {
 
 inline constexpr auto kTimeout = std::chrono::seconds(25);
 
-// The reading of the time-sheet and staff-structure operations: a refusal naming no code reads as the code
-// "error" (the other operations leave the code empty, which words as the general failure).
-inline const Api::AnswerRule kNamedRefusal{.missingCode = QStringLiteral("error")};
-
 // What a read keeps of a failure for its screen to word: the refusal's code, or the failed exchange's own
 // words, which the code tables leave as they are.
 inline QString failureCode(const ActionResult &result)

@@ -23,7 +23,7 @@ QCoro::Task<HrListResult> employees(QString actorEmail, bool withFired)
         query.append({u"withFired"_s, u"1"_s});
     const QString path = u"/hr/employees"_s;
     const Api::AnswerObject answer = co_await Api::getObject(path, query, kTimeout, Api::failureText);
-    HrListResult result{hrListRead(ActionResult::of(answer, errorText, kNamedRefusal),
+    HrListResult result{hrListRead(ActionResult::of(answer, errorText),
                                    readRecords<HrEmployee>(answer.object.value(u"items")), errorText)};
     if (result.failed)
         co_return result;
@@ -32,13 +32,18 @@ QCoro::Task<HrListResult> employees(QString actorEmail, bool withFired)
     co_return result;
 }
 
+QString staffFailure(const HrListResult &staff)
+{
+    return staff.failed ? u"Список сотрудников не загрузился. "_s + staff.error : QString();
+}
+
 QCoro::Task<HrCardResult> employee(QString actorEmail, qint64 id)
 {
     const QString path = u"/hr/employee/"_s + QString::number(id);
     const Api::QueryItems query = actorQuery(actorEmail);
     const Api::AnswerObject answer = co_await Api::getObject(path, query, kTimeout, Api::failureText);
     HrCardResult result;
-    if (const ActionResult outcome = ActionResult::of(answer, errorText, kNamedRefusal); !outcome.ok) {
+    if (const ActionResult outcome = ActionResult::of(answer, errorText); !outcome.ok) {
         result.error = failureCode(outcome);
         co_return result;
     }

@@ -39,6 +39,9 @@ struct HrAdded : HrCreated
 namespace HrApi {
 
 QCoro::Task<HrListResult> employees(QString actorEmail, bool withFired = false);
+// For a screen that reads the staff beside its own data: the staff read's failure said as that read's, ""
+// when it read.
+QString staffFailure(const HrListResult &staff);
 QCoro::Task<HrCardResult> employee(QString actorEmail, qint64 id);
 // Every department, or those with people only; a failure in the staff sentence for its code.
 QCoro::Task<ListRead<HrDept>> depts(QString actorEmail, bool onlyWithPeople = false);

@@ -211,8 +211,12 @@ QCoro::Task<> HrEmployeesScreen::load()
         co_return;
     m_loading = false;
     m_records = result.items;
-    m_canSeePay = result.canSeePay;
-    m_canEdit = result.canEdit;
+    // A failed read tells nothing of the user's rights: those of the last good one stay.
+    if (!result.failed) {
+        m_canSeePay = result.canSeePay;
+        m_canEdit = result.canEdit;
+        m_rightsRead = true;
+    }
     m_error = result.error;
     refreshToolbar();
     refilter();
@@ -252,8 +256,9 @@ void HrEmployeesScreen::refreshToolbar()
     m_exportButton->setEnabled(!m_exporting);
     m_exportButton->setText(m_exporting ? u"Готовлю…"_s : u"Выгрузить"_s);
     m_exportButton->setIcon(hrIcon(m_exporting ? HrIcon::Hourglass : HrIcon::Download, Theme::kText));
-    m_addButton->setVisible(m_canEdit);
-    m_addNote->setVisible(!m_canEdit);
+    // Until a read has told the rights, neither the button nor the note that only others may add.
+    m_addButton->setVisible(m_rightsRead && m_canEdit);
+    m_addNote->setVisible(m_rightsRead && !m_canEdit);
 }
 
 void HrEmployeesScreen::refreshBody()

@@ -51,6 +51,7 @@ private:
     bool m_showFired = false;
     bool m_canSeePay = false;
     bool m_canEdit = false;
+    bool m_rightsRead = false; // a read has told canSeePay and canEdit
     bool m_exporting = false;
     QString m_error;
     LoadGeneration m_loads;

@@ -14,7 +14,7 @@ namespace {
 QCoro::Task<HrTabStep> step(QString path, Api::JsonBody body)
 {
     const Api::AnswerObject answer = co_await Api::postObject(path, body, HrApi::kTimeout, Api::failureText);
-    HrTabStep result{ActionResult::of(answer, HrApi::errorText, HrApi::kNamedRefusal)};
+    HrTabStep result{ActionResult::of(answer, HrApi::errorText)};
     result.status = Api::asText(answer.object.value(u"status"));
     result.filled = Api::asInt(answer.object.value(u"filled"));
     result.missing = Api::asTexts(answer.object.value(u"missing"));
@@ -23,7 +23,7 @@ QCoro::Task<HrTabStep> step(QString path, Api::JsonBody body)
 
 HrTabPlanDepts plannedDepts(const Api::AnswerObject &answer)
 {
-    HrTabPlanDepts result{ActionResult::of(answer, HrApi::errorText, HrApi::kNamedRefusal)};
+    HrTabPlanDepts result{ActionResult::of(answer, HrApi::errorText)};
     result.all = Api::asTexts(answer.object.value(u"all"));
     result.on = Api::asTexts(answer.object.value(u"on"));
     return result;
@@ -51,7 +51,7 @@ QCoro::Task<HrTabMonth> month(QString actorEmail, QString dept, int year, int mo
     // A month of a big department is thousands of cells: read straight from the answer's bytes.
     auto read = reply.completed ? readHrTabMonth(reply.body) : std::nullopt;
     const QJsonObject answer = read ? read->answer : Api::answerObject(reply, Api::failureText).object;
-    if (const Api::Verdict verdict = Api::readVerdict(answer, HrApi::kNamedRefusal); !verdict.ok)
+    if (const Api::Verdict verdict = Api::readVerdict(answer); !verdict.ok)
         co_return HrTabMonth::failed(verdict.code);
     if (!read || !read->month)
         co_return HrTabMonth::failed(QString::fromUtf8(Api::kUnreadable));
@@ -63,7 +63,7 @@ QCoro::Task<HrTabFound> byId(QString actorEmail, qint64 id)
     const Api::QueryItems query{{u"actor"_s, actorEmail}, {u"id"_s, QString::number(id)}};
     const QString path = u"/hr/tab/by-id"_s;
     const Api::AnswerObject answer = co_await Api::getObject(path, query, HrApi::kTimeout, Api::failureText);
-    HrTabFound found{ActionResult::of(answer, HrApi::errorText, HrApi::kNamedRefusal)};
+    HrTabFound found{ActionResult::of(answer, HrApi::errorText)};
     if (!found.ok)
         co_return found;
     if (const auto place = tabPlaceOf(answer.object))
@@ -81,8 +81,7 @@ QCoro::Task<ActionResult> setDay(QString actorEmail, QString dept, HrTabDayEdit 
                              {u"mark"_s, edit.mark},          {u"leaveAction"_s, edit.leaveAction},
                              {u"compLeave"_s, edit.compLeave}};
     const QString path = u"/hr/tab/day"_s;
-    co_return co_await Api::postAction(path, body, HrApi::kTimeout, Api::failureText, HrApi::errorText,
-                                       HrApi::kNamedRefusal);
+    co_return co_await Api::postAction(path, body, HrApi::kTimeout, Api::failureText, HrApi::errorText);
 }
 
 QCoro::Task<HrTabStep> ready(QString actorEmail, qint64 id)
@@ -129,7 +128,7 @@ QCoro::Task<HrTabPlanSet> planSet(QString actorEmail, QString dept, qint64 empId
                              {u"hours"_s, hours},           {u"dayOff"_s, dayOff}};
     const QString path = u"/hr/tab/plan/set"_s;
     const Api::AnswerObject answer = co_await Api::postObject(path, body, HrApi::kTimeout, Api::failureText);
-    HrTabPlanSet result{ActionResult::of(answer, HrApi::errorText, HrApi::kNamedRefusal)};
+    HrTabPlanSet result{ActionResult::of(answer, HrApi::errorText)};
     result.plan = planByEmp(answer.object.value(u"plan"));
     co_return result;
 }
@@ -172,7 +171,7 @@ QCoro::Task<ActionResult> tabRightsSet(QString actorEmail, QString email, QStrin
     const Api::JsonBody body{
         {u"actorEmail"_s, actorEmail}, {u"email"_s, email}, {u"depts"_s, QJsonArray::fromStringList(depts)}};
     const QString path = u"/hr/tab/rights/set"_s;
-    co_return co_await Api::postAction(path, body, kTimeout, Api::failureText, errorText, kNamedRefusal);
+    co_return co_await Api::postAction(path, body, kTimeout, Api::failureText, errorText);
 }
 
 } // namespace HrApi

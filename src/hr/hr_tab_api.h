@@ -62,7 +62,7 @@ struct HrTabCount : ActionResult
 
 // The time-sheet operations; the first argument is always the acting user's e-mail. None of them throws: an
 // action's result carries the staff table's words for a refusal or the failure's own words, the month an
-// HrTabMonth carrying the error. The sheet's own steps read a refusal without a code as "error".
+// HrTabMonth carrying the error. A refusal without a code reads as the general failure.
 namespace TabApi {
 
 QCoro::Task<HrTabMonth> month(QString actorEmail, QString dept, int year, int month);

@@ -249,6 +249,9 @@ QWidget *HrTabScreen::buildToolbar()
 QCoro::Task<> HrTabScreen::boot()
 {
     QPointer self(this);
+    m_bootError.clear();
+    m_loading = true;
+    refresh();
     const ListRead<HrDept> depts = co_await HrApi::depts(email, true);
     if (!self)
         co_return;
@@ -259,9 +262,10 @@ QCoro::Task<> HrTabScreen::boot()
     // there is nobody to keep one for: the failure is said instead. A sheet asked for by id opens all the
     // same.
     if (sheetId <= 0 && (depts.failed || mine.failed)) {
-        m_bootError = depts.failed ? depts.error : mine.error;
+        m_bootError = u"Список участков не загрузился. "_s + (depts.failed ? depts.error : mine.error);
         m_booted = true;
-        co_await load();
+        m_loading = false;
+        refresh();
         co_return;
     }
     QString dept;
@@ -297,6 +301,12 @@ QCoro::Task<> HrTabScreen::boot()
 
 QCoro::Task<> HrTabScreen::load(bool silent)
 {
+    // Without the departments there is no sheet to ask for: a load (a month arrow, the server's event) reads
+    // them again first.
+    if (!m_bootError.isEmpty()) {
+        co_await boot();
+        co_return;
+    }
     if (m_dept.isEmpty()) {
         m_loads.invalidate();
         m_loading = false;

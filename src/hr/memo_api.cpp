@@ -122,7 +122,7 @@ QCoro::Task<HrMemoList> list(QString actor)
                                          : Api::answerObject(reply, Api::failureText);
     const QJsonObject &answer = whole.object;
     // A list of another shape fails whole rather than showing a part of the memos.
-    HrMemoList result{hrListRead(ActionResult::of(whole, errorText, HrApi::kNamedRefusal),
+    HrMemoList result{hrListRead(ActionResult::of(whole, errorText),
                                  read ? std::move(read->records) : std::nullopt, errorText)};
     if (result.failed)
         co_return result;

@@ -52,7 +52,7 @@ namespace {
 
 HrPositionLevels levelsOf(const Api::AnswerObject &answer)
 {
-    HrPositionLevels result{ActionResult::of(answer, errorText, kNamedRefusal)};
+    HrPositionLevels result{ActionResult::of(answer, errorText)};
     if (result.ok)
         result.positions = positionLevelsOf(answer.object);
     return result;

@@ -32,7 +32,7 @@ QString positionLevelItem(int level);
 
 namespace HrApi {
 
-// GET /hr/positions/levels: the list, or the refusal (one naming no code reads as "error").
+// GET /hr/positions/levels: the list, or the refusal.
 QCoro::Task<HrPositionLevels> positionLevels(QString actorEmail);
 // POST /hr/positions/levels/set: the whole new list, or the refusal.
 QCoro::Task<HrPositionLevels> positionLevelSet(QString actorEmail, QString position, int level);

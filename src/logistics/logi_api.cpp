@@ -17,19 +17,31 @@ namespace {
 constexpr auto kTimeout = std::chrono::seconds(25);
 
 // The outcome of the answer into a result that may carry more.
-template <typename R> R resultOf(const Api::AnswerObject &answer)
+template <typename R> R resultOf(const Api::AnswerObject &answer, ActionResult::Wording words = errorText)
 {
     R result;
-    static_cast<ActionResult &>(result) = ActionResult::of(answer, errorText);
+    static_cast<ActionResult &>(result) = ActionResult::of(answer, words);
     return result;
 }
 
 // An accepted answer whose payload does not read.
-template <typename R> R unreadable()
+template <typename R> R unreadable(const QString &words = QString::fromUtf8(Api::kNoConnection))
 {
     R result;
-    static_cast<ActionResult &>(result) = ActionResult::failed(true, QString::fromUtf8(Api::kNoConnection));
+    static_cast<ActionResult &>(result) = ActionResult::failed(true, words);
     return result;
+}
+
+// The day is the screen's one read: a refusal without a code says that the day did not load, and a failed
+// exchange says so before its own words ("no connection" only when no answer came).
+QString dayErrorText(const QString &code)
+{
+    return code.isEmpty() ? u"Не удалось загрузить маршрут на день."_s : errorText(code);
+}
+
+QString dayFailure(const Api::Reply &reply)
+{
+    return dayErrorText({}) + u' ' + Api::failureText(reply);
 }
 
 // A value that must be an array when present: true when it is absent or an array.
@@ -115,12 +127,14 @@ QCoro::Task<LogiDayResult> day(QString actor, QString date)
 {
     const Api::QueryItems query{{u"actor"_s, actor}, {u"date"_s, date}};
     const Api::AnswerObject answer =
-        co_await Api::getObject(u"/logistics/list"_s, query, kTimeout, Api::noConnectionText);
-    auto result = resultOf<LogiDayResult>(answer);
+        co_await Api::getObject(u"/logistics/list"_s, query, kTimeout, dayFailure);
+    auto result = resultOf<LogiDayResult>(answer, dayErrorText);
     if (!result.ok)
         co_return result;
     result.day = readDay(answer.object);
-    co_return result.day ? result : unreadable<LogiDayResult>();
+    if (!result.day)
+        co_return unreadable<LogiDayResult>(dayErrorText({}) + u' ' + QString::fromUtf8(Api::kUnreadable));
+    co_return result;
 }
 
 QCoro::Task<LogiTaskResult> byTask(QString actor, qint64 taskId)

@@ -100,9 +100,12 @@ void LogisticsScreen::build()
                                         label->setWordWrap(true);
                                         return label;
                                     },
-                                .failedName = u"errorText"_s},
+                                .failedName = u"errorText"_s,
+                                .retryText = u"Повторить"_s},
                                this);
     m_body->setObjectName(u"body"_s);
+    // The failure hides the day's controls with the day: the retry asks for the same day again.
+    connect(m_body, &LoadStatePage::retryRequested, this, [this] { _load(); });
     layout->addWidget(m_body, 1);
 }
 

@@ -223,6 +223,7 @@ QWidget *MessengerScreen::leftColumn()
     LoadStatePage::Look look{.busy = busyIndicator,
                              .line = LoadStatePage::Line{Theme::kTextSecondary, 14, true},
                              .failedName = u"listFailed"_s,
+                             .retryText = u"Повторить"_s,
                              .emptyPage = [](QWidget *parent) -> QWidget * {
                                  auto *nobody = plainLabel(u"Никого не найдено"_s, parent);
                                  nobody->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -231,6 +232,11 @@ QWidget *MessengerScreen::leftColumn()
                                  return nobody;
                              }};
     m_listPage = new LoadStatePage(m_list, std::move(look), column);
+    connect(m_listPage, &LoadStatePage::retryRequested, this, [this] {
+        m_loading = true;
+        showList();
+        load();
+    });
     layout->addWidget(m_listPage, 1);
 
     m_searchPanel = new QFrame(column);
@@ -311,7 +317,7 @@ void MessengerScreen::showList()
     if (m_loading)
         m_listPage->showLoading();
     else if (m_listFailed)
-        m_listPage->showFailed(failedListText());
+        m_listPage->showFailed(failedListText(m_listAnswered));
     else if (m_model->rows().isEmpty())
         m_listPage->showEmpty();
     else
@@ -353,6 +359,7 @@ QCoro::Task<> MessengerScreen::load()
     // until a load brings it.
     if (answer.failed) {
         m_listFailed = m_listFailed || first;
+        m_listAnswered = answer.answered;
         showList();
         co_return;
     }

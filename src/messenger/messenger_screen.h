@@ -88,7 +88,8 @@ private:
 
     bool m_started = false;
     bool m_loading = true;
-    bool m_listFailed = false; // no list came yet: the last load failed without one to keep
+    bool m_listFailed = false;   // no list came yet: the last load failed without one to keep
+    bool m_listAnswered = false; // that load failed with an answer: the server was reached
     std::optional<qint64> m_selected;
     QString m_searchText;
     QList<ChatSearchHit> m_hits;

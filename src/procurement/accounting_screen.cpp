@@ -115,7 +115,7 @@ QCoro::Task<> AccountingScreen::_load()
     d->failed = tasks.failed;
     if (!tasks.failed)
         d->list->setTasks(std::move(tasks.items));
-    d->list->setFailed(d->failed);
+    d->list->setFailed(d->failed, tasks.answered);
     d->loading = false;
     refresh();
 }

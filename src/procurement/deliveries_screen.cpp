@@ -263,8 +263,8 @@ QCoro::Task<> DeliveriesScreen::_load()
         d->external->setTasks(d->tasks);
         d->archive->setTasks(archivedByClosing(d->tasks));
     }
-    d->external->setFailed(d->failed);
-    d->archive->setFailed(d->failed);
+    d->external->setFailed(d->failed, tasks.answered);
+    d->archive->setFailed(d->failed, tasks.answered);
     m_loading = false;
     refresh();
 }

@@ -29,7 +29,8 @@ namespace ApiClient {
 QCoro::Task<ListRead<DeskTask>> fetchDeliveryTasks()
 {
     const Api::Reply reply = co_await Api::get(u"/supply/deliveries"_s, kDeliveriesTimeout);
-    co_return listReadOf(acceptedRecords<DeskTask>(reply.object200(), u"tasks"));
+    co_return answeredWhen(listReadOf(acceptedRecords<DeskTask>(reply.object200(), u"tasks")),
+                           reply.completed);
 }
 
 QCoro::Task<Api::Verdict> setDeliveryPercent(qint64 taskId, int percent, QString actorEmail)

@@ -1,6 +1,8 @@
 #include "procurement/reports_screen.h"
 
 #include "core/net/load_generation.h"
+#include "core/realtime/delayed_reload.h"
+#include "core/realtime/realtime.h"
 #include "core/records/currency.h"
 #include "core/session/app_session.h"
 #include "core/ui/flow_layout.h"
@@ -82,6 +84,13 @@ public:
         // would give a long text too few lines: each label gets the height of its lines at its fixed width.
         for (QLabel *label : {m_title, m_text})
             label->setFixedHeight(label->heightForWidth(label->width()));
+    }
+
+    // A control under the text (a failure's way to load again).
+    void addAction(QWidget *action)
+    {
+        auto *column = static_cast<QVBoxLayout *>(layout());
+        column->insertWidget(column->count() - 1, action, 0, Qt::AlignHCenter);
     }
 
 private:
@@ -343,11 +352,25 @@ QWidget *ReportsScreen::allPage()
                  u"Измените условия поиска или очистите поля."_s);
     d->allListStack->addWidget(nothing);
     column->addWidget(d->allListStack, 1);
-    d->allBody = new LoadStatePage(content, {.failedPage = [this](QWidget *parent) {
-                                       d->allErrorHint = new Hint;
-                                       d->allErrorHint->setParent(parent);
-                                       return d->allErrorHint;
-                                   }});
+    d->allBody =
+        new LoadStatePage(content, {.failedPage = [this](QWidget *parent) {
+                              d->allErrorHint = new Hint;
+                              d->allErrorHint->setParent(parent);
+                              // The failure hides the list's own refresh button with the list.
+                              auto *retry = new QPushButton(u"Повторить"_s);
+                              retry->setObjectName(u"retryAll"_s);
+                              retry->setCursor(Qt::PointingHandCursor);
+                              connect(retry, &QPushButton::clicked, this, [this] { _loadAll(true); });
+                              d->allErrorHint->addAction(retry);
+                              return d->allErrorHint;
+                          }});
+    // The list is read once; only a read that failed is read again when the server tells of a change.
+    auto *reload = new DelayedReload(this, [this] {
+        if (!d->allError.isEmpty())
+            _loadAll(true);
+    });
+    reload->watch(Realtime::supplyRev);
+    reload->watch(Realtime::deskRev);
     return d->allBody;
 }
 

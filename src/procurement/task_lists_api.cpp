@@ -3,6 +3,7 @@
 #include "core/net/action_result.h"
 #include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
+#include "core/net/reply_failure.h"
 #include "core/records/list_answer.h"
 #include "core/records/record_list.h"
 
@@ -33,6 +34,9 @@ QCoro::Task<ListRead<DeskTask>> report(QString path, QString refusedText)
 {
     const Api::Reply reply = co_await Api::get(path, kReportTimeout);
     const auto answer = reply.object();
+    // An answer that does not read came from the server all the same: "no connection" only when none came.
+    if (!answer)
+        co_return failedRead<ListRead<DeskTask>>(Api::failureText(reply));
     const ActionResult result =
         ActionResult::from(answer, {{u"no_permission"_s, kNoReportRight}}, refusedText);
     if (!result.ok)
@@ -63,7 +67,7 @@ QCoro::Task<ListRead<DeskTask>> fetchSupplyDept(QString email, QString role)
 QCoro::Task<ListRead<DeskTask>> fetchAccountingTasks()
 {
     const Api::Reply reply = co_await Api::get(u"/supply/accounting"_s, kAccountingTimeout);
-    co_return listReadOf(taskList(reply));
+    co_return answeredWhen(listReadOf(taskList(reply)), reply.completed);
 }
 
 QCoro::Task<QList<ReportSuggest>> reportSuggest(QString q)

@@ -296,6 +296,9 @@ void TestCashApi::requestFailures()
     QVERIFY(!reply.ok);
     QVERIFY(reply.reason != ActionResult::Reason::Refused);
     QCOMPARE(reply.error, kFallback);
+    // Opening a sheet posts nothing: its failure names the opening and the exchange's own failure.
+    FailingServer openFails(env.server, "POST", u"/cash/sheet/open"_s, Failure(failure));
+    QCOMPARE(runPost(u"open"_s).error, u"Не удалось открыть ведомость авансов. "_s + loadError);
     const CashState state = await(CashApi::state(kActor, {}, {}));
     QVERIFY(!state.ok);
     QVERIFY(state.reason != ActionResult::Reason::Refused);
@@ -344,6 +347,8 @@ void TestCashApi::errorTexts()
     QFETCH(QString, text);
     QCOMPARE(CashApi::errorText(code), text);
     QCOMPARE(CashApi::loadErrorText(code), text == kFallback ? kLoadFallback : text);
+    QCOMPARE(CashApi::openErrorText(code),
+             text == kFallback ? u"Не удалось открыть ведомость авансов."_s : text);
 }
 
 void TestCashApi::signature()

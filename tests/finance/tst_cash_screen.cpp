@@ -478,7 +478,8 @@ void TestCashScreen::failedLoads()
     QCOMPARE(text(u"balance"_s), u"—"_s);
     QCOMPARE(text(u"result"_s), u"—"_s);
     QCOMPARE(text(u"readOnly"_s), u"Только просмотр"_s);
-    QCOMPARE(text(u"empty"_s), u"Операций пока не было."_s);
+    // A desk that did not load does not say that it had no operations.
+    QVERIFY(!screen->findChild<QLabel *>(u"empty"_s)->isVisible());
 
     env.server.on("GET", u"/cash/state"_s, Answer::json(desk(true)));
     Realtime::cashRev.bump();
@@ -497,6 +498,7 @@ void TestCashScreen::failedLoads()
     QTRY_COMPARE(text(u"loadError"_s), u"Нет права вести кассу."_s);
     QCOMPARE(text(u"balance"_s), u"—"_s);
     QVERIFY(feed().isEmpty());
+    QVERIFY(!screen->findChild<QLabel *>(u"empty"_s)->isVisible());
     // A refusal the table does not know says the load failed, not that a posting did.
     env.server.on("GET", u"/cash/state"_s, refusal(u"db_busy"_s));
     Realtime::cashRev.bump();
@@ -516,7 +518,7 @@ void TestCashScreen::failedStaffRead()
     open(desk(true));
     env.server.on("GET", u"/hr/employees"_s, answer);
     Realtime::cashRev.bump();
-    QTRY_COMPARE(text(u"loadError"_s), words);
+    QTRY_COMPARE(text(u"loadError"_s), u"Список сотрудников не загрузился. "_s + words);
     QCOMPARE(text(u"balance"_s), u"12 500,50 ₽"_s);
     fillForm(u"Петров Пётр"_s, u"Расходники"_s, u"10"_s);
     QCOMPARE(screen->findChild<QPushButton *>(u"employee"_s)->text(), u"Петров Пётр"_s);

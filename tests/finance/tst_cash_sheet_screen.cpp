@@ -154,7 +154,7 @@ void TestCashSheetScreen::failedStaffRead()
     QVERIFY(label(u"message"_s).isEmpty());
     env.server.on("GET", u"/hr/employees"_s, answer);
     QMetaObject::invokeMethod(screen, [this] { screen->load(); });
-    QTRY_COMPARE(label(u"message"_s), words);
+    QTRY_COMPARE(label(u"message"_s), u"Список сотрудников не загрузился. "_s + words);
     QCOMPARE(label(u"total"_s), u"15 000,00 ₽"_s);
     QDialog *dialog = openPayDialog();
     QVERIFY(pickThrough(dialog->findChild<QPushButton *>(u"employee"_s), u"Иванов Иван"_s));

@@ -232,7 +232,7 @@ void TestHireApi::listFails_data()
     QTest::addColumn<QString>("error");
     QTest::newRow("html with 500") << Answer::raw("<html>oops</html>", "text/html", 500)
                                    << QString::fromUtf8(Api::kUnreadable);
-    QTest::newRow("ok as text") << Answer::json(QJsonObject{{u"ok"_s, u"true"_s}}) << u"error"_s;
+    QTest::newRow("ok as text") << Answer::json(QJsonObject{{u"ok"_s, u"true"_s}}) << QString();
     QTest::newRow("items holding a text")
         << okAnswer({{u"items"_s, u"many"_s}}) << QString::fromUtf8(Api::kUnreadable);
     QTest::newRow("refusal") << refusal(u"no_permission"_s) << u"no_permission"_s;
@@ -276,7 +276,7 @@ void TestHireApi::cardFails_data()
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<QString>("error");
     QTest::newRow("refusal") << refusal(u"not_found"_s) << u"not_found"_s;
-    QTest::newRow("no code") << Answer::json(QJsonObject{{u"ok"_s, false}}) << u"error"_s;
+    QTest::newRow("no code") << Answer::json(QJsonObject{{u"ok"_s, false}}) << QString();
     QTest::newRow("request a list") << okAnswer({{u"request"_s, QJsonArray{}}})
                                     << QString::fromUtf8(Api::kUnreadable);
     QTest::newRow("log an object") << okAnswer({{u"request"_s, QJsonObject{}}, {u"log"_s, QJsonObject{}}})

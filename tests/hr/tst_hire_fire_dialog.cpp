@@ -117,7 +117,8 @@ void TestFireDialog::refusalKeepsInput_data()
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<QString>("error");
     QTest::newRow("hiring text") << refusal(u"no_permission"_s) << u"Нет права на это действие."_s;
-    QTest::newRow("no code") << Answer::json(QJsonObject{{u"ok"_s, false}}) << u"error"_s;
+    QTest::newRow("no code") << Answer::json(QJsonObject{{u"ok"_s, false}})
+                             << u"Не удалось выполнить операцию."_s;
     QTest::newRow("unknown code") << refusal(u"strange"_s) << u"strange"_s;
 }
 

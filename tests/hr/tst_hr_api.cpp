@@ -98,21 +98,16 @@ void TestHrApi::outcomes_data()
     QTest::addColumn<QJsonObject>("answer");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QString>("code");
-    QTest::addColumn<QString>("namedCode");
-    QTest::newRow("accepted") << QJsonObject{{u"ok"_s, true}, {u"error"_s, u"x"_s}} << true << QString()
-                              << QString();
-    QTest::newRow("refused with a code") << QJsonObject{{u"ok"_s, false}, {u"error"_s, u"tab_locked"_s}}
-                                         << false << u"tab_locked"_s << u"tab_locked"_s;
-    QTest::newRow("numeric code") << QJsonObject{{u"ok"_s, false}, {u"error"_s, 403}} << false << u"403"_s
-                                  << u"403"_s;
-    QTest::newRow("no code") << QJsonObject{{u"ok"_s, false}} << false << QString() << u"error"_s;
+    QTest::newRow("accepted") << QJsonObject{{u"ok"_s, true}, {u"error"_s, u"x"_s}} << true << QString();
+    QTest::newRow("refused with a code")
+        << QJsonObject{{u"ok"_s, false}, {u"error"_s, u"tab_locked"_s}} << false << u"tab_locked"_s;
+    QTest::newRow("numeric code") << QJsonObject{{u"ok"_s, false}, {u"error"_s, 403}} << false << u"403"_s;
+    QTest::newRow("no code") << QJsonObject{{u"ok"_s, false}} << false << QString();
     QTest::newRow("null code") << QJsonObject{{u"ok"_s, false}, {u"error"_s, QJsonValue()}} << false
-                               << QString() << u"error"_s;
-    QTest::newRow("empty code") << QJsonObject{{u"ok"_s, false}, {u"error"_s, u""_s}} << false << QString()
-                                << QString();
-    QTest::newRow("ok as text") << QJsonObject{{u"ok"_s, u"true"_s}} << false << QString() << u"error"_s;
-    QTest::newRow("no ok") << QJsonObject{{u"error"_s, u"nothing"_s}} << false << u"nothing"_s
-                           << u"nothing"_s;
+                               << QString();
+    QTest::newRow("empty code") << QJsonObject{{u"ok"_s, false}, {u"error"_s, u""_s}} << false << QString();
+    QTest::newRow("ok as text") << QJsonObject{{u"ok"_s, u"true"_s}} << false << QString();
+    QTest::newRow("no ok") << QJsonObject{{u"error"_s, u"nothing"_s}} << false << u"nothing"_s;
 }
 
 void TestHrApi::outcomes()
@@ -120,14 +115,10 @@ void TestHrApi::outcomes()
     QFETCH(QJsonObject, answer);
     QFETCH(bool, ok);
     QFETCH(QString, code);
-    QFETCH(QString, namedCode);
     const Api::AnswerObject read{answer, false, true};
-    const ActionResult plain = ActionResult::of(read, HrApi::errorText);
-    QCOMPARE(plain.ok, ok);
-    QCOMPARE(plain.code, code);
-    const ActionResult named = ActionResult::of(read, HrApi::errorText, HrApi::kNamedRefusal);
-    QCOMPARE(named.ok, ok);
-    QCOMPARE(named.code, namedCode);
+    const ActionResult result = ActionResult::of(read, HrApi::errorText);
+    QCOMPARE(result.ok, ok);
+    QCOMPARE(result.code, code);
 }
 
 void TestHrApi::postAnswers_data()
@@ -205,7 +196,7 @@ void TestHrApi::employeesFails_data()
     const QString unreadable = QString::fromUtf8(Api::kUnreadable);
     QTest::newRow("html with 500") << Answer::raw("<html>oops</html>", "text/html", 500) << unreadable;
     QTest::newRow("ok as text") << Answer::json(QJsonObject{{u"ok"_s, u"true"_s}, {u"items"_s, QJsonArray{}}})
-                                << u"error"_s;
+                                << QString();
     QTest::newRow("refusal kept") << Answer::json(
                                          QJsonObject{{u"ok"_s, false}, {u"error"_s, u"no_permission"_s}})
                                   << u"no_permission"_s;

@@ -7,6 +7,7 @@
 #include "hr/hr_employees_table.h"
 #include "support/plain_text_check.h"
 #include "support/test_env.h"
+#include "support/test_time.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -256,6 +257,8 @@ void TestHrEmployeesScreen::failedLoadShowsRedText_data()
     QTest::newRow("refusal") << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"no_permission"_s}},
                                              403)
                              << u"Нет права на раздел «Кадры»."_s;
+    QTest::newRow("refusal without a code")
+        << Answer::json(QJsonObject{{u"ok"_s, false}}) << u"Не удалось выполнить операцию."_s;
     QTest::newRow("unknown code with markup, shown as written")
         << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, markupText()}}) << markupText();
     QTest::newRow("html with 500") << Answer::raw("<html>500</html>", "text/html", 500)
@@ -275,11 +278,22 @@ void TestHrEmployeesScreen::failedLoadShowsRedText()
     QVERIFY(showsLiterally(screen, text));
     QVERIFY(!screen->findChild<QListView *>(u"table"_s)->isVisible());
     QVERIFY(screen->findChild<QLineEdit *>(u"search"_s)->isEnabled());
+    // A failed read tells nothing of who may add: neither the button nor the note that others may not.
+    auto *add = screen->findChild<QPushButton *>(u"add"_s);
+    auto *addNote = screen->findChild<QLabel *>(u"addNote"_s);
+    QVERIFY(!add->isVisible() && !addNote->isVisible());
 
     env.server.on("GET", u"/hr/employees"_s, list(twoDepts()));
     Realtime::hrRev.bump();
     QTRY_VERIFY(screen->findChild<QListView *>(u"table"_s)->isVisible());
     QVERIFY(screen->errorText().isEmpty());
+    QVERIFY(add->isVisible());
+
+    // A reload that fails keeps the rights the last good one told.
+    env.server.on("GET", u"/hr/employees"_s, answer);
+    Realtime::hrRev.bump();
+    QTRY_COMPARE_WITH_TIMEOUT(screen->errorText(), text, TestTime::ceilingMs());
+    QVERIFY(add->isVisible() && !addNote->isVisible());
 }
 
 void TestHrEmployeesScreen::rowOpensTheCard()

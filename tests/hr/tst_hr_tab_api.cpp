@@ -76,7 +76,7 @@ void TestHrTabApi::monthFails_data()
     const QString unreadable = QString::fromUtf8(Api::kUnreadable);
     QTest::newRow("500 html") << Answer::raw("<html>oops</html>", "text/html", 500) << unreadable;
     QTest::newRow("refusal") << refusal(u"no_permission"_s) << u"no_permission"_s;
-    QTest::newRow("not ok, no error") << Answer::json(QJsonObject{{u"ok"_s, false}}) << u"error"_s;
+    QTest::newRow("not ok, no error") << Answer::json(QJsonObject{{u"ok"_s, false}}) << QString();
     QTest::newRow("days an object") << okAnswer({{u"days"_s, QJsonObject{}}}) << unreadable;
     QTest::newRow("a number among employees")
         << okAnswer({{u"employees"_s, QJsonArray{QJsonObject{{u"id"_s, 1}}, 2}}}) << unreadable;

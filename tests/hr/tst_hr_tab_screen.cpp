@@ -17,6 +17,7 @@
 #include "support/failure_modes.h"
 #include "support/shown_dialogs.h"
 #include "support/test_env.h"
+#include "support/test_time.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -210,23 +211,25 @@ void TestHrTabScreen::boot()
 }
 
 // A department list that could not be read is said as the failure it is, never as a sheet with nobody to
-// keep it for; no department is picked blindly.
+// keep it for; no department is picked blindly. A month arrow or the server's event reads them again.
 void TestHrTabScreen::bootReadFails_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<bool>("noConnection");
     QTest::addColumn<QString>("said");
+    QTest::addColumn<bool>("byEvent"); // read again by the server's event, else by a month arrow
     const Answer broken = Answer::raw("<html>oops</html>", "text/html", 500);
     const QString unreadable = QString::fromUtf8(Api::kUnreadable);
     const QString closed = HrApi::errorText(u"no_permission"_s);
-    QTest::newRow("departments: 500") << u"/hr/depts"_s << broken << false << unreadable;
-    QTest::newRow("departments: refused") << u"/hr/depts"_s << refusal(u"no_permission"_s) << false << closed;
-    QTest::newRow("own departments: 500") << u"/hr/tab/rights"_s << broken << false << unreadable;
+    QTest::newRow("departments: 500") << u"/hr/depts"_s << broken << false << unreadable << false;
+    QTest::newRow("departments: refused")
+        << u"/hr/depts"_s << refusal(u"no_permission"_s) << false << closed << true;
+    QTest::newRow("own departments: 500") << u"/hr/tab/rights"_s << broken << false << unreadable << true;
     QTest::newRow("own departments: refused")
-        << u"/hr/tab/rights"_s << refusal(u"no_permission"_s) << false << closed;
+        << u"/hr/tab/rights"_s << refusal(u"no_permission"_s) << false << closed << false;
     QTest::newRow("no connection") << u"/hr/depts"_s << Answer() << true
-                                   << QString::fromUtf8(Api::kNoConnection);
+                                   << QString::fromUtf8(Api::kNoConnection) << false;
 }
 
 void TestHrTabScreen::bootReadFails()
@@ -242,11 +245,23 @@ void TestHrTabScreen::bootReadFails()
         env.server.on("GET", path, answer);
     Navigator navigator;
     auto *screen = open(navigator);
-    QCOMPARE(bodyText(screen), said);
+    QCOMPARE(bodyText(screen), u"Список участков не загрузился. "_s + said);
     QCOMPARE(screen->findChild<QLabel *>(u"bodyText"_s)->palette().color(QPalette::WindowText),
              Theme::kAccent);
     QVERIFY(screen->dept().isEmpty());
     QVERIFY(!env.server.lastRequest(u"/hr/tab/month"_s));
+
+    QFETCH(bool, byEvent);
+    failing.reset();
+    init();
+    if (byEvent)
+        Realtime::hrRev.bump();
+    else
+        screen->findChild<QToolButton *>(u"nextMonth"_s)->click();
+    QTRY_COMPARE_WITH_TIMEOUT(screen->dept(), u"Сборка"_s, TestTime::ceilingMs());
+    QTRY_VERIFY_WITH_TIMEOUT(!screen->isLoading(), TestTime::ceilingMs());
+    QCOMPARE(env.server.lastRequest(u"/hr/tab/month"_s)->queryValue(u"month"_s),
+             QString::number(screen->month()));
 }
 
 void TestHrTabScreen::monthArrowsCrossTheYear()

@@ -261,7 +261,7 @@ void TestMemoApi::listFails_data()
     QTest::newRow("ok as text") << Answer::json(QJsonObject{{u"ok"_s, u"true"_s}, {u"error"_s, u"x"_s}})
                                 << u"x"_s;
     QTest::newRow("no code") << Answer::json(QJsonObject{{u"ok"_s, false}, {u"canCreate"_s, true}})
-                             << u"error"_s;
+                             << QString();
     QTest::newRow("memos an object") << okAnswer({{u"memos"_s, QJsonObject{}}, {u"canCreate"_s, true}})
                                      << unreadable;
     QTest::newRow("memos holding a text")

@@ -137,20 +137,22 @@ void TestLogiApi::dayAnswers_data()
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QString>("error");
-    const QString net = u"Нет связи с сервером."_s;
-    QTest::newRow("500 html") << Answer::raw("<html>oops</html>", "text/html", 500) << false << net;
-    QTest::newRow("ok as text") << Answer::json(QJsonObject{{u"ok"_s, u"true"_s}}) << false
-                                << u"Не получилось."_s;
-    QTest::newRow("no ok") << Answer::json(QJsonObject{{u"pool"_s, QJsonArray{}}}) << false
-                           << u"Не получилось."_s;
+    // Every failure names the day; "no connection" only when no answer came.
+    const QString notLoaded = u"Не удалось загрузить маршрут на день."_s;
+    const QString unreadable = notLoaded + u" Сервер прислал ответ, который не удалось прочитать."_s;
+    QTest::newRow("500 html") << Answer::raw("<html>oops</html>", "text/html", 500) << false << unreadable;
+    QTest::newRow("ok as text") << Answer::json(QJsonObject{{u"ok"_s, u"true"_s}}) << false << notLoaded;
+    QTest::newRow("no ok") << Answer::json(QJsonObject{{u"pool"_s, QJsonArray{}}}) << false << notLoaded;
     QTest::newRow("refused with status")
         << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"no_permission"_s}}, 403) << false
         << u"Нет доступа."_s;
     QTest::newRow("unknown code") << refusal(u"boom"_s) << false << u"Ошибка: boom"_s;
-    QTest::newRow("pool an object") << okAnswer({{u"pool"_s, QJsonObject{}}}) << false << net;
-    QTest::newRow("route a number") << okAnswer({{u"route"_s, 3}}) << false << net;
-    QTest::newRow("base an array") << okAnswer({{u"base"_s, QJsonArray{}}}) << false << net;
-    QTest::newRow("json array") << Answer::json(QJsonArray{1}) << false << net;
+    QTest::newRow("pool an object") << okAnswer({{u"pool"_s, QJsonObject{}}}) << false << unreadable;
+    QTest::newRow("route a number") << okAnswer({{u"route"_s, 3}}) << false << unreadable;
+    QTest::newRow("base an array") << okAnswer({{u"base"_s, QJsonArray{}}}) << false << unreadable;
+    QTest::newRow("json array") << Answer::json(QJsonArray{1}) << false << unreadable;
+    QTest::newRow("connection dropped")
+        << Answer::cutShort({}) << false << notLoaded + u" Нет связи с сервером."_s;
     QTest::newRow("minimal") << okAnswer() << true << QString();
 }
 

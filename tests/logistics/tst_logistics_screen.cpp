@@ -31,6 +31,8 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
 
+Q_DECLARE_METATYPE(LocalServer::Answer)
+
 // What the screen holds and derives from it, which no widget shows as such.
 struct LogisticsScreen::TestSeam
 {
@@ -138,6 +140,8 @@ private Q_SLOTS:
     void linksByRole();
     void moveAtTheEndsSendsNothing();
     void failedLoads();
+    void failedDayIsToldAndRetried_data();
+    void failedDayIsToldAndRetried();
     void yandexAndSheet();
     void sheetWithoutProgramForPdf();
     void cardsFitFromTheFirstDrawing();
@@ -439,7 +443,9 @@ void TestLogisticsScreen::failedLoads()
     env.server.on("GET", u"/logistics/list"_s, Answer::raw("<html>502</html>", "text/html", 502));
     LogisticsScreen screen(kActor);
     screen.show();
-    QTRY_COMPARE(part<QLabel>(&screen, u"errorText"_s)->text(), u"Нет связи с сервером."_s);
+    QTRY_COMPARE(
+        part<QLabel>(&screen, u"errorText"_s)->text(),
+        u"Не удалось загрузить маршрут на день. Сервер прислал ответ, который не удалось прочитать."_s);
     QCOMPARE(part<LoadStatePage>(&screen, u"body"_s)->state(), LoadStatePage::State::Failed);
     env.server.on("GET", u"/logistics/list"_s, Answer::json(day(u"2024-03-05"_s, {request(1, 55.1)})));
     Realtime::logiRev.bump();
@@ -451,6 +457,38 @@ void TestLogisticsScreen::failedLoads()
     QCoreApplication::processEvents();
     QCOMPARE(Seam::route(screen).size(), 1);
     QCOMPARE(part<LoadStatePage>(&screen, u"body"_s)->state(), LoadStatePage::State::Content);
+}
+
+void TestLogisticsScreen::failedDayIsToldAndRetried_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QString>("words");
+    // Every failure names the day; "no connection" only when no answer came.
+    const QString notLoaded = u"Не удалось загрузить маршрут на день."_s;
+    QTest::newRow("error page") << Answer::raw("<html>502</html>", "text/html", 502)
+                                << notLoaded + u" Сервер прислал ответ, который не удалось прочитать."_s;
+    QTest::newRow("refused without a code") << Answer::json(QJsonObject{{u"ok"_s, false}}) << notLoaded;
+    QTest::newRow("connection dropped") << Answer::cutShort({}) << notLoaded + u" Нет связи с сервером."_s;
+}
+
+// A day that did not load says why, "no connection" only when no answer came, and offers to load it again:
+// its failure hides the day's own controls.
+void TestLogisticsScreen::failedDayIsToldAndRetried()
+{
+    QFETCH(Answer, answer);
+    QFETCH(QString, words);
+    env.server.on("GET", u"/logistics/list"_s, answer);
+    LogisticsScreen screen(kActor);
+    screen.show();
+    QTRY_COMPARE_WITH_TIMEOUT(part<QLabel>(&screen, u"errorText"_s)->text(), words, TestTime::ceilingMs());
+    auto *retry = part<QPushButton>(&screen, u"retry"_s);
+    QVERIFY(retry->isVisible());
+    env.server.on("GET", u"/logistics/list"_s, Answer::json(day(u"2024-03-05"_s, {request(1, 55.1)})));
+    retry->click();
+    QTRY_COMPARE_WITH_TIMEOUT(part<LoadStatePage>(&screen, u"body"_s)->state(), LoadStatePage::State::Content,
+                              TestTime::ceilingMs());
+    QCOMPARE(Seam::route(screen).size(), 1);
+    QVERIFY(part<QPushButton>(&screen, u"nextDay"_s)->isVisible());
 }
 
 void TestLogisticsScreen::yandexAndSheet()

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTcpServer>
 #include <QToolButton>
 #include <QtTest>
@@ -158,6 +159,8 @@ private Q_SLOTS:
     void failedReloadKeepsEverything_data();
     void failedReloadKeepsEverything();
     void firstLoadWithoutServerLoadsOnConnection();
+    void failedFirstLoadLoadsAgain_data();
+    void failedFirstLoadLoadsAgain();
     void successfulReloadDropsMissingChat();
     void olderLoadIsDropped();
     void searchWaitsForTyping();
@@ -364,6 +367,41 @@ void TestMessengerScreen::firstLoadWithoutServerLoadsOnConnection()
     Seam::searchField(*messenger)->clear();
 
     ServerConfig::overrideBaseUrl(env.server.baseUrl());
+    QTRY_COMPARE_WITH_TIMEOUT(Seam::listPage(*messenger)->state(), LoadStatePage::State::Content,
+                              TestTime::ceilingMs());
+    QCOMPARE(Seam::listModel(*messenger)->groups().size(), 2);
+}
+
+void TestMessengerScreen::failedFirstLoadLoadsAgain_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<bool>("byEvent"); // loaded again by the server's event, else by the retry button
+    const auto answered = u"Не удалось загрузить список.\nСервер ответил ошибкой."_s;
+    QTest::newRow("error page, retried")
+        << Answer::raw("<html>502</html>", "text/html", 502) << answered << false;
+    QTest::newRow("refused, pushed") << Answer::json(QJsonObject{{u"ok"_s, false}}) << answered << true;
+    QTest::newRow("connection dropped, retried")
+        << Answer::cutShort({}) << u"Не удалось загрузить список.\nПроверьте связь с сервером."_s << false;
+}
+
+// A first list that did not come says whether the server answered, and comes by the retry button or the next
+// event of the chats.
+void TestMessengerScreen::failedFirstLoadLoadsAgain()
+{
+    QFETCH(Answer, answer);
+    QFETCH(QString, words);
+    QFETCH(bool, byEvent);
+    env.server.on("GET", u"/chats"_s, answer);
+    MessengerScreen *messenger = shown();
+    QTRY_COMPARE_WITH_TIMEOUT(Seam::listPage(*messenger)->state(), LoadStatePage::State::Failed,
+                              TestTime::ceilingMs());
+    QCOMPARE(messenger->findChild<QLabel *>(u"listFailed"_s)->text(), words);
+    env.server.on("GET", u"/chats"_s, [this](const Request &) { return Answer::json(list); });
+    if (byEvent)
+        Realtime::chatsRev.bump();
+    else
+        messenger->findChild<QPushButton *>(u"retry"_s)->click();
     QTRY_COMPARE_WITH_TIMEOUT(Seam::listPage(*messenger)->state(), LoadStatePage::State::Content,
                               TestTime::ceilingMs());
     QCOMPARE(Seam::listModel(*messenger)->groups().size(), 2);

@@ -141,7 +141,8 @@ void TestAccountingScreen::failures()
     TaskColumn *column = screen->column();
     QVERIFY(screen->isFailed());
     QVERIFY(column->findChild<QWidget *>(u"offline"_s)->isVisibleTo(column));
-    QCOMPARE(column->list()->emptyText(), u"Не удалось загрузить список.\nПроверьте связь с сервером."_s);
+    // An error page came from the server: no lost connection.
+    QCOMPARE(column->list()->emptyText(), u"Не удалось загрузить список.\nСервер ответил ошибкой."_s);
     QCOMPARE(column->findChild<QLabel *>(u"count"_s)->text(), u"0"_s);
 
     init();

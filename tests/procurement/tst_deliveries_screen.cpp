@@ -233,10 +233,11 @@ void TestDeliveriesScreen::emptyAndFailedLists()
 
     m_env->server.on("GET", u"/supply/deliveries"_s, Answer::raw("<html>", "text/html", 500));
     init();
-    m_env->server.on("GET", u"/supply/deliveries"_s, Answer::raw("<html>", "text/html", 500));
+    m_env->server.on("GET", u"/supply/deliveries"_s, Answer::json(QJsonObject{{u"ok"_s, false}}));
     screen = open();
     QVERIFY(screen->isFailed());
-    QCOMPARE(screen->column(DTab::external)->list()->emptyText(), failedListText());
+    // The server answered: a refusal is not a lost connection.
+    QCOMPARE(screen->column(DTab::external)->list()->emptyText(), failedListText(true));
 
     // A later failure keeps the tasks shown and marks the head.
     init();
@@ -245,7 +246,9 @@ void TestDeliveriesScreen::emptyAndFailedLists()
     QVERIFY(clickButton(screen, u"refresh"_s));
     QTRY_VERIFY_WITH_TIMEOUT(screen->isFailed(), TestTime::ceilingMs());
     QCOMPARE(shownIn(screen, DTab::external).size(), 3);
-    QVERIFY(screen->column(DTab::external)->findChild<QWidget *>(u"offline"_s)->isVisibleTo(screen));
+    const QWidget *offline = screen->column(DTab::external)->findChild<QWidget *>(u"offline"_s);
+    QVERIFY(offline->isVisibleTo(screen));
+    QCOMPARE(offline->findChildren<QLabel *>().last()->text(), failedListNote(true));
     m_tasks[0] = QJsonObject{{u"id"_s, 1}, {u"status"_s, u"in_work"_s}};
     m_env->server.on("GET", u"/supply/deliveries"_s, okAnswer(QJsonObject{{u"tasks"_s, QJsonObject{}}}));
     AnswersTaken reloaded(u"/supply/deliveries"_s);

@@ -1,3 +1,4 @@
+#include "core/realtime/realtime.h"
 #include "core/session/app_session.h"
 #include "core/ui/message_bars.h"
 #include "core/ui/navigator.h"
@@ -116,6 +117,8 @@ private Q_SLOTS:
     void failedReport();
     void totalsCurrencies();
     void allTasksTab();
+    void failedAllTasksLoadAgain_data();
+    void failedAllTasksLoadAgain();
     void exportLists();
     void deletionRerunsBoth();
     void doubleClickOpensOnce();
@@ -354,7 +357,10 @@ void TestReportsScreen::failedReport_data()
                               << u"Нет права на отчёты. Обратитесь к администратору."_s;
     QTest::newRow("refused, status 500")
         << Answer::json(QJsonObject{{u"ok"_s, false}}, 500) << u"Не удалось собрать отчёт."_s;
-    QTest::newRow("error page") << Answer::raw("<html>", "text/html", 502) << u"Нет связи с сервером."_s;
+    // The server answered: no lost connection.
+    QTest::newRow("error page") << Answer::raw("<html>", "text/html", 502)
+                                << u"Сервер прислал ответ, который не удалось прочитать."_s;
+    QTest::newRow("connection dropped") << Answer::cutShort({}) << u"Нет связи с сервером."_s;
 }
 
 // A report the server refused says that it failed, never that the number has no tasks: no totals of zero,
@@ -419,6 +425,41 @@ void TestReportsScreen::allTasksTab()
     const auto fetched = m_env->server.requestsTo(u"/report/all-tasks"_s).size();
     screen->findChild<QPushButton *>(u"tabAll"_s)->click();
     QCOMPARE(m_env->server.requestsTo(u"/report/all-tasks"_s).size(), fetched);
+}
+
+void TestReportsScreen::failedAllTasksLoadAgain_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<bool>("byEvent"); // loaded again by the server's event, else by the retry button
+    QTest::newRow("forbidden page, retried")
+        << Answer::raw("<html>403</html>", "text/html", 403)
+        << u"Сервер прислал ответ, который не удалось прочитать."_s << false;
+    QTest::newRow("refused, pushed") << refusal(u"boom"_s) << u"Не удалось загрузить задачи."_s << true;
+    QTest::newRow("connection dropped, retried")
+        << Answer::cutShort({}) << u"Нет связи с сервером."_s << false;
+}
+
+// A list of all tasks that did not load says why, "no connection" only when no answer came, and loads by
+// its retry button (its own refresh button goes with the list) or by the server's next event.
+void TestReportsScreen::failedAllTasksLoadAgain()
+{
+    QFETCH(Answer, answer);
+    QFETCH(QString, words);
+    QFETCH(bool, byEvent);
+    m_env->server.on("GET", u"/report/all-tasks"_s, answer);
+    ReportsScreen *screen = open();
+    screen->findChild<QPushButton *>(u"tabAll"_s)->click();
+    QTRY_COMPARE_WITH_TIMEOUT(Seam::allError(*screen), words, TestTime::ceilingMs());
+    QCOMPARE(shownHint(screen), (QStringList{u"Не удалось загрузить"_s, words}));
+    m_env->server.on("GET", u"/report/all-tasks"_s, tasks({taskJson(1, u"paid"_s, 1000, 400)}));
+    if (byEvent)
+        Realtime::supplyRev.bump();
+    else
+        screen->findChild<QPushButton *>(u"retryAll"_s)->click();
+    QTRY_COMPARE_WITH_TIMEOUT(Seam::allTasks(*screen).size(), 1, TestTime::ceilingMs());
+    QCOMPARE(Seam::allError(*screen), QString());
+    QCOMPARE(screen->list(u"all"_s)->cards().size(), 1);
 }
 
 void TestReportsScreen::exportLists()

@@ -132,7 +132,8 @@ void TestTaskListsApi::reports_data()
     QTest::addColumn<QString>("error");
     QTest::addColumn<int>("count");
     const auto noRight = u"Нет права на отчёты. Обратитесь к администратору."_s;
-    const auto offline = u"Нет связи с сервером."_s;
+    // An answer that does not read came from the server: "no connection" only when none came.
+    const auto unreadable = u"Сервер прислал ответ, который не удалось прочитать."_s;
     for (const bool all : {false, true}) {
         const QString other = all ? u"Не удалось загрузить задачи."_s : u"Не удалось собрать отчёт."_s;
         const auto row = [&](const char *name, const Answer &answer, bool ok, const QString &error,
@@ -145,9 +146,10 @@ void TestTaskListsApi::reports_data()
         row("no right", refusal(u"no_permission"_s), false, noRight, 0);
         row("other refusal", refusal(u"db"_s), false, other, 0);
         row("no error", Answer::json(QJsonObject{{u"ok"_s, false}}), false, other, 0);
-        row("html", Answer::raw("<html>", "text/html", 502), false, offline, 0);
-        row("json array", Answer::json(QJsonArray{}), false, offline, 0);
-        row("silent", Answer::none(), false, offline, 0);
+        row("html", Answer::raw("<html>", "text/html", 502), false, unreadable, 0);
+        row("json array", Answer::json(QJsonArray{}), false, unreadable, 0);
+        row("silent", Answer::none(), false, u"Превышено время ожидания ответа сервера."_s, 0);
+        row("connection dropped", Answer::cutShort({}), false, u"Нет связи с сервером."_s, 0);
         row("malformed tasks", tasksAnswer(QJsonArray{1}), false, other, 0);
     }
 }

@@ -110,11 +110,11 @@ QCoro::Task<ChatList> ApiClient::fetchChats(QString email)
     const auto answer = reply.object200();
     // The list carries no "ok" of its own: only an explicit refusal refuses.
     if (!answer || !Api::readVerdict(answer, {.absentOkAccepts = true}).ok)
-        co_return failedRead<ChatList>();
+        co_return answeredWhen(failedRead<ChatList>(), reply.completed);
     const auto groups = readRecords<ChatSummary>(answer->value(u"chats"));
     const auto contacts = readRecords<MsgrContact>(answer->value(u"contacts"));
     if (!groups || !contacts)
-        co_return failedRead<ChatList>();
+        co_return answeredWhen(failedRead<ChatList>(), reply.completed);
     ChatList list;
     list.items = *groups;
     list.contacts = *contacts;

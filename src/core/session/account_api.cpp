@@ -2,6 +2,7 @@
 
 #include "core/net/action_result.h"
 #include "core/net/api_base.h"
+#include "core/net/reply_failure.h"
 #include "core/session/avatar_api.h"
 
 using namespace Qt::StringLiterals;
@@ -77,6 +78,10 @@ QCoro::Task<AccountResult> changePassword(QString email, QString oldPassword, QS
     const Api::Reply reply = co_await Api::post(u"/account/change-password"_s, body, kActionTimeout);
     if (!reply.completed)
         co_return AccountResult{false, kNoServer};
+    // An accepted status whose body does not read refused nothing: its code would say nothing either.
+    if (reply.status == 200 && !reply.object())
+        co_return ActionResult::failed(true, u"Не удалось сменить пароль. "_s +
+                                                 QString::fromUtf8(Api::kUnreadable));
     const ActionResult result = ActionResult::fromStatus(reply.status, reply.decoded(), passwordErrors(),
                                                          u"Не удалось сменить пароль (код %1)."_s);
     co_return result;

@@ -156,6 +156,9 @@ void TestAccountApi::passwordAnswers_data()
     QTest::newRow("other") << refusal(u"boom"_s) << false << u"Не удалось сменить пароль (код 200)."_s;
     QTest::newRow("html 500") << Answer::raw("<html/>", "text/html", 500) << false
                               << u"Не удалось сменить пароль (код 500)."_s;
+    QTest::newRow("empty 200")
+        << Answer::raw("", "application/json") << false
+        << u"Не удалось сменить пароль. Сервер прислал ответ, который не удалось прочитать."_s;
 }
 
 void TestAccountApi::passwordAnswers()
