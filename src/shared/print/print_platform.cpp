@@ -169,8 +169,11 @@ public:
         // The shell answers at once whether a program is registered for the type.
         co_return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 #else
-        co_return co_await openerVerdict(PrintCommands::desktopOpen(path), PrintTimeouts::kOpenerVerdict,
-                                         [path] { sayOpenFailedLater(path); });
+        // Named steps: g++ 12 destroys temporaries of a `co_await` expression twice.
+        const Call opener = PrintCommands::desktopOpen(path);
+        const std::function<void()> failedLater = [path] { sayOpenFailedLater(path); };
+        const bool opened = co_await openerVerdict(opener, PrintTimeouts::kOpenerVerdict, failedLater);
+        co_return opened;
 #endif
     }
 };
