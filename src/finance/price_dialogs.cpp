@@ -5,6 +5,7 @@
 #include "core/ui/theme.h"
 #include "core/ui/vertical_scroll.h"
 #include "finance/cash_dialog.h"
+#include "finance/cost_format.h"
 #include "finance/price_rows.h"
 #include "shared/money.h"
 
@@ -51,7 +52,9 @@ QCoro::Task<std::optional<double>> askPrice(QWidget *context, PriceItem item, QS
     const int result = co_await CashDialog::run(dialog, false);
     if (result != QDialog::Accepted || !dialog)
         co_return std::nullopt;
-    co_return parseMoney(price->text());
+    // The rule of every typed sum: whole kopecks, at least one. "0,004" is no price rather than a price shown
+    // as 0,00 and counted as set, and "97,145" is saved as the 97,15 the list then shows.
+    co_return CostFormat::roubles(typedSum(price->text()).value_or(0));
 }
 
 QString priceDeleteText(const PriceItem &item, const QString &section)

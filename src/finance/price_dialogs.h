@@ -8,8 +8,9 @@
 
 class QWidget;
 
-// The price typed for a row, read as money is read (0 when unreadable), after "Сохранить"; nothing after
-// "Отмена" or any other close. Pre-filled with the current price, two decimals and a comma.
+// The price typed for a row in whole kopecks, rounded on the third decimal (0 when it holds less than a
+// kopeck or is unreadable), after "Сохранить"; nothing after "Отмена" or any other close. Pre-filled with
+// the current price, two decimals and a comma.
 QCoro::Task<std::optional<double>> askPrice(QWidget *context, PriceItem item, QString section);
 // The consequence of deleting a row, for the question "Удалить цену?".
 QString priceDeleteText(const PriceItem &item, const QString &section);

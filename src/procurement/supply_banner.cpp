@@ -4,7 +4,7 @@
 #include "core/ui/label_style.h"
 #include "core/ui/plural.h"
 #include "core/ui/theme.h"
-#include "procurement/supply_grid_rows.h"
+#include "shared/money.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,7 +26,7 @@ QString arrivedBannerText(const QList<ArrivedUnpaidRow> &rows, const QString &er
         mixed = mixed || Currency::isForeign(row.currency);
         total += row.summaScheta;
     }
-    return mixed ? text + u" (разные валюты)"_s : text + u" на "_s + SupplyGrid::money(total);
+    return mixed ? text + u" (разные валюты)"_s : text + u" на "_s + rubFull(total);
 }
 
 ArrivedBanner::ArrivedBanner(QWidget *parent) : QWidget(parent)

@@ -2,6 +2,7 @@
 
 #include "core/records/currency.h"
 #include "procurement/supply_search.h"
+#include "shared/money_in_currency.h"
 
 #include <QHash>
 
@@ -72,7 +73,7 @@ QString displayText(const SupplyGrid::Row &row, const QString &key)
         return ms == 0 ? u"—"_s : SupplySearch::date(ms);
     }
     if (key == u"summaScheta" || key == u"summaKOplate")
-        return SupplyGrid::money(cellValue(row, key).toDouble(), row.currency);
+        return moneyIn(cellValue(row, key).toDouble(), row.currency);
     if (key == u"currency") {
         const QString code = row.currency.trimmed();
         return code.isEmpty() ? u"—"_s : Currency::signOf(code) + u' ' + code;

@@ -1,6 +1,5 @@
 #include "procurement/supply_grid_rows.h"
 
-#include "core/records/currency.h"
 #include "procurement/supply_search.h"
 #include "shared/money.h"
 
@@ -137,11 +136,6 @@ const QList<Column> &columns(bool hasDocs)
         {u"nomerProekta"_s, u"Номер проекта"_s, false, 150},
     };
     return hasDocs ? invoices : requests;
-}
-
-QString money(double amount, const QString &currency)
-{
-    return moneyFull(amount) + u' ' + Currency::signOf(currency);
 }
 
 QString moneyNoSign(double amount)

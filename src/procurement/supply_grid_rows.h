@@ -64,8 +64,7 @@ struct Column
 // The 17 columns of the invoice lists, or the 9 of the requests in work (no invoices).
 const QList<Column> &columns(bool hasDocs);
 
-// Money texts of the grid: "1 234 567,89 ₽", "50,00 $"; and without the sign: "1 234 567,89".
-QString money(double amount, const QString &currency = QStringLiteral("RUB"));
+// Money of the grid without the sign: "1 234 567,89" (with it, moneyIn).
 QString moneyNoSign(double amount);
 
 } // namespace SupplyGrid

@@ -7,7 +7,7 @@
 #include "core/ui/plain_text.h"
 #include "core/ui/task_status_style.h"
 #include "core/ui/theme.h"
-#include "procurement/supply_grid_rows.h"
+#include "shared/money_in_currency.h"
 #include "shared/task_icons.h"
 #include "shared/task_list_icons.h"
 
@@ -278,10 +278,9 @@ QWidget *reportCard(const QString &title, const PlanReportBlock &block, const QP
             setTextColor(sub, accent);
             column->addWidget(sub);
         }
+        column->addWidget(figureLine(u"Сумма счетов"_s, moneyIn(line.totalScheta, line.currency), content));
         column->addWidget(
-            figureLine(u"Сумма счетов"_s, SupplyGrid::money(line.totalScheta, line.currency), content));
-        column->addWidget(
-            figureLine(u"Сумма к оплате"_s, SupplyGrid::money(line.totalKOplate, line.currency), content));
+            figureLine(u"Сумма к оплате"_s, moneyIn(line.totalKOplate, line.currency), content));
     }
     if (!note.isEmpty())
         column->addWidget(greyLabel(note, content, 11, true));
@@ -370,8 +369,8 @@ QWidget *arrivedCard(const ArrivedUnpaidRow &row)
         add(u"Поставщик"_s, text(row.postavshchik));
     if (!row.nomerScheta.isEmpty())
         add(u"Счёт №"_s, text(row.nomerScheta));
-    add(u"Сумма счёта"_s, text(SupplyGrid::money(row.summaScheta, row.currency)));
-    add(u"Сумма к оплате"_s, text(SupplyGrid::money(row.summaKOplate, row.currency)));
+    add(u"Сумма счёта"_s, text(moneyIn(row.summaScheta, row.currency)));
+    add(u"Сумма к оплате"_s, text(moneyIn(row.summaKOplate, row.currency)));
     const QColor colour = taskStatusColor(row.status);
     QColor faint = colour;
     faint.setAlphaF(0.15);

@@ -5,6 +5,7 @@
 #include "core/ui/theme.h"
 #include "procurement/mixed_currency_badge.h"
 #include "procurement/supply_grid_rows.h"
+#include "shared/money.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -18,7 +19,7 @@ namespace {
 
 QString amount(double value, bool mixed)
 {
-    return mixed ? SupplyGrid::moneyNoSign(value) : SupplyGrid::money(value);
+    return mixed ? SupplyGrid::moneyNoSign(value) : rubFull(value);
 }
 
 } // namespace

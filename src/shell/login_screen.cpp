@@ -1,6 +1,7 @@
 #include "shell/login_screen.h"
 
 #include "core/net/api_client.h"
+#include "core/net/server_config.h"
 #include "core/realtime/realtime.h"
 #include "core/records/supplier_index.h"
 #include "core/session/app_session.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
+#include <QUrl>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -166,8 +168,11 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent), d(std::make_unique<
 
     d->submit = new SubmitButton(column);
     form->addWidget(d->submit);
-    form->addSpacing(22);
-    form->addWidget(secureFooter(column));
+    // Plain http (allowed only to this machine) is no protected connection, so the footer does not say so.
+    if (QUrl(ServerConfig::baseUrl()).scheme() == u"https") {
+        form->addSpacing(22);
+        form->addWidget(secureFooter(column));
+    }
     form->addStretch();
 
     connect(d->submit, &QPushButton::clicked, this, [this] { submit(); });

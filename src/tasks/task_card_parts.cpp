@@ -8,7 +8,7 @@
 #include "core/ui/theme.h"
 #include "core/ui/tinted_pill.h"
 #include "logistics/logi_chip.h"
-#include "shared/money.h"
+#include "shared/money_in_currency.h"
 #include "shared/task_icons.h"
 #include "tasks/task_rules.h"
 #include "tasks/task_status_widgets.h"
@@ -241,9 +241,9 @@ QWidget *taskDetailRows(const TaskDetail &detail, const TaskRowsLook &look, std:
     if (!task.nomerScheta.isEmpty())
         rows.text(u"Номер счёта"_s, task.nomerScheta);
     if (detail.summaScheta > 0)
-        rows.text(u"Сумма счёта"_s, rubFull(detail.summaScheta));
+        rows.text(u"Сумма счёта"_s, moneyIn(detail.summaScheta, task.currency));
     if (detail.summaKOplate > 0)
-        rows.text(u"К оплате"_s, rubFull(detail.summaKOplate));
+        rows.text(u"К оплате"_s, moneyIn(detail.summaKOplate, task.currency));
 
     const bool progress = task.fromBalance || detail.paidTotal > 0 || task.deliveryPercent > 0 ||
                           task.docsPercent > 0 || task.docsCount > 0;

@@ -244,6 +244,8 @@ void TestPricesScreen::typedPrices_data()
     QTest::addColumn<QByteArray>("price"); // empty: nothing sent
     QTest::newRow("spaces and comma") << u"1 250,5"_s << QByteArray("1250.5");
     QTest::newRow("rouble sign") << u"1 250,50 ₽"_s << QByteArray("1250.5");
+    QTest::newRow("third decimal rounds to the kopeck") << u"97,145"_s << QByteArray("97.15");
+    QTest::newRow("less than a kopeck") << u"0,004"_s << QByteArray();
     QTest::newRow("zero") << u"0"_s << QByteArray();
     QTest::newRow("negative") << u"-3"_s << QByteArray();
     QTest::newRow("word") << u"abc"_s << QByteArray();

@@ -2,6 +2,7 @@
 #include "procurement/supply_grid_rows.h"
 #include "procurement/supply_search.h"
 #include "procurement/supply_summary.h"
+#include "shared/money_in_currency.h"
 
 #include <QDateTime>
 #include <QtTest>
@@ -222,13 +223,13 @@ void TestSupplySearch::rowsSig()
 
 void TestSupplySearch::money()
 {
-    QCOMPARE(SupplyGrid::money(1234567.891), u"1 234 567,89 ₽"_s);
-    QCOMPARE(SupplyGrid::money(50, u"USD"_s), u"50,00 $"_s);
-    QCOMPARE(SupplyGrid::money(-123), u"-123,00 ₽"_s);
-    QCOMPARE(SupplyGrid::money(0), u"0,00 ₽"_s);
-    QCOMPARE(SupplyGrid::money(5, u"KZT"_s), u"5,00 KZT"_s);
+    QCOMPARE(moneyIn(1234567.891, u"RUB"_s), u"1 234 567,89 ₽"_s);
+    QCOMPARE(moneyIn(50, u"USD"_s), u"50,00 $"_s);
+    QCOMPARE(moneyIn(-123, u"RUB"_s), u"-123,00 ₽"_s);
+    QCOMPARE(moneyIn(0, u"RUB"_s), u"0,00 ₽"_s);
+    QCOMPARE(moneyIn(5, u"KZT"_s), u"5,00 KZT"_s);
     QCOMPARE(SupplyGrid::moneyNoSign(1234567.891), u"1 234 567,89"_s);
-    QCOMPARE(SupplyGrid::money(1e308).left(3), u"100"_s);
+    QCOMPARE(moneyIn(1e308, u"RUB"_s).left(3), u"100"_s);
 }
 
 void TestSupplySearch::summary_data()

@@ -1,3 +1,4 @@
+#include "core/net/server_config.h"
 #include "core/platform/preferences.h"
 #include "core/session/app_session.h"
 #include "core/ui/message_bars.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -66,6 +68,8 @@ private Q_SLOTS:
     void noSecretServiceNeverStoresPasswordInClear();
     void slowKeychainLeavesTypedFieldsAlone();
     void narrowWindowShowsCompactHeader();
+    void secureFooterOnlyOverHttps_data();
+    void secureFooterOnlyOverHttps();
     void eyeTogglesPassword();
     void clockTexts_data();
     void clockTexts();
@@ -99,6 +103,7 @@ void TestLoginScreen::init()
 void TestLoginScreen::cleanup()
 {
     navigator.reset();
+    ServerConfig::overrideBaseUrl(env.server.baseUrl());
 }
 
 void TestLoginScreen::open()
@@ -393,6 +398,29 @@ void TestLoginScreen::slowKeychainLeavesTypedFieldsAlone()
     QCOMPARE(edit(u"login"_s)->text(), u"ivan@plant.ru"_s);
     QCOMPARE(edit(u"password"_s)->text(), u"secret"_s);
     QVERIFY(!rememberBox()->isChecked());
+}
+
+void TestLoginScreen::secureFooterOnlyOverHttps_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("https") << u"https://erp.plant.example"_s << true;
+    QTest::newRow("https in capitals") << u"HTTPS://erp.plant.example:8443"_s << true;
+    QTest::newRow("http on this machine") << u"http://127.0.0.1:8765"_s << false;
+    QTest::newRow("http elsewhere") << u"http://erp.plant.example"_s << false;
+}
+
+void TestLoginScreen::secureFooterOnlyOverHttps()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, shown);
+    ServerConfig::overrideBaseUrl(url);
+    open();
+    const QList<QLabel *> labels = screen->findChildren<QLabel *>();
+    const bool said = std::any_of(labels.cbegin(), labels.cend(), [](const QLabel *label) {
+        return label->isVisible() && label->text() == u"Соединение защищено"_s;
+    });
+    QCOMPARE(said, shown);
 }
 
 void TestLoginScreen::narrowWindowShowsCompactHeader()

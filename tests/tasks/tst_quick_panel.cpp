@@ -103,11 +103,21 @@ QuickPanel *TestQuickPanel::open(QJsonObject answer)
 
 void TestQuickPanel::rowsInOneColumn()
 {
-    QVERIFY(open(TaskFixture::detail(7, {{u"logiState"_s, u"pool"_s}, {u"status"_s, u"need_extra_pay"_s}})));
+    QVERIFY(open(TaskFixture::detail(7, {{u"logiState"_s, u"pool"_s},
+                                         {u"status"_s, u"need_extra_pay"_s},
+                                         {u"currency"_s, u"USD"_s},
+                                         {u"summaScheta"_s, 10000},
+                                         {u"summaKOplate"_s, 8500}})));
     QStringList labels;
-    for (const QWidget *row : panel->findChildren<QWidget *>(u"row"_s))
+    QHash<QString, QString> values;
+    for (const QWidget *row : panel->findChildren<QWidget *>(u"row"_s)) {
         labels << row->property("label").toString();
+        values.insert(labels.last(), row->property("valueText").toString());
+    }
     QCOMPARE(labels.first(), u"Статус"_s);
+    // The sums in the invoice's own currency.
+    QCOMPARE(values.value(u"Сумма счёта"_s), u"10 000,00 $"_s);
+    QCOMPARE(values.value(u"К оплате"_s), u"8 500,00 $"_s);
     QVERIFY(!panel->findChild<QWidget *>(u"participants"_s));
     QVERIFY(!panel->findChild<QWidget *>(u"history"_s));
     QCOMPARE(routeTexts(panel.get()), (QStringList{u"Вновь взять в работу"_s, u"Отправить в план оплат"_s}));

@@ -62,7 +62,9 @@ private:
     TaskChat *open();
     QString makeFile(const QString &name, qint64 size);
 
-    TestEnv env{5s};
+    // The cap covers the largest request asked here, 25 MB in 33 MB of JSON, as long as any wait of these
+    // tests (the ceiling): on a busy machine it takes seconds. No test here waits for a time-out.
+    TestEnv env{30s};
     std::unique_ptr<TaskScreen> screen;
 };
 

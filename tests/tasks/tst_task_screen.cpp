@@ -184,9 +184,15 @@ void TestTaskScreen::detailRows_data()
                                     << u"до "_s +
                                            QDateTime::fromMSecsSinceEpoch(later).toString(u"dd.MM.yyyy"_s);
     QTest::newRow("no creation time") << QJsonObject{} << QJsonObject{} << u"Поставлена"_s << u"—"_s;
-    QTest::newRow("sums in roubles whatever the currency")
-        << QJsonObject{{u"currency"_s, u"USD"_s}, {u"summaScheta"_s, 2536.5}} << QJsonObject{}
+    QTest::newRow("invoice sum in roubles")
+        << QJsonObject{{u"currency"_s, u"RUB"_s}, {u"summaScheta"_s, 2536.5}} << QJsonObject{}
         << u"Сумма счёта"_s << u"2 536,50 ₽"_s;
+    QTest::newRow("invoice sum in its own currency")
+        << QJsonObject{{u"currency"_s, u"USD"_s}, {u"summaScheta"_s, 10000}} << QJsonObject{}
+        << u"Сумма счёта"_s << u"10 000,00 $"_s;
+    QTest::newRow("sum to pay in its own currency")
+        << QJsonObject{{u"currency"_s, u"CNY"_s}, {u"summaKOplate"_s, 8500}} << QJsonObject{} << u"К оплате"_s
+        << u"8 500,00 ¥"_s;
     QTest::newRow("zero sum to pay left out") << QJsonObject{} << QJsonObject{} << u"К оплате"_s << u""_s;
     QTest::newRow("otk") << QJsonObject{{u"otk"_s, u"Требует ОТК"_s}} << QJsonObject{} << u"ОТК"_s
                          << u"Требует ОТК"_s;

@@ -1,5 +1,6 @@
 #include "shared/print/print_platform.h"
 
+#include "shared/print/late_open_failure.h"
 #include "shared/print/print_commands.h"
 
 #include <QDesktopServices>
@@ -9,6 +10,7 @@
 
 #include <QCoro/QCoroTimer>
 
+#include <functional>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -75,9 +77,11 @@ QCoro::Task<std::optional<Finished>> run(Call call, std::chrono::milliseconds ti
 
 #ifndef Q_OS_WIN
 // Starts the opener and waits at most `timeout` for its verdict: exit code 0 opened the file; an opener that
-// cannot start or exits otherwise found no program for it. One still running by then waits for the program
-// it started, which has the file: it is left to run and goes when it ends.
-QCoro::Task<bool> openerVerdict(Call call, std::chrono::milliseconds timeout)
+// cannot start or exits otherwise found no program for it. One still running by then mostly waits for the
+// program it started, which has the file: it is left to run and goes when it ends. On a loaded machine it may
+// still be looking for a program, though, and then ends without one: failedLater is called.
+QCoro::Task<bool> openerVerdict(Call call, std::chrono::milliseconds timeout,
+                                std::function<void()> failedLater)
 {
     auto *process = new QProcess;
     process->setProgram(call.program);
@@ -87,7 +91,13 @@ QCoro::Task<bool> openerVerdict(Call call, std::chrono::milliseconds timeout)
     process->setStandardErrorFile(QProcess::nullDevice());
     const bool failedToStart = co_await startAndWait(*process, QIODevice::ReadWrite, timeout);
     if (!failedToStart && process->state() != QProcess::NotRunning) {
-        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        QObject::connect(
+            process, &QProcess::finished, process,
+            [process, failedLater = std::move(failedLater)](int exitCode, QProcess::ExitStatus status) {
+                if (status == QProcess::NormalExit && exitCode != 0)
+                    failedLater();
+                process->deleteLater();
+            });
         co_return true;
     }
     const bool opened =
@@ -159,7 +169,11 @@ public:
         // The shell answers at once whether a program is registered for the type.
         co_return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 #else
-        co_return co_await openerVerdict(PrintCommands::desktopOpen(path), PrintTimeouts::kOpenerVerdict);
+        // Named steps: g++ 12 destroys temporaries of a `co_await` expression twice.
+        const Call opener = PrintCommands::desktopOpen(path);
+        const std::function<void()> failedLater = [path] { sayOpenFailedLater(path); };
+        const bool opened = co_await openerVerdict(opener, PrintTimeouts::kOpenerVerdict, failedLater);
+        co_return opened;
 #endif
     }
 };

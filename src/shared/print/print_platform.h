@@ -30,7 +30,9 @@ public:
     // Linux the opener then finds out by itself whether any program takes it, and nobody hears of it).
     virtual bool openExternally(const QUrl &url) = 0;
     // Opens a local file in the program registered for its type and answers whether one took it: the
-    // opener's own verdict is awaited, so a machine without such a program answers false.
+    // opener's own verdict is awaited, so a machine without such a program answers false. An opener still at
+    // work when the wait ends counts as having opened it; should it end without a program after all, that
+    // is said later (sayOpenFailedLater).
     virtual QCoro::Task<bool> openFile(QString path) = 0;
 
     static PrintPlatform &instance();

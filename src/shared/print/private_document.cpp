@@ -2,6 +2,7 @@
 
 #include "core/platform/private_temp_folder.h"
 #include "core/platform/whole_file_write.h"
+#include "shared/print/late_open_failure.h"
 #include "shared/print/print_platform.h"
 
 #include <QDateTime>
@@ -30,6 +31,6 @@ QCoro::Task<std::optional<QString>> openPrivateDocument(QString stem, QString su
     if (const auto failed = writeWholeFile(path, bytes))
         co_return *failed;
     if (!co_await PrintPlatform::instance().openFile(path))
-        co_return u"Не удалось открыть файл в программе просмотра: "_s + QDir::toNativeSeparators(path);
+        co_return openFailedText(path);
     co_return std::nullopt;
 }

@@ -1,9 +1,12 @@
 #include "core/records/prod_item.h"
 #include "shared/dxf/dxf_text.h"
 #include "shared/export_brand.h"
+#include "shared/print/late_open_failure.h"
 #include "shared/print/print_double.h"
 #include "shared/print/print_registry.h"
 #include "shared/print/print_registry_seam.h"
+#include "support/shown_toast.h"
+#include "support/stub_programs.h"
 #include "support/test_data.h"
 #include "support/test_env.h"
 #include "support/test_time.h"
@@ -12,6 +15,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -65,6 +69,7 @@ private Q_SLOTS:
     void failedDrawingsCostOnlyTheirSketch();
     void noDrawingsNoFetch();
     void openFailureIsShown();
+    void openerFailingAfterItsVerdictIsSaid();
 
 private:
     TestEnv env;
@@ -294,6 +299,30 @@ void TestPrintRegistry::openFailureIsShown()
     QVERIFY(dialog.isVisible());
     QVERIFY(dialog.findChild<QPushButton *>(u"close"_s)->isVisible());
     QVERIFY(dialog.findChild<QLabel *>(u"error"_s)->isVisible());
+}
+
+// An opener still looking for a program when its verdict is due (a loaded machine) has the file counted as
+// opened; when it then finds none, the window in front says so.
+void TestPrintRegistry::openerFailingAfterItsVerdictIsSaid()
+{
+    PrintPlatform::install(nullptr);
+    StubPrograms programs;
+    const QString go = env.dir.filePath(u"opener_go"_s);
+    const auto release = qScopeGuard([&] { QFile(go).open(QIODevice::WriteOnly); });
+    QVERIFY(programs.add(u"xdg-open"_s,
+                         "while [ ! -e '" + go.toLocal8Bit() + "' ]; do /bin/sleep 0.05; done\nexit 3"));
+    QWidget front;
+    front.resize(640, 480);
+    front.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&front, TestTime::ceilingMs()));
+    PrintRegistryDialog dialog({line(u"1"_s, 0)}, QString(), QString(), u"R"_s, &front);
+    dialog.show();
+    QTRY_VERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.errorText(), QString());
+    QCOMPARE(shownToast(&front), QString());
+
+    QVERIFY(QFile(go).open(QIODevice::WriteOnly));
+    QTRY_COMPARE(shownToast(&front), openFailedText(PrintRegistryDialog::TestSeam::writtenPath(dialog)));
 }
 
 QTEST_MAIN(TestPrintRegistry)
