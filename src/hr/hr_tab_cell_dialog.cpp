@@ -218,4 +218,16 @@ void HrTabCellDialog::refresh()
     m_problem->setText(why);
     m_problem->setVisible(!why.isEmpty());
     m_save->setEnabled(why.isEmpty());
+    fitHeight();
+}
+
+// The mark chips wrap at the card's fixed width. A window's own size guess measures its content at its
+// natural width, where the chips take fewer rows, and would leave the last row under the divider; so the
+// height is taken at the card's real width, again whenever a chip or the problem line changes.
+void HrTabCellDialog::fitHeight()
+{
+    ensurePolished();
+    const int wanted = layout()->totalHeightForWidth(width());
+    if (height() != wanted)
+        resize(width(), wanted);
 }

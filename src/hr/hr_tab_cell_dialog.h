@@ -39,6 +39,7 @@ public:
 private:
     void chooseMark(const QString &mark);
     void refresh();
+    void fitHeight();
 
     const bool m_casual;
     QString m_mark;

@@ -18,6 +18,8 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -237,11 +239,22 @@ void HrTabDayDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
     }
     p->setFont(Theme::bodyFont(11));
     const int lineHeight = 15;
-    int y = g.figures.center().y() - int(lines.size()) * lineHeight / 2;
-    for (qsizetype i = 0; i < lines.size(); ++i, y += lineHeight) {
+    // A line wider than the block (the casual worker's norm line) wraps at a blank instead of running out at
+    // the left over the chips.
+    const QFontMetrics small(p->font());
+    QList<int> heights;
+    int total = 0;
+    for (const QString &line : std::as_const(lines)) {
+        const int wrapped =
+            small.boundingRect(QRect(0, 0, g.figures.width(), 1000), Qt::TextWordWrap, line).height();
+        heights << lineHeight * std::max(1, (wrapped + small.lineSpacing() - 1) / small.lineSpacing());
+        total += heights.last();
+    }
+    int y = g.figures.center().y() - total / 2;
+    for (qsizetype i = 0; i < lines.size(); y += heights[i], ++i) {
         p->setPen(colors[i]);
-        p->drawText(QRect(g.figures.left(), y, g.figures.width(), lineHeight),
-                    Qt::AlignRight | Qt::AlignVCenter, lines[i]);
+        p->drawText(QRect(g.figures.left(), y, g.figures.width(), heights[i]),
+                    Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap, lines[i]);
     }
     p->restore();
 }

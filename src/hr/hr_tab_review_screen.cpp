@@ -4,6 +4,7 @@
 #include "core/platform/file_dialogs.h"
 #include "core/ui/ask_question.h"
 #include "core/ui/first_show.h"
+#include "core/ui/flow_layout.h"
 #include "core/ui/label_style.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
@@ -208,33 +209,49 @@ QWidget *HrTabReviewScreen::viewOnlyNote(QWidget *parent)
     return note;
 }
 
+// The stage's name and figures at the left and its buttons at the right end, on one line while the window is
+// wide enough; in a narrow one the buttons move under the name, still at the right end.
 QWidget *HrTabReviewScreen::stageHeader(const QString &stage, int count, QWidget *parent)
 {
     auto *header = new QWidget(parent);
     header->setObjectName(u"stage_"_s + stage);
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 12, 0, 2);
+    auto *flow = new FlowLayout(header, 10);
+    flow->setContentsMargins(0, 12, 0, 2);
+    auto *lead = new QWidget(header);
+    auto *row = new QHBoxLayout(lead);
+    row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    auto *name = plainLabel(hrReviewStageName(stage).toUpper(), header);
+    auto *name = plainLabel(hrReviewStageName(stage).toUpper(), lead);
     name->setFont(Theme::captionFont(15));
     setTextColor(name, Theme::kText);
     row->addWidget(name);
-    auto *number = plainLabel(QString::number(count), header);
+    auto *number = plainLabel(QString::number(count), lead);
     number->setObjectName(u"count"_s);
     number->setFont(Theme::bodyFont(13, QFont::Bold));
     setTextColor(number, Theme::kTextSecondary);
     row->addWidget(number);
     const QString total = hrReviewStageTotal(m_data.items, stage);
     if (!total.isEmpty()) {
-        auto *label = plainLabel(total, header);
+        auto *label = plainLabel(total, lead);
         label->setObjectName(u"stageTotal"_s);
         label->setFont(Theme::bodyFont(13, QFont::Bold));
         setTextColor(label, Theme::kText);
         row->addWidget(label);
     }
-    row->addStretch(1);
-    cardPayButtons(stage, row, header);
-    signAllButtons(stage, row, header);
+    flow->addWidget(lead);
+    flow->setAlignment(lead, Qt::AlignVCenter);
+    auto *end = new QWidget(header);
+    auto *buttons = new QHBoxLayout(end);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(10);
+    cardPayButtons(stage, buttons, end);
+    signAllButtons(stage, buttons, end);
+    if (buttons->isEmpty()) {
+        delete end;
+        return header;
+    }
+    flow->addWidget(end);
+    flow->setAlignment(end, Qt::AlignRight | Qt::AlignVCenter);
     return header;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/ui/ask_question.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/flow_layout.h"
 #include "core/ui/label_style.h"
 #include "core/ui/screen_message.h"
 #include "core/ui/screen_title_bar.h"
@@ -159,13 +160,14 @@ HrTabScreen::~HrTabScreen()
     m_queue->release();
 }
 
+// The first row stays one line while the window is wide enough; in a narrow one the export button and the
+// view switch move under it, still at the right end, and nothing is cut or overlaps.
 QWidget *HrTabScreen::buildToolbar()
 {
     auto *bar = new QWidget(this);
     auto *rows = new QVBoxLayout(bar);
     rows->setContentsMargins(0, 0, 0, 8);
-    auto *first = new QHBoxLayout;
-    first->setSpacing(10);
+    auto *first = new FlowLayout(nullptr, 10);
 
     m_deptPicker = new QComboBox(bar);
     m_deptPicker->setObjectName(u"dept"_s);
@@ -174,23 +176,30 @@ QWidget *HrTabScreen::buildToolbar()
     connect(m_deptPicker, &QComboBox::activated, this,
             [this](int index) { chooseDept(m_deptPicker->itemData(index).toString()); });
     first->addWidget(m_deptPicker);
+    first->setAlignment(m_deptPicker, Qt::AlignVCenter);
 
-    m_prevMonth = new QToolButton(bar);
+    auto *monthPicker = new QWidget(bar);
+    auto *months = new QHBoxLayout(monthPicker);
+    months->setContentsMargins(0, 0, 0, 0);
+    months->setSpacing(10);
+    m_prevMonth = new QToolButton(monthPicker);
     m_prevMonth->setObjectName(u"prevMonth"_s);
     m_prevMonth->setArrowType(Qt::LeftArrow);
     connect(m_prevMonth, &QToolButton::clicked, this, [this] { shiftMonth(-1); });
-    m_monthLabel = new QLabel(bar);
+    m_monthLabel = new QLabel(monthPicker);
     m_monthLabel->setObjectName(u"monthLabel"_s);
     m_monthLabel->setMinimumWidth(130);
     m_monthLabel->setAlignment(Qt::AlignCenter);
     m_monthLabel->setFont(Theme::bodyFont(15, QFont::Bold));
-    m_nextMonth = new QToolButton(bar);
+    m_nextMonth = new QToolButton(monthPicker);
     m_nextMonth->setObjectName(u"nextMonth"_s);
     m_nextMonth->setArrowType(Qt::RightArrow);
     connect(m_nextMonth, &QToolButton::clicked, this, [this] { shiftMonth(1); });
-    first->addWidget(m_prevMonth);
-    first->addWidget(m_monthLabel);
-    first->addWidget(m_nextMonth);
+    months->addWidget(m_prevMonth);
+    months->addWidget(m_monthLabel);
+    months->addWidget(m_nextMonth);
+    first->addWidget(monthPicker);
+    first->setAlignment(monthPicker, Qt::AlignVCenter);
 
     m_chip = new QToolButton(bar);
     m_chip->setObjectName(u"chip"_s);
@@ -198,23 +207,30 @@ QWidget *HrTabScreen::buildToolbar()
     m_chip->setFocusPolicy(Qt::NoFocus);
     m_chip->setAttribute(Qt::WA_TransparentForMouseEvents);
     first->addWidget(m_chip);
-    first->addStretch(1);
-    m_exportButton = new QPushButton(hrIcon(HrIcon::Download, Theme::kText, 16), u"Выгрузить"_s, bar);
+    first->setAlignment(m_chip, Qt::AlignVCenter);
+
+    auto *end = new QWidget(bar);
+    auto *endRow = new QHBoxLayout(end);
+    endRow->setContentsMargins(0, 0, 0, 0);
+    endRow->setSpacing(10);
+    m_exportButton = new QPushButton(hrIcon(HrIcon::Download, Theme::kText, 16), u"Выгрузить"_s, end);
     m_exportButton->setObjectName(u"export"_s);
     m_exportButton->setCursor(Qt::PointingHandCursor);
     connect(m_exportButton, &QPushButton::clicked, this, [this] { exportMonth(); });
-    first->addWidget(m_exportButton);
+    endRow->addWidget(m_exportButton);
     // The view switch stays usable while busy: it only changes what is shown.
-    m_dayTab = new QPushButton(u"День"_s, bar);
+    m_dayTab = new QPushButton(u"День"_s, end);
     m_dayTab->setObjectName(u"dayTab"_s);
-    m_monthTab = new QPushButton(u"Месяц"_s, bar);
+    m_monthTab = new QPushButton(u"Месяц"_s, end);
     m_monthTab->setObjectName(u"monthTab"_s);
     for (QPushButton *tab : {m_dayTab, m_monthTab}) {
         tab->setCursor(Qt::PointingHandCursor);
-        first->addWidget(tab);
+        endRow->addWidget(tab);
     }
     connect(m_dayTab, &QPushButton::clicked, this, [this] { setGrid(false); });
     connect(m_monthTab, &QPushButton::clicked, this, [this] { setGrid(true); });
+    first->addWidget(end);
+    first->setAlignment(end, Qt::AlignRight | Qt::AlignVCenter);
     rows->addLayout(first);
 
     auto *second = new QHBoxLayout;
@@ -698,8 +714,7 @@ QCoro::Task<std::optional<QString>> HrTabScreen::askLeave(HrEmployee employee, Q
         co_return QString();
     const QString title = u"День пойдёт по повышенной ставке"_s;
     const QString understood = u"Понятно"_s;
-    const QString none;
-    co_await askQuestion(this, title, q.notice, understood, none);
+    co_await tellNotice(this, title, q.notice, understood, Theme::kRust);
     if (!self)
         co_return std::nullopt;
     co_return u"keep"_s;

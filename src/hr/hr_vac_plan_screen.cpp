@@ -5,6 +5,7 @@
 #include "core/realtime/realtime.h"
 #include "core/ui/ask_question.h"
 #include "core/ui/first_show.h"
+#include "core/ui/flow_layout.h"
 #include "core/ui/label_style.h"
 #include "core/ui/screen_message.h"
 #include "core/ui/screen_title_bar.h"
@@ -140,36 +141,47 @@ HrVacPlanScreen::HrVacPlanScreen(const QString &actor, QWidget *parent)
 
 HrVacPlanScreen::~HrVacPlanScreen() = default;
 
+// The year, mode and department choices at the left and the figures at the right end, on one line while the
+// window is wide enough; in a narrow one the figures move under the choices, still at the right end.
 QWidget *HrVacPlanScreen::buildYearBar()
 {
     auto *bar = new QWidget(this);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(20, 10, 20, 8);
+    auto *flow = new FlowLayout(bar, 8);
+    flow->setContentsMargins(20, 10, 20, 8);
+    auto *choices = new QWidget(bar);
+    auto *row = new QHBoxLayout(choices);
+    row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     for (int step = 0; step < 2; ++step) {
-        auto *button = barButton({}, u"year%1"_s.arg(step), bar);
+        auto *button = barButton({}, u"year%1"_s.arg(step), choices);
         connect(button, &QPushButton::clicked, this, [this, step] { setYear(m_yearNow + step); });
         row->addWidget(button);
         m_yearButtons << button;
     }
     row->addSpacing(12);
-    m_calendarsButton = barButton(u"Календари"_s, u"modeCalendars"_s, bar);
+    m_calendarsButton = barButton(u"Календари"_s, u"modeCalendars"_s, choices);
     connect(m_calendarsButton, &QPushButton::clicked, this, [this] { setMode(Mode::Calendars); });
-    m_listButton = barButton(u"Список"_s, u"modeList"_s, bar);
+    m_listButton = barButton(u"Список"_s, u"modeList"_s, choices);
     connect(m_listButton, &QPushButton::clicked, this, [this] { setMode(Mode::List); });
     row->addWidget(m_calendarsButton);
     row->addWidget(m_listButton);
     row->addSpacing(12);
-    m_dept = new QComboBox(bar);
+    m_dept = new QComboBox(choices);
     m_dept->setObjectName(u"dept"_s);
     m_dept->setMinimumWidth(200);
     connect(m_dept, &QComboBox::activated, this,
             [this](int index) { setFilter(index <= 0 ? QString() : m_dept->itemText(index)); });
     row->addWidget(m_dept);
-    row->addStretch(1);
-    m_count = styledLabel({}, Theme::kTextSecondary, 13, false, bar, u"count"_s);
-    row->addWidget(m_count);
-    m_viewOnly = new QWidget(bar);
+    flow->addWidget(choices);
+    flow->setAlignment(choices, Qt::AlignVCenter);
+
+    auto *figures = new QWidget(bar);
+    auto *end = new QHBoxLayout(figures);
+    end->setContentsMargins(0, 0, 0, 0);
+    end->setSpacing(0);
+    m_count = styledLabel({}, Theme::kTextSecondary, 13, false, figures, u"count"_s);
+    end->addWidget(m_count);
+    m_viewOnly = new QWidget(figures);
     m_viewOnly->setObjectName(u"viewOnly"_s);
     auto *viewOnly = new QHBoxLayout(m_viewOnly);
     viewOnly->setContentsMargins(12, 0, 0, 0);
@@ -177,7 +189,9 @@ QWidget *HrVacPlanScreen::buildYearBar()
     eye->setPixmap(hrIcon(HrIcon::Eye, Theme::kAmber, 16).pixmap(16, 16));
     viewOnly->addWidget(eye);
     viewOnly->addWidget(styledLabel(u"только просмотр"_s, Theme::kAmber, 13, false, m_viewOnly));
-    row->addWidget(m_viewOnly);
+    end->addWidget(m_viewOnly);
+    flow->addWidget(figures);
+    flow->setAlignment(figures, Qt::AlignRight | Qt::AlignVCenter);
     return bar;
 }
 

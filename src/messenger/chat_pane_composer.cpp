@@ -82,7 +82,7 @@ QWidget *ChatPane::composer()
     m_row = new ComposerRow(
         {.margins = {10, 8, 10, 8},
          .attach = iconButton(u"attach"_s, ChatIcon::attach, u"Прикрепить файл"_s, dimAttach),
-         .input = {.maxLines = kInputMaxLines, .roomBelow = 2},
+         .input = {.maxLines = kInputMaxLines, .hint = ChatInput::Hint::shownWhole, .roomBelow = 2},
          .inputName = u"composerInput"_s,
          .font = Theme::bodyFont(14),
          .inputStyle =

@@ -65,7 +65,7 @@ ComposerRow *composer(QWidget *parent)
                      .icon = chatIcon(ChatIcon::attach, Theme::kTextSecondary, 22),
                      .iconPx = 22,
                      .whileBusy = ComposerRow::WhileBusy::off}},
-         .input = {.maxLines = 4},
+         .input = {.maxLines = 4, .hint = ChatInput::Hint::shownWhole},
          .inputName = u"input"_s,
          .hint = u"Написать по блоку…   (Enter — отправить, Shift+Enter — новая строка)"_s,
          .font = Theme::bodyFont(14),

@@ -1,26 +1,13 @@
 #include "shared/outside_click.h"
 
+#include "core/ui/card_dialog.h"
 #include "core/ui/window_barrier.h"
 
-#include <QDialog>
 #include <QScreen>
 
-namespace {
-
-constexpr int kScrimAlpha = 110;
-
-} // namespace
-
-void openClosingOnOutsideClick(QDialog *dialog, QWidget *context)
+void openClosingOnOutsideClick(CardDialog *dialog, QWidget *context)
 {
     QWidget *window = context ? context->window() : nullptr;
-    if (window) {
-        auto *scrim = new WindowBarrier(window, QColor(0, 0, 0, kScrimAlpha));
-        scrim->setObjectName(QStringLiteral("outsideClickScrim"));
-        QObject::connect(scrim, &WindowBarrier::pressed, dialog, &QDialog::reject);
-        QObject::connect(dialog, &QDialog::finished, scrim, &QObject::deleteLater);
-        QObject::connect(dialog, &QObject::destroyed, scrim, &QObject::deleteLater);
-    }
     dialog->setWindowModality(Qt::NonModal);
     dialog->adjustSize();
     const QRect area = window && window->isVisible() ? window->frameGeometry()
@@ -30,6 +17,10 @@ void openClosingOnOutsideClick(QDialog *dialog, QWidget *context)
     frame.moveCenter(area.center());
     dialog->move(frame.topLeft());
     dialog->show();
+    if (WindowBarrier *scrim = dialog->barrier()) {
+        scrim->setObjectName(QStringLiteral("outsideClickScrim"));
+        QObject::connect(scrim, &WindowBarrier::pressed, dialog, &QDialog::reject);
+    }
     dialog->raise();
     dialog->activateWindow();
 }

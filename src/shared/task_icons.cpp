@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QTransform>
 
 namespace {
 
@@ -98,10 +99,17 @@ QPixmap taskPixmap(TaskIcon icon, const QColor &color, int size)
             p.drawArc(QRectF(2, 8, 6, 6), 180 * 16, 180 * 16);
             p.drawArc(QRectF(16, 8, 6, 6), 180 * 16, 180 * 16);
             break;
-        case TaskIcon::paperClip:
-            p.drawPolyline(
-                QPolygonF{{16, 7}, {16, 17}, {13, 20}, {10, 17}, {10, 5}, {12, 3}, {14, 5}, {14, 15}});
+        case TaskIcon::paperClip: {
+            // Upright the clip is a sliver 6 units wide; tilted and enlarged it reads as a clip at 18 px too.
+            QTransform tilt;
+            tilt.translate(12, 12);
+            tilt.rotate(45);
+            tilt.scale(1.15, 1.15);
+            tilt.translate(-13, -11.5);
+            p.drawPolyline(tilt.map(
+                QPolygonF{{16, 7}, {16, 17}, {13, 20}, {10, 17}, {10, 5}, {12, 3}, {14, 5}, {14, 15}}));
             break;
+        }
         case TaskIcon::file:
             sheet(p);
             break;

@@ -445,7 +445,8 @@ void TaskChat::msgMenu(const ChatMsg &message, std::optional<QPoint> globalPos)
 {
     popupMessageMenu(
         this, chatMenuEntries(message, d->host.actorEmail, d->host.canDeleteMessages),
-        u"QMenu::item { min-height: 48px; padding: 0 18px 0 8px; }"_s,
+        // The icon keeps a margin inside the menu's edge; the label starts after it.
+        u"QMenu::item { min-height: 48px; padding: 0 18px 0 8px; } QMenu::icon { padding-left: 12px; }"_s,
         [](const QString &value) {
             const bool remove = value == u"delete";
             const TaskIcon icon = remove               ? TaskIcon::bin

@@ -1,7 +1,10 @@
+#include "core/ui/theme.h"
 #include "hr/hr_tab_cell_dialog.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -11,11 +14,15 @@ class TestHrTabCellDialog : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The program's own style and faces: the chips' sizes, and so their rows, depend on them.
+    void initTestCase() { Theme::apply(*qApp); }
     void problems_data();
     void problems();
     void markEmptiesHours();
     void startsFromTheRecord();
     void casualHasNoVacation();
+    void everyMarkShows_data();
+    void everyMarkShows();
 };
 
 void TestHrTabCellDialog::problems_data()
@@ -95,6 +102,35 @@ void TestHrTabCellDialog::casualHasNoVacation()
     QVERIFY(!dialog.findChild<QPushButton *>(u"mark:О"_s));
     QVERIFY(dialog.findChild<QPushButton *>(u"mark:П"_s));
     QVERIFY(!dialog.findChild<QPushButton *>(u"comp"_s)->isEnabled());
+}
+
+void TestHrTabCellDialog::everyMarkShows_data()
+{
+    QTest::addColumn<QString>("mark");
+    QTest::addColumn<bool>("casual");
+    QTest::newRow("empty day") << QString() << false;
+    QTest::newRow("a mark chosen") << u"К12"_s << false;
+    QTest::newRow("casual worker") << QString() << true;
+}
+
+// The chips wrap over several rows at the card's width: the card is tall enough for the last row, which
+// stays above the compensation line.
+void TestHrTabCellDialog::everyMarkShows()
+{
+    QFETCH(QString, mark);
+    QFETCH(bool, casual);
+    const HrTabDay record{1, u"2026-03-10"_s, 0, 0, mark, false, false};
+    HrTabCellDialog dialog(u"Иванов"_s, u"2026-03-10"_s, mark.isEmpty() ? nullptr : &record, casual);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const int compTop = dialog.findChild<QPushButton *>(u"comp"_s)->geometry().top();
+    const auto chips = dialog.findChildren<QPushButton *>(QRegularExpression(u"^mark:"_s));
+    QVERIFY(chips.size() >= 6);
+    for (const QPushButton *chip : chips) {
+        const QRect placed(chip->mapTo(&dialog, QPoint(0, 0)), chip->size());
+        QVERIFY2(placed.bottom() < compTop, qPrintable(chip->objectName()));
+        QVERIFY2(dialog.rect().contains(placed), qPrintable(chip->objectName()));
+    }
 }
 
 QTEST_MAIN(TestHrTabCellDialog)

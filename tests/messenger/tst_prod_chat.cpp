@@ -201,7 +201,11 @@ private Q_SLOTS:
         env->server.on("POST", kChat, okAnswer().after(150ms));
         ProdChatDialog *panel = open();
         ChatInput *field = panel->input()->field();
+        // Empty, the field is as tall as its whole hint, which the panel is too narrow to hold on one line.
+        const int empty = field->height();
+        type(panel, u"Лист"_s);
         const int oneLine = field->height();
+        QVERIFY(empty > oneLine);
         // Blank input: nothing goes out.
         type(panel, u"   "_s);
         QTest::keyClick(field, Qt::Key_Return);

@@ -24,7 +24,7 @@ class QuestionDialog : public CardDialog
 {
 public:
     QuestionDialog(QWidget *parent, const QString &title, const QString &body, const QString &confirmLabel,
-                   const QString &cancelLabel)
+                   const QString &cancelLabel, const QColor &titleColor = Theme::kText)
         : CardDialog(parent, {.radius = kCornerRadius})
     {
         setObjectName(u"question"_s);
@@ -38,7 +38,7 @@ public:
         titleLabel->setObjectName(u"title"_s);
         titleLabel->setFont(Theme::bodyFont(17, QFont::Bold));
         titleLabel->setWordWrap(true);
-        setTextColor(titleLabel, Theme::kText);
+        setTextColor(titleLabel, titleColor);
         layout->addWidget(titleLabel);
 
         // Rich text only for the line height; the body itself is escaped and its line breaks kept.
@@ -55,11 +55,13 @@ public:
 
         auto *buttons = new QHBoxLayout;
         buttons->addStretch();
-        auto *cancel = textButton(cancelLabel, Theme::kTextSecondary, QFont::Normal);
+        if (!cancelLabel.isEmpty()) {
+            auto *cancel = textButton(cancelLabel, Theme::kTextSecondary, QFont::Normal);
+            connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+            buttons->addWidget(cancel);
+        }
         auto *confirm = textButton(confirmLabel, Theme::kSalmon, QFont::Bold);
-        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
         connect(confirm, &QPushButton::clicked, this, &QDialog::accept);
-        buttons->addWidget(cancel);
         buttons->addWidget(confirm);
         layout->addLayout(buttons);
     }
@@ -91,4 +93,13 @@ QCoro::Task<bool> askQuestion(QWidget *screen, QString title, QString text, QStr
     dialog->open();
     const int result = co_await DialogClosed(dialog);
     co_return result == QDialog::Accepted;
+}
+
+QCoro::Task<> tellNotice(QWidget *screen, QString title, QString text, QString buttonLabel, QColor titleColor)
+{
+    QPointer<QDialog> dialog = new QuestionDialog(screen ? screen->window() : nullptr, title, text,
+                                                  buttonLabel, QString(), titleColor);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    co_await DialogClosed(dialog);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 #include <QCoro/QCoroTask>
@@ -11,3 +12,8 @@ class QWidget;
 // the other button, Escape or closing the dialog give false.
 QCoro::Task<bool> askQuestion(QWidget *screen, QString title, QString text, QString confirmLabel,
                               QString cancelLabel = QStringLiteral("Отмена"));
+
+// A modal notice over the window of `screen`: the title in bold in `titleColor`, the text in grey (its line
+// breaks kept) and one button that closes it. Completes when it is closed.
+QCoro::Task<> tellNotice(QWidget *screen, QString title, QString text, QString buttonLabel,
+                         QColor titleColor);

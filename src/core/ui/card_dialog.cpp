@@ -15,14 +15,33 @@ CardDialog::CardDialog(QWidget *parent, CardFrame frame)
     setPalette(surface);
 }
 
+namespace {
+
+// Later, not at once: the shade may be the very widget whose press is closing the dialog.
+void dropBarrier(QPointer<WindowBarrier> &barrier)
+{
+    if (!barrier)
+        return;
+    barrier->hide();
+    barrier->deleteLater();
+    barrier = nullptr;
+}
+
+} // namespace
+
 CardDialog::~CardDialog()
 {
-    delete m_barrier;
+    dropBarrier(m_barrier);
 }
 
 void CardDialog::setBarrier(qreal opacity)
 {
     m_barrierOpacity = opacity;
+}
+
+WindowBarrier *CardDialog::barrier() const
+{
+    return m_barrier;
 }
 
 void CardDialog::setVisible(bool visible)
@@ -34,10 +53,14 @@ void CardDialog::setVisible(bool visible)
         for (QPushButton *button : findChildren<QPushButton *>())
             button->setAutoDefault(false);
         QWidget *window = parentWidget() ? parentWidget()->window() : nullptr;
-        if (m_barrierOpacity > 0 && window && !m_barrier)
-            m_barrier = new WindowBarrier(window, QColor(0, 0, 0, qRound(255 * m_barrierOpacity)));
+        if (m_barrierOpacity > 0 && window && !m_barrier) {
+            // Over another card the shade keeps to that card's rounded shape, not its see-through corners.
+            const auto *card = qobject_cast<CardDialog *>(window);
+            m_barrier = new WindowBarrier(window, QColor(0, 0, 0, qRound(255 * m_barrierOpacity)),
+                                          card ? card->m_frame.radius : 0);
+        }
     } else {
-        delete m_barrier;
+        dropBarrier(m_barrier);
     }
     QDialog::setVisible(visible);
 }

@@ -31,9 +31,15 @@ public:
     explicit CardDialog(QWidget *parent, CardFrame frame = {});
     ~CardDialog() override;
 
-    // While the dialog is shown, the window it opens over is shaded with black at this opacity (0 to 1); a
-    // click on the shade does nothing. 0, the default, leaves the window as it is.
+    // The black over the window behind a dialog, unless the dialog asks for its own.
+    static constexpr qreal kShade = 0.54;
+
+    // While the dialog is shown, the window it opens over is shaded with black at this opacity (0 to 1), so
+    // that the card stands out from cards of the same colour behind it; a click on the shade does nothing
+    // unless the caller connects the barrier's press. 0 leaves the window as it is.
     void setBarrier(qreal opacity);
+    // The shade while the dialog is shown, otherwise none.
+    WindowBarrier *barrier() const;
 
     void setVisible(bool visible) override;
 
@@ -43,6 +49,6 @@ protected:
 
 private:
     CardFrame m_frame;
-    qreal m_barrierOpacity = 0;
+    qreal m_barrierOpacity = kShade;
     QPointer<WindowBarrier> m_barrier;
 };

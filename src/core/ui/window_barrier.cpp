@@ -4,7 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-WindowBarrier::WindowBarrier(QWidget *window, const QColor &shade) : QWidget(window), m_shade(shade)
+WindowBarrier::WindowBarrier(QWidget *window, const QColor &shade, qreal radius)
+    : QWidget(window), m_shade(shade), m_radius(radius)
 {
     setGeometry(window->rect());
     window->installEventFilter(this);
@@ -27,5 +28,13 @@ void WindowBarrier::mousePressEvent(QMouseEvent *event)
 
 void WindowBarrier::paintEvent(QPaintEvent *)
 {
-    QPainter(this).fillRect(rect(), m_shade);
+    QPainter p(this);
+    if (m_radius <= 0) {
+        p.fillRect(rect(), m_shade);
+        return;
+    }
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(m_shade);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
 }

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -44,9 +46,42 @@ QLabel *editedMark(const MessageBubble::Look &look, QWidget *parent)
     return label(u"изменено"_s, italic, look.timeColor, u"edited"_s, parent);
 }
 
-QLabel *textOf(const MessageBubble::Look &look, const QString &text, QWidget *parent)
+// The text of a framed message. A wrapped label asks for a narrow width of its own choosing, so a short line
+// would break in two; this one asks for the width of its longest line up to `widest`, and wraps only beyond.
+class FramedText : public QLabel
 {
-    QLabel *shown = label(text, look.textFont, look.textColor, look.textName, parent);
+public:
+    FramedText(int widest, QWidget *parent) : QLabel(parent), m_widest(widest) {}
+
+    QSize sizeHint() const override
+    {
+        const QMargins around = contentsMargins();
+        const int extra = around.left() + around.right() + 2 * margin();
+        int longest = 0;
+        for (const QString &line : text().split(u'\n'))
+            longest = std::max(longest, fontMetrics().horizontalAdvance(line));
+        // One pixel more than the measure, so the rounding of a fractional advance never breaks the line.
+        const int width = std::min(longest + 1 + extra, m_widest);
+        return {width, heightForWidth(width)};
+    }
+
+private:
+    int m_widest;
+};
+
+QLabel *textOf(const MessageBubble::Look &look, const QString &text, QWidget *parent, int widest = 0)
+{
+    QLabel *shown = nullptr;
+    if (widest > 0) {
+        shown = new FramedText(widest, parent);
+        shown->setTextFormat(Qt::PlainText);
+        shown->setText(text);
+        shown->setObjectName(look.textName);
+        shown->setFont(look.textFont);
+        colour(shown, look.textColor);
+    } else {
+        shown = label(text, look.textFont, look.textColor, look.textName, parent);
+    }
     shown->setWordWrap(true);
     shown->setTextInteractionFlags(look.textFlags);
     shown->setContextMenuPolicy(look.textMenu);
@@ -162,7 +197,8 @@ void MessageBubble::layFramed(const Look &look, const Content &content)
     if (content.attachment && !content.text.isEmpty())
         inside->addSpacing(kAttachmentGap);
     if (!content.text.isEmpty())
-        inside->addWidget(textOf(look, content.text, m_frame));
+        inside->addWidget(textOf(look, content.text, m_frame,
+                                 kFrameMaxWidth - kFrameMargins.left() - kFrameMargins.right()));
     // A stretch beside the frame, not an alignment: an aligned item would be measured at the full width and
     // its wrapped text cut off at the narrower width it gets.
     auto *frameLine = new QHBoxLayout;

@@ -1,6 +1,7 @@
 #include "core/ui/card_dialog.h"
 #include "core/ui/theme.h"
 #include "core/ui/window_barrier.h"
+#include "support/test_time.h"
 
 #include <QApplication>
 #include <QImage>
@@ -39,7 +40,9 @@ private Q_SLOTS:
     void roundedCard();
     void enterPresses_data();
     void enterPresses();
+    void barrier_data();
     void barrier();
+    void barrierOverCard();
 };
 
 void TestCardDialog::squareCard_data()
@@ -134,34 +137,76 @@ void TestCardDialog::enterPresses()
     QCOMPARE(clicks, pressed.isEmpty() ? QStringList() : QStringList{pressed});
 }
 
-// A card with a barrier shades the whole window it opens over while it is shown, and takes the shade away
-// when it closes.
+// A card shades the whole window it opens over while it is shown, black at its own opacity or at the common
+// one, and takes the shade away when it closes.
+void TestCardDialog::barrier_data()
+{
+    QTest::addColumn<qreal>("asked"); // below 0: not asked
+    QTest::addColumn<qreal>("shade");
+    QTest::newRow("common shade") << -1.0 << 0.54;
+    QTest::newRow("own shade") << 0.88 << 0.88;
+    QTest::newRow("no shade") << 0.0 << 0.0;
+}
+
 void TestCardDialog::barrier()
 {
+    QFETCH(qreal, asked);
+    QFETCH(qreal, shade);
     QWidget window;
+    QPalette white = window.palette();
+    white.setColor(QPalette::Window, Qt::white);
+    window.setPalette(white);
+    window.setAutoFillBackground(true);
     window.resize(640, 480);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto *dialog = new CardDialog(&window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setBarrier(0.88);
+    if (asked >= 0)
+        dialog->setBarrier(asked);
     dialog->resize(200, 100);
     dialog->open();
-    auto *shade = window.findChild<WindowBarrier *>();
-    QVERIFY(shade && shade->isVisible());
-    QCOMPARE(shade->geometry(), window.rect());
-    window.resize(800, 600);
-    QTRY_COMPARE(shade->geometry(), window.rect());
-    // White under the shade is left at an eighth of its light.
-    QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    shade->render(&image, {}, {}, QWidget::DrawChildren);
-    QVERIFY(qAbs(qRed(image.pixel(10, 10)) - (255 - qRound(255 * 0.88))) <= 1);
-    QPointer<WindowBarrier> guard(shade);
+    QPointer<WindowBarrier> guard(dialog->barrier());
+    QCOMPARE(bool(guard), shade > 0);
+    if (guard) {
+        QCOMPARE(guard->geometry(), window.rect());
+        window.resize(800, 600);
+        QTRY_COMPARE_WITH_TIMEOUT(guard->geometry(), window.rect(), TestTime::ceilingMs());
+    }
+    // White behind the shade keeps the rest of its light.
+    const QImage behind = window.grab().toImage();
+    QVERIFY2(qAbs(qRed(behind.pixel(10, 10)) - qRound(255 * (1 - shade))) <= 1,
+             qPrintable(QString::number(qRed(behind.pixel(10, 10)))));
     QSignalSpy finished(dialog, &QDialog::finished);
     dialog->reject();
     QCOMPARE(finished.size(), 1);
-    QVERIFY(!guard);
+    QVERIFY(!guard || !guard->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!guard, TestTime::ceilingMs());
+}
+
+// A card opened over another card shades that card within its rounded corners: the corners stay clear.
+void TestCardDialog::barrierOverCard()
+{
+    QWidget window;
+    window.resize(640, 480);
+    window.show();
+    CardDialog below(&window);
+    below.setBarrier(0);
+    below.resize(300, 200);
+    below.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&below));
+    auto *above = new CardDialog(&below);
+    above->setAttribute(Qt::WA_DeleteOnClose);
+    above->resize(100, 60);
+    above->open();
+    QVERIFY(above->barrier() && above->barrier()->parentWidget() == &below);
+    QImage image(below.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    below.render(&image, {}, {}, QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+    const QColor centre = image.pixelColor(150, 100);
+    QVERIFY2(centre.red() < Theme::kSurface.red(), qPrintable(centre.name()));
+    above->reject();
 }
 
 QTEST_MAIN(TestCardDialog)

@@ -1,3 +1,4 @@
+#include "core/ui/ask_question.h"
 #include "core/ui/clear_layout.h"
 #include "core/ui/confirm_delete.h"
 #include "core/ui/copyable_number.h"
@@ -73,6 +74,7 @@ private Q_SLOTS:
     void confirmDeleteBody();
     void confirmDeleteAnswers_data();
     void confirmDeleteAnswers();
+    void noticeHasItsTitleColourAndOneButton();
     void successDialogNumberBox_data();
     void successDialogNumberBox();
     void successDialogLongTextFits();
@@ -241,6 +243,22 @@ void TestUiKit::confirmDeleteAnswers()
         QTest::mouseClick(button, Qt::LeftButton);
     }
     QCOMPARE(QCoro::waitFor(std::move(task)), expected);
+}
+
+// A notice names its own title colour and offers only the button that closes it.
+void TestUiKit::noticeHasItsTitleColourAndOneButton()
+{
+    auto task = tellNotice(window.get(), u"Внимание"_s, u"Текст"_s, u"Понятно"_s, Theme::kRust);
+    QDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = openDialog<QDialog>()));
+    auto *title = dialog->findChild<QLabel *>(u"title"_s);
+    QVERIFY(title);
+    QCOMPARE(title->palette().color(QPalette::WindowText), Theme::kRust);
+    const QList<QPushButton *> buttons = dialog->findChildren<QPushButton *>();
+    QCOMPARE(buttons.size(), 1);
+    QTest::mouseClick(buttons.first(), Qt::LeftButton);
+    QCoro::waitFor(std::move(task));
+    QTRY_VERIFY(!openDialog<QDialog>());
 }
 
 void TestUiKit::successDialogNumberBox_data()

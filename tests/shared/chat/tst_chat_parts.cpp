@@ -28,6 +28,8 @@ private Q_SLOTS:
     void bubbleShowsItsContent();
     void framedBubbleSide_data();
     void framedBubbleSide();
+    void framedBubbleGrowsToItsText_data();
+    void framedBubbleGrowsToItsText();
     void droppedFile_data();
     void droppedFile();
 };
@@ -190,6 +192,34 @@ void TestChatParts::framedBubbleSide()
     QCOMPARE(frame->look(), BubbleFrame::Look::highlighted);
     bubble.setHighlighted(false);
     QCOMPARE(frame->look(), own ? BubbleFrame::Look::own : BubbleFrame::Look::other);
+}
+
+void TestChatParts::framedBubbleGrowsToItsText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("oneLine");
+    QTest::newRow("short") << u"Раму забираем завтра в 9:00"_s << true;
+    QTest::newRow("long") << u"Раму забираем завтра в 9:00, "_s.repeated(8) << false;
+}
+
+// A message's frame is as wide as its text, up to 520 px: a short line stays whole, a long one wraps at the
+// limit and not before.
+void TestChatParts::framedBubbleGrowsToItsText()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, oneLine);
+    MessageBubble bubble({.shape = MessageBubble::Shape::framed, .margins = {12, 2, 12, 2}},
+                         {.authorEmail = u"ivan@x"_s, .time = u"09:05"_s, .text = text, .own = true}, {});
+    bubble.resize(1000, bubble.sizeHint().height());
+    bubble.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bubble, TestTime::ceilingMs()));
+    auto *shown = bubble.findChild<QLabel *>(u"text"_s);
+    const int lineHeight = shown->fontMetrics().lineSpacing();
+    QTRY_COMPARE_WITH_TIMEOUT(shown->height() < 2 * lineHeight, oneLine, TestTime::ceilingMs());
+    if (oneLine)
+        QVERIFY(shown->width() >= shown->fontMetrics().horizontalAdvance(text));
+    else
+        QCOMPARE(bubble.findChild<BubbleFrame *>()->width(), 520);
 }
 
 void TestChatParts::droppedFile_data()
