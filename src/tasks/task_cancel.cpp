@@ -98,6 +98,8 @@ public:
         m_error->setText(text);
         m_error->show();
         resize(sizeHint());
+        // Back where the reason is typed, not on the button that refused it.
+        m_reason->setFocus();
     }
 
     // The height the wrapped texts need at the dialog's fixed width; the default hint measures them at their

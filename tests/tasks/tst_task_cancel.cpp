@@ -255,6 +255,7 @@ void TestTaskCancel::cancelFlow()
         click(dialog, u"Отменить задачу"_s);
         QCOMPARE(labelText(dialog, u"reasonError"_s), u"Без причины задачу не отменить"_s);
         QVERIFY(dialog->isVisible());
+        QVERIFY(reason->hasFocus()); // typing goes on where the reason is missing
         QTRY_VERIFY(textFits(dialog));
         QVERIFY(env.server.requestsTo(kCancelPath).isEmpty());
         reason->setPlainText(u"  позиция больше не нужна \n"_s);
