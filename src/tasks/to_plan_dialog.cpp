@@ -234,6 +234,9 @@ void ToPlanDialog::buildForm()
     buildWays(body, form);
     d->errorLabel = styledLabel(QString(), Theme::kAccent, 12, false, body, u"error"_s);
     d->errorLabel->setWordWrap(true);
+    // Its line stays when the error goes: a form scrolled to its end would otherwise slide down under the
+    // pointer.
+    d->errorLabel->setMinimumHeight(d->errorLabel->fontMetrics().lineSpacing());
     form->addWidget(d->errorLabel);
     form->addStretch(1);
 
@@ -558,7 +561,6 @@ ToPlanInput ToPlanDialog::input() const
 void ToPlanDialog::showError()
 {
     d->errorLabel->setText(d->error);
-    d->errorLabel->setVisible(!d->error.isEmpty());
 }
 
 void ToPlanDialog::dropStaleError()

@@ -44,7 +44,7 @@ QList<DictItem> names(const QStringList &list)
     return items;
 }
 
-// The error line under the form as the user sees it; "" while it is hidden.
+// The error line under the form as the user sees it; "" while there is none.
 QString shownError(const ToPlanDialog *dialog)
 {
     const auto *line = dialog->findChild<QLabel *>(u"error"_s);
@@ -448,9 +448,13 @@ void TestToPlanDialog::fieldsStayWhileChoicesAndErrorsComeAndGo()
     QTest::mouseClick(dialog->findChild<QPushButton *>(u"submit"_s), Qt::LeftButton);
     QCOMPARE(shownError(dialog), u"Укажите дату предполагаемой доставки"_s);
     QCOMPARE(placeOfPayer(), where);
+    // The form scrolled to its end to show the error; the error going does not slide it back.
+    const QPoint onScreen = payer->mapTo(dialog, QPoint());
     QTest::mouseClick(dialog->findChild<QPushButton *>(u"deliveryDate"_s), Qt::LeftButton);
     QVERIFY(answerDatePicker(QDate::currentDate().addDays(3)));
     QTRY_COMPARE(shownError(dialog), QString());
+    QCOMPARE(placeOfPayer(), where);
+    QCOMPARE(payer->mapTo(dialog, QPoint()), onScreen);
     // The next check speaks at the next send; typing what it asks for takes its error away.
     QTest::mouseClick(dialog->findChild<QPushButton *>(u"submit"_s), Qt::LeftButton);
     QCOMPARE(shownError(dialog), u"Введите номер счёта"_s);
