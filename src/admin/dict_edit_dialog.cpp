@@ -98,7 +98,7 @@ DictEditDialog::DictEditDialog(const QString &actorEmail, const QString &kind, c
     m_cancel = new QPushButton(u"Отмена"_s, this);
     m_cancel->setAutoDefault(false);
     m_save = new QPushButton(kSave, this);
-    m_save->setAutoDefault(false);
+    m_save->setDefault(true);
     m_save->setStyleSheet(
         u"QPushButton{background:%1;color:white;border:none;border-radius:8px;padding:8px 16px;"
         "font-weight:bold;} QPushButton:disabled{background:%2;color:%3;}"_s.arg(

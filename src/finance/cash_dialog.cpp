@@ -52,6 +52,8 @@ QLabel *CashDialog::addText(const QString &text, const QColor &color, int pixelS
 QPushButton *CashDialog::addButton(const QString &text, const QColor &color, bool bold)
 {
     auto *button = dialogTextButton(this, text, color, bold ? QFont::Bold : QFont::Normal);
+    // The bold button is the dialog's own action, which Enter presses.
+    button->setDefault(bold);
     m_buttons->addWidget(button);
     return button;
 }

@@ -116,6 +116,7 @@ QCoro::Task<std::optional<QString>> askSalaryReturnReason(QWidget *context)
         }
         error->setText(u"Напишите, что исправить"_s);
         error->show();
+        reason->setFocus(); // back where the reason is typed
     });
     reason->setFocus();
     const int result = co_await CashDialog::run(dialog, false);
@@ -153,6 +154,8 @@ QCoro::Task<bool> askSalaryWipe(QWidget *context, QList<CashPaidLine> rows, doub
     auto *cancel = dialog->addButton(u"Отмена"_s, Theme::kTextSecondary, false);
     auto *wipe = dialog->addButton(u"Стереть выдачи и вернуть"_s, Theme::kAccent, true);
     wipe->setObjectName(u"wipe"_s);
+    // A question that deletes for good: Enter stays with the button in focus, "Отмена" first.
+    wipe->setDefault(false);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     QObject::connect(wipe, &QPushButton::clicked, dialog, &QDialog::accept);
     const int result = co_await CashDialog::run(dialog, false);

@@ -36,7 +36,6 @@ QCoro::Task<std::optional<double>> askCostMass(QWidget *context, CostRow r)
     save->setObjectName(u"save"_s);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     QObject::connect(save, &QPushButton::clicked, dialog, &QDialog::accept);
-    QObject::connect(kg, &QLineEdit::returnPressed, dialog, &QDialog::accept);
     kg->setFocus();
     const int result = co_await CashDialog::run(dialog, false);
     if (result != QDialog::Accepted || !dialog)

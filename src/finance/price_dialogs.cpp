@@ -46,7 +46,6 @@ QCoro::Task<std::optional<double>> askPrice(QWidget *context, PriceItem item, QS
     save->setObjectName(u"save"_s);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     QObject::connect(save, &QPushButton::clicked, dialog, &QDialog::accept);
-    QObject::connect(price, &QLineEdit::returnPressed, dialog, &QDialog::accept);
     price->setFocus();
     price->selectAll();
     const int result = co_await CashDialog::run(dialog, false);

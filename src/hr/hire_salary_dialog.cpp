@@ -45,7 +45,6 @@ OfficialSalaryDialog::OfficialSalaryDialog(const QString &fio, QWidget *parent) 
     layout->addWidget(m_message);
     QPushButton *ok = addDialogButtons(this, layout, u"Согласовать"_s, u"confirm"_s).action;
     connect(ok, &QPushButton::clicked, this, &OfficialSalaryDialog::confirm);
-    connect(m_field, &QLineEdit::returnPressed, this, &OfficialSalaryDialog::confirm);
     m_field->setFocus();
 }
 

@@ -289,7 +289,7 @@ void HrEmployeeDialog::buildButtons(QVBoxLayout *outer)
     m_cancel->setAutoDefault(false);
     m_saveButton = new QPushButton(u"Сохранить"_s, this);
     m_saveButton->setObjectName(u"save"_s);
-    m_saveButton->setAutoDefault(false);
+    m_saveButton->setDefault(true);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_saveButton, &QPushButton::clicked, this, [this] { save(); });
     buttons->addWidget(m_cancel);

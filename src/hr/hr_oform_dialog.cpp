@@ -82,6 +82,7 @@ HrOformDialog::HrOformDialog(const HrEmployee &e, QWidget *parent) : CardDialog(
                                  this));
         auto *send = dialogTextButton(this, u"Отправить заявку"_s, Theme::kAccent, QFont::Bold);
         send->setObjectName(u"send"_s);
+        send->setDefault(true);
         connect(send, &QPushButton::clicked, this, &QDialog::accept);
         buttons->addWidget(send);
     }

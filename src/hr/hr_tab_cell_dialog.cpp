@@ -20,6 +20,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+constexpr int kWidth = 420;
+
 QString noteText(bool casual)
 {
     return casual ? u"У этого сотрудника график «Приходящий»: отпуск ему не начисляется, поэтому ни отметки "
@@ -39,7 +41,7 @@ HrTabCellDialog::HrTabCellDialog(const QString &fio, const QString &ymd, const H
     setObjectName(u"cellDialog"_s);
     setWindowTitle(fio);
     setModal(true);
-    setFixedWidth(420);
+    setFixedWidth(kWidth);
     m_mark = record ? record->mark : QString();
     m_comp = record && record->compLeave;
 

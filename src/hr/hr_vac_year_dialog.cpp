@@ -233,6 +233,8 @@ void VacYearDialog::buildBottom(QWidget *box)
     connect(m_rangeReset, &QPushButton::clicked, this, [this] { _reset(); });
     m_addButton = new QPushButton(m_rangeBox);
     m_addButton->setObjectName(u"add"_s);
+    // Enter in the note adds the chosen days; while no days are chosen the box, and so its action, is hidden.
+    m_addButton->setDefault(true);
     m_addButton->setCursor(Qt::PointingHandCursor);
     connect(m_addButton, &QPushButton::clicked, this, [this] { _save(); });
     noteRow->addWidget(m_note, 1);

@@ -68,6 +68,8 @@ void ReasonDialog::confirm()
     }
     m_message->setText(m_options.shortMessage);
     m_message->setVisible(!m_options.shortMessage.isEmpty());
+    // Back where the reason is typed, not on the button that refused it.
+    m_field->setFocus();
 }
 
 QCoro::Task<std::optional<QString>> ReasonDialog::ask(QWidget *screen, Options options)

@@ -113,6 +113,7 @@ AddMembersDialog::AddMembersDialog(const QList<Employee> &candidates, QWidget *p
     cancel->setFlat(true);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     m_add = new QPushButton(u"Добавить"_s, this);
+    m_add->setDefault(true);
     m_add->setStyleSheet(
         u"QPushButton{background:%1;color:white;border-radius:6px;padding:8px 16px;}"
         u"QPushButton:disabled{background:%2;color:%3;}"_s.arg(

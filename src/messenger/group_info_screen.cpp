@@ -108,6 +108,7 @@ GroupInfoScreen::TextQuestion GroupInfoScreen::askText(QWidget *screen, bool tit
     auto *cancel = new QPushButton(u"Отмена"_s, dialog);
     cancel->setFlat(true);
     auto *save = new QPushButton(u"Сохранить"_s, dialog);
+    save->setDefault(true);
     save->setStyleSheet(u"QPushButton{background:%1;color:white;border-radius:6px;padding:8px 16px;}"_s.arg(
         Theme::css(Theme::kAccent)));
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);

@@ -131,6 +131,7 @@ NewGroupDialog::NewGroupDialog(const QList<Employee> &employees, QWidget *parent
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto *create = new QPushButton(u"Создать группу"_s, this);
     create->setObjectName(u"create"_s);
+    create->setDefault(true);
     create->setStyleSheet(u"QPushButton{background:%1;color:white;border-radius:6px;padding:8px 16px;}"_s.arg(
         Theme::css(Theme::kAccent)));
     connect(create, &QPushButton::clicked, this, &NewGroupDialog::submit);

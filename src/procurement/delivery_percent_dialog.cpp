@@ -79,10 +79,10 @@ DeliveryPercentDialog::DeliveryPercentDialog(const DeskTask &task, QWidget *pare
     buttons->addWidget(cancel);
     QPushButton *save = dialogFilledButton(nullptr, u"Сохранить"_s, Theme::kGreen);
     save->setObjectName(u"save"_s);
+    save->setDefault(true);
     connect(save, &QPushButton::clicked, this, &DeliveryPercentDialog::save);
     buttons->addWidget(save);
     column->addLayout(buttons);
-    connect(m_input, &QLineEdit::returnPressed, this, &DeliveryPercentDialog::save);
     m_input->setFocus();
     m_input->selectAll();
 }

@@ -58,6 +58,7 @@ PotAdjustDialog::PotAdjustDialog(const QString &supplier, QWidget *parent) : Car
     buttons->addWidget(cancel);
     QPushButton *write = dialogFilledButton(nullptr, u"ЗАПИСАТЬ"_s, Theme::kAccent);
     write->setObjectName(u"write"_s);
+    write->setDefault(true);
     connect(write, &QPushButton::clicked, this, &QDialog::accept);
     buttons->addWidget(write);
     column->addLayout(buttons);

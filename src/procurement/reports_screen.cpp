@@ -636,6 +636,7 @@ void ReportsScreen::refreshAll()
             passing, u"Поиск по всем задачам"_s);
         d->searchPanel->setFixedHeight(320);
         d->searchSlot->addWidget(d->searchPanel);
+        d->searchPanel->setFocus();
     } else if (!d->searchOpen && d->searchPanel) {
         d->searchPanel->hide();
         d->searchPanel->deleteLater();

@@ -98,16 +98,24 @@ QCoro::Task<std::optional<QString>> reason(QWidget *screen, ReasonAsk ask)
     error->setObjectName(u"reasonError"_s);
     error->setFont(Theme::bodyFont(12));
     setTextColor(error, Theme::kAccent);
+    // Where it can show, the error line keeps its room while hidden: showing it must not push "Вернуть" from
+    // under the pointer.
+    QSizePolicy keepRoom = error->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(!ask.emptyAllowed);
+    error->setSizePolicy(keepRoom);
     error->hide();
     dialog->column->addWidget(field);
     dialog->column->addWidget(error);
     QPushButton *button = dialog->addButtons(u"Вернуть"_s, Theme::kAccent);
+    button->setDefault(true);
     auto text = std::make_shared<QString>();
     QObject::connect(button, &QPushButton::clicked, dialog,
                      [dialog = dialog.data(), field, error, text, ask] {
                          const QString trimmed = field->toPlainText().trimmed();
                          if (trimmed.isEmpty() && !ask.emptyAllowed) {
                              error->show();
+                             // Back where the reason is typed, not on the button that refused it.
+                             field->setFocus();
                              return;
                          }
                          *text = trimmed;
@@ -130,8 +138,8 @@ QCoro::Task<std::optional<qint64>> order(QWidget *screen, QString title)
     field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     dialog->column->addWidget(field);
     QPushButton *button = dialog->addButtons(u"Применить"_s, Theme::kAccent);
+    button->setDefault(true);
     QObject::connect(button, &QPushButton::clicked, dialog, &QDialog::accept);
-    QObject::connect(field, &QLineEdit::returnPressed, dialog, &QDialog::accept);
     openAsPopup(dialog, screen);
     field->setFocus();
     auto typed = std::make_shared<QString>();

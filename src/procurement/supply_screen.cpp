@@ -223,7 +223,8 @@ SupplyScreen::SupplyScreen(const QString &email, SupplyScreenOptions options, QW
         Q_EMIT rowMenuRequested(global, SupplyGrid::numOfRow(*row));
         showContextMenu(global, index);
     });
-    // A right click opens the menu over the selection as it stands: it must not select the clicked row.
+    // The press of a right click must not select the clicked row: the menu first judges the selection as it
+    // stands, and marks the row itself when it acts on that row alone.
     m_view->viewport()->installEventFilter(this);
     connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &SupplyScreen::recalcSelection);
@@ -665,6 +666,11 @@ QMenu *SupplyScreen::showContextMenu(const QPoint &globalPos, const QModelIndex 
     const bool inSelection = m_view->selectionModel()->isRowSelected(proxyIndex.row(), {}) ||
                              proxyIndex.row() == m_view->currentIndex().row();
     const QList<SupplyGrid::Row> rows = inSelection ? effectiveSelectedRows() : QList{*clicked};
+    // The row acted on is the one marked: a click beside the selection (or with none) makes the clicked row
+    // the current, selected one, so that the current-cell frame does not stay on another invoice.
+    if (!inSelection || !m_view->selectionModel()->hasSelection())
+        m_view->selectionModel()->setCurrentIndex(proxyIndex, QItemSelectionModel::ClearAndSelect |
+                                                                  QItemSelectionModel::Rows);
     QList<MoveTarget> targets;
     QStringList ids;
     for (const SupplyGrid::Row &row : std::as_const(rows)) {
@@ -771,6 +777,8 @@ void SupplyScreen::toggleSearch()
 {
     switchPanel(s->panel == Panel::search ? Panel::none : Panel::search);
     rebuildSidePanel();
+    if (s->panel == Panel::search)
+        m_search->setFocus();
 }
 
 void SupplyScreen::toggleReport()

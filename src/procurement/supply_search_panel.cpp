@@ -70,6 +70,8 @@ SupplySearchPanel::SupplySearchPanel(QWidget *parent) : QWidget(parent)
     foot->addWidget(m_reset);
     column->addWidget(footer);
     refreshFieldLooks();
+    // Opening the panel is the start of typing: the focus given to the panel goes to its first field.
+    setFocusProxy(m_inputs.value(SupplySearch::fields().first().key));
 }
 
 QWidget *SupplySearchPanel::searchField(const SupplySearch::Field &field)

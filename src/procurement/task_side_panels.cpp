@@ -34,6 +34,7 @@ void TaskSidePanels::setSearchOpen(bool open)
         const int at = m_quick ? m_row->indexOf(m_quick) : m_row->count();
         m_row->insertWidget(at, m_search);
         m_search->show();
+        m_search->setFocus();
     } else if (!open && m_search) {
         drop(m_search);
         m_search = nullptr;

@@ -112,13 +112,10 @@ WriteoffDialog::WriteoffDialog(const DeskTask &task, QList<WriteOff> records, Co
     inputs->addWidget(d->description, 1);
     d->addButton = dialogFilledButton(nullptr, u"ВНЕСТИ"_s, Theme::kAccent);
     d->addButton->setObjectName(u"add"_s);
+    d->addButton->setDefault(true);
     inputs->addWidget(d->addButton);
     column->addLayout(inputs);
     connect(d->addButton, &QPushButton::clicked, this, [this] { add(); });
-    connect(d->description, &QLineEdit::returnPressed, this, [this] {
-        if (!d->busy)
-            add();
-    });
 
     d->errorLabel = label({}, Theme::kAccent, 12);
     d->errorLabel->setObjectName(u"error"_s);

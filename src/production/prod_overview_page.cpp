@@ -44,12 +44,25 @@ ProdOverviewPage::ProdOverviewPage(const QString &title, const QString &searchHi
 
 void ProdOverviewPage::showSpinner()
 {
+    m_cursorToSearch = m_cursorToSearch || m_bar->search()->hasFocus();
     m_pages->showLoading();
 }
 
 void ProdOverviewPage::showContent()
 {
     m_pages->showContent();
+    if (m_cursorToSearch) {
+        m_cursorToSearch = false;
+        m_bar->search()->setFocus();
+    }
+}
+
+void ProdOverviewPage::placeCursorInSearch()
+{
+    if (m_bar->search()->isVisibleTo(this))
+        m_bar->search()->setFocus();
+    else
+        m_cursorToSearch = true;
 }
 
 QString ProdOverviewPage::searchText() const

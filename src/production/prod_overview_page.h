@@ -30,8 +30,11 @@ public:
     ProdOverviewPage(const QString &title, const QString &searchHint, Actions actions,
                      const QList<ProdProject> *projects, QWidget *parent = nullptr);
 
+    // The progress indicator hides the tool line: a search that had the cursor gets it back with the content.
     void showSpinner();
     void showContent();
+    // Puts the cursor in the search field, once the body shows when it is still loading.
+    void placeCursorInSearch();
     ProdOverviewBar *bar() const { return m_bar; }
     ProdCardList *list() const { return m_list; }
 
@@ -57,4 +60,5 @@ private:
     LoadStatePage *m_pages;
     ProdOverviewBar *m_bar;
     ProdCardList *m_list;
+    bool m_cursorToSearch = false; // the search takes the cursor when the content shows
 };

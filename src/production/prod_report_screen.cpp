@@ -28,6 +28,8 @@ ProdReportScreen::ProdReportScreen(QWidget *parent) : QWidget(parent)
     column->addWidget(m_page);
     m_bar = m_page->bar();
     m_list = m_page->list();
+    // One comes here to find a project or a node: typing starts in the search.
+    m_page->placeCursorInSearch();
 
     m_reload = new DelayedReload(this, [this] { load(); });
     m_reload->watch(Realtime::prodRev);

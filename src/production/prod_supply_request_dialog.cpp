@@ -185,6 +185,7 @@ ProdSupplyRequestDialog::ProdSupplyRequestDialog(QList<ProdSupplyLine> lines,
     footer->addWidget(d->sendSpinner);
     d->send = new QPushButton(this);
     d->send->setObjectName(u"send"_s);
+    d->send->setDefault(true);
     d->send->setMinimumHeight(36);
     d->send->setIcon(taskIcon(TaskIcon::send, Qt::white, 16));
     connect(d->send, &QPushButton::clicked, this, [this] { submit(); });

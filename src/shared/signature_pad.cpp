@@ -217,6 +217,7 @@ public:
         clear->setIcon(painted(false));
         auto *cancel = button(this, u"cancel"_s, kCancel);
         sign_ = button(this, u"sign"_s, kSigned);
+        sign_->setDefault(true);
         sign_->setIcon(painted(true));
         sign_->setStyleSheet(
             u"QPushButton { background: %1; color: white; border-radius: 6px; padding: 0 18px; }"

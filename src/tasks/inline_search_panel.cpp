@@ -53,6 +53,8 @@ InlineSearchPanel::InlineSearchPanel(const QStringList &items, std::function<voi
             m_onPick(m_model->optionAt(index.row()));
     });
     filter({});
+    // Opened to pick by typing: the focus given to the panel goes to its query.
+    setFocusProxy(m_query);
 }
 
 void InlineSearchPanel::filter(const QString &text)

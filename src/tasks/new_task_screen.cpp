@@ -493,6 +493,7 @@ void NewTaskScreen::refresh()
                 refresh();
             });
             picker.place->addWidget(picker.panel);
+            picker.panel->setFocus();
         } else if (!open && picker.panel) {
             picker.panel->hide();
             picker.panel->deleteLater();

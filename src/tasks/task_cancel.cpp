@@ -78,6 +78,12 @@ public:
                                  6);
         m_layout->addWidget(m_reason);
         m_error = styledLabel(QString(), u"reasonError"_s, Theme::bodyFont(12), Theme::kError);
+        // The error's line is kept while hidden: the refusal must not push the buttons from under the
+        // pointer.
+        m_error->setMinimumHeight(m_error->fontMetrics().lineSpacing());
+        QSizePolicy keepRoom = m_error->sizePolicy();
+        keepRoom.setRetainSizeWhenHidden(true);
+        m_error->setSizePolicy(keepRoom);
         m_error->hide();
         m_layout->addWidget(m_error);
         m_reason->setFocus();
@@ -98,6 +104,8 @@ public:
         m_error->setText(text);
         m_error->show();
         resize(sizeHint());
+        // Back where the reason is typed, not on the button that refused it.
+        m_reason->setFocus();
     }
 
     // The height the wrapped texts need at the dialog's fixed width; the default hint measures them at their

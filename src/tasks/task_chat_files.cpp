@@ -129,6 +129,7 @@ ScreenshotDialog::ScreenshotDialog(const QByteArray &image, const QString &fileN
     auto *cancel = new QPushButton(u"Отмена"_s, this);
     auto *send = new QPushButton(u"Отправить"_s, this);
     send->setObjectName(u"send"_s);
+    send->setDefault(true);
     send->setStyleSheet(
         u"QPushButton#send { background: %1; color: white; border-radius: 6px; padding: 6px 14px; }"_s.arg(
             Theme::css(Theme::kAccent)));

@@ -125,13 +125,6 @@ QPushButton *filledButton(const QString &text, const QColor &ground, QWidget *pa
     return button;
 }
 
-// Enter in an input belongs to that input: no button of the dialog may take it as its default.
-void noDefaultButtons(QDialog *dialog)
-{
-    for (QPushButton *button : dialog->findChildren<QPushButton *>())
-        button->setAutoDefault(false);
-}
-
 // A yes/no question over the documents dialog; yes is the accepted result.
 QDialog *question(QWidget *parent, const QString &title, QWidget *body, const QString &noText,
                   const QString &yesText, const QColor &yesColor, bool warning = false)
@@ -164,7 +157,6 @@ QDialog *question(QWidget *parent, const QString &title, QWidget *body, const QS
     buttons->addWidget(no);
     buttons->addWidget(yes);
     layout->addLayout(buttons);
-    noDefaultButtons(dialog);
     return dialog;
 }
 
@@ -333,7 +325,6 @@ TaskDocsDialog::TaskDocsDialog(qint64 taskId, const QString &title, const QStrin
     buttons->addStretch(1);
     buttons->addWidget(close);
     layout->addLayout(buttons);
-    noDefaultButtons(this);
 
     refresh();
     load();
@@ -384,11 +375,8 @@ void TaskDocsDialog::buildForm(QWidget *parent)
     d->sumInput->setFixedWidth(130);
     d->sumInput->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     decorate(d->sumInput, u"Сумма, ₽"_s);
-    connect(d->sumInput, &QLineEdit::returnPressed, this, [this] {
-        if (!d->busy)
-            add();
-    });
     d->addButton = filledButton(u"ВНЕСТИ"_s, Theme::kAccent, form, u"add"_s);
+    d->addButton->setDefault(true);
     connect(d->addButton, &QPushButton::clicked, this, [this] {
         if (!d->busy)
             add();
@@ -785,7 +773,6 @@ DocEditDialog::DocEditDialog(const SupplyDoc &doc, QWidget *parent)
     d->sum = new QLineEdit(moneyFull(doc.summa), this);
     d->sum->setObjectName(u"sum"_s);
     decorate(d->sum, u"Сумма, ₽"_s);
-    connect(d->sum, &QLineEdit::returnPressed, this, &DocEditDialog::submit);
     layout->addWidget(d->kind);
     layout->addWidget(d->number);
     layout->addWidget(d->dateButton);
@@ -799,12 +786,12 @@ DocEditDialog::DocEditDialog(const SupplyDoc &doc, QWidget *parent)
     buttons->addStretch(1);
     auto *cancel = textButton(u"Отмена"_s, Theme::kTextSecondary, this, u"cancel"_s);
     auto *save = filledButton(u"Сохранить"_s, Theme::kAccent, this, u"save"_s);
+    save->setDefault(true);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(save, &QPushButton::clicked, this, &DocEditDialog::submit);
     buttons->addWidget(cancel);
     buttons->addWidget(save);
     layout->addLayout(buttons);
-    noDefaultButtons(this);
 }
 
 DocEditDialog::~DocEditDialog() = default;

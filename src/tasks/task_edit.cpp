@@ -378,6 +378,7 @@ TaskEditDialog::TaskEditDialog(TaskEditFields fields, QWidget *parent)
     d->cancel->setFlat(true);
     d->saveButton = new QPushButton(u"Сохранить"_s, this);
     d->saveButton->setObjectName(u"save"_s);
+    d->saveButton->setDefault(true);
     d->saveButton->setStyleSheet(
         u"QPushButton { background: %1; color: %2; border: none; border-radius: 8px; "
         u"padding: 8px 18px; font-weight: bold; } QPushButton:disabled { background: %3; }"_s.arg(

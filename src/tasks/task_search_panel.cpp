@@ -223,6 +223,8 @@ TaskSearchPanel::TaskSearchPanel(TaskSearchState &state, std::function<void()> o
     layout->addLayout(footer);
 
     refreshFooter();
+    // Opening the panel is the start of typing: the focus given to the panel goes to its first field.
+    setFocusProxy(d->inputs.value(searchFields().first().key));
     // Until the server's lists arrive only the currencies are known.
     attachLists();
     _loadDicts();

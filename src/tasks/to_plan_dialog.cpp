@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -43,6 +44,7 @@ constexpr int kVisibleSuppliers = 25;
 constexpr int kMaxWidth = 480;
 constexpr int kMaxHeight = 720;
 constexpr int kLastYearsAhead = 3;
+constexpr int kSupplierListHeight = 180;
 const auto kOtkNeeded = u"Требует ОТК"_s;
 const auto kOtkNotNeeded = u"Не требует ОТК"_s;
 
@@ -140,10 +142,14 @@ struct ToPlanDialog::State
     bool potsLoading = false;
     bool sending = false;
     QString error;
+    bool errorOfCheck = false; // the error is the input check's, not the server's or the file's
 
+    QStackedWidget *supplierLine = nullptr; // the search field or the chosen supplier
+    QStackedWidget *supplierArea = nullptr; // what the search lists, of one height whatever it shows
     QLineEdit *search = nullptr;
     QLabel *suppliersLoading = nullptr;
     QListWidget *supplierList = nullptr;
+    QWidget *supplierAreaBlank = nullptr;
     QWidget *chosenSupplier = nullptr;
     ElidedLabel *chosenName = nullptr;
     QComboBox *payerBox = nullptr;
@@ -228,16 +234,23 @@ void ToPlanDialog::buildForm()
     buildWays(body, form);
     d->errorLabel = styledLabel(QString(), Theme::kAccent, 12, false, body, u"error"_s);
     d->errorLabel->setWordWrap(true);
+    // Its line stays when the error goes: a form scrolled to its end would otherwise slide down under the
+    // pointer.
+    d->errorLabel->setMinimumHeight(d->errorLabel->fontMetrics().lineSpacing());
     form->addWidget(d->errorLabel);
     form->addStretch(1);
 
     buildButtons(outer);
 }
 
-// Supplier: a search with the list under it, or the chosen one.
+// Supplier: a search with the list under it, or the chosen one. Both take the same room, so that choosing
+// a supplier does not pull the payer and the sums up under the pointer.
 void ToPlanDialog::buildSupplier(QWidget *body, QVBoxLayout *form)
 {
-    d->search = new QLineEdit(body);
+    d->supplierLine = new QStackedWidget(body);
+    d->supplierArea = new QStackedWidget(body);
+    d->supplierArea->setFixedHeight(kSupplierListHeight);
+    d->search = new QLineEdit(d->supplierLine);
     d->search->setObjectName(u"supplierSearch"_s);
     d->search->setPlaceholderText(u"Поиск поставщика…"_s);
     d->search->addAction(taskIcon(TaskIcon::search, Theme::kTextSecondary, 16), QLineEdit::LeadingPosition);
@@ -245,21 +258,23 @@ void ToPlanDialog::buildSupplier(QWidget *body, QVBoxLayout *form)
         d->supQuery = text;
         refreshSuppliers();
     });
-    form->addWidget(d->search);
-    d->suppliersLoading = caption(u"Загрузка реестра…"_s, body);
+    d->supplierLine->addWidget(d->search);
+    d->suppliersLoading = caption(u"Загрузка реестра…"_s, d->supplierArea);
     d->suppliersLoading->setObjectName(u"suppliersLoading"_s);
-    form->addWidget(d->suppliersLoading);
-    d->supplierList = new QListWidget(body);
+    d->suppliersLoading->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    d->supplierArea->addWidget(d->suppliersLoading);
+    d->supplierList = new QListWidget(d->supplierArea);
     d->supplierList->setObjectName(u"supplierList"_s);
-    d->supplierList->setMaximumHeight(180);
     connect(d->supplierList, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         d->supplier = item->text();
         d->supQuery.clear();
         d->search->clear();
         refresh();
     });
-    form->addWidget(d->supplierList);
-    d->chosenSupplier = new QWidget(body);
+    d->supplierArea->addWidget(d->supplierList);
+    d->supplierAreaBlank = new QWidget(d->supplierArea);
+    d->supplierArea->addWidget(d->supplierAreaBlank);
+    d->chosenSupplier = new QWidget(d->supplierLine);
     d->chosenSupplier->setObjectName(u"chosenSupplier"_s);
     d->chosenSupplier->setAttribute(Qt::WA_StyledBackground);
     d->chosenSupplier->setStyleSheet(highlightCss(u"chosenSupplier"_s, true));
@@ -280,7 +295,9 @@ void ToPlanDialog::buildSupplier(QWidget *body, QVBoxLayout *form)
         refresh();
     });
     chosenRow->addWidget(clearSupplier);
-    form->addWidget(d->chosenSupplier);
+    d->supplierLine->addWidget(d->chosenSupplier);
+    form->addWidget(d->supplierLine);
+    form->addWidget(d->supplierArea);
 }
 
 // The payer and the delivery date.
@@ -321,9 +338,13 @@ void ToPlanDialog::buildInvoice(QWidget *body, QVBoxLayout *form)
     d->nomer->setInputMethodHints(Qt::ImhNone);
     d->summaScheta = field(u"summaScheta"_s, u"Сумма счёта"_s);
     d->summaKOplate = field(u"summaKOplate"_s, u"Сумма к оплате"_s);
-    invoice->addWidget(d->nomer);
-    invoice->addWidget(d->summaScheta);
-    invoice->addWidget(d->summaKOplate);
+    for (QLineEdit *edit : {d->nomer, d->summaScheta, d->summaKOplate}) {
+        invoice->addWidget(edit);
+        connect(edit, &QLineEdit::textEdited, this, [this] {
+            dropStaleError();
+            showError();
+        });
+    }
     auto *currencyHead = new QHBoxLayout;
     currencyHead->addWidget(caption(u"Валюта платежа"_s, d->invoiceBlock));
     d->foreign = tintedPill(u"НЕ РУБЛИ"_s, Theme::kAmber, 10, {}, d->invoiceBlock);
@@ -457,6 +478,7 @@ void ToPlanDialog::buildButtons(QVBoxLayout *outer)
     connect(d->cancel, &QPushButton::clicked, this, &ToPlanDialog::reject);
     d->send = new QPushButton(u"Отправить"_s, this);
     d->send->setObjectName(u"submit"_s);
+    d->send->setDefault(true);
     d->send->setStyleSheet(
         u"QPushButton#submit { background: %1; color: white; border-radius: 6px; padding: 6px 16px; }"
         u"QPushButton#submit:disabled { background: %2; }"_s.arg(Theme::css(Theme::kAccent),
@@ -469,9 +491,9 @@ void ToPlanDialog::buildButtons(QVBoxLayout *outer)
 
 void ToPlanDialog::refresh()
 {
+    dropStaleError();
     const bool chosen = d->supplier.has_value();
-    d->search->setVisible(!chosen);
-    d->chosenSupplier->setVisible(chosen);
+    d->supplierLine->setCurrentWidget(chosen ? d->chosenSupplier : static_cast<QWidget *>(d->search));
     if (chosen)
         d->chosenName->setFullText(*d->supplier);
     refreshSuppliers();
@@ -514,18 +536,49 @@ void ToPlanDialog::refresh()
     d->potsBlock->setVisible(d->fromBalance);
     refreshPots();
 
-    d->errorLabel->setText(d->error);
-    d->errorLabel->setVisible(!d->error.isEmpty());
+    showError();
     d->cancel->setEnabled(!d->sending);
     d->send->setEnabled(!d->sending);
     d->send->setText(d->sending ? u"Отправка…"_s : u"Отправить"_s);
 }
 
+ToPlanInput ToPlanDialog::input() const
+{
+    ToPlanInput input;
+    input.supplier = d->supplier;
+    input.payer = d->payer;
+    input.deliveryDate = d->deliveryDate;
+    input.nomerScheta = d->nomer->text();
+    input.summaScheta = d->summaScheta->text();
+    input.summaKOplate = d->summaKOplate->text();
+    input.fromBalance = d->fromBalance;
+    input.potKey = d->potKey;
+    input.fileAttached = d->fileBytes.has_value();
+    input.withoutFile = d->withoutFile;
+    return input;
+}
+
+void ToPlanDialog::showError()
+{
+    d->errorLabel->setText(d->error);
+}
+
+void ToPlanDialog::dropStaleError()
+{
+    // An error of the check goes once what it asked for is given: "Укажите дату предполагаемой доставки"
+    // must not stay under a chosen date.
+    if (d->errorOfCheck && toPlanInputError(input()) != d->error) {
+        d->error.clear();
+        d->errorOfCheck = false;
+    }
+}
+
 void ToPlanDialog::refreshSuppliers()
 {
     const bool listing = !d->supplier && !d->suppliers.isEmpty();
-    d->suppliersLoading->setVisible(!d->supplier && d->suppliers.isEmpty());
-    d->supplierList->setVisible(listing);
+    d->supplierArea->setCurrentWidget(d->supplier              ? d->supplierAreaBlank
+                                      : d->suppliers.isEmpty() ? static_cast<QWidget *>(d->suppliersLoading)
+                                                               : d->supplierList);
     if (!listing)
         return;
     d->supplierList->clear();
@@ -668,6 +721,7 @@ void ToPlanDialog::pickFile()
     if (path.isEmpty())
         return;
     const BoundedFile file = readFileWithin(path, kTaskChatFileLimit);
+    d->errorOfCheck = false;
     if (file.status == BoundedFile::Status::tooLarge) {
         d->error = u"Файл слишком большой (максимум 25 МБ)."_s;
     } else if (file.status != BoundedFile::Status::ok) {
@@ -687,19 +741,10 @@ QCoro::Task<> ToPlanDialog::submit()
     if (d->sending)
         co_return;
     QPointer<ToPlanDialog> self(this);
-    ToPlanInput input;
-    input.supplier = d->supplier;
-    input.payer = d->payer;
-    input.deliveryDate = d->deliveryDate;
-    input.nomerScheta = d->nomer->text();
-    input.summaScheta = d->summaScheta->text();
-    input.summaKOplate = d->summaKOplate->text();
-    input.fromBalance = d->fromBalance;
-    input.potKey = d->potKey;
-    input.fileAttached = d->fileBytes.has_value();
-    input.withoutFile = d->withoutFile;
+    const ToPlanInput input = this->input();
     if (const QString error = toPlanInputError(input); !error.isEmpty()) {
         d->error = error;
+        d->errorOfCheck = true;
         refresh();
         bringIntoView(d->errorLabel);
         co_return;
@@ -713,6 +758,7 @@ QCoro::Task<> ToPlanDialog::submit()
     }
     d->sending = true;
     d->error.clear();
+    d->errorOfCheck = false;
     refresh();
     if (d->fileBytes && !d->filePosted) {
         const QByteArray bytes = *d->fileBytes;
@@ -723,6 +769,7 @@ QCoro::Task<> ToPlanDialog::submit()
         if (!posted.ok) {
             d->sending = false;
             d->error = posted.error;
+            d->errorOfCheck = false;
             refresh();
             bringIntoView(d->errorLabel);
             co_return;
@@ -751,6 +798,7 @@ QCoro::Task<> ToPlanDialog::submit()
         co_return;
     }
     d->error = result.error;
+    d->errorOfCheck = false;
     refresh();
     bringIntoView(d->errorLabel);
 }

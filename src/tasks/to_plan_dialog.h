@@ -71,7 +71,11 @@ private:
     void buildFile(QWidget *body, QVBoxLayout *form);
     void buildWays(QWidget *body, QVBoxLayout *form);
     void buildButtons(QVBoxLayout *outer);
+    ToPlanInput input() const;
     void refresh();
+    void showError();
+    // Drops an error of the input check that the input no longer gives.
+    void dropStaleError();
     void refreshSuppliers();
     void refreshPots();
     QCoro::Task<> loadSuppliers();

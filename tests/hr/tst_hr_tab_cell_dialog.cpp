@@ -23,6 +23,8 @@ private Q_SLOTS:
     void casualHasNoVacation();
     void everyMarkShows_data();
     void everyMarkShows();
+    void enterSaves_data();
+    void enterSaves();
 };
 
 void TestHrTabCellDialog::problems_data()
@@ -131,6 +133,55 @@ void TestHrTabCellDialog::everyMarkShows()
         QVERIFY2(placed.bottom() < compTop, qPrintable(chip->objectName()));
         QVERIFY2(dialog.rect().contains(placed), qPrintable(chip->objectName()));
     }
+}
+
+void TestHrTabCellDialog::enterSaves_data()
+{
+    // What the person does before Enter, one step a word: "type:<text>", "tab", "space", "click:<chip>".
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QString>("mark");
+    QTest::addColumn<double>("hours");
+    QTest::newRow("typed hours") << QStringList{u"type:7,5"_s} << true << QString() << 7.5;
+    QTest::newRow("typed, then Tab") << QStringList{u"type:8"_s, u"tab"_s} << true << QString() << 8.0;
+    // The day field goes disabled and the focus falls to the first chip, «Б».
+    QTest::newRow("chip clicked") << QStringList{u"click:К9"_s} << true << u"К9"_s << 0.0;
+    QTest::newRow("chip chosen by Tab")
+        << QStringList{u"tab"_s, u"tab"_s, u"tab"_s, u"space"_s} << true << u"О"_s << 0.0;
+    QTest::newRow("Tab to a chip, not chosen")
+        << QStringList{u"type:6"_s, u"tab"_s, u"tab"_s} << true << QString() << 6.0;
+    QTest::newRow("a wrong figure saves nothing") << QStringList{u"type:25"_s} << false << QString() << 0.0;
+}
+
+void TestHrTabCellDialog::enterSaves()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(bool, saved);
+    QFETCH(QString, mark);
+    QFETCH(double, hours);
+    HrTabCellDialog dialog(u"Иванов"_s, u"2026-03-10"_s, nullptr, false);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    const auto focused = [&dialog] {
+        return dialog.focusWidget() ? dialog.focusWidget() : static_cast<QWidget *>(&dialog);
+    };
+    for (const QString &step : std::as_const(steps)) {
+        if (step.startsWith(u"type:"))
+            QTest::keyClicks(focused(), step.mid(5));
+        else if (step == u"tab")
+            QTest::keyClick(focused(), Qt::Key_Tab);
+        else if (step == u"space")
+            QTest::keyClick(focused(), Qt::Key_Space);
+        else
+            QTest::mouseClick(dialog.findChild<QPushButton *>(u"mark:"_s + step.mid(6)), Qt::LeftButton);
+    }
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QCOMPARE(dialog.result().has_value(), saved);
+    QCOMPARE(dialog.isVisible(), !saved);
+    if (!saved)
+        return;
+    QCOMPARE(dialog.result()->mark, mark);
+    QCOMPARE(dialog.result()->hours, hours);
 }
 
 QTEST_MAIN(TestHrTabCellDialog)

@@ -17,6 +17,7 @@
 #include "tasks/task_search_button.h"
 #include "tasks/task_search_panel.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -198,9 +199,12 @@ void TestSupplyDeptScreen::columnsFilterAndSearch()
     // A filled field shows the matching cancelled task, and the found count covers both lists.
     auto *searchButton = screen->findChild<TaskSearchButton *>();
     QVERIFY(searchButton);
-    searchButton->click();
+    QVERIFY(QTest::qWaitForWindowActive(screen->window()));
+    QTest::mouseClick(searchButton, Qt::LeftButton);
     auto *panel = screen->findChild<TaskSearchPanel *>();
     QVERIFY(panel);
+    // Typing starts at once, in the task number.
+    QCOMPARE(QApplication::focusWidget(), panel->input(u"num"_s));
     QLineEdit *title = panel->input(u"title"_s);
     QVERIFY(title);
     title->setText(u"Задача"_s);

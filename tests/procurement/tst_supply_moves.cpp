@@ -142,6 +142,7 @@ void TestSupplyMoves::menuItems_data()
     QTest::addColumn<QList<int>>("selected");
     QTest::addColumn<int>("clicked");
     QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<QList<int>>("marked"); // the selected rows once the menu is open
 
     const auto view = u"Посмотреть счёт"_s;
     const auto chat = u"Открыть обсуждение"_s;
@@ -155,7 +156,8 @@ void TestSupplyMoves::menuItems_data()
                                                   u"Перенести к оплате"_s,
                                                   u"Вернуть на доработку"_s,
                                                   chat,
-                                                  history};
+                                                  history}
+                                   << QList<int>{0};
     QTest::newRow("plan, inside a selection of three") << u"plan"_s << true << QList<int>{0, 1, 2} << 2
                                                        << QStringList{view,
                                                                       u"Установить очерёдность (3)"_s,
@@ -163,7 +165,8 @@ void TestSupplyMoves::menuItems_data()
                                                                       u"Перенести к оплате (3)"_s,
                                                                       u"Вернуть на доработку (3)"_s,
                                                                       chatOff,
-                                                                      historyOff};
+                                                                      historyOff}
+                                                       << QList<int>{0, 1, 2};
     QTest::newRow("plan, outside the selection")
         << u"plan"_s << true << QList<int>{0, 1, 2} << 3 << QStringList{view,
                                                                         u"Установить очерёдность"_s,
@@ -171,24 +174,28 @@ void TestSupplyMoves::menuItems_data()
                                                                         u"Перенести к оплате"_s,
                                                                         u"Вернуть на доработку"_s,
                                                                         chat,
-                                                                        history};
+                                                                        history}
+        << QList<int>{3};
     QTest::newRow("approval, two") << u"approval"_s << true << QList<int>{0, 1} << 1
                                    << QStringList{view, u"Согласовать (2)"_s, u"Вернуть на доработку (2)"_s,
-                                                  chatOff, historyOff};
+                                                  chatOff, historyOff}
+                                   << QList<int>{0, 1};
     QTest::newRow("payments, one") << u"payments"_s << true << QList<int>{} << 1
                                    << QStringList{view, u"Перенести в оплачено"_s,
-                                                  u"Вернуть в согласование"_s, chat, history};
+                                                  u"Вернуть в согласование"_s, chat, history}
+                                   << QList<int>{1};
     // A row without a task id counts no task: the moves show no count, the chat stays enabled.
     QTest::newRow("payments, row without task id")
         << u"payments"_s << true << QList<int>{} << 5
-        << QStringList{view, u"Перенести в оплачено"_s, u"Вернуть в согласование"_s, chat, history};
+        << QStringList{view, u"Перенести в оплачено"_s, u"Вернуть в согласование"_s, chat, history}
+        << QList<int>{5};
     for (const QString &mode : {u"plan"_s, u"approval"_s, u"payments"_s})
         QTest::addRow("%s without the right", qPrintable(mode))
-            << mode << false << QList<int>{} << 0 << QStringList{view};
+            << mode << false << QList<int>{} << 0 << QStringList{view} << QList<int>{0};
     QTest::newRow("report list") << u"rep:vPlane"_s << false << QList<int>{} << 0
-                                 << QStringList{view, u"—"_s, chat, history};
+                                 << QStringList{view, u"—"_s, chat, history} << QList<int>{0};
     QTest::newRow("requests in work")
-        << u"rep:vRabote"_s << false << QList<int>{} << 0 << QStringList{chat, history};
+        << u"rep:vRabote"_s << false << QList<int>{} << 0 << QStringList{chat, history} << QList<int>{0};
 }
 
 void TestSupplyMoves::menuItems()
@@ -198,10 +205,19 @@ void TestSupplyMoves::menuItems()
     QFETCH(QList<int>, selected);
     QFETCH(int, clicked);
     QFETCH(QStringList, labels);
+    QFETCH(QList<int>, marked);
     SupplyScreen *screen = open(mode, canManage);
     select(screen, selected);
     QMenu *menu = rightClick(screen, clicked);
     QCOMPARE(SupplyMenuDriver::labels(menu), labels);
+    // The rows acted on are the marked ones; a row acted on alone is also the current one.
+    QList<int> rows;
+    for (const QModelIndex &index : grid(screen)->selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    QCOMPARE(rows, marked);
+    if (marked.size() == 1)
+        QCOMPARE(grid(screen)->currentIndex().row(), clicked);
     if (menu)
         menu->close();
 }
@@ -286,9 +302,15 @@ void TestSupplyMoves::reworkReason()
     auto *field = ask->findChild<QPlainTextEdit *>(u"reasonField"_s);
     QCOMPARE(field->placeholderText(), u"Например: неверная сумма в счёте"_s);
     field->setPlainText(u"   "_s);
-    ask->findChild<QPushButton *>(u"confirmButton"_s)->click();
+    auto *confirm = ask->findChild<QPushButton *>(u"confirmButton"_s);
+    const QPoint where = confirm->mapTo(ask, QPoint());
+    QTest::mouseClick(confirm, Qt::LeftButton);
     QVERIFY(ask->isVisible());
     QVERIFY(ask->findChild<QLabel *>(u"reasonError"_s)->isVisible());
+    // The refusal puts the cursor back in the field and leaves "Вернуть" under the pointer.
+    QCOMPARE(ask->focusWidget(), field);
+    ask->layout()->activate();
+    QCOMPARE(confirm->mapTo(ask, QPoint()), where);
     field->setPlainText(u"  сумма не та \n"_s);
     ask->findChild<QPushButton *>(u"confirmButton"_s)->click();
     QTRY_VERIFY(env.server.lastRequest(u"/supply/quilmo-rework"_s));

@@ -10,6 +10,7 @@
 #include "support/test_env.h"
 #include "support/test_time.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QLabel>
@@ -362,9 +363,12 @@ void TestSupplyScreen::searchFilters()
 {
     SupplyScreen *screen = open(SupplyMode::approval);
     QTRY_COMPARE(grid(screen)->model()->rowCount(), 3);
-    press(screen, u"searchButton"_s);
+    QVERIFY(QTest::qWaitForWindowActive(screen->window()));
+    QTest::mouseClick(screen->findChild<QPushButton *>(u"searchButton"_s), Qt::LeftButton);
     auto *panel = screen->findChild<SupplySearchPanel *>();
     QVERIFY(panel->isVisible());
+    // Typing starts at once, in the first field.
+    QCOMPARE(QApplication::focusWidget(), panel->input(u"num"_s));
     // Once the supplier INNs are in, an INN typed into "Поставщик" finds the supplier.
     QTRY_VERIFY(!panel->input(u"postavshchik"_s)->placeholderText().isEmpty());
     QTRY_COMPARE(env.server.requestsTo(u"/dict/supplier"_s).size(), 1);

@@ -1,5 +1,6 @@
 #include "core/net/api_base.h"
 #include "core/realtime/realtime.h"
+#include "core/ui/navigator.h"
 #include "core/ui/painted_rows_seam.h"
 #include "production/prod_card_list.h"
 #include "production/prod_item_history_dialog.h"
@@ -53,6 +54,7 @@ private Q_SLOTS:
     void openCloseOpenAsksOnce();
     void foldsSurviveReload();
     void searchUnfolds();
+    void typingStartsInTheSearch();
     void rowStateDroppedByReloadFoldAndFilter();
     void failedTableRetriedOnNextOpen();
     void staleTableAnswerDropped();
@@ -171,6 +173,23 @@ void TestProdReportScreen::searchUnfolds()
     QTRY_VERIFY(!screen->isLoading());
     QCOMPARE(screen->toolBar()->search()->text(), u"нет такого"_s);
     QCOMPARE(Seam::shownProjects(*screen).size(), 0);
+}
+
+// One comes to the report to find a project: what one types at once goes into the search, and a reload
+// (its progress indicator hides the search) does not take the cursor away.
+void TestProdReportScreen::typingStartsInTheSearch()
+{
+    Navigator navigator;
+    navigator.resize(1300, 900);
+    auto *screen = new ProdReportScreen;
+    navigator.push(screen);
+    navigator.show();
+    QVERIFY(QTest::qWaitForWindowActive(&navigator));
+    QTRY_VERIFY(!screen->isLoading());
+    QTest::keyClicks(QApplication::focusWidget(), u"45"_s);
+    await(screen->load());
+    QTest::keyClicks(QApplication::focusWidget(), u"1"_s);
+    QCOMPARE(screen->toolBar()->search()->text(), u"451"_s);
 }
 
 void TestProdReportScreen::rowStateDroppedByReloadFoldAndFilter()

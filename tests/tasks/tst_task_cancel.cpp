@@ -250,11 +250,15 @@ void TestTaskCancel::cancelFlow()
         QVERIFY(labelText(dialog, u"text"_s).startsWith(u"«Лист 3 мм <AISI>» уйдёт в архив"_s));
         auto *reason = dialog->findChild<QPlainTextEdit *>(u"reason"_s);
         QVERIFY(reason->hasFocus());
-        // Blanks alone are no reason: the dialog stays with its error.
+        // Blanks alone are no reason: the dialog stays with its error, its buttons where they were.
         reason->setPlainText(u"  \n "_s);
+        const QPoint buttons = dialog->findChildren<QPushButton *>().constLast()->mapTo(dialog, QPoint());
         click(dialog, u"Отменить задачу"_s);
+        dialog->layout()->activate();
+        QCOMPARE(dialog->findChildren<QPushButton *>().constLast()->mapTo(dialog, QPoint()), buttons);
         QCOMPARE(labelText(dialog, u"reasonError"_s), u"Без причины задачу не отменить"_s);
         QVERIFY(dialog->isVisible());
+        QVERIFY(reason->hasFocus()); // typing goes on where the reason is missing
         QTRY_VERIFY(textFits(dialog));
         QVERIFY(env.server.requestsTo(kCancelPath).isEmpty());
         reason->setPlainText(u"  позиция больше не нужна \n"_s);

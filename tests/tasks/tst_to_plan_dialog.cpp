@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -43,7 +44,7 @@ QList<DictItem> names(const QStringList &list)
     return items;
 }
 
-// The error line under the form as the user sees it; "" while it is hidden.
+// The error line under the form as the user sees it; "" while there is none.
 QString shownError(const ToPlanDialog *dialog)
 {
     const auto *line = dialog->findChild<QLabel *>(u"error"_s);
@@ -92,6 +93,7 @@ private Q_SLOTS:
     void retrySendsNoSecondUpload();
     void noDismissalWhileSending();
     void balancesListed();
+    void fieldsStayWhileChoicesAndErrorsComeAndGo();
 
 private:
     ToPlanDialog *open();
@@ -423,6 +425,44 @@ void TestToPlanDialog::balancesListed()
     QTRY_VERIFY((pot = dialog->findChild<QRadioButton *>(u"pot:p2"_s)));
     QVERIFY(!pot->isChecked());
     QVERIFY(!dialog->findChild<QCheckBox *>(u"isBalance"_s)->isChecked());
+}
+
+// A choice or an error never moves the fields under the pointer, and the check's error goes once what it
+// asked for is given.
+void TestToPlanDialog::fieldsStayWhileChoicesAndErrorsComeAndGo()
+{
+    ToPlanDialog *dialog = open();
+    auto *payer = dialog->findChild<QComboBox *>(u"payer"_s);
+    // Within the form, which scrolls to bring an error into view.
+    const auto placeOfPayer = [payer] {
+        payer->parentWidget()->layout()->activate();
+        return payer->pos();
+    };
+    const QPoint where = placeOfPayer();
+    auto *list = dialog->findChild<QListWidget *>(u"supplierList"_s);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    QVERIFY(dialog->findChild<QWidget *>(u"chosenSupplier"_s)->isVisible());
+    QCOMPARE(placeOfPayer(), where);
+    payer->setCurrentIndex(0);
+    emit payer->activated(0);
+    QTest::mouseClick(dialog->findChild<QPushButton *>(u"submit"_s), Qt::LeftButton);
+    QCOMPARE(shownError(dialog), u"Укажите дату предполагаемой доставки"_s);
+    QCOMPARE(placeOfPayer(), where);
+    // The form scrolled to its end to show the error; the error going does not slide it back.
+    const QPoint onScreen = payer->mapTo(dialog, QPoint());
+    QTest::mouseClick(dialog->findChild<QPushButton *>(u"deliveryDate"_s), Qt::LeftButton);
+    QVERIFY(answerDatePicker(QDate::currentDate().addDays(3)));
+    QTRY_COMPARE(shownError(dialog), QString());
+    QCOMPARE(placeOfPayer(), where);
+    QCOMPARE(payer->mapTo(dialog, QPoint()), onScreen);
+    // The next check speaks at the next send; typing what it asks for takes its error away.
+    QTest::mouseClick(dialog->findChild<QPushButton *>(u"submit"_s), Qt::LeftButton);
+    QCOMPARE(shownError(dialog), u"Введите номер счёта"_s);
+    QTest::keyClicks(dialog->findChild<QLineEdit *>(u"nomerScheta"_s), u"17"_s);
+    QCOMPARE(shownError(dialog), QString());
+    QTest::mouseClick(dialog->findChild<QToolButton *>(u"clearSupplier"_s), Qt::LeftButton);
+    QVERIFY(dialog->findChild<QLineEdit *>(u"supplierSearch"_s)->isVisible());
+    QCOMPARE(placeOfPayer(), where);
 }
 
 QTEST_MAIN(TestToPlanDialog)

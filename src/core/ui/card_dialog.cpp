@@ -76,12 +76,22 @@ void CardDialog::keyPressEvent(QKeyEvent *event)
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const bool plain = event->modifiers() == Qt::NoModifier ||
                        (event->modifiers() == Qt::KeypadModifier && event->key() == Qt::Key_Enter);
-    // A push button that is not an automatic default leaves Enter to the dialog: it still presses the button
-    // the person has moved to, not the dialog's own action.
-    auto *focused = qobject_cast<QPushButton *>(focusWidget());
-    if (enter && plain && focused && focused->isEnabled() && focused->isVisible()) {
-        focused->click();
+    if (!enter || !plain) {
+        QDialog::keyPressEvent(event);
         return;
     }
-    QDialog::keyPressEvent(event);
+    // A dialog with its own action gives Enter to it wherever the focus stands: on a mark chip chosen by
+    // Tab, on a toggle, or in a field another choice has just disabled. A disabled action takes Enter and
+    // does nothing, so Enter never falls through to a chip or to "Отмена".
+    for (QPushButton *button : findChildren<QPushButton *>()) {
+        if (button->isDefault() && button->isVisible()) {
+            if (button->isEnabled())
+                button->click();
+            return;
+        }
+    }
+    // Without one (a question), Enter presses the button the person has moved to, as Space does.
+    auto *focused = qobject_cast<QPushButton *>(focusWidget());
+    if (focused && focused->isEnabled() && focused->isVisible())
+        focused->click();
 }

@@ -20,9 +20,10 @@ struct CardFrame
 // told otherwise, a thin border; the widgets in it take the surface as their window colour. Every dialog of
 // the program is one.
 //
-// Enter never presses a button only because it comes first or once had the focus: it presses the push button
-// that has the focus, otherwise the one the dialog names with setDefault(true), otherwise nothing. So Enter
-// in a field of a form with chips or side buttons does what the form's own action does, and only that.
+// Enter presses the dialog's own action, the push button it names with setDefault(true), wherever the focus
+// stands (on a chip, a toggle, "Отмена"), and nothing while that action is disabled; Space still presses the
+// button in focus. Only a dialog that names no action (a question) gives Enter to the button in focus. So
+// Enter in any state of a form does what its own action does, and only that.
 class CardDialog : public QDialog
 {
     Q_OBJECT

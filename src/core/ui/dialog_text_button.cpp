@@ -44,6 +44,8 @@ DialogButtons addDialogButtons(QDialog *dialog, QBoxLayout *layout, const QStrin
     cancel->setObjectName(u"cancel"_s);
     QPushButton *action = dialogTextButton(dialog, actionText, Theme::kAccent, QFont::Bold);
     action->setObjectName(actionName);
+    // The form's own action: Enter presses it from any field or chip of the form.
+    action->setDefault(true);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     row->addWidget(cancel);
     row->addWidget(action);

@@ -19,7 +19,8 @@ QPushButton *dialogTextButton(QWidget *parent, const QString &text, const QColor
 QPushButton *dialogFilledButton(QWidget *parent, const QString &text, const QColor &ground);
 
 // The foot of a form dialog, added to its layout: "Отмена", which rejects the dialog, and the action in the
-// accent colour, both at the right; named "cancel" and `actionName`. The caller connects the action.
+// accent colour, both at the right; named "cancel" and `actionName`. The action is the dialog's default,
+// which Enter presses from anywhere in the form. The caller connects the action.
 struct DialogButtons
 {
     QPushButton *cancel;

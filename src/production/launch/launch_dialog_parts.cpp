@@ -59,6 +59,7 @@ LaunchFooter addLaunchFooter(QVBoxLayout *outer, QDialog *dialog, const QColor &
     row->addWidget(cancel);
     footer.primary = launchPrimaryButton(primaryText, dialog);
     footer.primary->setObjectName(primaryName);
+    footer.primary->setDefault(true);
     row->addWidget(footer.primary);
     outer->addLayout(row);
     return footer;

@@ -94,19 +94,25 @@ void TestCardDialog::enterPresses_data()
 {
     QTest::addColumn<QString>("focus");
     QTest::addColumn<bool>("named");
+    QTest::addColumn<bool>("enabled"); // the named action
     QTest::addColumn<QString>("pressed");
-    QTest::newRow("field, no action named") << u"field"_s << false << QString();
-    QTest::newRow("field, action named") << u"field"_s << true << u"action"_s;
-    QTest::newRow("chip moved to") << u"chip"_s << true << u"chip"_s;
-    QTest::newRow("cancel moved to") << u"cancel"_s << true << u"cancel"_s;
+    QTest::newRow("field, no action named") << u"field"_s << false << true << QString();
+    QTest::newRow("field, action named") << u"field"_s << true << true << u"action"_s;
+    QTest::newRow("chip moved to") << u"chip"_s << true << true << u"action"_s;
+    QTest::newRow("cancel moved to") << u"cancel"_s << true << true << u"action"_s;
+    QTest::newRow("chip, action disabled") << u"chip"_s << true << false << QString();
+    QTest::newRow("chip, no action named") << u"chip"_s << false << true << u"chip"_s;
+    QTest::newRow("cancel, no action named") << u"cancel"_s << false << true << u"cancel"_s;
 }
 
-// A form whose first push buttons are chips: Enter presses the button the person moved to, otherwise the
-// dialog's named action, never a chip only because it comes first or once had the focus.
+// A form whose first push buttons are chips: Enter presses the dialog's named action wherever the focus
+// stands, and nothing while it is disabled; only a dialog without one (a question) gives Enter to the button
+// the person moved to. A chip never takes Enter only because it comes first or once had the focus.
 void TestCardDialog::enterPresses()
 {
     QFETCH(QString, focus);
     QFETCH(bool, named);
+    QFETCH(bool, enabled);
     QFETCH(QString, pressed);
     CardDialog dialog(nullptr);
     auto *column = new QVBoxLayout(&dialog);
@@ -122,6 +128,7 @@ void TestCardDialog::enterPresses()
                             static_cast<QWidget *>(cancel), static_cast<QWidget *>(action)})
         column->addWidget(widget);
     action->setDefault(named);
+    action->setEnabled(enabled);
     QStringList clicks;
     for (QPushButton *button : {chip, cancel, action})
         connect(button, &QPushButton::clicked, &dialog,
