@@ -26,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSet>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -36,6 +37,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 const auto kNothingFound = u"По условиям поиска ничего не найдено"_s;
+// The narrowest column whose cards still show their chips, title, sums and bars whole.
+constexpr int kColumnMinWidth = 330;
 } // namespace
 
 struct SupplyDeptScreen::State
@@ -51,7 +54,7 @@ struct SupplyDeptScreen::State
     QPushButton *archiveSwitch = nullptr;
     LoadStatePage *body = nullptr;
     QWidget *columnsPage = nullptr;
-    QWidget *normalColumns = nullptr;
+    QScrollArea *normalColumns = nullptr;
     TaskColumn *assignee = nullptr;
     TaskColumn *author = nullptr;
     TaskColumn *archive = nullptr;
@@ -70,12 +73,26 @@ SupplyDeptScreen::SupplyDeptScreen(const QString &email, SupplyDeptRights rights
     d->row = new QHBoxLayout(d->columnsPage);
     d->row->setContentsMargins(16, 12, 16, 12);
     d->row->setSpacing(16);
-    d->normalColumns = new QWidget;
-    auto *normal = new QHBoxLayout(d->normalColumns);
+    // The two columns share the width; beside a side panel in a narrow window they keep a card's least width
+    // and scroll sideways instead of crushing the cards.
+    d->normalColumns = new QScrollArea;
+    d->normalColumns->setObjectName(u"normalColumns"_s);
+    d->normalColumns->setFrameShape(QFrame::NoFrame);
+    d->normalColumns->setWidgetResizable(true);
+    d->normalColumns->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    d->normalColumns->setStyleSheet(u"QScrollArea{background:transparent;}"_s);
+    d->normalColumns->viewport()->setAutoFillBackground(false);
+    auto *columns = new QWidget;
+    columns->setAutoFillBackground(false);
+    auto *normal = new QHBoxLayout(columns);
     normal->setContentsMargins(0, 0, 0, 0);
     normal->setSpacing(16);
-    normal->addWidget(_column(u"assignee"_s), 1);
-    normal->addWidget(_column(u"author"_s), 1);
+    for (const QString &key : {u"assignee"_s, u"author"_s}) {
+        QWidget *column = _column(key);
+        column->setMinimumWidth(kColumnMinWidth);
+        normal->addWidget(column, 1);
+    }
+    d->normalColumns->setWidget(columns);
     d->row->addWidget(d->normalColumns, 1);
     d->row->addWidget(_column(u"archive"_s), 1);
     d->body = new LoadStatePage(d->columnsPage, {});
@@ -312,6 +329,13 @@ void SupplyDeptScreen::select(qint64 taskId)
     for (TaskColumn *column : {d->assignee, d->author, d->archive})
         column->list()->rebuild();
     refreshSidePanels();
+    if (taskId == 0 || d->archiveMode)
+        return;
+    // The panel may leave the columns room for one only: the column of the task clicked stays in view.
+    const bool mine =
+        std::ranges::any_of(d->assigneeTasks, [taskId](const DeskTask &t) { return t.id == taskId; });
+    d->row->activate();
+    d->normalColumns->ensureWidgetVisible(mine ? d->assignee : d->author, 0, 0);
 }
 
 const QList<DeskTask> &SupplyDeptScreen::assigneeTasks() const
