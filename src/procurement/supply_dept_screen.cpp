@@ -23,6 +23,7 @@
 #include "tasks/task_search_button.h"
 #include "tasks/task_search_panel.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
@@ -39,6 +40,29 @@ namespace {
 const auto kNothingFound = u"По условиям поиска ничего не найдено"_s;
 // The narrowest column whose cards still show their chips, title, sums and bars whole.
 constexpr int kColumnMinWidth = 330;
+
+// Shows the sideways bar of the columns exactly while they need more than the area's width. Left to its
+// own "as needed" rule, a bar that was not needed before the window narrowed stayed hidden, and the second
+// column stood cut at the edge with nothing to scroll it by.
+class SidewaysBar : public QObject
+{
+public:
+    explicit SidewaysBar(QScrollArea *area) : QObject(area), m_area(area) { area->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) {
+            const bool needed = m_area->width() < m_area->widget()->minimumSizeHint().width();
+            m_area->setHorizontalScrollBarPolicy(needed ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        }
+        return false;
+    }
+
+private:
+    QScrollArea *m_area;
+};
+
 } // namespace
 
 struct SupplyDeptScreen::State
@@ -93,6 +117,7 @@ SupplyDeptScreen::SupplyDeptScreen(const QString &email, SupplyDeptRights rights
         normal->addWidget(column, 1);
     }
     d->normalColumns->setWidget(columns);
+    new SidewaysBar(d->normalColumns);
     d->row->addWidget(d->normalColumns, 1);
     d->row->addWidget(_column(u"archive"_s), 1);
     d->body = new LoadStatePage(d->columnsPage, {});
