@@ -33,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -41,26 +42,40 @@ const auto kNothingFound = u"По условиям поиска ничего н�
 // The narrowest column whose cards still show their chips, title, sums and bars whole.
 constexpr int kColumnMinWidth = 330;
 
-// Shows the sideways bar of the columns exactly while they need more than the area's width. Left to its
-// own "as needed" rule, a bar that was not needed before the window narrowed stayed hidden, and the second
-// column stood cut at the edge with nothing to scroll it by.
+// Shows the sideways bar of the columns exactly while they need more than the area's width, and keeps the
+// column of the selected task in view as the area narrows. Left to its own "as needed" rule, a bar that was
+// not needed before the window narrowed stayed hidden, and the second column stood cut at the edge with
+// nothing to scroll it by.
 class SidewaysBar : public QObject
 {
 public:
-    explicit SidewaysBar(QScrollArea *area) : QObject(area), m_area(area) { area->installEventFilter(this); }
+    SidewaysBar(QScrollArea *area, std::function<QWidget *()> selected)
+        : QObject(area), m_area(area), m_selected(std::move(selected))
+    {
+        area->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) {
-            const bool needed = m_area->width() < m_area->widget()->minimumSizeHint().width();
-            m_area->setHorizontalScrollBarPolicy(needed ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-        }
+        if (event->type() != QEvent::Resize)
+            return false;
+        const bool needed = m_area->width() < m_area->widget()->minimumSizeHint().width();
+        m_area->setHorizontalScrollBarPolicy(needed ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        // The area lays itself out for the new width after this filter: the column is brought into view then.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (QWidget *column = m_selected())
+                    m_area->ensureWidgetVisible(column, 0, 0);
+            },
+            Qt::QueuedConnection);
         return false;
     }
 
 private:
     QScrollArea *m_area;
+    std::function<QWidget *()> m_selected;
 };
 
 } // namespace
@@ -117,7 +132,7 @@ SupplyDeptScreen::SupplyDeptScreen(const QString &email, SupplyDeptRights rights
         normal->addWidget(column, 1);
     }
     d->normalColumns->setWidget(columns);
-    new SidewaysBar(d->normalColumns);
+    new SidewaysBar(d->normalColumns, [this] { return selectedColumn(); });
     d->row->addWidget(d->normalColumns, 1);
     d->row->addWidget(_column(u"archive"_s), 1);
     d->body = new LoadStatePage(d->columnsPage, {});
@@ -354,13 +369,20 @@ void SupplyDeptScreen::select(qint64 taskId)
     for (TaskColumn *column : {d->assignee, d->author, d->archive})
         column->list()->rebuild();
     refreshSidePanels();
-    if (taskId == 0 || d->archiveMode)
-        return;
     // The panel may leave the columns room for one only: the column of the task clicked stays in view.
-    const bool mine =
-        std::ranges::any_of(d->assigneeTasks, [taskId](const DeskTask &t) { return t.id == taskId; });
-    d->row->activate();
-    d->normalColumns->ensureWidgetVisible(mine ? d->assignee : d->author, 0, 0);
+    if (QWidget *column = selectedColumn()) {
+        d->row->activate();
+        d->normalColumns->ensureWidgetVisible(column, 0, 0);
+    }
+}
+
+QWidget *SupplyDeptScreen::selectedColumn() const
+{
+    if (m_selectedId == 0 || d->archiveMode)
+        return nullptr;
+    const qint64 id = m_selectedId;
+    const bool mine = std::ranges::any_of(d->assigneeTasks, [id](const DeskTask &t) { return t.id == id; });
+    return mine ? d->assignee : d->author;
 }
 
 const QList<DeskTask> &SupplyDeptScreen::assigneeTasks() const
