@@ -127,6 +127,10 @@ CutCalcScreen::CutCalcScreen(QWidget *parent) : QWidget(parent), d(std::make_uni
     d->source->setObjectName(u"source"_s);
     d->source->setTextFormat(Qt::PlainText);
     setTextColor(d->source, Theme::kTextSecondary);
+    // The flowing toolbar gives it the whole path, up to 520 px, or what is left of a narrow window; the rest
+    // is cut.
+    d->source->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    d->source->setMaximumWidth(520);
     flow->addWidget(d->archive);
     flow->addWidget(d->folder);
     flow->addWidget(labelledField(u"Зазор, мм"_s, d->gap, toolbar));
@@ -203,8 +207,6 @@ void CutCalcScreen::rebuild()
     d->folder->setEnabled(idle);
     d->calc->setEnabled(idle && !in._parts.isEmpty());
     d->source->setFullText(in._sourcePath);
-    // The flowing toolbar gives a widget its hint: the whole path, up to 520 px, and the rest cut.
-    d->source->setFixedWidth(std::min(520, d->source->fontMetrics().horizontalAdvance(in._sourcePath) + 8));
     d->source->setVisible(!in._sourcePath.isEmpty());
 
     d->readingText->setText(in._readTotal != 0

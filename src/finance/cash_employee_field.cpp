@@ -1,17 +1,24 @@
 #include "finance/cash_employee_field.h"
 
+#include "core/ui/accent_frame.h"
+#include "core/ui/control_look.h"
 #include "core/ui/theme.h"
 #include "hr/employee_pick_dialog.h"
 
+#include <QPainter>
 #include <QPointer>
+#include <QStyleOptionButton>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+constexpr int kPadding = 12;
+}
 
 CashEmployeeField::CashEmployeeField(const QString &prompt, QWidget *parent)
     : QPushButton(parent), m_prompt(prompt)
 {
     setCursor(Qt::PointingHandCursor);
-    setMinimumHeight(40);
     connect(this, &QPushButton::clicked, this, [this] { pick(); });
     refresh();
 }
@@ -51,8 +58,19 @@ void CashEmployeeField::refresh()
 {
     const QString name = fio();
     setText(name.isEmpty() ? m_prompt : name);
-    setStyleSheet(
-        u"QPushButton { text-align: left; padding: 10px 12px; border-radius: 10px; border: 1px solid %1;"
-        " color: %2; }"_s.arg(Theme::css(m_id > 0 ? Theme::kAccent : Theme::kBorder),
-                              Theme::css(name.isEmpty() ? Theme::kTextSecondary : Theme::kText)));
+    setAccentFrame(this, m_id > 0);
+    update();
+}
+
+// Drawn as the program draws a field, not a button: the value at the left, grey while it is the prompt.
+void CashEmployeeField::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    ControlLook::paintFieldFrame(&painter, option, hasAccentFrame(this), true);
+    const QRect area = rect().adjusted(kPadding, 0, -kPadding, 0);
+    painter.setPen(fio().isEmpty() || !isEnabled() ? Theme::kTextSecondary : Theme::kText);
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+                     fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
 }

@@ -7,7 +7,8 @@
 #include <QCoro/QCoroTask>
 
 // A field that shows the chosen employee's name (or a grey prompt) and opens the employee picker on a tap;
-// its border turns red once someone is chosen. An id no longer in the list stays chosen and shows the prompt.
+// its frame turns to the accent once someone is chosen. An id no longer in the list stays chosen and shows
+// the prompt.
 class CashEmployeeField : public QPushButton
 {
     Q_OBJECT
@@ -24,6 +25,9 @@ public:
 
 Q_SIGNALS:
     void chosen();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     QCoro::Task<> pick();

@@ -16,6 +16,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The fields of the form stand as tall as its buttons.
+constexpr int kFieldHeight = 40;
+
 QColor kindColor(const QString &kind)
 {
     return kind == u"out" ? Theme::kAccent : Theme::kSuccess;
@@ -59,6 +62,7 @@ CashForm::CashForm(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_whoCaption);
     m_employee = new CashEmployeeField(u"Выбрать сотрудника"_s, this);
     m_employee->setObjectName(u"employee"_s);
+    m_employee->setMinimumHeight(kFieldHeight);
     layout->addWidget(m_employee);
 
     layout->addWidget(caption(u"За что"_s, this));
@@ -74,6 +78,7 @@ CashForm::CashForm(QWidget *parent) : QWidget(parent)
     m_amount->setObjectName(u"amount"_s);
     m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_amount->setPlaceholderText(u"Например: 5 000 или 5000,50"_s);
+    m_amount->setMinimumHeight(kFieldHeight);
     layout->addWidget(m_amount);
 
     m_message = plainLabel(QString(), this);

@@ -2,6 +2,8 @@
 
 #include "core/ui/ask_question.h"
 #include "core/ui/busy_controls.h"
+#include "core/ui/elided_label.h"
+#include "core/ui/flow_layout.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
@@ -64,39 +66,54 @@ QPushButton *actionButton(const QString &text, const QPixmap &icon, const QColor
     return button;
 }
 
+ElidedLabel *nameLine(const QString &text, const QColor &color, int px, bool bold, const QString &name)
+{
+    auto *label = new ElidedLabel(text);
+    label->setFont(Theme::bodyFont(px, bold ? QFont::Bold : QFont::Normal));
+    label->setObjectName(name);
+    setTextColor(label, color);
+    return label;
+}
+
 } // namespace
 
 CashSalaryScreen::CashSalaryScreen(const QString &actor, qint64 sheetId, QWidget *parent)
     : CashSheetPage(actor, sheetId, parent)
 {
     QWidget *page = beginFrame(title());
-    auto *header = new QHBoxLayout;
-    header->setSpacing(28);
+    // One row while the window is wide enough; in a narrow one the button and the counts go under the sums
+    // rather than cut their texts.
+    auto *headerBox = new QWidget(page);
+    auto *header = new FlowLayout(headerBox, 28);
     m_toPay = styledLabel(QString(), Theme::kText, 20, true, nullptr, u"sumToPay"_s);
     m_paid = styledLabel(QString(), Theme::kText, 20, true, nullptr, u"sumPaid"_s);
     m_left = styledLabel(QString(), Theme::kAccent, 20, true, nullptr, u"sumLeft"_s);
-    header->addWidget(figure(page, u"К ВЫПЛАТЕ"_s, m_toPay));
-    header->addWidget(figure(page, u"ВЫДАНО"_s, m_paid));
-    header->addWidget(figure(page, u"ОСТАЛОСЬ"_s, m_left));
+    const auto add = [header](QWidget *item, Qt::Alignment align = {}) {
+        header->addWidget(item);
+        header->setAlignment(item, align | Qt::AlignVCenter);
+    };
+    add(figure(headerBox, u"К ВЫПЛАТЕ"_s, m_toPay));
+    add(figure(headerBox, u"ВЫДАНО"_s, m_paid));
+    add(figure(headerBox, u"ОСТАЛОСЬ"_s, m_left));
     m_reject = actionButton(u"Вернуть табели на доработку"_s, CashIcons::undo(Theme::kOrange, 18),
-                            Theme::kOrange, page, u"reject"_s);
+                            Theme::kOrange, headerBox, u"reject"_s);
     m_reject->setStyleSheet(
         u"QPushButton { color: %1; border: none; background: transparent; }"
         " QPushButton:disabled { color: %2; }"_s.arg(Theme::css(Theme::kOrange), Theme::css(Theme::kBorder)));
     connect(m_reject, &QPushButton::clicked, this, [this] { rejectAll(); });
-    header->addWidget(m_reject);
-    header->addStretch();
-    auto *counts = new QVBoxLayout;
-    m_closed = styledLabel(QString(), Theme::kTextSecondary, 13, false, page, u"closedCount"_s);
-    m_done = styledLabel(u"Зарплата за месяц выплачена полностью"_s, Theme::kSuccess, 13, true, page,
+    add(m_reject);
+    auto *countsBox = new QWidget(headerBox);
+    auto *counts = new QVBoxLayout(countsBox);
+    counts->setContentsMargins(0, 0, 0, 0);
+    m_closed = styledLabel(QString(), Theme::kTextSecondary, 13, false, countsBox, u"closedCount"_s);
+    m_done = styledLabel(u"Зарплата за месяц выплачена полностью"_s, Theme::kSuccess, 13, true, countsBox,
                          u"allClosed"_s);
-    // On a narrow window the note wraps onto more lines rather than lose its end (or the buttons' room).
-    m_done->setWordWrap(true);
-    m_done->setAlignment(Qt::AlignRight);
     counts->addWidget(m_closed, 0, Qt::AlignRight);
     counts->addWidget(m_done, 0, Qt::AlignRight);
-    header->addLayout(counts);
-    endFrame(header, u"error"_s);
+    add(countsBox, Qt::AlignRight);
+    auto *headerRow = new QVBoxLayout;
+    headerRow->addWidget(headerBox);
+    endFrame(headerRow, u"error"_s);
 }
 
 QString CashSalaryScreen::monthYear() const
@@ -137,10 +154,10 @@ QWidget *CashSalaryScreen::card(const CashSalaryRow &row)
     line->setSpacing(24);
     auto *who = new QVBoxLayout;
     who->setSpacing(2);
-    who->addWidget(
-        styledLabel(row.fio, row.closed ? Theme::kTextSecondary : Theme::kText, 15, true, upper, u"fio"_s));
+    // The name gives up its end in a narrow window, so the sums keep their columns inside the card.
+    who->addWidget(nameLine(row.fio, row.closed ? Theme::kTextSecondary : Theme::kText, 15, true, u"fio"_s));
     if (!row.dept.isEmpty())
-        who->addWidget(styledLabel(row.dept, Theme::kTextSecondary, 12, false, upper, u"dept"_s));
+        who->addWidget(nameLine(row.dept, Theme::kTextSecondary, 12, false, u"dept"_s));
     line->addLayout(who, 1);
     const auto cell = [upper](const QString &caption, double amount, const QColor &color,
                               const QString &name) {

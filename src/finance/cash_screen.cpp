@@ -1,6 +1,7 @@
 #include "finance/cash_screen.h"
 
 #include "core/realtime/realtime.h"
+#include "core/ui/accent_frame.h"
 #include "core/ui/divider_line.h"
 #include "core/ui/flow_layout.h"
 #include "core/ui/label_style.h"
@@ -180,12 +181,17 @@ void CashScreen::resizeEvent(QResizeEvent *event)
         std::clamp(width() - kPageMargins - kFeedMinWidth, kFormMinWidth, kFormWidth));
 }
 
+// One row while the window is wide enough; in a narrow one the bounds and the count go under the quick
+// buttons rather than squeeze their texts.
 QWidget *CashScreen::filterBar()
 {
     auto *bar = new QWidget(this);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(styledLabel(u"Период:"_s, Theme::kTextSecondary, 13, false, bar));
+    auto *row = new FlowLayout(bar, 6);
+    const auto add = [row](QWidget *item) {
+        row->addWidget(item);
+        row->setAlignment(item, Qt::AlignVCenter);
+    };
+    add(styledLabel(u"Период:"_s, Theme::kTextSecondary, 13, false, bar));
     for (const CashQuick quick : kCashQuicks) {
         auto *button = smallButton(cashQuickTitle(quick), bar, u"quick"_s);
         connect(button, &QPushButton::clicked, this, [this, quick] {
@@ -193,19 +199,16 @@ QWidget *CashScreen::filterBar()
             setPeriod(period.from, period.to);
         });
         m_quick << button;
-        row->addWidget(button);
+        add(button);
     }
-    row->addSpacing(12);
     m_fromBox = smallButton(QString(), bar, u"fromBox"_s);
     m_toBox = smallButton(QString(), bar, u"toBox"_s);
     connect(m_fromBox, &QPushButton::clicked, this, [this] { pickBound(true); });
     connect(m_toBox, &QPushButton::clicked, this, [this] { pickBound(false); });
-    row->addWidget(m_fromBox);
-    row->addWidget(m_toBox);
-    row->addSpacing(12);
+    add(m_fromBox);
+    add(m_toBox);
     m_shown = styledLabel(QString(), Theme::kTextSecondary, 13, false, bar, u"shownCount"_s);
-    row->addWidget(m_shown);
-    row->addStretch();
+    add(m_shown);
     return bar;
 }
 
@@ -240,9 +243,7 @@ void CashScreen::render()
     const auto box = [this](QPushButton *button, const QString &prefix, const QString &bound) {
         button->setText(prefix + u' ' + (bound.isEmpty() ? u"—"_s : CashText::human(bound)));
         button->setEnabled(!m_busy);
-        button->setStyleSheet(
-            bound.isEmpty() ? QString()
-                            : u"QPushButton { border: 1px solid %1; }"_s.arg(Theme::css(Theme::kAccent)));
+        setAccentFrame(button, !bound.isEmpty());
     };
     box(m_fromBox, u"с"_s, m_from);
     box(m_toBox, u"по"_s, m_to);

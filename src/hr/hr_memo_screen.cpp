@@ -27,7 +27,15 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+constexpr int kFormWidth = 520;
+constexpr int kFormMinWidth = 420;
+constexpr int kListMinWidth = 380;
+} // namespace
 
 HrMemoScreen::HrMemoScreen(const QString &email, QWidget *parent) : QWidget(parent), email(email)
 {
@@ -52,6 +60,14 @@ HrMemoScreen::HrMemoScreen(const QString &email, QWidget *parent) : QWidget(pare
     m_form->setCanCreate(false);
     refresh();
     hrLoadAndFollow(this, [this] { load(); });
+}
+
+// In a narrow window the form gives up width, down to what its rows need, so that the list keeps room for
+// a card's kind and buttons.
+void HrMemoScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_form->setFixedWidth(std::clamp(width() - kListMinWidth, kFormMinWidth, kFormWidth));
 }
 
 QWidget *HrMemoScreen::buildList()
@@ -83,8 +99,10 @@ QWidget *HrMemoScreen::buildList()
     // Thousands of cards: lay them out in batches so the first screenful shows at once.
     m_view->setLayoutMode(QListView::Batched);
     m_view->setBatchSize(60);
-    // Card heights follow the width (the reason wraps), so a resize lays the cards out again.
+    // Card heights follow the width (the reason wraps), so a resize lays the cards out again; a top-to-bottom
+    // list lays out again on a change of its width only when it wraps its items' text.
     m_view->setResizeMode(QListView::Adjust);
+    m_view->setWordWrap(true);
     m_view->setStyleSheet(u"QListView { background: transparent; }"_s);
     m_view->viewport()->setAutoFillBackground(false);
     m_model = new MemoListModel(m_view);

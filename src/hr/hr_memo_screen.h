@@ -41,6 +41,9 @@ public:
 
     struct TestSeam; // defined by the tests alone
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     QWidget *buildList();
     void onAction(MemoAction action, const HrMemo &memo);

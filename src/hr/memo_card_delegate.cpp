@@ -19,6 +19,9 @@ constexpr int kGap = 10;
 constexpr int kPad = 16;
 constexpr int kButtonHeight = 32;
 constexpr int kChipHeight = 22;
+// The kind starts after the arrow and keeps this much air before the chip.
+constexpr int kTitleIndent = 26;
+constexpr int kChipGap = 8;
 constexpr qreal kRadius = 12;
 
 QString actionText(MemoAction action)
@@ -134,6 +137,15 @@ int MemoCardMetrics::chipWidth(const HrMemo &memo)
     return width;
 }
 
+int MemoCardMetrics::kindWidth(const HrMemo &memo)
+{
+    const QString kind = memo.kindTitle();
+    auto found = m_kindWidths.constFind(kind);
+    if (found == m_kindWidths.constEnd())
+        found = m_kindWidths.insert(kind, QFontMetrics(title).horizontalAdvance(kind));
+    return *found;
+}
+
 MemoCardLayout memoCardLayout(const HrMemo &memo, const MemoActions &actions, const QRect &row,
                               MemoCardMetrics &metrics)
 {
@@ -144,8 +156,20 @@ MemoCardLayout memoCardLayout(const HrMemo &memo, const MemoActions &actions, co
 
     const int chipWidth = metrics.chipWidth(memo);
     const int headHeight = std::max(metrics.titleHeight, kChipHeight);
+    const int titleLeft = left + kTitleIndent;
+    // The chip stands at the right of the kind while both fit; in a narrow list it goes under the kind, which
+    // keeps the whole line.
+    const int titleWidth = metrics.kindWidth(memo);
+    const bool chipBeside = titleLeft + titleWidth + kChipGap + chipWidth <= left + width;
     l.head = QRect(left, y, width, headHeight);
-    l.chip = QRect(left + width - chipWidth, y + (headHeight - kChipHeight) / 2, chipWidth, kChipHeight);
+    if (chipBeside) {
+        l.chip = QRect(left + width - chipWidth, y + (headHeight - kChipHeight) / 2, chipWidth, kChipHeight);
+        l.title = QRect(titleLeft, y, l.chip.left() - kChipGap - titleLeft, headHeight);
+    } else {
+        l.title = QRect(titleLeft, y, left + width - titleLeft, headHeight);
+        l.chip = QRect(titleLeft, y + headHeight + 4, chipWidth, kChipHeight);
+        y += kChipHeight + 4;
+    }
     y += headHeight + 6;
 
     l.who = QRect(left, y, width, metrics.whoHeight);
@@ -180,9 +204,12 @@ MemoCardLayout memoCardLayout(const HrMemo &memo, const MemoActions &actions, co
             x = place(MemoAction::Reject, x);
         }
         if (actions.edit)
-            place(MemoAction::Edit, x);
+            x = place(MemoAction::Edit, x);
         if (actions.remove) {
             const int w = metrics.buttonWidth(MemoAction::Delete);
+            // At the right end of the row, or of a row of its own when the others leave it no room.
+            if (x > left && x + w > left + width)
+                y += kButtonHeight + 8;
             l.buttons[size_t(MemoAction::Delete)] = QRect(left + width - w, y, w, kButtonHeight);
         }
         y += kButtonHeight;
@@ -236,9 +263,8 @@ void MemoCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
     paintArrow(*p, QRectF(l.head.left(), l.head.center().y() - 9, 18, 18), goesDown(memo), sumColour(memo));
     p->setFont(m_metrics.title);
     p->setPen(Theme::kText);
-    const QRect title(l.head.left() + 26, l.head.top(), l.chip.left() - l.head.left() - 34, l.head.height());
-    p->drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
-                QFontMetrics(m_metrics.title).elidedText(memo.kindTitle(), Qt::ElideRight, title.width()));
+    p->drawText(l.title, Qt::AlignLeft | Qt::AlignVCenter,
+                QFontMetrics(m_metrics.title).elidedText(memo.kindTitle(), Qt::ElideRight, l.title.width()));
     QColor chipFill = chipColour;
     chipFill.setAlpha(40);
     p->setPen(chipColour);

@@ -21,6 +21,7 @@ struct MemoCardLayout
 {
     QRect card;
     QRect head;
+    QRect title; // the kind, after the arrow
     QRect chip;
     QRect who;
     QRect sum;
@@ -54,6 +55,7 @@ public:
     const int smallLineHeight;
 
     int chipWidth(const HrMemo &memo);
+    int kindWidth(const HrMemo &memo);
     int buttonWidth(MemoAction action) const { return m_buttonWidths[size_t(action)]; }
     int reasonHeight(const QString &text, int width) { return m_reasons.of(text, width); }
     int returnedHeight(const QString &text, int width) { return m_returned.of(text, width); }
@@ -61,6 +63,7 @@ public:
 private:
     std::array<int, 4> m_buttonWidths;
     std::array<int, 3> m_chipWidths{};
+    QHash<QString, int> m_kindWidths;
     WrappedTextHeight m_reasons;
     WrappedTextHeight m_returned;
 };

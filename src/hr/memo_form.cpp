@@ -80,7 +80,6 @@ MemoForm::MemoForm(QWidget *parent) : QWidget(parent)
     const QDate today = QDate::currentDate();
     m_payYear = today.year();
     m_payMonth = today.month();
-    setFixedWidth(520);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_pages = new QStackedWidget(this);

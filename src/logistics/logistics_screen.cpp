@@ -5,6 +5,7 @@
 #include "core/records/hr_employee.h"
 #include "core/session/app_session.h"
 #include "core/ui/confirm_delete.h"
+#include "core/ui/flow_layout.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/screen_title_bar.h"
@@ -78,7 +79,7 @@ void LogisticsScreen::build()
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(12);
 
-    column->addLayout(buildHead(content));
+    column->addWidget(buildHead(content));
 
     auto *columns = new QHBoxLayout;
     columns->setSpacing(16);
@@ -109,10 +110,12 @@ void LogisticsScreen::build()
     layout->addWidget(m_body, 1);
 }
 
-// The day with the ways to the day before, after and today; then the day's actions.
-QHBoxLayout *LogisticsScreen::buildHead(QWidget *content)
+// The day with the ways to the day before, after and today; then the day's actions, at the right end, or
+// under the day when the window is too narrow for both.
+QWidget *LogisticsScreen::buildHead(QWidget *content)
 {
-    auto *head = new QHBoxLayout;
+    auto *headBox = new QWidget(content);
+    auto *head = new FlowLayout(headBox, 6);
     m_prev = arrowButton(LogiIcon::chevronLeft, u"Предыдущий день"_s, content);
     m_prev->setObjectName(u"prevDay"_s);
     m_dayButton = new QPushButton(content);
@@ -133,11 +136,18 @@ QHBoxLayout *LogisticsScreen::buildHead(QWidget *content)
     connect(m_next, &QPushButton::clicked, this, [this] { _shiftDate(1); });
     connect(m_dayButton, &QPushButton::clicked, this, [this] { _pickDate(); });
     connect(m_today, &QPushButton::clicked, this, [this] { _goToday(); });
-    head->addWidget(m_prev);
-    head->addWidget(m_dayButton);
-    head->addWidget(m_next);
-    head->addWidget(m_today);
-    head->addStretch(1);
+    auto *day = new QWidget(headBox);
+    auto *dayRow = new QHBoxLayout(day);
+    dayRow->setContentsMargins(0, 0, 0, 0);
+    dayRow->addWidget(m_prev);
+    dayRow->addWidget(m_dayButton);
+    dayRow->addWidget(m_next);
+    dayRow->addWidget(m_today);
+    head->addWidget(day);
+    head->setAlignment(day, Qt::AlignVCenter);
+    auto *actions = new QWidget(headBox);
+    auto *actionRow = new QHBoxLayout(actions);
+    actionRow->setContentsMargins(0, 0, 0, 0);
     m_newRequest = _headBtn(taskPixmap(TaskIcon::plus, Theme::kText, 16), u"Новая заявка"_s, content);
     m_bestOrder = _headBtn(logiPixmap(LogiIcon::route, Theme::kText, 16), u"Лучший порядок"_s, content);
     m_sheet = _headBtn(taskPixmap(TaskIcon::print, Theme::kText, 16), u"Маршрутный лист"_s, content);
@@ -151,8 +161,10 @@ QHBoxLayout *LogisticsScreen::buildHead(QWidget *content)
     connect(m_sheet, &QPushButton::clicked, this, [this] { _print(); });
     connect(m_yandex, &QPushButton::clicked, this, [this] { _openYandex(); });
     for (QPushButton *button : {m_newRequest, m_bestOrder, m_sheet, m_yandex})
-        head->addWidget(button);
-    return head;
+        actionRow->addWidget(button);
+    head->addWidget(actions);
+    head->setAlignment(actions, Qt::AlignRight | Qt::AlignVCenter);
+    return headBox;
 }
 
 // Beside the list: the route's summary, the notes over the map, and the map.

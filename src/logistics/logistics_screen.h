@@ -83,7 +83,7 @@ private:
     QCoro::Task<> _print();
 
     void build();
-    QHBoxLayout *buildHead(QWidget *content);
+    QWidget *buildHead(QWidget *content);
     QVBoxLayout *buildPane(QWidget *content);
     void rebuild();
 

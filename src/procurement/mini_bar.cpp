@@ -1,5 +1,6 @@
 #include "procurement/mini_bar.h"
 
+#include "core/ui/elided_label.h"
 #include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 #include "tasks/task_status_widgets.h"
@@ -41,10 +42,10 @@ MiniBar::MiniBar(const QString &label, int percent, const QString &detail, QWidg
     value->setObjectName(u"percent"_s);
     line->addWidget(value);
     if (!detail.isEmpty()) {
-        auto *more = caption(detail, Theme::kTextSecondary, QFont::Normal);
+        auto *more = new ElidedLabel(detail);
+        more->setFont(Theme::bodyFont(11));
+        setTextColor(more, Theme::kTextSecondary);
         more->setObjectName(u"detail"_s);
-        more->setMinimumWidth(0);
-        more->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         line->addWidget(more, 1);
     } else {
         line->addStretch(1);

@@ -39,6 +39,8 @@ ArrivedBanner::ArrivedBanner(QWidget *parent) : QWidget(parent)
     m_text->setObjectName(u"bannerText"_s);
     m_text->setFont(Theme::bodyFont(14, QFont::Bold));
     setTextColor(m_text, Theme::kYellow);
+    // A narrow left part takes the text on more lines rather than cut it.
+    m_text->setWordWrap(true);
     m_link = new QLabel(this);
     m_link->setObjectName(u"bannerLink"_s);
     setTextColor(m_link, Theme::kYellow);

@@ -23,19 +23,61 @@
 #include "tasks/task_search_button.h"
 #include "tasks/task_search_panel.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSet>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 const auto kNothingFound = u"По условиям поиска ничего не найдено"_s;
+// The narrowest column whose cards still show their chips, title, sums and bars whole.
+constexpr int kColumnMinWidth = 330;
+
+// Shows the sideways bar of the columns exactly while they need more than the area's width, and keeps the
+// column of the selected task in view as the area narrows. Left to its own "as needed" rule, a bar that was
+// not needed before the window narrowed stayed hidden, and the second column stood cut at the edge with
+// nothing to scroll it by.
+class SidewaysBar : public QObject
+{
+public:
+    SidewaysBar(QScrollArea *area, std::function<QWidget *()> selected)
+        : QObject(area), m_area(area), m_selected(std::move(selected))
+    {
+        area->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::Resize)
+            return false;
+        const bool needed = m_area->width() < m_area->widget()->minimumSizeHint().width();
+        m_area->setHorizontalScrollBarPolicy(needed ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        // The area lays itself out for the new width after this filter: the column is brought into view then.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (QWidget *column = m_selected())
+                    m_area->ensureWidgetVisible(column, 0, 0);
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QScrollArea *m_area;
+    std::function<QWidget *()> m_selected;
+};
+
 } // namespace
 
 struct SupplyDeptScreen::State
@@ -51,7 +93,7 @@ struct SupplyDeptScreen::State
     QPushButton *archiveSwitch = nullptr;
     LoadStatePage *body = nullptr;
     QWidget *columnsPage = nullptr;
-    QWidget *normalColumns = nullptr;
+    QScrollArea *normalColumns = nullptr;
     TaskColumn *assignee = nullptr;
     TaskColumn *author = nullptr;
     TaskColumn *archive = nullptr;
@@ -70,12 +112,27 @@ SupplyDeptScreen::SupplyDeptScreen(const QString &email, SupplyDeptRights rights
     d->row = new QHBoxLayout(d->columnsPage);
     d->row->setContentsMargins(16, 12, 16, 12);
     d->row->setSpacing(16);
-    d->normalColumns = new QWidget;
-    auto *normal = new QHBoxLayout(d->normalColumns);
+    // The two columns share the width; beside a side panel in a narrow window they keep a card's least width
+    // and scroll sideways instead of crushing the cards.
+    d->normalColumns = new QScrollArea;
+    d->normalColumns->setObjectName(u"normalColumns"_s);
+    d->normalColumns->setFrameShape(QFrame::NoFrame);
+    d->normalColumns->setWidgetResizable(true);
+    d->normalColumns->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    d->normalColumns->setStyleSheet(u"QScrollArea{background:transparent;}"_s);
+    d->normalColumns->viewport()->setAutoFillBackground(false);
+    auto *columns = new QWidget;
+    columns->setAutoFillBackground(false);
+    auto *normal = new QHBoxLayout(columns);
     normal->setContentsMargins(0, 0, 0, 0);
     normal->setSpacing(16);
-    normal->addWidget(_column(u"assignee"_s), 1);
-    normal->addWidget(_column(u"author"_s), 1);
+    for (const QString &key : {u"assignee"_s, u"author"_s}) {
+        QWidget *column = _column(key);
+        column->setMinimumWidth(kColumnMinWidth);
+        normal->addWidget(column, 1);
+    }
+    d->normalColumns->setWidget(columns);
+    new SidewaysBar(d->normalColumns, [this] { return selectedColumn(); });
     d->row->addWidget(d->normalColumns, 1);
     d->row->addWidget(_column(u"archive"_s), 1);
     d->body = new LoadStatePage(d->columnsPage, {});
@@ -312,6 +369,20 @@ void SupplyDeptScreen::select(qint64 taskId)
     for (TaskColumn *column : {d->assignee, d->author, d->archive})
         column->list()->rebuild();
     refreshSidePanels();
+    // The panel may leave the columns room for one only: the column of the task clicked stays in view.
+    if (QWidget *column = selectedColumn()) {
+        d->row->activate();
+        d->normalColumns->ensureWidgetVisible(column, 0, 0);
+    }
+}
+
+QWidget *SupplyDeptScreen::selectedColumn() const
+{
+    if (m_selectedId == 0 || d->archiveMode)
+        return nullptr;
+    const qint64 id = m_selectedId;
+    const bool mine = std::ranges::any_of(d->assigneeTasks, [id](const DeskTask &t) { return t.id == id; });
+    return mine ? d->assignee : d->author;
 }
 
 const QList<DeskTask> &SupplyDeptScreen::assigneeTasks() const

@@ -67,6 +67,8 @@ private:
     void refreshBody();
     void refreshColumns();
     void refreshSidePanels();
+    // The column that holds the selected task, none in the archive or without a selection.
+    QWidget *selectedColumn() const;
     void searchChanged();
     class TaskCard *cardFor(const DeskTask &task);
 

@@ -1,6 +1,7 @@
 #include "procurement/supply_summary.h"
 
 #include "core/ui/divider_line.h"
+#include "core/ui/flow_layout.h"
 #include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 #include "procurement/mixed_currency_badge.h"
@@ -46,16 +47,16 @@ QList<SummaryItem> summaryItems(const SummaryFigures &f)
     return items;
 }
 
+// The figures flow onto a second line in a narrow left part rather than cut their sums.
 SupplySummaryBar::SupplySummaryBar(QWidget *parent) : QWidget(parent)
 {
-    auto *row = new QHBoxLayout(this);
+    auto *row = new FlowLayout(this, 14);
     row->setContentsMargins(16, 8, 16, 8);
-    row->setSpacing(14);
 }
 
 void SupplySummaryBar::present(const SummaryFigures &figures)
 {
-    auto *row = static_cast<QHBoxLayout *>(layout());
+    auto *row = static_cast<FlowLayout *>(layout());
     while (QLayoutItem *item = row->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -63,10 +64,14 @@ void SupplySummaryBar::present(const SummaryFigures &figures)
     const QList<SummaryItem> items = summaryItems(figures);
     for (int i = 0; i < items.size(); ++i) {
         const SummaryItem &item = items[i];
-        if (i > 0) {
-            row->addWidget(verticalDividerLine(Theme::kBorder, this, 1));
-        }
-        auto *box = new QFrame(this);
+        // Each figure after the first brings its divider along, so a wrapped line starts with one.
+        auto *cell = new QWidget(this);
+        auto *cellRow = new QHBoxLayout(cell);
+        cellRow->setContentsMargins(0, 0, 0, 0);
+        cellRow->setSpacing(14);
+        if (i > 0)
+            cellRow->addWidget(verticalDividerLine(Theme::kBorder, cell, 1));
+        auto *box = new QFrame(cell);
         box->setObjectName(u"summaryItem"_s);
         if (item.highlighted)
             box->setStyleSheet(
@@ -85,12 +90,15 @@ void SupplySummaryBar::present(const SummaryFigures &figures)
         setTextColor(value, Theme::kText);
         column->addWidget(caption);
         column->addWidget(value);
-        row->addWidget(box);
+        cellRow->addWidget(box);
+        row->addWidget(cell);
+        row->setAlignment(cell, Qt::AlignVCenter);
         if (figures.mixed && item.caption == u"Сумма счетов") {
-            row->addWidget(mixedCurrencyBadge(this));
+            QWidget *badge = mixedCurrencyBadge(this);
+            row->addWidget(badge);
+            row->setAlignment(badge, Qt::AlignVCenter);
         }
     }
-    row->addStretch(1);
     // Children added to a shown bar wait for the next layout pass to appear otherwise.
     for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         child->show();

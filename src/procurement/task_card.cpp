@@ -31,6 +31,8 @@ namespace {
 
 constexpr int kPx = 12;
 constexpr int kIcon = 14;
+// Below this the title would read as a bare ellipsis.
+constexpr int kTitleMinWidth = 96;
 
 QLabel *text(const QString &value, const QColor &color, int px = kPx, QFont::Weight weight = QFont::Normal)
 {
@@ -145,40 +147,54 @@ bool TaskCard::isTinted() const
            std::abs(m_task.summaScheta - m_task.summaKOplate) > 0.01;
 }
 
+// The chips and the number keep their size; the title with the badges takes the rest of the line, and moves
+// under the chips when too little is left for a readable title.
 QWidget *TaskCard::headerRow()
 {
     auto *box = new QWidget;
     box->setObjectName(u"headerRow"_s);
-    QHBoxLayout *layout = row(box);
+    auto *layout = new FlowLayout(box, 6);
+    const auto add = [layout](QWidget *item, Qt::Alignment align = {}) {
+        layout->addWidget(item);
+        layout->setAlignment(item, align | Qt::AlignVCenter);
+    };
     const QColor statusColor = _statusColor(m_task);
     auto *status = statusChip(_statusLabel(m_task), statusColor);
     status->setObjectName(u"statusChip"_s);
-    layout->addWidget(status);
+    add(status);
     if (m_task.status == u"need_extra_pay"_s && m_task.docsSum - m_task.paid > 0.01) {
         auto *extra = text(rubFull(m_task.docsSum - m_task.paid), statusColor, kPx, QFont::Bold);
         extra->setObjectName(u"extraPay"_s);
-        layout->addWidget(extra);
+        add(extra);
     }
     if (!m_task.logiState.isEmpty())
-        layout->addWidget(logiChip(m_task.logiState));
+        add(logiChip(m_task.logiState));
     if (m_task.quilmoNum > 0) {
+        auto *numberBox = new QWidget;
+        QHBoxLayout *numberRow = row(numberBox);
         auto *number = text(u"№%1"_s.arg(m_task.quilmoNum), Theme::kAccent, kPx + 1, QFont::Bold);
         number->setObjectName(u"taskNumber"_s);
-        layout->addWidget(copyableTaskNumber(this, int(m_task.quilmoNum), number, true));
-        layout->addWidget(text(u" · "_s, Theme::kTextSecondary));
+        numberRow->addWidget(copyableTaskNumber(this, int(m_task.quilmoNum), number, true));
+        numberRow->addWidget(text(u" · "_s, Theme::kTextSecondary));
+        add(numberBox);
     }
+    auto *titleBox = new QWidget;
+    QHBoxLayout *titleRow = row(titleBox);
     auto *title = elided(m_task.title, Theme::kText, kPx + 1, QFont::DemiBold);
     title->setObjectName(u"title"_s);
-    layout->addWidget(title, 1);
+    title->setMinimumWidth(kTitleMinWidth);
+    titleRow->addWidget(title, 1);
     if (m_task.docsPercent > 0)
-        addIfAny(layout, docsBadge(int(std::min<qint64>(m_task.docsPercent, 1000))));
+        addIfAny(titleRow, docsBadge(int(std::min<qint64>(m_task.docsPercent, 1000))));
     if (m_task.deliveryPercent >= 100 && !m_task.fromBalance && m_task.summaScheta > 0 &&
         m_task.summaScheta > m_task.paid + 0.01)
-        addIfAny(layout, deliveredBadge());
+        addIfAny(titleRow, deliveredBadge());
     if (m_task.isBalance)
-        addIfAny(layout, balanceTopUpBadge());
+        addIfAny(titleRow, balanceTopUpBadge());
     if (m_task.fromBalance)
-        addIfAny(layout, balanceSpendBadge());
+        addIfAny(titleRow, balanceSpendBadge());
+    layout->addFillingWidget(titleBox);
+    layout->setAlignment(titleBox, Qt::AlignVCenter);
     return box;
 }
 
@@ -277,19 +293,25 @@ QWidget *TaskCard::moneyBlock()
         auto *sums = new QWidget;
         sums->setObjectName(u"sumsRow"_s);
         auto *flow = new FlowLayout(sums, 8);
+        // A sum wraps to the next line together with its icon.
+        const auto addSum = [flow](ListIcon shape, QLabel *sum) {
+            auto *pair = new QWidget;
+            QHBoxLayout *pairRow = row(pair, 8);
+            pairRow->addWidget(listIcon(shape, Theme::kTextSecondary));
+            pairRow->addWidget(sum);
+            flow->addWidget(pair);
+        };
         if (m_task.summaScheta > 0) {
-            flow->addWidget(listIcon(ListIcon::receipt, Theme::kTextSecondary));
             auto *summa = text(u"сумма счёта "_s + moneyShort(m_task.summaScheta), Theme::kText);
             summa->setObjectName(u"summaScheta"_s);
-            flow->addWidget(summa);
+            addSum(ListIcon::receipt, summa);
         }
         if (Currency::isForeign(m_task.currency))
             flow->addWidget(currencyChip(m_task.currency));
         if (m_task.summaKOplate > 0) {
-            flow->addWidget(listIcon(ListIcon::payments, Theme::kTextSecondary));
             auto *toPay = text(u"к оплате "_s + moneyShort(m_task.summaKOplate), Theme::kText);
             toPay->setObjectName(u"summaKOplate"_s);
-            flow->addWidget(toPay);
+            addSum(ListIcon::payments, toPay);
         }
         column->addWidget(sums);
     }

@@ -1,6 +1,7 @@
 #include "cash_fixture.h"
 #include "core/net/api_base.h"
 #include "core/realtime/realtime.h"
+#include "core/ui/accent_frame.h"
 #include "finance/cash_feed.h"
 #include "finance/cash_salary.h"
 #include "finance/cash_screen.h"
@@ -88,6 +89,8 @@ private Q_SLOTS:
     void everythingReadsInANarrowWindow();
     void quickPeriods_data();
     void quickPeriods();
+    void setPeriodReadsWhole_data();
+    void setPeriodReadsWhole();
     void newPeriodStartsAtTheTop();
     void checksNeverOpenThePad_data();
     void checksNeverOpenThePad();
@@ -277,6 +280,45 @@ void TestCashScreen::quickPeriods()
     QCOMPARE(request.query.size(), fromDaysBack < 0 ? 1 : 3);
     QTRY_COMPARE(text(u"totalInCaption"_s), fromDaysBack < 0 ? u"Приход всего"_s : u"Приход за период"_s);
     QCOMPARE(text(u"shownCount"_s), fromDaysBack < 0 ? QString() : u"Показано операций: 4"_s);
+}
+
+void TestCashScreen::setPeriodReadsWhole_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("as the program opens") << QSize(1280, 800);
+    QTest::newRow("narrow window") << QSize(800, 600);
+}
+
+// Once a period is set, the period bar still shows every text whole inside the window, and the set bounds
+// keep the program's own button look, only framed in the accent.
+void TestCashScreen::setPeriodReadsWhole()
+{
+    QFETCH(QSize, size);
+    navigator->resize(size);
+    open(desk(true));
+    QList<QWidget *> bar;
+    for (auto *quick : screen->findChildren<QPushButton *>(u"quick"_s)) {
+        bar << quick;
+        if (quick->text() == u"Прошлый месяц"_s)
+            quick->click();
+    }
+    QTRY_VERIFY(text(u"shownCount"_s).startsWith(u"Показано операций: "_s));
+    auto *from = screen->findChild<QPushButton *>(u"fromBox"_s);
+    auto *to = screen->findChild<QPushButton *>(u"toBox"_s);
+    const QDate first = QDate::currentDate().addMonths(-1);
+    QCOMPARE(from->text(), u"с 01."_s + first.toString(u"MM.yyyy"_s));
+    for (QPushButton *box : {from, to}) {
+        QVERIFY2(hasAccentFrame(box), qPrintable(box->objectName()));
+        QVERIFY2(box->styleSheet().isEmpty(), qPrintable(box->objectName()));
+        bar << box;
+    }
+    bar << screen->findChild<QLabel *>(u"shownCount"_s);
+    for (QWidget *control : std::as_const(bar)) {
+        const QString name = control->objectName() + u' ' + control->property("text").toString();
+        QTRY_VERIFY2(control->width() >= control->sizeHint().width(), qPrintable(name));
+        QVERIFY2(screen->rect().contains(QRect(control->mapTo(screen, QPoint()), control->size())),
+                 qPrintable(name));
+    }
 }
 
 // The feed of a new period starts at its newest entry, whatever was scrolled to in the period before; a

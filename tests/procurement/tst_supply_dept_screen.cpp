@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -105,6 +107,8 @@ private Q_SLOTS:
     void burstReloadsOnce();
     void staleLoadDropped();
     void bellBeforeTheRequestButton();
+    void narrowWindowKeepsTheTaskInView_data();
+    void narrowWindowKeepsTheTaskInView();
 
 private:
     SupplyDeptScreen *open(bool superAdmin = false);
@@ -386,6 +390,46 @@ void TestSupplyDeptScreen::bellBeforeTheRequestButton()
     QTRY_VERIFY(bell->isVisible() && request->isVisible());
     QVERIFY(bell->mapTo(screen, QPoint()).x() < request->mapTo(screen, QPoint()).x());
     QCOMPARE(screen->findChildren<NotificationBell *>().size(), 1);
+}
+
+void TestSupplyDeptScreen::narrowWindowKeepsTheTaskInView_data()
+{
+    QTest::addColumn<int>("taskId");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<bool>("selectedWide"); // selected before the window narrowed
+    QTest::newRow("my task, narrow") << 1 << u"assignee"_s << false;
+    QTest::newRow("my request, narrow") << 4 << u"author"_s << false;
+    QTest::newRow("my request, then narrowed") << 4 << u"author"_s << true;
+}
+
+// Beside the task panel in a narrow window the columns keep a card's width and scroll sideways by a shown
+// bar, with the column of the selected task in view; at full width both columns show and the bar goes.
+void TestSupplyDeptScreen::narrowWindowKeepsTheTaskInView()
+{
+    QFETCH(int, taskId);
+    QFETCH(QString, column);
+    QFETCH(bool, selectedWide);
+    serve({taskJson(1, u"in_work"_s)}, {taskJson(4, u"in_plan"_s)});
+    SupplyDeptScreen *screen = open();
+    if (selectedWide)
+        screen->select(taskId);
+    m_nav->resize(800, 600);
+    if (!selectedWide)
+        screen->select(taskId);
+    QVERIFY(shownPanel(screen));
+    auto *area = screen->findChild<QScrollArea *>(u"normalColumns"_s);
+    const auto inView = [area](const QWidget *part) {
+        const QRect shown(part->mapTo(area->viewport(), QPoint()), part->size());
+        return area->viewport()->rect().contains(shown);
+    };
+    TaskColumn *selected = screen->column(column);
+    QTRY_VERIFY(area->horizontalScrollBar()->isVisible());
+    QTRY_VERIFY(inView(selected));
+    QVERIFY(selected->width() >= 330);
+
+    m_nav->resize(1500, 800);
+    QTRY_VERIFY(!area->horizontalScrollBar()->isVisible());
+    QTRY_VERIFY(inView(screen->column(u"assignee"_s)) && inView(screen->column(u"author"_s)));
 }
 
 QTEST_MAIN(TestSupplyDeptScreen)

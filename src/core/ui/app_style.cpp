@@ -47,7 +47,7 @@ QRect handleRect(const QStyleOptionSlider &bar)
 }
 
 // A text field the user types several lines into (a read-only one is a text to read, framed as Fusion frames
-// it).
+// it, on its own ground).
 bool isEditableTextArea(const QWidget *widget)
 {
     if (const auto *plain = qobject_cast<const QPlainTextEdit *>(widget))
@@ -64,6 +64,10 @@ AppStyle::AppStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"
 void AppStyle::polish(QWidget *widget)
 {
     QProxyStyle::polish(widget);
+    // A text field of several lines is drawn as a field: its rounded frame is filled here, so its text area
+    // must leave the fill's corners showing rather than paint a square over them.
+    if (isEditableTextArea(widget) && widget->styleSheet().isEmpty())
+        static_cast<QAbstractScrollArea *>(widget)->viewport()->setAutoFillBackground(false);
     // Inside a widget that carries a style sheet, Qt's sheet engine draws the bar, and any rule of that sheet
     // that reaches the bar (a bare declaration list does) makes it lay out arrow buttons and a full-length
     // handle of its own. The bar's own rules keep the thin look there; a background stays the outer sheet's.
@@ -177,7 +181,7 @@ void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *optio
         const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option);
         const bool flat = button && (button->features & QStyleOptionButton::Flat);
         if (!flat || (option->state & (State_Sunken | State_On)))
-            ControlLook::paintButtonPanel(painter, *option);
+            ControlLook::paintButtonPanel(painter, *option, hasAccentFrame(widget));
         return;
     }
     case PE_PanelLineEdit: {
@@ -193,10 +197,19 @@ void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *optio
         return;
     case PE_Frame:
         if (isEditableTextArea(widget)) {
-            ControlLook::paintTextAreaFrame(painter, option->rect, hasAccentFrame(widget));
+            ControlLook::paintFieldFrame(painter, *option, hasAccentFrame(widget), true);
             return;
         }
         break;
+    case PE_PanelMenu:
+        // Fusion edges a menu in a darker shade of the window, unseen on the dark ground; the outline is
+        // drawn here too, as a menu without a frame width never asks for its frame.
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        ControlLook::paintMenuFrame(painter, option->rect);
+        return;
+    case PE_FrameMenu:
+        ControlLook::paintMenuFrame(painter, option->rect);
+        return;
     case PE_IndicatorCheckBox:
         ControlLook::paintCheckBox(painter, *option);
         return;

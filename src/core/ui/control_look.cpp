@@ -57,7 +57,7 @@ QColor indicatorOutline(bool enabled)
     return enabled ? Theme::kTextSecondary : Theme::mix(Theme::kBorder, Theme::kTextSecondary, 0.4);
 }
 
-void paintButtonPanel(QPainter *painter, const QStyleOption &option)
+void paintButtonPanel(QPainter *painter, const QStyleOption &option, bool accent)
 {
     const bool down = option.state & (QStyle::State_Sunken | QStyle::State_On);
     QColor fill = Theme::kSurface;
@@ -66,7 +66,8 @@ void paintButtonPanel(QPainter *painter, const QStyleOption &option)
     else if (hovered(option))
         fill = Theme::kSurfaceHover;
     QColor border = hovered(option) ? hoverBorder() : Theme::kBorder;
-    if ((option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_KeyboardFocusChange))
+    if ((enabled(option) && accent) ||
+        ((option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_KeyboardFocusChange)))
         border = Theme::kAccent;
     paintRounded(painter, option.rect, kButtonRadius, fill, border);
 }
@@ -80,10 +81,10 @@ void paintFieldFrame(QPainter *painter, const QStyleOption &option, bool accent,
                  border);
 }
 
-void paintTextAreaFrame(QPainter *painter, const QRect &rect, bool accent)
+void paintMenuFrame(QPainter *painter, const QRect &rect)
 {
     painter->save();
-    painter->setPen(accent ? Theme::kAccent : Theme::kBorder);
+    painter->setPen(hoverBorder());
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(rect.adjusted(0, 0, -1, -1));
     painter->restore();

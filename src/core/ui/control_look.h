@@ -15,13 +15,14 @@ namespace ControlLook {
 QColor indicatorOutline(bool enabled);
 
 // A push button's rounded panel: the card colour, lighter under the pointer and while pressed, a border that
-// turns accent when the button has the keyboard's focus.
-void paintButtonPanel(QPainter *painter, const QStyleOption &option);
+// turns accent when the button has the keyboard's focus or is framed in the accent (`accent`).
+void paintButtonPanel(QPainter *painter, const QStyleOption &option, bool accent);
 // A text field's or drop-down's rounded frame, filled with the field ground when `fill`; accent while the
 // field has the focus or is framed in the accent (`accent`, see setAccentFrame).
 void paintFieldFrame(QPainter *painter, const QStyleOption &option, bool accent, bool fill);
-// A square frame around a multi-line text field, whose text area reaches the frame's corners.
-void paintTextAreaFrame(QPainter *painter, const QRect &rect, bool accent);
+// The outline of a pop-up menu: a menu opens over lists and grids of its own dark colour, from which it must
+// stand apart.
+void paintMenuFrame(QPainter *painter, const QRect &rect);
 // The drop-down's chevron, centred in `rect`.
 void paintComboArrow(QPainter *painter, const QRect &rect, const QStyleOption &option);
 // A check box: an outlined square, or filled accent with a white tick (a white dash when partly ticked).

@@ -3,7 +3,8 @@
 #include <QLabel>
 
 // One line of plain text cut with an ellipsis to the width the layout gives it; the whole text stays
-// readable through fullText().
+// readable through fullText(). It asks for the whole text's width, which a flowing row gives it while there
+// is room.
 class ElidedLabel : public QLabel
 {
     Q_OBJECT
@@ -14,6 +15,7 @@ public:
     void setFullText(const QString &text);
     QString fullText() const { return m_full; }
 
+    QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:

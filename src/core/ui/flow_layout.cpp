@@ -21,9 +21,19 @@ void FlowLayout::addItem(QLayoutItem *item)
     m_items.append(item);
 }
 
+void FlowLayout::addFillingWidget(QWidget *widget)
+{
+    addWidget(widget);
+    m_filling.insert(m_items.constLast());
+}
+
 QLayoutItem *FlowLayout::takeAt(int index)
 {
-    return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
+    if (index < 0 || index >= m_items.size())
+        return nullptr;
+    QLayoutItem *item = m_items.takeAt(index);
+    m_filling.remove(item);
+    return item;
 }
 
 int FlowLayout::heightForWidth(int width) const
@@ -71,7 +81,12 @@ int FlowLayout::arrange(const QRect &rect, bool place) const
     for (QLayoutItem *item : m_items) {
         if (item->widget() && item->widget()->isHidden())
             continue;
-        const QSize size = item->sizeHint();
+        QSize size = item->sizeHint();
+        const int least = item->minimumSize().width();
+        const bool fills = m_filling.contains(item);
+        // An item that fills its row makes do with the rest of it, down to its minimum, before it wraps.
+        if (fills && x > area.x() && least <= area.right() + 1 - x)
+            size.setWidth(std::min(size.width(), area.right() + 1 - x));
         if (x > area.x() && x + size.width() > area.right() + 1) {
             if (place)
                 finishRow(y);
@@ -79,6 +94,11 @@ int FlowLayout::arrange(const QRect &rect, bool place) const
             y += rowHeight + spacing();
             rowHeight = 0;
         }
+        // An item wider than a whole row is given the row, as far as it can shrink.
+        if (size.width() > area.width())
+            size.setWidth(std::max(area.width(), least));
+        if (fills)
+            size.setWidth(std::max(size.width(), area.right() + 1 - x));
         const int left =
             item->alignment() & Qt::AlignRight ? std::max(x, area.right() + 1 - size.width()) : x;
         row.append({item, QPoint(left, 0), size});

@@ -13,7 +13,26 @@ class TestFlowLayout : public QObject
 private slots:
     void partsSitWhereTheyAsk_data();
     void partsSitWhereTheyAsk();
+    void widePartsGiveWay_data();
+    void widePartsGiveWay();
 };
+
+namespace {
+
+// A part that would like `hint` pixels across and can do with `least`.
+class Part : public QWidget
+{
+public:
+    Part(int hint, int least, QWidget *parent) : QWidget(parent), m_hint(hint), m_least(least) {}
+    QSize sizeHint() const override { return {m_hint, 20}; }
+    QSize minimumSizeHint() const override { return {m_least, 20}; }
+
+private:
+    int m_hint;
+    int m_least;
+};
+
+} // namespace
 
 void TestFlowLayout::partsSitWhereTheyAsk_data()
 {
@@ -57,6 +76,47 @@ void TestFlowLayout::partsSitWhereTheyAsk()
     QCOMPARE(leftPart->geometry(), left);
     QCOMPARE(endPart->geometry(), end);
     QCOMPARE(flow->heightForWidth(width), end.bottom() + 1 > 40 ? end.bottom() + 1 : 40);
+}
+
+void TestFlowLayout::widePartsGiveWay_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("fills");
+    QTest::addColumn<int>("hint");
+    QTest::addColumn<int>("least");
+    QTest::addColumn<QRect>("second");
+    // The first part is 100×40 and the spacing 10, so 190 are left beside it at a width of 300.
+    QTest::newRow("filling part takes the rest of the row")
+        << 300 << true << 60 << 40 << QRect(110, 0, 190, 20);
+    QTest::newRow("filling part shrinks into the rest")
+        << 300 << true << 500 << 120 << QRect(110, 0, 190, 20);
+    QTest::newRow("filling part below its least goes under, row wide")
+        << 300 << true << 500 << 200 << QRect(0, 50, 300, 20);
+    QTest::newRow("part wider than a row is given the row")
+        << 300 << false << 500 << 40 << QRect(0, 50, 300, 20);
+    QTest::newRow("part that cannot shrink keeps its width")
+        << 300 << false << 500 << 500 << QRect(0, 50, 500, 20);
+}
+
+void TestFlowLayout::widePartsGiveWay()
+{
+    QFETCH(int, width);
+    QFETCH(bool, fills);
+    QFETCH(int, hint);
+    QFETCH(int, least);
+    QFETCH(QRect, second);
+    QWidget bar;
+    auto *flow = new FlowLayout(&bar, 10);
+    auto *first = new QWidget(&bar);
+    first->setFixedSize(100, 40);
+    flow->addWidget(first);
+    auto *part = new Part(hint, least, &bar);
+    fills ? flow->addFillingWidget(part) : flow->addWidget(part);
+    bar.resize(width, 200);
+    bar.show();
+    flow->setGeometry(QRect(0, 0, width, flow->heightForWidth(width)));
+    QCOMPARE(part->geometry(), second);
+    QCOMPARE(flow->heightForWidth(width), std::max(40, second.bottom() + 1));
 }
 
 QTEST_MAIN(TestFlowLayout)
