@@ -271,6 +271,7 @@ public:
             checkCut(w);
             checkButtonCut(w);
             checkTabCut(w);
+            checkHintCut(w);
             checkOverlaps(w);
             checkBareTwin(w);
             checkComboArrow(w);
@@ -451,6 +452,34 @@ private:
                         .arg(needed)
                         .arg(room));
         }
+    }
+
+    // The hint of an empty text box wraps to the box's width; the lines below its height are cut off, without
+    // an ellipsis.
+    void checkHintCut(QWidget *w)
+    {
+        QString hint;
+        QTextDocument *document = nullptr;
+        if (auto *plain = qobject_cast<QPlainTextEdit *>(w)) {
+            hint = plain->placeholderText();
+            document = plain->document();
+        } else if (auto *rich = qobject_cast<QTextEdit *>(w)) {
+            hint = rich->placeholderText();
+            document = rich->document();
+        }
+        if (hint.isEmpty() || !document->isEmpty())
+            return;
+        const QWidget *viewport = static_cast<QAbstractScrollArea *>(w)->viewport();
+        const int margin = int(document->documentMargin());
+        const QRect room = viewport->rect().adjusted(margin, margin, 0, 0);
+        const int needed = w->fontMetrics()
+                               .boundingRect(QRect(0, 0, std::max(1, room.width()), 100'000),
+                                             Qt::AlignTop | Qt::TextWordWrap, hint)
+                               .height();
+        if (needed > room.height() + kRounding)
+            add(u"cut text"_s, w,
+                u"the hint \"%1\" needs %2 px of height, has %3 px, no ellipsis"_s.arg(hint).arg(needed).arg(
+                    room.height()));
     }
 
     // Siblings the parent's layout places over each other: a widget held wider or taller than its share by

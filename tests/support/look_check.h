@@ -11,7 +11,7 @@ class QWidget;
 // - "low contrast": a text below 3:1 against what is painted behind it, or a check box's box below 1.5:1
 //   against the ground around it;
 // - "cut text": a one-line label or chip, a button, a check box or a tab whose text is wider than the room
-//   its frame leaves, where no ellipsis was put in;
+//   its frame leaves, or an empty text box whose hint wraps below its height, where no ellipsis was put in;
 // - "overlap": two siblings that their parent's layout places over each other;
 // - "past the edge": a control or a text that runs past the edge of the window or of a panel inside it
 //   (content scrolled out of its scroll area's view aside);
