@@ -531,14 +531,9 @@ private:
             const QRect room(p->mapTo(m_window, QPoint(0, 0)), p->size());
             auto *area = qobject_cast<QAbstractScrollArea *>(p->parentWidget());
             const bool viewport = area && area->viewport() == p;
-            if (viewport && area->horizontalScrollBar()->isVisible()) {
-                part &= room;
-                if (part.isEmpty())
-                    return;
-                continue;
-            }
-            QList<std::pair<int, const char *>> overruns{{part.right() - room.right(), "right"},
-                                                         {room.left() - part.left(), "left"}};
+            QList<std::pair<int, const char *>> overruns;
+            if (!viewport || !area->horizontalScrollBar()->isVisible())
+                overruns += {{part.right() - room.right(), "right"}, {room.left() - part.left(), "left"}};
             if (!viewport)
                 overruns += {{part.bottom() - room.bottom(), "bottom"}, {room.top() - part.top(), "top"}};
             for (const auto &[overrun, edge] : std::as_const(overruns)) {
