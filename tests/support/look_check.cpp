@@ -260,7 +260,8 @@ public:
         checkOverlaps(m_window);
         const auto widgets = m_window->findChildren<QWidget *>();
         for (QWidget *w : widgets) {
-            if (!w->isVisible() || w->window() != m_window || w->width() <= 0 || w->height() <= 0)
+            if (!w->isVisible() || w->window() != m_window || w->width() <= 0 || w->height() <= 0 ||
+                shaded(w))
                 continue;
             // A control wholly past the edge shows nothing, and is lost to the person all the same.
             checkEdge(w);
@@ -286,6 +287,25 @@ private:
         const QRect inWindow = part.translated(w->mapTo(m_window, QPoint(0, 0)));
         return QRect((QPointF(inWindow.topLeft()) * m_scale).toPoint(),
                      (QSizeF(inWindow.size()) * m_scale).toSize());
+    }
+    // Whether a panel laid over the window by hand (a shade with a side panel on it, a toast) covers the
+    // widget whole: what lies under it is not there to be read.
+    bool shaded(const QWidget *w) const
+    {
+        for (const QWidget *a = w; a != m_window; a = a->parentWidget()) {
+            const QWidget *parent = a->parentWidget();
+            const QRect mine(w->mapTo(parent, QPoint(0, 0)), w->size());
+            const QObjectList &siblings = parent->children();
+            // Children are stacked in their order: those after `a` lie over it.
+            for (qsizetype i = siblings.indexOf(a) + 1; i < siblings.size(); ++i) {
+                const auto *over = qobject_cast<const QWidget *>(siblings.at(i));
+                if (over && !over->isWindow() && over->isVisible() &&
+                    !(parent->layout() && holderOf(parent->layout(), over)) &&
+                    over->geometry().contains(mine))
+                    return true;
+            }
+        }
+        return false;
     }
     QRect shownPart(const QWidget *w) const { return inImage(w, w->visibleRegion().boundingRect()); }
     bool wholeShown(const QWidget *w) const { return w->visibleRegion() == QRegion(w->rect()); }
