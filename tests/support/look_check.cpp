@@ -1,14 +1,18 @@
 #include "support/look_check.h"
 
 #include "core/ui/card_dialog.h"
+#include "core/ui/framed_chip.h"
 #include "core/ui/theme.h"
+#include "production/prod_outline.h"
 
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDialog>
+#include <QGridLayout>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
@@ -16,10 +20,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QStackedLayout>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionTab>
+#include <QTabBar>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
@@ -38,6 +46,11 @@ constexpr double kOutlineContrast = 1.5;
 // the same drawing.
 constexpr double kSameDrawingShare = 0.005;
 constexpr int kCorner = 3;
+// Siblings that share no more than this many pixels across are edges laid over each other on purpose (a
+// border shared by two joined buttons), not one widget covering another.
+constexpr int kOverlapSlack = 2;
+// A pixel of rounding between a measured and a painted width is no cut.
+constexpr int kRounding = 1;
 
 double channel(double v)
 {
@@ -141,6 +154,93 @@ bool isRichLabel(const QLabel *label)
            (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
 }
 
+// The layout, `layout` itself or one nested in it, that places `w`; null when none does (a badge or a toast
+// placed by hand, the parts of a scroll area).
+QLayout *holderOf(QLayout *layout, const QWidget *w)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (item->widget() == w)
+            return layout;
+        if (QLayout *inner = item->layout()) {
+            if (QLayout *found = holderOf(inner, w))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+// Two widgets one layout lays over each other by design: the pages of a stack, or widgets given the same cell
+// of a grid (a mark in the corner of a picture).
+bool stackedOnPurpose(QLayout *holder, QWidget *a, QWidget *b)
+{
+    if (qobject_cast<QStackedLayout *>(holder))
+        return true;
+    auto *grid = qobject_cast<QGridLayout *>(holder);
+    if (!grid)
+        return false;
+    int rowA, columnA, rowsA, columnsA, rowB, columnB, rowsB, columnsB;
+    grid->getItemPosition(grid->indexOf(a), &rowA, &columnA, &rowsA, &columnsA);
+    grid->getItemPosition(grid->indexOf(b), &rowB, &columnB, &rowsB, &columnsB);
+    return rowA < rowB + rowsB && rowB < rowA + rowsA && columnA < columnB + columnsB &&
+           columnB < columnA + columnsA;
+}
+
+// What a person reads or works: a button, a field, a drop-down, a tab row, or a label with text. The editor
+// inside a drop-down or a spin box is part of it.
+bool isControl(const QWidget *w)
+{
+    if (qobject_cast<const QComboBox *>(w->parentWidget()) ||
+        qobject_cast<const QAbstractSpinBox *>(w->parentWidget()))
+        return false;
+    if (qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QLineEdit *>(w) ||
+        qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w) ||
+        qobject_cast<const QTabBar *>(w))
+        return true;
+    const auto *label = qobject_cast<const QLabel *>(w);
+    return label && !label->text().trimmed().isEmpty();
+}
+
+// The room a button's frame leaves its text and the width the text needs there; {0, 0} for a button that
+// shows no text or draws itself. Only Qt's own push buttons, check boxes and radio buttons lay their text out
+// as measured here (a tool button's style cuts its text with an ellipsis in the middle).
+std::pair<int, int> buttonText(const QAbstractButton *button)
+{
+    const QString text = button->text();
+    const QMetaObject *kind = button->metaObject();
+    if (text.isEmpty() || (kind != &QPushButton::staticMetaObject && kind != &QCheckBox::staticMetaObject &&
+                           kind != &QRadioButton::staticMetaObject))
+        return {0, 0};
+    const int textWidth = button->fontMetrics().size(Qt::TextShowMnemonic, text).width();
+    const bool icon = !button->icon().isNull();
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = text;
+    option.icon = button->icon();
+    option.iconSize = button->iconSize();
+    QStyle::SubElement contents = QStyle::SE_CheckBoxContents;
+    if (const auto *push = qobject_cast<const QPushButton *>(button)) {
+        contents = QStyle::SE_PushButtonContents;
+        if (push->isFlat())
+            option.features |= QStyleOptionButton::Flat;
+        if (push->menu())
+            option.features |= QStyleOptionButton::HasMenu;
+        if (push->autoDefault())
+            option.features |= QStyleOptionButton::AutoDefaultButton;
+        if (push->isDefault())
+            option.features |= QStyleOptionButton::DefaultButton;
+    } else if (qobject_cast<const QRadioButton *>(button)) {
+        contents = QStyle::SE_RadioButtonContents;
+    }
+    int room = button->style()->subElementRect(contents, &option, button).width();
+    // An icon stands before the text with four pixels between them; a menu's arrow after it.
+    if (icon)
+        room -= button->iconSize().width() + 4;
+    if (option.features & QStyleOptionButton::HasMenu)
+        room -= button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, button);
+    return {room, textWidth};
+}
+
 class Checker
 {
 public:
@@ -157,14 +257,23 @@ public:
     {
         if (auto *dialog = qobject_cast<QDialog *>(m_window))
             checkCard(dialog);
+        checkOverlaps(m_window);
         const auto widgets = m_window->findChildren<QWidget *>();
         for (QWidget *w : widgets) {
             if (!w->isVisible() || w->window() != m_window || w->width() <= 0 || w->height() <= 0 ||
-                w->visibleRegion().isEmpty())
+                shaded(w))
+                continue;
+            // A control wholly past the edge shows nothing, and is lost to the person all the same.
+            checkEdge(w);
+            if (w->visibleRegion().isEmpty())
                 continue;
             checkText(w);
             checkCheckBox(w);
             checkCut(w);
+            checkButtonCut(w);
+            checkTabCut(w);
+            checkHintCut(w);
+            checkOverlaps(w);
             checkBareTwin(w);
             checkComboArrow(w);
         }
@@ -178,6 +287,25 @@ private:
         const QRect inWindow = part.translated(w->mapTo(m_window, QPoint(0, 0)));
         return QRect((QPointF(inWindow.topLeft()) * m_scale).toPoint(),
                      (QSizeF(inWindow.size()) * m_scale).toSize());
+    }
+    // Whether a panel laid over the window by hand (a shade with a side panel on it, a toast) covers the
+    // widget whole: what lies under it is not there to be read.
+    bool shaded(const QWidget *w) const
+    {
+        for (const QWidget *a = w; a != m_window; a = a->parentWidget()) {
+            const QWidget *parent = a->parentWidget();
+            const QRect mine(w->mapTo(parent, QPoint(0, 0)), w->size());
+            const QObjectList &siblings = parent->children();
+            // Children are stacked in their order: those after `a` lie over it.
+            for (qsizetype i = siblings.indexOf(a) + 1; i < siblings.size(); ++i) {
+                const auto *over = qobject_cast<const QWidget *>(siblings.at(i));
+                if (over && !over->isWindow() && over->isVisible() &&
+                    !(parent->layout() && holderOf(parent->layout(), over)) &&
+                    over->geometry().contains(mine))
+                    return true;
+            }
+        }
+        return false;
     }
     QRect shownPart(const QWidget *w) const { return inImage(w, w->visibleRegion().boundingRect()); }
     bool wholeShown(const QWidget *w) const { return w->visibleRegion() == QRegion(w->rect()); }
@@ -283,20 +411,164 @@ private:
 
     void checkCut(QWidget *w)
     {
-        // Only a plain label lays its text out as measured here; a subclass (an elided label, a painted chip)
-        // draws its text its own way.
+        // A plain label lays its text out as measured here, and so do the chips that paint their frame and
+        // leave the text to the label; other subclasses (an elided label, a flag painted whole) draw their
+        // text their own way.
         auto *label = qobject_cast<QLabel *>(w);
-        if (!label || typeid(*label) != typeid(QLabel) || label->wordWrap() || isRichLabel(label) ||
-            !label->pixmap().isNull())
+        if (!label ||
+            (typeid(*label) != typeid(QLabel) && !dynamic_cast<FramedChip *>(label) &&
+             !qobject_cast<ProdTagLabel *>(label)) ||
+            label->wordWrap() || isRichLabel(label) || !label->pixmap().isNull())
             return;
         const int room = label->contentsRect().width() - 2 * label->margin() - std::max(0, label->indent());
         const QFontMetrics metrics = label->fontMetrics();
         for (const QString &line : label->text().split(u'\n')) {
             const int needed = metrics.horizontalAdvance(line);
-            // A pixel of rounding between the measured and the painted width is no cut.
-            if (needed > room + 1) {
+            if (needed > room + kRounding) {
                 add(u"cut text"_s, w, u"needs %1 px, has %2 px, no ellipsis"_s.arg(needed).arg(room));
                 return;
+            }
+        }
+    }
+
+    // A button, a check box or a chip-like checkable button whose text is wider than its frame leaves: the
+    // text is clipped at both ends, no ellipsis put in.
+    void checkButtonCut(QWidget *w)
+    {
+        const auto *button = qobject_cast<QAbstractButton *>(w);
+        if (!button)
+            return;
+        const auto [room, needed] = buttonText(button);
+        if (needed > room + kRounding)
+            add(u"cut text"_s, w, u"needs %1 px, has %2 px, no ellipsis"_s.arg(needed).arg(room));
+    }
+
+    // A tab whose text is wider than the tab leaves it, where the tab row puts in no ellipsis. Tabs scrolled
+    // out of the row are passed over.
+    void checkTabCut(QWidget *w)
+    {
+        auto *bar = qobject_cast<QTabBar *>(w);
+        if (!bar || bar->elideMode() != Qt::ElideNone ||
+            (bar->shape() != QTabBar::RoundedNorth && bar->shape() != QTabBar::RoundedSouth &&
+             bar->shape() != QTabBar::TriangularNorth && bar->shape() != QTabBar::TriangularSouth))
+            return;
+        for (int i = 0; i < bar->count(); ++i) {
+            const QRect tab = bar->tabRect(i);
+            if (!bar->isTabVisible(i) || !bar->rect().contains(tab))
+                continue;
+            QStyleOptionTab option;
+            option.initFrom(bar);
+            option.rect = tab;
+            option.shape = bar->shape();
+            option.text = bar->tabText(i);
+            option.icon = bar->tabIcon(i);
+            option.iconSize = bar->iconSize();
+            option.documentMode = bar->documentMode();
+            const int room = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &option, bar).width();
+            const int needed = bar->fontMetrics().size(Qt::TextShowMnemonic, option.text).width();
+            if (needed > room + kRounding)
+                add(u"cut text"_s, w,
+                    u"the tab \"%1\" needs %2 px, has %3 px, no ellipsis"_s.arg(option.text)
+                        .arg(needed)
+                        .arg(room));
+        }
+    }
+
+    // The hint of an empty text box wraps to the box's width; the lines below its height are cut off, without
+    // an ellipsis.
+    void checkHintCut(QWidget *w)
+    {
+        QString hint;
+        QTextDocument *document = nullptr;
+        if (auto *plain = qobject_cast<QPlainTextEdit *>(w)) {
+            hint = plain->placeholderText();
+            document = plain->document();
+        } else if (auto *rich = qobject_cast<QTextEdit *>(w)) {
+            hint = rich->placeholderText();
+            document = rich->document();
+        }
+        if (hint.isEmpty() || !document->isEmpty())
+            return;
+        const QWidget *viewport = static_cast<QAbstractScrollArea *>(w)->viewport();
+        const int margin = int(document->documentMargin());
+        const QRect room = viewport->rect().adjusted(margin, margin, 0, 0);
+        const int needed = w->fontMetrics()
+                               .boundingRect(QRect(0, 0, std::max(1, room.width()), 100'000),
+                                             Qt::AlignTop | Qt::TextWordWrap, hint)
+                               .height();
+        if (needed > room.height() + kRounding)
+            add(u"cut text"_s, w,
+                u"the hint \"%1\" needs %2 px of height, has %3 px, no ellipsis"_s.arg(hint).arg(needed).arg(
+                    room.height()));
+    }
+
+    // Siblings the parent's layout places over each other: a widget held wider or taller than its share by
+    // its own minimum covers the next one. What no layout places (a badge, a toast, the parts of a scroll
+    // area) and what one places together on purpose (a stack's pages, one cell of a grid) is left alone.
+    void checkOverlaps(QWidget *parent)
+    {
+        QLayout *layout = parent->layout();
+        if (!layout)
+            return;
+        QList<std::pair<QWidget *, QLayout *>> placed;
+        for (QObject *child : parent->children()) {
+            auto *w = qobject_cast<QWidget *>(child);
+            if (!w || w->isWindow() || !w->isVisible() || w->width() <= 0 || w->height() <= 0)
+                continue;
+            if (QLayout *holder = holderOf(layout, w))
+                placed.append({w, holder});
+        }
+        const QRegion shown = parent->visibleRegion();
+        for (qsizetype i = 0; i < placed.size(); ++i) {
+            for (qsizetype j = i + 1; j < placed.size(); ++j) {
+                const auto [a, holderA] = placed.at(i);
+                const auto [b, holderB] = placed.at(j);
+                if (holderA == holderB && stackedOnPurpose(holderA, a, b))
+                    continue;
+                const QRect both = a->geometry() & b->geometry();
+                if (both.width() <= kOverlapSlack || both.height() <= kOverlapSlack ||
+                    !shown.intersects(both))
+                    continue;
+                m_findings << u"overlap: %1 and %2: %3×%4 px"_s.arg(nameOf(a), nameOf(b))
+                                  .arg(both.width())
+                                  .arg(both.height());
+            }
+        }
+    }
+
+    // A control or a text that runs past the edge of the window, or of a panel inside it: cut there, or out
+    // of reach altogether. Content that runs past a scroll area's viewport is scrolled out of view on
+    // purpose, so from a viewport on only the part it shows counts; across, that holds only while the scroll
+    // area shows a bar to scroll by.
+    void checkEdge(QWidget *w)
+    {
+        if (!isControl(w))
+            return;
+        QRect part(w->mapTo(m_window, QPoint(0, 0)), w->size());
+        for (QWidget *p = w->parentWidget(); p; p = p == m_window ? nullptr : p->parentWidget()) {
+            if (p->width() <= 0 || p->height() <= 0)
+                return;
+            const QRect room(p->mapTo(m_window, QPoint(0, 0)), p->size());
+            auto *area = qobject_cast<QAbstractScrollArea *>(p->parentWidget());
+            const bool viewport = area && area->viewport() == p;
+            QList<std::pair<int, const char *>> overruns;
+            if (!viewport || !area->horizontalScrollBar()->isVisible())
+                overruns += {{part.right() - room.right(), "right"}, {room.left() - part.left(), "left"}};
+            if (!viewport)
+                overruns += {{part.bottom() - room.bottom(), "bottom"}, {room.top() - part.top(), "top"}};
+            for (const auto &[overrun, edge] : std::as_const(overruns)) {
+                if (overrun > kRounding) {
+                    add(u"past the edge"_s, w,
+                        u"runs %1 px past the %2 edge of %3"_s.arg(overrun).arg(
+                            QLatin1StringView(edge),
+                            p == m_window ? u"the window"_s : nameOf(viewport ? area : p)));
+                    return;
+                }
+            }
+            if (viewport) {
+                part &= room;
+                if (part.isEmpty())
+                    return;
             }
         }
     }
