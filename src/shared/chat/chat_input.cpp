@@ -64,8 +64,13 @@ void ChatInput::fitHeight()
     // The frame, border and padding around the text as they stand (a style sheet counts its padding there).
     const int frame = height() - viewport()->height() + 2 * int(document()->documentMargin());
     const int wanted = lines * fontMetrics().lineSpacing() + frame;
-    if (height() != wanted)
+    if (height() != wanted) {
         setFixedHeight(wanted);
+        // Changed within a layout pass (a resize), the new height may stop at a parent whose layout that pass
+        // has not finished; every layout above the field is told again, so the row grows with the field.
+        for (QWidget *above = parentWidget(); above && !above->isWindow(); above = above->parentWidget())
+            above->updateGeometry();
+    }
     // Only a text longer than the last line scrolls; below that a scroll bar would only eat the width.
     setVerticalScrollBarPolicy(lines < m_options.maxLines ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
 }
