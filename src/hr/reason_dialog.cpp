@@ -2,6 +2,7 @@
 
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/kept_room.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 
@@ -39,10 +40,13 @@ ReasonDialog::ReasonDialog(Options options, QWidget *parent)
     m_field->setPlaceholderText(m_options.hint);
     m_field->setFixedHeight(m_field->fontMetrics().lineSpacing() * std::max(1, m_options.lines) + 14);
     layout->addWidget(m_field);
-    m_message = plainLabel({}, this);
+    // The refusal stands in its room from the start, hidden: showing it must not push the buttons from
+    // under the pointer.
+    m_message = plainLabel(m_options.shortMessage, this);
     m_message->setObjectName(u"message"_s);
     m_message->setWordWrap(true);
     setTextColor(m_message, m_options.shortColor);
+    keepRoomWhileHidden(m_message, !m_options.shortMessage.isEmpty());
     m_message->hide();
     layout->addWidget(m_message);
     QPushButton *ok = addDialogButtons(this, layout, m_options.confirmLabel, u"confirm"_s).action;
@@ -57,7 +61,7 @@ QString ReasonDialog::reason() const
 
 QString ReasonDialog::message() const
 {
-    return m_message->text();
+    return m_message->isHidden() ? QString() : m_message->text();
 }
 
 void ReasonDialog::confirm()
@@ -66,7 +70,6 @@ void ReasonDialog::confirm()
         accept();
         return;
     }
-    m_message->setText(m_options.shortMessage);
     m_message->setVisible(!m_options.shortMessage.isEmpty());
     // Back where the reason is typed, not on the button that refused it.
     m_field->setFocus();

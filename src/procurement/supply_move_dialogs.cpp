@@ -3,6 +3,7 @@
 #include "core/ui/card_dialog.h"
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/kept_room.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
@@ -100,9 +101,7 @@ QCoro::Task<std::optional<QString>> reason(QWidget *screen, ReasonAsk ask)
     setTextColor(error, Theme::kAccent);
     // Where it can show, the error line keeps its room while hidden: showing it must not push "Вернуть" from
     // under the pointer.
-    QSizePolicy keepRoom = error->sizePolicy();
-    keepRoom.setRetainSizeWhenHidden(!ask.emptyAllowed);
-    error->setSizePolicy(keepRoom);
+    keepRoomWhileHidden(error, !ask.emptyAllowed);
     error->hide();
     dialog->column->addWidget(field);
     dialog->column->addWidget(error);

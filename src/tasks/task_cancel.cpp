@@ -7,6 +7,7 @@
 #include "core/ui/confirm_delete.h"
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/kept_room.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
@@ -81,9 +82,7 @@ public:
         // The error's line is kept while hidden: the refusal must not push the buttons from under the
         // pointer.
         m_error->setMinimumHeight(m_error->fontMetrics().lineSpacing());
-        QSizePolicy keepRoom = m_error->sizePolicy();
-        keepRoom.setRetainSizeWhenHidden(true);
-        m_error->setSizePolicy(keepRoom);
+        keepRoomWhileHidden(m_error);
         m_error->hide();
         m_layout->addWidget(m_error);
         m_reason->setFocus();

@@ -4,6 +4,7 @@
 #include "core/ui/dialog_wait.h"
 #include "core/ui/divider_line.h"
 #include "core/ui/elided_label.h"
+#include "core/ui/kept_room.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
@@ -302,9 +303,7 @@ TaskDocsDialog::TaskDocsDialog(qint64 taskId, const QString &title, const QStrin
     d->scroll->setMinimumSize(kContentWidth + 16, 420);
     // The column keeps its room while the progress stands in for it, so the window opens at its loaded size
     // and stays where it was centred.
-    QSizePolicy keepRoom = d->scroll->sizePolicy();
-    keepRoom.setRetainSizeWhenHidden(true);
-    d->scroll->setSizePolicy(keepRoom);
+    keepRoomWhileHidden(d->scroll);
     layout->addWidget(d->scroll, 1);
 
     auto *buttons = new QHBoxLayout;

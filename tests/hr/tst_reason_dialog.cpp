@@ -3,6 +3,7 @@
 #include "support/test_env.h"
 
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -50,9 +51,14 @@ void TestReasonDialog::shortReason()
     auto *field = dialog->findChild<QPlainTextEdit *>(u"reason"_s);
     QCOMPARE(field->placeholderText(), u"Например"_s);
     field->setPlainText(u" аб  "_s);
+    // The refusal shows in the room kept for it: the button stays under the pointer.
+    const auto *confirm = dialog->findChild<QPushButton *>(u"confirm"_s);
+    const QPoint confirmAt = confirm->mapTo(dialog, QPoint());
     QVERIFY(pressDialogButton(dialog, u"Отклонить"_s));
     QVERIFY(dialog->isVisible());
     QCOMPARE(dialog->message(), shortMessage);
+    dialog->layout()->activate();
+    QCOMPARE(confirm->mapTo(dialog, QPoint()), confirmAt);
     field->setPlainText(u"  абв \n"_s);
     QVERIFY(pressDialogButton(dialog, u"Отклонить"_s));
     QTRY_VERIFY(done);
