@@ -78,6 +78,7 @@ QCoro::Task<> AssemblyAreaScreen::load()
         const bool answered = nodes.failed      ? nodes.answered
                               : projects.failed ? projects.answered
                                                 : tasks.answered;
+        m_failAnswered = answered;
         if (m_loaded)
             showMessage(this, prodReloadFailedText(answered), kMessageLook);
         else
@@ -248,7 +249,7 @@ void AssemblyAreaScreen::rebuild(bool sameData)
     if (cards.isEmpty())
         hint =
             m_loadFailed
-                ? new ProdEmptyHint(ProdIcon::Wrench, u"Нет связи с сервером"_s,
+                ? new ProdEmptyHint(ProdIcon::Wrench, prodLoadFailedTitle(m_failAnswered),
                                     u"Данные не загрузились. Нажмите «Обновить», чтобы попробовать снова."_s)
             : searching
                 ? new ProdEmptyHint(ProdIcon::Wrench, u"Ничего не найдено"_s, u"Попробуйте другой запрос."_s)

@@ -69,6 +69,7 @@ private:
     bool m_loading = true;
     bool m_loaded = false;
     bool m_loadFailed = false;
+    bool m_failAnswered = false; // the last failed read came with an answer
     bool m_first = true;
     QHash<qint64, QSet<qint64>> m_openNodes;
     QHash<qint64, QSet<qint64>> m_openSubs;

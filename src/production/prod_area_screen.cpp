@@ -228,6 +228,7 @@ QCoro::Task<> ProdAreaScreen::load()
     m_loading = false;
     if (items.failed || tasks.failed) {
         const bool answered = items.failed ? items.answered : tasks.answered;
+        m_failAnswered = answered;
         if (m_loaded)
             snack(prodReloadFailedText(answered));
         else
@@ -303,7 +304,7 @@ QList<ProdTaskCard *> ProdAreaScreen::cards() const
 QWidget *ProdAreaScreen::emptyHint() const
 {
     if (m_loadFailed)
-        return new ProdEmptyHint(m_icon, u"Нет связи с сервером"_s,
+        return new ProdEmptyHint(m_icon, prodLoadFailedTitle(m_failAnswered),
                                  u"Данные не загрузились. Нажмите «Обновить», чтобы попробовать снова."_s);
     const QString advice =
         u"Запустите проект — задача появится на первом этапе. Дальше её переводят кнопкой."_s;

@@ -113,8 +113,9 @@ private:
     ProdAreaIndex m_items;
     QList<ProdTask> m_tasks;
     bool m_loading = true;
-    bool m_loaded = false;     // a load has succeeded: a failed reload keeps what it brought
-    bool m_loadFailed = false; // the first load failed: the outage hint shows
+    bool m_loaded = false;       // a load has succeeded: a failed reload keeps what it brought
+    bool m_loadFailed = false;   // the first load failed: the outage hint shows
+    bool m_failAnswered = false; // the last failed read came with an answer
     QString m_query;
     int m_tab = 0;
     bool m_busy = false;

@@ -120,6 +120,11 @@ QString ProdEmptyHint::title() const
     return m_title->text();
 }
 
+void ProdEmptyHint::setTitle(const QString &title)
+{
+    m_title->setText(title);
+}
+
 QString ProdEmptyHint::text() const
 {
     return m_text->text();

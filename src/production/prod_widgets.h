@@ -22,6 +22,7 @@ class ProdEmptyHint : public QWidget
 public:
     ProdEmptyHint(ProdIcon icon, const QString &title, const QString &text, QWidget *parent = nullptr);
     QString title() const;
+    void setTitle(const QString &title);
     QString text() const;
 
 private:

@@ -133,10 +133,12 @@ QCoro::Task<> ProjectLaunchScreen::load()
     m_loading = false;
     if (projects.failed || nodes.failed) {
         // An outage must not read as no projects: what was shown stays.
+        const bool answered = projects.failed ? projects.answered : nodes.answered;
         if (m_loaded)
-            err(prodReloadFailedText(projects.failed ? projects.answered : nodes.answered));
+            err(prodReloadFailedText(answered));
         else
             m_loadFailed = true;
+        m_failedHint->setTitle(prodLoadFailedTitle(answered));
         rebuild();
         co_return;
     }

@@ -106,6 +106,7 @@ private Q_SLOTS:
     void olderAnswerDropped();
     void failedReloadKeepsBlocks_data();
     void failedReloadKeepsBlocks();
+    void failedFirstLoadSaysSo_data();
     void failedFirstLoadSaysSo();
     void stateSurvivesReload();
     void emptyStates();
@@ -251,14 +252,27 @@ void TestProdAreaScreen::failedReloadKeepsBlocks()
     QCOMPARE(lastMessage(screen.get()), message);
 }
 
+void TestProdAreaScreen::failedFirstLoadSaysSo_data()
+{
+    QTest::addColumn<bool>("connected");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("an answer that does not read") << true << u"Сервер ответил ошибкой"_s;
+    QTest::newRow("no answer") << false << u"Нет связи с сервером"_s;
+}
+
 void TestProdAreaScreen::failedFirstLoadSaysSo()
 {
+    QFETCH(bool, connected);
+    QFETCH(QString, title);
     env.server.on("GET", u"/prod/area"_s, Answer::json(QJsonObject{{u"items"_s, QJsonObject{}}}));
     env.server.on("GET", u"/prod/tasks"_s, items({taskJson(10, 5, 7, u"start"_s)}));
+    std::optional<FailingServer> down;
+    if (!connected)
+        down.emplace(env.server, "GET", u"/prod/area"_s, Failure::Refused);
     auto screen = loadedCutting();
     const auto hints = screen->findChildren<ProdEmptyHint *>();
     QCOMPARE(hints.size(), 1);
-    QCOMPARE(hints[0]->title(), u"Нет связи с сервером"_s);
+    QCOMPARE(hints[0]->title(), title);
     QCOMPARE(hints[0]->text(), u"Данные не загрузились. Нажмите «Обновить», чтобы попробовать снова."_s);
 }
 
