@@ -2,7 +2,6 @@
 
 #include "core/ui/elided_label.h"
 #include "core/ui/label_style.h"
-#include "core/ui/plain_text.h"
 #include "core/ui/q_avatar.h"
 #include "core/ui/theme.h"
 #include "shared/chat/bubble_frame.h"
@@ -29,14 +28,22 @@ void colour(QLabel *label, const QColor &color)
         setTextColor(label, color);
 }
 
-QLabel *label(const QString &text, const QFont &font, const QColor &color, const QString &name,
-              QWidget *parent)
+// Gives a label its plain text, name, font and colour.
+QLabel *styled(QLabel *label, const QString &text, const QFont &font, const QColor &color,
+               const QString &name)
 {
-    QLabel *label = plainLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
     label->setObjectName(name);
     label->setFont(font);
     colour(label, color);
     return label;
+}
+
+QLabel *label(const QString &text, const QFont &font, const QColor &color, const QString &name,
+              QWidget *parent)
+{
+    return styled(new QLabel(parent), text, font, color, name);
 }
 
 QLabel *editedMark(const MessageBubble::Look &look, QWidget *parent)
@@ -71,17 +78,9 @@ private:
 
 QLabel *textOf(const MessageBubble::Look &look, const QString &text, QWidget *parent, int widest = 0)
 {
-    QLabel *shown = nullptr;
-    if (widest > 0) {
-        shown = new FramedText(widest, parent);
-        shown->setTextFormat(Qt::PlainText);
-        shown->setText(text);
-        shown->setObjectName(look.textName);
-        shown->setFont(look.textFont);
-        colour(shown, look.textColor);
-    } else {
-        shown = label(text, look.textFont, look.textColor, look.textName, parent);
-    }
+    QLabel *shown = widest > 0 ? styled(new FramedText(widest, parent), text, look.textFont, look.textColor,
+                                        look.textName)
+                               : label(text, look.textFont, look.textColor, look.textName, parent);
     shown->setWordWrap(true);
     shown->setTextInteractionFlags(look.textFlags);
     shown->setContextMenuPolicy(look.textMenu);
