@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/result.h"
 #include "core/net/server_config.h"
 #include "support/local_server.h"
 
@@ -53,6 +54,14 @@ struct ListOutcome
 template <typename Read> ListOutcome listOutcome(const Read &read)
 {
     return {read.failed, read.answered, read.items.size()};
+}
+
+// The same of a list read as one result: the failure's kind tells whether an answer came.
+template <typename T> ListOutcome listOutcome(const Api::Result<QList<T>> &read)
+{
+    if (!read)
+        return {true, read.error().answered(), 0};
+    return {false, false, read->size()};
 }
 
 // The columns (answer, fails, answered) of the answers a faulty or hostile server gives a read of a list.

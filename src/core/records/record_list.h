@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/net/answer_reader.h"
 #include "core/net/answer_verdict.h"
 #include "core/net/api_json.h"
+#include "core/net/result.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -72,4 +74,35 @@ std::optional<QList<Record>> acceptedRecords(const std::optional<QJsonObject> &a
     if (!Api::readVerdict(answer).ok)
         return std::nullopt;
     return answerRecords<Record>(answer, key, odd);
+}
+
+// The records under `key` of an answer already read (by `reply`, under `rule`): the list, or the answer's
+// failure to read when the value is not a list of records.
+template <typename Record>
+Api::Result<QList<Record>> recordsIn(const QJsonObject &answer, QStringView key, const Api::Reply &reply,
+                                     const Api::ReadRule &rule = {}, OddElements odd = OddElements::Fail)
+{
+    if (auto records = readRecords<Record>(answer.value(key), odd))
+        return std::move(*records);
+    return Api::fail(Api::unreadable(reply, rule));
+}
+
+// The same for a list of texts.
+inline Api::Result<QStringList> textsIn(const QJsonObject &answer, QStringView key, const Api::Reply &reply,
+                                        const Api::ReadRule &rule = {})
+{
+    if (auto texts = readTexts(answer.value(key)))
+        return std::move(*texts);
+    return Api::fail(Api::unreadable(reply, rule));
+}
+
+// A list answer: an object that says `ok` by the rule and holds its records under `key` (missing or null is
+// the empty list); any other answer is the failure.
+template <typename Record>
+Api::Result<QList<Record>> readList(const Api::Reply &reply, QStringView key, const Api::ReadRule &rule = {},
+                                    OddElements odd = OddElements::Fail)
+{
+    return Api::readObject(reply, rule).and_then([&](const QJsonObject &answer) {
+        return recordsIn<Record>(answer, key, reply, rule, odd);
+    });
 }

@@ -1,0 +1,89 @@
+#include "core/net/answer_reader.h"
+
+#include "core/net/api_json.h"
+#include "core/net/reply_failure.h"
+
+namespace Api {
+
+RefusalWording wordedBy(RefusalTexts texts, QString otherwise)
+{
+    return [texts = std::move(texts), otherwise = std::move(otherwise)](const QString &code, int status) {
+        if (const auto found = texts.constFind(code); found != texts.cend())
+            return *found;
+        return otherwise.contains(u"%1") ? otherwise.arg(status) : otherwise;
+    };
+}
+
+RefusalWording wordedByCode(RefusalTexts texts, QString noCode, QString unknownPrefix)
+{
+    return [texts = std::move(texts), noCode = std::move(noCode),
+            unknownPrefix = std::move(unknownPrefix)](const QString &code, int) {
+        if (code.isEmpty())
+            return noCode;
+        return texts.value(code, unknownPrefix + code);
+    };
+}
+
+Failure unreadable(const Reply &reply, const ReadRule &rule)
+{
+    const QString words = (rule.failure ? rule.failure : failureText)(reply);
+    if (reply.completed)
+        return {.kind = FailureKind::Unreadable, .words = words, .status = reply.status};
+    return {.kind = reply.timedOut ? FailureKind::TimedOut : FailureKind::NoAnswer, .words = words};
+}
+
+Failure refusal(const QJsonObject &answer, int status, const ReadRule &rule)
+{
+    QString code = asText(answer.value(u"error"), rule.missingCode);
+    if (code.isEmpty() && rule.emptyCodeIsMissing)
+        code = rule.missingCode;
+    QString words = rule.refusal ? rule.refusal(code, status) : QString::fromUtf8(kOperationFailed);
+    return {
+        .kind = FailureKind::Refused, .words = std::move(words), .code = std::move(code), .status = status};
+}
+
+Result<QJsonObject> readObject(const Reply &reply, const ReadRule &rule)
+{
+    auto answer = reply.object();
+    if (!reply.completed || !answer)
+        return fail(unreadable(reply, rule));
+    const QJsonValue ok = answer->value(u"ok");
+    const bool accepted = asFlag(ok) || (rule.absentOkAccepts && ok.isUndefined());
+    if (!accepted || (rule.needs200 && reply.status != 200))
+        return fail(refusal(*answer, reply.status, rule));
+    return std::move(*answer);
+}
+
+Result<> readAction(const Reply &reply, const ReadRule &rule)
+{
+    return readObject(reply, rule).map([](const QJsonObject &) {});
+}
+
+Result<> readStatus(const Reply &reply, const ReadRule &rule)
+{
+    if (!reply.completed)
+        return fail(unreadable(reply, rule));
+    if (reply.status == 200)
+        return {};
+    return fail(refusal({}, reply.status, rule));
+}
+
+QCoro::Task<Result<QJsonObject>> getObject(QString path, QueryItems query, Timeout timeout, ReadRule rule)
+{
+    const Reply reply = co_await get(withQuery(path, query), timeout);
+    co_return readObject(reply, rule);
+}
+
+QCoro::Task<Result<QJsonObject>> postObject(QString path, JsonBody body, Timeout timeout, ReadRule rule)
+{
+    const Reply reply = co_await post(std::move(path), std::move(body), timeout);
+    co_return readObject(reply, rule);
+}
+
+QCoro::Task<Result<>> postAction(QString path, JsonBody body, Timeout timeout, ReadRule rule)
+{
+    const Reply reply = co_await post(std::move(path), std::move(body), timeout);
+    co_return readAction(reply, rule);
+}
+
+} // namespace Api

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include <tl/expected.hpp>
+
+#include <utility>
+
+namespace Api {
+
+// Why a request brought back no value.
+enum class FailureKind {
+    Refused,    // the server answered and said no; its code, if it gave one, is in `code`
+    Unreadable, // an answer came, but not one that reads as this request's answer
+    NoAnswer,   // no answer came: no connection, or the connection dropped
+    TimedOut,   // no answer came within the request's time
+};
+
+// A request that failed: its kind, and the words shown for it, ready to show.
+struct Failure
+{
+    FailureKind kind = FailureKind::NoAnswer;
+    QString words;
+    QString code =
+        {};         // the server's refusal code as sent (or as the area's rule reads it); "" unless refused
+    int status = 0; // the answer's HTTP status; 0 when no answer came
+
+    // An answer came (the server was reached), so a screen does not say there is no connection.
+    bool answered() const { return kind == FailureKind::Refused || kind == FailureKind::Unreadable; }
+    bool refused() const { return kind == FailureKind::Refused; }
+};
+
+// What every request comes to: its value, or the one failure.
+template <typename T = void> using Result = tl::expected<T, Failure>;
+
+inline tl::unexpected<Failure> fail(Failure failure)
+{
+    return tl::unexpected<Failure>(std::move(failure));
+}
+
+} // namespace Api

@@ -1,0 +1,186 @@
+#include "core/net/answer_reader.h"
+#include "core/net/reply_failure.h"
+#include "core/records/record_list.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Item
+{
+    QString name;
+    static Item fromJson(const QJsonObject &json) { return {json.value(u"name").toString()}; }
+};
+
+Api::Reply answer(const QByteArray &body, int status = 200)
+{
+    return {.completed = true, .status = status, .body = body, .contentType = "application/json"};
+}
+
+Api::Reply noAnswer(bool timedOut)
+{
+    return {.timedOut = timedOut,
+            .transportError = timedOut ? u"Превышено время ожидания ответа сервера."_s : QString()};
+}
+
+// What a read came to, in one comparable line: "value …" or the failure's kind, code, status and words.
+template <typename T>
+QString told(const Api::Result<T> &result, const std::function<QString(const T &)> &value)
+{
+    if (result)
+        return u"value "_s + value(*result);
+    static const char *kinds[] = {"refused", "unreadable", "no answer", "timed out"};
+    const Api::Failure &failure = result.error();
+    return u"%1 [%2] %3: %4"_s.arg(QLatin1StringView(kinds[int(failure.kind)]), failure.code)
+        .arg(failure.status)
+        .arg(failure.words);
+}
+
+QString names(const QList<Item> &items)
+{
+    QStringList list;
+    for (const Item &item : items)
+        list << item.name;
+    return u"("_s + list.join(u',') + u")"_s;
+}
+
+const auto kUnreadable = QString::fromUtf8(Api::kUnreadable);
+const auto kNoConnection = QString::fromUtf8(Api::kNoConnection);
+
+} // namespace
+
+class TestAnswerReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void list_data();
+    void list();
+    void object_data();
+    void object();
+    void status_data();
+    void status();
+};
+
+// The answers a faulty or hostile server gives a list read, and what each comes to.
+void TestAnswerReader::list_data()
+{
+    QTest::addColumn<Api::Reply>("reply");
+    QTest::addColumn<bool>("absentOkAccepts");
+    QTest::addColumn<QString>("expected");
+
+    const QString refused = u"refused [] 200: "_s + QString::fromUtf8(Api::kOperationFailed);
+    QTest::newRow("the list") << answer(R"({"ok":true,"rows":[{"name":"a"},{"name":"b"}]})") << false
+                              << u"value (a,b)"_s;
+    QTest::newRow("ok false without error")
+        << answer(R"({"ok":false,"rows":[{"name":"a"}]})") << false << refused;
+    QTest::newRow("ok false, ok not needed")
+        << answer(R"({"ok":false,"rows":[{"name":"a"}]})") << true << refused;
+    QTest::newRow("ok as a string") << answer(R"({"ok":"true","rows":[]})") << false << refused;
+    QTest::newRow("ok missing") << answer(R"({"rows":[{"name":"a"}]})") << false << refused;
+    QTest::newRow("ok missing, not needed") << answer(R"({"rows":[{"name":"a"}]})") << true << u"value (a)"_s;
+    QTest::newRow("list as a string")
+        << answer(R"({"ok":true,"rows":"x"})") << false << u"unreadable [] 200: "_s + kUnreadable;
+    QTest::newRow("an element not an object") << answer(R"({"ok":true,"rows":[{"name":"a"},7]})") << false
+                                              << u"unreadable [] 200: "_s + kUnreadable;
+    QTest::newRow("list null with ok true") << answer(R"({"ok":true,"rows":null})") << false << u"value ()"_s;
+    QTest::newRow("list missing with ok true") << answer(R"({"ok":true})") << false << u"value ()"_s;
+    QTest::newRow("500 with an HTML body")
+        << answer("<html>500</html>", 500) << false << u"unreadable [] 500: "_s + kUnreadable;
+    QTest::newRow("truncated JSON") << answer(R"({"ok":true,"rows":[{)") << false
+                                    << u"unreadable [] 200: "_s + kUnreadable;
+    QTest::newRow("empty 200") << answer({}) << false << u"unreadable [] 200: "_s + kUnreadable;
+    QTest::newRow("a JSON array") << answer(R"([{"ok":true}])") << false
+                                  << u"unreadable [] 200: "_s + kUnreadable;
+    QTest::newRow("no answer") << noAnswer(false) << false << u"no answer [] 0: "_s + kNoConnection;
+    QTest::newRow("timed out") << noAnswer(true) << false
+                               << u"timed out [] 0: Превышено время ожидания ответа сервера."_s;
+}
+
+void TestAnswerReader::list()
+{
+    QFETCH(Api::Reply, reply);
+    QFETCH(bool, absentOkAccepts);
+    QFETCH(QString, expected);
+
+    const auto read = readList<Item>(reply, u"rows", {.absentOkAccepts = absentOkAccepts});
+    QCOMPARE(told<QList<Item>>(read, names), expected);
+}
+
+// The rule's options: the refusal's code and words, the status, the words of a failed exchange.
+void TestAnswerReader::object_data()
+{
+    QTest::addColumn<Api::Reply>("reply");
+    QTest::addColumn<Api::ReadRule>("rule");
+    QTest::addColumn<QString>("expected");
+
+    const Api::ReadRule worded{.refusal = Api::wordedBy({{u"gone"_s, u"Удалено."_s}}, u"Ошибка (код %1)."_s)};
+    const Api::ReadRule missing{.missingCode = u"error"_s, .emptyCodeIsMissing = true};
+    QTest::newRow("ok") << answer(R"({"ok":true,"n":1})") << worded << u"value 1"_s;
+    QTest::newRow("ok beside another status")
+        << answer(R"({"ok":true,"n":1})", 403) << worded << u"value 1"_s;
+    QTest::newRow("needs 200: another status refuses")
+        << answer(R"({"ok":true,"n":1})", 403) << Api::ReadRule{.needs200 = true, .refusal = worded.refusal}
+        << u"refused [] 403: Ошибка (код 403)."_s;
+    QTest::newRow("a known code") << answer(R"({"ok":false,"error":"gone"})", 404) << worded
+                                  << u"refused [gone] 404: Удалено."_s;
+    QTest::newRow("an unknown code") << answer(R"({"ok":false,"error":"odd"})") << worded
+                                     << u"refused [odd] 200: Ошибка (код 200)."_s;
+    QTest::newRow("a number as code")
+        << answer(R"({"ok":false,"error":404})") << worded << u"refused [404] 200: Ошибка (код 200)."_s;
+    QTest::newRow("missing code") << answer(R"({"ok":false})") << missing
+                                  << u"refused [error] 200: Не удалось выполнить операцию."_s;
+    QTest::newRow("empty code as missing") << answer(R"({"ok":false,"error":""})") << missing
+                                           << u"refused [error] 200: Не удалось выполнить операцию."_s;
+    QTest::newRow("by code, no code")
+        << answer(R"({"ok":false})") << Api::ReadRule{.refusal = Api::wordedByCode({}, u"Нет."_s, u"Код: "_s)}
+        << u"refused [] 200: Нет."_s;
+    QTest::newRow("by code, unknown")
+        << answer(R"({"ok":false,"error":"x"})")
+        << Api::ReadRule{.refusal = Api::wordedByCode({}, u"Нет."_s, u"Код: "_s)}
+        << u"refused [x] 200: Код: x"_s;
+    QTest::newRow("the area's words of a failed exchange")
+        << answer("<html>") << Api::ReadRule{.failure = Api::transportText}
+        << u"unreadable [] 200: "_s + QString::fromUtf8(Api::kMalformed);
+    QTest::newRow("no connection in the area's words")
+        << noAnswer(true) << Api::ReadRule{.failure = Api::noConnectionText}
+        << u"timed out [] 0: "_s + kNoConnection;
+}
+
+void TestAnswerReader::object()
+{
+    QFETCH(Api::Reply, reply);
+    QFETCH(Api::ReadRule, rule);
+    QFETCH(QString, expected);
+
+    const auto read = Api::readObject(reply, rule);
+    QCOMPARE(
+        told<QJsonObject>(read, [](const QJsonObject &o) { return QString::number(o.value(u"n").toInt()); }),
+        expected);
+    // An action reads the same, without the value.
+    QCOMPARE(bool(Api::readAction(reply, rule)), bool(read));
+}
+
+void TestAnswerReader::status_data()
+{
+    QTest::addColumn<Api::Reply>("reply");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("200, any body") << answer("%PDF") << u"value "_s;
+    QTest::newRow("404") << answer("<html>", 404) << u"refused [] 404: Файл (404)"_s;
+    QTest::newRow("no answer") << noAnswer(false) << u"no answer [] 0: "_s + kNoConnection;
+}
+
+void TestAnswerReader::status()
+{
+    QFETCH(Api::Reply, reply);
+    QFETCH(QString, expected);
+
+    const auto read = Api::readStatus(reply, {.refusal = Api::wordedBy({}, u"Файл (%1)"_s)});
+    QCOMPARE(told<bool>(read.map([] { return true; }), [](bool) { return QString(); }), expected);
+}
+
+QTEST_GUILESS_MAIN(TestAnswerReader)
+#include "tst_answer_reader.moc"
