@@ -130,6 +130,19 @@ void TestAnswerReader::object_data()
                                      << u"refused [odd] 200: Ошибка (код 200)."_s;
     QTest::newRow("a number as code")
         << answer(R"({"ok":false,"error":404})") << worded << u"refused [404] 200: Ошибка (код 200)."_s;
+    QTest::newRow("ok as a number") << answer(R"({"ok":1,"n":1})") << worded
+                                    << u"refused [] 200: Ошибка (код 200)."_s;
+    QTest::newRow("ok null") << answer(R"({"ok":null,"n":1})") << missing
+                             << u"refused [error] 200: Не удалось выполнить операцию."_s;
+    QTest::newRow("ok missing beside an error, ok not needed")
+        << answer(R"({"error":"x","n":1})") << Api::ReadRule{.absentOkAccepts = true} << u"value 1"_s;
+    QTest::newRow("ok null, ok not needed")
+        << answer(R"({"ok":null})") << Api::ReadRule{.absentOkAccepts = true}
+        << u"refused [] 200: Не удалось выполнить операцию."_s;
+    QTest::newRow("error a flag") << answer(R"({"ok":false,"error":true})") << worded
+                                  << u"refused [true] 200: Ошибка (код 200)."_s;
+    QTest::newRow("error null") << answer(R"({"ok":false,"error":null})") << missing
+                                << u"refused [error] 200: Не удалось выполнить операцию."_s;
     QTest::newRow("missing code") << answer(R"({"ok":false})") << missing
                                   << u"refused [error] 200: Не удалось выполнить операцию."_s;
     QTest::newRow("empty code as missing") << answer(R"({"ok":false,"error":""})") << missing
