@@ -60,9 +60,9 @@ Api::ReadRule wordedRule(Api::RefusalTexts texts, QString otherwise)
 QCoro::Task<Api::Result<>> taskAction(QString path, Api::JsonBody body, QString failure)
 {
     const Api::Reply reply = co_await Api::post(kTaskPrefix + path, body, kTaskActionTimeout);
-    co_return Api::readAction(reply).map_error([&failure](Api::Failure refused) {
-        refused.words = failure;
-        return refused;
+    co_return Api::readAction(reply).map_error([&failure](Api::Failure failed) {
+        failed.words = failure;
+        return failed;
     });
 }
 
