@@ -119,13 +119,16 @@ QCoro::Task<> SupplyHistoryPanel::loadHistory(QString taskId)
         taskId.remove(prefix, 7);
     bool ok = false;
     const qint64 id = taskId.toLongLong(&ok);
-    TaskRead task;
-    if (ok && id >= 1)
-        task = co_await ApiClient::fetchTask(id);
+    QList<HistoryEntry> history;
+    if (ok && id >= 1) {
+        const Api::Result<TaskDetail> task = co_await ApiClient::fetchTask(id);
+        if (task)
+            history = task->history;
+    }
     if (!self)
         co_return;
     m_loading = false;
-    m_history = task.detail ? task.detail->history : QList<HistoryEntry>{};
+    m_history = history;
     showEntries();
     Q_EMIT loadEnded();
 }

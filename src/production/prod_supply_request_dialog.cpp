@@ -472,12 +472,12 @@ QCoro::Task<> ProdSupplyRequestDialog::submit()
                        .title = d->title->text().trimmed(),
                        .zakazchik = kZakazchik};
     const QString email = d->email;
-    const CreateTaskResult created = co_await ApiClient::createSupplyTask(email, task);
+    const Api::Result<CreatedTask> created = co_await ApiClient::createSupplyTask(email, task);
     if (!self)
         co_return;
-    if (!created.ok || created.savedId <= 0) {
+    if (!created || created->savedId <= 0) {
         d->sending = false;
-        d->error = created.error.isEmpty() ? u"Не удалось создать заявку."_s : created.error;
+        d->error = created ? u"Не удалось создать заявку."_s : created.error().words;
         refresh();
         bringIntoView(d->errorBox);
         co_return;
@@ -485,7 +485,7 @@ QCoro::Task<> ProdSupplyRequestDialog::submit()
     QList<qint64> ids;
     for (const ProdSupplyLine &line : d->lines)
         ids << line.itemId;
-    const ProdLinkResult link = co_await ApiClient::prodSupplyLink(created.savedId, ids, email);
+    const ProdLinkResult link = co_await ApiClient::prodSupplyLink(created->savedId, ids, email);
     if (!self)
         co_return;
     d->sending = false;
@@ -501,7 +501,7 @@ QCoro::Task<> ProdSupplyRequestDialog::submit()
         options.extraLineColor = Theme::kSuccess;
     }
     const std::optional<int> number =
-        created.quilmoNum >= 1 ? std::optional<int>(int(created.quilmoNum)) : std::nullopt;
+        created->quilmoNum >= 1 ? std::optional<int>(int(created->quilmoNum)) : std::nullopt;
     const QString text =
         u"Позиций "_s + QString::number(d->lines.size()) +
         u". Детали получили статус «В РАБОТЕ · СНАБЖЕНИЕ» — они станут готовыми, когда снабжение "

@@ -658,23 +658,23 @@ void NewTaskScreen::finishSending()
 QCoro::Task<> Submission::run(QPointer<NewTaskScreen> screen, Submission submission)
 {
     QPointer<QWidget> window = screen->window();
-    const CreateTaskResult created =
+    const Api::Result<CreatedTask> created =
         co_await ApiClient::createSupplyTask(submission.actorEmail, submission.task);
-    if (!created.ok) {
+    if (!created) {
         if (screen)
             screen->finishSending();
         if (QWidget *over = screen ? screen.data() : window.data())
-            showError(over, created.error);
+            showError(over, created.error().words);
         co_return;
     }
     const int total = int(submission.files.size());
     int failed = 0;
     if (total > 0) {
-        if (!created.yougileId.isEmpty() || created.savedId >= 1) {
+        if (!created->yougileId.isEmpty() || created->savedId >= 1) {
             for (const PickedFile &file : std::as_const(submission.files)) {
-                const ActionResult attached = co_await ApiClient::attachFile(
-                    submission.actorEmail, file.bytes, file.name, created.savedId, created.yougileId);
-                if (!attached.ok)
+                const Api::Result<> attached = co_await ApiClient::attachFile(
+                    submission.actorEmail, file.bytes, file.name, created->savedId, created->yougileId);
+                if (!attached)
                     ++failed;
             }
         } else {
@@ -690,7 +690,7 @@ QCoro::Task<> Submission::run(QPointer<NewTaskScreen> screen, Submission submiss
     SuccessOptions options;
     options.extraLine = line;
     options.extraLineColor = color;
-    co_await QSuccessDialog::success(over, int(created.quilmoNum), u"Отправлена в отдел снабжения"_s,
+    co_await QSuccessDialog::success(over, int(created->quilmoNum), u"Отправлена в отдел снабжения"_s,
                                      u"Задача создана"_s, options);
     if (!screen)
         co_return;

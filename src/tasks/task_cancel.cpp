@@ -236,32 +236,32 @@ QCoro::Task<bool> cancelTaskWithConfirm(QWidget *context, QString actorEmail, qi
 {
     QPointer<QWidget> screen(context);
     const QString num = numberText(number);
-    const ActionResult check = co_await ApiClient::cancelTaskCheck(taskId, actorEmail, cancelErrorText);
+    const Api::Result<> check = co_await ApiClient::cancelTaskCheck(taskId, actorEmail, cancelErrorText);
     if (!screen)
         co_return false;
-    if (!check.ok && check.reason != ActionResult::Reason::Refused) {
-        QToast::err(screen, check.error);
+    if (!check && !check.error().refused()) {
+        QToast::err(screen, check.error().words);
         co_return false;
     }
     const QString refusalHeading = u"Отменить задачу"_s + num + u" нельзя"_s;
-    if (!check.ok) {
-        co_await _cancelRefusal(screen, refusalHeading, check.error);
+    if (!check) {
+        co_await _cancelRefusal(screen, refusalHeading, check.error().words);
         co_return false;
     }
     const std::optional<QString> reason = co_await _askCancelReason(screen, num, title);
     if (!reason || !screen)
         co_return false;
-    const ActionResult result = co_await ApiClient::cancelTask(taskId, actorEmail, *reason, cancelErrorText);
+    const Api::Result<> result = co_await ApiClient::cancelTask(taskId, actorEmail, *reason, cancelErrorText);
     if (!screen)
-        co_return result.ok;
-    if (result.ok) {
+        co_return result.has_value();
+    if (result) {
         QToast::ok(screen, u"Задача"_s + num + u" отменена и ушла в архив"_s);
         co_return true;
     }
-    if (result.code == u"paid" || result.code == u"arrived")
-        co_await _cancelRefusal(screen, refusalHeading, result.error);
+    if (result.error().code == u"paid" || result.error().code == u"arrived")
+        co_await _cancelRefusal(screen, refusalHeading, result.error().words);
     else
-        QToast::err(screen, result.error);
+        QToast::err(screen, result.error().words);
     co_return false;
 }
 
@@ -272,14 +272,14 @@ QCoro::Task<bool> uncancelTaskWithConfirm(QWidget *context, QString actorEmail, 
     const bool confirmed = co_await _confirmUncancel(screen, num);
     if (!confirmed || !screen)
         co_return false;
-    const ActionResult result = co_await ApiClient::uncancelTask(taskId, actorEmail, cancelErrorText);
+    const Api::Result<> result = co_await ApiClient::uncancelTask(taskId, actorEmail, cancelErrorText);
     if (!screen)
-        co_return result.ok;
-    if (result.ok)
+        co_return result.has_value();
+    if (result)
         QToast::ok(screen, u"Отмена снята, задача"_s + num + u" снова в работе"_s);
     else
-        QToast::err(screen, result.error);
-    co_return result.ok;
+        QToast::err(screen, result.error().words);
+    co_return result.has_value();
 }
 
 QCoro::Task<bool> deleteTaskWithConfirm(QWidget *context, QString actorEmail, qint64 taskId, QString title,
@@ -294,12 +294,12 @@ QCoro::Task<bool> deleteTaskWithConfirm(QWidget *context, QString actorEmail, qi
     const bool confirmed = co_await confirmDelete(screen, heading, text, options);
     if (!confirmed || !screen)
         co_return false;
-    const ActionResult deleted = co_await ApiClient::deleteTask(taskId, actorEmail);
+    const Api::Result<> deleted = co_await ApiClient::deleteTask(taskId, actorEmail);
     if (screen) {
-        if (deleted.ok)
+        if (deleted)
             QToast::ok(screen, u"Задача удалена"_s);
         else
-            QToast::err(screen, deleted.error);
+            QToast::err(screen, deleted.error().words);
     }
-    co_return deleted.ok;
+    co_return deleted.has_value();
 }

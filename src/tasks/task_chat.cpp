@@ -403,13 +403,13 @@ QCoro::Task<> TaskChat::sendChat()
     if (text.isEmpty())
         co_return;
     d->setBusy(true);
-    const ActionResult sent =
+    const Api::Result<> sent =
         co_await ApiClient::taskChatReply(d->host.taskId, d->host.actorEmail, text, d->intent.replyId());
     if (!self)
         co_return;
     d->setBusy(false);
-    if (!sent.ok) {
-        QToast::err(this, sent.error);
+    if (!sent) {
+        QToast::err(this, sent.error().words);
         co_return;
     }
     d->input->clear();
@@ -497,12 +497,12 @@ QCoro::Task<> TaskChat::choose(QString value, ChatMsg message)
         if (sent && self)
             d->host.reload();
     } else if (value == u"delete") {
-        const ActionResult deleted =
+        const Api::Result<> deleted =
             co_await ApiClient::deleteTaskMessage(d->host.taskId, message.id, d->host.actorEmail);
         if (!self)
             co_return;
-        if (!deleted.ok) {
-            QToast::err(this, deleted.error);
+        if (!deleted) {
+            QToast::err(this, deleted.error().words);
             co_return;
         }
         co_await d->host.reload();
@@ -574,16 +574,16 @@ QCoro::Task<> TaskChat::dropToChat(QStringList paths)
         if (!bytes)
             continue;
         const QString name = droppedFileName(path);
-        const ActionResult result =
+        const Api::Result<> result =
             co_await ApiClient::taskChatFile(d->host.taskId, d->host.actorEmail, name, *bytes, {},
                                              trackUpload(d->figure, name, bytes->size()));
         if (!self)
             co_return;
         d->figure->finish();
-        if (result.ok)
+        if (result)
             anySent = true;
         else
-            QToast::err(this, result.error);
+            QToast::err(this, result.error().words);
     }
     if (anySent)
         QToast::ok(this, u"Файл отправлен"_s);

@@ -47,17 +47,17 @@ QCoro::Task<bool> pickAndUploadChatFile(QWidget *context, qint64 taskId, QString
         co_return false;
     }
     const QString name = QFileInfo(path).fileName();
-    const ActionResult result = co_await ApiClient::taskChatFile(
+    const Api::Result<> result = co_await ApiClient::taskChatFile(
         taskId, actorEmail, name, file.bytes, {}, trackUpload(figure, name, file.bytes.size()));
     if (figure)
         figure->finish();
     if (!guard)
-        co_return result.ok;
-    if (result.ok)
+        co_return result.has_value();
+    if (result)
         QToast::ok(context, u"Файл загружен"_s);
     else
-        QToast::err(context, result.error);
-    co_return result.ok;
+        QToast::err(context, result.error().words);
+    co_return result.has_value();
 }
 
 QCoro::Task<bool> pasteScreenshotToTaskChat(QWidget *context, qint64 taskId, QString actorEmail,
@@ -75,17 +75,17 @@ QCoro::Task<bool> pasteScreenshotToTaskChat(QWidget *context, qint64 taskId, QSt
     const int answer = co_await DialogClosed(dialog);
     if (answer != QDialog::Accepted || !guard)
         co_return false;
-    const ActionResult result = co_await ApiClient::taskChatFile(taskId, actorEmail, fileName, image, {},
-                                                                 trackUpload(figure, fileName, image.size()));
+    const Api::Result<> result = co_await ApiClient::taskChatFile(
+        taskId, actorEmail, fileName, image, {}, trackUpload(figure, fileName, image.size()));
     if (figure)
         figure->finish();
     if (!guard)
-        co_return result.ok;
-    if (result.ok)
+        co_return result.has_value();
+    if (result)
         QToast::ok(context, u"Скриншот отправлен"_s);
     else
-        QToast::err(context, result.error);
-    co_return result.ok;
+        QToast::err(context, result.error().words);
+    co_return result.has_value();
 }
 
 ScreenshotDialog::ScreenshotDialog(const QByteArray &image, const QString &fileName, QWidget *parent)

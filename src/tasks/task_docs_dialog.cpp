@@ -547,18 +547,31 @@ void TaskDocsDialog::apply(const DocsState &state)
     d->changed = true;
 }
 
+bool TaskDocsDialog::saveAnswered(const Api::Result<DocsState> &answer)
+{
+    if (!answer) {
+        setError(answer.error().words);
+        return false;
+    }
+    // The question asked again after it was confirmed saves nothing and has nothing new to say.
+    if (answer->overSchet)
+        return false;
+    apply(*answer);
+    return true;
+}
+
 QCoro::Task<> TaskDocsDialog::load()
 {
     QPointer self(this);
-    const DocsState answer = co_await ApiClient::taskDocs(d->taskId);
+    const Api::Result<DocsState> answer = co_await ApiClient::taskDocs(d->taskId);
     if (!self || !isVisible())
         co_return;
     d->loading = false;
-    if (answer.ok) {
-        d->docs = answer;
+    if (answer) {
+        d->docs = *answer;
         d->error.clear();
     } else {
-        setError(answer.error);
+        setError(answer.error().words);
     }
     refresh();
 }
@@ -573,19 +586,19 @@ QCoro::Task<> TaskDocsDialog::pickDate()
     refresh();
 }
 
-QCoro::Task<std::optional<DocsState>> TaskDocsDialog::sendConfirming(DocSend send)
+QCoro::Task<std::optional<Api::Result<DocsState>>> TaskDocsDialog::sendConfirming(DocSend send)
 {
     QPointer self(this);
     d->error.clear();
     setBusy(true);
-    DocsState answer = co_await send(false);
+    Api::Result<DocsState> answer = co_await send(false);
     if (!self || !isVisible())
         co_return std::nullopt;
-    if (!answer.ok && answer.overSchet) {
+    if (answer && answer->overSchet) {
         setBusy(false);
         OverSchetWording wording{u"Документы превышают счёт"_s, u"Уже в документах"_s, u"Добавляем"_s,
                                  u"Проверьте сумму документа."_s};
-        const bool confirmed = co_await confirmOverSchet(this, *answer.overSchet, std::move(wording));
+        const bool confirmed = co_await confirmOverSchet(this, *answer->overSchet, std::move(wording));
         if (!self || !isVisible() || !confirmed)
             co_return std::nullopt;
         d->error.clear();
@@ -611,19 +624,17 @@ QCoro::Task<> TaskDocsDialog::add()
                           summa = moneyToWire(d->sumInput->text())](bool confirm) {
         return ApiClient::addTaskDoc(taskId, actor, dateMs, kind, number, summa, confirm);
     };
-    const std::optional<DocsState> answer = co_await sendConfirming(send);
+    const std::optional<Api::Result<DocsState>> answer = co_await sendConfirming(send);
     if (!self || !answer)
         co_return;
-    if (answer->ok) {
-        apply(*answer);
+    const bool saved = saveAnswered(*answer);
+    if (saved) {
         d->numberInput->clear();
         d->sumInput->clear();
         d->date.reset();
-    } else {
-        setError(answer->error);
     }
     refresh();
-    if (answer->ok)
+    if (saved)
         co_await maybeOfferFull();
 }
 
@@ -657,16 +668,16 @@ QCoro::Task<> TaskDocsDialog::setFull(bool value)
     QPointer self(this);
     d->error.clear();
     setBusy(true);
-    const DocsState answer = co_await ApiClient::setDocsFull(d->taskId, value, d->actorEmail);
+    const Api::Result<DocsState> answer = co_await ApiClient::setDocsFull(d->taskId, value, d->actorEmail);
     if (!self || !isVisible())
         co_return;
     d->busy = false;
-    if (answer.ok)
-        apply(answer);
+    if (answer)
+        apply(*answer);
     else
-        setError(answer.error);
+        setError(answer.error().words);
     refresh();
-    if (answer.ok)
+    if (answer)
         QToast::ok(this, value ? u"Документы закрыты на 100%."_s : u"Закрытие снято."_s);
 }
 
@@ -675,15 +686,15 @@ QCoro::Task<> TaskDocsDialog::remove(SupplyDoc doc)
     QPointer self(this);
     d->error.clear();
     setBusy(true);
-    const DocsState answer = co_await ApiClient::deleteTaskDoc(doc.id, d->taskId, d->actorEmail);
+    const Api::Result<DocsState> answer = co_await ApiClient::deleteTaskDoc(doc.id, d->taskId, d->actorEmail);
     if (!self || !isVisible())
         co_return;
     d->busy = false;
-    if (answer.ok) {
-        apply(answer);
+    if (answer) {
+        apply(*answer);
         d->offerMade = false;
     } else {
-        setError(answer.error);
+        setError(answer.error().words);
     }
     refresh();
 }
@@ -704,13 +715,10 @@ QCoro::Task<> TaskDocsDialog::edit(SupplyDoc doc)
         return ApiClient::editTaskDoc(docId, actor, change.docDate, change.kind, change.number, change.summa,
                                       confirm);
     };
-    const std::optional<DocsState> answer = co_await sendConfirming(send);
+    const std::optional<Api::Result<DocsState>> answer = co_await sendConfirming(send);
     if (!self || !answer)
         co_return;
-    if (answer->ok)
-        apply(*answer);
-    else
-        setError(answer->error);
+    saveAnswered(*answer);
     refresh();
 }
 

@@ -59,11 +59,13 @@ private:
     void setBusy(bool busy);
     void setError(const QString &error);
     void apply(const DocsState &state);
+    // An add's or edit's answer: true when the documents were saved (and shown), else its failure said.
+    bool saveAnswered(const Api::Result<DocsState> &answer);
 
     // One add or edit request, sent again with the over-invoice confirmation when the user agrees. Nothing
     // when the user declined or the dialog closed meanwhile.
-    using DocSend = std::function<QCoro::Task<DocsState>(bool confirmOverSchet)>;
-    QCoro::Task<std::optional<DocsState>> sendConfirming(DocSend send);
+    using DocSend = std::function<QCoro::Task<Api::Result<DocsState>>(bool confirmOverSchet)>;
+    QCoro::Task<std::optional<Api::Result<DocsState>>> sendConfirming(DocSend send);
 
     QCoro::Task<> load();
     QCoro::Task<> add();

@@ -700,22 +700,22 @@ QCoro::Task<> TaskEditDialog::save()
     d->error->clear();
     d->error->hide();
     refresh();
-    const EditResult result = co_await ApiClient::editTask(g.taskId, g.actorEmail, edit);
+    const Api::Result<QString> details = co_await ApiClient::editTask(g.taskId, g.actorEmail, edit);
     if (!self || !isVisible())
         co_return;
     d->saving = false;
-    if (!result.ok) {
+    if (!details) {
         refresh();
-        fail(result.error);
+        fail(details.error().words);
         co_return;
     }
-    if (result.details.isEmpty()) {
+    if (details->isEmpty()) {
         QDialog::reject();
         co_return;
     }
     d->recorded = true;
     QWidget *below = parentWidget() ? parentWidget() : this;
-    showMessage(below, u"Записано в историю задачи. "_s + result.details,
+    showMessage(below, u"Записано в историю задачи. "_s + *details,
                 {.placement = MessageBar::Placement::Floating, .time = MessageTime::kLonger});
     accept();
 }

@@ -55,7 +55,7 @@ QCoro::Task<> TaskHost::load(bool silent)
     }
     const auto ticket = m_loads.take();
     const qint64 taskId = m_taskId;
-    TaskRead read = co_await ApiClient::fetchTask(taskId);
+    Api::Result<TaskDetail> read = co_await ApiClient::fetchTask(taskId);
     if (!self)
         co_return;
     answered();
@@ -63,9 +63,9 @@ QCoro::Task<> TaskHost::load(bool silent)
     // would put back what a newer answer already replaced.
     if (ticket < m_shownTicket)
         co_return;
-    if (read.detail) {
+    if (read) {
         m_shownTicket = ticket;
-        m_detail = std::move(read.detail);
+        m_detail = std::move(*read);
         m_loading = false;
         refresh();
         co_return;
@@ -76,10 +76,10 @@ QCoro::Task<> TaskHost::load(bool silent)
     // a first load ends on "not found" only when the server said so, else on the failed read.
     if (m_detail) {
         if (!silent)
-            QToast::err(this, u"Не удалось обновить задачу. "_s + read.error);
+            QToast::err(this, u"Не удалось обновить задачу. "_s + read.error().words);
         co_return;
     }
-    m_readFailure = read.missing() ? QString() : read.error;
+    m_readFailure = ApiClient::taskMissing(read.error()) ? QString() : read.error().words;
     if (m_loading) {
         m_loading = false;
         refresh();
@@ -158,12 +158,12 @@ QCoro::Task<> TaskHost::take()
     QPointer<TaskHost> self(this);
     const bool returned = TaskRules::isReturnedToAssignee(m_detail ? m_detail->task.status : QString());
     setBusy(true);
-    const ActionResult taken = co_await ApiClient::taskTake(m_taskId, m_access.actorEmail);
+    const Api::Result<> taken = co_await ApiClient::taskTake(m_taskId, m_access.actorEmail);
     if (!self)
         co_return;
     setBusy(false);
-    if (!taken.ok) {
-        QToast::err(this, taken.error);
+    if (!taken) {
+        QToast::err(this, taken.error().words);
         co_return;
     }
     co_await load();

@@ -762,13 +762,13 @@ QCoro::Task<> ToPlanDialog::submit()
     refresh();
     if (d->fileBytes && !d->filePosted) {
         const QByteArray bytes = *d->fileBytes;
-        const ActionResult posted = co_await ApiClient::taskChatFile(d->taskId, d->actorEmail, d->fileName,
-                                                                     bytes, u"Счёт к оплате"_s);
+        const Api::Result<> posted = co_await ApiClient::taskChatFile(d->taskId, d->actorEmail, d->fileName,
+                                                                      bytes, u"Счёт к оплате"_s);
         if (!self)
             co_return;
-        if (!posted.ok) {
+        if (!posted) {
             d->sending = false;
-            d->error = posted.error;
+            d->error = posted.error().words;
             d->errorOfCheck = false;
             refresh();
             bringIntoView(d->errorLabel);
@@ -789,15 +789,15 @@ QCoro::Task<> ToPlanDialog::submit()
     plan.fromBalance = d->fromBalance;
     plan.potKey = d->potKey;
     plan.currency = d->currency;
-    const ActionResult result = co_await ApiClient::taskToPlan(d->taskId, d->actorEmail, plan);
+    const Api::Result<> result = co_await ApiClient::taskToPlan(d->taskId, d->actorEmail, plan);
     if (!self)
         co_return;
     d->sending = false;
-    if (result.ok) {
+    if (result) {
         accept();
         co_return;
     }
-    d->error = result.error;
+    d->error = result.error().words;
     d->errorOfCheck = false;
     refresh();
     bringIntoView(d->errorLabel);

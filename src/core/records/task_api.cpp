@@ -1,7 +1,6 @@
 #include "core/records/task_api.h"
 
-#include "core/net/answer_object.h"
-#include "core/net/answer_verdict.h"
+#include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
 #include "core/net/api_stream_post.h"
 #include "core/net/reply_failure.h"
@@ -24,9 +23,14 @@ const auto kCancelError = u"error"_s;
 // The code with which the server says there is no such task.
 const auto kNoTask = u"bad_id"_s;
 
-QString taskReadWords(const QString &code)
+// A task is read only from an answer of status 200; any other refusal is a failed read, not a missing task.
+const Api::ReadRule &taskReadRule()
 {
-    return code == kNoTask ? u"Задача не найдена."_s : u"Сервер ответил ошибкой."_s;
+    static const Api::ReadRule rule{
+        .needs200 = true,
+        .refusal = Api::wordedBy({{kNoTask, u"Задача не найдена."_s}}, u"Сервер ответил ошибкой."_s),
+    };
+    return rule;
 }
 
 // "<taskId>" followed by rest: the part of a task path after the prefix.
@@ -36,74 +40,90 @@ QString idPath(qint64 taskId, const QString &rest = {})
 }
 
 // The reading of a cancel operation: "error" when the server gave no code, since the empty code there means
-// success.
-const Api::AnswerRule kCancelRule{.missingCode = kCancelError, .emptyCodeIsMissing = true};
-
-// The outcome of a cancel operation's exchange, a refusal worded by the caller.
-ActionResult cancelResult(const Api::Reply &reply, ActionResult::Wording words)
+// success; every exchange without a readable answer is told as no connection.
+Api::ReadRule cancelRule(CancelWording words)
 {
-    return ActionResult::of(Api::answerObject(reply, Api::noConnectionText), words, kCancelRule);
+    return {.missingCode = kCancelError,
+            .emptyCodeIsMissing = true,
+            .refusal = [words](const QString &code, int) { return words(code); },
+            .failure = Api::noConnectionText};
 }
 
-QCoro::Task<ActionResult> taskAction(QString path, Api::JsonBody body, QString failure)
+// The reading of an action worded by its table: any status, and no readable answer told as no connection.
+Api::ReadRule wordedRule(Api::RefusalTexts texts, QString otherwise)
+{
+    return {.refusal = Api::wordedBy(std::move(texts), std::move(otherwise)),
+            .failure = Api::noConnectionText};
+}
+
+// The simple actions tell every failure in their one sentence.
+QCoro::Task<Api::Result<>> taskAction(QString path, Api::JsonBody body, QString failure)
 {
     const Api::Reply reply = co_await Api::post(kTaskPrefix + path, body, kTaskActionTimeout);
-    co_return ActionResult::from(reply, {}, failure, failure);
+    co_return Api::readAction(reply).map_error([&failure](Api::Failure failed) {
+        failed.words = failure;
+        return failed;
+    });
 }
 
-QCoro::Task<ActionResult> cancelPost(QString path, Api::JsonBody body, ActionResult::Wording words)
+QCoro::Task<Api::Result<>> cancelPost(QString path, Api::JsonBody body, CancelWording words)
 {
-    return Api::postAction(kTaskPrefix + path, std::move(body), kTaskActionTimeout, Api::noConnectionText,
-                           words, kCancelRule);
+    return Api::postAction(kTaskPrefix + path, std::move(body), kTaskActionTimeout, cancelRule(words));
 }
 
-const ErrorMessages &toPlanErrors()
+const Api::ReadRule &toPlanRule()
 {
-    static const ErrorMessages messages{
-        {u"no_supplier"_s, u"Выберите поставщика."_s},
-        {u"no_payer"_s, u"Выберите плательщика."_s},
-        {u"no_delivery_date"_s, u"Укажите дату предполагаемой доставки."_s},
-        {u"delivery_date_past"_s, u"Дата доставки не может быть в прошлом."_s},
-        {u"no_nomer_scheta"_s, u"Введите номер счёта."_s},
-        {u"bad_sum"_s, u"Введите суммы счёта и к оплате."_s},
-        {u"no_permission"_s, u"Нет прав на это действие."_s},
-        {u"no_pot"_s, u"Выберите баланс поставщика, с которого списать."_s},
-        {u"unknown_pot"_s, u"У этого поставщика нет пополненного баланса."_s},
-        {u"not_author_or_assignee"_s,
-         u"Отправить в план оплат может только автор задачи или её исполнитель."_s},
-    };
-    return messages;
+    static const Api::ReadRule rule = wordedRule(
+        {
+            {u"no_supplier"_s, u"Выберите поставщика."_s},
+            {u"no_payer"_s, u"Выберите плательщика."_s},
+            {u"no_delivery_date"_s, u"Укажите дату предполагаемой доставки."_s},
+            {u"delivery_date_past"_s, u"Дата доставки не может быть в прошлом."_s},
+            {u"no_nomer_scheta"_s, u"Введите номер счёта."_s},
+            {u"bad_sum"_s, u"Введите суммы счёта и к оплате."_s},
+            {u"no_permission"_s, u"Нет прав на это действие."_s},
+            {u"no_pot"_s, u"Выберите баланс поставщика, с которого списать."_s},
+            {u"unknown_pot"_s, u"У этого поставщика нет пополненного баланса."_s},
+            {u"not_author_or_assignee"_s,
+             u"Отправить в план оплат может только автор задачи или её исполнитель."_s},
+        },
+        u"Не удалось отправить в план оплат."_s);
+    return rule;
 }
 
-const ErrorMessages &editErrors()
+const Api::ReadRule &editRule()
 {
-    static const ErrorMessages messages{
-        {u"no_permission"_s, u"Нет права на правку задачи."_s},
-        {u"bad_id"_s, u"Задача не найдена."_s},
-        {u"bad_delivery_date"_s, u"Дата доставки введена неверно."_s},
-        {u"bad_sum"_s, u"Сумма «оплачено всего» не может быть меньше нуля."_s},
-        {u"no_proekt"_s, u"Укажите хотя бы один проект."_s},
-        {u"proekt_duplicate"_s, u"Один и тот же проект указан дважды."_s},
-        {u"proekt_percent"_s, u"Доли проектов в сумме должны давать ровно 100 %."_s},
-        {u"client_no_access"_s,
-         u"Клиента сервиса проектом может указать только тот, у кого есть доступ к Сервисному отделу."_s},
-        {u"bad_deadline"_s, u"Дедлайн указан неверно."_s},
-        {u"no_text"_s, u"Текст задачи не может быть пустым."_s},
-        {u"no_prioritet"_s, u"Выберите приоритет."_s},
-        {u"task_cancelled"_s, u"Задача отменена — сначала снимите отмену."_s},
-    };
-    return messages;
+    static const Api::ReadRule rule = wordedRule(
+        {
+            {u"no_permission"_s, u"Нет права на правку задачи."_s},
+            {kNoTask, u"Задача не найдена."_s},
+            {u"bad_delivery_date"_s, u"Дата доставки введена неверно."_s},
+            {u"bad_sum"_s, u"Сумма «оплачено всего» не может быть меньше нуля."_s},
+            {u"no_proekt"_s, u"Укажите хотя бы один проект."_s},
+            {u"proekt_duplicate"_s, u"Один и тот же проект указан дважды."_s},
+            {u"proekt_percent"_s, u"Доли проектов в сумме должны давать ровно 100 %."_s},
+            {u"client_no_access"_s,
+             u"Клиента сервиса проектом может указать только тот, у кого есть доступ к Сервисному отделу."_s},
+            {u"bad_deadline"_s, u"Дедлайн указан неверно."_s},
+            {u"no_text"_s, u"Текст задачи не может быть пустым."_s},
+            {u"no_prioritet"_s, u"Выберите приоритет."_s},
+            {u"task_cancelled"_s, u"Задача отменена — сначала снимите отмену."_s},
+        },
+        u"Не удалось сохранить правку."_s);
+    return rule;
 }
 
-const ErrorMessages &chatFileErrors()
+const Api::ReadRule &chatFileRule()
 {
-    static const ErrorMessages messages{
-        {u"too_large"_s, u"Файл слишком большой (максимум 25 МБ)."_s},
-        {u"no_permission"_s, u"Нет прав на это действие."_s},
-        {u"empty_file"_s, u"Файл пустой."_s},
-        {u"missing_fields"_s, u"Не удалось прочитать файл."_s},
-    };
-    return messages;
+    static const Api::ReadRule rule = wordedRule(
+        {
+            {u"too_large"_s, u"Файл слишком большой (максимум 25 МБ)."_s},
+            {u"no_permission"_s, u"Нет прав на это действие."_s},
+            {u"empty_file"_s, u"Файл пустой."_s},
+            {u"missing_fields"_s, u"Не удалось прочитать файл."_s},
+        },
+        u"Не удалось загрузить файл."_s);
+    return rule;
 }
 
 Api::JsonBody editBody(const QString &actorEmail, const TaskEdit &changes)
@@ -139,34 +159,35 @@ Api::JsonBody editBody(const QString &actorEmail, const TaskEdit &changes)
 
 } // namespace
 
-QCoro::Task<TaskRead> fetchTask(qint64 taskId)
+QCoro::Task<Api::Result<TaskDetail>> fetchTask(qint64 taskId)
 {
     const Api::Reply reply = co_await Api::get(kTaskPrefix + idPath(taskId), kTaskReadTimeout);
-    const Api::AnswerObject answer = Api::answerObject(reply, Api::failureText);
-    TaskRead read{ActionResult::of(answer, taskReadWords)};
-    if (!read.ok)
-        co_return read;
-    if (reply.status != 200)
-        co_return TaskRead{ActionResult::refused({}, taskReadWords({}))};
-    read.detail = TaskDetail::fromJson(answer.object);
-    if (!read.detail)
-        co_return TaskRead{ActionResult::failed(true, QString::fromUtf8(Api::kUnreadable))};
-    co_return read;
+    co_return Api::readObject(reply, taskReadRule())
+        .and_then([&](const QJsonObject &answer) -> Api::Result<TaskDetail> {
+            if (auto detail = TaskDetail::fromJson(answer))
+                return std::move(*detail);
+            return Api::fail(Api::unreadable(reply, taskReadRule()));
+        });
 }
 
-QCoro::Task<ActionResult> taskTake(qint64 taskId, QString actorEmail)
+bool taskMissing(const Api::Failure &failure)
+{
+    return failure.refused() && failure.code == kNoTask;
+}
+
+QCoro::Task<Api::Result<>> taskTake(qint64 taskId, QString actorEmail)
 {
     return taskAction(idPath(taskId, u"/take"_s), {{u"actorEmail"_s, actorEmail}},
                       u"Не удалось. Проверьте права."_s);
 }
 
-QCoro::Task<ActionResult> deleteTask(qint64 taskId, QString actorEmail)
+QCoro::Task<Api::Result<>> deleteTask(qint64 taskId, QString actorEmail)
 {
     return taskAction(idPath(taskId, u"/delete"_s), {{u"actorEmail"_s, actorEmail}},
                       u"Не удалось удалить задачу"_s);
 }
 
-QCoro::Task<ActionResult> taskChatReply(qint64 taskId, QString actorEmail, QString text, qint64 replyTo)
+QCoro::Task<Api::Result<>> taskChatReply(qint64 taskId, QString actorEmail, QString text, qint64 replyTo)
 {
     return taskAction(
         idPath(taskId, u"/chat"_s),
@@ -174,38 +195,42 @@ QCoro::Task<ActionResult> taskChatReply(qint64 taskId, QString actorEmail, QStri
         u"Сообщение не отправлено"_s);
 }
 
-QCoro::Task<ActionResult> deleteTaskMessage(qint64 taskId, qint64 messageId, QString actorEmail)
+QCoro::Task<Api::Result<>> deleteTaskMessage(qint64 taskId, qint64 messageId, QString actorEmail)
 {
     return taskAction(idPath(taskId, u"/chat/%1/delete"_s.arg(messageId)), {{u"actorEmail"_s, actorEmail}},
                       u"Не удалось удалить сообщение"_s);
 }
 
-QCoro::Task<ActionResult> cancelTask(qint64 taskId, QString actorEmail, QString reason,
-                                     ActionResult::Wording words)
+QCoro::Task<Api::Result<>> cancelTask(qint64 taskId, QString actorEmail, QString reason, CancelWording words)
 {
     return cancelPost(idPath(taskId, u"/cancel"_s), {{u"actorEmail"_s, actorEmail}, {u"reason"_s, reason}},
                       words);
 }
 
-QCoro::Task<ActionResult> uncancelTask(qint64 taskId, QString actorEmail, ActionResult::Wording words)
+QCoro::Task<Api::Result<>> uncancelTask(qint64 taskId, QString actorEmail, CancelWording words)
 {
     return cancelPost(idPath(taskId, u"/uncancel"_s), {{u"actorEmail"_s, actorEmail}}, words);
 }
 
-QCoro::Task<ActionResult> cancelTaskCheck(qint64 taskId, QString actorEmail, ActionResult::Wording words)
+QCoro::Task<Api::Result<>> cancelTaskCheck(qint64 taskId, QString actorEmail, CancelWording words)
 {
     const Api::Reply reply = co_await Api::get(
         kTaskPrefix + idPath(taskId, u"/cancel-check?actor="_s + Api::uriComponent(actorEmail)),
         kTaskActionTimeout);
-    const ActionResult check = cancelResult(reply, words);
-    if (!check.ok)
-        co_return check;
-    // An accepted check may still name what keeps the task from being cancelled.
-    const QString block = Api::asText(reply.object()->value(u"block"));
-    co_return block.isEmpty() ? check : ActionResult::refused(block, words(block));
+    co_return Api::readObject(reply, cancelRule(words))
+        .and_then([&](const QJsonObject &answer) -> Api::Result<> {
+            // An accepted check may still name what keeps the task from being cancelled.
+            const QString block = Api::asText(answer.value(u"block"));
+            if (block.isEmpty())
+                return {};
+            return Api::fail({.kind = Api::FailureKind::Refused,
+                              .words = words(block),
+                              .code = block,
+                              .status = reply.status});
+        });
 }
 
-QCoro::Task<ActionResult> taskToPlan(qint64 taskId, QString actorEmail, TaskToPlan plan)
+QCoro::Task<Api::Result<>> taskToPlan(qint64 taskId, QString actorEmail, TaskToPlan plan)
 {
     const Api::JsonBody body{
         {u"actorEmail"_s, actorEmail},
@@ -222,23 +247,18 @@ QCoro::Task<ActionResult> taskToPlan(qint64 taskId, QString actorEmail, TaskToPl
         {u"potKey"_s, plan.potKey},
         {u"currency"_s, plan.currency},
     };
-    const Api::Reply reply =
-        co_await Api::post(kTaskPrefix + idPath(taskId, u"/to-plan"_s), body, kToPlanTimeout);
-    co_return ActionResult::from(reply, toPlanErrors(), u"Не удалось отправить в план оплат."_s);
+    return Api::postAction(kTaskPrefix + idPath(taskId, u"/to-plan"_s), body, kToPlanTimeout, toPlanRule());
 }
 
-QCoro::Task<EditResult> editTask(qint64 taskId, QString actorEmail, TaskEdit changes)
+QCoro::Task<Api::Result<QString>> editTask(qint64 taskId, QString actorEmail, TaskEdit changes)
 {
-    const Api::Reply reply = co_await Api::post(kTaskPrefix + idPath(taskId, u"/edit"_s),
-                                                editBody(actorEmail, changes), kEditTimeout);
-    const ActionResult result = ActionResult::from(reply, editErrors(), u"Не удалось сохранить правку."_s);
-    if (!result.ok)
-        co_return EditResult{result};
-    co_return EditResult{result, Api::asText(reply.object()->value(u"details"))};
+    const Api::Result<QJsonObject> answer = co_await Api::postObject(
+        kTaskPrefix + idPath(taskId, u"/edit"_s), editBody(actorEmail, changes), kEditTimeout, editRule());
+    co_return answer.map([](const QJsonObject &done) { return Api::asText(done.value(u"details")); });
 }
 
-QCoro::Task<ActionResult> taskChatFile(qint64 taskId, QString actorEmail, QString fileName, QByteArray bytes,
-                                       QString text, Api::Progress progress)
+QCoro::Task<Api::Result<>> taskChatFile(qint64 taskId, QString actorEmail, QString fileName, QByteArray bytes,
+                                        QString text, Api::Progress progress)
 {
     const Api::JsonBody body{
         {u"actorEmail"_s, actorEmail},
@@ -248,7 +268,7 @@ QCoro::Task<ActionResult> taskChatFile(qint64 taskId, QString actorEmail, QStrin
     };
     const Api::Reply reply = co_await Api::post(kTaskPrefix + idPath(taskId, u"/chat-file"_s), body,
                                                 kChatFileTimeout, std::move(progress));
-    co_return ActionResult::from(reply, chatFileErrors(), u"Не удалось загрузить файл."_s);
+    co_return Api::readAction(reply, chatFileRule());
 }
 
 QString chatFileUrl(qint64 taskId, qint64 fileId)
@@ -263,8 +283,3 @@ QCoro::Task<ActionResult> editTaskChatMessage(qint64 taskId, qint64 messageId, Q
 }
 
 } // namespace ApiClient
-
-bool TaskRead::missing() const
-{
-    return reason == Reason::Refused && code == ApiClient::kNoTask;
-}

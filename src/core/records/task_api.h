@@ -2,6 +2,7 @@
 
 #include "core/net/action_result.h"
 #include "core/net/api_base.h"
+#include "core/net/result.h"
 #include "core/records/task_detail.h"
 
 #include <QByteArray>
@@ -52,46 +53,43 @@ struct TaskEdit
     std::optional<int> deliveryPercent; // 0 to 100
 };
 
-// One supply task as read: the task, or the failed read in the words that say why.
-struct TaskRead : ActionResult
-{
-    std::optional<TaskDetail> detail; // present exactly when ok
-    // The server said there is no such task: not there, rather than not read.
-    bool missing() const;
-};
+// The words a caller gives a cancel operation's refusal code.
+using CancelWording = QString (*)(const QString &code);
 
-// Reading one supply task and acting on it. Nothing here throws: each action tells its outcome as an
-// ActionResult.
+// Reading one supply task and acting on it. Nothing here throws: each operation ends in its value or the one
+// failure, in the sentence the operation is told in.
 namespace ApiClient {
 
 // GET /desk/task/<id>: the task when the answer has status 200, ok = true and is readable; otherwise the
 // refusal (the task missing among them) or the failed exchange.
-QCoro::Task<TaskRead> fetchTask(qint64 taskId);
+QCoro::Task<Api::Result<TaskDetail>> fetchTask(qint64 taskId);
+// The server said there is no such task: not there, rather than not read.
+bool taskMissing(const Api::Failure &failure);
 
 // Simple actions: done only when the server answered ok = true; any failure in the one sentence the action
 // is told in.
-QCoro::Task<ActionResult> taskTake(qint64 taskId, QString actorEmail);
-QCoro::Task<ActionResult> deleteTask(qint64 taskId, QString actorEmail);
+QCoro::Task<Api::Result<>> taskTake(qint64 taskId, QString actorEmail);
+QCoro::Task<Api::Result<>> deleteTask(qint64 taskId, QString actorEmail);
 // replyTo: the quoted message id, 0 for none.
-QCoro::Task<ActionResult> taskChatReply(qint64 taskId, QString actorEmail, QString text, qint64 replyTo);
-QCoro::Task<ActionResult> deleteTaskMessage(qint64 taskId, qint64 messageId, QString actorEmail);
+QCoro::Task<Api::Result<>> taskChatReply(qint64 taskId, QString actorEmail, QString text, qint64 replyTo);
+QCoro::Task<Api::Result<>> deleteTaskMessage(qint64 taskId, qint64 messageId, QString actorEmail);
 
 // Cancellation: a refusal carries the server's code ("error" when it names none) in the words the caller's
 // table gives it.
-QCoro::Task<ActionResult> cancelTask(qint64 taskId, QString actorEmail, QString reason,
-                                     ActionResult::Wording words);
-QCoro::Task<ActionResult> uncancelTask(qint64 taskId, QString actorEmail, ActionResult::Wording words);
+QCoro::Task<Api::Result<>> cancelTask(qint64 taskId, QString actorEmail, QString reason, CancelWording words);
+QCoro::Task<Api::Result<>> uncancelTask(qint64 taskId, QString actorEmail, CancelWording words);
 // Done when the task may be cancelled; refused with the server's reason as the code when it may not, and
 // refused with its own code ("error" when none) when the check itself was refused.
-QCoro::Task<ActionResult> cancelTaskCheck(qint64 taskId, QString actorEmail, ActionResult::Wording words);
+QCoro::Task<Api::Result<>> cancelTaskCheck(qint64 taskId, QString actorEmail, CancelWording words);
 
-QCoro::Task<ActionResult> taskToPlan(qint64 taskId, QString actorEmail, TaskToPlan plan);
+QCoro::Task<Api::Result<>> taskToPlan(qint64 taskId, QString actorEmail, TaskToPlan plan);
 
-QCoro::Task<EditResult> editTask(qint64 taskId, QString actorEmail, TaskEdit changes);
+// Done: the server's own summary of what changed ("" when it names no change).
+QCoro::Task<Api::Result<QString>> editTask(qint64 taskId, QString actorEmail, TaskEdit changes);
 
 // A file posted to the task chat with an optional caption.
-QCoro::Task<ActionResult> taskChatFile(qint64 taskId, QString actorEmail, QString fileName, QByteArray bytes,
-                                       QString text = {}, Api::Progress progress = {});
+QCoro::Task<Api::Result<>> taskChatFile(qint64 taskId, QString actorEmail, QString fileName, QByteArray bytes,
+                                        QString text = {}, Api::Progress progress = {});
 // The link of a file attached in the task chat (no request is made).
 QString chatFileUrl(qint64 taskId, qint64 fileId);
 QCoro::Task<ActionResult> editTaskChatMessage(qint64 taskId, qint64 messageId, QString actorEmail,

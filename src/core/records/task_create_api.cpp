@@ -1,6 +1,6 @@
 #include "core/records/task_create_api.h"
 
-#include "core/net/answer_verdict.h"
+#include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
 
 #include <QJsonArray>
@@ -15,29 +15,50 @@ constexpr auto kAttachFileTimeout = std::chrono::seconds(120);
 
 const auto kMissingFields = u"missing_fields"_s;
 
-const ErrorMessages &createErrors()
+// Every exchange without a readable answer is told as the connection's fault.
+QString createFailureText(const Api::Reply &)
 {
-    static const ErrorMessages messages{
-        {u"no_permission"_s, u"Нет прав на создание задачи."_s},
-        {u"client_no_access"_s,
-         u"Клиента сервиса проектом может указать только тот, у кого есть доступ к Сервисному отделу."_s},
-        {u"bad_zakazchik"_s, u"Неизвестный заказчик. Обновите список и попробуйте снова."_s},
-        {u"bad_prioritet"_s, u"Неизвестный приоритет."_s},
-        {u"yougile_failed"_s, u"Не удалось создать задачу. Обратитесь к администратору."_s},
-        {u"db_failed"_s, u"Не удалось сохранить задачу. Обратитесь к администратору."_s},
-    };
-    return messages;
+    return u"Нет связи с сервером. Проверьте интернет."_s;
 }
 
-const ErrorMessages &attachErrors()
+QString attachFailureText(const Api::Reply &)
 {
-    static const ErrorMessages messages{
-        {u"no_permission"_s, u"Нет прав на прикрепление файла."_s},
-        {u"disk_write_failed"_s, u"Не удалось сохранить файл на сервере."_s},
-        {u"bad_base64"_s, u"Файл повреждён или пустой."_s},
-        {u"empty_file"_s, u"Файл повреждён или пустой."_s},
+    return u"Файл слишком большой или нет связи."_s;
+}
+
+const Api::ReadRule &createRule()
+{
+    static const Api::ReadRule rule{
+        .refusal = Api::wordedBy(
+            {
+                {u"no_permission"_s, u"Нет прав на создание задачи."_s},
+                {u"client_no_access"_s,
+                 u"Клиента сервиса проектом может указать только тот, у кого есть доступ к Сервисному отделу."_s},
+                {u"bad_zakazchik"_s, u"Неизвестный заказчик. Обновите список и попробуйте снова."_s},
+                {u"bad_prioritet"_s, u"Неизвестный приоритет."_s},
+                {u"yougile_failed"_s, u"Не удалось создать задачу. Обратитесь к администратору."_s},
+                {u"db_failed"_s, u"Не удалось сохранить задачу. Обратитесь к администратору."_s},
+            },
+            u"Не удалось создать задачу. Обратитесь к администратору."_s),
+        .failure = createFailureText,
     };
-    return messages;
+    return rule;
+}
+
+const Api::ReadRule &attachRule()
+{
+    static const Api::ReadRule rule{
+        .refusal = Api::wordedBy(
+            {
+                {u"no_permission"_s, u"Нет прав на прикрепление файла."_s},
+                {u"disk_write_failed"_s, u"Не удалось сохранить файл на сервере."_s},
+                {u"bad_base64"_s, u"Файл повреждён или пустой."_s},
+                {u"empty_file"_s, u"Файл повреждён или пустой."_s},
+            },
+            u"Не удалось прикрепить файл."_s),
+        .failure = attachFailureText,
+    };
+    return rule;
 }
 
 // "Заполните поля: " and the names the server listed.
@@ -48,7 +69,7 @@ QString missingFieldsText(const QJsonObject &answer)
 
 } // namespace
 
-QCoro::Task<CreateTaskResult> createSupplyTask(QString actorEmail, NewSupplyTask task)
+QCoro::Task<Api::Result<CreatedTask>> createSupplyTask(QString actorEmail, NewSupplyTask task)
 {
     Api::JsonBody body;
     body.add(u"actorEmail"_s, actorEmail)
@@ -64,29 +85,23 @@ QCoro::Task<CreateTaskResult> createSupplyTask(QString actorEmail, NewSupplyTask
         .add(u"taskText"_s, task.taskText);
 
     const Api::Reply reply = co_await Api::post(u"/supply/create-task"_s, body, kCreateTaskTimeout);
-    const auto answer = reply.object();
-    if (!answer)
-        co_return CreateTaskResult{.error = u"Нет связи с сервером. Проверьте интернет."_s};
-    const Api::Verdict verdict = Api::readVerdict(*answer);
-    if (verdict.ok) {
-        co_return CreateTaskResult{
-            .ok = true,
-            .yougileId = Api::asText(answer->value(u"yougileId")),
-            .savedId = Api::asInt(answer->value(u"savedId")),
-            .quilmoNum = Api::asInt(answer->value(u"quilmoNum")),
-        };
+    Api::Result<QJsonObject> answer = Api::readObject(reply, createRule());
+    if (!answer) {
+        // The refusal of missing fields names them, which no table can.
+        Api::Failure failure = answer.error();
+        if (failure.code == kMissingFields)
+            failure.words = missingFieldsText(*reply.object());
+        co_return Api::fail(std::move(failure));
     }
-    const QString &code = verdict.code;
-    co_return CreateTaskResult{
-        .error =
-            code == kMissingFields
-                ? missingFieldsText(*answer)
-                : createErrors().value(code, u"Не удалось создать задачу. Обратитесь к администратору."_s),
+    co_return CreatedTask{
+        .yougileId = Api::asText(answer->value(u"yougileId")),
+        .savedId = Api::asInt(answer->value(u"savedId")),
+        .quilmoNum = Api::asInt(answer->value(u"quilmoNum")),
     };
 }
 
-QCoro::Task<ActionResult> attachFile(QString actorEmail, QByteArray bytes, QString fileName, qint64 savedId,
-                                     QString yougileId)
+QCoro::Task<Api::Result<>> attachFile(QString actorEmail, QByteArray bytes, QString fileName, qint64 savedId,
+                                      QString yougileId)
 {
     const Api::JsonBody body{
         {u"actorEmail"_s, actorEmail},
@@ -95,9 +110,7 @@ QCoro::Task<ActionResult> attachFile(QString actorEmail, QByteArray bytes, QStri
         {u"fileName"_s, fileName},
         {u"base64"_s, QString::fromLatin1(bytes.toBase64())},
     };
-    const Api::Reply reply = co_await Api::post(u"/supply/attach-file"_s, body, kAttachFileTimeout);
-    co_return ActionResult::from(reply, attachErrors(), u"Не удалось прикрепить файл."_s,
-                                 u"Файл слишком большой или нет связи."_s);
+    return Api::postAction(u"/supply/attach-file"_s, body, kAttachFileTimeout, attachRule());
 }
 
 } // namespace ApiClient

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/net/action_result.h"
+#include "core/net/result.h"
 #include "core/records/task_detail_records.h"
 
 #include <QByteArray>
@@ -23,22 +23,21 @@ struct NewSupplyTask
     QString zakazchik;
 };
 
-struct CreateTaskResult
+// The task just created, as the server numbered it.
+struct CreatedTask
 {
-    bool ok = false;
     QString yougileId; // the task's id in the outside task tracker, "" when none
     qint64 savedId = 0;
     qint64 quilmoNum = 0; // the new task number
-    QString error;        // the Russian message when not ok
 };
 
 namespace ApiClient {
 
 // POST /supply/create-task.
-QCoro::Task<CreateTaskResult> createSupplyTask(QString actorEmail, NewSupplyTask task);
+QCoro::Task<Api::Result<CreatedTask>> createSupplyTask(QString actorEmail, NewSupplyTask task);
 
 // POST /supply/attach-file: one file of a task that was just created (savedId and yougileId of its result).
-QCoro::Task<ActionResult> attachFile(QString actorEmail, QByteArray bytes, QString fileName, qint64 savedId,
-                                     QString yougileId);
+QCoro::Task<Api::Result<>> attachFile(QString actorEmail, QByteArray bytes, QString fileName, qint64 savedId,
+                                      QString yougileId);
 
 } // namespace ApiClient

@@ -1,7 +1,8 @@
 #include "core/records/task_docs_api.h"
 
-#include "core/net/answer_verdict.h"
+#include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
+#include "core/net/reply_failure.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -33,23 +34,27 @@ const QList<DocKind> &docKinds()
 // Only the add and edit operations may answer with the over-invoice question.
 enum class MayAsk { No, Yes };
 
-DocsState readDocsAnswer(const Api::Reply &reply, MayAsk mayAsk)
+// Refusals in the documents' own words; an exchange without a readable answer is told as no connection.
+const Api::ReadRule &docsRule()
 {
-    const auto answer = reply.object();
-    if (!answer)
-        return DocsState::failed(QString::fromUtf8(Api::kNoConnection));
-    const Api::Verdict verdict = Api::readVerdict(*answer);
-    if (verdict.ok) {
-        const auto state = DocsState::fromJson(*answer);
-        return state ? *state : DocsState::failed(QString::fromUtf8(Api::kNoConnection));
+    static const Api::ReadRule rule{
+        .refusal = [](const QString &code, int) { return ApiClient::docsError(code); },
+        .failure = Api::noConnectionText,
+    };
+    return rule;
+}
+
+Api::Result<DocsState> readDocsAnswer(const Api::Reply &reply, MayAsk mayAsk)
+{
+    const Api::Result<QJsonObject> answer = Api::readObject(reply, docsRule());
+    if (!answer) {
+        if (mayAsk == MayAsk::Yes && answer.error().code == kOverSchet)
+            return DocsState{.overSchet = OverSchet::fromJson(*reply.object())};
+        return Api::fail(answer.error());
     }
-    const QString &code = verdict.code;
-    if (mayAsk == MayAsk::Yes && code == kOverSchet) {
-        DocsState question;
-        question.overSchet = OverSchet::fromJson(*answer);
-        return question;
-    }
-    return DocsState::failed(ApiClient::docsError(code));
+    if (auto state = DocsState::fromJson(*answer))
+        return std::move(*state);
+    return Api::fail(Api::unreadable(reply, docsRule()));
 }
 
 Api::JsonBody docBody(const QString &actorEmail, const QString &kind, const QString &number, qint64 docDate,
@@ -78,8 +83,6 @@ OverSchet OverSchet::fromJson(const QJsonObject &json)
 std::optional<DocsState> DocsState::fromJson(const QJsonObject &json)
 {
     DocsState state{
-        .ok = Api::asFlag(json.value(u"ok")),
-        .error = Api::asText(json.value(u"error")),
         .summaScheta = Api::asDouble(json.value(u"summaScheta")),
         .docsSum = Api::asDouble(json.value(u"docsSum")),
         .docsPercent = int(Api::asInt(json.value(u"docsPercent"))),
@@ -97,13 +100,6 @@ std::optional<DocsState> DocsState::fromJson(const QJsonObject &json)
             return std::nullopt;
         state.docs << SupplyDoc::fromJson(doc.toObject());
     }
-    return state;
-}
-
-DocsState DocsState::failed(const QString &error)
-{
-    DocsState state;
-    state.error = error;
     return state;
 }
 
@@ -145,14 +141,14 @@ QString docsError(const QString &code)
     return texts.value(code, u"Не удалось сохранить."_s);
 }
 
-QCoro::Task<DocsState> taskDocs(qint64 taskId)
+QCoro::Task<Api::Result<DocsState>> taskDocs(qint64 taskId)
 {
     const Api::Reply reply = co_await Api::get(u"/supply/task/%1/docs"_s.arg(taskId), kDocsTimeout);
     co_return readDocsAnswer(reply, MayAsk::No);
 }
 
-QCoro::Task<DocsState> addTaskDoc(qint64 taskId, QString actorEmail, qint64 dateMs, QString kind,
-                                  QString number, QString summa, bool confirmOverSchet)
+QCoro::Task<Api::Result<DocsState>> addTaskDoc(qint64 taskId, QString actorEmail, qint64 dateMs, QString kind,
+                                               QString number, QString summa, bool confirmOverSchet)
 {
     Api::JsonBody body = docBody(actorEmail, kind, number, dateMs, summa);
     body.add(u"confirmOverSchet"_s, confirmOverSchet);
@@ -160,8 +156,8 @@ QCoro::Task<DocsState> addTaskDoc(qint64 taskId, QString actorEmail, qint64 date
     co_return readDocsAnswer(reply, MayAsk::Yes);
 }
 
-QCoro::Task<DocsState> editTaskDoc(qint64 docId, QString actorEmail, qint64 dateMs, QString kind,
-                                   QString number, QString summa, bool confirmOverSchet)
+QCoro::Task<Api::Result<DocsState>> editTaskDoc(qint64 docId, QString actorEmail, qint64 dateMs, QString kind,
+                                                QString number, QString summa, bool confirmOverSchet)
 {
     Api::JsonBody body = docBody(actorEmail, kind, number, dateMs, summa);
     body.addIf(confirmOverSchet, u"confirmOverSchet"_s, true);
@@ -169,14 +165,14 @@ QCoro::Task<DocsState> editTaskDoc(qint64 docId, QString actorEmail, qint64 date
     co_return readDocsAnswer(reply, MayAsk::Yes);
 }
 
-QCoro::Task<DocsState> deleteTaskDoc(qint64 docId, qint64 taskId, QString actorEmail)
+QCoro::Task<Api::Result<DocsState>> deleteTaskDoc(qint64 docId, qint64 taskId, QString actorEmail)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"taskId"_s, taskId}};
     const Api::Reply reply = co_await Api::post(u"/supply/doc/%1/delete"_s.arg(docId), body, kDocsTimeout);
     co_return readDocsAnswer(reply, MayAsk::No);
 }
 
-QCoro::Task<DocsState> setDocsFull(qint64 taskId, bool value, QString actorEmail)
+QCoro::Task<Api::Result<DocsState>> setDocsFull(qint64 taskId, bool value, QString actorEmail)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"value"_s, value}};
     const Api::Reply reply =

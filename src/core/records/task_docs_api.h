@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/result.h"
 #include "core/records/task_detail_records.h"
 
 #include <QJsonObject>
@@ -25,18 +26,17 @@ struct OverSchet
 // The closing documents of one task as every documents operation answers them.
 struct DocsState
 {
-    bool ok = false;
-    QString error;
     QList<SupplyDoc> docs;
     double summaScheta = 0;
     double docsSum = 0;
     int docsPercent = 0;
     bool docsFull = false;
+    // Only an add or edit that the server held back to ask first has it: nothing was saved, and the rest is
+    // empty.
     std::optional<OverSchet> overSchet;
 
     // Nothing when `docs` is not a list of objects: such an answer is unreadable as a whole.
     static std::optional<DocsState> fromJson(const QJsonObject &json);
-    static DocsState failed(const QString &error);
 };
 
 // The Russian label of a document kind code; an unknown code stands for itself.
@@ -48,14 +48,16 @@ QStringList docKindCodes();
 
 namespace ApiClient {
 
-QCoro::Task<DocsState> taskDocs(qint64 taskId);
+QCoro::Task<Api::Result<DocsState>> taskDocs(qint64 taskId);
 // `summa` in the wire form ("2536.50"); `docDate` the day's local midnight in milliseconds.
-QCoro::Task<DocsState> addTaskDoc(qint64 taskId, QString actorEmail, qint64 docDate, QString kind,
-                                  QString number, QString summa, bool confirmOverSchet = false);
-QCoro::Task<DocsState> editTaskDoc(qint64 docId, QString actorEmail, qint64 docDate, QString kind,
-                                   QString number, QString summa, bool confirmOverSchet = false);
-QCoro::Task<DocsState> deleteTaskDoc(qint64 docId, qint64 taskId, QString actorEmail);
-QCoro::Task<DocsState> setDocsFull(qint64 taskId, bool value, QString actorEmail);
+QCoro::Task<Api::Result<DocsState>> addTaskDoc(qint64 taskId, QString actorEmail, qint64 docDate,
+                                               QString kind, QString number, QString summa,
+                                               bool confirmOverSchet = false);
+QCoro::Task<Api::Result<DocsState>> editTaskDoc(qint64 docId, QString actorEmail, qint64 docDate,
+                                                QString kind, QString number, QString summa,
+                                                bool confirmOverSchet = false);
+QCoro::Task<Api::Result<DocsState>> deleteTaskDoc(qint64 docId, qint64 taskId, QString actorEmail);
+QCoro::Task<Api::Result<DocsState>> setDocsFull(qint64 taskId, bool value, QString actorEmail);
 
 // The Russian text of a documents error code.
 QString docsError(const QString &code);

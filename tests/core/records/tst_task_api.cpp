@@ -1,6 +1,7 @@
 #include "core/records/chat_edit_api.h"
 #include "core/records/task_api.h"
 #include "core/records/task_create_api.h"
+#include "core/records/task_docs_api.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
 
@@ -75,20 +76,26 @@ QString quoted(const QString &code)
     return u"«"_s + code + u"»"_s;
 }
 
+// The words of a failed operation; "" when it was done.
+template <typename T> QString wordsOf(const Api::Result<T> &result)
+{
+    return result ? QString() : result.error().words;
+}
+
 // Runs one worded operation with fixed arguments and gives its error text ("" on success).
 QString runWorded(const QString &op)
 {
     if (op == u"to-plan")
-        return await(ApiClient::taskToPlan(7, kActor, samplePlan())).error;
+        return wordsOf(await(ApiClient::taskToPlan(7, kActor, samplePlan())));
     if (op == u"edit")
-        return await(ApiClient::editTask(7, kActor, TaskEdit{.title = u"T"_s})).error;
+        return wordsOf(await(ApiClient::editTask(7, kActor, TaskEdit{.title = u"T"_s})));
     if (op == u"chat-file")
-        return await(ApiClient::taskChatFile(7, kActor, u"a.pdf"_s, "%PDF")).error;
+        return wordsOf(await(ApiClient::taskChatFile(7, kActor, u"a.pdf"_s, "%PDF")));
     if (op == u"message-edit")
         return await(ApiClient::editTaskChatMessage(7, 5, kActor, u"новый"_s)).error;
     if (op == u"create")
-        return await(ApiClient::createSupplyTask(kActor, sampleNewTask())).error;
-    return await(ApiClient::attachFile(kActor, "PNG", u"a.png"_s, 31, u"yg-31"_s)).error;
+        return wordsOf(await(ApiClient::createSupplyTask(kActor, sampleNewTask())));
+    return wordsOf(await(ApiClient::attachFile(kActor, "PNG", u"a.png"_s, 31, u"yg-31"_s)));
 }
 
 QString pathOf(const QString &op)
@@ -112,8 +119,8 @@ private Q_SLOTS:
     void fetchTaskReadsDetail();
     void fetchTaskGivesNothing_data();
     void fetchTaskGivesNothing();
-    void fetchTaskBentAnswers_data();
-    void fetchTaskBentAnswers();
+    void bentAnswers_data();
+    void bentAnswers();
     void fetchTaskMissingOnlyWhenSaid_data();
     void fetchTaskMissingOnlyWhenSaid();
     void postBodies_data();
@@ -140,7 +147,7 @@ void TestTaskApi::fetchTaskReadsDetail()
     env.server.on("GET", u"/desk/task/42"_s,
                   okAnswer({{u"task"_s, QJsonObject{{u"id"_s, 42}, {u"status"_s, u"in_work"_s}}},
                             {u"chat"_s, QJsonArray{QJsonObject{{u"id"_s, 1}, {u"text"_s, u"Привет"_s}}}}}));
-    const auto detail = await(ApiClient::fetchTask(42)).detail;
+    const auto detail = await(ApiClient::fetchTask(42));
     QVERIFY(detail);
     QCOMPARE(detail->task.id, 42);
     QCOMPARE(detail->task.statusLabel(), u"В работе"_s);
@@ -172,31 +179,49 @@ void TestTaskApi::fetchTaskGivesNothing()
         failing.emplace(env.server, "GET", u"/desk/task/8"_s, Failure(failure));
     else
         env.server.on("GET", u"/desk/task/8"_s, answer);
-    QVERIFY(!await(ApiClient::fetchTask(8)).detail);
+    QVERIFY(!await(ApiClient::fetchTask(8)));
 }
 
-void TestTaskApi::fetchTaskBentAnswers_data()
+// Every reader of a list in the answers about a task, led by its name, each giving the size of the list it
+// read.
+void TestTaskApi::bentAnswers_data()
 {
+    QTest::addColumn<QString>("reader");
     addBentAnswerColumns();
-    addBentAnswerRows([](const char *name) -> QTestData & { return QTest::newRow(name); }, u"chat"_s,
-                      QJsonObject{{u"id"_s, 1}, {u"text"_s, u"Привет"_s}});
+    addBentAnswerRows("task", u"task"_s, u"chat"_s, QJsonObject{{u"id"_s, 1}, {u"text"_s, u"Привет"_s}});
+    const QJsonObject doc{{u"id"_s, 3}, {u"kind"_s, u"upd"_s}};
+    addBentAnswerRows("docs", u"docs"_s, u"docs"_s, doc);
+    addBentAnswerRows("docs full", u"docs full"_s, u"docs"_s, doc);
 }
 
-void TestTaskApi::fetchTaskBentAnswers()
+void TestTaskApi::bentAnswers()
 {
+    QFETCH(QString, reader);
     QFETCH(Answer, answer);
     QFETCH(bool, fails);
     QFETCH(bool, answered);
-    env.server.on("GET", u"/desk/task/8"_s, answer);
-    const TaskRead read = await(ApiClient::fetchTask(8));
-    QCOMPARE(!read.detail, fails);
-    QCOMPARE(read.ok, !fails);
-    if (fails) {
-        QVERIFY(!read.missing());
-        QVERIFY(!read.error.isEmpty());
-        QCOMPARE(read.reason != ActionResult::Reason::NoConnection, answered);
+    const auto count = [](const auto &list) { return list.size(); };
+    Api::Result<qsizetype> read;
+    if (reader == u"task") {
+        env.server.on("GET", u"/desk/task/8"_s, answer);
+        read =
+            await(ApiClient::fetchTask(8)).map([&](const TaskDetail &detail) { return count(detail.chat); });
+    } else if (reader == u"docs") {
+        env.server.on("GET", u"/supply/task/8/docs"_s, answer);
+        read = await(ApiClient::taskDocs(8)).map([&](const DocsState &state) { return count(state.docs); });
     } else {
-        QVERIFY(read.detail->chat.isEmpty());
+        env.server.on("POST", u"/supply/task/8/docs-full"_s, answer);
+        read = await(ApiClient::setDocsFull(8, true, kActor)).map([&](const DocsState &state) {
+            return count(state.docs);
+        });
+    }
+    QCOMPARE(!read, fails);
+    if (fails) {
+        QVERIFY(!ApiClient::taskMissing(read.error()));
+        QVERIFY(!read.error().words.isEmpty());
+        QCOMPARE(read.error().answered(), answered);
+    } else {
+        QCOMPARE(*read, 0);
     }
 }
 
@@ -221,9 +246,9 @@ void TestTaskApi::fetchTaskMissingOnlyWhenSaid()
     QFETCH(Answer, answer);
     QFETCH(bool, missing);
     env.server.on("GET", u"/desk/task/8"_s, answer);
-    const TaskRead read = await(ApiClient::fetchTask(8));
-    QVERIFY(!read.detail);
-    QCOMPARE(read.missing(), missing);
+    const Api::Result<TaskDetail> read = await(ApiClient::fetchTask(8));
+    QVERIFY(!read);
+    QCOMPARE(ApiClient::taskMissing(read.error()), missing);
 }
 
 // The exact bytes every action sends: keys in order, optional keys left out, numbers and flags as JSON
@@ -300,27 +325,27 @@ void TestTaskApi::postBodies()
     env.server.on("POST", path, okAnswer());
 
     if (op == u"take")
-        QVERIFY(await(ApiClient::taskTake(7, kActor)).ok);
+        QVERIFY(await(ApiClient::taskTake(7, kActor)));
     else if (op == u"delete")
-        QVERIFY(await(ApiClient::deleteTask(7, kActor)).ok);
+        QVERIFY(await(ApiClient::deleteTask(7, kActor)));
     else if (op == u"chat")
-        QVERIFY(await(ApiClient::taskChatReply(7, kActor, u"Счёт \"МС\""_s, 0)).ok);
+        QVERIFY(await(ApiClient::taskChatReply(7, kActor, u"Счёт \"МС\""_s, 0)));
     else if (op == u"chat-reply")
-        QVERIFY(await(ApiClient::taskChatReply(7, kActor, u"да"_s, 5)).ok);
+        QVERIFY(await(ApiClient::taskChatReply(7, kActor, u"да"_s, 5)));
     else if (op == u"delete-message")
-        QVERIFY(await(ApiClient::deleteTaskMessage(7, 5, kActor)).ok);
+        QVERIFY(await(ApiClient::deleteTaskMessage(7, 5, kActor)));
     else if (op == u"cancel")
-        QVERIFY(await(ApiClient::cancelTask(7, kActor, u"Не нужно"_s, quoted)).ok);
+        QVERIFY(await(ApiClient::cancelTask(7, kActor, u"Не нужно"_s, quoted)));
     else if (op == u"uncancel")
-        QVERIFY(await(ApiClient::uncancelTask(7, kActor, quoted)).ok);
+        QVERIFY(await(ApiClient::uncancelTask(7, kActor, quoted)));
     else if (op == u"edit-none")
-        QVERIFY(await(ApiClient::editTask(7, kActor, {})).ok);
+        QVERIFY(await(ApiClient::editTask(7, kActor, {})));
     else if (op == u"edit-two")
-        QVERIFY(await(ApiClient::editTask(7, kActor, TaskEdit{.deadline = 0, .deliveryPercent = 100})).ok);
+        QVERIFY(await(ApiClient::editTask(7, kActor, TaskEdit{.deadline = 0, .deliveryPercent = 100})));
     else if (op == u"edit-all")
-        QVERIFY(await(ApiClient::editTask(7, kActor, everyChange())).ok);
+        QVERIFY(await(ApiClient::editTask(7, kActor, everyChange())));
     else if (op == u"chat-file-caption")
-        QVERIFY(await(ApiClient::taskChatFile(7, kActor, u"счёт.pdf"_s, "\xff\xef", u"Счёт к оплате"_s)).ok);
+        QVERIFY(await(ApiClient::taskChatFile(7, kActor, u"счёт.pdf"_s, "\xff\xef", u"Счёт к оплате"_s)));
     else
         QCOMPARE(runWorded(op), QString());
 
@@ -369,7 +394,7 @@ void TestTaskApi::simpleActions()
     else
         env.server.on("POST", paths.value(op), answer);
 
-    ActionResult done;
+    Api::Result<> done;
     if (op == u"take")
         done = await(ApiClient::taskTake(3, kActor));
     else if (op == u"delete")
@@ -378,7 +403,7 @@ void TestTaskApi::simpleActions()
         done = await(ApiClient::taskChatReply(3, kActor, u"x"_s, 0));
     else
         done = await(ApiClient::deleteTaskMessage(3, 4, kActor));
-    QCOMPARE(done.ok, result);
+    QCOMPARE(done.has_value(), result);
 }
 
 void TestTaskApi::cancelCodes_data()
@@ -414,17 +439,17 @@ void TestTaskApi::cancelCodes()
         failing.emplace(env.server, "POST", path, Failure(failure));
     else
         env.server.on("POST", path, answer);
-    const ActionResult result = uncancel ? await(ApiClient::uncancelTask(3, kActor, quoted))
-                                         : await(ApiClient::cancelTask(3, kActor, u"Причина"_s, quoted));
-    QCOMPARE(result.code, code);
+    const Api::Result<> result = uncancel ? await(ApiClient::uncancelTask(3, kActor, quoted))
+                                          : await(ApiClient::cancelTask(3, kActor, u"Причина"_s, quoted));
+    QCOMPARE(result ? QString() : result.error().code, code);
     if (failure >= 0) {
         // Nothing readable came back: no code, and the words of no connection.
-        QVERIFY(!result.ok);
-        QVERIFY(result.reason != ActionResult::Reason::Refused);
-        QCOMPARE(result.error, kNoConnection);
+        QVERIFY(!result);
+        QVERIFY(!result.error().refused());
+        QCOMPARE(result.error().words, kNoConnection);
     } else {
-        QCOMPARE(result.ok, code.isEmpty());
-        QCOMPARE(result.error, code.isEmpty() ? QString() : quoted(code));
+        QCOMPARE(result.has_value(), code.isEmpty());
+        QCOMPARE(wordsOf(result), code.isEmpty() ? QString() : quoted(code));
     }
 }
 
@@ -454,15 +479,15 @@ void TestTaskApi::cancelCheck()
         failing.emplace(env.server, "GET", path, Failure(failure));
     else
         env.server.on("GET", path, answer);
-    const ActionResult check = await(ApiClient::cancelTaskCheck(3, kActor, quoted));
-    QCOMPARE(check.code, result);
+    const Api::Result<> check = await(ApiClient::cancelTaskCheck(3, kActor, quoted));
+    QCOMPARE(check ? QString() : check.error().code, result);
     if (failure >= 0) {
-        QVERIFY(!check.ok);
-        QVERIFY(check.reason != ActionResult::Reason::Refused);
-        QCOMPARE(check.error, kNoConnection);
+        QVERIFY(!check);
+        QVERIFY(!check.error().refused());
+        QCOMPARE(check.error().words, kNoConnection);
     } else {
-        QCOMPARE(check.ok, result.isEmpty());
-        QCOMPARE(check.error, result.isEmpty() ? QString() : quoted(result));
+        QCOMPARE(check.has_value(), result.isEmpty());
+        QCOMPARE(wordsOf(check), result.isEmpty() ? QString() : quoted(result));
     }
     if (failure < 0)
         QCOMPARE(env.server.lastRequest(path)->queryValue(u"actor"_s), kActor);
@@ -610,38 +635,36 @@ void TestTaskApi::editDetails()
     QFETCH(QString, details);
     QFETCH(QString, error);
     env.server.on("POST", u"/desk/task/7/edit"_s, answer);
-    const EditResult result = await(ApiClient::editTask(7, kActor, TaskEdit{.title = u"T"_s}));
-    QCOMPARE(result.ok, ok);
-    QCOMPARE(result.details, details);
-    QCOMPARE(result.error, error);
+    const Api::Result<QString> result = await(ApiClient::editTask(7, kActor, TaskEdit{.title = u"T"_s}));
+    QCOMPARE(result.has_value(), ok);
+    QCOMPARE(result.value_or(QString()), details);
+    QCOMPARE(wordsOf(result), error);
 }
 
 void TestTaskApi::createTaskResult()
 {
     env.server.on("POST", u"/supply/create-task"_s,
                   okAnswer({{u"yougileId"_s, u"yg-1"_s}, {u"savedId"_s, u"31"_s}, {u"quilmoNum"_s, 1213.0}}));
-    CreateTaskResult result = await(ApiClient::createSupplyTask(kActor, sampleNewTask()));
-    QVERIFY(result.ok);
-    QCOMPARE(result.yougileId, u"yg-1"_s);
-    QCOMPARE(result.savedId, 31);
-    QCOMPARE(result.quilmoNum, 1213);
-    QCOMPARE(result.error, QString());
+    Api::Result<CreatedTask> result = await(ApiClient::createSupplyTask(kActor, sampleNewTask()));
+    QVERIFY(result);
+    QCOMPARE(result->yougileId, u"yg-1"_s);
+    QCOMPARE(result->savedId, 31);
+    QCOMPARE(result->quilmoNum, 1213);
 
     env.server.on("POST", u"/supply/create-task"_s, okAnswer());
     result = await(ApiClient::createSupplyTask(kActor, sampleNewTask()));
-    QVERIFY(result.ok);
-    QCOMPARE(result.yougileId, QString());
-    QCOMPARE(result.savedId, 0);
+    QVERIFY(result);
+    QCOMPARE(result->yougileId, QString());
+    QCOMPARE(result->savedId, 0);
 
     env.server.on(
         "POST", u"/supply/create-task"_s,
         Answer::json(QJsonObject{
             {u"ok"_s, false}, {u"error"_s, u"db_failed"_s}, {u"savedId"_s, 5}, {u"yougileId"_s, u"yg-5"_s}}));
     result = await(ApiClient::createSupplyTask(kActor, sampleNewTask()));
-    QVERIFY(!result.ok);
-    QCOMPARE(result.savedId, 0);
-    QCOMPARE(result.quilmoNum, 0);
-    QCOMPARE(result.yougileId, QString());
+    QVERIFY(!result);
+    QVERIFY(result.error().refused());
+    QCOMPARE(result.error().code, u"db_failed"_s);
 }
 
 void TestTaskApi::chatFileUrlMakesNoRequest()

@@ -84,14 +84,15 @@ void TestTaskDocsApi::readsAnswers()
 {
     QFETCH(Answer, answer);
     env.server.on("GET", u"/supply/task/7/docs"_s, answer);
-    const DocsState state = await(ApiClient::taskDocs(7));
+    const Api::Result<DocsState> read = await(ApiClient::taskDocs(7));
     QFETCH(bool, ok);
     QFETCH(QString, error);
     QFETCH(double, summaScheta);
     QFETCH(int, percent);
     QFETCH(bool, full);
-    QCOMPARE(state.ok, ok);
-    QCOMPARE(state.error, error);
+    QCOMPARE(read.has_value(), ok);
+    QCOMPARE(read ? QString() : read.error().words, error);
+    const DocsState state = read.value_or(DocsState{});
     QCOMPARE(state.summaScheta, summaScheta);
     QCOMPARE(state.docsPercent, percent);
     QCOMPARE(state.docsFull, full);
@@ -108,8 +109,9 @@ void TestTaskDocsApi::readsDocuments()
     };
     env.server.on("GET", u"/supply/task/8/docs"_s,
                   Answer::json(okWith({{u"docs"_s, docs}, {u"docsSum"_s, 2536.5}})));
-    const DocsState state = await(ApiClient::taskDocs(8));
-    QVERIFY(state.ok);
+    const Api::Result<DocsState> read = await(ApiClient::taskDocs(8));
+    QVERIFY(read);
+    const DocsState &state = *read;
     QCOMPARE(state.docs.size(), 2);
     QCOMPARE(state.docs[0].kind, u"upd"_s);
     QCOMPARE(state.docs[0].number, u"15"_s);
@@ -138,7 +140,7 @@ void TestTaskDocsApi::errorCodes()
     QFETCH(QString, text);
     env.server.on("POST", u"/supply/doc/5/delete"_s,
                   Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, code}}));
-    QCOMPARE(await(ApiClient::deleteTaskDoc(5, 9, kActor)).error, text);
+    QCOMPARE(await(ApiClient::deleteTaskDoc(5, 9, kActor)).error().words, text);
 }
 
 void TestTaskDocsApi::failures_data()
@@ -152,9 +154,9 @@ void TestTaskDocsApi::failures()
 {
     QFETCH(Failure, failure);
     const FailingServer failing(env.server, "POST", u"/supply/task/4/docs-full"_s, failure);
-    const DocsState state = await(ApiClient::setDocsFull(4, true, kActor));
-    QVERIFY(!state.ok);
-    QCOMPARE(state.error, kNoConnection);
+    const Api::Result<DocsState> state = await(ApiClient::setDocsFull(4, true, kActor));
+    QVERIFY(!state);
+    QCOMPARE(state.error().words, kNoConnection);
 }
 
 void TestTaskDocsApi::requests()
@@ -165,13 +167,12 @@ void TestTaskDocsApi::requests()
     env.server.on("POST", u"/supply/task/4/docs-full"_s, Answer::json(okWith()));
     env.server.clearRequests();
 
-    QVERIFY(
-        await(ApiClient::addTaskDoc(4, kActor, 1'741'294'800'000, u"tn"_s, u" ТН-5 "_s, u"2536.50"_s)).ok);
-    QVERIFY(await(ApiClient::addTaskDoc(4, kActor, 1, u"upd"_s, u"1"_s, u"1.00"_s, true)).ok);
-    QVERIFY(await(ApiClient::editTaskDoc(12, kActor, 2, u"akt"_s, u"А-1"_s, u"10.00"_s)).ok);
-    QVERIFY(await(ApiClient::editTaskDoc(12, kActor, 2, u"akt"_s, u"А-1"_s, u"10.00"_s, true)).ok);
-    QVERIFY(await(ApiClient::deleteTaskDoc(12, 4, kActor)).ok);
-    QVERIFY(await(ApiClient::setDocsFull(4, false, kActor)).ok);
+    QVERIFY(await(ApiClient::addTaskDoc(4, kActor, 1'741'294'800'000, u"tn"_s, u" ТН-5 "_s, u"2536.50"_s)));
+    QVERIFY(await(ApiClient::addTaskDoc(4, kActor, 1, u"upd"_s, u"1"_s, u"1.00"_s, true)));
+    QVERIFY(await(ApiClient::editTaskDoc(12, kActor, 2, u"akt"_s, u"А-1"_s, u"10.00"_s)));
+    QVERIFY(await(ApiClient::editTaskDoc(12, kActor, 2, u"akt"_s, u"А-1"_s, u"10.00"_s, true)));
+    QVERIFY(await(ApiClient::deleteTaskDoc(12, 4, kActor)));
+    QVERIFY(await(ApiClient::setDocsFull(4, false, kActor)));
 
     const auto &sent = env.server.requests();
     QCOMPARE(sent.size(), 6);
@@ -195,18 +196,20 @@ void TestTaskDocsApi::overSchetOnlyFromAddAndEdit()
     env.server.on("POST", u"/supply/doc/1/edit"_s, Answer::json(question));
     env.server.on("POST", u"/supply/task/4/docs-full"_s, Answer::json(question));
 
-    for (const DocsState &state :
+    // The question is no failure: the answer holds it, and nothing else.
+    for (const Api::Result<DocsState> &state :
          {await(ApiClient::addTaskDoc(4, kActor, 1, u"upd"_s, u"1"_s, u"20.00"_s)),
           await(ApiClient::editTaskDoc(1, kActor, 1, u"upd"_s, u"1"_s, u"20.00"_s))}) {
-        QVERIFY(!state.ok);
-        QVERIFY(state.error.isEmpty());
-        QVERIFY(state.overSchet);
-        QCOMPARE(state.overSchet->already, 90.5);
-        QCOMPARE(state.overSchet->over, 10.5);
+        QVERIFY(state);
+        QVERIFY(state->docs.isEmpty());
+        QVERIFY(state->overSchet);
+        QCOMPARE(state->overSchet->already, 90.5);
+        QCOMPARE(state->overSchet->over, 10.5);
     }
-    const DocsState closing = await(ApiClient::setDocsFull(4, true, kActor));
-    QVERIFY(!closing.overSchet);
-    QCOMPARE(closing.error, kCouldNotSave);
+    const Api::Result<DocsState> closing = await(ApiClient::setDocsFull(4, true, kActor));
+    QVERIFY(!closing);
+    QVERIFY(closing.error().refused());
+    QCOMPARE(closing.error().words, kCouldNotSave);
 }
 
 void TestTaskDocsApi::kindLabelAndDate_data()

@@ -48,13 +48,13 @@ void TestDemoListedTasks::everyListedTaskOpens()
     const auto accounting = await(ApiClient::fetchAccountingTasks());
     QVERIFY(!accounting.failed && accounting.items.size() > 300);
     for (const DeskTask &listed : accounting.items) {
-        const std::optional<TaskDetail> detail = await(ApiClient::fetchTask(listed.id)).detail;
+        const Api::Result<TaskDetail> detail = await(ApiClient::fetchTask(listed.id));
         QVERIFY2(detail.has_value(), qPrintable(QString::number(listed.quilmoNum)));
         QCOMPARE(detail->task.status, listed.status);
         QCOMPARE(detail->task.title, listed.title);
-        const DocsState docs = await(ApiClient::taskDocs(listed.id));
-        QVERIFY2(docs.ok, qPrintable(QString::number(listed.quilmoNum)));
-        QCOMPARE(docs.docs.size(), listed.docsCount);
+        const Api::Result<DocsState> docs = await(ApiClient::taskDocs(listed.id));
+        QVERIFY2(docs, qPrintable(QString::number(listed.quilmoNum)));
+        QCOMPARE(docs->docs.size(), listed.docsCount);
     }
 }
 
@@ -65,15 +65,17 @@ void TestDemoListedTasks::changesShowInTheLists()
     QVERIFY(open && open->id >= 100'000);
     TaskEdit edit;
     edit.title = u"Труба 40×40×3, уточнено"_s;
-    QVERIFY(await(ApiClient::editTask(open->id, kBuyer, edit)).ok);
+    QVERIFY(await(ApiClient::editTask(open->id, kBuyer, edit)));
     QCOMPARE(boardTask(5001)->title, u"Труба 40×40×3, уточнено"_s);
     // A paid one cannot be cancelled, as on the desk's own tasks.
-    QCOMPARE(await(ApiClient::cancelTask(boardTask(5000)->id, kBuyer, u"не нужна"_s, cancelErrorText)).code,
-             u"paid"_s);
+    const Api::Result<> paid =
+        await(ApiClient::cancelTask(boardTask(5000)->id, kBuyer, u"не нужна"_s, cancelErrorText));
+    QVERIFY(!paid);
+    QCOMPARE(paid.error().code, u"paid"_s);
 
-    QVERIFY(await(ApiClient::deleteTask(open->id, u"admin@quilmo.local"_s)).ok);
+    QVERIFY(await(ApiClient::deleteTask(open->id, u"admin@quilmo.local"_s)));
     QVERIFY(!boardTask(5001));
-    QVERIFY(!await(ApiClient::fetchTask(open->id)).detail.has_value());
+    QVERIFY(!await(ApiClient::fetchTask(open->id)).has_value());
 }
 
 QTEST_MAIN(TestDemoListedTasks)

@@ -50,7 +50,7 @@ void TestDemoNotifications::everyRouteNamesARecordThatExists()
     for (const AppNotification &notice : listed.items) {
         const QByteArray what = (notice.route + u' ' + notice.title).toUtf8();
         if (taskStage.contains(notice.route)) {
-            const std::optional<TaskDetail> detail = await(ApiClient::fetchTask(notice.taskId)).detail;
+            const Api::Result<TaskDetail> detail = await(ApiClient::fetchTask(notice.taskId));
             QVERIFY2(detail.has_value(), what.constData());
             QVERIFY2(detail->task.status == taskStage.value(notice.route), what.constData());
             QVERIFY2(notice.body.isEmpty() || !notice.body.contains(u'№') ||

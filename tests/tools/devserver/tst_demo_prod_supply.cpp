@@ -41,7 +41,7 @@ private:
 void TestDemoProdSupply::linkAttachesDrawingsToTheDiscussion()
 {
     const qint64 taskId = Demo::deskTasks().constLast().value(u"id").toInteger();
-    const qint64 before = await(ApiClient::fetchTask(taskId)).detail->chat.size();
+    const qint64 before = await(ApiClient::fetchTask(taskId))->chat.size();
     // Two parts with DXF drawings (one kept under a folder-less name, one with a padded extension) and a
     // part with only a PDF drawing.
     const qint64 gusset = itemByDesignation(u"ПГ-200.01.001"_s);
@@ -54,7 +54,7 @@ void TestDemoProdSupply::linkAttachesDrawingsToTheDiscussion()
     QCOMPARE(link.linked, 3);
     QCOMPARE(link.files, 2);
 
-    const std::optional<TaskDetail> detail = await(ApiClient::fetchTask(taskId)).detail;
+    const Api::Result<TaskDetail> detail = await(ApiClient::fetchTask(taskId));
     QVERIFY(detail);
     QCOMPARE(detail->chat.size(), before + 2);
     const ChatMsg &first = detail->chat.at(before);
@@ -72,7 +72,7 @@ void TestDemoProdSupply::linkAttachesDrawingsToTheDiscussion()
 
     // A refused link attaches nothing.
     QVERIFY(!await(ApiClient::prodSupplyLink(taskId, {gusset}, u"office@quilmo.local"_s)).ok);
-    QCOMPARE(await(ApiClient::fetchTask(taskId)).detail->chat.size(), before + 2);
+    QCOMPARE(await(ApiClient::fetchTask(taskId))->chat.size(), before + 2);
 }
 
 QTEST_MAIN(TestDemoProdSupply)

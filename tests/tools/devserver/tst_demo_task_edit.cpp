@@ -27,15 +27,14 @@ void TestDemoTaskEdit::historySaysWhatWasAndWhatIs()
     TaskEdit edit;
     edit.title = u"Лист 10 мм"_s;
     edit.summaScheta = u"1500.50"_s;
-    const EditResult result = await(ApiClient::editTask(1, u"admin@quilmo.local"_s, edit));
-    QVERIFY(result.ok);
-    QVERIFY2(result.details.contains(u"Название: «Лист 09Г2С 10 мм» → «Лист 10 мм»"_s),
-             qPrintable(result.details));
-    QVERIFY2(result.details.contains(u"Сумма счёта: «0» → «1500.50»"_s), qPrintable(result.details));
+    const Api::Result<QString> details = await(ApiClient::editTask(1, u"admin@quilmo.local"_s, edit));
+    QVERIFY(details);
+    QVERIFY2(details->contains(u"Название: «Лист 09Г2С 10 мм» → «Лист 10 мм»"_s), qPrintable(*details));
+    QVERIFY2(details->contains(u"Сумма счёта: «0» → «1500.50»"_s), qPrintable(*details));
 
-    const std::optional<TaskDetail> detail = await(ApiClient::fetchTask(1)).detail;
+    const Api::Result<TaskDetail> detail = await(ApiClient::fetchTask(1));
     QVERIFY(detail.has_value());
-    QCOMPARE(detail->history.last().details, result.details);
+    QCOMPARE(detail->history.last().details, *details);
 }
 
 // The route's steps are told in words, not by a bare invoice number or reason.
@@ -50,12 +49,11 @@ void TestDemoTaskEdit::historyLinesReadAsSentences()
                     .nomerScheta = u"СЧ-9"_s,
                     .payer = u"ООО «КВИЛМО»"_s,
                     .withoutFile = true};
-    QVERIFY(await(ApiClient::taskToPlan(2, buyer, plan)).ok);
-    QCOMPARE(await(ApiClient::fetchTask(2)).detail->history.last().details,
-             u"Отправлена в план оплат, счёт СЧ-9"_s);
+    QVERIFY(await(ApiClient::taskToPlan(2, buyer, plan)));
+    QCOMPARE(await(ApiClient::fetchTask(2))->history.last().details, u"Отправлена в план оплат, счёт СЧ-9"_s);
 
-    QVERIFY(await(ApiClient::cancelTask(3, buyer, u"не нужна"_s, cancelErrorText)).ok);
-    QCOMPARE(await(ApiClient::fetchTask(3)).detail->history.last().details, u"Отменена: не нужна"_s);
+    QVERIFY(await(ApiClient::cancelTask(3, buyer, u"не нужна"_s, cancelErrorText)));
+    QCOMPARE(await(ApiClient::fetchTask(3))->history.last().details, u"Отменена: не нужна"_s);
 }
 
 // Every task's discussion stands in the order its messages were written.
