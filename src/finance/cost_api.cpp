@@ -1,6 +1,5 @@
 #include "finance/cost_api.h"
 
-#include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
 #include "core/net/api_json.h"
 
@@ -10,9 +9,8 @@ using namespace std::chrono_literals;
 namespace ApiClient {
 namespace {
 
-// The reads want status 200; the list of projects may come without `ok`.
+// A project's details want status 200 and `ok` true.
 const Api::ReadRule kDetailsRule{.needs200 = true};
-const Api::ReadRule kListRule{.absentOkAccepts = true, .needs200 = true};
 
 // The project's fact: missing or null is no fact yet; anything but a fact that reads is nothing.
 std::optional<CostFact> factIn(const QJsonObject &answer)
@@ -28,11 +26,11 @@ std::optional<CostFact> factIn(const QJsonObject &answer)
 QCoro::Task<Api::Result<QList<CostProject>>> costProjects()
 {
     const Api::Reply reply = co_await Api::get(u"/cost/projects"_s, 120s);
-    co_return Api::readObject(reply, kListRule)
+    co_return Api::readObject(reply, kCostListRule)
         .and_then([&reply](const QJsonObject &answer) -> Api::Result<QList<CostProject>> {
             if (auto projects = CostLists::projects(answer.value(u"projects")))
                 return std::move(*projects);
-            return Api::fail(Api::unreadable(reply, kListRule));
+            return Api::fail(Api::unreadable(reply, kCostListRule));
         });
 }
 

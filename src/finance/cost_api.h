@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/answer_reader.h"
 #include "core/net/result.h"
 #include "finance/cost_records.h"
 
@@ -11,7 +12,10 @@
 // Project costing on the server. No operation raises to its caller or retries.
 namespace ApiClient {
 
-// GET /cost/projects (120 s): status 200, an answer without `ok` accepted.
+// The costing's lists (projects, prices and their history) want status 200 and may come without `ok`.
+inline const Api::ReadRule kCostListRule{.absentOkAccepts = true, .needs200 = true};
+
+// GET /cost/projects (120 s).
 QCoro::Task<Api::Result<QList<CostProject>>> costProjects();
 // GET /cost/project/<id> (60 s): status 200 and `ok` true.
 QCoro::Task<Api::Result<CostDetails>> costProjectDetails(qint64 projectId);

@@ -4,14 +4,14 @@
 #include "core/net/api_base.h"
 #include "core/net/api_json.h"
 #include "core/records/record_list.h"
+#include "finance/cost_api.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
 namespace {
 
-// The lists want status 200 and may come without `ok`; a change's refusal that names no code is "error".
-const Api::ReadRule kListRule{.absentOkAccepts = true, .needs200 = true};
+// A change's refusal that names no code, or an empty one, is "error".
 const Api::ReadRule kChangeRule{.missingCode = u"error"_s, .emptyCodeIsMissing = true};
 
 } // namespace
@@ -22,7 +22,7 @@ QCoro::Task<Api::Result<QList<PriceItem>>> priceList(QString section)
 {
     const QString path = Api::withQuery(u"/cost/prices"_s, {{u"section"_s, section}});
     const Api::Reply reply = co_await Api::get(path, 20s);
-    co_return readList<PriceItem>(reply, u"prices", kListRule);
+    co_return readList<PriceItem>(reply, u"prices", kCostListRule);
 }
 
 QCoro::Task<Api::Result<>> priceSave(QString material, QString thickness, QString actorEmail, QString section,
@@ -46,7 +46,7 @@ QCoro::Task<Api::Result<QList<PriceHistoryItem>>> priceHistory(qint64 id)
 {
     const QString path = u"/cost/price/"_s + QString::number(id) + u"/history"_s;
     const Api::Reply reply = co_await Api::get(path, 20s);
-    co_return readList<PriceHistoryItem>(reply, u"history", kListRule);
+    co_return readList<PriceHistoryItem>(reply, u"history", kCostListRule);
 }
 
 QCoro::Task<Api::Result<int>> priceSync(QString actorEmail)

@@ -12,7 +12,7 @@
 // when its answer says `ok` true, whatever the status.
 namespace ApiClient {
 
-// GET /cost/prices?section= (20 s): status 200, an answer without `ok` accepted.
+// GET /cost/prices?section= (20 s).
 QCoro::Task<Api::Result<QList<PriceItem>>> priceList(QString section);
 // POST /cost/price {section, material, thickness, price, actorEmail} (20 s): a refusal without a code, or
 // with an empty one, carries the code "error".
