@@ -1,7 +1,6 @@
 #include "finance/cash_api.h"
 
-#include "core/net/answer_object.h"
-#include "core/net/answer_verdict.h"
+#include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
 #include "core/net/reply_failure.h"
 #include "core/records/record_list.h"
@@ -17,9 +16,6 @@ namespace {
 
 constexpr auto kTimeout = std::chrono::seconds(25);
 
-// The desk's answer calls a refusal that names no code by the code "error".
-const Api::AnswerRule kCodeless{.missingCode = QStringLiteral("error")};
-
 // An action, and the breakdown opened from a salary line, tell a failed exchange as the general failure.
 QString actionFailure(const Api::Reply &)
 {
@@ -32,20 +28,23 @@ QString openFailure(const Api::Reply &reply)
     return openErrorText({}) + u' ' + Api::failureText(reply);
 }
 
-// A list key that is missing, null or an array of objects only.
-bool objectsOrNothing(const QJsonValue &rows)
+// The desk's answer calls a refusal that names no code by the code "error"; each kind of request words its
+// refusals and failed exchanges its own way.
+Api::ReadRule deskRule(QString (*words)(const QString &), Api::FailureWording failure)
 {
-    if (rows.isUndefined() || rows.isNull())
-        return true;
-    const QJsonArray list = rows.toArray();
-    return rows.isArray() &&
-           std::all_of(list.begin(), list.end(), [](const QJsonValue &v) { return v.isObject(); });
+    return {.missingCode = u"error"_s,
+            .refusal = [words](const QString &code, int) { return words(code); },
+            .failure = failure};
 }
 
+const Api::ReadRule kLoad = deskRule(loadErrorText, Api::failureText);
+const Api::ReadRule kOpen = deskRule(openErrorText, openFailure);
+const Api::ReadRule kAction = deskRule(errorText, actionFailure);
+
 // An accepted load whose lists do not read.
-ActionResult unreadableLoad()
+Api::Failure unreadableLoad(const Api::Reply &reply)
 {
-    return ActionResult::failed(true, loadErrorText({}));
+    return {.kind = Api::FailureKind::Unreadable, .words = loadErrorText({}), .status = reply.status};
 }
 
 QString id(qint64 value)
@@ -53,64 +52,83 @@ QString id(qint64 value)
     return QString::number(value);
 }
 
+QCoro::Task<Api::Reply> getAsActor(QString path, QString actor)
+{
+    const Api::QueryItems query{{u"actor"_s, actor}};
+    co_return co_await Api::get(Api::withQuery(path, query), kTimeout);
+}
+
+// A payment refused for want of money says how much the desk holds.
+Api::Failure withBalance(Api::Failure failure, const Api::Reply &reply)
+{
+    if (failure.code == u"no_money") {
+        const double balance = CashText::asD(reply.object().value_or(QJsonObject{}).value(u"balance"));
+        failure.words += u"  В кассе сейчас "_s + moneyFull(balance) + u" ₽."_s;
+    }
+    return failure;
+}
+
+CashSalaryReturned returnedFrom(const QJsonObject &answer, bool wipeAsked)
+{
+    CashSalaryReturned returned{wipeAsked, Api::asText(answer.value(u"count"), u"0"_s),
+                                Api::asDouble(answer.value(u"wiped"))};
+    for (const QJsonValue row : answer.value(u"rows").toArray()) {
+        if (row.isObject())
+            returned.paidLines << CashPaidLine::fromJson(row.toObject());
+    }
+    returned.paid = Api::asDouble(answer.value(u"paid"));
+    return returned;
+}
+
 } // namespace
 
-QCoro::Task<CashState> state(QString actor, QString from, QString to)
+QCoro::Task<Api::Result<CashState>> state(QString actor, QString from, QString to)
 {
     Api::QueryItems query{{u"actor"_s, actor}};
     if (!from.isEmpty())
         query.append({u"from"_s, from});
     if (!to.isEmpty())
         query.append({u"to"_s, to});
-    const Api::AnswerObject answer =
-        co_await Api::getObject(u"/cash/state"_s, query, kTimeout, Api::failureText);
-    const ActionResult outcome = ActionResult::of(answer, loadErrorText, kCodeless);
-    if (!outcome.ok)
-        co_return CashState{outcome};
-    auto state = CashState::fromJson(answer.object);
-    // An accepted answer of the wrong shape names no refusal: it reads as the code-less one, and so empties
-    // the desk as a refusal does.
-    if (!state)
-        co_return CashState{
-            ActionResult::refused(kCodeless.missingCode, loadErrorText(kCodeless.missingCode))};
-    static_cast<ActionResult &>(*state) = outcome;
-    co_return *state;
+    const Api::Reply reply = co_await Api::get(Api::withQuery(u"/cash/state"_s, query), kTimeout);
+    co_return Api::readObject(reply, kLoad)
+        .and_then([&reply](const QJsonObject &answer) -> Api::Result<CashState> {
+            if (auto state = CashState::fromJson(answer))
+                return std::move(*state);
+            // An accepted answer of the wrong shape names no refusal: it reads as the code-less one, and so
+            // empties the desk as a refusal does.
+            return Api::fail(Api::refusal({}, reply.status, kLoad));
+        });
 }
 
-QCoro::Task<CashSheetRead> sheet(QString actor, qint64 sheetId)
+QCoro::Task<Api::Result<CashSheetRead>> sheet(QString actor, qint64 sheetId)
 {
-    const Api::QueryItems query{{u"actor"_s, actor}};
-    const Api::AnswerObject answer =
-        co_await Api::getObject(u"/cash/sheet/"_s + id(sheetId), query, kTimeout, Api::failureText);
-    CashSheetRead read{ActionResult::of(answer, loadErrorText)};
-    if (!read.ok)
-        co_return read;
-    const QJsonValue rows = answer.object.value(u"rows");
-    const QJsonValue names = answer.object.value(u"names");
-    if (!objectsOrNothing(rows) || !(names.isUndefined() || names.isNull() || names.isObject()))
-        co_return CashSheetRead{unreadableLoad()};
-    const QJsonObject head = answer.object.value(u"sheet").toObject();
-    read.named = !head.isEmpty();
-    read.month = CashText::monthName(head.value(u"month")) + u' ' + Api::asText(head.value(u"year"));
-    for (const QJsonValue row : rows.toArray())
-        read.payouts << CashOp::fromJson(row.toObject());
-    read.names = cashNames(names.toObject());
-    read.total = Api::asDouble(answer.object.value(u"total"));
-    read.canManage = Api::asFlag(answer.object.value(u"canManage"));
-    co_return read;
+    const Api::Reply reply = co_await getAsActor(u"/cash/sheet/"_s + id(sheetId), actor);
+    co_return Api::readObject(reply, kLoad)
+        .and_then([&reply](const QJsonObject &answer) -> Api::Result<CashSheetRead> {
+            auto payouts = readRecords<CashOp>(answer.value(u"rows"));
+            const QJsonValue names = answer.value(u"names");
+            if (!payouts || !(names.isUndefined() || names.isNull() || names.isObject()))
+                return Api::fail(unreadableLoad(reply));
+            const QJsonObject head = answer.value(u"sheet").toObject();
+            return CashSheetRead{!head.isEmpty(),
+                                 CashText::monthName(head.value(u"month")) + u' ' +
+                                     Api::asText(head.value(u"year")),
+                                 std::move(*payouts),
+                                 cashNames(names.toObject()),
+                                 Api::asDouble(answer.value(u"total")),
+                                 Api::asFlag(answer.value(u"canManage"))};
+        });
 }
 
-QCoro::Task<CashSheetOpened> sheetOpen(QString actor, int year, int month)
+QCoro::Task<Api::Result<qint64>> sheetOpen(QString actor, int year, int month)
 {
     Api::JsonBody body{{u"actorEmail"_s, actor}, {u"year"_s, year}, {u"month"_s, month}};
-    const Api::AnswerObject answer =
-        co_await Api::postObject(u"/cash/sheet/open"_s, body, kTimeout, openFailure);
-    co_return CashSheetOpened{ActionResult::of(answer, openErrorText),
-                              Api::asInt(answer.object.value(u"id"))};
+    const auto answer = co_await Api::postObject(u"/cash/sheet/open"_s, body, kTimeout, kOpen);
+    co_return answer.map([](const QJsonObject &opened) { return Api::asInt(opened.value(u"id")); });
 }
 
-QCoro::Task<CashAdded> add(QString actor, QString amount, qint64 empId, QString kind, QString reason,
-                           QByteArray signPng, qint64 sheetId, qint64 receiverId)
+QCoro::Task<Api::Result<CashAdded>> add(QString actor, QString amount, qint64 empId, QString kind,
+                                        QString reason, QByteArray signPng, qint64 sheetId, qint64 receiverId)
 {
     // The signature pad shows the kopecks of the typed text; sending those same kopecks keeps the server from
     // booking another sum ("1,500.50" or "1.500" read its own way) than the one the employee signed for.
@@ -123,69 +141,66 @@ QCoro::Task<CashAdded> add(QString actor, QString amount, qint64 empId, QString 
                        {u"signPng"_s, QString::fromLatin1(signPng.toBase64())},
                        {u"sheetId"_s, sheetId},
                        {u"receiverId"_s, receiverId}};
-    const Api::AnswerObject answer = co_await Api::postObject(u"/cash/add"_s, body, kTimeout, actionFailure);
-    co_return CashAdded{ActionResult::of(answer, errorText), Api::asInt(answer.object.value(u"id")),
-                        CashText::asD(answer.object.value(u"balance")),
-                        Api::asFlag(answer.object.value(u"signFailed"))};
+    const Api::Reply reply = co_await Api::post(u"/cash/add"_s, body, kTimeout);
+    co_return Api::readObject(reply, kAction)
+        .map([](const QJsonObject &answer) {
+            return CashAdded{Api::asInt(answer.value(u"id")), Api::asFlag(answer.value(u"signFailed"))};
+        })
+        .map_error([&reply](Api::Failure failure) { return withBalance(std::move(failure), reply); });
 }
 
-QCoro::Task<CashSalaryRead> salary(QString actor, qint64 sheetId)
+QCoro::Task<Api::Result<CashSalaryRead>> salary(QString actor, qint64 sheetId)
 {
-    const Api::QueryItems query{{u"actor"_s, actor}};
-    const Api::AnswerObject answer =
-        co_await Api::getObject(u"/cash/salary/"_s + id(sheetId), query, kTimeout, Api::failureText);
-    CashSalaryRead read{ActionResult::of(answer, loadErrorText)};
-    if (!read.ok)
-        co_return read;
-    auto rows = readRecords<CashSalaryRow>(answer.object.value(u"rows"));
-    if (!rows)
-        co_return CashSalaryRead{unreadableLoad()};
-    read.sheet = CashSheet::fromJson(answer.object.value(u"sheet").toObject());
-    read.rows = std::move(*rows);
-    read.allClosed = Api::asFlag(answer.object.value(u"allClosed"));
-    co_return read;
+    const Api::Reply reply = co_await getAsActor(u"/cash/salary/"_s + id(sheetId), actor);
+    co_return Api::readObject(reply, kLoad)
+        .and_then([&reply](const QJsonObject &answer) -> Api::Result<CashSalaryRead> {
+            auto rows = readRecords<CashSalaryRow>(answer.value(u"rows"));
+            if (!rows)
+                return Api::fail(unreadableLoad(reply));
+            return CashSalaryRead{CashSheet::fromJson(answer.value(u"sheet").toObject()), std::move(*rows),
+                                  Api::asFlag(answer.value(u"allClosed"))};
+        });
 }
 
-QCoro::Task<CashSalaryDetail> salaryDetail(QString actor, qint64 sheetId, qint64 empId)
+QCoro::Task<Api::Result<SalaryDetail>> salaryDetail(QString actor, qint64 sheetId, qint64 empId)
 {
-    const Api::QueryItems query{{u"actor"_s, actor}};
     const QString path = u"/cash/salary/"_s + id(sheetId) + u"/emp/"_s + id(empId);
-    const Api::AnswerObject answer = co_await Api::getObject(path, query, kTimeout, actionFailure);
-    CashSalaryDetail read{ActionResult::of(answer, errorText)};
-    if (read.ok)
-        read.detail = SalaryDetail::fromJson(answer.object.value(u"detail").toObject());
-    co_return read;
+    const Api::Reply reply = co_await getAsActor(path, actor);
+    co_return Api::readObject(reply, kAction)
+        .and_then([&reply](const QJsonObject &answer) -> Api::Result<SalaryDetail> {
+            // A breakdown of another shape is not a breakdown with nothing in it.
+            const QJsonValue detail = answer.value(u"detail");
+            if (!detail.isObject() && !detail.isNull() && !detail.isUndefined())
+                return Api::fail(Api::unreadable(reply, kAction));
+            return SalaryDetail::fromJson(detail.toObject());
+        });
 }
 
-QCoro::Task<CashSalaryClosed> salaryClose(QString actor, qint64 sheetId, qint64 empId, bool reopen)
+QCoro::Task<Api::Result<CashSalaryClosed>> salaryClose(QString actor, qint64 sheetId, qint64 empId,
+                                                       bool reopen)
 {
     Api::JsonBody body{
         {u"actorEmail"_s, actor}, {u"sheetId"_s, sheetId}, {u"empId"_s, empId}, {u"reopen"_s, reopen}};
-    const Api::AnswerObject answer =
-        co_await Api::postObject(u"/cash/salary/close"_s, body, kTimeout, actionFailure);
-    co_return CashSalaryClosed{ActionResult::of(answer, errorText),
-                               Api::asFlag(answer.object.value(u"allClosed"))};
+    const auto answer = co_await Api::postObject(u"/cash/salary/close"_s, body, kTimeout, kAction);
+    co_return answer.map(
+        [](const QJsonObject &closed) { return CashSalaryClosed{Api::asFlag(closed.value(u"allClosed"))}; });
 }
 
-QCoro::Task<CashSalaryReturned> salaryReject(QString actor, int year, int month, QString reason,
-                                             bool wipePaid)
+QCoro::Task<Api::Result<CashSalaryReturned>> salaryReject(QString actor, int year, int month, QString reason,
+                                                          bool wipePaid)
 {
     Api::JsonBody body{{u"actorEmail"_s, actor},
                        {u"year"_s, year},
                        {u"month"_s, month},
                        {u"reason"_s, reason},
                        {u"wipePaid"_s, wipePaid}};
-    const Api::AnswerObject answer =
-        co_await Api::postObject(u"/cash/salary/reject"_s, body, kTimeout, actionFailure);
-    CashSalaryReturned returned{ActionResult::of(answer, errorText)};
-    returned.count = Api::asText(answer.object.value(u"count"), u"0"_s);
-    returned.wiped = Api::asDouble(answer.object.value(u"wiped"));
-    for (const QJsonValue row : answer.object.value(u"rows").toArray()) {
-        if (row.isObject())
-            returned.paidLines << CashPaidLine::fromJson(row.toObject());
-    }
-    returned.paid = Api::asDouble(answer.object.value(u"paid"));
-    co_return returned;
+    const Api::Reply reply = co_await Api::post(u"/cash/salary/reject"_s, body, kTimeout);
+    const Api::Result<QJsonObject> answer = Api::readObject(reply, kAction);
+    // Only a return not yet confirmed is asked about; a confirmed one refused so is refused.
+    const bool asked = !answer && !wipePaid && answer.error().code == u"confirm_wipe";
+    if (!answer && !asked)
+        co_return Api::fail(answer.error());
+    co_return returnedFrom(asked ? reply.object().value_or(QJsonObject{}) : *answer, asked);
 }
 
 QString signUrl(const QString &actor, qint64 opId)
@@ -193,16 +208,15 @@ QString signUrl(const QString &actor, qint64 opId)
     return Api::urlText(u"/cash/sign/"_s + id(opId) + u"?actor="_s + Api::uriComponent(actor));
 }
 
-QCoro::Task<std::optional<QImage>> signImage(QString actor, qint64 opId)
+QCoro::Task<Api::Result<QImage>> signImage(QString actor, qint64 opId)
 {
-    const QUrl address(signUrl(actor, opId));
-    const Api::Reply reply = co_await Api::getUrl(address, kTimeout);
-    if (!reply.ok200())
-        co_return std::nullopt;
-    QImage image = QImage::fromData(reply.body);
-    if (image.isNull())
-        co_return std::nullopt;
-    co_return image;
+    const Api::Reply reply = co_await Api::getUrl(QUrl(signUrl(actor, opId)), kTimeout);
+    co_return Api::readStatus(reply).and_then([&reply]() -> Api::Result<QImage> {
+        QImage image = QImage::fromData(reply.body);
+        if (image.isNull())
+            return Api::fail(Api::unreadable(reply));
+        return image;
+    });
 }
 
 namespace {
@@ -247,13 +261,6 @@ QString loadErrorText(const QString &code)
 QString openErrorText(const QString &code)
 {
     return errorTexts().value(code, u"Не удалось открыть ведомость авансов."_s);
-}
-
-QString refusalWithBalance(const CashAdded &added)
-{
-    if (added.code != u"no_money")
-        return added.error;
-    return added.error + u"  В кассе сейчас "_s + moneyFull(added.balance) + u" ₽."_s;
 }
 
 } // namespace CashApi

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/net/action_result.h"
-
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -43,9 +41,8 @@ struct CashSheet
     bool isSalary() const { return kind == QStringLiteral("salary"); }
 };
 
-// The desk's answer for a period. A malformed answer never shows half a list: it reads as the empty failed
-// state.
-struct CashState : ActionResult
+// The desk's answer for a period.
+struct CashState
 {
     QList<CashOp> ops;
     QList<CashSheet> sheets;
@@ -55,8 +52,8 @@ struct CashState : ActionResult
     bool canManage = false;
     QHash<QString, QString> names; // lower-case login → display name
 
-    // The figures of an accepted answer (its outcome left to the caller); nothing when a list of it does not
-    // read.
+    // The figures of an accepted answer; nothing when a list of it does not read, so that a malformed answer
+    // never shows half a list.
     static std::optional<CashState> fromJson(const QJsonObject &json);
 
     QString nameOf(const QString &login) const;

@@ -235,18 +235,18 @@ QCoro::Task<> CashSalaryScreen::load()
 {
     QPointer self(this);
     const auto ticket = m_loads.take();
-    const CashSalaryRead read = co_await CashApi::salary(m_actor, m_sheetId);
+    const Api::Result<CashSalaryRead> read = co_await CashApi::salary(m_actor, m_sheetId);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
     m_loading = false;
-    if (!read.ok) {
-        m_error = read.error;
+    if (!read) {
+        m_error = read.error().words;
         render();
         co_return;
     }
-    m_sheet = read.sheet;
-    m_rows = read.rows;
-    m_allClosed = read.allClosed;
+    m_sheet = read->sheet;
+    m_rows = read->rows;
+    m_allClosed = read->allClosed;
     m_error.clear();
     // The cards are rebuilt as a whole: each answer replaces every line.
     m_actions.clear();
@@ -278,18 +278,19 @@ QCoro::Task<> CashSalaryScreen::pay(CashSalaryRow row)
     if (!self || !png)
         co_return;
     begin();
-    const CashAdded reply = co_await CashApi::add(m_actor, *typed, row.empId, u"out"_s,
-                                                  u"Зарплата за "_s + monthYear(), *png, m_sheetId);
+    const Api::Result<CashAdded> reply = co_await CashApi::add(
+        m_actor, *typed, row.empId, u"out"_s, u"Зарплата за "_s + monthYear(), *png, m_sheetId);
     if (!self)
         co_return;
     end();
-    if (!reply.ok) {
-        QToast::err(this, reply.error);
+    if (!reply) {
+        // A salary line tells the refusal alone: the desk's balance is not its business.
+        QToast::err(this, CashApi::errorText(reply.error().code));
         co_return;
     }
     // A payout whose signature was not stored is still a payout, but the cashier must know the paper is
     // missing.
-    if (reply.signFailed)
+    if (reply->signFailed)
         QToast::err(this, u"Выдано "_s + amount + u", но ПОДПИСЬ НЕ СОХРАНИЛАСЬ. Сообщите об этом."_s);
     else
         QToast::ok(this, u"Выдано "_s + amount);
@@ -310,15 +311,16 @@ QCoro::Task<> CashSalaryScreen::close(CashSalaryRow row)
     if (!self || !yes)
         co_return;
     begin();
-    const CashSalaryClosed reply = co_await CashApi::salaryClose(m_actor, m_sheetId, row.empId, reopen);
+    const Api::Result<CashSalaryClosed> reply =
+        co_await CashApi::salaryClose(m_actor, m_sheetId, row.empId, reopen);
     if (!self)
         co_return;
     end();
-    if (!reply.ok) {
-        QToast::err(this, reply.error);
+    if (!reply) {
+        QToast::err(this, reply.error().words);
         co_return;
     }
-    if (!reopen && reply.allClosed)
+    if (!reopen && reply->allClosed)
         QToast::ok(this, u"Все выплачены — зарплата за месяц закрыта"_s);
     load();
 }
@@ -332,12 +334,12 @@ QCoro::Task<> CashSalaryScreen::rejectAll()
     const int year = int(m_sheet.year);
     const int month = int(m_sheet.month);
     begin();
-    CashSalaryReturned reply = co_await CashApi::salaryReject(m_actor, year, month, *reason);
+    Api::Result<CashSalaryReturned> reply = co_await CashApi::salaryReject(m_actor, year, month, *reason);
     if (!self)
         co_return;
-    if (!reply.ok && reply.code == u"confirm_wipe") {
+    if (reply && reply->wipeAsked) {
         end();
-        const bool wipe = co_await askSalaryWipe(this, reply.paidLines, reply.paid);
+        const bool wipe = co_await askSalaryWipe(this, reply->paidLines, reply->paid);
         if (!self || !wipe)
             co_return;
         begin();
@@ -346,13 +348,13 @@ QCoro::Task<> CashSalaryScreen::rejectAll()
             co_return;
     }
     end();
-    if (!reply.ok) {
-        QToast::err(this, reply.error);
+    if (!reply) {
+        QToast::err(this, reply.error().words);
         load();
         co_return;
     }
-    QString text = u"Возвращено участков: "_s + reply.count;
-    const double wiped = reply.wiped;
+    QString text = u"Возвращено участков: "_s + reply->count;
+    const double wiped = reply->wiped;
     if (wiped > 0.005)
         text += u", стёрто выдач на "_s + rub(wiped);
     QToast::ok(this, text);
@@ -364,15 +366,14 @@ QCoro::Task<> CashSalaryScreen::openDetail(CashSalaryRow row)
 {
     QPointer self(this);
     begin();
-    const CashSalaryDetail reply = co_await CashApi::salaryDetail(m_actor, m_sheetId, row.empId);
+    const Api::Result<SalaryDetail> detail = co_await CashApi::salaryDetail(m_actor, m_sheetId, row.empId);
     if (!self)
         co_return;
     end();
-    if (!reply.ok) {
-        QToast::err(this, reply.error);
+    if (!detail) {
+        QToast::err(this, detail.error().words);
         co_return;
     }
-    const SalaryDetail &detail = reply.detail;
     const QString month = CashText::monthName(std::clamp<qint64>(m_sheet.month, 0, 12));
-    co_await showSalaryDetail(this, detail, row, month, int(m_sheet.year));
+    co_await showSalaryDetail(this, *detail, row, month, int(m_sheet.year));
 }

@@ -220,7 +220,7 @@ bool CashScreen::periodOn() const
 void CashScreen::render()
 {
     m_loading ? m_body->showLoading() : m_body->showContent();
-    const bool known = m_state.ok;
+    const bool known = m_known;
     const bool period = periodOn();
     m_balance->setText(figure(known, m_state.balance));
     m_inCaption->setText(period ? u"Приход за период"_s : u"Приход всего"_s);
@@ -266,7 +266,7 @@ QCoro::Task<> CashScreen::load()
 {
     QPointer self(this);
     const auto ticket = m_loads.take();
-    const CashState state = co_await CashApi::state(email, m_from, m_to);
+    const Api::Result<CashState> state = co_await CashApi::state(email, m_from, m_to);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
     const HrListResult staff = co_await HrApi::employees(email);
@@ -278,20 +278,21 @@ QCoro::Task<> CashScreen::load()
         m_employees = staff.items;
         m_form->setEmployees(m_employees);
     }
-    if (state.ok) {
+    if (state) {
         m_loadError = HrApi::staffFailure(staff);
         m_form->setMessage(QString());
     } else {
-        m_loadError = state.error;
+        m_loadError = state.error().words;
     }
     // A request that reached no server, or whose answer did not read, keeps the last good figures on
     // screen; a refusal empties the desk.
-    if (state.ok || state.reason == ActionResult::Reason::Refused) {
+    if (state || state.error().refused()) {
         // A reload of the same period keeps the place in the feed; another period is another feed, read
         // from its newest entry.
         const int scroll = std::exchange(m_periodChanged, false) ? 0 : m_feed->verticalScrollBar()->value();
-        m_state = state;
-        m_model->setState(state);
+        m_known = state.has_value();
+        m_state = state.value_or(CashState{});
+        m_model->setState(m_state);
         m_feed->verticalScrollBar()->setValue(scroll);
     }
     render();
@@ -360,16 +361,16 @@ QCoro::Task<> CashScreen::add()
         co_return;
     setBusy(true);
     m_form->setMessage(QString());
-    const CashAdded reply = co_await CashApi::add(email, amount, empId, kind, reason, *png);
+    const Api::Result<CashAdded> reply = co_await CashApi::add(email, amount, empId, kind, reason, *png);
     if (!self)
         co_return;
     setBusy(false);
-    if (!reply.ok) {
-        m_form->setMessage(CashApi::refusalWithBalance(reply));
+    if (!reply) {
+        m_form->setMessage(reply.error().words);
         co_return;
     }
     m_form->clearEntry();
-    if (reply.signFailed)
+    if (reply->signFailed)
         QToast::err(
             this,
             u"Операция проведена, но ПОДПИСЬ НЕ СОХРАНИЛАСЬ. Сообщите об этом — в журнале сервера есть запись."_s);
@@ -386,15 +387,15 @@ QCoro::Task<> CashScreen::openSheet()
     if (!self || !month)
         co_return;
     setBusy(true);
-    const CashSheetOpened reply = co_await CashApi::sheetOpen(email, month->year, month->month);
+    const Api::Result<qint64> sheetId = co_await CashApi::sheetOpen(email, month->year, month->month);
     if (!self)
         co_return;
     setBusy(false);
-    if (!reply.ok) {
-        QToast::err(this, reply.error);
+    if (!sheetId) {
+        QToast::err(this, sheetId.error().words);
         co_return;
     }
-    goSheet(reply.id, false);
+    goSheet(*sheetId, false);
 }
 
 QCoro::Task<> CashScreen::goSheet(qint64 sheetId, bool salary)

@@ -47,6 +47,7 @@ private:
     void setBusy(bool busy);
 
     CashState m_state;
+    bool m_known = false; // m_state holds a desk that loaded
     QList<HrEmployee> m_employees;
     bool m_loading = true;
     bool m_busy = false;

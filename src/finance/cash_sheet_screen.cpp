@@ -120,7 +120,7 @@ QCoro::Task<> CashSheetScreen::load()
 {
     QPointer self(this);
     const auto ticket = m_loads.take();
-    const CashSheetRead read = co_await CashApi::sheet(m_actor, m_sheetId);
+    const Api::Result<CashSheetRead> read = co_await CashApi::sheet(m_actor, m_sheetId);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
     const HrListResult staff = co_await HrApi::employees(m_actor);
@@ -130,15 +130,15 @@ QCoro::Task<> CashSheetScreen::load()
     // A failed staff read keeps the people of the last good one for the payout dialog.
     if (!staff.failed)
         m_employees = staff.items;
-    if (!read.ok) {
-        m_message = read.error;
+    if (!read) {
+        m_message = read.error().words;
     } else {
-        m_named = read.named;
-        m_month = read.month;
-        m_rows = read.payouts;
-        m_names = read.names;
-        m_total = read.total;
-        m_canManage = read.canManage;
+        m_named = read->named;
+        m_month = read->month;
+        m_rows = read->payouts;
+        m_names = read->names;
+        m_total = read->total;
+        m_canManage = read->canManage;
         m_message = HrApi::staffFailure(staff);
     }
     render();
@@ -169,18 +169,18 @@ QCoro::Task<> CashSheetScreen::pay()
     QString reason = u"Аванс за "_s + month;
     if (!taker.isEmpty())
         reason += u", получил "_s + taker;
-    const CashAdded added = co_await CashApi::add(m_actor, result->amount, result->empId, u"out"_s, reason,
-                                                  *png, m_sheetId, result->receiverId);
+    const Api::Result<CashAdded> added = co_await CashApi::add(
+        m_actor, result->amount, result->empId, u"out"_s, reason, *png, m_sheetId, result->receiverId);
     if (!self)
         co_return;
     m_busy = false;
-    if (!added.ok) {
-        m_message = CashApi::refusalWithBalance(added);
+    if (!added) {
+        m_message = added.error().words;
         render();
         co_return;
     }
     render();
-    if (added.signFailed)
+    if (added->signFailed)
         QToast::err(this, u"Аванс выдан, но ПОДПИСЬ НЕ СОХРАНИЛАСЬ. Сообщите об этом."_s);
     else
         QToast::ok(this, u"Аванс выдан"_s);

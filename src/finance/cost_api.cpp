@@ -1,49 +1,59 @@
 #include "finance/cost_api.h"
 
-#include "core/net/answer_verdict.h"
 #include "core/net/api_base.h"
+#include "core/net/api_json.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
 namespace ApiClient {
+namespace {
 
-QCoro::Task<ListRead<CostProject>> costProjects()
+// A project's details want status 200 and `ok` true.
+const Api::ReadRule kDetailsRule{.needs200 = true};
+
+// The project's fact: missing or null is no fact yet; anything but a fact that reads is nothing.
+std::optional<CostFact> factIn(const QJsonObject &answer)
 {
-    const QString path = u"/cost/projects"_s;
-    const Api::Reply reply = co_await Api::get(path, 120s);
-    const auto answer = reply.object200();
-    co_return listReadOf(answer ? CostLists::projects(answer->value(u"projects")) : std::nullopt);
+    const QJsonValue value = answer.value(u"fact");
+    if (value.isNull() || value.isUndefined())
+        return CostFact::empty();
+    return value.isObject() ? CostFact::read(value.toObject()) : std::nullopt;
 }
 
-QCoro::Task<std::optional<CostDetails>> costProjectDetails(qint64 projectId)
+} // namespace
+
+QCoro::Task<Api::Result<QList<CostProject>>> costProjects()
 {
-    const QString path = u"/cost/project/"_s + QString::number(projectId);
-    const Api::Reply reply = co_await Api::get(path, 60s);
-    const auto details = reply.ok200() ? CostLists::details(reply.body) : std::nullopt;
-    if (!details || !Api::readVerdict(details->answer).ok || !details->plans)
-        co_return std::nullopt;
-    const QJsonValue factValue = details->answer.value(u"fact");
-    CostFact fact = CostFact::empty();
-    if (!factValue.isNull() && !factValue.isUndefined()) {
-        if (!factValue.isObject())
-            co_return std::nullopt;
-        const auto read = CostFact::read(factValue.toObject());
-        if (!read)
-            co_return std::nullopt;
-        fact = *read;
-    }
-    co_return CostDetails{*details->plans, fact};
+    const Api::Reply reply = co_await Api::get(u"/cost/projects"_s, 120s);
+    co_return Api::readObject(reply, kCostListRule)
+        .and_then([&reply](const QJsonObject &answer) -> Api::Result<QList<CostProject>> {
+            if (auto projects = CostLists::projects(answer.value(u"projects")))
+                return std::move(*projects);
+            return Api::fail(Api::unreadable(reply, kCostListRule));
+        });
 }
 
-QCoro::Task<bool> costSetMass(qint64 itemId, QString actorEmail, double kg)
+QCoro::Task<Api::Result<CostDetails>> costProjectDetails(qint64 projectId)
+{
+    const Api::Reply reply = co_await Api::get(u"/cost/project/"_s + QString::number(projectId), 60s);
+    // A project's positions run to tens of thousands: the answer is read once, straight from its bytes.
+    auto details = reply.completed ? CostLists::details(reply.body) : std::nullopt;
+    if (!details)
+        co_return Api::fail(Api::unreadable(reply, kDetailsRule));
+    if (reply.status != 200 || !Api::asFlag(details->answer.value(u"ok")))
+        co_return Api::fail(Api::refusal(details->answer, reply.status, kDetailsRule));
+    const std::optional<CostFact> fact = factIn(details->answer);
+    if (!details->plans || !fact)
+        co_return Api::fail(Api::unreadable(reply, kDetailsRule));
+    co_return CostDetails{std::move(*details->plans), *fact};
+}
+
+QCoro::Task<Api::Result<>> costSetMass(qint64 itemId, QString actorEmail, double kg)
 {
     const Api::JsonBody body{{u"kg"_s, kg}, {u"actorEmail"_s, actorEmail}};
     const QString path = u"/cost/item/"_s + QString::number(itemId) + u"/mass"_s;
-    const Api::Reply reply = co_await Api::post(path, body, 20s);
-    // The status is not looked at: a body saying ok counts as saved.
-    const auto answer = reply.completed ? Api::parseObject(reply.body) : std::nullopt;
-    co_return Api::readVerdict(answer).ok;
+    co_return co_await Api::postAction(path, body, 20s);
 }
 
 } // namespace ApiClient

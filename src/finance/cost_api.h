@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/records/list_read.h"
+#include "core/net/answer_reader.h"
+#include "core/net/result.h"
 #include "finance/cost_records.h"
 
 #include <QList>
@@ -8,17 +9,18 @@
 
 #include <QCoro/QCoroTask>
 
-#include <optional>
-
 // Project costing on the server. No operation raises to its caller or retries.
 namespace ApiClient {
 
+// The costing's lists (projects, prices and their history) want status 200 and may come without `ok`.
+inline const Api::ReadRule kCostListRule{.absentOkAccepts = true, .needs200 = true};
+
 // GET /cost/projects (120 s).
-QCoro::Task<ListRead<CostProject>> costProjects();
-// GET /cost/project/<id> (60 s): nothing when it fails, is refused or is malformed.
-QCoro::Task<std::optional<CostDetails>> costProjectDetails(qint64 projectId);
-// POST /cost/item/<itemId>/mass {kg, actorEmail} (20 s): true when the body's `ok` is true, whatever the
+QCoro::Task<Api::Result<QList<CostProject>>> costProjects();
+// GET /cost/project/<id> (60 s): status 200 and `ok` true.
+QCoro::Task<Api::Result<CostDetails>> costProjectDetails(qint64 projectId);
+// POST /cost/item/<itemId>/mass {kg, actorEmail} (20 s): saved when the body's `ok` is true, whatever the
 // status.
-QCoro::Task<bool> costSetMass(qint64 itemId, QString actorEmail, double kg);
+QCoro::Task<Api::Result<>> costSetMass(qint64 itemId, QString actorEmail, double kg);
 
 } // namespace ApiClient

@@ -65,22 +65,22 @@ QCoro::Task<> CostScreen::_load()
     m_loading = true;
     m_body->showLoading();
     QPointer self(this);
-    const ListRead<CostProject> result = co_await ApiClient::costProjects();
+    Api::Result<QList<CostProject>> projects = co_await ApiClient::costProjects();
     if (!self || !m_listLoads.isLatest(ticket))
         co_return;
-    applyList(result.items, result.failed);
+    applyList(std::move(projects));
     showList();
 }
 
-void CostScreen::applyList(const QList<CostProject> &projects, bool failed)
+void CostScreen::applyList(Api::Result<QList<CostProject>> projects)
 {
     m_loading = false;
-    if (failed) {
+    if (!projects) {
         // An outage is not a server without projects: what was shown stays.
         m_listFailed = !m_loaded;
         return;
     }
-    m_projects = projects;
+    m_projects = std::move(*projects);
     m_loaded = true;
     m_listFailed = false;
 }
@@ -203,7 +203,7 @@ QCoro::Task<> CostScreen::fetchDetails(qint64 projectId)
 {
     const auto ticket = m_detailLoads[projectId].take();
     QPointer self(this);
-    std::optional<CostDetails> details = co_await ApiClient::costProjectDetails(projectId);
+    Api::Result<CostDetails> details = co_await ApiClient::costProjectDetails(projectId);
     // An answer older than the latest opening would replace newer details: only the latest one counts, and
     // the loading mark stays until it answers.
     if (!self || !m_detailLoads[projectId].isLatest(ticket))
@@ -212,7 +212,7 @@ QCoro::Task<> CostScreen::fetchDetails(qint64 projectId)
     fillCard(projectId);
 }
 
-void CostScreen::applyDetails(qint64 projectId, std::optional<CostDetails> details)
+void CostScreen::applyDetails(qint64 projectId, Api::Result<CostDetails> details)
 {
     m_loadingProjects.remove(projectId);
     if (details)
@@ -235,7 +235,7 @@ QCoro::Task<> CostScreen::_askMass(qint64 projectId, CostRow position)
     const std::optional<double> kg = co_await askCostMass(this, position);
     if (!self || !kg || *kg <= 0)
         co_return;
-    const bool saved = co_await ApiClient::costSetMass(position.itemId, actorEmail, *kg);
+    const Api::Result<> saved = co_await ApiClient::costSetMass(position.itemId, actorEmail, *kg);
     if (!self)
         co_return;
     if (!saved) {
@@ -243,16 +243,16 @@ QCoro::Task<> CostScreen::_askMass(qint64 projectId, CostRow position)
         co_return;
     }
     const auto detailTicket = m_detailLoads[projectId].take();
-    std::optional<CostDetails> details = co_await ApiClient::costProjectDetails(projectId);
+    Api::Result<CostDetails> details = co_await ApiClient::costProjectDetails(projectId);
     if (!self)
         co_return;
     const auto listTicket = m_listLoads.take();
-    const ListRead<CostProject> list = co_await ApiClient::costProjects();
+    Api::Result<QList<CostProject>> list = co_await ApiClient::costProjects();
     if (!self)
         co_return;
     if (m_detailLoads[projectId].isLatest(detailTicket))
         applyDetails(projectId, std::move(details));
     if (m_listLoads.isLatest(listTicket))
-        applyList(list.items, list.failed);
+        applyList(std::move(list));
     showList();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/net/load_generation.h"
+#include "core/net/result.h"
 #include "finance/cost_parts_view.h"
 
 #include <QHash>
@@ -40,8 +41,8 @@ private:
     QCoro::Task<> _askMass(qint64 projectId, CostRow position);
     QCoro::Task<> fetchDetails(qint64 projectId);
     // Applies a list answer of the latest load; a failure keeps what is shown.
-    void applyList(const QList<CostProject> &projects, bool failed);
-    void applyDetails(qint64 projectId, std::optional<CostDetails> details);
+    void applyList(Api::Result<QList<CostProject>> projects);
+    void applyDetails(qint64 projectId, Api::Result<CostDetails> details);
     void showList();
     CostProjectCard *makeCard(const CostProject &project);
     void replaceCard(qint64 projectId);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/records/list_read.h"
+#include "core/net/result.h"
 #include "finance/price_records.h"
 
 #include <QList>
@@ -8,36 +8,24 @@
 
 #include <QCoro/QCoroTask>
 
-#include <optional>
-
-// A change the server may refuse: `noAnswer` tells an unreachable server from a refusal.
-struct PriceSyncResult
-{
-    int added = -1; // -1: not done
-    bool noAnswer = false;
-};
-struct PriceImportResult
-{
-    std::optional<PriceImportCounts> counts; // nothing: not done
-    bool noAnswer = false;
-};
-
-// The purchase price list on the server. No operation raises to its caller or retries.
+// The purchase price list on the server. No operation raises to its caller or retries; a change is done
+// when its answer says `ok` true, whatever the status.
 namespace ApiClient {
 
 // GET /cost/prices?section= (20 s).
-QCoro::Task<ListRead<PriceItem>> priceList(QString section);
-// POST /cost/price {section, material, thickness, price, actorEmail} (20 s): "" when saved, else the
-// answer's `error`, or "error" when it has none or the request failed.
-QCoro::Task<QString> priceSave(QString material, QString thickness, QString actorEmail, QString section,
-                               double price);
+QCoro::Task<Api::Result<QList<PriceItem>>> priceList(QString section);
+// POST /cost/price {section, material, thickness, price, actorEmail} (20 s): a refusal without a code, or
+// with an empty one, carries the code "error".
+QCoro::Task<Api::Result<>> priceSave(QString material, QString thickness, QString actorEmail, QString section,
+                                     double price);
 // POST /cost/price/delete {id, actorEmail} (20 s).
-QCoro::Task<bool> priceDelete(qint64 id, QString actorEmail);
-// GET /cost/price/<id>/history (20 s).
-QCoro::Task<ListRead<PriceHistoryItem>> priceHistory(qint64 id);
+QCoro::Task<Api::Result<>> priceDelete(qint64 id, QString actorEmail);
+// GET /cost/price/<id>/history (20 s), read as the list.
+QCoro::Task<Api::Result<QList<PriceHistoryItem>>> priceHistory(qint64 id);
 // POST /cost/prices/sync {actorEmail} (120 s): the number of rows added.
-QCoro::Task<PriceSyncResult> priceSync(QString actorEmail);
+QCoro::Task<Api::Result<int>> priceSync(QString actorEmail);
 // POST /cost/prices/import {section, actorEmail, items} (120 s).
-QCoro::Task<PriceImportResult> priceImport(QList<PriceImportItem> items, QString actorEmail, QString section);
+QCoro::Task<Api::Result<PriceImportCounts>> priceImport(QList<PriceImportItem> items, QString actorEmail,
+                                                        QString section);
 
 } // namespace ApiClient

@@ -218,17 +218,17 @@ QCoro::Task<> PricesScreen::_load(bool silent)
         render();
     }
     QPointer self(this);
-    const ListRead<PriceItem> read = co_await ApiClient::priceList(section);
+    Api::Result<QList<PriceItem>> read = co_await ApiClient::priceList(section);
     // An answer for a section no longer open, or older than the latest load, would put one section's rows
     // under the other's tab.
     if (!self || section != m_section || !m_loads.isLatest(ticket))
         co_return;
     m_loading = false;
-    if (read.failed) {
+    if (!read) {
         // An outage keeps what is shown; only a section never read says the list could not be loaded.
         m_loadFailed = m_items.isEmpty();
     } else {
-        m_items = read.items;
+        m_items = std::move(*read);
         m_loadFailed = false;
     }
     render();
@@ -302,11 +302,11 @@ QCoro::Task<> PricesScreen::_edit(PriceItem item)
     const std::optional<double> price = co_await askPrice(this, item, section);
     if (!self || !price || *price <= 0)
         co_return;
-    const QString error =
+    const Api::Result<> saved =
         co_await ApiClient::priceSave(item.material, item.thickness, email, section, *price);
     if (!self)
         co_return;
-    if (!error.isEmpty()) {
+    if (!saved) {
         showMessage(this, u"Не удалось сохранить."_s);
         co_return;
     }
@@ -322,7 +322,7 @@ QCoro::Task<> PricesScreen::_delete(PriceItem item)
         co_await confirmDelete(this, u"Удалить цену?"_s, priceDeleteText(item, m_section), options);
     if (!self || !yes)
         co_return;
-    const bool deleted = co_await ApiClient::priceDelete(item.id, email);
+    const Api::Result<> deleted = co_await ApiClient::priceDelete(item.id, email);
     if (!self)
         co_return;
     if (!deleted) {
@@ -336,12 +336,12 @@ QCoro::Task<> PricesScreen::_showHistory(PriceItem item)
 {
     QPointer self(this);
     const QString section = m_section;
-    const ListRead<PriceHistoryItem> read = co_await ApiClient::priceHistory(item.id);
+    Api::Result<QList<PriceHistoryItem>> read = co_await ApiClient::priceHistory(item.id);
     if (!self)
         co_return;
     std::optional<QList<PriceHistoryItem>> history;
-    if (!read.failed)
-        history = read.items;
+    if (read)
+        history = std::move(*read);
     co_await showPriceHistory(this, item, section, history);
 }
 
@@ -351,21 +351,21 @@ QCoro::Task<> PricesScreen::_sync()
         co_return;
     setSyncing(true);
     QPointer self(this);
-    const PriceSyncResult result = co_await ApiClient::priceSync(email);
+    const Api::Result<int> added = co_await ApiClient::priceSync(email);
     if (!self)
         co_return;
     setSyncing(false);
-    if (result.added < 0) {
-        showMessage(this, result.noAnswer ? u"Не удалось подтянуть. Нет связи с сервером."_s
-                                          : u"Не удалось подтянуть. Нужно право «Закупочные цены»."_s);
+    if (!added) {
+        showMessage(this, added.error().answered() ? u"Не удалось подтянуть. Нужно право «Закупочные цены»."_s
+                                                   : u"Не удалось подтянуть. Нет связи с сервером."_s);
         co_return;
     }
     co_await _load(true);
     if (!self)
         co_return;
-    showMessage(this, result.added > 0 ? u"Добавлено новых пар: "_s + QString::number(result.added) +
-                                             u". Проставьте цену за килограмм."_s
-                                       : u"Новых материалов нет — справочник уже полный."_s);
+    showMessage(this, *added > 0 ? u"Добавлено новых пар: "_s + QString::number(*added) +
+                                       u". Проставьте цену за килограмм."_s
+                                 : u"Новых материалов нет — справочник уже полный."_s);
 }
 
 void PricesScreen::_exportTemplate()
@@ -402,18 +402,20 @@ QCoro::Task<> PricesScreen::_importTemplate()
         showMessage(this, picked.failure);
         co_return;
     }
-    const PriceImportResult result = co_await ApiClient::priceImport(picked.rows.items, email, section);
+    const Api::Result<PriceImportCounts> counts =
+        co_await ApiClient::priceImport(picked.rows.items, email, section);
     if (!self)
         co_return;
-    if (!result.counts) {
+    if (!counts) {
         setBusy(false);
-        showMessage(this, result.noAnswer ? u"Не удалось загрузить. Нет связи с сервером."_s
-                                          : u"Не удалось загрузить. Нужно право «Закупочные цены»."_s);
+        showMessage(this, counts.error().answered()
+                              ? u"Не удалось загрузить. Нужно право «Закупочные цены»."_s
+                              : u"Не удалось загрузить. Нет связи с сервером."_s);
         co_return;
     }
     co_await _load(true);
     if (!self)
         co_return;
-    showMessage(this, PriceTemplate::resultNotice(*result.counts, picked.rows.nonNumeric));
+    showMessage(this, PriceTemplate::resultNotice(*counts, picked.rows.nonNumeric));
     setBusy(false);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "core/net/action_result.h"
 #include "core/net/api_json.h"
-#include "core/records/list_read.h"
+#include "core/net/result.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -37,27 +36,30 @@ struct ServiceClient
     static ServiceClient fromJson(const QJsonObject &json);
 };
 
-struct ServiceSaveResult : ActionResult
+// A client saved: its id, and whether a new name was carried into the tasks that name it.
+struct ServiceSaved
 {
     qint64 id = 0;
     bool renamed = false;
     int tasksMoved = 0;
 };
 
-struct ServiceDeleteResult : ActionResult
+// A client deleted, or, not yet confirmed, the server's question: tasks still name it as their project.
+struct ServiceDeleted
 {
-    bool inUse = false; // refused because tasks still name the client as their project
+    bool inUse = false;
     int total = 0;
 };
 
-// The service department's operations. None throws; each answers its result record with a ready Russian text.
+// The service department's operations. None throws; a failure carries a ready Russian text, every failed
+// exchange told as no connection.
 namespace ServiceApi {
 
-QCoro::Task<ListRead<ServiceClient>> list(QString email);
+QCoro::Task<Api::Result<QList<ServiceClient>>> list(QString email);
 // draft.id 0 creates a new client; the texts are sent exactly as given.
-QCoro::Task<ServiceSaveResult> save(QString email, ServiceClient draft);
-// `delete` is a keyword.
-QCoro::Task<ServiceDeleteResult> deleteClient(QString email, qint64 id, bool confirm = false);
+QCoro::Task<Api::Result<ServiceSaved>> save(QString email, ServiceClient draft);
+// `delete` is a keyword. The refusal "in_use" of a deletion not yet confirmed is the question (`inUse`).
+QCoro::Task<Api::Result<ServiceDeleted>> deleteClient(QString email, qint64 id, bool confirm = false);
 QString errorText(const QString &code);
 
 } // namespace ServiceApi

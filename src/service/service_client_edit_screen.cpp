@@ -307,18 +307,18 @@ QCoro::Task<> ServiceClientEditScreen::save()
                         m_city->text().trimmed(),
                         machines};
     setBusy(true);
-    const ServiceSaveResult result = co_await ServiceApi::save(m_email, draft);
+    const Api::Result<ServiceSaved> saved = co_await ServiceApi::save(m_email, draft);
     if (!self)
         co_return;
     setBusy(false);
-    if (!result.ok) {
-        QToast::err(this, result.error);
+    if (!saved) {
+        QToast::err(this, saved.error().words);
         co_return;
     }
     if (!m_client)
         QToast::ok(this, u"Клиент заведён и добавлен в справочник проектов"_s);
-    else if (result.renamed && result.tasksMoved >= 1)
-        QToast::ok(this, u"Сохранено. Название обновлено в задачах: %1"_s.arg(result.tasksMoved));
+    else if (saved->renamed && saved->tasksMoved >= 1)
+        QToast::ok(this, u"Сохранено. Название обновлено в задачах: %1"_s.arg(saved->tasksMoved));
     else
         QToast::ok(this, u"Сохранено"_s);
     if (Navigator *navigator = Navigator::of(this))
@@ -338,14 +338,14 @@ QCoro::Task<> ServiceClientEditScreen::deleteClient()
     if (!self || !confirmed)
         co_return;
     setBusy(true);
-    ServiceDeleteResult result = co_await ServiceApi::deleteClient(m_email, m_client->id);
+    Api::Result<ServiceDeleted> result = co_await ServiceApi::deleteClient(m_email, m_client->id);
     if (!self)
         co_return;
-    if (result.inUse) {
+    if (result && result->inUse) {
         setBusy(false);
         const QString body =
             u"Клиент указан проектом в задачах: %1.\nВ них вместо названия будет написано «Проект "
-            "удалён».\n\nВсё равно удалить?"_s.arg(result.total);
+            "удалён».\n\nВсё равно удалить?"_s.arg(result->total);
         const bool yes =
             co_await askQuestion(this, u"Клиент используется"_s, body, u"Да, удалить"_s, u"Нет"_s);
         if (!self || !yes)
@@ -356,10 +356,8 @@ QCoro::Task<> ServiceClientEditScreen::deleteClient()
             co_return;
     }
     setBusy(false);
-    if (!result.ok) {
-        // A confirmed repeat refused as still in use carries no text of its own.
-        QToast::err(this,
-                    result.error.isEmpty() ? u"Не удалось удалить. Попробуйте ещё раз."_s : result.error);
+    if (!result) {
+        QToast::err(this, result.error().words);
         co_return;
     }
     QToast::ok(this, u"Клиент удалён"_s);

@@ -167,15 +167,15 @@ QCoro::Task<> ServiceClientsScreen::load(bool silent)
     // Overlapping loads (a realtime event after a save) must not let an older answer undo a newer one.
     const auto ticket = m_loads.take();
     QPointer self(this);
-    const ListRead<ServiceClient> result = co_await ServiceApi::list(email);
+    const Api::Result<QList<ServiceClient>> clients = co_await ServiceApi::list(email);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
     m_loading = false;
-    if (!result.failed) {
+    if (clients) {
         m_error.clear();
-        m_model->setClients(result.items);
+        m_model->setClients(*clients);
     } else if (!silent || m_model->loadedCount() == 0) {
-        m_error = result.error;
+        m_error = clients.error().words;
     }
     rebuild();
 }

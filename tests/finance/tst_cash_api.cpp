@@ -18,30 +18,39 @@ const auto kActor = u"Cash+1@quilmo.local"_s;
 const auto kFallback = u"Не удалось внести операцию."_s;
 const auto kLoadFallback = u"Не удалось загрузить данные кассы."_s;
 
-ActionResult runPost(const QString &op)
+// An operation's outcome without its value.
+template <typename T> Api::Result<> outcome(const Api::Result<T> &result)
 {
-    if (op == u"open")
-        return await(CashApi::sheetOpen(kActor, 2026, 3));
-    if (op == u"add")
-        return await(CashApi::add(kActor, u"1 500,50"_s, 12, u"out"_s, u"Расходники"_s, "PNG"));
-    if (op == u"add to sheet")
-        return await(CashApi::add(kActor, u"1,500.50"_s, 12, u"out"_s, u"Аванс"_s, "\x01\x02", 7, 13));
-    if (op == u"close")
-        return await(CashApi::salaryClose(kActor, 7, 12));
-    if (op == u"reopen")
-        return await(CashApi::salaryClose(kActor, 7, 12, true));
-    if (op == u"reject")
-        return await(CashApi::salaryReject(kActor, 2026, 2, u"Часы"_s));
-    return await(CashApi::salaryReject(kActor, 2026, 2, u"Часы"_s, true));
+    if (!result)
+        return Api::fail(result.error());
+    return {};
 }
 
-ActionResult runGet(const QString &op)
+Api::Result<> runPost(const QString &op)
+{
+    if (op == u"open")
+        return outcome(await(CashApi::sheetOpen(kActor, 2026, 3)));
+    if (op == u"add")
+        return outcome(await(CashApi::add(kActor, u"1 500,50"_s, 12, u"out"_s, u"Расходники"_s, "PNG")));
+    if (op == u"add to sheet")
+        return outcome(
+            await(CashApi::add(kActor, u"1,500.50"_s, 12, u"out"_s, u"Аванс"_s, "\x01\x02", 7, 13)));
+    if (op == u"close")
+        return outcome(await(CashApi::salaryClose(kActor, 7, 12)));
+    if (op == u"reopen")
+        return outcome(await(CashApi::salaryClose(kActor, 7, 12, true)));
+    if (op == u"reject")
+        return outcome(await(CashApi::salaryReject(kActor, 2026, 2, u"Часы"_s)));
+    return outcome(await(CashApi::salaryReject(kActor, 2026, 2, u"Часы"_s, true)));
+}
+
+Api::Result<> runGet(const QString &op)
 {
     if (op == u"sheet")
-        return await(CashApi::sheet(kActor, 7));
+        return outcome(await(CashApi::sheet(kActor, 7)));
     if (op == u"salary")
-        return await(CashApi::salary(kActor, 7));
-    return await(CashApi::salaryDetail(kActor, 7, 12));
+        return outcome(await(CashApi::salary(kActor, 7)));
+    return outcome(await(CashApi::salaryDetail(kActor, 7, 12)));
 }
 
 QByteArray pngBytes()
@@ -102,7 +111,7 @@ void TestCashApi::stateQuery()
     QFETCH(QString, to);
     QFETCH(QString, query);
     env.server.on("GET", u"/cash/state"_s, okAnswer());
-    QVERIFY(await(CashApi::state(kActor, from, to)).ok);
+    QVERIFY(await(CashApi::state(kActor, from, to)));
     const auto request = env.server.lastRequest(u"/cash/state"_s);
     QStringList keys;
     for (const auto &[key, value] : request->query)
@@ -143,9 +152,9 @@ void TestCashApi::stateReadsEveryField()
                   {u"totalOut"_s, 40.25},
                   {u"canManage"_s, true},
                   {u"names"_s, QJsonObject{{u"cashier@quilmo.local"_s, u"Кассир"_s}, {u"n"_s, 5}}}}));
-    const CashState state = await(CashApi::state(kActor, {}, {}));
-    QVERIFY(state.ok);
-    QVERIFY(state.reason == ActionResult::Reason::None);
+    const auto read = await(CashApi::state(kActor, {}, {}));
+    QVERIFY(read);
+    const CashState &state = *read;
     QCOMPARE(state.ops.size(), 2);
     const CashOp &op = state.ops.first();
     QCOMPARE(op.id, 5);
@@ -185,15 +194,11 @@ void TestCashApi::stateFails()
     QFETCH(Answer, answer);
     QFETCH(QString, code);
     env.server.on("GET", u"/cash/state"_s, answer);
-    const CashState state = await(CashApi::state(kActor, {}, {}));
-    QVERIFY(!state.ok);
-    QVERIFY(state.reason == ActionResult::Reason::Refused);
-    QCOMPARE(state.code, code);
-    QCOMPARE(state.error, CashApi::loadErrorText(code));
-    QVERIFY(state.ops.isEmpty());
-    QVERIFY(state.sheets.isEmpty());
-    QCOMPARE(state.balance, 0.0);
-    QVERIFY(!state.canManage);
+    const auto state = await(CashApi::state(kActor, {}, {}));
+    QVERIFY(!state);
+    QVERIFY(state.error().refused());
+    QCOMPARE(state.error().code, code);
+    QCOMPARE(state.error().words, CashApi::loadErrorText(code));
 }
 
 // The exact bytes of every writing operation: actor first, keys in order, defaults sent, the amount as the
@@ -228,7 +233,7 @@ void TestCashApi::postBodies()
     QFETCH(QString, path);
     QFETCH(QByteArray, body);
     env.server.on("POST", path, okAnswer());
-    QVERIFY(runPost(op).ok);
+    QVERIFY(runPost(op));
     const auto request = env.server.lastRequest(path);
     QVERIFY(request);
     QCOMPARE(request->method, QByteArray("POST"));
@@ -250,7 +255,7 @@ void TestCashApi::readingPaths()
     QFETCH(QString, op);
     QFETCH(QString, path);
     env.server.on("GET", path, okAnswer());
-    QVERIFY(runGet(op).ok);
+    QVERIFY(runGet(op));
     const auto request = env.server.lastRequest(path);
     QVERIFY(request);
     QCOMPARE(request->query.size(), 1);
@@ -263,14 +268,14 @@ void TestCashApi::answersComeBackAsSent()
     env.server.on(
         "POST", u"/cash/add"_s,
         Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"no_money"_s}, {u"balance"_s, 5}}, 409));
-    const CashAdded refused =
-        await(CashApi::add(kActor, u"1 500,50"_s, 12, u"out"_s, u"Расходники"_s, "PNG"));
-    QVERIFY(!refused.ok);
-    QVERIFY(refused.reason == ActionResult::Reason::Refused);
-    QCOMPARE(refused.code, u"no_money"_s);
-    QCOMPARE(refused.balance, 5.0);
+    const auto refused = await(CashApi::add(kActor, u"1 500,50"_s, 12, u"out"_s, u"Расходники"_s, "PNG"));
+    QVERIFY(!refused);
+    QVERIFY(refused.error().refused());
+    QCOMPARE(refused.error().code, u"no_money"_s);
+    QCOMPARE(refused.error().words,
+             CashApi::errorText(u"no_money"_s) + u"  В кассе сейчас 5,00 ₽."_s);
     env.server.on("POST", u"/cash/add"_s, Answer::json(QJsonObject{{u"ok"_s, u"true"_s}}));
-    QVERIFY(!runPost(u"add"_s).ok);
+    QVERIFY(!runPost(u"add"_s));
 }
 
 void TestCashApi::requestFailures_data()
@@ -292,17 +297,17 @@ void TestCashApi::requestFailures()
     QFETCH(QString, loadError);
     FailingServer postFails(env.server, "POST", u"/cash/add"_s, Failure(failure));
     FailingServer getFails(env.server, "GET", u"/cash/state"_s, Failure(failure));
-    const ActionResult reply = runPost(u"add"_s);
-    QVERIFY(!reply.ok);
-    QVERIFY(reply.reason != ActionResult::Reason::Refused);
-    QCOMPARE(reply.error, kFallback);
+    const Api::Result<> reply = runPost(u"add"_s);
+    QVERIFY(!reply);
+    QVERIFY(!reply.error().refused());
+    QCOMPARE(reply.error().words, kFallback);
     // Opening a sheet posts nothing: its failure names the opening and the exchange's own failure.
     FailingServer openFails(env.server, "POST", u"/cash/sheet/open"_s, Failure(failure));
-    QCOMPARE(runPost(u"open"_s).error, u"Не удалось открыть ведомость авансов. "_s + loadError);
-    const CashState state = await(CashApi::state(kActor, {}, {}));
-    QVERIFY(!state.ok);
-    QVERIFY(state.reason != ActionResult::Reason::Refused);
-    QCOMPARE(state.error, loadError);
+    QCOMPARE(runPost(u"open"_s).error().words, u"Не удалось открыть ведомость авансов. "_s + loadError);
+    const auto state = await(CashApi::state(kActor, {}, {}));
+    QVERIFY(!state);
+    QVERIFY(!state.error().refused());
+    QCOMPARE(state.error().words, loadError);
 }
 
 void TestCashApi::nameOf_data()

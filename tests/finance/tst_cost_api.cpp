@@ -96,10 +96,10 @@ void TestCostApi::projectsReadEveryField()
 {
     env.server.on("GET", u"/cost/projects"_s,
                   Answer::json(QJsonObject{{u"projects"_s, QJsonArray{project(), QJsonObject{}}}}));
-    const ListRead<CostProject> result = await(ApiClient::costProjects());
-    QVERIFY(!result.failed);
-    QCOMPARE(result.items.size(), 2);
-    const CostProject &p = result.items[0];
+    const auto result = await(ApiClient::costProjects());
+    QVERIFY(result);
+    QCOMPARE(result->size(), 2);
+    const CostProject &p = result->at(0);
     QCOMPARE(p.id, 7);
     QCOMPARE(p.num, u"24-101"_s);
     QCOMPARE(p.numLabel, u"№ 24-101"_s);
@@ -113,16 +113,16 @@ void TestCostApi::projectsReadEveryField()
     QCOMPARE(p.bySection.size(), 1);
     QCOMPARE(p.bySection[0].sectionLabel, u"Листовой металл"_s);
     QCOMPARE(p.bySection[0].total, 1000.0);
-    QCOMPARE(result.items[1].num, QString());
+    QCOMPARE(result->at(1).num, QString());
     const auto request = env.server.lastRequest(u"/cost/projects"_s);
     QVERIFY(request);
     QVERIFY(request->query.isEmpty());
 
     // No list at all is an empty list, not a failure.
     env.server.on("GET", u"/cost/projects"_s, Answer::json(QJsonObject{{u"projects"_s, QJsonValue::Null}}));
-    const ListRead<CostProject> none = await(ApiClient::costProjects());
-    QVERIFY(!none.failed);
-    QVERIFY(none.items.isEmpty());
+    const auto none = await(ApiClient::costProjects());
+    QVERIFY(none);
+    QVERIFY(none->isEmpty());
 }
 
 void TestCostApi::projectsFail_data()
@@ -144,9 +144,7 @@ void TestCostApi::projectsFail()
 {
     QFETCH(Answer, answer);
     env.server.on("GET", u"/cost/projects"_s, answer);
-    const ListRead<CostProject> result = await(ApiClient::costProjects());
-    QVERIFY(result.failed);
-    QVERIFY(result.items.isEmpty());
+    QVERIFY(!await(ApiClient::costProjects()));
 }
 
 void TestCostApi::planDefaults()
@@ -350,7 +348,7 @@ void TestCostApi::massPost()
     QFETCH(Answer, answer);
     QFETCH(bool, saved);
     env.server.on("POST", u"/cost/item/41/mass"_s, answer);
-    QCOMPARE(await(ApiClient::costSetMass(41, kActor, 12.5)), saved);
+    QCOMPARE(await(ApiClient::costSetMass(41, kActor, 12.5)).has_value(), saved);
     const auto request = env.server.lastRequest(u"/cost/item/41/mass"_s);
     QVERIFY(request);
     QCOMPARE(request->body, QByteArray(R"({"kg":12.5,"actorEmail":"director+1@quilmo.local"})"));

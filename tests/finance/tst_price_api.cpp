@@ -15,6 +15,22 @@ namespace {
 
 const auto kActor = u"buyer+1@quilmo.local"_s;
 
+// What a change came to: "" when done, the refusal's code, or how the exchange failed.
+QString told(const Api::Result<> &result)
+{
+    if (result)
+        return {};
+    if (result.error().refused())
+        return result.error().code;
+    return result.error().answered() ? u"unreadable"_s : u"no answer"_s;
+}
+
+// Whether a failed change had no answer at all.
+template <typename T> bool noAnswerOf(const Api::Result<T> &result)
+{
+    return !result && !result.error().answered();
+}
+
 } // namespace
 
 class TestPriceApi : public QObject
@@ -53,21 +69,21 @@ void TestPriceApi::listReadsRows()
                             QJsonObject{{u"id"_s, -4}, {u"price"_s, u"abc"_s}}};
     env.server.on("GET", u"/cost/prices"_s, Answer::json(QJsonObject{{u"prices"_s, prices}}));
     const auto read = await(ApiClient::priceList(u"sheet"_s));
-    QVERIFY(!read.failed);
-    QCOMPARE(read.items.size(), 2);
-    QCOMPARE(read.items[0].id, 3);
-    QCOMPARE(read.items[0].material, u"Ст20"_s);
-    QCOMPARE(read.items[0].thickness, u"16"_s);
-    QCOMPARE(read.items[0].price, 95.5);
-    QCOMPARE(read.items[0].authorName, u"Олег"_s);
-    QCOMPARE(read.items[1].id, -4);
-    QCOMPARE(read.items[1].price, 0.0);
+    QVERIFY(read);
+    QCOMPARE(read->size(), 2);
+    QCOMPARE(read->at(0).id, 3);
+    QCOMPARE(read->at(0).material, u"Ст20"_s);
+    QCOMPARE(read->at(0).thickness, u"16"_s);
+    QCOMPARE(read->at(0).price, 95.5);
+    QCOMPARE(read->at(0).authorName, u"Олег"_s);
+    QCOMPARE(read->at(1).id, -4);
+    QCOMPARE(read->at(1).price, 0.0);
     QCOMPARE(env.server.lastRequest(u"/cost/prices"_s)->queryValue(u"section"_s), u"sheet"_s);
 
     env.server.on("GET", u"/cost/prices"_s, Answer::json(QJsonObject{}));
     const auto empty = await(ApiClient::priceList(u"fastener"_s));
-    QVERIFY(!empty.failed);
-    QVERIFY(empty.items.isEmpty());
+    QVERIFY(empty);
+    QVERIFY(empty->isEmpty());
 }
 
 void TestPriceApi::listFails_data()
@@ -85,12 +101,8 @@ void TestPriceApi::listFails()
     QFETCH(Answer, answer);
     env.server.on("GET", u"/cost/prices"_s, answer);
     env.server.on("GET", u"/cost/price/5/history"_s, answer);
-    const auto list = await(ApiClient::priceList(u"sheet"_s));
-    QVERIFY(list.failed);
-    QVERIFY(list.items.isEmpty());
-    const auto history = await(ApiClient::priceHistory(5));
-    QVERIFY(history.failed);
-    QVERIFY(history.items.isEmpty());
+    QVERIFY(!await(ApiClient::priceList(u"sheet"_s)));
+    QVERIFY(!await(ApiClient::priceHistory(5)));
 }
 
 void TestPriceApi::historyReadsEntries()
@@ -103,12 +115,12 @@ void TestPriceApi::historyReadsEntries()
                              QJsonObject{{u"source"_s, u"manual"_s}}};
     env.server.on("GET", u"/cost/price/5/history"_s, Answer::json(QJsonObject{{u"history"_s, history}}));
     const auto read = await(ApiClient::priceHistory(5));
-    QVERIFY(!read.failed);
-    QCOMPARE(read.items.size(), 2);
-    QCOMPARE(read.items[0].newPrice, 100.5);
-    QCOMPARE(read.items[0].ts, 1'765'000'000'000LL);
-    QCOMPARE(read.items[0].sourceLabel(), u"загрузка таблицы"_s);
-    QCOMPARE(read.items[1].sourceLabel(), u"вручную"_s);
+    QVERIFY(read);
+    QCOMPARE(read->size(), 2);
+    QCOMPARE(read->at(0).newPrice, 100.5);
+    QCOMPARE(read->at(0).ts, 1'765'000'000'000LL);
+    QCOMPARE(read->at(0).sourceLabel(), u"загрузка таблицы"_s);
+    QCOMPARE(read->at(1).sourceLabel(), u"вручную"_s);
 }
 
 void TestPriceApi::saveAnswers_data()
@@ -119,8 +131,10 @@ void TestPriceApi::saveAnswers_data()
     QTest::newRow("saved with status 500") << Answer::json(QJsonObject{{u"ok"_s, true}}, 500) << QString();
     QTest::newRow("refused with a code") << refusal(u"forbidden"_s) << u"forbidden"_s;
     QTest::newRow("refused without a code") << Answer::json(QJsonObject{{u"ok"_s, false}}) << u"error"_s;
-    QTest::newRow("html") << Answer::raw("<html></html>", "text/html") << u"error"_s;
-    QTest::newRow("no answer") << Answer::none() << u"error"_s;
+    QTest::newRow("refused with an empty code")
+        << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u""_s}}) << u"error"_s;
+    QTest::newRow("html") << Answer::raw("<html></html>", "text/html") << u"unreadable"_s;
+    QTest::newRow("no answer") << Answer::none() << u"no answer"_s;
 }
 
 void TestPriceApi::saveAnswers()
@@ -128,7 +142,7 @@ void TestPriceApi::saveAnswers()
     QFETCH(Answer, answer);
     QFETCH(QString, result);
     env.server.on("POST", u"/cost/price"_s, answer);
-    QCOMPARE(await(ApiClient::priceSave(u"Ст20"_s, u"16"_s, kActor, u"sheet"_s, 1250.5)), result);
+    QCOMPARE(told(await(ApiClient::priceSave(u"Ст20"_s, u"16"_s, kActor, u"sheet"_s, 1250.5))), result);
     QCOMPARE(env.server.lastRequest(u"/cost/price"_s)->body,
              QByteArray(R"({"section":"sheet","material":"Ст20","thickness":"16","price":1250.5,)"
                         R"("actorEmail":"buyer+1@quilmo.local"})"));
@@ -148,7 +162,7 @@ void TestPriceApi::deleteAnswers()
     QFETCH(Answer, answer);
     QFETCH(bool, deleted);
     env.server.on("POST", u"/cost/price/delete"_s, answer);
-    QCOMPARE(await(ApiClient::priceDelete(12, kActor)), deleted);
+    QCOMPARE(await(ApiClient::priceDelete(12, kActor)).has_value(), deleted);
     QCOMPARE(env.server.lastRequest(u"/cost/price/delete"_s)->body,
              QByteArray(R"({"id":12,"actorEmail":"buyer+1@quilmo.local"})"));
 }
@@ -171,9 +185,9 @@ void TestPriceApi::syncAnswers()
     QFETCH(int, added);
     QFETCH(bool, noAnswer);
     env.server.on("POST", u"/cost/prices/sync"_s, answer);
-    const PriceSyncResult result = await(ApiClient::priceSync(kActor));
-    QCOMPARE(result.added, added);
-    QCOMPARE(result.noAnswer, noAnswer);
+    const Api::Result<int> result = await(ApiClient::priceSync(kActor));
+    QCOMPARE(result.value_or(-1), added);
+    QCOMPARE(noAnswerOf(result), noAnswer);
     QCOMPARE(env.server.lastRequest(u"/cost/prices/sync"_s)->body,
              QByteArray(R"({"actorEmail":"buyer+1@quilmo.local"})"));
 }
@@ -183,12 +197,12 @@ void TestPriceApi::importSendsRowsAndReadsCounts()
     env.server.on("POST", u"/cost/prices/import"_s,
                   okAnswer({{u"updated"_s, 2}, {u"added"_s, u"1"_s}, {u"same"_s, 4}, {u"skipped"_s, 1.9}}));
     const QList<PriceImportItem> items{{u"Ст20"_s, u"16"_s, 95.5}, {u"Болт М12"_s, QString(), 0}};
-    const PriceImportResult result = await(ApiClient::priceImport(items, kActor, u"sheet"_s));
-    QVERIFY(result.counts);
-    QCOMPARE(result.counts->updated, 2);
-    QCOMPARE(result.counts->added, 1);
-    QCOMPARE(result.counts->same, 4);
-    QCOMPARE(result.counts->skipped, 1);
+    const auto counts = await(ApiClient::priceImport(items, kActor, u"sheet"_s));
+    QVERIFY(counts);
+    QCOMPARE(counts->updated, 2);
+    QCOMPARE(counts->added, 1);
+    QCOMPARE(counts->same, 4);
+    QCOMPARE(counts->skipped, 1);
     QCOMPARE(env.server.lastRequest(u"/cost/prices/import"_s)->body,
              QByteArray(R"({"section":"sheet","actorEmail":"buyer+1@quilmo.local","items":[)"
                         R"({"material":"Ст20","thickness":"16","price":95.5},)"
@@ -209,9 +223,9 @@ void TestPriceApi::importFails()
     QFETCH(bool, noAnswer);
     env.server.on("POST", u"/cost/prices/import"_s, answer);
     const QList<PriceImportItem> items{{u"Ст20"_s, u"16"_s, 95.5}};
-    const PriceImportResult result = await(ApiClient::priceImport(items, kActor, u"sheet"_s));
-    QVERIFY(!result.counts);
-    QCOMPARE(result.noAnswer, noAnswer);
+    const auto counts = await(ApiClient::priceImport(items, kActor, u"sheet"_s));
+    QVERIFY(!counts);
+    QCOMPARE(noAnswerOf(counts), noAnswer);
 }
 
 QTEST_GUILESS_MAIN(TestPriceApi)

@@ -49,11 +49,10 @@ void TestServiceApi::listReadsClients()
                            7, QJsonObject{{u"id"_s, 3}, {u"name"_s, u"Бета"_s}}};
     env.server.on("GET", u"/service/clients"_s,
                   Answer::json(QJsonObject{{u"ok"_s, true}, {u"items"_s, items}}));
-    const ListRead<ServiceClient> result = await(ServiceApi::list(u"a+b@quilmo.local"_s));
-    QVERIFY(!result.failed);
-    QVERIFY(result.error.isEmpty());
-    QCOMPARE(result.items.size(), 2);
-    const ServiceClient &alpha = result.items[0];
+    const auto result = await(ServiceApi::list(u"a+b@quilmo.local"_s));
+    QVERIFY(result);
+    QCOMPARE(result->size(), 2);
+    const ServiceClient &alpha = result->at(0);
     QCOMPARE(alpha.id, 12);
     QCOMPARE(alpha.inn, u"5405000000"_s);
     QVERIFY(alpha.city.isEmpty());
@@ -61,16 +60,16 @@ void TestServiceApi::listReadsClients()
     QCOMPARE(alpha.equipment[0].serial, u"77"_s);
     QCOMPARE(alpha.equipment[0].madeYm, u"2024"_s);
     QVERIFY(alpha.equipment[1].madeYm.isEmpty());
-    QCOMPARE(result.items[1].name, u"Бета"_s);
-    QVERIFY(result.items[1].equipment.isEmpty());
+    QCOMPARE(result->at(1).name, u"Бета"_s);
+    QVERIFY(result->at(1).equipment.isEmpty());
     const auto request = env.server.lastRequest(u"/service/clients"_s);
     QVERIFY(request);
     QCOMPARE(request->queryValue(u"actor"_s), u"a+b@quilmo.local"_s);
 
     env.server.on("GET", u"/service/clients"_s, Answer::json(QJsonObject{{u"ok"_s, true}}));
-    const ListRead<ServiceClient> empty = await(ServiceApi::list(u"a@b"_s));
-    QVERIFY(!empty.failed);
-    QVERIFY(empty.items.isEmpty());
+    const auto empty = await(ServiceApi::list(u"a@b"_s));
+    QVERIFY(empty);
+    QVERIFY(empty->isEmpty());
 }
 
 void TestServiceApi::listFails_data()
@@ -101,10 +100,9 @@ void TestServiceApi::listFails()
     QFETCH(Answer, answer);
     QFETCH(QString, error);
     env.server.on("GET", u"/service/clients"_s, answer);
-    const ListRead<ServiceClient> result = await(ServiceApi::list(u"a@b"_s));
-    QVERIFY(result.failed);
-    QVERIFY(result.items.isEmpty());
-    QCOMPARE(result.error, error);
+    const auto result = await(ServiceApi::list(u"a@b"_s));
+    QVERIFY(!result);
+    QCOMPARE(result.error().words, error);
 }
 
 void TestServiceApi::saveSendsBodyInOrder()
@@ -116,9 +114,9 @@ void TestServiceApi::saveSendsBodyInOrder()
     draft.inn = u"12"_s;
     draft.city = u" Омск "_s;
     draft.equipment = {{u"Станок"_s, u"S-1"_s, u"2024-05"_s}, {u"Пресс"_s, {}, {}}};
-    const ServiceSaveResult result = await(ServiceApi::save(u"m@q"_s, draft));
-    QVERIFY(result.ok);
-    QCOMPARE(result.id, 5);
+    const auto result = await(ServiceApi::save(u"m@q"_s, draft));
+    QVERIFY(result);
+    QCOMPARE(result->id, 5);
     const auto request = env.server.lastRequest(u"/service/client/save"_s);
     QVERIFY(request);
     QCOMPARE(request->headers.value("content-type"), QByteArray("application/json"));
@@ -160,20 +158,21 @@ void TestServiceApi::saveAnswers()
 {
     QFETCH(Answer, answer);
     env.server.on("POST", u"/service/client/save"_s, answer);
-    const ServiceSaveResult result = await(ServiceApi::save(u"m@q"_s, {}));
-    QTEST(result.ok, "ok");
-    QTEST(result.error, "error");
-    QTEST(result.renamed, "renamed");
-    QTEST(result.tasksMoved, "tasksMoved");
+    const auto result = await(ServiceApi::save(u"m@q"_s, {}));
+    QTEST(result.has_value(), "ok");
+    QTEST(result ? QString() : result.error().words, "error");
+    const ServiceSaved saved = result.value_or(ServiceSaved{});
+    QTEST(saved.renamed, "renamed");
+    QTEST(saved.tasksMoved, "tasksMoved");
 }
 
 void TestServiceApi::deleteSendsConfirmOnlyWhenTrue()
 {
     env.server.on("POST", u"/service/client/delete"_s, Answer::json(QJsonObject{{u"ok"_s, true}}));
-    QVERIFY(await(ServiceApi::deleteClient(u"m@q"_s, 4)).ok);
+    QVERIFY(await(ServiceApi::deleteClient(u"m@q"_s, 4)));
     QCOMPARE(env.server.lastRequest(u"/service/client/delete"_s)->body,
              QByteArray(R"({"actorEmail":"m@q","id":4})"));
-    QVERIFY(await(ServiceApi::deleteClient(u"m@q"_s, 4, true)).ok);
+    QVERIFY(await(ServiceApi::deleteClient(u"m@q"_s, 4, true)));
     QCOMPARE(env.server.lastRequest(u"/service/client/delete"_s)->body,
              QByteArray(R"({"actorEmail":"m@q","id":4,"confirm":true})"));
 }
@@ -181,12 +180,14 @@ void TestServiceApi::deleteSendsConfirmOnlyWhenTrue()
 void TestServiceApi::deleteAnswers_data()
 {
     QTest::addColumn<Answer>("answer");
-    QTest::addColumn<bool>("ok");
-    QTest::addColumn<bool>("inUse");
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<bool>("inUse"); // the answer is the question whether to delete all the same
     QTest::addColumn<int>("total");
     QTest::addColumn<QString>("error");
     QTest::newRow("in use") << refusal(u"in_use"_s, {{u"total"_s, 4}}) << false << true << 4 << QString();
     QTest::newRow("in use without total") << refusal(u"in_use"_s) << false << true << 0 << QString();
+    QTest::newRow("in use, confirmed") << refusal(u"in_use"_s, {{u"total"_s, 4}}) << true << false << 0
+                                       << u"Не удалось удалить. Попробуйте ещё раз."_s;
     QTest::newRow("super only") << refusal(u"super_only"_s, {{u"total"_s, 4}}) << false << false << 0
                                 << u"Удалить клиента может только супер-админ."_s;
     QTest::newRow("no code") << Answer::json(QJsonObject{{u"ok"_s, false}}) << false << false << 0
@@ -198,12 +199,13 @@ void TestServiceApi::deleteAnswers_data()
 void TestServiceApi::deleteAnswers()
 {
     QFETCH(Answer, answer);
+    QFETCH(bool, confirm);
     env.server.on("POST", u"/service/client/delete"_s, answer);
-    const ServiceDeleteResult result = await(ServiceApi::deleteClient(u"m@q"_s, 1));
-    QTEST(result.ok, "ok");
-    QTEST(result.inUse, "inUse");
-    QTEST(result.total, "total");
-    QTEST(result.error, "error");
+    const auto result = await(ServiceApi::deleteClient(u"m@q"_s, 1, confirm));
+    const ServiceDeleted deleted = result.value_or(ServiceDeleted{});
+    QTEST(deleted.inUse, "inUse");
+    QTEST(deleted.total, "total");
+    QTEST(result ? QString() : result.error().words, "error");
 }
 
 void TestServiceApi::errorTexts_data()

@@ -41,31 +41,31 @@ qint64 TestDemoCash::employeeId()
 
 void TestDemoCash::rights()
 {
-    const CashState cashier = await(CashApi::state(kCashier, {}, {}));
-    QVERIFY(cashier.ok);
-    QVERIFY(cashier.canManage);
-    QVERIFY(cashier.ops.size() > 100);
-    QCOMPARE(cashier.sheets.size(), 6);
-    QVERIFY(cashier.balance > 0);
-    const CashState director = await(CashApi::state(u"director@quilmo.local"_s, {}, {}));
-    QVERIFY(director.ok);
-    QVERIFY(!director.canManage);
-    QCOMPARE(await(CashApi::state(u"buyer@quilmo.local"_s, {}, {})).code, u"no_permission"_s);
+    const auto cashier = await(CashApi::state(kCashier, {}, {}));
+    QVERIFY(cashier);
+    QVERIFY(cashier->canManage);
+    QVERIFY(cashier->ops.size() > 100);
+    QCOMPARE(cashier->sheets.size(), 6);
+    QVERIFY(cashier->balance > 0);
+    const auto director = await(CashApi::state(u"director@quilmo.local"_s, {}, {}));
+    QVERIFY(director);
+    QVERIFY(!director->canManage);
+    QCOMPARE(await(CashApi::state(u"buyer@quilmo.local"_s, {}, {})).error().code, u"no_permission"_s);
     const QString today = QDate::currentDate().toString(Qt::ISODate);
-    QVERIFY(await(CashApi::state(kCashier, today, today)).ops.size() < cashier.ops.size());
+    QVERIFY(await(CashApi::state(kCashier, today, today))->ops.size() < cashier->ops.size());
 }
 
 void TestDemoCash::postingCodes()
 {
     const qint64 emp = employeeId();
-    QCOMPARE(await(CashApi::add(kCashier, u"100"_s, emp, u"out"_s, u"Расходники"_s, {})).code,
+    QCOMPARE(await(CashApi::add(kCashier, u"100"_s, emp, u"out"_s, u"Расходники"_s, {})).error().code,
              u"need_sign"_s);
-    QCOMPARE(await(CashApi::add(kCashier, u"100"_s, emp, u"out"_s, u"Р"_s, kPng)).code, u"need_reason"_s);
-    QCOMPARE(await(CashApi::add(kCashier, u"100"_s, 0, u"out"_s, u"Расходники"_s, kPng)).code,
+    QCOMPARE(await(CashApi::add(kCashier, u"100"_s, emp, u"out"_s, u"Р"_s, kPng)).error().code,
+             u"need_reason"_s);
+    QCOMPARE(await(CashApi::add(kCashier, u"100"_s, 0, u"out"_s, u"Расходники"_s, kPng)).error().code,
              u"no_employee"_s);
-    const CashAdded broke =
-        await(CashApi::add(kCashier, u"900000000"_s, emp, u"out"_s, u"Расходники"_s, kPng));
-    QCOMPARE(broke.code, u"no_money"_s);
+    const auto broke = await(CashApi::add(kCashier, u"900000000"_s, emp, u"out"_s, u"Расходники"_s, kPng));
+    QCOMPARE(broke.error().code, u"no_money"_s);
     // The balance travels as a money text with its kopecks.
     const Api::JsonBody tooMuch{{u"actorEmail"_s, kCashier},
                                 {u"kind"_s, u"out"_s},
@@ -78,20 +78,22 @@ void TestDemoCash::postingCodes()
                                 {u"receiverId"_s, 0}};
     const auto raw = await(Api::post(u"/cash/add"_s, tooMuch, 2s)).object();
     QVERIFY(raw && raw->value(u"balance"_s).toString().contains(u'.'));
-    QCOMPARE(await(CashApi::add(u"director@quilmo.local"_s, u"1"_s, emp, u"in"_s, u"Возврат"_s, kPng)).code,
+    QCOMPARE(await(CashApi::add(u"director@quilmo.local"_s, u"1"_s, emp, u"in"_s, u"Возврат"_s, kPng))
+                 .error()
+                 .code,
              u"no_permission"_s);
 
     await(Api::post(u"/dev/cash-signfail"_s, Api::JsonBody(), 2s));
-    const CashAdded lost =
-        await(CashApi::add(kCashier, u"1 500,50"_s, emp, u"in"_s, u"Возврат аванса"_s, kPng));
-    QVERIFY(lost.ok);
-    QVERIFY(lost.signFailed);
-    QVERIFY(!await(CashApi::signImage(kCashier, lost.id)));
-    const CashAdded kept = await(CashApi::add(kCashier, u"10"_s, emp, u"in"_s, u"Возврат аванса"_s, kPng));
-    QVERIFY(!kept.signFailed);
-    const CashState after = await(CashApi::state(kCashier, {}, {}));
-    QCOMPARE(after.ops.last().amount, 10.0);
-    QVERIFY(after.ops.last().hasSign);
+    const auto lost = await(CashApi::add(kCashier, u"1 500,50"_s, emp, u"in"_s, u"Возврат аванса"_s, kPng));
+    QVERIFY(lost);
+    QVERIFY(lost->signFailed);
+    QVERIFY(!await(CashApi::signImage(kCashier, lost->id)));
+    const auto kept = await(CashApi::add(kCashier, u"10"_s, emp, u"in"_s, u"Возврат аванса"_s, kPng));
+    QVERIFY(kept && !kept->signFailed);
+    const auto after = await(CashApi::state(kCashier, {}, {}));
+    QVERIFY(after);
+    QCOMPARE(after->ops.last().amount, 10.0);
+    QVERIFY(after->ops.last().hasSign);
 }
 
 // Whoever the staff register lists can take money at the desk, the last of the list as well as the first.
@@ -102,39 +104,39 @@ void TestDemoCash::everyoneListed()
     QVERIFY(people.size() > 41);
     for (const QJsonValue person : people) {
         const qint64 emp = person.toObject().value(u"id"_s).toInteger();
-        const CashAdded taken = await(CashApi::add(kCashier, u"1"_s, emp, u"out"_s, u"Расходники"_s, kPng));
-        QVERIFY2(taken.ok, qPrintable(person.toObject().value(u"fio"_s).toString()));
+        const auto taken = await(CashApi::add(kCashier, u"1"_s, emp, u"out"_s, u"Расходники"_s, kPng));
+        QVERIFY2(taken, qPrintable(person.toObject().value(u"fio"_s).toString()));
     }
 }
 
 void TestDemoCash::salaryPaths()
 {
-    const CashState state = await(CashApi::state(kCashier, {}, {}));
+    const auto state = await(CashApi::state(kCashier, {}, {}));
+    QVERIFY(state);
     CashSheet last;
-    for (const CashSheet &sheet : state.sheets) {
+    for (const CashSheet &sheet : state->sheets) {
         if (sheet.isSalary() && sheet.id > last.id)
             last = sheet;
     }
-    const CashSalaryRead sheet = await(CashApi::salary(kCashier, last.id));
-    QVERIFY(sheet.ok);
-    QCOMPARE(sheet.rows.size(), 12);
-    const qint64 emp = sheet.rows.at(5).empId;
-    const CashSalaryDetail detail = await(CashApi::salaryDetail(kCashier, last.id, emp));
-    QVERIFY(detail.ok);
-    QVERIFY(!detail.detail.days.isEmpty());
-    QVERIFY(await(CashApi::salaryClose(kCashier, last.id, emp)).ok);
-    QCOMPARE(await(CashApi::salaryClose(kCashier, last.id, emp)).code, u"already"_s);
-    QVERIFY(await(CashApi::salaryClose(kCashier, last.id, emp, true)).ok);
+    const auto sheet = await(CashApi::salary(kCashier, last.id));
+    QVERIFY(sheet);
+    QCOMPARE(sheet->rows.size(), 12);
+    const qint64 emp = sheet->rows.at(5).empId;
+    const auto detail = await(CashApi::salaryDetail(kCashier, last.id, emp));
+    QVERIFY(detail);
+    QVERIFY(!detail->days.isEmpty());
+    QVERIFY(await(CashApi::salaryClose(kCashier, last.id, emp)));
+    QCOMPARE(await(CashApi::salaryClose(kCashier, last.id, emp)).error().code, u"already"_s);
+    QVERIFY(await(CashApi::salaryClose(kCashier, last.id, emp, true)));
 
-    const CashSalaryReturned ask =
-        await(CashApi::salaryReject(kCashier, int(last.year), int(last.month), u"Часы"_s));
-    QCOMPARE(ask.code, u"confirm_wipe"_s);
-    QVERIFY(!ask.paidLines.isEmpty());
-    const CashSalaryReturned done =
+    const auto ask = await(CashApi::salaryReject(kCashier, int(last.year), int(last.month), u"Часы"_s));
+    QVERIFY(ask && ask->wipeAsked);
+    QVERIFY(!ask->paidLines.isEmpty());
+    const auto done =
         await(CashApi::salaryReject(kCashier, int(last.year), int(last.month), u"Часы"_s, true));
-    QVERIFY(done.ok);
-    QVERIFY(done.wiped > 0);
-    QCOMPARE(await(CashApi::salary(kCashier, last.id)).code, u"no_sheet"_s);
+    QVERIFY(done && !done->wipeAsked);
+    QVERIFY(done->wiped > 0);
+    QCOMPARE(await(CashApi::salary(kCashier, last.id)).error().code, u"no_sheet"_s);
 }
 
 QTEST_MAIN(TestDemoCash)

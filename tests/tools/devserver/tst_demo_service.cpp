@@ -47,44 +47,47 @@ private:
 
 void TestDemoService::registerIsTheDictionarysClients()
 {
-    const ListRead<ServiceClient> listed = await(ServiceApi::list(kAdmin));
-    QVERIFY(!listed.failed);
-    QCOMPARE(listed.items.size(), 30);
+    const auto listed = await(ServiceApi::list(kAdmin));
+    QVERIFY(listed);
+    QCOMPARE(listed->size(), 30);
     QStringList names;
-    for (const ServiceClient &client : listed.items)
+    for (const ServiceClient &client : *listed)
         names << client.name;
     QCOMPARE(clientProjects(), names);
 
-    ServiceClient spec = listed.items.last();
+    ServiceClient spec = listed->last();
     spec.name = u"стенд испытательный"_s;
-    const ServiceSaveResult refused = await(ServiceApi::save(kAdmin, spec));
-    QCOMPARE(refused.error, u"Так уже называется спецпроект. Выберите другое название."_s);
+    const auto refused = await(ServiceApi::save(kAdmin, spec));
+    QVERIFY(!refused);
+    QCOMPARE(refused.error().words, u"Так уже называется спецпроект. Выберите другое название."_s);
 }
 
 void TestDemoService::renameMovesTasksAndDeleteAsksFirst()
 {
-    const ListRead<ServiceClient> listed = await(ServiceApi::list(kAdmin));
-    QVERIFY(!listed.failed && !listed.items.isEmpty());
-    ServiceClient kolos = listed.items.first();
+    const auto listed = await(ServiceApi::list(kAdmin));
+    QVERIFY(listed && !listed->isEmpty());
+    ServiceClient kolos = listed->first();
     QCOMPARE(kolos.name, kKolos);
 
     kolos.name = u"Колос-Агро"_s;
-    const ServiceSaveResult renamed = await(ServiceApi::save(kAdmin, kolos));
-    QVERIFY(renamed.ok && renamed.renamed);
-    QVERIFY(renamed.tasksMoved >= 1);
+    const auto renamed = await(ServiceApi::save(kAdmin, kolos));
+    QVERIFY(renamed && renamed->renamed);
+    QVERIFY(renamed->tasksMoved >= 1);
     QVERIFY(clientProjects().contains(u"Колос-Агро"_s));
     QVERIFY(!clientProjects().contains(kKolos));
 
-    const ServiceDeleteResult notSuper = await(ServiceApi::deleteClient(u"master@quilmo.local"_s, kolos.id));
-    QCOMPARE(notSuper.error, u"Удалить клиента может только супер-админ."_s);
-    const ServiceDeleteResult asked = await(ServiceApi::deleteClient(kAdmin, kolos.id));
-    QVERIFY(asked.inUse);
-    QCOMPARE(asked.total, renamed.tasksMoved);
-    const ServiceDeleteResult deleted = await(ServiceApi::deleteClient(kAdmin, kolos.id, true));
-    QVERIFY(deleted.ok);
+    const auto notSuper = await(ServiceApi::deleteClient(u"master@quilmo.local"_s, kolos.id));
+    QVERIFY(!notSuper);
+    QCOMPARE(notSuper.error().words, u"Удалить клиента может только супер-админ."_s);
+    const auto asked = await(ServiceApi::deleteClient(kAdmin, kolos.id));
+    QVERIFY(asked && asked->inUse);
+    QCOMPARE(asked->total, renamed->tasksMoved);
+    const auto deleted = await(ServiceApi::deleteClient(kAdmin, kolos.id, true));
+    QVERIFY(deleted && !deleted->inUse);
     QVERIFY(!clientProjects().contains(u"Колос-Агро"_s));
-    const ListRead<ServiceClient> after = await(ServiceApi::list(kAdmin));
-    QCOMPARE(after.items.size(), listed.items.size() - 1);
+    const auto after = await(ServiceApi::list(kAdmin));
+    QVERIFY(after);
+    QCOMPARE(after->size(), listed->size() - 1);
 }
 
 QTEST_GUILESS_MAIN(TestDemoService)
