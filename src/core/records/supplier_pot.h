@@ -23,7 +23,7 @@ struct SupplierPot
 
 namespace ApiClient {
 
-// GET /supply/pots: the balances in the server's order; a failure on any failure, so that an outage never
+// GET /supply/pots: the balances in the server's order; fails on any failure, so that an outage never
 // reads as "no balances".
 QCoro::Task<Api::Result<QList<SupplierPot>>> supplierPots();
 
