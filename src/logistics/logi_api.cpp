@@ -1,8 +1,6 @@
 #include "logistics/logi_api.h"
 
-#include "core/net/action_result.h"
-#include "core/net/answer_object.h"
-#include "core/net/answer_verdict.h"
+#include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
 #include "core/net/reply_failure.h"
 #include "core/session/app_session.h"
@@ -16,21 +14,9 @@ namespace {
 
 constexpr auto kTimeout = std::chrono::seconds(25);
 
-// The outcome of the answer into a result that may carry more.
-template <typename R> R resultOf(const Api::AnswerObject &answer, ActionResult::Wording words = errorText)
-{
-    R result;
-    static_cast<ActionResult &>(result) = ActionResult::of(answer, words);
-    return result;
-}
-
-// An accepted answer whose payload does not read.
-template <typename R> R unreadable(const QString &words = QString::fromUtf8(Api::kNoConnection))
-{
-    R result;
-    static_cast<ActionResult &>(result) = ActionResult::failed(true, words);
-    return result;
-}
+// A refusal is worded by its code; an exchange that brought back no answer object, as no connection.
+const Api::ReadRule kRule{.refusal = [](const QString &code, int) { return errorText(code); },
+                          .failure = Api::noConnectionText};
 
 // The day is the screen's one read: a refusal without a code says that the day did not load, and a failed
 // exchange says so before its own words ("no connection" only when no answer came).
@@ -44,10 +30,19 @@ QString dayFailure(const Api::Reply &reply)
     return dayErrorText({}) + u' ' + Api::failureText(reply);
 }
 
-// A value that must be an array when present: true when it is absent or an array.
+const Api::ReadRule kDayRule{.refusal = [](const QString &code, int) { return dayErrorText(code); },
+                             .failure = dayFailure};
+
+// An accepted answer whose payload does not read.
+Api::Failure unreadablePayload(const QString &words = QString::fromUtf8(Api::kNoConnection))
+{
+    return {.kind = Api::FailureKind::Unreadable, .words = words, .status = 200};
+}
+
+// A value that must be an array when present: true when it is absent, null (an empty list) or an array.
 bool arrayOrAbsent(const QJsonValue &value)
 {
-    return value.isUndefined() || value.isArray();
+    return value.isUndefined() || value.isNull() || value.isArray();
 }
 
 QList<LogiRequest> listOf(const QJsonValue &value)
@@ -123,124 +118,108 @@ Api::JsonBody bodyOf(const QString &actor, const LogiFields &fields)
 
 } // namespace
 
-QCoro::Task<LogiDayResult> day(QString actor, QString date)
+QCoro::Task<Api::Result<LogiDay>> day(QString actor, QString date)
 {
     const Api::QueryItems query{{u"actor"_s, actor}, {u"date"_s, date}};
-    const Api::AnswerObject answer =
-        co_await Api::getObject(u"/logistics/list"_s, query, kTimeout, dayFailure);
-    auto result = resultOf<LogiDayResult>(answer, dayErrorText);
-    if (!result.ok)
-        co_return result;
-    result.day = readDay(answer.object);
-    if (!result.day)
-        co_return unreadable<LogiDayResult>(dayErrorText({}) + u' ' + QString::fromUtf8(Api::kUnreadable));
-    co_return result;
+    const auto answer = co_await Api::getObject(u"/logistics/list"_s, query, kTimeout, kDayRule);
+    co_return answer.and_then([](const QJsonObject &object) -> Api::Result<LogiDay> {
+        if (auto read = readDay(object))
+            return std::move(*read);
+        return Api::fail(unreadablePayload(dayErrorText({}) + u' ' + QString::fromUtf8(Api::kUnreadable)));
+    });
 }
 
-QCoro::Task<LogiTaskResult> byTask(QString actor, qint64 taskId)
+QCoro::Task<Api::Result<LogiTaskInfo>> byTask(QString actor, qint64 taskId)
 {
     const Api::QueryItems query{{u"actor"_s, actor}};
     const QString path = u"/logistics/by-task/"_s + QString::number(taskId);
-    const Api::AnswerObject answer = co_await Api::getObject(path, query, kTimeout, Api::noConnectionText);
-    auto result = resultOf<LogiTaskResult>(answer);
-    if (!result.ok)
-        co_return result;
-    LogiTaskInfo info;
-    const QJsonValue item = answer.object.value(u"item");
-    if (item.isObject())
-        info.item = LogiRequest::fromJson(item.toObject());
-    info.canSend = Api::asFlag(answer.object.value(u"canSend"));
-    info.canRecall = Api::asFlag(answer.object.value(u"canRecall"));
-    result.info = info;
-    co_return result;
+    const auto answer = co_await Api::getObject(path, query, kTimeout, kRule);
+    co_return answer.map([](const QJsonObject &object) {
+        LogiTaskInfo info;
+        const QJsonValue item = object.value(u"item");
+        if (item.isObject())
+            info.item = LogiRequest::fromJson(item.toObject());
+        info.canSend = Api::asFlag(object.value(u"canSend"));
+        info.canRecall = Api::asFlag(object.value(u"canRecall"));
+        return info;
+    });
 }
 
-QCoro::Task<LogiCreateResult> create(QString actor, LogiFields fields)
+QCoro::Task<Api::Result<qint64>> create(QString actor, LogiFields fields)
 {
-    const Api::AnswerObject answer = co_await Api::postObject(u"/logistics/create"_s, bodyOf(actor, fields),
-                                                              kTimeout, Api::noConnectionText);
-    auto result = resultOf<LogiCreateResult>(answer);
-    if (result.ok)
-        result.id = Api::asInt(answer.object.value(u"id"));
-    co_return result;
+    const auto answer =
+        co_await Api::postObject(u"/logistics/create"_s, bodyOf(actor, fields), kTimeout, kRule);
+    co_return answer.map([](const QJsonObject &object) { return Api::asInt(object.value(u"id")); });
 }
 
-QCoro::Task<LogiResult> update(QString actor, qint64 id, LogiFields fields)
+QCoro::Task<Api::Result<>> update(QString actor, qint64 id, LogiFields fields)
 {
     fields.prepend({u"id"_s, id});
-    co_return co_await Api::postAction(u"/logistics/update"_s, bodyOf(actor, fields), kTimeout,
-                                       Api::noConnectionText, errorText);
+    co_return co_await Api::postAction(u"/logistics/update"_s, bodyOf(actor, fields), kTimeout, kRule);
 }
 
-QCoro::Task<LogiResult> cancel(QString actor, qint64 id)
+QCoro::Task<Api::Result<>> cancel(QString actor, qint64 id)
 {
     Api::JsonBody body{{u"actorEmail"_s, actor}, {u"id"_s, id}};
-    co_return co_await Api::postAction(u"/logistics/cancel"_s, body, kTimeout, Api::noConnectionText,
-                                       errorText);
+    co_return co_await Api::postAction(u"/logistics/cancel"_s, body, kTimeout, kRule);
 }
 
-QCoro::Task<LogiResult> saveRoute(QString actor, QString date, QList<qint64> ids)
+QCoro::Task<Api::Result<>> saveRoute(QString actor, QString date, QList<qint64> ids)
 {
     QJsonArray list;
     for (const qint64 id : ids)
         list.append(id);
     Api::JsonBody body{{u"actorEmail"_s, actor}, {u"date"_s, date}, {u"ids"_s, list}};
-    co_return co_await Api::postAction(u"/logistics/route"_s, body, kTimeout, Api::noConnectionText,
-                                       errorText);
+    co_return co_await Api::postAction(u"/logistics/route"_s, body, kTimeout, kRule);
 }
 
-QCoro::Task<LogiResult> done(QString actor, qint64 id, bool done)
+QCoro::Task<Api::Result<>> done(QString actor, qint64 id, bool done)
 {
     Api::JsonBody body{{u"actorEmail"_s, actor}, {u"id"_s, id}, {u"done"_s, done}};
-    co_return co_await Api::postAction(u"/logistics/done"_s, body, kTimeout, Api::noConnectionText,
-                                       errorText);
+    co_return co_await Api::postAction(u"/logistics/done"_s, body, kTimeout, kRule);
 }
 
-QCoro::Task<LogiResult> setPoint(QString actor, qint64 id, double lat, double lon)
+QCoro::Task<Api::Result<>> setPoint(QString actor, qint64 id, double lat, double lon)
 {
     Api::JsonBody body{{u"actorEmail"_s, actor}, {u"id"_s, id}, {u"lat"_s, lat}, {u"lon"_s, lon}};
-    co_return co_await Api::postAction(u"/logistics/point"_s, body, kTimeout, Api::noConnectionText,
-                                       errorText);
+    co_return co_await Api::postAction(u"/logistics/point"_s, body, kTimeout, kRule);
 }
 
-QCoro::Task<LogiResult> setBase(QString actor, double lat, double lon)
+QCoro::Task<Api::Result<>> setBase(QString actor, double lat, double lon)
 {
     Api::JsonBody body{{u"actorEmail"_s, actor}, {u"lat"_s, lat}, {u"lon"_s, lon}, {u"label"_s, u"Завод"_s}};
-    co_return co_await Api::postAction(u"/logistics/base"_s, body, kTimeout, Api::noConnectionText,
-                                       errorText);
+    co_return co_await Api::postAction(u"/logistics/base"_s, body, kTimeout, kRule);
 }
 
-QCoro::Task<LogiPlanResult> plan(QString actor, QList<LogiPoint> points, bool optimize)
+QCoro::Task<Api::Result<LogiPlan>> plan(QString actor, QList<LogiPoint> points, bool optimize)
 {
     QJsonArray list;
     for (const auto &[lat, lon] : points)
         list.append(QJsonArray{lat, lon});
     Api::JsonBody body{{u"actorEmail"_s, actor}, {u"points"_s, list}, {u"optimize"_s, optimize}};
-    const Api::AnswerObject answer =
-        co_await Api::postObject(u"/logistics/plan"_s, body, kTimeout, Api::noConnectionText);
-    auto result = resultOf<LogiPlanResult>(answer);
-    if (!result.ok)
-        co_return result;
-    result.plan = planOf(answer.object);
-    co_return result.plan ? result : unreadable<LogiPlanResult>();
+    const auto answer = co_await Api::postObject(u"/logistics/plan"_s, body, kTimeout, kRule);
+    co_return answer.and_then([](const QJsonObject &object) -> Api::Result<LogiPlan> {
+        if (auto read = planOf(object))
+            return std::move(*read);
+        return Api::fail(unreadablePayload());
+    });
 }
 
-QCoro::Task<GeoSuggestResult> suggest(QString actor, QString q)
+QCoro::Task<Api::Result<QList<GeoHit>>> suggest(QString actor, QString q)
 {
     const Api::QueryItems query{{u"actor"_s, actor}, {u"q"_s, q}};
-    const Api::AnswerObject answer =
-        co_await Api::getObject(u"/geo/suggest"_s, query, kTimeout, Api::noConnectionText);
-    auto result = resultOf<GeoSuggestResult>(answer);
-    if (!result.ok)
-        co_return result;
-    const QJsonValue items = answer.object.value(u"items");
-    if (!arrayOrAbsent(items))
-        co_return unreadable<GeoSuggestResult>();
-    for (const QJsonValue &entry : items.toArray()) {
-        if (entry.isObject())
-            result.items.append(GeoHit::fromJson(entry.toObject()));
-    }
-    co_return result;
+    const auto answer = co_await Api::getObject(u"/geo/suggest"_s, query, kTimeout, kRule);
+    co_return answer.and_then([](const QJsonObject &object) -> Api::Result<QList<GeoHit>> {
+        const QJsonValue items = object.value(u"items");
+        if (!arrayOrAbsent(items))
+            return Api::fail(unreadablePayload());
+        QList<GeoHit> hits;
+        for (const QJsonValue &entry : items.toArray()) {
+            if (entry.isObject())
+                hits.append(GeoHit::fromJson(entry.toObject()));
+        }
+        return hits;
+    });
 }
 
 QString tileUrl(int zoom, int column, int row)
@@ -251,7 +230,7 @@ QString tileUrl(int zoom, int column, int row)
 
 QString errorText(const QString &code)
 {
-    static const ErrorMessages texts{
+    static const Api::RefusalTexts texts{
         {u"no_permission"_s, u"Нет доступа."_s},
         {u"not_assignee"_s, u"Отправить на забор может только исполнитель задачи."_s},
         {u"already_sent"_s, u"По этой задаче заявка уже у логиста."_s},
@@ -284,7 +263,8 @@ QString errorText(const QString &code)
         {u"too_many"_s, u"Слишком много точек в одном маршруте (больше 60)."_s},
         {u"geo_unavailable"_s, u"Реестр адресов ещё не установлен (install_geo.sh)."_s},
     };
-    return refusalWords(texts, code, u"Не получилось."_s, u"Ошибка: "_s);
+    static const Api::RefusalWording words = Api::wordedByCode(texts, u"Не получилось."_s, u"Ошибка: "_s);
+    return words(code, 0);
 }
 
 } // namespace LogiApi

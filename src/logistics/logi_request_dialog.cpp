@@ -306,12 +306,12 @@ QCoro::Task<> LogiRequestDialog::_suggest(QString q)
         refresh();
         co_return;
     }
-    const GeoSuggestResult result = co_await LogiApi::suggest(m_actor, q);
+    const auto result = co_await LogiApi::suggest(m_actor, q);
     // An answer for a text the user has typed on from is stale: newer suggestions must not be overwritten.
     if (!self || _addressCtl->text().trimmed() != q)
         co_return;
-    _hits = result.items;
-    _geoNote = result.ok ? QString() : result.error;
+    _hits = result.value_or(QList<GeoHit>{});
+    _geoNote = result ? QString() : result.error().words;
     refresh();
 }
 
@@ -380,16 +380,16 @@ QCoro::Task<> LogiRequestDialog::_save()
     _busy = true;
     _error.clear();
     refresh();
-    LogiResult result;
+    Api::Result<> result;
     if (_isEdit())
         result = co_await LogiApi::update(m_actor, m_args.existing->id, fields);
     else
-        result = co_await LogiApi::create(m_actor, fields);
+        result = (co_await LogiApi::create(m_actor, fields)).map([](qint64) {});
     if (!self)
         co_return;
-    if (!result.ok) {
+    if (!result) {
         _busy = false;
-        _error = result.error;
+        _error = result.error().words;
         refresh();
         bringIntoView(m_errorLabel);
         co_return;

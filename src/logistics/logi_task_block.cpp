@@ -75,10 +75,10 @@ QCoro::Task<> LogiTaskBlock::_load()
     // Only the latest load applies: after a switch to another task a late answer of the previous one would
     // show its request, and "Отозвать" would recall it.
     const auto ticket = m_loads.take();
-    const LogiTaskResult result = co_await LogiApi::byTask(actor, m_task.id);
+    const auto result = co_await LogiApi::byTask(actor, m_task.id);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
-    m_info = result.ok ? result.info : std::nullopt;
+    m_info = result ? std::optional<LogiTaskInfo>(*result) : std::nullopt;
     rebuild();
 }
 
@@ -197,13 +197,13 @@ QCoro::Task<> LogiTaskBlock::_recall(LogiRequest request)
         co_return;
     m_busy = true;
     rebuild();
-    const LogiResult result = co_await LogiApi::cancel(actor, request.id);
+    const Api::Result<> result = co_await LogiApi::cancel(actor, request.id);
     if (!self)
         co_return;
     m_busy = false;
-    if (!result.ok) {
+    if (!result) {
         rebuild();
-        QToast::err(this, result.error);
+        QToast::err(this, result.error().words);
         co_return;
     }
     QToast::ok(this, u"Забор груза отозван"_s);

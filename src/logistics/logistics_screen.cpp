@@ -354,15 +354,15 @@ QCoro::Task<> LogisticsScreen::_onMapTap(QLatLon tapped)
     // The map counts longitudes on past ±180 in a world copy panned sideways; the server takes a point on
     // the one world only.
     const QLatLon point = wrapped(tapped);
-    LogiResult result;
+    Api::Result<> result;
     if (m == -1)
         result = co_await LogiApi::setBase(actor, point.lat, point.lon);
     else
         result = co_await LogiApi::setPoint(actor, m, point.lat, point.lon);
     if (!self)
         co_return;
-    if (!result.ok) {
-        QToast::err(this, result.error);
+    if (!result) {
+        QToast::err(this, result.error().words);
         co_return;
     }
     QToast::ok(this, m == -1 ? u"Точка завода сохранена"_s : u"Точка сохранена"_s);
@@ -380,20 +380,20 @@ QCoro::Task<> LogisticsScreen::_load(DayLoad kind)
     }
     // The latest load wins: a day left earlier never lands over the one asked for since.
     const auto ticket = m_loads.take();
-    const LogiDayResult result = co_await LogiApi::day(actor, s._date);
+    const auto result = co_await LogiApi::day(actor, s._date);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
     s._loading = false;
-    if (result.ok && result.day) {
+    if (result) {
         const bool first = !s._day;
-        s._day = result.day;
+        s._day = *result;
         s._date = s._day->date;
         s._error.clear();
         if (first || kind == DayLoad::newDay)
             ++s._fitKey;
     } else {
         if (!silent || !s._day)
-            s._error = result.error;
+            s._error = result.error().words;
         // The lists still show the day received last; the header must name that day, not the one that
         // failed to load, or an action would save that route under the other day.
         if (s._day)
@@ -417,11 +417,11 @@ QCoro::Task<> LogisticsScreen::_replan()
         rebuild();
         co_return;
     }
-    const LogiPlanResult result = co_await LogiApi::plan(actor, points, false);
+    const auto result = co_await LogiApi::plan(actor, points, false);
     if (!self || s._planKey != key)
         co_return;
-    s._plan = result.ok ? result.plan : std::nullopt;
-    s._planError = result.ok ? QString() : result.error;
+    s._plan = result ? std::optional<LogiPlan>(*result) : std::nullopt;
+    s._planError = result ? QString() : result.error().words;
     rebuild();
 }
 
@@ -444,24 +444,24 @@ QCoro::Task<> LogisticsScreen::_saveRoute(QList<LogiRequest> requests, bool opti
             if (request.hasPoint())
                 points.append({request.lat, request.lon});
         }
-        const LogiPlanResult planned = co_await LogiApi::plan(actor, points, true);
+        const auto planned = co_await LogiApi::plan(actor, points, true);
         if (!self)
             co_return;
-        if (planned.ok && planned.plan)
-            ordered = LogiRoute::planned(requests, planned.plan->order);
+        if (planned)
+            ordered = LogiRoute::planned(requests, planned->order);
         else
-            QToast::err(this, planned.error);
+            QToast::err(this, planned.error().words);
     }
     QList<qint64> ids;
     for (const LogiRequest &request : ordered)
         ids.append(request.id);
-    const LogiResult saved = co_await LogiApi::saveRoute(actor, date, ids);
+    const Api::Result<> saved = co_await LogiApi::saveRoute(actor, date, ids);
     if (!self)
         co_return;
     s._busy = false;
     rebuild();
-    if (!saved.ok)
-        QToast::err(this, saved.error);
+    if (!saved)
+        QToast::err(this, saved.error().words);
     co_await _load(DayLoad::quiet);
 }
 
@@ -577,13 +577,13 @@ QCoro::Task<> LogisticsScreen::_mark(LogiRequest request, bool done)
         co_return;
     s._busy = true;
     rebuild();
-    const LogiResult result = co_await LogiApi::done(actor, request.id, done);
+    const Api::Result<> result = co_await LogiApi::done(actor, request.id, done);
     if (!self)
         co_return;
     s._busy = false;
     rebuild();
-    if (!result.ok) {
-        QToast::err(this, result.error);
+    if (!result) {
+        QToast::err(this, result.error().words);
         co_return;
     }
     QToast::ok(this, !done ? u"Отметка снята"_s
@@ -606,11 +606,11 @@ QCoro::Task<> LogisticsScreen::_cancel(LogiRequest request)
                                                   options);
     if (!self || !confirmed)
         co_return;
-    const LogiResult result = co_await LogiApi::cancel(actor, request.id);
+    const Api::Result<> result = co_await LogiApi::cancel(actor, request.id);
     if (!self)
         co_return;
-    if (!result.ok) {
-        QToast::err(this, result.error);
+    if (!result) {
+        QToast::err(this, result.error().words);
         co_return;
     }
     QToast::ok(this, u"Заявка отозвана"_s);

@@ -112,10 +112,10 @@ QCoro::Task<> AccountingScreen::_load()
     auto tasks = co_await ApiClient::fetchAccountingTasks();
     if (!self || !d->loads.isLatest(ticket))
         co_return;
-    d->failed = tasks.failed;
-    if (!tasks.failed)
-        d->list->setTasks(std::move(tasks.items));
-    d->list->setFailed(d->failed, tasks.answered);
+    d->failed = !tasks;
+    if (tasks)
+        d->list->setTasks(std::move(*tasks));
+    d->list->setFailed(d->failed, !tasks && tasks.error().answered());
     d->loading = false;
     refresh();
 }

@@ -1,6 +1,5 @@
 #include "procurement/deliveries_screen.h"
 
-#include "core/net/answer_verdict.h"
 #include "core/net/api_json.h"
 #include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
@@ -257,14 +256,15 @@ QCoro::Task<> DeliveriesScreen::_load()
     auto tasks = co_await ApiClient::fetchDeliveryTasks();
     if (!self || !m_loads.isLatest(ticket))
         co_return;
-    d->failed = tasks.failed;
-    if (!tasks.failed) {
-        d->tasks = std::move(tasks.items);
+    d->failed = !tasks;
+    if (tasks) {
+        d->tasks = std::move(*tasks);
         d->external->setTasks(d->tasks);
         d->archive->setTasks(archivedByClosing(d->tasks));
     }
-    d->external->setFailed(d->failed, tasks.answered);
-    d->archive->setFailed(d->failed, tasks.answered);
+    const bool answered = !tasks && tasks.error().answered();
+    d->external->setFailed(d->failed, answered);
+    d->archive->setFailed(d->failed, answered);
     m_loading = false;
     refresh();
 }
@@ -344,22 +344,22 @@ QCoro::Task<> DeliveriesScreen::_askDelivery(DeskTask task)
 QCoro::Task<> DeliveriesScreen::_setPercent(DeskTask task, int percent)
 {
     const QPointer self(this);
-    const Api::Verdict verdict = co_await ApiClient::setDeliveryPercent(task.id, percent, email);
+    const Api::Result<> marked = co_await ApiClient::setDeliveryPercent(task.id, percent, email);
     if (!self)
         co_return;
-    if (!verdict.readable) {
+    if (!marked && !marked.error().refused()) {
         QToast::err(this, u"Ошибка сети"_s);
         co_return;
     }
-    if (verdict.ok) {
+    if (marked) {
         QToast::ok(this, u"Приход по заявке: %1%"_s.arg(percent));
         ++d->panelRev;
         refreshSidePanels();
         _load();
         co_return;
     }
-    QToast::err(this, verdict.code == u"no_permission" ? u"Нет права на отметку поставки"_s
-                                                       : u"Не удалось сохранить"_s);
+    QToast::err(this, marked.error().code == u"no_permission" ? u"Нет права на отметку поставки"_s
+                                                              : u"Не удалось сохранить"_s);
 }
 
 QCoro::Task<> DeliveriesScreen::_openDocs(DeskTask task)

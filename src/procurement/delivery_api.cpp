@@ -1,7 +1,8 @@
 #include "procurement/delivery_api.h"
 
-#include "core/net/answer_verdict.h"
+#include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
+#include "core/net/reply_failure.h"
 #include "core/records/record_list.h"
 
 using namespace Qt::StringLiterals;
@@ -11,7 +12,7 @@ namespace {
 constexpr auto kDeliveriesTimeout = std::chrono::seconds(30);
 constexpr auto kMarkTimeout = std::chrono::seconds(20);
 
-QString writeoffError(const QString &code)
+QString writeoffError(const QString &code, int)
 {
     if (code == u"bad_sum"_s)
         return u"Сумма должна быть больше нуля."_s;
@@ -22,40 +23,45 @@ QString writeoffError(const QString &code)
     return u"Не удалось внести списание."_s;
 }
 
+// An added record's refusal is worded by its code; an answer that is no object, as no connection.
+const Api::ReadRule kWriteoffRule{.refusal = writeoffError, .failure = Api::noConnectionText};
+
 } // namespace
 
 namespace ApiClient {
 
-QCoro::Task<ListRead<DeskTask>> fetchDeliveryTasks()
+QCoro::Task<Api::Result<QList<DeskTask>>> fetchDeliveryTasks()
 {
     const Api::Reply reply = co_await Api::get(u"/supply/deliveries"_s, kDeliveriesTimeout);
-    co_return answeredWhen(listReadOf(acceptedRecords<DeskTask>(reply.object200(), u"tasks")),
-                           reply.completed);
+    co_return readList<DeskTask>(reply, u"tasks", {.needs200 = true});
 }
 
-QCoro::Task<Api::Verdict> setDeliveryPercent(qint64 taskId, int percent, QString actorEmail)
+QCoro::Task<Api::Result<>> setDeliveryPercent(qint64 taskId, int percent, QString actorEmail)
 {
     Api::JsonBody body{{u"taskId"_s, taskId}, {u"percent"_s, percent}, {u"actorEmail"_s, actorEmail}};
     const Api::Reply reply = co_await Api::post(u"/supply/set-delivery"_s, std::move(body), kMarkTimeout);
-    co_return Api::readVerdict(reply.object200());
+    // Only a 200 answer tells the outcome: any other status is no answer of this action, not its refusal.
+    if (reply.completed && reply.status != 200)
+        co_return Api::fail(Api::unreadable(reply));
+    co_return Api::readAction(reply);
 }
 
-QCoro::Task<ListRead<WriteOff>> writeoffs(qint64 taskId)
+QCoro::Task<Api::Result<QList<WriteOff>>> writeoffs(qint64 taskId)
 {
     const Api::Reply reply = co_await Api::get(u"/supply/task/%1/writeoffs"_s.arg(taskId), kMarkTimeout);
-    co_return listReadOf(acceptedRecords<WriteOff>(reply.object(), u"writeoffs"));
+    co_return readList<WriteOff>(reply, u"writeoffs");
 }
 
-QCoro::Task<ListRead<WriteOff>> deleteWriteoff(qint64 writeoffId, QString actorEmail)
+QCoro::Task<Api::Result<QList<WriteOff>>> deleteWriteoff(qint64 writeoffId, QString actorEmail)
 {
     Api::JsonBody body{{u"actorEmail"_s, actorEmail}};
     const Api::Reply reply =
         co_await Api::post(u"/supply/writeoff/%1/delete"_s.arg(writeoffId), std::move(body), kMarkTimeout);
-    co_return listReadOf(acceptedRecords<WriteOff>(reply.object(), u"writeoffs"));
+    co_return readList<WriteOff>(reply, u"writeoffs");
 }
 
-QCoro::Task<WriteoffResult> addWriteoff(qint64 taskId, QString summa, QString opisanie, QString actorEmail,
-                                        bool confirmOverSchet)
+QCoro::Task<Api::Result<WriteoffAdded>> addWriteoff(qint64 taskId, QString summa, QString opisanie,
+                                                    QString actorEmail, bool confirmOverSchet)
 {
     Api::JsonBody body{{u"summa"_s, summa},
                        {u"opisanie"_s, opisanie},
@@ -63,19 +69,16 @@ QCoro::Task<WriteoffResult> addWriteoff(qint64 taskId, QString summa, QString op
                        {u"confirmOverSchet"_s, confirmOverSchet}};
     const Api::Reply reply =
         co_await Api::post(u"/supply/task/%1/writeoff"_s.arg(taskId), std::move(body), kMarkTimeout);
-    const auto answer = reply.object();
-    if (!answer)
-        co_return WriteoffResult{.error = QString::fromUtf8(Api::kNoConnection)};
-    const Api::Verdict verdict = Api::readVerdict(*answer);
-    if (verdict.ok) {
-        // The record is written whatever the list looks like: reporting a failure here would invite a second,
-        // duplicate record, so odd elements are passed over.
-        auto list = readRecords<WriteOff>(answer->value(u"writeoffs"), OddElements::Skip);
-        co_return WriteoffResult{.ok = true, .list = list.value_or(QList<WriteOff>{})};
+    auto answer = Api::readObject(reply, kWriteoffRule);
+    if (!answer) {
+        if (answer.error().code == u"over_schet")
+            co_return WriteoffAdded{.over = OverSchet::fromJson(*reply.object())};
+        co_return Api::fail(answer.error());
     }
-    if (verdict.code == u"over_schet"_s)
-        co_return WriteoffResult{.over = OverSchet::fromJson(*answer)};
-    co_return WriteoffResult{.error = writeoffError(verdict.code)};
+    // The record is written whatever the list looks like: reporting a failure here would invite a second,
+    // duplicate record, so odd elements are passed over.
+    auto list = readRecords<WriteOff>(answer->value(u"writeoffs"), OddElements::Skip);
+    co_return WriteoffAdded{.list = list.value_or(QList<WriteOff>{})};
 }
 
 } // namespace ApiClient

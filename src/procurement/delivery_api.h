@@ -1,8 +1,7 @@
 #pragma once
 
-#include "core/net/answer_verdict.h"
+#include "core/net/result.h"
 #include "core/records/desk_task.h"
-#include "core/records/list_read.h"
 #include "core/records/task_detail_records.h"
 #include "core/records/task_docs_api.h"
 
@@ -14,28 +13,28 @@
 
 #include <optional>
 
-// What adding an arrival or write-off record answers.
-struct WriteoffResult
+// What adding an arrival or write-off record came to: written, with the task's records after the change, or
+// not written because the server asks first.
+struct WriteoffAdded
 {
-    bool ok = false;
-    QList<WriteOff> list;          // the task's records after the change
-    QString error;                 // empty when there is nothing to show
-    std::optional<OverSchet> over; // the server asks first: the record would exceed the invoice
+    QList<WriteOff> list;
+    std::optional<OverSchet> over; // the record would exceed the invoice: nothing was written
 };
 
-// The deliveries screen's operations. Every read is marked failed on a failure, so that an outage is never
-// shown as an empty list.
+// The deliveries screen's operations. Every read fails on a failure, so that an outage is never shown as an
+// empty list.
 namespace ApiClient {
 
 // The open and closed supply tasks of the deliveries screen.
-QCoro::Task<ListRead<DeskTask>> fetchDeliveryTasks();
-// The verdict of a 200 answer; unreadable for another status, no answer or a body that is not a JSON object.
-QCoro::Task<Api::Verdict> setDeliveryPercent(qint64 taskId, int percent, QString actorEmail);
-QCoro::Task<ListRead<WriteOff>> writeoffs(qint64 taskId);
+QCoro::Task<Api::Result<QList<DeskTask>>> fetchDeliveryTasks();
+// Done by a 200 answer that says ok; another status, no answer or a body that is not a JSON object is a
+// failure that was not refused.
+QCoro::Task<Api::Result<>> setDeliveryPercent(qint64 taskId, int percent, QString actorEmail);
+QCoro::Task<Api::Result<QList<WriteOff>>> writeoffs(qint64 taskId);
 // The task's remaining records.
-QCoro::Task<ListRead<WriteOff>> deleteWriteoff(qint64 writeoffId, QString actorEmail);
+QCoro::Task<Api::Result<QList<WriteOff>>> deleteWriteoff(qint64 writeoffId, QString actorEmail);
 // summa: the amount in the wire form of moneyToWire.
-QCoro::Task<WriteoffResult> addWriteoff(qint64 taskId, QString summa, QString opisanie, QString actorEmail,
-                                        bool confirmOverSchet = false);
+QCoro::Task<Api::Result<WriteoffAdded>> addWriteoff(qint64 taskId, QString summa, QString opisanie,
+                                                    QString actorEmail, bool confirmOverSchet = false);
 
 } // namespace ApiClient

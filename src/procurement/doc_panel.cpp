@@ -155,7 +155,7 @@ QCoro::Task<> DocPanel::loadFiles()
     m_loading = true;
     m_error.reset();
     rebuild();
-    ListRead<TaskFileInfo> files;
+    Api::Result<QList<TaskFileInfo>> files;
     if (m_taskId.startsWith(kQuilmoPrefix)) {
         bool ok = false;
         const qint64 id = m_taskId.mid(kQuilmoPrefix.size()).toLongLong(&ok);
@@ -168,13 +168,13 @@ QCoro::Task<> DocPanel::loadFiles()
     if (!self || !m_listLoads.isLatest(ticket))
         co_return;
     m_loading = false;
-    if (files.failed) {
+    if (!files) {
         m_error = u"Не удалось получить файлы задачи."_s;
         rebuild();
         Q_EMIT settled();
         co_return;
     }
-    m_files = std::move(files.items);
+    m_files = std::move(*files);
     m_index = 0;
     if (!m_files.isEmpty()) {
         loadCurrent();
@@ -200,11 +200,11 @@ QCoro::Task<> DocPanel::loadCurrent()
     }
     m_loadingBytes = true;
     rebuild();
-    std::optional<QByteArray> bytes = co_await ApiClient::fetchFileBytes(file.downloadUrl);
+    auto bytes = co_await ApiClient::fetchFileBytes(file.downloadUrl);
     // The user may have moved on to another file or task meanwhile: that answer is not this file's.
     if (!self || !m_fileLoads.isLatest(ticket))
         co_return;
-    m_bytes = std::move(bytes);
+    m_bytes = bytes ? std::optional<QByteArray>(std::move(*bytes)) : std::nullopt;
     m_loadingBytes = false;
     rebuild();
     Q_EMIT settled();

@@ -1,6 +1,8 @@
 #include "procurement/doc_panel_api.h"
 
+#include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
+#include "core/net/reply_failure.h"
 #include "core/net/server_config.h"
 #include "core/records/record_list.h"
 
@@ -16,44 +18,43 @@ TaskFileInfo TaskFileInfo::fromJson(const QJsonObject &json)
 namespace ApiClient {
 namespace {
 
-QCoro::Task<ListRead<TaskFileInfo>> fileList(QString path)
+QCoro::Task<Api::Result<QList<TaskFileInfo>>> fileList(QString path)
 {
     const Api::Reply reply = co_await Api::get(path, 30s);
     if (reply.completed && reply.status == 404)
-        co_return ListRead<TaskFileInfo>{};
-    co_return listReadOf(answerRecords<TaskFileInfo>(reply.object200(), u"files"));
+        co_return QList<TaskFileInfo>{};
+    co_return readList<TaskFileInfo>(reply, u"files", {.absentOkAccepts = true, .needs200 = true});
 }
 
 } // namespace
 
-QCoro::Task<ListRead<TaskFileInfo>> fetchTaskFiles(QString taskNum)
+QCoro::Task<Api::Result<QList<TaskFileInfo>>> fetchTaskFiles(QString taskNum)
 {
     co_return co_await fileList(u"/supply/files/"_s + Api::uriComponent(taskNum));
 }
 
-QCoro::Task<ListRead<TaskFileInfo>> fetchTaskFilesById(QString taskKey)
+QCoro::Task<Api::Result<QList<TaskFileInfo>>> fetchTaskFilesById(QString taskKey)
 {
     if (taskKey.isEmpty())
-        co_return ListRead<TaskFileInfo>{};
+        co_return QList<TaskFileInfo>{};
     co_return co_await fileList(u"/supply/files-by-id/"_s + Api::uriComponent(taskKey));
 }
 
-QCoro::Task<ListRead<TaskFileInfo>> fetchQuilmoTaskFiles(qint64 deskTaskId)
+QCoro::Task<Api::Result<QList<TaskFileInfo>>> fetchQuilmoTaskFiles(qint64 deskTaskId)
 {
     if (deskTaskId < 1)
-        co_return ListRead<TaskFileInfo>{};
+        co_return QList<TaskFileInfo>{};
     co_return co_await fileList(u"/desk/task/%1/files"_s.arg(deskTaskId));
 }
 
-QCoro::Task<std::optional<QByteArray>> fetchFileBytes(QString path)
+QCoro::Task<Api::Result<QByteArray>> fetchFileBytes(QString path)
 {
     const QString address = fileFullUrl(path);
     if (address.isEmpty())
-        co_return std::nullopt;
+        co_return Api::fail(
+            {.kind = Api::FailureKind::Unreadable, .words = QString::fromUtf8(Api::kMalformed)});
     const Api::Reply reply = co_await Api::getUrl(QUrl(address), 60s);
-    if (!reply.ok200())
-        co_return std::nullopt;
-    co_return reply.body;
+    co_return Api::readStatus(reply).map([&reply] { return reply.body; });
 }
 
 QString fileFullUrl(const QString &path)

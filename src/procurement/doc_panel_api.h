@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/records/list_read.h"
+#include "core/net/result.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -8,8 +8,6 @@
 #include <QString>
 
 #include <QCoro/QCoroTask>
-
-#include <optional>
 
 // One file attached to a supply task.
 struct TaskFileInfo
@@ -24,14 +22,14 @@ struct TaskFileInfo
 namespace ApiClient {
 
 // The file lists of a task: by its number, by its key, or by its desk task number. A 404 answer is a task
-// without files; the read is marked failed when the request failed or the server answered anything else. An
-// empty key or a desk task number below 1 gives an empty list without a request.
-QCoro::Task<ListRead<TaskFileInfo>> fetchTaskFiles(QString taskNum);
-QCoro::Task<ListRead<TaskFileInfo>> fetchTaskFilesById(QString taskKey);
-QCoro::Task<ListRead<TaskFileInfo>> fetchQuilmoTaskFiles(qint64 deskTaskId);
-// The content at a server-relative path; nothing for any status but 200, a failure, or a path that would
-// leave the server.
-QCoro::Task<std::optional<QByteArray>> fetchFileBytes(QString path);
+// without files; the read fails when the request failed or the server answered anything else. An empty key
+// or a desk task number below 1 gives an empty list without a request.
+QCoro::Task<Api::Result<QList<TaskFileInfo>>> fetchTaskFiles(QString taskNum);
+QCoro::Task<Api::Result<QList<TaskFileInfo>>> fetchTaskFilesById(QString taskKey);
+QCoro::Task<Api::Result<QList<TaskFileInfo>>> fetchQuilmoTaskFiles(qint64 deskTaskId);
+// The content at a server-relative path; a failure for any status but 200, a failed request, or a path
+// that would leave the server (the list named no file of the server: its answer did not read).
+QCoro::Task<Api::Result<QByteArray>> fetchFileBytes(QString path);
 // The server base URL followed by the path, or "" when the result would point anywhere but the server.
 QString fileFullUrl(const QString &path);
 

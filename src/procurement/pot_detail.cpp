@@ -1,8 +1,8 @@
 #include "procurement/pot_detail.h"
 
-#include "core/net/action_result.h"
-#include "core/net/answer_verdict.h"
+#include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
+#include "core/net/reply_failure.h"
 #include "core/records/record_list.h"
 
 using namespace Qt::StringLiterals;
@@ -11,35 +11,38 @@ namespace {
 
 constexpr auto kPotTimeout = std::chrono::seconds(30);
 
-// The reason one statement attempt failed; empty when it gave the statement.
-QString attemptError(const Api::Reply &reply, std::optional<PotDetail> &detail)
+// A statement attempt's refusal: an address the server does not know, another status, or the server's own
+// code.
+QString statementRefusal(const QString &code, int status)
 {
-    if (!reply.completed)
-        return QString::fromUtf8(Api::kNoConnection);
-    if (reply.status == 404)
+    if (status == 404)
         return u"Сервер не знает этот раздел (404). Обновите серверную часть."_s;
-    if (reply.status != 200)
-        return u"Сервер ответил кодом %1."_s.arg(reply.status);
-    const auto answer = reply.object();
-    if (!answer)
-        return QString::fromUtf8(Api::kNoConnection);
-    if (!Api::readVerdict(*answer).ok) {
-        const QString error = Api::readVerdict(*answer).code;
-        return u"Сервер: "_s + (error.isEmpty() ? u"неизвестная ошибка"_s : error);
-    }
-    detail = PotDetail::fromJson(*answer);
-    // A statement whose rows cannot be read is no statement: shown, it would hide top-ups or works.
-    return detail ? QString() : u"Сервер: неизвестная ошибка"_s;
+    if (status != 200)
+        return u"Сервер ответил кодом %1."_s.arg(status);
+    return u"Сервер: "_s + (code.isEmpty() ? u"неизвестная ошибка"_s : code);
 }
 
-const ErrorMessages &changeErrors()
+const Api::ReadRule kStatementRule{.refusal = statementRefusal, .failure = Api::noConnectionText};
+
+Api::Result<PotDetail> statementOf(const Api::Reply &reply)
 {
-    static const ErrorMessages messages{
-        {u"not_super"_s, u"Править балансы может только супер-администратор."_s},
-        {u"bad_sum"_s, u"Сумма должна быть не нулевой."_s},
-    };
-    return messages;
+    if (reply.completed && reply.status != 200)
+        return Api::fail(Api::refusal({}, reply.status, kStatementRule));
+    return Api::readObject(reply, kStatementRule).and_then([&reply](const QJsonObject &answer) {
+        // A statement whose rows cannot be read is no statement: shown, it would hide top-ups or works.
+        if (auto detail = PotDetail::fromJson(answer))
+            return Api::Result<PotDetail>(std::move(*detail));
+        return Api::Result<PotDetail>(Api::fail({.kind = Api::FailureKind::Unreadable,
+                                                 .words = statementRefusal({}, 200),
+                                                 .status = reply.status}));
+    });
 }
+
+const Api::ReadRule kChangeRule{
+    .refusal = Api::wordedBy({{u"not_super"_s, u"Править балансы может только супер-администратор."_s},
+                              {u"bad_sum"_s, u"Сумма должна быть не нулевой."_s}},
+                             u"Не удалось сохранить."_s),
+    .failure = Api::noConnectionText};
 
 } // namespace
 
@@ -81,47 +84,40 @@ std::optional<PotDetail> PotDetail::fromJson(const QJsonObject &json)
 
 namespace ApiClient {
 
-QCoro::Task<PotDetailResult> potDetail(QString key)
+QCoro::Task<Api::Result<PotDetail>> potDetail(QString key)
 {
-    const QStringList paths{u"/supply/pot?key="_s + Api::uriComponent(key),
-                            u"/supply/pot/"_s + Api::uriComponent(key)};
-    QString error;
-    for (const QString &path : paths) {
-        const Api::Reply reply = co_await Api::get(path, kPotTimeout);
-        std::optional<PotDetail> detail;
-        error = attemptError(reply, detail);
-        if (detail)
-            co_return PotDetailResult{std::move(detail), QString()};
-    }
-    co_return PotDetailResult{std::nullopt, error};
+    const Api::Reply first = co_await Api::get(u"/supply/pot?key="_s + Api::uriComponent(key), kPotTimeout);
+    if (auto detail = statementOf(first))
+        co_return detail;
+    const Api::Reply second = co_await Api::get(u"/supply/pot/"_s + Api::uriComponent(key), kPotTimeout);
+    co_return statementOf(second);
 }
 
-QCoro::Task<ActionResult> _potPost(QString path, Api::JsonBody fields, QString actorEmail)
+QCoro::Task<Api::Result<>> _potPost(QString path, Api::JsonBody fields, QString actorEmail)
 {
     fields.add(u"actorEmail"_s, actorEmail);
-    const Api::Reply reply = co_await Api::post(path, std::move(fields), kPotTimeout);
-    co_return ActionResult::from(reply, changeErrors(), u"Не удалось сохранить."_s);
+    co_return co_await Api::postAction(path, std::move(fields), kPotTimeout, kChangeRule);
 }
 
-QCoro::Task<ActionResult> potAdjust(QString key, QString summa, QString comment, QString actorEmail)
+QCoro::Task<Api::Result<>> potAdjust(QString key, QString summa, QString comment, QString actorEmail)
 {
     Api::JsonBody fields{{u"key"_s, key}, {u"summa"_s, summa}, {u"comment"_s, comment}};
     co_return co_await _potPost(u"/supply/pot/adjust"_s, std::move(fields), std::move(actorEmail));
 }
 
-QCoro::Task<ActionResult> potAdjustDelete(qint64 id, QString key, QString actorEmail)
+QCoro::Task<Api::Result<>> potAdjustDelete(qint64 id, QString key, QString actorEmail)
 {
     Api::JsonBody fields{{u"id"_s, id}, {u"key"_s, key}};
     co_return co_await _potPost(u"/supply/pot/adjust-delete"_s, std::move(fields), std::move(actorEmail));
 }
 
-QCoro::Task<ActionResult> potZero(QString key, QString actorEmail)
+QCoro::Task<Api::Result<>> potZero(QString key, QString actorEmail)
 {
     Api::JsonBody fields{{u"key"_s, key}};
     co_return co_await _potPost(u"/supply/pot/zero"_s, std::move(fields), std::move(actorEmail));
 }
 
-QCoro::Task<ActionResult> potZeroAll(QString actorEmail)
+QCoro::Task<Api::Result<>> potZeroAll(QString actorEmail)
 {
     co_return co_await _potPost(u"/supply/pot/zero-all"_s, Api::JsonBody{}, std::move(actorEmail));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/net/action_result.h"
 #include "core/net/api_json.h"
+#include "core/net/result.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -10,7 +10,6 @@
 #include <QCoro/QCoroTask>
 
 #include <optional>
-#include <utility>
 
 // One top-up of a supplier's balance, or one work paid from it: a supply task.
 struct PotEntry
@@ -53,19 +52,16 @@ struct PotDetail
     static std::optional<PotDetail> fromJson(const QJsonObject &json);
 };
 
-// The statement, or nothing and the Russian reason.
-using PotDetailResult = std::pair<std::optional<PotDetail>, QString>;
-
 namespace ApiClient {
 
-// Tries GET /supply/pot?key=… and then GET /supply/pot/<key>; the reason is that of the last attempt.
-QCoro::Task<PotDetailResult> potDetail(QString key);
+// Tries GET /supply/pot?key=… and then GET /supply/pot/<key>; the failure is that of the last attempt.
+QCoro::Task<Api::Result<PotDetail>> potDetail(QString key);
 // POSTs the fields with actorEmail added last.
-QCoro::Task<ActionResult> _potPost(QString path, Api::JsonBody fields, QString actorEmail);
+QCoro::Task<Api::Result<>> _potPost(QString path, Api::JsonBody fields, QString actorEmail);
 // summa: the signed amount with two decimals ("-5000.00").
-QCoro::Task<ActionResult> potAdjust(QString key, QString summa, QString comment, QString actorEmail);
-QCoro::Task<ActionResult> potAdjustDelete(qint64 id, QString key, QString actorEmail);
-QCoro::Task<ActionResult> potZero(QString key, QString actorEmail);
-QCoro::Task<ActionResult> potZeroAll(QString actorEmail);
+QCoro::Task<Api::Result<>> potAdjust(QString key, QString summa, QString comment, QString actorEmail);
+QCoro::Task<Api::Result<>> potAdjustDelete(qint64 id, QString key, QString actorEmail);
+QCoro::Task<Api::Result<>> potZero(QString key, QString actorEmail);
+QCoro::Task<Api::Result<>> potZeroAll(QString actorEmail);
 
 } // namespace ApiClient

@@ -112,12 +112,12 @@ QCoro::Task<> PotStatementScreen::_loadDetail()
     d->loading = true;
     d->error.clear();
     _detailView();
-    PotDetailResult result = co_await ApiClient::potDetail(key);
+    auto result = co_await ApiClient::potDetail(key);
     // Only the latest read is shown: an older answer arriving late never replaces a newer one.
     if (!self || !d->loads.isLatest(ticket))
         co_return;
-    d->detail = std::move(result.first);
-    d->error = result.second;
+    d->detail = result ? std::optional<PotDetail>(std::move(*result)) : std::nullopt;
+    d->error = result ? QString() : result.error().words;
     d->loading = false;
     _detailView();
 }
@@ -271,13 +271,13 @@ QCoro::Task<> PotStatementScreen::_zeroOne()
         u"ДА"_s);
     if (!yes || !self)
         co_return;
-    const ActionResult change = co_await ApiClient::potZero(key, email);
+    const Api::Result<> change = co_await ApiClient::potZero(key, email);
     if (!self)
         co_return;
-    if (change.ok)
+    if (change)
         changed();
     else
-        showMessage(this, change.error);
+        showMessage(this, change.error().words);
 }
 
 QCoro::Task<> PotStatementScreen::_adjustBalance()
@@ -293,24 +293,24 @@ QCoro::Task<> PotStatementScreen::_adjustBalance()
         showMessage(this, u"Сумма должна быть не нулевой."_s);
         co_return;
     }
-    const ActionResult change = co_await ApiClient::potAdjust(key, *summa, input->comment, email);
+    const Api::Result<> change = co_await ApiClient::potAdjust(key, *summa, input->comment, email);
     if (!self)
         co_return;
-    if (change.ok)
+    if (change)
         changed();
     else
-        showMessage(this, change.error);
+        showMessage(this, change.error().words);
 }
 
 QCoro::Task<> PotStatementScreen::_removeAdjust(qint64 id)
 {
     // Removing asks nothing: a removed adjustment is typed again in a moment, like a removed arrival record.
     const QPointer self(this);
-    const ActionResult change = co_await ApiClient::potAdjustDelete(id, key, email);
+    const Api::Result<> change = co_await ApiClient::potAdjustDelete(id, key, email);
     if (!self)
         co_return;
-    if (change.ok)
+    if (change)
         changed();
     else
-        showMessage(this, change.error);
+        showMessage(this, change.error().words);
 }

@@ -398,7 +398,8 @@ QCoro::Task<> ReportsScreen::_fetchSuggest(QString q)
     // Answers to text typed since are dropped: only the latest query's suggestions show.
     if (!self || !d->suggestLoads.isLatest(ticket))
         co_return;
-    d->suggest = std::move(items);
+    // A failed suggestion shows none: the box still runs the report typed.
+    d->suggest = items.value_or(QList<ReportSuggest>{});
     refreshSuggestions();
 }
 
@@ -428,16 +429,16 @@ QCoro::Task<> ReportsScreen::_run(QString text)
     refreshProject();
     const auto ticket = d->reportLoads.take();
     const QString actor = email;
-    const ListRead<DeskTask> result = co_await ApiClient::reportTasks(number, actor);
+    const auto result = co_await ApiClient::reportTasks(number, actor);
     // A report started since (Enter, a suggestion) owns the screen now.
     if (!self || !d->reportLoads.isLatest(ticket))
         co_return;
     d->running = false;
     d->hasRun = true;
-    d->reportModel.setTasks(result.items);
-    d->reportError = result.failed ? result.error : QString();
-    if (result.failed && !result.error.isEmpty())
-        QToast::err(this, result.error);
+    d->reportModel.setTasks(result.value_or(QList<DeskTask>{}));
+    d->reportError = result ? QString() : result.error().words;
+    if (!d->reportError.isEmpty())
+        QToast::err(this, d->reportError);
     refreshProject();
 }
 
@@ -582,15 +583,15 @@ QCoro::Task<> ReportsScreen::_loadAll(bool force)
     d->allError.clear();
     refreshAll();
     const QString actor = email;
-    ListRead<DeskTask> result = co_await ApiClient::reportAllTasks(actor);
+    auto result = co_await ApiClient::reportAllTasks(actor);
     if (!self)
         co_return;
     d->allLoading = false;
-    if (!result.failed) {
-        d->allModel.setTasks(std::move(result.items));
+    if (result) {
+        d->allModel.setTasks(std::move(*result));
         d->allLoaded = true;
     } else {
-        d->allError = result.error;
+        d->allError = result.error().words;
     }
     refreshAll();
 }

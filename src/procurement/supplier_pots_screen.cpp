@@ -109,10 +109,10 @@ QCoro::Task<> SupplierPotsScreen::_load()
     if (!self || !d->loads.isLatest(ticket))
         co_return;
     // A failed reload keeps the balances shown, marked; only a first load that failed shows no list.
-    d->failed = pots.failed;
-    d->answered = pots.answered;
-    if (!pots.failed)
-        d->pots = std::move(pots.items);
+    d->failed = !pots;
+    d->answered = !pots && pots.error().answered();
+    if (pots)
+        d->pots = std::move(*pots);
     d->loading = false;
     refresh();
 }
@@ -227,11 +227,11 @@ QCoro::Task<> SupplierPotsScreen::_zeroAll()
         u"ДА"_s);
     if (!yes || !self)
         co_return;
-    const ActionResult change = co_await ApiClient::potZeroAll(email);
+    const Api::Result<> change = co_await ApiClient::potZeroAll(email);
     if (!self)
         co_return;
-    if (!change.ok) {
-        showMessage(this, change.error);
+    if (!change) {
+        showMessage(this, change.error().words);
         co_return;
     }
     co_await _load();

@@ -1,10 +1,9 @@
 #include "procurement/supply_api.h"
 
-#include "core/net/answer_verdict.h"
+#include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
 #include "core/net/reply_failure.h"
 #include "core/records/list_answer.h"
-#include "core/records/list_read.h"
 #include "core/records/record_list.h"
 
 using namespace Qt::StringLiterals;
@@ -23,6 +22,26 @@ enum class CountRule {
     StrictOrRows // the key as a JSON integer when present (anything else fails the load), else the row count
 };
 
+// A grid's list: any status but 200 and any refusal say the list's own sentence; an answer that does not
+// read says the transport's words. `ok` need not be there, but one that is there and not true refuses: read
+// as no rows, a refusal would show an empty column.
+Api::ReadRule gridRule(const QString &statusText)
+{
+    return {.absentOkAccepts = true, .refusal = Api::wordedBy({}, statusText), .failure = Api::transportText};
+}
+
+// The report's lists and the arrived tasks must say ok; a refusal shows its code as it came.
+const Api::ReadRule kCodeRule{.missingCode = kRefused,
+                              .emptyCodeIsMissing = true,
+                              .refusal = [](const QString &code, int) { return code; },
+                              .failure = Api::transportText};
+
+// An answer that came and read, but whose list or count does not: worded as the list's failure.
+Api::Failure unreadableAs(const Api::Reply &reply, const QString &words)
+{
+    return {.kind = Api::FailureKind::Unreadable, .words = words, .status = reply.status};
+}
+
 std::optional<int> strictCount(const QJsonValue &value)
 {
     if (!value.isDouble())
@@ -33,126 +52,113 @@ std::optional<int> strictCount(const QJsonValue &value)
     return static_cast<int>(number);
 }
 
-QCoro::Task<SupplyListRead> fetchList(QString path, Api::Timeout timeout, QString key, CountRule rule,
-                                      QString statusText)
+std::optional<int> taskCountOf(const QJsonValue &count, CountRule rule, qsizetype rows)
+{
+    if (rule == CountRule::Lenient)
+        return Api::asInt32(count);
+    if (count.isUndefined())
+        return int(rows);
+    return strictCount(count);
+}
+
+QCoro::Task<Api::Result<SupplyList>> fetchList(QString path, Api::Timeout timeout, QString key,
+                                               CountRule countRule, QString statusText)
 {
     const Api::Reply reply = co_await Api::get(path, timeout);
-    const auto failed = [&reply](const QString &words) {
-        return answeredWhen(failedRead<SupplyListRead>(words), reply.completed);
-    };
+    const Api::ReadRule rule = gridRule(statusText);
     if (reply.completed && reply.status != 200)
-        co_return failed(statusText);
+        co_return Api::fail(Api::refusal({}, reply.status, rule));
     // The rows are read straight from the answer's bytes: a payment list runs to thousands of invoices.
     auto read = readListAnswer<SupplyRow>(reply.body, "rows"_L1);
     if (!read)
-        co_return failed(Api::transportText(reply));
-    // These lists do not need `ok`, but one that is there and not true refuses: read as no rows, a refusal
-    // would show an empty column.
-    if (!read->records || !Api::readVerdict(read->answer, {.absentOkAccepts = true}).ok)
-        co_return failed(statusText);
-    SupplyListRead data;
-    data.items = std::move(*read->records);
-    const QJsonValue count = read->answer.value(key);
-    if (rule == CountRule::Lenient) {
-        data.taskCount = Api::asInt32(count);
-    } else if (count.isUndefined()) {
-        data.taskCount = int(data.items.size());
-    } else if (const auto strict = strictCount(count)) {
-        data.taskCount = *strict;
-    } else {
-        co_return failed(statusText);
-    }
+        co_return Api::fail(Api::unreadable(reply, rule));
+    const QJsonValue ok = read->answer.value(u"ok");
+    if (!ok.isUndefined() && !Api::asFlag(ok))
+        co_return Api::fail(Api::refusal(read->answer, reply.status, rule));
+    if (!read->records)
+        co_return Api::fail(unreadableAs(reply, statusText));
+    SupplyList data{std::move(*read->records)};
+    const std::optional<int> count = taskCountOf(read->answer.value(key), countRule, data.items.size());
+    if (!count)
+        co_return Api::fail(unreadableAs(reply, statusText));
     // The header counts what the column shows: a count beside no rows would stand above an empty column.
-    if (data.items.isEmpty())
-        data.taskCount = 0;
+    data.taskCount = data.items.isEmpty() ? 0 : *count;
     co_return data;
 }
 
-QString refusalOf(const QJsonObject &answer)
+// The `rows` of an answer that must say ok; `malformed` words rows that do not read.
+template <typename Row>
+Api::Result<QList<Row>> acceptedRows(const Api::Reply &reply, const QString &malformed)
 {
-    return Api::readVerdict(answer, {.missingCode = kRefused, .emptyCodeIsMissing = true}).code;
-}
-
-// The `rows` of an answer that must say ok: the failure's text when no object came back, the refusal's code
-// when it refuses, `malformed` when the rows do not read.
-template <typename Row> ListRead<Row> acceptedRows(const Api::Reply &reply, const QString &malformed)
-{
-    const auto answer = reply.object();
-    if (!answer)
-        return failedRead<ListRead<Row>>(Api::transportText(reply));
-    if (!Api::readVerdict(*answer).ok)
-        return failedRead<ListRead<Row>>(refusalOf(*answer));
-    auto rows = readRecords<Row>(answer->value(u"rows"));
-    if (!rows)
-        return failedRead<ListRead<Row>>(malformed);
-    return {std::move(*rows), false, {}};
+    return Api::readObject(reply, kCodeRule)
+        .and_then([&](const QJsonObject &answer) -> Api::Result<QList<Row>> {
+            if (auto rows = readRecords<Row>(answer.value(u"rows")))
+                return std::move(*rows);
+            return Api::fail(unreadableAs(reply, malformed));
+        });
 }
 
 } // namespace
 
-QCoro::Task<SupplyListRead> fetchPlanOplat()
+QCoro::Task<Api::Result<SupplyList>> fetchPlanOplat()
 {
     return fetchList(u"/supply/plan-oplat"_s, kShortTimeout, u"taskCount"_s, CountRule::Lenient,
                      u"Ошибка загрузки данных снабжения."_s);
 }
 
-QCoro::Task<SupplyListRead> fetchFinance()
+QCoro::Task<Api::Result<SupplyList>> fetchFinance()
 {
     return fetchList(u"/supply/finance"_s, kLongTimeout, u"count"_s, CountRule::StrictOrRows,
                      u"Ошибка загрузки финансов."_s);
 }
 
-QCoro::Task<SupplyListRead> fetchPayments()
+QCoro::Task<Api::Result<SupplyList>> fetchPayments()
 {
     return fetchList(u"/supply/payments"_s, kLongTimeout, u"taskCount"_s, CountRule::StrictOrRows,
                      u"Ошибка загрузки раздела «Оплаты»."_s);
 }
 
-QCoro::Task<SupplyListRead> fetchRework()
+QCoro::Task<Api::Result<SupplyList>> fetchRework()
 {
     return fetchList(u"/supply/rework"_s, kLongTimeout, u"count"_s, CountRule::StrictOrRows,
                      u"Ошибка загрузки заказов в работе."_s);
 }
 
-QCoro::Task<SupplyListRead> fetchSentToday()
+QCoro::Task<Api::Result<SupplyList>> fetchSentToday()
 {
     return fetchList(u"/supply/sent-today"_s, kLongTimeout, u"count"_s, CountRule::StrictOrRows,
                      u"Ошибка загрузки отправленных на оплату."_s);
 }
 
-QCoro::Task<SupplyListRead> fetchPaid()
+QCoro::Task<Api::Result<SupplyList>> fetchPaid()
 {
     return fetchList(u"/supply/paid"_s, kLongTimeout, u"count"_s, CountRule::StrictOrRows,
                      u"Ошибка загрузки оплаченных счетов."_s);
 }
 
-QCoro::Task<SupplyListRead> fetchReportList(QString block)
+QCoro::Task<Api::Result<SupplyList>> fetchReportList(QString block)
 {
     const auto statusText = u"Ошибка загрузки списка задач отчёта."_s;
     // The block key is a path segment: one that held "/" or "?" would reach another address.
     const Api::Reply reply =
         co_await Api::get(u"/supply/report-list/"_s + Api::uriComponent(block), kLongTimeout);
     if (reply.completed && reply.status != 200)
-        co_return failedRead<SupplyListRead>(statusText);
-    ListRead<SupplyRow> rows = acceptedRows<SupplyRow>(reply, statusText);
-    if (rows.failed)
-        co_return failedRead<SupplyListRead>(rows.error);
-    SupplyListRead data;
-    data.items = std::move(rows.items);
-    data.taskCount = int(data.items.size());
-    co_return data;
+        co_return Api::fail(Api::refusal({}, reply.status, gridRule(statusText)));
+    co_return acceptedRows<SupplyRow>(reply, statusText).map([](QList<SupplyRow> rows) {
+        const int count = int(rows.size());
+        return SupplyList{std::move(rows), count};
+    });
 }
 
-QCoro::Task<PlanReportRead> fetchPlanReport()
+QCoro::Task<Api::Result<PlanReport>> fetchPlanReport()
 {
+    // The report's answer carries no `ok` and counts at any status; one that says `ok` false still refuses.
     const Api::Reply reply = co_await Api::get(u"/supply/plan-report"_s, kShortTimeout);
-    const auto answer = reply.object();
-    if (!answer)
-        co_return failedRead<PlanReportRead>(Api::transportText(reply));
-    co_return PlanReportRead{PlanReport::fromJson(*answer), false, {}};
+    co_return Api::readObject(reply, {.absentOkAccepts = true, .failure = Api::transportText})
+        .map(&PlanReport::fromJson);
 }
 
-QCoro::Task<ListRead<ArrivedUnpaidRow>> fetchArrivedUnpaid()
+QCoro::Task<Api::Result<QList<ArrivedUnpaidRow>>> fetchArrivedUnpaid()
 {
     const Api::Reply reply = co_await Api::get(u"/supply/arrived-unpaid"_s, kShortTimeout);
     co_return acceptedRows<ArrivedUnpaidRow>(reply, QString::fromUtf8(Api::kMalformed));

@@ -32,13 +32,14 @@ ChatMessage ChatMessage::fromJson(const QJsonObject &json)
 
 namespace ApiClient {
 
-QCoro::Task<ListRead<ChatMessage>> fetchChat(QString taskKey)
+QCoro::Task<Api::Result<QList<ChatMessage>>> fetchChat(QString taskKey)
 {
     const Api::Reply reply = co_await Api::get(u"/supply/chat/"_s + Api::uriComponent(taskKey), 30s);
-    co_return listReadOf(answerRecords<ChatMessage>(reply.object200(), u"messages", OddElements::Skip));
+    co_return readList<ChatMessage>(reply, u"messages", {.absentOkAccepts = true, .needs200 = true},
+                                    OddElements::Skip);
 }
 
-QCoro::Task<SupplyMoveResult> chatSend(QString taskKey, QString text, QString actorEmail)
+QCoro::Task<Api::Result<SupplyMoved>> chatSend(QString taskKey, QString text, QString actorEmail)
 {
     const Api::JsonBody body{{u"taskId"_s, taskKey}, {u"text"_s, text}, {u"actorEmail"_s, actorEmail}};
     co_return co_await postMove(u"/supply/chat-send"_s, body, 30s, u"Ошибка отправки"_s, {});

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/records/list_read.h"
+#include "core/net/result.h"
 #include "procurement/supply_moves_api.h"
 
 #include <QJsonObject>
@@ -31,10 +31,10 @@ struct ChatMessage
 
 namespace ApiClient {
 
-// GET /supply/chat/<key>: the messages, oldest first; marked failed when the request or the answer failed
-// (any status but 200 too, so that a bad reload never wipes the messages on screen).
-QCoro::Task<ListRead<ChatMessage>> fetchChat(QString taskKey);
-// POST /supply/chat-send: the answer's verdict on status 200.
-QCoro::Task<SupplyMoveResult> chatSend(QString taskKey, QString text, QString actorEmail);
+// GET /supply/chat/<key>: the messages, oldest first; a failure when the request or the answer failed (any
+// status but 200 too, so that a bad reload never wipes the messages on screen).
+QCoro::Task<Api::Result<QList<ChatMessage>>> fetchChat(QString taskKey);
+// POST /supply/chat-send: the answer's outcome on status 200.
+QCoro::Task<Api::Result<SupplyMoved>> chatSend(QString taskKey, QString text, QString actorEmail);
 
 } // namespace ApiClient

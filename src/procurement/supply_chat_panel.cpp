@@ -263,7 +263,7 @@ QCoro::Task<> SupplyChatPanel::loadChat()
         co_return;
     QPointer self(this);
     const auto ticket = m_loads.take();
-    ListRead<ChatMessage> messages = co_await ApiClient::fetchChat(m_taskId);
+    auto messages = co_await ApiClient::fetchChat(m_taskId);
     // A late answer for a task no longer shown, or after the panel closed, is dropped.
     if (!self || !m_loads.isLatest(ticket) || !m_open) {
         if (self)
@@ -271,8 +271,8 @@ QCoro::Task<> SupplyChatPanel::loadChat()
         co_return;
     }
     m_loading = false;
-    if (!messages.failed)
-        m_chat = std::move(messages.items);
+    if (messages)
+        m_chat = std::move(*messages);
     showMessages();
     Q_EMIT loadEnded();
 }
@@ -358,15 +358,15 @@ QCoro::Task<> SupplyChatPanel::sendChat()
     const auto answer = co_await ApiClient::chatSend(m_taskId, text, m_email);
     if (!self)
         co_return;
-    if (answer.ok) {
+    if (answer) {
         m_input->clear();
         QTimer::singleShot(Api::capped(kReloadAfterSend), this, [this] {
             if (m_open)
                 loadChat();
         });
     } else {
-        const QString failure = answer.reason == ActionResult::Reason::Refused ? answer.code : answer.error;
-        const bool noAccess = failure.contains(u"no_permission") || failure.contains(u"403");
+        const Api::Failure &failure = answer.error();
+        const bool noAccess = failure.code.contains(u"no_permission") || failure.status == 403;
         auto *bar = showMessage(this,
                                 noAccess ? u"Нет доступа к обсуждению: вашей учётной записи нет в списке "
                                            u"сотрудников. Обратитесь к администратору."_s

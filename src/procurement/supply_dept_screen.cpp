@@ -283,15 +283,17 @@ QCoro::Task<> SupplyDeptScreen::_load()
     // A load overtaken by a newer one leaves the lists to it.
     if (!self || !m_loads.isLatest(ticket))
         co_return;
-    if (!assignee.failed)
-        d->assigneeTasks = std::move(assignee.items);
-    if (!author.failed)
-        d->authorTasks = std::move(author.items);
-    d->assignee->setFailed(assignee.failed, assignee.answered);
-    d->author->setFailed(author.failed, author.answered);
+    if (assignee)
+        d->assigneeTasks = std::move(*assignee);
+    if (author)
+        d->authorTasks = std::move(*author);
+    const auto answered = [](const Api::Result<QList<DeskTask>> &read) {
+        return read || read.error().answered();
+    };
+    d->assignee->setFailed(!assignee, !assignee && answered(assignee));
+    d->author->setFailed(!author, !author && answered(author));
     // The archive holds both lists: it has no connection only when neither failure came with an answer.
-    d->archive->setFailed(assignee.failed || author.failed,
-                          (!assignee.failed || assignee.answered) && (!author.failed || author.answered));
+    d->archive->setFailed(!assignee || !author, answered(assignee) && answered(author));
     m_loading = false;
     refreshColumns();
     refreshBody();

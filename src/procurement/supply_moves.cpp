@@ -64,14 +64,14 @@ void SupplyMoves::tell(const QString &text, const QColor &color)
     }
 }
 
-void SupplyMoves::tellMoved(const SupplyMoveResult &answer, const QString &failure, const QString &done,
-                            const QColor &color)
+void SupplyMoves::tellMoved(const Api::Result<SupplyMoved> &answer, const QString &failure,
+                            const QString &done, const QColor &color)
 {
-    if (!answer.ok) {
+    if (!answer) {
         tell(failure, Theme::kAccent);
         return;
     }
-    tell(done.arg(answer.moved), color);
+    tell(done.arg(answer->moved), color);
     reload();
 }
 
@@ -101,10 +101,10 @@ QCoro::Task<> SupplyMoves::askOchorodnost(QList<MoveTarget> targets)
     const auto answer = co_await ApiClient::setOchorodnost(nums, *value, m_host.email);
     if (!self)
         co_return;
-    if (!answer.ok)
+    if (!answer)
         tell(u"Ошибка записи очерёдности."_s, Theme::kAccent);
     else
-        showQueuedSnack(answer.skipped);
+        showQueuedSnack(answer->skipped);
 }
 
 QCoro::Task<> SupplyMoves::confirmMoveToPay(QList<MoveTarget> targets)
@@ -165,7 +165,7 @@ QCoro::Task<> SupplyMoves::confirmFinanceApprove(QStringList taskIds)
     const auto answer = co_await ApiClient::financeApprove(taskIds, m_host.email);
     if (!self)
         co_return;
-    if (!answer.ok)
+    if (!answer)
         tell(u"Ошибка согласования."_s, Theme::kAccent);
     else
         showQueuedSnack();
@@ -210,16 +210,16 @@ QCoro::Task<> SupplyMoves::confirmPaymentDone(QStringList taskIds)
     const auto answer = co_await ApiClient::markPaid(taskIds, m_host.email);
     if (!self)
         co_return;
-    if (answer.reason == ActionResult::Reason::Refused) {
-        const bool noRight = answer.code == u"no_permission";
+    if (!answer && answer.error().refused()) {
+        const bool noRight = answer.error().code == u"no_permission";
         tell(noRight ? u"Нет права на отметку оплаты."_s : u"Не удалось отметить оплату."_s, Theme::kAccent);
         co_return;
     }
-    if (!answer.ok) {
+    if (!answer) {
         tell(u"Ошибка отметки оплаты."_s, Theme::kAccent);
         co_return;
     }
-    tell(u"Отмечено оплаченными: %1"_s.arg(answer.moved), Theme::kGreen);
+    tell(u"Отмечено оплаченными: %1"_s.arg(answer->moved), Theme::kGreen);
     reload();
 }
 
@@ -236,7 +236,7 @@ QCoro::Task<> SupplyMoves::askPaymentReturnReason(QStringList taskIds)
     const std::optional<QString> reason = co_await SupplyMoveDialogs::reason(m_host.screen, ask);
     if (!self || !reason)
         co_return;
-    const SupplyMoveResult answer = co_await ApiClient::paymentReturn(taskIds, m_host.email, *reason);
+    const auto answer = co_await ApiClient::paymentReturn(taskIds, m_host.email, *reason);
     if (!self)
         co_return;
     tellMoved(answer, u"Не удалось вернуть задачи"_s, u"Возвращено в согласование: %1"_s, Theme::kGreen);

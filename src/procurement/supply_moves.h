@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/net/result.h"
+
 #include <QColor>
 #include <QList>
 #include <QObject>
@@ -12,7 +14,7 @@
 #include <functional>
 
 class QWidget;
-struct SupplyMoveResult;
+struct SupplyMoved;
 
 // One invoice a payment-plan move acts on: its number as the grid shows it and its own row's task id.
 struct MoveTarget
@@ -52,7 +54,7 @@ public:
 private:
     void tell(const QString &text, const QColor &color);
     // A move that took the tasks at once: the failure in red, or `done` with the count moved and a reload.
-    void tellMoved(const SupplyMoveResult &answer, const QString &failure, const QString &done,
+    void tellMoved(const Api::Result<SupplyMoved> &answer, const QString &failure, const QString &done,
                    const QColor &color);
     void reload();
 

@@ -1,6 +1,5 @@
 #include "procurement/supply_moves_api.h"
 
-#include "core/net/answer_object.h"
 #include "core/net/reply_failure.h"
 
 #include <QJsonArray>
@@ -16,11 +15,8 @@ QJsonArray texts(const QStringList &list)
     return QJsonArray::fromStringList(list);
 }
 
-// A move answered by most moves: an answer without `ok` counts as done, only an explicit refusal refuses.
-const Api::AnswerRule kRefusalOnly{.absentOkAccepts = true};
-
 // Each move words its refusals itself.
-QString unworded(const QString &)
+QString unworded(const QString &, int)
 {
     return {};
 }
@@ -31,37 +27,45 @@ QString moveFailure(const Api::Reply &reply)
     return QString::fromUtf8(reply.completed ? Api::kMalformed : Api::kNoConnection);
 }
 
-SupplyMoveResult counted(const ActionResult &outcome, const QJsonObject &answer)
+// Most moves: an answer without `ok` counts as done, only an explicit refusal refuses.
+const Api::ReadRule kRefusalOnly{.absentOkAccepts = true};
+
+SupplyMoved counted(const QJsonObject &answer)
 {
-    return {outcome, Api::asInt32(answer.value(u"moved")), Api::asInt32(answer.value(u"skipped"))};
+    return {Api::asInt32(answer.value(u"moved")), Api::asInt32(answer.value(u"skipped"))};
 }
 
 } // namespace
 
-QCoro::Task<SupplyMoveResult> postMove(QString path, Api::JsonBody body, Api::Timeout timeout,
-                                       QString failure, Api::AnswerRule rule)
+QCoro::Task<Api::Result<SupplyMoved>> postMove(QString path, Api::JsonBody body, Api::Timeout timeout,
+                                               QString failure, Api::ReadRule rule)
 {
-    const Api::AnswerObject answer = co_await Api::postObject(path, body, timeout, moveFailure);
-    if (answer.answered && answer.status != 200)
-        co_return SupplyMoveResult{ActionResult::failed(true, u"%1 (%2)."_s.arg(failure).arg(answer.status))};
-    co_return counted(ActionResult::of(answer, unworded, rule), answer.object);
+    const Api::Reply reply = co_await Api::post(path, body, timeout);
+    // An error status is told with that status whatever its body: no answer of this move came back.
+    if (reply.completed && reply.status != 200)
+        co_return Api::fail({.kind = Api::FailureKind::Unreadable,
+                             .words = u"%1 (%2)."_s.arg(failure).arg(reply.status),
+                             .status = reply.status});
+    rule.refusal = unworded;
+    rule.failure = moveFailure;
+    co_return Api::readObject(reply, rule).map(counted);
 }
 
-QCoro::Task<SupplyMoveResult> setOchorodnost(QStringList nums, qint64 value, QString actorEmail)
+QCoro::Task<Api::Result<SupplyMoved>> setOchorodnost(QStringList nums, qint64 value, QString actorEmail)
 {
     const Api::JsonBody body{{u"nums"_s, texts(nums)}, {u"value"_s, value}, {u"actorEmail"_s, actorEmail}};
     co_return co_await postMove(u"/supply/set-ochorodnost"_s, body, 300s, u"Ошибка записи очерёдности"_s,
                                 kRefusalOnly);
 }
 
-QCoro::Task<SupplyMoveResult> quilmoToApproval(QStringList taskIds, QString actorEmail)
+QCoro::Task<Api::Result<SupplyMoved>> quilmoToApproval(QStringList taskIds, QString actorEmail)
 {
     const Api::JsonBody body{{u"taskIds"_s, texts(taskIds)}, {u"actorEmail"_s, actorEmail}};
     co_return co_await postMove(u"/supply/quilmo-to-approval"_s, body, 120s, u"Ошибка переноса"_s,
                                 kRefusalOnly);
 }
 
-QCoro::Task<SupplyMoveResult> quilmoRework(QStringList taskIds, QString reason, QString actorEmail)
+QCoro::Task<Api::Result<SupplyMoved>> quilmoRework(QStringList taskIds, QString reason, QString actorEmail)
 {
     const Api::JsonBody body{
         {u"taskIds"_s, texts(taskIds)}, {u"reason"_s, reason.trimmed()}, {u"actorEmail"_s, actorEmail}};
@@ -69,14 +73,15 @@ QCoro::Task<SupplyMoveResult> quilmoRework(QStringList taskIds, QString reason, 
                                 kRefusalOnly);
 }
 
-QCoro::Task<SupplyMoveResult> financeApprove(QStringList taskIds, QString actorEmail)
+QCoro::Task<Api::Result<SupplyMoved>> financeApprove(QStringList taskIds, QString actorEmail)
 {
     const Api::JsonBody body{{u"taskIds"_s, texts(taskIds)}, {u"actorEmail"_s, actorEmail}};
     co_return co_await postMove(u"/supply/finance-approve"_s, body, 300s, u"Ошибка согласования"_s,
                                 kRefusalOnly);
 }
 
-QCoro::Task<SupplyMoveResult> quilmoApprovalReturn(QStringList taskIds, QString reason, QString actorEmail)
+QCoro::Task<Api::Result<SupplyMoved>> quilmoApprovalReturn(QStringList taskIds, QString reason,
+                                                           QString actorEmail)
 {
     const Api::JsonBody body{
         {u"taskIds"_s, texts(taskIds)}, {u"reason"_s, reason.trimmed()}, {u"actorEmail"_s, actorEmail}};
@@ -84,21 +89,20 @@ QCoro::Task<SupplyMoveResult> quilmoApprovalReturn(QStringList taskIds, QString 
                                 kRefusalOnly);
 }
 
-QCoro::Task<SupplyMoveResult> markPaid(QStringList taskIds, QString actorEmail)
+QCoro::Task<Api::Result<SupplyMoved>> markPaid(QStringList taskIds, QString actorEmail)
 {
     const Api::JsonBody body{{u"taskIds"_s, texts(taskIds)}, {u"actorEmail"_s, actorEmail}};
     co_return co_await postMove(u"/supply/quilmo-mark-paid"_s, body, 300s, u"Ошибка отметки оплаты"_s, {});
 }
 
-QCoro::Task<SupplyMoveResult> paymentReturn(QStringList taskIds, QString actorEmail, QString reason)
+QCoro::Task<Api::Result<SupplyMoved>> paymentReturn(QStringList taskIds, QString actorEmail, QString reason)
 {
     const Api::JsonBody body{
         {u"actorEmail"_s, actorEmail}, {u"reason"_s, reason.trimmed()}, {u"taskIds"_s, texts(taskIds)}};
-    const Api::AnswerObject answer =
-        co_await Api::postObject(u"/supply/quilmo-payment-return"_s, body, 60s, Api::transportText);
-    // Whatever the status, the body tells the outcome; even the stand-in for no answer object is read as the
-    // refusal it is, never as a failed exchange.
-    co_return counted(ActionResult::of({.object = answer.object}, unworded), answer.object);
+    // Whatever the status, the body tells the outcome.
+    const auto answer = co_await Api::postObject(u"/supply/quilmo-payment-return"_s, body, 60s,
+                                                 {.refusal = unworded, .failure = Api::transportText});
+    co_return answer.map(counted);
 }
 
 } // namespace ApiClient

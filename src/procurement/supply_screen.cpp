@@ -348,7 +348,7 @@ QCoro::Task<> SupplyScreen::load()
 {
     QPointer self(this);
     const auto ticket = m_listLoads.take();
-    SupplyListRead result;
+    Api::Result<SupplyList> result;
     switch (mode) {
     case SupplyMode::reportList:
         result = co_await ApiClient::fetchReportList(reportBlock);
@@ -377,8 +377,8 @@ QCoro::Task<> SupplyScreen::load()
     if (!self || !m_listLoads.isLatest(ticket))
         co_return;
     s->loading = false;
-    if (!result.failed) {
-        s->data = SupplyData{result.taskCount, std::move(result.items)};
+    if (result) {
+        s->data = SupplyData{result->taskCount, std::move(result->items)};
         s->error.reset();
         showData();
     } else {
@@ -394,11 +394,11 @@ QCoro::Task<> SupplyScreen::loadReport()
     const auto result = co_await ApiClient::fetchPlanReport();
     if (!self || !m_reportLoads.isLatest(ticket))
         co_return;
-    if (!result.failed) {
-        s->report = result.report;
+    if (result) {
+        s->report = *result;
         s->reportError.clear();
     } else {
-        s->reportError = u"Не удалось получить отчёт: "_s + result.error;
+        s->reportError = u"Не удалось получить отчёт: "_s + result.error().words;
     }
     rebuildSidePanel();
 }
@@ -412,11 +412,11 @@ QCoro::Task<> SupplyScreen::loadArrived()
     if (!self || !m_arrivedLoads.isLatest(ticket))
         co_return;
     s->arrivedLoading = false;
-    if (!result.failed) {
-        s->arrived = result.items;
+    if (result) {
+        s->arrived = *result;
         s->arrivedError.clear();
     } else {
-        s->arrivedError = result.error;
+        s->arrivedError = result.error().words;
     }
     refreshBanner();
     if (s->panel == Panel::arrived)

@@ -1,7 +1,6 @@
 #include "procurement/task_lists_api.h"
 
-#include "core/net/action_result.h"
-#include "core/net/answer_verdict.h"
+#include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
 #include "core/net/reply_failure.h"
 #include "core/records/list_answer.h"
@@ -18,33 +17,36 @@ constexpr auto kReportTimeout = std::chrono::seconds(60);
 
 const auto kNoReportRight = u"Нет права на отчёты. Обратитесь к администратору."_s;
 
-// The tasks of a 200 answer with ok true; nothing for anything else. The list is read straight from the
-// answer's bytes: a department's list runs to thousands of tasks.
-std::optional<QList<DeskTask>> taskList(const Api::Reply &reply)
+// The department's lists need status 200 and `ok` true.
+const Api::ReadRule kListRule{.needs200 = true};
+
+// The tasks of an answer read by kListRule. The list is read straight from the answer's bytes: a
+// department's list runs to thousands of tasks.
+Api::Result<QList<DeskTask>> taskList(const Api::Reply &reply)
 {
-    if (!reply.ok200())
-        return std::nullopt;
-    auto read = readListAnswer<DeskTask>(reply.body, "tasks"_L1);
-    if (!read || !Api::readVerdict(read->answer).ok)
-        return std::nullopt;
-    return std::move(read->records);
+    auto read = reply.completed ? readListAnswer<DeskTask>(reply.body, "tasks"_L1) : std::nullopt;
+    if (!read)
+        return Api::fail(Api::unreadable(reply, kListRule));
+    if (!Api::asFlag(read->answer.value(u"ok")) || reply.status != 200)
+        return Api::fail(Api::refusal(read->answer, reply.status, kListRule));
+    if (!read->records)
+        return Api::fail(Api::unreadable(reply, kListRule));
+    return std::move(*read->records);
 }
 
-QCoro::Task<ListRead<DeskTask>> report(QString path, QString refusedText)
+// A report's answer counts at any status; an answer that does not read came from the server all the same:
+// "no connection" only when none came.
+QCoro::Task<Api::Result<QList<DeskTask>>> report(QString path, QString refusedText)
 {
     const Api::Reply reply = co_await Api::get(path, kReportTimeout);
-    const auto answer = reply.object();
-    // An answer that does not read came from the server all the same: "no connection" only when none came.
-    if (!answer)
-        co_return failedRead<ListRead<DeskTask>>(Api::failureText(reply));
-    const ActionResult result =
-        ActionResult::from(answer, {{u"no_permission"_s, kNoReportRight}}, refusedText);
-    if (!result.ok)
-        co_return failedRead<ListRead<DeskTask>>(result.error);
-    auto tasks = readRecords<DeskTask>(answer->value(u"tasks"));
-    if (!tasks)
-        co_return failedRead<ListRead<DeskTask>>(refusedText);
-    co_return listReadOf(std::move(tasks));
+    const Api::ReadRule rule{.refusal = Api::wordedBy({{u"no_permission"_s, kNoReportRight}}, refusedText)};
+    co_return Api::readObject(reply, rule)
+        .and_then([&](const QJsonObject &answer) -> Api::Result<QList<DeskTask>> {
+            if (auto tasks = readRecords<DeskTask>(answer.value(u"tasks")))
+                return std::move(*tasks);
+            return Api::fail(
+                {.kind = Api::FailureKind::Unreadable, .words = refusedText, .status = reply.status});
+        });
 }
 
 } // namespace
@@ -56,34 +58,34 @@ ReportSuggest ReportSuggest::fromJson(const QJsonObject &json)
 
 namespace ApiClient {
 
-QCoro::Task<ListRead<DeskTask>> fetchSupplyDept(QString email, QString role)
+QCoro::Task<Api::Result<QList<DeskTask>>> fetchSupplyDept(QString email, QString role)
 {
     const QString path =
         u"/supply-dept/tasks?email="_s + Api::uriComponent(email) + u"&role="_s + Api::uriComponent(role);
     const Api::Reply reply = co_await Api::get(path, kDeptTimeout);
-    co_return answeredWhen(listReadOf(taskList(reply)), reply.completed);
+    co_return taskList(reply);
 }
 
-QCoro::Task<ListRead<DeskTask>> fetchAccountingTasks()
+QCoro::Task<Api::Result<QList<DeskTask>>> fetchAccountingTasks()
 {
     const Api::Reply reply = co_await Api::get(u"/supply/accounting"_s, kAccountingTimeout);
-    co_return answeredWhen(listReadOf(taskList(reply)), reply.completed);
+    co_return taskList(reply);
 }
 
-QCoro::Task<QList<ReportSuggest>> reportSuggest(QString q)
+QCoro::Task<Api::Result<QList<ReportSuggest>>> reportSuggest(QString q)
 {
     const Api::Reply reply =
         co_await Api::get(u"/report/suggest?q="_s + Api::uriComponent(q), kSuggestTimeout);
-    co_return answerRecords<ReportSuggest>(reply.object200(), u"items").value_or(QList<ReportSuggest>{});
+    co_return readList<ReportSuggest>(reply, u"items", {.absentOkAccepts = true, .needs200 = true});
 }
 
-QCoro::Task<ListRead<DeskTask>> reportTasks(QString num, QString email)
+QCoro::Task<Api::Result<QList<DeskTask>>> reportTasks(QString num, QString email)
 {
     return report(u"/report/tasks?num="_s + Api::uriComponent(num) + u"&email="_s + Api::uriComponent(email),
                   u"Не удалось собрать отчёт."_s);
 }
 
-QCoro::Task<ListRead<DeskTask>> reportAllTasks(QString email)
+QCoro::Task<Api::Result<QList<DeskTask>>> reportAllTasks(QString email)
 {
     return report(u"/report/all-tasks?email="_s + Api::uriComponent(email),
                   u"Не удалось загрузить задачи."_s);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/net/result.h"
 #include "core/records/desk_task.h"
-#include "core/records/list_read.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -18,17 +18,16 @@ struct ReportSuggest
     static ReportSuggest fromJson(const QJsonObject &json);
 };
 
-// The task lists of procurement: the department board, accounting and the reports. The list reads are marked
-// failed on any failure (a malformed list included), so that a failure is never shown as a short list.
+// The task lists of procurement: the department board, accounting and the reports. The list reads fail on any
+// failure (a malformed list included), so that a failure is never shown as a short list.
 namespace ApiClient {
 
 // role: "assignee" or "author".
-QCoro::Task<ListRead<DeskTask>> fetchSupplyDept(QString email, QString role);
-QCoro::Task<ListRead<DeskTask>> fetchAccountingTasks();
-// Any failure gives an empty list.
-QCoro::Task<QList<ReportSuggest>> reportSuggest(QString q);
-// A report's tasks; a failure carries the Russian text of why there are none.
-QCoro::Task<ListRead<DeskTask>> reportTasks(QString num, QString email);
-QCoro::Task<ListRead<DeskTask>> reportAllTasks(QString email);
+QCoro::Task<Api::Result<QList<DeskTask>>> fetchSupplyDept(QString email, QString role);
+QCoro::Task<Api::Result<QList<DeskTask>>> fetchAccountingTasks();
+QCoro::Task<Api::Result<QList<ReportSuggest>>> reportSuggest(QString q);
+// A report's tasks; a failure's words say why there are none.
+QCoro::Task<Api::Result<QList<DeskTask>>> reportTasks(QString num, QString email);
+QCoro::Task<Api::Result<QList<DeskTask>>> reportAllTasks(QString email);
 
 } // namespace ApiClient

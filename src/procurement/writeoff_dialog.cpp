@@ -282,15 +282,15 @@ QCoro::Task<> WriteoffDialog::add()
     d->error.clear();
     setBusy(true);
     const QString wire = moneyToWire(amountText);
-    WriteoffResult result = co_await ApiClient::addWriteoff(
+    Api::Result<WriteoffAdded> result = co_await ApiClient::addWriteoff(
         d->task.id, wire, d->description->text().trimmed(), d->context.actorEmail);
     if (!self || !isVisible())
         co_return;
-    if (!result.ok && result.over) {
+    if (result && result->over) {
         setBusy(false);
         OverSchetWording wording{u"Сумма превышает счёт"_s, u"Уже внесено"_s, u"Вносим сейчас"_s,
                                  u"Проверьте, верно ли указаны приход и документы."_s};
-        const bool confirmed = co_await confirmOverSchet(this, *result.over, std::move(wording));
+        const bool confirmed = co_await confirmOverSchet(this, *result->over, std::move(wording));
         if (!self || !isVisible() || !confirmed)
             co_return;
         d->error.clear();
@@ -301,14 +301,14 @@ QCoro::Task<> WriteoffDialog::add()
             co_return;
     }
     d->busy = false;
-    if (result.ok) {
-        d->records = std::move(result.list);
+    if (result && !result->over) {
+        d->records = std::move(result->list);
         d->amount->clear();
         d->description->clear();
         if (d->context.onAdded)
             d->context.onAdded();
-    } else {
-        d->error = result.error;
+    } else if (!result) {
+        d->error = result.error().words;
     }
     rebuild();
 }
@@ -319,12 +319,12 @@ QCoro::Task<> WriteoffDialog::remove(qint64 writeoffId)
         co_return;
     const QPointer self(this);
     setBusy(true);
-    ListRead<WriteOff> removal = co_await ApiClient::deleteWriteoff(writeoffId, d->context.actorEmail);
+    auto removal = co_await ApiClient::deleteWriteoff(writeoffId, d->context.actorEmail);
     if (!self || !isVisible())
         co_return;
     d->busy = false;
-    if (!removal.failed)
-        d->records = std::move(removal.items);
+    if (removal)
+        d->records = std::move(*removal);
     rebuild();
 }
 
@@ -342,13 +342,12 @@ QCoro::Task<> _openWriteoffs(QWidget *screen, DeskTask task, WriteoffDialog::Con
     auto records = co_await ApiClient::writeoffs(task.id);
     if (!self)
         co_return;
-    if (records.failed) {
+    if (!records) {
         // Opening on an empty list would offer the whole invoice as the remainder again.
         QToast::err(screen, u"Не удалось загрузить записи по задаче. Проверьте связь с сервером."_s);
         co_return;
     }
-    QPointer dialog =
-        new WriteoffDialog(task, std::move(records.items), std::move(context), screen->window());
+    QPointer dialog = new WriteoffDialog(task, std::move(*records), std::move(context), screen->window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     openClosingOnOutsideClick(dialog, screen);
     co_await DialogClosed(dialog);

@@ -673,7 +673,7 @@ QCoro::Task<> ToPlanDialog::loadPots()
     if (!self)
         co_return;
     // The choice of balances simply stays empty when they cannot be read.
-    d->pots = std::move(pots.items);
+    d->pots = pots.value_or(QList<SupplierPot>{});
     d->potsLoading = false;
     refresh();
 }

@@ -23,15 +23,23 @@ LogiFields fields()
             {u"deadline"_s, u"2024-03-05"_s}, {u"dept"_s, u"Сервис"_s}, {u"comment"_s, QString()}};
 }
 
-// Runs one operation by name; answers ok and error.
-LogiResult run(const QString &op)
+// The outcome of an operation without its value.
+template <typename T> Api::Result<> outcome(const Api::Result<T> &result)
+{
+    if (!result)
+        return Api::fail(result.error());
+    return {};
+}
+
+// Runs one operation by name; answers its outcome.
+Api::Result<> run(const QString &op)
 {
     if (op == u"day")
-        return await(LogiApi::day(kActor, u"2024-03-05"_s));
+        return outcome(await(LogiApi::day(kActor, u"2024-03-05"_s)));
     if (op == u"byTask")
-        return await(LogiApi::byTask(kActor, 42));
+        return outcome(await(LogiApi::byTask(kActor, 42)));
     if (op == u"create")
-        return await(LogiApi::create(kActor, fields()));
+        return outcome(await(LogiApi::create(kActor, fields())));
     if (op == u"update")
         return await(LogiApi::update(kActor, 7, fields()));
     if (op == u"cancel")
@@ -45,8 +53,8 @@ LogiResult run(const QString &op)
     if (op == u"base")
         return await(LogiApi::setBase(kActor, 55.0, 83.0));
     if (op == u"plan")
-        return await(LogiApi::plan(kActor, {{55.0302, 82.9204}, {54.99, 82.87}}, true));
-    return await(LogiApi::suggest(kActor, u"Красный пр"_s));
+        return outcome(await(LogiApi::plan(kActor, {{55.0302, 82.9204}, {54.99, 82.87}}, true)));
+    return outcome(await(LogiApi::suggest(kActor, u"Красный пр"_s)));
 }
 
 } // namespace
@@ -121,7 +129,7 @@ void TestLogiApi::requests()
     QFETCH(QString, query);
     QFETCH(QByteArray, body);
     env.server.on(method, path, okAnswer());
-    QVERIFY(run(op).ok);
+    QVERIFY(run(op));
     const auto request = env.server.lastRequest(path);
     QVERIFY(request);
     QCOMPARE(request->method, method);
@@ -162,16 +170,16 @@ void TestLogiApi::dayAnswers()
     QFETCH(bool, ok);
     QFETCH(QString, error);
     env.server.on("GET", u"/logistics/list"_s, answer);
-    const LogiDayResult result = await(LogiApi::day(kActor, QString()));
-    QCOMPARE(result.ok, ok);
-    QCOMPARE(result.error, error);
-    QCOMPARE(result.day.has_value(), ok);
-    if (ok) {
-        QVERIFY(!result.day->base.set);
-        QCOMPARE(result.day->base.label, u"Завод"_s);
-        QVERIFY(!result.day->hasGeoStatus);
-        QVERIFY(result.day->pool.isEmpty());
+    const auto result = await(LogiApi::day(kActor, QString()));
+    QCOMPARE(result.has_value(), ok);
+    if (!ok) {
+        QCOMPARE(result.error().words, error);
+        return;
     }
+    QVERIFY(!result->base.set);
+    QCOMPARE(result->base.label, u"Завод"_s);
+    QVERIFY(!result->hasGeoStatus);
+    QVERIFY(result->pool.isEmpty());
 }
 
 void TestLogiApi::dayReadsRecords()
@@ -196,9 +204,9 @@ void TestLogiApi::dayReadsRecords()
                             {u"pool"_s, QJsonArray{QJsonObject{}, 7, u"x"_s, QJsonValue()}},
                             {u"route"_s, QJsonArray{full}},
                             {u"geoStatus"_s, QJsonValue()}}));
-    const LogiDayResult result = await(LogiApi::day(kActor, QString()));
-    QVERIFY(result.ok);
-    const LogiDay &day = *result.day;
+    const auto result = await(LogiApi::day(kActor, QString()));
+    QVERIFY(result);
+    const LogiDay &day = *result;
     QCOMPARE(day.today, u"2024-03-05"_s);
     QCOMPARE(day.date, u"2024-03-06"_s);
     QVERIFY(day.isLogist);
@@ -223,11 +231,11 @@ void TestLogiApi::dayReadsRecords()
                   okAnswer({{u"geoStatus"_s, QJsonObject{{u"ok"_s, false},
                                                          {u"date"_s, u"2024-03-01"_s},
                                                          {u"lastOk"_s, u"2024-02-01"_s}}}}));
-    const LogiDayResult geo = await(LogiApi::day(kActor, QString()));
-    QVERIFY(geo.day->geoInstalled);
-    QVERIFY(!geo.day->geoOk);
-    QCOMPARE(geo.day->geoDate, u"2024-03-01"_s);
-    QCOMPARE(geo.day->geoLastOk, u"2024-02-01"_s);
+    const auto geo = await(LogiApi::day(kActor, QString()));
+    QVERIFY(geo->geoInstalled);
+    QVERIFY(!geo->geoOk);
+    QCOMPARE(geo->geoDate, u"2024-03-01"_s);
+    QCOMPARE(geo->geoLastOk, u"2024-02-01"_s);
 }
 
 void TestLogiApi::planAnswers_data()
@@ -254,56 +262,54 @@ void TestLogiApi::planAnswers()
     QFETCH(int, orderSize);
     QFETCH(int, lineSize);
     env.server.on("POST", u"/logistics/plan"_s, okAnswer(fields));
-    const LogiPlanResult result = await(LogiApi::plan(kActor, {{55, 82}, {55.1, 82.1}}, false));
-    QCOMPARE(result.ok, ok);
-    QCOMPARE(result.plan.has_value(), ok);
+    const auto result = await(LogiApi::plan(kActor, {{55, 82}, {55.1, 82.1}}, false));
+    QCOMPARE(result.has_value(), ok);
     if (!ok) {
-        QCOMPARE(result.error, u"Нет связи с сервером."_s);
+        QCOMPARE(result.error().words, u"Нет связи с сервером."_s);
         return;
     }
-    QCOMPARE(result.plan->order.size(), orderSize);
-    QCOMPARE(result.plan->geometry.size(), lineSize);
+    QCOMPARE(result->order.size(), orderSize);
+    QCOMPARE(result->geometry.size(), lineSize);
     if (orderSize) {
-        QCOMPARE(result.plan->order, (QList<qint64>{0, 2, 1}));
-        QCOMPARE(result.plan->distance, 5300);
-        QCOMPARE(result.plan->geometry[1], (LogiPoint{55.1, 83}));
+        QCOMPARE(result->order, (QList<qint64>{0, 2, 1}));
+        QCOMPARE(result->distance, 5300);
+        QCOMPARE(result->geometry[1], (LogiPoint{55.1, 83}));
     }
 }
 
 void TestLogiApi::payloadsOnFailure()
 {
     env.server.on("POST", u"/logistics/create"_s, refusal(u"no_phone"_s, {{u"id"_s, 9}}));
-    const LogiCreateResult created = await(LogiApi::create(kActor, fields()));
-    QVERIFY(!created.ok);
-    QCOMPARE(created.id, 0);
-    QCOMPARE(created.error, u"Укажите телефон."_s);
+    const auto created = await(LogiApi::create(kActor, fields()));
+    QVERIFY(!created);
+    QCOMPARE(created.error().words, u"Укажите телефон."_s);
     env.server.on("POST", u"/logistics/create"_s, okAnswer({{u"id"_s, u"31"_s}}));
-    QCOMPARE(await(LogiApi::create(kActor, fields())).id, 31);
+    QCOMPARE(*await(LogiApi::create(kActor, fields())), 31);
 
     env.server.on("GET", u"/geo/suggest"_s,
                   refusal(u"geo_unavailable"_s, {{u"items"_s, QJsonArray{QJsonObject{}}}}));
-    const GeoSuggestResult failed = await(LogiApi::suggest(kActor, u"Ленина"_s));
-    QVERIFY(failed.items.isEmpty());
-    QCOMPARE(failed.error, u"Реестр адресов ещё не установлен (install_geo.sh)."_s);
+    const auto failed = await(LogiApi::suggest(kActor, u"Ленина"_s));
+    QVERIFY(!failed);
+    QCOMPARE(failed.error().words, u"Реестр адресов ещё не установлен (install_geo.sh)."_s);
     env.server.on("GET", u"/geo/suggest"_s, okAnswer({{u"items"_s, QJsonObject{}}}));
-    QCOMPARE(await(LogiApi::suggest(kActor, u"Ленина"_s)).error, u"Нет связи с сервером."_s);
+    QCOMPARE(await(LogiApi::suggest(kActor, u"Ленина"_s)).error().words, u"Нет связи с сервером."_s);
     env.server.on("GET", u"/geo/suggest"_s,
                   okAnswer({{u"items"_s, QJsonArray{1, QJsonObject{{u"label"_s, u"Ленина, 1"_s},
                                                                    {u"exact"_s, true},
                                                                    {u"streetOnly"_s, u"true"_s}}}}}));
-    const GeoSuggestResult hits = await(LogiApi::suggest(kActor, u"Ленина"_s));
-    QCOMPARE(hits.items.size(), 1);
-    QVERIFY(hits.items[0].exact);
-    QVERIFY(!hits.items[0].streetOnly);
+    const auto hits = await(LogiApi::suggest(kActor, u"Ленина"_s));
+    QCOMPARE(hits->size(), 1);
+    QVERIFY(hits->at(0).exact);
+    QVERIFY(!hits->at(0).streetOnly);
 
     env.server.on("GET", u"/logistics/by-task/5"_s, okAnswer({{u"item"_s, u"x"_s}, {u"canSend"_s, true}}));
-    const LogiTaskResult task = await(LogiApi::byTask(kActor, 5));
-    QVERIFY(task.info && !task.info->item && task.info->canSend && !task.info->canRecall);
+    const auto task = await(LogiApi::byTask(kActor, 5));
+    QVERIFY(task && !task->item && task->canSend && !task->canRecall);
 
     for (const Failure failure : {Failure::Refused, Failure::Silent}) {
         FailingServer failing(env.server, "POST", u"/logistics/cancel"_s, failure);
-        const LogiResult result = await(LogiApi::cancel(kActor, 1));
-        QVERIFY2(!result.ok && result.error == u"Нет связи с сервером.", failureName(failure));
+        const Api::Result<> result = await(LogiApi::cancel(kActor, 1));
+        QVERIFY2(!result && result.error().words == u"Нет связи с сервером.", failureName(failure));
     }
 }
 

@@ -78,17 +78,17 @@ void TestDeliveryApi::deliveryTasks()
                            QJsonObject{{u"id"_s, 6}, {u"status"_s, u"supply_done"_s}, {u"closedAt"_s, 99}}};
     env.server.on("GET", u"/supply/deliveries"_s, okAnswer({{u"tasks"_s, tasks}}));
     const auto read = await(ApiClient::fetchDeliveryTasks());
-    QVERIFY(!read.failed);
-    QCOMPARE(read.items.size(), 2);
-    QCOMPARE(read.items.at(0).deliveryPercent, 50);
-    QCOMPARE(read.items.at(0).summaScheta, 10000.0);
-    QCOMPARE(read.items.at(1).closedAt, 99);
+    QVERIFY(read);
+    QCOMPARE(read->size(), 2);
+    QCOMPARE(read->at(0).deliveryPercent, 50);
+    QCOMPARE(read->at(0).summaScheta, 10000.0);
+    QCOMPARE(read->at(1).closedAt, 99);
     const auto request = env.server.lastRequest(u"/supply/deliveries"_s);
     QVERIFY(request && request->query.isEmpty());
 
     env.server.on("GET", u"/supply/deliveries"_s, okAnswer());
     const auto none = await(ApiClient::fetchDeliveryTasks());
-    QVERIFY(!none.failed && none.items.isEmpty());
+    QVERIFY(none && none->isEmpty());
 }
 
 void TestDeliveryApi::deliveryTasksFail_data()
@@ -102,17 +102,17 @@ void TestDeliveryApi::deliveryTasksFail()
 {
     QFETCH(Answer, answer);
     env.server.on("GET", u"/supply/deliveries"_s, answer);
-    QVERIFY(await(ApiClient::fetchDeliveryTasks()).failed);
+    QVERIFY(!await(ApiClient::fetchDeliveryTasks()));
 }
 
 void TestDeliveryApi::deliveryPercent()
 {
     const auto refused = refusal(u"no_permission"_s);
     env.server.on("POST", u"/supply/set-delivery"_s, refused);
-    const Api::Verdict answer = await(ApiClient::setDeliveryPercent(7, 75, kActor));
-    QVERIFY(answer.readable);
-    QCOMPARE(answer.code, u"no_permission"_s);
-    QCOMPARE(answer.ok, false);
+    const Api::Result<> answer = await(ApiClient::setDeliveryPercent(7, 75, kActor));
+    QVERIFY(!answer);
+    QVERIFY(answer.error().refused());
+    QCOMPARE(answer.error().code, u"no_permission"_s);
     const auto request = env.server.lastRequest(u"/supply/set-delivery"_s);
     QVERIFY(request);
     QCOMPARE(request->headers.value("content-type"), "application/json");
@@ -131,7 +131,9 @@ void TestDeliveryApi::deliveryPercentFails()
 {
     QFETCH(Answer, answer);
     env.server.on("POST", u"/supply/set-delivery"_s, answer);
-    QVERIFY(!await(ApiClient::setDeliveryPercent(7, 0, kActor)).readable);
+    const Api::Result<> marked = await(ApiClient::setDeliveryPercent(7, 0, kActor));
+    QVERIFY(!marked);
+    QVERIFY(!marked.error().refused());
 }
 
 void TestDeliveryApi::writeoffList()
@@ -140,12 +142,12 @@ void TestDeliveryApi::writeoffList()
     env.server.on("GET", u"/supply/task/12/writeoffs"_s,
                   Answer::json(QJsonObject{{u"ok"_s, true}, {u"writeoffs"_s, kRecords}}, 404));
     const auto read = await(ApiClient::writeoffs(12));
-    QVERIFY(!read.failed);
-    checkRecords(read.items);
+    QVERIFY(read);
+    checkRecords(*read);
 
     env.server.on("GET", u"/supply/task/12/writeoffs"_s, okAnswer());
     const auto none = await(ApiClient::writeoffs(12));
-    QVERIFY(!none.failed && none.items.isEmpty());
+    QVERIFY(none && none->isEmpty());
 }
 
 void TestDeliveryApi::writeoffListFail_data()
@@ -157,15 +159,15 @@ void TestDeliveryApi::writeoffListFail()
 {
     QFETCH(Answer, answer);
     env.server.on("GET", u"/supply/task/12/writeoffs"_s, answer);
-    QVERIFY(await(ApiClient::writeoffs(12)).failed);
+    QVERIFY(!await(ApiClient::writeoffs(12)));
 }
 
 void TestDeliveryApi::removeWriteoff()
 {
     env.server.on("POST", u"/supply/writeoff/3/delete"_s, okAnswer({{u"writeoffs"_s, kRecords}}));
-    const ListRead<WriteOff> removal = await(ApiClient::deleteWriteoff(3, kActor));
-    QVERIFY(!removal.failed);
-    checkRecords(removal.items);
+    const auto removal = await(ApiClient::deleteWriteoff(3, kActor));
+    QVERIFY(removal);
+    checkRecords(*removal);
     const auto request = env.server.lastRequest(u"/supply/writeoff/3/delete"_s);
     QVERIFY(request);
     QCOMPARE(request->body, R"({"actorEmail":"buyer@quilmo.local"})");
@@ -180,9 +182,7 @@ void TestDeliveryApi::removeWriteoffFails()
 {
     QFETCH(Answer, answer);
     env.server.on("POST", u"/supply/writeoff/3/delete"_s, answer);
-    const ListRead<WriteOff> removal = await(ApiClient::deleteWriteoff(3, kActor));
-    QVERIFY(removal.failed);
-    QVERIFY(removal.items.isEmpty());
+    QVERIFY(!await(ApiClient::deleteWriteoff(3, kActor)));
 }
 
 void TestDeliveryApi::addBodies()
@@ -203,18 +203,17 @@ void TestDeliveryApi::addBodies()
 void TestDeliveryApi::addOk()
 {
     env.server.on("POST", u"/supply/task/12/writeoff"_s, okAnswer({{u"writeoffs"_s, kRecords}}));
-    const WriteoffResult added = await(ApiClient::addWriteoff(12, u"1.00"_s, {}, kActor));
-    QVERIFY(added.ok);
-    QVERIFY(added.error.isEmpty());
-    QVERIFY(!added.over);
-    checkRecords(added.list);
+    const auto added = await(ApiClient::addWriteoff(12, u"1.00"_s, {}, kActor));
+    QVERIFY(added);
+    QVERIFY(!added->over);
+    checkRecords(added->list);
 
     // The record is written even when the list comes back odd: no failure that would invite a second one.
     const QJsonArray odd{kRecords[0], kRecords[1], 7};
     env.server.on("POST", u"/supply/task/12/writeoff"_s, okAnswer({{u"writeoffs"_s, odd}}));
-    const WriteoffResult oddList = await(ApiClient::addWriteoff(12, u"1.00"_s, {}, kActor));
-    QVERIFY(oddList.ok);
-    checkRecords(oddList.list);
+    const auto oddList = await(ApiClient::addWriteoff(12, u"1.00"_s, {}, kActor));
+    QVERIFY(oddList && !oddList->over);
+    checkRecords(oddList->list);
 }
 
 void TestDeliveryApi::addOverSchet_data()
@@ -235,13 +234,12 @@ void TestDeliveryApi::addOverSchet()
     QFETCH(QJsonObject, figures);
     QFETCH(QList<double>, expected);
     env.server.on("POST", u"/supply/task/12/writeoff"_s, refusal(u"over_schet"_s, figures));
-    const WriteoffResult asked = await(ApiClient::addWriteoff(12, u"500.00"_s, {}, kActor));
-    QVERIFY(!asked.ok);
-    QVERIFY(asked.error.isEmpty());
-    QVERIFY(asked.list.isEmpty());
-    QVERIFY(asked.over);
-    const QList<double> read{asked.over->schet, asked.over->already, asked.over->adding, asked.over->willBe,
-                             asked.over->over};
+    const auto asked = await(ApiClient::addWriteoff(12, u"500.00"_s, {}, kActor));
+    QVERIFY(asked);
+    QVERIFY(asked->list.isEmpty());
+    QVERIFY(asked->over);
+    const OverSchet &over = *asked->over;
+    const QList<double> read{over.schet, over.already, over.adding, over.willBe, over.over};
     QCOMPARE(read, expected);
 }
 
@@ -269,11 +267,9 @@ void TestDeliveryApi::addErrors()
     QFETCH(Answer, answer);
     QFETCH(QString, error);
     env.server.on("POST", u"/supply/task/12/writeoff"_s, answer);
-    const WriteoffResult failed = await(ApiClient::addWriteoff(12, u"1.00"_s, {}, kActor));
-    QVERIFY(!failed.ok);
-    QVERIFY(!failed.over);
-    QVERIFY(failed.list.isEmpty());
-    QCOMPARE(failed.error, error);
+    const auto failed = await(ApiClient::addWriteoff(12, u"1.00"_s, {}, kActor));
+    QVERIFY(!failed);
+    QCOMPARE(failed.error().words, error);
 }
 
 QTEST_GUILESS_MAIN(TestDeliveryApi)

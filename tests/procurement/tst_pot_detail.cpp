@@ -17,7 +17,16 @@ const auto kActor = u"admin@quilmo.local"_s;
 const auto kKey = u"ООО «Металл»/1 ?x#y"_s;
 const auto kNoRoute = u"Сервер не знает этот раздел (404). Обновите серверную часть."_s;
 
-using Change = std::function<QCoro::Task<ActionResult>()>;
+using Change = std::function<QCoro::Task<Api::Result<>>()>;
+
+// The statement of the key and the failure's words ("" when it read), as the screen takes them.
+std::pair<std::optional<PotDetail>, QString> statementOf(const QString &key)
+{
+    auto read = await(ApiClient::potDetail(key));
+    if (!read)
+        return {std::nullopt, read.error().words};
+    return {std::move(*read), QString()};
+}
 
 QJsonObject statement()
 {
@@ -69,7 +78,7 @@ private:
 void TestPotDetail::readsStatement()
 {
     env.server.on("GET", u"/supply/pot"_s, Answer::json(statement()));
-    const auto [detail, error] = await(ApiClient::potDetail(kKey));
+    const auto [detail, error] = statementOf(kKey);
     QVERIFY(error.isEmpty());
     QVERIFY(detail);
     QCOMPARE(detail->key, kKey);
@@ -106,7 +115,7 @@ void TestPotDetail::secondAddressServes()
         secondPath = request.path;
         return Answer::json(QJsonObject{{u"ok"_s, true}, {u"supplier"_s, u"Б"_s}});
     });
-    const auto [detail, error] = await(ApiClient::potDetail(kKey));
+    const auto [detail, error] = statementOf(kKey);
     QVERIFY(detail);
     QVERIFY(error.isEmpty());
     QCOMPARE(detail->supplier, u"Б"_s);
@@ -138,7 +147,7 @@ void TestPotDetail::bothFail()
     env.server.on("GET", u"/supply/pot"_s, Answer::json(QJsonObject{}, 404));
     env.server.on("GET", u"/supply/pot/k1"_s, second);
     env.server.clearRequests();
-    const auto [detail, reason] = await(ApiClient::potDetail(u"k1"_s));
+    const auto [detail, reason] = statementOf(u"k1"_s);
     QVERIFY(!detail);
     QCOMPARE(reason, error);
     QCOMPARE(env.server.requestsTo(u"/supply/pot/k1"_s).size(), 1);
@@ -171,9 +180,8 @@ void TestPotDetail::changeBodies()
     QFETCH(QString, path);
     QFETCH(QByteArray, body);
     env.server.on("POST", path, okAnswer());
-    const ActionResult result = await(change());
-    QVERIFY(result.ok);
-    QVERIFY(result.error.isEmpty());
+    const Api::Result<> result = await(change());
+    QVERIFY(result);
     const auto request = env.server.lastRequest(path);
     QVERIFY(request);
     QCOMPARE(request->headers.value("content-type"), "application/json");
@@ -200,9 +208,9 @@ void TestPotDetail::changeErrors()
     QFETCH(Answer, answer);
     QFETCH(QString, error);
     env.server.on("POST", u"/supply/pot/zero-all"_s, answer);
-    const ActionResult result = await(ApiClient::potZeroAll(kActor));
-    QVERIFY(!result.ok);
-    QCOMPARE(result.error, error);
+    const Api::Result<> result = await(ApiClient::potZeroAll(kActor));
+    QVERIFY(!result);
+    QCOMPARE(result.error().words, error);
 }
 
 QTEST_GUILESS_MAIN(TestPotDetail)

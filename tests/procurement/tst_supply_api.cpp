@@ -1,4 +1,11 @@
+#include "core/records/supplier_pot.h"
+#include "logistics/logi_api.h"
+#include "procurement/delivery_api.h"
+#include "procurement/doc_panel_api.h"
+#include "procurement/pot_detail.h"
 #include "procurement/supply_api.h"
+#include "procurement/supply_chat_api.h"
+#include "procurement/task_lists_api.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
 
@@ -41,7 +48,7 @@ Answer rowsAnswer(const QJsonArray &rows, QJsonObject extra = {})
 }
 
 // Runs a list operation by its path.
-SupplyListRead fetchByPath(const QString &path)
+Api::Result<SupplyList> fetchByPath(const QString &path)
 {
     if (path == u"/supply/plan-oplat")
         return await(ApiClient::fetchPlanOplat());
@@ -56,6 +63,113 @@ SupplyListRead fetchByPath(const QString &path)
     if (path == u"/supply/paid")
         return await(ApiClient::fetchPaid());
     return await(ApiClient::fetchReportList(path.mid(QStringLiteral("/supply/report-list/").size())));
+}
+
+// How many records a read came to. A grid counts its header's number too: neither may stand above an empty
+// column.
+template <typename T> Api::Result<qsizetype> counted(const Api::Result<QList<T>> &read)
+{
+    return read.map([](const QList<T> &records) { return records.size(); });
+}
+
+Api::Result<qsizetype> countedGrid(const QString &path)
+{
+    return fetchByPath(path).map([](const SupplyList &list) { return list.items.size() + list.taskCount; });
+}
+
+// One reader of procurement or logistics: where its answer is served, the list the bent rows bend, one
+// element of that list, and what it read.
+struct Reader
+{
+    QByteArray method;
+    QStringList paths;
+    QString key;
+    QJsonValue element;
+    std::function<Api::Result<qsizetype>()> read;
+};
+
+QList<std::pair<const char *, Reader>> readers()
+{
+    const auto actor = u"buyer@quilmo.local"_s;
+    const QJsonObject record{{u"id"_s, 1}};
+    QList<std::pair<const char *, Reader>> all;
+    for (const char *path : {"/supply/plan-oplat", "/supply/finance", "/supply/payments", "/supply/rework",
+                             "/supply/sent-today", "/supply/paid", "/supply/report-list/vPlane"})
+        all.append({path, {"GET", {QString::fromLatin1(path)}, u"rows"_s, sampleRow(), [path] {
+                               return countedGrid(QString::fromLatin1(path));
+                           }}});
+    all.append({"arrived unpaid", {"GET", {u"/supply/arrived-unpaid"_s}, u"rows"_s, sampleRow(), [] {
+                                       return counted(await(ApiClient::fetchArrivedUnpaid()));
+                                   }}});
+    all.append({"chat", {"GET", {u"/supply/chat/k"_s}, u"messages"_s, record, [] {
+                             return counted(await(ApiClient::fetchChat(u"k"_s)));
+                         }}});
+    all.append({"deliveries", {"GET", {u"/supply/deliveries"_s}, u"tasks"_s, record, [] {
+                                   return counted(await(ApiClient::fetchDeliveryTasks()));
+                               }}});
+    all.append({"writeoffs", {"GET", {u"/supply/task/12/writeoffs"_s}, u"writeoffs"_s, record, [] {
+                                  return counted(await(ApiClient::writeoffs(12)));
+                              }}});
+    all.append(
+        {"writeoff removal", {"POST", {u"/supply/writeoff/3/delete"_s}, u"writeoffs"_s, record, [actor] {
+                                  return counted(await(ApiClient::deleteWriteoff(3, actor)));
+                              }}});
+    all.append({"department", {"GET", {u"/supply-dept/tasks"_s}, u"tasks"_s, record, [actor] {
+                                   return counted(await(ApiClient::fetchSupplyDept(actor, u"assignee"_s)));
+                               }}});
+    all.append({"accounting", {"GET", {u"/supply/accounting"_s}, u"tasks"_s, record, [] {
+                                   return counted(await(ApiClient::fetchAccountingTasks()));
+                               }}});
+    all.append({"report suggestions", {"GET", {u"/report/suggest"_s}, u"items"_s, record, [] {
+                                           return counted(await(ApiClient::reportSuggest(u"49"_s)));
+                                       }}});
+    all.append({"project report", {"GET", {u"/report/tasks"_s}, u"tasks"_s, record, [actor] {
+                                       return counted(await(ApiClient::reportTasks(u"490"_s, actor)));
+                                   }}});
+    all.append({"all tasks report", {"GET", {u"/report/all-tasks"_s}, u"tasks"_s, record, [actor] {
+                                         return counted(await(ApiClient::reportAllTasks(actor)));
+                                     }}});
+    all.append({"files by number", {"GET", {u"/supply/files/9"_s}, u"files"_s, record, [] {
+                                        return counted(await(ApiClient::fetchTaskFiles(u"9"_s)));
+                                    }}});
+    all.append({"files by key", {"GET", {u"/supply/files-by-id/k"_s}, u"files"_s, record, [] {
+                                     return counted(await(ApiClient::fetchTaskFilesById(u"k"_s)));
+                                 }}});
+    all.append({"desk task files", {"GET", {u"/desk/task/5/files"_s}, u"files"_s, record, [] {
+                                        return counted(await(ApiClient::fetchQuilmoTaskFiles(5)));
+                                    }}});
+    all.append({"balances", {"GET", {u"/supply/pots"_s}, u"pots"_s, record, [] {
+                                 return counted(await(ApiClient::supplierPots()));
+                             }}});
+    all.append(
+        {"balance statement", {"GET", {u"/supply/pot"_s, u"/supply/pot/k"_s}, u"inflows"_s, record, [] {
+                                   return await(ApiClient::potDetail(u"k"_s)).map([](const PotDetail &d) {
+                                       return d.inflows.size();
+                                   });
+                               }}});
+    all.append(
+        {"logistics day", {"GET", {u"/logistics/list"_s}, u"pool"_s, record, [actor] {
+                               return await(LogiApi::day(actor, QString())).map([](const LogiDay &day) {
+                                   return day.pool.size();
+                               });
+                           }}});
+    all.append({"route plan", {"POST", {u"/logistics/plan"_s}, u"order"_s, 1, [actor] {
+                                   return await(LogiApi::plan(actor, {{55, 82}, {55.1, 82.1}}, false))
+                                       .map([](const LogiPlan &plan) { return plan.order.size(); });
+                               }}});
+    all.append({"address suggestions", {"GET", {u"/geo/suggest"_s}, u"items"_s, record, [actor] {
+                                            return counted(await(LogiApi::suggest(actor, u"Ленина"_s)));
+                                        }}});
+    return all;
+}
+
+Reader readerNamed(const QString &name)
+{
+    for (const auto &[readerName, reader] : readers()) {
+        if (name == QLatin1StringView(readerName))
+            return reader;
+    }
+    return {};
 }
 
 } // namespace
@@ -92,9 +206,9 @@ void TestSupplyApi::rowReadsLeniently()
     env.server.on("GET", u"/supply/plan-oplat"_s,
                   rowsAnswer({sampleRow(), QJsonObject{}}, {{u"taskCount"_s, 7}}));
     const auto result = await(ApiClient::fetchPlanOplat());
-    QVERIFY(!result.failed);
-    QCOMPARE(result.taskCount, 7);
-    const SupplyRow &row = result.items.at(0);
+    QVERIFY(result);
+    QCOMPARE(result->taskCount, 7);
+    const SupplyRow &row = result->items.at(0);
     QCOMPARE(row.ochorodnost, u"3"_s);
     QCOMPARE(row.quilmoNum, u"1201"_s);
     QVERIFY(!row.deadlineMs.has_value());
@@ -106,7 +220,7 @@ void TestSupplyApi::rowReadsLeniently()
     QVERIFY(!row.fromApproval);
     QVERIFY(row.isBalance);
     QCOMPARE(row.currency, u"RUB"_s);
-    const SupplyRow &blank = result.items.at(1);
+    const SupplyRow &blank = result->items.at(1);
     QVERIFY(blank.proektyAll.isEmpty());
     QVERIFY(!blank.createdAtMs);
     QCOMPARE(blank.currency, u"RUB"_s);
@@ -144,9 +258,9 @@ void TestSupplyApi::counts()
     QFETCH(int, expected);
     env.server.on("GET", path, rowsAnswer({sampleRow(), sampleRow()}, extra));
     const auto result = fetchByPath(path);
-    QVERIFY2(!result.failed, qPrintable(result.error));
-    QCOMPARE(result.taskCount, expected);
-    QCOMPARE(result.items.size(), 2);
+    QVERIFY2(result, qPrintable(result ? QString() : result.error().words));
+    QCOMPARE(result->taskCount, expected);
+    QCOMPARE(result->items.size(), 2);
 }
 
 void TestSupplyApi::malformedListsFail_data()
@@ -185,34 +299,39 @@ void TestSupplyApi::malformedListsFail()
     QFETCH(QString, error);
     env.server.on("GET", path, answer);
     const auto result = fetchByPath(path);
-    QVERIFY(result.failed);
-    QCOMPARE(result.error, error);
+    QVERIFY(!result);
+    QVERIFY(result.error().answered());
+    QCOMPARE(result.error().words, error);
 }
 
-// The grids read the status and the rows; `ok` that is there and not true still refuses, and a refusal is
-// never an empty column.
+// Every list and object reader of procurement and logistics, bent as a faulty or hostile server would: a
+// refusal or an answer that does not read is a failure in words, never an empty list; a list null beside
+// `ok` true is the empty list. (The grids need no `ok`, but one that is there and not true still refuses.)
 void TestSupplyApi::bentAnswers_data()
 {
-    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("reader");
     addBentAnswerColumns();
-    for (const QString &path : {u"/supply/plan-oplat"_s, u"/supply/finance"_s, u"/supply/payments"_s,
-                                u"/supply/rework"_s, u"/supply/sent-today"_s, u"/supply/paid"_s})
-        addBentAnswerRows(qPrintable(path), path, u"rows"_s, sampleRow());
+    for (const auto &[name, reader] : readers())
+        addBentAnswerRows(name, QString::fromLatin1(name), reader.key, reader.element);
 }
 
 void TestSupplyApi::bentAnswers()
 {
-    QFETCH(QString, path);
+    QFETCH(QString, reader);
     QFETCH(Answer, answer);
     QFETCH(bool, fails);
     QFETCH(bool, answered);
-    env.server.on("GET", path, answer);
-    const SupplyListRead read = fetchByPath(path);
-    QCOMPARE(read.failed, fails);
-    QCOMPARE(read.answered, answered);
-    QVERIFY(read.items.isEmpty());
-    QCOMPARE(read.taskCount, 0);
-    QCOMPARE(read.error.isEmpty(), !fails);
+    const Reader named = readerNamed(reader);
+    for (const QString &path : named.paths)
+        env.server.on(named.method, path, answer);
+    const Api::Result<qsizetype> read = named.read();
+    QCOMPARE(!read, fails);
+    if (fails) {
+        QCOMPARE(read.error().answered(), answered);
+        QVERIFY(!read.error().words.isEmpty());
+    } else {
+        QCOMPARE(*read, 0);
+    }
 }
 
 // The header counts what the column shows: a count beside no rows is none.
@@ -222,9 +341,9 @@ void TestSupplyApi::noRowsCountNone()
                   okAnswer({{u"rows"_s, QJsonValue::Null}, {u"taskCount"_s, 101}}));
     env.server.on("GET", u"/supply/finance"_s, okAnswer({{u"count"_s, 7}}));
     for (const QString &path : {u"/supply/plan-oplat"_s, u"/supply/finance"_s}) {
-        const SupplyListRead read = fetchByPath(path);
-        QVERIFY(!read.failed);
-        QCOMPARE(read.taskCount, 0);
+        const auto read = fetchByPath(path);
+        QVERIFY(read);
+        QCOMPARE(read->taskCount, 0);
     }
 }
 
@@ -244,14 +363,15 @@ void TestSupplyApi::transportFailures()
     QFETCH(QString, path);
     QFETCH(Failure, failure);
     FailingServer failing(env.server, "GET", path, failure);
-    QString error;
+    Api::Failure failed;
     if (path == u"/supply/plan-report")
-        error = await(ApiClient::fetchPlanReport()).error;
+        failed = await(ApiClient::fetchPlanReport()).error();
     else if (path == u"/supply/arrived-unpaid")
-        error = await(ApiClient::fetchArrivedUnpaid()).error;
+        failed = await(ApiClient::fetchArrivedUnpaid()).error();
     else
-        error = fetchByPath(path).error;
-    QVERIFY(!error.isEmpty());
+        failed = fetchByPath(path).error();
+    QVERIFY(!failed.words.isEmpty());
+    QCOMPARE(failed.answered(), failure == Failure::JsonArray);
 }
 
 void TestSupplyApi::reportListRefusals_data()
@@ -270,8 +390,11 @@ void TestSupplyApi::reportListRefusals()
     QFETCH(QString, error);
     env.server.on("GET", u"/supply/report-list/vOplate"_s, Answer::json(answer));
     env.server.on("GET", u"/supply/arrived-unpaid"_s, Answer::json(answer));
-    QCOMPARE(await(ApiClient::fetchReportList(u"vOplate"_s)).error, error);
-    QCOMPARE(await(ApiClient::fetchArrivedUnpaid()).error, error);
+    for (const Api::Failure &failure : {await(ApiClient::fetchReportList(u"vOplate"_s)).error(),
+                                        await(ApiClient::fetchArrivedUnpaid()).error()}) {
+        QVERIFY(failure.refused());
+        QCOMPARE(failure.words, error);
+    }
 }
 
 void TestSupplyApi::reportListBlockIsOneSegment()
@@ -279,9 +402,9 @@ void TestSupplyApi::reportListBlockIsOneSegment()
     env.server.onPrefix("GET", u"/supply/report-list/"_s, [](const LocalServer::Request &) {
         return Answer::json(QJsonObject{{u"ok"_s, true}, {u"rows"_s, QJsonArray{}}});
     });
-    QVERIFY(!await(ApiClient::fetchReportList(QString())).failed);
+    QVERIFY(await(ApiClient::fetchReportList(QString())));
     QCOMPARE(env.server.requests().last().path, u"/supply/report-list/"_s);
-    QVERIFY(!await(ApiClient::fetchReportList(u"a/b?c"_s)).failed);
+    QVERIFY(await(ApiClient::fetchReportList(u"a/b?c"_s)));
     QCOMPARE(env.server.requests().last().path, u"/supply/report-list/a/b?c"_s);
     QVERIFY(env.server.requests().last().query.isEmpty());
 }
@@ -298,16 +421,20 @@ void TestSupplyApi::planReportBlocks()
     // Any status: the body is the report.
     env.server.on("GET", u"/supply/plan-report"_s, Answer::json(answer, 500));
     const auto result = await(ApiClient::fetchPlanReport());
-    QVERIFY(!result.failed);
-    QCOMPARE(result.report.vRabote.count, 0);
-    QVERIFY(result.report.vRabote.byCurrency.isEmpty());
-    QCOMPARE(result.report.vPlane.count, 5);
-    QCOMPARE(result.report.vPlane.byCurrency.size(), 2);
-    QCOMPARE(result.report.vPlane.byCurrency[0].currency, u"RUB"_s);
-    QCOMPARE(result.report.vPlane.byCurrency[0].totalScheta, 100.0);
-    QCOMPARE(result.report.vPlane.byCurrency[1].currency, u"USD"_s);
-    QCOMPARE(result.report.vPlane.byCurrency[1].totalKOplate, 7.5);
-    QCOMPARE(result.report.paidNoArrival.count, 2);
+    QVERIFY(result);
+    QCOMPARE(result->vRabote.count, 0);
+    QVERIFY(result->vRabote.byCurrency.isEmpty());
+    QCOMPARE(result->vPlane.count, 5);
+    QCOMPARE(result->vPlane.byCurrency.size(), 2);
+    QCOMPARE(result->vPlane.byCurrency[0].currency, u"RUB"_s);
+    QCOMPARE(result->vPlane.byCurrency[0].totalScheta, 100.0);
+    QCOMPARE(result->vPlane.byCurrency[1].currency, u"USD"_s);
+    QCOMPARE(result->vPlane.byCurrency[1].totalKOplate, 7.5);
+    QCOMPARE(result->paidNoArrival.count, 2);
+    // The report carries no `ok`; one that says false is a refusal, not a report of nothing.
+    env.server.on("GET", u"/supply/plan-report"_s, Answer::json(QJsonObject{{u"ok"_s, false}}));
+    const auto refused = await(ApiClient::fetchPlanReport());
+    QVERIFY(!refused && refused.error().refused());
 }
 
 void TestSupplyApi::arrivedUnpaid_data()
@@ -330,14 +457,14 @@ void TestSupplyApi::arrivedUnpaid()
     QFETCH(int, rows);
     env.server.on("GET", u"/supply/arrived-unpaid"_s, answer);
     const auto result = await(ApiClient::fetchArrivedUnpaid());
-    QCOMPARE(!result.failed, rows >= 0);
+    QCOMPARE(result.has_value(), rows >= 0);
     if (rows < 0)
         return;
-    QCOMPARE(result.items.size(), rows);
+    QCOMPARE(result->size(), rows);
     if (rows > 0) {
-        QCOMPARE(result.items.at(0).quilmoNum, u"1204"_s);
-        QCOMPARE(result.items.at(0).deliveryPercent, 150);
-        QCOMPARE(result.items.at(0).currency, u"RUB"_s);
+        QCOMPARE(result->at(0).quilmoNum, u"1204"_s);
+        QCOMPARE(result->at(0).deliveryPercent, 150);
+        QCOMPARE(result->at(0).currency, u"RUB"_s);
     }
 }
 

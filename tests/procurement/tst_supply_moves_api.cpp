@@ -10,18 +10,18 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
-using Reason = ActionResult::Reason;
+using Kind = Api::FailureKind;
 
 Q_DECLARE_METATYPE(Failure)
-Q_DECLARE_METATYPE(ActionResult::Reason)
+Q_DECLARE_METATYPE(Api::FailureKind)
 
 namespace {
 
 const QStringList kIds{u"quilmo_1"_s, u"ext-2"_s};
 const auto kEmail = u"finance@quilmo.local"_s;
 
-// Runs the move sent to path with the fixed arguments; paymentReturn's answer comes back as a success.
-SupplyMoveResult runMove(const QString &path)
+// Runs the move sent to path with the fixed arguments.
+Api::Result<SupplyMoved> runMove(const QString &path)
 {
     if (path == u"/supply/set-ochorodnost")
         return await(ApiClient::setOchorodnost({u"101"_s, u"С-2"_s}, -3, kEmail));
@@ -54,8 +54,8 @@ private Q_SLOTS:
     void statusFails();
     void transportFails_data();
     void transportFails();
-    void paymentReturnNeverFails_data();
-    void paymentReturnNeverFails();
+    void paymentReturnReadsAnyStatus_data();
+    void paymentReturnReadsAnyStatus();
     void chatRead();
 
 private:
@@ -102,8 +102,8 @@ void TestSupplyMovesApi::requests()
     QFETCH(QByteArray, body);
     env.server.on("POST", path, Answer::json(QJsonObject{{u"ok"_s, true}, {u"moved"_s, 2}}));
     const auto result = runMove(path);
-    QVERIFY(result.ok);
-    QCOMPARE(result.moved, 2);
+    QVERIFY(result);
+    QCOMPARE(result->moved, 2);
     const auto request = env.server.lastRequest(path);
     QVERIFY(request);
     QCOMPARE(request->method, QByteArray("POST"));
@@ -131,57 +131,64 @@ void TestSupplyMovesApi::statusFails()
     QFETCH(QString, error);
     env.server.on("POST", path, Answer::json(QJsonObject{{u"ok"_s, true}}, 500));
     const auto result = runMove(path);
-    QCOMPARE(result.reason, Reason::Unreadable);
-    QCOMPARE(result.error, error);
+    QVERIFY(!result);
+    QCOMPARE(result.error().kind, Kind::Unreadable);
+    QCOMPARE(result.error().words, error);
 }
 
 void TestSupplyMovesApi::transportFails_data()
 {
     QTest::addColumn<Failure>("failure");
-    QTest::addColumn<Reason>("reason");
+    QTest::addColumn<Kind>("kind");
     QTest::addColumn<QString>("error");
     const auto noConnection = QString::fromUtf8(Api::kNoConnection);
-    QTest::newRow("refused") << Failure::Refused << Reason::NoConnection << noConnection;
-    QTest::newRow("time-out") << Failure::Silent << Reason::NoConnection << noConnection;
-    QTest::newRow("array") << Failure::JsonArray << Reason::Unreadable << QString::fromUtf8(Api::kMalformed);
+    QTest::newRow("refused") << Failure::Refused << Kind::NoAnswer << noConnection;
+    QTest::newRow("time-out") << Failure::Silent << Kind::TimedOut << noConnection;
+    QTest::newRow("array") << Failure::JsonArray << Kind::Unreadable << QString::fromUtf8(Api::kMalformed);
     // A status other than 200 is told with that status even when the body is no object.
-    QTest::newRow("html") << Failure::HtmlPage << Reason::Unreadable << u"Ошибка отметки оплаты (502)."_s;
+    QTest::newRow("html") << Failure::HtmlPage << Kind::Unreadable << u"Ошибка отметки оплаты (502)."_s;
 }
 
 void TestSupplyMovesApi::transportFails()
 {
     QFETCH(Failure, failure);
-    QFETCH(Reason, reason);
+    QFETCH(Kind, kind);
     QFETCH(QString, error);
     const FailingServer failing(env.server, "POST", u"/supply/quilmo-mark-paid"_s, failure);
     const auto result = runMove(u"/supply/quilmo-mark-paid"_s);
-    QCOMPARE(result.reason, reason);
-    QCOMPARE(result.error, error);
+    QVERIFY(!result);
+    QCOMPARE(result.error().kind, kind);
+    QCOMPARE(result.error().words, error);
 }
 
-void TestSupplyMovesApi::paymentReturnNeverFails_data()
+// The return to approval reads its body whatever the status; an exchange that brought back none fails with
+// the transport's words and its kind.
+void TestSupplyMovesApi::paymentReturnReadsAnyStatus_data()
 {
     QTest::addColumn<Failure>("failure");
-    QTest::newRow("refused") << Failure::Refused;
-    QTest::newRow("time-out") << Failure::Silent;
-    QTest::newRow("html") << Failure::HtmlPage;
+    QTest::addColumn<Kind>("kind");
+    QTest::newRow("refused") << Failure::Refused << Kind::NoAnswer;
+    QTest::newRow("time-out") << Failure::Silent << Kind::TimedOut;
+    QTest::newRow("html") << Failure::HtmlPage << Kind::Unreadable;
 }
 
-void TestSupplyMovesApi::paymentReturnNeverFails()
+void TestSupplyMovesApi::paymentReturnReadsAnyStatus()
 {
     QFETCH(Failure, failure);
+    QFETCH(Kind, kind);
     {
         const FailingServer failing(env.server, "POST", u"/supply/quilmo-payment-return"_s, failure);
-        const SupplyMoveResult answer = await(ApiClient::paymentReturn(kIds, kEmail, {}));
-        QCOMPARE(answer.reason, Reason::Refused);
-        QVERIFY(!answer.ok);
-        QVERIFY(!answer.code.isEmpty());
+        const auto answer = await(ApiClient::paymentReturn(kIds, kEmail, {}));
+        QVERIFY(!answer);
+        QCOMPARE(answer.error().kind, kind);
+        QVERIFY(!answer.error().words.isEmpty());
     }
     // A refusal's body is read whatever its status.
     env.server.on("POST", u"/supply/quilmo-payment-return"_s,
                   Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"no_permission"_s}}, 403));
-    const SupplyMoveResult answer = await(ApiClient::paymentReturn(kIds, kEmail, {}));
-    QCOMPARE(answer.code, u"no_permission"_s);
+    const auto answer = await(ApiClient::paymentReturn(kIds, kEmail, {}));
+    QVERIFY(answer.error().refused());
+    QCOMPARE(answer.error().code, u"no_permission"_s);
 }
 
 void TestSupplyMovesApi::chatRead()
@@ -194,15 +201,15 @@ void TestSupplyMovesApi::chatRead()
     env.server.on("GET", u"/supply/chat/a/b?c"_s,
                   Answer::json(QJsonObject{{u"ok"_s, true}, {u"messages"_s, messages}}));
     const auto chat = await(ApiClient::fetchChat(u"a/b?c"_s));
-    QVERIFY(!chat.failed);
-    QCOMPARE(chat.items.size(), 2);
-    QCOMPARE(chat.items.at(0).ts, 5);
-    QCOMPARE(chat.items.at(0).fileUrl(), QString());
-    QCOMPARE(chat.items.at(1).ts, 9);
-    QCOMPARE(chat.items.at(1).fileUrl(), env.server.baseUrl() + u"/desk/task/3/chat-file/7"_s);
+    QVERIFY(chat);
+    QCOMPARE(chat->size(), 2);
+    QCOMPARE(chat->at(0).ts, 5);
+    QCOMPARE(chat->at(0).fileUrl(), QString());
+    QCOMPARE(chat->at(1).ts, 9);
+    QCOMPARE(chat->at(1).fileUrl(), env.server.baseUrl() + u"/desk/task/3/chat-file/7"_s);
     // Any other status is a failed read, not an empty chat.
     env.server.on("GET", u"/supply/chat/x"_s, Answer::json(QJsonObject{{u"messages"_s, QJsonArray{}}}, 500));
-    QVERIFY(await(ApiClient::fetchChat(u"x"_s)).failed);
+    QVERIFY(!await(ApiClient::fetchChat(u"x"_s)));
 }
 
 QTEST_MAIN(TestSupplyMovesApi)

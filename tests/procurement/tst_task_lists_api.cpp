@@ -22,7 +22,7 @@ Answer tasksAnswer(const QJsonValue &tasks)
     return okAnswer(QJsonObject{{u"tasks"_s, tasks}});
 }
 
-ListRead<DeskTask> fetchList(const QString &path)
+Api::Result<QList<DeskTask>> fetchList(const QString &path)
 {
     if (path == u"/supply/accounting"_s)
         return await(ApiClient::fetchAccountingTasks());
@@ -54,16 +54,16 @@ void TestTaskListsApi::listRead()
 {
     m_env->server.on("GET", u"/supply-dept/tasks"_s, tasksAnswer(QJsonArray{taskJson(1), taskJson(2)}));
     const auto tasks = await(ApiClient::fetchSupplyDept(u"buyer@quilmo.local"_s, u"author"_s));
-    QVERIFY(!tasks.failed);
-    QCOMPARE(tasks.items.size(), 2);
-    QCOMPARE(tasks.items.at(1).quilmoNum, 1202);
+    QVERIFY(tasks);
+    QCOMPARE(tasks->size(), 2);
+    QCOMPARE(tasks->at(1).quilmoNum, 1202);
     QCOMPARE(m_env->server.lastRequest(u"/supply-dept/tasks"_s)->queryValue(u"role"_s), u"author"_s);
 
     // ok with no list: an empty list, not a failure.
     m_env->server.on("GET", u"/supply/accounting"_s, okAnswer());
     const auto none = await(ApiClient::fetchAccountingTasks());
-    QVERIFY(!none.failed);
-    QVERIFY(none.items.isEmpty());
+    QVERIFY(none);
+    QVERIFY(none->isEmpty());
 }
 
 void TestTaskListsApi::listFailures_data()
@@ -88,7 +88,7 @@ void TestTaskListsApi::listFailures()
     QFETCH(QString, path);
     QFETCH(Answer, answer);
     m_env->server.on("GET", path, answer);
-    QVERIFY(fetchList(path).failed);
+    QVERIFY(!fetchList(path));
 }
 
 void TestTaskListsApi::queryEncoded()
@@ -115,13 +115,14 @@ void TestTaskListsApi::suggestions()
                          {u"items"_s, QJsonArray{QJsonObject{{u"num"_s, 490}, {u"label"_s, u"490 — Рама"_s}},
                                                  QJsonObject{{u"label"_s, u"без номера"_s}}}}}));
     const auto items = await(ApiClient::reportSuggest(u"49"_s));
-    QCOMPARE(items.size(), 2);
-    QCOMPARE(items.at(0).num, u"490"_s);
-    QCOMPARE(items.at(1).num, QString());
+    QVERIFY(items);
+    QCOMPARE(items->size(), 2);
+    QCOMPARE(items->at(0).num, u"490"_s);
+    QCOMPARE(items->at(1).num, QString());
     m_env->server.on("GET", u"/report/suggest"_s, Answer::json(QJsonObject{{u"items"_s, QJsonArray{}}}, 500));
-    QVERIFY(await(ApiClient::reportSuggest(u"49"_s)).isEmpty());
+    QVERIFY(!await(ApiClient::reportSuggest(u"49"_s)));
     m_env->server.on("GET", u"/report/suggest"_s, Answer::raw("<html>", "text/html"));
-    QVERIFY(await(ApiClient::reportSuggest(u"49"_s)).isEmpty());
+    QVERIFY(!await(ApiClient::reportSuggest(u"49"_s)));
 }
 
 void TestTaskListsApi::reports_data()
@@ -159,14 +160,14 @@ void TestTaskListsApi::reports()
     QFETCH(bool, all);
     QFETCH(Answer, answer);
     m_env->server.on("GET", all ? u"/report/all-tasks"_s : u"/report/tasks"_s, answer);
-    const ListRead<DeskTask> result = all ? await(ApiClient::reportAllTasks(u"me@quilmo.local"_s))
-                                          : await(ApiClient::reportTasks(u"490 .1"_s, u"me@quilmo.local"_s));
+    const auto result = all ? await(ApiClient::reportAllTasks(u"me@quilmo.local"_s))
+                            : await(ApiClient::reportTasks(u"490 .1"_s, u"me@quilmo.local"_s));
     QFETCH(bool, ok);
     QFETCH(QString, error);
     QFETCH(int, count);
-    QCOMPARE(!result.failed, ok);
-    QCOMPARE(result.error, error);
-    QCOMPARE(result.items.size(), count);
+    QCOMPARE(result.has_value(), ok);
+    QCOMPARE(result ? QString() : result.error().words, error);
+    QCOMPARE(result.value_or(QList<DeskTask>{}).size(), count);
     if (!all) {
         const auto request = m_env->server.lastRequest(u"/report/tasks"_s);
         QCOMPARE(request->queryValue(u"num"_s), u"490 .1"_s);

@@ -21,9 +21,8 @@ SupplierPot SupplierPot::fromJson(const QJsonObject &json)
     return pot;
 }
 
-QCoro::Task<ListRead<SupplierPot>> ApiClient::supplierPots()
+QCoro::Task<Api::Result<QList<SupplierPot>>> ApiClient::supplierPots()
 {
     const Api::Reply reply = co_await Api::get(u"/supply/pots"_s, kPotsTimeout);
-    co_return answeredWhen(listReadOf(acceptedRecords<SupplierPot>(reply.object(), u"pots")),
-                           reply.completed);
+    co_return readList<SupplierPot>(reply, u"pots");
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/records/list_read.h"
+#include "core/net/result.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -23,8 +23,8 @@ struct SupplierPot
 
 namespace ApiClient {
 
-// GET /supply/pots: the balances in the server's order; marked failed on any failure, so that an outage never
+// GET /supply/pots: the balances in the server's order; fails on any failure, so that an outage never
 // reads as "no balances".
-QCoro::Task<ListRead<SupplierPot>> supplierPots();
+QCoro::Task<Api::Result<QList<SupplierPot>>> supplierPots();
 
 } // namespace ApiClient

@@ -35,8 +35,8 @@ void TestSupplierPot::readsPots()
                           QJsonObject{}};
     env.server.on("GET", u"/supply/pots"_s, okAnswer({{u"pots"_s, pots}}));
     const auto answer = await(ApiClient::supplierPots());
-    QVERIFY(!answer.failed);
-    const QList<SupplierPot> &read = answer.items;
+    QVERIFY(answer);
+    const QList<SupplierPot> &read = *answer;
     QCOMPARE(read.size(), 2);
     QCOMPARE(read[0].key, u"p1"_s);
     QCOMPARE(read[0].supplier, u"ООО «Металл»"_s);
@@ -52,8 +52,8 @@ void TestSupplierPot::noListIsEmpty()
 {
     env.server.on("GET", u"/supply/pots"_s, okAnswer());
     const auto answer = await(ApiClient::supplierPots());
-    QVERIFY(!answer.failed);
-    QVERIFY(answer.items.isEmpty());
+    QVERIFY(answer);
+    QVERIFY(answer->isEmpty());
 }
 
 // An outage must never read as "no balances".
@@ -72,7 +72,7 @@ void TestSupplierPot::failedRead()
 {
     QFETCH(Answer, answer);
     env.server.on("GET", u"/supply/pots"_s, answer);
-    QVERIFY(await(ApiClient::supplierPots()).failed);
+    QVERIFY(!await(ApiClient::supplierPots()));
 }
 
 QTEST_GUILESS_MAIN(TestSupplierPot)

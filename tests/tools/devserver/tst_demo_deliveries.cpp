@@ -33,41 +33,41 @@ private:
 void TestDemoDeliveries::arrivals()
 {
     const auto tasks = await(ApiClient::fetchDeliveryTasks());
-    QVERIFY(!tasks.failed);
-    const auto open = std::find_if(tasks.items.cbegin(), tasks.items.cend(), [](const DeskTask &t) {
+    QVERIFY(tasks);
+    const auto open = std::find_if(tasks->cbegin(), tasks->cend(), [](const DeskTask &t) {
         return !t.isArchived() && t.summaScheta > 0 && !t.isBalance && t.status != u"need_extra_pay";
     });
-    QVERIFY(open != tasks.items.cend());
-    QVERIFY(std::any_of(tasks.items.cbegin(), tasks.items.cend(),
+    QVERIFY(open != tasks->cend());
+    QVERIFY(std::any_of(tasks->cbegin(), tasks->cend(),
                         [](const DeskTask &t) { return t.isArchived() && t.closedAt > 0; }));
 
     const auto refused = await(ApiClient::setDeliveryPercent(open->id, 50, u"office@quilmo.local"_s));
-    QCOMPARE(refused.code, u"no_permission"_s);
-    QVERIFY(await(ApiClient::setDeliveryPercent(open->id, 50, kBuyer)).ok);
+    QCOMPARE(refused.error().code, u"no_permission"_s);
+    QVERIFY(await(ApiClient::setDeliveryPercent(open->id, 50, kBuyer)));
 
     // Up to the invoice, then past it: asked first, and a confirmed excess asks for the extra payment.
     const auto before = await(ApiClient::writeoffs(open->id));
-    QVERIFY(!before.failed);
+    QVERIFY(before);
     double recorded = 0;
-    for (const WriteOff &w : before.items)
+    for (const WriteOff &w : *before)
         recorded += w.summa;
     const QString rest = QString::number(open->summaScheta - recorded, 'f', 2);
-    QVERIFY(await(ApiClient::addWriteoff(open->id, rest, u"Всё"_s, kBuyer)).ok);
-    const WriteoffResult asked = await(ApiClient::addWriteoff(open->id, u"10.00"_s, u"Сверх"_s, kBuyer));
-    QVERIFY(asked.over);
-    QVERIFY(std::abs(asked.over->over - 10) < 0.01);
-    const WriteoffResult confirmed =
-        await(ApiClient::addWriteoff(open->id, u"10.00"_s, u"Сверх"_s, kBuyer, true));
-    QVERIFY(confirmed.ok);
+    const auto upTo = await(ApiClient::addWriteoff(open->id, rest, u"Всё"_s, kBuyer));
+    QVERIFY(upTo && !upTo->over);
+    const auto asked = await(ApiClient::addWriteoff(open->id, u"10.00"_s, u"Сверх"_s, kBuyer));
+    QVERIFY(asked && asked->over);
+    QVERIFY(std::abs(asked->over->over - 10) < 0.01);
+    const auto confirmed = await(ApiClient::addWriteoff(open->id, u"10.00"_s, u"Сверх"_s, kBuyer, true));
+    QVERIFY(confirmed && !confirmed->over);
     const auto after = await(ApiClient::fetchDeliveryTasks());
-    const auto changed = std::find_if(after.items.cbegin(), after.items.cend(),
-                                      [&](const DeskTask &t) { return t.id == open->id; });
+    const auto changed =
+        std::find_if(after->cbegin(), after->cend(), [&](const DeskTask &t) { return t.id == open->id; });
     QCOMPARE(changed->status, u"need_extra_pay"_s);
     QCOMPARE(changed->deliveryPercent, 100);
 
-    const ListRead<WriteOff> removal = await(ApiClient::deleteWriteoff(confirmed.list.last().id, kBuyer));
-    QVERIFY(!removal.failed);
-    QCOMPARE(removal.items.size(), confirmed.list.size() - 1);
+    const auto removal = await(ApiClient::deleteWriteoff(confirmed->list.last().id, kBuyer));
+    QVERIFY(removal);
+    QCOMPARE(removal->size(), confirmed->list.size() - 1);
 }
 
 void TestDemoDeliveries::kitting()
@@ -97,32 +97,30 @@ void TestDemoDeliveries::kitting()
 void TestDemoDeliveries::balances()
 {
     const auto pots = await(ApiClient::supplierPots());
-    QVERIFY(!pots.failed);
-    QCOMPARE(pots.items.size(), 12);
-    QVERIFY(std::any_of(pots.items.cbegin(), pots.items.cend(),
-                        [](const SupplierPot &p) { return p.balance < 0; }));
-    QVERIFY(std::any_of(pots.items.cbegin(), pots.items.cend(),
-                        [](const SupplierPot &p) { return p.balance == 0; }));
+    QVERIFY(pots);
+    QCOMPARE(pots->size(), 12);
+    QVERIFY(std::any_of(pots->cbegin(), pots->cend(), [](const SupplierPot &p) { return p.balance < 0; }));
+    QVERIFY(std::any_of(pots->cbegin(), pots->cend(), [](const SupplierPot &p) { return p.balance == 0; }));
 
     // The key with a slash is served by the second address.
-    const PotDetailResult slash = await(ApiClient::potDetail(u"pot/slash"_s));
-    QVERIFY2(slash.first, qPrintable(slash.second));
-    const PotDetailResult metall = await(ApiClient::potDetail(u"pot-metall"_s));
-    QCOMPARE(metall.first->adjusts.size(), 1);
-    QVERIFY(std::any_of(metall.first->outflows.cbegin(), metall.first->outflows.cend(),
+    const auto slash = await(ApiClient::potDetail(u"pot/slash"_s));
+    QVERIFY2(slash, qPrintable(slash ? QString() : slash.error().words));
+    const auto metall = await(ApiClient::potDetail(u"pot-metall"_s));
+    QCOMPARE(metall->adjusts.size(), 1);
+    QVERIFY(std::any_of(metall->outflows.cbegin(), metall->outflows.cend(),
                         [](const PotEntry &e) { return e.summa <= 0; }));
 
-    QCOMPARE(await(ApiClient::potZero(u"pot-metall"_s, kBuyer)).error,
+    QCOMPARE(await(ApiClient::potZero(u"pot-metall"_s, kBuyer)).error().words,
              u"Править балансы может только супер-администратор."_s);
-    QVERIFY(await(ApiClient::potAdjust(u"pot-metall"_s, u"-100.00"_s, u"сверка"_s, kAdmin)).ok);
-    QCOMPARE(await(ApiClient::potAdjust(u"pot-metall"_s, u"0.00"_s, QString(), kAdmin)).error,
+    QVERIFY(await(ApiClient::potAdjust(u"pot-metall"_s, u"-100.00"_s, u"сверка"_s, kAdmin)));
+    QCOMPARE(await(ApiClient::potAdjust(u"pot-metall"_s, u"0.00"_s, QString(), kAdmin)).error().words,
              u"Сумма должна быть не нулевой."_s);
-    const auto adjusted = await(ApiClient::potDetail(u"pot-metall"_s)).first;
+    const auto adjusted = await(ApiClient::potDetail(u"pot-metall"_s));
     QCOMPARE(adjusted->adjusts.size(), 2);
-    QVERIFY(await(ApiClient::potAdjustDelete(adjusted->adjusts.last().id, u"pot-metall"_s, kAdmin)).ok);
-    QVERIFY(await(ApiClient::potZero(u"pot-metall"_s, kAdmin)).ok);
-    QCOMPARE(await(ApiClient::potDetail(u"pot-metall"_s)).first->balance, 0.0);
-    QVERIFY(await(ApiClient::potZeroAll(kAdmin)).ok);
+    QVERIFY(await(ApiClient::potAdjustDelete(adjusted->adjusts.last().id, u"pot-metall"_s, kAdmin)));
+    QVERIFY(await(ApiClient::potZero(u"pot-metall"_s, kAdmin)));
+    QCOMPARE(await(ApiClient::potDetail(u"pot-metall"_s))->balance, 0.0);
+    QVERIFY(await(ApiClient::potZeroAll(kAdmin)));
 }
 
 QTEST_MAIN(TestDemoDeliveries)

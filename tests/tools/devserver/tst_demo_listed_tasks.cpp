@@ -17,7 +17,7 @@ const QString kBuyer = u"buyer@quilmo.local"_s;
 std::optional<DeskTask> boardTask(qint64 number)
 {
     const auto board = await(ApiClient::fetchSupplyDept(kBuyer, u"assignee"_s));
-    for (const DeskTask &task : board.items)
+    for (const DeskTask &task : board.value_or(QList<DeskTask>{}))
         if (task.quilmoNum == number)
             return task;
     return std::nullopt;
@@ -46,8 +46,8 @@ private:
 void TestDemoListedTasks::everyListedTaskOpens()
 {
     const auto accounting = await(ApiClient::fetchAccountingTasks());
-    QVERIFY(!accounting.failed && accounting.items.size() > 300);
-    for (const DeskTask &listed : accounting.items) {
+    QVERIFY(accounting && accounting->size() > 300);
+    for (const DeskTask &listed : *accounting) {
         const Api::Result<TaskDetail> detail = await(ApiClient::fetchTask(listed.id));
         QVERIFY2(detail.has_value(), qPrintable(QString::number(listed.quilmoNum)));
         QCOMPARE(detail->task.status, listed.status);

@@ -34,9 +34,9 @@ private:
 void TestDemoProcurement::boardAndAccounting()
 {
     const auto mine = await(ApiClient::fetchSupplyDept(u"buyer@quilmo.local"_s, u"assignee"_s));
-    QVERIFY(!mine.failed && !mine.items.isEmpty());
+    QVERIFY(mine && !mine->isEmpty());
     QSet<QString> statuses;
-    for (const DeskTask &task : mine.items) {
+    for (const DeskTask &task : *mine) {
         QCOMPARE(task.assigneeEmail, u"buyer@quilmo.local"_s);
         statuses.insert(task.status);
         if (task.isArchived())
@@ -45,31 +45,31 @@ void TestDemoProcurement::boardAndAccounting()
     QVERIFY(statuses.contains(u"cancelled"_s) && statuses.contains(u"supply_done"_s) &&
             statuses.contains(u"new"_s));
     const auto authored = await(ApiClient::fetchSupplyDept(u"buyer@quilmo.local"_s, u"author"_s));
-    QVERIFY(!authored.failed && !authored.items.isEmpty());
+    QVERIFY(authored && !authored->isEmpty());
     const auto all = await(ApiClient::fetchAccountingTasks());
-    QVERIFY(!all.failed && all.items.size() >= 300);
+    QVERIFY(all && all->size() >= 300);
 }
 
 void TestDemoProcurement::reports()
 {
     const auto suggestions = await(ApiClient::reportSuggest(u"49"_s));
-    QVERIFY(!suggestions.isEmpty());
-    QVERIFY(suggestions.first().num.startsWith(u"49"_s));
+    QVERIFY(suggestions && !suggestions->isEmpty());
+    QVERIFY(suggestions->first().num.startsWith(u"49"_s));
 
-    const ListRead<DeskTask> report = await(ApiClient::reportTasks(u"490"_s, u"buyer@quilmo.local"_s));
-    QVERIFY(!report.failed);
+    const auto report = await(ApiClient::reportTasks(u"490"_s, u"buyer@quilmo.local"_s));
+    QVERIFY(report);
     bool split = false;
     bool dollars = false;
-    for (const DeskTask &task : report.items) {
+    for (const DeskTask &task : *report) {
         QVERIFY(!task.matchedNums.isEmpty());
         split = split || task.share < 99.995;
         dollars = dollars || task.currency == u"USD"_s;
     }
     QVERIFY(split && dollars);
 
-    const ListRead<DeskTask> refused = await(ApiClient::reportAllTasks(u"finance@quilmo.local"_s));
-    QVERIFY(refused.failed);
-    QCOMPARE(refused.error, u"Нет права на отчёты. Обратитесь к администратору."_s);
+    const auto refused = await(ApiClient::reportAllTasks(u"finance@quilmo.local"_s));
+    QVERIFY(!refused);
+    QCOMPARE(refused.error().words, u"Нет права на отчёты. Обратитесь к администратору."_s);
 }
 
 // The buyer forms the payment plan: the login opens the finance section with the plan in it.
@@ -89,7 +89,7 @@ void TestDemoProcurement::paymentRoadReachesTheTask()
 {
     const auto statusOf = [](qint64 num) -> std::optional<DeskTask> {
         const auto mine = await(ApiClient::fetchSupplyDept(u"buyer@quilmo.local"_s, u"assignee"_s));
-        for (const DeskTask &task : mine.items)
+        for (const DeskTask &task : mine.value_or(QList<DeskTask>{}))
             if (task.quilmoNum == num)
                 return task;
         return std::nullopt;
@@ -99,9 +99,9 @@ void TestDemoProcurement::paymentRoadReachesTheTask()
     QCOMPARE(before->status, u"na_soglasovanii"_s);
     const QStringList ids{u"quilmo_%1"_s.arg(before->id)};
     const auto finance = u"finance@quilmo.local"_s;
-    QVERIFY(await(ApiClient::financeApprove(ids, finance)).ok);
+    QVERIFY(await(ApiClient::financeApprove(ids, finance)));
     QCOMPARE(statusOf(1205)->status, u"v_oplate"_s);
-    QVERIFY(await(ApiClient::markPaid(ids, finance)).ok);
+    QVERIFY(await(ApiClient::markPaid(ids, finance)));
     const std::optional<DeskTask> paid = statusOf(1205);
     QCOMPARE(paid->status, u"paid"_s);
     QCOMPARE(paid->paid, paid->summaKOplate);
