@@ -1,8 +1,8 @@
 #include "core/net/api_client.h"
 
-#include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
 #include "core/net/server_config.h"
+#include "core/session/status_answer.h"
 
 #include <QJsonObject>
 
@@ -19,28 +19,21 @@ constexpr auto kInsecureServer =
     "Вход отклонён: адрес сервера начинается с http://, и пароль ушёл бы по сети "
     "незашифрованным. Укажите адрес https://.";
 
-const auto kLoginFailed = u"Ошибка входа (код %1)."_s;
-
 // A login is granted only on status 200; a refusal without a known code, and an answer that does not read,
 // are told with the status.
-const Api::ReadRule &loginRule()
+const StatusWording &loginWording()
 {
-    static const Api::ReadRule rule{
-        .needs200 = true,
-        .refusal = Api::wordedBy(
-            {
-                {u"not_allowed"_s, u"Вход не разрешён. Обратитесь к администратору для получения доступа."_s},
-                {u"invalid_credentials"_s, u"Неверный логин или пароль."_s},
-                {u"server_not_ready"_s, u"Сервер ещё запускается. Попробуйте через минуту."_s},
-                {u"empty"_s, u"Введите логин и пароль."_s},
-            },
-            kLoginFailed),
-        .failure =
-            [](const Api::Reply &reply) {
-                return reply.completed ? kLoginFailed.arg(reply.status) : QString::fromUtf8(kCannotConnect);
-            },
+    static const StatusWording wording{
+        {
+            {u"not_allowed"_s, u"Вход не разрешён. Обратитесь к администратору для получения доступа."_s},
+            {u"invalid_credentials"_s, u"Неверный логин или пароль."_s},
+            {u"server_not_ready"_s, u"Сервер ещё запускается. Попробуйте через минуту."_s},
+            {u"empty"_s, u"Введите логин и пароль."_s},
+        },
+        u"Ошибка входа (код %1)."_s,
+        QString::fromUtf8(kCannotConnect),
     };
-    return rule;
+    return wording;
 }
 
 LoginRights readLoginRights(const QJsonObject &answer)
@@ -77,7 +70,7 @@ QCoro::Task<Api::Result<LoginGrant>> login(QString login, QString password)
             {.kind = Api::FailureKind::NoAnswer, .words = QString::fromUtf8(kInsecureServer)});
     const Api::Reply reply =
         co_await Api::post(QString::fromLatin1(kLoginPath), loginBody(login, password), kLoginTimeout);
-    co_return Api::readObject(reply, loginRule()).map(grantOf);
+    co_return readStatusWorded(reply, loginWording()).map(grantOf);
 }
 
 } // namespace ApiClient
