@@ -184,12 +184,13 @@ int main(int argc, char **argv)
     sampler.start(20);
     QElapsedTimer timer;
     timer.start();
-    const UploadResult result = QCoro::waitFor(
+    const Api::Result<QString> result = QCoro::waitFor(
         ApiClient::uploadApk(QStringLiteral("admin@quilmo.local"), path, QString(), QStringLiteral("9.9.9")));
     peak = qMax(peak, residentKb());
-    out << "upload: 500 MB " << (result.ok ? "sent" : "FAILED: ") << result.error << " in " << timer.elapsed()
-        << " ms; resident memory grew by " << (peak - before) / 1024 << " MB (peak)" << Qt::endl;
+    out << "upload: 500 MB " << (result ? "sent" : "FAILED: ") << (result ? QString() : result.error().words)
+        << " in " << timer.elapsed() << " ms; resident memory grew by " << (peak - before) / 1024
+        << " MB (peak)" << Qt::endl;
     sink.kill();
     sink.waitForFinished();
-    return result.ok ? 0 : 1;
+    return result ? 0 : 1;
 }

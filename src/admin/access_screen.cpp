@@ -123,10 +123,10 @@ QCoro::Task<> AccessScreen::load()
     if (!self || !m_loads.isLatest(ticket))
         co_return;
     m_state.loading = false;
-    if (!users.failed) {
+    if (users) {
         m_state.users.clear();
-        m_state.users.reserve(users.items.size());
-        for (const AppUser &user : users.items)
+        m_state.users.reserve(users->size());
+        for (const AppUser &user : *users)
             m_state.users << std::make_shared<AppUser>(user);
     } else {
         m_state.error = loadFailedText();

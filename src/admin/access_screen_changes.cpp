@@ -5,7 +5,6 @@
 #include "admin/rights_catalogue.h"
 #include "admin/rights_panel.h"
 #include "admin/user_admin_blocks.h"
-#include "core/net/answer_verdict.h"
 #include "core/records/access_api.h"
 #include "core/session/user_admin_api.h"
 #include "core/ui/confirm_delete.h"
@@ -36,10 +35,10 @@ QCoro::Task<> AccessScreen::togglePerm(std::shared_ptr<AppUser> user, QString ke
     const QString userId = user->id;
     ++m_changesInFlight[userId];
     QPointer self(this);
-    const Api::Verdict verdict = co_await ApiClient::setAccess(email, userId, key, value);
+    const Api::Result<> done = co_await ApiClient::setAccess(email, userId, key, value);
     if (!self)
         co_return;
-    if (verdict.ok) {
+    if (done) {
         // The server is told only the switched key; whether it cascades too is its own affair, so the
         // rights it holds are read back whenever this change moved other switches.
         changeFinished(userId, cascaded);
@@ -50,7 +49,7 @@ QCoro::Task<> AccessScreen::togglePerm(std::shared_ptr<AppUser> user, QString ke
             user.get()->*field = before;
     }
     userChanged(*user);
-    showErr(verdict.code);
+    showErr(done.error().code);
     changeFinished(userId, true);
 }
 
@@ -61,10 +60,10 @@ QCoro::Task<> AccessScreen::toggle(std::shared_ptr<AppUser> user, bool value)
     const QString userId = user->id;
     ++m_changesInFlight[userId];
     QPointer self(this);
-    const Api::Verdict verdict = co_await ApiClient::setAccess(email, userId, u"allowed"_s, value);
+    const Api::Result<> done = co_await ApiClient::setAccess(email, userId, u"allowed"_s, value);
     if (!self)
         co_return;
-    if (verdict.ok) {
+    if (done) {
         changeFinished(userId, false);
         co_return;
     }
@@ -73,7 +72,7 @@ QCoro::Task<> AccessScreen::toggle(std::shared_ptr<AppUser> user, bool value)
         user->allowed = !value;
         userChanged(*user);
     }
-    showErr(verdict.code);
+    showErr(done.error().code);
     changeFinished(userId, true);
 }
 
@@ -97,15 +96,15 @@ QCoro::Task<> AccessScreen::reread(QString userId)
 {
     QPointer self(this);
     const auto users = co_await ApiClient::fetchAccessUsers(email);
-    if (!self || users.failed)
+    if (!self || !users)
         co_return;
     if (m_changesInFlight.contains(userId)) {
         m_rereadWanted.insert(userId);
         co_return;
     }
-    const auto stored = std::find_if(users.items.cbegin(), users.items.cend(),
+    const auto stored = std::find_if(users->cbegin(), users->cend(),
                                      [&userId](const AppUser &user) { return user.id == userId; });
-    if (stored == users.items.cend())
+    if (stored == users->cend())
         co_return;
     QList<std::shared_ptr<AppUser>> records;
     for (const auto &listed : m_state.users) {
@@ -141,11 +140,11 @@ QCoro::Task<> AccessScreen::saveNameFor(std::shared_ptr<AppUser> user, QString f
 {
     setBusy(true);
     QPointer self(this);
-    const ActionResult result = co_await NameApi::setFor(email, user->email, first, last);
+    const Api::Result<> result = co_await NameApi::setFor(email, user->email, first, last);
     if (!self)
         co_return;
     setBusy(false);
-    if (result.ok) {
+    if (result) {
         user->firstName = first;
         user->lastName = last;
         userChanged(*user);
@@ -153,9 +152,9 @@ QCoro::Task<> AccessScreen::saveNameFor(std::shared_ptr<AppUser> user, QString f
         m_rereadWanted.insert(user->id);
         rereadWhenIdle(user->id);
     }
-    showMessage(
-        this, result.ok ? u"Имя сохранено. У самого человека оно появится после того, как он зайдёт заново."_s
-                        : result.error);
+    showMessage(this,
+                result ? u"Имя сохранено. У самого человека оно появится после того, как он зайдёт заново."_s
+                       : result.error().words);
 }
 
 QCoro::Task<> AccessScreen::setPasswordFor(std::shared_ptr<AppUser> user, QString password)
@@ -166,18 +165,18 @@ QCoro::Task<> AccessScreen::setPasswordFor(std::shared_ptr<AppUser> user, QStrin
     }
     setBusy(true);
     QPointer self(this);
-    const ActionResult result = co_await NameApi::setPasswordFor(email, user->email, password);
+    const Api::Result<> result = co_await NameApi::setPasswordFor(email, user->email, password);
     if (!self)
         co_return;
     setBusy(false);
-    if (result.ok) {
+    if (result) {
         m_state.ctrls.insert(u"p:"_s + user->email, QString());
         if (m_panel && m_panel->user() == user && m_panel->adminBlocks())
             m_panel->adminBlocks()->clearPassword();
         QToast::ok(this, u"Пароль установлен. Сообщите его сотруднику."_s);
         co_return;
     }
-    QToast::err(this, result.error);
+    QToast::err(this, result.error().words);
 }
 
 QCoro::Task<> AccessScreen::deleteUser(std::shared_ptr<AppUser> user)
@@ -194,16 +193,16 @@ QCoro::Task<> AccessScreen::deleteUser(std::shared_ptr<AppUser> user)
     if (!yes || !self)
         co_return;
     setBusy(true);
-    const ActionResult result = co_await NameApi::deleteUser(email, user->email);
+    const Api::Result<> result = co_await NameApi::deleteUser(email, user->email);
     if (!self)
         co_return;
     setBusy(false);
-    if (result.ok) {
+    if (result) {
         QToast::ok(this, u"Пользователь удалён"_s);
         if (m_state.selected == user)
             closePanel();
         load();
         co_return;
     }
-    QToast::err(this, result.error);
+    QToast::err(this, result.error().words);
 }

@@ -255,12 +255,12 @@ void AccountScreen::refreshPassword()
 QCoro::Task<> AccountScreen::_loadName()
 {
     QPointer self(this);
-    const MyName name = co_await NameApi::mine(m_email);
+    const Api::Result<MyName> name = co_await NameApi::mine(m_email);
     if (!self)
         co_return;
-    if (name.ok) {
-        m_first->setText(name.first);
-        m_last->setText(name.last);
+    if (name) {
+        m_first->setText(name->first);
+        m_last->setText(name->last);
         m_state.nameLoaded = true;
     }
     refreshName();
@@ -273,17 +273,17 @@ QCoro::Task<> AccountScreen::_saveName()
     m_state.nameSaving = true;
     refreshName();
     QPointer self(this);
-    const MyName saved =
+    const Api::Result<MyName> saved =
         co_await NameApi::setMine(m_email, m_first->text().trimmed(), m_last->text().trimmed());
     if (!self)
         co_return;
     m_state.nameSaving = false;
     refreshName();
-    if (saved.ok)
-        AppSession::displayName = saved.displayName;
+    if (saved)
+        AppSession::displayName = saved->displayName;
     showMessage(this,
-                saved.ok ? u"Имя сохранено. У других оно появится после того, как они зайдут заново."_s
-                         : saved.error,
+                saved ? u"Имя сохранено. У других оно появится после того, как они зайдут заново."_s
+                      : saved.error().words,
                 {.placement = MessageBar::Placement::Floating, .arrival = MessageLook::Arrival::ReplaceAll});
 }
 
@@ -308,16 +308,16 @@ QCoro::Task<> AccountScreen::_pickAvatar()
     m_state.avatarBusy = true;
     refreshAvatar();
     QPointer self(this);
-    const ApiClient::AccountResult result =
+    const Api::Result<> result =
         co_await ApiClient::uploadAvatar(m_email, QFileInfo(path).fileName(), file.bytes);
     if (!self)
         co_return;
     m_state.avatarBusy = false;
     refreshAvatar();
-    if (result.ok)
+    if (result)
         QToast::ok(this, u"Фото обновлено"_s);
     else
-        QToast::err(this, result.error);
+        QToast::err(this, result.error().words);
 }
 
 QCoro::Task<> AccountScreen::_removeAvatar()
@@ -331,15 +331,15 @@ QCoro::Task<> AccountScreen::_removeAvatar()
         co_return;
     m_state.avatarBusy = true;
     refreshAvatar();
-    const bool ok = co_await ApiClient::deleteAvatar(m_email);
+    const Api::Result<> removed = co_await ApiClient::deleteAvatar(m_email);
     if (!self)
         co_return;
     m_state.avatarBusy = false;
     refreshAvatar();
-    if (ok)
+    if (removed)
         QToast::ok(this, u"Фото удалено"_s);
     else
-        QToast::err(this, u"Не удалось удалить фото."_s);
+        QToast::err(this, removed.error().words);
 }
 
 QCoro::Task<> AccountScreen::_submit()
@@ -364,13 +364,13 @@ QCoro::Task<> AccountScreen::_submit()
     m_state.changing = true;
     refreshPassword();
     QPointer self(this);
-    const ApiClient::AccountResult result = co_await ApiClient::changePassword(m_email, current, fresh);
+    const Api::Result<> result = co_await ApiClient::changePassword(m_email, current, fresh);
     if (!self)
         co_return;
     m_state.changing = false;
     refreshPassword();
-    if (!result.ok) {
-        QToast::err(this, result.error);
+    if (!result) {
+        QToast::err(this, result.error().words);
         co_return;
     }
     m_current->clear();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/records/list_read.h"
+#include "core/net/result.h"
 
 #include <QList>
 #include <QString>
@@ -15,12 +15,12 @@ template <class T> struct AdminListRead
 
     // Takes a finished read. Answers true when it failed after an earlier success: the rows stay, and the
     // screen tells the user that the reload failed.
-    bool take(const ListRead<T> &read)
+    bool take(const Api::Result<QList<T>> &read)
     {
         loading = false;
-        if (read.failed)
+        if (!read)
             return loaded;
-        entries = read.items;
+        entries = *read;
         loaded = true;
         return false;
     }

@@ -109,7 +109,7 @@ ApkUploadScreen::ApkUploadScreen(const QString &email, QWidget *parent) : QWidge
 QCoro::Task<> ApkUploadScreen::loadCurrent()
 {
     QPointer self(this);
-    const AndroidRelease release = co_await ApiClient::androidVersion();
+    const AndroidRelease release = (co_await ApiClient::androidVersion()).value_or(AndroidRelease{});
     if (!self)
         co_return;
     m_state.current = release;
@@ -166,14 +166,15 @@ QCoro::Task<> ApkUploadScreen::upload()
     const QString actor = email;
     const QString path = m_state.path;
     const QString notes = m_notes->toPlainText().trimmed();
-    const UploadResult result = co_await ApiClient::uploadApk(actor, path, notes, version, sentTracker());
+    const Api::Result<QString> result =
+        co_await ApiClient::uploadApk(actor, path, notes, version, sentTracker());
     if (!self)
         co_return;
     m_state.busy = false;
     m_state.sent.clear();
-    if (!result.ok) {
+    if (!result) {
         refresh();
-        showMessage(this, uploadFailureText(result.error), kUploadFailedLook);
+        showMessage(this, uploadFailureText(result.error().words), kUploadFailedLook);
         co_return;
     }
     m_state.path.clear();
@@ -184,7 +185,7 @@ QCoro::Task<> ApkUploadScreen::upload()
     refresh();
     loadCurrent();
     showMessage(this,
-                u"APK версии "_s + version + u" загружен ("_s + result.sizeMb +
+                u"APK версии "_s + version + u" загружен ("_s + *result +
                     u" МБ). Люди увидят точку на плитке «Обновление»."_s,
                 kUploadDoneLook);
 }

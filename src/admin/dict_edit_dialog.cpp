@@ -165,15 +165,15 @@ QCoro::Task<> DictEditDialog::save()
     setSaving(true);
     showError(QString());
     QPointer self(this);
-    const EditResult result =
+    const Api::Result<QString> result =
         co_await ApiClient::dictEdit(m_kind, m_entry.id, name, m_actorEmail, fullName, inn);
     if (!self || !isVisible())
         co_return;
-    if (result.ok) {
-        m_details = result.details;
+    if (result) {
+        m_details = *result;
         accept();
         co_return;
     }
     setSaving(false);
-    showError(result.error);
+    showError(result.error().words);
 }

@@ -115,15 +115,15 @@ QCoro::Task<bool> DictManageScreen::load()
     m_state.loading = true;
     refresh();
     QPointer self(this);
-    const auto entries = co_await ApiClient::readDictList(kind);
+    const auto entries = co_await ApiClient::dictList(kind);
     if (!self || !m_loads.isLatest(ticket))
         co_return true;
     if (m_state.take(entries))
         snack(adminListReloadFailed(), false);
-    else if (!entries.failed)
+    else if (entries)
         m_index = DictSearch(m_state.entries);
     refresh();
-    co_return !entries.failed;
+    co_return entries.has_value();
 }
 
 void DictManageScreen::refresh()
@@ -181,13 +181,13 @@ QCoro::Task<> DictManageScreen::add()
     m_state.busy = true;
     refresh();
     QPointer self(this);
-    const ActionResult result = co_await ApiClient::dictAdd(kind, name, email, fullName, inn);
+    const Api::Result<> result = co_await ApiClient::dictAdd(kind, name, email, fullName, inn);
     if (!self)
         co_return;
     m_state.busy = false;
     refresh();
-    if (!result.ok) {
-        snack(result.error, false);
+    if (!result) {
+        snack(result.error().words, false);
         co_return;
     }
     for (QLineEdit *input : {m_name, m_inn, m_fullName}) {
@@ -227,13 +227,13 @@ QCoro::Task<> DictManageScreen::remove(DictItem entry)
         co_return;
     m_state.busy = true;
     refresh();
-    const ActionResult result = co_await ApiClient::dictDelete(kind, entry.id, email);
+    const Api::Result<> result = co_await ApiClient::dictDelete(kind, entry.id, email);
     if (!self)
         co_return;
     m_state.busy = false;
     refresh();
-    if (!result.ok) {
-        snack(result.error, false);
+    if (!result) {
+        snack(result.error().words, false);
         co_return;
     }
     const bool reloaded = co_await load();

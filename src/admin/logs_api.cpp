@@ -1,8 +1,9 @@
 #include "admin/logs_api.h"
 
-#include "core/net/action_result.h"
-#include "core/net/answer_verdict.h"
+#include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
+#include "core/net/reply_failure.h"
+#include "core/records/record_list.h"
 
 #include <QJsonArray>
 
@@ -28,6 +29,12 @@ LogEntry LogEntry::fromJson(const QJsonObject &object)
     return entry;
 }
 
+LogActor LogActor::fromJson(const QJsonObject &object)
+{
+    return {Api::asInt32(object.value(u"count")), Api::asText(object.value(u"email")),
+            Api::asText(object.value(u"name"))};
+}
+
 std::pair<qint64, qint64> nskDayBounds(const QDate &day)
 {
     const qint64 first = QDateTime(day, QTime(0, 0), Qt::UTC).toMSecsSinceEpoch() - kNskOffsetMs;
@@ -43,29 +50,24 @@ namespace ApiClient {
 namespace {
 constexpr auto kActorsTimeout = std::chrono::seconds(20);
 constexpr auto kLogsTimeout = std::chrono::seconds(25);
+// The journal's answers are read whatever their status; no readable answer is told as no connection.
+const Api::ReadRule kLogsRule{.refusal =
+                                  Api::wordedBy({{u"no_permission"_s, u"Нет права на просмотр журнала."_s}},
+                                                u"Не удалось загрузить журнал."_s),
+                              .failure = Api::noConnectionText};
 } // namespace
 
-QCoro::Task<QList<LogActor>> logActors(QString email)
+QCoro::Task<Api::Result<QList<LogActor>>> logActors(QString email)
 {
     Api::QueryItems query;
     query.append({u"viewer"_s, email});
     const QString path = Api::withQuery(u"/logs/actors"_s, query);
     const Api::Reply reply = co_await Api::get(path, kActorsTimeout);
-    const auto answer = reply.completed ? reply.object() : std::nullopt;
-    QList<LogActor> actors;
-    if (!Api::readVerdict(answer).ok)
-        co_return actors;
-    const QJsonArray list = answer->value(u"actors").toArray();
-    actors.reserve(list.size());
-    for (const QJsonValue &value : list) {
-        const QJsonObject object = value.toObject();
-        actors.append(LogActor{Api::asInt32(object.value(u"count")), Api::asText(object.value(u"email")),
-                               Api::asText(object.value(u"name"))});
-    }
-    co_return actors;
+    co_return readList<LogActor>(reply, u"actors", kLogsRule);
 }
 
-QCoro::Task<LogsPage> logs(QString actor, qint64 from, int offset, QString q, qint64 to, QString viewer)
+QCoro::Task<Api::Result<LogsPage>> logs(QString actor, qint64 from, int offset, QString q, qint64 to,
+                                        QString viewer)
 {
     Api::QueryItems query;
     query.append({u"viewer"_s, viewer});
@@ -81,18 +83,20 @@ QCoro::Task<LogsPage> logs(QString actor, qint64 from, int offset, QString q, qi
     query.append({u"offset"_s, QString::number(offset)});
     const QString path = Api::withQuery(u"/logs"_s, query);
     const Api::Reply reply = co_await Api::get(path, kLogsTimeout);
-    const auto answer = reply.object();
-    static const ErrorMessages messages{{u"no_permission"_s, u"Нет права на просмотр журнала."_s}};
-    const ActionResult result = ActionResult::from(answer, messages, u"Не удалось загрузить журнал."_s);
-    if (!result.ok)
-        co_return LogsPage{result.error, {}, 0};
-    LogsPage page;
-    const QJsonArray list = answer->value(u"logs").toArray();
-    page.list.reserve(list.size());
-    for (const QJsonValue &value : list)
-        page.list.append(LogEntry::fromJson(value.toObject()));
-    page.total = Api::asInt32(answer->value(u"total"));
-    co_return page;
+    co_return Api::readObject(reply, kLogsRule)
+        .and_then([&](const QJsonObject &answer) -> Api::Result<LogsPage> {
+            const QJsonValue logs = answer.value(u"logs");
+            if (!logs.isArray() && !logs.isNull() && !logs.isUndefined())
+                return Api::fail(Api::unreadable(reply, kLogsRule));
+            LogsPage page;
+            const QJsonArray list = logs.toArray();
+            page.list.reserve(list.size());
+            // An entry that is not an object keeps its place as a blank line.
+            for (const QJsonValue &value : list)
+                page.list.append(LogEntry::fromJson(value.toObject()));
+            page.total = Api::asInt32(answer.value(u"total"));
+            return page;
+        });
 }
 
 } // namespace ApiClient

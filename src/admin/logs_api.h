@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/net/result.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QJsonObject>
@@ -34,11 +36,13 @@ struct LogActor
     int count = 0;
     QString email;
     QString name;
+
+    static LogActor fromJson(const QJsonObject &object);
 };
 
+// One page of the journal and how many entries match in all.
 struct LogsPage
 {
-    QString error; // empty on success
     QList<LogEntry> list;
     int total = 0;
 };
@@ -53,9 +57,10 @@ namespace ApiClient {
 
 inline constexpr int kLogsPage = 300;
 
-// GET /logs/actors?viewer=: any failure gives an empty list.
-QCoro::Task<QList<LogActor>> logActors(QString email);
+// GET /logs/actors?viewer=.
+QCoro::Task<Api::Result<QList<LogActor>>> logActors(QString email);
 // GET /logs with viewer, actor, q, from, to (each left out when empty or 0), limit and offset.
-QCoro::Task<LogsPage> logs(QString actor, qint64 from, int offset, QString q, qint64 to, QString viewer);
+QCoro::Task<Api::Result<LogsPage>> logs(QString actor, qint64 from, int offset, QString q, qint64 to,
+                                        QString viewer);
 
 } // namespace ApiClient

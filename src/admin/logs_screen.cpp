@@ -148,7 +148,7 @@ QCoro::Task<> LogsScreen::loadActors()
 {
     QPointer self(this);
     const QString viewer = email;
-    const QList<LogActor> actors = co_await ApiClient::logActors(viewer);
+    const QList<LogActor> actors = (co_await ApiClient::logActors(viewer)).value_or(QList<LogActor>{});
     if (!self)
         co_return;
     m_state.actors = actors;
@@ -170,11 +170,12 @@ QCoro::Task<> LogsScreen::load(bool more)
     const QString q = m_search->text().trimmed();
     const QString viewer = email;
     QPointer self(this);
-    const LogsPage page = co_await ApiClient::logs(actor, from, m_state.offset, q, to, viewer);
+    const Api::Result<LogsPage> read = co_await ApiClient::logs(actor, from, m_state.offset, q, to, viewer);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
     m_state.loading = false;
-    m_state.error = page.error;
+    m_state.error = read ? QString() : read.error().words;
+    const LogsPage page = read.value_or(LogsPage{});
     m_state.total = page.total;
     if (more)
         m_model->append(page.list);

@@ -59,6 +59,12 @@ QString tabStyle(bool chosen)
                                      chosen ? Theme::css(Theme::kAccent) : u"transparent"_s);
 }
 
+// The words of a failed request; none when the server answered, if only with a question.
+template <typename T> QString wordsOf(const Api::Result<T> &result)
+{
+    return result ? QString() : result.error().words;
+}
+
 } // namespace
 
 ProektManageScreen::ProektManageScreen(const QString &email, QWidget *parent) : QWidget(parent), email(email)
@@ -188,19 +194,19 @@ QCoro::Task<bool> ProektManageScreen::load(bool silent)
         refresh();
     }
     QPointer self(this);
-    const auto entries = co_await ApiClient::readProektList();
+    const auto entries = co_await ApiClient::proektList();
     if (!self || !m_loads.isLatest(ticket))
         co_return true;
     if (m_state.take(entries)) {
         if (!silent)
             QToast::err(this, adminListReloadFailed());
-    } else if (!entries.failed) {
+    } else if (entries) {
         m_index = ProektSearch(m_state.entries);
         if (clientCount() == 0)
             m_state.clientsTab = false;
     }
     refresh();
-    co_return !entries.failed;
+    co_return entries.has_value();
 }
 
 void ProektManageScreen::refresh()
@@ -284,12 +290,12 @@ QCoro::Task<> ProektManageScreen::add()
     QPointer self(this);
     setBusy(true);
     const QString type = m_state.type;
-    ProektAddResult result = co_await ApiClient::proektAdd(number, type, email);
+    Api::Result<ProektAdded> result = co_await ApiClient::proektAdd(number, type, email);
     if (!self)
         co_return;
-    if (result.baseFound || result.baseMissing) {
-        const QString base = result.base;
-        const bool found = result.baseFound;
+    if (result && result->asks()) {
+        const QString base = result->base;
+        const bool found = result->baseFound;
         setBusy(false);
         // Named first: a temporary inside a co_await expression is a trap of this compiler.
         const QString title =
@@ -309,10 +315,11 @@ QCoro::Task<> ProektManageScreen::add()
         if (!self)
             co_return;
     }
-    if (result.ok)
+    const bool added = result && !result->asks();
+    if (added)
         m_number->clear();
     const QString done = u"Добавлено"_s;
-    co_await settle(result.ok, result.error, done);
+    co_await settle(added, wordsOf(result), done);
 }
 
 QCoro::Task<> ProektManageScreen::link(ProektItem entry)
@@ -321,11 +328,11 @@ QCoro::Task<> ProektManageScreen::link(ProektItem entry)
         co_return;
     QPointer self(this);
     setBusy(true);
-    ProektLinkResult result = co_await ApiClient::proektLink(entry.id, email);
+    Api::Result<ProektLinked> result = co_await ApiClient::proektLink(entry.id, email);
     if (!self)
         co_return;
-    if (result.baseMissing) {
-        const QString base = result.base;
+    if (result && result->baseMissing) {
+        const QString base = result->base;
         setBusy(false);
         const QString title = u"Основа "_s + base + u" не заведена"_s;
         const QString text = u"Доработка «"_s + entry.num + u"» относится к основе «"_s + base +
@@ -339,8 +346,9 @@ QCoro::Task<> ProektManageScreen::link(ProektItem entry)
         if (!self)
             co_return;
     }
-    const QString done = u"Привязано к основе "_s + result.base;
-    co_await settle(result.ok, result.error, done);
+    const bool linked = result && !result->baseMissing;
+    const QString done = u"Привязано к основе "_s + (linked ? result->base : QString());
+    co_await settle(linked, wordsOf(result), done);
 }
 
 QCoro::Task<> ProektManageScreen::remove(ProektItem entry)
@@ -355,14 +363,14 @@ QCoro::Task<> ProektManageScreen::remove(ProektItem entry)
     if (!self || !confirmed || m_state.busy)
         co_return;
     setBusy(true);
-    ProektDeleteResult result = co_await ApiClient::proektDelete(entry.id, email);
+    Api::Result<ProektDeleted> result = co_await ApiClient::proektDelete(entry.id, email);
     if (!self)
         co_return;
-    if (!result.ok && result.inUse) {
+    if (result && result->inUse) {
         setBusy(false);
         const QString question =
             u"Номер проекта используется в системе.\nВы уверены, что хотите удалить?\n\nЗаписей, где он стоит: "_s +
-            QString::number(result.total) + u". В них вместо номера будет написано «Проект удалён»."_s;
+            QString::number(result->total) + u". В них вместо номера будет написано «Проект удалён»."_s;
         const QString inUseTitle = u"Номер используется"_s;
         const QString yes = u"Да, удалить"_s;
         const QString no = u"Нет"_s;
@@ -374,6 +382,7 @@ QCoro::Task<> ProektManageScreen::remove(ProektItem entry)
         if (!self)
             co_return;
     }
+    const bool deleted = result && !result->inUse;
     const QString done = u"Удалено"_s;
-    co_await settle(result.ok, result.error, done);
+    co_await settle(deleted, wordsOf(result), done);
 }

@@ -90,7 +90,7 @@ ReleaseUploadScreen::ReleaseUploadScreen(const QString &email, QWidget *parent)
 QCoro::Task<> ReleaseUploadScreen::loadCurrent()
 {
     QPointer self(this);
-    const VersionInfo info = co_await ApiClient::latestVersion();
+    const VersionInfo info = (co_await ApiClient::latestVersion()).value_or(VersionInfo{});
     if (!self)
         co_return;
     m_state.server = info;
@@ -177,7 +177,7 @@ QCoro::Task<> ReleaseUploadScreen::upload()
     const QString actor = email;
     const QString notes = m_notes->toPlainText().trimmed();
     QStringList done;
-    UploadResult result{{.ok = true}};
+    Api::Result<QString> result;
     if (!m_state.package.path.isEmpty()) {
         m_state.progress = u"Загружаю обновление (ZIP)…"_s;
         refresh();
@@ -185,10 +185,10 @@ QCoro::Task<> ReleaseUploadScreen::upload()
         result = co_await ApiClient::uploadRelease(actor, path, notes, version, sentTracker());
         if (!self)
             co_return;
-        if (result.ok)
-            done << u"обновление "_s + result.sizeMb + u" МБ"_s;
+        if (result)
+            done << u"обновление "_s + *result + u" МБ"_s;
     }
-    if (result.ok && !m_state.setup.path.isEmpty()) {
+    if (result && !m_state.setup.path.isEmpty()) {
         m_state.progress = u"Загружаю установщик (EXE)…"_s;
         m_state.sent.clear();
         refresh();
@@ -196,15 +196,15 @@ QCoro::Task<> ReleaseUploadScreen::upload()
         result = co_await ApiClient::uploadSetup(actor, path, version, sentTracker());
         if (!self)
             co_return;
-        if (result.ok)
-            done << u"установщик "_s + result.sizeMb + u" МБ"_s;
+        if (result)
+            done << u"установщик "_s + *result + u" МБ"_s;
     }
     m_state.busy = false;
     m_state.progress.clear();
     m_state.sent.clear();
-    if (!result.ok) {
+    if (!result) {
         refresh();
-        showMessage(this, uploadFailureText(result.error), kUploadFailedLook);
+        showMessage(this, uploadFailureText(result.error().words), kUploadFailedLook);
         co_return;
     }
     m_state.current = version;

@@ -80,12 +80,12 @@ QCoro::Task<> ServerStorageScreen::load()
     refresh();
     QPointer self(this);
     const QString viewer = email;
-    const StorageAnswer answer = co_await ApiClient::storageSummary(viewer);
+    const Api::Result<StorageSummary> answer = co_await ApiClient::storageSummary(viewer);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
     m_state.loading = false;
-    m_state.summary = answer.summary;
-    m_state.refused = answer.refused;
+    m_state.summary = answer ? std::optional(*answer) : std::nullopt;
+    m_state.refused = !answer && answer.error().refused();
     if (m_state.summary)
         m_scroll->setWidget(buildPage(*m_state.summary));
     refresh();
@@ -225,17 +225,17 @@ QCoro::Task<> ServerStorageScreen::cleanup()
     m_state.cleaning = true;
     refresh();
     const QString actor = email;
-    const StorageCleanup done = co_await ApiClient::storageCleanup(actor);
+    const Api::Result<StorageCleanup> done = co_await ApiClient::storageCleanup(actor);
     if (!self)
         co_return;
     m_state.cleaning = false;
     refresh();
-    if (!done.ok) {
-        QToast::err(this, done.error);
+    if (!done) {
+        QToast::err(this, done.error().words);
         co_return;
     }
     co_await load();
     if (self)
         QToast::ok(this,
-                   u"Убрано папок: %1, освободилось %2"_s.arg(done.removed).arg(prettyBytes(done.bytes)));
+                   u"Убрано папок: %1, освободилось %2"_s.arg(done->removed).arg(prettyBytes(done->bytes)));
 }

@@ -1,8 +1,9 @@
 #include "admin/storage_api.h"
 
-#include "core/net/answer_verdict.h"
+#include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
 #include "core/net/api_json.h"
+#include "core/net/reply_failure.h"
 
 #include <QJsonArray>
 
@@ -14,7 +15,7 @@ constexpr auto kSummaryTimeout = std::chrono::seconds(90);
 constexpr auto kCleanupTimeout = std::chrono::seconds(120);
 
 // A part that is absent (or null) reads as empty; any other type than the expected one is malformed.
-bool readObject(const QJsonObject &answer, QLatin1StringView key, QJsonObject &out)
+bool readPart(const QJsonObject &answer, QLatin1StringView key, QJsonObject &out)
 {
     const QJsonValue value = answer.value(key);
     if (value.isUndefined() || value.isNull())
@@ -61,7 +62,7 @@ std::optional<StorageSummary> StorageSummary::fromJson(const QJsonObject &object
     StorageSummary summary;
     QJsonObject disk;
     QJsonObject orphans;
-    if (!readObject(object, "disk"_L1, disk) || !readObject(object, "orphans"_L1, orphans) ||
+    if (!readPart(object, "disk"_L1, disk) || !readPart(object, "orphans"_L1, orphans) ||
         !readEntries(object, "groups"_L1, summary.groups) ||
         !readEntries(object, "projects"_L1, summary.projects))
         return std::nullopt;
@@ -102,42 +103,40 @@ QString prettyBytes(qint64 bytes)
 
 namespace ApiClient {
 
-QCoro::Task<StorageAnswer> storageSummary(QString email)
+QCoro::Task<Api::Result<StorageSummary>> storageSummary(QString email)
 {
     Api::QueryItems query;
     query.append({u"email"_s, email});
     const QString path = Api::withQuery(u"/storage/summary"_s, query);
     const Api::Reply reply = co_await Api::get(path, kSummaryTimeout);
-    if (!reply.completed)
-        co_return StorageAnswer{};
     // A missing right must not read as an outage, nor an outage as a missing right.
-    if (reply.status == 403)
-        co_return StorageAnswer{std::nullopt, true};
-    if (reply.status != 200)
-        co_return StorageAnswer{};
-    const auto answer = reply.object();
-    if (!answer)
-        co_return StorageAnswer{};
-    if (!Api::readVerdict(*answer).ok)
-        co_return StorageAnswer{std::nullopt, true};
-    co_return StorageAnswer{StorageSummary::fromJson(*answer), false};
+    if (reply.completed && reply.status == 403)
+        co_return Api::fail(Api::refusal({}, reply.status));
+    if (reply.completed && reply.status != 200)
+        co_return Api::fail(Api::unreadable(reply));
+    co_return Api::readObject(reply).and_then([&](const QJsonObject &answer) -> Api::Result<StorageSummary> {
+        if (auto summary = StorageSummary::fromJson(answer))
+            return std::move(*summary);
+        return Api::fail(Api::unreadable(reply));
+    });
 }
 
-QCoro::Task<StorageCleanup> storageCleanup(QString email)
+QCoro::Task<Api::Result<StorageCleanup>> storageCleanup(QString email)
 {
     const Api::JsonBody body{{u"actorEmail"_s, email}};
-    const Api::Reply reply = co_await Api::post(u"/storage/cleanup"_s, body, kCleanupTimeout);
-    const auto answer = reply.completed ? reply.object() : std::nullopt;
-    if (!answer)
-        co_return StorageCleanup{false, 0, 0, QString::fromUtf8(Api::kNoConnection)};
-    if (Api::readVerdict(*answer).ok)
-        co_return StorageCleanup{
-            true, Api::asInt(answer->value(u"removed")), Api::asInt(answer->value(u"bytes")), {}};
-    const QString code = Api::readVerdict(*answer).code;
-    const QString message = code == u"no_permission"
-                                ? u"Управление памятью доступно только супер-администратору."_s
-                                : u"Не удалось убрать ("_s + code + u")."_s;
-    co_return StorageCleanup{false, 0, 0, message};
+    static const Api::ReadRule rule{
+        .refusal =
+            [](const QString &code, int) {
+                return code == u"no_permission"
+                           ? u"Управление памятью доступно только супер-администратору."_s
+                           : u"Не удалось убрать ("_s + code + u")."_s;
+            },
+        .failure = Api::noConnectionText,
+    };
+    const auto answer = co_await Api::postObject(u"/storage/cleanup"_s, body, kCleanupTimeout, rule);
+    co_return answer.map([](const QJsonObject &done) {
+        return StorageCleanup{Api::asInt(done.value(u"removed")), Api::asInt(done.value(u"bytes"))};
+    });
 }
 
 } // namespace ApiClient

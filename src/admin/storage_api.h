@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/net/result.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -37,19 +39,11 @@ struct StorageSummary
     qint64 dataBytes() const;
 };
 
-// The answer of a summary read: a refusal (no right) is told apart from an outage.
-struct StorageAnswer
-{
-    std::optional<StorageSummary> summary;
-    bool refused = false;
-};
-
+// What a cleanup removed: folders and their bytes.
 struct StorageCleanup
 {
-    bool ok = false;
     qint64 removed = 0;
     qint64 bytes = 0;
-    QString error; // the message to show; empty on success
 };
 
 // A size for people: "0" below one byte, else one of Б, КБ, МБ, ГБ, ТБ with one decimal below 100 in the
@@ -58,9 +52,10 @@ QString prettyBytes(qint64 bytes);
 
 namespace ApiClient {
 
-// GET /storage/summary?email= (90 s): only a 200 whose object has `ok` true is read.
-QCoro::Task<StorageAnswer> storageSummary(QString email);
+// GET /storage/summary?email= (90 s): only a 200 whose object has `ok` true is read. A missing right (a 403,
+// or `ok` not true) is a refusal, told apart from an outage.
+QCoro::Task<Api::Result<StorageSummary>> storageSummary(QString email);
 // POST /storage/cleanup (120 s): removes the folders of projects that no longer exist.
-QCoro::Task<StorageCleanup> storageCleanup(QString email);
+QCoro::Task<Api::Result<StorageCleanup>> storageCleanup(QString email);
 
 } // namespace ApiClient

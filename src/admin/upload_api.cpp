@@ -1,8 +1,9 @@
 #include "admin/upload_api.h"
 
-#include "core/net/action_result.h"
+#include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
 #include "core/net/api_stream_post.h"
+#include "core/net/reply_failure.h"
 
 #include <QFile>
 #include <QLocale>
@@ -21,8 +22,8 @@ struct Upload
     QString path;
     QByteArray contentType;
     Api::Timeout timeout;
-    ErrorMessages messages; // by the server's "error"
-    QString otherwise;      // %1 the status
+    Api::RefusalTexts messages; // by the server's "error"
+    QString otherwise;          // %1 the status
 };
 
 // The size as the server wrote it: 43.9 reads 43.9, not the nearest binary fraction's seventeen digits.
@@ -33,25 +34,31 @@ QString sizeText(const QJsonValue &value)
     return Api::asText(value, u"?"_s);
 }
 
-QCoro::Task<UploadResult> send(Upload upload, QString filePath, Headers headers, Api::Progress progress)
+// Nothing is sent, so no answer comes: the failure is the file's or the request's own.
+Api::Failure unsent(const QString &words)
+{
+    return {.kind = Api::FailureKind::NoAnswer, .words = words};
+}
+
+QCoro::Task<Api::Result<QString>> send(Upload upload, QString filePath, Headers headers,
+                                       Api::Progress progress)
 {
     for (const auto &[name, value] : headers) {
         if (!headerValueSafe(QString::fromUtf8(value)))
-            co_return UploadResult{{.error = u"Недопустимые символы в данных запроса."_s}};
+            co_return Api::fail(unsent(u"Недопустимые символы в данных запроса."_s));
     }
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
-        co_return UploadResult{{.error = u"Не удалось прочитать файл."_s}};
+        co_return Api::fail(unsent(u"Не удалось прочитать файл."_s));
     const Api::Reply reply = co_await Api::postRaw(upload.path, &file, upload.contentType, headers,
                                                    upload.timeout, std::move(progress));
-    const auto answer = reply.completed ? reply.object() : std::nullopt;
-    if (!answer)
-        co_return UploadResult{{.error = QString::fromUtf8(Api::kNoConnection)}};
-    const ActionResult result =
-        ActionResult::fromStatus(reply.status, *answer, upload.messages, upload.otherwise);
-    if (!result.ok)
-        co_return UploadResult{result};
-    co_return UploadResult{result, sizeText(answer->value(u"sizeMb"))};
+    const Api::ReadRule rule{.needs200 = true,
+                             .refusal =
+                                 Api::wordedBy(std::move(upload.messages), std::move(upload.otherwise)),
+                             .failure = Api::noConnectionText};
+    co_return Api::readObject(reply, rule).map([](const QJsonObject &answer) {
+        return sizeText(answer.value(u"sizeMb"));
+    });
 }
 
 // The notes, when the upload carries them, go last.
@@ -79,8 +86,8 @@ bool headerValueSafe(const QString &value)
 
 namespace ApiClient {
 
-QCoro::Task<UploadResult> uploadRelease(QString email, QString filePath, QString notes, QString version,
-                                        Api::Progress progress)
+QCoro::Task<Api::Result<QString>> uploadRelease(QString email, QString filePath, QString notes,
+                                                QString version, Api::Progress progress)
 {
     const Headers headers = headersFor(email, version, notes);
     Upload upload{u"/release/upload"_s,
@@ -94,8 +101,8 @@ QCoro::Task<UploadResult> uploadRelease(QString email, QString filePath, QString
     co_return co_await send(std::move(upload), filePath, headers, std::move(progress));
 }
 
-QCoro::Task<UploadResult> uploadSetup(QString email, QString filePath, QString version,
-                                      Api::Progress progress)
+QCoro::Task<Api::Result<QString>> uploadSetup(QString email, QString filePath, QString version,
+                                              Api::Progress progress)
 {
     Upload upload{u"/release/upload-setup"_s,
                   "application/octet-stream",
@@ -109,8 +116,8 @@ QCoro::Task<UploadResult> uploadSetup(QString email, QString filePath, QString v
     co_return co_await send(std::move(upload), filePath, headers, std::move(progress));
 }
 
-QCoro::Task<UploadResult> uploadApk(QString email, QString filePath, QString notes, QString version,
-                                    Api::Progress progress)
+QCoro::Task<Api::Result<QString>> uploadApk(QString email, QString filePath, QString notes, QString version,
+                                            Api::Progress progress)
 {
     const Headers headers = headersFor(email, version, notes);
     Upload upload{u"/release/upload-apk"_s,
@@ -124,11 +131,11 @@ QCoro::Task<UploadResult> uploadApk(QString email, QString filePath, QString not
     co_return co_await send(std::move(upload), filePath, headers, std::move(progress));
 }
 
-QCoro::Task<AndroidRelease> androidVersion()
+QCoro::Task<Api::Result<AndroidRelease>> androidVersion()
 {
     const Api::Reply reply = co_await Api::get(u"/version-android"_s, std::chrono::seconds(20));
-    const auto answer = reply.object200();
-    co_return answer ? AndroidRelease::fromJson(*answer) : AndroidRelease{};
+    co_return Api::readObject(reply, {.absentOkAccepts = true, .needs200 = true})
+        .map(AndroidRelease::fromJson);
 }
 
 } // namespace ApiClient

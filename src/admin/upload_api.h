@@ -1,19 +1,12 @@
 #pragma once
 
-#include "core/net/action_result.h"
 #include "core/net/api_base.h"
+#include "core/net/result.h"
 #include "core/records/android_release.h"
 
 #include <QString>
 
 #include <QCoro/QCoroTask>
-
-// The outcome of one upload: the size in megabytes as the server reports it ("?" when it does not), or the
-// message to show.
-struct UploadResult : ActionResult
-{
-    QString sizeMb;
-};
 
 // A version number that may go out as a header: 1–40 Latin letters, digits or . - + _.
 bool uploadVersionValid(const QString &version);
@@ -23,18 +16,19 @@ bool headerValueSafe(const QString &value);
 namespace ApiClient {
 
 // Each upload streams the file at filePath as the request body, telling progress how much of it has gone; an
-// unreadable file or an unsafe header value fails before anything is sent.
+// unreadable file or an unsafe header value fails before anything is sent. A finished upload gives the size
+// in megabytes as the server reports it ("?" when it does not).
 
 // POST /release/upload (600 s): the update package with its version and notes.
-QCoro::Task<UploadResult> uploadRelease(QString email, QString filePath, QString notes, QString version,
-                                        Api::Progress progress = {});
+QCoro::Task<Api::Result<QString>> uploadRelease(QString email, QString filePath, QString notes,
+                                                QString version, Api::Progress progress = {});
 // POST /release/upload-setup (900 s): the Windows installer with its version.
-QCoro::Task<UploadResult> uploadSetup(QString email, QString filePath, QString version,
-                                      Api::Progress progress = {});
+QCoro::Task<Api::Result<QString>> uploadSetup(QString email, QString filePath, QString version,
+                                              Api::Progress progress = {});
 // POST /release/upload-apk (600 s): the Android package with its version and notes.
-QCoro::Task<UploadResult> uploadApk(QString email, QString filePath, QString notes, QString version,
-                                    Api::Progress progress = {});
-// GET /version-android (20 s): the package on the server; the empty release for any failure.
-QCoro::Task<AndroidRelease> androidVersion();
+QCoro::Task<Api::Result<QString>> uploadApk(QString email, QString filePath, QString notes, QString version,
+                                            Api::Progress progress = {});
+// GET /version-android (20 s): the package on the server.
+QCoro::Task<Api::Result<AndroidRelease>> androidVersion();
 
 } // namespace ApiClient

@@ -291,17 +291,17 @@ QCoro::Task<> UserRegisterScreen::send()
     m_state.error.clear();
     render();
     QPointer self(this);
-    const RegisterResult result = co_await ApiClient::registerUser(
+    const Api::Result<QString> result = co_await ApiClient::registerUser(
         email, typed.email.trimmed(), typed.firstName.trimmed(), typed.surname.trimmed(), typed.password);
     if (!self)
         co_return;
     m_state.busy = false;
-    if (!result.ok) {
-        setError(result.error);
+    if (!result) {
+        setError(result.error().words);
         co_return;
     }
     m_state.doneName =
-        result.name.isEmpty() ? typed.surname.trimmed() + u' ' + typed.firstName.trimmed() : result.name;
+        result->isEmpty() ? typed.surname.trimmed() + u' ' + typed.firstName.trimmed() : *result;
     m_state.doneEmail = typed.email.trimmed();
     m_state.donePassword = typed.password;
     for (QLineEdit *input : {m_surname, m_firstName, m_email, m_password, m_repeat})

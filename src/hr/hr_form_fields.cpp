@@ -325,7 +325,7 @@ void HrChiefChoice::offer()
 QCoro::Task<QStringList> hrPositionNames()
 {
     const QString kind = u"dolzhnost"_s;
-    const QList<DictItem> items = co_await ApiClient::dictList(kind);
+    const QList<DictItem> items = (co_await ApiClient::dictList(kind)).value_or(QList<DictItem>{});
     QStringList names;
     for (const DictItem &item : items)
         names << item.name;

@@ -345,7 +345,7 @@ QCoro::Task<> LogiRequestDialog::_pickDeadline()
 QCoro::Task<> LogiRequestDialog::_loadDepts()
 {
     QPointer self(this);
-    const SearchDicts dicts = co_await ApiClient::fetchDicts();
+    const SearchDicts dicts = (co_await ApiClient::fetchDicts()).value_or(SearchDicts{});
     if (!self)
         co_return;
     _depts = dicts.zakazchiki;

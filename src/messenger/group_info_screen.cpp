@@ -482,7 +482,7 @@ QCoro::Task<> GroupInfoScreen::addMembers()
     if (!m_info || m_busy)
         co_return;
     QPointer self(this);
-    const QList<Employee> employees = co_await ApiClient::fetchEmployees();
+    const QList<Employee> employees = (co_await ApiClient::fetchEmployees()).value_or(QList<Employee>{});
     if (!self || !m_info)
         co_return;
     QSet<QString> members;

@@ -490,7 +490,7 @@ void MessengerScreen::fitSearchPanel()
 QCoro::Task<> MessengerScreen::newGroup()
 {
     QPointer self(this);
-    const QList<Employee> employees = co_await ApiClient::fetchEmployees();
+    const QList<Employee> employees = (co_await ApiClient::fetchEmployees()).value_or(QList<Employee>{});
     if (!self)
         co_return;
     QList<Employee> offered;

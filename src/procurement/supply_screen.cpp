@@ -426,7 +426,7 @@ QCoro::Task<> SupplyScreen::loadArrived()
 QCoro::Task<> SupplyScreen::loadDicts()
 {
     QPointer self(this);
-    const SearchDicts dicts = co_await ApiClient::fetchDicts();
+    const SearchDicts dicts = (co_await ApiClient::fetchDicts()).value_or(SearchDicts{});
     if (!self)
         co_return;
     co_await ApiClient::reloadSupplierInn();

@@ -389,13 +389,13 @@ void ProdSupplyRequestDialog::closeEvent(QCloseEvent *event)
 QCoro::Task<> ProdSupplyRequestDialog::loadDicts()
 {
     QPointer self(this);
-    SearchDicts dicts = co_await ApiClient::fetchDicts();
+    SearchDicts dicts = (co_await ApiClient::fetchDicts()).value_or(SearchDicts{});
     if (!self)
         co_return;
-    QList<Employee> employees = co_await ApiClient::fetchEmployees();
+    QList<Employee> employees = (co_await ApiClient::fetchEmployees()).value_or(QList<Employee>{});
     if (!self)
         co_return;
-    QList<ProektItem> proekty = co_await ApiClient::proektList();
+    QList<ProektItem> proekty = (co_await ApiClient::proektList()).value_or(QList<ProektItem>{});
     if (!self)
         co_return;
     d->dicts = std::move(dicts);

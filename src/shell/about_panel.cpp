@@ -56,7 +56,8 @@ void AboutPanel::showEvent(QShowEvent *event)
 QCoro::Task<> AboutPanel::checkUpdate()
 {
     QPointer<AboutPanel> self(this);
-    const VersionInfo latest = co_await ApiClient::latestVersion();
+    // A release that could not be read offers no update.
+    const VersionInfo latest = (co_await ApiClient::latestVersion()).value_or(VersionInfo{});
     if (!self)
         co_return;
     apply(latest);

@@ -260,12 +260,12 @@ QCoro::Task<> LoginScreen::submit()
     }
     setBusy(true);
     QPointer<LoginScreen> self(this);
-    const LoginResult result = co_await ApiClient::login(login, password);
+    const Api::Result<LoginGrant> result = co_await ApiClient::login(login, password);
     if (!self)
         co_return;
     setBusy(false);
-    if (!result.ok) {
-        const QString message = result.errorMessage.value_or(QString());
+    if (!result) {
+        const QString &message = result.error().words;
         showError(message.isEmpty() ? QString::fromUtf8(kLoginFailed) : message);
         co_return;
     }
@@ -279,11 +279,11 @@ QCoro::Task<> LoginScreen::submit()
     if (!self)
         co_return;
     Realtime::start(login);
-    AppSession::fillForLogin(login, result);
+    AppSession::fillForLogin(login, *result);
     co_await AppSession::loadDisplayName();
     co_await ApiClient::reloadSupplierInn();
     if (!self)
         co_return;
     if (auto *navigator = Navigator::of(this))
-        navigator->replace(new HomeScreen(login, result));
+        navigator->replace(new HomeScreen(login, *result));
 }

@@ -327,13 +327,13 @@ bool NewTaskScreen::canSend() const
 QCoro::Task<> NewTaskScreen::load()
 {
     QPointer self(this);
-    const SearchDicts dicts = co_await ApiClient::fetchDicts();
+    const SearchDicts dicts = (co_await ApiClient::fetchDicts()).value_or(SearchDicts{});
     if (!self)
         co_return;
-    const QList<Employee> employees = co_await ApiClient::fetchEmployees();
+    const QList<Employee> employees = (co_await ApiClient::fetchEmployees()).value_or(QList<Employee>{});
     if (!self)
         co_return;
-    const QList<ProektItem> proekty = co_await ApiClient::proektList();
+    const QList<ProektItem> proekty = (co_await ApiClient::proektList()).value_or(QList<ProektItem>{});
     if (!self)
         co_return;
     d->dicts = dicts;

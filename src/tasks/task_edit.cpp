@@ -494,7 +494,7 @@ void TaskEditDialog::refresh()
 QCoro::Task<> TaskEditDialog::loadSuppliers()
 {
     QPointer self(this);
-    const QList<DictItem> items = co_await ApiClient::dictList(u"supplier"_s);
+    const QList<DictItem> items = (co_await ApiClient::dictList(u"supplier"_s)).value_or(QList<DictItem>{});
     if (!self)
         co_return;
     d->suppliers.clear();
@@ -508,7 +508,7 @@ QCoro::Task<> TaskEditDialog::loadSuppliers()
 QCoro::Task<> TaskEditDialog::loadPayers()
 {
     QPointer self(this);
-    const QList<DictItem> items = co_await ApiClient::dictList(u"payer"_s);
+    const QList<DictItem> items = (co_await ApiClient::dictList(u"payer"_s)).value_or(QList<DictItem>{});
     if (!self)
         co_return;
     d->payers.clear();
@@ -522,7 +522,7 @@ QCoro::Task<> TaskEditDialog::loadPayers()
 QCoro::Task<> TaskEditDialog::loadEmployees()
 {
     QPointer self(this);
-    const QList<Employee> all = co_await ApiClient::fetchEmployees();
+    const QList<Employee> all = (co_await ApiClient::fetchEmployees()).value_or(QList<Employee>{});
     if (!self)
         co_return;
     d->employees.clear();
@@ -546,7 +546,7 @@ QCoro::Task<> TaskEditDialog::loadEmployees()
 QCoro::Task<> TaskEditDialog::loadPrioritety()
 {
     QPointer self(this);
-    const SearchDicts dicts = co_await ApiClient::fetchDicts();
+    const SearchDicts dicts = (co_await ApiClient::fetchDicts()).value_or(SearchDicts{});
     if (!self)
         co_return;
     d->prioritety.clear();
@@ -562,7 +562,7 @@ QCoro::Task<> TaskEditDialog::loadPrioritety()
 QCoro::Task<> TaskEditDialog::loadProekty()
 {
     QPointer self(this);
-    const QList<ProektItem> directory = co_await ApiClient::proektList();
+    const QList<ProektItem> directory = (co_await ApiClient::proektList()).value_or(QList<ProektItem>{});
     if (!self)
         co_return;
     d->directory = directory;

@@ -640,7 +640,7 @@ void ToPlanDialog::refreshPots()
 QCoro::Task<> ToPlanDialog::loadSuppliers()
 {
     QPointer<ToPlanDialog> self(this);
-    auto suppliers = co_await ApiClient::dictList(u"supplier"_s);
+    auto suppliers = (co_await ApiClient::dictList(u"supplier"_s)).value_or(QList<DictItem>{});
     if (!self)
         co_return;
     d->suppliers = std::move(suppliers);
@@ -650,7 +650,7 @@ QCoro::Task<> ToPlanDialog::loadSuppliers()
 QCoro::Task<> ToPlanDialog::loadPayers()
 {
     QPointer<ToPlanDialog> self(this);
-    const auto payers = co_await ApiClient::dictList(u"payer"_s);
+    const auto payers = (co_await ApiClient::dictList(u"payer"_s)).value_or(QList<DictItem>{});
     if (!self)
         co_return;
     d->payers.clear();

@@ -5,6 +5,13 @@
 // A read's outcome: nothing (a failed read) or the rows it brought.
 using Read = std::optional<QList<int>>;
 
+Api::Result<QList<int>> resultOf(const Read &read)
+{
+    if (!read)
+        return Api::fail({});
+    return *read;
+}
+
 class TestAdminListRead : public QObject
 {
     Q_OBJECT
@@ -45,7 +52,7 @@ void TestAdminListRead::take()
     bool answer = false;
     for (const Read &read : reads) {
         list.loading = true;
-        answer = list.take(listReadOf(read));
+        answer = list.take(resultOf(read));
         QVERIFY(!list.loading);
     }
     QCOMPARE(answer, reportsFailure);

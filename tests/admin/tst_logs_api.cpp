@@ -98,8 +98,9 @@ void TestLogsApi::entries()
                             {u"ip"_s, u"1.2.3.4"_s}});
     list.append(u"junk"_s);
     env.server.on("GET", u"/logs"_s, okAnswer({{u"logs"_s, list}, {u"total"_s, u"600"_s}}));
-    const LogsPage page = await(ApiClient::logs({}, 0, 0, {}, 0, u"me@q"_s));
-    QVERIFY(page.error.isEmpty());
+    const Api::Result<LogsPage> read = await(ApiClient::logs({}, 0, 0, {}, 0, u"me@q"_s));
+    QVERIFY(read);
+    const LogsPage &page = *read;
     QCOMPARE(page.total, 600);
     QCOMPARE(page.list.size(), 2);
     QCOMPARE(page.list[0].at, 0);
@@ -138,7 +139,9 @@ void TestLogsApi::failures_data()
     QTest::newRow("500 object") << Answer::json(QJsonObject{}, 500) << u"Не удалось загрузить журнал."_s;
     QTest::newRow("html") << Answer::raw("<html/>", "text/html", 500) << u"Нет связи с сервером."_s;
     QTest::newRow("time-out") << Answer::none() << u"Нет связи с сервером."_s;
-    QTest::newRow("logs an object") << okAnswer({{u"logs"_s, QJsonObject{}}, {u"total"_s, 3}}) << QString();
+    QTest::newRow("logs an object") << okAnswer({{u"logs"_s, QJsonObject{}}, {u"total"_s, 3}})
+                                    << u"Нет связи с сервером."_s;
+    QTest::newRow("logs null") << okAnswer({{u"logs"_s, QJsonValue::Null}, {u"total"_s, 3}}) << QString();
 }
 
 void TestLogsApi::failures()
@@ -146,8 +149,9 @@ void TestLogsApi::failures()
     QFETCH(Answer, answer);
     QFETCH(QString, error);
     env.server.on("GET", u"/logs"_s, answer);
-    const LogsPage page = await(ApiClient::logs({}, 0, 0, {}, 0, u"me@q"_s));
-    QCOMPARE(page.error, error);
+    const Api::Result<LogsPage> read = await(ApiClient::logs({}, 0, 0, {}, 0, u"me@q"_s));
+    QCOMPARE(read ? QString() : read.error().words, error);
+    const LogsPage page = read.value_or(LogsPage{});
     QVERIFY(page.list.isEmpty());
     QCOMPARE(page.total, error.isEmpty() ? 3 : 0);
 }
@@ -157,16 +161,16 @@ void TestLogsApi::actors()
     const QJsonArray list{QJsonObject{{u"email"_s, u"a@q"_s}, {u"name"_s, u"Аня"_s}, {u"count"_s, 5}},
                           QJsonObject{{u"email"_s, u"b@q"_s}, {u"count"_s, u"2"_s}}};
     env.server.on("GET", u"/logs/actors"_s, okAnswer({{u"actors"_s, list}}));
-    const QList<LogActor> got = await(ApiClient::logActors(u"me@q"_s));
+    const QList<LogActor> got = await(ApiClient::logActors(u"me@q"_s)).value();
     QCOMPARE(env.server.lastRequest(u"/logs/actors"_s)->queryValue(u"viewer"_s), u"me@q"_s);
     QCOMPARE(got.size(), 2);
     QCOMPARE(got[0].count, 5);
     QCOMPARE(got[1].name, QString());
     QCOMPARE(got[1].count, 2);
     env.server.on("GET", u"/logs/actors"_s, refusal(u"no_permission"_s, {{u"actors"_s, list}}));
-    QVERIFY(await(ApiClient::logActors(u"me@q"_s)).isEmpty());
+    QVERIFY(!await(ApiClient::logActors(u"me@q"_s)));
     env.server.on("GET", u"/logs/actors"_s, Answer::raw("<html/>", "text/html", 200));
-    QVERIFY(await(ApiClient::logActors(u"me@q"_s)).isEmpty());
+    QVERIFY(!await(ApiClient::logActors(u"me@q"_s)));
 }
 
 QTEST_GUILESS_MAIN(TestLogsApi)

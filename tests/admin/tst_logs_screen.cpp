@@ -286,8 +286,11 @@ void TestLogsScreen::failures_data()
     QTest::newRow("no right") << refusal(u"no_permission"_s) << u"Нет права на просмотр журнала."_s;
     QTest::newRow("other refusal") << refusal(u"boom"_s) << u"Не удалось загрузить журнал."_s;
     QTest::newRow("html 500") << Answer::raw("<html/>", "text/html", 500) << u"Нет связи с сервером."_s;
+    // A journal that is not a list does not read: it is no empty journal.
     QTest::newRow("logs an object") << okAnswer({{u"logs"_s, QJsonObject{}}, {u"total"_s, 0}})
-                                    << u"По этим условиям записей нет."_s;
+                                    << u"Нет связи с сервером."_s;
+    QTest::newRow("logs null") << okAnswer({{u"logs"_s, QJsonValue::Null}, {u"total"_s, 0}})
+                               << u"По этим условиям записей нет."_s;
 }
 
 void TestLogsScreen::failures()

@@ -65,10 +65,10 @@ void TestStorageApi::summaryRead()
              {u"projects"_s, QJsonArray{QJsonObject{
                                  {u"id"_s, u"p1"_s}, {u"num"_s, 7}, {u"orphan"_s, true}, {u"bytes"_s, 9}}}},
              {u"orphans"_s, QJsonObject{{u"count"_s, 1}, {u"bytes"_s, 9}}}}));
-    const StorageAnswer answer = await(ApiClient::storageSummary(u"a+b@q"_s));
+    const Api::Result<StorageSummary> answer = await(ApiClient::storageSummary(u"a+b@q"_s));
     QCOMPARE(env.server.lastRequest(u"/storage/summary"_s)->queryValue(u"email"_s), u"a+b@q"_s);
-    QVERIFY(answer.summary);
-    const StorageSummary &s = *answer.summary;
+    QVERIFY(answer);
+    const StorageSummary &s = *answer;
     QCOMPARE(s.diskTotal, 1000);
     QCOMPARE(s.diskFree, 100);
     QCOMPARE(s.dataBytes(), 120);
@@ -98,9 +98,9 @@ void TestStorageApi::summaryFailures()
     QFETCH(Answer, answer);
     QFETCH(bool, refused);
     env.server.on("GET", u"/storage/summary"_s, answer);
-    const StorageAnswer got = await(ApiClient::storageSummary(u"me@q"_s));
-    QVERIFY(!got.summary);
-    QCOMPARE(got.refused, refused);
+    const Api::Result<StorageSummary> got = await(ApiClient::storageSummary(u"me@q"_s));
+    QVERIFY(!got);
+    QCOMPARE(got.error().refused(), refused);
 }
 
 void TestStorageApi::bars()
@@ -150,12 +150,13 @@ void TestStorageApi::cleanupAnswers()
     QFETCH(bool, ok);
     QFETCH(QString, error);
     env.server.on("POST", u"/storage/cleanup"_s, answer);
-    const StorageCleanup got = await(ApiClient::storageCleanup(u"me@q"_s));
+    const Api::Result<StorageCleanup> got = await(ApiClient::storageCleanup(u"me@q"_s));
     QCOMPARE(env.server.lastRequest(u"/storage/cleanup"_s)->body, R"({"actorEmail":"me@q"})");
-    QCOMPARE(got.ok, ok);
-    QCOMPARE(got.error, error);
-    QCOMPARE(got.removed, ok ? 3 : 0);
-    QCOMPARE(got.bytes, ok ? 2048 : 0);
+    QCOMPARE(got.has_value(), ok);
+    QCOMPARE(got ? QString() : got.error().words, error);
+    const StorageCleanup done = got.value_or(StorageCleanup{});
+    QCOMPARE(done.removed, ok ? 3 : 0);
+    QCOMPARE(done.bytes, ok ? 2048 : 0);
 }
 
 QTEST_MAIN(TestStorageApi)

@@ -77,15 +77,15 @@ void TestUploadApi::headersAndBody()
     for (int n = 0; n < 300'000; ++n)
         bytes.append(char(n * 7 % 256));
     const QString file = writeFile(env.dir.path() + u"/up"_s, u"file.bin"_s, bytes);
-    UploadResult result;
+    Api::Result<QString> result;
     if (path == u"/release/upload")
         result = await(ApiClient::uploadRelease(u"boss@q"_s, file, u"Новый отчёт"_s, u"0.6.0"_s));
     else if (path == u"/release/upload-setup")
         result = await(ApiClient::uploadSetup(u"boss@q"_s, file, u"0.6.0"_s));
     else
         result = await(ApiClient::uploadApk(u"boss@q"_s, file, u"Новый отчёт"_s, u"0.6.0"_s));
-    QVERIFY(result.ok);
-    QCOMPARE(result.sizeMb, u"1.5"_s);
+    QVERIFY(result);
+    QCOMPARE(*result, u"1.5"_s);
     const auto request = env.server.lastRequest(path);
     QVERIFY(request);
     QCOMPARE(request->body.size(), bytes.size());
@@ -147,15 +147,15 @@ void TestUploadApi::answers()
     const QString file = writeFile(env.dir.path(), u"a.bin"_s, "PK");
     const QStringList paths{u"/release/upload"_s, u"/release/upload-setup"_s, u"/release/upload-apk"_s};
     env.server.on("POST", paths.at(operation), answer);
-    UploadResult result;
+    Api::Result<QString> result;
     if (operation == 0)
         result = await(ApiClient::uploadRelease(u"a@q"_s, file, QString(), u"1"_s));
     else if (operation == 1)
         result = await(ApiClient::uploadSetup(u"a@q"_s, file, u"1"_s));
     else
         result = await(ApiClient::uploadApk(u"a@q"_s, file, QString(), u"1"_s));
-    QCOMPARE(result.ok, ok);
-    QCOMPARE(ok ? result.sizeMb : result.error, text);
+    QCOMPARE(result.has_value(), ok);
+    QCOMPARE(result ? *result : result.error().words, text);
 }
 
 void TestUploadApi::unsafeRefusedBeforeSending_data()
@@ -179,9 +179,9 @@ void TestUploadApi::unsafeRefusedBeforeSending()
     env.server.on("POST", u"/release/upload-apk"_s, okAnswer());
     const QString file =
         fileThere ? writeFile(env.dir.path(), u"b.apk"_s, "PK") : env.dir.path() + u"/gone.apk"_s;
-    const UploadResult result = await(ApiClient::uploadApk(email, file, QString(), version));
-    QVERIFY(!result.ok);
-    QCOMPARE(result.error, error);
+    const Api::Result<QString> result = await(ApiClient::uploadApk(email, file, QString(), version));
+    QVERIFY(!result);
+    QCOMPARE(result.error().words, error);
     QVERIFY(env.server.requestsTo(u"/release/upload-apk"_s).isEmpty());
 }
 
@@ -278,13 +278,12 @@ void TestUploadApi::androidVersion()
 {
     env.server.on("GET", u"/version-android"_s,
                   Answer::json(QJsonObject{{u"version"_s, u"0.2.0"_s}, {u"date"_s, u"01.12.2026"_s}}));
-    AndroidRelease release = await(ApiClient::androidVersion());
-    QCOMPARE(release.version, u"0.2.0"_s);
-    QCOMPARE(release.date, u"01.12.2026"_s);
+    const Api::Result<AndroidRelease> release = await(ApiClient::androidVersion());
+    QVERIFY(release);
+    QCOMPARE(release->version, u"0.2.0"_s);
+    QCOMPARE(release->date, u"01.12.2026"_s);
     env.server.on("GET", u"/version-android"_s, Answer::json(QJsonObject{{u"version"_s, u"0.3"_s}}, 500));
-    release = await(ApiClient::androidVersion());
-    QVERIFY(!release.isKnown());
-    QVERIFY(release.date.isEmpty());
+    QVERIFY(!await(ApiClient::androidVersion()));
 }
 
 QTEST_MAIN(TestUploadApi)

@@ -1,8 +1,8 @@
 #include "core/net/api_client.h"
 
-#include "core/net/action_result.h"
 #include "core/net/api_base.h"
 #include "core/net/server_config.h"
+#include "core/session/status_answer.h"
 
 #include <QJsonObject>
 
@@ -19,15 +19,21 @@ constexpr auto kInsecureServer =
     "Вход отклонён: адрес сервера начинается с http://, и пароль ушёл бы по сети "
     "незашифрованным. Укажите адрес https://.";
 
-const ErrorMessages &loginErrors()
+// A login is granted only on status 200; a refusal without a known code, and an answer that does not read,
+// are told with the status.
+const StatusWording &loginWording()
 {
-    static const ErrorMessages messages{
-        {u"not_allowed"_s, u"Вход не разрешён. Обратитесь к администратору для получения доступа."_s},
-        {u"invalid_credentials"_s, u"Неверный логин или пароль."_s},
-        {u"server_not_ready"_s, u"Сервер ещё запускается. Попробуйте через минуту."_s},
-        {u"empty"_s, u"Введите логин и пароль."_s},
+    static const StatusWording wording{
+        {
+            {u"not_allowed"_s, u"Вход не разрешён. Обратитесь к администратору для получения доступа."_s},
+            {u"invalid_credentials"_s, u"Неверный логин или пароль."_s},
+            {u"server_not_ready"_s, u"Сервер ещё запускается. Попробуйте через минуту."_s},
+            {u"empty"_s, u"Введите логин и пароль."_s},
+        },
+        u"Ошибка входа (код %1)."_s,
+        QString::fromUtf8(kCannotConnect),
     };
-    return messages;
+    return wording;
 }
 
 LoginRights readLoginRights(const QJsonObject &answer)
@@ -44,46 +50,27 @@ Api::JsonBody loginBody(const QString &login, const QString &password)
     return Api::JsonBody{{u"login"_s, login}, {u"password"_s, password}};
 }
 
-// What an answer that did arrive means, whatever its status and body.
-LoginResult readAnswer(const Api::Reply &reply)
+LoginGrant grantOf(const QJsonObject &answer)
 {
-    const QJsonObject answer = reply.decoded();
-    const ActionResult result =
-        ActionResult::fromStatus(reply.status, answer, loginErrors(), u"Ошибка входа (код %1)."_s);
-    if (result.ok)
-        return LoginResult::success(Api::asText(answer.value(u"userId"), u""_s), readLoginRights(answer));
-    return LoginResult::error(result.error);
+    LoginGrant grant;
+    static_cast<LoginRights &>(grant) = readLoginRights(answer);
+    grant.userId = Api::asText(answer.value(u"userId"), u""_s);
+    return grant;
 }
 
 } // namespace
 
-LoginResult LoginResult::success(const QString &userId, const LoginRights &rights)
-{
-    LoginResult result;
-    static_cast<LoginRights &>(result) = rights;
-    result.ok = true;
-    result.userId = userId;
-    return result;
-}
-
-LoginResult LoginResult::error(const QString &message)
-{
-    LoginResult result;
-    result.errorMessage = message;
-    return result;
-}
-
 namespace ApiClient {
 
-QCoro::Task<LoginResult> login(QString login, QString password)
+QCoro::Task<Api::Result<LoginGrant>> login(QString login, QString password)
 {
+    // Nothing is sent, so no answer can come.
     if (ServerConfig::isInsecureRemote(Api::url(QString::fromLatin1(kLoginPath))))
-        co_return LoginResult::error(QString::fromUtf8(kInsecureServer));
+        co_return Api::fail(
+            {.kind = Api::FailureKind::NoAnswer, .words = QString::fromUtf8(kInsecureServer)});
     const Api::Reply reply =
         co_await Api::post(QString::fromLatin1(kLoginPath), loginBody(login, password), kLoginTimeout);
-    if (!reply.completed)
-        co_return LoginResult::error(QString::fromUtf8(kCannotConnect));
-    co_return readAnswer(reply);
+    co_return readStatusWorded(reply, loginWording()).map(grantOf);
 }
 
 } // namespace ApiClient

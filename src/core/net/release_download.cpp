@@ -32,14 +32,15 @@ bool mayDownloadReleaseFrom(const QUrl &url)
     return url.scheme().compare(u"http", Qt::CaseInsensitive) == 0 && !ServerConfig::isInsecureRemote(url);
 }
 
-QCoro::Task<ReleasePackage> downloadRelease(ReleaseProgress progress)
+QCoro::Task<Api::Result<QByteArray>> downloadRelease(ReleaseProgress progress)
 {
     const QUrl target = Api::url(u"/download-zip"_s);
+    // Nothing is asked of a server that cannot be trusted with the program, so no answer comes.
     if (!mayDownloadReleaseFrom(target))
-        co_return ReleasePackage{
-            {},
-            u"Обновление скачивается только по защищённому соединению (https). Адрес сервера: "_s +
-                ServerConfig::baseUrl()};
+        co_return Api::fail(
+            {.kind = Api::FailureKind::NoAnswer,
+             .words = u"Обновление скачивается только по защищённому соединению (https). Адрес сервера: "_s +
+                      ServerConfig::baseUrl()});
 
     QByteArray bytes;
     QBuffer sink(&bytes);
@@ -54,19 +55,15 @@ QCoro::Task<ReleasePackage> downloadRelease(ReleaseProgress progress)
     const Api::Reply reply = co_await Api::download(target, &sink, timeout, onPiece);
     sink.close();
 
-    if (!reply.completed) {
-        // A body cut short after it began is the incomplete download the user can simply retry.
-        if (total > 0 && !bytes.isEmpty() && bytes.size() < total)
-            co_return ReleasePackage{{}, checkPackage(bytes, total)};
-        co_return ReleasePackage{
-            {}, reply.timedOut ? reply.transportError : QString::fromUtf8(Api::kNoConnection)};
-    }
-    if (reply.status != 200)
-        co_return ReleasePackage{{}, u"Не удалось скачать обновление (%1)."_s.arg(reply.status)};
-    QString error = checkPackage(bytes, total);
-    if (!error.isEmpty())
-        co_return ReleasePackage{{}, error};
-    co_return ReleasePackage{std::move(bytes), QString()};
+    // A body cut short after it began is the incomplete download the user can simply retry.
+    if (!reply.completed && total > 0 && !bytes.isEmpty() && bytes.size() < total)
+        co_return Api::fail({.kind = Api::FailureKind::NoAnswer, .words = checkPackage(bytes, total)});
+    static const Api::ReadRule rule{.refusal = Api::wordedBy({}, u"Не удалось скачать обновление (%1)."_s)};
+    if (auto received = Api::readStatus(reply, rule); !received)
+        co_return Api::fail(std::move(received.error()));
+    if (QString error = checkPackage(bytes, total); !error.isEmpty())
+        co_return Api::fail({.kind = Api::FailureKind::Unreadable, .words = std::move(error), .status = 200});
+    co_return bytes;
 }
 
 } // namespace ApiClient

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "core/net/result.h"
 #include "core/net/version_info.h"
 
 #include <QCoro/QCoroTask>
 
 namespace ApiClient {
 
-// GET /version: the latest release. Never fails: no connection, a status other than 200 or an answer that is
-// not a JSON object all give the empty record.
-QCoro::Task<VersionInfo> latestVersion();
+// GET /version: the latest release, read on status 200 alone (an answer that carries `ok` must say true).
+QCoro::Task<Api::Result<VersionInfo>> latestVersion();
 
 } // namespace ApiClient

@@ -168,7 +168,7 @@ QCoro::Task<> NotificationBell::refreshCount()
         co_return;
     QPointer<NotificationBell> self(this);
     const auto ticket = d->counts.take();
-    const std::optional<int> count = co_await ApiClient::fetchNotifUnreadCount(email);
+    const Api::Result<int> count = co_await ApiClient::fetchNotifUnreadCount(email);
     if (!self || !d->counts.isLatest(ticket))
         co_return;
     setUnread(count.value_or(0));
@@ -271,7 +271,8 @@ QCoro::Task<> NotificationBell::reloadOverlay()
     d->loading = true;
     renderOverlay();
     const auto ticket = d->overlays.take();
-    const NotificationsResult result = co_await ApiClient::fetchNotifications(d->email, kDropdownLimit);
+    const LatestNotifications result =
+        (co_await ApiClient::fetchNotifications(d->email, kDropdownLimit)).value_or(LatestNotifications{});
     if (!self || !d->overlays.isLatest(ticket))
         co_return;
     d->items = result.items;
@@ -284,7 +285,7 @@ QCoro::Task<> NotificationBell::handleTapItem(AppNotification item)
 {
     QPointer<NotificationBell> self(this);
     closeOverlay();
-    const std::optional<int> unread = co_await ApiClient::markChosenRead(d->email, item);
+    const Api::Result<int> unread = co_await ApiClient::markChosenRead(d->email, item);
     if (!self)
         co_return;
     if (unread) {
@@ -311,7 +312,7 @@ QCoro::Task<> NotificationBell::handleShowAll()
 QCoro::Task<> NotificationBell::handleReadAll()
 {
     QPointer<NotificationBell> self(this);
-    const bool done = co_await ApiClient::markAllNotificationsRead(d->email);
+    const Api::Result<> done = co_await ApiClient::markAllNotificationsRead(d->email);
     if (!self || !done)
         co_return;
     d->counts.invalidate();

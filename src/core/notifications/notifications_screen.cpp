@@ -83,7 +83,8 @@ QCoro::Task<> NotificationsScreen::load()
     d->loading = true;
     d->list->showItems(true, d->items);
     const auto ticket = d->loads.take();
-    const NotificationsResult result = co_await ApiClient::fetchNotifications(d->email, kListLimit);
+    const LatestNotifications result =
+        (co_await ApiClient::fetchNotifications(d->email, kListLimit)).value_or(LatestNotifications{});
     if (!self || !d->loads.isLatest(ticket))
         co_return;
     d->items = result.items;
@@ -108,7 +109,7 @@ QCoro::Task<> NotificationsScreen::tap(AppNotification item)
 QCoro::Task<> NotificationsScreen::readAll()
 {
     QPointer<NotificationsScreen> self(this);
-    const bool done = co_await ApiClient::markAllNotificationsRead(d->email);
+    const Api::Result<> done = co_await ApiClient::markAllNotificationsRead(d->email);
     if (self && done)
         load();
 }

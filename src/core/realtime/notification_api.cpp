@@ -1,6 +1,6 @@
 #include "core/realtime/notification_api.h"
 
-#include "core/net/answer_verdict.h"
+#include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
 #include "core/records/record_list.h"
 
@@ -12,6 +12,9 @@ namespace {
 constexpr auto kListTimeout = std::chrono::seconds(20);
 constexpr auto kCountTimeout = std::chrono::seconds(15);
 constexpr auto kMarkTimeout = std::chrono::seconds(15);
+// Every answer is read on status 200 alone; the count's answer may leave out `ok`, the others must say it.
+const Api::ReadRule kMarkRule{.needs200 = true};
+const Api::ReadRule kCountRule{.absentOkAccepts = true, .needs200 = true};
 } // namespace
 
 AppNotification AppNotification::fromJson(const QJsonObject &json)
@@ -27,56 +30,49 @@ AppNotification AppNotification::fromJson(const QJsonObject &json)
     return item;
 }
 
-QCoro::Task<NotificationsResult> ApiClient::fetchNotifications(QString email, int limit)
+QCoro::Task<Api::Result<LatestNotifications>> ApiClient::fetchNotifications(QString email, int limit)
 {
     const Api::Reply reply = co_await Api::get(u"/notifications?email="_s + Api::uriComponent(email) +
                                                    u"&limit="_s + QString::number(limit),
                                                kListTimeout);
-    const auto answer = reply.object200();
     // A malformed list fails the answer whole: a half-read list would show blank tiles.
-    auto items = acceptedRecords<AppNotification>(answer, u"items");
-    if (!items)
-        co_return NotificationsResult{};
-    NotificationsResult result;
-    result.items = std::move(*items);
-    result.unread = Api::asInt32(answer->value(u"unread"));
-    co_return result;
+    co_return Api::readObject(reply, kMarkRule).and_then([&](const QJsonObject &answer) {
+        return recordsIn<AppNotification>(answer, u"items", reply, kMarkRule)
+            .map([&](QList<AppNotification> items) {
+                return LatestNotifications{std::move(items), Api::asInt32(answer.value(u"unread"))};
+            });
+    });
 }
 
-QCoro::Task<std::optional<int>> ApiClient::fetchNotifUnreadCount(QString email)
+QCoro::Task<Api::Result<int>> ApiClient::fetchNotifUnreadCount(QString email)
 {
     const Api::Reply reply =
         co_await Api::get(u"/notifications/count?email="_s + Api::uriComponent(email), kCountTimeout);
-    const auto answer = reply.object200();
-    if (!answer)
-        co_return std::nullopt;
-    co_return Api::asInt32(answer->value(u"unread"));
+    co_return Api::readObject(reply, kCountRule).map([](const QJsonObject &answer) {
+        return Api::asInt32(answer.value(u"unread"));
+    });
 }
 
-QCoro::Task<std::optional<int>> ApiClient::markNotificationRead(QString email, qint64 id, qint64 taskId)
+QCoro::Task<Api::Result<int>> ApiClient::markNotificationRead(QString email, qint64 id, qint64 taskId)
 {
     Api::JsonBody body{{u"actorEmail"_s, email}};
     body.addIf(id > 0, u"id"_s, id).addIf(taskId > 0, u"taskId"_s, taskId);
     const Api::Reply reply = co_await Api::post(u"/notifications/read"_s, body, kMarkTimeout);
-    const auto answer = reply.object200();
-    if (!Api::readVerdict(answer).ok)
-        co_return std::nullopt;
-    co_return Api::asInt32(answer->value(u"unread"));
+    co_return Api::readObject(reply, kMarkRule).map([](const QJsonObject &answer) {
+        return Api::asInt32(answer.value(u"unread"));
+    });
 }
 
-QCoro::Task<bool> ApiClient::markAllNotificationsRead(QString email)
+QCoro::Task<Api::Result<>> ApiClient::markAllNotificationsRead(QString email)
 {
     const Api::JsonBody body{{u"actorEmail"_s, email}};
-    const Api::Reply reply = co_await Api::post(u"/notifications/read-all"_s, body, kMarkTimeout);
-    const auto answer = reply.object200();
-    co_return Api::readVerdict(answer).ok;
+    co_return co_await Api::postAction(u"/notifications/read-all"_s, body, kMarkTimeout, kMarkRule);
 }
 
-QCoro::Task<std::optional<int>> ApiClient::markChosenRead(QString email, AppNotification item)
+QCoro::Task<Api::Result<int>> ApiClient::markChosenRead(QString email, AppNotification item)
 {
     const bool byTask = item.taskId >= 1;
     const qint64 id = byTask ? 0 : item.id;
     const qint64 taskId = byTask ? item.taskId : 0;
-    const std::optional<int> unread = co_await markNotificationRead(email, id, taskId);
-    co_return unread;
+    co_return co_await markNotificationRead(email, id, taskId);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/net/result.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
 
 #include <QCoro/QCoroTask>
-
-#include <optional>
 
 // One notification the server keeps for the user.
 struct AppNotification
@@ -22,7 +22,8 @@ struct AppNotification
     static AppNotification fromJson(const QJsonObject &json);
 };
 
-struct NotificationsResult
+// The latest notifications and the user's unread count beside them.
+struct LatestNotifications
 {
     QList<AppNotification> items;
     int unread = 0;
@@ -30,18 +31,18 @@ struct NotificationsResult
 
 namespace ApiClient {
 
-// GET /notifications: the latest notifications; any failure gives the empty result.
-QCoro::Task<NotificationsResult> fetchNotifications(QString email, int limit);
-// GET /notifications/count: the user's unread count, or nothing when it could not be read. Callers that show
-// the count take a failure as 0; the realtime bus must not, or a blip would look like new notifications.
-QCoro::Task<std::optional<int>> fetchNotifUnreadCount(QString email);
-// POST /notifications/read: the user's new unread count, or nothing when the server did not confirm. An id or
-// task id of 0 or below is left out of the body.
-QCoro::Task<std::optional<int>> markNotificationRead(QString email, qint64 id = 0, qint64 taskId = 0);
-// POST /notifications/read-all: whether the server confirmed it.
-QCoro::Task<bool> markAllNotificationsRead(QString email);
+// GET /notifications: the latest notifications.
+QCoro::Task<Api::Result<LatestNotifications>> fetchNotifications(QString email, int limit);
+// GET /notifications/count: the user's unread count. Callers that show the count take a failure as 0; the
+// realtime bus must not, or a blip would look like new notifications.
+QCoro::Task<Api::Result<int>> fetchNotifUnreadCount(QString email);
+// POST /notifications/read: the user's new unread count once the server confirmed it. An id or task id of 0
+// or below is left out of the body.
+QCoro::Task<Api::Result<int>> markNotificationRead(QString email, qint64 id = 0, qint64 taskId = 0);
+// POST /notifications/read-all.
+QCoro::Task<Api::Result<>> markAllNotificationsRead(QString email);
 // The one rule by which the bell and the list mark a chosen notification: by its task id alone when it has
 // one, otherwise by its own id alone.
-QCoro::Task<std::optional<int>> markChosenRead(QString email, AppNotification item);
+QCoro::Task<Api::Result<int>> markChosenRead(QString email, AppNotification item);
 
 } // namespace ApiClient

@@ -209,7 +209,8 @@ void connectSocket()
 
 QCoro::Task<> notifyNotification(QString email, quint64 session)
 {
-    const NotificationsResult latest = co_await ApiClient::fetchNotifications(email, kLatestNotifications);
+    const LatestNotifications latest =
+        (co_await ApiClient::fetchNotifications(email, kLatestNotifications)).value_or(LatestNotifications{});
     if (!sameSession(session))
         co_return;
     const auto unread = std::find_if(latest.items.cbegin(), latest.items.cend(),
@@ -266,11 +267,11 @@ QCoro::Task<> refreshCounts()
     const quint64 ticket = ++b.latestRefresh;
     ++b.refreshesUnderWay;
     const auto ended = qScopeGuard([] { --bus().refreshesUnderWay; });
-    const std::optional<int> messages = co_await ApiClient::fetchUnreadCount(email);
+    const Api::Result<int> messages = co_await ApiClient::fetchUnreadCount(email);
     // After a logout the second count is not asked for: it would go out for a user who has left.
     if (!sameSession(session))
         co_return;
-    const std::optional<int> notifications = co_await ApiClient::fetchNotifUnreadCount(email);
+    const Api::Result<int> notifications = co_await ApiClient::fetchNotifUnreadCount(email);
     if (!sameSession(session) || ticket != b.latestRefresh)
         co_return;
     // A count that could not be read is not a zero: taking it as one would make the next good answer look

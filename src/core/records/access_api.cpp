@@ -1,6 +1,6 @@
 #include "core/records/access_api.h"
 
-#include "core/net/answer_verdict.h"
+#include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
 #include "core/records/record_list.h"
 
@@ -31,25 +31,24 @@ Api::JsonBody setBody(const QString &actorEmail, const QString &userId, const QS
 
 namespace ApiClient {
 
-QCoro::Task<ListRead<AppUser>> fetchAccessUsers(QString actorEmail)
+QCoro::Task<Api::Result<QList<AppUser>>> fetchAccessUsers(QString actorEmail)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}};
     const Api::Reply reply = co_await Api::post(u"/access/users"_s, body, kAccessTimeout);
-    const auto listed = acceptedRecords<ListedUser>(reply.object200(), u"users");
-    if (!listed)
-        co_return failedRead<ListRead<AppUser>>();
-    ListRead<AppUser> users;
-    users.items.reserve(listed->size());
-    for (const ListedUser &entry : *listed)
-        users.items << entry.user;
-    co_return users;
+    static const Api::ReadRule rule{.needs200 = true};
+    co_return readList<ListedUser>(reply, u"users", rule).map([](const QList<ListedUser> &listed) {
+        QList<AppUser> users;
+        users.reserve(listed.size());
+        for (const ListedUser &entry : listed)
+            users << entry.user;
+        return users;
+    });
 }
 
-QCoro::Task<Api::Verdict> setAccess(QString actorEmail, QString userId, QString field, bool value)
+QCoro::Task<Api::Result<>> setAccess(QString actorEmail, QString userId, QString field, bool value)
 {
-    const Api::JsonBody body = setBody(actorEmail, userId, field, value);
-    const Api::Reply reply = co_await Api::post(u"/access/set"_s, body, kAccessTimeout);
-    co_return Api::readVerdict(reply.object());
+    co_return co_await Api::postAction(u"/access/set"_s, setBody(actorEmail, userId, field, value),
+                                       kAccessTimeout);
 }
 
 } // namespace ApiClient

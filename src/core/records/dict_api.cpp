@@ -16,6 +16,8 @@ namespace ApiClient {
 namespace {
 
 constexpr auto kDictTimeout = std::chrono::seconds(20);
+// The reference lists are read on status 200 alone; an answer that carries `ok` must say true.
+const Api::ReadRule kDictRule{.absentOkAccepts = true, .needs200 = true};
 
 // An option list: every item as text, blank ones dropped, the rest kept as they are and in order.
 std::optional<QStringList> pick(const QJsonObject &answer, const QString &key)
@@ -55,49 +57,43 @@ QString emailQuery(const QString &path)
 
 } // namespace
 
-QCoro::Task<QList<DictItem>> dictList(QString kind)
-{
-    auto read = co_await readDictList(std::move(kind));
-    co_return std::move(read.items);
-}
-
-QCoro::Task<ListRead<DictItem>> readDictList(QString kind)
+QCoro::Task<Api::Result<QList<DictItem>>> dictList(QString kind)
 {
     const Api::Reply reply = co_await Api::get(u"/dict/"_s + kind, kDictTimeout);
-    co_return listReadOf(answerRecords<DictItem>(reply.object200(), u"items"));
+    co_return readList<DictItem>(reply, u"items", kDictRule);
 }
 
-QCoro::Task<QList<Employee>> fetchEmployees()
+QCoro::Task<Api::Result<QList<Employee>>> fetchEmployees()
 {
     const Api::Reply reply = co_await Api::get(u"/supply/users"_s, kDictTimeout);
-    QList<Employee> employees =
-        answerRecords<Employee>(reply.object200(), u"users").value_or(QList<Employee>{});
-    employees.removeIf([](const Employee &employee) { return employee.id.isEmpty(); });
-    co_return employees;
+    co_return readList<Employee>(reply, u"users", kDictRule).map([](QList<Employee> employees) {
+        employees.removeIf([](const Employee &employee) { return employee.id.isEmpty(); });
+        return employees;
+    });
 }
 
-QCoro::Task<SearchDicts> fetchDicts()
+QCoro::Task<Api::Result<SearchDicts>> fetchDicts()
 {
     const Api::Reply reply = co_await Api::get(emailQuery(u"/supply/dicts"_s), kDictTimeout);
-    const auto answer = reply.object200();
-    if (!answer)
-        co_return {};
-    const auto zakazchiki = pick(*answer, u"zakazchiki"_s);
-    const auto postavshchiki = pick(*answer, u"postavshchiki"_s);
-    const auto prioritety = pick(*answer, u"prioritety"_s);
-    const auto proekty = pick(*answer, u"proekty"_s);
-    const auto specProekty = pick(*answer, u"specProekty"_s);
-    const auto payers = pick(*answer, u"payers"_s);
-    if (!zakazchiki || !postavshchiki || !prioritety || !proekty || !specProekty || !payers)
-        co_return {};
-    SearchDicts dicts;
-    dicts.zakazchiki = *zakazchiki;
-    dicts.postavshchiki = *postavshchiki;
-    dicts.prioritety = *prioritety;
-    dicts.proekty = *proekty;
-    dicts.specProekty = *specProekty;
-    dicts.payers = *payers;
-    co_return dicts;
+    co_return Api::readObject(reply, kDictRule)
+        .and_then([&](const QJsonObject &answer) -> Api::Result<SearchDicts> {
+            const auto zakazchiki = pick(answer, u"zakazchiki"_s);
+            const auto postavshchiki = pick(answer, u"postavshchiki"_s);
+            const auto prioritety = pick(answer, u"prioritety"_s);
+            const auto proekty = pick(answer, u"proekty"_s);
+            const auto specProekty = pick(answer, u"specProekty"_s);
+            const auto payers = pick(answer, u"payers"_s);
+            if (!zakazchiki || !postavshchiki || !prioritety || !proekty || !specProekty || !payers)
+                return Api::fail(Api::unreadable(reply, kDictRule));
+            SearchDicts dicts;
+            dicts.zakazchiki = *zakazchiki;
+            dicts.postavshchiki = *postavshchiki;
+            dicts.prioritety = *prioritety;
+            dicts.proekty = *proekty;
+            dicts.specProekty = *specProekty;
+            dicts.payers = *payers;
+            return dicts;
+        });
 }
 
 QCoro::Task<SearchDicts> fetchSearchDicts()
@@ -105,23 +101,18 @@ QCoro::Task<SearchDicts> fetchSearchDicts()
     // Both requests are under way before either answer is awaited.
     auto dictsTask = fetchDicts();
     auto employeesTask = fetchEmployees();
-    SearchDicts dicts = co_await std::move(dictsTask);
-    const QList<Employee> employees = co_await std::move(employeesTask);
-    dicts.employeeNames = employeeNamesOf(employees);
+    SearchDicts dicts = (co_await std::move(dictsTask)).value_or(SearchDicts{});
+    const auto employees = co_await std::move(employeesTask);
+    if (employees)
+        dicts.employeeNames = employeeNamesOf(*employees);
     dicts.currencyCodes = Currency::codes();
     co_return dicts;
 }
 
-QCoro::Task<QList<ProektItem>> proektList()
-{
-    auto read = co_await readProektList();
-    co_return std::move(read.items);
-}
-
-QCoro::Task<ListRead<ProektItem>> readProektList()
+QCoro::Task<Api::Result<QList<ProektItem>>> proektList()
 {
     const Api::Reply reply = co_await Api::get(emailQuery(u"/proekt/list"_s), kDictTimeout);
-    co_return listReadOf(answerRecords<ProektItem>(reply.object200(), u"items"));
+    co_return readList<ProektItem>(reply, u"items", kDictRule);
 }
 
 } // namespace ApiClient

@@ -1,49 +1,47 @@
 #pragma once
 
-#include "core/net/action_result.h"
+#include "core/net/result.h"
 
 #include <QString>
 
 #include <QCoro/QCoroTask>
 
-// Changes to the simple dictionaries and to the project numbers. None of them throws or retries: each gives
-// its result with a ready Russian text, "Нет связи с сервером." when no readable answer came back. The
-// answer's HTTP status is not consulted; its "ok" decides.
+// Changes to the simple dictionaries and to the project numbers. None of them throws or retries: a failure
+// carries its ready Russian words, "Нет связи с сервером." when no readable answer came back. The answer's
+// HTTP status is not consulted; its "ok" decides.
 namespace ApiClient {
 
 // POST /dict/<kind>/add, /edit, /delete. Kinds without an INN or a full name send those empty.
-QCoro::Task<ActionResult> dictAdd(QString kind, QString name, QString actorEmail, QString fullName,
-                                  QString inn);
-QCoro::Task<EditResult> dictEdit(QString kind, qint64 id, QString name, QString actorEmail, QString fullName,
-                                 QString inn);
-QCoro::Task<ActionResult> dictDelete(QString kind, qint64 id, QString actorEmail);
+QCoro::Task<Api::Result<>> dictAdd(QString kind, QString name, QString actorEmail, QString fullName,
+                                   QString inn);
+// An edit done gives the server's own summary of what changed ("" when it names none).
+QCoro::Task<Api::Result<QString>> dictEdit(QString kind, qint64 id, QString name, QString actorEmail,
+                                           QString fullName, QString inn);
+QCoro::Task<Api::Result<>> dictDelete(QString kind, qint64 id, QString actorEmail);
 
 } // namespace ApiClient
 
-// What adding a project number came to. A revision's base makes the server ask first: baseFound (the base
-// exists; repeat with confirmBase to link to it) or baseMissing (repeat with createBase to create it too).
-struct ProektAddResult
+// A project number added, or the server asking first about a revision's base: baseFound (the base exists;
+// repeat with confirmBase to link to it) or baseMissing (repeat with createBase to create it too).
+struct ProektAdded
 {
-    bool ok = false;
-    QString error; // "" when ok or when the server asks about the base
-    QString base;
+    QString base; // the base asked about; "" when added
     bool baseFound = false;
     bool baseMissing = false;
+
+    bool asks() const { return baseFound || baseMissing; }
 };
 
-struct ProektLinkResult
+// A revision linked to its base, or the base missing (repeat with createBase to create it).
+struct ProektLinked
 {
-    bool ok = false;
-    QString error;
     QString base; // the base linked, or the one that is missing
     bool baseMissing = false;
 };
 
-// inUse: records still name the number (total of them); repeat with confirm to delete anyway.
-struct ProektDeleteResult
+// A number deleted, or still named by records (inUse, total of them): repeat with confirm to delete anyway.
+struct ProektDeleted
 {
-    bool ok = false;
-    QString error;
     bool inUse = false;
     qint64 total = 0;
 };
@@ -57,9 +55,9 @@ struct ProektAddOptions
 namespace ApiClient {
 
 // POST /proekt/add, /proekt/link, /proekt/delete.
-QCoro::Task<ProektAddResult> proektAdd(QString num, QString subtype, QString actorEmail,
-                                       ProektAddOptions options = {});
-QCoro::Task<ProektLinkResult> proektLink(qint64 id, QString actorEmail, bool createBase = false);
-QCoro::Task<ProektDeleteResult> proektDelete(qint64 id, QString actorEmail, bool confirm = false);
+QCoro::Task<Api::Result<ProektAdded>> proektAdd(QString num, QString subtype, QString actorEmail,
+                                                ProektAddOptions options = {});
+QCoro::Task<Api::Result<ProektLinked>> proektLink(qint64 id, QString actorEmail, bool createBase = false);
+QCoro::Task<Api::Result<ProektDeleted>> proektDelete(qint64 id, QString actorEmail, bool confirm = false);
 
 } // namespace ApiClient

@@ -1,27 +1,31 @@
 #include "core/records/register_api.h"
 
-#include "core/net/action_result.h"
 #include "core/net/api_base.h"
+#include "core/session/status_answer.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const ErrorMessages &registerErrors()
+const StatusWording &registerWording()
 {
-    static const ErrorMessages messages{
-        {u"no_permission"_s, u"Заводить пользователей может только супер-админ."_s},
-        {u"no_name"_s, u"Заполните имя и фамилию."_s},
-        {u"too_long"_s, u"Имя или фамилия длиннее 60 знаков."_s},
-        {u"bad_email"_s, u"Почта введена неверно. Нужен вид %1, без пробелов."_s.arg(
-                             QLatin1StringView(ApiClient::kSampleEmail))},
-        {u"too_short"_s, u"Пароль слишком короткий (минимум 3 символа)."_s},
-        {u"exists"_s,
-         u"Пользователь с такой почтой уже есть. Пароль ему можно задать в «Настройке доступов»."_s},
-        {u"no_user"_s,
-         u"Пользователь создан, но пароль не сохранился. Задайте его в «Настройке доступов»."_s},
+    static const StatusWording wording{
+        {
+            {u"no_permission"_s, u"Заводить пользователей может только супер-админ."_s},
+            {u"no_name"_s, u"Заполните имя и фамилию."_s},
+            {u"too_long"_s, u"Имя или фамилия длиннее 60 знаков."_s},
+            {u"bad_email"_s, u"Почта введена неверно. Нужен вид %1, без пробелов."_s.arg(
+                                 QLatin1StringView(ApiClient::kSampleEmail))},
+            {u"too_short"_s, u"Пароль слишком короткий (минимум 3 символа)."_s},
+            {u"exists"_s,
+             u"Пользователь с такой почтой уже есть. Пароль ему можно задать в «Настройке доступов»."_s},
+            {u"no_user"_s,
+             u"Пользователь создан, но пароль не сохранился. Задайте его в «Настройке доступов»."_s},
+        },
+        u"Не удалось завести пользователя (код %1)."_s,
+        u"Не удалось связаться с сервером."_s,
     };
-    return messages;
+    return wording;
 }
 
 Api::JsonBody registerBody(const QString &actorEmail, const QString &email, const QString &first,
@@ -38,19 +42,14 @@ Api::JsonBody registerBody(const QString &actorEmail, const QString &email, cons
 
 namespace ApiClient {
 
-QCoro::Task<RegisterResult> registerUser(QString actorEmail, QString email, QString first, QString last,
-                                         QString password)
+QCoro::Task<Api::Result<QString>> registerUser(QString actorEmail, QString email, QString first, QString last,
+                                               QString password)
 {
     const Api::JsonBody body = registerBody(actorEmail, email, first, last, password);
     const Api::Reply reply = co_await Api::post(u"/admin/user/register"_s, body, std::chrono::seconds(20));
-    if (!reply.completed)
-        co_return RegisterResult{{.error = u"Не удалось связаться с сервером."_s}};
-    const QJsonObject answer = reply.decoded();
-    const ActionResult result = ActionResult::fromStatus(reply.status, answer, registerErrors(),
-                                                         u"Не удалось завести пользователя (код %1)."_s);
-    if (result.ok)
-        co_return RegisterResult{result, Api::asText(answer.value(u"displayName"))};
-    co_return RegisterResult{result};
+    co_return readStatusWorded(reply, registerWording()).map([](const QJsonObject &answer) {
+        return Api::asText(answer.value(u"displayName"));
+    });
 }
 
 } // namespace ApiClient

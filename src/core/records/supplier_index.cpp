@@ -35,7 +35,7 @@ QString namePart(const QString &option)
 
 QCoro::Task<> reloadSupplierInn()
 {
-    const QList<DictItem> suppliers = co_await dictList(u"supplier"_s);
+    const QList<DictItem> suppliers = (co_await dictList(u"supplier"_s)).value_or(QList<DictItem>{});
     SupplierIndex fresh;
     for (const DictItem &supplier : suppliers) {
         if (supplier.inn.isEmpty())

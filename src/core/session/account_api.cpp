@@ -1,9 +1,9 @@
 #include "core/session/account_api.h"
 
-#include "core/net/action_result.h"
 #include "core/net/api_base.h"
 #include "core/net/reply_failure.h"
 #include "core/session/avatar_api.h"
+#include "core/session/status_answer.h"
 
 using namespace Qt::StringLiterals;
 
@@ -14,33 +14,42 @@ constexpr auto kUploadTimeout = std::chrono::seconds(60);
 constexpr auto kActionTimeout = std::chrono::seconds(20);
 const auto kNoServer = u"Не удалось связаться с сервером."_s;
 
-const ErrorMessages &avatarErrors()
+// The account's actions are done only on status 200; a refusal without a known code is told with the status.
+const StatusWording &avatarWording()
 {
-    static const ErrorMessages messages{
-        {u"bad_format"_s, u"Подойдёт только картинка: JPG, PNG, WEBP или GIF."_s},
-        {u"too_large"_s, u"Файл больше 8 МБ. Возьмите фото полегче."_s},
-        {u"not_own_avatar"_s, u"Менять можно только своё фото."_s},
-        {u"no_user"_s, u"Пользователь не найден."_s},
-        {u"empty_file"_s, u"Файл пустой."_s},
-        {u"disk_write_failed"_s, u"Сервер не смог сохранить файл."_s},
+    static const StatusWording wording{
+        {
+            {u"bad_format"_s, u"Подойдёт только картинка: JPG, PNG, WEBP или GIF."_s},
+            {u"too_large"_s, u"Файл больше 8 МБ. Возьмите фото полегче."_s},
+            {u"not_own_avatar"_s, u"Менять можно только своё фото."_s},
+            {u"no_user"_s, u"Пользователь не найден."_s},
+            {u"empty_file"_s, u"Файл пустой."_s},
+            {u"disk_write_failed"_s, u"Сервер не смог сохранить файл."_s},
+        },
+        u"Не удалось загрузить фото (код %1)."_s,
+        kNoServer,
     };
-    return messages;
+    return wording;
 }
 
-const ErrorMessages &passwordErrors()
+const StatusWording &passwordWording()
 {
-    static const ErrorMessages messages{
-        {u"wrong_old"_s, u"Текущий пароль неверный."_s},
-        {u"too_short"_s, u"Новый пароль слишком короткий (минимум 3 символа)."_s},
-        {u"no_user"_s, u"Пользователь не найден."_s},
-        {u"no_email"_s, u"Не указан email."_s},
+    static const StatusWording wording{
+        {
+            {u"wrong_old"_s, u"Текущий пароль неверный."_s},
+            {u"too_short"_s, u"Новый пароль слишком короткий (минимум 3 символа)."_s},
+            {u"no_user"_s, u"Пользователь не найден."_s},
+            {u"no_email"_s, u"Не указан email."_s},
+        },
+        u"Не удалось сменить пароль (код %1)."_s,
+        kNoServer,
     };
-    return messages;
+    return wording;
 }
 
 } // namespace
 
-QCoro::Task<AccountResult> uploadAvatar(QString email, QString fileName, QByteArray bytes)
+QCoro::Task<Api::Result<>> uploadAvatar(QString email, QString fileName, QByteArray bytes)
 {
     const Api::JsonBody body{{u"actorEmail"_s, email},
                              {u"email"_s, email},
@@ -48,43 +57,37 @@ QCoro::Task<AccountResult> uploadAvatar(QString email, QString fileName, QByteAr
                              {u"base64"_s, QString::fromLatin1(bytes.toBase64())}};
     bytes = {}; // the base64 copy is in the body; the raw bytes need not live through the upload
     const Api::Reply reply = co_await Api::post(u"/user/avatar"_s, body, kUploadTimeout);
-    if (!reply.completed)
-        co_return AccountResult{false, kNoServer};
-    const QJsonObject answer = reply.decoded();
-    const ActionResult result = ActionResult::fromStatus(reply.status, answer, avatarErrors(),
-                                                         u"Не удалось загрузить фото (код %1)."_s);
-    if (!result.ok)
-        co_return result;
-    const qint64 version = Api::asWhole(answer.value(u"ver")).value_or(0);
-    if (version > 0)
-        avatarVersions.insert(emailKey(email), version);
-    co_return AccountResult{true, QString()};
+    co_return readStatusWorded(reply, avatarWording()).map([&](const QJsonObject &answer) {
+        const qint64 version = Api::asWhole(answer.value(u"ver")).value_or(0);
+        if (version > 0)
+            avatarVersions.insert(emailKey(email), version);
+    });
 }
 
-QCoro::Task<bool> deleteAvatar(QString email)
+QCoro::Task<Api::Result<>> deleteAvatar(QString email)
 {
     const Api::JsonBody body{{u"actorEmail"_s, email}, {u"email"_s, email}};
     const Api::Reply reply = co_await Api::post(u"/user/avatar/delete"_s, body, kActionTimeout);
-    if (!reply.completed || !ActionResult::fromStatus(reply.status, reply.decoded(), {}, {}).ok)
-        co_return false;
-    avatarVersions.remove(emailKey(email));
-    co_return true;
+    // Every failure of the removal is told in one sentence.
+    const QString failed = u"Не удалось удалить фото."_s;
+    co_return readStatusWorded(reply, {{}, failed, failed}).map([&](const QJsonObject &) {
+        avatarVersions.remove(emailKey(email));
+    });
 }
 
-QCoro::Task<AccountResult> changePassword(QString email, QString oldPassword, QString newPassword)
+QCoro::Task<Api::Result<>> changePassword(QString email, QString oldPassword, QString newPassword)
 {
     const Api::JsonBody body{
         {u"email"_s, email}, {u"oldPassword"_s, oldPassword}, {u"newPassword"_s, newPassword}};
     const Api::Reply reply = co_await Api::post(u"/account/change-password"_s, body, kActionTimeout);
-    if (!reply.completed)
-        co_return AccountResult{false, kNoServer};
-    // An accepted status whose body does not read refused nothing: its code would say nothing either.
-    if (reply.status == 200 && !reply.object())
-        co_return ActionResult::failed(true, u"Не удалось сменить пароль. "_s +
-                                                 QString::fromUtf8(Api::kUnreadable));
-    const ActionResult result = ActionResult::fromStatus(reply.status, reply.decoded(), passwordErrors(),
-                                                         u"Не удалось сменить пароль (код %1)."_s);
-    co_return result;
+    co_return readStatusWorded(reply, passwordWording())
+        .map([](const QJsonObject &) {})
+        .map_error([&](Api::Failure failure) {
+            // An accepted status whose body does not read refused nothing: a code would say nothing either.
+            if (failure.kind == Api::FailureKind::Unreadable && reply.status == 200)
+                failure.words = u"Не удалось сменить пароль. "_s + QString::fromUtf8(Api::kUnreadable);
+            return failure;
+        });
 }
 
 } // namespace ApiClient

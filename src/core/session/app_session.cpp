@@ -14,12 +14,12 @@ QCoro::Task<> AppSession::loadDisplayName()
     const QString forEmail = email;
     if (forEmail.isEmpty())
         co_return;
-    const MyName name = co_await NameApi::mine(forEmail);
+    const Api::Result<MyName> name = co_await NameApi::mine(forEmail);
     // Another user may have logged in while this answer was on its way: it is not theirs to keep.
     if (email != forEmail)
         co_return;
-    if (name.ok)
-        displayName = name.displayName;
+    if (name)
+        displayName = name->displayName;
 }
 
 void AppSession::fillForLogin(const QString &loginEmail, const LoginRights &rights)

@@ -1,6 +1,6 @@
 #include "core/session/avatar_api.h"
 
-#include "core/net/answer_verdict.h"
+#include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
 
 #include <QJsonObject>
@@ -34,11 +34,11 @@ QString emailKey(const QString &email)
 QCoro::Task<> fetchAvatars()
 {
     const Api::Reply reply = co_await Api::get(u"/user/avatars"_s, kAvatarsTimeout);
-    if (!reply.ok200())
+    const auto answer = Api::readObject(reply, {.needs200 = true});
+    if (!answer)
         co_return;
-    const QJsonObject answer = reply.decoded();
-    const QJsonValue versions = answer.value(u"versions");
-    if (!Api::readVerdict(answer).ok || !versions.isObject())
+    const QJsonValue versions = answer->value(u"versions");
+    if (!versions.isObject())
         co_return;
     QHash<QString, qint64> fresh;
     const QJsonObject map = versions.toObject();

@@ -4,15 +4,14 @@ using namespace Qt::StringLiterals;
 
 namespace NameApi {
 
-ActionResult resultOf(const Api::AnswerObject &answer, ActionResult::Wording words)
+QCoro::Task<Api::Result<QJsonObject>> postAnswer(QString path, Api::JsonBody body, Api::ReadRule rule)
 {
-    if (answer.answered && answer.status == 403) {
-        const QString code = u"no_permission"_s;
-        return ActionResult::refused(code, words(code));
+    const Api::Reply reply = co_await Api::post(std::move(path), std::move(body), kTimeout);
+    if (reply.completed && reply.status == 403) {
+        const QJsonObject forbidden{{u"error"_s, u"no_permission"_s}};
+        co_return Api::fail(Api::refusal(forbidden, reply.status, rule));
     }
-    if (answer.requestFailed)
-        return ActionResult::failed(answer.answered, words({}));
-    return ActionResult::of(answer, words);
+    co_return Api::readObject(reply, rule);
 }
 
 } // namespace NameApi

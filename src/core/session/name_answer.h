@@ -1,7 +1,12 @@
 #pragma once
 
-#include "core/net/action_result.h"
-#include "core/net/answer_object.h"
+#include "core/net/answer_reader.h"
+#include "core/net/api_base.h"
+
+#include <QJsonObject>
+#include <QString>
+
+#include <QCoro/QCoroTask>
 
 #include <chrono>
 
@@ -10,9 +15,8 @@ namespace NameApi {
 // The name and account actions wait 20 s for their answer.
 inline constexpr auto kTimeout = std::chrono::seconds(20);
 
-// The outcome of a name or account action (sent with Api::postObject): a 403 refuses with "no_permission"
-// whatever its body says; an exchange that brought back no answer object fails in the words the action gives
-// a refusal naming no code; anything else as ActionResult::of reads it.
-ActionResult resultOf(const Api::AnswerObject &answer, ActionResult::Wording words);
+// A name or account action sent as a POST and read by the rule, except that a 403 refuses with
+// "no_permission" whatever its body says.
+QCoro::Task<Api::Result<QJsonObject>> postAnswer(QString path, Api::JsonBody body, Api::ReadRule rule);
 
 } // namespace NameApi

@@ -1,7 +1,6 @@
 #include "core/session/name_api.h"
 
-#include "core/net/answer_object.h"
-#include "core/net/reply_failure.h"
+#include "core/net/answer_reader.h"
 #include "core/session/name_answer.h"
 
 using namespace Qt::StringLiterals;
@@ -9,39 +8,34 @@ using namespace Qt::StringLiterals;
 namespace NameApi {
 namespace {
 
-// Every failure of the own name, read or written, is told in one sentence.
-QString nameWords(const QString &)
-{
-    return u"Не удалось сохранить имя."_s;
-}
+// Every refusal of the own name, read or written, is told in one sentence.
+const auto kNotSaved = u"Не удалось сохранить имя."_s;
 
-MyName nameOf(const ActionResult &outcome, const Api::AnswerObject &answer)
+MyName nameOf(const QJsonObject &answer)
 {
-    MyName name{outcome};
-    if (name.ok) {
-        name.first = Api::asText(answer.object.value(u"first"));
-        name.last = Api::asText(answer.object.value(u"last"));
-        name.displayName = Api::asText(answer.object.value(u"displayName"));
-    }
-    return name;
+    return {.first = Api::asText(answer.value(u"first")),
+            .last = Api::asText(answer.value(u"last")),
+            .displayName = Api::asText(answer.value(u"displayName"))};
 }
 
 } // namespace
 
-QCoro::Task<MyName> mine(QString email)
+QCoro::Task<Api::Result<MyName>> mine(QString email)
 {
     const Api::QueryItems query{{u"actor"_s, email}};
-    const Api::AnswerObject answer =
-        co_await Api::getObject(u"/me/name"_s, query, kTimeout, Api::failureText);
-    co_return nameOf(ActionResult::of(answer, nameWords), answer);
+    static const Api::ReadRule rule{.refusal = Api::wordedBy({}, kNotSaved)};
+    const auto answer = co_await Api::getObject(u"/me/name"_s, query, kTimeout, rule);
+    co_return answer.map(nameOf);
 }
 
-QCoro::Task<MyName> setMine(QString email, QString first, QString last)
+QCoro::Task<Api::Result<MyName>> setMine(QString email, QString first, QString last)
 {
     const Api::JsonBody body{{u"actorEmail"_s, email}, {u"first"_s, first}, {u"last"_s, last}};
-    const Api::AnswerObject answer =
-        co_await Api::postObject(u"/me/name"_s, body, kTimeout, Api::failureText);
-    co_return nameOf(resultOf(answer, nameWords), answer);
+    // Saving the name fails in the same words whether refused or never answered.
+    static const Api::ReadRule rule{.refusal = Api::wordedBy({}, kNotSaved),
+                                    .failure = [](const Api::Reply &) { return kNotSaved; }};
+    const auto answer = co_await postAnswer(u"/me/name"_s, body, rule);
+    co_return answer.map(nameOf);
 }
 
 } // namespace NameApi

@@ -1,6 +1,6 @@
 #include "core/session/presence_api.h"
 
-#include "core/net/answer_verdict.h"
+#include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
 
 #include <QJsonArray>
@@ -14,6 +14,8 @@ constexpr auto kPingTimeout = std::chrono::seconds(12);
 constexpr auto kOfflineTimeout = std::chrono::seconds(8);
 constexpr auto kUnreadTimeout = std::chrono::seconds(15);
 constexpr auto kPlatform = "windows";
+// The count is read on status 200 alone; an answer that carries `ok` must say true.
+const Api::ReadRule kCountRule{.absentOkAccepts = true, .needs200 = true};
 
 Api::JsonBody presenceBody(const QString &email)
 {
@@ -22,14 +24,15 @@ Api::JsonBody presenceBody(const QString &email)
 
 } // namespace
 
-QCoro::Task<std::optional<QStringList>> presencePing(QString email)
+QCoro::Task<Api::Result<QStringList>> presencePing(QString email)
 {
     const Api::Reply reply = co_await Api::post(u"/presence/ping"_s, presenceBody(email), kPingTimeout);
-    const QJsonObject answer = reply.decoded();
-    const QJsonValue online = answer.value(u"online");
-    if (!reply.completed || !Api::readVerdict(answer).ok || !online.isArray())
-        co_return std::nullopt;
-    co_return Api::asTexts(online);
+    co_return Api::readObject(reply).and_then([&](const QJsonObject &answer) -> Api::Result<QStringList> {
+        const QJsonValue online = answer.value(u"online");
+        if (!online.isArray())
+            return Api::fail(Api::unreadable(reply));
+        return Api::asTexts(online);
+    });
 }
 
 QCoro::Task<> presenceOffline(QString email)
@@ -37,14 +40,13 @@ QCoro::Task<> presenceOffline(QString email)
     co_await Api::post(u"/presence/offline"_s, presenceBody(email), kOfflineTimeout);
 }
 
-QCoro::Task<std::optional<int>> fetchUnreadCount(QString email)
+QCoro::Task<Api::Result<int>> fetchUnreadCount(QString email)
 {
     const Api::Reply reply =
         co_await Api::get(u"/chats/unread?email="_s + Api::uriComponent(email), kUnreadTimeout);
-    const auto answer = reply.object200();
-    if (!answer)
-        co_return std::nullopt;
-    co_return Api::asInt32(answer->value(u"totalUnread"));
+    co_return Api::readObject(reply, kCountRule).map([](const QJsonObject &answer) {
+        return Api::asInt32(answer.value(u"totalUnread"));
+    });
 }
 
 } // namespace ApiClient

@@ -1,19 +1,18 @@
 #pragma once
 
+#include "core/net/result.h"
+
 #include <QStringList>
 
 #include <QCoro/QCoroTask>
 
-#include <optional>
-
 namespace ApiClient {
 
-// POST /presence/ping: the online list when the server answered ok with one.
-QCoro::Task<std::optional<QStringList>> presencePing(QString email);
+// POST /presence/ping: the online list the server answered ok with.
+QCoro::Task<Api::Result<QStringList>> presencePing(QString email);
 // POST /presence/offline; the answer and every failure are ignored.
 QCoro::Task<> presenceOffline(QString email);
-// GET /chats/unread: the messenger unread total, or nothing when it could not be read (callers that only show
-// it take that as 0).
-QCoro::Task<std::optional<int>> fetchUnreadCount(QString email);
+// GET /chats/unread: the messenger unread total (callers that only show it take a failure as 0).
+QCoro::Task<Api::Result<int>> fetchUnreadCount(QString email);
 
 } // namespace ApiClient

@@ -1,7 +1,5 @@
 #include "core/session/user_admin_api.h"
 
-#include "core/net/answer_object.h"
-#include "core/net/reply_failure.h"
 #include "core/session/name_answer.h"
 
 using namespace Qt::StringLiterals;
@@ -9,70 +7,59 @@ using namespace Qt::StringLiterals;
 namespace NameApi {
 namespace {
 
-// Each action's words for its refusal codes; the words under "" stand for any other code and for a failed
+// Each action's words for its refusal codes; its general words stand for any other code and for a failed
 // exchange.
-const ErrorMessages kNameTexts{
-    {u"no_permission"_s, u"Менять чужие имена может только супер-администратор."_s},
-    {QString(), u"Не удалось сохранить имя."_s}};
-const ErrorMessages kPasswordTexts{{u"no_permission"_s, u"Задать пароль может только супер-администратор."_s},
-                                   {u"too_short"_s, u"Пароль не короче 3 знаков."_s},
-                                   {u"user_deleted"_s, u"Пользователь удалён."_s},
-                                   {QString(), u"Не удалось установить пароль."_s}};
-const ErrorMessages kDeleteTexts{
-    {u"no_permission"_s, u"Удалить пользователя может только супер-администратор."_s},
-    {u"self_delete"_s, u"Себя удалить нельзя."_s},
-    {u"super_delete"_s, u"Супер-администратора удалить нельзя."_s},
-    {QString(), u"Не удалось удалить пользователя."_s}};
+const auto kNameFailed = u"Не удалось сохранить имя."_s;
+const auto kPasswordFailed = u"Не удалось установить пароль."_s;
+const auto kDeleteFailed = u"Не удалось удалить пользователя."_s;
 
-QString wordsIn(const ErrorMessages &texts, const QString &code)
-{
-    return texts.value(code, texts.value(QString()));
-}
+const Api::ReadRule kNameRule{
+    .refusal = Api::wordedBy(
+        {{u"no_permission"_s, u"Менять чужие имена может только супер-администратор."_s}}, kNameFailed),
+    .failure = [](const Api::Reply &) { return kNameFailed; }};
+const Api::ReadRule kPasswordRule{
+    .refusal = Api::wordedBy({{u"no_permission"_s, u"Задать пароль может только супер-администратор."_s},
+                              {u"too_short"_s, u"Пароль не короче 3 знаков."_s},
+                              {u"user_deleted"_s, u"Пользователь удалён."_s}},
+                             kPasswordFailed),
+    .failure = [](const Api::Reply &) { return kPasswordFailed; }};
+const Api::ReadRule kDeleteRule{
+    .refusal =
+        Api::wordedBy({{u"no_permission"_s, u"Удалить пользователя может только супер-администратор."_s},
+                       {u"self_delete"_s, u"Себя удалить нельзя."_s},
+                       {u"super_delete"_s, u"Супер-администратора удалить нельзя."_s}},
+                      kDeleteFailed),
+    .failure = [](const Api::Reply &) { return kDeleteFailed; }};
 
-QString nameWords(const QString &code)
+QCoro::Task<Api::Result<>> act(QString path, Api::JsonBody body, const Api::ReadRule &rule)
 {
-    return wordsIn(kNameTexts, code);
-}
-
-QString passwordWords(const QString &code)
-{
-    return wordsIn(kPasswordTexts, code);
-}
-
-QString deleteWords(const QString &code)
-{
-    return wordsIn(kDeleteTexts, code);
+    const auto answer = co_await postAnswer(std::move(path), std::move(body), rule);
+    co_return answer.map([](const QJsonObject &) {});
 }
 
 } // namespace
 
-QCoro::Task<ActionResult> setFor(QString actorEmail, QString email, QString first, QString last)
+QCoro::Task<Api::Result<>> setFor(QString actorEmail, QString email, QString first, QString last)
 {
     Api::JsonBody body;
     body.add(u"actorEmail"_s, actorEmail).add(u"email"_s, email).add(u"first"_s, first).add(u"last"_s, last);
-    const Api::AnswerObject answer =
-        co_await Api::postObject(u"/admin/user/name"_s, body, kTimeout, Api::failureText);
-    co_return resultOf(answer, nameWords);
+    co_return co_await act(u"/admin/user/name"_s, std::move(body), kNameRule);
 }
 
-QCoro::Task<ActionResult> setPasswordFor(QString actorEmail, QString targetEmail, QString newPassword)
+QCoro::Task<Api::Result<>> setPasswordFor(QString actorEmail, QString targetEmail, QString newPassword)
 {
     Api::JsonBody body;
     body.add(u"actorEmail"_s, actorEmail)
         .add(u"targetEmail"_s, targetEmail)
         .add(u"newPassword"_s, newPassword);
-    const Api::AnswerObject answer =
-        co_await Api::postObject(u"/account/set-password"_s, body, kTimeout, Api::failureText);
-    co_return resultOf(answer, passwordWords);
+    co_return co_await act(u"/account/set-password"_s, std::move(body), kPasswordRule);
 }
 
-QCoro::Task<ActionResult> deleteUser(QString actorEmail, QString email)
+QCoro::Task<Api::Result<>> deleteUser(QString actorEmail, QString email)
 {
     Api::JsonBody body;
     body.add(u"actorEmail"_s, actorEmail).add(u"email"_s, email);
-    const Api::AnswerObject answer =
-        co_await Api::postObject(u"/admin/user/delete"_s, body, kTimeout, Api::failureText);
-    co_return resultOf(answer, deleteWords);
+    co_return co_await act(u"/admin/user/delete"_s, std::move(body), kDeleteRule);
 }
 
 } // namespace NameApi

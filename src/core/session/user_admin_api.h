@@ -1,21 +1,21 @@
 #pragma once
 
-#include "core/net/action_result.h"
+#include "core/net/result.h"
 
 #include <QString>
 
 #include <QCoro/QCoroTask>
 
-// A super administrator's actions on another user's account. Each answers ok when done, otherwise the
-// refusal's code ("no_permission" for a 403) and the words shown for it; a failed exchange is worded as the
-// action's general failure.
+// A super administrator's actions on another user's account. Each is done, or fails with the refusal's code
+// ("no_permission" for a 403) and the words shown for it; a failed exchange is worded as the action's general
+// failure.
 namespace NameApi {
 
 // POST /admin/user/name: the user's first and family name.
-QCoro::Task<ActionResult> setFor(QString actorEmail, QString email, QString first, QString last);
+QCoro::Task<Api::Result<>> setFor(QString actorEmail, QString email, QString first, QString last);
 // POST /account/set-password: a new password for a user who forgot the own one.
-QCoro::Task<ActionResult> setPasswordFor(QString actorEmail, QString targetEmail, QString newPassword);
+QCoro::Task<Api::Result<>> setPasswordFor(QString actorEmail, QString targetEmail, QString newPassword);
 // POST /admin/user/delete.
-QCoro::Task<ActionResult> deleteUser(QString actorEmail, QString email);
+QCoro::Task<Api::Result<>> deleteUser(QString actorEmail, QString email);
 
 } // namespace NameApi

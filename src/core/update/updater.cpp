@@ -47,17 +47,17 @@ QCoro::Task<QString> downloadAndApply(ProgressCallback progress, StatusCallback 
         if (progress)
             progress(total > 0 ? std::optional<double>(double(received) / double(total)) : std::nullopt);
     };
-    ReleasePackage package = co_await ApiClient::downloadRelease(onPiece);
-    if (!package.ok()) {
+    Api::Result<QByteArray> package = co_await ApiClient::downloadRelease(onPiece);
+    if (!package) {
         StagingFolder::remove(staging);
-        co_return package.error;
+        co_return package.error().words;
     }
 
     report(u"Распаковываю…"_s);
     if (progress)
         progress(std::nullopt);
     QFuture<QString> work =
-        QtConcurrent::run([bytes = std::move(package.bytes), programFolder, staging, executableName] {
+        QtConcurrent::run([bytes = std::move(*package), programFolder, staging, executableName] {
             return prepareStaging(bytes, programFolder, staging, executableName);
         });
     const QString failure = co_await work;

@@ -12,12 +12,9 @@ using Answer = LocalServer::Answer;
 namespace {
 const QString kCannotConnect = u"Не удалось связаться с сервером. Проверьте интернет-соединение."_s;
 
-// A LoginResult has no default state of its own, so it is carried out of the coroutine in an optional.
-LoginResult runLogin(const QString &login, const QString &password)
+Api::Result<LoginGrant> runLogin(const QString &login, const QString &password)
 {
-    std::optional<LoginResult> result;
-    QCoro::waitFor([&]() -> QCoro::Task<> { result.emplace(co_await ApiClient::login(login, password)); }());
-    return *result;
+    return QCoro::waitFor(ApiClient::login(login, password));
 }
 } // namespace
 
@@ -40,7 +37,7 @@ private Q_SLOTS:
     void redirectNotFollowed();
 
 private:
-    LoginResult login(const Answer &answer)
+    Api::Result<LoginGrant> login(const Answer &answer)
     {
         env.server.on("POST", u"/login"_s, answer);
         return runLogin(u"user@plant.ru"_s, u"secret"_s);
@@ -113,17 +110,13 @@ void TestLoginApi::answers()
     QFETCH(QString, message);
     QFETCH(QString, userId);
 
-    const LoginResult result = login(answer);
-    QCOMPARE(result.ok, ok);
+    const Api::Result<LoginGrant> result = login(answer);
+    QCOMPARE(result.has_value(), ok);
     if (ok) {
-        QVERIFY(!result.errorMessage);
-        QVERIFY(result.userId);
-        QCOMPARE(*result.userId, userId);
-        QVERIFY(!result.superAdmin && !result.canViewSupply && !result.canLogistics);
+        QCOMPARE(result->userId, userId);
+        QVERIFY(!result->superAdmin && !result->canViewSupply && !result->canLogistics);
     } else {
-        QVERIFY(!result.userId);
-        QVERIFY(result.errorMessage);
-        QCOMPARE(*result.errorMessage, message);
+        QCOMPARE(result.error().words, message);
     }
 }
 
@@ -147,10 +140,10 @@ void TestLoginApi::flagsOnlyAsLiteralTrue()
         answer.insert(u"can_view_hr_pay"_s, value);
         answer.insert(u"superAdmin"_s, value);
     }
-    const LoginResult result = login(Answer::json(answer));
-    QVERIFY(result.ok);
-    QCOMPARE(result.canViewHrPay, expected);
-    QCOMPARE(result.superAdmin, expected);
+    const Api::Result<LoginGrant> result = login(Answer::json(answer));
+    QVERIFY(result);
+    QCOMPARE(result->canViewHrPay, expected);
+    QCOMPARE(result->superAdmin, expected);
 }
 
 void TestLoginApi::everyFlagReadFromItsKey()
@@ -169,11 +162,12 @@ void TestLoginApi::everyFlagReadFromItsKey()
         {u"superAdmin"_s, &LoginRights::superAdmin},
     };
     for (const auto &[key, field] : probes) {
-        const LoginResult result = login(Answer::json(QJsonObject{{u"ok"_s, true}, {key, true}}));
-        QVERIFY2(result.*field, qPrintable(key));
+        const Api::Result<LoginGrant> result = login(Answer::json(QJsonObject{{u"ok"_s, true}, {key, true}}));
+        QVERIFY(result);
+        QVERIFY2((*result).*field, qPrintable(key));
         for (const auto &[otherKey, other] : probes) {
             if (other != field)
-                QVERIFY2(!(result.*other), qPrintable(key + u" set "_s + otherKey));
+                QVERIFY2(!((*result).*other), qPrintable(key + u" set "_s + otherKey));
         }
     }
 }
@@ -186,10 +180,10 @@ void TestLoginApi::noConnection()
     const quint16 port = probe.serverPort();
     probe.close();
     ServerConfig::overrideBaseUrl(u"http://127.0.0.1:%1"_s.arg(port));
-    const LoginResult result = runLogin(u"a"_s, u"b"_s);
+    const Api::Result<LoginGrant> result = runLogin(u"a"_s, u"b"_s);
     ServerConfig::overrideBaseUrl(env.server.baseUrl());
-    QVERIFY(!result.ok);
-    QCOMPARE(result.errorMessage.value_or(QString()), kCannotConnect);
+    QVERIFY(!result);
+    QCOMPARE(result.error().words, kCannotConnect);
 }
 
 void TestLoginApi::plainHttpToRemoteHostRefused_data()
@@ -203,11 +197,10 @@ void TestLoginApi::plainHttpToRemoteHostRefused()
 {
     QFETCH(QString, baseUrl);
     ServerConfig::overrideBaseUrl(baseUrl);
-    const LoginResult result = runLogin(u"user@plant.ru"_s, u"secret"_s);
+    const Api::Result<LoginGrant> result = runLogin(u"user@plant.ru"_s, u"secret"_s);
     ServerConfig::overrideBaseUrl(env.server.baseUrl());
-    QVERIFY(!result.ok);
-    QVERIFY(result.errorMessage);
-    QVERIFY2(result.errorMessage->contains(u"https://"_s), qPrintable(*result.errorMessage));
+    QVERIFY(!result);
+    QVERIFY2(result.error().words.contains(u"https://"_s), qPrintable(result.error().words));
     QVERIFY(env.server.requests().isEmpty());
 }
 
@@ -226,9 +219,9 @@ void TestLoginApi::redirectNotFollowed()
     LocalServer elsewhere;
     QVERIFY(elsewhere.listen());
     elsewhere.on("POST", u"/login"_s, Answer::json(QJsonObject{{u"ok"_s, true}}));
-    const LoginResult result = login(Answer::redirect(elsewhere.baseUrl() + u"/login"_s, status));
-    QVERIFY(!result.ok);
-    QCOMPARE(result.errorMessage.value_or(QString()), u"Ошибка входа (код %1)."_s.arg(status));
+    const Api::Result<LoginGrant> result = login(Answer::redirect(elsewhere.baseUrl() + u"/login"_s, status));
+    QVERIFY(!result);
+    QCOMPARE(result.error().words, u"Ошибка входа (код %1)."_s.arg(status));
     QVERIFY(elsewhere.requests().isEmpty());
 }
 

@@ -56,9 +56,9 @@ void TestReleaseDownload::givesThePackageWithProgress()
     const ApiClient::ReleaseProgress progress = [&calls](qint64 received, qint64 total) {
         calls.append({received, total});
     };
-    const ReleasePackage result = await(ApiClient::downloadRelease(progress));
-    QVERIFY2(result.ok(), qPrintable(result.error));
-    QCOMPARE(result.bytes, bytes);
+    const Api::Result<QByteArray> result = await(ApiClient::downloadRelease(progress));
+    QVERIFY2(result, qPrintable(result ? QString() : result.error().words));
+    QCOMPARE(*result, bytes);
     QVERIFY(!calls.isEmpty());
     QCOMPARE(calls.last(), std::make_pair(qint64(bytes.size()), qint64(bytes.size())));
     for (qsizetype i = 1; i < calls.size(); ++i)
@@ -72,9 +72,9 @@ void TestReleaseDownload::withoutLengthEveryPieceHasTotalZero()
                   Answer::cutShort("HTTP/1.0 200 OK\r\nContent-Type: application/zip\r\n\r\n" + body));
     QList<qint64> totals;
     const ApiClient::ReleaseProgress progress = [&totals](qint64, qint64 total) { totals.append(total); };
-    const ReleasePackage result = await(ApiClient::downloadRelease(progress));
-    QVERIFY2(result.ok(), qPrintable(result.error));
-    QCOMPARE(result.bytes, body);
+    const Api::Result<QByteArray> result = await(ApiClient::downloadRelease(progress));
+    QVERIFY2(result, qPrintable(result ? QString() : result.error().words));
+    QCOMPARE(*result, body);
     QVERIFY(!totals.isEmpty());
     QVERIFY(std::all_of(totals.cbegin(), totals.cend(), [](qint64 total) { return total == 0; }));
 }
@@ -101,16 +101,17 @@ void TestReleaseDownload::failsWithThePartsMessage()
     QFETCH(Answer, answer);
     QFETCH(QString, message);
     env.server.on("GET", u"/download-zip"_s, answer);
-    const ReleasePackage result = await(ApiClient::downloadRelease({}));
-    QCOMPARE(result.error, message);
-    QVERIFY(result.bytes.isEmpty());
+    const Api::Result<QByteArray> result = await(ApiClient::downloadRelease({}));
+    QVERIFY(!result);
+    QCOMPARE(result.error().words, message);
 }
 
 void TestReleaseDownload::refusedConnectionFails()
 {
     FailingServer down(env.server, "GET", u"/download-zip"_s, Failure::Refused);
-    const ReleasePackage result = await(ApiClient::downloadRelease({}));
-    QCOMPARE(result.error, u"Нет связи с сервером."_s);
+    const Api::Result<QByteArray> result = await(ApiClient::downloadRelease({}));
+    QVERIFY(!result);
+    QCOMPARE(result.error().words, u"Нет связи с сервером."_s);
 }
 
 void TestReleaseDownload::onlyHttpsOrThisMachine_data()

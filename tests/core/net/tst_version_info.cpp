@@ -30,8 +30,8 @@ private slots:
     void setupOutdated();
     void knownOnlyWithAVersion();
     void latestVersionReadsTheAnswer();
-    void latestVersionFailsToTheEmptyRecord_data();
-    void latestVersionFailsToTheEmptyRecord();
+    void latestVersionFails_data();
+    void latestVersionFails();
 };
 
 void TestVersionInfo::parse_data()
@@ -127,7 +127,7 @@ void TestVersionInfo::latestVersionReadsTheAnswer()
                                            {u"hasSetup"_s, u"true"_s},
                                            {u"setupVersion"_s, u"1.4"_s},
                                            {u"extra"_s, 7}}));
-    const VersionInfo info = await(ApiClient::latestVersion());
+    const VersionInfo info = await(ApiClient::latestVersion()).value();
     QCOMPARE(info.version, u"1.5"_s);
     QCOMPARE(info.notes, u"Новое:\n— быстрее"_s);
     QVERIFY(!info.hasSetup); // a flag counts only as the literal true
@@ -138,12 +138,12 @@ void TestVersionInfo::latestVersionReadsTheAnswer()
 
     env.server.on("GET", u"/version"_s,
                   Answer::json(QJsonObject{{u"version"_s, QJsonValue::Null}, {u"hasSetup"_s, true}}));
-    const VersionInfo nullVersion = await(ApiClient::latestVersion());
+    const VersionInfo nullVersion = await(ApiClient::latestVersion()).value();
     QCOMPARE(nullVersion.version, QString());
     QVERIFY(nullVersion.hasSetup);
 }
 
-void TestVersionInfo::latestVersionFailsToTheEmptyRecord_data()
+void TestVersionInfo::latestVersionFails_data()
 {
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<bool>("refused");
@@ -154,7 +154,7 @@ void TestVersionInfo::latestVersionFailsToTheEmptyRecord_data()
     QTest::newRow("no connection") << Answer() << true;
 }
 
-void TestVersionInfo::latestVersionFailsToTheEmptyRecord()
+void TestVersionInfo::latestVersionFails()
 {
     QFETCH(Answer, answer);
     QFETCH(bool, refused);
@@ -163,11 +163,7 @@ void TestVersionInfo::latestVersionFailsToTheEmptyRecord()
         down.emplace(env.server, "GET", u"/version"_s, Failure::Refused);
     else
         env.server.on("GET", u"/version"_s, answer);
-    const VersionInfo info = await(ApiClient::latestVersion());
-    QCOMPARE(info.version, QString());
-    QCOMPARE(info.notes, QString());
-    QVERIFY(!info.hasSetup);
-    QCOMPARE(info.setupVersion, QString());
+    QVERIFY(!await(ApiClient::latestVersion()));
 }
 
 QTEST_MAIN(TestVersionInfo)

@@ -23,6 +23,12 @@ AppNotification notice(qint64 id, qint64 taskId)
     return item;
 }
 
+// A count read or nothing, to compare with the table's column.
+std::optional<int> countOf(const Api::Result<int> &read)
+{
+    return read ? std::optional<int>(*read) : std::nullopt;
+}
+
 } // namespace
 
 class TestNotificationApi : public QObject
@@ -32,8 +38,8 @@ class TestNotificationApi : public QObject
 private Q_SLOTS:
     void init();
     void listReadsItemsAndUnread();
-    void badListsGiveTheEmptyResult_data();
-    void badListsGiveTheEmptyResult();
+    void badListsFail_data();
+    void badListsFail();
     void markingRule_data();
     void markingRule();
     void markAnswers_data();
@@ -63,7 +69,7 @@ void TestNotificationApi::listReadsItemsAndUnread()
                                                                 {u"isRead"_s, u"true"_s},
                                                                 {u"createdAt"_s, 1.7e12},
                                                                 {u"kind"_s, u"x"_s}}}}}));
-    const NotificationsResult result = await(ApiClient::fetchNotifications(kMe, 6));
+    const LatestNotifications result = await(ApiClient::fetchNotifications(kMe, 6)).value();
     QCOMPARE(env.server.lastRequest(u"/notifications"_s)->queryValue(u"email"_s), kMe);
     QCOMPARE(env.server.lastRequest(u"/notifications"_s)->queryValue(u"limit"_s), u"6"_s);
     QCOMPARE(result.unread, 3);
@@ -78,7 +84,7 @@ void TestNotificationApi::listReadsItemsAndUnread()
     QCOMPARE(item.createdAt, 1'700'000'000'000LL);
 }
 
-void TestNotificationApi::badListsGiveTheEmptyResult_data()
+void TestNotificationApi::badListsFail_data()
 {
     QTest::addColumn<Answer>("answer");
     QTest::newRow("status 500") << Answer::raw("{\"ok\":true,\"unread\":4}", "application/json", 500);
@@ -89,13 +95,11 @@ void TestNotificationApi::badListsGiveTheEmptyResult_data()
         << okAnswer({{u"unread"_s, 4}, {u"items"_s, QJsonArray{QJsonObject{{u"id"_s, 1}}, 5}}});
 }
 
-void TestNotificationApi::badListsGiveTheEmptyResult()
+void TestNotificationApi::badListsFail()
 {
     QFETCH(Answer, answer);
     env.server.on("GET", u"/notifications"_s, answer);
-    const NotificationsResult result = await(ApiClient::fetchNotifications(kMe, 50));
-    QVERIFY(result.items.isEmpty());
-    QCOMPARE(result.unread, 0);
+    QVERIFY(!await(ApiClient::fetchNotifications(kMe, 50)));
 }
 
 void TestNotificationApi::markingRule_data()
@@ -117,7 +121,7 @@ void TestNotificationApi::markingRule()
     QFETCH(qint64, taskId);
     QFETCH(QByteArray, body);
     env.server.on("POST", u"/notifications/read"_s, okAnswer({{u"unread"_s, 2}}));
-    QCOMPARE(await(ApiClient::markChosenRead(kMe, notice(id, taskId))), std::optional<int>(2));
+    QCOMPARE(countOf(await(ApiClient::markChosenRead(kMe, notice(id, taskId)))), std::optional<int>(2));
     QCOMPARE(env.server.lastRequest(u"/notifications/read"_s)->body, body);
 }
 
@@ -138,7 +142,7 @@ void TestNotificationApi::markAnswers()
     QFETCH(Answer, answer);
     QFETCH(std::optional<int>, unread);
     env.server.on("POST", u"/notifications/read"_s, answer);
-    QCOMPARE(await(ApiClient::markNotificationRead(kMe, 3)), unread);
+    QCOMPARE(countOf(await(ApiClient::markNotificationRead(kMe, 3))), unread);
 }
 
 void TestNotificationApi::readAll_data()
@@ -156,7 +160,7 @@ void TestNotificationApi::readAll()
     QFETCH(Answer, answer);
     QFETCH(bool, done);
     env.server.on("POST", u"/notifications/read-all"_s, answer);
-    QCOMPARE(await(ApiClient::markAllNotificationsRead(kMe)), done);
+    QCOMPARE(await(ApiClient::markAllNotificationsRead(kMe)).has_value(), done);
     QCOMPARE(env.server.lastRequest(u"/notifications/read-all"_s)->body,
              QByteArray("{\"actorEmail\":\"me+1@quilmo.local\"}"));
 }
@@ -173,7 +177,7 @@ void TestNotificationApi::failuresOfTheMarks()
     QFETCH(int, failure);
     {
         const FailingServer failing(env.server, "POST", u"/notifications/read"_s, Failure(failure));
-        QCOMPARE(await(ApiClient::markNotificationRead(kMe, 0, 5)), std::optional<int>());
+        QVERIFY(!await(ApiClient::markNotificationRead(kMe, 0, 5)));
     }
     const FailingServer failing(env.server, "POST", u"/notifications/read-all"_s, Failure(failure));
     QVERIFY(!await(ApiClient::markAllNotificationsRead(kMe)));

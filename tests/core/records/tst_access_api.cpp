@@ -55,21 +55,21 @@ void TestAccessApi::listReadsUsersInOrder()
         Answer::json(QJsonObject{{u"ok"_s, true},
                                  {u"users"_s, QJsonArray{listed(42, u"a@q"_s), second, QJsonObject{}}}}));
     const auto users = await(ApiClient::fetchAccessUsers(kActor));
-    QVERIFY(!users.failed);
-    QCOMPARE(users.items.size(), 3);
-    QCOMPARE(users.items.at(0).id, u"42"_s);
-    QCOMPARE(users.items.at(0).isSuper, false);
-    QCOMPARE(users.items.at(1).id, u"u-7"_s);
-    QCOMPARE(users.items.at(1).lastName, u"Петров"_s);
-    QCOMPARE(users.items.at(1).isSuper, true);
-    QCOMPARE(users.items.at(1).canCashView, true);
-    QCOMPARE(users.items.at(2).id, QString());
-    QCOMPARE(users.items.at(2).email, QString());
+    QVERIFY(users);
+    QCOMPARE(users->size(), 3);
+    QCOMPARE(users->at(0).id, u"42"_s);
+    QCOMPARE(users->at(0).isSuper, false);
+    QCOMPARE(users->at(1).id, u"u-7"_s);
+    QCOMPARE(users->at(1).lastName, u"Петров"_s);
+    QCOMPARE(users->at(1).isSuper, true);
+    QCOMPARE(users->at(1).canCashView, true);
+    QCOMPARE(users->at(2).id, QString());
+    QCOMPARE(users->at(2).email, QString());
     QCOMPARE(env.server.lastRequest(u"/access/users"_s)->body, R"({"actorEmail":"office@quilmo.local"})");
     // No "users" at all is an empty list, not a failure.
     env.server.on("POST", u"/access/users"_s, Answer::json(QJsonObject{{u"ok"_s, true}}));
     const auto empty = await(ApiClient::fetchAccessUsers(kActor));
-    QVERIFY(!empty.failed && empty.items.isEmpty());
+    QVERIFY(empty && empty->isEmpty());
 }
 
 void TestAccessApi::listFailures_data()
@@ -94,7 +94,7 @@ void TestAccessApi::listFailures()
 {
     QFETCH(Answer, answer);
     env.server.on("POST", u"/access/users"_s, answer);
-    QVERIFY(await(ApiClient::fetchAccessUsers(kActor)).failed);
+    QVERIFY(!await(ApiClient::fetchAccessUsers(kActor)));
 }
 
 void TestAccessApi::onlyTheLiteralTrueIsAFlag()
@@ -107,7 +107,7 @@ void TestAccessApi::onlyTheLiteralTrueIsAFlag()
     entry.insert(u"is_super"_s, u"true"_s);
     env.server.on("POST", u"/access/users"_s,
                   Answer::json(QJsonObject{{u"ok"_s, true}, {u"users"_s, QJsonArray{entry}}}));
-    const AppUser user = await(ApiClient::fetchAccessUsers(kActor)).items.first();
+    const AppUser user = await(ApiClient::fetchAccessUsers(kActor)).value().first();
     QCOMPARE(user.allowed, false);
     QCOMPARE(user.canViewSupply, false);
     QCOMPARE(user.canViewProd, false);
@@ -121,7 +121,7 @@ void TestAccessApi::setAccessSendsItsBodyInOrder()
 {
     env.server.on("POST", u"/access/set"_s, okAnswer());
     const auto answer = await(ApiClient::setAccess(kActor, u"17"_s, u"can_cash_manage"_s, true));
-    QVERIFY(answer.ok);
+    QVERIFY(answer);
     QCOMPARE(env.server.lastRequest(u"/access/set"_s)->body,
              R"({"actorEmail":"office@quilmo.local","userId":"17","field":"can_cash_manage","value":true})");
 }
@@ -148,19 +148,18 @@ void TestAccessApi::setAccessAnswers()
     QFETCH(QString, error);
     env.server.on("POST", u"/access/set"_s, answer);
     const auto got = await(ApiClient::setAccess(kActor, u"1"_s, u"allowed"_s, false));
-    QCOMPARE(got.readable, object);
-    if (got.readable)
-        QCOMPARE(got.code, error);
+    QVERIFY(!got);
+    QCOMPARE(got.error().refused(), object);
+    QCOMPARE(got.error().code, error);
 }
 
 void TestAccessApi::registerSendsItsBody()
 {
     env.server.on("POST", u"/admin/user/register"_s, okAnswer({{u"displayName"_s, u"Иван Петров"_s}}));
-    const RegisterResult result =
+    const Api::Result<QString> result =
         await(ApiClient::registerUser(kActor, u"ivan@zavod.ru"_s, u"Иван"_s, u"Петров"_s, u" pw "_s));
-    QVERIFY(result.ok);
-    QCOMPARE(result.name, u"Иван Петров"_s);
-    QCOMPARE(result.error, QString());
+    QVERIFY(result);
+    QCOMPARE(*result, u"Иван Петров"_s);
     QCOMPARE(
         env.server.lastRequest(u"/admin/user/register"_s)->body,
         R"({"actorEmail":"office@quilmo.local","first":"Иван","last":"Петров","email":"ivan@zavod.ru","password":" pw "})");
@@ -193,11 +192,10 @@ void TestAccessApi::registerAnswers()
     QFETCH(Answer, answer);
     QFETCH(QString, error);
     env.server.on("POST", u"/admin/user/register"_s, answer);
-    const RegisterResult result =
+    const Api::Result<QString> result =
         await(ApiClient::registerUser(kActor, u"a@b.cd"_s, u"A"_s, u"B"_s, u"pwd"_s));
-    QVERIFY(!result.ok);
-    QCOMPARE(result.name, QString());
-    QCOMPARE(result.error, error);
+    QVERIFY(!result);
+    QCOMPARE(result.error().words, error);
 }
 
 QTEST_GUILESS_MAIN(TestAccessApi)

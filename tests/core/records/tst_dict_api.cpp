@@ -66,7 +66,7 @@ void TestDictApi::dictListReadsItems()
         Answer::json(QJsonObject{{u"ok"_s, true},
                                  {u"items"_s, QJsonArray{QJsonObject{{u"id"_s, 3}, {u"name"_s, u"Мастер"_s}},
                                                          QJsonObject{{u"id"_s, u"4"_s}}}}}));
-    const QList<DictItem> items = await(ApiClient::dictList(u"dolzhnost"_s));
+    const QList<DictItem> items = await(ApiClient::dictList(u"dolzhnost"_s)).value();
     QCOMPARE(items.size(), 2);
     QCOMPARE(items[0].id, 3);
     QCOMPARE(items[0].name, u"Мастер"_s);
@@ -77,14 +77,13 @@ void TestDictApi::dictListReadsItems()
     QVERIFY(request->query.isEmpty());
 
     env.server.on("GET", u"/dict/payer"_s, Answer::json(QJsonObject{{u"ok"_s, true}}));
-    QVERIFY(await(ApiClient::dictList(u"payer"_s)).isEmpty());
     // An empty dictionary is an answer, not a failure.
-    const auto checked = await(ApiClient::readDictList(u"payer"_s));
-    QVERIFY(!checked.failed && checked.items.isEmpty());
+    const auto checked = await(ApiClient::dictList(u"payer"_s));
+    QVERIFY(checked && checked->isEmpty());
 }
 
-// Every read here answers empty on any failure: status other than 200, no answer, a body that is not an
-// object, a list of the wrong kind.
+// Every read here fails on status other than 200, no answer, a body that is not an object, a list of the
+// wrong kind.
 void TestDictApi::readsFail_data()
 {
     QTest::addColumn<QString>("path");
@@ -129,20 +128,16 @@ void TestDictApi::readsFail()
 
     switch (read) {
     case 0:
-        QVERIFY(await(ApiClient::dictList(u"supplier"_s)).isEmpty());
-        QVERIFY(await(ApiClient::readDictList(u"supplier"_s)).failed);
+        QVERIFY(!await(ApiClient::dictList(u"supplier"_s)));
         break;
     case 1:
-        QVERIFY(await(ApiClient::fetchEmployees()).isEmpty());
+        QVERIFY(!await(ApiClient::fetchEmployees()));
         break;
-    case 2: {
-        const SearchDicts dicts = await(ApiClient::fetchDicts());
-        QVERIFY(dicts.postavshchiki.isEmpty() && dicts.currencyCodes.isEmpty());
+    case 2:
+        QVERIFY(!await(ApiClient::fetchDicts()));
         break;
-    }
     default:
-        QVERIFY(await(ApiClient::proektList()).isEmpty());
-        QVERIFY(await(ApiClient::readProektList()).failed);
+        QVERIFY(!await(ApiClient::proektList()));
     }
 }
 
@@ -153,7 +148,7 @@ void TestDictApi::employeesWithoutIdDropped()
         Answer::json(QJsonObject{{u"users"_s, QJsonArray{employee(7, u"Олег"_s), employee(u""_s, u"Без id"_s),
                                                          QJsonObject{{u"name"_s, u"Тоже без id"_s}},
                                                          employee(u"9"_s, u"Ия"_s)}}}));
-    const QList<Employee> employees = await(ApiClient::fetchEmployees());
+    const QList<Employee> employees = await(ApiClient::fetchEmployees()).value();
     QCOMPARE(employees.size(), 2);
     QCOMPARE(employees[0].id, u"7"_s);
     QCOMPARE(employees[1].name, u"Ия"_s);
@@ -168,7 +163,7 @@ void TestDictApi::fetchDictsPicksTexts()
                       {u"prioritety"_s, QJsonArray{u"Срочно"_s, u"Срочно"_s}},
                       {u"proekty"_s, QJsonArray{24101, 24.5}},
                       {u"payers"_s, QJsonArray{u"ООО «КВИЛМО»"_s}}}));
-    const SearchDicts dicts = await(ApiClient::fetchDicts());
+    const SearchDicts dicts = await(ApiClient::fetchDicts()).value();
     QCOMPARE(dicts.zakazchiki, QStringList{u" Производство "_s});
     QCOMPARE(dicts.postavshchiki, QStringList{u"ООО «А»"_s});
     QCOMPARE(dicts.prioritety, (QStringList{u"Срочно"_s, u"Срочно"_s}));
@@ -186,8 +181,7 @@ void TestDictApi::fetchDictsNonListFailsWhole()
     env.server.on("GET", u"/supply/dicts"_s,
                   Answer::json(QJsonObject{{u"zakazchiki"_s, QJsonArray{u"Производство"_s}},
                                            {u"specProekty"_s, QJsonObject{{u"a"_s, 1}}}}));
-    const SearchDicts dicts = await(ApiClient::fetchDicts());
-    QVERIFY(dicts.zakazchiki.isEmpty());
+    QVERIFY(!await(ApiClient::fetchDicts()));
 }
 
 void TestDictApi::searchDictsLoadsBothAtOnce()
@@ -240,7 +234,7 @@ void TestDictApi::proektListReadsItems()
         Answer::json(QJsonObject{
             {u"items"_s,
              QJsonArray{QJsonObject{{u"id"_s, 5}, {u"num"_s, u"24-101"_s}, {u"subtype"_s, u"client"_s}}}}}));
-    const QList<ProektItem> items = await(ApiClient::proektList());
+    const QList<ProektItem> items = await(ApiClient::proektList()).value();
     QCOMPARE(items.size(), 1);
     QCOMPARE(items[0].num, u"24-101"_s);
     QVERIFY(items[0].isClient());

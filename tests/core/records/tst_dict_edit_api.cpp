@@ -17,22 +17,28 @@ const auto kActor = u"admin@quilmo.local"_s;
 const auto kNoConnection = u"Нет связи с сервером."_s;
 const auto kNoRight = u"Нет прав на управление справочниками."_s;
 
+// The words of a failed operation; "" when it was done (or the server asked a question).
+template <typename T> QString wordsOf(const Api::Result<T> &result)
+{
+    return result ? QString() : result.error().words;
+}
+
 // Runs one operation with fixed arguments and gives its error text ("" on success).
 QString runError(const QString &op)
 {
     if (op == u"add")
-        return await(ApiClient::dictAdd(u"supplier"_s, u"ООО Рога"_s, kActor, QString(), u"5406123456"_s))
-            .error;
+        return wordsOf(
+            await(ApiClient::dictAdd(u"supplier"_s, u"ООО Рога"_s, kActor, QString(), u"5406123456"_s)));
     if (op == u"edit")
-        return await(ApiClient::dictEdit(u"supplier"_s, 7, u"ООО Рога"_s, kActor, QString(), u"5406123456"_s))
-            .error;
+        return wordsOf(
+            await(ApiClient::dictEdit(u"supplier"_s, 7, u"ООО Рога"_s, kActor, QString(), u"5406123456"_s)));
     if (op == u"delete")
-        return await(ApiClient::dictDelete(u"supplier"_s, 7, kActor)).error;
+        return wordsOf(await(ApiClient::dictDelete(u"supplier"_s, 7, kActor)));
     if (op == u"proekt-add")
-        return await(ApiClient::proektAdd(u"458.1"_s, u"dorabotka"_s, kActor)).error;
+        return wordsOf(await(ApiClient::proektAdd(u"458.1"_s, u"dorabotka"_s, kActor)));
     if (op == u"proekt-link")
-        return await(ApiClient::proektLink(7, kActor)).error;
-    return await(ApiClient::proektDelete(7, kActor)).error;
+        return wordsOf(await(ApiClient::proektLink(7, kActor)));
+    return wordsOf(await(ApiClient::proektDelete(7, kActor)));
 }
 
 QString pathOf(const QString &op)
@@ -116,27 +122,32 @@ void TestDictEditApi::bodies()
     env.server.on("POST", path, Answer::json(QJsonObject{{u"ok"_s, true}}));
     bool ok = false;
     if (op == u"add-supplier")
-        ok = await(ApiClient::dictAdd(u"supplier"_s, u"ООО «Рога»"_s, kActor, QString(), u"5406123456"_s)).ok;
+        ok = await(ApiClient::dictAdd(u"supplier"_s, u"ООО «Рога»"_s, kActor, QString(), u"5406123456"_s))
+                 .has_value();
     else if (op == u"add-payer")
-        ok = await(ApiClient::dictAdd(u"payer"_s, u"ООО К"_s, kActor, u"Общество К"_s, QString())).ok;
+        ok =
+            await(ApiClient::dictAdd(u"payer"_s, u"ООО К"_s, kActor, u"Общество К"_s, QString())).has_value();
     else if (op == u"edit")
-        ok = await(ApiClient::dictEdit(u"dolzhnost"_s, 12, u"Мастер"_s, kActor, QString(), QString())).ok;
+        ok = await(ApiClient::dictEdit(u"dolzhnost"_s, 12, u"Мастер"_s, kActor, QString(), QString()))
+                 .has_value();
     else if (op == u"delete")
-        ok = await(ApiClient::dictDelete(u"prioritet"_s, 3, kActor)).ok;
+        ok = await(ApiClient::dictDelete(u"prioritet"_s, 3, kActor)).has_value();
     else if (op == u"proekt-add")
-        ok = await(ApiClient::proektAdd(u"458.2"_s, u"dorabotka"_s, kActor)).ok;
+        ok = await(ApiClient::proektAdd(u"458.2"_s, u"dorabotka"_s, kActor)).has_value();
     else if (op == u"proekt-add-confirm")
-        ok = await(ApiClient::proektAdd(u"458.2"_s, u"dorabotka"_s, kActor, {.confirmBase = true})).ok;
+        ok = await(ApiClient::proektAdd(u"458.2"_s, u"dorabotka"_s, kActor, {.confirmBase = true}))
+                 .has_value();
     else if (op == u"proekt-add-create")
-        ok = await(ApiClient::proektAdd(u"512.1"_s, u"dorabotka"_s, kActor, {.createBase = true})).ok;
+        ok =
+            await(ApiClient::proektAdd(u"512.1"_s, u"dorabotka"_s, kActor, {.createBase = true})).has_value();
     else if (op == u"proekt-link")
-        ok = await(ApiClient::proektLink(5, kActor)).ok;
+        ok = await(ApiClient::proektLink(5, kActor)).has_value();
     else if (op == u"proekt-link-create")
-        ok = await(ApiClient::proektLink(5, kActor, true)).ok;
+        ok = await(ApiClient::proektLink(5, kActor, true)).has_value();
     else if (op == u"proekt-delete")
-        ok = await(ApiClient::proektDelete(5, kActor)).ok;
+        ok = await(ApiClient::proektDelete(5, kActor)).has_value();
     else
-        ok = await(ApiClient::proektDelete(5, kActor, true)).ok;
+        ok = await(ApiClient::proektDelete(5, kActor, true)).has_value();
     QVERIFY(ok);
     const auto request = env.server.lastRequest(path);
     QVERIFY(request);
@@ -239,13 +250,14 @@ void TestDictEditApi::editDetails()
 {
     env.server.on("POST", u"/dict/supplier/edit"_s,
                   Answer::json(QJsonObject{{u"ok"_s, true}, {u"details"_s, u"задач перенесено: 3"_s}}));
-    EditResult result = await(ApiClient::dictEdit(u"supplier"_s, 1, u"Н"_s, kActor, QString(), u"1"_s));
-    QVERIFY(result.ok);
-    QCOMPARE(result.details, u"задач перенесено: 3"_s);
+    Api::Result<QString> result =
+        await(ApiClient::dictEdit(u"supplier"_s, 1, u"Н"_s, kActor, QString(), u"1"_s));
+    QVERIFY(result);
+    QCOMPARE(*result, u"задач перенесено: 3"_s);
     env.server.on("POST", u"/dict/supplier/edit"_s, Answer::json(QJsonObject{{u"ok"_s, true}}));
     result = await(ApiClient::dictEdit(u"supplier"_s, 1, u"Н"_s, kActor, QString(), u"1"_s));
-    QVERIFY(result.ok);
-    QVERIFY(result.details.isEmpty());
+    QVERIFY(result);
+    QVERIFY(result->isEmpty());
 }
 
 // The server's questions come back as flags with the base named, never as an error text.
@@ -279,21 +291,21 @@ void TestDictEditApi::proektQuestions()
     env.server.on("POST", pathOf(op), answer);
     QString line;
     if (op == u"proekt-add") {
-        const ProektAddResult r = await(ApiClient::proektAdd(u"458.2"_s, u"dorabotka"_s, kActor));
-        QVERIFY(r.error.isEmpty());
-        line = (r.ok            ? u"ok "_s
-                : r.baseFound   ? u"found "_s
-                : r.baseMissing ? u"missing "_s
-                                : u"? "_s) +
-               r.base;
+        const Api::Result<ProektAdded> r = await(ApiClient::proektAdd(u"458.2"_s, u"dorabotka"_s, kActor));
+        QVERIFY(r);
+        line = (!r->asks()       ? u"ok "_s
+                : r->baseFound   ? u"found "_s
+                : r->baseMissing ? u"missing "_s
+                                 : u"? "_s) +
+               r->base;
     } else if (op == u"proekt-link") {
-        const ProektLinkResult r = await(ApiClient::proektLink(5, kActor));
-        QVERIFY(r.error.isEmpty());
-        line = (r.ok ? u"ok "_s : r.baseMissing ? u"missing "_s : u"? "_s) + r.base;
+        const Api::Result<ProektLinked> r = await(ApiClient::proektLink(5, kActor));
+        QVERIFY(r);
+        line = (r->baseMissing ? u"missing "_s : u"ok "_s) + r->base;
     } else {
-        const ProektDeleteResult r = await(ApiClient::proektDelete(5, kActor));
-        QVERIFY(r.error.isEmpty());
-        line = (r.inUse ? u"inUse "_s : u"? "_s) + QString::number(r.total);
+        const Api::Result<ProektDeleted> r = await(ApiClient::proektDelete(5, kActor));
+        QVERIFY(r);
+        line = (r->inUse ? u"inUse "_s : u"? "_s) + QString::number(r->total);
     }
     QCOMPARE(line, expected);
 }

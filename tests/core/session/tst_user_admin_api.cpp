@@ -25,13 +25,13 @@ void TestUserAdminApi::bodiesInOrder()
 {
     for (const QString path : {u"/admin/user/name"_s, u"/account/set-password"_s, u"/admin/user/delete"_s})
         env.server.on("POST", path, Answer::json(QJsonObject{{u"ok"_s, true}}));
-    QVERIFY(await(NameApi::setFor(u"a@q"_s, u"b@q"_s, u"Иван"_s, u""_s)).ok);
+    QVERIFY(await(NameApi::setFor(u"a@q"_s, u"b@q"_s, u"Иван"_s, u""_s)));
     QCOMPARE(env.server.lastRequest(u"/admin/user/name"_s)->body,
              R"({"actorEmail":"a@q","email":"b@q","first":"Иван","last":""})");
-    QVERIFY(await(NameApi::setPasswordFor(u"a@q"_s, u"b@q"_s, u" pw "_s)).ok);
+    QVERIFY(await(NameApi::setPasswordFor(u"a@q"_s, u"b@q"_s, u" pw "_s)));
     QCOMPARE(env.server.lastRequest(u"/account/set-password"_s)->body,
              R"({"actorEmail":"a@q","targetEmail":"b@q","newPassword":" pw "})");
-    QVERIFY(await(NameApi::deleteUser(u"a@q"_s, u"b@q"_s)).ok);
+    QVERIFY(await(NameApi::deleteUser(u"a@q"_s, u"b@q"_s)));
     QCOMPARE(env.server.lastRequest(u"/admin/user/delete"_s)->body, R"({"actorEmail":"a@q","email":"b@q"})");
 }
 
@@ -58,10 +58,10 @@ void TestUserAdminApi::answers()
 {
     QFETCH(Answer, answer);
     env.server.on("POST", u"/admin/user/delete"_s, answer);
-    const ActionResult got = await(NameApi::deleteUser(u"a@q"_s, u"b@q"_s));
-    QTEST(got.ok, "ok");
-    QTEST(got.code, "code");
-    QTEST(got.error, "error");
+    const Api::Result<> got = await(NameApi::deleteUser(u"a@q"_s, u"b@q"_s));
+    QTEST(got.has_value(), "ok");
+    QTEST(got ? QString() : got.error().code, "code");
+    QTEST(got ? QString() : got.error().words, "error");
 }
 
 QTEST_GUILESS_MAIN(TestUserAdminApi)

@@ -61,9 +61,9 @@ void TestDemoAvatar::onlyARealPictureIsTaken()
     QFETCH(QString, error);
 
     ApiClient::avatarVersions.clear();
-    const ApiClient::AccountResult result = await(ApiClient::uploadAvatar(kBuyer, fileName, bytes));
-    QCOMPARE(result.error, error);
-    QCOMPARE(result.ok, error.isEmpty());
+    const Api::Result<> result = await(ApiClient::uploadAvatar(kBuyer, fileName, bytes));
+    QCOMPARE(result ? QString() : result.error().words, error);
+    QCOMPARE(result.has_value(), error.isEmpty());
     QCOMPARE(ApiClient::hasAvatar(kBuyer), error.isEmpty());
 }
 

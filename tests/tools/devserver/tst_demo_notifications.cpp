@@ -45,7 +45,7 @@ void TestDemoNotifications::everyRouteNamesARecordThatExists()
         {u"desk_comment"_s, u"new"_s},         {u"desk_done"_s, u"done"_s},
         {u"delivered"_s, u"supply_done"_s},    {u"plan_oplat"_s, u"in_plan"_s},
         {u"approval"_s, u"na_soglasovanii"_s}, {u"payments"_s, u"v_oplate"_s}};
-    const NotificationsResult listed = await(ApiClient::fetchNotifications(email, 100));
+    const LatestNotifications listed = await(ApiClient::fetchNotifications(email, 100)).value();
     QVERIFY(!listed.items.isEmpty());
     for (const AppNotification &notice : listed.items) {
         const QByteArray what = (notice.route + u' ' + notice.title).toUtf8();

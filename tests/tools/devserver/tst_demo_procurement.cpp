@@ -75,11 +75,9 @@ void TestDemoProcurement::reports()
 // The buyer forms the payment plan: the login opens the finance section with the plan in it.
 void TestDemoProcurement::buyerFormsThePlan()
 {
-    std::optional<LoginResult> buyer;
-    QCoro::waitFor([&]() -> QCoro::Task<> {
-        buyer.emplace(co_await ApiClient::login(u"buyer@quilmo.local"_s, u"buyer-demo"_s));
-    }());
-    QVERIFY(buyer && buyer->ok);
+    const Api::Result<LoginGrant> buyer =
+        QCoro::waitFor(ApiClient::login(u"buyer@quilmo.local"_s, u"buyer-demo"_s));
+    QVERIFY(buyer);
     QVERIFY(buyer->canViewFinance && buyer->canManageSupply);
     QVERIFY(!buyer->canManageFinance && !buyer->canManagePayments);
 }

@@ -26,7 +26,7 @@ private:
 
 void TestDemoRelease::publishingPushesTheEvent()
 {
-    QCOMPARE(await(ApiClient::latestVersion()).version, u"0.17.4"_s);
+    QCOMPARE(await(ApiClient::latestVersion()).value().version, u"0.17.4"_s);
     QWebSocket socket;
     QSignalSpy frames(&socket, &QWebSocket::textMessageReceived);
     socket.open(QUrl(env.server.baseUrl().replace(u"http"_s, u"ws"_s) + u"/ws"_s));
@@ -37,7 +37,7 @@ void TestDemoRelease::publishingPushesTheEvent()
     QCOMPARE(published.status, 200);
     QTRY_COMPARE(frames.size(), 1);
     QVERIFY(frames.first().first().toString().contains(u"release-updated"_s));
-    const VersionInfo latest = await(ApiClient::latestVersion());
+    const VersionInfo latest = await(ApiClient::latestVersion()).value();
     QCOMPARE(latest.version, u"0.18.0"_s);
     QCOMPARE(latest.notes, u"Быстрее"_s);
 }
