@@ -90,6 +90,7 @@ QCoro::Task<Api::Result<>> setDay(QString actorEmail, QString dept, HrTabDayEdit
                              {u"compLeave"_s, edit.compLeave}};
     co_return co_await Api::postAction(u"/hr/tab/day"_s, body, HrApi::kTimeout, rule());
 }
+
 QCoro::Task<Api::Result<HrTabStep>> ready(QString actorEmail, qint64 id)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"id"_s, id}};
@@ -206,6 +207,7 @@ QCoro::Task<Api::Result<QList<HrTabPayLine>>> payLines(QString actorEmail, qint6
     // A line that is not an object names nobody: it is passed over.
     co_return readList<HrTabPayLine>(reply, u"rows", rule(), OddElements::Skip);
 }
+
 QCoro::Task<Api::Result<HrTabCount>> signAll(QString actorEmail, int year, int month, QString stage)
 {
     const Api::JsonBody body{
