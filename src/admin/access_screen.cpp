@@ -231,16 +231,16 @@ QCoro::Task<> AccessScreen::loadTabDepts(std::shared_ptr<AppUser> user)
     renderDepts();
     QPointer self(this);
     const QString actor = AppSession::email;
-    const ListRead<HrDept> depts = co_await HrApi::depts(actor);
+    const Api::Result<QList<HrDept>> depts = co_await HrApi::depts(actor);
     if (!self || !m_deptLoads.isLatest(ticket))
         co_return;
-    const ListRead<QString> mine = co_await HrApi::tabRights(actor, user->email);
+    const Api::Result<QStringList> mine = co_await HrApi::tabRights(actor, user->email);
     // An answer for a user selected before must not become the ticks of the one shown now.
     if (!self || !m_deptLoads.isLatest(ticket) || m_state.deptsFor != user->email)
         co_return;
-    m_state.depts = depts.items;
-    m_state.userDepts = mine.items;
-    m_state.deptsFailed = depts.failed || mine.failed;
+    m_state.depts = depts.value_or(QList<HrDept>());
+    m_state.userDepts = mine.value_or(QStringList());
+    m_state.deptsFailed = !depts || !mine;
     m_state.deptsLoading = false;
     renderDepts();
 }
@@ -277,15 +277,15 @@ QCoro::Task<> AccessScreen::toggleDept(std::shared_ptr<AppUser> user, QString na
     m_state.deptChanging = true;
     renderDepts();
     QPointer self(this);
-    const ActionResult answer = co_await HrApi::tabRightsSet(AppSession::email, user->email, next);
+    const Api::Result<> answer = co_await HrApi::tabRightsSet(AppSession::email, user->email, next);
     if (!self)
         co_return;
     m_state.deptChanging = false;
-    if (!answer.ok) {
+    if (!answer) {
         // Only while the same user's list is shown: another user's ticks are not this change's to undo.
         if (m_state.selected == user && m_state.deptsFor == user->email && !m_state.deptsLoading)
             m_state.userDepts = kept;
-        showErr(answer.code);
+        showErr(answer.error().code);
     }
     renderDepts();
 }

@@ -269,17 +269,17 @@ QCoro::Task<> CashScreen::load()
     const Api::Result<CashState> state = co_await CashApi::state(email, m_from, m_to);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
-    const HrListResult staff = co_await HrApi::employees(email);
+    const Api::Result<HrStaff> staff = co_await HrApi::employees(email);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
     m_loading = false;
     // A failed staff read keeps the people of the last good one in the picker.
-    if (!staff.failed) {
-        m_employees = staff.items;
+    if (staff) {
+        m_employees = staff->items;
         m_form->setEmployees(m_employees);
     }
     if (state) {
-        m_loadError = HrApi::staffFailure(staff);
+        m_loadError = staff ? QString() : HrApi::staffFailure(staff.error());
         m_form->setMessage(QString());
     } else {
         m_loadError = state.error().words;

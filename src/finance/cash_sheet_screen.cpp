@@ -123,13 +123,13 @@ QCoro::Task<> CashSheetScreen::load()
     const Api::Result<CashSheetRead> read = co_await CashApi::sheet(m_actor, m_sheetId);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
-    const HrListResult staff = co_await HrApi::employees(m_actor);
+    const Api::Result<HrStaff> staff = co_await HrApi::employees(m_actor);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
     m_loading = false;
     // A failed staff read keeps the people of the last good one for the payout dialog.
-    if (!staff.failed)
-        m_employees = staff.items;
+    if (staff)
+        m_employees = staff->items;
     if (!read) {
         m_message = read.error().words;
     } else {
@@ -139,7 +139,7 @@ QCoro::Task<> CashSheetScreen::load()
         m_names = read->names;
         m_total = read->total;
         m_canManage = read->canManage;
-        m_message = HrApi::staffFailure(staff);
+        m_message = staff ? QString() : HrApi::staffFailure(staff.error());
     }
     render();
 }

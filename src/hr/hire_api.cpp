@@ -2,7 +2,6 @@
 
 #include "core/records/record_list.h"
 #include "hr/hr_api.h"
-#include "hr/hr_list_read.h"
 
 #include <QHash>
 
@@ -10,91 +9,91 @@ using namespace Qt::StringLiterals;
 
 namespace HireApi {
 
-QCoro::Task<HireListResult> list(QString actor, bool withDone)
+QCoro::Task<Api::Result<QList<HireRequest>>> list(QString actor, bool withDone)
 {
     Api::QueryItems query{{u"actor"_s, actor}};
     if (withDone)
         query.append({u"withDone"_s, u"1"_s});
-    const QString path = u"/hr/hire/list"_s;
-    const Api::AnswerObject answer = co_await Api::getObject(path, query, HrApi::kTimeout, Api::failureText);
-    co_return hrListRead(ActionResult::of(answer, errorText),
-                         readRecords<HireRequest>(answer.object.value(u"items")), errorText);
+    const Api::Reply reply = co_await Api::get(Api::withQuery(u"/hr/hire/list"_s, query), HrApi::kTimeout);
+    co_return readList<HireRequest>(reply, u"items", rule());
 }
 
-QCoro::Task<HireCardResult> card(QString actor, qint64 id)
+QCoro::Task<Api::Result<HireCard>> card(QString actor, qint64 id)
 {
     const QString path = u"/hr/hire/"_s + QString::number(id);
     const Api::QueryItems query{{u"actor"_s, actor}};
-    const Api::AnswerObject answer = co_await Api::getObject(path, query, HrApi::kTimeout, Api::failureText);
-    co_return HireCardResult::fromAnswer(answer.object);
+    const Api::Reply reply = co_await Api::get(Api::withQuery(path, query), HrApi::kTimeout);
+    co_return Api::readObject(reply, rule()).and_then([&](const QJsonObject &answer) {
+        return HireCard::fromAnswer(answer, reply);
+    });
 }
 
-QCoro::Task<ActionResult> create(QString actor, Api::JsonBody fields)
+QCoro::Task<Api::Result<>> create(QString actor, Api::JsonBody fields)
 {
     fields.add(u"actorEmail"_s, actor);
     const QString path = u"/hr/hire/create"_s;
-    co_return co_await Api::postAction(path, fields, HrApi::kTimeout, Api::failureText, errorText);
+    co_return co_await Api::postAction(path, fields, HrApi::kTimeout, rule());
 }
 
-QCoro::Task<ActionResult> update(QString actor, qint64 id, Api::JsonBody fields)
+QCoro::Task<Api::Result<>> update(QString actor, qint64 id, Api::JsonBody fields)
 {
     fields.add(u"id"_s, id).add(u"actorEmail"_s, actor);
     const QString path = u"/hr/hire/update"_s;
-    co_return co_await Api::postAction(path, fields, HrApi::kTimeout, Api::failureText, errorText);
+    co_return co_await Api::postAction(path, fields, HrApi::kTimeout, rule());
 }
 
-QCoro::Task<ActionResult> approve(QString actor, qint64 id, QString stage, double officialSalary)
+QCoro::Task<Api::Result<>> approve(QString actor, qint64 id, QString stage, double officialSalary)
 {
     const Api::JsonBody body{
         {u"id"_s, id}, {u"actorEmail"_s, actor}, {u"officialSalary"_s, officialSalary}, {u"stage"_s, stage}};
     const QString path = u"/hr/hire/approve"_s;
-    co_return co_await Api::postAction(path, body, HrApi::kTimeout, Api::failureText, errorText);
+    co_return co_await Api::postAction(path, body, HrApi::kTimeout, rule());
 }
 
-QCoro::Task<ActionResult> reject(QString actor, qint64 id, QString reason)
+QCoro::Task<Api::Result<>> reject(QString actor, qint64 id, QString reason)
 {
     const Api::JsonBody body{{u"id"_s, id}, {u"actorEmail"_s, actor}, {u"reason"_s, reason}};
     const QString path = u"/hr/hire/reject"_s;
-    co_return co_await Api::postAction(path, body, HrApi::kTimeout, Api::failureText, errorText);
+    co_return co_await Api::postAction(path, body, HrApi::kTimeout, rule());
 }
 
-QCoro::Task<ActionResult> cancel(QString actor, qint64 id)
+QCoro::Task<Api::Result<>> cancel(QString actor, qint64 id)
 {
     const Api::JsonBody body{{u"id"_s, id}, {u"actorEmail"_s, actor}};
     const QString path = u"/hr/hire/cancel"_s;
-    co_return co_await Api::postAction(path, body, HrApi::kTimeout, Api::failureText, errorText);
+    co_return co_await Api::postAction(path, body, HrApi::kTimeout, rule());
 }
 
-QCoro::Task<ActionResult> officialDone(QString actor, qint64 id, QString officialDate)
+QCoro::Task<Api::Result<>> officialDone(QString actor, qint64 id, QString officialDate)
 {
     Api::JsonBody body{{u"id"_s, id}, {u"actorEmail"_s, actor}};
     body.addIf(!officialDate.isEmpty(), u"officialDate"_s, officialDate);
     const QString path = u"/hr/hire/official-done"_s;
-    co_return co_await Api::postAction(path, body, HrApi::kTimeout, Api::failureText, errorText);
+    co_return co_await Api::postAction(path, body, HrApi::kTimeout, rule());
 }
 
-QCoro::Task<ActionResult> skudDone(QString actor, qint64 id)
+QCoro::Task<Api::Result<>> skudDone(QString actor, qint64 id)
 {
     const Api::JsonBody body{{u"id"_s, id}, {u"actorEmail"_s, actor}};
     const QString path = u"/hr/hire/skud-done"_s;
-    co_return co_await Api::postAction(path, body, HrApi::kTimeout, Api::failureText, errorText);
+    co_return co_await Api::postAction(path, body, HrApi::kTimeout, rule());
 }
 
-QCoro::Task<ActionResult> createFire(QString actor, qint64 employeeId, QString fireDate, QString note)
+QCoro::Task<Api::Result<>> createFire(QString actor, qint64 employeeId, QString fireDate, QString note)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actor},
                              {u"employeeId"_s, employeeId},
                              {u"fireDate"_s, fireDate},
                              {u"note"_s, note}};
     const QString path = u"/hr/hire/fire-create"_s;
-    co_return co_await Api::postAction(path, body, HrApi::kTimeout, Api::failureText, errorText);
+    co_return co_await Api::postAction(path, body, HrApi::kTimeout, rule());
 }
 
-QCoro::Task<ActionResult> createOform(QString actor, qint64 employeeId, QString note)
+QCoro::Task<Api::Result<>> createOform(QString actor, qint64 employeeId, QString note)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actor}, {u"employeeId"_s, employeeId}, {u"note"_s, note}};
     const QString path = u"/hr/hire/oform-create"_s;
-    co_return co_await Api::postAction(path, body, HrApi::kTimeout, Api::failureText, errorText);
+    co_return co_await Api::postAction(path, body, HrApi::kTimeout, rule());
 }
 
 QString errorText(const QString &code)
@@ -119,6 +118,12 @@ QString errorText(const QString &code)
     };
     const auto found = texts.constFind(code);
     return found != texts.cend() ? *found : HrApi::errorText(code);
+}
+
+const Api::ReadRule &rule()
+{
+    static const Api::ReadRule hiring = HrApi::ruleWordedBy(errorText);
+    return hiring;
 }
 
 } // namespace HireApi

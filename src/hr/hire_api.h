@@ -8,25 +8,27 @@
 
 #include <QCoro/QCoroTask>
 
-// The hiring route's operations under /hr/hire/, over the HR request conventions. None throws: the list and
-// the card report failures in their results, the actions in their outcome.
+// The hiring route's operations under /hr/hire/, over the HR request conventions, refusals worded by the
+// hiring table.
 namespace HireApi {
 
-QCoro::Task<HireListResult> list(QString actor, bool withDone);
-QCoro::Task<HireCardResult> card(QString actor, qint64 id);
-QCoro::Task<ActionResult> create(QString actor, Api::JsonBody fields);
-QCoro::Task<ActionResult> update(QString actor, qint64 id, Api::JsonBody fields);
+QCoro::Task<Api::Result<QList<HireRequest>>> list(QString actor, bool withDone);
+QCoro::Task<Api::Result<HireCard>> card(QString actor, qint64 id);
+QCoro::Task<Api::Result<>> create(QString actor, Api::JsonBody fields);
+QCoro::Task<Api::Result<>> update(QString actor, qint64 id, Api::JsonBody fields);
 // `stage` is the status the card showed, so the server can refuse a step somebody already took.
-QCoro::Task<ActionResult> approve(QString actor, qint64 id, QString stage, double officialSalary);
-QCoro::Task<ActionResult> reject(QString actor, qint64 id, QString reason);
-QCoro::Task<ActionResult> cancel(QString actor, qint64 id);
+QCoro::Task<Api::Result<>> approve(QString actor, qint64 id, QString stage, double officialSalary);
+QCoro::Task<Api::Result<>> reject(QString actor, qint64 id, QString reason);
+QCoro::Task<Api::Result<>> cancel(QString actor, qint64 id);
 // An empty date is left out of the body.
-QCoro::Task<ActionResult> officialDone(QString actor, qint64 id, QString officialDate);
-QCoro::Task<ActionResult> skudDone(QString actor, qint64 id);
-QCoro::Task<ActionResult> createFire(QString actor, qint64 employeeId, QString fireDate, QString note);
-QCoro::Task<ActionResult> createOform(QString actor, qint64 employeeId, QString note);
+QCoro::Task<Api::Result<>> officialDone(QString actor, qint64 id, QString officialDate);
+QCoro::Task<Api::Result<>> skudDone(QString actor, qint64 id);
+QCoro::Task<Api::Result<>> createFire(QString actor, qint64 employeeId, QString fireDate, QString note);
+QCoro::Task<Api::Result<>> createOform(QString actor, qint64 employeeId, QString note);
 
 // The hiring sentences first, then the staff table of HrApi::errorText.
 QString errorText(const QString &code);
+// The hiring route's reading.
+const Api::ReadRule &rule();
 
 } // namespace HireApi

@@ -139,18 +139,20 @@ const HrEmployee *FireDialog::chosen() const
 QCoro::Task<> FireDialog::load()
 {
     QPointer self(this);
-    const HrListResult result = co_await HrApi::employees(m_actor);
+    const Api::Result<HrStaff> result = co_await HrApi::employees(m_actor);
     if (!self)
         co_return;
     m_loading = false;
     m_employees.clear();
-    for (const HrEmployee &e : result.items) {
-        if (!e.isFired())
-            m_employees << e;
+    if (result) {
+        for (const HrEmployee &e : result->items) {
+            if (!e.isFired())
+                m_employees << e;
+        }
+    } else {
+        // An outage is not an empty register: its text stands in the error line.
+        m_error = result.error().words;
     }
-    // An outage is not an empty register: its text stands in the error line.
-    if (result.failed)
-        m_error = result.error;
     auto *model = static_cast<QStandardItemModel *>(m_employee->model());
     model->clear();
     for (const HrEmployee &e : std::as_const(m_employees)) {
@@ -214,7 +216,7 @@ QCoro::Task<> FireDialog::submit()
     QPointer self(this);
     const qint64 id = e->id;
     const QString note = m_note->toPlainText().trimmed();
-    const ActionResult answer = co_await HireApi::createFire(m_actor, id, m_fireDate, note);
+    const Api::Result<> answer = co_await HireApi::createFire(m_actor, id, m_fireDate, note);
     if (self)
         answered(answer);
 }

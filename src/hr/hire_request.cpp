@@ -2,6 +2,7 @@
 
 #include "core/net/api_json.h"
 #include "core/records/record_list.h"
+#include "hr/hire_api.h"
 #include "hr/hr_api.h"
 #include "hr/hr_employee.h"
 
@@ -96,21 +97,14 @@ HireLogEntry HireLogEntry::fromJson(const QJsonObject &json)
                         Api::asText(json.value(u"details"))};
 }
 
-HireCardResult HireCardResult::fromAnswer(const QJsonObject &answer)
+Api::Result<HireCard> HireCard::fromAnswer(const QJsonObject &answer, const Api::Reply &reply)
 {
-    HireCardResult result;
-    if (const Api::Verdict verdict = Api::readVerdict(answer); !verdict.ok) {
-        result.error = verdict.code;
-        return result;
-    }
     const QJsonValue request = answer.value(u"request");
     auto log = readRecords<HireLogEntry>(answer.value(u"log"));
     const QJsonValue names = answer.value(u"names");
-    if (!request.isObject() || !log || !(names.isObject() || names.isUndefined() || names.isNull())) {
-        result.error = QString::fromUtf8(Api::kUnreadable);
-        return result;
-    }
-    result.ok = true;
+    if (!request.isObject() || !log || !(names.isObject() || names.isUndefined() || names.isNull()))
+        return Api::fail(Api::unreadable(reply, HireApi::rule()));
+    HireCard result;
     result.request = HireRequest::fromJson(request.toObject());
     result.log = std::move(*log);
     result.canAct = Api::asFlag(answer.value(u"canAct"));

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/records/list_read.h"
+#include "core/net/api_base.h"
+#include "core/net/result.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -72,22 +73,18 @@ struct HireLogEntry
     static HireLogEntry fromJson(const QJsonObject &json);
 };
 
-struct HireCardResult
+// A request's card: the request, its history and what the acting user may do with it.
+struct HireCard
 {
-    bool ok = false;
-    std::optional<HireRequest> request;
+    HireRequest request;
     QList<HireLogEntry> log;
     bool canAct = false;
     bool canEdit = false;
     bool canCancel = false;
     bool seesPay = false;
     QHash<QString, QString> names; // e-mail → display name
-    QString error;
 
-    // Reads a whole card answer; a wrong shape of `request` or `log` makes it unreadable.
-    static HireCardResult fromAnswer(const QJsonObject &answer);
+    // Reads a whole accepted card answer (of `reply`); a wrong shape of `request` or `log` makes it
+    // unreadable.
+    static Api::Result<HireCard> fromAnswer(const QJsonObject &answer, const Api::Reply &reply);
 };
-
-// The list says whether it failed, so that an outage is not shown as "no requests"; a failure's words are
-// the hiring sentence for its code.
-using HireListResult = ListRead<HireRequest>;

@@ -1,6 +1,7 @@
 #include "hr/hr_calendar_api.h"
 
 #include "core/net/api_json.h"
+#include "core/records/record_list.h"
 #include "hr/hr_api.h"
 
 #include <QJsonArray>
@@ -16,25 +17,16 @@ HrMonth HrMonth::fromJson(const QJsonObject &json)
     return month;
 }
 
-QCoro::Task<HrCalendarYear> HrApi::calendar(QString actorEmail, int year)
+QCoro::Task<Api::Result<QList<HrMonth>>> HrApi::calendar(QString actorEmail, int year)
 {
     const Api::QueryItems query{{u"actor"_s, actorEmail}, {u"year"_s, QString::number(year)}};
-    const Api::AnswerObject answer =
-        co_await Api::getObject(u"/hr/calendar"_s, query, HrApi::kTimeout, Api::failureText);
-    HrCalendarYear result;
-    const QJsonValue months = answer.object.value(u"months");
-    if (!Api::readVerdict(answer.object).ok ||
-        !(months.isArray() || months.isUndefined() || months.isNull())) {
-        result.failed = true;
-        co_return result;
-    }
-    for (const QJsonValue &month : months.toArray())
-        result.items << HrMonth::fromJson(month.toObject());
-    co_return result;
+    const Api::Reply reply = co_await Api::get(Api::withQuery(u"/hr/calendar"_s, query), HrApi::kTimeout);
+    // An element that is not an object names no month: it is passed over.
+    co_return readList<HrMonth>(reply, u"months", HrApi::rule(), OddElements::Skip);
 }
 
-QCoro::Task<ActionResult> HrApi::calendarSet(QString actorEmail, int year, int month, int workDays,
-                                             double normHours)
+QCoro::Task<Api::Result<>> HrApi::calendarSet(QString actorEmail, int year, int month, int workDays,
+                                              double normHours)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail},
                              {u"year"_s, year},
@@ -42,7 +34,7 @@ QCoro::Task<ActionResult> HrApi::calendarSet(QString actorEmail, int year, int m
                              {u"workDays"_s, workDays},
                              {u"normHours"_s, normHours}};
     const QString path = u"/hr/calendar/set"_s;
-    co_return co_await Api::postAction(path, body, HrApi::kTimeout, Api::failureText, HrApi::errorText);
+    co_return co_await Api::postAction(path, body, HrApi::kTimeout, HrApi::rule());
 }
 
 QString HrCalendar::_num(double value)

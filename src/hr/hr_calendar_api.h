@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/records/list_read.h"
 #include "hr/hr_api.h"
 
 #include <QJsonObject>
@@ -22,15 +21,12 @@ struct HrMonth
     bool isFilled() const { return normHours > 0; }
 };
 
-// A year of the calendar as loaded; `failed` when it could not be had, so an empty year is never mistaken
-// for a year with nothing filled in.
-using HrCalendarYear = ListRead<HrMonth>;
-
 namespace HrApi {
 
-QCoro::Task<HrCalendarYear> calendar(QString actorEmail, int year);
-QCoro::Task<ActionResult> calendarSet(QString actorEmail, int year, int month, int workDays,
-                                      double normHours);
+// The months of a year the calendar has; a failed read is never mistaken for a year with nothing filled in.
+QCoro::Task<Api::Result<QList<HrMonth>>> calendar(QString actorEmail, int year);
+QCoro::Task<Api::Result<>> calendarSet(QString actorEmail, int year, int month, int workDays,
+                                       double normHours);
 
 } // namespace HrApi
 

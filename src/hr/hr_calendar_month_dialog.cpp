@@ -84,14 +84,14 @@ QCoro::Task<> HrCalendarMonthDialog::save()
         co_return;
     }
     QPointer self(this);
-    const ActionResult answer = co_await HrApi::calendarSet(m_email, m_year, m_month.month, days, norm);
+    const Api::Result<> answer = co_await HrApi::calendarSet(m_email, m_year, m_month.month, days, norm);
     if (!self)
         co_return;
-    if (answer.ok) {
+    if (answer) {
         accept();
         co_return;
     }
-    showError(answer.error);
+    showError(answer.error().words);
 }
 
 void HrCalendarMonthDialog::showError(const QString &text)

@@ -87,7 +87,7 @@ QCoro::Task<> HrCalendarScreen::load()
     const auto ticket = m_loads.take();
     m_loading = true;
     refresh();
-    const HrCalendarYear months = co_await HrApi::calendar(email, m_year);
+    const Api::Result<QList<HrMonth>> months = co_await HrApi::calendar(email, m_year);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
     m_months = months;
@@ -106,9 +106,10 @@ QCoro::Task<> HrCalendarScreen::editMonth(HrMonth month)
 void HrCalendarScreen::refresh()
 {
     m_yearLabel->setText(QString::number(m_year));
-    const bool counted = !m_loading && !m_months.failed;
+    const bool counted = !m_loading && m_months;
+    const QList<HrMonth> months = m_months.value_or(QList<HrMonth>());
     int filled = 0;
-    for (const HrMonth &month : m_months.items)
+    for (const HrMonth &month : months)
         filled += month.isFilled() ? 1 : 0;
     m_counter->setText(u"Заполнено месяцев: "_s + QString::number(filled) + u" из 12"_s);
     setTextColor(m_counter, filled == 12 ? Theme::kTextSecondary : Theme::kOrange);
@@ -127,12 +128,12 @@ void HrCalendarScreen::refresh()
                                 Theme::kTextSecondary, 13, false, content);
     explain->setWordWrap(true);
     rows->addWidget(explain);
-    if (m_months.failed) {
+    if (!m_months) {
         // An empty year read as "nothing filled" would invite filling in months that are in fact filled.
         rows->addWidget(styledLabel(u"Календарь не загрузился."_s, Theme::kTextSecondary, 14, false, content,
                                     u"loadFailed"_s));
     }
-    for (const HrMonth &month : m_months.items)
+    for (const HrMonth &month : months)
         rows->addWidget(monthRow(month, content));
     rows->addStretch(1);
 }

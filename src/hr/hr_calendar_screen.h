@@ -23,7 +23,7 @@ public:
     const bool canEdit;
 
     int year() const { return m_year; }
-    const HrCalendarYear &months() const { return m_months; }
+    const Api::Result<QList<HrMonth>> &months() const { return m_months; }
     bool isLoading() const { return m_loading; }
 
 private:
@@ -34,7 +34,7 @@ private:
     QWidget *monthRow(const HrMonth &month, QWidget *parent);
 
     int m_year;
-    HrCalendarYear m_months;
+    Api::Result<QList<HrMonth>> m_months;
     bool m_loading = true;
     LoadGeneration m_loads;
 

@@ -2,7 +2,6 @@
 
 #include "core/records/record_list.h"
 #include "hr/hr_api.h"
-#include "hr/hr_list_read.h"
 
 using namespace Qt::StringLiterals;
 
@@ -16,97 +15,85 @@ Api::QueryItems actorQuery(const QString &actorEmail)
 
 } // namespace
 
-QCoro::Task<HrListResult> employees(QString actorEmail, bool withFired)
+QCoro::Task<Api::Result<HrStaff>> employees(QString actorEmail, bool withFired)
 {
     Api::QueryItems query = actorQuery(actorEmail);
     if (withFired)
         query.append({u"withFired"_s, u"1"_s});
-    const QString path = u"/hr/employees"_s;
-    const Api::AnswerObject answer = co_await Api::getObject(path, query, kTimeout, Api::failureText);
-    HrListResult result{hrListRead(ActionResult::of(answer, errorText),
-                                   readRecords<HrEmployee>(answer.object.value(u"items")), errorText)};
-    if (result.failed)
-        co_return result;
-    result.canSeePay = Api::asFlag(answer.object.value(u"canSeePay"));
-    result.canEdit = Api::asFlag(answer.object.value(u"canEdit"));
-    co_return result;
+    const Api::Reply reply = co_await Api::get(Api::withQuery(u"/hr/employees"_s, query), kTimeout);
+    co_return Api::readObject(reply, rule()).and_then([&](const QJsonObject &answer) {
+        return recordsIn<HrEmployee>(answer, u"items", reply, rule()).map([&](QList<HrEmployee> items) {
+            return HrStaff{std::move(items), Api::asFlag(answer.value(u"canSeePay")),
+                           Api::asFlag(answer.value(u"canEdit"))};
+        });
+    });
 }
 
-QString staffFailure(const HrListResult &staff)
+QString staffFailure(const Api::Failure &failure)
 {
-    return staff.failed ? u"Список сотрудников не загрузился. "_s + staff.error : QString();
+    return u"Список сотрудников не загрузился. "_s + failure.words;
 }
 
-QCoro::Task<HrCardResult> employee(QString actorEmail, qint64 id)
+QCoro::Task<Api::Result<HrCard>> employee(QString actorEmail, qint64 id)
 {
     const QString path = u"/hr/employee/"_s + QString::number(id);
-    const Api::QueryItems query = actorQuery(actorEmail);
-    const Api::AnswerObject answer = co_await Api::getObject(path, query, kTimeout, Api::failureText);
-    HrCardResult result;
-    if (const ActionResult outcome = ActionResult::of(answer, errorText); !outcome.ok) {
-        result.error = failureCode(outcome);
-        co_return result;
-    }
-    const QJsonValue employee = answer.object.value(u"employee");
-    if (!employee.isObject()) {
-        result.error = QString::fromUtf8(Api::kUnreadable);
-        co_return result;
-    }
-    result.ok = true;
-    result.employee = HrEmployee::fromJson(employee.toObject());
-    result.canSeePay = Api::asFlag(answer.object.value(u"canSeePay"));
-    result.canEdit = Api::asFlag(answer.object.value(u"canEdit"));
-    co_return result;
+    const Api::Reply reply = co_await Api::get(Api::withQuery(path, actorQuery(actorEmail)), kTimeout);
+    co_return Api::readObject(reply, rule()).and_then([&](const QJsonObject &answer) -> Api::Result<HrCard> {
+        const QJsonValue employee = answer.value(u"employee");
+        if (!employee.isObject())
+            return Api::fail(Api::unreadable(reply, rule()));
+        return HrCard{HrEmployee::fromJson(employee.toObject()), Api::asFlag(answer.value(u"canSeePay")),
+                      Api::asFlag(answer.value(u"canEdit"))};
+    });
 }
 
-QCoro::Task<ListRead<HrDept>> depts(QString actorEmail, bool onlyWithPeople)
+QCoro::Task<Api::Result<QList<HrDept>>> depts(QString actorEmail, bool onlyWithPeople)
 {
-    const QString path = u"/hr/depts"_s;
-    const Api::QueryItems query = actorQuery(actorEmail);
-    const Api::AnswerObject answer = co_await Api::getObject(path, query, kTimeout, Api::failureText);
-    ListRead<HrDept> read = hrListRead(ActionResult::of(answer, errorText),
-                                       readRecords<HrDept>(answer.object.value(u"depts")), errorText);
-    if (onlyWithPeople)
-        read.items.removeIf([](const HrDept &dept) { return dept.people <= 0; });
-    co_return read;
+    const Api::Reply reply =
+        co_await Api::get(Api::withQuery(u"/hr/depts"_s, actorQuery(actorEmail)), kTimeout);
+    co_return readList<HrDept>(reply, u"depts", rule()).map([&](QList<HrDept> depts) {
+        if (onlyWithPeople)
+            depts.removeIf([](const HrDept &dept) { return dept.people <= 0; });
+        return depts;
+    });
 }
 
-QCoro::Task<HrAdded> add(QString actorEmail, Api::JsonBody fields, bool force)
+QCoro::Task<Api::Result<HrAdded>> add(QString actorEmail, Api::JsonBody fields, bool force)
 {
     fields.add(u"actorEmail"_s, actorEmail).add(u"force"_s, force);
-    const QString path = u"/hr/employee/add"_s;
-    const Api::AnswerObject answer = co_await Api::postObject(path, fields, kTimeout, Api::failureText);
-    HrAdded added{{ActionResult::of(answer, errorText), Api::asInt(answer.object.value(u"id"))}};
-    added.existing = HrEmployee::fromJson(answer.object.value(u"existing").toObject());
-    co_return added;
+    const Api::Reply reply = co_await Api::post(u"/hr/employee/add"_s, fields, kTimeout);
+    const Api::Result<QJsonObject> answer = Api::readObject(reply, rule());
+    if (!force && !answer && answer.error().code == u"duplicate_fio") {
+        const QJsonObject refusal = *reply.object();
+        co_return HrAdded{0, HrEmployee::fromJson(refusal.value(u"existing").toObject())};
+    }
+    co_return answer.map([](const QJsonObject &added) {
+        return HrAdded{Api::asInt(added.value(u"id")), {}};
+    });
 }
 
-QCoro::Task<ActionResult> update(QString actorEmail, qint64 id, Api::JsonBody fields)
+QCoro::Task<Api::Result<>> update(QString actorEmail, qint64 id, Api::JsonBody fields)
 {
     fields.add(u"id"_s, id).add(u"actorEmail"_s, actorEmail);
-    const QString path = u"/hr/employee/update"_s;
-    co_return co_await Api::postAction(path, fields, kTimeout, Api::failureText, errorText);
+    co_return co_await Api::postAction(u"/hr/employee/update"_s, fields, kTimeout, rule());
 }
 
-QCoro::Task<ActionResult> deleteEmployee(QString actorEmail, qint64 id)
+QCoro::Task<Api::Result<>> deleteEmployee(QString actorEmail, qint64 id)
 {
     const Api::JsonBody body{{u"id"_s, id}, {u"actorEmail"_s, actorEmail}};
-    const QString path = u"/hr/employee/delete"_s;
-    co_return co_await Api::postAction(path, body, kTimeout, Api::failureText, errorText);
+    co_return co_await Api::postAction(u"/hr/employee/delete"_s, body, kTimeout, rule());
 }
 
-QCoro::Task<ActionResult> fire(QString actorEmail, qint64 id, QString fireDate)
+QCoro::Task<Api::Result<>> fire(QString actorEmail, qint64 id, QString fireDate)
 {
     const Api::JsonBody body{{u"id"_s, id}, {u"fireDate"_s, fireDate}, {u"actorEmail"_s, actorEmail}};
-    const QString path = u"/hr/employee/fire"_s;
-    co_return co_await Api::postAction(path, body, kTimeout, Api::failureText, errorText);
+    co_return co_await Api::postAction(u"/hr/employee/fire"_s, body, kTimeout, rule());
 }
 
-QCoro::Task<ActionResult> restore(QString actorEmail, qint64 id)
+QCoro::Task<Api::Result<>> restore(QString actorEmail, qint64 id)
 {
     const Api::JsonBody body{{u"id"_s, id}, {u"actorEmail"_s, actorEmail}};
-    const QString path = u"/hr/employee/restore"_s;
-    co_return co_await Api::postAction(path, body, kTimeout, Api::failureText, errorText);
+    co_return co_await Api::postAction(u"/hr/employee/restore"_s, body, kTimeout, rule());
 }
 
 } // namespace HrApi

@@ -2,7 +2,6 @@
 
 #include "core/net/api_json.h"
 #include "core/records/hr_employee.h"
-#include "core/records/list_read.h"
 #include "hr/hr_api.h"
 
 #include <QJsonObject>
@@ -13,42 +12,44 @@
 
 #include <optional>
 
-// The staff list; a failure's words are the staff sentence for its code.
-struct HrListResult : ListRead<HrEmployee>
+// The staff list and what the acting user may do with it.
+struct HrStaff
 {
+    QList<HrEmployee> items;
     bool canSeePay = false;
     bool canEdit = false;
 };
 
-struct HrCardResult
+// One person's card and what the acting user may do with it.
+struct HrCard
 {
-    bool ok = false;
-    std::optional<HrEmployee> employee;
+    HrEmployee employee;
     bool canSeePay = false;
     bool canEdit = false;
-    QString error;
 };
 
-// A person added, or the refusal; on "duplicate_fio" the person already on the staff under that name.
-struct HrAdded : HrCreated
+// A person added (`id`), or, when the server asks to confirm first, the namesake already on the staff: the
+// answer "duplicate_fio" to an add without `force` is a question to the person adding, not a failure.
+struct HrAdded
 {
-    HrEmployee existing;
+    qint64 id = 0;
+    std::optional<HrEmployee> namesake;
 };
 
-// The staff operations; the first argument is always the acting user's e-mail.
+// The staff operations; the first argument is always the acting user's e-mail. A failure is worded by the
+// staff table.
 namespace HrApi {
 
-QCoro::Task<HrListResult> employees(QString actorEmail, bool withFired = false);
-// For a screen that reads the staff beside its own data: the staff read's failure said as that read's, ""
-// when it read.
-QString staffFailure(const HrListResult &staff);
-QCoro::Task<HrCardResult> employee(QString actorEmail, qint64 id);
-// Every department, or those with people only; a failure in the staff sentence for its code.
-QCoro::Task<ListRead<HrDept>> depts(QString actorEmail, bool onlyWithPeople = false);
-QCoro::Task<HrAdded> add(QString actorEmail, Api::JsonBody fields, bool force = false);
-QCoro::Task<ActionResult> update(QString actorEmail, qint64 id, Api::JsonBody fields);
-QCoro::Task<ActionResult> deleteEmployee(QString actorEmail, qint64 id);
-QCoro::Task<ActionResult> fire(QString actorEmail, qint64 id, QString fireDate);
-QCoro::Task<ActionResult> restore(QString actorEmail, qint64 id);
+QCoro::Task<Api::Result<HrStaff>> employees(QString actorEmail, bool withFired = false);
+// For a screen that reads the staff beside its own data: the staff read's failure said as that read's.
+QString staffFailure(const Api::Failure &failure);
+QCoro::Task<Api::Result<HrCard>> employee(QString actorEmail, qint64 id);
+// Every department, or those with people only.
+QCoro::Task<Api::Result<QList<HrDept>>> depts(QString actorEmail, bool onlyWithPeople = false);
+QCoro::Task<Api::Result<HrAdded>> add(QString actorEmail, Api::JsonBody fields, bool force = false);
+QCoro::Task<Api::Result<>> update(QString actorEmail, qint64 id, Api::JsonBody fields);
+QCoro::Task<Api::Result<>> deleteEmployee(QString actorEmail, qint64 id);
+QCoro::Task<Api::Result<>> fire(QString actorEmail, qint64 id, QString fireDate);
+QCoro::Task<Api::Result<>> restore(QString actorEmail, qint64 id);
 
 } // namespace HrApi

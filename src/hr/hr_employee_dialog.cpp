@@ -385,13 +385,13 @@ QCoro::Task<> HrEmployeeDialog::loadPositions()
 QCoro::Task<> HrEmployeeDialog::loadDepts()
 {
     QPointer self(this);
-    const ListRead<HrDept> depts = co_await HrApi::depts(m_actorEmail);
+    const Api::Result<QList<HrDept>> depts = co_await HrApi::depts(m_actorEmail);
     if (!self || !isVisible())
         co_return;
-    m_dept->setChoices(namesOf(depts.items), m_dept->value());
+    m_dept->setChoices(namesOf(depts.value_or(QList<HrDept>())), m_dept->value());
     // Said where the dialog says its refusals, without scrolling away from the fields being filled.
-    if (depts.failed) {
-        m_error = depts.error;
+    if (!depts) {
+        m_error = depts.error().words;
         refresh();
     }
 }
@@ -443,16 +443,15 @@ QCoro::Task<> HrEmployeeDialog::save()
     setError({});
     QPointer self(this);
     const Api::JsonBody fields = body();
-    ActionResult answer;
+    Api::Result<> answer;
     if (m_employee) {
         answer = co_await HrApi::update(m_actorEmail, m_employee->id, fields);
     } else {
-        const HrAdded added = co_await HrApi::add(m_actorEmail, fields);
-        answer = added;
+        Api::Result<HrAdded> added = co_await HrApi::add(m_actorEmail, fields);
         if (!self || !isVisible())
             co_return;
-        if (!added.ok && added.code == u"duplicate_fio") {
-            const bool again = co_await askDuplicate(added.existing);
+        if (added && added->namesake) {
+            const bool again = co_await askDuplicate(*added->namesake);
             if (!self || !isVisible())
                 co_return;
             if (!again) {
@@ -460,18 +459,19 @@ QCoro::Task<> HrEmployeeDialog::save()
                 refresh();
                 co_return;
             }
-            answer = co_await HrApi::add(m_actorEmail, fields, true);
+            added = co_await HrApi::add(m_actorEmail, fields, true);
         }
+        answer = added.map([](const HrAdded &) {});
     }
     if (!self || !isVisible())
         co_return;
-    if (answer.ok) {
+    if (answer) {
         m_saving = false;
         accept();
         co_return;
     }
     m_saving = false;
-    setError(answer.error);
+    setError(answer.error().words);
 }
 
 QCoro::Task<bool> HrEmployeeDialog::askDuplicate(HrEmployee other)

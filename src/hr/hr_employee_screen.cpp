@@ -148,14 +148,14 @@ QCoro::Task<> HrEmployeeScreen::load()
 {
     QPointer self(this);
     const auto ticket = m_loads.take();
-    const HrCardResult result = co_await HrApi::employee(actorEmail, employeeId);
+    const Api::Result<HrCard> result = co_await HrApi::employee(actorEmail, employeeId);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
     m_loading = false;
-    m_employee = result.ok ? result.employee : std::nullopt;
-    m_canSeePay = result.ok && result.canSeePay;
-    m_canEdit = result.ok && result.canEdit;
-    m_error = result.ok ? QString() : HrApi::errorText(result.error);
+    m_employee = result ? std::optional(result->employee) : std::nullopt;
+    m_canSeePay = result && result->canSeePay;
+    m_canEdit = result && result->canEdit;
+    m_error = result ? QString() : result.error().words;
     refresh();
 }
 
@@ -214,16 +214,16 @@ void HrEmployeeScreen::snack(const QString &text)
     showMessage(this, text);
 }
 
-QCoro::Task<> HrEmployeeScreen::act(std::function<QCoro::Task<ActionResult>()> action)
+QCoro::Task<> HrEmployeeScreen::act(std::function<QCoro::Task<Api::Result<>>()> action)
 {
     QPointer self(this);
-    const ActionResult answer = co_await action();
+    const Api::Result<> answer = co_await action();
     if (!self)
         co_return;
-    if (answer.ok)
+    if (answer)
         load();
     else
-        snack(answer.error);
+        snack(answer.error().words);
 }
 
 QCoro::Task<> HrEmployeeScreen::edit()
@@ -252,7 +252,7 @@ QCoro::Task<> HrEmployeeScreen::fire()
     if (!self || !date)
         co_return;
     const QString iso = HrEmployee::toIso(date->date());
-    const std::function<QCoro::Task<ActionResult>()> action = [this, iso] {
+    const std::function<QCoro::Task<Api::Result<>>()> action = [this, iso] {
         return HrApi::fire(actorEmail, employeeId, iso);
     };
     co_await act(action);
@@ -260,7 +260,7 @@ QCoro::Task<> HrEmployeeScreen::fire()
 
 QCoro::Task<> HrEmployeeScreen::restore()
 {
-    const std::function<QCoro::Task<ActionResult>()> action = [this] {
+    const std::function<QCoro::Task<Api::Result<>>()> action = [this] {
         return HrApi::restore(actorEmail, employeeId);
     };
     co_await act(action);
@@ -280,11 +280,11 @@ QCoro::Task<> HrEmployeeScreen::remove()
     const bool yes = co_await confirmDelete(this, title, text, options);
     if (!self || !yes)
         co_return;
-    const ActionResult answer = co_await HrApi::deleteEmployee(actorEmail, employeeId);
+    const Api::Result<> answer = co_await HrApi::deleteEmployee(actorEmail, employeeId);
     if (!self)
         co_return;
-    if (!answer.ok) {
-        snack(answer.error);
+    if (!answer) {
+        snack(answer.error().words);
         co_return;
     }
     if (Navigator *navigator = Navigator::of(this))
@@ -299,13 +299,13 @@ QCoro::Task<> HrEmployeeScreen::oform()
     const auto note = co_await HrOformDialog::ask(this, *m_employee);
     if (!self || !note)
         co_return;
-    const ActionResult answer = co_await HireApi::createOform(actorEmail, employeeId, *note);
+    const Api::Result<> answer = co_await HireApi::createOform(actorEmail, employeeId, *note);
     if (!self)
         co_return;
-    if (answer.ok) {
+    if (answer) {
         snack(u"Заявка отправлена на согласование"_s);
         load();
     } else {
-        snack(answer.error);
+        snack(answer.error().words);
     }
 }

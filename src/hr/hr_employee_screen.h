@@ -38,7 +38,7 @@ private:
     QCoro::Task<> remove();
     QCoro::Task<> oform();
     // Sends an action; ok reloads, a refusal shows its sentence.
-    QCoro::Task<> act(std::function<QCoro::Task<ActionResult>()> action);
+    QCoro::Task<> act(std::function<QCoro::Task<Api::Result<>>()> action);
     void refresh();
     QWidget *buildBody();
     void snack(const QString &text);

@@ -206,18 +206,18 @@ QCoro::Task<> HrEmployeesScreen::load()
 {
     QPointer self(this);
     const auto ticket = m_loads.take();
-    const HrListResult result = co_await HrApi::employees(m_email, m_showFired);
+    const Api::Result<HrStaff> result = co_await HrApi::employees(m_email, m_showFired);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
     m_loading = false;
-    m_records = result.items;
+    m_records = result ? result->items : QList<HrEmployee>();
     // A failed read tells nothing of the user's rights: those of the last good one stay.
-    if (!result.failed) {
-        m_canSeePay = result.canSeePay;
-        m_canEdit = result.canEdit;
+    if (result) {
+        m_canSeePay = result->canSeePay;
+        m_canEdit = result->canEdit;
         m_rightsRead = true;
     }
-    m_error = result.error;
+    m_error = result ? QString() : result.error().words;
     refreshToolbar();
     refilter();
 }

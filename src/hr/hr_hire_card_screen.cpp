@@ -92,28 +92,27 @@ QCoro::Task<> HrHireCardScreen::load()
     QPointer self(this);
     const auto ticket = m_loads.take();
     ++m_loadsStarted;
-    HireCardResult card = co_await HireApi::card(email, requestId);
+    Api::Result<HireCard> card = co_await HireApi::card(email, requestId);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
     m_loading = false;
-    m_error = card.ok ? QString() : HireApi::errorText(card.error);
-    m_card = std::move(card);
+    m_error = card ? QString() : card.error().words;
+    m_card = card ? std::optional(std::move(*card)) : std::nullopt;
     refresh();
 }
 
 void HrHireCardScreen::refresh()
 {
-    const auto &request = m_card.request;
-    m_title->setTitle(request ? request->fio : u"Заявка на приём"_s);
-    m_edit->setVisible(request && m_card.canEdit && !request->isFire());
-    m_cancel->setVisible(request && m_card.canCancel);
+    m_title->setTitle(m_card ? m_card->request.fio : u"Заявка на приём"_s);
+    m_edit->setVisible(m_card && m_card->canEdit && !m_card->request.isFire());
+    m_cancel->setVisible(m_card && m_card->canCancel);
     m_step = nullptr;
     m_reject = nullptr;
     if (m_loading)
         m_body->showProgress();
     else if (!m_error.isEmpty())
         m_body->showMessage(m_error, Theme::kAccent);
-    else if (!request)
+    else if (!m_card)
         m_body->showMessage(u"Заявка не найдена"_s, Theme::kTextSecondary);
     else
         m_body->showContent(buildCard());
@@ -127,7 +126,7 @@ QWidget *HrHireCardScreen::buildCard()
     column->setSpacing(12);
     auto *stagesPanel = hrFramedBox(Theme::kBorder, page);
     auto *stagesLayout = new QVBoxLayout(stagesPanel);
-    stagesLayout->addWidget(new HireStagesRow(hireStages(*m_card.request), stagesPanel));
+    stagesLayout->addWidget(new HireStagesRow(hireStages(m_card->request), stagesPanel));
     column->addWidget(stagesPanel);
     if (QWidget *banners = buildBanners(page))
         column->addWidget(banners);
@@ -145,7 +144,7 @@ QWidget *HrHireCardScreen::buildCard()
 
 QWidget *HrHireCardScreen::buildBanners(QWidget *parent)
 {
-    const HireRequest &r = *m_card.request;
+    const HireRequest &r = m_card->request;
     if (r.wasRejected() && !r.isDone()) {
         auto *box = hrFramedBox(Theme::kOrange, parent);
         box->setObjectName(u"rejectBanner"_s);
@@ -155,7 +154,7 @@ QWidget *HrHireCardScreen::buildBanners(QWidget *parent)
         row->addWidget(icon, 0, Qt::AlignTop);
         auto *texts = new QVBoxLayout;
         texts->addWidget(
-            coloured(u"Возвращена на предыдущий этап · "_s + hireNameOf(m_card.names, r.rejectBy),
+            coloured(u"Возвращена на предыдущий этап · "_s + hireNameOf(m_card->names, r.rejectBy),
                      Theme::kOrange, box, true));
         texts->addWidget(coloured(r.rejectReason, Theme::kText, box));
         row->addLayout(texts, 1);
@@ -178,7 +177,7 @@ QWidget *HrHireCardScreen::buildBanners(QWidget *parent)
 
 QWidget *HrHireCardScreen::buildData(QWidget *parent)
 {
-    const HireRequest &r = *m_card.request;
+    const HireRequest &r = m_card->request;
     const auto orDash = [](const QString &text) { return text.isEmpty() ? u"—"_s : text; };
     QFrame *panel = hrCardPanel(u"Данные сотрудника"_s, parent);
     panel->setObjectName(u"dataPanel"_s);
@@ -210,8 +209,8 @@ QWidget *HrHireCardScreen::buildData(QWidget *parent)
 
 QWidget *HrHireCardScreen::buildPay(QWidget *parent)
 {
-    const HireRequest &r = *m_card.request;
-    if (!m_card.seesPay)
+    const HireRequest &r = m_card->request;
+    if (!m_card->seesPay)
         return hrPayHidden(u"Оплата труда по этой заявке скрыта. Её видят согласующий и тот, кто оформляет "
                            u"официальное трудоустройство."_s,
                            parent);
@@ -232,9 +231,9 @@ QWidget *HrHireCardScreen::buildPay(QWidget *parent)
 
 QWidget *HrHireCardScreen::buildActions(QWidget *parent)
 {
-    const HireRequest &r = *m_card.request;
+    const HireRequest &r = m_card->request;
     const auto label = hireStepLabel(r);
-    if (!m_card.canAct || r.isDone() || r.isCancelled() || !label)
+    if (!m_card->canAct || r.isDone() || r.isCancelled() || !label)
         return nullptr;
     auto *box = hrFramedBox(Theme::kAccent, parent);
     box->setObjectName(u"actions"_s);
@@ -271,26 +270,26 @@ QWidget *HrHireCardScreen::buildActions(QWidget *parent)
 
 QWidget *HrHireCardScreen::buildSignatures(QWidget *parent)
 {
-    const auto signatures = hireSignatures(*m_card.request);
+    const auto signatures = hireSignatures(m_card->request);
     if (signatures.isEmpty())
         return nullptr;
     QFrame *panel = hrCardPanel(u"Подписи"_s, parent);
     panel->setObjectName(u"signatures"_s);
     for (const auto &[label, mail] : signatures)
-        hrCardLine(panel, label, hireNameOf(m_card.names, mail));
+        hrCardLine(panel, label, hireNameOf(m_card->names, mail));
     return panel;
 }
 
 QWidget *HrHireCardScreen::buildLog(QWidget *parent)
 {
-    if (m_card.log.isEmpty())
+    if (m_card->log.isEmpty())
         return nullptr;
     QFrame *panel = hrCardPanel(u"Ход согласования"_s, parent);
     panel->setObjectName(u"log"_s);
     QList<HireLogRows::Line> lines;
-    lines.reserve(m_card.log.size());
-    for (const HireLogEntry &entry : m_card.log) {
-        const QString who = hireLogTime(entry.at) + u"  "_s + hireNameOf(m_card.names, entry.actor);
+    lines.reserve(m_card->log.size());
+    for (const HireLogEntry &entry : m_card->log) {
+        const QString who = hireLogTime(entry.at) + u"  "_s + hireNameOf(m_card->names, entry.actor);
         lines.append({who.trimmed(), entry.details});
     }
     panel->layout()->addWidget(new HireLogRows(std::move(lines), panel));
@@ -304,9 +303,9 @@ void HrHireCardScreen::snack(const QString &text)
 
 QCoro::Task<> HrHireCardScreen::doStep()
 {
-    if (m_busy || !m_card.request)
+    if (m_busy || !m_card)
         co_return;
-    const HireRequest r = *m_card.request;
+    const HireRequest r = m_card->request;
     if (r.status == u"approval" || r.status == u"exec" || r.status == u"gen") {
         co_await approve();
         co_return;
@@ -323,7 +322,7 @@ QCoro::Task<> HrHireCardScreen::doStep()
             co_return;
         date = HrEmployee::toIso(picked->date());
     }
-    using Step = std::function<QCoro::Task<ActionResult>()>;
+    using Step = std::function<QCoro::Task<Api::Result<>>()>;
     if (r.status == u"official") {
         const Step step = [this, id = r.id, date] { return HireApi::officialDone(email, id, date); };
         co_await sendStep(step);
@@ -335,7 +334,7 @@ QCoro::Task<> HrHireCardScreen::doStep()
 
 QCoro::Task<> HrHireCardScreen::approve()
 {
-    const HireRequest r = *m_card.request;
+    const HireRequest r = m_card->request;
     double amount = 0;
     if (r.status == u"approval" && r.official && !r.isFire()) {
         QPointer self(this);
@@ -344,32 +343,32 @@ QCoro::Task<> HrHireCardScreen::approve()
             co_return;
         amount = *salary;
     }
-    const std::function<QCoro::Task<ActionResult>()> step = [this, r, amount] {
+    const std::function<QCoro::Task<Api::Result<>>()> step = [this, r, amount] {
         return HireApi::approve(email, r.id, r.status, amount);
     };
     co_await sendStep(step);
 }
 
-QCoro::Task<> HrHireCardScreen::sendStep(std::function<QCoro::Task<ActionResult>()> step)
+QCoro::Task<> HrHireCardScreen::sendStep(std::function<QCoro::Task<Api::Result<>>()> step)
 {
     if (m_busy)
         co_return;
     QPointer self(this);
     m_busy = true;
     refresh();
-    const ActionResult answer = co_await step();
+    const Api::Result<> answer = co_await step();
     if (!self)
         co_return;
     m_busy = false;
-    if (!answer.ok)
-        snack(answer.error);
+    if (!answer)
+        snack(answer.error().words);
     refresh();
     load();
 }
 
 QCoro::Task<> HrHireCardScreen::reject()
 {
-    if (m_busy || !m_card.request)
+    if (m_busy || !m_card)
         co_return;
     QPointer self(this);
     ReasonDialog::Options options{.title = u"Отклонить заявку"_s,
@@ -382,15 +381,15 @@ QCoro::Task<> HrHireCardScreen::reject()
         co_return;
     m_busy = true;
     refresh();
-    const ActionResult answer = co_await HireApi::reject(email, requestId, *reason);
+    const Api::Result<> answer = co_await HireApi::reject(email, requestId, *reason);
     if (!self)
         co_return;
     m_busy = false;
     refresh();
-    if (answer.ok)
+    if (answer)
         load();
     else
-        snack(answer.error);
+        snack(answer.error().words);
 }
 
 QCoro::Task<> HrHireCardScreen::cancel()
@@ -404,11 +403,11 @@ QCoro::Task<> HrHireCardScreen::cancel()
     const bool yes = co_await askQuestion(this, title, text, yesLabel, noLabel);
     if (!self || !yes)
         co_return;
-    const ActionResult answer = co_await HireApi::cancel(email, requestId);
+    const Api::Result<> answer = co_await HireApi::cancel(email, requestId);
     if (!self)
         co_return;
-    if (!answer.ok) {
-        snack(answer.error);
+    if (!answer) {
+        snack(answer.error().words);
         co_return;
     }
     if (Navigator *navigator = Navigator::of(this))
@@ -417,10 +416,10 @@ QCoro::Task<> HrHireCardScreen::cancel()
 
 QCoro::Task<> HrHireCardScreen::edit()
 {
-    if (!m_card.request)
+    if (!m_card)
         co_return;
     QPointer self(this);
-    auto *dialog = new HrHireDialog(email, *m_card.request, m_card.seesPay, this);
+    auto *dialog = new HrHireDialog(email, m_card->request, m_card->seesPay, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     const int result = co_await DialogClosed(dialog);

@@ -30,7 +30,10 @@ public:
     bool isLoading() const { return m_loading; }
     bool isBusy() const { return m_busy; }
     QString errorText() const { return m_error; }
-    const std::optional<HireRequest> &request() const { return m_card.request; }
+    std::optional<HireRequest> request() const
+    {
+        return m_card ? std::optional(m_card->request) : std::nullopt;
+    }
     // How many loads the card has started, the first included.
     int loadsStarted() const { return m_loadsStarted; }
 
@@ -46,7 +49,7 @@ private:
     QCoro::Task<> cancel();
     QCoro::Task<> edit();
     // Sends one step with the busy flag set, then reloads whatever the answer.
-    QCoro::Task<> sendStep(std::function<QCoro::Task<ActionResult>()> step);
+    QCoro::Task<> sendStep(std::function<QCoro::Task<Api::Result<>>()> step);
     void refresh();
     QWidget *buildCard();
     QWidget *buildBanners(QWidget *parent);
@@ -57,7 +60,7 @@ private:
     QWidget *buildLog(QWidget *parent);
     void snack(const QString &text);
 
-    HireCardResult m_card;
+    std::optional<HireCard> m_card;
     bool m_loading = true;
     bool m_busy = false;
     int m_loadsStarted = 0;

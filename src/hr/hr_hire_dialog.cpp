@@ -177,17 +177,17 @@ QCoro::Task<> HrHireDialog::load()
     const QStringList positions = co_await hrPositionNames();
     if (!self)
         co_return;
-    const ListRead<HrDept> depts = co_await HrApi::depts(m_actor);
+    const Api::Result<QList<HrDept>> depts = co_await HrApi::depts(m_actor);
     if (!self)
         co_return;
     QStringList deptNames;
-    for (const HrDept &dept : depts.items)
+    for (const HrDept &dept : depts.value_or(QList<HrDept>()))
         deptNames << dept.name;
     m_chiefChoice->setPositions(positions);
     m_dept->setChoices(deptNames, m_dept->value());
     // Said where the dialog says its refusals, without scrolling away from the fields being filled.
-    if (depts.failed)
-        m_message = depts.error;
+    if (!depts)
+        m_message = depts.error().words;
     refresh();
 }
 
@@ -230,7 +230,7 @@ QCoro::Task<> HrHireDialog::save()
     refresh();
     QPointer self(this);
     const Api::JsonBody fields = body();
-    ActionResult answer;
+    Api::Result<> answer;
     if (m_request) {
         const qint64 id = m_request->id;
         answer = co_await HireApi::update(m_actor, id, fields);

@@ -125,12 +125,12 @@ QCoro::Task<> HrHireListScreen::load()
 {
     QPointer self(this);
     const auto ticket = m_loads.take();
-    const HireListResult result = co_await HireApi::list(actor, m_withDone);
+    const Api::Result<QList<HireRequest>> result = co_await HireApi::list(actor, m_withDone);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
     m_loading = false;
-    m_requests = result.items;
-    m_error = result.error;
+    m_requests = result.value_or(QList<HireRequest>());
+    m_error = result ? QString() : result.error().words;
     const int scroll = m_list->verticalScrollBar()->value();
     m_model->setRequests(hireSorted(m_requests));
     m_list->doItemsLayout();

@@ -124,25 +124,25 @@ QCoro::Task<> HrMemoScreen::load()
 {
     QPointer self(this);
     const auto ticket = m_loads.take();
-    const HrMemoList list = co_await MemoApi::list(email);
+    const Api::Result<HrMemoList> list = co_await MemoApi::list(email);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
-    const HrListResult staff = co_await HrApi::employees(email);
+    const Api::Result<HrStaff> staff = co_await HrApi::employees(email);
     // A later load has started meanwhile: its answers are the newer ones.
     if (!self || !m_loads.isLatest(ticket))
         co_return;
     m_loading = false;
-    if (!list.failed) {
-        m_list = list;
-        m_employees = staff.items;
+    if (list) {
+        m_list = *list;
+        m_employees = staff ? staff->items : QList<HrEmployee>();
         m_loadedOnce = true;
         m_loadError.clear();
         m_form->setMessage({});
     } else if (m_loadedOnce) {
         // An outage after a good load keeps what is shown and says so where the form speaks.
-        m_form->setMessage(list.error);
+        m_form->setMessage(list.error().words);
     } else {
-        m_loadError = list.error;
+        m_loadError = list.error().words;
     }
     m_form->setEmployees(m_employees);
     m_form->setCanCreate(m_list.canCreate);
@@ -217,16 +217,16 @@ QCoro::Task<> HrMemoScreen::create()
     const qint64 editing = m_form->editingId();
     setBusy(true);
     m_form->setMessage({});
-    ActionResult answer;
+    Api::Result<> answer;
     if (editing > 0)
         answer = co_await MemoApi::update(email, editing, draft);
     else
-        answer = co_await MemoApi::create(email, draft);
+        answer = (co_await MemoApi::create(email, draft)).map([](qint64) {});
     if (!self)
         co_return;
     setBusy(false);
-    if (!answer.ok) {
-        m_form->setMessage(answer.error);
+    if (!answer) {
+        m_form->setMessage(answer.error().words);
         co_return;
     }
     m_form->clearAfterSend();
@@ -240,14 +240,14 @@ QCoro::Task<> HrMemoScreen::sign(qint64 id)
     QPointer self(this);
     setBusy(true);
     m_form->setMessage({});
-    const ActionResult answer = co_await MemoApi::sign(email, id);
+    const Api::Result<> answer = co_await MemoApi::sign(email, id);
     if (!self)
         co_return;
     setBusy(false);
-    if (answer.ok)
+    if (answer)
         QToast::ok(this, u"Подписано"_s);
     else
-        QToast::err(this, answer.error);
+        QToast::err(this, answer.error().words);
     load();
 }
 
@@ -267,14 +267,14 @@ QCoro::Task<> HrMemoScreen::reject(qint64 id)
     if (!self || !reason || m_busy)
         co_return;
     setBusy(true);
-    const ActionResult answer = co_await MemoApi::reject(email, id, *reason);
+    const Api::Result<> answer = co_await MemoApi::reject(email, id, *reason);
     if (!self)
         co_return;
     setBusy(false);
-    if (answer.ok)
+    if (answer)
         QToast::ok(this, u"Записка возвращена автору"_s);
     else
-        QToast::err(this, answer.error);
+        QToast::err(this, answer.error().words);
     load();
 }
 
@@ -288,13 +288,13 @@ QCoro::Task<> HrMemoScreen::remove(HrMemo memo)
     if (!self || !yes || m_busy)
         co_return;
     setBusy(true);
-    const ActionResult answer = co_await MemoApi::remove(email, memo.id);
+    const Api::Result<> answer = co_await MemoApi::remove(email, memo.id);
     if (!self)
         co_return;
     setBusy(false);
-    if (answer.ok)
+    if (answer)
         QToast::ok(this, u"Записка удалена"_s);
     else
-        QToast::err(this, answer.error);
+        QToast::err(this, answer.error().words);
     load();
 }

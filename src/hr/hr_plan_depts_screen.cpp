@@ -54,16 +54,16 @@ QCoro::Task<> HrPlanDeptsScreen::load()
     QPointer self(this);
     m_loading = true;
     refresh();
-    const HrTabPlanDepts answer = co_await TabApi::planDepts(email);
+    const Api::Result<HrTabPlanDepts> answer = co_await TabApi::planDepts(email);
     if (!self)
         co_return;
     m_loading = false;
-    if (answer.ok) {
-        m_all = answer.all;
-        m_on = setOf(answer.on);
+    if (answer) {
+        m_all = answer->all;
+        m_on = setOf(answer->on);
         m_error.clear();
     } else {
-        m_error = answer.error;
+        m_error = answer.error().words;
     }
     refresh();
 }
@@ -76,14 +76,14 @@ QCoro::Task<> HrPlanDeptsScreen::toggle(QString dept, bool on)
     m_busy = true;
     m_error.clear();
     refresh();
-    const HrTabPlanDepts answer = co_await TabApi::planDeptSet(email, dept, on);
+    const Api::Result<HrTabPlanDepts> answer = co_await TabApi::planDeptSet(email, dept, on);
     if (!self)
         co_return;
     m_busy = false;
-    if (answer.ok)
-        m_on = setOf(answer.on);
+    if (answer)
+        m_on = setOf(answer->on);
     else
-        m_error = answer.error;
+        m_error = answer.error().words;
     refresh();
 }
 

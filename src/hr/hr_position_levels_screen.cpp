@@ -77,15 +77,15 @@ HrPositionLevelsScreen::HrPositionLevelsScreen(const QString &email, bool canEdi
 QCoro::Task<> HrPositionLevelsScreen::load()
 {
     QPointer self(this);
-    const HrPositionLevels answer = co_await HrApi::positionLevels(email);
+    const Api::Result<QList<PositionLevel>> answer = co_await HrApi::positionLevels(email);
     if (!self)
         co_return;
     m_loading = false;
-    if (answer.ok) {
-        m_positions = answer.positions;
+    if (answer) {
+        m_positions = *answer;
         m_error.clear();
     } else {
-        m_error = answer.error;
+        m_error = answer.error().words;
     }
     rebuild();
 }
@@ -98,14 +98,14 @@ QCoro::Task<> HrPositionLevelsScreen::set(QString position, int level)
     m_busy = true;
     m_error.clear();
     rebuild();
-    const HrPositionLevels answer = co_await HrApi::positionLevelSet(email, position, level);
+    const Api::Result<QList<PositionLevel>> answer = co_await HrApi::positionLevelSet(email, position, level);
     if (!self)
         co_return;
     m_busy = false;
-    if (answer.ok)
-        m_positions = answer.positions;
+    if (answer)
+        m_positions = *answer;
     else
-        m_error = answer.error;
+        m_error = answer.error().words;
     rebuild();
 }
 

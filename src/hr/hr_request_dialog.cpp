@@ -1,7 +1,5 @@
 #include "hr/hr_request_dialog.h"
 
-#include "core/net/action_result.h"
-
 void HrRequestDialog::reject()
 {
     if (m_busy)
@@ -9,12 +7,12 @@ void HrRequestDialog::reject()
     QDialog::reject();
 }
 
-void HrRequestDialog::answered(const ActionResult &answer)
+void HrRequestDialog::answered(const Api::Result<> &answer)
 {
     m_busy = false;
-    if (answer.ok) {
+    if (answer) {
         accept();
         return;
     }
-    showRefusal(answer.error);
+    showRefusal(answer.error().words);
 }

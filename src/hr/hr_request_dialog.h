@@ -1,8 +1,7 @@
 #pragma once
 
+#include "core/net/result.h"
 #include "core/ui/card_dialog.h"
-
-struct ActionResult;
 
 // A dialog that sends a request of the hiring route (hiring, dismissal): while the request is on its way
 // "Отмена" and Escape wait; the server's answer either closes the dialog or is shown under the fields.
@@ -20,7 +19,7 @@ protected:
     using CardDialog::CardDialog;
 
     // The request came back: done closes the dialog, a refusal goes to showRefusal in the hiring's words.
-    void answered(const ActionResult &answer);
+    void answered(const Api::Result<> &answer);
     // Shows the text under the fields and brings it into view.
     virtual void showRefusal(const QString &text) = 0;
 

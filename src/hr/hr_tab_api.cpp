@@ -2,7 +2,6 @@
 
 #include "core/records/record_list.h"
 #include "hr/hr_api.h"
-#include "hr/hr_list_read.h"
 
 #include <QJsonArray>
 
@@ -11,36 +10,47 @@ using namespace Qt::StringLiterals;
 namespace TabApi {
 namespace {
 
-QCoro::Task<HrTabStep> step(QString path, Api::JsonBody body)
+using HrApi::rule;
+
+Api::Result<HrTabStep> stepOf(const Api::Reply &reply)
 {
-    const Api::AnswerObject answer = co_await Api::postObject(path, body, HrApi::kTimeout, Api::failureText);
-    HrTabStep result{ActionResult::of(answer, HrApi::errorText)};
-    result.status = Api::asText(answer.object.value(u"status"));
-    result.filled = Api::asInt(answer.object.value(u"filled"));
-    result.missing = Api::asTexts(answer.object.value(u"missing"));
-    co_return result;
+    const Api::Result<QJsonObject> answer = Api::readObject(reply, rule());
+    if (!answer && answer.error().code == u"plan_missing")
+        return HrTabStep{{}, 0, Api::asTexts(reply.object()->value(u"missing"))};
+    return answer.map([](const QJsonObject &step) {
+        return HrTabStep{Api::asText(step.value(u"status")), Api::asInt(step.value(u"filled")), std::nullopt};
+    });
 }
 
-HrTabPlanDepts plannedDepts(const Api::AnswerObject &answer)
+QCoro::Task<Api::Result<HrTabStep>> step(QString path, Api::JsonBody body)
 {
-    HrTabPlanDepts result{ActionResult::of(answer, HrApi::errorText)};
-    result.all = Api::asTexts(answer.object.value(u"all"));
-    result.on = Api::asTexts(answer.object.value(u"on"));
-    return result;
+    const Api::Reply reply = co_await Api::post(path, body, HrApi::kTimeout);
+    co_return stepOf(reply);
 }
 
-QCoro::Task<HrTabCount> counted(QString path, Api::JsonBody body)
+// Either list not a list fails the read: it is never shown as no departments.
+Api::Result<HrTabPlanDepts> plannedDepts(const Api::Reply &reply)
 {
-    const Api::AnswerObject answer = co_await Api::postObject(path, body, HrApi::kTimeout, Api::failureText);
-    HrTabCount result{ActionResult::of(answer, HrApi::errorText)};
-    result.count = Api::asInt(answer.object.value(u"count"));
-    result.sheets = Api::asInt(answer.object.value(u"sheets"));
-    co_return result;
+    return Api::readObject(reply, rule()).and_then([&](const QJsonObject &answer) {
+        return textsIn(answer, u"all", reply, rule()).and_then([&](QStringList all) {
+            return textsIn(answer, u"on", reply, rule()).map([&](QStringList on) {
+                return HrTabPlanDepts{std::move(all), std::move(on)};
+            });
+        });
+    });
+}
+
+QCoro::Task<Api::Result<HrTabCount>> counted(QString path, Api::JsonBody body)
+{
+    const Api::Reply reply = co_await Api::post(path, body, HrApi::kTimeout);
+    co_return Api::readObject(reply, rule()).map([](const QJsonObject &answer) {
+        return HrTabCount{Api::asInt(answer.value(u"count")), Api::asInt(answer.value(u"sheets"))};
+    });
 }
 
 } // namespace
 
-QCoro::Task<HrTabMonth> month(QString actorEmail, QString dept, int year, int month)
+QCoro::Task<Api::Result<HrTabMonth>> month(QString actorEmail, QString dept, int year, int month)
 {
     const Api::QueryItems query{{u"actor"_s, actorEmail},
                                 {u"dept"_s, dept},
@@ -50,69 +60,66 @@ QCoro::Task<HrTabMonth> month(QString actorEmail, QString dept, int year, int mo
     const Api::Reply reply = co_await Api::get(Api::withQuery(path, query), HrApi::kTimeout);
     // A month of a big department is thousands of cells: read straight from the answer's bytes.
     auto read = reply.completed ? readHrTabMonth(reply.body) : std::nullopt;
-    const QJsonObject answer = read ? read->answer : Api::answerObject(reply, Api::failureText).object;
-    if (const Api::Verdict verdict = Api::readVerdict(answer); !verdict.ok)
-        co_return HrTabMonth::failed(verdict.code);
-    if (!read || !read->month)
-        co_return HrTabMonth::failed(QString::fromUtf8(Api::kUnreadable));
-    co_return *read->month;
+    if (!read)
+        co_return Api::fail(Api::unreadable(reply, rule()));
+    if (!Api::asFlag(read->answer.value(u"ok")))
+        co_return Api::fail(Api::refusal(read->answer, reply.status, rule()));
+    if (!read->month)
+        co_return Api::fail(Api::unreadable(reply, rule()));
+    co_return std::move(*read->month);
 }
 
-QCoro::Task<HrTabFound> byId(QString actorEmail, qint64 id)
+QCoro::Task<Api::Result<HrTabPlace>> byId(QString actorEmail, qint64 id)
 {
     const Api::QueryItems query{{u"actor"_s, actorEmail}, {u"id"_s, QString::number(id)}};
-    const QString path = u"/hr/tab/by-id"_s;
-    const Api::AnswerObject answer = co_await Api::getObject(path, query, HrApi::kTimeout, Api::failureText);
-    HrTabFound found{ActionResult::of(answer, HrApi::errorText)};
-    if (!found.ok)
-        co_return found;
-    if (const auto place = tabPlaceOf(answer.object))
-        found.place = *place;
-    else
-        found = HrTabFound{ActionResult::failed(true, QString::fromUtf8(Api::kUnreadable))};
-    co_return found;
+    const Api::Reply reply = co_await Api::get(Api::withQuery(u"/hr/tab/by-id"_s, query), HrApi::kTimeout);
+    co_return Api::readObject(reply, rule())
+        .and_then([&](const QJsonObject &answer) -> Api::Result<HrTabPlace> {
+            if (const auto place = tabPlaceOf(answer))
+                return *place;
+            return Api::fail(Api::unreadable(reply, rule()));
+        });
 }
 
-QCoro::Task<ActionResult> setDay(QString actorEmail, QString dept, HrTabDayEdit edit)
+QCoro::Task<Api::Result<>> setDay(QString actorEmail, QString dept, HrTabDayEdit edit)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail},   {u"dept"_s, dept},
                              {u"empId"_s, edit.empId},        {u"ymd"_s, edit.ymd},
                              {u"hours"_s, edit.hours},        {u"nightHours"_s, edit.nightHours},
                              {u"mark"_s, edit.mark},          {u"leaveAction"_s, edit.leaveAction},
                              {u"compLeave"_s, edit.compLeave}};
-    const QString path = u"/hr/tab/day"_s;
-    co_return co_await Api::postAction(path, body, HrApi::kTimeout, Api::failureText, HrApi::errorText);
+    co_return co_await Api::postAction(u"/hr/tab/day"_s, body, HrApi::kTimeout, rule());
 }
 
-QCoro::Task<HrTabStep> ready(QString actorEmail, qint64 id)
+QCoro::Task<Api::Result<HrTabStep>> ready(QString actorEmail, qint64 id)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"id"_s, id}};
     const QString path = u"/hr/tab/ready"_s;
     co_return co_await step(path, body);
 }
 
-QCoro::Task<HrTabStep> sign(QString actorEmail, qint64 id)
+QCoro::Task<Api::Result<HrTabStep>> sign(QString actorEmail, qint64 id)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"id"_s, id}};
     const QString path = u"/hr/tab/sign"_s;
     co_return co_await step(path, body);
 }
 
-QCoro::Task<HrTabStep> reject(QString actorEmail, qint64 id, QString reason)
+QCoro::Task<Api::Result<HrTabStep>> reject(QString actorEmail, qint64 id, QString reason)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"id"_s, id}, {u"reason"_s, reason}};
     const QString path = u"/hr/tab/reject"_s;
     co_return co_await step(path, body);
 }
 
-QCoro::Task<HrTabStep> reopen(QString actorEmail, qint64 id, QString reason)
+QCoro::Task<Api::Result<HrTabStep>> reopen(QString actorEmail, qint64 id, QString reason)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"id"_s, id}, {u"reason"_s, reason}};
     const QString path = u"/hr/tab/reopen"_s;
     co_return co_await step(path, body);
 }
 
-QCoro::Task<HrTabStep> planFill(QString actorEmail, QString dept, int year, int month)
+QCoro::Task<Api::Result<HrTabStep>> planFill(QString actorEmail, QString dept, int year, int month)
 {
     const Api::JsonBody body{
         {u"actorEmail"_s, actorEmail}, {u"dept"_s, dept}, {u"year"_s, year}, {u"month"_s, month}};
@@ -120,95 +127,88 @@ QCoro::Task<HrTabStep> planFill(QString actorEmail, QString dept, int year, int 
     co_return co_await step(path, body);
 }
 
-QCoro::Task<HrTabPlanSet> planSet(QString actorEmail, QString dept, qint64 empId, QString ymd, double hours,
-                                  bool dayOff)
+QCoro::Task<Api::Result<HrTabPlan>> planSet(QString actorEmail, QString dept, qint64 empId, QString ymd,
+                                            double hours, bool dayOff)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"dept"_s, dept},
                              {u"empId"_s, empId},           {u"ymd"_s, ymd},
                              {u"hours"_s, hours},           {u"dayOff"_s, dayOff}};
-    const QString path = u"/hr/tab/plan/set"_s;
-    const Api::AnswerObject answer = co_await Api::postObject(path, body, HrApi::kTimeout, Api::failureText);
-    HrTabPlanSet result{ActionResult::of(answer, HrApi::errorText)};
-    result.plan = planByEmp(answer.object.value(u"plan"));
-    co_return result;
+    const Api::Reply reply = co_await Api::post(u"/hr/tab/plan/set"_s, body, HrApi::kTimeout);
+    co_return Api::readObject(reply, rule())
+        .and_then([&](const QJsonObject &answer) -> Api::Result<HrTabPlan> {
+            if (auto plan = planByEmp(answer.value(u"plan")))
+                return std::move(*plan);
+            return Api::fail(Api::unreadable(reply, rule()));
+        });
 }
 
-QCoro::Task<HrTabPlanDepts> planDepts(QString actorEmail)
+QCoro::Task<Api::Result<HrTabPlanDepts>> planDepts(QString actorEmail)
 {
     const Api::QueryItems query{{u"actor"_s, actorEmail}};
-    const Api::AnswerObject answer =
-        co_await Api::getObject(u"/hr/tab/plan-depts"_s, query, HrApi::kTimeout, Api::failureText);
-    co_return plannedDepts(answer);
+    const Api::Reply reply =
+        co_await Api::get(Api::withQuery(u"/hr/tab/plan-depts"_s, query), HrApi::kTimeout);
+    co_return plannedDepts(reply);
 }
 
-QCoro::Task<HrTabPlanDepts> planDeptSet(QString actorEmail, QString dept, bool on)
+QCoro::Task<Api::Result<HrTabPlanDepts>> planDeptSet(QString actorEmail, QString dept, bool on)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"dept"_s, dept}, {u"on"_s, on}};
-    const QString path = u"/hr/tab/plan-depts/set"_s;
-    const Api::AnswerObject answer = co_await Api::postObject(path, body, HrApi::kTimeout, Api::failureText);
-    co_return plannedDepts(answer);
+    const Api::Reply reply = co_await Api::post(u"/hr/tab/plan-depts/set"_s, body, HrApi::kTimeout);
+    co_return plannedDepts(reply);
 }
 
 } // namespace TabApi
 
 namespace HrApi {
 
-QCoro::Task<ListRead<QString>> tabRights(QString actorEmail, QString email)
+QCoro::Task<Api::Result<QStringList>> tabRights(QString actorEmail, QString email)
 {
     Api::QueryItems query{{u"actor"_s, actorEmail}};
     if (!email.isEmpty())
         query.append({u"email"_s, email});
-    const QString path = u"/hr/tab/rights"_s;
-    const Api::AnswerObject answer = co_await Api::getObject(path, query, kTimeout, Api::failureText);
+    const Api::Reply reply = co_await Api::get(Api::withQuery(u"/hr/tab/rights"_s, query), kTimeout);
     // A `depts` that is not a list fails the read: shown as no departments, one tick would overwrite them
     // all.
-    co_return hrListRead(ActionResult::of(answer, errorText), readTexts(answer.object.value(u"depts")),
-                         errorText);
+    co_return Api::readObject(reply, rule()).and_then([&](const QJsonObject &answer) {
+        return textsIn(answer, u"depts", reply, rule());
+    });
 }
 
-QCoro::Task<ActionResult> tabRightsSet(QString actorEmail, QString email, QStringList depts)
+QCoro::Task<Api::Result<>> tabRightsSet(QString actorEmail, QString email, QStringList depts)
 {
     const Api::JsonBody body{
         {u"actorEmail"_s, actorEmail}, {u"email"_s, email}, {u"depts"_s, QJsonArray::fromStringList(depts)}};
-    const QString path = u"/hr/tab/rights/set"_s;
-    co_return co_await Api::postAction(path, body, kTimeout, Api::failureText, errorText);
+    co_return co_await Api::postAction(u"/hr/tab/rights/set"_s, body, kTimeout, rule());
 }
 
 } // namespace HrApi
 
 namespace TabApi {
 
-QCoro::Task<HrTabPending> pending(QString actorEmail)
+QCoro::Task<Api::Result<HrTabPending>> pending(QString actorEmail)
 {
     const Api::QueryItems query{{u"actor"_s, actorEmail}};
-    const QString path = u"/hr/tab/pending"_s;
-    const Api::AnswerObject answer =
-        co_await Api::getObject(path, query, std::chrono::seconds(25), Api::failureText);
-    if (answer.status == 403)
-        co_return HrTabPending{answeredWhen(failedRead<ListRead<HrTabPendingRow>>(), true), false, true};
-    const ActionResult outcome = ActionResult::of(answer, HrApi::errorText);
-    HrTabPending pending{hrListRead(outcome, readRecords<HrTabPendingRow>(answer.object.value(u"sheets")))};
-    pending.closed = outcome.code == u"no_permission";
-    if (!pending.failed)
-        pending.viewOnly = Api::asFlag(answer.object.value(u"viewOnly"));
-    co_return pending;
+    const Api::Reply reply = co_await Api::get(Api::withQuery(u"/hr/tab/pending"_s, query), HrApi::kTimeout);
+    if (reply.completed && reply.status == 403)
+        co_return Api::fail(Api::refusal(QJsonObject{{u"error"_s, u"no_permission"_s}}, 403, rule()));
+    co_return Api::readObject(reply, rule()).and_then([&](const QJsonObject &answer) {
+        return recordsIn<HrTabPendingRow>(answer, u"sheets", reply, rule())
+            .map([&](QList<HrTabPendingRow> rows) {
+                return HrTabPending{std::move(rows), Api::asFlag(answer.value(u"viewOnly"))};
+            });
+    });
 }
 
-QCoro::Task<ListRead<HrTabPayLine>> payLines(QString actorEmail, qint64 sheetId)
+QCoro::Task<Api::Result<QList<HrTabPayLine>>> payLines(QString actorEmail, qint64 sheetId)
 {
     const Api::QueryItems query{{u"actor"_s, actorEmail}};
     const QString path = u"/hr/tab/pay/"_s + QString::number(sheetId);
-    const Api::AnswerObject answer = co_await Api::getObject(path, query, HrApi::kTimeout, Api::failureText);
-    const QJsonValue rows = answer.object.value(u"rows");
-    if (!Api::readVerdict(answer.object).ok || !rows.isArray())
-        co_return failedRead<ListRead<HrTabPayLine>>();
-    QList<HrTabPayLine> lines;
-    for (const QJsonValue &line : rows.toArray())
-        lines << HrTabPayLine::fromJson(line.toObject());
-    co_return ListRead<HrTabPayLine>{lines, false, {}};
+    const Api::Reply reply = co_await Api::get(Api::withQuery(path, query), HrApi::kTimeout);
+    // A line that is not an object names nobody: it is passed over.
+    co_return readList<HrTabPayLine>(reply, u"rows", rule(), OddElements::Skip);
 }
 
-QCoro::Task<HrTabCount> signAll(QString actorEmail, int year, int month, QString stage)
+QCoro::Task<Api::Result<HrTabCount>> signAll(QString actorEmail, int year, int month, QString stage)
 {
     const Api::JsonBody body{
         {u"actorEmail"_s, actorEmail}, {u"year"_s, year}, {u"month"_s, month}, {u"stage"_s, stage}};
@@ -216,8 +216,8 @@ QCoro::Task<HrTabCount> signAll(QString actorEmail, int year, int month, QString
     co_return co_await counted(path, body);
 }
 
-QCoro::Task<HrTabCount> cardPayLoad(QString actorEmail, int year, int month, QString fileName,
-                                    QList<CardPayRow> rows)
+QCoro::Task<Api::Result<HrTabCount>> cardPayLoad(QString actorEmail, int year, int month, QString fileName,
+                                                 QList<CardPayRow> rows)
 {
     QList<Api::JsonBody> lines;
     for (const CardPayRow &row : std::as_const(rows))

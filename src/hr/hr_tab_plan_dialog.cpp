@@ -147,14 +147,6 @@ void HrTabPlanDialog::setError(const QString &text)
     refreshLine();
 }
 
-void HrTabPlanDialog::takePlan(const HrTabPlanSet &answer)
-{
-    if (answer.plan)
-        m_model->setPlan(*answer.plan);
-    else
-        setError(QString::fromUtf8(Api::kUnreadable));
-}
-
 void HrTabPlanDialog::refreshLine()
 {
     m_spinner->setVisible(m_busy);
@@ -186,29 +178,31 @@ QCoro::Task<> HrTabPlanDialog::send(HrEmployee employee, QString ymd, bool dayOf
     QPointer self(this);
     m_error.clear();
     setBusy(true);
-    const HrTabPlanSet answer = co_await TabApi::planSet(m_email, m_dept, employee.id, ymd, hours, dayOff);
+    const Api::Result<HrTabPlan> answer =
+        co_await TabApi::planSet(m_email, m_dept, employee.id, ymd, hours, dayOff);
     if (!self || !isVisible())
         co_return;
     setBusy(false);
-    if (answer.ok)
-        takePlan(answer);
+    if (answer)
+        m_model->setPlan(*answer);
     else
-        setError(answer.error);
+        setError(answer.error().words);
 }
 
 QCoro::Task<bool> HrTabPlanDialog::sendRowDay(qint64 empId, int day, double hours, bool dayOff, bool last)
 {
     QPointer self(this);
-    const HrTabPlanSet answer = co_await TabApi::planSet(m_email, m_dept, empId, ymd(day), hours, dayOff);
+    const Api::Result<HrTabPlan> answer =
+        co_await TabApi::planSet(m_email, m_dept, empId, ymd(day), hours, dayOff);
     if (!self || !isVisible())
         co_return false;
-    if (!answer.ok) {
+    if (!answer) {
         setBusy(false);
-        setError(answer.error);
+        setError(answer.error().words);
         co_return false;
     }
     if (last)
-        takePlan(answer);
+        m_model->setPlan(*answer);
     co_return true;
 }
 

@@ -10,7 +10,6 @@
 class Spinner;
 class HrTabPlanDelegate;
 class HrTabPlanModel;
-struct HrTabPlanSet;
 class QLabel;
 class QLineEdit;
 class QTableView;
@@ -50,7 +49,6 @@ private:
     void setBusy(bool busy);
     void setError(const QString &text);
     // Takes the answer's plan; an unreadable one is a failure and keeps the plan shown.
-    void takePlan(const HrTabPlanSet &answer);
     void refreshLine();
 
     const QString m_email;

@@ -1,6 +1,5 @@
 #include "hr/hr_tab_records.h"
 
-#include "core/net/answer_verdict.h"
 #include "core/net/api_json.h"
 #include "core/records/json_fields.h"
 #include "core/records/json_scan.h"
@@ -313,7 +312,6 @@ std::optional<HrTabMonth> monthOf(const QJsonObject &answer, const std::optional
                                   std::optional<QHash<qint64, HrSkudDays>> skud)
 {
     HrTabMonth month;
-    month.ok = true;
     const QJsonValue sheet = answer.value(u"sheet");
     if (!days || (!isAbsent(sheet) && !sheet.isObject()))
         return std::nullopt;
@@ -370,13 +368,6 @@ std::optional<HrTabMonthRead> readHrTabMonth(const QByteArray &utf8)
     if (!whole)
         return std::nullopt;
     return HrTabMonthRead{*whole, HrTabMonth::fromAnswer(*whole)};
-}
-
-HrTabMonth HrTabMonth::failed(const QString &error)
-{
-    HrTabMonth month;
-    month.error = error;
-    return month;
 }
 
 bool HrTabMonth::byPlan(const HrEmployee &employee) const
@@ -437,7 +428,7 @@ const HrLeaveOpen *HrTabMonth::openLeave(qint64 empId) const
 
 QStringList HrTabMonth::missingNorms() const
 {
-    if (!ok || normHours > 0)
+    if (normHours > 0)
         return {};
     for (const HrEmployee &employee : employees)
         if (!byPlan(employee) && !employee.isCasual())
@@ -481,7 +472,7 @@ QString ymdOf(int year, int month, int day)
 
 std::optional<HrTabPlace> tabPlaceOf(const QJsonObject &answer)
 {
-    if (!Api::readVerdict(answer).ok)
+    if (!Api::asFlag(answer.value(u"ok")))
         return std::nullopt;
     HrTabPlace place{Api::asText(answer.value(u"dept")).trimmed(), 0, 0};
     bool yearRead = false;

@@ -110,8 +110,6 @@ using HrSkudDays = QHash<QString, HrSkudDay>;       // by date
 
 struct HrTabMonth
 {
-    bool ok = false;
-    QString error;
     HrTabSheet sheet;
     QList<HrEmployee> employees;
     QHash<qint64, HrTabDays> days;
@@ -131,10 +129,8 @@ struct HrTabMonth
     QList<HrTabLogEntry> log;
     QHash<QString, double> normByKind;
 
-    // The month of an answer whose `ok` is true; nothing when a list or object has the wrong kind.
+    // The month of an accepted answer; nothing when a list or object has the wrong kind.
     static std::optional<HrTabMonth> fromAnswer(const QJsonObject &answer);
-    // The empty month carrying a failure.
-    static HrTabMonth failed(const QString &error);
 
     bool byPlan(const HrEmployee &employee) const;
     double normOf(const HrEmployee &employee) const;

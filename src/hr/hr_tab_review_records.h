@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/records/list_read.h"
 #include "hr/hr_tab_records.h"
 
 #include <QJsonObject>
@@ -20,11 +19,11 @@ struct HrTabPendingRow
     static HrTabPendingRow fromJson(const QJsonObject &json);
 };
 
-// The review list; the screen words a failure itself, telling a section closed to the user from an outage.
-struct HrTabPending : ListRead<HrTabPendingRow>
+// The review list and whether the user only looks at it.
+struct HrTabPending
 {
+    QList<HrTabPendingRow> items;
     bool viewOnly = false;
-    bool closed = false; // failed because the user may not see the section
 };
 
 // One person's line of a sheet's pay calculation, as far as the review shows it.

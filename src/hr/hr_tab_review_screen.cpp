@@ -108,7 +108,7 @@ QCoro::Task<> HrTabReviewScreen::load(bool silent)
         m_loading = true;
         refresh();
     }
-    const HrTabPending answer = co_await TabApi::pending(actorEmail);
+    const Api::Result<HrTabPending> answer = co_await TabApi::pending(actorEmail);
     if (!self)
         co_return;
     m_data = answer;
@@ -162,13 +162,13 @@ QWidget *HrTabReviewScreen::body()
         page->setObjectName(u"loading"_s);
         return page;
     }
-    if (m_data.failed)
+    if (!m_data)
         return center(
-            m_data.closed
+            m_data.error().code == u"no_permission"
                 ? u"Раздел вам не открыт.\n\nДоступ даёт право «Табели на проверке» либо любое из трёх "
                   "прав подписи табеля. Обратитесь к администратору."_s
                 : u"Список не загрузился.\n\nПроверьте связь и нажмите «Обновить» вверху справа."_s);
-    if (m_data.items.isEmpty())
+    if (m_data->items.isEmpty())
         return center(
             u"Сейчас на проверке нет ни одного табеля.\n\nОни появляются здесь, как только начальник "
             "участка нажимает «Табель готов»."_s);
@@ -176,10 +176,10 @@ QWidget *HrTabReviewScreen::body()
     auto *list = new QVBoxLayout(content);
     list->setContentsMargins(20, 16, 20, 24);
     list->setSpacing(10);
-    if (m_data.viewOnly)
+    if (m_data->viewOnly)
         list->addWidget(viewOnlyNote(content));
     for (const QString &stage : hrReviewStages()) {
-        const QList<HrTabPendingRow> rows = hrReviewSheetsAt(m_data.items, stage);
+        const QList<HrTabPendingRow> rows = hrReviewSheetsAt(m_data->items, stage);
         if (rows.isEmpty())
             continue;
         list->addWidget(stageHeader(stage, int(rows.size()), content));
@@ -230,7 +230,7 @@ QWidget *HrTabReviewScreen::stageHeader(const QString &stage, int count, QWidget
     number->setFont(Theme::bodyFont(13, QFont::Bold));
     setTextColor(number, Theme::kTextSecondary);
     row->addWidget(number);
-    const QString total = hrReviewStageTotal(m_data.items, stage);
+    const QString total = hrReviewStageTotal(m_data->items, stage);
     if (!total.isEmpty()) {
         auto *label = plainLabel(total, lead);
         label->setObjectName(u"stageTotal"_s);
@@ -257,7 +257,7 @@ QWidget *HrTabReviewScreen::stageHeader(const QString &stage, int count, QWidget
 
 void HrTabReviewScreen::signAllButtons(const QString &stage, QHBoxLayout *row, QWidget *parent)
 {
-    for (const HrTabYearMonth when : hrReviewSignAllMonths(m_data.items, stage)) {
+    for (const HrTabYearMonth when : hrReviewSignAllMonths(m_data->items, stage)) {
         auto *button = textButton(u"Подписать все за "_s + hrReviewMonthName(when.month), Theme::kAccent,
                                   hrIcon(HrIcon::DoubleTick, Theme::kAccent, 18), parent);
         button->setObjectName(u"signAll"_s);
@@ -272,9 +272,9 @@ void HrTabReviewScreen::signAllButtons(const QString &stage, QHBoxLayout *row, Q
 
 void HrTabReviewScreen::cardPayButtons(const QString &stage, QHBoxLayout *row, QWidget *parent)
 {
-    if (stage != u"check" || m_data.viewOnly)
+    if (stage != u"check" || m_data->viewOnly)
         return;
-    for (const HrTabYearMonth when : hrReviewCardPayMonths(m_data.items)) {
+    for (const HrTabYearMonth when : hrReviewCardPayMonths(m_data->items)) {
         auto *button =
             textButton(u"Выплаты на карту за "_s + hrReviewMonthName(when.month), Theme::kTextSecondary,
                        hrIcon(HrIcon::Upload, Theme::kTextSecondary, 18), parent);
@@ -356,7 +356,7 @@ QCoro::Task<> HrTabReviewScreen::signAll(int year, int month, QString stage)
 {
     QPointer self(this);
     const QString monthName = hrReviewMonthName(month);
-    const int count = hrReviewSignAllCount(m_data.items, {year, month}, stage);
+    const int count = hrReviewSignAllCount(m_data->items, {year, month}, stage);
     const bool yes = co_await askQuestion(this, u"Подписать все табели за "_s + monthName + u"?"_s,
                                           u"Подпись будет поставлена сразу по "_s + QString::number(count) +
                                               u" участкам, и они уйдут "_s + hrReviewStageDestination(stage) +
@@ -365,14 +365,14 @@ QCoro::Task<> HrTabReviewScreen::signAll(int year, int month, QString stage)
     if (!self || !yes)
         co_return;
     setBusy(true);
-    const HrTabCount answer = co_await TabApi::signAll(actorEmail, year, month, stage);
+    const Api::Result<HrTabCount> answer = co_await TabApi::signAll(actorEmail, year, month, stage);
     if (!self)
         co_return;
     m_busy = false;
-    if (answer.ok)
-        QToast::ok(this, u"Подписано участков: "_s + QString::number(answer.count));
+    if (answer)
+        QToast::ok(this, u"Подписано участков: "_s + QString::number(answer->count));
     else
-        QToast::err(this, answer.error);
+        QToast::err(this, answer.error().words);
     co_await load();
 }
 
@@ -401,13 +401,13 @@ QCoro::Task<> HrTabReviewScreen::togglePay(qint64 sheetId)
     if (!ask)
         co_return;
     QPointer self(this);
-    const ListRead<HrTabPayLine> lines = co_await TabApi::payLines(actorEmail, sheetId);
+    const Api::Result<QList<HrTabPayLine>> lines = co_await TabApi::payLines(actorEmail, sheetId);
     if (!self)
         co_return;
-    if (lines.failed)
-        m_linesFailed.insert(sheetId);
+    if (lines)
+        m_lines.insert(sheetId, *lines);
     else
-        m_lines.insert(sheetId, lines.items);
+        m_linesFailed.insert(sheetId);
     refresh();
 }
 
@@ -426,12 +426,14 @@ QCoro::Task<> HrTabReviewScreen::loadCardPay(int year, int month)
         co_return;
     }
     setBusy(true);
-    const HrListResult staff = co_await HrApi::employees(actorEmail, true);
+    const Api::Result<HrStaff> staff = co_await HrApi::employees(actorEmail, true);
     if (!self)
         co_return;
     // A bank's workbook may be tens of megabytes: it is read off the window's thread.
-    QFuture<CardPayParse> parsing = QtConcurrent::run(
-        [bytes = file.bytes, staff = staff.items] { return parseCardPayFile(bytes, staff); });
+    QFuture<CardPayParse> parsing =
+        QtConcurrent::run([bytes = file.bytes, staff = staff ? staff->items : QList<HrEmployee>()] {
+            return parseCardPayFile(bytes, staff);
+        });
     const CardPayParse parse = co_await parsing;
     if (!self)
         co_return;
@@ -446,15 +448,16 @@ QCoro::Task<> HrTabReviewScreen::loadCardPay(int year, int month)
         co_return;
     setBusy(true);
     const QList<CardPayRow> matched = parse.matched();
-    const HrTabCount answer = co_await TabApi::cardPayLoad(actorEmail, year, month, fileName, matched);
+    const Api::Result<HrTabCount> answer =
+        co_await TabApi::cardPayLoad(actorEmail, year, month, fileName, matched);
     if (!self)
         co_return;
     setBusy(false);
-    if (!answer.ok) {
-        QToast::err(this, answer.error);
+    if (!answer) {
+        QToast::err(this, answer.error().words);
         co_return;
     }
-    QToast::ok(this, u"Загружено: "_s + QString::number(answer.count) + u" чел., пересчитано табелей: "_s +
-                         QString::number(answer.sheets));
+    QToast::ok(this, u"Загружено: "_s + QString::number(answer->count) + u" чел., пересчитано табелей: "_s +
+                         QString::number(answer->sheets));
     co_await load();
 }

@@ -29,7 +29,7 @@ public:
 
     const QString actorEmail;
 
-    const HrTabPending &data() const { return m_data; }
+    const Api::Result<HrTabPending> &data() const { return m_data; }
     bool isLoading() const { return m_loading; }
     bool isBusy() const { return m_busy; }
 
@@ -56,7 +56,7 @@ private:
     // Kept for the life of the screen; a failed fetch is not kept, so the next opening asks again.
     QHash<qint64, QList<HrTabPayLine>> m_lines;
     QSet<qint64> m_linesFailed;
-    HrTabPending m_data;
+    Api::Result<HrTabPending> m_data;
     bool m_loading = true;
 
     QToolButton *m_refresh = nullptr;

@@ -268,17 +268,17 @@ QCoro::Task<> HrTabScreen::boot()
     m_bootError.clear();
     m_loading = true;
     refresh();
-    const ListRead<HrDept> depts = co_await HrApi::depts(email, true);
+    const Api::Result<QList<HrDept>> depts = co_await HrApi::depts(email, true);
     if (!self)
         co_return;
-    const ListRead<QString> mine = co_await HrApi::tabRights(email);
+    const Api::Result<QStringList> mine = co_await HrApi::tabRights(email);
     if (!self)
         co_return;
     // Without either list a sheet not asked for by id would open on a department picked blindly, or say
     // there is nobody to keep one for: the failure is said instead. A sheet asked for by id opens all the
     // same.
-    if (sheetId <= 0 && (depts.failed || mine.failed)) {
-        m_bootError = u"Список участков не загрузился. "_s + (depts.failed ? depts.error : mine.error);
+    if (sheetId <= 0 && (!depts || !mine)) {
+        m_bootError = u"Список участков не загрузился. "_s + (!depts ? depts.error() : mine.error()).words;
         m_booted = true;
         m_loading = false;
         refresh();
@@ -288,25 +288,25 @@ QCoro::Task<> HrTabScreen::boot()
     int year = m_year;
     int month = m_month;
     if (sheetId > 0) {
-        const HrTabFound found = co_await TabApi::byId(email, sheetId);
+        const Api::Result<HrTabPlace> found = co_await TabApi::byId(email, sheetId);
         if (!self)
             co_return;
-        if (found.ok) {
-            dept = found.place.dept;
-            year = found.place.year > 0 ? found.place.year : year;
-            month = found.place.month > 0 ? found.place.month : month;
+        if (found) {
+            dept = found->dept;
+            year = found->year > 0 ? found->year : year;
+            month = found->month > 0 ? found->month : month;
         } else {
             // Never another department in its place: an approver opened from a notification would sign the
             // wrong sheet.
-            m_openError = found.error;
+            m_openError = found.error().words;
         }
-    } else if (!mine.items.isEmpty()) {
-        dept = mine.items.first();
-    } else if (!depts.items.isEmpty()) {
-        dept = depts.items.first().name;
+    } else if (mine && !mine->isEmpty()) {
+        dept = mine->first();
+    } else if (depts && !depts->isEmpty()) {
+        dept = depts->first().name;
     }
-    m_depts = depts.items;
-    m_myDepts = mine.items;
+    m_depts = depts.value_or(QList<HrDept>());
+    m_myDepts = mine.value_or(QStringList());
     m_dept = dept;
     m_year = year;
     m_month = month;
@@ -335,10 +335,12 @@ QCoro::Task<> HrTabScreen::load(bool silent)
         m_loading = true;
         refresh();
     }
-    const HrTabMonth month = co_await TabApi::month(email, m_dept, m_year, m_month);
+    const Api::Result<HrTabMonth> month = co_await TabApi::month(email, m_dept, m_year, m_month);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
-    m_data = month;
+    m_data = month.value_or(HrTabMonth());
+    m_monthRead = month.has_value();
+    m_monthError = month ? QString() : month.error().words;
     m_loading = false;
     refresh();
 }
@@ -408,14 +410,14 @@ QCoro::Task<> HrTabScreen::runAction(Request request, Report onSuccess)
 {
     QPointer self(this);
     setBusy(true);
-    const HrTabStep answer = co_await request();
+    const Api::Result<HrTabStep> answer = co_await request();
     if (!self)
         co_return;
     setBusy(false);
-    if (answer.ok) {
-        onSuccess(answer);
-    } else if (answer.code == u"plan_missing") {
-        const bool plan = co_await showPlanMissing(this, answer.missing);
+    if (!answer) {
+        err(answer.error().words);
+    } else if (answer->planMissing) {
+        const bool plan = co_await showPlanMissing(this, *answer->planMissing);
         if (!self)
             co_return;
         if (plan) {
@@ -424,7 +426,7 @@ QCoro::Task<> HrTabScreen::runAction(Request request, Report onSuccess)
                 co_return;
         }
     } else {
-        err(answer.error);
+        onSuccess(*answer);
     }
     co_await load();
 }
@@ -586,8 +588,8 @@ void HrTabScreen::refreshChip()
 
 void HrTabScreen::refreshNorms()
 {
-    m_norms->setVisible(m_data.ok);
-    if (!m_data.ok)
+    m_norms->setVisible(m_monthRead);
+    if (!m_monthRead)
         return;
     QString html =
         colored(u"Норма часов месяца (оклад): "_s +
@@ -616,7 +618,7 @@ void HrTabScreen::refreshBody()
     }
     QString text;
     QColor color = Theme::kTextSecondary;
-    if (!m_dept.isEmpty() && m_data.ok) {
+    if (!m_dept.isEmpty() && m_monthRead) {
         if (!m_data.employees.isEmpty()) {
             if (m_grid) {
                 m_gridView->showMonth(m_data, m_year, m_month);
@@ -631,7 +633,7 @@ void HrTabScreen::refreshBody()
                u"человека: "
                u"Кадры → Сотрудники."_s;
     } else if (!m_dept.isEmpty()) {
-        text = m_data.error.isEmpty() ? u"Табель не загрузился."_s : HrApi::errorText(m_data.error);
+        text = m_monthError.isEmpty() ? u"Табель не загрузился."_s : m_monthError;
         color = Theme::kAccent;
     } else if (!m_bootError.isEmpty()) {
         text = m_bootError;
@@ -725,13 +727,13 @@ QCoro::Task<> HrTabScreen::setDay(HrTabDayEdit edit)
     QPointer self(this);
     ++m_writes;
     setBusy(true);
-    const ActionResult answer = co_await m_queue->write(m_dept, edit);
+    const Api::Result<> answer = co_await m_queue->write(m_dept, edit);
     if (!self)
         co_return;
     --m_writes;
     setBusy(m_writes > 0);
-    if (!answer.ok)
-        err(answer.error);
+    if (!answer)
+        err(answer.error().words);
     co_await load(true);
 }
 
@@ -786,13 +788,13 @@ QCoro::Task<> HrTabScreen::fillDay(QString ymd)
         const HrTabDayEdit edit{employee.id, ymd, 8, 0, QString(), QString(), record != nullptr};
         if (!queue)
             co_return;
-        const ActionResult answer = co_await queue->write(dept, edit);
-        if (!answer.ok) {
+        const Api::Result<> answer = co_await queue->write(dept, edit);
+        if (!answer) {
             if (!self)
                 co_return;
             --m_writes;
             setBusy(m_writes > 0);
-            err(answer.error);
+            err(answer.error().words);
             co_await load();
             co_return;
         }

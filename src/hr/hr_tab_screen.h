@@ -39,7 +39,9 @@ public:
     int year() const { return m_year; }
     int month() const { return m_month; }
     int day() const { return m_day; }
+    // The month last read (empty when the read failed).
     const HrTabMonth &data() const { return m_data; }
+    bool hasMonth() const { return m_monthRead; }
     bool isBusy() const { return m_busy; }
     bool isLoading() const { return m_loading; }
 
@@ -55,7 +57,7 @@ private:
     void setBusy(bool busy);
 
     // A route action: busy while the request runs, then the report and a full reload whatever the answer.
-    using Request = std::function<QCoro::Task<HrTabStep>()>;
+    using Request = std::function<QCoro::Task<Api::Result<HrTabStep>>()>;
     using Report = std::function<void(const HrTabStep &)>;
     QCoro::Task<> runAction(Request request, Report onSuccess);
     QCoro::Task<> ready();
@@ -63,7 +65,7 @@ private:
     QCoro::Task<> reject();
     QCoro::Task<> reopen();
     // Asks the reason, then sends the sheet back with it (a rejection or a reopening).
-    using ReasonedAction = QCoro::Task<HrTabStep> (*)(QString, qint64, QString);
+    using ReasonedAction = QCoro::Task<Api::Result<HrTabStep>> (*)(QString, qint64, QString);
     QCoro::Task<> sendBack(QString hint, QString text, QString title, ReasonedAction action);
     QCoro::Task<> fillFromPlan();
     // The shift plan dialog, then the month again with its loading indicator.
@@ -99,6 +101,8 @@ private:
     int m_year = 0;
     int m_month = 0;
     HrTabMonth m_data;
+    bool m_monthRead = false;
+    QString m_monthError; // why the month could not be read
     bool m_loading = true;
     bool m_busy = false;
     int m_day = 1;

@@ -1,6 +1,5 @@
 #include "hr/hr_vac_api.h"
 
-#include "core/net/action_result.h"
 #include "core/records/record_list.h"
 #include "hr/hr_api.h"
 
@@ -43,7 +42,7 @@ std::optional<VacRow> VacRow::fromJson(const QJsonObject &json, bool planCanEdit
     return row;
 }
 
-VacPlan VacPlan::fromJson(const QJsonObject &json)
+std::optional<VacPlan> VacPlan::fromJson(const QJsonObject &json)
 {
     VacPlan plan;
     plan.canEdit = Api::asFlag(json.value(u"canEdit"));
@@ -51,15 +50,15 @@ VacPlan VacPlan::fromJson(const QJsonObject &json)
     if (rows.isUndefined() || rows.isNull())
         return plan;
     if (!rows.isArray())
-        return failedRead<VacPlan>();
+        return std::nullopt;
     const QJsonArray items = rows.toArray();
     plan.items.reserve(items.size());
     for (const QJsonValue item : items) {
         if (!item.isObject())
-            return failedRead<VacPlan>();
+            return std::nullopt;
         auto row = VacRow::fromJson(item.toObject(), plan.canEdit);
         if (!row)
-            return failedRead<VacPlan>();
+            return std::nullopt;
         plan.items << std::move(*row);
     }
     return plan;
@@ -82,56 +81,69 @@ std::optional<QDate> vacDate(const QString &text)
 
 namespace VacApi {
 
-QCoro::Task<VacPlan> load(QString actor, int year)
+namespace {
+
+const Api::ReadRule &rule()
 {
-    const Api::QueryItems query{{u"actor"_s, actor}, {u"year"_s, QString::number(year)}};
-    const QString path = u"/hr/vac-plan"_s;
-    const Api::AnswerObject answer = co_await Api::getObject(path, query, HrApi::kTimeout, Api::failureText);
-    if (!Api::readVerdict(answer.object).ok)
-        co_return answeredWhen(failedRead<VacPlan>(), answer.answered);
-    co_return answeredWhen(VacPlan::fromJson(answer.object), true);
+    static const Api::ReadRule plan = HrApi::ruleWordedBy(errorText);
+    return plan;
 }
 
-QCoro::Task<std::optional<double>> leftOn(QString actor, qint64 empId, QString date)
+} // namespace
+
+QCoro::Task<Api::Result<VacPlan>> load(QString actor, int year)
+{
+    const Api::QueryItems query{{u"actor"_s, actor}, {u"year"_s, QString::number(year)}};
+    const Api::Reply reply = co_await Api::get(Api::withQuery(u"/hr/vac-plan"_s, query), HrApi::kTimeout);
+    co_return Api::readObject(reply, rule()).and_then([&](const QJsonObject &answer) -> Api::Result<VacPlan> {
+        if (auto plan = VacPlan::fromJson(answer))
+            return std::move(*plan);
+        return Api::fail(Api::unreadable(reply, rule()));
+    });
+}
+
+QCoro::Task<Api::Result<double>> leftOn(QString actor, qint64 empId, QString date)
 {
     const Api::QueryItems query{{u"actor"_s, actor}, {u"empId"_s, QString::number(empId)}, {u"date"_s, date}};
     const QString path = u"/hr/vac-plan/left-on"_s;
-    const Api::AnswerObject answer = co_await Api::getObject(path, query, HrApi::kTimeout, Api::failureText);
-    const QJsonValue left = answer.object.value(u"left");
-    if (!Api::readVerdict(answer.object).ok || left.isUndefined() || left.isNull())
-        co_return std::nullopt;
-    co_return Api::asDouble(left);
+    const Api::Reply reply = co_await Api::get(Api::withQuery(path, query), HrApi::kTimeout);
+    co_return Api::readObject(reply, rule()).and_then([&](const QJsonObject &answer) -> Api::Result<double> {
+        const QJsonValue left = answer.value(u"left");
+        if (left.isUndefined() || left.isNull())
+            return Api::fail(Api::unreadable(reply, rule()));
+        return Api::asDouble(left);
+    });
 }
 
-QCoro::Task<ActionResult> add(QString actor, qint64 empId, QString from, QString to, QString note)
+QCoro::Task<Api::Result<>> add(QString actor, qint64 empId, QString from, QString to, QString note)
 {
     const Api::JsonBody body{
         {u"actorEmail"_s, actor}, {u"empId"_s, empId}, {u"from"_s, from}, {u"to"_s, to}, {u"note"_s, note}};
-    co_return co_await Api::postAction(u"/hr/vac-plan/add"_s, body, HrApi::kTimeout, Api::failureText,
-                                       errorText);
+    co_return co_await Api::postAction(u"/hr/vac-plan/add"_s, body, HrApi::kTimeout, rule());
 }
 
-QCoro::Task<ActionResult> del(QString actor, qint64 id)
+QCoro::Task<Api::Result<>> del(QString actor, qint64 id)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actor}, {u"id"_s, id}};
-    co_return co_await Api::postAction(u"/hr/vac-plan/del"_s, body, HrApi::kTimeout, Api::failureText,
-                                       errorText);
+    co_return co_await Api::postAction(u"/hr/vac-plan/del"_s, body, HrApi::kTimeout, rule());
 }
 
 QString errorText(const QString &code)
 {
-    static const ErrorMessages texts{
-        {u"forbidden"_s, u"Нет права менять план отпусков этого участка."_s},
-        {u"bad_dates"_s, u"Даты заданы неверно."_s},
-        {u"to_before_from"_s, u"Дата окончания раньше даты начала."_s},
-        {u"too_long"_s, u"Отпуск длиннее года — проверьте год в дате окончания."_s},
-        {u"bad_year"_s, u"План ведётся на текущий и следующий год."_s},
-        {u"no_employee"_s, u"Сотрудник не найден."_s},
-        {u"no_plan"_s, u"Этот отрезок уже убран."_s},
-        {u"overlap"_s, u"Эти даты пересекаются с уже намеченным отпуском этого человека."_s},
-        {u"past"_s, u"Нельзя планировать отпуск на прошедшие даты — только с сегодняшнего дня."_s},
-    };
-    return refusalWords(texts, code, u"Не получилось."_s);
+    static const Api::RefusalWording words = Api::wordedByCode(
+        {
+            {u"forbidden"_s, u"Нет права менять план отпусков этого участка."_s},
+            {u"bad_dates"_s, u"Даты заданы неверно."_s},
+            {u"to_before_from"_s, u"Дата окончания раньше даты начала."_s},
+            {u"too_long"_s, u"Отпуск длиннее года — проверьте год в дате окончания."_s},
+            {u"bad_year"_s, u"План ведётся на текущий и следующий год."_s},
+            {u"no_employee"_s, u"Сотрудник не найден."_s},
+            {u"no_plan"_s, u"Этот отрезок уже убран."_s},
+            {u"overlap"_s, u"Эти даты пересекаются с уже намеченным отпуском этого человека."_s},
+            {u"past"_s, u"Нельзя планировать отпуск на прошедшие даты — только с сегодняшнего дня."_s},
+        },
+        u"Не получилось."_s);
+    return words(code, 0);
 }
 
 } // namespace VacApi

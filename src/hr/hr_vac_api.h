@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/net/api_json.h"
-#include "core/records/list_read.h"
 #include "hr/hr_api.h"
 
 #include <QDate>
@@ -48,31 +47,30 @@ struct VacRow
     static std::optional<VacRow> fromJson(const QJsonObject &json, bool planCanEdit);
 };
 
-// The plan as read: its rows (the read's records) and whether the user may change it. A failed read has no
-// rows and `failed` set, so a screen tells a plan it could not have from a plan with no one in it.
-struct VacPlan : ListRead<VacRow>
+// The plan as read: its rows and whether the user may change it.
+struct VacPlan
 {
+    QList<VacRow> items;
     bool canEdit = false;
 
-    // Failed unless every row and segment reads.
-    static VacPlan fromJson(const QJsonObject &json);
+    // Nothing unless every row and segment reads: a damaged answer is never shown as a shorter plan.
+    static std::optional<VacPlan> fromJson(const QJsonObject &json);
 };
 
 // The date reader of plan texts: a trimmed ISO date or date-time, taken as its calendar day (the day as
 // written, whatever zone a time names). Nothing for anything else, so such a segment marks no days.
 std::optional<QDate> vacDate(const QString &text);
 
-// The plan operations under /hr/vac-plan, over the HR request conventions. None throws.
+// The plan operations under /hr/vac-plan, over the HR request conventions, refusals worded by errorText.
 namespace VacApi {
 
-// The plan only for an answer whose `ok` is the JSON true and whose every row reads; otherwise the failed
-// read, which the screen words itself.
-QCoro::Task<VacPlan> load(QString actor, int year);
-// The days the person will have accrued by `date` (a date text); nothing when the server gives no figure.
-QCoro::Task<std::optional<double>> leftOn(QString actor, qint64 empId, QString date);
+// The plan only for an answer whose `ok` is the JSON true and whose every row reads.
+QCoro::Task<Api::Result<VacPlan>> load(QString actor, int year);
+// The days the person will have accrued by `date` (a date text); an answer without the figure does not read.
+QCoro::Task<Api::Result<double>> leftOn(QString actor, qint64 empId, QString date);
 // `note` goes out even when empty.
-QCoro::Task<ActionResult> add(QString actor, qint64 empId, QString from, QString to, QString note);
-QCoro::Task<ActionResult> del(QString actor, qint64 id);
+QCoro::Task<Api::Result<>> add(QString actor, qint64 empId, QString from, QString to, QString note);
+QCoro::Task<Api::Result<>> del(QString actor, qint64 id);
 
 // The sentence for a refusal code (exact, case-sensitive); any other text as it is, the empty one a short
 // general sentence.

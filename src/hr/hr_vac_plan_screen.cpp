@@ -235,50 +235,44 @@ QCoro::Task<> HrVacPlanScreen::_load(bool quiet)
     }
     const QString who = actor;
     const int year = m_year;
-    const VacPlan plan = co_await VacApi::load(who, year);
+    const Api::Result<VacPlan> plan = co_await VacApi::load(who, year);
     if (!self)
         co_return;
     // Any newer load, not only a year switch, makes this answer stale: an earlier quiet reload landing late
     // would bring back a segment removed since. A quiet failure keeps the plan on screen without a word.
-    if (!m_loads.isLatest(ticket) || m_year != year || (quiet && plan.failed)) {
+    if (!m_loads.isLatest(ticket) || m_year != year || (quiet && !plan)) {
         if (!quiet && ticket == m_loudTicket) {
             m_loading = false;
             refresh();
         }
         co_return;
     }
-    m_plan = plan.failed ? std::nullopt : std::optional(plan);
+    m_plan = plan ? std::optional(*plan) : std::nullopt;
     m_loading = false;
-    m_error = plan.failed ? kNoPlan : QString();
+    m_error = plan ? QString() : kNoPlan;
     ++m_version;
     refresh();
 }
 
-QCoro::Task<QString> HrVacPlanScreen::_apiAdd(VacRow row, QString from, QString to, QString note)
+QCoro::Task<Api::Result<>> HrVacPlanScreen::_apiAdd(VacRow row, QString from, QString to, QString note)
 {
     QPointer self(this);
     const QString who = actor;
-    const ActionResult answer = co_await VacApi::add(who, row.empId, from, to, note);
-    if (!self)
-        co_return QString();
-    if (!answer.ok)
-        co_return answer.error;
-    co_await _load(true);
-    co_return QString();
+    const Api::Result<> answer = co_await VacApi::add(who, row.empId, from, to, note);
+    if (self && answer)
+        co_await _load(true);
+    co_return answer;
 }
 
-QCoro::Task<QString> HrVacPlanScreen::_apiDel(VacRow row, VacSeg segment)
+QCoro::Task<Api::Result<>> HrVacPlanScreen::_apiDel(VacRow row, VacSeg segment)
 {
     Q_UNUSED(row);
     QPointer self(this);
     const QString who = actor;
-    const ActionResult answer = co_await VacApi::del(who, segment.id);
-    if (!self)
-        co_return QString();
-    if (!answer.ok)
-        co_return answer.error;
-    co_await _load(true);
-    co_return QString();
+    const Api::Result<> answer = co_await VacApi::del(who, segment.id);
+    if (self && answer)
+        co_await _load(true);
+    co_return answer;
 }
 
 std::optional<VacRow> HrVacPlanScreen::_rowOf(qint64 empId) const
@@ -345,13 +339,13 @@ QCoro::Task<> HrVacPlanScreen::removeSegment(VacRow row, VacSeg segment)
         co_return;
     m_acting = true;
     refresh();
-    const QString said = co_await _apiDel(row, segment);
+    const Api::Result<> answer = co_await _apiDel(row, segment);
     if (!self)
         co_return;
     m_acting = false;
     refresh();
-    if (!said.isEmpty())
-        _say(said);
+    if (!answer)
+        _say(answer.error().words);
 }
 
 void HrVacPlanScreen::_openYear(const VacRow &row)

@@ -49,8 +49,8 @@ private:
     void setFilter(const QString &dept);
 
     // The operations the year dialog is given.
-    QCoro::Task<QString> _apiAdd(VacRow row, QString from, QString to, QString note);
-    QCoro::Task<QString> _apiDel(VacRow row, VacSeg segment);
+    QCoro::Task<Api::Result<>> _apiAdd(VacRow row, QString from, QString to, QString note);
+    QCoro::Task<Api::Result<>> _apiDel(VacRow row, VacSeg segment);
     std::optional<VacRow> _rowOf(qint64 empId) const;
     QCoro::Task<> _printOne(VacRow row);
 

@@ -399,10 +399,10 @@ QCoro::Task<> VacYearDialog::_loadLeft()
     const QString actor = m_actor;
     const qint64 empId = m_row.empId;
     const QString date = VacText::_ymd(*from);
-    const std::optional<double> left = co_await VacApi::leftOn(actor, empId, date);
+    const Api::Result<double> left = co_await VacApi::leftOn(actor, empId, date);
     if (!self || m_lookups != lookup)
         co_return;
-    m_left = left;
+    m_left = left ? std::optional(*left) : std::nullopt;
     m_leftBusy = false;
     refresh();
 }
@@ -419,10 +419,11 @@ QCoro::Task<> VacYearDialog::_save()
     const QString from = VacText::_ymd(*_from());
     const QString to = VacText::_ymd(*_to());
     const QString note = m_note->text().trimmed();
-    const QString text = co_await m_add(row, from, to, note);
+    const Api::Result<> answer = co_await m_add(row, from, to, note);
     if (!self)
         co_return;
-    if (takeResult(text, u"Отпуск записан, но список не обновился — закройте окно и нажмите «Обновить»."_s)) {
+    if (takeResult(answer,
+                   u"Отпуск записан, но список не обновился — закройте окно и нажмите «Обновить»."_s)) {
         m_first.reset();
         m_second.reset();
         m_hover.reset();
@@ -442,20 +443,20 @@ QCoro::Task<> VacYearDialog::_del()
     QPointer self(this);
     const VacRow row = m_row;
     const VacSeg segment = *m_picked;
-    const QString text = co_await m_delete(row, segment);
+    const Api::Result<> answer = co_await m_delete(row, segment);
     if (!self)
         co_return;
     m_confirming = false;
-    if (takeResult(text, u"Отрезок убран, но список не обновился — закройте окно и нажмите «Обновить»."_s))
+    if (takeResult(answer, u"Отрезок убран, но список не обновился — закройте окно и нажмите «Обновить»."_s))
         m_picked.reset();
     refresh();
 }
 
-bool VacYearDialog::takeResult(const QString &text, const QString &notRefreshed)
+bool VacYearDialog::takeResult(const Api::Result<> &answer, const QString &notRefreshed)
 {
     m_saving = false;
-    if (!text.isEmpty()) {
-        m_error = text;
+    if (!answer) {
+        m_error = answer.error().words;
         return false;
     }
     if (const std::optional<VacRow> fresh = m_rowOf(m_row.empId))

@@ -27,8 +27,9 @@ class VacYearDialog : public CardDialog
 
 public:
     // Each gives "" on success or the sentence to show.
-    using AddFn = std::function<QCoro::Task<QString>(VacRow row, QString from, QString to, QString note)>;
-    using DelFn = std::function<QCoro::Task<QString>(VacRow row, VacSeg segment)>;
+    using AddFn =
+        std::function<QCoro::Task<Api::Result<>>(VacRow row, QString from, QString to, QString note)>;
+    using DelFn = std::function<QCoro::Task<Api::Result<>>(VacRow row, VacSeg segment)>;
     using RowOfFn = std::function<std::optional<VacRow>(qint64 empId)>;
     using PrintFn = std::function<void(VacRow row)>;
 
@@ -55,7 +56,7 @@ private:
     QCoro::Task<> _loadLeft();
     // After an add or a delete: the refusal as the error text (false), or the refreshed row, or when the
     // plan has lost it, the row kept and `notRefreshed` said (true).
-    bool takeResult(const QString &text, const QString &notRefreshed);
+    bool takeResult(const Api::Result<> &answer, const QString &notRefreshed);
     void hover(const QDate &day);
     void paintCell(QPainter &painter, const QRectF &cell, const QDate &day) const;
     void buildHead(QWidget *box);

@@ -3,7 +3,6 @@
 #include "core/records/json_fields.h"
 #include "core/records/list_answer.h"
 #include "hr/hr_api.h"
-#include "hr/hr_list_read.h"
 
 #include <QHash>
 
@@ -92,6 +91,12 @@ QString failureWords(const Api::Reply &)
     return errorText({});
 }
 
+const Api::ReadRule &rule()
+{
+    static const Api::ReadRule memo = HrApi::ruleWordedBy(errorText, failureWords);
+    return memo;
+}
+
 Api::JsonBody draftBody(const QString &actor, std::optional<qint64> id, const HrMemoDraft &d)
 {
     Api::JsonBody body{{u"actorEmail"_s, actor}};
@@ -110,7 +115,7 @@ Api::JsonBody draftBody(const QString &actor, std::optional<qint64> id, const Hr
 
 } // namespace
 
-QCoro::Task<HrMemoList> list(QString actor)
+QCoro::Task<Api::Result<HrMemoList>> list(QString actor)
 {
     const Api::QueryItems query{{u"actor"_s, actor}};
     const QString path = u"/hr/memo/list"_s;
@@ -118,54 +123,48 @@ QCoro::Task<HrMemoList> list(QString actor)
     // The memos are read straight from the answer's bytes; an answer that is no object is a failure as for
     // every other read.
     auto read = reply.completed ? readListAnswer<HrMemo>(reply.body, "memos"_L1) : std::nullopt;
-    const Api::AnswerObject whole = read ? Api::AnswerObject{read->answer, false, true, reply.status}
-                                         : Api::answerObject(reply, Api::failureText);
-    const QJsonObject &answer = whole.object;
+    if (!read)
+        co_return Api::fail(Api::unreadable(reply, rule()));
+    const QJsonObject &answer = read->answer;
+    if (!Api::asFlag(answer.value(u"ok")))
+        co_return Api::fail(Api::refusal(answer, reply.status, rule()));
     // A list of another shape fails whole rather than showing a part of the memos.
-    HrMemoList result{hrListRead(ActionResult::of(whole, errorText),
-                                 read ? std::move(read->records) : std::nullopt, errorText)};
-    if (result.failed)
-        co_return result;
-    result.canCreate = Api::asFlag(answer.value(u"canCreate"));
-    result.canSign = Api::asFlag(answer.value(u"canSign"));
-    result.canDelete = Api::asFlag(answer.value(u"canDelete"));
-    co_return result;
+    if (!read->records)
+        co_return Api::fail(Api::unreadable(reply, rule()));
+    co_return HrMemoList{std::move(*read->records), Api::asFlag(answer.value(u"canCreate")),
+                         Api::asFlag(answer.value(u"canSign")), Api::asFlag(answer.value(u"canDelete"))};
 }
 
-QCoro::Task<HrCreated> create(QString actor, HrMemoDraft draft)
+QCoro::Task<Api::Result<qint64>> create(QString actor, HrMemoDraft draft)
 {
     const Api::JsonBody body = draftBody(actor, std::nullopt, draft);
-    const QString path = u"/hr/memo/create"_s;
-    const Api::AnswerObject answer = co_await Api::postObject(path, body, HrApi::kTimeout, failureWords);
-    co_return HrCreated{ActionResult::of(answer, errorText), Api::asInt(answer.object.value(u"id"))};
+    const Api::Result<QJsonObject> answer =
+        co_await Api::postObject(u"/hr/memo/create"_s, body, HrApi::kTimeout, rule());
+    co_return answer.map([](const QJsonObject &created) { return Api::asInt(created.value(u"id")); });
 }
 
-QCoro::Task<ActionResult> update(QString actor, qint64 id, HrMemoDraft draft)
+QCoro::Task<Api::Result<>> update(QString actor, qint64 id, HrMemoDraft draft)
 {
     const Api::JsonBody body = draftBody(actor, id, draft);
-    const QString path = u"/hr/memo/update"_s;
-    co_return co_await Api::postAction(path, body, HrApi::kTimeout, failureWords, errorText);
+    co_return co_await Api::postAction(u"/hr/memo/update"_s, body, HrApi::kTimeout, rule());
 }
 
-QCoro::Task<ActionResult> sign(QString actor, qint64 id)
+QCoro::Task<Api::Result<>> sign(QString actor, qint64 id)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actor}, {u"id"_s, id}};
-    const QString path = u"/hr/memo/sign"_s;
-    co_return co_await Api::postAction(path, body, HrApi::kTimeout, failureWords, errorText);
+    co_return co_await Api::postAction(u"/hr/memo/sign"_s, body, HrApi::kTimeout, rule());
 }
 
-QCoro::Task<ActionResult> reject(QString actor, qint64 id, QString reason)
+QCoro::Task<Api::Result<>> reject(QString actor, qint64 id, QString reason)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actor}, {u"id"_s, id}, {u"reason"_s, reason}};
-    const QString path = u"/hr/memo/reject"_s;
-    co_return co_await Api::postAction(path, body, HrApi::kTimeout, failureWords, errorText);
+    co_return co_await Api::postAction(u"/hr/memo/reject"_s, body, HrApi::kTimeout, rule());
 }
 
-QCoro::Task<ActionResult> remove(QString actor, qint64 id)
+QCoro::Task<Api::Result<>> remove(QString actor, qint64 id)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actor}, {u"id"_s, id}};
-    const QString path = u"/hr/memo/delete"_s;
-    co_return co_await Api::postAction(path, body, HrApi::kTimeout, failureWords, errorText);
+    co_return co_await Api::postAction(u"/hr/memo/delete"_s, body, HrApi::kTimeout, rule());
 }
 
 QString errorText(const QString &code)

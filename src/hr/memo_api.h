@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/net/api_json.h"
-#include "core/records/list_read.h"
 #include "hr/hr_api.h"
 
 #include <QJsonObject>
@@ -55,10 +54,10 @@ struct HrMemo
     QString nameOf(const QString &email) const;
 };
 
-// The list says whether it failed, so that an outage is not shown as "no memos" without rights; a
-// failure's words are the memo sentence for its code.
-struct HrMemoList : ListRead<HrMemo>
+// The memos and what the acting user may do with them.
+struct HrMemoList
 {
+    QList<HrMemo> items;
     bool canCreate = false;
     bool canSign = false;
     bool canDelete = false;
@@ -78,16 +77,17 @@ struct HrMemoDraft
     int payMonth = 0;
 };
 
-// The memo operations under /hr/memo/, over the HR request conventions. None throws: the list reports
-// failures in its result, the actions in their ActionResult, every failure in the memo table's words.
+// The memo operations under /hr/memo/, over the HR request conventions, every failure in the memo table's
+// words.
 namespace MemoApi {
 
-QCoro::Task<HrMemoList> list(QString actor);
-QCoro::Task<HrCreated> create(QString actor, HrMemoDraft draft);
-QCoro::Task<ActionResult> update(QString actor, qint64 id, HrMemoDraft draft);
-QCoro::Task<ActionResult> sign(QString actor, qint64 id);
-QCoro::Task<ActionResult> reject(QString actor, qint64 id, QString reason);
-QCoro::Task<ActionResult> remove(QString actor, qint64 id);
+QCoro::Task<Api::Result<HrMemoList>> list(QString actor);
+// The new memo's id.
+QCoro::Task<Api::Result<qint64>> create(QString actor, HrMemoDraft draft);
+QCoro::Task<Api::Result<>> update(QString actor, qint64 id, HrMemoDraft draft);
+QCoro::Task<Api::Result<>> sign(QString actor, qint64 id);
+QCoro::Task<Api::Result<>> reject(QString actor, qint64 id, QString reason);
+QCoro::Task<Api::Result<>> remove(QString actor, qint64 id);
 
 // The sentence for a refusal code; any code outside the memo table, a failure's own text included, gives
 // the general sentence.

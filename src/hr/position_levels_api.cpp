@@ -1,9 +1,8 @@
 #include "hr/position_levels_api.h"
 
 #include "core/net/api_json.h"
+#include "core/records/record_list.h"
 #include "hr/hr_api.h"
-
-#include <QJsonArray>
 
 #include <algorithm>
 
@@ -12,14 +11,6 @@ using namespace Qt::StringLiterals;
 PositionLevel PositionLevel::fromJson(const QJsonObject &json)
 {
     return PositionLevel{Api::asText(json.value(u"position")), Api::asInt32(json.value(u"level"))};
-}
-
-QList<PositionLevel> positionLevelsOf(const QJsonObject &answer)
-{
-    QList<PositionLevel> out;
-    for (const QJsonValue &value : answer.value(u"positions").toArray())
-        out << PositionLevel::fromJson(value.toObject());
-    return out;
 }
 
 QList<PositionLevel> positionLevelsSorted(QList<PositionLevel> levels)
@@ -50,31 +41,29 @@ QString positionLevelItem(int level)
 namespace HrApi {
 namespace {
 
-HrPositionLevels levelsOf(const Api::AnswerObject &answer)
+// Each position read leniently (a missing or unreadable level is 0); an element that is not an object names
+// no position and is passed over.
+Api::Result<QList<PositionLevel>> levelsOf(const Api::Reply &reply)
 {
-    HrPositionLevels result{ActionResult::of(answer, errorText)};
-    if (result.ok)
-        result.positions = positionLevelsOf(answer.object);
-    return result;
+    return readList<PositionLevel>(reply, u"positions", rule(), OddElements::Skip);
 }
 
 } // namespace
 
-QCoro::Task<HrPositionLevels> positionLevels(QString actorEmail)
+QCoro::Task<Api::Result<QList<PositionLevel>>> positionLevels(QString actorEmail)
 {
     const Api::QueryItems query{{u"actor"_s, actorEmail}};
-    const Api::AnswerObject answer =
-        co_await Api::getObject(u"/hr/positions/levels"_s, query, kTimeout, Api::failureText);
-    co_return levelsOf(answer);
+    const Api::Reply reply = co_await Api::get(Api::withQuery(u"/hr/positions/levels"_s, query), kTimeout);
+    co_return levelsOf(reply);
 }
 
-QCoro::Task<HrPositionLevels> positionLevelSet(QString actorEmail, QString position, int level)
+QCoro::Task<Api::Result<QList<PositionLevel>>> positionLevelSet(QString actorEmail, QString position,
+                                                                int level)
 {
     Api::JsonBody body{{u"actorEmail"_s, actorEmail}};
     body.add(u"position"_s, position).add(u"level"_s, level);
-    const Api::AnswerObject answer =
-        co_await Api::postObject(u"/hr/positions/levels/set"_s, std::move(body), kTimeout, Api::failureText);
-    co_return levelsOf(answer);
+    const Api::Reply reply = co_await Api::post(u"/hr/positions/levels/set"_s, std::move(body), kTimeout);
+    co_return levelsOf(reply);
 }
 
 } // namespace HrApi

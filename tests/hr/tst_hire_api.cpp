@@ -152,7 +152,7 @@ void TestHireApi::errorTexts()
 
 void TestHireApi::bodiesSent_data()
 {
-    using Op = std::function<QCoro::Task<ActionResult>()>;
+    using Op = std::function<QCoro::Task<Api::Result<>>()>;
     QTest::addColumn<Op>("op");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QByteArray>("body");
@@ -197,14 +197,14 @@ void TestHireApi::bodiesSent_data()
 
 void TestHireApi::bodiesSent()
 {
-    using Op = std::function<QCoro::Task<ActionResult>()>;
+    using Op = std::function<QCoro::Task<Api::Result<>>()>;
     QFETCH(Op, op);
     QFETCH(QString, path);
     QFETCH(QByteArray, body);
     env.server.on("POST", path, refusal(u"wrong_stage"_s));
-    const ActionResult answer = await(op());
-    QCOMPARE(answer.code, u"wrong_stage"_s);
-    QVERIFY(!answer.ok);
+    const Api::Result<> answer = await(op());
+    QVERIFY(!answer);
+    QCOMPARE(answer.error().code, u"wrong_stage"_s);
     const auto request = env.server.lastRequest(path);
     QVERIFY(request);
     QCOMPARE(request->body, body);
@@ -215,10 +215,10 @@ void TestHireApi::listReads()
 {
     env.server.on("GET", u"/hr/hire/list"_s,
                   okAnswer({{u"items"_s, QJsonArray{QJsonObject{{u"id"_s, 1}}, QJsonObject{{u"id"_s, 2}}}}}));
-    const HireListResult shown = await(HireApi::list(kActor, true));
-    QVERIFY(!shown.failed);
-    QCOMPARE(shown.items.size(), 2);
-    QCOMPARE(shown.items.at(1).id, 2);
+    const Api::Result<QList<HireRequest>> shown = await(HireApi::list(kActor, true));
+    QVERIFY(shown);
+    QCOMPARE(shown->size(), 2);
+    QCOMPARE(shown->at(1).id, 2);
     using Query = QList<std::pair<QString, QString>>;
     QCOMPARE(env.server.lastRequest(u"/hr/hire/list"_s)->query,
              (Query{{u"actor"_s, kActor}, {u"withDone"_s, u"1"_s}}));
@@ -244,10 +244,9 @@ void TestHireApi::listFails()
     QFETCH(Answer, answer);
     QFETCH(QString, error);
     env.server.on("GET", u"/hr/hire/list"_s, answer);
-    const HireListResult result = await(HireApi::list(kActor, false));
-    QVERIFY(result.failed);
-    QVERIFY(result.items.isEmpty());
-    QCOMPARE(result.error, HireApi::errorText(error));
+    const Api::Result<QList<HireRequest>> result = await(HireApi::list(kActor, false));
+    QVERIFY(!result);
+    QCOMPARE(result.error().words, HireApi::errorText(error));
 }
 
 void TestHireApi::cardReads()
@@ -260,14 +259,13 @@ void TestHireApi::cardReads()
                   {u"canEdit"_s, u"true"_s},
                   {u"seesPay"_s, true},
                   {u"names"_s, QJsonObject{{u"a@q"_s, u"Аня"_s}, {u"n@q"_s, 5}}}}));
-    const HireCardResult card = await(HireApi::card(kActor, 15));
-    QVERIFY(card.ok);
-    QCOMPARE(card.request->fio, u"А"_s);
-    QCOMPARE(card.log.size(), 1);
-    QCOMPARE(card.log.at(0).at, 0);
-    QVERIFY(card.canAct && !card.canEdit && !card.canCancel && card.seesPay);
-    QCOMPARE(card.names.value(u"n@q"_s), u"5"_s);
-    QCOMPARE(card.error, QString());
+    const Api::Result<HireCard> card = await(HireApi::card(kActor, 15));
+    QVERIFY(card);
+    QCOMPARE(card->request.fio, u"А"_s);
+    QCOMPARE(card->log.size(), 1);
+    QCOMPARE(card->log.at(0).at, 0);
+    QVERIFY(card->canAct && !card->canEdit && !card->canCancel && card->seesPay);
+    QCOMPARE(card->names.value(u"n@q"_s), u"5"_s);
     QCOMPARE(env.server.lastRequest(u"/hr/hire/15"_s)->queryValue(u"actor"_s), kActor);
 }
 
@@ -290,11 +288,9 @@ void TestHireApi::cardFails()
     QFETCH(Answer, answer);
     QFETCH(QString, error);
     env.server.on("GET", u"/hr/hire/15"_s, answer);
-    const HireCardResult card = await(HireApi::card(kActor, 15));
-    QVERIFY(!card.ok);
-    QVERIFY(!card.request);
-    QVERIFY(!card.canAct && !card.seesPay);
-    QCOMPARE(card.error, error);
+    const Api::Result<HireCard> card = await(HireApi::card(kActor, 15));
+    QVERIFY(!card);
+    QCOMPARE(card.error().words, HireApi::errorText(error));
 }
 
 QTEST_MAIN(TestHireApi)

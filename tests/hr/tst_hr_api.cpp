@@ -115,10 +115,11 @@ void TestHrApi::outcomes()
     QFETCH(QJsonObject, answer);
     QFETCH(bool, ok);
     QFETCH(QString, code);
-    const Api::AnswerObject read{answer, false, true};
-    const ActionResult result = ActionResult::of(read, HrApi::errorText);
-    QCOMPARE(result.ok, ok);
-    QCOMPARE(result.code, code);
+    env.server.on("POST", u"/hr/employee/restore"_s, Answer::json(answer));
+    const Api::Result<> result = await(HrApi::restore(kActor, 5));
+    QCOMPARE(result.has_value(), ok);
+    if (!ok)
+        QCOMPARE(result.error().code, code);
 }
 
 void TestHrApi::postAnswers_data()
@@ -139,9 +140,10 @@ void TestHrApi::postAnswers()
     QFETCH(Answer, answer);
     QFETCH(QString, shown);
     env.server.on("POST", u"/hr/employee/restore"_s, answer);
-    const ActionResult result = await(HrApi::restore(kActor, 5));
-    QVERIFY(!result.ok);
-    QCOMPARE(result.error, shown);
+    const Api::Result<> result = await(HrApi::restore(kActor, 5));
+    QVERIFY(!result);
+    QVERIFY(result.error().refused());
+    QCOMPARE(result.error().words, shown);
 }
 
 void TestHrApi::postFailures_data()
@@ -159,10 +161,11 @@ void TestHrApi::postFailures()
     QFETCH(Failure, failure);
     QFETCH(QString, message);
     FailingServer failing(env.server, "POST", u"/hr/employee/fire"_s, failure);
-    const ActionResult result = await(HrApi::fire(kActor, 5, u"2026-12-01"_s));
-    QVERIFY(!result.ok);
+    const Api::Result<> result = await(HrApi::fire(kActor, 5, u"2026-12-01"_s));
+    QVERIFY(!result);
+    QVERIFY(!result.error().refused());
     // A local failure is shown in its own words: it is not in the table of codes.
-    QCOMPARE(result.error, message);
+    QCOMPARE(result.error().words, message);
 }
 
 void TestHrApi::employeesReads()
@@ -172,14 +175,13 @@ void TestHrApi::employeesReads()
                                                     QJsonObject{{u"id"_s, 1}, {u"tabNum"_s, 17}}}},
                             {u"canSeePay"_s, true},
                             {u"canEdit"_s, u"true"_s}}));
-    const HrListResult result = await(HrApi::employees(kActor, true));
-    QVERIFY(!result.failed);
-    QCOMPARE(result.items.size(), 2);
-    QCOMPARE(result.items[0].id, 3);
-    QCOMPARE(result.items[1].tabNum, u"17"_s);
-    QVERIFY(result.canSeePay);
-    QVERIFY(!result.canEdit); // only the JSON literal true grants
-    QVERIFY(result.error.isEmpty());
+    const Api::Result<HrStaff> result = await(HrApi::employees(kActor, true));
+    QVERIFY(result);
+    QCOMPARE(result->items.size(), 2);
+    QCOMPARE(result->items[0].id, 3);
+    QCOMPARE(result->items[1].tabNum, u"17"_s);
+    QVERIFY(result->canSeePay);
+    QVERIFY(!result->canEdit); // only the JSON literal true grants
     const auto request = env.server.lastRequest(u"/hr/employees"_s);
     QCOMPARE(request->queryValue(u"actor"_s), kActor);
     QCOMPARE(request->queryValue(u"withFired"_s), u"1"_s);
@@ -211,12 +213,9 @@ void TestHrApi::employeesFails()
     QFETCH(Answer, answer);
     QFETCH(QString, error);
     env.server.on("GET", u"/hr/employees"_s, answer);
-    const HrListResult result = await(HrApi::employees(kActor));
-    QVERIFY(result.failed);
-    QVERIFY(result.items.isEmpty());
-    QVERIFY(!result.canSeePay);
-    QVERIFY(!result.canEdit);
-    QCOMPARE(result.error, HrApi::errorText(error));
+    const Api::Result<HrStaff> result = await(HrApi::employees(kActor));
+    QVERIFY(!result);
+    QCOMPARE(result.error().words, HrApi::errorText(error));
 }
 
 void TestHrApi::employeeCard_data()
@@ -239,11 +238,14 @@ void TestHrApi::employeeCard()
     QFETCH(bool, ok);
     QFETCH(QString, error);
     env.server.on("GET", u"/hr/employee/9"_s, answer);
-    const HrCardResult result = await(HrApi::employee(kActor, 9));
-    QCOMPARE(result.ok, ok);
-    QCOMPARE(result.employee.has_value(), ok);
-    QCOMPARE(result.canEdit, ok);
-    QCOMPARE(result.error, error);
+    const Api::Result<HrCard> result = await(HrApi::employee(kActor, 9));
+    QCOMPARE(result.has_value(), ok);
+    if (ok) {
+        QCOMPARE(result->employee.id, 9);
+        QVERIFY(result->canEdit);
+    } else {
+        QCOMPARE(result.error().words, HrApi::errorText(error));
+    }
     QCOMPARE(env.server.lastRequest(u"/hr/employee/9"_s)->queryValue(u"actor"_s), kActor);
 }
 
@@ -253,22 +255,21 @@ void TestHrApi::deptsFilter()
                   okAnswer({{u"depts"_s, QJsonArray{QJsonObject{{u"name"_s, u"УТО"_s}, {u"people"_s, 3}},
                                                     QJsonObject{{u"name"_s, u"АСУП"_s}, {u"people"_s, 0}},
                                                     QJsonObject{{u"name"_s, u"УМО"_s}}}}}));
-    QCOMPARE(await(HrApi::depts(kActor)).items.size(), 3);
-    const QList<HrDept> withPeople = await(HrApi::depts(kActor, true)).items;
+    QCOMPARE(await(HrApi::depts(kActor))->size(), 3);
+    const QList<HrDept> withPeople = *await(HrApi::depts(kActor, true));
     QCOMPARE(withPeople.size(), 1);
     QCOMPARE(withPeople[0].name, u"УТО"_s);
     QCOMPARE(withPeople[0].people, 3);
 
     // A list that does not read, or a refusal, fails the read: it is never shown as no departments.
     env.server.on("GET", u"/hr/depts"_s, okAnswer({{u"depts"_s, u"УТО"_s}}));
-    const ListRead<HrDept> unreadable = await(HrApi::depts(kActor));
-    QVERIFY(unreadable.failed);
-    QVERIFY(unreadable.items.isEmpty());
-    QCOMPARE(unreadable.error, QString::fromUtf8(Api::kUnreadable));
+    const Api::Result<QList<HrDept>> unreadable = await(HrApi::depts(kActor));
+    QVERIFY(!unreadable);
+    QCOMPARE(unreadable.error().words, QString::fromUtf8(Api::kUnreadable));
     env.server.on("GET", u"/hr/depts"_s, refusal(u"no_permission"_s));
-    const ListRead<HrDept> refused = await(HrApi::depts(kActor, true));
-    QVERIFY(refused.failed);
-    QCOMPARE(refused.error, HrApi::errorText(u"no_permission"_s));
+    const Api::Result<QList<HrDept>> refused = await(HrApi::depts(kActor, true));
+    QVERIFY(!refused);
+    QCOMPARE(refused.error().words, HrApi::errorText(u"no_permission"_s));
 }
 
 void TestHrApi::bodiesSent_data()
@@ -301,11 +302,12 @@ void TestHrApi::bodiesSent()
     QFETCH(QByteArray, body);
     env.server.on("POST", path, okAnswer());
     const Api::JsonBody fields{{u"fio"_s, u"Ф"_s}, {u"dept"_s, u"УТО"_s}};
-    ActionResult answer;
+    const auto added = [](const Api::Result<HrAdded> &result) { return result.map([](const HrAdded &) {}); };
+    Api::Result<> answer;
     if (op == u"add")
-        answer = await(HrApi::add(kActor, fields));
+        answer = added(await(HrApi::add(kActor, fields)));
     else if (op == u"force")
-        answer = await(HrApi::add(kActor, fields, true));
+        answer = added(await(HrApi::add(kActor, fields, true)));
     else if (op == u"update")
         answer = await(HrApi::update(kActor, 12, fields));
     else if (op == u"delete")
@@ -314,7 +316,7 @@ void TestHrApi::bodiesSent()
         answer = await(HrApi::fire(kActor, 12, u"2026-12-01"_s));
     else
         answer = await(HrApi::restore(kActor, 12));
-    QVERIFY(answer.ok);
+    QVERIFY(answer);
     const auto request = env.server.lastRequest(path);
     QCOMPARE(request->body, body);
     QCOMPARE(request->headers.value("content-type"), QByteArray("application/json"));

@@ -1,5 +1,11 @@
+#include "hr/hire_api.h"
 #include "hr/hr_api.h"
+#include "hr/hr_calendar_api.h"
+#include "hr/hr_employee.h"
 #include "hr/hr_tab_api.h"
+#include "hr/hr_vac_api.h"
+#include "hr/memo_api.h"
+#include "hr/position_levels_api.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
 
@@ -17,6 +23,85 @@ namespace {
 
 const auto kActor = u"hr@quilmo.local"_s;
 
+// A read that comes to a list, or to an object holding one: failed, or the records of that list.
+template <typename T, typename Count> ListOutcome outcomeOf(const Api::Result<T> &read, Count count)
+{
+    if (!read)
+        return {true, read.error().answered(), 0};
+    return {false, false, qsizetype(count(*read))};
+}
+
+// Every list read of the staff side: its path, the key of its list, one element of it, and the read.
+struct ListReader
+{
+    QString path;
+    QString key;
+    QJsonValue element;
+    std::function<ListOutcome()> read;
+};
+
+const QMap<QString, ListReader> &listReaders()
+{
+    const QJsonObject someone{{u"id"_s, 1}};
+    static const QMap<QString, ListReader> readers{
+        {u"tab rights"_s,
+         {u"/hr/tab/rights"_s, u"depts"_s, u"Сварочный участок"_s,
+          [] { return listOutcome(await(HrApi::tabRights(kActor, u"m@q.local"_s))); }}},
+        {u"staff"_s,
+         {u"/hr/employees"_s, u"items"_s, someone,
+          [] {
+              return outcomeOf(await(HrApi::employees(kActor)),
+                               [](const HrStaff &s) { return s.items.size(); });
+          }}},
+        {u"departments"_s,
+         {u"/hr/depts"_s, u"depts"_s, QJsonObject{{u"name"_s, u"УТО"_s}},
+          [] { return listOutcome(await(HrApi::depts(kActor))); }}},
+        {u"hiring list"_s,
+         {u"/hr/hire/list"_s, u"items"_s, someone,
+          [] { return listOutcome(await(HireApi::list(kActor, false))); }}},
+        {u"calendar"_s,
+         {u"/hr/calendar"_s, u"months"_s, QJsonObject{{u"month"_s, 1}},
+          [] { return listOutcome(await(HrApi::calendar(kActor, 2026))); }}},
+        {u"position levels"_s,
+         {u"/hr/positions/levels"_s, u"positions"_s, QJsonObject{{u"position"_s, u"Маляр"_s}},
+          [] { return listOutcome(await(HrApi::positionLevels(kActor))); }}},
+        {u"sheet month"_s,
+         {u"/hr/tab/month"_s, u"employees"_s, someone,
+          [] {
+              return outcomeOf(await(TabApi::month(kActor, u"УТО"_s, 2026, 3)),
+                               [](const HrTabMonth &m) { return m.employees.size(); });
+          }}},
+        {u"review"_s,
+         {u"/hr/tab/pending"_s, u"sheets"_s, someone,
+          [] {
+              return outcomeOf(await(TabApi::pending(kActor)),
+                               [](const HrTabPending &p) { return p.items.size(); });
+          }}},
+        {u"pay lines"_s,
+         {u"/hr/tab/pay/4"_s, u"rows"_s, QJsonObject{{u"fio"_s, u"Петров"_s}},
+          [] { return listOutcome(await(TabApi::payLines(kActor, 4))); }}},
+        {u"planned departments"_s,
+         {u"/hr/tab/plan-depts"_s, u"on"_s, u"УТО"_s,
+          [] {
+              return outcomeOf(await(TabApi::planDepts(kActor)),
+                               [](const HrTabPlanDepts &d) { return d.on.size(); });
+          }}},
+        {u"vacation plan"_s,
+         {u"/hr/vac-plan"_s, u"rows"_s, QJsonObject{{u"empId"_s, 1}},
+          [] {
+              return outcomeOf(await(VacApi::load(kActor, 2026)),
+                               [](const VacPlan &p) { return p.items.size(); });
+          }}},
+        {u"memos"_s,
+         {u"/hr/memo/list"_s, u"memos"_s, someone,
+          [] {
+              return outcomeOf(await(MemoApi::list(kActor)),
+                               [](const HrMemoList &l) { return l.items.size(); });
+          }}},
+    };
+    return readers;
+}
+
 } // namespace
 
 class TestHrTabApi : public QObject
@@ -33,8 +118,8 @@ private Q_SLOTS:
     void bodiesSent();
     void postFailure();
     void rights();
-    void rightsBentAnswers_data();
-    void rightsBentAnswers();
+    void bentAnswers_data();
+    void bentAnswers();
 
 private:
     TestEnv env{400ms};
@@ -52,9 +137,9 @@ void TestHrTabApi::monthReads()
              {u"normHours"_s, u"159"_s},
              {u"canSign"_s, true},
              {u"canReject"_s, u"true"_s}}));
-    const HrTabMonth month = await(TabApi::month(kActor, u"Сварка"_s, 2026, 3));
-    QVERIFY(month.ok);
-    QVERIFY(month.error.isEmpty());
+    const Api::Result<HrTabMonth> read = await(TabApi::month(kActor, u"Сварка"_s, 2026, 3));
+    QVERIFY(read);
+    const HrTabMonth &month = *read;
     QCOMPARE(month.sheet.id, 41);
     QVERIFY(month.sheet.wasRejected());
     QCOMPARE(month.employees.size(), 1);
@@ -88,24 +173,20 @@ void TestHrTabApi::monthFails()
     QFETCH(Answer, answer);
     QFETCH(QString, error);
     env.server.on("GET", u"/hr/tab/month"_s, answer);
-    const HrTabMonth month = await(TabApi::month(kActor, u"УТО"_s, 2026, 3));
-    QVERIFY(!month.ok);
-    QCOMPARE(month.error, error);
-    // Never half a sheet.
-    QVERIFY(month.employees.isEmpty());
-    QVERIFY(month.days.isEmpty());
-    QVERIFY(!month.canEdit);
-    QCOMPARE(month.sheet.id, 0);
+    // Never half a sheet: the month or its failure.
+    const Api::Result<HrTabMonth> month = await(TabApi::month(kActor, u"УТО"_s, 2026, 3));
+    QVERIFY(!month);
+    QCOMPARE(month.error().words, HrApi::errorText(error));
 }
 
 void TestHrTabApi::byIdUnchanged()
 {
     const QJsonObject answer{{u"ok"_s, true}, {u"dept"_s, u"УТО"_s}, {u"year"_s, u"2025"_s}, {u"extra"_s, 1}};
     env.server.on("GET", u"/hr/tab/by-id"_s, Answer::json(answer));
-    const HrTabFound found = await(TabApi::byId(kActor, 77));
-    QVERIFY(found.ok);
-    QCOMPARE(found.place.dept, u"УТО"_s);
-    QCOMPARE(found.place.year, 2025);
+    const Api::Result<HrTabPlace> found = await(TabApi::byId(kActor, 77));
+    QVERIFY(found);
+    QCOMPARE(found->dept, u"УТО"_s);
+    QCOMPARE(found->year, 2025);
     const auto request = env.server.lastRequest(u"/hr/tab/by-id"_s);
     QCOMPARE(request->query, (QList<std::pair<QString, QString>>{{u"actor"_s, kActor}, {u"id"_s, u"77"_s}}));
 }
@@ -141,25 +222,26 @@ void TestHrTabApi::bodiesSent()
     QFETCH(QByteArray, body);
     env.server.on("POST", path, okAnswer());
     const QString dept = u"УТО"_s;
-    ActionResult answer;
+    const auto done = [](const auto &result) { return result.has_value(); };
+    bool answer = false;
     if (path.endsWith(u"/day"))
-        answer = await(
-            TabApi::setDay(kActor, dept, HrTabDayEdit{3, u"2026-03-02"_s, 7.5, 2, {}, u"keep"_s, true}));
+        answer = done(await(
+            TabApi::setDay(kActor, dept, HrTabDayEdit{3, u"2026-03-02"_s, 7.5, 2, {}, u"keep"_s, true})));
     else if (path.endsWith(u"/ready"))
-        answer = await(TabApi::ready(kActor, 41));
+        answer = done(await(TabApi::ready(kActor, 41)));
     else if (path.endsWith(u"/sign"))
-        answer = await(TabApi::sign(kActor, 41));
+        answer = done(await(TabApi::sign(kActor, 41)));
     else if (path.endsWith(u"/reject"))
-        answer = await(TabApi::reject(kActor, 41, u"Нет часов"_s));
+        answer = done(await(TabApi::reject(kActor, 41, u"Нет часов"_s)));
     else if (path.endsWith(u"/reopen"))
-        answer = await(TabApi::reopen(kActor, 41, u"Пересчёт"_s));
+        answer = done(await(TabApi::reopen(kActor, 41, u"Пересчёт"_s)));
     else if (path.endsWith(u"/fill"))
-        answer = await(TabApi::planFill(kActor, dept, 2026, 3));
+        answer = done(await(TabApi::planFill(kActor, dept, 2026, 3)));
     else if (path.endsWith(u"/plan/set"))
-        answer = await(TabApi::planSet(kActor, dept, 3, u"2026-03-05"_s, 0, true));
+        answer = done(await(TabApi::planSet(kActor, dept, 3, u"2026-03-05"_s, 0, true)));
     else
-        answer = await(HrApi::tabRightsSet(kActor, u"m@q.local"_s, {u"УТО"_s, u"Сварка"_s}));
-    QVERIFY(answer.ok);
+        answer = done(await(HrApi::tabRightsSet(kActor, u"m@q.local"_s, {u"УТО"_s, u"Сварка"_s})));
+    QVERIFY(answer);
     const auto request = env.server.lastRequest(path);
     QCOMPARE(request->body, body);
     QCOMPARE(request->headers.value("content-type"), QByteArray("application/json"));
@@ -169,18 +251,18 @@ void TestHrTabApi::bodiesSent()
 void TestHrTabApi::postFailure()
 {
     FailingServer failing(env.server, "POST", u"/hr/tab/sign"_s, Failure::HtmlPage);
-    const HrTabStep answer = await(TabApi::sign(kActor, 41));
-    QVERIFY(!answer.ok);
-    QVERIFY(answer.reason == ActionResult::Reason::Unreadable);
-    QCOMPARE(answer.error, QString::fromUtf8(Api::kUnreadable));
+    const Api::Result<HrTabStep> answer = await(TabApi::sign(kActor, 41));
+    QVERIFY(!answer);
+    QVERIFY(answer.error().kind == Api::FailureKind::Unreadable);
+    QCOMPARE(answer.error().words, QString::fromUtf8(Api::kUnreadable));
 }
 
 void TestHrTabApi::rights()
 {
     env.server.on("GET", u"/hr/tab/rights"_s, okAnswer({{u"depts"_s, QJsonArray{u"УТО"_s, 5}}}));
-    const ListRead<QString> read = await(HrApi::tabRights(kActor));
-    QVERIFY(!read.failed);
-    QCOMPARE(read.items, (QStringList{u"УТО"_s, u"5"_s}));
+    const Api::Result<QStringList> read = await(HrApi::tabRights(kActor));
+    QVERIFY(read);
+    QCOMPARE(*read, (QStringList{u"УТО"_s, u"5"_s}));
     QCOMPARE(env.server.lastRequest(u"/hr/tab/rights"_s)->query,
              (QList<std::pair<QString, QString>>{{u"actor"_s, kActor}}));
     await(HrApi::tabRights(kActor, u"m@q.local"_s));
@@ -188,34 +270,39 @@ void TestHrTabApi::rights()
 
     env.server.on("GET", u"/hr/tab/rights"_s,
                   refusal(u"no_permission"_s, {{u"depts"_s, QJsonArray{u"УТО"_s}}}));
-    const ListRead<QString> refused = await(HrApi::tabRights(kActor));
-    QVERIFY(refused.failed);
-    QVERIFY(refused.items.isEmpty());
-    QCOMPARE(refused.error, HrApi::errorText(u"no_permission"_s));
+    const Api::Result<QStringList> refused = await(HrApi::tabRights(kActor));
+    QVERIFY(!refused);
+    QCOMPARE(refused.error().words, HrApi::errorText(u"no_permission"_s));
     env.server.on("GET", u"/hr/tab/rights"_s, Answer::raw("<html/>", "text/html", 500));
-    const ListRead<QString> broken = await(HrApi::tabRights(kActor));
-    QVERIFY(broken.failed);
-    QCOMPARE(broken.error, QString::fromUtf8(Api::kUnreadable));
+    const Api::Result<QStringList> broken = await(HrApi::tabRights(kActor));
+    QVERIFY(!broken);
+    QCOMPARE(broken.error().words, QString::fromUtf8(Api::kUnreadable));
 }
 
-// A person's departments that do not read are a failure: read as none, one tick would overwrite them all.
-void TestHrTabApi::rightsBentAnswers_data()
+// A list that does not read is a failure on every read, never a short list: a person's departments read as
+// none, for one, would have one tick overwrite them all.
+void TestHrTabApi::bentAnswers_data()
 {
+    QTest::addColumn<QString>("reader");
     addBentAnswerColumns();
-    addBentAnswerRows([](const char *name) -> QTestData & { return QTest::newRow(name); }, u"depts"_s,
-                      u"Сварочный участок"_s);
+    for (auto it = listReaders().cbegin(); it != listReaders().cend(); ++it) {
+        const QByteArray name = it.key().toUtf8();
+        addBentAnswerRows(name.constData(), it.key(), it->key, it->element);
+    }
 }
 
-void TestHrTabApi::rightsBentAnswers()
+void TestHrTabApi::bentAnswers()
 {
+    QFETCH(QString, reader);
     QFETCH(Answer, answer);
     QFETCH(bool, fails);
     QFETCH(bool, answered);
-    env.server.on("GET", u"/hr/tab/rights"_s, answer);
-    const ListOutcome read = listOutcome(await(HrApi::tabRights(kActor, u"m@q.local"_s)));
-    QCOMPARE(read.failed, fails);
-    QCOMPARE(read.answered, answered);
-    QCOMPARE(read.count, 0);
+    const ListReader &read = listReaders()[reader];
+    env.server.on("GET", read.path, answer);
+    const ListOutcome outcome = read.read();
+    QCOMPARE(outcome.failed, fails);
+    QCOMPARE(outcome.answered, answered);
+    QCOMPARE(outcome.count, 0);
 }
 
 QTEST_GUILESS_MAIN(TestHrTabApi)

@@ -79,7 +79,7 @@ private:
         navigator.push(screen);
         navigator.resize(1300, 800);
         navigator.show();
-        [&] { QTRY_VERIFY(!screen->isLoading() && screen->data().ok); }();
+        [&] { QTRY_VERIFY(!screen->isLoading() && screen->hasMonth()); }();
         // The day under test: the 10th of the sheet's month.
         for (int d = screen->day(); d > 10; --d)
             dayView(screen)->findChild<QToolButton *>(u"prevDay"_s)->click();

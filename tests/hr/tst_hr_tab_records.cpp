@@ -16,10 +16,10 @@ QJsonObject person(qint64 id, const QString &schedule, const QString &payMode = 
         {u"id"_s, id}, {u"fio"_s, u"Сотрудник"_s}, {u"schedule"_s, schedule}, {u"payMode"_s, payMode}};
 }
 
-HrTabMonth read(QJsonObject answer)
+std::optional<HrTabMonth> read(QJsonObject answer)
 {
     answer.insert(u"ok"_s, true);
-    return HrTabMonth::fromAnswer(answer).value_or(HrTabMonth::failed(u"unreadable"_s));
+    return HrTabMonth::fromAnswer(answer);
 }
 
 // The cells of a month in a fixed order, so that two readings compare on all of them.
@@ -139,15 +139,16 @@ void TestHrTabRecords::sums()
     QFETCH(QJsonArray, days);
     QFETCH(double, day);
     QFETCH(double, night);
-    const HrTabMonth month = read({{u"days"_s, days}});
-    QVERIFY(month.ok);
+    const std::optional<HrTabMonth> answer = read({{u"days"_s, days}});
+    QVERIFY(answer);
+    const HrTabMonth &month = *answer;
     QCOMPARE(month.hoursOf(7), day);
     QCOMPARE(month.nightHoursOf(7), night);
 }
 
 void TestHrTabRecords::duplicatesLaterWins()
 {
-    const HrTabMonth month = read(
+    const HrTabMonth month = *read(
         {{u"days"_s, QJsonArray{QJsonObject{{u"empId"_s, 1}, {u"ymd"_s, u"2026-03-02"_s}, {u"hours"_s, 4}},
                                 QJsonObject{{u"empId"_s, 1}, {u"ymd"_s, u"2026-03-02"_s}, {u"hours"_s, 9}}}},
          {u"plan"_s,
@@ -202,10 +203,10 @@ void TestHrTabRecords::norms()
     QFETCH(QList<double>, normOf);
     QFETCH(QStringList, missingNorms);
     QFETCH(int, missingPlan);
-    const HrTabMonth month = read({{u"employees"_s, employees},
-                                   {u"planRequired"_s, planRequired},
-                                   {u"normHours"_s, normHours},
-                                   {u"planNorm"_s, planNorm}});
+    const HrTabMonth month = *read({{u"employees"_s, employees},
+                                    {u"planRequired"_s, planRequired},
+                                    {u"normHours"_s, normHours},
+                                    {u"planNorm"_s, planNorm}});
     QCOMPARE(month.employees.size(), normOf.size());
     for (int i = 0; i < normOf.size(); ++i)
         QCOMPARE(month.normOf(month.employees[i]), normOf[i]);
@@ -241,8 +242,9 @@ void TestHrTabRecords::sheetDefaultsAndStages()
     QJsonObject answer;
     if (!sheet.isUndefined())
         answer.insert(u"sheet"_s, sheet);
-    const HrTabMonth month = read(answer);
-    QVERIFY(month.ok);
+    const std::optional<HrTabMonth> readMonth = read(answer);
+    QVERIFY(readMonth);
+    const HrTabMonth &month = *readMonth;
     QCOMPARE(month.sheet.stageName(), stage);
     QCOMPARE(month.sheet.step(), step);
     QCOMPARE(month.sheet.isDraft(), draft);
@@ -252,14 +254,15 @@ void TestHrTabRecords::sheetDefaultsAndStages()
 
 void TestHrTabRecords::oddMaps()
 {
-    const HrTabMonth month =
+    const std::optional<HrTabMonth> answer =
         read({{u"skud"_s, QJsonObject{{u"abc"_s, QJsonObject{{u"2026-03-02"_s, QJsonObject{{u"day"_s, 8}}}}},
                                       {u"5"_s, QJsonValue()},
                                       {u"6"_s, QJsonObject{{u"2026-03-03"_s, QJsonValue()}}}}},
               {u"planNorm"_s, QJsonObject{{u"x"_s, 10}, {u"4"_s, u"7,5"_s}}},
               {u"planMissing"_s, QJsonArray{u"Иванов"_s, 12}},
               {u"leaveOpen"_s, QJsonValue()}});
-    QVERIFY(month.ok);
+    QVERIFY(answer);
+    const HrTabMonth &month = *answer;
     QCOMPARE(month.skud.value(0).value(u"2026-03-02"_s).day, 8.0);
     QVERIFY(month.skud.contains(5));
     QVERIFY(month.skud.value(5).isEmpty());

@@ -50,9 +50,9 @@ void TestHrTabReviewApi::pendingReads()
                                         {u"waitDepts"_s, QJsonArray{u"УТО"_s, 7}}},
                             QJsonObject{{u"id"_s, 42}, {u"canSign"_s, u"true"_s}}};
     env.server.on("GET", u"/hr/tab/pending"_s, okAnswer({{u"viewOnly"_s, true}, {u"sheets"_s, sheets}}));
-    const HrTabPending pending = await(TabApi::pending(kActor));
-    QVERIFY(!pending.failed);
-    QVERIFY(!pending.closed);
+    const Api::Result<HrTabPending> read = await(TabApi::pending(kActor));
+    QVERIFY(read);
+    const HrTabPending &pending = *read;
     QVERIFY(pending.viewOnly);
     QCOMPARE(pending.items.size(), 2);
     const HrTabPendingRow &first = pending.items.at(0);
@@ -72,10 +72,10 @@ void TestHrTabReviewApi::pendingReads()
              (QList<std::pair<QString, QString>>{{u"actor"_s, kActor}}));
 
     env.server.on("GET", u"/hr/tab/pending"_s, okAnswer());
-    const HrTabPending empty = await(TabApi::pending(kActor));
-    QVERIFY(!empty.failed);
-    QVERIFY(!empty.viewOnly);
-    QVERIFY(empty.items.isEmpty());
+    const Api::Result<HrTabPending> empty = await(TabApi::pending(kActor));
+    QVERIFY(empty);
+    QVERIFY(!empty->viewOnly);
+    QVERIFY(empty->items.isEmpty());
 }
 
 void TestHrTabReviewApi::pendingFails_data()
@@ -101,11 +101,10 @@ void TestHrTabReviewApi::pendingFails()
     QFETCH(Answer, answer);
     QFETCH(bool, closed);
     env.server.on("GET", u"/hr/tab/pending"_s, answer);
-    const HrTabPending pending = await(TabApi::pending(kActor));
-    QVERIFY(pending.failed);
-    QCOMPARE(pending.closed, closed);
-    QVERIFY(!pending.viewOnly);
-    QVERIFY(pending.items.isEmpty());
+    const Api::Result<HrTabPending> pending = await(TabApi::pending(kActor));
+    QVERIFY(!pending);
+    // The section closed to the user is told by the refusal's code.
+    QCOMPARE(pending.error().code == u"no_permission", closed);
 }
 
 void TestHrTabReviewApi::payLinesRead()
@@ -128,10 +127,10 @@ void TestHrTabReviewApi::payLinesRead()
                            {u"carryIn"_s, -1200.25}};
     const QJsonObject answer{{u"ok"_s, true}, {u"rows"_s, QJsonArray{line}}, {u"extra"_s, 1}};
     env.server.on("GET", u"/hr/tab/pay/77"_s, Answer::json(answer));
-    const ListRead<HrTabPayLine> lines = await(TabApi::payLines(kActor, 77));
-    QVERIFY(!lines.failed);
-    QCOMPARE(lines.items.size(), 1);
-    QCOMPARE(lines.items.first().fio, HrTabPayLine::fromJson(line).fio);
+    const Api::Result<QList<HrTabPayLine>> lines = await(TabApi::payLines(kActor, 77));
+    QVERIFY(lines);
+    QCOMPARE(lines->size(), 1);
+    QCOMPARE(lines->first().fio, HrTabPayLine::fromJson(line).fio);
     QCOMPARE(env.server.lastRequest(u"/hr/tab/pay/77"_s)->query,
              (QList<std::pair<QString, QString>>{{u"actor"_s, kActor}}));
 
@@ -153,9 +152,8 @@ void TestHrTabReviewApi::payLinesRead()
     QCOMPARE(read.carryIn, -1200.25);
 
     FailingServer failing(env.server, "GET", u"/hr/tab/pay/77"_s, Failure::HtmlPage);
-    const ListRead<HrTabPayLine> failed = await(TabApi::payLines(kActor, 77));
-    QVERIFY(failed.failed);
-    QVERIFY(failed.items.isEmpty());
+    const Api::Result<QList<HrTabPayLine>> failed = await(TabApi::payLines(kActor, 77));
+    QVERIFY(!failed);
 }
 
 void TestHrTabReviewApi::payLineHourly_data()
@@ -178,16 +176,17 @@ void TestHrTabReviewApi::payLineHourly()
 void TestHrTabReviewApi::bodiesSent()
 {
     env.server.on("POST", u"/hr/tab/sign-all"_s, okAnswer({{u"count"_s, 3}}));
-    const HrTabCount signedAll = await(TabApi::signAll(kActor, 2026, 11, u"prod"_s));
-    QCOMPARE(signedAll.count, 3);
+    const Api::Result<HrTabCount> signedAll = await(TabApi::signAll(kActor, 2026, 11, u"prod"_s));
+    QVERIFY(signedAll);
+    QCOMPARE(signedAll->count, 3);
     QCOMPARE(env.server.lastRequest(u"/hr/tab/sign-all"_s)->body,
              QByteArray(R"({"actorEmail":"hr@quilmo.local","year":2026,"month":11,"stage":"prod"})"));
 
     env.server.on("POST", u"/hr/card-pay/load"_s, okAnswer({{u"count"_s, 2}, {u"sheets"_s, 5}}));
     const QList<CardPayRow> rows{{u"ИВАНОВ  Иван"_s, 1234.56, 3, u"Иванов Иван"_s},
                                  {u"Пётр Петров"_s, -10, 9, u"Петров Пётр"_s}};
-    const HrTabCount loaded = await(TabApi::cardPayLoad(kActor, 2026, 11, u"bank.xlsx"_s, rows));
-    QVERIFY(loaded.ok);
+    const Api::Result<HrTabCount> loaded = await(TabApi::cardPayLoad(kActor, 2026, 11, u"bank.xlsx"_s, rows));
+    QVERIFY(loaded);
     // The staff record's name goes out, not the sheet's spelling; lines keep their sheet order.
     QCOMPARE(env.server.lastRequest(u"/hr/card-pay/load"_s)->body,
              QByteArray(R"({"actorEmail":"hr@quilmo.local","year":2026,"month":11,"fileName":"bank.xlsx",)"
@@ -195,11 +194,12 @@ void TestHrTabReviewApi::bodiesSent()
                         R"({"empId":9,"fio":"Петров Пётр","amount":-10}]})"));
 
     FailingServer failing(env.server, "POST", u"/hr/card-pay/load"_s, Failure::Silent);
-    const HrTabCount failed = await(TabApi::cardPayLoad(kActor, 2026, 11, u"bank.xlsx"_s, rows));
-    QVERIFY(!failed.ok);
+    const Api::Result<HrTabCount> failed = await(TabApi::cardPayLoad(kActor, 2026, 11, u"bank.xlsx"_s, rows));
+    QVERIFY(!failed);
     // No answer came: no code, and the failure's own words to show.
-    QVERIFY(failed.reason == ActionResult::Reason::NoConnection);
-    QVERIFY(!failed.error.isEmpty());
+    QVERIFY(!failed.error().answered());
+    QVERIFY(failed.error().code.isEmpty());
+    QVERIFY(!failed.error().words.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestHrTabReviewApi)

@@ -133,9 +133,9 @@ void TestHrVacApi::rowEditable()
     if (!row.isUndefined())
         json.insert(u"canEdit"_s, row);
     const auto read = VacPlan::fromJson(QJsonObject{{u"canEdit"_s, plan}, {u"rows"_s, QJsonArray{json}}});
-    QVERIFY(!read.failed);
-    QCOMPARE(read.canEdit, plan);
-    QTEST(read.items.at(0).canEdit, "editable");
+    QVERIFY(read);
+    QCOMPARE(read->canEdit, plan);
+    QTEST(read->items.at(0).canEdit, "editable");
 }
 
 void TestHrVacApi::figures_data()
@@ -194,22 +194,22 @@ void TestHrVacApi::loadReads()
         "GET", u"/hr/vac-plan"_s,
         okAnswer({{u"year"_s, u"2026"_s}, {u"canEdit"_s, true}, {u"rows"_s, QJsonArray{fullRow(), second}}}));
     const auto plan = await(VacApi::load(kActor, 2026));
-    QVERIFY(!plan.failed);
-    QVERIFY(plan.canEdit);
-    QCOMPARE(plan.items.size(), 2);
-    QCOMPARE(plan.items.at(0).empId, 41);
-    QVERIFY(plan.items.at(0).canEdit);
-    QCOMPARE(plan.items.at(1).fio, u"Петров"_s);
-    QVERIFY(!plan.items.at(1).canEdit);
+    QVERIFY(plan);
+    QVERIFY(plan->canEdit);
+    QCOMPARE(plan->items.size(), 2);
+    QCOMPARE(plan->items.at(0).empId, 41);
+    QVERIFY(plan->items.at(0).canEdit);
+    QCOMPARE(plan->items.at(1).fio, u"Петров"_s);
+    QVERIFY(!plan->items.at(1).canEdit);
     const auto request = env.server.lastRequest(u"/hr/vac-plan"_s);
     QVERIFY(request);
     QCOMPARE(request->query, (Query{{u"actor"_s, kActor}, {u"year"_s, u"2026"_s}}));
 
     env.server.on("GET", u"/hr/vac-plan"_s, okAnswer({{u"rows"_s, QJsonValue::Null}}));
     const auto empty = await(VacApi::load(kActor, 2027));
-    QVERIFY(!empty.failed);
-    QVERIFY(!empty.canEdit);
-    QVERIFY(empty.items.isEmpty());
+    QVERIFY(empty);
+    QVERIFY(!empty->canEdit);
+    QVERIFY(empty->items.isEmpty());
 }
 
 void TestHrVacApi::loadGivesNothing_data()
@@ -235,10 +235,9 @@ void TestHrVacApi::loadGivesNothing()
 {
     QFETCH(Answer, answer);
     env.server.on("GET", u"/hr/vac-plan"_s, answer);
-    const VacPlan plan = await(VacApi::load(kActor, 2026));
-    QVERIFY(plan.failed);
-    QVERIFY(plan.answered);
-    QVERIFY(plan.items.isEmpty());
+    const Api::Result<VacPlan> plan = await(VacApi::load(kActor, 2026));
+    QVERIFY(!plan);
+    QVERIFY(plan.error().answered());
 }
 
 void TestHrVacApi::loadFailures_data()
@@ -252,9 +251,9 @@ void TestHrVacApi::loadFailures()
 {
     QFETCH(Failure, failure);
     const FailingServer failing(env.server, "GET", u"/hr/vac-plan"_s, failure);
-    const VacPlan plan = await(VacApi::load(kActor, 2026));
-    QVERIFY(plan.failed);
-    QCOMPARE(plan.answered, failure == Failure::HtmlPage || failure == Failure::JsonArray);
+    const Api::Result<VacPlan> plan = await(VacApi::load(kActor, 2026));
+    QVERIFY(!plan);
+    QCOMPARE(plan.error().answered(), failure == Failure::HtmlPage || failure == Failure::JsonArray);
     QVERIFY(!await(VacApi::leftOn(kActor, 1, u"2026-07-01"_s)));
 }
 
@@ -278,7 +277,8 @@ void TestHrVacApi::leftOn()
     QFETCH(Answer, answer);
     const QString path = u"/hr/vac-plan/left-on"_s;
     env.server.on("GET", path, answer);
-    QTEST(await(VacApi::leftOn(kActor, 41, u"2026-07-01"_s)), "left");
+    const Api::Result<double> read = await(VacApi::leftOn(kActor, 41, u"2026-07-01"_s));
+    QTEST(read ? std::optional(*read) : std::nullopt, "left");
     const auto request = env.server.lastRequest(path);
     QVERIFY(request);
     QCOMPARE(request->query,
@@ -287,7 +287,7 @@ void TestHrVacApi::leftOn()
 
 void TestHrVacApi::bodiesSent_data()
 {
-    using Op = std::function<QCoro::Task<ActionResult>()>;
+    using Op = std::function<QCoro::Task<Api::Result<>>()>;
     QTest::addColumn<Op>("op");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QByteArray>("body");
@@ -308,14 +308,14 @@ void TestHrVacApi::bodiesSent_data()
 
 void TestHrVacApi::bodiesSent()
 {
-    using Op = std::function<QCoro::Task<ActionResult>()>;
+    using Op = std::function<QCoro::Task<Api::Result<>>()>;
     QFETCH(Op, op);
     QFETCH(QString, path);
     QFETCH(QByteArray, body);
     env.server.on("POST", path, refusal(u"overlap"_s));
-    const ActionResult answer = await(op());
-    QVERIFY(!answer.ok);
-    QCOMPARE(answer.code, u"overlap"_s);
+    const Api::Result<> answer = await(op());
+    QVERIFY(!answer);
+    QCOMPARE(answer.error().code, u"overlap"_s);
     const auto request = env.server.lastRequest(path);
     QVERIFY(request);
     QCOMPARE(request->body, body);
@@ -335,20 +335,20 @@ void TestHrVacApi::postAnswers()
     QFETCH(Failure, failure);
     {
         const FailingServer failing(env.server, "POST", u"/hr/vac-plan/del"_s, failure);
-        const ActionResult answer = await(VacApi::del(kActor, 3));
-        QVERIFY(!answer.ok);
-        QVERIFY(answer.reason != ActionResult::Reason::Refused);
-        QVERIFY(answer.code.isEmpty());
+        const Api::Result<> answer = await(VacApi::del(kActor, 3));
+        QVERIFY(!answer);
+        QVERIFY(!answer.error().refused());
+        QVERIFY(answer.error().code.isEmpty());
         // The failure's own words reach the user: they are no code of the table.
-        QVERIFY(!answer.error.isEmpty());
-        QCOMPARE(VacApi::errorText(answer.error), answer.error);
+        QVERIFY(!answer.error().words.isEmpty());
+        QCOMPARE(VacApi::errorText(answer.error().words), answer.error().words);
     }
     // Any status with a JSON object is read as the answer.
     const QJsonObject refused{{u"ok"_s, false}, {u"error"_s, u"no_plan"_s}, {u"extra"_s, 1}};
     env.server.on("POST", u"/hr/vac-plan/del"_s, Answer::json(refused, 500));
-    const ActionResult read = await(VacApi::del(kActor, 3));
-    QVERIFY(!read.ok);
-    QCOMPARE(read.code, u"no_plan"_s);
+    const Api::Result<> read = await(VacApi::del(kActor, 3));
+    QVERIFY(!read);
+    QCOMPARE(read.error().code, u"no_plan"_s);
 }
 
 void TestHrVacApi::errorTexts_data()

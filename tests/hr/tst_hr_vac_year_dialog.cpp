@@ -55,14 +55,14 @@ namespace {
 const auto kActor = u"master@quilmo.local"_s;
 const auto kPast = u"Прошедшие даты недоступны: отпуск планируется начиная с сегодняшнего дня."_s;
 
-QCoro::Task<QString> neverAdd(VacRow, QString, QString, QString)
+QCoro::Task<Api::Result<>> neverAdd(VacRow, QString, QString, QString)
 {
-    co_return u"не вызывается"_s;
+    co_return Api::fail({.words = u"не вызывается"_s});
 }
 
-QCoro::Task<QString> neverDel(VacRow, VacSeg)
+QCoro::Task<Api::Result<>> neverDel(VacRow, VacSeg)
 {
-    co_return u"не вызывается"_s;
+    co_return Api::fail({.words = u"не вызывается"_s});
 }
 
 // A dialog of the plan year 2027 whose today is 10 June 2027; Сидоров has 1–14 July and 1–5 March planned.

@@ -191,7 +191,7 @@ void TestMemoApi::errorTexts()
 
 void TestMemoApi::bodiesSent_data()
 {
-    using Op = std::function<QCoro::Task<ActionResult>()>;
+    using Op = std::function<QCoro::Task<Api::Result<>>()>;
     QTest::addColumn<Op>("op");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QByteArray>("body");
@@ -199,7 +199,9 @@ void TestMemoApi::bodiesSent_data()
     const HrMemoDraft premium{u"premium"_s, 12, u"за план"_s, u"1 500,50"_s, QString(), QString(), 2026, 3};
     const HrMemoDraft rate{u"rate_up"_s, 5, u""_s, u""_s, u"350"_s, u"2026-04-01"_s, 2026, 4};
     QTest::newRow("create a premium as typed")
-        << Op([a, premium]() -> QCoro::Task<ActionResult> { co_return co_await MemoApi::create(a, premium); })
+        << Op([a, premium]() -> QCoro::Task<Api::Result<>> {
+               co_return (co_await MemoApi::create(a, premium)).map([](qint64) {});
+           })
         << u"/hr/memo/create"_s
         << QByteArray(R"({"actorEmail":"hr@quilmo.local","kind":"premium","empId":12,"reason":"за план",)"
                       R"("amount":"1 500,50","newRate":"","fromDate":"","payYear":2026,"payMonth":3})");
@@ -217,14 +219,14 @@ void TestMemoApi::bodiesSent_data()
 
 void TestMemoApi::bodiesSent()
 {
-    using Op = std::function<QCoro::Task<ActionResult>()>;
+    using Op = std::function<QCoro::Task<Api::Result<>>()>;
     QFETCH(Op, op);
     QFETCH(QString, path);
     QFETCH(QByteArray, body);
     env.server.on("POST", path, refusal(u"not_author"_s));
-    const ActionResult answer = await(op());
-    QVERIFY(!answer.ok);
-    QCOMPARE(answer.code, u"not_author"_s);
+    const Api::Result<> answer = await(op());
+    QVERIFY(!answer);
+    QCOMPARE(answer.error().code, u"not_author"_s);
     const auto request = env.server.lastRequest(path);
     QVERIFY(request);
     QCOMPARE(request->body, body);
@@ -238,18 +240,17 @@ void TestMemoApi::listReads()
                             {u"canCreate"_s, true},
                             {u"canSign"_s, u"true"_s},
                             {u"canDelete"_s, 1}}));
-    const HrMemoList shown = await(MemoApi::list(kActor));
-    QVERIFY(!shown.failed);
-    QCOMPARE(shown.error, QString());
-    QCOMPARE(shown.items.size(), 2);
-    QCOMPARE(shown.items.at(0).id, 2);
-    QVERIFY(shown.canCreate && !shown.canSign && !shown.canDelete);
+    const Api::Result<HrMemoList> shown = await(MemoApi::list(kActor));
+    QVERIFY(shown);
+    QCOMPARE(shown->items.size(), 2);
+    QCOMPARE(shown->items.at(0).id, 2);
+    QVERIFY(shown->canCreate && !shown->canSign && !shown->canDelete);
     using Query = QList<std::pair<QString, QString>>;
     QCOMPARE(env.server.lastRequest(u"/hr/memo/list"_s)->query, (Query{{u"actor"_s, kActor}}));
 
     env.server.on("GET", u"/hr/memo/list"_s, okAnswer({}));
-    const HrMemoList empty = await(MemoApi::list(kActor));
-    QVERIFY(!empty.failed && empty.items.isEmpty());
+    const Api::Result<HrMemoList> empty = await(MemoApi::list(kActor));
+    QVERIFY(empty && empty->items.isEmpty());
 }
 
 void TestMemoApi::listFails_data()
@@ -275,11 +276,9 @@ void TestMemoApi::listFails()
     QFETCH(Answer, answer);
     QFETCH(QString, error);
     env.server.on("GET", u"/hr/memo/list"_s, answer);
-    const HrMemoList result = await(MemoApi::list(kActor));
-    QVERIFY(result.failed);
-    QVERIFY(result.items.isEmpty());
-    QVERIFY(!result.canCreate && !result.canSign && !result.canDelete);
-    QCOMPARE(result.error, MemoApi::errorText(error));
+    const Api::Result<HrMemoList> result = await(MemoApi::list(kActor));
+    QVERIFY(!result);
+    QCOMPARE(result.error().words, MemoApi::errorText(error));
 }
 
 QTEST_MAIN(TestMemoApi)

@@ -17,9 +17,9 @@ const auto kHr = u"hr@quilmo.local"_s;
 const auto kDirector = u"director@quilmo.local"_s;
 const auto kAdmin = u"admin@quilmo.local"_s;
 
-QString errorOf(const ActionResult &answer)
+template <typename T> QString errorOf(const Api::Result<T> &answer)
 {
-    return answer.ok ? QString() : answer.code;
+    return answer ? QString() : answer.error().code;
 }
 
 } // namespace
@@ -37,28 +37,28 @@ private Q_SLOTS:
     void levelsFollow();
 
 private:
-    qint64 someone() { return await(HrApi::employees(kHr)).items.value(3).id; }
+    qint64 someone() { return await(HrApi::employees(kHr))->items.value(3).id; }
 
     TestEnv env;
 };
 
 void TestDemoHrMemo::rightsAndSeed()
 {
-    const HrMemoList hr = await(MemoApi::list(kHr));
-    QVERIFY(!hr.failed);
-    QVERIFY(hr.canCreate && !hr.canSign && !hr.canDelete);
+    const Api::Result<HrMemoList> hr = await(MemoApi::list(kHr));
+    QVERIFY(hr);
+    QVERIFY(hr->canCreate && !hr->canSign && !hr->canDelete);
     QStringList statuses;
-    for (const HrMemo &m : hr.items)
+    for (const HrMemo &m : hr->items)
         statuses << m.kind + u'/' + m.status;
     for (const auto &wanted :
          {u"premium/approval", u"rate_up/done", u"premium/returned", u"deduction/returned"})
         QVERIFY2(statuses.contains(wanted), qPrintable(statuses.join(u", ")));
-    const HrMemoList director = await(MemoApi::list(kDirector));
-    QVERIFY(!director.canCreate && director.canSign && !director.canDelete);
-    QVERIFY(await(MemoApi::list(kAdmin)).canDelete);
-    const HrMemoList closed = await(MemoApi::list(u"buyer@quilmo.local"_s));
-    QVERIFY(closed.failed);
-    QCOMPARE(closed.error, MemoApi::errorText(u"no_permission"_s));
+    const Api::Result<HrMemoList> director = await(MemoApi::list(kDirector));
+    QVERIFY(director && !director->canCreate && director->canSign && !director->canDelete);
+    QVERIFY(await(MemoApi::list(kAdmin))->canDelete);
+    const Api::Result<HrMemoList> closed = await(MemoApi::list(u"buyer@quilmo.local"_s));
+    QVERIFY(!closed);
+    QCOMPARE(closed.error().words, MemoApi::errorText(u"no_permission"_s));
 }
 
 void TestDemoHrMemo::refusals_data()
@@ -101,9 +101,9 @@ void TestDemoHrMemo::route()
                             .fromDate = u"2026-03-01"_s,
                             .payYear = 2026,
                             .payMonth = 3};
-    const HrCreated made = await(MemoApi::create(kHr, draft));
-    QVERIFY(made.ok);
-    const qint64 id = made.id;
+    const Api::Result<qint64> made = await(MemoApi::create(kHr, draft));
+    QVERIFY(made);
+    const qint64 id = *made;
     QCOMPARE(errorOf(await(MemoApi::update(kHr, id, draft))), u"not_returned"_s);
     QCOMPARE(errorOf(await(MemoApi::reject(kDirector, id, u"no"_s))), u"need_reason"_s);
     QCOMPARE(errorOf(await(MemoApi::reject(kDirector, id, u"нет акта"_s))), QString());
@@ -113,7 +113,7 @@ void TestDemoHrMemo::route()
     for (int step = 0; step < 3; ++step)
         QCOMPARE(errorOf(await(MemoApi::sign(kDirector, id))), QString());
     QCOMPARE(errorOf(await(MemoApi::sign(kDirector, id))), u"already_signed"_s);
-    const auto memos = await(MemoApi::list(kHr)).items;
+    const auto memos = await(MemoApi::list(kHr))->items;
     const auto done =
         std::find_if(memos.cbegin(), memos.cend(), [id](const HrMemo &m) { return m.id == id; });
     QVERIFY(done != memos.cend());
@@ -128,7 +128,7 @@ void TestDemoHrMemo::route()
 void TestDemoHrMemo::levelsFollow()
 {
     const auto levelOf = [](const QString &position) {
-        for (const HrEmployee &e : await(HrApi::employees(kAdmin)).items) {
+        for (const HrEmployee &e : await(HrApi::employees(kAdmin))->items) {
             if (e.position == position)
                 return e.positionLevel;
         }
@@ -136,11 +136,11 @@ void TestDemoHrMemo::levelsFollow()
     };
     QCOMPARE(levelOf(u"Маляр"_s), 0);
     QCOMPARE(errorOf(await(HrApi::positionLevelSet(kHr, u"Маляр"_s, 3))), u"no_permission"_s);
-    const HrPositionLevels set = await(HrApi::positionLevelSet(u"office@quilmo.local"_s, u"Маляр"_s, 3));
-    QVERIFY(set.ok);
-    QCOMPARE(positionLevelsSorted(set.positions).at(4).position, u"Маляр"_s);
+    const auto set = await(HrApi::positionLevelSet(u"office@quilmo.local"_s, u"Маляр"_s, 3));
+    QVERIFY(set);
+    QCOMPARE(positionLevelsSorted(*set).at(4).position, u"Маляр"_s);
     QCOMPARE(levelOf(u"Маляр"_s), 3);
-    QCOMPARE(await(HrApi::positionLevels(kAdmin)).positions.size(), 15);
+    QCOMPARE(await(HrApi::positionLevels(kAdmin))->size(), 15);
 }
 
 QTEST_GUILESS_MAIN(TestDemoHrMemo)

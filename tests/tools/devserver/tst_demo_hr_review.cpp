@@ -20,6 +20,12 @@ namespace {
 const auto kHr = u"hr@quilmo.local"_s;
 const auto kDirector = u"director@quilmo.local"_s;
 
+// The refusal's code, "" when the request went through.
+template <typename T> QString errorOf(const Api::Result<T> &answer)
+{
+    return answer ? QString() : answer.error().code;
+}
+
 } // namespace
 
 // The review demo as the client sees it: who may look, the pay, signing a month, the bank's workbook and the
@@ -41,12 +47,12 @@ private:
 
 void TestDemoHrReview::pendingByRights()
 {
-    const HrTabPending hr = await(TabApi::pending(kHr));
-    QVERIFY(!hr.failed);
-    QVERIFY(!hr.viewOnly);
+    const Api::Result<HrTabPending> hr = await(TabApi::pending(kHr));
+    QVERIFY(hr);
+    QVERIFY(!hr->viewOnly);
     const QDate last = QDate::currentDate().addMonths(-1);
     int lastMonth = 0;
-    for (const HrTabPendingRow &row : hr.items) {
+    for (const HrTabPendingRow &row : hr->items) {
         if (row.sheet.year == last.year() && row.sheet.month == last.month()) {
             ++lastMonth;
             QVERIFY(row.waitDepts.isEmpty());
@@ -56,27 +62,29 @@ void TestDemoHrReview::pendingByRights()
         QCOMPARE(row.canSign, row.sheet.status == u"check");
     }
     QVERIFY(lastMonth >= 5);
-    QVERIFY(await(TabApi::pending(u"buyer@quilmo.local"_s)).closed);
-    const HrTabPendingRow &first = hr.items.first();
-    const ListRead<HrTabPayLine> pay = await(TabApi::payLines(kHr, first.sheet.id));
-    QCOMPARE(pay.items.size(), first.payCount);
+    QCOMPARE(await(TabApi::pending(u"buyer@quilmo.local"_s)).error().code, u"no_permission"_s);
+    const HrTabPendingRow &first = hr->items.first();
+    const Api::Result<QList<HrTabPayLine>> pay = await(TabApi::payLines(kHr, first.sheet.id));
+    QVERIFY(pay);
+    QCOMPARE(pay->size(), first.payCount);
 }
 
 void TestDemoHrReview::bankWorkbookLoads()
 {
     QFile file(Demo::writeBankPayout(env.server.port()));
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const HrListResult staff = await(HrApi::employees(kHr, true));
-    const CardPayParse parse = parseCardPayFile(file.readAll(), staff.items);
+    const Api::Result<HrStaff> staff = await(HrApi::employees(kHr, true));
+    QVERIFY(staff);
+    const CardPayParse parse = parseCardPayFile(file.readAll(), staff->items);
     QVERIFY2(parse.ok, qPrintable(parse.error));
     QCOMPARE(parse.unmatched().size(), 1);
     QVERIFY(parse.matched().size() >= 3);
     const QDate last = QDate::currentDate().addMonths(-1);
-    const HrTabCount answer =
+    const Api::Result<HrTabCount> answer =
         await(TabApi::cardPayLoad(kHr, last.year(), last.month(), u"bank.xlsx"_s, parse.matched()));
-    QVERIFY(answer.ok);
-    QCOMPARE(answer.count, parse.matched().size());
-    QVERIFY(answer.sheets >= 1);
+    QVERIFY(answer);
+    QCOMPARE(answer->count, parse.matched().size());
+    QVERIFY(answer->sheets >= 1);
 }
 
 void TestDemoHrReview::signAllCodes()
@@ -84,12 +92,14 @@ void TestDemoHrReview::signAllCodes()
     const QDate today = QDate::currentDate();
     const QDate last = today.addMonths(-1);
     // This month's directors' sheet still waits for the drafts.
-    QCOMPARE(await(TabApi::signAll(kDirector, today.year(), today.month(), u"dir"_s)).code, u"wait_depts"_s);
-    QCOMPARE(await(TabApi::signAll(kHr, last.year(), last.month(), u"dir"_s)).code, u"no_permission"_s);
-    const HrTabCount signedAll = await(TabApi::signAll(kDirector, last.year(), last.month(), u"dir"_s));
-    QVERIFY(signedAll.ok);
-    QCOMPARE(signedAll.count, 1);
-    QCOMPARE(await(TabApi::signAll(kDirector, last.year(), last.month(), u"dir"_s)).code, u"nothing"_s);
+    QCOMPARE(errorOf(await(TabApi::signAll(kDirector, today.year(), today.month(), u"dir"_s))),
+             u"wait_depts"_s);
+    QCOMPARE(errorOf(await(TabApi::signAll(kHr, last.year(), last.month(), u"dir"_s))), u"no_permission"_s);
+    const Api::Result<HrTabCount> signedAll =
+        await(TabApi::signAll(kDirector, last.year(), last.month(), u"dir"_s));
+    QVERIFY(signedAll);
+    QCOMPARE(signedAll->count, 1);
+    QCOMPARE(errorOf(await(TabApi::signAll(kDirector, last.year(), last.month(), u"dir"_s))), u"nothing"_s);
 }
 
 void TestDemoHrReview::planMarkChangesTheSheet()
@@ -97,21 +107,21 @@ void TestDemoHrReview::planMarkChangesTheSheet()
     const auto admin = u"admin@quilmo.local"_s;
     const QDate today = QDate::currentDate();
     const auto dept = u"Сварочный участок"_s;
-    const HrTabMonth before = await(TabApi::month(admin, dept, today.year(), today.month()));
-    QVERIFY2(before.ok, qPrintable(before.error));
-    QVERIFY(!before.planRequired);
-    const HrTabPlanDepts on = await(TabApi::planDeptSet(admin, dept, true));
-    QVERIFY(on.on.contains(dept));
-    QVERIFY(await(TabApi::month(admin, dept, today.year(), today.month())).planRequired);
-    QCOMPARE(await(TabApi::planDeptSet(u"buyer@quilmo.local"_s, dept, false)).code, u"no_permission"_s);
-    QVERIFY(await(TabApi::planDeptSet(admin, dept, false)).ok);
+    const Api::Result<HrTabMonth> before = await(TabApi::month(admin, dept, today.year(), today.month()));
+    QVERIFY2(before, qPrintable(errorOf(before)));
+    QVERIFY(!before->planRequired);
+    const Api::Result<HrTabPlanDepts> on = await(TabApi::planDeptSet(admin, dept, true));
+    QVERIFY(on && on->on.contains(dept));
+    QVERIFY(await(TabApi::month(admin, dept, today.year(), today.month()))->planRequired);
+    QCOMPARE(errorOf(await(TabApi::planDeptSet(u"buyer@quilmo.local"_s, dept, false))), u"no_permission"_s);
+    QVERIFY(await(TabApi::planDeptSet(admin, dept, false)));
 
-    const HrCalendarYear year = await(HrApi::calendar(admin, today.year() + 1));
-    QVERIFY(!year.failed);
-    QCOMPARE(year.items.size(), 12);
-    QVERIFY(!year.items.first().isFilled());
-    QVERIFY(await(HrApi::calendarSet(admin, today.year() + 1, 1, 17, 136)).ok);
-    QCOMPARE(await(HrApi::calendar(admin, today.year() + 1)).items.first().normHours, 136.0);
+    const Api::Result<QList<HrMonth>> year = await(HrApi::calendar(admin, today.year() + 1));
+    QVERIFY(year);
+    QCOMPARE(year->size(), 12);
+    QVERIFY(!year->first().isFilled());
+    QVERIFY(await(HrApi::calendarSet(admin, today.year() + 1, 1, 17, 136)));
+    QCOMPARE(await(HrApi::calendar(admin, today.year() + 1))->first().normHours, 136.0);
 }
 
 QTEST_MAIN(TestDemoHrReview)

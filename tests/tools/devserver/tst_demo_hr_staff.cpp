@@ -13,9 +13,9 @@ namespace {
 const auto kHr = u"hr@quilmo.local"_s;
 const auto kAdmin = u"admin@quilmo.local"_s;
 
-QString errorOf(const ActionResult &answer)
+template <typename T> QString errorOf(const Api::Result<T> &answer)
 {
-    return answer.ok ? QString() : answer.code;
+    return answer ? QString() : answer.error().code;
 }
 
 } // namespace
@@ -33,7 +33,7 @@ private Q_SLOTS:
     void othersAreRefused();
 
 private:
-    HrEmployee someone() { return await(HrApi::employees(kAdmin)).items.value(5); }
+    HrEmployee someone() { return await(HrApi::employees(kAdmin))->items.value(5); }
 
     TestEnv env;
 };
@@ -52,12 +52,12 @@ void TestDemoHrStaff::editRight()
 {
     QFETCH(QString, login);
     QFETCH(bool, canEdit);
-    const HrListResult list = await(HrApi::employees(login));
-    QVERIFY(!list.failed);
-    QCOMPARE(list.canEdit, canEdit);
-    const HrCardResult card = await(HrApi::employee(login, list.items.value(0).id));
-    QVERIFY(card.ok);
-    QCOMPARE(card.canEdit, canEdit);
+    const Api::Result<HrStaff> list = await(HrApi::employees(login));
+    QVERIFY(list);
+    QCOMPARE(list->canEdit, canEdit);
+    const Api::Result<HrCard> card = await(HrApi::employee(login, list->items.value(0).id));
+    QVERIFY(card);
+    QCOMPARE(card->canEdit, canEdit);
 }
 
 void TestDemoHrStaff::hrKeepsRecords()
@@ -68,16 +68,17 @@ void TestDemoHrStaff::hrKeepsRecords()
                                {u"schedule"_s, e.schedule},
                                {u"phone"_s, u"+7 900 000-00-01"_s}};
     QCOMPARE(errorOf(await(HrApi::update(kHr, e.id, fields))), QString());
-    QCOMPARE(await(HrApi::employee(kHr, e.id)).employee.value_or(HrEmployee{}).phone, u"+7 900 000-00-01"_s);
+    QCOMPARE(await(HrApi::employee(kHr, e.id)).value_or(HrCard{}).employee.phone, u"+7 900 000-00-01"_s);
 
     QCOMPARE(errorOf(await(HrApi::fire(kHr, e.id, u"2026-12-01"_s))), QString());
     QCOMPARE(errorOf(await(HrApi::restore(kHr, e.id))), QString());
 
     const Api::JsonBody fresh{
         {u"fio"_s, u"Новиков Пётр Ильич"_s}, {u"dept"_s, e.dept}, {u"schedule"_s, u"5/2"_s}};
-    const HrAdded made = await(HrApi::add(kHr, fresh));
+    const Api::Result<HrAdded> made = await(HrApi::add(kHr, fresh));
     QCOMPARE(errorOf(made), QString());
-    QCOMPARE(errorOf(await(HrApi::deleteEmployee(kHr, made.id))), QString());
+    QVERIFY(!made->namesake);
+    QCOMPARE(errorOf(await(HrApi::deleteEmployee(kHr, made->id))), QString());
 }
 
 void TestDemoHrStaff::othersAreRefused()

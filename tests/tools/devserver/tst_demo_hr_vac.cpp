@@ -27,9 +27,9 @@ QString day(int fromToday)
     return HrEmployee::toIso(QDate::currentDate().addDays(fromToday));
 }
 
-QString errorOf(const ActionResult &answer)
+template <typename T> QString errorOf(const Api::Result<T> &answer)
 {
-    return answer.ok ? QString() : answer.code;
+    return answer ? QString() : answer.error().code;
 }
 
 } // namespace
@@ -52,7 +52,7 @@ private:
     qint64 mastersMan()
     {
         const auto plan = await(VacApi::load(kMaster, thisYear()));
-        return !plan.failed && !plan.items.isEmpty() ? plan.items.first().empId : 0;
+        return plan && !plan->items.isEmpty() ? plan->items.first().empId : 0;
     }
 
     TestEnv env;
@@ -61,34 +61,34 @@ private:
 void TestDemoHrVac::whoSeesWhat()
 {
     const auto master = await(VacApi::load(kMaster, thisYear()));
-    QVERIFY(!master.failed);
-    QVERIFY(master.canEdit);
-    QVERIFY(!master.items.isEmpty());
-    for (const VacRow &row : master.items) {
+    QVERIFY(master);
+    QVERIFY(master->canEdit);
+    QVERIFY(!master->items.isEmpty());
+    for (const VacRow &row : master->items) {
         QVERIFY2(row.dept == u"Сварочный участок" || row.dept == u"Сборочный участок", qPrintable(row.dept));
         QVERIFY(row.canEdit);
         QVERIFY(row.schedule == u"5/2" || row.schedule == u"3/3");
     }
     const auto hr = await(VacApi::load(kHr, thisYear()));
-    QVERIFY(!hr.failed);
-    QVERIFY(!hr.canEdit);
-    QVERIFY(hr.items.size() > master.items.size());
-    QVERIFY(std::none_of(hr.items.cbegin(), hr.items.cend(), [](const VacRow &r) { return r.canEdit; }));
-    QVERIFY(!await(VacApi::load(kHr, thisYear() + 1)).failed);
-    QVERIFY(await(VacApi::load(kHr, thisYear() + 2)).failed);
-    QVERIFY(await(VacApi::load(u"buyer@quilmo.local"_s, thisYear())).failed);
+    QVERIFY(hr);
+    QVERIFY(!hr->canEdit);
+    QVERIFY(hr->items.size() > master->items.size());
+    QVERIFY(std::none_of(hr->items.cbegin(), hr->items.cend(), [](const VacRow &r) { return r.canEdit; }));
+    QVERIFY(await(VacApi::load(kHr, thisYear() + 1)));
+    QVERIFY(!await(VacApi::load(kHr, thisYear() + 2)));
+    QVERIFY(!await(VacApi::load(u"buyer@quilmo.local"_s, thisYear())));
 }
 
 void TestDemoHrVac::overlapsAndOddRows()
 {
     const auto plan = await(VacApi::load(kAdmin, thisYear()));
-    QVERIFY(!plan.failed);
+    QVERIFY(plan);
     QSet<qsizetype> counts;
-    for (const QList<int> &who : vacWhoByDay(plan.items))
+    for (const QList<int> &who : vacWhoByDay(plan->items))
         counts.insert(std::min<qsizetype>(who.size(), 3));
     QCOMPARE(counts, (QSet<qsizetype>{1, 2, 3}));
     bool blankDept = false, negative = false, advance = false, intoJanuary = false;
-    for (const VacRow &row : plan.items) {
+    for (const VacRow &row : plan->items) {
         blankDept = blankDept || row.dept.trimmed().isEmpty();
         negative = negative || row.vacationLeft < 0;
         advance = advance || (row.vacationOnStart && *row.vacationOnStart < row.plannedDays);
@@ -132,7 +132,8 @@ void TestDemoHrVac::addRefusals()
     QFETCH(QString, from);
     QFETCH(QString, to);
     QFETCH(QString, error);
-    const ActionResult answer = await(VacApi::add(actor, known ? mastersMan() : 999999, from, to, QString()));
+    const Api::Result<> answer =
+        await(VacApi::add(actor, known ? mastersMan() : 999999, from, to, QString()));
     QCOMPARE(errorOf(answer), error);
 }
 
@@ -142,13 +143,13 @@ void TestDemoHrVac::addAndDelete()
     // A week far enough ahead to be free of the seeded segments of this year and the next.
     const QDate start(thisYear() + 1, 11, 2);
     const QString from = HrEmployee::toIso(start), to = HrEmployee::toIso(start.addDays(6));
-    const ActionResult added = await(VacApi::add(kMaster, id, from, to, u"горы"_s));
+    const Api::Result<> added = await(VacApi::add(kMaster, id, from, to, u"горы"_s));
     QCOMPARE(errorOf(added), QString());
     QCOMPARE(errorOf(await(VacApi::add(kMaster, id, to, to, QString()))), u"overlap"_s);
     const auto plan = await(VacApi::load(kMaster, thisYear() + 1));
-    QVERIFY(!plan.failed);
+    QVERIFY(plan);
     qint64 segId = 0;
-    for (const VacRow &row : plan.items)
+    for (const VacRow &row : plan->items)
         for (const VacSeg &seg : row.segments)
             if (row.empId == id && seg.from == from && seg.to == to && seg.days == 7 && seg.note == u"горы")
                 segId = seg.id;
@@ -160,13 +161,13 @@ void TestDemoHrVac::addAndDelete()
 
 void TestDemoHrVac::bigStaffPlanned()
 {
-    const qsizetype before = await(VacApi::load(kHr, thisYear())).items.size();
+    const qsizetype before = await(VacApi::load(kHr, thisYear()))->items.size();
     // Building the large staff takes seconds in a sanitised build.
     await(Api::post(u"/dev/hr-big"_s, Api::JsonBody(), 30s));
     const auto plan = await(VacApi::load(kHr, thisYear()));
-    QVERIFY(!plan.failed);
-    QVERIFY(plan.items.size() > before + 1000);
-    QVERIFY(!plan.items.last().segments.isEmpty());
+    QVERIFY(plan);
+    QVERIFY(plan->items.size() > before + 1000);
+    QVERIFY(!plan->items.last().segments.isEmpty());
 }
 
 QTEST_MAIN(TestDemoHrVac)

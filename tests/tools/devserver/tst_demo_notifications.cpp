@@ -57,10 +57,10 @@ void TestDemoNotifications::everyRouteNamesARecordThatExists()
                          notice.body.contains(QString::number(detail->task.quilmoNum)),
                      what.constData());
         } else if (notice.route == u"hr_hire") {
-            QVERIFY2(await(HireApi::card(email, notice.taskId)).ok, what.constData());
+            QVERIFY2(await(HireApi::card(email, notice.taskId)), what.constData());
         } else if (notice.route == u"hr_tab") {
             QVERIFY2(notice.taskId > 0, what.constData());
-            QVERIFY2(await(TabApi::byId(email, notice.taskId)).ok, what.constData());
+            QVERIFY2(await(TabApi::byId(email, notice.taskId)), what.constData());
         } else {
             QVERIFY2(notice.taskId == 0, what.constData());
         }
