@@ -233,13 +233,13 @@ struct Candidate
 
 QCoro::Task<> notifyMessage(QString email, quint64 session)
 {
-    const ChatList chats = co_await ApiClient::fetchChats(email);
-    if (!sameSession(session))
+    const Api::Result<ChatList> chats = co_await ApiClient::fetchChats(email);
+    if (!chats || !sameSession(session))
         co_return;
     QList<Candidate> candidates;
-    for (const ChatSummary &group : chats.groups())
+    for (const ChatSummary &group : chats->groups)
         candidates.append({group.id, group.lastAt, group.lastText, group.unread, group.title});
-    for (const MsgrContact &contact : chats.contacts)
+    for (const MsgrContact &contact : chats->contacts)
         candidates.append({contact.chatId, contact.lastAt, contact.lastText, contact.unread,
                            contact.name.isEmpty() ? contact.email : contact.name});
     candidates.removeIf([](const Candidate &candidate) { return candidate.unread < 1; });

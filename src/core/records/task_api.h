@@ -2,6 +2,7 @@
 
 #include "core/net/action_result.h"
 #include "core/net/api_base.h"
+#include "core/net/result.h"
 #include "core/records/task_detail.h"
 
 #include <QByteArray>
@@ -94,7 +95,7 @@ QCoro::Task<ActionResult> taskChatFile(qint64 taskId, QString actorEmail, QStrin
                                        QString text = {}, Api::Progress progress = {});
 // The link of a file attached in the task chat (no request is made).
 QString chatFileUrl(qint64 taskId, qint64 fileId);
-QCoro::Task<ActionResult> editTaskChatMessage(qint64 taskId, qint64 messageId, QString actorEmail,
-                                              QString text);
+QCoro::Task<Api::Result<>> editTaskChatMessage(qint64 taskId, qint64 messageId, QString actorEmail,
+                                               QString text);
 
 } // namespace ApiClient

@@ -84,8 +84,10 @@ QString runWorded(const QString &op)
         return await(ApiClient::editTask(7, kActor, TaskEdit{.title = u"T"_s})).error;
     if (op == u"chat-file")
         return await(ApiClient::taskChatFile(7, kActor, u"a.pdf"_s, "%PDF")).error;
-    if (op == u"message-edit")
-        return await(ApiClient::editTaskChatMessage(7, 5, kActor, u"новый"_s)).error;
+    if (op == u"message-edit") {
+        const Api::Result<> saved = await(ApiClient::editTaskChatMessage(7, 5, kActor, u"новый"_s));
+        return saved ? QString() : saved.error().words;
+    }
     if (op == u"create")
         return await(ApiClient::createSupplyTask(kActor, sampleNewTask())).error;
     return await(ApiClient::attachFile(kActor, "PNG", u"a.png"_s, 31, u"yg-31"_s)).error;
