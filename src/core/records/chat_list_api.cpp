@@ -117,14 +117,14 @@ QCoro::Task<Api::Result<ChatList>> ApiClient::fetchChats(QString email)
     const Api::Reply reply = co_await Api::get(path, kReadTimeout);
     // The list carries no "ok" of its own: only an explicit refusal refuses.
     const Api::ReadRule rule{.absentOkAccepts = true, .needs200 = true};
-    co_return Api::readObject(reply, rule).and_then([&](const QJsonObject &answer) -> Api::Result<ChatList> {
-        auto groups = recordsIn<ChatSummary>(answer, u"chats", reply, rule);
-        auto contacts = recordsIn<MsgrContact>(answer, u"contacts", reply, rule);
-        if (!groups)
-            return Api::fail(groups.error());
-        if (!contacts)
-            return Api::fail(contacts.error());
-        return ChatList{std::move(*groups), std::move(*contacts), Api::asInt32(answer.value(u"totalUnread"))};
+    co_return Api::readObject(reply, rule).and_then([&](const QJsonObject &answer) {
+        return recordsIn<ChatSummary>(answer, u"chats", reply, rule).and_then([&](QList<ChatSummary> groups) {
+            return recordsIn<MsgrContact>(answer, u"contacts", reply, rule)
+                .map([&](QList<MsgrContact> contacts) {
+                    return ChatList{std::move(groups), std::move(contacts),
+                                    Api::asInt32(answer.value(u"totalUnread"))};
+                });
+        });
     });
 }
 
