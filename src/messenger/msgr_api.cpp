@@ -3,7 +3,7 @@
 #include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
 #include "core/net/api_stream_post.h"
-#include "core/net/reply_failure.h"
+#include "core/records/action_rules.h"
 #include "core/records/chat_edit_api.h"
 #include "core/records/record_list.h"
 
@@ -83,14 +83,13 @@ QCoro::Task<Api::Result<>> ApiClient::sendMsgrFile(qint64 chatId, QString actorE
         co_return Api::fail({.kind = Api::FailureKind::Refused,
                              .words = u"Файл больше 25 МБ — сервер его не примет."_s,
                              .code = u"too_large"_s});
-    static const Api::ReadRule rule{.refusal = Api::wordedBy(
-                                        {
-                                            {u"too_large"_s, u"Файл больше 25 МБ."_s},
-                                            {u"not_member"_s, u"Вы не участник этого чата."_s},
-                                            {u"empty_file"_s, u"Файл пустой."_s},
-                                        },
-                                        u"Не удалось отправить файл."_s),
-                                    .failure = Api::noConnectionText};
+    static const Api::ReadRule rule = wordedAction(
+        {
+            {u"too_large"_s, u"Файл больше 25 МБ."_s},
+            {u"not_member"_s, u"Вы не участник этого чата."_s},
+            {u"empty_file"_s, u"Файл пустой."_s},
+        },
+        u"Не удалось отправить файл."_s);
     Api::JsonBody body{{u"actorEmail"_s, actorEmail},
                        {u"fileName"_s, fileName},
                        {u"text"_s, text},

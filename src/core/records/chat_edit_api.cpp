@@ -1,8 +1,7 @@
 #include "core/records/chat_edit_api.h"
 
-#include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
-#include "core/net/reply_failure.h"
+#include "core/records/action_rules.h"
 
 using namespace Qt::StringLiterals;
 
@@ -13,14 +12,13 @@ constexpr auto kMessageEditTimeout = std::chrono::seconds(20);
 
 const Api::ReadRule &editRule()
 {
-    static const Api::ReadRule rule{.refusal = Api::wordedBy(
-                                        {
-                                            {u"not_mine"_s, u"Править можно только свои сообщения."_s},
-                                            {u"not_found"_s, u"Сообщение уже удалено."_s},
-                                            {u"empty"_s, u"Пустое сообщение сохранить нельзя."_s},
-                                        },
-                                        u"Не удалось сохранить правку."_s),
-                                    .failure = Api::noConnectionText};
+    static const Api::ReadRule rule = wordedAction(
+        {
+            {u"not_mine"_s, u"Править можно только свои сообщения."_s},
+            {u"not_found"_s, u"Сообщение уже удалено."_s},
+            {u"empty"_s, u"Пустое сообщение сохранить нельзя."_s},
+        },
+        u"Не удалось сохранить правку."_s);
     return rule;
 }
 

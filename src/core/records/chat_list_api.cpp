@@ -2,7 +2,7 @@
 
 #include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
-#include "core/net/reply_failure.h"
+#include "core/records/action_rules.h"
 #include "core/records/record_list.h"
 
 #include <QJsonArray>
@@ -20,14 +20,6 @@ constexpr auto kDeleteTimeout = std::chrono::seconds(30);
 QString chatPath(qint64 chatId, const QString &tail)
 {
     return u"/chats/%1/%2"_s.arg(chatId).arg(tail);
-}
-
-// An action refused in the table's words, else in its own sentence; an answer that does not read is told as
-// no connection.
-Api::ReadRule actionRule(Api::RefusalTexts texts, QString otherwise)
-{
-    return {.refusal = Api::wordedBy(std::move(texts), std::move(otherwise)),
-            .failure = Api::noConnectionText};
 }
 
 constexpr char kInfoFailed[] = "Не удалось загрузить данные группы";
@@ -178,7 +170,7 @@ QCoro::Task<Api::Result<qint64>> ApiClient::openDirectChat(QString email, QStrin
 QCoro::Task<Api::Result<qint64>> ApiClient::createChat(QString actorEmail, QString descr, QStringList members,
                                                        QString title)
 {
-    static const Api::ReadRule rule = actionRule(
+    static const Api::ReadRule rule = wordedAction(
         {
             {u"no_title"_s, u"Укажите название группы."_s},
             {u"no_members"_s, u"Выберите хотя бы одного участника."_s},
@@ -197,7 +189,7 @@ QCoro::Task<Api::Result<qint64>> ApiClient::createChat(QString actorEmail, QStri
 QCoro::Task<Api::Result<qint64>> ApiClient::uploadGroupAvatar(qint64 chatId, QString email, QString fileName,
                                                               QByteArray bytes)
 {
-    static const Api::ReadRule rule = actionRule(
+    static const Api::ReadRule rule = wordedAction(
         {
             {u"bad_format"_s, u"Подойдёт только картинка: JPG, PNG, WEBP или GIF."_s},
             {u"too_large"_s, u"Файл больше 8 МБ. Возьмите картинку полегче."_s},
@@ -245,7 +237,7 @@ QCoro::Task<Api::Result<>> ApiClient::updateGroup(qint64 chatId, QString actorEm
 QCoro::Task<Api::Result<>> ApiClient::changeGroupMember(qint64 chatId, QString actorEmail, QString email,
                                                         QString action)
 {
-    static const Api::ReadRule rule = actionRule(
+    static const Api::ReadRule rule = wordedAction(
         {
             {u"last_member"_s, u"Нельзя убрать последнего участника группы."_s},
             {u"not_member"_s, u"Вы не состоите в этой группе."_s},
@@ -260,7 +252,7 @@ QCoro::Task<Api::Result<>> ApiClient::changeGroupMember(qint64 chatId, QString a
 
 QCoro::Task<Api::Result<>> ApiClient::deleteGroup(qint64 chatId, QString email)
 {
-    static const Api::ReadRule rule = actionRule(
+    static const Api::ReadRule rule = wordedAction(
         {
             {u"no_permission"_s, u"Нет права удалять группы."_s},
             {u"not_group"_s, u"Личную переписку удалить нельзя."_s},

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/net/answer_reader.h"
 #include "core/net/result.h"
 
 #include <QByteArray>
@@ -87,17 +86,6 @@ struct ChatList
 
 // The chat list and the operations on whole chats, each failing in the words its screen shows.
 namespace ApiClient {
-
-// The rule of a chat operation whose every failure, refused or lost, reads as the one sentence its screen
-// shows.
-template <const char *sentence> QString oneSentence(const Api::Reply &)
-{
-    return QString::fromUtf8(sentence);
-}
-template <const char *sentence> Api::ReadRule oneSentenceRule()
-{
-    return {.refusal = Api::wordedBy({}, QString::fromUtf8(sentence)), .failure = oneSentence<sentence>};
-}
 
 // GET /chats; a status other than 200, an explicit refusal "ok": false or a list that does not read fails.
 QCoro::Task<Api::Result<ChatList>> fetchChats(QString email);

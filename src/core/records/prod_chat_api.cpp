@@ -1,9 +1,8 @@
 #include "core/records/prod_chat_api.h"
 
-#include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
 #include "core/net/api_stream_post.h"
-#include "core/net/reply_failure.h"
+#include "core/records/action_rules.h"
 #include "core/records/record_list.h"
 
 using namespace Qt::StringLiterals;
@@ -13,14 +12,13 @@ namespace {
 constexpr auto kTimeout = std::chrono::seconds(30);
 constexpr auto kFileTimeout = std::chrono::seconds(180);
 const QString kNoAccess = u"Нет доступа к разделу «Производство»."_s;
+constexpr char kNotDeleted[] = "Не удалось удалить сообщение.";
 
-// A send or an upload: the refusal by its code, else the operation's own sentence; an answer that does not
-// read is told as no connection.
+// A send or an upload, refused also for want of access to production.
 Api::ReadRule sendRule(Api::RefusalTexts texts, QString otherwise)
 {
     texts.insert(u"no_permission"_s, kNoAccess);
-    return {.refusal = Api::wordedBy(std::move(texts), std::move(otherwise)),
-            .failure = Api::noConnectionText};
+    return wordedAction(std::move(texts), std::move(otherwise));
 }
 
 QString chatPath(qint64 taskId)
@@ -88,10 +86,7 @@ QString ApiClient::prodChatFileUrl(qint64 taskId, qint64 fileId)
 
 QCoro::Task<Api::Result<>> ApiClient::prodTaskChatDelete(qint64 taskId, qint64 messageId, QString actorEmail)
 {
-    // Every failure, refused or lost, reads as the one sentence.
-    static const QString failed = u"Не удалось удалить сообщение."_s;
-    static const Api::ReadRule rule{.refusal = Api::wordedBy({}, failed),
-                                    .failure = [](const Api::Reply &) { return failed; }};
+    static const Api::ReadRule rule = oneSentenceRule<kNotDeleted>();
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}};
     const QString path = u"/prod/task/%1/chat/%2/delete"_s.arg(taskId).arg(messageId);
     co_return co_await Api::postAction(path, body, kTimeout, rule);
