@@ -161,7 +161,7 @@ QCoro::Task<> ChatPane::load(bool silent)
 {
     QPointer self(this);
     const auto ticket = m_loads.take();
-    ChatContentRead answer = co_await ApiClient::fetchChatContent(chatId, email);
+    Api::Result<ChatContent> answer = co_await ApiClient::fetchChatContent(chatId, email);
     if (!self)
         co_return;
     if (!m_loads.isLatest(ticket)) {
@@ -169,10 +169,10 @@ QCoro::Task<> ChatPane::load(bool silent)
         co_return;
     }
     m_loading = false;
-    if (answer.ok) {
+    if (answer) {
         const qsizetype before = m_content ? m_content->messages.size() : 0;
-        const OutgoingTexts::Settled settled = m_outgoing.settle(answer.content.messages, email);
-        m_content = std::move(answer.content);
+        const OutgoingTexts::Settled settled = m_outgoing.settle(answer->messages, email);
+        m_content = std::move(*answer);
         showContent();
         if (!silent || m_content->messages.size() > before)
             scrollToBottom();
@@ -581,11 +581,11 @@ QCoro::Task<> ChatPane::menuChoice(MsgrMessage message, QString value)
         const bool confirmed = co_await confirmMessageDeletion(this);
         if (!self || !confirmed)
             co_return;
-        const ActionResult deleted = co_await ApiClient::deleteMessengerMessage(message.id, email);
+        const Api::Result<> deleted = co_await ApiClient::deleteMessengerMessage(message.id, email);
         if (!self)
             co_return;
-        if (!deleted.ok) {
-            QToast::err(this, deleted.error);
+        if (!deleted) {
+            QToast::err(this, deleted.error().words);
             co_return;
         }
         co_await load();
@@ -688,10 +688,10 @@ QCoro::Task<> ChatPane::openGroupInfo()
 QCoro::Task<> ChatPane::refreshGroupAvatarVer()
 {
     QPointer self(this);
-    const GroupInfoRead read = co_await ApiClient::fetchGroupInfo(chatId, email);
-    if (!self || !read.ok)
+    const Api::Result<GroupInfo> read = co_await ApiClient::fetchGroupInfo(chatId, email);
+    if (!self || !read)
         co_return;
-    m_groupAvatarVer = read.info.avatarVer;
+    m_groupAvatarVer = read->avatarVer;
     refreshHeader();
 }
 

@@ -242,13 +242,13 @@ QCoro::Task<> ChatPane::saveEdit(QString text)
     refreshComposer();
     QPointer self(this);
     const qint64 id = m_intent.editing()->id;
-    const ActionResult saved = co_await ApiClient::editMessengerMessage(id, email, text);
+    const Api::Result<> saved = co_await ApiClient::editMessengerMessage(id, email, text);
     if (!self)
         co_return;
     m_sending = false;
-    if (!saved.ok) {
+    if (!saved) {
         refreshComposer();
-        QToast::err(this, saved.error);
+        QToast::err(this, saved.error().words);
         co_return;
     }
     m_intent.editSaved(m_input);
@@ -296,17 +296,17 @@ QCoro::Task<> ChatPane::send()
     }
     m_input->clear();
     QPointer self(this);
-    const ActionResult sent = co_await ApiClient::sendMsgrMessage(chatId, email, text, replyId);
+    const Api::Result<> sent = co_await ApiClient::sendMsgrMessage(chatId, email, text, replyId);
     if (!self)
         co_return;
-    if (sent.ok) {
+    if (sent) {
         m_outgoing.forget(provisional.id);
         showContent(); // no longer pending
         if (onChanged)
             onChanged();
         co_return;
     }
-    if (sent.reason != ActionResult::Reason::Refused) {
+    if (!sent.error().refused()) {
         // No answer: the server may have stored it all the same. Offered again before the reloaded chat shows
         // it missing, it would be sent twice (the reloads look for it).
         if (m_outgoing.leaveToReload(provisional.id))
@@ -321,7 +321,7 @@ QCoro::Task<> ChatPane::send()
         showContent();
     }
     offerAgain(text);
-    QToast::err(this, sent.error);
+    QToast::err(this, sent.error().words);
 }
 
 // A text that did not go comes back to the input, before whatever was typed since, which stays as it is.
@@ -394,13 +394,13 @@ QCoro::Task<> ChatPane::sendPending(QString caption)
     for (const PendingFile &file : batch) {
         // The caption and the reply travel with the first file that goes through, and with no other.
         const qint64 replyId = caption.isEmpty() ? 0 : m_intent.replyId();
-        const ActionResult answer =
+        const Api::Result<> answer =
             co_await ApiClient::sendMsgrFile(chatId, email, file.name, file.bytes, replyId, caption, 0,
                                              m_figure->track(file.name, file.bytes.size()));
         if (!self)
             co_return;
         m_figure->finish();
-        if (!answer.ok) {
+        if (!answer) {
             failed.append(file.name);
             continue;
         }
@@ -482,17 +482,17 @@ QCoro::Task<> ChatPane::sendVoice()
     QPointer self(this);
     const qint64 replyId = m_intent.replyId();
     const QString name = voiceFileName();
-    const ActionResult sent = co_await ApiClient::sendMsgrFile(chatId, email, name, take->bytes, replyId,
-                                                               QString(), take->durationMs);
+    const Api::Result<> sent = co_await ApiClient::sendMsgrFile(chatId, email, name, take->bytes, replyId,
+                                                                QString(), take->durationMs);
     if (!self)
         co_return;
     m_sending = false;
     m_recordMs = 0;
-    if (sent.ok)
+    if (sent)
         m_intent.dropReply();
     refreshComposer();
-    if (!sent.ok) {
-        QToast::err(this, u"Голосовое не отправлено: "_s + sent.error);
+    if (!sent) {
+        QToast::err(this, u"Голосовое не отправлено: "_s + sent.error().words);
         co_return;
     }
     co_await load();

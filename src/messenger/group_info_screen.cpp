@@ -172,11 +172,11 @@ void GroupInfoScreen::setBusy(bool busy)
 QCoro::Task<> GroupInfoScreen::load()
 {
     QPointer self(this);
-    GroupInfoRead read = co_await ApiClient::fetchGroupInfo(chatId, email);
+    Api::Result<GroupInfo> read = co_await ApiClient::fetchGroupInfo(chatId, email);
     if (!self)
         co_return;
-    if (read.ok)
-        m_info = std::move(read.info);
+    if (read)
+        m_info = std::move(*read);
     else
         m_info.reset();
     m_loading = false;
@@ -403,16 +403,16 @@ QCoro::Task<> GroupInfoScreen::saveText(TextQuestion question, bool title)
     co_await load();
 }
 
-template <typename Result> QCoro::Task<bool> GroupInfoScreen::change(QCoro::Task<Result> action)
+template <typename Value> QCoro::Task<bool> GroupInfoScreen::change(QCoro::Task<Api::Result<Value>> action)
 {
     QPointer self(this);
     setBusy(true);
-    const Result result = co_await std::move(action);
+    const Api::Result<Value> result = co_await std::move(action);
     if (!self)
         co_return false;
     setBusy(false);
-    if (!result.ok) {
-        QToast::err(this, result.error);
+    if (!result) {
+        QToast::err(this, result.error().words);
         co_return false;
     }
     m_changed = true;
@@ -509,10 +509,10 @@ QCoro::Task<> GroupInfoScreen::addMembers()
     int failures = 0;
     for (const QString &member : chosen) {
         auto adding = ApiClient::changeGroupMember(chatId, email, member, u"add"_s);
-        const GroupActionResult result = co_await std::move(adding);
+        const Api::Result<> result = co_await std::move(adding);
         if (!self)
             co_return;
-        failures += result.ok ? 0 : 1;
+        failures += result ? 0 : 1;
     }
     setBusy(false);
     m_changed = true;

@@ -60,7 +60,7 @@ private:
     void setBusy(bool busy);
     // One change at a time: busy while it runs, its refusal as a red toast. True when it went through and the
     // screen is still shown.
-    template <typename Result> QCoro::Task<bool> change(QCoro::Task<Result> action);
+    template <typename Value> QCoro::Task<bool> change(QCoro::Task<Api::Result<Value>> action);
     void showInfo();
     QWidget *body();
     QHBoxLayout *headRow(QWidget *content);

@@ -350,26 +350,26 @@ QCoro::Task<> MessengerScreen::load()
 {
     QPointer self(this);
     const auto ticket = m_loads.take();
-    const ChatList answer = co_await ApiClient::fetchChats(email);
+    const Api::Result<ChatList> answer = co_await ApiClient::fetchChats(email);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
     const bool first = m_loading;
     m_loading = false;
     // A failed reload keeps the list, the open chat and what is typed there; a list that never came says so
     // until a load brings it.
-    if (answer.failed) {
+    if (!answer) {
         m_listFailed = m_listFailed || first;
-        m_listAnswered = answer.answered;
+        m_listAnswered = answer.error().answered();
         showList();
         co_return;
     }
     m_listFailed = false;
-    m_model->setLists(answer.groups(), answer.contacts);
+    m_model->setLists(answer->groups, answer->contacts);
     if (m_selected) {
         const qint64 id = *m_selected;
-        const bool listed = std::any_of(answer.groups().cbegin(), answer.groups().cend(),
+        const bool listed = std::any_of(answer->groups.cbegin(), answer->groups.cend(),
                                         [id](const ChatSummary &g) { return g.id == id; }) ||
-                            std::any_of(answer.contacts.cbegin(), answer.contacts.cend(),
+                            std::any_of(answer->contacts.cbegin(), answer->contacts.cend(),
                                         [id](const MsgrContact &c) { return c.chatId == id; });
         if (!listed) {
             m_selected.reset();
@@ -398,16 +398,16 @@ QCoro::Task<> MessengerScreen::openContact(MsgrContact contact)
         co_return;
     }
     QPointer self(this);
-    const DirectChatOpened opened = co_await ApiClient::openDirectChat(email, contact.email);
+    const Api::Result<qint64> opened = co_await ApiClient::openDirectChat(email, contact.email);
     if (!self)
         co_return;
-    if (!opened.ok) {
-        QToast::err(this, opened.error);
+    if (!opened) {
+        QToast::err(this, opened.error().words);
         co_return;
     }
     co_await load();
     if (self)
-        openChat(opened.chatId);
+        openChat(*opened);
 }
 
 void MessengerScreen::onSearchChanged(const QString &text)
@@ -429,14 +429,14 @@ void MessengerScreen::onSearchChanged(const QString &text)
 QCoro::Task<> MessengerScreen::runSearch(QString text)
 {
     QPointer self(this);
-    const ListRead<ChatSearchHit> hits = co_await ApiClient::searchChats(email, text);
+    Api::Result<QList<ChatSearchHit>> hits = co_await ApiClient::searchChats(email, text);
     // Only the answer for what the field holds now: a slow answer for an earlier text must not replace it.
     if (!self || m_searchText.trimmed() != text)
         co_return;
     // A failed search is told, not shown as a search that found nothing.
-    if (hits.failed)
-        QToast::err(this, hits.error);
-    m_hits = hits.items;
+    if (!hits)
+        QToast::err(this, hits.error().words);
+    m_hits = hits ? std::move(*hits) : QList<ChatSearchHit>();
     m_searching = m_searchTimer.isActive();
     searchResults();
 }
@@ -504,23 +504,24 @@ QCoro::Task<> MessengerScreen::newGroup()
     if (!self || answer != QDialog::Accepted || !dialog || !dialog->result())
         co_return;
     const NewGroup group = *dialog->result();
-    const CreateChatResult created =
+    const Api::Result<qint64> created =
         co_await ApiClient::createChat(email, group.descr, group.emails, group.title);
     if (!self)
         co_return;
-    if (!created.ok) {
-        QToast::err(this, created.error);
+    if (!created) {
+        QToast::err(this, created.error().words);
         co_return;
     }
-    if (group.imgBytes && created.chatId > 0) {
-        const GroupAvatarResult picture =
-            co_await ApiClient::uploadGroupAvatar(created.chatId, email, group.imgName, *group.imgBytes);
+    const qint64 chatId = *created;
+    if (group.imgBytes && chatId > 0) {
+        const Api::Result<qint64> picture =
+            co_await ApiClient::uploadGroupAvatar(chatId, email, group.imgName, *group.imgBytes);
         if (!self)
             co_return;
-        if (!picture.ok)
-            QToast::err(this, picture.error);
+        if (!picture)
+            QToast::err(this, picture.error().words);
     }
     co_await load();
     if (self)
-        openChat(created.chatId);
+        openChat(chatId);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/net/action_result.h"
 #include "core/net/api_base.h"
+#include "core/net/result.h"
 #include "core/records/chat_list_api.h"
 
 #include <QByteArray>
@@ -10,8 +10,6 @@
 #include <QString>
 
 #include <QCoro/QCoroTask>
-
-#include <optional>
 
 // One message of a conversation.
 struct MsgrMessage
@@ -43,15 +41,6 @@ struct ChatContent
     QString title;
     QList<ChatMember> members;
     QList<MsgrMessage> messages;
-
-    // Nothing when a member or message is not an object.
-    static std::optional<ChatContent> fromJson(const QJsonObject &json);
-};
-
-// A conversation read, or the failure in the one sentence its pane shows.
-struct ChatContentRead : ActionResult
-{
-    ChatContent content;
 };
 
 // The largest file the server takes in a message.
@@ -59,16 +48,17 @@ inline constexpr qint64 kMsgrFileLimit = 25 * 1024 * 1024;
 
 namespace ApiClient {
 
-QCoro::Task<ChatContentRead> fetchChatContent(qint64 chatId, QString email);
+// The conversation, or the failure in the one sentence its pane shows.
+QCoro::Task<Api::Result<ChatContent>> fetchChatContent(qint64 chatId, QString email);
 // The actions on messages, each failing in the words its screen shows. replyTo: the quoted message, 0 for
 // none.
-QCoro::Task<ActionResult> sendMsgrMessage(qint64 chatId, QString actorEmail, QString text, qint64 replyTo);
+QCoro::Task<Api::Result<>> sendMsgrMessage(qint64 chatId, QString actorEmail, QString text, qint64 replyTo);
 // A file over the limit is refused before any request.
-QCoro::Task<ActionResult> sendMsgrFile(qint64 chatId, QString actorEmail, QString fileName, QByteArray bytes,
-                                       qint64 replyTo, QString text = {}, qint64 voiceMs = 0,
-                                       Api::Progress progress = {});
-QCoro::Task<ActionResult> editMessengerMessage(qint64 messageId, QString actorEmail, QString text);
-QCoro::Task<ActionResult> deleteMessengerMessage(qint64 messageId, QString actorEmail);
+QCoro::Task<Api::Result<>> sendMsgrFile(qint64 chatId, QString actorEmail, QString fileName, QByteArray bytes,
+                                        qint64 replyTo, QString text = {}, qint64 voiceMs = 0,
+                                        Api::Progress progress = {});
+QCoro::Task<Api::Result<>> editMessengerMessage(qint64 messageId, QString actorEmail, QString text);
+QCoro::Task<Api::Result<>> deleteMessengerMessage(qint64 messageId, QString actorEmail);
 // The download link of a message's file.
 QString msgrFileUrl(qint64 chatId, qint64 fileId);
 

@@ -259,7 +259,7 @@ QCoro::Task<> ProdChatDialog::load(bool toEnd)
 {
     QPointer self(this);
     const quint64 ticket = ++d->loadsStarted;
-    const QList<ProdChatMsg> messages = co_await ApiClient::prodTaskChat(d->taskId);
+    const Api::Result<QList<ProdChatMsg>> messages = co_await ApiClient::prodTaskChat(d->taskId);
     if (!self || d->closed)
         co_return;
     // A slower answer to an earlier request would put back a list without what a later one showed.
@@ -268,7 +268,9 @@ QCoro::Task<> ProdChatDialog::load(bool toEnd)
         co_return;
     }
     d->lastApplied = ticket;
-    d->messages = messages;
+    // A failed reload keeps the discussion shown rather than emptying it.
+    if (messages)
+        d->messages = *messages;
     d->loading = false;
     showMessages();
     if (toEnd)
@@ -348,13 +350,13 @@ QCoro::Task<> ProdChatDialog::deliver(Request request)
 {
     QPointer self(this);
     setSending(true);
-    QCoro::Task<ProdChatResult> pending = request();
-    const ProdChatResult result = co_await std::move(pending);
+    QCoro::Task<Api::Result<>> pending = request();
+    const Api::Result<> result = co_await std::move(pending);
     if (!self || d->closed)
         co_return;
     setSending(false);
-    if (!result.ok) {
-        QToast::err(this, result.error);
+    if (!result) {
+        QToast::err(this, result.error().words);
         co_return;
     }
     d->input->clear();
@@ -402,13 +404,13 @@ QCoro::Task<> ProdChatDialog::remove(qint64 messageId)
     const bool confirmed = co_await confirmMessageDeletion(this);
     if (!self || d->closed || !confirmed)
         co_return;
-    const bool deleted = co_await ApiClient::prodTaskChatDelete(d->taskId, messageId, d->actorEmail);
+    const Api::Result<> deleted = co_await ApiClient::prodTaskChatDelete(d->taskId, messageId, d->actorEmail);
     if (!self || d->closed)
         co_return;
     if (deleted)
         load();
     else
-        QToast::err(this, u"Не удалось удалить сообщение."_s);
+        QToast::err(this, deleted.error().words);
 }
 
 const QList<ProdChatMsg> &ProdChatDialog::messages() const

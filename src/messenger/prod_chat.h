@@ -46,7 +46,7 @@ private:
     QCoro::Task<> attach();
     QCoro::Task<> remove(qint64 messageId);
     void toBottom();
-    using Request = std::function<QCoro::Task<ProdChatResult>()>;
+    using Request = std::function<QCoro::Task<Api::Result<>>()>;
     // Sends or uploads one message: one at a time; on success the input is cleared and the list reloaded to
     // its end, otherwise the failure is shown and the input kept.
     QCoro::Task<> deliver(Request request);

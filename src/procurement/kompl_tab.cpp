@@ -116,13 +116,13 @@ QCoro::Task<> KomplTab::_loadKompl()
 {
     const QPointer self(this);
     const auto ticket = d->loads.take();
-    ListRead<ProdTask> answer = co_await ApiClient::prodKomplTasks();
+    Api::Result<QList<ProdTask>> answer = co_await ApiClient::prodKomplTasks();
     if (!self || !d->loads.isLatest(ticket))
         co_return;
     // A failed read keeps the list shown: one blip must not read as an empty kitting.
-    if (answer.failed)
+    if (!answer)
         co_return;
-    d->tasks = std::move(answer.items);
+    d->tasks = std::move(*answer);
     if (d->countChanged)
         d->countChanged(int(d->tasks.size()));
     _internalView();
@@ -149,15 +149,15 @@ QCoro::Task<> KomplTab::readItems(ProdTask task)
     d->readFailed.remove(id);
     _internalView();
     const QPointer self(this);
-    ProdTree tree = co_await ApiClient::prodProject(task.projectId);
+    const Api::Result<ProdTree> tree = co_await ApiClient::prodProject(task.projectId);
     if (!self)
         co_return;
     d->reading.remove(id);
     // A failed read stores nothing, so that the next unfolding or print reads again.
-    if (tree.failed)
+    if (!tree)
         d->readFailed.insert(id);
     else
-        d->items.insert(id, komplItems(tree.items, task.subarea));
+        d->items.insert(id, komplItems(tree->items, task.subarea));
     _internalView();
 }
 
@@ -168,15 +168,15 @@ QCoro::Task<> KomplTab::_acceptKompl(ProdTask task)
     d->accepting = true;
     _internalView();
     const QPointer self(this);
-    const ActionResult result = co_await ApiClient::prodTaskKompl(task.id, u"accept"_s, d->email);
+    const Api::Result<> result = co_await ApiClient::prodTaskKompl(task.id, u"accept"_s, d->email);
     if (!self)
         co_return;
     d->accepting = false;
     _internalView();
-    if (result.ok)
+    if (result)
         _loadKompl();
     else
-        showMessage(this, result.error, kFloatingLook);
+        showMessage(this, result.error().words, kFloatingLook);
 }
 
 QCoro::Task<> KomplTab::_printKompl(ProdTask task)

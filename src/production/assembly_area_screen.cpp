@@ -61,23 +61,23 @@ QCoro::Task<> AssemblyAreaScreen::load()
     const auto ticket = m_loads.take();
     m_loading = true;
     m_page->showSpinner();
-    const ListRead<ProdItem> nodes = co_await ApiClient::prodAllNodes();
+    const Api::Result<QList<ProdItem>> nodes = co_await ApiClient::prodAllNodes();
     if (!self || !m_loads.isLatest(ticket))
         co_return;
-    const ListRead<ProdProject> projects = co_await ApiClient::prodProjects();
+    const Api::Result<QList<ProdProject>> projects = co_await ApiClient::prodProjects();
     if (!self || !m_loads.isLatest(ticket))
         co_return;
     const QString area = u"asm"_s;
     const QStringList noStages;
-    const ListRead<ProdTask> tasks = co_await ApiClient::prodTasks(area, noStages);
+    const Api::Result<QList<ProdTask>> tasks = co_await ApiClient::prodTasks(area, noStages);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
     m_loading = false;
-    if (nodes.failed || projects.failed || tasks.failed) {
+    if (!nodes || !projects || !tasks) {
         // An outage must not read as a plant without machines: what was shown stays.
-        const bool answered = nodes.failed      ? nodes.answered
-                              : projects.failed ? projects.answered
-                                                : tasks.answered;
+        const bool answered = !nodes      ? nodes.error().answered()
+                              : !projects ? projects.error().answered()
+                                          : tasks.error().answered();
         m_failAnswered = answered;
         if (m_loaded)
             showMessage(this, prodReloadFailedText(answered), kMessageLook);
@@ -86,10 +86,10 @@ QCoro::Task<> AssemblyAreaScreen::load()
         rebuild();
         co_return;
     }
-    m_nodes = nodes.items;
-    m_projects = projects.items;
+    m_nodes = *nodes;
+    m_projects = *projects;
     m_tasks.clear();
-    for (const ProdTask &task : tasks.items)
+    for (const ProdTask &task : *tasks)
         m_tasks.insert(task.projectId, task);
     m_loaded = true;
     m_loadFailed = false;
@@ -125,11 +125,11 @@ QCoro::Task<> AssemblyAreaScreen::fetchTree(qint64 projectId, bool force)
     if (!force)
         refreshCards();
     QPointer self(this);
-    const ProdTree tree = co_await ApiClient::prodProject(projectId);
+    const Api::Result<ProdTree> tree = co_await ApiClient::prodProject(projectId);
     if (!self || m_treeReads.value(projectId) != read)
         co_return;
     m_loadingIds.remove(projectId);
-    if (tree.failed) {
+    if (!tree) {
         // A failed read stores nothing: a table shown before stays; without one the node says the read
         // failed and the next opening reads again.
         if (!m_trees.contains(projectId))
@@ -137,7 +137,7 @@ QCoro::Task<> AssemblyAreaScreen::fetchTree(qint64 projectId, bool force)
     } else {
         if (!m_trees.contains(projectId))
             m_treeOrder << projectId;
-        m_trees.insert(projectId, tree.items);
+        m_trees.insert(projectId, tree->items);
         m_failedTables.remove(projectId);
     }
     refreshCards();
@@ -148,10 +148,10 @@ QCoro::Task<> AssemblyAreaScreen::mark(ProdItem item, bool done)
     QPointer self(this);
     const QString state = done ? u"done"_s : u"wait"_s;
     const QString email = m_email;
-    const ActionResult result = co_await ApiClient::prodSetItemState(item.id, state, email);
-    if (!self || result.ok)
+    const Api::Result<> result = co_await ApiClient::prodSetItemState(item.id, state, email);
+    if (!self || result)
         co_return;
-    showMessage(this, result.error, kMessageLook);
+    showMessage(this, result.error().words, kMessageLook);
 }
 
 void AssemblyAreaScreen::openPdf(const ProdItem &item)

@@ -218,7 +218,7 @@ QCoro::Task<> ProdAreaScreen::load()
     auto items = co_await ApiClient::prodAreaItems(stages, nodes);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
-    ListRead<ProdTask> tasks;
+    Api::Result<QList<ProdTask>> tasks;
     if (!m_area.isEmpty()) {
         const QString area = m_area;
         tasks = co_await ApiClient::prodTasks(area, stages, nodes);
@@ -226,8 +226,8 @@ QCoro::Task<> ProdAreaScreen::load()
             co_return;
     }
     m_loading = false;
-    if (items.failed || tasks.failed) {
-        const bool answered = items.failed ? items.answered : tasks.answered;
+    if (!items || !tasks) {
+        const bool answered = !items ? items.error().answered() : tasks.error().answered();
         m_failAnswered = answered;
         if (m_loaded)
             snack(prodReloadFailedText(answered));
@@ -236,10 +236,10 @@ QCoro::Task<> ProdAreaScreen::load()
         rebuild();
         co_return;
     }
-    m_items = ProdAreaIndex(items.items);
+    m_items = ProdAreaIndex(std::move(*items));
     ++m_dataGeneration;
     m_list->dropKept();
-    m_tasks = std::move(tasks.items);
+    m_tasks = std::move(*tasks);
     m_loaded = true;
     m_loadFailed = false;
     if (m_firstLoad) {
@@ -486,15 +486,15 @@ QCoro::Task<> ProdAreaScreen::move(ProdTaskBlock block, int delta)
         for (const ProdItem &item : block.items)
             ids << item.id;
     const QString email = m_email;
-    ActionResult result;
+    Api::Result<> result;
     if (whole)
         result = co_await ApiClient::prodMoveTask(block.task.id, stage.key, email);
     else
         result = co_await ApiClient::prodItemsStage(ids, stage.key, email);
     if (!self)
         co_return;
-    if (!result.ok) {
-        snack(result.error);
+    if (!result) {
+        snack(result.error().words);
         co_return;
     }
     if (!picked.isEmpty())
@@ -521,11 +521,11 @@ QCoro::Task<> ProdAreaScreen::moveSelected(QString stageKey)
     }
     const QString email = m_email;
     const QString key = stageKey;
-    const ActionResult result = co_await ApiClient::prodItemsStage(ids, key, email);
+    const Api::Result<> result = co_await ApiClient::prodItemsStage(ids, key, email);
     if (!self)
         co_return;
-    if (!result.ok) {
-        snack(result.error);
+    if (!result) {
+        snack(result.error().words);
         co_return;
     }
     m_selected.clear();
@@ -578,11 +578,11 @@ QCoro::Task<> ProdAreaScreen::sendToKomplBlock(ProdTaskBlock block)
     const QList<qint64> picked = pickedOf(block);
     const QString email = m_email;
     if (!picked.isEmpty()) {
-        const ActionResult result = co_await ApiClient::prodItemsKompl(block.task.id, picked, email);
+        const Api::Result<> result = co_await ApiClient::prodItemsKompl(block.task.id, picked, email);
         if (!self)
             co_return;
-        if (!result.ok) {
-            snack(result.error);
+        if (!result) {
+            snack(result.error().words);
             co_return;
         }
         m_selected.clear();
@@ -591,9 +591,9 @@ QCoro::Task<> ProdAreaScreen::sendToKomplBlock(ProdTaskBlock block)
         co_return;
     }
     const QString send = u"send"_s;
-    const ActionResult result = co_await ApiClient::prodTaskKompl(block.task.id, send, email);
-    if (self && !result.ok)
-        showMessage(this, result.error, kPlainBarLook);
+    const Api::Result<> result = co_await ApiClient::prodTaskKompl(block.task.id, send, email);
+    if (self && !result)
+        showMessage(this, result.error().words, kPlainBarLook);
 }
 
 QCoro::Task<> ProdAreaScreen::markDone(ProdItem item, bool done)
@@ -601,9 +601,9 @@ QCoro::Task<> ProdAreaScreen::markDone(ProdItem item, bool done)
     QPointer<ProdAreaScreen> self(this);
     const QString area = m_area;
     const QString email = m_email;
-    const ActionResult result = co_await ApiClient::prodSetItemArea(item.id, area, done, email);
-    if (self && !result.ok)
-        showMessage(this, result.error, kPlainBarLook);
+    const Api::Result<> result = co_await ApiClient::prodSetItemArea(item.id, area, done, email);
+    if (self && !result)
+        showMessage(this, result.error().words, kPlainBarLook);
 }
 
 QCoro::Task<> ProdAreaScreen::downloadPack(QString title, QList<qint64> itemIds, qint64 projectId,
@@ -616,11 +616,17 @@ QCoro::Task<> ProdAreaScreen::downloadPack(QString title, QList<qint64> itemIds,
     if (picked.isEmpty())
         co_return;
     setBusy(true, u"Смотрю, что есть…"_s);
-    auto listing = co_await ApiClient::prodProjectFiles(projectId);
+    const auto listing = co_await ApiClient::prodProjectFiles(projectId);
     if (!self)
         co_return;
+    // A listing that failed is not a project without drawings.
+    if (!listing) {
+        setBusy(false);
+        snack(prodLoadFailedTitle(listing.error().answered()));
+        co_return;
+    }
     QList<ProdFileRef> files;
-    for (const ProdFileRef &file : std::as_const(listing.items)) {
+    for (const ProdFileRef &file : *listing) {
         const bool isPdf = file.fileExt.trimmed().toLower() == "pdf"_L1;
         if (itemIds.contains(file.itemId) && isPdf == pdf)
             files << file;
@@ -695,11 +701,11 @@ QCoro::Task<> ProdAreaScreen::deleteProject(ProdTask task)
     if (!self || !confirmed)
         co_return;
     const QString email = m_email;
-    const ActionResult result = co_await ApiClient::prodDeleteProject(task.projectId, email);
+    const Api::Result<> result = co_await ApiClient::prodDeleteProject(task.projectId, email);
     if (!self)
         co_return;
-    if (!result.ok) {
-        snack(result.error);
+    if (!result) {
+        snack(result.error().words);
         co_return;
     }
     co_await load();

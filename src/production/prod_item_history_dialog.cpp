@@ -293,11 +293,11 @@ QWidget *ProdItemHistoryDialog::route()
 QCoro::Task<> ProdItemHistoryDialog::load()
 {
     QPointer self(this);
-    const ListRead<ProdLogEntry> log = co_await ApiClient::prodItemLog(m_item.id);
+    Api::Result<QList<ProdLogEntry>> log = co_await ApiClient::prodItemLog(m_item.id);
     if (!self)
         co_return;
-    m_journal = log.items;
-    m_failed = log.failed;
+    m_failed = !log;
+    m_journal = log ? std::move(*log) : QList<ProdLogEntry>();
     m_loading = false;
     fillWhereNow();
     fillJournal();

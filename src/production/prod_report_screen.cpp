@@ -50,16 +50,16 @@ QCoro::Task<> ProdReportScreen::load()
     m_rows.clear();
     m_rowWidgets.clear();
     m_page->showSpinner();
-    const ListRead<ProdProject> projects = co_await ApiClient::prodProjects();
+    const Api::Result<QList<ProdProject>> projects = co_await ApiClient::prodProjects();
     if (!self || !m_loads.isLatest(ticket))
         co_return;
-    const ListRead<ProdItem> nodes = co_await ApiClient::prodAllNodes();
+    const Api::Result<QList<ProdItem>> nodes = co_await ApiClient::prodAllNodes();
     if (!self || !m_loads.isLatest(ticket))
         co_return;
     m_loading = false;
-    if (projects.failed || nodes.failed) {
+    if (!projects || !nodes) {
         // An outage must not read as a plant with nothing in work: what was shown stays.
-        const bool answered = projects.failed ? projects.answered : nodes.answered;
+        const bool answered = !projects ? projects.error().answered() : nodes.error().answered();
         m_failAnswered = answered;
         if (m_loaded)
             showMessage(this, prodReloadFailedText(answered),
@@ -71,9 +71,9 @@ QCoro::Task<> ProdReportScreen::load()
         rebuild();
         co_return;
     }
-    m_projects = projects.items;
+    m_projects = *projects;
     // Only the grouping is kept: a second list of twenty thousand nodes would double what they take.
-    m_nodesByProject = prodGroupByProject(nodes.items);
+    m_nodesByProject = prodGroupByProject(*nodes);
     m_loaded = true;
     m_loadFailed = false;
     rebuild();
@@ -222,7 +222,7 @@ QCoro::Task<> ProdReportScreen::toggleNode(qint64 nodeId)
         co_return;
     const quint64 ticket = state.read;
     QPointer self(this);
-    const ProdTree tree = co_await ApiClient::prodProject(loadId);
+    const Api::Result<ProdTree> tree = co_await ApiClient::prodProject(loadId);
     if (!self)
         co_return;
     // The row may have gone (folded, filtered out, reloaded) or started a newer read meanwhile.
@@ -231,8 +231,8 @@ QCoro::Task<> ProdReportScreen::toggleNode(qint64 nodeId)
         co_return;
     it->loading = false;
     // A failed read stores nothing: the row says so and reads again when next opened.
-    it->failed = tree.failed;
-    if (!tree.failed)
-        it->items = tree.items;
+    it->failed = !tree;
+    if (tree)
+        it->items = tree->items;
     refreshRow(nodeId);
 }

@@ -485,7 +485,7 @@ QCoro::Task<> ProdSupplyRequestDialog::submit()
     QList<qint64> ids;
     for (const ProdSupplyLine &line : d->lines)
         ids << line.itemId;
-    const ProdLinkResult link = co_await ApiClient::prodSupplyLink(created->savedId, ids, email);
+    const Api::Result<ProdLink> link = co_await ApiClient::prodSupplyLink(created->savedId, ids, email);
     if (!self)
         co_return;
     d->sending = false;
@@ -493,11 +493,11 @@ QCoro::Task<> ProdSupplyRequestDialog::submit()
 
     SuccessOptions options;
     options.bigNumberLabel = u"Заявка №"_s;
-    if (!link.ok) {
-        options.extraLine = link.error;
+    if (!link) {
+        options.extraLine = link.error().words;
         options.extraLineColor = Theme::kAccent;
-    } else if (link.files >= 1) {
-        options.extraLine = u"Чертежей приложено к заявке: "_s + QString::number(link.files);
+    } else if (link->files >= 1) {
+        options.extraLine = u"Чертежей приложено к заявке: "_s + QString::number(link->files);
         options.extraLineColor = Theme::kSuccess;
     }
     const std::optional<int> number =

@@ -127,15 +127,15 @@ QCoro::Task<> ProductionHubScreen::load()
 {
     QPointer self(this);
     const auto ticket = m_loads.take();
-    const ProdSummary summary = co_await ApiClient::prodSummary();
+    const Api::Result<ProdSummary> summary = co_await ApiClient::prodSummary();
     if (!self || !m_loads.isLatest(ticket))
         co_return;
     // A failed summary keeps what the last good one said: coming back from an area during a short outage
     // would otherwise read "пусто" on every tile. Before any success the counts stand at zero.
-    if (summary.failed)
+    if (!summary)
         co_return;
-    m_waiting = summary.stages;
-    m_projects = summary.projects;
+    m_waiting = summary->stages;
+    m_projects = summary->projects;
     showCounts();
 }
 

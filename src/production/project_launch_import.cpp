@@ -70,22 +70,22 @@ QCoro::Task<> ProjectLaunchScreen::upload(ProdParsedProject project, ProjectImpo
     const QString actor = actorEmail;
     setBusy(true, u"Отправляю таблицу…"_s);
     const Api::JsonBody body = prodImportBody(actor, project, deadlines);
-    const ProdImportResult imported = co_await ApiClient::prodImport(body);
-    if (!imported.ok) {
+    const Api::Result<qint64> imported = co_await ApiClient::prodImport(body);
+    if (!imported) {
         if (self) {
             setBusy(false);
-            err(imported.error);
+            err(imported.error().words);
         }
         co_return;
     }
     const QList<ProdParsedDxf> dxfs = project.dxfs;
     const QList<ProdParsedDxf> pdfs = project.pdfs;
-    const qint64 projectId = imported.projectId;
+    const qint64 projectId = *imported;
     const QString dxfLabel = u"Чертежи"_s;
     const QString pdfLabel = u"PDF"_s;
     const ProdSendCounts dxfCounts = co_await sendFiles(self, actor, dxfs, projectId, dxfLabel);
     const ProdSendCounts pdfCounts = co_await sendFiles(self, actor, pdfs, projectId, pdfLabel);
-    const bool finished = co_await ApiClient::prodFinish(projectId);
+    const bool finished = (co_await ApiClient::prodFinish(projectId)).has_value();
     if (!self)
         co_return;
     setBusy(false);

@@ -124,16 +124,16 @@ QCoro::Task<> ProjectLaunchScreen::load()
     m_loading = true;
     if (!m_loaded)
         rebuild();
-    const ListRead<ProdProject> projects = co_await ApiClient::prodProjects();
+    const Api::Result<QList<ProdProject>> projects = co_await ApiClient::prodProjects();
     if (!self || !m_loads.isLatest(ticket))
         co_return;
-    const ListRead<ProdItem> nodes = co_await ApiClient::prodAllNodes();
+    const Api::Result<QList<ProdItem>> nodes = co_await ApiClient::prodAllNodes();
     if (!self || !m_loads.isLatest(ticket))
         co_return;
     m_loading = false;
-    if (projects.failed || nodes.failed) {
+    if (!projects || !nodes) {
         // An outage must not read as no projects: what was shown stays.
-        const bool answered = projects.failed ? projects.answered : nodes.answered;
+        const bool answered = !projects ? projects.error().answered() : nodes.error().answered();
         if (m_loaded)
             err(prodReloadFailedText(answered));
         else
@@ -142,8 +142,8 @@ QCoro::Task<> ProjectLaunchScreen::load()
         rebuild();
         co_return;
     }
-    m_projects = projects.items;
-    m_nodes = nodes.items;
+    m_projects = *projects;
+    m_nodes = *nodes;
     m_loaded = true;
     m_loadFailed = false;
     m_model->setRecords(m_projects, m_nodes, m_expanded);
@@ -215,11 +215,11 @@ QCoro::Task<> ProjectLaunchScreen::deleteProject(ProdProject project)
     const bool confirmed = co_await confirmDelete(this, title, text, options);
     if (!self || !confirmed)
         co_return;
-    const ActionResult result = co_await ApiClient::prodDeleteProject(project.id, actorEmail);
+    const Api::Result<> result = co_await ApiClient::prodDeleteProject(project.id, actorEmail);
     if (!self)
         co_return;
-    if (!result.ok) {
-        err(result.error);
+    if (!result) {
+        err(result.error().words);
         co_return;
     }
     co_await load();
@@ -234,12 +234,12 @@ QCoro::Task<> ProjectLaunchScreen::createProject()
     if (!self || !form)
         co_return;
     setBusy(true, u"Создаю проект…"_s);
-    const ProdCreateResult result = co_await ApiClient::prodCreate(actorEmail, *form);
+    const Api::Result<ProdCreated> result = co_await ApiClient::prodCreate(actorEmail, *form);
     if (!self)
         co_return;
     setBusy(false);
-    if (!result.ok) {
-        err(result.error);
+    if (!result) {
+        err(result.error().words);
         co_return;
     }
     co_await load();
@@ -251,7 +251,7 @@ QCoro::Task<> ProjectLaunchScreen::createProject()
                             ? u"Узлы можно будет добавить позже."_s
                             : u"Узлов заведено: %1. Статус — Разработка КД."_s.arg(form->nodes.size());
     const std::optional<int> number =
-        result.taskNum >= 1 ? std::optional<int>(int(result.taskNum)) : std::nullopt;
+        result->taskNum >= 1 ? std::optional<int>(int(result->taskNum)) : std::nullopt;
     const QString title = u"Проект "_s + form->num + u" создан"_s;
     co_await QSuccessDialog::success(this, number, form->machine, title, options);
 }
@@ -267,12 +267,12 @@ QCoro::Task<> ProjectLaunchScreen::editProject(ProdProject project)
     if (!self || !form)
         co_return;
     setBusy(true, u"Сохраняю…"_s);
-    const ActionResult result = co_await ApiClient::prodUpdate(actorEmail, project.id, *form);
+    const Api::Result<> result = co_await ApiClient::prodUpdate(actorEmail, project.id, *form);
     if (!self)
         co_return;
     setBusy(false);
-    if (!result.ok) {
-        err(result.error);
+    if (!result) {
+        err(result.error().words);
         co_return;
     }
     co_await load();

@@ -386,13 +386,13 @@ QCoro::Task<> TaskChat::sendChat()
             co_return;
         }
         d->setBusy(true);
-        const ActionResult saved =
+        const Api::Result<> saved =
             co_await ApiClient::editTaskChatMessage(d->host.taskId, editing->id, d->host.actorEmail, text);
         if (!self)
             co_return;
         d->setBusy(false);
-        if (!saved.ok) {
-            QToast::err(this, saved.error);
+        if (!saved) {
+            QToast::err(this, saved.error().words);
             co_return;
         }
         d->intent.editSaved(d->input);

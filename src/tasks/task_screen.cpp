@@ -124,9 +124,9 @@ QCoro::Task<> TaskScreen::loadItems()
 {
     QPointer<TaskScreen> self(this);
     auto read = co_await ApiClient::prodSupplyTaskItems(m_taskId);
-    if (!self || read.items.isEmpty())
+    if (!self || !read || read->isEmpty())
         co_return;
-    d->items = std::move(read.items);
+    d->items = std::move(*read);
     d->print->show();
 }
 

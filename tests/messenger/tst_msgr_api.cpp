@@ -12,13 +12,27 @@ using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
 
 Q_DECLARE_METATYPE(LocalServer::Answer)
-Q_DECLARE_METATYPE(ActionResult::Reason)
+Q_DECLARE_METATYPE(Api::FailureKind)
+Q_DECLARE_METATYPE(std::optional<Api::FailureKind>)
 
 namespace {
 
 const auto kMe = u"buyer@quilmo.local"_s;
 const auto kNoConnection = u"Нет связи с сервером."_s;
 const QList<Failure> kFailures{Failure::Refused, Failure::Silent, Failure::HtmlPage, Failure::JsonArray};
+
+// An answer came in the last two of the failures, none in the first two.
+Api::FailureKind lostKind(Failure failure)
+{
+    switch (failure) {
+    case Failure::Refused:
+        return Api::FailureKind::NoAnswer;
+    case Failure::Silent:
+        return Api::FailureKind::TimedOut;
+    default:
+        return Api::FailureKind::Unreadable;
+    }
+}
 
 } // namespace
 
@@ -63,9 +77,9 @@ void TestMsgrApi::fetchReadsConversation()
                                                              {u"readByAll"_s, true},
                                                              {u"editedAt"_s, 150},
                                                              {u"voiceMs"_s, 1200}}}}}));
-    const ChatContentRead read = await(ApiClient::fetchChatContent(4, u"a+b@x"_s));
-    QVERIFY(read.ok);
-    const ChatContent *content = &read.content;
+    const auto read = await(ApiClient::fetchChatContent(4, u"a+b@x"_s));
+    QVERIFY(read);
+    const ChatContent *content = &*read;
     QCOMPARE(env.server.lastRequest(u"/chats/4/messages"_s)->queryValue(u"email"_s), u"a+b@x"_s);
     QCOMPARE(content->kind, u"group"_s);
     QCOMPARE(content->title, u"Цех"_s);
@@ -82,9 +96,9 @@ void TestMsgrApi::fetchReadsConversation()
 
     // Without "chat" and "messages": an empty direct conversation, not a failure.
     env.server.on("GET", u"/chats/4/messages"_s, Answer::json(QJsonObject{{u"members"_s, QJsonValue::Null}}));
-    const ChatContentRead emptyRead = await(ApiClient::fetchChatContent(4, kMe));
-    QVERIFY(emptyRead.ok);
-    const ChatContent *empty = &emptyRead.content;
+    const auto emptyRead = await(ApiClient::fetchChatContent(4, kMe));
+    QVERIFY(emptyRead);
+    const ChatContent *empty = &*emptyRead;
     QCOMPARE(empty->kind, u"direct"_s);
     QCOMPARE(empty->title, QString());
     QVERIFY(empty->messages.isEmpty() && empty->members.isEmpty());
@@ -95,38 +109,35 @@ void TestMsgrApi::fetchFails_data()
 {
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<int>("failure");
-    QTest::addColumn<ActionResult::Reason>("reason");
-    using Reason = ActionResult::Reason;
+    QTest::addColumn<Api::FailureKind>("kind");
+    using Kind = Api::FailureKind;
     QTest::newRow("status 500") << Answer::json(QJsonObject{{u"messages"_s, QJsonArray{}}}, 500) << -1
-                                << Reason::Refused;
+                                << Kind::Refused;
     QTest::newRow("refused with 403")
         << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"not_member"_s}}, 403) << -1
-        << Reason::Refused;
+        << Kind::Refused;
+    QTest::newRow("refused under 200") << refusal(u"not_member"_s) << -1 << Kind::Refused;
     QTest::newRow("a message that is no object")
         << Answer::json(QJsonObject{{u"messages"_s, QJsonArray{QJsonObject{}, u"x"_s}}}) << -1
-        << Reason::Unreadable;
-    for (const Failure failure : kFailures) {
-        const bool lost = failure == Failure::Refused || failure == Failure::Silent;
-        QTest::newRow(failureName(failure))
-            << Answer() << int(failure) << (lost ? Reason::NoConnection : Reason::Unreadable);
-    }
+        << Kind::Unreadable;
+    for (const Failure failure : kFailures)
+        QTest::newRow(failureName(failure)) << Answer() << int(failure) << lostKind(failure);
 }
 
 void TestMsgrApi::fetchFails()
 {
     QFETCH(Answer, answer);
     QFETCH(int, failure);
-    QFETCH(ActionResult::Reason, reason);
+    QFETCH(Api::FailureKind, kind);
     std::optional<FailingServer> failing;
     if (failure >= 0)
         failing.emplace(env.server, "GET", u"/chats/4/messages"_s, Failure(failure));
     else
         env.server.on("GET", u"/chats/4/messages"_s, answer);
-    const ChatContentRead read = await(ApiClient::fetchChatContent(4, kMe));
-    QVERIFY(!read.ok);
-    QCOMPARE(read.reason, reason);
-    QCOMPARE(read.error, u"Не удалось загрузить переписку"_s);
-    QVERIFY(read.content.messages.isEmpty() && read.content.members.isEmpty());
+    const auto read = await(ApiClient::fetchChatContent(4, kMe));
+    QVERIFY(!read);
+    QCOMPARE(read.error().kind, kind);
+    QCOMPARE(read.error().words, u"Не удалось загрузить переписку"_s);
 }
 
 void TestMsgrApi::postBodies_data()
@@ -154,17 +165,17 @@ void TestMsgrApi::postBodies()
     QFETCH(QByteArray, body);
     env.server.on("POST", path, Answer::json(QJsonObject{{u"ok"_s, true}}));
     if (op == u"send")
-        QVERIFY(await(ApiClient::sendMsgrMessage(4, kMe, u"да"_s, 0)).ok);
+        QVERIFY(await(ApiClient::sendMsgrMessage(4, kMe, u"да"_s, 0)));
     else if (op == u"send-reply")
-        QVERIFY(await(ApiClient::sendMsgrMessage(4, kMe, u"да"_s, 7)).ok);
+        QVERIFY(await(ApiClient::sendMsgrMessage(4, kMe, u"да"_s, 7)));
     else if (op == u"file")
-        QVERIFY(await(ApiClient::sendMsgrFile(4, kMe, u"a.pdf"_s, "%PDF", 0)).ok);
+        QVERIFY(await(ApiClient::sendMsgrFile(4, kMe, u"a.pdf"_s, "%PDF", 0)));
     else if (op == u"voice")
-        QVERIFY(await(ApiClient::sendMsgrFile(4, kMe, u"v.ogg"_s, "Ogg", 7, u"слушай"_s, 3000)).ok);
+        QVERIFY(await(ApiClient::sendMsgrFile(4, kMe, u"v.ogg"_s, "Ogg", 7, u"слушай"_s, 3000)));
     else if (op == u"edit")
-        QVERIFY(await(ApiClient::editMessengerMessage(9, kMe, u"новый"_s)).ok);
+        QVERIFY(await(ApiClient::editMessengerMessage(9, kMe, u"новый"_s)));
     else
-        QVERIFY(await(ApiClient::deleteMessengerMessage(9, kMe)).ok);
+        QVERIFY(await(ApiClient::deleteMessengerMessage(9, kMe)));
     const auto request = env.server.lastRequest(path);
     QVERIFY(request);
     QCOMPARE(request->headers.value("content-type"), QByteArray("application/json"));
@@ -187,10 +198,11 @@ void TestMsgrApi::fileLimit()
     // Some 35 MB of body take longer than the shortened time-outs of the other cases.
     Api::setTimeoutCap(0ms);
     const auto restore = qScopeGuard([] { Api::setTimeoutCap(TestTime::scaled(400ms)); });
-    const ActionResult result =
+    const Api::Result<> result =
         await(ApiClient::sendMsgrFile(4, kMe, u"big.bin"_s, QByteArray(size, 'x'), 0));
-    QCOMPARE(result.ok, sent);
-    QCOMPARE(result.error, sent ? QString() : u"Файл больше 25 МБ — сервер его не примет."_s);
+    QCOMPARE(result.has_value(), sent);
+    QCOMPARE(result ? QString() : result.error().words,
+             sent ? QString() : u"Файл больше 25 МБ — сервер его не примет."_s);
     QCOMPARE(env.server.requestsTo(u"/chats/4/send-file"_s).size(), sent ? 1 : 0);
 }
 
@@ -239,10 +251,10 @@ void TestMsgrApi::wordedErrors()
     if (failure < 0)
         Api::setTimeoutCap(0ms);
     const auto restore = qScopeGuard([] { Api::setTimeoutCap(TestTime::scaled(400ms)); });
-    const ActionResult result = edit ? await(ApiClient::editMessengerMessage(9, kMe, u"т"_s))
-                                     : await(ApiClient::sendMsgrFile(4, kMe, u"a.pdf"_s, "x", 0));
-    QCOMPARE(result.ok, error.isEmpty());
-    QCOMPARE(result.error, error);
+    const Api::Result<> result = edit ? await(ApiClient::editMessengerMessage(9, kMe, u"т"_s))
+                                      : await(ApiClient::sendMsgrFile(4, kMe, u"a.pdf"_s, "x", 0));
+    QCOMPARE(result.has_value(), error.isEmpty());
+    QCOMPARE(result ? QString() : result.error().words, error);
 }
 
 // Sending and deleting fail in one sentence whatever went wrong; the reason still tells a refusal from a
@@ -252,21 +264,17 @@ void TestMsgrApi::sentenceResults_data()
     QTest::addColumn<bool>("remove");
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<int>("failure");
-    QTest::addColumn<ActionResult::Reason>("reason");
-    using Reason = ActionResult::Reason;
-    // An answer came in the last two, none in the first two.
-    const auto reasonOf = [](Failure failure) {
-        return failure == Failure::HtmlPage || failure == Failure::JsonArray ? Reason::Unreadable
-                                                                             : Reason::NoConnection;
-    };
+    QTest::addColumn<std::optional<Api::FailureKind>>("kind"); // none: done
     for (const bool remove : {false, true}) {
         const char *name = remove ? "delete" : "send";
         QTest::addRow("%s: ok with status 500", name)
-            << remove << Answer::json(QJsonObject{{u"ok"_s, true}}, 500) << -1 << Reason::None;
-        QTest::addRow("%s: refused", name) << remove << refusal(u"no_permission"_s) << -1 << Reason::Refused;
+            << remove << Answer::json(QJsonObject{{u"ok"_s, true}}, 500) << -1
+            << std::optional<Api::FailureKind>();
+        QTest::addRow("%s: refused", name)
+            << remove << refusal(u"no_permission"_s) << -1 << std::optional(Api::FailureKind::Refused);
         for (const Failure failure : kFailures)
             QTest::addRow("%s: %s", name, failureName(failure))
-                << remove << Answer() << int(failure) << reasonOf(failure);
+                << remove << Answer() << int(failure) << std::optional(lostKind(failure));
     }
 }
 
@@ -275,19 +283,21 @@ void TestMsgrApi::sentenceResults()
     QFETCH(bool, remove);
     QFETCH(Answer, answer);
     QFETCH(int, failure);
-    QFETCH(ActionResult::Reason, reason);
+    QFETCH(std::optional<Api::FailureKind>, kind);
     const QString path = remove ? u"/chats/message/9/delete"_s : u"/chats/4/send"_s;
     std::optional<FailingServer> failing;
     if (failure >= 0)
         failing.emplace(env.server, "POST", path, Failure(failure));
     else
         env.server.on("POST", path, answer);
-    const ActionResult done = remove ? await(ApiClient::deleteMessengerMessage(9, kMe))
-                                     : await(ApiClient::sendMsgrMessage(4, kMe, u"x"_s, 0));
-    QCOMPARE(done.ok, reason == ActionResult::Reason::None);
-    QCOMPARE(done.reason, reason);
-    const QString sentence = remove ? u"Не удалось удалить сообщение"_s : u"Сообщение не отправлено"_s;
-    QCOMPARE(done.error, done.ok ? QString() : sentence);
+    const Api::Result<> done = remove ? await(ApiClient::deleteMessengerMessage(9, kMe))
+                                      : await(ApiClient::sendMsgrMessage(4, kMe, u"x"_s, 0));
+    QCOMPARE(done.has_value(), !kind);
+    if (kind) {
+        QCOMPARE(done.error().kind, *kind);
+        QCOMPARE(done.error().words,
+                 remove ? u"Не удалось удалить сообщение"_s : u"Сообщение не отправлено"_s);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestMsgrApi)

@@ -465,6 +465,13 @@ void TestProdAreaScreen::downloadPack()
     const int requests = int(env.server.requests().size());
     await(AreaSeam::downloadPack(*screen, u"PDF №5"_s, {2}, 7, u"pdf"_s));
     QCOMPARE(env.server.requests().size(), requests);
+
+    // A listing that failed is told as such, not as a project without drawings.
+    env.server.on("GET", u"/prod/project/7/files"_s, Answer::json(QJsonObject{{u"ok"_s, false}}));
+    dialogs.answer(folder.path());
+    await(AreaSeam::downloadPack(*screen, u"№5"_s, ids, 7));
+    QCOMPARE(lastMessage(screen.get()), u"Сервер ответил ошибкой"_s);
+    QVERIFY(!screen->isBusy());
 }
 
 void TestProdAreaScreen::downloadPackFolderFails()

@@ -234,11 +234,13 @@ struct Candidate
 
 QCoro::Task<> notifyMessage(QString email, quint64 session)
 {
-    const ChatList chats = co_await ApiClient::fetchChats(email);
+    const Api::Result<ChatList> read = co_await ApiClient::fetchChats(email);
     if (!sameSession(session))
         co_return;
+    // A list that did not read still tells of the new message, in the general words.
+    const ChatList chats = read.value_or(ChatList());
     QList<Candidate> candidates;
-    for (const ChatSummary &group : chats.groups())
+    for (const ChatSummary &group : chats.groups)
         candidates.append({group.id, group.lastAt, group.lastText, group.unread, group.title});
     for (const MsgrContact &contact : chats.contacts)
         candidates.append({contact.chatId, contact.lastAt, contact.lastText, contact.unread,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/net/action_result.h"
+#include "core/net/result.h"
 
 #include <QString>
 
@@ -9,6 +9,6 @@
 namespace ApiClient {
 
 // Saves the new text of a chat message at path (the task chat's or the messenger's edit path).
-QCoro::Task<ActionResult> editMessage(QString path, QString actorEmail, QString text);
+QCoro::Task<Api::Result<>> editMessage(QString path, QString actorEmail, QString text);
 
 } // namespace ApiClient

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/net/action_result.h"
-#include "core/records/list_read.h"
+#include "core/net/result.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -74,72 +73,45 @@ struct GroupInfo
     bool canEdit = false;
     QList<ChatMember> members;
 
-    // Nothing when an element of "members" is not an object.
-    static std::optional<GroupInfo> fromJson(const QJsonObject &json);
+    static GroupInfo fromJson(const QJsonObject &json, QList<ChatMember> members);
 };
 
-// The answer of the chat list: the groups (the read's records), the contacts and the user's unread total.
-// A failed read has both lists empty and `failed` set, so a screen keeps what it shows instead of emptying
-// it.
-struct ChatList : ListRead<ChatSummary>
+// The chat list: the groups, the contacts and the user's unread total.
+struct ChatList
 {
+    QList<ChatSummary> groups;
     QList<MsgrContact> contacts;
     int totalUnread = 0;
-
-    const QList<ChatSummary> &groups() const { return items; }
 };
 
-// The details of a group, or the failure in the one sentence its screen shows.
-struct GroupInfoRead : ActionResult
-{
-    GroupInfo info;
-};
-
-// The direct chat opened: its id, or the failure in the one sentence its screen shows.
-struct DirectChatOpened : ActionResult
-{
-    qint64 chatId = 0;
-};
-
-struct CreateChatResult : ActionResult
-{
-    qint64 chatId = 0;
-};
-
-struct GroupAvatarResult : ActionResult
-{
-    qint64 ver = 0;
-};
-
-using GroupActionResult = ActionResult;
-
-// The chat list and the operations on whole chats. Nothing throws: every failure gives the neutral result or
-// a ready Russian sentence.
+// The chat list and the operations on whole chats, each failing in the words its screen shows.
 namespace ApiClient {
 
-// GET /chats; any failure (no connection, a status other than 200, not JSON, an explicit refusal "ok": false,
-// an element that is not an object) gives the failed read.
-QCoro::Task<ChatList> fetchChats(QString email);
-// GET /chats/search; the hits in the server's order, or the failed read in the failure's words.
-QCoro::Task<ListRead<ChatSearchHit>> searchChats(QString email, QString query);
-// POST /chats/<id>/seen; the answer is not read and failures are swallowed.
-QCoro::Task<> markChatSeen(qint64 chatId, QString email);
-QCoro::Task<GroupInfoRead> fetchGroupInfo(qint64 chatId, QString email);
-QCoro::Task<DirectChatOpened> openDirectChat(QString email, QString peerEmail);
-QCoro::Task<CreateChatResult> createChat(QString actorEmail, QString descr, QStringList members,
-                                         QString title);
+// GET /chats; a status other than 200, an explicit refusal "ok": false or a list that does not read fails.
+QCoro::Task<Api::Result<ChatList>> fetchChats(QString email);
+// GET /chats/search; the hits in the server's order.
+QCoro::Task<Api::Result<QList<ChatSearchHit>>> searchChats(QString email, QString query);
+// POST /chats/<id>/seen; nobody waits for it, so its failure goes unsaid.
+QCoro::Task<Api::Result<>> markChatSeen(qint64 chatId, QString email);
+QCoro::Task<Api::Result<GroupInfo>> fetchGroupInfo(qint64 chatId, QString email);
+// The direct chat's id.
+QCoro::Task<Api::Result<qint64>> openDirectChat(QString email, QString peerEmail);
+// The new chat's id.
+QCoro::Task<Api::Result<qint64>> createChat(QString actorEmail, QString descr, QStringList members,
+                                            QString title);
 // The largest group picture the server takes (8 MiB).
 inline constexpr qint64 kGroupPictureLimit = 8 * 1024 * 1024;
-QCoro::Task<GroupAvatarResult> uploadGroupAvatar(qint64 chatId, QString email, QString fileName,
-                                                 QByteArray bytes);
-QCoro::Task<GroupActionResult> deleteGroupAvatar(qint64 chatId, QString email);
+// The picture's new version (0 when the server gives none that reads).
+QCoro::Task<Api::Result<qint64>> uploadGroupAvatar(qint64 chatId, QString email, QString fileName,
+                                                   QByteArray bytes);
+QCoro::Task<Api::Result<>> deleteGroupAvatar(qint64 chatId, QString email);
 // Only the values given are sent.
-QCoro::Task<GroupActionResult> updateGroup(qint64 chatId, QString actorEmail, std::optional<QString> descr,
-                                           std::optional<QString> title);
+QCoro::Task<Api::Result<>> updateGroup(qint64 chatId, QString actorEmail, std::optional<QString> descr,
+                                       std::optional<QString> title);
 // action: "add" or "remove".
-QCoro::Task<GroupActionResult> changeGroupMember(qint64 chatId, QString actorEmail, QString email,
-                                                 QString action);
-QCoro::Task<GroupActionResult> deleteGroup(qint64 chatId, QString email);
+QCoro::Task<Api::Result<>> changeGroupMember(qint64 chatId, QString actorEmail, QString email,
+                                             QString action);
+QCoro::Task<Api::Result<>> deleteGroup(qint64 chatId, QString email);
 // The picture's link; "" for no chat or no picture.
 QString groupAvatarUrl(qint64 chatId, qint64 ver);
 

@@ -1,7 +1,8 @@
 #include "core/records/prod_api.h"
 
-#include "core/net/answer_verdict.h"
+#include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
+#include "core/records/action_rules.h"
 #include "core/records/list_answer.h"
 
 #include <QJsonArray>
@@ -17,48 +18,37 @@ const QString kNotAllSupplied =
 const QString kNotAllDone =
     u"Нельзя сдать: не все позиции блока дошли до «Готовности». Блок передаётся целиком."_s;
 
-// Which answers a read accepts: most need status 200, some also `ok` true; the kitting list reads any status.
-// A read that does not need `ok` still fails on one that is there and not true: that answer refuses.
-struct ReadRule
-{
-    bool needs200 = true;
-    bool needsOk = false;
-    bool keyRequired = false; // a missing list key fails instead of reading as empty
-};
+// How the reads take an answer: status 200, and `ok` true where the answer carries it (an answer with `ok`
+// not true refuses everywhere). Some reads ask for `ok` outright; the kitting list reads any status.
+const Api::ReadRule kRead{.absentOkAccepts = true, .needs200 = true};
+const Api::ReadRule kOkRead{.needs200 = true};
+const Api::ReadRule kKomplRead{};
 
-bool statusReadable(const Api::Reply &reply, ReadRule rule)
+// The answer beside its list, judged by the rule as the one reader judges a whole answer.
+Api::Result<> accepted(const QJsonObject &answer, const Api::Reply &reply, const Api::ReadRule &rule)
 {
-    return reply.completed && (!rule.needs200 || reply.status == 200);
+    const QJsonValue ok = answer.value(u"ok");
+    const bool accepts = Api::asFlag(ok) || (rule.absentOkAccepts && ok.isUndefined());
+    if (!accepts || (rule.needs200 && reply.status != 200))
+        return Api::fail(Api::refusal(answer, reply.status, rule));
+    return {};
 }
 
-bool okReadable(const QJsonObject &answer, ReadRule rule)
-{
-    return Api::readVerdict(answer, {.absentOkAccepts = !rule.needsOk}).ok;
-}
-
-std::optional<QJsonObject> readableObject(const Api::Reply &reply, ReadRule rule)
-{
-    if (!statusReadable(reply, rule))
-        return std::nullopt;
-    auto answer = reply.object();
-    if (answer && !okReadable(*answer, rule))
-        return std::nullopt;
-    return answer;
-}
-
-// The list is read straight from the answer's bytes (long lists are the norm here).
+// The list is read straight from the answer's bytes (long lists are the norm here). keyRequired: a missing
+// list fails instead of reading as empty.
 template <typename Record>
-QCoro::Task<ListRead<Record>> readList(QString path, Api::Timeout timeout, QLatin1StringView key,
-                                       ReadRule rule = {})
+QCoro::Task<Api::Result<QList<Record>>> getList(QString path, Api::Timeout timeout, QLatin1StringView key,
+                                                Api::ReadRule rule = kRead, bool keyRequired = false)
 {
     const Api::Reply reply = co_await Api::get(path, timeout);
-    if (!statusReadable(reply, rule))
-        co_return answeredWhen(failedRead<ListRead<Record>>(), reply.completed);
-    auto read = readListAnswer<Record>(reply.body, key);
-    if (!read || !okReadable(read->answer, rule) || (rule.keyRequired && !read->answer.contains(key)) ||
-        !read->records)
-        co_return answeredWhen(failedRead<ListRead<Record>>(), reply.completed);
-    co_return ListRead<Record>{std::move(*read->records), false};
+    auto read = reply.completed ? readListAnswer<Record>(reply.body, key) : std::nullopt;
+    if (!read)
+        co_return Api::fail(Api::unreadable(reply, rule));
+    if (auto verdict = accepted(read->answer, reply, rule); !verdict)
+        co_return Api::fail(std::move(verdict.error()));
+    if (!read->records || (keyRequired && !read->answer.contains(key)))
+        co_return Api::fail(Api::unreadable(reply, rule));
+    co_return std::move(*read->records);
 }
 
 QJsonArray idList(const QList<qint64> &ids)
@@ -81,111 +71,107 @@ QString ApiClient::prodFileUrl(qint64 id)
     return Api::urlText(idPath(u"/prod/file/"_s, id));
 }
 
-QCoro::Task<ListRead<ProdItem>> ApiClient::prodAllNodes()
+QCoro::Task<Api::Result<QList<ProdItem>>> ApiClient::prodAllNodes()
 {
-    return readList<ProdItem>(u"/prod/nodes"_s, 30s, "items"_L1);
+    return getList<ProdItem>(u"/prod/nodes"_s, 30s, "items"_L1);
 }
 
-QCoro::Task<ListRead<ProdProject>> ApiClient::prodProjects()
+QCoro::Task<Api::Result<QList<ProdProject>>> ApiClient::prodProjects()
 {
-    return readList<ProdProject>(u"/prod/projects"_s, 20s, "items"_L1);
+    return getList<ProdProject>(u"/prod/projects"_s, 20s, "items"_L1);
 }
 
-QCoro::Task<ListRead<ProdTask>> ApiClient::prodTasks(QString area, QStringList stages, bool withNodes)
+QCoro::Task<Api::Result<QList<ProdTask>>> ApiClient::prodTasks(QString area, QStringList stages,
+                                                               bool withNodes)
 {
     Api::QueryItems query{{u"area"_s, area}, {u"stages"_s, stages.join(u',')}};
     if (withNodes)
         query.append({u"nodes"_s, u"1"_s});
-    return readList<ProdTask>(Api::withQuery(u"/prod/tasks"_s, query), 30s, "items"_L1);
+    return getList<ProdTask>(Api::withQuery(u"/prod/tasks"_s, query), 30s, "items"_L1);
 }
 
-QCoro::Task<ListRead<ProdItem>> ApiClient::prodAreaItems(QStringList stages, bool nodes)
+QCoro::Task<Api::Result<QList<ProdItem>>> ApiClient::prodAreaItems(QStringList stages, bool nodes)
 {
     Api::QueryItems query{{u"stages"_s, stages.join(u',')}};
     if (nodes)
         query.append({u"nodes"_s, u"1"_s});
-    return readList<ProdItem>(Api::withQuery(u"/prod/area"_s, query), 30s, "items"_L1);
+    return getList<ProdItem>(Api::withQuery(u"/prod/area"_s, query), 30s, "items"_L1);
 }
 
-QCoro::Task<ListRead<ProdItem>> ApiClient::prodSupplyTaskItems(qint64 supplyTaskId)
+QCoro::Task<Api::Result<QList<ProdItem>>> ApiClient::prodSupplyTaskItems(qint64 supplyTaskId)
 {
-    return readList<ProdItem>(idPath(u"/prod/supply-task/"_s, supplyTaskId, u"/items"_s), 30s, "items"_L1,
-                              {.needsOk = true});
+    return getList<ProdItem>(idPath(u"/prod/supply-task/"_s, supplyTaskId, u"/items"_s), 30s, "items"_L1,
+                             kOkRead);
 }
 
-QCoro::Task<ProdTree> ApiClient::prodProject(qint64 projectId)
+QCoro::Task<Api::Result<ProdTree>> ApiClient::prodProject(qint64 projectId)
 {
-    const Api::Reply reply = co_await Api::get(idPath(u"/prod/project/"_s, projectId), 30s);
-    const auto answer = readableObject(reply, {.needsOk = true});
-    if (!answer)
-        co_return ProdTree{{}, std::nullopt, true};
-    auto items = readRecords<ProdItem>(answer->value(u"items"));
-    if (!items)
-        co_return ProdTree{{}, std::nullopt, true};
-    const QJsonValue project = answer->value(u"project");
-    co_return ProdTree{
-        std::move(*items),
-        project.isObject() ? std::optional(ProdProject::fromJson(project.toObject())) : std::nullopt, false};
+    const QString path = idPath(u"/prod/project/"_s, projectId);
+    const Api::Reply reply = co_await Api::get(path, 30s);
+    co_return Api::readObject(reply, kOkRead).and_then([&](const QJsonObject &answer) {
+        return recordsIn<ProdItem>(answer, u"items", reply, kOkRead).map([&](QList<ProdItem> items) {
+            const QJsonValue project = answer.value(u"project");
+            return ProdTree{std::move(items), project.isObject()
+                                                  ? std::optional(ProdProject::fromJson(project.toObject()))
+                                                  : std::nullopt};
+        });
+    });
 }
 
-QCoro::Task<ListRead<ProdTask>> ApiClient::prodKomplTasks()
+QCoro::Task<Api::Result<QList<ProdTask>>> ApiClient::prodKomplTasks()
 {
-    return readList<ProdTask>(u"/prod/kompl"_s, 30s, "tasks"_L1,
-                              {.needs200 = false, .needsOk = true, .keyRequired = true});
+    return getList<ProdTask>(u"/prod/kompl"_s, 30s, "tasks"_L1, kKomplRead, true);
 }
 
-QCoro::Task<ListRead<ProdLogEntry>> ApiClient::prodItemLog(qint64 itemId)
+QCoro::Task<Api::Result<QList<ProdLogEntry>>> ApiClient::prodItemLog(qint64 itemId)
 {
-    return readList<ProdLogEntry>(idPath(u"/prod/item/"_s, itemId, u"/log"_s), 30s, "log"_L1,
-                                  {.needsOk = true});
+    return getList<ProdLogEntry>(idPath(u"/prod/item/"_s, itemId, u"/log"_s), 30s, "log"_L1, kOkRead);
 }
 
-QCoro::Task<ProdSummary> ApiClient::prodSummary()
+QCoro::Task<Api::Result<ProdSummary>> ApiClient::prodSummary()
 {
     const Api::Reply reply = co_await Api::get(u"/prod/summary"_s, 20s);
-    const auto answer = readableObject(reply, {});
-    if (!answer)
-        co_return ProdSummary{0, {}, true};
-    const QJsonValue stages = answer->value(u"stages");
-    if (!stages.isNull() && !stages.isUndefined() && !stages.isObject())
-        co_return ProdSummary{0, {}, true};
-    ProdSummary summary;
-    const QJsonObject counts = stages.toObject();
-    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
-        summary.stages.insert(it.key(), Api::asInt(it.value()));
-    summary.projects = Api::asInt(answer->value(u"projects"));
-    co_return summary;
+    co_return Api::readObject(reply, kRead)
+        .and_then([&](const QJsonObject &answer) -> Api::Result<ProdSummary> {
+            const QJsonValue stages = answer.value(u"stages");
+            if (!stages.isNull() && !stages.isUndefined() && !stages.isObject())
+                return Api::fail(Api::unreadable(reply, kRead));
+            ProdSummary summary;
+            const QJsonObject counts = stages.toObject();
+            for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
+                summary.stages.insert(it.key(), Api::asInt(it.value()));
+            summary.projects = Api::asInt(answer.value(u"projects"));
+            return summary;
+        });
 }
 
-QCoro::Task<ListRead<ProdFileRef>> ApiClient::prodProjectFiles(qint64 projectId)
+QCoro::Task<Api::Result<QList<ProdFileRef>>> ApiClient::prodProjectFiles(qint64 projectId)
 {
-    return readList<ProdFileRef>(idPath(u"/prod/project/"_s, projectId, u"/files"_s), 30s, "items"_L1);
+    return getList<ProdFileRef>(idPath(u"/prod/project/"_s, projectId, u"/files"_s), 30s, "items"_L1);
 }
 
-QCoro::Task<std::optional<QByteArray>> ApiClient::prodDownloadFile(qint64 fileId)
+QCoro::Task<Api::Result<QByteArray>> ApiClient::prodDownloadFile(qint64 fileId)
 {
-    const Api::Reply reply = co_await Api::get(idPath(u"/prod/file/"_s, fileId), 60s);
-    if (!reply.ok200())
-        co_return std::nullopt;
-    co_return reply.body;
+    const QString path = idPath(u"/prod/file/"_s, fileId);
+    const Api::Reply reply = co_await Api::get(path, 60s);
+    co_return Api::readStatus(reply).map([&] { return reply.body; });
 }
 
-QCoro::Task<ActionResult> ApiClient::prodDeleteProject(qint64 projectId, QString email)
+QCoro::Task<Api::Result<>> ApiClient::prodDeleteProject(qint64 projectId, QString email)
 {
     const Api::JsonBody body{{u"actorEmail"_s, email}};
-    const Api::Reply reply =
-        co_await Api::post(idPath(u"/prod/project/"_s, projectId, u"/delete"_s), body, 60s);
-    co_return ActionResult::from(reply, {{u"no_permission"_s, u"Нет права «Запуск проекта»."_s}},
-                                 u"Не удалось удалить проект."_s);
+    const QString path = idPath(u"/prod/project/"_s, projectId, u"/delete"_s);
+    const Api::ReadRule rule = wordedAction({{u"no_permission"_s, u"Нет права «Запуск проекта»."_s}},
+                                            u"Не удалось удалить проект."_s);
+    co_return co_await Api::postAction(path, body, 60s, rule);
 }
 
-QCoro::Task<ActionResult> ApiClient::prodSetItemState(qint64 itemId, QString state, QString email,
-                                                      QString area)
+QCoro::Task<Api::Result<>> ApiClient::prodSetItemState(qint64 itemId, QString state, QString email,
+                                                       QString area)
 {
     const Api::JsonBody body{
         {u"id"_s, itemId}, {u"state"_s, state}, {u"area"_s, area}, {u"actorEmail"_s, email}};
-    const Api::Reply reply = co_await Api::post(u"/prod/item/state"_s, body, 30s);
-    const ErrorMessages messages{
+    Api::RefusalTexts texts{
         {u"children_not_ready"_s, u"Ещё не все детали готовы — собирать нечем."_s},
         {u"no_permission"_s, kNoAccess},
         {u"supply_pending"_s,
@@ -193,77 +179,81 @@ QCoro::Task<ActionResult> ApiClient::prodSetItemState(qint64 itemId, QString sta
         {u"blank_not_ready"_s,
          u"Заготовка ещё не готова. Отметить работу выполненной нельзя, пока смежный участок не сдаст свою "
          u"часть — посмотрите плашку «ЖДЁМ ЗАГОТОВКУ» на строке."_s}};
-    co_return ActionResult::from(reply, messages, u"Не удалось сохранить отметку."_s);
+    const Api::ReadRule rule = wordedAction(std::move(texts), u"Не удалось сохранить отметку."_s);
+    co_return co_await Api::postAction(u"/prod/item/state"_s, body, 30s, rule);
 }
 
-QCoro::Task<ActionResult> ApiClient::prodSetItemArea(qint64 itemId, QString area, bool done, QString email)
+QCoro::Task<Api::Result<>> ApiClient::prodSetItemArea(qint64 itemId, QString area, bool done, QString email)
 {
     return prodSetItemState(itemId, done ? u"done"_s : u"wait"_s, email, area);
 }
 
-QCoro::Task<ActionResult> ApiClient::prodItemsStage(QList<qint64> itemIds, QString stage, QString email)
+QCoro::Task<Api::Result<>> ApiClient::prodItemsStage(QList<qint64> itemIds, QString stage, QString email)
 {
     const Api::JsonBody body{{u"itemIds"_s, idList(itemIds)}, {u"stage"_s, stage}, {u"actorEmail"_s, email}};
-    const Api::Reply reply = co_await Api::post(u"/prod/items/stage"_s, body, 40s);
-    const ErrorMessages messages{{u"no_permission"_s, kNoAccess},
-                                 {u"nothing"_s, u"Двигать нечего: выбранные позиции в снабжении."_s}};
-    co_return ActionResult::from(reply, messages, u"Не удалось перевести позиции."_s);
+    Api::RefusalTexts texts{{u"no_permission"_s, kNoAccess},
+                            {u"nothing"_s, u"Двигать нечего: выбранные позиции в снабжении."_s}};
+    const Api::ReadRule rule = wordedAction(std::move(texts), u"Не удалось перевести позиции."_s);
+    co_return co_await Api::postAction(u"/prod/items/stage"_s, body, 40s, rule);
 }
 
-QCoro::Task<ActionResult> ApiClient::prodMoveTask(qint64 taskId, QString stage, QString email)
+QCoro::Task<Api::Result<>> ApiClient::prodMoveTask(qint64 taskId, QString stage, QString email)
 {
     const Api::JsonBody body{{u"stage"_s, stage}, {u"actorEmail"_s, email}};
-    const Api::Reply reply = co_await Api::post(idPath(u"/prod/task/"_s, taskId, u"/stage"_s), body, 30s);
-    ActionResult result = ActionResult::from(reply, {}, u"Не удалось перевести задачу."_s);
-    const auto answer = reply.object();
-    if (!result.ok && answer && Api::readVerdict(*answer).code == "supply_pending"_L1) {
-        const qint64 pending = Api::asInt(answer->value(u"pending"));
+    const QString path = idPath(u"/prod/task/"_s, taskId, u"/stage"_s);
+    const Api::Reply reply = co_await Api::post(path, body, 30s);
+    Api::Result<> result = Api::readAction(reply, wordedAction({}, u"Не удалось перевести задачу."_s));
+    if (!result && result.error().code == "supply_pending"_L1) {
+        // A refusal is an object: the count of what still waits for supply is read from it.
+        const qint64 pending = Api::asInt(reply.object()->value(u"pending"));
         QString text =
             u"Нельзя перевести в «Готовность»: "_s + (pending >= 1 ? QString::number(pending) : QString()) +
             u" позиций блока ещё в снабжении. Этап откроется, когда поставка будет закрыта на 100%."_s;
-        result.error = text.replace(u"  "_s, u" "_s);
+        result.error().words = text.replace(u"  "_s, u" "_s);
     }
     co_return result;
 }
 
-QCoro::Task<ActionResult> ApiClient::prodItemsKompl(qint64 taskId, QList<qint64> itemIds, QString email)
+QCoro::Task<Api::Result<>> ApiClient::prodItemsKompl(qint64 taskId, QList<qint64> itemIds, QString email)
 {
     const Api::JsonBody body{
         {u"taskId"_s, taskId}, {u"itemIds"_s, idList(itemIds)}, {u"actorEmail"_s, email}};
-    const Api::Reply reply = co_await Api::post(u"/prod/items/kompl"_s, body, 40s);
-    const ErrorMessages messages{
+    Api::RefusalTexts texts{
         {u"no_permission"_s, kNoAccess},
         {u"nothing"_s, u"Сдать нечего: позиции ещё не в «Готовности» или ждут снабжение."_s},
         {u"supply_pending"_s, kNotAllSupplied},
         {u"not_done"_s, kNotAllDone}};
-    co_return ActionResult::from(reply, messages, u"Не удалось сдать на комплектацию."_s);
+    const Api::ReadRule rule = wordedAction(std::move(texts), u"Не удалось сдать на комплектацию."_s);
+    co_return co_await Api::postAction(u"/prod/items/kompl"_s, body, 40s, rule);
 }
 
-QCoro::Task<ActionResult> ApiClient::prodTaskKompl(qint64 taskId, QString action, QString email)
+QCoro::Task<Api::Result<>> ApiClient::prodTaskKompl(qint64 taskId, QString action, QString email)
 {
     const Api::JsonBody body{{u"taskId"_s, taskId}, {u"action"_s, action}, {u"actorEmail"_s, email}};
-    const Api::Reply reply = co_await Api::post(u"/prod/task/kompl"_s, body, 30s);
-    const ErrorMessages messages{{u"not_ready"_s, u"Задача ещё не на «Готовности» — передавать нечего."_s},
-                                 {u"supply_pending"_s, kNotAllSupplied},
-                                 {u"not_done"_s, kNotAllDone},
-                                 {u"already_sent"_s, u"Задача уже на комплектации."_s},
-                                 {u"not_sent"_s, u"Эта задача не передавалась на комплектацию."_s},
-                                 {u"no_permission"_s, kNoAccess}};
-    co_return ActionResult::from(reply, messages, u"Не удалось выполнить."_s);
+    Api::RefusalTexts texts{{u"not_ready"_s, u"Задача ещё не на «Готовности» — передавать нечего."_s},
+                            {u"supply_pending"_s, kNotAllSupplied},
+                            {u"not_done"_s, kNotAllDone},
+                            {u"already_sent"_s, u"Задача уже на комплектации."_s},
+                            {u"not_sent"_s, u"Эта задача не передавалась на комплектацию."_s},
+                            {u"no_permission"_s, kNoAccess}};
+    const Api::ReadRule rule = wordedAction(std::move(texts), u"Не удалось выполнить."_s);
+    co_return co_await Api::postAction(u"/prod/task/kompl"_s, body, 30s, rule);
 }
 
-QCoro::Task<ProdLinkResult> ApiClient::prodSupplyLink(qint64 taskId, QList<qint64> itemIds, QString email)
+QCoro::Task<Api::Result<ProdLink>> ApiClient::prodSupplyLink(qint64 taskId, QList<qint64> itemIds,
+                                                             QString email)
 {
     const Api::JsonBody body{
         {u"taskId"_s, taskId}, {u"itemIds"_s, idList(itemIds)}, {u"actorEmail"_s, email}};
-    const Api::Reply reply = co_await Api::post(u"/prod/supply-link"_s, body, 300s);
-    const auto answer = reply.object();
-    if (!answer)
-        co_return ProdLinkResult{u"Заявка создана, но связь с сервером пропала — чертежи не прикрепились."_s};
-    if (Api::readVerdict(*answer).ok)
-        co_return ProdLinkResult{
-            {}, Api::asInt(answer->value(u"files")), Api::asInt(answer->value(u"linked")), true};
-    if (Api::readVerdict(*answer).code == "no_permission"_L1)
-        co_return ProdLinkResult{kNoAccess};
-    co_return ProdLinkResult{u"Заявка создана, но чертежи прикрепить не удалось."_s};
+    // The supply task already stands when this runs: each failure says so.
+    const Api::ReadRule rule{
+        .refusal = Api::wordedBy({{u"no_permission"_s, kNoAccess}},
+                                 u"Заявка создана, но чертежи прикрепить не удалось."_s),
+        .failure = [](const Api::Reply &) {
+            return u"Заявка создана, но связь с сервером пропала — чертежи не прикрепились."_s;
+        }};
+    const auto answer = co_await Api::postObject(u"/prod/supply-link"_s, body, 300s, rule);
+    co_return answer.map([](const QJsonObject &linked) {
+        return ProdLink{Api::asInt(linked.value(u"files")), Api::asInt(linked.value(u"linked"))};
+    });
 }

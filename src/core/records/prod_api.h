@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/net/action_result.h"
-#include "core/records/list_read.h"
+#include "core/net/result.h"
 #include "core/records/prod_item.h"
 
 #include <QByteArray>
@@ -18,8 +17,7 @@
 struct ProdTree
 {
     QList<ProdItem> items;
-    std::optional<ProdProject> project;
-    bool failed = false;
+    std::optional<ProdProject> project; // none when the answer names no project
 };
 
 // Work in progress over all projects.
@@ -27,16 +25,13 @@ struct ProdSummary
 {
     qint64 projects = 0;
     QMap<QString, qint64> stages; // parts waiting per stage word, under the word as sent
-    bool failed = false;
 };
 
-// Linking production items to the supply task raised for them.
-struct ProdLinkResult
+// What linking production items to the supply task raised for them attached.
+struct ProdLink
 {
-    QString error; // "" when ok
     qint64 files = 0;
     qint64 linked = 0;
-    bool ok = false;
 };
 
 namespace ApiClient {
@@ -44,28 +39,28 @@ namespace ApiClient {
 // The download URL of a production file (a part's DXF or PDF drawing); no request is made.
 QString prodFileUrl(qint64 id);
 
-QCoro::Task<ListRead<ProdItem>> prodAllNodes();
-QCoro::Task<ListRead<ProdProject>> prodProjects();
-QCoro::Task<ListRead<ProdTask>> prodTasks(QString area, QStringList stages, bool withNodes = false);
-QCoro::Task<ListRead<ProdItem>> prodAreaItems(QStringList stages, bool nodes);
+QCoro::Task<Api::Result<QList<ProdItem>>> prodAllNodes();
+QCoro::Task<Api::Result<QList<ProdProject>>> prodProjects();
+QCoro::Task<Api::Result<QList<ProdTask>>> prodTasks(QString area, QStringList stages, bool withNodes = false);
+QCoro::Task<Api::Result<QList<ProdItem>>> prodAreaItems(QStringList stages, bool nodes);
 // The production items a supply task raised from the floor concerns.
-QCoro::Task<ListRead<ProdItem>> prodSupplyTaskItems(qint64 supplyTaskId);
-QCoro::Task<ProdTree> prodProject(qint64 projectId);
-QCoro::Task<ListRead<ProdTask>> prodKomplTasks();
-QCoro::Task<ListRead<ProdLogEntry>> prodItemLog(qint64 itemId);
-QCoro::Task<ProdSummary> prodSummary();
-QCoro::Task<ListRead<ProdFileRef>> prodProjectFiles(qint64 projectId);
-// The file's bytes; nothing for any status but 200 or any failure.
-QCoro::Task<std::optional<QByteArray>> prodDownloadFile(qint64 fileId);
+QCoro::Task<Api::Result<QList<ProdItem>>> prodSupplyTaskItems(qint64 supplyTaskId);
+QCoro::Task<Api::Result<ProdTree>> prodProject(qint64 projectId);
+QCoro::Task<Api::Result<QList<ProdTask>>> prodKomplTasks();
+QCoro::Task<Api::Result<QList<ProdLogEntry>>> prodItemLog(qint64 itemId);
+QCoro::Task<Api::Result<ProdSummary>> prodSummary();
+QCoro::Task<Api::Result<QList<ProdFileRef>>> prodProjectFiles(qint64 projectId);
+// The file's bytes; any status but 200 refuses.
+QCoro::Task<Api::Result<QByteArray>> prodDownloadFile(qint64 fileId);
 
-QCoro::Task<ActionResult> prodDeleteProject(qint64 projectId, QString email);
-QCoro::Task<ActionResult> prodSetItemState(qint64 itemId, QString state, QString email, QString area = {});
-QCoro::Task<ActionResult> prodSetItemArea(qint64 itemId, QString area, bool done, QString email);
-QCoro::Task<ActionResult> prodItemsStage(QList<qint64> itemIds, QString stage, QString email);
-QCoro::Task<ActionResult> prodMoveTask(qint64 taskId, QString stage, QString email);
-QCoro::Task<ActionResult> prodItemsKompl(qint64 taskId, QList<qint64> itemIds, QString email);
+QCoro::Task<Api::Result<>> prodDeleteProject(qint64 projectId, QString email);
+QCoro::Task<Api::Result<>> prodSetItemState(qint64 itemId, QString state, QString email, QString area = {});
+QCoro::Task<Api::Result<>> prodSetItemArea(qint64 itemId, QString area, bool done, QString email);
+QCoro::Task<Api::Result<>> prodItemsStage(QList<qint64> itemIds, QString stage, QString email);
+QCoro::Task<Api::Result<>> prodMoveTask(qint64 taskId, QString stage, QString email);
+QCoro::Task<Api::Result<>> prodItemsKompl(qint64 taskId, QList<qint64> itemIds, QString email);
 // action: "send" (an area hands the finished task over) or "accept" (kitting takes it).
-QCoro::Task<ActionResult> prodTaskKompl(qint64 taskId, QString action, QString email);
-QCoro::Task<ProdLinkResult> prodSupplyLink(qint64 taskId, QList<qint64> itemIds, QString email);
+QCoro::Task<Api::Result<>> prodTaskKompl(qint64 taskId, QString action, QString email);
+QCoro::Task<Api::Result<ProdLink>> prodSupplyLink(qint64 taskId, QList<qint64> itemIds, QString email);
 
 } // namespace ApiClient

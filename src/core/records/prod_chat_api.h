@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/net/action_result.h"
 #include "core/net/api_base.h"
+#include "core/net/result.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -26,19 +26,17 @@ struct ProdChatMsg
     static ProdChatMsg fromJson(const QJsonObject &json);
 };
 
-// The outcome of a send or an upload: true, or the Russian text to show.
-using ProdChatResult = ActionResult;
-
 namespace ApiClient {
 
-// The discussion, oldest first; empty for any failure, refusal or unreadable answer.
-QCoro::Task<QList<ProdChatMsg>> prodTaskChat(qint64 taskId);
-QCoro::Task<ProdChatResult> prodTaskChatSend(qint64 taskId, QString actorEmail, QString text);
+// The discussion, oldest first.
+QCoro::Task<Api::Result<QList<ProdChatMsg>>> prodTaskChat(qint64 taskId);
+// A send or an upload fails in the words its screen shows.
+QCoro::Task<Api::Result<>> prodTaskChatSend(qint64 taskId, QString actorEmail, QString text);
 // text: what the user had typed, travelling with the file as its message.
 // progress: how much of the file has gone.
-QCoro::Task<ProdChatResult> prodTaskChatFile(qint64 taskId, QString actorEmail, QString fileName,
-                                             QByteArray bytes, QString text, Api::Progress progress = {});
+QCoro::Task<Api::Result<>> prodTaskChatFile(qint64 taskId, QString actorEmail, QString fileName,
+                                            QByteArray bytes, QString text, Api::Progress progress = {});
 QString prodChatFileUrl(qint64 taskId, qint64 fileId);
-QCoro::Task<bool> prodTaskChatDelete(qint64 taskId, qint64 messageId, QString actorEmail);
+QCoro::Task<Api::Result<>> prodTaskChatDelete(qint64 taskId, qint64 messageId, QString actorEmail);
 
 } // namespace ApiClient

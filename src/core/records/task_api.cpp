@@ -276,8 +276,8 @@ QString chatFileUrl(qint64 taskId, qint64 fileId)
     return Api::urlText(kTaskPrefix + idPath(taskId, u"/chat-file/%1"_s.arg(fileId)));
 }
 
-QCoro::Task<ActionResult> editTaskChatMessage(qint64 taskId, qint64 messageId, QString actorEmail,
-                                              QString text)
+QCoro::Task<Api::Result<>> editTaskChatMessage(qint64 taskId, qint64 messageId, QString actorEmail,
+                                               QString text)
 {
     return editMessage(kTaskPrefix + idPath(taskId, u"/chat/%1/edit"_s.arg(messageId)), actorEmail, text);
 }

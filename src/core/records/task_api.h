@@ -92,7 +92,7 @@ QCoro::Task<Api::Result<>> taskChatFile(qint64 taskId, QString actorEmail, QStri
                                         QString text = {}, Api::Progress progress = {});
 // The link of a file attached in the task chat (no request is made).
 QString chatFileUrl(qint64 taskId, qint64 fileId);
-QCoro::Task<ActionResult> editTaskChatMessage(qint64 taskId, qint64 messageId, QString actorEmail,
-                                              QString text);
+QCoro::Task<Api::Result<>> editTaskChatMessage(qint64 taskId, qint64 messageId, QString actorEmail,
+                                               QString text);
 
 } // namespace ApiClient

@@ -34,11 +34,11 @@ QCoro::Task<> worker(std::shared_ptr<Batch> batch)
             ++batch->done;
             continue;
         }
-        const ProdAttachResult result =
+        const Api::Result<bool> matched =
             co_await ApiClient::prodAttachDxf(batch->actorEmail, batch->projectId, drawing.designation,
                                               drawing.pp, drawing.fileName, file.bytes);
-        batch->counts.sent += result.ok ? 1 : 0;
-        batch->counts.matched += result.matched ? 1 : 0;
+        batch->counts.sent += matched ? 1 : 0;
+        batch->counts.matched += matched.value_or(false) ? 1 : 0;
         ++batch->done;
         if (batch->progress)
             batch->progress(batch->done, total);

@@ -1,7 +1,8 @@
 #include "production/launch/production_launch_api.h"
 
-#include "core/net/answer_verdict.h"
+#include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
+#include "core/net/reply_failure.h"
 #include "production/launch/project_import.h"
 
 using namespace Qt::StringLiterals;
@@ -9,14 +10,15 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kNoConnection = QString::fromUtf8(Api::kNoConnection);
 const auto kReadyKey = u"__ready__"_s;
 
-// The table's text for the answer's code, or the fallback with the code in its brackets.
-ActionResult worded(const Api::Reply &reply, const ErrorMessages &messages, const QString &fallbackHead)
+// The table's text for a refusal's code, or the fallback with the code in its brackets; an answer that does
+// not read is told as no connection.
+Api::ReadRule worded(Api::RefusalTexts texts, QString fallbackHead)
 {
-    const QString code = Api::readVerdict(reply.object()).code;
-    return ActionResult::from(reply, messages, fallbackHead + code + u")."_s, kNoConnection);
+    return {.refusal = [texts = std::move(texts), head = std::move(fallbackHead)](
+                           const QString &code, int) { return texts.value(code, head + code + u")."_s); },
+            .failure = Api::noConnectionText};
 }
 
 QList<Api::JsonBody> nodeList(const QList<NewProjectNode> &nodes)
@@ -26,12 +28,6 @@ QList<Api::JsonBody> nodeList(const QList<NewProjectNode> &nodes)
     for (const NewProjectNode &node : nodes)
         list.append(node.toJson());
     return list;
-}
-
-qint64 idFrom(const Api::Reply &reply, QStringView key)
-{
-    const auto answer = reply.object();
-    return answer ? Api::asInt(answer->value(key)) : 0;
 }
 
 } // namespace
@@ -73,89 +69,82 @@ Api::JsonBody prodImportBody(const QString &actorEmail, const ProdParsedProject 
     return body;
 }
 
-QCoro::Task<ProdCreateResult> ApiClient::prodCreate(QString actorEmail, NewProjectForm form)
+QCoro::Task<Api::Result<ProdCreated>> ApiClient::prodCreate(QString actorEmail, NewProjectForm form)
 {
     Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"num"_s, form.num},
                        {u"machine"_s, form.machine},  {u"customer"_s, form.customer},
                        {u"city"_s, form.city},        {u"shipDate"_s, prodDayMillis(form.shipDate)}};
     body.add(u"nodes"_s, nodeList(form.nodes));
-    const Api::Reply reply = co_await Api::post(u"/prod/create"_s, body, 60s);
-    static const ErrorMessages messages{
-        {u"no_permission"_s, u"Нет права «Запуск проекта». Обратитесь к администратору."_s},
-        {u"no_num"_s, u"Введите номер проекта."_s},
-        {u"bad_num"_s, u"Номер проекта записывается цифрами."_s},
-        {u"num_taken"_s, u"Проект с таким номером уже есть в работе."_s},
-        {u"no_machine"_s, u"Введите название станка."_s},
-        {u"no_node_num"_s, u"У узла не заполнен номер."_s},
-        {u"bad_node_num"_s, u"Номер узла записывается цифрами."_s},
-        {u"dup_node_num"_s, u"Два узла с одним номером. Номера узлов не повторяются."_s}};
-    const ActionResult result = worded(reply, messages, u"Сервер не принял проект ("_s);
-    if (!result.ok)
-        co_return ProdCreateResult{.error = result.error};
-    co_return ProdCreateResult{
-        .ok = true, .projectId = idFrom(reply, u"projectId"), .taskNum = idFrom(reply, u"taskNum")};
+    static const Api::ReadRule rule =
+        worded({{u"no_permission"_s, u"Нет права «Запуск проекта». Обратитесь к администратору."_s},
+                {u"no_num"_s, u"Введите номер проекта."_s},
+                {u"bad_num"_s, u"Номер проекта записывается цифрами."_s},
+                {u"num_taken"_s, u"Проект с таким номером уже есть в работе."_s},
+                {u"no_machine"_s, u"Введите название станка."_s},
+                {u"no_node_num"_s, u"У узла не заполнен номер."_s},
+                {u"bad_node_num"_s, u"Номер узла записывается цифрами."_s},
+                {u"dup_node_num"_s, u"Два узла с одним номером. Номера узлов не повторяются."_s}},
+               u"Сервер не принял проект ("_s);
+    const auto answer = co_await Api::postObject(u"/prod/create"_s, body, 60s, rule);
+    co_return answer.map([](const QJsonObject &created) {
+        return ProdCreated{Api::asInt(created.value(u"projectId")), Api::asInt(created.value(u"taskNum"))};
+    });
 }
 
-QCoro::Task<ActionResult> ApiClient::prodUpdate(QString actorEmail, qint64 projectId, NewProjectForm form)
+QCoro::Task<Api::Result<>> ApiClient::prodUpdate(QString actorEmail, qint64 projectId, NewProjectForm form)
 {
     Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"projectId"_s, projectId},
                        {u"machine"_s, form.machine},  {u"customer"_s, form.customer},
                        {u"city"_s, form.city},        {u"shipDate"_s, prodDayMillis(form.shipDate)}};
     body.add(u"nodes"_s, nodeList(form.nodes));
-    const Api::Reply reply = co_await Api::post(u"/prod/update"_s, body, 60s);
-    static const ErrorMessages messages{{u"no_permission"_s, u"Нет права «Запуск проекта»."_s},
-                                        {u"no_machine"_s, u"Введите название станка."_s},
-                                        {u"no_node_num"_s, u"У узла не заполнен номер."_s},
-                                        {u"bad_node_num"_s, u"Номер узла записывается цифрами."_s},
-                                        {u"dup_node_num"_s, u"Два узла с одним номером."_s},
-                                        {u"not_found"_s, u"Проект не найден."_s}};
-    co_return worded(reply, messages, u"Не удалось сохранить ("_s);
+    static const Api::ReadRule rule = worded({{u"no_permission"_s, u"Нет права «Запуск проекта»."_s},
+                                              {u"no_machine"_s, u"Введите название станка."_s},
+                                              {u"no_node_num"_s, u"У узла не заполнен номер."_s},
+                                              {u"bad_node_num"_s, u"Номер узла записывается цифрами."_s},
+                                              {u"dup_node_num"_s, u"Два узла с одним номером."_s},
+                                              {u"not_found"_s, u"Проект не найден."_s}},
+                                             u"Не удалось сохранить ("_s);
+    co_return co_await Api::postAction(u"/prod/update"_s, body, 60s, rule);
 }
 
-QCoro::Task<ProdImportResult> ApiClient::prodImport(Api::JsonBody body)
+QCoro::Task<Api::Result<qint64>> ApiClient::prodImport(Api::JsonBody body)
 {
-    const Api::Reply reply = co_await Api::post(u"/prod/import"_s, body, 120s);
-    static const ErrorMessages messages{
-        {u"no_permission"_s, u"Нет права «Запуск проекта». Обратитесь к администратору."_s},
-        {u"already_loaded"_s, u"Такой проект уже загружен.\nОдин проект — одна заявка. Чтобы залить заново, "
-                              u"сначала удалите проект из списка."_s},
-        {u"no_items"_s, u"В таблице не нашлось ни одной строки."_s},
-        {u"no_name"_s, u"В таблице пустая ячейка C3 — там должно быть имя проекта."_s},
-        {u"bad_num_format"_s, u"В имени проекта нет номера узла.\nОжидается вид «499.3 …»: номер основного "
-                              u"проекта, точка, номер узла."_s},
-        {u"base_not_found"_s,
-         u"Основной проект не заведён.\nСначала создайте проект кнопкой «Создать проект» "
-         u"и заведите в нём узлы, потом грузите папку."_s},
-        {u"node_not_found"_s, u"Узел не найден.\nПожалуйста, обратитесь к начальнику производства."_s},
-        {u"node_already_loaded"_s,
-         u"В этот узел таблица уже загружена.\nЧтобы залить заново, сначала удалите "
-         u"прежнюю загрузку из списка запущенных проектов."_s}};
-    const ActionResult result = worded(reply, messages, u"Сервер не принял проект ("_s);
-    if (!result.ok)
-        co_return ProdImportResult{.error = result.error};
-    co_return ProdImportResult{.ok = true, .projectId = idFrom(reply, u"projectId")};
+    static const Api::ReadRule rule = worded(
+        {{u"no_permission"_s, u"Нет права «Запуск проекта». Обратитесь к администратору."_s},
+         {u"already_loaded"_s, u"Такой проект уже загружен.\nОдин проект — одна заявка. Чтобы залить заново, "
+                               u"сначала удалите проект из списка."_s},
+         {u"no_items"_s, u"В таблице не нашлось ни одной строки."_s},
+         {u"no_name"_s, u"В таблице пустая ячейка C3 — там должно быть имя проекта."_s},
+         {u"bad_num_format"_s, u"В имени проекта нет номера узла.\nОжидается вид «499.3 …»: номер основного "
+                               u"проекта, точка, номер узла."_s},
+         {u"base_not_found"_s,
+          u"Основной проект не заведён.\nСначала создайте проект кнопкой «Создать проект» "
+          u"и заведите в нём узлы, потом грузите папку."_s},
+         {u"node_not_found"_s, u"Узел не найден.\nПожалуйста, обратитесь к начальнику производства."_s},
+         {u"node_already_loaded"_s,
+          u"В этот узел таблица уже загружена.\nЧтобы залить заново, сначала удалите "
+          u"прежнюю загрузку из списка запущенных проектов."_s}},
+        u"Сервер не принял проект ("_s);
+    const auto answer = co_await Api::postObject(u"/prod/import"_s, body, 120s, rule);
+    co_return answer.map(
+        [](const QJsonObject &imported) { return Api::asInt(imported.value(u"projectId")); });
 }
 
-QCoro::Task<ProdAttachResult> ApiClient::prodAttachDxf(QString actorEmail, qint64 projectId,
-                                                       QString designation, QString pp, QString fileName,
-                                                       QByteArray bytes)
+QCoro::Task<Api::Result<bool>> ApiClient::prodAttachDxf(QString actorEmail, qint64 projectId,
+                                                        QString designation, QString pp, QString fileName,
+                                                        QByteArray bytes)
 {
     const Api::JsonBody body{
         {u"actorEmail"_s, actorEmail},   {u"projectId"_s, projectId},
         {u"designation"_s, designation}, {u"pp"_s, pp},
         {u"fileName"_s, fileName},       {u"base64"_s, QString::fromLatin1(bytes.toBase64())}};
-    const Api::Reply reply = co_await Api::post(u"/prod/attach-dxf"_s, body, 120s);
-    const auto answer = reply.object();
-    if (!answer)
-        co_return ProdAttachResult{};
-    // Only the JSON value true counts for either flag; the two are read apart.
-    co_return ProdAttachResult{.matched = Api::asFlag(answer->value(u"matched")),
-                               .ok = Api::readVerdict(*answer).ok};
+    // Only the JSON value true ties the file; a file the server refused is tied to nothing.
+    const auto answer = co_await Api::postObject(u"/prod/attach-dxf"_s, body, 120s);
+    co_return answer.map([](const QJsonObject &attached) { return Api::asFlag(attached.value(u"matched")); });
 }
 
-QCoro::Task<bool> ApiClient::prodFinish(qint64 projectId)
+QCoro::Task<Api::Result<>> ApiClient::prodFinish(qint64 projectId)
 {
     const Api::JsonBody body{{u"projectId"_s, projectId}};
-    const Api::Reply reply = co_await Api::post(u"/prod/finish"_s, body, 60s);
-    co_return Api::readVerdict(reply.object(), {.absentOkAccepts = true}).ok;
+    co_return co_await Api::postAction(u"/prod/finish"_s, body, 60s, {.absentOkAccepts = true});
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/net/action_result.h"
 #include "core/net/api_json.h"
+#include "core/net/result.h"
 #include "production/launch/project_import_model.h"
 #include "production/launch/project_import_preview.h"
 
@@ -36,25 +36,11 @@ struct NewProjectForm
     QList<NewProjectNode> nodes;
 };
 
-struct ProdCreateResult
+// A project made by hand.
+struct ProdCreated
 {
-    QString error; // "" on success
-    bool ok = false;
     qint64 projectId = 0;
     qint64 taskNum = 0; // the assembly task the server opened
-};
-
-struct ProdImportResult
-{
-    QString error;
-    bool ok = false;
-    qint64 projectId = 0; // the project the import created
-};
-
-struct ProdAttachResult
-{
-    bool matched = false; // the server tied the file to a part
-    bool ok = false;
 };
 
 // A picked day as the server keeps it: local midnight in epoch milliseconds, 0 for none.
@@ -65,17 +51,19 @@ qint64 prodDayMillis(const std::optional<QDate> &day);
 Api::JsonBody prodImportBody(const QString &actorEmail, const ProdParsedProject &project,
                              const ProjectImportDeadlines &deadlines);
 
-// Launching projects. Each completes with its result and never throws; failures come back as ready texts.
+// Launching projects. Each completes with its result and never throws; failures come back in ready words.
 namespace ApiClient {
 
-QCoro::Task<ProdCreateResult> prodCreate(QString actorEmail, NewProjectForm form);
+QCoro::Task<Api::Result<ProdCreated>> prodCreate(QString actorEmail, NewProjectForm form);
 // The number cannot change: form.num is not sent.
-QCoro::Task<ActionResult> prodUpdate(QString actorEmail, qint64 projectId, NewProjectForm form);
-QCoro::Task<ProdImportResult> prodImport(Api::JsonBody body);
-QCoro::Task<ProdAttachResult> prodAttachDxf(QString actorEmail, qint64 projectId, QString designation,
-                                            QString pp, QString fileName, QByteArray bytes);
-// Closes an import; false when the server did not confirm it (no answer, or ok other than true). An answer
+QCoro::Task<Api::Result<>> prodUpdate(QString actorEmail, qint64 projectId, NewProjectForm form);
+// The id of the project the import created.
+QCoro::Task<Api::Result<qint64>> prodImport(Api::JsonBody body);
+// Whether the server tied the file to a part of the project.
+QCoro::Task<Api::Result<bool>> prodAttachDxf(QString actorEmail, qint64 projectId, QString designation,
+                                             QString pp, QString fileName, QByteArray bytes);
+// Closes an import; fails when the server did not confirm it (no answer, or ok other than true). An answer
 // without ok counts as accepted.
-QCoro::Task<bool> prodFinish(qint64 projectId);
+QCoro::Task<Api::Result<>> prodFinish(qint64 projectId);
 
 } // namespace ApiClient

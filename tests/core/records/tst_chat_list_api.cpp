@@ -11,7 +11,7 @@ using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
 
 Q_DECLARE_METATYPE(LocalServer::Answer)
-Q_DECLARE_METATYPE(ActionResult::Reason)
+Q_DECLARE_METATYPE(Api::FailureKind)
 
 namespace {
 
@@ -65,11 +65,12 @@ void TestChatListApi::fetchChatsReadsRecords()
             {u"contacts"_s,
              QJsonArray{QJsonObject{{u"email"_s, u"a@x"_s}, {u"chatId"_s, 4}, {u"unread"_s, u"3"_s}}}},
             {u"totalUnread"_s, 9}}));
-    const ChatList list = await(ApiClient::fetchChats(kMe));
-    QVERIFY(!list.failed);
+    const auto read = await(ApiClient::fetchChats(kMe));
+    QVERIFY(read);
+    const ChatList &list = *read;
     QCOMPARE(env.server.lastRequest(u"/chats"_s)->queryValue(u"email"_s), kMe);
-    QCOMPARE(list.groups().size(), 2);
-    const ChatSummary &first = list.groups().first();
+    QCOMPARE(list.groups.size(), 2);
+    const ChatSummary &first = list.groups.first();
     QCOMPARE(first.kind, u"direct"_s);
     QCOMPARE(first.title, u"<b>Цех</b>"_s);
     QCOMPARE(first.updatedAt, 5);
@@ -77,8 +78,8 @@ void TestChatListApi::fetchChatsReadsRecords()
     QCOMPARE(first.unread, 3);
     QCOMPARE(first.avatarVer, 2);
     QCOMPARE(first.peerEmail, QString());
-    QCOMPARE(list.groups().at(1).kind, u"group"_s);
-    QCOMPARE(list.groups().at(1).unread, 0);
+    QCOMPARE(list.groups.at(1).kind, u"group"_s);
+    QCOMPARE(list.groups.at(1).unread, 0);
     QCOMPARE(list.contacts.size(), 1);
     QCOMPARE(list.contacts.first().chatId, 4);
     QCOMPARE(list.contacts.first().unread, 3);
@@ -88,10 +89,10 @@ void TestChatListApi::fetchChatsReadsRecords()
     env.server.on("GET", u"/chats"_s,
                   Answer::json(QJsonObject{
                       {u"ok"_s, true}, {u"contacts"_s, QJsonArray{QJsonObject{{u"email"_s, u"a@x"_s}}}}}));
-    const ChatList partial = await(ApiClient::fetchChats(kMe));
-    QVERIFY(!partial.failed);
-    QVERIFY(partial.groups().isEmpty());
-    QCOMPARE(partial.contacts.size(), 1);
+    const auto partial = await(ApiClient::fetchChats(kMe));
+    QVERIFY(partial);
+    QVERIFY(partial->groups.isEmpty());
+    QCOMPARE(partial->contacts.size(), 1);
 }
 
 void TestChatListApi::fetchChatsFails_data()
@@ -119,10 +120,7 @@ void TestChatListApi::fetchChatsFails()
         failing.emplace(env.server, "GET", u"/chats"_s, Failure(failure));
     else
         env.server.on("GET", u"/chats"_s, answer);
-    const ChatList list = await(ApiClient::fetchChats(kMe));
-    QVERIFY(list.failed);
-    QVERIFY(list.groups().isEmpty() && list.contacts.isEmpty());
-    QCOMPARE(list.totalUnread, 0);
+    QVERIFY(!await(ApiClient::fetchChats(kMe)));
 }
 
 void TestChatListApi::searchAndInfo()
@@ -135,9 +133,9 @@ void TestChatListApi::searchAndInfo()
                                                                        {u"chatTitle"_s, u"Цех"_s},
                                                                        {u"authorName"_s, u"Олег"_s},
                                                                        {u"text"_s, u"лист 10 мм"_s}}}}}));
-    const ListRead<ChatSearchHit> read = await(ApiClient::searchChats(kMe, u"лист & 10"_s));
-    QVERIFY(!read.failed);
-    const QList<ChatSearchHit> &hits = read.items;
+    const auto read = await(ApiClient::searchChats(kMe, u"лист & 10"_s));
+    QVERIFY(read);
+    const QList<ChatSearchHit> &hits = *read;
     QCOMPARE(hits.size(), 1);
     QCOMPARE(hits.first().chatId, 3);
     QCOMPARE(hits.first().chatTitle, u"Цех"_s);
@@ -156,9 +154,9 @@ void TestChatListApi::searchAndInfo()
                   {u"canEdit"_s, u"true"_s},
                   {u"members"_s, QJsonArray{QJsonObject{{u"email"_s, u"a@x"_s}, {u"name"_s, u"А"_s}},
                                             QJsonObject{{u"email"_s, u"b@x"_s}}}}}));
-    const GroupInfoRead infoRead = await(ApiClient::fetchGroupInfo(3, kMe));
-    QVERIFY(infoRead.ok);
-    const GroupInfo &info = infoRead.info;
+    const auto infoRead = await(ApiClient::fetchGroupInfo(3, kMe));
+    QVERIFY(infoRead);
+    const GroupInfo &info = *infoRead;
     QCOMPARE(info.title, u"Цех"_s);
     QCOMPARE(info.avatarVer, 4);
     QVERIFY(!info.canEdit); // the text "true" is no flag
@@ -175,34 +173,34 @@ void TestChatListApi::failedReads_data()
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<int>("failure");
     QTest::addColumn<QString>("searchWords");
-    QTest::addColumn<ActionResult::Reason>("reason");
-    using Reason = ActionResult::Reason;
+    QTest::addColumn<Api::FailureKind>("kind");
+    using Kind = Api::FailureKind;
     const QString unreadable = QString::fromUtf8(Api::kUnreadable);
     for (const QString &op : {u"search"_s, u"info"_s, u"direct"_s, u"avatar-delete"_s}) {
         const QByteArray name = op.toUtf8();
         // A status other than 200 fails the search; the others judge the object alone, which does not say ok.
         QTest::addRow("%s: status 500", name.constData())
             << op << Answer::json(QJsonObject{{u"results"_s, QJsonArray{QJsonObject{}}}}, 500) << -1
-            << unreadable << (op == u"search" ? Reason::Unreadable : Reason::Refused);
+            << unreadable << (op == u"search" ? Kind::Unreadable : Kind::Refused);
         QTest::addRow("%s: ok false", name.constData())
-            << op << refusal(u"not_member"_s) << -1 << u"Не удалось выполнить поиск."_s << Reason::Refused;
+            << op << refusal(u"not_member"_s) << -1 << u"Не удалось выполнить поиск."_s << Kind::Refused;
         QTest::addRow("%s: connection refused", name.constData())
-            << op << Answer() << int(Failure::Refused) << kNoConnection << Reason::NoConnection;
+            << op << Answer() << int(Failure::Refused) << kNoConnection << Kind::NoAnswer;
         QTest::addRow("%s: time-out", name.constData())
             << op << Answer() << int(Failure::Silent) << u"Превышено время ожидания ответа сервера."_s
-            << Reason::NoConnection;
+            << Kind::TimedOut;
         QTest::addRow("%s: html error page", name.constData())
-            << op << Answer() << int(Failure::HtmlPage) << unreadable << Reason::Unreadable;
+            << op << Answer() << int(Failure::HtmlPage) << unreadable << Kind::Unreadable;
         QTest::addRow("%s: json array", name.constData())
-            << op << Answer() << int(Failure::JsonArray) << unreadable << Reason::Unreadable;
+            << op << Answer() << int(Failure::JsonArray) << unreadable << Kind::Unreadable;
     }
     QTest::newRow("search: an element that is no object")
         << u"search"_s << Answer::json(QJsonObject{{u"results"_s, QJsonArray{QJsonObject{}, 1}}}) << -1
-        << unreadable << Reason::Unreadable;
+        << unreadable << Kind::Unreadable;
     QTest::newRow("info: a member that is no object")
         << u"info"_s << okAnswer({{u"members"_s, QJsonArray{u"a@x"_s}}}) << -1 << QString()
-        << Reason::Unreadable;
-    QTest::newRow("direct: no chat id") << u"direct"_s << okAnswer() << -1 << QString() << Reason::Unreadable;
+        << Kind::Unreadable;
+    QTest::newRow("direct: no chat id") << u"direct"_s << okAnswer() << -1 << QString() << Kind::Unreadable;
 }
 
 void TestChatListApi::failedReads()
@@ -211,7 +209,7 @@ void TestChatListApi::failedReads()
     QFETCH(Answer, answer);
     QFETCH(int, failure);
     QFETCH(QString, searchWords);
-    QFETCH(ActionResult::Reason, reason);
+    QFETCH(Api::FailureKind, kind);
     static const QHash<QString, std::pair<QByteArray, QString>> routes{
         {u"search"_s, {"GET", u"/chats/search"_s}},
         {u"info"_s, {"GET", u"/chats/5/info"_s}},
@@ -223,33 +221,33 @@ void TestChatListApi::failedReads()
         failing.emplace(env.server, method, path, Failure(failure));
     else
         env.server.on(method, path, answer);
-    ActionResult result;
+    Api::Failure failed;
     if (op == u"search") {
-        const ListRead<ChatSearchHit> read = await(ApiClient::searchChats(kMe, u"x"_s));
-        QVERIFY(read.failed);
-        QVERIFY(read.items.isEmpty());
-        QCOMPARE(read.error, searchWords);
-        QCOMPARE(read.answered, reason != ActionResult::Reason::NoConnection);
+        const auto read = await(ApiClient::searchChats(kMe, u"x"_s));
+        QVERIFY(!read);
+        QCOMPARE(read.error().words, searchWords);
+        QCOMPARE(read.error().kind, kind);
         return;
     }
     QString sentence;
     if (op == u"info") {
-        const GroupInfoRead read = await(ApiClient::fetchGroupInfo(5, kMe));
-        QVERIFY(read.info.members.isEmpty() && read.info.title.isEmpty());
-        result = read;
+        const auto read = await(ApiClient::fetchGroupInfo(5, kMe));
+        QVERIFY(!read);
+        failed = read.error();
         sentence = u"Не удалось загрузить данные группы"_s;
     } else if (op == u"direct") {
-        const DirectChatOpened opened = await(ApiClient::openDirectChat(kMe, u"b@x"_s));
-        QCOMPARE(opened.chatId, 0);
-        result = opened;
+        const auto opened = await(ApiClient::openDirectChat(kMe, u"b@x"_s));
+        QVERIFY(!opened);
+        failed = opened.error();
         sentence = u"Не удалось открыть переписку"_s;
     } else {
-        result = await(ApiClient::deleteGroupAvatar(5, kMe));
+        const auto removed = await(ApiClient::deleteGroupAvatar(5, kMe));
+        QVERIFY(!removed);
+        failed = removed.error();
         sentence = u"Не удалось убрать картинку."_s;
     }
-    QVERIFY(!result.ok);
-    QCOMPARE(result.error, sentence);
-    QCOMPARE(result.reason, reason);
+    QCOMPARE(failed.words, sentence);
+    QCOMPARE(failed.kind, kind);
 }
 
 // The exact bytes of every action: keys in order, optional keys left out.
@@ -284,25 +282,21 @@ void TestChatListApi::postBodies()
     if (op == u"seen")
         await(ApiClient::markChatSeen(5, kMe));
     else if (op == u"direct")
-        QCOMPARE(await(ApiClient::openDirectChat(kMe, u"b@x"_s)).chatId, 12);
-    else if (op == u"create") {
-        const CreateChatResult result =
-            await(ApiClient::createChat(kMe, u""_s, {u"a@x"_s, u"b@x"_s}, u"Цех"_s));
-        QVERIFY(result.ok);
-        QCOMPARE(result.chatId, 12);
-        QCOMPARE(result.error, QString());
-    } else if (op == u"avatar")
-        QVERIFY(await(ApiClient::uploadGroupAvatar(5, kMe, u"a.png"_s, "PNG")).ok);
+        QCOMPARE(await(ApiClient::openDirectChat(kMe, u"b@x"_s)).value_or(0), 12);
+    else if (op == u"create")
+        QCOMPARE(await(ApiClient::createChat(kMe, u""_s, {u"a@x"_s, u"b@x"_s}, u"Цех"_s)).value_or(0), 12);
+    else if (op == u"avatar")
+        QVERIFY(await(ApiClient::uploadGroupAvatar(5, kMe, u"a.png"_s, "PNG")));
     else if (op == u"avatar-delete")
-        QVERIFY(await(ApiClient::deleteGroupAvatar(5, kMe)).ok);
+        QVERIFY(await(ApiClient::deleteGroupAvatar(5, kMe)));
     else if (op == u"update-descr")
-        QVERIFY(await(ApiClient::updateGroup(5, kMe, u" о цехе "_s, std::nullopt)).ok);
+        QVERIFY(await(ApiClient::updateGroup(5, kMe, u" о цехе "_s, std::nullopt)));
     else if (op == u"update-title")
-        QVERIFY(await(ApiClient::updateGroup(5, kMe, std::nullopt, u"Т"_s)).ok);
+        QVERIFY(await(ApiClient::updateGroup(5, kMe, std::nullopt, u"Т"_s)));
     else if (op == u"member")
-        QVERIFY(await(ApiClient::changeGroupMember(5, kMe, u"b@x"_s, u"remove"_s)).ok);
+        QVERIFY(await(ApiClient::changeGroupMember(5, kMe, u"b@x"_s, u"remove"_s)));
     else
-        QVERIFY(await(ApiClient::deleteGroup(5, kMe)).ok);
+        QVERIFY(await(ApiClient::deleteGroup(5, kMe)));
     const auto request = env.server.lastRequest(path);
     QVERIFY(request);
     QCOMPARE(request->headers.value("content-type"), QByteArray("application/json"));
@@ -378,28 +372,19 @@ void TestChatListApi::wordedErrors()
         failing.emplace(env.server, "POST", paths.value(op), Failure(failure));
     else
         env.server.on("POST", paths.value(op), answer);
-    bool ok = false;
-    QString text;
-    if (op == u"create") {
-        const auto result = await(ApiClient::createChat(kMe, {}, {u"a@x"_s}, u"Т"_s));
-        std::tie(ok, text) = std::pair(result.ok, result.error);
-        if (!ok)
-            QCOMPARE(result.chatId, 0);
-    } else if (op == u"avatar") {
-        const auto result = await(ApiClient::uploadGroupAvatar(5, kMe, u"a.png"_s, "x"));
-        std::tie(ok, text) = std::pair(result.ok, result.error);
-        if (!ok)
-            QCOMPARE(result.ver, 0);
-    } else {
-        GroupActionResult result;
-        if (op == u"update")
-            result = await(ApiClient::updateGroup(5, kMe, std::nullopt, u"Т"_s));
-        else if (op == u"member")
-            result = await(ApiClient::changeGroupMember(5, kMe, u"b@x"_s, u"add"_s));
-        else
-            result = await(ApiClient::deleteGroup(5, kMe));
-        std::tie(ok, text) = std::pair(result.ok, result.error);
-    }
+    Api::Result<> result;
+    if (op == u"create")
+        result = await(ApiClient::createChat(kMe, {}, {u"a@x"_s}, u"Т"_s)).map([](qint64) {});
+    else if (op == u"avatar")
+        result = await(ApiClient::uploadGroupAvatar(5, kMe, u"a.png"_s, "x")).map([](qint64) {});
+    else if (op == u"update")
+        result = await(ApiClient::updateGroup(5, kMe, std::nullopt, u"Т"_s));
+    else if (op == u"member")
+        result = await(ApiClient::changeGroupMember(5, kMe, u"b@x"_s, u"add"_s));
+    else
+        result = await(ApiClient::deleteGroup(5, kMe));
+    const bool ok = result.has_value();
+    const QString text = ok ? QString() : result.error().words;
     // "?": the operation's general sentence for an ok that is no flag.
     if (error == u"?")
         QVERIFY(!ok && !text.isEmpty() && text != kNoConnection);
@@ -426,15 +411,15 @@ void TestChatListApi::avatarVersion()
     if (!ver.isUndefined())
         answer.insert(u"ver"_s, ver);
     env.server.on("POST", u"/chats/5/avatar"_s, Answer::json(answer));
-    const GroupAvatarResult result = await(ApiClient::uploadGroupAvatar(5, kMe, u"a.png"_s, "x"));
-    QVERIFY(result.ok);
-    QCOMPARE(result.ver, expected);
+    const auto result = await(ApiClient::uploadGroupAvatar(5, kMe, u"a.png"_s, "x"));
+    QVERIFY(result);
+    QCOMPARE(*result, expected);
 
     // A fraction is no version, and still a success.
     env.server.on("POST", u"/chats/5/avatar"_s, Answer::raw(R"({"ok":true,"ver":7.5})", "application/json"));
-    const GroupAvatarResult fraction = await(ApiClient::uploadGroupAvatar(5, kMe, u"a.png"_s, "x"));
-    QVERIFY(fraction.ok);
-    QCOMPARE(fraction.ver, 0);
+    const auto fraction = await(ApiClient::uploadGroupAvatar(5, kMe, u"a.png"_s, "x"));
+    QVERIFY(fraction);
+    QCOMPARE(*fraction, 0);
 }
 
 void TestChatListApi::groupAvatarUrl()

@@ -1,4 +1,7 @@
+#include "core/records/chat_list_api.h"
 #include "core/records/prod_api.h"
+#include "core/records/prod_chat_api.h"
+#include "messenger/msgr_api.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
 
@@ -15,7 +18,7 @@ namespace {
 const auto kActor = u"master@quilmo.local"_s;
 const auto kNoConnection = u"Нет связи с сервером."_s;
 
-using Change = std::function<QCoro::Task<ActionResult>()>;
+using Change = std::function<QCoro::Task<Api::Result<>>()>;
 
 // Each change with its path and the body it must send, keys in order.
 struct ChangeCase
@@ -71,12 +74,12 @@ void TestProdApi::supplyTaskItems()
                                        {u"dxfId"_s, u"101"_s}}};
     env.server.on("GET", u"/prod/supply-task/12/items"_s, okAnswer({{u"items"_s, items}}));
     const auto read = await(ApiClient::prodSupplyTaskItems(12));
-    QVERIFY(!read.failed);
-    QCOMPARE(read.items.size(), 1);
-    QCOMPARE(read.items[0].name, u"Косынка"_s);
-    QCOMPARE(read.items[0].qty, 2.5);
-    QCOMPARE(read.items[0].thickness, u"10"_s);
-    QCOMPARE(read.items[0].dxfId, 101);
+    QVERIFY(read);
+    QCOMPARE(read->size(), 1);
+    QCOMPARE(read->at(0).name, u"Косынка"_s);
+    QCOMPARE(read->at(0).qty, 2.5);
+    QCOMPARE(read->at(0).thickness, u"10"_s);
+    QCOMPARE(read->at(0).dxfId, 101);
 }
 
 void TestProdApi::supplyTaskItemsEmptyOnFailure_data()
@@ -94,9 +97,7 @@ void TestProdApi::supplyTaskItemsEmptyOnFailure()
 {
     QFETCH(Answer, answer);
     env.server.on("GET", u"/prod/supply-task/12/items"_s, answer);
-    const auto read = await(ApiClient::prodSupplyTaskItems(12));
-    QVERIFY(read.items.isEmpty());
-    QVERIFY(read.failed);
+    QVERIFY(!await(ApiClient::prodSupplyTaskItems(12)));
 }
 
 void TestProdApi::readQueries()
@@ -105,7 +106,7 @@ void TestProdApi::readQueries()
     env.server.on("GET", u"/prod/tasks"_s, okAnswer());
     env.server.on("GET", u"/prod/area"_s, okAnswer());
     const QStringList none;
-    QVERIFY(!await(ApiClient::prodTasks(u"asm"_s, none)).failed);
+    QVERIFY(await(ApiClient::prodTasks(u"asm"_s, none)));
     const QStringList weld{u"СВАРКА"_s, u"ПИЛА"_s};
     await(ApiClient::prodAreaItems(weld, true));
     await(ApiClient::prodTasks(u"weld"_s, weld, true));
@@ -142,38 +143,41 @@ void TestProdApi::listReadFailures()
     env.server.on("GET", u"/prod/area"_s, answer);
     env.server.on("GET", u"/prod/projects"_s, answer);
     env.server.on("GET", u"/prod/project/3/files"_s, answer);
-    const auto items = await(ApiClient::prodAreaItems({u"ЛАЗЕР"_s}, false));
-    QVERIFY(items.failed && items.items.isEmpty());
-    const auto projects = await(ApiClient::prodProjects());
-    QVERIFY(projects.failed && projects.items.isEmpty());
-    const auto files = await(ApiClient::prodProjectFiles(3));
-    QVERIFY(files.failed && files.items.isEmpty());
+    QVERIFY(!await(ApiClient::prodAreaItems({u"ЛАЗЕР"_s}, false)));
+    QVERIFY(!await(ApiClient::prodProjects()));
+    QVERIFY(!await(ApiClient::prodProjectFiles(3)));
 }
 
 void TestProdApi::listKeyMissingOrNull()
 {
     env.server.on("GET", u"/prod/nodes"_s, Answer::json(QJsonObject{{u"items"_s, QJsonValue::Null}}));
     const auto nodes = await(ApiClient::prodAllNodes());
-    QVERIFY(!nodes.failed && nodes.items.isEmpty());
+    QVERIFY(nodes && nodes->isEmpty());
     env.server.on("GET", u"/prod/item/5/log"_s, okAnswer());
     const auto log = await(ApiClient::prodItemLog(5));
-    QVERIFY(!log.failed && log.items.isEmpty());
+    QVERIFY(log && log->isEmpty());
     env.server.on("GET", u"/prod/item/5/log"_s, Answer::json(QJsonObject{{u"log"_s, QJsonArray{}}}));
-    QVERIFY(await(ApiClient::prodItemLog(5)).failed);
+    QVERIFY(!await(ApiClient::prodItemLog(5)));
 }
 
-// Every list read over the answers of a faulty server: a refusal is a failure also where `ok` is not asked
-// for, never an empty list.
+// Every list and object read of production and the chats over the answers of a faulty server: a refusal is
+// a failure also where `ok` is not asked for, never an empty list.
 void TestProdApi::bentAnswers_data()
 {
     QTest::addColumn<QString>("path");
     addBentAnswerColumns();
     const QJsonObject one{{u"id"_s, 1}};
-    for (const QString &path : {u"/prod/projects"_s, u"/prod/nodes"_s, u"/prod/tasks"_s, u"/prod/area"_s,
-                                u"/prod/project/3/files"_s, u"/prod/supply-task/3/items"_s})
+    for (const QString &path :
+         {u"/prod/projects"_s, u"/prod/nodes"_s, u"/prod/tasks"_s, u"/prod/area"_s,
+          u"/prod/project/3/files"_s, u"/prod/supply-task/3/items"_s, u"/prod/project/3"_s})
         addBentAnswerRows(qPrintable(path), path, u"items"_s, one);
-    addBentAnswerRows("/prod/kompl", u"/prod/kompl"_s, u"tasks"_s, one);
-    addBentAnswerRows("/prod/item/3/log", u"/prod/item/3/log"_s, u"log"_s, one);
+    const QList<std::pair<QString, QString>> keyed{
+        {u"/prod/kompl"_s, u"tasks"_s},     {u"/prod/item/3/log"_s, u"log"_s},
+        {u"/prod/summary"_s, u"stages"_s},  {u"/prod/task/3/chat"_s, u"messages"_s},
+        {u"/chats"_s, u"chats"_s},          {u"/chats/search"_s, u"results"_s},
+        {u"/chats/3/info"_s, u"members"_s}, {u"/chats/3/messages"_s, u"messages"_s}};
+    for (const auto &[path, key] : keyed)
+        addBentAnswerRows(qPrintable(path), path, key, one);
 }
 
 void TestProdApi::bentAnswers()
@@ -193,6 +197,22 @@ void TestProdApi::bentAnswers()
          [] { return listOutcome(await(ApiClient::prodSupplyTaskItems(3))); }},
         {u"/prod/kompl"_s, [] { return listOutcome(await(ApiClient::prodKomplTasks())); }},
         {u"/prod/item/3/log"_s, [] { return listOutcome(await(ApiClient::prodItemLog(3))); }},
+        {u"/prod/project/3"_s,
+         [] { return listOutcome(await(ApiClient::prodProject(3)).map(&ProdTree::items)); }},
+        {u"/prod/summary"_s,
+         [] {
+             return listOutcome(await(ApiClient::prodSummary()).map([](auto s) { return s.stages.keys(); }));
+         }},
+        {u"/prod/task/3/chat"_s, [] { return listOutcome(await(ApiClient::prodTaskChat(3))); }},
+        {u"/chats"_s,
+         [] { return listOutcome(await(ApiClient::fetchChats(kActor)).map(&ChatList::groups)); }},
+        {u"/chats/search"_s, [] { return listOutcome(await(ApiClient::searchChats(kActor, u"x"_s))); }},
+        {u"/chats/3/info"_s,
+         [] { return listOutcome(await(ApiClient::fetchGroupInfo(3, kActor)).map(&GroupInfo::members)); }},
+        {u"/chats/3/messages"_s,
+         [] {
+             return listOutcome(await(ApiClient::fetchChatContent(3, kActor)).map(&ChatContent::messages));
+         }},
     };
     const ListOutcome read = reads.value(path)();
     QCOMPARE(read.failed, fails);
@@ -206,11 +226,11 @@ void TestProdApi::komplTasksIgnoresStatus()
     env.server.on("GET", u"/prod/kompl"_s,
                   Answer::json(QJsonObject{{u"ok"_s, true}, {u"tasks"_s, tasks}}, 500));
     const auto read = await(ApiClient::prodKomplTasks());
-    QVERIFY(!read.failed);
-    QCOMPARE(read.items.size(), 1);
-    QCOMPARE(read.items[0].komplState, u"sent"_s);
+    QVERIFY(read);
+    QCOMPARE(read->size(), 1);
+    QCOMPARE(read->at(0).komplState, u"sent"_s);
     env.server.on("GET", u"/prod/kompl"_s, okAnswer());
-    QVERIFY(await(ApiClient::prodKomplTasks()).failed);
+    QVERIFY(!await(ApiClient::prodKomplTasks()));
 }
 
 void TestProdApi::projectTree()
@@ -218,17 +238,18 @@ void TestProdApi::projectTree()
     const QJsonArray items{QJsonObject{{u"id"_s, 1}}, QJsonObject{{u"id"_s, 2}}};
     env.server.on("GET", u"/prod/project/4"_s,
                   okAnswer({{u"items"_s, items}, {u"project"_s, QJsonValue::Null}}));
-    ProdTree tree = await(ApiClient::prodProject(4));
-    QCOMPARE(tree.items.size(), 2);
-    QVERIFY(!tree.project && !tree.failed);
+    Api::Result<ProdTree> tree = await(ApiClient::prodProject(4));
+    QVERIFY(tree);
+    QCOMPARE(tree->items.size(), 2);
+    QVERIFY(!tree->project);
     env.server.on("GET", u"/prod/project/4"_s,
                   okAnswer({{u"items"_s, items}, {u"project"_s, QJsonObject{{u"num"_s, u"451"_s}}}}));
     tree = await(ApiClient::prodProject(4));
-    QVERIFY(tree.project);
-    QCOMPARE(tree.project->numLabel, u"451"_s);
+    QVERIFY(tree && tree->project);
+    QCOMPARE(tree->project->numLabel, u"451"_s);
     env.server.on("GET", u"/prod/project/4"_s, refusal(u"not_found"_s, {{u"items"_s, items}}));
     tree = await(ApiClient::prodProject(4));
-    QVERIFY(tree.failed && tree.items.isEmpty() && !tree.project);
+    QVERIFY(!tree && tree.error().refused());
 }
 
 void TestProdApi::summary()
@@ -237,23 +258,24 @@ void TestProdApi::summary()
         "GET", u"/prod/summary"_s,
         Answer::json(QJsonObject{{u"projects"_s, u"3"_s},
                                  {u"stages"_s, QJsonObject{{u"ЛАЗЕР"_s, u"4"_s}, {u"гибка"_s, 2}}}}));
-    ProdSummary summary = await(ApiClient::prodSummary());
-    QVERIFY(!summary.failed);
-    QCOMPARE(summary.projects, 3);
-    QCOMPARE(summary.stages.value(u"ЛАЗЕР"_s), 4);
-    QCOMPARE(summary.stages.value(u"гибка"_s), 2);
-    QVERIFY(!summary.stages.contains(u"ГИБКА"_s));
+    Api::Result<ProdSummary> summary = await(ApiClient::prodSummary());
+    QVERIFY(summary);
+    QCOMPARE(summary->projects, 3);
+    QCOMPARE(summary->stages.value(u"ЛАЗЕР"_s), 4);
+    QCOMPARE(summary->stages.value(u"гибка"_s), 2);
+    QVERIFY(!summary->stages.contains(u"ГИБКА"_s));
     env.server.on("GET", u"/prod/summary"_s, Answer::json(QJsonObject{{u"projects"_s, 3}, {u"stages"_s, 5}}));
     summary = await(ApiClient::prodSummary());
-    QVERIFY(summary.failed && summary.projects == 0 && summary.stages.isEmpty());
+    QVERIFY(!summary && summary.error().kind == Api::FailureKind::Unreadable);
 }
 
 void TestProdApi::downloadFile()
 {
     env.server.on("GET", u"/prod/file/101"_s, Answer::raw("0\nSECTION", "application/dxf"));
-    QCOMPARE(await(ApiClient::prodDownloadFile(101)), std::optional<QByteArray>("0\nSECTION"));
+    QCOMPARE(await(ApiClient::prodDownloadFile(101)).value_or(QByteArray()), QByteArray("0\nSECTION"));
     env.server.on("GET", u"/prod/file/102"_s, Answer::raw("gone", "text/plain", 404));
-    QVERIFY(!await(ApiClient::prodDownloadFile(102)));
+    const auto gone = await(ApiClient::prodDownloadFile(102));
+    QVERIFY(!gone && gone.error().status == 404);
     QCOMPARE(ApiClient::prodFileUrl(7), env.server.baseUrl() + u"/prod/file/7"_s);
 }
 
@@ -279,8 +301,7 @@ void TestProdApi::changeBodies()
     };
     for (const ChangeCase &change : cases) {
         env.server.on("POST", change.path, okAnswer());
-        const ActionResult result = await(change.run());
-        QVERIFY2(result.ok && result.error.isEmpty(), qPrintable(change.path));
+        QVERIFY2(await(change.run()), qPrintable(change.path));
         const auto request = env.server.lastRequest(change.path);
         QVERIFY(request);
         QCOMPARE(request->body, change.body);
@@ -337,9 +358,9 @@ void TestProdApi::changeSentences()
     QFETCH(Answer, answer);
     QFETCH(QString, sentence);
     env.server.on("POST", path, answer);
-    const ActionResult result = await(run());
-    QVERIFY(!result.ok);
-    QCOMPARE(result.error, sentence);
+    const Api::Result<> result = await(run());
+    QVERIFY(!result);
+    QCOMPARE(result.error().words, sentence);
 }
 
 void TestProdApi::moveTaskPending_data()
@@ -360,7 +381,9 @@ void TestProdApi::moveTaskPending()
     QFETCH(QJsonObject, fields);
     QFETCH(QString, sentence);
     env.server.on("POST", u"/prod/task/8/stage"_s, refusal(u"supply_pending"_s, fields));
-    QCOMPARE(await(ApiClient::prodMoveTask(8, u"done"_s, kActor)).error, sentence);
+    const Api::Result<> moved = await(ApiClient::prodMoveTask(8, u"done"_s, kActor));
+    QVERIFY(!moved);
+    QCOMPARE(moved.error().words, sentence);
 }
 
 void TestProdApi::supplyLink_data()
@@ -385,10 +408,10 @@ void TestProdApi::supplyLink()
     QFETCH(int, files);
     QFETCH(QString, error);
     env.server.on("POST", u"/prod/supply-link"_s, answer);
-    const ProdLinkResult result = await(ApiClient::prodSupplyLink(40, {1, 2, 3}, kActor));
-    QCOMPARE(result.ok, ok);
-    QCOMPARE(result.files, files);
-    QCOMPARE(result.error, error);
+    const Api::Result<ProdLink> result = await(ApiClient::prodSupplyLink(40, {1, 2, 3}, kActor));
+    QCOMPARE(result.has_value(), ok);
+    QCOMPARE(result ? result->files : 0, files);
+    QCOMPARE(result ? QString() : result.error().words, error);
     QCOMPARE(env.server.lastRequest(u"/prod/supply-link"_s)->body,
              QByteArray(R"({"taskId":40,"itemIds":[1,2,3],"actorEmail":"master@quilmo.local"})"));
 }

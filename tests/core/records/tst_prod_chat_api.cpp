@@ -42,7 +42,7 @@ private Q_SLOTS:
                                                              {u"fileSize"_s, 2048},
                                                              {u"createdAt"_s, 1'700'000'000'000LL}},
                                                  QJsonObject{{u"id"_s, QJsonValue::Null}}}}}));
-        const QList<ProdChatMsg> messages = await(ApiClient::prodTaskChat(42));
+        const QList<ProdChatMsg> messages = await(ApiClient::prodTaskChat(42)).value_or(QList<ProdChatMsg>());
         QCOMPARE(messages.size(), 2);
         QCOMPARE(messages[0].id, 7);
         QCOMPARE(messages[0].authorName, QString());
@@ -68,24 +68,21 @@ private Q_SLOTS:
     {
         QFETCH(Answer, answer);
         env->server.on("GET", u"/prod/task/1/chat"_s, answer);
-        QVERIFY(await(ApiClient::prodTaskChat(1)).isEmpty());
+        QVERIFY(await(ApiClient::prodTaskChat(1)).value_or(QList<ProdChatMsg>()).isEmpty());
     }
 
     void sendsTextAndFile()
     {
         env->server.on("POST", u"/prod/task/5/chat"_s, okAnswer());
         env->server.on("POST", u"/prod/task/5/chat-file"_s, okAnswer());
-        const ProdChatResult sent = await(ApiClient::prodTaskChatSend(5, kActor, u"Лист 10 мм"_s));
-        QVERIFY(sent.ok);
-        QCOMPARE(sent.error, QString());
+        QVERIFY(await(ApiClient::prodTaskChatSend(5, kActor, u"Лист 10 мм"_s)));
         const QJsonObject body = env->server.lastRequest(u"/prod/task/5/chat"_s)->json();
         QCOMPARE(body, (QJsonObject{{u"actorEmail"_s, kActor}, {u"text"_s, u"Лист 10 мм"_s}}));
         QCOMPARE(env->server.lastRequest(u"/prod/task/5/chat"_s)->headers.value("content-type"),
                  "application/json");
 
-        const ProdChatResult uploaded = await(ApiClient::prodTaskChatFile(
-            5, kActor, u"фото.jpg"_s, QByteArray("\xff\xd8jpeg", 6), u"  см. фото "_s));
-        QVERIFY(uploaded.ok);
+        QVERIFY(await(ApiClient::prodTaskChatFile(5, kActor, u"фото.jpg"_s, QByteArray("\xff\xd8jpeg", 6),
+                                                  u"  см. фото "_s)));
         const QJsonObject upload = env->server.lastRequest(u"/prod/task/5/chat-file"_s)->json();
         QCOMPARE(upload.value(u"fileName"_s).toString(), u"фото.jpg"_s);
         QCOMPARE(upload.value(u"text"_s).toString(), u"см. фото"_s);
@@ -129,11 +126,11 @@ private Q_SLOTS:
         QFETCH(Answer, answer);
         QFETCH(QString, text);
         env->server.on("POST", path, answer);
-        const ProdChatResult result = path.endsWith(u"file")
-                                          ? await(ApiClient::prodTaskChatFile(5, kActor, u"a.txt"_s, "x", {}))
-                                          : await(ApiClient::prodTaskChatSend(5, kActor, u"x"_s));
-        QVERIFY(!result.ok);
-        QCOMPARE(result.error, text);
+        const Api::Result<> result = path.endsWith(u"file")
+                                         ? await(ApiClient::prodTaskChatFile(5, kActor, u"a.txt"_s, "x", {}))
+                                         : await(ApiClient::prodTaskChatSend(5, kActor, u"x"_s));
+        QVERIFY(!result);
+        QCOMPARE(result.error().words, text);
     }
 
     void failuresOfEveryOperation_data()
@@ -149,9 +146,9 @@ private Q_SLOTS:
         FailingServer send(env->server, "POST", u"/prod/task/9/chat"_s, failure);
         FailingServer file(env->server, "POST", u"/prod/task/9/chat-file"_s, failure);
         FailingServer drop(env->server, "POST", u"/prod/task/9/chat/4/delete"_s, failure);
-        QVERIFY(await(ApiClient::prodTaskChat(9)).isEmpty());
-        QCOMPARE(await(ApiClient::prodTaskChatSend(9, kActor, u"x"_s)).error, kNoConnection);
-        QCOMPARE(await(ApiClient::prodTaskChatFile(9, kActor, u"a"_s, "x", {})).error, kNoConnection);
+        QVERIFY(!await(ApiClient::prodTaskChat(9)));
+        QCOMPARE(await(ApiClient::prodTaskChatSend(9, kActor, u"x"_s)).error().words, kNoConnection);
+        QCOMPARE(await(ApiClient::prodTaskChatFile(9, kActor, u"a"_s, "x", {})).error().words, kNoConnection);
         QVERIFY(!await(ApiClient::prodTaskChatDelete(9, 4, kActor)));
     }
 

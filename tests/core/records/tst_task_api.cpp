@@ -92,7 +92,7 @@ QString runWorded(const QString &op)
     if (op == u"chat-file")
         return wordsOf(await(ApiClient::taskChatFile(7, kActor, u"a.pdf"_s, "%PDF")));
     if (op == u"message-edit")
-        return await(ApiClient::editTaskChatMessage(7, 5, kActor, u"новый"_s)).error;
+        return wordsOf(await(ApiClient::editTaskChatMessage(7, 5, kActor, u"новый"_s)));
     if (op == u"create")
         return wordsOf(await(ApiClient::createSupplyTask(kActor, sampleNewTask())));
     return wordsOf(await(ApiClient::attachFile(kActor, "PNG", u"a.png"_s, 31, u"yg-31"_s)));

@@ -78,10 +78,12 @@ void TestProdSendFiles::concurrency()
     QFETCH(int, inFlight);
     QFETCH(int, refusedEvery);
     int arrived = 0;
+    int expectedMatched = 0; // a refused file is tied to nothing, whatever its answer says
     env.server.on("POST", u"/prod/attach-dxf"_s, [&](const LocalServer::Request &request) {
         ++arrived;
         const int pp = request.json().value(u"pp"_s).toString().toInt();
         const bool refused = refusedEvery > 0 && arrived % refusedEvery == 0;
+        expectedMatched += !refused && pp % 2 == 0 ? 1 : 0;
         const Answer answer = Answer::json(QJsonObject{{u"ok"_s, !refused}, {u"matched"_s, pp % 2 == 0}});
         // The first answers wait until as many drawings as there are workers are in; later ones go at once.
         if (arrived < inFlight)
@@ -105,7 +107,6 @@ void TestProdSendFiles::concurrency()
     const auto requests = env.server.requestsTo(u"/prod/attach-dxf"_s);
     QCOMPARE(requests.size(), readable);
     QSet<QString> sentPps;
-    int expectedMatched = 0;
     for (const auto &request : requests) {
         const QJsonObject body = request.json();
         sentPps.insert(body.value(u"pp"_s).toString());
@@ -113,10 +114,8 @@ void TestProdSendFiles::concurrency()
         QCOMPARE(body.value(u"actorEmail"_s).toString(), kActor);
         QCOMPARE(body.value(u"designation"_s).toString(), u"КВ."_s + body.value(u"pp"_s).toString());
     }
-    for (int i = 0; i < readable; ++i) {
+    for (int i = 0; i < readable; ++i)
         QVERIFY(sentPps.contains(QString::number(i)));
-        expectedMatched += i % 2 == 0 ? 1 : 0;
-    }
     QCOMPARE(firstSeen, readable > 0 ? inFlight : -1);
     QCOMPARE(dones.size(), readable);
     const int refused = refusedEvery > 0 ? readable / refusedEvery : 0;

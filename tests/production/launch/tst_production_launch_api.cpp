@@ -52,18 +52,21 @@ QString pathOf(const QString &op)
     return op == u"import" ? u"/prod/import"_s : op == u"update" ? u"/prod/update"_s : u"/prod/create"_s;
 }
 
+template <typename Value> Outcome failedOr(const Api::Result<Value> &result, Outcome done)
+{
+    return result ? done : Outcome{false, result.error().words};
+}
+
 Outcome run(const QString &op)
 {
     if (op == u"create") {
         const auto result = await(ApiClient::prodCreate(kActor, sampleForm()));
-        return {result.ok, result.error, result.projectId, result.taskNum};
+        return failedOr(result, {true, {}, result ? result->projectId : 0, result ? result->taskNum : 0});
     }
-    if (op == u"update") {
-        const auto result = await(ApiClient::prodUpdate(kActor, 5, sampleForm()));
-        return {result.ok, result.error};
-    }
+    if (op == u"update")
+        return failedOr(await(ApiClient::prodUpdate(kActor, 5, sampleForm())), {true});
     const auto result = await(ApiClient::prodImport(Api::JsonBody{{u"num"_s, u"499"_s}}));
-    return {result.ok, result.error, result.projectId};
+    return failedOr(result, {true, {}, result.value_or(0)});
 }
 
 } // namespace
@@ -235,7 +238,7 @@ void TestProductionLaunchApi::importBody()
 
     env.server.on("POST", u"/prod/import"_s, okAnswer({{u"projectId"_s, 9}}));
     const ProjectImportDeadlines deadlines{{u"СВАРКА"_s, 300}, {u"ЛАЗЕР"_s, 100}, {u"__ready__"_s, 500}};
-    QCOMPARE(await(ApiClient::prodImport(prodImportBody(kActor, project, deadlines))).projectId, 9);
+    QCOMPARE(await(ApiClient::prodImport(prodImportBody(kActor, project, deadlines))).value_or(0), 9);
     QCOMPARE(env.server.lastRequest(u"/prod/import"_s)->body,
              head + R"(,"stageDates":{"СВАРКА":300,"ЛАЗЕР":100},"readyDate":500})");
 
@@ -244,7 +247,7 @@ void TestProductionLaunchApi::importBody()
              head + R"(,"stageDates":{"ЛАЗЕР":100},"readyDate":0})");
 }
 
-// The two flags are read apart; an empty drawing still goes, with an empty base64 text.
+// A file is tied only when the server took it; an empty drawing still goes, with an empty base64 text.
 void TestProductionLaunchApi::attachFlags_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -258,7 +261,7 @@ void TestProductionLaunchApi::attachFlags_data()
     QTest::newRow("ok, not matched") << dxf << okAnswer({{u"matched"_s, false}}) << -1 << true << false;
     QTest::newRow("matched, not ok") << dxf
                                      << Answer::json(QJsonObject{{u"ok"_s, false}, {u"matched"_s, true}})
-                                     << -1 << false << true;
+                                     << -1 << false << false;
     QTest::newRow("flags as text") << dxf
                                    << Answer::json(QJsonObject{{u"ok"_s, u"true"_s}, {u"matched"_s, 1}}) << -1
                                    << false << false;
@@ -279,8 +282,8 @@ void TestProductionLaunchApi::attachFlags()
     else
         env.server.on("POST", u"/prod/attach-dxf"_s, answer);
     const auto result = await(ApiClient::prodAttachDxf(kActor, 9, u"КВ.01"_s, u"3"_s, u"КВ.01.dxf"_s, bytes));
-    QCOMPARE(result.ok, ok);
-    QCOMPARE(result.matched, matched);
+    QCOMPARE(result.has_value(), ok);
+    QCOMPARE(result.value_or(false), matched);
     if (failure < 0) {
         QCOMPARE(
             env.server.lastRequest(u"/prod/attach-dxf"_s)->body,
@@ -313,7 +316,7 @@ void TestProductionLaunchApi::finishConfirmation()
         failing.emplace(env.server, "POST", u"/prod/finish"_s, Failure(failure));
     else
         env.server.on("POST", u"/prod/finish"_s, answer);
-    QCOMPARE(await(ApiClient::prodFinish(9)), confirmed);
+    QCOMPARE(await(ApiClient::prodFinish(9)).has_value(), confirmed);
     if (failure < 0)
         QCOMPARE(env.server.lastRequest(u"/prod/finish"_s)->body, QByteArray(R"({"projectId":9})"));
 }

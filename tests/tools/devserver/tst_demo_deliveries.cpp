@@ -73,9 +73,9 @@ void TestDemoDeliveries::arrivals()
 void TestDemoDeliveries::kitting()
 {
     const auto kompl = await(ApiClient::prodKomplTasks());
-    QVERIFY(!kompl.failed);
+    QVERIFY(kompl && !kompl->isEmpty());
     QStringList subareas;
-    for (const ProdTask &task : kompl.items) {
+    for (const ProdTask &task : *kompl) {
         subareas << task.subarea;
         // Only a finished block is handed to kitting: none waits for launch at the same time.
         QCOMPARE(task.stage, u"done"_s);
@@ -83,15 +83,15 @@ void TestDemoDeliveries::kitting()
     QVERIFY(subareas.contains(u"main"_s));
     QVERIFY(subareas.contains(u"hydro"_s));
     // The buyer takes parts over without seeing the production areas; sending a block stays theirs.
-    const qint64 first = kompl.items.first().id;
-    QCOMPARE(await(ApiClient::prodTaskKompl(first, u"accept"_s, u"office@quilmo.local"_s)).error,
+    const qint64 first = kompl->first().id;
+    QCOMPARE(await(ApiClient::prodTaskKompl(first, u"accept"_s, u"office@quilmo.local"_s)).error().words,
              u"Нет доступа к разделу «Производство»."_s);
-    QCOMPARE(await(ApiClient::prodTaskKompl(first, u"send"_s, kBuyer)).error,
+    QCOMPARE(await(ApiClient::prodTaskKompl(first, u"send"_s, kBuyer)).error().words,
              u"Нет доступа к разделу «Производство»."_s);
-    const ActionResult accepted = await(ApiClient::prodTaskKompl(first, u"accept"_s, kBuyer));
-    QVERIFY2(accepted.ok, qPrintable(accepted.error));
-    QCOMPARE(await(ApiClient::prodKomplTasks()).items.size(), kompl.items.size() - 1);
-    QVERIFY(await(ApiClient::prodTaskKompl(kompl.items.last().id, u"accept"_s, kAdmin)).ok);
+    const auto accepted = await(ApiClient::prodTaskKompl(first, u"accept"_s, kBuyer));
+    QVERIFY2(accepted, qPrintable(accepted ? QString() : accepted.error().words));
+    QCOMPARE(await(ApiClient::prodKomplTasks()).value_or(QList<ProdTask>()).size(), kompl->size() - 1);
+    QVERIFY(await(ApiClient::prodTaskKompl(kompl->last().id, u"accept"_s, kAdmin)));
 }
 
 void TestDemoDeliveries::balances()

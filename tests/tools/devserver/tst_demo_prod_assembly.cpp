@@ -29,8 +29,9 @@ private:
 
 void TestDemoProdAssembly::summaryCountsTheModel()
 {
-    const ProdSummary summary = await(ApiClient::prodSummary());
-    QVERIFY(!summary.failed);
+    const auto read = await(ApiClient::prodSummary());
+    QVERIFY(read);
+    const ProdSummary &summary = *read;
     QVERIFY(summary.projects >= 5);
     QVERIFY(summary.stages.value(u"ЛАЗЕР"_s) > 0);
     for (auto it = summary.stages.cbegin(); it != summary.stages.cend(); ++it)
@@ -42,12 +43,12 @@ void TestDemoProdAssembly::machinesNodesAndTables()
     const auto nodes = await(ApiClient::prodAllNodes());
     const auto projects = await(ApiClient::prodProjects());
     const auto tasks = await(ApiClient::prodTasks(u"asm"_s, {}));
-    QVERIFY(!nodes.failed && !projects.failed && !tasks.failed);
-    QVERIFY(!tasks.items.isEmpty());
+    QVERIFY(nodes && projects && tasks);
+    QVERIFY(!tasks->isEmpty());
     QSet<QString> statuses;
     int withoutTable = 0;
     int tables = 0;
-    for (const ProdItem &node : nodes.items) {
+    for (const ProdItem &node : *nodes) {
         if (node.nodeNum.isEmpty())
             continue;
         statuses.insert(node.status);
@@ -55,14 +56,14 @@ void TestDemoProdAssembly::machinesNodesAndTables()
             ++withoutTable;
             continue;
         }
-        const ProdTree tree = await(ApiClient::prodProject(node.loadId));
-        QVERIFY(!tree.failed && !tree.items.isEmpty());
+        const auto tree = await(ApiClient::prodProject(node.loadId));
+        QVERIFY(tree && !tree->items.isEmpty());
         ++tables;
     }
     QVERIFY(statuses.contains(u"ready"_s) && statuses.contains(u"work"_s));
     QVERIFY(withoutTable >= 1 && tables >= 2);
     int children = 0;
-    for (const ProdProject &project : projects.items)
+    for (const ProdProject &project : *projects)
         children += project.parentProjectId > 0 && project.nodeItemId > 0 ? 1 : 0;
     QCOMPARE(children, tables);
 }
@@ -70,28 +71,28 @@ void TestDemoProdAssembly::machinesNodesAndTables()
 void TestDemoProdAssembly::journalGrowsWithChanges()
 {
     const auto nodes = await(ApiClient::prodAllNodes());
-    const ProdItem node = nodes.items.first();
+    QVERIFY(nodes && !nodes->isEmpty());
+    const ProdItem node = nodes->first();
     const auto before = await(ApiClient::prodItemLog(node.id));
-    QVERIFY(!before.failed && !before.items.isEmpty());
-    const ActionResult result =
-        await(ApiClient::prodSetItemState(node.id, u"wait"_s, u"master@quilmo.local"_s));
-    QVERIFY(result.ok);
+    QVERIFY(before && !before->isEmpty());
+    QVERIFY(await(ApiClient::prodSetItemState(node.id, u"wait"_s, u"master@quilmo.local"_s)));
     const auto after = await(ApiClient::prodItemLog(node.id));
-    QCOMPARE(after.items.size(), before.items.size() + 1);
-    QCOMPARE(after.items.last().actorEmail, u"master@quilmo.local"_s);
+    QVERIFY(after);
+    QCOMPARE(after->size(), before->size() + 1);
+    QCOMPARE(after->last().actorEmail, u"master@quilmo.local"_s);
 }
 
 void TestDemoProdAssembly::areaTasksCountTheirParts()
 {
     const auto tasks =
         await(ApiClient::prodTasks(u"cut"_s, {u"ЛАЗЕР"_s, u"ПЛАЗМА"_s, u"ГДРБРЗВ"_s, u"ГИБКА"_s}));
-    QVERIFY(!tasks.failed && !tasks.items.isEmpty());
+    QVERIFY(tasks && !tasks->isEmpty());
     QHash<qint64, qint64> parts;
-    for (const ProdTask &task : tasks.items)
+    for (const ProdTask &task : *tasks)
         parts.insert(task.quilmoNum, task.partCount);
     // "Стол — опоры и ролики": two supports and a roller.
     QCOMPARE(parts.value(64), 3);
-    for (const ProdTask &task : tasks.items)
+    for (const ProdTask &task : *tasks)
         QVERIFY2(task.partCount > 0, qPrintable(QString::number(task.quilmoNum)));
 }
 

@@ -65,20 +65,21 @@ void TestDemoProdLaunch::createRules()
 {
     NewProjectForm form{.num = u"812"_s, .machine = u"Токарный центр"_s};
     form.nodes = {NewProjectNode{u"1"_s, {}, {}}, NewProjectNode{u"2"_s, {}, {}}};
-    const ProdCreateResult made = await(ApiClient::prodCreate(kMaster, form));
-    QVERIFY(made.ok);
-    QVERIFY(made.projectId > 0 && made.taskNum > 0);
-    QCOMPARE(await(ApiClient::prodCreate(kMaster, form)).error,
+    const auto made = await(ApiClient::prodCreate(kMaster, form));
+    QVERIFY(made);
+    QVERIFY(made->projectId > 0 && made->taskNum > 0);
+    QCOMPARE(await(ApiClient::prodCreate(kMaster, form)).error().words,
              u"Проект с таким номером уже есть в работе."_s);
     form.num = u"813"_s;
     form.nodes << NewProjectNode{u"2"_s, {}, {}};
-    QCOMPARE(await(ApiClient::prodCreate(kMaster, form)).error,
+    QCOMPARE(await(ApiClient::prodCreate(kMaster, form)).error().words,
              u"Два узла с одним номером. Номера узлов не повторяются."_s);
-    QCOMPARE(await(ApiClient::prodCreate(u"buyer@quilmo.local"_s, form)).error,
+    QCOMPARE(await(ApiClient::prodCreate(u"buyer@quilmo.local"_s, form)).error().words,
              u"Нет права «Запуск проекта». Обратитесь к администратору."_s);
     const ProdParsedProject unknown = ProjectImporter::fromFolder(folders.filePath(u"Проект 777.1"_s));
-    const ProdImportResult refused = await(ApiClient::prodImport(prodImportBody(kMaster, unknown, {})));
-    QCOMPARE(refused.error,
+    const auto refused = await(ApiClient::prodImport(prodImportBody(kMaster, unknown, {})));
+    QVERIFY(!refused);
+    QCOMPARE(refused.error().words,
              u"Основной проект не заведён.\nСначала создайте проект кнопкой «Создать проект» и "
              "заведите в нём узлы, потом грузите папку."_s);
 }
@@ -146,8 +147,9 @@ void TestDemoProdLaunch::importGoesToTheAreas()
     const QList<int> nodes = screen->model()->nodesOf(30);
     const ProdItem node = screen->model()->node(nodes.at(1));
     QVERIFY(node.loadId > 0);
-    const ProdTree tree = await(ApiClient::prodProject(node.loadId));
-    QVERIFY(!tree.failed);
+    const auto read = await(ApiClient::prodProject(node.loadId));
+    QVERIFY(read);
+    const ProdTree &tree = *read;
     QVERIFY(tree.project.has_value());
     qsizetype top = 0;
     qint64 inSubNodes = 0;
@@ -160,15 +162,16 @@ void TestDemoProdLaunch::importGoesToTheAreas()
         drawn += item.dxfId > 0;
     }
     QCOMPARE(drawn, 10);
-    const ListRead<ProdFileRef> files = await(ApiClient::prodProjectFiles(node.loadId));
-    QCOMPARE(files.items.size(), 14);
-    QVERIFY(await(ApiClient::prodDownloadFile(files.items.first().id)).has_value());
+    const auto files = await(ApiClient::prodProjectFiles(node.loadId));
+    QVERIFY(files);
+    QCOMPARE(files->size(), 14);
+    QVERIFY(await(ApiClient::prodDownloadFile(files->first().id)).has_value());
     QCOMPARE(inSubNodes, tree.items.size() - top);
     QVERIFY(inSubNodes > 0);
     QCOMPARE(node.subCount, top);
     for (const QString &area : {u"cut"_s, u"mech"_s, u"weld"_s}) {
-        const ListRead<ProdTask> tasks = await(ApiClient::prodTasks(area, {}));
-        const bool found = std::any_of(tasks.items.cbegin(), tasks.items.cend(), [&](const ProdTask &task) {
+        const QList<ProdTask> tasks = await(ApiClient::prodTasks(area, {})).value_or(QList<ProdTask>());
+        const bool found = std::any_of(tasks.cbegin(), tasks.cend(), [&](const ProdTask &task) {
             return task.projectId == node.loadId && task.stage == u"start"_s;
         });
         QVERIFY2(found, qPrintable(area));
@@ -176,7 +179,9 @@ void TestDemoProdLaunch::importGoesToTheAreas()
     // The node loaded before, 499.1, has its table too, counted as the launch screen shows it.
     const ProdItem portal = screen->model()->node(nodes.at(0));
     QVERIFY(portal.loadId > 0 && portal.subCount > 0);
-    const ProdTree portalTable = await(ApiClient::prodProject(portal.loadId));
+    const auto portalRead = await(ApiClient::prodProject(portal.loadId));
+    QVERIFY(portalRead);
+    const ProdTree &portalTable = *portalRead;
     QVERIFY(portalTable.project && !portalTable.items.isEmpty());
     QCOMPARE(portalTable.project->nodeCount,
              qint64(std::count_if(portalTable.items.cbegin(), portalTable.items.cend(),

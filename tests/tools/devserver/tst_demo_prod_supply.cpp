@@ -49,10 +49,10 @@ void TestDemoProdSupply::linkAttachesDrawingsToTheDiscussion()
     const qint64 shaft = itemByDesignation(u"ПГ-200.02.001"_s);
     QVERIFY(gusset && plate && shaft);
 
-    const ProdLinkResult link = await(ApiClient::prodSupplyLink(taskId, {gusset, shaft, plate}, kMaster));
-    QVERIFY2(link.ok, qPrintable(link.error));
-    QCOMPARE(link.linked, 3);
-    QCOMPARE(link.files, 2);
+    const auto link = await(ApiClient::prodSupplyLink(taskId, {gusset, shaft, plate}, kMaster));
+    QVERIFY2(link, qPrintable(link ? QString() : link.error().words));
+    QCOMPARE(link->linked, 3);
+    QCOMPARE(link->files, 2);
 
     const Api::Result<TaskDetail> detail = await(ApiClient::fetchTask(taskId));
     QVERIFY(detail);
@@ -71,7 +71,7 @@ void TestDemoProdSupply::linkAttachesDrawingsToTheDiscussion()
     QCOMPARE(first.fileSize, file.body.size());
 
     // A refused link attaches nothing.
-    QVERIFY(!await(ApiClient::prodSupplyLink(taskId, {gusset}, u"office@quilmo.local"_s)).ok);
+    QVERIFY(!await(ApiClient::prodSupplyLink(taskId, {gusset}, u"office@quilmo.local"_s)));
     QCOMPARE(await(ApiClient::fetchTask(taskId))->chat.size(), before + 2);
 }
 
