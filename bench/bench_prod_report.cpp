@@ -1,4 +1,5 @@
 #include "bench_report.h"
+#include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
 #include "core/net/api_json.h"
 #include "core/net/server_config.h"
@@ -156,7 +157,7 @@ int main(int argc, char *argv[])
     server.listen();
     ServerConfig::overrideBaseUrl(server.baseUrl());
     const Api::Reply big = QCoro::waitFor(Api::post(u"/dev/prod-launch-big"_s, {}, 60s));
-    if (!big.ok200()) {
+    if (!Api::readStatus(big)) {
         benchCannotMeasure("report: first rows", "the big plant was not added");
         return 1;
     }

@@ -1,5 +1,6 @@
 #include "messenger/chat_image_preview.h"
 
+#include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
 #include "core/ui/theme.h"
 #include "messenger/chat_icons.h"
@@ -73,7 +74,7 @@ QCoro::Task<> ChatImagePreview::load()
     const Api::Reply reply = co_await Api::getUrl(target, kTimeout);
     if (!self)
         co_return;
-    const QImage image = reply.ok200() ? decode(reply.body, kDecodeWidth) : QImage();
+    const QImage image = Api::readStatus(reply) ? decode(reply.body, kDecodeWidth) : QImage();
     if (image.isNull()) {
         m_state = State::failed;
         update();

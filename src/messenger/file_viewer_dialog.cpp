@@ -1,5 +1,6 @@
 #include "messenger/file_viewer_dialog.h"
 
+#include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
 #include "core/ui/divider_line.h"
 #include "core/ui/elided_label.h"
@@ -367,7 +368,7 @@ QCoro::Task<> FileViewerDialog::loadPicture()
         const Api::Reply reply = co_await Api::getUrl(target, kPictureTimeout);
         if (!self || d->closed)
             co_return;
-        if (reply.ok200())
+        if (Api::readStatus(reply))
             image = ChatImagePreview::decode(reply.body, kPictureWidth);
     }
     if (image.isNull()) {
@@ -430,12 +431,11 @@ QCoro::Task<> FileViewerDialog::print()
                                                                       : u"png"_s;
     // Printed as the server has it: the flattened copy is only for the eyes.
     const std::optional<QByteArray> bytes = d->isImage ? std::nullopt : d->downloaded;
+    // The print dialog has its own words for a file that did not come, whatever the reason.
     const PrintLoader load = [url = d->url]() -> QCoro::Task<std::optional<QByteArray>> {
         const QUrl target(url);
         const Api::Reply reply = co_await Api::getUrl(target, kPrintLoadTimeout);
-        if (!reply.ok200())
-            co_return std::nullopt;
-        co_return reply.body;
+        co_return Api::readStatus(reply) ? std::optional(reply.body) : std::nullopt;
     };
     co_await printViewerFile(this, ext, d->fileName, bytes, load);
 }

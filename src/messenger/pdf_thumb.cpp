@@ -1,5 +1,6 @@
 #include "messenger/pdf_thumb.h"
 
+#include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
@@ -84,7 +85,7 @@ QCoro::Task<> PdfThumb::load()
         co_return;
     const QSize pixels = size() * devicePixelRatioF();
     QImage page;
-    if (reply.ok200()) {
+    if (Api::readStatus(reply)) {
         // Off the user-interface thread: a large document takes a moment to open.
         QFuture<QImage> rendering =
             QtConcurrent::run([bytes = reply.body, pixels] { return renderFirstPage(bytes, pixels); });

@@ -1,5 +1,6 @@
 #include "shared/tile_loader.h"
 
+#include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
 #include "shared/tile_cache.h"
 
@@ -43,7 +44,7 @@ QCoro::Task<> TileLoader::fetch(QString url)
     const QUrl target = QUrl::fromEncoded(url.toUtf8());
     const Api::Reply reply = co_await Api::getUrl(target, std::chrono::seconds(15));
     QImage image;
-    if (reply.ok200()) {
+    if (Api::readStatus(reply)) {
         QFuture<QImage> decoding = QtConcurrent::run(&TileLoader::decode, reply.body);
         image = co_await decoding;
     }

@@ -50,13 +50,7 @@ struct ListOutcome
     qsizetype count = 0;
 };
 
-// The outcome of a list read told by `failed`, `answered` and `items` (ListRead and the reads built on it).
-template <typename Read> ListOutcome listOutcome(const Read &read)
-{
-    return {read.failed, read.answered, read.items.size()};
-}
-
-// The same of a list read as one result: the failure's kind tells whether an answer came.
+// What a list read came to: the failure's kind tells whether an answer came.
 template <typename T> ListOutcome listOutcome(const Api::Result<QList<T>> &read)
 {
     if (!read)

@@ -55,11 +55,6 @@ struct Reply
     QString text() const;
     // The body parsed strictly as UTF-8 JSON, present only when it is a JSON object.
     std::optional<QJsonObject> object() const;
-    // The same for a read that needs status 200: nothing for any other status.
-    std::optional<QJsonObject> object200() const { return ok200() ? object() : std::nullopt; }
-    // The body in the declared character set, read leniently: anything but a JSON object is {}.
-    QJsonObject decoded() const { return tryDecode(text()); }
-    bool ok200() const { return completed && status == 200; }
 };
 
 // The read form: GET, no headers.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/net/answer_reader.h"
-#include "core/net/answer_verdict.h"
 #include "core/net/api_json.h"
 #include "core/net/result.h"
 
@@ -54,26 +53,6 @@ inline std::optional<QStringList> readTexts(const QJsonValue &value)
     if (!value.isArray())
         return std::nullopt;
     return Api::asTexts(value);
-}
-
-// The records under `key` of an answer; nullopt when there is no answer or its list does not read.
-template <typename Record>
-std::optional<QList<Record>> answerRecords(const std::optional<QJsonObject> &answer, QStringView key,
-                                           OddElements odd = OddElements::Fail)
-{
-    if (!answer)
-        return std::nullopt;
-    return readRecords<Record>(answer->value(key), odd);
-}
-
-// The same of an answer that must also accept (ok true): a refusal gives nullopt as well.
-template <typename Record>
-std::optional<QList<Record>> acceptedRecords(const std::optional<QJsonObject> &answer, QStringView key,
-                                             OddElements odd = OddElements::Fail)
-{
-    if (!Api::readVerdict(answer).ok)
-        return std::nullopt;
-    return answerRecords<Record>(answer, key, odd);
 }
 
 // The records under `key` of an answer already read (by `reply`, under `rule`): the list, or the answer's

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/net/action_result.h"
 #include "core/net/api_base.h"
 #include "core/net/result.h"
 #include "core/records/task_detail.h"

@@ -1,5 +1,6 @@
 #include "core/ui/q_avatar.h"
 
+#include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
 #include "core/realtime/observable_int.h"
 #include "core/realtime/realtime.h"
@@ -44,7 +45,7 @@ QCoro::Task<> fetchPicture(QString url)
 {
     const Api::Reply reply = co_await Api::getUrl(QUrl(url), kPictureTimeout);
     QPixmap picture;
-    if (reply.ok200() && picture.loadFromData(reply.body)) {
+    if (Api::readStatus(reply) && picture.loadFromData(reply.body)) {
         cache().pictures.insert(url, picture);
         cache().arrived.bump();
     }

@@ -1,5 +1,6 @@
 #include "shared/print/print_registry.h"
 
+#include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
 #include "core/platform/private_temp_folder.h"
 #include "core/records/prod_api.h"
@@ -159,13 +160,15 @@ void PrintRegistryDialog::refresh()
         u"Не прочиталось чертежей: %1 — эти строки напечатаются без эскиза."_s.arg(d->failed));
 }
 
-QCoro::Task<std::optional<DxfDrawing>> PrintRegistryDialog::fetch(qint64 id)
+QCoro::Task<Api::Result<DxfDrawing>> PrintRegistryDialog::fetch(qint64 id)
 {
     const Api::Reply reply = co_await Api::getUrl(QUrl(ApiClient::prodFileUrl(id)), kFetchTimeout);
-    if (!reply.ok200())
-        co_return std::nullopt;
-    const DxfReading reading = co_await readDxfInBackground(reply.body);
-    co_return reading.drawing;
+    if (const Api::Result<> fetched = Api::readStatus(reply); !fetched)
+        co_return Api::fail(fetched.error());
+    DxfReading reading = co_await readDxfInBackground(reply.body);
+    if (!reading.drawing)
+        co_return Api::fail(Api::unreadable(reply));
+    co_return std::move(*reading.drawing);
 }
 
 QCoro::Task<> PrintRegistryDialog::run()
@@ -180,10 +183,10 @@ QCoro::Task<> PrintRegistryDialog::run()
     int start = 0;
     for (const QList<qint64> &batch : batches) {
         // Started together, awaited together: at most six downloads at a time.
-        std::vector<QCoro::Task<std::optional<DxfDrawing>>> fetches;
+        std::vector<QCoro::Task<Api::Result<DxfDrawing>>> fetches;
         for (const qint64 id : batch)
             fetches.push_back(fetch(id));
-        QList<std::optional<DxfDrawing>> results;
+        QList<Api::Result<DxfDrawing>> results;
         for (auto &task : fetches)
             results.append(co_await task);
         if (!self || !isVisible())
@@ -191,7 +194,7 @@ QCoro::Task<> PrintRegistryDialog::run()
         for (int i = 0; i < batch.size(); ++i) {
             if (!results[i])
                 ++d->failed;
-            drawings.insert(batch[i], results[i]);
+            drawings.insert(batch[i], results[i] ? std::optional(std::move(*results[i])) : std::nullopt);
         }
         start += static_cast<int>(batch.size());
         d->read = std::min(start, d->total);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/result.h"
 #include "core/ui/card_dialog.h"
 #include "shared/dxf/dxf_parse.h"
 
@@ -70,7 +71,7 @@ private:
     // The file written last (empty before).
     QString writtenPath() const;
     QCoro::Task<> run();
-    QCoro::Task<std::optional<DxfDrawing>> fetch(qint64 id);
+    QCoro::Task<Api::Result<DxfDrawing>> fetch(qint64 id);
     void fail(const QString &reason);
     void refresh();
 

@@ -1,3 +1,4 @@
+#include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
 #include "core/net/api_stream_post.h"
 #include "core/net/reply_failure.h"
@@ -202,7 +203,7 @@ void TestApiBase::getSendsEncodedQuery()
 {
     env.server.on("GET", u"/chats"_s, Answer::json(QJsonObject{{u"ok"_s, true}}));
     const Api::Reply reply = await(Api::get(u"/chats?email="_s + Api::uriComponent(u"a+b c@x.ru"_s), 5s));
-    QVERIFY(reply.ok200());
+    QVERIFY(Api::readStatus(reply));
     QCOMPARE(reply.object()->value(u"ok"_s).toBool(), true);
     const auto request = env.server.lastRequest(u"/chats"_s);
     QVERIFY(request);
@@ -216,7 +217,7 @@ void TestApiBase::postSendsCompactJson()
     env.server.on("POST", u"/act"_s, Answer::json(QJsonObject{{u"ok"_s, true}}));
     const Api::Reply reply =
         await(Api::post(u"/act"_s, Api::JsonBody{{u"actorEmail"_s, u"u@x.ru"_s}, {u"id"_s, 5}}, 5s));
-    QVERIFY(reply.ok200());
+    QVERIFY(Api::readStatus(reply));
     const auto request = env.server.lastRequest(u"/act"_s);
     QCOMPARE(request->body, QByteArray(R"({"actorEmail":"u@x.ru","id":5})"));
     QCOMPARE(request->headers.value("content-type"), QByteArray("application/json"));
@@ -229,7 +230,7 @@ void TestApiBase::rawUploadHeaders()
     env.server.on("POST", u"/upload"_s, Answer::json(QJsonObject{{u"ok"_s, true}}));
     const Api::Reply reply = await(Api::postRaw(u"/upload"_s, QByteArray("PK\x03\x04"), "application/zip",
                                                 {{"X-Actor-Email", "u@x.ru"}, {"X-Version", "1.0"}}, 5s));
-    QVERIFY(reply.ok200());
+    QVERIFY(Api::readStatus(reply));
     const auto request = env.server.lastRequest(u"/upload"_s);
     QCOMPARE(request->body, QByteArray("PK\x03\x04"));
     QCOMPARE(request->headers.value("content-type"), QByteArray("application/zip"));
@@ -289,7 +290,6 @@ void TestApiBase::failures()
     QCOMPARE(reply.completed, completed);
     QCOMPARE(reply.status, status);
     QVERIFY(!reply.object());
-    QVERIFY(reply.decoded().isEmpty());
     if (!completed)
         QVERIFY(!reply.transportError.isEmpty());
     QCOMPARE(reply.timedOut, kind == u"silent");
@@ -339,7 +339,7 @@ void TestApiBase::downloadStreamsWithProgress()
     qint64 lastReceived = 0;
     const Api::Reply reply = await(Api::download(Api::url(u"/download-zip"_s), &sink, 5s,
                                                  [&](qint64 received, qint64) { lastReceived = received; }));
-    QVERIFY(reply.ok200());
+    QVERIFY(Api::readStatus(reply));
     QCOMPARE(sink.data(), payload);
     QCOMPARE(lastReceived, qint64(payload.size()));
 }
@@ -358,12 +358,13 @@ void TestApiBase::uploadsTellWhatHasGone()
     const auto record = [](QList<std::pair<qint64, qint64>> &into) {
         return [&into](qint64 sent, qint64 total) { into.append({sent, total}); };
     };
-    QVERIFY(await(Api::postRaw(u"/up"_s, &file, "application/zip", {}, 20s, record(streamed))).ok200());
+    QVERIFY(
+        Api::readStatus(await(Api::postRaw(u"/up"_s, &file, "application/zip", {}, 20s, record(streamed)))));
     QVERIFY(!streamed.isEmpty());
     QCOMPARE(streamed.last(), std::make_pair(qint64(payload.size()), qint64(payload.size())));
     QList<std::pair<qint64, qint64>> posted;
     const Api::JsonBody body{{u"base64"_s, QString::fromLatin1(payload.toBase64())}};
-    QVERIFY(await(Api::post(u"/up"_s, body, 20s, record(posted))).ok200());
+    QVERIFY(Api::readStatus(await(Api::post(u"/up"_s, body, 20s, record(posted)))));
     QVERIFY(!posted.isEmpty());
     QVERIFY(posted.last().second > payload.size());
     QCOMPARE(posted.last().first, posted.last().second);

@@ -27,8 +27,6 @@ class TestRecordList : public QObject
 private Q_SLOTS:
     void read_data();
     void read();
-    void fromAnswer_data();
-    void fromAnswer();
 };
 
 void TestRecordList::read_data()
@@ -68,45 +66,6 @@ void TestRecordList::read()
     for (const Item &record : *records)
         read << record.n;
     QCOMPARE(read, numbers);
-}
-
-// The list of a whole answer: any answer object for answerRecords, only one that accepts for acceptedRecords.
-void TestRecordList::fromAnswer_data()
-{
-    QTest::addColumn<QByteArray>("body");
-    QTest::addColumn<bool>("any");      // answerRecords reads it
-    QTest::addColumn<bool>("accepted"); // acceptedRecords reads it
-    QTest::addColumn<int>("count");
-
-    QTest::newRow("ok true") << R"({"ok":true,"items":[{"n":1},{"n":2}]})"_ba << true << true << 2;
-    QTest::newRow("ok true, no list") << R"({"ok":true})"_ba << true << true << 0;
-    QTest::newRow("ok missing") << R"({"items":[{"n":1}]})"_ba << true << false << 1;
-    QTest::newRow("ok false with a list")
-        << R"({"ok":false,"error":"no_permission","items":[{"n":1}]})"_ba << true << false << 1;
-    QTest::newRow("ok false, error an object") << R"({"ok":false,"error":{"a":1}})"_ba << true << false << 0;
-    QTest::newRow("ok as text") << R"({"ok":"true","items":[]})"_ba << true << false << 0;
-    QTest::newRow("list unreadable") << R"({"ok":true,"items":{"n":1}})"_ba << false << false << 0;
-    QTest::newRow("not an object") << R"([{"n":1}])"_ba << false << false << 0;
-    QTest::newRow("truncated") << R"({"ok":true,"items":[{"n":1})"_ba << false << false << 0;
-    QTest::newRow("no answer") << QByteArray() << false << false << 0;
-}
-
-void TestRecordList::fromAnswer()
-{
-    QFETCH(QByteArray, body);
-    QFETCH(bool, any);
-    QFETCH(bool, accepted);
-    QFETCH(int, count);
-
-    const std::optional<QJsonObject> answer = Api::parseObject(body);
-    const auto all = answerRecords<Item>(answer, u"items");
-    QCOMPARE(all.has_value(), any);
-    if (all)
-        QCOMPARE(all->size(), count);
-    const auto ok = acceptedRecords<Item>(answer, u"items");
-    QCOMPARE(ok.has_value(), accepted);
-    if (ok)
-        QCOMPARE(ok->size(), count);
 }
 
 QTEST_GUILESS_MAIN(TestRecordList)
