@@ -131,7 +131,7 @@ QCoro::Task<Api::Result<StorageCleanup>> storageCleanup(QString email)
                            ? u"Управление памятью доступно только супер-администратору."_s
                            : u"Не удалось убрать ("_s + code + u")."_s;
             },
-        .failure = Api::noConnectionText,
+        .failure = Api::noAnswerText,
     };
     const auto answer = co_await Api::postObject(u"/storage/cleanup"_s, body, kCleanupTimeout, rule);
     co_return answer.map([](const QJsonObject &done) {

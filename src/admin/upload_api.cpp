@@ -55,7 +55,7 @@ QCoro::Task<Api::Result<QString>> send(Upload upload, QString filePath, Headers 
     const Api::ReadRule rule{.needs200 = true,
                              .refusal =
                                  Api::wordedBy(std::move(upload.messages), std::move(upload.otherwise)),
-                             .failure = Api::noConnectionText};
+                             .failure = Api::noAnswerText};
     co_return Api::readObject(reply, rule).map([](const QJsonObject &answer) {
         return sizeText(answer.value(u"sizeMb"));
     });

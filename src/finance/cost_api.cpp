@@ -41,8 +41,8 @@ QCoro::Task<Api::Result<CostDetails>> costProjectDetails(qint64 projectId)
     auto details = reply.completed ? CostLists::details(reply.body) : std::nullopt;
     if (!details)
         co_return Api::fail(Api::unreadable(reply, kDetailsRule));
-    if (reply.status != 200 || !Api::asFlag(details->answer.value(u"ok")))
-        co_return Api::fail(Api::refusal(details->answer, reply.status, kDetailsRule));
+    if (auto verdict = Api::accepted(details->answer, reply, kDetailsRule); !verdict)
+        co_return Api::fail(std::move(verdict.error()));
     const std::optional<CostFact> fact = factIn(details->answer);
     if (!details->plans || !fact)
         co_return Api::fail(Api::unreadable(reply, kDetailsRule));

@@ -62,8 +62,8 @@ QCoro::Task<Api::Result<HrTabMonth>> month(QString actorEmail, QString dept, int
     auto read = reply.completed ? readHrTabMonth(reply.body) : std::nullopt;
     if (!read)
         co_return Api::fail(Api::unreadable(reply, rule()));
-    if (!Api::asFlag(read->answer.value(u"ok")))
-        co_return Api::fail(Api::refusal(read->answer, reply.status, rule()));
+    if (auto verdict = Api::accepted(read->answer, reply, rule()); !verdict)
+        co_return Api::fail(std::move(verdict.error()));
     if (!read->month)
         co_return Api::fail(Api::unreadable(reply, rule()));
     co_return std::move(*read->month);

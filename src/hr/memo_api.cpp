@@ -126,8 +126,8 @@ QCoro::Task<Api::Result<HrMemoList>> list(QString actor)
     if (!read)
         co_return Api::fail(Api::unreadable(reply, rule()));
     const QJsonObject &answer = read->answer;
-    if (!Api::asFlag(answer.value(u"ok")))
-        co_return Api::fail(Api::refusal(answer, reply.status, rule()));
+    if (auto verdict = Api::accepted(answer, reply, rule()); !verdict)
+        co_return Api::fail(std::move(verdict.error()));
     // A list of another shape fails whole rather than showing a part of the memos.
     if (!read->records)
         co_return Api::fail(Api::unreadable(reply, rule()));

@@ -14,9 +14,9 @@ namespace {
 
 constexpr auto kTimeout = std::chrono::seconds(25);
 
-// A refusal is worded by its code; an exchange that brought back no answer object, as no connection.
+// A refusal is worded by its code; an exchange that brought back no answer, as no connection.
 const Api::ReadRule kRule{.refusal = [](const QString &code, int) { return errorText(code); },
-                          .failure = Api::noConnectionText};
+                          .failure = Api::noAnswerText};
 
 // The day is the screen's one read: a refusal without a code says that the day did not load, and a failed
 // exchange says so before its own words ("no connection" only when no answer came).

@@ -23,8 +23,8 @@ QString writeoffError(const QString &code, int)
     return u"Не удалось внести списание."_s;
 }
 
-// An added record's refusal is worded by its code; an answer that is no object, as no connection.
-const Api::ReadRule kWriteoffRule{.refusal = writeoffError, .failure = Api::noConnectionText};
+// An added record's refusal is worded by its code; no answer, as no connection.
+const Api::ReadRule kWriteoffRule{.refusal = writeoffError, .failure = Api::noAnswerText};
 
 } // namespace
 

@@ -15,6 +15,7 @@
 #include "shared/task_icons.h"
 #include "shared/task_list_icons.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
@@ -54,7 +55,8 @@ struct KomplTab::State
     QHash<qint64, QList<ProdItem>> items;
     QSet<qint64> open;
     QSet<qint64> reading;
-    QSet<qint64> readFailed; // the last read of the composition failed; the next unfolding reads again
+    // The words of the last failed read of a composition; the next unfolding reads again.
+    QHash<qint64, QString> readFailed;
     bool accepting = false;
     LoadGeneration loads;
 
@@ -155,7 +157,7 @@ QCoro::Task<> KomplTab::readItems(ProdTask task)
     d->reading.remove(id);
     // A failed read stores nothing, so that the next unfolding or print reads again.
     if (!tree)
-        d->readFailed.insert(id);
+        d->readFailed.insert(id, tree.error().words);
     else
         d->items.insert(id, komplItems(tree->items, task.subarea));
     _internalView();
@@ -339,7 +341,7 @@ QWidget *KomplTab::_komplList(const ProdTask &task)
         return box;
     }
     if (d->readFailed.contains(task.id)) {
-        column->addWidget(text(u"Нет связи с сервером."_s, Theme::kTextSecondary, 12));
+        column->addWidget(text(d->readFailed.value(task.id), Theme::kTextSecondary, 12));
         return box;
     }
     const QList<ProdItem> items = d->items.value(task.id);

@@ -22,7 +22,7 @@ QString statementRefusal(const QString &code, int status)
     return u"Сервер: "_s + (code.isEmpty() ? u"неизвестная ошибка"_s : code);
 }
 
-const Api::ReadRule kStatementRule{.refusal = statementRefusal, .failure = Api::noConnectionText};
+const Api::ReadRule kStatementRule{.refusal = statementRefusal, .failure = Api::noAnswerText};
 
 Api::Result<PotDetail> statementOf(const Api::Reply &reply)
 {
@@ -42,7 +42,7 @@ const Api::ReadRule kChangeRule{
     .refusal = Api::wordedBy({{u"not_super"_s, u"Править балансы может только супер-администратор."_s},
                               {u"bad_sum"_s, u"Сумма должна быть не нулевой."_s}},
                              u"Не удалось сохранить."_s),
-    .failure = Api::noConnectionText};
+    .failure = Api::noAnswerText};
 
 } // namespace
 

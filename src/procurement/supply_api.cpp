@@ -72,9 +72,8 @@ QCoro::Task<Api::Result<SupplyList>> fetchList(QString path, Api::Timeout timeou
     auto read = readListAnswer<SupplyRow>(reply.body, "rows"_L1);
     if (!read)
         co_return Api::fail(Api::unreadable(reply, rule));
-    const QJsonValue ok = read->answer.value(u"ok");
-    if (!ok.isUndefined() && !Api::asFlag(ok))
-        co_return Api::fail(Api::refusal(read->answer, reply.status, rule));
+    if (auto verdict = Api::accepted(read->answer, reply, rule); !verdict)
+        co_return Api::fail(std::move(verdict.error()));
     if (!read->records)
         co_return Api::fail(unreadableAs(reply, statusText));
     SupplyList data{std::move(*read->records)};

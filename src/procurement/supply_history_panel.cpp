@@ -103,15 +103,18 @@ SupplyHistoryPanel::SupplyHistoryPanel(const QString &num, const QString &taskId
     m_area = new LoadStatePage(scroll,
                                {.spinnerSize = 28,
                                 .line = LoadStatePage::Line{.color = Theme::kTextSecondary, .wrap = true},
-                                .emptyName = u"historyEmpty"_s},
+                                .emptyName = u"historyEmpty"_s,
+                                .retryText = u"Повторить"_s},
                                this);
     column->addWidget(m_area, 1);
+    connect(m_area, &LoadStatePage::retryRequested, this, [this, taskId] { loadHistory(taskId); });
     loadHistory(taskId);
 }
 
 QCoro::Task<> SupplyHistoryPanel::loadHistory(QString taskId)
 {
     QPointer self(this);
+    m_loading = true;
     m_area->showLoading();
     // The key without its first "quilmo_" is the desk task number; a plain number is one already.
     const qsizetype prefix = taskId.indexOf(u"quilmo_"_s);
@@ -119,17 +122,19 @@ QCoro::Task<> SupplyHistoryPanel::loadHistory(QString taskId)
         taskId.remove(prefix, 7);
     bool ok = false;
     const qint64 id = taskId.toLongLong(&ok);
-    QList<HistoryEntry> history;
-    if (ok && id >= 1) {
-        const Api::Result<TaskDetail> task = co_await ApiClient::fetchTask(id);
-        if (task)
-            history = task->history;
-    }
+    Api::Result<TaskDetail> task = TaskDetail{};
+    if (ok && id >= 1)
+        task = co_await ApiClient::fetchTask(id);
     if (!self)
         co_return;
     m_loading = false;
-    m_history = history;
-    showEntries();
+    // A history that did not load is said so, never shown as a task without events.
+    if (task) {
+        m_history = task->history;
+        showEntries();
+    } else {
+        m_area->showFailed(u"Не удалось загрузить историю. "_s + task.error().words);
+    }
     Q_EMIT loadEnded();
 }
 

@@ -27,8 +27,8 @@ Api::Result<QList<DeskTask>> taskList(const Api::Reply &reply)
     auto read = reply.completed ? readListAnswer<DeskTask>(reply.body, "tasks"_L1) : std::nullopt;
     if (!read)
         return Api::fail(Api::unreadable(reply, kListRule));
-    if (!Api::asFlag(read->answer.value(u"ok")) || reply.status != 200)
-        return Api::fail(Api::refusal(read->answer, reply.status, kListRule));
+    if (auto verdict = Api::accepted(read->answer, reply, kListRule); !verdict)
+        return Api::fail(std::move(verdict.error()));
     if (!read->records)
         return Api::fail(Api::unreadable(reply, kListRule));
     return std::move(*read->records);

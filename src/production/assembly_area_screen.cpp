@@ -229,7 +229,9 @@ void AssemblyAreaScreen::rebuild(bool sameData)
 
     const QList<ProdProject> shown = visibleMachines();
     const bool searching = !m_page->searchText().isEmpty();
-    m_bar->setCounts(u"станков %1   ·   узлов %2"_s.arg(shown.size()).arg(nodeCount()));
+    // Nothing read yet counts nothing: zeros beside a failed first load would read as an empty area.
+    m_bar->setCounts(m_loaded ? u"станков %1   ·   узлов %2"_s.arg(shown.size()).arg(nodeCount())
+                              : QString());
     QList<ProdLazyCard *> cards;
     for (const ProdProject &project : shown) {
         const qint64 id = project.id;

@@ -114,7 +114,9 @@ void ProdReportScreen::rebuild()
         it = visibleNodes.contains(it.key()) ? std::next(it) : m_rows.erase(it);
     m_rowWidgets.clear();
 
-    m_bar->setCounts(u"проектов %1   ·   узлов %2"_s.arg(shown.size()).arg(nodeTotal()));
+    // Nothing read yet counts nothing: zeros beside a failed first load would read as an empty plant.
+    m_bar->setCounts(m_loaded ? u"проектов %1   ·   узлов %2"_s.arg(shown.size()).arg(nodeTotal())
+                              : QString());
     QList<ProdLazyCard *> cards;
     for (const ProdProject &project : shown) {
         const QList<ProdItem> nodes = m_nodesByProject.value(project.id);

@@ -52,9 +52,9 @@ const Api::RefusalTexts &refusalTexts()
     return texts;
 }
 
-// An unknown code is shown as it came; every failed exchange reads as no connection.
+// An unknown code is shown as it came; an exchange without an answer reads as no connection.
 const Api::ReadRule kRule{.refusal = Api::wordedByCode(refusalTexts(), u"Не получилось."_s),
-                          .failure = Api::noConnectionText};
+                          .failure = Api::noAnswerText};
 
 // A client whose machines are not a list is never shown with fewer of them.
 bool machinesRead(const QJsonValue &items)

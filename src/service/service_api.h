@@ -51,8 +51,8 @@ struct ServiceDeleted
     int total = 0;
 };
 
-// The service department's operations. None throws; a failure carries a ready Russian text, every failed
-// exchange told as no connection.
+// The service department's operations. None throws; a failure carries a ready Russian text, an exchange
+// without an answer told as no connection.
 namespace ServiceApi {
 
 QCoro::Task<Api::Result<QList<ServiceClient>>> list(QString email);

@@ -9,6 +9,10 @@ using Answer = LocalServer::Answer;
 
 Q_DECLARE_METATYPE(LocalServer::Answer)
 
+namespace {
+const auto kUnreadable = u"Сервер прислал ответ, который не удалось прочитать."_s;
+} // namespace
+
 class TestLogsApi : public QObject
 {
     Q_OBJECT
@@ -137,10 +141,9 @@ void TestLogsApi::failures_data()
         << u"Нет права на просмотр журнала."_s;
     QTest::newRow("other refusal") << refusal(u"boom"_s) << u"Не удалось загрузить журнал."_s;
     QTest::newRow("500 object") << Answer::json(QJsonObject{}, 500) << u"Не удалось загрузить журнал."_s;
-    QTest::newRow("html") << Answer::raw("<html/>", "text/html", 500) << u"Нет связи с сервером."_s;
+    QTest::newRow("html") << Answer::raw("<html/>", "text/html", 500) << kUnreadable;
     QTest::newRow("time-out") << Answer::none() << u"Нет связи с сервером."_s;
-    QTest::newRow("logs an object") << okAnswer({{u"logs"_s, QJsonObject{}}, {u"total"_s, 3}})
-                                    << u"Нет связи с сервером."_s;
+    QTest::newRow("logs an object") << okAnswer({{u"logs"_s, QJsonObject{}}, {u"total"_s, 3}}) << kUnreadable;
     QTest::newRow("logs null") << okAnswer({{u"logs"_s, QJsonValue::Null}, {u"total"_s, 3}}) << QString();
 }
 

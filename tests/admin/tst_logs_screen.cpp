@@ -24,6 +24,8 @@ struct LogsScreen::TestSeam
 
 namespace {
 
+const auto kUnreadable = u"Сервер прислал ответ, который не удалось прочитать."_s;
+
 QJsonObject entryJson(int n, const QJsonValue &status = 200)
 {
     QJsonObject entry{{u"id"_s, n},
@@ -285,10 +287,9 @@ void TestLogsScreen::failures_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("no right") << refusal(u"no_permission"_s) << u"Нет права на просмотр журнала."_s;
     QTest::newRow("other refusal") << refusal(u"boom"_s) << u"Не удалось загрузить журнал."_s;
-    QTest::newRow("html 500") << Answer::raw("<html/>", "text/html", 500) << u"Нет связи с сервером."_s;
+    QTest::newRow("html 500") << Answer::raw("<html/>", "text/html", 500) << kUnreadable;
     // A journal that is not a list does not read: it is no empty journal.
-    QTest::newRow("logs an object") << okAnswer({{u"logs"_s, QJsonObject{}}, {u"total"_s, 0}})
-                                    << u"Нет связи с сервером."_s;
+    QTest::newRow("logs an object") << okAnswer({{u"logs"_s, QJsonObject{}}, {u"total"_s, 0}}) << kUnreadable;
     QTest::newRow("logs null") << okAnswer({{u"logs"_s, QJsonValue::Null}, {u"total"_s, 0}})
                                << u"По этим условиям записей нет."_s;
 }
@@ -318,7 +319,7 @@ void TestLogsScreen::failedMoreKeepsEntries()
     auto *list = m_screen->findChild<QListView *>(u"entries"_s);
     list->scrollToBottom();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(model()->index(300)).center());
-    QTRY_COMPARE(listMessage(), u"Нет связи с сервером."_s);
+    QTRY_COMPARE(listMessage(), kUnreadable);
     QCOMPARE(model()->entries().size(), 300);
     QVERIFY(!m_screen->findChild<QLabel *>(u"shown"_s)->isVisible());
 }

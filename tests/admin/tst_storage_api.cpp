@@ -141,7 +141,8 @@ void TestStorageApi::cleanupAnswers_data()
                               << false << u"Управление памятью доступно только супер-администратору."_s;
     QTest::newRow("without error") << Answer::json(QJsonObject{{u"ok"_s, false}}) << false
                                    << u"Не удалось убрать ()."_s;
-    QTest::newRow("html") << Answer::raw("<html/>", "text/html", 502) << false << u"Нет связи с сервером."_s;
+    QTest::newRow("html") << Answer::raw("<html/>", "text/html", 502) << false
+                          << u"Сервер прислал ответ, который не удалось прочитать."_s;
 }
 
 void TestStorageApi::cleanupAnswers()

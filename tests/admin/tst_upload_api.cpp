@@ -134,7 +134,7 @@ void TestUploadApi::answers_data()
     QTest::newRow("413 without error")
         << 2 << Answer::json(QJsonObject{}, 413) << false << u"Не удалось загрузить APK (413)."_s;
     QTest::newRow("html") << 0 << Answer::raw("<html/>", "text/html", 502) << false
-                          << u"Нет связи с сервером."_s;
+                          << u"Сервер прислал ответ, который не удалось прочитать."_s;
     QTest::newRow("time-out") << 2 << Answer::none() << false << u"Нет связи с сервером."_s;
 }
 

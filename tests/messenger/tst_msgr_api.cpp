@@ -19,6 +19,7 @@ namespace {
 
 const auto kMe = u"buyer@quilmo.local"_s;
 const auto kNoConnection = u"Нет связи с сервером."_s;
+const auto kUnreadable = u"Сервер прислал ответ, который не удалось прочитать."_s;
 const QList<Failure> kFailures{Failure::Refused, Failure::Silent, Failure::HtmlPage, Failure::JsonArray};
 
 // An answer came in the last two of the failures, none in the first two.
@@ -230,7 +231,8 @@ void TestMsgrApi::wordedErrors_data()
             << edit << Answer::json(QJsonObject{{u"ok"_s, true}}, 500) << -1 << QString();
         for (const Failure failure : kFailures)
             QTest::addRow("%s: %s", edit ? "edit" : "file", failureName(failure))
-                << edit << Answer() << int(failure) << kNoConnection;
+                << edit << Answer() << int(failure)
+                << (lostKind(failure) == Api::FailureKind::Unreadable ? kUnreadable : kNoConnection);
     }
 }
 

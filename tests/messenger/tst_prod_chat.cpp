@@ -245,7 +245,8 @@ private Q_SLOTS:
             << refusal(u"no_permission"_s) << u"Нет доступа к разделу «Производство»."_s;
         QTest::newRow("empty_text") << refusal(u"empty_text"_s) << u"Сообщение пустое."_s;
         QTest::newRow("other") << refusal(u"boom"_s) << u"Не удалось отправить сообщение."_s;
-        QTest::newRow("html") << Answer::raw("<html/>", "text/html", 502) << u"Нет связи с сервером."_s;
+        QTest::newRow("html") << Answer::raw("<html/>", "text/html", 502)
+                              << u"Сервер прислал ответ, который не удалось прочитать."_s;
     }
     void sendFailureKeepsTheText()
     {

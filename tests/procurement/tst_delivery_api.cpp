@@ -257,8 +257,9 @@ void TestDeliveryApi::addErrors_data()
     QTest::newRow("status 500 with a code")
         << Answer::json(QJsonObject{{u"error"_s, u"bad_sum"_s}}, 500) << u"Сумма должна быть больше нуля."_s;
     QTest::newRow("html page") << Answer::raw("<html>502</html>", "text/html", 502)
-                               << u"Нет связи с сервером."_s;
-    QTest::newRow("json array") << Answer::json(QJsonArray{}) << u"Нет связи с сервером."_s;
+                               << u"Сервер прислал ответ, который не удалось прочитать."_s;
+    QTest::newRow("json array") << Answer::json(QJsonArray{})
+                                << u"Сервер прислал ответ, который не удалось прочитать."_s;
     QTest::newRow("never answers") << Answer::none() << u"Нет связи с сервером."_s;
 }
 

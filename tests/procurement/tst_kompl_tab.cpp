@@ -237,7 +237,7 @@ void TestKomplTab::failedCompositionReadsAgain()
     KomplTab *tab = open();
     QVERIFY(toggleCard(tab, 1));
     QVERIFY(!Seam::items(*tab, 1));
-    QVERIFY(labelTexts(tab).contains(u"Нет связи с сервером."_s));
+    QVERIFY(labelTexts(tab).contains(u"Сервер прислал ответ, который не удалось прочитать."_s));
     m_env->server.on("GET", u"/prod/project/10"_s, Answer::json(project1()));
     QVERIFY(toggleCard(tab, 1)); // folds
     QVERIFY(toggleCard(tab, 1)); // unfolds and reads again
@@ -310,7 +310,8 @@ void TestKomplTab::acceptance_data()
     QTest::addColumn<QString>("message"); // empty: accepted
     QTest::newRow("accepted") << okAnswer() << QString();
     QTest::newRow("not sent") << refusal(u"not_sent"_s) << u"Эта задача не передавалась на комплектацию."_s;
-    QTest::newRow("no answer") << Answer::raw("<html>", "text/html", 502) << u"Нет связи с сервером."_s;
+    QTest::newRow("html page") << Answer::raw("<html>", "text/html", 502)
+                               << u"Сервер прислал ответ, который не удалось прочитать."_s;
 }
 
 void TestKomplTab::acceptance()

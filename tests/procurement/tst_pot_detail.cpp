@@ -134,7 +134,8 @@ void TestPotDetail::bothFail_data()
         << Answer::json(QJsonObject{{u"ok"_s, false}}) << u"Сервер: неизвестная ошибка"_s;
     QTest::newRow("status 500") << Answer::json(QJsonObject{{u"ok"_s, true}}, 500)
                                 << u"Сервер ответил кодом 500."_s;
-    QTest::newRow("html page") << Answer::raw("<html/>", "text/html", 200) << u"Нет связи с сервером."_s;
+    QTest::newRow("html page") << Answer::raw("<html/>", "text/html", 200)
+                               << u"Сервер прислал ответ, который не удалось прочитать."_s;
     QTest::newRow("never answers") << Answer::none() << u"Нет связи с сервером."_s;
     QTest::newRow("entries an object")
         << okAnswer({{u"outflows"_s, QJsonObject{}}}) << u"Сервер: неизвестная ошибка"_s;
@@ -199,7 +200,8 @@ void TestPotDetail::changeErrors_data()
     QTest::newRow("bad_sum") << refusal(u"bad_sum"_s) << u"Сумма должна быть не нулевой."_s;
     QTest::newRow("other code") << refusal(u"no_pot"_s) << u"Не удалось сохранить."_s;
     QTest::newRow("no code") << Answer::json(QJsonObject{}) << u"Не удалось сохранить."_s;
-    QTest::newRow("html page") << Answer::raw("<html/>", "text/html", 502) << u"Нет связи с сервером."_s;
+    QTest::newRow("html page") << Answer::raw("<html/>", "text/html", 502)
+                               << u"Сервер прислал ответ, который не удалось прочитать."_s;
     QTest::newRow("never answers") << Answer::none() << u"Нет связи с сервером."_s;
 }
 

@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
 
@@ -68,6 +69,7 @@ private Q_SLOTS:
     void chatEventReloads();
     void history_data();
     void history();
+    void failedHistorySaysSo();
     void thousandMessagesOpenQuickly();
 
 private:
@@ -307,6 +309,27 @@ void TestSupplyChatPanel::history()
     QCOMPARE(metas[0]->text(), QString());
     QCOMPARE(texts[1]->text(), u"Перенесено в оплату"_s);
     QCOMPARE(metas[1]->text(), u"05.03.2026  14:07  ·  Ира"_s);
+}
+
+// A history that did not load is said so with a way to load again, never shown as a task without events.
+void TestSupplyChatPanel::failedHistorySaysSo()
+{
+    env.server.on("GET", u"/desk/task/17"_s, LocalServer::Answer::raw("<html>500</html>", "text/html", 500));
+    SupplyHistoryPanel panel(u"17"_s, u"quilmo_17"_s, [] {});
+    panel.show();
+    QSignalSpy loaded(&panel, &SupplyHistoryPanel::loadEnded);
+    QVERIFY(loaded.wait(TestTime::ceilingMs()));
+    QVERIFY(!panel.findChild<QLabel *>(u"historyEmpty"_s)->isVisible());
+    const auto *error = panel.findChild<QLabel *>(u"error"_s);
+    QVERIFY(error->isVisible());
+    QVERIFY2(error->text().startsWith(u"Не удалось загрузить историю."_s), qPrintable(error->text()));
+
+    const QJsonArray entries{QJsonObject{{u"action"_s, u"moved"_s}, {u"createdAt"_s, 0}}};
+    env.server.on("GET", u"/desk/task/17"_s,
+                  okAnswer({{u"task"_s, QJsonObject{{u"id"_s, 17}}}, {u"history"_s, entries}}));
+    QTest::mouseClick(panel.findChild<QPushButton *>(u"retry"_s), Qt::LeftButton);
+    QVERIFY(loaded.wait(TestTime::ceilingMs()));
+    QCOMPARE(panel.findChildren<QLabel *>(u"historyText"_s).size(), 1);
 }
 
 void TestSupplyChatPanel::thousandMessagesOpenQuickly()

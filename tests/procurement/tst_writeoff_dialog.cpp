@@ -272,7 +272,8 @@ void TestWriteoffDialog::refusalsShowInTheErrorLine_data()
     QTest::newRow("no right") << refusal(u"no_permission"_s) << u"Нет права на отметку поставки."_s;
     QTest::newRow("other, status 500")
         << Answer::json(QJsonObject{{u"ok"_s, false}}, 500) << u"Не удалось внести списание."_s;
-    QTest::newRow("error page") << Answer::raw("<html>", "text/html", 502) << u"Нет связи с сервером."_s;
+    QTest::newRow("error page") << Answer::raw("<html>", "text/html", 502)
+                                << u"Сервер прислал ответ, который не удалось прочитать."_s;
 }
 
 void TestWriteoffDialog::refusalsShowInTheErrorLine()

@@ -248,7 +248,8 @@ void TestAssemblyAreaScreen::markRefusalShown_data()
     QTest::newRow("parts not ready") << refusal(u"children_not_ready"_s, {})
                                      << u"Ещё не все детали готовы — собирать нечем."_s;
     QTest::newRow("unknown code") << refusal(u"weird"_s, {}) << u"Не удалось сохранить отметку."_s;
-    QTest::newRow("HTML") << Answer::raw("<html>502</html>", "text/html", 502) << u"Нет связи с сервером."_s;
+    QTest::newRow("HTML") << Answer::raw("<html>502</html>", "text/html", 502)
+                          << u"Сервер прислал ответ, который не удалось прочитать."_s;
 }
 
 void TestAssemblyAreaScreen::markRefusalShown()

@@ -275,6 +275,7 @@ void TestProdReportScreen::failedReloadKeepsProjects()
     auto *hint = fresh->findChild<ProdEmptyHint *>();
     QVERIFY(hint);
     QCOMPARE(hint->title(), answered ? u"Сервер ответил ошибкой"_s : u"Нет связи с сервером"_s);
+    QCOMPARE(fresh->toolBar()->counts(), QString());
 }
 
 void TestProdReportScreen::passportOpensWithPath()

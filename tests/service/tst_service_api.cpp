@@ -77,16 +77,17 @@ void TestServiceApi::listFails_data()
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<QString>("error");
     const QString lost = u"Нет связи с сервером."_s;
-    QTest::newRow("html page") << Answer::raw("<html>502</html>", "text/html", 502) << lost;
-    QTest::newRow("json array") << Answer::json(QJsonArray{}) << lost;
+    const QString unreadable = u"Сервер прислал ответ, который не удалось прочитать."_s;
+    QTest::newRow("html page") << Answer::raw("<html>502</html>", "text/html", 502) << unreadable;
+    QTest::newRow("json array") << Answer::json(QJsonArray{}) << unreadable;
     QTest::newRow("items an object") << Answer::json(
                                             QJsonObject{{u"ok"_s, true}, {u"items"_s, QJsonObject{}}})
-                                     << lost;
+                                     << unreadable;
     QTest::newRow("equipment a text")
         << Answer::json(QJsonObject{
                {u"ok"_s, true},
                {u"items"_s, QJsonArray{QJsonObject{{u"id"_s, 1}, {u"equipment"_s, u"станок"_s}}}}})
-        << lost;
+        << unreadable;
     QTest::newRow("ok as text") << Answer::json(QJsonObject{{u"ok"_s, u"true"_s}}) << u"Не получилось."_s;
     QTest::newRow("ok as 1") << Answer::json(QJsonObject{{u"ok"_s, 1}}) << u"Не получилось."_s;
     QTest::newRow("refused, status 500")
@@ -150,8 +151,8 @@ void TestServiceApi::saveAnswers_data()
     QTest::newRow("inn duplicate without name")
         << refusal(u"inn_duplicate"_s) << false << u"Клиент с таким ИНН уже существует."_s << false << 0;
     QTest::newRow("unknown code") << refusal(u"weird_code"_s) << false << u"weird_code"_s << false << 0;
-    QTest::newRow("html") << Answer::raw("<html/>", "text/html", 500) << false << u"Нет связи с сервером."_s
-                          << false << 0;
+    QTest::newRow("html") << Answer::raw("<html/>", "text/html", 500) << false
+                          << u"Сервер прислал ответ, который не удалось прочитать."_s << false << 0;
 }
 
 void TestServiceApi::saveAnswers()
@@ -193,7 +194,7 @@ void TestServiceApi::deleteAnswers_data()
     QTest::newRow("no code") << Answer::json(QJsonObject{{u"ok"_s, false}}) << false << false << 0
                              << u"Не получилось."_s;
     QTest::newRow("html") << Answer::raw("<html/>", "text/html", 200) << false << false << 0
-                          << u"Нет связи с сервером."_s;
+                          << u"Сервер прислал ответ, который не удалось прочитать."_s;
 }
 
 void TestServiceApi::deleteAnswers()

@@ -313,7 +313,7 @@ void TestServiceClientsScreen::counterAndContent()
 void TestServiceClientsScreen::failedLoads()
 {
     ServiceClientsScreen *screen = openRegister(Answer::raw("<html>oops</html>", "text/html", 500));
-    QTRY_COMPARE(label(u"errorText"_s), u"Нет связи с сервером."_s);
+    QTRY_COMPARE(label(u"errorText"_s), u"Сервер прислал ответ, который не удалось прочитать."_s);
     env.server.on("GET", u"/service/clients"_s, listOf(register3()));
     QTest::mouseClick(screen->findChild<QPushButton *>(u"retry"_s), Qt::LeftButton);
     QTRY_COMPARE(label(u"counter"_s), u"Клиентов: 3"_s);

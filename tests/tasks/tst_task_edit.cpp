@@ -374,8 +374,8 @@ void TestTaskEdit::answers_data()
                               << true << true << u"Записано в историю задачи. Название"_s;
     QTest::newRow("nothing to record")
         << Answer::json(QJsonObject{{u"ok"_s, true}, {u"details"_s, u""_s}}) << true << false << QString();
-    QTest::newRow("refused keeps the input")
-        << Answer::raw("<html/>", "text/html", 502) << false << false << u"Нет связи с сервером."_s;
+    QTest::newRow("refused keeps the input") << Answer::raw("<html/>", "text/html", 502) << false << false
+                                             << u"Сервер прислал ответ, который не удалось прочитать."_s;
 }
 
 void TestTaskEdit::answers()

@@ -42,16 +42,21 @@ Failure refusal(const QJsonObject &answer, int status, const ReadRule &rule)
         .kind = FailureKind::Refused, .words = std::move(words), .code = std::move(code), .status = status};
 }
 
+Result<> accepted(const QJsonObject &answer, const Reply &reply, const ReadRule &rule)
+{
+    const QJsonValue ok = answer.value(u"ok");
+    const bool accepts = asFlag(ok) || (rule.absentOkAccepts && ok.isUndefined());
+    if (!accepts || (rule.needs200 && reply.status != 200))
+        return fail(refusal(answer, reply.status, rule));
+    return {};
+}
+
 Result<QJsonObject> readObject(const Reply &reply, const ReadRule &rule)
 {
     auto answer = reply.object();
     if (!reply.completed || !answer)
         return fail(unreadable(reply, rule));
-    const QJsonValue ok = answer->value(u"ok");
-    const bool accepted = asFlag(ok) || (rule.absentOkAccepts && ok.isUndefined());
-    if (!accepted || (rule.needs200 && reply.status != 200))
-        return fail(refusal(*answer, reply.status, rule));
-    return std::move(*answer);
+    return accepted(*answer, reply, rule).map([&answer] { return std::move(*answer); });
 }
 
 Result<> readAction(const Reply &reply, const ReadRule &rule)

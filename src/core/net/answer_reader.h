@@ -16,7 +16,7 @@ namespace Api {
 // Words for a refusal: its code ("" when the answer named none) and the answer's status.
 using RefusalWording = std::function<QString(const QString &code, int status)>;
 // Words for an exchange that brought back no readable answer (no answer, a time-out, a body that does not
-// read): failureText, transportText, noConnectionText or an area's own.
+// read): failureText, transportText, noAnswerText or an area's own.
 using FailureWording = QString (*)(const Reply &reply);
 
 // Server codes of a refusal and the sentence shown for each.
@@ -51,6 +51,9 @@ Failure unreadable(const Reply &reply, const ReadRule &rule = {});
 // The refusal an answer object states (by its `error` and the reply's status), by the rule's words.
 Failure refusal(const QJsonObject &answer, int status, const ReadRule &rule = {});
 
+// The verdict on an answer object already read (a long list beside it read from the bytes): accepted by the
+// rule's `ok` and status, or the refusal.
+Result<> accepted(const QJsonObject &answer, const Reply &reply, const ReadRule &rule = {});
 // An answer that is one JSON object saying `ok`: the object, or the failure.
 Result<QJsonObject> readObject(const Reply &reply, const ReadRule &rule = {});
 // An action whose answer carries nothing but its outcome.

@@ -18,9 +18,9 @@ QString transportText(const Reply &reply)
     return reply.transportError.isEmpty() ? QString::fromUtf8(kNoConnection) : reply.transportError;
 }
 
-QString noConnectionText(const Reply &)
+QString noAnswerText(const Reply &reply)
 {
-    return QString::fromUtf8(kNoConnection);
+    return QString::fromUtf8(reply.completed ? kUnreadable : kNoConnection);
 }
 
 } // namespace Api

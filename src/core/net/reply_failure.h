@@ -15,7 +15,8 @@ QString failureText(const Reply &reply);
 // The same in the shorter words of the supply operations: the transport's own description (no connection
 // when it gives none), or kMalformed for an answer that could not be read.
 QString transportText(const Reply &reply);
-// Any failure told as no connection, for the areas that word every failed exchange so.
-QString noConnectionText(const Reply &reply);
+// No connection for every exchange that brought no answer (a time-out too), for the areas that word them all
+// so; an answer that came and could not be read is said as such, for the server was reached.
+QString noAnswerText(const Reply &reply);
 
 } // namespace Api

@@ -7,12 +7,10 @@
 
 // The two ways the production and chat operations word a failure.
 
-// A refusal in the table's words, else in the operation's own sentence; an answer that does not read is
-// told as no connection.
+// A refusal in the table's words, else in the operation's own sentence; no answer is told as no connection.
 inline Api::ReadRule wordedAction(Api::RefusalTexts texts, QString otherwise)
 {
-    return {.refusal = Api::wordedBy(std::move(texts), std::move(otherwise)),
-            .failure = Api::noConnectionText};
+    return {.refusal = Api::wordedBy(std::move(texts), std::move(otherwise)), .failure = Api::noAnswerText};
 }
 
 // Every failure, refused or lost, in the one sentence the operation's screen shows.

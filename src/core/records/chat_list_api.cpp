@@ -225,7 +225,7 @@ QCoro::Task<Api::Result<>> ApiClient::updateGroup(qint64 chatId, QString actorEm
                                         QString::fromUtf8(kGroupUnchanged)),
                                     .failure = [](const Api::Reply &reply) {
                                         return reply.completed ? QString::fromUtf8(kGroupUnchanged)
-                                                               : Api::noConnectionText(reply);
+                                                               : Api::noAnswerText(reply);
                                     }};
     Api::JsonBody body = actorBody(actorEmail);
     body.addIf(title.has_value(), u"title"_s, title.value_or(QString()));

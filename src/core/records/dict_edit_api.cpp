@@ -13,11 +13,10 @@ constexpr auto kEditTimeout = std::chrono::seconds(30);
 const auto kNoRight = u"Нет прав на управление справочниками."_s;
 const auto kDuplicateInn = u"duplicate_inn"_s;
 
-// A refusal by the table (`otherwise` for a code it lacks); no readable answer is told as no connection.
+// A refusal by the table (`otherwise` for a code it lacks); no answer is told as no connection.
 Api::ReadRule editRule(Api::RefusalTexts texts, QString otherwise)
 {
-    return {.refusal = Api::wordedBy(std::move(texts), std::move(otherwise)),
-            .failure = Api::noConnectionText};
+    return {.refusal = Api::wordedBy(std::move(texts), std::move(otherwise)), .failure = Api::noAnswerText};
 }
 
 // The codes add and edit share; each names its own duplicate text.

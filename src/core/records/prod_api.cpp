@@ -24,16 +24,6 @@ const Api::ReadRule kRead{.absentOkAccepts = true, .needs200 = true};
 const Api::ReadRule kOkRead{.needs200 = true};
 const Api::ReadRule kKomplRead{};
 
-// The answer beside its list, judged by the rule as the one reader judges a whole answer.
-Api::Result<> accepted(const QJsonObject &answer, const Api::Reply &reply, const Api::ReadRule &rule)
-{
-    const QJsonValue ok = answer.value(u"ok");
-    const bool accepts = Api::asFlag(ok) || (rule.absentOkAccepts && ok.isUndefined());
-    if (!accepts || (rule.needs200 && reply.status != 200))
-        return Api::fail(Api::refusal(answer, reply.status, rule));
-    return {};
-}
-
 // The list is read straight from the answer's bytes (long lists are the norm here). keyRequired: a missing
 // list fails instead of reading as empty.
 template <typename Record>
@@ -44,7 +34,7 @@ QCoro::Task<Api::Result<QList<Record>>> getList(QString path, Api::Timeout timeo
     auto read = reply.completed ? readListAnswer<Record>(reply.body, key) : std::nullopt;
     if (!read)
         co_return Api::fail(Api::unreadable(reply, rule));
-    if (auto verdict = accepted(read->answer, reply, rule); !verdict)
+    if (auto verdict = Api::accepted(read->answer, reply, rule); !verdict)
         co_return Api::fail(std::move(verdict.error()));
     if (!read->records || (keyRequired && !read->answer.contains(key)))
         co_return Api::fail(Api::unreadable(reply, rule));

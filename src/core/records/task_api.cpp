@@ -40,20 +40,19 @@ QString idPath(qint64 taskId, const QString &rest = {})
 }
 
 // The reading of a cancel operation: "error" when the server gave no code, since the empty code there means
-// success; every exchange without a readable answer is told as no connection.
+// success; every exchange without an answer is told as no connection.
 Api::ReadRule cancelRule(CancelWording words)
 {
     return {.missingCode = kCancelError,
             .emptyCodeIsMissing = true,
             .refusal = [words](const QString &code, int) { return words(code); },
-            .failure = Api::noConnectionText};
+            .failure = Api::noAnswerText};
 }
 
 // The reading of an action worded by its table: any status, and no readable answer told as no connection.
 Api::ReadRule wordedRule(Api::RefusalTexts texts, QString otherwise)
 {
-    return {.refusal = Api::wordedBy(std::move(texts), std::move(otherwise)),
-            .failure = Api::noConnectionText};
+    return {.refusal = Api::wordedBy(std::move(texts), std::move(otherwise)), .failure = Api::noAnswerText};
 }
 
 // The simple actions tell every failure in their one sentence.

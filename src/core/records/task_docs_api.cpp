@@ -39,7 +39,7 @@ const Api::ReadRule &docsRule()
 {
     static const Api::ReadRule rule{
         .refusal = [](const QString &code, int) { return ApiClient::docsError(code); },
-        .failure = Api::noConnectionText,
+        .failure = Api::noAnswerText,
     };
     return rule;
 }

@@ -12,13 +12,13 @@ namespace {
 
 const auto kReadyKey = u"__ready__"_s;
 
-// The table's text for a refusal's code, or the fallback with the code in its brackets; an answer that does
-// not read is told as no connection.
+// The table's text for a refusal's code, or the fallback with the code in its brackets; no answer is told as
+// no connection.
 Api::ReadRule worded(Api::RefusalTexts texts, QString fallbackHead)
 {
     return {.refusal = [texts = std::move(texts), head = std::move(fallbackHead)](
                            const QString &code, int) { return texts.value(code, head + code + u")."_s); },
-            .failure = Api::noConnectionText};
+            .failure = Api::noAnswerText};
 }
 
 QList<Api::JsonBody> nodeList(const QList<NewProjectNode> &nodes)

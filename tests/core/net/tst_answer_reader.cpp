@@ -158,7 +158,7 @@ void TestAnswerReader::object_data()
         << answer("<html>") << Api::ReadRule{.failure = Api::transportText}
         << u"unreadable [] 200: "_s + QString::fromUtf8(Api::kMalformed);
     QTest::newRow("no connection in the area's words")
-        << noAnswer(true) << Api::ReadRule{.failure = Api::noConnectionText}
+        << noAnswer(true) << Api::ReadRule{.failure = Api::noAnswerText}
         << u"timed out [] 0: "_s + kNoConnection;
 }
 

@@ -345,14 +345,15 @@ void TestChatListApi::wordedErrors_data()
             << op << Answer::json(QJsonObject{{u"ok"_s, true}}, 500) << -1 << QString();
         QTest::addRow("%s: ok as text", qPrintable(op))
             << op << Answer::json(QJsonObject{{u"ok"_s, u"true"_s}}) << -1 << u"?"_s;
-        // An unreadable answer that came back fails the rename as a change the server did not make.
-        const bool rename = op == u"update";
+        // An unreadable answer that came back fails the rename as a change the server did not make; the
+        // others say it did not read. Only no answer at all is no connection.
+        const QString unreadable =
+            op == u"update" ? u"Не удалось сохранить изменения."_s : QString::fromUtf8(Api::kUnreadable);
         for (const Failure failure : kFailures)
             QTest::addRow("%s: %s", qPrintable(op), failureName(failure))
                 << op << Answer() << int(failure)
-                << (rename && (failure == Failure::HtmlPage || failure == Failure::JsonArray)
-                        ? u"Не удалось сохранить изменения."_s
-                        : kNoConnection);
+                << (failure == Failure::HtmlPage || failure == Failure::JsonArray ? unreadable
+                                                                                  : kNoConnection);
     }
 }
 

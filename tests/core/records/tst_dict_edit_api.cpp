@@ -15,6 +15,7 @@ namespace {
 
 const auto kActor = u"admin@quilmo.local"_s;
 const auto kNoConnection = u"Нет связи с сервером."_s;
+const auto kUnreadable = u"Сервер прислал ответ, который не удалось прочитать."_s;
 const auto kNoRight = u"Нет прав на управление справочниками."_s;
 
 // The words of a failed operation; "" when it was done (or the server asked a question).
@@ -230,11 +231,16 @@ void TestDictEditApi::failures_data()
 {
     QTest::addColumn<QString>("op");
     QTest::addColumn<int>("failure");
+    QTest::addColumn<QString>("error");
+    // No connection only when no answer came; an answer that came and does not read is said as such.
+    const QList<std::pair<Failure, QString>> failures{{Failure::Refused, kNoConnection},
+                                                      {Failure::Silent, kNoConnection},
+                                                      {Failure::HtmlPage, kUnreadable},
+                                                      {Failure::JsonArray, kUnreadable}};
     for (const QString &op :
          {u"add"_s, u"edit"_s, u"delete"_s, u"proekt-add"_s, u"proekt-link"_s, u"proekt-delete"_s}) {
-        for (const Failure failure :
-             {Failure::Refused, Failure::Silent, Failure::HtmlPage, Failure::JsonArray})
-            QTest::addRow("%s: %s", qPrintable(op), failureName(failure)) << op << int(failure);
+        for (const auto &[failure, error] : failures)
+            QTest::addRow("%s: %s", qPrintable(op), failureName(failure)) << op << int(failure) << error;
     }
 }
 
@@ -242,8 +248,9 @@ void TestDictEditApi::failures()
 {
     QFETCH(QString, op);
     QFETCH(int, failure);
+    QFETCH(QString, error);
     const FailingServer failing(env.server, "POST", pathOf(op), Failure(failure));
-    QCOMPARE(runError(op), kNoConnection);
+    QCOMPARE(runError(op), error);
 }
 
 void TestDictEditApi::editDetails()

@@ -17,6 +17,7 @@ namespace {
 
 const auto kActor = u"master@quilmo.local"_s;
 const auto kNoConnection = u"Нет связи с сервером."_s;
+const auto kUnreadable = u"Сервер прислал ответ, который не удалось прочитать."_s;
 
 using Change = std::function<QCoro::Task<Api::Result<>>()>;
 
@@ -330,7 +331,7 @@ void TestProdApi::changeSentences_data()
         << stage << stagePath << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"nothing"_s}}, 500)
         << u"Двигать нечего: выбранные позиции в снабжении."_s;
     QTest::newRow("status 500 html") << stage << stagePath
-                                     << Answer::raw("<html>oops</html>", "text/html", 500) << kNoConnection;
+                                     << Answer::raw("<html>oops</html>", "text/html", 500) << kUnreadable;
     QTest::newRow("ok as text") << stage << stagePath << Answer::json(QJsonObject{{u"ok"_s, u"true"_s}})
                                 << u"Не удалось перевести позиции."_s;
     QTest::newRow("time-out") << stage << stagePath << Answer::none() << kNoConnection;

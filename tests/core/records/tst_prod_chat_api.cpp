@@ -15,6 +15,7 @@ namespace {
 
 const auto kActor = u"master@quilmo.local"_s;
 const auto kNoConnection = u"Нет связи с сервером."_s;
+const auto kUnreadable = u"Сервер прислал ответ, который не удалось прочитать."_s;
 
 } // namespace
 
@@ -107,7 +108,7 @@ private Q_SLOTS:
         QTest::newRow("send refusal under 403")
             << send << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"no_permission"_s}}, 403)
             << noAccess;
-        QTest::newRow("send html") << send << Answer::raw("<html/>", "text/html", 502) << kNoConnection;
+        QTest::newRow("send html") << send << Answer::raw("<html/>", "text/html", 502) << kUnreadable;
         QTest::newRow("file no_permission") << file << refusal(u"no_permission"_s) << noAccess;
         QTest::newRow("file too_large")
             << file << refusal(u"too_large"_s) << u"Файл слишком большой (максимум 25 МБ)."_s;
@@ -118,7 +119,7 @@ private Q_SLOTS:
             << file << refusal(u"bad_base64"_s) << u"Не удалось прочитать файл."_s;
         QTest::newRow("file empty_text")
             << file << refusal(u"empty_text"_s) << u"Не удалось загрузить файл."_s;
-        QTest::newRow("file json array") << file << Answer::json(QJsonArray{}) << kNoConnection;
+        QTest::newRow("file json array") << file << Answer::json(QJsonArray{}) << kUnreadable;
     }
     void errorTexts()
     {
@@ -136,19 +137,22 @@ private Q_SLOTS:
     void failuresOfEveryOperation_data()
     {
         QTest::addColumn<Failure>("failure");
-        for (Failure failure : {Failure::Refused, Failure::Silent, Failure::HtmlPage})
-            QTest::newRow(failureName(failure)) << failure;
+        QTest::addColumn<QString>("words");
+        QTest::newRow(failureName(Failure::Refused)) << Failure::Refused << kNoConnection;
+        QTest::newRow(failureName(Failure::Silent)) << Failure::Silent << kNoConnection;
+        QTest::newRow(failureName(Failure::HtmlPage)) << Failure::HtmlPage << kUnreadable;
     }
     void failuresOfEveryOperation()
     {
         QFETCH(Failure, failure);
+        QFETCH(QString, words);
         FailingServer chat(env->server, "GET", u"/prod/task/9/chat"_s, failure);
         FailingServer send(env->server, "POST", u"/prod/task/9/chat"_s, failure);
         FailingServer file(env->server, "POST", u"/prod/task/9/chat-file"_s, failure);
         FailingServer drop(env->server, "POST", u"/prod/task/9/chat/4/delete"_s, failure);
         QVERIFY(!await(ApiClient::prodTaskChat(9)));
-        QCOMPARE(await(ApiClient::prodTaskChatSend(9, kActor, u"x"_s)).error().words, kNoConnection);
-        QCOMPARE(await(ApiClient::prodTaskChatFile(9, kActor, u"a"_s, "x", {})).error().words, kNoConnection);
+        QCOMPARE(await(ApiClient::prodTaskChatSend(9, kActor, u"x"_s)).error().words, words);
+        QCOMPARE(await(ApiClient::prodTaskChatFile(9, kActor, u"a"_s, "x", {})).error().words, words);
         QVERIFY(!await(ApiClient::prodTaskChatDelete(9, 4, kActor)));
     }
 

@@ -19,6 +19,14 @@ namespace {
 const auto kActor = u"buyer+1@quilmo.local"_s;
 const auto kNoConnection = u"Нет связи с сервером."_s;
 
+// The words of an exchange that brought back no answer object: no connection only when no answer came.
+QString failureWords(Failure failure)
+{
+    return failure == Failure::HtmlPage || failure == Failure::JsonArray
+               ? u"Сервер прислал ответ, который не удалось прочитать."_s
+               : kNoConnection;
+}
+
 TaskToPlan samplePlan()
 {
     return TaskToPlan{.supplier = u"ООО «Металлснаб»"_s,
@@ -443,10 +451,10 @@ void TestTaskApi::cancelCodes()
                                           : await(ApiClient::cancelTask(3, kActor, u"Причина"_s, quoted));
     QCOMPARE(result ? QString() : result.error().code, code);
     if (failure >= 0) {
-        // Nothing readable came back: no code, and the words of no connection.
+        // Nothing readable came back: no code, and the words of what came.
         QVERIFY(!result);
         QVERIFY(!result.error().refused());
-        QCOMPARE(result.error().words, kNoConnection);
+        QCOMPARE(result.error().words, failureWords(Failure(failure)));
     } else {
         QCOMPARE(result.has_value(), code.isEmpty());
         QCOMPARE(wordsOf(result), code.isEmpty() ? QString() : quoted(code));
@@ -484,7 +492,7 @@ void TestTaskApi::cancelCheck()
     if (failure >= 0) {
         QVERIFY(!check);
         QVERIFY(!check.error().refused());
-        QCOMPARE(check.error().words, kNoConnection);
+        QCOMPARE(check.error().words, failureWords(Failure(failure)));
     } else {
         QCOMPARE(check.has_value(), result.isEmpty());
         QCOMPARE(wordsOf(check), result.isEmpty() ? QString() : quoted(result));
@@ -506,7 +514,7 @@ void TestTaskApi::wordedErrors_data()
         QString op;
         QList<std::pair<QString, QString>> codes;
         QString other;
-        QString failure;
+        QString failure; // no answer object; kNoConnection: failureWords() by what came
     };
     const QString clientNoAccess =
         u"Клиента сервиса проектом может указать только тот, у кого есть доступ к Сервисному отделу."_s;
@@ -588,7 +596,8 @@ void TestTaskApi::wordedErrors_data()
         for (const Failure failure :
              {Failure::Refused, Failure::Silent, Failure::HtmlPage, Failure::JsonArray})
             QTest::addRow("%s: %s", op.constData(), failureName(failure))
-                << table.op << Answer() << int(failure) << table.failure;
+                << table.op << Answer() << int(failure)
+                << (table.failure == kNoConnection ? failureWords(failure) : table.failure);
     }
     QTest::newRow("create: missing fields")
         << u"create"_s

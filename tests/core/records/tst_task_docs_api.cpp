@@ -16,6 +16,7 @@ namespace {
 
 const auto kActor = u"buyer@quilmo.local"_s;
 const auto kNoConnection = u"Нет связи с сервером."_s;
+const auto kUnreadable = u"Сервер прислал ответ, который не удалось прочитать."_s;
 const auto kCouldNotSave = u"Не удалось сохранить."_s;
 
 QJsonObject okWith(QJsonObject fields = {})
@@ -72,11 +73,11 @@ void TestTaskDocsApi::readsAnswers_data()
         << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"no_permission"_s}}, 403) << false
         << u"Отмечать документы может автор задачи, исполнитель или отдел поставки."_s << 0.0 << 0 << false;
     QTest::newRow("docs of the wrong kind")
-        << Answer::json(okWith({{u"docs"_s, u"нет"_s}})) << false << kNoConnection << 0.0 << 0 << false;
+        << Answer::json(okWith({{u"docs"_s, u"нет"_s}})) << false << kUnreadable << 0.0 << 0 << false;
     QTest::newRow("a document that is not an object")
-        << Answer::json(okWith({{u"docs"_s, QJsonArray{QJsonObject{}, 5}}})) << false << kNoConnection << 0.0
+        << Answer::json(okWith({{u"docs"_s, QJsonArray{QJsonObject{}, 5}}})) << false << kUnreadable << 0.0
         << 0 << false;
-    QTest::newRow("html page") << Answer::raw("<html>500</html>", "text/html", 500) << false << kNoConnection
+    QTest::newRow("html page") << Answer::raw("<html>500</html>", "text/html", 500) << false << kUnreadable
                                << 0.0 << 0 << false;
 }
 
@@ -146,17 +147,22 @@ void TestTaskDocsApi::errorCodes()
 void TestTaskDocsApi::failures_data()
 {
     QTest::addColumn<Failure>("failure");
-    for (const Failure failure : {Failure::Refused, Failure::Silent, Failure::HtmlPage, Failure::JsonArray})
-        QTest::newRow(failureName(failure)) << failure;
+    QTest::addColumn<QString>("error");
+    // No connection only when no answer came.
+    QTest::newRow(failureName(Failure::Refused)) << Failure::Refused << kNoConnection;
+    QTest::newRow(failureName(Failure::Silent)) << Failure::Silent << kNoConnection;
+    QTest::newRow(failureName(Failure::HtmlPage)) << Failure::HtmlPage << kUnreadable;
+    QTest::newRow(failureName(Failure::JsonArray)) << Failure::JsonArray << kUnreadable;
 }
 
 void TestTaskDocsApi::failures()
 {
     QFETCH(Failure, failure);
+    QFETCH(QString, error);
     const FailingServer failing(env.server, "POST", u"/supply/task/4/docs-full"_s, failure);
     const Api::Result<DocsState> state = await(ApiClient::setDocsFull(4, true, kActor));
     QVERIFY(!state);
-    QCOMPARE(state.error().words, kNoConnection);
+    QCOMPARE(state.error().words, error);
 }
 
 void TestTaskDocsApi::requests()

@@ -16,6 +16,7 @@ namespace {
 
 const auto kActor = u"master@quilmo.local"_s;
 const auto kNoConnection = u"Нет связи с сервером."_s;
+const auto kUnreadable = u"Сервер прислал ответ, который не удалось прочитать."_s;
 
 NewProjectForm sampleForm()
 {
@@ -163,10 +164,14 @@ void TestProductionLaunchApi::outcomes_data()
     row("import without ok", u"import"_s, Answer::json(QJsonObject{{u"projectId"_s, 77}}), false,
         u"Сервер не принял проект ()."_s);
     for (const QString &op : {u"create"_s, u"update"_s, u"import"_s}) {
+        // The last two answer, but with nothing readable.
         for (const Failure failure :
-             {Failure::Refused, Failure::Silent, Failure::HtmlPage, Failure::JsonArray})
+             {Failure::Refused, Failure::Silent, Failure::HtmlPage, Failure::JsonArray}) {
+            const bool answered = failure == Failure::HtmlPage || failure == Failure::JsonArray;
             QTest::addRow("%s %s", qPrintable(op), failureName(failure))
-                << op << Answer() << int(failure) << false << kNoConnection << qint64(0) << qint64(0);
+                << op << Answer() << int(failure) << false << (answered ? kUnreadable : kNoConnection)
+                << qint64(0) << qint64(0);
+        }
     }
 }
 

@@ -417,12 +417,12 @@ void TestProjectLaunchScreen::create_data()
         << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"num_taken"_s}}, 500) << true
         << QStringList() << u"Проект с таким номером уже есть в работе."_s;
     QTest::newRow("502 page") << Answer::raw("<html>bad gateway</html>", "text/html", 502) << true
-                              << QStringList() << u"Нет связи с сервером."_s;
+                              << QStringList() << u"Сервер прислал ответ, который не удалось прочитать."_s;
     QTest::newRow("time-out") << Answer::none() << true << QStringList() << u"Нет связи с сервером."_s;
     QTest::newRow("ok as text") << Answer::json(QJsonObject{{u"ok"_s, u"true"_s}}) << true << QStringList()
                                 << u"Сервер не принял проект ()."_s;
     QTest::newRow("not an object") << Answer::json(QJsonArray{1, 2}) << true << QStringList()
-                                   << u"Нет связи с сервером."_s;
+                                   << u"Сервер прислал ответ, который не удалось прочитать."_s;
 }
 
 // The dialog's answer goes out as the create body; success reloads and shows the success dialog, a failure
