@@ -109,10 +109,11 @@ ApkUploadScreen::ApkUploadScreen(const QString &email, QWidget *parent) : QWidge
 QCoro::Task<> ApkUploadScreen::loadCurrent()
 {
     QPointer self(this);
-    const AndroidRelease release = (co_await ApiClient::androidVersion()).value_or(AndroidRelease{});
+    const Api::Result<AndroidRelease> release = co_await ApiClient::androidVersion();
     if (!self)
         co_return;
-    m_state.current = release;
+    m_state.current = release.value_or(AndroidRelease{});
+    m_state.readFailure = release ? QString() : release.error().words;
     m_state.loading = false;
     refresh();
 }
@@ -150,6 +151,18 @@ QCoro::Task<> ApkUploadScreen::upload()
         co_return;
     }
     QPointer self(this);
+    // The version check stands on what the server holds: a read that failed is made again, never taken as
+    // no package at all.
+    if (!m_state.readFailure.isEmpty()) {
+        co_await loadCurrent();
+        if (!self)
+            co_return;
+        if (!m_state.readFailure.isEmpty()) {
+            showMessage(this, u"Не удалось узнать, какой APK лежит на сервере: "_s + m_state.readFailure,
+                        kUploadFailedLook);
+            co_return;
+        }
+    }
     const QString server = m_state.current.version.trimmed();
     if (!server.isEmpty() && !apkIsNewer(version, server)) {
         const QString text =
@@ -204,6 +217,7 @@ void ApkUploadScreen::refresh()
 {
     const AndroidRelease &current = m_state.current;
     m_current->setText(m_state.loading                        ? u"…"_s
+                       : !m_state.readFailure.isEmpty()       ? m_state.readFailure
                        : !current.version.trimmed().isEmpty() ? current.version
                                                               : u"— (APK не залит)"_s);
     const bool dated = current.isKnown() && !current.date.isEmpty();

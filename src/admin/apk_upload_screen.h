@@ -37,6 +37,7 @@ private:
         bool busy = false;
         QString sent; // how much of the package has gone, as " 37 %"
         AndroidRelease current;
+        QString readFailure; // the words of the last read of the current package when it failed
         bool loading = true;
     };
 

@@ -90,12 +90,13 @@ ReleaseUploadScreen::ReleaseUploadScreen(const QString &email, QWidget *parent)
 QCoro::Task<> ReleaseUploadScreen::loadCurrent()
 {
     QPointer self(this);
-    const VersionInfo info = (co_await ApiClient::latestVersion()).value_or(VersionInfo{});
+    const Api::Result<VersionInfo> info = co_await ApiClient::latestVersion();
     if (!self)
         co_return;
-    m_state.server = info;
-    const QString version = info.version.trimmed();
-    m_state.current = version.isEmpty() ? u"— (не загружено)"_s : info.version;
+    // A read that failed says so: it is not a server without a release.
+    m_state.server = info ? std::optional(*info) : std::nullopt;
+    const QString version = info ? info->version.trimmed() : QString();
+    m_state.current = !info ? info.error().words : version.isEmpty() ? u"— (не загружено)"_s : info->version;
     refresh();
 }
 

@@ -48,6 +48,7 @@ private Q_SLOTS:
     void hostileVersionSendsNothing();
     void apkLowerVersionAsks();
     void apkPanel();
+    void apkUnknownVersionReadsAgain();
 
 private:
     template <typename Screen> Screen *open();
@@ -224,7 +225,7 @@ void TestUploadScreens::apkLowerVersionAsks()
 
 void TestUploadScreens::apkPanel()
 {
-    env.server.on("GET", u"/version-android"_s, Answer::none());
+    env.server.on("GET", u"/version-android"_s, okAnswer());
     auto *screen = open<ApkUploadScreen>();
     QCOMPARE(screen->findChild<QLabel *>(u"current"_s)->text(), u"…"_s);
     QTRY_COMPARE(screen->findChild<QLabel *>(u"current"_s)->text(), u"— (APK не залит)"_s);
@@ -235,6 +236,35 @@ void TestUploadScreens::apkPanel()
     screen = open<ApkUploadScreen>();
     QTRY_COMPARE(screen->findChild<QLabel *>(u"date"_s)->text(), u"от 01.12.2026"_s);
     QVERIFY(screen->findChild<QLabel *>(u"date"_s)->isVisible());
+}
+
+// A read of the package on the server that failed is said so, and the upload reads again rather than skip
+// the version check: with the version still unknown nothing is sent.
+void TestUploadScreens::apkUnknownVersionReadsAgain()
+{
+    RecordingFileDialogs dialogs;
+    env.server.on("GET", u"/version-android"_s, Answer::raw("<html>502</html>", "text/html", 502));
+    auto *screen = open<ApkUploadScreen>();
+    const QString unreadable = u"Сервер прислал ответ, который не удалось прочитать."_s;
+    QTRY_COMPARE(screen->findChild<QLabel *>(u"current"_s)->text(), unreadable);
+    dialogs.answer(writeFile(env.dir.path(), u"quilmo.apk"_s, "PK"));
+    tap(screen->findChild<FileSlot *>(u"apkSlot"_s));
+    screen->findChild<QLineEdit *>(u"version"_s)->setText(u"0.2"_s);
+    auto *upload = screen->findChild<QPushButton *>(u"upload"_s);
+    upload->click();
+    QTRY_COMPARE(shownToast(screen), u"Не удалось узнать, какой APK лежит на сервере: "_s + unreadable);
+    QCOMPARE(env.server.requestsTo(u"/version-android"_s).size(), 2);
+    QVERIFY(env.server.requestsTo(u"/release/upload-apk"_s).isEmpty());
+
+    env.server.on("GET", u"/version-android"_s,
+                  Answer::json(QJsonObject{{u"version"_s, u"0.2.0"_s}, {u"date"_s, u"01.12.2026"_s}}));
+    QTimer::singleShot(0, upload, &QPushButton::click);
+    QDialog *question = nullptr;
+    QTRY_VERIFY((question = shownDialog()));
+    QVERIFY(questionText(question).startsWith(u"Версия не выросла"_s));
+    QVERIFY(pressDialogButton(question, u"Отмена"_s));
+    QTRY_VERIFY(!shownDialog());
+    QVERIFY(env.server.requestsTo(u"/release/upload-apk"_s).isEmpty());
 }
 
 QTEST_MAIN(TestUploadScreens)

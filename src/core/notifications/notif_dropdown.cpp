@@ -70,9 +70,9 @@ NotifDropdown::NotifDropdown(QWidget *bell)
     connect(m_list, &NotifList::chosen, this, &NotifDropdown::chosen);
 }
 
-void NotifDropdown::showItems(bool loading, const QList<AppNotification> &items)
+void NotifDropdown::showItems(bool loading, const QList<AppNotification> &items, const QString &failure)
 {
-    m_list->showItems(loading, items);
+    m_list->showItems(loading, items, failure);
     int listHeight = kPlaceholderHeight;
     if (!items.isEmpty()) {
         listHeight = 0;

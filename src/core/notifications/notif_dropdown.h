@@ -20,7 +20,7 @@ public:
     explicit NotifDropdown(QWidget *bell);
 
     NotifList *list() const { return m_list; }
-    void showItems(bool loading, const QList<AppNotification> &items);
+    void showItems(bool loading, const QList<AppNotification> &items, const QString &failure = {});
     // Puts the top right corner kGapBelowBell below the bell's bottom right corner.
     void place();
 

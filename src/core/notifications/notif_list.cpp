@@ -50,7 +50,7 @@ NotifList::NotifList(int spinnerSize, QWidget *parent) : QWidget(parent), m_scro
     layout->addWidget(m_pages);
 }
 
-void NotifList::showItems(bool loading, const QList<AppNotification> &items)
+void NotifList::showItems(bool loading, const QList<AppNotification> &items, const QString &failure)
 {
     while (m_rows->count() > 1) {
         QLayoutItem *row = m_rows->takeAt(0);
@@ -58,7 +58,12 @@ void NotifList::showItems(bool loading, const QList<AppNotification> &items)
         delete row;
     }
     if (items.isEmpty()) {
-        loading ? m_pages->showLoading() : m_pages->showEmpty(QString::fromUtf8(kEmpty));
+        if (loading)
+            m_pages->showLoading();
+        else if (!failure.isEmpty())
+            m_pages->showFailed(failure);
+        else
+            m_pages->showEmpty(QString::fromUtf8(kEmpty));
         return;
     }
     int at = 0;
@@ -71,6 +76,14 @@ void NotifList::showItems(bool loading, const QList<AppNotification> &items)
         m_rows->insertWidget(at++, tile);
     }
     m_pages->showContent();
+}
+
+QString NotifList::failureText() const
+{
+    if (m_pages->state() != LoadStatePage::State::Failed)
+        return {};
+    const auto *message = m_pages->findChild<QLabel *>(u"error"_s);
+    return message ? message->text() : QString();
 }
 
 bool NotifList::showsSpinner() const

@@ -18,7 +18,9 @@ class NotifList : public QWidget
 public:
     explicit NotifList(int spinnerSize, QWidget *parent = nullptr);
 
-    void showItems(bool loading, const QList<AppNotification> &items);
+    // failure: the words of a read that failed, shown in place of the empty list's hint (a failed read is
+    // never told as no notifications).
+    void showItems(bool loading, const QList<AppNotification> &items, const QString &failure = {});
     // A wheel turn or a drag down past the top of the list asks for a reload (the list screen).
     void setPullToRefresh(bool enabled) { m_pull = enabled; }
 
@@ -36,6 +38,7 @@ protected:
 private:
     bool showsSpinner() const;
     bool showsEmpty() const;
+    QString failureText() const;
     bool atTop() const;
 
     QScrollArea *m_scroll;

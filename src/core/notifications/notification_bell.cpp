@@ -75,6 +75,7 @@ struct NotificationBell::State
     QTimer poll;
     QPointer<NotifDropdown> dropdown;
     QList<AppNotification> items;
+    QString failure; // the words of the last read of the list when it failed
     bool loading = true;
     // An older answer of the same kind says nothing about now: a count asked just before "Прочитать все"
     // must not bring the old badge back.
@@ -262,7 +263,7 @@ void NotificationBell::closeOverlay()
 void NotificationBell::renderOverlay()
 {
     if (d->dropdown)
-        d->dropdown->showItems(d->loading, d->items);
+        d->dropdown->showItems(d->loading, d->items, d->failure);
 }
 
 QCoro::Task<> NotificationBell::reloadOverlay()
@@ -271,13 +272,17 @@ QCoro::Task<> NotificationBell::reloadOverlay()
     d->loading = true;
     renderOverlay();
     const auto ticket = d->overlays.take();
-    const LatestNotifications result =
-        (co_await ApiClient::fetchNotifications(d->email, kDropdownLimit)).value_or(LatestNotifications{});
+    const Api::Result<LatestNotifications> result =
+        co_await ApiClient::fetchNotifications(d->email, kDropdownLimit);
     if (!self || !d->overlays.isLatest(ticket))
         co_return;
-    d->items = result.items;
+    // A failed read keeps the list and the badge as they were; with nothing shown, it says the failure.
+    if (result) {
+        d->items = result->items;
+        setUnread(result->unread);
+    }
+    d->failure = result ? QString() : result.error().words;
     d->loading = false;
-    setUnread(result.unread);
     renderOverlay();
 }
 

@@ -26,6 +26,7 @@ struct NotificationsScreen::State
     bool loading = true;
     bool loaded = false;
     QList<AppNotification> items;
+    QString failure; // the words of the last read when it failed
     LoadGeneration loads;
 };
 
@@ -83,13 +84,16 @@ QCoro::Task<> NotificationsScreen::load()
     d->loading = true;
     d->list->showItems(true, d->items);
     const auto ticket = d->loads.take();
-    const LatestNotifications result =
-        (co_await ApiClient::fetchNotifications(d->email, kListLimit)).value_or(LatestNotifications{});
+    const Api::Result<LatestNotifications> result =
+        co_await ApiClient::fetchNotifications(d->email, kListLimit);
     if (!self || !d->loads.isLatest(ticket))
         co_return;
-    d->items = result.items;
+    // A failed read keeps what was shown; with nothing shown, it says the failure.
+    if (result)
+        d->items = result->items;
+    d->failure = result ? QString() : result.error().words;
     d->loading = false;
-    d->list->showItems(false, d->items);
+    d->list->showItems(false, d->items, d->failure);
 }
 
 QCoro::Task<> NotificationsScreen::tap(AppNotification item)

@@ -16,4 +16,6 @@ struct NotifList::TestSeam
 {
     static bool showsSpinner(const NotifList &list) { return list.showsSpinner(); }
     static bool showsEmpty(const NotifList &list) { return list.showsEmpty(); }
+    // The failure the list says in place of its rows ("" when it says none).
+    static QString failure(const NotifList &list) { return list.failureText(); }
 };

@@ -70,7 +70,7 @@ private Q_SLOTS:
     void readAll_data();
     void readAll();
     void olderCountAnswerIsDropped();
-    void badListShowsNothingYet();
+    void badListSaysSo();
     void listClosesBeforeTheRouteOpens();
     void listReadAllAndPullReload();
 
@@ -397,7 +397,8 @@ void TestNotificationBell::olderCountAnswerIsDropped()
     QCOMPARE(values, (QList<int>{2, 3}));
 }
 
-void TestNotificationBell::badListShowsNothingYet()
+// A list that does not read is said as a failure, never as no notifications; the badge is not made up.
+void TestNotificationBell::badListSaysSo()
 {
     env.server.on(
         "GET", u"/notifications"_s,
@@ -405,9 +406,11 @@ void TestNotificationBell::badListShowsNothingYet()
     env.server.on("GET", u"/notifications/count"_s, Answer::raw("<html/>", "text/html", 500));
     showBell();
     NotifList *list = openDropdown();
-    QTRY_VERIFY(ListSeam::showsEmpty(*list));
-    QCOMPARE(Seam::unreadCount(*bell), 0);
+    QTRY_VERIFY(!ListSeam::showsSpinner(*list));
     initTestCase(); // the usual routes again
+    QVERIFY(!ListSeam::showsEmpty(*list));
+    QCOMPARE(ListSeam::failure(*list), u"Сервер прислал ответ, который не удалось прочитать."_s);
+    QCOMPARE(Seam::unreadCount(*bell), 0);
 }
 
 void TestNotificationBell::listClosesBeforeTheRouteOpens()
