@@ -231,6 +231,8 @@ void HrEmployeesScreen::refilter()
     m_list->doItemsLayout(); // the scroll range follows the new rows now, not at the next paint
     m_list->verticalScrollBar()->setValue(scroll);
     m_counter->setText(u"Показано: "_s + QString::number(m_model->rowCount()));
+    // A list that failed to read counts nothing and gives nothing to export.
+    m_counter->setVisible(m_error.isEmpty());
     refreshBody();
 }
 
@@ -253,7 +255,7 @@ void HrEmployeesScreen::refreshToolbar()
     m_noDeptBox->setText(u"Только без участка ("_s + QString::number(withoutDept) + u")"_s);
     m_noDeptBox->setVisible(withoutDept > 0 || m_filter.withoutDept);
 
-    m_exportButton->setEnabled(!m_exporting);
+    m_exportButton->setEnabled(!m_exporting && m_error.isEmpty());
     m_exportButton->setText(m_exporting ? u"Готовлю…"_s : u"Выгрузить"_s);
     m_exportButton->setIcon(hrIcon(m_exporting ? HrIcon::Hourglass : HrIcon::Download, Theme::kText));
     // Until a read has told the rights, neither the button nor the note that only others may add.

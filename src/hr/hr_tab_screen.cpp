@@ -540,7 +540,8 @@ void HrTabScreen::refresh()
     for (QPushButton *button :
          {m_planButton, m_fillPlanButton, m_readyButton, m_rejectButton, m_signButton, m_reopenButton})
         button->setEnabled(!m_busy);
-    m_exportButton->setEnabled(!m_busy);
+    // A month that did not read gives nothing to export.
+    m_exportButton->setEnabled(!m_busy && m_monthRead);
     refreshSwitch();
     const HrTabSheet &sheet = m_data.sheet;
     m_banner->setVisible(sheet.wasRejected());

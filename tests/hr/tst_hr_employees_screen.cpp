@@ -282,12 +282,17 @@ void TestHrEmployeesScreen::failedLoadShowsRedText()
     auto *add = screen->findChild<QPushButton *>(u"add"_s);
     auto *addNote = screen->findChild<QLabel *>(u"addNote"_s);
     QVERIFY(!add->isVisible() && !addNote->isVisible());
+    // Nor is a list that failed counted or offered for export.
+    auto *exportButton = screen->findChild<QPushButton *>(u"export"_s);
+    QVERIFY(!screen->findChild<QLabel *>(u"counter"_s)->isVisible());
+    QVERIFY(!exportButton->isEnabled());
 
     env.server.on("GET", u"/hr/employees"_s, list(twoDepts()));
     Realtime::hrRev.bump();
     QTRY_VERIFY(screen->findChild<QListView *>(u"table"_s)->isVisible());
     QVERIFY(screen->errorText().isEmpty());
     QVERIFY(add->isVisible());
+    QVERIFY(screen->findChild<QLabel *>(u"counter"_s)->isVisible() && exportButton->isEnabled());
 
     // A reload that fails keeps the rights the last good one told.
     env.server.on("GET", u"/hr/employees"_s, answer);

@@ -250,6 +250,7 @@ void TestHrTabScreen::bootReadFails()
              Theme::kAccent);
     QVERIFY(screen->dept().isEmpty());
     QVERIFY(!env.server.lastRequest(u"/hr/tab/month"_s));
+    QVERIFY(!screen->findChild<QPushButton *>(u"export"_s)->isEnabled());
 
     QFETCH(bool, byEvent);
     failing.reset();
@@ -262,6 +263,7 @@ void TestHrTabScreen::bootReadFails()
     QTRY_VERIFY_WITH_TIMEOUT(!screen->isLoading(), TestTime::ceilingMs());
     QCOMPARE(env.server.lastRequest(u"/hr/tab/month"_s)->queryValue(u"month"_s),
              QString::number(screen->month()));
+    QVERIFY(screen->findChild<QPushButton *>(u"export"_s)->isEnabled());
 }
 
 void TestHrTabScreen::monthArrowsCrossTheYear()
