@@ -111,6 +111,9 @@ struct ProdChatDialog::State
     QStackedWidget *area = nullptr;
     QWidget *spinnerPage = nullptr;
     QWidget *emptyPage = nullptr;
+    QLabel *emptyTitle = nullptr;
+    QLabel *emptyHint = nullptr;
+    QString failure; // the words of the last read when it failed
     QList<DayRow> rows;
     MessageListView *list = nullptr;
     UploadFigureLine *figure = nullptr;
@@ -151,17 +154,16 @@ ProdChatDialog::ProdChatDialog(qint64 taskId, qint64 taskNum, const QString &tit
     auto *emptyIcon = new QLabel(d->emptyPage);
     emptyIcon->setPixmap(chatPixmap(ChatIcon::chatBubble, Theme::kTextSecondary, 44));
     empty->addWidget(emptyIcon, 0, Qt::AlignCenter);
-    auto *emptyTitle = plainLabel(u"Сообщений пока нет"_s, d->emptyPage);
-    emptyTitle->setFont(Theme::bodyFont(15, QFont::Bold));
-    empty->addWidget(emptyTitle, 0, Qt::AlignCenter);
-    auto *emptyHint =
-        plainLabel(u"Здесь обсуждают блок целиком: сроки, замены металла, брак. Файлы прикрепляются "
-                   u"скрепкой — чертежи, фото, таблицы."_s,
-                   d->emptyPage);
-    emptyHint->setWordWrap(true);
-    emptyHint->setAlignment(Qt::AlignCenter);
-    setTextColor(emptyHint, Theme::kTextSecondary);
-    empty->addWidget(emptyHint);
+    d->emptyTitle = plainLabel(QString(), d->emptyPage);
+    d->emptyTitle->setObjectName(u"emptyTitle"_s);
+    d->emptyTitle->setFont(Theme::bodyFont(15, QFont::Bold));
+    empty->addWidget(d->emptyTitle, 0, Qt::AlignCenter);
+    d->emptyHint = plainLabel(QString(), d->emptyPage);
+    d->emptyHint->setObjectName(u"emptyHint"_s);
+    d->emptyHint->setWordWrap(true);
+    d->emptyHint->setAlignment(Qt::AlignCenter);
+    setTextColor(d->emptyHint, Theme::kTextSecondary);
+    empty->addWidget(d->emptyHint);
     empty->addStretch();
     d->area->addWidget(d->emptyPage);
 
@@ -271,6 +273,7 @@ QCoro::Task<> ProdChatDialog::load(bool toEnd)
     // A failed reload keeps the discussion shown rather than emptying it.
     if (messages)
         d->messages = *messages;
+    d->failure = messages ? QString() : messages.error().words;
     d->loading = false;
     showMessages();
     if (toEnd)
@@ -281,6 +284,12 @@ QCoro::Task<> ProdChatDialog::load(bool toEnd)
 void ProdChatDialog::showMessages()
 {
     if (d->messages.isEmpty()) {
+        // A discussion that did not read is said so, never shown as one without messages.
+        const bool failed = !d->failure.isEmpty();
+        d->emptyTitle->setText(failed ? u"Не удалось загрузить обсуждение"_s : u"Сообщений пока нет"_s);
+        d->emptyHint->setText(failed ? d->failure
+                                     : u"Здесь обсуждают блок целиком: сроки, замены металла, брак. Файлы "
+                                       u"прикрепляются скрепкой — чертежи, фото, таблицы."_s);
         d->area->setCurrentWidget(d->emptyPage);
         // The rows read the messages they show: they go together.
         d->rows.clear();

@@ -322,6 +322,19 @@ private Q_SLOTS:
         QTRY_VERIFY(!panel->sending());
     }
 
+    // A discussion that did not read says so; a reload that reads shows the empty discussion.
+    void failedFirstReadSaysSo()
+    {
+        env->server.on("GET", kChat, Answer::raw("<html>502</html>", "text/html", 502));
+        ProdChatDialog *panel = open();
+        QCOMPARE(panel->findChild<QLabel *>(u"emptyTitle"_s)->text(), u"Не удалось загрузить обсуждение"_s);
+        QCOMPARE(panel->findChild<QLabel *>(u"emptyHint"_s)->text(),
+                 u"Сервер прислал ответ, который не удалось прочитать."_s);
+        env->server.on("GET", kChat, chat({}));
+        press(panel, u"reload"_s);
+        QTRY_COMPARE(panel->findChild<QLabel *>(u"emptyTitle"_s)->text(), u"Сообщений пока нет"_s);
+    }
+
     void staleReloadIsDropped()
     {
         int asked = 0;
