@@ -128,7 +128,8 @@ void TestDemoHrMemo::route()
 void TestDemoHrMemo::levelsFollow()
 {
     const auto levelOf = [](const QString &position) {
-        for (const HrEmployee &e : await(HrApi::employees(kAdmin))->items) {
+        const Api::Result<HrStaff> staff = await(HrApi::employees(kAdmin));
+        for (const HrEmployee &e : staff->items) {
             if (e.position == position)
                 return e.positionLevel;
         }
