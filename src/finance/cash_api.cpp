@@ -32,9 +32,7 @@ QString openFailure(const Api::Reply &reply)
 // refusals and failed exchanges its own way.
 Api::ReadRule deskRule(QString (*words)(const QString &), Api::FailureWording failure)
 {
-    return {.missingCode = u"error"_s,
-            .refusal = [words](const QString &code, int) { return words(code); },
-            .failure = failure};
+    return {.missingCode = u"error"_s, .refusal = Api::wordedWith(words), .failure = failure};
 }
 
 const Api::ReadRule kLoad = deskRule(loadErrorText, Api::failureText);
@@ -44,7 +42,7 @@ const Api::ReadRule kAction = deskRule(errorText, actionFailure);
 // An accepted load whose lists do not read.
 Api::Failure unreadableLoad(const Api::Reply &reply)
 {
-    return {.kind = Api::FailureKind::Unreadable, .words = loadErrorText({}), .status = reply.status};
+    return Api::unreadableAs(loadErrorText({}), reply.status);
 }
 
 QString id(qint64 value)

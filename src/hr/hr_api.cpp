@@ -77,7 +77,7 @@ QString errorText(const QString &code)
 
 Api::ReadRule ruleWordedBy(Wording words, Api::FailureWording failure)
 {
-    return {.refusal = [words](const QString &code, int) { return words(code); }, .failure = failure};
+    return {.refusal = Api::wordedWith(words), .failure = failure};
 }
 
 const Api::ReadRule &rule()

@@ -15,8 +15,7 @@ namespace {
 constexpr auto kTimeout = std::chrono::seconds(25);
 
 // A refusal is worded by its code; an exchange that brought back no answer, as no connection.
-const Api::ReadRule kRule{.refusal = [](const QString &code, int) { return errorText(code); },
-                          .failure = Api::noAnswerText};
+const Api::ReadRule kRule{.refusal = Api::wordedWith(errorText), .failure = Api::noAnswerText};
 
 // The day is the screen's one read: a refusal without a code says that the day did not load, and a failed
 // exchange says so before its own words ("no connection" only when no answer came).
@@ -30,14 +29,7 @@ QString dayFailure(const Api::Reply &reply)
     return dayErrorText({}) + u' ' + Api::failureText(reply);
 }
 
-const Api::ReadRule kDayRule{.refusal = [](const QString &code, int) { return dayErrorText(code); },
-                             .failure = dayFailure};
-
-// An accepted answer whose payload does not read.
-Api::Failure unreadablePayload(const QString &words = QString::fromUtf8(Api::kNoConnection))
-{
-    return {.kind = Api::FailureKind::Unreadable, .words = words, .status = 200};
-}
+const Api::ReadRule kDayRule{.refusal = Api::wordedWith(dayErrorText), .failure = dayFailure};
 
 // A value that must be an array when present: true when it is absent, null (an empty list) or an array.
 bool arrayOrAbsent(const QJsonValue &value)
@@ -125,7 +117,8 @@ QCoro::Task<Api::Result<LogiDay>> day(QString actor, QString date)
     co_return answer.and_then([](const QJsonObject &object) -> Api::Result<LogiDay> {
         if (auto read = readDay(object))
             return std::move(*read);
-        return Api::fail(unreadablePayload(dayErrorText({}) + u' ' + QString::fromUtf8(Api::kUnreadable)));
+        return Api::fail(
+            Api::unreadableAs(dayErrorText({}) + u' ' + QString::fromUtf8(Api::kUnreadable), 200));
     });
 }
 
@@ -201,7 +194,7 @@ QCoro::Task<Api::Result<LogiPlan>> plan(QString actor, QList<LogiPoint> points, 
     co_return answer.and_then([](const QJsonObject &object) -> Api::Result<LogiPlan> {
         if (auto read = planOf(object))
             return std::move(*read);
-        return Api::fail(unreadablePayload());
+        return Api::fail(Api::unreadableAs(QString::fromUtf8(Api::kNoConnection), 200));
     });
 }
 
@@ -212,7 +205,7 @@ QCoro::Task<Api::Result<QList<GeoHit>>> suggest(QString actor, QString q)
     co_return answer.and_then([](const QJsonObject &object) -> Api::Result<QList<GeoHit>> {
         const QJsonValue items = object.value(u"items");
         if (!arrayOrAbsent(items))
-            return Api::fail(unreadablePayload());
+            return Api::fail(Api::unreadableAs(QString::fromUtf8(Api::kNoConnection), 200));
         QList<GeoHit> hits;
         for (const QJsonValue &entry : items.toArray()) {
             if (entry.isObject())

@@ -3,7 +3,6 @@
 #include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
 #include "core/net/api_stream_post.h"
-#include "core/records/action_rules.h"
 #include "core/records/chat_edit_api.h"
 #include "core/records/record_list.h"
 
@@ -48,7 +47,7 @@ QCoro::Task<Api::Result<ChatContent>> ApiClient::fetchChatContent(qint64 chatId,
     const QString path = u"/chats/%1/messages?email="_s.arg(chatId) + Api::uriComponent(email);
     const Api::Reply reply = co_await Api::get(path, kTimeout);
     // The conversation carries no "ok" of its own: only an explicit refusal, or another status, refuses.
-    Api::ReadRule rule = oneSentenceRule<kChatUnread>();
+    Api::ReadRule rule = Api::oneSentenceRule<kChatUnread>();
     rule.absentOkAccepts = true;
     rule.needs200 = true;
     co_return Api::readObject(reply, rule)
@@ -71,7 +70,7 @@ QCoro::Task<Api::Result<>> ApiClient::sendMsgrMessage(qint64 chatId, QString act
     Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"text"_s, text}};
     body.addIf(replyTo > 0, u"replyTo"_s, replyTo);
     const QString path = u"/chats/%1/send"_s.arg(chatId);
-    co_return co_await Api::postAction(path, body, kTimeout, oneSentenceRule<kNotSent>());
+    co_return co_await Api::postAction(path, body, kTimeout, Api::oneSentenceRule<kNotSent>());
 }
 
 QCoro::Task<Api::Result<>> ApiClient::sendMsgrFile(qint64 chatId, QString actorEmail, QString fileName,
@@ -83,7 +82,7 @@ QCoro::Task<Api::Result<>> ApiClient::sendMsgrFile(qint64 chatId, QString actorE
         co_return Api::fail({.kind = Api::FailureKind::Refused,
                              .words = u"Файл больше 25 МБ — сервер его не примет."_s,
                              .code = u"too_large"_s});
-    static const Api::ReadRule rule = wordedAction(
+    static const Api::ReadRule rule = Api::tableRule(
         {
             {u"too_large"_s, u"Файл больше 25 МБ."_s},
             {u"not_member"_s, u"Вы не участник этого чата."_s},
@@ -111,7 +110,7 @@ QCoro::Task<Api::Result<>> ApiClient::deleteMessengerMessage(qint64 messageId, Q
 {
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}};
     const QString path = u"/chats/message/%1/delete"_s.arg(messageId);
-    co_return co_await Api::postAction(path, body, kTimeout, oneSentenceRule<kNotDeleted>());
+    co_return co_await Api::postAction(path, body, kTimeout, Api::oneSentenceRule<kNotDeleted>());
 }
 
 QString ApiClient::msgrFileUrl(qint64 chatId, qint64 fileId)

@@ -32,9 +32,7 @@ Api::Result<PotDetail> statementOf(const Api::Reply &reply)
         // A statement whose rows cannot be read is no statement: shown, it would hide top-ups or works.
         if (auto detail = PotDetail::fromJson(answer))
             return Api::Result<PotDetail>(std::move(*detail));
-        return Api::Result<PotDetail>(Api::fail({.kind = Api::FailureKind::Unreadable,
-                                                 .words = statementRefusal({}, 200),
-                                                 .status = reply.status}));
+        return Api::Result<PotDetail>(Api::fail(Api::unreadableAs(statementRefusal({}, 200), reply.status)));
     });
 }
 

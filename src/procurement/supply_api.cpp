@@ -36,12 +36,6 @@ const Api::ReadRule kCodeRule{.missingCode = kRefused,
                               .refusal = [](const QString &code, int) { return code; },
                               .failure = Api::transportText};
 
-// An answer that came and read, but whose list or count does not: worded as the list's failure.
-Api::Failure unreadableAs(const Api::Reply &reply, const QString &words)
-{
-    return {.kind = Api::FailureKind::Unreadable, .words = words, .status = reply.status};
-}
-
 std::optional<int> strictCount(const QJsonValue &value)
 {
     if (!value.isDouble())
@@ -75,11 +69,11 @@ QCoro::Task<Api::Result<SupplyList>> fetchList(QString path, Api::Timeout timeou
     if (auto verdict = Api::accepted(read->answer, reply, rule); !verdict)
         co_return Api::fail(std::move(verdict.error()));
     if (!read->records)
-        co_return Api::fail(unreadableAs(reply, statusText));
+        co_return Api::fail(Api::unreadableAs(statusText, reply.status));
     SupplyList data{std::move(*read->records)};
     const std::optional<int> count = taskCountOf(read->answer.value(key), countRule, data.items.size());
     if (!count)
-        co_return Api::fail(unreadableAs(reply, statusText));
+        co_return Api::fail(Api::unreadableAs(statusText, reply.status));
     // The header counts what the column shows: a count beside no rows would stand above an empty column.
     data.taskCount = data.items.isEmpty() ? 0 : *count;
     co_return data;
@@ -93,7 +87,7 @@ Api::Result<QList<Row>> acceptedRows(const Api::Reply &reply, const QString &mal
         .and_then([&](const QJsonObject &answer) -> Api::Result<QList<Row>> {
             if (auto rows = readRecords<Row>(answer.value(u"rows")))
                 return std::move(*rows);
-            return Api::fail(unreadableAs(reply, malformed));
+            return Api::fail(Api::unreadableAs(malformed, reply.status));
         });
 }
 

@@ -43,9 +43,7 @@ QCoro::Task<Api::Result<SupplyMoved>> postMove(QString path, Api::JsonBody body,
     const Api::Reply reply = co_await Api::post(path, body, timeout);
     // An error status is told with that status whatever its body: no answer of this move came back.
     if (reply.completed && reply.status != 200)
-        co_return Api::fail({.kind = Api::FailureKind::Unreadable,
-                             .words = u"%1 (%2)."_s.arg(failure).arg(reply.status),
-                             .status = reply.status});
+        co_return Api::fail(Api::unreadableAs(u"%1 (%2)."_s.arg(failure).arg(reply.status), reply.status));
     rule.refusal = unworded;
     rule.failure = moveFailure;
     co_return Api::readObject(reply, rule).map(counted);

@@ -44,8 +44,7 @@ QCoro::Task<Api::Result<QList<DeskTask>>> report(QString path, QString refusedTe
         .and_then([&](const QJsonObject &answer) -> Api::Result<QList<DeskTask>> {
             if (auto tasks = readRecords<DeskTask>(answer.value(u"tasks")))
                 return std::move(*tasks);
-            return Api::fail(
-                {.kind = Api::FailureKind::Unreadable, .words = refusedText, .status = reply.status});
+            return Api::fail(Api::unreadableAs(refusedText, reply.status));
         });
 }
 

@@ -24,12 +24,27 @@ RefusalWording wordedByCode(RefusalTexts texts, QString noCode, QString unknownP
     };
 }
 
+RefusalWording wordedWith(QString (*words)(const QString &code))
+{
+    return [words](const QString &code, int) { return words(code); };
+}
+
+ReadRule tableRule(RefusalTexts texts, QString otherwise)
+{
+    return {.refusal = wordedBy(std::move(texts), std::move(otherwise)), .failure = noAnswerText};
+}
+
 Failure unreadable(const Reply &reply, const ReadRule &rule)
 {
     const QString words = (rule.failure ? rule.failure : failureText)(reply);
     if (reply.completed)
         return {.kind = FailureKind::Unreadable, .words = words, .status = reply.status};
     return {.kind = reply.timedOut ? FailureKind::TimedOut : FailureKind::NoAnswer, .words = words};
+}
+
+Failure unreadableAs(QString words, int status)
+{
+    return {.kind = FailureKind::Unreadable, .words = std::move(words), .status = status};
 }
 
 Failure refusal(const QJsonObject &answer, int status, const ReadRule &rule)

@@ -44,10 +44,28 @@ struct ReadRule
 RefusalWording wordedBy(RefusalTexts texts, QString otherwise);
 // The same where the empty code has words of its own and an unknown code is shown after `unknownPrefix`.
 RefusalWording wordedByCode(RefusalTexts texts, QString noCode, QString unknownPrefix = {});
+// A refusal worded by an area's own function of the code alone.
+RefusalWording wordedWith(QString (*words)(const QString &code));
+
+// The rule of the many actions whose refusals a table words (`otherwise` for a code it lacks) and whose
+// exchanges without an answer are told as no connection (noAnswerText).
+ReadRule tableRule(RefusalTexts texts, QString otherwise);
+
+// Every failure, refused or lost, in the one sentence the operation's screen shows.
+template <const char *sentence> QString oneSentence(const Reply &)
+{
+    return QString::fromUtf8(sentence);
+}
+template <const char *sentence> ReadRule oneSentenceRule()
+{
+    return {.refusal = wordedBy({}, QString::fromUtf8(sentence)), .failure = oneSentence<sentence>};
+}
 
 // The failure of an exchange that brought back nothing readable, by the rule's words: no answer, a time-out,
 // or an answer that does not read.
 Failure unreadable(const Reply &reply, const ReadRule &rule = {});
+// An answer that came and read, but whose payload is not what this request expects, in the words given.
+Failure unreadableAs(QString words, int status);
 // The refusal an answer object states (by its `error` and the reply's status), by the rule's words.
 Failure refusal(const QJsonObject &answer, int status, const ReadRule &rule = {});
 

@@ -1,5 +1,6 @@
 #include "core/net/release_download.h"
 
+#include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
 #include "core/net/server_config.h"
 
@@ -62,7 +63,7 @@ QCoro::Task<Api::Result<QByteArray>> downloadRelease(ReleaseProgress progress)
     if (auto received = Api::readStatus(reply, rule); !received)
         co_return Api::fail(std::move(received.error()));
     if (QString error = checkPackage(bytes, total); !error.isEmpty())
-        co_return Api::fail({.kind = Api::FailureKind::Unreadable, .words = std::move(error), .status = 200});
+        co_return Api::fail(Api::unreadableAs(std::move(error), 200));
     co_return bytes;
 }
 

@@ -1,7 +1,7 @@
 #include "core/records/chat_edit_api.h"
+#include "core/net/answer_reader.h"
 
 #include "core/net/api_base.h"
-#include "core/records/action_rules.h"
 
 using namespace Qt::StringLiterals;
 
@@ -12,7 +12,7 @@ constexpr auto kMessageEditTimeout = std::chrono::seconds(20);
 
 const Api::ReadRule &editRule()
 {
-    static const Api::ReadRule rule = wordedAction(
+    static const Api::ReadRule rule = Api::tableRule(
         {
             {u"not_mine"_s, u"Править можно только свои сообщения."_s},
             {u"not_found"_s, u"Сообщение уже удалено."_s},

@@ -2,7 +2,7 @@
 
 #include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
-#include "core/records/action_rules.h"
+#include "core/net/reply_failure.h"
 #include "core/records/record_list.h"
 
 #include <QJsonArray>
@@ -146,7 +146,7 @@ QCoro::Task<Api::Result<GroupInfo>> ApiClient::fetchGroupInfo(qint64 chatId, QSt
 {
     const QString path = chatPath(chatId, u"info?email="_s + Api::uriComponent(email));
     const Api::Reply reply = co_await Api::get(path, kReadTimeout);
-    const Api::ReadRule rule = oneSentenceRule<kInfoFailed>();
+    const Api::ReadRule rule = Api::oneSentenceRule<kInfoFailed>();
     co_return Api::readObject(reply, rule).and_then([&](const QJsonObject &answer) {
         return recordsIn<ChatMember>(answer, u"members", reply, rule).map([&](QList<ChatMember> members) {
             return GroupInfo::fromJson(answer, std::move(members));
@@ -158,7 +158,7 @@ QCoro::Task<Api::Result<qint64>> ApiClient::openDirectChat(QString email, QStrin
 {
     const Api::JsonBody body{{u"actorEmail"_s, email}, {u"email"_s, peerEmail}};
     const Api::Reply reply = co_await Api::post(u"/chats/open-direct"_s, body, kReadTimeout);
-    const Api::ReadRule rule = oneSentenceRule<kDirectFailed>();
+    const Api::ReadRule rule = Api::oneSentenceRule<kDirectFailed>();
     co_return Api::readObject(reply, rule).and_then([&](const QJsonObject &answer) -> Api::Result<qint64> {
         const qint64 chatId = Api::asInt(answer.value(u"chatId"));
         if (chatId < 1)
@@ -170,7 +170,7 @@ QCoro::Task<Api::Result<qint64>> ApiClient::openDirectChat(QString email, QStrin
 QCoro::Task<Api::Result<qint64>> ApiClient::createChat(QString actorEmail, QString descr, QStringList members,
                                                        QString title)
 {
-    static const Api::ReadRule rule = wordedAction(
+    static const Api::ReadRule rule = Api::tableRule(
         {
             {u"no_title"_s, u"Укажите название группы."_s},
             {u"no_members"_s, u"Выберите хотя бы одного участника."_s},
@@ -189,7 +189,7 @@ QCoro::Task<Api::Result<qint64>> ApiClient::createChat(QString actorEmail, QStri
 QCoro::Task<Api::Result<qint64>> ApiClient::uploadGroupAvatar(qint64 chatId, QString email, QString fileName,
                                                               QByteArray bytes)
 {
-    static const Api::ReadRule rule = wordedAction(
+    static const Api::ReadRule rule = Api::tableRule(
         {
             {u"bad_format"_s, u"Подойдёт только картинка: JPG, PNG, WEBP или GIF."_s},
             {u"too_large"_s, u"Файл больше 8 МБ. Возьмите картинку полегче."_s},
@@ -208,7 +208,7 @@ QCoro::Task<Api::Result<>> ApiClient::deleteGroupAvatar(qint64 chatId, QString e
 {
     const Api::JsonBody body = actorBody(email);
     const QString path = chatPath(chatId, u"avatar/delete"_s);
-    co_return co_await Api::postAction(path, body, kReadTimeout, oneSentenceRule<kPictureKept>());
+    co_return co_await Api::postAction(path, body, kReadTimeout, Api::oneSentenceRule<kPictureKept>());
 }
 
 QCoro::Task<Api::Result<>> ApiClient::updateGroup(qint64 chatId, QString actorEmail,
@@ -237,7 +237,7 @@ QCoro::Task<Api::Result<>> ApiClient::updateGroup(qint64 chatId, QString actorEm
 QCoro::Task<Api::Result<>> ApiClient::changeGroupMember(qint64 chatId, QString actorEmail, QString email,
                                                         QString action)
 {
-    static const Api::ReadRule rule = wordedAction(
+    static const Api::ReadRule rule = Api::tableRule(
         {
             {u"last_member"_s, u"Нельзя убрать последнего участника группы."_s},
             {u"not_member"_s, u"Вы не состоите в этой группе."_s},
@@ -252,7 +252,7 @@ QCoro::Task<Api::Result<>> ApiClient::changeGroupMember(qint64 chatId, QString a
 
 QCoro::Task<Api::Result<>> ApiClient::deleteGroup(qint64 chatId, QString email)
 {
-    static const Api::ReadRule rule = wordedAction(
+    static const Api::ReadRule rule = Api::tableRule(
         {
             {u"no_permission"_s, u"Нет права удалять группы."_s},
             {u"not_group"_s, u"Личную переписку удалить нельзя."_s},

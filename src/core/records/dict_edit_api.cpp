@@ -13,12 +13,6 @@ constexpr auto kEditTimeout = std::chrono::seconds(30);
 const auto kNoRight = u"Нет прав на управление справочниками."_s;
 const auto kDuplicateInn = u"duplicate_inn"_s;
 
-// A refusal by the table (`otherwise` for a code it lacks); no answer is told as no connection.
-Api::ReadRule editRule(Api::RefusalTexts texts, QString otherwise)
-{
-    return {.refusal = Api::wordedBy(std::move(texts), std::move(otherwise)), .failure = Api::noAnswerText};
-}
-
 // The codes add and edit share; each names its own duplicate text.
 Api::RefusalTexts entryErrors(const QString &duplicate)
 {
@@ -37,14 +31,14 @@ Api::RefusalTexts entryErrors(const QString &duplicate)
 const Api::ReadRule &addRule()
 {
     static const Api::ReadRule rule =
-        editRule(entryErrors(u"Такая запись уже есть."_s), u"Не удалось добавить."_s);
+        Api::tableRule(entryErrors(u"Такая запись уже есть."_s), u"Не удалось добавить."_s);
     return rule;
 }
 
 const Api::ReadRule &editRule()
 {
-    static const Api::ReadRule rule =
-        editRule(entryErrors(u"Запись с таким названием уже есть."_s), u"Не удалось сохранить правку."_s);
+    static const Api::ReadRule rule = Api::tableRule(entryErrors(u"Запись с таким названием уже есть."_s),
+                                                     u"Не удалось сохранить правку."_s);
     return rule;
 }
 
@@ -105,7 +99,8 @@ QCoro::Task<Api::Result<QString>> dictEdit(QString kind, qint64 id, QString name
 QCoro::Task<Api::Result<>> dictDelete(QString kind, qint64 id, QString actorEmail)
 {
     const Api::JsonBody body{{u"id"_s, id}, {u"actorEmail"_s, actorEmail}};
-    static const Api::ReadRule rule = editRule({{u"no_permission"_s, kNoRight}}, u"Не удалось удалить."_s);
+    static const Api::ReadRule rule =
+        Api::tableRule({{u"no_permission"_s, kNoRight}}, u"Не удалось удалить."_s);
     co_return co_await Api::postAction(dictPath(kind, u"/delete"_s), body, kEditTimeout, rule);
 }
 
@@ -113,7 +108,7 @@ namespace {
 
 const Api::ReadRule &proektAddRule()
 {
-    static const Api::ReadRule rule = editRule(
+    static const Api::ReadRule rule = Api::tableRule(
         {
             {u"no_permission"_s, kNoRight},
             {u"duplicate"_s, u"Такой номер с этим типом уже есть."_s},
@@ -166,7 +161,8 @@ QCoro::Task<Api::Result<ProektLinked>> proektLink(qint64 id, QString actorEmail,
     Api::JsonBody body{{u"id"_s, id}, {u"actorEmail"_s, actorEmail}};
     body.addIf(createBase, u"createBase"_s, true);
     const Api::Reply reply = co_await Api::post(u"/proekt/link"_s, body, kEditTimeout);
-    static const Api::ReadRule rule = editRule({{u"no_permission"_s, kNoRight}}, u"Не удалось привязать."_s);
+    static const Api::ReadRule rule =
+        Api::tableRule({{u"no_permission"_s, kNoRight}}, u"Не удалось привязать."_s);
     const auto answer = Api::readObject(reply, rule);
     if (asks(answer, u"base_missing"))
         co_return ProektLinked{.base = field(reply, u"base"), .baseMissing = true};
@@ -177,7 +173,7 @@ QCoro::Task<Api::Result<ProektDeleted>> proektDelete(qint64 id, QString actorEma
 {
     const Api::JsonBody body{{u"id"_s, id}, {u"actorEmail"_s, actorEmail}, {u"confirm"_s, confirm}};
     const Api::Reply reply = co_await Api::post(u"/proekt/delete"_s, body, kEditTimeout);
-    static const Api::ReadRule rule = editRule(
+    static const Api::ReadRule rule = Api::tableRule(
         {
             {u"no_permission"_s, kNoRight},
             {u"spec_super_only"_s, u"Спецпроект удаляет только супер-админ."_s},

@@ -2,7 +2,6 @@
 
 #include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
-#include "core/records/action_rules.h"
 #include "core/records/list_answer.h"
 
 #include <QJsonArray>
@@ -151,8 +150,8 @@ QCoro::Task<Api::Result<>> ApiClient::prodDeleteProject(qint64 projectId, QStrin
 {
     const Api::JsonBody body{{u"actorEmail"_s, email}};
     const QString path = idPath(u"/prod/project/"_s, projectId, u"/delete"_s);
-    const Api::ReadRule rule = wordedAction({{u"no_permission"_s, u"Нет права «Запуск проекта»."_s}},
-                                            u"Не удалось удалить проект."_s);
+    const Api::ReadRule rule = Api::tableRule({{u"no_permission"_s, u"Нет права «Запуск проекта»."_s}},
+                                              u"Не удалось удалить проект."_s);
     co_return co_await Api::postAction(path, body, 60s, rule);
 }
 
@@ -169,7 +168,7 @@ QCoro::Task<Api::Result<>> ApiClient::prodSetItemState(qint64 itemId, QString st
         {u"blank_not_ready"_s,
          u"Заготовка ещё не готова. Отметить работу выполненной нельзя, пока смежный участок не сдаст свою "
          u"часть — посмотрите плашку «ЖДЁМ ЗАГОТОВКУ» на строке."_s}};
-    const Api::ReadRule rule = wordedAction(std::move(texts), u"Не удалось сохранить отметку."_s);
+    const Api::ReadRule rule = Api::tableRule(std::move(texts), u"Не удалось сохранить отметку."_s);
     co_return co_await Api::postAction(u"/prod/item/state"_s, body, 30s, rule);
 }
 
@@ -183,7 +182,7 @@ QCoro::Task<Api::Result<>> ApiClient::prodItemsStage(QList<qint64> itemIds, QStr
     const Api::JsonBody body{{u"itemIds"_s, idList(itemIds)}, {u"stage"_s, stage}, {u"actorEmail"_s, email}};
     Api::RefusalTexts texts{{u"no_permission"_s, kNoAccess},
                             {u"nothing"_s, u"Двигать нечего: выбранные позиции в снабжении."_s}};
-    const Api::ReadRule rule = wordedAction(std::move(texts), u"Не удалось перевести позиции."_s);
+    const Api::ReadRule rule = Api::tableRule(std::move(texts), u"Не удалось перевести позиции."_s);
     co_return co_await Api::postAction(u"/prod/items/stage"_s, body, 40s, rule);
 }
 
@@ -192,7 +191,7 @@ QCoro::Task<Api::Result<>> ApiClient::prodMoveTask(qint64 taskId, QString stage,
     const Api::JsonBody body{{u"stage"_s, stage}, {u"actorEmail"_s, email}};
     const QString path = idPath(u"/prod/task/"_s, taskId, u"/stage"_s);
     const Api::Reply reply = co_await Api::post(path, body, 30s);
-    Api::Result<> result = Api::readAction(reply, wordedAction({}, u"Не удалось перевести задачу."_s));
+    Api::Result<> result = Api::readAction(reply, Api::tableRule({}, u"Не удалось перевести задачу."_s));
     if (!result && result.error().code == "supply_pending"_L1) {
         // A refusal is an object: the count of what still waits for supply is read from it.
         const qint64 pending = Api::asInt(reply.object()->value(u"pending"));
@@ -213,7 +212,7 @@ QCoro::Task<Api::Result<>> ApiClient::prodItemsKompl(qint64 taskId, QList<qint64
         {u"nothing"_s, u"Сдать нечего: позиции ещё не в «Готовности» или ждут снабжение."_s},
         {u"supply_pending"_s, kNotAllSupplied},
         {u"not_done"_s, kNotAllDone}};
-    const Api::ReadRule rule = wordedAction(std::move(texts), u"Не удалось сдать на комплектацию."_s);
+    const Api::ReadRule rule = Api::tableRule(std::move(texts), u"Не удалось сдать на комплектацию."_s);
     co_return co_await Api::postAction(u"/prod/items/kompl"_s, body, 40s, rule);
 }
 
@@ -226,7 +225,7 @@ QCoro::Task<Api::Result<>> ApiClient::prodTaskKompl(qint64 taskId, QString actio
                             {u"already_sent"_s, u"Задача уже на комплектации."_s},
                             {u"not_sent"_s, u"Эта задача не передавалась на комплектацию."_s},
                             {u"no_permission"_s, kNoAccess}};
-    const Api::ReadRule rule = wordedAction(std::move(texts), u"Не удалось выполнить."_s);
+    const Api::ReadRule rule = Api::tableRule(std::move(texts), u"Не удалось выполнить."_s);
     co_return co_await Api::postAction(u"/prod/task/kompl"_s, body, 30s, rule);
 }
 

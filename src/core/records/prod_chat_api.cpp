@@ -1,8 +1,8 @@
 #include "core/records/prod_chat_api.h"
+#include "core/net/answer_reader.h"
 
 #include "core/net/api_base.h"
 #include "core/net/api_stream_post.h"
-#include "core/records/action_rules.h"
 #include "core/records/record_list.h"
 
 using namespace Qt::StringLiterals;
@@ -18,7 +18,7 @@ constexpr char kNotDeleted[] = "Не удалось удалить сообще�
 Api::ReadRule sendRule(Api::RefusalTexts texts, QString otherwise)
 {
     texts.insert(u"no_permission"_s, kNoAccess);
-    return wordedAction(std::move(texts), std::move(otherwise));
+    return Api::tableRule(std::move(texts), std::move(otherwise));
 }
 
 QString chatPath(qint64 taskId)
@@ -86,7 +86,7 @@ QString ApiClient::prodChatFileUrl(qint64 taskId, qint64 fileId)
 
 QCoro::Task<Api::Result<>> ApiClient::prodTaskChatDelete(qint64 taskId, qint64 messageId, QString actorEmail)
 {
-    static const Api::ReadRule rule = oneSentenceRule<kNotDeleted>();
+    static const Api::ReadRule rule = Api::oneSentenceRule<kNotDeleted>();
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}};
     const QString path = u"/prod/task/%1/chat/%2/delete"_s.arg(taskId).arg(messageId);
     co_return co_await Api::postAction(path, body, kTimeout, rule);

@@ -45,14 +45,8 @@ Api::ReadRule cancelRule(CancelWording words)
 {
     return {.missingCode = kCancelError,
             .emptyCodeIsMissing = true,
-            .refusal = [words](const QString &code, int) { return words(code); },
+            .refusal = Api::wordedWith(words),
             .failure = Api::noAnswerText};
-}
-
-// The reading of an action worded by its table: any status, and no readable answer told as no connection.
-Api::ReadRule wordedRule(Api::RefusalTexts texts, QString otherwise)
-{
-    return {.refusal = Api::wordedBy(std::move(texts), std::move(otherwise)), .failure = Api::noAnswerText};
 }
 
 // The simple actions tell every failure in their one sentence.
@@ -72,7 +66,7 @@ QCoro::Task<Api::Result<>> cancelPost(QString path, Api::JsonBody body, CancelWo
 
 const Api::ReadRule &toPlanRule()
 {
-    static const Api::ReadRule rule = wordedRule(
+    static const Api::ReadRule rule = Api::tableRule(
         {
             {u"no_supplier"_s, u"Выберите поставщика."_s},
             {u"no_payer"_s, u"Выберите плательщика."_s},
@@ -92,7 +86,7 @@ const Api::ReadRule &toPlanRule()
 
 const Api::ReadRule &editRule()
 {
-    static const Api::ReadRule rule = wordedRule(
+    static const Api::ReadRule rule = Api::tableRule(
         {
             {u"no_permission"_s, u"Нет права на правку задачи."_s},
             {kNoTask, u"Задача не найдена."_s},
@@ -114,7 +108,7 @@ const Api::ReadRule &editRule()
 
 const Api::ReadRule &chatFileRule()
 {
-    static const Api::ReadRule rule = wordedRule(
+    static const Api::ReadRule rule = Api::tableRule(
         {
             {u"too_large"_s, u"Файл слишком большой (максимум 25 МБ)."_s},
             {u"no_permission"_s, u"Нет прав на это действие."_s},

@@ -38,7 +38,7 @@ enum class MayAsk { No, Yes };
 const Api::ReadRule &docsRule()
 {
     static const Api::ReadRule rule{
-        .refusal = [](const QString &code, int) { return ApiClient::docsError(code); },
+        .refusal = Api::wordedWith(ApiClient::docsError),
         .failure = Api::noAnswerText,
     };
     return rule;
