@@ -194,7 +194,7 @@ QCoro::Task<Api::Result<LogiPlan>> plan(QString actor, QList<LogiPoint> points, 
     co_return answer.and_then([](const QJsonObject &object) -> Api::Result<LogiPlan> {
         if (auto read = planOf(object))
             return std::move(*read);
-        return Api::fail(Api::unreadableAs(QString::fromUtf8(Api::kNoConnection), 200));
+        return Api::fail(Api::unreadableAs(QString::fromUtf8(Api::kUnreadable), 200));
     });
 }
 
@@ -205,7 +205,7 @@ QCoro::Task<Api::Result<QList<GeoHit>>> suggest(QString actor, QString q)
     co_return answer.and_then([](const QJsonObject &object) -> Api::Result<QList<GeoHit>> {
         const QJsonValue items = object.value(u"items");
         if (!arrayOrAbsent(items))
-            return Api::fail(Api::unreadableAs(QString::fromUtf8(Api::kNoConnection), 200));
+            return Api::fail(Api::unreadableAs(QString::fromUtf8(Api::kUnreadable), 200));
         QList<GeoHit> hits;
         for (const QJsonValue &entry : items.toArray()) {
             if (entry.isObject())

@@ -265,7 +265,7 @@ void TestLogiApi::planAnswers()
     const auto result = await(LogiApi::plan(kActor, {{55, 82}, {55.1, 82.1}}, false));
     QCOMPARE(result.has_value(), ok);
     if (!ok) {
-        QCOMPARE(result.error().words, u"Нет связи с сервером."_s);
+        QCOMPARE(result.error().words, u"Сервер прислал ответ, который не удалось прочитать."_s);
         return;
     }
     QCOMPARE(result->order.size(), orderSize);
@@ -292,7 +292,8 @@ void TestLogiApi::payloadsOnFailure()
     QVERIFY(!failed);
     QCOMPARE(failed.error().words, u"Реестр адресов ещё не установлен (install_geo.sh)."_s);
     env.server.on("GET", u"/geo/suggest"_s, okAnswer({{u"items"_s, QJsonObject{}}}));
-    QCOMPARE(await(LogiApi::suggest(kActor, u"Ленина"_s)).error().words, u"Нет связи с сервером."_s);
+    QCOMPARE(await(LogiApi::suggest(kActor, u"Ленина"_s)).error().words,
+             u"Сервер прислал ответ, который не удалось прочитать."_s);
     env.server.on("GET", u"/geo/suggest"_s,
                   okAnswer({{u"items"_s, QJsonArray{1, QJsonObject{{u"label"_s, u"Ленина, 1"_s},
                                                                    {u"exact"_s, true},
