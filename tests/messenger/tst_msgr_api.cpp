@@ -260,7 +260,7 @@ void TestMsgrApi::wordedErrors()
 }
 
 // Sending and deleting fail in one sentence whatever went wrong; the reason still tells a refusal from a
-// lost connection or an answer that does not read.
+// lost connection or an answer that does not read, and nothing is sent twice.
 void TestMsgrApi::sentenceResults_data()
 {
     QTest::addColumn<bool>("remove");
@@ -274,6 +274,8 @@ void TestMsgrApi::sentenceResults_data()
             << std::optional<Api::FailureKind>();
         QTest::addRow("%s: refused", name)
             << remove << refusal(u"no_permission"_s) << -1 << std::optional(Api::FailureKind::Refused);
+        QTest::addRow("%s: connection closed before the answer", name)
+            << remove << Answer::cutShort({}) << -1 << std::optional(Api::FailureKind::NoAnswer);
         for (const Failure failure : kFailures)
             QTest::addRow("%s: %s", name, failureName(failure))
                 << remove << Answer() << int(failure) << std::optional(lostKind(failure));
@@ -300,6 +302,8 @@ void TestMsgrApi::sentenceResults()
         QCOMPARE(done.error().words,
                  remove ? u"Не удалось удалить сообщение"_s : u"Сообщение не отправлено"_s);
     }
+    // Whatever came back, the message reached the server once (a refused connection reaches nothing).
+    QCOMPARE(env.server.requestsTo(path).size(), failure == int(Failure::Refused) ? 0 : 1);
 }
 
 QTEST_GUILESS_MAIN(TestMsgrApi)

@@ -43,6 +43,7 @@ protected:
         for (const auto &[name, value] : request.headers())
             r.headers.insert(name.toLower(), value);
         r.body = request.body();
+        r.peerPort = socket->peerPort();
         m_owner->handle(r, socket, request);
         return true;
     }

@@ -36,6 +36,7 @@ public:
         QList<std::pair<QString, QString>> query; // fully decoded, in order
         QHash<QByteArray, QByteArray> headers;    // names in lower case
         QByteArray body;
+        quint16 peerPort = 0; // the client's end: one kept-alive connection brings its requests from one port
 
         QString queryValue(const QString &key) const;
         QJsonObject json() const { return QJsonDocument::fromJson(body).object(); }

@@ -1,6 +1,7 @@
 #include "core/net/api_base.h"
 #include "core/net/api_stream_post.h"
 
+#include "core/net/once_body.h"
 #include "core/net/server_config.h"
 #include "core/net/text_codec.h"
 #include "core/platform/freed_memory.h"
@@ -54,6 +55,16 @@ bool transportFailed(QNetworkReply::NetworkError error)
     return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
 }
 
+QString transportWords(QNetworkReply *reply, bool timedOut)
+{
+    if (timedOut)
+        return QStringLiteral("Превышено время ожидания ответа сервера.");
+    // The connection closed before the answer and the transport was refused a second sending.
+    if (reply->error() == QNetworkReply::ContentReSendError)
+        return QString::fromUtf8(kNoConnection);
+    return reply->errorString();
+}
+
 Reply collect(QNetworkReply *reply, bool timedOut, bool withBody)
 {
     Reply result;
@@ -63,8 +74,7 @@ Reply collect(QNetworkReply *reply, bool timedOut, bool withBody)
     result.completed = !timedOut && result.status > 0 && !transportFailed(reply->error());
     if (!result.completed) {
         result.status = 0;
-        result.transportError =
-            timedOut ? QStringLiteral("Превышено время ожидания ответа сервера.") : reply->errorString();
+        result.transportError = transportWords(reply, timedOut);
         return result;
     }
     if (withBody)
@@ -109,6 +119,24 @@ QNetworkRequest requestFor(const QUrl &target)
     QNetworkRequest request(target);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     return request;
+}
+
+// Every request goes out once: a connection that closes before the answer ends it with no answer. A read
+// carries an empty body only so that the transport has one it is refused rewinding (it then names its
+// length, 0). The body goes with the reply.
+QNetworkReply *postOnce(const QNetworkRequest &request, OnceBody *body)
+{
+    QNetworkReply *reply = network().post(request, body);
+    body->setParent(reply);
+    return reply;
+}
+
+QNetworkReply *readOnce(const QUrl &target)
+{
+    auto *body = new OnceBody(QByteArray());
+    QNetworkReply *reply = network().sendCustomRequest(requestFor(target), QByteArrayLiteral("GET"), body);
+    body->setParent(reply);
+    return reply;
 }
 
 } // namespace
@@ -179,7 +207,7 @@ QCoro::Task<Reply> get(QString path, Timeout timeout)
 
 QCoro::Task<Reply> getUrl(QUrl target, Timeout timeout)
 {
-    co_return co_await finish(network().get(requestFor(target)), timeout);
+    co_return co_await finish(readOnce(target), timeout);
 }
 
 QCoro::Task<Reply> post(QString path, JsonBody body, Timeout timeout)
@@ -191,7 +219,7 @@ QCoro::Task<Reply> post(QString path, JsonBody body, Timeout timeout, Progress p
 {
     QNetworkRequest request = requestFor(url(path));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    co_return co_await finish(network().post(request, body.toJson()), timeout, std::move(progress));
+    co_return co_await finish(postOnce(request, new OnceBody(body.toJson())), timeout, std::move(progress));
 }
 
 QCoro::Task<Reply> postRaw(QString path, QByteArray bytes, QByteArray contentType,
@@ -201,7 +229,7 @@ QCoro::Task<Reply> postRaw(QString path, QByteArray bytes, QByteArray contentTyp
     request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     for (const auto &[name, value] : headers)
         request.setRawHeader(name, value);
-    co_return co_await finish(network().post(request, bytes), timeout);
+    co_return co_await finish(postOnce(request, new OnceBody(std::move(bytes))), timeout);
 }
 
 QCoro::Task<Reply> postRaw(QString path, QIODevice *body, QByteArray contentType,
@@ -210,16 +238,15 @@ QCoro::Task<Reply> postRaw(QString path, QIODevice *body, QByteArray contentType
 {
     QNetworkRequest request = requestFor(url(path));
     request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
-    request.setHeader(QNetworkRequest::ContentLengthHeader, body->size() - body->pos());
     for (const auto &[name, value] : headers)
         request.setRawHeader(name, value);
-    co_return co_await finish(network().post(request, body), timeout, std::move(progress));
+    co_return co_await finish(postOnce(request, new OnceBody(body)), timeout, std::move(progress));
 }
 
 QCoro::Task<Reply> download(QUrl target, QIODevice *sink, Timeout startTimeout, Progress progress,
                             Stopped stopped)
 {
-    ReplyPtr reply(network().get(requestFor(target)));
+    ReplyPtr reply(readOnce(target));
     bool timedOut = false;
     bool cancelled = false;
     QTimer timer;

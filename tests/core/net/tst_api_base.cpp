@@ -37,6 +37,8 @@ private Q_SLOTS:
     void rawUploadHeaders();
     void failures_data();
     void failures();
+    void droppedConnectionSendsOnce_data();
+    void droppedConnectionSendsOnce();
     void declaredCharset_data();
     void declaredCharset();
     void downloadStreamsWithProgress();
@@ -304,6 +306,73 @@ void TestApiBase::failures()
     QCOMPARE(Api::transportText(reply),
              completed ? QString::fromUtf8(Api::kMalformed) : reply.transportError);
     QVERIFY2(clock.elapsed() < TestTime::scaled(5s).count(), "the time-out cap must end the wait");
+}
+
+// A connection that closes before the answer ends the request with no answer; the request never reaches the
+// server a second time, whether it was the connection's first or an earlier request was answered on it.
+void TestApiBase::droppedConnectionSendsOnce_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("reused");
+    for (const bool reused : {false, true}) {
+        const char *connection = reused ? "reused" : "fresh";
+        for (const char *kind :
+             {"action", "file in a body", "upload bytes", "upload device", "read", "download"})
+            QTest::addRow("%s, %s connection", kind, connection) << QString::fromLatin1(kind) << reused;
+    }
+}
+
+void TestApiBase::droppedConnectionSendsOnce()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, reused);
+    env.server.clearRequests();
+    env.server.on("GET", u"/drop"_s, Answer::cutShort({}));
+    env.server.on("POST", u"/drop"_s, Answer::cutShort({}));
+    env.server.on("GET", u"/before"_s, Answer::json(QJsonObject{{u"ok"_s, true}}));
+    // Each row starts from no kept connection; a reused row then has one answered request behind it.
+    Api::closeNetwork();
+    if (reused)
+        QVERIFY(Api::readStatus(await(Api::get(u"/before"_s, 5s))));
+
+    QByteArray payload(200'000, 'p');
+    QBuffer file(&payload);
+    file.open(QIODevice::ReadOnly);
+    const Api::JsonBody body{{u"actorEmail"_s, u"u@x.ru"_s}, {u"text"_s, u"привет"_s}};
+    Api::Reply reply;
+    if (kind == u"action")
+        reply = await(Api::post(u"/drop"_s, body, 5s));
+    else if (kind == u"file in a body")
+        reply = await(Api::post(u"/drop"_s, body, 5s, [](qint64, qint64) {}));
+    else if (kind == u"upload bytes")
+        reply = await(Api::postRaw(u"/drop"_s, payload, "application/zip", {}, 5s));
+    else if (kind == u"upload device")
+        reply = await(Api::postRaw(u"/drop"_s, &file, "application/zip", {}, 5s));
+    else if (kind == u"read")
+        reply = await(Api::get(u"/drop"_s, 5s));
+    else
+        reply = await(Api::download(Api::url(u"/drop"_s), nullptr, 5s));
+
+    QVERIFY(!reply.completed);
+    QVERIFY(!reply.timedOut);
+    const Api::Result<> result = Api::readStatus(reply);
+    QVERIFY(!result);
+    QCOMPARE(result.error().kind, Api::FailureKind::NoAnswer);
+    // Anything sent again would have come in while the failure was handed back; a later request on the same
+    // manager shows the log is complete.
+    QVERIFY(Api::readStatus(await(Api::get(u"/before"_s, 5s))));
+    const QList<LocalServer::Request> dropped = env.server.requestsTo(u"/drop"_s);
+    QCOMPARE(dropped.size(), 1);
+    const bool post = kind.startsWith(u"action") || kind.startsWith(u"file") || kind.startsWith(u"upload");
+    QCOMPARE(dropped.first().method, post ? QByteArray("POST") : QByteArray("GET"));
+    if (kind.startsWith(u"upload"))
+        QCOMPARE(dropped.first().body, payload);
+    QCOMPARE(Api::transportText(reply), QString::fromUtf8(Api::kNoConnection));
+    const QList<LocalServer::Request> before = env.server.requestsTo(u"/before"_s);
+    if (reused)
+        QCOMPARE(dropped.first().peerPort, before.first().peerPort);
+    else
+        QVERIFY(before.size() == 1 && dropped.first().peerPort != before.first().peerPort);
 }
 
 void TestApiBase::declaredCharset_data()
