@@ -156,6 +156,7 @@ private Q_SLOTS:
     void shortTime();
     void opensChatNotInList();
     void openingClearsUnreadAndMarksSeen();
+    void chatIdPastTwoToThe53IsTheServersOwn();
     void failedReloadKeepsEverything_data();
     void failedReloadKeepsEverything();
     void firstLoadWithoutServerLoadsOnConnection();
@@ -308,6 +309,21 @@ void TestMessengerScreen::openingClearsUnreadAndMarksSeen()
     QVERIFY(!pane);
     QCOMPARE(Seam::pane(*messenger)->chatId, 101);
     QCOMPARE(Seam::pane(*messenger)->avatarVer, 0);
+}
+
+// A chat id a double cannot hold is opened, read and marked seen as the server sent it, not as its neighbour.
+void TestMessengerScreen::chatIdPastTwoToThe53IsTheServersOwn()
+{
+    constexpr qint64 kBig = 9007199254740993LL;
+    list = listJson(QJsonArray{groupJson(kBig, u"Цех"_s, 1)}, QJsonArray{});
+    MessengerScreen *messenger = shown();
+    QTRY_VERIFY(!Seam::loading(*messenger));
+    clickChat(messenger, kBig);
+    QCOMPARE(Seam::pane(*messenger)->chatId, kBig);
+    QTRY_VERIFY(env.server.lastRequest(u"/chats/9007199254740993/seen"_s));
+    QVERIFY(env.server.lastRequest(u"/chats/9007199254740993/messages"_s));
+    for (const LocalServer::Request &request : env.server.requests())
+        QVERIFY2(!request.path.contains(u"9007199254740992"), qPrintable(request.path));
 }
 
 void TestMessengerScreen::failedReloadKeepsEverything_data()

@@ -8,6 +8,20 @@
 #include <limits>
 
 namespace Api {
+namespace {
+
+// The whole number a JSON number holds, exactly: Qt keeps an integer of the answer's text as it was written,
+// while its double form is exact only up to 2^53 (an id past that would read as its neighbour).
+std::optional<qint64> exactWhole(const QJsonValue &value)
+{
+    constexpr qint64 kProbe = std::numeric_limits<qint64>::min();
+    const qint64 whole = value.toInteger(kProbe);
+    if (whole != kProbe || value.toInteger(0) == kProbe)
+        return whole;
+    return std::nullopt;
+}
+
+} // namespace
 
 qint64 asInt(const QJsonValue &value)
 {
@@ -18,6 +32,8 @@ qint64 asInt(const QJsonValue &value)
     case QJsonValue::Bool:
         return value.toBool() ? 1 : 0;
     case QJsonValue::Double: {
+        if (const std::optional<qint64> whole = exactWhole(value))
+            return *whole;
         const double d = value.toDouble();
         if (!std::isfinite(d))
             return 0;
@@ -56,14 +72,8 @@ int asInt32(const QJsonValue &value)
 
 std::optional<qint64> asWhole(const QJsonValue &value)
 {
-    // 2^63 is exactly representable; every double below it in magnitude converts without overflow.
-    constexpr double kLimit = 9223372036854775808.0;
-    if (value.isDouble()) {
-        const double d = value.toDouble();
-        if (std::isfinite(d) && std::trunc(d) == d && d > -kLimit && d < kLimit)
-            return static_cast<qint64>(d);
-        return std::nullopt;
-    }
+    if (value.isDouble())
+        return exactWhole(value);
     if (!value.isString())
         return std::nullopt;
     bool ok = false;
@@ -100,12 +110,10 @@ QString asText(const QJsonValue &value, const QString &fallback)
     switch (value.type()) {
     case QJsonValue::String:
         return value.toString();
-    case QJsonValue::Double: {
-        const double d = value.toDouble();
-        if (std::trunc(d) == d && std::abs(d) < 9.007199254740992e15)
-            return QString::number(static_cast<qint64>(d));
-        return QString::number(d, 'g', 17);
-    }
+    case QJsonValue::Double:
+        if (const std::optional<qint64> whole = exactWhole(value))
+            return QString::number(*whole);
+        return QString::number(value.toDouble(), 'g', 17);
     case QJsonValue::Bool:
         return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     case QJsonValue::Null:

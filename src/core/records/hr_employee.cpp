@@ -24,7 +24,7 @@ double number(const QJsonObject &json, QStringView key)
 
 int whole(const QJsonObject &json, QStringView key)
 {
-    return int(Api::asInt(json.value(key)));
+    return Api::asInt32(json.value(key));
 }
 
 bool isKnownSchedule(const QString &trimmed)
@@ -220,5 +220,5 @@ QString HrEmployee::scheduleTitle(const QString &schedule)
 
 HrDept HrDept::fromJson(const QJsonObject &json)
 {
-    return HrDept{Api::asText(json.value(u"name")), int(Api::asInt(json.value(u"people")))};
+    return HrDept{Api::asText(json.value(u"name")), Api::asInt32(json.value(u"people"))};
 }

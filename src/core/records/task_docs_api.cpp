@@ -85,7 +85,7 @@ std::optional<DocsState> DocsState::fromJson(const QJsonObject &json)
     DocsState state{
         .summaScheta = Api::asDouble(json.value(u"summaScheta")),
         .docsSum = Api::asDouble(json.value(u"docsSum")),
-        .docsPercent = int(Api::asInt(json.value(u"docsPercent"))),
+        .docsPercent = Api::asInt32(json.value(u"docsPercent")),
         .docsFull = Api::asFlag(json.value(u"docsFull")),
     };
     const QJsonValue docs = json.value(u"docs");

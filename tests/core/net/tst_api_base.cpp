@@ -27,6 +27,8 @@ private Q_SLOTS:
     void asDouble_data();
     void asDouble();
     void textAndFlagFields();
+    void wholeNumbersAsSent_data();
+    void wholeNumbersAsSent();
     void tryDecode_data();
     void tryDecode();
     void encoders_data();
@@ -143,6 +145,29 @@ void TestApiBase::textAndFlagFields()
     QVERIFY(!Api::asFlag(QJsonValue(1)));
     QVERIFY(!Api::asFlag(QJsonValue(u"true"_s)));
     QVERIFY(!Api::asFlag(QJsonValue(QJsonValue::Undefined)));
+}
+
+// A whole number of an answer is read and sent back as the server wrote it, also past 2^53, where its double
+// form would be a neighbour.
+void TestApiBase::wholeNumbersAsSent_data()
+{
+    QTest::addColumn<QByteArray>("number");
+    QTest::newRow("2^53 + 1") << QByteArray("9007199254740993");
+    QTest::newRow("-(2^53 + 1)") << QByteArray("-9007199254740993");
+    QTest::newRow("largest 64-bit") << QByteArray("9223372036854775807");
+    QTest::newRow("smallest 64-bit") << QByteArray("-9223372036854775808");
+}
+
+void TestApiBase::wholeNumbersAsSent()
+{
+    QFETCH(QByteArray, number);
+    const QJsonObject answer = Api::tryDecode(QByteArray("{\"id\":") + number + '}');
+    const qint64 exact = number.toLongLong();
+    QCOMPARE(Api::asInt(answer.value(u"id")), exact);
+    QCOMPARE(Api::asWhole(answer.value(u"id")), std::optional<qint64>(exact));
+    QCOMPARE(Api::asText(answer.value(u"id")), QString::fromLatin1(number));
+    const Api::JsonBody body{{u"id"_s, Api::asInt(answer.value(u"id"))}};
+    QCOMPARE(body.toJson(), QByteArray("{\"id\":") + number + '}');
 }
 
 void TestApiBase::tryDecode_data()
