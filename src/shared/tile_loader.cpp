@@ -15,10 +15,15 @@
 
 #include <algorithm>
 
-TileLoader::TileLoader(QObject *parent) : QObject(parent) {}
+TileLoader::TileLoader(QObject *parent) : QObject(parent)
+{
+    m_retry.setSingleShot(true);
+    connect(&m_retry, &QTimer::timeout, this, &TileLoader::askFailedAgain);
+}
 
 void TileLoader::want(QList<TileWant> tiles)
 {
+    m_view = tiles;
     TileCache &cache = TileCache::instance();
     tiles.removeIf([&](const TileWant &tile) {
         return cache.contains(tile.url) || m_loading.contains(tile.url) || m_failed.contains(tile.url);
@@ -42,7 +47,7 @@ QCoro::Task<> TileLoader::fetch(QString url)
 {
     QPointer self(this);
     const QUrl target = QUrl::fromEncoded(url.toUtf8());
-    const Api::Reply reply = co_await Api::getUrl(target, std::chrono::seconds(15));
+    const Api::Reply reply = co_await Api::getUrl(target, std::chrono::seconds(15), Api::Lane::Tiles);
     QImage image;
     if (Api::readStatus(reply)) {
         QFuture<QImage> decoding = QtConcurrent::run(&TileLoader::decode, reply.body);
@@ -51,12 +56,23 @@ QCoro::Task<> TileLoader::fetch(QString url)
     if (!self)
         co_return;
     m_loading.remove(url);
-    if (image.isNull())
+    if (image.isNull()) {
         m_failed.insert(url);
-    else
+        if (!m_retry.isActive())
+            m_retry.start(m_pause);
+    } else {
         TileCache::instance().insert(url, image);
+        m_pause = s_firstPause;
+    }
     startNext();
     Q_EMIT tileDone();
+}
+
+void TileLoader::askFailedAgain()
+{
+    m_pause = std::min(m_pause * 2, kLongestPause);
+    forgetFailures();
+    want(m_view);
 }
 
 QImage TileLoader::decode(const QByteArray &bytes)

@@ -4,8 +4,11 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QTimer>
 
 #include <QCoro/QCoroTask>
+
+#include <chrono>
 
 // One tile the view wants, with its distance from the view's centre.
 struct TileWant
@@ -14,9 +17,11 @@ struct TileWant
     double distance = 0;
 };
 
-// Fetches the tiles of one map: at most kParallel at once, nearest the centre first, only while still in
-// view, each within 15 s, decoded off the user-interface thread into the shared tile cache. A tile that
-// failed is not asked again until the view moves.
+// Fetches the tiles of one map on the tiles' own connections: at most kParallel at once, nearest the centre
+// first, only while still in view, each within 15 s, decoded off the user-interface thread into the shared
+// tile cache. Tiles that failed are asked again when the view moves, and otherwise after a pause that doubles
+// while they keep failing (from 10 s up to 2 min), so a tile source that comes back fills the map without
+// being pressed while it is down.
 class TileLoader : public QObject
 {
     Q_OBJECT
@@ -44,11 +49,17 @@ Q_SIGNALS:
 
 private:
     static constexpr int kParallel = 6;
+    static constexpr std::chrono::milliseconds kLongestPause = std::chrono::minutes(2);
+    static inline std::chrono::milliseconds s_firstPause = std::chrono::seconds(10);
 
     void startNext();
     QCoro::Task<> fetch(QString url);
+    void askFailedAgain();
 
+    QList<TileWant> m_view;  // every tile of the last view
     QList<TileWant> m_queue; // nearest last, so the next is taken from the end
     QSet<QString> m_loading;
     QSet<QString> m_failed;
+    QTimer m_retry;
+    std::chrono::milliseconds m_pause = s_firstPause;
 };

@@ -1,3 +1,4 @@
+#include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
 #include "core/net/server_config.h"
 #include "map_seams.h"
@@ -10,6 +11,7 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QJsonObject>
 #include <QtTest>
 
 #include <algorithm>
@@ -30,6 +32,8 @@ struct TileCache::TestSeam
 struct TileLoader::TestSeam
 {
     static constexpr int kParallel = TileLoader::kParallel;
+    // The first pause before failed tiles are asked again, for loaders made after this.
+    static void setFirstPause(std::chrono::milliseconds pause) { TileLoader::s_firstPause = pause; }
 };
 
 namespace {
@@ -84,6 +88,8 @@ private Q_SLOTS:
     void onlyTheViewsTilesNearestFirstSixAtOnce();
     void reuseAfterPan();
     void failedTileAskedAgainAfterPan();
+    void failedTileAskedAgainAfterAPause();
+    void serverReadsPassHangingTiles();
     void decode_data();
     void decode();
     void cacheStaysWithinItsBound();
@@ -240,6 +246,53 @@ void TestQTileMap::failedTileAskedAgainAfterPan()
     // A pan does.
     drag(map.get(), {300, 200}, {320, 200});
     QTRY_COMPARE(tilesAsked().count(bad), 2);
+}
+
+// A tile source that comes back fills the map without a pan, and is asked less often the longer it fails.
+void TestQTileMap::failedTileAskedAgainAfterAPause()
+{
+    const std::chrono::milliseconds pause = TestTime::scaled(150ms);
+    TileLoader::TestSeam::setFirstPause(pause);
+    const auto restore = qScopeGuard([] { TileLoader::TestSeam::setFirstPause(10s); });
+    QMapState view(kCity, 12);
+    view.layout({800, 600}, {});
+    const TileSpot centre = view.tilesInView().at(4);
+    const QString bad = u"%1/%2/%3"_s.arg(centre.zoom).arg(centre.column).arg(centre.row);
+    QList<qint64> badAskedAt;
+    m_answer = [&](const QString &key) {
+        if (key != bad)
+            return Answer::raw(tilePng(12), "image/png");
+        badAskedAt.append(m_clock.elapsed());
+        return badAskedAt.size() <= 2 ? Answer::raw("<html>busy</html>", "text/html", 503)
+                                      : Answer::raw(tilePng(12), "image/png");
+    };
+    auto map = open(12);
+    QTRY_COMPARE(TileCache::instance().count(), view.tilesInView().size());
+    QCOMPARE(badAskedAt.size(), 3);
+    // A coarse timer may fire 5 % early.
+    const qint64 first = badAskedAt.at(1) - badAskedAt.at(0);
+    const qint64 second = badAskedAt.at(2) - badAskedAt.at(1);
+    QVERIFY2(first >= pause.count() * 95 / 100, qPrintable(QString::number(first)));
+    QVERIFY2(second >= 2 * pause.count() * 95 / 100, qPrintable(QString::number(second)));
+}
+
+// Tiles go on connections of their own: six tiles that hang hold no request to the server.
+void TestQTileMap::serverReadsPassHangingTiles()
+{
+    Api::setTimeoutCap(TestTime::scaled(20s));
+    const auto restore = qScopeGuard([this] {
+        env.server.release(u"tiles"_s);
+        Api::setTimeoutCap(TestTime::scaled(400ms));
+    });
+    m_answer = [](const QString &) { return Answer::raw(tilePng(12), "image/png").held(u"tiles"_s); };
+    auto map = open(12);
+    QTRY_COMPARE(env.server.heldCount(u"tiles"_s), TileLoader::TestSeam::kParallel);
+    env.server.on("GET", u"/logistics/list"_s, Answer::json(QJsonObject{{u"ok"_s, true}}));
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(Api::readStatus(await(Api::get(u"/logistics/list"_s, 20s))));
+    QVERIFY2(clock.elapsed() < TestTime::scaled(3s).count(), qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(env.server.heldCount(u"tiles"_s), TileLoader::TestSeam::kParallel);
 }
 
 void TestQTileMap::decode_data()

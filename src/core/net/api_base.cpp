@@ -25,10 +25,11 @@ namespace {
 // An answer this long is a list of thousands of records.
 constexpr qsizetype kLongAnswerBytes = 1024 * 1024;
 
-QPointer<QNetworkAccessManager> &managerSlot()
+QPointer<QNetworkAccessManager> &managerSlot(Lane lane)
 {
-    static QPointer<QNetworkAccessManager> manager;
-    return manager;
+    static QPointer<QNetworkAccessManager> server;
+    static QPointer<QNetworkAccessManager> tiles;
+    return lane == Lane::Tiles ? tiles : server;
 }
 
 Timeout &timeoutCap()
@@ -131,10 +132,11 @@ QNetworkReply *postOnce(const QNetworkRequest &request, OnceBody *body)
     return reply;
 }
 
-QNetworkReply *readOnce(const QUrl &target)
+QNetworkReply *readOnce(const QUrl &target, Lane lane = Lane::Server)
 {
     auto *body = new OnceBody(QByteArray());
-    QNetworkReply *reply = network().sendCustomRequest(requestFor(target), QByteArrayLiteral("GET"), body);
+    QNetworkReply *reply =
+        network(lane).sendCustomRequest(requestFor(target), QByteArrayLiteral("GET"), body);
     body->setParent(reply);
     return reply;
 }
@@ -205,9 +207,9 @@ QCoro::Task<Reply> get(QString path, Timeout timeout)
     return getUrl(url(path), timeout);
 }
 
-QCoro::Task<Reply> getUrl(QUrl target, Timeout timeout)
+QCoro::Task<Reply> getUrl(QUrl target, Timeout timeout, Lane lane)
 {
-    co_return co_await finish(readOnce(target), timeout);
+    co_return co_await finish(readOnce(target, lane), timeout);
 }
 
 QCoro::Task<Reply> post(QString path, JsonBody body, Timeout timeout)
@@ -305,10 +307,10 @@ Timeout capped(Timeout timeout)
     return effective(timeout);
 }
 
-QNetworkAccessManager &network()
+QNetworkAccessManager &network(Lane lane)
 {
     // Everything network runs on the user-interface thread; the manager goes before the application object.
-    QPointer<QNetworkAccessManager> &manager = managerSlot();
+    QPointer<QNetworkAccessManager> &manager = managerSlot(lane);
     if (!manager) {
         QCoreApplication *app = QCoreApplication::instance();
         manager = new QNetworkAccessManager(app);
@@ -324,7 +326,8 @@ void closeNetwork()
 {
     // Left to the application object's own teardown, the manager's thread still runs while that object is
     // half gone and can be handed an event after it: a crash at exit.
-    delete managerSlot().data();
+    delete managerSlot(Lane::Tiles).data();
+    delete managerSlot(Lane::Server).data();
 }
 
 } // namespace Api

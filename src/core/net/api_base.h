@@ -57,10 +57,14 @@ struct Reply
     std::optional<QJsonObject> object() const;
 };
 
+// The connections a request goes on. Map tiles come from a source that may hang; on connections of their own
+// a hanging tile never holds a connection that a request to the application server waits for.
+enum class Lane { Server, Tiles };
+
 // The read form: GET, no headers.
 QCoro::Task<Reply> get(QString path, Timeout timeout);
 // A GET of a full URL (links the server handed out, files named relative to the server).
-QCoro::Task<Reply> getUrl(QUrl url, Timeout timeout);
+QCoro::Task<Reply> getUrl(QUrl url, Timeout timeout, Lane lane = Lane::Server);
 // The action form: POST with "Content-Type: application/json" and a compact UTF-8 body.
 QCoro::Task<Reply> post(QString path, JsonBody body, Timeout timeout);
 // The raw upload form: the bytes as the body with the given content type and extra headers.
@@ -82,8 +86,8 @@ void setTimeoutCap(Timeout cap);
 // A waiting time of the program's own (a give-up timer) under the same cap.
 Timeout capped(Timeout timeout);
 
-QNetworkAccessManager &network();
-// Ends the manager and its thread while the application still runs; the next request makes a new one.
+QNetworkAccessManager &network(Lane lane = Lane::Server);
+// Ends the managers and their thread while the application still runs; the next request makes new ones.
 void closeNetwork();
 
 } // namespace Api
