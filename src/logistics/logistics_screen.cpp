@@ -262,6 +262,10 @@ bool LogisticsScreen::routeLocked() const
 
 QString LogisticsScreen::summaryLine() const
 {
+    // The lists still hold the day left while the named one loads: none of their figures stands under its
+    // name.
+    if (s._day && s._date != s._day->date)
+        return QString();
     const qsizetype count = _route().size();
     if (count == 0)
         return u"Маршрут пуст"_s;
@@ -469,9 +473,7 @@ QCoro::Task<> LogisticsScreen::_shiftDate(int days)
 {
     const QDate from = HrEmployee::parseDate(s._date).value_or(QDate::currentDate());
     // Calendar days: adding 24-hour steps lands on the wrong day across a daylight-saving change.
-    s._date = HrEmployee::toIso(from.addDays(days));
-    s._planKey.clear();
-    co_await _load(DayLoad::newDay);
+    co_await openDay(HrEmployee::toIso(from.addDays(days)));
 }
 
 QCoro::Task<> LogisticsScreen::_pickDate()
@@ -484,17 +486,24 @@ QCoro::Task<> LogisticsScreen::_pickDate()
         QDateTime(QDate(today.year() + 1, 1, 1), QTime()), u"Маршрут на день"_s);
     if (!self || !chosen)
         co_return;
-    s._date = HrEmployee::toIso(chosen->date());
-    s._planKey.clear();
-    co_await _load(DayLoad::newDay);
+    co_await openDay(HrEmployee::toIso(chosen->date()));
 }
 
 QCoro::Task<> LogisticsScreen::_goToday()
 {
     if (!s._day)
         co_return;
-    s._date = s._day->today;
+    co_await openDay(s._day->today);
+}
+
+QCoro::Task<> LogisticsScreen::openDay(QString date)
+{
+    s._date = std::move(date);
+    // A plan is the day's it was made for: the figures of the day left never stand for the next one while
+    // its plan is read.
     s._planKey.clear();
+    s._plan.reset();
+    s._planError.clear();
     co_await _load(DayLoad::newDay);
 }
 

@@ -64,6 +64,7 @@ private:
     QCoro::Task<> _shiftDate(int days);
     QCoro::Task<> _pickDate();
     QCoro::Task<> _goToday();
+    QCoro::Task<> openDay(QString date);
     QCoro::Task<> _create();
     void _onRealtime();
 

@@ -134,6 +134,7 @@ private Q_SLOTS:
     void saveRoute();
     void actionDuringPlanningRefused();
     void dayChange();
+    void figuresBelongToTheDay();
     void shiftDate_data();
     void shiftDate();
     void linksByRole_data();
@@ -325,6 +326,28 @@ void TestLogisticsScreen::dayChange()
     QCOMPARE(Seam::state(*screen)._date, u"2024-03-07"_s);
     QCOMPARE(part<QPushButton>(screen.get(), u"dayTitle"_s)->text(), u"Маршрут на 07.03.2024"_s);
     QCOMPARE(part<LoadStatePage>(screen.get(), u"body"_s)->state(), LoadStatePage::State::Content);
+}
+
+// While the next day and then its plan are read, the summary never shows the figures of the day left.
+void TestLogisticsScreen::figuresBelongToTheDay()
+{
+    auto screen =
+        open(day(u"2024-03-05"_s, {request(1, 55.1, u"route"_s, 1), request(2, 55.2, u"route"_s, 2)}));
+    QLabel *summary = part<QLabel>(screen.get(), u"summary"_s);
+    QTRY_COMPARE(summary->text(), u"Точек: 2 · ≈ 5.3 км · ≈ 2 мин в пути"_s);
+    env.server.on("GET", u"/logistics/list"_s,
+                  Answer::json(day(u"2024-03-06"_s, {request(7, 55.3, u"route"_s, 1)})).held(u"sixth"_s));
+    env.server.on("POST", u"/logistics/plan"_s,
+                  okAnswer({{u"distance"_s, 25000}, {u"duration"_s, 3240}}).held(u"plan"_s));
+    part<QPushButton>(screen.get(), u"nextDay"_s)->click();
+    QCOMPARE(part<QPushButton>(screen.get(), u"dayTitle"_s)->text(), u"Маршрут на 06.03.2024"_s);
+    QCOMPARE(summary->text(), QString());
+    QTRY_COMPARE(env.server.heldCount(u"sixth"_s), 1);
+    env.server.release(u"sixth"_s);
+    QTRY_COMPARE(env.server.heldCount(u"plan"_s), 1);
+    QCOMPARE(summary->text(), u"Точек: 1"_s);
+    env.server.release(u"plan"_s);
+    QTRY_COMPARE(summary->text(), u"Точек: 1 · ≈ 25 км · ≈ 54 мин в пути"_s);
 }
 
 void TestLogisticsScreen::shiftDate_data()
